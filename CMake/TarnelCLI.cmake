@@ -1,0 +1,50 @@
+# tarnel_add_cli(NAME <Name> [XML <file>] [LOGO <file>] [SOURCES ...] [LIBRARIES ...])
+#
+# Builds the command-line tool library <Name>Cli, written as lib<Name>Lib.so
+# into the command-line module folder of the build tree (and installed into
+# the same folder of the installation). The tool's XML self-description
+# (default <Name>.xml beside the sources) is turned at build time into
+# <Name>CLP.h, which defines the exported description and logo data, their
+# getters and the PARSE_ARGS block of the generated argument parsing. The
+# tool's one source (default <Name>.cxx) includes it and defines
+# ModuleEntryPoint. The shared tool code (image type probe, splitters,
+# progress watcher, entry point support) is compiled into every tool.
+function(tarnel_add_cli)
+  cmake_parse_arguments(CLI "" "NAME;XML;LOGO" "SOURCES;LIBRARIES" ${ARGN})
+  if(NOT CLI_NAME)
+    message(FATAL_ERROR "tarnel_add_cli: NAME is required")
+  endif()
+  if(NOT CLI_XML)
+    set(CLI_XML "${CMAKE_CURRENT_SOURCE_DIR}/${CLI_NAME}.xml")
+  endif()
+  if(NOT CLI_SOURCES)
+    set(CLI_SOURCES "${CLI_NAME}.cxx")
+  endif()
+  if(NOT CLI_LOGO)
+    set(CLI_LOGO "${TARNEL_CLI_DEFAULT_LOGO}")
+  endif()
+  if(NOT TARGET CliCodeGenerator OR NOT TARGET TarnelCLIToolScaffolding)
+    message(FATAL_ERROR "tarnel_add_cli: configure Libs/CliDescriptionParser and Modules/CLI/ToolScaffolding first")
+  endif()
+
+  set(header "${CMAKE_CURRENT_BINARY_DIR}/${CLI_NAME}CLP.h")
+  set(logo_args)
+  if(CLI_LOGO)
+    set(logo_args --logo "${CLI_LOGO}")
+  endif()
+  add_custom_command(
+    OUTPUT "${header}"
+    COMMAND CliCodeGenerator --xml "${CLI_XML}" ${logo_args} --output "${header}"
+    DEPENDS CliCodeGenerator "${CLI_XML}" ${CLI_LOGO}
+    COMMENT "Generating the argument code of ${CLI_NAME}"
+    VERBATIM)
+
+  set(target ${CLI_NAME}Cli)
+  add_library(${target} SHARED ${CLI_SOURCES} "${header}")
+  target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE TarnelCLIToolScaffolding ${CLI_LIBRARIES})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${CLI_NAME}Lib
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${Tarnel_CLIMODULES_LIB_DIR}")
+  install(TARGETS ${target} LIBRARY DESTINATION "${Tarnel_CLIMODULES_LIB_DIR}")
+endfunction()

@@ -1,0 +1,583 @@
+// Build-time generator of a command-line tool's argument code.
+//
+//   CliCodeGenerator --xml <Name>.xml [--logo <file>.logo] --output <Name>CLP.h
+//
+// Reads the tool's XML self-description with ModuleDescriptionParser and
+// writes a header that defines the tool's exported description and logo
+// data with their getters, declares the exported entry point, and defines
+// the PARSE_ARGS block that declares one variable per parameter, answers
+// "--xml" and "--logo", parses the command line on TCLAP, echoes it and
+// finds the progress block. The header is included by exactly one source
+// file of the tool.
+
+#include "ModuleDescription.h"
+#include "ModuleDescriptionParser.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string cppLiteral(const std::string& text)
+{
+  std::string out = "\"";
+  for (unsigned char c : text)
+  {
+    switch (c)
+    {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20)
+        {
+          char buffer[8];
+          std::snprintf(buffer, sizeof(buffer), "\\%03o", c);
+          out += buffer;
+        }
+        else
+        {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+/// A long literal written as several adjacent literals, one source line each.
+std::string cppLongLiteral(const std::string& text)
+{
+  std::string out;
+  std::string line;
+  for (char c : text)
+  {
+    line += c;
+    if (c == '\n' || line.size() >= 100)
+    {
+      out += "\n  " + cppLiteral(line);
+      line.clear();
+    }
+  }
+  if (!line.empty() || out.empty())
+  {
+    out += "\n  " + cppLiteral(line);
+  }
+  return out;
+}
+
+std::string helpText(const std::string& description)
+{
+  std::string text = description;
+  for (char& c : text)
+  {
+    if (c == '"')
+    {
+      c = '\'';
+    }
+  }
+  return text;
+}
+
+bool isFileKind(const std::string& tag)
+{
+  return tag == "image" || tag == "file" || tag == "directory" || tag == "transform"
+    || tag == "geometry" || tag == "table" || tag == "measurement" || tag == "pointfile";
+}
+
+/// How one parameter becomes a variable and a parser argument.
+struct Binding
+{
+  std::string VariableType;  // type of the parameter's variable
+  std::string ArgumentValue; // value type of the TCLAP argument
+  std::string TypeText;      // type text shown in the usage
+  std::string Conversion;    // "", "int-vector", "float-vector", ...
+  bool Switch = false;
+  bool Quoted = false;       // default written as a C++ string literal
+};
+
+bool bindingFor(const ModuleParameter& parameter, Binding& binding, std::string& error)
+{
+  const std::string& tag = parameter.GetTag();
+  const std::string enumSuffix = "-enumeration";
+  std::string base = tag;
+  if (parameter.IsEnumeration())
+  {
+    base = tag.substr(0, tag.size() - enumSuffix.size());
+  }
+  if (parameter.IsIndexed())
+  {
+    binding.VariableType = "std::string";
+    binding.ArgumentValue = "std::string";
+    binding.TypeText = "std::string";
+    binding.Quoted = true;
+    return true;
+  }
+  if (base == "integer")
+  {
+    binding = { "int", "int", "int", "", false, false };
+  }
+  else if (base == "float")
+  {
+    binding = { "float", "float", "float", "", false, false };
+  }
+  else if (base == "double")
+  {
+    binding = { "double", "double", "double", "", false, false };
+  }
+  else if (base == "boolean")
+  {
+    binding = { "bool", "bool", "", "", true, false };
+  }
+  else if (base == "string" || isFileKind(base))
+  {
+    binding = { "std::string", "std::string", "std::string", "", false, true };
+  }
+  else if (tag == "integer-vector")
+  {
+    binding = { "std::vector<int>", "std::string", "std::vector<int>", "int-vector", false, true };
+  }
+  else if (tag == "float-vector")
+  {
+    binding = { "std::vector<float>", "std::string", "std::vector<float>", "float-vector", false, true };
+  }
+  else if (tag == "double-vector")
+  {
+    binding = { "std::vector<double>", "std::string", "std::vector<double>", "double-vector", false, true };
+  }
+  else if (tag == "string-vector")
+  {
+    binding = { "std::vector<std::string>", "std::string", "std::vector<std::string>", "string-vector", false, true };
+  }
+  else if (tag == "point" || tag == "region")
+  {
+    binding = { "std::vector<float>", "std::string", "std::vector<float>", "float-vector", false, true };
+  }
+  else
+  {
+    error = "unsupported parameter kind \"" + tag + "\" of parameter " + parameter.GetName();
+    return false;
+  }
+  return true;
+}
+
+std::string conversionCall(const std::string& conversion, const std::string& text)
+{
+  if (conversion == "int-vector")
+    return "tarnel_cli::ToIntegerVector(" + text + ")";
+  if (conversion == "float-vector")
+    return "tarnel_cli::ToFloatVector(" + text + ")";
+  if (conversion == "double-vector")
+    return "tarnel_cli::ToDoubleVector(" + text + ")";
+  return "tarnel_cli::ToStringVector(" + text + ")";
+}
+
+class Generator
+{
+public:
+  explicit Generator(const ModuleDescription& description)
+    : Description(description)
+  {
+  }
+
+  bool Write(std::ostream& out, const std::string& xml, const std::string& logoPath, std::string& error);
+
+private:
+  void Line(const std::string& text) { this->Block.push_back(text); }
+
+  const ModuleDescription& Description;
+  std::vector<std::string> Block;
+};
+
+bool readLogo(const std::string& path, int& width, int& height, int& pixelSize, std::string& text)
+{
+  std::ifstream in(path);
+  if (!in || !(in >> width >> height >> pixelSize))
+  {
+    return false;
+  }
+  in >> text;
+  return !text.empty();
+}
+
+bool Generator::Write(std::ostream& out, const std::string& xml, const std::string& logoPath, std::string& error)
+{
+  int logoWidth = 0;
+  int logoHeight = 0;
+  int logoPixelSize = 0;
+  std::string logoText;
+  if (!logoPath.empty() && !readLogo(logoPath, logoWidth, logoHeight, logoPixelSize, logoText))
+  {
+    error = "cannot read the logo file " + logoPath;
+    return false;
+  }
+
+  // The exported description ends with its closing tag and two line breaks.
+  std::string document = xml;
+  const std::string closing = "</executable>";
+  const std::string::size_type end = document.rfind(closing);
+  document.resize(end + closing.size());
+  document += "\n\n";
+
+  out << "// Generated by CliCodeGenerator from the tool's XML description. Do not edit.\n"
+      << "#ifndef TARNEL_CLI_GENERATED_ARGUMENTS_H\n#define TARNEL_CLI_GENERATED_ARGUMENTS_H\n\n"
+      << "#include \"TarnelCLIEntryPoint.h\"\n\n"
+      << "#include <iostream>\n#include <sstream>\n#include <string>\n#include <vector>\n\n"
+      << "extern \"C\" {\n"
+      << "TARNEL_CLI_EXPORT int ModuleEntryPoint(int argc, char* argv[]);\n"
+      << "TARNEL_CLI_EXPORT extern const char XMLModuleDescription[];\n"
+      << "const char XMLModuleDescription[] =" << cppLongLiteral(document) << ";\n"
+      << "TARNEL_CLI_EXPORT extern const char ModuleLogoImage[];\n"
+      << "const char ModuleLogoImage[] =" << cppLongLiteral(logoText) << ";\n"
+      << "TARNEL_CLI_EXPORT extern const int ModuleLogoWidth;\n"
+      << "const int ModuleLogoWidth = " << logoWidth << ";\n"
+      << "TARNEL_CLI_EXPORT extern const int ModuleLogoHeight;\n"
+      << "const int ModuleLogoHeight = " << logoHeight << ";\n"
+      << "TARNEL_CLI_EXPORT extern const int ModuleLogoPixelSize;\n"
+      << "const int ModuleLogoPixelSize = " << logoPixelSize << ";\n"
+      << "TARNEL_CLI_EXPORT extern const unsigned long ModuleLogoLength;\n"
+      << "const unsigned long ModuleLogoLength = " << logoText.size() << "UL;\n"
+      << "TARNEL_CLI_EXPORT const char* GetXMLModuleDescription() { return XMLModuleDescription; }\n"
+      << "TARNEL_CLI_EXPORT const char* GetModuleLogo(int* width, int* height, int* pixelSize, unsigned long* length)\n"
+      << "{\n  *width = ModuleLogoWidth;\n  *height = ModuleLogoHeight;\n  *pixelSize = ModuleLogoPixelSize;\n"
+      << "  *length = ModuleLogoLength;\n  return ModuleLogoImage;\n}\n"
+      << "}\n\n";
+
+  const std::vector<ModuleParameter> parameters = this->Description.GetParameters();
+  std::vector<Binding> bindings;
+  for (const ModuleParameter& parameter : parameters)
+  {
+    Binding binding;
+    if (!bindingFor(parameter, binding, error))
+    {
+      return false;
+    }
+    bindings.push_back(binding);
+  }
+
+  // Variables, with their defaults.
+  for (std::size_t p = 0; p < parameters.size(); ++p)
+  {
+    const ModuleParameter& parameter = parameters[p];
+    const Binding& binding = bindings[p];
+    const bool multiple = parameter.GetMultiple() && !binding.Switch;
+    const std::string& name = parameter.GetName();
+    if (multiple)
+    {
+      this->Line("std::vector<" + binding.VariableType + "> " + name + ";");
+      continue;
+    }
+    if (binding.Switch)
+    {
+      this->Line("bool " + name + " = false;");
+    }
+    else if (!binding.Conversion.empty())
+    {
+      this->Line(binding.VariableType + " " + name + ";");
+      this->Line("std::string " + name + "Text = " + cppLiteral(parameter.GetDefault()) + ";");
+    }
+    else if (binding.Quoted)
+    {
+      this->Line("std::string " + name + " = " + cppLiteral(parameter.HasDefault() ? parameter.GetDefault() : "") + ";");
+    }
+    else if (parameter.HasDefault() && !parameter.GetDefault().empty())
+    {
+      this->Line(binding.VariableType + " " + name + " = " + parameter.GetDefault() + ";");
+    }
+    else
+    {
+      this->Line(binding.VariableType + " " + name + " = 0;");
+    }
+  }
+  this->Line("bool echoSwitch = false;");
+  this->Line("bool xmlSwitch = false;");
+  this->Line("std::string processInformationAddressString = \"0\";");
+  this->Line("std::string returnParameterFile;");
+  this->Line("{");
+  this->Line("const int tarnelFirstArgumentStatus = tarnel_cli::AnswerFirstArgument(argc, argv, XMLModuleDescription, ModuleLogoWidth, ModuleLogoHeight, ModuleLogoPixelSize, ModuleLogoLength, ModuleLogoImage);");
+  this->Line("if (tarnelFirstArgumentStatus >= 0) { return tarnelFirstArgumentStatus; }");
+  this->Line("}");
+
+  // Pre-pass tables.
+  this->Line("tarnel_cli::ArgumentTables tarnelTables;");
+  for (std::size_t p = 0; p < parameters.size(); ++p)
+  {
+    const ModuleParameter& parameter = parameters[p];
+    if (bindings[p].Switch || parameter.IsIndexed())
+    {
+      continue;
+    }
+    if (!parameter.GetFlag().empty())
+      this->Line("tarnelTables.ValueFlags.push_back(" + cppLiteral("-" + parameter.GetFlag()) + ");");
+    if (!parameter.GetLongFlag().empty())
+      this->Line("tarnelTables.ValueFlags.push_back(" + cppLiteral("--" + parameter.GetLongFlag()) + ");");
+  }
+  this->Line("tarnelTables.ValueFlags.push_back(\"--processinformationaddress\");");
+  this->Line("tarnelTables.ValueFlags.push_back(\"--returnparameterfile\");");
+  for (std::size_t p = 0; p < parameters.size(); ++p)
+  {
+    const ModuleParameter& parameter = parameters[p];
+    const std::string shortFlag = "-" + parameter.GetFlag();
+    const std::string longFlag = "--" + parameter.GetLongFlag();
+    if (!parameter.GetFlag().empty())
+    {
+      for (const std::string& alias : parameter.GetFlagAliases())
+        this->Line("tarnelTables.ShortAliases[" + cppLiteral("-" + alias) + "] = " + cppLiteral(shortFlag) + ";");
+      for (const std::string& alias : parameter.GetDeprecatedFlagAliases())
+        this->Line("tarnelTables.DeprecatedShortAliases[" + cppLiteral("-" + alias) + "] = " + cppLiteral(shortFlag) + ";");
+    }
+    if (!parameter.GetLongFlag().empty())
+    {
+      for (const std::string& alias : parameter.GetLongFlagAliases())
+        this->Line("tarnelTables.LongAliases[" + cppLiteral("--" + alias) + "] = " + cppLiteral(longFlag) + ";");
+      for (const std::string& alias : parameter.GetDeprecatedLongFlagAliases())
+        this->Line("tarnelTables.DeprecatedLongAliases[" + cppLiteral("--" + alias) + "] = " + cppLiteral(longFlag) + ";");
+    }
+    if (parameter.GetMultiple() && !bindings[p].Switch && !parameter.IsIndexed())
+    {
+      if (!parameter.GetFlag().empty())
+        this->Line("tarnelTables.MultipleFlags.push_back(" + cppLiteral(shortFlag) + ");");
+      if (!parameter.GetLongFlag().empty())
+        this->Line("tarnelTables.MultipleFlags.push_back(" + cppLiteral(longFlag) + ");");
+    }
+  }
+
+  // The parser and its arguments.
+  this->Line("try");
+  this->Line("{");
+  this->Line("TCLAP::CmdLine commandLine(tarnel_cli::ComposeMessage(" + cppLiteral(this->Description.GetDescription())
+    + ", " + cppLiteral(this->Description.GetContributor()) + ", "
+    + cppLiteral(this->Description.GetAcknowledgements()) + "), ' ', "
+    + cppLiteral(this->Description.GetVersion()) + ", true);");
+  this->Line("std::ostringstream helpStream;");
+  for (std::size_t p = 0; p < parameters.size(); ++p)
+  {
+    const ModuleParameter& parameter = parameters[p];
+    const Binding& binding = bindings[p];
+    const std::string& name = parameter.GetName();
+    const bool multiple = parameter.GetMultiple() && !binding.Switch;
+    const std::string help = helpText(parameter.GetDescription());
+    this->Line("helpStream.str(\"\");");
+    std::string helpLine = "helpStream << " + cppLiteral(help);
+    if (parameter.HasDefault() && !parameter.IsIndexed() && !multiple)
+    {
+      const std::string shown = binding.Conversion.empty() ? name : name + "Text";
+      helpLine += " << \" (value: \" << " + shown + " << \")\"";
+    }
+    this->Line(helpLine + ";");
+    const std::string argName = name + "Arg";
+    if (parameter.IsIndexed())
+    {
+      if (multiple)
+        this->Line("TCLAP::UnlabeledMultiArg<std::string> " + argName + "(" + cppLiteral(name)
+          + ", helpStream.str(), true, \"std::string\", commandLine);");
+      else
+        this->Line("TCLAP::UnlabeledValueArg<std::string> " + argName + "(" + cppLiteral(name)
+          + ", helpStream.str(), true, " + name + ", \"std::string\", commandLine);");
+      continue;
+    }
+    const std::string flagArgs = cppLiteral(parameter.GetFlag()) + ", "
+      + cppLiteral(parameter.GetLongFlag().empty() ? name : parameter.GetLongFlag());
+    if (binding.Switch)
+    {
+      this->Line("TCLAP::SwitchArg " + argName + "(" + flagArgs + ", helpStream.str(), commandLine, " + name + ");");
+      continue;
+    }
+    std::string typeOrConstraint = cppLiteral(binding.TypeText);
+    if (parameter.IsEnumeration())
+    {
+      std::string elements;
+      for (const std::string& element : parameter.GetElements())
+      {
+        const std::string value = binding.Quoted ? cppLiteral(element) : element;
+        elements += (elements.empty() ? "" : ", ") + value;
+      }
+      this->Line("std::vector<" + binding.ArgumentValue + "> " + name + "Allowed = {" + elements + "};");
+      this->Line("TCLAP::ValuesConstraint<" + binding.ArgumentValue + "> " + name + "Constraint(" + name + "Allowed);");
+      typeOrConstraint = "&" + name + "Constraint";
+    }
+    if (multiple)
+    {
+      this->Line("TCLAP::MultiArg<" + binding.ArgumentValue + "> " + argName + "(" + flagArgs
+        + ", helpStream.str(), false, " + typeOrConstraint + ", commandLine);");
+    }
+    else
+    {
+      const std::string initial = binding.Conversion.empty() ? name : name + "Text";
+      this->Line("TCLAP::ValueArg<" + binding.ArgumentValue + "> " + argName + "(" + flagArgs
+        + ", helpStream.str(), false, " + initial + ", " + typeOrConstraint + ", commandLine);");
+    }
+  }
+  this->Line("helpStream.str(\"\");");
+  this->Line("helpStream << \"Echo the command line arguments\" << \" (value: \" << echoSwitch << \")\";");
+  this->Line("TCLAP::SwitchArg echoSwitchArg(\"\", \"echo\", helpStream.str(), commandLine, echoSwitch);");
+  this->Line("helpStream.str(\"\");");
+  this->Line("helpStream << \"Produce xml description of command line arguments\" << \" (value: \" << xmlSwitch << \")\";");
+  this->Line("TCLAP::SwitchArg xmlSwitchArg(\"\", \"xml\", helpStream.str(), commandLine, xmlSwitch);");
+  this->Line("helpStream.str(\"\");");
+  this->Line("helpStream << \"Address of a structure to store process information (progress, abort, etc.).\" << \" (value: \" << processInformationAddressString << \")\";");
+  this->Line("TCLAP::ValueArg<std::string> processInformationAddressStringArg(\"\", \"processinformationaddress\", helpStream.str(), false, processInformationAddressString, \"std::string\", commandLine);");
+  this->Line("helpStream.str(\"\");");
+  this->Line("helpStream << \"Filename in which to write simple return parameters (int, float, int-vector, etc.) as opposed to bulk return parameters (image, geometry, transform, measurement, table).\";");
+  this->Line("TCLAP::ValueArg<std::string> returnParameterFileArg(\"\", \"returnparameterfile\", helpStream.str(), false, returnParameterFile, \"std::string\", commandLine);");
+  this->Line("const int tarnelParseStatus = tarnel_cli::ParseCommandLine(commandLine, argc, argv, tarnelTables);");
+  this->Line("if (tarnelParseStatus >= 0) { return tarnelParseStatus; }");
+
+  // Values.
+  for (std::size_t p = 0; p < parameters.size(); ++p)
+  {
+    const ModuleParameter& parameter = parameters[p];
+    const Binding& binding = bindings[p];
+    const std::string& name = parameter.GetName();
+    const bool multiple = parameter.GetMultiple() && !binding.Switch;
+    if (multiple)
+    {
+      if (isFileKind(parameter.GetTag()) && !parameter.IsIndexed())
+        this->Line(name + " = tarnel_cli::ToFileNames(" + name + "Arg.getValue());");
+      else if (!binding.Conversion.empty())
+        this->Line("for (const std::string& tarnelText : " + name + "Arg.getValue()) { " + name
+          + ".push_back(" + conversionCall(binding.Conversion, "tarnelText") + "); }");
+      else
+        this->Line(name + " = " + name + "Arg.getValue();");
+      continue;
+    }
+    if (!binding.Conversion.empty())
+    {
+      this->Line(name + "Text = " + name + "Arg.getValue();");
+      this->Line(name + " = " + conversionCall(binding.Conversion, name + "Text") + ";");
+    }
+    else
+    {
+      this->Line(name + " = " + name + "Arg.getValue();");
+    }
+  }
+  this->Line("echoSwitch = echoSwitchArg.getValue();");
+  this->Line("xmlSwitch = xmlSwitchArg.getValue();");
+  this->Line("processInformationAddressString = processInformationAddressStringArg.getValue();");
+  this->Line("returnParameterFile = returnParameterFileArg.getValue();");
+  this->Line("}");
+  this->Line("catch (TCLAP::ArgException& tarnelError)");
+  this->Line("{");
+  this->Line("std::cerr << \"error: \" << tarnelError.error() << \" for arg \" << tarnelError.argId() << std::endl;");
+  this->Line("return 1;");
+  this->Line("}");
+
+  // Echo.
+  this->Line("if (echoSwitch)");
+  this->Line("{");
+  this->Line("std::cout << \"Command Line Arguments\" << std::endl;");
+  for (std::size_t p = 0; p < parameters.size(); ++p)
+  {
+    const ModuleParameter& parameter = parameters[p];
+    const Binding& binding = bindings[p];
+    const std::string& name = parameter.GetName();
+    const bool multiple = parameter.GetMultiple() && !binding.Switch;
+    if (multiple && !binding.Conversion.empty())
+      this->Line("std::cout << \"    " + name + ": \"; tarnel_cli::EchoVectorList(std::cout, " + name + "); std::cout << std::endl;");
+    else if (multiple || !binding.Conversion.empty())
+      this->Line("std::cout << \"    " + name + ": \"; tarnel_cli::EchoVector(std::cout, " + name + "); std::cout << std::endl;");
+    else
+      this->Line("std::cout << \"    " + name + ": \" << " + name + " << std::endl;");
+  }
+  this->Line("std::cout << \"    echoSwitch: \" << echoSwitch << std::endl;");
+  this->Line("std::cout << \"    xmlSwitch: \" << xmlSwitch << std::endl;");
+  this->Line("std::cout << \"    processInformationAddressString: \" << processInformationAddressString << std::endl;");
+  this->Line("std::cout << \"    returnParameterFile: \" << returnParameterFile << std::endl;");
+  this->Line("}");
+  this->Line("ModuleProcessInformation* CLPProcessInformation = tarnel_cli::ResolveProcessInformation(processInformationAddressString);");
+  // The block's variables are not used by every caller of it.
+  for (const ModuleParameter& parameter : parameters)
+  {
+    this->Line("(void)" + parameter.GetName() + ";");
+  }
+  this->Line("(void)xmlSwitch;");
+  this->Line("(void)returnParameterFile;");
+  this->Line("(void)CLPProcessInformation");
+
+  out << "// Declares the parameter variables in the calling function, answers\n"
+      << "// \"--xml\" and \"--logo\", parses argc/argv and returns from the caller\n"
+      << "// with the status when the call ends there (help, version, parse error).\n"
+      << "#define PARSE_ARGS";
+  for (const std::string& line : this->Block)
+  {
+    out << " \\\n  " << line;
+  }
+  out << "\n\n#endif\n";
+  return true;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+  std::string xmlPath;
+  std::string logoPath;
+  std::string outputPath;
+  for (int i = 1; i + 1 < argc; i += 2)
+  {
+    const std::string option = argv[i];
+    if (option == "--xml")
+      xmlPath = argv[i + 1];
+    else if (option == "--logo")
+      logoPath = argv[i + 1];
+    else if (option == "--output")
+      outputPath = argv[i + 1];
+    else
+    {
+      std::cerr << "CliCodeGenerator: unknown option " << option << std::endl;
+      return 1;
+    }
+  }
+  if (xmlPath.empty() || outputPath.empty())
+  {
+    std::cerr << "Usage: CliCodeGenerator --xml <file.xml> [--logo <file.logo>] --output <header.h>" << std::endl;
+    return 1;
+  }
+  std::ifstream xmlFile(xmlPath, std::ios::binary);
+  if (!xmlFile)
+  {
+    std::cerr << "CliCodeGenerator: cannot read " << xmlPath << std::endl;
+    return 1;
+  }
+  std::stringstream xml;
+  xml << xmlFile.rdbuf();
+
+  ModuleDescription description;
+  ModuleDescriptionParser parser;
+  if (parser.Parse(xml.str(), description) != 0)
+  {
+    std::cerr << "CliCodeGenerator: " << xmlPath << ": " << parser.GetErrorMessage() << std::endl;
+    return 1;
+  }
+
+  std::ostringstream header;
+  std::string error;
+  Generator generator(description);
+  if (!generator.Write(header, xml.str(), logoPath, error))
+  {
+    std::cerr << "CliCodeGenerator: " << xmlPath << ": " << error << std::endl;
+    return 1;
+  }
+  // Rewrite the header only when it changes, so that an unchanged
+  // description does not rebuild the tool.
+  std::ifstream existing(outputPath, std::ios::binary);
+  std::stringstream old;
+  if (existing)
+  {
+    old << existing.rdbuf();
+  }
+  if (!existing || old.str() != header.str())
+  {
+    std::ofstream out(outputPath, std::ios::binary);
+    out << header.str();
+    if (!out)
+    {
+      std::cerr << "CliCodeGenerator: cannot write " << outputPath << std::endl;
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,107 @@
+#include "CastScalarVolumeCLP.h"
+
+#include "itkPluginFilterWatcher.h"
+#include "itkPluginUtilities.h"
+
+#include <itkCastImageFilter.h>
+#include <itkImage.h>
+#include <itkImageFileReader.h>
+#include <itkImageFileWriter.h>
+
+namespace
+{
+template <typename TIn, typename TOut>
+int DoIt(int argc, char* argv[], TIn, TOut)
+{
+  PARSE_ARGS;
+
+  using InputImageType = itk::Image<TIn, 3>;
+  using OutputImageType = itk::Image<TOut, 3>;
+  using ReaderType = itk::ImageFileReader<InputImageType>;
+  using CastType = itk::CastImageFilter<InputImageType, OutputImageType>;
+  using WriterType = itk::ImageFileWriter<OutputImageType>;
+
+  typename ReaderType::Pointer reader = ReaderType::New();
+  tarnel_itk::PluginFilterWatcher watchReader(reader, "Read Volume", CLPProcessInformation);
+  reader->SetFileName(InputVolume.c_str());
+
+  typename CastType::Pointer filter = CastType::New();
+  tarnel_itk::PluginFilterWatcher watchFilter(filter, "Cast image", CLPProcessInformation);
+  filter->SetInput(0, reader->GetOutput());
+
+  typename WriterType::Pointer writer = WriterType::New();
+  tarnel_itk::PluginFilterWatcher watchWriter(writer, "Write Volume", CLPProcessInformation);
+  writer->SetFileName(OutputVolume.c_str());
+  writer->SetInput(filter->GetOutput());
+  writer->Update();
+
+  return EXIT_SUCCESS;
+}
+
+/// Picks the output type by the Type parameter.
+template <typename TIn>
+int DoItForOutputType(int argc, char* argv[], const std::string& type, TIn input)
+{
+  if (type == "Char")
+    return DoIt(argc, argv, input, static_cast<char>(0));
+  if (type == "UnsignedChar")
+    return DoIt(argc, argv, input, static_cast<unsigned char>(0));
+  if (type == "Short")
+    return DoIt(argc, argv, input, static_cast<short>(0));
+  if (type == "UnsignedShort")
+    return DoIt(argc, argv, input, static_cast<unsigned short>(0));
+  if (type == "Int")
+    return DoIt(argc, argv, input, static_cast<int>(0));
+  if (type == "UnsignedInt")
+    return DoIt(argc, argv, input, static_cast<unsigned int>(0));
+  if (type == "Float")
+    return DoIt(argc, argv, input, static_cast<float>(0));
+  if (type == "Double")
+    return DoIt(argc, argv, input, static_cast<double>(0));
+  // The parser's constraint admits only the names above.
+  std::cerr << "Unknown output type " << type << std::endl;
+  return EXIT_FAILURE;
+}
+} // namespace
+
+int ModuleEntryPoint(int argc, char* argv[])
+{
+  PARSE_ARGS;
+
+  using Component = itk::CommonEnums::IOComponent;
+  itk::CommonEnums::IOPixel pixelType;
+  Component componentType;
+  try
+  {
+    tarnel_itk::GetImageType(InputVolume, pixelType, componentType);
+    switch (componentType)
+    {
+      case Component::UCHAR:
+        return DoItForOutputType(argc, argv, Type, static_cast<unsigned char>(0));
+      case Component::CHAR:
+        return DoItForOutputType(argc, argv, Type, static_cast<char>(0));
+      case Component::USHORT:
+        return DoItForOutputType(argc, argv, Type, static_cast<unsigned short>(0));
+      case Component::SHORT:
+        return DoItForOutputType(argc, argv, Type, static_cast<short>(0));
+      case Component::UINT:
+        return DoItForOutputType(argc, argv, Type, static_cast<unsigned int>(0));
+      case Component::INT:
+        return DoItForOutputType(argc, argv, Type, static_cast<int>(0));
+      case Component::ULONG:
+        return DoItForOutputType(argc, argv, Type, static_cast<unsigned long>(0));
+      case Component::LONG:
+        return DoItForOutputType(argc, argv, Type, static_cast<long>(0));
+      case Component::FLOAT:
+        return DoItForOutputType(argc, argv, Type, static_cast<float>(0));
+      case Component::DOUBLE:
+        return DoItForOutputType(argc, argv, Type, static_cast<double>(0));
+      default:
+        return tarnel_cli::ReportUnsupportedComponentType("Unknown component type", componentType);
+    }
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    return tarnel_cli::ReportException(argv[0], exception);
+  }
+}

@@ -1,0 +1,108 @@
+#ifndef TarnelCLIEntryPoint_h
+#define TarnelCLIEntryPoint_h
+
+// What the generated argument code of every command-line tool calls: the
+// first-argument switches, the argument pre-pass, the parse with the
+// parser's own exit calls turned into returned statuses, the echo helpers
+// and the progress-block address check.
+
+#include <itkCommonEnums.h>
+#include <itkMacro.h>
+#include <tclap/CmdLine.h>
+
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#define TARNEL_CLI_EXPORT __attribute__((visibility("default")))
+
+struct ModuleProcessInformation;
+
+namespace tarnel_cli
+{
+
+/// The tables the generated code fills before the pre-pass.
+struct ArgumentTables
+{
+  /// Flags that take a value, with their dashes, in parameter order.
+  std::vector<std::string> ValueFlags;
+  std::map<std::string, std::string> ShortAliases;
+  std::map<std::string, std::string> DeprecatedShortAliases;
+  std::map<std::string, std::string> LongAliases;
+  std::map<std::string, std::string> DeprecatedLongAliases;
+  /// Flags of the parameters that may be given several times.
+  std::vector<std::string> MultipleFlags;
+};
+
+/// Answers "--logo" and "--xml" given as the first argument. Returns 0 when
+/// it answered and -1 when the call goes on.
+int AnswerFirstArgument(int argc, char* argv[], const char* xml, int logoWidth,
+  int logoHeight, int logoPixelSize, unsigned long logoLength, const char* logoImage);
+
+/// The command line after the pre-pass: program name, flags in first-seen
+/// order with their values, the gathered values of multiple flags, then the
+/// positional arguments.
+std::vector<std::string> RewriteArguments(int argc, char* argv[], const ArgumentTables& tables);
+
+/// "Description: ...\nAuthor(s): ...\nAcknowledgements: ..."
+std::string ComposeMessage(const std::string& description, const std::string& contributor,
+  const std::string& acknowledgements);
+
+/// Runs the pre-pass and the parse on a command line whose exception
+/// handling is off. Returns -1 when the arguments parsed; otherwise the
+/// status the call ends with: 0 after the help or version text, 1 after a
+/// parse error (reported on standard error in the parser's own form). The
+/// process is never ended here.
+int ParseCommandLine(TCLAP::CmdLine& commandLine, int argc, char* argv[], const ArgumentTables& tables);
+
+/// The progress block named by "--processinformationaddress", or null for
+/// tag output on standard output. An address is honoured only when the host
+/// that runs the tool in this process registered that block; any other
+/// non-null address is refused with a notice on standard error.
+ModuleProcessInformation* ResolveProcessInformation(const std::string& addressText);
+
+/// Splits a comma-separated vector text and converts each piece with atoi.
+std::vector<int> ToIntegerVector(const std::string& text);
+/// Splits a comma-separated vector text and converts each piece with atof.
+std::vector<float> ToFloatVector(const std::string& text);
+std::vector<double> ToDoubleVector(const std::string& text);
+std::vector<std::string> ToStringVector(const std::string& text);
+/// Splits every value given for a multiple file parameter into file names.
+std::vector<std::string> ToFileNames(const std::vector<std::string>& values);
+
+/// Reports an input whose voxel component type the tool has no worker for,
+/// on standard error: the message, the toolkit's name of the type and the
+/// list of types the tool handles. Returns 1, the status of the failed run.
+int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums::IOComponent componentType);
+
+/// Reports a toolkit exception that reached a tool's entry point: the
+/// program name and ": exception caught !" then the exception. Returns 1.
+int ReportException(const char* programName, const itk::ExceptionObject& exception);
+
+/// Writes every element followed by ", ", the last one included.
+template <typename T>
+void EchoVector(std::ostream& stream, const std::vector<T>& values)
+{
+  for (const T& value : values)
+  {
+    stream << value << ", ";
+  }
+}
+
+template <typename T>
+void EchoVectorList(std::ostream& stream, const std::vector<std::vector<T>>& lists)
+{
+  for (const std::vector<T>& values : lists)
+  {
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+      stream << values[i] << (i + 1 < values.size() ? "," : "");
+    }
+    stream << ", ";
+  }
+}
+
+} // namespace tarnel_cli
+
+#endif
