@@ -1,0 +1,7 @@
+#include "ctkCoreTestPluginA.h"
+
+ctkCoreTestPluginA::ctkCoreTestPluginA(QObject* parent)
+  : ctkCoreTestObject(parent)
+{
+  this->setGreeting(QStringLiteral("Hello from plug-in A"));
+}

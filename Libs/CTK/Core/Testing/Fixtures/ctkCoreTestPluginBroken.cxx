@@ -1,0 +1,8 @@
+#include "ctkCoreTestPluginBroken.h"
+
+extern "C" int ctkCoreTestGoneValue();
+
+int ctkCoreTestPluginBroken::value() const
+{
+  return ctkCoreTestGoneValue();
+}

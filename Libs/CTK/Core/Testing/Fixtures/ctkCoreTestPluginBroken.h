@@ -1,0 +1,14 @@
+#ifndef __ctkCoreTestPluginBroken_h
+#define __ctkCoreTestPluginBroken_h
+
+#include <QObject>
+
+class ctkCoreTestPluginBroken : public QObject
+{
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID "org.tarnel.CTKCoreTesting.ctkCoreTestObject/1.0")
+public:
+  int value() const;
+};
+
+#endif

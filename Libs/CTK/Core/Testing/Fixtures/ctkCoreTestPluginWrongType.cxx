@@ -1,0 +1,8 @@
+#include "ctkCoreTestPluginWrongType.h"
+
+int ctkCoreTestWrongTypeDestroyed = 0;
+
+ctkCoreTestPluginWrongType::~ctkCoreTestPluginWrongType()
+{
+  ++ctkCoreTestWrongTypeDestroyed;
+}
