@@ -250,7 +250,12 @@ struct ArchiveReader
   bool Open(const std::string& fileName)
   {
     this->Archive = archive_read_new();
+    // Zip archives; tar archives (plain or gzip-compressed) go through the
+    // same checks. Both filters keep the compression ratio bound true.
     archive_read_support_format_zip(this->Archive);
+    archive_read_support_format_tar(this->Archive);
+    archive_read_support_format_gnutar(this->Archive);
+    archive_read_support_filter_gzip(this->Archive);
     return archive_read_open_filename(this->Archive, fileName.c_str(), BlockSize) == ARCHIVE_OK;
   }
   void Close()

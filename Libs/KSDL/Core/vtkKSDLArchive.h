@@ -16,8 +16,9 @@ class vtkKSDLMessageCollection;
 /// folders end with "/", names are UTF-8. Only regular files and folders are
 /// stored; links and special files are skipped with a warning.
 ///
-/// Unzip() reads the whole archive once before writing anything and refuses
-/// it when any entry
+/// Unzip() reads zip archives (and tar archives, plain or gzip-compressed,
+/// with the same rules). It reads the whole archive once before writing
+/// anything and refuses it when any entry
 /// - has an absolute path (leading "/", a drive letter such as "C:"), a
 ///   backslash, or a ".." component;
 /// - is a symbolic link, a hard link, a device, a FIFO or a socket;
