@@ -1,0 +1,793 @@
+#include <vtkNrrdBridgeNRRDReader.h>
+#include <vtkNrrdBridgeNRRDWriter.h>
+
+#include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkOutputWindow.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace
+{
+/// Small image with distinct, type-representable values.
+vtkSmartPointer<vtkImageData> MakeImage(int type, int components, int nx, int ny, int nz)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(nx, ny, nz);
+  image->AllocateScalars(type, components);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  for (vtkIdType t = 0; t < scalars->GetNumberOfTuples(); ++t)
+  {
+    for (int c = 0; c < components; ++c)
+    {
+      double v = static_cast<double>((t * 7 + c * 31) % 120);
+      if (type == VTK_FLOAT || type == VTK_DOUBLE)
+      {
+        v = v * 0.25 - 10.0;
+      }
+      else if (type == VTK_SHORT)
+      {
+        v = v * 200 - 9000;
+      }
+      scalars->SetComponent(t, c, v);
+    }
+  }
+  return image;
+}
+
+vtkSmartPointer<vtkMatrix4x4> ObliqueMatrix()
+{
+  // Rotation of 30 degrees about an oblique axis, anisotropic spacing, origin.
+  auto m = vtkSmartPointer<vtkMatrix4x4>::New();
+  double axis[3] = { 1.0, 2.0, 3.0 };
+  vtkMath::Normalize(axis);
+  const double a = vtkMath::RadiansFromDegrees(30.0);
+  const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
+  const double x = axis[0], y = axis[1], z = axis[2];
+  const double r[3][3] = { { t * x * x + c, t * x * y - s * z, t * x * z + s * y },
+    { t * x * y + s * z, t * y * y + c, t * y * z - s * x },
+    { t * x * z - s * y, t * y * z + s * x, t * z * z + c } };
+  const double spacing[3] = { 0.5, 1.25, 3.0 };
+  const double origin[3] = { -12.5, 40.0, 7.75 };
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      m->SetElement(i, j, r[i][j] * spacing[j]);
+    }
+    m->SetElement(i, 3, origin[i]);
+  }
+  return m;
+}
+
+bool MatricesClose(vtkMatrix4x4* a, vtkMatrix4x4* b, double tolerance = 1e-9)
+{
+  for (int i = 0; i < 4; ++i)
+  {
+    for (int j = 0; j < 4; ++j)
+    {
+      if (std::fabs(a->GetElement(i, j) - b->GetElement(i, j)) > tolerance)
+      {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool SameValues(vtkDataArray* a, vtkDataArray* b)
+{
+  if (!a || !b || a->GetNumberOfTuples() != b->GetNumberOfTuples() ||
+    a->GetNumberOfComponents() != b->GetNumberOfComponents())
+  {
+    return false;
+  }
+  for (vtkIdType t = 0; t < a->GetNumberOfTuples(); ++t)
+  {
+    for (int c = 0; c < a->GetNumberOfComponents(); ++c)
+    {
+      if (a->GetComponent(t, c) != b->GetComponent(t, c))
+      {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+QByteArray ReadFile(const QString& path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+  {
+    return QByteArray();
+  }
+  return file.readAll();
+}
+
+QByteArray ShortsLittleEndian(std::initializer_list<int> values)
+{
+  QByteArray bytes;
+  for (int v : values)
+  {
+    bytes.append(char(v & 0xff));
+    bytes.append(char((v >> 8) & 0xff));
+  }
+  return bytes;
+}
+}
+
+class vtkNrrdBridgeTest : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void canReadFile();
+  void roundTrip_data();
+  void roundTrip();
+  void centeredOrigin();
+  void diffusionWeightedRoundTrip();
+  void tensorRoundTrip();
+  void handWrittenHeaders_data();
+  void handWrittenHeaders();
+  void badHeaders_data();
+  void badHeaders();
+  void writerKeepsExistingFileOnFailure();
+  void examplesData_data();
+  void examplesData();
+  void fuzz_data();
+  void fuzz();
+
+private:
+  QTemporaryDir Dir;
+  QString path(const QString& name) const { return this->Dir.filePath(name); }
+};
+
+void vtkNrrdBridgeTest::initTestCase()
+{
+  QVERIFY(this->Dir.isValid());
+  // Errors are part of what is tested: keep them off the console.
+  vtkOutputWindow::GetInstance()->SetDisplayModeToNever();
+}
+
+void vtkNrrdBridgeTest::canReadFile()
+{
+  WriteFile(this->path("good.nrrd"), "NRRD0004\ntype: uchar\n");
+  WriteFile(this->path("bad.nrrd"), "NRRD000X\n");
+  WriteFile(this->path("short.nrrd"), "NRR");
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  QCOMPARE(reader->CanReadFile(this->path("good.nrrd").toUtf8().constData()), 1);
+  QCOMPARE(reader->CanReadFile(this->path("bad.nrrd").toUtf8().constData()), 0);
+  QCOMPARE(reader->CanReadFile(this->path("short.nrrd").toUtf8().constData()), 0);
+  QCOMPARE(reader->CanReadFile(this->path("missing.nrrd").toUtf8().constData()), 0);
+  QCOMPARE(reader->CanReadFile(nullptr), 0);
+}
+
+void vtkNrrdBridgeTest::roundTrip_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("components");
+  QTest::addColumn<bool>("compress");
+  QTest::addColumn<QString>("vectorKind");
+
+  QTest::newRow("uchar raw") << "a.nrrd" << VTK_UNSIGNED_CHAR << 1 << false << "";
+  QTest::newRow("uchar gzip") << "b.nrrd" << VTK_UNSIGNED_CHAR << 1 << true << "";
+  QTest::newRow("short raw") << "c.nrrd" << VTK_SHORT << 1 << false << "";
+  QTest::newRow("short gzip detached") << "d.nhdr" << VTK_SHORT << 1 << true << "";
+  QTest::newRow("float raw detached") << "e.nhdr" << VTK_FLOAT << 1 << false << "";
+  QTest::newRow("double gzip") << "f.nrrd" << VTK_DOUBLE << 1 << true << "";
+  QTest::newRow("int raw") << "g.nrrd" << VTK_INT << 1 << false << "";
+  QTest::newRow("ushort gzip") << "h.nrrd" << VTK_UNSIGNED_SHORT << 1 << true << "";
+  QTest::newRow("float vector 3") << "i.nrrd" << VTK_FLOAT << 3 << true << "";
+  QTest::newRow("uchar RGB-color") << "j.nhdr" << VTK_UNSIGNED_CHAR << 3 << false << "RGB-color";
+  QTest::newRow("short list 5") << "k.nrrd" << VTK_SHORT << 5 << true << "list";
+}
+
+void vtkNrrdBridgeTest::roundTrip()
+{
+  QFETCH(QString, fileName);
+  QFETCH(int, type);
+  QFETCH(int, components);
+  QFETCH(bool, compress);
+  QFETCH(QString, vectorKind);
+
+  vtkSmartPointer<vtkImageData> image = MakeImage(type, components, 5, 4, 3);
+  vtkSmartPointer<vtkMatrix4x4> ijkToRas = ObliqueMatrix();
+  const QString file = this->path(fileName);
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(file.toUtf8().constData());
+  writer->SetIJKToRASMatrix(ijkToRas);
+  writer->SetUseCompression(compress);
+  writer->SetAttribute("MultiVolume.NumberOfFrames", "5");
+  writer->SetAttribute("Note", "two\nlines and a \\ backslash");
+  if (!vectorKind.isEmpty())
+  {
+    writer->SetVectorAxisKind(vectorKind.toUtf8().constData());
+  }
+  QVERIFY(writer->Write());
+  QVERIFY(writer->GetWriteSucceeded());
+  QVERIFY(!QFile::exists(file + ".partial"));
+  const QByteArray header = ReadFile(file);
+  QVERIFY(header.contains(compress ? "encoding: gzip" : "encoding: raw"));
+  QVERIFY(header.contains("space: left-posterior-superior"));
+  if (fileName.endsWith(".nhdr"))
+  {
+    const QString dataName = QFileInfo(file).completeBaseName() + (compress ? ".raw.gz" : ".raw");
+    QVERIFY(header.contains(("data file: " + dataName).toUtf8()));
+    QVERIFY(QFile::exists(this->path(dataName)));
+  }
+  if (!vectorKind.isEmpty())
+  {
+    QVERIFY(header.contains(("kinds: " + vectorKind + " domain domain domain").toUtf8()));
+  }
+
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  reader->Update();
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  vtkImageData* output = reader->GetOutput();
+  int dims[3];
+  output->GetDimensions(dims);
+  QCOMPARE(dims[0], 5);
+  QCOMPARE(dims[1], 4);
+  QCOMPARE(dims[2], 3);
+  QCOMPARE(output->GetScalarType(), type);
+  QCOMPARE(reader->GetDataType(), type);
+  QCOMPARE(reader->GetNumberOfComponents(), components);
+  QCOMPARE(output->GetSpacing()[0], 1.0);
+  QCOMPARE(output->GetOrigin()[2], 0.0);
+  QVERIFY(SameValues(output->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
+  QVERIFY(MatricesClose(reader->GetIjkToRasMatrix(), ijkToRas));
+  vtkNew<vtkMatrix4x4> rasToIjk;
+  vtkMatrix4x4::Invert(ijkToRas, rasToIjk);
+  QVERIFY(MatricesClose(reader->GetRasToIjkMatrix(), rasToIjk));
+  double spacing[3];
+  reader->GetSpacing(spacing);
+  QVERIFY(std::fabs(spacing[0] - 0.5) < 1e-12 && std::fabs(spacing[2] - 3.0) < 1e-12);
+  double origin[3];
+  reader->GetOrigin(origin);
+  QVERIFY(std::fabs(origin[0] + 12.5) < 1e-12 && std::fabs(origin[1] - 40.0) < 1e-12);
+  QCOMPARE(QString(reader->GetHeaderValue("MultiVolume.NumberOfFrames")), QString("5"));
+  QCOMPARE(QString(reader->GetHeaderValue("Note")), QString("two\nlines and a \\ backslash"));
+  QVERIFY(reader->GetHeaderValue("missing") == nullptr);
+  QCOMPARE(QString(reader->GetHeaderFieldValue("space")), QString("left-posterior-superior"));
+  QVERIFY(!reader->GetIsDiffusionWeighted());
+  QVERIFY(!reader->GetHasMeasurementFrame());
+}
+
+void vtkNrrdBridgeTest::centeredOrigin()
+{
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_UNSIGNED_CHAR, 1, 5, 4, 3);
+  const QString file = this->path("centered.nrrd");
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(file.toUtf8().constData());
+  writer->SetIJKToRASMatrix(ObliqueMatrix());
+  QVERIFY(writer->Write());
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  reader->SetUseNativeOrigin(false);
+  reader->Update();
+  // The centre voxel (2, 1.5, 1) maps to RAS (0, 0, 0); directions are kept.
+  const double center[4] = { 2.0, 1.5, 1.0, 1.0 };
+  double ras[4];
+  reader->GetIjkToRasMatrix()->MultiplyPoint(center, ras);
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY(std::fabs(ras[i]) < 1e-12);
+    QCOMPARE(reader->GetIjkToRasMatrix()->GetElement(i, 0), ObliqueMatrix()->GetElement(i, 0));
+  }
+}
+
+void vtkNrrdBridgeTest::diffusionWeightedRoundTrip()
+{
+  const int count = 7;
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, count, 4, 3, 2);
+  vtkNew<vtkDoubleArray> gradients;
+  gradients->SetNumberOfComponents(3);
+  const double g[count][3] = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 },
+    { 0.7071067811865476, 0.7071067811865476, 0 }, { 0, 0, 0 }, { 0, -2, 0 } };
+  const double b[count] = { 0, 1000, 1000, 1000, 500, 0, 1000 };
+  vtkNew<vtkDoubleArray> bValues;
+  for (int i = 0; i < count; ++i)
+  {
+    gradients->InsertNextTuple(g[i]);
+    bValues->InsertNextValue(b[i]);
+  }
+  vtkNew<vtkMatrix4x4> frame; // an axis swap
+  frame->Zero();
+  frame->SetElement(0, 1, 1.0);
+  frame->SetElement(1, 0, 1.0);
+  frame->SetElement(2, 2, -1.0);
+  frame->SetElement(3, 3, 1.0);
+
+  for (const char* name : { "dwi.nhdr", "dwi.nrrd" })
+  {
+    const QString file = this->path(name);
+    vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(file.toUtf8().constData());
+    writer->SetIJKToRASMatrix(ObliqueMatrix());
+    writer->SetDiffusionGradients(gradients);
+    writer->SetBValues(bValues);
+    writer->SetMeasurementFrameMatrix(frame);
+    QVERIFY(writer->Write());
+    const QByteArray header = ReadFile(file);
+    QVERIFY(header.contains("modality:=DWMRI\n"));
+    QVERIFY(header.contains("DWMRI_b-value:=1000\n"));
+    QVERIFY(header.contains("DWMRI_gradient_0000:=0 0 0\n"));
+    QVERIFY(header.contains("DWMRI_gradient_0001:=1 0 0\n"));
+    QVERIFY(header.contains("DWMRI_gradient_0006:=0 -1 0\n"));
+    QVERIFY(header.contains("kinds: list domain domain domain\n"));
+    // The frame is written in LPS: columns (0,-1,0) (-1,0,0) (0,0,-1).
+    QVERIFY(header.contains("measurement frame: (0,-1,0) (-1,0,0) (0,0,-1)\n"));
+
+    vtkNew<vtkNrrdBridgeNRRDReader> reader;
+    reader->SetFileName(file.toUtf8().constData());
+    reader->Update();
+    QCOMPARE(QString(reader->GetErrorString()), QString());
+    QVERIFY(reader->GetIsDiffusionWeighted());
+    QCOMPARE(reader->GetNominalBValue(), 1000.0);
+    QCOMPARE(reader->GetNumberOfComponents(), count);
+    QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(),
+      image->GetPointData()->GetScalars()));
+    QVERIFY(reader->GetHasMeasurementFrame());
+    QVERIFY(MatricesClose(reader->GetMeasurementFrameMatrix(), frame));
+    QVERIFY(MatricesClose(reader->GetIjkToRasMatrix(), ObliqueMatrix()));
+    QCOMPARE(reader->GetDiffusionGradients()->GetNumberOfTuples(), vtkIdType(count));
+    for (int i = 0; i < count; ++i)
+    {
+      double expected[3] = { g[i][0], g[i][1], g[i][2] };
+      if (vtkMath::Norm(expected) > 0.0)
+      {
+        vtkMath::Normalize(expected);
+      }
+      double read[3];
+      reader->GetDiffusionGradients()->GetTuple(i, read);
+      for (int k = 0; k < 3; ++k)
+      {
+        QVERIFY(std::fabs(read[k] - expected[k]) < 1e-9);
+      }
+      QVERIFY(std::fabs(reader->GetBValues()->GetValue(i) - b[i]) < 1e-9);
+    }
+  }
+}
+
+void vtkNrrdBridgeTest::tensorRoundTrip()
+{
+  // Symmetric tensors written as 3D-symmetric-matrix (6 values) and read back
+  // as 9-component tensors.
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(3, 2, 2);
+  vtkNew<vtkDoubleArray> tensors;
+  tensors->SetNumberOfComponents(9);
+  tensors->SetNumberOfTuples(12);
+  for (vtkIdType t = 0; t < 12; ++t)
+  {
+    const double xx = 1.0 + t, xy = 0.1 * t, xz = -0.2, yy = 2.0, yz = 0.3 * t, zz = 3.5;
+    const double full[9] = { xx, xy, xz, xy, yy, yz, xz, yz, zz };
+    tensors->SetTuple(t, full);
+  }
+  image->GetPointData()->SetTensors(tensors);
+  const QString file = this->path("dti.nrrd");
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(file.toUtf8().constData());
+  vtkNew<vtkMatrix4x4> identity;
+  writer->SetMeasurementFrameMatrix(identity);
+  QVERIFY(writer->Write());
+  const QByteArray header = ReadFile(file);
+  QVERIFY(header.contains("type: double"));
+  QVERIFY(header.contains("sizes: 6 3 2 2"));
+  QVERIFY(header.contains("kinds: 3D-symmetric-matrix domain domain domain"));
+
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  reader->Update();
+  QCOMPARE(reader->GetPointDataType(), int(vtkNrrdBridgeNRRDReader::Tensors));
+  vtkDataArray* read = reader->GetOutput()->GetPointData()->GetTensors();
+  QVERIFY(read);
+  QVERIFY(SameValues(read, tensors));
+  QVERIFY(MatricesClose(reader->GetMeasurementFrameMatrix(), identity));
+
+  // A non-symmetric tensor is kept whole.
+  double t0[9];
+  tensors->GetTuple(0, t0);
+  t0[1] = 42.0;
+  tensors->SetTuple(0, t0);
+  writer->Modified();
+  QVERIFY(writer->Write());
+  QVERIFY(ReadFile(file).contains("kinds: 3D-matrix domain domain domain"));
+  reader->Modified();
+  reader->Update();
+  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetTensors(), tensors));
+}
+
+void vtkNrrdBridgeTest::handWrittenHeaders_data()
+{
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QByteArray>("detachedData");
+  QTest::addColumn<QString>("expectedValues"); // all components of all tuples, space-separated
+  QTest::addColumn<int>("components");
+  QTest::addColumn<QString>("expectedMatrix"); // first three rows of IJK-to-RAS
+  QTest::addColumn<int>("pointDataType");
+
+  const QByteArray twoByTwo = "sizes: 2 2 1\n";
+  QTest::newRow("list axis stored last is moved to the components")
+    << QByteArray("NRRD0004\ntype: short\ndimension: 4\nsizes: 2 1 1 3\n"
+                  "kinds: domain domain domain list\nendian: little\nencoding: raw\n"
+                  "space: right-anterior-superior\n"
+                  "space directions: (2,0,0) (0,3,0) (0,0,4) none\nspace origin: (1,2,3)\n\n") +
+      ShortsLittleEndian({ 10, 11, 20, 21, 30, 31 })
+    << QByteArray() << "10 20 30 11 21 31" << 3 << "2 0 0 1 0 3 0 2 0 0 4 3"
+    << int(vtkNrrdBridgeNRRDReader::Scalars);
+  QTest::newRow("big endian, LPS")
+    << QByteArray("NRRD0005\ntype: ushort\ndimension: 3\nsizes: 2 1 1\nendian: big\n"
+                  "encoding: raw\nspace: LPS\nspace directions: (1,0,0) (0,1,0) (0,0,1)\n\n") +
+      QByteArray("\x01\x02\x00\x05", 4)
+    << QByteArray() << "258 5" << 1 << "-1 0 0 -0 0 -1 0 -0 0 0 1 0"
+    << int(vtkNrrdBridgeNRRDReader::Scalars);
+  QTest::newRow("ascii, spacings without space, comments")
+    << QByteArray("NRRD0004\n# a comment\ntype: float\ndimension: 2\nsizes: 3 1\n"
+                  "spacings: 0.5 2\nencoding: ascii\n\n1.5 -2\n3e1\n")
+    << QByteArray() << "1.5 -2 30" << 1 << "-0.5 0 0 0 0 -2 0 0 0 0 1 0"
+    << int(vtkNrrdBridgeNRRDReader::Scalars);
+  QTest::newRow("detached data with line and byte skip")
+    << QByteArray("NRRD0004\ntype: uint8\ndimension: 3\n" + twoByTwo +
+         "encoding: raw\ndata file: skip.raw\nline skip: 1\nbyte skip: 2\n")
+    << QByteArray("junk line\nXX\x01\x02\x03\x04", 16) << "1 2 3 4" << 1
+    << "-1 0 0 0 0 -1 0 0 0 0 1 0" << int(vtkNrrdBridgeNRRDReader::Scalars);
+  QTest::newRow("byte skip -1 takes the end of the data file")
+    << QByteArray("NRRD0004\ntype: uint8\ndimension: 3\n" + twoByTwo +
+         "encoding: raw\ndatafile: tail.raw\nbyteskip: -1\n")
+    << QByteArray("leading bytes\x05\x06\x07\x08", 17) << "5 6 7 8" << 1
+    << "-1 0 0 0 0 -1 0 0 0 0 1 0" << int(vtkNrrdBridgeNRRDReader::Scalars);
+  QTest::newRow("masked symmetric tensor: mask dropped, 9 components")
+    << QByteArray("NRRD0004\ntype: float\ndimension: 4\nsizes: 7 1 1 1\n"
+                  "kinds: 3D-masked-symmetric-matrix domain domain domain\nendian: little\n"
+                  "encoding: ascii\nspace: left-posterior-superior\n"
+                  "space directions: none (1,0,0) (0,1,0) (0,0,1)\n\n1 11 12 13 22 23 33\n")
+    << QByteArray() << "11 12 13 12 22 23 13 23 33" << 9 << "-1 0 0 -0 0 -1 0 -0 0 0 1 0"
+    << int(vtkNrrdBridgeNRRDReader::Tensors);
+  QTest::newRow("3-vector kind")
+    << QByteArray("NRRD0004\ntype: uchar\ndimension: 2\nsizes: 3 1\nkinds: 3-vector domain\n"
+                  "encoding: raw\n\n") + QByteArray("\x01\x02\x03", 3)
+    << QByteArray() << "1 2 3" << 3 << "-1 0 0 0 0 -1 0 0 0 0 1 0"
+    << int(vtkNrrdBridgeNRRDReader::Vectors);
+}
+
+void vtkNrrdBridgeTest::handWrittenHeaders()
+{
+  QFETCH(QByteArray, content);
+  QFETCH(QByteArray, detachedData);
+  QFETCH(QString, expectedValues);
+  QFETCH(int, components);
+  QFETCH(QString, expectedMatrix);
+  QFETCH(int, pointDataType);
+
+  const QString file = this->path("hand.nrrd");
+  WriteFile(file, content);
+  if (!detachedData.isEmpty())
+  {
+    const QString dataName = content.contains("skip.raw") ? "skip.raw" : "tail.raw";
+    WriteFile(this->path(dataName), detachedData);
+  }
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  reader->Update();
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QCOMPARE(reader->GetNumberOfComponents(), components);
+  QCOMPARE(reader->GetPointDataType(), pointDataType);
+  vtkDataArray* array = pointDataType == vtkNrrdBridgeNRRDReader::Tensors
+    ? reader->GetOutput()->GetPointData()->GetTensors()
+    : reader->GetOutput()->GetPointData()->GetScalars();
+  QVERIFY(array);
+  QStringList values;
+  for (vtkIdType t = 0; t < array->GetNumberOfTuples(); ++t)
+  {
+    for (int c = 0; c < array->GetNumberOfComponents(); ++c)
+    {
+      values << QString::number(array->GetComponent(t, c));
+    }
+  }
+  QCOMPARE(values.join(' '), expectedValues);
+  const QStringList expected = expectedMatrix.split(' ');
+  for (int i = 0; i < 12; ++i)
+  {
+    QCOMPARE(reader->GetIjkToRasMatrix()->GetElement(i / 4, i % 4) + 0.0,
+      expected[i].toDouble() + 0.0);
+  }
+}
+
+void vtkNrrdBridgeTest::badHeaders_data()
+{
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("reason");
+  const QByteArray base = "NRRD0004\ntype: uchar\ndimension: 3\n";
+  QTest::newRow("no magic") << QByteArray("NRRX0004\n\n") << "not a NRRD file";
+  QTest::newRow("missing sizes") << QByteArray(base + "encoding: raw\n\nabc") << "\"sizes\" missing";
+  QTest::newRow("huge sizes, raw")
+    << QByteArray(base + "sizes: 100000 100000 100000\nencoding: raw\n\n0123456789")
+    << "bytes of data but the header needs";
+  QTest::newRow("huge sizes, gzip")
+    << QByteArray(base + "sizes: 10000 10000 1000\nencoding: gzip\n\n0123456789")
+    << "bytes of compressed data cannot hold";
+  QTest::newRow("sizes overflow")
+    << QByteArray(base + "sizes: 2147483647 2147483647 2147483647\nencoding: raw\n\n0")
+    << "image too large";
+  QTest::newRow("short raw data")
+    << QByteArray(base + "sizes: 4 4 4\nencoding: raw\n\n0123456789") << "bytes of data";
+  QTest::newRow("zero size") << QByteArray(base + "sizes: 4 0 4\nencoding: raw\n\n") << "invalid size";
+  QTest::newRow("negative size") << QByteArray(base + "sizes: 4 -2 4\nencoding: raw\n\n")
+                                 << "invalid size";
+  QTest::newRow("sizes count") << QByteArray(base + "sizes: 4 4\nencoding: raw\n\n")
+                               << "one entry per dimension";
+  QTest::newRow("bad type") << QByteArray("NRRD0004\ntype: quaternion\ndimension: 1\nsizes: 1\n"
+                                          "encoding: raw\n\n0")
+                            << "unsupported type";
+  QTest::newRow("bzip2") << QByteArray(base + "sizes: 1 1 1\nencoding: bzip2\n\n0")
+                         << "unsupported encoding";
+  QTest::newRow("dimension 7") << QByteArray("NRRD0004\ntype: uchar\ndimension: 7\n"
+                                             "sizes: 1 1 1 1 1 1 1\nencoding: raw\n\n0")
+                               << "unsupported dimension";
+  QTest::newRow("no endian for short")
+    << QByteArray("NRRD0004\ntype: short\ndimension: 1\nsizes: 1\nencoding: raw\n\n00")
+    << "\"endian\" missing";
+  QTest::newRow("missing data file")
+    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\ndata file: nowhere.raw\n")
+    << "data file not found";
+  QTest::newRow("LIST data file")
+    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\ndata file: LIST\na.raw\n")
+    << "single detached data file";
+  QTest::newRow("no data") << QByteArray(base + "sizes: 1 1 1\nencoding: raw\n") << "has no data";
+  QTest::newRow("bad space")
+    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nspace: upside-down\n\n0")
+    << "unsupported space";
+  QTest::newRow("bad space directions")
+    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nspace: RAS\n"
+                         "space directions: (1,0,0) (0,1,0)\n\n0")
+    << "space directions";
+  QTest::newRow("degenerate directions")
+    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nspace: RAS\n"
+                         "space directions: (1,0,0) (2,0,0) (0,0,1)\n\n0")
+    << "degenerate";
+  QTest::newRow("malformed line") << QByteArray(base + "sizes 1 1 1\nencoding: raw\n\n0")
+                                  << "malformed header line";
+  QTest::newRow("tensor kind with wrong count")
+    << QByteArray("NRRD0004\ntype: float\ndimension: 4\nsizes: 5 1 1 1\n"
+                  "kinds: 3D-symmetric-matrix domain domain domain\nendian: little\n"
+                  "encoding: raw\n\n01234567890123456789")
+    << "needs 6 values";
+  QTest::newRow("damaged gzip")
+    << QByteArray(base + "sizes: 2 2 2\nencoding: gzip\n\nthis is not compressed data at all")
+    << "compressed data";
+  QTest::newRow("text too short")
+    << QByteArray(base + "sizes: 2 1 1\nencoding: ascii\n\n1") << "text";
+}
+
+void vtkNrrdBridgeTest::badHeaders()
+{
+  QFETCH(QByteArray, content);
+  QFETCH(QString, reason);
+  const QString file = this->path("bad.nrrd");
+  WriteFile(file, content);
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  reader->Update();
+  const QString error = reader->GetErrorString();
+  QVERIFY2(error.contains(reason), qPrintable(error));
+  vtkImageData* output = reader->GetOutput();
+  QVERIFY(!output->GetPointData()->GetScalars() || output->GetNumberOfPoints() == 0);
+}
+
+void vtkNrrdBridgeTest::writerKeepsExistingFileOnFailure()
+{
+  const QString file = this->path("keep.nrrd");
+  WriteFile(file, "original");
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(2, 2, 1);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  writer->SetInputData(image);
+  writer->SetFileName(file.toUtf8().constData());
+  vtkNew<vtkMatrix4x4> singular;
+  singular->Zero();
+  writer->SetIJKToRASMatrix(singular);
+  writer->Write();
+  QVERIFY(!writer->GetWriteSucceeded());
+  QVERIFY(QString(writer->GetErrorString()).contains("singular"));
+  QCOMPARE(ReadFile(file), QByteArray("original"));
+  // Wrong gradient count for a DWI.
+  writer->SetIJKToRASMatrix(nullptr);
+  vtkNew<vtkDoubleArray> gradients;
+  gradients->SetNumberOfComponents(3);
+  gradients->InsertNextTuple3(1, 0, 0);
+  gradients->InsertNextTuple3(0, 1, 0);
+  writer->SetDiffusionGradients(gradients);
+  writer->Write();
+  QVERIFY(!writer->GetWriteSucceeded());
+  QCOMPARE(ReadFile(file), QByteArray("original"));
+  // A folder that does not exist.
+  writer->SetDiffusionGradients(nullptr);
+  writer->SetFileName(this->path("no/such/dir/x.nrrd").toUtf8().constData());
+  writer->Write();
+  QVERIFY(!writer->GetWriteSucceeded());
+}
+
+void vtkNrrdBridgeTest::examplesData_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<int>("nx");
+  QTest::addColumn<int>("ny");
+  QTest::addColumn<double>("angle"); // rotation of the in-plane axes, degrees
+  QTest::addColumn<double>("ox");
+  QTest::addColumn<double>("oy");
+  QTest::newRow("border 20") << "BrainProtonDensitySliceBorder20.nhdr" << 221 << 257 << 0.0 << 0.0
+                             << 0.0;
+  QTest::newRow("border 20, +30 degrees")
+    << "BrainProtonDensitySliceBorder20DirectionPlus30.nhdr" << 221 << 257 << 30.0 << 0.0 << 0.0;
+  QTest::newRow("shifted, +30 degrees")
+    << "BrainProtonDensitySliceShifted13x17yDirectionPlus30.nhdr" << 221 << 257 << 30.0 << 0.0
+    << 0.0;
+}
+
+void vtkNrrdBridgeTest::examplesData()
+{
+  QFETCH(QString, fileName);
+  QFETCH(int, nx);
+  QFETCH(int, ny);
+  QFETCH(double, angle);
+  QFETCH(double, ox);
+  QFETCH(double, oy);
+  const QString file = QString(ITK_EXAMPLES_DATA) + "/" + fileName;
+  if (!QFile::exists(file))
+  {
+    QSKIP("insighttoolkit5-examples is not installed");
+  }
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  reader->Update();
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  int dims[3];
+  reader->GetOutput()->GetDimensions(dims);
+  QCOMPARE(dims[0], nx);
+  QCOMPARE(dims[1], ny);
+  QCOMPARE(dims[2], 1);
+  QCOMPARE(reader->GetDataType(), VTK_UNSIGNED_CHAR);
+  // The raw file beside the header holds exactly the pixels: compare a few.
+  const QByteArray raw =
+    ReadFile(QString(ITK_EXAMPLES_DATA) + "/" + QFileInfo(fileName).completeBaseName() + ".raw");
+  QCOMPARE(raw.size(), nx * ny);
+  vtkDataArray* scalars = reader->GetOutput()->GetPointData()->GetScalars();
+  for (int index : { 0, 1000, nx * ny / 2 + 17, nx * ny - 1 })
+  {
+    QCOMPARE(scalars->GetComponent(index, 0), double(static_cast<unsigned char>(raw[index])));
+  }
+  // 2-D space, taken as LPS: x and y flip in RAS.
+  const double a = vtkMath::RadiansFromDegrees(angle);
+  vtkMatrix4x4* m = reader->GetIjkToRasMatrix();
+  QVERIFY(std::fabs(m->GetElement(0, 0) + std::cos(a)) < 1e-5);
+  QVERIFY(std::fabs(m->GetElement(1, 0) + std::sin(a)) < 1e-5);
+  QVERIFY(std::fabs(m->GetElement(0, 1) - std::sin(a)) < 1e-5);
+  QVERIFY(std::fabs(m->GetElement(1, 1) + std::cos(a)) < 1e-5);
+  QVERIFY(std::fabs(m->GetElement(2, 2) - 1.0) < 1e-9);
+  QVERIFY(std::fabs(m->GetElement(0, 3) + ox) < 1e-9);
+  QVERIFY(std::fabs(m->GetElement(1, 3) + oy) < 1e-9);
+}
+
+void vtkNrrdBridgeTest::fuzz_data()
+{
+  QTest::addColumn<QString>("fixture");
+  QTest::addColumn<QString>("damage"); // "truncate" or "flip"
+  QTest::addColumn<double>("where");   // fraction of the file length
+
+  for (const char* fixture : { "raw", "gzip", "dwi" })
+  {
+    for (double where : { 0.0, 0.02, 0.1, 0.3, 0.5, 0.7, 0.9, 0.99 })
+    {
+      QTest::newRow(qPrintable(QString("%1 truncated at %2").arg(fixture).arg(where)))
+        << fixture << "truncate" << where;
+      QTest::newRow(qPrintable(QString("%1 flipped at %2").arg(fixture).arg(where)))
+        << fixture << "flip" << where;
+    }
+  }
+}
+
+void vtkNrrdBridgeTest::fuzz()
+{
+  QFETCH(QString, fixture);
+  QFETCH(QString, damage);
+  QFETCH(double, where);
+
+  const QString source = this->path("fuzz-source-" + fixture + ".nrrd");
+  if (!QFile::exists(source))
+  {
+    vtkSmartPointer<vtkImageData> image =
+      MakeImage(fixture == "dwi" ? VTK_SHORT : VTK_FLOAT, fixture == "dwi" ? 4 : 1, 6, 5, 4);
+    vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(source.toUtf8().constData());
+    writer->SetUseCompression(fixture != "raw");
+    writer->SetIJKToRASMatrix(ObliqueMatrix());
+    if (fixture == "dwi")
+    {
+      vtkNew<vtkDoubleArray> gradients;
+      gradients->SetNumberOfComponents(3);
+      vtkNew<vtkDoubleArray> b;
+      for (int i = 0; i < 4; ++i)
+      {
+        gradients->InsertNextTuple3(i == 1, i == 2, i == 3);
+        b->InsertNextValue(i ? 800.0 : 0.0);
+      }
+      writer->SetDiffusionGradients(gradients);
+      writer->SetBValues(b);
+      vtkNew<vtkMatrix4x4> frame;
+      writer->SetMeasurementFrameMatrix(frame);
+    }
+    QVERIFY(writer->Write());
+  }
+  QByteArray content = ReadFile(source);
+  QVERIFY(!content.isEmpty());
+  const int at = std::min(content.size() - 1, int(where * content.size()));
+  if (damage == "truncate")
+  {
+    content.truncate(at);
+  }
+  else
+  {
+    for (int i = at; i < std::min(content.size(), at + 3); ++i)
+    {
+      content[i] = char(content[i] ^ (0x5a >> (i - at)));
+    }
+  }
+  const QString file = this->path("fuzz.nrrd");
+  WriteFile(file, content);
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  reader->Update();
+  const QString error = reader->GetErrorString();
+  vtkImageData* output = reader->GetOutput();
+  if (error.isEmpty())
+  {
+    // Read: then the image is complete.
+    QVERIFY(output->GetNumberOfPoints() > 0);
+    vtkDataArray* data = output->GetPointData()->GetScalars() ? output->GetPointData()->GetScalars()
+                                                              : output->GetPointData()->GetTensors();
+    QVERIFY(data);
+    QCOMPARE(data->GetNumberOfTuples(), output->GetNumberOfPoints());
+  }
+  else
+  {
+    QVERIFY(output->GetNumberOfPoints() == 0 || !output->GetPointData()->GetScalars());
+    if (damage == "truncate")
+    {
+      QVERIFY(!error.isEmpty());
+    }
+  }
+  if (damage == "truncate" && where > 0.0)
+  {
+    // Any truncation loses data, which must be reported.
+    QVERIFY2(!error.isEmpty(), "a truncated file was read without error");
+  }
+}
+
+QTEST_APPLESS_MAIN(vtkNrrdBridgeTest)
+#include "vtkNrrdBridgeTest.moc"

@@ -1,0 +1,1688 @@
+#include "vtkNrrdBridgeNRRDReader.h"
+
+#include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkInformation.h>
+#include <vtkInformationVector.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkStreamingDemandDrivenPipeline.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <new>
+#include <sstream>
+
+vtkStandardNewMacro(vtkNrrdBridgeNRRDReader);
+
+namespace
+{
+// A header line longer than this is not a NRRD header (a binary file without
+// newlines would otherwise be read whole).
+const size_t MaximumLineLength = 1 << 20;
+const size_t MaximumHeaderBytes = 64u << 20;
+// deflate never compresses better than about 1032:1
+const double MaximumGzipRatio = 1032.0;
+
+std::string Trim(const std::string& text)
+{
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+  {
+    ++begin;
+  }
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+  {
+    --end;
+  }
+  return text.substr(begin, end - begin);
+}
+
+std::vector<std::string> SplitWords(const std::string& text)
+{
+  std::vector<std::string> words;
+  std::istringstream is(text);
+  std::string word;
+  while (is >> word)
+  {
+    words.push_back(word);
+  }
+  return words;
+}
+
+std::string Lower(std::string text)
+{
+  for (char& c : text)
+  {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+bool ParseDouble(const std::string& text, double& value)
+{
+  const std::string t = Trim(text);
+  if (t.empty())
+  {
+    return false;
+  }
+  const std::string lower = Lower(t);
+  if (lower == "nan")
+  {
+    value = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(t.c_str(), &end);
+  return end && *end == '\0' && errno != ERANGE;
+}
+
+bool ParseInteger(const std::string& text, long long& value)
+{
+  const std::string t = Trim(text);
+  if (t.empty())
+  {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtoll(t.c_str(), &end, 10);
+  return end && *end == '\0' && errno != ERANGE;
+}
+
+/// Parses "(a,b,c)" vectors separated by spaces; "none" gives an empty vector.
+bool ParseVectorList(const std::string& text, std::vector<std::vector<double>>& vectors)
+{
+  vectors.clear();
+  size_t pos = 0;
+  while (pos < text.size())
+  {
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+    {
+      ++pos;
+    }
+    if (pos >= text.size())
+    {
+      break;
+    }
+    if (text[pos] == '(')
+    {
+      const size_t close = text.find(')', pos);
+      if (close == std::string::npos)
+      {
+        return false;
+      }
+      std::vector<double> v;
+      std::string inner = text.substr(pos + 1, close - pos - 1);
+      std::string item;
+      std::istringstream is(inner);
+      while (std::getline(is, item, ','))
+      {
+        double d = 0.0;
+        if (!ParseDouble(item, d) || !std::isfinite(d))
+        {
+          return false;
+        }
+        v.push_back(d);
+      }
+      if (v.empty())
+      {
+        return false;
+      }
+      vectors.push_back(v);
+      pos = close + 1;
+    }
+    else
+    {
+      size_t end = pos;
+      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
+      {
+        ++end;
+      }
+      if (Lower(text.substr(pos, end - pos)) != "none")
+      {
+        return false;
+      }
+      vectors.emplace_back();
+      pos = end;
+    }
+  }
+  return true;
+}
+
+struct TypeName
+{
+  const char* Name;
+  int VTKType;
+};
+
+int ScalarTypeFromName(const std::string& name)
+{
+  static const TypeName names[] = { { "signed char", VTK_SIGNED_CHAR }, { "int8", VTK_SIGNED_CHAR },
+    { "int8_t", VTK_SIGNED_CHAR }, { "uchar", VTK_UNSIGNED_CHAR },
+    { "unsigned char", VTK_UNSIGNED_CHAR }, { "uint8", VTK_UNSIGNED_CHAR },
+    { "uint8_t", VTK_UNSIGNED_CHAR }, { "short", VTK_SHORT }, { "short int", VTK_SHORT },
+    { "signed short", VTK_SHORT }, { "signed short int", VTK_SHORT }, { "int16", VTK_SHORT },
+    { "int16_t", VTK_SHORT }, { "ushort", VTK_UNSIGNED_SHORT },
+    { "unsigned short", VTK_UNSIGNED_SHORT }, { "unsigned short int", VTK_UNSIGNED_SHORT },
+    { "uint16", VTK_UNSIGNED_SHORT }, { "uint16_t", VTK_UNSIGNED_SHORT }, { "int", VTK_INT },
+    { "signed int", VTK_INT }, { "int32", VTK_INT }, { "int32_t", VTK_INT },
+    { "uint", VTK_UNSIGNED_INT }, { "unsigned int", VTK_UNSIGNED_INT },
+    { "uint32", VTK_UNSIGNED_INT }, { "uint32_t", VTK_UNSIGNED_INT },
+    { "longlong", VTK_LONG_LONG }, { "long long", VTK_LONG_LONG },
+    { "long long int", VTK_LONG_LONG }, { "signed long long", VTK_LONG_LONG },
+    { "signed long long int", VTK_LONG_LONG }, { "int64", VTK_LONG_LONG },
+    { "int64_t", VTK_LONG_LONG }, { "ulonglong", VTK_UNSIGNED_LONG_LONG },
+    { "unsigned long long", VTK_UNSIGNED_LONG_LONG },
+    { "unsigned long long int", VTK_UNSIGNED_LONG_LONG }, { "uint64", VTK_UNSIGNED_LONG_LONG },
+    { "uint64_t", VTK_UNSIGNED_LONG_LONG }, { "float", VTK_FLOAT }, { "double", VTK_DOUBLE } };
+  const std::string lower = Lower(Trim(name));
+  for (const TypeName& entry : names)
+  {
+    if (lower == entry.Name)
+    {
+      return entry.VTKType;
+    }
+  }
+  return VTK_VOID;
+}
+
+/// Matrix that turns coordinates of the named space into RAS (diagonal).
+bool SpaceToRas(const std::string& space, double sign[3])
+{
+  const std::string s = Lower(Trim(space));
+  sign[0] = sign[1] = sign[2] = 1.0;
+  if (s == "right-anterior-superior" || s == "ras" || s == "right-anterior-superior-time" ||
+    s == "rast")
+  {
+    return true;
+  }
+  if (s == "left-anterior-superior" || s == "las" || s == "left-anterior-superior-time" ||
+    s == "last")
+  {
+    sign[0] = -1.0;
+    return true;
+  }
+  if (s.empty() || s == "left-posterior-superior" || s == "lps" ||
+    s == "left-posterior-superior-time" || s == "lpst" || s == "scanner-xyz" ||
+    s == "scanner-xyz-time" || s == "3d-right-handed" || s == "3d-left-handed" ||
+    s == "3d-right-handed-time" || s == "3d-left-handed-time")
+  {
+    // Treated as LPS, the patient space of ITK and DICOM.
+    sign[0] = sign[1] = -1.0;
+    return true;
+  }
+  return false;
+}
+
+bool IsRangeKind(const std::string& kind)
+{
+  const std::string k = Lower(kind);
+  return !(k.empty() || k == "domain" || k == "space" || k == "time" || k == "none" || k == "???");
+}
+
+int TensorValuesForKind(const std::string& kind)
+{
+  const std::string k = Lower(kind);
+  if (k == "3d-symmetric-matrix")
+  {
+    return 6;
+  }
+  if (k == "3d-masked-symmetric-matrix")
+  {
+    return 7;
+  }
+  if (k == "3d-matrix")
+  {
+    return 9;
+  }
+  if (k == "3d-masked-matrix")
+  {
+    return 10;
+  }
+  return 0;
+}
+
+std::string UnescapeValue(const std::string& value)
+{
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i)
+  {
+    if (value[i] == '\\' && i + 1 < value.size())
+    {
+      if (value[i + 1] == 'n')
+      {
+        out += '\n';
+        ++i;
+        continue;
+      }
+      if (value[i + 1] == '\\')
+      {
+        out += '\\';
+        ++i;
+        continue;
+      }
+    }
+    out += value[i];
+  }
+  return out;
+}
+
+bool MultiplyChecked(size_t a, size_t b, size_t& result)
+{
+  if (a != 0 && b > std::numeric_limits<size_t>::max() / a)
+  {
+    return false;
+  }
+  result = a * b;
+  return true;
+}
+
+bool MachineIsBigEndian()
+{
+  const uint16_t probe = 1;
+  unsigned char first = 0;
+  std::memcpy(&first, &probe, 1);
+  return first == 0;
+}
+
+void SwapBytes(void* data, size_t count, int size)
+{
+  unsigned char* bytes = static_cast<unsigned char*>(data);
+  for (size_t i = 0; i < count; ++i, bytes += size)
+  {
+    std::reverse(bytes, bytes + size);
+  }
+}
+
+/// Reads one line (without the newline and a trailing carriage return);
+/// false at end of file or when the line is too long.
+bool ReadLine(std::istream& is, std::string& line, bool& tooLong)
+{
+  line.clear();
+  tooLong = false;
+  char c = 0;
+  bool any = false;
+  while (is.get(c))
+  {
+    any = true;
+    if (c == '\n')
+    {
+      break;
+    }
+    line += c;
+    if (line.size() > MaximumLineLength)
+    {
+      tooLong = true;
+      return false;
+    }
+  }
+  if (!line.empty() && line.back() == '\r')
+  {
+    line.pop_back();
+  }
+  return any;
+}
+}
+
+//----------------------------------------------------------------------------
+vtkNrrdBridgeNRRDReader::vtkNrrdBridgeNRRDReader()
+  : FileName(nullptr)
+  , UseNativeOrigin(true)
+  , FileDimension(0)
+  , FileScalarType(VTK_VOID)
+  , FileScalarSize(0)
+  , FileBigEndian(false)
+  , DataOffset(-1)
+  , LineSkip(0)
+  , ByteSkip(0)
+  , ComponentAxis(-1)
+  , NumberOfFileComponents(1)
+  , TensorKind(0)
+  , NumberOfTuples(0)
+  , DataType(VTK_VOID)
+  , NumberOfComponents(0)
+  , PointDataType(Scalars)
+  , HasMeasurementFrame(false)
+  , IsDiffusionWeighted(false)
+  , NominalBValue(0.0)
+{
+  this->SetNumberOfInputPorts(0);
+  this->Dimensions[0] = this->Dimensions[1] = this->Dimensions[2] = 0;
+  for (int i = 0; i < 3; ++i)
+  {
+    this->Spacing[i] = 1.0;
+    this->Origin[i] = 0.0;
+    for (int j = 0; j < 3; ++j)
+    {
+      this->Directions[i][j] = (i == j) ? 1.0 : 0.0;
+    }
+  }
+  this->RasToIjkMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->IjkToRasMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->MeasurementFrameMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->DiffusionGradients = vtkSmartPointer<vtkDoubleArray>::New();
+  this->DiffusionGradients->SetNumberOfComponents(3);
+  this->BValues = vtkSmartPointer<vtkDoubleArray>::New();
+}
+
+//----------------------------------------------------------------------------
+vtkNrrdBridgeNRRDReader::~vtkNrrdBridgeNRRDReader()
+{
+  this->SetFileName(nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkNrrdBridgeNRRDReader::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "FileName: " << (this->FileName ? this->FileName : "(none)") << "\n";
+  os << indent << "UseNativeOrigin: " << this->UseNativeOrigin << "\n";
+  os << indent << "DataType: " << this->DataType << "\n";
+  os << indent << "NumberOfComponents: " << this->NumberOfComponents << "\n";
+  os << indent << "PointDataType: " << this->PointDataType << "\n";
+  os << indent << "ErrorString: " << this->ErrorString << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkNrrdBridgeNRRDReader::SetError(const std::string& message)
+{
+  this->ErrorString = message;
+  vtkErrorMacro(<< message);
+}
+
+//----------------------------------------------------------------------------
+int vtkNrrdBridgeNRRDReader::CanReadFile(const char* fileName)
+{
+  if (!fileName || !*fileName)
+  {
+    return 0;
+  }
+  std::ifstream is(fileName, std::ios::binary);
+  if (!is)
+  {
+    return 0;
+  }
+  char magic[8] = { 0 };
+  is.read(magic, 8);
+  if (is.gcount() != 8)
+  {
+    return 0;
+  }
+  return (std::strncmp(magic, "NRRD000", 7) == 0 && magic[7] >= '1' && magic[7] <= '9') ? 1 : 0;
+}
+
+//----------------------------------------------------------------------------
+std::vector<std::string> vtkNrrdBridgeNRRDReader::GetHeaderKeysVector() const
+{
+  return this->HeaderKeyOrder;
+}
+
+//----------------------------------------------------------------------------
+const char* vtkNrrdBridgeNRRDReader::GetHeaderValue(const char* key)
+{
+  if (!key)
+  {
+    return nullptr;
+  }
+  auto it = this->HeaderKeyValues.find(key);
+  return it == this->HeaderKeyValues.end() ? nullptr : it->second.c_str();
+}
+
+//----------------------------------------------------------------------------
+const char* vtkNrrdBridgeNRRDReader::GetHeaderFieldValue(const char* field)
+{
+  if (!field)
+  {
+    return nullptr;
+  }
+  auto it = this->HeaderFields.find(field);
+  return it == this->HeaderFields.end() ? nullptr : it->second.c_str();
+}
+
+//----------------------------------------------------------------------------
+vtkMatrix4x4* vtkNrrdBridgeNRRDReader::GetRasToIjkMatrix()
+{
+  return this->RasToIjkMatrix;
+}
+
+//----------------------------------------------------------------------------
+vtkMatrix4x4* vtkNrrdBridgeNRRDReader::GetIjkToRasMatrix()
+{
+  return this->IjkToRasMatrix;
+}
+
+//----------------------------------------------------------------------------
+vtkMatrix4x4* vtkNrrdBridgeNRRDReader::GetMeasurementFrameMatrix()
+{
+  return this->MeasurementFrameMatrix;
+}
+
+//----------------------------------------------------------------------------
+vtkDoubleArray* vtkNrrdBridgeNRRDReader::GetDiffusionGradients()
+{
+  return this->DiffusionGradients;
+}
+
+//----------------------------------------------------------------------------
+vtkDoubleArray* vtkNrrdBridgeNRRDReader::GetBValues()
+{
+  return this->BValues;
+}
+
+//----------------------------------------------------------------------------
+void vtkNrrdBridgeNRRDReader::GetSpacing(double spacing[3])
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    spacing[i] = this->Spacing[i];
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkNrrdBridgeNRRDReader::GetOrigin(double origin[3])
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    origin[i] = this->Origin[i];
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkNrrdBridgeNRRDReader::GetIjkToRasDirections(double directions[3][3])
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      directions[i][j] = this->Directions[i][j];
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ReadHeader()
+{
+  this->ErrorString.clear();
+  this->HeaderFileName.clear();
+  this->HeaderFields.clear();
+  this->HeaderKeyValues.clear();
+  this->HeaderKeyOrder.clear();
+  this->FileSizes.clear();
+  this->FileKinds.clear();
+  this->SpatialAxes.clear();
+  this->DataFile.clear();
+  this->DataOffset = -1;
+  this->HasMeasurementFrame = false;
+  this->IsDiffusionWeighted = false;
+  this->NominalBValue = 0.0;
+  this->MeasurementFrameMatrix->Identity();
+  this->DiffusionGradients->Initialize();
+  this->DiffusionGradients->SetNumberOfComponents(3);
+  this->BValues->Initialize();
+  this->RasToIjkMatrix->Identity();
+  this->IjkToRasMatrix->Identity();
+  this->Dimensions[0] = this->Dimensions[1] = this->Dimensions[2] = 0;
+
+  if (!this->FileName || !*this->FileName)
+  {
+    this->SetError("ReadHeader: no file name");
+    return false;
+  }
+  std::ifstream is(this->FileName, std::ios::binary);
+  if (!is)
+  {
+    this->SetError(std::string("ReadHeader: cannot open file ") + this->FileName);
+    return false;
+  }
+  std::string line;
+  bool tooLong = false;
+  if (!ReadLine(is, line, tooLong) || line.size() != 8 || line.compare(0, 7, "NRRD000") != 0 ||
+    line[7] < '1' || line[7] > '9')
+  {
+    this->SetError(std::string("ReadHeader: not a NRRD file (no NRRD magic on the first line): ") +
+      this->FileName);
+    return false;
+  }
+  std::vector<std::string> lines;
+  size_t headerBytes = line.size() + 1;
+  bool blankLineFound = false;
+  while (ReadLine(is, line, tooLong))
+  {
+    headerBytes += line.size() + 1;
+    if (headerBytes > MaximumHeaderBytes)
+    {
+      tooLong = true;
+      break;
+    }
+    if (line.empty())
+    {
+      blankLineFound = true;
+      break;
+    }
+    lines.push_back(line);
+  }
+  if (tooLong)
+  {
+    this->SetError("ReadHeader: header line or header too long (damaged file?)");
+    return false;
+  }
+  if (blankLineFound)
+  {
+    const std::streamoff position = is.tellg();
+    this->DataOffset = position < 0 ? -1 : static_cast<long long>(position);
+  }
+  if (!this->ParseHeaderLines(lines))
+  {
+    return false;
+  }
+  if (!this->ComputeLayout())
+  {
+    return false;
+  }
+  if (this->DataFile.empty() && !blankLineFound)
+  {
+    this->SetError("ReadHeader: the header has no data (no blank line and no \"data file\" field)");
+    return false;
+  }
+  if (!this->ComputeGeometry())
+  {
+    return false;
+  }
+  std::string dataPath;
+  long long dataOffset = 0;
+  if (!this->CheckDataSize(dataPath, dataOffset))
+  {
+    return false;
+  }
+  this->ParseDiffusionKeys();
+  this->HeaderFileName = this->FileName;
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ParseHeaderLines(const std::vector<std::string>& lines)
+{
+  for (const std::string& raw : lines)
+  {
+    if (raw.empty() || raw[0] == '#')
+    {
+      continue;
+    }
+    const size_t keyValue = raw.find(":=");
+    const size_t colon = raw.find(": ");
+    if (keyValue != std::string::npos && (colon == std::string::npos || keyValue < colon))
+    {
+      const std::string key = raw.substr(0, keyValue);
+      const std::string value = UnescapeValue(raw.substr(keyValue + 2));
+      if (this->HeaderKeyValues.find(key) == this->HeaderKeyValues.end())
+      {
+        this->HeaderKeyOrder.push_back(key);
+      }
+      this->HeaderKeyValues[key] = value;
+      continue;
+    }
+    if (colon == std::string::npos)
+    {
+      this->SetError("ReadHeader: malformed header line \"" + raw.substr(0, 200) + "\"");
+      return false;
+    }
+    std::string field = Lower(Trim(raw.substr(0, colon)));
+    // Accept the older spellings without spaces.
+    static const std::pair<const char*, const char*> aliases[] = { { "datafile", "data file" },
+      { "lineskip", "line skip" }, { "byteskip", "byte skip" }, { "centerings", "centers" },
+      { "axismins", "axis mins" }, { "axismaxs", "axis maxs" }, { "oldmin", "old min" },
+      { "oldmax", "old max" }, { "blocksize", "block size" } };
+    for (const auto& alias : aliases)
+    {
+      if (field == alias.first)
+      {
+        field = alias.second;
+      }
+    }
+    this->HeaderFields[field] = Trim(raw.substr(colon + 2));
+    if (field == "data file" && this->HeaderFields[field].compare(0, 4, "LIST") == 0)
+    {
+      break; // the rest of the header lists data files (refused later)
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ComputeLayout()
+{
+  auto field = [this](const char* name) -> std::string {
+    auto it = this->HeaderFields.find(name);
+    return it == this->HeaderFields.end() ? std::string() : it->second;
+  };
+  const char* required[] = { "type", "dimension", "sizes", "encoding" };
+  for (const char* name : required)
+  {
+    if (this->HeaderFields.find(name) == this->HeaderFields.end())
+    {
+      this->SetError(std::string("ReadHeader: required field \"") + name + "\" missing");
+      return false;
+    }
+  }
+  this->FileScalarType = ScalarTypeFromName(field("type"));
+  if (this->FileScalarType == VTK_VOID)
+  {
+    this->SetError("ReadHeader: unsupported type \"" + field("type") + "\"");
+    return false;
+  }
+  switch (this->FileScalarType)
+  {
+    case VTK_SIGNED_CHAR:
+    case VTK_UNSIGNED_CHAR:
+      this->FileScalarSize = 1;
+      break;
+    case VTK_SHORT:
+    case VTK_UNSIGNED_SHORT:
+      this->FileScalarSize = 2;
+      break;
+    case VTK_INT:
+    case VTK_UNSIGNED_INT:
+    case VTK_FLOAT:
+      this->FileScalarSize = 4;
+      break;
+    default:
+      this->FileScalarSize = 8;
+      break;
+  }
+  long long dimension = 0;
+  if (!ParseInteger(field("dimension"), dimension) || dimension < 1 || dimension > 4)
+  {
+    this->SetError("ReadHeader: unsupported dimension \"" + field("dimension") +
+      "\" (1 to 4 are read)");
+    return false;
+  }
+  this->FileDimension = static_cast<int>(dimension);
+  const std::vector<std::string> sizeWords = SplitWords(field("sizes"));
+  if (static_cast<long long>(sizeWords.size()) != dimension)
+  {
+    this->SetError("ReadHeader: \"sizes\" does not have one entry per dimension");
+    return false;
+  }
+  for (const std::string& word : sizeWords)
+  {
+    long long size = 0;
+    if (!ParseInteger(word, size) || size < 1 || size > std::numeric_limits<int>::max())
+    {
+      this->SetError("ReadHeader: invalid size \"" + word + "\"");
+      return false;
+    }
+    this->FileSizes.push_back(size);
+  }
+  this->FileKinds = SplitWords(field("kinds"));
+  if (!this->FileKinds.empty() && static_cast<long long>(this->FileKinds.size()) != dimension)
+  {
+    this->SetError("ReadHeader: \"kinds\" does not have one entry per dimension");
+    return false;
+  }
+  if (this->FileKinds.empty())
+  {
+    this->FileKinds.assign(this->FileDimension, "???");
+  }
+
+  const std::string encoding = Lower(field("encoding"));
+  if (encoding == "raw")
+  {
+    this->Encoding = "raw";
+  }
+  else if (encoding == "gzip" || encoding == "gz")
+  {
+    this->Encoding = "gzip";
+  }
+  else if (encoding == "ascii" || encoding == "text" || encoding == "txt")
+  {
+    this->Encoding = "text";
+  }
+  else
+  {
+    this->SetError("ReadHeader: unsupported encoding \"" + field("encoding") + "\"");
+    return false;
+  }
+  const std::string endian = Lower(field("endian"));
+  if (endian.empty())
+  {
+    if (this->FileScalarSize > 1 && this->Encoding != "text")
+    {
+      this->SetError("ReadHeader: field \"endian\" missing for a multi-byte type");
+      return false;
+    }
+    this->FileBigEndian = MachineIsBigEndian();
+  }
+  else if (endian == "little" || endian == "big")
+  {
+    this->FileBigEndian = (endian == "big");
+  }
+  else
+  {
+    this->SetError("ReadHeader: invalid endian \"" + field("endian") + "\"");
+    return false;
+  }
+  this->LineSkip = 0;
+  this->ByteSkip = 0;
+  if (!field("line skip").empty() &&
+    (!ParseInteger(field("line skip"), this->LineSkip) || this->LineSkip < 0))
+  {
+    this->SetError("ReadHeader: invalid \"line skip\"");
+    return false;
+  }
+  if (!field("byte skip").empty() &&
+    (!ParseInteger(field("byte skip"), this->ByteSkip) || this->ByteSkip < -1 ||
+      (this->ByteSkip == -1 && this->Encoding != "raw")))
+  {
+    this->SetError("ReadHeader: invalid \"byte skip\"");
+    return false;
+  }
+  const std::string dataFile = field("data file");
+  if (!dataFile.empty())
+  {
+    const std::vector<std::string> words = SplitWords(dataFile);
+    if (words.size() != 1 || words[0] == "LIST")
+    {
+      this->SetError("ReadHeader: only a single detached data file is supported, not \"" +
+        dataFile + "\"");
+      return false;
+    }
+    this->DataFile = dataFile;
+  }
+
+  // Which axis holds the components: a range kind, else the axis without a
+  // space direction when there are more than three axes.
+  std::vector<std::vector<double>> directions;
+  const bool hasDirections = !field("space directions").empty();
+  if (hasDirections &&
+    (!ParseVectorList(field("space directions"), directions) ||
+      static_cast<int>(directions.size()) != this->FileDimension))
+  {
+    this->SetError("ReadHeader: invalid \"space directions\"");
+    return false;
+  }
+  this->ComponentAxis = -1;
+  for (int axis = 0; axis < this->FileDimension; ++axis)
+  {
+    const bool nonSpatial = IsRangeKind(this->FileKinds[axis]) ||
+      (hasDirections && directions[axis].empty());
+    if (nonSpatial)
+    {
+      if (this->ComponentAxis >= 0)
+      {
+        this->SetError("ReadHeader: more than one non-spatial axis");
+        return false;
+      }
+      this->ComponentAxis = axis;
+    }
+  }
+  if (this->ComponentAxis < 0 && this->FileDimension == 4)
+  {
+    // Four axes, none of them marked: a "time" axis, else the first one.
+    for (int axis = 0; axis < 4 && this->ComponentAxis < 0; ++axis)
+    {
+      if (Lower(this->FileKinds[axis]) == "time")
+      {
+        this->ComponentAxis = axis;
+      }
+    }
+    if (this->ComponentAxis < 0)
+    {
+      this->ComponentAxis = 0;
+    }
+  }
+  for (int axis = 0; axis < this->FileDimension; ++axis)
+  {
+    if (axis != this->ComponentAxis)
+    {
+      this->SpatialAxes.push_back(axis);
+    }
+  }
+  if (this->SpatialAxes.size() > 3 || this->SpatialAxes.empty())
+  {
+    this->SetError("ReadHeader: one to three spatial axes are needed");
+    return false;
+  }
+  this->NumberOfFileComponents =
+    this->ComponentAxis >= 0 ? this->FileSizes[this->ComponentAxis] : 1;
+  this->TensorKind =
+    this->ComponentAxis >= 0 ? TensorValuesForKind(this->FileKinds[this->ComponentAxis]) : 0;
+  if (this->TensorKind && this->TensorKind != this->NumberOfFileComponents)
+  {
+    this->SetError("ReadHeader: tensor kind \"" + this->FileKinds[this->ComponentAxis] +
+      "\" needs " + std::to_string(this->TensorKind) + " values per voxel");
+    return false;
+  }
+  if (this->NumberOfFileComponents > 100000)
+  {
+    this->SetError("ReadHeader: too many components per voxel");
+    return false;
+  }
+  this->NumberOfTuples = 1;
+  for (int i = 0; i < 3; ++i)
+  {
+    this->Dimensions[i] = 1;
+  }
+  for (size_t i = 0; i < this->SpatialAxes.size(); ++i)
+  {
+    this->Dimensions[i] = static_cast<int>(this->FileSizes[this->SpatialAxes[i]]);
+    if (!MultiplyChecked(this->NumberOfTuples, static_cast<size_t>(this->Dimensions[i]),
+          this->NumberOfTuples))
+    {
+      this->SetError("ReadHeader: image too large");
+      return false;
+    }
+  }
+  this->DataType = this->FileScalarType;
+  this->NumberOfComponents = this->TensorKind ? 9 : static_cast<int>(this->NumberOfFileComponents);
+  if (this->TensorKind)
+  {
+    this->PointDataType = Tensors;
+  }
+  else if (this->NumberOfComponents == 3 && this->ComponentAxis >= 0)
+  {
+    const std::string kind = Lower(this->FileKinds[this->ComponentAxis]);
+    this->PointDataType = (kind == "vector" || kind == "3-vector" || kind == "covariant-vector" ||
+                            kind == "normal" || kind == "3-gradient" || kind == "3-normal")
+      ? Vectors
+      : Scalars;
+  }
+  else
+  {
+    this->PointDataType = Scalars;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
+{
+  auto field = [this](const char* name) -> std::string {
+    auto it = this->HeaderFields.find(name);
+    return it == this->HeaderFields.end() ? std::string() : it->second;
+  };
+  double toRas[3] = { -1.0, -1.0, 1.0 };
+  std::string space = field("space");
+  if (!space.empty() && !SpaceToRas(space, toRas))
+  {
+    this->SetError("ReadHeader: unsupported space \"" + space + "\"");
+    return false;
+  }
+  int spaceDimension = 3;
+  if (!field("space dimension").empty())
+  {
+    long long value = 0;
+    if (!ParseInteger(field("space dimension"), value) || value < 1 || value > 3)
+    {
+      this->SetError("ReadHeader: unsupported \"space dimension\"");
+      return false;
+    }
+    spaceDimension = static_cast<int>(value);
+  }
+  if (!space.empty())
+  {
+    spaceDimension = 3;
+  }
+
+  // Columns of the IJK-to-space matrix and the origin, in file space.
+  double columns[3][3] = { { 0.0 } };
+  double origin[3] = { 0.0, 0.0, 0.0 };
+  bool columnSet[3] = { false, false, false };
+  std::vector<std::vector<double>> directions;
+  if (!field("space directions").empty())
+  {
+    ParseVectorList(field("space directions"), directions); // checked by ComputeLayout
+    for (size_t i = 0; i < this->SpatialAxes.size(); ++i)
+    {
+      const std::vector<double>& d = directions[this->SpatialAxes[i]];
+      if (static_cast<int>(d.size()) != spaceDimension)
+      {
+        this->SetError("ReadHeader: a space direction does not match the space dimension");
+        return false;
+      }
+      for (int k = 0; k < spaceDimension; ++k)
+      {
+        columns[i][k] = d[k];
+      }
+      columnSet[i] = vtkMath::Norm(columns[i]) > 0.0;
+      if (!columnSet[i])
+      {
+        this->SetError("ReadHeader: a space direction has zero length");
+        return false;
+      }
+    }
+  }
+  else
+  {
+    const std::vector<std::string> spacings = SplitWords(field("spacings"));
+    for (size_t i = 0; i < this->SpatialAxes.size(); ++i)
+    {
+      double spacing = 1.0;
+      if (spacings.size() == this->FileSizes.size())
+      {
+        double value = 1.0;
+        if (ParseDouble(spacings[this->SpatialAxes[i]], value) && std::isfinite(value) &&
+          value != 0.0)
+        {
+          spacing = value;
+        }
+      }
+      columns[i][i] = spacing;
+      columnSet[i] = true;
+    }
+    const std::vector<std::string> mins = SplitWords(field("axis mins"));
+    if (mins.size() == this->FileSizes.size())
+    {
+      for (size_t i = 0; i < this->SpatialAxes.size(); ++i)
+      {
+        double value = 0.0;
+        if (ParseDouble(mins[this->SpatialAxes[i]], value) && std::isfinite(value))
+        {
+          origin[i] = value;
+        }
+      }
+    }
+  }
+  if (!field("space origin").empty())
+  {
+    std::vector<std::vector<double>> origins;
+    if (!ParseVectorList(field("space origin"), origins) || origins.size() != 1 ||
+      static_cast<int>(origins[0].size()) != spaceDimension)
+    {
+      this->SetError("ReadHeader: invalid \"space origin\"");
+      return false;
+    }
+    for (int k = 0; k < spaceDimension; ++k)
+    {
+      origin[k] = origins[0][k];
+    }
+  }
+  // Missing axes of a 1-D or 2-D image: complete a right-handed frame.
+  if (!columnSet[1])
+  {
+    double helper[3] = { 0.0, 1.0, 0.0 };
+    double unit0[3] = { columns[0][0], columns[0][1], columns[0][2] };
+    vtkMath::Normalize(unit0);
+    if (std::fabs(vtkMath::Dot(unit0, helper)) > 0.9)
+    {
+      helper[0] = 1.0;
+      helper[1] = 0.0;
+    }
+    double c[3];
+    vtkMath::Cross(helper, unit0, c);
+    vtkMath::Cross(unit0, c, columns[1]);
+    vtkMath::Normalize(columns[1]);
+  }
+  if (!columnSet[2])
+  {
+    vtkMath::Cross(columns[0], columns[1], columns[2]);
+    if (vtkMath::Normalize(columns[2]) == 0.0)
+    {
+      columns[2][2] = 1.0;
+    }
+  }
+
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int r = 0; r < 3; ++r)
+    {
+      ijkToRas->SetElement(r, i, toRas[r] * columns[i][r]);
+    }
+  }
+  for (int r = 0; r < 3; ++r)
+  {
+    ijkToRas->SetElement(r, 3, toRas[r] * origin[r]);
+  }
+  if (!this->UseNativeOrigin)
+  {
+    for (int r = 0; r < 3; ++r)
+    {
+      double center = 0.0;
+      for (int i = 0; i < 3; ++i)
+      {
+        center += ijkToRas->GetElement(r, i) * (this->Dimensions[i] - 1) / 2.0;
+      }
+      ijkToRas->SetElement(r, 3, -center);
+    }
+  }
+  if (ijkToRas->Determinant() == 0.0)
+  {
+    this->SetError("ReadHeader: the space directions are degenerate");
+    return false;
+  }
+  this->IjkToRasMatrix->DeepCopy(ijkToRas);
+  vtkMatrix4x4::Invert(ijkToRas, this->RasToIjkMatrix);
+  for (int i = 0; i < 3; ++i)
+  {
+    double column[3] = { ijkToRas->GetElement(0, i), ijkToRas->GetElement(1, i),
+      ijkToRas->GetElement(2, i) };
+    this->Spacing[i] = vtkMath::Normalize(column);
+    for (int r = 0; r < 3; ++r)
+    {
+      this->Directions[r][i] = column[r];
+    }
+    this->Origin[i] = ijkToRas->GetElement(i, 3);
+  }
+
+  // Measurement frame: vectors are the columns, in file space.
+  if (!field("measurement frame").empty())
+  {
+    std::vector<std::vector<double>> frame;
+    if (!ParseVectorList(field("measurement frame"), frame) ||
+      static_cast<int>(frame.size()) != spaceDimension)
+    {
+      this->SetError("ReadHeader: invalid \"measurement frame\"");
+      return false;
+    }
+    for (int c = 0; c < spaceDimension; ++c)
+    {
+      if (static_cast<int>(frame[c].size()) != spaceDimension)
+      {
+        this->SetError("ReadHeader: invalid \"measurement frame\"");
+        return false;
+      }
+      for (int r = 0; r < spaceDimension; ++r)
+      {
+        this->MeasurementFrameMatrix->SetElement(r, c, toRas[r] * frame[c][r]);
+      }
+    }
+    this->HasMeasurementFrame = true;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkNrrdBridgeNRRDReader::ParseDiffusionKeys()
+{
+  auto modality = this->HeaderKeyValues.find("modality");
+  this->IsDiffusionWeighted =
+    modality != this->HeaderKeyValues.end() && Trim(modality->second) == "DWMRI";
+  if (!this->IsDiffusionWeighted)
+  {
+    return;
+  }
+  auto bvalue = this->HeaderKeyValues.find("DWMRI_b-value");
+  if (bvalue == this->HeaderKeyValues.end() || !ParseDouble(bvalue->second, this->NominalBValue) ||
+    !std::isfinite(this->NominalBValue))
+  {
+    vtkWarningMacro(<< "ReadHeader: DWMRI file without a valid \"DWMRI_b-value\"");
+    this->NominalBValue = 0.0;
+  }
+  const int count = this->NumberOfComponents;
+  this->DiffusionGradients->SetNumberOfTuples(count);
+  this->BValues->SetNumberOfTuples(count);
+  std::vector<std::vector<double>> gradients(count, std::vector<double>(3, 0.0));
+  std::vector<bool> found(count, false);
+  for (int i = 0; i < count; ++i)
+  {
+    char key[64];
+    std::snprintf(key, sizeof(key), "DWMRI_gradient_%04d", i);
+    auto it = this->HeaderKeyValues.find(key);
+    if (it == this->HeaderKeyValues.end())
+    {
+      continue;
+    }
+    std::string text = it->second;
+    std::replace(text.begin(), text.end(), ',', ' ');
+    const std::vector<std::string> words = SplitWords(text);
+    double g[3] = { 0.0, 0.0, 0.0 };
+    bool ok = words.size() == 3;
+    for (size_t k = 0; ok && k < 3; ++k)
+    {
+      ok = ParseDouble(words[k], g[k]) && std::isfinite(g[k]);
+    }
+    if (!ok)
+    {
+      vtkWarningMacro(<< "ReadHeader: invalid gradient " << key << " \"" << it->second << "\"");
+      continue;
+    }
+    gradients[i].assign(g, g + 3);
+    found[i] = true;
+    // "DWMRI_NEX_NNNN:=n": the gradient is repeated n times.
+    char nexKey[64];
+    std::snprintf(nexKey, sizeof(nexKey), "DWMRI_NEX_%04d", i);
+    auto nex = this->HeaderKeyValues.find(nexKey);
+    long long repeats = 0;
+    if (nex != this->HeaderKeyValues.end() && ParseInteger(nex->second, repeats))
+    {
+      for (long long r = 1; r < repeats && i + r < count; ++r)
+      {
+        gradients[i + r] = gradients[i];
+        found[i + r] = true;
+      }
+    }
+  }
+  double maximumSquared = 0.0;
+  for (int i = 0; i < count; ++i)
+  {
+    if (!found[i])
+    {
+      vtkWarningMacro(<< "ReadHeader: DWMRI gradient " << i << " missing");
+    }
+    const double* g = gradients[i].data();
+    maximumSquared = std::max(maximumSquared, g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    double g[3] = { gradients[i][0], gradients[i][1], gradients[i][2] };
+    const double squared = vtkMath::Dot(g, g);
+    this->BValues->SetValue(
+      i, maximumSquared > 0.0 ? this->NominalBValue * squared / maximumSquared : 0.0);
+    if (squared > 0.0)
+    {
+      vtkMath::Normalize(g);
+    }
+    this->DiffusionGradients->SetTuple(i, g);
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::CheckDataSize(std::string& dataPath, long long& dataOffset)
+{
+  size_t values = 0;
+  size_t bytes = 0;
+  if (!MultiplyChecked(this->NumberOfTuples, static_cast<size_t>(this->NumberOfFileComponents),
+        values) ||
+    !MultiplyChecked(values, static_cast<size_t>(this->FileScalarSize), bytes) ||
+    bytes > static_cast<size_t>(std::numeric_limits<long long>::max() / 2))
+  {
+    this->SetError("ReadHeader: image too large");
+    return false;
+  }
+  if (this->DataFile.empty())
+  {
+    dataPath = this->FileName;
+    dataOffset = this->DataOffset;
+  }
+  else
+  {
+    dataPath = this->DataFile;
+    if (!vtksys::SystemTools::FileIsFullPath(dataPath))
+    {
+      dataPath = vtksys::SystemTools::GetFilenamePath(this->FileName) + "/" + dataPath;
+    }
+    dataOffset = 0;
+  }
+  if (!vtksys::SystemTools::FileExists(dataPath, true))
+  {
+    this->SetError("ReadHeader: data file not found: " + dataPath);
+    return false;
+  }
+  const long long fileSize = static_cast<long long>(vtksys::SystemTools::FileLength(dataPath));
+  // Line skips are taken as they come in ReadRawData; here they can only
+  // shorten what is available, so the bound below stays valid.
+  long long available = fileSize - dataOffset;
+  if (this->ByteSkip > 0)
+  {
+    available -= this->ByteSkip;
+  }
+  if (available < 0)
+  {
+    available = 0;
+  }
+  std::ostringstream why;
+  if (this->Encoding == "raw")
+  {
+    if (static_cast<long long>(bytes) > available)
+    {
+      why << "ReadHeader: the file holds " << available << " bytes of data but the header needs "
+          << bytes << " (truncated file or wrong sizes)";
+      this->SetError(why.str());
+      return false;
+    }
+  }
+  else if (this->Encoding == "gzip")
+  {
+    if (static_cast<double>(bytes) > static_cast<double>(available) * MaximumGzipRatio + 1024.0)
+    {
+      why << "ReadHeader: " << available << " bytes of compressed data cannot hold the " << bytes
+          << " bytes the header needs";
+      this->SetError(why.str());
+      return false;
+    }
+  }
+  else // text: every value takes at least one character and a separator
+  {
+    if (values > 0 && static_cast<long long>(values) > (available + 1) / 2)
+    {
+      why << "ReadHeader: " << available << " bytes of text cannot hold the " << values
+          << " values the header needs";
+      this->SetError(why.str());
+      return false;
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ReadRawData(
+  const std::string& path, long long offset, void* buffer, size_t bytes)
+{
+  std::ifstream is(path, std::ios::binary);
+  if (!is)
+  {
+    this->SetError("ReadData: cannot open data file " + path);
+    return false;
+  }
+  if (this->ByteSkip == -1)
+  {
+    const long long fileSize = static_cast<long long>(vtksys::SystemTools::FileLength(path));
+    is.seekg(static_cast<std::streamoff>(fileSize - static_cast<long long>(bytes)));
+  }
+  else
+  {
+    is.seekg(static_cast<std::streamoff>(offset));
+    std::string line;
+    bool tooLong = false;
+    for (long long i = 0; i < this->LineSkip; ++i)
+    {
+      if (!ReadLine(is, line, tooLong))
+      {
+        this->SetError("ReadData: cannot skip the lines the header asks for");
+        return false;
+      }
+    }
+    is.seekg(static_cast<std::streamoff>(this->ByteSkip), std::ios::cur);
+  }
+  is.read(static_cast<char*>(buffer), static_cast<std::streamsize>(bytes));
+  if (!is || static_cast<size_t>(is.gcount()) != bytes)
+  {
+    this->SetError("ReadData: the data file is shorter than the header says: " + path);
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ReadGzipData(
+  const std::string& path, long long offset, void* buffer, size_t bytes)
+{
+  std::ifstream is(path, std::ios::binary);
+  if (!is)
+  {
+    this->SetError("ReadData: cannot open data file " + path);
+    return false;
+  }
+  is.seekg(static_cast<std::streamoff>(offset));
+  std::string line;
+  bool tooLong = false;
+  for (long long i = 0; i < this->LineSkip; ++i)
+  {
+    if (!ReadLine(is, line, tooLong))
+    {
+      this->SetError("ReadData: cannot skip the lines the header asks for");
+      return false;
+    }
+  }
+  z_stream stream;
+  std::memset(&stream, 0, sizeof(stream));
+  if (inflateInit2(&stream, 15 + 32) != Z_OK) // gzip or zlib header
+  {
+    this->SetError("ReadData: cannot initialise decompression");
+    return false;
+  }
+  std::vector<unsigned char> input(1 << 16);
+  unsigned char* out = static_cast<unsigned char*>(buffer);
+  size_t produced = 0;
+  long long toSkip = this->ByteSkip; // byte skip counts in decompressed bytes
+  std::vector<unsigned char> skipBuffer;
+  bool ok = true;
+  bool finished = false;
+  while (ok && !finished && produced < bytes)
+  {
+    if (stream.avail_in == 0)
+    {
+      is.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
+      const std::streamsize got = is.gcount();
+      if (got <= 0)
+      {
+        break;
+      }
+      stream.next_in = input.data();
+      stream.avail_in = static_cast<uInt>(got);
+    }
+    if (toSkip > 0)
+    {
+      skipBuffer.resize(static_cast<size_t>(std::min<long long>(toSkip, 1 << 16)));
+      stream.next_out = skipBuffer.data();
+      stream.avail_out = static_cast<uInt>(skipBuffer.size());
+    }
+    else
+    {
+      const size_t left = bytes - produced;
+      stream.next_out = out + produced;
+      stream.avail_out = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+    }
+    const uInt before = stream.avail_out;
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    const size_t made = before - stream.avail_out;
+    if (toSkip > 0)
+    {
+      toSkip -= static_cast<long long>(made);
+    }
+    else
+    {
+      produced += made;
+    }
+    if (status == Z_STREAM_END)
+    {
+      // Another gzip member may follow.
+      if (stream.avail_in > 0 || is.peek() != std::char_traits<char>::eof())
+      {
+        if (inflateReset(&stream) != Z_OK)
+        {
+          ok = false;
+        }
+      }
+      else
+      {
+        finished = true;
+      }
+    }
+    else if (status != Z_OK && status != Z_BUF_ERROR)
+    {
+      ok = false;
+    }
+    else if (status == Z_BUF_ERROR && made == 0 && stream.avail_in > 0)
+    {
+      ok = false;
+    }
+  }
+  // Read on to the end of the stream so that its checksum is verified.
+  unsigned char scratch[4096];
+  while (ok && !finished)
+  {
+    if (stream.avail_in == 0)
+    {
+      is.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
+      const std::streamsize got = is.gcount();
+      if (got <= 0)
+      {
+        ok = false; // the stream ends early: truncated
+        break;
+      }
+      stream.next_in = input.data();
+      stream.avail_in = static_cast<uInt>(got);
+    }
+    stream.next_out = scratch;
+    stream.avail_out = sizeof(scratch);
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    if (status == Z_STREAM_END)
+    {
+      finished = true;
+    }
+    else if (status != Z_OK && !(status == Z_BUF_ERROR && stream.avail_in == 0))
+    {
+      ok = false;
+    }
+  }
+  inflateEnd(&stream);
+  if (!ok)
+  {
+    this->SetError("ReadData: the compressed data is damaged: " + path);
+    return false;
+  }
+  if (produced != bytes)
+  {
+    std::ostringstream why;
+    why << "ReadData: the compressed data holds " << produced << " bytes, the header needs "
+        << bytes << ": " << path;
+    this->SetError(why.str());
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ReadTextData(
+  const std::string& path, long long offset, vtkDataArray* array, size_t count)
+{
+  std::ifstream is(path, std::ios::binary);
+  if (!is)
+  {
+    this->SetError("ReadData: cannot open data file " + path);
+    return false;
+  }
+  is.seekg(static_cast<std::streamoff>(offset));
+  std::string line;
+  bool tooLong = false;
+  for (long long i = 0; i < this->LineSkip; ++i)
+  {
+    if (!ReadLine(is, line, tooLong))
+    {
+      this->SetError("ReadData: cannot skip the lines the header asks for");
+      return false;
+    }
+  }
+  size_t index = 0;
+  std::string token;
+  char c = 0;
+  auto flush = [&]() -> bool {
+    if (token.empty())
+    {
+      return true;
+    }
+    double value = 0.0;
+    if (!ParseDouble(token, value) || index >= count)
+    {
+      return false;
+    }
+    array->SetVariantValue(static_cast<vtkIdType>(index++), vtkVariant(value));
+    token.clear();
+    return true;
+  };
+  while (index < count && is.get(c))
+  {
+    if (std::isspace(static_cast<unsigned char>(c)) || c == ',')
+    {
+      if (!flush())
+      {
+        this->SetError("ReadData: invalid number in text data");
+        return false;
+      }
+    }
+    else
+    {
+      token += c;
+      if (token.size() > 64)
+      {
+        this->SetError("ReadData: invalid number in text data");
+        return false;
+      }
+    }
+  }
+  if (!flush() || index != count)
+  {
+    this->SetError("ReadData: the text data holds fewer values than the header says");
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+int vtkNrrdBridgeNRRDReader::RequestInformation(
+  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+{
+  if (!this->ReadHeader())
+  {
+    return 0;
+  }
+  vtkInformation* outInfo = outputVector->GetInformationObject(0);
+  int extent[6] = { 0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0,
+    this->Dimensions[2] - 1 };
+  outInfo->Set(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent, 6);
+  double spacing[3] = { 1.0, 1.0, 1.0 };
+  double origin[3] = { 0.0, 0.0, 0.0 };
+  outInfo->Set(vtkDataObject::SPACING(), spacing, 3);
+  outInfo->Set(vtkDataObject::ORIGIN(), origin, 3);
+  vtkDataObject::SetPointDataActiveScalarInfo(outInfo, this->DataType, this->NumberOfComponents);
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkNrrdBridgeNRRDReader::RequestData(
+  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+{
+  vtkInformation* outInfo = outputVector->GetInformationObject(0);
+  vtkImageData* output = vtkImageData::SafeDownCast(outInfo->Get(vtkDataObject::DATA_OBJECT()));
+  if (!output)
+  {
+    return 0;
+  }
+  output->Initialize();
+  if (this->HeaderFileName.empty() || !this->FileName || this->HeaderFileName != this->FileName)
+  {
+    if (!this->ReadHeader())
+    {
+      return 0;
+    }
+  }
+  std::string dataPath;
+  long long dataOffset = 0;
+  if (!this->CheckDataSize(dataPath, dataOffset))
+  {
+    return 0;
+  }
+  const size_t fileValues = this->NumberOfTuples * static_cast<size_t>(this->NumberOfFileComponents);
+  const size_t bytes = fileValues * static_cast<size_t>(this->FileScalarSize);
+
+  vtkSmartPointer<vtkDataArray> fileArray;
+  try
+  {
+    fileArray.TakeReference(vtkDataArray::CreateDataArray(this->FileScalarType));
+    fileArray->SetNumberOfComponents(static_cast<int>(this->NumberOfFileComponents));
+    if (!fileArray->Allocate(static_cast<vtkIdType>(fileValues)) ||
+      (fileArray->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples)),
+        fileArray->GetNumberOfValues() != static_cast<vtkIdType>(fileValues)))
+    {
+      this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
+      return 0;
+    }
+  }
+  catch (const std::bad_alloc&)
+  {
+    this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
+    return 0;
+  }
+  void* buffer = fileArray->GetVoidPointer(0);
+  bool ok = false;
+  if (this->Encoding == "raw")
+  {
+    ok = this->ReadRawData(dataPath, dataOffset, buffer, bytes);
+  }
+  else if (this->Encoding == "gzip")
+  {
+    ok = this->ReadGzipData(dataPath, dataOffset, buffer, bytes);
+  }
+  else
+  {
+    ok = this->ReadTextData(dataPath, dataOffset, fileArray, fileValues);
+  }
+  if (!ok)
+  {
+    return 0;
+  }
+  if (this->Encoding != "text" && this->FileScalarSize > 1 &&
+    this->FileBigEndian != MachineIsBigEndian())
+  {
+    SwapBytes(buffer, fileValues, this->FileScalarSize);
+  }
+
+  // Move the component axis to the front (fastest), keeping the order of the
+  // spatial axes.
+  if (this->ComponentAxis > 0)
+  {
+    vtkSmartPointer<vtkDataArray> permuted;
+    permuted.TakeReference(fileArray->NewInstance());
+    permuted->SetNumberOfComponents(fileArray->GetNumberOfComponents());
+    permuted->SetNumberOfTuples(fileArray->GetNumberOfTuples());
+    const size_t elementSize = static_cast<size_t>(this->FileScalarSize);
+    const unsigned char* in = static_cast<const unsigned char*>(buffer);
+    unsigned char* out = static_cast<unsigned char*>(permuted->GetVoidPointer(0));
+    // Strides (in elements) of each file axis.
+    std::vector<size_t> stride(this->FileDimension, 1);
+    for (int a = 1; a < this->FileDimension; ++a)
+    {
+      stride[a] = stride[a - 1] * static_cast<size_t>(this->FileSizes[a - 1]);
+    }
+    const size_t components = static_cast<size_t>(this->NumberOfFileComponents);
+    const size_t componentStride = stride[this->ComponentAxis];
+    std::vector<long long> index(this->SpatialAxes.size(), 0);
+    for (size_t tuple = 0; tuple < this->NumberOfTuples; ++tuple)
+    {
+      size_t base = 0;
+      for (size_t s = 0; s < this->SpatialAxes.size(); ++s)
+      {
+        base += static_cast<size_t>(index[s]) * stride[this->SpatialAxes[s]];
+      }
+      for (size_t c = 0; c < components; ++c)
+      {
+        std::memcpy(out + (tuple * components + c) * elementSize,
+          in + (base + c * componentStride) * elementSize, elementSize);
+      }
+      for (size_t s = 0; s < this->SpatialAxes.size(); ++s)
+      {
+        if (++index[s] < this->FileSizes[this->SpatialAxes[s]])
+        {
+          break;
+        }
+        index[s] = 0;
+      }
+    }
+    fileArray = permuted;
+  }
+
+  output->SetExtent(0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0,
+    this->Dimensions[2] - 1);
+  output->SetSpacing(1.0, 1.0, 1.0);
+  output->SetOrigin(0.0, 0.0, 0.0);
+  if (this->TensorKind)
+  {
+    vtkSmartPointer<vtkDataArray> tensors;
+    tensors.TakeReference(fileArray->NewInstance());
+    tensors->SetNumberOfComponents(9);
+    tensors->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples));
+    const int skip = (this->TensorKind == 7 || this->TensorKind == 10) ? 1 : 0;
+    // Symmetric order xx xy xz yy yz zz
+    static const int symmetric[9] = { 0, 1, 2, 1, 3, 4, 2, 4, 5 };
+    double values[10];
+    double full[9];
+    for (vtkIdType t = 0; t < static_cast<vtkIdType>(this->NumberOfTuples); ++t)
+    {
+      fileArray->GetTuple(t, values);
+      for (int k = 0; k < 9; ++k)
+      {
+        full[k] = (this->TensorKind <= 7) ? values[skip + symmetric[k]] : values[skip + k];
+      }
+      tensors->SetTuple(t, full);
+    }
+    tensors->SetName("NRRDImage");
+    output->GetPointData()->SetTensors(tensors);
+  }
+  else
+  {
+    fileArray->SetName("NRRDImage");
+    output->GetPointData()->SetScalars(fileArray);
+  }
+  this->ErrorString.clear();
+  return 1;
+}

@@ -1,0 +1,180 @@
+#ifndef vtkNrrdBridgeNRRDReader_h
+#define vtkNrrdBridgeNRRDReader_h
+
+#include "vtkNrrdBridgeExport.h"
+
+#include <vtkImageAlgorithm.h>
+#include <vtkSmartPointer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class vtkDoubleArray;
+class vtkMatrix4x4;
+
+/// Reads NRRD files (attached ".nrrd" and detached ".nhdr" headers) into
+/// vtkImageData.
+///
+/// The output image has origin (0, 0, 0) and spacing (1, 1, 1): the geometry
+/// is in GetIjkToRasMatrix() / GetRasToIjkMatrix(), converted from the file's
+/// space ("left-posterior-superior", "right-anterior-superior", ...) to RAS.
+/// A file without space information is taken to be in LPS, as ITK does.
+///
+/// A non-spatial axis (kind "list", "vector", a colour or a matrix kind, or
+/// the axis without a space direction) becomes the components of the point
+/// data, wherever it is stored. Tensor kinds ("3D-symmetric-matrix",
+/// "3D-masked-symmetric-matrix", "3D-matrix", "3D-masked-matrix") become
+/// 9-component point-data tensors (mask dropped); everything else is point
+/// scalars named "NRRDImage".
+///
+/// Header "key:=value" pairs are in GetHeaderKeysVector()/GetHeaderValue();
+/// the basic fields ("type", "sizes", "space directions", ...) in
+/// GetHeaderFieldValue(). For diffusion-weighted files ("modality:=DWMRI") the
+/// gradients and b-values are parsed as well.
+///
+/// Bad input never crashes: the header is checked and the data present in the
+/// file is compared with the sizes before any allocation. Every failure is
+/// reported with vtkErrorMacro and kept in GetErrorString().
+class VTKNRRDBRIDGE_EXPORT vtkNrrdBridgeNRRDReader : public vtkImageAlgorithm
+{
+public:
+  static vtkNrrdBridgeNRRDReader* New();
+  vtkTypeMacro(vtkNrrdBridgeNRRDReader, vtkImageAlgorithm);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  enum PointDataTypes
+  {
+    Scalars = 0,
+    Vectors = 1,
+    Tensors = 2
+  };
+
+  vtkSetStringMacro(FileName);
+  vtkGetStringMacro(FileName);
+
+  /// 1 when the file starts with the NRRD magic ("NRRD000" and a digit).
+  virtual int CanReadFile(const char* fileName);
+
+  /// When off, the origin is moved so that the centre of the volume is at
+  /// RAS (0, 0, 0). Default on.
+  vtkSetMacro(UseNativeOrigin, bool);
+  vtkGetMacro(UseNativeOrigin, bool);
+  vtkBooleanMacro(UseNativeOrigin, bool);
+
+  /// Parses and checks the header of FileName (done by UpdateInformation as
+  /// well). Returns false with GetErrorString() set when the file cannot be
+  /// read.
+  bool ReadHeader();
+
+  /// Text of the last failure, empty after a successful read.
+  const char* GetErrorString() { return this->ErrorString.c_str(); }
+
+  /// The "key:=value" pairs of the header, in file order, values unescaped.
+  std::vector<std::string> GetHeaderKeysVector() const;
+  std::map<std::string, std::string> GetHeaderKeysMap() const { return this->HeaderKeyValues; }
+  /// Value of a "key:=value" pair; null when the key is absent.
+  const char* GetHeaderValue(const char* key);
+  /// Value of a basic field ("type", "sizes", "space", "kinds", ...) as written;
+  /// null when absent.
+  const char* GetHeaderFieldValue(const char* field);
+
+  vtkMatrix4x4* GetRasToIjkMatrix();
+  vtkMatrix4x4* GetIjkToRasMatrix();
+  /// Spacing, RAS origin and unit RAS axis directions (columns) of the grid.
+  void GetSpacing(double spacing[3]);
+  void GetOrigin(double origin[3]);
+  void GetIjkToRasDirections(double directions[3][3]);
+
+  /// The measurement frame, mapping measurement coordinates to RAS (the file's
+  /// frame, whose vectors are its columns, is converted from the file's space).
+  /// Identity when the file has none (see HasMeasurementFrame()).
+  vtkMatrix4x4* GetMeasurementFrameMatrix();
+  vtkGetMacro(HasMeasurementFrame, bool);
+
+  /// VTK scalar type and number of components of the image as stored in the
+  /// output (tensors: 9 components).
+  vtkGetMacro(DataType, int);
+  vtkGetMacro(NumberOfComponents, int);
+  /// Scalars, Vectors (a "vector"-like kind with 3 components) or Tensors.
+  vtkGetMacro(PointDataType, int);
+
+  /// True for "modality:=DWMRI" files.
+  vtkGetMacro(IsDiffusionWeighted, bool);
+  /// Unit gradient directions (one 3-tuple per component; zero for baselines),
+  /// in the measurement frame as the file gives them.
+  vtkDoubleArray* GetDiffusionGradients();
+  /// b-value per component: "DWMRI_b-value" scaled by the squared gradient
+  /// length relative to the longest gradient.
+  vtkDoubleArray* GetBValues();
+  vtkGetMacro(NominalBValue, double);
+
+protected:
+  vtkNrrdBridgeNRRDReader();
+  ~vtkNrrdBridgeNRRDReader() override;
+
+  int RequestInformation(vtkInformation* request, vtkInformationVector** inputVector,
+    vtkInformationVector* outputVector) override;
+  int RequestData(vtkInformation* request, vtkInformationVector** inputVector,
+    vtkInformationVector* outputVector) override;
+
+  void SetError(const std::string& message);
+  bool ParseHeaderLines(const std::vector<std::string>& lines);
+  bool ComputeLayout();
+  bool ComputeGeometry();
+  void ParseDiffusionKeys();
+  bool CheckDataSize(std::string& dataPath, long long& dataOffset);
+  bool ReadRawData(const std::string& path, long long offset, void* buffer, size_t bytes);
+  bool ReadGzipData(const std::string& path, long long offset, void* buffer, size_t bytes);
+  bool ReadTextData(const std::string& path, long long offset, vtkDataArray* array, size_t count);
+
+  char* FileName;
+  bool UseNativeOrigin;
+  std::string ErrorString;
+  std::string HeaderFileName; // the file that was parsed (for caching)
+
+  std::map<std::string, std::string> HeaderFields;
+  std::map<std::string, std::string> HeaderKeyValues;
+  std::vector<std::string> HeaderKeyOrder;
+
+  // Layout of the file
+  int FileDimension;
+  std::vector<long long> FileSizes;
+  std::vector<std::string> FileKinds;
+  int FileScalarType;
+  int FileScalarSize;
+  std::string Encoding;
+  bool FileBigEndian;
+  long long DataOffset; // offset in the header file where attached data starts (-1: detached)
+  std::string DataFile;
+  long long LineSkip;
+  long long ByteSkip;
+  int ComponentAxis; // -1: none
+  std::vector<int> SpatialAxes;
+  long long NumberOfFileComponents;
+  int TensorKind; // 0 none, else the number of stored values (6, 7, 9, 10)
+  size_t NumberOfTuples;
+
+  int Dimensions[3];
+  int DataType;
+  int NumberOfComponents;
+  int PointDataType;
+  bool HasMeasurementFrame;
+  bool IsDiffusionWeighted;
+  double NominalBValue;
+  double Spacing[3];
+  double Origin[3];
+  double Directions[3][3];
+
+  vtkSmartPointer<vtkMatrix4x4> RasToIjkMatrix;
+  vtkSmartPointer<vtkMatrix4x4> IjkToRasMatrix;
+  vtkSmartPointer<vtkMatrix4x4> MeasurementFrameMatrix;
+  vtkSmartPointer<vtkDoubleArray> DiffusionGradients;
+  vtkSmartPointer<vtkDoubleArray> BValues;
+
+private:
+  vtkNrrdBridgeNRRDReader(const vtkNrrdBridgeNRRDReader&) = delete;
+  void operator=(const vtkNrrdBridgeNRRDReader&) = delete;
+};
+
+#endif
