@@ -1,0 +1,31 @@
+#ifndef vtkKSDLLinearTransformNode_h
+#define vtkKSDLLinearTransformNode_h
+
+#include "vtkKSDLTransformNode.h"
+
+/// \brief A transform node whose transform to parent is a 4x4 matrix.
+///
+/// Non-linear transforms set on it are refused (the matrix stays as it was).
+class KSDLCORE_EXPORT vtkKSDLLinearTransformNode : public vtkKSDLTransformNode
+{
+public:
+  static vtkKSDLLinearTransformNode* New();
+  vtkTypeMacro(vtkKSDLLinearTransformNode, vtkKSDLTransformNode);
+
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "LinearTransform"; }
+
+  bool IsLinear() override { return true; }
+  bool CanApplyNonLinearTransforms() const override { return false; }
+  void ApplyTransform(vtkAbstractTransform* transform) override;
+
+protected:
+  vtkKSDLLinearTransformNode();
+  ~vtkKSDLLinearTransformNode() override;
+
+private:
+  vtkKSDLLinearTransformNode(const vtkKSDLLinearTransformNode&) = delete;
+  void operator=(const vtkKSDLLinearTransformNode&) = delete;
+};
+
+#endif

@@ -1,0 +1,90 @@
+#include "vtkKSDLTextStorageNode.h"
+
+#include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLTextNode.h"
+
+#include <vtkObjectFactory.h>
+#include <vtkStringArray.h>
+
+#include <vtksys/SystemTools.hxx>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLTextStorageNode);
+
+//----------------------------------------------------------------------------
+vtkKSDLTextStorageNode::vtkKSDLTextStorageNode()
+{
+  this->UseCompression = 0;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLTextStorageNode::~vtkKSDLTextStorageNode() = default;
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTextStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
+{
+  return refNode && refNode->IsA("vtkKSDLTextNode");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTextStorageNode::InitializeSupportedReadFileTypes()
+{
+  this->SupportedReadFileTypes->InsertNextValue("Text file (.txt)");
+  this->SupportedReadFileTypes->InsertNextValue("XML document (.xml)");
+  this->SupportedReadFileTypes->InsertNextValue("JSON document (.json)");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTextStorageNode::InitializeSupportedWriteFileTypes()
+{
+  this->SupportedWriteFileTypes->InsertNextValue("Text file (.txt)");
+  this->SupportedWriteFileTypes->InsertNextValue("XML document (.xml)");
+  this->SupportedWriteFileTypes->InsertNextValue("JSON document (.json)");
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLTextStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLTextNode* textNode = vtkKSDLTextNode::SafeDownCast(refNode);
+  std::string fullName = this->GetFullNameFromFileName();
+  unsigned long long size = vtksys::SystemTools::FileLength(fullName);
+  if (size > static_cast<unsigned long long>(MaximumFileSize))
+  {
+    this->UserMessages->AddError("Text file " + fullName + " is too large to read.");
+    return 0;
+  }
+  std::ifstream file(fullName.c_str(), std::ios::in | std::ios::binary);
+  if (!file)
+  {
+    this->UserMessages->AddError("Cannot open text file " + fullName + ".");
+    return 0;
+  }
+  std::ostringstream content;
+  content << file.rdbuf();
+  textNode->SetText(content.str(), VTK_ENCODING_UTF_8);
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLTextStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLTextNode* textNode = vtkKSDLTextNode::SafeDownCast(refNode);
+  std::string fullName = this->GetFullNameFromFileName();
+  std::ofstream file(fullName.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!file)
+  {
+    this->UserMessages->AddError("Cannot write text file " + fullName + ".");
+    return 0;
+  }
+  file << textNode->GetText();
+  file.close();
+  if (file.fail())
+  {
+    this->UserMessages->AddError("Failed to write text file " + fullName + ".");
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,487 @@
+#include "vtkKSDLTransformNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkGeneralTransform.h>
+#include <vtkLinearTransform.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+#include <vtkTransform.h>
+
+#include <cstring>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLTransformNode);
+
+//----------------------------------------------------------------------------
+vtkKSDLTransformNode::vtkKSDLTransformNode()
+{
+  this->SetAndObserveTransformToParent(nullptr);
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLTransformNode::~vtkKSDLTransformNode()
+{
+  if (this->TransformToParent && this->TransformObserverTag)
+  {
+    this->TransformToParent->RemoveObserver(this->TransformObserverTag);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "TransformToParent: " << this->GetTransformToParentInfo() << "\n";
+  os << indent << "CenterOfTransformation: " << DoublesToString(this->CenterOfTransformation, 3) << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::TransformCallback(vtkObject*, unsigned long, void* clientData, void*)
+{
+  vtkKSDLTransformNode* self = static_cast<vtkKSDLTransformNode*>(clientData);
+  if (self)
+  {
+    self->TransformModified();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::TransformModified()
+{
+  this->Modified();
+  this->InvokeCustomModifiedEvent(TransformModifiedEvent, this);
+}
+
+//----------------------------------------------------------------------------
+vtkAbstractTransform* vtkKSDLTransformNode::GetTransformToParent()
+{
+  return this->TransformToParent;
+}
+
+//----------------------------------------------------------------------------
+vtkAbstractTransform* vtkKSDLTransformNode::GetTransformFromParent()
+{
+  return this->TransformToParent ? this->TransformToParent->GetInverse() : nullptr;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::SetAndObserveTransformToParent(vtkAbstractTransform* transform)
+{
+  vtkSmartPointer<vtkAbstractTransform> newTransform = transform;
+  if (!newTransform)
+  {
+    newTransform = vtkSmartPointer<vtkTransform>::New();
+  }
+  if (newTransform == this->TransformToParent)
+  {
+    return;
+  }
+  if (this->IsA("vtkKSDLLinearTransformNode") && !vtkLinearTransform::SafeDownCast(newTransform))
+  {
+    vtkErrorMacro("SetAndObserveTransformToParent failed: a linear transform node takes linear transforms only");
+    return;
+  }
+  if (this->TransformToParent && this->TransformObserverTag)
+  {
+    this->TransformToParent->RemoveObserver(this->TransformObserverTag);
+    this->TransformObserverTag = 0;
+  }
+  this->TransformToParent = newTransform;
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetClientData(this);
+  callback->SetCallback(vtkKSDLTransformNode::TransformCallback);
+  this->TransformObserverTag = this->TransformToParent->AddObserver(vtkCommand::ModifiedEvent, callback);
+  this->TransformModified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::SetAndObserveTransformFromParent(vtkAbstractTransform* transform)
+{
+  if (!transform)
+  {
+    this->SetAndObserveTransformToParent(nullptr);
+    return;
+  }
+  vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(transform);
+  if (linear)
+  {
+    vtkNew<vtkMatrix4x4> inverse;
+    vtkMatrix4x4::Invert(linear->GetMatrix(), inverse);
+    vtkNew<vtkTransform> toParent;
+    toParent->SetMatrix(inverse);
+    this->SetAndObserveTransformToParent(toParent);
+    return;
+  }
+  vtkNew<vtkGeneralTransform> toParent;
+  toParent->Concatenate(transform);
+  toParent->Inverse();
+  this->SetAndObserveTransformToParent(toParent);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformNode::IsLinear()
+{
+  return vtkLinearTransform::SafeDownCast(this->TransformToParent) != nullptr;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformNode::IsTransformToWorldLinear()
+{
+  int depth = 0;
+  for (vtkKSDLTransformNode* node = this; node && depth < 10000; node = node->GetParentTransformNode(), ++depth)
+  {
+    if (!node->IsLinear())
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLTransformNode::GetMatrixTransformToParent(vtkMatrix4x4* matrix)
+{
+  if (!matrix)
+  {
+    return 0;
+  }
+  vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(this->TransformToParent);
+  if (!linear)
+  {
+    matrix->Identity();
+    return 0;
+  }
+  matrix->DeepCopy(linear->GetMatrix());
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLTransformNode::GetMatrixTransformFromParent(vtkMatrix4x4* matrix)
+{
+  vtkNew<vtkMatrix4x4> toParent;
+  int ok = this->GetMatrixTransformToParent(toParent);
+  if (matrix)
+  {
+    vtkMatrix4x4::Invert(toParent, matrix);
+  }
+  return ok;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::SetMatrixTransformToParent(vtkMatrix4x4* matrix)
+{
+  vtkTransform* current = vtkTransform::SafeDownCast(this->TransformToParent);
+  if (current && matrix)
+  {
+    // Same matrix: nothing changes.
+    bool same = true;
+    vtkMatrix4x4* currentMatrix = current->GetMatrix();
+    for (int i = 0; i < 4 && same; ++i)
+    {
+      for (int j = 0; j < 4 && same; ++j)
+      {
+        same = currentMatrix->GetElement(i, j) == matrix->GetElement(i, j);
+      }
+    }
+    if (same)
+    {
+      return;
+    }
+    current->SetMatrix(matrix);
+    return;
+  }
+  vtkNew<vtkTransform> transform;
+  if (matrix)
+  {
+    transform->SetMatrix(matrix);
+  }
+  this->SetAndObserveTransformToParent(transform);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::SetMatrixTransformFromParent(vtkMatrix4x4* matrix)
+{
+  vtkNew<vtkMatrix4x4> inverse;
+  if (matrix)
+  {
+    vtkMatrix4x4::Invert(matrix, inverse);
+  }
+  this->SetMatrixTransformToParent(inverse);
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLTransformNode::GetMatrixTransformToWorld(vtkMatrix4x4* matrix)
+{
+  if (!matrix)
+  {
+    return 0;
+  }
+  matrix->Identity();
+  int depth = 0;
+  for (vtkKSDLTransformNode* node = this; node && depth < 10000; node = node->GetParentTransformNode(), ++depth)
+  {
+    vtkNew<vtkMatrix4x4> toParent;
+    if (!node->GetMatrixTransformToParent(toParent))
+    {
+      matrix->Identity();
+      return 0;
+    }
+    vtkMatrix4x4::Multiply4x4(toParent, matrix, matrix);
+  }
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLTransformNode::GetMatrixTransformFromWorld(vtkMatrix4x4* matrix)
+{
+  if (!matrix)
+  {
+    return 0;
+  }
+  int ok = this->GetMatrixTransformToWorld(matrix);
+  matrix->Invert();
+  return ok;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::GetTransformToWorld(vtkGeneralTransform* transform)
+{
+  if (!transform)
+  {
+    return;
+  }
+  transform->Identity();
+  transform->PostMultiply();
+  int depth = 0;
+  for (vtkKSDLTransformNode* node = this; node && depth < 10000; node = node->GetParentTransformNode(), ++depth)
+  {
+    transform->Concatenate(node->GetTransformToParent());
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::GetTransformFromWorld(vtkGeneralTransform* transform)
+{
+  if (!transform)
+  {
+    return;
+  }
+  this->GetTransformToWorld(transform);
+  transform->Inverse();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::GetTransformBetweenNodes(vtkKSDLTransformNode* fromNode, vtkKSDLTransformNode* toNode,
+                                                    vtkGeneralTransform* transform)
+{
+  if (!transform)
+  {
+    return;
+  }
+  transform->Identity();
+  transform->PostMultiply();
+  if (fromNode)
+  {
+    vtkNew<vtkGeneralTransform> fromToWorld;
+    fromNode->GetTransformToWorld(fromToWorld);
+    transform->Concatenate(fromToWorld);
+  }
+  if (toNode)
+  {
+    vtkNew<vtkGeneralTransform> worldToTo;
+    toNode->GetTransformFromWorld(worldToTo);
+    transform->Concatenate(worldToTo);
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(vtkKSDLTransformNode* fromNode, vtkKSDLTransformNode* toNode,
+                                                          vtkMatrix4x4* matrix)
+{
+  if (!matrix)
+  {
+    return false;
+  }
+  vtkNew<vtkMatrix4x4> fromToWorld;
+  vtkNew<vtkMatrix4x4> worldToTo;
+  bool ok = true;
+  if (fromNode)
+  {
+    ok = fromNode->GetMatrixTransformToWorld(fromToWorld) && ok;
+  }
+  if (toNode)
+  {
+    ok = toNode->GetMatrixTransformFromWorld(worldToTo) && ok;
+  }
+  vtkMatrix4x4::Multiply4x4(worldToTo, fromToWorld, matrix);
+  if (!ok)
+  {
+    matrix->Identity();
+  }
+  return ok;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::Inverse()
+{
+  vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(this->TransformToParent);
+  if (linear)
+  {
+    vtkNew<vtkMatrix4x4> inverse;
+    vtkMatrix4x4::Invert(linear->GetMatrix(), inverse);
+    this->SetMatrixTransformToParent(inverse);
+    return;
+  }
+  vtkNew<vtkGeneralTransform> inverse;
+  inverse->Concatenate(this->TransformToParent);
+  inverse->Inverse();
+  this->SetAndObserveTransformToParent(inverse);
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLTransformNode::GetTransformToParentInfo()
+{
+  std::ostringstream info;
+  vtkNew<vtkMatrix4x4> matrix;
+  if (this->GetMatrixTransformToParent(matrix))
+  {
+    info << "Linear transform:";
+    for (int i = 0; i < 4; ++i)
+    {
+      info << (i ? " |" : "");
+      for (int j = 0; j < 4; ++j)
+      {
+        info << " " << DoubleToString(matrix->GetElement(i, j));
+      }
+    }
+  }
+  else
+  {
+    info << "Non-linear transform (" << this->TransformToParent->GetClassName() << ")";
+  }
+  return info.str();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::ApplyTransform(vtkAbstractTransform* transform)
+{
+  if (!transform)
+  {
+    return;
+  }
+  vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(transform);
+  if (linear && this->IsLinear())
+  {
+    this->ApplyTransformMatrix(linear->GetMatrix());
+    return;
+  }
+  // New transform to parent: first the current one, then the applied one.
+  vtkNew<vtkGeneralTransform> combined;
+  combined->PostMultiply();
+  combined->Concatenate(this->TransformToParent);
+  combined->Concatenate(transform);
+  this->SetAndObserveTransformToParent(combined);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::ApplyTransformMatrix(vtkMatrix4x4* transformMatrix)
+{
+  if (!transformMatrix)
+  {
+    return;
+  }
+  vtkNew<vtkMatrix4x4> toParent;
+  if (!this->GetMatrixTransformToParent(toParent))
+  {
+    vtkNew<vtkTransform> linear;
+    linear->SetMatrix(transformMatrix);
+    this->ApplyTransform(linear);
+    return;
+  }
+  vtkNew<vtkMatrix4x4> result;
+  vtkMatrix4x4::Multiply4x4(transformMatrix, toParent, result);
+  this->SetMatrixTransformToParent(result);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  // The transformable base re-raises the parent's TransformModifiedEvent.
+  this->Superclass::ProcessKSDLEvents(caller, event, callData);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::WriteXML(ostream& of, int indent)
+{
+  this->Superclass::WriteXML(of, indent);
+  vtkNew<vtkMatrix4x4> matrix;
+  if (this->GetMatrixTransformToParent(matrix))
+  {
+    WriteXMLAttribute(of, "matrixTransformToParent", DoublesToString(&matrix->Element[0][0], 16));
+  }
+  WriteXMLAttribute(of, "centerOfTransformation", DoublesToString(this->CenterOfTransformation, 3));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::ReadXMLAttributes(const char** atts)
+{
+  int wasModifying = this->StartModify();
+  this->Superclass::ReadXMLAttributes(atts);
+  for (const char** a = atts; a && a[0] && a[1]; a += 2)
+  {
+    if (!strcmp(a[0], "matrixTransformToParent"))
+    {
+      double values[16];
+      if (StringToDoubles(a[1], values, 16) == 16)
+      {
+        vtkNew<vtkMatrix4x4> matrix;
+        matrix->DeepCopy(values);
+        this->SetMatrixTransformToParent(matrix);
+      }
+      else
+      {
+        vtkErrorMacro("ReadXMLAttributes: matrixTransformToParent needs 16 numbers");
+      }
+    }
+    else if (!strcmp(a[0], "centerOfTransformation"))
+    {
+      double values[3];
+      if (StringToDoubles(a[1], values, 3) == 3)
+      {
+        this->SetCenterOfTransformation(values);
+      }
+    }
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+{
+  this->Superclass::CopyContent(anode, deepCopy);
+  vtkKSDLTransformNode* node = vtkKSDLTransformNode::SafeDownCast(anode);
+  if (!node)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  vtkNew<vtkMatrix4x4> matrix;
+  if (node->GetMatrixTransformToParent(matrix))
+  {
+    this->SetMatrixTransformToParent(matrix);
+  }
+  else if (deepCopy)
+  {
+    vtkSmartPointer<vtkAbstractTransform> copy =
+      vtkSmartPointer<vtkAbstractTransform>::Take(node->GetTransformToParent()->MakeTransform());
+    copy->DeepCopy(node->GetTransformToParent());
+    this->SetAndObserveTransformToParent(copy);
+  }
+  else
+  {
+    this->SetAndObserveTransformToParent(node->GetTransformToParent());
+  }
+  this->SetCenterOfTransformation(node->CenterOfTransformation);
+  this->EndModify(wasModifying);
+}

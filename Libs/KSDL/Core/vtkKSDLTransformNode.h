@@ -1,0 +1,94 @@
+#ifndef vtkKSDLTransformNode_h
+#define vtkKSDLTransformNode_h
+
+#include "vtkKSDLDisplayableNode.h"
+
+class vtkAbstractTransform;
+class vtkGeneralTransform;
+class vtkMatrix4x4;
+
+/// \brief A transform from the node's own coordinates to its parent's.
+///
+/// Holds the transform to parent (a linear vtkTransform by default; any
+/// vtkAbstractTransform may be set). Transforms chain through their own
+/// parent transforms up to the world. Any change of the transform, or of a
+/// parent's, raises TransformModifiedEvent (15000).
+///
+/// Scene files keep linear transforms (the 4x4 matrix to parent); a
+/// non-linear transform needs a storage node of its own.
+class KSDLCORE_EXPORT vtkKSDLTransformNode : public vtkKSDLDisplayableNode
+{
+public:
+  static vtkKSDLTransformNode* New();
+  vtkTypeMacro(vtkKSDLTransformNode, vtkKSDLDisplayableNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "Transform"; }
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLTransformNode);
+
+  /// The transform to parent (never null).
+  vtkAbstractTransform* GetTransformToParent();
+  /// The inverse of the transform to parent.
+  vtkAbstractTransform* GetTransformFromParent();
+  /// Sets the transform to parent (observed; null sets identity).
+  void SetAndObserveTransformToParent(vtkAbstractTransform* transform);
+  void SetAndObserveTransformFromParent(vtkAbstractTransform* transform);
+
+  virtual bool IsLinear();
+  bool IsTransformToParentLinear() { return this->IsLinear(); }
+  bool IsTransformToWorldLinear();
+  virtual bool IsComposite() { return false; }
+
+  /// Copies the matrix to parent into \a matrix. Returns 0 (identity copied)
+  /// when the transform is not linear.
+  int GetMatrixTransformToParent(vtkMatrix4x4* matrix);
+  int GetMatrixTransformFromParent(vtkMatrix4x4* matrix);
+  void SetMatrixTransformToParent(vtkMatrix4x4* matrix);
+  void SetMatrixTransformFromParent(vtkMatrix4x4* matrix);
+  /// The matrix to world through the chain; 0 when any link is non-linear.
+  int GetMatrixTransformToWorld(vtkMatrix4x4* matrix);
+  int GetMatrixTransformFromWorld(vtkMatrix4x4* matrix);
+  /// Concatenation of the transforms to world (any kind).
+  void GetTransformToWorld(vtkGeneralTransform* transform);
+  void GetTransformFromWorld(vtkGeneralTransform* transform);
+  /// Transform from the coordinates of \a fromNode to those of \a toNode
+  /// (null means world).
+  static void GetTransformBetweenNodes(vtkKSDLTransformNode* fromNode, vtkKSDLTransformNode* toNode,
+                                       vtkGeneralTransform* transform);
+  static bool GetMatrixTransformBetweenNodes(vtkKSDLTransformNode* fromNode, vtkKSDLTransformNode* toNode,
+                                             vtkMatrix4x4* matrix);
+  /// Inverts the transform to parent.
+  void Inverse();
+  /// Short text about the transform to parent.
+  std::string GetTransformToParentInfo();
+
+  vtkGetVector3Macro(CenterOfTransformation, double);
+  vtkSetVector3Macro(CenterOfTransformation, double);
+
+  bool CanApplyNonLinearTransforms() const override { return true; }
+  void ApplyTransform(vtkAbstractTransform* transform) override;
+  void ApplyTransformMatrix(vtkMatrix4x4* transformMatrix) override;
+  void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
+
+  /// Called when the transform to parent changed: raises the events.
+  void TransformModified();
+
+protected:
+  vtkKSDLTransformNode();
+  ~vtkKSDLTransformNode() override;
+
+  static void TransformCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
+
+  vtkSmartPointer<vtkAbstractTransform> TransformToParent;
+  unsigned long TransformObserverTag = 0;
+  double CenterOfTransformation[3] = { 0.0, 0.0, 0.0 };
+
+private:
+  vtkKSDLTransformNode(const vtkKSDLTransformNode&) = delete;
+  void operator=(const vtkKSDLTransformNode&) = delete;
+};
+
+#endif

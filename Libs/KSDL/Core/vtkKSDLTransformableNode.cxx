@@ -1,0 +1,144 @@
+#include "vtkKSDLTransformableNode.h"
+#include "vtkKSDLScene.h"
+#include "vtkKSDLTransformNode.h"
+
+#include <vtkGeneralTransform.h>
+#include <vtkIntArray.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkTransform.h>
+
+//----------------------------------------------------------------------------
+vtkKSDLTransformableNode::vtkKSDLTransformableNode() = default;
+
+//----------------------------------------------------------------------------
+vtkKSDLTransformableNode::~vtkKSDLTransformableNode() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformableNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "TransformNodeID: " << (this->GetTransformNodeID() ? this->GetTransformNodeID() : "(none)") << "\n";
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLTransformNode* vtkKSDLTransformableNode::GetParentTransformNode()
+{
+  return vtkKSDLTransformNode::SafeDownCast(this->GetNodeReference(GetTransformNodeReferenceRole()));
+}
+
+//----------------------------------------------------------------------------
+const char* vtkKSDLTransformableNode::GetTransformNodeID() const
+{
+  return this->GetNodeReferenceID(GetTransformNodeReferenceRole());
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformableNode::SetAndObserveTransformNodeID(const char* transformNodeID)
+{
+  if (transformNodeID && *transformNodeID && this->GetScene())
+  {
+    vtkKSDLNode* candidate = this->GetScene()->GetNodeByID(transformNodeID);
+    // Walk up from the new parent: reaching this node means a cycle.
+    int depth = 0;
+    for (vtkKSDLNode* node = candidate; node && depth < 10000; ++depth)
+    {
+      if (node == this)
+      {
+        vtkErrorMacro("SetAndObserveTransformNodeID failed: " << transformNodeID << " is transformed by "
+                                                              << (this->GetID() ? this->GetID() : "this node"));
+        return false;
+      }
+      vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
+      node = transformable ? transformable->GetParentTransformNode() : nullptr;
+    }
+  }
+  vtkNew<vtkIntArray> events;
+  events->InsertNextValue(TransformModifiedEvent);
+  this->SetAndObserveNodeReferenceID(GetTransformNodeReferenceRole(), transformNodeID, events);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformableNode::ApplyTransform(vtkAbstractTransform* /*transform*/) {}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformableNode::ApplyTransformMatrix(vtkMatrix4x4* transformMatrix)
+{
+  if (!transformMatrix)
+  {
+    return;
+  }
+  vtkNew<vtkTransform> transform;
+  transform->SetMatrix(transformMatrix);
+  this->ApplyTransform(transform);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformableNode::HardenTransform()
+{
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  if (!parent)
+  {
+    return true;
+  }
+  if (parent->IsTransformToWorldLinear())
+  {
+    vtkNew<vtkMatrix4x4> toWorld;
+    parent->GetMatrixTransformToWorld(toWorld);
+    this->ApplyTransformMatrix(toWorld);
+  }
+  else
+  {
+    if (!this->CanApplyNonLinearTransforms())
+    {
+      vtkErrorMacro("HardenTransform failed: " << this->GetClassName() << " cannot take a non-linear transform");
+      return false;
+    }
+    vtkNew<vtkGeneralTransform> toWorld;
+    parent->GetTransformToWorld(toWorld);
+    this->ApplyTransform(toWorld);
+  }
+  this->SetAndObserveTransformNodeID(nullptr);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformableNode::ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  this->Superclass::ProcessKSDLEvents(caller, event, callData);
+  if (event == TransformModifiedEvent && caller && caller == this->GetParentTransformNode())
+  {
+    this->InvokeCustomModifiedEvent(TransformModifiedEvent, this);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformableNode::OnNodeReferenceAdded(const std::string& role, vtkKSDLNode* node)
+{
+  this->Superclass::OnNodeReferenceAdded(role, node);
+  if (role == GetTransformNodeReferenceRole())
+  {
+    this->InvokeCustomModifiedEvent(TransformModifiedEvent, this);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformableNode::OnNodeReferenceModified(const std::string& role, vtkKSDLNode* node)
+{
+  this->Superclass::OnNodeReferenceModified(role, node);
+  if (role == GetTransformNodeReferenceRole())
+  {
+    this->InvokeCustomModifiedEvent(TransformModifiedEvent, this);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformableNode::OnNodeReferenceRemoved(const std::string& role, vtkKSDLNode* node)
+{
+  this->Superclass::OnNodeReferenceRemoved(role, node);
+  if (role == GetTransformNodeReferenceRole())
+  {
+    this->InvokeCustomModifiedEvent(TransformModifiedEvent, this);
+  }
+}
