@@ -1,0 +1,248 @@
+#include "ctkCollapsibleButton.h"
+#include "ctkCollapsibleGroupBox.h"
+#include "ctkPopupWidget.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+class ctkContainerWidgetsTest : public QObject
+{
+  Q_OBJECT
+
+private Q_SLOTS:
+  void collapsibleButton_data();
+  void collapsibleButton();
+  void collapsibleButtonKeepsHiddenChildren();
+  void collapsibleButtonClickHeaderOnly();
+  void collapsibleButtonChildAddedWhileCollapsed();
+  void collapsibleGroupBox();
+
+  void popupShowHide();
+  void popupAutoShowOnEnter();
+  void popupGeometry_data();
+  void popupGeometry();
+};
+
+void ctkContainerWidgetsTest::collapsibleButton_data()
+{
+  QTest::addColumn<int>("collapsedHeight");
+  QTest::newRow("default") << 10;
+  QTest::newRow("zero") << 0;
+  QTest::newRow("tall") << 30;
+}
+
+void ctkContainerWidgetsTest::collapsibleButton()
+{
+  QFETCH(int, collapsedHeight);
+  QWidget window;
+  QVBoxLayout* windowLayout = new QVBoxLayout(&window);
+  ctkCollapsibleButton* button = new ctkCollapsibleButton("Display");
+  windowLayout->addWidget(button);
+  QVBoxLayout* layout = new QVBoxLayout(button);
+  QLabel* label = new QLabel("contents");
+  layout->addWidget(label);
+  button->setCollapsedHeight(collapsedHeight);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+  QVERIFY(!button->collapsed());
+  QVERIFY(button->isChecked());
+  QVERIFY(label->isVisible());
+  QSignalSpy spy(button, SIGNAL(contentsCollapsed(bool)));
+  button->setCollapsed(true);
+  QVERIFY(button->collapsed());
+  QVERIFY(!button->isChecked());
+  QVERIFY(!label->isVisible());
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toBool(), true);
+  QCOMPARE(button->sizeHint().height(), button->headerHeight() + collapsedHeight);
+  QCOMPARE(button->maximumHeight(), button->headerHeight() + collapsedHeight);
+
+  button->setProperty("collapsed", false);
+  QVERIFY(label->isVisible());
+  QCOMPARE(spy.count(), 2);
+  QCOMPARE(button->maximumHeight(), QWIDGETSIZE_MAX);
+  QVERIFY(button->sizeHint().height() > button->headerHeight());
+  // The contents lie under the header.
+  QVERIFY(label->geometry().top() >= button->headerHeight());
+}
+
+void ctkContainerWidgetsTest::collapsibleButtonKeepsHiddenChildren()
+{
+  ctkCollapsibleButton button("Section");
+  QVBoxLayout* layout = new QVBoxLayout(&button);
+  QLabel* shown = new QLabel("shown");
+  QLabel* hidden = new QLabel("hidden");
+  layout->addWidget(shown);
+  layout->addWidget(hidden);
+  hidden->hide();
+  button.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&button));
+  button.setCollapsed(true);
+  button.setCollapsed(false);
+  QVERIFY(shown->isVisible());
+  QVERIFY(!hidden->isVisible()); // hidden by its owner, stays hidden
+}
+
+void ctkContainerWidgetsTest::collapsibleButtonClickHeaderOnly()
+{
+  ctkCollapsibleButton button("Section");
+  QVBoxLayout* layout = new QVBoxLayout(&button);
+  layout->addWidget(new QLabel("a"));
+  layout->addWidget(new QLabel("b"));
+  button.resize(200, 200);
+  button.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&button));
+  QSignalSpy clicked(&button, SIGNAL(clicked(bool)));
+  QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, QPoint(50, 150));
+  QVERIFY(!button.collapsed());
+  QCOMPARE(clicked.count(), 0);
+  QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, QPoint(50, button.headerHeight() / 2));
+  QVERIFY(button.collapsed());
+  QCOMPARE(clicked.count(), 1);
+  QCOMPARE(clicked.at(0).at(0).toBool(), false);
+}
+
+void ctkContainerWidgetsTest::collapsibleButtonChildAddedWhileCollapsed()
+{
+  ctkCollapsibleButton button("Section");
+  QVBoxLayout* layout = new QVBoxLayout(&button);
+  button.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&button));
+  button.setCollapsed(true);
+  QLabel* late = new QLabel("late");
+  layout->addWidget(late);
+  QApplication::processEvents();
+  QVERIFY(!late->isVisible());
+  button.setCollapsed(false);
+  QVERIFY(late->isVisible());
+}
+
+void ctkContainerWidgetsTest::collapsibleGroupBox()
+{
+  ctkCollapsibleGroupBox box("Advanced");
+  QVBoxLayout* layout = new QVBoxLayout(&box);
+  QPushButton* child = new QPushButton("child");
+  QPushButton* disabled = new QPushButton("disabled");
+  disabled->setEnabled(false);
+  layout->addWidget(child);
+  layout->addWidget(disabled);
+  box.setCollapsedHeight(7);
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  QVERIFY(box.isChecked());
+  QVERIFY(!box.collapsed());
+  box.setChecked(false);
+  QVERIFY(box.collapsed());
+  QVERIFY(!child->isVisible());
+  QVERIFY(child->isEnabled()); // hidden, not disabled
+  QVERIFY(box.sizeHint().height() < 60);
+  box.setCollapsed(false);
+  QVERIFY(box.isChecked());
+  QVERIFY(child->isVisible());
+  QVERIFY(child->isEnabled());
+  QVERIFY(!disabled->isEnabled()); // the owner's choice is kept
+}
+
+void ctkContainerWidgetsTest::popupShowHide()
+{
+  QWidget window;
+  QPushButton* base = new QPushButton("base", &window);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ctkPopupWidget* popup = new ctkPopupWidget(base);
+  QVBoxLayout* layout = new QVBoxLayout(popup);
+  layout->addWidget(new QLabel("popup contents"));
+  QCOMPARE(popup->baseWidget(), static_cast<QWidget*>(base));
+  QSignalSpy spy(popup, SIGNAL(popupOpened(bool)));
+  popup->showPopup();
+  QVERIFY(popup->isOpen());
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toBool(), true);
+  popup->hidePopup();
+  QVERIFY(!popup->isOpen());
+  QCOMPARE(spy.count(), 2);
+  popup->pinPopup(true);
+  QVERIFY(popup->isOpen());
+  popup->pinPopup(false);
+  popup->hidePopup();
+  QVERIFY(!popup->isOpen());
+}
+
+void ctkContainerWidgetsTest::popupAutoShowOnEnter()
+{
+  QWidget window;
+  QPushButton* base = new QPushButton("base", &window);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ctkPopupWidget* popup = new ctkPopupWidget(base);
+  new QLabel("contents", popup);
+  popup->setShowDelay(0);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(base, &enter);
+  QTest::qWait(20);
+  QVERIFY(!popup->isOpen()); // not active yet
+  popup->setActive(true);
+  QApplication::sendEvent(base, &enter);
+  QTRY_VERIFY(popup->isOpen());
+  popup->setAutoHide(true);
+  popup->setHideDelay(0);
+  QEvent leave(QEvent::Leave);
+  QCursor::setPos(window.mapToGlobal(QPoint(-500, -500)));
+  QApplication::sendEvent(base, &leave);
+  QTRY_VERIFY(!popup->isOpen());
+}
+
+void ctkContainerWidgetsTest::popupGeometry_data()
+{
+  QTest::addColumn<int>("orientation");
+  QTest::addColumn<int>("alignment");
+  QTest::addColumn<QString>("where");
+  QTest::newRow("below, justified") << int(Qt::Vertical) << int(Qt::AlignJustify | Qt::AlignBottom) << "below";
+  QTest::newRow("over, left top") << int(Qt::Vertical) << int(Qt::AlignLeft | Qt::AlignTop) << "top";
+  QTest::newRow("right") << int(Qt::Horizontal) << int(Qt::AlignTop) << "right";
+}
+
+void ctkContainerWidgetsTest::popupGeometry()
+{
+  QFETCH(int, orientation);
+  QFETCH(int, alignment);
+  QFETCH(QString, where);
+  QWidget window;
+  QPushButton* base = new QPushButton("base", &window);
+  base->setGeometry(20, 20, 100, 30);
+  window.resize(300, 300);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ctkPopupWidget popup(base);
+  popup.setFixedSize(60, 40);
+  popup.setOrientation(Qt::Orientations(orientation));
+  popup.setAlignment(Qt::Alignment(alignment));
+  const QRect baseRect(base->mapToGlobal(QPoint(0, 0)), base->size());
+  const QRect geometry = popup.desiredOpenGeometry();
+  if (where == "below")
+  {
+    QCOMPARE(geometry.top(), baseRect.bottom() + 1);
+    QCOMPARE(geometry.width(), baseRect.width());
+  }
+  else if (where == "top")
+  {
+    QCOMPARE(geometry.topLeft(), baseRect.topLeft());
+  }
+  else
+  {
+    QCOMPARE(geometry.left(), baseRect.right() + 1);
+    QCOMPARE(geometry.top(), baseRect.top());
+  }
+}
+
+int runContainerWidgetsTest(int argc, char** argv)
+{
+  ctkContainerWidgetsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "ctkContainerWidgetsTest.moc"

@@ -1,0 +1,285 @@
+#include "ctkPopupWidget.h"
+#include "ctkBasePopupWidget_p.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QTimer>
+
+class ctkPopupWidgetPrivate : public ctkBasePopupWidgetPrivate
+{
+  Q_DECLARE_PUBLIC(ctkPopupWidget);
+
+public:
+  explicit ctkPopupWidgetPrivate(ctkPopupWidget& object)
+    : ctkBasePopupWidgetPrivate(object)
+  {
+  }
+  void init() override;
+  void watchBaseWidget(bool watch);
+  /// True when the mouse is over the base widget, the popup or one of the
+  /// popup's own popups (menus, combo lists).
+  bool isMouseOver() const;
+
+  bool Active = false;
+  bool AutoShow = true;
+  int ShowDelay = 20;
+  bool AutoHide = true;
+  int HideDelay = 200;
+  bool Pinned = false;
+  QTimer* ShowTimer = nullptr;
+  QTimer* HideTimer = nullptr;
+};
+
+void ctkPopupWidgetPrivate::init()
+{
+  Q_Q(ctkPopupWidget);
+  ctkBasePopupWidgetPrivate::init();
+  ShowTimer = new QTimer(q);
+  ShowTimer->setSingleShot(true);
+  HideTimer = new QTimer(q);
+  HideTimer->setSingleShot(true);
+  QObject::connect(ShowTimer, &QTimer::timeout, q, &ctkPopupWidget::updatePopup);
+  QObject::connect(HideTimer, &QTimer::timeout, q, &ctkPopupWidget::updatePopup);
+}
+
+void ctkPopupWidgetPrivate::watchBaseWidget(bool watch)
+{
+  Q_Q(ctkPopupWidget);
+  if (!BaseWidget)
+  {
+    return;
+  }
+  if (watch)
+  {
+    BaseWidget->installEventFilter(q);
+  }
+  else
+  {
+    BaseWidget->removeEventFilter(q);
+  }
+}
+
+bool ctkPopupWidgetPrivate::isMouseOver() const
+{
+  Q_Q(const ctkPopupWidget);
+  const QPoint global = QCursor::pos();
+  if (q->isVisible() && q->frameGeometry().contains(global))
+  {
+    return true;
+  }
+  if (BaseWidget && BaseWidget->isVisible() && baseGlobalRect().contains(global))
+  {
+    return true;
+  }
+  // A menu or list opened from the popup counts as the popup.
+  QWidget* popup = QApplication::activePopupWidget();
+  for (QWidget* w = popup; w; w = w->parentWidget())
+  {
+    if (w == q)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//-----------------------------------------------------------------------------
+ctkPopupWidget::ctkPopupWidget(QWidget* parent)
+  : ctkBasePopupWidget(new ctkPopupWidgetPrivate(*this), parent)
+{
+  Q_D(ctkPopupWidget);
+  d->init();
+}
+
+ctkPopupWidget::~ctkPopupWidget() = default;
+
+bool ctkPopupWidget::isActive() const
+{
+  Q_D(const ctkPopupWidget);
+  return d->Active;
+}
+
+void ctkPopupWidget::setActive(bool active)
+{
+  Q_D(ctkPopupWidget);
+  if (active == d->Active)
+  {
+    return;
+  }
+  d->Active = active;
+  d->watchBaseWidget(active);
+  if (!active)
+  {
+    d->ShowTimer->stop();
+    d->HideTimer->stop();
+  }
+}
+
+bool ctkPopupWidget::autoShow() const
+{
+  Q_D(const ctkPopupWidget);
+  return d->AutoShow;
+}
+
+void ctkPopupWidget::setAutoShow(bool autoShow)
+{
+  Q_D(ctkPopupWidget);
+  d->AutoShow = autoShow;
+}
+
+int ctkPopupWidget::showDelay() const
+{
+  Q_D(const ctkPopupWidget);
+  return d->ShowDelay;
+}
+
+void ctkPopupWidget::setShowDelay(int delay)
+{
+  Q_D(ctkPopupWidget);
+  d->ShowDelay = qMax(0, delay);
+}
+
+bool ctkPopupWidget::autoHide() const
+{
+  Q_D(const ctkPopupWidget);
+  return d->AutoHide;
+}
+
+void ctkPopupWidget::setAutoHide(bool autoHide)
+{
+  Q_D(ctkPopupWidget);
+  d->AutoHide = autoHide;
+}
+
+int ctkPopupWidget::hideDelay() const
+{
+  Q_D(const ctkPopupWidget);
+  return d->HideDelay;
+}
+
+void ctkPopupWidget::setHideDelay(int delay)
+{
+  Q_D(ctkPopupWidget);
+  d->HideDelay = qMax(0, delay);
+}
+
+void ctkPopupWidget::setBaseWidget(QWidget* widget)
+{
+  Q_D(ctkPopupWidget);
+  if (d->Active)
+  {
+    d->watchBaseWidget(false);
+  }
+  ctkBasePopupWidget::setBaseWidget(widget);
+  if (d->Active)
+  {
+    d->watchBaseWidget(true);
+  }
+}
+
+bool ctkPopupWidget::eventFilter(QObject* obj, QEvent* event)
+{
+  Q_D(ctkPopupWidget);
+  if (obj == d->BaseWidget && d->Active)
+  {
+    switch (event->type())
+    {
+      case QEvent::Enter:
+        d->HideTimer->stop();
+        if (d->AutoShow && !isOpen())
+        {
+          d->ShowTimer->start(d->ShowDelay);
+        }
+        break;
+      case QEvent::Leave:
+        d->ShowTimer->stop();
+        if (d->AutoHide && isOpen() && !d->Pinned)
+        {
+          d->HideTimer->start(d->HideDelay);
+        }
+        break;
+      case QEvent::Hide:
+        if (!d->Pinned)
+        {
+          hidePopup();
+        }
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (isOpen())
+        {
+          setGeometry(desiredOpenGeometry());
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return ctkBasePopupWidget::eventFilter(obj, event);
+}
+
+void ctkPopupWidget::enterEvent(QEvent* event)
+{
+  Q_D(ctkPopupWidget);
+  d->HideTimer->stop();
+  ctkBasePopupWidget::enterEvent(event);
+}
+
+void ctkPopupWidget::leaveEvent(QEvent* event)
+{
+  Q_D(ctkPopupWidget);
+  if (d->Active && d->AutoHide && !d->Pinned)
+  {
+    d->HideTimer->start(d->HideDelay);
+  }
+  ctkBasePopupWidget::leaveEvent(event);
+}
+
+void ctkPopupWidget::updatePopup()
+{
+  Q_D(ctkPopupWidget);
+  const bool over = d->isMouseOver();
+  if (!isOpen())
+  {
+    // Opening is decided by the show timer, started on entering the base.
+    if (d->AutoShow && (over || sender() == d->ShowTimer))
+    {
+      showPopup();
+    }
+  }
+  else if (d->AutoHide && !d->Pinned && !over)
+  {
+    hidePopup();
+  }
+}
+
+void ctkPopupWidget::pinPopup(bool pin)
+{
+  Q_D(ctkPopupWidget);
+  d->Pinned = pin;
+  if (pin)
+  {
+    d->HideTimer->stop();
+    showPopup();
+  }
+  else if (d->AutoHide && d->Active)
+  {
+    d->HideTimer->start(d->HideDelay);
+  }
+}
+
+void ctkPopupWidget::showPopup()
+{
+  Q_D(ctkPopupWidget);
+  d->ShowTimer->stop();
+  ctkBasePopupWidget::showPopup();
+}
+
+void ctkPopupWidget::hidePopup()
+{
+  Q_D(ctkPopupWidget);
+  d->HideTimer->stop();
+  d->Pinned = false;
+  ctkBasePopupWidget::hidePopup();
+}
