@@ -7,6 +7,7 @@
 QObject* newCommandLineParserTest();
 QObject* newUtilsTest();
 QObject* newFactoryTest();
+QObject* newBooleanMapperTest();
 
 // Runs every test class of the library; arguments go to each of them.
 int main(int argc, char* argv[])
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
   tests.emplace_back(newCommandLineParserTest());
   tests.emplace_back(newUtilsTest());
   tests.emplace_back(newFactoryTest());
+  tests.emplace_back(newBooleanMapperTest());
   int status = 0;
   for (const auto& test : tests)
   {
