@@ -10,6 +10,8 @@
 #include <itkMacro.h>
 #include <tclap/CmdLine.h>
 
+#include "itkPluginUtilities.h"
+
 #include <iostream>
 #include <map>
 #include <string>
@@ -79,6 +81,62 @@ int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums:
 /// Reports a toolkit exception that reached a tool's entry point: the
 /// program name and ": exception caught !" then the exception. Returns 1.
 int ReportException(const char* programName, const itk::ExceptionObject& exception);
+
+/// Calls worker(T()) for the voxel component type of a scalar volume, one of
+/// the ten types every tool handles (8 to 64-bit integers, float, double),
+/// and returns its result; any other type (unknown, long long, long double)
+/// is reported with the message and gives 1.
+template <typename Worker>
+int DispatchScalarComponentType(itk::CommonEnums::IOComponent componentType, Worker&& worker,
+  const std::string& unsupportedMessage = "unknown component type")
+{
+  using Component = itk::CommonEnums::IOComponent;
+  switch (componentType)
+  {
+    case Component::UCHAR:
+      return worker(static_cast<unsigned char>(0));
+    case Component::CHAR:
+      return worker(static_cast<char>(0));
+    case Component::USHORT:
+      return worker(static_cast<unsigned short>(0));
+    case Component::SHORT:
+      return worker(static_cast<short>(0));
+    case Component::UINT:
+      return worker(static_cast<unsigned int>(0));
+    case Component::INT:
+      return worker(static_cast<int>(0));
+    case Component::ULONG:
+      return worker(static_cast<unsigned long>(0));
+    case Component::LONG:
+      return worker(static_cast<long>(0));
+    case Component::FLOAT:
+      return worker(static_cast<float>(0));
+    case Component::DOUBLE:
+      return worker(static_cast<double>(0));
+    default:
+      return ReportUnsupportedComponentType(unsupportedMessage, componentType);
+  }
+}
+
+/// The usual end of a tool's entry point: probes the component type of the
+/// input volume's file (its header only), calls worker(T()) for it as
+/// DispatchScalarComponentType does, and reports a toolkit exception from
+/// the probe or the worker as ReportException does (result 1).
+template <typename Worker>
+int ProbeAndDispatch(const char* programName, const std::string& inputVolume, Worker&& worker)
+{
+  try
+  {
+    itk::CommonEnums::IOPixel pixelType;
+    itk::CommonEnums::IOComponent componentType;
+    tarnel_itk::GetImageType(inputVolume, pixelType, componentType);
+    return DispatchScalarComponentType(componentType, worker);
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    return ReportException(programName, exception);
+  }
+}
 
 /// Writes every element followed by ", ", the last one included.
 template <typename T>

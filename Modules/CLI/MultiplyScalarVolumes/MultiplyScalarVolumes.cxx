@@ -1,0 +1,63 @@
+#include "MultiplyScalarVolumesCLP.h"
+
+#include "itkConstrainedValueMultiplicationImageFilter.h"
+#include "itkPluginUtilities.h"
+#include "itkResampledBinaryPipeline.h"
+
+#include <itkImage.h>
+
+namespace
+{
+template <typename T>
+int DoIt(int argc, char* argv[], T)
+{
+  PARSE_ARGS;
+
+  using ImageType = itk::Image<T, 3>;
+  using FilterType = tarnel_itk::ConstrainedValueMultiplicationImageFilter<ImageType, ImageType, ImageType>;
+  tarnel_itk::RunResampledBinaryPipeline<FilterType>(
+    inputVolume1, inputVolume2, outputVolume, order, "Multiplying", CLPProcessInformation);
+  return EXIT_SUCCESS;
+}
+} // namespace
+
+int ModuleEntryPoint(int argc, char* argv[])
+{
+  PARSE_ARGS;
+
+  using Component = itk::CommonEnums::IOComponent;
+  itk::CommonEnums::IOPixel pixelType;
+  Component componentType;
+  try
+  {
+    tarnel_itk::GetImageType(inputVolume1, pixelType, componentType);
+    // Products are always written in a signed type. An unsigned volume is
+    // read into the signed type of twice its width (64-bit stays 64-bit), so
+    // that its upper half does not turn negative before the product.
+    switch (componentType)
+    {
+      case Component::CHAR:
+        return DoIt(argc, argv, static_cast<char>(0));
+      case Component::UCHAR:
+      case Component::SHORT:
+        return DoIt(argc, argv, static_cast<short>(0));
+      case Component::USHORT:
+      case Component::INT:
+        return DoIt(argc, argv, static_cast<int>(0));
+      case Component::UINT:
+      case Component::ULONG:
+      case Component::LONG:
+        return DoIt(argc, argv, static_cast<long>(0));
+      case Component::FLOAT:
+        return DoIt(argc, argv, static_cast<float>(0));
+      case Component::DOUBLE:
+        return DoIt(argc, argv, static_cast<double>(0));
+      default:
+        return tarnel_cli::ReportUnsupportedComponentType("unknown component type", componentType);
+    }
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    return tarnel_cli::ReportException(argv[0], exception);
+  }
+}

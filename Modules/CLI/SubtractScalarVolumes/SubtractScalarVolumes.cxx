@@ -1,0 +1,30 @@
+#include "SubtractScalarVolumesCLP.h"
+
+#include "itkPluginUtilities.h"
+#include "itkResampledBinaryPipeline.h"
+
+#include <itkConstrainedValueDifferenceImageFilter.h>
+#include <itkImage.h>
+
+namespace
+{
+template <typename T>
+int DoIt(int argc, char* argv[], T)
+{
+  PARSE_ARGS;
+
+  using ImageType = itk::Image<T, 3>;
+  using FilterType = itk::ConstrainedValueDifferenceImageFilter<ImageType, ImageType, ImageType>;
+  tarnel_itk::RunResampledBinaryPipeline<FilterType>(
+    inputVolume1, inputVolume2, outputVolume, order, "Subtracting", CLPProcessInformation);
+  return EXIT_SUCCESS;
+}
+} // namespace
+
+int ModuleEntryPoint(int argc, char* argv[])
+{
+  PARSE_ARGS;
+
+  return tarnel_cli::ProbeAndDispatch(
+    argv[0], inputVolume1, [&](auto voxel) { return DoIt(argc, argv, voxel); });
+}
