@@ -41,6 +41,8 @@ class ctkAppLauncherSettingsPrivate;
 /// 2\path=/opt/other/python
 /// size=2
 /// \endcode
+/// Values that contain ';' (which starts a comment) or ',' (which makes a
+/// list) are written in double quotes, as QSettings itself writes them.
 /// The path lists are Qt settings arrays whose elements hold one "path" field,
 /// the form in which the extensions manager writes its LibraryPaths, Paths,
 /// PYTHONPATH and QT_PLUGIN_PATH groups into the user's additional settings.

@@ -56,9 +56,6 @@ public:
   /// regular file (a link to one included).
   virtual bool isValidFile(const QFileInfo& file) const;
 
-  /// The key of a file: by default its file name up to the first dot.
-  virtual QString fileNameToKey(const QString& fileName) const;
-
 protected:
   /// Registers \a file under \a key; false when refused.
   bool registerFileItem(const QString& key, const QFileInfo& file);
@@ -70,6 +67,10 @@ protected:
   /// Called on every new item before its path is set and it is loaded; the
   /// base gives it the factory's verbose flag.
   virtual void initItem(ItemType* item);
+
+public:
+  /// The key of a file: by default its file name up to the first dot.
+  virtual QString fileNameToKey(const QString& fileName) const;
 
 private:
   QHash<QString, QStringList> RegistrationErrors;

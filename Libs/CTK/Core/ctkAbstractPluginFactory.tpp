@@ -36,7 +36,6 @@ void ctkFactoryPluginItem<BaseClassType>::uninstantiate()
 template <typename BaseClassType>
 bool ctkFactoryPluginItem<BaseClassType>::load()
 {
-  this->clearLoadErrorStrings();
   this->Loader.setFileName(this->path());
   bool loaded = false;
   {
