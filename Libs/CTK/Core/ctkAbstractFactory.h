@@ -108,6 +108,13 @@ public:
   /// Keys of the own and shared items, sorted.
   QStringList itemKeys() const;
 
+  /// The message lists of the registered item of \a itemKey (empty when the
+  /// key is unknown). Instantiate lists are those of the last attempt.
+  QStringList instantiateErrorStrings(const QString& itemKey) const;
+  QStringList instantiateWarningStrings(const QString& itemKey) const;
+  QStringList loadErrorStrings(const QString& itemKey) const;
+  QStringList loadWarningStrings(const QString& itemKey) const;
+
   /// Fills the registry; the base does nothing.
   virtual void registerItems();
 

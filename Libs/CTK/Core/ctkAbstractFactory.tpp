@@ -285,6 +285,38 @@ QStringList ctkAbstractFactory<BaseClassType>::itemKeys() const
 
 //-----------------------------------------------------------------------------
 template <typename BaseClassType>
+QStringList ctkAbstractFactory<BaseClassType>::instantiateErrorStrings(const QString& itemKey) const
+{
+  ItemType* item = this->item(itemKey);
+  return item ? item->instantiateErrorStrings() : QStringList();
+}
+
+//-----------------------------------------------------------------------------
+template <typename BaseClassType>
+QStringList ctkAbstractFactory<BaseClassType>::instantiateWarningStrings(const QString& itemKey) const
+{
+  ItemType* item = this->item(itemKey);
+  return item ? item->instantiateWarningStrings() : QStringList();
+}
+
+//-----------------------------------------------------------------------------
+template <typename BaseClassType>
+QStringList ctkAbstractFactory<BaseClassType>::loadErrorStrings(const QString& itemKey) const
+{
+  ItemType* item = this->item(itemKey);
+  return item ? item->loadErrorStrings() : QStringList();
+}
+
+//-----------------------------------------------------------------------------
+template <typename BaseClassType>
+QStringList ctkAbstractFactory<BaseClassType>::loadWarningStrings(const QString& itemKey) const
+{
+  ItemType* item = this->item(itemKey);
+  return item ? item->loadWarningStrings() : QStringList();
+}
+
+//-----------------------------------------------------------------------------
+template <typename BaseClassType>
 void ctkAbstractFactory<BaseClassType>::registerItems()
 {
 }

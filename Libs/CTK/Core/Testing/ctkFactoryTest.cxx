@@ -294,6 +294,11 @@ void ctkFactoryTest::instantiateAndUninstantiate()
     QCOMPARE(ctkCoreTestObject::liveCount(), live);
 
     QVERIFY(!factory.instantiate("empty"));
+    QCOMPARE(factory.instantiateErrorStrings("empty"),
+      QStringList(QStringLiteral("No object for %1").arg(root.filePath("empty.txt"))));
+    QVERIFY(factory.instantiateErrorStrings("hello").isEmpty());
+    QVERIFY(factory.instantiateErrorStrings("unknown").isEmpty());
+    QVERIFY(factory.loadErrorStrings("hello").isEmpty());
     QVERIFY(!factory.instantiate("unknown"));
     factory.setVerbose(true);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Attempt to instantiate \"empty\".*\\[Failed\\]"));
@@ -463,6 +468,7 @@ void ctkFactoryTest::pluginWrongType()
   QTest::ignoreMessage(QtCriticalMsg,
     QRegularExpression("root object of class ctkCoreTestPluginWrongType is not a ctkCoreTestObject"));
   QVERIFY(!factory.instantiate("ctkCoreTestPluginWrongType"));
+  QCOMPARE(factory.instantiateErrorStrings("ctkCoreTestPluginWrongType").size(), 1);
   // The root object of the wrong class was destroyed.
   QCOMPARE(*destroyed, before + 1);
   QVERIFY(!factory.instance("ctkCoreTestPluginWrongType"));
