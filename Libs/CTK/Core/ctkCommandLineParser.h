@@ -137,12 +137,13 @@ public:
   void setStrictModeEnabled(bool strictMode);
   bool strictModeEnabled() const;
 
-  /// One line per listed option, in declaration order, grouped as declared:
+  /// One line per listed option, in declaration order, the options declared
+  /// outside any group first, then each group in the order begun:
   /// "  " + "-s, --long" (or just one of them), padded with \a charPad to
   /// fieldWidth(), then the help, then " (default: value)" for an option
-  /// that takes a value and was declared with a non-empty default. A group starts with its description on a line of
-  /// its own, followed by the group's options; groups are separated by an
-  /// empty line. Deprecated options are not listed.
+  /// that takes a value and was declared with a non-empty default. A group
+  /// starts with its description on a line of its own, followed by the
+  /// group's options, after an empty line. Deprecated options are not listed.
   QString helpText(const char charPad = ' ') const;
 
 protected:
