@@ -1207,6 +1207,7 @@ void vtkKSDLCoreServicesTester::unzipRefusesDamagedArchives_data()
   QTest::newRow("bit-flipped header") << "bit-flipped header";
   QTest::newRow("bit-flipped data") << "bit-flipped data";
   QTest::newRow("bit-flipped central directory") << "bit-flipped central directory";
+  QTest::newRow("absurd size") << "absurd size";
   QTest::newRow("not an archive") << "not an archive";
   QTest::newRow("empty file") << "empty file";
 }
@@ -1249,6 +1250,17 @@ void vtkKSDLCoreServicesTester::unzipRefusesDamagedArchives()
   {
     bytes[central] ^= 0x40;
   }
+  else if (damage == "absurd size")
+  {
+    // The first file claims 4 GB unpacked, in both of its headers.
+    const std::string::size_type firstHeader = bytes.find(std::string("PK\x03\x04", 4), 0);
+    const std::string::size_type firstFile = bytes.find(std::string("PK\x03\x04", 4), firstHeader + 4);
+    const std::string::size_type firstCentral = bytes.find(std::string("PK\x01\x02", 4), central + 4);
+    for (std::string::size_type at : { firstFile + 22, firstCentral + 24 })
+    {
+      bytes.replace(at, 4, std::string("\xf0\xff\xff\xff", 4));
+    }
+  }
   else if (damage == "not an archive")
   {
     bytes = "This is a text file, not an archive.\n";
@@ -1263,7 +1275,12 @@ void vtkKSDLCoreServicesTester::unzipRefusesDamagedArchives()
   vtkNew<vtkKSDLMessageCollection> messages;
   QVERIFY(!vtkKSDLArchive::Unzip(archive.string(), destination.string(), messages));
   QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) >= 1);
-  QVERIFY2(MessagesContain(messages, "damaged") || MessagesContain(messages, "Cannot open archive"),
+  if (damage == "absurd size")
+  {
+    QVERIFY2(MessagesContain(messages, "more than the archive can hold"), messages->GetAllMessagesAsString().c_str());
+  }
+  QVERIFY2(MessagesContain(messages, "damaged") || MessagesContain(messages, "Cannot open archive") ||
+      MessagesContain(messages, "more than the archive can hold"),
     messages->GetAllMessagesAsString().c_str());
   QCOMPARE(Tree(base), before);
 }
