@@ -1,0 +1,1248 @@
+#include "PythonQtConv.h"
+
+#include "PythonQt.h"
+#include "PythonQtArgument.h"
+#include "PythonQtForeignWrapperFactory.h"
+#include "PythonQtInstanceWrapper.h"
+#include "PythonQtObjectPtr.h"
+
+#include <QAssociativeIterable>
+#include <QHash>
+#include <QMetaType>
+#include <QObject>
+#include <QSequentialIterable>
+#include <QtEndian>
+
+#include <vtkObjectBase.h>
+#include <vtkPythonUtil.h>
+
+#include <climits>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+QHash<QByteArray, const QMetaObject*>& knownMetaObjects()
+{
+  static QHash<QByteArray, const QMetaObject*> map;
+  return map;
+}
+
+bool endsWithStar(const QByteArray& typeName)
+{
+  return typeName.endsWith('*');
+}
+
+QByteArray pointerClassName(QByteArray typeName)
+{
+  typeName = typeName.trimmed();
+  if (typeName.startsWith("const "))
+  {
+    typeName = typeName.mid(6);
+  }
+  while (typeName.endsWith('*'))
+  {
+    typeName.chop(1);
+  }
+  return typeName.trimmed();
+}
+
+void setTypeError(const QByteArray& expected, PyObject* object)
+{
+  PyErr_Format(PyExc_TypeError, "expected %s, got %s", expected.constData(),
+    PythonQtConv::pythonTypeName(object).constData());
+}
+
+bool pythonLongToLongLong(PyObject* object, qlonglong& value, qulonglong& uvalue, bool& isUnsigned)
+{
+  int overflow = 0;
+  value = PyLong_AsLongLongAndOverflow(object, &overflow);
+  isUnsigned = false;
+  if (overflow == 0)
+  {
+    return !(value == -1 && PyErr_Occurred());
+  }
+  if (overflow > 0)
+  {
+    uvalue = PyLong_AsUnsignedLongLong(object);
+    if (PyErr_Occurred())
+    {
+      return false;
+    }
+    isUnsigned = true;
+    return true;
+  }
+  PyErr_SetString(PyExc_OverflowError, "integer out of range");
+  return false;
+}
+
+// Writes the Python integer into a variant of the integral meta type.
+bool integerToVariant(PyObject* object, int typeId, QVariant& result)
+{
+  qlonglong v = 0;
+  qulonglong uv = 0;
+  bool isUnsigned = false;
+  if (!pythonLongToLongLong(object, v, uv, isUnsigned))
+  {
+    return false;
+  }
+  auto inRange = [&](qlonglong low, qulonglong high) {
+    if (isUnsigned)
+    {
+      return uv <= high;
+    }
+    return v >= low && (v < 0 || static_cast<qulonglong>(v) <= high);
+  };
+  bool ok = true;
+  switch (typeId)
+  {
+    case QMetaType::Int:
+      ok = inRange(INT_MIN, INT_MAX);
+      result = QVariant(static_cast<int>(v));
+      break;
+    case QMetaType::UInt:
+      ok = inRange(0, UINT_MAX);
+      result = QVariant(static_cast<uint>(isUnsigned ? uv : v));
+      break;
+    case QMetaType::LongLong:
+      ok = !isUnsigned;
+      result = QVariant(v);
+      break;
+    case QMetaType::ULongLong:
+      ok = isUnsigned || v >= 0;
+      result = QVariant(isUnsigned ? uv : static_cast<qulonglong>(v));
+      break;
+    case QMetaType::Long:
+      ok = inRange(LONG_MIN, LONG_MAX);
+      result = QVariant::fromValue(static_cast<long>(v));
+      break;
+    case QMetaType::ULong:
+      ok = inRange(0, ULONG_MAX);
+      result = QVariant::fromValue(static_cast<unsigned long>(isUnsigned ? uv : v));
+      break;
+    case QMetaType::Short:
+      ok = inRange(SHRT_MIN, SHRT_MAX);
+      result = QVariant::fromValue(static_cast<short>(v));
+      break;
+    case QMetaType::UShort:
+      ok = inRange(0, USHRT_MAX);
+      result = QVariant::fromValue(static_cast<ushort>(v));
+      break;
+    case QMetaType::Char:
+      ok = inRange(CHAR_MIN, CHAR_MAX);
+      result = QVariant::fromValue(static_cast<char>(v));
+      break;
+    case QMetaType::SChar:
+      ok = inRange(SCHAR_MIN, SCHAR_MAX);
+      result = QVariant::fromValue(static_cast<signed char>(v));
+      break;
+    case QMetaType::UChar:
+      ok = inRange(0, UCHAR_MAX);
+      result = QVariant::fromValue(static_cast<uchar>(v));
+      break;
+    default:
+      return false;
+  }
+  if (!ok)
+  {
+    PyErr_Format(PyExc_OverflowError, "integer out of range for %s", QMetaType::typeName(typeId));
+    return false;
+  }
+  return true;
+}
+
+bool isIntegralType(int typeId)
+{
+  switch (typeId)
+  {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+PyObject* enumToPython(int typeId, const void* data)
+{
+  switch (QMetaType::sizeOf(typeId))
+  {
+    case 1:
+      return PyLong_FromLong(*static_cast<const qint8*>(data));
+    case 2:
+      return PyLong_FromLong(*static_cast<const qint16*>(data));
+    case 8:
+      return PyLong_FromLongLong(*static_cast<const qint64*>(data));
+    default:
+      return PyLong_FromLong(*static_cast<const qint32*>(data));
+  }
+}
+
+bool pythonToEnum(PyObject* object, int typeId, QVariant& result)
+{
+  long long value = PyLong_AsLongLong(object);
+  if (value == -1 && PyErr_Occurred())
+  {
+    return false;
+  }
+  result = QVariant(typeId, nullptr);
+  void* data = result.data();
+  switch (QMetaType::sizeOf(typeId))
+  {
+    case 1:
+      *static_cast<qint8*>(data) = static_cast<qint8>(value);
+      break;
+    case 2:
+      *static_cast<qint16*>(data) = static_cast<qint16>(value);
+      break;
+    case 8:
+      *static_cast<qint64*>(data) = static_cast<qint64>(value);
+      break;
+    default:
+      *static_cast<qint32*>(data) = static_cast<qint32>(value);
+      break;
+  }
+  return true;
+}
+
+template <class Map>
+PyObject* mapToPython(const Map& map)
+{
+  PyObject* result = PyDict_New();
+  for (auto it = map.constBegin(); result && it != map.constEnd(); ++it)
+  {
+    PyObject* key = PythonQtConv::QStringToPyObject(it.key());
+    PyObject* value = key ? PythonQtConv::QVariantToPyObject(it.value()) : nullptr;
+    if (!value || PyDict_SetItem(result, key, value) < 0)
+    {
+      Py_CLEAR(result);
+    }
+    Py_XDECREF(key);
+    Py_XDECREF(value);
+  }
+  return result;
+}
+
+PyObject* sipModule()
+{
+  static PyObject* module = nullptr;
+  if (!module)
+  {
+    module = PyImport_ImportModule("PyQt5.sip");
+  }
+  return module;
+}
+
+// The PyQt5 modules in which Qt classes are looked up, most derived first.
+QList<PyObject*> pyQtModules()
+{
+  static bool tried = false;
+  static QList<PyObject*> modules;
+  if (!tried)
+  {
+    tried = true;
+    for (const char* name : { "PyQt5.QtWidgets", "PyQt5.QtGui", "PyQt5.QtCore" })
+    {
+      PyObject* module = PyImport_ImportModule(name);
+      if (module)
+      {
+        modules.append(module);
+      }
+      else
+      {
+        PyErr_Clear();
+      }
+    }
+  }
+  return modules;
+}
+
+// A Python-owned PyQt5 copy of a Qt value, or null (no error) when PyQt5
+// has no class of that name.
+PyObject* valueToPyQt(int typeId, const void* data)
+{
+  PyObject* cls = PythonQtConv::pyQtClass(QMetaType::typeName(typeId));
+  PyObject* sip = cls ? sipModule() : nullptr;
+  if (!cls || !sip)
+  {
+    PyErr_Clear();
+    return nullptr;
+  }
+  // A temporary view of our value (sip does not own what it wraps by
+  // address), copied by PyQt5 itself into an object Python owns.
+  PyObject* view = PyObject_CallMethod(sip, "wrapinstance", "KO",
+    static_cast<unsigned long long>(reinterpret_cast<quintptr>(data)), cls);
+  if (!view)
+  {
+    PyErr_Clear();
+    return nullptr;
+  }
+  PyObject* copy = PyObject_CallOneArg(cls, view);
+  Py_DECREF(view);
+  if (!copy)
+  {
+    PyErr_Clear();
+  }
+  return copy;
+}
+
+// Address of the C++ value behind a PyQt5 instance of the class named
+// \a className, or null (no error).
+void* pyQtValueAddress(PyObject* object, const char* className)
+{
+  PyObject* cls = PythonQtConv::pyQtClass(className);
+  PyObject* sip = cls ? sipModule() : nullptr;
+  if (!cls || !sip || PyObject_IsInstance(object, cls) != 1)
+  {
+    PyErr_Clear();
+    return nullptr;
+  }
+  PyObject* address = PyObject_CallMethod(sip, "unwrapinstance", "O", object);
+  if (!address)
+  {
+    PyErr_Clear();
+    return nullptr;
+  }
+  void* result = PyLong_AsVoidPtr(address);
+  Py_DECREF(address);
+  PyErr_Clear();
+  return result;
+}
+
+bool isPyQtObject(PyObject* object)
+{
+  PyObject* sip = sipModule();
+  if (!sip)
+  {
+    PyErr_Clear();
+    return false;
+  }
+  PyObject* wrapperType = PyObject_GetAttrString(sip, "wrapper");
+  if (!wrapperType)
+  {
+    PyErr_Clear();
+    return false;
+  }
+  int is = PyObject_IsInstance(object, wrapperType);
+  Py_DECREF(wrapperType);
+  PyErr_Clear();
+  return is == 1;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+QByteArray PythonQtConv::pythonTypeName(PyObject* object)
+{
+  if (!object)
+  {
+    return "NULL";
+  }
+  return QByteArray(Py_TYPE(object)->tp_name);
+}
+
+//-----------------------------------------------------------------------------
+void PythonQtConv::registerMetaObject(const QMetaObject* metaObject)
+{
+  for (const QMetaObject* mo = metaObject; mo; mo = mo->superClass())
+  {
+    auto& map = knownMetaObjects();
+    if (map.contains(mo->className()))
+    {
+      break;
+    }
+    map.insert(mo->className(), mo);
+  }
+}
+
+//-----------------------------------------------------------------------------
+const QMetaObject* PythonQtConv::metaObjectForClassName(const QByteArray& className)
+{
+  const QMetaObject* mo = knownMetaObjects().value(className, nullptr);
+  if (mo)
+  {
+    return mo;
+  }
+  int id = QMetaType::type(className + "*");
+  if (id != QMetaType::UnknownType && (QMetaType::typeFlags(id) & QMetaType::PointerToQObject))
+  {
+    mo = QMetaType::metaObjectForType(id);
+    if (mo)
+    {
+      PythonQtConv::registerMetaObject(mo);
+    }
+  }
+  return mo;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::QStringToPyObject(const QString& text)
+{
+  if (text.isEmpty())
+  {
+    return PyUnicode_FromStringAndSize("", 0);
+  }
+  // UTF-16 with surrogatepass keeps every code unit, even unpaired ones.
+  int byteOrder = (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) ? -1 : 1;
+  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(text.utf16()),
+    static_cast<Py_ssize_t>(text.size()) * 2, "surrogatepass", &byteOrder);
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::QStringListToPyObject(const QStringList& list)
+{
+  PyObject* result = PyList_New(list.size());
+  if (!result)
+  {
+    return nullptr;
+  }
+  for (int i = 0; i < list.size(); ++i)
+  {
+    PyObject* item = PythonQtConv::QStringToPyObject(list.at(i));
+    if (!item)
+    {
+      Py_DECREF(result);
+      return nullptr;
+    }
+    PyList_SET_ITEM(result, i, item);
+  }
+  return result;
+}
+
+//-----------------------------------------------------------------------------
+QString PythonQtConv::PyObjGetString(PyObject* object, bool strict, bool& ok)
+{
+  ok = false;
+  if (PyUnicode_Check(object))
+  {
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+    if (utf8)
+    {
+      ok = true;
+      return QString::fromUtf8(utf8, static_cast<int>(size));
+    }
+    // Unpaired surrogates cannot be UTF-8: go through UTF-16.
+    PyErr_Clear();
+    const char* encoding = (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) ? "utf-16-le" : "utf-16-be";
+    PyObject* bytes = PyUnicode_AsEncodedString(object, encoding, "surrogatepass");
+    if (!bytes)
+    {
+      return QString();
+    }
+    QString result = QString::fromUtf16(reinterpret_cast<const ushort*>(PyBytes_AS_STRING(bytes)),
+      static_cast<int>(PyBytes_GET_SIZE(bytes) / 2));
+    Py_DECREF(bytes);
+    ok = true;
+    return result;
+  }
+  if (!strict)
+  {
+    if (object == Py_None)
+    {
+      ok = true;
+      return QString();
+    }
+    if (PyBytes_Check(object))
+    {
+      ok = true;
+      return QString::fromUtf8(PyBytes_AS_STRING(object), static_cast<int>(PyBytes_GET_SIZE(object)));
+    }
+  }
+  setTypeError("str", object);
+  return QString();
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::QVariantToPyObject(const QVariant& value)
+{
+  if (!value.isValid())
+  {
+    Py_RETURN_NONE;
+  }
+  return PythonQtConv::convertToPython(value.userType(), QByteArray(value.typeName()), value.constData());
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, const void* data)
+{
+  if (typeName == "PyObject*")
+  {
+    PyObject* object = data ? *static_cast<PyObject* const*>(data) : nullptr;
+    if (!object)
+    {
+      Py_RETURN_NONE;
+    }
+    Py_INCREF(object);
+    return object;
+  }
+  if (typeId == qMetaTypeId<PythonQtObjectPtr>())
+  {
+    PyObject* object = static_cast<const PythonQtObjectPtr*>(data)->object();
+    if (!object)
+    {
+      Py_RETURN_NONE;
+    }
+    Py_INCREF(object);
+    return object;
+  }
+  if (typeId == QMetaType::Void || !data)
+  {
+    Py_RETURN_NONE;
+  }
+  switch (typeId)
+  {
+    case QMetaType::QVariant:
+      return PythonQtConv::QVariantToPyObject(*static_cast<const QVariant*>(data));
+    case QMetaType::Nullptr:
+      Py_RETURN_NONE;
+    case QMetaType::Bool:
+      return PyBool_FromLong(*static_cast<const bool*>(data) ? 1 : 0);
+    case QMetaType::Int:
+      return PyLong_FromLong(*static_cast<const int*>(data));
+    case QMetaType::UInt:
+      return PyLong_FromUnsignedLong(*static_cast<const uint*>(data));
+    case QMetaType::LongLong:
+      return PyLong_FromLongLong(*static_cast<const qlonglong*>(data));
+    case QMetaType::ULongLong:
+      return PyLong_FromUnsignedLongLong(*static_cast<const qulonglong*>(data));
+    case QMetaType::Long:
+      return PyLong_FromLong(*static_cast<const long*>(data));
+    case QMetaType::ULong:
+      return PyLong_FromUnsignedLong(*static_cast<const unsigned long*>(data));
+    case QMetaType::Short:
+      return PyLong_FromLong(*static_cast<const short*>(data));
+    case QMetaType::UShort:
+      return PyLong_FromLong(*static_cast<const ushort*>(data));
+    case QMetaType::Char:
+      return PyLong_FromLong(*static_cast<const char*>(data));
+    case QMetaType::SChar:
+      return PyLong_FromLong(*static_cast<const signed char*>(data));
+    case QMetaType::UChar:
+      return PyLong_FromLong(*static_cast<const uchar*>(data));
+    case QMetaType::Float:
+      return PyFloat_FromDouble(*static_cast<const float*>(data));
+    case QMetaType::Double:
+      return PyFloat_FromDouble(*static_cast<const double*>(data));
+    case QMetaType::QString:
+      return PythonQtConv::QStringToPyObject(*static_cast<const QString*>(data));
+    case QMetaType::QChar:
+      return PythonQtConv::QStringToPyObject(QString(*static_cast<const QChar*>(data)));
+    case QMetaType::QByteArray:
+    {
+      const QByteArray& bytes = *static_cast<const QByteArray*>(data);
+      return PyBytes_FromStringAndSize(bytes.constData(), bytes.size());
+    }
+    case QMetaType::QStringList:
+      return PythonQtConv::QStringListToPyObject(*static_cast<const QStringList*>(data));
+    case QMetaType::QVariantList:
+    {
+      const QVariantList& list = *static_cast<const QVariantList*>(data);
+      PyObject* result = PyList_New(list.size());
+      for (int i = 0; result && i < list.size(); ++i)
+      {
+        PyObject* item = PythonQtConv::QVariantToPyObject(list.at(i));
+        if (!item)
+        {
+          Py_CLEAR(result);
+          break;
+        }
+        PyList_SET_ITEM(result, i, item);
+      }
+      return result;
+    }
+    case QMetaType::QVariantMap:
+      return mapToPython(*static_cast<const QVariantMap*>(data));
+    case QMetaType::QVariantHash:
+      return mapToPython(*static_cast<const QVariantHash*>(data));
+    case QMetaType::QObjectStar:
+      return PythonQtInstanceWrapper::wrap(*static_cast<QObject* const*>(data));
+    default:
+      break;
+  }
+
+  QMetaType::TypeFlags flags = typeId != QMetaType::UnknownType ? QMetaType::typeFlags(typeId)
+                                                                 : QMetaType::TypeFlags();
+  if (flags & QMetaType::IsEnumeration)
+  {
+    return enumToPython(typeId, data);
+  }
+  if (flags & QMetaType::PointerToQObject)
+  {
+    return PythonQtInstanceWrapper::wrap(*static_cast<QObject* const*>(data));
+  }
+  if (endsWithStar(typeName))
+  {
+    return PythonQtConv::pointerToPython(pointerClassName(typeName), *static_cast<void* const*>(data));
+  }
+  if (typeId != QMetaType::UnknownType)
+  {
+    if (PyObject* pyQt = valueToPyQt(typeId, data))
+    {
+      return pyQt;
+    }
+    QVariant value(typeId, data);
+    if (value.canConvert<QVariantList>() && QMetaType::hasRegisteredConverterFunction(
+                                              typeId, qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>()))
+    {
+      return PythonQtConv::QVariantToPyObject(QVariant(value.value<QVariantList>()));
+    }
+    if (QMetaType::hasRegisteredConverterFunction(
+          typeId, qMetaTypeId<QtMetaTypePrivate::QAssociativeIterableImpl>()))
+    {
+      return PythonQtConv::QVariantToPyObject(QVariant(value.value<QVariantMap>()));
+    }
+  }
+  PyErr_Format(PyExc_TypeError, "cannot convert a value of type '%s' to Python",
+    typeName.isEmpty() ? "unknown" : typeName.constData());
+  return nullptr;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::pointerToPython(const QByteArray& className, void* pointer)
+{
+  if (!pointer)
+  {
+    Py_RETURN_NONE;
+  }
+  if (PythonQtConv::metaObjectForClassName(className))
+  {
+    // Classes with a meta-object have QObject as their first base.
+    return PythonQtInstanceWrapper::wrap(static_cast<QObject*>(pointer));
+  }
+  if (PythonQt::self())
+  {
+    for (PythonQtForeignWrapperFactory* factory : PythonQt::self()->foreignWrapperFactories())
+    {
+      PyObject* result = factory->wrap(className, pointer);
+      if (result)
+      {
+        return result;
+      }
+      if (PyErr_Occurred())
+      {
+        return nullptr;
+      }
+    }
+  }
+  PyErr_Format(PyExc_TypeError, "cannot convert a pointer of class '%s' to Python: no wrapper is registered for it",
+    className.constData());
+  return nullptr;
+}
+
+//-----------------------------------------------------------------------------
+void* PythonQtConv::pythonToPointer(PyObject* object, const QByteArray& className, bool& ok)
+{
+  ok = false;
+  if (object == Py_None)
+  {
+    ok = true;
+    return nullptr;
+  }
+  QObject* qobject = nullptr;
+  if (PythonQtInstanceWrapper::check(object))
+  {
+    qobject = PythonQtInstanceWrapper::object(object);
+    if (!qobject)
+    {
+      PyErr_Format(PyExc_RuntimeError, "cannot pass a deleted object of class '%s'",
+        PythonQtInstanceWrapper::className(object).constData());
+      return nullptr;
+    }
+  }
+  else
+  {
+    qobject = PythonQtConv::PyQtToQObject(object);
+  }
+  if (qobject)
+  {
+    void* result = qobject->qt_metacast(className.constData());
+    if (!result && qobject->inherits(className.constData()))
+    {
+      result = qobject;
+    }
+    if (result)
+    {
+      ok = true;
+      return result;
+    }
+    PyErr_Format(PyExc_TypeError, "expected %s, got an object of class '%s'", className.constData(),
+      qobject->metaObject()->className());
+    return nullptr;
+  }
+  if (PythonQt::self())
+  {
+    for (PythonQtForeignWrapperFactory* factory : PythonQt::self()->foreignWrapperFactories())
+    {
+      void* result = factory->unwrap(className, object);
+      PyErr_Clear();
+      if (result)
+      {
+        ok = true;
+        return result;
+      }
+    }
+  }
+  setTypeError(className + "*", object);
+  return nullptr;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::vtkObjectToPyObject(vtkObjectBase* object)
+{
+  if (!object)
+  {
+    Py_RETURN_NONE;
+  }
+  // The wrapped classes register themselves when their module is imported;
+  // the core module is the least that must be there.
+  static bool imported = false;
+  if (!imported)
+  {
+    PyObject* module = PyImport_ImportModule("vtkmodules.vtkCommonCore");
+    if (!module)
+    {
+      return nullptr;
+    }
+    Py_DECREF(module);
+    imported = true;
+  }
+  if (!vtkPythonUtil::FindClass(object->GetClassName()))
+  {
+    // Import the module that holds the class when VTK knows it, so that
+    // the object gets its own class rather than a base class.
+    PyObject* all = PyImport_ImportModule("vtkmodules.all");
+    Py_XDECREF(all);
+    PyErr_Clear();
+  }
+  return vtkPythonUtil::GetObjectFromPointer(object);
+}
+
+//-----------------------------------------------------------------------------
+vtkObjectBase* PythonQtConv::pyObjectToVTKObject(PyObject* object, const char* className)
+{
+  if (!object || object == Py_None)
+  {
+    return nullptr;
+  }
+  vtkObjectBase* result = vtkPythonUtil::GetPointerFromObject(object, className);
+  if (!result)
+  {
+    PyErr_Clear();
+    return nullptr;
+  }
+  return result;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::pyQtClass(const char* className)
+{
+  if (!className || !*className)
+  {
+    return nullptr;
+  }
+  for (PyObject* module : pyQtModules())
+  {
+    PyObject* cls = PyObject_GetAttrString(module, className);
+    if (cls)
+    {
+      // The modules keep the class alive.
+      Py_DECREF(cls);
+      if (PyType_Check(cls))
+      {
+        return cls;
+      }
+    }
+    PyErr_Clear();
+  }
+  return nullptr;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::QObjectToPyQt(QObject* object, const char* pyQtClassName)
+{
+  if (!object)
+  {
+    Py_RETURN_NONE;
+  }
+  PyObject* sip = sipModule();
+  if (!sip || pyQtModules().isEmpty())
+  {
+    if (!PyErr_Occurred())
+    {
+      PyErr_SetString(PyExc_ImportError, "PyQt5 is not available");
+    }
+    return nullptr;
+  }
+  PyObject* cls = nullptr;
+  const char* name = pyQtClassName;
+  if (name)
+  {
+    cls = PythonQtConv::pyQtClass(name);
+  }
+  for (const QMetaObject* mo = object->metaObject(); !cls && mo; mo = mo->superClass())
+  {
+    cls = PythonQtConv::pyQtClass(mo->className());
+    name = mo->className();
+  }
+  if (!cls)
+  {
+    PyErr_Format(PyExc_TypeError, "no PyQt5 class for '%s'", object->metaObject()->className());
+    return nullptr;
+  }
+  void* address = object->qt_metacast(name);
+  if (!address)
+  {
+    address = object;
+  }
+  return PyObject_CallMethod(
+    sip, "wrapinstance", "KO", static_cast<unsigned long long>(reinterpret_cast<quintptr>(address)), cls);
+}
+
+//-----------------------------------------------------------------------------
+QObject* PythonQtConv::PyQtToQObject(PyObject* object)
+{
+  if (!object || !isPyQtObject(object))
+  {
+    return nullptr;
+  }
+  // PyQt5 QObject subclasses have QObject as their first base.
+  return static_cast<QObject*>(pyQtValueAddress(object, "QObject"));
+}
+
+//-----------------------------------------------------------------------------
+QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
+{
+  bool dummy = false;
+  bool& success = ok ? *ok : dummy;
+  success = false;
+  if (!object)
+  {
+    PyErr_SetString(PyExc_TypeError, "NULL object");
+    return QVariant();
+  }
+  if (type != -1 && type != QMetaType::QVariant)
+  {
+    PythonQtArgument argument;
+    if (!PythonQtConv::convertFromPython(object, type, QMetaType::typeName(type), false, argument))
+    {
+      return QVariant();
+    }
+    success = true;
+    if (argument.kind() == PythonQtArgument::Pointer)
+    {
+      // Only QObject pointers can travel in a variant by type id.
+      QVariant v(type, nullptr);
+      *static_cast<void**>(v.data()) = argument.pointer();
+      return v;
+    }
+    return argument.variant();
+  }
+
+  if (object == Py_None)
+  {
+    success = true;
+    return QVariant();
+  }
+  if (PyBool_Check(object))
+  {
+    success = true;
+    return QVariant(object == Py_True);
+  }
+  if (PyLong_Check(object))
+  {
+    qlonglong v = 0;
+    qulonglong uv = 0;
+    bool isUnsigned = false;
+    if (!pythonLongToLongLong(object, v, uv, isUnsigned))
+    {
+      return QVariant();
+    }
+    success = true;
+    if (isUnsigned)
+    {
+      return QVariant(uv);
+    }
+    if (v >= INT_MIN && v <= INT_MAX)
+    {
+      return QVariant(static_cast<int>(v));
+    }
+    return QVariant(v);
+  }
+  if (PyFloat_Check(object))
+  {
+    success = true;
+    return QVariant(PyFloat_AS_DOUBLE(object));
+  }
+  if (PyUnicode_Check(object))
+  {
+    QString text = PythonQtConv::PyObjGetString(object, true, success);
+    return success ? QVariant(text) : QVariant();
+  }
+  if (PyBytes_Check(object))
+  {
+    success = true;
+    return QVariant(QByteArray(PyBytes_AS_STRING(object), static_cast<int>(PyBytes_GET_SIZE(object))));
+  }
+  if (PyByteArray_Check(object))
+  {
+    success = true;
+    return QVariant(
+      QByteArray(PyByteArray_AS_STRING(object), static_cast<int>(PyByteArray_GET_SIZE(object))));
+  }
+  if (PyList_Check(object) || PyTuple_Check(object))
+  {
+    QVariantList list;
+    Py_ssize_t size = PySequence_Fast_GET_SIZE(object);
+    for (Py_ssize_t i = 0; i < size; ++i)
+    {
+      bool itemOk = false;
+      QVariant item = PythonQtConv::PyObjToQVariant(PySequence_Fast_GET_ITEM(object, i), -1, &itemOk);
+      if (!itemOk)
+      {
+        return QVariant();
+      }
+      list.append(item);
+    }
+    success = true;
+    return QVariant(list);
+  }
+  if (PyDict_Check(object))
+  {
+    QVariantMap map;
+    PyObject* key = nullptr;
+    PyObject* value = nullptr;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(object, &pos, &key, &value))
+    {
+      if (!PyUnicode_Check(key))
+      {
+        PyErr_Format(PyExc_TypeError, "dictionary keys must be str to convert to a map, got %s",
+          PythonQtConv::pythonTypeName(key).constData());
+        return QVariant();
+      }
+      bool keyOk = false;
+      QString keyText = PythonQtConv::PyObjGetString(key, true, keyOk);
+      bool itemOk = false;
+      QVariant item = keyOk ? PythonQtConv::PyObjToQVariant(value, -1, &itemOk) : QVariant();
+      if (!itemOk)
+      {
+        return QVariant();
+      }
+      map.insert(keyText, item);
+    }
+    success = true;
+    return QVariant(map);
+  }
+  if (PythonQtInstanceWrapper::check(object))
+  {
+    QObject* qobject = PythonQtInstanceWrapper::object(object);
+    if (!qobject)
+    {
+      PyErr_Format(PyExc_RuntimeError, "cannot convert a deleted object of class '%s'",
+        PythonQtInstanceWrapper::className(object).constData());
+      return QVariant();
+    }
+    success = true;
+    return QVariant::fromValue(qobject);
+  }
+  if (isPyQtObject(object))
+  {
+    if (QObject* qobject = PythonQtConv::PyQtToQObject(object))
+    {
+      success = true;
+      return QVariant::fromValue(qobject);
+    }
+    // A Qt value type known to the meta-type system under the same name.
+    const char* name = strrchr(Py_TYPE(object)->tp_name, '.');
+    name = name ? name + 1 : Py_TYPE(object)->tp_name;
+    int id = name ? QMetaType::type(name) : QMetaType::UnknownType;
+    if (id != QMetaType::UnknownType)
+    {
+      if (void* address = pyQtValueAddress(object, name))
+      {
+        success = true;
+        return QVariant(id, address);
+      }
+    }
+  }
+  success = true;
+  return QVariant::fromValue(PythonQtObjectPtr(object));
+}
+
+//-----------------------------------------------------------------------------
+bool PythonQtConv::convertFromPython(
+  PyObject* object, int typeId, const QByteArray& typeName, bool strict, PythonQtArgument& result)
+{
+  if (typeName == "PyObject*")
+  {
+    result.setPointer(object);
+    return true;
+  }
+  if (typeId == qMetaTypeId<PythonQtObjectPtr>())
+  {
+    result.setValue(QVariant::fromValue(PythonQtObjectPtr(object)));
+    return true;
+  }
+  if (typeId == QMetaType::QVariant)
+  {
+    bool ok = false;
+    QVariant value = PythonQtConv::PyObjToQVariant(object, -1, &ok);
+    if (!ok)
+    {
+      return false;
+    }
+    result.setVariantValue(value);
+    return true;
+  }
+  if (endsWithStar(typeName) && typeId != QMetaType::QObjectStar &&
+    !(typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
+  {
+    bool ok = false;
+    void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
+    if (!ok)
+    {
+      return false;
+    }
+    result.setPointer(pointer);
+    return true;
+  }
+  if (typeId == QMetaType::QObjectStar ||
+    (typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
+  {
+    bool ok = false;
+    void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
+    if (!ok)
+    {
+      return false;
+    }
+    result.setPointer(pointer);
+    return true;
+  }
+
+  if (typeId == QMetaType::Bool)
+  {
+    if (PyBool_Check(object) || (!strict && PyLong_Check(object)))
+    {
+      result.setValue(QVariant(PyObject_IsTrue(object) == 1));
+      return true;
+    }
+    setTypeError("bool", object);
+    return false;
+  }
+  if (isIntegralType(typeId))
+  {
+    if (!PyLong_Check(object) || (strict && PyBool_Check(object)))
+    {
+      setTypeError("int", object);
+      return false;
+    }
+    QVariant value;
+    if (!integerToVariant(object, typeId, value))
+    {
+      return false;
+    }
+    result.setValue(value);
+    return true;
+  }
+  if (typeId == QMetaType::Double || typeId == QMetaType::Float)
+  {
+    bool accepted = PyFloat_Check(object) || (!strict && PyLong_Check(object) && !PyBool_Check(object));
+    if (!accepted)
+    {
+      setTypeError("float", object);
+      return false;
+    }
+    double value = PyFloat_AsDouble(object);
+    if (value == -1.0 && PyErr_Occurred())
+    {
+      return false;
+    }
+    result.setValue(typeId == QMetaType::Double ? QVariant(value) : QVariant(static_cast<float>(value)));
+    return true;
+  }
+  if (typeId == QMetaType::QString)
+  {
+    bool ok = false;
+    QString text = PythonQtConv::PyObjGetString(object, strict, ok);
+    if (!ok)
+    {
+      return false;
+    }
+    result.setValue(QVariant(text));
+    return true;
+  }
+  if (typeId == QMetaType::QChar)
+  {
+    bool ok = false;
+    QString text = PyUnicode_Check(object) ? PythonQtConv::PyObjGetString(object, true, ok) : QString();
+    if (!ok || text.size() != 1)
+    {
+      PyErr_Clear();
+      setTypeError("a str of one character", object);
+      return false;
+    }
+    result.setValue(QVariant(text.at(0)));
+    return true;
+  }
+  if (typeId == QMetaType::QByteArray)
+  {
+    if (PyBytes_Check(object))
+    {
+      result.setValue(QByteArray(PyBytes_AS_STRING(object), static_cast<int>(PyBytes_GET_SIZE(object))));
+      return true;
+    }
+    if (PyByteArray_Check(object))
+    {
+      result.setValue(
+        QByteArray(PyByteArray_AS_STRING(object), static_cast<int>(PyByteArray_GET_SIZE(object))));
+      return true;
+    }
+    if (!strict && PyUnicode_Check(object))
+    {
+      bool ok = false;
+      QString text = PythonQtConv::PyObjGetString(object, true, ok);
+      if (!ok)
+      {
+        return false;
+      }
+      result.setValue(text.toUtf8());
+      return true;
+    }
+    setTypeError("bytes", object);
+    return false;
+  }
+  if (typeId == QMetaType::QStringList)
+  {
+    if (!PyList_Check(object) && !PyTuple_Check(object))
+    {
+      setTypeError("a list of str", object);
+      return false;
+    }
+    QStringList list;
+    Py_ssize_t size = PySequence_Fast_GET_SIZE(object);
+    for (Py_ssize_t i = 0; i < size; ++i)
+    {
+      PyObject* item = PySequence_Fast_GET_ITEM(object, i);
+      bool ok = false;
+      QString text = PythonQtConv::PyObjGetString(item, true, ok);
+      if (!ok)
+      {
+        PyErr_Clear();
+        PyErr_Format(PyExc_TypeError, "expected a list of str, item %zd is %s", i,
+          PythonQtConv::pythonTypeName(item).constData());
+        return false;
+      }
+      list.append(text);
+    }
+    result.setValue(QVariant(list));
+    return true;
+  }
+  if (typeId == QMetaType::QVariantList)
+  {
+    if (!PyList_Check(object) && !PyTuple_Check(object))
+    {
+      setTypeError("list", object);
+      return false;
+    }
+    bool ok = false;
+    QVariant value = PythonQtConv::PyObjToQVariant(object, -1, &ok);
+    if (!ok)
+    {
+      return false;
+    }
+    result.setValue(value);
+    return true;
+  }
+  if (typeId == QMetaType::QVariantMap || typeId == QMetaType::QVariantHash)
+  {
+    if (!PyDict_Check(object))
+    {
+      setTypeError("dict", object);
+      return false;
+    }
+    bool ok = false;
+    QVariant value = PythonQtConv::PyObjToQVariant(object, -1, &ok);
+    if (!ok)
+    {
+      return false;
+    }
+    if (typeId == QMetaType::QVariantHash)
+    {
+      QVariantHash hash;
+      const QVariantMap map = value.toMap();
+      for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+      {
+        hash.insert(it.key(), it.value());
+      }
+      value = QVariant(hash);
+    }
+    result.setValue(value);
+    return true;
+  }
+  if (typeId == QMetaType::UnknownType)
+  {
+    // Enumerations that are not registered travel as int.
+    if (!strict && PyLong_Check(object) && !PyBool_Check(object))
+    {
+      long value = PyLong_AsLong(object);
+      if (value == -1 && PyErr_Occurred())
+      {
+        return false;
+      }
+      result.setValue(QVariant(static_cast<int>(value)));
+      return true;
+    }
+    PyErr_Format(PyExc_TypeError, "cannot convert %s to the unregistered type '%s'",
+      PythonQtConv::pythonTypeName(object).constData(), typeName.constData());
+    return false;
+  }
+  if (QMetaType::typeFlags(typeId) & QMetaType::IsEnumeration)
+  {
+    if (!PyLong_Check(object) || PyBool_Check(object))
+    {
+      setTypeError("int", object);
+      return false;
+    }
+    QVariant value;
+    if (!pythonToEnum(object, typeId, value))
+    {
+      return false;
+    }
+    result.setValue(value);
+    return true;
+  }
+  // Qt value types given as PyQt5 objects.
+  if (void* address = pyQtValueAddress(object, QMetaType::typeName(typeId)))
+  {
+    result.setValue(QVariant(typeId, address));
+    return true;
+  }
+  if (!strict)
+  {
+    bool ok = false;
+    QVariant value = PythonQtConv::PyObjToQVariant(object, -1, &ok);
+    if (ok && value.userType() == typeId)
+    {
+      result.setValue(value);
+      return true;
+    }
+    if (ok && value.isValid() && value.userType() != qMetaTypeId<PythonQtObjectPtr>() && value.convert(typeId))
+    {
+      result.setValue(value);
+      return true;
+    }
+    PyErr_Clear();
+  }
+  PyErr_Format(PyExc_TypeError, "cannot convert %s to '%s'", PythonQtConv::pythonTypeName(object).constData(),
+    typeName.constData());
+  return false;
+}

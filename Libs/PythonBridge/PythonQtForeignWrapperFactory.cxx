@@ -1,0 +1,3 @@
+#include "PythonQtForeignWrapperFactory.h"
+
+PythonQtForeignWrapperFactory::~PythonQtForeignWrapperFactory() = default;

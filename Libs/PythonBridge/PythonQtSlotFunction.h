@@ -1,0 +1,29 @@
+#ifndef PythonQtSlotFunction_h
+#define PythonQtSlotFunction_h
+
+#include "PythonQtPythonInclude.h"
+
+#include "PythonBridgeExport.h"
+
+#include <QByteArray>
+#include <QVector>
+
+class QObject;
+
+/// The Python callable for a method (slot, signal or invokable, with all its
+/// overloads) of one wrapped object. Calling it invokes the first overload
+/// whose parameters accept the arguments (first exactly matching Python
+/// types, then with conversions). Signal methods also have connect(callable),
+/// disconnect([callable]) and emit(...).
+class PYTHONBRIDGE_EXPORT PythonQtSlotFunction
+{
+public:
+  static bool ready();
+  /// New reference to a bound method of \a wrapper.
+  static PyObject* create(PyObject* wrapper, const QByteArray& name, const QVector<int>& methodIndices, bool isSignal);
+  /// Calls the best overload among \a methodIndices of \a object.
+  static PyObject* invoke(QObject* object, const QByteArray& name, const QVector<int>& methodIndices,
+    PyObject* args, PyObject* kwargs);
+};
+
+#endif

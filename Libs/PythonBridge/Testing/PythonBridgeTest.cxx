@@ -1,0 +1,583 @@
+#include "PythonQt.h"
+#include "PythonQtConv.h"
+#include "PythonQtObjectPtr.h"
+
+#include "PythonBridgeTestObject.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+
+class PythonBridgeTest : public QObject
+{
+  Q_OBJECT
+
+private:
+  PythonQtObjectPtr Main;
+  QString StdOut;
+  QString StdErr;
+
+  void exec(const QString& code)
+  {
+    PythonQt::self()->evalScript(this->Main, code, Py_file_input);
+  }
+  QVariant eval(const QString& expression)
+  {
+    return PythonQt::self()->evalScript(this->Main, expression, Py_eval_input);
+  }
+  // Fails the test with the Python error text when the code raised.
+  void execChecked(const QString& code)
+  {
+    PythonQt::self()->clearError();
+    this->exec(code);
+    QVERIFY2(!PythonQt::self()->hadError(), qPrintable(PythonQt::self()->lastError()));
+  }
+
+private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void testSitePackages();
+  void testPropertyReadWrite_data();
+  void testPropertyReadWrite();
+  void testReadOnlyAndEnumProperties();
+  void testMethodCalls_data();
+  void testMethodCalls();
+  void testOverloads_data();
+  void testOverloads();
+  void testBadArgumentsRaise();
+  void testSignalToPython();
+  void testSignalFromPython();
+  void testRoundTrip_data();
+  void testRoundTrip();
+  void testQObjectPointers();
+  void testDeletedObjectRaises();
+  void testVTKObjects();
+  void testPyQt();
+  void testErrorReported();
+  void testErrorInSignalHandler();
+  void testSystemExit_data();
+  void testSystemExit();
+  void testSystemExitWithoutHandler();
+  void testEvalFile();
+  void testDynamicPropertiesAndDir();
+};
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::initTestCase()
+{
+  PythonQt::init(PythonQt::RedirectStdOut);
+  QVERIFY(PythonQt::self());
+  // A second init is harmless.
+  PythonQt::init(PythonQt::RedirectStdOut);
+  this->Main = PythonQt::self()->getMainModule();
+  QVERIFY(!this->Main.isNull());
+  connect(PythonQt::self(), &PythonQt::pythonStdOut, this, [this](const QString& text) { this->StdOut += text; });
+  connect(PythonQt::self(), &PythonQt::pythonStdErr, this, [this](const QString& text) { this->StdErr += text; });
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::init()
+{
+  this->StdOut.clear();
+  this->StdErr.clear();
+  PythonQt::self()->clearError();
+  PythonQt::self()->setSystemExitExceptionHandlerEnabled(false);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testSitePackages()
+{
+  this->execChecked("import sys\nprint(sys.prefix)\nimport vtkmodules.vtkCommonCore\nimport PyQt5.QtCore\n");
+  QCOMPARE(this->StdOut.trimmed(), QString("/usr"));
+  QCOMPARE(this->eval("sys.version_info[:2] == (3, 11)").toBool(), true);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testPropertyReadWrite_data()
+{
+  QTest::addColumn<QString>("property");
+  QTest::addColumn<QString>("pythonValue");
+  QTest::addColumn<QVariant>("expected");
+
+  QTest::newRow("QString") << "name" << "'h\\u00e9llo \\U0001d11e'" << QVariant(QString::fromUtf8("héllo 𝄞"));
+  QTest::newRow("int") << "count" << "-17" << QVariant(-17);
+  QTest::newRow("uint") << "unsignedCount" << "4000000000" << QVariant(4000000000u);
+  QTest::newRow("qlonglong") << "big" << "-2**40" << QVariant(-(qlonglong(1) << 40));
+  QTest::newRow("double") << "ratio" << "0.125" << QVariant(0.125);
+  QTest::newRow("double from int") << "ratio" << "3" << QVariant(3.0);
+  QTest::newRow("bool") << "enabled" << "True" << QVariant(true);
+  QTest::newRow("QStringList") << "tags" << "['a', 'b c', '']" << QVariant(QStringList{ "a", "b c", "" });
+  QTest::newRow("QStringList from tuple") << "tags" << "('x',)" << QVariant(QStringList{ "x" });
+  QVariantMap map;
+  map["a"] = 1;
+  map["b"] = QVariantList{ 2.5, "x" };
+  QTest::newRow("QVariantMap") << "options" << "{'a': 1, 'b': [2.5, 'x']}" << QVariant(map);
+  QTest::newRow("QVariantList") << "items" << "[1, 'two', None, True]"
+                                << QVariant(QVariantList{ 1, "two", QVariant(), true });
+  QTest::newRow("QByteArray") << "blob" << "b'\\x00\\xffA'" << QVariant(QByteArray("\0\xff" "A", 3));
+  QTest::newRow("QVariant str") << "anything" << "'text'" << QVariant(QString("text"));
+  QTest::newRow("QVariant float") << "anything" << "1.5" << QVariant(1.5);
+}
+
+void PythonBridgeTest::testPropertyReadWrite()
+{
+  QFETCH(QString, property);
+  QFETCH(QString, pythonValue);
+  QFETCH(QVariant, expected);
+
+  PythonBridgeTestObject object;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  this->execChecked(QString("obj.%1 = %2").arg(property, pythonValue));
+  QCOMPARE(object.property(property.toLatin1().constData()), expected);
+  // Read back on the Python side and compare there (a tuple comes back as a
+  // list).
+  QCOMPARE(this->eval(QString("obj.%1 == type(obj.%1)(%2)").arg(property, pythonValue)).toBool(), true);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testReadOnlyAndEnumProperties()
+{
+  PythonBridgeTestObject object;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  QCOMPARE(this->eval("obj.readOnly").toInt(), 42);
+  this->exec("obj.readOnly = 3");
+  QVERIFY(PythonQt::self()->hadError());
+  QVERIFY(PythonQt::self()->lastError().contains("AttributeError"));
+  QVERIFY(PythonQt::self()->lastError().contains("read-only"));
+
+  this->execChecked("obj.mode = obj.Fast");
+  QCOMPARE(object.CurrentMode, PythonBridgeTestObject::Fast);
+  this->execChecked("obj.mode = 'Slow'");
+  QCOMPARE(object.CurrentMode, PythonBridgeTestObject::Slow);
+  QCOMPARE(this->eval("obj.mode").toInt(), 1);
+  QCOMPARE(this->eval("obj.modeValue(2)").toInt(), 2);
+  this->exec("obj.mode = 'Sideways'");
+  QVERIFY(PythonQt::self()->lastError().contains("ValueError"));
+  QCOMPARE(object.CurrentMode, PythonBridgeTestObject::Slow);
+  // A wrong type leaves the value alone.
+  object.Count = 5;
+  this->exec("obj.count = 'five'");
+  QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
+  QCOMPARE(object.Count, 5);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testMethodCalls_data()
+{
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<QString>("expected");
+
+  QTest::newRow("QString,int") << "obj.concat('n\\u00b0', 7)" << "'n\\u00b07'";
+  QTest::newRow("double,double") << "obj.scale(1.5, 4)" << "6.0";
+  QTest::newRow("bool") << "obj.negate(False)" << "True";
+  QTest::newRow("QStringList") << "obj.reversed(['a', 'b', 'c'])" << "['c', 'b', 'a']";
+  QTest::newRow("QVariantMap") << "obj.merged({'a': 1, 'b': 2}, {'b': [3], 'c': None})"
+                               << "{'a': 1, 'b': [3], 'c': None}";
+  QTest::newRow("QVariantList") << "obj.doubled([1, 'x'])" << "[1, 'x', 1, 'x']";
+  QTest::newRow("QByteArray") << "obj.upper(b'abc')" << "b'ABC'";
+  QTest::newRow("qlonglong") << "obj.addLong(2**40, -1)" << "2**40 - 1";
+  QTest::newRow("uint") << "obj.addUnsigned(3000000000, 1)" << "3000000001";
+  QTest::newRow("QVariant int") << "obj.echo(12)" << "12";
+  QTest::newRow("QVariant nested") << "obj.echo({'k': [1, {'z': b'q'}]})" << "{'k': [1, {'z': b'q'}]}";
+  QTest::newRow("QVariant None") << "obj.echo(None)" << "None";
+  QTest::newRow("QObject* return") << "obj.makeChild('kid').objectName" << "'kid'";
+  QTest::newRow("QObject* argument") << "obj.objectNameOf(obj.makeChild('k2'))" << "'k2'";
+  QTest::newRow("QObject* None") << "obj.objectNameOf(None)" << "'<null>'";
+  QTest::newRow("slot with signal-style call") << "obj.emitText('t', 1)" << "None";
+}
+
+void PythonBridgeTest::testMethodCalls()
+{
+  QFETCH(QString, call);
+  QFETCH(QString, expected);
+  PythonBridgeTestObject object;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  this->execChecked(QString("_result = %1\n_expected = %2").arg(call, expected));
+  QCOMPARE(this->eval("_result == _expected and type(_result) is type(_expected)").toBool(), true);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testOverloads_data()
+{
+  QTest::addColumn<QString>("argument");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("int") << "3" << "int:3";
+  QTest::newRow("str") << "'x'" << "QString:x";
+  QTest::newRow("float") << "2.5" << "double:2.5";
+  QTest::newRow("bool goes to int") << "True" << "int:1";
+}
+
+void PythonBridgeTest::testOverloads()
+{
+  QFETCH(QString, argument);
+  QFETCH(QString, expected);
+  PythonBridgeTestObject object;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  this->execChecked(QString("obj.setValue(%1)").arg(argument));
+  QCOMPARE(object.LastOverload, expected);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testBadArgumentsRaise()
+{
+  PythonBridgeTestObject object;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  this->execChecked("try:\n  obj.concat(1, 'x')\n  _msg = 'no error'\n"
+                    "except TypeError as e:\n  _msg = str(e)\n");
+  QString message = this->eval("_msg").toString();
+  QVERIFY2(message.contains("concat"), qPrintable(message));
+  this->execChecked("try:\n  obj.negate()\n  _msg = 'no error'\nexcept TypeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->eval("_msg").toString().contains("negate(bool)"));
+  this->execChecked("try:\n  obj.noSuchThing\nexcept AttributeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->eval("_msg").toString().contains("noSuchThing"));
+  this->execChecked("try:\n  obj.concat = 3\nexcept AttributeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->eval("_msg").toString().contains("cannot replace"));
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testSignalToPython()
+{
+  PythonBridgeTestObject object;
+  PythonBridgeTestObject other;
+  other.setObjectName("other");
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  int connectionsBefore = PythonQt::self()->pythonConnectionCount();
+  this->execChecked("received = []\n"
+                    "def onText(text, number):\n  received.append((text, number))\n"
+                    "obj.textSent.connect(onText)\n"
+                    "obj.connect('mapSent(QVariantMap)', lambda m: received.append(m))\n"
+                    "obj.objectSent.connect(lambda o: received.append(o.objectName))\n"
+                    "obj.textSent.connect(lambda: received.append('no args'))\n");
+  QCOMPARE(PythonQt::self()->pythonConnectionCount(), connectionsBefore + 4);
+
+  emit object.textSent(QString::fromUtf8("é"), 5);
+  QVariantMap map;
+  map["n"] = 1;
+  map["l"] = QStringList{ "a" };
+  emit object.mapSent(map);
+  emit object.objectSent(&other);
+  QCOMPARE(this->eval("received == [('\\u00e9', 5), 'no args', {'n': 1, 'l': ['a']}, 'other']").toBool(), true);
+
+  // Disconnecting one callable leaves the others.
+  this->execChecked("received.clear()\nassert obj.textSent.disconnect(onText)\n");
+  emit object.textSent("x", 1);
+  QCOMPARE(this->eval("received == ['no args']").toBool(), true);
+  this->execChecked("obj.textSent.disconnect()\nobj.disconnect('mapSent(QVariantMap)')\nreceived.clear()\n");
+  emit object.textSent("x", 1);
+  emit object.mapSent(map);
+  QCOMPARE(this->eval("received == []").toBool(), true);
+
+  // Connections of a destroyed sender go away with it.
+  {
+    PythonBridgeTestObject temporary;
+    PythonQt::self()->addObject(this->Main, "tmp", &temporary);
+    this->execChecked("tmp.pinged.connect(lambda: received.append('ping'))\n");
+    emit temporary.pinged();
+  }
+  QCOMPARE(this->eval("received == ['ping']").toBool(), true);
+  this->execChecked("obj.objectSent.disconnect()\n");
+  QCOMPARE(PythonQt::self()->pythonConnectionCount(), connectionsBefore);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testSignalFromPython()
+{
+  PythonBridgeTestObject object;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  QSignalSpy textSpy(&object, &PythonBridgeTestObject::textSent);
+  QSignalSpy pingSpy(&object, &PythonBridgeTestObject::pinged);
+  this->execChecked("obj.textSent.emit('hi', 9)\nobj.pinged()\n");
+  QCOMPARE(textSpy.count(), 1);
+  QCOMPARE(textSpy.at(0).at(0).toString(), QString("hi"));
+  QCOMPARE(textSpy.at(0).at(1).toInt(), 9);
+  QCOMPARE(pingSpy.count(), 1);
+  this->exec("obj.concat.connect(print)");
+  QVERIFY(PythonQt::self()->lastError().contains("not a signal"));
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testRoundTrip_data()
+{
+  QTest::addColumn<QString>("literal");
+  QTest::addColumn<int>("variantType");
+
+  QTest::newRow("dict") << "{'a': 1, 'b': [1, 2.5, 'x'], 'c': {'d': None, 'e': True}}"
+                        << int(QMetaType::QVariantMap);
+  QTest::newRow("empty dict") << "{}" << int(QMetaType::QVariantMap);
+  QTest::newRow("list") << "[True, False, 0, -1, 'z', [[]]]" << int(QMetaType::QVariantList);
+  QTest::newRow("empty list") << "[]" << int(QMetaType::QVariantList);
+  QTest::newRow("bytes") << "b'\\x00\\xff'" << int(QMetaType::QByteArray);
+  QTest::newRow("unicode") << "'\\u2713 \\U0001d11e \\x00 end'" << int(QMetaType::QString);
+  QTest::newRow("lone surrogate") << "'a\\udc80b'" << int(QMetaType::QString);
+  QTest::newRow("int") << "7" << int(QMetaType::Int);
+  QTest::newRow("big int") << "2**40" << int(QMetaType::LongLong);
+  QTest::newRow("negative big int") << "-2**40" << int(QMetaType::LongLong);
+  QTest::newRow("huge unsigned") << "2**64 - 1" << int(QMetaType::ULongLong);
+  QTest::newRow("float") << "3.25" << int(QMetaType::Double);
+  QTest::newRow("bool") << "False" << int(QMetaType::Bool);
+  QTest::newRow("None") << "None" << int(QMetaType::UnknownType);
+  QTest::newRow("tuple becomes list") << "(1, 2)" << int(QMetaType::QVariantList);
+  QTest::newRow("other objects pass through") << "complex(1, 2)" << qMetaTypeId<PythonQtObjectPtr>();
+}
+
+void PythonBridgeTest::testRoundTrip()
+{
+  QFETCH(QString, literal);
+  QFETCH(int, variantType);
+  QVariant value = this->eval(literal);
+  QVERIFY2(!PythonQt::self()->hadError(), qPrintable(PythonQt::self()->lastError()));
+  QCOMPARE(value.userType(), variantType);
+  PythonQt::self()->addVariable(this->Main, "_back", value);
+  QString expected = literal == "(1, 2)" ? QString("[1, 2]") : literal;
+  QCOMPARE(this->eval(QString("_back == %1 and type(_back) is type(%1)").arg(expected)).toBool(), true);
+  QCOMPARE(PythonQt::self()->getVariable(this->Main, "_back"), value);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testQObjectPointers()
+{
+  PythonBridgeTestObject object;
+  object.setObjectName("first");
+  QObject* child = object.makeChild("inner");
+  QObject* grandChild = new QObject(child);
+  grandChild->setObjectName("deep");
+  PythonQt::self()->addObject(this->Main, "a", &object);
+  PythonQt::self()->addObject(this->Main, "b", &object);
+  // One wrapper per object; its class follows the Qt class.
+  QCOMPARE(this->eval("a is b").toBool(), true);
+  QCOMPARE(this->eval("type(a).__name__").toString(), QString("PythonBridgeTestObject"));
+  QCOMPARE(this->eval("a.className()").toString(), QString("PythonBridgeTestObject"));
+  QCOMPARE(this->eval("a.inherits('QObject')").toBool(), true);
+  QCOMPARE(this->eval("[c.objectName for c in a.children()]").toStringList(), QStringList{ "inner" });
+  QCOMPARE(this->eval("a.inner.objectName").toString(), QString("inner"));
+  QCOMPARE(this->eval("a.deep.parent().objectName").toString(), QString("inner"));
+  QCOMPARE(this->eval("a.findChild('deep').objectName").toString(), QString("deep"));
+  QCOMPARE(this->eval("a.findChild('missing') is None").toBool(), true);
+  // Object properties take wrappers and give them back.
+  this->execChecked("a.peer = a.inner");
+  QCOMPARE(object.Peer, child);
+  QCOMPARE(this->eval("a.peer is a.inner").toBool(), true);
+  QVariant asVariant = this->eval("a.inner");
+  QCOMPARE(asVariant.value<QObject*>(), child);
+  this->execChecked("a.peer = None");
+  QCOMPARE(object.Peer, static_cast<QObject*>(nullptr));
+  // Python attributes can be added to a wrapper.
+  this->execChecked("a.note = 'kept'");
+  QCOMPARE(this->eval("b.note").toString(), QString("kept"));
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testDeletedObjectRaises()
+{
+  PythonBridgeTestObject* object = new PythonBridgeTestObject;
+  PythonQt::self()->addObject(this->Main, "doomed", object);
+  this->execChecked("doomedConcat = doomed.concat\n");
+  delete object;
+  this->execChecked("try:\n  doomed.name\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n");
+  QString message = this->eval("_msg").toString();
+  QVERIFY2(message.contains("deleted") && message.contains("PythonBridgeTestObject"), qPrintable(message));
+  this->execChecked("try:\n  doomedConcat('a', 1)\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->eval("_msg").toString().contains("deleted"));
+  this->execChecked("try:\n  doomed.name = 'x'\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->eval("_msg").toString().contains("deleted"));
+  QCOMPARE(this->eval("doomed.isDeleted()").toBool(), true);
+  QVERIFY(this->eval("repr(doomed)").toString().contains("deleted"));
+
+  // An object deleted from Python.
+  QPointer<PythonBridgeTestObject> victim = new PythonBridgeTestObject;
+  PythonQt::self()->addObject(this->Main, "victim", victim);
+  this->execChecked("victim.delete()");
+  QVERIFY(victim.isNull());
+  this->execChecked("del doomed, doomedConcat, victim");
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testVTKObjects()
+{
+  vtkNew<vtkPolyData> polyData;
+  PyObject* pyPolyData = PythonQtConv::vtkObjectToPyObject(polyData);
+  QVERIFY(pyPolyData);
+  PyObject_SetAttrString(this->Main, "poly", pyPolyData);
+  QCOMPARE(this->eval("poly.GetClassName()").toString(), QString("vtkPolyData"));
+  this->execChecked("from vtkmodules.vtkCommonCore import vtkPoints\n"
+                    "points = vtkPoints()\n"
+                    "points.InsertNextPoint(1, 2, 3)\n"
+                    "points.InsertNextPoint(4, 5, 6)\n"
+                    "poly.SetPoints(points)\n");
+  QCOMPARE(polyData->GetNumberOfPoints(), vtkIdType(2));
+  QCOMPARE(PythonQtConv::pyObjectToVTKObject(pyPolyData, "vtkPolyData"), static_cast<vtkObjectBase*>(polyData));
+  QCOMPARE(PythonQtConv::pyObjectToVTKObject(pyPolyData, "vtkDataSet"), static_cast<vtkObjectBase*>(polyData));
+  QVERIFY(!PythonQtConv::pyObjectToVTKObject(pyPolyData, "vtkImageData"));
+  QVERIFY(!PyErr_Occurred());
+  // The same Python object comes back for the same VTK object.
+  PyObject* again = PythonQtConv::vtkObjectToPyObject(polyData);
+  QCOMPARE(again, pyPolyData);
+  Py_DECREF(again);
+  Py_DECREF(pyPolyData);
+  this->execChecked("del poly, points");
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testPyQt()
+{
+  QWidget widget;
+  widget.setObjectName("panel");
+  PythonBridgeTestObject object;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  PyObject* pyWidget = PythonQt::self()->wrapQObjectAsPyQt(&widget);
+  QVERIFY2(pyWidget, qPrintable(PythonQt::self()->lastError()));
+  PyObject_SetAttrString(this->Main, "pyqtWidget", pyWidget);
+  Py_DECREF(pyWidget);
+  this->execChecked("from PyQt5 import QtWidgets, QtGui\n"
+                    "assert isinstance(pyqtWidget, QtWidgets.QWidget)\n"
+                    "pyqtWidget.setWindowTitle('from PyQt')\n");
+  QCOMPARE(widget.windowTitle(), QString("from PyQt"));
+  // PyQt5 objects are accepted where a QWidget* or QObject* is expected.
+  QCOMPARE(this->eval("obj.widgetTitle(pyqtWidget)").toString(), QString("from PyQt"));
+  QCOMPARE(this->eval("obj.objectNameOf(pyqtWidget)").toString(), QString("panel"));
+  // And converted both ways.
+  this->execChecked("import PythonQt\nwrapped = PythonQt.fromPyQt(pyqtWidget)\n"
+                    "assert PythonQt.toPyQt(wrapped) is pyqtWidget\n");
+  QCOMPARE(this->eval("wrapped.objectName").toString(), QString("panel"));
+  // Qt's own API that is not scriptable comes through PyQt5.
+  QCOMPARE(this->eval("wrapped.layout() is None").toBool(), true);
+  // Qt value types travel as PyQt5 objects.
+  this->execChecked("obj.color = QtGui.QColor(10, 20, 30)\n");
+  QCOMPARE(object.Color, QColor(10, 20, 30));
+  QCOMPARE(this->eval("isinstance(obj.color, QtGui.QColor) and obj.color.green() == 20").toBool(), true);
+  QCOMPARE(this->eval("obj.colorName(QtGui.QColor('#ff0000'))").toString(), QString("#ff0000"));
+  this->execChecked("del pyqtWidget, wrapped");
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testErrorReported()
+{
+  this->exec("def fail():\n  raise ValueError('boom')\nfail()\n");
+  QVERIFY(PythonQt::self()->hadError());
+  QString error = PythonQt::self()->lastError();
+  QVERIFY2(error.contains("Traceback") && error.contains("ValueError: boom") && error.contains("fail"),
+    qPrintable(error));
+  QVERIFY(this->StdErr.contains("ValueError: boom"));
+  QVERIFY(!PyErr_Occurred());
+  // The interpreter goes on.
+  PythonQt::self()->clearError();
+  this->execChecked("after = 40 + 2");
+  QCOMPARE(this->eval("after").toInt(), 42);
+  // A syntax error too.
+  this->exec("def (:");
+  QVERIFY(PythonQt::self()->lastError().contains("SyntaxError"));
+  QCOMPARE(this->eval("after").toInt(), 42);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testErrorInSignalHandler()
+{
+  PythonBridgeTestObject object;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  this->execChecked("def broken(text, number):\n  raise KeyError(text)\nobj.textSent.connect(broken)\n");
+  emit object.textSent("missing-key", 1);
+  QVERIFY(PythonQt::self()->hadError());
+  QVERIFY(PythonQt::self()->lastError().contains("missing-key"));
+  QVERIFY(!PyErr_Occurred());
+  this->execChecked("obj.textSent.disconnect(broken)");
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testSystemExit_data()
+{
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("3") << "raise SystemExit(3)" << 3 << "";
+  QTest::newRow("sys.exit()") << "import sys\nsys.exit()" << 0 << "";
+  QTest::newRow("None") << "raise SystemExit(None)" << 0 << "";
+  QTest::newRow("text") << "import sys\nsys.exit('bye')" << 1 << "bye";
+  QTest::newRow("inside a function") << "def f():\n  raise SystemExit(7)\nf()" << 7 << "";
+}
+
+void PythonBridgeTest::testSystemExit()
+{
+  QFETCH(QString, code);
+  QFETCH(int, exitCode);
+  QFETCH(QString, message);
+  PythonQt::self()->setSystemExitExceptionHandlerEnabled(true);
+  QSignalSpy spy(PythonQt::self(), &PythonQt::systemExitExceptionRaised);
+  this->exec(code);
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toInt(), exitCode);
+  QVERIFY(!PythonQt::self()->hadError());
+  QVERIFY(this->StdErr.contains(message));
+  QCOMPARE(this->eval("1 + 1").toInt(), 2);
+}
+
+void PythonBridgeTest::testSystemExitWithoutHandler()
+{
+  // Without the handler a SystemExit is an ordinary error: the process stays.
+  QSignalSpy spy(PythonQt::self(), &PythonQt::systemExitExceptionRaised);
+  this->exec("raise SystemExit(5)");
+  QCOMPARE(spy.count(), 0);
+  QVERIFY(PythonQt::self()->hadError());
+  QVERIFY(PythonQt::self()->lastError().contains("SystemExit"));
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testEvalFile()
+{
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QString helper = dir.filePath("sibling_helper_module.py");
+  QString script = dir.filePath("it's a \"script\".py");
+  {
+    QFile file(helper);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("VALUE = 'from sibling'\n");
+  }
+  {
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("import sibling_helper_module\nran_file = __file__\nsibling = sibling_helper_module.VALUE\n"
+               "text = '\xc3\xa9t\xc3\xa9'\n");
+  }
+  QVERIFY(PythonQt::self()->evalFile(this->Main, script));
+  QCOMPARE(this->eval("ran_file").toString(), QFileInfo(script).absoluteFilePath());
+  QCOMPARE(this->eval("sibling").toString(), QString("from sibling"));
+  QCOMPARE(this->eval("text").toString(), QString::fromUtf8("été"));
+  // __file__ and the search path are as before.
+  QCOMPARE(this->eval("'__file__' in globals()").toBool(), false);
+  PythonQt::self()->addVariable(this->Main, "_folder", dir.path());
+  QCOMPARE(this->eval("_folder in sys.path").toBool(), false);
+
+  QVERIFY(!PythonQt::self()->evalFile(this->Main, dir.filePath("missing.py")));
+  QVERIFY(PythonQt::self()->lastError().contains("FileNotFoundError"));
+  this->execChecked("import sys\nsys.modules.pop('sibling_helper_module', None)");
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testDynamicPropertiesAndDir()
+{
+  PythonBridgeTestObject object;
+  object.setProperty("extra", 5);
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  QCOMPARE(this->eval("obj.extra").toInt(), 5);
+  this->execChecked("obj.extra = 'six'\nobj.setProperty('another', [1])\n");
+  QCOMPARE(object.property("extra").toString(), QString("six"));
+  QCOMPARE(object.property("another").toList(), QVariantList{ 1 });
+  QStringList names = this->eval("dir(obj)").toStringList();
+  for (const char* name : { "name", "concat", "textSent", "Fast", "extra", "className", "objectName" })
+  {
+    QVERIFY2(names.contains(name), name);
+  }
+  QVariant main = PythonQt::self()->getVariable(this->Main, "__name__");
+  QCOMPARE(main.toString(), QString("__main__"));
+}
+
+QTEST_MAIN(PythonBridgeTest)
+#include "PythonBridgeTest.moc"

@@ -1,0 +1,69 @@
+#include "PythonBridgeTestObject.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+PythonBridgeTestObject::PythonBridgeTestObject(QObject* parent)
+  : QObject(parent)
+{
+}
+
+QString PythonBridgeTestObject::concat(const QString& text, int number) const
+{
+  return text + QString::number(number);
+}
+
+QStringList PythonBridgeTestObject::reversed(const QStringList& list) const
+{
+  QStringList result = list;
+  std::reverse(result.begin(), result.end());
+  return result;
+}
+
+QVariantMap PythonBridgeTestObject::merged(const QVariantMap& first, const QVariantMap& second) const
+{
+  QVariantMap result = first;
+  for (auto it = second.constBegin(); it != second.constEnd(); ++it)
+  {
+    result.insert(it.key(), it.value());
+  }
+  return result;
+}
+
+QVariantList PythonBridgeTestObject::doubled(const QVariantList& list) const
+{
+  return list + list;
+}
+
+QObject* PythonBridgeTestObject::makeChild(const QString& name)
+{
+  QObject* child = new QObject(this);
+  child->setObjectName(name);
+  return child;
+}
+
+QString PythonBridgeTestObject::objectNameOf(QObject* object) const
+{
+  return object ? object->objectName() : QString("<null>");
+}
+
+QString PythonBridgeTestObject::widgetTitle(QWidget* widget) const
+{
+  return widget ? widget->windowTitle() : QString("<null>");
+}
+
+void PythonBridgeTestObject::setValue(int value)
+{
+  this->LastOverload = QString("int:%1").arg(value);
+}
+
+void PythonBridgeTestObject::setValue(const QString& value)
+{
+  this->LastOverload = QString("QString:%1").arg(value);
+}
+
+void PythonBridgeTestObject::setValue(double value)
+{
+  this->LastOverload = QString("double:%1").arg(value);
+}

@@ -1,0 +1,92 @@
+#ifndef PythonBridgeTestObject_h
+#define PythonBridgeTestObject_h
+
+#include <QColor>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+// An object with one property, slot, invokable and signal of each kind the
+// bridge converts.
+class PythonBridgeTestObject : public QObject
+{
+  Q_OBJECT
+  Q_PROPERTY(QString name MEMBER Name)
+  Q_PROPERTY(int count MEMBER Count)
+  Q_PROPERTY(uint unsignedCount MEMBER UnsignedCount)
+  Q_PROPERTY(qlonglong big MEMBER Big)
+  Q_PROPERTY(double ratio MEMBER Ratio)
+  Q_PROPERTY(bool enabled MEMBER Enabled)
+  Q_PROPERTY(QStringList tags MEMBER Tags)
+  Q_PROPERTY(QVariantMap options MEMBER Options)
+  Q_PROPERTY(QVariantList items MEMBER Items)
+  Q_PROPERTY(QByteArray blob MEMBER Blob)
+  Q_PROPERTY(QVariant anything MEMBER Anything)
+  Q_PROPERTY(QColor color MEMBER Color)
+  Q_PROPERTY(Mode mode MEMBER CurrentMode)
+  Q_PROPERTY(int readOnly READ readOnly)
+  Q_PROPERTY(QObject* peer MEMBER Peer)
+
+public:
+  enum Mode
+  {
+    Off = 0,
+    Slow = 1,
+    Fast = 2
+  };
+  Q_ENUM(Mode)
+
+  explicit PythonBridgeTestObject(QObject* parent = nullptr);
+
+  int readOnly() const { return 42; }
+
+  Q_INVOKABLE QString concat(const QString& text, int number) const;
+  Q_INVOKABLE QVariant echo(const QVariant& value) const { return value; }
+  Q_INVOKABLE double scale(double value, double factor) const { return value * factor; }
+  Q_INVOKABLE bool negate(bool value) const { return !value; }
+  Q_INVOKABLE QStringList reversed(const QStringList& list) const;
+  Q_INVOKABLE QVariantMap merged(const QVariantMap& first, const QVariantMap& second) const;
+  Q_INVOKABLE QVariantList doubled(const QVariantList& list) const;
+  Q_INVOKABLE QByteArray upper(const QByteArray& bytes) const { return bytes.toUpper(); }
+  Q_INVOKABLE qlonglong addLong(qlonglong a, qlonglong b) const { return a + b; }
+  Q_INVOKABLE uint addUnsigned(uint a, uint b) const { return a + b; }
+  Q_INVOKABLE QObject* makeChild(const QString& name);
+  Q_INVOKABLE QString objectNameOf(QObject* object) const;
+  Q_INVOKABLE QString widgetTitle(QWidget* widget) const;
+  Q_INVOKABLE int modeValue(Mode mode) const { return static_cast<int>(mode); }
+  Q_INVOKABLE QString colorName(const QColor& color) const { return color.name(); }
+
+  QString Name;
+  int Count = 0;
+  uint UnsignedCount = 0;
+  qlonglong Big = 0;
+  double Ratio = 0.;
+  bool Enabled = false;
+  QStringList Tags;
+  QVariantMap Options;
+  QVariantList Items;
+  QByteArray Blob;
+  QVariant Anything;
+  QColor Color;
+  Mode CurrentMode = Off;
+  QObject* Peer = nullptr;
+  QString LastOverload;
+
+public Q_SLOTS:
+  void setValue(int value);
+  void setValue(const QString& value);
+  void setValue(double value);
+  void emitText(const QString& text, int number) { emit this->textSent(text, number); }
+  void emitMap(const QVariantMap& map) { emit this->mapSent(map); }
+  void emitObject(QObject* object) { emit this->objectSent(object); }
+
+Q_SIGNALS:
+  void textSent(const QString& text, int number);
+  void mapSent(const QVariantMap& map);
+  void objectSent(QObject* object);
+  void pinged();
+};
+
+#endif
