@@ -312,13 +312,13 @@ bool vtkCacheManager::DeleteFromCache(const char* path)
                                              << " is not inside the cache folder");
     return false;
   }
+  std::error_code error;
   if (fs::path(resolved).filename() == SentinelFileName &&
-    fs::path(resolved).parent_path() == fs::canonical(this->RemoteCacheDirectory))
+    fs::path(resolved).parent_path() == fs::canonical(this->RemoteCacheDirectory, error))
   {
     vtkErrorMacro("DeleteFromCache failed: the sentinel file is not a cache entry");
     return false;
   }
-  std::error_code error;
   fs::remove_all(resolved, error);
   this->Modified();
   if (error)
