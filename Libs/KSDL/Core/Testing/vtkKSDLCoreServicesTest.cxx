@@ -83,9 +83,9 @@ vtkSmartPointer<vtkCallbackCommand> MakeCommand(EventRecorder* recorder, bool ab
 
 //----------------------------------------------------------------------------
 // Archive building for the hostile cases.
-struct EntrySpec
+struct ArchiveEntry
 {
-  EntrySpec(const std::string& name = std::string(), char type = 'f',
+  ArchiveEntry(const std::string& name = std::string(), char type = 'f',
     const std::string& content = std::string(), const std::string& target = std::string())
     : Name(name)
     , Type(type)
@@ -99,7 +99,7 @@ struct EntrySpec
   std::string Target; // link target
 };
 
-bool WriteArchive(const std::string& fileName, const std::vector<EntrySpec>& entries, bool tar = false)
+bool WriteArchive(const std::string& fileName, const std::vector<ArchiveEntry>& entries, bool tar = false)
 {
   struct archive* a = archive_write_new();
   if (tar)
@@ -115,32 +115,32 @@ bool WriteArchive(const std::string& fileName, const std::vector<EntrySpec>& ent
     archive_write_free(a);
     return false;
   }
-  for (const EntrySpec& spec : entries)
+  for (const ArchiveEntry& item : entries)
   {
     struct archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, spec.Name.c_str());
+    archive_entry_set_pathname(e, item.Name.c_str());
     archive_entry_set_perm(e, 0644);
-    switch (spec.Type)
+    switch (item.Type)
     {
       case 'd': archive_entry_set_filetype(e, AE_IFDIR); break;
       case 'l':
         archive_entry_set_filetype(e, AE_IFLNK);
-        archive_entry_set_symlink(e, spec.Target.c_str());
+        archive_entry_set_symlink(e, item.Target.c_str());
         break;
       case 'h':
         archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_hardlink(e, spec.Target.c_str());
+        archive_entry_set_hardlink(e, item.Target.c_str());
         break;
       case 'c': archive_entry_set_filetype(e, AE_IFCHR); break;
       case 'p': archive_entry_set_filetype(e, AE_IFIFO); break;
       default:
         archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_size(e, static_cast<la_int64_t>(spec.Content.size()));
+        archive_entry_set_size(e, static_cast<la_int64_t>(item.Content.size()));
     }
     archive_write_header(a, e);
-    if (spec.Type == 'f' && !spec.Content.empty())
+    if (item.Type == 'f' && !item.Content.empty())
     {
-      archive_write_data(a, spec.Content.data(), spec.Content.size());
+      archive_write_data(a, item.Content.data(), item.Content.size());
     }
     archive_entry_free(e);
   }
@@ -196,7 +196,7 @@ bool MessagesContain(vtkKSDLMessageCollection* messages, const std::string& text
 }
 }
 
-Q_DECLARE_METATYPE(std::vector<EntrySpec>)
+Q_DECLARE_METATYPE(std::vector<ArchiveEntry>)
 
 //----------------------------------------------------------------------------
 class vtkKSDLCoreServicesTester : public QObject
@@ -1141,38 +1141,38 @@ void vtkKSDLCoreServicesTester::entryPathCheck()
 //----------------------------------------------------------------------------
 void vtkKSDLCoreServicesTester::unzipRefusesHostileArchives_data()
 {
-  QTest::addColumn<std::vector<EntrySpec>>("entries");
+  QTest::addColumn<std::vector<ArchiveEntry>>("entries");
   QTest::addColumn<bool>("tar");
   QTest::addColumn<QString>("expectedInMessage");
-  const EntrySpec good{ "ok/file.txt", 'f', "good" };
-  QTest::newRow("parent") << std::vector<EntrySpec>{ good, { "../x", 'f', "evil" } } << false << "../x";
-  QTest::newRow("inner parent") << std::vector<EntrySpec>{ good, { "a/../../x", 'f', "evil" } } << false
+  const ArchiveEntry good{ "ok/file.txt", 'f', "good" };
+  QTest::newRow("parent") << std::vector<ArchiveEntry>{ good, { "../x", 'f', "evil" } } << false << "../x";
+  QTest::newRow("inner parent") << std::vector<ArchiveEntry>{ good, { "a/../../x", 'f', "evil" } } << false
                                 << "a/../../x";
-  QTest::newRow("absolute") << std::vector<EntrySpec>{ good, { "/etc/x", 'f', "evil" } } << false << "/etc/x";
-  QTest::newRow("drive letter") << std::vector<EntrySpec>{ good, { "C:/x", 'f', "evil" } } << false << "C:/x";
+  QTest::newRow("absolute") << std::vector<ArchiveEntry>{ good, { "/etc/x", 'f', "evil" } } << false << "/etc/x";
+  QTest::newRow("drive letter") << std::vector<ArchiveEntry>{ good, { "C:/x", 'f', "evil" } } << false << "C:/x";
   // libarchive reads Windows separators as "/", so this is a ".." entry.
-  QTest::newRow("backslash") << std::vector<EntrySpec>{ good, { "ok\\..\\..\\x", 'f', "evil" } } << false
+  QTest::newRow("backslash") << std::vector<ArchiveEntry>{ good, { "ok\\..\\..\\x", 'f', "evil" } } << false
                              << "..";
-  QTest::newRow("symlink") << std::vector<EntrySpec>{ good, { "ok/link", 'l', "", "/etc/passwd" } } << false
+  QTest::newRow("symlink") << std::vector<ArchiveEntry>{ good, { "ok/link", 'l', "", "/etc/passwd" } } << false
                            << "symbolic link";
   QTest::newRow("symlink then write through it")
-    << std::vector<EntrySpec>{ { "ok/link", 'l', "", ".." }, { "ok/link/x", 'f', "evil" } } << false
+    << std::vector<ArchiveEntry>{ { "ok/link", 'l', "", ".." }, { "ok/link/x", 'f', "evil" } } << false
     << "symbolic link";
-  QTest::newRow("hard link") << std::vector<EntrySpec>{ good, { "ok/hard", 'h', "", "/etc/passwd" } } << true
+  QTest::newRow("hard link") << std::vector<ArchiveEntry>{ good, { "ok/hard", 'h', "", "/etc/passwd" } } << true
                              << "hard link";
-  QTest::newRow("device") << std::vector<EntrySpec>{ good, { "ok/dev", 'c' } } << true << "device";
-  QTest::newRow("fifo") << std::vector<EntrySpec>{ good, { "ok/fifo", 'p' } } << true << "FIFO";
-  QTest::newRow("tar parent") << std::vector<EntrySpec>{ good, { "../x", 'f', "evil" } } << true << "../x";
+  QTest::newRow("device") << std::vector<ArchiveEntry>{ good, { "ok/dev", 'c' } } << true << "device";
+  QTest::newRow("fifo") << std::vector<ArchiveEntry>{ good, { "ok/fifo", 'p' } } << true << "FIFO";
+  QTest::newRow("tar parent") << std::vector<ArchiveEntry>{ good, { "../x", 'f', "evil" } } << true << "../x";
   QTest::newRow("file used as folder")
-    << std::vector<EntrySpec>{ { "ok", 'f', "a" }, { "ok/x", 'f', "b" } } << false << "cannot be a folder";
+    << std::vector<ArchiveEntry>{ { "ok", 'f', "a" }, { "ok/x", 'f', "b" } } << false << "cannot be a folder";
   QTest::newRow("same path twice")
-    << std::vector<EntrySpec>{ { "ok/x", 'f', "a" }, { "ok/x", 'f', "b" } } << false << "more than once";
+    << std::vector<ArchiveEntry>{ { "ok/x", 'f', "a" }, { "ok/x", 'f', "b" } } << false << "more than once";
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLCoreServicesTester::unzipRefusesHostileArchives()
 {
-  QFETCH(std::vector<EntrySpec>, entries);
+  QFETCH(std::vector<ArchiveEntry>, entries);
   QFETCH(bool, tar);
   QFETCH(QString, expectedInMessage);
   const bool etcExisted = fs::exists("/etc/x");
