@@ -455,7 +455,8 @@ void vtkEventBroker::BrokerCallback(
   vtkEventBroker* self = observation->EventBroker;
   {
     std::lock_guard<std::recursive_mutex> lock(self->Internal->Mutex);
-    if (self->Internal->EventMode == Asynchronous)
+    // A deletion cannot wait: DeleteEvent observations are always called at once.
+    if (self->Internal->EventMode == Asynchronous && event != vtkCommand::DeleteEvent)
     {
       if (!observation->InEventQueue)
       {

@@ -27,7 +27,8 @@ class vtkObservation;
 /// while the subject raises the event. In the asynchronous mode the broker
 /// only queues the observation (once, however often the event comes) and
 /// ProcessEventQueue() calls it later, with null call data (the call data of
-/// an event does not outlive the event).
+/// an event does not outlive the event). DeleteEvent observations are always
+/// called at once.
 ///
 /// Modification requests. Code on a worker thread must not raise events on
 /// scene objects. RequestModified(object) called on the main thread calls

@@ -671,6 +671,15 @@ void vtkKSDLCoreServicesTester::brokerAsynchronousQueue()
   QVERIFY(recorder.LastCallData == nullptr);
   QCOMPARE(broker->GetEventQueueSize(), 0);
 
+  // Deletions are not deferred.
+  EventRecorder deleted{ {}, "deleted" };
+  auto deleteCommand = MakeCommand(&deleted);
+  vtkObject* doomed = vtkObject::New();
+  broker->AddObservation(doomed, vtkCommand::DeleteEvent, nullptr, deleteCommand);
+  doomed->Delete();
+  QCOMPARE(deleted.Calls.size(), std::size_t(1));
+  QCOMPARE(broker->GetEventQueueSize(), 0);
+
   broker->SetEventModeToSynchronous();
   int callData = 7;
   subject->InvokeEvent(vtkCommand::ModifiedEvent, &callData);
