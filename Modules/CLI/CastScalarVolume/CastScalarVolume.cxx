@@ -89,8 +89,10 @@ int ModuleEntryPoint(int argc, char* argv[])
       case Component::INT:
         return DoItForOutputType(argc, argv, Type, static_cast<int>(0));
       case Component::ULONG:
+      case Component::ULONGLONG: // 64-bit integers of NRRD and MetaImage files
         return DoItForOutputType(argc, argv, Type, static_cast<unsigned long>(0));
       case Component::LONG:
+      case Component::LONGLONG:
         return DoItForOutputType(argc, argv, Type, static_cast<long>(0));
       case Component::FLOAT:
         return DoItForOutputType(argc, argv, Type, static_cast<float>(0));

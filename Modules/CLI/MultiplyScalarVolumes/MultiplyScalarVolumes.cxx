@@ -47,6 +47,8 @@ int ModuleEntryPoint(int argc, char* argv[])
       case Component::UINT:
       case Component::ULONG:
       case Component::LONG:
+      case Component::ULONGLONG: // 64-bit integers of NRRD and MetaImage files
+      case Component::LONGLONG:
         return DoIt(argc, argv, static_cast<long>(0));
       case Component::FLOAT:
         return DoIt(argc, argv, static_cast<float>(0));

@@ -82,10 +82,13 @@ int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums:
 /// program name and ": exception caught !" then the exception. Returns 1.
 int ReportException(const char* programName, const itk::ExceptionObject& exception);
 
+static_assert(sizeof(long) == 8 && sizeof(long long) == 8, "64-bit long expected");
+
 /// Calls worker(T()) for the voxel component type of a scalar volume, one of
 /// the ten types every tool handles (8 to 64-bit integers, float, double),
-/// and returns its result; any other type (unknown, long long, long double)
-/// is reported with the message and gives 1.
+/// and returns its result; 64-bit long long volumes go to the long worker.
+/// Any other type (unknown, long double) is reported with the message and
+/// gives 1.
 template <typename Worker>
 int DispatchScalarComponentType(itk::CommonEnums::IOComponent componentType, Worker&& worker,
   const std::string& unsupportedMessage = "unknown component type")
@@ -108,6 +111,12 @@ int DispatchScalarComponentType(itk::CommonEnums::IOComponent componentType, Wor
     case Component::ULONG:
       return worker(static_cast<unsigned long>(0));
     case Component::LONG:
+      return worker(static_cast<long>(0));
+    // The toolkit reports the 64-bit integers of NRRD and MetaImage files as
+    // long long; on this platform they are the same width as long.
+    case Component::ULONGLONG:
+      return worker(static_cast<unsigned long>(0));
+    case Component::LONGLONG:
       return worker(static_cast<long>(0));
     case Component::FLOAT:
       return worker(static_cast<float>(0));

@@ -1,0 +1,158 @@
+#include "CLIToolTestSupport.h"
+
+#include <itkImage.h>
+#include <itkImageFileReader.h>
+#include <itkImageFileWriter.h>
+#include <itkImageRegionIterator.h>
+
+#include <cstdlib>
+#include <regex>
+
+namespace CLIToolTest
+{
+std::string ToolLibrary(const std::string& name)
+{
+  const char* binary = std::getenv("TARNEL_BINARY_DIR");
+  return std::string(binary ? binary : ".") + "/lib/Tarnel-5.12/cli-modules/lib" + name + "Lib.so";
+}
+
+std::string ExampleData(const std::string& fileName)
+{
+  return "/usr/share/doc/insighttoolkit5-examples/examples/Data/" + fileName;
+}
+
+namespace
+{
+template <typename T>
+bool writeTyped(const std::string& fileName, const Volume& volume)
+{
+  using ImageType = itk::Image<T, 3>;
+  typename ImageType::Pointer image = ImageType::New();
+  typename ImageType::SizeType size;
+  typename ImageType::SpacingType spacing;
+  typename ImageType::PointType origin;
+  for (unsigned int i = 0; i < 3; ++i)
+  {
+    size[i] = volume.Size[i];
+    spacing[i] = volume.Spacing[i];
+    origin[i] = volume.Origin[i];
+  }
+  image->SetRegions(size);
+  image->SetSpacing(spacing);
+  image->SetOrigin(origin);
+  image->Allocate();
+  itk::ImageRegionIterator<ImageType> it(image, image->GetLargestPossibleRegion());
+  std::size_t i = 0;
+  for (it.GoToBegin(); !it.IsAtEnd(); ++it, ++i)
+  {
+    it.Set(static_cast<T>(volume.Values[i % volume.Values.size()]));
+  }
+  using WriterType = itk::ImageFileWriter<ImageType>;
+  typename WriterType::Pointer writer = WriterType::New();
+  writer->SetFileName(fileName);
+  writer->SetInput(image);
+  try
+  {
+    writer->Update();
+  }
+  catch (itk::ExceptionObject&)
+  {
+    return false;
+  }
+  return true;
+}
+} // namespace
+
+bool WriteVolume(const std::string& fileName, const Volume& volume)
+{
+  switch (volume.ComponentType)
+  {
+    case Component::UCHAR: return writeTyped<unsigned char>(fileName, volume);
+    case Component::CHAR: return writeTyped<signed char>(fileName, volume);
+    case Component::USHORT: return writeTyped<unsigned short>(fileName, volume);
+    case Component::SHORT: return writeTyped<short>(fileName, volume);
+    case Component::UINT: return writeTyped<unsigned int>(fileName, volume);
+    case Component::INT: return writeTyped<int>(fileName, volume);
+    case Component::ULONG: return writeTyped<unsigned long>(fileName, volume);
+    case Component::LONG: return writeTyped<long>(fileName, volume);
+    case Component::ULONGLONG: return writeTyped<unsigned long long>(fileName, volume);
+    case Component::LONGLONG: return writeTyped<long long>(fileName, volume);
+    case Component::FLOAT: return writeTyped<float>(fileName, volume);
+    case Component::DOUBLE: return writeTyped<double>(fileName, volume);
+    default: return false;
+  }
+}
+
+bool ReadVolume(const std::string& fileName, Volume& volume)
+{
+  using ImageType = itk::Image<double, 3>;
+  using ReaderType = itk::ImageFileReader<ImageType>;
+  ReaderType::Pointer reader = ReaderType::New();
+  reader->SetFileName(fileName);
+  try
+  {
+    reader->Update();
+  }
+  catch (itk::ExceptionObject&)
+  {
+    return false;
+  }
+  volume.ComponentType = reader->GetImageIO()->GetComponentType();
+  const ImageType* image = reader->GetOutput();
+  for (unsigned int i = 0; i < 3; ++i)
+  {
+    volume.Size[i] = image->GetLargestPossibleRegion().GetSize()[i];
+    volume.Spacing[i] = image->GetSpacing()[i];
+    volume.Origin[i] = image->GetOrigin()[i];
+  }
+  volume.Values.clear();
+  itk::ImageRegionConstIterator<ImageType> it(image, image->GetLargestPossibleRegion());
+  for (it.GoToBegin(); !it.IsAtEnd(); ++it)
+  {
+    volume.Values.push_back(it.Get());
+  }
+  return true;
+}
+
+Volume MakeVolume(Component type, unsigned long sx, unsigned long sy, unsigned long sz,
+  const std::vector<double>& values)
+{
+  Volume volume;
+  volume.ComponentType = type;
+  volume.Size = { { sx, sy, sz } };
+  volume.Values.resize(sx * sy * sz);
+  for (std::size_t i = 0; i < volume.Values.size(); ++i)
+  {
+    volume.Values[i] = values[i % values.size()];
+  }
+  return volume;
+}
+
+int RunTool(TarnelCLIToolHost& host, const std::vector<std::string>& arguments)
+{
+  host.SetCaptureOutput(true);
+  return host.Run(arguments);
+}
+
+std::vector<std::string> StartedComments(const std::string& output)
+{
+  std::vector<std::string> comments;
+  const std::regex pattern("<filter-comment> \"([^\"]*)\" </filter-comment>");
+  for (std::sregex_iterator it(output.begin(), output.end(), pattern), end; it != end; ++it)
+  {
+    comments.push_back((*it)[1]);
+  }
+  return comments;
+}
+
+std::vector<std::string> EndedFilters(const std::string& output)
+{
+  std::vector<std::string> names;
+  const std::regex pattern("<filter-end>\n<filter-name>([^<]*)</filter-name>");
+  for (std::sregex_iterator it(output.begin(), output.end(), pattern), end; it != end; ++it)
+  {
+    names.push_back((*it)[1]);
+  }
+  return names;
+}
+} // namespace CLIToolTest
