@@ -1,0 +1,123 @@
+#ifndef __qTarnelCoreApplication_p_h
+#define __qTarnelCoreApplication_p_h
+
+// Private part of the core application. Not part of the public interface:
+// the GUI application derives its private part from this class.
+
+#include "qTarnelCoreApplication.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QLocale>
+#include <QMultiMap>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QSharedPointer>
+
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
+
+class QTimer;
+class vtkDataIOManagerLogic;
+class vtkKSDLRemoteDataIOLogic;
+
+class QTARNELBASEQTCORE_EXPORT qTarnelCoreApplicationPrivate
+{
+  Q_DECLARE_PUBLIC(qTarnelCoreApplication);
+
+protected:
+  qTarnelCoreApplication* q_ptr;
+
+public:
+  typedef qTarnelCoreApplicationPrivate Self;
+
+  qTarnelCoreApplicationPrivate(qTarnelCoreApplication& object, qTarnelCoreCommandOptions* coreCommandOptions,
+    qTarnelCoreIOManager* coreIOManager);
+  virtual ~qTarnelCoreApplicationPrivate();
+
+  virtual void initializeEnvironmentFromLauncher();
+  virtual void init();
+  virtual void initDataIO();
+  virtual QSettings* newSettings();
+
+  /// Runs the parser over the arguments; ends the process on failure.
+  void parseArguments();
+  QSettings* instantiateSettings(bool useTemporarySettings);
+  /// Copies the default settings' keys that the user and revision settings lack.
+  void propagateDefaultSettings();
+  /// Ends the process at once, without unwinding.
+  void quickExit(int status);
+
+  QString discoverTarnelHomeDirectory();
+  QString discoverTarnelBinDirectory();
+  void setPythonOsEnviron(const QString& key, const QString& value);
+  void updateEnvironmentVariable(const QString& key);
+  bool isInstalled(const QString& tarnelHome) const;
+
+  bool createDirectory(const QString& path, const QString& description) const;
+  QString defaultExtensionsInstallPathForMacOSX() const;
+
+  QStringList findTranslationFiles(const QString& dir, const QString& localeName);
+  QStringList findTranslationFilesWithLanguageExtension(const QString& dir, const QString& languageExtension);
+
+  /// Probes \a folder for writing with a "_write_test_XXXXXX.tmp" file.
+  static bool isFolderWritable(const QString& folder);
+  /// Makes sure \a path is a folder private to the user: created with mode
+  /// 0700 when missing; refused when it is a link, not a folder or not owned
+  /// by the user. Group and other permissions of an owned folder are removed.
+  static bool ensurePrivateDirectory(const QString& path, QString* reason = nullptr);
+
+  /// Program and arguments of restart(): the launcher (when it exists) with
+  /// "--launcher-no-splash", "--disable-terminal-outputs" and the arguments
+  /// without the program, else the application file itself.
+  static QStringList restartArguments(const QStringList& applicationArguments, bool useLauncher);
+
+  /// Name of the organization folder of the settings files.
+  QString organizationFolder() const;
+
+  vtkSmartPointer<vtkKSDLScene> KSDLScene;
+  vtkSmartPointer<vtkTarnelApplicationLogic> AppLogic;
+  vtkSmartPointer<vtkKSDLRemoteDataIOLogic> KSDLRemoteDataIOLogic;
+  vtkSmartPointer<vtkDataIOManagerLogic> DataIOManagerLogic;
+  QString TarnelHome;
+  QString IntDir;
+  QString StartupWorkingPath;
+  mutable QSettings* DefaultSettings = nullptr;
+  mutable QSettings* Settings = nullptr;
+  mutable QSettings* RevisionUserSettings = nullptr;
+  QSharedPointer<qTarnelModuleManager> ModuleManager;
+  QSharedPointer<qTarnelCoreIOManager> CoreIOManager;
+  QSharedPointer<qTarnelCoreCommandOptions> CoreCommandOptions;
+  bool URIArgumentHandlingEnabled = true;
+  QSharedPointer<ctkErrorLogAbstractModel> ErrorLogModel;
+  int ReturnCode = qTarnelCoreApplication::ExitNotRequested;
+  QSharedPointer<qTarnelCorePythonManager> CorePythonManager;
+  QPointer<ctkPythonConsole> PythonConsole;
+  QSharedPointer<qTarnelExtensionsManagerModel> ExtensionsManagerModel;
+  QSharedPointer<qTarnelApplicationUpdateManager> ApplicationUpdateManager;
+  bool EnvironmentInitialized = false;
+  QProcessEnvironment Environment;
+  QLocale ApplicationLocale;
+  QString ApplicationLocaleName;
+  QSharedPointer<ctkDICOMDatabase> DICOMDatabase;
+  QHash<int, QByteArray> LoadedResources;
+  int NextResourceHandle = 0;
+  QMultiMap<QString, QString> ModulesForNodeTypes;
+
+  /// The revision settings file of a temporary-settings run is emptied once.
+  mutable bool RevisionUserSettingsCleared = false;
+  /// Whether the command line has been parsed.
+  bool ArgumentsParsed = false;
+  /// Private fallback used when the predictable temporary folder is unsafe.
+  mutable QString PrivateTemporaryPath;
+  /// Callers of scheduled invocations, held weakly.
+  QHash<QTimer*, vtkWeakPointer<vtkObject>> ScheduledCallers;
+  /// Callers of requests raised on other threads, taken weakly while the
+  /// raising thread still holds them, until the GUI thread schedules them.
+  QMutex PendingCallersMutex;
+  QList<QPair<void*, vtkWeakPointer<vtkObject>>> PendingCallers;
+};
+
+#endif

@@ -1,0 +1,194 @@
+#ifndef __qTarnelExtensionsManagerModel_h
+#define __qTarnelExtensionsManagerModel_h
+
+#include "qTarnelBaseQTCoreExport.h"
+
+#include <QObject>
+#include <QScopedPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+class QNetworkReply;
+class QStandardItemModel;
+class qTarnelExtensionsManagerModelPrivate;
+
+/// \brief The application's extensions: installed, bookmarked, loaded, and
+/// what the catalogue server says about them.
+///
+/// The model keeps its state in the extensions settings file (the
+/// revision-specific user settings) and the user settings; installed
+/// extensions are known from their description files ("<name>.tnlext") in the
+/// extensions install folder. Without a catalogue server (none configured in
+/// "Extensions/ServerUrl" or TARNEL_EXTENSIONS_MANAGER_SERVER_URL) nothing is
+/// queried or downloaded: metadata updates and update checks do nothing and
+/// report that no update is available.
+class QTARNELBASEQTCORE_EXPORT qTarnelExtensionsManagerModel : public QObject
+{
+  Q_OBJECT
+  Q_PROPERTY(int numberOfInstalledExtensions READ numberOfInstalledExtensions NOTIFY modelUpdated)
+  Q_PROPERTY(int installedExtensionsCount READ installedExtensionsCount NOTIFY modelUpdated)
+  Q_PROPERTY(int managedExtensionsCount READ managedExtensionsCount NOTIFY modelUpdated)
+  Q_PROPERTY(QStringList managedExtensions READ managedExtensions NOTIFY modelUpdated)
+  Q_PROPERTY(QStringList bookmarkedExtensions READ bookmarkedExtensions NOTIFY modelUpdated)
+  Q_PROPERTY(QStringList installedExtensions READ installedExtensions NOTIFY modelUpdated)
+  Q_PROPERTY(QStringList enabledExtensions READ enabledExtensions NOTIFY modelUpdated)
+  Q_PROPERTY(bool newExtensionEnabledByDefault READ newExtensionEnabledByDefault WRITE setNewExtensionEnabledByDefault NOTIFY newExtensionEnabledByDefaultChanged)
+  Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
+  Q_PROPERTY(QString extensionsSettingsFilePath READ extensionsSettingsFilePath WRITE setExtensionsSettingsFilePath NOTIFY extensionsSettingsFilePathChanged)
+  Q_PROPERTY(QString tarnelRevision READ tarnelRevision WRITE setTarnelRevision NOTIFY tarnelRevisionChanged)
+  Q_PROPERTY(QString tarnelOs READ tarnelOs WRITE setTarnelOs NOTIFY tarnelOsChanged)
+  Q_PROPERTY(QString tarnelArch READ tarnelArch WRITE setTarnelArch NOTIFY tarnelArchChanged)
+  Q_PROPERTY(bool autoUpdateCheck READ autoUpdateCheck WRITE setAutoUpdateCheck NOTIFY autoUpdateSettingsChanged)
+  Q_PROPERTY(bool autoUpdateInstall READ autoUpdateInstall WRITE setAutoUpdateInstall NOTIFY autoUpdateSettingsChanged)
+  Q_PROPERTY(bool autoInstallDependencies READ autoInstallDependencies WRITE setAutoInstallDependencies NOTIFY autoUpdateSettingsChanged)
+
+public:
+  typedef QObject Superclass;
+  typedef QVariantMap ExtensionMetadataType;
+
+  /// Server kinds.
+  enum ServerAPI
+  {
+    NoServerAPI = 0,
+    Dorvel_v1 = 1
+  };
+
+  explicit qTarnelExtensionsManagerModel(QObject* parent = nullptr);
+  ~qTarnelExtensionsManagerModel() override;
+
+  /// Kind named by TARNEL_EXTENSIONS_MANAGER_SERVER_API ("Dorvel_v1" when unset).
+  static int serverAPI();
+  /// 0 for empty text, 1 for "Dorvel_v1", -1 otherwise.
+  static int serverAPIFromString(const QString& text);
+  /// "Dorvel_v1" for 1, empty otherwise.
+  static QString serverAPIToString(int kind);
+
+  /// Reads a "<key> <value>" description file; empty map when unreadable.
+  static ExtensionMetadataType parseExtensionDescriptionFile(const QString& file);
+
+  int numberOfInstalledExtensions() const;
+  int installedExtensionsCount() const;
+  int managedExtensionsCount() const;
+  QStringList managedExtensions() const;
+  QStringList bookmarkedExtensions() const;
+  /// Names of the installed extensions, sorted.
+  QStringList installedExtensions() const;
+  QStringList enabledExtensions() const;
+
+  bool newExtensionEnabledByDefault() const;
+  void setNewExtensionEnabledByDefault(bool value);
+
+  bool interactive() const;
+
+  QString extensionsSettingsFilePath() const;
+  void setExtensionsSettingsFilePath(const QString& extensionsSettingsFilePath);
+
+  QString tarnelRevision() const;
+  void setTarnelRevision(const QString& revision);
+  QString tarnelOs() const;
+  void setTarnelOs(const QString& os);
+  QString tarnelArch() const;
+  void setTarnelArch(const QString& arch);
+  QString tarnelVersion() const;
+  void setTarnelVersion(const QString& version);
+
+  /// Stores the three requirements; emits the per-value signals for the
+  /// values that changed, then tarnelRequirementsChanged. Nothing when equal.
+  void setTarnelRequirements(const QString& revision, const QString& os, const QString& arch);
+
+  bool autoUpdateCheck() const;
+  bool autoUpdateInstall() const;
+  bool autoInstallDependencies() const;
+
+  bool isExtensionLoaded(const QString& extensionName) const;
+
+  /// Catalogue server address: TARNEL_EXTENSIONS_MANAGER_SERVER_URL, else the
+  /// extensions setting "Extensions/ServerUrl"; empty when none is configured.
+  Q_INVOKABLE QUrl serverUrl() const;
+  /// Absolute install folder ("Extensions/InstallPath" of the extensions settings).
+  Q_INVOKABLE QString extensionsInstallPath() const;
+  Q_INVOKABLE QString extensionInstallPath(const QString& extensionName) const;
+  Q_INVOKABLE QString extensionDescriptionFile(const QString& extensionName) const;
+  Q_INVOKABLE ExtensionMetadataType extensionMetadata(const QString& extensionName, int source = 0) const;
+  Q_INVOKABLE bool isExtensionInstalled(const QString& extensionName) const;
+  Q_INVOKABLE bool isExtensionBookmarked(const QString& extensionName) const;
+  Q_INVOKABLE bool isExtensionEnabled(const QString& extensionName) const;
+  Q_INVOKABLE bool isExtensionScheduledForUpdate(const QString& extensionName) const;
+  Q_INVOKABLE bool isExtensionScheduledForUninstall(const QString& extensionName) const;
+  /// The item model, one row per managed extension.
+  Q_INVOKABLE const QStandardItemModel* model() const;
+
+signals:
+  void downloadStarted(QNetworkReply* reply);
+  void downloadFinished(QNetworkReply* reply);
+  void updateDownloadProgress(const QString& extensionName, qlonglong received, qlonglong total);
+  void modelUpdated();
+  void updateExtensionsMetadataFromServerCompleted(bool success);
+  void extensionUpdateAvailable(const QString& extensionName);
+  void extensionUpdatesAvailable(bool available);
+  void extensionInstalled(const QString& extensionName);
+  void extensionUpdated(const QString& extensionName);
+  void extensionMetadataUpdated(const QString& extensionName);
+  void extensionScheduledForUninstall(const QString& extensionName);
+  void extensionCancelledScheduleForUninstall(const QString& extensionName);
+  void extensionScheduledForUpdate(const QString& extensionName);
+  void extensionCancelledScheduleForUpdate(const QString& extensionName);
+  void extensionUninstalled(const QString& extensionName);
+  void extensionBookmarkedChanged(const QString& extensionName, bool value);
+  void extensionEnabledChanged(const QString& extensionName, bool value);
+  void extensionIdentifedAsIncompatible(const QString& extensionName);
+  void newExtensionEnabledByDefaultChanged(bool value);
+  void tarnelRequirementsChanged(const QString& revision, const QString& os, const QString& arch);
+  void tarnelArchChanged(const QString& tarnelArch);
+  void tarnelOsChanged(const QString& tarnelOs);
+  void tarnelRevisionChanged(const QString& tarnelRevision);
+  void interactiveChanged(bool interactive);
+  void tarnelVersionChanged(const QString& tarnelVersion);
+  void installDownloadProgress(const QString& extensionName, qlonglong received, qlonglong total);
+  void extensionsSettingsFilePathChanged(const QString& extensionsSettingsFilePath);
+  void autoUpdateSettingsChanged();
+  void activeTasksChanged();
+
+public slots:
+  void setExtensionBookmarked(const QString& extensionName, bool value);
+  void setExtensionEnabled(const QString& extensionName, bool value);
+
+  /// Loads the cached metadata; unless \a force, returns true when no update
+  /// is due. Without a server nothing is due, and a forced update fails.
+  bool updateExtensionsMetadataFromServer(bool force = false, bool waitForCompletion = false);
+  /// Compares installed extensions with the server's; nothing without a server.
+  void checkForExtensionsUpdates();
+
+  /// Installs the packages of "Extensions/ScheduledForUpdate"; true when every
+  /// one succeeded (trivially with nothing scheduled).
+  bool updateScheduledExtensions(QStringList& updatedExtensions);
+  bool updateScheduledExtensions();
+  /// Uninstalls the extensions of "Extensions/ScheduledForUninstall".
+  bool uninstallScheduledExtensions(QStringList& uninstalledExtensions);
+  bool uninstallScheduledExtensions();
+
+  /// Emits extensionIdentifedAsIncompatible for each managed extension built
+  /// for another revision, operating system or architecture.
+  void identifyIncompatibleExtensions();
+
+  /// Marks every installed extension as loaded for this run.
+  void aboutToLoadExtensions();
+  /// Rebuilds the rows from the description files and the bookmarks.
+  void updateModel();
+
+  void setAutoUpdateCheck(bool enable);
+  void setAutoUpdateInstall(bool enable);
+  void setAutoInstallDependencies(bool enable);
+  void setInteractive(bool value);
+
+protected:
+  QScopedPointer<qTarnelExtensionsManagerModelPrivate> d_ptr;
+
+private:
+  Q_DECLARE_PRIVATE(qTarnelExtensionsManagerModel);
+  Q_DISABLE_COPY(qTarnelExtensionsManagerModel);
+};
+
+
+#endif

@@ -1,0 +1,8 @@
+#include "ctkPythonConsole.h"
+
+ctkPythonConsole::ctkPythonConsole(QWidget* parent)
+  : Superclass(parent)
+{
+}
+
+ctkPythonConsole::~ctkPythonConsole() = default;
