@@ -1,0 +1,1578 @@
+#include "vtkToolkitBridgeArchetypeImageSeriesReader.h"
+#include "vtkToolkitBridgeImageIOFactoryRegistration.h"
+
+#include <vtkNrrdBridgeNRRDReader.h>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkInformation.h>
+#include <vtkInformationVector.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkStreamingDemandDrivenPipeline.h>
+#include <vtksys/Directory.hxx>
+#include <vtksys/SystemTools.hxx>
+
+#include <itkArchetypeSeriesFileNames.h>
+#include <itkGDCMImageIO.h>
+#include <itkGDCMSeriesFileNames.h>
+#include <itkImageIOBase.h>
+#include <itkImageIOFactory.h>
+#include <itkMetaDataObject.h>
+
+#include <png.h>
+// jpeglib.h needs FILE and size_t first
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <limits>
+#include <new>
+#include <sstream>
+
+vtkStandardNewMacro(vtkToolkitBridgeArchetypeImageSeriesReader);
+
+namespace
+{
+// How much image data a compressed file of a given size can hold at most.
+const double MaximumDeflateRatio = 1032.0;
+// Any other image codec (JPEG, LZW, RLE, ...), generously.
+const double MaximumCodecRatio = 4096.0;
+
+int VTKTypeFromComponent(itk::IOComponentEnum type, int& size)
+{
+  switch (type)
+  {
+    case itk::IOComponentEnum::UCHAR:
+      size = 1;
+      return VTK_UNSIGNED_CHAR;
+    case itk::IOComponentEnum::CHAR:
+      size = 1;
+      return VTK_SIGNED_CHAR;
+    case itk::IOComponentEnum::USHORT:
+      size = 2;
+      return VTK_UNSIGNED_SHORT;
+    case itk::IOComponentEnum::SHORT:
+      size = 2;
+      return VTK_SHORT;
+    case itk::IOComponentEnum::UINT:
+      size = 4;
+      return VTK_UNSIGNED_INT;
+    case itk::IOComponentEnum::INT:
+      size = 4;
+      return VTK_INT;
+    case itk::IOComponentEnum::ULONG:
+      size = static_cast<int>(sizeof(unsigned long));
+      return VTK_UNSIGNED_LONG;
+    case itk::IOComponentEnum::LONG:
+      size = static_cast<int>(sizeof(long));
+      return VTK_LONG;
+    case itk::IOComponentEnum::ULONGLONG:
+      size = 8;
+      return VTK_UNSIGNED_LONG_LONG;
+    case itk::IOComponentEnum::LONGLONG:
+      size = 8;
+      return VTK_LONG_LONG;
+    case itk::IOComponentEnum::FLOAT:
+      size = 4;
+      return VTK_FLOAT;
+    case itk::IOComponentEnum::DOUBLE:
+      size = 8;
+      return VTK_DOUBLE;
+    default:
+      size = 0;
+      return VTK_VOID;
+  }
+}
+
+bool MultiplyChecked(size_t a, size_t b, size_t& result)
+{
+  if (a != 0 && b > std::numeric_limits<size_t>::max() / a)
+  {
+    return false;
+  }
+  result = a * b;
+  return true;
+}
+
+std::string Lower(const std::string& text)
+{
+  return vtksys::SystemTools::LowerCase(text);
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+  return text.size() >= suffix.size() &&
+    text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+double FileSize(const std::string& path)
+{
+  if (!vtksys::SystemTools::FileExists(path, true))
+  {
+    return 0.0;
+  }
+  return static_cast<double>(vtksys::SystemTools::FileLength(path));
+}
+
+std::string Trim(const std::string& text)
+{
+  const size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos)
+  {
+    return std::string();
+  }
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  return text.substr(begin, end - begin + 1);
+}
+
+/// The most image bytes the file (and its data files) can hold; negative when
+/// no bound is known.
+double MaximumDataBytes(const std::string& path)
+{
+  const std::string lower = Lower(path);
+  const double size = FileSize(path);
+  if (EndsWith(lower, ".gz"))
+  {
+    return size * MaximumDeflateRatio + 4096.0;
+  }
+  if (EndsWith(lower, ".nii"))
+  {
+    return size;
+  }
+  if (EndsWith(lower, ".hdr"))
+  {
+    const std::string base = path.substr(0, path.size() - 4);
+    for (const char* ext : { ".img", ".IMG" })
+    {
+      if (vtksys::SystemTools::FileExists(base + ext, true))
+      {
+        return FileSize(base + ext);
+      }
+    }
+    for (const char* ext : { ".img.gz", ".IMG.gz" })
+    {
+      if (vtksys::SystemTools::FileExists(base + ext, true))
+      {
+        return FileSize(base + ext) * MaximumDeflateRatio + 4096.0;
+      }
+    }
+    return size;
+  }
+  if (EndsWith(lower, ".mha") || EndsWith(lower, ".mhd"))
+  {
+    std::ifstream is(path, std::ios::binary);
+    std::string line;
+    bool compressed = false;
+    size_t read = 0;
+    while (read < (1u << 20) && std::getline(is, line))
+    {
+      read += line.size() + 1;
+      const size_t equal = line.find('=');
+      if (equal == std::string::npos)
+      {
+        continue;
+      }
+      const std::string key = Trim(line.substr(0, equal));
+      const std::string value = Trim(line.substr(equal + 1));
+      if (key == "CompressedData")
+      {
+        compressed = Lower(value) == "true";
+      }
+      else if (key == "ElementDataFile")
+      {
+        const double factor = compressed ? MaximumDeflateRatio : 1.0;
+        if (value == "LOCAL")
+        {
+          return size * factor + (compressed ? 4096.0 : 0.0);
+        }
+        if (value.find(' ') != std::string::npos || value.find('%') != std::string::npos ||
+          value.rfind("LIST", 0) == 0)
+        {
+          return -1.0; // several data files: left to the IO
+        }
+        std::string dataPath = value;
+        if (!vtksys::SystemTools::FileIsFullPath(dataPath))
+        {
+          dataPath = vtksys::SystemTools::GetFilenamePath(path) + "/" + dataPath;
+        }
+        return FileSize(dataPath) * factor + (compressed ? 4096.0 : 0.0);
+      }
+    }
+    return size;
+  }
+  return size * MaximumCodecRatio + 65536.0;
+}
+
+extern "C" void TarnelPngError(png_structp png, png_const_charp)
+{
+  std::longjmp(png_jmpbuf(png), 1);
+}
+
+extern "C" void TarnelPngWarning(png_structp, png_const_charp) {}
+
+/// ITK's PNG reader lets libpng abort the process on a damaged file. The file
+/// is therefore decoded once here, row by row, with libpng's errors caught.
+bool CheckPngFile(const std::string& path, std::string& why)
+{
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+  {
+    why = "cannot open " + path;
+    return false;
+  }
+  unsigned char signature[8];
+  if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+  {
+    std::fclose(file);
+    why = "not a PNG file: " + path;
+    return false;
+  }
+  png_structp png =
+    png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, TarnelPngError, TarnelPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info)
+  {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    std::fclose(file);
+    why = "out of memory checking " + path;
+    return false;
+  }
+  // Only plain data lives across the jump.
+  png_bytep volatile row = nullptr;
+  bool volatile ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0)
+  {
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const double fileSize = FileSize(path);
+    if (static_cast<double>(rowBytes) * height > fileSize * MaximumDeflateRatio + 65536.0)
+    {
+      std::longjmp(png_jmpbuf(png), 1);
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    row = static_cast<png_bytep>(png_malloc(png, png_get_rowbytes(png, info) + 1));
+    for (int pass = 0; pass < passes; ++pass)
+    {
+      for (png_uint_32 y = 0; y < height; ++y)
+      {
+        png_read_row(png, row, nullptr);
+      }
+    }
+    png_read_end(png, nullptr);
+    ok = true;
+  }
+  if (row)
+  {
+    png_free(png, row);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  if (!ok)
+  {
+    why = "damaged PNG file: " + path;
+  }
+  return ok;
+}
+
+struct TarnelJpegError
+{
+  jpeg_error_mgr Manager;
+  std::jmp_buf Jump;
+};
+
+extern "C" void TarnelJpegErrorExit(j_common_ptr info)
+{
+  std::longjmp(reinterpret_cast<TarnelJpegError*>(info->err)->Jump, 1);
+}
+
+extern "C" void TarnelJpegMessage(j_common_ptr) {}
+
+/// ITK's JPEG reader crashes on some damaged files (in its CanReadFile), so
+/// files with a JPEG name are decoded once here, with libjpeg's errors caught,
+/// before ITK sees them.
+bool CheckJpegFile(const std::string& path, std::string& why)
+{
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+  {
+    why = "cannot open " + path;
+    return false;
+  }
+  jpeg_decompress_struct info;
+  TarnelJpegError error;
+  info.err = jpeg_std_error(&error.Manager);
+  error.Manager.error_exit = TarnelJpegErrorExit;
+  error.Manager.output_message = TarnelJpegMessage;
+  JSAMPARRAY volatile row = nullptr;
+  bool volatile ok = false;
+  jpeg_create_decompress(&info);
+  if (setjmp(error.Jump) == 0)
+  {
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    const double bytes = static_cast<double>(info.image_width) * info.image_height *
+      std::max(1, info.num_components);
+    if (bytes > FileSize(path) * MaximumCodecRatio + 65536.0)
+    {
+      std::longjmp(error.Jump, 1);
+    }
+    jpeg_start_decompress(&info);
+    row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+      info.output_width * info.output_components, 1);
+    while (info.output_scanline < info.output_height)
+    {
+      jpeg_read_scanlines(&info, row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    ok = true;
+  }
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  if (!ok)
+  {
+    why = "damaged JPEG file: " + path;
+  }
+  return ok;
+}
+
+bool HasJpegName(const std::string& path)
+{
+  const std::string lower = Lower(path);
+  return EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg");
+}
+
+/// Walks the data elements of a DICOM file without reading their values and
+/// checks that every length fits in the file. GDCM allocates an element's
+/// value as the file states it, so a damaged length would make it allocate
+/// (and clear) gigabytes. Returns false with the reason for a damaged file;
+/// files that do not look like DICOM pass (other readers decide on them).
+bool CheckDicomFile(const std::string& path, std::string& why)
+{
+  std::ifstream is(path, std::ios::binary);
+  if (!is)
+  {
+    return true;
+  }
+  is.seekg(0, std::ios::end);
+  const long long size = static_cast<long long>(is.tellg());
+  is.seekg(0);
+  long long position = 0;
+  unsigned char head[132];
+  is.read(reinterpret_cast<char*>(head), 132);
+  const long long headBytes = is.gcount();
+  if (headBytes == 132 && std::memcmp(head + 128, "DICM", 4) == 0)
+  {
+    position = 132;
+  }
+  else if (headBytes >= 8)
+  {
+    const unsigned group = head[0] | (head[1] << 8);
+    if (group != 0x0002 && group != 0x0008)
+    {
+      return true; // not DICOM
+    }
+  }
+  else
+  {
+    return true;
+  }
+  auto read = [&](unsigned char* buffer, long long count) -> bool {
+    if (position + count > size)
+    {
+      return false;
+    }
+    is.clear();
+    is.seekg(static_cast<std::streamoff>(position));
+    is.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
+    if (is.gcount() != count)
+    {
+      return false;
+    }
+    position += count;
+    return true;
+  };
+  auto u16 = [](const unsigned char* b, bool big) -> unsigned {
+    return big ? (b[0] << 8) | b[1] : b[0] | (b[1] << 8);
+  };
+  auto u32 = [](const unsigned char* b, bool big) -> unsigned long long {
+    return big ? (static_cast<unsigned long long>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3]
+               : b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned long long>(b[3]) << 24);
+  };
+  auto longVR = [](const unsigned char* vr) {
+    static const char* const names[] = { "OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC",
+      "UN", "UR", "UT", "UV" };
+    for (const char* name : names)
+    {
+      if (vr[0] == name[0] && vr[1] == name[1])
+      {
+        return true;
+      }
+    }
+    return false;
+  };
+  const unsigned long long undefined = 0xffffffffULL;
+  bool inMeta = true;
+  bool explicitVR = true;
+  bool bigEndian = false;
+  // Guess the encoding of a file without meta information.
+  if (position == 0 && (head[0] | (head[1] << 8)) != 0x0002)
+  {
+    inMeta = false;
+    explicitVR = std::isupper(head[4]) && std::isupper(head[5]);
+  }
+  enum Context
+  {
+    Sequence,
+    Item,
+    Fragments
+  };
+  struct Container
+  {
+    Context Kind;
+    long long End; // -1: undefined length, ends with a delimiter
+    bool Explicit; // encoding of the content (UN sequences hold implicit VR)
+  };
+  std::vector<Container> containers;
+  std::string transferSyntax;
+  auto damaged = [&](unsigned groupNow, unsigned element, const char* what) {
+    std::ostringstream os;
+    os << "damaged DICOM file: element (" << std::hex << std::setfill('0') << std::setw(4)
+       << groupNow << "," << std::setw(4) << element << std::dec << ") " << what << ": " << path;
+    why = os.str();
+    return false;
+  };
+  for (long long elements = 0; position < size; ++elements)
+  {
+    while (!containers.empty() && containers.back().End >= 0 &&
+      position >= containers.back().End)
+    {
+      containers.pop_back();
+    }
+    long long limit = size;
+    for (const Container& container : containers)
+    {
+      if (container.End >= 0)
+      {
+        limit = std::min(limit, container.End);
+      }
+    }
+    if (elements > 10000000 || containers.size() > 64)
+    {
+      why = "damaged DICOM file (too deeply nested or too many elements): " + path;
+      return false;
+    }
+    unsigned char tag[4];
+    if (!read(tag, 4))
+    {
+      break; // a few stray bytes at the end
+    }
+    if (inMeta && (tag[0] | (tag[1] << 8)) != 0x0002)
+    {
+      // End of the meta information: the data set follows in its own encoding.
+      inMeta = false;
+      if (transferSyntax == "1.2.840.10008.1.2")
+      {
+        explicitVR = false;
+      }
+      else if (transferSyntax == "1.2.840.10008.1.2.2")
+      {
+        bigEndian = true;
+      }
+      else if (transferSyntax == "1.2.840.10008.1.2.1.99")
+      {
+        return true; // deflated: the data set cannot be walked here
+      }
+      if (!bigEndian)
+      {
+        // Trust the data over the meta information, as readers do.
+        unsigned char probe[2];
+        const long long here = position;
+        if (read(probe, 2))
+        {
+          explicitVR = std::isupper(probe[0]) && std::isupper(probe[1]);
+        }
+        position = here;
+      }
+    }
+    const bool big = bigEndian && !inMeta;
+    const bool explicitNow = inMeta || (containers.empty() ? explicitVR : containers.back().Explicit);
+    const unsigned groupNow = u16(tag, big);
+    const unsigned element = u16(tag + 2, big);
+    unsigned long long length = 0;
+    unsigned char vr[2] = { 0, 0 };
+    unsigned char bytes[4];
+    const bool isItemTag = groupNow == 0xfffe;
+    if (isItemTag || !explicitNow)
+    {
+      if (!read(bytes, 4))
+      {
+        return damaged(groupNow, element, "is truncated");
+      }
+      length = u32(bytes, big);
+    }
+    else
+    {
+      if (!read(vr, 2))
+      {
+        return damaged(groupNow, element, "is truncated");
+      }
+      if (!std::isupper(vr[0]) || !std::isupper(vr[1]))
+      {
+        return damaged(groupNow, element, "has an invalid value representation");
+      }
+      if (longVR(vr))
+      {
+        if (!read(bytes, 2) || !read(bytes, 4)) // reserved, then the length
+        {
+          return damaged(groupNow, element, "is truncated");
+        }
+        length = u32(bytes, big);
+      }
+      else
+      {
+        if (!read(bytes, 2))
+        {
+          return damaged(groupNow, element, "is truncated");
+        }
+        length = u16(bytes, big);
+      }
+    }
+    if (isItemTag && element == 0xe00d)
+    {
+      if (!containers.empty() && containers.back().Kind == Item && containers.back().End < 0)
+      {
+        containers.pop_back();
+      }
+      continue;
+    }
+    if (isItemTag && element == 0xe0dd)
+    {
+      if (!containers.empty() && containers.back().Kind != Item && containers.back().End < 0)
+      {
+        containers.pop_back();
+      }
+      continue;
+    }
+    const bool inFragments = !containers.empty() && containers.back().Kind == Fragments;
+    if (length == undefined)
+    {
+      if (isItemTag)
+      {
+        if (inFragments)
+        {
+          return damaged(groupNow, element, "is a fragment of undefined length");
+        }
+        containers.push_back({ Item, -1, explicitNow });
+      }
+      else
+      {
+        const bool unknown = vr[0] == 'U' && vr[1] == 'N';
+        const bool pixelData = groupNow == 0x7fe0 && element == 0x0010;
+        const bool sequence =
+          !pixelData && (!explicitNow || (vr[0] == 'S' && vr[1] == 'Q') || unknown);
+        containers.push_back(
+          { sequence ? Sequence : Fragments, -1, explicitNow && !unknown });
+      }
+      continue;
+    }
+    if (static_cast<long long>(length) > limit - position)
+    {
+      std::ostringstream what;
+      what << "claims " << length << " bytes where " << (limit - position) << " are left";
+      return damaged(groupNow, element, what.str().c_str());
+    }
+    if (inMeta && groupNow == 0x0002 && element == 0x0010 && length < 256)
+    {
+      std::string uid(static_cast<size_t>(length), '\0');
+      if (!read(reinterpret_cast<unsigned char*>(&uid[0]), static_cast<long long>(length)))
+      {
+        break;
+      }
+      while (!uid.empty() && (uid.back() == '\0' || uid.back() == ' '))
+      {
+        uid.pop_back();
+      }
+      transferSyntax = uid;
+      continue;
+    }
+    // Descend into defined-length sequences and items, so that the lengths
+    // inside are checked too; a value of unknown type that starts with an
+    // item is read as a sequence, as DICOM readers do.
+    bool descend = false;
+    if (isItemTag)
+    {
+      descend = !inFragments && element == 0xe000;
+    }
+    else if (length >= 8)
+    {
+      if (vr[0] == 'S' && vr[1] == 'Q')
+      {
+        descend = true;
+      }
+      else if (!explicitNow || (vr[0] == 'U' && vr[1] == 'N'))
+      {
+        unsigned char peek[4];
+        const long long here = position;
+        if (read(peek, 4))
+        {
+          descend = u16(peek, big) == 0xfffe && u16(peek + 2, big) == 0xe000;
+        }
+        position = here;
+      }
+    }
+    if (descend)
+    {
+      const bool unknown = vr[0] == 'U' && vr[1] == 'N';
+      containers.push_back({ isItemTag ? Item : Sequence,
+        position + static_cast<long long>(length), explicitNow && !unknown });
+      continue;
+    }
+    position += static_cast<long long>(length);
+  }
+  return true;
+}
+
+/// Text of one metadata entry; false for types that have no text form here.
+bool MetaDataToString(const itk::MetaDataDictionary& dictionary, const std::string& key,
+  std::string& text)
+{
+  std::ostringstream os;
+  os.precision(15);
+  {
+    std::string value;
+    if (itk::ExposeMetaData<std::string>(dictionary, key, value))
+    {
+      text = value;
+      return true;
+    }
+  }
+  {
+    std::vector<std::vector<double>> value;
+    if (itk::ExposeMetaData<std::vector<std::vector<double>>>(dictionary, key, value))
+    {
+      for (size_t i = 0; i < value.size(); ++i)
+      {
+        os << (i ? " (" : "(");
+        for (size_t j = 0; j < value[i].size(); ++j)
+        {
+          os << (j ? "," : "") << value[i][j];
+        }
+        os << ")";
+      }
+      text = os.str();
+      return true;
+    }
+  }
+  {
+    std::vector<double> value;
+    if (itk::ExposeMetaData<std::vector<double>>(dictionary, key, value))
+    {
+      for (size_t i = 0; i < value.size(); ++i)
+      {
+        os << (i ? " " : "") << value[i];
+      }
+      text = os.str();
+      return true;
+    }
+  }
+#define TARNEL_EXPOSE_AS_TEXT(T)                                                                   \
+  {                                                                                                \
+    T value{};                                                                                     \
+    if (itk::ExposeMetaData<T>(dictionary, key, value))                                            \
+    {                                                                                              \
+      os << value;                                                                                 \
+      text = os.str();                                                                             \
+      return true;                                                                                 \
+    }                                                                                              \
+  }
+  TARNEL_EXPOSE_AS_TEXT(double)
+  TARNEL_EXPOSE_AS_TEXT(float)
+  TARNEL_EXPOSE_AS_TEXT(int)
+  TARNEL_EXPOSE_AS_TEXT(unsigned int)
+  TARNEL_EXPOSE_AS_TEXT(long)
+  TARNEL_EXPOSE_AS_TEXT(unsigned long)
+  TARNEL_EXPOSE_AS_TEXT(short)
+  TARNEL_EXPOSE_AS_TEXT(unsigned short)
+  TARNEL_EXPOSE_AS_TEXT(bool)
+#undef TARNEL_EXPOSE_AS_TEXT
+  return false;
+}
+
+/// Information of one file as ITK reports it.
+struct FileInformation
+{
+  itk::ImageIOBase::Pointer IO;
+  unsigned int NumberOfDimensions = 0;
+  size_t Size[4] = { 1, 1, 1, 1 };
+  double Spacing[3] = { 1.0, 1.0, 1.0 };
+  double Origin[3] = { 0.0, 0.0, 0.0 };
+  double Direction[3][3] = { { 1.0, 0.0, 0.0 }, { 0.0, 1.0, 0.0 }, { 0.0, 0.0, 1.0 } };
+  itk::IOComponentEnum ComponentType = itk::IOComponentEnum::UNKNOWNCOMPONENTTYPE;
+  unsigned int NumberOfComponents = 1;
+};
+
+/// Reads the header of one file; false with the reason in \a why.
+bool ReadFileInformation(const std::string& fileName, FileInformation& info, std::string& why)
+{
+  try
+  {
+    if ((HasJpegName(fileName) && !CheckJpegFile(fileName, why)) || !CheckDicomFile(fileName, why))
+    {
+      return false;
+    }
+    info.IO = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
+    if (!info.IO)
+    {
+      why = "no image reader can read " + fileName;
+      return false;
+    }
+    if (std::string(info.IO->GetNameOfClass()) == "PNGImageIO" && !CheckPngFile(fileName, why))
+    {
+      return false;
+    }
+    info.IO->SetFileName(fileName);
+    info.IO->ReadImageInformation();
+    info.NumberOfDimensions = info.IO->GetNumberOfDimensions();
+    if (info.NumberOfDimensions < 1 || info.NumberOfDimensions > 4)
+    {
+      why = "images of " + std::to_string(info.NumberOfDimensions) +
+        " dimensions are not supported: " + fileName;
+      return false;
+    }
+    for (unsigned int d = 0; d < info.NumberOfDimensions; ++d)
+    {
+      info.Size[d] = static_cast<size_t>(info.IO->GetDimensions(d));
+      if (info.Size[d] < 1 || info.Size[d] > static_cast<size_t>(std::numeric_limits<int>::max()))
+      {
+        why = "invalid image size in " + fileName;
+        return false;
+      }
+    }
+    const unsigned int spatial = std::min(info.NumberOfDimensions, 3u);
+    for (unsigned int d = 0; d < spatial; ++d)
+    {
+      info.Spacing[d] = info.IO->GetSpacing(d);
+      info.Origin[d] = info.IO->GetOrigin(d);
+      const std::vector<double> direction = info.IO->GetDirection(d);
+      for (unsigned int r = 0; r < spatial && r < direction.size(); ++r)
+      {
+        info.Direction[r][d] = direction[r];
+      }
+      for (unsigned int r = spatial; r < 3; ++r)
+      {
+        info.Direction[r][d] = 0.0;
+      }
+      if (!std::isfinite(info.Spacing[d]) || info.Spacing[d] == 0.0)
+      {
+        info.Spacing[d] = 1.0;
+      }
+      if (!std::isfinite(info.Origin[d]))
+      {
+        info.Origin[d] = 0.0;
+      }
+    }
+    if (spatial < 3)
+    {
+      // Complete the frame of a 2-D (or 1-D) image.
+      double c0[3] = { info.Direction[0][0], info.Direction[1][0], info.Direction[2][0] };
+      double c1[3] = { info.Direction[0][1], info.Direction[1][1], info.Direction[2][1] };
+      if (spatial < 2)
+      {
+        c1[0] = 0.0;
+        c1[1] = 1.0;
+        c1[2] = 0.0;
+      }
+      double c2[3];
+      vtkMath::Cross(c0, c1, c2);
+      if (vtkMath::Normalize(c2) == 0.0)
+      {
+        c2[0] = c2[1] = 0.0;
+        c2[2] = 1.0;
+      }
+      for (int r = 0; r < 3; ++r)
+      {
+        info.Direction[r][1] = c1[r];
+        info.Direction[r][2] = c2[r];
+      }
+    }
+    info.ComponentType = info.IO->GetComponentType();
+    info.NumberOfComponents = info.IO->GetNumberOfComponents();
+    if (info.NumberOfComponents < 1)
+    {
+      why = "invalid number of components in " + fileName;
+      return false;
+    }
+  }
+  catch (const std::exception& e)
+  {
+    why = "cannot read the header of " + fileName + ": " + e.what();
+    return false;
+  }
+  catch (...)
+  {
+    why = "cannot read the header of " + fileName;
+    return false;
+  }
+  return true;
+}
+
+bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
+{
+  try
+  {
+    itk::ImageIORegion region(info.NumberOfDimensions);
+    for (unsigned int d = 0; d < info.NumberOfDimensions; ++d)
+    {
+      region.SetIndex(d, 0);
+      region.SetSize(d, info.Size[d]);
+    }
+    info.IO->SetIORegion(region);
+    info.IO->Read(buffer);
+  }
+  catch (const std::bad_alloc&)
+  {
+    why = std::string("out of memory while reading ") + info.IO->GetFileName();
+    return false;
+  }
+  catch (const std::exception& e)
+  {
+    why = std::string("cannot read the pixels of ") + info.IO->GetFileName() + ": " + e.what();
+    return false;
+  }
+  catch (...)
+  {
+    why = std::string("cannot read the pixels of ") + info.IO->GetFileName();
+    return false;
+  }
+  return true;
+}
+}
+
+//----------------------------------------------------------------------------
+vtkToolkitBridgeArchetypeImageSeriesReader::vtkToolkitBridgeArchetypeImageSeriesReader()
+  : RequiredNumberOfComponents(0)
+  , Archetype(nullptr)
+  , SingleFile(false)
+  , OutputScalarType(VTK_VOID)
+  , UseNativeOrigin(true)
+  , DesiredCoordinateOrientation(OrientationNative)
+  , NumberOfFileDimensions(0)
+  , NumberOfComponents(0)
+  , NativeScalarType(VTK_VOID)
+  , ScalarSize(0)
+{
+  this->SetNumberOfInputPorts(0);
+  for (int i = 0; i < 3; ++i)
+  {
+    this->Dimensions[i] = 0;
+    this->Spacing[i] = 1.0;
+    this->Origin[i] = 0.0;
+    for (int j = 0; j < 3; ++j)
+    {
+      this->Directions[i][j] = i == j ? 1.0 : 0.0;
+    }
+  }
+  for (int i = 0; i < 4; ++i)
+  {
+    this->FileDimensions[i] = 1;
+  }
+  this->RasToIjkMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->IjkToRasMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->MeasurementFrameMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+}
+
+//----------------------------------------------------------------------------
+vtkToolkitBridgeArchetypeImageSeriesReader::~vtkToolkitBridgeArchetypeImageSeriesReader()
+{
+  this->SetArchetype(nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkToolkitBridgeArchetypeImageSeriesReader::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Archetype: " << (this->Archetype ? this->Archetype : "(none)") << "\n";
+  os << indent << "FileNames: " << this->FileNames.size() << "\n";
+  os << indent << "SingleFile: " << this->SingleFile << "\n";
+  os << indent << "OutputScalarType: " << this->OutputScalarType << "\n";
+  os << indent << "UseNativeOrigin: " << this->UseNativeOrigin << "\n";
+  os << indent << "NumberOfComponents: " << this->NumberOfComponents << "\n";
+  os << indent << "ErrorString: " << this->ErrorString << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkToolkitBridgeArchetypeImageSeriesReader::SetError(const std::string& message)
+{
+  this->ErrorString = message;
+  vtkErrorMacro(<< message);
+}
+
+//----------------------------------------------------------------------------
+void vtkToolkitBridgeArchetypeImageSeriesReader::AddFileName(const char* fileName)
+{
+  if (fileName && *fileName)
+  {
+    this->FileNames.emplace_back(fileName);
+    this->Modified();
+  }
+}
+
+void vtkToolkitBridgeArchetypeImageSeriesReader::ResetFileNames()
+{
+  this->FileNames.clear();
+  this->Modified();
+}
+
+int vtkToolkitBridgeArchetypeImageSeriesReader::GetNumberOfFileNames() const
+{
+  return static_cast<int>(this->FileNames.size());
+}
+
+const char* vtkToolkitBridgeArchetypeImageSeriesReader::GetFileName(int n) const
+{
+  if (n < 0 || n >= static_cast<int>(this->FileNames.size()))
+  {
+    return nullptr;
+  }
+  return this->FileNames[n].c_str();
+}
+
+void vtkToolkitBridgeArchetypeImageSeriesReader::SetDesiredCoordinateOrientationToNative()
+{
+  if (this->DesiredCoordinateOrientation != OrientationNative)
+  {
+    this->DesiredCoordinateOrientation = OrientationNative;
+    this->Modified();
+  }
+}
+
+//----------------------------------------------------------------------------
+int vtkToolkitBridgeArchetypeImageSeriesReader::CanReadFile(const char* fileName)
+{
+  if (!fileName || !*fileName || !vtksys::SystemTools::FileExists(fileName, true))
+  {
+    return 0;
+  }
+  try
+  {
+    std::string why;
+    if ((HasJpegName(fileName) && !CheckJpegFile(fileName, why)) || !CheckDicomFile(fileName, why))
+    {
+      return 0;
+    }
+    itk::ImageIOBase::Pointer io =
+      itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::ReadMode);
+    return io ? 1 : 0;
+  }
+  catch (...)
+  {
+    return 0;
+  }
+}
+
+//----------------------------------------------------------------------------
+vtkMatrix4x4* vtkToolkitBridgeArchetypeImageSeriesReader::GetRasToIjkMatrix()
+{
+  return this->RasToIjkMatrix;
+}
+
+vtkMatrix4x4* vtkToolkitBridgeArchetypeImageSeriesReader::GetIjkToRasMatrix()
+{
+  return this->IjkToRasMatrix;
+}
+
+vtkMatrix4x4* vtkToolkitBridgeArchetypeImageSeriesReader::GetMeasurementFrameMatrix()
+{
+  return this->MeasurementFrameMatrix;
+}
+
+void vtkToolkitBridgeArchetypeImageSeriesReader::GetSpacing(double spacing[3])
+{
+  std::copy(this->Spacing, this->Spacing + 3, spacing);
+}
+
+void vtkToolkitBridgeArchetypeImageSeriesReader::GetOrigin(double origin[3])
+{
+  std::copy(this->Origin, this->Origin + 3, origin);
+}
+
+void vtkToolkitBridgeArchetypeImageSeriesReader::GetIjkToRasDirections(double directions[3][3])
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    std::copy(this->Directions[i], this->Directions[i] + 3, directions[i]);
+  }
+}
+
+std::vector<std::string> vtkToolkitBridgeArchetypeImageSeriesReader::GetHeaderKeysVector() const
+{
+  std::vector<std::string> keys;
+  for (const auto& entry : this->HeaderKeyValues)
+  {
+    keys.push_back(entry.first);
+  }
+  return keys;
+}
+
+const char* vtkToolkitBridgeArchetypeImageSeriesReader::GetHeaderValue(const char* key)
+{
+  if (!key)
+  {
+    return nullptr;
+  }
+  auto it = this->HeaderKeyValues.find(key);
+  return it == this->HeaderKeyValues.end() ? nullptr : it->second.c_str();
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
+{
+  this->SeriesFileNames.clear();
+  if (this->FileNames.size() > 1)
+  {
+    this->SeriesFileNames = this->FileNames;
+    return true;
+  }
+  std::string archetype;
+  if (this->Archetype && *this->Archetype)
+  {
+    archetype = this->Archetype;
+  }
+  else if (this->FileNames.size() == 1)
+  {
+    archetype = this->FileNames[0];
+  }
+  if (archetype.empty())
+  {
+    this->SetError("ReadInformation: no archetype file name");
+    return false;
+  }
+  if (!vtksys::SystemTools::FileExists(archetype, true))
+  {
+    this->SetError("ReadInformation: file not found: " + archetype);
+    return false;
+  }
+  this->SeriesFileNames.push_back(archetype);
+  if (this->SingleFile)
+  {
+    return true;
+  }
+  try
+  {
+    std::string damaged;
+    if ((HasJpegName(archetype) && !CheckJpegFile(archetype, damaged)) ||
+      !CheckDicomFile(archetype, damaged))
+    {
+      return true; // reported by ReadInformation
+    }
+    itk::ImageIOBase::Pointer io =
+      itk::ImageIOFactory::CreateImageIO(archetype.c_str(), itk::IOFileModeEnum::ReadMode);
+    if (!io)
+    {
+      return true; // reported by ReadInformation
+    }
+    const std::string realArchetype = vtksys::SystemTools::GetRealPath(archetype);
+    if (dynamic_cast<itk::GDCMImageIO*>(io.GetPointer()))
+    {
+      // GDCM scans every file of the folder: damaged ones are left out of the
+      // scan (through a folder of links to the sound files) so that their
+      // element lengths cannot make it allocate what the files do not hold.
+      const std::string folder = vtksys::SystemTools::GetFilenamePath(realArchetype);
+      std::vector<std::string> sound;
+      bool anyDamaged = false;
+      vtksys::Directory directory;
+      if (directory.Load(folder))
+      {
+        for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
+        {
+          const std::string path = folder + "/" + directory.GetFile(i);
+          if (vtksys::SystemTools::FileIsDirectory(path) || !vtksys::SystemTools::FileExists(path, true))
+          {
+            continue;
+          }
+          std::string ignored;
+          if (CheckDicomFile(path, ignored))
+          {
+            sound.push_back(path);
+          }
+          else
+          {
+            anyDamaged = true;
+          }
+        }
+      }
+      std::string scanFolder = folder;
+      std::map<std::string, std::string> linkToFile;
+      std::error_code error;
+      if (anyDamaged)
+      {
+        std::string pattern =
+          (std::filesystem::temp_directory_path(error) / "tarnel-series-XXXXXX").string();
+        if (error || !mkdtemp(&pattern[0]))
+        {
+          return true; // no scan: the archetype alone
+        }
+        scanFolder = pattern;
+        for (size_t i = 0; i < sound.size(); ++i)
+        {
+          const std::string link = scanFolder + "/" + std::to_string(i);
+          std::filesystem::create_symlink(sound[i], link, error);
+          linkToFile[link] = sound[i];
+        }
+      }
+      struct FolderRemover
+      {
+        std::string Folder;
+        ~FolderRemover()
+        {
+          std::error_code ignored;
+          if (!this->Folder.empty())
+          {
+            std::filesystem::remove_all(this->Folder, ignored);
+          }
+        }
+      } remover{ anyDamaged ? scanFolder : std::string() };
+      itk::GDCMSeriesFileNames::Pointer series = itk::GDCMSeriesFileNames::New();
+      series->SetUseSeriesDetails(true);
+      series->SetInputDirectory(scanFolder);
+      for (const std::string& uid : series->GetSeriesUIDs())
+      {
+        std::vector<std::string> names = series->GetFileNames(uid);
+        for (std::string& name : names)
+        {
+          auto original = linkToFile.find(name);
+          if (original != linkToFile.end())
+          {
+            name = original->second;
+          }
+        }
+        for (const std::string& name : names)
+        {
+          if (vtksys::SystemTools::GetRealPath(name) == realArchetype)
+          {
+            this->SeriesFileNames = names;
+            break;
+          }
+        }
+      }
+      return true;
+    }
+    std::string why;
+    if (std::string(io->GetNameOfClass()) == "PNGImageIO" && !CheckPngFile(archetype, why))
+    {
+      return true; // reported by ReadInformation
+    }
+    io->SetFileName(archetype);
+    io->ReadImageInformation();
+    const bool planar = io->GetNumberOfDimensions() == 2 ||
+      (io->GetNumberOfDimensions() == 3 && io->GetDimensions(2) == 1);
+    const std::string name = vtksys::SystemTools::GetFilenameName(archetype);
+    if (!planar || name.find_first_of("0123456789") == std::string::npos)
+    {
+      return true;
+    }
+    itk::ArchetypeSeriesFileNames::Pointer numbered = itk::ArchetypeSeriesFileNames::New();
+    numbered->SetArchetype(archetype);
+    for (unsigned int g = 0; g < numbered->GetNumberOfGroupings(); ++g)
+    {
+      const std::vector<std::string>& names = numbered->GetFileNames(g);
+      for (const std::string& candidate : names)
+      {
+        if (vtksys::SystemTools::GetRealPath(candidate) == realArchetype)
+        {
+          if (names.size() > 1)
+          {
+            this->SeriesFileNames = names;
+          }
+          return true;
+        }
+      }
+    }
+  }
+  catch (const std::exception& e)
+  {
+    // Not a series: the archetype alone is read (and its errors reported then).
+    vtkDebugMacro(<< "FindSeriesFileNames: " << e.what());
+  }
+  catch (...)
+  {
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeArchetypeImageSeriesReader::CheckDataSize(size_t bytes)
+{
+  double available = 0.0;
+  for (const std::string& name : this->SeriesFileNames)
+  {
+    const double bound = MaximumDataBytes(name);
+    if (bound < 0.0)
+    {
+      return true;
+    }
+    available += bound;
+  }
+  if (static_cast<double>(bytes) > available)
+  {
+    std::ostringstream why;
+    why << "ReadInformation: the header asks for " << bytes << " bytes of image data but "
+        << (this->SeriesFileNames.size() == 1 ? "the file" : "the files")
+        << " can hold at most " << static_cast<long long>(available)
+        << " (damaged or truncated file?): " << this->SeriesFileNames[0];
+    this->SetError(why.str());
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
+{
+  this->ErrorString.clear();
+  this->HeaderKeyValues.clear();
+  this->MeasurementFrameMatrix->Identity();
+  this->RasToIjkMatrix->Identity();
+  this->IjkToRasMatrix->Identity();
+  this->NumberOfComponents = 0;
+  this->NativeScalarType = VTK_VOID;
+  if (!this->FindSeriesFileNames())
+  {
+    return false;
+  }
+  const std::string& first = this->SeriesFileNames.front();
+
+  // NRRD headers are checked by our own parser first: it refuses sizes the
+  // file cannot hold before ITK allocates anything.
+  vtkNew<vtkNrrdBridgeNRRDReader> nrrd;
+  const bool isNrrd = nrrd->CanReadFile(first.c_str()) != 0;
+  if (isNrrd)
+  {
+    nrrd->SetFileName(first.c_str());
+    if (!nrrd->ReadHeader())
+    {
+      this->SetError(std::string("ReadInformation: ") + nrrd->GetErrorString());
+      return false;
+    }
+  }
+
+  FileInformation info;
+  std::string why;
+  if (!ReadFileInformation(first, info, why))
+  {
+    this->SetError("ReadInformation: " + why);
+    return false;
+  }
+  const size_t slices = this->SeriesFileNames.size();
+  this->NumberOfFileDimensions = static_cast<int>(info.NumberOfDimensions);
+  for (int d = 0; d < 4; ++d)
+  {
+    this->FileDimensions[d] = static_cast<int>(info.Size[d]);
+  }
+  size_t components = info.NumberOfComponents;
+  if (info.NumberOfDimensions == 4 && info.Size[3] > 1)
+  {
+    if (components != 1)
+    {
+      this->SetError("ReadInformation: 4-D images with vector pixels are not supported: " + first);
+      return false;
+    }
+    components = info.Size[3]; // the fourth axis becomes the components
+  }
+  if (slices > 1 && info.Size[2] != 1)
+  {
+    this->SetError("ReadInformation: a series must be made of 2-D images: " + first);
+    return false;
+  }
+  if (this->RequiredNumberOfComponents > 0 &&
+    components != static_cast<size_t>(this->RequiredNumberOfComponents))
+  {
+    std::ostringstream why2;
+    why2 << "ReadInformation: the image has " << components
+         << " components per voxel, this reader reads " << this->RequiredNumberOfComponents
+         << ": " << first;
+    this->SetError(why2.str());
+    return false;
+  }
+  this->NativeScalarType = VTKTypeFromComponent(info.ComponentType, this->ScalarSize);
+  if (this->NativeScalarType == VTK_VOID)
+  {
+    this->SetError("ReadInformation: unsupported pixel component type " +
+      itk::ImageIOBase::GetComponentTypeAsString(info.ComponentType) + ": " + first);
+    return false;
+  }
+  this->NumberOfComponents = static_cast<int>(components);
+  this->Dimensions[0] = static_cast<int>(info.Size[0]);
+  this->Dimensions[1] = static_cast<int>(info.Size[1]);
+  this->Dimensions[2] = slices > 1 ? static_cast<int>(slices) : static_cast<int>(info.Size[2]);
+
+  size_t bytes = 1;
+  bool ok = MultiplyChecked(bytes, static_cast<size_t>(this->Dimensions[0]), bytes) &&
+    MultiplyChecked(bytes, static_cast<size_t>(this->Dimensions[1]), bytes) &&
+    MultiplyChecked(bytes, static_cast<size_t>(this->Dimensions[2]), bytes) &&
+    MultiplyChecked(bytes, components, bytes) &&
+    MultiplyChecked(bytes, static_cast<size_t>(this->ScalarSize), bytes) &&
+    bytes < std::numeric_limits<size_t>::max() / 4;
+  if (!ok)
+  {
+    this->SetError("ReadInformation: image too large: " + first);
+    return false;
+  }
+  if (!isNrrd && !this->CheckDataSize(bytes))
+  {
+    return false;
+  }
+
+  // Geometry (LPS), with the slice axis of a series from the slice positions.
+  double spacing[3] = { info.Spacing[0], info.Spacing[1], info.Spacing[2] };
+  double direction[3][3];
+  for (int r = 0; r < 3; ++r)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      direction[r][c] = info.Direction[r][c];
+    }
+  }
+  if (slices > 1)
+  {
+    FileInformation last;
+    if (!ReadFileInformation(this->SeriesFileNames.back(), last, why))
+    {
+      this->SetError("ReadInformation: " + why);
+      return false;
+    }
+    const double step[3] = { last.Origin[0] - info.Origin[0], last.Origin[1] - info.Origin[1],
+      last.Origin[2] - info.Origin[2] };
+    const double normal[3] = { direction[0][2], direction[1][2], direction[2][2] };
+    const double along = vtkMath::Dot(step, normal) / static_cast<double>(slices - 1);
+    if (std::fabs(along) > 1e-6)
+    {
+      spacing[2] = std::fabs(along);
+      if (along < 0.0)
+      {
+        for (int r = 0; r < 3; ++r)
+        {
+          direction[r][2] = -direction[r][2];
+        }
+      }
+    }
+  }
+  const double toRas[3] = { -1.0, -1.0, 1.0 };
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  for (int r = 0; r < 3; ++r)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      ijkToRas->SetElement(r, c, toRas[r] * direction[r][c] * spacing[c]);
+    }
+    ijkToRas->SetElement(r, 3, toRas[r] * info.Origin[r]);
+  }
+  if (!this->UseNativeOrigin)
+  {
+    for (int r = 0; r < 3; ++r)
+    {
+      double center = 0.0;
+      for (int c = 0; c < 3; ++c)
+      {
+        center += ijkToRas->GetElement(r, c) * (this->Dimensions[c] - 1) / 2.0;
+      }
+      ijkToRas->SetElement(r, 3, -center);
+    }
+  }
+  if (ijkToRas->Determinant() == 0.0)
+  {
+    this->SetError("ReadInformation: the image directions are degenerate: " + first);
+    return false;
+  }
+  this->IjkToRasMatrix->DeepCopy(ijkToRas);
+  vtkMatrix4x4::Invert(ijkToRas, this->RasToIjkMatrix);
+  for (int c = 0; c < 3; ++c)
+  {
+    this->Spacing[c] = spacing[c];
+    this->Origin[c] = ijkToRas->GetElement(c, 3);
+    for (int r = 0; r < 3; ++r)
+    {
+      this->Directions[r][c] = toRas[r] * direction[r][c];
+    }
+  }
+
+  // Header keys: ITK's dictionary, plus the NRRD pairs and frame from our parser.
+  const itk::MetaDataDictionary& dictionary = info.IO->GetMetaDataDictionary();
+  for (const std::string& key : dictionary.GetKeys())
+  {
+    std::string text;
+    if (MetaDataToString(dictionary, key, text))
+    {
+      this->HeaderKeyValues[key] = text;
+    }
+  }
+  if (isNrrd)
+  {
+    for (const auto& entry : nrrd->GetHeaderKeysMap())
+    {
+      this->HeaderKeyValues[entry.first] = entry.second;
+    }
+    this->MeasurementFrameMatrix->DeepCopy(nrrd->GetMeasurementFrameMatrix());
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+int vtkToolkitBridgeArchetypeImageSeriesReader::RequestInformation(
+  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+{
+  if (!this->ReadInformation())
+  {
+    return 0;
+  }
+  vtkInformation* outInfo = outputVector->GetInformationObject(0);
+  int extent[6] = { 0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0,
+    this->Dimensions[2] - 1 };
+  outInfo->Set(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent, 6);
+  const double spacing[3] = { 1.0, 1.0, 1.0 };
+  const double origin[3] = { 0.0, 0.0, 0.0 };
+  outInfo->Set(vtkDataObject::SPACING(), spacing, 3);
+  outInfo->Set(vtkDataObject::ORIGIN(), origin, 3);
+  const int type = this->OutputScalarType == VTK_VOID ? this->NativeScalarType : this->OutputScalarType;
+  vtkDataObject::SetPointDataActiveScalarInfo(outInfo, type, this->NumberOfComponents);
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
+  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+{
+  vtkInformation* outInfo = outputVector->GetInformationObject(0);
+  vtkImageData* output = vtkImageData::SafeDownCast(outInfo->Get(vtkDataObject::DATA_OBJECT()));
+  if (!output)
+  {
+    return 0;
+  }
+  output->Initialize();
+  if (this->NativeScalarType == VTK_VOID || this->SeriesFileNames.empty())
+  {
+    if (!this->ReadInformation())
+    {
+      return 0;
+    }
+  }
+  const size_t tuples = static_cast<size_t>(this->Dimensions[0]) *
+    static_cast<size_t>(this->Dimensions[1]) * static_cast<size_t>(this->Dimensions[2]);
+  const size_t values = tuples * static_cast<size_t>(this->NumberOfComponents);
+  vtkSmartPointer<vtkDataArray> array;
+  try
+  {
+    array.TakeReference(vtkDataArray::CreateDataArray(this->NativeScalarType));
+    array->SetNumberOfComponents(this->NumberOfComponents);
+    if (!array->Allocate(static_cast<vtkIdType>(values)))
+    {
+      this->SetError("ReadData: out of memory");
+      return 0;
+    }
+    array->SetNumberOfTuples(static_cast<vtkIdType>(tuples));
+  }
+  catch (const std::bad_alloc&)
+  {
+    this->SetError("ReadData: out of memory");
+    return 0;
+  }
+  unsigned char* buffer = static_cast<unsigned char*>(array->GetVoidPointer(0));
+  const size_t sliceBytes = values / static_cast<size_t>(this->Dimensions[2]) *
+    static_cast<size_t>(this->ScalarSize);
+  std::string why;
+  if (this->SeriesFileNames.size() == 1)
+  {
+    FileInformation info;
+    if (!ReadFileInformation(this->SeriesFileNames[0], info, why) ||
+      !ReadFilePixels(info, buffer, why))
+    {
+      this->SetError("ReadData: " + why);
+      return 0;
+    }
+  }
+  else
+  {
+    for (size_t slice = 0; slice < this->SeriesFileNames.size(); ++slice)
+    {
+      FileInformation info;
+      if (!ReadFileInformation(this->SeriesFileNames[slice], info, why))
+      {
+        this->SetError("ReadData: " + why);
+        return 0;
+      }
+      int size = 0;
+      if (info.Size[0] != static_cast<size_t>(this->Dimensions[0]) ||
+        info.Size[1] != static_cast<size_t>(this->Dimensions[1]) || info.Size[2] != 1 ||
+        info.Size[3] != 1 ||
+        static_cast<int>(info.NumberOfComponents) != this->NumberOfComponents ||
+        VTKTypeFromComponent(info.ComponentType, size) != this->NativeScalarType)
+      {
+        this->SetError("ReadData: the slices of the series differ in size or pixel type: " +
+          this->SeriesFileNames[slice]);
+        return 0;
+      }
+      if (!ReadFilePixels(info, buffer + slice * sliceBytes, why))
+      {
+        this->SetError("ReadData: " + why);
+        return 0;
+      }
+    }
+  }
+
+  // A fourth axis read as components: interleave it.
+  if (this->NumberOfFileDimensions == 4 && this->FileDimensions[3] > 1)
+  {
+    vtkSmartPointer<vtkDataArray> interleaved;
+    interleaved.TakeReference(array->NewInstance());
+    interleaved->SetNumberOfComponents(this->NumberOfComponents);
+    interleaved->SetNumberOfTuples(static_cast<vtkIdType>(tuples));
+    const size_t elementSize = static_cast<size_t>(this->ScalarSize);
+    unsigned char* out = static_cast<unsigned char*>(interleaved->GetVoidPointer(0));
+    const size_t components = static_cast<size_t>(this->NumberOfComponents);
+    for (size_t c = 0; c < components; ++c)
+    {
+      for (size_t t = 0; t < tuples; ++t)
+      {
+        std::memcpy(out + (t * components + c) * elementSize,
+          buffer + (c * tuples + t) * elementSize, elementSize);
+      }
+    }
+    array = interleaved;
+  }
+
+  if (this->OutputScalarType != VTK_VOID && this->OutputScalarType != this->NativeScalarType)
+  {
+    vtkSmartPointer<vtkDataArray> converted;
+    converted.TakeReference(vtkDataArray::CreateDataArray(this->OutputScalarType));
+    if (!converted)
+    {
+      this->SetError("ReadData: invalid output scalar type");
+      return 0;
+    }
+    converted->DeepCopy(array);
+    array = converted;
+  }
+  array->SetName("ImageScalars");
+  output->SetExtent(0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0,
+    this->Dimensions[2] - 1);
+  output->SetSpacing(1.0, 1.0, 1.0);
+  output->SetOrigin(0.0, 0.0, 0.0);
+  output->GetPointData()->SetScalars(array);
+  return 1;
+}

@@ -1,0 +1,10 @@
+#include "vtkToolkitBridgeArchetypeImageSeriesScalarReader.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(vtkToolkitBridgeArchetypeImageSeriesScalarReader);
+
+vtkToolkitBridgeArchetypeImageSeriesScalarReader::vtkToolkitBridgeArchetypeImageSeriesScalarReader()
+{
+  this->RequiredNumberOfComponents = 1;
+}

@@ -1,0 +1,10 @@
+#include "vtkToolkitBridgeArchetypeImageSeriesVectorReader.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(vtkToolkitBridgeArchetypeImageSeriesVectorReader);
+
+vtkToolkitBridgeArchetypeImageSeriesVectorReader::vtkToolkitBridgeArchetypeImageSeriesVectorReader()
+{
+  this->RequiredNumberOfComponents = 0;
+}

@@ -1,0 +1,305 @@
+#include "vtkToolkitBridgeImageWriter.h"
+#include "vtkToolkitBridgeImageIOFactoryRegistration.h"
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkInformation.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+
+#include <itkImageIOBase.h>
+#include <itkImageIOFactory.h>
+
+#include <new>
+
+vtkStandardNewMacro(vtkToolkitBridgeImageWriter);
+
+namespace
+{
+bool ComponentFromVTKType(int type, itk::IOComponentEnum& component)
+{
+  switch (type)
+  {
+    case VTK_CHAR:
+#if VTK_TYPE_CHAR_IS_SIGNED
+      component = itk::IOComponentEnum::CHAR;
+#else
+      component = itk::IOComponentEnum::UCHAR;
+#endif
+      return true;
+    case VTK_SIGNED_CHAR:
+      component = itk::IOComponentEnum::CHAR;
+      return true;
+    case VTK_UNSIGNED_CHAR:
+      component = itk::IOComponentEnum::UCHAR;
+      return true;
+    case VTK_SHORT:
+      component = itk::IOComponentEnum::SHORT;
+      return true;
+    case VTK_UNSIGNED_SHORT:
+      component = itk::IOComponentEnum::USHORT;
+      return true;
+    case VTK_INT:
+      component = itk::IOComponentEnum::INT;
+      return true;
+    case VTK_UNSIGNED_INT:
+      component = itk::IOComponentEnum::UINT;
+      return true;
+    case VTK_LONG:
+      component = itk::IOComponentEnum::LONG;
+      return true;
+    case VTK_UNSIGNED_LONG:
+      component = itk::IOComponentEnum::ULONG;
+      return true;
+    case VTK_LONG_LONG:
+    case VTK_ID_TYPE:
+      component = itk::IOComponentEnum::LONGLONG;
+      return true;
+    case VTK_UNSIGNED_LONG_LONG:
+      component = itk::IOComponentEnum::ULONGLONG;
+      return true;
+    case VTK_FLOAT:
+      component = itk::IOComponentEnum::FLOAT;
+      return true;
+    case VTK_DOUBLE:
+      component = itk::IOComponentEnum::DOUBLE;
+      return true;
+    default:
+      return false;
+  }
+}
+}
+
+//----------------------------------------------------------------------------
+vtkToolkitBridgeImageWriter::vtkToolkitBridgeImageWriter()
+  : FileName(nullptr)
+  , UseCompression(false)
+  , WriteSucceeded(false)
+{
+  vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+}
+
+vtkToolkitBridgeImageWriter::~vtkToolkitBridgeImageWriter()
+{
+  this->SetFileName(nullptr);
+}
+
+void vtkToolkitBridgeImageWriter::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "FileName: " << (this->FileName ? this->FileName : "(none)") << "\n";
+  os << indent << "UseCompression: " << this->UseCompression << "\n";
+}
+
+int vtkToolkitBridgeImageWriter::FillInputPortInformation(int, vtkInformation* info)
+{
+  info->Set(vtkAlgorithm::INPUT_REQUIRED_DATA_TYPE(), "vtkImageData");
+  return 1;
+}
+
+vtkImageData* vtkToolkitBridgeImageWriter::GetInput()
+{
+  return vtkImageData::SafeDownCast(this->Superclass::GetInput());
+}
+
+void vtkToolkitBridgeImageWriter::SetError(const std::string& message)
+{
+  this->ErrorString = message;
+  vtkErrorMacro(<< message);
+}
+
+void vtkToolkitBridgeImageWriter::SetIJKToRASMatrix(vtkMatrix4x4* matrix)
+{
+  vtkSmartPointer<vtkMatrix4x4> copy;
+  if (matrix)
+  {
+    copy = vtkSmartPointer<vtkMatrix4x4>::New();
+    copy->DeepCopy(matrix);
+  }
+  this->IJKToRASMatrix = copy;
+  this->Modified();
+}
+
+void vtkToolkitBridgeImageWriter::SetRasToIJKMatrix(vtkMatrix4x4* matrix)
+{
+  vtkSmartPointer<vtkMatrix4x4> copy;
+  if (matrix)
+  {
+    copy = vtkSmartPointer<vtkMatrix4x4>::New();
+    vtkMatrix4x4::Invert(matrix, copy);
+  }
+  this->IJKToRASMatrix = copy;
+  this->Modified();
+}
+
+vtkMatrix4x4* vtkToolkitBridgeImageWriter::GetIJKToRASMatrix()
+{
+  return this->IJKToRASMatrix;
+}
+
+int vtkToolkitBridgeImageWriter::CanWriteFile(const char* fileName)
+{
+  if (!fileName || !*fileName)
+  {
+    return 0;
+  }
+  try
+  {
+    return itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::WriteMode) ? 1 : 0;
+  }
+  catch (...)
+  {
+    return 0;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkToolkitBridgeImageWriter::WriteData()
+{
+  this->WriteSucceeded = false;
+  this->ErrorString.clear();
+  vtkImageData* image = this->GetInput();
+  if (!image || !image->GetPointData()->GetScalars())
+  {
+    this->SetError("WriteData: no input image with scalars");
+    return;
+  }
+  if (!this->FileName || !*this->FileName)
+  {
+    this->SetError("WriteData: no file name");
+    return;
+  }
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  itk::IOComponentEnum component = itk::IOComponentEnum::UNKNOWNCOMPONENTTYPE;
+  if (!ComponentFromVTKType(scalars->GetDataType(), component))
+  {
+    this->SetError(std::string("WriteData: unsupported scalar type ") + scalars->GetDataTypeAsString());
+    return;
+  }
+  int extent[6];
+  image->GetExtent(extent);
+  const int dims[3] = { extent[1] - extent[0] + 1, extent[3] - extent[2] + 1,
+    extent[5] - extent[4] + 1 };
+  if (dims[0] < 1 || dims[1] < 1 || dims[2] < 1 ||
+    scalars->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
+  {
+    this->SetError("WriteData: the image extent does not match its data");
+    return;
+  }
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  if (this->IJKToRASMatrix)
+  {
+    ijkToRas->DeepCopy(this->IJKToRASMatrix);
+  }
+  else
+  {
+    double spacing[3];
+    double origin[3];
+    image->GetSpacing(spacing);
+    image->GetOrigin(origin);
+    for (int i = 0; i < 3; ++i)
+    {
+      ijkToRas->SetElement(i, i, spacing[i]);
+      ijkToRas->SetElement(i, 3, origin[i]);
+    }
+  }
+  if (ijkToRas->Determinant() == 0.0)
+  {
+    this->SetError("WriteData: the IJK-to-RAS matrix is singular");
+    return;
+  }
+  const double toLps[3] = { -1.0, -1.0, 1.0 };
+  double spacing[3];
+  double direction[3][3]; // [axis][row]
+  double origin[3];
+  for (int c = 0; c < 3; ++c)
+  {
+    for (int r = 0; r < 3; ++r)
+    {
+      direction[c][r] = toLps[r] * ijkToRas->GetElement(r, c);
+    }
+    spacing[c] = vtkMath::Normalize(direction[c]);
+  }
+  for (int r = 0; r < 3; ++r)
+  {
+    double o = ijkToRas->GetElement(r, 3);
+    for (int c = 0; c < 3; ++c)
+    {
+      o += ijkToRas->GetElement(r, c) * extent[2 * c];
+    }
+    origin[r] = toLps[r] * o;
+  }
+
+  try
+  {
+    itk::ImageIOBase::Pointer io =
+      itk::ImageIOFactory::CreateImageIO(this->FileName, itk::IOFileModeEnum::WriteMode);
+    if (!io)
+    {
+      this->SetError(std::string("WriteData: no image writer for ") + this->FileName);
+      return;
+    }
+    unsigned int dimension = 3;
+    if (dims[2] == 1 && !io->SupportsDimension(3))
+    {
+      dimension = 2;
+    }
+    io->SetNumberOfDimensions(dimension);
+    for (unsigned int d = 0; d < dimension; ++d)
+    {
+      io->SetDimensions(d, static_cast<itk::SizeValueType>(dims[d]));
+      io->SetSpacing(d, spacing[d]);
+      io->SetOrigin(d, origin[d]);
+      std::vector<double> axis(direction[d], direction[d] + dimension);
+      io->SetDirection(d, axis);
+    }
+    io->SetComponentType(component);
+    const int components = scalars->GetNumberOfComponents();
+    io->SetNumberOfComponents(static_cast<unsigned int>(components));
+    if (components == 1)
+    {
+      io->SetPixelType(itk::IOPixelEnum::SCALAR);
+    }
+    else if (components == 3 && component == itk::IOComponentEnum::UCHAR && dimension == 2)
+    {
+      io->SetPixelType(itk::IOPixelEnum::RGB);
+    }
+    else if (components == 4 && component == itk::IOComponentEnum::UCHAR && dimension == 2)
+    {
+      io->SetPixelType(itk::IOPixelEnum::RGBA);
+    }
+    else
+    {
+      io->SetPixelType(itk::IOPixelEnum::VECTOR);
+    }
+    io->SetFileName(this->FileName);
+    io->SetUseCompression(this->UseCompression);
+    itk::ImageIORegion region(dimension);
+    for (unsigned int d = 0; d < dimension; ++d)
+    {
+      region.SetIndex(d, 0);
+      region.SetSize(d, static_cast<itk::SizeValueType>(dims[d]));
+    }
+    io->SetIORegion(region);
+    io->WriteImageInformation();
+    io->Write(scalars->GetVoidPointer(0));
+  }
+  catch (const std::bad_alloc&)
+  {
+    this->SetError(std::string("WriteData: out of memory writing ") + this->FileName);
+    return;
+  }
+  catch (const std::exception& e)
+  {
+    this->SetError(std::string("WriteData: cannot write ") + this->FileName + ": " + e.what());
+    return;
+  }
+  catch (...)
+  {
+    this->SetError(std::string("WriteData: cannot write ") + this->FileName);
+    return;
+  }
+  this->WriteSucceeded = true;
+}

@@ -1,0 +1,69 @@
+#ifndef vtkToolkitBridgeImageWriter_h
+#define vtkToolkitBridgeImageWriter_h
+
+#include "vtkToolkitBridgeExport.h"
+
+#include <vtkSmartPointer.h>
+#include <vtkWriter.h>
+
+#include <string>
+
+class vtkImageData;
+class vtkMatrix4x4;
+
+/// Writes vtkImageData with ITK's image IO in the format the file name's
+/// extension selects: NRRD (.nrrd, .nhdr), NIfTI (.nii, .nii.gz), MetaImage
+/// (.mha, .mhd), and the other formats ITK writes (.vtk, .png, .tif, ...).
+///
+/// The geometry comes from SetIJKToRASMatrix() (or SetRasToIJKMatrix()),
+/// converted to ITK's LPS space: spacing = column lengths, direction = unit
+/// columns. Without a matrix the image's own spacing and origin are used
+/// (axis-aligned in RAS). A multi-component image is written as vector pixels.
+class VTKTOOLKITBRIDGE_EXPORT vtkToolkitBridgeImageWriter : public vtkWriter
+{
+public:
+  static vtkToolkitBridgeImageWriter* New();
+  vtkTypeMacro(vtkToolkitBridgeImageWriter, vtkWriter);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  vtkSetStringMacro(FileName);
+  vtkGetStringMacro(FileName);
+
+  vtkImageData* GetInput();
+
+  /// Compress when the format can (default off).
+  vtkSetMacro(UseCompression, bool);
+  vtkGetMacro(UseCompression, bool);
+  vtkBooleanMacro(UseCompression, bool);
+
+  void SetIJKToRASMatrix(vtkMatrix4x4* matrix);
+  void SetRasToIJKMatrix(vtkMatrix4x4* matrix);
+  vtkMatrix4x4* GetIJKToRASMatrix();
+
+  /// 1 when an ITK image IO can write a file of this name.
+  virtual int CanWriteFile(const char* fileName);
+
+  /// Text of the last failure, empty after a successful write.
+  const char* GetErrorString() { return this->ErrorString.c_str(); }
+  vtkGetMacro(WriteSucceeded, bool);
+
+protected:
+  vtkToolkitBridgeImageWriter();
+  ~vtkToolkitBridgeImageWriter() override;
+
+  int FillInputPortInformation(int port, vtkInformation* info) override;
+  void WriteData() override;
+  void SetError(const std::string& message);
+
+  char* FileName;
+  bool UseCompression;
+  bool WriteSucceeded;
+  std::string ErrorString;
+  vtkSmartPointer<vtkMatrix4x4> IJKToRASMatrix;
+
+private:
+  vtkToolkitBridgeImageWriter(const vtkToolkitBridgeImageWriter&) = delete;
+  void operator=(const vtkToolkitBridgeImageWriter&) = delete;
+};
+
+#endif
