@@ -442,6 +442,7 @@ void PythonQt::init(int flags, const QByteArray& pythonQtModuleName)
       return;
     }
   }
+  qRegisterMetaType<PythonQtObjectPtr>("PythonQtObjectPtr");
   pythonQtInstance = new PythonQt(flags, pythonQtModuleName.isEmpty() ? QByteArray("PythonQt") : pythonQtModuleName);
   if (!pythonQtInstance->d_func()->setup())
   {
@@ -796,6 +797,25 @@ PyObject* PythonQt::wrapQObject(QObject* object)
 PyObject* PythonQt::wrapQObjectAsPyQt(QObject* object, const char* pyQtClassName)
 {
   return PythonQtConv::QObjectToPyQt(object, pyQtClassName);
+}
+
+//-----------------------------------------------------------------------------
+bool PythonQt::registerClass(const QMetaObject* metaObject, const QString& moduleName)
+{
+  Q_D(PythonQt);
+  if (!metaObject)
+  {
+    return false;
+  }
+  PyTypeObject* type = PythonQtInstanceWrapper::classType(metaObject);
+  PyObject* module = moduleName.isEmpty() ? d->Module.object() : PyImport_AddModule(moduleName.toUtf8().constData());
+  if (!type || !module ||
+    PyObject_SetAttrString(module, metaObject->className(), reinterpret_cast<PyObject*>(type)) < 0)
+  {
+    this->handleError();
+    return false;
+  }
+  return true;
 }
 
 //-----------------------------------------------------------------------------

@@ -90,6 +90,14 @@ public:
   /// missing.
   PyObject* wrapQObjectAsPyQt(QObject* object, const char* pyQtClassName = nullptr);
 
+  /// Makes a Qt class reachable and constructible from Python: its class is
+  /// added under its Qt name to the module \a moduleName (the bridge's own
+  /// module when empty; created when it does not exist) and calling it runs
+  /// the class's Q_INVOKABLE constructors. An object created without a parent
+  /// is deleted with its last Python reference. Returns false with the
+  /// error reported.
+  bool registerClass(const QMetaObject* metaObject, const QString& moduleName = QString());
+
   /// Factories are asked in order of registration; not owned.
   void addWrapperFactory(PythonQtForeignWrapperFactory* factory);
   void removeWrapperFactory(PythonQtForeignWrapperFactory* factory);

@@ -633,6 +633,17 @@ PyObject* PythonQtConv::pointerToPython(const QByteArray& className, void* point
       }
     }
   }
+  // Qt's own classes that are not QObjects (events, painters, ...) are
+  // handed over as PyQt5 views of the same object.
+  if (PyObject* cls = PythonQtConv::pyQtClass(className.constData()))
+  {
+    if (PyObject* sip = sipModule())
+    {
+      return PyObject_CallMethod(
+        sip, "wrapinstance", "KO", static_cast<unsigned long long>(reinterpret_cast<quintptr>(pointer)), cls);
+    }
+    PyErr_Clear();
+  }
   PyErr_Format(PyExc_TypeError, "cannot convert a pointer of class '%s' to Python: no wrapper is registered for it",
     className.constData());
   return nullptr;
@@ -690,6 +701,11 @@ void* PythonQtConv::pythonToPointer(PyObject* object, const QByteArray& classNam
         return result;
       }
     }
+  }
+  if (void* address = pyQtValueAddress(object, className.constData()))
+  {
+    ok = true;
+    return address;
   }
   setTypeError(className + "*", object);
   return nullptr;

@@ -43,6 +43,23 @@ QHash<const QMetaObject*, PyTypeObject*>& classTypes()
   return types;
 }
 
+QHash<PyTypeObject*, const QMetaObject*>& classMetaObjects()
+{
+  static QHash<PyTypeObject*, const QMetaObject*> metaObjects;
+  return metaObjects;
+}
+
+void initWrapper(WrapperObject* wrapper, QObject* object)
+{
+  new (&wrapper->Object) QPointer<QObject>(object);
+  new (&wrapper->ClassName) QByteArray(object->metaObject()->className());
+  wrapper->Key = object;
+  wrapper->Dict = nullptr;
+  wrapper->WeakRefs = nullptr;
+  wrapper->PythonOwned = false;
+  wrapperCache().insert(object, wrapper);
+}
+
 WrapperObject* asWrapper(PyObject* self)
 {
   return reinterpret_cast<WrapperObject*>(self);
@@ -220,6 +237,38 @@ int writeProperty(QObject* object, const QMetaProperty& property, PyObject* valu
 
 //-----------------------------------------------------------------------------
 // Python type slots
+
+// Calling a class runs the Qt class's invokable constructors; an object made
+// without a parent belongs to its wrapper.
+PyObject* wrapperNew(PyTypeObject* type, PyObject* args, PyObject* kwargs)
+{
+  const QMetaObject* mo = nullptr;
+  for (PyTypeObject* t = type; t && !mo; t = t->tp_base)
+  {
+    mo = classMetaObjects().value(t, nullptr);
+  }
+  if (!mo)
+  {
+    PyErr_Format(PyExc_TypeError, "'%s' objects cannot be created from Python", type->tp_name);
+    return nullptr;
+  }
+  QObject* object = PythonQtSlotFunction::construct(mo, args, kwargs);
+  if (!object)
+  {
+    return nullptr;
+  }
+  PyObject* self = type->tp_alloc(type, 0);
+  if (!self)
+  {
+    delete object;
+    return nullptr;
+  }
+  WrapperObject* wrapper = asWrapper(self);
+  initWrapper(wrapper, object);
+  wrapper->PythonOwned = object->parent() == nullptr;
+  return self;
+}
+
 void wrapperDealloc(PyObject* self)
 {
   WrapperObject* wrapper = asWrapper(self);
@@ -716,6 +765,7 @@ bool PythonQtInstanceWrapper::ready()
   type.tp_clear = wrapperClear;
   type.tp_weaklistoffset = offsetof(WrapperObject, WeakRefs);
   type.tp_methods = wrapperMethods;
+  type.tp_new = wrapperNew;
   type.tp_dictoffset = offsetof(WrapperObject, Dict);
   type.tp_alloc = PyType_GenericAlloc;
   type.tp_free = PyObject_GC_Del;
@@ -760,7 +810,8 @@ PyTypeObject* PythonQtInstanceWrapper::classType(const QMetaObject* metaObject)
   PyType_Slot typeSlots[] = { { Py_tp_doc, const_cast<char*>("A Qt object seen from Python.") },
     { Py_tp_dealloc, reinterpret_cast<void*>(wrapperDealloc) },
     { Py_tp_traverse, reinterpret_cast<void*>(wrapperTraverse) },
-    { Py_tp_clear, reinterpret_cast<void*>(wrapperClear) }, { 0, nullptr } };
+    { Py_tp_clear, reinterpret_cast<void*>(wrapperClear) },
+    { Py_tp_new, reinterpret_cast<void*>(wrapperNew) }, { 0, nullptr } };
   PyType_Spec spec = { names.last().constData(), 0, 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC, typeSlots };
   PyObject* bases = PyTuple_Pack(1, reinterpret_cast<PyObject*>(base));
   PyObject* type = bases ? PyType_FromSpecWithBases(&spec, bases) : nullptr;
@@ -771,6 +822,7 @@ PyTypeObject* PythonQtInstanceWrapper::classType(const QMetaObject* metaObject)
   }
   PythonQtConv::registerMetaObject(metaObject);
   types.insert(metaObject, reinterpret_cast<PyTypeObject*>(type));
+  classMetaObjects().insert(reinterpret_cast<PyTypeObject*>(type), metaObject);
   return reinterpret_cast<PyTypeObject*>(type);
 }
 
@@ -799,14 +851,7 @@ PyObject* PythonQtInstanceWrapper::wrap(QObject* object)
   {
     return nullptr;
   }
-  WrapperObject* wrapper = asWrapper(self);
-  new (&wrapper->Object) QPointer<QObject>(object);
-  new (&wrapper->ClassName) QByteArray(object->metaObject()->className());
-  wrapper->Key = object;
-  wrapper->Dict = nullptr;
-  wrapper->WeakRefs = nullptr;
-  wrapper->PythonOwned = false;
-  cache.insert(object, wrapper);
+  initWrapper(asWrapper(self), object);
   return self;
 }
 

@@ -198,12 +198,46 @@ PyObject* PythonQtSlotFunction::create(
 PyObject* PythonQtSlotFunction::invoke(
   QObject* object, const QByteArray& name, const QVector<int>& methodIndices, PyObject* args, PyObject* kwargs)
 {
+  return callOverloads(object->metaObject(), object, name, methodIndices, args, kwargs, nullptr);
+}
+
+//-----------------------------------------------------------------------------
+QObject* PythonQtSlotFunction::construct(const QMetaObject* metaObject, PyObject* args, PyObject* kwargs)
+{
+  QVector<int> indices;
+  for (int i = 0; i < metaObject->constructorCount(); ++i)
+  {
+    indices << i;
+  }
+  if (indices.isEmpty())
+  {
+    PyErr_Format(PyExc_TypeError, "'%s' cannot be created from Python", metaObject->className());
+    return nullptr;
+  }
+  QObject* created = nullptr;
+  PyObject* result = callOverloads(metaObject, nullptr, QByteArray(metaObject->className()), indices, args, kwargs, &created);
+  if (!result)
+  {
+    return nullptr;
+  }
+  Py_DECREF(result);
+  if (!created)
+  {
+    PyErr_Format(PyExc_RuntimeError, "'%s' could not be created", metaObject->className());
+  }
+  return created;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* object, const QByteArray& name,
+  const QVector<int>& methodIndices, PyObject* args, PyObject* kwargs, QObject** created)
+{
   if (kwargs && PyDict_Size(kwargs) > 0)
   {
     PyErr_Format(PyExc_TypeError, "%s() takes no keyword arguments", name.constData());
     return nullptr;
   }
-  const QMetaObject* mo = object->metaObject();
+  auto methodAt = [&](int index) { return created ? mo->constructor(index) : mo->method(index); };
   Py_ssize_t count = args ? PyTuple_Size(args) : 0;
   QString lastError;
   int candidates = 0;
@@ -211,7 +245,7 @@ PyObject* PythonQtSlotFunction::invoke(
   {
     for (int index : methodIndices)
     {
-      QMetaMethod method = mo->method(index);
+      QMetaMethod method = methodAt(index);
       if (method.parameterCount() != count)
       {
         continue;
@@ -274,8 +308,17 @@ PyObject* PythonQtSlotFunction::invoke(
       {
         argv[i] = arguments[i].data();
       }
+      if (created)
+      {
+        argv[0] = created;
+      }
       try
       {
+        if (created)
+        {
+          mo->static_metacall(QMetaObject::CreateInstance, index, argv.data());
+          Py_RETURN_NONE;
+        }
         QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, index, argv.data());
       }
       catch (const std::exception& e)
@@ -293,6 +336,16 @@ PyObject* PythonQtSlotFunction::invoke(
         case PythonQtArgument::None:
           Py_RETURN_NONE;
         case PythonQtArgument::Pointer:
+          if (returnTypeName == "PyObject*")
+          {
+            // A returned Python object is a new reference: it is handed on.
+            PyObject* returned = static_cast<PyObject*>(result.pointer());
+            if (!returned && !PyErr_Occurred())
+            {
+              Py_RETURN_NONE;
+            }
+            return returned;
+          }
           return PythonQtConv::convertToPython(QMetaType::UnknownType, returnTypeName, result.data());
         case PythonQtArgument::VariantValue:
           return PythonQtConv::QVariantToPyObject(result.variant());
@@ -306,7 +359,7 @@ PyObject* PythonQtSlotFunction::invoke(
   QStringList signatures;
   for (int index : methodIndices)
   {
-    signatures << QString::fromLatin1(signatureText(mo->method(index)));
+    signatures << QString::fromLatin1(signatureText(methodAt(index)));
   }
   if (candidates == 1 && !lastError.isEmpty())
   {

@@ -9,6 +9,7 @@
 #include <QVector>
 
 class QObject;
+struct QMetaObject;
 
 /// The Python callable for a method (slot, signal or invokable, with all its
 /// overloads) of one wrapped object. Calling it invokes the first overload
@@ -24,6 +25,13 @@ public:
   /// Calls the best overload among \a methodIndices of \a object.
   static PyObject* invoke(QObject* object, const QByteArray& name, const QVector<int>& methodIndices,
     PyObject* args, PyObject* kwargs);
+  /// Creates an object of the class with the first of its invokable
+  /// constructors that accepts the arguments; null with a Python error.
+  static QObject* construct(const QMetaObject* metaObject, PyObject* args, PyObject* kwargs);
+
+private:
+  static PyObject* callOverloads(const QMetaObject* metaObject, QObject* object, const QByteArray& name,
+    const QVector<int>& methodIndices, PyObject* args, PyObject* kwargs, QObject** created);
 };
 
 #endif

@@ -68,6 +68,8 @@ private Q_SLOTS:
   void testSystemExitWithoutHandler();
   void testEvalFile();
   void testDynamicPropertiesAndDir();
+  void testPythonObjectsPassThrough();
+  void testRegisteredClass();
 };
 
 //-----------------------------------------------------------------------------
@@ -577,6 +579,48 @@ void PythonBridgeTest::testDynamicPropertiesAndDir()
   }
   QVariant main = PythonQt::self()->getVariable(this->Main, "__name__");
   QCOMPARE(main.toString(), QString("__main__"));
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testPythonObjectsPassThrough()
+{
+  PythonBridgeTestObject object;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  this->execChecked("import sys\npair = obj.makePair(3, 'x')\n");
+  QCOMPARE(this->eval("pair == (3, 'x')").toBool(), true);
+  // The returned reference is handed on, not copied: only pair holds it.
+  QCOMPARE(this->eval("sys.getrefcount(pair)").toInt(), 2);
+  QCOMPARE(this->eval("obj.tupleSize((1, 2, 3))").toInt(), 3);
+  QCOMPARE(this->eval("obj.tupleSize([1])").toInt(), -1);
+  // Values without a Qt counterpart travel inside variants and come back.
+  this->execChecked("token = object()\nobj.anything = token\n");
+  QCOMPARE(this->eval("obj.anything is token").toBool(), true);
+  this->execChecked("obj.anything = None\ndel pair, token");
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testRegisteredClass()
+{
+  QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestObject::staticMetaObject, "bridgetest"));
+  int before = PythonBridgeTestObject::Instances;
+  this->execChecked("import bridgetest\n"
+                    "made = bridgetest.PythonBridgeTestObject('made', 4)\n"
+                    "plain = bridgetest.PythonBridgeTestObject()\n"
+                    "child = bridgetest.PythonBridgeTestObject(plain)\n");
+  QCOMPARE(PythonBridgeTestObject::Instances, before + 3);
+  QCOMPARE(this->eval("made.name == 'made' and made.count == 4").toBool(), true);
+  QCOMPARE(this->eval("child.parent() is plain").toBool(), true);
+  QCOMPARE(this->eval("isinstance(made, bridgetest.PythonBridgeTestObject)").toBool(), true);
+  // Objects without a parent go with their last reference; a child stays
+  // with its parent.
+  this->execChecked("del made\ndel child\n");
+  QCOMPARE(PythonBridgeTestObject::Instances, before + 2);
+  this->execChecked("del plain\n");
+  QCOMPARE(PythonBridgeTestObject::Instances, before);
+  this->exec("bridgetest.PythonBridgeTestObject(1, 2, 3)");
+  QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
+  this->exec("import PythonQt\nPythonQt.QtObjectWrapper()");
+  QVERIFY(PythonQt::self()->lastError().contains("cannot be created"));
 }
 
 QTEST_MAIN(PythonBridgeTest)

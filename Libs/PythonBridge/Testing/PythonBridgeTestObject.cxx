@@ -1,12 +1,41 @@
+#include "PythonQtPythonInclude.h"
+
 #include "PythonBridgeTestObject.h"
+
+#include "PythonQtConv.h"
 
 #include <QWidget>
 
 #include <algorithm>
 
+int PythonBridgeTestObject::Instances = 0;
+
 PythonBridgeTestObject::PythonBridgeTestObject(QObject* parent)
   : QObject(parent)
 {
+  ++Instances;
+}
+
+PythonBridgeTestObject::PythonBridgeTestObject(const QString& name, int count)
+  : Name(name)
+  , Count(count)
+{
+  ++Instances;
+}
+
+PythonBridgeTestObject::~PythonBridgeTestObject()
+{
+  --Instances;
+}
+
+PyObject* PythonBridgeTestObject::makePair(int first, const QString& second) const
+{
+  return Py_BuildValue("(iN)", first, PythonQtConv::QStringToPyObject(second));
+}
+
+int PythonBridgeTestObject::tupleSize(PyObject* object) const
+{
+  return PyTuple_Check(object) ? static_cast<int>(PyTuple_Size(object)) : -1;
 }
 
 QString PythonBridgeTestObject::concat(const QString& text, int number) const

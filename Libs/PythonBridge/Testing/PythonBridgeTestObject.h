@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class QWidget;
+typedef struct _object PyObject;
 
 // An object with one property, slot, invokable and signal of each kind the
 // bridge converts.
@@ -38,7 +39,10 @@ public:
   };
   Q_ENUM(Mode)
 
-  explicit PythonBridgeTestObject(QObject* parent = nullptr);
+  Q_INVOKABLE explicit PythonBridgeTestObject(QObject* parent = nullptr);
+  Q_INVOKABLE PythonBridgeTestObject(const QString& name, int count);
+  ~PythonBridgeTestObject() override;
+  static int Instances;
 
   int readOnly() const { return 42; }
 
@@ -57,6 +61,9 @@ public:
   Q_INVOKABLE QString widgetTitle(QWidget* widget) const;
   Q_INVOKABLE int modeValue(Mode mode) const { return static_cast<int>(mode); }
   Q_INVOKABLE QString colorName(const QColor& color) const { return color.name(); }
+  /// Returns a new reference.
+  Q_INVOKABLE PyObject* makePair(int first, const QString& second) const;
+  Q_INVOKABLE int tupleSize(PyObject* object) const;
 
   QString Name;
   int Count = 0;
