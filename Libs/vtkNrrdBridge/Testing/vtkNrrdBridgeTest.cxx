@@ -596,20 +596,7 @@ void vtkNrrdBridgeTest::examplesData()
 
 void vtkNrrdBridgeTest::fuzz_data()
 {
-  QTest::addColumn<QString>("fixture");
-  QTest::addColumn<QString>("damage"); // "truncate" or "flip"
-  QTest::addColumn<double>("where");   // fraction of the file length
-
-  for (const char* fixture : { "raw", "gzip", "dwi" })
-  {
-    for (double where : { 0.0, 0.02, 0.1, 0.3, 0.5, 0.7, 0.9, 0.99 })
-    {
-      QTest::newRow(qPrintable(QString("%1 truncated at %2").arg(fixture).arg(where)))
-        << fixture << "truncate" << where;
-      QTest::newRow(qPrintable(QString("%1 flipped at %2").arg(fixture).arg(where)))
-        << fixture << "flip" << where;
-    }
-  }
+  AddFuzzRows({ "raw", "gzip", "dwi" }, { 0.0, 0.02, 0.1, 0.3, 0.5, 0.7, 0.9, 0.99 });
 }
 
 void vtkNrrdBridgeTest::fuzz()
@@ -645,20 +632,8 @@ void vtkNrrdBridgeTest::fuzz()
     }
     QVERIFY(writer->Write());
   }
-  QByteArray content = ReadFile(source);
-  QVERIFY(!content.isEmpty());
-  const int at = std::min(content.size() - 1, int(where * content.size()));
-  if (damage == "truncate")
-  {
-    content.truncate(at);
-  }
-  else
-  {
-    for (int i = at; i < std::min(content.size(), at + 3); ++i)
-    {
-      content[i] = char(content[i] ^ (0x5a >> (i - at)));
-    }
-  }
+  const QByteArray content = Damaged(ReadFile(source), damage, where);
+  QVERIFY(!content.isEmpty() || where == 0.0);
   const QString file = this->path("fuzz.nrrd");
   WriteFile(file, content);
   vtkNew<vtkNrrdBridgeNRRDReader> reader;

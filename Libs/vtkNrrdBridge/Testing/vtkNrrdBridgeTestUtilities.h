@@ -120,6 +120,46 @@ inline QByteArray ReadFile(const QString& path)
   return file.readAll();
 }
 
+/// Damages a copy of a file for fuzzing: "truncate" cuts it at the fraction
+/// \a where of its length, "flip" flips bits of three bytes there.
+inline QByteArray Damaged(QByteArray content, const QString& damage, double where)
+{
+  if (content.isEmpty())
+  {
+    return content;
+  }
+  const int at = std::min(content.size() - 1, int(where * content.size()));
+  if (damage == "truncate")
+  {
+    content.truncate(at);
+  }
+  else
+  {
+    for (int i = at; i < std::min(content.size(), at + 3); ++i)
+    {
+      content[i] = char(content[i] ^ (0xa5 >> (i - at)));
+    }
+  }
+  return content;
+}
+
+/// Rows of a fuzz table: each fixture truncated and bit-flipped at the offsets.
+inline void AddFuzzRows(const QStringList& fixtures, const QList<double>& offsets)
+{
+  QTest::addColumn<QString>("fixture");
+  QTest::addColumn<QString>("damage");
+  QTest::addColumn<double>("where"); // fraction of the file length
+  for (const QString& fixture : fixtures)
+  {
+    for (double where : offsets)
+    {
+      QTest::newRow(qPrintable(QString("%1 truncated at %2").arg(fixture).arg(where)))
+        << fixture << "truncate" << where;
+      QTest::newRow(qPrintable(QString("%1 flipped at %2").arg(fixture).arg(where)))
+        << fixture << "flip" << where;
+    }
+  }
+}
 }
 
 #endif

@@ -80,6 +80,7 @@ private slots:
   void roundTrip_data();
   void roundTrip();
   void nrrdBridgeInterplay();
+  void fourDimensionalImage();
   void centeredOriginAndScalarType();
   void scalarReaderRefusesVectors();
   void numberedSeries();
@@ -259,6 +260,39 @@ void vtkToolkitBridgeTest::nrrdBridgeInterplay()
   QVERIFY(SameValues(nrrd->GetOutput()->GetPointData()->GetScalars(),
     image->GetPointData()->GetScalars()));
   QVERIFY(MatricesClose(nrrd->GetIjkToRasMatrix(), ObliqueMatrix(), 1e-9));
+}
+
+void vtkToolkitBridgeTest::fourDimensionalImage()
+{
+  // A fourth axis (here time) becomes the components, interleaved per voxel,
+  // as the NRRD bridge reads it too.
+  QByteArray content("NRRD0004\ntype: short\ndimension: 4\nsizes: 2 2 1 3\n"
+                     "kinds: domain domain domain time\nendian: little\nencoding: raw\n"
+                     "spacings: 1.5 1 1 1\n\n");
+  for (int t = 0; t < 3; ++t)
+  {
+    for (int v = 0; v < 4; ++v)
+    {
+      const short value = static_cast<short>(100 * t + v);
+      content.append(reinterpret_cast<const char*>(&value), 2);
+    }
+  }
+  const QString file = this->path("time.nrrd");
+  WriteFile(file, content);
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file);
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QCOMPARE(reader->GetNumberOfComponents(), 3);
+  vtkDataArray* scalars = reader->GetOutput()->GetPointData()->GetScalars();
+  QCOMPARE(scalars->GetNumberOfTuples(), vtkIdType(4));
+  QCOMPARE(scalars->GetComponent(1, 0), 1.0);
+  QCOMPARE(scalars->GetComponent(1, 2), 201.0);
+  QCOMPARE(scalars->GetComponent(3, 1), 103.0);
+  vtkNew<vtkNrrdBridgeNRRDReader> nrrd;
+  nrrd->SetFileName(Utf8(file).constData());
+  nrrd->Update();
+  QVERIFY(SameValues(scalars, nrrd->GetOutput()->GetPointData()->GetScalars()));
+  QVERIFY(MatricesClose(reader->GetIjkToRasMatrix(), nrrd->GetIjkToRasMatrix(), 1e-12));
+  QCOMPARE(reader->GetIjkToRasMatrix()->GetElement(0, 0), -1.5);
 }
 
 void vtkToolkitBridgeTest::centeredOriginAndScalarType()
@@ -619,20 +653,9 @@ void vtkToolkitBridgeTest::badFiles()
 
 void vtkToolkitBridgeTest::fuzz_data()
 {
-  QTest::addColumn<QString>("fixture");
-  QTest::addColumn<QString>("damage");
-  QTest::addColumn<double>("where");
-  for (const char* fixture : { "fuzz.nii", "fuzz.nii.gz", "fuzz.mha", "fuzzc.mha", "fuzz.nrrd",
-         "fuzz.png", "fuzz.jpg", "fuzz.tif", "fuzz.bmp", "CT_small.dcm" })
-  {
-    for (double where : { 0.0, 0.05, 0.2, 0.4, 0.6, 0.8, 0.97 })
-    {
-      QTest::newRow(qPrintable(QString("%1 truncated at %2").arg(fixture).arg(where)))
-        << fixture << "truncate" << where;
-      QTest::newRow(qPrintable(QString("%1 flipped at %2").arg(fixture).arg(where)))
-        << fixture << "flip" << where;
-    }
-  }
+  AddFuzzRows({ "fuzz.nii", "fuzz.nii.gz", "fuzz.mha", "fuzzc.mha", "fuzz.nrrd", "fuzz.png",
+                "fuzz.jpg", "fuzz.tif", "fuzz.bmp", "CT_small.dcm" },
+    { 0.0, 0.05, 0.2, 0.4, 0.6, 0.8, 0.97 });
 }
 
 void vtkToolkitBridgeTest::fuzz()
@@ -667,20 +690,8 @@ void vtkToolkitBridgeTest::fuzz()
       fixture.endsWith(".nrrd"));
     QVERIFY(writer->Write());
   }
-  QByteArray content = ReadFile(source);
-  QVERIFY(!content.isEmpty());
-  const int at = std::min(content.size() - 1, int(where * content.size()));
-  if (damage == "truncate")
-  {
-    content.truncate(at);
-  }
-  else
-  {
-    for (int i = at; i < std::min(content.size(), at + 3); ++i)
-    {
-      content[i] = char(content[i] ^ (0xa5 >> (i - at)));
-    }
-  }
+  const QByteArray content = Damaged(ReadFile(source), damage, where);
+  QVERIFY(!content.isEmpty() || where == 0.0);
   QDir(this->Dir.path()).mkdir("fuzz");
   const QString file = this->path("fuzz/damaged-" + fixture);
   WriteFile(file, content);
