@@ -75,8 +75,6 @@ enum NodeEvents : unsigned long
   NodeReferenceModifiedEvent = 16003,
   /// A node reference was removed. Call data: the previously referenced node (may be null).
   NodeReferenceRemovedEvent = 16004,
-  /// An observed referenced node raised its modified event. Call data: that node.
-  NodeReferencedNodeModifiedEvent = 16005,
   /// Display node: a view asked for the node's context menu.
   /// Call data: a vtkKSDLInteractionEventData (from the views layer).
   DisplayNodeMenuEvent = 16100,

@@ -970,13 +970,7 @@ void vtkKSDLNode::OnNodeReferenceModified(const std::string&, vtkKSDLNode*) {}
 void vtkKSDLNode::OnNodeReferenceRemoved(const std::string&, vtkKSDLNode*) {}
 
 //----------------------------------------------------------------------------
-void vtkKSDLNode::ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* /*callData*/)
-{
-  if (event == vtkCommand::ModifiedEvent && vtkKSDLNode::SafeDownCast(caller))
-  {
-    this->InvokeCustomModifiedEvent(ReferencedNodeModifiedEvent, caller);
-  }
-}
+void vtkKSDLNode::ProcessKSDLEvents(vtkObject* /*caller*/, unsigned long /*event*/, void* /*callData*/) {}
 
 //----------------------------------------------------------------------------
 void vtkKSDLNode::KSDLCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData)

@@ -65,8 +65,7 @@ public:
     IDChangedEvent = vtkKSDL::NodeIDChangedEvent,
     ReferenceAddedEvent = vtkKSDL::NodeReferenceAddedEvent,
     ReferenceModifiedEvent = vtkKSDL::NodeReferenceModifiedEvent,
-    ReferenceRemovedEvent = vtkKSDL::NodeReferenceRemovedEvent,
-    ReferencedNodeModifiedEvent = vtkKSDL::NodeReferencedNodeModifiedEvent
+    ReferenceRemovedEvent = vtkKSDL::NodeReferenceRemovedEvent
   };
 
   // ---- Class information ------------------------------------------------
@@ -228,7 +227,8 @@ public:
   /// Looks the referenced nodes up again and observes the ones found.
   virtual void UpdateNodeReferences();
 
-  /// Receives the events of observed referenced nodes.
+  /// Receives the events of observed referenced nodes (subclasses react;
+  /// the base does nothing).
   virtual void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData);
 
   // ---- XML helpers for subclasses ----------------------------------------

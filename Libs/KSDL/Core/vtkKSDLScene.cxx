@@ -1,5 +1,6 @@
 #include "vtkKSDLScene.h"
 
+#include "vtkKSDLArchive.h"
 #include "vtkKSDLCrosshairNode.h"
 #include "vtkKSDLInteractionNode.h"
 #include "vtkKSDLLayoutNode.h"
@@ -13,6 +14,7 @@
 #include "vtkKSDLTextStorageNode.h"
 #include "vtkKSDLTransformNode.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkCollection.h>
 #include <vtkCommand.h>
 #include <vtkObjectFactory.h>
@@ -27,6 +29,8 @@
 #include <set>
 #include <sstream>
 #include <unordered_set>
+
+#include <stdlib.h>
 
 vtkStandardNewMacro(vtkKSDLScene);
 
@@ -631,7 +635,9 @@ vtkKSDLNode* vtkKSDLScene::AddNewNodeByClass(const std::string& className, const
     return nullptr;
   }
   std::string base = nodeBaseName.empty() ? node->GetDefaultNodeNamePrefix() : nodeBaseName;
-  node->SetName(this->GetUniqueNameByString(base.c_str()).c_str());
+  // A singleton already present takes the new node's content (name included):
+  // it keeps the name asked for.
+  node->SetName(this->GetSingletonNode(node) ? base.c_str() : this->GetUniqueNameByString(base.c_str()).c_str());
   return this->AddNode(node);
 }
 
@@ -1490,15 +1496,30 @@ bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPoi
   sceneAttributes.clear();
   vtkNew<vtkXMLDataParser> parser;
   parser->SetIgnoreCharacterData(1);
-  // Silence the parser's own error output: failures are reported below.
-  parser->GlobalWarningDisplayOff();
-  if (xml.empty() || !static_cast<vtkXMLParser*>(parser.GetPointer())->Parse(xml.c_str(), static_cast<unsigned int>(xml.size())))
+  // The parser's own error output is collected rather than printed; the
+  // failure is reported below with the parser's reason.
+  std::string parserError;
+  vtkNew<vtkCallbackCommand> errorObserver;
+  errorObserver->SetClientData(&parserError);
+  errorObserver->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    std::string* text = static_cast<std::string*>(clientData);
+    if (callData && text->empty())
+    {
+      *text = static_cast<const char*>(callData);
+    }
+  });
+  parser->AddObserver(vtkCommand::ErrorEvent, errorObserver);
+  parser->AddObserver(vtkCommand::WarningEvent, errorObserver);
+  std::istringstream input(xml);
+  parser->SetStream(&input);
+  if (xml.empty() || !parser->Parse())
   {
     if (userMessages)
     {
-      userMessages->AddError("The scene file is not valid XML.");
+      userMessages->AddError("The scene file is not valid XML." +
+                             (parserError.empty() ? std::string() : " " + parserError));
     }
-    vtkErrorMacro("ReadScene: the scene file is not valid XML");
+    vtkErrorMacro("ReadScene: the scene file is not valid XML " << parserError);
     return false;
   }
   vtkXMLDataElement* root = parser->GetRootElement();
@@ -1551,7 +1572,8 @@ bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPoi
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes)
+void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes,
+                                  vtkKSDLMessageCollection* userMessages)
 {
   // IDs of the file are reserved so that no renamed node takes the ID of a
   // node that comes later in the file.
@@ -1599,6 +1621,35 @@ void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nod
   for (vtkKSDLNode* node : added)
   {
     node->UpdateScene(this);
+  }
+  this->ReadStorableNodesData(added, userMessages);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScene::ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages)
+{
+  for (vtkKSDLNode* node : nodes)
+  {
+    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
+    if (!storable)
+    {
+      continue;
+    }
+    vtkKSDLStorageNode* storageNode = storable->GetStorageNode();
+    if (!storageNode || !storageNode->GetFileName())
+    {
+      continue;
+    }
+    if (!storageNode->ReadData(storable))
+    {
+      std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
+      vtkWarningMacro("ReadScene: could not read the data of " << name);
+      if (userMessages)
+      {
+        userMessages->AddWarning("Could not read the data of " + name + ".");
+        userMessages->AddMessages(storageNode->GetUserMessages(), "  ");
+      }
+    }
   }
 }
 
@@ -1652,7 +1703,7 @@ int vtkKSDLScene::ReadScene(const char* url, bool clear, vtkKSDLMessageCollectio
   this->LastLoadedVersion = sceneAttributes["version"];
   this->LastLoadedExtensions = sceneAttributes["extensions"];
   this->StartState(ImportState);
-  this->AddParsedNodes(nodes);
+  this->AddParsedNodes(nodes, userMessages);
   this->EndState(ImportState);
   if (!clear && !previousRoot.empty())
   {
@@ -1675,4 +1726,315 @@ int vtkKSDLScene::Connect(const char* url, vtkKSDLMessageCollection* userMessage
 int vtkKSDLScene::Import(const char* url, vtkKSDLMessageCollection* userMessages)
 {
   return this->ReadScene(url, false, userMessages);
+}
+
+//----------------------------------------------------------------------------
+// Scene bundles
+//----------------------------------------------------------------------------
+void vtkKSDLScene::SetTemporaryDirectory(const char* directory)
+{
+  this->TemporaryDirectory = directory ? directory : "";
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLScene::GetTemporaryDirectory() const
+{
+  if (!this->TemporaryDirectory.empty())
+  {
+    return this->TemporaryDirectory;
+  }
+  std::string tmp;
+  if (vtksys::SystemTools::GetEnv("TMPDIR", tmp) && !tmp.empty())
+  {
+    return tmp;
+  }
+  return "/tmp";
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLScene::CreatePrivateTemporaryFolder(const std::string& prefix)
+{
+  std::string parent = this->GetTemporaryDirectory();
+  if (!vtksys::SystemTools::FileIsDirectory(parent) && !vtksys::SystemTools::MakeDirectory(parent))
+  {
+    return std::string();
+  }
+  std::string pattern = parent + "/" + prefix + "-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  // mkdtemp makes a new folder only the user can enter.
+  if (!mkdtemp(buffer.data()))
+  {
+    return std::string();
+  }
+  return std::string(buffer.data());
+}
+
+namespace
+{
+/// A file name that stays inside one folder: no separators, no "..", no
+/// control characters.
+std::string SafeFileName(const std::string& name, const std::string& fallback)
+{
+  std::string safe;
+  for (unsigned char c : name)
+  {
+    if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+        c == '|')
+    {
+      safe += '_';
+    }
+    else
+    {
+      safe += static_cast<char>(c);
+    }
+  }
+  while (!safe.empty() && (safe[0] == '.' || safe[0] == ' '))
+  {
+    safe.erase(0, 1);
+  }
+  return safe.empty() ? fallback : safe;
+}
+
+struct StorageState
+{
+  vtkSmartPointer<vtkKSDLStorageNode> StorageNode;
+  std::string FileName;
+  std::vector<std::string> FileNames;
+};
+} // namespace
+
+//----------------------------------------------------------------------------
+bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vtkKSDLMessageCollection* userMessages)
+{
+  if (!filename || !*filename)
+  {
+    vtkErrorMacro("WriteToKSB failed: no file name");
+    if (userMessages)
+    {
+      userMessages->AddError("No scene bundle file name given.");
+    }
+    return false;
+  }
+  std::string bundleFile = vtksys::SystemTools::CollapseFullPath(filename);
+  std::string bundleName = vtksys::SystemTools::GetFilenameName(bundleFile);
+  if (bundleName.size() > 4 && vtksys::SystemTools::LowerCase(bundleName.substr(bundleName.size() - 4)) == ".ksb")
+  {
+    bundleName = bundleName.substr(0, bundleName.size() - 4);
+  }
+  bundleName = SafeFileName(bundleName, "Scene");
+
+  std::string workFolder = this->CreatePrivateTemporaryFolder("KSDLBundleWrite");
+  if (workFolder.empty())
+  {
+    vtkErrorMacro("WriteToKSB failed: cannot create a temporary folder in " << this->GetTemporaryDirectory());
+    if (userMessages)
+    {
+      userMessages->AddError("Cannot create a temporary folder in " + this->GetTemporaryDirectory() + ".");
+    }
+    return false;
+  }
+  std::string bundleFolder = workFolder + "/" + bundleName;
+  std::string dataFolder = bundleFolder + "/Data";
+  vtksys::SystemTools::MakeDirectory(dataFolder);
+
+  // The data files are written into the bundle under new names; the scene
+  // gets its own file names, URL and root directory back afterwards.
+  std::string previousURL = this->URL;
+  std::string previousRoot = this->RootDirectory;
+  vtkTimeStamp previousStoredTime = this->StoredTime;
+  std::vector<StorageState> states;
+  std::set<std::string> usedNames;
+  bool success = true;
+
+  this->SetRootDirectory(bundleFolder.c_str());
+  for (vtkKSDLNode* node : std::vector<vtkKSDLNode*>(this->GetClassList("vtkKSDLStorableNode")))
+  {
+    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
+    if (!storable || !storable->GetSaveWithScene())
+    {
+      continue;
+    }
+    vtkKSDLStorageNode* storageNode = storable->GetStorageNode();
+    if (!storageNode)
+    {
+      continue;
+    }
+    StorageState state;
+    state.StorageNode = storageNode;
+    state.FileName = storageNode->GetFileName() ? storageNode->GetFileName() : "";
+    for (int i = 0; i < storageNode->GetNumberOfFileNames(); ++i)
+    {
+      state.FileNames.push_back(storageNode->GetNthFileName(i));
+    }
+    states.push_back(state);
+
+    std::string base;
+    std::string extension;
+    if (!state.FileName.empty())
+    {
+      std::string original = vtksys::SystemTools::GetFilenameName(state.FileName);
+      extension = storageNode->GetSupportedFileExtension(original.c_str(), true, true);
+      base = original.substr(0, original.size() - std::min(original.size(), extension.size()));
+      extension = original.substr(base.size());
+    }
+    if (base.empty())
+    {
+      base = storable->GetName() ? storable->GetName() : storable->GetID();
+    }
+    if (extension.empty())
+    {
+      const char* defaultExtension = storageNode->GetDefaultWriteFileExtension();
+      extension = (defaultExtension && *defaultExtension) ? std::string(".") + defaultExtension : std::string();
+    }
+    base = SafeFileName(base, "data");
+    std::string candidate = base + extension;
+    for (int i = 1; usedNames.count(vtksys::SystemTools::LowerCase(candidate)); ++i)
+    {
+      candidate = base + "_" + std::to_string(i) + extension;
+    }
+    usedNames.insert(vtksys::SystemTools::LowerCase(candidate));
+
+    int wasModifying = storageNode->StartModify();
+    storageNode->ResetFileNameList();
+    storageNode->SetFileName((dataFolder + "/" + candidate).c_str());
+    storageNode->EndModify(wasModifying);
+    if (!storageNode->WriteData(storable))
+    {
+      std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
+      vtkErrorMacro("WriteToKSB failed: cannot write the data of " << name);
+      if (userMessages)
+      {
+        userMessages->AddError("Cannot write the data of " + name + " into the scene bundle.");
+        userMessages->AddMessages(storageNode->GetUserMessages(), "  ");
+      }
+      success = false;
+      break;
+    }
+  }
+
+  if (success)
+  {
+    std::string sceneFile = bundleFolder + "/" + bundleName + ".ksdl";
+    int wasLoadingFromString = this->LoadFromXMLString;
+    this->LoadFromXMLString = 0;
+    success = this->Commit(sceneFile.c_str(), userMessages) != 0;
+    this->LoadFromXMLString = wasLoadingFromString;
+  }
+  if (success)
+  {
+    success = vtkKSDLArchive::Zip(bundleFile, bundleFolder, userMessages);
+    if (!success && userMessages)
+    {
+      userMessages->AddError("Cannot write the scene bundle " + bundleFile + ".");
+    }
+  }
+
+  for (StorageState& state : states)
+  {
+    int wasModifying = state.StorageNode->StartModify();
+    state.StorageNode->SetFileName(state.FileName.empty() ? nullptr : state.FileName.c_str());
+    state.StorageNode->ResetFileNameList();
+    for (const std::string& name : state.FileNames)
+    {
+      state.StorageNode->AddFileName(name.c_str());
+    }
+    state.StorageNode->EndModify(wasModifying);
+  }
+  this->SetURL(previousURL.c_str());
+  this->SetRootDirectory(previousRoot.c_str());
+  if (!success)
+  {
+    this->StoredTime = previousStoredTime;
+  }
+  vtksys::SystemTools::RemoveADirectory(workFolder);
+  return success;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLScene::ReadFromKSB(const char* fullFilePath, bool clear, vtkKSDLMessageCollection* userMessages)
+{
+  if (!fullFilePath || !*fullFilePath || !vtksys::SystemTools::FileExists(fullFilePath, true))
+  {
+    std::string name = fullFilePath ? fullFilePath : "";
+    vtkErrorMacro("ReadFromKSB failed: file not found: " << name);
+    if (userMessages)
+    {
+      userMessages->AddError("Scene bundle file not found: " + name);
+    }
+    return false;
+  }
+  std::string bundleFile = fullFilePath;
+  std::string extractFolder = this->CreatePrivateTemporaryFolder("KSDLBundle");
+  if (extractFolder.empty())
+  {
+    vtkErrorMacro("ReadFromKSB failed: cannot create a temporary folder in " << this->GetTemporaryDirectory());
+    if (userMessages)
+    {
+      userMessages->AddError("Cannot create a temporary folder in " + this->GetTemporaryDirectory() + ".");
+    }
+    return false;
+  }
+
+  std::vector<std::string> extractedFiles;
+  vtkNew<vtkKSDLMessageCollection> archiveMessages;
+  if (!vtkKSDLArchive::Unzip(bundleFile, extractFolder, archiveMessages, &extractedFiles))
+  {
+    vtkErrorMacro("ReadFromKSB failed: cannot extract " << bundleFile);
+    if (userMessages)
+    {
+      userMessages->AddError("Cannot read the scene bundle " + bundleFile + ": the archive is damaged or refused.");
+      userMessages->AddMessages(archiveMessages, "  ");
+    }
+    vtksys::SystemTools::RemoveADirectory(extractFolder);
+    return false;
+  }
+
+  // The scene file: the shallowest .ksdl of the bundle (first by name).
+  std::string sceneFile;
+  size_t sceneDepth = std::string::npos;
+  std::sort(extractedFiles.begin(), extractedFiles.end());
+  for (const std::string& file : extractedFiles)
+  {
+    std::string lower = vtksys::SystemTools::LowerCase(file);
+    if (lower.size() < 5 || lower.compare(lower.size() - 5, 5, ".ksdl") != 0)
+    {
+      continue;
+    }
+    size_t depth = std::count(file.begin(), file.end(), '/');
+    if (depth < sceneDepth)
+    {
+      sceneDepth = depth;
+      sceneFile = file;
+    }
+  }
+  if (sceneFile.empty())
+  {
+    vtkErrorMacro("ReadFromKSB failed: no scene file in " << bundleFile);
+    if (userMessages)
+    {
+      userMessages->AddError("The scene bundle " + bundleFile + " holds no scene file (.ksdl).");
+    }
+    vtksys::SystemTools::RemoveADirectory(extractFolder);
+    return false;
+  }
+
+  // ReadScene parses the whole scene file before it changes the scene.
+  int wasLoadingFromString = this->LoadFromXMLString;
+  this->LoadFromXMLString = 0;
+  std::string previousURL = this->URL;
+  int ok = this->ReadScene(sceneFile.c_str(), clear, userMessages);
+  this->LoadFromXMLString = wasLoadingFromString;
+  if (!ok)
+  {
+    if (userMessages)
+    {
+      userMessages->AddError("Cannot read the scene of the scene bundle " + bundleFile + ".");
+    }
+    this->SetURL(previousURL.c_str());
+    vtksys::SystemTools::RemoveADirectory(extractFolder);
+    return false;
+  }
+  this->LastExtractedBundleDirectory = extractFolder;
+  return true;
 }

@@ -306,7 +306,11 @@ protected:
                      std::map<std::string, std::string>& sceneAttributes, vtkKSDLMessageCollection* userMessages);
   /// Adds parsed nodes inside the current state; renames conflicting IDs and
   /// updates references.
-  void AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes);
+  void AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes, vtkKSDLMessageCollection* userMessages);
+  /// Reads the data files of the storable nodes among \a nodes.
+  void ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages);
+  /// A new private folder (mode 0700) below the temporary directory; empty on failure.
+  std::string CreatePrivateTemporaryFolder(const std::string& prefix);
   int ReadScene(const char* url, bool clear, vtkKSDLMessageCollection* userMessages);
   bool ReadSceneText(const char* url, std::string& text, vtkKSDLMessageCollection* userMessages);
 

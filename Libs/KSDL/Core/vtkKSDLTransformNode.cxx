@@ -189,6 +189,9 @@ void vtkKSDLTransformNode::SetMatrixTransformToParent(vtkMatrix4x4* matrix)
       return;
     }
     current->SetMatrix(matrix);
+    // vtkTransform does not raise its modified event for a new matrix: the
+    // observer of the transform raises the node's events.
+    current->Modified();
     return;
   }
   vtkNew<vtkTransform> transform;

@@ -73,7 +73,9 @@ public:
   void ApplyTransformMatrix(vtkMatrix4x4* transformMatrix) override;
   void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
-  /// Called when the transform to parent changed: raises the events.
+  /// Called when the transform to parent changed: raises the events. Code
+  /// that changes the transform object itself (vtkTransform::Translate...)
+  /// calls its Modified() (observed) or this.
   void TransformModified();
 
 protected:
