@@ -16,6 +16,12 @@
 #ifndef TARNEL_PYTHON_EXECUTABLE
 #define TARNEL_PYTHON_EXECUTABLE "/usr/bin/python3.11"
 #endif
+#ifndef TARNEL_PYTHON_PREFIX
+#define TARNEL_PYTHON_PREFIX "/usr"
+#endif
+#ifndef TARNEL_PYTHON_VERSION
+#define TARNEL_PYTHON_VERSION "3.11"
+#endif
 
 namespace
 {
@@ -430,6 +436,7 @@ void PythonQt::init(int flags, const QByteArray& pythonQtModuleName)
     // The program's location decides where the standard library is looked
     // for: name the system interpreter so that its own library is used.
     PyStatus status = PyConfig_SetString(&config, &config.program_name, L"" TARNEL_PYTHON_EXECUTABLE);
+    PythonQt::configureInterpreterHome(&config);
     if (!PyStatus_Exception(status))
     {
       status = Py_InitializeFromConfig(&config);
@@ -450,6 +457,29 @@ void PythonQt::init(int flags, const QByteArray& pythonQtModuleName)
     pythonQtInstance->handleError();
     delete pythonQtInstance;
     pythonQtInstance = nullptr;
+  }
+}
+
+//-----------------------------------------------------------------------------
+void PythonQt::configureInterpreterHome(PyConfig* config)
+{
+  QString home = QString::fromLocal8Bit(qgetenv("PYTHONHOME"));
+  if (!config || home.isEmpty() || config->home)
+  {
+    return;
+  }
+  // PYTHONHOME may be "prefix" or "prefix:exec_prefix".
+  QString prefix = home.section(QLatin1Char(':'), 0, 0);
+  if (QFileInfo::exists(prefix + "/lib/python" TARNEL_PYTHON_VERSION "/os.py"))
+  {
+    return;
+  }
+  qWarning() << "PythonQt - PYTHONHOME" << home << "does not hold Python " TARNEL_PYTHON_VERSION "; using"
+             << TARNEL_PYTHON_PREFIX;
+  PyStatus status = PyConfig_SetString(config, &config->home, L"" TARNEL_PYTHON_PREFIX);
+  if (PyStatus_Exception(status))
+  {
+    qWarning() << "PythonQt - could not set the Python home";
   }
 }
 

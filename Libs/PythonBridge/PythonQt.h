@@ -47,6 +47,12 @@ public:
   /// Starts the bridge; a second call does nothing. \a pythonQtModuleName is
   /// the name of the bridge's Python module ("PythonQt" when empty).
   static void init(int flags = IgnoreSiteModule | RedirectStdOut, const QByteArray& pythonQtModuleName = QByteArray());
+  /// Guards an interpreter configuration against a PYTHONHOME that does not
+  /// hold this interpreter's standard library (one meant for another Python
+  /// on the machine): the home is then set to the system interpreter's own
+  /// prefix, with a warning. Call it before Py_InitializeFromConfig().
+  static void configureInterpreterHome(PyConfig* config);
+
   /// Flushes Python's output streams and drops the bridge (the interpreter
   /// keeps running).
   static void cleanup();

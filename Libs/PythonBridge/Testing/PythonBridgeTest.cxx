@@ -439,6 +439,7 @@ void PythonBridgeTest::testPyQt()
   PyObject_SetAttrString(this->Main, "pyqtWidget", pyWidget);
   Py_DECREF(pyWidget);
   this->execChecked("from PyQt5 import QtWidgets, QtGui\n"
+                    "from PyQt5 import QtCore\n"
                     "assert isinstance(pyqtWidget, QtWidgets.QWidget)\n"
                     "pyqtWidget.setWindowTitle('from PyQt')\n");
   QCOMPARE(widget.windowTitle(), QString("from PyQt"));
@@ -456,7 +457,24 @@ void PythonBridgeTest::testPyQt()
   QCOMPARE(object.Color, QColor(10, 20, 30));
   QCOMPARE(this->eval("isinstance(obj.color, QtGui.QColor) and obj.color.green() == 20").toBool(), true);
   QCOMPARE(this->eval("obj.colorName(QtGui.QColor('#ff0000'))").toString(), QString("#ff0000"));
-  this->execChecked("del pyqtWidget, wrapped");
+  // Qt classes that are not QObjects travel as PyQt5 views.
+  QCOMPARE(this->eval("obj.eventType(QtCore.QEvent(QtCore.QEvent.User))").toInt(), int(QEvent::User));
+  this->execChecked("events = []\nobj.eventSeen.connect(lambda e: events.append(e.type()))\n");
+  QEvent event(QEvent::Show);
+  emit object.eventSeen(&event);
+  QCOMPARE(this->eval("events == [QtCore.QEvent.Show]").toBool(), true);
+  // Conversion to a requested Qt value type.
+  PyObject* icon = PyRun_String("QtGui.QIcon()", Py_eval_input, PyModule_GetDict(this->Main), PyModule_GetDict(this->Main));
+  QVERIFY(icon);
+  bool ok = false;
+  QVariant iconValue = PythonQtConv::PyObjToQVariant(icon, QMetaType::QIcon, &ok);
+  Py_DECREF(icon);
+  QVERIFY(ok);
+  QCOMPARE(iconValue.userType(), int(QMetaType::QIcon));
+  QVERIFY(!PythonQtConv::PyObjToQVariant(Py_None, QMetaType::QIcon, &ok).isValid());
+  QVERIFY(!ok);
+  PyErr_Clear();
+  this->execChecked("del pyqtWidget, wrapped, events");
 }
 
 //-----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #define PythonBridgeTestObject_h
 
 #include <QColor>
+#include <QEvent>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -64,6 +65,7 @@ public:
   /// Returns a new reference.
   Q_INVOKABLE PyObject* makePair(int first, const QString& second) const;
   Q_INVOKABLE int tupleSize(PyObject* object) const;
+  Q_INVOKABLE int eventType(QEvent* event) const { return event ? static_cast<int>(event->type()) : -1; }
 
   QString Name;
   int Count = 0;
@@ -94,6 +96,7 @@ Q_SIGNALS:
   void mapSent(const QVariantMap& map);
   void objectSent(QObject* object);
   void pinged();
+  void eventSeen(QEvent* event);
 };
 
 #endif
