@@ -132,6 +132,11 @@ void vtkKSDLNode::SetID(const char* id)
   {
     return;
   }
+  if (this->Scene && !newID.empty() && this->Scene->GetNodeByID(newID.c_str()))
+  {
+    vtkErrorMacro("SetID failed: ID " << newID << " is already used by another node of the scene");
+    return;
+  }
   std::string oldID = this->ID;
   this->ID = newID;
   if (this->Scene)
@@ -566,12 +571,21 @@ void vtkKSDLNode::StartObserving(Reference& reference)
     return;
   }
   vtkKSDLNode* node = this->LookUpNode(reference.ReferencedID);
-  if (node == reference.ObservedNode.GetPointer() && (node == nullptr || !reference.ObserverTags.empty()))
+  if (node && node == reference.ObservedNode.GetPointer() && !reference.ObserverTags.empty())
   {
     return;
   }
   this->StopObserving(reference);
-  if (!node || node == this)
+  if (!node)
+  {
+    if (this->Scene && !reference.ReferencedID.empty())
+    {
+      // Observed as soon as the referenced node enters the scene.
+      this->Scene->AddPendingObservationInternal(reference.ReferencedID, this);
+    }
+    return;
+  }
+  if (node == this)
   {
     return;
   }

@@ -492,6 +492,20 @@ void vtkKSDLScene::NodeIDChangedInternal(vtkKSDLNode* node, const std::string& o
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLScene::AddPendingObservationInternal(const std::string& referencedID, vtkKSDLNode* referencingNode)
+{
+  std::vector<vtkWeakPointer<vtkKSDLNode>>& waiting = this->PendingObservations[referencedID];
+  for (vtkKSDLNode* node : waiting)
+  {
+    if (node == referencingNode)
+    {
+      return;
+    }
+  }
+  waiting.push_back(referencingNode);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLScene::NodeNameChangedInternal(vtkKSDLNode* node, const std::string* oldName)
 {
   if (oldName)
@@ -596,6 +610,20 @@ vtkKSDLNode* vtkKSDLScene::AddNode(vtkKSDLNode* node)
   this->InvokeEvent(NodeAboutToBeAddedEvent, node);
   this->AddNodeNoNotify(node);
   node->OnNodeAddedToScene();
+  auto pending = this->PendingObservations.find(node->GetID());
+  if (pending != this->PendingObservations.end())
+  {
+    std::vector<vtkWeakPointer<vtkKSDLNode>> waiting;
+    waiting.swap(pending->second);
+    this->PendingObservations.erase(pending);
+    for (vtkKSDLNode* referencing : waiting)
+    {
+      if (referencing && referencing->GetScene() == this)
+      {
+        referencing->UpdateNodeReferences();
+      }
+    }
+  }
   this->InvokeEvent(NodeAddedEvent, node);
   return node;
 }
@@ -719,6 +747,7 @@ void vtkKSDLScene::Clear(bool removeSingletons)
   }
   this->UniqueIDIndex.clear();
   this->UniqueNameIndex.clear();
+  this->PendingObservations.clear();
   this->EndState(CloseState);
   this->InvokeEvent(NewSceneEvent, nullptr);
 }

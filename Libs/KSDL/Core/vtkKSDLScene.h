@@ -6,6 +6,7 @@
 
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
 #include <list>
 #include <map>
@@ -285,6 +286,8 @@ public:
   // ---- Internal (called by nodes) ---------------------------------------
   void NodeIDChangedInternal(vtkKSDLNode* node, const std::string& oldID);
   void NodeNameChangedInternal(vtkKSDLNode* node, const std::string* oldName);
+  /// \a referencingNode observes the node of \a referencedID, not in the scene yet.
+  void AddPendingObservationInternal(const std::string& referencedID, vtkKSDLNode* referencingNode);
 
 protected:
   vtkKSDLScene();
@@ -353,6 +356,9 @@ protected:
   vtkSmartPointer<vtkObject> DataIOManager;
   vtkSmartPointer<vtkObject> CacheManager;
   vtkTimeStamp StoredTime;
+
+  /// Nodes waiting for a referenced node to enter the scene, by its ID.
+  std::unordered_map<std::string, std::vector<vtkWeakPointer<vtkKSDLNode>>> PendingObservations;
 
   /// IDs changed while adding read nodes (old -> new).
   std::map<std::string, std::string> ReferencedIDChanges;

@@ -896,14 +896,21 @@ void vtkKSDLCoreTester::observedReferenceEvents()
   display->SetOpacity(0.25);
   QCOMPARE(log.Count(17000), 1);
 
-  // A referenced node added after the reference is observed once it is looked up.
+  // A referenced node added after the reference is observed as it enters the scene.
   vtkNew<vtkTestDisplayNode> later;
   later->SetID("vtkTestDisplayNodeLater");
   displayable->SetAndObserveDisplayNodeID("vtkTestDisplayNodeLater");
   scene->AddNode(later);
-  QCOMPARE(displayable->GetDisplayNode(), static_cast<vtkKSDLDisplayNode*>(later.GetPointer()));
   later->SetColor(1, 0, 0);
   QCOMPARE(log.Count(17000), 2);
+  QCOMPARE(displayable->GetDisplayNode(), static_cast<vtkKSDLDisplayNode*>(later.GetPointer()));
+
+  // An ID taken by another node of the scene is refused.
+  vtkObject::GlobalWarningDisplayOff();
+  later->SetID(displayable->GetID());
+  vtkObject::GlobalWarningDisplayOn();
+  QCOMPARE(QString(later->GetID()), QString("vtkTestDisplayNodeLater"));
+  QCOMPARE(scene->GetNodeByID(displayable->GetID()), static_cast<vtkKSDLNode*>(displayable));
 }
 
 //----------------------------------------------------------------------------
