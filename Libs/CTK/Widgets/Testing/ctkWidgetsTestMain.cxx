@@ -9,6 +9,8 @@ int runValueWidgetsTest(int argc, char** argv);
 int runComboBoxesTest(int argc, char** argv);
 int runColorWidgetsTest(int argc, char** argv);
 int runContainerWidgetsTest(int argc, char** argv);
+int runButtonWidgetsTest(int argc, char** argv);
+int runRangeWidgetsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     runComboBoxesTest,
     runColorWidgetsTest,
     runContainerWidgetsTest,
+    runButtonWidgetsTest,
+    runRangeWidgetsTest,
   };
   for (const auto& test : tests)
   {
