@@ -835,6 +835,57 @@ QObject* PythonQtConv::PyQtToQObject(PyObject* object)
 }
 
 //-----------------------------------------------------------------------------
+QVariant PythonQtConv::containerToQVariant(PyObject* object, bool& success)
+{
+  success = false;
+  if (PyList_Check(object) || PyTuple_Check(object))
+  {
+    QVariantList list;
+    Py_ssize_t size = PySequence_Fast_GET_SIZE(object);
+    for (Py_ssize_t i = 0; i < size; ++i)
+    {
+      bool itemOk = false;
+      QVariant item = PythonQtConv::PyObjToQVariant(PySequence_Fast_GET_ITEM(object, i), -1, &itemOk);
+      if (!itemOk)
+      {
+        return QVariant();
+      }
+      list.append(item);
+    }
+    success = true;
+    return QVariant(list);
+  }
+  if (PyDict_Check(object))
+  {
+    QVariantMap map;
+    PyObject* key = nullptr;
+    PyObject* value = nullptr;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(object, &pos, &key, &value))
+    {
+      if (!PyUnicode_Check(key))
+      {
+        PyErr_Format(PyExc_TypeError, "dictionary keys must be str to convert to a map, got %s",
+          PythonQtConv::pythonTypeName(key).constData());
+        return QVariant();
+      }
+      bool keyOk = false;
+      QString keyText = PythonQtConv::PyObjGetString(key, true, keyOk);
+      bool itemOk = false;
+      QVariant item = keyOk ? PythonQtConv::PyObjToQVariant(value, -1, &itemOk) : QVariant();
+      if (!itemOk)
+      {
+        return QVariant();
+      }
+      map.insert(keyText, item);
+    }
+    success = true;
+    return QVariant(map);
+  }
+  return QVariant();
+}
+
+//-----------------------------------------------------------------------------
 QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
 {
   bool dummy = false;
@@ -914,49 +965,16 @@ QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
     return QVariant(
       QByteArray(PyByteArray_AS_STRING(object), static_cast<int>(PyByteArray_GET_SIZE(object))));
   }
-  if (PyList_Check(object) || PyTuple_Check(object))
+  if (PyList_Check(object) || PyTuple_Check(object) || PyDict_Check(object))
   {
-    QVariantList list;
-    Py_ssize_t size = PySequence_Fast_GET_SIZE(object);
-    for (Py_ssize_t i = 0; i < size; ++i)
+    // Containers that hold themselves would recurse without end.
+    if (Py_EnterRecursiveCall(" while converting a Python container to a Qt value"))
     {
-      bool itemOk = false;
-      QVariant item = PythonQtConv::PyObjToQVariant(PySequence_Fast_GET_ITEM(object, i), -1, &itemOk);
-      if (!itemOk)
-      {
-        return QVariant();
-      }
-      list.append(item);
+      return QVariant();
     }
-    success = true;
-    return QVariant(list);
-  }
-  if (PyDict_Check(object))
-  {
-    QVariantMap map;
-    PyObject* key = nullptr;
-    PyObject* value = nullptr;
-    Py_ssize_t pos = 0;
-    while (PyDict_Next(object, &pos, &key, &value))
-    {
-      if (!PyUnicode_Check(key))
-      {
-        PyErr_Format(PyExc_TypeError, "dictionary keys must be str to convert to a map, got %s",
-          PythonQtConv::pythonTypeName(key).constData());
-        return QVariant();
-      }
-      bool keyOk = false;
-      QString keyText = PythonQtConv::PyObjGetString(key, true, keyOk);
-      bool itemOk = false;
-      QVariant item = keyOk ? PythonQtConv::PyObjToQVariant(value, -1, &itemOk) : QVariant();
-      if (!itemOk)
-      {
-        return QVariant();
-      }
-      map.insert(keyText, item);
-    }
-    success = true;
-    return QVariant(map);
+    QVariant result = containerToQVariant(object, success);
+    Py_LeaveRecursiveCall();
+    return result;
   }
   if (PythonQtInstanceWrapper::check(object))
   {

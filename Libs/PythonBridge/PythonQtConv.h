@@ -76,6 +76,10 @@ public:
   static void registerMetaObject(const QMetaObject* metaObject);
   static const QMetaObject* metaObjectForClassName(const QByteArray& className);
 
+private:
+  static QVariant containerToQVariant(PyObject* object, bool& success);
+
+public:
   /// Short type description of a Python object for messages ("int", ...).
   static QByteArray pythonTypeName(PyObject* object);
 };

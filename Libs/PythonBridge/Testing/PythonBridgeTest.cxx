@@ -70,6 +70,8 @@ private Q_SLOTS:
   void testDynamicPropertiesAndDir();
   void testPythonObjectsPassThrough();
   void testRegisteredClass();
+  void testBadContainers();
+  void testPythonClassBoundToNativeObject();
 };
 
 //-----------------------------------------------------------------------------
@@ -639,6 +641,67 @@ void PythonBridgeTest::testRegisteredClass()
   QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
   this->exec("import PythonQt\nPythonQt.QtObjectWrapper()");
   QVERIFY(PythonQt::self()->lastError().contains("cannot be created"));
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testBadContainers()
+{
+  PythonBridgeTestObject object;
+  object.Items = QVariantList{ 1 };
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  // A list that holds itself is refused, not followed for ever.
+  this->exec("loop = []\nloop.append(loop)\nobj.items = loop\n");
+  QVERIFY2(PythonQt::self()->lastError().contains("recursion"), qPrintable(PythonQt::self()->lastError()));
+  QCOMPARE(object.Items, QVariantList{ 1 });
+  this->exec("obj.options = {1: 'one'}");
+  QVERIFY(PythonQt::self()->lastError().contains("keys must be str"));
+  QVERIFY(object.Options.isEmpty());
+  QCOMPARE(this->eval("1 + 1").toInt(), 2);
+  this->exec("del loop");
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testPythonClassBoundToNativeObject()
+{
+  // A Python class made with the native object as its only argument, its
+  // methods looked up and called from C++, reporting back through a
+  // property of the native object.
+  this->execChecked("class NativeBound:\n"
+                    "  def __init__(self, native):\n"
+                    "    self.native = native\n"
+                    "  def load(self, properties):\n"
+                    "    self.native.tags = [properties['fileName'].upper()]\n"
+                    "    return True\n"
+                    "  def broken(self):\n"
+                    "    raise RuntimeError('broken on purpose')\n");
+  PythonBridgeTestObject native;
+  PyObject* cls = PyObject_GetAttrString(this->Main, "NativeBound");
+  QVERIFY(cls);
+  PyObject* wrapped = PythonQt::self()->wrapQObject(&native);
+  PyObject* args = PyTuple_Pack(1, wrapped);
+  PythonQtObjectPtr instance;
+  instance.setNewRef(PyObject_Call(cls, args, nullptr));
+  Py_DECREF(args);
+  Py_DECREF(wrapped);
+  Py_DECREF(cls);
+  QVERIFY(!instance.isNull());
+
+  PythonQtObjectPtr load;
+  load.setNewRef(PyObject_GetAttrString(instance, "load"));
+  QVariantMap properties;
+  properties["fileName"] = "scan.nrrd";
+  PythonQtObjectPtr result = PythonQt::self()->callAndReturnPyObject(load, QVariantList{ properties });
+  QCOMPARE(result.object(), Py_True);
+  QCOMPARE(native.Tags, QStringList{ "SCAN.NRRD" });
+
+  PythonQtObjectPtr broken;
+  broken.setNewRef(PyObject_GetAttrString(instance, "broken"));
+  PythonQt::self()->clearError();
+  QVERIFY(PythonQt::self()->callAndReturnPyObject(broken).isNull());
+  QVERIFY(PythonQt::self()->hadError());
+  QVERIFY(PythonQt::self()->lastError().contains("broken on purpose"));
+  QVERIFY(!PyErr_Occurred());
+  QVERIFY(!PyObject_HasAttrString(instance, "missing"));
 }
 
 QTEST_MAIN(PythonBridgeTest)
