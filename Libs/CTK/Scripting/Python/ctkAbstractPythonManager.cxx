@@ -44,6 +44,17 @@ ctkAbstractPythonManager::~ctkAbstractPythonManager()
     {
       PythonQt::self()->removeWrapperFactory(factory);
     }
+    // The interpreter is not finalised: make sure buffered output is out.
+    if (Py_IsInitialized())
+    {
+      for (const char* name : { "stdout", "stderr" })
+      {
+        PyObject* stream = PySys_GetObject(name);
+        PyObject* result = (stream && stream != Py_None) ? PyObject_CallMethod(stream, "flush", nullptr) : nullptr;
+        Py_XDECREF(result);
+      }
+      PyErr_Clear();
+    }
   }
 }
 
