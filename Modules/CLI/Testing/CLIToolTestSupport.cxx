@@ -1,5 +1,7 @@
 #include "CLIToolTestSupport.h"
 
+#include "ModuleDescriptionParser.h"
+
 #include <itkImage.h>
 #include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
@@ -154,5 +156,37 @@ std::vector<std::string> EndedFilters(const std::string& output)
     names.push_back((*it)[1]);
   }
   return names;
+}
+std::string CheckDescription(TarnelCLIToolHost& host, const std::string& title,
+  std::size_t parameterCount)
+{
+  if (RunTool(host, { "--xml" }) != 0)
+    return "--xml did not return 0";
+  const std::string xml = host.GetStandardOutput();
+  auto getXML = reinterpret_cast<const char* (*)()>(host.Symbol("GetXMLModuleDescription"));
+  const char* data = static_cast<const char*>(host.Symbol("XMLModuleDescription"));
+  if (!getXML || !data || xml != getXML() || xml != data)
+    return "--xml differs from the exported description";
+  if (xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0) != 0)
+    return "no XML declaration";
+  if (xml.size() < 15 || xml.compare(xml.size() - 15, 15, "</executable>\n\n") != 0)
+    return "the description does not end with its closing tag and two line breaks";
+  ModuleDescription description;
+  ModuleDescriptionParser parser;
+  if (parser.Parse(xml, description) != 0)
+    return parser.GetErrorMessage();
+  if (description.GetTitle() != title)
+    return "title " + description.GetTitle();
+  if (description.GetParameters().size() != parameterCount)
+    return "parameter count " + std::to_string(description.GetParameters().size());
+  if (description.GetContributor().empty() || description.GetDocumentationURL().empty())
+    return "contributor or documentation-url missing";
+  return std::string();
+}
+
+bool EchoedTwice(const std::string& output, const std::string& block)
+{
+  const std::size_t first = output.find(block);
+  return first != std::string::npos && output.find(block, first + 1) != std::string::npos;
 }
 } // namespace CLIToolTest

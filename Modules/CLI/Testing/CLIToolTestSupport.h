@@ -6,6 +6,8 @@
 
 #include "TarnelCLIToolHost.h"
 
+#include "ModuleDescription.h"
+
 #include <itkCommonEnums.h>
 
 #include <array>
@@ -45,6 +47,14 @@ int RunTool(TarnelCLIToolHost& host, const std::vector<std::string>& arguments);
 std::vector<std::string> StartedComments(const std::string& output);
 /// The filter names of the "<filter-end>" blocks, in order of appearance.
 std::vector<std::string> EndedFilters(const std::string& output);
+/// Runs "--xml", checks it matches GetXMLModuleDescription and parses it
+/// back. Returns an empty text on success, else what went wrong.
+std::string CheckDescription(TarnelCLIToolHost& host, const std::string& title,
+  std::size_t parameterCount);
+
+/// True when the text holds the echo block twice.
+bool EchoedTwice(const std::string& output, const std::string& block);
+
 } // namespace CLIToolTest
 
 #endif

@@ -1,0 +1,169 @@
+#include "CLIToolTestSupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace CLIToolTest;
+Q_DECLARE_METATYPE(CLIToolTest::Component)
+Q_DECLARE_METATYPE(std::vector<double>)
+
+class AddScalarVolumesTest : public QObject
+{
+  Q_OBJECT
+
+private:
+  TarnelCLIToolHost Host;
+  QTemporaryDir Folder;
+  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+
+private slots:
+  void initTestCase()
+  {
+    QVERIFY2(this->Host.Load(ToolLibrary("AddScalarVolumes")), this->Host.GetErrorMessage().c_str());
+  }
+
+  void description()
+  {
+    const std::string problem = CheckDescription(this->Host, "Add Scalar Volumes", 4);
+    QVERIFY2(problem.empty(), problem.c_str());
+  }
+
+  void add_data()
+  {
+    QTest::addColumn<Component>("first");
+    QTest::addColumn<std::vector<double>>("a");
+    QTest::addColumn<Component>("second");
+    QTest::addColumn<std::vector<double>>("b");
+    QTest::addColumn<Component>("output");
+    QTest::addColumn<std::vector<double>>("expected");
+    QTest::newRow("uchar clamps at 255") << Component::UCHAR << std::vector<double>{ 200, 10, 0 }
+                                         << Component::UCHAR << std::vector<double>{ 100, 20, 0 }
+                                         << Component::UCHAR << std::vector<double>{ 255, 30, 0 };
+    QTest::newRow("short clamps") << Component::SHORT << std::vector<double>{ 30000, -30000, 5 }
+                                  << Component::SHORT << std::vector<double>{ 10000, -10000, -7 }
+                                  << Component::SHORT << std::vector<double>{ 32767, -32768, -2 };
+    QTest::newRow("float second read as uchar") << Component::UCHAR << std::vector<double>{ 1, 2, 3 }
+                                                << Component::FLOAT << std::vector<double>{ 1.9, 2.2, 3.5 }
+                                                << Component::UCHAR << std::vector<double>{ 2, 4, 6 };
+    QTest::newRow("double") << Component::DOUBLE << std::vector<double>{ 0.25, -1e300, 1e308 }
+                            << Component::DOUBLE << std::vector<double>{ 0.5, -1e300, 1e308 }
+                            << Component::DOUBLE << std::vector<double>{ 0.75, -2e300, 1.7976931348623157e308 };
+    QTest::newRow("64-bit long") << Component::LONG << std::vector<double>{ 4e9, -4e9, 1 }
+                                 << Component::INT << std::vector<double>{ 1, -1, 2 }
+                                 << Component::LONG << std::vector<double>{ 4e9 + 1, -4e9 - 1, 3 };
+  }
+
+  void add()
+  {
+    QFETCH(Component, first);
+    QFETCH(std::vector<double>, a);
+    QFETCH(Component, second);
+    QFETCH(std::vector<double>, b);
+    QFETCH(Component, output);
+    QFETCH(std::vector<double>, expected);
+    // Interpolation order 0 on equal grids samples the second volume exactly.
+    QVERIFY(WriteVolume(path("a.nii"), MakeVolume(first, 3, 2, 2, a)));
+    QVERIFY(WriteVolume(path("b.nii"), MakeVolume(second, 3, 2, 2, b)));
+    QCOMPARE(RunTool(this->Host, { "--order", "0", path("a.nii"), path("b.nii"), path("sum.nii") }), 0);
+    Volume result;
+    QVERIFY(ReadVolume(path("sum.nii"), result));
+    QCOMPARE(result.ComponentType, output);
+    for (std::size_t i = 0; i < result.Values.size(); ++i)
+    {
+      QCOMPARE(result.Values[i], expected[i % expected.size()]);
+    }
+  }
+
+  void partialCoverageAndDefaultOrder()
+  {
+    // The second volume covers only the first two voxels along x.
+    Volume a = MakeVolume(Component::FLOAT, 4, 1, 1, { 10, 20, 30, 40 });
+    Volume b = MakeVolume(Component::FLOAT, 2, 1, 1, { 1, 3 });
+    QVERIFY(WriteVolume(path("pa.nrrd"), a));
+    QVERIFY(WriteVolume(path("pb.nrrd"), b));
+    QCOMPARE(RunTool(this->Host, { path("pa.nrrd"), path("pb.nrrd"), path("p.nrrd") }), 0);
+    Volume result;
+    QVERIFY(ReadVolume(path("p.nrrd"), result));
+    QCOMPARE(result.Values, (std::vector<double>{ 11, 23, 30, 40 }));
+    // A shifted second volume under linear interpolation (the default order).
+    b.Origin = { { 0.5, 0, 0 } };
+    QVERIFY(WriteVolume(path("pb.nrrd"), b));
+    QCOMPARE(RunTool(this->Host, { path("pa.nrrd"), path("pb.nrrd"), path("p.nrrd") }), 0);
+    QVERIFY(ReadVolume(path("p.nrrd"), result));
+    QCOMPARE(result.Values[1], 22.0);
+  }
+
+  void progressTags()
+  {
+    QVERIFY(WriteVolume(path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
+    QCOMPARE(RunTool(this->Host, { path("t.nrrd"), path("t.nrrd"), path("t-out.nrrd") }), 0);
+    QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
+      (std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Resampling", "Write Volume", "Adding" }));
+    QCOMPARE(EndedFilters(this->Host.GetStandardOutput()),
+      (std::vector<std::string>{ "ImageFileReader", "ImageFileReader", "ResampleImageFilter",
+        "ConstrainedValueAdditionImageFilter", "ImageFileWriter" }));
+  }
+
+  void failures_data()
+  {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("order 4") << QStringList{ "--order", "4", "@a", "@a", "@out" } << "does not meet constraint";
+    QTest::newRow("order -1") << QStringList{ "--order", "-1", "@a", "@a", "@out" } << "does not meet constraint";
+    QTest::newRow("two volumes only") << QStringList{ "@a", "@a" } << "PARSE ERROR";
+    QTest::newRow("missing second") << QStringList{ "@a", "@missing", "@out" } << ": exception caught !";
+    QTest::newRow("missing first") << QStringList{ "@missing", "@a", "@out" } << ": exception caught !";
+  }
+
+  void failures()
+  {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+    QVERIFY(WriteVolume(path("a.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QFile::remove(this->Folder.filePath("out.nrrd"));
+    std::vector<std::string> words;
+    for (QString argument : arguments)
+    {
+      words.push_back(argument.startsWith('@') ? path((argument.mid(1) + ".nrrd").toUtf8().constData())
+                                               : argument.toStdString());
+    }
+    QCOMPARE(RunTool(this->Host, words), 1);
+    QVERIFY2(this->Host.GetStandardError().find(text.toStdString()) != std::string::npos,
+      this->Host.GetStandardError().c_str());
+    QVERIFY(!QFile::exists(this->Folder.filePath("out.nrrd")));
+  }
+
+  void echoTwice()
+  {
+    QVERIFY(WriteVolume(path("e.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QCOMPARE(RunTool(this->Host, { "--echo", path("e.nrrd"), path("e.nrrd"), path("e-out.nrrd"),
+      "--returnparameterfile", path("r.txt") }), 0);
+    QVERIFY(EchoedTwice(this->Host.GetStandardOutput(), "    outputVolume: " + path("e-out.nrrd")
+      + "\n    order: 1\n    echoSwitch: 1\n"));
+    QVERIFY(!QFile::exists(QString::fromStdString(path("r.txt"))));
+  }
+
+  void realFiles()
+  {
+    const std::string nifti = ExampleData("KmeansTest_T1UCharRaw.nii.gz");
+    const std::string nrrd = ExampleData("BrainProtonDensitySliceBorder20.nhdr");
+    for (const std::string& in : { nifti, nrrd })
+    {
+      Volume original;
+      QVERIFY(ReadVolume(in, original));
+      QCOMPARE(RunTool(this->Host, { "--order", "0", in, in, path("real.nrrd") }), 0);
+      Volume sum;
+      QVERIFY(ReadVolume(path("real.nrrd"), sum));
+      QCOMPARE(sum.Size, original.Size);
+      QCOMPARE(sum.ComponentType, original.ComponentType);
+      const double largest = original.ComponentType == Component::UCHAR ? 255.0 : 32767.0;
+      for (std::size_t i = 0; i < sum.Values.size(); i += 97)
+      {
+        QCOMPARE(sum.Values[i], std::min(largest, 2 * original.Values[i]));
+      }
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(AddScalarVolumesTest)
+#include "AddScalarVolumesTest.moc"
