@@ -1,0 +1,68 @@
+#ifndef vtkOrientedGridTransform_h
+#define vtkOrientedGridTransform_h
+
+#include "vtkExtrasExport.h"
+
+#include <vtkGridTransform.h>
+#include <vtkSmartPointer.h>
+
+class vtkMatrix4x4;
+
+/// A grid transform whose displacement grid is oriented in space.
+///
+/// The grid point (i, j, k) lies at origin + D * (i * sx, j * sy, k * sz),
+/// where origin and spacing are those of the displacement grid image and D is
+/// the rotation in the upper 3x3 part of the grid direction matrix. The
+/// displacement vectors are in world coordinates: a point p goes to
+/// p + u(p), u interpolated in the oriented grid. Without a direction matrix
+/// the transform is a plain vtkGridTransform.
+class VTKEXTRAS_EXPORT vtkOrientedGridTransform : public vtkGridTransform
+{
+public:
+  static vtkOrientedGridTransform* New();
+  vtkTypeMacro(vtkOrientedGridTransform, vtkGridTransform);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// Axis directions of the grid (columns of the upper 3x3 part); copied.
+  /// Null resets to the identity.
+  virtual void SetGridDirectionMatrix(vtkMatrix4x4* matrix);
+  virtual vtkMatrix4x4* GetGridDirectionMatrix();
+
+  vtkAbstractTransform* MakeTransform() override;
+  vtkMTimeType GetMTime() override;
+
+protected:
+  vtkOrientedGridTransform();
+  ~vtkOrientedGridTransform() override;
+
+  void InternalUpdate() override;
+  void InternalDeepCopy(vtkAbstractTransform* transform) override;
+
+  using Superclass::ForwardTransformPoint;
+  using Superclass::ForwardTransformDerivative;
+  using Superclass::InverseTransformPoint;
+  using Superclass::InverseTransformDerivative;
+  void ForwardTransformPoint(const float in[3], float out[3]) override;
+  void ForwardTransformPoint(const double in[3], double out[3]) override;
+  void ForwardTransformDerivative(const float in[3], float out[3], float derivative[3][3]) override;
+  void ForwardTransformDerivative(
+    const double in[3], double out[3], double derivative[3][3]) override;
+  void InverseTransformPoint(const float in[3], float out[3]) override;
+  void InverseTransformPoint(const double in[3], double out[3]) override;
+  void InverseTransformDerivative(const float in[3], float out[3], float derivative[3][3]) override;
+  void InverseTransformDerivative(
+    const double in[3], double out[3], double derivative[3][3]) override;
+
+  /// Point of the axis-aligned grid frame that corresponds to a world point.
+  void WorldToGrid(const double world[3], double grid[3]) const;
+
+  vtkSmartPointer<vtkMatrix4x4> GridDirectionMatrix;
+  double Rotation[3][3];        // D
+  double InverseRotation[3][3]; // D^-1
+
+private:
+  vtkOrientedGridTransform(const vtkOrientedGridTransform&) = delete;
+  void operator=(const vtkOrientedGridTransform&) = delete;
+};
+
+#endif
