@@ -637,6 +637,20 @@ void PythonBridgeTest::testRegisteredClass()
   QCOMPARE(PythonBridgeTestObject::Instances, before + 2);
   this->execChecked("del plain\n");
   QCOMPARE(PythonBridgeTestObject::Instances, before);
+  // A Python subclass: its instances are the wrappers of their objects.
+  this->execChecked("class Derived(bridgetest.PythonBridgeTestObject):\n"
+                    "  def describe(self):\n"
+                    "    return self.name + '!'\n"
+                    "derived = Derived('sub', 1)\n"
+                    "derived.extra = [1]\n");
+  QCOMPARE(this->eval("derived.describe()").toString(), QString("sub!"));
+  QCOMPARE(PythonBridgeTestObject::Instances, before + 1);
+  QObject* derived = this->eval("derived").value<QObject*>();
+  QVERIFY(derived);
+  PythonQt::self()->addObject(this->Main, "again", derived);
+  QCOMPARE(this->eval("again is derived and again.extra == [1]").toBool(), true);
+  this->execChecked("del derived, again\nimport gc\ngc.collect()\n");
+  QCOMPARE(PythonBridgeTestObject::Instances, before);
   this->exec("bridgetest.PythonBridgeTestObject(1, 2, 3)");
   QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
   this->exec("import PythonQt\nPythonQt.QtObjectWrapper()");
