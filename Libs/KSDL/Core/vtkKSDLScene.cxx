@@ -2,6 +2,8 @@
 
 #include "vtkKSDLArchive.h"
 #include "vtkKSDLCrosshairNode.h"
+#include "vtkKSDLDisplayableHierarchyNode.h"
+#include "vtkKSDLHierarchyNode.h"
 #include "vtkKSDLInteractionNode.h"
 #include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLLinearTransformNode.h"
@@ -90,6 +92,7 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLLayoutNode>::New(),       vtkSmartPointer<vtkKSDLCrosshairNode>::New(),
     vtkSmartPointer<vtkKSDLTransformNode>::New(),    vtkSmartPointer<vtkKSDLLinearTransformNode>::New(),
     vtkSmartPointer<vtkKSDLTextNode>::New(),         vtkSmartPointer<vtkKSDLTextStorageNode>::New(),
+    vtkSmartPointer<vtkKSDLHierarchyNode>::New(),    vtkSmartPointer<vtkKSDLDisplayableHierarchyNode>::New(),
   };
   for (vtkKSDLNode* prototype : prototypes)
   {

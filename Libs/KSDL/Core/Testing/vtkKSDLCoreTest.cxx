@@ -5,7 +5,9 @@
 #include "vtkDataFileFormatHelper.h"
 #include "vtkKSDLCrosshairNode.h"
 #include "vtkKSDLDisplayNode.h"
+#include "vtkKSDLDisplayableHierarchyNode.h"
 #include "vtkKSDLDisplayableNode.h"
+#include "vtkKSDLHierarchyNode.h"
 #include "vtkKSDLInteractionNode.h"
 #include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLLinearTransformNode.h"
@@ -253,6 +255,7 @@ private slots:
   void transformCycleRefused();
   void hardenTransform();
   void displayNodes();
+  void hierarchies();
   void undoRedo();
   void defaultNodesAndCopiesToScene();
   void storageHelpers_data();
@@ -1176,6 +1179,76 @@ void vtkKSDLCoreTester::displayNodes()
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLCoreTester::hierarchies()
+{
+  vtkNew<vtkKSDLScene> scene;
+  RegisterTestClasses(scene);
+  vtkKSDLHierarchyNode* root = vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Root"));
+  vtkKSDLHierarchyNode* a = vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "A"));
+  vtkKSDLDisplayableHierarchyNode* b =
+    vtkKSDLDisplayableHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLDisplayableHierarchyNode", "B"));
+  vtkKSDLNode* data = scene->AddNewNodeByClass("vtkTestDisplayableNode", "Data");
+
+  EventLog log;
+  Observer onA(&log, 1), onRoot(&log, 2), onB(&log, 3);
+  onA.Observe(a, vtkKSDLNode::HierarchyModifiedEvent);
+  onRoot.Observe(root, vtkKSDLNode::HierarchyModifiedEvent);
+  onB.Observe(b, vtkKSDLNode::HierarchyModifiedEvent);
+
+  QVERIFY(a->SetParentNodeID(root->GetID()));
+  QCOMPARE(log.Entries.size(), size_t(2));
+  QCOMPARE(log.Entries[0].Tag, 1);
+  QCOMPARE(log.Entries[1].Tag, 2);
+  QVERIFY(b->SetParentNodeID(a->GetID()));
+  QCOMPARE(b->GetParentNode(), a);
+  QCOMPARE(b->GetTopParentNode(), root);
+  QCOMPARE(root->GetNumberOfChildrenNodes(), 1);
+  QCOMPARE(root->GetNthChildNode(0), a);
+  std::vector<vtkKSDLHierarchyNode*> all;
+  root->GetAllChildrenNodes(all);
+  QCOMPARE(all, (std::vector<vtkKSDLHierarchyNode*>{ a, b }));
+
+  // Moving b to the root: b, its old parent and its new parent are told.
+  log.Entries.clear();
+  QVERIFY(b->SetParentNodeID(root->GetID()));
+  QCOMPARE(log.Entries.size(), size_t(3));
+  QCOMPARE(root->GetNumberOfChildrenNodes(), 2);
+  QCOMPARE(a->GetNumberOfChildrenNodes(), 0);
+  // Same parent again: nothing.
+  log.Entries.clear();
+  QVERIFY(b->SetParentNodeID(root->GetID()));
+  QCOMPARE(log.Entries.size(), size_t(0));
+  // No cycles.
+  vtkObject::GlobalWarningDisplayOff();
+  QVERIFY(!root->SetParentNodeID(b->GetID()));
+  vtkObject::GlobalWarningDisplayOn();
+  QVERIFY(!root->GetParentNode());
+
+  b->SetAssociatedNodeID(data->GetID());
+  QCOMPARE(b->GetAssociatedNode(), data);
+  QCOMPARE(vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(scene, data->GetID()), static_cast<vtkKSDLHierarchyNode*>(b));
+  QVERIFY(!vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(scene, root->GetID()));
+  vtkTestDisplayNode* display = vtkTestDisplayNode::SafeDownCast(scene->AddNewNodeByClass("vtkTestDisplayNode"));
+  b->SetAndObserveDisplayNodeID(display->GetID());
+  QCOMPARE(b->GetDisplayNode(), static_cast<vtkKSDLDisplayNode*>(display));
+  b->SetExpanded(0);
+  QCOMPARE(b->GetExpanded(), 0);
+  QCOMPARE(root->GetAllowMultipleChildren(), 1);
+
+  // The tree reads back from a scene file.
+  std::string xml = SceneXML(scene);
+  vtkNew<vtkKSDLScene> read;
+  RegisterTestClasses(read);
+  read->SetSceneXMLString(xml);
+  read->SetLoadFromXMLString(1);
+  QCOMPARE(read->Connect(), 1);
+  vtkKSDLHierarchyNode* readRoot = vtkKSDLHierarchyNode::SafeDownCast(read->GetFirstNodeByName("Root"));
+  QVERIFY(readRoot);
+  QCOMPARE(readRoot->GetNumberOfChildrenNodes(), 2);
+  QCOMPARE(QString(vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(read, data->GetID())->GetName()), QString("B"));
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLCoreTester::undoRedo()
 {
   vtkNew<vtkKSDLScene> scene;
@@ -1400,11 +1473,31 @@ void vtkKSDLCoreTester::ksdlRoundTrip_data()
                                 << QStringList{ "fileName", "/elsewhere/notes.txt", "useCompression", "0",
                                                 "writeFileFormat", "Text file (.txt)" };
   QTest::newRow("test displayable") << "vtkTestDisplayableNode" << QStringList{};
+  QTest::newRow("hierarchy") << "vtkKSDLHierarchyNode"
+                             << QStringList{ "allowMultipleChildren", "false", "sortingValue", "2.5" };
+  QTest::newRow("displayable hierarchy") << "vtkKSDLDisplayableHierarchyNode"
+                                         << QStringList{ "expanded", "false", "sortingValue", "-1" };
   QTest::newRow("test display") << "vtkTestDisplayNode"
                                 << QStringList{ "color", "0.25 0.5 1", "opacity", "0.3", "visibility", "2",
                                                 "representation", "1", "edgeVisibility", "1", "viewNodeRef",
                                                 "vtkKSDLViewNode1;vtkKSDLSliceNodeRed", "activeScalarName", "Normals",
                                                 "scalarRange", "-5 12.5" };
+  // Every class the scene knows has a row (classes added later get one with
+  // their default values until they add their own).
+  vtkNew<vtkKSDLScene> scene;
+  RegisterTestClasses(scene);
+  static const QStringList covered = { "vtkKSDLSelectionNode", "vtkKSDLInteractionNode", "vtkKSDLLayoutNode",
+                                       "vtkKSDLCrosshairNode", "vtkKSDLTransformNode", "vtkKSDLLinearTransformNode",
+                                       "vtkKSDLTextNode", "vtkKSDLTextStorageNode", "vtkTestDisplayableNode",
+                                       "vtkKSDLHierarchyNode", "vtkKSDLDisplayableHierarchyNode", "vtkTestDisplayNode" };
+  for (int i = 0; i < scene->GetNumberOfRegisteredNodeClasses(); ++i)
+  {
+    QString className = scene->GetNthRegisteredNodeClass(i)->GetClassName();
+    if (!covered.contains(className))
+    {
+      QTest::newRow(className.toUtf8()) << className << QStringList{};
+    }
+  }
 }
 
 void vtkKSDLCoreTester::ksdlRoundTrip()
