@@ -131,6 +131,10 @@ void vtkToolkitBridgeTest::roundTrip_data()
   QTest::newRow("nii.gz vector 3") << "n.nii.gz" << VTK_FLOAT << 3 << true << 1e-5 << "";
   QTest::newRow("mha vector 3") << "o.mha" << VTK_UNSIGNED_CHAR << 3 << false << 1e-9 << "";
   QTest::newRow("vtk short") << "p.vtk" << VTK_SHORT << 1 << false << 1e-9 << "";
+  QTest::newRow("hdf5 float") << "q.h5" << VTK_FLOAT << 1 << false << 1e-9 << "";
+  QTest::newRow("gipl short") << "r.gipl" << VTK_SHORT << 1 << false << 1e-5 << "";
+  QTest::newRow("mrc float") << "s.mrc" << VTK_FLOAT << 1 << false << 1e-5 << "";
+  QTest::newRow("nifti pair short") << "t.hdr" << VTK_SHORT << 1 << false << 1e-5 << "";
 }
 
 void vtkToolkitBridgeTest::roundTrip()
@@ -144,7 +148,9 @@ void vtkToolkitBridgeTest::roundTrip()
 
   vtkSmartPointer<vtkImageData> image = MakeImage(type, components, 5, 4, 3);
   vtkSmartPointer<vtkMatrix4x4> ijkToRas = ObliqueMatrix();
-  const bool axisAligned = fileName.endsWith(".vtk"); // the VTK format has no directions
+  // These formats keep no directions.
+  const bool axisAligned =
+    fileName.endsWith(".vtk") || fileName.endsWith(".gipl") || fileName.endsWith(".mrc");
   if (axisAligned)
   {
     for (int i = 0; i < 3; ++i)
