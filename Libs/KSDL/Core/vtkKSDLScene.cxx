@@ -1,5 +1,6 @@
 #include "vtkKSDLScene.h"
 
+#include "vtkCacheManager.h"
 #include "vtkKSDLArchive.h"
 #include "vtkKSDLCrosshairNode.h"
 #include "vtkKSDLDisplayableHierarchyNode.h"
@@ -1214,13 +1215,13 @@ vtkObject* vtkKSDLScene::GetDataIOManager() const
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLScene::SetCacheManager(vtkObject* manager)
+void vtkKSDLScene::SetCacheManager(vtkCacheManager* manager)
 {
   this->CacheManager = manager;
 }
 
 //----------------------------------------------------------------------------
-vtkObject* vtkKSDLScene::GetCacheManager() const
+vtkCacheManager* vtkKSDLScene::GetCacheManager() const
 {
   return this->CacheManager;
 }

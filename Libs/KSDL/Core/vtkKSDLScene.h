@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+class vtkCacheManager;
 class vtkCollection;
 class vtkKSDLMessageCollection;
 class vtkKSDLNode;
@@ -254,9 +255,9 @@ public:
   /// scene only keeps it.
   void SetDataIOManager(vtkObject* manager);
   vtkObject* GetDataIOManager() const;
-  /// The cache manager of remote data (any vtkObject; kept by the scene).
-  void SetCacheManager(vtkObject* manager);
-  vtkObject* GetCacheManager() const;
+  /// The cache manager of remote data (null until one is set; kept by the scene).
+  void SetCacheManager(vtkCacheManager* manager);
+  vtkCacheManager* GetCacheManager() const;
 
   /// Whether nodes changed since the scene was last read or written.
   bool GetModifiedSinceRead(vtkCollection* modifiedNodes = nullptr);
@@ -354,7 +355,7 @@ protected:
   std::string Extensions;
   std::string LastLoadedExtensions;
   vtkSmartPointer<vtkObject> DataIOManager;
-  vtkSmartPointer<vtkObject> CacheManager;
+  vtkSmartPointer<vtkCacheManager> CacheManager;
   vtkTimeStamp StoredTime;
 
   /// Nodes waiting for a referenced node to enter the scene, by its ID.
