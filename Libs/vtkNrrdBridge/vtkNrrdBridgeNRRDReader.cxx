@@ -1274,32 +1274,51 @@ bool vtkNrrdBridgeNRRDReader::CheckDataSize(std::string& dataPath, long long& da
 }
 
 //----------------------------------------------------------------------------
-bool vtkNrrdBridgeNRRDReader::ReadRawData(
-  const std::string& path, long long offset, void* buffer, size_t bytes)
+bool vtkNrrdBridgeNRRDReader::OpenDataStream(
+  const std::string& path, long long offset, std::ifstream& is)
 {
-  std::ifstream is(path, std::ios::binary);
+  is.open(path, std::ios::binary);
   if (!is)
   {
     this->SetError("ReadData: cannot open data file " + path);
     return false;
   }
+  is.seekg(static_cast<std::streamoff>(offset));
+  std::string line;
+  bool tooLong = false;
+  for (long long i = 0; i < this->LineSkip; ++i)
+  {
+    if (!ReadLine(is, line, tooLong))
+    {
+      this->SetError("ReadData: cannot skip the lines the header asks for");
+      return false;
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ReadRawData(
+  const std::string& path, long long offset, void* buffer, size_t bytes)
+{
+  std::ifstream is;
   if (this->ByteSkip == -1)
   {
+    // The data are the last bytes of the file.
     const long long fileSize = static_cast<long long>(vtksys::SystemTools::FileLength(path));
+    is.open(path, std::ios::binary);
     is.seekg(static_cast<std::streamoff>(fileSize - static_cast<long long>(bytes)));
+    if (!is)
+    {
+      this->SetError("ReadData: cannot open data file " + path);
+      return false;
+    }
   }
   else
   {
-    is.seekg(static_cast<std::streamoff>(offset));
-    std::string line;
-    bool tooLong = false;
-    for (long long i = 0; i < this->LineSkip; ++i)
+    if (!this->OpenDataStream(path, offset, is))
     {
-      if (!ReadLine(is, line, tooLong))
-      {
-        this->SetError("ReadData: cannot skip the lines the header asks for");
-        return false;
-      }
+      return false;
     }
     is.seekg(static_cast<std::streamoff>(this->ByteSkip), std::ios::cur);
   }
@@ -1316,22 +1335,10 @@ bool vtkNrrdBridgeNRRDReader::ReadRawData(
 bool vtkNrrdBridgeNRRDReader::ReadGzipData(
   const std::string& path, long long offset, void* buffer, size_t bytes)
 {
-  std::ifstream is(path, std::ios::binary);
-  if (!is)
+  std::ifstream is;
+  if (!this->OpenDataStream(path, offset, is))
   {
-    this->SetError("ReadData: cannot open data file " + path);
     return false;
-  }
-  is.seekg(static_cast<std::streamoff>(offset));
-  std::string line;
-  bool tooLong = false;
-  for (long long i = 0; i < this->LineSkip; ++i)
-  {
-    if (!ReadLine(is, line, tooLong))
-    {
-      this->SetError("ReadData: cannot skip the lines the header asks for");
-      return false;
-    }
   }
   z_stream stream;
   std::memset(&stream, 0, sizeof(stream));
@@ -1456,22 +1463,10 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(
 bool vtkNrrdBridgeNRRDReader::ReadTextData(
   const std::string& path, long long offset, vtkDataArray* array, size_t count)
 {
-  std::ifstream is(path, std::ios::binary);
-  if (!is)
+  std::ifstream is;
+  if (!this->OpenDataStream(path, offset, is))
   {
-    this->SetError("ReadData: cannot open data file " + path);
     return false;
-  }
-  is.seekg(static_cast<std::streamoff>(offset));
-  std::string line;
-  bool tooLong = false;
-  for (long long i = 0; i < this->LineSkip; ++i)
-  {
-    if (!ReadLine(is, line, tooLong))
-    {
-      this->SetError("ReadData: cannot skip the lines the header asks for");
-      return false;
-    }
   }
   size_t index = 0;
   std::string token;

@@ -6,6 +6,7 @@
 #include <vtkImageAlgorithm.h>
 #include <vtkSmartPointer.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +125,7 @@ protected:
   bool ComputeGeometry();
   void ParseDiffusionKeys();
   bool CheckDataSize(std::string& dataPath, long long& dataOffset);
+  bool OpenDataStream(const std::string& path, long long offset, std::ifstream& is);
   bool ReadRawData(const std::string& path, long long offset, void* buffer, size_t bytes);
   bool ReadGzipData(const std::string& path, long long offset, void* buffer, size_t bytes);
   bool ReadTextData(const std::string& path, long long offset, vtkDataArray* array, size_t count);
