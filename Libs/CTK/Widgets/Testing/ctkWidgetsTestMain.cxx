@@ -11,6 +11,7 @@ int runColorWidgetsTest(int argc, char** argv);
 int runContainerWidgetsTest(int argc, char** argv);
 int runButtonWidgetsTest(int argc, char** argv);
 int runRangeWidgetsTest(int argc, char** argv);
+int runSettingsWidgetsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     runContainerWidgetsTest,
     runButtonWidgetsTest,
     runRangeWidgetsTest,
+    runSettingsWidgetsTest,
   };
   for (const auto& test : tests)
   {
