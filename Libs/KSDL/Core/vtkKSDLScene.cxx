@@ -123,6 +123,15 @@ vtkKSDLNode* vtkKSDLScene::GetNodeByID(const char* id)
 //----------------------------------------------------------------------------
 vtkCollection* vtkKSDLScene::GetNodes()
 {
+  if (this->NodesCollectionDirty)
+  {
+    this->Nodes->RemoveAllItems();
+    for (vtkKSDLNode* node : this->NodeList)
+    {
+      this->Nodes->AddItem(node);
+    }
+    this->NodesCollectionDirty = false;
+  }
   return this->Nodes;
 }
 
@@ -553,7 +562,10 @@ void vtkKSDLScene::AddNodeNoNotify(vtkKSDLNode* node, int position)
   if (position < 0 || position >= static_cast<int>(this->NodeList.size()))
   {
     this->NodeList.push_back(node);
-    this->Nodes->AddItem(node);
+    if (!this->NodesCollectionDirty)
+    {
+      this->Nodes->AddItem(node);
+    }
     for (auto& entry : this->ClassCache)
     {
       if (node->IsA(entry.first.c_str()))
@@ -565,7 +577,7 @@ void vtkKSDLScene::AddNodeNoNotify(vtkKSDLNode* node, int position)
   else
   {
     this->NodeList.insert(this->NodeList.begin() + position, node);
-    this->Nodes->InsertItem(position - 1, node);
+    this->NodesCollectionDirty = true;
     this->InvalidateClassCache();
   }
   this->NodeIDs[newID] = node;
@@ -676,17 +688,19 @@ vtkKSDLNode* vtkKSDLScene::AddNewNodeByClass(const std::string& className, const
 //----------------------------------------------------------------------------
 void vtkKSDLScene::RemoveNodeNoNotify(vtkKSDLNode* node)
 {
-  auto it = std::find(this->NodeList.begin(), this->NodeList.end(), node);
-  if (it == this->NodeList.end())
+  // Searched from the end: closing a scene removes the last nodes first.
+  auto rit = std::find(this->NodeList.rbegin(), this->NodeList.rend(), node);
+  if (rit == this->NodeList.rend())
   {
     return;
   }
+  auto it = std::next(rit).base();
   for (auto& entry : this->ClassCache)
   {
-    auto found = std::find(entry.second.begin(), entry.second.end(), node);
-    if (found != entry.second.end())
+    auto found = std::find(entry.second.rbegin(), entry.second.rend(), node);
+    if (found != entry.second.rend())
     {
-      entry.second.erase(found);
+      entry.second.erase(std::next(found).base());
     }
   }
   if (node->GetID())
@@ -701,9 +715,10 @@ void vtkKSDLScene::RemoveNodeNoNotify(vtkKSDLNode* node)
   {
     this->RemoveNameInternal(node->GetName());
   }
-  this->Nodes->RemoveItem(node);
-  node->SetScene(nullptr);
+  this->NodesCollectionDirty = true;
+  vtkSmartPointer<vtkKSDLNode> keepAlive = node;
   this->NodeList.erase(it);
+  node->SetScene(nullptr);
 }
 
 //----------------------------------------------------------------------------

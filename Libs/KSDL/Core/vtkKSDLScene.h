@@ -322,7 +322,9 @@ protected:
   void RestoreSnapshot(SceneSnapshot& snapshot);
 
   std::vector<vtkSmartPointer<vtkKSDLNode>> NodeList;
+  /// Same nodes as NodeList, rebuilt lazily after removals.
   vtkCollection* Nodes = nullptr;
+  bool NodesCollectionDirty = false;
   std::unordered_map<std::string, vtkKSDLNode*> NodeIDs;
   std::unordered_map<std::string, std::vector<vtkKSDLNode*>> ClassCache;
   std::unordered_map<std::string, int> NameCounts;

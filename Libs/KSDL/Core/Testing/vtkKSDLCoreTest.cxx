@@ -1865,6 +1865,7 @@ void vtkKSDLCoreTester::ksbHostileBundles()
 //----------------------------------------------------------------------------
 void vtkKSDLCoreTester::addManyNodesIsLinear()
 {
+  // Adding, then closing the scene.
   auto timeAdding = [](int count) {
     vtkNew<vtkKSDLScene> scene;
     QElapsedTimer timer;
@@ -1877,15 +1878,29 @@ void vtkKSDLCoreTester::addManyNodesIsLinear()
         scene->GetNumberOfNodesByClass("vtkKSDLTransformNode");
       }
     }
+    int texts = scene->GetNumberOfNodesByClass("vtkKSDLTextNode");
+    bool collectionComplete = scene->GetNodes()->GetNumberOfItems() == count;
+    scene->Clear(true);
+    bool cleared = scene->GetNumberOfNodes() == 0 && scene->GetNodes()->GetNumberOfItems() == 0;
     qint64 elapsed = timer.nsecsElapsed();
-    return std::make_pair(elapsed, scene->GetNumberOfNodesByClass("vtkKSDLTextNode"));
+    return std::make_pair(elapsed, (collectionComplete && cleared) ? texts : -1);
   };
-  auto small = timeAdding(2000);
-  auto large = timeAdding(10000);
+  // The fastest of three runs, against load from other processes.
+  auto fastest = [&timeAdding](int count) {
+    auto best = timeAdding(count);
+    for (int run = 0; run < 2; ++run)
+    {
+      auto again = timeAdding(count);
+      best.first = std::min(best.first, again.first);
+    }
+    return best;
+  };
+  auto small = fastest(2000);
+  auto large = fastest(10000);
   QCOMPARE(small.second, 1000);
   QCOMPARE(large.second, 5000);
   // Five times the nodes: well under 25 times the time (quadratic growth).
-  qInfo("2000 nodes: %.1f ms, 10000 nodes: %.1f ms", small.first / 1e6, large.first / 1e6);
+  qInfo("2000 nodes: %.1f ms, 10000 nodes: %.1f ms (added and cleared)", small.first / 1e6, large.first / 1e6);
   QVERIFY(large.first < small.first * 12);
   QVERIFY(large.first < 5000LL * 1000 * 1000);
 }
