@@ -26,6 +26,7 @@
 #include <vtkKSDLCommandLineModuleNode.h>
 #include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLI18N.h>
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLRemoteDataIOLogic.h>
 #include <vtkKSDLScene.h>
 #include <vtkPersonInformation.h>
@@ -89,6 +90,8 @@ qTarnelCoreApplicationPrivate::qTarnelCoreApplicationPrivate(qTarnelCoreApplicat
   : q_ptr(&object)
 {
   qRegisterMetaType<qTarnelCoreApplication::ReturnCode>("qTarnelCoreApplication::ReturnCode");
+  qRegisterMetaType<vtkKSDLScene*>("vtkKSDLScene*");
+  qRegisterMetaType<vtkKSDLMessageCollection*>("vtkKSDLMessageCollection*");
   this->CoreCommandOptions = QSharedPointer<qTarnelCoreCommandOptions>(coreCommandOptions);
   this->CoreIOManager = QSharedPointer<qTarnelCoreIOManager>(coreIOManager);
   this->DICOMDatabase = QSharedPointer<ctkDICOMDatabase>(new ctkDICOMDatabase);

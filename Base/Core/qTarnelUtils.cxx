@@ -157,12 +157,12 @@ QString qTarnelUtils::pathWithoutIntDir(const QString& path, const QString& subD
   {
     return QDir(path).path();
   }
-  QDir directory(path);
-  intDir = directory.dirName();
-  directory.cdUp();
-  if (qTarnelUtils::pathEndsWith(directory.path(), subDir))
+  const QFileInfo pathInfo(QDir::cleanPath(QDir::fromNativeSeparators(path)));
+  intDir = pathInfo.fileName();
+  const QString parent = pathInfo.path();
+  if (qTarnelUtils::pathEndsWith(parent, subDir))
   {
-    return directory.path();
+    return QDir(parent).path();
   }
   intDir.clear();
   return path;

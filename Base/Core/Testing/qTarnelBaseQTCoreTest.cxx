@@ -1,0 +1,1572 @@
+// Tests of the core library. One core application is built in main() on a
+// sandbox (home folder, settings, cache and temporary folders in a temporary
+// folder); start-up and exit paths that end the process run in a child
+// program.
+
+#include "qTarnelApplicationUpdateManager.h"
+#include "qTarnelCoreApplication.h"
+#include "qTarnelCoreApplication_p.h"
+#include "qTarnelCoreCommandOptions.h"
+#include "qTarnelCoreIOManager.h"
+#include "qTarnelExtensionsManagerModel.h"
+#include "qTarnelPersistentCookieJar.h"
+#include "qTarnelRelativePathMapper.h"
+#include "qTarnelUtils.h"
+#include "qTarnelVersionConfigure.h"
+#include "vtkQtTranslator.h"
+
+#include <vtkKSDLCrosshairNode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScene.h>
+#include <vtkPersonInformation.h>
+#include <vtkTarnelApplicationLogic.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkNew.h>
+#include <vtkObject.h>
+#include <vtkSmartPointer.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkCookie>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+const char* const AppName = "TarnelCoreTest";
+
+QString SandboxRoot;
+QString FixtureHome;
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  file.write(content);
+}
+
+mode_t fileMode(const QString& path)
+{
+  struct stat info;
+  if (lstat(QFile::encodeName(path).constData(), &info) != 0)
+  {
+    return 0;
+  }
+  return info.st_mode & 0777;
+}
+
+/// Records the events invoked on an observed object and the thread they ran on.
+struct EventRecorder
+{
+  std::vector<unsigned long> Events;
+  std::vector<QThread*> Threads;
+  vtkNew<vtkCallbackCommand> Command;
+  EventRecorder()
+  {
+    this->Command->SetClientData(this);
+    this->Command->SetCallback([](vtkObject*, unsigned long event, void* clientData, void*) {
+      EventRecorder* self = static_cast<EventRecorder*>(clientData);
+      self->Events.push_back(event);
+      self->Threads.push_back(QThread::currentThread());
+    });
+  }
+  void observe(vtkObject* object, unsigned long event) { object->AddObserver(event, this->Command); }
+};
+
+/// The private part, reached as a subclass would.
+struct PrivateAccess : public qTarnelCoreApplication
+{
+  static qTarnelCoreApplicationPrivate* get(qTarnelCoreApplication* app)
+  {
+    return static_cast<PrivateAccess*>(app)->d_ptr.data();
+  }
+};
+qTarnelCoreApplicationPrivate* privateOf(qTarnelCoreApplication* app)
+{
+  return PrivateAccess::get(app);
+}
+
+struct ChildResult
+{
+  int ExitCode = -1;
+  QString Out;
+  QString Err;
+  QMap<QString, QString> Values;
+};
+
+/// Runs the test program with \a arguments in a fresh sandbox of its own.
+ChildResult runChild(const QStringList& arguments, const QMap<QString, QString>& extraEnvironment = {},
+  const QString& sandbox = QString())
+{
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  const QString root = sandbox.isEmpty() ? SandboxRoot : sandbox;
+  environment.insert("HOME", root + "/user");
+  environment.insert("XDG_CONFIG_HOME", root + "/user/config");
+  environment.insert("XDG_CACHE_HOME", root + "/user/cache");
+  environment.insert("TMPDIR", root + "/tmp");
+  environment.insert("TARNEL_HOME", root + "/home");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.remove("APPLAUNCHER_LEVEL");
+  for (auto it = extraEnvironment.constBegin(); it != extraEnvironment.constEnd(); ++it)
+  {
+    environment.insert(it.key(), it.value());
+  }
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(TARNEL_CORE_TEST_PROGRAM, arguments);
+  ChildResult result;
+  if (!process.waitForFinished(30000))
+  {
+    process.kill();
+    return result;
+  }
+  result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  result.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  result.Err = QString::fromLocal8Bit(process.readAllStandardError());
+  for (const QString& line : result.Out.split('\n'))
+  {
+    const int equal = line.indexOf('=');
+    if (equal > 0)
+    {
+      result.Values.insert(line.left(equal), line.mid(equal + 1));
+    }
+  }
+  return result;
+}
+
+/// A fresh sandbox for child runs that write settings.
+QString makeSandbox(QTemporaryDir& dir)
+{
+  const QString root = dir.path();
+  QDir().mkpath(root + "/tmp");
+  QDir().mkpath(root + "/home");
+  writeFile(root + "/home/CMakeCache.txt", "# build tree marker\n");
+  return root;
+}
+} // namespace
+
+class qTarnelBaseQTCoreTest : public QObject
+{
+  Q_OBJECT
+private slots:
+  // Command-line options.
+  void testCommandOptions_data();
+  void testCommandOptions();
+  void testCommandOptionsSettingsDefaults();
+  void testCommandOptionsHelpText();
+
+  // Start-up, environment and settings of the running application.
+  void testApplicationServices();
+  void testLauncherEnvironment();
+  void testEnvironmentPrependAppend_data();
+  void testEnvironmentPrependAppend();
+  void testDefaultSettingsPropagation();
+  void testSettingsLocationsInChild_data();
+  void testSettingsLocationsInChild();
+  void testPortableSettings();
+
+  // Folders.
+  void testFolders();
+  void testDefaultTemporaryFolderIsPrivate();
+  void testPrivateDirectoryRefusals();
+  void testDefaultTemporaryFolderRefusesLink();
+  void testHomePaths();
+
+  // Requests of the application logic.
+  void testInvokeEventRequestsOnGuiThreadInOrder();
+  void testInvokeEventDelayOrder();
+  void testScheduledEventWithDeletedCallerIsSkipped();
+  void testProcessingRequests();
+  void testUserInformationIsStored();
+
+  // Scene, node types, resources, files.
+  void testSetScene();
+  void testModuleAssociatedNodeTypes();
+  void testRegisterResource();
+  void testLoadFiles();
+  void testRestartArguments();
+
+  // Translations, build information, documentation.
+  void testTranslationFiles();
+  void testLoadTranslations();
+  void testQtTranslator();
+  void testBuildInformation();
+  void testDocumentationUrls();
+
+  // Other classes of the library.
+  void testUtilsNames_data();
+  void testUtilsNames();
+  void testUtilsModuleNames();
+  void testUtilsPaths();
+  void testUtilsPermissions();
+  void testUtilsLinks();
+  void testRelativePathMapper();
+  void testCookieJar();
+  void testExtensionsManagerModel();
+  void testApplicationUpdateManager();
+
+  // Exit paths in a child process.
+  void testExitOptions_data();
+  void testExitOptions();
+  void testExecReturnCodes_data();
+  void testExecReturnCodes();
+  void testURIArguments();
+};
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCoreTest::testCommandOptions_data()
+{
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<bool>("parsed");
+  QTest::addColumn<QString>("query");
+  QTest::addColumn<QVariant>("expected");
+
+  const QStringList program{ "app" };
+  QTest::newRow("no arguments") << program << true << "verbose" << QVariant(true);
+  QTest::newRow("-c sets code and run") << (program + QStringList{ "-c", "print(1)" }) << true << "pythonCode"
+                                        << QVariant("print(1)");
+  QTest::newRow("-c runs and exits") << (program + QStringList{ "-c", "print(1)" }) << true << "runPythonAndExit"
+                                     << QVariant(true);
+  QTest::newRow("--python-code wins over -c")
+    << (program + QStringList{ "-c", "a", "--python-code", "b" }) << true << "pythonCode" << QVariant("b");
+  QTest::newRow("script.py is the extra script") << (program + QStringList{ "script.py" }) << true
+                                                 << "extraPythonScript" << QVariant("script.py");
+  QTest::newRow("script.py consumes one") << (program + QStringList{ "script.py", "x" }) << true
+                                          << "extraPythonScriptProcessedArgumentsCount" << QVariant(1);
+  QTest::newRow("-I script.py consumes two") << (program + QStringList{ "-I", "script.py" }) << true
+                                             << "extraPythonScriptProcessedArgumentsCount" << QVariant(2);
+  QTest::newRow("script.PY is not a script") << (program + QStringList{ "script.PY" }) << true
+                                             << "extraPythonScript" << QVariant(QString());
+  QTest::newRow("-- ends options") << (program + QStringList{ "--", "--testing", "a.py" }) << true
+                                   << "unparsed" << QVariant(QStringList{ "--testing", "a.py" });
+  QTest::newRow("-- and testing stays off") << (program + QStringList{ "--", "--testing" }) << true
+                                            << "isTestingEnabled" << QVariant(false);
+  QTest::newRow("first unparsed after -- still a script") << (program + QStringList{ "--", "s.py" }) << true
+                                                          << "extraPythonScript" << QVariant("s.py");
+  QTest::newRow("modules to ignore keeps empty parts")
+    << (program + QStringList{ "--modules-to-ignore", "A,,B" }) << true << "modulesToIgnore"
+    << QVariant(QStringList{ "A", "", "B" });
+  QTest::newRow("empty modules to ignore") << (program + QStringList{ "--modules-to-ignore", "" }) << true
+                                           << "modulesToIgnore" << QVariant(QStringList());
+  QTest::newRow("additional module paths")
+    << (program + QStringList{ "--additional-module-path", "p", "--additional-module-paths", "q", "r" }) << true
+    << "additionalModulePaths" << QVariant(QStringList{ "p", "q", "r" });
+  QTest::newRow("empty single path left out")
+    << (program + QStringList{ "--additional-module-path", "", "--additional-module-paths", "q" }) << true
+    << "additionalModulePaths" << QVariant(QStringList{ "q" });
+  QTest::newRow("testing implies disabled settings") << (program + QStringList{ "--testing" }) << true
+                                                     << "settingsDisabled" << QVariant(true);
+  QTest::newRow("testing implies ignore rc") << (program + QStringList{ "--testing" }) << true << "ignoreTarnelRC"
+                                             << QVariant(true);
+  QTest::newRow("unknown kept in order") << (program + QStringList{ "x", "--unknown", "y" }) << true << "unparsed"
+                                         << QVariant(QStringList{ "x", "--unknown", "y" });
+  QTest::newRow("python script separators") << (program + QStringList{ "--python-script", "a\\b.py" }) << true
+                                            << "pythonScript" << QVariant("a\\b.py");
+  QTest::newRow("version") << (program + QStringList{ "--version" }) << true << "displayMessageAndExit"
+                           << QVariant(true);
+  QTest::newRow("help short") << (program + QStringList{ "-h" }) << true << "displayHelpAndExit" << QVariant(true);
+  QTest::newRow("missing value fails") << (program + QStringList{ "--python-script" }) << false << "" << QVariant();
+  QTest::newRow("verbose off with code") << (program + QStringList{ "-c", "x" }) << true << "verbose"
+                                         << QVariant(false);
+}
+
+void qTarnelBaseQTCoreTest::testCommandOptions()
+{
+  QFETCH(QStringList, arguments);
+  QFETCH(bool, parsed);
+  QFETCH(QString, query);
+  QFETCH(QVariant, expected);
+
+  qTarnelCoreCommandOptions options;
+  QCOMPARE(options.parse(arguments), parsed);
+  if (!parsed)
+  {
+    return;
+  }
+  QVariant actual;
+  if (query == "unparsed")
+  {
+    actual = options.unparsedArguments();
+  }
+  else if (query == "isTestingEnabled")
+  {
+    actual = options.isTestingEnabled();
+  }
+  else if (query == "settingsDisabled")
+  {
+    actual = options.settingsDisabled();
+  }
+  else if (query == "verbose")
+  {
+    actual = options.verbose();
+  }
+  else
+  {
+    actual = options.property(query.toLatin1().constData());
+    QVERIFY2(actual.isValid(), qPrintable(query));
+  }
+  QCOMPARE(actual, expected);
+}
+
+void qTarnelBaseQTCoreTest::testCommandOptionsSettingsDefaults()
+{
+  // Settings-backed defaults come from the user settings of the application.
+  QSettings().setValue("disable-cli-modules", true);
+  {
+    qTarnelCoreCommandOptions options;
+    QVERIFY(options.parse({ "app" }));
+    QVERIFY(options.disableCLIModules());
+    QVERIFY(!options.disableLoadableModules());
+  }
+  {
+    qTarnelCoreCommandOptions options;
+    QVERIFY(options.parse({ "app", "--disable-settings" }));
+    QVERIFY(!options.disableCLIModules());
+  }
+  QSettings().remove("disable-cli-modules");
+
+  // --python-script together with a plain script: the plain one wins.
+  qTarnelCoreCommandOptions options;
+  QTest::ignoreMessage(QtWarningMsg, "Ignore script specified using '--python-script'");
+  QVERIFY(options.parse({ "app", "--python-script", "a.py", "b.py" }));
+  QCOMPARE(options.extraPythonScript(), QString("b.py"));
+  QCOMPARE(options.pythonScript(), QString("a.py"));
+  QVERIFY(options.runPythonAndExit());
+}
+
+void qTarnelBaseQTCoreTest::testCommandOptionsHelpText()
+{
+  qTarnelCoreCommandOptions options;
+  QVERIFY(options.parse({ "app" }));
+  const QString help = options.helpText();
+  QVERIFY(help.contains("--ignore-rest"));
+  QVERIFY(help.contains("Display version information and exits."));
+  QVERIFY(help.contains("Disable the loading of builtinScripted Loadable Modules."));
+  // Declaration order is kept.
+  QVERIFY(help.indexOf("--help") < help.indexOf("--testing"));
+  QVERIFY(help.indexOf("--version") < help.indexOf("--disable-terminal-outputs"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCoreTest::testApplicationServices()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QVERIFY(app);
+  QVERIFY(app->applicationLogic());
+  QVERIFY(app->applicationLogic()->IsProcessingThreadRunning());
+  QVERIFY(app->ksdlScene());
+  QVERIFY(app->moduleManager());
+  QVERIFY(app->coreIOManager());
+  QVERIFY(app->coreCommandOptions());
+  QVERIFY(!app->corePythonManager());
+  QVERIFY(app->extensionsManagerModel());
+  QVERIFY(app->applicationUpdateManager());
+  QVERIFY(!app->errorLogModel());
+  QVERIFY(app->dicomDatabase());
+  QCOMPARE(app->dicomDatabaseShared().data(), app->dicomDatabase());
+  QVERIFY(!app->pythonConsole());
+  QCOMPARE(app->returnCode(), int(qTarnelCoreApplication::ExitNotRequested));
+  QCOMPARE(app->tarnelHome(), FixtureHome);
+  QVERIFY(!app->isInstalled());
+  QCOMPARE(app->tarnelSharePath(), QString("share/Tarnel-5.12"));
+  QCOMPARE(QString(app->applicationLogic()->GetHomeDirectory()), FixtureHome);
+  QCOMPARE(app->extensionsManagerModel()->tarnelRevision(), QString(Tarnel_REVISION));
+  QCOMPARE(app->extensionsManagerModel()->tarnelOs(), QString("linux"));
+  QCOMPARE(app->extensionsManagerModel()->extensionsSettingsFilePath(), app->tarnelRevisionUserSettingsFilePath());
+  QCOMPARE(app->applicationLocaleName(), QString("en_US"));
+  QCOMPARE(app->property("isUsageLoggingSupported").toBool(), true);
+  QCOMPARE(app->settings(), app->userSettings());
+  QCOMPARE(QString(app->applicationLogic()->GetTemporaryPath()), app->temporaryPath());
+
+  // Server kind recorded in the extensions settings at start-up.
+  QSettings extensionsSettings(app->tarnelRevisionUserSettingsFilePath(), QSettings::IniFormat);
+  QCOMPARE(extensionsSettings.value("Extensions/LastServerAPI").toString(), QString("Dorvel_v1"));
+  QVERIFY(!extensionsSettings.contains("Extensions/ServerUrl"));
+
+  // Fonts: only the non-empty settings reach the logic.
+  QCOMPARE(app->applicationLogic()->GetFontFileName(vtkTarnelApplicationLogic::MonospacedFont),
+    std::string("/fonts/mono.ttf"));
+  QCOMPARE(app->applicationLogic()->GetFontFileName(vtkTarnelApplicationLogic::SansSerifFont), std::string());
+
+  // Cache: the default cache folder got its sentinel file.
+  QCOMPARE(app->cachePath(), app->defaultCachePath());
+  QVERIFY(QDir(app->cachePath()).exists());
+
+  // Usage events and URLs are only relayed.
+  QSignalSpy usageSpy(app, SIGNAL(usageEventLogged(QString, QString)));
+  app->logUsageEvent("Core", "Test");
+  QCOMPARE(usageSpy.count(), 1);
+  QSignalSpy urlSpy(app, SIGNAL(urlReceived(QString)));
+  app->openUrl("tarnelcoretest://x");
+  QCOMPARE(urlSpy.count(), 1);
+
+  // Attributes.
+  QVERIFY(!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_TestingEnabled));
+  qTarnelCoreApplication::setAttribute(qTarnelCoreApplication::AA_PythonDisabled, true);
+  QVERIFY(qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled));
+  qTarnelCoreApplication::setAttribute(qTarnelCoreApplication::AA_PythonDisabled, false);
+}
+
+void qTarnelBaseQTCoreTest::testLauncherEnvironment()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QCOMPARE(app->launcherSettingsFilePath(), FixtureHome + "/" + AppName + "LauncherSettings.ini");
+  QCOMPARE(app->launcherExecutableFilePath(), FixtureHome + "/" + AppName);
+
+  // Plain variable with its placeholder expanded, in all three views.
+  const QString expected = FixtureHome + "/data";
+  QCOMPARE(app->environment().value("TARNEL_TEST_PLAIN"), expected);
+  QCOMPARE(qEnvironmentVariable("TARNEL_TEST_PLAIN"), expected);
+
+  // Path list merged in front of the existing value, duplicates dropped.
+  QCOMPARE(qEnvironmentVariable("TARNEL_TEST_PATHS"), QString("/p1:/p2:/q"));
+  QCOMPARE(app->environment().value("TARNEL_TEST_PATHS"), QString("/p1:/p2:/q"));
+
+  QCOMPARE(qEnvironmentVariable("TARNEL_HOME"), FixtureHome);
+  QCOMPARE(qEnvironmentVariable("TARNEL_SHARE_DIR"), QString("share/Tarnel-5.12"));
+
+  // The environment as it was before the launcher settings changed it.
+  const QProcessEnvironment startup = app->startupEnvironment();
+  QVERIFY(!startup.contains("TARNEL_TEST_PLAIN"));
+  QCOMPARE(startup.value("TARNEL_TEST_PATHS"), QString("/p2:/q"));
+
+  // A second initialisation only warns and changes nothing.
+  qTarnelCoreApplicationPrivate* d = privateOf(app);
+  QTest::ignoreMessage(QtWarningMsg,
+    "initializeEnvironmentFromLauncher() called more than once. This may indicate unexpected constructor logic.");
+  d->initializeEnvironmentFromLauncher();
+  QCOMPARE(app->tarnelHome(), FixtureHome);
+  QCOMPARE(qEnvironmentVariable("TARNEL_TEST_PATHS"), QString("/p1:/p2:/q"));
+}
+
+void qTarnelBaseQTCoreTest::testEnvironmentPrependAppend_data()
+{
+  QTest::addColumn<QString>("initial");
+  QTest::addColumn<bool>("prepend");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("expected");
+
+  QTest::newRow("prepend puts first") << "/a" << true << "/x" << "/x;/a";
+  QTest::newRow("append puts last") << "/a" << false << "/x" << "/a;/x";
+  QTest::newRow("prepend into empty") << "" << true << "/x" << "/x";
+  QTest::newRow("already an entry") << "/a;/x" << true << "/x" << "/a;/x";
+  QTest::newRow("substring is not an entry") << "/xyz" << false << "/x" << "/xyz;/x";
+  QTest::newRow("single slash is added") << "/a" << true << "/" << "/;/a";
+  QTest::newRow("empty value changes nothing") << "/a" << false << "" << "/a";
+}
+
+void qTarnelBaseQTCoreTest::testEnvironmentPrependAppend()
+{
+  QFETCH(QString, initial);
+  QFETCH(bool, prepend);
+  QFETCH(QString, value);
+  QFETCH(QString, expected);
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  app->setEnvironmentVariable("TARNEL_TEST_LIST", initial);
+  if (prepend)
+  {
+    app->prependEnvironmentVariable("TARNEL_TEST_LIST", value);
+  }
+  else
+  {
+    app->appendEnvironmentVariable("TARNEL_TEST_LIST", value);
+  }
+  QCOMPARE(qEnvironmentVariable("TARNEL_TEST_LIST"), expected);
+  QCOMPARE(app->environment().value("TARNEL_TEST_LIST"), expected);
+  // The value test itself stays a substring test.
+  QVERIFY(app->isEnvironmentVariableValueSet("TARNEL_TEST_LIST", ""));
+}
+
+void qTarnelBaseQTCoreTest::testDefaultSettingsPropagation()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QVERIFY(app->defaultSettings());
+  QCOMPARE(app->tarnelDefaultSettingsFilePath(),
+    FixtureHome + "/share/Tarnel-5.12/" + AppName + "DefaultSettings.ini");
+  // Missing keys are copied, present ones are kept.
+  QCOMPARE(app->userSettings()->value("Fixture/FromDefaults").toString(), QString("default"));
+  QCOMPARE(app->userSettings()->value("Fixture/UserKept").toString(), QString("user"));
+  QCOMPARE(app->revisionUserSettings()->value("Fixture/FromDefaults").toString(), QString("default"));
+  // The user settings are the regular ones of the sandbox.
+  QCOMPARE(app->tarnelUserSettingsFilePath(), SandboxRoot + "/user/config/tarnel.org/" + AppName + ".ini");
+  QCOMPARE(app->tarnelRevisionUserSettingsFilePath(),
+    FixtureHome + "/tarnel.org/" + AppName + "-" + Tarnel_REVISION + ".ini");
+  QCOMPARE(app->launcherRevisionSpecificUserSettingsFilePath(), app->tarnelRevisionUserSettingsFilePath());
+}
+
+void qTarnelBaseQTCoreTest::testSettingsLocationsInChild_data()
+{
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("appName");
+  QTest::addColumn<QString>("revisionSuffix");
+  QTest::addColumn<bool>("keptBetweenRuns");
+
+  QTest::newRow("normal") << QStringList() << QString(AppName) << QString("-%1").arg(Tarnel_REVISION) << true;
+  QTest::newRow("disabled") << QStringList{ "--disable-settings" } << QString(AppName) + "-tmp"
+                            << QString("-%1-tmp").arg(Tarnel_REVISION) << false;
+  QTest::newRow("testing") << QStringList{ "--testing" } << QString(AppName) + "-tmp"
+                           << QString("-%1-tmp").arg(Tarnel_REVISION) << false;
+  QTest::newRow("disabled and kept") << QStringList{ "--disable-settings", "--keep-temporary-settings" }
+                                     << QString(AppName) + "-tmp" << QString("-%1-tmp").arg(Tarnel_REVISION)
+                                     << true;
+}
+
+void qTarnelBaseQTCoreTest::testSettingsLocationsInChild()
+{
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, appName);
+  QFETCH(QString, revisionSuffix);
+  QFETCH(bool, keptBetweenRuns);
+
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  // A default settings file for the plain name only.
+  writeFile(root + "/home/share/Tarnel-5.12/" + AppName + "DefaultSettings.ini", "[Fixture]\nValue=default\n");
+
+  const QMap<QString, QString> environment{ { "TARNEL_TEST_QUERY", "settings" } };
+  const ChildResult first = runChild(arguments, environment, root);
+  QCOMPARE(first.ExitCode, 0);
+  QCOMPARE(first.Values.value("applicationName"), appName);
+  QCOMPARE(first.Values.value("userSettings"), root + "/user/config/tarnel.org/" + appName + ".ini");
+  const QString revisionFile = root + "/home/tarnel.org/" + appName + revisionSuffix + ".ini";
+  QCOMPARE(first.Values.value("revisionSettings"), revisionFile);
+  QCOMPARE(first.Values.value("extensionsSettings"), revisionFile);
+  QCOMPARE(first.Values.value("defaultExtensionsInstallPath"),
+    root + "/home/tarnel.org/Extensions-" + Tarnel_REVISION);
+  // Values written during the run survive later queries of the path.
+  QCOMPARE(first.Values.value("revisionValueAfterQuery"), QString("written"));
+  QCOMPARE(first.Values.value("extensionsInstallPath"), root + "/home/custom-extensions");
+  // Default settings go only into the user settings chosen by the options.
+  const bool temporary = appName.endsWith("-tmp");
+  // Default settings go into the user settings the options chose (the
+  // temporary ones for a temporary run).
+  QCOMPARE(first.Values.value("userValue"), QString("default"));
+  if (arguments.contains("--testing"))
+  {
+    QCOMPARE(first.Values.value("testing"), QString("1"));
+  }
+  // The regular user settings were not touched by a temporary run.
+  if (temporary)
+  {
+    QVERIFY(!QFile::exists(root + "/user/config/tarnel.org/" + QString(AppName) + ".ini"));
+  }
+
+  const ChildResult second = runChild(arguments, environment, root);
+  QCOMPARE(second.ExitCode, 0);
+  QCOMPARE(second.Values.value("userValue") == "written", keptBetweenRuns);
+}
+
+void qTarnelBaseQTCoreTest::testPortableSettings()
+{
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const QString portable = root + "/home/tarnel.org/" + AppName + ".ini";
+  writeFile(portable, "[Fixture]\nValue=portable\n");
+  const ChildResult result = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  QCOMPARE(result.ExitCode, 0);
+  QCOMPARE(result.Values.value("userSettings"), portable);
+  QCOMPARE(result.Values.value("userValue"), QString("portable"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCoreTest::testFolders()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  const QString user = qEnvironmentVariable("USER");
+  QCOMPARE(app->defaultTemporaryPath(), QDir::tempPath() + "/" + AppName + "-" + user);
+
+  // A relative stored folder lies in the home; a folder inside the home is
+  // stored relative to it.
+  app->setTemporaryPath(FixtureHome + "/tmp-inside");
+  QCOMPARE(app->userSettings()->value("TemporaryPath").toString(), QString("tmp-inside"));
+  QCOMPARE(app->temporaryPath(), FixtureHome + "/tmp-inside");
+  QVERIFY(QDir(FixtureHome + "/tmp-inside").exists());
+  QCOMPARE(QString(app->applicationLogic()->GetTemporaryPath()), FixtureHome + "/tmp-inside");
+  app->setTemporaryPath(app->defaultTemporaryPath());
+
+  // Cache folder.
+  const QString cache = SandboxRoot + "/othercache";
+  app->setCachePath(cache);
+  QCOMPARE(app->cachePath(), cache);
+  QVERIFY(QDir(cache).exists());
+  app->setCachePath(app->defaultCachePath());
+
+  // Default scene folder: not created, setting the same value writes nothing.
+  QCOMPARE(app->defaultScenePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  app->setDefaultScenePath(app->defaultScenePath());
+  QVERIFY(!app->userSettings()->contains("DefaultScenePath"));
+  app->setDefaultScenePath(FixtureHome + "/scenes");
+  QCOMPARE(app->userSettings()->value("DefaultScenePath").toString(), QString("scenes"));
+  QCOMPARE(app->defaultScenePath(), FixtureHome + "/scenes");
+  app->userSettings()->remove("DefaultScenePath");
+
+  // Extensions folder: the same value touches neither settings nor model.
+  QSignalSpy modelSpy(app->extensionsManagerModel(), SIGNAL(modelUpdated()));
+  app->setExtensionsInstallPath(app->extensionsInstallPath());
+  QCOMPARE(modelSpy.count(), 0);
+  QVERIFY(!app->revisionUserSettings()->contains("Extensions/InstallPath"));
+  app->setExtensionsInstallPath(FixtureHome + "/ext");
+  QCOMPARE(modelSpy.count(), 1);
+  QCOMPARE(app->extensionsInstallPath(), FixtureHome + "/ext");
+  QCOMPARE(app->extensionsManagerModel()->extensionsInstallPath(), FixtureHome + "/ext");
+  app->revisionUserSettings()->remove("Extensions/InstallPath");
+
+  // Embedded modules: inside the home and not in an extensions folder.
+  QVERIFY(app->isEmbeddedModule(FixtureHome + "/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelAModule.so"));
+  QVERIFY(!app->isEmbeddedModule(FixtureHome + "/tarnel.org/Extensions-" Tarnel_REVISION "/X/libqTarnelXModule.so"));
+  QVERIFY(!app->isEmbeddedModule("/elsewhere/libqTarnelAModule.so"));
+
+  // createDirectory: an empty path fails without a message.
+  qTarnelCoreApplicationPrivate* d = privateOf(app);
+  QVERIFY(!d->createDirectory(QString(), "temporary"));
+  QVERIFY(d->createDirectory(SandboxRoot + "/made/by/createDirectory", "temporary"));
+  QVERIFY(QDir(SandboxRoot + "/made/by/createDirectory").exists());
+}
+
+void qTarnelBaseQTCoreTest::testDefaultTemporaryFolderIsPrivate()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  const QString folder = app->defaultTemporaryPath();
+  QVERIFY(QFileInfo(folder).isDir());
+  QCOMPARE(fileMode(folder), mode_t(0700));
+}
+
+void qTarnelBaseQTCoreTest::testPrivateDirectoryRefusals()
+{
+  QTemporaryDir dir;
+  QString reason;
+
+  // New folder: created private.
+  const QString created = dir.filePath("new");
+  QVERIFY(qTarnelCoreApplicationPrivate::ensurePrivateDirectory(created, &reason));
+  QCOMPARE(fileMode(created), mode_t(0700));
+
+  // Existing folder of the user open to others: restricted.
+  const QString open = dir.filePath("open");
+  QVERIFY(QDir().mkpath(open));
+  QVERIFY(chmod(QFile::encodeName(open).constData(), 0777) == 0);
+  QVERIFY(qTarnelCoreApplicationPrivate::ensurePrivateDirectory(open, &reason));
+  QCOMPARE(fileMode(open), mode_t(0700));
+
+  // A link, even to a folder of the user, is refused.
+  const QString link = dir.filePath("link");
+  QVERIFY(QFile::link(created, link));
+  QVERIFY(!qTarnelCoreApplicationPrivate::ensurePrivateDirectory(link, &reason));
+  QVERIFY(reason.contains("link"));
+
+  // A file is refused.
+  const QString file = dir.filePath("file");
+  writeFile(file, "x");
+  QVERIFY(!qTarnelCoreApplicationPrivate::ensurePrivateDirectory(file, &reason));
+
+  // A folder of another user is refused (only checkable with the right to
+  // give a folder away).
+  if (geteuid() == 0)
+  {
+    const QString foreign = dir.filePath("foreign");
+    QVERIFY(QDir().mkpath(foreign));
+    QVERIFY(chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0);
+    QVERIFY(!qTarnelCoreApplicationPrivate::ensurePrivateDirectory(foreign, &reason));
+    QVERIFY(reason.contains("owned"));
+  }
+}
+
+void qTarnelBaseQTCoreTest::testDefaultTemporaryFolderRefusesLink()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  const QByteArray previousUser = qgetenv("USER");
+  qputenv("USER", "linked");
+  const QString predictable = QDir::tempPath() + "/" + AppName + "-linked";
+  QTemporaryDir target;
+  QVERIFY(QFile::link(target.path(), predictable));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not using .* because .*symbolic link"));
+  const QString chosen = app->defaultTemporaryPath();
+  QVERIFY(chosen != predictable);
+  QVERIFY(chosen.startsWith(QDir::tempPath() + "/" + AppName + "-linked-"));
+  QCOMPARE(fileMode(chosen), mode_t(0700));
+  QVERIFY(QFileInfo(chosen).isDir() && !QFileInfo(chosen).isSymLink());
+  // The folder the link points to was not used.
+  QVERIFY(QDir(target.path()).isEmpty());
+  // Stable for the run.
+  QCOMPARE(app->defaultTemporaryPath(), chosen);
+  qputenv("USER", previousUser);
+}
+
+void qTarnelBaseQTCoreTest::testHomePaths()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QCOMPARE(app->toTarnelHomeRelativePath(FixtureHome + "/a/b"), QString("a/b"));
+  QCOMPARE(app->toTarnelHomeRelativePath("/outside/a"), QString("/outside/a"));
+  QCOMPARE(app->toTarnelHomeAbsolutePath("a/b"), FixtureHome + "/a/b");
+  QCOMPARE(app->toTarnelHomeAbsolutePath("/outside/a"), QString("/outside/a"));
+  QCOMPARE(app->toTarnelHomeRelativePaths(QStringList()), QStringList());
+  QCOMPARE(app->toTarnelHomeRelativePaths({ FixtureHome + "/in", "/out" }), (QStringList{ "in", "/out" }));
+  QCOMPARE(app->toTarnelHomeAbsolutePaths({ "in", "/out" }), (QStringList{ FixtureHome + "/in", "/out" }));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCoreTest::testInvokeEventRequestsOnGuiThreadInOrder()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  vtkTarnelApplicationLogic* logic = app->applicationLogic();
+  vtkNew<vtkObject> target;
+  EventRecorder recorder;
+  const unsigned long firstEvent = vtkCommand::UserEvent + 100;
+  for (unsigned long i = 0; i < 6; ++i)
+  {
+    recorder.observe(target, firstEvent + i);
+  }
+
+  // Three requests from the processing thread, then three from a thread of
+  // our own, which waits for the first three to have been raised.
+  std::atomic<int> raised{ 0 };
+  vtkObject* targetPointer = target;
+  for (unsigned long i = 0; i < 3; ++i)
+  {
+    QVERIFY(logic->ScheduleTask([logic, targetPointer, firstEvent, i, &raised]() {
+      QVERIFY(logic->IsProcessingThread());
+      logic->InvokeEventWithDelay(0, targetPointer, firstEvent + i);
+      ++raised;
+    }));
+  }
+  std::thread poster([logic, targetPointer, firstEvent, &raised]() {
+    while (raised < 3)
+    {
+      std::this_thread::yield();
+    }
+    for (unsigned long i = 3; i < 6; ++i)
+    {
+      logic->InvokeEventWithDelay(0, targetPointer, firstEvent + i);
+    }
+  });
+  poster.join();
+  // Nothing runs before control returns to the event loop.
+  QVERIFY(recorder.Events.empty());
+  QTRY_COMPARE(recorder.Events.size(), size_t(6));
+  for (unsigned long i = 0; i < 6; ++i)
+  {
+    QCOMPARE(recorder.Events[i], firstEvent + i);
+    QCOMPARE(recorder.Threads[i], app->thread());
+  }
+  // No timer is left behind.
+  QTRY_COMPARE(app->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+}
+
+void qTarnelBaseQTCoreTest::testInvokeEventDelayOrder()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  vtkTarnelApplicationLogic* logic = app->applicationLogic();
+  vtkNew<vtkObject> target;
+  EventRecorder recorder;
+  const unsigned long slowEvent = vtkCommand::UserEvent + 200;
+  const unsigned long fastEvent = vtkCommand::UserEvent + 201;
+  recorder.observe(target, slowEvent);
+  recorder.observe(target, fastEvent);
+  logic->InvokeEventWithDelay(100, target, slowEvent);
+  logic->InvokeEventWithDelay(0, target, fastEvent);
+  // Not synchronous, even with delay 0 and raised on the GUI thread.
+  QVERIFY(recorder.Events.empty());
+  QTRY_COMPARE(recorder.Events.size(), size_t(2));
+  QCOMPARE(recorder.Events[0], fastEvent);
+  QCOMPARE(recorder.Events[1], slowEvent);
+}
+
+void qTarnelBaseQTCoreTest::testScheduledEventWithDeletedCallerIsSkipped()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  vtkTarnelApplicationLogic* logic = app->applicationLogic();
+  EventRecorder recorder;
+  const unsigned long event = vtkCommand::UserEvent + 300;
+  vtkSmartPointer<vtkObject> caller = vtkSmartPointer<vtkObject>::New();
+  recorder.observe(caller, event);
+
+  // Raised on the processing thread, the caller deleted before the timer fires.
+  vtkObject* callerPointer = caller;
+  std::atomic<bool> done{ false };
+  QVERIFY(logic->ScheduleTask([logic, callerPointer, event, &done]() {
+    logic->InvokeEventWithDelay(300, callerPointer, event);
+    done = true;
+  }));
+  QTRY_VERIFY(done);
+  QTRY_COMPARE_WITH_TIMEOUT(app->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size(), 1, 250);
+  caller = nullptr;
+  QTest::qWait(400);
+  QVERIFY(recorder.Events.empty());
+  QTRY_COMPARE(app->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+
+  // A live caller still gets its event.
+  vtkNew<vtkObject> alive;
+  recorder.observe(alive, event);
+  logic->InvokeEventWithDelay(0, alive, event);
+  QTRY_COMPARE(recorder.Events.size(), size_t(1));
+}
+
+void qTarnelBaseQTCoreTest::testProcessingRequests()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  vtkTarnelApplicationLogic* logic = app->applicationLogic();
+  logic->SetProcessingRequestDelay(50);
+
+  std::vector<QThread*> threads;
+  QElapsedTimer elapsed;
+  qint64 ranAfter = -1;
+  elapsed.start();
+  QVERIFY(logic->ScheduleTask([logic, &threads, &ranAfter, &elapsed]() {
+    logic->RequestReadData([&threads, &ranAfter, &elapsed]() {
+      threads.push_back(QThread::currentThread());
+      ranAfter = elapsed.elapsed();
+    });
+  }));
+  QTRY_COMPARE(threads.size(), size_t(1));
+  QCOMPARE(threads[0], app->thread());
+  QVERIFY2(ranAfter >= 45, qPrintable(QString::number(ranAfter)));
+  QTest::qWait(80);
+  QCOMPARE(threads.size(), size_t(1));
+
+  // Write requests and modified requests from another thread.
+  logic->SetProcessingRequestDelay(0);
+  bool written = false;
+  logic->RequestWriteData([&written]() { written = true; });
+  QTRY_VERIFY(written);
+
+  vtkNew<vtkObject> object;
+  EventRecorder recorder;
+  recorder.observe(object, vtkCommand::ModifiedEvent);
+  vtkObject* objectPointer = object;
+  std::thread other([logic, objectPointer]() {
+    logic->RequestModified(objectPointer);
+    logic->RequestModified(objectPointer);
+  });
+  other.join();
+  QTRY_COMPARE(recorder.Events.size(), size_t(1));
+  QCOMPARE(recorder.Threads[0], app->thread());
+}
+
+void qTarnelBaseQTCoreTest::testUserInformationIsStored()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  vtkPersonInformation* user = app->applicationLogic()->GetUserInformation();
+  QVERIFY(user);
+  // Read from the settings at start-up.
+  QCOMPARE(user->GetName(), std::string("Ada"));
+  user->SetEmail("ada@example.org");
+  const QString stored = app->userSettings()->value("UserInformation").toString();
+  QCOMPARE(stored, QString::fromStdString(user->GetAsString()));
+  QVERIFY(stored.contains("ada@example.org"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCoreTest::testSetScene()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  vtkSmartPointer<vtkKSDLScene> initial = app->ksdlScene();
+  QVERIFY(initial->GetSingletonNode("default", "vtkKSDLCrosshairNode"));
+  QVERIFY(initial->IsNodeClassRegistered("vtkKSDLCommandLineModuleNode"));
+
+  QSignalSpy spy(app, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)));
+  app->setKSDLScene(initial);
+  QCOMPARE(spy.count(), 0);
+
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLScene* logicSceneAtSignal = nullptr;
+  QMetaObject::Connection connection = QObject::connect(app, &qTarnelCoreApplication::ksdlSceneChanged,
+    [app, &logicSceneAtSignal](vtkKSDLScene*) { logicSceneAtSignal = app->applicationLogic()->GetKSDLScene(); });
+  app->setKSDLScene(scene);
+  QObject::disconnect(connection);
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(logicSceneAtSignal, scene.GetPointer());
+  QCOMPARE(std::string(scene->GetRootDirectory()), app->defaultScenePath().toStdString());
+  QVERIFY(scene->GetSingletonNode("default", "vtkKSDLCrosshairNode"));
+  QVERIFY(scene->GetCacheManager());
+  app->setKSDLScene(initial);
+  QCOMPARE(spy.count(), 2);
+}
+
+void qTarnelBaseQTCoreTest::testModuleAssociatedNodeTypes()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  app->addModuleAssociatedNodeType("vtkKSDLTestNode", "A");
+  app->addModuleAssociatedNodeType("vtkKSDLTestNode", "B");
+  app->addModuleAssociatedNodeType("vtkKSDLOtherNode", "A");
+  QCOMPARE(app->modulesAssociatedWithNodeType("vtkKSDLTestNode"), (QStringList{ "B", "A" }));
+  QCOMPARE(app->allModuleAssociatedNodeTypes(), (QStringList{ "vtkKSDLOtherNode", "vtkKSDLTestNode" }));
+  app->addModuleAssociatedNodeType("vtkKSDLTestNode", "A");
+  app->removeModuleAssociatedNodeType("vtkKSDLTestNode", "A");
+  QCOMPARE(app->modulesAssociatedWithNodeType("vtkKSDLTestNode"), QStringList{ "B" });
+}
+
+void qTarnelBaseQTCoreTest::testRegisterResource()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  const int failed = app->registerResource(QByteArray("not a resource tree"));
+  QCOMPARE(failed, -1);
+  QVERIFY(!app->unregisterResource(12345));
+
+  // A real resource tree: compiled by rcc at test time.
+  QTemporaryDir dir;
+  writeFile(dir.filePath("hello.txt"), "hello resource");
+  writeFile(dir.filePath("test.qrc"),
+    "<RCC><qresource prefix=\"/coretest\"><file>hello.txt</file></qresource></RCC>");
+  QProcess rcc;
+  rcc.setWorkingDirectory(dir.path());
+  rcc.start("/usr/lib/qt5/bin/rcc", { "-binary", "test.qrc", "-o", "test.rcc" });
+  QVERIFY(rcc.waitForFinished(20000));
+  QFile compiled(dir.filePath("test.rcc"));
+  QVERIFY(compiled.open(QIODevice::ReadOnly));
+  const int handle = app->registerResource(compiled.readAll());
+  QVERIFY(handle > 0);
+  {
+    QFile resourceFile(":/coretest/hello.txt");
+    QVERIFY(resourceFile.open(QIODevice::ReadOnly));
+    QCOMPARE(resourceFile.readAll(), QByteArray("hello resource"));
+  }
+  QVERIFY(app->unregisterResource(handle));
+  QVERIFY(!QFile::exists(":/coretest/hello.txt"));
+  QVERIFY(!app->unregisterResource(handle));
+}
+
+namespace
+{
+/// IO manager that records its calls and fails on the first file.
+class RecordingIOManager : public qTarnelCoreIOManager
+{
+public:
+  QStringList Loaded;
+  IOFileType fileType(const QString& fileName) const override
+  {
+    Q_UNUSED(fileName);
+    return "TestFile";
+  }
+  bool loadNodes(const IOFileType& fileType, const IOProperties& properties, vtkCollection*,
+    vtkKSDLMessageCollection* userMessages) override
+  {
+    Q_UNUSED(fileType);
+    this->Loaded << properties.value("fileName").toString();
+    if (this->Loaded.size() == 1 && userMessages)
+    {
+      userMessages->AddError("first failed");
+    }
+    return this->Loaded.size() != 1;
+  }
+};
+} // namespace
+
+void qTarnelBaseQTCoreTest::testLoadFiles()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  qTarnelCoreIOManager* previous = new qTarnelCoreIOManager;
+  RecordingIOManager* manager = new RecordingIOManager;
+  app->setCoreIOManager(manager);
+  QVERIFY(app->loadFiles(QStringList()));
+  QVERIFY(manager->Loaded.isEmpty());
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY(!app->loadFiles({ "relative-one.nrrd", "/abs/two.nrrd" }, messages));
+  QCOMPARE(manager->Loaded, (QStringList{ QDir::current().absoluteFilePath("relative-one.nrrd"), "/abs/two.nrrd" }));
+  QCOMPARE(messages->GetNumberOfMessages(), 1);
+  app->setCoreIOManager(previous);
+
+  // The default manager has no reader: the file fails with a message.
+  vtkNew<vtkKSDLMessageCollection> defaultMessages;
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: no reader"));
+  QVERIFY(!app->loadFiles({ "/abs/none.xyz" }, defaultMessages));
+  QCOMPARE(defaultMessages->GetNumberOfMessages(), 1);
+}
+
+void qTarnelBaseQTCoreTest::testRestartArguments()
+{
+  const QStringList started{ "/bin/app", "--testing", "file.nrrd" };
+  QCOMPARE(qTarnelCoreApplicationPrivate::restartArguments(started, true),
+    (QStringList{ "--launcher-no-splash", "--disable-terminal-outputs", "--testing", "file.nrrd" }));
+  QCOMPARE(qTarnelCoreApplicationPrivate::restartArguments(started, false),
+    (QStringList{ "--disable-terminal-outputs", "--testing", "file.nrrd" }));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCoreTest::testTranslationFiles()
+{
+  QTemporaryDir dir;
+  for (const char* name : { "app_fr.qm", "app_fr_FR.qm", "app_pt-BR.qm", "app_de.qm" })
+  {
+    writeFile(dir.filePath(name), "x");
+  }
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  qTarnelCoreApplicationPrivate* d = privateOf(app);
+  QCOMPARE(d->findTranslationFiles(dir.path(), "fr_FR"), QStringList{ "app_fr_FR.qm" });
+  // Without it, the language alone: a name without "-" or "_" is listed by
+  // both searches.
+  QFile::remove(dir.filePath("app_fr_FR.qm"));
+  QCOMPARE(d->findTranslationFiles(dir.path(), "fr_FR"), (QStringList{ "app_fr.qm", "app_fr.qm" }));
+  QCOMPARE(d->findTranslationFiles(dir.path(), "pt_BR"), QStringList{ "app_pt-BR.qm" });
+  QCOMPARE(d->findTranslationFiles(dir.path(), "de"), (QStringList{ "app_de.qm", "app_de.qm" }));
+  QCOMPARE(d->findTranslationFiles(dir.path(), ""), QStringList());
+  QCOMPARE(d->findTranslationFiles(dir.path() + "/missing", "fr_FR"), QStringList());
+
+  // A build tree lists the home's folder and the (empty) build list.
+  const QStringList folders = qTarnelCoreApplication::translationFolders();
+  QCOMPARE(folders.size(), 2);
+  QCOMPARE(folders.at(0), FixtureHome + "/bin/translations");
+  QCOMPARE(folders.at(1), QString());
+}
+
+void qTarnelBaseQTCoreTest::testLoadTranslations()
+{
+  // Locale en_US: the fixture folder has no translation for it.
+  const int before = QCoreApplication::translate("qTarnelBaseQTCoreTest", "Hello") == "Hello" ? 0 : 1;
+  QCOMPARE(before, 0);
+  qTarnelCoreApplication::loadTranslations(TARNEL_CORE_TEST_QM_DIR);
+  QCOMPARE(QCoreApplication::translate("qTarnelBaseQTCoreTest", "Hello"), QString("Hello"));
+
+  // A folder whose file cannot be loaded stops at that file.
+  QTemporaryDir dir;
+  writeFile(dir.filePath("broken_en_US.qm"), "not a translation");
+  QTest::ignoreMessage(QtDebugMsg, QRegularExpression("hasn't been loaded in the translator"));
+  qTarnelCoreApplication::loadTranslations(dir.path());
+
+  // The compiled fixtures are real translations.
+  QTranslator translator;
+  QVERIFY(translator.load(QString(TARNEL_CORE_TEST_QM_DIR) + "/app_fr_FR.qm"));
+  QCoreApplication::installTranslator(&translator);
+  QCOMPARE(QCoreApplication::translate("qTarnelBaseQTCoreTest", "Hello"), QString("Bonjour"));
+  vtkNew<vtkQtTranslator> vtkTranslator;
+  QCOMPARE(vtkTranslator->Translate("qTarnelBaseQTCoreTest", "Hello"), std::string("Bonjour"));
+  QCoreApplication::removeTranslator(&translator);
+}
+
+void qTarnelBaseQTCoreTest::testQtTranslator()
+{
+  vtkNew<vtkQtTranslator> translator;
+  QVERIFY(translator->IsA("vtkQtTranslator"));
+  QVERIFY(translator->IsA("vtkKSDLTranslator"));
+  QVERIFY(translator->IsA("vtkObject"));
+  QCOMPARE(std::string(translator->GetClassName()), std::string("vtkQtTranslator"));
+  QCOMPARE(translator->Translate("NoContext", "Untranslated text"), std::string("Untranslated text"));
+}
+
+void qTarnelBaseQTCoreTest::testBuildInformation()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QCOMPARE(app->majorVersion(), 5);
+  QCOMPARE(app->minorVersion(), 12);
+  QCOMPARE(app->mainApplicationPatchVersion(), 3);
+  QCOMPARE(app->revision(), QString(Tarnel_REVISION));
+  QVERIFY(!app->revision().isEmpty());
+  bool numeric = false;
+  app->revision().toInt(&numeric);
+  QVERIFY(numeric);
+  QCOMPARE(app->os(), QString("linux"));
+  QCOMPARE(app->arch(), QString("amd64"));
+  QCOMPARE(app->platform(), QString("linux-amd64"));
+  QCOMPARE(app->releaseType(), QString("Stable"));
+  QCOMPARE(app->mainApplicationName(), QString("Tarnel"));
+  QVERIFY(!app->isCustomMainApplication());
+  QCOMPARE(app->repositoryBranch(), QFileInfo(app->repositoryUrl()).fileName());
+  QVERIFY(!app->repositoryRevision().isEmpty());
+  QVERIFY(app->libraries().startsWith("Built on top of:"));
+  QVERIFY(app->libraries().indexOf(">VTK<") < app->libraries().indexOf(">DCMTK<"));
+  QVERIFY(app->copyrights().contains("Licensing Information"));
+  QVERIFY(app->acknowledgment().contains("not"));
+  QCOMPARE(app->property("majorVersion").toInt(), 5);
+}
+
+void qTarnelBaseQTCoreTest::testDocumentationUrls()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QCOMPARE(app->documentationVersion(), QString("v5.12"));
+  QCOMPARE(app->documentationLanguage(), QString("en_US"));
+  QCOMPARE(app->documentationBaseUrl(), QString(Tarnel_DOCUMENTATION_URL "/en/v5.12"));
+  QCOMPARE(app->moduleDocumentationUrl("Volumes"),
+    QString(Tarnel_DOCUMENTATION_URL "/en/v5.12/user_guide/modules/volumes.html"));
+  app->userSettings()->setValue("DocumentationBaseURL", "https://example.org/fixed");
+  QCOMPARE(app->documentationBaseUrl(), QString("https://example.org/fixed"));
+  app->userSettings()->setValue("DocumentationBaseURL", "https://example.org/{language}/{version}/{other}");
+  QCOMPARE(app->documentationBaseUrl(), QString("https://example.org/en_US/v5.12/{other}"));
+  app->userSettings()->remove("DocumentationBaseURL");
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCoreTest::testUtilsNames_data()
+{
+  QTest::addColumn<QString>("function");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("expected");
+
+  QTest::newRow("exe .SH") << "isExecutableName" << "run.SH" << true;
+  QTest::newRow("exe .sh followed") << "isExecutableName" << "run.shx" << false;
+  QTest::newRow("exe .py") << "isExecutableName" << "tool.py" << true;
+  QTest::newRow("cli no dot") << "isCLIExecutable" << "/x/MyTool" << true;
+  QTest::newRow("cli other ext") << "isCLIExecutable" << "/x/MyTool.txt" << false;
+  QTest::newRow("cli lib so") << "isCLILoadableModule" << "/x/libThresholdLib.so" << true;
+  QTest::newRow("cli lib no prefix") << "isCLILoadableModule" << "/x/ThresholdLib.so" << false;
+  QTest::newRow("cli lib dll") << "isCLILoadableModule" << "ThresholdLib.dll" << true;
+  QTest::newRow("cli lib dll with prefix") << "isCLILoadableModule" << "libThresholdLib.dll" << false;
+  QTest::newRow("cli lib not Lib") << "isCLILoadableModule" << "libThreshold.so" << false;
+  QTest::newRow("loadable") << "isLoadableModule" << "/m/libqTarnelVolumesModule.so" << true;
+  QTest::newRow("loadable dylib") << "isLoadableModule" << "libqTarnelVolumesModule.dylib" << true;
+  QTest::newRow("loadable dll") << "isLoadableModule" << "qTarnelVolumesModule.dll" << true;
+  QTest::newRow("loadable dll prefix") << "isLoadableModule" << "libqTarnelVolumesModule.dll" << false;
+  QTest::newRow("loadable no Module") << "isLoadableModule" << "libqTarnelVolumes.so" << false;
+}
+
+void qTarnelBaseQTCoreTest::testUtilsNames()
+{
+  QFETCH(QString, function);
+  QFETCH(QString, name);
+  QFETCH(bool, expected);
+  bool actual = false;
+  if (function == "isExecutableName")
+  {
+    actual = qTarnelUtils::isExecutableName(name);
+  }
+  else if (function == "isCLIExecutable")
+  {
+    actual = qTarnelUtils::isCLIExecutable(name);
+  }
+  else if (function == "isCLILoadableModule")
+  {
+    actual = qTarnelUtils::isCLILoadableModule(name);
+  }
+  else
+  {
+    actual = qTarnelUtils::isLoadableModule(name);
+  }
+  QCOMPARE(actual, expected);
+}
+
+void qTarnelBaseQTCoreTest::testUtilsModuleNames()
+{
+  QCOMPARE(qTarnelUtils::extractModuleNameFromLibraryName("/m/libqTarnelVolumesModule.so"), QString("Volumes"));
+  QCOMPARE(qTarnelUtils::extractModuleNameFromLibraryName("libThresholdLib.so"), QString("Threshold"));
+  QCOMPARE(qTarnelUtils::extractModuleNameFromLibraryName("libqTarnelModuleAModule.so"), QString("ModuleA"));
+  QCOMPARE(qTarnelUtils::extractModuleNameFromClassName("qTarnelCamerasModule"), QString("Cameras"));
+  QCOMPARE(qTarnelUtils::extractModuleNameFromClassName("qTarnelCamerasWidget"), QString("CamerasWidget"));
+  QCOMPARE(qTarnelUtils::safeQStringFromUtf8Ptr(nullptr), QString());
+  QCOMPARE(qTarnelUtils::safeQStringFromUtf8Ptr("\xc3\xa9"), QString::fromUtf8("\xc3\xa9"));
+
+  QTemporaryDir dir;
+  writeFile(dir.filePath("script.py"), "#!/usr/bin/env python\n");
+  writeFile(dir.filePath("plain.py"), "print(1)\n");
+  QVERIFY(qTarnelUtils::isCLIScriptedExecutable(dir.filePath("script.py")));
+  QVERIFY(qTarnelUtils::isCLIExecutable(dir.filePath("script.py")));
+  QVERIFY(!qTarnelUtils::isCLIScriptedExecutable(dir.filePath("plain.py")));
+  QVERIFY(!qTarnelUtils::isCLIScriptedExecutable(dir.filePath("missing.py")));
+}
+
+void qTarnelBaseQTCoreTest::testUtilsPaths()
+{
+  QVERIFY(qTarnelUtils::pathEndsWith("/a/b/c/", "b/c"));
+  QVERIFY(!qTarnelUtils::pathEndsWith("/a/b/c", "B/c"));
+  QString intDir = "unchanged";
+  QCOMPARE(qTarnelUtils::pathWithoutIntDir("/home/lib/Tarnel-5.12/Release", "lib/Tarnel-5.12", intDir),
+    QString("/home/lib/Tarnel-5.12"));
+  QCOMPARE(intDir, QString("Release"));
+  intDir = "unchanged";
+  QCOMPARE(qTarnelUtils::pathWithoutIntDir("/home/lib/Tarnel-5.12", "lib/Tarnel-5.12", intDir),
+    QString("/home/lib/Tarnel-5.12"));
+  QCOMPARE(intDir, QString("unchanged"));
+  QCOMPARE(qTarnelUtils::pathWithoutIntDir("/x/y", "lib/Tarnel-5.12", intDir), QString("/x/y"));
+  QCOMPARE(intDir, QString());
+  QCOMPARE(qTarnelUtils::searchTargetInIntDir("/d", "t"), QString("/d"));
+  QCOMPARE(qTarnelUtils::executableExtension(), QString());
+
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QVERIFY(qTarnelUtils::isPluginBuiltIn(FixtureHome + "/lib/x/libqTarnelAModule.so", FixtureHome, app->revision()));
+  QVERIFY(!qTarnelUtils::isPluginInstalled(FixtureHome + "/lib/x/libqTarnelAModule.so", FixtureHome));
+  QVERIFY(qTarnelUtils::isPluginInstalled("/u/tarnel.org/Extensions-1/E/lib/libqTarnelEModule.so", FixtureHome));
+}
+
+void qTarnelBaseQTCoreTest::testUtilsPermissions()
+{
+  QTemporaryDir dir;
+  writeFile(dir.filePath("a/file1"), "x");
+  writeFile(dir.filePath("a/b/file2"), "y");
+  const QFileDevice::Permissions folderPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  const QFileDevice::Permissions filePermissions = QFileDevice::ReadOwner;
+  QVERIFY(qTarnelUtils::setPermissionsRecursively(dir.path(), folderPermissions, filePermissions));
+  QCOMPARE(fileMode(dir.filePath("a")), mode_t(0700));
+  QCOMPARE(fileMode(dir.filePath("a/b")), mode_t(0700));
+  QCOMPARE(fileMode(dir.filePath("a/file1")), mode_t(0400));
+  QCOMPARE(fileMode(dir.filePath("a/b/file2")), mode_t(0400));
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("nonexistent file"));
+  QVERIFY(!qTarnelUtils::setPermissionsRecursively(dir.filePath("missing"), folderPermissions, filePermissions));
+  qTarnelUtils::setPermissionsRecursively(dir.path(), folderPermissions, folderPermissions);
+}
+
+void qTarnelBaseQTCoreTest::testUtilsLinks()
+{
+  const QString text = "See https://docs.tarnel.org/en/latest/a.html and https://other.org/latest/b.html "
+                       "and https://docs.tarnel.org/en/v5.10/c.html";
+  QCOMPARE(qTarnelUtils::replaceDocumentationUrlVersion(text, "docs.tarnel.org", "5.12"),
+    QString("See https://docs.tarnel.org/en/5.12/a.html and https://other.org/latest/b.html "
+            "and https://docs.tarnel.org/en/5.12/c.html"));
+  QCOMPARE(qTarnelUtils::replaceWikiUrlVersion("x http://wiki.tarnel.org/Documentation/4.10/Mod y", "Nightly"),
+    QString("x http://wiki.tarnel.org/Documentation/Nightly/Mod y"));
+  QCOMPARE(qTarnelUtils::replaceWikiUrlVersion("no links here", "5"), QString("no links here"));
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+class PathHolder : public QObject
+{
+  Q_OBJECT
+  Q_PROPERTY(QString directory READ directory WRITE setDirectory NOTIFY directoryChanged)
+  Q_PROPERTY(QStringList directoryList READ directoryList WRITE setDirectoryList)
+public:
+  QString directory() const { return this->Directory; }
+  void setDirectory(const QString& value)
+  {
+    this->Directory = value;
+    emit this->directoryChanged(value);
+  }
+  QStringList directoryList() const { return this->List; }
+  void setDirectoryList(const QStringList& value) { this->List = value; }
+signals:
+  void directoryChanged(const QString&);
+
+private:
+  QString Directory;
+  QStringList List;
+};
+} // namespace
+
+void qTarnelBaseQTCoreTest::testRelativePathMapper()
+{
+  PathHolder holder;
+  qTarnelRelativePathMapper* mapper =
+    new qTarnelRelativePathMapper(&holder, "directory", SIGNAL(directoryChanged(QString)));
+  QCOMPARE(mapper->targetObject(), &holder);
+  QCOMPARE(mapper->propertyName(), QByteArray("directory"));
+  QSignalSpy pathSpy(mapper, SIGNAL(pathChanged(QString)));
+  QSignalSpy relativeSpy(mapper, SIGNAL(relativePathChanged(QString)));
+
+  mapper->setRelativePath("data/in");
+  QCOMPARE(holder.directory(), FixtureHome + "/data/in");
+  QCOMPARE(mapper->relativePath(), QString("data/in"));
+  // The target's own signal and the mapper's notification both arrive.
+  QCOMPARE(pathSpy.count(), 2);
+  QCOMPARE(relativeSpy.last().at(0).toString(), QString("data/in"));
+
+  const int before = pathSpy.count();
+  mapper->setPath(FixtureHome + "/data/in");
+  QCOMPARE(pathSpy.count(), before);
+
+  holder.setDirectory("/outside");
+  QCOMPARE(relativeSpy.last().at(0).toString(), QString("/outside"));
+
+  qTarnelRelativePathMapper* listMapper = new qTarnelRelativePathMapper(&holder, "directoryList", QByteArray());
+  QSignalSpy pathsSpy(listMapper, SIGNAL(relativePathsChanged(QStringList)));
+  listMapper->setPaths({ FixtureHome + "/a", "/b" });
+  QCOMPARE(pathsSpy.count(), 1);
+  QCOMPARE(listMapper->relativePaths(), (QStringList{ "a", "/b" }));
+  holder.setDirectoryList({ "/c" });
+  QCOMPARE(pathsSpy.count(), 1);
+}
+
+void qTarnelBaseQTCoreTest::testCookieJar()
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath("cookies/cookies.ini");
+  const QUrl url("https://a.example.org/path/page");
+  {
+    qTarnelPersistentCookieJar jar;
+    QCOMPARE(QFileInfo(jar.filePath()).fileName(), QString("cookies.ini"));
+    QCOMPARE(QFileInfo(jar.filePath()).absolutePath(),
+      QFileInfo(qTarnelCoreApplication::application()->userSettings()->fileName()).absolutePath());
+    jar.setFilePath(file);
+    QVERIFY(jar.cookiesForUrl(url).isEmpty());
+    QVERIFY(jar.setCookiesFromUrl(QNetworkCookie::parseCookies("id=1; Path=/"), url));
+    QVERIFY(jar.setCookiesFromUrl(QNetworkCookie::parseCookies("id=2; Path=/"), url));
+    QCOMPARE(fileMode(file), mode_t(0600));
+  }
+  // A new jar (a new run) reads the cookies back.
+  qTarnelPersistentCookieJar jar;
+  jar.setFilePath(file);
+  QList<QNetworkCookie> sent = jar.cookiesForUrl(url);
+  QCOMPARE(sent.size(), 1);
+  QCOMPARE(sent.at(0).name(), QByteArray("id"));
+  QCOMPARE(sent.at(0).value(), QByteArray("2"));
+  // Not sent to another host of the same domain.
+  QVERIFY(jar.cookiesForUrl(QUrl("https://b.example.org/path")).isEmpty());
+
+  // Secure cookies only over https; expired ones neither kept nor sent.
+  QVERIFY(jar.setCookiesFromUrl(QNetworkCookie::parseCookies("token=s; Secure; Path=/"), url));
+  QCOMPARE(jar.cookiesForUrl(QUrl("http://a.example.org/path")).size(), 1);
+  QCOMPARE(jar.cookiesForUrl(url).size(), 2);
+  QNetworkCookie expired("old", "x");
+  expired.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(-1));
+  jar.setCookiesFromUrl({ expired }, url);
+  QCOMPARE(jar.cookiesForUrl(url).size(), 2);
+  {
+    QFile stored(file);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QVERIFY(!stored.readAll().contains("old"));
+  }
+
+  // A cookie for a foreign domain is refused.
+  QNetworkCookie foreign("f", "1");
+  foreign.setDomain(".other.org");
+  QVERIFY(!jar.setCookiesFromUrl({ foreign }, url));
+  QVERIFY(jar.cookiesForUrl(QUrl("https://www.other.org/")).isEmpty());
+  QCOMPARE(fileMode(file), mode_t(0600));
+}
+
+void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
+{
+  QCOMPARE(qTarnelExtensionsManagerModel::serverAPIFromString(""), 0);
+  QCOMPARE(qTarnelExtensionsManagerModel::serverAPIFromString("Dorvel_v1"), 1);
+  QCOMPARE(qTarnelExtensionsManagerModel::serverAPIFromString("other"), -1);
+  QCOMPARE(qTarnelExtensionsManagerModel::serverAPIToString(1), QString("Dorvel_v1"));
+  QCOMPARE(qTarnelExtensionsManagerModel::serverAPIToString(0), QString());
+  QCOMPARE(qTarnelExtensionsManagerModel::serverAPI(), 1);
+  qputenv("TARNEL_EXTENSIONS_MANAGER_SERVER_API", "");
+  QCOMPARE(qTarnelExtensionsManagerModel::serverAPI(), 0);
+  qputenv("TARNEL_EXTENSIONS_MANAGER_SERVER_API", "Bogus");
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unknown value.*Bogus"));
+  QCOMPARE(qTarnelExtensionsManagerModel::serverAPI(), 1);
+  qunsetenv("TARNEL_EXTENSIONS_MANAGER_SERVER_API");
+
+  QTemporaryDir dir;
+  qTarnelExtensionsManagerModel model;
+  QSignalSpy pathSpy(&model, SIGNAL(extensionsSettingsFilePathChanged(QString)));
+  model.setExtensionsSettingsFilePath(dir.filePath("ext.ini"));
+  model.setExtensionsSettingsFilePath(dir.filePath("ext.ini"));
+  QCOMPARE(pathSpy.count(), 1);
+
+  QSignalSpy requirementsSpy(&model, SIGNAL(tarnelRequirementsChanged(QString, QString, QString)));
+  QSignalSpy revisionSpy(&model, SIGNAL(tarnelRevisionChanged(QString)));
+  QSignalSpy osSpy(&model, SIGNAL(tarnelOsChanged(QString)));
+  model.setTarnelRequirements("100", "linux", "amd64");
+  model.setTarnelRequirements("100", "linux", "amd64");
+  model.setTarnelRequirements("101", "linux", "amd64");
+  QCOMPARE(requirementsSpy.count(), 2);
+  QCOMPARE(revisionSpy.count(), 2);
+  QCOMPARE(osSpy.count(), 1);
+
+  // Installed extensions come from the description files of the install folder.
+  {
+    QSettings settings(model.extensionsSettingsFilePath(), QSettings::IniFormat);
+    settings.setValue("Extensions/InstallPath", dir.filePath("install"));
+  }
+  writeFile(dir.filePath("install/Beta.tnlext"), "# comment\ntarnel_revision   101\nos linux\narch amd64\n");
+  writeFile(dir.filePath("install/alpha.tnlext"), "tarnel_revision 99\ninstalled true\n");
+  writeFile(dir.filePath("install/Gone.tnlext"), "installed false\n");
+  QSignalSpy incompatibleSpy(&model, SIGNAL(extensionIdentifedAsIncompatible(QString)));
+  model.updateModel();
+  QCOMPARE(model.installedExtensions(), (QStringList{ "Beta", "alpha" }));
+  QCOMPARE(model.managedExtensions(), (QStringList{ "alpha", "Beta" }));
+  QVERIFY(!QFile::exists(dir.filePath("install/Gone.tnlext")));
+  QCOMPARE(model.model()->roleNames().value(258), QByteArray("extensionname"));
+  QCOMPARE(model.model()->roleNames().size(), 24);
+  QCOMPARE(incompatibleSpy.count(), 1);
+  QCOMPARE(incompatibleSpy.at(0).at(0).toString(), QString("alpha"));
+  QVERIFY(!model.isExtensionLoaded("Beta"));
+  model.aboutToLoadExtensions();
+  QVERIFY(model.isExtensionLoaded("Beta"));
+  QVERIFY(model.extensionMetadata("Beta").value("loaded").toBool());
+
+  // Offline: nothing due, nothing scheduled; a forced update fails.
+  QVERIFY(model.updateExtensionsMetadataFromServer(false, false));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no extensions server"));
+  QVERIFY(!model.updateExtensionsMetadataFromServer(true, true));
+  QStringList updated;
+  QVERIFY(model.updateScheduledExtensions(updated));
+  QVERIFY(updated.isEmpty());
+
+  // A scheduled uninstall removes the extension's folder and description.
+  writeFile(dir.filePath("install/Beta/lib/file"), "x");
+  {
+    QSettings settings(model.extensionsSettingsFilePath(), QSettings::IniFormat);
+    settings.setValue("Extensions/ScheduledForUninstall", QStringList{ "Beta" });
+  }
+  QStringList uninstalled;
+  QVERIFY(model.uninstallScheduledExtensions(uninstalled));
+  QCOMPARE(uninstalled, QStringList{ "Beta" });
+  QVERIFY(!QFile::exists(dir.filePath("install/Beta")));
+  QCOMPARE(model.installedExtensions(), QStringList{ "alpha" });
+
+  QSignalSpy interactiveSpy(&model, SIGNAL(interactiveChanged(bool)));
+  model.setInteractive(false);
+  model.setInteractive(false);
+  QCOMPARE(interactiveSpy.count(), 1);
+}
+
+void qTarnelBaseQTCoreTest::testApplicationUpdateManager()
+{
+  qTarnelApplicationUpdateManager manager;
+  QSignalSpy availableSpy(&manager, SIGNAL(updateAvailable(bool)));
+  QSignalSpy requirementsSpy(&manager, SIGNAL(tarnelRequirementsChanged(QString, QString, QString)));
+  manager.setTarnelRequirements("100", "linux", "amd64");
+  QCOMPARE(availableSpy.count(), 2);
+  QCOMPARE(requirementsSpy.count(), 1);
+  manager.setTarnelRequirements("100", "linux", "amd64");
+  QCOMPARE(requirementsSpy.count(), 1);
+  QVERIFY(!manager.isUpdateAvailable());
+  QVERIFY(manager.serverUrl().isEmpty());
+  QVERIFY(!manager.lastUpdateCheckTime().isValid());
+  // No server: no query, false.
+  QVERIFY(!manager.checkForUpdate(true, false));
+  QVERIFY(qTarnelApplicationUpdateManager::isApplicationUpdateEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCoreTest::testExitOptions_data()
+{
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("stdoutStart");
+  QTest::addColumn<QString>("stderrContains");
+
+  QTest::newRow("version") << QStringList{ "--version" } << 0 << QString(AppName) + " 5.12.3\n" << QString();
+  QTest::newRow("help in build tree") << QStringList{ "--help" } << 0 << "  --, --ignore-rest" << QString();
+  QTest::newRow("short help") << QStringList{ "-h" } << 0 << "  --, --ignore-rest" << QString();
+  QTest::newRow("home") << QStringList{ "--home" } << 0 << "HOME\n" << QString();
+  QTest::newRow("home wins over temporary") << QStringList{ "--temporary-path", "--home" } << 0 << "HOME\n"
+                                            << QString();
+  QTest::newRow("temporary path") << QStringList{ "--temporary-path" } << 0 << "TMP/" + QString(AppName) + "-"
+                                  << QString();
+  QTest::newRow("settings path") << QStringList{ "--settings-path" } << 0
+                                 << "USER/config/tarnel.org/" + QString(AppName) + ".ini\n" << QString();
+  QTest::newRow("program path") << QStringList{ "--program-path" } << 0 << QString(TARNEL_CORE_TEST_PROGRAM) + "\n"
+                                << QString();
+  QTest::newRow("parse error") << QStringList{ "--python-script" } << 1 << QString()
+                               << "Problem parsing command line arguments.  Try with --help.\n";
+  QTest::newRow("keep without disabled") << QStringList{ "--keep-temporary-settings" } << 0 << QString()
+                                         << "Argument '--keep-temporary-settings' requires '--settings-disabled' "
+                                            "to be specified.\n";
+}
+
+void qTarnelBaseQTCoreTest::testExitOptions()
+{
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, stdoutStart);
+  QFETCH(QString, stderrContains);
+
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const ChildResult result = runChild(arguments, {}, root);
+  QCOMPARE(result.ExitCode, exitCode);
+  QString expectedStart = stdoutStart;
+  expectedStart.replace("HOME", root + "/home");
+  expectedStart.replace("TMP", root + "/tmp");
+  expectedStart.replace("USER", root + "/user");
+  QVERIFY2(result.Out.startsWith(expectedStart), qPrintable(result.Out));
+  if (!stderrContains.isEmpty())
+  {
+    QVERIFY2(result.Err.contains(stderrContains), qPrintable(result.Err));
+  }
+  if (arguments.contains("--help"))
+  {
+    QVERIFY(!result.Out.contains("Usage"));
+    QVERIFY(result.Out.contains("--disable-terminal-outputs"));
+  }
+}
+
+void qTarnelBaseQTCoreTest::testExecReturnCodes_data()
+{
+  QTest::addColumn<QString>("query");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<int>("expected");
+
+  QTest::newRow("terminate with failure") << "exec-terminate" << 1 << 1;
+  QTest::newRow("terminate with success") << "exec-terminate" << 0 << 0;
+  QTest::newRow("plain exit zero") << "exec-exit" << 0 << 0;
+  QTest::newRow("loop code kept") << "exec-exit" << 7 << 7;
+}
+
+void qTarnelBaseQTCoreTest::testExecReturnCodes()
+{
+  QFETCH(QString, query);
+  QFETCH(int, code);
+  QFETCH(int, expected);
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const ChildResult result =
+    runChild({}, { { "TARNEL_TEST_QUERY", query }, { "TARNEL_TEST_CODE", QString::number(code) } }, root);
+  QCOMPARE(result.ExitCode, expected);
+}
+
+void qTarnelBaseQTCoreTest::testURIArguments()
+{
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const QString existing = root + "/home/CMakeCache.txt";
+  const ChildResult result =
+    runChild({ "TarnelCoreTest://open?x=1", existing, "not-there" }, { { "TARNEL_TEST_QUERY", "arguments" } }, root);
+  QCOMPARE(result.ExitCode, 0);
+  QCOMPARE(result.Values.value("url"), QString("TarnelCoreTest://open?x=1"));
+  // The existing file went to the IO manager, which has no reader for it.
+  QVERIFY2(result.Err.contains("failed: no reader for"), qPrintable(result.Err));
+  QVERIFY(result.Err.contains("CMakeCache.txt"));
+}
+
+//-----------------------------------------------------------------------------
+int main(int argc, char* argv[])
+{
+  QTemporaryDir sandbox;
+  SandboxRoot = sandbox.path();
+  FixtureHome = SandboxRoot + "/home";
+  QDir().mkpath(SandboxRoot + "/tmp");
+  qputenv("HOME", (SandboxRoot + "/user").toUtf8());
+  qputenv("XDG_CONFIG_HOME", (SandboxRoot + "/user/config").toUtf8());
+  qputenv("XDG_CACHE_HOME", (SandboxRoot + "/user/cache").toUtf8());
+  qputenv("XDG_DOCUMENTS_DIR", (SandboxRoot + "/user/Documents").toUtf8());
+  qputenv("TMPDIR", (SandboxRoot + "/tmp").toUtf8());
+  qputenv("TARNEL_HOME", FixtureHome.toUtf8());
+  qputenv("TARNEL_TEST_PATHS", "/p2:/q");
+  qunsetenv("TARNEL_TEST_PLAIN");
+  qunsetenv("APPLAUNCHER_LEVEL");
+  qunsetenv("TARNEL_EXTENSIONS_MANAGER_SERVER_API");
+  qunsetenv("TARNEL_EXTENSIONS_MANAGER_SERVER_URL");
+  if (qEnvironmentVariableIsEmpty("USER"))
+  {
+    qputenv("USER", "tester");
+  }
+
+  // Fixture home: a build tree with launcher settings and default settings.
+  writeFile(FixtureHome + "/CMakeCache.txt", "# build tree marker\n");
+  writeFile(FixtureHome + "/" + AppName + "LauncherSettings.ini",
+    "[General]\n"
+    "additionalPathVariables=TARNEL_TEST_PATHS\n"
+    "[EnvironmentVariables]\n"
+    "TARNEL_TEST_PLAIN=<APPLAUNCHER_DIR>/data\n"
+    "[TARNEL_TEST_PATHS]\n"
+    "1\\path=/p1\n"
+    "2\\path=/p2\n"
+    "size=2\n");
+  writeFile(FixtureHome + "/share/Tarnel-5.12/" + AppName + "DefaultSettings.ini",
+    "[Fixture]\nFromDefaults=default\nUserKept=default\n");
+  writeFile(SandboxRoot + "/user/config/tarnel.org/" + AppName + ".ini",
+    "[General]\nUserInformation=Name:Ada\n[Fixture]\nUserKept=user\n"
+    "[Views]\nFontFile\\Monospaced=/fonts/mono.ttf\nFontFile\\SansSerif=\n");
+
+  QCoreApplication::setApplicationName(AppName);
+  qTarnelCoreApplication app(argc, argv);
+  qTarnelBaseQTCoreTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "qTarnelBaseQTCoreTest.moc"

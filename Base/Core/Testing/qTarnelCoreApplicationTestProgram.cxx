@@ -1,0 +1,71 @@
+// Constructs the core application with the given arguments (options that
+// print and exit end the process there), then answers the query named by
+// TARNEL_TEST_QUERY on standard output as "key=value" lines.
+
+#include "qTarnelCoreApplication.h"
+#include "qTarnelExtensionsManagerModel.h"
+
+#include <QSettings>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace
+{
+void print(const QString& key, const QString& value)
+{
+  std::printf("%s=%s\n", key.toLocal8Bit().constData(), value.toLocal8Bit().constData());
+  std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+  QCoreApplication::setApplicationName(qEnvironmentVariable("TARNEL_TEST_APP_NAME", "TarnelCoreTest"));
+  QCoreApplication::setApplicationVersion("5.12.3");
+  qTarnelCoreApplication app(argc, argv);
+
+  const QString query = qEnvironmentVariable("TARNEL_TEST_QUERY");
+  if (query == "settings")
+  {
+    print("applicationName", QCoreApplication::applicationName());
+    print("userSettings", app.userSettings()->fileName());
+    print("revisionSettings", app.tarnelRevisionUserSettingsFilePath());
+    print("defaultExtensionsInstallPath", app.defaultExtensionsInstallPath());
+    print("extensionsSettings", app.extensionsManagerModel()->extensionsSettingsFilePath());
+    print("userValue", app.userSettings()->value("Fixture/Value").toString());
+    print("testing", qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_TestingEnabled) ? "1" : "0");
+    // Whatever this run writes into the settings is kept for the run.
+    app.userSettings()->setValue("Fixture/Value", "written");
+    app.revisionUserSettings()->setValue("Fixture/RevisionValue", "written");
+    app.revisionUserSettings()->sync();
+    app.setExtensionsInstallPath(app.tarnelHome() + "/custom-extensions");
+    QSettings revisionFile(app.tarnelRevisionUserSettingsFilePath(), QSettings::IniFormat);
+    print("revisionValueAfterQuery", revisionFile.value("Fixture/RevisionValue").toString());
+    print("extensionsInstallPath", app.extensionsInstallPath());
+    app.userSettings()->sync();
+    return 0;
+  }
+  if (query == "exec-terminate")
+  {
+    const int code = qEnvironmentVariableIntValue("TARNEL_TEST_CODE");
+    QTimer::singleShot(0, &app, [&app, code]() {
+      QMetaObject::invokeMethod(&app, "terminate", Qt::DirectConnection, Q_ARG(int, code));
+    });
+    return qTarnelCoreApplication::exec();
+  }
+  if (query == "exec-exit")
+  {
+    const int code = qEnvironmentVariableIntValue("TARNEL_TEST_CODE");
+    QTimer::singleShot(0, &app, [code]() { QCoreApplication::exit(code); });
+    return qTarnelCoreApplication::exec();
+  }
+  if (query == "arguments")
+  {
+    QObject::connect(&app, &qTarnelCoreApplication::urlReceived, [](const QString& url) { print("url", url); });
+    QMetaObject::invokeMethod(&app, "handleCommandLineArguments", Qt::DirectConnection);
+    return 0;
+  }
+  return 0;
+}
