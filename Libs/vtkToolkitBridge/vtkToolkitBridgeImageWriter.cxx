@@ -12,6 +12,10 @@
 #include <itkImageIOBase.h>
 #include <itkImageIOFactory.h>
 
+#include <vtksys/SystemTools.hxx>
+
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 vtkStandardNewMacro(vtkToolkitBridgeImageWriter);
@@ -232,6 +236,36 @@ void vtkToolkitBridgeImageWriter::WriteData()
     origin[r] = toLps[r] * o;
   }
 
+  // Single-file formats are written under a temporary name in the same
+  // folder (same extension, so the same format) and renamed at the end: a
+  // failed write leaves an existing file as it was. Formats with a separate
+  // data file name it after the header, so they are written in place.
+  const std::string target = this->FileName;
+  const std::string lower = vtksys::SystemTools::LowerCase(target);
+  auto endsWith = [&lower](const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return lower.size() >= n && lower.compare(lower.size() - n, n, suffix) == 0;
+  };
+  const bool detached = endsWith(".mhd") || endsWith(".nhdr") || endsWith(".hdr") ||
+    endsWith(".img") || endsWith(".img.gz") || endsWith(".hdr.gz");
+  std::string written = target;
+  if (!detached)
+  {
+    std::string folder = vtksys::SystemTools::GetFilenamePath(target);
+    written = (folder.empty() ? std::string() : folder + "/") + ".partial-" +
+      vtksys::SystemTools::GetFilenameName(target);
+  }
+  struct PartialRemover
+  {
+    std::string Path;
+    ~PartialRemover()
+    {
+      if (!this->Path.empty())
+      {
+        std::remove(this->Path.c_str());
+      }
+    }
+  } remover{ detached ? std::string() : written };
   try
   {
     itk::ImageIOBase::Pointer io =
@@ -274,7 +308,7 @@ void vtkToolkitBridgeImageWriter::WriteData()
     {
       io->SetPixelType(itk::IOPixelEnum::VECTOR);
     }
-    io->SetFileName(this->FileName);
+    io->SetFileName(written);
     io->SetUseCompression(this->UseCompression);
     itk::ImageIORegion region(dimension);
     for (unsigned int d = 0; d < dimension; ++d)
@@ -300,6 +334,15 @@ void vtkToolkitBridgeImageWriter::WriteData()
   {
     this->SetError(std::string("WriteData: cannot write ") + this->FileName);
     return;
+  }
+  if (!detached)
+  {
+    if (std::rename(written.c_str(), target.c_str()) != 0)
+    {
+      this->SetError("WriteData: cannot replace " + target);
+      return;
+    }
+    remover.Path.clear();
   }
   this->WriteSucceeded = true;
 }

@@ -19,6 +19,9 @@ class vtkMatrix4x4;
 /// converted to ITK's LPS space: spacing = column lengths, direction = unit
 /// columns. Without a matrix the image's own spacing and origin are used
 /// (axis-aligned in RAS). A multi-component image is written as vector pixels.
+///
+/// Single-file formats are written under a temporary name and renamed at the
+/// end, so a failed write leaves an existing file as it was.
 class VTKTOOLKITBRIDGE_EXPORT vtkToolkitBridgeImageWriter : public vtkWriter
 {
 public:

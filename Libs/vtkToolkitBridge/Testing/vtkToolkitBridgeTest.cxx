@@ -80,6 +80,7 @@ private slots:
   void roundTrip_data();
   void roundTrip();
   void nrrdBridgeInterplay();
+  void writerKeepsExistingFileOnFailure();
   void fourDimensionalImage();
   void centeredOriginAndScalarType();
   void scalarReaderRefusesVectors();
@@ -266,6 +267,37 @@ void vtkToolkitBridgeTest::nrrdBridgeInterplay()
   QVERIFY(SameValues(nrrd->GetOutput()->GetPointData()->GetScalars(),
     image->GetPointData()->GetScalars()));
   QVERIFY(MatricesClose(nrrd->GetIjkToRasMatrix(), ObliqueMatrix(), 1e-9));
+}
+
+void vtkToolkitBridgeTest::writerKeepsExistingFileOnFailure()
+{
+  const QString file = this->path("keep.nii.gz");
+  WriteFile(file, "original");
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(3, 3, 3);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  writer->SetInputData(image);
+  writer->SetFileName(Utf8(file).constData());
+  vtkNew<vtkMatrix4x4> singular;
+  singular->Zero();
+  writer->SetIJKToRASMatrix(singular);
+  writer->Write();
+  QVERIFY(!writer->GetWriteSucceeded());
+  QVERIFY(QString(writer->GetErrorString()).contains("singular"));
+  QCOMPARE(ReadFile(file), QByteArray("original"));
+  // An unknown extension: no writer.
+  writer->SetIJKToRASMatrix(nullptr);
+  writer->SetFileName(Utf8(this->path("x.unknown")).constData());
+  QCOMPARE(writer->CanWriteFile(writer->GetFileName()), 0);
+  writer->Write();
+  QVERIFY(QString(writer->GetErrorString()).contains("no image writer"));
+  // A successful write replaces the file and leaves no temporary behind.
+  writer->SetFileName(Utf8(file).constData());
+  writer->Write();
+  QVERIFY(writer->GetWriteSucceeded());
+  QVERIFY(ReadFile(file) != QByteArray("original"));
+  QCOMPARE(QDir(this->Dir.path()).entryList({ ".partial-*" }, QDir::Hidden | QDir::Files).size(), 0);
 }
 
 void vtkToolkitBridgeTest::fourDimensionalImage()
