@@ -588,6 +588,19 @@ void vtkKSDLScene::AddNodeNoNotify(vtkKSDLNode* node, int position)
 //----------------------------------------------------------------------------
 vtkKSDLNode* vtkKSDLScene::AddNode(vtkKSDLNode* node)
 {
+  return this->AddNodeAtPosition(node, -1);
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLScene::GetNodeIndex(vtkKSDLNode* node) const
+{
+  auto it = std::find(this->NodeList.begin(), this->NodeList.end(), node);
+  return it == this->NodeList.end() ? -1 : static_cast<int>(it - this->NodeList.begin());
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLNode* vtkKSDLScene::AddNodeAtPosition(vtkKSDLNode* node, int position)
+{
   if (!node)
   {
     vtkErrorMacro("AddNode: null node");
@@ -624,7 +637,7 @@ vtkKSDLNode* vtkKSDLScene::AddNode(vtkKSDLNode* node)
   }
   vtkSmartPointer<vtkKSDLNode> keepAlive = node;
   this->InvokeEvent(NodeAboutToBeAddedEvent, node);
-  this->AddNodeNoNotify(node);
+  this->AddNodeNoNotify(node, position);
   node->OnNodeAddedToScene();
   auto pending = this->PendingObservations.find(node->GetID());
   if (pending != this->PendingObservations.end())
@@ -1136,8 +1149,9 @@ void vtkKSDLScene::RestoreSnapshot(SceneSnapshot& snapshot)
   }
   // Nodes present take their recorded state; removed ones come back.
   std::vector<vtkKSDLNode*> restored;
-  for (const auto& entry : snapshot.Nodes)
+  for (size_t i = 0; i < snapshot.Nodes.size(); ++i)
   {
+    const auto& entry = snapshot.Nodes[i];
     vtkKSDLNode* node = this->GetNodeByID(entry.first);
     if (node)
     {
@@ -1148,7 +1162,14 @@ void vtkKSDLScene::RestoreSnapshot(SceneSnapshot& snapshot)
       vtkSmartPointer<vtkKSDLNode> revived = vtkSmartPointer<vtkKSDLNode>::Take(entry.second->CreateNodeInstance());
       revived->Copy(entry.second);
       revived->ID = entry.first;
-      node = this->AddNode(revived);
+      // Back at its place: before the next recorded node still in the scene.
+      int position = -1;
+      for (size_t j = i + 1; j < snapshot.Nodes.size() && position < 0; ++j)
+      {
+        vtkKSDLNode* next = this->GetNodeByID(snapshot.Nodes[j].first);
+        position = next ? this->GetNodeIndex(next) : -1;
+      }
+      node = this->AddNodeAtPosition(revived, position);
     }
     if (node)
     {

@@ -297,6 +297,9 @@ protected:
   struct SceneSnapshot;
 
   void AddNodeNoNotify(vtkKSDLNode* node, int position = -1);
+  /// AddNode placing the node at \a position of the scene order (-1: last).
+  vtkKSDLNode* AddNodeAtPosition(vtkKSDLNode* node, int position);
+  int GetNodeIndex(vtkKSDLNode* node) const;
   void RemoveNodeNoNotify(vtkKSDLNode* node);
   void RegisterLibraryNodeClasses();
   void InvalidateClassCache();

@@ -1272,13 +1272,16 @@ void vtkKSDLCoreTester::undoRedo()
   QVERIFY(scene->GetNodeByID(addedID));
   QCOMPARE(scene->GetNumberOfUndoLevels(), 1);
 
-  // A removed node comes back with its ID.
+  // A removed node comes back with its ID, at its place.
   scene->SaveStateForUndo();
   std::string keptID = kept->GetID();
   scene->RemoveNode(kept);
   scene->Undo();
   QVERIFY(scene->GetNodeByID(keptID));
   QCOMPARE(QString(scene->GetNodeByID(keptID)->GetName()), QString("After"));
+  QCOMPARE(QString(scene->GetNthNode(0)->GetID()), QString::fromStdString(keptID));
+  QCOMPARE(vtkKSDLNode::SafeDownCast(scene->GetNodes()->GetItemAsObject(0)), scene->GetNthNode(0));
+  QCOMPARE(scene->GetNthNodeByClass(0, "vtkKSDLStorableNode"), scene->GetNthNode(0));
 
   scene->SetUndoStackSize(2);
   for (int i = 0; i < 5; ++i)
