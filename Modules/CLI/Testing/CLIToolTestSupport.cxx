@@ -15,7 +15,9 @@ namespace CLIToolTest
 std::string ToolLibrary(const std::string& name)
 {
   const char* binary = std::getenv("TARNEL_BINARY_DIR");
-  return std::string(binary ? binary : ".") + "/lib/Tarnel-5.12/cli-modules/lib" + name + "Lib.so";
+  const std::string folder =
+    binary ? std::string(binary) + "/lib/Tarnel-5.12/cli-modules" : std::string(TARNEL_CLI_MODULES_DIR);
+  return folder + "/lib" + name + "Lib.so";
 }
 
 std::string ExampleData(const std::string& fileName)

@@ -1,0 +1,201 @@
+#include "CLIToolTestSupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace CLIToolTest;
+Q_DECLARE_METATYPE(CLIToolTest::Component)
+Q_DECLARE_METATYPE(std::vector<double>)
+
+namespace
+{
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+bool sameValues(const std::vector<double>& a, const std::vector<double>& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+  {
+    if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i]))))
+      return false;
+  }
+  return true;
+}
+
+QString describe(const std::vector<double>& values)
+{
+  QStringList texts;
+  for (double value : values)
+    texts << QString::number(value);
+  return texts.join(", ");
+}
+} // namespace
+
+class ThresholdScalarVolumeTest : public QObject
+{
+  Q_OBJECT
+
+private:
+  TarnelCLIToolHost Host;
+  QTemporaryDir Folder;
+  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+
+private slots:
+  void initTestCase()
+  {
+    QVERIFY2(this->Host.Load(ToolLibrary("ThresholdScalarVolume")), this->Host.GetErrorMessage().c_str());
+  }
+
+  void description()
+  {
+    const std::string problem = CheckDescription(this->Host, "Threshold Scalar Volume", 8);
+    QVERIFY2(problem.empty(), problem.c_str());
+  }
+
+  void threshold_data()
+  {
+    QTest::addColumn<Component>("type");
+    QTest::addColumn<std::vector<double>>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<std::vector<double>>("expected");
+    const std::vector<double> ramp{ 0, 1, 100, 200, 201, 255 };
+    QTest::newRow("defaults: outside 1..200") << Component::UCHAR << ramp << QStringList()
+                                              << std::vector<double>{ 0, 1, 100, 200, 0, 0 };
+    QTest::newRow("lower equals upper") << Component::SHORT << ramp << QStringList{ "-l", "100", "-u", "100", "-v", "-1" }
+                                        << std::vector<double>{ -1, -1, 100, -1, -1, -1 };
+    QTest::newRow("below keeps from t up") << Component::INT << ramp
+                                           << QStringList{ "--thresholdtype", "Below", "-t", "200" }
+                                           << std::vector<double>{ 0, 0, 0, 200, 201, 255 };
+    QTest::newRow("above keeps up to t") << Component::INT << ramp
+                                         << QStringList{ "--thresholdtype", "Above", "-t", "200", "-v", "7" }
+                                         << std::vector<double>{ 0, 1, 100, 200, 7, 7 };
+    QTest::newRow("below ignores lower > upper") << Component::UCHAR << ramp
+                                                 << QStringList{ "--thresholdtype", "Below", "-l", "9", "-u", "2" }
+                                                 << std::vector<double>{ 0, 0, 0, 200, 201, 255 };
+    QTest::newRow("fractions truncate on integers") << Component::SHORT << ramp
+                                                    << QStringList{ "-l", "1.9", "-u", "200.9", "-v", "-0.7" }
+                                                    << std::vector<double>{ 0, 1, 100, 200, 0, 0 };
+    QTest::newRow("values beyond the type clamp") << Component::UCHAR << ramp
+                                                  << QStringList{ "-l", "-50", "-u", "1000", "-v", "300" }
+                                                  << ramp;
+    QTest::newRow("float NaN and infinities never pass") << Component::FLOAT
+                                                         << std::vector<double>{ NaN, Inf, -Inf, 5, 1024, -2048 }
+                                                         << QStringList{ "--thresholdtype", "Below", "-t", "-1e38" }
+                                                         << std::vector<double>{ 0, 0, 0, 5, 1024, -2048 };
+    QTest::newRow("double 0.1 is not single 0.1") << Component::DOUBLE << std::vector<double>{ 0.1, 0.2 }
+                                                  << QStringList{ "--thresholdtype", "Below", "-t", "0.1" }
+                                                  << std::vector<double>{ 0, 0.2 };
+    QTest::newRow("negate defaults") << Component::SHORT << std::vector<double>{ 0, 1, 100, 200, 201, -5 }
+                                     << QStringList{ "-n" } << std::vector<double>{ 0, 0, 0, 0, 201, -5 };
+    QTest::newRow("negate above") << Component::SHORT << std::vector<double>{ 0, 1, 100, 200, 201, -5 }
+                                  << QStringList{ "--negate", "--thresholdtype", "Above", "-t", "100", "-v", "9" }
+                                  << std::vector<double>{ 9, 9, 9, 200, 201, 9 };
+    QTest::newRow("negate below") << Component::SHORT << std::vector<double>{ 0, 1, 100, 200, 201, -5 }
+                                  << QStringList{ "-n", "--thresholdtype", "Below", "-t", "100", "-v", "9" }
+                                  << std::vector<double>{ 0, 1, 9, 9, 9, -5 };
+    QTest::newRow("negate with zero inside") << Component::SHORT << std::vector<double>{ 0, -3, 3, 10 }
+                                             << QStringList{ "-n", "-l", "-3", "-u", "3", "-v", "50" }
+                                             << std::vector<double>{ 50, 50, 50, 10 };
+    QTest::newRow("negate float keeps NaN") << Component::FLOAT << std::vector<double>{ NaN, 1, 300 }
+                                            << QStringList{ "-n" } << std::vector<double>{ NaN, 0, 300 };
+  }
+
+  void threshold()
+  {
+    QFETCH(Component, type);
+    QFETCH(std::vector<double>, input);
+    QFETCH(QStringList, options);
+    QFETCH(std::vector<double>, expected);
+    QVERIFY(WriteVolume(path("in.nrrd"), MakeVolume(type, static_cast<unsigned long>(input.size()), 1, 1, input)));
+    std::vector<std::string> arguments;
+    for (const QString& option : options)
+    {
+      arguments.push_back(option.toStdString());
+    }
+    arguments.push_back(path("in.nrrd"));
+    arguments.push_back(path("out.nrrd"));
+    QCOMPARE(RunTool(this->Host, arguments), 0);
+    Volume result;
+    QVERIFY(ReadVolume(path("out.nrrd"), result));
+    QCOMPARE(result.ComponentType, type);
+    QVERIFY2(sameValues(result.Values, expected), qPrintable(describe(result.Values)));
+  }
+
+  void progressTags()
+  {
+    QVERIFY(WriteVolume(path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
+    QCOMPARE(RunTool(this->Host, { path("t.nrrd"), path("t-out.nrrd") }), 0);
+    QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
+      (std::vector<std::string>{ "Write Volume", "Read Volume", "Threshold image" }));
+    QCOMPARE(RunTool(this->Host, { "-n", path("t.nrrd"), path("t-out.nrrd") }), 0);
+    QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
+      (std::vector<std::string>{ "Read Volume", "Threshold image", "Relabel image", "Negate threshold", "Write Volume" }));
+  }
+
+  void failures_data()
+  {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lower above upper") << QStringList{ "-l", "9", "-u", "2", "@in", "@out" }
+                                       << "Lower threshold cannot be greater than upper threshold.";
+    QTest::newRow("unknown type") << QStringList{ "--thresholdtype", "Inside", "@in", "@out" }
+                                  << "does not meet constraint";
+    QTest::newRow("not a number") << QStringList{ "-t", "abc", "@in", "@out" } << "PARSE ERROR";
+    QTest::newRow("one volume") << QStringList{ "@in" } << "PARSE ERROR";
+    QTest::newRow("missing input") << QStringList{ "@missing", "@out" } << ": exception caught !";
+  }
+
+  void failures()
+  {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+    QVERIFY(WriteVolume(path("in.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QFile::remove(QString::fromStdString(path("out.nrrd")));
+    std::vector<std::string> words;
+    for (QString argument : arguments)
+    {
+      words.push_back(argument.startsWith('@') ? path((argument.mid(1) + ".nrrd").toUtf8().constData())
+                                               : argument.toStdString());
+    }
+    QCOMPARE(RunTool(this->Host, words), 1);
+    QVERIFY2(this->Host.GetStandardError().find(text.toStdString()) != std::string::npos,
+      this->Host.GetStandardError().c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(path("out.nrrd"))));
+  }
+
+  void echoTwice()
+  {
+    QVERIFY(WriteVolume(path("e.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QCOMPARE(RunTool(this->Host, { "--echo", "-t", "128.5", path("e.nrrd"), path("e-out.nrrd") }), 0);
+    QVERIFY(EchoedTwice(this->Host.GetStandardOutput(),
+      "    ThresholdType: Outside\n    ThresholdValue: 128.5\n    Lower: 1\n    Upper: 200\n"
+      "    OutsideValue: 0\n    Negate: 0\n    echoSwitch: 1\n"));
+  }
+
+  void realFiles()
+  {
+    for (const char* file : { "KmeansTest_T1UCharRaw.nii.gz", "BrainProtonDensitySliceBorder20.nhdr" })
+    {
+      const std::string in = ExampleData(file);
+      Volume original;
+      QVERIFY(ReadVolume(in, original));
+      QCOMPARE(RunTool(this->Host, { "-l", "50", "-u", "150", in, path("real.nii.gz") }), 0);
+      Volume result;
+      QVERIFY(ReadVolume(path("real.nii.gz"), result));
+      QCOMPARE(result.Size, original.Size);
+      for (std::size_t i = 0; i < result.Values.size(); i += 53)
+      {
+        const double v = original.Values[i];
+        QCOMPARE(result.Values[i], v >= 50 && v <= 150 ? v : 0.0);
+      }
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(ThresholdScalarVolumeTest)
+#include "ThresholdScalarVolumeTest.moc"
