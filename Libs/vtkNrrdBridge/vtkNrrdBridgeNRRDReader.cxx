@@ -822,8 +822,13 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
   this->ComponentAxis = -1;
   for (int axis = 0; axis < this->FileDimension; ++axis)
   {
+    // An axis whose direction has no spatial part (only the time of a
+    // "...-time" space) is not spatial either.
+    const bool timeOnly = directions.size() > static_cast<size_t>(axis) &&
+      directions[axis].size() == 4 && directions[axis][0] == 0.0 &&
+      directions[axis][1] == 0.0 && directions[axis][2] == 0.0;
     const bool nonSpatial = IsRangeKind(this->FileKinds[axis]) ||
-      (hasDirections && directions[axis].empty());
+      (hasDirections && (directions[axis].empty() || timeOnly));
     if (nonSpatial)
     {
       if (this->ComponentAxis >= 0)
@@ -939,8 +944,15 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
   }
   if (!space.empty())
   {
-    spaceDimension = 3;
+    // The "...-time" spaces add time as a fourth coordinate; only the
+    // first three are geometry.
+    const std::string lower = Lower(space);
+    spaceDimension = (lower.size() > 5 && lower.compare(lower.size() - 5, 5, "-time") == 0) ||
+        lower == "rast" || lower == "last" || lower == "lpst"
+      ? 4
+      : 3;
   }
+  const int geometryDimension = std::min(spaceDimension, 3);
 
   // Columns of the IJK-to-space matrix and the origin, in file space.
   double columns[3][3] = { { 0.0 } };
@@ -958,7 +970,7 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
         this->SetError("ReadHeader: a space direction does not match the space dimension");
         return false;
       }
-      for (int k = 0; k < spaceDimension; ++k)
+      for (int k = 0; k < geometryDimension; ++k)
       {
         columns[i][k] = d[k];
       }
@@ -1010,7 +1022,7 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
       this->SetError("ReadHeader: invalid \"space origin\"");
       return false;
     }
-    for (int k = 0; k < spaceDimension; ++k)
+    for (int k = 0; k < geometryDimension; ++k)
     {
       origin[k] = origins[0][k];
     }
@@ -1100,7 +1112,7 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
         this->SetError("ReadHeader: invalid \"measurement frame\"");
         return false;
       }
-      for (int r = 0; r < spaceDimension; ++r)
+      for (int r = 0; r < geometryDimension && c < geometryDimension; ++r)
       {
         this->MeasurementFrameMatrix->SetElement(r, c, toRas[r] * frame[c][r]);
       }

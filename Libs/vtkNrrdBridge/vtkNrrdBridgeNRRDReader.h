@@ -22,9 +22,9 @@ class vtkMatrix4x4;
 /// space ("left-posterior-superior", "right-anterior-superior", ...) to RAS.
 /// A file without space information is taken to be in LPS, as ITK does.
 ///
-/// A non-spatial axis (kind "list", "vector", a colour or a matrix kind, or
-/// the axis without a space direction) becomes the components of the point
-/// data, wherever it is stored. Tensor kinds ("3D-symmetric-matrix",
+/// A non-spatial axis (kind "list", "vector", a colour or a matrix kind, the
+/// axis without a space direction, or the time axis of a "...-time" space)
+/// becomes the components of the point data, wherever it is stored. Tensor kinds ("3D-symmetric-matrix",
 /// "3D-masked-symmetric-matrix", "3D-matrix", "3D-masked-matrix") become
 /// 9-component point-data tensors (mask dropped); everything else is point
 /// scalars named "NRRDImage".

@@ -368,6 +368,15 @@ void vtkNrrdBridgeTest::handWrittenHeaders_data()
                   "space directions: none (1,0,0) (0,1,0) (0,0,1)\n\n1 11 12 13 22 23 33\n")
     << QByteArray() << "11 12 13 12 22 23 13 23 33" << 9 << "-1 0 0 -0 0 -1 0 -0 0 0 1 0"
     << int(vtkNrrdBridgeNRRDReader::Tensors);
+  QTest::newRow("time space: the time-only axis gives the components")
+    << QByteArray("NRRD0005\ntype: uint8\ndimension: 4\nsizes: 2 1 1 2\n"
+                  "kinds: space space space time\nencoding: raw\n"
+                  "space: right-anterior-superior-time\n"
+                  "space directions: (1.5,0,0,0) (0,1,0,0) (0,0,2,0) (0,0,0,0.5)\n"
+                  "space origin: (1,2,3,0)\n\n") +
+      QByteArray("\x01\x02\x03\x04", 4)
+    << QByteArray() << "1 3 2 4" << 2 << "1.5 0 0 1 0 1 0 2 0 0 2 3"
+    << int(vtkNrrdBridgeNRRDReader::Scalars);
   QTest::newRow("3-vector kind")
     << QByteArray("NRRD0004\ntype: uchar\ndimension: 2\nsizes: 3 1\nkinds: 3-vector domain\n"
                   "encoding: raw\n\n") + QByteArray("\x01\x02\x03", 3)
