@@ -343,27 +343,45 @@ void vtkKSDLTransformNode::Inverse()
 }
 
 //----------------------------------------------------------------------------
-std::string vtkKSDLTransformNode::GetTransformToParentInfo()
+namespace
+{
+std::string DescribeTransform(vtkAbstractTransform* transform)
 {
   std::ostringstream info;
-  vtkNew<vtkMatrix4x4> matrix;
-  if (this->GetMatrixTransformToParent(matrix))
+  vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(transform);
+  if (linear)
   {
+    vtkMatrix4x4* matrix = linear->GetMatrix();
     info << "Linear transform:";
     for (int i = 0; i < 4; ++i)
     {
       info << (i ? " |" : "");
       for (int j = 0; j < 4; ++j)
       {
-        info << " " << DoubleToString(matrix->GetElement(i, j));
+        info << " " << vtkKSDLNode::DoubleToString(matrix->GetElement(i, j));
       }
     }
   }
-  else
+  else if (transform)
   {
-    info << "Non-linear transform (" << this->TransformToParent->GetClassName() << ")";
+    info << "Non-linear transform (" << transform->GetClassName() << ")";
   }
   return info.str();
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+const char* vtkKSDLTransformNode::GetTransformToParentInfo()
+{
+  this->TransformInfo = DescribeTransform(this->GetTransformToParent());
+  return this->TransformInfo.c_str();
+}
+
+//----------------------------------------------------------------------------
+const char* vtkKSDLTransformNode::GetTransformFromParentInfo()
+{
+  this->TransformInfo = DescribeTransform(this->GetTransformFromParent());
+  return this->TransformInfo.c_str();
 }
 
 //----------------------------------------------------------------------------

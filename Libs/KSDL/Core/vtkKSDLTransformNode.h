@@ -62,8 +62,22 @@ public:
                                              vtkMatrix4x4* matrix);
   /// Inverts the transform to parent.
   void Inverse();
-  /// Short text about the transform to parent.
-  std::string GetTransformToParentInfo();
+  /// Short text about the transform to parent (valid until the next call).
+  const char* GetTransformToParentInfo();
+  /// Short text about the transform from parent (valid until the next call).
+  const char* GetTransformFromParentInfo();
+
+  /// The transform to/from parent as a given VTK transform class (null when it is not one).
+  template <typename T>
+  T* GetTransformToParentAs()
+  {
+    return T::SafeDownCast(this->GetTransformToParent());
+  }
+  template <typename T>
+  T* GetTransformFromParentAs()
+  {
+    return T::SafeDownCast(this->GetTransformFromParent());
+  }
 
   vtkGetVector3Macro(CenterOfTransformation, double);
   vtkSetVector3Macro(CenterOfTransformation, double);
@@ -87,6 +101,7 @@ protected:
   vtkSmartPointer<vtkAbstractTransform> TransformToParent;
   unsigned long TransformObserverTag = 0;
   double CenterOfTransformation[3] = { 0.0, 0.0, 0.0 };
+  std::string TransformInfo;
 
 private:
   vtkKSDLTransformNode(const vtkKSDLTransformNode&) = delete;

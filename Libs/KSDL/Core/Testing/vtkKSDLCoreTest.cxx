@@ -24,6 +24,7 @@
 #include <vtkCommand.h>
 #include <vtkGeneralTransform.h>
 #include <vtkIntArray.h>
+#include <vtkLinearTransform.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -620,12 +621,26 @@ void vtkKSDLCoreTester::nestedStates()
   QCOMPARE(statesAtStart, 1);
   QCOMPARE(statesAtEnd, 0);
 
+  // Connect closes the scene, then imports; nodes are added while importing.
+  std::string xml = SceneXML(scene);
+  scene->AddNewNodeByClass("vtkKSDLTextNode");
+  log.Entries.clear();
+  observer.Observe(scene, vtkKSDLScene::NodeAddedEvent);
+  observer.Observe(scene, vtkKSDLScene::NodeRemovedEvent);
+  vtkNew<vtkKSDLScene> source;
+  source->AddNewNodeByClass("vtkKSDLTransformNode");
+  scene->SetSceneXMLString(SceneXML(source));
+  scene->SetLoadFromXMLString(1);
+  QCOMPARE(scene->Connect(), 1);
+  QCOMPARE(log.Events(), (std::vector<unsigned long>{ 8449, 8451, 8195, 8707, 8705, 8449, 8453, 8193, 8709, 8705 }));
+  scene->SetLoadFromXMLString(0);
+  Q_UNUSED(xml);
+
   // Clear runs inside a close state and ends with a new-scene event.
   log.Entries.clear();
   observer.Observe(scene, vtkKSDLScene::NewSceneEvent);
-  scene->AddNewNodeByClass("vtkKSDLTextNode");
   scene->Clear();
-  QCOMPARE(log.Events(), (std::vector<unsigned long>{ 8449, 8451, 8707, 8705, 66030 }));
+  QCOMPARE(log.Events(), (std::vector<unsigned long>{ 8449, 8451, 8195, 8707, 8705, 66030 }));
 }
 
 //----------------------------------------------------------------------------
@@ -1081,6 +1096,10 @@ void vtkKSDLCoreTester::transforms()
   QCOMPARE(log.Count(15000), 1);
   parent->SetMatrixTransformToParent(translate);
   QCOMPARE(log.Count(15000), 1);
+
+  QVERIFY(std::string(parent->GetTransformToParentInfo()).find("Linear transform: 1 0 0 10 | 0 1 0 4") == 0);
+  QVERIFY(std::string(parent->GetTransformFromParentInfo()).find("Linear transform: 1 0 0 -10 | 0 1 0 -4") == 0);
+  QVERIFY(parent->GetTransformToParentAs<vtkLinearTransform>());
 
   // A linear transform node refuses a non-linear transform.
   vtkObject::GlobalWarningDisplayOff();
@@ -1898,13 +1917,14 @@ void vtkKSDLCoreTester::addManyNodesIsLinear()
     }
     return best;
   };
-  auto small = fastest(2000);
-  auto large = fastest(10000);
-  QCOMPARE(small.second, 1000);
-  QCOMPARE(large.second, 5000);
-  // Five times the nodes: well under 25 times the time (quadratic growth).
-  qInfo("2000 nodes: %.1f ms, 10000 nodes: %.1f ms (added and cleared)", small.first / 1e6, large.first / 1e6);
-  QVERIFY(large.first < small.first * 12);
+  auto small = fastest(5000);
+  auto large = fastest(20000);
+  QCOMPARE(small.second, 2500);
+  QCOMPARE(large.second, 10000);
+  // Four times the nodes: linear work takes about four times as long,
+  // quadratic work sixteen times.
+  qInfo("5000 nodes: %.1f ms, 20000 nodes: %.1f ms (added and cleared)", small.first / 1e6, large.first / 1e6);
+  QVERIFY(large.first < small.first * 10);
   QVERIFY(large.first < 5000LL * 1000 * 1000);
 }
 
