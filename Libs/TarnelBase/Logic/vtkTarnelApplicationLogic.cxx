@@ -440,9 +440,10 @@ bool vtkTarnelApplicationLogic::IsEmbeddedModule(const std::string& filePath, co
   {
     return false;
   }
-  const std::string extensionsFolder =
-    tarnelRevision.empty() ? std::string() : extensionsDirName + "-" + tarnelRevision;
-  return !hasFolderComponent(filePath, extensionsFolder, extensionsDirName + "-");
+  // Extensions of this revision live in "<extensionsDirName>-<revision>";
+  // folders of other revisions are extensions too, never part of the home.
+  (void)tarnelRevision;
+  return !hasFolderComponent(filePath, std::string(), extensionsDirName + "-");
 }
 
 bool vtkTarnelApplicationLogic::IsPluginBuiltIn(const std::string& filePath, const std::string& applicationHomeDir,

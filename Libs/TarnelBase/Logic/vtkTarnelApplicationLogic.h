@@ -101,8 +101,8 @@ public:
   static void RequestModifiedCallback(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
 
   /// Whether \a filePath is a module of the application itself rather than
-  /// of an extension built for \a tarnelRevision: inside \a applicationHomeDir
-  /// and not inside a folder "<extensionsDirName>-<tarnelRevision>".
+  /// of an extension: inside \a applicationHomeDir and not inside an extensions
+  /// folder ("<extensionsDirName>-<revision>", for \a tarnelRevision or another).
   static bool IsEmbeddedModule(const std::string& filePath, const std::string& applicationHomeDir,
     const std::string& tarnelRevision, const std::string& extensionsDirName = "Extensions");
   /// Whether \a filePath belongs to the installation (inside the home and not

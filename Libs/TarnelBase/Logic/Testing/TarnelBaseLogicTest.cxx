@@ -1,0 +1,359 @@
+// Tests of the application logic: folders, fonts, user information, the
+// processing thread and its requests, plug-in origin queries; module and data
+// IO manager logics.
+
+#include <vtkDataIOManagerLogic.h>
+#include <vtkPersonInformation.h>
+#include <vtkTarnelApplicationLogic.h>
+#include <vtkTarnelModuleLogic.h>
+
+#include <vtkDataIOManager.h>
+#include <vtkEventBroker.h>
+#include <vtkKSDLRemoteDataIOLogic.h>
+#include <vtkKSDLScene.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkNew.h>
+
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+/// Records the requests raised by an application logic.
+struct RequestRecorder
+{
+  std::mutex Mutex;
+  std::vector<unsigned long> Events;
+  std::vector<unsigned int> Delays;
+  std::vector<vtkKSDLApplicationLogic::InvokeEventRequest> Invokes;
+  std::vector<std::thread::id> Threads;
+  vtkNew<vtkCallbackCommand> Command;
+  explicit RequestRecorder(vtkTarnelApplicationLogic* logic)
+  {
+    this->Command->SetClientData(this);
+    this->Command->SetCallback([](vtkObject*, unsigned long event, void* clientData, void* callData) {
+      RequestRecorder* self = static_cast<RequestRecorder*>(clientData);
+      std::lock_guard<std::mutex> lock(self->Mutex);
+      self->Events.push_back(event);
+      self->Threads.push_back(std::this_thread::get_id());
+      if (event == vtkKSDLApplicationLogic::RequestInvokeEvent)
+      {
+        self->Invokes.push_back(*static_cast<vtkKSDLApplicationLogic::InvokeEventRequest*>(callData));
+      }
+      else
+      {
+        self->Delays.push_back(static_cast<vtkKSDLApplicationLogic::ProcessingRequest*>(callData)->Delay);
+      }
+    });
+    for (unsigned long event : { 1001ul, 1002ul, 1003ul, 1004ul })
+    {
+      logic->AddObserver(event, this->Command);
+    }
+  }
+  size_t count()
+  {
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    return this->Events.size();
+  }
+};
+
+bool waitFor(const std::function<bool()>& condition)
+{
+  for (int i = 0; i < 500; ++i)
+  {
+    if (condition())
+    {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return condition();
+}
+} // namespace
+
+class TarnelBaseLogicTest : public QObject
+{
+  Q_OBJECT
+private slots:
+  void testFoldersAndFonts();
+  void testPersonInformation_data();
+  void testPersonInformation();
+  void testPersonInformationEvents();
+  void testProcessingThread();
+  void testRequests();
+  void testRequestModifiedCallback();
+  void testPluginQueries_data();
+  void testPluginQueries();
+  void testModuleShareDirectory();
+  void testSceneDataIO();
+};
+
+void TarnelBaseLogicTest::testFoldersAndFonts()
+{
+  vtkNew<vtkTarnelApplicationLogic> logic;
+  logic->SetHomeDirectory("/opt/tarnel");
+  logic->SetShareDirectory("share/Tarnel-5.12");
+  logic->SetTemporaryPath("/tmp/t");
+  QCOMPARE(std::string(logic->GetHomeDirectory()), std::string("/opt/tarnel"));
+  QCOMPARE(std::string(logic->GetShareDirectory()), std::string("share/Tarnel-5.12"));
+  QCOMPARE(std::string(logic->GetTemporaryPath()), std::string("/tmp/t"));
+  logic->SetFontFileName(vtkTarnelApplicationLogic::SerifFont, "/f/serif.ttf");
+  QCOMPARE(logic->GetFontFileName(2), std::string("/f/serif.ttf"));
+  QCOMPARE(logic->GetFontFileName(0), std::string());
+  QCOMPARE(logic->GetFontFileName(7), std::string());
+  QVERIFY(logic->GetUserInformation());
+}
+
+void TarnelBaseLogicTest::testPersonInformation_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("organization");
+  QTest::newRow("plain") << "Ada Lovelace" << "Analytical";
+  QTest::newRow("separators") << "a:b;c%d" << "x;y";
+  QTest::newRow("empty organization") << "Solo" << "";
+  QTest::newRow("unicode") << QString::fromUtf8("Zo\xc3\xab") << QString::fromUtf8("H\xc3\xb4pital");
+}
+
+void TarnelBaseLogicTest::testPersonInformation()
+{
+  QFETCH(QString, name);
+  QFETCH(QString, organization);
+  vtkNew<vtkPersonInformation> person;
+  person->SetName(name.toStdString());
+  person->SetOrganization(organization.toStdString());
+  QVERIFY(person->SetEmail("ada@example.org"));
+  vtkNew<vtkPersonInformation> copy;
+  copy->SetFromString(person->GetAsString());
+  QCOMPARE(QString::fromStdString(copy->GetName()), name);
+  QCOMPARE(QString::fromStdString(copy->GetOrganization()), organization);
+  QCOMPARE(copy->GetEmail(), std::string("ada@example.org"));
+  QCOMPARE(copy->GetAsString(), person->GetAsString());
+}
+
+void TarnelBaseLogicTest::testPersonInformationEvents()
+{
+  vtkNew<vtkPersonInformation> person;
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> command;
+  command->SetClientData(&modified);
+  command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  person->AddObserver(vtkCommand::ModifiedEvent, command);
+  person->SetName("A");
+  QCOMPARE(modified, 1);
+  person->SetName("A");
+  QCOMPARE(modified, 1);
+  // An invalid email is refused and changes nothing.
+  QVERIFY(!person->SetEmail("not an email"));
+  QCOMPARE(modified, 1);
+  person->SetFromString(person->GetAsString());
+  QCOMPARE(modified, 1);
+  person->SetFromString("Name:B;Login:b");
+  QCOMPARE(modified, 2);
+  QCOMPARE(person->GetLogin(), std::string("b"));
+  person->SetFromString("garbage without separator");
+  QCOMPARE(person->GetAsString(), std::string());
+}
+
+void TarnelBaseLogicTest::testProcessingThread()
+{
+  vtkNew<vtkTarnelApplicationLogic> logic;
+  QVERIFY(!logic->IsProcessingThreadRunning());
+  QVERIFY(!logic->ScheduleTask([]() {}));
+  QVERIFY(logic->CreateProcessingThread());
+  QVERIFY(!logic->CreateProcessingThread());
+  QVERIFY(logic->IsProcessingThreadRunning());
+  QVERIFY(!logic->IsProcessingThread());
+
+  std::mutex mutex;
+  std::vector<int> order;
+  std::atomic<bool> onWorker{ true };
+  const std::thread::id testThread = std::this_thread::get_id();
+  for (int i = 0; i < 20; ++i)
+  {
+    QVERIFY(logic->ScheduleTask([&, i]() {
+      if (std::this_thread::get_id() == testThread || !logic->IsProcessingThread())
+      {
+        onWorker = false;
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      order.push_back(i);
+    }));
+  }
+  QVERIFY(waitFor([&]() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return order.size() == 20;
+  }));
+  QVERIFY(onWorker);
+  for (int i = 0; i < 20; ++i)
+  {
+    QCOMPARE(order[i], i);
+  }
+  logic->TerminateProcessingThread();
+  QVERIFY(!logic->IsProcessingThreadRunning());
+  QVERIFY(!logic->ScheduleTask([]() {}));
+  logic->TerminateProcessingThread();
+  // It can be started again.
+  QVERIFY(logic->CreateProcessingThread());
+}
+
+void TarnelBaseLogicTest::testRequests()
+{
+  vtkNew<vtkTarnelApplicationLogic> logic;
+  RequestRecorder recorder(logic);
+  logic->CreateProcessingThread();
+  vtkNew<vtkObject> target;
+  int payload = 7;
+
+  // The invoke request carries the four fields; raised on the processing thread.
+  std::thread::id workerId;
+  QVERIFY(logic->ScheduleTask([&]() {
+    workerId = std::this_thread::get_id();
+    logic->InvokeEventWithDelay(25, target, 5000, &payload);
+  }));
+  QVERIFY(waitFor([&]() { return recorder.count() == 1; }));
+  QCOMPARE(recorder.Events[0], 1001ul);
+  QCOMPARE(recorder.Invokes[0].Delay, 25u);
+  QCOMPARE(recorder.Invokes[0].Caller, static_cast<vtkObject*>(target));
+  QCOMPARE(recorder.Invokes[0].EventID, 5000ul);
+  QCOMPARE(recorder.Invokes[0].CallData, static_cast<void*>(&payload));
+  QVERIFY(recorder.Threads[0] == workerId);
+
+  // Processing requests: queued work runs when the GUI side processes it.
+  logic->SetProcessingRequestDelay(40);
+  int readRuns = 0;
+  int writeRuns = 0;
+  logic->RequestReadData([&]() { ++readRuns; });
+  logic->RequestReadData([&]() { ++readRuns; });
+  logic->RequestWriteData([&]() { ++writeRuns; });
+  QCOMPARE(recorder.count(), size_t(4));
+  QCOMPARE(recorder.Events[1], 1003ul);
+  QCOMPARE(recorder.Events[3], 1004ul);
+  QCOMPARE(recorder.Delays[0], 40u);
+  QCOMPARE(readRuns, 0);
+  QCOMPARE(logic->ProcessReadData(), 2);
+  QCOMPARE(readRuns, 2);
+  QCOMPARE(logic->ProcessReadData(), 0);
+  QCOMPARE(logic->ProcessWriteData(), 1);
+  QCOMPARE(writeRuns, 1);
+
+  // Modified requests: one per object until processed; the object is kept.
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> command;
+  command->SetClientData(&modified);
+  command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  vtkObject* object = vtkObject::New();
+  object->AddObserver(vtkCommand::ModifiedEvent, command);
+  logic->RequestModified(object);
+  logic->RequestModified(object);
+  object->Delete();
+  QCOMPARE(logic->GetNumberOfPendingModifiedRequests(), 1);
+  QCOMPARE(recorder.Events.back(), 1002ul);
+  QCOMPARE(logic->ProcessModified(), 1);
+  QCOMPARE(modified, 1);
+  QCOMPARE(logic->GetNumberOfPendingModifiedRequests(), 0);
+}
+
+void TarnelBaseLogicTest::testRequestModifiedCallback()
+{
+  vtkNew<vtkTarnelApplicationLogic> logic;
+  RequestRecorder recorder(logic);
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetClientData(logic);
+  callback->SetCallback(vtkTarnelApplicationLogic::RequestModifiedCallback);
+  vtkEventBroker* broker = vtkEventBroker::GetInstance();
+  broker->SetMainThread();
+  broker->SetRequestModifiedCallback(callback);
+
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> command;
+  command->SetClientData(&modified);
+  command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  vtkNew<vtkObject> object;
+  object->AddObserver(vtkCommand::ModifiedEvent, command);
+  vtkObject* objectPointer = object;
+  std::thread other([broker, objectPointer]() { broker->RequestModified(objectPointer); });
+  other.join();
+  QCOMPARE(modified, 0);
+  QVERIFY(recorder.count() >= 1);
+  QCOMPARE(recorder.Events.back(), 1002ul);
+  logic->ProcessModified();
+  QCOMPARE(modified, 1);
+  broker->SetRequestModifiedCallback(nullptr);
+}
+
+void TarnelBaseLogicTest::testPluginQueries_data()
+{
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("embedded");
+  QTest::addColumn<bool>("builtIn");
+  QTest::addColumn<bool>("installed");
+
+  QTest::newRow("in home") << "/opt/t/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelAModule.so" << true << true
+                           << false;
+  QTest::newRow("extension of this revision")
+    << "/opt/t/tarnel.org/Extensions-100/E/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelEModule.so" << false
+    << false << true;
+  QTest::newRow("extension of another revision in home")
+    << "/opt/t/tarnel.org/Extensions-99/E/libqTarnelEModule.so" << false << false << true;
+  QTest::newRow("extension outside home") << "/home/u/.config/tarnel.org/Extensions-100/E/libqTarnelEModule.so"
+                                          << false << false << true;
+  QTest::newRow("outside home") << "/srv/modules/libqTarnelXModule.so" << false << false << false;
+  QTest::newRow("prefix of home is not home") << "/opt/tarnel2/libqTarnelXModule.so" << false << false << false;
+}
+
+void TarnelBaseLogicTest::testPluginQueries()
+{
+  QFETCH(QString, file);
+  QFETCH(bool, embedded);
+  QFETCH(bool, builtIn);
+  QFETCH(bool, installed);
+  const std::string path = file.toStdString();
+  QCOMPARE(vtkTarnelApplicationLogic::IsEmbeddedModule(path, "/opt/t", "100", "Extensions"), embedded);
+  QCOMPARE(vtkTarnelApplicationLogic::IsPluginBuiltIn(path, "/opt/t", "100", "Extensions"), builtIn);
+  QCOMPARE(
+    vtkTarnelApplicationLogic::IsPluginInstalled(path, "/opt/t", "tarnel.org", "tarnel.org", "Extensions"), installed);
+}
+
+void TarnelBaseLogicTest::testModuleShareDirectory()
+{
+  QCOMPARE(vtkTarnelModuleLogic::GetModuleShareDirectory(
+             "Volumes", "/opt/t/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelVolumesModule.so"),
+    std::string("/opt/t/share/Tarnel-5.12/qt-loadable-modules/Volumes"));
+  QCOMPARE(vtkTarnelModuleLogic::GetModuleShareDirectory("", "/x/lib.so"), std::string());
+  vtkNew<vtkTarnelModuleLogic> logic;
+  logic->SetModuleShareDirectory("/s/Volumes");
+  QCOMPARE(logic->GetModuleShareDirectory(), std::string("/s/Volumes"));
+}
+
+void TarnelBaseLogicTest::testSceneDataIO()
+{
+  vtkNew<vtkTarnelApplicationLogic> logic;
+  vtkNew<vtkKSDLRemoteDataIOLogic> remote;
+  vtkNew<vtkDataIOManagerLogic> dataIO;
+  vtkNew<vtkKSDLScene> scene;
+  logic->SetKSDLScene(scene);
+  logic->SetKSDLSceneDataIO(scene, remote, dataIO);
+  QCOMPARE(remote->GetKSDLScene(), scene.GetPointer());
+  QCOMPARE(dataIO->GetKSDLScene(), scene.GetPointer());
+  QCOMPARE(dataIO->GetKSDLApplicationLogic(), static_cast<vtkKSDLApplicationLogic*>(logic));
+  QCOMPARE(dataIO->GetDataIOManager(), remote->GetDataIOManager());
+  QCOMPARE(scene->GetDataIOManager(), static_cast<vtkObject*>(remote->GetDataIOManager()));
+  // The data IO manager logic follows the manager's changes.
+  const int before = dataIO->GetDataIOManagerModifiedCount();
+  remote->GetDataIOManager()->EnableAsynchronousIOOn();
+  QCOMPARE(dataIO->GetDataIOManagerModifiedCount(), before + 1);
+  dataIO->SetAndObserveDataIOManager(nullptr);
+  remote->GetDataIOManager()->EnableAsynchronousIOOff();
+  QCOMPARE(dataIO->GetDataIOManagerModifiedCount(), before + 1);
+}
+
+QTEST_GUILESS_MAIN(TarnelBaseLogicTest)
+#include "TarnelBaseLogicTest.moc"
