@@ -1499,8 +1499,31 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
   if (this->SeriesFileNames.size() == 1)
   {
     FileInformation info;
-    if (!ReadFileInformation(this->SeriesFileNames[0], info, why) ||
-      !ReadFilePixels(info, buffer, why))
+    if (!ReadFileInformation(this->SeriesFileNames[0], info, why))
+    {
+      this->SetError("ReadData: " + why);
+      return 0;
+    }
+    // The file must still be what the information step saw (it may have
+    // been replaced since): the buffer was sized from that.
+    int size = 0;
+    bool same = static_cast<int>(info.NumberOfDimensions) == this->NumberOfFileDimensions &&
+      VTKTypeFromComponent(info.ComponentType, size) == this->NativeScalarType;
+    for (int d = 0; d < 4; ++d)
+    {
+      same = same && static_cast<int>(info.Size[d]) == this->FileDimensions[d];
+    }
+    const size_t fileComponents = this->NumberOfFileDimensions == 4 && this->FileDimensions[3] > 1
+      ? 1
+      : static_cast<size_t>(this->NumberOfComponents);
+    same = same && info.NumberOfComponents == fileComponents;
+    if (!same)
+    {
+      this->SetError("ReadData: the file changed since its header was read: " +
+        this->SeriesFileNames[0]);
+      return 0;
+    }
+    if (!ReadFilePixels(info, buffer, why))
     {
       this->SetError("ReadData: " + why);
       return 0;

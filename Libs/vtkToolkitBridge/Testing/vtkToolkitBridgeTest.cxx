@@ -81,6 +81,7 @@ private slots:
   void roundTrip();
   void nrrdBridgeInterplay();
   void writerKeepsExistingFileOnFailure();
+  void fileReplacedBetweenHeaderAndData();
   void fourDimensionalImage();
   void centeredOriginAndScalarType();
   void scalarReaderRefusesVectors();
@@ -298,6 +299,26 @@ void vtkToolkitBridgeTest::writerKeepsExistingFileOnFailure()
   QVERIFY(writer->GetWriteSucceeded());
   QVERIFY(ReadFile(file) != QByteArray("original"));
   QCOMPARE(QDir(this->Dir.path()).entryList({ ".partial-*" }, QDir::Hidden | QDir::Files).size(), 0);
+}
+
+void vtkToolkitBridgeTest::fileReplacedBetweenHeaderAndData()
+{
+  const QString file = this->path("replaced.mha");
+  auto write = [&](int size) {
+    vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, size, size, size);
+    vtkNew<vtkToolkitBridgeImageWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(Utf8(file).constData());
+    QVERIFY(writer->Write());
+  };
+  write(3);
+  vtkNew<vtkToolkitBridgeArchetypeImageSeriesScalarReader> reader;
+  reader->SetArchetype(Utf8(file).constData());
+  reader->UpdateInformation();
+  write(6); // larger than the buffer sized from the first header
+  reader->Update();
+  QVERIFY2(QString(reader->GetErrorString()).contains("changed"), reader->GetErrorString());
+  QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
 }
 
 void vtkToolkitBridgeTest::fourDimensionalImage()
