@@ -1,0 +1,162 @@
+#include "CLIToolTestSupport.h"
+
+#include <itkImage.h>
+#include <itkImageFileReader.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace CLIToolTest;
+
+namespace
+{
+using ImageType = itk::Image<short, 3>;
+
+ImageType::Pointer readImage(const std::string& fileName)
+{
+  auto reader = itk::ImageFileReader<ImageType>::New();
+  reader->SetFileName(fileName);
+  reader->Update();
+  return reader->GetOutput();
+}
+
+ImageType::PointType centreOf(const ImageType* image)
+{
+  itk::ContinuousIndex<double, 3> index;
+  for (unsigned int i = 0; i < 3; ++i)
+  {
+    index[i] = (image->GetLargestPossibleRegion().GetSize()[i] - 1.0) * 0.5;
+  }
+  ImageType::PointType centre;
+  image->TransformContinuousIndexToPhysicalPoint(index, centre);
+  return centre;
+}
+
+QByteArray contents(const std::string& fileName)
+{
+  QFile file(QString::fromStdString(fileName));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class OrientScalarVolumeTest : public QObject
+{
+  Q_OBJECT
+
+private:
+  TarnelCLIToolHost Host;
+  QTemporaryDir Folder;
+  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+
+private slots:
+  void initTestCase()
+  {
+    QVERIFY2(this->Host.Load(ToolLibrary("OrientScalarVolume")), this->Host.GetErrorMessage().c_str());
+    Volume volume = MakeVolume(Component::SHORT, 4, 3, 2, { 0 });
+    for (std::size_t i = 0; i < volume.Values.size(); ++i)
+    {
+      volume.Values[i] = static_cast<double>(i);
+    }
+    volume.Spacing = { { 1.0, 2.0, 3.0 } };
+    volume.Origin = { { 10.0, -5.0, 7.0 } };
+    QVERIFY(WriteVolume(path("in.nrrd"), volume));
+  }
+
+  void description()
+  {
+    const std::string problem = CheckDescription(this->Host, "Orient Scalar Volume", 3);
+    QVERIFY2(problem.empty(), problem.c_str());
+    QCOMPARE(RunTool(this->Host, { "--logo" }), 0);
+    QVERIFY(this->Host.GetStandardOutput().rfind("LOGO\n33\n40\n3\n2196\n", 0) == 0);
+  }
+
+  void orientations_data()
+  {
+    QTest::addColumn<QString>("orientation");
+    for (const char* name : { "LPS", "RAS", "RAI", "ASL", "IRP", "SLA", "PIR" })
+    {
+      QTest::newRow(name) << QString(name);
+    }
+  }
+
+  void orientations()
+  {
+    QFETCH(QString, orientation);
+    QCOMPARE(RunTool(this->Host, { "-o", orientation.toStdString(), path("in.nrrd"), path("out.nrrd") }), 0);
+    ImageType::Pointer input = readImage(path("in.nrrd"));
+    ImageType::Pointer output = readImage(path("out.nrrd"));
+    // Same centre, same voxel count, voxels only permuted.
+    const ImageType::PointType a = centreOf(input);
+    const ImageType::PointType b = centreOf(output);
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+      QVERIFY(std::abs(a[i] - b[i]) < 1e-9);
+    }
+    QCOMPARE(output->GetLargestPossibleRegion().GetNumberOfPixels(), std::size_t(24));
+    std::vector<short> values(output->GetBufferPointer(), output->GetBufferPointer() + 24);
+    std::sort(values.begin(), values.end());
+    for (short i = 0; i < 24; ++i)
+    {
+      QCOMPARE(values[i], i);
+    }
+    std::ostringstream origin;
+    origin << "Output origin is: " << output->GetOrigin() << "\n";
+    QVERIFY2(this->Host.GetStandardOutput().find(origin.str()) != std::string::npos,
+      this->Host.GetStandardOutput().c_str());
+  }
+
+  void defaultIsLPS()
+  {
+    QCOMPARE(RunTool(this->Host, { path("in.nrrd"), path("default.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "--orientation", "LPS", path("in.nrrd"), path("lps.nrrd") }), 0);
+    QCOMPARE(contents(path("default.nrrd")), contents(path("lps.nrrd")));
+    QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
+      (std::vector<std::string>{ "Read Volume 1", "Orient image", "Write Volume" }));
+    QVERIFY(this->Host.GetStandardOutput().find("Input origin is: [10, -5, 7]\n") != std::string::npos);
+  }
+
+  void namedViews_data()
+  {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("twin");
+    QTest::newRow("Axial") << "Axial" << "RAI";
+    QTest::newRow("Coronal") << "Coronal" << "RSA";
+    QTest::newRow("Sagittal") << "Sagittal" << "ASL";
+  }
+
+  void namedViews()
+  {
+    QFETCH(QString, view);
+    QFETCH(QString, twin);
+    QCOMPARE(RunTool(this->Host, { "-o", view.toStdString(), path("in.nrrd"), path("view.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "-o", twin.toStdString(), path("in.nrrd"), path("twin.nrrd") }), 0);
+    QCOMPARE(contents(path("view.nrrd")), contents(path("twin.nrrd")));
+  }
+
+  void failures()
+  {
+    QCOMPARE(RunTool(this->Host, { "-o", "lps", path("in.nrrd"), path("x.nrrd") }), 1);
+    QVERIFY(this->Host.GetStandardError().find("PARSE ERROR") != std::string::npos);
+    QCOMPARE(RunTool(this->Host, { path("missing.nrrd"), path("x.nrrd") }), 1);
+    QVERIFY(this->Host.GetStandardError().find(": exception caught !") != std::string::npos);
+    QVERIFY(!QFile::exists(QString::fromStdString(path("x.nrrd"))));
+  }
+
+  void realFiles()
+  {
+    for (const char* file : { "KmeansTest_T1UCharRaw.nii.gz", "BrainProtonDensitySliceBorder20DirectionPlus30.nhdr" })
+    {
+      const std::string in = ExampleData(file);
+      QCOMPARE(RunTool(this->Host, { "-o", "RAS", in, path("real.nii") }), 0);
+      Volume original, result;
+      QVERIFY(ReadVolume(in, original));
+      QVERIFY(ReadVolume(path("real.nii"), result));
+      QCOMPARE(result.ComponentType, original.ComponentType);
+      QCOMPARE(result.Values.size(), original.Values.size());
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(OrientScalarVolumeTest)
+#include "OrientScalarVolumeTest.moc"
