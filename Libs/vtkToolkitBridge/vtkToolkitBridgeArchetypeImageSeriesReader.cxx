@@ -516,6 +516,10 @@ bool CheckDicomFile(const std::string& path, std::string& why)
     unsigned long long length = 0;
     unsigned char vr[2] = { 0, 0 };
     unsigned char bytes[4];
+    if (groupNow == 0 && element == 0 && containers.empty() && !inMeta)
+    {
+      break; // zero padding after the data set
+    }
     const bool isItemTag = groupNow == 0xfffe;
     if (isItemTag || !explicitNow)
     {

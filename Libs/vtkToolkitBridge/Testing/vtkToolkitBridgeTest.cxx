@@ -507,6 +507,13 @@ void vtkToolkitBridgeTest::dicomFiles()
   const QString copy = this->path(fileName + "/" + fileName);
   QFile::remove(copy);
   QVERIFY(QFile::copy(file, copy));
+  if (QTest::currentDataTag() == QString("MR_small"))
+  {
+    // Zero padding after the data set (as some media add) is no damage.
+    QFile padded(copy);
+    QVERIFY(padded.open(QIODevice::Append));
+    padded.write(QByteArray(256, '\0'));
+  }
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(copy, true);
   QCOMPARE(QString(reader->GetErrorString()), QString());
   int dims[3];
