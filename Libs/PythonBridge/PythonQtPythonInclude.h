@@ -1,5 +1,5 @@
 // Includes the CPython headers. Qt defines "slots" as a macro while Python's
-// type specification has a member of that name, so the macro is lifted for
+// PyType_Slot type has a member of that name, so the macro is lifted for
 // the duration of the include. Every file of the bridge includes this first.
 #ifndef PythonQtPythonInclude_h
 #define PythonQtPythonInclude_h

@@ -55,7 +55,7 @@ void ctkUtilsTest::nameFilterToExtensions_data()
   QTest::addColumn<QString>("filter");
   QTest::addColumn<QStringList>("expected");
   QTest::newRow("described") << "Volume (*.nrrd *.nhdr)" << QStringList{ "*.nrrd", "*.nhdr" };
-  QTest::newRow("one pattern") << "Scene (*.mrml)" << QStringList{ "*.mrml" };
+  QTest::newRow("one pattern") << "Scene (*.ksdl)" << QStringList{ "*.ksdl" };
   QTest::newRow("bare patterns") << "*.txt *.md" << QStringList{ "*.txt", "*.md" };
   QTest::newRow("semicolons and blanks") << "Images ( *.png;*.jpg  *.bmp )"
                                          << QStringList{ "*.png", "*.jpg", "*.bmp" };
