@@ -1,0 +1,1063 @@
+#include "vtkSegmentation.h"
+
+#include "vtkOrientedImageData.h"
+#include "vtkOrientedImageDataResample.h"
+#include "vtkSegment.h"
+#include "vtkSegmentationConversionParameters.h"
+#include "vtkSegmentationConversionPath.h"
+#include "vtkSegmentationConversionPaths.h"
+#include "vtkSegmentationConverter.h"
+#include "vtkSegmentationConverterFactory.h"
+#include "vtkSegmentationConverterRule.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkDataArray.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkStringArray.h>
+
+#include <algorithm>
+#include <set>
+
+vtkStandardNewMacro(vtkSegmentation);
+
+namespace
+{
+/// Colours given to segments made without one, in turn.
+const double SegmentPalette[][3] = { { 0.502, 0.682, 0.502 }, { 0.945, 0.839, 0.569 }, { 0.694, 0.478, 0.396 },
+  { 0.435, 0.722, 0.824 }, { 0.847, 0.396, 0.310 }, { 0.867, 0.510, 0.396 }, { 0.565, 0.933, 0.565 },
+  { 0.753, 0.408, 0.690 }, { 0.863, 0.961, 0.078 }, { 0.306, 0.247, 0.000 }, { 1.000, 0.980, 0.863 },
+  { 0.902, 0.863, 0.275 } };
+const int SegmentPaletteSize = sizeof(SegmentPalette) / sizeof(SegmentPalette[0]);
+
+/// Effective extent of the voxels of \a image equal to \a label.
+bool LabelExtent(vtkOrientedImageData* image, int label, int extent[6])
+{
+  extent[0] = extent[2] = extent[4] = 0;
+  extent[1] = extent[3] = extent[5] = -1;
+  if (!image || image->IsEmpty())
+  {
+    return false;
+  }
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  const int* e = image->GetExtent();
+  int found[6] = { VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN };
+  vtkIdType offset = 0;
+  for (int k = e[4]; k <= e[5]; ++k)
+  {
+    for (int j = e[2]; j <= e[3]; ++j)
+    {
+      for (int i = e[0]; i <= e[1]; ++i, ++offset)
+      {
+        if (scalars->GetComponent(offset, 0) == label)
+        {
+          found[0] = std::min(found[0], i);
+          found[1] = std::max(found[1], i);
+          found[2] = std::min(found[2], j);
+          found[3] = std::max(found[3], j);
+          found[4] = std::min(found[4], k);
+          found[5] = std::max(found[5], k);
+        }
+      }
+    }
+  }
+  if (found[0] > found[1])
+  {
+    return false;
+  }
+  std::copy(found, found + 6, extent);
+  return true;
+}
+}
+
+vtkSegmentation::vtkSegmentation()
+  : SourceRepresentationName(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName())
+  , Converter(vtkSmartPointer<vtkSegmentationConverter>::New())
+  , SegmentCallback(vtkSmartPointer<vtkCallbackCommand>::New())
+  , SourceCallback(vtkSmartPointer<vtkCallbackCommand>::New())
+{
+  this->SegmentCallback->SetClientData(this);
+  this->SegmentCallback->SetCallback(vtkSegmentation::OnSegmentModified);
+  this->SourceCallback->SetClientData(this);
+  this->SourceCallback->SetCallback(vtkSegmentation::OnSourceDataModified);
+}
+
+vtkSegmentation::~vtkSegmentation()
+{
+  for (auto& observed : this->SegmentObservers)
+  {
+    observed.first->RemoveObserver(observed.second);
+  }
+  for (auto& observed : this->SourceObservers)
+  {
+    observed.first->RemoveObserver(observed.second);
+  }
+  this->SegmentObservers.clear();
+  this->SourceObservers.clear();
+}
+
+void vtkSegmentation::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "SourceRepresentationName: " << this->SourceRepresentationName << "\n";
+  os << indent << "Segments: " << this->SegmentIds.size() << "\n";
+  for (const std::string& id : this->SegmentIds)
+  {
+    vtkSegment* segment = this->Segments[id];
+    os << indent.GetNextIndent() << id << ": " << (segment->GetName() ? segment->GetName() : "") << "\n";
+  }
+  this->Converter->PrintSelf(os, indent.GetNextIndent());
+}
+
+//----------------------------------------------------------------------------
+// Observation
+
+void vtkSegmentation::OnSegmentModified(vtkObject* caller, unsigned long, void* clientData, void*)
+{
+  vtkSegmentation* self = static_cast<vtkSegmentation*>(clientData);
+  vtkSegment* segment = vtkSegment::SafeDownCast(caller);
+  if (!self || !segment)
+  {
+    return;
+  }
+  self->UpdateSourceObservers();
+  if (!self->SegmentModifiedEnabled)
+  {
+    return;
+  }
+  const std::string id = self->GetSegmentIdBySegment(segment);
+  if (!id.empty())
+  {
+    self->InvokeEvent(SegmentModified, const_cast<char*>(id.c_str()));
+  }
+}
+
+void vtkSegmentation::OnSourceDataModified(vtkObject* caller, unsigned long, void* clientData, void*)
+{
+  vtkSegmentation* self = static_cast<vtkSegmentation*>(clientData);
+  if (!self || !self->SourceRepresentationModifiedEnabled || self->UpdatingRepresentations)
+  {
+    return;
+  }
+  // Every segment holding this object (a shared labelmap serves several).
+  std::vector<std::string> ids;
+  for (const std::string& id : self->SegmentIds)
+  {
+    if (self->Segments[id]->GetRepresentation(self->SourceRepresentationName) == caller)
+    {
+      ids.push_back(id);
+    }
+  }
+  for (const std::string& id : ids)
+  {
+    self->UpdateNonSourceRepresentations(id);
+  }
+}
+
+void vtkSegmentation::UpdateSourceObservers()
+{
+  std::set<vtkDataObject*> wanted;
+  for (const std::string& id : this->SegmentIds)
+  {
+    if (vtkDataObject* object = this->Segments[id]->GetRepresentation(this->SourceRepresentationName))
+    {
+      wanted.insert(object);
+    }
+  }
+  for (auto it = this->SourceObservers.begin(); it != this->SourceObservers.end();)
+  {
+    if (!wanted.count(it->first.GetPointer()))
+    {
+      it->first->RemoveObserver(it->second);
+      it = this->SourceObservers.erase(it);
+    }
+    else
+    {
+      wanted.erase(it->first.GetPointer());
+      ++it;
+    }
+  }
+  for (vtkDataObject* object : wanted)
+  {
+    this->SourceObservers[object] = object->AddObserver(vtkCommand::ModifiedEvent, this->SourceCallback);
+  }
+}
+
+bool vtkSegmentation::SetSourceRepresentationModifiedEnabled(bool enabled)
+{
+  const bool previous = this->SourceRepresentationModifiedEnabled;
+  this->SourceRepresentationModifiedEnabled = enabled;
+  return previous;
+}
+
+void vtkSegmentation::UpdateNonSourceRepresentations(const std::string& segmentId)
+{
+  std::vector<std::string> ids;
+  if (segmentId.empty())
+  {
+    ids = this->SegmentIds;
+  }
+  else if (this->GetSegment(segmentId))
+  {
+    ids.push_back(segmentId);
+  }
+  const bool wasUpdating = this->UpdatingRepresentations;
+  this->UpdatingRepresentations = true;
+  for (const std::string& id : ids)
+  {
+    vtkSegment* segment = this->GetSegment(id);
+    std::vector<std::string> names;
+    segment->GetContainedRepresentationNames(names);
+    const bool wasEnabled = this->SegmentModifiedEnabled;
+    this->SegmentModifiedEnabled = false;
+    bool changed = false;
+    for (const std::string& name : names)
+    {
+      if (name == this->SourceRepresentationName)
+      {
+        continue;
+      }
+      vtkSmartPointer<vtkSegmentationConversionPath> path =
+        this->Converter->GetCheapestPath(this->SourceRepresentationName, name);
+      if (!path)
+      {
+        // Cannot be made again from the source: it would be out of date.
+        segment->RemoveRepresentation(name);
+        changed = true;
+        continue;
+      }
+      vtkNew<vtkSegmentationConversionParameters> parameters;
+      this->Converter->GetConversionParametersForPath(parameters, path);
+      for (int r = 0; r < path->GetNumberOfRules(); ++r)
+      {
+        vtkSmartPointer<vtkSegmentationConverterRule> rule =
+          vtkSmartPointer<vtkSegmentationConverterRule>::Take(path->GetRule(r)->CreateRuleInstance());
+        rule->SetConversionParameters(parameters);
+        rule->PreConvert(this);
+        if (!rule->Convert(segment))
+        {
+          vtkErrorMacro("UpdateNonSourceRepresentations: failed to update " << name << " of segment " << id);
+        }
+        rule->PostConvert(this);
+      }
+      changed = true;
+    }
+    this->SegmentModifiedEnabled = wasEnabled;
+    this->InvokeEvent(SourceRepresentationModified, const_cast<char*>(id.c_str()));
+    if (changed)
+    {
+      this->InvokeEvent(RepresentationModified, const_cast<char*>(id.c_str()));
+    }
+  }
+  this->UpdatingRepresentations = wasUpdating;
+}
+
+//----------------------------------------------------------------------------
+// Copying
+
+void vtkSegmentation::CopyConversionParameters(vtkSegmentation* source)
+{
+  if (source && source != this)
+  {
+    this->Converter->DeepCopy(source->Converter);
+  }
+}
+
+void vtkSegmentation::DeepCopy(vtkSegmentation* source)
+{
+  if (!source || source == this)
+  {
+    return;
+  }
+  this->RemoveAllSegments();
+  this->SourceRepresentationName = source->SourceRepresentationName;
+  this->CopyConversionParameters(source);
+  std::map<vtkDataObject*, vtkSmartPointer<vtkDataObject>> copies;
+  for (const std::string& id : source->SegmentIds)
+  {
+    vtkSegment* original = source->Segments[id];
+    vtkNew<vtkSegment> copy;
+    copy->DeepCopyMetadata(original);
+    std::vector<std::string> names;
+    original->GetContainedRepresentationNames(names);
+    for (const std::string& name : names)
+    {
+      vtkDataObject* object = original->GetRepresentation(name);
+      auto found = copies.find(object);
+      if (found == copies.end())
+      {
+        vtkSmartPointer<vtkDataObject> duplicate = vtkSmartPointer<vtkDataObject>::Take(object->NewInstance());
+        duplicate->DeepCopy(object);
+        found = copies.emplace(object, duplicate).first;
+      }
+      copy->AddRepresentation(name, found->second);
+    }
+    this->AddSegment(copy, id);
+  }
+  this->InvokeEvent(SourceRepresentationModified, nullptr);
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+// Segments
+
+std::string vtkSegmentation::GenerateUniqueSegmentID(std::string base)
+{
+  const bool numbered = base.empty();
+  if (numbered)
+  {
+    base = "Segment";
+  }
+  else if (!this->Segments.count(base))
+  {
+    return base;
+  }
+  for (unsigned long postfix = 1;; ++postfix)
+  {
+    std::string candidate = base + "_" + std::to_string(postfix);
+    if (!this->Segments.count(candidate))
+    {
+      return candidate;
+    }
+  }
+}
+
+vtkSmartPointer<vtkDataObject> vtkSegmentation::CreateEmptyRepresentation(const std::string& representationName)
+{
+  vtkSmartPointer<vtkDataObject> object;
+  for (const auto& rule : vtkSegmentationConverterFactory::GetInstance()->GetConverterRules())
+  {
+    if (vtkDataObject* made = rule->ConstructRepresentationObjectByRepresentation(representationName))
+    {
+      object = vtkSmartPointer<vtkDataObject>::Take(made);
+      break;
+    }
+  }
+  if (!object && representationName == vtkSegmentationConverter::GetBinaryLabelmapRepresentationName())
+  {
+    object = vtkSmartPointer<vtkOrientedImageData>::New();
+  }
+  if (!object && representationName == vtkSegmentationConverter::GetClosedSurfaceRepresentationName())
+  {
+    object = vtkSmartPointer<vtkPolyData>::New();
+  }
+  if (vtkOrientedImageData* image = vtkOrientedImageData::SafeDownCast(object))
+  {
+    const std::string geometry =
+      this->Converter->GetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
+    if (!geometry.empty())
+    {
+      vtkSegmentationConverter::DeserializeImageGeometry(geometry, image, false);
+    }
+    image->SetExtent(0, -1, 0, -1, 0, -1);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  }
+  return object;
+}
+
+bool vtkSegmentation::ConvertSegment(vtkSegment* segment, const std::string& targetRepresentationName)
+{
+  std::vector<std::string> names;
+  segment->GetContainedRepresentationNames(names);
+  vtkSmartPointer<vtkSegmentationConversionPath> best;
+  for (const std::string& name : names)
+  {
+    vtkSmartPointer<vtkSegmentationConversionPath> path = this->Converter->GetCheapestPath(name, targetRepresentationName);
+    if (path && (!best || path->GetCost() < best->GetCost()))
+    {
+      best = path;
+    }
+  }
+  if (!best)
+  {
+    return false;
+  }
+  vtkNew<vtkSegmentationConversionParameters> parameters;
+  this->Converter->GetConversionParametersForPath(parameters, best);
+  for (int r = 0; r < best->GetNumberOfRules(); ++r)
+  {
+    vtkSmartPointer<vtkSegmentationConverterRule> rule =
+      vtkSmartPointer<vtkSegmentationConverterRule>::Take(best->GetRule(r)->CreateRuleInstance());
+    rule->SetConversionParameters(parameters);
+    rule->PreConvert(this);
+    const bool converted = rule->Convert(segment);
+    rule->PostConvert(this);
+    if (!converted)
+    {
+      return false;
+    }
+  }
+  return segment->GetRepresentation(targetRepresentationName) != nullptr;
+}
+
+bool vtkSegmentation::AddSegment(vtkSegment* segment, const std::string& segmentId, const std::string& insertBeforeSegmentId)
+{
+  if (!segment)
+  {
+    vtkErrorMacro("AddSegment: invalid segment");
+    return false;
+  }
+  if (!this->GetSegmentIdBySegment(segment).empty())
+  {
+    vtkErrorMacro("AddSegment: the segment is already in this segmentation");
+    return false;
+  }
+  const std::string id = segmentId.empty() ? this->GenerateUniqueSegmentID() : segmentId;
+  if (this->Segments.count(id))
+  {
+    vtkErrorMacro("AddSegment: a segment with ID " << id << " already exists");
+    return false;
+  }
+
+  // Representations the other segments all hold, to be made for this one.
+  std::vector<std::string> shared;
+  this->GetContainedRepresentationNames(shared);
+
+  const bool wasUpdating = this->UpdatingRepresentations;
+  this->UpdatingRepresentations = true;
+  std::vector<std::string> held;
+  segment->GetContainedRepresentationNames(held);
+  if (!segment->GetRepresentation(this->SourceRepresentationName))
+  {
+    bool ok = false;
+    if (held.empty())
+    {
+      vtkSmartPointer<vtkDataObject> empty = this->CreateEmptyRepresentation(this->SourceRepresentationName);
+      ok = empty && segment->AddRepresentation(this->SourceRepresentationName, empty);
+    }
+    else
+    {
+      ok = this->ConvertSegment(segment, this->SourceRepresentationName);
+    }
+    if (!ok)
+    {
+      this->UpdatingRepresentations = wasUpdating;
+      vtkErrorMacro("AddSegment: segment " << id << " cannot be converted to the source representation "
+                                           << this->SourceRepresentationName);
+      return false;
+    }
+  }
+  for (const std::string& name : shared)
+  {
+    if (!segment->GetRepresentation(name) && !this->ConvertSegment(segment, name))
+    {
+      vtkWarningMacro("AddSegment: could not make " << name << " for segment " << id);
+    }
+  }
+  this->UpdatingRepresentations = wasUpdating;
+
+  if (!segment->GetName() || !*segment->GetName())
+  {
+    segment->SetName(id.c_str());
+  }
+
+  auto position = this->SegmentIds.end();
+  if (!insertBeforeSegmentId.empty())
+  {
+    position = std::find(this->SegmentIds.begin(), this->SegmentIds.end(), insertBeforeSegmentId);
+  }
+  this->SegmentIds.insert(position, id);
+  this->Segments[id] = segment;
+  this->SegmentObservers[segment] = segment->AddObserver(vtkCommand::ModifiedEvent, this->SegmentCallback);
+  this->UpdateSourceObservers();
+
+  this->Modified();
+  this->InvokeEvent(SegmentAdded, const_cast<char*>(id.c_str()));
+  return true;
+}
+
+std::string vtkSegmentation::AddEmptySegment(std::string segmentId, std::string segmentName, double* color)
+{
+  const std::string id = this->GenerateUniqueSegmentID(segmentId);
+  vtkNew<vtkSegment> segment;
+  segment->SetName(segmentName.empty() ? id.c_str() : segmentName.c_str());
+  segment->SetNameAutoGenerated(segmentName.empty());
+  if (color)
+  {
+    segment->SetColor(color[0], color[1], color[2]);
+    segment->SetColorAutoGenerated(false);
+  }
+  else
+  {
+    const double* picked = SegmentPalette[this->GetNumberOfSegments() % SegmentPaletteSize];
+    segment->SetColor(picked[0], picked[1], picked[2]);
+    segment->SetColorAutoGenerated(true);
+  }
+  // Empty objects for the source and for every representation all segments hold.
+  std::vector<std::string> names;
+  this->GetContainedRepresentationNames(names);
+  names.push_back(this->SourceRepresentationName);
+  for (const std::string& name : names)
+  {
+    if (!segment->GetRepresentation(name))
+    {
+      if (vtkSmartPointer<vtkDataObject> empty = this->CreateEmptyRepresentation(name))
+      {
+        segment->AddRepresentation(name, empty);
+      }
+    }
+  }
+  if (!this->AddSegment(segment, id))
+  {
+    return std::string();
+  }
+  return id;
+}
+
+void vtkSegmentation::RemoveSegment(const std::string& segmentId)
+{
+  auto found = this->Segments.find(segmentId);
+  if (found == this->Segments.end())
+  {
+    vtkWarningMacro("RemoveSegment: no segment with ID " << segmentId);
+    return;
+  }
+  vtkSmartPointer<vtkSegment> segment = found->second;
+  auto observer = this->SegmentObservers.find(segment);
+  if (observer != this->SegmentObservers.end())
+  {
+    segment->RemoveObserver(observer->second);
+    this->SegmentObservers.erase(observer);
+  }
+  this->Segments.erase(found);
+  this->SegmentIds.erase(std::find(this->SegmentIds.begin(), this->SegmentIds.end(), segmentId));
+  this->UpdateSourceObservers();
+  this->Modified();
+  const std::string id = segmentId; // the caller's string may belong to the segment
+  this->InvokeEvent(SegmentRemoved, const_cast<char*>(id.c_str()));
+}
+
+void vtkSegmentation::RemoveSegment(vtkSegment* segment)
+{
+  const std::string id = this->GetSegmentIdBySegment(segment);
+  if (id.empty())
+  {
+    vtkWarningMacro("RemoveSegment: the segment is not in this segmentation");
+    return;
+  }
+  this->RemoveSegment(id);
+}
+
+void vtkSegmentation::RemoveAllSegments()
+{
+  const std::vector<std::string> ids = this->SegmentIds;
+  for (const std::string& id : ids)
+  {
+    this->RemoveSegment(id);
+  }
+}
+
+vtkSegment* vtkSegmentation::GetSegment(const std::string& segmentId)
+{
+  auto found = this->Segments.find(segmentId);
+  return found == this->Segments.end() ? nullptr : found->second.GetPointer();
+}
+
+vtkSegment* vtkSegmentation::GetNthSegment(unsigned int index)
+{
+  return index < this->SegmentIds.size() ? this->GetSegment(this->SegmentIds[index]) : nullptr;
+}
+
+std::string vtkSegmentation::GetNthSegmentID(unsigned int index)
+{
+  return index < this->SegmentIds.size() ? this->SegmentIds[index] : std::string();
+}
+
+int vtkSegmentation::GetNumberOfSegments()
+{
+  return static_cast<int>(this->SegmentIds.size());
+}
+
+int vtkSegmentation::GetSegmentIndex(const std::string& segmentId)
+{
+  auto found = std::find(this->SegmentIds.begin(), this->SegmentIds.end(), segmentId);
+  return found == this->SegmentIds.end() ? -1 : static_cast<int>(found - this->SegmentIds.begin());
+}
+
+bool vtkSegmentation::SetSegmentIndex(const std::string& segmentId, unsigned int newIndex)
+{
+  const int current = this->GetSegmentIndex(segmentId);
+  if (current < 0)
+  {
+    vtkErrorMacro("SetSegmentIndex: no segment with ID " << segmentId);
+    return false;
+  }
+  if (newIndex >= this->SegmentIds.size())
+  {
+    vtkErrorMacro("SetSegmentIndex: index " << newIndex << " out of range");
+    return false;
+  }
+  if (static_cast<unsigned int>(current) == newIndex)
+  {
+    return true;
+  }
+  const std::string id = segmentId;
+  this->SegmentIds.erase(this->SegmentIds.begin() + current);
+  this->SegmentIds.insert(this->SegmentIds.begin() + newIndex, id);
+  this->Modified();
+  this->InvokeEvent(SegmentsOrderModified, nullptr);
+  return true;
+}
+
+bool vtkSegmentation::ReorderSegments(std::vector<std::string> segmentIdsToMove, std::string insertBeforeSegmentId)
+{
+  for (const std::string& id : segmentIdsToMove)
+  {
+    if (!this->Segments.count(id))
+    {
+      vtkErrorMacro("ReorderSegments: no segment with ID " << id);
+      return false;
+    }
+    if (id == insertBeforeSegmentId)
+    {
+      vtkErrorMacro("ReorderSegments: segment " << id << " cannot be inserted before itself");
+      return false;
+    }
+  }
+  if (!insertBeforeSegmentId.empty() && !this->Segments.count(insertBeforeSegmentId))
+  {
+    vtkErrorMacro("ReorderSegments: no segment with ID " << insertBeforeSegmentId);
+    return false;
+  }
+  std::vector<std::string> order;
+  std::vector<std::string> moved;
+  for (const std::string& id : segmentIdsToMove)
+  {
+    if (std::find(moved.begin(), moved.end(), id) == moved.end())
+    {
+      moved.push_back(id);
+    }
+  }
+  for (const std::string& id : this->SegmentIds)
+  {
+    if (std::find(moved.begin(), moved.end(), id) == moved.end())
+    {
+      order.push_back(id);
+    }
+  }
+  auto position = insertBeforeSegmentId.empty() ? order.end()
+                                                : std::find(order.begin(), order.end(), insertBeforeSegmentId);
+  order.insert(position, moved.begin(), moved.end());
+  if (order == this->SegmentIds)
+  {
+    return true;
+  }
+  this->SegmentIds = order;
+  this->Modified();
+  this->InvokeEvent(SegmentsOrderModified, nullptr);
+  return true;
+}
+
+void vtkSegmentation::GetSegmentIDs(std::vector<std::string>& segmentIds)
+{
+  segmentIds = this->SegmentIds;
+}
+
+void vtkSegmentation::GetSegmentIDs(vtkStringArray* segmentIds)
+{
+  if (!segmentIds)
+  {
+    return;
+  }
+  segmentIds->Initialize();
+  for (const std::string& id : this->SegmentIds)
+  {
+    segmentIds->InsertNextValue(id);
+  }
+}
+
+void vtkSegmentation::GetSegmentIDsByTag(
+  std::vector<std::string>& segmentIds, const std::string& tag, const std::string& value)
+{
+  segmentIds.clear();
+  for (const std::string& id : this->SegmentIds)
+  {
+    std::string tagValue;
+    if (this->Segments[id]->GetTag(tag, tagValue) && (value.empty() || value == tagValue))
+    {
+      segmentIds.push_back(id);
+    }
+  }
+}
+
+std::string vtkSegmentation::GetSegmentIdBySegment(vtkSegment* segment)
+{
+  if (!segment)
+  {
+    return std::string();
+  }
+  for (const auto& entry : this->Segments)
+  {
+    if (entry.second == segment)
+    {
+      return entry.first;
+    }
+  }
+  return std::string();
+}
+
+bool vtkSegmentation::CanAcceptSegment(vtkSegment* segment)
+{
+  if (!segment)
+  {
+    return false;
+  }
+  if (this->SegmentIds.empty() || segment->GetRepresentation(this->SourceRepresentationName))
+  {
+    return true;
+  }
+  std::vector<std::string> names;
+  segment->GetContainedRepresentationNames(names);
+  return names.empty();
+}
+
+bool vtkSegmentation::CopySegmentFromSegmentation(vtkSegmentation* fromSegmentation, std::string segmentId, bool removeFromSource)
+{
+  if (!fromSegmentation || fromSegmentation == this)
+  {
+    vtkErrorMacro("CopySegmentFromSegmentation: invalid source segmentation");
+    return false;
+  }
+  vtkSegment* original = fromSegmentation->GetSegment(segmentId);
+  if (!original)
+  {
+    vtkErrorMacro("CopySegmentFromSegmentation: no segment with ID " << segmentId << " in the source");
+    return false;
+  }
+  if (!this->CanAcceptSegment(original))
+  {
+    vtkErrorMacro("CopySegmentFromSegmentation: the segment does not hold the source representation "
+      << this->SourceRepresentationName);
+    return false;
+  }
+  vtkNew<vtkSegment> copy;
+  copy->DeepCopy(original);
+  // A labelmap shared with other segments: keep only this segment's voxels.
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  if (fromSegmentation->GetNumberOfLayers(labelmapName) < fromSegmentation->GetNumberOfSegments() ||
+    fromSegmentation->GetNumberOfSegments() > 1)
+  {
+    vtkOrientedImageData* image = vtkOrientedImageData::SafeDownCast(copy->GetRepresentation(labelmapName));
+    vtkDataArray* scalars = (image && !image->IsEmpty()) ? image->GetPointData()->GetScalars() : nullptr;
+    if (scalars)
+    {
+      const double label = copy->GetLabelValue();
+      for (vtkIdType v = 0; v < scalars->GetNumberOfTuples(); ++v)
+      {
+        if (scalars->GetComponent(v, 0) != label)
+        {
+          scalars->SetComponent(v, 0, 0.0);
+        }
+      }
+      scalars->Modified();
+    }
+  }
+  const std::string newId = this->GenerateUniqueSegmentID(segmentId);
+  if (!this->AddSegment(copy, newId))
+  {
+    return false;
+  }
+  if (removeFromSource)
+  {
+    fromSegmentation->RemoveSegment(segmentId);
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+// Representations
+
+void vtkSegmentation::SetSourceRepresentationName(const std::string& representationName)
+{
+  if (representationName.empty() || representationName == this->SourceRepresentationName)
+  {
+    return;
+  }
+  this->SourceRepresentationName = representationName;
+  this->UpdateSourceObservers();
+  this->Modified();
+  this->InvokeEvent(SourceRepresentationModified, nullptr);
+}
+
+bool vtkSegmentation::ContainsRepresentation(const std::string& representationName)
+{
+  if (this->SegmentIds.empty())
+  {
+    return false;
+  }
+  for (const std::string& id : this->SegmentIds)
+  {
+    if (!this->Segments[id]->GetRepresentation(representationName))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+void vtkSegmentation::GetContainedRepresentationNames(std::vector<std::string>& representationNames)
+{
+  representationNames.clear();
+  if (this->SegmentIds.empty())
+  {
+    return;
+  }
+  this->Segments[this->SegmentIds.front()]->GetContainedRepresentationNames(representationNames);
+  representationNames.erase(std::remove_if(representationNames.begin(), representationNames.end(),
+                              [this](const std::string& name) { return !this->ContainsRepresentation(name); }),
+    representationNames.end());
+}
+
+bool vtkSegmentation::CreateRepresentation(const std::string& targetRepresentationName, bool alwaysConvert)
+{
+  if (targetRepresentationName == this->SourceRepresentationName)
+  {
+    return true;
+  }
+  if (!alwaysConvert && this->ContainsRepresentation(targetRepresentationName))
+  {
+    return true;
+  }
+  vtkSmartPointer<vtkSegmentationConversionPath> path =
+    this->Converter->GetCheapestPath(this->SourceRepresentationName, targetRepresentationName);
+  if (!path)
+  {
+    vtkErrorMacro("CreateRepresentation: no conversion from " << this->SourceRepresentationName << " to "
+                                                               << targetRepresentationName);
+    return false;
+  }
+  vtkNew<vtkSegmentationConversionParameters> parameters;
+  this->Converter->GetConversionParametersForPath(parameters, path);
+  return this->CreateRepresentation(path, parameters);
+}
+
+bool vtkSegmentation::CreateRepresentation(
+  vtkSegmentationConversionPath* path, vtkSegmentationConversionParameters* parameters)
+{
+  if (!path || path->GetNumberOfRules() == 0)
+  {
+    vtkErrorMacro("CreateRepresentation: invalid conversion path");
+    return false;
+  }
+  if (path->GetSourceRepresentationName() != this->SourceRepresentationName)
+  {
+    vtkErrorMacro("CreateRepresentation: the path starts from " << path->GetSourceRepresentationName()
+                                                                << ", not from the source representation");
+    return false;
+  }
+  vtkNew<vtkSegmentationConversionParameters> values;
+  this->Converter->GetConversionParametersForPath(values, path);
+  if (parameters)
+  {
+    values->CopyParameters(parameters);
+  }
+
+  std::vector<std::string> namesBefore;
+  this->GetContainedRepresentationNames(namesBefore);
+
+  const bool wasEnabled = this->SegmentModifiedEnabled;
+  const bool wasUpdating = this->UpdatingRepresentations;
+  this->SegmentModifiedEnabled = false;
+  this->UpdatingRepresentations = true;
+  bool success = true;
+  for (int r = 0; r < path->GetNumberOfRules(); ++r)
+  {
+    vtkSmartPointer<vtkSegmentationConverterRule> rule =
+      vtkSmartPointer<vtkSegmentationConverterRule>::Take(path->GetRule(r)->CreateRuleInstance());
+    rule->SetConversionParameters(values);
+    if (!rule->PreConvert(this))
+    {
+      success = false;
+      break;
+    }
+    for (const std::string& id : this->SegmentIds)
+    {
+      if (!rule->Convert(this->Segments[id]))
+      {
+        vtkErrorMacro("CreateRepresentation: conversion of segment " << id << " to "
+                                                                      << rule->GetTargetRepresentationName() << " failed");
+        success = false;
+      }
+    }
+    rule->PostConvert(this);
+    if (!success)
+    {
+      break;
+    }
+  }
+  this->SegmentModifiedEnabled = wasEnabled;
+  this->UpdatingRepresentations = wasUpdating;
+  this->UpdateSourceObservers();
+
+  for (const std::string& id : this->SegmentIds)
+  {
+    this->InvokeEvent(RepresentationModified, const_cast<char*>(id.c_str()));
+  }
+  std::vector<std::string> namesAfter;
+  this->GetContainedRepresentationNames(namesAfter);
+  if (namesAfter != namesBefore)
+  {
+    this->InvokeEvent(ContainedRepresentationNamesModified, nullptr);
+  }
+  this->Modified();
+  return success;
+}
+
+bool vtkSegmentation::RemoveRepresentation(const std::string& representationName)
+{
+  if (representationName == this->SourceRepresentationName)
+  {
+    vtkErrorMacro("RemoveRepresentation: the source representation " << representationName << " cannot be removed");
+    return false;
+  }
+  const bool wasEnabled = this->SegmentModifiedEnabled;
+  this->SegmentModifiedEnabled = false;
+  bool removed = false;
+  for (const std::string& id : this->SegmentIds)
+  {
+    removed = this->Segments[id]->RemoveRepresentation(representationName) || removed;
+  }
+  this->SegmentModifiedEnabled = wasEnabled;
+  if (removed)
+  {
+    this->InvokeEvent(RepresentationModified, nullptr);
+    this->InvokeEvent(ContainedRepresentationNamesModified, nullptr);
+    this->Modified();
+  }
+  return true;
+}
+
+void vtkSegmentation::GetPossibleConversions(const std::string& targetRepresentationName, vtkSegmentationConversionPaths* paths)
+{
+  this->Converter->GetPossibleConversions(this->SourceRepresentationName, targetRepresentationName, paths);
+}
+
+//----------------------------------------------------------------------------
+// Layers and geometry
+
+int vtkSegmentation::GetNumberOfLayers(const std::string& representationName)
+{
+  std::set<vtkDataObject*> layers;
+  for (const std::string& id : this->SegmentIds)
+  {
+    if (vtkDataObject* object = this->Segments[id]->GetRepresentation(representationName))
+    {
+      layers.insert(object);
+    }
+  }
+  return static_cast<int>(layers.size());
+}
+
+int vtkSegmentation::GetLayerIndex(const std::string& segmentId, const std::string& representationName)
+{
+  vtkSegment* segment = this->GetSegment(segmentId);
+  vtkDataObject* wanted = segment ? segment->GetRepresentation(representationName) : nullptr;
+  if (!wanted)
+  {
+    return -1;
+  }
+  std::vector<vtkDataObject*> layers;
+  for (const std::string& id : this->SegmentIds)
+  {
+    vtkDataObject* object = this->Segments[id]->GetRepresentation(representationName);
+    if (object && std::find(layers.begin(), layers.end(), object) == layers.end())
+    {
+      if (object == wanted)
+      {
+        return static_cast<int>(layers.size());
+      }
+      layers.push_back(object);
+    }
+  }
+  return -1;
+}
+
+void vtkSegmentation::DetermineCommonLabelmapExtent(int commonExtent[6], vtkOrientedImageData* geometryImage,
+  const std::vector<std::string>& segmentIds, bool computeEffectiveExtent, bool addPadding)
+{
+  commonExtent[0] = commonExtent[2] = commonExtent[4] = 0;
+  commonExtent[1] = commonExtent[3] = commonExtent[5] = -1;
+  if (!geometryImage)
+  {
+    return;
+  }
+  const std::vector<std::string>& ids = segmentIds.empty() ? this->SegmentIds : segmentIds;
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  for (const std::string& id : ids)
+  {
+    vtkSegment* segment = this->GetSegment(id);
+    vtkOrientedImageData* image =
+      segment ? vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(labelmapName)) : nullptr;
+    if (!image || image->IsEmpty())
+    {
+      continue;
+    }
+    int extent[6];
+    if (computeEffectiveExtent)
+    {
+      if (!LabelExtent(image, segment->GetLabelValue(), extent))
+      {
+        continue;
+      }
+    }
+    else
+    {
+      std::copy(image->GetExtent(), image->GetExtent() + 6, extent);
+    }
+    int inGeometry[6];
+    vtkOrientedImageDataResample::TransformExtent(extent, image, geometryImage, inGeometry);
+    vtkOrientedImageDataResample::UnionExtents(commonExtent, inGeometry, commonExtent);
+  }
+  if (addPadding && !vtkOrientedImageData::IsExtentEmpty(commonExtent))
+  {
+    for (int a = 0; a < 3; ++a)
+    {
+      commonExtent[2 * a] -= 1;
+      commonExtent[2 * a + 1] += 1;
+    }
+  }
+}
+
+std::string vtkSegmentation::DetermineCommonLabelmapGeometry(int extentComputationMode, const std::vector<std::string>& segmentIds)
+{
+  const std::vector<std::string>& ids = segmentIds.empty() ? this->SegmentIds : segmentIds;
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  vtkNew<vtkOrientedImageData> geometry;
+  const std::string reference =
+    this->Converter->GetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
+  bool haveGeometry = !reference.empty() && vtkSegmentationConverter::DeserializeImageGeometry(reference, geometry, false);
+  if (!haveGeometry)
+  {
+    for (const std::string& id : ids)
+    {
+      vtkSegment* segment = this->GetSegment(id);
+      vtkOrientedImageData* image =
+        segment ? vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(labelmapName)) : nullptr;
+      if (image && !image->IsEmpty())
+      {
+        geometry->CopyGeometry(image);
+        geometry->SetExtent(image->GetExtent());
+        haveGeometry = true;
+        break;
+      }
+    }
+  }
+  if (!haveGeometry)
+  {
+    return std::string();
+  }
+  if (extentComputationMode != EXTENT_REFERENCE_GEOMETRY)
+  {
+    const bool effective = extentComputationMode == EXTENT_UNION_OF_EFFECTIVE_SEGMENTS ||
+      extentComputationMode == EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED;
+    const bool padded = extentComputationMode == EXTENT_UNION_OF_SEGMENTS_PADDED ||
+      extentComputationMode == EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED;
+    int extent[6];
+    this->DetermineCommonLabelmapExtent(extent, geometry, ids, effective, padded);
+    geometry->SetExtent(extent);
+  }
+  return vtkSegmentationConverter::SerializeImageGeometry(geometry);
+}
