@@ -49,6 +49,10 @@ public:
   QStringList columnValues(const QString& columnName, bool onlyTrue = false, const QString& flag = QString()) const;
   int column(const QString& name) const { return this->ColumnNames.indexOf(name); }
   QStringList scheduledList(const QString& key) const;
+  /// Logs \a text on the Qt channel of \a level and emits messageLogged.
+  void log(const QString& text, ctkErrorLogLevel::LogLevel level) const;
+  void warning(const QString& text) const { this->log(text, ctkErrorLogLevel::Warning); }
+  void debug(const QString& text) const { this->log(text, ctkErrorLogLevel::Debug); }
 
   QStringList ColumnNames;
   bool NewExtensionEnabledByDefault = true;
@@ -175,6 +179,26 @@ QStringList qTarnelExtensionsManagerModelPrivate::columnValues(
     values << this->Model.item(rowIndex, nameColumn)->data(Qt::DisplayRole).toString();
   }
   return values;
+}
+
+void qTarnelExtensionsManagerModelPrivate::log(const QString& text, ctkErrorLogLevel::LogLevel level) const
+{
+  Q_Q(const qTarnelExtensionsManagerModel);
+  switch (level)
+  {
+    case ctkErrorLogLevel::Warning:
+      qWarning().noquote() << text;
+      break;
+    case ctkErrorLogLevel::Error:
+    case ctkErrorLogLevel::Critical:
+    case ctkErrorLogLevel::Fatal:
+      qCritical().noquote() << text;
+      break;
+    default:
+      qDebug().noquote() << text;
+      break;
+  }
+  emit q->messageLogged(text, ctkErrorLogLevel::LogLevels(level));
 }
 
 QStringList qTarnelExtensionsManagerModelPrivate::scheduledList(const QString& key) const
@@ -673,20 +697,23 @@ bool qTarnelExtensionsManagerModel::updateExtensionsMetadataFromServer(bool forc
   }
   if (this->serverUrl().isEmpty())
   {
-    qWarning() << Q_FUNC_INFO << "failed: no extensions server is configured";
+    Q_D(qTarnelExtensionsManagerModel);
+    d->warning(QString("%1 failed: no extensions server is configured").arg(Q_FUNC_INFO));
     emit this->updateExtensionsMetadataFromServerCompleted(false);
     return false;
   }
-  qWarning() << Q_FUNC_INFO << "failed: querying the extensions server is not available in this build";
+  Q_D(qTarnelExtensionsManagerModel);
+  d->warning(QString("%1 failed: querying the extensions server is not available in this build").arg(Q_FUNC_INFO));
   emit this->updateExtensionsMetadataFromServerCompleted(false);
   return false;
 }
 
 void qTarnelExtensionsManagerModel::checkForExtensionsUpdates()
 {
+  Q_D(qTarnelExtensionsManagerModel);
   if (this->serverUrl().isEmpty())
   {
-    qDebug() << "No extensions server configured: no extension update check";
+    d->debug("No extensions server configured: no extension update check");
   }
   emit this->extensionUpdatesAvailable(false);
 }
@@ -701,7 +728,8 @@ bool qTarnelExtensionsManagerModel::updateScheduledExtensions(QStringList& updat
     return true;
   }
   // Updates are downloaded from the server; without one they stay scheduled.
-  qWarning() << Q_FUNC_INFO << "failed: cannot update" << scheduled << "without an extensions server";
+  d->warning(QString("%1 failed: cannot update %2 without an extensions server")
+               .arg(Q_FUNC_INFO, scheduled.join(", ")));
   return false;
 }
 
@@ -722,7 +750,7 @@ bool qTarnelExtensionsManagerModel::uninstallScheduledExtensions(QStringList& un
     const QString folder = this->extensionInstallPath(name);
     if (!isSafeExtensionName(name) || folder.isEmpty())
     {
-      qWarning() << Q_FUNC_INFO << "failed: invalid extension name" << name;
+      d->warning(QString("%1 failed: invalid extension name '%2'").arg(Q_FUNC_INFO, name));
       success = false;
       remaining << name;
       continue;
@@ -733,7 +761,7 @@ bool qTarnelExtensionsManagerModel::uninstallScheduledExtensions(QStringList& un
       || (folderInfo.isSymLink() && QFile::remove(folder));
     if (!removed || !d->removeExtensionDescriptionFile(name))
     {
-      qWarning() << Q_FUNC_INFO << "failed: cannot remove extension" << name;
+      d->warning(QString("%1 failed: cannot remove extension '%2'").arg(Q_FUNC_INFO, name));
       success = false;
       remaining << name;
       continue;

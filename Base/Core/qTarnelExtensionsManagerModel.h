@@ -3,6 +3,8 @@
 
 #include "qTarnelBaseQTCoreExport.h"
 
+#include <ctkErrorLogLevel.h>
+
 #include <QObject>
 #include <QScopedPointer>
 #include <QStringList>
@@ -145,6 +147,8 @@ signals:
   void tarnelRevisionChanged(const QString& tarnelRevision);
   void interactiveChanged(bool interactive);
   void tarnelVersionChanged(const QString& tarnelVersion);
+  /// A message of the model's log (also sent to the Qt message channels).
+  void messageLogged(const QString& text, ctkErrorLogLevel::LogLevels level) const;
   void installDownloadProgress(const QString& extensionName, qlonglong received, qlonglong total);
   void extensionsSettingsFilePathChanged(const QString& extensionsSettingsFilePath);
   void autoUpdateSettingsChanged();

@@ -4,6 +4,7 @@
 // program.
 
 #include "qTarnelApplicationUpdateManager.h"
+#include "ctkErrorLogAbstractModel.h"
 #include "qTarnelCoreApplication.h"
 #include "qTarnelCoreApplication_p.h"
 #include "qTarnelCoreCommandOptions.h"
@@ -15,6 +16,7 @@
 #include "qTarnelVersionConfigure.h"
 #include "vtkQtTranslator.h"
 
+#include <vtkCacheManager.h>
 #include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
@@ -186,6 +188,7 @@ private slots:
   void testSettingsLocationsInChild_data();
   void testSettingsLocationsInChild();
   void testPortableSettings();
+  void testStartupSettingsInChild();
 
   // Folders.
   void testFolders();
@@ -226,10 +229,12 @@ private slots:
   void testCookieJar();
   void testExtensionsManagerModel();
   void testApplicationUpdateManager();
+  void testErrorLogModel();
 
   // Exit paths in a child process.
   void testExitOptions_data();
   void testExitOptions();
+  void testHelpInInstalledTree();
   void testExecReturnCodes_data();
   void testExecReturnCodes();
   void testURIArguments();
@@ -413,6 +418,11 @@ void qTarnelBaseQTCoreTest::testApplicationServices()
   // Cache: the default cache folder got its sentinel file.
   QCOMPARE(app->cachePath(), app->defaultCachePath());
   QVERIFY(QDir(app->cachePath()).exists());
+  QVERIFY(QFile::exists(app->cachePath() + "/" + vtkCacheManager::GetSentinelFileName()));
+
+  // With the language switched off, a stored "language" is ignored.
+  QCOMPARE(app->userSettings()->value("language").toString(), QString("fr_FR"));
+  QCOMPARE(app->applicationLocaleName(), QString("en_US"));
 
   // Usage events and URLs are only relayed.
   QSignalSpy usageSpy(app, SIGNAL(usageEventLogged(QString, QString)));
@@ -588,6 +598,54 @@ void qTarnelBaseQTCoreTest::testPortableSettings()
   QCOMPARE(result.ExitCode, 0);
   QCOMPARE(result.Values.value("userSettings"), portable);
   QCOMPARE(result.Values.value("userValue"), QString("portable"));
+}
+
+void qTarnelBaseQTCoreTest::testStartupSettingsInChild()
+{
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const QString revisionFile = root + "/home/tarnel.org/" + AppName + "-" + Tarnel_REVISION + ".ini";
+  // An unwritable temporary folder, a cache folder of the user's choice, the
+  // language switched on, and server addresses recorded for another server kind.
+  writeFile(root + "/user/config/tarnel.org/" + AppName + ".ini",
+    "[General]\nTemporaryPath=/proc/not-writable\nlanguage=fr_FR\n"
+    "[Cache]\nPath=" + (root + "/mycache").toUtf8() + "\n"
+    "[Internationalization]\nEnabled=true\n");
+  writeFile(revisionFile, "[Extensions]\nLastServerAPI=Other\nServerUrl=https://a\nFrontendServerUrl=https://b\n");
+  writeFile(root + "/home/bin/translations/app_fr_FR.qm", QByteArray());
+  QFile::remove(root + "/home/bin/translations/app_fr_FR.qm");
+  QVERIFY(QFile::copy(QString(TARNEL_CORE_TEST_QM_DIR) + "/app_fr_FR.qm", root + "/home/bin/translations/app_fr_FR.qm"));
+
+  const ChildResult result = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  QCOMPARE(result.ExitCode, 0);
+  // Exactly one warning, and the default folder is stored.
+  QCOMPARE(result.Err.count("virtual void qTarnelCoreApplicationPrivate::init()"), 1);
+  QCOMPARE(result.Values.value("temporaryPath"), result.Values.value("defaultTemporaryPath"));
+  QSettings user(root + "/user/config/tarnel.org/" + AppName + ".ini", QSettings::IniFormat);
+  QCOMPARE(user.value("TemporaryPath").toString(), result.Values.value("defaultTemporaryPath"));
+  // The user's cache folder gets no sentinel file; the default one would.
+  QCOMPARE(result.Values.value("cachePath"), root + "/mycache");
+  QVERIFY(QDir(root + "/mycache").exists());
+  QVERIFY(QDir(root + "/mycache").entryList(QDir::Files | QDir::Hidden).isEmpty());
+  // Language and translations.
+  QCOMPARE(result.Values.value("locale"), QString("fr_FR"));
+  QCOMPARE(result.Values.value("help"), QString("Bonjour"));
+  // Another server kind: both stored addresses removed, the kind recorded.
+  QSettings revision(revisionFile, QSettings::IniFormat);
+  QVERIFY(!revision.contains("Extensions/ServerUrl"));
+  QVERIFY(!revision.contains("Extensions/FrontendServerUrl"));
+  QCOMPARE(revision.value("Extensions/LastServerAPI").toString(), QString("Dorvel_v1"));
+
+  // A matching server kind keeps the addresses; language off ignores "language".
+  writeFile(revisionFile, "[Extensions]\nLastServerAPI=Dorvel_v1\nServerUrl=https://a\n");
+  user.setValue("Internationalization/Enabled", false);
+  user.sync();
+  const ChildResult second = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  QCOMPARE(second.ExitCode, 0);
+  QCOMPARE(second.Values.value("locale"), QString("en_US"));
+  QCOMPARE(second.Values.value("help"), QString("Hello"));
+  QSettings revisionAgain(revisionFile, QSettings::IniFormat);
+  QCOMPARE(revisionAgain.value("Extensions/ServerUrl").toString(), QString("https://a"));
 }
 
 //-----------------------------------------------------------------------------
@@ -1389,8 +1447,10 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
 
   // Offline: nothing due, nothing scheduled; a forced update fails.
   QVERIFY(model.updateExtensionsMetadataFromServer(false, false));
+  QSignalSpy logSpy(&model, SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no extensions server"));
   QVERIFY(!model.updateExtensionsMetadataFromServer(true, true));
+  QCOMPARE(logSpy.count(), 1);
   QStringList updated;
   QVERIFY(model.updateScheduledExtensions(updated));
   QVERIFY(updated.isEmpty());
@@ -1429,6 +1489,32 @@ void qTarnelBaseQTCoreTest::testApplicationUpdateManager()
   // No server: no query, false.
   QVERIFY(!manager.checkForUpdate(true, false));
   QVERIFY(qTarnelApplicationUpdateManager::isApplicationUpdateEnabled());
+}
+
+void qTarnelBaseQTCoreTest::testErrorLogModel()
+{
+  ctkErrorLogAbstractModel model;
+  QSignalSpy addedSpy(&model, SIGNAL(entryAdded(ctkErrorLogLevel::LogLevel)));
+  const QDateTime now = QDateTime::currentDateTime();
+  model.addEntry(now, "1", ctkErrorLogLevel::Warning, "Qt", "first");
+  model.addEntry(now, "1", ctkErrorLogLevel::Info, "Qt", "second");
+  QCOMPARE(model.rowCount(), 2);
+  QCOMPARE(model.columnCount(), int(ctkErrorLogAbstractModel::ColumnCount));
+  QCOMPARE(addedSpy.count(), 2);
+  QCOMPARE(model.logEntryDescription(1), QString("second"));
+  QCOMPARE(model.data(model.index(0, ctkErrorLogAbstractModel::DescriptionColumn)).toString(), QString("first"));
+  QCOMPARE(model.data(model.index(0, ctkErrorLogAbstractModel::LogLevelColumn)).toString(),
+    ctkErrorLogLevel::logLevelAsString(ctkErrorLogLevel::Warning));
+  model.setLogLevelFilter(ctkErrorLogLevel::Warning | ctkErrorLogLevel::Error);
+  QCOMPARE(model.filteredEntryCount(), 1);
+  model.setMaximumEntryCount(2);
+  model.addEntry(now, "2", ctkErrorLogLevel::Error, "VTK", "third");
+  QCOMPARE(model.logEntryCount(), 2);
+  QCOMPARE(model.logEntryDescription(0), QString("second"));
+  QCOMPARE(model.logEntryLevel(1), ctkErrorLogLevel::Error);
+  model.clear();
+  QCOMPARE(model.rowCount(), 0);
+  QCOMPARE(model.logEntryDescription(0), QString());
 }
 
 //-----------------------------------------------------------------------------
@@ -1483,6 +1569,17 @@ void qTarnelBaseQTCoreTest::testExitOptions()
     QVERIFY(!result.Out.contains("Usage"));
     QVERIFY(result.Out.contains("--disable-terminal-outputs"));
   }
+}
+
+void qTarnelBaseQTCoreTest::testHelpInInstalledTree()
+{
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  QFile::remove(root + "/home/CMakeCache.txt");
+  const ChildResult result = runChild({ "--help" }, {}, root);
+  QCOMPARE(result.ExitCode, 0);
+  QVERIFY2(result.Out.startsWith(QString("Usage\n  %1 [options]\n\nOptions\n  --, --ignore-rest").arg(AppName)),
+    qPrintable(result.Out));
 }
 
 void qTarnelBaseQTCoreTest::testExecReturnCodes_data()
@@ -1560,7 +1657,7 @@ int main(int argc, char* argv[])
   writeFile(FixtureHome + "/share/Tarnel-5.12/" + AppName + "DefaultSettings.ini",
     "[Fixture]\nFromDefaults=default\nUserKept=default\n");
   writeFile(SandboxRoot + "/user/config/tarnel.org/" + AppName + ".ini",
-    "[General]\nUserInformation=Name:Ada\n[Fixture]\nUserKept=user\n"
+    "[General]\nUserInformation=Name:Ada\nlanguage=fr_FR\n[Fixture]\nUserKept=user\n"
     "[Views]\nFontFile\\Monospaced=/fonts/mono.ttf\nFontFile\\SansSerif=\n");
 
   QCoreApplication::setApplicationName(AppName);

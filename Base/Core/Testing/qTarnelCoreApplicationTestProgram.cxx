@@ -36,6 +36,12 @@ int main(int argc, char* argv[])
     print("extensionsSettings", app.extensionsManagerModel()->extensionsSettingsFilePath());
     print("userValue", app.userSettings()->value("Fixture/Value").toString());
     print("testing", qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_TestingEnabled) ? "1" : "0");
+    print("temporaryPath", app.temporaryPath());
+    print("defaultTemporaryPath", app.defaultTemporaryPath());
+    print("cachePath", app.cachePath());
+    print("defaultCachePath", app.defaultCachePath());
+    print("locale", app.applicationLocaleName());
+    print("help", QCoreApplication::translate("qTarnelBaseQTCoreTest", "Hello"));
     // Whatever this run writes into the settings is kept for the run.
     app.userSettings()->setValue("Fixture/Value", "written");
     app.revisionUserSettings()->setValue("Fixture/RevisionValue", "written");
