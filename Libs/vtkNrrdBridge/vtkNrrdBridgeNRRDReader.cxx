@@ -1230,7 +1230,9 @@ bool vtkNrrdBridgeNRRDReader::CheckDataSize(std::string& dataPath, long long& da
     dataPath = this->DataFile;
     if (!vtksys::SystemTools::FileIsFullPath(dataPath))
     {
-      dataPath = vtksys::SystemTools::GetFilenamePath(this->FileName) + "/" + dataPath;
+      // Relative to the header's folder (the current folder for a bare name).
+      const std::string folder = vtksys::SystemTools::GetFilenamePath(this->FileName);
+      dataPath = (folder.empty() ? std::string(".") : folder) + "/" + dataPath;
     }
     dataOffset = 0;
   }

@@ -455,7 +455,9 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
       (this->UseCompression ? ".raw.gz" : ".raw")
     : std::string();
   const std::string dataPath = detached
-    ? vtksys::SystemTools::GetFilenamePath(this->FileName) + "/" + dataFileName
+    ? (vtksys::SystemTools::GetFilenamePath(this->FileName).empty()
+          ? dataFileName
+          : vtksys::SystemTools::GetFilenamePath(this->FileName) + "/" + dataFileName)
     : std::string();
   std::ostringstream header;
   header.precision(std::numeric_limits<double>::max_digits10);

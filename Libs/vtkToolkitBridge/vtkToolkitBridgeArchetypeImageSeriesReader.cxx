@@ -204,7 +204,8 @@ double MaximumDataBytes(const std::string& path)
         std::string dataPath = value;
         if (!vtksys::SystemTools::FileIsFullPath(dataPath))
         {
-          dataPath = vtksys::SystemTools::GetFilenamePath(path) + "/" + dataPath;
+          const std::string folder = vtksys::SystemTools::GetFilenamePath(path);
+          dataPath = (folder.empty() ? std::string(".") : folder) + "/" + dataPath;
         }
         return FileSize(dataPath) * factor + (compressed ? 4096.0 : 0.0);
       }

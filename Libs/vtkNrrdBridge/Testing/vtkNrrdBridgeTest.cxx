@@ -50,6 +50,7 @@ private slots:
   void badHeaders_data();
   void badHeaders();
   void writerKeepsExistingFileOnFailure();
+  void relativeFileNames();
   void examplesData_data();
   void examplesData();
   void fuzz_data();
@@ -540,6 +541,29 @@ void vtkNrrdBridgeTest::writerKeepsExistingFileOnFailure()
   writer->SetFileName(this->path("no/such/dir/x.nrrd").toUtf8().constData());
   writer->Write();
   QVERIFY(!writer->GetWriteSucceeded());
+}
+
+void vtkNrrdBridgeTest::relativeFileNames()
+{
+  // Bare file names are in the current folder, the data file beside its header.
+  const QString previous = QDir::currentPath();
+  QDir(this->Dir.path()).mkdir("relative");
+  QVERIFY(QDir::setCurrent(this->path("relative")));
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 3, 2, 2);
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName("rel.nhdr");
+  writer->Write();
+  const bool written = writer->GetWriteSucceeded();
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName("rel.nhdr");
+  reader->Update();
+  QDir::setCurrent(previous);
+  QVERIFY(written);
+  QVERIFY(QFile::exists(this->path("relative/rel.raw.gz")));
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(),
+    image->GetPointData()->GetScalars()));
 }
 
 void vtkNrrdBridgeTest::examplesData_data()

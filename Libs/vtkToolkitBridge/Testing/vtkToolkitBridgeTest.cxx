@@ -91,6 +91,7 @@ private slots:
   void dicomSeries();
   void dicomSeriesWithDamagedNeighbour();
   void examplesData();
+  void relativeFileNames();
   void examplesObliqueSlices();
   void badFiles_data();
   void badFiles();
@@ -641,6 +642,32 @@ void vtkToolkitBridgeTest::examplesData()
   // NIfTI is RAS already: the sform/qform of the file.
   const double niiMatrix[12] = { -2, 0, 0, 0, 0, 0, 3, -254, 0, 2, 0, 0 };
   QVERIFY(MatrixMatches(nii->GetIjkToRasMatrix(), niiMatrix, 1e-4));
+}
+
+void vtkToolkitBridgeTest::relativeFileNames()
+{
+  // Headers named without a folder find their data files in the current folder.
+  const QString data = ITK_EXAMPLES_DATA;
+  if (!QFile::exists(data + "/BrainProtonDensitySliceBorder20.mhd"))
+  {
+    QSKIP("insighttoolkit5-examples is not installed");
+  }
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(data));
+  QStringList errors;
+  for (const char* name : { "BrainProtonDensitySliceBorder20.mhd",
+         "BrainProtonDensitySliceBorder20DirectionPlus30.mhd", "BrainProtonDensity3Slices.mha",
+         "BrainProtonDensitySliceBorder20.nhdr" })
+  {
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(name, true);
+    if (QString(reader->GetErrorString()) != QString() ||
+      reader->GetOutput()->GetNumberOfPoints() == 0)
+    {
+      errors << QString(name) + ": " + reader->GetErrorString();
+    }
+  }
+  QDir::setCurrent(previous);
+  QVERIFY2(errors.isEmpty(), qPrintable(errors.join("; ")));
 }
 
 void vtkToolkitBridgeTest::examplesObliqueSlices()
