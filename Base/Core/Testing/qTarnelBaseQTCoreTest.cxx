@@ -235,6 +235,7 @@ private slots:
   void testExitOptions_data();
   void testExitOptions();
   void testHelpInInstalledTree();
+  void testRestartFailureKeepsRunning();
   void testExecReturnCodes_data();
   void testExecReturnCodes();
   void testURIArguments();
@@ -404,6 +405,7 @@ void qTarnelBaseQTCoreTest::testApplicationServices()
   QCOMPARE(app->property("isUsageLoggingSupported").toBool(), true);
   QCOMPARE(app->settings(), app->userSettings());
   QCOMPARE(QString(app->applicationLogic()->GetTemporaryPath()), app->temporaryPath());
+  QCOMPARE(app->coreIOManager()->defaultMaximumFileNameLength(), 150);
 
   // Server kind recorded in the extensions settings at start-up.
   QSettings extensionsSettings(app->tarnelRevisionUserSettingsFilePath(), QSettings::IniFormat);
@@ -554,11 +556,14 @@ void qTarnelBaseQTCoreTest::testSettingsLocationsInChild()
   const QString root = makeSandbox(sandboxDir);
   // A default settings file for the plain name only.
   writeFile(root + "/home/share/Tarnel-5.12/" + AppName + "DefaultSettings.ini", "[Fixture]\nValue=default\n");
+  // Launcher settings of the plain name: found by temporary runs too.
+  writeFile(root + "/home/" + AppName + "LauncherSettings.ini", "[EnvironmentVariables]\nTARNEL_TEST_PLAIN=found\n");
 
   const QMap<QString, QString> environment{ { "TARNEL_TEST_QUERY", "settings" } };
   const ChildResult first = runChild(arguments, environment, root);
   QCOMPARE(first.ExitCode, 0);
   QCOMPARE(first.Values.value("applicationName"), appName);
+  QCOMPARE(first.Values.value("launcherVariable"), QString("found"));
   QCOMPARE(first.Values.value("userSettings"), root + "/user/config/tarnel.org/" + appName + ".ini");
   const QString revisionFile = root + "/home/tarnel.org/" + appName + revisionSuffix + ".ini";
   QCOMPARE(first.Values.value("revisionSettings"), revisionFile);
@@ -1571,6 +1576,20 @@ void qTarnelBaseQTCoreTest::testExitOptions()
   }
 }
 
+void qTarnelBaseQTCoreTest::testRestartFailureKeepsRunning()
+{
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  // A launcher that exists but cannot be run.
+  writeFile(root + "/home/" + AppName, "not a program");
+  QFile::setPermissions(root + "/home/" + AppName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const ChildResult result = runChild({}, { { "TARNEL_TEST_QUERY", "restart" } }, root);
+  QCOMPARE(result.ExitCode, 0);
+  // The loop ended by our own exit(5), not by the restart.
+  QCOMPARE(result.Values.value("quitCode"), QString("5"));
+  QVERIFY2(result.Err.contains("restart() failed"), qPrintable(result.Err));
+}
+
 void qTarnelBaseQTCoreTest::testHelpInInstalledTree()
 {
   QTemporaryDir sandboxDir;
@@ -1658,6 +1677,7 @@ int main(int argc, char* argv[])
     "[Fixture]\nFromDefaults=default\nUserKept=default\n");
   writeFile(SandboxRoot + "/user/config/tarnel.org/" + AppName + ".ini",
     "[General]\nUserInformation=Name:Ada\nlanguage=fr_FR\n[Fixture]\nUserKept=user\n"
+    "[ioManager]\nMaximumFileNameLength=150\n"
     "[Views]\nFontFile\\Monospaced=/fonts/mono.ttf\nFontFile\\SansSerif=\n");
 
   QCoreApplication::setApplicationName(AppName);

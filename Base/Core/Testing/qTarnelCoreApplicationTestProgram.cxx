@@ -41,6 +41,7 @@ int main(int argc, char* argv[])
     print("cachePath", app.cachePath());
     print("defaultCachePath", app.defaultCachePath());
     print("locale", app.applicationLocaleName());
+    print("launcherVariable", qEnvironmentVariable("TARNEL_TEST_PLAIN"));
     print("help", QCoreApplication::translate("qTarnelBaseQTCoreTest", "Hello"));
     // Whatever this run writes into the settings is kept for the run.
     app.userSettings()->setValue("Fixture/Value", "written");
@@ -66,6 +67,18 @@ int main(int argc, char* argv[])
     const int code = qEnvironmentVariableIntValue("TARNEL_TEST_CODE");
     QTimer::singleShot(0, &app, [code]() { QCoreApplication::exit(code); });
     return qTarnelCoreApplication::exec();
+  }
+  if (query == "restart")
+  {
+    // The launcher file exists but cannot be started: the application must
+    // not quit.
+    bool quitRequested = false;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&quitRequested]() { quitRequested = true; });
+    QTimer::singleShot(0, &app, []() { qTarnelCoreApplication::restart(); });
+    QTimer::singleShot(300, &app, [&app]() { app.exit(5); });
+    const int code = qTarnelCoreApplication::exec();
+    print("quitCode", QString::number(code));
+    return 0;
   }
   if (query == "arguments")
   {
