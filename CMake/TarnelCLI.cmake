@@ -1,4 +1,5 @@
-# tarnel_add_cli(NAME <Name> [XML <file>] [LOGO <file>] [SOURCES ...] [LIBRARIES ...])
+# tarnel_add_cli(NAME <Name> [XML <file>] [LOGO <file>] [SOURCES ...] [LIBRARIES ...]
+#                [OUTPUT_DIRECTORY <folder>])
 #
 # Builds the command-line tool library <Name>Cli, written as lib<Name>Lib.so
 # into the command-line module folder of the build tree (and installed into
@@ -9,8 +10,10 @@
 # tool's one source (default <Name>.cxx) includes it and defines
 # ModuleEntryPoint. The shared tool code (image type probe, splitters,
 # progress watcher, entry point support) is compiled into every tool.
+# OUTPUT_DIRECTORY builds the library elsewhere and does not install it
+# (test fixtures that the application must not find).
 function(tarnel_add_cli)
-  cmake_parse_arguments(CLI "" "NAME;XML;LOGO" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(CLI "" "NAME;XML;LOGO;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT CLI_NAME)
     message(FATAL_ERROR "tarnel_add_cli: NAME is required")
   endif()
@@ -43,8 +46,14 @@ function(tarnel_add_cli)
   add_library(${target} SHARED ${CLI_SOURCES} "${header}")
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE TarnelCLIToolScaffolding ${CLI_LIBRARIES})
-  set_target_properties(${target} PROPERTIES
-    OUTPUT_NAME ${CLI_NAME}Lib
-    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${Tarnel_CLIMODULES_LIB_DIR}")
-  install(TARGETS ${target} LIBRARY DESTINATION "${Tarnel_CLIMODULES_LIB_DIR}")
+  if(CLI_OUTPUT_DIRECTORY)
+    set_target_properties(${target} PROPERTIES
+      OUTPUT_NAME ${CLI_NAME}Lib
+      LIBRARY_OUTPUT_DIRECTORY "${CLI_OUTPUT_DIRECTORY}")
+  else()
+    set_target_properties(${target} PROPERTIES
+      OUTPUT_NAME ${CLI_NAME}Lib
+      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${Tarnel_CLIMODULES_LIB_DIR}")
+    install(TARGETS ${target} LIBRARY DESTINATION "${Tarnel_CLIMODULES_LIB_DIR}")
+  endif()
 endfunction()

@@ -1,0 +1,399 @@
+#include "CLIToolTestSupport.h"
+
+#include "ModuleProcessInformation.h"
+#include "ModuleProcessInformationRegistry.h"
+#include "TarnelCLIEntryPoint.h"
+#include "itkPluginFilterWatcher.h"
+#include "itkPluginUtilities.h"
+
+#include <itkCastImageFilter.h>
+#include <itkImage.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <cstring>
+
+using namespace CLIToolTest;
+Q_DECLARE_METATYPE(CLIToolTest::Component)
+
+namespace
+{
+std::vector<std::string> words(const QStringList& list)
+{
+  std::vector<std::string> out;
+  for (const QString& item : list)
+    out.push_back(item.toStdString());
+  return out;
+}
+
+QStringList strings(const std::vector<std::string>& list)
+{
+  QStringList out;
+  for (const std::string& item : list)
+    out << QString::fromStdString(item);
+  return out;
+}
+
+void countCall(void* clientData)
+{
+  ++*static_cast<int*>(clientData);
+}
+
+using FilterType = itk::CastImageFilter<itk::Image<short, 3>, itk::Image<short, 3>>;
+
+/// Captures standard output around a piece of code.
+template <typename Code>
+std::string stdoutOf(Code code)
+{
+  std::cout.flush();
+  std::fflush(stdout);
+  std::FILE* file = std::tmpfile();
+  const int saved = dup(1);
+  dup2(fileno(file), 1);
+  code();
+  std::cout.flush();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  std::rewind(file);
+  std::string text;
+  char buffer[1024];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+} // namespace
+
+class ToolScaffoldingTest : public QObject
+{
+  Q_OBJECT
+
+private:
+  TarnelCLIToolHost Fixture;
+
+private slots:
+  void initTestCase()
+  {
+    QVERIFY2(this->Fixture.Load(GENERATOR_FIXTURE), this->Fixture.GetErrorMessage().c_str());
+  }
+
+  void splitString_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separators");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("commas only") << ",,," << "," << QStringList();
+    QTest::newRow("empty") << "" << "," << QStringList();
+    QTest::newRow("doubled and trailing") << "1,22,,333," << "," << QStringList{ "1", "22", "333" };
+    QTest::newRow("blanks kept") << " a b,c " << "," << QStringList{ " a b", "c " };
+    QTest::newRow("two separators") << "a b,c" << ", " << QStringList{ "a", "b", "c" };
+    QTest::newRow("no separators") << "a,b" << "" << QStringList{ "a,b" };
+  }
+
+  void splitString()
+  {
+    QFETCH(QString, text);
+    QFETCH(QString, separators);
+    QFETCH(QStringList, expected);
+    std::vector<std::string> pieces{ "kept" };
+    ::splitString(text.toStdString(), separators.toStdString(), pieces);
+    QCOMPARE(strings(pieces), QStringList{ "kept" } + expected);
+  }
+
+  void splitFilenames_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("commas only") << ",,," << QStringList();
+    QTest::newRow("stray commas") << ",a.nrrd,,b.nrrd," << QStringList{ "a.nrrd", "b.nrrd" };
+    QTest::newRow("quoted comma") << "\"a,b.nrrd\",c.nrrd" << QStringList{ "a,b.nrrd", "c.nrrd" };
+    QTest::newRow("quoted without comma") << "\"a.nrrd\",c.nrrd" << QStringList{ "\"a.nrrd\"", "c.nrrd" };
+    QTest::newRow("outer characters lost") << "x\"a,b\"y,c" << QStringList{ "\"a,b\"", "c" };
+    QTest::newRow("unclosed quote") << "\"a,b,c" << QStringList{ "\"a", "b", "c" };
+  }
+
+  void splitFilenames()
+  {
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    std::vector<std::string> names{ "kept" };
+    ::splitFilenames(text.toStdString(), names);
+    QCOMPARE(strings(names), QStringList{ "kept" } + expected);
+  }
+
+  void rewrite_data()
+  {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("positionals go last") << QStringList{ "in", "-t", "Int", "out", "--echo" }
+                                         << QStringList{ "tool", "-t", "Int", "--echo", "in", "out" };
+    QTest::newRow("value takes the next argument") << QStringList{ "-t", "-5", "--echo" }
+                                                   << QStringList{ "tool", "-t", "-5", "--echo" };
+    QTest::newRow("value flag last") << QStringList{ "in", "--type" } << QStringList{ "tool", "--type", "", "in" };
+    QTest::newRow("switch twice counts once") << QStringList{ "--echo", "--echo" } << QStringList{ "tool", "--echo" };
+    QTest::newRow("last value wins") << QStringList{ "-t", "A", "--echo", "-t", "B" }
+                                     << QStringList{ "tool", "-t", "B", "--echo" };
+    QTest::newRow("group of letters") << QStringList{ "-ab", "x" } << QStringList{ "tool", "-a", "-b", "x" };
+    QTest::newRow("lone dash and empty are positional") << QStringList{ "-", "" } << QStringList{ "tool", "-", "" };
+    QTest::newRow("multiple values sorted by flag") << QStringList{ "-m", "1", "--many", "2", "-m", "3" }
+                                                    << QStringList{ "tool", "--many", "2", "-m", "1", "-m", "3" };
+    QTest::newRow("aliases") << QStringList{ "-y", "1", "--why", "2" } << QStringList{ "tool", "-t", "2" };
+    QTest::newRow("after -- flags are dropped") << QStringList{ "--echo", "--", "-t", "A", "in" }
+                                                << QStringList{ "tool", "--echo", "in" };
+  }
+
+  void rewrite()
+  {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    tarnel_cli::ArgumentTables tables;
+    tables.ValueFlags = { "-t", "--type", "-m", "--many" };
+    tables.MultipleFlags = { "-m", "--many" };
+    tables.ShortAliases["-y"] = "-t";
+    tables.LongAliases["--why"] = "-t";
+    std::vector<std::string> all = { "tool" };
+    const std::vector<std::string> given = words(arguments);
+    all.insert(all.end(), given.begin(), given.end());
+    std::vector<char*> argv;
+    for (std::string& word : all)
+      argv.push_back(&word[0]);
+    QCOMPARE(strings(tarnel_cli::RewriteArguments(static_cast<int>(argv.size()), argv.data(), tables)), expected);
+  }
+
+  void generatedParser()
+  {
+    QCOMPARE(this->Fixture.GetStandardOutput(), std::string());
+    QCOMPARE(RunTool(this->Fixture, { "--echo", "-k", "4", "--ratio", "1e-3", "-vq", "--label", "a b",
+      "--extra", "\"x,1.txt\",y.txt", "--extra", "z.txt", "-l", "7", "-l", "-2", "--seed", "1,2,3",
+      "--seed", "4,5,6", "--sizes", "4,,5,", "--xml", "in.nrrd", "out.nrrd" }), 0);
+    const std::string out = this->Fixture.GetStandardOutput();
+    QVERIFY2(out.find("Flag \"-k\" is deprecated. Please use flag \"-c\" instead. \n") != std::string::npos, out.c_str());
+    const std::string echo = "Command Line Arguments\n"
+                             "    count: 4\n"
+                             "    ratio: 0.001\n"
+                             "    scale: 2.25\n"
+                             "    verbose: 1\n"
+                             "    quiet: 1\n"
+                             "    label: a b\n"
+                             "    mode: Fast\n"
+                             "    level: 0.5\n"
+                             "    sizes: 4, 5, \n"
+                             "    weights: 0.5, 1.5, \n"
+                             "    names: x, y, \n"
+                             "    extraFiles: x,1.txt, y.txt, z.txt, \n"
+                             "    levels: 7, -2, \n"
+                             "    seeds: 1,2,3, 4,5,6, \n"
+                             "    outputDirectory: \n"
+                             "    inputVolume: in.nrrd\n"
+                             "    outputVolume: out.nrrd\n"
+                             "    echoSwitch: 1\n"
+                             "    xmlSwitch: 1\n"
+                             "    processInformationAddressString: 0\n"
+                             "    returnParameterFile: \n";
+    QVERIFY2(out.find(echo) != std::string::npos, out.c_str());
+    QVERIFY(out.find("progress block: no") != std::string::npos);
+  }
+
+  void generatedDefaultsAndHelp()
+  {
+    QCOMPARE(RunTool(this->Fixture, { "--echo", "--number", "2", "in", "out" }), 0);
+    const std::string out = this->Fixture.GetStandardOutput();
+    QVERIFY(out.find("    count: 2\n    ratio: 0.5\n    scale: 2.25\n    verbose: 0\n    quiet: 0\n    label: none\n")
+      != std::string::npos);
+    QVERIFY(out.find("deprecated") == std::string::npos);
+    QCOMPARE(RunTool(this->Fixture, { "--echo", "-n", "1", "in", "out" }), 0);
+    QVERIFY(this->Fixture.GetStandardOutput().find("    count: 1\n") != std::string::npos);
+    QCOMPARE(RunTool(this->Fixture, { "--echo", "--older-count", "5", "in", "out" }), 0);
+    QVERIFY(this->Fixture.GetStandardOutput().find(
+      "Long flag \"--older-count\" is deprecated. Please use long flag \"--count\" instead. \n") != std::string::npos);
+    QVERIFY(this->Fixture.GetStandardOutput().find("    count: 5\n") != std::string::npos);
+    // A short and a long flag of one parameter are two flags to the parser.
+    QCOMPARE(RunTool(this->Fixture, { "-n", "1", "--number", "2", "in", "out" }), 1);
+    QCOMPARE(RunTool(this->Fixture, { "--help" }), 0);
+    // The usage text wraps long lines; compare with white space folded.
+    const std::string help =
+      QString::fromStdString(this->Fixture.GetStandardOutput()).simplified().toStdString();
+    QVERIFY(help.find("How many 'things' (value: 3)") != std::string::npos);
+    QVERIFY(help.find("Talk more (value: 0)") != std::string::npos);
+    QVERIFY(help.find("Description: Declares one parameter") != std::string::npos);
+    QVERIFY(help.find("Author(s): The Tarnel developers") != std::string::npos);
+    QVERIFY(help.find("Acknowledgements: None.") != std::string::npos);
+    QVERIFY(help.find("Address of a structure to store process information (progress, abort, etc.). (value: 0)")
+      != std::string::npos);
+    QCOMPARE(RunTool(this->Fixture, { "--version" }), 0);
+    QVERIFY(this->Fixture.GetStandardOutput().find("1.2.3") != std::string::npos);
+    QCOMPARE(RunTool(this->Fixture, { "--mode", "Medium", "in", "out" }), 1);
+    QCOMPARE(RunTool(this->Fixture, { "--level", "2.5", "in", "out" }), 1);
+    QCOMPARE(RunTool(this->Fixture, { "--count", "x", "in", "out" }), 1);
+    QVERIFY(this->Fixture.GetStandardError().find("PARSE ERROR") != std::string::npos);
+    // "--" does not leave the parser ignoring arguments in later calls.
+    QCOMPARE(RunTool(this->Fixture, { "--", "--count", "4", "in", "out" }), 0);
+    QCOMPARE(RunTool(this->Fixture, { "--echo", "--count", "4", "in", "out" }), 0);
+    QVERIFY(this->Fixture.GetStandardOutput().find("    count: 4\n") != std::string::npos);
+  }
+
+  void processInformationAddress()
+  {
+    QVERIFY(tarnel_cli::ResolveProcessInformation("0") == nullptr);
+    QVERIFY(tarnel_cli::ResolveProcessInformation("") == nullptr);
+    QVERIFY(tarnel_cli::ResolveProcessInformation("not an address") == nullptr);
+    ModuleProcessInformation information;
+    information.Initialize();
+    char address[32];
+    std::snprintf(address, sizeof(address), "%p", static_cast<void*>(&information));
+    QVERIFY(tarnel_cli::ResolveProcessInformation(address) == nullptr);
+    ModuleProcessInformationRegistry::Register(&information);
+    QCOMPARE(tarnel_cli::ResolveProcessInformation(address), &information);
+    ModuleProcessInformationRegistry::Unregister(&information);
+    QVERIFY(tarnel_cli::ResolveProcessInformation(address) == nullptr);
+    this->Fixture.SetCaptureOutput(true);
+    QCOMPARE(this->Fixture.Run({ "in", "out" }, &information), 0);
+    QVERIFY(this->Fixture.GetStandardOutput().find("progress block: yes") != std::string::npos);
+  }
+
+  void dispatch_data()
+  {
+    QTest::addColumn<Component>("type");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("width");
+    QTest::newRow("uchar") << Component::UCHAR << 0 << 1;
+    QTest::newRow("ushort") << Component::USHORT << 0 << 2;
+    QTest::newRow("int") << Component::INT << 0 << 4;
+    QTest::newRow("ulong") << Component::ULONG << 0 << 8;
+    QTest::newRow("long long") << Component::LONGLONG << 0 << 8;
+    QTest::newRow("double") << Component::DOUBLE << 0 << 8;
+    QTest::newRow("unknown") << Component::UNKNOWNCOMPONENTTYPE << 1 << 0;
+    QTest::newRow("long double") << Component::LDOUBLE << 1 << 0;
+  }
+
+  void dispatch()
+  {
+    QFETCH(Component, type);
+    QFETCH(int, status);
+    QFETCH(int, width);
+    int seen = 0;
+    const int result = tarnel_cli::DispatchScalarComponentType(type, [&](auto voxel) {
+      seen = static_cast<int>(sizeof(voxel));
+      return 0;
+    });
+    QCOMPARE(result, status);
+    QCOMPARE(seen, width);
+  }
+
+  void imageTypes()
+  {
+    QTemporaryDir folder;
+    const std::string a = folder.filePath("a.nrrd").toStdString();
+    QVERIFY(WriteVolume(a, MakeVolume(Component::SHORT, 2, 2, 2, { 1 })));
+    itk::CommonEnums::IOPixel pixel = itk::CommonEnums::IOPixel::UNKNOWNPIXELTYPE;
+    Component component = Component::UNKNOWNCOMPONENTTYPE;
+    tarnel_itk::GetImageType(a, pixel, component);
+    QCOMPARE(component, Component::SHORT);
+    QCOMPARE(pixel, itk::CommonEnums::IOPixel::SCALAR);
+    bool thrown = false;
+    try
+    {
+      tarnel_itk::GetImageType(folder.filePath("missing.nrrd").toStdString(), pixel, component);
+    }
+    catch (itk::ExceptionObject&)
+    {
+      thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(component, Component::SHORT);
+    std::vector<itk::CommonEnums::IOPixel> pixels{ pixel };
+    std::vector<Component> components;
+    tarnel_itk::GetImageTypes({}, pixels, components);
+    QVERIFY(pixels.empty() && components.empty());
+    thrown = false;
+    try
+    {
+      tarnel_itk::GetImageTypes({ a, folder.filePath("missing.nrrd").toStdString(), a }, pixels, components);
+    }
+    catch (itk::ExceptionObject&)
+    {
+      thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(components.size(), std::size_t(1));
+    QCOMPARE(pixels.size(), std::size_t(1));
+  }
+
+  void watcherRecordMode()
+  {
+    FilterType::Pointer filter = FilterType::New();
+    ModuleProcessInformation information;
+    information.Initialize();
+    int calls = 0;
+    information.SetProgressCallback(countCall, &calls);
+    std::string output;
+    {
+      tarnel_itk::PluginFilterWatcher watcher(filter, "Half way", &information, 0.5, 0.5);
+      output = stdoutOf([&] {
+        filter->InvokeEvent(itk::StartEvent());
+        filter->UpdateProgress(0.5f);
+      });
+      QCOMPARE(information.Progress, 0.75f);
+      QCOMPARE(information.StageProgress, 0.5f);
+      QCOMPARE(std::string(information.ProgressMessage), std::string("Half way"));
+      QCOMPARE(calls, 2);
+      information.Abort = 1;
+      filter->UpdateProgress(0.6f);
+      QVERIFY(filter->GetAbortGenerateData());
+      QCOMPARE(information.Progress, 0.0f);
+      QCOMPARE(information.StageProgress, 0.0f);
+      QCOMPARE(calls, 3);
+      information.SetProgressCallback(nullptr, nullptr);
+      information.Abort = 0;
+      filter->UpdateProgress(1.0f);
+      QCOMPARE(information.Progress, 1.0f);
+      QCOMPARE(calls, 3);
+      filter->InvokeEvent(itk::EndEvent());
+      QCOMPARE(information.Progress, 0.0f);
+      QVERIFY(information.ElapsedTime >= 0.0);
+    }
+    QCOMPARE(output, std::string());
+  }
+
+  void watcherLongComment()
+  {
+    FilterType::Pointer filter = FilterType::New();
+    ModuleProcessInformation information;
+    information.Initialize();
+    information.ProgressMessage[1023] = 'Z';
+    const std::string comment(1500, 'c');
+    tarnel_itk::PluginFilterWatcher watcher(filter, comment.c_str(), &information);
+    filter->InvokeEvent(itk::StartEvent());
+    QCOMPARE(std::string(information.ProgressMessage, 1023), std::string(1023, 'c'));
+    QCOMPARE(information.ProgressMessage[1023], 'Z');
+  }
+
+  void watcherTagMode()
+  {
+    FilterType::Pointer filter = FilterType::New();
+    std::string output;
+    {
+      tarnel_itk::PluginFilterWatcher watcher(filter, "Cast image", nullptr, 0.5, 0.0);
+      output = stdoutOf([&] {
+        filter->InvokeEvent(itk::StartEvent());
+        filter->UpdateProgress(1.0f / 3.0f);
+        filter->InvokeEvent(itk::EndEvent());
+      });
+    }
+    QVERIFY2(output.rfind("<filter-start>\n<filter-name>CastImageFilter</filter-name>\n"
+                          "<filter-comment> \"Cast image\" </filter-comment>\n</filter-start>\n"
+                          "<filter-progress>0.166667</filter-progress>\n"
+                          "<filter-stage-progress>0.333333</filter-stage-progress>\n"
+                          "<filter-end>\n<filter-name>CastImageFilter</filter-name>\n<filter-time>", 0) == 0,
+      output.c_str());
+    QVERIFY(output.compare(output.size() - 13, 13, "</filter-end>") == 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(ToolScaffoldingTest)
+#include "ToolScaffoldingTest.moc"
