@@ -1168,8 +1168,11 @@ bool qTarnelCoreApplication::loadCaCertificates(const QString& path)
 QString qTarnelCoreApplication::temporaryPath() const
 {
   Q_D(const qTarnelCoreApplication);
-  const QString path =
-    this->toTarnelHomeAbsolutePath(this->userSettings()->value("TemporaryPath", this->defaultTemporaryPath()).toString());
+  // The default folder is only looked at (and made) when no folder is stored.
+  QSettings* settings = this->userSettings();
+  const QString stored = settings->contains("TemporaryPath") ? settings->value("TemporaryPath").toString()
+                                                              : this->defaultTemporaryPath();
+  const QString path = this->toTarnelHomeAbsolutePath(stored);
   d->createDirectory(path, "temporary");
   return path;
 }
