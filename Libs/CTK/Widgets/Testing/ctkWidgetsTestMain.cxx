@@ -12,6 +12,7 @@ int runContainerWidgetsTest(int argc, char** argv);
 int runButtonWidgetsTest(int argc, char** argv);
 int runRangeWidgetsTest(int argc, char** argv);
 int runSettingsWidgetsTest(int argc, char** argv);
+int runMiscWidgetsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     runButtonWidgetsTest,
     runRangeWidgetsTest,
     runSettingsWidgetsTest,
+    runMiscWidgetsTest,
   };
   for (const auto& test : tests)
   {
