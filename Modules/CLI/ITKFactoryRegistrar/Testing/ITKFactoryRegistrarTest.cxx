@@ -1,0 +1,78 @@
+// Loads a tool library into a process that has not loaded the registrar:
+// the tool finds no reader. Then loads the registrar: every format of the
+// registration order is there, in that order, and the tool reads the file.
+
+#include <itkObjectFactoryBase.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+int failures = 0;
+
+void check(bool condition, const std::string& what)
+{
+  if (!condition)
+  {
+    std::cerr << "FAIL: " << what << std::endl;
+    ++failures;
+  }
+}
+
+std::vector<std::string> factoryNames()
+{
+  std::vector<std::string> names;
+  for (itk::ObjectFactoryBase* factory : itk::ObjectFactoryBase::GetRegisteredFactories())
+  {
+    names.push_back(factory->GetNameOfClass());
+  }
+  return names;
+}
+} // namespace
+
+int main()
+{
+  using EntryPoint = int (*)(int, char**);
+  void* tool = dlopen(CAST_TOOL, RTLD_NOW | RTLD_LOCAL);
+  check(tool != nullptr, "the cast tool loads");
+  if (!tool)
+    return 1;
+  auto entryPoint = reinterpret_cast<EntryPoint>(dlsym(tool, "ModuleEntryPoint"));
+  check(entryPoint != nullptr, "the cast tool exports ModuleEntryPoint");
+  check(factoryNames().empty(), "no IO factory before the registrar is loaded");
+
+  const std::string input = NRRD_INPUT;
+  const std::string output = std::string(OUTPUT_FOLDER) + "/registrar-out.nrrd";
+  std::remove(output.c_str());
+  std::vector<std::string> words = { "CastScalarVolume", input, output };
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(&word[0]);
+  std::cout << "Expected: the tool reports that it cannot read the file." << std::endl;
+  check(entryPoint(3, argv.data()) == 1, "without the registrar the tool cannot read NRRD");
+
+  void* registrar = dlopen(REGISTRAR, RTLD_NOW | RTLD_GLOBAL);
+  check(registrar != nullptr, "the registrar loads");
+  const std::vector<std::string> expected = { "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory",
+    "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory",
+    "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory", "PNGImageIOFactory",
+    "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory", "HDF5TransformIOFactory",
+    "MatlabTransformIOFactory", "TxtTransformIOFactory" };
+  check(factoryNames() == expected, "the factories are registered in their order");
+  auto function = reinterpret_cast<void (*)()>(dlsym(registrar, "_ZN10tarnel_itk19itkFactoryRegistrarEv"));
+  check(function != nullptr, "tarnel_itk::itkFactoryRegistrar is exported");
+  if (function)
+    function();
+  check(factoryNames() == expected, "calling the function changes nothing");
+  check(entryPoint(3, argv.data()) == 0, "with the registrar the tool reads NRRD");
+  std::FILE* written = std::fopen(output.c_str(), "rb");
+  check(written != nullptr, "the output was written");
+  if (written)
+    std::fclose(written);
+  return failures == 0 ? 0 : 1;
+}
