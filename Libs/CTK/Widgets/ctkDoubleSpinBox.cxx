@@ -1,5 +1,6 @@
 #include "ctkDoubleSpinBox.h"
 
+#include "ctkUtils.h"
 #include "ctkValueProxy.h"
 #include "ctkWidgetsUtils_p.h"
 
@@ -297,7 +298,7 @@ int ctkDoubleSpinBoxPrivate::boundDecimals(int decimals) const
 
 int ctkDoubleSpinBoxPrivate::decimalsForValue(double value) const
 {
-  return boundDecimals(significantDecimals(proxy(value), DefaultDecimals));
+  return boundDecimals(ctk::significantDecimals(proxy(value), DefaultDecimals));
 }
 
 bool ctkDoubleSpinBoxPrivate::setDecimalsInternal(int decimals)
@@ -503,7 +504,7 @@ void ctkDoubleSpinBox::setSingleStep(double value)
   d->SpinBox->setSingleStep(value);
   if (d->DOption & DecimalsByValue)
   {
-    d->setDecimalsInternal(qMax(d->Decimals, d->boundDecimals(significantDecimals(value, d->DefaultDecimals))));
+    d->setDecimalsInternal(qMax(d->Decimals, d->boundDecimals(ctk::significantDecimals(value, d->DefaultDecimals))));
   }
 }
 
