@@ -359,7 +359,7 @@ bool vtkBinaryLabelmapToClosedSurfaceConversionRule::ConvertImage(
     int iterations = 0;
     if (surfaceNetsSmoothing && smoothingFactor > 0.0)
     {
-      iterations = std::max(1, int(std::lround(smoothingFactor * 25.0)));
+      iterations = std::max(1, int(std::lround(smoothingFactor * 10.0)));
       smoothingDone = true;
     }
     vtkNew<vtkPolyData> nets;

@@ -101,6 +101,12 @@ bool vtkClosedSurfaceToBinaryLabelmapConversionRule::PreConvert(vtkSegmentation*
   {
     return true; // only empty surfaces: nothing needs a geometry
   }
+  this->SetGeometryFromBounds(bounds);
+  return true;
+}
+
+void vtkClosedSurfaceToBinaryLabelmapConversionRule::SetGeometryFromBounds(const double bounds[6])
+{
   const double longest = std::max({ bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4] });
   const double spacing = longest > 0.0 ? longest / DefaultVoxelsAlongLongestSide : 1.0;
   vtkNew<vtkMatrix4x4> imageToWorld;
@@ -113,12 +119,11 @@ bool vtkClosedSurfaceToBinaryLabelmapConversionRule::PreConvert(vtkSegmentation*
     extent[2 * a + 1] = std::max(0, int(std::ceil((bounds[2 * a + 1] - bounds[2 * a]) / spacing)));
   }
   this->GeometryString = vtkSegmentationConverter::SerializeImageGeometry(imageToWorld, extent);
-  if (segmentation->GetConverter())
+  if (this->Segmentation && this->Segmentation->GetConverter())
   {
-    segmentation->GetConverter()->SetConversionParameter(
+    this->Segmentation->GetConverter()->SetConversionParameter(
       vtkSegmentationConverter::GetReferenceImageGeometryParameterName(), this->GeometryString);
   }
-  return true;
 }
 
 bool vtkClosedSurfaceToBinaryLabelmapConversionRule::DetermineGeometry(vtkOrientedImageData* geometry)
@@ -196,6 +201,12 @@ bool vtkClosedSurfaceToBinaryLabelmapConversionRule::Convert(vtkSegment* segment
     return true;
   }
   vtkNew<vtkOrientedImageData> geometry;
+  double surfaceBounds[6];
+  if (!this->DetermineGeometry(geometry) && segment->GetBounds(this->GetSourceRepresentationName(), surfaceBounds))
+  {
+    // The segment is not part of the segmentation yet: its own surface decides.
+    this->SetGeometryFromBounds(surfaceBounds);
+  }
   if (!this->DetermineGeometry(geometry))
   {
     vtkErrorMacro("Convert: no reference image geometry for segment " << (segment->GetName() ? segment->GetName() : ""));

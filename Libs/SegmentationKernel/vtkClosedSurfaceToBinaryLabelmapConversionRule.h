@@ -50,6 +50,8 @@ protected:
 
   /// The geometry from the parameters, or from the segmentation's surfaces.
   bool DetermineGeometry(vtkOrientedImageData* geometry);
+  /// Isotropic geometry holding \a bounds, stored in the segmentation too.
+  void SetGeometryFromBounds(const double bounds[6]);
 
   std::string GeometryString;
 

@@ -158,9 +158,9 @@ bool vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage
         referenceWorldToImage->MultiplyPoint(p, ijk);
         for (int a = 0; a < 3; ++a)
         {
-          // Bounds are voxel corners: the voxel centres lie half a voxel inside.
-          inputInReference[2 * a] = std::min(inputInReference[2 * a], int(std::ceil(ijk[a] + 0.5 - 1e-4)));
-          inputInReference[2 * a + 1] = std::max(inputInReference[2 * a + 1], int(std::floor(ijk[a] - 0.5 + 1e-4)));
+          // Bounds are voxel corners: take every voxel that overlaps them.
+          inputInReference[2 * a] = std::min(inputInReference[2 * a], int(std::floor(ijk[a] - 0.5 + 1e-4)) + 1);
+          inputInReference[2 * a + 1] = std::max(inputInReference[2 * a + 1], int(std::ceil(ijk[a] + 0.5 - 1e-4)) - 1);
         }
       }
       UnionExtents(outputExtent, inputInReference, outputExtent);
@@ -427,12 +427,12 @@ void vtkOrientedImageDataResample::TransformExtent(
       hi[a] = std::max(hi[a], q[a]);
     }
   }
-  // Voxel centres inside the mapped region (with a small tolerance so that
-  // matching grids map exactly).
+  // Voxels that overlap the mapped region (by more than a small tolerance,
+  // so that matching grids map exactly).
   for (int a = 0; a < 3; ++a)
   {
-    outputExtent[2 * a] = int(std::ceil(lo[a] + 0.5 - 1e-4));
-    outputExtent[2 * a + 1] = int(std::floor(hi[a] - 0.5 + 1e-4));
+    outputExtent[2 * a] = int(std::floor(lo[a] - 0.5 + 1e-4)) + 1;
+    outputExtent[2 * a + 1] = int(std::ceil(hi[a] + 0.5 - 1e-4)) - 1;
   }
   if (vtkOrientedImageData::IsExtentEmpty(outputExtent))
   {

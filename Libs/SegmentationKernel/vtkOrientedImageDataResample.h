@@ -71,9 +71,8 @@ public:
   static bool PadImage(vtkOrientedImageData* inputImage, const int extent[6],
     vtkOrientedImageData* outputImage, double fillValue = 0.0);
 
-  /// Index extent in \a toGeometry that holds the voxels of \a extent of
-  /// \a fromGeometry (corners of the voxel region mapped and rounded outwards
-  /// to whole voxels).
+  /// Index extent in \a toGeometry of the voxels that overlap the voxel
+  /// region of \a extent of \a fromGeometry.
   static void TransformExtent(const int extent[6], vtkOrientedImageData* fromGeometry,
     vtkOrientedImageData* toGeometry, int outputExtent[6]);
 
