@@ -296,29 +296,8 @@ bool vtkBinaryLabelmapToClosedSurfaceConversionRule::ConvertImage(
 
   // Region holding the label, one voxel of background around it so that the
   // surface is closed at the image border.
-  vtkDataArray* scalars = image->GetPointData()->GetScalars();
-  const int* e = image->GetExtent();
-  int region[6] = { VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN };
-  vtkIdType offset = 0;
-  for (int k = e[4]; k <= e[5]; ++k)
-  {
-    for (int j = e[2]; j <= e[3]; ++j)
-    {
-      for (int i = e[0]; i <= e[1]; ++i, ++offset)
-      {
-        if (scalars->GetComponent(offset, 0) == labelValue)
-        {
-          region[0] = std::min(region[0], i);
-          region[1] = std::max(region[1], i);
-          region[2] = std::min(region[2], j);
-          region[3] = std::max(region[3], j);
-          region[4] = std::min(region[4], k);
-          region[5] = std::max(region[5], k);
-        }
-      }
-    }
-  }
-  if (region[0] > region[1])
+  int region[6];
+  if (!vtkOrientedImageDataResample::CalculateLabelExtent(image, labelValue, region))
   {
     return true; // nothing of this label: an empty surface
   }

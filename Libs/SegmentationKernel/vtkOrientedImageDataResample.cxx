@@ -297,8 +297,11 @@ bool vtkOrientedImageDataResample::IsEqual(vtkOrientedImageData* image1, vtkOrie
   return true;
 }
 
-bool vtkOrientedImageDataResample::CalculateEffectiveExtent(
-  vtkOrientedImageData* image, int effectiveExtent[6], double threshold)
+namespace
+{
+/// Smallest extent of the voxels whose first component passes \a keep.
+template <typename Predicate>
+bool ScanExtent(vtkOrientedImageData* image, int effectiveExtent[6], Predicate keep)
 {
   SetEmpty(effectiveExtent);
   if (!image || image->IsEmpty())
@@ -315,7 +318,7 @@ bool vtkOrientedImageDataResample::CalculateEffectiveExtent(
     {
       for (int i = e[0]; i <= e[1]; ++i, ++offset)
       {
-        if (scalars->GetComponent(offset, 0) > threshold)
+        if (keep(scalars->GetComponent(offset, 0)))
         {
           found[0] = std::min(found[0], i);
           found[1] = std::max(found[1], i);
@@ -333,6 +336,19 @@ bool vtkOrientedImageDataResample::CalculateEffectiveExtent(
   }
   std::copy(found, found + 6, effectiveExtent);
   return true;
+}
+}
+
+bool vtkOrientedImageDataResample::CalculateEffectiveExtent(
+  vtkOrientedImageData* image, int effectiveExtent[6], double threshold)
+{
+  return ScanExtent(image, effectiveExtent, [threshold](double v) { return v > threshold; });
+}
+
+bool vtkOrientedImageDataResample::CalculateLabelExtent(
+  vtkOrientedImageData* image, double labelValue, int labelExtent[6])
+{
+  return ScanExtent(image, labelExtent, [labelValue](double v) { return v == labelValue; });
 }
 
 bool vtkOrientedImageDataResample::CropToEffectiveExtent(vtkOrientedImageData* image, double threshold)

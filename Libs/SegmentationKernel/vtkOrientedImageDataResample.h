@@ -62,6 +62,10 @@ public:
   static bool CalculateEffectiveExtent(vtkOrientedImageData* image, int effectiveExtent[6],
     double threshold = 0.0);
 
+  /// Smallest extent holding every voxel equal to \a labelValue (a segment's
+  /// voxels in a shared labelmap). False (and an empty extent) when none.
+  static bool CalculateLabelExtent(vtkOrientedImageData* image, double labelValue, int labelExtent[6]);
+
   /// Crops the image in place to its effective extent (an image without any
   /// voxel above the threshold becomes empty). Returns false on bad input.
   static bool CropToEffectiveExtent(vtkOrientedImageData* image, double threshold = 0.0);

@@ -1,6 +1,7 @@
 #include "vtkSegment.h"
 
 #include "vtkOrientedImageData.h"
+#include "vtkOrientedImageDataResample.h"
 
 #include <vtkDataArray.h>
 #include <vtkDataObject.h>
@@ -218,29 +219,8 @@ bool vtkSegment::GetBounds(const std::string& representationName, double bounds[
   {
     return false;
   }
-  vtkDataArray* scalars = image->GetPointData()->GetScalars();
-  const int* e = image->GetExtent();
-  int found[6] = { VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN };
-  vtkIdType offset = 0;
-  for (int k = e[4]; k <= e[5]; ++k)
-  {
-    for (int j = e[2]; j <= e[3]; ++j)
-    {
-      for (int i = e[0]; i <= e[1]; ++i, ++offset)
-      {
-        if (scalars->GetComponent(offset, 0) == this->LabelValue)
-        {
-          found[0] = std::min(found[0], i);
-          found[1] = std::max(found[1], i);
-          found[2] = std::min(found[2], j);
-          found[3] = std::max(found[3], j);
-          found[4] = std::min(found[4], k);
-          found[5] = std::max(found[5], k);
-        }
-      }
-    }
-  }
-  if (found[0] > found[1])
+  int found[6];
+  if (!vtkOrientedImageDataResample::CalculateLabelExtent(image, this->LabelValue, found))
   {
     return false;
   }

@@ -33,44 +33,6 @@ const double SegmentPalette[][3] = { { 0.502, 0.682, 0.502 }, { 0.945, 0.839, 0.
   { 0.902, 0.863, 0.275 } };
 const int SegmentPaletteSize = sizeof(SegmentPalette) / sizeof(SegmentPalette[0]);
 
-/// Effective extent of the voxels of \a image equal to \a label.
-bool LabelExtent(vtkOrientedImageData* image, int label, int extent[6])
-{
-  extent[0] = extent[2] = extent[4] = 0;
-  extent[1] = extent[3] = extent[5] = -1;
-  if (!image || image->IsEmpty())
-  {
-    return false;
-  }
-  vtkDataArray* scalars = image->GetPointData()->GetScalars();
-  const int* e = image->GetExtent();
-  int found[6] = { VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN };
-  vtkIdType offset = 0;
-  for (int k = e[4]; k <= e[5]; ++k)
-  {
-    for (int j = e[2]; j <= e[3]; ++j)
-    {
-      for (int i = e[0]; i <= e[1]; ++i, ++offset)
-      {
-        if (scalars->GetComponent(offset, 0) == label)
-        {
-          found[0] = std::min(found[0], i);
-          found[1] = std::max(found[1], i);
-          found[2] = std::min(found[2], j);
-          found[3] = std::max(found[3], j);
-          found[4] = std::min(found[4], k);
-          found[5] = std::max(found[5], k);
-        }
-      }
-    }
-  }
-  if (found[0] > found[1])
-  {
-    return false;
-  }
-  std::copy(found, found + 6, extent);
-  return true;
-}
 }
 
 vtkSegmentation::vtkSegmentation()
@@ -998,7 +960,7 @@ void vtkSegmentation::DetermineCommonLabelmapExtent(int commonExtent[6], vtkOrie
     int extent[6];
     if (computeEffectiveExtent)
     {
-      if (!LabelExtent(image, segment->GetLabelValue(), extent))
+      if (!vtkOrientedImageDataResample::CalculateLabelExtent(image, segment->GetLabelValue(), extent))
       {
         continue;
       }
