@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 
 class qTarnelCoreCommandOptionsPrivate
 {
@@ -29,8 +31,27 @@ bool qTarnelCoreCommandOptions::parse(const QStringList& arguments)
 {
   Q_D(qTarnelCoreCommandOptions);
   this->addArguments();
+
+  // A testing run implies disabled settings: option defaults must not come
+  // from the user's settings either (the parser itself only knows
+  // "--disable-settings"), so they are read from settings that are empty.
+  const int endOfOptions = arguments.indexOf("--");
+  const QStringList options = endOfOptions < 0 ? arguments : QStringList(arguments.mid(0, endOfOptions));
+  QScopedPointer<QTemporaryDir> emptySettingsDir;
+  QScopedPointer<QSettings> emptySettings;
+  QSettings* previousSettings = this->settings();
+  if (options.contains("--testing"))
+  {
+    emptySettingsDir.reset(new QTemporaryDir);
+    emptySettings.reset(new QSettings(emptySettingsDir->filePath("empty.ini"), QSettings::IniFormat));
+    this->setSettings(emptySettings.data());
+  }
   bool ok = false;
   d->ParsedArgs = this->parseArguments(arguments, &ok);
+  if (emptySettings)
+  {
+    this->setSettings(previousSettings);
+  }
   if (!ok)
   {
     return false;

@@ -351,6 +351,18 @@ void qTarnelBaseQTCoreTest::testCommandOptionsSettingsDefaults()
     QVERIFY(options.parse({ "app", "--disable-settings" }));
     QVERIFY(!options.disableCLIModules());
   }
+  {
+    // Testing implies disabled settings, for option defaults too.
+    qTarnelCoreCommandOptions options;
+    QVERIFY(options.parse({ "app", "--testing" }));
+    QVERIFY(!options.disableCLIModules());
+  }
+  {
+    // After "--" the word is no option.
+    qTarnelCoreCommandOptions options;
+    QVERIFY(options.parse({ "app", "--", "--testing" }));
+    QVERIFY(options.disableCLIModules());
+  }
   QSettings().remove("disable-cli-modules");
 
   // --python-script together with a plain script: the plain one wins.
