@@ -193,17 +193,9 @@ void vtkSegmentation::UpdateNonSourceRepresentations(const std::string& segmentI
       }
       vtkNew<vtkSegmentationConversionParameters> parameters;
       this->Converter->GetConversionParametersForPath(parameters, path);
-      for (int r = 0; r < path->GetNumberOfRules(); ++r)
+      if (!this->ApplyConversionPath(path, parameters, { segment }))
       {
-        vtkSmartPointer<vtkSegmentationConverterRule> rule =
-          vtkSmartPointer<vtkSegmentationConverterRule>::Take(path->GetRule(r)->CreateRuleInstance());
-        rule->SetConversionParameters(parameters);
-        rule->PreConvert(this);
-        if (!rule->Convert(segment))
-        {
-          vtkErrorMacro("UpdateNonSourceRepresentations: failed to update " << name << " of segment " << id);
-        }
-        rule->PostConvert(this);
+        vtkErrorMacro("UpdateNonSourceRepresentations: failed to update " << name << " of segment " << id);
       }
       changed = true;
     }
@@ -339,20 +331,40 @@ bool vtkSegmentation::ConvertSegment(vtkSegment* segment, const std::string& tar
   }
   vtkNew<vtkSegmentationConversionParameters> parameters;
   this->Converter->GetConversionParametersForPath(parameters, best);
-  for (int r = 0; r < best->GetNumberOfRules(); ++r)
+  return this->ApplyConversionPath(best, parameters, { segment }) &&
+    segment->GetRepresentation(targetRepresentationName) != nullptr;
+}
+
+bool vtkSegmentation::ApplyConversionPath(vtkSegmentationConversionPath* path,
+  vtkSegmentationConversionParameters* parameters, const std::vector<vtkSegment*>& segments)
+{
+  for (int r = 0; r < path->GetNumberOfRules(); ++r)
   {
     vtkSmartPointer<vtkSegmentationConverterRule> rule =
-      vtkSmartPointer<vtkSegmentationConverterRule>::Take(best->GetRule(r)->CreateRuleInstance());
+      vtkSmartPointer<vtkSegmentationConverterRule>::Take(path->GetRule(r)->CreateRuleInstance());
     rule->SetConversionParameters(parameters);
-    rule->PreConvert(this);
-    const bool converted = rule->Convert(segment);
+    if (!rule->PreConvert(this))
+    {
+      rule->PostConvert(this);
+      return false;
+    }
+    bool success = true;
+    for (vtkSegment* segment : segments)
+    {
+      if (!rule->Convert(segment))
+      {
+        vtkErrorMacro("ApplyConversionPath: conversion of segment " << this->GetSegmentIdBySegment(segment) << " to "
+                                                                     << rule->GetTargetRepresentationName() << " failed");
+        success = false;
+      }
+    }
     rule->PostConvert(this);
-    if (!converted)
+    if (!success)
     {
       return false;
     }
   }
-  return segment->GetRepresentation(targetRepresentationName) != nullptr;
+  return true;
 }
 
 bool vtkSegmentation::AddSegment(vtkSegment* segment, const std::string& segmentId, const std::string& insertBeforeSegmentId)
@@ -824,32 +836,12 @@ bool vtkSegmentation::CreateRepresentation(
   const bool wasUpdating = this->UpdatingRepresentations;
   this->SegmentModifiedEnabled = false;
   this->UpdatingRepresentations = true;
-  bool success = true;
-  for (int r = 0; r < path->GetNumberOfRules(); ++r)
+  std::vector<vtkSegment*> segments;
+  for (const std::string& id : this->SegmentIds)
   {
-    vtkSmartPointer<vtkSegmentationConverterRule> rule =
-      vtkSmartPointer<vtkSegmentationConverterRule>::Take(path->GetRule(r)->CreateRuleInstance());
-    rule->SetConversionParameters(values);
-    if (!rule->PreConvert(this))
-    {
-      success = false;
-      break;
-    }
-    for (const std::string& id : this->SegmentIds)
-    {
-      if (!rule->Convert(this->Segments[id]))
-      {
-        vtkErrorMacro("CreateRepresentation: conversion of segment " << id << " to "
-                                                                      << rule->GetTargetRepresentationName() << " failed");
-        success = false;
-      }
-    }
-    rule->PostConvert(this);
-    if (!success)
-    {
-      break;
-    }
+    segments.push_back(this->Segments[id]);
   }
+  const bool success = this->ApplyConversionPath(path, values, segments);
   this->SegmentModifiedEnabled = wasEnabled;
   this->UpdatingRepresentations = wasUpdating;
   this->UpdateSourceObservers();

@@ -191,6 +191,9 @@ protected:
   vtkSmartPointer<vtkDataObject> CreateEmptyRepresentation(const std::string& representationName);
   /// Converts one segment to a representation it lacks, from any it holds.
   bool ConvertSegment(vtkSegment* segment, const std::string& targetRepresentationName);
+  /// Runs the rules of \a path in turn on \a segments.
+  bool ApplyConversionPath(vtkSegmentationConversionPath* path, vtkSegmentationConversionParameters* parameters,
+    const std::vector<vtkSegment*>& segments);
 
   std::map<std::string, vtkSmartPointer<vtkSegment>> Segments;
   std::vector<std::string> SegmentIds;
