@@ -234,9 +234,6 @@ public:
   /// Removes every VTK connection of the application.
   void qvtkDisconnectAll();
 
-  /// Treats the options that print and exit, then the application attributes.
-  virtual void handlePreApplicationCommandLineArguments();
-
 signals:
   void ksdlSceneChanged(vtkKSDLScene* ksdlScene);
   void urlReceived(QString url);
@@ -253,6 +250,12 @@ public slots:
   /// Loads every file through the core IO manager; true when all loaded.
   virtual bool loadFiles(const QStringList& filePaths, vtkKSDLMessageCollection* userMessages = nullptr);
   virtual void openUrl(const QString& url);
+
+public:
+  /// Treats the options that print and exit, then the application attributes.
+  virtual void handlePreApplicationCommandLineArguments();
+
+public slots:
   virtual void setKSDLScene(vtkKSDLScene* scene);
 
 protected slots:
