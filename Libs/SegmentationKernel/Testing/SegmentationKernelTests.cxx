@@ -12,6 +12,7 @@
 #include "vtkSegmentationConversionPaths.h"
 #include "vtkSegmentationConverter.h"
 #include "vtkSegmentationConverterRule.h"
+#include "vtkSegmentationHistory.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
@@ -227,6 +228,9 @@ private slots:
   void sourceChangeUpdatesDerived();
   void removeRepresentation();
   void commonLabelmapGeometry();
+
+  void historyUndoRedo();
+  void historyLimit();
 };
 
 //----------------------------------------------------------------------------
@@ -1172,6 +1176,88 @@ void SegmentationKernelTests::commonLabelmapGeometry()
     QList<int>({ 0, 19, 0, 19, 0, 19 }));
   QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS, { "a" })),
     QList<int>({ 3, 5, 3, 5, 3, 5 }));
+}
+
+//----------------------------------------------------------------------------
+void SegmentationKernelTests::historyUndoRedo()
+{
+  vtkNew<vtkSegmentation> segmentation;
+  vtkSmartPointer<vtkOrientedImageData> ball = MakeBall(16, 3.0, nullptr);
+  vtkNew<vtkSegment> segment;
+  segment->SetName("Ball");
+  segment->AddRepresentation(Labelmap, ball);
+  QVERIFY(segmentation->AddSegment(segment, "ball"));
+  const vtkIdType small = CountValue(ball, 1);
+
+  vtkNew<vtkSegmentationHistory> history;
+  QVERIFY(!history->SaveState()); // no segmentation yet
+  history->SetSegmentation(segmentation);
+  QVERIFY(!history->IsRestorePreviousStateAvailable());
+  QVERIFY(history->SaveState());
+
+  // An edit: the ball grows, is renamed and a segment is added.
+  QVERIFY(vtkOrientedImageDataResample::ModifyImage(ball, MakeBall(16, 6.0, nullptr),
+    vtkOrientedImageDataResample::OPERATION_MAXIMUM));
+  const vtkIdType large = CountValue(ball, 1);
+  QVERIFY(large > small);
+  segment->SetName("Bigger");
+  segmentation->AddEmptySegment("other");
+  QVERIFY(history->IsRestorePreviousStateAvailable());
+  QVERIFY(!history->IsRestoreNextStateAvailable());
+
+  QVERIFY(history->RestorePreviousState());
+  QCOMPARE(Ids(segmentation), QStringList({ "ball" }));
+  vtkSegment* restored = segmentation->GetSegment("ball");
+  QCOMPARE(QString(restored->GetName()), QString("Ball"));
+  QCOMPARE(CountValue(vtkOrientedImageData::SafeDownCast(restored->GetRepresentation(Labelmap)), 1), small);
+  QVERIFY(!history->IsRestorePreviousStateAvailable());
+  QVERIFY(history->IsRestoreNextStateAvailable());
+
+  QVERIFY(history->RestoreNextState());
+  QCOMPARE(Ids(segmentation), QStringList({ "ball", "other" }));
+  QCOMPARE(QString(segmentation->GetSegment("ball")->GetName()), QString("Bigger"));
+  QCOMPARE(CountValue(vtkOrientedImageData::SafeDownCast(segmentation->GetSegment("ball")->GetRepresentation(Labelmap)), 1), large);
+  QVERIFY(!history->IsRestoreNextStateAvailable());
+
+  // Undo, then a new edit: the redo branch is gone.
+  QVERIFY(history->RestorePreviousState());
+  QVERIFY(history->SaveState());
+  segmentation->AddEmptySegment("third");
+  QVERIFY(!history->IsRestoreNextStateAvailable());
+  QVERIFY(history->RestorePreviousState());
+  QCOMPARE(Ids(segmentation), QStringList({ "ball" }));
+
+  history->RemoveAllStates();
+  QVERIFY(!history->IsRestorePreviousStateAvailable());
+  QVERIFY(!history->IsRestoreNextStateAvailable());
+}
+
+void SegmentationKernelTests::historyLimit()
+{
+  vtkNew<vtkSegmentation> segmentation;
+  vtkNew<vtkSegmentationHistory> history;
+  history->SetSegmentation(segmentation);
+  history->SetMaximumNumberOfStates(2);
+  for (int i = 0; i < 4; ++i)
+  {
+    QVERIFY(history->SaveState());
+    segmentation->AddEmptySegment("s" + std::to_string(i));
+  }
+  QCOMPARE(history->GetNumberOfStates(), 2);
+  int undone = 0;
+  while (history->RestorePreviousState())
+  {
+    ++undone;
+  }
+  QCOMPARE(undone, 2);
+  QCOMPARE(Ids(segmentation), QStringList({ "s0", "s1" }));
+  int redone = 0;
+  while (history->RestoreNextState())
+  {
+    ++redone;
+  }
+  QCOMPARE(redone, 2);
+  QCOMPARE(Ids(segmentation), QStringList({ "s0", "s1", "s2", "s3" }));
 }
 
 QTEST_APPLESS_MAIN(SegmentationKernelTests)
