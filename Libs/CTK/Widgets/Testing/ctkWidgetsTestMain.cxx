@@ -13,6 +13,7 @@ int runButtonWidgetsTest(int argc, char** argv);
 int runRangeWidgetsTest(int argc, char** argv);
 int runSettingsWidgetsTest(int argc, char** argv);
 int runMiscWidgetsTest(int argc, char** argv);
+int runToolWidgetsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     runRangeWidgetsTest,
     runSettingsWidgetsTest,
     runMiscWidgetsTest,
+    runToolWidgetsTest,
   };
   for (const auto& test : tests)
   {

@@ -1,0 +1,237 @@
+#include "ctkActionsWidget.h"
+#include "ctkConsole.h"
+#include "ctkFileDialog.h"
+#include "ctkLanguageComboBox.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+namespace
+{
+/// A console that answers every command, continuing lines ending with ':'.
+class EchoConsole : public ctkConsole
+{
+public:
+  QStringList Executed;
+
+protected:
+  bool executeCommand(const QString& command) override
+  {
+    Executed << command;
+    if (command.endsWith(':'))
+    {
+      return true;
+    }
+    printOutputMessage("echo " + command);
+    return false;
+  }
+};
+} // namespace
+
+class ctkToolWidgetsTest : public QObject
+{
+  Q_OBJECT
+
+private Q_SLOTS:
+  void consoleExecute();
+  void consoleHistory();
+  void consoleOutputKeepsCommand();
+  void consoleContinuation();
+  void fileDialogBottomWidget();
+  void fileDialogAcceptButton();
+  void actionsWidget();
+  void languageComboBox();
+};
+
+void ctkToolWidgetsTest::consoleExecute()
+{
+  EchoConsole console;
+  QSignalSpy about(&console, SIGNAL(aboutToExecute(QString)));
+  QSignalSpy done(&console, SIGNAL(executed(QString)));
+  QVERIFY(console.text().startsWith(">>> "));
+  console.setCommandBuffer("print(1)");
+  QCOMPARE(console.commandBuffer(), QString("print(1)"));
+  QTest::keyClick(console.textEdit(), Qt::Key_Return);
+  QCOMPARE(about.count(), 1);
+  QCOMPARE(about.at(0).at(0).toString(), QString("print(1)"));
+  QCOMPARE(done.count(), 1);
+  QCOMPARE(console.Executed, QStringList("print(1)"));
+  QVERIFY(console.text().contains("echo print(1)"));
+  QVERIFY(console.text().endsWith(">>> "));
+  QCOMPARE(console.commandBuffer(), QString());
+
+  // Typing goes after the prompt; the prompt cannot be erased.
+  QTest::keyClicks(console.textEdit(), "ab");
+  QCOMPARE(console.commandBuffer(), QString("ab"));
+  QTest::keyClick(console.textEdit(), Qt::Key_Backspace);
+  QTest::keyClick(console.textEdit(), Qt::Key_Backspace);
+  QTest::keyClick(console.textEdit(), Qt::Key_Backspace);
+  QCOMPARE(console.commandBuffer(), QString());
+  QVERIFY(console.text().endsWith(">>> "));
+}
+
+void ctkToolWidgetsTest::consoleHistory()
+{
+  EchoConsole console;
+  console.exec("a = 1");
+  console.exec("b = 2");
+  console.exec("a = 1");
+  QCOMPARE(console.history(), QStringList({"b = 2", "a = 1"}));
+  QTest::keyClick(console.textEdit(), Qt::Key_Up);
+  QCOMPARE(console.commandBuffer(), QString("a = 1"));
+  QTest::keyClick(console.textEdit(), Qt::Key_Up);
+  QCOMPARE(console.commandBuffer(), QString("b = 2"));
+  QTest::keyClick(console.textEdit(), Qt::Key_Down);
+  QTest::keyClick(console.textEdit(), Qt::Key_Down);
+  QCOMPARE(console.commandBuffer(), QString());
+}
+
+void ctkToolWidgetsTest::consoleOutputKeepsCommand()
+{
+  ctkConsole console;
+  console.setErrorTextColor(QColor(255, 68, 68));
+  console.setCommandBuffer("half typed");
+  console.printErrorMessage("Traceback: boom");
+  console.printOutputMessage("more output");
+  QCOMPARE(console.commandBuffer(), QString("half typed"));
+  const QString text = console.text();
+  QVERIFY(text.indexOf("Traceback: boom") < text.indexOf(">>> half typed"));
+  QVERIFY(text.indexOf("more output") < text.indexOf(">>> half typed"));
+  // The error is shown in the error colour.
+  QTextCursor cursor(console.textEdit()->document());
+  cursor.setPosition(text.indexOf("boom") + 1);
+  QCOMPARE(cursor.charFormat().foreground().color(), QColor(255, 68, 68));
+  QFont font("Monospace", 15);
+  console.setShellFont(font);
+  QCOMPARE(console.shellFont().pointSize(), 15);
+  console.clear();
+  QCOMPARE(console.text(), QString(">>> "));
+}
+
+void ctkToolWidgetsTest::consoleContinuation()
+{
+  EchoConsole console;
+  console.exec("for i in x:");
+  QVERIFY(console.text().endsWith("... "));
+  console.exec("  pass");
+  QCOMPARE(console.Executed.last(), QString("for i in x:\n  pass"));
+  QVERIFY(console.text().endsWith(">>> "));
+}
+
+void ctkToolWidgetsTest::fileDialogBottomWidget()
+{
+  ctkFileDialog dialog;
+  QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+  QLabel* options = new QLabel("options");
+  dialog.setBottomWidget(options, "Options:");
+  QCOMPARE(dialog.bottomWidget(), static_cast<QWidget*>(options));
+  QCOMPARE(options->parentWidget(), static_cast<QWidget*>(&dialog));
+  QLabel* label = nullptr;
+  for (QLabel* l : dialog.findChildren<QLabel*>())
+  {
+    if (l->text() == "Options:")
+    {
+      label = l;
+    }
+  }
+  QVERIFY(label);
+}
+
+void ctkToolWidgetsTest::fileDialogAcceptButton()
+{
+  QTemporaryDir dir;
+  QFile file(dir.filePath("a.txt"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  ctkFileDialog dialog(nullptr, "Open", dir.path());
+  QSignalSpy selection(&dialog, SIGNAL(fileSelectionChanged(QStringList)));
+  dialog.selectFile(dir.filePath("a.txt"));
+  QCOMPARE(selection.count(), 1);
+  QCOMPARE(selection.at(0).at(0).toStringList(), QStringList(QDir(dir.path()).absoluteFilePath("a.txt")));
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  QPushButton* accept = dialog.acceptButton();
+  QVERIFY(accept);
+  QTRY_VERIFY(accept->isEnabled());
+  dialog.setAcceptButtonEnable(false);
+  QVERIFY(!accept->isEnabled());
+  accept->setEnabled(true); // as the dialog does when the selection changes
+  QVERIFY(!accept->isEnabled()); // the switch wins
+  QSignalSpy accepted(&dialog, SIGNAL(accepted()));
+  dialog.accept();
+  QCOMPARE(accepted.count(), 0);
+  dialog.setAcceptButtonEnable(true);
+  QTRY_VERIFY(accept->isEnabled());
+  dialog.reject();
+}
+
+void ctkToolWidgetsTest::actionsWidget()
+{
+  ctkActionsWidget widget;
+  QAction save("&Save", nullptr);
+  save.setShortcut(QKeySequence("Ctrl+S"));
+  QAction about("About", nullptr);
+  QMenu menu;
+  QAction* menuOnly = menu.addAction("Menu entry");
+  menuOnly->setShortcut(QKeySequence("Ctrl+M"));
+  widget.addAction(&save, "File");
+  widget.addAction(&about, "Help");
+  widget.addAction(menuOnly, "File");
+  QCOMPARE(widget.model()->rowCount(), 2); // two groups
+  QCOMPARE(widget.groupItem("File")->rowCount(), 2);
+  QCOMPARE(widget.groupItem("File")->child(0, 0)->text(), QString("Save"));
+  QCOMPARE(widget.groupItem("File")->child(0, 1)->text(), QKeySequence("Ctrl+S").toString(QKeySequence::NativeText));
+  QCOMPARE(widget.visibleActions().size(), 3);
+  widget.setActionsWithNoShortcutVisible(false);
+  QCOMPARE(widget.visibleActions(), QList<QAction*>({&save, menuOnly}));
+  widget.setMenuActionsVisible(false);
+  QCOMPARE(widget.visibleActions(), QList<QAction*>({&save}));
+  save.setText("Save &As");
+  QCOMPARE(widget.groupItem("File")->child(0, 0)->text(), QString("Save As"));
+  widget.clear();
+  QCOMPARE(widget.model()->rowCount(), 0);
+}
+
+void ctkToolWidgetsTest::languageComboBox()
+{
+  QTemporaryDir dir;
+  for (const QString& name : QStringList({"Tarnel_fr.qm", "Tarnel_pt_BR.qm", "Tarnel_fr.qm.bak", "other_de.qm"}))
+  {
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+  }
+  ctkLanguageComboBox combo("en");
+  QCOMPARE(combo.languages(), QStringList("en"));
+  QCOMPARE(combo.currentLanguage(), QString("en"));
+  QSignalSpy spy(&combo, SIGNAL(currentLanguageNameChanged(QString)));
+  combo.setDirectories({dir.path()});
+  QCOMPARE(combo.languages(), QStringList({"en", "de", "fr", "pt_BR"}));
+  QCOMPARE(combo.currentLanguage(), QString("en"));
+  QCOMPARE(spy.count(), 0);
+  QVERIFY(combo.setCurrentLanguage("pt_BR"));
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toString(), QString("pt_BR"));
+  QVERIFY(combo.itemText(combo.currentIndex()).contains("Portuguese"));
+  QVERIFY(!combo.setCurrentLanguage("xx"));
+  QCOMPARE(combo.currentLanguage(), QString("pt_BR"));
+}
+
+int runToolWidgetsTest(int argc, char** argv)
+{
+  ctkToolWidgetsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "ctkToolWidgetsTest.moc"
