@@ -1,0 +1,756 @@
+#include <ctkVTKChartView.h>
+#include <ctkVTKOpenGLNativeWidget.h>
+#include <ctkVTKRenderView.h>
+#include <ctkVTKSliceView.h>
+#include <ctkVTKThumbnailView.h>
+#include <ctkVTKWidgetsUtils.h>
+#include <vtkLightBoxRendererManager.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkChartXY.h>
+#include <vtkDoubleArray.h>
+#include <vtkGL2PSExporter.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPen.h>
+#include <vtkPlotLine.h>
+#include <vtkPointData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSphereSource.h>
+#include <vtkTable.h>
+#include <vtkTrivialProducer.h>
+#include <vtkWindowToImageFilter.h>
+
+namespace
+{
+/// Counts the renders of a render window.
+struct RenderCounter
+{
+  explicit RenderCounter(vtkRenderWindow* window)
+    : Window(window)
+  {
+    vtkNew<vtkCallbackCommand> command;
+    command->SetClientData(this);
+    command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+      ++static_cast<RenderCounter*>(clientData)->Count;
+    });
+    this->Tag = window->AddObserver(vtkCommand::EndEvent, command);
+  }
+  ~RenderCounter() { this->Window->RemoveObserver(this->Tag); }
+  vtkRenderWindow* Window;
+  unsigned long Tag = 0;
+  int Count = 0;
+};
+
+vtkSmartPointer<vtkActor> makeSphere(double red, double green, double blue)
+{
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(10.);
+  sphere->SetThetaResolution(32);
+  sphere->SetPhiResolution(32);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(sphere->GetOutputPort());
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(red, green, blue);
+  // Flat, unlit color so that pixels are exactly the actor color.
+  actor->GetProperty()->SetAmbient(1.);
+  actor->GetProperty()->SetDiffuse(0.);
+  actor->GetProperty()->SetSpecular(0.);
+  return actor;
+}
+
+/// The render window read back into an image (top row first).
+QImage windowImage(vtkRenderWindow* window)
+{
+  vtkNew<vtkWindowToImageFilter> filter;
+  filter->SetInput(window);
+  filter->SetInputBufferTypeToRGB();
+  filter->ReadFrontBufferOff();
+  filter->ShouldRerenderOff();
+  filter->Update();
+  return ctk::vtkImageDataToQImage(filter->GetOutput());
+}
+
+/// Shows a widget at the given size and lets its first paint happen.
+bool showAndSettle(QWidget* widget, const QSize& size)
+{
+  widget->resize(size);
+  widget->show();
+  if (!QTest::qWaitForWindowExposed(widget))
+  {
+    return false;
+  }
+  QTest::qWait(50);
+  return true;
+}
+
+/// A table of two double columns "x" and "y" with the given rows.
+vtkSmartPointer<vtkTable> makeTable(const QList<QPointF>& rows)
+{
+  auto table = vtkSmartPointer<vtkTable>::New();
+  vtkNew<vtkDoubleArray> x;
+  x->SetName("x");
+  vtkNew<vtkDoubleArray> y;
+  y->SetName("y");
+  table->AddColumn(x);
+  table->AddColumn(y);
+  table->SetNumberOfRows(rows.size());
+  for (int row = 0; row < rows.size(); ++row)
+  {
+    table->SetValue(row, 0, rows[row].x());
+    table->SetValue(row, 1, rows[row].y());
+  }
+  return table;
+}
+
+bool isColor(const QColor& color, int red, int green, int blue, int tolerance = 10)
+{
+  return qAbs(color.red() - red) <= tolerance && qAbs(color.green() - green) <= tolerance &&
+    qAbs(color.blue() - blue) <= tolerance;
+}
+
+QString describe(const QColor& color)
+{
+  return QString("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
+}
+}
+
+class ctkVTKViewsTest : public QObject
+{
+  Q_OBJECT
+
+private Q_SLOTS:
+  void initTestCase();
+
+  void renderViewShowsActor();
+  void scheduleRenderCollapses();
+  void pausedViewDoesNotRender();
+  void disabledViewRendersWhenEnabled();
+  void lookFromAxis_data();
+  void lookFromAxis();
+  void cameraSteps();
+  void spinAnimates();
+  void viewSettings();
+
+  void sliceViewShowsImage();
+  void lightBoxLayout();
+  void sliceViewResizedSignal();
+
+  void thumbnailFollowsRenderer();
+
+  void chartViewPlotsAndBounds();
+  void chartViewRendersAndExportsSVG();
+};
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::initTestCase()
+{
+  QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::renderViewShowsActor()
+{
+  ctkVTKRenderView view;
+  view.resize(200, 200);
+  view.setOrientationWidgetVisible(false);
+  view.setBackgroundColor(QColor(0, 0, 255));
+  view.renderer()->AddActor(makeSphere(1., 0., 0.));
+  view.resetCamera();
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.forceRender();
+
+  const QImage image = windowImage(view.renderWindow());
+  QVERIFY(!image.isNull());
+  const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+  QVERIFY2(isColor(centre, 255, 0, 0), qPrintable(describe(centre)));
+  const QColor corner = image.pixelColor(2, 2);
+  QVERIFY2(isColor(corner, 0, 0, 255), qPrintable(describe(corner)));
+
+  // The widget grab carries the rendered content too.
+  const QImage grabbed = ctk::grabVTKWidget(&view);
+  QCOMPARE(grabbed.size(), view.size() * view.devicePixelRatioF());
+  const QColor grabbedCentre = grabbed.pixelColor(grabbed.width() / 2, grabbed.height() / 2);
+  QVERIFY2(isColor(grabbedCentre, 255, 0, 0), qPrintable(describe(grabbedCentre)));
+  const QImage part = ctk::grabVTKWidget(&view, QRect(0, 0, 20, 20));
+  QVERIFY2(isColor(part.pixelColor(5, 5), 0, 0, 255), qPrintable(describe(part.pixelColor(5, 5))));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::scheduleRenderCollapses()
+{
+  ctkVTKRenderView view;
+  view.resize(120, 120);
+  view.renderer()->AddActor(makeSphere(1., 1., 1.));
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QTest::qWait(50);
+
+  // What one render costs in render window renders.
+  RenderCounter counter(view.renderWindow());
+  view.forceRender();
+  const int perRender = counter.Count;
+  QVERIFY(perRender >= 1);
+  QTest::qWait(50);
+
+  counter.Count = 0;
+  for (int i = 0; i < 50; ++i)
+  {
+    view.scheduleRender();
+  }
+  QCOMPARE(counter.Count, 0); // nothing happens before the event loop runs
+  QTRY_VERIFY_WITH_TIMEOUT(counter.Count >= perRender, 1000);
+  QTest::qWait(100);
+  QCOMPARE(counter.Count, perRender);
+
+  // The frame rate limit spaces the renders.
+  view.setMaximumUpdateRate(10.);
+  view.forceRender();
+  counter.Count = 0;
+  view.scheduleRender();
+  QTest::qWait(30);
+  QCOMPARE(counter.Count, 0);
+  QTRY_COMPARE_WITH_TIMEOUT(counter.Count, perRender, 1000);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::pausedViewDoesNotRender()
+{
+  ctkVTKRenderView view;
+  QVERIFY(showAndSettle(&view, QSize(100, 100)));
+  RenderCounter counter(view.renderWindow());
+
+  QCOMPARE(view.pauseRender(), 1);
+  QCOMPARE(view.pauseRender(), 2);
+  QVERIFY(view.isRenderPaused());
+  view.scheduleRender();
+  view.forceRender();
+  QTest::qWait(100);
+  QCOMPARE(counter.Count, 0);
+
+  QCOMPARE(view.resumeRender(), 1);
+  QTest::qWait(100);
+  QCOMPARE(counter.Count, 0);
+
+  QCOMPARE(view.resumeRender(), 0);
+  QVERIFY(!view.isRenderPaused());
+  // The request made while paused is served once.
+  QTRY_VERIFY_WITH_TIMEOUT(counter.Count > 0, 1000);
+
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not paused"));
+  QCOMPARE(view.resumeRender(), 0);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::disabledViewRendersWhenEnabled()
+{
+  ctkVTKRenderView view;
+  QVERIFY(showAndSettle(&view, QSize(100, 100)));
+  RenderCounter counter(view.renderWindow());
+
+  view.setRenderEnabled(false);
+  QVERIFY(!view.renderEnabled());
+  QVERIFY(!view.property("renderEnabled").toBool());
+  view.forceRender();
+  view.scheduleRender();
+  QTest::qWait(100);
+  QCOMPARE(counter.Count, 0);
+
+  view.setRenderEnabled(true);
+  QTRY_VERIFY_WITH_TIMEOUT(counter.Count > 0, 1000);
+
+  // Without a pending request, enabling renders nothing.
+  view.setRenderEnabled(false);
+  QTest::qWait(50);
+  counter.Count = 0;
+  view.setRenderEnabled(true);
+  QTest::qWait(100);
+  QCOMPARE(counter.Count, 0);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::lookFromAxis_data()
+{
+  QTest::addColumn<int>("axis");
+  QTest::addColumn<int>("coordinate");
+  QTest::addColumn<double>("sign");
+  QTest::newRow("right") << int(ctkAxesWidget::Right) << 0 << 1.;
+  QTest::newRow("left") << int(ctkAxesWidget::Left) << 0 << -1.;
+  QTest::newRow("anterior") << int(ctkAxesWidget::Anterior) << 1 << 1.;
+  QTest::newRow("posterior") << int(ctkAxesWidget::Posterior) << 1 << -1.;
+  QTest::newRow("superior") << int(ctkAxesWidget::Superior) << 2 << 1.;
+  QTest::newRow("inferior") << int(ctkAxesWidget::Inferior) << 2 << -1.;
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::lookFromAxis()
+{
+  QFETCH(int, axis);
+  QFETCH(int, coordinate);
+  QFETCH(double, sign);
+  ctkVTKRenderView view;
+  vtkCamera* camera = view.activeCamera();
+  camera->SetFocalPoint(1., 2., 3.);
+  camera->SetPosition(11., 12., 13.);
+  view.lookFromAxis(static_cast<ctkAxesWidget::Axis>(axis), 20.);
+
+  double focal[3], position[3], up[3];
+  camera->GetFocalPoint(focal);
+  camera->GetPosition(position);
+  camera->GetViewUp(up);
+  QCOMPARE(focal[0], 1.);
+  QCOMPARE(focal[1], 2.);
+  QCOMPARE(focal[2], 3.);
+  // A region 20 high fills the view: distance = 10 / tan(viewAngle / 2).
+  const double distance = 10. / std::tan(vtkMath::RadiansFromDegrees(camera->GetViewAngle() / 2.));
+  for (int i = 0; i < 3; ++i)
+  {
+    const double expected = focal[i] + (i == coordinate ? sign * distance : 0.);
+    QVERIFY2(qAbs(position[i] - expected) < 1e-6, qPrintable(QString::number(position[i])));
+    // The view up is orthogonal to the view direction.
+    if (i == coordinate)
+    {
+      QVERIFY(qAbs(up[i]) < 1e-9);
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::cameraSteps()
+{
+  ctkVTKRenderView view;
+  vtkCamera* camera = view.activeCamera();
+  camera->SetFocalPoint(0., 0., 0.);
+  camera->SetPosition(0., 0., 100.);
+  camera->SetViewUp(0., 1., 0.);
+
+  view.setPitchRollYawIncrement(90.);
+  view.setYawDirection(ctkVTKRenderView::YawLeft);
+  view.yaw();
+  double position[3];
+  camera->GetPosition(position);
+  QVERIFY(qAbs(position[0] - 100.) < 1e-6); // azimuth +90 around view up
+  QVERIFY(qAbs(position[2]) < 1e-6);
+  view.setYawDirection(ctkVTKRenderView::YawRight);
+  view.yaw();
+  camera->GetPosition(position);
+  QVERIFY(qAbs(position[2] - 100.) < 1e-6);
+
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a pitch direction"));
+  view.setPitchDirection(ctkVTKRenderView::YawLeft);
+  QCOMPARE(view.pitchDirection(), ctkVTKRenderView::PitchUp);
+
+  // Zoom in then out gets back to the same distance.
+  view.setZoomFactor(0.25);
+  const double before = camera->GetDistance();
+  view.zoomIn();
+  QVERIFY(qAbs(camera->GetDistance() - before / 1.25) < 1e-6);
+  view.zoomOut();
+  QVERIFY(qAbs(camera->GetDistance() - before) < 1e-6);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("setZoomFactor"));
+  view.setZoomFactor(0.);
+  QCOMPARE(view.zoomFactor(), 0.25);
+
+  // Reset of the focal point centres the visible props, keeping the offset.
+  vtkSmartPointer<vtkActor> sphere = makeSphere(1., 1., 1.);
+  sphere->SetPosition(50., 0., 0.);
+  view.renderer()->AddActor(sphere);
+  camera->SetFocalPoint(0., 0., 0.);
+  camera->SetPosition(0., 0., 100.);
+  view.resetFocalPoint();
+  double focal[3];
+  camera->GetFocalPoint(focal);
+  camera->GetPosition(position);
+  QVERIFY(qAbs(focal[0] - 50.) < 1e-3);
+  QVERIFY(qAbs(position[0] - 50.) < 1e-3);
+  QVERIFY(qAbs(position[2] - 100.) < 1e-3);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::spinAnimates()
+{
+  ctkVTKRenderView view;
+  vtkCamera* camera = view.activeCamera();
+  camera->SetFocalPoint(0., 0., 0.);
+  camera->SetPosition(0., 0., 100.);
+  view.setAnimationIntervalMs(1);
+  view.setSpinIncrement(1.);
+  view.setSpinEnabled(true);
+  QVERIFY(view.spinEnabled());
+  QTRY_VERIFY_WITH_TIMEOUT(qAbs(camera->GetPosition()[0]) > 1., 2000);
+  view.setSpinEnabled(false);
+  const double stopped = camera->GetPosition()[0];
+  QTest::qWait(30);
+  QCOMPARE(camera->GetPosition()[0], stopped);
+
+  // Rocking swings the camera back and forth.
+  view.setRockLength(20);
+  view.setRockEnabled(true);
+  QVERIFY(!view.spinEnabled());
+  double minimum = 1e9, maximum = -1e9;
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 300)
+  {
+    QTest::qWait(2);
+    minimum = std::min(minimum, camera->GetPosition()[0]);
+    maximum = std::max(maximum, camera->GetPosition()[0]);
+  }
+  view.setRockEnabled(false);
+  QVERIFY(maximum - minimum > 1.);
+  QVERIFY(maximum - stopped < 15. && stopped - minimum < 15.);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::viewSettings()
+{
+  ctkVTKRenderView view;
+  view.setBackgroundColor(QColor(255, 0, 0));
+  view.setBackgroundColor2(QColor(0, 255, 0));
+  view.setGradientBackground(true);
+  double* background = view.renderer()->GetBackground();
+  QCOMPARE(background[0], 1.);
+  QCOMPARE(view.renderer()->GetBackground2()[1], 1.);
+  QVERIFY(view.renderer()->GetGradientBackground());
+
+  view.setUseDepthPeeling(true);
+  QVERIFY(view.renderer()->GetUseDepthPeeling());
+  view.setFPSVisible(true);
+  QVERIFY(view.isFPSVisible());
+
+  view.setCornerAnnotationText("Patient A");
+  QCOMPARE(view.cornerAnnotationText(), QString("Patient A"));
+  QCOMPARE(view.property("cornerAnnotationText").toString(), QString("Patient A"));
+
+  QVERIFY(view.interactor());
+  QVERIFY(view.interactorStyle());
+  QVERIFY(view.VTKWidget());
+  QCOMPARE(view.VTKWidget()->renderWindow(), view.renderWindow());
+  QCOMPARE(view.sizeHint(), QSize(300, 300));
+
+  ctkVTKAbstractView::setMultiSamples(4);
+  ctkVTKRenderView multisampled;
+  QCOMPARE(multisampled.renderWindow()->GetMultiSamples(), 4);
+  ctkVTKAbstractView::setMultiSamples(0);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::sliceViewShowsImage()
+{
+  // 40 x 30 image: left half red, right half green, one slice.
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(40, 30, 1);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+  for (int y = 0; y < 30; ++y)
+  {
+    for (int x = 0; x < 40; ++x)
+    {
+      unsigned char* pixel = static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0));
+      pixel[0] = x < 20 ? 255 : 0;
+      pixel[1] = x < 20 ? 0 : 255;
+      pixel[2] = 0;
+    }
+  }
+  vtkNew<vtkTrivialProducer> producer;
+  producer->SetOutput(image);
+
+  ctkVTKSliceView view;
+  view.resize(120, 100);
+  view.setBackgroundColor(QColor(0, 0, 255));
+  view.setImageDataConnection(producer->GetOutputPort());
+  QCOMPARE(view.imageDataConnection(), producer->GetOutputPort());
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.forceRender();
+
+  const QImage shown = windowImage(view.renderWindow());
+  const int bottom = shown.height() - 1;
+  // The image sits at the bottom-left corner, one pixel per voxel.
+  QVERIFY2(isColor(shown.pixelColor(5, bottom - 5), 255, 0, 0), qPrintable(describe(shown.pixelColor(5, bottom - 5))));
+  QVERIFY2(isColor(shown.pixelColor(30, bottom - 5), 0, 255, 0), qPrintable(describe(shown.pixelColor(30, bottom - 5))));
+  QVERIFY2(isColor(shown.pixelColor(80, bottom - 5), 0, 0, 255), qPrintable(describe(shown.pixelColor(80, bottom - 5))));
+  QVERIFY2(isColor(shown.pixelColor(5, bottom - 50), 0, 0, 255), qPrintable(describe(shown.pixelColor(5, bottom - 50))));
+
+  // Window/level: window 255 level 255 maps 255 to mid gray (about 128).
+  view.setColorWindow(255.);
+  view.setColorLevel(255.);
+  QCOMPARE(view.colorLevel(), 255.);
+  view.forceRender();
+  const QColor leveled = windowImage(view.renderWindow()).pixelColor(5, bottom - 5);
+  QVERIFY2(qAbs(leveled.red() - 128) <= 3 && leveled.green() == 0, qPrintable(describe(leveled)));
+
+  // Without an image only the background remains.
+  view.setImageDataConnection(nullptr);
+  view.forceRender();
+  QVERIFY(isColor(windowImage(view.renderWindow()).pixelColor(5, bottom - 5), 0, 0, 255));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::lightBoxLayout()
+{
+  // Two slices: slice 0 is white, slice 1 is gray.
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(10, 10, 2);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  unsigned char* scalars = static_cast<unsigned char*>(image->GetScalarPointer());
+  std::fill(scalars, scalars + 100, 255);
+  std::fill(scalars + 100, scalars + 200, 100);
+  vtkNew<vtkTrivialProducer> producer;
+  producer->SetOutput(image);
+
+  ctkVTKSliceView view;
+  view.resize(200, 100);
+  view.setBackgroundColor(QColor(0, 0, 0));
+  view.setImageDataConnection(producer->GetOutputPort());
+  view.setRenderWindowLayout(1, 3);
+  vtkLightBoxRendererManager* manager = view.lightBoxRendererManager();
+  QCOMPARE(manager->GetNumberOfRenderers(), 3);
+  QCOMPARE(view.lightBoxRendererManagerColumnCount(), 3);
+  QVERIFY(manager->GetRenderer(0, 2) == manager->GetRenderer(2));
+  QVERIFY(!manager->GetRenderer(1, 0));
+  QCOMPARE(manager->GetRenderer(2)->GetBackground()[0], 0.);
+  // New renderers get the view's background.
+  view.setBackgroundColor(QColor(0, 0, 255));
+  QCOMPARE(manager->GetRenderer(2)->GetBackground()[2], 1.);
+
+  view.setHighlightedBoxColor(QColor(255, 0, 0));
+  QCOMPARE(manager->GetHighlightedBoxColor()[0], 1.);
+  manager->SetHighlighted(0, 1, true);
+  QVERIFY(manager->GetHighlighted(0, 1));
+  QVERIFY(!manager->GetHighlightedById(0));
+
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.forceRender();
+  const QImage shown = windowImage(view.renderWindow());
+  const int width = shown.width();
+  const int bottom = shown.height() - 1;
+  const int third = width / 3;
+  // Renderer 0: slice 0 (white); renderer 1: slice 1 (gray); renderer 2: no slice.
+  QVERIFY2(isColor(shown.pixelColor(3, bottom - 3), 255, 255, 255), qPrintable(describe(shown.pixelColor(3, bottom - 3))));
+  QVERIFY2(isColor(shown.pixelColor(third + 5, bottom - 5), 100, 100, 100), qPrintable(describe(shown.pixelColor(third + 5, bottom - 5))));
+  QVERIFY2(isColor(shown.pixelColor(2 * third + 5, bottom - 5), 0, 0, 255), qPrintable(describe(shown.pixelColor(2 * third + 5, bottom - 5))));
+  // The highlight box of renderer 1 is drawn on its border.
+  bool redBorder = false;
+  for (int x = third; x < 2 * third && !redBorder; ++x)
+  {
+    for (int y = 0; y < 4 && !redBorder; ++y)
+    {
+      redBorder = isColor(shown.pixelColor(x, y), 255, 0, 0, 40);
+    }
+  }
+  QVERIFY(redBorder);
+
+  vtkNew<vtkLightBoxRendererManager> other;
+  QVERIFY(!other->IsInitialized());
+  int errors = 0;
+  vtkNew<vtkCallbackCommand> errorCounter;
+  errorCounter->SetClientData(&errors);
+  errorCounter->SetCallback(
+    [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  other->AddObserver(vtkCommand::ErrorEvent, errorCounter);
+  other->SetRenderWindowLayout(0, 2); // refused
+  QCOMPARE(errors, 1);
+  QCOMPARE(other->GetRenderWindowColumnCount(), 1);
+  QCOMPARE(other->ComputeRendererId(0, 1), -1);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::sliceViewResizedSignal()
+{
+  ctkVTKSliceView view;
+  QSignalSpy spy(&view, SIGNAL(resized(QSize)));
+  view.resize(150, 90);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QTRY_VERIFY(spy.count() > 0);
+  QCOMPARE(spy.last().at(0).toSize(), QSize(150, 90));
+  view.resize(170, 80);
+  QTRY_COMPARE(spy.last().at(0).toSize(), QSize(170, 80));
+  QVERIFY(view.overlayRenderer());
+  QVERIFY(view.overlayCornerAnnotation());
+  QCOMPARE(view.overlayRenderer()->GetLayer(), 1);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::thumbnailFollowsRenderer()
+{
+  ctkVTKRenderView main;
+  vtkSmartPointer<vtkActor> sphere = makeSphere(1., 0., 0.);
+  main.renderer()->AddActor(sphere);
+
+  ctkVTKThumbnailView thumbnail;
+  thumbnail.setRendererToListen(main.renderer());
+  QCOMPARE(thumbnail.rendererToListen(), main.renderer());
+  QVERIFY(thumbnail.renderer()->HasViewProp(sphere));
+
+  // A prop added to the listened renderer shows after that renderer renders.
+  vtkSmartPointer<vtkActor> second = makeSphere(0., 1., 0.);
+  second->SetPosition(100., 0., 0.);
+  main.renderer()->AddActor(second);
+  main.resize(80, 80);
+  thumbnail.resize(80, 80);
+  main.show();
+  thumbnail.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  QVERIFY(QTest::qWaitForWindowExposed(&thumbnail));
+  main.forceRender();
+  QVERIFY(thumbnail.renderer()->HasViewProp(second));
+  double bounds[6];
+  thumbnail.renderer()->ComputeVisiblePropBounds(bounds);
+  QVERIFY(bounds[1] >= 109.);
+
+  main.renderer()->RemoveActor(second);
+  main.forceRender();
+  QVERIFY(!thumbnail.renderer()->HasViewProp(second));
+
+  thumbnail.setRendererToListen(nullptr);
+  QVERIFY(!thumbnail.renderer()->HasViewProp(sphere));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::chartViewPlotsAndBounds()
+{
+  ctkVTKChartView view;
+  QVERIFY(view.chart());
+  QVERIFY(view.scene());
+  QCOMPARE(view.numberOfPlots(), 0);
+
+  vtkSmartPointer<vtkTable> table =
+    makeTable({ { 1., 3. }, { 2., -1. }, { 3., 4. }, { 4., 2. }, { 6., 0. } });
+  vtkNew<vtkPlotLine> line;
+  line->SetInputData(table, 0, 1);
+
+  QSignalSpy added(&view, SIGNAL(plotAdded(vtkPlot*)));
+  QSignalSpy boundsChanged(&view, SIGNAL(boundsChanged()));
+  view.addPlot(line);
+  view.addPlot(line); // already there
+  view.addPlot(nullptr);
+  QCOMPARE(view.numberOfPlots(), 1);
+  QCOMPARE(added.count(), 1);
+  QCOMPARE(boundsChanged.count(), 1);
+
+  double bounds[8];
+  view.chartBounds(bounds);
+  // left (y) and bottom (x) axes carry the plot; right and top are empty.
+  QCOMPARE(bounds[0], -1.);
+  QCOMPARE(bounds[1], 4.);
+  QCOMPARE(bounds[2], 1.);
+  QCOMPARE(bounds[3], 6.);
+  QCOMPARE(bounds[4], 0.);
+  QCOMPARE(bounds[7], 0.);
+
+  double user[8] = { -10., 10., 1., 0., 1., 0., 1., 0. };
+  view.setChartUserBounds(user);
+  view.chartBounds(bounds);
+  QCOMPARE(bounds[0], -10.);
+  QCOMPARE(bounds[1], 10.);
+  QCOMPARE(bounds[2], 1.); // bottom stays computed
+  QCOMPARE(bounds[3], 6.);
+
+  QSignalSpy extentChanged(&view, SIGNAL(extentChanged()));
+  view.setAxesToChartBounds();
+  double extent[8];
+  view.chartExtent(extent);
+  QCOMPARE(extent[0], -10.);
+  QCOMPARE(extent[1], 10.);
+  QCOMPARE(extent[2], 1.);
+  QCOMPARE(extent[3], 6.);
+  QVERIFY(extentChanged.count() > 0);
+
+  view.setTitle("Intensity");
+  QCOMPARE(view.title(), QString("Intensity"));
+
+  QSignalSpy removed(&view, SIGNAL(plotRemoved(vtkPlot*)));
+  view.removePlot(line);
+  view.removePlot(line);
+  QCOMPARE(view.numberOfPlots(), 0);
+  QCOMPARE(removed.count(), 1);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::chartViewRendersAndExportsSVG()
+{
+  ctkVTKChartView view;
+  view.resize(300, 200);
+
+  vtkSmartPointer<vtkTable> table = makeTable({ { 0., 0. }, { 1., 10. }, { 2., 0. }, { 3., 10. } });
+  vtkNew<vtkPlotLine> line;
+  line->SetInputData(table, 0, 1);
+  line->SetColor(255, 0, 0, 255);
+  line->SetWidth(4.);
+  view.addPlot(line);
+  view.setTitle("Known values");
+
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.renderWindow()->Render();
+
+  const QImage shown = ctk::grabVTKWidget(&view);
+  int redPixels = 0;
+  for (int j = 0; j < shown.height(); ++j)
+  {
+    for (int i = 0; i < shown.width(); ++i)
+    {
+      redPixels += isColor(shown.pixelColor(i, j), 255, 0, 0, 60) ? 1 : 0;
+    }
+  }
+  QVERIFY2(redPixels > 200, qPrintable(QString::number(redPixels)));
+
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString prefix = dir.filePath("chart");
+  vtkNew<vtkGL2PSExporter> exporter;
+  exporter->SetFileFormatToSVG();
+  exporter->CompressOff();
+  exporter->SetRenderWindow(view.renderWindow());
+  exporter->SetFilePrefix(prefix.toUtf8().constData());
+  exporter->Update();
+
+  QFile svg(prefix + ".svg");
+  QVERIFY2(svg.open(QIODevice::ReadOnly), qPrintable(svg.fileName()));
+  const QString content = QString::fromUtf8(svg.readAll());
+  QVERIFY(content.contains("<svg"));
+  QVERIFY(content.contains(">Known values</text>"));
+  // The plot is one red polyline through the 4 points of the table, in
+  // order: x grows, and the y values alternate between two levels (SVG y
+  // grows downwards, so the 0 values lie below the 10 values).
+  const QRegularExpression redLine("<polyline[^>]*stroke=\"#ff0000\"[^>]*points=\"([^\"]*)\"");
+  QRegularExpressionMatchIterator lines = redLine.globalMatch(content);
+  QVERIFY(lines.hasNext());
+  const QStringList points = lines.next().captured(1).split(' ', Qt::SkipEmptyParts);
+  QVERIFY(!lines.hasNext());
+  QCOMPARE(points.size(), 4);
+  QList<QPointF> coordinates;
+  for (const QString& point : points)
+  {
+    const QStringList xy = point.split(',');
+    QCOMPARE(xy.size(), 2);
+    coordinates << QPointF(xy[0].toDouble(), xy[1].toDouble());
+  }
+  for (int i = 1; i < 4; ++i)
+  {
+    QVERIFY(coordinates[i].x() > coordinates[i - 1].x());
+  }
+  QVERIFY(qAbs(coordinates[0].y() - coordinates[2].y()) < 0.5);
+  QVERIFY(qAbs(coordinates[1].y() - coordinates[3].y()) < 0.5);
+  QVERIFY(coordinates[0].y() > coordinates[1].y() + 50.);
+}
+
+QTEST_MAIN(ctkVTKViewsTest)
+#include "ctkVTKViewsTest.moc"
