@@ -10,8 +10,10 @@
 #include <itkMaskNegatedImageFilter.h>
 #include <itkNumericTraits.h>
 #include <itkThresholdImageFilter.h>
+#include <itkUnaryFunctorImageFilter.h>
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace
@@ -42,6 +44,32 @@ T ToVoxel(float value)
   }
   return static_cast<T>(truncated);
 }
+
+template <typename T>
+T NextBelow(T value)
+{
+  return std::is_floating_point<T>::value
+    ? static_cast<T>(std::nextafter(value, -std::numeric_limits<T>::infinity()))
+    : static_cast<T>(value - 1);
+}
+
+template <typename T>
+T NextAbove(T value)
+{
+  return std::is_floating_point<T>::value
+    ? static_cast<T>(std::nextafter(value, std::numeric_limits<T>::infinity()))
+    : static_cast<T>(value + 1);
+}
+
+/// Gives every voxel one value.
+template <typename T>
+struct ConstantValue
+{
+  T Value = 0;
+  bool operator==(const ConstantValue& other) const { return this->Value == other.Value; }
+  bool operator!=(const ConstantValue& other) const { return !(*this == other); }
+  T operator()(const T&) const { return this->Value; }
+};
 
 template <typename T>
 int DoIt(int argc, char* argv[], T)
@@ -88,11 +116,27 @@ int DoIt(int argc, char* argv[], T)
   }
 
   // A marker just outside the pass range tells the voxels that lay outside
-  // it; the negate stage then keeps exactly those.
+  // it; the negate stage then keeps exactly those. The marker is the next
+  // value of T below the lower bound (above the upper bound when the lower
+  // bound is T's lowest), so that it never falls inside the range, also for
+  // floating-point bounds too large for a step of 1. A voxel equal to the
+  // marker lies outside the range anyway.
   const T lower = threshold->GetLower();
   const T upper = threshold->GetUpper();
-  const T marker = lower != itk::NumericTraits<T>::NonpositiveMin() ? static_cast<T>(lower - 1)
-                                                                      : static_cast<T>(upper + 1);
+  if (!std::is_floating_point<T>::value && lower == itk::NumericTraits<T>::NonpositiveMin()
+    && upper == itk::NumericTraits<T>::max())
+  {
+    // Every value of an integer type passes: every voxel is replaced.
+    using FillType = itk::UnaryFunctorImageFilter<ImageType, ImageType, ConstantValue<T>>;
+    typename FillType::Pointer fill = FillType::New();
+    tarnel_itk::PluginFilterWatcher watchFill(fill, "Negate threshold", CLPProcessInformation);
+    fill->SetInput(reader->GetOutput());
+    fill->GetFunctor().Value = ToVoxel<T>(OutsideValue);
+    writer->SetInput(fill->GetOutput());
+    writer->Update();
+    return EXIT_SUCCESS;
+  }
+  const T marker = lower != itk::NumericTraits<T>::NonpositiveMin() ? NextBelow(lower) : NextAbove(upper);
   threshold->SetOutsideValue(marker);
 
   typename RelabelType::Pointer relabel = RelabelType::New();

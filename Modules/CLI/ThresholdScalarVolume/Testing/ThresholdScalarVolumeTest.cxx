@@ -101,6 +101,12 @@ private slots:
     QTest::newRow("negate with zero inside") << Component::SHORT << std::vector<double>{ 0, -3, 3, 10 }
                                              << QStringList{ "-n", "-l", "-3", "-u", "3", "-v", "50" }
                                              << std::vector<double>{ 50, 50, 50, 10 };
+    QTest::newRow("negate large float bound") << Component::FLOAT << std::vector<double>{ 3e7, 3e7 + 2, 1e7 }
+                                              << QStringList{ "-n", "--thresholdtype", "Below", "-t", "3e7", "-v", "-1" }
+                                              << std::vector<double>{ -1, -1, 1e7 };
+    QTest::newRow("negate whole integer range") << Component::UCHAR << std::vector<double>{ 0, 7, 255 }
+                                                << QStringList{ "-n", "-l", "0", "-u", "255", "-v", "9" }
+                                                << std::vector<double>{ 9, 9, 9 };
     QTest::newRow("negate float keeps NaN") << Component::FLOAT << std::vector<double>{ NaN, 1, 300 }
                                             << QStringList{ "-n" } << std::vector<double>{ NaN, 0, 300 };
   }
