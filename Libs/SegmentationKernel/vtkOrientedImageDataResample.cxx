@@ -13,6 +13,7 @@
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
+#include <vtkTemplateAliasMacro.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
@@ -299,26 +300,19 @@ bool vtkOrientedImageDataResample::IsEqual(vtkOrientedImageData* image1, vtkOrie
 
 namespace
 {
-/// Smallest extent of the voxels whose first component passes \a keep.
-template <typename Predicate>
-bool ScanExtent(vtkOrientedImageData* image, int effectiveExtent[6], Predicate keep)
+/// Smallest extent of the voxels whose first component passes \a keep, for
+/// scalars of type T.
+template <typename T, typename Predicate>
+void ScanTyped(const T* values, int components, const int e[6], int found[6], Predicate keep)
 {
-  SetEmpty(effectiveExtent);
-  if (!image || image->IsEmpty())
-  {
-    return false;
-  }
-  vtkDataArray* scalars = Scalars(image);
-  const int* e = image->GetExtent();
-  int found[6] = { VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN };
-  vtkIdType offset = 0;
+  const T* value = values;
   for (int k = e[4]; k <= e[5]; ++k)
   {
     for (int j = e[2]; j <= e[3]; ++j)
     {
-      for (int i = e[0]; i <= e[1]; ++i, ++offset)
+      for (int i = e[0]; i <= e[1]; ++i, value += components)
       {
-        if (keep(scalars->GetComponent(offset, 0)))
+        if (keep(static_cast<double>(*value)))
         {
           found[0] = std::min(found[0], i);
           found[1] = std::max(found[1], i);
@@ -329,6 +323,26 @@ bool ScanExtent(vtkOrientedImageData* image, int effectiveExtent[6], Predicate k
         }
       }
     }
+  }
+}
+
+template <typename Predicate>
+bool ScanExtent(vtkOrientedImageData* image, int effectiveExtent[6], Predicate keep)
+{
+  SetEmpty(effectiveExtent);
+  if (!image || image->IsEmpty())
+  {
+    return false;
+  }
+  vtkDataArray* scalars = Scalars(image);
+  int found[6] = { VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN };
+  switch (scalars->GetDataType())
+  {
+    vtkTemplateMacro(ScanTyped(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)),
+      scalars->GetNumberOfComponents(), image->GetExtent(), found, keep));
+    default:
+      vtkGenericWarningMacro("vtkOrientedImageDataResample: unsupported scalar type " << scalars->GetDataTypeAsString());
+      return false;
   }
   if (found[0] > found[1])
   {

@@ -929,6 +929,210 @@ int vtkSegmentation::GetLayerIndex(const std::string& segmentId, const std::stri
   return -1;
 }
 
+namespace
+{
+/// The voxels of \a image equal to \a label as a 0/1 image in the grid of
+/// \a geometry (only over the voxels the label covers).
+vtkSmartPointer<vtkOrientedImageData> LabelMaskInGeometry(
+  vtkOrientedImageData* image, int label, vtkOrientedImageData* geometry)
+{
+  int labelExtent[6];
+  if (!vtkOrientedImageDataResample::CalculateLabelExtent(image, label, labelExtent))
+  {
+    return nullptr;
+  }
+  vtkNew<vtkOrientedImageData> mask;
+  mask->CopyGeometry(image);
+  mask->SetExtent(labelExtent);
+  mask->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  vtkDataArray* out = mask->GetPointData()->GetScalars();
+  vtkDataArray* in = image->GetPointData()->GetScalars();
+  const int* e = image->GetExtent();
+  const vtkIdType nx = e[1] - e[0] + 1, ny = e[3] - e[2] + 1;
+  vtkIdType o = 0;
+  for (int k = labelExtent[4]; k <= labelExtent[5]; ++k)
+    for (int j = labelExtent[2]; j <= labelExtent[3]; ++j)
+      for (int i = labelExtent[0]; i <= labelExtent[1]; ++i, ++o)
+      {
+        const vtkIdType v = (i - e[0]) + nx * ((j - e[2]) + ny * vtkIdType(k - e[4]));
+        out->SetComponent(o, 0, in->GetComponent(v, 0) == label ? 1 : 0);
+      }
+  if (vtkOrientedImageDataResample::DoGeometriesMatch(mask, geometry))
+  {
+    return mask.GetPointer();
+  }
+  vtkNew<vtkOrientedImageData> reference;
+  reference->CopyGeometry(geometry);
+  int extent[6];
+  vtkOrientedImageDataResample::TransformExtent(labelExtent, image, geometry, extent);
+  reference->SetExtent(extent);
+  auto resampled = vtkSmartPointer<vtkOrientedImageData>::New();
+  if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(mask, reference, resampled))
+  {
+    return nullptr;
+  }
+  return resampled;
+}
+}
+
+bool vtkSegmentation::CollapseBinaryLabelmaps(bool forceToSingleLayer)
+{
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  if (this->SourceRepresentationName != labelmapName)
+  {
+    vtkErrorMacro("CollapseBinaryLabelmaps: the source representation is not " << labelmapName);
+    return false;
+  }
+  const std::string geometryString = this->DetermineCommonLabelmapGeometry(EXTENT_UNION_OF_EFFECTIVE_SEGMENTS);
+  vtkNew<vtkOrientedImageData> geometry;
+  if (geometryString.empty() || !vtkSegmentationConverter::DeserializeImageGeometry(geometryString, geometry, false))
+  {
+    return true; // no labelmap at all
+  }
+  struct Layer
+  {
+    vtkSmartPointer<vtkOrientedImageData> Image;
+    int NextLabel{ 1 };
+  };
+  std::vector<Layer> layers;
+  auto newLayer = [&]() {
+    Layer layer;
+    layer.Image = vtkSmartPointer<vtkOrientedImageData>::New();
+    layer.Image->CopyGeometry(geometry);
+    layer.Image->SetExtent(geometry->GetExtent());
+    layer.Image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    layer.Image->FillScalars(0);
+    layers.push_back(layer);
+    return layers.size() - 1;
+  };
+
+  const bool wasEnabled = this->SetSourceRepresentationModifiedEnabled(false);
+  for (const std::string& id : this->SegmentIds)
+  {
+    vtkSegment* segment = this->Segments[id];
+    vtkOrientedImageData* image = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(labelmapName));
+    vtkSmartPointer<vtkOrientedImageData> mask =
+      image ? LabelMaskInGeometry(image, segment->GetLabelValue(), geometry) : nullptr;
+    const int* me = mask ? mask->GetExtent() : nullptr;
+    vtkDataArray* maskScalars = mask ? mask->GetPointData()->GetScalars() : nullptr;
+    // Voxels of the mask, as offsets into the layer images.
+    std::vector<vtkIdType> voxels;
+    if (maskScalars)
+    {
+      const int* ge = geometry->GetExtent();
+      const vtkIdType nx = ge[1] - ge[0] + 1, ny = ge[3] - ge[2] + 1;
+      vtkIdType o = 0;
+      for (int k = me[4]; k <= me[5]; ++k)
+        for (int j = me[2]; j <= me[3]; ++j)
+          for (int i = me[0]; i <= me[1]; ++i, ++o)
+          {
+            if (maskScalars->GetComponent(o, 0) != 0 && i >= ge[0] && i <= ge[1] && j >= ge[2] && j <= ge[3] &&
+              k >= ge[4] && k <= ge[5])
+            {
+              voxels.push_back((i - ge[0]) + nx * ((j - ge[2]) + ny * vtkIdType(k - ge[4])));
+            }
+          }
+    }
+    size_t chosen = layers.size();
+    for (size_t l = 0; l < layers.size() && chosen == layers.size(); ++l)
+    {
+      if (layers[l].NextLabel > 255)
+      {
+        continue;
+      }
+      if (forceToSingleLayer)
+      {
+        chosen = l;
+        break;
+      }
+      vtkDataArray* layerScalars = layers[l].Image->GetPointData()->GetScalars();
+      bool free = true;
+      for (vtkIdType v : voxels)
+      {
+        if (layerScalars->GetComponent(v, 0) != 0)
+        {
+          free = false;
+          break;
+        }
+      }
+      if (free)
+      {
+        chosen = l;
+      }
+    }
+    if (chosen == layers.size())
+    {
+      chosen = newLayer();
+    }
+    Layer& layer = layers[chosen];
+    const int label = layer.NextLabel++;
+    vtkDataArray* layerScalars = layer.Image->GetPointData()->GetScalars();
+    for (vtkIdType v : voxels)
+    {
+      layerScalars->SetComponent(v, 0, label);
+    }
+    segment->SetLabelValue(label);
+    segment->AddRepresentation(labelmapName, layer.Image);
+  }
+  for (Layer& layer : layers)
+  {
+    layer.Image->GetPointData()->GetScalars()->Modified();
+  }
+  this->SetSourceRepresentationModifiedEnabled(wasEnabled);
+  this->UpdateSourceObservers();
+  this->InvokeEvent(RepresentationModified, nullptr);
+  this->Modified();
+  return true;
+}
+
+bool vtkSegmentation::SeparateSegmentLabelmap(const std::string& segmentId)
+{
+  vtkSegment* segment = this->GetSegment(segmentId);
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  vtkOrientedImageData* shared =
+    segment ? vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(labelmapName)) : nullptr;
+  if (!shared)
+  {
+    vtkErrorMacro("SeparateSegmentLabelmap: segment " << segmentId << " has no binary labelmap");
+    return false;
+  }
+  bool isShared = false;
+  for (const std::string& id : this->SegmentIds)
+  {
+    isShared = isShared || (id != segmentId && this->Segments[id]->GetRepresentation(labelmapName) == shared);
+  }
+  if (!isShared)
+  {
+    return true;
+  }
+  const int label = segment->GetLabelValue();
+  vtkNew<vtkOrientedImageData> own;
+  own->DeepCopy(shared);
+  if (!own->IsEmpty())
+  {
+    vtkDataArray* ownScalars = own->GetPointData()->GetScalars();
+    vtkDataArray* sharedScalars = shared->GetPointData()->GetScalars();
+    for (vtkIdType v = 0; v < ownScalars->GetNumberOfTuples(); ++v)
+    {
+      const bool mine = ownScalars->GetComponent(v, 0) == label;
+      ownScalars->SetComponent(v, 0, mine ? 1 : 0);
+      if (mine)
+      {
+        sharedScalars->SetComponent(v, 0, 0);
+      }
+    }
+    vtkOrientedImageDataResample::CropToEffectiveExtent(own);
+  }
+  const bool wasEnabled = this->SetSourceRepresentationModifiedEnabled(false);
+  shared->GetPointData()->GetScalars()->Modified();
+  shared->Modified();
+  segment->SetLabelValue(1);
+  segment->AddRepresentation(labelmapName, own);
+  this->SetSourceRepresentationModifiedEnabled(wasEnabled);
+  this->InvokeEvent(RepresentationModified, const_cast<char*>(segmentId.c_str()));
+  return true;
+}
+
 void vtkSegmentation::DetermineCommonLabelmapExtent(int commonExtent[6], vtkOrientedImageData* geometryImage,
   const std::vector<std::string>& segmentIds, bool computeEffectiveExtent, bool addPadding)
 {

@@ -165,6 +165,16 @@ public:
   /// Layer of the segment (order of first use), -1 when it has none.
   int GetLayerIndex(const std::string& segmentId, const std::string& representationName = "Binary labelmap");
 
+  /// Puts the binary labelmaps of the segments into as few shared layers as
+  /// possible: a segment joins the first layer where it overlaps no other
+  /// segment, with the next free label value. With \a forceToSingleLayer all
+  /// go into one layer (a later segment wins where they overlap). The shapes
+  /// are kept. False when the source representation is not a labelmap.
+  bool CollapseBinaryLabelmaps(bool forceToSingleLayer = false);
+  /// Gives a segment of a shared layer a labelmap of its own (label value 1);
+  /// its voxels are cleared from the shared layer.
+  bool SeparateSegmentLabelmap(const std::string& segmentId);
+
   // Geometry --------------------------------------------------------------
 
   /// Serialised geometry (see vtkSegmentationConverter) that holds the

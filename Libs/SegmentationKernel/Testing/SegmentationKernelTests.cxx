@@ -229,6 +229,7 @@ private slots:
   void removeRepresentation();
   void commonLabelmapGeometry();
 
+  void collapseAndSeparateLayers();
   void historyUndoRedo();
   void historyLimit();
 };
@@ -1176,6 +1177,65 @@ void SegmentationKernelTests::commonLabelmapGeometry()
     QList<int>({ 0, 19, 0, 19, 0, 19 }));
   QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS, { "a" })),
     QList<int>({ 3, 5, 3, 5, 3, 5 }));
+}
+
+void SegmentationKernelTests::collapseAndSeparateLayers()
+{
+  // A and B apart, C overlapping A; each in its own labelmap at first.
+  vtkNew<vtkSegmentation> segmentation;
+  vtkNew<vtkMatrix4x4> atA, atB, atC;
+  atB->SetElement(0, 3, 12.0);
+  atC->SetElement(0, 3, 3.0);
+  const char* ids[3] = { "A", "B", "C" };
+  vtkMatrix4x4* places[3] = { atA, atB, atC };
+  std::vector<vtkIdType> counts;
+  for (int s = 0; s < 3; ++s)
+  {
+    vtkNew<vtkSegment> segment;
+    vtkSmartPointer<vtkOrientedImageData> ball = MakeBall(9, 3.0, places[s]);
+    counts.push_back(CountValue(ball, 1));
+    segment->AddRepresentation(Labelmap, ball);
+    QVERIFY(segmentation->AddSegment(segment, ids[s]));
+  }
+  QCOMPARE(segmentation->GetNumberOfLayers(), 3);
+  auto segmentVoxels = [&](const char* id) {
+    vtkSegment* segment = segmentation->GetSegment(id);
+    return CountValue(vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(Labelmap)), segment->GetLabelValue());
+  };
+
+  QVERIFY(segmentation->CollapseBinaryLabelmaps(false));
+  QCOMPARE(segmentation->GetNumberOfLayers(), 2);
+  QCOMPARE(segmentation->GetLayerIndex("A"), 0);
+  QCOMPARE(segmentation->GetLayerIndex("B"), 0);
+  QCOMPARE(segmentation->GetLayerIndex("C"), 1);
+  QVERIFY(segmentation->GetSegment("A")->GetLabelValue() != segmentation->GetSegment("B")->GetLabelValue());
+  for (int s = 0; s < 3; ++s)
+  {
+    QCOMPARE(segmentVoxels(ids[s]), counts[s]);
+  }
+  // A surface of a segment in a shared layer is that segment's alone.
+  QVERIFY(segmentation->CreateRepresentation(Surface));
+  double bounds[6];
+  vtkPolyData::SafeDownCast(segmentation->GetSegment("B")->GetRepresentation(Surface))->GetBounds(bounds);
+  QVERIFY(bounds[0] > 12.0 && bounds[1] < 20.0);
+
+  QVERIFY(segmentation->SeparateSegmentLabelmap("B"));
+  QCOMPARE(segmentation->GetNumberOfLayers(), 3);
+  QCOMPARE(segmentVoxels("B"), counts[1]);
+  QCOMPARE(segmentVoxels("A"), counts[0]);
+  QCOMPARE(segmentation->GetSegment("B")->GetLabelValue(), 1);
+  vtkOrientedImageData* layerA = vtkOrientedImageData::SafeDownCast(segmentation->GetSegment("A")->GetRepresentation(Labelmap));
+  QCOMPARE(CountValue(layerA, 2) + CountValue(layerA, 1), counts[0]); // B's voxels left the shared layer
+
+  QVERIFY(segmentation->CollapseBinaryLabelmaps(true));
+  QCOMPARE(segmentation->GetNumberOfLayers(), 1);
+  QCOMPARE(segmentVoxels("B"), counts[1]);
+  QCOMPARE(segmentVoxels("C"), counts[2]);
+  QVERIFY(segmentVoxels("A") < counts[0]); // C, added later, took the overlap
+
+  vtkNew<vtkSegmentation> surfaces;
+  surfaces->SetSourceRepresentationName(Surface);
+  QVERIFY(!surfaces->CollapseBinaryLabelmaps());
 }
 
 //----------------------------------------------------------------------------
