@@ -61,7 +61,6 @@ public:
   void setAutoSpinBoxWidth(bool autoWidth);
   bool isAutoSpinBoxWidth() const;
   bool symmetricMoves() const;
-  void setSymmetricMoves(bool symmetry);
 
   ctkDoubleRangeSlider* slider() const;
   /// Replaces the slider (e.g. by a subclass); takes ownership.
@@ -73,13 +72,15 @@ public:
   ctkValueProxy* valueProxy() const;
 
 public Q_SLOTS:
+  /// Moving one handle moves the other the opposite way.
+  virtual void setSymmetricMoves(bool symmetry);
   /// Both values back to the range bounds.
   void reset();
   void setDecimals(int decimals);
   void setMinimumValue(double value);
   void setMaximumValue(double value);
   void setValues(double minValue, double maxValue);
-  void setRange(double min, double max);
+  virtual void setRange(double min, double max);
 
 Q_SIGNALS:
   void minimumValueChanged(double value);

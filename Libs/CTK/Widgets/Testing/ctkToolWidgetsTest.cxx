@@ -1,5 +1,7 @@
 #include "ctkActionsWidget.h"
 #include "ctkConsole.h"
+#include "ctkErrorLogAbstractModel.h"
+#include "ctkErrorLogWidget.h"
 #include "ctkFileDialog.h"
 #include "ctkLanguageComboBox.h"
 
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -53,6 +56,7 @@ private Q_SLOTS:
   void fileDialogAcceptButton();
   void actionsWidget();
   void languageComboBox();
+  void errorLogWidget();
 };
 
 void ctkToolWidgetsTest::consoleExecute()
@@ -226,6 +230,38 @@ void ctkToolWidgetsTest::languageComboBox()
   QVERIFY(combo.itemText(combo.currentIndex()).contains("Portuguese"));
   QVERIFY(!combo.setCurrentLanguage("xx"));
   QCOMPARE(combo.currentLanguage(), QString("pt_BR"));
+}
+
+void ctkToolWidgetsTest::errorLogWidget()
+{
+  ctkErrorLogAbstractModel model;
+  const QDateTime now = QDateTime::currentDateTime();
+  model.addEntry(now, "main", ctkErrorLogLevel::Error, "Qt", "the error");
+  model.addEntry(now, "main", ctkErrorLogLevel::Warning, "Qt", "the warning");
+  model.addEntry(now, "main", ctkErrorLogLevel::Info, "Qt", "the info");
+  ctkErrorLogWidget widget;
+  widget.setErrorLogModel(&model);
+  QCOMPARE(widget.errorLogModel(), &model);
+  QCOMPARE(widget.visibleEntryCount(), 3);
+  widget.setWarningEntriesVisible(false);
+  widget.setInfoEntriesVisible(false);
+  QCOMPARE(widget.visibleEntryCount(), 1);
+  QVERIFY(!widget.findChild<QPushButton*>("ShowAllEntryButton")->isChecked());
+  QSignalSpy viewed(&widget, SIGNAL(userViewed()));
+  widget.tableView()->selectRow(0);
+  QCOMPARE(widget.descriptionView()->toPlainText(), QString("the error"));
+  QCOMPARE(viewed.count(), 1);
+  widget.setAllEntriesVisible(true);
+  QCOMPARE(widget.visibleEntryCount(), 3);
+  model.addEntry(now, "main", ctkErrorLogLevel::Warning, "Qt", "another");
+  QCOMPARE(widget.visibleEntryCount(), 4);
+  widget.setLayoutOrientation(Qt::Horizontal);
+  QCOMPARE(widget.layoutOrientation(), Qt::Horizontal);
+  widget.show();
+  QVERIFY(viewed.count() >= 2);
+  widget.removeEntries();
+  QCOMPARE(model.logEntryCount(), 0);
+  QCOMPARE(widget.visibleEntryCount(), 0);
 }
 
 int runToolWidgetsTest(int argc, char** argv)
