@@ -54,6 +54,16 @@ vtkSmartPointer<vtkImageData> IndexSpaceImage(vtkImageData* image)
   return plain;
 }
 
+/// Gives \a output the voxels of \a result placed by \a imageToWorld in one
+/// step, so that observers of \a output never see a half-updated image.
+void AssignOriented(vtkOrientedImageData* output, vtkImageData* result, vtkMatrix4x4* imageToWorld)
+{
+  vtkNew<vtkOrientedImageData> oriented;
+  oriented->ShallowCopy(result);
+  oriented->SetImageToWorldMatrix(imageToWorld);
+  output->ShallowCopy(oriented);
+}
+
 /// Offset of voxel (i, j, k) in the scalar array of an image with \a extent.
 inline vtkIdType Offset(const int extent[6], int i, int j, int k)
 {
@@ -211,8 +221,7 @@ bool vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage
     result = reslice->GetOutput();
   }
 
-  outputImage->ShallowCopy(result);
-  outputImage->SetImageToWorldMatrix(referenceImageToWorld);
+  AssignOriented(outputImage, result, referenceImageToWorld);
   return true;
 }
 
@@ -424,8 +433,7 @@ bool vtkOrientedImageDataResample::PadImage(
     pad->Update();
     result = pad->GetOutput();
   }
-  outputImage->ShallowCopy(result);
-  outputImage->SetImageToWorldMatrix(imageToWorld);
+  AssignOriented(outputImage, result, imageToWorld);
   return true;
 }
 
