@@ -1,0 +1,30 @@
+// Runs every test class of the scene widget library in one executable.
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+
+class vtkKSDLNode;
+class vtkKSDLScene;
+Q_DECLARE_METATYPE(vtkKSDLNode*)
+Q_DECLARE_METATYPE(vtkKSDLScene*)
+
+int runSceneModelTest(int argc, char** argv);
+
+int main(int argc, char** argv)
+{
+  QApplication app(argc, argv);
+  QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+  qRegisterMetaType<vtkKSDLNode*>("vtkKSDLNode*");
+  qRegisterMetaType<vtkKSDLScene*>("vtkKSDLScene*");
+  int status = 0;
+  const std::function<int(int, char**)> tests[] = {
+    runSceneModelTest,
+  };
+  for (const auto& test : tests)
+  {
+    status |= test(argc, argv);
+  }
+  return status;
+}

@@ -1,0 +1,74 @@
+#ifndef qKSDLSceneModel_p_h
+#define qKSDLSceneModel_p_h
+
+//  This file is not part of the public interface of the library.
+
+#include "qKSDLSceneModel.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPersistentModelIndex>
+#include <QPointer>
+
+#include <vtkCallbackCommand.h>
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
+
+#include <vtkKSDLScene.h>
+
+class QKSDLWIDGETS_EXPORT qKSDLSceneModelPrivate
+{
+protected:
+  qKSDLSceneModel* const q_ptr;
+
+public:
+  Q_DECLARE_PUBLIC(qKSDLSceneModel);
+  qKSDLSceneModelPrivate(qKSDLSceneModel& object);
+  virtual ~qKSDLSceneModelPrivate();
+  void init();
+
+  void listenNodeModifiedEvent();
+
+  QModelIndexList indexes(const QString& nodeID) const;
+  QStandardItem* insertExtraItem(int row, QStandardItem* parent, const QString& text,
+    const QString& extraType, const Qt::ItemFlags& flags, const QString& data);
+  void removeAllExtraItems(QStandardItem* parent, const QString& extraType);
+  bool isExtraItem(const QStandardItem* item) const;
+  QStringList extraItems(QStandardItem* parent, const QString& extraType) const;
+  QStandardItem* insertNode(vtkKSDLNode* node, int wantedRow);
+  /// Enters the rows of \a item's subtree in the index cache.
+  void cacheRows(QStandardItem* item);
+  void reparentItems(QList<QStandardItem*>& children, int newIndex, QStandardItem* newParentItem);
+  /// Visibility of a node: 0 hidden, 1 visible, 2 partial, -1 not applicable.
+  int nodeVisibility(vtkKSDLNode* node) const;
+  void setNodeVisibility(vtkKSDLNode* node, int visibility);
+  void removeNodeObservations(vtkKSDLNode* node);
+
+  vtkSmartPointer<vtkCallbackCommand> CallBack;
+  qKSDLSceneModel::NodeTypes ListenNodeModifiedEvent = qKSDLSceneModel::NoNodes;
+  bool LazyUpdate = false;
+  int PendingItemModified = -1;
+
+  int NameColumn = -1;
+  int IDColumn = -1;
+  int CheckableColumn = -1;
+  int VisibilityColumn = -1;
+  int ToolTipNameColumn = -1;
+  int ExtraItemColumn = 0;
+
+  QIcon VisibleIcon;
+  QIcon HiddenIcon;
+  QIcon PartiallyVisibleIcon;
+
+  vtkWeakPointer<vtkKSDLScene> KSDLScene;
+  QStandardItem* DraggedItem = nullptr;
+  QList<vtkKSDLNode*> DraggedNodes;
+  QList<vtkKSDLNode*> MisplacedNodes;
+  QList<QList<QStandardItem*>> Orphans;
+  mutable QHash<vtkKSDLNode*, QPersistentModelIndex> RowCache;
+  /// Nodes whose events 33 and 16001 the model observes (avoids duplicate
+  /// connections when a node is asked to be observed again).
+  QHash<vtkKSDLNode*, int> ObservedNodes;
+};
+
+#endif
