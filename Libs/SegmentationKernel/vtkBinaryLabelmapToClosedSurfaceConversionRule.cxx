@@ -104,6 +104,16 @@ bool vtkBinaryLabelmapToClosedSurfaceConversionRule::Convert(vtkSegment* segment
 
 namespace
 {
+/// mask[v] = 1 where the first component of voxel v equals \a label.
+template <typename T>
+void MaskOfLabel(const T* values, int components, int label, std::vector<unsigned char>& mask)
+{
+  for (size_t v = 0; v < mask.size(); ++v)
+  {
+    mask[v] = static_cast<double>(values[v * components]) == label ? 1 : 0;
+  }
+}
+
 /// Surface nets on a binary mask (1 inside, 0 outside) of dimensions
 /// nx, ny, nz whose border voxels are 0. Vertices are placed in the index
 /// space of the mask (voxel (0,0,0) at the origin). With relaxation
@@ -331,9 +341,13 @@ bool vtkBinaryLabelmapToClosedSurfaceConversionRule::ConvertImage(
     const int nx = region[1] - region[0] + 1, ny = region[3] - region[2] + 1, nz = region[5] - region[4] + 1;
     std::vector<unsigned char> mask(size_t(nx) * ny * nz, 0);
     vtkDataArray* paddedScalars = padded->GetPointData()->GetScalars();
-    for (size_t v = 0; v < mask.size(); ++v)
+    switch (paddedScalars->GetDataType())
     {
-      mask[v] = paddedScalars->GetComponent(vtkIdType(v), 0) == labelValue ? 1 : 0;
+      vtkTemplateMacro(MaskOfLabel(static_cast<const VTK_TT*>(paddedScalars->GetVoidPointer(0)),
+        paddedScalars->GetNumberOfComponents(), labelValue, mask));
+      default:
+        vtkErrorMacro("ConvertImage: unsupported scalar type " << paddedScalars->GetDataTypeAsString());
+        return false;
     }
     int iterations = 0;
     if (surfaceNetsSmoothing && smoothingFactor > 0.0)

@@ -227,6 +227,7 @@ private slots:
   void roundTrip();
   void sourceChangeUpdatesDerived();
   void removeRepresentation();
+  void conversionEdgeCases();
   void commonLabelmapGeometry();
 
   void collapseAndSeparateLayers();
@@ -1122,6 +1123,40 @@ void SegmentationKernelTests::removeRepresentation()
   // The source is never removed.
   QVERIFY(!segmentation->RemoveRepresentation(Labelmap));
   QVERIFY(segmentation->ContainsRepresentation(Labelmap));
+}
+
+void SegmentationKernelTests::conversionEdgeCases()
+{
+  vtkNew<vtkSegmentation> segmentation;
+  // No path to an unknown representation.
+  QVERIFY(!segmentation->CreateRepresentation("Planar contour"));
+  // Empty segments convert to empty representations.
+  const std::string id = segmentation->AddEmptySegment();
+  QVERIFY(segmentation->CreateRepresentation(Surface));
+  vtkPolyData* surface = vtkPolyData::SafeDownCast(segmentation->GetSegment(id)->GetRepresentation(Surface));
+  QVERIFY(surface);
+  QCOMPARE(surface->GetNumberOfPoints(), vtkIdType(0));
+  // The same segment object cannot be added twice.
+  QVERIFY(!segmentation->AddSegment(segmentation->GetSegment(id), "again"));
+  QCOMPARE(segmentation->GetNumberOfSegments(), 1);
+  // A path that does not start at the source is refused.
+  vtkNew<vtkSegmentationConversionPaths> paths;
+  segmentation->GetConverter()->GetPossibleConversions(Surface, Labelmap, paths);
+  QCOMPARE(paths->GetNumberOfPaths(), 1);
+  QVERIFY(!segmentation->CreateRepresentation(paths->GetPath(0), nullptr));
+  // A labelmap touching the image border still gives a closed surface.
+  vtkNew<vtkOrientedImageData> full;
+  full->SetExtent(0, 4, 0, 4, 0, 4);
+  full->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  full->FillScalars(1);
+  vtkNew<vtkSegment> block;
+  block->AddRepresentation(Labelmap, full);
+  QVERIFY(segmentation->AddSegment(block, "block"));
+  segmentation->GetConverter()->SetConversionParameter("Smoothing factor", "-1");
+  QVERIFY(segmentation->CreateRepresentation(Surface, true));
+  vtkPolyData* blockSurface = vtkPolyData::SafeDownCast(block->GetRepresentation(Surface));
+  QCOMPARE(BoundaryEdges(blockSurface), vtkIdType(0));
+  QVERIFY(std::fabs(SurfaceVolume(blockSurface) - 125.0) < 20.0);
 }
 
 void SegmentationKernelTests::commonLabelmapGeometry()
