@@ -1,4 +1,5 @@
 #include "vtkToolkitBridgeArchetypeImageSeriesReader.h"
+#include "vtkToolkitBridgeImageFileChecker.h"
 #include "vtkToolkitBridgeImageIOFactoryRegistration.h"
 
 #include <vtkNrrdBridgeNRRDReader.h>
@@ -17,15 +18,9 @@
 
 #include <itkArchetypeSeriesFileNames.h>
 #include <itkGDCMImageIO.h>
-#include <itkGDCMSeriesFileNames.h>
 #include <itkImageIOBase.h>
 #include <itkImageIOFactory.h>
 #include <itkMetaDataObject.h>
-
-#include <png.h>
-// jpeglib.h needs FILE and size_t first
-#include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -215,443 +210,6 @@ double MaximumDataBytes(const std::string& path)
   return size * MaximumCodecRatio + 65536.0;
 }
 
-extern "C" void TarnelPngError(png_structp png, png_const_charp)
-{
-  std::longjmp(png_jmpbuf(png), 1);
-}
-
-extern "C" void TarnelPngWarning(png_structp, png_const_charp) {}
-
-/// ITK's PNG reader lets libpng abort the process on a damaged file. The file
-/// is therefore decoded once here, row by row, with libpng's errors caught.
-bool CheckPngFile(const std::string& path, std::string& why)
-{
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file)
-  {
-    why = "cannot open " + path;
-    return false;
-  }
-  unsigned char signature[8];
-  if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
-  {
-    std::fclose(file);
-    why = "not a PNG file: " + path;
-    return false;
-  }
-  png_structp png =
-    png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, TarnelPngError, TarnelPngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info)
-  {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    std::fclose(file);
-    why = "out of memory checking " + path;
-    return false;
-  }
-  // Only plain data lives across the jump.
-  png_bytep volatile row = nullptr;
-  bool volatile ok = false;
-  if (setjmp(png_jmpbuf(png)) == 0)
-  {
-    png_init_io(png, file);
-    png_set_sig_bytes(png, 8);
-    png_read_info(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    const double fileSize = FileSize(path);
-    if (static_cast<double>(rowBytes) * height > fileSize * MaximumDeflateRatio + 65536.0)
-    {
-      std::longjmp(png_jmpbuf(png), 1);
-    }
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    row = static_cast<png_bytep>(png_malloc(png, png_get_rowbytes(png, info) + 1));
-    for (int pass = 0; pass < passes; ++pass)
-    {
-      for (png_uint_32 y = 0; y < height; ++y)
-      {
-        png_read_row(png, row, nullptr);
-      }
-    }
-    png_read_end(png, nullptr);
-    ok = true;
-  }
-  if (row)
-  {
-    png_free(png, row);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  if (!ok)
-  {
-    why = "damaged PNG file: " + path;
-  }
-  return ok;
-}
-
-struct TarnelJpegError
-{
-  jpeg_error_mgr Manager;
-  std::jmp_buf Jump;
-};
-
-extern "C" void TarnelJpegErrorExit(j_common_ptr info)
-{
-  std::longjmp(reinterpret_cast<TarnelJpegError*>(info->err)->Jump, 1);
-}
-
-extern "C" void TarnelJpegMessage(j_common_ptr) {}
-
-/// ITK's JPEG reader crashes on some damaged files (in its CanReadFile), so
-/// files with a JPEG name are decoded once here, with libjpeg's errors caught,
-/// before ITK sees them.
-bool CheckJpegFile(const std::string& path, std::string& why)
-{
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file)
-  {
-    why = "cannot open " + path;
-    return false;
-  }
-  jpeg_decompress_struct info;
-  TarnelJpegError error;
-  info.err = jpeg_std_error(&error.Manager);
-  error.Manager.error_exit = TarnelJpegErrorExit;
-  error.Manager.output_message = TarnelJpegMessage;
-  JSAMPARRAY volatile row = nullptr;
-  bool volatile ok = false;
-  jpeg_create_decompress(&info);
-  if (setjmp(error.Jump) == 0)
-  {
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    const double bytes = static_cast<double>(info.image_width) * info.image_height *
-      std::max(1, info.num_components);
-    if (bytes > FileSize(path) * MaximumCodecRatio + 65536.0)
-    {
-      std::longjmp(error.Jump, 1);
-    }
-    jpeg_start_decompress(&info);
-    row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-      info.output_width * info.output_components, 1);
-    while (info.output_scanline < info.output_height)
-    {
-      jpeg_read_scanlines(&info, row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    ok = true;
-  }
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  if (!ok)
-  {
-    why = "damaged JPEG file: " + path;
-  }
-  return ok;
-}
-
-bool HasJpegName(const std::string& path)
-{
-  const std::string lower = Lower(path);
-  return EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg");
-}
-
-/// Walks the data elements of a DICOM file without reading their values and
-/// checks that every length fits in the file. GDCM allocates an element's
-/// value as the file states it, so a damaged length would make it allocate
-/// (and clear) gigabytes. Returns false with the reason for a damaged file;
-/// files that do not look like DICOM pass (other readers decide on them).
-bool CheckDicomFile(const std::string& path, std::string& why)
-{
-  std::ifstream is(path, std::ios::binary);
-  if (!is)
-  {
-    return true;
-  }
-  is.seekg(0, std::ios::end);
-  const long long size = static_cast<long long>(is.tellg());
-  is.seekg(0);
-  long long position = 0;
-  unsigned char head[132];
-  is.read(reinterpret_cast<char*>(head), 132);
-  const long long headBytes = is.gcount();
-  if (headBytes == 132 && std::memcmp(head + 128, "DICM", 4) == 0)
-  {
-    position = 132;
-  }
-  else if (headBytes >= 8)
-  {
-    const unsigned group = head[0] | (head[1] << 8);
-    if (group != 0x0002 && group != 0x0008)
-    {
-      return true; // not DICOM
-    }
-  }
-  else
-  {
-    return true;
-  }
-  auto read = [&](unsigned char* buffer, long long count) -> bool {
-    if (position + count > size)
-    {
-      return false;
-    }
-    is.clear();
-    is.seekg(static_cast<std::streamoff>(position));
-    is.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
-    if (is.gcount() != count)
-    {
-      return false;
-    }
-    position += count;
-    return true;
-  };
-  auto u16 = [](const unsigned char* b, bool big) -> unsigned {
-    return big ? (b[0] << 8) | b[1] : b[0] | (b[1] << 8);
-  };
-  auto u32 = [](const unsigned char* b, bool big) -> unsigned long long {
-    return big ? (static_cast<unsigned long long>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3]
-               : b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned long long>(b[3]) << 24);
-  };
-  auto longVR = [](const unsigned char* vr) {
-    static const char* const names[] = { "OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC",
-      "UN", "UR", "UT", "UV" };
-    for (const char* name : names)
-    {
-      if (vr[0] == name[0] && vr[1] == name[1])
-      {
-        return true;
-      }
-    }
-    return false;
-  };
-  const unsigned long long undefined = 0xffffffffULL;
-  bool inMeta = true;
-  bool explicitVR = true;
-  bool bigEndian = false;
-  // Guess the encoding of a file without meta information.
-  if (position == 0 && (head[0] | (head[1] << 8)) != 0x0002)
-  {
-    inMeta = false;
-    explicitVR = std::isupper(head[4]) && std::isupper(head[5]);
-  }
-  enum Context
-  {
-    Sequence,
-    Item,
-    Fragments
-  };
-  struct Container
-  {
-    Context Kind;
-    long long End; // -1: undefined length, ends with a delimiter
-    bool Explicit; // encoding of the content (UN sequences hold implicit VR)
-  };
-  std::vector<Container> containers;
-  std::string transferSyntax;
-  auto damaged = [&](unsigned groupNow, unsigned element, const char* what) {
-    std::ostringstream os;
-    os << "damaged DICOM file: element (" << std::hex << std::setfill('0') << std::setw(4)
-       << groupNow << "," << std::setw(4) << element << std::dec << ") " << what << ": " << path;
-    why = os.str();
-    return false;
-  };
-  for (long long elements = 0; position < size; ++elements)
-  {
-    while (!containers.empty() && containers.back().End >= 0 &&
-      position >= containers.back().End)
-    {
-      containers.pop_back();
-    }
-    long long limit = size;
-    for (const Container& container : containers)
-    {
-      if (container.End >= 0)
-      {
-        limit = std::min(limit, container.End);
-      }
-    }
-    if (elements > 10000000 || containers.size() > 64)
-    {
-      why = "damaged DICOM file (too deeply nested or too many elements): " + path;
-      return false;
-    }
-    unsigned char tag[4];
-    if (!read(tag, 4))
-    {
-      break; // a few stray bytes at the end
-    }
-    if (inMeta && (tag[0] | (tag[1] << 8)) != 0x0002)
-    {
-      // End of the meta information: the data set follows in its own encoding.
-      inMeta = false;
-      if (transferSyntax == "1.2.840.10008.1.2")
-      {
-        explicitVR = false;
-      }
-      else if (transferSyntax == "1.2.840.10008.1.2.2")
-      {
-        bigEndian = true;
-      }
-      else if (transferSyntax == "1.2.840.10008.1.2.1.99")
-      {
-        return true; // deflated: the data set cannot be walked here
-      }
-      if (!bigEndian)
-      {
-        // Trust the data over the meta information, as readers do.
-        unsigned char probe[2];
-        const long long here = position;
-        if (read(probe, 2))
-        {
-          explicitVR = std::isupper(probe[0]) && std::isupper(probe[1]);
-        }
-        position = here;
-      }
-    }
-    const bool big = bigEndian && !inMeta;
-    const bool explicitNow = inMeta || (containers.empty() ? explicitVR : containers.back().Explicit);
-    const unsigned groupNow = u16(tag, big);
-    const unsigned element = u16(tag + 2, big);
-    unsigned long long length = 0;
-    unsigned char vr[2] = { 0, 0 };
-    unsigned char bytes[4];
-    if (groupNow == 0 && element == 0 && containers.empty() && !inMeta)
-    {
-      break; // zero padding after the data set
-    }
-    const bool isItemTag = groupNow == 0xfffe;
-    if (isItemTag || !explicitNow)
-    {
-      if (!read(bytes, 4))
-      {
-        return damaged(groupNow, element, "is truncated");
-      }
-      length = u32(bytes, big);
-    }
-    else
-    {
-      if (!read(vr, 2))
-      {
-        return damaged(groupNow, element, "is truncated");
-      }
-      if (!std::isupper(vr[0]) || !std::isupper(vr[1]))
-      {
-        return damaged(groupNow, element, "has an invalid value representation");
-      }
-      if (longVR(vr))
-      {
-        if (!read(bytes, 2) || !read(bytes, 4)) // reserved, then the length
-        {
-          return damaged(groupNow, element, "is truncated");
-        }
-        length = u32(bytes, big);
-      }
-      else
-      {
-        if (!read(bytes, 2))
-        {
-          return damaged(groupNow, element, "is truncated");
-        }
-        length = u16(bytes, big);
-      }
-    }
-    if (isItemTag && element == 0xe00d)
-    {
-      if (!containers.empty() && containers.back().Kind == Item && containers.back().End < 0)
-      {
-        containers.pop_back();
-      }
-      continue;
-    }
-    if (isItemTag && element == 0xe0dd)
-    {
-      if (!containers.empty() && containers.back().Kind != Item && containers.back().End < 0)
-      {
-        containers.pop_back();
-      }
-      continue;
-    }
-    const bool inFragments = !containers.empty() && containers.back().Kind == Fragments;
-    if (length == undefined)
-    {
-      if (isItemTag)
-      {
-        if (inFragments)
-        {
-          return damaged(groupNow, element, "is a fragment of undefined length");
-        }
-        containers.push_back({ Item, -1, explicitNow });
-      }
-      else
-      {
-        const bool unknown = vr[0] == 'U' && vr[1] == 'N';
-        const bool pixelData = groupNow == 0x7fe0 && element == 0x0010;
-        const bool sequence =
-          !pixelData && (!explicitNow || (vr[0] == 'S' && vr[1] == 'Q') || unknown);
-        containers.push_back(
-          { sequence ? Sequence : Fragments, -1, explicitNow && !unknown });
-      }
-      continue;
-    }
-    if (static_cast<long long>(length) > limit - position)
-    {
-      std::ostringstream what;
-      what << "claims " << length << " bytes where " << (limit - position) << " are left";
-      return damaged(groupNow, element, what.str().c_str());
-    }
-    if (inMeta && groupNow == 0x0002 && element == 0x0010 && length < 256)
-    {
-      std::string uid(static_cast<size_t>(length), '\0');
-      if (!read(reinterpret_cast<unsigned char*>(&uid[0]), static_cast<long long>(length)))
-      {
-        break;
-      }
-      while (!uid.empty() && (uid.back() == '\0' || uid.back() == ' '))
-      {
-        uid.pop_back();
-      }
-      transferSyntax = uid;
-      continue;
-    }
-    // Descend into defined-length sequences and items, so that the lengths
-    // inside are checked too; a value of unknown type that starts with an
-    // item is read as a sequence, as DICOM readers do.
-    bool descend = false;
-    if (isItemTag)
-    {
-      descend = !inFragments && element == 0xe000;
-    }
-    else if (length >= 8)
-    {
-      if (vr[0] == 'S' && vr[1] == 'Q')
-      {
-        descend = true;
-      }
-      else if (!explicitNow || (vr[0] == 'U' && vr[1] == 'N'))
-      {
-        unsigned char peek[4];
-        const long long here = position;
-        if (read(peek, 4))
-        {
-          descend = u16(peek, big) == 0xfffe && u16(peek + 2, big) == 0xe000;
-        }
-        position = here;
-      }
-    }
-    if (descend)
-    {
-      const bool unknown = vr[0] == 'U' && vr[1] == 'N';
-      containers.push_back({ isItemTag ? Item : Sequence,
-        position + static_cast<long long>(length), explicitNow && !unknown });
-      continue;
-    }
-    position += static_cast<long long>(length);
-  }
-  return true;
-}
-
 /// Text of one metadata entry; false for types that have no text form here.
 bool MetaDataToString(const itk::MetaDataDictionary& dictionary, const std::string& key,
   std::string& text)
@@ -718,6 +276,62 @@ bool MetaDataToString(const itk::MetaDataDictionary& dictionary, const std::stri
   return false;
 }
 
+/// The image IO that reads the file, chosen as ITK's factory does (the first
+/// registered IO that can read it), with the checks against damaged files
+/// that would end the process first. Null with the reason in \a why.
+itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::string& why)
+{
+  if ((vtkToolkitBridgeImageFileChecker::HasJpegFileName(fileName) &&
+        !vtkToolkitBridgeImageFileChecker::CheckJpegFile(fileName, why)) ||
+    !vtkToolkitBridgeImageFileChecker::CheckDicomStructure(fileName, why))
+  {
+    return nullptr;
+  }
+  itk::ImageIOBase::Pointer dicom;
+  for (const itk::LightObject::Pointer& object :
+    itk::ObjectFactoryBase::CreateAllInstance("itkImageIOBase"))
+  {
+    itk::ImageIOBase* io = dynamic_cast<itk::ImageIOBase*>(object.GetPointer());
+    if (!io)
+    {
+      continue;
+    }
+    if (dynamic_cast<itk::GDCMImageIO*>(io))
+    {
+      if (!dicom)
+      {
+        dicom = io;
+      }
+      continue;
+    }
+    if (io->CanReadFile(fileName.c_str()))
+    {
+      if (std::string(io->GetNameOfClass()) == "PNGImageIO" &&
+        !vtkToolkitBridgeImageFileChecker::CheckPngFile(fileName, why))
+      {
+        return nullptr;
+      }
+      return io;
+    }
+  }
+  // The DICOM library takes its first look at the file in a child process.
+  if (dicom)
+  {
+    const int readable = vtkToolkitBridgeImageFileChecker::CheckDicomReadable(fileName, why);
+    if (readable == vtkToolkitBridgeImageFileChecker::DicomDamaged)
+    {
+      return nullptr;
+    }
+    if (readable == vtkToolkitBridgeImageFileChecker::DicomReadable &&
+      dicom->CanReadFile(fileName.c_str()))
+    {
+      return dicom;
+    }
+  }
+  why = "no image reader can read " + fileName;
+  return nullptr;
+}
+
 /// Information of one file as ITK reports it.
 struct FileInformation
 {
@@ -736,17 +350,8 @@ bool ReadFileInformation(const std::string& fileName, FileInformation& info, std
 {
   try
   {
-    if ((HasJpegName(fileName) && !CheckJpegFile(fileName, why)) || !CheckDicomFile(fileName, why))
-    {
-      return false;
-    }
-    info.IO = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::IOFileModeEnum::ReadMode);
+    info.IO = CreateReadImageIO(fileName, why);
     if (!info.IO)
-    {
-      why = "no image reader can read " + fileName;
-      return false;
-    }
-    if (std::string(info.IO->GetNameOfClass()) == "PNGImageIO" && !CheckPngFile(fileName, why))
     {
       return false;
     }
@@ -977,13 +582,7 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::CanReadFile(const char* fileName
   try
   {
     std::string why;
-    if ((HasJpegName(fileName) && !CheckJpegFile(fileName, why)) || !CheckDicomFile(fileName, why))
-    {
-      return 0;
-    }
-    itk::ImageIOBase::Pointer io =
-      itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::ReadMode);
-    return io ? 1 : 0;
+    return CreateReadImageIO(fileName, why) ? 1 : 0;
   }
   catch (...)
   {
@@ -1081,13 +680,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
   try
   {
     std::string damaged;
-    if ((HasJpegName(archetype) && !CheckJpegFile(archetype, damaged)) ||
-      !CheckDicomFile(archetype, damaged))
-    {
-      return true; // reported by ReadInformation
-    }
-    itk::ImageIOBase::Pointer io =
-      itk::ImageIOFactory::CreateImageIO(archetype.c_str(), itk::IOFileModeEnum::ReadMode);
+    itk::ImageIOBase::Pointer io = CreateReadImageIO(archetype, damaged);
     if (!io)
     {
       return true; // reported by ReadInformation
@@ -1112,7 +705,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
             continue;
           }
           std::string ignored;
-          if (CheckDicomFile(path, ignored))
+          if (vtkToolkitBridgeImageFileChecker::CheckDicomStructure(path, ignored))
           {
             sound.push_back(path);
           }
@@ -1153,35 +746,28 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
           }
         }
       } remover{ anyDamaged ? scanFolder : std::string() };
-      itk::GDCMSeriesFileNames::Pointer series = itk::GDCMSeriesFileNames::New();
-      series->SetUseSeriesDetails(true);
-      series->SetInputDirectory(scanFolder);
-      for (const std::string& uid : series->GetSeriesUIDs())
+      // The scan itself runs in a child process (see CreateReadImageIO).
+      // (Links resolve to the files themselves, so the archetype is found.)
+      std::vector<std::string> names;
+      if (!vtkToolkitBridgeImageFileChecker::FindDicomSeries(scanFolder, realArchetype, names))
       {
-        std::vector<std::string> names = series->GetFileNames(uid);
-        for (std::string& name : names)
+        vtkWarningMacro(<< "FindSeriesFileNames: the DICOM series scan of " << folder
+                        << " failed; the file is read alone");
+        return true;
+      }
+      for (std::string& name : names)
+      {
+        auto original = linkToFile.find(name);
+        if (original != linkToFile.end())
         {
-          auto original = linkToFile.find(name);
-          if (original != linkToFile.end())
-          {
-            name = original->second;
-          }
-        }
-        for (const std::string& name : names)
-        {
-          if (vtksys::SystemTools::GetRealPath(name) == realArchetype)
-          {
-            this->SeriesFileNames = names;
-            break;
-          }
+          name = original->second;
         }
       }
+      if (!names.empty())
+      {
+        this->SeriesFileNames = names;
+      }
       return true;
-    }
-    std::string why;
-    if (std::string(io->GetNameOfClass()) == "PNGImageIO" && !CheckPngFile(archetype, why))
-    {
-      return true; // reported by ReadInformation
     }
     io->SetFileName(archetype);
     io->ReadImageInformation();

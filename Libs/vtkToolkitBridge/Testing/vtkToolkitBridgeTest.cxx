@@ -88,6 +88,7 @@ private slots:
   void numberedSeries();
   void dicomFiles_data();
   void dicomFiles();
+  void dicomLibraryFailureIsReported();
   void dicomSeries();
   void dicomSeriesWithDamagedNeighbour();
   void examplesData();
@@ -535,6 +536,26 @@ void vtkToolkitBridgeTest::dicomFiles()
   QCOMPARE(QString(value).trimmed(), modality);
 }
 
+void vtkToolkitBridgeTest::dicomLibraryFailureIsReported()
+{
+  // The DICOM library asserts (ends the process) on this file; the reader
+  // reports it as damaged and the application goes on.
+  const QString file = QString(PYDICOM_TEST_FILES) + "/rtdose_1frame.dcm";
+  if (!QFile::exists(file))
+  {
+    QSKIP("python3-pydicom is not installed");
+  }
+  QDir(this->Dir.path()).mkdir("rtdose");
+  const QString copy = this->path("rtdose/rtdose_1frame.dcm");
+  QFile::remove(copy);
+  QVERIFY(QFile::copy(file, copy));
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(copy);
+  QVERIFY2(QString(reader->GetErrorString()).contains("damaged DICOM file"),
+    reader->GetErrorString());
+  QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+  QCOMPARE(reader->CanReadFile(Utf8(copy).constData()), 0);
+}
+
 void vtkToolkitBridgeTest::dicomSeries()
 {
   // Three 16x16 crops of CT_small.dcm, 5 mm apart; the file names do not
@@ -747,7 +768,8 @@ void vtkToolkitBridgeTest::badFiles()
 void vtkToolkitBridgeTest::fuzz_data()
 {
   AddFuzzRows({ "fuzz.nii", "fuzz.nii.gz", "fuzz.mha", "fuzzc.mha", "fuzz.nrrd", "fuzz.png",
-                "fuzz.jpg", "fuzz.tif", "fuzz.bmp", "CT_small.dcm" },
+                "fuzz.jpg", "fuzz.tif", "fuzz.bmp", "CT_small.dcm", "MR_small_RLE.dcm",
+                "JPEG-lossy.dcm" },
     { 0.0, 0.05, 0.2, 0.4, 0.6, 0.8, 0.97 });
 }
 

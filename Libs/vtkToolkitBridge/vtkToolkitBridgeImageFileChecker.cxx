@@ -1,0 +1,818 @@
+#include "vtkToolkitBridgeImageFileChecker.h"
+#include "vtkToolkitBridgeImageIOFactoryRegistration.h"
+
+#include <vtkObjectFactory.h>
+#include <vtksys/Directory.hxx>
+#include <vtksys/SystemTools.hxx>
+
+#include <itkGDCMImageIO.h>
+#include <itkGDCMSeriesFileNames.h>
+
+#include <png.h>
+// jpeglib.h needs FILE and size_t first
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csetjmp>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+vtkStandardNewMacro(vtkToolkitBridgeImageFileChecker);
+
+namespace
+{
+const double MaximumDeflateRatio = 1032.0;
+const double MaximumCodecRatio = 4096.0;
+
+std::string Lower(const std::string& text)
+{
+  return vtksys::SystemTools::LowerCase(text);
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+  return text.size() >= suffix.size() &&
+    text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+double FileSize(const std::string& path)
+{
+  if (!vtksys::SystemTools::FileExists(path, true))
+  {
+    return 0.0;
+  }
+  return static_cast<double>(vtksys::SystemTools::FileLength(path));
+}
+}
+
+namespace
+{
+extern "C" void TarnelPngError(png_structp png, png_const_charp)
+{
+  std::longjmp(png_jmpbuf(png), 1);
+}
+
+extern "C" void TarnelPngWarning(png_structp, png_const_charp) {}
+
+}
+
+/// ITK's PNG reader lets libpng abort the process on a damaged file. The file
+/// is therefore decoded once here, row by row, with libpng's errors caught.
+bool vtkToolkitBridgeImageFileChecker::CheckPngFile(const std::string& path, std::string& why)
+{
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+  {
+    why = "cannot open " + path;
+    return false;
+  }
+  unsigned char signature[8];
+  if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+  {
+    std::fclose(file);
+    why = "not a PNG file: " + path;
+    return false;
+  }
+  png_structp png =
+    png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, TarnelPngError, TarnelPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info)
+  {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    std::fclose(file);
+    why = "out of memory checking " + path;
+    return false;
+  }
+  // Only plain data lives across the jump.
+  png_bytep volatile row = nullptr;
+  bool volatile ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0)
+  {
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const double fileSize = FileSize(path);
+    if (static_cast<double>(rowBytes) * height > fileSize * MaximumDeflateRatio + 65536.0)
+    {
+      std::longjmp(png_jmpbuf(png), 1);
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    row = static_cast<png_bytep>(png_malloc(png, png_get_rowbytes(png, info) + 1));
+    for (int pass = 0; pass < passes; ++pass)
+    {
+      for (png_uint_32 y = 0; y < height; ++y)
+      {
+        png_read_row(png, row, nullptr);
+      }
+    }
+    png_read_end(png, nullptr);
+    ok = true;
+  }
+  if (row)
+  {
+    png_free(png, row);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  if (!ok)
+  {
+    why = "damaged PNG file: " + path;
+  }
+  return ok;
+}
+
+namespace
+{
+struct TarnelJpegError
+{
+  jpeg_error_mgr Manager;
+  std::jmp_buf Jump;
+};
+
+extern "C" void TarnelJpegErrorExit(j_common_ptr info)
+{
+  std::longjmp(reinterpret_cast<TarnelJpegError*>(info->err)->Jump, 1);
+}
+
+extern "C" void TarnelJpegMessage(j_common_ptr) {}
+
+}
+
+/// ITK's JPEG reader crashes on some damaged files (in its CanReadFile), so
+/// files with a JPEG name are decoded once here, with libjpeg's errors caught,
+/// before ITK sees them.
+bool vtkToolkitBridgeImageFileChecker::CheckJpegFile(const std::string& path, std::string& why)
+{
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+  {
+    why = "cannot open " + path;
+    return false;
+  }
+  jpeg_decompress_struct info;
+  TarnelJpegError error;
+  info.err = jpeg_std_error(&error.Manager);
+  error.Manager.error_exit = TarnelJpegErrorExit;
+  error.Manager.output_message = TarnelJpegMessage;
+  JSAMPARRAY volatile row = nullptr;
+  bool volatile ok = false;
+  jpeg_create_decompress(&info);
+  if (setjmp(error.Jump) == 0)
+  {
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    const double bytes = static_cast<double>(info.image_width) * info.image_height *
+      std::max(1, info.num_components);
+    if (bytes > FileSize(path) * MaximumCodecRatio + 65536.0)
+    {
+      std::longjmp(error.Jump, 1);
+    }
+    jpeg_start_decompress(&info);
+    row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+      info.output_width * info.output_components, 1);
+    while (info.output_scanline < info.output_height)
+    {
+      jpeg_read_scanlines(&info, row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    ok = true;
+  }
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  if (!ok)
+  {
+    why = "damaged JPEG file: " + path;
+  }
+  return ok;
+}
+
+bool vtkToolkitBridgeImageFileChecker::HasJpegFileName(const std::string& path)
+{
+  const std::string lower = Lower(path);
+  return EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg");
+}
+
+/// Walks the data elements of a DICOM file without reading their values and
+/// checks that every length fits in the file. GDCM allocates an element's
+/// value as the file states it, so a damaged length would make it allocate
+/// (and clear) gigabytes. Returns false with the reason for a damaged file;
+/// files that do not look like DICOM pass (other readers decide on them).
+bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& path, std::string& why)
+{
+  std::ifstream is(path, std::ios::binary);
+  if (!is)
+  {
+    return true;
+  }
+  is.seekg(0, std::ios::end);
+  const long long size = static_cast<long long>(is.tellg());
+  is.seekg(0);
+  long long position = 0;
+  unsigned char head[132];
+  is.read(reinterpret_cast<char*>(head), 132);
+  const long long headBytes = is.gcount();
+  if (headBytes == 132 && std::memcmp(head + 128, "DICM", 4) == 0)
+  {
+    position = 132;
+  }
+  else if (headBytes >= 8)
+  {
+    const unsigned group = head[0] | (head[1] << 8);
+    if (group != 0x0002 && group != 0x0008)
+    {
+      return true; // not DICOM
+    }
+  }
+  else
+  {
+    return true;
+  }
+  auto read = [&](unsigned char* buffer, long long count) -> bool {
+    if (position + count > size)
+    {
+      return false;
+    }
+    is.clear();
+    is.seekg(static_cast<std::streamoff>(position));
+    is.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
+    if (is.gcount() != count)
+    {
+      return false;
+    }
+    position += count;
+    return true;
+  };
+  auto u16 = [](const unsigned char* b, bool big) -> unsigned {
+    return big ? (b[0] << 8) | b[1] : b[0] | (b[1] << 8);
+  };
+  auto u32 = [](const unsigned char* b, bool big) -> unsigned long long {
+    return big ? (static_cast<unsigned long long>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3]
+               : b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned long long>(b[3]) << 24);
+  };
+  auto longVR = [](const unsigned char* vr) {
+    static const char* const names[] = { "OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC",
+      "UN", "UR", "UT", "UV" };
+    for (const char* name : names)
+    {
+      if (vr[0] == name[0] && vr[1] == name[1])
+      {
+        return true;
+      }
+    }
+    return false;
+  };
+  auto knownVR = [](const unsigned char* vr) {
+    static const char* const names[] = { "AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD",
+      "IS", "LO", "LT", "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ", "SS", "ST",
+      "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US", "UT", "UV" };
+    for (const char* name : names)
+    {
+      if (vr[0] == name[0] && vr[1] == name[1])
+      {
+        return true;
+      }
+    }
+    return false;
+  };
+  const unsigned long long undefined = 0xffffffffULL;
+  // Image pixel module values that the DICOM library insists on.
+  long samplesPerPixel = -1;
+  long bitsAllocated = -1;
+  long bitsStored = -1;
+  long highBit = -1;
+  bool inMeta = true;
+  bool explicitVR = true;
+  bool bigEndian = false;
+  // Guess the encoding of a file without meta information.
+  if (position == 0 && (head[0] | (head[1] << 8)) != 0x0002)
+  {
+    inMeta = false;
+    explicitVR = std::isupper(head[4]) && std::isupper(head[5]);
+  }
+  enum Context
+  {
+    Sequence,
+    Item,
+    Fragments
+  };
+  struct Container
+  {
+    Context Kind;
+    long long End; // -1: undefined length, ends with a delimiter
+    bool Explicit; // encoding of the content (UN sequences hold implicit VR)
+  };
+  std::vector<Container> containers;
+  std::string transferSyntax;
+  auto damaged = [&](unsigned groupNow, unsigned element, const char* what) {
+    std::ostringstream os;
+    os << "damaged DICOM file: element (" << std::hex << std::setfill('0') << std::setw(4)
+       << groupNow << "," << std::setw(4) << element << std::dec << ") " << what << ": " << path;
+    why = os.str();
+    return false;
+  };
+  for (long long elements = 0; position < size; ++elements)
+  {
+    while (!containers.empty() && containers.back().End >= 0 &&
+      position >= containers.back().End)
+    {
+      containers.pop_back();
+    }
+    long long limit = size;
+    for (const Container& container : containers)
+    {
+      if (container.End >= 0)
+      {
+        limit = std::min(limit, container.End);
+      }
+    }
+    if (elements > 10000000 || containers.size() > 64)
+    {
+      why = "damaged DICOM file (too deeply nested or too many elements): " + path;
+      return false;
+    }
+    unsigned char tag[4];
+    if (!read(tag, 4))
+    {
+      break; // a few stray bytes at the end
+    }
+    if (inMeta && (tag[0] | (tag[1] << 8)) != 0x0002)
+    {
+      // End of the meta information: the data set follows in its own encoding.
+      inMeta = false;
+      if (transferSyntax == "1.2.840.10008.1.2")
+      {
+        explicitVR = false;
+      }
+      else if (transferSyntax == "1.2.840.10008.1.2.2")
+      {
+        bigEndian = true;
+      }
+      else if (transferSyntax == "1.2.840.10008.1.2.1.99")
+      {
+        return true; // deflated: the data set cannot be walked here
+      }
+      if (!bigEndian)
+      {
+        // Trust the data over the meta information, as readers do.
+        unsigned char probe[2];
+        const long long here = position;
+        if (read(probe, 2))
+        {
+          explicitVR = std::isupper(probe[0]) && std::isupper(probe[1]);
+        }
+        position = here;
+      }
+    }
+    const bool big = bigEndian && !inMeta;
+    const bool explicitNow = inMeta || (containers.empty() ? explicitVR : containers.back().Explicit);
+    const unsigned groupNow = u16(tag, big);
+    const unsigned element = u16(tag + 2, big);
+    unsigned long long length = 0;
+    unsigned char vr[2] = { 0, 0 };
+    unsigned char bytes[4];
+    if (groupNow == 0 && element == 0 && containers.empty() && !inMeta)
+    {
+      break; // zero padding after the data set
+    }
+    const bool isItemTag = groupNow == 0xfffe;
+    if (isItemTag || !explicitNow)
+    {
+      if (!read(bytes, 4))
+      {
+        return damaged(groupNow, element, "is truncated");
+      }
+      length = u32(bytes, big);
+    }
+    else
+    {
+      if (!read(vr, 2))
+      {
+        return damaged(groupNow, element, "is truncated");
+      }
+      if (!knownVR(vr))
+      {
+        return damaged(groupNow, element, "has an invalid value representation");
+      }
+      if (longVR(vr))
+      {
+        if (!read(bytes, 2) || !read(bytes, 4)) // reserved, then the length
+        {
+          return damaged(groupNow, element, "is truncated");
+        }
+        length = u32(bytes, big);
+      }
+      else
+      {
+        if (!read(bytes, 2))
+        {
+          return damaged(groupNow, element, "is truncated");
+        }
+        length = u16(bytes, big);
+      }
+    }
+    if (isItemTag && element == 0xe00d)
+    {
+      if (!containers.empty() && containers.back().Kind == Item && containers.back().End < 0)
+      {
+        containers.pop_back();
+      }
+      continue;
+    }
+    if (isItemTag && element == 0xe0dd)
+    {
+      if (!containers.empty() && containers.back().Kind != Item && containers.back().End < 0)
+      {
+        containers.pop_back();
+      }
+      continue;
+    }
+    const bool inFragments = !containers.empty() && containers.back().Kind == Fragments;
+    if (inFragments && !isItemTag)
+    {
+      return damaged(groupNow, element, "stands among pixel data fragments");
+    }
+    if (length == undefined)
+    {
+      if (isItemTag)
+      {
+        if (inFragments)
+        {
+          return damaged(groupNow, element, "is a fragment of undefined length");
+        }
+        containers.push_back({ Item, -1, explicitNow });
+      }
+      else
+      {
+        const bool unknown = vr[0] == 'U' && vr[1] == 'N';
+        const bool pixelData = groupNow == 0x7fe0 && element == 0x0010;
+        const bool mayBeUndefined = !explicitNow || unknown || (vr[0] == 'S' && vr[1] == 'Q') ||
+          (pixelData && vr[0] == 'O' && (vr[1] == 'B' || vr[1] == 'W'));
+        if (!mayBeUndefined)
+        {
+          return damaged(groupNow, element, "has an undefined length");
+        }
+        const bool sequence =
+          !pixelData && (!explicitNow || (vr[0] == 'S' && vr[1] == 'Q') || unknown);
+        containers.push_back(
+          { sequence ? Sequence : Fragments, -1, explicitNow && !unknown });
+      }
+      continue;
+    }
+    if (static_cast<long long>(length) > limit - position)
+    {
+      std::ostringstream what;
+      what << "claims " << length << " bytes where " << (limit - position) << " are left";
+      return damaged(groupNow, element, what.str().c_str());
+    }
+    if (inMeta && groupNow == 0x0002 && element == 0x0010 && length < 256)
+    {
+      std::string uid(static_cast<size_t>(length), '\0');
+      if (!read(reinterpret_cast<unsigned char*>(&uid[0]), static_cast<long long>(length)))
+      {
+        break;
+      }
+      while (!uid.empty() && (uid.back() == '\0' || uid.back() == ' '))
+      {
+        uid.pop_back();
+      }
+      transferSyntax = uid;
+      continue;
+    }
+    if (containers.empty() && groupNow == 0x0028 && length == 2 &&
+      (element == 0x0002 || element == 0x0100 || element == 0x0101 || element == 0x0102))
+    {
+      unsigned char value[2];
+      if (!read(value, 2))
+      {
+        break;
+      }
+      const long number = static_cast<long>(u16(value, big));
+      (element == 0x0002 ? samplesPerPixel
+                         : element == 0x0100 ? bitsAllocated
+                                             : element == 0x0101 ? bitsStored : highBit) = number;
+      continue;
+    }
+    // Descend into defined-length sequences and items, so that the lengths
+    // inside are checked too; a value of unknown type that starts with an
+    // item is read as a sequence, as DICOM readers do.
+    bool descend = false;
+    if (isItemTag)
+    {
+      descend = !inFragments && element == 0xe000;
+    }
+    else if (length >= 8)
+    {
+      if (vr[0] == 'S' && vr[1] == 'Q')
+      {
+        descend = true;
+      }
+      else if (!explicitNow || (vr[0] == 'U' && vr[1] == 'N'))
+      {
+        unsigned char peek[4];
+        const long long here = position;
+        if (read(peek, 4))
+        {
+          descend = u16(peek, big) == 0xfffe && u16(peek + 2, big) == 0xe000;
+        }
+        position = here;
+      }
+    }
+    if (descend)
+    {
+      const bool unknown = vr[0] == 'U' && vr[1] == 'N';
+      containers.push_back({ isItemTag ? Item : Sequence,
+        position + static_cast<long long>(length), explicitNow && !unknown });
+      continue;
+    }
+    position += static_cast<long long>(length);
+  }
+  for (const Container& container : containers)
+  {
+    if (container.End < 0)
+    {
+      why = "truncated DICOM file (a sequence or the pixel data is not closed): " + path;
+      return false;
+    }
+  }
+  if (samplesPerPixel >= 0 && samplesPerPixel != 1 && samplesPerPixel != 3 &&
+    samplesPerPixel != 4)
+  {
+    why = "damaged DICOM file: " + std::to_string(samplesPerPixel) + " samples per pixel: " + path;
+    return false;
+  }
+  if ((bitsStored >= 0 && bitsAllocated >= 0 && bitsStored > bitsAllocated) ||
+    (highBit >= 0 && bitsStored > 0 && highBit >= bitsStored))
+  {
+    why = "damaged DICOM file: inconsistent bits allocated, stored and high bit: " + path;
+    return false;
+  }
+  return true;
+}
+
+
+namespace
+{
+enum class Isolated
+{
+  Succeeded,
+  Failed,
+  Crashed
+};
+
+/// Runs \a work in a child process. What it writes to the descriptor it gets
+/// comes back in \a output. A child that ends abnormally, or runs longer than
+/// the timeout, counts as crashed.
+Isolated RunIsolated(const std::function<bool(int)>& work, std::string& output, int timeoutSeconds)
+{
+  output.clear();
+  int fds[2];
+  if (pipe(fds) != 0)
+  {
+    return Isolated::Crashed;
+  }
+  const pid_t pid = fork();
+  if (pid < 0)
+  {
+    close(fds[0]);
+    close(fds[1]);
+    return Isolated::Crashed;
+  }
+  if (pid == 0)
+  {
+    close(fds[0]);
+    bool ok = false;
+    try
+    {
+      ok = work(fds[1]);
+    }
+    catch (...)
+    {
+      ok = false;
+    }
+    _exit(ok ? 0 : 1);
+  }
+  close(fds[1]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  bool timedOut = false;
+  char buffer[4096];
+  for (;;)
+  {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now())
+                        .count();
+    if (left <= 0)
+    {
+      timedOut = true;
+      break;
+    }
+    pollfd descriptor = { fds[0], POLLIN, 0 };
+    const int ready = poll(&descriptor, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    if (ready < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (ready <= 0)
+    {
+      continue;
+    }
+    const ssize_t count = read(fds[0], buffer, sizeof(buffer));
+    if (count > 0)
+    {
+      output.append(buffer, static_cast<size_t>(count));
+    }
+    else if (count == 0 || errno != EINTR)
+    {
+      break;
+    }
+  }
+  close(fds[0]);
+  if (timedOut)
+  {
+    kill(pid, SIGKILL);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+  {
+    if (errno != EINTR)
+    {
+      return Isolated::Crashed;
+    }
+  }
+  if (timedOut || !WIFEXITED(status))
+  {
+    return Isolated::Crashed;
+  }
+  return WEXITSTATUS(status) == 0 ? Isolated::Succeeded : Isolated::Failed;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+  size_t written = 0;
+  while (written < text.size())
+  {
+    const ssize_t count = write(fd, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (count <= 0)
+    {
+      return false;
+    }
+    written += static_cast<size_t>(count);
+  }
+  return true;
+}
+
+/// Key of a file's current state for the cache of checked files.
+std::string FileStateKey(const std::string& path)
+{
+  struct stat state;
+  if (stat(path.c_str(), &state) != 0)
+  {
+    return std::string();
+  }
+  std::ostringstream key;
+  key << path << '\n'
+      << state.st_size << '\n'
+      << state.st_mtim.tv_sec << '.' << state.st_mtim.tv_nsec << '\n'
+      << state.st_ino;
+  return key.str();
+}
+
+std::mutex CheckedMutex;
+std::map<std::string, int>& CheckedFiles()
+{
+  static std::map<std::string, int> checked;
+  return checked;
+}
+}
+
+//----------------------------------------------------------------------------
+int vtkToolkitBridgeImageFileChecker::CheckDicomReadable(const std::string& path, std::string& why)
+{
+  vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+  const std::string key = FileStateKey(path);
+  {
+    std::lock_guard<std::mutex> lock(CheckedMutex);
+    auto it = CheckedFiles().find(key);
+    if (!key.empty() && it != CheckedFiles().end())
+    {
+      if (it->second == DicomDamaged)
+      {
+        why = "damaged DICOM file (the DICOM reader fails on it): " + path;
+      }
+      return it->second;
+    }
+  }
+  std::string output;
+  const double size = FileSize(path);
+  const Isolated result = RunIsolated(
+    [&path, size](int) {
+      itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
+      if (!io->CanReadFile(path.c_str()))
+      {
+        return false;
+      }
+      io->SetFileName(path);
+      io->ReadImageInformation();
+      const double bytes = static_cast<double>(io->GetImageSizeInBytes());
+      if (bytes > size * MaximumCodecRatio + 65536.0)
+      {
+        return false;
+      }
+      std::vector<char> pixels(static_cast<size_t>(bytes));
+      itk::ImageIORegion region(io->GetNumberOfDimensions());
+      for (unsigned int d = 0; d < io->GetNumberOfDimensions(); ++d)
+      {
+        region.SetIndex(d, 0);
+        region.SetSize(d, io->GetDimensions(d));
+      }
+      io->SetIORegion(region);
+      io->Read(pixels.data());
+      return true;
+    },
+    output, 120);
+  const int answer = result == Isolated::Succeeded ? DicomReadable
+    : result == Isolated::Failed                   ? DicomNotReadable
+                                                   : DicomDamaged;
+  if (answer == DicomDamaged)
+  {
+    why = "damaged DICOM file (the DICOM reader fails on it): " + path;
+  }
+  if (!key.empty())
+  {
+    std::lock_guard<std::mutex> lock(CheckedMutex);
+    if (CheckedFiles().size() > 100000)
+    {
+      CheckedFiles().clear();
+    }
+    CheckedFiles()[key] = answer;
+  }
+  return answer;
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::FindDicomSeries(
+  const std::string& folder, const std::string& realArchetype, std::vector<std::string>& names)
+{
+  names.clear();
+  vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+  std::string output;
+  const Isolated result = RunIsolated(
+    [&folder, &realArchetype](int fd) {
+      itk::GDCMSeriesFileNames::Pointer series = itk::GDCMSeriesFileNames::New();
+      series->SetUseSeriesDetails(true);
+      series->SetInputDirectory(folder);
+      for (const std::string& uid : series->GetSeriesUIDs())
+      {
+        const std::vector<std::string>& files = series->GetFileNames(uid);
+        for (const std::string& name : files)
+        {
+          if (vtksys::SystemTools::GetRealPath(name) == realArchetype)
+          {
+            std::string text;
+            for (const std::string& file : files)
+            {
+              text += file;
+              text += '\0';
+            }
+            return WriteAll(fd, text);
+          }
+        }
+      }
+      return true;
+    },
+    output, 300);
+  if (result != Isolated::Succeeded)
+  {
+    return false;
+  }
+  size_t begin = 0;
+  for (size_t end = output.find('\0'); end != std::string::npos; end = output.find('\0', begin))
+  {
+    names.push_back(output.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return true;
+}

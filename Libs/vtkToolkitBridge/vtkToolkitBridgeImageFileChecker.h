@@ -1,0 +1,64 @@
+#ifndef vtkToolkitBridgeImageFileChecker_h
+#define vtkToolkitBridgeImageFileChecker_h
+
+#include "vtkToolkitBridgeExport.h"
+
+#include <vtkObject.h>
+
+#include <string>
+#include <vector>
+
+/// Checks image files before the image libraries behind ITK see them.
+///
+/// Some of those libraries end the process on damaged input instead of
+/// reporting an error: libpng (through ITK's PNG reader), ITK's JPEG reader,
+/// and the DICOM library, which asserts on many damaged files and allocates
+/// element values as large as a file claims. The checks here decode or walk a
+/// file with every error caught, and run the DICOM library's first look at a
+/// file in a child process, so that a damaged file gives an error message and
+/// never ends the application.
+class VTKTOOLKITBRIDGE_EXPORT vtkToolkitBridgeImageFileChecker : public vtkObject
+{
+public:
+  static vtkToolkitBridgeImageFileChecker* New();
+  vtkTypeMacro(vtkToolkitBridgeImageFileChecker, vtkObject);
+
+  /// Decodes a PNG file row by row with libpng's errors caught.
+  static bool CheckPngFile(const std::string& path, std::string& why);
+
+  /// True for ".jpg"/".jpeg" names (the files ITK's JPEG reader opens).
+  static bool HasJpegFileName(const std::string& path);
+  /// Decodes a JPEG file with libjpeg's errors caught.
+  static bool CheckJpegFile(const std::string& path, std::string& why);
+
+  /// Walks the data elements of a DICOM file and checks their lengths,
+  /// encodings and the image pixel module values. Files that do not look
+  /// like DICOM pass.
+  static bool CheckDicomStructure(const std::string& path, std::string& why);
+
+  enum DicomReadability
+  {
+    DicomReadable = 1,
+    DicomNotReadable = 0, // not DICOM, or DICOM without a readable image
+    DicomDamaged = -1     // the DICOM library failed hard on it
+  };
+  /// Reads the file with ITK's DICOM image IO in a child process (header and
+  /// pixels). Results are remembered per file (path, size and time).
+  static int CheckDicomReadable(const std::string& path, std::string& why);
+
+  /// The files of the DICOM series in \a folder that holds \a realArchetype
+  /// (sorted by ITK's series discovery), found in a child process. False
+  /// when the scan failed; \a names is then empty.
+  static bool FindDicomSeries(
+    const std::string& folder, const std::string& realArchetype, std::vector<std::string>& names);
+
+protected:
+  vtkToolkitBridgeImageFileChecker() = default;
+  ~vtkToolkitBridgeImageFileChecker() override = default;
+
+private:
+  vtkToolkitBridgeImageFileChecker(const vtkToolkitBridgeImageFileChecker&) = delete;
+  void operator=(const vtkToolkitBridgeImageFileChecker&) = delete;
+};
+
+#endif
