@@ -4,9 +4,14 @@
 #include "ctkErrorLogWidget.h"
 #include "ctkFileDialog.h"
 #include "ctkLanguageComboBox.h"
+#include "ctkScreenshotDialog.h"
+#include "ctkSettings.h"
+#include "ctkWidgetsUtils.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +62,10 @@ private Q_SLOTS:
   void actionsWidget();
   void languageComboBox();
   void errorLogWidget();
+  void iconDecoding_data();
+  void iconDecoding();
+  void screenshotDialog();
+  void settingsDialogGeometry();
 };
 
 void ctkToolWidgetsTest::consoleExecute()
@@ -262,6 +271,113 @@ void ctkToolWidgetsTest::errorLogWidget()
   widget.removeEntries();
   QCOMPARE(model.logEntryCount(), 0);
   QCOMPARE(widget.visibleEntryCount(), 0);
+}
+
+void ctkToolWidgetsTest::iconDecoding_data()
+{
+  QTest::addColumn<int>("pixelSize");
+  QTest::addColumn<bool>("compressed");
+  QTest::addColumn<int>("options");
+  QTest::newRow("raw rgb") << 3 << false << 0;
+  QTest::newRow("compressed rgba") << 4 << true << 0;
+  QTest::newRow("compressed rgb flipped") << 3 << true << int(ctk::IconFlipVertical);
+}
+
+void ctkToolWidgetsTest::iconDecoding()
+{
+  QFETCH(int, pixelSize);
+  QFETCH(bool, compressed);
+  QFETCH(int, options);
+  // Large and regular enough for the compressed text to be shorter than the pixels.
+  const int width = 20;
+  const int height = 16;
+  QByteArray pixels;
+  for (int y = 0; y < height; ++y)
+  {
+    for (int x = 0; x < width; ++x)
+    {
+      pixels.append(char(10 * x));
+      pixels.append(char(20 * y));
+      pixels.append(char(7));
+      if (pixelSize == 4)
+      {
+        pixels.append(char(200));
+      }
+    }
+  }
+  QByteArray buffer = pixels;
+  if (compressed)
+  {
+    // The zlib stream without Qt's 4-byte size header, as base64 text.
+    buffer = qCompress(pixels, 9).mid(4).toBase64();
+  }
+  const QImage image = ctk::kwIconToQImage(reinterpret_cast<const unsigned char*>(buffer.constData()), width, height,
+                                           pixelSize, buffer.size(), options);
+  QVERIFY(!image.isNull());
+  QCOMPARE(image.size(), QSize(width, height));
+  QVERIFY(buffer.size() < width * height * pixelSize || !compressed);
+  // Row 1 of the data is row 1 of the image, or the second last one flipped.
+  const QColor color = image.pixelColor(3, options ? height - 2 : 1);
+  QCOMPARE(color.red(), 30);
+  QCOMPARE(color.green(), 20);
+  QCOMPARE(color.blue(), 7);
+  QCOMPARE(color.alpha(), pixelSize == 4 ? 200 : 255);
+
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not decode"));
+  const QByteArray garbage("bm90IHpsaWI=");
+  QVERIFY(ctk::kwIconToQImage(reinterpret_cast<const unsigned char*>(garbage.constData()), width, height, pixelSize,
+                              garbage.size())
+            .isNull());
+}
+
+void ctkToolWidgetsTest::screenshotDialog()
+{
+  QTemporaryDir dir;
+  QLabel target("picture");
+  target.resize(40, 20);
+  target.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&target));
+  ctkScreenshotDialog dialog;
+  dialog.setWidgetToGrab(&target);
+  dialog.setImageDirectory(dir.path());
+  dialog.setBaseFileName("view");
+  dialog.setScaleFactor(2.);
+  // An existing file is not overwritten.
+  QFile existing(dir.filePath("view_0.png"));
+  QVERIFY(existing.open(QIODevice::WriteOnly));
+  existing.write("keep");
+  existing.close();
+  QSignalSpy saved(&dialog, SIGNAL(screenshotSaved(QString)));
+  const QString first = dialog.instantScreenshot();
+  QCOMPARE(QFileInfo(first).fileName(), QString("view_1.png"));
+  QCOMPARE(QImage(first).size(), target.grab().toImage().size() * 2);
+  QCOMPARE(dialog.imageNumber(), 2);
+  dialog.saveScreenshot(); // no delay: at once
+  QCOMPARE(saved.count(), 2);
+  QVERIFY(QFileInfo::exists(dir.filePath("view_2.png")));
+  QVERIFY(existing.open(QIODevice::ReadOnly));
+  QCOMPARE(existing.readAll(), QByteArray("keep"));
+  dialog.setWidgetToGrab(nullptr);
+  QTest::ignoreMessage(QtWarningMsg, "ctkScreenshotDialog::instantScreenshot: no widget to grab");
+  QVERIFY(dialog.instantScreenshot().isEmpty());
+}
+
+void ctkToolWidgetsTest::settingsDialogGeometry()
+{
+  QTemporaryDir dir;
+  ctkSettings settings(dir.filePath("geometry.ini"), QSettings::IniFormat);
+  QDialog dialog;
+  dialog.setGeometry(50, 60, 300, 200);
+  settings.saveState(dialog, "Dialogs/Screenshot");
+  QVERIFY(settings.contains("Dialogs/Screenshot/Geometry"));
+  QDialog restored;
+  restored.resize(10, 10);
+  settings.restoreState("Dialogs/Screenshot", restored);
+  QCOMPARE(restored.size(), QSize(300, 200));
+  QDialog untouched;
+  untouched.resize(10, 10);
+  settings.restoreState("Dialogs/Missing", untouched);
+  QCOMPARE(untouched.size(), QSize(10, 10));
 }
 
 int runToolWidgetsTest(int argc, char** argv)
