@@ -727,9 +727,11 @@ int vtkToolkitBridgeImageFileChecker::CheckDicomReadable(const std::string& path
   }
   std::string output;
   const double size = FileSize(path);
+  // Objects are made before the fork: the child then needs no lock that
+  // another thread might have held at that moment.
+  itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
   const Isolated result = RunIsolated(
-    [&path, size](int) {
-      itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
+    [&path, size, &io](int) {
       if (!io->CanReadFile(path.c_str()))
       {
         return false;
@@ -779,9 +781,9 @@ bool vtkToolkitBridgeImageFileChecker::FindDicomSeries(
   names.clear();
   vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
   std::string output;
+  itk::GDCMSeriesFileNames::Pointer series = itk::GDCMSeriesFileNames::New();
   const Isolated result = RunIsolated(
-    [&folder, &realArchetype](int fd) {
-      itk::GDCMSeriesFileNames::Pointer series = itk::GDCMSeriesFileNames::New();
+    [&folder, &realArchetype, &series](int fd) {
       series->SetUseSeriesDetails(true);
       series->SetInputDirectory(folder);
       for (const std::string& uid : series->GetSeriesUIDs())
