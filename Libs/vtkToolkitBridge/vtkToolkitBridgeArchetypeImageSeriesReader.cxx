@@ -39,11 +39,6 @@ vtkStandardNewMacro(vtkToolkitBridgeArchetypeImageSeriesReader);
 
 namespace
 {
-// How much image data a compressed file of a given size can hold at most.
-const double MaximumDeflateRatio = 1032.0;
-// Any other image codec (JPEG, LZW, RLE, ...), generously.
-const double MaximumCodecRatio = 4096.0;
-
 int VTKTypeFromComponent(itk::IOComponentEnum type, int& size)
 {
   switch (type)
@@ -98,116 +93,6 @@ bool MultiplyChecked(size_t a, size_t b, size_t& result)
   }
   result = a * b;
   return true;
-}
-
-std::string Lower(const std::string& text)
-{
-  return vtksys::SystemTools::LowerCase(text);
-}
-
-bool EndsWith(const std::string& text, const std::string& suffix)
-{
-  return text.size() >= suffix.size() &&
-    text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-double FileSize(const std::string& path)
-{
-  if (!vtksys::SystemTools::FileExists(path, true))
-  {
-    return 0.0;
-  }
-  return static_cast<double>(vtksys::SystemTools::FileLength(path));
-}
-
-std::string Trim(const std::string& text)
-{
-  const size_t begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos)
-  {
-    return std::string();
-  }
-  const size_t end = text.find_last_not_of(" \t\r\n");
-  return text.substr(begin, end - begin + 1);
-}
-
-/// The most image bytes the file (and its data files) can hold; negative when
-/// no bound is known.
-double MaximumDataBytes(const std::string& path)
-{
-  const std::string lower = Lower(path);
-  const double size = FileSize(path);
-  if (EndsWith(lower, ".gz"))
-  {
-    return size * MaximumDeflateRatio + 4096.0;
-  }
-  if (EndsWith(lower, ".nii"))
-  {
-    return size;
-  }
-  if (EndsWith(lower, ".hdr"))
-  {
-    const std::string base = path.substr(0, path.size() - 4);
-    for (const char* ext : { ".img", ".IMG" })
-    {
-      if (vtksys::SystemTools::FileExists(base + ext, true))
-      {
-        return FileSize(base + ext);
-      }
-    }
-    for (const char* ext : { ".img.gz", ".IMG.gz" })
-    {
-      if (vtksys::SystemTools::FileExists(base + ext, true))
-      {
-        return FileSize(base + ext) * MaximumDeflateRatio + 4096.0;
-      }
-    }
-    return size;
-  }
-  if (EndsWith(lower, ".mha") || EndsWith(lower, ".mhd"))
-  {
-    std::ifstream is(path, std::ios::binary);
-    std::string line;
-    bool compressed = false;
-    size_t read = 0;
-    while (read < (1u << 20) && std::getline(is, line))
-    {
-      read += line.size() + 1;
-      const size_t equal = line.find('=');
-      if (equal == std::string::npos)
-      {
-        continue;
-      }
-      const std::string key = Trim(line.substr(0, equal));
-      const std::string value = Trim(line.substr(equal + 1));
-      if (key == "CompressedData")
-      {
-        compressed = Lower(value) == "true";
-      }
-      else if (key == "ElementDataFile")
-      {
-        const double factor = compressed ? MaximumDeflateRatio : 1.0;
-        if (value == "LOCAL")
-        {
-          return size * factor + (compressed ? 4096.0 : 0.0);
-        }
-        if (value.find(' ') != std::string::npos || value.find('%') != std::string::npos ||
-          value.rfind("LIST", 0) == 0)
-        {
-          return -1.0; // several data files: left to the IO
-        }
-        std::string dataPath = value;
-        if (!vtksys::SystemTools::FileIsFullPath(dataPath))
-        {
-          const std::string folder = vtksys::SystemTools::GetFilenamePath(path);
-          dataPath = (folder.empty() ? std::string(".") : folder) + "/" + dataPath;
-        }
-        return FileSize(dataPath) * factor + (compressed ? 4096.0 : 0.0);
-      }
-    }
-    return size;
-  }
-  return size * MaximumCodecRatio + 65536.0;
 }
 
 /// Text of one metadata entry; false for types that have no text form here.
@@ -813,7 +698,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::CheckDataSize(size_t bytes)
   double available = 0.0;
   for (const std::string& name : this->SeriesFileNames)
   {
-    const double bound = MaximumDataBytes(name);
+    const double bound = vtkToolkitBridgeImageFileChecker::MaximumImageBytes(name);
     if (bound < 0.0)
     {
       return true;

@@ -60,7 +60,97 @@ double FileSize(const std::string& path)
   }
   return static_cast<double>(vtksys::SystemTools::FileLength(path));
 }
+
+std::string Trim(const std::string& text)
+{
+  const size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos)
+  {
+    return std::string();
+  }
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  return text.substr(begin, end - begin + 1);
 }
+}
+
+//----------------------------------------------------------------------------
+double vtkToolkitBridgeImageFileChecker::MaximumImageBytes(const std::string& path)
+{
+  const std::string lower = Lower(path);
+  const double size = FileSize(path);
+  if (EndsWith(lower, ".gz"))
+  {
+    return size * MaximumDeflateRatio + 4096.0;
+  }
+  if (EndsWith(lower, ".nii"))
+  {
+    return size;
+  }
+  if (EndsWith(lower, ".hdr"))
+  {
+    const std::string base = path.substr(0, path.size() - 4);
+    for (const char* ext : { ".img", ".IMG" })
+    {
+      if (vtksys::SystemTools::FileExists(base + ext, true))
+      {
+        return FileSize(base + ext);
+      }
+    }
+    for (const char* ext : { ".img.gz", ".IMG.gz" })
+    {
+      if (vtksys::SystemTools::FileExists(base + ext, true))
+      {
+        return FileSize(base + ext) * MaximumDeflateRatio + 4096.0;
+      }
+    }
+    return size;
+  }
+  if (EndsWith(lower, ".mha") || EndsWith(lower, ".mhd"))
+  {
+    std::ifstream is(path, std::ios::binary);
+    std::string line;
+    bool compressed = false;
+    size_t read = 0;
+    while (read < (1u << 20) && std::getline(is, line))
+    {
+      read += line.size() + 1;
+      const size_t equal = line.find('=');
+      if (equal == std::string::npos)
+      {
+        continue;
+      }
+      const std::string key = Trim(line.substr(0, equal));
+      const std::string value = Trim(line.substr(equal + 1));
+      if (key == "CompressedData")
+      {
+        compressed = Lower(value) == "true";
+      }
+      else if (key == "ElementDataFile")
+      {
+        const double factor = compressed ? MaximumDeflateRatio : 1.0;
+        if (value == "LOCAL")
+        {
+          return size * factor + (compressed ? 4096.0 : 0.0);
+        }
+        if (value.find(' ') != std::string::npos || value.find('%') != std::string::npos ||
+          value.rfind("LIST", 0) == 0)
+        {
+          return -1.0; // several data files: left to the IO
+        }
+        std::string dataPath = value;
+        if (!vtksys::SystemTools::FileIsFullPath(dataPath))
+        {
+          const std::string folder = vtksys::SystemTools::GetFilenamePath(path);
+          dataPath = (folder.empty() ? std::string(".") : folder) + "/" + dataPath;
+        }
+        return FileSize(dataPath) * factor + (compressed ? 4096.0 : 0.0);
+      }
+    }
+    return size;
+  }
+  return size * MaximumCodecRatio + 65536.0;
+}
+
 
 namespace
 {

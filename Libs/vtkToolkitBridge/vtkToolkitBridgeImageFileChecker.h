@@ -23,6 +23,12 @@ public:
   static vtkToolkitBridgeImageFileChecker* New();
   vtkTypeMacro(vtkToolkitBridgeImageFileChecker, vtkObject);
 
+  /// The most image bytes the file (with its data files) can hold: the data
+  /// file sizes for uncompressed formats (NIfTI, Analyze, MetaImage), about
+  /// 1032 times the size for deflate, 4096 times for other codecs; negative
+  /// when no bound is known (MetaImage data in several files).
+  static double MaximumImageBytes(const std::string& path);
+
   /// Decodes a PNG file row by row with libpng's errors caught.
   static bool CheckPngFile(const std::string& path, std::string& why);
 
