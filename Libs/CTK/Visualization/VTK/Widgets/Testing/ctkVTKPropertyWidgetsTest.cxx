@@ -1,0 +1,297 @@
+#include <ctkColorPickerButton.h>
+#include <ctkSliderWidget.h>
+#include <ctkVTKDataSetArrayComboBox.h>
+#include <ctkVTKPropertyWidget.h>
+#include <ctkVTKSurfaceMaterialPropertyWidget.h>
+#include <ctkVTKTextPropertyWidget.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <vtkCellData.h>
+#include <vtkFloatArray.h>
+#include <vtkIntArray.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkProperty.h>
+#include <vtkTextProperty.h>
+
+namespace
+{
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+  T* found = parent->findChild<T*>(name);
+  if (!found)
+  {
+    qWarning() << "no child" << name;
+  }
+  return found;
+}
+}
+
+class ctkVTKPropertyWidgetsTest : public QObject
+{
+  Q_OBJECT
+
+private Q_SLOTS:
+  void materialFollowsProperty();
+  void materialEditsProperty_data();
+  void materialEditsProperty();
+  void materialRowsVisibility();
+  void propertyWidgetEditsEverything();
+  void textPropertyWidget();
+  void dataSetArrays();
+};
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::materialFollowsProperty()
+{
+  ctkVTKSurfaceMaterialPropertyWidget widget;
+  QVERIFY(!widget.isEnabled());
+  QVERIFY(!widget.property());
+
+  vtkNew<vtkProperty> property;
+  property->SetColor(1., 0.5, 0.);
+  property->SetOpacity(0.25);
+  property->SetSpecularPower(20.);
+  widget.setProperty(property);
+  QVERIFY(widget.isEnabled());
+  QCOMPARE(widget.property(), property.GetPointer());
+  QCOMPARE(child<ctkColorPickerButton>(&widget, "ColorPickerButton")->color(), QColor::fromRgbF(1., 0.5, 0.));
+  QCOMPARE(child<ctkSliderWidget>(&widget, "OpacitySliderWidget")->value(), 0.25);
+  QCOMPARE(child<ctkSliderWidget>(&widget, "SpecularPowerSliderWidget")->value(), 20.);
+
+  // A change made elsewhere shows in the controls.
+  property->SetAmbient(0.4);
+  property->SetInterpolationToPBR();
+  QCOMPARE(child<ctkSliderWidget>(&widget, "AmbientSliderWidget")->value(), 0.4);
+  QCOMPARE(child<QComboBox>(&widget, "InterpolationModeComboBox")->currentText(), QString("PBR"));
+  QVERIFY(child<ctkSliderWidget>(&widget, "MetallicSliderWidget")->isEnabled());
+  property->SetInterpolationToGouraud();
+  QVERIFY(!child<ctkSliderWidget>(&widget, "MetallicSliderWidget")->isEnabled());
+
+  // Once the widget lets the property go, changes no longer reach it.
+  widget.setProperty(nullptr);
+  QVERIFY(!widget.isEnabled());
+  property->SetAmbient(0.9);
+  QCOMPARE(child<ctkSliderWidget>(&widget, "AmbientSliderWidget")->value(), 0.4);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::materialEditsProperty_data()
+{
+  QTest::addColumn<QString>("slider");
+  QTest::addColumn<double>("value");
+  QTest::newRow("opacity") << "OpacitySliderWidget" << 0.5;
+  QTest::newRow("ambient") << "AmbientSliderWidget" << 0.3;
+  QTest::newRow("diffuse") << "DiffuseSliderWidget" << 0.6;
+  QTest::newRow("specular") << "SpecularSliderWidget" << 0.7;
+  QTest::newRow("specular power") << "SpecularPowerSliderWidget" << 35.;
+  QTest::newRow("metallic") << "MetallicSliderWidget" << 0.8;
+  QTest::newRow("roughness") << "RoughnessSliderWidget" << 0.2;
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::materialEditsProperty()
+{
+  QFETCH(QString, slider);
+  QFETCH(double, value);
+  vtkNew<vtkProperty> property;
+  ctkVTKSurfaceMaterialPropertyWidget widget;
+  widget.setProperty(property);
+  child<ctkSliderWidget>(&widget, slider.toLatin1().constData())->setValue(value);
+  const QMap<QString, double> values = { { "OpacitySliderWidget", property->GetOpacity() },
+    { "AmbientSliderWidget", property->GetAmbient() }, { "DiffuseSliderWidget", property->GetDiffuse() },
+    { "SpecularSliderWidget", property->GetSpecular() },
+    { "SpecularPowerSliderWidget", property->GetSpecularPower() },
+    { "MetallicSliderWidget", property->GetMetallic() },
+    { "RoughnessSliderWidget", property->GetRoughness() } };
+  QCOMPARE(values.value(slider), value);
+
+  child<QCheckBox>(&widget, "BackfaceCullingCheckBox")->setChecked(true);
+  QCOMPARE(property->GetBackfaceCulling(), 1);
+  widget.setColor(QColor(0, 255, 0));
+  QCOMPARE(property->GetColor()[1], 1.);
+  QCOMPARE(property->GetColor()[0], 0.);
+  widget.setInterpolationMode(VTK_PHONG);
+  QCOMPARE(property->GetInterpolation(), VTK_PHONG);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown mode"));
+  widget.setInterpolationMode(42);
+  QCOMPARE(property->GetInterpolation(), VTK_PHONG);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::materialRowsVisibility()
+{
+  ctkVTKSurfaceMaterialPropertyWidget widget;
+  widget.show();
+  QVERIFY(widget.isColorVisible());
+  widget.setColorVisible(false);
+  widget.setProperty("opacityVisible", false);
+  widget.setBackfaceCullingVisible(false);
+  QVERIFY(!widget.isColorVisible());
+  QVERIFY(!widget.isOpacityVisible());
+  QVERIFY(!widget.isBackfaceCullingVisible());
+  QVERIFY(widget.isInterpolationModeVisible());
+  QVERIFY(!child<QLabel>(&widget, "ColorLabel")->isVisible());
+  QVERIFY(!child<QLabel>(&widget, "OpacityLabel")->isVisible());
+  QVERIFY(child<QLabel>(&widget, "InterpolationModeLabel")->isVisible());
+  widget.setInterpolationModeVisible(false);
+  QVERIFY(!child<QComboBox>(&widget, "InterpolationModeComboBox")->isVisible());
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::propertyWidgetEditsEverything()
+{
+  vtkNew<vtkProperty> property;
+  property->SetRepresentationToWireframe();
+  property->SetPointSize(3.f);
+  property->SetEdgeVisibility(0);
+  ctkVTKPropertyWidget widget;
+  QVERIFY(!widget.isEnabled());
+  widget.setProperty(property);
+  QVERIFY(widget.isEnabled());
+  QCOMPARE(widget.materialPropertyWidget()->property(), property.GetPointer());
+  QCOMPARE(child<QComboBox>(&widget, "RepresentationComboBox")->currentText(), QString("Wireframe"));
+  QCOMPARE(child<ctkSliderWidget>(&widget, "PointSizeSliderWidget")->value(), 3.);
+  QVERIFY(!child<ctkColorPickerButton>(&widget, "EdgeColorPickerButton")->isEnabled());
+
+  widget.setRepresentation(VTK_POINTS);
+  QCOMPARE(property->GetRepresentation(), VTK_POINTS);
+  child<ctkSliderWidget>(&widget, "LineWidthSliderWidget")->setValue(4.5);
+  QCOMPARE(property->GetLineWidth(), 4.5f);
+  child<QCheckBox>(&widget, "EdgeVisibilityCheckBox")->setChecked(true);
+  QCOMPARE(property->GetEdgeVisibility(), 1);
+  QVERIFY(child<ctkColorPickerButton>(&widget, "EdgeColorPickerButton")->isEnabled());
+  widget.setEdgeColor(QColor(255, 0, 0));
+  QCOMPARE(property->GetEdgeColor()[0], 1.);
+  child<QCheckBox>(&widget, "LightingCheckBox")->setChecked(false);
+  QVERIFY(!property->GetLighting());
+  child<QCheckBox>(&widget, "FrontfaceCullingCheckBox")->setChecked(true);
+  QCOMPARE(property->GetFrontfaceCulling(), 1);
+  child<ctkSliderWidget>(widget.materialPropertyWidget(), "DiffuseSliderWidget")->setValue(0.1);
+  QCOMPARE(property->GetDiffuse(), 0.1);
+
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown representation"));
+  widget.setRepresentation(7);
+  QCOMPARE(property->GetRepresentation(), VTK_POINTS);
+
+  // The widget follows a property modified elsewhere.
+  property->SetShading(1);
+  QVERIFY(child<QCheckBox>(&widget, "ShadingCheckBox")->isChecked());
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::textPropertyWidget()
+{
+  ctkVTKTextPropertyWidget widget;
+  widget.show();
+  QVERIFY(!child<ctkColorPickerButton>(&widget, "ColorPickerButton")->isEnabled());
+
+  vtkNew<vtkTextProperty> property;
+  property->SetFontFamilyToCourier();
+  property->SetFontSize(18);
+  property->SetBold(1);
+  widget.setTextProperty(property);
+  QCOMPARE(child<QComboBox>(&widget, "FontComboBox")->currentText(), QString("Courier"));
+  QCOMPARE(child<QSpinBox>(&widget, "SizeSpinBox")->value(), 18);
+  QVERIFY(child<QCheckBox>(&widget, "BoldCheckBox")->isChecked());
+
+  widget.setFont("Times");
+  QCOMPARE(property->GetFontFamily(), VTK_TIMES);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown font family"));
+  widget.setFont("Comic");
+  QCOMPARE(property->GetFontFamily(), VTK_TIMES);
+  child<QCheckBox>(&widget, "ItalicCheckBox")->setChecked(true);
+  QCOMPARE(property->GetItalic(), 1);
+  child<QCheckBox>(&widget, "ShadowCheckBox")->setChecked(true);
+  QCOMPARE(property->GetShadow(), 1);
+  child<QSpinBox>(&widget, "SizeSpinBox")->setValue(30);
+  QCOMPARE(property->GetFontSize(), 30);
+  widget.setColor(QColor(0, 0, 255));
+  QCOMPARE(property->GetColor()[2], 1.);
+  child<ctkSliderWidget>(&widget, "OpacitySliderWidget")->setValue(0.5);
+  QCOMPARE(property->GetOpacity(), 0.5);
+
+  QSignalSpy textSpy(&widget, SIGNAL(textChanged(QString)));
+  child<QLineEdit>(&widget, "TextLineEdit")->setText("Scale");
+  QCOMPARE(widget.text(), QString("Scale"));
+  QCOMPARE(textSpy.count(), 1);
+
+  widget.setProperty("showText", false);
+  QVERIFY(!widget.isTextVisible());
+  QVERIFY(!child<QLineEdit>(&widget, "TextLineEdit")->isVisible());
+  widget.setProperty("showSize", false);
+  QVERIFY(!child<QSpinBox>(&widget, "SizeSpinBox")->isVisible());
+  QVERIFY(!child<QLabel>(&widget, "SizeLabel")->isVisible());
+  widget.setTextLabel("Format:");
+  QCOMPARE(child<QLabel>(&widget, "TextLabel")->text(), QString("Format:"));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::dataSetArrays()
+{
+  vtkNew<vtkPolyData> polyData;
+  vtkNew<vtkFloatArray> thickness;
+  thickness->SetName("Thickness");
+  vtkNew<vtkFloatArray> curvature;
+  curvature->SetName("Curvature");
+  vtkNew<vtkIntArray> labels;
+  labels->SetName("Labels");
+  vtkNew<vtkIntArray> unnamed;
+  polyData->GetPointData()->AddArray(thickness);
+  polyData->GetPointData()->AddArray(curvature);
+  polyData->GetPointData()->AddArray(unnamed);
+  polyData->GetCellData()->AddArray(labels);
+
+  ctkVTKDataSetArrayComboBox combo;
+  QSignalSpy nameSpy(&combo, SIGNAL(currentArrayChanged(QString)));
+  combo.setDataSet(polyData);
+  QCOMPARE(combo.count(), 3); // unnamed arrays are not listed
+  QCOMPARE(combo.itemText(0), QString("Thickness"));
+  QCOMPARE(combo.itemText(2), QString("Labels"));
+  // Listing the arrays selects none of them.
+  QVERIFY(!combo.currentArray());
+  QCOMPARE(nameSpy.count(), 0);
+
+  combo.setCurrentArray("Curvature");
+  QCOMPARE(combo.currentArray(), static_cast<vtkAbstractArray*>(curvature.GetPointer()));
+  QCOMPARE(combo.currentArrayName(), QString("Curvature"));
+  QCOMPARE(nameSpy.count(), 1);
+  QCOMPARE(nameSpy.last().at(0).toString(), QString("Curvature"));
+
+  combo.setAttributeTypes(ctkVTKDataSetArrayComboBox::CellsAttribute);
+  QCOMPARE(combo.count(), 1);
+  QVERIFY(!combo.currentArray());
+  QCOMPARE(nameSpy.last().at(0).toString(), QString());
+  combo.setAttributeTypes(ctkVTKDataSetArrayComboBox::AllAttributes);
+  combo.setCurrentArray(labels.GetPointer());
+  QCOMPARE(combo.currentArrayName(), QString("Labels"));
+
+  // Arrays added to the data set show up; the selection stays.
+  vtkNew<vtkFloatArray> depth;
+  depth->SetName("Depth");
+  polyData->GetPointData()->AddArray(depth);
+  polyData->Modified();
+  QCOMPARE(combo.count(), 4);
+  QCOMPARE(combo.currentArrayName(), QString("Labels"));
+
+  // The current array removed: nothing is selected any more.
+  polyData->GetCellData()->RemoveArray("Labels");
+  polyData->Modified();
+  QCOMPARE(combo.count(), 3);
+  QCOMPARE(combo.currentArrayName(), QString());
+
+  combo.setDataSet(nullptr);
+  QCOMPARE(combo.count(), 0);
+}
+
+QTEST_MAIN(ctkVTKPropertyWidgetsTest)
+#include "ctkVTKPropertyWidgetsTest.moc"
