@@ -200,7 +200,7 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
     }
   }
   // The DICOM library takes its first look at the file in a child process.
-  if (dicom)
+  if (dicom && vtkToolkitBridgeImageFileChecker::LooksLikeDicom(fileName))
   {
     const int readable = vtkToolkitBridgeImageFileChecker::CheckDicomReadable(fileName, why);
     if (readable == vtkToolkitBridgeImageFileChecker::DicomDamaged)

@@ -799,6 +799,25 @@ std::map<std::string, int>& CheckedFiles()
 }
 
 //----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::LooksLikeDicom(const std::string& path)
+{
+  std::ifstream is(path, std::ios::binary);
+  unsigned char head[132];
+  is.read(reinterpret_cast<char*>(head), 132);
+  const std::streamsize count = is.gcount();
+  if (count == 132 && std::memcmp(head + 128, "DICM", 4) == 0)
+  {
+    return true;
+  }
+  if (count < 8)
+  {
+    return false;
+  }
+  const unsigned group = head[0] | (head[1] << 8);
+  return group == 0x0002 || group == 0x0008;
+}
+
+//----------------------------------------------------------------------------
 int vtkToolkitBridgeImageFileChecker::CheckDicomReadable(const std::string& path, std::string& why)
 {
   vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();

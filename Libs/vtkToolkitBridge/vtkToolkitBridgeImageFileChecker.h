@@ -42,6 +42,10 @@ public:
   /// like DICOM pass.
   static bool CheckDicomStructure(const std::string& path, std::string& why);
 
+  /// A DICOM preamble ("DICM" at byte 128), or a first element of the meta
+  /// information or identification group (files without preamble).
+  static bool LooksLikeDicom(const std::string& path);
+
   enum DicomReadability
   {
     DicomReadable = 1,
