@@ -1,5 +1,6 @@
 #include <ctkColorPickerButton.h>
 #include <ctkSliderWidget.h>
+#include <ctkVTKAbstractMatrixWidget.h>
 #include <ctkVTKDataSetArrayComboBox.h>
 #include <ctkVTKPropertyWidget.h>
 #include <ctkVTKSurfaceMaterialPropertyWidget.h>
@@ -16,6 +17,7 @@
 #include <vtkCellData.h>
 #include <vtkFloatArray.h>
 #include <vtkIntArray.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -36,6 +38,13 @@ T* child(QWidget* parent, const char* name)
 }
 }
 
+/// The matrix widget with its matrix chosen from outside.
+class MatrixWidget : public ctkVTKAbstractMatrixWidget
+{
+public:
+  void setMatrix(vtkMatrix4x4* matrix) { this->setMatrixInternal(matrix); }
+};
+
 class ctkVTKPropertyWidgetsTest : public QObject
 {
   Q_OBJECT
@@ -48,6 +57,7 @@ private Q_SLOTS:
   void propertyWidgetEditsEverything();
   void textPropertyWidget();
   void dataSetArrays();
+  void matrixWidget();
 };
 
 //----------------------------------------------------------------------------
@@ -291,6 +301,59 @@ void ctkVTKPropertyWidgetsTest::dataSetArrays()
 
   combo.setDataSet(nullptr);
   QCOMPARE(combo.count(), 0);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::matrixWidget()
+{
+  MatrixWidget widget;
+  QCOMPARE(widget.rowCount(), 4);
+  QCOMPARE(widget.columnCount(), 4);
+  QVERIFY(widget.item(0, 0)->text().isEmpty());
+  QVERIFY(!(widget.item(0, 0)->flags() & Qt::ItemIsEditable));
+
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, 12.3456789);
+  QSignalSpy changed(&widget, SIGNAL(matrixChanged()));
+  widget.setMatrix(matrix);
+  QCOMPARE(widget.matrix(), matrix.GetPointer());
+  QCOMPARE(changed.count(), 0); // loading writes nothing back
+  QCOMPARE(widget.item(0, 3)->text(), QLocale().toString(12.346, 'f', 3));
+  QCOMPARE(widget.item(1, 1)->text(), QLocale().toString(1., 'f', 3));
+  QVERIFY(widget.item(0, 0)->flags() & Qt::ItemIsEditable);
+
+  // The table follows the matrix.
+  matrix->SetElement(2, 1, -4.);
+  QCOMPARE(widget.item(2, 1)->text(), QLocale().toString(-4., 'f', 3));
+  QCOMPARE(changed.count(), 0);
+
+  // A cell edit reaches the matrix once.
+  widget.item(1, 2)->setText(QLocale().toString(7.5, 'f', 1));
+  QCOMPARE(matrix->GetElement(1, 2), 7.5);
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(widget.item(1, 2)->text(), QLocale().toString(7.5, 'f', 3));
+  // Untouched text keeps the full precision of the cell.
+  widget.item(0, 3)->setText(widget.item(0, 3)->text());
+  QCOMPARE(matrix->GetElement(0, 3), 12.3456789);
+  QCOMPARE(changed.count(), 1);
+
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a number"));
+  widget.item(3, 0)->setText("abc");
+  QCOMPARE(matrix->GetElement(3, 0), 0.);
+  QCOMPARE(widget.item(3, 0)->text(), QLocale().toString(0., 'f', 3));
+  QCOMPARE(changed.count(), 1);
+
+  widget.setDecimals(1);
+  QCOMPARE(widget.item(0, 3)->text(), QLocale().toString(12.3, 'f', 1));
+  widget.setEditable(false);
+  QVERIFY(!(widget.item(0, 0)->flags() & Qt::ItemIsEditable));
+  QCOMPARE(widget.value(0, 3), 12.3456789);
+
+  widget.setMatrix(nullptr);
+  QVERIFY(widget.item(0, 3)->text().isEmpty());
+  QCOMPARE(widget.value(0, 3), 0.);
+  matrix->SetElement(0, 0, 2.); // no longer followed
+  QVERIFY(widget.item(0, 0)->text().isEmpty());
 }
 
 QTEST_MAIN(ctkVTKPropertyWidgetsTest)

@@ -1,0 +1,188 @@
+#include "ctkVTKAbstractMatrixWidget.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QLocale>
+
+#include <vtkMatrix4x4.h>
+#include <vtkWeakPointer.h>
+
+#include <algorithm>
+
+//----------------------------------------------------------------------------
+class ctkVTKAbstractMatrixWidgetPrivate
+{
+public:
+  vtkWeakPointer<vtkMatrix4x4> Matrix;
+  int Decimals = 3;
+  bool Editable = true;
+  bool Updating = false;
+};
+
+//----------------------------------------------------------------------------
+ctkVTKAbstractMatrixWidget::ctkVTKAbstractMatrixWidget(QWidget* parent)
+  : QTableWidget(4, 4, parent)
+  , d_ptr(new ctkVTKAbstractMatrixWidgetPrivate)
+{
+  this->horizontalHeader()->hide();
+  this->verticalHeader()->hide();
+  this->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  this->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  this->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  this->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  this->setSelectionMode(QAbstractItemView::NoSelection);
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      QTableWidgetItem* item = new QTableWidgetItem;
+      item->setTextAlignment(Qt::AlignCenter);
+      this->setItem(row, column, item);
+    }
+  }
+  connect(this, &QTableWidget::itemChanged, this, &ctkVTKAbstractMatrixWidget::onItemChanged);
+  this->updateTable();
+}
+
+//----------------------------------------------------------------------------
+ctkVTKAbstractMatrixWidget::~ctkVTKAbstractMatrixWidget() = default;
+
+//----------------------------------------------------------------------------
+vtkMatrix4x4* ctkVTKAbstractMatrixWidget::matrix() const
+{
+  Q_D(const ctkVTKAbstractMatrixWidget);
+  return d->Matrix;
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKAbstractMatrixWidget::setMatrixInternal(vtkMatrix4x4* newMatrix)
+{
+  Q_D(ctkVTKAbstractMatrixWidget);
+  this->qvtkReconnect(d->Matrix, newMatrix, vtkCommand::ModifiedEvent, this, SLOT(updateTable()));
+  d->Matrix = newMatrix;
+  this->updateTable();
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKAbstractMatrixWidget::updateTable()
+{
+  Q_D(ctkVTKAbstractMatrixWidget);
+  d->Updating = true;
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      QTableWidgetItem* item = this->item(row, column);
+      Qt::ItemFlags flags = Qt::ItemIsEnabled;
+      if (d->Matrix)
+      {
+        const double value = d->Matrix->GetElement(row, column);
+        item->setData(Qt::UserRole, value);
+        item->setText(QLocale().toString(value, 'f', d->Decimals));
+        if (d->Editable)
+        {
+          flags |= Qt::ItemIsEditable;
+        }
+      }
+      else
+      {
+        item->setData(Qt::UserRole, QVariant());
+        item->setText(QString());
+      }
+      item->setFlags(flags);
+    }
+  }
+  d->Updating = false;
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKAbstractMatrixWidget::onItemChanged(QTableWidgetItem* item)
+{
+  Q_D(ctkVTKAbstractMatrixWidget);
+  if (d->Updating || !item)
+  {
+    return;
+  }
+  const int row = item->row();
+  const int column = item->column();
+  if (!d->Matrix)
+  {
+    this->updateTable();
+    return;
+  }
+  // A cell whose text did not change keeps its full-precision value.
+  const double current = d->Matrix->GetElement(row, column);
+  if (item->text() == QLocale().toString(current, 'f', d->Decimals))
+  {
+    return;
+  }
+  bool ok = false;
+  double value = QLocale().toDouble(item->text(), &ok);
+  if (!ok)
+  {
+    value = item->text().toDouble(&ok);
+  }
+  if (!ok)
+  {
+    qWarning() << "ctkVTKAbstractMatrixWidget: not a number:" << item->text();
+    this->updateTable();
+    return;
+  }
+  d->Matrix->SetElement(row, column, value); // updates the table through the observation
+  emit this->matrixChanged();
+}
+
+//----------------------------------------------------------------------------
+int ctkVTKAbstractMatrixWidget::decimals() const
+{
+  Q_D(const ctkVTKAbstractMatrixWidget);
+  return d->Decimals;
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKAbstractMatrixWidget::setDecimals(int decimals)
+{
+  Q_D(ctkVTKAbstractMatrixWidget);
+  d->Decimals = std::max(0, std::min(15, decimals));
+  this->updateTable();
+}
+
+//----------------------------------------------------------------------------
+bool ctkVTKAbstractMatrixWidget::isEditable() const
+{
+  Q_D(const ctkVTKAbstractMatrixWidget);
+  return d->Editable;
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKAbstractMatrixWidget::setEditable(bool editable)
+{
+  Q_D(ctkVTKAbstractMatrixWidget);
+  d->Editable = editable;
+  this->updateTable();
+}
+
+//----------------------------------------------------------------------------
+double ctkVTKAbstractMatrixWidget::value(int row, int column) const
+{
+  Q_D(const ctkVTKAbstractMatrixWidget);
+  if (!d->Matrix || row < 0 || row > 3 || column < 0 || column > 3)
+  {
+    return 0.;
+  }
+  return d->Matrix->GetElement(row, column);
+}
+
+//----------------------------------------------------------------------------
+QSize ctkVTKAbstractMatrixWidget::sizeHint() const
+{
+  const QFontMetrics metrics(this->font());
+  return QSize(4 * metrics.horizontalAdvance("-000.000") + 16, 4 * (metrics.height() + 8) + 4);
+}
+
+//----------------------------------------------------------------------------
+QSize ctkVTKAbstractMatrixWidget::minimumSizeHint() const
+{
+  const QFontMetrics metrics(this->font());
+  return QSize(4 * metrics.horizontalAdvance("0.0") + 8, 4 * (metrics.height() + 2));
+}
