@@ -5,12 +5,13 @@
 
 #include <functional>
 
-class vtkKSDLNode;
-class vtkKSDLScene;
+#include <vtkKSDLNode.h>
+#include <vtkKSDLScene.h>
 Q_DECLARE_METATYPE(vtkKSDLNode*)
 Q_DECLARE_METATYPE(vtkKSDLScene*)
 
 int runSceneModelTest(int argc, char** argv);
+int runNodeComboBoxTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
   int status = 0;
   const std::function<int(int, char**)> tests[] = {
     runSceneModelTest,
+    runNodeComboBoxTest,
   };
   for (const auto& test : tests)
   {
