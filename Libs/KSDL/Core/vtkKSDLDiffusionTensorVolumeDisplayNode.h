@@ -1,0 +1,62 @@
+#ifndef vtkKSDLDiffusionTensorVolumeDisplayNode_h
+#define vtkKSDLDiffusionTensorVolumeDisplayNode_h
+
+#include "vtkKSDLScalarVolumeDisplayNode.h"
+
+class vtkTrivialProducer;
+
+/// \brief Display of a diffusion-tensor volume: a scalar invariant of the
+/// tensors (trace, fractional anisotropy, ...) through window/level.
+class KSDLCORE_EXPORT vtkKSDLDiffusionTensorVolumeDisplayNode : public vtkKSDLScalarVolumeDisplayNode
+{
+public:
+  static vtkKSDLDiffusionTensorVolumeDisplayNode* New();
+  vtkTypeMacro(vtkKSDLDiffusionTensorVolumeDisplayNode, vtkKSDLScalarVolumeDisplayNode);
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "DiffusionTensorVolumeDisplay"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLDiffusionTensorVolumeDisplayNode);
+
+  enum ScalarInvariant
+  {
+    Trace = 0,
+    FractionalAnisotropy,
+    RelativeAnisotropy,
+    MaxEigenvalue,
+    MidEigenvalue,
+    MinEigenvalue,
+    MeanDiffusivity,
+    LinearMeasure,
+    PlanarMeasure,
+    SphericalMeasure,
+    InvariantCount
+  };
+  vtkGetMacro(ScalarInvariant, int);
+  void SetScalarInvariant(int invariant);
+  static const char* GetScalarInvariantAsString(int invariant);
+  /// -1 when the name is unknown.
+  static int GetScalarInvariantFromString(const char* name);
+  /// The invariant of a symmetric 3x3 tensor given row by row (9 values).
+  static double ComputeScalarInvariant(const double tensor[9], int invariant);
+
+  vtkAlgorithmOutput* GetScalarImageDataConnection() override;
+  void UpdateImageDataPipeline() override;
+
+protected:
+  vtkKSDLDiffusionTensorVolumeDisplayNode();
+  ~vtkKSDLDiffusionTensorVolumeDisplayNode() override;
+  void SetInputToImageDataPipeline(vtkAlgorithmOutput* connection) override;
+
+  int ScalarInvariant = FractionalAnisotropy;
+  vtkSmartPointer<vtkTrivialProducer> InvariantProducer;
+  vtkMTimeType InvariantInputTime = 0;
+  int InvariantComputed = -1;
+
+private:
+  vtkKSDLDiffusionTensorVolumeDisplayNode(const vtkKSDLDiffusionTensorVolumeDisplayNode&) = delete;
+  void operator=(const vtkKSDLDiffusionTensorVolumeDisplayNode&) = delete;
+};
+
+#endif

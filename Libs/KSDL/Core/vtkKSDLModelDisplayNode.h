@@ -1,0 +1,82 @@
+#ifndef vtkKSDLModelDisplayNode_h
+#define vtkKSDLModelDisplayNode_h
+
+#include "vtkKSDLDisplayNode.h"
+
+class vtkPointSet;
+class vtkKSDLModelNode;
+
+/// \brief Display properties of a model: surface properties (from the
+/// display node), scalar colouring, slice intersections, clipping and a
+/// scalar threshold.
+class KSDLCORE_EXPORT vtkKSDLModelDisplayNode : public vtkKSDLDisplayNode
+{
+public:
+  static vtkKSDLModelDisplayNode* New();
+  vtkTypeMacro(vtkKSDLModelDisplayNode, vtkKSDLDisplayNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "ModelDisplay"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLModelDisplayNode);
+
+  enum SliceDisplayModeType
+  {
+    SliceDisplayIntersection = 0,
+    SliceDisplayProjection,
+    SliceDisplayDistanceEncodedProjection
+  };
+
+  /// Slice intersections are the 2-D visibility.
+  int GetSliceIntersectionVisibility() { return this->GetVisibility2D(); }
+  void SetSliceIntersectionVisibility(int visible) { this->SetVisibility2D(visible); }
+  vtkBooleanMacro(SliceIntersectionVisibility, int);
+  vtkGetMacro(SliceDisplayMode, int);
+  vtkSetClampMacro(SliceDisplayMode, int, SliceDisplayIntersection, SliceDisplayDistanceEncodedProjection);
+  static const char* GetSliceDisplayModeAsString(int mode);
+  static int GetSliceDisplayModeFromString(const char* name);
+
+  /// Show only cells whose active scalar lies in the threshold range.
+  vtkGetMacro(ThresholdEnabled, bool);
+  vtkSetMacro(ThresholdEnabled, bool);
+  vtkBooleanMacro(ThresholdEnabled, bool);
+  vtkGetVector2Macro(ThresholdRange, double);
+  vtkSetVector2Macro(ThresholdRange, double);
+  /// Fill the cut face when clipping.
+  vtkGetMacro(ClippingCapSurface, bool);
+  vtkSetMacro(ClippingCapSurface, bool);
+  vtkBooleanMacro(ClippingCapSurface, bool);
+  vtkGetMacro(ClippingOutline, bool);
+  vtkSetMacro(ClippingOutline, bool);
+  vtkBooleanMacro(ClippingOutline, bool);
+  /// Colour offset (hue, saturation, value) of back faces.
+  vtkGetVector3Macro(BackfaceColorHSVOffset, double);
+  vtkSetVector3Macro(BackfaceColorHSVOffset, double);
+
+  vtkKSDLModelNode* GetModelNode();
+  /// The mesh of the model (null without model).
+  vtkPointSet* GetInputMesh();
+  vtkDataSet* GetScalarDataSet() override;
+  /// Sets the scalar range from the active scalar (ScalarRangeFlag
+  /// UseDataScalarRange) or leaves it (manual).
+  void UpdateScalarRange() override;
+
+protected:
+  vtkKSDLModelDisplayNode();
+  ~vtkKSDLModelDisplayNode() override;
+
+  int SliceDisplayMode = SliceDisplayIntersection;
+  bool ThresholdEnabled = false;
+  double ThresholdRange[2] = { 0.0, -1.0 };
+  bool ClippingCapSurface = false;
+  bool ClippingOutline = false;
+  double BackfaceColorHSVOffset[3] = { -0.05, 0.0, 0.0 };
+
+private:
+  vtkKSDLModelDisplayNode(const vtkKSDLModelDisplayNode&) = delete;
+  void operator=(const vtkKSDLModelDisplayNode&) = delete;
+};
+
+#endif

@@ -1,0 +1,858 @@
+#include "vtkKSDLModelStorageNode.h"
+
+#include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLModelNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkCommand.h>
+#include <vtkDataArray.h>
+#include <vtkDataSetReader.h>
+#include <vtkDataSetWriter.h>
+#include <vtkFieldData.h>
+#include <vtkNew.h>
+#include <vtkOBJReader.h>
+#include <vtkOBJWriter.h>
+#include <vtkObjectFactory.h>
+#include <vtkPLYReader.h>
+#include <vtkPLYWriter.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataWriter.h>
+#include <vtkSTLReader.h>
+#include <vtkSTLWriter.h>
+#include <vtkStringArray.h>
+#include <vtkTransform.h>
+#include <vtkTransformFilter.h>
+#include <vtkTriangleFilter.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkUnstructuredGrid.h>
+#include <vtkUnstructuredGridWriter.h>
+#include <vtkXMLPolyDataReader.h>
+#include <vtkXMLPolyDataWriter.h>
+#include <vtkXMLUnstructuredGridReader.h>
+#include <vtkXMLUnstructuredGridWriter.h>
+
+#include <vtksys/SystemTools.hxx>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLModelStorageNode);
+
+namespace
+{
+const char* const SpaceFieldName = "SPACE";
+
+/// Collects the error messages a VTK object raises.
+class ErrorCollector
+{
+public:
+  explicit ErrorCollector(vtkObject* object)
+    : Object(object)
+  {
+    this->Callback->SetCallback(&ErrorCollector::OnError);
+    this->Callback->SetClientData(this);
+    this->ErrorTag = object->AddObserver(vtkCommand::ErrorEvent, this->Callback);
+  }
+  ~ErrorCollector() { this->Object->RemoveObserver(this->ErrorTag); }
+  ErrorCollector(const ErrorCollector&) = delete;
+  ErrorCollector& operator=(const ErrorCollector&) = delete;
+  std::string Message;
+  bool Failed = false;
+
+private:
+  static void OnError(vtkObject*, unsigned long, void* clientData, void* callData)
+  {
+    ErrorCollector* self = static_cast<ErrorCollector*>(clientData);
+    self->Failed = true;
+    if (callData && self->Message.empty())
+    {
+      self->Message = static_cast<const char*>(callData);
+      while (!self->Message.empty() && (self->Message.back() == '\n' || self->Message.back() == ' '))
+      {
+        self->Message.pop_back();
+      }
+    }
+  }
+  vtkObject* Object;
+  vtkNew<vtkCallbackCommand> Callback;
+  unsigned long ErrorTag = 0;
+};
+
+bool ReadFileHead(const std::string& fileName, size_t maxBytes, std::string& head)
+{
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  if (!file)
+  {
+    return false;
+  }
+  head.assign(maxBytes, '\0');
+  file.read(&head[0], static_cast<std::streamsize>(maxBytes));
+  head.resize(static_cast<size_t>(file.gcount()));
+  return true;
+}
+
+int ValueSize(const std::string& type)
+{
+  if (type == "bit" || type == "char" || type == "unsigned_char" || type == "uchar" || type == "int8" ||
+      type == "uint8")
+  {
+    return 1;
+  }
+  if (type == "short" || type == "unsigned_short" || type == "ushort" || type == "int16" || type == "uint16")
+  {
+    return 2;
+  }
+  if (type == "double" || type == "long" || type == "unsigned_long" || type == "vtktypeint64" ||
+      type == "vtktypeuint64" || type == "vtkIdType" || type == "float64")
+  {
+    return 8;
+  }
+  return 4;
+}
+
+/// Numbers in a text header line: refuse negative or absurd counts.
+bool ParseCount(std::istringstream& is, long long& value)
+{
+  std::string token;
+  if (!(is >> token))
+  {
+    return false;
+  }
+  char* end = nullptr;
+  value = strtoll(token.c_str(), &end, 10);
+  return end && *end == '\0' && value >= 0;
+}
+
+/// Every cell of the mesh refers to existing points.
+bool CellsAreValid(vtkPointSet* mesh, std::string& why)
+{
+  vtkIdType points = mesh->GetNumberOfPoints();
+  auto checkArray = [&](vtkCellArray* cells, const char* what) {
+    if (!cells || cells->GetNumberOfCells() == 0)
+    {
+      return true;
+    }
+    if (!cells->IsValid())
+    {
+      why = std::string("its ") + what + " are inconsistent";
+      return false;
+    }
+    double range[2];
+    cells->GetConnectivityArray()->GetRange(range, 0);
+    if (range[0] < 0 || range[1] >= points)
+    {
+      why = std::string("its ") + what + " refer to points that do not exist";
+      return false;
+    }
+    return true;
+  };
+  if (vtkPolyData* poly = vtkPolyData::SafeDownCast(mesh))
+  {
+    return checkArray(poly->GetVerts(), "vertices") && checkArray(poly->GetLines(), "lines") &&
+           checkArray(poly->GetPolys(), "polygons") && checkArray(poly->GetStrips(), "triangle strips");
+  }
+  if (vtkUnstructuredGrid* grid = vtkUnstructuredGrid::SafeDownCast(mesh))
+  {
+    if (!checkArray(grid->GetCells(), "cells"))
+    {
+      return false;
+    }
+    vtkUnsignedCharArray* types = grid->GetCellTypesArray();
+    if (grid->GetNumberOfCells() > 0 && (!types || types->GetNumberOfTuples() != grid->GetNumberOfCells()))
+    {
+      why = "its cell types do not match its cells";
+      return false;
+    }
+    for (vtkIdType i = 0; types && i < types->GetNumberOfTuples(); ++i)
+    {
+      if (types->GetValue(i) == 0 || types->GetValue(i) >= VTK_NUMBER_OF_CELL_TYPES)
+      {
+        why = "it holds an unknown cell type";
+        return false;
+      }
+    }
+  }
+  // Point and cell arrays must match the mesh.
+  for (int i = 0; i < mesh->GetPointData()->GetNumberOfArrays(); ++i)
+  {
+    vtkAbstractArray* array = mesh->GetPointData()->GetAbstractArray(i);
+    if (array && array->GetNumberOfTuples() != points)
+    {
+      why = "a point array does not match the points";
+      return false;
+    }
+  }
+  for (int i = 0; i < mesh->GetCellData()->GetNumberOfArrays(); ++i)
+  {
+    vtkAbstractArray* array = mesh->GetCellData()->GetAbstractArray(i);
+    if (array && array->GetNumberOfTuples() != mesh->GetNumberOfCells())
+    {
+      why = "a cell array does not match the cells";
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Replaces \a target by a file written under a temporary name.
+bool ReplaceFile(const std::string& temporary, const std::string& target)
+{
+  if (std::rename(temporary.c_str(), target.c_str()) != 0)
+  {
+    vtksys::SystemTools::RemoveFile(temporary);
+    return false;
+  }
+  return true;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkKSDLModelStorageNode::vtkKSDLModelStorageNode()
+{
+  this->DefaultWriteFileExtension = "vtk";
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLModelStorageNode::~vtkKSDLModelStorageNode() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelStorageNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "CoordinateSystem: " << GetCoordinateSystemTypeAsString(this->CoordinateSystem) << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelStorageNode::WriteXML(ostream& of, int indent)
+{
+  this->Superclass::WriteXML(of, indent);
+  WriteXMLAttribute(of, "coordinateSystem", GetCoordinateSystemTypeAsString(this->CoordinateSystem));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelStorageNode::ReadXMLAttributes(const char** atts)
+{
+  int wasModifying = this->StartModify();
+  this->Superclass::ReadXMLAttributes(atts);
+  for (const char** a = atts; a && a[0] && a[1]; a += 2)
+  {
+    if (!strcmp(a[0], "coordinateSystem"))
+    {
+      int system = GetCoordinateSystemTypeFromString(a[1]);
+      if (system >= 0)
+      {
+        this->SetCoordinateSystem(system);
+      }
+    }
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelStorageNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+{
+  this->Superclass::CopyContent(anode, deepCopy);
+  vtkKSDLModelStorageNode* node = vtkKSDLModelStorageNode::SafeDownCast(anode);
+  if (node)
+  {
+    this->SetCoordinateSystem(node->CoordinateSystem);
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLModelStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
+{
+  return refNode && refNode->IsA("vtkKSDLModelNode");
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLModelStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode)
+{
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(refNode);
+  if (!model)
+  {
+    return false;
+  }
+  if (!model->GetMesh())
+  {
+    this->UserMessages->AddError("The model has no mesh to write.");
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelStorageNode::InitializeSupportedReadFileTypes()
+{
+  const char* types[] = { "Poly Data (.vtk)", "XML Poly Data (.vtp)", "XML Unstructured Grid (.vtu)",
+                          "Stereolithography (.stl)", "Wavefront OBJ (.obj)", "Stanford PLY (.ply)" };
+  for (const char* type : types)
+  {
+    this->SupportedReadFileTypes->InsertNextValue(type);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelStorageNode::InitializeSupportedWriteFileTypes()
+{
+  this->InitializeSupportedReadFileTypes();
+  for (vtkIdType i = 0; i < this->SupportedReadFileTypes->GetNumberOfValues(); ++i)
+  {
+    this->SupportedWriteFileTypes->InsertNextValue(this->SupportedReadFileTypes->GetValue(i));
+  }
+  this->SupportedReadFileTypes->Reset();
+  this->SupportedReadFileTypes->Squeeze();
+  this->InitializeSupportedReadFileTypes();
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLModelStorageNode::GetHeaderText(int coordinateSystem)
+{
+  return std::string("3D Tarnel output. SPACE=") + GetCoordinateSystemTypeAsString(coordinateSystem);
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLModelStorageNode::GetCoordinateSystemFromText(const std::string& text)
+{
+  size_t at = text.find("SPACE=");
+  if (at == std::string::npos)
+  {
+    return -1;
+  }
+  std::string name = text.substr(at + 6, 3);
+  return GetCoordinateSystemTypeFromString(name.c_str());
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLModelStorageNode::CheckFile(const std::string& fileName, const std::string& extension, std::string& marker)
+{
+  unsigned long long fileSize = vtksys::SystemTools::FileLength(fileName);
+  if (fileSize == 0)
+  {
+    this->UserMessages->AddError("The model file " + fileName + " is empty.");
+    return false;
+  }
+  std::string head;
+  if (!ReadFileHead(fileName, 65536, head))
+  {
+    this->UserMessages->AddError("Cannot open model file " + fileName + ".");
+    return false;
+  }
+  auto refuse = [&](const std::string& why) {
+    this->UserMessages->AddError("The model file " + fileName + " is damaged: " + why + ".");
+    return false;
+  };
+  const double size = static_cast<double>(fileSize);
+
+  if (extension == ".vtk")
+  {
+    std::istringstream lines(head);
+    std::string line;
+    std::getline(lines, line);
+    if (line.compare(0, 22, "# vtk DataFile Version") != 0)
+    {
+      return refuse("it does not start with a VTK data file header");
+    }
+    std::getline(lines, marker);
+    std::string format;
+    std::getline(lines, format);
+    bool binary = format.compare(0, 6, "BINARY") == 0;
+    if (!binary && format.compare(0, 5, "ASCII") != 0)
+    {
+      return refuse("its format is neither ASCII nor BINARY");
+    }
+    std::string dataset;
+    while (std::getline(lines, dataset) && dataset.find_first_not_of(" \t\r") == std::string::npos)
+    {
+    }
+    if (dataset.find("POLYDATA") == std::string::npos && dataset.find("UNSTRUCTURED_GRID") == std::string::npos)
+    {
+      return refuse("it holds no poly data or unstructured grid");
+    }
+    // Counts of every section (scanning the whole file: sections follow binary blocks).
+    std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+    std::string text;
+    const double minimumBytes = binary ? 1.0 : 2.0; // per value
+    while (std::getline(file, text))
+    {
+      std::istringstream is(text);
+      std::string keyword;
+      if (!(is >> keyword) || keyword.empty() || !isupper(static_cast<unsigned char>(keyword[0])))
+      {
+        continue;
+      }
+      long long a = 0, b = 0;
+      std::string type;
+      double values = 0.0;
+      if (keyword == "POINTS")
+      {
+        if (!ParseCount(is, a) || !(is >> type))
+        {
+          return refuse("a POINTS line is malformed");
+        }
+        values = 3.0 * a * (binary ? ValueSize(type) : minimumBytes);
+      }
+      else if (keyword == "POLYGONS" || keyword == "LINES" || keyword == "VERTICES" || keyword == "TRIANGLE_STRIPS" ||
+               keyword == "CELLS")
+      {
+        if (!ParseCount(is, a) || !ParseCount(is, b))
+        {
+          return refuse("a " + keyword + " line is malformed");
+        }
+        values = static_cast<double>(b) * (binary ? 4.0 : minimumBytes);
+      }
+      else if (keyword == "CELL_TYPES")
+      {
+        if (!ParseCount(is, a))
+        {
+          return refuse("the CELL_TYPES line is malformed");
+        }
+        values = a * (binary ? 4.0 : minimumBytes);
+      }
+      else if (keyword == "OFFSETS" || keyword == "CONNECTIVITY")
+      {
+        // Newer layout: sizes follow on the POLYGONS/CELLS line already checked.
+        continue;
+      }
+      else if (keyword == "SCALARS" || keyword == "NORMALS" || keyword == "VECTORS" || keyword == "TENSORS" ||
+               keyword == "TEXTURE_COORDINATES" || keyword == "COLOR_SCALARS")
+      {
+        continue; // sized by POINT_DATA / CELL_DATA
+      }
+      else if (keyword == "POINT_DATA" || keyword == "CELL_DATA")
+      {
+        if (!ParseCount(is, a))
+        {
+          return refuse("a " + keyword + " line is malformed");
+        }
+        values = a * (binary ? 1.0 : minimumBytes);
+      }
+      else if (keyword == "FIELD")
+      {
+        continue;
+      }
+      else
+      {
+        continue;
+      }
+      if (values > size)
+      {
+        return refuse("its " + keyword + " section needs more data than the file holds");
+      }
+    }
+    return true;
+  }
+  if (extension == ".stl")
+  {
+    bool ascii = head.compare(0, 5, "solid") == 0 && head.find("facet") != std::string::npos;
+    marker = head.substr(0, ascii ? std::min<size_t>(head.find('\n'), 256) : std::min<size_t>(80, head.size()));
+    if (!ascii)
+    {
+      if (fileSize < 84)
+      {
+        return refuse("it is too short for a binary STL file");
+      }
+      unsigned int count = 0;
+      std::memcpy(&count, head.data() + 80, 4);
+      if (84.0 + 50.0 * count > size)
+      {
+        return refuse("its triangle count needs more data than the file holds");
+      }
+    }
+    return true;
+  }
+  if (extension == ".obj")
+  {
+    std::istringstream lines(head);
+    std::string line;
+    for (int i = 0; i < 50 && std::getline(lines, line); ++i)
+    {
+      if (!line.empty() && line[0] == '#' && line.find("SPACE=") != std::string::npos)
+      {
+        marker = line;
+        break;
+      }
+    }
+    if (head.find('\0') != std::string::npos)
+    {
+      return refuse("it is not a text file");
+    }
+    return true;
+  }
+  if (extension == ".ply")
+  {
+    size_t end = head.find("end_header");
+    if (head.compare(0, 3, "ply") != 0 || end == std::string::npos)
+    {
+      return refuse("it has no complete PLY header");
+    }
+    std::istringstream lines(head.substr(0, end));
+    std::string line;
+    bool binary = false;
+    double needed = 0.0;
+    while (std::getline(lines, line))
+    {
+      std::istringstream is(line);
+      std::string keyword;
+      is >> keyword;
+      if (keyword == "format")
+      {
+        std::string format;
+        is >> format;
+        binary = format != "ascii";
+      }
+      else if (keyword == "comment" && line.find("SPACE=") != std::string::npos)
+      {
+        marker = line;
+      }
+      else if (keyword == "element")
+      {
+        std::string name;
+        long long count = 0;
+        if (!(is >> name) || !ParseCount(is, count))
+        {
+          return refuse("an element line is malformed");
+        }
+        needed += static_cast<double>(count) * (binary ? 1.0 : 2.0);
+      }
+    }
+    if (needed > size)
+    {
+      return refuse("its element counts need more data than the file holds");
+    }
+    return true;
+  }
+  if (extension == ".vtp" || extension == ".vtu")
+  {
+    if (head.find("<VTKFile") == std::string::npos)
+    {
+      return refuse("it is not a VTK XML file");
+    }
+    // Compressed blocks expand at most about a thousand times.
+    const double limit = size * 1100.0;
+    for (const char* attribute : { "NumberOfPoints=\"", "NumberOfCells=\"", "NumberOfPolys=\"", "NumberOfLines=\"",
+                                   "NumberOfVerts=\"", "NumberOfStrips=\"" })
+    {
+      size_t at = 0;
+      while ((at = head.find(attribute, at)) != std::string::npos)
+      {
+        at += strlen(attribute);
+        double count = atof(head.c_str() + at);
+        if (count < 0 || count > limit)
+        {
+          return refuse("its " + std::string(attribute).substr(0, strlen(attribute) - 2) +
+                        " is more than the file can hold");
+        }
+      }
+    }
+    return true;
+  }
+  return refuse("its extension is not a model format");
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkPointSet> vtkKSDLModelStorageNode::ReadMesh(const std::string& fileName, const std::string& extension)
+{
+  vtkSmartPointer<vtkAlgorithm> reader;
+  if (extension == ".vtk")
+  {
+    vtkNew<vtkDataSetReader> r;
+    r->SetFileName(fileName.c_str());
+    r->ReadAllScalarsOn();
+    r->ReadAllVectorsOn();
+    r->ReadAllNormalsOn();
+    r->ReadAllTensorsOn();
+    r->ReadAllColorScalarsOn();
+    r->ReadAllTCoordsOn();
+    r->ReadAllFieldsOn();
+    reader = r;
+  }
+  else if (extension == ".vtp")
+  {
+    vtkNew<vtkXMLPolyDataReader> r;
+    r->SetFileName(fileName.c_str());
+    reader = r;
+  }
+  else if (extension == ".vtu")
+  {
+    vtkNew<vtkXMLUnstructuredGridReader> r;
+    r->SetFileName(fileName.c_str());
+    reader = r;
+  }
+  else if (extension == ".stl")
+  {
+    vtkNew<vtkSTLReader> r;
+    r->SetFileName(fileName.c_str());
+    reader = r;
+  }
+  else if (extension == ".obj")
+  {
+    vtkNew<vtkOBJReader> r;
+    r->SetFileName(fileName.c_str());
+    reader = r;
+  }
+  else if (extension == ".ply")
+  {
+    vtkNew<vtkPLYReader> r;
+    r->SetFileName(fileName.c_str());
+    reader = r;
+  }
+  if (!reader)
+  {
+    return nullptr;
+  }
+  ErrorCollector errors(reader);
+  try
+  {
+    reader->Update();
+  }
+  catch (const std::bad_alloc&)
+  {
+    this->UserMessages->AddError("Not enough memory to read model file " + fileName + ".");
+    return nullptr;
+  }
+  vtkPointSet* output = vtkPointSet::SafeDownCast(reader->GetOutputDataObject(0));
+  if (errors.Failed || !output)
+  {
+    this->UserMessages->AddError("Cannot read model file " + fileName +
+                                 (errors.Message.empty() ? "." : ": " + errors.Message));
+    return nullptr;
+  }
+  if (!vtkPolyData::SafeDownCast(output) && !vtkUnstructuredGrid::SafeDownCast(output))
+  {
+    this->UserMessages->AddError("The file " + fileName + " holds a " + output->GetClassName() + ", not a model mesh.");
+    return nullptr;
+  }
+  vtkSmartPointer<vtkPointSet> mesh = vtkSmartPointer<vtkPointSet>::Take(output->NewInstance());
+  mesh->ShallowCopy(output);
+  return mesh;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLModelStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(refNode);
+  std::string fullName = this->GetFullNameFromFileName();
+  std::string extension = GetLowercaseExtensionFromFileName(fullName);
+  std::string marker;
+  if (!this->CheckFile(fullName, extension, marker))
+  {
+    return 0;
+  }
+  vtkSmartPointer<vtkPointSet> mesh = this->ReadMesh(fullName, extension);
+  if (!mesh)
+  {
+    return 0;
+  }
+  std::string why;
+  if (!CellsAreValid(mesh, why))
+  {
+    this->UserMessages->AddError("The model file " + fullName + " is damaged: " + why + ".");
+    return 0;
+  }
+  int system = GetCoordinateSystemFromText(marker);
+  vtkStringArray* space = vtkStringArray::SafeDownCast(mesh->GetFieldData()->GetAbstractArray(SpaceFieldName));
+  if (space && space->GetNumberOfValues() > 0)
+  {
+    system = GetCoordinateSystemTypeFromString(space->GetValue(0).c_str());
+    mesh->GetFieldData()->RemoveArray(SpaceFieldName);
+  }
+  if (system < 0)
+  {
+    system = CoordinateSystemLPS; // files that do not say are LPS
+  }
+  this->FileCoordinateSystem = system;
+  if (system == CoordinateSystemLPS)
+  {
+    vtkNew<vtkTransform> lpsToRas;
+    lpsToRas->Scale(-1.0, -1.0, 1.0);
+    vtkNew<vtkTransformFilter> filter;
+    filter->SetInputData(mesh);
+    filter->SetTransform(lpsToRas);
+    filter->TransformAllInputVectorsOn();
+    filter->Update();
+    vtkSmartPointer<vtkPointSet> converted = vtkSmartPointer<vtkPointSet>::Take(mesh->NewInstance());
+    converted->ShallowCopy(filter->GetOutputDataObject(0));
+    mesh = converted;
+  }
+  model->SetAndObserveMesh(mesh);
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fileName, const std::string& extension)
+{
+  std::string header = GetHeaderText(this->CoordinateSystem);
+  vtkPolyData* poly = vtkPolyData::SafeDownCast(mesh);
+  vtkSmartPointer<vtkAlgorithm> writer;
+  std::function<void(const char*)> setFileName;
+  std::function<int()> write;
+  if (extension == ".vtk")
+  {
+    if (poly)
+    {
+      vtkNew<vtkPolyDataWriter> w;
+      w->SetHeader(header.c_str());
+      w->SetFileTypeToBinary();
+      writer = w;
+      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
+      write = [wp = w.GetPointer()]() { return wp->Write(); };
+    }
+    else
+    {
+      vtkNew<vtkUnstructuredGridWriter> w;
+      w->SetHeader(header.c_str());
+      w->SetFileTypeToBinary();
+      writer = w;
+      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
+      write = [wp = w.GetPointer()]() { return wp->Write(); };
+    }
+  }
+  else if (extension == ".vtp" || extension == ".vtu")
+  {
+    if ((extension == ".vtp") != (poly != nullptr))
+    {
+      this->UserMessages->AddError(std::string("A ") + mesh->GetClassName() + " cannot be written as " + extension + ".");
+      return false;
+    }
+    vtkNew<vtkStringArray> space;
+    space->SetName(SpaceFieldName);
+    space->InsertNextValue(GetCoordinateSystemTypeAsString(this->CoordinateSystem));
+    mesh->GetFieldData()->AddArray(space);
+    if (poly)
+    {
+      vtkNew<vtkXMLPolyDataWriter> w;
+      w->SetCompressorTypeToZLib();
+      writer = w;
+      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
+      write = [wp = w.GetPointer()]() { return wp->Write(); };
+    }
+    else
+    {
+      vtkNew<vtkXMLUnstructuredGridWriter> w;
+      w->SetCompressorTypeToZLib();
+      writer = w;
+      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
+      write = [wp = w.GetPointer()]() { return wp->Write(); };
+    }
+  }
+  else
+  {
+    if (!poly)
+    {
+      this->UserMessages->AddError("An unstructured grid can only be written as .vtk or .vtu.");
+      return false;
+    }
+    if (extension == ".stl")
+    {
+      vtkNew<vtkSTLWriter> w;
+      w->SetHeader(header.c_str());
+      w->SetFileTypeToBinary();
+      writer = w;
+      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
+      write = [wp = w.GetPointer()]() { return wp->Write(); };
+    }
+    else if (extension == ".ply")
+    {
+      vtkNew<vtkPLYWriter> w;
+      w->AddComment(header);
+      w->SetFileTypeToBinary();
+      writer = w;
+      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
+      write = [wp = w.GetPointer()]() { return wp->Write(); };
+    }
+    else if (extension == ".obj")
+    {
+      vtkNew<vtkOBJWriter> w;
+      writer = w;
+      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
+      write = [wp = w.GetPointer()]() { return wp->Write(); };
+    }
+  }
+  if (!writer)
+  {
+    this->UserMessages->AddError("No model format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
+    return false;
+  }
+  vtkNew<vtkTriangleFilter> triangles;
+  if (extension == ".stl")
+  {
+    triangles->SetInputData(mesh);
+    writer->SetInputConnection(triangles->GetOutputPort());
+  }
+  else
+  {
+    writer->SetInputDataObject(mesh);
+  }
+  std::string temporary = fileName + ".part";
+  setFileName(temporary.c_str());
+  ErrorCollector errors(writer);
+  int ok = write();
+  if (!ok || errors.Failed)
+  {
+    vtksys::SystemTools::RemoveFile(temporary);
+    this->UserMessages->AddError("Cannot write model file " + fileName + (errors.Message.empty() ? "." : ": " + errors.Message));
+    return false;
+  }
+  if (extension == ".obj")
+  {
+    // OBJ files carry the coordinate system in a first comment line.
+    std::ifstream in(temporary.c_str(), std::ios::in | std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    in.close();
+    std::ofstream out(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    out << "# " << header << "\n" << content.str();
+    out.close();
+    if (out.fail())
+    {
+      vtksys::SystemTools::RemoveFile(temporary);
+      this->UserMessages->AddError("Cannot write model file " + fileName + ".");
+      return false;
+    }
+  }
+  if (!ReplaceFile(temporary, fileName))
+  {
+    this->UserMessages->AddError("Cannot replace model file " + fileName + ".");
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLModelStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(refNode);
+  std::string fullName = this->GetFullNameFromFileName();
+  std::string extension = GetLowercaseExtensionFromFileName(fullName);
+  // Write a copy: the model's mesh stays as it is.
+  vtkSmartPointer<vtkPointSet> mesh = vtkSmartPointer<vtkPointSet>::Take(model->GetMesh()->NewInstance());
+  if (this->CoordinateSystem == CoordinateSystemLPS)
+  {
+    vtkNew<vtkTransform> rasToLps;
+    rasToLps->Scale(-1.0, -1.0, 1.0);
+    vtkNew<vtkTransformFilter> filter;
+    filter->SetInputData(model->GetMesh());
+    filter->SetTransform(rasToLps);
+    filter->TransformAllInputVectorsOn();
+    filter->Update();
+    mesh->ShallowCopy(filter->GetOutputDataObject(0));
+  }
+  else
+  {
+    mesh->ShallowCopy(model->GetMesh());
+  }
+  // Own field data so that the marker does not reach the model's mesh.
+  vtkNew<vtkFieldData> fieldData;
+  fieldData->ShallowCopy(model->GetMesh()->GetFieldData());
+  mesh->SetFieldData(fieldData);
+  return this->WriteMesh(mesh, fullName, extension) ? 1 : 0;
+}

@@ -1,0 +1,70 @@
+#ifndef vtkKSDLModelStorageNode_h
+#define vtkKSDLModelStorageNode_h
+
+#include "vtkKSDLStorageNode.h"
+
+class vtkPointSet;
+
+/// \brief Reads and writes model meshes: legacy VTK (.vtk), VTK XML poly
+/// data (.vtp) and unstructured grids (.vtu), STL (.stl), Wavefront OBJ
+/// (.obj) and PLY (.ply).
+///
+/// Meshes are in RAS in the scene. Files are in LPS unless they say
+/// otherwise: a "SPACE=RAS" or "SPACE=LPS" marker in the header text (legacy
+/// VTK header line, STL header, OBJ and PLY comments) or a "SPACE" string in
+/// the field data (XML formats). Files are written in CoordinateSystem (LPS
+/// by default) with the marker.
+///
+/// Before a reader allocates anything the header counts are compared with
+/// what the file can hold; a refused or failed read leaves the node as it was.
+class KSDLCORE_EXPORT vtkKSDLModelStorageNode : public vtkKSDLStorageNode
+{
+public:
+  static vtkKSDLModelStorageNode* New();
+  vtkTypeMacro(vtkKSDLModelStorageNode, vtkKSDLStorageNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "ModelStorage"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLModelStorageNode);
+
+  bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
+  bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
+  const char* GetDefaultWriteFileExtension() override { return "vtk"; }
+
+  /// Coordinate system of written files (CoordinateSystemLPS by default).
+  vtkGetMacro(CoordinateSystem, int);
+  vtkSetMacro(CoordinateSystem, int);
+  /// Coordinate system found in the last file read.
+  vtkGetMacro(FileCoordinateSystem, int);
+
+  /// Header text written into legacy VTK and STL files ("... SPACE=LPS").
+  static std::string GetHeaderText(int coordinateSystem);
+  /// The coordinate system a header text names (-1 when none).
+  static int GetCoordinateSystemFromText(const std::string& text);
+
+protected:
+  vtkKSDLModelStorageNode();
+  ~vtkKSDLModelStorageNode() override;
+
+  void InitializeSupportedReadFileTypes() override;
+  void InitializeSupportedWriteFileTypes() override;
+  int ReadDataInternal(vtkKSDLNode* refNode) override;
+  int WriteDataInternal(vtkKSDLNode* refNode) override;
+
+  /// Checks header counts against the file size. False with a message when refused.
+  bool CheckFile(const std::string& fileName, const std::string& extension, std::string& marker);
+  vtkSmartPointer<vtkPointSet> ReadMesh(const std::string& fileName, const std::string& extension);
+  bool WriteMesh(vtkPointSet* mesh, const std::string& fileName, const std::string& extension);
+
+  int CoordinateSystem = CoordinateSystemLPS;
+  int FileCoordinateSystem = CoordinateSystemLPS;
+
+private:
+  vtkKSDLModelStorageNode(const vtkKSDLModelStorageNode&) = delete;
+  void operator=(const vtkKSDLModelStorageNode&) = delete;
+};
+
+#endif

@@ -1,0 +1,57 @@
+#ifndef vtkKSDLNRRDStorageNode_h
+#define vtkKSDLNRRDStorageNode_h
+
+#include "vtkKSDLStorageNode.h"
+
+/// \brief Reads and writes volumes as NRRD (.nrrd, .nhdr) through the NRRD
+/// bridge: scalar, vector, diffusion-weighted (gradients, b-values,
+/// measurement frame) and diffusion-tensor volumes.
+///
+/// Diffusion-weighted files ("modality:=DWMRI") read only into
+/// diffusion-weighted volume nodes and tensor files only into tensor
+/// nodes, so that nothing of the file is lost. Compression is gzip (level
+/// from the compression parameter "1".."9"). A failed read leaves the node
+/// as it was.
+class KSDLCORE_EXPORT vtkKSDLNRRDStorageNode : public vtkKSDLStorageNode
+{
+public:
+  static vtkKSDLNRRDStorageNode* New();
+  vtkTypeMacro(vtkKSDLNRRDStorageNode, vtkKSDLStorageNode);
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "NRRDStorage"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLNRRDStorageNode);
+
+  bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
+  bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
+  const char* GetDefaultWriteFileExtension() override { return "nhdr"; }
+  std::vector<std::pair<std::string, std::string>> GetCompressionPresets() override;
+
+  vtkGetMacro(CenterImage, int);
+  vtkSetMacro(CenterImage, int);
+  vtkBooleanMacro(CenterImage, int);
+
+  /// The kind of node a NRRD file reads into: "vtkKSDLDiffusionWeightedVolumeNode",
+  /// "vtkKSDLDiffusionTensorVolumeNode", "vtkKSDLVectorVolumeNode" or
+  /// "vtkKSDLScalarVolumeNode"; empty when the header cannot be read.
+  static std::string GetNodeClassForFile(const char* fileName);
+
+protected:
+  vtkKSDLNRRDStorageNode();
+  ~vtkKSDLNRRDStorageNode() override;
+
+  void InitializeSupportedReadFileTypes() override;
+  void InitializeSupportedWriteFileTypes() override;
+  int ReadDataInternal(vtkKSDLNode* refNode) override;
+  int WriteDataInternal(vtkKSDLNode* refNode) override;
+
+  int CenterImage = 0;
+
+private:
+  vtkKSDLNRRDStorageNode(const vtkKSDLNRRDStorageNode&) = delete;
+  void operator=(const vtkKSDLNRRDStorageNode&) = delete;
+};
+
+#endif

@@ -1,0 +1,491 @@
+#include "vtkKSDLScalarVolumeDisplayNode.h"
+
+#include <vtkAlgorithmOutput.h>
+#include <vtkDataArray.h>
+#include <vtkImageAppendComponents.h>
+#include <vtkImageData.h>
+#include <vtkImageExtractComponents.h>
+#include <vtkImageMapToWindowLevelColors.h>
+#include <vtkImageThreshold.h>
+#include <vtkLookupTable.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLScalarVolumeDisplayNode);
+
+//----------------------------------------------------------------------------
+vtkKSDLScalarVolumeDisplayNode::vtkKSDLScalarVolumeDisplayNode()
+{
+  this->ExtractFirstComponent = vtkSmartPointer<vtkImageExtractComponents>::New();
+  this->ExtractFirstComponent->SetComponents(0);
+  this->MapToWindowLevelColors = vtkSmartPointer<vtkImageMapToWindowLevelColors>::New();
+  this->MapToWindowLevelColors->SetOutputFormatToRGBA();
+  this->MapToWindowLevelColors->SetInputConnection(this->ExtractFirstComponent->GetOutputPort());
+  this->GreyLookup = vtkSmartPointer<vtkLookupTable>::New();
+  this->GreyLookup->SetNumberOfTableValues(256);
+  this->GreyLookup->SetSaturationRange(0, 0);
+  this->GreyLookup->SetValueRange(0, 1);
+  this->GreyLookup->SetHueRange(0, 0);
+  this->GreyLookup->SetAlphaRange(1, 1);
+  this->GreyLookup->Build();
+  this->ExtractRGB = vtkSmartPointer<vtkImageExtractComponents>::New();
+  this->ExtractRGB->SetComponents(0, 1, 2);
+  this->ExtractRGB->SetInputConnection(this->MapToWindowLevelColors->GetOutputPort());
+  this->Threshold = vtkSmartPointer<vtkImageThreshold>::New();
+  this->Threshold->SetInputConnection(this->ExtractFirstComponent->GetOutputPort());
+  this->Threshold->SetInValue(255);
+  this->Threshold->SetOutValue(0);
+  this->Threshold->ReplaceInOn();
+  this->Threshold->ReplaceOutOn();
+  this->Threshold->SetOutputScalarTypeToUnsignedChar();
+  this->AppendComponents = vtkSmartPointer<vtkImageAppendComponents>::New();
+  this->AppendComponents->AddInputConnection(this->ExtractRGB->GetOutputPort());
+  this->AppendComponents->AddInputConnection(this->Threshold->GetOutputPort());
+  this->UpdateImageDataPipeline();
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLScalarVolumeDisplayNode::~vtkKSDLScalarVolumeDisplayNode() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Window: " << this->Window << "\n";
+  os << indent << "Level: " << this->Level << "\n";
+  os << indent << "AutoWindowLevel: " << this->AutoWindowLevel << "\n";
+  os << indent << "ApplyThreshold: " << this->ApplyThreshold << "\n";
+  os << indent << "LowerThreshold: " << this->LowerThreshold << "\n";
+  os << indent << "UpperThreshold: " << this->UpperThreshold << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::WriteXML(ostream& of, int indent)
+{
+  this->Superclass::WriteXML(of, indent);
+  WriteXMLAttribute(of, "window", DoubleToString(this->Window));
+  WriteXMLAttribute(of, "level", DoubleToString(this->Level));
+  WriteXMLAttribute(of, "upperThreshold", DoubleToString(this->UpperThreshold));
+  WriteXMLAttribute(of, "lowerThreshold", DoubleToString(this->LowerThreshold));
+  WriteXMLAttribute(of, "autoWindowLevel", std::to_string(this->AutoWindowLevel));
+  WriteXMLAttribute(of, "applyThreshold", std::to_string(this->ApplyThreshold));
+  WriteXMLAttribute(of, "autoThreshold", std::to_string(this->AutoThreshold));
+  if (!this->WindowLevelPresets.empty())
+  {
+    std::ostringstream presets;
+    for (size_t i = 0; i < this->WindowLevelPresets.size(); ++i)
+    {
+      presets << (i ? ";" : "") << DoubleToString(this->WindowLevelPresets[i].first) << "|"
+              << DoubleToString(this->WindowLevelPresets[i].second);
+    }
+    WriteXMLAttribute(of, "windowLevelPresets", presets.str());
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::ReadXMLAttributes(const char** atts)
+{
+  int wasModifying = this->StartModify();
+  this->Superclass::ReadXMLAttributes(atts);
+  // Window and level read from a scene are kept: the automatic levels
+  // follow the saved flag, but only once the image changes.
+  for (const char** a = atts; a && a[0] && a[1]; a += 2)
+  {
+    if (!strcmp(a[0], "window"))
+    {
+      this->Window = atof(a[1]);
+    }
+    else if (!strcmp(a[0], "level"))
+    {
+      this->Level = atof(a[1]);
+    }
+    else if (!strcmp(a[0], "upperThreshold"))
+    {
+      this->UpperThreshold = atof(a[1]);
+    }
+    else if (!strcmp(a[0], "lowerThreshold"))
+    {
+      this->LowerThreshold = atof(a[1]);
+    }
+    else if (!strcmp(a[0], "autoWindowLevel"))
+    {
+      this->AutoWindowLevel = atoi(a[1]);
+    }
+    else if (!strcmp(a[0], "applyThreshold"))
+    {
+      this->ApplyThreshold = atoi(a[1]);
+    }
+    else if (!strcmp(a[0], "autoThreshold"))
+    {
+      this->AutoThreshold = atoi(a[1]);
+    }
+    else if (!strcmp(a[0], "windowLevelPresets"))
+    {
+      this->WindowLevelPresets.clear();
+      std::stringstream ss(a[1]);
+      std::string item;
+      while (std::getline(ss, item, ';'))
+      {
+        size_t bar = item.find('|');
+        if (bar != std::string::npos)
+        {
+          this->AddWindowLevelPreset(atof(item.substr(0, bar).c_str()), atof(item.substr(bar + 1).c_str()));
+        }
+      }
+    }
+  }
+  this->Modified();
+  this->UpdateImageDataPipeline();
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+{
+  this->Superclass::CopyContent(anode, deepCopy);
+  vtkKSDLScalarVolumeDisplayNode* node = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(anode);
+  if (!node)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  this->AutoWindowLevel = node->AutoWindowLevel;
+  this->AutoThreshold = node->AutoThreshold;
+  this->Window = node->Window;
+  this->Level = node->Level;
+  this->ApplyThreshold = node->ApplyThreshold;
+  this->LowerThreshold = node->LowerThreshold;
+  this->UpperThreshold = node->UpperThreshold;
+  this->WindowLevelPresets = node->WindowLevelPresets;
+  this->WindowLevelLocked = node->WindowLevelLocked;
+  this->UpdateImageDataPipeline();
+  this->Modified();
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetWindow(double window)
+{
+  this->SetWindowLevel(window, this->Level);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetLevel(double level)
+{
+  this->SetWindowLevel(this->Window, level);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetWindowLevel(double window, double level)
+{
+  if (!std::isfinite(window) || !std::isfinite(level))
+  {
+    return;
+  }
+  if (window == this->Window && level == this->Level)
+  {
+    return;
+  }
+  this->Window = window;
+  this->Level = level;
+  this->UpdateImageDataPipeline();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetWindowLevelMinMax(double minimum, double maximum)
+{
+  this->SetWindowLevel(maximum - minimum, 0.5 * (maximum + minimum));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetAutoWindowLevel(int flag)
+{
+  if (flag == this->AutoWindowLevel)
+  {
+    return;
+  }
+  this->AutoWindowLevel = flag;
+  if (flag)
+  {
+    this->AutoLevelsInputTime = 0;
+    this->CalculateAutoLevels();
+  }
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetApplyThreshold(int flag)
+{
+  if (flag == this->ApplyThreshold)
+  {
+    return;
+  }
+  this->ApplyThreshold = flag;
+  this->UpdateImageDataPipeline();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetAutoThreshold(int flag)
+{
+  if (flag == this->AutoThreshold)
+  {
+    return;
+  }
+  this->AutoThreshold = flag;
+  if (flag)
+  {
+    this->AutoLevelsInputTime = 0;
+    this->CalculateAutoLevels();
+  }
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetLowerThreshold(double value)
+{
+  this->SetThreshold(value, this->UpperThreshold);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetUpperThreshold(double value)
+{
+  this->SetThreshold(this->LowerThreshold, value);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetThreshold(double lower, double upper)
+{
+  if (lower == this->LowerThreshold && upper == this->UpperThreshold)
+  {
+    return;
+  }
+  this->LowerThreshold = lower;
+  this->UpperThreshold = upper;
+  this->UpdateImageDataPipeline();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::GetDisplayScalarRange(double range[2])
+{
+  range[0] = range[1] = 0.0;
+  vtkImageData* image = this->GetScalarImageData();
+  if (image && image->GetPointData()->GetScalars())
+  {
+    image->GetPointData()->GetScalars()->GetRange(range, 0);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::AddWindowLevelPreset(double window, double level)
+{
+  this->WindowLevelPresets.emplace_back(window, level);
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::ResetWindowLevelPresets()
+{
+  if (!this->WindowLevelPresets.empty())
+  {
+    this->WindowLevelPresets.clear();
+    this->Modified();
+  }
+}
+
+//----------------------------------------------------------------------------
+double vtkKSDLScalarVolumeDisplayNode::GetWindowPreset(int p)
+{
+  if (p < 0 || p >= this->GetNumberOfWindowLevelPresets())
+  {
+    vtkErrorMacro("GetWindowPreset: index " << p << " out of range");
+    return 0.0;
+  }
+  return this->WindowLevelPresets[p].first;
+}
+
+//----------------------------------------------------------------------------
+double vtkKSDLScalarVolumeDisplayNode::GetLevelPreset(int p)
+{
+  if (p < 0 || p >= this->GetNumberOfWindowLevelPresets())
+  {
+    vtkErrorMacro("GetLevelPreset: index " << p << " out of range");
+    return 0.0;
+  }
+  return this->WindowLevelPresets[p].second;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetWindowLevelFromPreset(int p)
+{
+  if (p < 0 || p >= this->GetNumberOfWindowLevelPresets())
+  {
+    vtkErrorMacro("SetWindowLevelFromPreset: index " << p << " out of range");
+    return;
+  }
+  int wasModifying = this->StartModify();
+  this->SetAutoWindowLevel(0);
+  this->SetWindowLevel(this->WindowLevelPresets[p].first, this->WindowLevelPresets[p].second);
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLScalarVolumeDisplayNode::ComputeAutoWindowLevel(vtkImageData* image, double& window, double& level)
+{
+  vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
+  if (!scalars || scalars->GetNumberOfTuples() == 0)
+  {
+    return false;
+  }
+  double range[2];
+  scalars->GetRange(range, 0);
+  if (!std::isfinite(range[0]) || !std::isfinite(range[1]))
+  {
+    return false;
+  }
+  if (range[1] <= range[0])
+  {
+    window = 1.0;
+    level = range[0];
+    return true;
+  }
+  const int bins = 1000;
+  std::vector<vtkIdType> histogram(bins, 0);
+  vtkIdType count = scalars->GetNumberOfTuples();
+  double scale = (bins - 1) / (range[1] - range[0]);
+  // Sample at most about a million voxels.
+  vtkIdType step = std::max<vtkIdType>(1, count / 1000000);
+  vtkIdType sampled = 0;
+  for (vtkIdType i = 0; i < count; i += step)
+  {
+    double value = scalars->GetComponent(i, 0);
+    if (!std::isfinite(value))
+    {
+      continue;
+    }
+    ++histogram[static_cast<int>((value - range[0]) * scale)];
+    ++sampled;
+  }
+  if (sampled == 0)
+  {
+    return false;
+  }
+  vtkIdType lowCount = static_cast<vtkIdType>(0.001 * sampled);
+  vtkIdType highCount = static_cast<vtkIdType>(0.999 * sampled);
+  vtkIdType cumulative = 0;
+  int low = 0;
+  int high = bins - 1;
+  bool lowFound = false;
+  for (int b = 0; b < bins; ++b)
+  {
+    cumulative += histogram[b];
+    if (!lowFound && cumulative > lowCount)
+    {
+      low = b;
+      lowFound = true;
+    }
+    if (cumulative >= highCount)
+    {
+      high = b;
+      break;
+    }
+  }
+  double minimum = range[0] + low / scale;
+  double maximum = range[0] + (high + 1) / scale;
+  maximum = std::min(maximum, range[1]);
+  if (maximum <= minimum)
+  {
+    minimum = range[0];
+    maximum = range[1];
+  }
+  window = maximum - minimum;
+  level = 0.5 * (maximum + minimum);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::CalculateAutoLevels()
+{
+  if (!this->AutoWindowLevel && !this->AutoThreshold)
+  {
+    return;
+  }
+  vtkImageData* image = this->GetScalarImageData();
+  if (!image)
+  {
+    return;
+  }
+  vtkMTimeType inputTime = image->GetMTime();
+  if (inputTime == this->AutoLevelsInputTime)
+  {
+    return;
+  }
+  this->AutoLevelsInputTime = inputTime;
+  int wasModifying = this->StartModify();
+  if (this->AutoWindowLevel && !this->WindowLevelLocked)
+  {
+    double window = this->Window;
+    double level = this->Level;
+    if (ComputeAutoWindowLevel(image, window, level))
+    {
+      this->SetWindowLevel(window, level);
+    }
+  }
+  if (this->AutoThreshold)
+  {
+    double range[2];
+    this->GetDisplayScalarRange(range);
+    this->SetThreshold(range[0], range[1]);
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetInputImageDataConnection(vtkAlgorithmOutput* connection)
+{
+  this->AutoLevelsInputTime = 0;
+  this->Superclass::SetInputImageDataConnection(connection);
+  this->CalculateAutoLevels();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetInputToImageDataPipeline(vtkAlgorithmOutput* connection)
+{
+  this->ExtractFirstComponent->SetInputConnection(connection);
+}
+
+//----------------------------------------------------------------------------
+vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetScalarImageDataConnection()
+{
+  return this->GetInputImageDataConnection() ? this->ExtractFirstComponent->GetOutputPort() : nullptr;
+}
+
+//----------------------------------------------------------------------------
+vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetOutputImageDataConnection()
+{
+  if (!this->GetInputImageDataConnection())
+  {
+    return nullptr;
+  }
+  return this->ApplyThreshold ? this->AppendComponents->GetOutputPort() : this->MapToWindowLevelColors->GetOutputPort();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::UpdateImageDataPipeline()
+{
+  if (!this->MapToWindowLevelColors)
+  {
+    return;
+  }
+  vtkScalarsToColors* lookup = this->GetColorLookup();
+  this->MapToWindowLevelColors->SetLookupTable(lookup ? lookup : this->GreyLookup.GetPointer());
+  this->MapToWindowLevelColors->SetWindow(this->Window);
+  this->MapToWindowLevelColors->SetLevel(this->Level);
+  this->Threshold->ThresholdBetween(this->LowerThreshold, this->UpperThreshold);
+}

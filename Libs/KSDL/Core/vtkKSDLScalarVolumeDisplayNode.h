@@ -1,0 +1,115 @@
+#ifndef vtkKSDLScalarVolumeDisplayNode_h
+#define vtkKSDLScalarVolumeDisplayNode_h
+
+#include "vtkKSDLVolumeDisplayNode.h"
+
+#include <vector>
+
+class vtkImageAppendComponents;
+class vtkImageExtractComponents;
+class vtkImageMapToWindowLevelColors;
+class vtkImageThreshold;
+class vtkLookupTable;
+
+/// \brief Window/level, threshold and colours of a scalar volume.
+///
+/// Pipeline: input -> first component -> window/level mapping through the
+/// color node's lookup (grey without one) to RGBA -> (threshold on) the
+/// alpha channel replaced by the in-threshold mask.
+///
+/// The automatic window/level takes the 0.1 % and 99.9 % points of the
+/// voxel histogram; the automatic threshold takes the whole scalar range.
+class KSDLCORE_EXPORT vtkKSDLScalarVolumeDisplayNode : public vtkKSDLVolumeDisplayNode
+{
+public:
+  static vtkKSDLScalarVolumeDisplayNode* New();
+  vtkTypeMacro(vtkKSDLScalarVolumeDisplayNode, vtkKSDLVolumeDisplayNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "VolumeDisplay"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLScalarVolumeDisplayNode);
+
+  const char* GetDefaultColorNodeID() override { return "vtkKSDLColorTableNodeGrey"; }
+
+  // ---- Window / level ---------------------------------------------------
+  vtkGetMacro(Window, double);
+  void SetWindow(double window);
+  vtkGetMacro(Level, double);
+  void SetLevel(double level);
+  void SetWindowLevel(double window, double level);
+  void SetWindowLevelMinMax(double minimum, double maximum);
+  double GetWindowLevelMin() { return this->Level - 0.5 * this->Window; }
+  double GetWindowLevelMax() { return this->Level + 0.5 * this->Window; }
+  vtkGetMacro(AutoWindowLevel, int);
+  void SetAutoWindowLevel(int flag);
+  vtkBooleanMacro(AutoWindowLevel, int);
+  vtkGetMacro(WindowLevelLocked, bool);
+  vtkSetMacro(WindowLevelLocked, bool);
+
+  // ---- Threshold --------------------------------------------------------
+  vtkGetMacro(ApplyThreshold, int);
+  void SetApplyThreshold(int flag);
+  vtkBooleanMacro(ApplyThreshold, int);
+  vtkGetMacro(AutoThreshold, int);
+  void SetAutoThreshold(int flag);
+  vtkBooleanMacro(AutoThreshold, int);
+  vtkGetMacro(LowerThreshold, double);
+  void SetLowerThreshold(double value);
+  vtkGetMacro(UpperThreshold, double);
+  void SetUpperThreshold(double value);
+  void SetThreshold(double lower, double upper);
+
+  /// Scalar range of the displayed scalars ({0, 0} without image).
+  void GetDisplayScalarRange(double range[2]);
+
+  // ---- Presets ----------------------------------------------------------
+  void AddWindowLevelPreset(double window, double level);
+  void ResetWindowLevelPresets();
+  int GetNumberOfWindowLevelPresets() const { return static_cast<int>(this->WindowLevelPresets.size()); }
+  double GetWindowPreset(int p);
+  double GetLevelPreset(int p);
+  void SetWindowLevelFromPreset(int p);
+
+  /// Recomputes the automatic window/level and threshold (when on).
+  void CalculateAutoLevels();
+
+  vtkAlgorithmOutput* GetOutputImageDataConnection() override;
+  vtkAlgorithmOutput* GetScalarImageDataConnection() override;
+  void UpdateImageDataPipeline() override;
+  void SetInputImageDataConnection(vtkAlgorithmOutput* connection) override;
+
+protected:
+  vtkKSDLScalarVolumeDisplayNode();
+  ~vtkKSDLScalarVolumeDisplayNode() override;
+
+  void SetInputToImageDataPipeline(vtkAlgorithmOutput* connection) override;
+  /// Histogram-based automatic window/level of \a image. False without data.
+  static bool ComputeAutoWindowLevel(vtkImageData* image, double& window, double& level);
+
+  double Window = 256.0;
+  double Level = 128.0;
+  int AutoWindowLevel = 1;
+  bool WindowLevelLocked = false;
+  int ApplyThreshold = 0;
+  int AutoThreshold = 0;
+  double LowerThreshold = VTK_SHORT_MIN;
+  double UpperThreshold = VTK_SHORT_MAX;
+  std::vector<std::pair<double, double>> WindowLevelPresets;
+
+  vtkSmartPointer<vtkImageExtractComponents> ExtractFirstComponent;
+  vtkSmartPointer<vtkImageMapToWindowLevelColors> MapToWindowLevelColors;
+  vtkSmartPointer<vtkImageExtractComponents> ExtractRGB;
+  vtkSmartPointer<vtkImageThreshold> Threshold;
+  vtkSmartPointer<vtkImageAppendComponents> AppendComponents;
+  vtkSmartPointer<vtkLookupTable> GreyLookup;
+  vtkMTimeType AutoLevelsInputTime = 0;
+
+private:
+  vtkKSDLScalarVolumeDisplayNode(const vtkKSDLScalarVolumeDisplayNode&) = delete;
+  void operator=(const vtkKSDLScalarVolumeDisplayNode&) = delete;
+};
+
+#endif

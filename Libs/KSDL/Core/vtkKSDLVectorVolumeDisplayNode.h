@@ -1,0 +1,47 @@
+#ifndef vtkKSDLVectorVolumeDisplayNode_h
+#define vtkKSDLVectorVolumeDisplayNode_h
+
+#include "vtkKSDLScalarVolumeDisplayNode.h"
+
+class vtkImageMagnitude;
+
+/// \brief Display of a vector volume: the vector magnitude through
+/// window/level, or (RGB images of unsigned char) the colours themselves.
+class KSDLCORE_EXPORT vtkKSDLVectorVolumeDisplayNode : public vtkKSDLScalarVolumeDisplayNode
+{
+public:
+  static vtkKSDLVectorVolumeDisplayNode* New();
+  vtkTypeMacro(vtkKSDLVectorVolumeDisplayNode, vtkKSDLScalarVolumeDisplayNode);
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "VectorVolumeDisplay"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLVectorVolumeDisplayNode);
+
+  enum
+  {
+    VisualizationModeScalar = 0,
+    VisualizationModeRGB = 1
+  };
+  vtkGetMacro(VisualizationMode, int);
+  void SetVisualizationMode(int mode);
+
+  vtkAlgorithmOutput* GetOutputImageDataConnection() override;
+
+protected:
+  vtkKSDLVectorVolumeDisplayNode();
+  ~vtkKSDLVectorVolumeDisplayNode() override;
+  void SetInputToImageDataPipeline(vtkAlgorithmOutput* connection) override;
+  /// Whether the input can be shown as colours (unsigned char, 3 or 4 components).
+  bool IsInputRGB();
+
+  int VisualizationMode = VisualizationModeScalar;
+  vtkSmartPointer<vtkImageMagnitude> Magnitude;
+
+private:
+  vtkKSDLVectorVolumeDisplayNode(const vtkKSDLVectorVolumeDisplayNode&) = delete;
+  void operator=(const vtkKSDLVectorVolumeDisplayNode&) = delete;
+};
+
+#endif

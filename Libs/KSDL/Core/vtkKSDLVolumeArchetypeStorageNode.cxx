@@ -1,0 +1,253 @@
+#include "vtkKSDLVolumeArchetypeStorageNode.h"
+
+#include "vtkKSDLDiffusionTensorVolumeNode.h"
+#include "vtkKSDLDiffusionWeightedVolumeNode.h"
+#include "vtkKSDLLabelMapVolumeNode.h"
+#include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLScalarVolumeNode.h"
+#include "vtkKSDLVectorVolumeNode.h"
+
+#include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
+#include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
+#include <vtkToolkitBridgeImageWriter.h>
+
+#include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkStringArray.h>
+
+#include <vtksys/SystemTools.hxx>
+
+#include <cstring>
+
+vtkKSDLNodeNewMacro(vtkKSDLVolumeArchetypeStorageNode);
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumeArchetypeStorageNode::vtkKSDLVolumeArchetypeStorageNode()
+{
+  this->DefaultWriteFileExtension = "nrrd";
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumeArchetypeStorageNode::~vtkKSDLVolumeArchetypeStorageNode() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeArchetypeStorageNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "CenterImage: " << this->CenterImage << "\n";
+  os << indent << "LabelMap: " << this->LabelMap << "\n";
+  os << indent << "UseOrientationFromFile: " << this->UseOrientationFromFile << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeArchetypeStorageNode::WriteXML(ostream& of, int indent)
+{
+  this->Superclass::WriteXML(of, indent);
+  WriteXMLAttribute(of, "centerImage", std::to_string(this->CenterImage));
+  WriteXMLAttribute(of, "labelMap", std::to_string(this->LabelMap));
+  WriteXMLAttribute(of, "useOrientationFromFile", std::to_string(this->UseOrientationFromFile));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeArchetypeStorageNode::ReadXMLAttributes(const char** atts)
+{
+  int wasModifying = this->StartModify();
+  this->Superclass::ReadXMLAttributes(atts);
+  for (const char** a = atts; a && a[0] && a[1]; a += 2)
+  {
+    if (!strcmp(a[0], "centerImage"))
+    {
+      this->SetCenterImage(atoi(a[1]));
+    }
+    else if (!strcmp(a[0], "labelMap"))
+    {
+      this->SetLabelMap(atoi(a[1]));
+    }
+    else if (!strcmp(a[0], "useOrientationFromFile"))
+    {
+      this->SetUseOrientationFromFile(atoi(a[1]));
+    }
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeArchetypeStorageNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+{
+  this->Superclass::CopyContent(anode, deepCopy);
+  vtkKSDLVolumeArchetypeStorageNode* node = vtkKSDLVolumeArchetypeStorageNode::SafeDownCast(anode);
+  if (node)
+  {
+    int wasModifying = this->StartModify();
+    this->SetCenterImage(node->CenterImage);
+    this->SetLabelMap(node->LabelMap);
+    this->SetUseOrientationFromFile(node->UseOrientationFromFile);
+    this->EndModify(wasModifying);
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumeArchetypeStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
+{
+  // Diffusion volumes keep their gradients and frames in NRRD files only.
+  return refNode &&
+         (refNode->IsA("vtkKSDLScalarVolumeNode") || refNode->IsA("vtkKSDLVectorVolumeNode")) &&
+         !refNode->IsA("vtkKSDLDiffusionWeightedVolumeNode") && !refNode->IsA("vtkKSDLDiffusionTensorVolumeNode");
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumeArchetypeStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode)
+{
+  vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(refNode);
+  if (!volume || !this->CanReadInReferenceNode(refNode))
+  {
+    return false;
+  }
+  if (!volume->GetImageData())
+  {
+    this->UserMessages->AddError("The volume has no image data to write.");
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeArchetypeStorageNode::InitializeSupportedReadFileTypes()
+{
+  const char* types[] = { "NRRD (.nrrd)", "NRRD (.nhdr)", "NIfTI (.nii)", "NIfTI (.nii.gz)", "NIfTI (.hdr)",
+                          "Analyze (.img)", "Analyze (.img.gz)", "MetaImage (.mha)", "MetaImage (.mhd)",
+                          "DICOM (.dcm)", "DICOM (.ima)", "VTK (.vtk)", "PNG (.png)", "TIFF (.tif)", "TIFF (.tiff)",
+                          "JPEG (.jpg)", "JPEG (.jpeg)", "BMP (.bmp)", "GIPL (.gipl)", "GIPL (.gipl.gz)",
+                          "HDF5 (.h5)", "HDF5 (.hdf5)", "MRC (.mrc)", "MRC (.rec)", "BioRad (.pic)", "LSM (.lsm)",
+                          "Stimulate (.spr)", "Any file (*)" };
+  for (const char* type : types)
+  {
+    this->SupportedReadFileTypes->InsertNextValue(type);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeArchetypeStorageNode::InitializeSupportedWriteFileTypes()
+{
+  const char* types[] = { "NRRD (.nrrd)", "NRRD (.nhdr)", "NIfTI (.nii)", "NIfTI (.nii.gz)", "NIfTI (.hdr)",
+                          "MetaImage (.mha)", "MetaImage (.mhd)", "VTK (.vtk)", "GIPL (.gipl)", "GIPL (.gipl.gz)",
+                          "HDF5 (.h5)", "MRC (.mrc)" };
+  for (const char* type : types)
+  {
+    this->SupportedWriteFileTypes->InsertNextValue(type);
+  }
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(refNode);
+  std::string fullName = this->GetFullNameFromFileName();
+  bool vector = refNode->IsA("vtkKSDLVectorVolumeNode");
+
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader;
+  if (vector)
+  {
+    reader = vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesVectorReader>::New();
+  }
+  else
+  {
+    reader = vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesScalarReader>::New();
+  }
+  reader->SetArchetype(fullName.c_str());
+  for (int i = 0; i < this->GetNumberOfFileNames(); ++i)
+  {
+    reader->AddFileName(this->GetFullNameFromNthFileName(i).c_str());
+  }
+  reader->SetSingleFile(this->SingleFile != 0);
+  reader->SetUseNativeOrigin(!this->CenterImage);
+  reader->SetOutputScalarTypeToNative();
+  reader->Update();
+  vtkImageData* output = reader->GetOutput();
+  std::string error = reader->GetErrorString();
+  if (!error.empty() || !output || !output->GetPointData()->GetScalars() || output->GetNumberOfPoints() == 0)
+  {
+    this->UserMessages->AddError("Cannot read volume file " + fullName + (error.empty() ? "." : ": " + error));
+    return 0;
+  }
+  if (!vector && output->GetNumberOfScalarComponents() != 1)
+  {
+    this->UserMessages->AddError("The file " + fullName + " holds " +
+                                 std::to_string(output->GetNumberOfScalarComponents()) +
+                                 " components per voxel; load it as a vector volume.");
+    return 0;
+  }
+  if (this->LabelMap || refNode->IsA("vtkKSDLLabelMapVolumeNode"))
+  {
+    int type = output->GetScalarType();
+    if (type == VTK_FLOAT || type == VTK_DOUBLE)
+    {
+      this->UserMessages->AddWarning("The label map " + fullName + " holds floating-point voxels.");
+    }
+  }
+
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  ijkToRAS->DeepCopy(reader->GetIjkToRasMatrix());
+  if (!this->UseOrientationFromFile)
+  {
+    double spacing[3];
+    reader->GetSpacing(spacing);
+    for (int row = 0; row < 3; ++row)
+    {
+      for (int axis = 0; axis < 3; ++axis)
+      {
+        ijkToRAS->SetElement(row, axis, row == axis ? spacing[axis] : 0.0);
+      }
+    }
+  }
+  vtkNew<vtkImageData> image;
+  image->ShallowCopy(output);
+  int extent[6];
+  image->GetExtent(extent);
+  if (extent[0] != 0 || extent[2] != 0 || extent[4] != 0)
+  {
+    image->SetExtent(0, extent[1] - extent[0], 0, extent[3] - extent[2], 0, extent[5] - extent[4]);
+  }
+  this->HeaderKeys = reader->GetHeaderKeysMap();
+
+  int wasModifying = volume->StartModify();
+  volume->SetAndObserveImageData(image);
+  volume->SetIJKToRASMatrix(ijkToRAS);
+  if (this->CenterImage && !volume->IsCentered())
+  {
+    volume->CenterVolume();
+  }
+  volume->EndModify(wasModifying);
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLVolumeArchetypeStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(refNode);
+  std::string fullName = this->GetFullNameFromFileName();
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  if (!writer->CanWriteFile(fullName.c_str()))
+  {
+    this->UserMessages->AddError("No volume format writes files named " +
+                                 vtksys::SystemTools::GetFilenameName(fullName) + ".");
+    return 0;
+  }
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+  writer->SetInputData(volume->GetImageData());
+  writer->SetFileName(fullName.c_str());
+  writer->SetIJKToRASMatrix(ijkToRAS);
+  writer->SetUseCompression(this->UseCompression != 0);
+  writer->Write();
+  if (!writer->GetWriteSucceeded())
+  {
+    this->UserMessages->AddError("Cannot write volume file " + fullName + ": " + writer->GetErrorString());
+    return 0;
+  }
+  return 1;
+}
