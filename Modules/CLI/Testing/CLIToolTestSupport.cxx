@@ -191,4 +191,52 @@ bool EchoedTwice(const std::string& output, const std::string& block)
   const std::size_t first = output.find(block);
   return first != std::string::npos && output.find(block, first + 1) != std::string::npos;
 }
+ToolTest::ToolTest(const std::string& toolName)
+  : ToolName(toolName)
+{
+}
+
+bool ToolTest::LoadTool()
+{
+  return this->Folder.isValid() && this->Host.Load(ToolLibrary(this->ToolName));
+}
+
+std::string ToolTest::Path(const std::string& name) const
+{
+  return this->Folder.filePath(QString::fromStdString(name)).toStdString();
+}
+
+std::vector<std::string> ToolTest::Arguments(const QStringList& words) const
+{
+  std::vector<std::string> arguments;
+  for (const QString& word : words)
+  {
+    arguments.push_back(word.startsWith('@') ? this->Path((word.mid(1) + ".nrrd").toStdString()) : word.toStdString());
+  }
+  return arguments;
+}
+
+bool ToolTest::RunAndRead(const std::vector<std::string>& arguments, const std::string& output, Volume& result)
+{
+  return RunTool(this->Host, arguments) == 0 && ReadVolume(output, result);
+}
+std::string ToolTest::CompareTwoVolumeRun(Component first, const std::vector<double>& a, Component second,
+  const std::vector<double>& b, Component output, const std::vector<double>& expected)
+{
+  if (!WriteVolume(this->Path("a.nii"), MakeVolume(first, 3, 2, 1, a))
+    || !WriteVolume(this->Path("b.nii"), MakeVolume(second, 3, 2, 1, b)))
+    return "cannot write the inputs";
+  Volume result;
+  if (!this->RunAndRead({ "--order", "0", this->Path("a.nii"), this->Path("b.nii"), this->Path("out.nii") },
+        this->Path("out.nii"), result))
+    return "the run failed: " + this->Host.GetStandardError();
+  if (result.ComponentType != output)
+    return "output voxel type differs";
+  for (std::size_t i = 0; i < result.Values.size(); ++i)
+  {
+    if (result.Values[i] != expected[i % expected.size()])
+      return "voxel " + std::to_string(i) + " is " + std::to_string(result.Values[i]);
+  }
+  return std::string();
+}
 } // namespace CLIToolTest

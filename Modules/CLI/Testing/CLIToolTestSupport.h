@@ -10,6 +10,10 @@
 
 #include <itkCommonEnums.h>
 
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -54,6 +58,34 @@ std::string CheckDescription(TarnelCLIToolHost& host, const std::string& title,
 
 /// True when the text holds the echo block twice.
 bool EchoedTwice(const std::string& output, const std::string& block);
+
+/// Base of the tool test classes: the host with the tool loaded and a
+/// temporary folder for the volumes of the test.
+class ToolTest : public QObject
+{
+public:
+  explicit ToolTest(const std::string& toolName);
+
+protected:
+  /// Loads the tool; call from initTestCase and check the result.
+  bool LoadTool();
+  /// A file of the test's folder.
+  std::string Path(const std::string& name) const;
+  /// The words of a command line; "@name" stands for Path("name.nrrd").
+  std::vector<std::string> Arguments(const QStringList& words) const;
+  /// Runs the tool, then reads the output volume; false when either fails.
+  bool RunAndRead(const std::vector<std::string>& arguments, const std::string& output, Volume& result);
+  /// Writes two 3 x 2 x 1 volumes of the given types and values, runs a
+  /// two-volume tool on them with interpolation order 0 (equal grids are
+  /// then sampled exactly) and compares the output's type and voxels.
+  /// Returns an empty text on success, else what differed.
+  std::string CompareTwoVolumeRun(Component first, const std::vector<double>& a, Component second,
+    const std::vector<double>& b, Component output, const std::vector<double>& expected);
+
+  TarnelCLIToolHost Host;
+  QTemporaryDir Folder;
+  std::string ToolName;
+};
 
 } // namespace CLIToolTest
 

@@ -7,19 +7,20 @@ using namespace CLIToolTest;
 Q_DECLARE_METATYPE(CLIToolTest::Component)
 Q_DECLARE_METATYPE(std::vector<double>)
 
-class AddScalarVolumesTest : public QObject
+class AddScalarVolumesTest : public ToolTest
 {
   Q_OBJECT
 
-private:
-  TarnelCLIToolHost Host;
-  QTemporaryDir Folder;
-  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+public:
+  AddScalarVolumesTest()
+    : ToolTest("AddScalarVolumes")
+  {
+  }
 
 private slots:
   void initTestCase()
   {
-    QVERIFY2(this->Host.Load(ToolLibrary("AddScalarVolumes")), this->Host.GetErrorMessage().c_str());
+    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
   }
 
   void description()
@@ -61,17 +62,8 @@ private slots:
     QFETCH(std::vector<double>, b);
     QFETCH(Component, output);
     QFETCH(std::vector<double>, expected);
-    // Interpolation order 0 on equal grids samples the second volume exactly.
-    QVERIFY(WriteVolume(path("a.nii"), MakeVolume(first, 3, 2, 2, a)));
-    QVERIFY(WriteVolume(path("b.nii"), MakeVolume(second, 3, 2, 2, b)));
-    QCOMPARE(RunTool(this->Host, { "--order", "0", path("a.nii"), path("b.nii"), path("sum.nii") }), 0);
-    Volume result;
-    QVERIFY(ReadVolume(path("sum.nii"), result));
-    QCOMPARE(result.ComponentType, output);
-    for (std::size_t i = 0; i < result.Values.size(); ++i)
-    {
-      QCOMPARE(result.Values[i], expected[i % expected.size()]);
-    }
+    const std::string problem = this->CompareTwoVolumeRun(first, a, second, b, output, expected);
+    QVERIFY2(problem.empty(), problem.c_str());
   }
 
   void partialCoverageAndDefaultOrder()
@@ -79,24 +71,24 @@ private slots:
     // The second volume covers only the first two voxels along x.
     Volume a = MakeVolume(Component::FLOAT, 4, 1, 1, { 10, 20, 30, 40 });
     Volume b = MakeVolume(Component::FLOAT, 2, 1, 1, { 1, 3 });
-    QVERIFY(WriteVolume(path("pa.nrrd"), a));
-    QVERIFY(WriteVolume(path("pb.nrrd"), b));
-    QCOMPARE(RunTool(this->Host, { path("pa.nrrd"), path("pb.nrrd"), path("p.nrrd") }), 0);
+    QVERIFY(WriteVolume(Path("pa.nrrd"), a));
+    QVERIFY(WriteVolume(Path("pb.nrrd"), b));
+    QCOMPARE(RunTool(this->Host, { Path("pa.nrrd"), Path("pb.nrrd"), Path("p.nrrd") }), 0);
     Volume result;
-    QVERIFY(ReadVolume(path("p.nrrd"), result));
+    QVERIFY(ReadVolume(Path("p.nrrd"), result));
     QCOMPARE(result.Values, (std::vector<double>{ 11, 23, 30, 40 }));
     // A shifted second volume under linear interpolation (the default order).
     b.Origin = { { 0.5, 0, 0 } };
-    QVERIFY(WriteVolume(path("pb.nrrd"), b));
-    QCOMPARE(RunTool(this->Host, { path("pa.nrrd"), path("pb.nrrd"), path("p.nrrd") }), 0);
-    QVERIFY(ReadVolume(path("p.nrrd"), result));
+    QVERIFY(WriteVolume(Path("pb.nrrd"), b));
+    QCOMPARE(RunTool(this->Host, { Path("pa.nrrd"), Path("pb.nrrd"), Path("p.nrrd") }), 0);
+    QVERIFY(ReadVolume(Path("p.nrrd"), result));
     QCOMPARE(result.Values[1], 22.0);
   }
 
   void progressTags()
   {
-    QVERIFY(WriteVolume(path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
-    QCOMPARE(RunTool(this->Host, { path("t.nrrd"), path("t.nrrd"), path("t-out.nrrd") }), 0);
+    QVERIFY(WriteVolume(Path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
+    QCOMPARE(RunTool(this->Host, { Path("t.nrrd"), Path("t.nrrd"), Path("t-out.nrrd") }), 0);
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
       (std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Resampling", "Write Volume", "Adding" }));
     QCOMPARE(EndedFilters(this->Host.GetStandardOutput()),
@@ -119,14 +111,9 @@ private slots:
   {
     QFETCH(QStringList, arguments);
     QFETCH(QString, text);
-    QVERIFY(WriteVolume(path("a.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QVERIFY(WriteVolume(Path("a.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
     QFile::remove(this->Folder.filePath("out.nrrd"));
-    std::vector<std::string> words;
-    for (QString argument : arguments)
-    {
-      words.push_back(argument.startsWith('@') ? path((argument.mid(1) + ".nrrd").toUtf8().constData())
-                                               : argument.toStdString());
-    }
+    const std::vector<std::string> words = this->Arguments(arguments);
     QCOMPARE(RunTool(this->Host, words), 1);
     QVERIFY2(this->Host.GetStandardError().find(text.toStdString()) != std::string::npos,
       this->Host.GetStandardError().c_str());
@@ -135,12 +122,12 @@ private slots:
 
   void echoTwice()
   {
-    QVERIFY(WriteVolume(path("e.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
-    QCOMPARE(RunTool(this->Host, { "--echo", path("e.nrrd"), path("e.nrrd"), path("e-out.nrrd"),
-      "--returnparameterfile", path("r.txt") }), 0);
-    QVERIFY(EchoedTwice(this->Host.GetStandardOutput(), "    outputVolume: " + path("e-out.nrrd")
+    QVERIFY(WriteVolume(Path("e.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QCOMPARE(RunTool(this->Host, { "--echo", Path("e.nrrd"), Path("e.nrrd"), Path("e-out.nrrd"),
+      "--returnparameterfile", Path("r.txt") }), 0);
+    QVERIFY(EchoedTwice(this->Host.GetStandardOutput(), "    outputVolume: " + Path("e-out.nrrd")
       + "\n    order: 1\n    echoSwitch: 1\n"));
-    QVERIFY(!QFile::exists(QString::fromStdString(path("r.txt"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("r.txt"))));
   }
 
   void realFiles()
@@ -151,9 +138,9 @@ private slots:
     {
       Volume original;
       QVERIFY(ReadVolume(in, original));
-      QCOMPARE(RunTool(this->Host, { "--order", "0", in, in, path("real.nrrd") }), 0);
+      QCOMPARE(RunTool(this->Host, { "--order", "0", in, in, Path("real.nrrd") }), 0);
       Volume sum;
-      QVERIFY(ReadVolume(path("real.nrrd"), sum));
+      QVERIFY(ReadVolume(Path("real.nrrd"), sum));
       QCOMPARE(sum.Size, original.Size);
       QCOMPARE(sum.ComponentType, original.ComponentType);
       const double largest = original.ComponentType == Component::UCHAR ? 255.0 : 32767.0;

@@ -19,20 +19,20 @@ void progressCallback(void* clientData)
 }
 } // namespace
 
-class CastScalarVolumeTest : public QObject
+class CastScalarVolumeTest : public ToolTest
 {
   Q_OBJECT
 
-private:
-  TarnelCLIToolHost Host;
-  QTemporaryDir Folder;
-  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+public:
+  CastScalarVolumeTest()
+    : ToolTest("CastScalarVolume")
+  {
+  }
 
 private slots:
   void initTestCase()
   {
-    QVERIFY2(this->Host.Load(ToolLibrary("CastScalarVolume")), this->Host.GetErrorMessage().c_str());
-    QVERIFY(this->Folder.isValid());
+    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
   }
 
   void xmlParsesBack()
@@ -122,8 +122,8 @@ private slots:
     QFETCH(QString, type);
     QFETCH(Component, output);
     QFETCH(std::vector<double>, expected);
-    const std::string in = path("in.nrrd");
-    const std::string out = path("out.nrrd");
+    const std::string in = Path("in.nrrd");
+    const std::string out = Path("out.nrrd");
     QVERIFY(WriteVolume(in, MakeVolume(input, 3, 2, 2, values)));
     std::vector<std::string> arguments;
     if (!type.isEmpty())
@@ -145,9 +145,9 @@ private slots:
 
   void progressTags()
   {
-    const std::string in = path("tags.nrrd");
+    const std::string in = Path("tags.nrrd");
     QVERIFY(WriteVolume(in, MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
-    QCOMPARE(RunTool(this->Host, { in, path("tags-out.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { in, Path("tags-out.nrrd") }), 0);
     const std::string output = this->Host.GetStandardOutput();
     const std::vector<std::string> started = StartedComments(output);
     // The writer starts first: updating it runs the pipeline upstream.
@@ -161,14 +161,14 @@ private slots:
 
   void progressRecord()
   {
-    const std::string in = path("record.nrrd");
+    const std::string in = Path("record.nrrd");
     QVERIFY(WriteVolume(in, MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
     ModuleProcessInformation information;
     information.Initialize();
     int calls = 0;
     information.SetProgressCallback(progressCallback, &calls);
     this->Host.SetCaptureOutput(true);
-    QCOMPARE(this->Host.Run({ in, path("record-out.nrrd") }, &information), 0);
+    QCOMPARE(this->Host.Run({ in, Path("record-out.nrrd") }, &information), 0);
     QVERIFY(this->Host.GetStandardOutput().find("<filter-start>") == std::string::npos);
     QVERIFY(calls >= 6);
     QCOMPARE(information.Progress, 0.0f);
@@ -178,13 +178,13 @@ private slots:
 
   void unregisteredAddressIsIgnored()
   {
-    const std::string in = path("address.nrrd");
+    const std::string in = Path("address.nrrd");
     QVERIFY(WriteVolume(in, MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
     ModuleProcessInformation information;
     information.Initialize();
     char address[32];
     std::snprintf(address, sizeof(address), "%p", static_cast<void*>(&information));
-    QCOMPARE(RunTool(this->Host, { "--processinformationaddress", address, in, path("address-out.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "--processinformationaddress", address, in, Path("address-out.nrrd") }), 0);
     QVERIFY(this->Host.GetStandardError().find("Ignoring --processinformationaddress") != std::string::npos);
     QVERIFY(this->Host.GetStandardOutput().find("<filter-start>") != std::string::npos);
     QCOMPARE(information.ProgressMessage[0], '\0');
@@ -217,21 +217,13 @@ private slots:
     QFETCH(int, status);
     QFETCH(QString, stream);
     QFETCH(QString, text);
-    QVERIFY(WriteVolume(path("in.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QVERIFY(WriteVolume(Path("in.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
     QFile textFile(this->Folder.filePath("text.nrrd"));
     QVERIFY(textFile.open(QIODevice::WriteOnly));
     textFile.write("not a volume\n");
     textFile.close();
     QFile::remove(this->Folder.filePath("out.nrrd"));
-    std::vector<std::string> words;
-    for (QString argument : arguments)
-    {
-      if (argument.startsWith('@'))
-      {
-        argument = this->Folder.filePath(argument.mid(1) + ".nrrd");
-      }
-      words.push_back(argument.toStdString());
-    }
+    const std::vector<std::string> words = this->Arguments(arguments);
     QCOMPARE(RunTool(this->Host, words), status);
     const std::string& output = stream == "err" ? this->Host.GetStandardError() : this->Host.GetStandardOutput();
     QVERIFY2(output.find(text.toStdString()) != std::string::npos, output.c_str());
@@ -241,21 +233,21 @@ private slots:
     }
     // The process survived the parser's error and help paths; a further
     // run still parses normally.
-    QCOMPARE(RunTool(this->Host, { path("in.nrrd"), path("again.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { Path("in.nrrd"), Path("again.nrrd") }), 0);
   }
 
   void echoTwice()
   {
-    QVERIFY(WriteVolume(path("echo.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
-    QCOMPARE(RunTool(this->Host, { "--echo", path("echo.nrrd"), path("echo-out.nrrd"), "--returnparameterfile", path("r.txt") }), 0);
+    QVERIFY(WriteVolume(Path("echo.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QCOMPARE(RunTool(this->Host, { "--echo", Path("echo.nrrd"), Path("echo-out.nrrd"), "--returnparameterfile", Path("r.txt") }), 0);
     const std::string output = this->Host.GetStandardOutput();
-    const std::string header = "Command Line Arguments\n    InputVolume: " + path("echo.nrrd")
-      + "\n    OutputVolume: " + path("echo-out.nrrd") + "\n    Type: UnsignedChar\n    echoSwitch: 1\n"
-      "    xmlSwitch: 0\n    processInformationAddressString: 0\n    returnParameterFile: " + path("r.txt") + "\n";
+    const std::string header = "Command Line Arguments\n    InputVolume: " + Path("echo.nrrd")
+      + "\n    OutputVolume: " + Path("echo-out.nrrd") + "\n    Type: UnsignedChar\n    echoSwitch: 1\n"
+      "    xmlSwitch: 0\n    processInformationAddressString: 0\n    returnParameterFile: " + Path("r.txt") + "\n";
     const std::size_t first = output.find(header);
     QVERIFY2(first != std::string::npos, output.c_str());
     QVERIFY(output.find(header, first + 1) != std::string::npos);
-    QVERIFY(!QFile::exists(QString::fromStdString(path("r.txt"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("r.txt"))));
   }
 
   void realFiles_data()
@@ -274,9 +266,9 @@ private slots:
     QVERIFY2(ReadVolume(in, original), in.c_str());
     for (const char* out : { "real.nii.gz", "real.nrrd" })
     {
-      QCOMPARE(RunTool(this->Host, { "-t", "Float", in, path(out) }), 0);
+      QCOMPARE(RunTool(this->Host, { "-t", "Float", in, Path(out) }), 0);
       Volume cast;
-      QVERIFY(ReadVolume(path(out), cast));
+      QVERIFY(ReadVolume(Path(out), cast));
       QCOMPARE(cast.ComponentType, Component::FLOAT);
       QCOMPARE(cast.Size, original.Size);
       QVERIFY(cast.Values == original.Values);

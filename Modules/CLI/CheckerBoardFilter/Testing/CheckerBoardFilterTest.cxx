@@ -6,28 +6,29 @@
 using namespace CLIToolTest;
 Q_DECLARE_METATYPE(std::vector<double>)
 
-class CheckerBoardFilterTest : public QObject
+class CheckerBoardFilterTest : public ToolTest
 {
   Q_OBJECT
 
-private:
-  TarnelCLIToolHost Host;
-  QTemporaryDir Folder;
-  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+public:
+  CheckerBoardFilterTest()
+    : ToolTest("CheckerBoardFilter")
+  {
+  }
 
   /// Runs the tool on a volume of 1s and one of 2s and returns the output.
   std::vector<double> compose(unsigned long sx, unsigned long sy, unsigned long sz,
     const std::vector<std::string>& options)
   {
-    if (!WriteVolume(path("one.nrrd"), MakeVolume(Component::SHORT, sx, sy, sz, { 1 }))
-      || !WriteVolume(path("two.nrrd"), MakeVolume(Component::FLOAT, sx, sy, sz, { 2 })))
+    if (!WriteVolume(Path("one.nrrd"), MakeVolume(Component::SHORT, sx, sy, sz, { 1 }))
+      || !WriteVolume(Path("two.nrrd"), MakeVolume(Component::FLOAT, sx, sy, sz, { 2 })))
       return {};
     std::vector<std::string> arguments = options;
-    arguments.insert(arguments.end(), { path("one.nrrd"), path("two.nrrd"), path("out.nrrd") });
+    arguments.insert(arguments.end(), { Path("one.nrrd"), Path("two.nrrd"), Path("out.nrrd") });
     if (RunTool(this->Host, arguments) != 0)
       return {};
     Volume result;
-    if (!ReadVolume(path("out.nrrd"), result) || result.ComponentType != Component::SHORT)
+    if (!ReadVolume(Path("out.nrrd"), result) || result.ComponentType != Component::SHORT)
       return {};
     return result.Values;
   }
@@ -35,7 +36,7 @@ private:
 private slots:
   void initTestCase()
   {
-    QVERIFY2(this->Host.Load(ToolLibrary("CheckerBoardFilter")), this->Host.GetErrorMessage().c_str());
+    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
   }
 
   void description()
@@ -99,32 +100,32 @@ private slots:
   void badPatterns()
   {
     QFETCH(QString, pattern);
-    QVERIFY(WriteVolume(path("one.nrrd"), MakeVolume(Component::SHORT, 10, 1, 1, { 1 })));
-    QFile::remove(QString::fromStdString(path("bad.nrrd")));
-    QCOMPARE(RunTool(this->Host, { "--checkerPattern", pattern.toStdString(), path("one.nrrd"), path("one.nrrd"),
-      path("bad.nrrd") }), 1);
+    QVERIFY(WriteVolume(Path("one.nrrd"), MakeVolume(Component::SHORT, 10, 1, 1, { 1 })));
+    QFile::remove(QString::fromStdString(Path("bad.nrrd")));
+    QCOMPARE(RunTool(this->Host, { "--checkerPattern", pattern.toStdString(), Path("one.nrrd"), Path("one.nrrd"),
+      Path("bad.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find("checkerPattern") != std::string::npos);
-    QVERIFY(!QFile::exists(QString::fromStdString(path("bad.nrrd"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("bad.nrrd"))));
   }
 
   void secondVolumeResampled()
   {
     // A second volume covering only the first half of the first one.
-    QVERIFY(WriteVolume(path("one.nrrd"), MakeVolume(Component::UCHAR, 4, 1, 1, { 5 })));
-    QVERIFY(WriteVolume(path("half.nrrd"), MakeVolume(Component::UCHAR, 2, 1, 1, { 7 })));
-    QCOMPARE(RunTool(this->Host, { "--checkerPattern", "4,1,1", path("one.nrrd"), path("half.nrrd"), path("o.nrrd") }), 0);
+    QVERIFY(WriteVolume(Path("one.nrrd"), MakeVolume(Component::UCHAR, 4, 1, 1, { 5 })));
+    QVERIFY(WriteVolume(Path("half.nrrd"), MakeVolume(Component::UCHAR, 2, 1, 1, { 7 })));
+    QCOMPARE(RunTool(this->Host, { "--checkerPattern", "4,1,1", Path("one.nrrd"), Path("half.nrrd"), Path("o.nrrd") }), 0);
     Volume result;
-    QVERIFY(ReadVolume(path("o.nrrd"), result));
+    QVERIFY(ReadVolume(Path("o.nrrd"), result));
     QCOMPARE(result.Values, (std::vector<double>{ 5, 7, 5, 0 }));
   }
 
   void echoAndFailures()
   {
-    QVERIFY(WriteVolume(path("one.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1 })));
-    QCOMPARE(RunTool(this->Host, { "--echo", path("one.nrrd"), path("one.nrrd"), path("e.nrrd") }), 0);
+    QVERIFY(WriteVolume(Path("one.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1 })));
+    QCOMPARE(RunTool(this->Host, { "--echo", Path("one.nrrd"), Path("one.nrrd"), Path("e.nrrd") }), 0);
     QVERIFY(EchoedTwice(this->Host.GetStandardOutput(),
       "Command Line Arguments\n    checkerPattern: 2, 2, 2, \n    inputVolume1: "));
-    QCOMPARE(RunTool(this->Host, { path("one.nrrd"), path("missing.nrrd"), path("x.nrrd") }), 1);
+    QCOMPARE(RunTool(this->Host, { Path("one.nrrd"), Path("missing.nrrd"), Path("x.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find(": exception caught !") != std::string::npos);
   }
 
@@ -132,13 +133,13 @@ private slots:
   {
     const std::string nifti = ExampleData("KmeansTest_T1UCharRaw.nii.gz");
     const std::string nrrd = ExampleData("BrainProtonDensitySliceBorder20.nhdr");
-    QCOMPARE(RunTool(this->Host, { "--checkerPattern", "2,2,1", nifti, nifti, path("real.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "--checkerPattern", "2,2,1", nifti, nifti, Path("real.nrrd") }), 0);
     Volume original, result;
     QVERIFY(ReadVolume(nifti, original));
-    QVERIFY(ReadVolume(path("real.nrrd"), result));
+    QVERIFY(ReadVolume(Path("real.nrrd"), result));
     QCOMPARE(result.Size, original.Size);
-    QCOMPARE(RunTool(this->Host, { "--checkerPattern", "2,2,1", nrrd, nifti, path("real2.nii") }), 0);
-    QVERIFY(ReadVolume(path("real2.nii"), result));
+    QCOMPARE(RunTool(this->Host, { "--checkerPattern", "2,2,1", nrrd, nifti, Path("real2.nii") }), 0);
+    QVERIFY(ReadVolume(Path("real2.nii"), result));
     QVERIFY(ReadVolume(nrrd, original));
     QCOMPARE(result.Size, original.Size);
     QCOMPARE(result.Values[0], original.Values[0]);

@@ -7,19 +7,20 @@ using namespace CLIToolTest;
 Q_DECLARE_METATYPE(CLIToolTest::Component)
 Q_DECLARE_METATYPE(std::vector<double>)
 
-class MaskScalarVolumeTest : public QObject
+class MaskScalarVolumeTest : public ToolTest
 {
   Q_OBJECT
 
-private:
-  TarnelCLIToolHost Host;
-  QTemporaryDir Folder;
-  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+public:
+  MaskScalarVolumeTest()
+    : ToolTest("MaskScalarVolume")
+  {
+  }
 
 private slots:
   void initTestCase()
   {
-    QVERIFY2(this->Host.Load(ToolLibrary("MaskScalarVolume")), this->Host.GetErrorMessage().c_str());
+    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
   }
 
   void description()
@@ -70,17 +71,17 @@ private slots:
     QFETCH(std::vector<double>, mask);
     QFETCH(QStringList, options);
     QFETCH(std::vector<double>, expected);
-    QVERIFY(WriteVolume(path("in.nrrd"), MakeVolume(inputType, 3, 2, 1, { 10, 20, 30, 40, 50, 60 })));
-    QVERIFY(WriteVolume(path("mask.nrrd"), MakeVolume(maskType, 3, 2, 1, mask)));
+    QVERIFY(WriteVolume(Path("in.nrrd"), MakeVolume(inputType, 3, 2, 1, { 10, 20, 30, 40, 50, 60 })));
+    QVERIFY(WriteVolume(Path("mask.nrrd"), MakeVolume(maskType, 3, 2, 1, mask)));
     std::vector<std::string> arguments;
     for (const QString& option : options)
     {
       arguments.push_back(option.toStdString());
     }
-    arguments.insert(arguments.end(), { path("in.nrrd"), path("mask.nrrd"), path("out.nrrd") });
+    arguments.insert(arguments.end(), { Path("in.nrrd"), Path("mask.nrrd"), Path("out.nrrd") });
     QCOMPARE(RunTool(this->Host, arguments), 0);
     Volume result;
-    QVERIFY(ReadVolume(path("out.nrrd"), result));
+    QVERIFY(ReadVolume(Path("out.nrrd"), result));
     QCOMPARE(result.ComponentType, inputType);
     QCOMPARE(result.Values, expected);
   }
@@ -91,11 +92,11 @@ private slots:
     Volume mask = MakeVolume(Component::UCHAR, 2, 1, 1, { 1, 0 });
     mask.Spacing = { { 2, 1, 1 } };
     mask.Origin = { { 0.5, 0, 0 } };
-    QVERIFY(WriteVolume(path("in.nrrd"), MakeVolume(Component::SHORT, 6, 1, 1, { 1, 2, 3, 4, 5, 6 })));
-    QVERIFY(WriteVolume(path("coarse.nrrd"), mask));
-    QCOMPARE(RunTool(this->Host, { path("in.nrrd"), path("coarse.nrrd"), path("out.nrrd") }), 0);
+    QVERIFY(WriteVolume(Path("in.nrrd"), MakeVolume(Component::SHORT, 6, 1, 1, { 1, 2, 3, 4, 5, 6 })));
+    QVERIFY(WriteVolume(Path("coarse.nrrd"), mask));
+    QCOMPARE(RunTool(this->Host, { Path("in.nrrd"), Path("coarse.nrrd"), Path("out.nrrd") }), 0);
     Volume result;
-    QVERIFY(ReadVolume(path("out.nrrd"), result));
+    QVERIFY(ReadVolume(Path("out.nrrd"), result));
     QCOMPARE(result.Values, (std::vector<double>{ 1, 2, 0, 0, 0, 0 }));
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
       (std::vector<std::string>{ "Read Input Volume", "Read Mask Volume", "Write Volume", "Threshold Image",
@@ -104,13 +105,13 @@ private slots:
 
   void failures()
   {
-    QVERIFY(WriteVolume(path("in.nrrd"), MakeVolume(Component::SHORT, 2, 2, 2, { 1 })));
-    QFile::remove(QString::fromStdString(path("out.nrrd")));
-    QCOMPARE(RunTool(this->Host, { path("in.nrrd"), path("missing.nrrd"), path("out.nrrd") }), 1);
+    QVERIFY(WriteVolume(Path("in.nrrd"), MakeVolume(Component::SHORT, 2, 2, 2, { 1 })));
+    QFile::remove(QString::fromStdString(Path("out.nrrd")));
+    QCOMPARE(RunTool(this->Host, { Path("in.nrrd"), Path("missing.nrrd"), Path("out.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find(": exception caught !") != std::string::npos);
-    QCOMPARE(RunTool(this->Host, { "--label", "one", path("in.nrrd"), path("in.nrrd"), path("out.nrrd") }), 1);
+    QCOMPARE(RunTool(this->Host, { "--label", "one", Path("in.nrrd"), Path("in.nrrd"), Path("out.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find("PARSE ERROR") != std::string::npos);
-    QVERIFY(!QFile::exists(QString::fromStdString(path("out.nrrd"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("out.nrrd"))));
   }
 
   void realFiles()
@@ -120,16 +121,16 @@ private slots:
     Volume input, segmentation;
     QVERIFY(ReadVolume(nifti, input));
     QVERIFY(ReadVolume(labels, segmentation));
-    QCOMPARE(RunTool(this->Host, { "-l", "2", nifti, labels, path("real.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "-l", "2", nifti, labels, Path("real.nrrd") }), 0);
     Volume result;
-    QVERIFY(ReadVolume(path("real.nrrd"), result));
+    QVERIFY(ReadVolume(Path("real.nrrd"), result));
     QCOMPARE(result.Size, input.Size);
     for (std::size_t i = 0; i < result.Values.size(); i += 37)
     {
       QCOMPARE(result.Values[i], segmentation.Values[i] == 2 ? input.Values[i] : 0.0);
     }
     const std::string nrrd = ExampleData("BrainProtonDensitySliceBorder20.nhdr");
-    QCOMPARE(RunTool(this->Host, { nrrd, nrrd, path("real2.nii") }), 0);
+    QCOMPARE(RunTool(this->Host, { nrrd, nrrd, Path("real2.nii") }), 0);
   }
 };
 

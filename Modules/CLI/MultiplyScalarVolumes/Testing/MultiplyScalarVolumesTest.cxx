@@ -11,19 +11,20 @@ using namespace CLIToolTest;
 Q_DECLARE_METATYPE(CLIToolTest::Component)
 Q_DECLARE_METATYPE(std::vector<double>)
 
-class MultiplyScalarVolumesTest : public QObject
+class MultiplyScalarVolumesTest : public ToolTest
 {
   Q_OBJECT
 
-private:
-  TarnelCLIToolHost Host;
-  QTemporaryDir Folder;
-  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+public:
+  MultiplyScalarVolumesTest()
+    : ToolTest("MultiplyScalarVolumes")
+  {
+  }
 
 private slots:
   void initTestCase()
   {
-    QVERIFY2(this->Host.Load(ToolLibrary("MultiplyScalarVolumes")), this->Host.GetErrorMessage().c_str());
+    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
   }
 
   void description()
@@ -91,27 +92,19 @@ private slots:
     QFETCH(std::vector<double>, b);
     QFETCH(Component, output);
     QFETCH(std::vector<double>, expected);
-    QVERIFY(WriteVolume(path("a.nii"), MakeVolume(first, 3, 2, 1, a)));
-    QVERIFY(WriteVolume(path("b.nii"), MakeVolume(second, 3, 2, 1, b)));
-    QCOMPARE(RunTool(this->Host, { "--order", "0", path("a.nii"), path("b.nii"), path("p.nii") }), 0);
-    Volume result;
-    QVERIFY(ReadVolume(path("p.nii"), result));
-    QCOMPARE(result.ComponentType, output);
-    for (std::size_t i = 0; i < result.Values.size(); ++i)
-    {
-      QCOMPARE(result.Values[i], expected[i % expected.size()]);
-    }
+    const std::string problem = this->CompareTwoVolumeRun(first, a, second, b, output, expected);
+    QVERIFY2(problem.empty(), problem.c_str());
   }
 
   void outsideSecondVolumeIsZero()
   {
     Volume a = MakeVolume(Component::FLOAT, 4, 1, 1, { 2, 3, 4, 5 });
     Volume b = MakeVolume(Component::FLOAT, 2, 1, 1, { 10, 10 });
-    QVERIFY(WriteVolume(path("pa.nrrd"), a));
-    QVERIFY(WriteVolume(path("pb.nrrd"), b));
-    QCOMPARE(RunTool(this->Host, { path("pa.nrrd"), path("pb.nrrd"), path("p.nrrd") }), 0);
+    QVERIFY(WriteVolume(Path("pa.nrrd"), a));
+    QVERIFY(WriteVolume(Path("pb.nrrd"), b));
+    QCOMPARE(RunTool(this->Host, { Path("pa.nrrd"), Path("pb.nrrd"), Path("p.nrrd") }), 0);
     Volume result;
-    QVERIFY(ReadVolume(path("p.nrrd"), result));
+    QVERIFY(ReadVolume(Path("p.nrrd"), result));
     QCOMPARE(result.Values, (std::vector<double>{ 20, 30, 0, 0 }));
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
       (std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Resampling", "Write Volume", "Multiplying" }));
@@ -121,11 +114,11 @@ private slots:
 
   void refusals()
   {
-    QVERIFY(WriteVolume(path("r.nrrd"), MakeVolume(Component::SHORT, 2, 2, 2, { 1 })));
-    QCOMPARE(RunTool(this->Host, { "--order", "4", path("r.nrrd"), path("r.nrrd"), path("x.nrrd") }), 1);
-    QCOMPARE(RunTool(this->Host, { path("r.nrrd"), path("missing.nrrd"), path("x.nrrd") }), 1);
+    QVERIFY(WriteVolume(Path("r.nrrd"), MakeVolume(Component::SHORT, 2, 2, 2, { 1 })));
+    QCOMPARE(RunTool(this->Host, { "--order", "4", Path("r.nrrd"), Path("r.nrrd"), Path("x.nrrd") }), 1);
+    QCOMPARE(RunTool(this->Host, { Path("r.nrrd"), Path("missing.nrrd"), Path("x.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find(": exception caught !") != std::string::npos);
-    QVERIFY(!QFile::exists(QString::fromStdString(path("x.nrrd"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("x.nrrd"))));
   }
 
   void realFiles()
@@ -135,9 +128,9 @@ private slots:
       const std::string in = ExampleData(file);
       Volume original;
       QVERIFY(ReadVolume(in, original));
-      QCOMPARE(RunTool(this->Host, { "--order", "0", in, in, path("real.nrrd") }), 0);
+      QCOMPARE(RunTool(this->Host, { "--order", "0", in, in, Path("real.nrrd") }), 0);
       Volume product;
-      QVERIFY(ReadVolume(path("real.nrrd"), product));
+      QVERIFY(ReadVolume(Path("real.nrrd"), product));
       QCOMPARE(product.Size, original.Size);
       // 8-bit volumes are multiplied as 16-bit signed values.
       QCOMPARE(product.ComponentType, Component::SHORT);

@@ -40,19 +40,20 @@ QByteArray contents(const std::string& fileName)
 }
 } // namespace
 
-class OrientScalarVolumeTest : public QObject
+class OrientScalarVolumeTest : public ToolTest
 {
   Q_OBJECT
 
-private:
-  TarnelCLIToolHost Host;
-  QTemporaryDir Folder;
-  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+public:
+  OrientScalarVolumeTest()
+    : ToolTest("OrientScalarVolume")
+  {
+  }
 
 private slots:
   void initTestCase()
   {
-    QVERIFY2(this->Host.Load(ToolLibrary("OrientScalarVolume")), this->Host.GetErrorMessage().c_str());
+    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
     Volume volume = MakeVolume(Component::SHORT, 4, 3, 2, { 0 });
     for (std::size_t i = 0; i < volume.Values.size(); ++i)
     {
@@ -60,7 +61,7 @@ private slots:
     }
     volume.Spacing = { { 1.0, 2.0, 3.0 } };
     volume.Origin = { { 10.0, -5.0, 7.0 } };
-    QVERIFY(WriteVolume(path("in.nrrd"), volume));
+    QVERIFY(WriteVolume(Path("in.nrrd"), volume));
   }
 
   void description()
@@ -83,9 +84,9 @@ private slots:
   void orientations()
   {
     QFETCH(QString, orientation);
-    QCOMPARE(RunTool(this->Host, { "-o", orientation.toStdString(), path("in.nrrd"), path("out.nrrd") }), 0);
-    ImageType::Pointer input = readImage(path("in.nrrd"));
-    ImageType::Pointer output = readImage(path("out.nrrd"));
+    QCOMPARE(RunTool(this->Host, { "-o", orientation.toStdString(), Path("in.nrrd"), Path("out.nrrd") }), 0);
+    ImageType::Pointer input = readImage(Path("in.nrrd"));
+    ImageType::Pointer output = readImage(Path("out.nrrd"));
     // Same centre, same voxel count, voxels only permuted.
     const ImageType::PointType a = centreOf(input);
     const ImageType::PointType b = centreOf(output);
@@ -108,9 +109,9 @@ private slots:
 
   void defaultIsLPS()
   {
-    QCOMPARE(RunTool(this->Host, { path("in.nrrd"), path("default.nrrd") }), 0);
-    QCOMPARE(RunTool(this->Host, { "--orientation", "LPS", path("in.nrrd"), path("lps.nrrd") }), 0);
-    QCOMPARE(contents(path("default.nrrd")), contents(path("lps.nrrd")));
+    QCOMPARE(RunTool(this->Host, { Path("in.nrrd"), Path("default.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "--orientation", "LPS", Path("in.nrrd"), Path("lps.nrrd") }), 0);
+    QCOMPARE(contents(Path("default.nrrd")), contents(Path("lps.nrrd")));
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
       (std::vector<std::string>{ "Read Volume 1", "Orient image", "Write Volume" }));
     QVERIFY(this->Host.GetStandardOutput().find("Input origin is: [10, -5, 7]\n") != std::string::npos);
@@ -129,18 +130,18 @@ private slots:
   {
     QFETCH(QString, view);
     QFETCH(QString, twin);
-    QCOMPARE(RunTool(this->Host, { "-o", view.toStdString(), path("in.nrrd"), path("view.nrrd") }), 0);
-    QCOMPARE(RunTool(this->Host, { "-o", twin.toStdString(), path("in.nrrd"), path("twin.nrrd") }), 0);
-    QCOMPARE(contents(path("view.nrrd")), contents(path("twin.nrrd")));
+    QCOMPARE(RunTool(this->Host, { "-o", view.toStdString(), Path("in.nrrd"), Path("view.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "-o", twin.toStdString(), Path("in.nrrd"), Path("twin.nrrd") }), 0);
+    QCOMPARE(contents(Path("view.nrrd")), contents(Path("twin.nrrd")));
   }
 
   void failures()
   {
-    QCOMPARE(RunTool(this->Host, { "-o", "lps", path("in.nrrd"), path("x.nrrd") }), 1);
+    QCOMPARE(RunTool(this->Host, { "-o", "lps", Path("in.nrrd"), Path("x.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find("PARSE ERROR") != std::string::npos);
-    QCOMPARE(RunTool(this->Host, { path("missing.nrrd"), path("x.nrrd") }), 1);
+    QCOMPARE(RunTool(this->Host, { Path("missing.nrrd"), Path("x.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find(": exception caught !") != std::string::npos);
-    QVERIFY(!QFile::exists(QString::fromStdString(path("x.nrrd"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("x.nrrd"))));
   }
 
   void realFiles()
@@ -148,10 +149,10 @@ private slots:
     for (const char* file : { "KmeansTest_T1UCharRaw.nii.gz", "BrainProtonDensitySliceBorder20DirectionPlus30.nhdr" })
     {
       const std::string in = ExampleData(file);
-      QCOMPARE(RunTool(this->Host, { "-o", "RAS", in, path("real.nii") }), 0);
+      QCOMPARE(RunTool(this->Host, { "-o", "RAS", in, Path("real.nii") }), 0);
       Volume original, result;
       QVERIFY(ReadVolume(in, original));
-      QVERIFY(ReadVolume(path("real.nii"), result));
+      QVERIFY(ReadVolume(Path("real.nii"), result));
       QCOMPARE(result.ComponentType, original.ComponentType);
       QCOMPARE(result.Values.size(), original.Values.size());
     }

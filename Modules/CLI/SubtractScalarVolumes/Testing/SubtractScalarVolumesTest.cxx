@@ -7,19 +7,20 @@ using namespace CLIToolTest;
 Q_DECLARE_METATYPE(CLIToolTest::Component)
 Q_DECLARE_METATYPE(std::vector<double>)
 
-class SubtractScalarVolumesTest : public QObject
+class SubtractScalarVolumesTest : public ToolTest
 {
   Q_OBJECT
 
-private:
-  TarnelCLIToolHost Host;
-  QTemporaryDir Folder;
-  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+public:
+  SubtractScalarVolumesTest()
+    : ToolTest("SubtractScalarVolumes")
+  {
+  }
 
 private slots:
   void initTestCase()
   {
-    QVERIFY2(this->Host.Load(ToolLibrary("SubtractScalarVolumes")), this->Host.GetErrorMessage().c_str());
+    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
   }
 
   void description()
@@ -51,30 +52,22 @@ private slots:
     QFETCH(std::vector<double>, a);
     QFETCH(std::vector<double>, b);
     QFETCH(std::vector<double>, expected);
-    QVERIFY(WriteVolume(path("a.nrrd"), MakeVolume(type, 3, 2, 2, a)));
-    QVERIFY(WriteVolume(path("b.nrrd"), MakeVolume(type, 3, 2, 2, b)));
-    QCOMPARE(RunTool(this->Host, { "--order", "0", path("a.nrrd"), path("b.nrrd"), path("d.nrrd") }), 0);
-    Volume result;
-    QVERIFY(ReadVolume(path("d.nrrd"), result));
-    QCOMPARE(result.ComponentType, type);
-    for (std::size_t i = 0; i < result.Values.size(); ++i)
-    {
-      QCOMPARE(result.Values[i], expected[i % expected.size()]);
-    }
+    const std::string problem = this->CompareTwoVolumeRun(type, a, type, b, type, expected);
+    QVERIFY2(problem.empty(), problem.c_str());
   }
 
   void progressAndRefusals()
   {
-    QVERIFY(WriteVolume(path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
-    QCOMPARE(RunTool(this->Host, { path("t.nrrd"), path("t.nrrd"), path("t-out.nrrd") }), 0);
+    QVERIFY(WriteVolume(Path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
+    QCOMPARE(RunTool(this->Host, { Path("t.nrrd"), Path("t.nrrd"), Path("t-out.nrrd") }), 0);
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
       (std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Resampling", "Write Volume", "Subtracting" }));
     Volume zeros;
-    QVERIFY(ReadVolume(path("t-out.nrrd"), zeros));
+    QVERIFY(ReadVolume(Path("t-out.nrrd"), zeros));
     QCOMPARE(zeros.Values, std::vector<double>(64, 0.0));
-    QCOMPARE(RunTool(this->Host, { "--order", "4", path("t.nrrd"), path("t.nrrd"), path("x.nrrd") }), 1);
+    QCOMPARE(RunTool(this->Host, { "--order", "4", Path("t.nrrd"), Path("t.nrrd"), Path("x.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find("PARSE ERROR") != std::string::npos);
-    QVERIFY(!QFile::exists(QString::fromStdString(path("x.nrrd"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("x.nrrd"))));
   }
 
   void realFiles()
@@ -82,9 +75,9 @@ private slots:
     for (const char* file : { "KmeansTest_T1UCharRaw.nii.gz", "BrainProtonDensitySliceShifted13x17y.nhdr" })
     {
       const std::string in = ExampleData(file);
-      QCOMPARE(RunTool(this->Host, { "--order", "0", in, in, path("real.nii") }), 0);
+      QCOMPARE(RunTool(this->Host, { "--order", "0", in, in, Path("real.nii") }), 0);
       Volume difference;
-      QVERIFY(ReadVolume(path("real.nii"), difference));
+      QVERIFY(ReadVolume(Path("real.nii"), difference));
       QVERIFY(!difference.Values.empty());
       QCOMPARE(*std::max_element(difference.Values.begin(), difference.Values.end()), 0.0);
     }

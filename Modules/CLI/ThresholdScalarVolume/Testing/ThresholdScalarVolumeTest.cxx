@@ -36,19 +36,20 @@ QString describe(const std::vector<double>& values)
 }
 } // namespace
 
-class ThresholdScalarVolumeTest : public QObject
+class ThresholdScalarVolumeTest : public ToolTest
 {
   Q_OBJECT
 
-private:
-  TarnelCLIToolHost Host;
-  QTemporaryDir Folder;
-  std::string path(const char* name) const { return this->Folder.filePath(name).toStdString(); }
+public:
+  ThresholdScalarVolumeTest()
+    : ToolTest("ThresholdScalarVolume")
+  {
+  }
 
 private slots:
   void initTestCase()
   {
-    QVERIFY2(this->Host.Load(ToolLibrary("ThresholdScalarVolume")), this->Host.GetErrorMessage().c_str());
+    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
   }
 
   void description()
@@ -117,28 +118,28 @@ private slots:
     QFETCH(std::vector<double>, input);
     QFETCH(QStringList, options);
     QFETCH(std::vector<double>, expected);
-    QVERIFY(WriteVolume(path("in.nrrd"), MakeVolume(type, static_cast<unsigned long>(input.size()), 1, 1, input)));
+    QVERIFY(WriteVolume(Path("in.nrrd"), MakeVolume(type, static_cast<unsigned long>(input.size()), 1, 1, input)));
     std::vector<std::string> arguments;
     for (const QString& option : options)
     {
       arguments.push_back(option.toStdString());
     }
-    arguments.push_back(path("in.nrrd"));
-    arguments.push_back(path("out.nrrd"));
+    arguments.push_back(Path("in.nrrd"));
+    arguments.push_back(Path("out.nrrd"));
     QCOMPARE(RunTool(this->Host, arguments), 0);
     Volume result;
-    QVERIFY(ReadVolume(path("out.nrrd"), result));
+    QVERIFY(ReadVolume(Path("out.nrrd"), result));
     QCOMPARE(result.ComponentType, type);
     QVERIFY2(sameValues(result.Values, expected), qPrintable(describe(result.Values)));
   }
 
   void progressTags()
   {
-    QVERIFY(WriteVolume(path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
-    QCOMPARE(RunTool(this->Host, { path("t.nrrd"), path("t-out.nrrd") }), 0);
+    QVERIFY(WriteVolume(Path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
+    QCOMPARE(RunTool(this->Host, { Path("t.nrrd"), Path("t-out.nrrd") }), 0);
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
       (std::vector<std::string>{ "Write Volume", "Read Volume", "Threshold image" }));
-    QCOMPARE(RunTool(this->Host, { "-n", path("t.nrrd"), path("t-out.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "-n", Path("t.nrrd"), Path("t-out.nrrd") }), 0);
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
       (std::vector<std::string>{ "Read Volume", "Threshold image", "Relabel image", "Negate threshold", "Write Volume" }));
   }
@@ -160,24 +161,19 @@ private slots:
   {
     QFETCH(QStringList, arguments);
     QFETCH(QString, text);
-    QVERIFY(WriteVolume(path("in.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
-    QFile::remove(QString::fromStdString(path("out.nrrd")));
-    std::vector<std::string> words;
-    for (QString argument : arguments)
-    {
-      words.push_back(argument.startsWith('@') ? path((argument.mid(1) + ".nrrd").toUtf8().constData())
-                                               : argument.toStdString());
-    }
+    QVERIFY(WriteVolume(Path("in.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QFile::remove(QString::fromStdString(Path("out.nrrd")));
+    const std::vector<std::string> words = this->Arguments(arguments);
     QCOMPARE(RunTool(this->Host, words), 1);
     QVERIFY2(this->Host.GetStandardError().find(text.toStdString()) != std::string::npos,
       this->Host.GetStandardError().c_str());
-    QVERIFY(!QFile::exists(QString::fromStdString(path("out.nrrd"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("out.nrrd"))));
   }
 
   void echoTwice()
   {
-    QVERIFY(WriteVolume(path("e.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
-    QCOMPARE(RunTool(this->Host, { "--echo", "-t", "128.5", path("e.nrrd"), path("e-out.nrrd") }), 0);
+    QVERIFY(WriteVolume(Path("e.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
+    QCOMPARE(RunTool(this->Host, { "--echo", "-t", "128.5", Path("e.nrrd"), Path("e-out.nrrd") }), 0);
     QVERIFY(EchoedTwice(this->Host.GetStandardOutput(),
       "    ThresholdType: Outside\n    ThresholdValue: 128.5\n    Lower: 1\n    Upper: 200\n"
       "    OutsideValue: 0\n    Negate: 0\n    echoSwitch: 1\n"));
@@ -190,9 +186,9 @@ private slots:
       const std::string in = ExampleData(file);
       Volume original;
       QVERIFY(ReadVolume(in, original));
-      QCOMPARE(RunTool(this->Host, { "-l", "50", "-u", "150", in, path("real.nii.gz") }), 0);
+      QCOMPARE(RunTool(this->Host, { "-l", "50", "-u", "150", in, Path("real.nii.gz") }), 0);
       Volume result;
-      QVERIFY(ReadVolume(path("real.nii.gz"), result));
+      QVERIFY(ReadVolume(Path("real.nii.gz"), result));
       QCOMPARE(result.Size, original.Size);
       for (std::size_t i = 0; i < result.Values.size(); i += 53)
       {
