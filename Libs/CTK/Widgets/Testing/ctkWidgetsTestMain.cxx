@@ -14,6 +14,7 @@ int runRangeWidgetsTest(int argc, char** argv);
 int runSettingsWidgetsTest(int argc, char** argv);
 int runMiscWidgetsTest(int argc, char** argv);
 int runToolWidgetsTest(int argc, char** argv);
+int runLayoutTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     runSettingsWidgetsTest,
     runMiscWidgetsTest,
     runToolWidgetsTest,
+    runLayoutTest,
   };
   for (const auto& test : tests)
   {
