@@ -462,8 +462,7 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
   std::ostringstream header;
   header.precision(std::numeric_limits<double>::max_digits10);
   header << "NRRD0004\n";
-  header << "# Complete NRRD file format specification at:\n";
-  header << "# http://teem.sourceforge.net/nrrd/format.html\n";
+  header << "# NRRD file written by Tarnel\n";
   header << "type: " << typeName << "\n";
   header << "dimension: " << (components > 1 ? 4 : 3) << "\n";
   header << "space: left-posterior-superior\n";
