@@ -1,13 +1,18 @@
+#include <ctkColorPickerButton.h>
 #include <ctkVTKChartView.h>
 #include <ctkVTKOpenGLNativeWidget.h>
 #include <ctkVTKRenderView.h>
+#include <ctkVTKScalarsToColorsView.h>
+#include <ctkVTKScalarsToColorsWidget.h>
 #include <ctkVTKSliceView.h>
 #include <ctkVTKThumbnailView.h>
 #include <ctkVTKWidgetsUtils.h>
 #include <vtkLightBoxRendererManager.h>
 
 #include <QElapsedTimer>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -17,6 +22,10 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkChartXY.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkControlPointsItem.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkScalarsToColorsItem.h>
 #include <vtkDoubleArray.h>
 #include <vtkGL2PSExporter.h>
 #include <vtkImageData.h>
@@ -154,6 +163,9 @@ private Q_SLOTS:
 
   void chartViewPlotsAndBounds();
   void chartViewRendersAndExportsSVG();
+
+  void scalarsToColorsView();
+  void scalarsToColorsWidgetEditsPoints();
 };
 
 //----------------------------------------------------------------------------
@@ -750,6 +762,155 @@ void ctkVTKViewsTest::chartViewRendersAndExportsSVG()
   QVERIFY(qAbs(coordinates[0].y() - coordinates[2].y()) < 0.5);
   QVERIFY(qAbs(coordinates[1].y() - coordinates[3].y()) < 0.5);
   QVERIFY(coordinates[0].y() > coordinates[1].y() + 50.);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::scalarsToColorsView()
+{
+  vtkNew<vtkColorTransferFunction> colors;
+  colors->AddRGBPoint(0., 1., 0., 0.);
+  colors->AddRGBPoint(100., 1., 0., 0.);
+
+  ctkVTKScalarsToColorsView view;
+  double valid[4] = { -1e299, 1e299, 0., 1. };
+  view.setValidBounds(valid);
+  // A plot without function first, then the function given to the plots.
+  QCOMPARE(view.addColorTransferFunction(nullptr, true).size(), 2);
+  QCOMPARE(view.numberOfPlots(), 2);
+  QCOMPARE(view.functionPlots().size(), 1);
+  QCOMPARE(view.controlPointsItems().size(), 1);
+  QCOMPARE(view.controlPointsItems()[0]->GetValidBounds()[3], 1.);
+  view.setColorTransferFunctionToPlots(colors, true);
+  QCOMPARE(view.controlPointsItems()[0]->GetNumberOfPoints(), vtkIdType(2));
+  QVERIFY(view.controlPointsItems()[0]->GetVisible());
+
+  QSignalSpy changed(&view, SIGNAL(functionChanged()));
+  colors->AddRGBPoint(50., 1., 0., 0.);
+  QVERIFY(changed.count() >= 1);
+  QCOMPARE(view.controlPointsItems()[0]->GetNumberOfPoints(), vtkIdType(3));
+
+  double bounds[8];
+  view.chartBounds(bounds);
+  QCOMPARE(bounds[2], 0.);
+  QCOMPARE(bounds[3], 100.);
+  bounds[2] = 1.;
+  bounds[3] = 50.;
+  view.setPlotsUserBounds(bounds);
+  QCOMPARE(view.functionPlots()[0]->GetUserBounds()[0], 1.);
+  QCOMPARE(view.functionPlots()[0]->GetUserBounds()[1], 50.);
+  QCOMPARE(view.controlPointsItems()[0]->GetUserBounds()[1], 50.);
+  bounds[2] = 0.;
+  bounds[3] = 100.;
+  view.setPlotsUserBounds(bounds);
+
+  // The color bar renders in the function's color.
+  view.resize(200, 100);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.setAxesToChartBounds();
+  view.renderWindow()->Render();
+  const QImage shown = ctk::grabVTKWidget(&view);
+  int red = 0;
+  for (int j = 0; j < shown.height(); ++j)
+  {
+    for (int i = 0; i < shown.width(); ++i)
+    {
+      red += isColor(shown.pixelColor(i, j), 255, 0, 0, 40) ? 1 : 0;
+    }
+  }
+  QVERIFY2(red > shown.width() * shown.height() / 10, qPrintable(QString::number(red)));
+
+  // Not editable: the control points are hidden.
+  view.setColorTransferFunctionToPlots(colors, false);
+  QVERIFY(!view.controlPointsItems()[0]->GetVisible());
+
+  vtkNew<vtkPiecewiseFunction> opacity;
+  opacity->AddPoint(0., 0.);
+  opacity->AddPoint(100., 1.);
+  QCOMPARE(view.addOpacityFunction(opacity, false).size(), 1);
+  QCOMPARE(view.functionPlots().size(), 2);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::scalarsToColorsWidgetEditsPoints()
+{
+  vtkNew<vtkColorTransferFunction> colors;
+  colors->AddRGBPoint(0., 1., 0., 0.);
+  colors->AddRGBPoint(50., 0., 1., 0.);
+  colors->AddRGBPoint(100., 0., 0., 1.);
+
+  ctkVTKScalarsToColorsWidget widget;
+  QVERIFY(!widget.currentControlPointsItem());
+  QCOMPARE(widget.currentPoint(), -1);
+  widget.view()->addColorTransferFunction(colors, true);
+  QVERIFY(widget.currentControlPointsItem());
+  QSpinBox* pointSpinBox = widget.findChild<QSpinBox*>("PointIdSpinBox");
+  QCOMPARE(pointSpinBox->maximum(), 2);
+
+  QSignalSpy pointChanged(&widget, SIGNAL(currentPointChanged(int)));
+  widget.setCurrentPoint(1);
+  QCOMPARE(widget.currentPoint(), 1);
+  QCOMPARE(pointSpinBox->value(), 1);
+  QVERIFY(pointChanged.count() >= 1);
+  QCOMPARE(widget.findChild<ctkColorPickerButton*>("ColorPickerButton")->color(), QColor(0, 255, 0));
+  QCOMPARE(widget.findChild<QDoubleSpinBox*>("XSpinBox")->value(), 50.);
+
+  widget.setCurrentPointColor(QColor(255, 255, 255));
+  double node[6];
+  colors->GetNodeValue(1, node);
+  QCOMPARE(node[1], 1.);
+  QCOMPARE(node[3], 1.);
+
+  widget.setCurrentPointX(70.);
+  colors->GetNodeValue(1, node);
+  QCOMPARE(node[0], 70.);
+  QCOMPARE(widget.findChild<QDoubleSpinBox*>("XSpinBox")->value(), 70.);
+  // Points stay ordered: a move onto or past a neighbour is refused.
+  widget.setCurrentPointX(100.);
+  widget.setCurrentPointX(130.);
+  colors->GetNodeValue(1, node);
+  QCOMPARE(node[0], 70.);
+  QCOMPARE(colors->GetSize(), 3);
+
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no point 5"));
+  widget.setCurrentPoint(5);
+  QCOMPARE(widget.currentPoint(), 1);
+
+  // A point changed elsewhere shows in the editor.
+  colors->GetNodeValue(1, node);
+  node[2] = 0.;
+  colors->SetNodeValue(1, node);
+  QCOMPARE(widget.findChild<ctkColorPickerButton*>("ColorPickerButton")->color(), QColor(255, 0, 255));
+
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  widget.setVerticalSliderVisible(false);
+  QVERIFY(!widget.isVerticalSliderVisible());
+  QVERIFY(widget.isHorizontalSliderVisible());
+  widget.setEditColors(false);
+  QVERIFY(!pointSpinBox->isVisible());
+  widget.setCurrentPoint(0);
+  QVERIFY(!widget.findChild<ctkColorPickerButton*>("ColorPickerButton")->isVisible());
+
+  // The horizontal range chooses the visible part of the axis.
+  widget.setXRange(20., 60.);
+  double extent[8];
+  widget.view()->chartExtent(extent);
+  QCOMPARE(extent[2], 20.);
+  QCOMPARE(extent[3], 60.);
+
+  // Opacity functions edit their values.
+  vtkNew<vtkPiecewiseFunction> opacity;
+  opacity->AddPoint(0., 0.);
+  opacity->AddPoint(100., 0.5);
+  ctkVTKScalarsToColorsWidget opacityWidget;
+  opacityWidget.view()->addOpacityFunction(opacity, true);
+  opacityWidget.setCurrentPoint(1);
+  opacityWidget.setCurrentPointOpacity(2.);
+  double value[4];
+  opacity->GetNodeValue(1, value);
+  QCOMPARE(value[1], 1.);
+  QCOMPARE(opacityWidget.findChild<QDoubleSpinBox*>("OpacitySpinBox")->value(), 1.);
 }
 
 QTEST_MAIN(ctkVTKViewsTest)
