@@ -1,7 +1,9 @@
 // The same read, filter and write as four of the command-line tools, written
 // as a plain image-toolkit program without the tools' argument parsing,
-// progress reporting or type dispatch:
+// progress reporting or type dispatch. Its file formats are registered the
+// toolkit's standard way when it starts (see CMakeLists.txt).
 //
+//   CLIBaseline start                                 nothing (start-up cost only)
 //   CLIBaseline generate <file.nrrd> <size> <seed>   a float volume size^3
 //   CLIBaseline add <in1> <in2> <out>                 as AddScalarVolumes
 //   CLIBaseline multiply <in1> <in2> <out>            as MultiplyScalarVolumes
@@ -17,7 +19,6 @@
 #include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
 #include <itkImageRegionIterator.h>
-#include <itkNrrdImageIOFactory.h>
 #include <itkResampleImageFilter.h>
 #include <itkThresholdImageFilter.h>
 
@@ -95,10 +96,13 @@ void combine(const std::string& in1, const std::string& in2, const std::string& 
 
 int main(int argc, char* argv[])
 {
-  itk::NrrdImageIOFactory::RegisterOneFactory();
   const std::string mode = argc > 1 ? argv[1] : "";
   try
   {
+    if (mode == "start")
+    {
+      return 0;
+    }
     if (mode == "generate" && argc == 5)
     {
       generate(argv[2], std::strtoul(argv[3], nullptr, 10), static_cast<unsigned int>(std::atoi(argv[4])));

@@ -7,9 +7,10 @@ Builds the tools, the in-process host and the baseline program (with
 TarnelCLIHost and the same read, filter and write through CLIBaseline,
 alternating, several times each. Prints the median wall time and the peak
 memory of each, and as its last line the ratios ours / baseline over the
-four tools: "ratio: time T memory M". Our runs include the fixed cost of
-loading every image and transform format that ITKFactoryRegistrar registers,
-which the baseline (NRRD only) does not pay; it is printed on its own.
+four tools: "ratio: time T memory M". Both sides register the same image
+and transform formats at start-up (the tools through ITKFactoryRegistrar,
+the baseline the toolkit's standard way); that fixed cost of a run is
+printed on its own.
 
 Usage: bench_cli.py [--build-dir DIR] [--size N] [--runs N] [--jobs N]
 """
@@ -97,11 +98,14 @@ def main():
             memory["base"] += base_mem
             print("%-24s %10.3f %10.3f %12.1f %12.1f" % (tool, ours_time, base_time,
                                                         ours_mem / 1024.0, base_mem / 1024.0))
-        # The fixed part of every run of ours: loading the host, the tool and
-        # the registrar with all the image and transform formats it registers.
+        # The fixed part of every run: loading the program (for ours the
+        # host, the tool and the registrar) with all the file formats.
         start_time, start_mem = measure([host, os.path.join(modules, "libCastScalarVolumeLib.so"), "--xml"])
         print("start-up of a tool run (host, tool, all file formats): %.3f s, %.1f MiB"
               % (start_time, start_mem / 1024.0))
+        base_start = measure([baseline, "start"])
+        print("start-up of the baseline (all file formats): %.3f s, %.1f MiB"
+              % (base_start[0], base_start[1] / 1024.0))
         print("ratio: time %.3f memory %.3f" % (total["ours"] / total["base"],
                                                  memory["ours"] / memory["base"]))
     finally:
