@@ -59,6 +59,19 @@ public:
     }
   }
 
+  void setAxisRange(int axis, double minimum, double maximum)
+  {
+    if (minimum > maximum)
+    {
+      return;
+    }
+    double extent[8];
+    this->View->chartExtent(extent);
+    extent[2 * axis] = minimum;
+    extent[2 * axis + 1] = maximum;
+    this->View->setChartUserExtent(extent);
+  }
+
   vtkSmartPointer<vtkCallbackCommand> ItemCommand;
   bool Updating = false;
   bool EditColors = true;
@@ -306,30 +319,20 @@ void ctkVTKScalarsToColorsWidget::updateRanges()
 void ctkVTKScalarsToColorsWidget::setXRange(double minimum, double maximum)
 {
   Q_D(ctkVTKScalarsToColorsWidget);
-  if (d->Updating || minimum > maximum)
+  if (!d->Updating)
   {
-    return;
+    d->setAxisRange(vtkAxis::BOTTOM, minimum, maximum);
   }
-  double extent[8];
-  d->View->chartExtent(extent);
-  extent[2 * vtkAxis::BOTTOM] = minimum;
-  extent[2 * vtkAxis::BOTTOM + 1] = maximum;
-  d->View->setChartUserExtent(extent);
 }
 
 //----------------------------------------------------------------------------
 void ctkVTKScalarsToColorsWidget::setYRange(double minimum, double maximum)
 {
   Q_D(ctkVTKScalarsToColorsWidget);
-  if (d->Updating || minimum > maximum)
+  if (!d->Updating)
   {
-    return;
+    d->setAxisRange(vtkAxis::LEFT, minimum, maximum);
   }
-  double extent[8];
-  d->View->chartExtent(extent);
-  extent[2 * vtkAxis::LEFT] = minimum;
-  extent[2 * vtkAxis::LEFT + 1] = maximum;
-  d->View->setChartUserExtent(extent);
 }
 
 //----------------------------------------------------------------------------
