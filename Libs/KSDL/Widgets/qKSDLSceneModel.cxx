@@ -53,8 +53,49 @@ void qKSDLSceneModelPrivate::init()
   this->CallBack->SetClientData(q);
   this->CallBack->SetCallback(qKSDLSceneModel::onKSDLSceneEvent);
   QObject::connect(q, SIGNAL(itemChanged(QStandardItem*)), q, SLOT(onItemChanged(QStandardItem*)));
+  QObject::connect(q, &QAbstractItemModel::rowsAboutToBeRemoved, q,
+    [this](const QModelIndex& parent, int first, int last) { this->forgetRows(parent, first, last); });
+  QObject::connect(q, &QAbstractItemModel::modelAboutToBeReset, q, [this]() { this->RowCache.clear(); });
   q->setNameColumn(0);
   q->setListenNodeModifiedEvent(qKSDLSceneModel::OnlyVisibleNodes);
+}
+
+//------------------------------------------------------------------------------
+void qKSDLSceneModelPrivate::forgetRows(const QModelIndex& parent, int first, int last)
+{
+  Q_Q(qKSDLSceneModel);
+  if (this->RowCache.isEmpty())
+  {
+    return;
+  }
+  for (int row = first; row <= last; ++row)
+  {
+    this->forgetItem(q->itemFromIndex(q->index(row, 0, parent)));
+  }
+}
+
+//------------------------------------------------------------------------------
+void qKSDLSceneModelPrivate::forgetItem(QStandardItem* item)
+{
+  if (!item)
+  {
+    return;
+  }
+  const QVariant pointer = item->data(qKSDLSceneModel::NodePointerRole);
+  if (pointer.isValid())
+  {
+    // The address is only a key here, never dereferenced.
+    vtkKSDLNode* key = reinterpret_cast<vtkKSDLNode*>(pointer.toLongLong());
+    auto it = this->RowCache.find(key);
+    if (it != this->RowCache.end() && it.value() == item)
+    {
+      it.value() = nullptr;
+    }
+  }
+  for (int row = 0; row < item->rowCount(); ++row)
+  {
+    this->forgetItem(item->child(row, 0));
+  }
 }
 
 //------------------------------------------------------------------------------
@@ -274,7 +315,7 @@ void qKSDLSceneModelPrivate::cacheRows(QStandardItem* item)
   }
   if (vtkKSDLNode* node = q->isANode(item) ? q->ksdlNodeFromItem(item) : nullptr)
   {
-    this->RowCache[node] = item->index();
+    this->RowCache[node] = item;
   }
   for (int row = 0; row < item->rowCount(); ++row)
   {
@@ -345,8 +386,10 @@ qKSDLSceneModel::qKSDLSceneModel(qKSDLSceneModelPrivate* pimpl, QObject* parent)
 qKSDLSceneModel::~qKSDLSceneModel()
 {
   // Disconnect from the nodes before the rows go, so that no event reaches a
-  // half-destroyed model.
+  // half-destroyed model; nor the model's own signals, raised while the
+  // items are deleted, to its slots.
   this->qvtkDisconnectAll();
+  this->disconnect(this);
 }
 
 //------------------------------------------------------------------------------
@@ -615,12 +658,12 @@ QModelIndex qKSDLSceneModel::indexFromNode(vtkKSDLNode* node, int column) const
     // without an entry has no row: no search needed.
     return QModelIndex();
   }
-  if (cached.value().isValid())
+  if (QStandardItem* item = cached.value())
   {
-    QStandardItem* item = this->itemFromIndex(cached.value());
-    if (item && item->data(NodeIDRole).toString() == nodeID)
+    const QModelIndex itemIndex = item->index();
+    if (itemIndex.isValid() && item->model() == this && item->data(NodeIDRole).toString() == nodeID)
     {
-      nodeIndex = cached.value();
+      nodeIndex = itemIndex;
     }
   }
   if (!nodeIndex.isValid())
@@ -635,7 +678,7 @@ QModelIndex qKSDLSceneModel::indexFromNode(vtkKSDLNode* node, int column) const
       return QModelIndex();
     }
     nodeIndex = hits.first();
-    d->RowCache[node] = nodeIndex;
+    d->RowCache[node] = this->itemFromIndex(nodeIndex);
   }
   if (column == 0)
   {
@@ -877,7 +920,7 @@ QStandardItem* qKSDLSceneModel::insertNode(vtkKSDLNode* node, QStandardItem* par
     this->updateItemFromNode(newNodeItem, node, i);
     items.append(newNodeItem);
   }
-  d->RowCache[node] = QModelIndex();
+  d->RowCache[node] = nullptr;
   if (parent)
   {
     parent->insertRow(row, items);
@@ -886,7 +929,7 @@ QStandardItem* qKSDLSceneModel::insertNode(vtkKSDLNode* node, QStandardItem* par
   {
     this->insertRow(row, items);
   }
-  d->RowCache[node] = items[0]->index();
+  d->RowCache[node] = items[0];
   if (d->ListenNodeModifiedEvent == AllNodes)
   {
     this->observeNode(node);
@@ -935,10 +978,10 @@ void qKSDLSceneModel::updateItemFromNode(QStandardItem* item, vtkKSDLNode* node,
   const bool itemChanged = (d->PendingItemModified > 0);
   d->PendingItemModified = -1;
 
-  if (column == 0 && item->model() == this && !d->RowCache.contains(node))
+  if (column == 0 && item->model() == this && !d->RowCache.value(node))
   {
     // A row found again by an earlier ID keeps its cache entry.
-    d->RowCache[node] = item->index();
+    d->RowCache[node] = item;
   }
 
   if (this->canBeAChild(node) && !d->DraggedNodes.contains(node))
@@ -957,7 +1000,7 @@ void qKSDLSceneModel::updateItemFromNode(QStandardItem* item, vtkKSDLNode* node,
       d->reparentItems(children, newIndex, newParentItem);
       if (column == 0)
       {
-        d->RowCache[node] = item->index();
+        d->RowCache[node] = item;
       }
     }
   }

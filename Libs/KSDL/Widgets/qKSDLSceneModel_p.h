@@ -65,7 +65,14 @@ public:
   QList<vtkKSDLNode*> DraggedNodes;
   QList<vtkKSDLNode*> MisplacedNodes;
   QList<QList<QStandardItem*>> Orphans;
-  mutable QHash<vtkKSDLNode*, QPersistentModelIndex> RowCache;
+  /// Column-0 item of each node's row. Entries of rows that leave the model
+  /// are reset to null (rowsAboutToBeRemoved), so a stored item is always
+  /// alive; a null entry asks for a search. Item pointers rather than
+  /// persistent indexes: Qt updates every persistent index on each row
+  /// insertion before the end, which made filling a large scene quadratic.
+  mutable QHash<vtkKSDLNode*, QStandardItem*> RowCache;
+  void forgetRows(const QModelIndex& parent, int first, int last);
+  void forgetItem(QStandardItem* item);
   /// Nodes whose events 33 and 16001 the model observes (avoids duplicate
   /// connections when a node is asked to be observed again).
   QHash<vtkKSDLNode*, int> ObservedNodes;
