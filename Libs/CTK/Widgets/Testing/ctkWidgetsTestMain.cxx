@@ -15,6 +15,7 @@ int runSettingsWidgetsTest(int argc, char** argv);
 int runMiscWidgetsTest(int argc, char** argv);
 int runToolWidgetsTest(int argc, char** argv);
 int runLayoutTest(int argc, char** argv);
+int runTransferFunctionTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     runMiscWidgetsTest,
     runToolWidgetsTest,
     runLayoutTest,
+    runTransferFunctionTest,
   };
   for (const auto& test : tests)
   {
