@@ -1,5 +1,6 @@
 #include "ctkWidgetsUtils.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDebug>
 #include <QtEndian>
@@ -48,4 +49,17 @@ QImage ctk::kwIconToQImage(const unsigned char* data, int width, int height, int
     memcpy(image.scanLine(y), pixels.constData() + sourceRow * rowBytes, rowBytes);
   }
   return image;
+}
+
+QString ctk::base64HTMLImageTagSrc(const QImage& image)
+{
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG"))
+  {
+    qWarning() << "ctk::base64HTMLImageTagSrc: the image cannot be encoded";
+    return QString();
+  }
+  return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }

@@ -4,6 +4,7 @@
 #include "ctkWidgetsExport.h"
 
 #include <QImage>
+#include <QString>
 
 namespace ctk
 {
@@ -20,6 +21,9 @@ enum IconOption
 /// data does not decode to the announced size.
 CTKWIDGETS_EXPORT QImage kwIconToQImage(const unsigned char* data, int width, int height, int pixelSize,
                                         unsigned int bufferLength, int options = 0);
+/// The image as an HTML image source: "data:image/png;base64," followed by
+/// the base64 text of the PNG file (for <img src="..."> in rich text).
+CTKWIDGETS_EXPORT QString base64HTMLImageTagSrc(const QImage& image);
 } // namespace ctk
 
 #endif

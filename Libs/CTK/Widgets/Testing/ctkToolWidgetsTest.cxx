@@ -323,6 +323,12 @@ void ctkToolWidgetsTest::iconDecoding()
   QCOMPARE(color.blue(), 7);
   QCOMPARE(color.alpha(), pixelSize == 4 ? 200 : 255);
 
+  // The same image as an HTML image source decodes back to its pixels.
+  const QString source = ctk::base64HTMLImageTagSrc(image);
+  QVERIFY(source.startsWith("data:image/png;base64,"));
+  const QImage back = QImage::fromData(QByteArray::fromBase64(source.mid(22).toLatin1()), "PNG");
+  QCOMPARE(back.pixelColor(3, 1), image.pixelColor(3, 1));
+
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not decode"));
   const QByteArray garbage("bm90IHpsaWI=");
   QVERIFY(ctk::kwIconToQImage(reinterpret_cast<const unsigned char*>(garbage.constData()), width, height, pixelSize,
