@@ -253,7 +253,6 @@ void ctkDoubleSpinBoxPrivate::init()
   Q_Q(ctkDoubleSpinBox);
   SpinBox = new ctkQDoubleSpinBox(this, q);
   SpinBox->setObjectName(QStringLiteral("SpinBox"));
-  SpinBox->setKeyboardTracking(false);
   updateInnerRange();
   updateDisplay();
   QHBoxLayout* layout = new QHBoxLayout(q);
