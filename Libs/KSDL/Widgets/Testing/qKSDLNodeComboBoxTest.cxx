@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTest>

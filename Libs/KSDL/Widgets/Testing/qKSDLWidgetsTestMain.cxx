@@ -12,6 +12,7 @@ Q_DECLARE_METATYPE(vtkKSDLScene*)
 
 int runSceneModelTest(int argc, char** argv);
 int runNodeComboBoxTest(int argc, char** argv);
+int runTreeModelsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
   const std::function<int(int, char**)> tests[] = {
     runSceneModelTest,
     runNodeComboBoxTest,
+    runTreeModelsTest,
   };
   for (const auto& test : tests)
   {
