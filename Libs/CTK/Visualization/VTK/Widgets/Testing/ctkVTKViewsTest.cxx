@@ -6,11 +6,13 @@
 #include <ctkVTKScalarsToColorsWidget.h>
 #include <ctkVTKSliceView.h>
 #include <ctkVTKThumbnailView.h>
+#include <ctkVTKVolumePropertyWidget.h>
 #include <ctkVTKWidgetsUtils.h>
 #include <vtkLightBoxRendererManager.h>
 
 #include <QElapsedTimer>
 #include <QDoubleSpinBox>
+#include <QCheckBox>
 #include <QFile>
 #include <QSpinBox>
 #include <QSignalSpy>
@@ -41,6 +43,7 @@
 #include <vtkSphereSource.h>
 #include <vtkTable.h>
 #include <vtkTrivialProducer.h>
+#include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
 
 namespace
@@ -166,6 +169,9 @@ private Q_SLOTS:
 
   void scalarsToColorsView();
   void scalarsToColorsWidgetEditsPoints();
+
+  void volumePropertyWidgetPoints();
+  void volumePropertyWidgetThreshold();
 };
 
 //----------------------------------------------------------------------------
@@ -911,6 +917,206 @@ void ctkVTKViewsTest::scalarsToColorsWidgetEditsPoints()
   opacity->GetNodeValue(1, value);
   QCOMPARE(value[1], 1.);
   QCOMPARE(opacityWidget.findChild<QDoubleSpinBox*>("OpacitySpinBox")->value(), 1.);
+}
+
+namespace
+{
+QList<double> xs(vtkPiecewiseFunction* function)
+{
+  QList<double> values;
+  for (int i = 0; i < function->GetSize(); ++i)
+  {
+    double node[4];
+    function->GetNodeValue(i, node);
+    values << node[0];
+  }
+  return values;
+}
+
+QList<double> xs(vtkColorTransferFunction* function)
+{
+  QList<double> values;
+  for (int i = 0; i < function->GetSize(); ++i)
+  {
+    double node[6];
+    function->GetNodeValue(i, node);
+    values << node[0];
+  }
+  return values;
+}
+
+bool near(const QList<double>& actual, const QList<double>& expected)
+{
+  if (actual.size() != expected.size())
+  {
+    return false;
+  }
+  for (int i = 0; i < actual.size(); ++i)
+  {
+    if (qAbs(actual[i] - expected[i]) > 1e-3)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+QString describe(const QList<double>& values)
+{
+  QStringList texts;
+  for (double value : values)
+  {
+    texts << QString::number(value);
+  }
+  return texts.join(", ");
+}
+
+/// A volume property with a color ramp over 0..100 and a 3-point opacity.
+vtkSmartPointer<vtkVolumeProperty> makeVolumeProperty()
+{
+  auto property = vtkSmartPointer<vtkVolumeProperty>::New();
+  vtkNew<vtkColorTransferFunction> colors;
+  colors->AddRGBPoint(0., 0., 0., 0.);
+  colors->AddRGBPoint(100., 1., 1., 1.);
+  vtkNew<vtkPiecewiseFunction> opacity;
+  opacity->AddPoint(0., 0.);
+  opacity->AddPoint(50., 0.5);
+  opacity->AddPoint(100., 1.);
+  property->SetColor(0, colors);
+  property->SetScalarOpacity(0, opacity);
+  return property;
+}
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::volumePropertyWidgetPoints()
+{
+  vtkSmartPointer<vtkVolumeProperty> property = makeVolumeProperty();
+  vtkColorTransferFunction* colors = property->GetRGBTransferFunction(0);
+  vtkPiecewiseFunction* opacity = property->GetScalarOpacity(0);
+
+  ctkVTKVolumePropertyWidget widget;
+  QVERIFY(!widget.isEnabled());
+  widget.setVolumeProperty(property);
+  QVERIFY(widget.isEnabled());
+  QCOMPARE(widget.volumeProperty(), property.GetPointer());
+  double bounds[4];
+  widget.chartsBounds(bounds);
+  QCOMPARE(bounds[0], 0.);
+  QCOMPARE(bounds[1], 100.);
+
+  widget.moveAllPoints(10.);
+  QVERIFY2(near(xs(opacity), { 10., 60., 110. }), qPrintable(describe(xs(opacity))));
+  QVERIFY2(near(xs(colors), { 10., 110. }), qPrintable(describe(xs(colors))));
+
+  // End points stay; the inner point moves and its opacity rises.
+  widget.moveAllPoints(5., 0.2, true);
+  QVERIFY2(near(xs(opacity), { 10., 65., 110. }), qPrintable(describe(xs(opacity))));
+  double node[4];
+  opacity->GetNodeValue(1, node);
+  QVERIFY(qAbs(node[1] - 0.7) < 1e-9);
+  opacity->GetNodeValue(2, node);
+  QCOMPARE(node[1], 1.);
+  // A shift past an end point stops short of it: no point is lost.
+  widget.moveAllPoints(500., 0., true);
+  QCOMPARE(opacity->GetSize(), 3);
+  QVERIFY(xs(opacity)[1] < 110. && xs(opacity)[1] > 109.9);
+
+  opacity->RemoveAllPoints();
+  opacity->AddPoint(0., 0.);
+  opacity->AddPoint(20., 0.5);
+  opacity->AddPoint(100., 1.);
+  colors->RemoveAllPoints();
+  colors->AddRGBPoint(0., 0., 0., 0.);
+  colors->AddRGBPoint(100., 1., 1., 1.);
+  // Spread around the centre 50.
+  widget.spreadAllPoints(1.);
+  QVERIFY2(near(xs(opacity), { -50., -10., 150. }), qPrintable(describe(xs(opacity))));
+  QVERIFY2(near(xs(colors), { -50., 150. }), qPrintable(describe(xs(colors))));
+  widget.spreadAllPoints(-0.5, true);
+  QVERIFY2(near(xs(opacity), { -50., 20., 150. }), qPrintable(describe(xs(opacity))));
+  // With the ends kept, inner points never reach them.
+  widget.spreadAllPoints(10., true);
+  QCOMPARE(opacity->GetSize(), 3);
+  QVERIFY2(xs(opacity)[1] > -50. && xs(opacity)[1] < -49.99, qPrintable(describe(xs(opacity))));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("above -1"));
+  widget.spreadAllPoints(-1.);
+
+  // The charts follow the property.
+  ctkVTKScalarsToColorsWidget* opacityEditor = widget.findChild<ctkVTKScalarsToColorsWidget*>("ScalarOpacityWidget");
+  QCOMPARE(opacityEditor->view()->controlPointsItems()[0]->GetNumberOfPoints(), vtkIdType(3));
+  opacity->AddPoint(20., 0.1);
+  QCOMPARE(opacityEditor->view()->controlPointsItems()[0]->GetNumberOfPoints(), vtkIdType(4));
+
+  // Another component shows its own functions.
+  vtkNew<vtkPiecewiseFunction> second;
+  second->AddPoint(-5., 0.);
+  second->AddPoint(5., 1.);
+  property->SetIndependentComponents(1);
+  property->SetScalarOpacity(1, second);
+  widget.setCurrentComponent(1);
+  QCOMPARE(widget.currentComponent(), 1);
+  QCOMPARE(opacityEditor->view()->controlPointsItems()[0]->GetNumberOfPoints(), vtkIdType(2));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no component 7"));
+  widget.setCurrentComponent(7);
+  QCOMPARE(widget.currentComponent(), 1);
+  widget.setCurrentComponent(0);
+
+  widget.findChild<QCheckBox*>("ShadeCheckBox")->setChecked(true);
+  QCOMPARE(property->GetShade(0), 1);
+
+  widget.resize(300, 500);
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  QSignalSpy extentChanged(&widget, SIGNAL(chartsExtentChanged()));
+  widget.setChartsExtent(10., 20.);
+  double extent[4];
+  widget.chartsExtent(extent);
+  QCOMPARE(extent[0], 10.);
+  QCOMPARE(extent[1], 20.);
+  QVERIFY(extentChanged.count() > 0);
+
+  widget.setVolumeProperty(nullptr);
+  QVERIFY(!widget.isEnabled());
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::volumePropertyWidgetThreshold()
+{
+  vtkSmartPointer<vtkVolumeProperty> property = makeVolumeProperty();
+  vtkPiecewiseFunction* opacity = property->GetScalarOpacity(0);
+  ctkVTKVolumePropertyWidget widget;
+  widget.setVolumeProperty(property);
+  ctkVTKScalarsToColorsWidget* opacityEditor = widget.findChild<ctkVTKScalarsToColorsWidget*>("ScalarOpacityWidget");
+  QVERIFY(opacityEditor->view()->controlPointsItems()[0]->GetVisible());
+
+  QSignalSpy thresholdChanged(&widget, SIGNAL(thresholdEnabledChanged(bool)));
+  widget.setThresholdEnabled(true);
+  QVERIFY(widget.isThresholdEnabled());
+  QCOMPARE(thresholdChanged.count(), 1);
+  QVERIFY(widget.findChild<QCheckBox*>("ThresholdCheckBox")->isChecked());
+  // Threshold mode edits the opacity through the range, not the points.
+  QVERIFY(!opacityEditor->view()->controlPointsItems()[0]->GetVisible());
+
+  widget.setThreshold(20., 40., 0.8);
+  QVERIFY(qAbs(opacity->GetValue(30.) - 0.8) < 1e-6);
+  QVERIFY(qAbs(opacity->GetValue(20.) - 0.8) < 1e-6);
+  QVERIFY(qAbs(opacity->GetValue(40.) - 0.8) < 1e-6);
+  QCOMPARE(opacity->GetValue(10.), 0.);
+  QCOMPARE(opacity->GetValue(60.), 0.);
+  double range[2];
+  opacity->GetRange(range);
+  QCOMPARE(range[0], 0.);
+  QCOMPARE(range[1], 100.);
+
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("above maximum"));
+  widget.setThreshold(50., 10.);
+
+  widget.setThresholdEnabled(false);
+  QCOMPARE(thresholdChanged.count(), 2);
+  QVERIFY(opacityEditor->view()->controlPointsItems()[0]->GetVisible());
+  // Leaving the mode keeps the function as it was.
+  QVERIFY(qAbs(opacity->GetValue(30.) - 0.8) < 1e-6);
 }
 
 QTEST_MAIN(ctkVTKViewsTest)
