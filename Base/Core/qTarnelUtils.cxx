@@ -1,5 +1,7 @@
 #include "qTarnelUtils.h"
 
+#include "qTarnelAbstractCoreModule.h"
+
 #include <vtkTarnelApplicationLogic.h>
 
 #include <QCoreApplication>
@@ -285,4 +287,20 @@ QString qTarnelUtils::replaceDocumentationUrlVersion(const QString& text, const 
 QString qTarnelUtils::safeQStringFromUtf8Ptr(const char* source)
 {
   return source ? QString::fromUtf8(source) : QString();
+}
+
+bool qTarnelUtils::isTestingModule(qTarnelAbstractCoreModule* module)
+{
+  if (!module)
+  {
+    return false;
+  }
+  for (const QString& category : module->categories())
+  {
+    if (category.split('.').first() != QLatin1String("Testing"))
+    {
+      return false;
+    }
+  }
+  return true;
 }

@@ -6,6 +6,8 @@
 #include <QFileDevice>
 #include <QString>
 
+class qTarnelAbstractCoreModule;
+
 /// \brief Static helpers about module libraries, programs, paths and links.
 ///
 /// Every function is a pure helper: no state of its own.
@@ -30,6 +32,11 @@ public:
 
   /// Module name of a loadable-module or command-line module library.
   static QString extractModuleNameFromLibraryName(const QString& libraryName);
+
+  /// True when every category of \a module has "Testing" as its first
+  /// dot-separated part (case-sensitive), and for a module without category.
+  /// False for a null module.
+  static bool isTestingModule(qTarnelAbstractCoreModule* module);
 
   /// Module name of a module class ("qTarnelCamerasModule" gives "Cameras").
   static QString extractModuleNameFromClassName(const QString& className);
