@@ -3,7 +3,7 @@
 
 #include "vtkKSDLScalarVolumeNode.h"
 
-class vtkDoubleArray;
+#include <vtkDoubleArray.h>
 
 /// \brief A diffusion-weighted volume: one component per gradient image,
 /// with the gradient directions, the b-values and the measurement frame

@@ -15,6 +15,25 @@
 #include "vtkKSDLStorageNode.h"
 #include "vtkKSDLTextNode.h"
 #include "vtkKSDLTextStorageNode.h"
+#include "vtkKSDLScalarVolumeNode.h"
+#include "vtkKSDLLabelMapVolumeNode.h"
+#include "vtkKSDLVectorVolumeNode.h"
+#include "vtkKSDLDiffusionWeightedVolumeNode.h"
+#include "vtkKSDLDiffusionTensorVolumeNode.h"
+#include "vtkKSDLScalarVolumeDisplayNode.h"
+#include "vtkKSDLLabelMapVolumeDisplayNode.h"
+#include "vtkKSDLVectorVolumeDisplayNode.h"
+#include "vtkKSDLDiffusionWeightedVolumeDisplayNode.h"
+#include "vtkKSDLDiffusionTensorVolumeDisplayNode.h"
+#include "vtkKSDLVolumeArchetypeStorageNode.h"
+#include "vtkKSDLNRRDStorageNode.h"
+#include "vtkKSDLModelNode.h"
+#include "vtkKSDLModelDisplayNode.h"
+#include "vtkKSDLModelStorageNode.h"
+#include "vtkKSDLGridTransformNode.h"
+#include "vtkKSDLTransformStorageNode.h"
+#include "vtkKSDLTableNode.h"
+#include "vtkKSDLTableStorageNode.h"
 #include "vtkKSDLTransformNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -94,6 +113,26 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLTransformNode>::New(),    vtkSmartPointer<vtkKSDLLinearTransformNode>::New(),
     vtkSmartPointer<vtkKSDLTextNode>::New(),         vtkSmartPointer<vtkKSDLTextStorageNode>::New(),
     vtkSmartPointer<vtkKSDLHierarchyNode>::New(),    vtkSmartPointer<vtkKSDLDisplayableHierarchyNode>::New(),
+    // Data nodes with their display and storage nodes.
+    vtkSmartPointer<vtkKSDLScalarVolumeNode>::New(),
+    vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New(),
+    vtkSmartPointer<vtkKSDLVectorVolumeNode>::New(),
+    vtkSmartPointer<vtkKSDLDiffusionWeightedVolumeNode>::New(),
+    vtkSmartPointer<vtkKSDLDiffusionTensorVolumeNode>::New(),
+    vtkSmartPointer<vtkKSDLScalarVolumeDisplayNode>::New(),
+    vtkSmartPointer<vtkKSDLLabelMapVolumeDisplayNode>::New(),
+    vtkSmartPointer<vtkKSDLVectorVolumeDisplayNode>::New(),
+    vtkSmartPointer<vtkKSDLDiffusionWeightedVolumeDisplayNode>::New(),
+    vtkSmartPointer<vtkKSDLDiffusionTensorVolumeDisplayNode>::New(),
+    vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New(),
+    vtkSmartPointer<vtkKSDLNRRDStorageNode>::New(),
+    vtkSmartPointer<vtkKSDLModelNode>::New(),
+    vtkSmartPointer<vtkKSDLModelDisplayNode>::New(),
+    vtkSmartPointer<vtkKSDLModelStorageNode>::New(),
+    vtkSmartPointer<vtkKSDLGridTransformNode>::New(),
+    vtkSmartPointer<vtkKSDLTransformStorageNode>::New(),
+    vtkSmartPointer<vtkKSDLTableNode>::New(),
+    vtkSmartPointer<vtkKSDLTableStorageNode>::New(),
   };
   for (vtkKSDLNode* prototype : prototypes)
   {

@@ -1,0 +1,74 @@
+#ifndef vtkKSDLTableStorageNode_h
+#define vtkKSDLTableStorageNode_h
+
+#include "vtkKSDLStorageNode.h"
+
+#include <string>
+#include <vector>
+
+class vtkTable;
+
+/// \brief Reads and writes tables as comma- (.csv) or tab-separated (.tsv)
+/// text, UTF-8, first row the column names.
+///
+/// Cells holding the separator, a double quote or a line break are quoted
+/// ("..." with quotes doubled). The column properties go to an optional
+/// schema file beside the table ("name.schema.csv" / "name.schema.tsv"):
+/// one row per column, "columnName" first. Without a schema a column whose
+/// cells are all numbers is read as "double", any other as "string".
+class KSDLCORE_EXPORT vtkKSDLTableStorageNode : public vtkKSDLStorageNode
+{
+public:
+  static vtkKSDLTableStorageNode* New();
+  vtkTypeMacro(vtkKSDLTableStorageNode, vtkKSDLStorageNode);
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "TableStorage"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLTableStorageNode);
+
+  bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
+  bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
+  const char* GetDefaultWriteFileExtension() override { return "tsv"; }
+
+  /// Schema file used with the table file (empty: "<name>.schema<ext>" beside it).
+  const char* GetSchemaFileName() const { return this->SchemaFileName.c_str(); }
+  void SetSchemaFileName(const char* fileName);
+  /// Whether a schema file is written (default on).
+  vtkGetMacro(WriteSchema, int);
+  vtkSetMacro(WriteSchema, int);
+  vtkBooleanMacro(WriteSchema, int);
+  /// The schema file that goes with \a tableFileName.
+  static std::string GetSchemaFileNameFor(const std::string& tableFileName);
+
+  /// Largest table file read (bytes).
+  static constexpr long long MaximumFileSize = 1024LL * 1024 * 1024;
+
+  /// Splits delimited text into rows of cells. False with \a why on bad quoting.
+  static bool ParseDelimitedText(const std::string& text, char delimiter, std::vector<std::vector<std::string>>& rows,
+                                 std::string& why);
+  /// One cell as written (quoted when needed).
+  static std::string QuoteCell(const std::string& cell, char delimiter);
+
+protected:
+  vtkKSDLTableStorageNode();
+  ~vtkKSDLTableStorageNode() override;
+
+  void InitializeSupportedReadFileTypes() override;
+  void InitializeSupportedWriteFileTypes() override;
+  int ReadDataInternal(vtkKSDLNode* refNode) override;
+  int WriteDataInternal(vtkKSDLNode* refNode) override;
+
+  bool ReadRows(const std::string& fileName, std::vector<std::vector<std::string>>& rows);
+  bool WriteRows(const std::string& fileName, const std::vector<std::vector<std::string>>& rows);
+
+  std::string SchemaFileName;
+  int WriteSchema = 1;
+
+private:
+  vtkKSDLTableStorageNode(const vtkKSDLTableStorageNode&) = delete;
+  void operator=(const vtkKSDLTableStorageNode&) = delete;
+};
+
+#endif
