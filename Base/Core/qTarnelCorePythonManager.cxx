@@ -1,60 +1,156 @@
+#include "PythonQtPythonInclude.h"
+
 #include "qTarnelCorePythonManager.h"
+
+#include "qTarnelCoreApplication.h"
+#include "qTarnelScriptedUtils.h"
+
+#include <PythonQt.h>
+#include <PythonQtConv.h>
+#include <ctkVTKPythonQtWrapperFactory.h>
+
+#include <QDebug>
+
+#include <vtkObject.h>
 
 class qTarnelCorePythonManagerPrivate
 {
 public:
-  bool SystemExitExceptionHandlerEnabled = false;
+  ctkVTKPythonQtWrapperFactory* Factory = nullptr;
 };
 
+namespace
+{
+/// Starts the interpreter with the standard configuration. A failing status
+/// ends the process with the interpreter's own message and code.
+void startInterpreter()
+{
+  if (Py_IsInitialized())
+  {
+    return;
+  }
+  PyConfig config;
+  PyConfig_InitPythonConfig(&config);
+  config.parse_argv = 0;
+  // The standard configuration also honours the variable by itself, so a user
+  // site folder is never added: unset or 0 gives 0 here, any other value makes
+  // the interpreter switch the user site off.
+  bool ok = false;
+  const int noUserSite = qEnvironmentVariable("PYTHONNOUSERSITE").toInt(&ok, 10);
+  config.user_site_directory = ok ? noUserSite : 0;
+  PythonQt::configureInterpreterHome(&config);
+  PyStatus status = PyConfig_SetString(&config, &config.program_name, L"Tarnel");
+  if (PyStatus_Exception(status))
+  {
+    PyConfig_Clear(&config);
+    Py_ExitStatusException(status);
+  }
+  status = Py_InitializeFromConfig(&config);
+  if (PyStatus_Exception(status))
+  {
+    PyConfig_Clear(&config);
+    Py_ExitStatusException(status);
+  }
+  PyConfig_Clear(&config);
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
 qTarnelCorePythonManager::qTarnelCorePythonManager(QObject* parent)
   : Superclass(parent)
   , d_ptr(new qTarnelCorePythonManagerPrivate)
 {
+  startInterpreter();
+  this->setInitializationFlags(this->initializationFlags() | PythonQt::PythonAlreadyInitialized);
 }
 
-qTarnelCorePythonManager::~qTarnelCorePythonManager() = default;
-
-QString qTarnelCorePythonManager::toPythonStringLiteral(QString text)
-{
-  text.replace("\\", "\\\\");
-  text.replace("'", "\\'");
-  return "'" + text + "'";
-}
-
-bool qTarnelCorePythonManager::isPythonInitialized() const
-{
-  return false;
-}
-
-bool qTarnelCorePythonManager::pythonErrorOccured() const
-{
-  return false;
-}
-
-QVariant qTarnelCorePythonManager::executeString(const QString& code)
-{
-  Q_UNUSED(code);
-  return QVariant();
-}
-
-void qTarnelCorePythonManager::executeFile(const QString& filePath)
-{
-  Q_UNUSED(filePath);
-}
-
-void* qTarnelCorePythonManager::mainContext()
-{
-  return nullptr;
-}
-
-void qTarnelCorePythonManager::setSystemExitExceptionHandlerEnabled(bool enable)
+//-----------------------------------------------------------------------------
+qTarnelCorePythonManager::~qTarnelCorePythonManager()
 {
   Q_D(qTarnelCorePythonManager);
-  d->SystemExitExceptionHandlerEnabled = enable;
+  if (d->Factory && PythonQt::self())
+  {
+    PythonQt::self()->removeWrapperFactory(d->Factory);
+  }
+  delete d->Factory;
+  d->Factory = nullptr;
 }
 
-bool qTarnelCorePythonManager::systemExitExceptionHandlerEnabled() const
+//-----------------------------------------------------------------------------
+QStringList qTarnelCorePythonManager::pythonPaths()
 {
-  Q_D(const qTarnelCorePythonManager);
-  return d->SystemExitExceptionHandlerEnabled;
+  return this->Superclass::pythonPaths();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelCorePythonManager::preInitialization()
+{
+  Q_D(qTarnelCorePythonManager);
+  this->Superclass::preInitialization();
+  if (!d->Factory)
+  {
+    d->Factory = new ctkVTKPythonQtWrapperFactory;
+    this->addWrapperFactory(d->Factory);
+  }
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  if (app)
+  {
+    this->addObjectToPythonMain("_qTarnelCoreApplicationInstance", app);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelCorePythonManager::addVTKObjectToPythonMain(const QString& name, vtkObject* object)
+{
+  QStringList parts = name.split('.', Qt::SkipEmptyParts);
+  if (parts.isEmpty())
+  {
+    qCritical() << "qTarnelCorePythonManager::addVTKObjectToPythonMain - Failed to add VTK object:" << name
+                << "(the name has no part)";
+    return;
+  }
+  const QString attributeName = parts.takeLast();
+  const QString moduleName = parts.join('.');
+  if (this->mainContext().isNull())
+  {
+    qCritical() << "qTarnelCorePythonManager::addVTKObjectToPythonMain - Failed to add VTK object:" << name;
+    return;
+  }
+  PyObject* value = PythonQtConv::vtkObjectToPyObject(object);
+  if (!value)
+  {
+    PythonQt::self()->handleError();
+  }
+  const bool success = value && qTarnelScriptedUtils::setModuleAttribute(moduleName, attributeName, value);
+  Py_XDECREF(value);
+  if (!success)
+  {
+    qCritical() << "qTarnelCorePythonManager::addVTKObjectToPythonMain - Failed to add VTK object:" << name;
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelCorePythonManager::appendPythonPath(const QString& path)
+{
+  this->executeString(QString("import sys, os\n"
+                              "___path = os.path.abspath(%1)\n"
+                              "if ___path not in sys.path:\n"
+                              "  sys.path.append(___path)\n"
+                              "del sys, os")
+                        .arg(qTarnelCorePythonManager::toPythonStringLiteral(path)));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelCorePythonManager::appendPythonPaths(const QStringList& paths)
+{
+  for (const QString& path : paths)
+  {
+    this->appendPythonPath(path);
+  }
+}
+
+//-----------------------------------------------------------------------------
+QString qTarnelCorePythonManager::toPythonStringLiteral(QString text)
+{
+  return Superclass::toPythonStringLiteral(text);
 }

@@ -3,57 +3,55 @@
 
 #include "qTarnelBaseQTCoreExport.h"
 
-#include <QObject>
+#include <ctkAbstractPythonManager.h>
+
 #include <QScopedPointer>
-#include <QVariant>
+#include <QStringList>
 
 class qTarnelCorePythonManagerPrivate;
+class vtkObject;
 
-/// \brief Bridge of the core application to the embedded interpreter.
+/// \brief The application's view of the embedded interpreter.
+///
+/// Constructing the manager configures and starts the interpreter (standard
+/// configuration, program name "Tarnel", no argument parsing by the
+/// interpreter). The base manager initialises the bridge on first use (the
+/// core application asks for the main context during start-up); the
+/// pre-initialisation then registers the VTK wrapper factory and publishes
+/// the running core application as "_qTarnelCoreApplicationInstance".
 ///
 /// The GUI application hands one manager to the core application
 /// (qTarnelCoreApplication::setCorePythonManager); none exists when scripting
-/// is disabled. The interpreter itself is attached by the scripting layer;
-/// until it is, the manager reports the interpreter as not initialised and the
-/// core application skips every interpreter step.
-class QTARNELBASEQTCORE_EXPORT qTarnelCorePythonManager : public QObject
+/// is disabled.
+class QTARNELBASEQTCORE_EXPORT qTarnelCorePythonManager : public ctkAbstractPythonManager
 {
   Q_OBJECT
+  Q_PROPERTY(QStringList pythonPaths READ pythonPaths)
 public:
-  typedef QObject Superclass;
+  typedef ctkAbstractPythonManager Superclass;
   explicit qTarnelCorePythonManager(QObject* parent = nullptr);
   ~qTarnelCorePythonManager() override;
 
-  /// \a text as a Python string literal: every backslash doubled, every
-  /// single quote escaped, the whole in single quotes.
+  /// The base manager's list (empty): no search-path entries of our own.
+  QStringList pythonPaths() override;
+
+  /// Publishes \a object as VTK's own Python object under \a name: a name
+  /// without a dot is an attribute of the main module, "a.b.obj" sets obj on
+  /// the module a.b (imported when needed). Empty parts are ignored.
+  Q_INVOKABLE void addVTKObjectToPythonMain(const QString& name, vtkObject* object);
+
+  /// Appends the absolute form of \a path (made absolute by the interpreter)
+  /// to sys.path unless it is already there.
+  Q_INVOKABLE void appendPythonPath(const QString& path);
+  Q_INVOKABLE void appendPythonPaths(const QStringList& paths);
+
+  /// \a text as a Python string literal in single quotes (see the base
+  /// manager); every path or name put into code goes through it.
   Q_INVOKABLE static QString toPythonStringLiteral(QString text);
 
-  /// Whether the interpreter runs.
-  virtual bool isPythonInitialized() const;
-
-  /// Whether an interpreter error was reported during the run.
-  virtual bool pythonErrorOccured() const;
-
-  /// Runs \a code in the main module; an invalid variant when nothing ran.
-  virtual QVariant executeString(const QString& code);
-
-  /// Runs the script file \a filePath in the main module.
-  virtual void executeFile(const QString& filePath);
-
-  /// The interpreter's main module; initialises the interpreter on first use.
-  /// Null while no interpreter is attached.
-  virtual void* mainContext();
-
-  /// Whether a system exit raised by a script is turned into
-  /// systemExitExceptionRaised() instead of ending the process.
-  virtual void setSystemExitExceptionHandlerEnabled(bool enable);
-  bool systemExitExceptionHandlerEnabled() const;
-
-signals:
-  /// A script raised a system exit with this code.
-  void systemExitExceptionRaised(int exitCode);
-
 protected:
+  void preInitialization() override;
+
   QScopedPointer<qTarnelCorePythonManagerPrivate> d_ptr;
 
 private:

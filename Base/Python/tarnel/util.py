@@ -1,0 +1,123 @@
+"""Helpers of the application's Python side."""
+
+import fnmatch
+import importlib
+import importlib.machinery
+import importlib.util
+import os
+import sys
+
+__all__ = [
+    "importVTKClassesFromDirectory",
+    "importQtClassesFromDirectory",
+    "importClassesFromDirectory",
+    "getTarnelRCFileName",
+    "loadTarnelRCFile",
+]
+
+
+def _libraryModuleName(fileName):
+    """Module name of a library or source file: its name up to the first dot."""
+    return fileName.split(".", 1)[0]
+
+
+def _loadModuleFromFile(moduleName, filePath):
+    """Imports the file as the module moduleName (once: a module already
+    loaded under that name is reused)."""
+    if moduleName in sys.modules:
+        return sys.modules[moduleName]
+    spec = importlib.util.spec_from_file_location(moduleName, filePath)
+    if spec is None or spec.loader is None:
+        raise ImportError("cannot import %r from %r: not a Python module" % (moduleName, filePath))
+    module = importlib.util.module_from_spec(spec)
+    sys.modules[moduleName] = module
+    try:
+        spec.loader.exec_module(module)
+    except BaseException:
+        del sys.modules[moduleName]
+        raise
+    return module
+
+
+def _isImportable(fileName):
+    suffixes = importlib.machinery.all_suffixes()
+    return any(fileName.endswith(suffix) for suffix in suffixes)
+
+
+def importClassesFromDirectory(directory, dest_module_name, type_name, filematch="*"):
+    """Imports every Python module of directory whose file name matches
+    filematch and adds its classes to the module dest_module_name.
+
+    type_name is 'vtkobject' (VTK classes: names starting with "vtk") or
+    'qtclass' (every public class). Raises on failure: a missing directory,
+    a file that does not import, or an unknown type name.
+    """
+    if type_name not in ("vtkobject", "qtclass"):
+        raise ValueError("unknown class kind %r" % (type_name,))
+    if not os.path.isdir(directory):
+        raise FileNotFoundError("not a folder: %r" % (directory,))
+    destination = importlib.import_module(dest_module_name)
+    seen = set()
+    for fileName in sorted(os.listdir(directory)):
+        if not fnmatch.fnmatchcase(fileName, filematch) or not _isImportable(fileName):
+            continue
+        filePath = os.path.join(directory, fileName)
+        if not os.path.isfile(filePath):
+            continue
+        moduleName = _libraryModuleName(fileName)
+        if moduleName in seen:
+            continue
+        seen.add(moduleName)
+        module = _loadModuleFromFile(moduleName, filePath)
+        for name in dir(module):
+            if name.startswith("_"):
+                continue
+            value = getattr(module, name)
+            if not isinstance(value, type):
+                continue
+            if type_name == "vtkobject" and not name.startswith("vtk"):
+                continue
+            setattr(destination, name, value)
+
+
+def importVTKClassesFromDirectory(directory, dest_module_name, filematch="*"):
+    """Adds the VTK classes of the Python-wrapped VTK libraries of directory
+    (file names matching filematch) to the module dest_module_name."""
+    importClassesFromDirectory(directory, dest_module_name, "vtkobject", filematch)
+
+
+def importQtClassesFromDirectory(directory, dest_module_name, filematch="*"):
+    """Adds the classes of the Python-wrapped Qt libraries of directory (file
+    names matching filematch) to the module dest_module_name."""
+    importClassesFromDirectory(directory, dest_module_name, "qtclass", filematch)
+
+
+def getTarnelRCFileName():
+    """Full path of the user's start-up script: the TARNELRC environment
+    variable when set, else ".tarnelrc.py" in the home folder."""
+    rcfile = os.environ.get("TARNELRC", "")
+    if rcfile:
+        return os.path.abspath(os.path.expanduser(rcfile))
+    return os.path.join(os.path.expanduser("~"), ".tarnelrc.py")
+
+
+def loadTarnelRCFile():
+    """Runs the user's start-up script, when it exists, in the main module."""
+    rcfile = getTarnelRCFileName()
+    if not os.path.isfile(rcfile):
+        return
+    print("Loading Tarnel RC file [%s]" % (rcfile,))
+    import __main__
+
+    with open(rcfile, "rb") as stream:
+        source = stream.read()
+    namespace = __main__.__dict__
+    previous = namespace.get("__file__", None)
+    namespace["__file__"] = rcfile
+    try:
+        exec(compile(source, rcfile, "exec"), namespace)
+    finally:
+        if previous is None:
+            namespace.pop("__file__", None)
+        else:
+            namespace["__file__"] = previous
