@@ -1,3 +1,6 @@
+// The interpreter headers come first (Qt defines "slots" as a macro).
+#include "PythonQtPythonInclude.h"
+
 #include "qTarnelCoreApplication.h"
 #include "qTarnelCoreApplication_p.h"
 
@@ -1802,6 +1805,96 @@ void qTarnelCoreApplication::setKSDLScene(vtkKSDLScene* scene)
   emit this->ksdlSceneChanged(scene);
 }
 
+namespace
+{
+/// Gives the running interpreter the argument vector \a argv (script path
+/// first) while keeping its current module search path. False, with the
+/// interpreter's error printed, when the configuration cannot be read or
+/// applied; a failing status of the configuration itself ends the process.
+bool configureInterpreterForCommandLine(const QStringList& argv)
+{
+  if (!Py_IsInitialized())
+  {
+    return false;
+  }
+  PyObject* sys = PyImport_ImportModule("sys");
+  PyObject* path = sys ? PyObject_GetAttrString(sys, "path") : nullptr;
+  Py_XDECREF(sys);
+  if (!path || !PyList_Check(path))
+  {
+    if (!PyErr_Occurred())
+    {
+      PyErr_SetString(PyExc_RuntimeError, "sys.path is not a list");
+    }
+    PyErr_Print();
+    Py_XDECREF(path);
+    return false;
+  }
+  QList<std::wstring> pathEntries;
+  for (Py_ssize_t i = 0; i < PyList_Size(path); ++i)
+  {
+    PyObject* entry = PyList_GetItem(path, i);
+    if (PyUnicode_Check(entry))
+    {
+      pathEntries << QString::fromUtf8(PyUnicode_AsUTF8(entry)).toStdWString();
+    }
+  }
+  Py_DECREF(path);
+  PyErr_Clear();
+
+  PyConfig config;
+  PyConfig_InitPythonConfig(&config);
+  if (_PyInterpreterState_GetConfigCopy(&config) != 0)
+  {
+    PyConfig_Clear(&config);
+    PyErr_Print();
+    return false;
+  }
+  // Empty the list, then refill it in order.
+  while (config.module_search_paths.length > 0)
+  {
+    PyMem_RawFree(config.module_search_paths.items[config.module_search_paths.length - 1]);
+    config.module_search_paths.items[config.module_search_paths.length - 1] = nullptr;
+    --config.module_search_paths.length;
+  }
+  config.module_search_paths_set = 1;
+  PyStatus status;
+  for (const std::wstring& entry : pathEntries)
+  {
+    status = PyWideStringList_Append(&config.module_search_paths, entry.c_str());
+    if (PyStatus_Exception(status))
+    {
+      PyConfig_Clear(&config);
+      Py_ExitStatusException(status);
+    }
+  }
+  QList<std::wstring> arguments;
+  for (const QString& argument : argv)
+  {
+    arguments << argument.toStdWString();
+  }
+  QVector<wchar_t*> argumentPointers;
+  for (std::wstring& argument : arguments)
+  {
+    argumentPointers << &argument[0];
+  }
+  status = PyConfig_SetArgv(&config, argumentPointers.size(), argumentPointers.data());
+  if (PyStatus_Exception(status))
+  {
+    PyConfig_Clear(&config);
+    Py_ExitStatusException(status);
+  }
+  if (_PyInterpreterState_SetConfig(&config) != 0)
+  {
+    PyConfig_Clear(&config);
+    PyErr_Print();
+    return false;
+  }
+  PyConfig_Clear(&config);
+  return true;
+}
+} // namespace
+
 void qTarnelCoreApplication::handleCommandLineArguments()
 {
   Q_D(qTarnelCoreApplication);
@@ -1820,12 +1913,31 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   {
     return;
   }
-  // The interpreter's start-up configuration (search path, argument vector,
-  // start-up file) is prepared by the Python manager's layer.
   QString scriptPath = options->pythonScript();
+  QStringList scriptArguments = unparsed;
+  scriptArguments.removeAll("--attach-process");
   if (!options->extraPythonScript().isEmpty())
   {
+    scriptArguments = scriptArguments.mid(options->extraPythonScriptProcessedArgumentsCount());
     scriptPath = options->extraPythonScript();
+  }
+  if (!configureInterpreterForCommandLine(QStringList() << scriptPath << scriptArguments))
+  {
+    d->ReturnCode = ExitFailure;
+    QCoreApplication::exit(ExitFailure);
+    return;
+  }
+  // The application's own bin folder is searched before the executable path.
+  QString pythonTarnel = QStandardPaths::findExecutable("PythonTarnel", QStringList() << this->tarnelHome() + "/bin");
+  if (pythonTarnel.isEmpty())
+  {
+    pythonTarnel = QStandardPaths::findExecutable("PythonTarnel");
+  }
+  d->CorePythonManager->executeString(QString("import sys; sys.executable = %1; del sys")
+                                        .arg(qTarnelCorePythonManager::toPythonStringLiteral(pythonTarnel)));
+  if (!options->displayMessageAndExit() && !options->ignoreTarnelRC() && !options->isTestingEnabled())
+  {
+    d->CorePythonManager->executeString("loadTarnelRCFile()");
   }
   if (options->isTestingEnabled())
   {
