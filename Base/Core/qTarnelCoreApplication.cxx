@@ -9,6 +9,7 @@
 #include "qTarnelCoreIOManager.h"
 #include "qTarnelCorePythonManager.h"
 #include "qTarnelExtensionsManagerModel.h"
+#include "qTarnelModuleFactoryManager.h"
 #include "qTarnelModuleManager.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
@@ -296,9 +297,12 @@ void qTarnelCoreApplicationPrivate::init()
     q->setKSDLScene(scene);
   }
 
-  // 15. Module manager. The module framework attaches its factory manager to
-  // it and binds that to the application logic and the scene.
+  // 15. Module manager; its factory manager follows the application's scene.
   this->ModuleManager = QSharedPointer<qTarnelModuleManager>(new qTarnelModuleManager(nullptr));
+  this->ModuleManager->factoryManager()->setAppLogic(this->AppLogic);
+  this->ModuleManager->factoryManager()->setKSDLScene(this->KSDLScene);
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ModuleManager->factoryManager(),
+    SLOT(setKSDLScene(vtkKSDLScene*)));
 
   // 16. Options that print and exit, application attributes.
   q->handlePreApplicationCommandLineArguments();
@@ -2048,7 +2052,10 @@ void qTarnelCoreApplication::terminate(int exitCode)
 void qTarnelCoreApplication::onAboutToQuit()
 {
   Q_D(qTarnelCoreApplication);
-  // Modules are unloaded by the module framework's factory manager.
+  if (d->ModuleManager)
+  {
+    d->ModuleManager->factoryManager()->unloadModules();
+  }
   if (d->CorePythonManager && d->CorePythonManager->pythonErrorOccured() && testAttribute(AA_TestingEnabled))
   {
     d->ReturnCode = ExitFailure;
