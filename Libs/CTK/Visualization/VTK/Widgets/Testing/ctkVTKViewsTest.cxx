@@ -157,6 +157,7 @@ private Q_SLOTS:
   void cameraSteps();
   void spinAnimates();
   void viewSettings();
+  void hiddenViewRenders();
 
   void sliceViewShowsImage();
   void lightBoxLayout();
@@ -465,6 +466,23 @@ void ctkVTKViewsTest::viewSettings()
   ctkVTKRenderView multisampled;
   QCOMPARE(multisampled.renderWindow()->GetMultiSamples(), 4);
   ctkVTKAbstractView::setMultiSamples(0);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::hiddenViewRenders()
+{
+  // A view that was never shown has no OpenGL context yet: a render request
+  // does nothing harmful, and the view draws once it is shown.
+  ctkVTKRenderView view;
+  view.setOrientationWidgetVisible(false);
+  view.setBackgroundColor(QColor(0, 255, 0));
+  view.forceRender();
+  view.scheduleRender();
+  QTest::qWait(30);
+  QVERIFY(showAndSettle(&view, QSize(60, 60)));
+  view.forceRender();
+  const QImage image = windowImage(view.renderWindow());
+  QVERIFY2(isColor(image.pixelColor(30, 30), 0, 255, 0), qPrintable(describe(image.pixelColor(30, 30))));
 }
 
 //----------------------------------------------------------------------------
