@@ -2,9 +2,11 @@
 #include <ctkVTKChartView.h>
 #include <ctkVTKOpenGLNativeWidget.h>
 #include <ctkVTKRenderView.h>
+#include <ctkVTKRenderView_p.h>
 #include <ctkVTKScalarsToColorsView.h>
 #include <ctkVTKScalarsToColorsWidget.h>
 #include <ctkVTKSliceView.h>
+#include <ctkVTKSliceView_p.h>
 #include <ctkVTKThumbnailView.h>
 #include <ctkVTKVolumePropertyWidget.h>
 #include <ctkVTKWidgetsUtils.h>
@@ -141,6 +143,67 @@ QString describe(const QColor& color)
 }
 }
 
+/// Views of the application derive their private parts from the toolkit's.
+class DerivedRenderViewPrivate : public ctkVTKRenderViewPrivate
+{
+public:
+  DerivedRenderViewPrivate(ctkVTKRenderView& object)
+    : ctkVTKRenderViewPrivate(object)
+  {
+  }
+  void init() override
+  {
+    this->ctkVTKRenderViewPrivate::init();
+    this->RendererAtInit = this->Renderer;
+    this->OrientationWidgetVisible = false;
+    this->updateOrientationWidget();
+  }
+  vtkRenderer* RendererAtInit = nullptr;
+};
+
+class DerivedRenderView : public ctkVTKRenderView
+{
+public:
+  DerivedRenderView()
+    : ctkVTKRenderView(new DerivedRenderViewPrivate(*this), nullptr)
+  {
+    Q_D(DerivedRenderView);
+    d->init();
+  }
+  vtkRenderer* rendererAtInit() const
+  {
+    Q_D(const DerivedRenderView);
+    return d->RendererAtInit;
+  }
+  Q_DECLARE_PRIVATE(DerivedRenderView);
+};
+
+class DerivedSliceViewPrivate : public ctkVTKSliceViewPrivate
+{
+public:
+  DerivedSliceViewPrivate(ctkVTKSliceView& object)
+    : ctkVTKSliceViewPrivate(object)
+  {
+  }
+  void init() override
+  {
+    this->ctkVTKSliceViewPrivate::init();
+    this->RenderEnabled = false;
+  }
+};
+
+class DerivedSliceView : public ctkVTKSliceView
+{
+public:
+  DerivedSliceView()
+    : ctkVTKSliceView(new DerivedSliceViewPrivate(*this), nullptr)
+  {
+    Q_D(DerivedSliceView);
+    d->init();
+  }
+  Q_DECLARE_PRIVATE(DerivedSliceView);
+};
+
 class ctkVTKViewsTest : public QObject
 {
   Q_OBJECT
@@ -158,6 +221,7 @@ private Q_SLOTS:
   void spinAnimates();
   void viewSettings();
   void hiddenViewRenders();
+  void derivedPrivateParts();
 
   void sliceViewShowsImage();
   void lightBoxLayout();
@@ -483,6 +547,21 @@ void ctkVTKViewsTest::hiddenViewRenders()
   view.forceRender();
   const QImage image = windowImage(view.renderWindow());
   QVERIFY2(isColor(image.pixelColor(30, 30), 0, 255, 0), qPrintable(describe(image.pixelColor(30, 30))));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::derivedPrivateParts()
+{
+  DerivedRenderView renderView;
+  QVERIFY(renderView.renderer());
+  QCOMPARE(renderView.rendererAtInit(), renderView.renderer());
+  QVERIFY(!renderView.orientationWidgetVisible());
+  QVERIFY(renderView.VTKWidget());
+
+  DerivedSliceView sliceView;
+  QVERIFY(!sliceView.renderEnabled());
+  QVERIFY(sliceView.lightBoxRendererManager()->IsInitialized());
+  QVERIFY(sliceView.lightBoxRendererManager()->GetRenderer(0));
 }
 
 //----------------------------------------------------------------------------
