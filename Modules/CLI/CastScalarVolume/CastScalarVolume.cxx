@@ -68,42 +68,6 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  using Component = itk::CommonEnums::IOComponent;
-  itk::CommonEnums::IOPixel pixelType;
-  Component componentType;
-  try
-  {
-    tarnel_itk::GetImageType(InputVolume, pixelType, componentType);
-    switch (componentType)
-    {
-      case Component::UCHAR:
-        return DoItForOutputType(argc, argv, Type, static_cast<unsigned char>(0));
-      case Component::CHAR:
-        return DoItForOutputType(argc, argv, Type, static_cast<char>(0));
-      case Component::USHORT:
-        return DoItForOutputType(argc, argv, Type, static_cast<unsigned short>(0));
-      case Component::SHORT:
-        return DoItForOutputType(argc, argv, Type, static_cast<short>(0));
-      case Component::UINT:
-        return DoItForOutputType(argc, argv, Type, static_cast<unsigned int>(0));
-      case Component::INT:
-        return DoItForOutputType(argc, argv, Type, static_cast<int>(0));
-      case Component::ULONG:
-      case Component::ULONGLONG: // 64-bit integers of NRRD and MetaImage files
-        return DoItForOutputType(argc, argv, Type, static_cast<unsigned long>(0));
-      case Component::LONG:
-      case Component::LONGLONG:
-        return DoItForOutputType(argc, argv, Type, static_cast<long>(0));
-      case Component::FLOAT:
-        return DoItForOutputType(argc, argv, Type, static_cast<float>(0));
-      case Component::DOUBLE:
-        return DoItForOutputType(argc, argv, Type, static_cast<double>(0));
-      default:
-        return tarnel_cli::ReportUnsupportedComponentType("Unknown component type", componentType);
-    }
-  }
-  catch (itk::ExceptionObject& exception)
-  {
-    return tarnel_cli::ReportException(argv[0], exception);
-  }
+  return tarnel_cli::ProbeAndDispatch(argv[0], InputVolume,
+    [&](auto voxel) { return DoItForOutputType(argc, argv, Type, voxel); }, "Unknown component type");
 }

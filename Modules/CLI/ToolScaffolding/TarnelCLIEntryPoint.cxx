@@ -252,6 +252,13 @@ int ReportException(const char* programName, const itk::ExceptionObject& excepti
   return 1;
 }
 
+int ReportException(const char* programName, const std::exception& exception)
+{
+  std::cerr << (programName ? programName : "") << ": exception caught !" << std::endl;
+  std::cerr << exception.what() << std::endl;
+  return 1;
+}
+
 std::vector<int> ToIntegerVector(const std::string& text)
 {
   std::vector<std::string> pieces;

@@ -81,6 +81,7 @@ int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums:
 /// Reports a toolkit exception that reached a tool's entry point: the
 /// program name and ": exception caught !" then the exception. Returns 1.
 int ReportException(const char* programName, const itk::ExceptionObject& exception);
+int ReportException(const char* programName, const std::exception& exception);
 
 static_assert(sizeof(long) == 8 && sizeof(long long) == 8, "64-bit long expected");
 
@@ -129,20 +130,27 @@ int DispatchScalarComponentType(itk::CommonEnums::IOComponent componentType, Wor
 
 /// The usual end of a tool's entry point: probes the component type of the
 /// input volume's file (its header only), calls worker(T()) for it as
-/// DispatchScalarComponentType does, and reports a toolkit exception from
-/// the probe or the worker as ReportException does (result 1).
+/// DispatchScalarComponentType does, and reports an exception from the
+/// probe or the worker as ReportException does (result 1).
 template <typename Worker>
-int ProbeAndDispatch(const char* programName, const std::string& inputVolume, Worker&& worker)
+int ProbeAndDispatch(const char* programName, const std::string& inputVolume, Worker&& worker,
+  const std::string& unsupportedMessage = "unknown component type")
 {
   try
   {
     itk::CommonEnums::IOPixel pixelType;
     itk::CommonEnums::IOComponent componentType;
     tarnel_itk::GetImageType(inputVolume, pixelType, componentType);
-    return DispatchScalarComponentType(componentType, worker);
+    return DispatchScalarComponentType(componentType, worker, unsupportedMessage);
   }
   catch (itk::ExceptionObject& exception)
   {
+    return ReportException(programName, exception);
+  }
+  catch (std::exception& exception)
+  {
+    // No exception leaves a tool: inside the application it would cross
+    // into the caller's code (an allocation that fails, for instance).
     return ReportException(programName, exception);
   }
 }

@@ -77,7 +77,7 @@ TarnelCLIToolHost::~TarnelCLIToolHost()
 bool TarnelCLIToolHost::Load(const std::string& libraryPath)
 {
   this->ErrorMessage.clear();
-  this->Handle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  this->Handle = dlopen(libraryPath.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!this->Handle)
   {
     const char* reason = dlerror();
