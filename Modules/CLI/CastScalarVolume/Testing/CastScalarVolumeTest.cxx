@@ -17,6 +17,12 @@ void progressCallback(void* clientData)
 {
   ++*static_cast<int*>(clientData);
 }
+
+/// Asks the running tool to abort at its first progress report.
+void abortCallback(void* clientData)
+{
+  static_cast<ModuleProcessInformation*>(clientData)->Abort = 1;
+}
 } // namespace
 
 class CastScalarVolumeTest : public ToolTest
@@ -174,6 +180,20 @@ private slots:
     QCOMPARE(information.Progress, 0.0f);
     QCOMPARE(std::string(information.ProgressMessage), std::string("Write Volume"));
     QVERIFY(information.ElapsedTime >= 0.0);
+  }
+
+  void abortThroughRecord()
+  {
+    const std::string in = Path("abort.nrrd");
+    QVERIFY(WriteVolume(in, MakeVolume(Component::SHORT, 32, 32, 32, { 1, 2 })));
+    ModuleProcessInformation information;
+    information.Initialize();
+    information.SetProgressCallback(abortCallback, &information);
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run({ in, Path("aborted.nrrd") }, &information), 1);
+    QVERIFY2(this->Host.GetStandardError().find(": exception caught !") != std::string::npos,
+      this->Host.GetStandardError().c_str());
+    QCOMPARE(information.Progress, 0.0f);
   }
 
   void unregisteredAddressIsIgnored()
