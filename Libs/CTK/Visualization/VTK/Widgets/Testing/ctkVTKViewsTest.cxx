@@ -16,6 +16,7 @@
 #include <QDoubleSpinBox>
 #include <QCheckBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QSpinBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -222,6 +223,7 @@ private Q_SLOTS:
   void viewSettings();
   void hiddenViewRenders();
   void derivedPrivateParts();
+  void grabLayoutOfViews();
 
   void sliceViewShowsImage();
   void lightBoxLayout();
@@ -562,6 +564,48 @@ void ctkVTKViewsTest::derivedPrivateParts()
   QVERIFY(!sliceView.renderEnabled());
   QVERIFY(sliceView.lightBoxRendererManager()->IsInitialized());
   QVERIFY(sliceView.lightBoxRendererManager()->GetRenderer(0));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::grabLayoutOfViews()
+{
+  // A layout of two views side by side, with a margin of plain widget.
+  QWidget container;
+  container.setAutoFillBackground(true);
+  QPalette palette = container.palette();
+  palette.setColor(QPalette::Window, QColor(255, 255, 255));
+  container.setPalette(palette);
+  QHBoxLayout* layout = new QHBoxLayout(&container);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->setSpacing(0);
+  ctkVTKRenderView* left = new ctkVTKRenderView;
+  ctkVTKRenderView* right = new ctkVTKRenderView;
+  for (ctkVTKRenderView* view : { left, right })
+  {
+    view->setOrientationWidgetVisible(false);
+    layout->addWidget(view);
+  }
+  left->setBackgroundColor(QColor(255, 0, 0));
+  right->setBackgroundColor(QColor(0, 255, 0));
+  QVERIFY(showAndSettle(&container, QSize(220, 120)));
+  left->forceRender();
+  right->forceRender();
+
+  const QImage image = ctk::grabVTKWidget(&container);
+  const qreal ratio = container.devicePixelRatioF();
+  QCOMPARE(image.size(), container.size() * ratio);
+  const QPoint leftCentre = left->mapTo(&container, left->rect().center()) * ratio;
+  const QPoint rightCentre = right->mapTo(&container, right->rect().center()) * ratio;
+  QVERIFY2(isColor(image.pixelColor(leftCentre), 255, 0, 0), qPrintable(describe(image.pixelColor(leftCentre))));
+  QVERIFY2(isColor(image.pixelColor(rightCentre), 0, 255, 0), qPrintable(describe(image.pixelColor(rightCentre))));
+  QVERIFY2(isColor(image.pixelColor(3, 3), 255, 255, 255), qPrintable(describe(image.pixelColor(3, 3))));
+
+  // A rectangle across both views.
+  const QRect across(left->mapTo(&container, QPoint(left->width() - 5, 20)), QSize(10, 10));
+  const QImage part = ctk::grabVTKWidget(&container, across);
+  QCOMPARE(part.size(), across.size() * ratio);
+  QVERIFY(isColor(part.pixelColor(1, 5), 255, 0, 0));
+  QVERIFY(isColor(part.pixelColor(part.width() - 2, 5), 0, 255, 0));
 }
 
 //----------------------------------------------------------------------------
