@@ -2,6 +2,7 @@
 
 #include "vtkCacheManager.h"
 #include "vtkKSDLArchive.h"
+#include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLCrosshairNode.h"
 #include "vtkKSDLDisplayableHierarchyNode.h"
 #include "vtkKSDLHierarchyNode.h"
@@ -10,6 +11,7 @@
 #include "vtkKSDLLinearTransformNode.h"
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLNode.h"
+#include "vtkKSDLProceduralColorNode.h"
 #include "vtkKSDLSelectionNode.h"
 #include "vtkKSDLStorableNode.h"
 #include "vtkKSDLStorageNode.h"
@@ -113,6 +115,7 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLTransformNode>::New(),    vtkSmartPointer<vtkKSDLLinearTransformNode>::New(),
     vtkSmartPointer<vtkKSDLTextNode>::New(),         vtkSmartPointer<vtkKSDLTextStorageNode>::New(),
     vtkSmartPointer<vtkKSDLHierarchyNode>::New(),    vtkSmartPointer<vtkKSDLDisplayableHierarchyNode>::New(),
+    vtkSmartPointer<vtkKSDLColorTableNode>::New(),   vtkSmartPointer<vtkKSDLProceduralColorNode>::New(),
     // Data nodes with their display and storage nodes.
     vtkSmartPointer<vtkKSDLScalarVolumeNode>::New(),
     vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New(),

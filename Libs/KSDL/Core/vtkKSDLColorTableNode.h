@@ -1,0 +1,47 @@
+#ifndef vtkKSDLColorTableNode_h
+#define vtkKSDLColorTableNode_h
+
+#include "vtkKSDLColorNode.h"
+
+class vtkLookupTable;
+
+/// \brief Editable color table: a lookup table of RGBA entries, each with a
+/// name and terminology.
+class KSDLCORE_EXPORT vtkKSDLColorTableNode : public vtkKSDLColorNode
+{
+public:
+  static vtkKSDLColorTableNode* New();
+  vtkTypeMacro(vtkKSDLColorTableNode, vtkKSDLColorNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "ColorTable"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLColorTableNode);
+
+  int GetNumberOfColors() override;
+  /// Resizes the table (new entries are black, opaque, unnamed).
+  void SetNumberOfColors(int count);
+  bool GetColor(int entry, double color[4]) override;
+  vtkScalarsToColors* GetScalarsToColors() override;
+  vtkLookupTable* GetLookupTable() override { return this->LookupTable; }
+
+  bool SetColor(int entry, double r, double g, double b);
+  bool SetColor(int entry, double r, double g, double b, double a);
+  /// Sets color, opacity and name at once.
+  bool SetColor(int entry, const char* name, double r, double g, double b, double a = 1.0);
+  bool SetOpacity(int entry, double opacity);
+
+protected:
+  vtkKSDLColorTableNode();
+  ~vtkKSDLColorTableNode() override;
+
+  vtkLookupTable* LookupTable;
+
+private:
+  vtkKSDLColorTableNode(const vtkKSDLColorTableNode&) = delete;
+  void operator=(const vtkKSDLColorTableNode&) = delete;
+};
+
+#endif
