@@ -91,20 +91,14 @@ bool vtkKSDLGridTransformNode::SetDisplacementField(vtkImageData* displacements,
       direction->SetElement(row, axis, column[row] / spacing[axis]);
     }
   }
-  // Grid point (i, j, k) at origin + D * (i sx, j sy, k sz): the image origin
-  // is D^-1 * translation so that the rotation applies to it as well.
-  double translation[3] = { gridToRAS->GetElement(0, 3), gridToRAS->GetElement(1, 3), gridToRAS->GetElement(2, 3) };
+  // Grid point (i, j, k) lies at origin + D * (i sx, j sy, k sz).
   vtkNew<vtkImageData> grid;
   grid->ShallowCopy(displacements);
   grid->SetSpacing(spacing);
-  vtkNew<vtkMatrix4x4> inverse;
-  vtkMatrix4x4::Invert(direction, inverse);
-  double t4[4] = { translation[0], translation[1], translation[2], 1.0 };
-  double o4[4];
-  inverse->MultiplyPoint(t4, o4);
   int extent[6];
   grid->GetExtent(extent);
-  grid->SetOrigin(o4[0] - extent[0] * spacing[0], o4[1] - extent[2] * spacing[1], o4[2] - extent[4] * spacing[2]);
+  grid->SetExtent(0, extent[1] - extent[0], 0, extent[3] - extent[2], 0, extent[5] - extent[4]);
+  grid->SetOrigin(gridToRAS->GetElement(0, 3), gridToRAS->GetElement(1, 3), gridToRAS->GetElement(2, 3));
   vtkNew<vtkOrientedGridTransform> transform;
   transform->SetDisplacementGridData(grid);
   transform->SetGridDirectionMatrix(direction);
@@ -134,15 +128,14 @@ bool vtkKSDLGridTransformNode::GetDisplacementField(vtkImageData* displacements,
   grid->GetExtent(extent);
   vtkMatrix4x4* direction = transform->GetGridDirectionMatrix();
   gridToRAS->Identity();
-  double o[3] = { origin[0] + extent[0] * spacing[0], origin[1] + extent[2] * spacing[1], origin[2] + extent[4] * spacing[2] };
   for (int row = 0; row < 3; ++row)
   {
-    double t = 0.0;
+    double t = origin[row];
     for (int axis = 0; axis < 3; ++axis)
     {
       double d = direction ? direction->GetElement(row, axis) : (row == axis ? 1.0 : 0.0);
       gridToRAS->SetElement(row, axis, d * spacing[axis]);
-      t += d * o[axis];
+      t += d * spacing[axis] * extent[2 * axis];
     }
     gridToRAS->SetElement(row, 3, t);
   }

@@ -15,7 +15,7 @@
 #include <vtkOBJReader.h>
 #include <vtkOBJWriter.h>
 #include <vtkObjectFactory.h>
-#include <vtkPLYReader.h>
+#include <vtkFloatArray.h>
 #include <vtkPLYWriter.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
@@ -37,6 +37,7 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -129,6 +130,378 @@ bool ParseCount(std::istringstream& is, long long& value)
   char* end = nullptr;
   value = strtoll(token.c_str(), &end, 10);
   return end && *end == '\0' && value >= 0;
+}
+
+int PLYTypeSize(const std::string& type)
+{
+  if (type == "char" || type == "uchar" || type == "int8" || type == "uint8")
+  {
+    return 1;
+  }
+  if (type == "short" || type == "ushort" || type == "int16" || type == "uint16")
+  {
+    return 2;
+  }
+  if (type == "int" || type == "uint" || type == "float" || type == "int32" || type == "uint32" || type == "float32")
+  {
+    return 4;
+  }
+  if (type == "double" || type == "float64")
+  {
+    return 8;
+  }
+  return 0;
+}
+
+/// Reads an integer of a PLY type from binary data.
+bool PLYReadInteger(const char* data, const std::string& type, bool bigEndian, long long& value)
+{
+  int size = PLYTypeSize(type);
+  unsigned char bytes[8];
+  for (int i = 0; i < size; ++i)
+  {
+    bytes[i] = static_cast<unsigned char>(data[bigEndian ? size - 1 - i : i]);
+  }
+  bool isSigned = type == "char" || type == "int8" || type == "short" || type == "int16" || type == "int" || type == "int32";
+  if (type == "float" || type == "float32" || type == "double" || type == "float64")
+  {
+    return false; // list counts and indices are integers
+  }
+  unsigned long long u = 0;
+  for (int i = size - 1; i >= 0; --i)
+  {
+    u = (u << 8) | bytes[i];
+  }
+  if (isSigned && size < 8 && (u >> (8 * size - 1)) & 1)
+  {
+    value = static_cast<long long>(u) - (1LL << (8 * size));
+  }
+  else
+  {
+    value = static_cast<long long>(u);
+  }
+  return true;
+}
+
+/// Reads a value of a PLY type from binary data as a double.
+double PLYReadValue(const char* data, const std::string& type, bool bigEndian)
+{
+  int size = PLYTypeSize(type);
+  char bytes[8];
+  for (int i = 0; i < size; ++i)
+  {
+    bytes[i] = data[bigEndian ? size - 1 - i : i];
+  }
+  if (type == "float" || type == "float32")
+  {
+    float f;
+    std::memcpy(&f, bytes, 4);
+    return f;
+  }
+  if (type == "double" || type == "float64")
+  {
+    double d;
+    std::memcpy(&d, bytes, 8);
+    return d;
+  }
+  long long value = 0;
+  PLYReadInteger(data, type, bigEndian, value);
+  return static_cast<double>(value);
+}
+
+/// Walks a whole PLY file: the header is complete and known, and every
+/// element and list fits in the data; face indices name existing vertices.
+bool ParsePLY(const std::string& content, std::string& marker, std::string& why, vtkPolyData* output)
+{
+  struct Property
+  {
+    std::string Name;
+    std::string Type;      // scalar type, or item type of a list
+    std::string CountType; // empty for scalars
+  };
+  struct Element
+  {
+    std::string Name;
+    long long Count = 0;
+    std::vector<Property> Properties;
+  };
+  size_t end = content.find("end_header");
+  if (content.compare(0, 3, "ply") != 0 || end == std::string::npos)
+  {
+    why = "it has no complete PLY header";
+    return false;
+  }
+  size_t body = content.find('\n', end);
+  if (body == std::string::npos)
+  {
+    why = "its header does not end with a line break";
+    return false;
+  }
+  ++body;
+  std::istringstream lines(content.substr(0, end));
+  std::string line;
+  std::string format;
+  std::vector<Element> elements;
+  while (std::getline(lines, line))
+  {
+    std::istringstream is(line);
+    std::string keyword;
+    is >> keyword;
+    if (keyword == "ply" || keyword.empty() || keyword == "obj_info")
+    {
+      continue;
+    }
+    if (keyword == "comment")
+    {
+      if (line.find("SPACE=") != std::string::npos)
+      {
+        marker = line;
+      }
+    }
+    else if (keyword == "format")
+    {
+      is >> format;
+      if (format != "ascii" && format != "binary_little_endian" && format != "binary_big_endian")
+      {
+        why = "its format \"" + format + "\" is unknown";
+        return false;
+      }
+    }
+    else if (keyword == "element")
+    {
+      Element element;
+      if (!(is >> element.Name) || !ParseCount(is, element.Count))
+      {
+        why = "an element line is malformed";
+        return false;
+      }
+      elements.push_back(element);
+    }
+    else if (keyword == "property")
+    {
+      Property property;
+      std::string type;
+      if (elements.empty() || !(is >> type))
+      {
+        why = "a property line is malformed";
+        return false;
+      }
+      if (type == "list")
+      {
+        if (!(is >> property.CountType >> property.Type) || PLYTypeSize(property.CountType) == 0 ||
+            PLYTypeSize(property.Type) == 0)
+        {
+          why = "a list property has unknown types";
+          return false;
+        }
+      }
+      else if (PLYTypeSize(type) == 0)
+      {
+        why = "a property has the unknown type \"" + type + "\"";
+        return false;
+      }
+      else
+      {
+        property.Type = type;
+      }
+      if (!(is >> property.Name))
+      {
+        why = "a property has no name";
+        return false;
+      }
+      elements.back().Properties.push_back(property);
+    }
+    else
+    {
+      why = "its header holds the unknown line \"" + line.substr(0, 40) + "\"";
+      return false;
+    }
+  }
+  if (format.empty())
+  {
+    why = "its header has no format line";
+    return false;
+  }
+  long long vertexCount = 0;
+  for (const Element& element : elements)
+  {
+    if (element.Name == "vertex")
+    {
+      vertexCount = element.Count;
+    }
+  }
+  const bool binary = format != "ascii";
+  const bool bigEndian = format == "binary_big_endian";
+  size_t at = body;
+  std::istringstream tokens(binary ? std::string() : content.substr(body));
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkFloatArray> normals;
+  normals->SetName("Normals");
+  normals->SetNumberOfComponents(3);
+  vtkNew<vtkUnsignedCharArray> colors;
+  colors->SetName("RGB");
+  colors->SetNumberOfComponents(3);
+  bool hasNormals = false;
+  bool hasColors = false;
+  std::vector<vtkIdType> cell;
+  auto nextNumber = [&tokens](double& value) {
+    std::string token;
+    if (!(tokens >> token))
+    {
+      return false;
+    }
+    char* stop = nullptr;
+    value = strtod(token.c_str(), &stop);
+    return stop && *stop == '\0';
+  };
+  for (const Element& element : elements)
+  {
+    bool isFace = element.Name == "face";
+    bool isVertex = element.Name == "vertex";
+    if (isVertex)
+    {
+      int found = 0;
+      for (const Property& property : element.Properties)
+      {
+        found += (property.Name == "x" || property.Name == "y" || property.Name == "z") && property.CountType.empty();
+        hasNormals = hasNormals || property.Name == "nx";
+        hasColors = hasColors || property.Name == "red";
+      }
+      if (found != 3)
+      {
+        why = "its vertices have no x, y and z";
+        return false;
+      }
+    }
+    for (long long n = 0; n < element.Count; ++n)
+    {
+      double xyz[3] = { 0, 0, 0 };
+      double normal[3] = { 0, 0, 0 };
+      double rgb[3] = { 0, 0, 0 };
+      for (const Property& property : element.Properties)
+      {
+        bool isIndexList = isFace && !property.CountType.empty();
+        long long items = 1;
+        if (!property.CountType.empty())
+        {
+          if (binary)
+          {
+            size_t size = static_cast<size_t>(PLYTypeSize(property.CountType));
+            if (at + size > content.size() || !PLYReadInteger(content.data() + at, property.CountType, bigEndian, items))
+            {
+              why = "its data ends inside a list";
+              return false;
+            }
+            at += size;
+          }
+          else
+          {
+            double value = 0;
+            if (!nextNumber(value) || value < 0 || value != std::floor(value))
+            {
+              why = "a list has no valid length";
+              return false;
+            }
+            items = static_cast<long long>(value);
+          }
+          if (items < 0 || items > static_cast<long long>(content.size()))
+          {
+            why = "a list is longer than the file";
+            return false;
+          }
+        }
+        cell.clear();
+        for (long long i = 0; i < items; ++i)
+        {
+          long long index = 0;
+          double value = 0;
+          if (binary)
+          {
+            size_t size = static_cast<size_t>(PLYTypeSize(property.Type));
+            if (at + size > content.size())
+            {
+              why = "its data is shorter than its header says";
+              return false;
+            }
+            if (isIndexList && !PLYReadInteger(content.data() + at, property.Type, bigEndian, index))
+            {
+              why = "face indices are not integers";
+              return false;
+            }
+            value = PLYReadValue(content.data() + at, property.Type, bigEndian);
+            at += size;
+          }
+          else
+          {
+            if (!nextNumber(value))
+            {
+              why = "its data is shorter than its header says";
+              return false;
+            }
+            index = static_cast<long long>(value);
+          }
+          if (!std::isfinite(value))
+          {
+            why = "it holds a value that is not a number";
+            return false;
+          }
+          if (isIndexList)
+          {
+            cell.push_back(static_cast<vtkIdType>(index));
+          }
+          else if (isVertex && property.CountType.empty())
+          {
+            const std::string& name = property.Name;
+            if (name == "x" || name == "y" || name == "z")
+            {
+              xyz[name[0] - 'x'] = value;
+            }
+            else if (name == "nx" || name == "ny" || name == "nz")
+            {
+              normal[name[1] - 'x'] = value;
+            }
+            else if (name == "red" || name == "green" || name == "blue")
+            {
+              rgb[name == "red" ? 0 : (name == "green" ? 1 : 2)] = value;
+            }
+          }
+          if (isIndexList && (index < 0 || index >= vertexCount))
+          {
+            why = "a face refers to a vertex that does not exist";
+            return false;
+          }
+        }
+        if (isIndexList && !cell.empty())
+        {
+          polys->InsertNextCell(static_cast<vtkIdType>(cell.size()), cell.data());
+        }
+      }
+      if (isVertex)
+      {
+        points->InsertNextPoint(xyz);
+        if (hasNormals)
+        {
+          normals->InsertNextTuple(normal);
+        }
+        if (hasColors)
+        {
+          colors->InsertNextTuple(rgb);
+        }
+      }
+    }
+  }
+  output->SetPoints(points);
+  output->SetPolys(polys);
+  if (hasNormals)
+  {
+    output->GetPointData()->SetNormals(normals);
+  }
+  if (hasColors)
+  {
+    output->GetPointData()->SetScalars(colors);
+  }
+  return true;
 }
 
 /// Every cell of the mesh refers to existing points.
@@ -489,44 +862,19 @@ bool vtkKSDLModelStorageNode::CheckFile(const std::string& fileName, const std::
   }
   if (extension == ".ply")
   {
-    size_t end = head.find("end_header");
-    if (head.compare(0, 3, "ply") != 0 || end == std::string::npos)
+    if (static_cast<long long>(fileSize) > (1LL << 31))
     {
-      return refuse("it has no complete PLY header");
+      return refuse("it is too large to check");
     }
-    std::istringstream lines(head.substr(0, end));
-    std::string line;
-    bool binary = false;
-    double needed = 0.0;
-    while (std::getline(lines, line))
+    std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    std::string why;
+    this->PLYMesh = vtkSmartPointer<vtkPolyData>::New();
+    if (!ParsePLY(content.str(), marker, why, this->PLYMesh))
     {
-      std::istringstream is(line);
-      std::string keyword;
-      is >> keyword;
-      if (keyword == "format")
-      {
-        std::string format;
-        is >> format;
-        binary = format != "ascii";
-      }
-      else if (keyword == "comment" && line.find("SPACE=") != std::string::npos)
-      {
-        marker = line;
-      }
-      else if (keyword == "element")
-      {
-        std::string name;
-        long long count = 0;
-        if (!(is >> name) || !ParseCount(is, count))
-        {
-          return refuse("an element line is malformed");
-        }
-        needed += static_cast<double>(count) * (binary ? 1.0 : 2.0);
-      }
-    }
-    if (needed > size)
-    {
-      return refuse("its element counts need more data than the file holds");
+      this->PLYMesh = nullptr;
+      return refuse(why);
     }
     return true;
   }
@@ -601,9 +949,10 @@ vtkSmartPointer<vtkPointSet> vtkKSDLModelStorageNode::ReadMesh(const std::string
   }
   else if (extension == ".ply")
   {
-    vtkNew<vtkPLYReader> r;
-    r->SetFileName(fileName.c_str());
-    reader = r;
+    // Read by our own checked parser (CheckFile).
+    vtkSmartPointer<vtkPointSet> mesh = this->PLYMesh;
+    this->PLYMesh = nullptr;
+    return mesh;
   }
   if (!reader)
   {
@@ -792,7 +1141,8 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   {
     writer->SetInputDataObject(mesh);
   }
-  std::string temporary = fileName + ".part";
+  // Some writers add their extension: keep it last.
+  std::string temporary = fileName.substr(0, fileName.size() - extension.size()) + ".part" + extension;
   setFileName(temporary.c_str());
   ErrorCollector errors(writer);
   int ok = write();

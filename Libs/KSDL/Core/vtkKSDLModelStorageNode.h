@@ -4,10 +4,11 @@
 #include "vtkKSDLStorageNode.h"
 
 class vtkPointSet;
+class vtkPolyData;
 
 /// \brief Reads and writes model meshes: legacy VTK (.vtk), VTK XML poly
 /// data (.vtp) and unstructured grids (.vtu), STL (.stl), Wavefront OBJ
-/// (.obj) and PLY (.ply).
+/// (.obj) and PLY (.ply, read by a checking parser of its own).
 ///
 /// Meshes are in RAS in the scene. Files are in LPS unless they say
 /// otherwise: a "SPACE=RAS" or "SPACE=LPS" marker in the header text (legacy
@@ -61,6 +62,8 @@ protected:
 
   int CoordinateSystem = CoordinateSystemLPS;
   int FileCoordinateSystem = CoordinateSystemLPS;
+  /// PLY files are parsed while they are checked.
+  vtkSmartPointer<vtkPolyData> PLYMesh;
 
 private:
   vtkKSDLModelStorageNode(const vtkKSDLModelStorageNode&) = delete;

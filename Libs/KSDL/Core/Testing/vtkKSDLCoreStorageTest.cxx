@@ -1,0 +1,1085 @@
+// Tests of the data nodes and their storage: volume, model, transform and
+// table files written and read back (voxels, geometry and metadata), real
+// sample files, damaged files (truncated and bit-flipped copies), and scene
+// bundles that carry data.
+
+#include "vtkKSDLDiffusionTensorVolumeNode.h"
+#include "vtkKSDLDiffusionWeightedVolumeNode.h"
+#include "vtkKSDLGridTransformNode.h"
+#include "vtkKSDLLabelMapVolumeNode.h"
+#include "vtkKSDLLinearTransformNode.h"
+#include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLModelDisplayNode.h"
+#include "vtkKSDLModelNode.h"
+#include "vtkKSDLModelStorageNode.h"
+#include "vtkKSDLNRRDStorageNode.h"
+#include "vtkKSDLScalarVolumeDisplayNode.h"
+#include "vtkKSDLScalarVolumeNode.h"
+#include "vtkKSDLScene.h"
+#include "vtkKSDLTableNode.h"
+#include "vtkKSDLTableStorageNode.h"
+#include "vtkKSDLTransformStorageNode.h"
+#include "vtkKSDLVectorVolumeNode.h"
+#include "vtkKSDLVolumeArchetypeStorageNode.h"
+
+#include <vtkCellArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkFloatArray.h>
+#include <vtkGeneralTransform.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkShortArray.h>
+#include <vtkStringArray.h>
+#include <vtkTable.h>
+#include <vtkTransform.h>
+#include <vtkUnstructuredGrid.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace
+{
+const char* ExampleData = "/usr/share/doc/insighttoolkit5-examples/examples/Data/";
+const char* DicomData = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
+
+/// An oblique IJK-to-RAS: rotation about an oblique axis, spacing, origin.
+void MakeObliqueIJKToRAS(vtkMatrix4x4* matrix)
+{
+  vtkNew<vtkTransform> transform;
+  transform->Translate(12.5, -30.25, 7.0);
+  transform->RotateWXYZ(25.0, 0.3, 0.5, 0.8);
+  transform->Scale(0.9, 1.2, 2.5);
+  matrix->DeepCopy(transform->GetMatrix());
+}
+
+vtkSmartPointer<vtkImageData> MakeImage(int type, int components, int nx = 7, int ny = 5, int nz = 3)
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(nx, ny, nz);
+  image->AllocateScalars(type, components);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  for (vtkIdType i = 0; i < scalars->GetNumberOfValues(); ++i)
+  {
+    scalars->SetVariantValue(i, vtkVariant(static_cast<int>((i * 37) % 251) - (type == VTK_SHORT ? 100 : 0)));
+  }
+  return image;
+}
+
+bool SameMatrix(vtkMatrix4x4* a, vtkMatrix4x4* b, double tolerance)
+{
+  for (int i = 0; i < 4; ++i)
+  {
+    for (int j = 0; j < 4; ++j)
+    {
+      if (std::fabs(a->GetElement(i, j) - b->GetElement(i, j)) > tolerance)
+      {
+        qWarning("matrix element (%d, %d): %g != %g", i, j, a->GetElement(i, j), b->GetElement(i, j));
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool SameVoxels(vtkImageData* a, vtkImageData* b)
+{
+  int da[3], db[3];
+  a->GetDimensions(da);
+  b->GetDimensions(db);
+  if (da[0] != db[0] || da[1] != db[1] || da[2] != db[2] ||
+      a->GetNumberOfScalarComponents() != b->GetNumberOfScalarComponents())
+  {
+    qWarning("dimensions differ: %d %d %d / %d %d %d", da[0], da[1], da[2], db[0], db[1], db[2]);
+    return false;
+  }
+  vtkDataArray* sa = a->GetPointData()->GetScalars();
+  vtkDataArray* sb = b->GetPointData()->GetScalars();
+  for (vtkIdType i = 0; i < sa->GetNumberOfValues(); ++i)
+  {
+    if (sa->GetVariantValue(i).ToDouble() != sb->GetVariantValue(i).ToDouble())
+    {
+      qWarning("voxel value %lld differs", static_cast<long long>(i));
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string ReadFile(const std::string& name)
+{
+  std::ifstream file(name.c_str(), std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& name, const std::string& content)
+{
+  std::ofstream file(name.c_str(), std::ios::binary | std::ios::trunc);
+  file << content;
+}
+
+vtkSmartPointer<vtkPolyData> MakeTetrahedron()
+{
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(10, 20, 30);
+  points->InsertNextPoint(15, 20, 30);
+  points->InsertNextPoint(10, 26, 30);
+  points->InsertNextPoint(10, 20, 37);
+  vtkNew<vtkCellArray> polys;
+  vtkIdType faces[4][3] = { { 0, 2, 1 }, { 0, 1, 3 }, { 0, 3, 2 }, { 1, 2, 3 } };
+  for (auto& face : faces)
+  {
+    polys->InsertNextCell(3, face);
+  }
+  vtkNew<vtkPolyData> poly;
+  poly->SetPoints(points);
+  poly->SetPolys(polys);
+  return poly;
+}
+
+vtkSmartPointer<vtkKSDLStorageNode> MakeStorage(const QString& kind)
+{
+  if (kind == "nrrd")
+  {
+    return vtkSmartPointer<vtkKSDLNRRDStorageNode>::New();
+  }
+  return vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New();
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+class vtkKSDLCoreStorageTest : public QObject
+{
+  Q_OBJECT
+
+private:
+  QTemporaryDir Folder;
+  std::string Path(const char* name) { return (this->Folder.path() + "/" + name).toStdString(); }
+
+private slots:
+  void volumeRoundTrip_data();
+  void volumeRoundTrip();
+  void diffusionRoundTrip();
+  void volumeDisplay();
+  void realVolumeFiles_data();
+  void realVolumeFiles();
+  void directionsAgreeAcrossFormats();
+  void dicomFiles_data();
+  void dicomFiles();
+  void modelRoundTrip_data();
+  void modelRoundTrip();
+  void modelFileWithoutMarkerIsLPS();
+  void transformRoundTrip_data();
+  void transformRoundTrip();
+  void transformFileConvention();
+  void gridTransformRoundTrip_data();
+  void gridTransformRoundTrip();
+  void tableRoundTrip_data();
+  void tableRoundTrip();
+  void damagedFiles_data();
+  void damagedFiles();
+  void sceneBundleWithData();
+};
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::volumeRoundTrip_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("storage");
+  QTest::addColumn<QString>("volumeClass");
+  QTest::addColumn<int>("scalarType");
+  QTest::addColumn<int>("components");
+  QTest::addColumn<double>("tolerance");
+  QTest::newRow("nrrd archetype short") << "v1.nrrd" << "archetype" << "scalar" << VTK_SHORT << 1 << 1e-9;
+  QTest::newRow("nhdr archetype float") << "v2.nhdr" << "archetype" << "scalar" << VTK_FLOAT << 1 << 1e-9;
+  QTest::newRow("nii short") << "v3.nii" << "archetype" << "scalar" << VTK_SHORT << 1 << 1e-4;
+  QTest::newRow("nii.gz unsigned char") << "v4.nii.gz" << "archetype" << "scalar" << VTK_UNSIGNED_CHAR << 1 << 1e-4;
+  QTest::newRow("mha double") << "v5.mha" << "archetype" << "scalar" << VTK_DOUBLE << 1 << 1e-9;
+  QTest::newRow("mhd int") << "v6.mhd" << "archetype" << "scalar" << VTK_INT << 1 << 1e-9;
+  QTest::newRow("label map nrrd") << "v7.nrrd" << "archetype" << "labelmap" << VTK_UNSIGNED_SHORT << 1 << 1e-9;
+  QTest::newRow("vector mha") << "v8.mha" << "archetype" << "vector" << VTK_FLOAT << 3 << 1e-9;
+  QTest::newRow("vector nrrd") << "v9.nrrd" << "archetype" << "vector" << VTK_UNSIGNED_CHAR << 4 << 1e-9;
+  QTest::newRow("nrrd storage short") << "v10.nrrd" << "nrrd" << "scalar" << VTK_SHORT << 1 << 1e-9;
+  QTest::newRow("nrrd storage nhdr vector") << "v11.nhdr" << "nrrd" << "vector" << VTK_FLOAT << 3 << 1e-9;
+}
+
+void vtkKSDLCoreStorageTest::volumeRoundTrip()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, storage);
+  QFETCH(QString, volumeClass);
+  QFETCH(int, scalarType);
+  QFETCH(int, components);
+  QFETCH(double, tolerance);
+
+  auto makeVolume = [&]() -> vtkSmartPointer<vtkKSDLVolumeNode> {
+    if (volumeClass == "labelmap")
+    {
+      return vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+    }
+    if (volumeClass == "vector")
+    {
+      return vtkSmartPointer<vtkKSDLVectorVolumeNode>::New();
+    }
+    return vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+  };
+  vtkSmartPointer<vtkKSDLVolumeNode> volume = makeVolume();
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  MakeObliqueIJKToRAS(ijkToRAS);
+  vtkSmartPointer<vtkImageData> image = MakeImage(scalarType, components);
+  volume->SetAndObserveImageData(image);
+  QVERIFY(volume->SetIJKToRASMatrix(ijkToRAS));
+
+  std::string file = this->Path(fileName.toUtf8().constData());
+  vtkSmartPointer<vtkKSDLStorageNode> writer = MakeStorage(storage);
+  writer->SetFileName(file.c_str());
+  QVERIFY2(writer->WriteData(volume), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+
+  vtkSmartPointer<vtkKSDLVolumeNode> loaded = makeVolume();
+  vtkSmartPointer<vtkKSDLStorageNode> reader = MakeStorage(storage);
+  reader->SetFileName(file.c_str());
+  QVERIFY2(reader->ReadData(loaded), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(loaded->GetImageData());
+  QCOMPARE(loaded->GetImageData()->GetScalarType(), scalarType);
+  QVERIFY(SameVoxels(image, loaded->GetImageData()));
+  vtkNew<vtkMatrix4x4> loadedMatrix;
+  loaded->GetIJKToRASMatrix(loadedMatrix);
+  QVERIFY(SameMatrix(ijkToRAS, loadedMatrix, tolerance));
+  // The image itself stays on the unit grid.
+  double spacing[3];
+  loaded->GetImageData()->GetSpacing(spacing);
+  QCOMPARE(spacing[0], 1.0);
+  QVERIFY(!loaded->GetModifiedSinceRead());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::diffusionRoundTrip()
+{
+  // Diffusion-weighted: gradients, b-values and the measurement frame survive.
+  vtkNew<vtkKSDLDiffusionWeightedVolumeNode> dwi;
+  dwi->SetAndObserveImageData(MakeImage(VTK_SHORT, 4, 4, 3, 2));
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  MakeObliqueIJKToRAS(ijkToRAS);
+  dwi->SetIJKToRASMatrix(ijkToRAS);
+  dwi->SetNumberOfGradients(4);
+  double gradients[4][3] = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 0.6, 0.8 }, { 0, 1, 0 } };
+  double bValues[4] = { 0, 1000, 1000, 500 };
+  for (int i = 0; i < 4; ++i)
+  {
+    dwi->SetDiffusionGradient(i, gradients[i]);
+    dwi->SetBValue(i, bValues[i]);
+  }
+  double frame[3][3] = { { 0, 1, 0 }, { -1, 0, 0 }, { 0, 0, 1 } };
+  dwi->SetMeasurementFrameMatrix(frame);
+
+  std::string file = this->Path("dwi.nhdr");
+  vtkNew<vtkKSDLNRRDStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->WriteData(dwi), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(vtkKSDLNRRDStorageNode::GetNodeClassForFile(file.c_str()), std::string("vtkKSDLDiffusionWeightedVolumeNode"));
+
+  // A scalar volume node refuses the file and stays empty.
+  vtkNew<vtkKSDLScalarVolumeNode> scalar;
+  QVERIFY(!storage->ReadData(scalar));
+  QVERIFY(!scalar->GetImageData());
+  QVERIFY(storage->GetUserMessages()->GetAllMessagesAsString().find("diffusion-weighted") != std::string::npos);
+
+  vtkNew<vtkKSDLDiffusionWeightedVolumeNode> loaded;
+  QVERIFY2(storage->ReadData(loaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(SameVoxels(dwi->GetImageData(), loaded->GetImageData()));
+  QCOMPARE(loaded->GetNumberOfGradients(), 4);
+  for (int i = 0; i < 4; ++i)
+  {
+    double g[3];
+    loaded->GetDiffusionGradient(i, g);
+    for (int k = 0; k < 3; ++k)
+    {
+      QVERIFY(std::fabs(g[k] - gradients[i][k]) < 1e-5);
+    }
+    QVERIFY(std::fabs(loaded->GetBValue(i) - bValues[i]) < 1e-3);
+  }
+  double loadedFrame[3][3];
+  loaded->GetMeasurementFrameMatrix(loadedFrame);
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      QVERIFY(std::fabs(loadedFrame[i][j] - frame[i][j]) < 1e-9);
+    }
+  }
+
+  // Diffusion tensors: nine components (symmetric) and the frame.
+  vtkNew<vtkKSDLDiffusionTensorVolumeNode> dti;
+  vtkNew<vtkImageData> tensors;
+  tensors->SetDimensions(3, 2, 2);
+  vtkNew<vtkFloatArray> values;
+  values->SetNumberOfComponents(9);
+  values->SetNumberOfTuples(12);
+  for (vtkIdType i = 0; i < 12; ++i)
+  {
+    float t[9] = { 1.0f + i, 0.1f, 0.2f, 0.1f, 2.0f, 0.3f, 0.2f, 0.3f, 3.0f };
+    values->SetTypedTuple(i, t);
+  }
+  tensors->GetPointData()->SetTensors(values);
+  dti->SetAndObserveImageData(tensors);
+  dti->SetIJKToRASMatrix(ijkToRAS);
+  vtkNew<vtkMatrix4x4> dtiFrame;
+  dtiFrame->SetElement(0, 0, -1);
+  dtiFrame->SetElement(1, 1, -1);
+  dti->SetMeasurementFrameMatrix(dtiFrame);
+  std::string dtiFile = this->Path("dti.nrrd");
+  storage->SetFileName(dtiFile.c_str());
+  QVERIFY2(storage->WriteData(dti), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkKSDLDiffusionTensorVolumeNode> dtiLoaded;
+  QVERIFY2(storage->ReadData(dtiLoaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkDataArray* loadedTensors = dtiLoaded->GetImageData()->GetPointData()->GetTensors();
+  QVERIFY(loadedTensors);
+  QCOMPARE(loadedTensors->GetNumberOfTuples(), vtkIdType(12));
+  QVERIFY(std::fabs(loadedTensors->GetComponent(5, 0) - 6.0) < 1e-5);
+  QVERIFY(std::fabs(loadedTensors->GetComponent(5, 5) - 0.3) < 1e-5);
+  vtkNew<vtkMatrix4x4> loadedDtiFrame;
+  dtiLoaded->GetMeasurementFrameMatrix(loadedDtiFrame);
+  QVERIFY(SameMatrix(dtiFrame, loadedDtiFrame, 1e-9));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::volumeDisplay()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  scene->AddNode(volume);
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 20, 20, 5);
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  QVERIFY(display);
+  QVERIFY(display->GetInputImageData() == image.GetPointer());
+  // Automatic window/level spans the voxel values (-100 .. 150).
+  double range[2];
+  display->GetDisplayScalarRange(range);
+  QCOMPARE(range[0], -100.0);
+  QCOMPARE(range[1], 150.0);
+  QVERIFY(display->GetWindow() > 200 && display->GetWindow() <= 250.0 + 1e-9);
+  QVERIFY(std::fabs(display->GetLevel() - 25.0) < 5.0);
+  // The output is RGBA; the threshold clears voxels outside it.
+  display->SetWindowLevel(100, 0);
+  display->SetAutoWindowLevel(0);
+  display->SetThreshold(0, 1000);
+  display->ApplyThresholdOn();
+  vtkImageData* output = display->GetOutputImageData();
+  QVERIFY(output);
+  QCOMPARE(output->GetNumberOfScalarComponents(), 4);
+  int ijk[3] = { 0, 0, 0 };
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    double value = image->GetPointData()->GetScalars()->GetComponent(i, 0);
+    double alpha = output->GetPointData()->GetScalars()->GetComponent(i, 3);
+    QCOMPARE(alpha, value >= 0 ? 255.0 : 0.0);
+    (void)ijk;
+  }
+  // Presets.
+  display->AddWindowLevelPreset(400, 40);
+  display->SetWindowLevelFromPreset(0);
+  QCOMPARE(display->GetWindow(), 400.0);
+  QCOMPARE(display->GetLevel(), 40.0);
+  // Bounds in RAS follow the geometry.
+  volume->SetSpacing(2, 2, 2);
+  double bounds[6];
+  volume->GetRASBounds(bounds);
+  QCOMPARE(bounds[0], -1.0);
+  QCOMPARE(bounds[1], 39.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::realVolumeFiles_data()
+{
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("nx");
+  QTest::addColumn<int>("ny");
+  QTest::addColumn<int>("nz");
+  QTest::newRow("3 slices mha") << "BrainProtonDensity3Slices.mha" << 181 << 217 << 3;
+  QTest::newRow("rotated nhdr") << "BrainProtonDensitySliceBorder20DirectionPlus30.nhdr" << 221 << 257 << 1;
+  QTest::newRow("rotated mhd") << "BrainProtonDensitySliceBorder20DirectionPlus30.mhd" << 221 << 257 << 1;
+  QTest::newRow("shifted nhdr") << "BrainProtonDensitySliceShifted13x17y.nhdr" << 221 << 257 << 1;
+}
+
+void vtkKSDLCoreStorageTest::realVolumeFiles()
+{
+  QFETCH(QString, file);
+  QFETCH(int, nx);
+  QFETCH(int, ny);
+  QFETCH(int, nz);
+  std::string path = std::string(ExampleData) + file.toStdString();
+  if (!QFile::exists(QString::fromStdString(path)))
+  {
+    QSKIP("sample data not installed");
+  }
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(path.c_str());
+  QVERIFY2(storage->ReadData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  int dims[3];
+  volume->GetImageData()->GetDimensions(dims);
+  QCOMPARE(dims[0], nx);
+  QCOMPARE(dims[1], ny);
+  QCOMPARE(dims[2], nz);
+  // Saved as NRRD and read again: the same voxels and geometry.
+  std::string copy = this->Path("real-copy.nrrd");
+  storage->SetFileName(copy.c_str());
+  QVERIFY2(storage->WriteData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkKSDLScalarVolumeNode> again;
+  QVERIFY2(storage->ReadData(again), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(SameVoxels(volume->GetImageData(), again->GetImageData()));
+  vtkNew<vtkMatrix4x4> a, b;
+  volume->GetIJKToRASMatrix(a);
+  again->GetIJKToRASMatrix(b);
+  QVERIFY(SameMatrix(a, b, 1e-6));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::directionsAgreeAcrossFormats()
+{
+  // The same rotated image in NRRD and MetaImage form gives one geometry.
+  std::string nhdr = std::string(ExampleData) + "BrainProtonDensitySliceBorder20DirectionPlus30.nhdr";
+  std::string mhd = std::string(ExampleData) + "BrainProtonDensitySliceBorder20DirectionPlus30.mhd";
+  if (!QFile::exists(QString::fromStdString(nhdr)) || !QFile::exists(QString::fromStdString(mhd)))
+  {
+    QSKIP("sample data not installed");
+  }
+  vtkNew<vtkKSDLScalarVolumeNode> a, b;
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(nhdr.c_str());
+  QVERIFY(storage->ReadData(a));
+  storage->SetFileName(mhd.c_str());
+  QVERIFY(storage->ReadData(b));
+  QVERIFY(SameVoxels(a->GetImageData(), b->GetImageData()));
+  vtkNew<vtkMatrix4x4> ma, mb;
+  a->GetIJKToRASMatrix(ma);
+  b->GetIJKToRASMatrix(mb);
+  QVERIFY(SameMatrix(ma, mb, 1e-5));
+  // LPS (0.866, 0.5) for the I axis is RAS (-0.866, -0.5).
+  QVERIFY(std::fabs(ma->GetElement(0, 0) + 0.866025) < 1e-5);
+  QVERIFY(std::fabs(ma->GetElement(1, 0) + 0.5) < 1e-5);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::dicomFiles_data()
+{
+  QTest::addColumn<QString>("file");
+  QTest::newRow("CT") << "CT_small.dcm";
+  QTest::newRow("MR") << "MR_small.dcm";
+}
+
+void vtkKSDLCoreStorageTest::dicomFiles()
+{
+  QFETCH(QString, file);
+  std::string path = std::string(DicomData) + file.toStdString();
+  if (!QFile::exists(QString::fromStdString(path)))
+  {
+    QSKIP("DICOM samples not installed");
+  }
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(path.c_str());
+  storage->SingleFileOn();
+  QVERIFY2(storage->ReadData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  int dims[3];
+  volume->GetImageData()->GetDimensions(dims);
+  QVERIFY(dims[0] > 1 && dims[1] > 1);
+  // The origin is the image position (LPS) in RAS; the spacing the pixel spacing.
+  const std::map<std::string, std::string>& keys = storage->GetHeaderKeys();
+  auto position = keys.find("0020|0032");
+  auto pixelSpacing = keys.find("0028|0030");
+  QVERIFY(position != keys.end());
+  QVERIFY(pixelSpacing != keys.end());
+  double lps[3] = { 0, 0, 0 };
+  QCOMPARE(sscanf(position->second.c_str(), "%lf\\%lf\\%lf", &lps[0], &lps[1], &lps[2]), 3);
+  double rowSpacing = 0, columnSpacing = 0;
+  QCOMPARE(sscanf(pixelSpacing->second.c_str(), "%lf\\%lf", &rowSpacing, &columnSpacing), 2);
+  double* origin = volume->GetOrigin();
+  QVERIFY(std::fabs(origin[0] + lps[0]) < 1e-3);
+  QVERIFY(std::fabs(origin[1] + lps[1]) < 1e-3);
+  QVERIFY(std::fabs(origin[2] - lps[2]) < 1e-3);
+  QVERIFY(std::fabs(volume->GetSpacing()[0] - columnSpacing) < 1e-4);
+  QVERIFY(std::fabs(volume->GetSpacing()[1] - rowSpacing) < 1e-4);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::modelRoundTrip_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<int>("coordinateSystem");
+  QTest::addColumn<bool>("unstructured");
+  int lps = vtkKSDLStorageNode::CoordinateSystemLPS;
+  int ras = vtkKSDLStorageNode::CoordinateSystemRAS;
+  for (const char* extension : { "vtk", "vtp", "stl", "obj", "ply" })
+  {
+    QTest::newRow((std::string(extension) + " LPS").c_str()) << QString("m-lps.%1").arg(extension) << lps << false;
+    QTest::newRow((std::string(extension) + " RAS").c_str()) << QString("m-ras.%1").arg(extension) << ras << false;
+  }
+  QTest::newRow("vtu LPS") << "m-lps.vtu" << lps << true;
+  QTest::newRow("vtk grid RAS") << "m-grid-ras.vtk" << ras << true;
+}
+
+void vtkKSDLCoreStorageTest::modelRoundTrip()
+{
+  QFETCH(QString, fileName);
+  QFETCH(int, coordinateSystem);
+  QFETCH(bool, unstructured);
+  vtkNew<vtkKSDLModelNode> model;
+  vtkSmartPointer<vtkPolyData> poly = MakeTetrahedron();
+  if (unstructured)
+  {
+    vtkNew<vtkUnstructuredGrid> grid;
+    grid->SetPoints(poly->GetPoints());
+    vtkIdType tetra[4] = { 0, 1, 2, 3 };
+    grid->InsertNextCell(VTK_TETRA, 4, tetra);
+    model->SetAndObserveMesh(grid);
+  }
+  else
+  {
+    model->SetAndObservePolyData(poly);
+  }
+  std::string file = this->Path(fileName.toUtf8().constData());
+  vtkNew<vtkKSDLModelStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  storage->SetCoordinateSystem(coordinateSystem);
+  QVERIFY2(storage->WriteData(model), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  // The model's own mesh is untouched by writing in LPS.
+  QCOMPARE(model->GetMesh()->GetPoint(1)[0], 15.0);
+  std::string marker = std::string("SPACE=") + vtkKSDLStorageNode::GetCoordinateSystemTypeAsString(coordinateSystem);
+  std::string content = ReadFile(file);
+  if (!fileName.endsWith(".vtp") && !fileName.endsWith(".vtu"))
+  {
+    QVERIFY(content.find(marker) != std::string::npos);
+  }
+
+  vtkNew<vtkKSDLModelNode> loaded;
+  vtkNew<vtkKSDLModelStorageNode> reader;
+  reader->SetFileName(file.c_str());
+  QVERIFY2(reader->ReadData(loaded), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(reader->GetFileCoordinateSystem(), coordinateSystem);
+  QVERIFY(loaded->GetMesh());
+  QCOMPARE(loaded->GetMesh()->GetNumberOfPoints(), vtkIdType(4));
+  QCOMPARE(loaded->GetUnstructuredGrid() != nullptr, unstructured);
+  QCOMPARE(loaded->GetMesh()->GetNumberOfCells(), vtkIdType(unstructured ? 1 : 4));
+  // Every point comes back at its RAS place (STL files do not keep the point order).
+  for (vtkIdType i = 0; i < 4; ++i)
+  {
+    double* p = poly->GetPoint(i);
+    bool found = false;
+    for (vtkIdType j = 0; j < 4 && !found; ++j)
+    {
+      double* q = loaded->GetMesh()->GetPoint(fileName.endsWith(".stl") ? j : i);
+      found = std::fabs(p[0] - q[0]) < 1e-5 && std::fabs(p[1] - q[1]) < 1e-5 && std::fabs(p[2] - q[2]) < 1e-5;
+    }
+    QVERIFY2(found, qPrintable(QString("point %1 not found").arg(i)));
+  }
+  // No marker array is left on the mesh.
+  QVERIFY(!loaded->GetMesh()->GetFieldData()->GetAbstractArray("SPACE"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::modelFileWithoutMarkerIsLPS()
+{
+  std::string file = this->Path("plain.obj");
+  WriteFile(file, "v 1 2 3\nv 4 5 6\nv 7 8 10\nf 1 2 3\n");
+  vtkNew<vtkKSDLModelNode> model;
+  vtkNew<vtkKSDLModelStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY(storage->ReadData(model));
+  QCOMPARE(storage->GetFileCoordinateSystem(), int(vtkKSDLStorageNode::CoordinateSystemLPS));
+  double* p = model->GetMesh()->GetPoint(0);
+  QCOMPARE(p[0], -1.0);
+  QCOMPARE(p[1], -2.0);
+  QCOMPARE(p[2], 3.0);
+  // Transforms apply to the points (non-linear ones too).
+  vtkNew<vtkTransform> shift;
+  shift->Translate(1, 0, 0);
+  vtkNew<vtkGeneralTransform> general;
+  general->Concatenate(shift);
+  model->ApplyTransform(general);
+  QCOMPARE(model->GetMesh()->GetPoint(0)[0], 0.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::transformRoundTrip_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("h5") << "t.h5";
+  QTest::newRow("tfm") << "t.tfm";
+  QTest::newRow("txt") << "t.txt";
+  QTest::newRow("mat") << "t.mat";
+}
+
+void vtkKSDLCoreStorageTest::transformRoundTrip()
+{
+  QFETCH(QString, fileName);
+  vtkNew<vtkKSDLLinearTransformNode> node;
+  vtkNew<vtkTransform> transform;
+  transform->Translate(5, -7, 11);
+  transform->RotateWXYZ(30, 1, 2, 3);
+  transform->Scale(1.1, 0.9, 1.3);
+  node->SetMatrixTransformToParent(transform->GetMatrix());
+  std::string file = this->Path(fileName.toUtf8().constData());
+  vtkNew<vtkKSDLTransformStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->WriteData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkKSDLLinearTransformNode> loaded;
+  QVERIFY2(storage->ReadData(loaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkMatrix4x4> a, b;
+  node->GetMatrixTransformToParent(a);
+  loaded->GetMatrixTransformToParent(b);
+  QVERIFY(SameMatrix(a, b, 1e-9));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::transformFileConvention()
+{
+  // An ITK file holds the resampling transform (from parent) in LPS: a
+  // translation of (10, 20, 30) in LPS moves the node to its parent by
+  // (10, 20, -30) in RAS.
+  std::string file = this->Path("itk.tfm");
+  WriteFile(file, "#Insight Transform File V1.0\n#Transform 0\nTransform: AffineTransform_double_3_3\n"
+                  "Parameters: 1 0 0 0 1 0 0 0 1 10 20 30\nFixedParameters: 0 0 0\n");
+  vtkNew<vtkKSDLLinearTransformNode> node;
+  vtkNew<vtkKSDLTransformStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->ReadData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkMatrix4x4> toParent;
+  node->GetMatrixTransformToParent(toParent);
+  QCOMPARE(toParent->GetElement(0, 3), 10.0);
+  QCOMPARE(toParent->GetElement(1, 3), 20.0);
+  QCOMPARE(toParent->GetElement(2, 3), -30.0);
+  // A composite of two linear parts reads as their product.
+  std::string composite = this->Path("composite.tfm");
+  WriteFile(composite, "#Insight Transform File V1.0\n#Transform 0\nTransform: CompositeTransform_double_3_3\n"
+                       "#Transform 1\nTransform: AffineTransform_double_3_3\n"
+                       "Parameters: 2 0 0 0 2 0 0 0 2 0 0 0\nFixedParameters: 0 0 0\n"
+                       "#Transform 2\nTransform: AffineTransform_double_3_3\n"
+                       "Parameters: 1 0 0 0 1 0 0 0 1 1 0 0\nFixedParameters: 0 0 0\n");
+  storage->SetFileName(composite.c_str());
+  QVERIFY2(storage->ReadData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkMatrix4x4> fromParent;
+  node->GetMatrixTransformFromParent(fromParent);
+  // The last part applies first: x -> 2 (x + 1) in LPS, so in RAS x -> 2x - 2.
+  QCOMPARE(fromParent->GetElement(0, 0), 2.0);
+  QCOMPARE(fromParent->GetElement(0, 3), -2.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::gridTransformRoundTrip_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("nrrd") << "field.nrrd";
+  QTest::newRow("mha") << "field.mha";
+  QTest::newRow("nii.gz") << "field.nii.gz";
+  QTest::newRow("h5") << "field.h5";
+}
+
+void vtkKSDLCoreStorageTest::gridTransformRoundTrip()
+{
+  QFETCH(QString, fileName);
+  vtkNew<vtkKSDLGridTransformNode> node;
+  vtkNew<vtkImageData> field;
+  field->SetDimensions(5, 4, 3);
+  vtkNew<vtkDoubleArray> vectors;
+  vectors->SetNumberOfComponents(3);
+  vectors->SetNumberOfTuples(60);
+  for (vtkIdType i = 0; i < 60; ++i)
+  {
+    vectors->SetTuple3(i, 0.1 * (i % 5), -0.2 * ((i / 5) % 4), 0.05 * (i / 20));
+  }
+  field->GetPointData()->SetScalars(vectors);
+  vtkNew<vtkMatrix4x4> gridToRAS;
+  MakeObliqueIJKToRAS(gridToRAS);
+  QVERIFY(node->SetDisplacementField(field, gridToRAS));
+  std::string file = this->Path(fileName.toUtf8().constData());
+  vtkNew<vtkKSDLTransformStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->WriteData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkKSDLGridTransformNode> loaded;
+  QVERIFY2(storage->ReadData(loaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(!loaded->IsLinear());
+  // Same displacement at grid points and between them.
+  double points[3][3] = { { gridToRAS->GetElement(0, 3), gridToRAS->GetElement(1, 3), gridToRAS->GetElement(2, 3) },
+                          { 14.0, -28.0, 9.0 },
+                          { 13.0, -29.5, 8.0 } };
+  for (auto& p : points)
+  {
+    double a[3], b[3];
+    node->GetTransformFromParent()->TransformPoint(p, a);
+    loaded->GetTransformFromParent()->TransformPoint(p, b);
+    for (int k = 0; k < 3; ++k)
+    {
+      QVERIFY2(std::fabs(a[k] - b[k]) < 1e-4, qPrintable(QString("%1 vs %2").arg(a[k]).arg(b[k])));
+    }
+  }
+  double p[3] = { gridToRAS->GetElement(0, 3), gridToRAS->GetElement(1, 3), gridToRAS->GetElement(2, 3) };
+  double moved[3];
+  loaded->GetTransformFromParent()->TransformPoint(p, moved);
+  QVERIFY(std::fabs(moved[0] - p[0]) < 1e-6); // zero displacement at the first grid point
+  // A linear node refuses a displacement field and keeps its matrix.
+  vtkNew<vtkKSDLLinearTransformNode> linear;
+  vtkNew<vtkMatrix4x4> before;
+  before->SetElement(0, 3, 3.0);
+  linear->SetMatrixTransformToParent(before);
+  QVERIFY(!storage->ReadData(linear));
+  vtkNew<vtkMatrix4x4> after;
+  linear->GetMatrixTransformToParent(after);
+  QCOMPARE(after->GetElement(0, 3), 3.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::tableRoundTrip_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<bool>("withSchema");
+  QTest::newRow("csv") << "table.csv" << true;
+  QTest::newRow("tsv") << "table.tsv" << true;
+  QTest::newRow("csv without schema") << "plain.csv" << false;
+}
+
+void vtkKSDLCoreStorageTest::tableRoundTrip()
+{
+  QFETCH(QString, fileName);
+  QFETCH(bool, withSchema);
+  vtkNew<vtkKSDLTableNode> node;
+  vtkNew<vtkStringArray> names;
+  names->SetName("Name, full");
+  names->InsertNextValue("plain");
+  names->InsertNextValue("with, comma");
+  names->InsertNextValue("with \"quotes\"");
+  names->InsertNextValue("two\nlines");
+  names->InsertNextValue("tab\there");
+  vtkNew<vtkDoubleArray> sizes;
+  sizes->SetName("Size");
+  for (double v : { 1.5, -2.25, 1e-7, 12345678.125, 0.0 })
+  {
+    sizes->InsertNextValue(v);
+  }
+  node->AddColumn(names);
+  node->AddColumn(sizes);
+  node->SetColumnUnitLabel("Size", "mm");
+  node->SetColumnTitle("Size", "Size (largest)");
+  std::string file = this->Path(fileName.toUtf8().constData());
+  vtkNew<vtkKSDLTableStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  storage->SetWriteSchema(withSchema ? 1 : 0);
+  QVERIFY2(storage->WriteData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(QFile::exists(QString::fromStdString(vtkKSDLTableStorageNode::GetSchemaFileNameFor(file))), withSchema);
+
+  vtkNew<vtkKSDLTableNode> loaded;
+  QVERIFY2(storage->ReadData(loaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(loaded->GetNumberOfColumns(), 2);
+  QCOMPARE(loaded->GetNumberOfRows(), 5);
+  QCOMPARE(loaded->GetColumnName(0), std::string("Name, full"));
+  for (int r = 0; r < 5; ++r)
+  {
+    QCOMPARE(loaded->GetCellText(r, 0), names->GetValue(r));
+  }
+  QCOMPARE(loaded->GetColumnType("Size"), int(VTK_DOUBLE));
+  for (int r = 0; r < 5; ++r)
+  {
+    QCOMPARE(loaded->GetTable()->GetValue(r, 1).ToDouble(), sizes->GetValue(r));
+  }
+  QCOMPARE(loaded->GetColumnUnitLabel("Size"), std::string(withSchema ? "mm" : ""));
+  QCOMPARE(loaded->GetColumnTitle("Size"), std::string(withSchema ? "Size (largest)" : "Size"));
+  QCOMPARE(loaded->GetColumnProperty("Name, full", "type"), std::string("string"));
+
+  // Unclosed quotes are refused and the table stays as it was.
+  std::string bad = this->Path("bad.csv");
+  WriteFile(bad, "a,b\n\"open,1\n");
+  storage->SetFileName(bad.c_str());
+  QVERIFY(!storage->ReadData(loaded));
+  QCOMPARE(loaded->GetNumberOfRows(), 5);
+  QVERIFY(storage->GetUserMessages()->GetAllMessagesAsString().find("quoted cell") != std::string::npos);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::damagedFiles_data()
+{
+  QTest::addColumn<QString>("fixture");
+  QTest::addColumn<QString>("kind");
+  // Fixtures written here; each gets truncated and bit-flipped copies.
+  for (const char* name : { "f.nrrd", "f.nhdr", "f.nii", "f.nii.gz", "f.mha" })
+  {
+    QTest::newRow(name) << name << "volume";
+  }
+  QTest::newRow("dwi.nrrd") << "fd.nrrd" << "dwi";
+  for (const char* name : { "f.vtk", "f.vtp", "f.vtu", "f.stl", "f.obj", "f.ply" })
+  {
+    QTest::newRow(name) << name << "model";
+  }
+  for (const char* name : { "f.h5", "f.tfm", "f.mat", "ff.mha" })
+  {
+    QTest::newRow(name) << name << "transform";
+  }
+  QTest::newRow("f.csv") << "f.csv" << "table";
+}
+
+void vtkKSDLCoreStorageTest::damagedFiles()
+{
+  QFETCH(QString, fixture);
+  QFETCH(QString, kind);
+  std::string file = this->Path(fixture.toUtf8().constData());
+  vtkSmartPointer<vtkKSDLStorageNode> storage;
+  vtkSmartPointer<vtkKSDLNode> source;
+  std::function<vtkSmartPointer<vtkKSDLNode>()> makeTarget;
+  std::function<bool(vtkKSDLNode*)> isUntouched;
+  if (kind == "volume")
+  {
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 9, 8, 7));
+    vtkNew<vtkMatrix4x4> m;
+    MakeObliqueIJKToRAS(m);
+    volume->SetIJKToRASMatrix(m);
+    source = volume;
+    storage = vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New();
+    makeTarget = []() { return vtkSmartPointer<vtkKSDLScalarVolumeNode>::New(); };
+    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLVolumeNode::SafeDownCast(n)->GetImageData() == nullptr; };
+  }
+  else if (kind == "dwi")
+  {
+    vtkNew<vtkKSDLDiffusionWeightedVolumeNode> dwi;
+    dwi->SetAndObserveImageData(MakeImage(VTK_SHORT, 3, 5, 4, 3));
+    dwi->SetNumberOfGradients(3);
+    double g[3] = { 1, 0, 0 };
+    dwi->SetDiffusionGradient(1, g);
+    dwi->SetBValue(1, 1000);
+    source = dwi;
+    storage = vtkSmartPointer<vtkKSDLNRRDStorageNode>::New();
+    makeTarget = []() { return vtkSmartPointer<vtkKSDLDiffusionWeightedVolumeNode>::New(); };
+    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLVolumeNode::SafeDownCast(n)->GetImageData() == nullptr; };
+  }
+  else if (kind == "model")
+  {
+    vtkNew<vtkKSDLModelNode> model;
+    if (fixture.endsWith(".vtu"))
+    {
+      vtkNew<vtkUnstructuredGrid> grid;
+      grid->SetPoints(MakeTetrahedron()->GetPoints());
+      vtkIdType tetra[4] = { 0, 1, 2, 3 };
+      grid->InsertNextCell(VTK_TETRA, 4, tetra);
+      model->SetAndObserveMesh(grid);
+    }
+    else
+    {
+      model->SetAndObservePolyData(MakeTetrahedron());
+    }
+    source = model;
+    storage = vtkSmartPointer<vtkKSDLModelStorageNode>::New();
+    makeTarget = []() { return vtkSmartPointer<vtkKSDLModelNode>::New(); };
+    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLModelNode::SafeDownCast(n)->GetMesh() == nullptr; };
+  }
+  else if (kind == "transform")
+  {
+    if (fixture == "ff.mha")
+    {
+      vtkNew<vtkKSDLGridTransformNode> grid;
+      vtkNew<vtkImageData> field;
+      field->SetDimensions(4, 3, 2);
+      field->AllocateScalars(VTK_DOUBLE, 3);
+      vtkNew<vtkMatrix4x4> m;
+      grid->SetDisplacementField(field, m);
+      source = grid;
+      makeTarget = []() { return vtkSmartPointer<vtkKSDLGridTransformNode>::New(); };
+      isUntouched = [](vtkKSDLNode* n) { return vtkKSDLGridTransformNode::SafeDownCast(n)->GetGridTransformFromParent() == nullptr; };
+    }
+    else
+    {
+      vtkNew<vtkKSDLLinearTransformNode> linear;
+      vtkNew<vtkTransform> t;
+      t->Translate(1, 2, 3);
+      t->RotateZ(20);
+      linear->SetMatrixTransformToParent(t->GetMatrix());
+      source = linear;
+      makeTarget = []() { return vtkSmartPointer<vtkKSDLLinearTransformNode>::New(); };
+      isUntouched = [](vtkKSDLNode* n) {
+        vtkNew<vtkMatrix4x4> m;
+        vtkKSDLTransformNode::SafeDownCast(n)->GetMatrixTransformToParent(m);
+        return m->IsIdentity();
+      };
+    }
+    storage = vtkSmartPointer<vtkKSDLTransformStorageNode>::New();
+  }
+  else
+  {
+    vtkNew<vtkKSDLTableNode> table;
+    vtkNew<vtkStringArray> column;
+    column->SetName("a");
+    column->InsertNextValue("x, \"y\"");
+    column->InsertNextValue("z");
+    table->AddColumn(column);
+    source = table;
+    storage = vtkSmartPointer<vtkKSDLTableStorageNode>::New();
+    makeTarget = []() { return vtkSmartPointer<vtkKSDLTableNode>::New(); };
+    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLTableNode::SafeDownCast(n)->GetNumberOfColumns() == 0; };
+  }
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->WriteData(source), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  {
+    vtkSmartPointer<vtkKSDLNode> target = makeTarget();
+    QVERIFY2(storage->ReadData(target), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  }
+  // Detached NRRD headers: damage the data file as well.
+  std::string damagedFile = file;
+  if (fixture.endsWith(".nhdr"))
+  {
+    damagedFile = file.substr(0, file.size() - 5) + ".raw.gz";
+    if (!QFile::exists(QString::fromStdString(damagedFile)))
+    {
+      damagedFile = file.substr(0, file.size() - 5) + ".raw";
+    }
+  }
+  const std::string original = ReadFile(damagedFile);
+  const std::string header = ReadFile(file);
+  QVERIFY(!original.empty());
+  std::vector<std::string> copies;
+  for (size_t length : { size_t(0), size_t(10), original.size() / 3, original.size() / 2, original.size() - 1 })
+  {
+    copies.push_back(original.substr(0, std::min(length, original.size())));
+  }
+  std::mt19937 random(12345);
+  for (int i = 0; i < 24; ++i)
+  {
+    std::string flipped = original;
+    int flips = 1 + i % 4;
+    for (int f = 0; f < flips; ++f)
+    {
+      // Headers matter most: half of the flips land in the first 200 bytes.
+      size_t limit = (f % 2 == 0) ? std::min<size_t>(200, flipped.size()) : flipped.size();
+      size_t at = random() % limit;
+      flipped[at] = static_cast<char>(flipped[at] ^ (1 << (random() % 8)));
+    }
+    copies.push_back(flipped);
+  }
+  int refused = 0;
+  // The readers report every refusal as a VTK error: keep the log readable.
+  vtkObject::GlobalWarningDisplayOff();
+  for (size_t c = 0; c < copies.size(); ++c)
+  {
+    WriteFile(damagedFile, copies[c]);
+    vtkSmartPointer<vtkKSDLNode> target = makeTarget();
+    int result = storage->ReadData(target);
+    if (!result)
+    {
+      ++refused;
+      // Nothing half-made: the node is as it was, and the messages say why.
+      QVERIFY2(isUntouched(target), qPrintable(QString("copy %1").arg(c)));
+      QVERIFY(storage->GetUserMessages()->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
+      QVERIFY(!storage->GetUserMessages()->GetAllMessagesAsString().empty());
+    }
+  }
+  vtkObject::GlobalWarningDisplayOn();
+  // Empty and 10-byte copies are always refused.
+  QVERIFY(refused >= 2);
+  WriteFile(damagedFile, original);
+  WriteFile(file, header);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::sceneBundleWithData()
+{
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  // A transform stored in its own file, a volume under it, a model and a table.
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  transform->SetName("Move");
+  scene->AddNode(transform);
+  vtkNew<vtkTransform> t;
+  t->Translate(4, 5, 6);
+  t->RotateX(15);
+  transform->SetMatrixTransformToParent(t->GetMatrix());
+  vtkNew<vtkKSDLTransformStorageNode> transformStorage;
+  scene->AddNode(transformStorage);
+  transform->SetAndObserveStorageNodeID(transformStorage->GetID());
+
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("CT");
+  scene->AddNode(volume);
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 8, 6, 4));
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  MakeObliqueIJKToRAS(ijkToRAS);
+  volume->SetIJKToRASMatrix(ijkToRAS);
+  volume->CreateDefaultDisplayNodes();
+  vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode())->SetAutoWindowLevel(0);
+  vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode())->SetWindowLevel(321, 12);
+  QVERIFY(volume->AddDefaultStorageNode());
+  volume->SetAndObserveTransformNodeID(transform->GetID());
+
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetName("Tetra");
+  scene->AddNode(model);
+  model->SetAndObservePolyData(MakeTetrahedron());
+  model->CreateDefaultDisplayNodes();
+  model->GetModelDisplayNode()->SetColor(0.2, 0.4, 0.6);
+  QVERIFY(model->AddDefaultStorageNode());
+
+  vtkNew<vtkKSDLTableNode> table;
+  table->SetName("Measurements");
+  scene->AddNode(table);
+  vtkNew<vtkDoubleArray> values;
+  values->SetName("Volume");
+  values->InsertNextValue(1.25);
+  values->InsertNextValue(2.5);
+  table->AddColumn(values);
+  table->SetColumnUnitLabel("Volume", "ml");
+  QVERIFY(table->AddDefaultStorageNode());
+
+  std::string bundle = this->Path("scene.ksb");
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(scene->WriteToKSB(bundle.c_str(), messages), messages->GetAllMessagesAsString().c_str());
+
+  vtkNew<vtkKSDLScene> restored;
+  restored->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  QVERIFY2(restored->ReadFromKSB(bundle.c_str(), true, messages), messages->GetAllMessagesAsString().c_str());
+
+  vtkKSDLScalarVolumeNode* volume2 =
+    vtkKSDLScalarVolumeNode::SafeDownCast(restored->GetFirstNodeByName("CT"));
+  QVERIFY(volume2);
+  QVERIFY(volume2->GetImageData());
+  QVERIFY(SameVoxels(volume->GetImageData(), volume2->GetImageData()));
+  vtkNew<vtkMatrix4x4> m2;
+  volume2->GetIJKToRASMatrix(m2);
+  QVERIFY(SameMatrix(ijkToRAS, m2, 1e-9));
+  vtkKSDLScalarVolumeDisplayNode* display2 = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume2->GetVolumeDisplayNode());
+  QVERIFY(display2);
+  QCOMPARE(display2->GetWindow(), 321.0);
+  QCOMPARE(display2->GetLevel(), 12.0);
+  QVERIFY(display2->GetInputImageData() == volume2->GetImageData());
+
+  vtkKSDLTransformNode* transform2 = volume2->GetParentTransformNode();
+  QVERIFY(transform2);
+  QVERIFY(transform2->GetStorageNode());
+  vtkNew<vtkMatrix4x4> a, b;
+  transform->GetMatrixTransformToParent(a);
+  transform2->GetMatrixTransformToParent(b);
+  QVERIFY(SameMatrix(a, b, 1e-9));
+
+  vtkKSDLModelNode* model2 = vtkKSDLModelNode::SafeDownCast(restored->GetFirstNodeByName("Tetra"));
+  QVERIFY(model2 && model2->GetPolyData());
+  QCOMPARE(model2->GetPolyData()->GetNumberOfCells(), vtkIdType(4));
+  QVERIFY(std::fabs(model2->GetPolyData()->GetPoint(1)[0] - 15.0) < 1e-5);
+  QCOMPARE(model2->GetModelDisplayNode()->GetColor()[2], 0.6);
+
+  vtkKSDLTableNode* table2 = vtkKSDLTableNode::SafeDownCast(restored->GetFirstNodeByName("Measurements"));
+  QVERIFY(table2);
+  QCOMPARE(table2->GetNumberOfRows(), 2);
+  QCOMPARE(table2->GetTable()->GetValue(1, 0).ToDouble(), 2.5);
+  QCOMPARE(table2->GetColumnUnitLabel("Volume"), std::string("ml"));
+}
+
+QTEST_GUILESS_MAIN(vtkKSDLCoreStorageTest)
+#include "vtkKSDLCoreStorageTest.moc"
