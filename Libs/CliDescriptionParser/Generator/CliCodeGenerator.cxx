@@ -349,11 +349,11 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
   // The parser and its arguments.
   this->Line("try");
   this->Line("{");
-  this->Line("TCLAP::CmdLine commandLine(tarnel_cli::ComposeMessage(" + cppLiteral(this->Description.GetDescription())
+  this->Line("TCLAP::CmdLine tarnelCommandLine(tarnel_cli::ComposeMessage(" + cppLiteral(this->Description.GetDescription())
     + ", " + cppLiteral(this->Description.GetContributor()) + ", "
     + cppLiteral(this->Description.GetAcknowledgements()) + "), ' ', "
     + cppLiteral(this->Description.GetVersion()) + ", true);");
-  this->Line("std::ostringstream helpStream;");
+  this->Line("std::ostringstream tarnelHelp;");
   for (std::size_t p = 0; p < parameters.size(); ++p)
   {
     const ModuleParameter& parameter = parameters[p];
@@ -361,8 +361,8 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
     const std::string& name = parameter.GetName();
     const bool multiple = parameter.GetMultiple() && !binding.Switch;
     const std::string help = helpText(parameter.GetDescription());
-    this->Line("helpStream.str(\"\");");
-    std::string helpLine = "helpStream << " + cppLiteral(help);
+    this->Line("tarnelHelp.str(\"\");");
+    std::string helpLine = "tarnelHelp << " + cppLiteral(help);
     if (parameter.HasDefault() && !parameter.IsIndexed() && !multiple)
     {
       const std::string shown = binding.Conversion.empty() ? name : name + "Text";
@@ -374,17 +374,17 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
     {
       if (multiple)
         this->Line("TCLAP::UnlabeledMultiArg<std::string> " + argName + "(" + cppLiteral(name)
-          + ", helpStream.str(), true, \"std::string\", commandLine);");
+          + ", tarnelHelp.str(), true, \"std::string\", tarnelCommandLine);");
       else
         this->Line("TCLAP::UnlabeledValueArg<std::string> " + argName + "(" + cppLiteral(name)
-          + ", helpStream.str(), true, " + name + ", \"std::string\", commandLine);");
+          + ", tarnelHelp.str(), true, " + name + ", \"std::string\", tarnelCommandLine);");
       continue;
     }
     const std::string flagArgs = cppLiteral(parameter.GetFlag()) + ", "
       + cppLiteral(parameter.GetLongFlag().empty() ? name : parameter.GetLongFlag());
     if (binding.Switch)
     {
-      this->Line("TCLAP::SwitchArg " + argName + "(" + flagArgs + ", helpStream.str(), commandLine, " + name + ");");
+      this->Line("TCLAP::SwitchArg " + argName + "(" + flagArgs + ", tarnelHelp.str(), tarnelCommandLine, " + name + ");");
       continue;
     }
     std::string typeOrConstraint = cppLiteral(binding.TypeText);
@@ -403,28 +403,28 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
     if (multiple)
     {
       this->Line("TCLAP::MultiArg<" + binding.ArgumentValue + "> " + argName + "(" + flagArgs
-        + ", helpStream.str(), false, " + typeOrConstraint + ", commandLine);");
+        + ", tarnelHelp.str(), false, " + typeOrConstraint + ", tarnelCommandLine);");
     }
     else
     {
       const std::string initial = binding.Conversion.empty() ? name : name + "Text";
       this->Line("TCLAP::ValueArg<" + binding.ArgumentValue + "> " + argName + "(" + flagArgs
-        + ", helpStream.str(), false, " + initial + ", " + typeOrConstraint + ", commandLine);");
+        + ", tarnelHelp.str(), false, " + initial + ", " + typeOrConstraint + ", tarnelCommandLine);");
     }
   }
-  this->Line("helpStream.str(\"\");");
-  this->Line("helpStream << \"Echo the command line arguments\" << \" (value: \" << echoSwitch << \")\";");
-  this->Line("TCLAP::SwitchArg echoSwitchArg(\"\", \"echo\", helpStream.str(), commandLine, echoSwitch);");
-  this->Line("helpStream.str(\"\");");
-  this->Line("helpStream << \"Produce xml description of command line arguments\" << \" (value: \" << xmlSwitch << \")\";");
-  this->Line("TCLAP::SwitchArg xmlSwitchArg(\"\", \"xml\", helpStream.str(), commandLine, xmlSwitch);");
-  this->Line("helpStream.str(\"\");");
-  this->Line("helpStream << \"Address of a structure to store process information (progress, abort, etc.).\" << \" (value: \" << processInformationAddressString << \")\";");
-  this->Line("TCLAP::ValueArg<std::string> processInformationAddressStringArg(\"\", \"processinformationaddress\", helpStream.str(), false, processInformationAddressString, \"std::string\", commandLine);");
-  this->Line("helpStream.str(\"\");");
-  this->Line("helpStream << \"Filename in which to write simple return parameters (int, float, int-vector, etc.) as opposed to bulk return parameters (image, geometry, transform, measurement, table).\";");
-  this->Line("TCLAP::ValueArg<std::string> returnParameterFileArg(\"\", \"returnparameterfile\", helpStream.str(), false, returnParameterFile, \"std::string\", commandLine);");
-  this->Line("const int tarnelParseStatus = tarnel_cli::ParseCommandLine(commandLine, argc, argv, tarnelTables);");
+  this->Line("tarnelHelp.str(\"\");");
+  this->Line("tarnelHelp << \"Echo the command line arguments\" << \" (value: \" << echoSwitch << \")\";");
+  this->Line("TCLAP::SwitchArg echoSwitchArg(\"\", \"echo\", tarnelHelp.str(), tarnelCommandLine, echoSwitch);");
+  this->Line("tarnelHelp.str(\"\");");
+  this->Line("tarnelHelp << \"Produce xml description of command line arguments\" << \" (value: \" << xmlSwitch << \")\";");
+  this->Line("TCLAP::SwitchArg xmlSwitchArg(\"\", \"xml\", tarnelHelp.str(), tarnelCommandLine, xmlSwitch);");
+  this->Line("tarnelHelp.str(\"\");");
+  this->Line("tarnelHelp << \"Address of a structure to store process information (progress, abort, etc.).\" << \" (value: \" << processInformationAddressString << \")\";");
+  this->Line("TCLAP::ValueArg<std::string> processInformationAddressStringArg(\"\", \"processinformationaddress\", tarnelHelp.str(), false, processInformationAddressString, \"std::string\", tarnelCommandLine);");
+  this->Line("tarnelHelp.str(\"\");");
+  this->Line("tarnelHelp << \"Filename in which to write simple return parameters (int, float, int-vector, etc.) as opposed to bulk return parameters (image, geometry, transform, measurement, table).\";");
+  this->Line("TCLAP::ValueArg<std::string> returnParameterFileArg(\"\", \"returnparameterfile\", tarnelHelp.str(), false, returnParameterFile, \"std::string\", tarnelCommandLine);");
+  this->Line("const int tarnelParseStatus = tarnel_cli::ParseCommandLine(tarnelCommandLine, argc, argv, tarnelTables);");
   this->Line("if (tarnelParseStatus >= 0) { return tarnelParseStatus; }");
 
   // Values.
