@@ -30,7 +30,7 @@ void vtkKSDLColorTableNode::PrintSelf(ostream& os, vtkIndent indent)
 //----------------------------------------------------------------------------
 int vtkKSDLColorTableNode::GetNumberOfColors()
 {
-  return static_cast<int>(this->LookupTable->GetNumberOfTableValues());
+  return static_cast<int>(this->Colors.size() / 4);
 }
 
 void vtkKSDLColorTableNode::SetNumberOfColors(int count)
@@ -40,22 +40,17 @@ void vtkKSDLColorTableNode::SetNumberOfColors(int count)
     return;
   }
   const int old = this->GetNumberOfColors();
-  std::vector<double> values(static_cast<size_t>(old) * 4);
-  for (int i = 0; i < old; ++i)
+  this->Colors.resize(static_cast<size_t>(count) * 4);
+  for (int i = old; i < count; ++i)
   {
-    this->LookupTable->GetTableValue(i, &values[static_cast<size_t>(i) * 4]);
+    double* rgba = &this->Colors[static_cast<size_t>(i) * 4];
+    rgba[0] = rgba[1] = rgba[2] = 0.0;
+    rgba[3] = 1.0;
   }
   this->LookupTable->SetNumberOfTableValues(count);
   for (int i = 0; i < count; ++i)
   {
-    if (i < old)
-    {
-      this->LookupTable->SetTableValue(i, &values[static_cast<size_t>(i) * 4]);
-    }
-    else
-    {
-      this->LookupTable->SetTableValue(i, 0.0, 0.0, 0.0, 1.0);
-    }
+    this->LookupTable->SetTableValue(i, &this->Colors[static_cast<size_t>(i) * 4]);
   }
   this->LookupTable->SetTableRange(0, count > 0 ? count - 1 : 0);
   this->ResizeEntryLists(count);
@@ -70,7 +65,11 @@ bool vtkKSDLColorTableNode::GetColor(int entry, double color[4])
   {
     return false;
   }
-  this->LookupTable->GetTableValue(entry, color);
+  const double* rgba = &this->Colors[static_cast<size_t>(entry) * 4];
+  for (int i = 0; i < 4; ++i)
+  {
+    color[i] = rgba[i];
+  }
   return true;
 }
 
@@ -87,12 +86,15 @@ bool vtkKSDLColorTableNode::SetColor(int entry, double r, double g, double b, do
     vtkErrorMacro("SetColor: entry " << entry << " is out of range (" << this->GetNumberOfColors() << " colors)");
     return false;
   }
-  double current[4];
-  this->LookupTable->GetTableValue(entry, current);
+  double* current = &this->Colors[static_cast<size_t>(entry) * 4];
   if (current[0] == r && current[1] == g && current[2] == b && current[3] == a)
   {
     return true;
   }
+  current[0] = r;
+  current[1] = g;
+  current[2] = b;
+  current[3] = a;
   this->LookupTable->SetTableValue(entry, r, g, b, a);
   this->StorableModified();
   this->Modified();
@@ -110,10 +112,10 @@ bool vtkKSDLColorTableNode::SetColor(int entry, double r, double g, double b)
   return this->SetColor(entry, r, g, b, current[3]);
 }
 
-bool vtkKSDLColorTableNode::SetColor(int entry, const char* name, double r, double g, double b, double a)
+bool vtkKSDLColorTableNode::SetColor(int entry, const std::string& name, double r, double g, double b, double a)
 {
   const int wasModifying = this->StartModify();
-  const bool success = this->SetColor(entry, r, g, b, a) && this->SetColorName(entry, name);
+  const bool success = this->SetColor(entry, r, g, b, a) && this->SetColorName(entry, name.c_str());
   this->EndModify(wasModifying);
   return success;
 }
@@ -137,9 +139,7 @@ void vtkKSDLColorTableNode::WriteXML(ostream& of, int indent)
   const int count = this->GetNumberOfColors();
   for (int i = 0; i < count; ++i)
   {
-    double rgba[4];
-    this->LookupTable->GetTableValue(i, rgba);
-    colors << (i > 0 ? " " : "") << DoublesToString(rgba, 4);
+    colors << (i > 0 ? " " : "") << DoublesToString(&this->Colors[static_cast<size_t>(i) * 4], 4);
   }
   WriteXMLAttribute(of, "numColors", std::to_string(count));
   WriteXMLAttribute(of, "colors", colors.str());
@@ -177,7 +177,7 @@ void vtkKSDLColorTableNode::ReadXMLAttributes(const char** atts)
         {
           break;
         }
-        this->LookupTable->SetTableValue(i, rgba);
+        this->SetColor(i, rgba[0], rgba[1], rgba[2], rgba[3]);
       }
     }
   }
@@ -194,9 +194,8 @@ void vtkKSDLColorTableNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
     this->SetNumberOfColors(node->GetNumberOfColors());
     for (int i = 0; i < node->GetNumberOfColors(); ++i)
     {
-      double rgba[4];
-      node->LookupTable->GetTableValue(i, rgba);
-      this->LookupTable->SetTableValue(i, rgba);
+      const double* rgba = &node->Colors[static_cast<size_t>(i) * 4];
+      this->SetColor(i, rgba[0], rgba[1], rgba[2], rgba[3]);
     }
   }
   this->Superclass::CopyContent(anode, deepCopy);

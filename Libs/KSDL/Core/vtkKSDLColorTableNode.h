@@ -3,6 +3,8 @@
 
 #include "vtkKSDLColorNode.h"
 
+#include <vector>
+
 class vtkLookupTable;
 
 /// \brief Editable color table: a lookup table of RGBA entries, each with a
@@ -30,13 +32,16 @@ public:
   bool SetColor(int entry, double r, double g, double b);
   bool SetColor(int entry, double r, double g, double b, double a);
   /// Sets color, opacity and name at once.
-  bool SetColor(int entry, const char* name, double r, double g, double b, double a = 1.0);
+  bool SetColor(int entry, const std::string& name, double r, double g, double b, double a = 1.0);
   bool SetOpacity(int entry, double opacity);
 
 protected:
   vtkKSDLColorTableNode();
   ~vtkKSDLColorTableNode() override;
 
+  /// Exact RGBA values, 4 per entry; the lookup table (8 bits per
+  /// component) is kept in step for drawing.
+  std::vector<double> Colors;
   vtkLookupTable* LookupTable;
 
 private:

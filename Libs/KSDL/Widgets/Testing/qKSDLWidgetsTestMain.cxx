@@ -13,6 +13,7 @@ Q_DECLARE_METATYPE(vtkKSDLScene*)
 int runSceneModelTest(int argc, char** argv);
 int runNodeComboBoxTest(int argc, char** argv);
 int runTreeModelsTest(int argc, char** argv);
+int runColorModelsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     runSceneModelTest,
     runNodeComboBoxTest,
     runTreeModelsTest,
+    runColorModelsTest,
   };
   for (const auto& test : tests)
   {
