@@ -11,13 +11,23 @@
 #include "qTarnelIOOptions_p.h"
 #include "qTarnelSceneBundleReader.h"
 
+#include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLModelDisplayNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLModelStorageNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLStorageNode.h>
 #include <vtkKSDLTextNode.h>
 #include <vtkKSDLTextStorageNode.h>
 
+#include <vtkCellArray.h>
 #include <vtkCollection.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
@@ -213,6 +223,49 @@ public:
   vtkWeakPointer<vtkKSDLScene> WeakSceneAtWrite;
 };
 
+/// A reader that reads files into new nodes of one class through the
+/// class's default storage node, as the modules' readers do. A failed read
+/// leaves nothing in the scene and passes the storage node's reasons on.
+class StorageReader : public qTarnelFileReader
+{
+  Q_OBJECT
+public:
+  StorageReader(const QString& fileType, const QString& nodeClass, const QStringList& extensions)
+    : Type(fileType)
+    , NodeClass(nodeClass)
+    , Extensions(extensions)
+  {
+  }
+  QString description() const override { return this->NodeClass + " reader"; }
+  qTarnelIO::IOFileType fileType() const override { return this->Type; }
+  QStringList extensions() const override { return this->Extensions; }
+  bool load(const qTarnelIO::IOProperties& properties) override
+  {
+    this->setLoadedNodes(QStringList());
+    vtkKSDLScene* scene = this->ksdlScene();
+    vtkKSDLStorableNode* node =
+      vtkKSDLStorableNode::SafeDownCast(scene->AddNewNodeByClass(this->NodeClass.toStdString(), "loaded"));
+    const QString fileName = properties.value("fileName").toString();
+    if (!node || !node->AddDefaultStorageNode(fileName.toUtf8().constData()))
+    {
+      return false;
+    }
+    vtkKSDLStorageNode* storageNode = node->GetStorageNode();
+    if (!storageNode->ReadData(node))
+    {
+      this->userMessages()->AddMessages(storageNode->GetUserMessages());
+      scene->RemoveNode(storageNode);
+      scene->RemoveNode(node);
+      return false;
+    }
+    this->setLoadedNodes(QStringList(node->GetID()));
+    return true;
+  }
+  QString Type;
+  QString NodeClass;
+  QStringList Extensions;
+};
+
 /// Neither a reader nor a writer.
 class PlainIO : public qTarnelIO
 {
@@ -371,6 +424,10 @@ private slots:
   void exportThroughTemporaryScene();
   void exportFailures();
   void defaultStorageNodes();
+  void exportModelHardened_data();
+  void exportModelHardened();
+  void volumeRoundTrip_data();
+  void volumeRoundTrip();
 
   // ---- File names -------------------------------------------------------
   void forceFileNameValidCharacters_data();
@@ -1271,6 +1328,166 @@ void qTarnelCoreIOManagerTest::defaultStorageNodes()
   QVERIFY(a->GetStorageNode());
   QVERIFY(!b->GetStorageNode());
   QCOMPARE(node->GetStorageNode(), storageNode);
+}
+
+namespace
+{
+vtkSmartPointer<vtkPolyData> onePointTriangle()
+{
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(1, 2, 3);
+  points->InsertNextPoint(2, 2, 3);
+  points->InsertNextPoint(1, 3, 3);
+  vtkNew<vtkCellArray> polys;
+  const vtkIdType ids[3] = { 0, 1, 2 };
+  polys->InsertNextCell(3, ids);
+  vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
+  polyData->SetPoints(points);
+  polyData->SetPolys(polys);
+  return polyData;
+}
+}
+
+void qTarnelCoreIOManagerTest::exportModelHardened_data()
+{
+  QTest::addColumn<bool>("harden");
+  QTest::addColumn<double>("expectedX");
+  QTest::newRow("hardened: world coordinates") << true << 11.0;
+  QTest::newRow("not hardened: local coordinates") << false << 1.0;
+}
+
+void qTarnelCoreIOManagerTest::exportModelHardened()
+{
+  QFETCH(bool, harden);
+  QFETCH(double, expectedX);
+  qTarnelCoreIOManager manager;
+  TestWriter* writer = new TestWriter("Model", "ModelFile", QStringList{ "Poly Data (*.vtk)", "Stanford PLY (*.ply)" });
+  writer->AcceptClass = "vtkKSDLModelNode";
+  manager.registerIO(writer);
+
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, 10.0);
+  transform->SetMatrixTransformToParent(matrix);
+  appScene()->AddNode(transform);
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetName("Surface");
+  model->SetAndObservePolyData(onePointTriangle());
+  appScene()->AddNode(model);
+  model->CreateDefaultDisplayNodes();
+  QVERIFY(model->GetDisplayNode());
+  model->GetDisplayNode()->SetColor(0.2, 0.4, 0.6);
+  model->SetAndObserveTransformNodeID(transform->GetID());
+  const int nodesBefore = appScene()->GetNumberOfNodes();
+
+  const QString file = this->dataDir() + "/surface.vtk";
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(manager.exportNodes(QStringList(model->GetID()), QStringList(file), { { "fileFormat", "Poly Data (*.vtk)" } },
+             harden, messages),
+    messages->GetAllMessagesAsString().c_str());
+  QCOMPARE(messages->GetNumberOfMessages(), 0);
+
+  // The file, read back, holds the expected coordinates.
+  vtkNew<vtkKSDLScene> readScene;
+  vtkNew<vtkKSDLModelNode> readModel;
+  readScene->AddNode(readModel);
+  QVERIFY(readModel->AddDefaultStorageNode(file.toUtf8().constData()));
+  QVERIFY(readModel->GetStorageNode()->ReadData(readModel));
+  QVERIFY(readModel->GetPolyData());
+  QCOMPARE(readModel->GetPolyData()->GetNumberOfPoints(), vtkIdType(3));
+  double point[3];
+  readModel->GetPolyData()->GetPoint(0, point);
+  QVERIFY(qAbs(point[0] - expectedX) < 1e-4);
+  QVERIFY(qAbs(point[1] - 2.0) < 1e-4);
+  QVERIFY(qAbs(point[2] - 3.0) < 1e-4);
+
+  // The model of the application's scene keeps its transform and data.
+  QCOMPARE(appScene()->GetNumberOfNodes(), nodesBefore);
+  QCOMPARE(QString(model->GetTransformNodeID()), QString(transform->GetID()));
+  model->GetPolyData()->GetPoint(0, point);
+  QCOMPARE(point[0], 1.0);
+  QVERIFY(!model->GetStorageNode());
+  QVERIFY(writer->WeakSceneAtWrite.GetPointer() == nullptr);
+}
+
+void qTarnelCoreIOManagerTest::volumeRoundTrip_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("format");
+  QTest::newRow("NRRD") << "volume.nrrd" << "NRRD (*.nrrd)";
+  QTest::newRow("NIfTI compressed") << "volume.nii.gz" << "NIfTI (*.nii.gz)";
+  QTest::newRow("MetaImage") << "volume.mha" << "MetaImage (*.mha)";
+}
+
+void qTarnelCoreIOManagerTest::volumeRoundTrip()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, format);
+  qTarnelCoreIOManager manager;
+  const QStringList formats{ "NRRD (*.nrrd)", "NIfTI (*.nii.gz)", "MetaImage (*.mha)" };
+  TestWriter* writer = new TestWriter("Volume", "VolumeFile", formats);
+  writer->AcceptClass = "vtkKSDLScalarVolumeNode";
+  manager.registerIO(writer);
+  manager.registerIO(new StorageReader("VolumeFile", "vtkKSDLScalarVolumeNode", QStringList("Volume (*.nrrd *.nii.gz *.mha)")));
+
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(3, 4, 5);
+  image->AllocateScalars(VTK_SHORT, 1);
+  short* voxels = static_cast<short*>(image->GetScalarPointer());
+  for (int i = 0; i < 60; ++i)
+  {
+    voxels[i] = static_cast<short>(i * 37 - 900);
+  }
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("CT");
+  volume->SetAndObserveImageData(image);
+  volume->SetSpacing(0.5, 0.75, 2.0);
+  volume->SetOrigin(-10.0, 20.0, 5.5);
+  appScene()->AddNode(volume);
+  QVERIFY(qTarnelCoreIOManager::createAndAddDefaultStorageNode(volume));
+
+  QCOMPARE(manager.fileWriterFileType(volume, format), QString("VolumeFile"));
+  const QString file = this->dataDir() + "/" + fileName;
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(manager.saveNodes("VolumeFile", { { "fileName", file }, { "nodeID", volume->GetID() } }, messages),
+    messages->GetAllMessagesAsString().c_str());
+  QVERIFY(QFileInfo(file).size() > 0);
+
+  QCOMPARE(manager.fileType(file), QString("VolumeFile"));
+  vtkKSDLScalarVolumeNode* loaded = vtkKSDLScalarVolumeNode::SafeDownCast(
+    manager.loadNodesAndGetFirst("VolumeFile", { { "fileName", file } }, messages));
+  QVERIFY2(loaded, messages->GetAllMessagesAsString().c_str());
+  QVERIFY(loaded != volume.Get());
+  vtkImageData* read = loaded->GetImageData();
+  QVERIFY(read);
+  int dims[3];
+  read->GetDimensions(dims);
+  QCOMPARE(dims[0], 3);
+  QCOMPARE(dims[1], 4);
+  QCOMPARE(dims[2], 5);
+  QCOMPARE(read->GetScalarType(), VTK_SHORT);
+  const short* readVoxels = static_cast<const short*>(read->GetScalarPointer());
+  for (int i = 0; i < 60; ++i)
+  {
+    QCOMPARE(readVoxels[i], voxels[i]);
+  }
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    QVERIFY(qAbs(loaded->GetSpacing()[axis] - volume->GetSpacing()[axis]) < 1e-5);
+    QVERIFY(qAbs(loaded->GetOrigin()[axis] - volume->GetOrigin()[axis]) < 1e-5);
+  }
+
+  // A damaged copy: nothing half-made is left, the reasons reach the caller.
+  QFile damaged(file);
+  QVERIFY(damaged.open(QIODevice::ReadWrite));
+  damaged.resize(damaged.size() / 3);
+  damaged.close();
+  const int nodesBefore = appScene()->GetNumberOfNodes();
+  messages->ClearMessages();
+  QVERIFY(!manager.loadNodes("VolumeFile", { { "fileName", file } }, nullptr, messages));
+  QCOMPARE(appScene()->GetNumberOfNodes(), nodesBefore);
+  QVERIFY(messages->GetNumberOfMessages() > 0);
+  QVERIFY(QString::fromStdString(messages->GetNthMessageText(0)).startsWith(QString("Loading %1 - ").arg(file)));
 }
 
 //-----------------------------------------------------------------------------
