@@ -1,3 +1,6 @@
+// The interpreter headers come first (Qt defines "slots" as a macro).
+#include "qTarnelScriptedUtils.h"
+
 #include "qTarnelLoadableModuleFactoryItem.h"
 
 #include "qTarnelAbstractCoreModule.h"
@@ -6,33 +9,6 @@
 #include "qTarnelUtils.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
-
-namespace
-{
-/// Imports the wrapped classes that come with the module library \a modulePath
-/// into the interpreter. Without a Python manager nothing can be imported.
-/// Until the scripting layer provides the import, a library folder that holds
-/// wrapped classes reports failure; one without any has nothing to import.
-bool importModulePythonExtensions(qTarnelCorePythonManager* pythonManager, const QString& intDir,
-  const QString& modulePath, bool isEmbedded)
-{
-  Q_UNUSED(intDir);
-  Q_UNUSED(isEmbedded);
-  if (!pythonManager)
-  {
-    return false;
-  }
-  const QFileInfo info(modulePath);
-  const QDir folder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-  const QStringList wrappedClasses = folder.entryList(
-    { "vtkTarnel*ModuleLogicPython.*", "vtkTarnel*ModuleKSDLPython.*",
-      "vtkTarnel*ModuleKSDLDisplayableManagerPython.*", "vtkTarnel*ModuleVTKWidgetsPython.*", "qTarnel*PythonQt.*" },
-    QDir::Files);
-  return wrappedClasses.isEmpty();
-}
-} // namespace
 
 qTarnelLoadableModuleFactoryItem::qTarnelLoadableModuleFactoryItem() = default;
 
@@ -56,7 +32,7 @@ qTarnelAbstractCoreModule* qTarnelLoadableModuleFactoryItem::instanciator()
 
   if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled))
   {
-    if (!importModulePythonExtensions(
+    if (!qTarnelScriptedUtils::importModulePythonExtensions(
           app->corePythonManager(), app->intDir(), this->path(), app->isEmbeddedModule(this->path())))
     {
       qWarning() << "qTarnelLoadableModuleFactory - Failed to instantiate module"
