@@ -14,6 +14,7 @@ int runSceneModelTest(int argc, char** argv);
 int runNodeComboBoxTest(int argc, char** argv);
 int runTreeModelsTest(int argc, char** argv);
 int runColorModelsTest(int argc, char** argv);
+int runColorModelTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     runNodeComboBoxTest,
     runTreeModelsTest,
     runColorModelsTest,
+    runColorModelTest,
   };
   for (const auto& test : tests)
   {
