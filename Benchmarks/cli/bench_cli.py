@@ -1,8 +1,8 @@
 #!/usr/bin/python3.11
 """Times four command-line tools against a plain image-toolkit program.
 
-Builds the tools, the in-process host and the baseline program (with
--DTARNEL_BUILD_BENCHMARKS=ON) in a build folder of its own, writes two
+Builds the tools and the in-process host in a build folder of its own, and
+the baseline program (Benchmarks/cli on its own) below it, writes two
 256^3 float volumes, then runs Add, Multiply, Cast and Threshold through
 TarnelCLIHost and the same read, filter and write through CLIBaseline,
 alternating, several times each. Prints the median wall time and the peak
@@ -28,14 +28,20 @@ TOOLS = ["AddScalarVolumes", "MultiplyScalarVolumes", "CastScalarVolume", "Thres
 
 
 def build(build_dir, jobs):
-    only = "Libs/CliDescriptionParser;Modules/CLI;Benchmarks/cli"
+    only = "Libs/CliDescriptionParser;Modules/CLI"
     subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja",
                     "-DCMAKE_BUILD_TYPE=Release", "-DPython3_EXECUTABLE=/usr/bin/python3.11",
-                    "-DTARNEL_BUILD_BENCHMARKS=ON", "-DTARNEL_BUILD_ONLY=" + only],
+                    "-DTARNEL_BUILD_ONLY=" + only],
                    check=True, stdout=subprocess.DEVNULL)
-    targets = ["TarnelCLIHost", "CLIBaseline"] + [tool + "Cli" for tool in TOOLS]
+    targets = ["TarnelCLIHost"] + [tool + "Cli" for tool in TOOLS]
     subprocess.run(["ninja", "-C", build_dir, "-j", str(jobs)] + targets, check=True,
                    stdout=subprocess.DEVNULL)
+    baseline_dir = os.path.join(build_dir, "cli-baseline")
+    subprocess.run(["cmake", "-S", os.path.join(SOURCE, "Benchmarks", "cli"), "-B", baseline_dir,
+                    "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["ninja", "-C", baseline_dir, "-j", str(jobs), "CLIBaseline"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(baseline_dir, "CLIBaseline")
 
 
 def measure(command):
@@ -60,9 +66,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=6)
     args = parser.parse_args()
 
-    build(args.build_dir, args.jobs)
+    baseline = build(args.build_dir, args.jobs)
     host = os.path.join(args.build_dir, "bin", "TarnelCLIHost")
-    baseline = os.path.join(args.build_dir, "bin", "CLIBaseline")
     modules = os.path.join(args.build_dir, "lib", "Tarnel-5.12", "cli-modules")
 
     work = tempfile.mkdtemp(prefix="bench-cli-")
