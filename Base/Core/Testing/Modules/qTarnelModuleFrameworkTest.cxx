@@ -381,6 +381,7 @@ private slots:
   void testUnregisterFactoryUnloadsItsModules();
   void testModulePaths();
   void testModuleManager();
+  void testDiagnosticDump();
 
   // Loadable module factory.
   void testLoadableFileNames_data();
@@ -1166,6 +1167,35 @@ void qTarnelModuleFrameworkTest::testModuleManager()
   QVERIFY(!moduleManager.module("Beta"));
   factoryManager->unloadModules();
   QCOMPARE(spyNames(unloadSpy), QStringList({ "Gamma", "Delta" }));
+}
+
+void qTarnelModuleFrameworkTest::testDiagnosticDump()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  qTarnelModuleManager moduleManager;
+  qTarnelModuleFactoryManager* manager = moduleManager.factoryManager();
+  manager->setAppLogic(app->applicationLogic());
+  manager->registerFactory(new qTarnelLoadableModuleFactory);
+  manager->setSearchPaths({ fixture("good"), fixture("faulty") });
+  manager->setModulesToIgnore({ "Orphan" });
+  manager->registerModules();
+  manager->instantiateModule("Delta");
+  manager->instantiateModule("Beta");
+  manager->loadModule("Delta");
+  MessageCapture capture;
+  moduleManager.printAdditionalInfo();
+  const QString dump = capture.all();
+  const QStringList expectedInOrder = { "qTarnelModuleManager (", "qTarnelAbstractModuleFactoryManager (",
+    "Factories:", "\tctkAbstractFactory<qTarnelAbstractCoreModule>: ", "Modules to ignore: (\"Orphan\")",
+    "Registered modules: (\"Alpha\"", "Ignored modules: (\"NotAPlugin\", \"Orphan\")",
+    "Instantiated modules: (\"Beta\", \"Delta\")", "LoadedModules:  (\"Delta\")" };
+  int position = 0;
+  for (const QString& expected : expectedInOrder)
+  {
+    const int found = dump.indexOf(expected, position);
+    QVERIFY2(found >= 0, qPrintable(expected + " not found after position " + QString::number(position) + " in\n" + dump));
+    position = found + expected.size();
+  }
 }
 
 //-----------------------------------------------------------------------------
