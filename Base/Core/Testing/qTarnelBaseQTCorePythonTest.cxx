@@ -1,0 +1,568 @@
+// Tests of the core Python manager, the Python class bridge and the scripted
+// helpers, in a process that runs a core application with a Python manager,
+// plus start-up runs of the Python test program in child processes.
+
+#include "PythonQtPythonInclude.h"
+
+#include "qTarnelCorePythonTestApplication.h"
+#include "qTarnelPythonCppAPI.h"
+#include "qTarnelScriptedUtils.h"
+
+#include <PythonQt.h>
+#include <PythonQtConv.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vtkKSDLScene.h>
+#include <vtkNew.h>
+#include <vtkObject.h>
+
+namespace
+{
+void writeFile(const QString& path, const QByteArray& content)
+{
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(content);
+}
+
+QString pythonLiteral(const QString& text)
+{
+  return qTarnelCorePythonManager::toPythonStringLiteral(text);
+}
+} // namespace
+
+class qTarnelBaseQTCorePythonTester : public QObject
+{
+  Q_OBJECT
+
+  qTarnelCorePythonManager* manager() const { return qTarnelCoreApplication::application()->corePythonManager(); }
+  QVariant eval(const QString& expression)
+  {
+    return this->manager()->executeString(expression, ctkAbstractPythonManager::EvalInput);
+  }
+  int sysPathCount(const QString& path)
+  {
+    return this->eval(QString("_tsys.path.count(%1)").arg(pythonLiteral(path))).toInt();
+  }
+
+  QTemporaryDir Folder;
+
+private slots:
+  void initTestCase();
+  void init();
+
+  void testInterpreterStarted();
+  void testApplicationObject();
+  void testApplicationSlots();
+  void testAppendPythonPath_data();
+  void testAppendPythonPath();
+  void testAddVTKObjectToPythonMain_data();
+  void testAddVTKObjectToPythonMain();
+  void testAddVTKObjectToPythonMainWithoutName();
+  void testErrorIsReportedNotFatal();
+  void testStringLiteralIsSafe_data();
+  void testStringLiteralIsSafe();
+
+  void testCppAPIMissingAndRaisingMethods();
+  void testCppAPIInstantiationFailure();
+  void testLoadSourceAsModule();
+  void testLoadSourceAsModuleRejectsOtherFiles();
+  void testLoadSourceAsModuleRaising();
+  void testSetModuleAttribute();
+  void testImportModulePythonExtensions_data();
+  void testImportModulePythonExtensions();
+
+  void testStartUp_data();
+  void testStartUp();
+};
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::initTestCase()
+{
+  QVERIFY(this->Folder.isValid());
+  QVERIFY(this->manager());
+  this->manager()->executeString("import sys as _tsys, os as _tos");
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::init()
+{
+  this->manager()->clearError();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testInterpreterStarted()
+{
+  QVERIFY(Py_IsInitialized());
+  QVERIFY(this->manager()->isPythonInitialized());
+  QVERIFY(this->manager()->initializationFlags() & PythonQt::PythonAlreadyInitialized);
+  QCOMPARE(this->manager()->pythonPaths(), QStringList());
+  QCOMPARE(this->manager()->property("pythonPaths").toStringList(), QStringList());
+  // The standard configuration imports site: the system packages are there.
+  QCOMPARE(this->eval("'site' in _tsys.modules").toBool(), true);
+  QCOMPARE(this->eval("__import__('vtkmodules.vtkCommonCore').__name__").toString(), QString("vtkmodules"));
+  // The start-up helpers of the package are reachable from the main module.
+  QCOMPARE(this->eval("callable(loadTarnelRCFile)").toBool(), true);
+  QCOMPARE(this->eval("__import__('tarnel.util').util.__name__").toString(), QString("tarnel.util"));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testApplicationObject()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QCOMPARE(this->eval("'_qTarnelCoreApplicationInstance' in dir()").toBool(), true);
+  QCOMPARE(this->eval("_qTarnelCoreApplicationInstance.majorVersion").toInt(), app->majorVersion());
+  QCOMPARE(this->eval("_qTarnelCoreApplicationInstance.temporaryPath").toString(), app->temporaryPath());
+
+  // Writing a property from Python changes the application.
+  const QString scenePath = this->Folder.filePath("scenes");
+  QDir().mkpath(scenePath);
+  this->manager()->executeString(
+    QString("_qTarnelCoreApplicationInstance.defaultScenePath = %1").arg(pythonLiteral(scenePath)));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  QCOMPARE(QDir(app->defaultScenePath()).absolutePath(), QDir(scenePath).absolutePath());
+
+  // The scene reaches Python as a VTK object.
+  QCOMPARE(this->eval("_qTarnelCoreApplicationInstance.ksdlScene().GetClassName()").toString(),
+    QString(app->ksdlScene()->GetClassName()));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testApplicationSlots()
+{
+  this->manager()->executeString(
+    "_qTarnelCoreApplicationInstance.setEnvironmentVariable('TARNEL_PYTHON_TEST_VARIABLE', 'from python')");
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  QCOMPARE(qEnvironmentVariable("TARNEL_PYTHON_TEST_VARIABLE"), QString("from python"));
+  // The application keeps Python's own environment in step.
+  QCOMPARE(this->eval("_tos.environ.get('TARNEL_PYTHON_TEST_VARIABLE')").toString(), QString("from python"));
+  QCOMPARE(this->eval("_qTarnelCoreApplicationInstance.isEnvironmentVariableValueSet("
+                      "'TARNEL_PYTHON_TEST_VARIABLE', 'from python')")
+             .toBool(),
+    true);
+  QCOMPARE(this->eval("_qTarnelCoreApplicationInstance.unregisterResource(12345)").toBool(), false);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testAppendPythonPath_data()
+{
+  QTest::addColumn<QStringList>("paths");
+  QTest::newRow("same absolute twice") << QStringList{ "@/p1", "@/p1" };
+  QTest::newRow("relative then absolute") << QStringList{ "p2", "@/p2" };
+  QTest::newRow("absolute then relative") << QStringList{ "@/p3", "p3" };
+  QTest::newRow("dotted relative") << QStringList{ "./sub/../p4", "@/p4" };
+}
+
+void qTarnelBaseQTCorePythonTester::testAppendPythonPath()
+{
+  QFETCH(QStringList, paths);
+  // Relative entries are made absolute against the interpreter's current
+  // folder.
+  const QString base = QDir(this->Folder.path()).canonicalPath();
+  this->manager()->executeString(QString("_tos.chdir(%1)").arg(pythonLiteral(base)));
+  QString absolute;
+  for (QString path : paths)
+  {
+    path.replace("@", base);
+    if (QDir::isAbsolutePath(path))
+    {
+      absolute = path;
+    }
+    this->manager()->appendPythonPath(path);
+  }
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  QCOMPARE(this->sysPathCount(absolute), 1);
+  QCOMPARE(this->eval("_tsys.path[-1]").toString(), absolute);
+  // The helper's own module names do not stay behind.
+  QCOMPARE(this->eval("'sys' in dir() or 'os' in dir()").toBool(), false);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testAddVTKObjectToPythonMain_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("module");
+  QTest::addColumn<QString>("attribute");
+  QTest::newRow("main module") << "tarnelTestObject"
+                               << "__main__"
+                               << "tarnelTestObject";
+  QTest::newRow("dotted") << "tarneltestpkg.sub.obj"
+                          << "tarneltestpkg.sub"
+                          << "obj";
+  QTest::newRow("doubled dot") << "tarneltestpkg..other"
+                               << "tarneltestpkg"
+                               << "other";
+  QTest::newRow("leading and trailing dots") << ".tarnelTestEdges."
+                                             << "__main__"
+                                             << "tarnelTestEdges";
+}
+
+void qTarnelBaseQTCorePythonTester::testAddVTKObjectToPythonMain()
+{
+  QFETCH(QString, name);
+  QFETCH(QString, module);
+  QFETCH(QString, attribute);
+  const QString packageRoot = this->Folder.filePath("packages");
+  writeFile(packageRoot + "/tarneltestpkg/__init__.py", "");
+  writeFile(packageRoot + "/tarneltestpkg/sub.py", "value = 1\n");
+  this->manager()->appendPythonPath(packageRoot);
+
+  vtkNew<vtkObject> object;
+  this->manager()->addVTKObjectToPythonMain(name, object);
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  const QString reach = QString("getattr(_tsys.modules[%1], %2)").arg(pythonLiteral(module), pythonLiteral(attribute));
+  QCOMPARE(this->eval(reach + ".GetClassName()").toString(), QString("vtkObject"));
+  // It is the very object: a change made from Python is seen here.
+  const vtkMTimeType before = object->GetMTime();
+  this->manager()->executeString(reach + ".Modified()");
+  QVERIFY(object->GetMTime() > before);
+  this->manager()->executeString(QString("delattr(_tsys.modules[%1], %2)").arg(pythonLiteral(module), pythonLiteral(attribute)));
+}
+
+void qTarnelBaseQTCorePythonTester::testAddVTKObjectToPythonMainWithoutName()
+{
+  vtkNew<vtkObject> object;
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("^qTarnelCorePythonManager::addVTKObjectToPythonMain - Failed to add VTK object: \"\\.\\.\""));
+  this->manager()->addVTKObjectToPythonMain("..", object);
+  // A module that cannot be imported is reported, not raised.
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("^qTarnelCorePythonManager::addVTKObjectToPythonMain - Failed to add VTK object: "
+                       "\"tarnel_no_such_module\\.obj\""));
+  this->manager()->addVTKObjectToPythonMain("tarnel_no_such_module.obj", object);
+  QVERIFY(this->manager()->pythonErrorOccured());
+  QCOMPARE(this->eval("1 + 1").toInt(), 2);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testErrorIsReportedNotFatal()
+{
+  this->manager()->executeString("raise RuntimeError('reported, not fatal')");
+  QVERIFY(this->manager()->pythonErrorOccured());
+  QVERIFY(PythonQt::self()->lastError().contains("reported, not fatal"));
+  QVERIFY(!PyErr_Occurred());
+  this->manager()->clearError();
+  QCOMPARE(this->eval("6 * 7").toInt(), 42);
+  QVERIFY(!this->manager()->pythonErrorOccured());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testStringLiteralIsSafe_data()
+{
+  QTest::addColumn<QString>("text");
+  QTest::newRow("quote") << "it's";
+  QTest::newRow("backslash at end") << "C:\\folder\\";
+  QTest::newRow("escape attempt") << "'); import os; os._exit(3) #";
+  QTest::newRow("line break") << "a\nb";
+  QTest::newRow("non-ASCII") << QString::fromUtf8("d\xc3\xa9j\xc3\xa0 vu");
+}
+
+void qTarnelBaseQTCorePythonTester::testStringLiteralIsSafe()
+{
+  QFETCH(QString, text);
+  QCOMPARE(qTarnelCorePythonManager::toPythonStringLiteral("a'b\\c"), QString("'a\\'b\\\\c'"));
+  QCOMPARE(this->eval(qTarnelCorePythonManager::toPythonStringLiteral(text)).toString(), text);
+  QVERIFY(!this->manager()->pythonErrorOccured());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testCppAPIMissingAndRaisingMethods()
+{
+  this->manager()->executeString("class TarnelBridgeTest:\n"
+                                 "  def __init__(self, parent):\n"
+                                 "    self.parent = parent\n"
+                                 "    self.calls = 0\n"
+                                 "  def answer(self, value):\n"
+                                 "    self.calls += 1\n"
+                                 "    return value * 2\n"
+                                 "  def fail(self):\n"
+                                 "    raise ValueError('method raised')\n"
+                                 "  def parentName(self):\n"
+                                 "    return self.parent.objectName\n");
+  QObject native;
+  native.setObjectName("nativeObject");
+  qTarnelPythonCppAPI api;
+  api.setObjectName("TarnelBridgeTest");
+  QCOMPARE(api.objectName(), QString("TarnelBridgeTest"));
+  api.declareMethod(0, "answer");
+  api.declareMethod(1, "fail");
+  api.declareMethod(2, "missing");
+  api.declareMethod(3, nullptr);
+  api.declareMethod(3, "parentName");
+  QVERIFY(!api.pythonSelf());
+
+  PythonQtObjectPtr cls = PythonQt::self()->lookupObject(this->manager()->mainContext(), "TarnelBridgeTest");
+  QVERIFY(!cls.isNull());
+  PyObject* instance = api.instantiateClass(&native, "TarnelBridgeTest", cls);
+  QVERIFY(instance);
+
+  PyObject* self = api.pythonSelf();
+  QCOMPARE(self, instance);
+  Py_DECREF(self);
+
+  // A missing method answers null without any message.
+  QVERIFY(!api.callMethod(2));
+  QVERIFY(!api.callMethod(99));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+
+  PyObject* arguments = Py_BuildValue("(i)", 21);
+  PyObject* result = api.callMethod(0, arguments);
+  QVERIFY(result);
+  QCOMPARE(PyLong_AsLong(result), 42L);
+  Py_DECREF(result);
+
+  // A raising method answers null with the error reported; the next call works.
+  QVERIFY(!api.callMethod(1));
+  QVERIFY(PythonQt::self()->lastError().contains("method raised"));
+  QVERIFY(!PyErr_Occurred());
+  result = api.callMethod(0, arguments);
+  QVERIFY(result);
+  QCOMPARE(PyLong_AsLong(result), 42L);
+  Py_DECREF(result);
+  Py_DECREF(arguments);
+
+  // The instance holds the wrapped native object.
+  result = api.callMethod(3);
+  QVERIFY(result);
+  QCOMPARE(QString::fromUtf8(PyUnicode_AsUTF8(result)), QString("nativeObject"));
+  Py_DECREF(result);
+}
+
+void qTarnelBaseQTCorePythonTester::testCppAPIInstantiationFailure()
+{
+  this->manager()->executeString("class TarnelBridgeFailing:\n"
+                                 "  def __init__(self, parent):\n"
+                                 "    raise RuntimeError('constructor raised')\n");
+  PythonQtObjectPtr cls = PythonQt::self()->lookupObject(this->manager()->mainContext(), "TarnelBridgeFailing");
+  QObject native;
+  qTarnelPythonCppAPI api;
+  api.setObjectName("TarnelBridgeFailing");
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("^qTarnelPythonCppAPI::instantiateClass  - \\[ \"TarnelBridgeFailing\" \\] - Failed to "
+                       "instantiate scripted pythonqt class \"TarnelBridgeFailing\""));
+  QVERIFY(!api.instantiateClass(&native, "TarnelBridgeFailing", cls));
+  QVERIFY(!api.pythonSelf());
+  QVERIFY(!PyErr_Occurred());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testLoadSourceAsModule()
+{
+  const QString path = this->Folder.filePath("it's here/TarnelLoaded.py");
+  writeFile(path, "import sys\nrunCount = getattr(sys, '_tarnelLoadedRuns', 0) + 1\nsys._tarnelLoadedRuns = runCount\n");
+  PythonQtObjectPtr main = this->manager()->mainContext();
+  PyObject* dict = PyModule_GetDict(main);
+  QVERIFY(qTarnelScriptedUtils::loadSourceAsModule("TarnelLoaded", path, dict, dict));
+  QCOMPARE(this->eval("_tsys.modules['TarnelLoaded'].runCount").toInt(), 1);
+  QCOMPARE(this->eval("_tsys.modules['TarnelLoaded'].__file__").toString(), path);
+}
+
+void qTarnelBaseQTCorePythonTester::testLoadSourceAsModuleRejectsOtherFiles()
+{
+  const QString path = this->Folder.filePath("NotPython.txt");
+  writeFile(path, "import sys\nsys._tarnelTextRan = True\n");
+  PyObject* dict = PyModule_GetDict(this->manager()->mainContext());
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("^loadSourceAsModule - Failed to load file \".*NotPython.txt\"  as module \"NotPython\" !$"));
+  QVERIFY(!qTarnelScriptedUtils::loadSourceAsModule("NotPython", path, dict, dict));
+  QCOMPARE(this->eval("hasattr(_tsys, '_tarnelTextRan')").toBool(), false);
+  QCOMPARE(this->eval("'NotPython' in _tsys.modules").toBool(), false);
+}
+
+void qTarnelBaseQTCorePythonTester::testLoadSourceAsModuleRaising()
+{
+  const QString path = this->Folder.filePath("TarnelRaising.py");
+  writeFile(path, "raise RuntimeError('top level raised')\n");
+  PyObject* dict = PyModule_GetDict(this->manager()->mainContext());
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^loadSourceAsModule - Failed to load file"));
+  QVERIFY(!qTarnelScriptedUtils::loadSourceAsModule("TarnelRaising", path, dict, dict));
+  QVERIFY(PythonQt::self()->lastError().contains("top level raised"));
+  QVERIFY(!PyErr_Occurred());
+  QCOMPARE(this->eval("'TarnelRaising' in _tsys.modules").toBool(), true);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testSetModuleAttribute()
+{
+  PyObject* value = PyLong_FromLong(7);
+  QVERIFY(qTarnelScriptedUtils::setModuleAttribute("", "tarnelSevenInMain", value));
+  QCOMPARE(this->eval("tarnelSevenInMain").toInt(), 7);
+  QVERIFY(qTarnelScriptedUtils::setModuleAttribute("json", "tarnelSeven", value));
+  QCOMPARE(this->eval("__import__('json').tarnelSeven").toInt(), 7);
+  QVERIFY(!qTarnelScriptedUtils::setModuleAttribute("", "nothing", nullptr));
+  QVERIFY(!qTarnelScriptedUtils::setModuleAttribute("tarnel_no_such_module", "x", value));
+  QVERIFY(!PyErr_Occurred());
+  Py_DECREF(value);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testImportModulePythonExtensions_data()
+{
+  QTest::addColumn<bool>("givenLibraryFile");
+  QTest::addColumn<bool>("isEmbedded");
+  QTest::newRow("library file") << true << false;
+  QTest::newRow("folder") << false << false;
+  QTest::newRow("embedded") << true << true;
+}
+
+void qTarnelBaseQTCorePythonTester::testImportModulePythonExtensions()
+{
+  QFETCH(bool, givenLibraryFile);
+  QFETCH(bool, isEmbedded);
+  const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+  const QString folder = QDir(this->Folder.filePath("module-" + tag)).absolutePath();
+  const QString suffix = tag;
+  writeFile(folder + "/libqTarnelFooModule.so", "not a library");
+  writeFile(folder + "/vtkTarnelFoo" + suffix + "ModuleLogicPython.py",
+    QString("class vtkTarnelFoo%1Logic:\n  pass\nclass Helper:\n  pass\n").arg(suffix).toUtf8());
+  writeFile(folder + "/qTarnelFoo" + suffix + "ModuleWidgetsPythonQt.py",
+    QString("class qTarnelFoo%1Widget:\n  pass\n").arg(suffix).toUtf8());
+  writeFile(folder + "/unrelated.py", "raise RuntimeError('must not be imported')\n");
+
+  const QString previousFolder = QDir::currentPath();
+  const int pathLength = this->eval("len(_tsys.path)").toInt();
+  const QString modulePath = givenLibraryFile ? folder + "/libqTarnelFooModule.so" : folder;
+  QVERIFY(qTarnelScriptedUtils::importModulePythonExtensions(this->manager(), "Release", modulePath, isEmbedded));
+  QCOMPARE(QDir::currentPath(), previousFolder);
+  QCOMPARE(this->eval(QString("hasattr(__import__('tarnel'), 'vtkTarnelFoo%1Logic')").arg(suffix)).toBool(), true);
+  QCOMPARE(this->eval(QString("hasattr(__import__('tarnel'), 'qTarnelFoo%1Widget')").arg(suffix)).toBool(), true);
+  QCOMPARE(this->eval("len(_tsys.path)").toInt(), pathLength + (isEmbedded ? 0 : 1));
+  QCOMPARE(this->sysPathCount(folder), isEmbedded ? 0 : 1);
+
+  // A failing import is reported and answered with false.
+  writeFile(folder + "/vtkTarnelBroken" + suffix + "ModuleKSDLPython.py", "raise ImportError('broken library')\n");
+  QVERIFY(!qTarnelScriptedUtils::importModulePythonExtensions(this->manager(), "", folder, true));
+  QVERIFY(PythonQt::self()->lastError().contains("broken library"));
+  QVERIFY(!qTarnelScriptedUtils::importModulePythonExtensions(nullptr, "", folder, true));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testStartUp_data()
+{
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<QString>("rcFile");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("expectedOutput");
+  QTest::addColumn<QString>("expectedError");
+
+  QTest::newRow("code") << QStringList{ "--python-code", "print('code ran', _qTarnelCoreApplicationInstance.majorVersion)" }
+                        << QString() << QString() << 0 << "code ran 5\n"
+                        << QString();
+  QTest::newRow("testing code") << QStringList{ "--testing", "-c", "print('ok')" } << QString() << QString() << 0
+                                << "ok\n"
+                                << QString();
+  QTest::newRow("testing code raising") << QStringList{ "--testing", "-c", "raise RuntimeError('start-up failure')" }
+                                        << QString() << QString() << 1 << QString() << "start-up failure";
+  QTest::newRow("system exit") << QStringList{ "-c", "raise SystemExit(3)" } << QString() << QString() << 3
+                               << QString() << QString();
+  QTest::newRow("script with arguments")
+    << QStringList{ "--python-script", "@script", "a", "b" }
+    << "import sys\nprint(sys.argv[1:], sys.argv[0].endswith('startup.py'))\n"
+    << QString() << 0 << "['a', 'b'] True\n"
+    << QString();
+  QTest::newRow("script as plain argument") << QStringList{ "@script", "x" }
+                                            << "import sys\nprint(len(sys.argv), sys.argv[-1])\n"
+                                            << QString() << 0 << "2 x\n"
+                                            << QString();
+  QTest::newRow("script then code") << QStringList{ "--testing", "--python-script", "@script", "-c", "print(order)" }
+                                    << "order = 'script first'\n"
+                                    << QString() << 0 << "script first\n"
+                                    << QString();
+  QTest::newRow("missing script") << QStringList{ "--testing", "--python-script", "@missing" } << QString()
+                                  << QString() << 0 << QString() << "Specified python script doesn't exist: ";
+  QTest::newRow("rc file") << QStringList{ "-c", "print(rcValue)" } << QString() << "rcValue = 'from rc'\n" << 0
+                           << "from rc\n"
+                           << QString();
+  QTest::newRow("rc file ignored") << QStringList{ "--ignore-tarnelrc", "-c", "print('rcValue' in dir())" }
+                                   << QString() << "rcValue = 'from rc'\n" << 0 << "False\n"
+                                   << QString();
+  QTest::newRow("python disabled") << QStringList{ "--disable-python", "-c", "print('must not run')" } << QString()
+                                   << QString() << 0 << QString() << QString();
+}
+
+void qTarnelBaseQTCorePythonTester::testStartUp()
+{
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, script);
+  QFETCH(QString, rcFile);
+  QFETCH(int, exitCode);
+  QFETCH(QString, expectedOutput);
+  QFETCH(QString, expectedError);
+
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString scriptPath = home.filePath("startup.py");
+  if (!script.isEmpty())
+  {
+    writeFile(scriptPath, script.toUtf8());
+  }
+  for (QString& argument : arguments)
+  {
+    argument.replace("@script", scriptPath).replace("@missing", home.filePath("missing.py"));
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", home.path());
+  environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
+  environment.insert("TMPDIR", home.path());
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("PYTHONPATH", TARNEL_PYTHON_PACKAGE_DIR);
+  if (!rcFile.isEmpty())
+  {
+    writeFile(home.filePath("rc/tarnelrc.py"), rcFile.toUtf8());
+    environment.insert("TARNELRC", home.filePath("rc/tarnelrc.py"));
+  }
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(home.path());
+  process.start(TARNEL_PYTHON_TEST_PROGRAM, arguments);
+  QVERIFY(process.waitForFinished(60000));
+  const QString output = QString::fromUtf8(process.readAllStandardOutput());
+  const QString error = QString::fromUtf8(process.readAllStandardError());
+  QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+  if (process.exitCode() != exitCode)
+  {
+    qWarning() << "output:" << output << "error:" << error;
+  }
+  QCOMPARE(process.exitCode(), exitCode);
+  if (!expectedOutput.isEmpty())
+  {
+    QVERIFY2(output.endsWith(expectedOutput), qPrintable(output + error));
+  }
+  if (!expectedError.isEmpty())
+  {
+    QVERIFY2(error.contains(expectedError), qPrintable(error));
+  }
+  QVERIFY2(!output.contains("must not run"), qPrintable(output));
+}
+
+//-----------------------------------------------------------------------------
+int main(int argc, char* argv[])
+{
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+  qputenv("TMPDIR", home.path().toUtf8());
+  qputenv("PYTHONPATH", TARNEL_PYTHON_PACKAGE_DIR);
+  QCoreApplication::setApplicationName("TarnelPythonTest");
+  QCoreApplication::setApplicationVersion("5.12.3");
+  // The application takes its own arguments; the test's go to Qt Test.
+  char program[] = "qTarnelBaseQTCorePythonTest";
+  char testing[] = "--testing";
+  char* appArgv[] = { program, testing, nullptr };
+  int appArgc = 2;
+  qTarnelCorePythonTestApplication app(appArgc, appArgv);
+  qTarnelBaseQTCorePythonTester tester;
+  return QTest::qExec(&tester, argc, argv);
+}
+
+#include "qTarnelBaseQTCorePythonTest.moc"
