@@ -15,6 +15,7 @@ int runNodeComboBoxTest(int argc, char** argv);
 int runTreeModelsTest(int argc, char** argv);
 int runColorModelsTest(int argc, char** argv);
 int runColorModelTest(int argc, char** argv);
+int runNodeWidgetsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     runTreeModelsTest,
     runColorModelsTest,
     runColorModelTest,
+    runNodeWidgetsTest,
   };
   for (const auto& test : tests)
   {
