@@ -593,9 +593,13 @@ bool qTarnelCoreIOManager::loadNodes(const qTarnelIO::IOFileType& fileType, cons
     }
   }
 
-  if (!success && userMessages && userMessages->GetNumberOfMessages() == numberOfMessagesBefore)
+  if (!success)
   {
-    userMessages->AddError(tr("%1 load failed.").arg(prefix).toStdString());
+    qWarning() << Q_FUNC_INFO << "failed: no reader loaded" << fileName << "as" << fileType;
+    if (userMessages && userMessages->GetNumberOfMessages() == numberOfMessagesBefore)
+    {
+      userMessages->AddError(tr("%1 load failed.").arg(prefix).toStdString());
+    }
   }
 
   loadedFileParameters["nodeIDs"] = nodeIDs;

@@ -88,7 +88,8 @@ public:
   // ---- Queries ----------------------------------------------------------
 
   /// File type of the most confident reader of \a file, "NoFile" when none claims it.
-  Q_INVOKABLE qTarnelIO::IOFileType fileType(const QString& file) const;
+  /// (Virtual after the two loadNodes, so that tests and subclasses can stand in.)
+  Q_INVOKABLE virtual qTarnelIO::IOFileType fileType(const QString& file) const;
   /// File types of the readers that claim \a file, best first (once per reader).
   Q_INVOKABLE QList<qTarnelIO::IOFileType> fileTypes(const QString& file) const;
   Q_INVOKABLE qTarnelIO::IOFileType fileTypeFromDescription(const QString& fileDescription) const;

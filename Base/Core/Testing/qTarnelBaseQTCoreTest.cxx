@@ -1064,9 +1064,9 @@ void qTarnelBaseQTCoreTest::testLoadFiles()
 
   // The default manager has no reader: the file fails with a message.
   vtkNew<vtkKSDLMessageCollection> defaultMessages;
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: no reader"));
   QVERIFY(!app->loadFiles({ "/abs/none.xyz" }, defaultMessages));
   QCOMPARE(defaultMessages->GetNumberOfMessages(), 1);
+  QCOMPARE(QString::fromStdString(defaultMessages->GetNthMessageText(0)), QString("Loading /abs/none.xyz -  load failed."));
 }
 
 void qTarnelBaseQTCoreTest::testRestartArguments()
@@ -1647,7 +1647,7 @@ void qTarnelBaseQTCoreTest::testURIArguments()
   QCOMPARE(result.ExitCode, 0);
   QCOMPARE(result.Values.value("url"), QString("TarnelCoreTest://open?x=1"));
   // The existing file went to the IO manager, which has no reader for it.
-  QVERIFY2(result.Err.contains("failed: no reader for"), qPrintable(result.Err));
+  QVERIFY2(result.Err.contains("failed: no reader loaded"), qPrintable(result.Err));
   QVERIFY(result.Err.contains("CMakeCache.txt"));
 }
 
