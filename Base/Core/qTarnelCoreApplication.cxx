@@ -452,6 +452,23 @@ void qTarnelCoreApplicationPrivate::initDataIO()
   }
 }
 
+void qTarnelCoreApplicationPrivate::reportScriptingUnavailable()
+{
+  Q_Q(qTarnelCoreApplication);
+  qTarnelCoreCommandOptions* options = this->CoreCommandOptions.data();
+  if (!options
+    || (options->pythonScript().isEmpty() && options->extraPythonScript().isEmpty() && options->pythonCode().isEmpty()))
+  {
+    return;
+  }
+  q->showConsoleMessage("Python scripting is not available: the script or code given on the command line was not run.");
+  if (options->runPythonAndExit() || options->isTestingEnabled())
+  {
+    this->ReturnCode = qTarnelCoreApplication::ExitFailure;
+    QCoreApplication::exit(qTarnelCoreApplication::ExitFailure);
+  }
+}
+
 QSettings* qTarnelCoreApplicationPrivate::newSettings()
 {
   Q_Q(qTarnelCoreApplication);
@@ -1913,8 +1930,13 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   {
     this->handleURIArguments(unparsed);
   }
-  if (testAttribute(AA_PythonDisabled) || !d->CorePythonManager)
+  if (testAttribute(AA_PythonDisabled))
   {
+    return;
+  }
+  if (!d->CorePythonManager)
+  {
+    d->reportScriptingUnavailable();
     return;
   }
   QString scriptPath = options->pythonScript();

@@ -44,6 +44,10 @@ public:
 
   /// Runs the parser over the arguments; ends the process on failure.
   void parseArguments();
+  /// Without a Python manager, the scripts and code given on the command line
+  /// cannot run: says so, and ends a run that was to exit after them with
+  /// failure (testing, "-c").
+  void reportScriptingUnavailable();
   QSettings* instantiateSettings(bool useTemporarySettings);
   /// Copies the default settings' keys that the user and revision settings lack.
   void propagateDefaultSettings();

@@ -394,6 +394,8 @@ private slots:
   void testStartup();
   void testStartupInformationOptions_data();
   void testStartupInformationOptions();
+  void testScriptingUnavailable_data();
+  void testScriptingUnavailable();
 };
 
 void qTarnelModuleFrameworkTest::init()
@@ -1406,6 +1408,32 @@ void qTarnelModuleFrameworkTest::testStartupInformationOptions()
   {
     QVERIFY2(result.Err.contains(stderrContains), qPrintable(result.Err));
   }
+}
+
+void qTarnelModuleFrameworkTest::testScriptingUnavailable_data()
+{
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<bool>("reported");
+  QTest::newRow("code, then exit") << QStringList{ "-c", "pass" } << 1 << true;
+  QTest::newRow("script") << QStringList{ "--python-script", "/no/such/script.py" } << 0 << true;
+  QTest::newRow("script in testing mode") << QStringList{ "--testing", "--python-script", "/no/such/script.py" } << 1
+                                          << true;
+  QTest::newRow("interpreter disabled") << QStringList{ "--disable-python", "-c", "pass" } << 0 << false;
+  QTest::newRow("nothing to run") << QStringList() << 0 << false;
+}
+
+void qTarnelModuleFrameworkTest::testScriptingUnavailable()
+{
+  // The start-up program's application has no Python manager.
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(bool, reported);
+  const ChildResult result = runStartup(arguments);
+  QCOMPARE(result.ExitCode, exitCode);
+  QCOMPARE(result.Err.contains("Python scripting is not available"), reported);
+  // Modules were loaded and unloaded all the same.
+  QCOMPARE(result.Values.value("unloaded"), QString("Epsilon,Dup,Beta,Alpha,Gamma,Delta"));
 }
 
 //-----------------------------------------------------------------------------
