@@ -16,6 +16,7 @@ int runTreeModelsTest(int argc, char** argv);
 int runColorModelsTest(int argc, char** argv);
 int runColorModelTest(int argc, char** argv);
 int runNodeWidgetsTest(int argc, char** argv);
+int runColorSelectorsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     runColorModelsTest,
     runColorModelTest,
     runNodeWidgetsTest,
+    runColorSelectorsTest,
   };
   for (const auto& test : tests)
   {
