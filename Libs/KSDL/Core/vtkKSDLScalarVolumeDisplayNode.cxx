@@ -11,11 +11,55 @@
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstring>
 #include <sstream>
 
 vtkKSDLNodeNewMacro(vtkKSDLScalarVolumeDisplayNode);
+
+namespace
+{
+/// Range and histogram of every step-th value of the first component.
+/// Returns the number of finite samples; \a flat when all are equal.
+template <typename T>
+vtkIdType SampleHistogram(const T* values, vtkIdType count, int components, vtkIdType step, double range[2],
+                          std::vector<vtkIdType>& histogram, double& scale, bool& flat)
+{
+  vtkIdType sampled = 0;
+  for (vtkIdType i = 0; i < count; i += step)
+  {
+    double value = static_cast<double>(values[i * components]);
+    if (std::isfinite(value))
+    {
+      range[0] = std::min(range[0], value);
+      range[1] = std::max(range[1], value);
+      ++sampled;
+    }
+  }
+  if (sampled == 0)
+  {
+    return 0;
+  }
+  flat = range[1] <= range[0];
+  if (flat)
+  {
+    return sampled;
+  }
+  const int bins = static_cast<int>(histogram.size());
+  scale = (bins - 1) / (range[1] - range[0]);
+  for (vtkIdType i = 0; i < count; i += step)
+  {
+    double value = static_cast<double>(values[i * components]);
+    if (std::isfinite(value))
+    {
+      ++histogram[static_cast<int>((value - range[0]) * scale)];
+    }
+  }
+  return sampled;
+}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLScalarVolumeDisplayNode::vtkKSDLScalarVolumeDisplayNode()
@@ -343,39 +387,33 @@ bool vtkKSDLScalarVolumeDisplayNode::ComputeAutoWindowLevel(vtkImageData* image,
   {
     return false;
   }
-  double range[2];
-  scalars->GetRange(range, 0);
-  if (!std::isfinite(range[0]) || !std::isfinite(range[1]))
+  // Sample about a quarter million voxels of the first component.
+  const vtkIdType count = scalars->GetNumberOfTuples();
+  const vtkIdType step = std::max<vtkIdType>(1, count / 262144);
+  const int components = scalars->GetNumberOfComponents();
+  double range[2] = { VTK_DOUBLE_MAX, VTK_DOUBLE_MIN };
+  const int bins = 1000;
+  std::vector<vtkIdType> histogram(bins, 0);
+  vtkIdType sampledCount = 0;
+  double scale = 1.0;
+  bool flat = false;
+  switch (scalars->GetDataType())
+  {
+    vtkTemplateMacro(sampledCount = SampleHistogram(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)), count,
+                                                    components, step, range, histogram, scale, flat));
+    default: return false;
+  }
+  if (sampledCount == 0)
   {
     return false;
   }
-  if (range[1] <= range[0])
+  if (flat)
   {
     window = 1.0;
     level = range[0];
     return true;
   }
-  const int bins = 1000;
-  std::vector<vtkIdType> histogram(bins, 0);
-  vtkIdType count = scalars->GetNumberOfTuples();
-  double scale = (bins - 1) / (range[1] - range[0]);
-  // Sample at most about a million voxels.
-  vtkIdType step = std::max<vtkIdType>(1, count / 1000000);
-  vtkIdType sampled = 0;
-  for (vtkIdType i = 0; i < count; i += step)
-  {
-    double value = scalars->GetComponent(i, 0);
-    if (!std::isfinite(value))
-    {
-      continue;
-    }
-    ++histogram[static_cast<int>((value - range[0]) * scale)];
-    ++sampled;
-  }
-  if (sampled == 0)
-  {
-    return false;
-  }
+  const vtkIdType sampled = sampledCount;
   vtkIdType lowCount = static_cast<vtkIdType>(0.001 * sampled);
   vtkIdType highCount = static_cast<vtkIdType>(0.999 * sampled);
   vtkIdType cumulative = 0;
@@ -397,8 +435,7 @@ bool vtkKSDLScalarVolumeDisplayNode::ComputeAutoWindowLevel(vtkImageData* image,
     }
   }
   double minimum = range[0] + low / scale;
-  double maximum = range[0] + (high + 1) / scale;
-  maximum = std::min(maximum, range[1]);
+  double maximum = std::min(range[0] + (high + 1) / scale, range[1]);
   if (maximum <= minimum)
   {
     minimum = range[0];
@@ -461,9 +498,26 @@ void vtkKSDLScalarVolumeDisplayNode::SetInputToImageDataPipeline(vtkAlgorithmOut
 }
 
 //----------------------------------------------------------------------------
+vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetScalarStagePort()
+{
+  vtkAlgorithmOutput* input = this->GetInputImageDataConnection();
+  if (input && this->ExtractFirstComponent->GetNumberOfInputConnections(0) == 1 &&
+      this->ExtractFirstComponent->GetInputConnection(0, 0) == input)
+  {
+    vtkImageData* image = this->GetInputImageData();
+    if (image && image->GetPointData()->GetScalars() &&
+        image->GetPointData()->GetScalars()->GetNumberOfComponents() == 1)
+    {
+      return input;
+    }
+  }
+  return this->ExtractFirstComponent->GetOutputPort();
+}
+
+//----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetScalarImageDataConnection()
 {
-  return this->GetInputImageDataConnection() ? this->ExtractFirstComponent->GetOutputPort() : nullptr;
+  return this->GetInputImageDataConnection() ? this->GetScalarStagePort() : nullptr;
 }
 
 //----------------------------------------------------------------------------
@@ -482,6 +536,12 @@ void vtkKSDLScalarVolumeDisplayNode::UpdateImageDataPipeline()
   if (!this->MapToWindowLevelColors)
   {
     return;
+  }
+  vtkAlgorithmOutput* scalarPort = this->GetScalarStagePort();
+  if (this->MapToWindowLevelColors->GetInputConnection(0, 0) != scalarPort)
+  {
+    this->MapToWindowLevelColors->SetInputConnection(scalarPort);
+    this->Threshold->SetInputConnection(scalarPort);
   }
   vtkScalarsToColors* lookup = this->GetColorLookup();
   this->MapToWindowLevelColors->SetLookupTable(lookup ? lookup : this->GreyLookup.GetPointer());

@@ -36,6 +36,7 @@
 #include "vtkKSDLTransformStorageNode.h"
 #include "vtkKSDLTableNode.h"
 #include "vtkKSDLTableStorageNode.h"
+#include "vtkKSDLColorTableStorageNode.h"
 #include "vtkKSDLTransformNode.h"
 
 #include <vtkCallbackCommand.h>
@@ -136,6 +137,7 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLTransformStorageNode>::New(),
     vtkSmartPointer<vtkKSDLTableNode>::New(),
     vtkSmartPointer<vtkKSDLTableStorageNode>::New(),
+    vtkSmartPointer<vtkKSDLColorTableStorageNode>::New(),
   };
   for (vtkKSDLNode* prototype : prototypes)
   {

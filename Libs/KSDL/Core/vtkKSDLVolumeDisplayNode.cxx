@@ -75,6 +75,8 @@ void vtkKSDLVolumeDisplayNode::SetInputImageDataConnection(vtkAlgorithmOutput* c
 {
   if (connection == this->InputImageDataConnection)
   {
+    // Same port, maybe another image behind it.
+    this->UpdateImageDataPipeline();
     return;
   }
   this->InputImageDataConnection = connection;

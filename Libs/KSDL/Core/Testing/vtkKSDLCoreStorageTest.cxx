@@ -3,7 +3,10 @@
 // sample files, damaged files (truncated and bit-flipped copies), and scene
 // bundles that carry data.
 
+#include "vtkKSDLColorTableNode.h"
+#include "vtkKSDLColorTableStorageNode.h"
 #include "vtkKSDLDiffusionTensorVolumeNode.h"
+#include "vtkKSDLProceduralColorNode.h"
 #include "vtkKSDLDiffusionWeightedVolumeNode.h"
 #include "vtkKSDLGridTransformNode.h"
 #include "vtkKSDLLabelMapVolumeNode.h"
@@ -27,6 +30,7 @@
 #include <vtkFloatArray.h>
 #include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
+#include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -187,6 +191,8 @@ private slots:
   void gridTransformRoundTrip();
   void tableRoundTrip_data();
   void tableRoundTrip();
+  void colorTableRoundTrip_data();
+  void colorTableRoundTrip();
   void damagedFiles_data();
   void damagedFiles();
   void sceneBundleWithData();
@@ -808,6 +814,80 @@ void vtkKSDLCoreStorageTest::tableRoundTrip()
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::colorTableRoundTrip_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("ctbl") << "labels.ctbl";
+  QTest::newRow("txt") << "labels.txt";
+  QTest::newRow("csv") << "labels.csv";
+}
+
+void vtkKSDLCoreStorageTest::colorTableRoundTrip()
+{
+  QFETCH(QString, fileName);
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetNumberOfColors(8);
+  for (int i = 0; i < 8; ++i)
+  {
+    table->SetColorDefined(i, false);
+  }
+  table->SetColor(0, "Background", 0, 0, 0, 0);
+  table->SetColor(5, "Liver", 221 / 255.0, 130 / 255.0, 101 / 255.0, 1.0);
+  table->SetColor(7, "left, upper lobe", 1.0, 0.5 + 0.5 / 255, 0.0, 128 / 255.0);
+  for (int i : { 0, 5, 7 })
+  {
+    table->SetColorDefined(i, true);
+  }
+  std::string file = this->Path(fileName.toUtf8().constData());
+  vtkNew<vtkKSDLColorTableStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->WriteData(table), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  if (!fileName.endsWith(".csv"))
+  {
+    QVERIFY(ReadFile(file).compare(0, 18, "# Color table file") == 0);
+  }
+  vtkNew<vtkKSDLColorTableNode> loaded;
+  QVERIFY2(storage->ReadData(loaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(loaded->GetNumberOfColors(), 8);
+  QVERIFY(!loaded->GetColorDefined(3));
+  QCOMPARE(std::string(loaded->GetColorName(5)), std::string("Liver"));
+  QCOMPARE(std::string(loaded->GetColorName(7)), std::string("left, upper lobe"));
+  double rgba[4];
+  QVERIFY(loaded->GetColor(5, rgba));
+  QCOMPARE(qRound(rgba[0] * 255), 221);
+  QCOMPARE(qRound(rgba[2] * 255), 101);
+  QVERIFY(loaded->GetColor(7, rgba));
+  QCOMPARE(qRound(rgba[3] * 255), 128);
+  QCOMPARE(loaded->GetLookupTable()->GetNumberOfTableValues(), vtkIdType(8));
+
+  // A procedural node is written as its entries.
+  vtkNew<vtkKSDLProceduralColorNode> procedural;
+  double hue[2] = { 0, 0.66 }, saturation[2] = { 1, 1 }, value[2] = { 1, 1 }, alpha[2] = { 1, 1 };
+  procedural->SetRamp(4, hue, saturation, value, alpha);
+  std::string rampFile = this->Path(("ramp-" + fileName).toUtf8().constData());
+  storage->SetFileName(rampFile.c_str());
+  QVERIFY2(storage->WriteData(procedural), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkKSDLColorTableNode> ramp;
+  QVERIFY2(storage->ReadData(ramp), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(ramp->GetNumberOfColors(), procedural->GetNumberOfColors());
+  double a[4], b[4];
+  procedural->GetColor(3, a);
+  ramp->GetColor(3, b);
+  QVERIFY(std::fabs(a[2] - b[2]) < 1.0 / 255);
+
+  // Refused: an index beyond the limit and a bad component; the node keeps its colors.
+  std::string bad = this->Path("bad.ctbl");
+  WriteFile(bad, "0 zero 0 0 0 255\n99999999999 huge 1 2 3 255\n");
+  storage->SetFileName(bad.c_str());
+  QVERIFY(!storage->ReadData(loaded));
+  QCOMPARE(loaded->GetNumberOfColors(), 8);
+  WriteFile(bad, "1 one 0 300 0 255\n");
+  QVERIFY(!storage->ReadData(loaded));
+  QVERIFY(storage->GetUserMessages()->GetAllMessagesAsString().find("Line 1") != std::string::npos);
+  QCOMPARE(loaded->GetNumberOfColors(), 8);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::damagedFiles_data()
 {
   QTest::addColumn<QString>("fixture");
@@ -827,6 +907,7 @@ void vtkKSDLCoreStorageTest::damagedFiles_data()
     QTest::newRow(name) << name << "transform";
   }
   QTest::newRow("f.csv") << "f.csv" << "table";
+  QTest::newRow("f.ctbl") << "f.ctbl" << "color";
 }
 
 void vtkKSDLCoreStorageTest::damagedFiles()
@@ -913,6 +994,17 @@ void vtkKSDLCoreStorageTest::damagedFiles()
       };
     }
     storage = vtkSmartPointer<vtkKSDLTransformStorageNode>::New();
+  }
+  else if (kind == "color")
+  {
+    vtkNew<vtkKSDLColorTableNode> colors;
+    colors->SetNumberOfColors(3);
+    colors->SetColor(1, "one", 0.1, 0.2, 0.3, 1.0);
+    colors->SetColor(2, "two", 0.4, 0.5, 0.6, 1.0);
+    source = colors;
+    storage = vtkSmartPointer<vtkKSDLColorTableStorageNode>::New();
+    makeTarget = []() { return vtkSmartPointer<vtkKSDLColorTableNode>::New(); };
+    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLColorTableNode::SafeDownCast(n)->GetNumberOfColors() == 0; };
   }
   else
   {

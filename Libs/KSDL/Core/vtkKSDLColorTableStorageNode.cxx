@@ -1,0 +1,333 @@
+#include "vtkKSDLColorTableStorageNode.h"
+
+#include "vtkKSDLColorTableNode.h"
+#include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLTableStorageNode.h"
+
+#include <vtkObjectFactory.h>
+#include <vtkStringArray.h>
+
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLColorTableStorageNode);
+
+namespace
+{
+struct Entry
+{
+  std::string Name;
+  double RGBA[4] = { 0, 0, 0, 1 };
+};
+
+bool ParseInteger(const std::string& text, long long& value)
+{
+  char* end = nullptr;
+  value = strtoll(text.c_str(), &end, 10);
+  return !text.empty() && end && *end == '\0';
+}
+
+bool ParseComponent(const std::string& text, double& value)
+{
+  char* end = nullptr;
+  value = strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && std::isfinite(value) && value >= 0.0 && value <= 255.0;
+}
+
+std::string ComponentText(double value)
+{
+  long long v = std::llround(std::max(0.0, std::min(1.0, value)) * 255.0);
+  return std::to_string(v);
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkKSDLColorTableStorageNode::vtkKSDLColorTableStorageNode()
+{
+  this->DefaultWriteFileExtension = "ctbl";
+  this->UseCompression = 0;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLColorTableStorageNode::~vtkKSDLColorTableStorageNode() = default;
+
+//----------------------------------------------------------------------------
+bool vtkKSDLColorTableStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
+{
+  return refNode && refNode->IsA("vtkKSDLColorTableNode");
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLColorTableStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode)
+{
+  return refNode && refNode->IsA("vtkKSDLColorNode");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLColorTableStorageNode::InitializeSupportedReadFileTypes()
+{
+  this->SupportedReadFileTypes->InsertNextValue("Color table (.ctbl)");
+  this->SupportedReadFileTypes->InsertNextValue("Text (.txt)");
+  this->SupportedReadFileTypes->InsertNextValue("CSV (.csv)");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLColorTableStorageNode::InitializeSupportedWriteFileTypes()
+{
+  this->SupportedWriteFileTypes->InsertNextValue("Color table (.ctbl)");
+  this->SupportedWriteFileTypes->InsertNextValue("Text (.txt)");
+  this->SupportedWriteFileTypes->InsertNextValue("CSV (.csv)");
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLColorTableNode* colorNode = vtkKSDLColorTableNode::SafeDownCast(refNode);
+  std::string fullName = this->GetFullNameFromFileName();
+  if (static_cast<long long>(vtksys::SystemTools::FileLength(fullName)) > MaximumFileSize)
+  {
+    this->UserMessages->AddError("The color file " + fullName + " is too large to read.");
+    return 0;
+  }
+  std::ifstream file(fullName.c_str(), std::ios::in | std::ios::binary);
+  if (!file)
+  {
+    this->UserMessages->AddError("Cannot open color file " + fullName + ".");
+    return 0;
+  }
+  std::ostringstream content;
+  content << file.rdbuf();
+  const std::string text = content.str();
+  if (text.find('\0') != std::string::npos)
+  {
+    this->UserMessages->AddError("The file " + fullName + " is not a text color table.");
+    return 0;
+  }
+  auto refuse = [&](int line, const std::string& why) {
+    this->UserMessages->AddError("Line " + std::to_string(line) + " of color file " + fullName + ": " + why + ".");
+    return 0;
+  };
+
+  std::map<long long, Entry> entries;
+  const bool csv = GetLowercaseExtensionFromFileName(fullName) == ".csv";
+  if (csv)
+  {
+    std::vector<std::vector<std::string>> rows;
+    std::string why;
+    if (!vtkKSDLTableStorageNode::ParseDelimitedText(text, ',', rows, why))
+    {
+      this->UserMessages->AddError("The color file " + fullName + " is damaged: " + why + ".");
+      return 0;
+    }
+    if (rows.empty())
+    {
+      return refuse(1, "no header");
+    }
+    std::map<std::string, size_t> columns;
+    for (size_t c = 0; c < rows[0].size(); ++c)
+    {
+      columns[rows[0][c]] = c;
+    }
+    for (const char* required : { "LabelValue", "Color_R", "Color_G", "Color_B" })
+    {
+      if (!columns.count(required))
+      {
+        return refuse(1, std::string("the header has no ") + required + " column");
+      }
+    }
+    for (size_t r = 1; r < rows.size(); ++r)
+    {
+      const std::vector<std::string>& row = rows[r];
+      if (row.size() == 1 && row[0].empty())
+      {
+        continue;
+      }
+      auto cell = [&row, &columns](const char* name) -> std::string {
+        auto it = columns.find(name);
+        return (it != columns.end() && it->second < row.size()) ? row[it->second] : std::string();
+      };
+      long long index = 0;
+      Entry entry;
+      if (!ParseInteger(cell("LabelValue"), index) || index < 0 || index >= MaximumNumberOfColors)
+      {
+        return refuse(static_cast<int>(r + 1), "the label value is not a valid index");
+      }
+      const char* names[4] = { "Color_R", "Color_G", "Color_B", "Color_A" };
+      for (int k = 0; k < 4; ++k)
+      {
+        std::string value = cell(names[k]);
+        if (k == 3 && value.empty())
+        {
+          value = "255";
+        }
+        if (!ParseComponent(value, entry.RGBA[k]))
+        {
+          return refuse(static_cast<int>(r + 1), std::string("the ") + names[k] + " value is not 0..255");
+        }
+        entry.RGBA[k] /= 255.0;
+      }
+      entry.Name = cell("Name");
+      entries[index] = entry;
+    }
+  }
+  else
+  {
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(lines, line))
+    {
+      ++lineNumber;
+      if (!line.empty() && line.back() == '\r')
+      {
+        line.pop_back();
+      }
+      size_t first = line.find_first_not_of(" \t");
+      if (first == std::string::npos || line[first] == '#')
+      {
+        continue;
+      }
+      std::istringstream is(line);
+      std::vector<std::string> tokens;
+      std::string token;
+      while (is >> token)
+      {
+        tokens.push_back(token);
+      }
+      // index name... r g b [a]: the name may hold spaces.
+      if (tokens.size() < 5)
+      {
+        return refuse(lineNumber, "an entry needs an index, a name and three color values");
+      }
+      long long index = 0;
+      if (!ParseInteger(tokens[0], index) || index < 0 || index >= MaximumNumberOfColors)
+      {
+        return refuse(lineNumber, "the index is not a valid number");
+      }
+      Entry entry;
+      double values[4];
+      size_t valueCount = 0;
+      // Take 4 values from the end when the fourth-last is a number too.
+      bool hasAlpha = tokens.size() >= 6 && ParseComponent(tokens[tokens.size() - 4], values[0]);
+      valueCount = hasAlpha ? 4 : 3;
+      for (size_t k = 0; k < valueCount; ++k)
+      {
+        if (!ParseComponent(tokens[tokens.size() - valueCount + k], values[k]))
+        {
+          return refuse(lineNumber, "a color value is not 0..255");
+        }
+      }
+      if (!hasAlpha)
+      {
+        values[3] = 255.0;
+      }
+      for (int k = 0; k < 4; ++k)
+      {
+        entry.RGBA[k] = values[k] / 255.0;
+      }
+      for (size_t t = 1; t < tokens.size() - valueCount; ++t)
+      {
+        entry.Name += (t > 1 ? " " : "") + tokens[t];
+      }
+      entries[index] = entry;
+    }
+  }
+  if (entries.empty())
+  {
+    this->UserMessages->AddError("The color file " + fullName + " holds no colors.");
+    return 0;
+  }
+  const int count = static_cast<int>(entries.rbegin()->first + 1);
+  int wasModifying = colorNode->StartModify();
+  colorNode->SetNumberOfColors(0);
+  colorNode->SetNumberOfColors(count);
+  for (int i = 0; i < count; ++i)
+  {
+    colorNode->SetColorDefined(i, false);
+  }
+  for (const auto& item : entries)
+  {
+    const Entry& entry = item.second;
+    int index = static_cast<int>(item.first);
+    colorNode->SetColor(index, entry.Name, entry.RGBA[0], entry.RGBA[1], entry.RGBA[2], entry.RGBA[3]);
+    colorNode->SetColorDefined(index, true);
+  }
+  colorNode->EndModify(wasModifying);
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLColorTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLColorNode* colorNode = vtkKSDLColorNode::SafeDownCast(refNode);
+  std::string fullName = this->GetFullNameFromFileName();
+  const bool csv = GetLowercaseExtensionFromFileName(fullName) == ".csv";
+  std::ostringstream out;
+  const int count = colorNode->GetNumberOfColors();
+  if (csv)
+  {
+    out << "LabelValue,Name,Color_R,Color_G,Color_B,Color_A\n";
+  }
+  else
+  {
+    out << "# Color table file " << vtksys::SystemTools::GetFilenameName(fullName) << "\n";
+    out << "# " << count << " values\n";
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    double rgba[4];
+    if (!colorNode->GetColorDefined(i) || !colorNode->GetColor(i, rgba))
+    {
+      continue;
+    }
+    std::string name = colorNode->GetColorName(i) ? colorNode->GetColorName(i) : "";
+    if (csv)
+    {
+      out << i << "," << vtkKSDLTableStorageNode::QuoteCell(name, ',') << "," << ComponentText(rgba[0]) << ","
+          << ComponentText(rgba[1]) << "," << ComponentText(rgba[2]) << "," << ComponentText(rgba[3]) << "\n";
+    }
+    else
+    {
+      if (name.empty())
+      {
+        name = "(none)";
+      }
+      // One line per entry: line breaks in a name become spaces.
+      for (char& c : name)
+      {
+        if (c == '\n' || c == '\r' || c == '\t')
+        {
+          c = ' ';
+        }
+      }
+      out << i << " " << name << " " << ComponentText(rgba[0]) << " " << ComponentText(rgba[1]) << " "
+          << ComponentText(rgba[2]) << " " << ComponentText(rgba[3]) << "\n";
+    }
+  }
+  std::string temporary = fullName + ".part";
+  {
+    std::ofstream file(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    file << out.str();
+    file.close();
+    if (file.fail())
+    {
+      vtksys::SystemTools::RemoveFile(temporary);
+      this->UserMessages->AddError("Cannot write color file " + fullName + ".");
+      return 0;
+    }
+  }
+  if (std::rename(temporary.c_str(), fullName.c_str()) != 0)
+  {
+    vtksys::SystemTools::RemoveFile(temporary);
+    this->UserMessages->AddError("Cannot replace color file " + fullName + ".");
+    return 0;
+  }
+  return 1;
+}
