@@ -1,0 +1,355 @@
+#include "vtkKSDLAbstractDisplayableManager.h"
+
+#include "vtkKSDLDisplayableManagerGroup.h"
+
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLNode.h>
+#include <vtkKSDLScene.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+
+//----------------------------------------------------------------------------
+vtkKSDLAbstractDisplayableManager::vtkKSDLAbstractDisplayableManager()
+{
+  this->NodesCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
+  this->NodesCallbackCommand->SetClientData(this);
+  this->NodesCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::NodesCallback);
+  this->SceneCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
+  this->SceneCallbackCommand->SetClientData(this);
+  this->SceneCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::SceneCallback);
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLAbstractDisplayableManager::~vtkKSDLAbstractDisplayableManager()
+{
+  this->UnobserveAllNodes();
+  if (this->DisplayableNode && this->DisplayableNodeTag)
+  {
+    this->DisplayableNode->RemoveObserver(this->DisplayableNodeTag);
+  }
+  this->SetKSDLScene(nullptr);
+  // Callbacks may still be referenced by subjects that outlive us: detach.
+  this->NodesCallbackCommand->SetClientData(nullptr);
+  this->SceneCallbackCommand->SetClientData(nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Created: " << this->Created << "\n";
+  os << indent << "DisplayableNode: " << (this->DisplayableNode ? this->DisplayableNode->GetID() : "(none)") << "\n";
+  os << indent << "ObservedNodes: " << this->ObservedNodes.size() << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::SetKSDLDisplayableManagerGroup(vtkKSDLDisplayableManagerGroup* group)
+{
+  this->Group = group;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLDisplayableManagerGroup* vtkKSDLAbstractDisplayableManager::GetKSDLDisplayableManagerGroup() const
+{
+  return this->Group;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::SetRenderer(vtkRenderer* renderer)
+{
+  if (this->Renderer == renderer)
+  {
+    return;
+  }
+  this->Renderer = renderer;
+  this->CreateIfReady();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+vtkRenderer* vtkKSDLAbstractDisplayableManager::GetRenderer() const
+{
+  return this->Renderer;
+}
+
+//----------------------------------------------------------------------------
+vtkRenderWindowInteractor* vtkKSDLAbstractDisplayableManager::GetInteractor() const
+{
+  if (!this->Renderer || !this->Renderer->GetRenderWindow())
+  {
+    return nullptr;
+  }
+  return this->Renderer->GetRenderWindow()->GetInteractor();
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLApplicationLogic* vtkKSDLAbstractDisplayableManager::GetKSDLApplicationLogic() const
+{
+  return this->ApplicationLogic;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic)
+{
+  if (this->ApplicationLogic == logic)
+  {
+    return;
+  }
+  this->ApplicationLogic = logic;
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::SetKSDLDisplayableNode(vtkKSDLNode* viewNode)
+{
+  if (this->DisplayableNode == viewNode)
+  {
+    return;
+  }
+  if (this->DisplayableNode && this->DisplayableNodeTag)
+  {
+    this->DisplayableNode->RemoveObserver(this->DisplayableNodeTag);
+    this->DisplayableNodeTag = 0;
+  }
+  this->DisplayableNode = viewNode;
+  if (viewNode)
+  {
+    this->DisplayableNodeTag = viewNode->AddObserver(vtkCommand::ModifiedEvent, this->NodesCallbackCommand);
+  }
+  this->SetKSDLScene(viewNode ? viewNode->GetScene() : nullptr);
+  this->CreateIfReady();
+  if (this->Created)
+  {
+    this->UpdateFromKSDL();
+  }
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLNode* vtkKSDLAbstractDisplayableManager::GetKSDLDisplayableNode() const
+{
+  return this->DisplayableNode;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLScene* vtkKSDLAbstractDisplayableManager::GetKSDLScene() const
+{
+  return this->Scene;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::SetKSDLScene(vtkKSDLScene* scene)
+{
+  if (this->Scene == scene)
+  {
+    return;
+  }
+  if (this->Scene)
+  {
+    this->Scene->RemoveObserver(this->SceneCallbackCommand);
+  }
+  this->Scene = scene;
+  if (scene)
+  {
+    const unsigned long events[] = { vtkKSDLScene::NodeAddedEvent, vtkKSDLScene::NodeRemovedEvent,
+      vtkKSDLScene::StartCloseEvent, vtkKSDLScene::EndCloseEvent, vtkKSDLScene::EndImportEvent,
+      vtkKSDLScene::EndRestoreEvent, vtkKSDLScene::EndBatchProcessEvent };
+    for (unsigned long event : events)
+    {
+      scene->AddObserver(event, this->SceneCallbackCommand);
+    }
+  }
+  if (this->Created)
+  {
+    this->OnKSDLSceneChanged();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::CreateIfReady()
+{
+  if (this->Created || !this->Renderer || !this->DisplayableNode)
+  {
+    return;
+  }
+  this->Created = true;
+  this->Create();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::RequestRender()
+{
+  if (this->Group)
+  {
+    this->Group->RequestRender();
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLAbstractDisplayableManager::CanProcessInteractionEvent(unsigned long eventId, double& closestDistance2)
+{
+  (void)eventId;
+  (void)closestDistance2;
+  return false;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLAbstractDisplayableManager::ProcessInteractionEvent(unsigned long eventId)
+{
+  (void)eventId;
+  return false;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::GetInteractorEventPosition(int position[2]) const
+{
+  position[0] = position[1] = 0;
+  if (vtkRenderWindowInteractor* interactor = this->GetInteractor())
+  {
+    interactor->GetEventPosition(position);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::OnKSDLSceneEndBatchProcess()
+{
+  if (this->UpdateFromKSDLRequested)
+  {
+    this->UpdateFromKSDLRequested = false;
+    this->UpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::RequestUpdateFromKSDL()
+{
+  if (this->Scene && this->Scene->IsBatchProcessing())
+  {
+    this->UpdateFromKSDLRequested = true;
+    return;
+  }
+  this->UpdateFromKSDLRequested = false;
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::ObserveNode(vtkKSDLNode* node, const std::vector<unsigned long>& events)
+{
+  if (!node)
+  {
+    return;
+  }
+  this->UnobserveNode(node);
+  NodeObservation& observation = this->ObservedNodes[node];
+  observation.Node = node;
+  if (events.empty())
+  {
+    observation.Tags.push_back(node->AddObserver(vtkCommand::ModifiedEvent, this->NodesCallbackCommand));
+  }
+  for (unsigned long event : events)
+  {
+    observation.Tags.push_back(node->AddObserver(event, this->NodesCallbackCommand));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::UnobserveNode(vtkKSDLNode* node)
+{
+  auto it = this->ObservedNodes.find(node);
+  if (it == this->ObservedNodes.end())
+  {
+    return;
+  }
+  if (vtkKSDLNode* alive = it->second.Node)
+  {
+    for (unsigned long tag : it->second.Tags)
+    {
+      alive->RemoveObserver(tag);
+    }
+  }
+  this->ObservedNodes.erase(it);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::UnobserveAllNodes()
+{
+  while (!this->ObservedNodes.empty())
+  {
+    this->UnobserveNode(this->ObservedNodes.begin()->first);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  (void)callData;
+  if (caller == this->DisplayableNode.GetPointer() && event == vtkCommand::ModifiedEvent)
+  {
+    this->OnKSDLDisplayableNodeModifiedEvent(caller);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::ProcessKSDLSceneEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  (void)caller;
+  if (!this->Created)
+  {
+    return;
+  }
+  switch (event)
+  {
+    case vtkKSDLScene::NodeAddedEvent:
+      if (vtkKSDLNode* node = reinterpret_cast<vtkKSDLNode*>(callData))
+      {
+        this->OnKSDLSceneNodeAdded(node);
+      }
+      break;
+    case vtkKSDLScene::NodeRemovedEvent:
+      if (vtkKSDLNode* node = reinterpret_cast<vtkKSDLNode*>(callData))
+      {
+        this->OnKSDLSceneNodeRemoved(node);
+        this->UnobserveNode(node);
+      }
+      break;
+    case vtkKSDLScene::StartCloseEvent:
+      this->OnKSDLSceneStartClose();
+      break;
+    case vtkKSDLScene::EndCloseEvent:
+      this->OnKSDLSceneEndClose();
+      break;
+    case vtkKSDLScene::EndImportEvent:
+      this->OnKSDLSceneEndImport();
+      break;
+    case vtkKSDLScene::EndRestoreEvent:
+      this->OnKSDLSceneEndRestore();
+      break;
+    case vtkKSDLScene::EndBatchProcessEvent:
+      this->OnKSDLSceneEndBatchProcess();
+      break;
+    default:
+      break;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::NodesCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData)
+{
+  if (auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData))
+  {
+    self->ProcessKSDLNodesEvents(caller, event, callData);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::SceneCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData)
+{
+  if (auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData))
+  {
+    self->ProcessKSDLSceneEvents(caller, event, callData);
+  }
+}

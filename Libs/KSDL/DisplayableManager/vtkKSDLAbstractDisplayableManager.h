@@ -1,0 +1,144 @@
+#ifndef vtkKSDLAbstractDisplayableManager_h
+#define vtkKSDLAbstractDisplayableManager_h
+
+#include "KSDLDisplayableManagerExport.h"
+
+#include <vtkObject.h>
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
+
+#include <map>
+#include <vector>
+
+class vtkCallbackCommand;
+class vtkIntArray;
+class vtkKSDLApplicationLogic;
+class vtkKSDLDisplayableManagerGroup;
+class vtkKSDLInteractionNode;
+class vtkKSDLNode;
+class vtkKSDLScene;
+class vtkRenderer;
+class vtkRenderWindowInteractor;
+
+/// Base of everything a view draws on behalf of the scene. A manager belongs
+/// to one group (one view); it follows the scene (nodes added and removed,
+/// batch ends, close, import), the view node it is given, and any node it
+/// chooses to observe, and keeps its own props in the group's renderer.
+///
+/// Subclasses override Create() (props that live as long as the view),
+/// UpdateFromKSDL() (full rebuild from the scene), the OnKSDL* hooks and
+/// ProcessKSDLNodesEvents() for nodes they observe through ObserveNode().
+/// Interaction: the view's interactor style asks every manager
+/// CanProcessInteractionEvent() and hands the event to the closest one.
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLAbstractDisplayableManager : public vtkObject
+{
+public:
+  vtkTypeMacro(vtkKSDLAbstractDisplayableManager, vtkObject);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// Set by the group when the manager is added to it.
+  void SetKSDLDisplayableManagerGroup(vtkKSDLDisplayableManagerGroup* group);
+  vtkKSDLDisplayableManagerGroup* GetKSDLDisplayableManagerGroup() const;
+
+  /// The renderer the manager draws into (the group's renderer).
+  void SetRenderer(vtkRenderer* renderer);
+  vtkRenderer* GetRenderer() const;
+  /// The interactor of the group's render window (may be null).
+  vtkRenderWindowInteractor* GetInteractor() const;
+
+  vtkKSDLApplicationLogic* GetKSDLApplicationLogic() const;
+  void SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic);
+
+  /// The view node (slice node, 3D view node, ...) this manager draws for.
+  /// Setting it also starts following the node's scene. Create() runs the
+  /// first time both a renderer and a view node are present.
+  void SetKSDLDisplayableNode(vtkKSDLNode* viewNode);
+  vtkKSDLNode* GetKSDLDisplayableNode() const;
+  vtkKSDLScene* GetKSDLScene() const;
+
+  bool IsCreated() const { return this->Created; }
+
+  /// Rebuild everything from the scene. Safe to call at any time.
+  virtual void UpdateFromKSDL() {}
+  /// Whether a rebuild is pending (set while the scene is batch processing).
+  bool GetUpdateFromKSDLRequested() const { return this->UpdateFromKSDLRequested; }
+
+  /// Ask the view for a render (the group turns it into its update event).
+  void RequestRender();
+
+  /// Interaction hooks. CanProcessInteractionEvent returns true when the
+  /// manager wants the event; closestDistance2 is the squared display
+  /// distance of the thing it would act on (the closest manager wins).
+  virtual bool CanProcessInteractionEvent(unsigned long eventId, double& closestDistance2);
+  /// Returns true when the event was consumed.
+  virtual bool ProcessInteractionEvent(unsigned long eventId);
+
+  /// Convenience for subclasses and tests: the current interactor event
+  /// position in display coordinates.
+  void GetInteractorEventPosition(int position[2]) const;
+
+protected:
+  vtkKSDLAbstractDisplayableManager();
+  ~vtkKSDLAbstractDisplayableManager() override;
+
+  /// Props that exist as long as the view: called once renderer and view
+  /// node are both known.
+  virtual void Create() {}
+  /// The view node changed (modified event of the displayable node).
+  virtual void OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller) { (void)caller; }
+
+  virtual void OnKSDLSceneNodeAdded(vtkKSDLNode* node) { (void)node; }
+  virtual void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) { (void)node; }
+  virtual void OnKSDLSceneStartClose() {}
+  virtual void OnKSDLSceneEndClose() { this->UpdateFromKSDL(); }
+  virtual void OnKSDLSceneEndImport() { this->UpdateFromKSDL(); }
+  virtual void OnKSDLSceneEndRestore() { this->UpdateFromKSDL(); }
+  virtual void OnKSDLSceneEndBatchProcess();
+  /// The scene the view node belongs to changed.
+  virtual void OnKSDLSceneChanged() { this->UpdateFromKSDL(); }
+
+  /// Events of nodes observed with ObserveNode() and of the view node.
+  virtual void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData);
+  /// Events of the scene (already dispatched to the OnKSDLScene* hooks).
+  virtual void ProcessKSDLSceneEvents(vtkObject* caller, unsigned long event, void* callData);
+
+  /// Observe \a node for \a events (modified if none given); repeated calls
+  /// replace the previous observation.
+  void ObserveNode(vtkKSDLNode* node, const std::vector<unsigned long>& events = std::vector<unsigned long>());
+  void UnobserveNode(vtkKSDLNode* node);
+  void UnobserveAllNodes();
+
+  /// Rebuild later (end of batch) when the scene is batch processing, now otherwise.
+  void RequestUpdateFromKSDL();
+  void SetUpdateFromKSDLRequested(bool requested) { this->UpdateFromKSDLRequested = requested; }
+
+  /// The view node's scene (cached; follows the node's scene).
+  void SetKSDLScene(vtkKSDLScene* scene);
+
+private:
+  vtkKSDLAbstractDisplayableManager(const vtkKSDLAbstractDisplayableManager&) = delete;
+  void operator=(const vtkKSDLAbstractDisplayableManager&) = delete;
+
+  static void NodesCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+  static void SceneCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+  void CreateIfReady();
+
+  vtkKSDLDisplayableManagerGroup* Group = nullptr; // the group owns the manager
+  vtkSmartPointer<vtkRenderer> Renderer;
+  vtkSmartPointer<vtkKSDLApplicationLogic> ApplicationLogic;
+  vtkSmartPointer<vtkKSDLNode> DisplayableNode;
+  vtkSmartPointer<vtkKSDLScene> Scene;
+  vtkSmartPointer<vtkCallbackCommand> NodesCallbackCommand;
+  vtkSmartPointer<vtkCallbackCommand> SceneCallbackCommand;
+  struct NodeObservation
+  {
+    vtkWeakPointer<vtkKSDLNode> Node;
+    std::vector<unsigned long> Tags;
+  };
+  std::map<vtkKSDLNode*, NodeObservation> ObservedNodes;
+  unsigned long DisplayableNodeTag = 0;
+  bool Created = false;
+  bool UpdateFromKSDLRequested = false;
+};
+
+#endif

@@ -1,0 +1,322 @@
+#include "vtkKSDLModelDisplayableManager.h"
+
+#include <vtkKSDLColorNode.h>
+#include <vtkKSDLDisplayNode.h>
+#include <vtkKSDLModelDisplayNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLTransformNode.h>
+
+#include <vtkActor.h>
+#include <vtkCommand.h>
+#include <vtkDataSetMapper.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointSet.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkScalarsToColors.h>
+
+#include <map>
+#include <string>
+
+vtkStandardNewMacro(vtkKSDLModelDisplayableManager);
+
+class vtkKSDLModelDisplayableManager::vtkInternal
+{
+public:
+  struct Pipeline
+  {
+    vtkSmartPointer<vtkActor> Actor;
+    vtkSmartPointer<vtkDataSetMapper> Mapper;
+    std::string ModelID;
+  };
+  // Display node ID -> pipeline.
+  std::map<std::string, Pipeline> Pipelines;
+};
+
+//----------------------------------------------------------------------------
+vtkKSDLModelDisplayableManager::vtkKSDLModelDisplayableManager()
+  : Internal(new vtkInternal)
+{
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLModelDisplayableManager::~vtkKSDLModelDisplayableManager()
+{
+  this->RemoveAllActors();
+  delete this->Internal;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Actors: " << this->Internal->Pipelines.size() << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::Create()
+{
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+vtkActor* vtkKSDLModelDisplayableManager::GetActorByDisplayNodeID(const char* displayNodeID) const
+{
+  if (!displayNodeID)
+  {
+    return nullptr;
+  }
+  auto it = this->Internal->Pipelines.find(displayNodeID);
+  return it == this->Internal->Pipelines.end() ? nullptr : it->second.Actor.GetPointer();
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLModelDisplayableManager::GetNumberOfActors() const
+{
+  return static_cast<int>(this->Internal->Pipelines.size());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::RemoveAllActors()
+{
+  for (auto& entry : this->Internal->Pipelines)
+  {
+    if (this->GetRenderer())
+    {
+      this->GetRenderer()->RemoveViewProp(entry.second.Actor);
+    }
+  }
+  this->Internal->Pipelines.clear();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::UpdateFromKSDL()
+{
+  this->SetUpdateFromKSDLRequested(false);
+  this->RemoveAllActors();
+  this->UnobserveAllNodes();
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene || !this->GetRenderer() || !this->GetKSDLDisplayableNode())
+  {
+    this->RequestRender();
+    return;
+  }
+  std::vector<vtkKSDLNode*> models;
+  scene->GetNodesByClass("vtkKSDLModelNode", models);
+  for (vtkKSDLNode* node : models)
+  {
+    this->UpdateModel(vtkKSDLModelNode::SafeDownCast(node));
+  }
+  this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
+{
+  if (auto* model = vtkKSDLModelNode::SafeDownCast(node))
+  {
+    if (this->GetKSDLScene() && this->GetKSDLScene()->IsBatchProcessing())
+    {
+      this->SetUpdateFromKSDLRequested(true);
+      return;
+    }
+    this->UpdateModel(model);
+    this->RequestRender();
+  }
+  else if (vtkKSDLDisplayNode::SafeDownCast(node))
+  {
+    // A display node added after its model: the model's reference event
+    // follows, but the node may already be referenced.
+    if (auto* model = vtkKSDLModelNode::SafeDownCast(vtkKSDLDisplayNode::SafeDownCast(node)->GetDisplayableNode()))
+    {
+      this->UpdateModel(model);
+      this->RequestRender();
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
+{
+  if (auto* model = vtkKSDLModelNode::SafeDownCast(node))
+  {
+    this->RemoveModel(model);
+    this->RequestRender();
+  }
+  else if (auto* display = vtkKSDLDisplayNode::SafeDownCast(node))
+  {
+    auto it = this->Internal->Pipelines.find(display->GetID() ? display->GetID() : "");
+    if (it != this->Internal->Pipelines.end())
+    {
+      if (this->GetRenderer())
+      {
+        this->GetRenderer()->RemoveViewProp(it->second.Actor);
+      }
+      this->Internal->Pipelines.erase(it);
+      this->RequestRender();
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::OnKSDLSceneStartClose()
+{
+  this->RemoveAllActors();
+  this->UnobserveAllNodes();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller)
+{
+  (void)caller;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
+  if (auto* model = vtkKSDLModelNode::SafeDownCast(caller))
+  {
+    this->UpdateModel(model);
+    this->RequestRender();
+  }
+  else if (auto* display = vtkKSDLDisplayNode::SafeDownCast(caller))
+  {
+    if (auto* model = vtkKSDLModelNode::SafeDownCast(display->GetDisplayableNode()))
+    {
+      this->UpdateModel(model);
+      this->RequestRender();
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::RemoveModel(vtkKSDLModelNode* model)
+{
+  if (!model || !model->GetID())
+  {
+    return;
+  }
+  for (auto it = this->Internal->Pipelines.begin(); it != this->Internal->Pipelines.end();)
+  {
+    if (it->second.ModelID == model->GetID())
+    {
+      if (this->GetRenderer())
+      {
+        this->GetRenderer()->RemoveViewProp(it->second.Actor);
+      }
+      it = this->Internal->Pipelines.erase(it);
+    }
+    else
+    {
+      ++it;
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
+{
+  if (!model || !model->GetID() || !this->GetRenderer())
+  {
+    return;
+  }
+  // Follow the model and each of its display nodes.
+  this->ObserveNode(model, { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent,
+                             vtkKSDLDisplayableNode::DisplayModifiedEvent,
+                             vtkKSDLTransformableNode::TransformModifiedEvent });
+  this->RemoveModel(model);
+
+  vtkKSDLNode* viewNode = this->GetKSDLDisplayableNode();
+  const char* viewNodeID = viewNode ? viewNode->GetID() : nullptr;
+  vtkPointSet* mesh = model->GetMesh();
+
+  vtkNew<vtkMatrix4x4> modelToWorld;
+  if (vtkKSDLTransformNode* transform = model->GetParentTransformNode())
+  {
+    if (transform->IsTransformToWorldLinear())
+    {
+      transform->GetMatrixTransformToWorld(modelToWorld);
+    }
+  }
+
+  for (int i = 0; i < model->GetNumberOfDisplayNodes(); ++i)
+  {
+    vtkKSDLDisplayNode* display = model->GetNthDisplayNode(i);
+    if (!display || !display->GetID())
+    {
+      continue;
+    }
+    this->ObserveNode(display);
+    // Only model display nodes draw in 3D views (other kinds, such as
+    // segmentation or markups display nodes, have their own managers).
+    if (!vtkKSDLModelDisplayNode::SafeDownCast(display))
+    {
+      continue;
+    }
+    if (!mesh || mesh->GetNumberOfPoints() == 0)
+    {
+      continue;
+    }
+    vtkInternal::Pipeline pipeline;
+    pipeline.ModelID = model->GetID();
+    pipeline.Mapper = vtkSmartPointer<vtkDataSetMapper>::New();
+    pipeline.Mapper->SetInputData(mesh);
+    pipeline.Actor = vtkSmartPointer<vtkActor>::New();
+    pipeline.Actor->SetMapper(pipeline.Mapper);
+    pipeline.Actor->SetUserMatrix(modelToWorld);
+
+    const bool visible = display->GetVisibility() && display->GetVisibility3D() && display->IsDisplayableInView(viewNodeID);
+    pipeline.Actor->SetVisibility(visible ? 1 : 0);
+
+    vtkProperty* property = pipeline.Actor->GetProperty();
+    property->SetColor(display->GetColor());
+    property->SetOpacity(display->GetOpacity());
+    property->SetRepresentation(display->GetRepresentation());
+    property->SetPointSize(display->GetPointSize());
+    property->SetLineWidth(display->GetLineWidth());
+    property->SetEdgeVisibility(display->GetEdgeVisibility());
+    property->SetEdgeColor(display->GetEdgeColor());
+    property->SetLighting(display->GetLighting() != 0);
+    property->SetInterpolation(display->GetInterpolation());
+    property->SetShading(display->GetShading());
+    property->SetAmbient(display->GetAmbient());
+    property->SetDiffuse(display->GetDiffuse());
+    property->SetSpecular(display->GetSpecular());
+    property->SetSpecularPower(display->GetPower());
+    property->SetMetallic(display->GetMetallic());
+    property->SetRoughness(display->GetRoughness());
+    property->SetBackfaceCulling(display->GetBackfaceCulling());
+    property->SetFrontfaceCulling(display->GetFrontfaceCulling());
+
+    pipeline.Mapper->SetScalarVisibility(0);
+    if (display->GetScalarVisibility())
+    {
+      auto* colorNode = vtkKSDLColorNode::SafeDownCast(display->GetColorNode());
+      if (colorNode && colorNode->GetScalarsToColors())
+      {
+        pipeline.Mapper->SetLookupTable(colorNode->GetScalarsToColors());
+      }
+      pipeline.Mapper->SetScalarVisibility(1);
+      if (display->GetActiveScalarName())
+      {
+        pipeline.Mapper->SelectColorArray(display->GetActiveScalarName());
+        pipeline.Mapper->SetScalarMode(display->GetActiveAttributeLocation() == 1 ? VTK_SCALAR_MODE_USE_CELL_FIELD_DATA
+                                                                                    : VTK_SCALAR_MODE_USE_POINT_FIELD_DATA);
+      }
+      double range[2];
+      display->GetScalarRange(range);
+      if (range[1] >= range[0])
+      {
+        pipeline.Mapper->SetScalarRange(range);
+      }
+      pipeline.Mapper->SetUseLookupTableScalarRange(display->GetScalarRangeFlag() == vtkKSDLDisplayNode::UseColorNodeScalarRange);
+    }
+
+    this->GetRenderer()->AddViewProp(pipeline.Actor);
+    this->Internal->Pipelines[display->GetID()] = pipeline;
+  }
+}

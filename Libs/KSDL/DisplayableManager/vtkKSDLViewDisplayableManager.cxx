@@ -1,0 +1,237 @@
+#include "vtkKSDLViewDisplayableManager.h"
+
+#include <vtkKSDLDisplayableNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLViewNode.h>
+
+#include <vtkActor.h>
+#include <vtkCommand.h>
+#include <vtkFollower.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkOutlineSource.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkVectorText.h>
+
+#include <vector>
+
+vtkStandardNewMacro(vtkKSDLViewDisplayableManager);
+
+namespace
+{
+// Half side of the box when the scene has nothing to show (mm).
+const double defaultBoxHalfSize = 100.0;
+}
+
+class vtkKSDLViewDisplayableManager::vtkInternal
+{
+public:
+  vtkNew<vtkOutlineSource> Outline;
+  vtkNew<vtkActor> BoxActor;
+  std::vector<vtkSmartPointer<vtkFollower>> LabelActors;
+  std::vector<vtkSmartPointer<vtkVectorText>> LabelTexts;
+  bool PropsAdded = false;
+};
+
+//----------------------------------------------------------------------------
+vtkKSDLViewDisplayableManager::vtkKSDLViewDisplayableManager()
+  : Internal(new vtkInternal)
+{
+  vtkNew<vtkPolyDataMapper> boxMapper;
+  boxMapper->SetInputConnection(this->Internal->Outline->GetOutputPort());
+  this->Internal->BoxActor->SetMapper(boxMapper);
+  this->Internal->BoxActor->PickableOff();
+  this->Internal->BoxActor->GetProperty()->LightingOff();
+  for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
+  {
+    vtkNew<vtkVectorText> text;
+    vtkNew<vtkPolyDataMapper> mapper;
+    mapper->SetInputConnection(text->GetOutputPort());
+    vtkNew<vtkFollower> follower;
+    follower->SetMapper(mapper);
+    follower->PickableOff();
+    follower->GetProperty()->LightingOff();
+    this->Internal->LabelTexts.push_back(text.GetPointer());
+    this->Internal->LabelActors.push_back(follower.GetPointer());
+  }
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLViewDisplayableManager::~vtkKSDLViewDisplayableManager()
+{
+  delete this->Internal;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+}
+
+//----------------------------------------------------------------------------
+vtkActor* vtkKSDLViewDisplayableManager::GetBoxActor() const
+{
+  return this->Internal->BoxActor;
+}
+
+//----------------------------------------------------------------------------
+vtkFollower* vtkKSDLViewDisplayableManager::GetAxisLabelActor(int index) const
+{
+  if (index < 0 || index >= static_cast<int>(this->Internal->LabelActors.size()))
+  {
+    return nullptr;
+  }
+  return this->Internal->LabelActors[index];
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::Create()
+{
+  vtkRenderer* renderer = this->GetRenderer();
+  if (!this->Internal->PropsAdded && renderer)
+  {
+    renderer->AddViewProp(this->Internal->BoxActor);
+    for (auto& label : this->Internal->LabelActors)
+    {
+      renderer->AddViewProp(label);
+      label->SetCamera(renderer->GetActiveCamera());
+    }
+    this->Internal->PropsAdded = true;
+  }
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller)
+{
+  (void)caller;
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
+{
+  if (vtkKSDLModelNode::SafeDownCast(node))
+  {
+    this->RequestUpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
+{
+  if (vtkKSDLModelNode::SafeDownCast(node))
+  {
+    this->RequestUpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
+  if (caller != this->GetKSDLDisplayableNode())
+  {
+    this->UpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::UpdateFromKSDL()
+{
+  this->SetUpdateFromKSDLRequested(false);
+  vtkRenderer* renderer = this->GetRenderer();
+  vtkKSDLViewNode* viewNode = this->GetKSDLViewNode();
+  if (!renderer || !viewNode)
+  {
+    return;
+  }
+
+  // Background.
+  double* color1 = viewNode->GetBackgroundColor();
+  double* color2 = viewNode->GetBackgroundColor2();
+  renderer->SetBackground(color1);
+  renderer->SetBackground2(color2);
+  const bool gradient = color1[0] != color2[0] || color1[1] != color2[1] || color1[2] != color2[2];
+  renderer->SetGradientBackground(gradient);
+
+  // Box around what the scene shows (a fixed cube around the origin when empty).
+  double bounds[6] = { -defaultBoxHalfSize, defaultBoxHalfSize, -defaultBoxHalfSize, defaultBoxHalfSize,
+                       -defaultBoxHalfSize, defaultBoxHalfSize };
+  bool anyBounds = false;
+  if (vtkKSDLScene* scene = this->GetKSDLScene())
+  {
+    std::vector<vtkKSDLNode*> models;
+    scene->GetNodesByClass("vtkKSDLModelNode", models);
+    double merged[6];
+    vtkMath::UninitializeBounds(merged);
+    for (vtkKSDLNode* node : models)
+    {
+      auto* model = vtkKSDLModelNode::SafeDownCast(node);
+      if (!model)
+      {
+        continue;
+      }
+      this->ObserveNode(model, { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent,
+                                 vtkKSDLDisplayableNode::DisplayModifiedEvent });
+      if (!model->GetDisplayVisibility())
+      {
+        continue;
+      }
+      double b[6];
+      model->GetRASBounds(b);
+      if (!vtkMath::AreBoundsInitialized(b) || b[0] > b[1])
+      {
+        continue;
+      }
+      if (!anyBounds)
+      {
+        std::copy(b, b + 6, merged);
+        anyBounds = true;
+      }
+      else
+      {
+        for (int k = 0; k < 3; ++k)
+        {
+          merged[2 * k] = std::min(merged[2 * k], b[2 * k]);
+          merged[2 * k + 1] = std::max(merged[2 * k + 1], b[2 * k + 1]);
+        }
+      }
+    }
+    if (anyBounds)
+    {
+      std::copy(merged, merged + 6, bounds);
+    }
+  }
+  this->Internal->Outline->SetBounds(bounds);
+  this->Internal->BoxActor->SetVisibility(viewNode->GetBoxVisible());
+  this->Internal->BoxActor->GetProperty()->SetColor(viewNode->GetBoxColor());
+
+  // Axis labels at the middle of each box side, sized from the box.
+  double center[3] = { 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), 0.5 * (bounds[4] + bounds[5]) };
+  const double maxSide = std::max({ bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4], 1.0 });
+  const double letterSize = std::max(0.01, viewNode->GetLetterSize()) * maxSide;
+  const double offset = 0.5 * letterSize;
+  const double positions[6][3] = {
+    { bounds[1] + offset, center[1], center[2] }, { bounds[0] - offset, center[1], center[2] },
+    { center[0], bounds[3] + offset, center[2] }, { center[0], bounds[2] - offset, center[2] },
+    { center[0], center[1], bounds[5] + offset }, { center[0], center[1], bounds[4] - offset },
+  };
+  for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
+  {
+    const char* label = viewNode->GetAxisLabel(i);
+    this->Internal->LabelTexts[i]->SetText(label ? label : "");
+    vtkFollower* follower = this->Internal->LabelActors[i];
+    follower->SetScale(letterSize, letterSize, letterSize);
+    // vtkVectorText letters are one unit high, starting at the origin: centre them.
+    follower->SetPosition(positions[i][0] - 0.5 * letterSize, positions[i][1] - 0.5 * letterSize, positions[i][2]);
+    follower->SetVisibility(viewNode->GetAxisLabelsVisible() && label && *label);
+    follower->GetProperty()->SetColor(viewNode->GetBoxColor());
+    follower->SetCamera(renderer->GetActiveCamera());
+  }
+  this->RequestRender();
+}
