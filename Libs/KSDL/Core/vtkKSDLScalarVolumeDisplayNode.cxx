@@ -387,9 +387,9 @@ bool vtkKSDLScalarVolumeDisplayNode::ComputeAutoWindowLevel(vtkImageData* image,
   {
     return false;
   }
-  // Sample about a quarter million voxels of the first component.
+  // Sample about 65 thousand voxels of the first component.
   const vtkIdType count = scalars->GetNumberOfTuples();
-  const vtkIdType step = std::max<vtkIdType>(1, count / 262144);
+  const vtkIdType step = std::max<vtkIdType>(1, count / 65536);
   const int components = scalars->GetNumberOfComponents();
   double range[2] = { VTK_DOUBLE_MAX, VTK_DOUBLE_MIN };
   const int bins = 1000;

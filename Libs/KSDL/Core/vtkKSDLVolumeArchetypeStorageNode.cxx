@@ -7,6 +7,7 @@
 #include "vtkKSDLScalarVolumeNode.h"
 #include "vtkKSDLVectorVolumeNode.h"
 
+#include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
 #include <vtkToolkitBridgeImageWriter.h>
@@ -149,26 +150,62 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   std::string fullName = this->GetFullNameFromFileName();
   bool vector = refNode->IsA("vtkKSDLVectorVolumeNode");
 
-  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader;
-  if (vector)
+  // NRRD files go through the NRRD bridge (its own checked parser, and no
+  // second header pass); everything else through the toolkit's image IO.
+  std::string extension = GetLowercaseExtensionFromFileName(fullName);
+  bool nrrd = (extension == ".nrrd" || extension == ".nhdr") && this->GetNumberOfFileNames() <= 1;
+  vtkSmartPointer<vtkImageAlgorithm> reader;
+  vtkMatrix4x4* readerIJKToRAS = nullptr;
+  double readerSpacing[3] = { 1, 1, 1 };
+  std::string error;
+  if (nrrd)
   {
-    reader = vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesVectorReader>::New();
+    vtkNew<vtkNrrdBridgeNRRDReader> nrrdReader;
+    nrrdReader->SetFileName(fullName.c_str());
+    nrrdReader->SetUseNativeOrigin(!this->CenterImage);
+    if (nrrdReader->ReadHeader())
+    {
+      if (nrrdReader->GetIsDiffusionWeighted() || nrrdReader->GetPointDataType() == vtkNrrdBridgeNRRDReader::Tensors)
+      {
+        this->UserMessages->AddError("The file " + fullName +
+                                     " holds diffusion data: load it as a diffusion volume (NRRD storage).");
+        return 0;
+      }
+      nrrdReader->Update();
+    }
+    error = nrrdReader->GetErrorString();
+    readerIJKToRAS = nrrdReader->GetIjkToRasMatrix();
+    nrrdReader->GetSpacing(readerSpacing);
+    this->HeaderKeys = nrrdReader->GetHeaderKeysMap();
+    reader = nrrdReader;
   }
   else
   {
-    reader = vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesScalarReader>::New();
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> toolkitReader;
+    if (vector)
+    {
+      toolkitReader = vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesVectorReader>::New();
+    }
+    else
+    {
+      toolkitReader = vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesScalarReader>::New();
+    }
+    toolkitReader->SetArchetype(fullName.c_str());
+    for (int i = 0; i < this->GetNumberOfFileNames(); ++i)
+    {
+      toolkitReader->AddFileName(this->GetFullNameFromNthFileName(i).c_str());
+    }
+    toolkitReader->SetSingleFile(this->SingleFile != 0);
+    toolkitReader->SetUseNativeOrigin(!this->CenterImage);
+    toolkitReader->SetOutputScalarTypeToNative();
+    toolkitReader->Update();
+    error = toolkitReader->GetErrorString();
+    readerIJKToRAS = toolkitReader->GetIjkToRasMatrix();
+    toolkitReader->GetSpacing(readerSpacing);
+    this->HeaderKeys = toolkitReader->GetHeaderKeysMap();
+    reader = toolkitReader;
   }
-  reader->SetArchetype(fullName.c_str());
-  for (int i = 0; i < this->GetNumberOfFileNames(); ++i)
-  {
-    reader->AddFileName(this->GetFullNameFromNthFileName(i).c_str());
-  }
-  reader->SetSingleFile(this->SingleFile != 0);
-  reader->SetUseNativeOrigin(!this->CenterImage);
-  reader->SetOutputScalarTypeToNative();
-  reader->Update();
   vtkImageData* output = reader->GetOutput();
-  std::string error = reader->GetErrorString();
   if (!error.empty() || !output || !output->GetPointData()->GetScalars() || output->GetNumberOfPoints() == 0)
   {
     this->UserMessages->AddError("Cannot read volume file " + fullName + (error.empty() ? "." : ": " + error));
@@ -191,11 +228,10 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   }
 
   vtkNew<vtkMatrix4x4> ijkToRAS;
-  ijkToRAS->DeepCopy(reader->GetIjkToRasMatrix());
+  ijkToRAS->DeepCopy(readerIJKToRAS);
   if (!this->UseOrientationFromFile)
   {
-    double spacing[3];
-    reader->GetSpacing(spacing);
+    const double* spacing = readerSpacing;
     for (int row = 0; row < 3; ++row)
     {
       for (int axis = 0; axis < 3; ++axis)
@@ -212,7 +248,6 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   {
     image->SetExtent(0, extent[1] - extent[0], 0, extent[3] - extent[2], 0, extent[5] - extent[4]);
   }
-  this->HeaderKeys = reader->GetHeaderKeysMap();
 
   int wasModifying = volume->StartModify();
   volume->SetAndObserveImageData(image);
