@@ -36,6 +36,10 @@ public:
   vtkGetMacro(ScalarInvariant, int);
   void SetScalarInvariant(int invariant);
   static const char* GetScalarInvariantAsString(int invariant);
+  /// The invariants offered to the user, in display order.
+  static int GetNumberOfScalarInvariants() { return InvariantCount; }
+  /// The n-th offered invariant (-1 for an index out of range).
+  static int GetNthScalarInvariant(int n) { return (n >= 0 && n < InvariantCount) ? n : -1; }
   /// -1 when the name is unknown.
   static int GetScalarInvariantFromString(const char* name);
   /// The invariant of a symmetric 3x3 tensor given row by row (9 values).

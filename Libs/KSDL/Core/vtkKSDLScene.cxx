@@ -4,6 +4,7 @@
 #include "vtkKSDLArchive.h"
 #include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLCrosshairNode.h"
+#include "vtkKSDLDiffusionTensorDisplayPropertiesNode.h"
 #include "vtkKSDLDisplayableHierarchyNode.h"
 #include "vtkKSDLHierarchyNode.h"
 #include "vtkKSDLInteractionNode.h"
@@ -117,6 +118,7 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLTextNode>::New(),         vtkSmartPointer<vtkKSDLTextStorageNode>::New(),
     vtkSmartPointer<vtkKSDLHierarchyNode>::New(),    vtkSmartPointer<vtkKSDLDisplayableHierarchyNode>::New(),
     vtkSmartPointer<vtkKSDLColorTableNode>::New(),   vtkSmartPointer<vtkKSDLProceduralColorNode>::New(),
+    vtkSmartPointer<vtkKSDLDiffusionTensorDisplayPropertiesNode>::New(),
     // Data nodes with their display and storage nodes.
     vtkSmartPointer<vtkKSDLScalarVolumeNode>::New(),
     vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New(),
