@@ -176,6 +176,7 @@ private slots:
   void volumeRoundTrip();
   void diffusionRoundTrip();
   void volumeDisplay();
+  void hardenTransforms();
   void realVolumeFiles_data();
   void realVolumeFiles();
   void directionsAgreeAcrossFormats();
@@ -405,6 +406,47 @@ void vtkKSDLCoreStorageTest::volumeDisplay()
   volume->GetRASBounds(bounds);
   QCOMPARE(bounds[0], -1.0);
   QCOMPARE(bounds[1], 39.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::hardenTransforms()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  scene->AddNode(transform);
+  vtkNew<vtkTransform> t;
+  t->Translate(10, 0, 0);
+  t->RotateZ(90);
+  transform->SetMatrixTransformToParent(t->GetMatrix());
+
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  scene->AddNode(volume);
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 4, 4, 4));
+  volume->SetSpacing(2, 2, 2);
+  volume->SetAndObserveTransformNodeID(transform->GetID());
+  double before[6];
+  volume->GetRASBounds(before);
+  QVERIFY(volume->HardenTransform());
+  QVERIFY(!volume->GetParentTransformNode());
+  double after[6];
+  volume->GetRASBounds(after);
+  for (int i = 0; i < 6; ++i)
+  {
+    QVERIFY(std::fabs(before[i] - after[i]) < 1e-9);
+  }
+  // The I axis now points along A: the rotation went into IJK-to-RAS.
+  double i[3];
+  volume->GetIToRASDirection(i);
+  QVERIFY(std::fabs(i[1] - 1.0) < 1e-9);
+
+  vtkNew<vtkKSDLModelNode> model;
+  scene->AddNode(model);
+  model->SetAndObservePolyData(MakeTetrahedron());
+  model->SetAndObserveTransformNodeID(transform->GetID());
+  QVERIFY(model->HardenTransform());
+  double* p = model->GetPolyData()->GetPoint(0); // (10, 20, 30) rotated then moved
+  QVERIFY(std::fabs(p[0] - (10.0 - 20.0)) < 1e-9);
+  QVERIFY(std::fabs(p[1] - 10.0) < 1e-9);
 }
 
 //----------------------------------------------------------------------------
