@@ -264,62 +264,32 @@ void vtkKSDLVolumeNode::SetIJKToRASDirections(double ir, double ia, double is, d
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLVolumeNode::SetIToRASDirection(double r, double a, double s)
+void vtkKSDLVolumeNode::SetAxisToRASDirection(int axis, double r, double a, double s)
 {
-  double d[3][3];
-  this->GetIJKToRASDirections(d);
-  d[0][0] = r;
-  d[1][0] = a;
-  d[2][0] = s;
-  this->SetIJKToRASDirections(d);
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLVolumeNode::SetJToRASDirection(double r, double a, double s)
-{
-  double d[3][3];
-  this->GetIJKToRASDirections(d);
-  d[0][1] = r;
-  d[1][1] = a;
-  d[2][1] = s;
-  this->SetIJKToRASDirections(d);
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLVolumeNode::SetKToRASDirection(double r, double a, double s)
-{
-  double d[3][3];
-  this->GetIJKToRASDirections(d);
-  d[0][2] = r;
-  d[1][2] = a;
-  d[2][2] = s;
-  this->SetIJKToRASDirections(d);
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLVolumeNode::GetIToRASDirection(double direction[3])
-{
-  for (int i = 0; i < 3; ++i)
+  if (axis < 0 || axis > 2)
   {
-    direction[i] = this->IJKToRASDirections[i][0];
+    vtkErrorMacro("SetAxisToRASDirection: axis " << axis << " is not 0, 1 or 2");
+    return;
   }
+  double d[3][3];
+  this->GetIJKToRASDirections(d);
+  d[0][axis] = r;
+  d[1][axis] = a;
+  d[2][axis] = s;
+  this->SetIJKToRASDirections(d);
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLVolumeNode::GetJToRASDirection(double direction[3])
+void vtkKSDLVolumeNode::GetAxisToRASDirection(int axis, double direction[3])
 {
-  for (int i = 0; i < 3; ++i)
+  if (axis < 0 || axis > 2)
   {
-    direction[i] = this->IJKToRASDirections[i][1];
+    direction[0] = direction[1] = direction[2] = 0.0;
+    return;
   }
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLVolumeNode::GetKToRASDirection(double direction[3])
-{
   for (int i = 0; i < 3; ++i)
   {
-    direction[i] = this->IJKToRASDirections[i][2];
+    direction[i] = this->IJKToRASDirections[i][axis];
   }
 }
 
