@@ -17,6 +17,7 @@ int runColorModelsTest(int argc, char** argv);
 int runColorModelTest(int argc, char** argv);
 int runNodeWidgetsTest(int argc, char** argv);
 int runColorSelectorsTest(int argc, char** argv);
+int runScalarInvariantComboBoxTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     runColorModelTest,
     runNodeWidgetsTest,
     runColorSelectorsTest,
+    runScalarInvariantComboBoxTest,
   };
   for (const auto& test : tests)
   {
