@@ -18,6 +18,7 @@ int runColorModelTest(int argc, char** argv);
 int runNodeWidgetsTest(int argc, char** argv);
 int runColorSelectorsTest(int argc, char** argv);
 int runScalarInvariantComboBoxTest(int argc, char** argv);
+int runDisplayNodeViewComboBoxTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     runNodeWidgetsTest,
     runColorSelectorsTest,
     runScalarInvariantComboBoxTest,
+    runDisplayNodeViewComboBoxTest,
   };
   for (const auto& test : tests)
   {
