@@ -2,7 +2,18 @@
 
 #include "qTarnelCorePythonManager.h"
 
+#include "qTarnelAbstractCoreModule.h"
+#include "qTarnelApplicationUpdateManager.h"
 #include "qTarnelCoreApplication.h"
+#include "qTarnelCoreCommandOptions.h"
+#include "qTarnelCoreIOManager.h"
+#include "qTarnelExtensionsManagerModel.h"
+#include "qTarnelFileReader.h"
+#include "qTarnelFileWriter.h"
+#include "qTarnelModuleFactoryManager.h"
+#include "qTarnelModuleManager.h"
+#include "qTarnelScriptedFileReader.h"
+#include "qTarnelScriptedFileWriter.h"
 #include "qTarnelScriptedUtils.h"
 
 #include <PythonQt.h>
@@ -91,6 +102,17 @@ void qTarnelCorePythonManager::preInitialization()
   {
     d->Factory = new ctkVTKPythonQtWrapperFactory;
     this->addWrapperFactory(d->Factory);
+  }
+  // Objects of the core classes that the application hands out (IO manager,
+  // module manager, readers, ...) reach Python as wrappers.
+  for (const QMetaObject* metaObject : { &qTarnelCoreApplication::staticMetaObject,
+         &qTarnelCoreIOManager::staticMetaObject, &qTarnelCoreCommandOptions::staticMetaObject,
+         &qTarnelModuleManager::staticMetaObject, &qTarnelModuleFactoryManager::staticMetaObject,
+         &qTarnelAbstractCoreModule::staticMetaObject, &qTarnelExtensionsManagerModel::staticMetaObject,
+         &qTarnelApplicationUpdateManager::staticMetaObject, &qTarnelScriptedFileReader::staticMetaObject,
+         &qTarnelScriptedFileWriter::staticMetaObject, &qTarnelCorePythonManager::staticMetaObject })
+  {
+    PythonQtConv::registerMetaObject(metaObject);
   }
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   if (app)

@@ -5,6 +5,7 @@
 #include "PythonQtPythonInclude.h"
 
 #include "qTarnelCorePythonTestApplication.h"
+#include "qTarnelCorePythonTestIO.h"
 #include "qTarnelPythonCppAPI.h"
 #include "qTarnelScriptedUtils.h"
 
@@ -29,6 +30,33 @@ void writeFile(const QString& path, const QByteArray& content)
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(content);
+}
+
+QString dataPath(const QString& name)
+{
+  return QString(TARNEL_PYTHON_TEST_DATA_DIR) + "/" + name;
+}
+
+/// Loads a fixture source as its module, as a scripted module does.
+bool loadFixtureModule(const QString& name)
+{
+  PyObject* mainDict = PyModule_GetDict(PythonQt::self()->getMainModule());
+  return qTarnelScriptedUtils::loadSourceAsModule(QFileInfo(name).baseName(), dataPath(name), mainDict, mainDict);
+}
+
+/// A private home, settings and temporary folder for a child run, with the
+/// application's Python package on the search path as the launcher sets it.
+QProcessEnvironment childEnvironment(const QTemporaryDir& home)
+{
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", home.path());
+  environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
+  environment.insert("TMPDIR", home.path());
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("PYTHONPATH", TARNEL_PYTHON_PACKAGE_DIR);
+  environment.remove("TARNELRC");
+  return environment;
 }
 
 QString pythonLiteral(const QString& text)
@@ -78,8 +106,16 @@ private slots:
   void testImportModulePythonExtensions_data();
   void testImportModulePythonExtensions();
 
+  void testScriptedBindingFailures();
+  void testScriptedReaderClassName();
+  void testScriptedReaderUnbound();
+  void testScriptedReaderWrongTypes();
+  void testScriptedWriterWrongTypes();
+  void testScriptedReaderAndWriterThroughIOManager();
+
   void testStartUp_data();
   void testStartUp();
+  void testStartUpScriptCreatesAndSavesNode();
 };
 
 //-----------------------------------------------------------------------------
@@ -88,6 +124,10 @@ void qTarnelBaseQTCorePythonTester::initTestCase()
   QVERIFY(this->Folder.isValid());
   QVERIFY(this->manager());
   this->manager()->executeString("import sys as _tsys, os as _tos");
+  qTarnelCoreIOManager* io = qTarnelCoreApplication::application()->coreIOManager();
+  io->registerIO(new qTarnelTestTextReader);
+  io->registerIO(new qTarnelTestTextWriter);
+  QCOMPARE(registerScriptedIO(io, dataPath("Notes.py")), 2);
 }
 
 //-----------------------------------------------------------------------------
@@ -443,6 +483,153 @@ void qTarnelBaseQTCorePythonTester::testImportModulePythonExtensions()
   QVERIFY(!qTarnelScriptedUtils::importModulePythonExtensions(nullptr, "", folder, true));
 }
 
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testScriptedBindingFailures()
+{
+  QVERIFY(loadFixtureModule("Plain.py"));
+  qTarnelScriptedFileReader reader;
+  // An optional class that is missing: false, nothing reported.
+  QVERIFY(!reader.setPythonSource(dataPath("Plain.py"), QString(), true));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  QVERIFY(reader.pythonSource().isEmpty());
+  // A required one: reported.
+  QVERIFY(!reader.setPythonSource(dataPath("Plain.py"), QString(), false));
+  QVERIFY(this->manager()->pythonErrorOccured());
+  QVERIFY(PythonQt::self()->lastError().contains("class PlainFileReader was not found in file"));
+  QVERIFY(!PyErr_Occurred());
+  this->manager()->clearError();
+
+  qTarnelScriptedFileWriter writer;
+  QVERIFY(!writer.setPythonSource(dataPath("Plain.py"), QString(), false));
+  QVERIFY(PythonQt::self()->lastError().contains(
+    "qTarnelScriptedFileWriter::setPythonSource - Failed to load scripted file writer: class PlainFileWriter"));
+  this->manager()->clearError();
+  // Only Python sources are accepted; a module not loaded has no class.
+  QVERIFY(!reader.setPythonSource(dataPath("Plain.txt"), "PlainFileReader", false));
+  QVERIFY(!reader.setPythonSource(dataPath("NeverLoaded.py"), QString(), true));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  QVERIFY(!reader.self());
+}
+
+void qTarnelBaseQTCorePythonTester::testScriptedReaderClassName()
+{
+  QVERIFY(loadFixtureModule("BarFileReader.py"));
+  qTarnelScriptedFileReader reader;
+  QVERIFY(reader.setPythonSource(dataPath("BarFileReader.py")));
+  QCOMPARE(reader.pythonSource(), dataPath("BarFileReader.py"));
+  PyObject* self = reader.self();
+  QVERIFY(self);
+  QCOMPARE(QString(Py_TYPE(self)->tp_name), QString("BarFileReader"));
+  Py_DECREF(self);
+  // Missing methods fall back to the base answers built on the Python
+  // extensions.
+  QCOMPARE(reader.description(), QString());
+  QCOMPARE(reader.fileType(), QString());
+  QCOMPARE(reader.extensions(), QStringList() << "Bar (*.bar)");
+  const QString file = this->Folder.filePath("sample.bar");
+  writeFile(file, "bar");
+  QVERIFY(reader.canLoadFile(file));
+  QCOMPARE(reader.canLoadFileConfidence(file), 0.54);
+  QVERIFY(!reader.canLoadFile(this->Folder.filePath("sample.txt")));
+  QVERIFY(!reader.load(qTarnelIO::IOProperties{ { "fileName", file } }));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+}
+
+void qTarnelBaseQTCorePythonTester::testScriptedReaderUnbound()
+{
+  qTarnelScriptedFileReader reader;
+  QCOMPARE(reader.description(), QString());
+  QCOMPARE(reader.fileType(), QString());
+  QCOMPARE(reader.extensions(), QStringList());
+  QVERIFY(!reader.load(qTarnelIO::IOProperties()));
+  qTarnelScriptedFileWriter writer;
+  vtkNew<vtkObject> object;
+  QVERIFY(!writer.canWriteObject(object));
+  QCOMPARE(writer.canWriteObjectConfidence(object), 0.0);
+  QCOMPARE(writer.extensions(object), QStringList());
+  QVERIFY(!writer.write(qTarnelIO::IOProperties()));
+  QVERIFY(!writer.self());
+}
+
+void qTarnelBaseQTCorePythonTester::testScriptedReaderWrongTypes()
+{
+  QVERIFY(loadFixtureModule("Odd.py"));
+  qTarnelScriptedFileReader reader;
+  QVERIFY(reader.setPythonSource(dataPath("Odd.py")));
+  const QString prefix = QRegularExpression::escape(QString("\"%1\"  - In \"OddFileReader\" class, function ").arg(dataPath("Odd.py")));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'description'  is expected to return a string !$"));
+  QCOMPARE(reader.description(), QString());
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'fileType'  is expected to return a string !$"));
+  QCOMPARE(reader.fileType(), QString());
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'extensions'  is expected to return a string list !$"));
+  QCOMPARE(reader.extensions(), QStringList() << "Odd (*.odd)");
+  const QString file = this->Folder.filePath("sample.odd");
+  writeFile(file, "odd");
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'canLoadFile'  is expected to return a boolean!$"));
+  QVERIFY(!reader.canLoadFile(file));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'canLoadFileConfidence'  is expected to return a float!$"));
+  QCOMPARE(reader.canLoadFileConfidence(file), 0.0);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'load'  is expected to return a string boolean !$"));
+  QVERIFY(!reader.load(qTarnelIO::IOProperties{ { "fileName", file } }));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+}
+
+void qTarnelBaseQTCorePythonTester::testScriptedWriterWrongTypes()
+{
+  QVERIFY(loadFixtureModule("Odd.py"));
+  qTarnelScriptedFileWriter writer;
+  QVERIFY(writer.setPythonSource(dataPath("Odd.py")));
+  QCOMPARE(writer.description(), QString("Odd"));
+  vtkNew<vtkObject> object;
+  // A raising method: the traceback is printed and the answer is false.
+  QVERIFY(!writer.canWriteObject(object));
+  QVERIFY(PythonQt::self()->lastError().contains("canWriteObject raised"));
+  QCOMPARE(writer.canWriteObjectConfidence(object), 0.0);
+  const QString prefix = QRegularExpression::escape(QString("\"%1\"  - In \"OddFileWriter\" class, function ").arg(dataPath("Odd.py")));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'extensions'  is expected to return a string list !$"));
+  QCOMPARE(writer.extensions(object), QStringList());
+  QVERIFY(!writer.write(qTarnelIO::IOProperties{ { "fileName", this->Folder.filePath("out.odd") } }));
+  QVERIFY(PythonQt::self()->lastError().contains("write raised"));
+  QVERIFY(!PyErr_Occurred());
+}
+
+void qTarnelBaseQTCorePythonTester::testScriptedReaderAndWriterThroughIOManager()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  qTarnelCoreIOManager* io = app->coreIOManager();
+  const QString source = this->Folder.filePath("trip.notes");
+  writeFile(source, "# notes\nline one\nline two\n");
+  QCOMPARE(io->fileType(source), QString("NotesFile"));
+  QStringList loaded;
+  QMetaObject::Connection connection = QObject::connect(io, &qTarnelCoreIOManager::newFileLoaded,
+    [&loaded](const qTarnelIO::IOProperties& parameters) { loaded << parameters.value("nodeIDs").toStringList(); });
+  QVERIFY(io->loadNodes("NotesFile", qTarnelIO::IOProperties{ { "fileName", source } }));
+  QObject::disconnect(connection);
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  QVERIFY(!loaded.isEmpty());
+  vtkKSDLTextNode* node = vtkKSDLTextNode::SafeDownCast(app->ksdlScene()->GetNodeByID(loaded.last().toStdString()));
+  QVERIFY(node);
+  QCOMPARE(QString(node->GetText()), QString("line one\nline two\n"));
+
+  // Saved through the scripted writer, chosen for the text node.
+  QCOMPARE(io->fileWriterFileType(node), QString("NotesFile"));
+  const QString target = this->Folder.filePath("saved/trip-copy.notes");
+  QVERIFY(io->saveNodes("NotesFile", qTarnelIO::IOProperties{ { "nodeID", loaded.last() }, { "fileName", target } }));
+  QFile saved(target);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(), QByteArray("# notes\nline one\nline two\n"));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+
+  // A file that the Python reader declines (canLoadFile) fails without harm.
+  const QString wrong = this->Folder.filePath("wrong.notes");
+  writeFile(wrong, "no header\n");
+  QVERIFY(io->fileDescriptions(wrong).isEmpty());
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: no reader loaded .*wrong.notes"));
+  QVERIFY(!io->loadNodes("NotesFile", qTarnelIO::IOProperties{ { "fileName", wrong } }));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+}
+
 //-----------------------------------------------------------------------------
 void qTarnelBaseQTCorePythonTester::testStartUp_data()
 {
@@ -508,13 +695,7 @@ void qTarnelBaseQTCorePythonTester::testStartUp()
   {
     argument.replace("@script", scriptPath).replace("@missing", home.filePath("missing.py"));
   }
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("HOME", home.path());
-  environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-  environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
-  environment.insert("TMPDIR", home.path());
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("PYTHONPATH", TARNEL_PYTHON_PACKAGE_DIR);
+  QProcessEnvironment environment = childEnvironment(home);
   if (!rcFile.isEmpty())
   {
     writeFile(home.filePath("rc/tarnelrc.py"), rcFile.toUtf8());
@@ -542,6 +723,27 @@ void qTarnelBaseQTCorePythonTester::testStartUp()
     QVERIFY2(error.contains(expectedError), qPrintable(error));
   }
   QVERIFY2(!output.contains("must not run"), qPrintable(output));
+}
+
+void qTarnelBaseQTCorePythonTester::testStartUpScriptCreatesAndSavesNode()
+{
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString target = home.filePath("out/node.notes");
+  QProcessEnvironment environment = childEnvironment(home);
+  environment.insert("TARNEL_TEST_NOTES_SOURCE", dataPath("Notes.py"));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(TARNEL_PYTHON_TEST_PROGRAM,
+    QStringList{ "--testing", "--python-script", dataPath("CreateAndSaveNode.py"), target });
+  QVERIFY(process.waitForFinished(60000));
+  const QString output = QString::fromUtf8(process.readAllStandardOutput());
+  const QString error = QString::fromUtf8(process.readAllStandardError());
+  QVERIFY2(process.exitCode() == 0, qPrintable(output + error));
+  QVERIFY2(output.contains(QRegularExpression("saved vtkKSDLTextNode\\d+\n")), qPrintable(output + error));
+  QFile saved(target);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(), QByteArray("# notes\ncreated at start-up\n"));
 }
 
 //-----------------------------------------------------------------------------

@@ -1,0 +1,2 @@
+# A scripted module without reader or writer classes.
+value = 1
