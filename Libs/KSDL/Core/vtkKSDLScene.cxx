@@ -39,6 +39,12 @@
 #include "vtkKSDLTableStorageNode.h"
 #include "vtkKSDLColorTableStorageNode.h"
 #include "vtkKSDLTransformNode.h"
+#include "vtkKSDLCameraNode.h"
+#include "vtkKSDLClipModelsNode.h"
+#include "vtkKSDLSliceCompositeNode.h"
+#include "vtkKSDLSliceNode.h"
+#include "vtkKSDLUnitNode.h"
+#include "vtkKSDLViewNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCollection.h>
@@ -140,6 +146,13 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLTableNode>::New(),
     vtkSmartPointer<vtkKSDLTableStorageNode>::New(),
     vtkSmartPointer<vtkKSDLColorTableStorageNode>::New(),
+    // View, camera, clipping and unit nodes.
+    vtkSmartPointer<vtkKSDLSliceNode>::New(),
+    vtkSmartPointer<vtkKSDLSliceCompositeNode>::New(),
+    vtkSmartPointer<vtkKSDLViewNode>::New(),
+    vtkSmartPointer<vtkKSDLCameraNode>::New(),
+    vtkSmartPointer<vtkKSDLClipModelsNode>::New(),
+    vtkSmartPointer<vtkKSDLUnitNode>::New(),
   };
   for (vtkKSDLNode* prototype : prototypes)
   {

@@ -1,8 +1,21 @@
 #include "vtkKSDLApplicationLogic.h"
 
+#include "vtkKSDLSliceLogic.h"
+#include "vtkKSDLViewLogic.h"
+
+#include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLViewNode.h>
+
+#include <vtkCollection.h>
 
 #include <vtkObjectFactory.h>
+
+#include <cstring>
 
 vtkStandardNewMacro(vtkKSDLApplicationLogic);
 
@@ -69,4 +82,238 @@ void vtkKSDLApplicationLogic::ResumeRender()
 void vtkKSDLApplicationLogic::EditNode(vtkKSDLNode* node)
 {
   this->InvokeEvent(EditNodeEvent, node);
+}
+
+//----------------------------------------------------------------------------
+// Slice and 3D view logics
+//----------------------------------------------------------------------------
+void vtkKSDLApplicationLogic::SetSliceLogics(vtkCollection* sliceLogics)
+{
+  if (this->SliceLogics == sliceLogics)
+  {
+    return;
+  }
+  this->SliceLogics = sliceLogics;
+  this->Modified();
+}
+
+vtkKSDLSliceLogic* vtkKSDLApplicationLogic::GetSliceLogic(vtkKSDLSliceNode* sliceNode) const
+{
+  if (!sliceNode || !this->SliceLogics)
+  {
+    return nullptr;
+  }
+  for (int i = 0; i < this->SliceLogics->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLSliceLogic* logic = vtkKSDLSliceLogic::SafeDownCast(this->SliceLogics->GetItemAsObject(i));
+    if (logic && logic->GetSliceNode() == sliceNode)
+    {
+      return logic;
+    }
+  }
+  return nullptr;
+}
+
+vtkKSDLSliceLogic* vtkKSDLApplicationLogic::GetSliceLogicByLayoutName(const char* layoutName) const
+{
+  if (!layoutName || !this->SliceLogics)
+  {
+    return nullptr;
+  }
+  for (int i = 0; i < this->SliceLogics->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLSliceLogic* logic = vtkKSDLSliceLogic::SafeDownCast(this->SliceLogics->GetItemAsObject(i));
+    if (logic && logic->GetSliceNode() && logic->GetSliceNode()->GetLayoutName() &&
+        !strcmp(logic->GetSliceNode()->GetLayoutName(), layoutName))
+    {
+      return logic;
+    }
+  }
+  return nullptr;
+}
+
+vtkKSDLSliceLogic* vtkKSDLApplicationLogic::GetSliceLogicByModelDisplayNode(vtkKSDLModelDisplayNode* displayNode) const
+{
+  if (!displayNode || !this->SliceLogics)
+  {
+    return nullptr;
+  }
+  for (int i = 0; i < this->SliceLogics->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLSliceLogic* logic = vtkKSDLSliceLogic::SafeDownCast(this->SliceLogics->GetItemAsObject(i));
+    if (logic && logic->GetSliceModelDisplayNode() == displayNode)
+    {
+      return logic;
+    }
+  }
+  return nullptr;
+}
+
+void vtkKSDLApplicationLogic::SetViewLogics(vtkCollection* viewLogics)
+{
+  if (this->ViewLogics == viewLogics)
+  {
+    return;
+  }
+  this->ViewLogics = viewLogics;
+  this->Modified();
+}
+
+vtkKSDLViewLogic* vtkKSDLApplicationLogic::GetViewLogic(vtkKSDLViewNode* viewNode) const
+{
+  if (!viewNode || !this->ViewLogics)
+  {
+    return nullptr;
+  }
+  for (int i = 0; i < this->ViewLogics->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLViewLogic* logic = vtkKSDLViewLogic::SafeDownCast(this->ViewLogics->GetItemAsObject(i));
+    if (logic && logic->GetViewNode() == viewNode)
+    {
+      return logic;
+    }
+  }
+  return nullptr;
+}
+
+vtkKSDLViewLogic* vtkKSDLApplicationLogic::GetViewLogicByLayoutName(const char* layoutName) const
+{
+  if (!layoutName || !this->ViewLogics)
+  {
+    return nullptr;
+  }
+  for (int i = 0; i < this->ViewLogics->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLViewLogic* logic = vtkKSDLViewLogic::SafeDownCast(this->ViewLogics->GetItemAsObject(i));
+    if (logic && logic->GetViewNode() && logic->GetViewNode()->GetLayoutName() &&
+        !strcmp(logic->GetViewNode()->GetLayoutName(), layoutName))
+    {
+      return logic;
+    }
+  }
+  return nullptr;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLApplicationLogic::PropagateVolumeSelection(int fit)
+{
+  this->PropagateVolumeSelection(1 | 2 | 4, fit);
+}
+
+void vtkKSDLApplicationLogic::PropagateBackgroundVolumeSelection(int fit)
+{
+  this->PropagateVolumeSelection(1, fit);
+}
+
+void vtkKSDLApplicationLogic::PropagateForegroundVolumeSelection(int fit)
+{
+  this->PropagateVolumeSelection(2, fit);
+}
+
+void vtkKSDLApplicationLogic::PropagateLabelVolumeSelection(int fit)
+{
+  this->PropagateVolumeSelection(4, fit);
+}
+
+void vtkKSDLApplicationLogic::PropagateVolumeSelection(int layers, int fit)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    vtkErrorMacro("PropagateVolumeSelection: no scene");
+    return;
+  }
+  vtkKSDLSelectionNode* selection =
+    vtkKSDLSelectionNode::SafeDownCast(scene->GetSingletonNode("Singleton", "vtkKSDLSelectionNode"));
+  if (!selection)
+  {
+    vtkErrorMacro("PropagateVolumeSelection: the scene has no selection node");
+    return;
+  }
+  std::vector<vtkKSDLNode*> nodes;
+  scene->GetNodesByClass("vtkKSDLSliceCompositeNode", nodes);
+  for (vtkKSDLNode* node : nodes)
+  {
+    vtkKSDLSliceCompositeNode* composite = vtkKSDLSliceCompositeNode::SafeDownCast(node);
+    if (!composite || !composite->GetDoPropagateVolumeSelection())
+    {
+      continue;
+    }
+    int wasModifying = composite->StartModify();
+    if (layers & 1)
+    {
+      composite->SetBackgroundVolumeID(selection->GetActiveVolumeID());
+    }
+    if (layers & 2)
+    {
+      composite->SetForegroundVolumeID(selection->GetActiveSecondaryVolumeID());
+    }
+    if (layers & 4)
+    {
+      composite->SetLabelVolumeID(selection->GetActiveLabelVolumeID());
+    }
+    composite->EndModify(wasModifying);
+  }
+  if (fit)
+  {
+    this->FitSliceToAll(true);
+  }
+}
+
+void vtkKSDLApplicationLogic::FitSliceToAll(bool onlyIfPropagateVolumeSelectionAllowed)
+{
+  if (!this->SliceLogics)
+  {
+    return;
+  }
+  for (int i = 0; i < this->SliceLogics->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLSliceLogic* logic = vtkKSDLSliceLogic::SafeDownCast(this->SliceLogics->GetItemAsObject(i));
+    if (!logic || !logic->GetSliceNode())
+    {
+      continue;
+    }
+    if (onlyIfPropagateVolumeSelectionAllowed && logic->GetSliceCompositeNode() &&
+        !logic->GetSliceCompositeNode()->GetDoPropagateVolumeSelection())
+    {
+      continue;
+    }
+    const int* dims = logic->GetSliceNode()->GetDimensions();
+    logic->FitSliceToAll(dims[0], dims[1]);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLApplicationLogic::SetIntersectingSlicesEnabled(int operation, bool enabled)
+{
+  if (operation < IntersectingSlicesVisibility || operation > IntersectingSlicesThickSlabInteractive)
+  {
+    vtkErrorMacro("SetIntersectingSlicesEnabled: unknown operation " << operation);
+    return;
+  }
+  if (this->IntersectingSlices[operation] == enabled)
+  {
+    return;
+  }
+  this->IntersectingSlices[operation] = enabled;
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (operation == IntersectingSlicesVisibility && scene)
+  {
+    std::vector<vtkKSDLNode*> nodes;
+    scene->GetNodesByClass("vtkKSDLSliceCompositeNode", nodes);
+    for (vtkKSDLNode* node : nodes)
+    {
+      vtkKSDLSliceCompositeNode::SafeDownCast(node)->SetSliceIntersectionVisibility(enabled ? 1 : 0);
+    }
+  }
+  this->Modified();
+}
+
+bool vtkKSDLApplicationLogic::GetIntersectingSlicesEnabled(int operation) const
+{
+  if (operation < IntersectingSlicesVisibility || operation > IntersectingSlicesThickSlabInteractive)
+  {
+    return false;
+  }
+  return this->IntersectingSlices[operation];
 }

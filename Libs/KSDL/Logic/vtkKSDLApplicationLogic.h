@@ -6,10 +6,18 @@
 
 #include <vtkKSDLEventIds.h>
 
+#include <vtkCollection.h>
+#include <vtkSmartPointer.h>
+
 #include <map>
 #include <string>
 
+class vtkKSDLModelDisplayNode;
 class vtkKSDLNode;
+class vtkKSDLSliceLogic;
+class vtkKSDLSliceNode;
+class vtkKSDLViewLogic;
+class vtkKSDLViewNode;
 
 /// \brief Base of the application logic: module logics by name and the
 /// requests that the GUI answers (render pause and resume, node editing).
@@ -67,11 +75,57 @@ public:
   /// Asks the GUI to open \a node for editing (event 1103, call data the node).
   virtual void EditNode(vtkKSDLNode* node);
 
+  // ---- Slice and 3D view logics -------------------------------------------
+  /// The logics of the slice views (vtkKSDLSliceLogic items; the views own
+  /// them). The collection is kept, not copied.
+  void SetSliceLogics(vtkCollection* sliceLogics);
+  vtkCollection* GetSliceLogics() const { return this->SliceLogics; }
+  /// Logic showing \a sliceNode, or null.
+  vtkKSDLSliceLogic* GetSliceLogic(vtkKSDLSliceNode* sliceNode) const;
+  vtkKSDLSliceLogic* GetSliceLogicByLayoutName(const char* layoutName) const;
+  /// Logic whose slice plane model uses \a displayNode (3D views texture it).
+  vtkKSDLSliceLogic* GetSliceLogicByModelDisplayNode(vtkKSDLModelDisplayNode* displayNode) const;
+  /// The logics of the 3D views (vtkKSDLViewLogic items).
+  void SetViewLogics(vtkCollection* viewLogics);
+  vtkCollection* GetViewLogics() const { return this->ViewLogics; }
+  vtkKSDLViewLogic* GetViewLogic(vtkKSDLViewNode* viewNode) const;
+  vtkKSDLViewLogic* GetViewLogicByLayoutName(const char* layoutName) const;
+
+  /// Puts the selection node's active volume (background), secondary volume
+  /// (foreground) and label volume into every slice view that accepts
+  /// propagation; \a fit then fits those views to their volumes.
+  void PropagateVolumeSelection(int fit = 1);
+  void PropagateBackgroundVolumeSelection(int fit = 1);
+  void PropagateForegroundVolumeSelection(int fit = 1);
+  void PropagateLabelVolumeSelection(int fit = 1);
+  /// Fits every slice view to its volumes (only views that accept volume
+  /// propagation when \a onlyIfPropagateVolumeSelectionAllowed).
+  void FitSliceToAll(bool onlyIfPropagateVolumeSelectionAllowed = false);
+
+  /// Operations of the slice intersections in the views, all at once.
+  enum IntersectingSlicesOperation
+  {
+    IntersectingSlicesVisibility = 0,
+    IntersectingSlicesInteractive = 1,
+    IntersectingSlicesTranslation = 2,
+    IntersectingSlicesRotation = 3,
+    IntersectingSlicesThickSlabInteractive = 4
+  };
+  /// Switches an operation on or off for every slice view (visibility also
+  /// sets the composite nodes' slice intersection visibility); raises modified.
+  void SetIntersectingSlicesEnabled(int operation, bool enabled);
+  bool GetIntersectingSlicesEnabled(int operation) const;
+
 protected:
   vtkKSDLApplicationLogic();
   ~vtkKSDLApplicationLogic() override;
 
   std::map<std::string, vtkWeakPointer<vtkKSDLAbstractLogic>> ModuleLogics;
+  vtkSmartPointer<vtkCollection> SliceLogics;
+  vtkSmartPointer<vtkCollection> ViewLogics;
+  bool IntersectingSlices[5] = { false, false, true, true, false };
+
+  void PropagateVolumeSelection(int layers, int fit);
 
 private:
   vtkKSDLApplicationLogic(const vtkKSDLApplicationLogic&) = delete;

@@ -1,0 +1,338 @@
+#include "vtkKSDLSliceLayerLogic.h"
+
+#include "vtkKSDLImageLabelOutline.h"
+
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLVolumeDisplayNode.h>
+#include <vtkKSDLVolumeNode.h>
+
+#include <vtkAlgorithmOutput.h>
+#include <vtkImageAppendComponents.h>
+#include <vtkImageData.h>
+#include <vtkImageExtractComponents.h>
+#include <vtkImageMapToColors.h>
+#include <vtkImageMapToWindowLevelColors.h>
+#include <vtkImageReslice.h>
+#include <vtkImageStencil.h>
+#include <vtkImageThreshold.h>
+#include <vtkLookupTable.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+
+#include <cmath>
+
+vtkStandardNewMacro(vtkKSDLSliceLayerLogic);
+
+//----------------------------------------------------------------------------
+vtkKSDLSliceLayerLogic::vtkKSDLSliceLayerLogic()
+{
+  this->XYToIJK = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->ExtractFirstComponent = vtkSmartPointer<vtkImageExtractComponents>::New();
+  this->ExtractFirstComponent->SetComponents(0);
+
+  this->Reslice = vtkSmartPointer<vtkImageReslice>::New();
+  this->Reslice->SetOutputSpacing(1.0, 1.0, 1.0);
+  this->Reslice->SetOutputOrigin(0.0, 0.0, 0.0);
+  this->Reslice->SetOutputExtent(0, 0, 0, 0, 0, 0);
+  this->Reslice->SetBackgroundLevel(0.0);
+  this->Reslice->GenerateStencilOutputOn();
+  this->Reslice->AutoCropOutputOff();
+  this->Reslice->SetInterpolationModeToLinear();
+
+  // Scalars: window/level to grey 0-255, then the lookup table.
+  this->MapToWindowLevel = vtkSmartPointer<vtkImageMapToWindowLevelColors>::New();
+  this->MapToWindowLevel->SetOutputFormatToLuminance();
+  this->MapToWindowLevel->SetInputConnection(this->Reslice->GetOutputPort());
+  this->MapToColors = vtkSmartPointer<vtkImageMapToColors>::New();
+  this->MapToColors->SetOutputFormatToRGBA();
+
+  this->Threshold = vtkSmartPointer<vtkImageThreshold>::New();
+  this->Threshold->SetInputConnection(this->Reslice->GetOutputPort());
+  this->Threshold->SetInValue(255);
+  this->Threshold->SetOutValue(0);
+  this->Threshold->ReplaceInOn();
+  this->Threshold->ReplaceOutOn();
+  this->Threshold->SetOutputScalarTypeToUnsignedChar();
+  this->ExtractRGB = vtkSmartPointer<vtkImageExtractComponents>::New();
+  this->ExtractRGB->SetComponents(0, 1, 2);
+  this->ExtractRGB->SetInputConnection(this->MapToColors->GetOutputPort());
+  this->AppendAlpha = vtkSmartPointer<vtkImageAppendComponents>::New();
+  this->AppendAlpha->AddInputConnection(this->ExtractRGB->GetOutputPort());
+  this->AppendAlpha->AddInputConnection(this->Threshold->GetOutputPort());
+
+  this->LabelOutline = vtkSmartPointer<vtkKSDLImageLabelOutline>::New();
+  this->LabelOutline->SetInputConnection(this->Reslice->GetOutputPort());
+
+  this->FallbackLabelLookup = vtkSmartPointer<vtkLookupTable>::New();
+  this->FallbackLabelLookup->SetNumberOfTableValues(256);
+  this->FallbackLabelLookup->SetRange(0, 255);
+  this->FallbackLabelLookup->Build();
+  for (int i = 0; i < 256; ++i)
+  {
+    double hue = i * 0.618033988749895;
+    hue -= std::floor(hue);
+    double rgb[3];
+    vtkMath::HSVToRGB(hue, 0.7, 0.9, rgb, rgb + 1, rgb + 2);
+    this->FallbackLabelLookup->SetTableValue(i, rgb[0], rgb[1], rgb[2], i == 0 ? 0.0 : 1.0);
+  }
+
+  // Pixels where the plane leaves the volume are transparent.
+  this->ClipOutside = vtkSmartPointer<vtkImageStencil>::New();
+  this->ClipOutside->SetStencilConnection(this->Reslice->GetStencilOutputPort());
+  this->ClipOutside->SetBackgroundColor(0.0, 0.0, 0.0, 0.0);
+  this->ClipOutside->SetInputConnection(this->MapToColors->GetOutputPort());
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSliceLayerLogic::~vtkKSDLSliceLayerLogic() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLayerLogic::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "VolumeNode: " << (this->VolumeNode ? this->VolumeNode->GetID() : "(none)") << "\n";
+  os << indent << "IsLabelLayer: " << this->IsLabelLayer << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLayerLogic::SetVolumeNode(vtkKSDLVolumeNode* volumeNode)
+{
+  if (this->VolumeNode == volumeNode)
+  {
+    return;
+  }
+  this->VolumeNode = volumeNode;
+  this->UpdateConnections();
+  this->UpdateTransforms();
+  this->UpdateImageDisplay();
+  this->Modified();
+}
+
+void vtkKSDLSliceLayerLogic::SetSliceNode(vtkKSDLSliceNode* sliceNode)
+{
+  if (this->SliceNode == sliceNode)
+  {
+    return;
+  }
+  this->SliceNode = sliceNode;
+  this->UpdateTransforms();
+  this->UpdateImageDisplay();
+  this->Modified();
+}
+
+void vtkKSDLSliceLayerLogic::SetIsLabelLayer(bool label)
+{
+  if (this->IsLabelLayer == label)
+  {
+    return;
+  }
+  this->IsLabelLayer = label;
+  this->UpdateConnections();
+  this->UpdateImageDisplay();
+  this->Modified();
+}
+
+vtkKSDLVolumeDisplayNode* vtkKSDLSliceLayerLogic::GetVolumeDisplayNode()
+{
+  return this->VolumeNode ? this->VolumeNode->GetVolumeDisplayNode() : nullptr;
+}
+
+bool vtkKSDLSliceLayerLogic::HasImage()
+{
+  return this->VolumeNode && this->VolumeNode->GetImageData() && this->VolumeNode->GetImageDataConnection();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLayerLogic::UpdateConnections()
+{
+  if (!this->HasImage())
+  {
+    this->ExtractFirstComponent->RemoveAllInputConnections(0);
+    this->Reslice->RemoveAllInputConnections(0);
+    return;
+  }
+  vtkAlgorithmOutput* input = this->VolumeNode->GetImageDataConnection();
+  if (this->VolumeNode->GetImageData()->GetNumberOfScalarComponents() > 1)
+  {
+    // Several components: the slice shows the first one.
+    this->ExtractFirstComponent->SetInputConnection(input);
+    input = this->ExtractFirstComponent->GetOutputPort();
+  }
+  if (this->Reslice->GetNumberOfInputConnections(0) != 1 || this->Reslice->GetInputConnection(0, 0) != input)
+  {
+    this->Reslice->SetInputConnection(input);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLayerLogic::UpdateTransforms()
+{
+  if (!this->SliceNode)
+  {
+    return;
+  }
+  this->UpdateConnections();
+  const int* dims = this->SliceNode->GetDimensions();
+  this->Reslice->SetOutputExtent(0, dims[0] - 1, 0, dims[1] - 1, 0, dims[2] - 1);
+  if (!this->HasImage())
+  {
+    this->XYToIJK->Identity();
+    return;
+  }
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  if (!this->VolumeNode->GetIJKToWorldMatrix(ijkToRAS))
+  {
+    // Non-linear parent transform: shown without it.
+    this->VolumeNode->GetIJKToRASMatrix(ijkToRAS);
+  }
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  vtkMatrix4x4::Invert(ijkToRAS, rasToIJK);
+  vtkMatrix4x4::Multiply4x4(rasToIJK, this->SliceNode->GetXYToRAS(), this->XYToIJK);
+
+  // The reslice filter samples the image in its own physical frame.
+  vtkImageData* image = this->VolumeNode->GetImageData();
+  // (origin + index * spacing; the volume node keeps the orientation itself).
+  vtkNew<vtkMatrix4x4> indexToPhysical;
+  for (int i = 0; i < 3; ++i)
+  {
+    indexToPhysical->SetElement(i, i, image->GetSpacing()[i]);
+    indexToPhysical->SetElement(i, 3, image->GetOrigin()[i]);
+  }
+  vtkNew<vtkMatrix4x4> axes;
+  vtkMatrix4x4::Multiply4x4(indexToPhysical, this->XYToIJK, axes);
+  if (!this->Reslice->GetResliceAxes())
+  {
+    vtkNew<vtkMatrix4x4> owned;
+    this->Reslice->SetResliceAxes(owned);
+  }
+  this->Reslice->GetResliceAxes()->DeepCopy(axes);
+  this->Reslice->Modified();
+
+  // Thick slab: samples one voxel apart along the normal across the thickness.
+  this->SlabSlices = 1;
+  double zSpacingMM = this->SliceNode->GetFieldOfView()[2] / std::max(1, dims[2]);
+  double normalIJK[3] = { this->XYToIJK->GetElement(0, 2), this->XYToIJK->GetElement(1, 2),
+                          this->XYToIJK->GetElement(2, 2) };
+  double voxelsPerZ = vtkMath::Norm(normalIJK);
+  if (this->SliceNode->GetSlabReconstructionEnabled() && voxelsPerZ > 0.0)
+  {
+    double voxelStepZ = 1.0 / voxelsPerZ; // one voxel along the normal, in view Z units
+    double voxelStepMM = voxelStepZ * zSpacingMM;
+    this->SlabSlices =
+      std::max(1, static_cast<int>(std::floor(this->SliceNode->GetSlabReconstructionThickness() / voxelStepMM + 0.5)));
+    this->Reslice->SetSlabSliceSpacingFraction(voxelStepZ);
+    switch (this->SliceNode->GetSlabReconstructionType())
+    {
+      case vtkKSDLSliceNode::SlabMin: this->Reslice->SetSlabModeToMin(); break;
+      case vtkKSDLSliceNode::SlabMean: this->Reslice->SetSlabModeToMean(); break;
+      case vtkKSDLSliceNode::SlabSum: this->Reslice->SetSlabModeToSum(); break;
+      case vtkKSDLSliceNode::SlabMax:
+      default: this->Reslice->SetSlabModeToMax(); break;
+    }
+  }
+  else
+  {
+    this->Reslice->SetSlabSliceSpacingFraction(1.0);
+  }
+  this->Reslice->SetSlabNumberOfSlices(this->SlabSlices);
+}
+
+int vtkKSDLSliceLayerLogic::GetSlabNumberOfSlices() const
+{
+  return this->SlabSlices;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
+{
+  vtkKSDLVolumeDisplayNode* display = this->GetVolumeDisplayNode();
+  bool label = this->IsLabelLayer || vtkKSDLLabelMapVolumeNode::SafeDownCast(this->VolumeNode) != nullptr;
+  vtkScalarsToColors* lookup = display ? display->GetColorLookup() : nullptr;
+  if (label)
+  {
+    this->Reslice->SetInterpolationModeToNearestNeighbor();
+    bool outline = this->SliceNode && this->SliceNode->GetUseLabelOutline();
+    vtkAlgorithmOutput* labels = outline ? this->LabelOutline->GetOutputPort() : this->Reslice->GetOutputPort();
+    if (this->MapToColors->GetInputConnection(0, 0) != labels)
+    {
+      this->MapToColors->SetInputConnection(labels);
+    }
+    this->MapToColors->SetLookupTable(lookup ? lookup : this->FallbackLabelLookup.GetPointer());
+    if (this->ClipOutside->GetInputConnection(0, 0) != this->MapToColors->GetOutputPort())
+    {
+      this->ClipOutside->SetInputConnection(this->MapToColors->GetOutputPort());
+    }
+    return;
+  }
+
+  bool interpolate = !display || display->GetInterpolate();
+  if (interpolate)
+  {
+    this->Reslice->SetInterpolationModeToLinear();
+  }
+  else
+  {
+    this->Reslice->SetInterpolationModeToNearestNeighbor();
+  }
+  double window = 255.0, level = 127.5;
+  bool threshold = false;
+  double lower = 0.0, upper = 0.0;
+  if (vtkKSDLScalarVolumeDisplayNode* scalarDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(display))
+  {
+    window = scalarDisplay->GetWindow();
+    level = scalarDisplay->GetLevel();
+    threshold = scalarDisplay->GetApplyThreshold() != 0;
+    lower = scalarDisplay->GetLowerThreshold();
+    upper = scalarDisplay->GetUpperThreshold();
+  }
+  this->MapToWindowLevel->SetWindow(window != 0.0 ? window : 1e-6);
+  this->MapToWindowLevel->SetLevel(level);
+  if (this->MapToColors->GetInputConnection(0, 0) != this->MapToWindowLevel->GetOutputPort())
+  {
+    this->MapToColors->SetInputConnection(this->MapToWindowLevel->GetOutputPort());
+  }
+  // The window maps the scalars onto 0-255; the lookup table colours that range.
+  vtkSmartPointer<vtkScalarsToColors> table;
+  if (lookup)
+  {
+    table = vtkSmartPointer<vtkScalarsToColors>::Take(lookup->NewInstance());
+    table->DeepCopy(lookup);
+  }
+  else
+  {
+    vtkNew<vtkLookupTable> grey;
+    grey->SetNumberOfTableValues(256);
+    for (int i = 0; i < 256; ++i)
+    {
+      grey->SetTableValue(i, i / 255.0, i / 255.0, i / 255.0, 1.0);
+    }
+    table = grey.GetPointer();
+  }
+  table->SetRange(0.0, 255.0);
+  this->MapToColors->SetLookupTable(table);
+
+  vtkAlgorithmOutput* rgba = this->MapToColors->GetOutputPort();
+  if (threshold)
+  {
+    this->Threshold->ThresholdBetween(lower, upper);
+    rgba = this->AppendAlpha->GetOutputPort();
+  }
+  if (this->ClipOutside->GetInputConnection(0, 0) != rgba)
+  {
+    this->ClipOutside->SetInputConnection(rgba);
+  }
+}
+
+//----------------------------------------------------------------------------
+vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetImageDataConnection()
+{
+  return this->HasImage() ? this->ClipOutside->GetOutputPort() : nullptr;
+}
+
+vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetReslicedImageDataConnection()
+{
+  return this->HasImage() ? this->Reslice->GetOutputPort() : nullptr;
+}

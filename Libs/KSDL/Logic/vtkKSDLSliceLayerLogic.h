@@ -1,0 +1,101 @@
+#ifndef vtkKSDLSliceLayerLogic_h
+#define vtkKSDLSliceLayerLogic_h
+
+#include "KSDLLogicExport.h"
+#include "vtkKSDLAbstractLogic.h"
+
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
+
+class vtkAlgorithmOutput;
+class vtkImageAppendComponents;
+class vtkImageData;
+class vtkImageExtractComponents;
+class vtkImageMapToColors;
+class vtkImageMapToWindowLevelColors;
+#include <vtkImageReslice.h>
+class vtkImageStencil;
+class vtkImageThreshold;
+class vtkLookupTable;
+#include <vtkMatrix4x4.h>
+class vtkKSDLImageLabelOutline;
+#include <vtkKSDLSliceNode.h>
+class vtkKSDLVolumeDisplayNode;
+#include <vtkKSDLVolumeNode.h>
+
+/// \brief One layer (background, foreground or label map) of a slice view:
+/// reslices the layer's volume on the slice node's plane and maps it to RGBA.
+///
+/// Pipeline: the volume's image -> vtkImageReslice (axes: the image's
+/// index-to-physical frame * RAS-to-IJK * the slice node's XY-to-RAS, output
+/// extent the view's pixels; thick slab when the slice node asks) ->
+/// scalar volumes: window/level with the display node's lookup table
+/// (threshold as transparency); label maps: optional outline, then the
+/// display node's lookup table -> pixels outside the volume transparent.
+/// The output (GetImageDataConnection) is unsigned char RGBA.
+class KSDLLOGIC_EXPORT vtkKSDLSliceLayerLogic : public vtkKSDLAbstractLogic
+{
+public:
+  static vtkKSDLSliceLayerLogic* New();
+  vtkTypeMacro(vtkKSDLSliceLayerLogic, vtkKSDLAbstractLogic);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// The volume shown (null: the layer is empty and has no output).
+  vtkKSDLVolumeNode* GetVolumeNode() const { return this->VolumeNode; }
+  void SetVolumeNode(vtkKSDLVolumeNode* volumeNode);
+  vtkKSDLVolumeDisplayNode* GetVolumeDisplayNode();
+  /// The slice geometry.
+  vtkKSDLSliceNode* GetSliceNode() const { return this->SliceNode; }
+  void SetSliceNode(vtkKSDLSliceNode* sliceNode);
+
+  /// Label layer: nearest-neighbour sampling, lookup by label value,
+  /// outlines when the slice node asks for them.
+  vtkGetMacro(IsLabelLayer, bool);
+  void SetIsLabelLayer(bool label);
+
+  /// Re-reads the nodes into the pipeline (geometry, display, slab). Called
+  /// by the slice logic when a node changed.
+  void UpdateTransforms();
+  void UpdateImageDisplay();
+
+  /// RGBA output; null without a volume with image data.
+  vtkAlgorithmOutput* GetImageDataConnection();
+  /// The resliced scalars (before colour mapping); null without a volume.
+  vtkAlgorithmOutput* GetReslicedImageDataConnection();
+  vtkImageReslice* GetReslice() { return this->Reslice; }
+  /// XY (view pixel) to the volume's IJK.
+  vtkMatrix4x4* GetXYToIJK() { return this->XYToIJK; }
+
+  /// Number of samples and their spacing (in view Z units) used for the thick slab.
+  int GetSlabNumberOfSlices() const;
+
+protected:
+  vtkKSDLSliceLayerLogic();
+  ~vtkKSDLSliceLayerLogic() override;
+
+  bool HasImage();
+  void UpdateConnections();
+
+  vtkWeakPointer<vtkKSDLVolumeNode> VolumeNode;
+  vtkWeakPointer<vtkKSDLSliceNode> SliceNode;
+  bool IsLabelLayer = false;
+
+  vtkSmartPointer<vtkMatrix4x4> XYToIJK;
+  vtkSmartPointer<vtkImageExtractComponents> ExtractFirstComponent;
+  vtkSmartPointer<vtkImageReslice> Reslice;
+  vtkSmartPointer<vtkImageMapToWindowLevelColors> MapToWindowLevel;
+  vtkSmartPointer<vtkImageThreshold> Threshold;
+  vtkSmartPointer<vtkImageExtractComponents> ExtractRGB;
+  vtkSmartPointer<vtkImageAppendComponents> AppendAlpha;
+  vtkSmartPointer<vtkKSDLImageLabelOutline> LabelOutline;
+  vtkSmartPointer<vtkImageMapToColors> MapToColors;
+  vtkSmartPointer<vtkLookupTable> FallbackLabelLookup;
+  vtkSmartPointer<vtkImageStencil> ClipOutside;
+  int SlabSlices = 1;
+
+private:
+  vtkKSDLSliceLayerLogic(const vtkKSDLSliceLayerLogic&) = delete;
+  void operator=(const vtkKSDLSliceLayerLogic&) = delete;
+};
+
+#endif
