@@ -105,6 +105,7 @@ private slots:
   void testSetModuleAttribute();
   void testImportModulePythonExtensions_data();
   void testImportModulePythonExtensions();
+  void testTarnelPackageHelpers();
 
   void testScriptedBindingFailures();
   void testScriptedReaderClassName();
@@ -483,6 +484,35 @@ void qTarnelBaseQTCorePythonTester::testImportModulePythonExtensions()
   QVERIFY(!qTarnelScriptedUtils::importModulePythonExtensions(nullptr, "", folder, true));
 }
 
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testTarnelPackageHelpers()
+{
+  this->manager()->executeString("import tarnel.util as _tutil");
+  // Failures are raised, and so reported by the manager.
+  this->manager()->executeString(
+    QString("_tutil.importVTKClassesFromDirectory(%1, 'tarnel')").arg(pythonLiteral(this->Folder.filePath("none"))));
+  QVERIFY(this->manager()->pythonErrorOccured());
+  QVERIFY(PythonQt::self()->lastError().contains("FileNotFoundError"));
+  this->manager()->clearError();
+  this->manager()->executeString("_tutil.importClassesFromDirectory('.', 'tarnel', 'other')");
+  QVERIFY(PythonQt::self()->lastError().contains("unknown class kind"));
+  this->manager()->clearError();
+
+  // The start-up file: TARNELRC when set, else one in the home folder; it
+  // runs in the main module.
+  const QString rcFile = this->Folder.filePath("rc folder/it's rc.py");
+  writeFile(rcFile, "tarnelRCRan = __file__\n");
+  this->manager()->executeString("_tos.environ.pop('TARNELRC', None)");
+  QCOMPARE(this->eval("_tutil.getTarnelRCFileName()").toString(), QDir::home().filePath(".tarnelrc.py"));
+  this->manager()->executeString(QString("_tos.environ['TARNELRC'] = %1").arg(pythonLiteral(rcFile)));
+  QCOMPARE(this->eval("_tutil.getTarnelRCFileName()").toString(), rcFile);
+  this->manager()->executeString("loadTarnelRCFile()");
+  QCOMPARE(this->eval("tarnelRCRan").toString(), rcFile);
+  QCOMPARE(this->eval("'__file__' in dir()").toBool(), false);
+  this->manager()->executeString("_tos.environ.pop('TARNELRC', None)");
+  QVERIFY(!this->manager()->pythonErrorOccured());
+}
 
 //-----------------------------------------------------------------------------
 void qTarnelBaseQTCorePythonTester::testScriptedBindingFailures()
