@@ -360,6 +360,7 @@ private slots:
   void testSearchPathsAndLists();
   void testRegistration_data();
   void testRegistration();
+  void testRegistrationOfOneFolder();
   void testPriorityTakeOver_data();
   void testPriorityTakeOver();
   void testNotFileBasedFactories();
@@ -728,6 +729,28 @@ void qTarnelModuleFrameworkTest::testRegistration()
     // The earlier search path wins.
     QCOMPARE(factory->path("Dup"), fixtureLibrary("good", "Dup"));
   }
+}
+
+void qTarnelModuleFrameworkTest::testRegistrationOfOneFolder()
+{
+  // Regular files only, links to files included; no hidden files, no
+  // sub-folders.
+  QTemporaryDir dir;
+  QVERIFY(QFile::link(fixtureLibrary("faulty", "Solid"), dir.path() + "/libqTarnelLinkedModule.so"));
+  QVERIFY(QFile::copy(fixtureLibrary("good", "Beta"), dir.path() + "/.libqTarnelHiddenModule.so"));
+  QDir().mkpath(dir.path() + "/sub");
+  QVERIFY(QFile::copy(fixtureLibrary("good", "Beta"), dir.path() + "/sub/libqTarnelNestedModule.so"));
+  QVERIFY(QFile::link(dir.path() + "/missing.so", dir.path() + "/libqTarnelDanglingModule.so"));
+  auto manager = makeManager({});
+  manager->registerModules(dir.path());
+  QCOMPARE(manager->registeredModuleNames(), QStringList({ "Linked" }));
+  qTarnelAbstractCoreModule* linked = manager->instantiateModule("Linked");
+  QVERIFY(linked);
+  QCOMPARE(linked->title(), QString("Solid"));
+
+  // A file offered at run time.
+  manager->registerModule(QFileInfo(fixtureLibrary("good", "Delta")));
+  QVERIFY(manager->isRegistered("Delta"));
 }
 
 void qTarnelModuleFrameworkTest::testPriorityTakeOver_data()
