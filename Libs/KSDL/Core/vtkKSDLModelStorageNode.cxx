@@ -42,6 +42,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <new>
 #include <sstream>
 
@@ -504,6 +506,268 @@ bool ParsePLY(const std::string& content, std::string& marker, std::string& why,
   return true;
 }
 
+/// Reads \a count integers of \a bytes each (big-endian) or as text.
+bool ReadIntegers(std::istream& is, bool binary, int bytes, long long count, std::vector<long long>& values)
+{
+  values.clear();
+  if (count < 0)
+  {
+    return false;
+  }
+  values.reserve(static_cast<size_t>(count));
+  for (long long i = 0; i < count; ++i)
+  {
+    long long value = 0;
+    if (binary)
+    {
+      unsigned char buffer[8];
+      if (!is.read(reinterpret_cast<char*>(buffer), bytes))
+      {
+        return false;
+      }
+      unsigned long long u = 0;
+      for (int k = 0; k < bytes; ++k)
+      {
+        u = (u << 8) | buffer[k];
+      }
+      value = bytes == 4 ? static_cast<long long>(static_cast<int>(static_cast<unsigned int>(u)))
+                         : static_cast<long long>(u);
+    }
+    else if (!(is >> value))
+    {
+      return false;
+    }
+    values.push_back(value);
+  }
+  return true;
+}
+
+/// Legacy cell block: n cells as (count, ids...) in \a size integers.
+bool CheckLegacyCells(std::istream& is, bool binary, long long cells, long long size, std::string& why)
+{
+  std::vector<long long> values;
+  if (!ReadIntegers(is, binary, 4, size, values))
+  {
+    why = "the cell data ends early";
+    return false;
+  }
+  long long at = 0;
+  for (long long c = 0; c < cells; ++c)
+  {
+    if (at >= size || values[static_cast<size_t>(at)] < 0 || values[static_cast<size_t>(at)] > size - at - 1)
+    {
+      why = "a cell is longer than the section";
+      return false;
+    }
+    at += 1 + values[static_cast<size_t>(at)];
+  }
+  if (at != size)
+  {
+    why = "the cell sizes do not add up";
+    return false;
+  }
+  if (!binary)
+  {
+    std::string rest;
+    std::getline(is, rest);
+  }
+  return true;
+}
+
+/// Offset cell block: "OFFSETS type" with \a offsets values, then
+/// "CONNECTIVITY type" with \a size values.
+bool CheckOffsetCells(std::istream& is, bool binary, long long offsets, long long size, std::string& why)
+{
+  auto readTypeLine = [&is](const char* keyword, int& bytes) {
+    std::string line;
+    while (std::getline(is, line) && line.find_first_not_of(" \t\r") == std::string::npos)
+    {
+    }
+    std::istringstream words(line);
+    std::string word, type;
+    words >> word >> type;
+    bytes = type == "vtktypeint64" ? 8 : (type == "vtktypeint32" ? 4 : 0);
+    return word == keyword && bytes != 0;
+  };
+  int bytes = 0;
+  if (!readTypeLine("OFFSETS", bytes))
+  {
+    why = "no OFFSETS line";
+    return false;
+  }
+  std::vector<long long> values;
+  if (!ReadIntegers(is, binary, bytes, offsets, values))
+  {
+    why = "the offsets end early";
+    return false;
+  }
+  if (!values.empty() && values.front() != 0)
+  {
+    why = "the first offset is not 0";
+    return false;
+  }
+  for (size_t i = 1; i < values.size(); ++i)
+  {
+    if (values[i] < values[i - 1])
+    {
+      why = "the offsets go backwards";
+      return false;
+    }
+  }
+  if (!values.empty() && values.back() != size)
+  {
+    why = "the last offset is not the connectivity size";
+    return false;
+  }
+  if (!binary)
+  {
+    std::string rest;
+    std::getline(is, rest);
+  }
+  if (!readTypeLine("CONNECTIVITY", bytes))
+  {
+    why = "no CONNECTIVITY line";
+    return false;
+  }
+  if (binary)
+  {
+    is.seekg(static_cast<std::streamoff>(size) * bytes, std::ios::cur);
+    if (!is)
+    {
+      why = "the connectivity ends early";
+      return false;
+    }
+    return true;
+  }
+  return ReadIntegers(is, false, bytes, size, values) || (why = "the connectivity ends early", false);
+}
+
+/// Attributes of one XML start tag (text between '<name' and '>'); false
+/// when the tag is not well formed.
+bool ParseTagAttributes(const std::string& tag, std::map<std::string, std::string>& attributes)
+{
+  attributes.clear();
+  size_t i = 0;
+  while (i < tag.size())
+  {
+    while (i < tag.size() && isspace(static_cast<unsigned char>(tag[i])))
+    {
+      ++i;
+    }
+    if (i >= tag.size() || tag[i] == '/')
+    {
+      break;
+    }
+    size_t nameStart = i;
+    while (i < tag.size() && (isalnum(static_cast<unsigned char>(tag[i])) || tag[i] == '_'))
+    {
+      ++i;
+    }
+    if (i == nameStart || i + 1 >= tag.size() || tag[i] != '=' || (tag[i + 1] != '"' && tag[i + 1] != '\''))
+    {
+      return false;
+    }
+    std::string name = tag.substr(nameStart, i - nameStart);
+    char quote = tag[i + 1];
+    size_t valueEnd = tag.find(quote, i + 2);
+    if (valueEnd == std::string::npos)
+    {
+      return false;
+    }
+    attributes[name] = tag.substr(i + 2, valueEnd - i - 2);
+    i = valueEnd + 1;
+  }
+  return true;
+}
+
+/// The structure of a VTK XML file that its reader relies on: the root
+/// element's attributes and every array's type, components and format.
+bool CheckVTKXMLStructure(const std::string& xml, const std::string& expectedType, std::string& why)
+{
+  size_t root = xml.find("<VTKFile");
+  size_t rootEnd = root == std::string::npos ? root : xml.find('>', root);
+  std::map<std::string, std::string> attributes;
+  if (rootEnd == std::string::npos || !ParseTagAttributes(xml.substr(root + 8, rootEnd - root - 8), attributes))
+  {
+    why = "its VTKFile element is malformed";
+    return false;
+  }
+  if (attributes["type"] != expectedType)
+  {
+    why = "it is not a " + expectedType + " file";
+    return false;
+  }
+  const std::string& order = attributes["byte_order"];
+  if (order != "LittleEndian" && order != "BigEndian")
+  {
+    why = "its byte order is unknown";
+    return false;
+  }
+  if (attributes.count("header_type") && attributes["header_type"] != "UInt32" && attributes["header_type"] != "UInt64")
+  {
+    why = "its header type is unknown";
+    return false;
+  }
+  if (attributes.count("compressor") && attributes["compressor"] != "vtkZLibDataCompressor" &&
+      attributes["compressor"] != "vtkLZ4DataCompressor" && attributes["compressor"] != "vtkLZMADataCompressor")
+  {
+    why = "its compressor is unknown";
+    return false;
+  }
+  if (xml.find("<" + expectedType, rootEnd) == std::string::npos || xml.find("<Piece", rootEnd) == std::string::npos)
+  {
+    why = "it has no " + expectedType + " piece";
+    return false;
+  }
+  static const std::set<std::string> types = { "Int8", "UInt8", "Int16", "UInt16", "Int32", "UInt32", "Int64", "UInt64",
+                                               "Float32", "Float64", "String", "Bit", "IdType", "Char" };
+  for (const char* element : { "<DataArray", "<Array" })
+  {
+    size_t at = 0;
+    const size_t length = strlen(element);
+    while ((at = xml.find(element, at)) != std::string::npos)
+    {
+      size_t end = xml.find('>', at);
+      if (end == std::string::npos || !ParseTagAttributes(xml.substr(at + length, end - at - length), attributes))
+      {
+        why = "an array element is malformed";
+        return false;
+      }
+      if (!types.count(attributes["type"]))
+      {
+        why = "an array has an unknown type";
+        return false;
+      }
+      const std::string& format = attributes["format"];
+      if (format != "ascii" && format != "binary" && format != "appended")
+      {
+        why = "an array has an unknown format";
+        return false;
+      }
+      if (format == "appended" && !attributes.count("offset"))
+      {
+        why = "an appended array has no offset";
+        return false;
+      }
+      for (const char* count : { "NumberOfComponents", "NumberOfTuples", "offset" })
+      {
+        if (attributes.count(count))
+        {
+          char* stop = nullptr;
+          long long value = strtoll(attributes[count].c_str(), &stop, 10);
+          if (!stop || *stop != '\0' || value < 0 || (count[0] == 'N' && count[8] == 'C' && (value < 1 || value > 4096)))
+          {
+            why = std::string("an array has an invalid ") + count;
+            return false;
+          }
+        }
+      }
+      at = end;
+    }
+  }
+  return true;
+}
+
 /// Every cell of the mesh refers to existing points.
 bool CellsAreValid(vtkPointSet* mesh, std::string& why)
 {
@@ -734,6 +998,19 @@ bool vtkKSDLModelStorageNode::CheckFile(const std::string& fileName, const std::
     {
       return refuse("it does not start with a VTK data file header");
     }
+    // "major.minor"; version 5 and later keep cells as offsets and connectivity.
+    int major = 0, minor = 0;
+    char extra = 0;
+    std::string version = line.substr(22);
+    while (!version.empty() && (version.back() == '\r' || version.back() == ' '))
+    {
+      version.pop_back();
+    }
+    if (sscanf(version.c_str(), " %d.%d%c", &major, &minor, &extra) != 2 || major < 1 || minor < 0)
+    {
+      return refuse("its version \"" + version.substr(0, 20) + "\" is not a number");
+    }
+    const bool offsetLayout = major >= 5;
     std::getline(lines, marker);
     std::string format;
     std::getline(lines, format);
@@ -781,6 +1058,17 @@ bool vtkKSDLModelStorageNode::CheckFile(const std::string& fileName, const std::
           return refuse("a " + keyword + " line is malformed");
         }
         values = static_cast<double>(b) * (binary ? 4.0 : minimumBytes);
+        if (values > size || static_cast<double>(a) * (binary ? 4.0 : minimumBytes) > size)
+        {
+          return refuse("its " + keyword + " section needs more data than the file holds");
+        }
+        // The reader trusts the cell sizes: walk them first.
+        std::string why;
+        if (!(offsetLayout ? CheckOffsetCells(file, binary, a, b, why) : CheckLegacyCells(file, binary, a, b, why)))
+        {
+          return refuse("its " + keyword + " section is inconsistent (" + why + ")");
+        }
+        continue;
       }
       else if (keyword == "CELL_TYPES")
       {
@@ -883,6 +1171,25 @@ bool vtkKSDLModelStorageNode::CheckFile(const std::string& fileName, const std::
     if (head.find("<VTKFile") == std::string::npos)
     {
       return refuse("it is not a VTK XML file");
+    }
+    if (static_cast<long long>(fileSize) > (1LL << 31))
+    {
+      return refuse("it is too large to check");
+    }
+    // The XML part (before the appended data) is checked as the reader needs it.
+    std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+    std::ostringstream all;
+    all << file.rdbuf();
+    std::string xml = all.str();
+    size_t appended = xml.find("<AppendedData");
+    if (appended != std::string::npos)
+    {
+      xml.resize(appended);
+    }
+    std::string why;
+    if (!CheckVTKXMLStructure(xml, extension == ".vtp" ? "PolyData" : "UnstructuredGrid", why))
+    {
+      return refuse(why);
     }
     // Compressed blocks expand at most about a thousand times.
     const double limit = size * 1100.0;

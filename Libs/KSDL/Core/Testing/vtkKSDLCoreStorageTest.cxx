@@ -944,7 +944,7 @@ void vtkKSDLCoreStorageTest::damagedFiles_data()
   {
     QTest::newRow(name) << name << "model";
   }
-  for (const char* name : { "f.h5", "f.tfm", "f.mat", "ff.mha" })
+  for (const char* name : { "f.h5", "f.tfm", "f.mat", "ff.mha", "ff.h5" })
   {
     QTest::newRow(name) << name << "transform";
   }
@@ -1008,7 +1008,7 @@ void vtkKSDLCoreStorageTest::damagedFiles()
   }
   else if (kind == "transform")
   {
-    if (fixture == "ff.mha")
+    if (fixture.startsWith("ff."))
     {
       vtkNew<vtkKSDLGridTransformNode> grid;
       vtkNew<vtkImageData> field;
@@ -1086,7 +1086,9 @@ void vtkKSDLCoreStorageTest::damagedFiles()
     copies.push_back(original.substr(0, std::min(length, original.size())));
   }
   std::mt19937 random(12345);
-  for (int i = 0; i < 24; ++i)
+  // KSDL_FUZZ_COPIES asks for more bit-flipped copies (a longer search).
+  const int flippedCopies = std::max(24, qEnvironmentVariableIntValue("KSDL_FUZZ_COPIES"));
+  for (int i = 0; i < flippedCopies; ++i)
   {
     std::string flipped = original;
     int flips = 1 + i % 4;
