@@ -19,6 +19,7 @@ int runNodeWidgetsTest(int argc, char** argv);
 int runColorSelectorsTest(int argc, char** argv);
 int runScalarInvariantComboBoxTest(int argc, char** argv);
 int runDisplayNodeViewComboBoxTest(int argc, char** argv);
+int runTreeViewTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     runColorSelectorsTest,
     runScalarInvariantComboBoxTest,
     runDisplayNodeViewComboBoxTest,
+    runTreeViewTest,
   };
   for (const auto& test : tests)
   {
