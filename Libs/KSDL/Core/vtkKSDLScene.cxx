@@ -13,6 +13,7 @@
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLNode.h"
 #include "vtkKSDLProceduralColorNode.h"
+#include "vtkKSDLSegmentationNode.h"
 #include "vtkKSDLSelectionNode.h"
 #include "vtkKSDLStorableNode.h"
 #include "vtkKSDLStorageNode.h"
@@ -125,6 +126,7 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLHierarchyNode>::New(),    vtkSmartPointer<vtkKSDLDisplayableHierarchyNode>::New(),
     vtkSmartPointer<vtkKSDLColorTableNode>::New(),   vtkSmartPointer<vtkKSDLProceduralColorNode>::New(),
     vtkSmartPointer<vtkKSDLDiffusionTensorDisplayPropertiesNode>::New(),
+    vtkSmartPointer<vtkKSDLSegmentationNode>::New(),
     // Data nodes with their display and storage nodes.
     vtkSmartPointer<vtkKSDLScalarVolumeNode>::New(),
     vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New(),

@@ -1,0 +1,45 @@
+#ifndef vtkKSDLSegmentationNode_h
+#define vtkKSDLSegmentationNode_h
+
+#include "vtkKSDLDisplayableNode.h"
+
+class vtkCallbackCommand;
+class vtkSegmentation;
+
+/// \brief Scene node holding a segmentation (its segments and their
+/// representations). The segmentation's events (segment added 62102,
+/// removed 62103, modified 62104, ...) are raised again by the node, with
+/// the same call data (the segment ID as a character string).
+class KSDLCORE_EXPORT vtkKSDLSegmentationNode : public vtkKSDLDisplayableNode
+{
+public:
+  static vtkKSDLSegmentationNode* New();
+  vtkTypeMacro(vtkKSDLSegmentationNode, vtkKSDLDisplayableNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "Segmentation"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLSegmentationNode);
+
+  /// Never null: the node creates an empty segmentation.
+  vtkSegmentation* GetSegmentation() { return this->Segmentation; }
+  /// Replaces the segmentation (null makes a new empty one).
+  void SetAndObserveSegmentation(vtkSegmentation* segmentation);
+
+protected:
+  vtkKSDLSegmentationNode();
+  ~vtkKSDLSegmentationNode() override;
+
+  static void OnSegmentationEvent(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+
+  vtkSegmentation* Segmentation = nullptr;
+  vtkCallbackCommand* SegmentationCallback = nullptr;
+
+private:
+  vtkKSDLSegmentationNode(const vtkKSDLSegmentationNode&) = delete;
+  void operator=(const vtkKSDLSegmentationNode&) = delete;
+};
+
+#endif
