@@ -31,6 +31,8 @@ qKSDLDisplayNodeViewComboBox::qKSDLDisplayNodeViewComboBox(QWidget* parentWidget
   , d_ptr(new qKSDLDisplayNodeViewComboBoxPrivate)
 {
   this->setNodeTypes(QStringList(QString("vtkKSDLAbstractViewNode")));
+  // View nodes are hidden from editors; without this the list would be empty.
+  this->setShowHidden(true);
   this->setBaseName("View");
   connect(this, SIGNAL(checkedNodesChanged()), this, SLOT(updateKSDLFromWidget()));
   connect(this, SIGNAL(nodeAdded(vtkKSDLNode*)), this, SLOT(updateWidgetFromKSDL()));
