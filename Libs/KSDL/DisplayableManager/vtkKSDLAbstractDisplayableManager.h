@@ -73,6 +73,9 @@ public:
   /// Returns true when the event was consumed.
   virtual bool ProcessInteractionEvent(unsigned long eventId);
 
+  /// The group's view logic changed (slice logic of a slice view, ...).
+  virtual void OnViewLogicChanged() {}
+
   /// Convenience for subclasses and tests: the current interactor event
   /// position in display coordinates.
   void GetInteractorEventPosition(int position[2]) const;

@@ -1,6 +1,9 @@
 #include "vtkKSDLAbstractSliceViewDisplayableManager.h"
 
+#include "vtkKSDLDisplayableManagerGroup.h"
+
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceNode.h>
 
@@ -50,6 +53,13 @@ vtkKSDLSliceCompositeNode* vtkKSDLAbstractSliceViewDisplayableManager::GetKSDLSl
     }
   }
   return nullptr;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSliceLogic* vtkKSDLAbstractSliceViewDisplayableManager::GetSliceLogic() const
+{
+  vtkKSDLDisplayableManagerGroup* group = this->GetKSDLDisplayableManagerGroup();
+  return group ? vtkKSDLSliceLogic::SafeDownCast(group->GetViewLogic()) : nullptr;
 }
 
 //----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "vtkKSDLAbstractDisplayableManager.h"
 
 class vtkKSDLSliceCompositeNode;
+class vtkKSDLSliceLogic;
 class vtkKSDLSliceNode;
 class vtkMatrix4x4;
 
@@ -21,6 +22,9 @@ public:
   vtkKSDLSliceNode* GetKSDLSliceNode() const;
   /// The composite node of the same layout name, or null.
   vtkKSDLSliceCompositeNode* GetKSDLSliceCompositeNode() const;
+
+  /// The slice logic of the view (the group's view logic), or null.
+  vtkKSDLSliceLogic* GetSliceLogic() const;
 
   /// Display (device) position to XYZ; Z is the light-box pane (always 0
   /// for a single pane).

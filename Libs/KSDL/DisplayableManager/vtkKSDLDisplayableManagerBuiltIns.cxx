@@ -1,6 +1,12 @@
 #include "vtkKSDLDisplayableManagerBuiltIns.h"
 
+#include "vtkKSDLCameraDisplayableManager.h"
+#include "vtkKSDLCrosshairDisplayableManager.h"
+#include "vtkKSDLCrosshairDisplayableManager3D.h"
 #include "vtkKSDLModelDisplayableManager.h"
+#include "vtkKSDLModelSliceDisplayableManager.h"
+#include "vtkKSDLThreeDSliceEdgeDisplayableManager.h"
+#include "vtkKSDLVolumeSliceDisplayableManager.h"
 #include "vtkKSDLViewDisplayableManager.h"
 
 namespace
@@ -17,6 +23,12 @@ vtkKSDLAbstractDisplayableManager* newManager()
 //----------------------------------------------------------------------------
 void vtkKSDLDisplayableManagerBuiltIns::Register(const Adder& add)
 {
+  KSDL_ADD_MANAGER(add, vtkKSDLCameraDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLCrosshairDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLCrosshairDisplayableManager3D);
   KSDL_ADD_MANAGER(add, vtkKSDLModelDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLModelSliceDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLThreeDSliceEdgeDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLVolumeSliceDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLViewDisplayableManager);
 }

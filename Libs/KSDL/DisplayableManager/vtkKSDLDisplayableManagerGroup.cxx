@@ -4,6 +4,7 @@
 #include "vtkKSDLDisplayableManagerFactory.h"
 #include "vtkKSDLDisplayableManagerBuiltIns.h"
 
+#include <vtkKSDLAbstractLogic.h>
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLNode.h>
 
@@ -360,6 +361,27 @@ void vtkKSDLDisplayableManagerGroup::SetKSDLApplicationLogic(vtkKSDLApplicationL
 vtkKSDLApplicationLogic* vtkKSDLDisplayableManagerGroup::GetKSDLApplicationLogic() const
 {
   return this->ApplicationLogic;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerGroup::SetViewLogic(vtkKSDLAbstractLogic* logic)
+{
+  if (this->ViewLogic == logic)
+  {
+    return;
+  }
+  this->ViewLogic = logic;
+  this->Modified();
+  for (const auto& manager : this->DisplayableManagers)
+  {
+    manager->OnViewLogicChanged();
+  }
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLAbstractLogic* vtkKSDLDisplayableManagerGroup::GetViewLogic() const
+{
+  return this->ViewLogic;
 }
 
 //----------------------------------------------------------------------------

@@ -5,12 +5,14 @@
 
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
 #include <string>
 #include <vector>
 
 class vtkCallbackCommand;
 class vtkKSDLAbstractDisplayableManager;
+class vtkKSDLAbstractLogic;
 class vtkKSDLApplicationLogic;
 class vtkKSDLDisplayableManagerFactory;
 class vtkKSDLNode;
@@ -24,7 +26,8 @@ class vtkRenderWindowInteractor;
 /// are removed.
 ///
 /// RequestRender() raises vtkCommand::UpdateEvent; the hosting view observes
-/// it and schedules a render.
+/// it and schedules a render. Setting the view logic raises ModifiedEvent;
+/// managers that draw it follow.
 ///
 /// Manager classes are instantiated by name: first from the class registry
 /// (RegisterDisplayableManagerClass, filled by this library for its own
@@ -66,6 +69,11 @@ public:
   void SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic);
   vtkKSDLApplicationLogic* GetKSDLApplicationLogic() const;
 
+  /// The logic of the view (the slice logic of a slice view, the view logic
+  /// of a 3D view); managers that draw the logic's output read it here.
+  void SetViewLogic(vtkKSDLAbstractLogic* logic);
+  vtkKSDLAbstractLogic* GetViewLogic() const;
+
   void SetRenderer(vtkRenderer* renderer);
   vtkRenderer* GetRenderer() const;
   vtkRenderWindowInteractor* GetInteractor() const;
@@ -90,6 +98,7 @@ private:
   vtkSmartPointer<vtkRenderer> Renderer;
   vtkSmartPointer<vtkKSDLNode> DisplayableNode;
   vtkSmartPointer<vtkKSDLApplicationLogic> ApplicationLogic;
+  vtkWeakPointer<vtkKSDLAbstractLogic> ViewLogic; // the logic may hold the group
   vtkKSDLDisplayableManagerFactory* Factory = nullptr; // singletons outlive groups
   vtkSmartPointer<vtkCallbackCommand> FactoryCallbackCommand;
 };

@@ -1,10 +1,13 @@
 #include "vtkKSDLModelDisplayableManager.h"
 
+#include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLColorNode.h>
 #include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTransformNode.h>
 
 #include <vtkActor.h>
@@ -17,6 +20,7 @@
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
 #include <vtkScalarsToColors.h>
+#include <vtkTexture.h>
 
 #include <map>
 #include <string>
@@ -191,6 +195,11 @@ void vtkKSDLModelDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, u
       this->RequestRender();
     }
   }
+  else if (vtkKSDLSliceNode::SafeDownCast(caller))
+  {
+    // A textured slice plane: the texture follows on the next render.
+    this->RequestRender();
+  }
 }
 
 //----------------------------------------------------------------------------
@@ -314,6 +323,22 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
         pipeline.Mapper->SetScalarRange(range);
       }
       pipeline.Mapper->SetUseLookupTableScalarRange(display->GetScalarRangeFlag() == vtkKSDLDisplayNode::UseColorNodeScalarRange);
+    }
+
+    // The plane of a slice view shows that view's slice image.
+    vtkKSDLApplicationLogic* appLogic = this->GetKSDLApplicationLogic();
+    vtkKSDLSliceLogic* sliceLogic =
+      appLogic ? appLogic->GetSliceLogicByModelDisplayNode(vtkKSDLModelDisplayNode::SafeDownCast(display)) : nullptr;
+    if (sliceLogic && sliceLogic->GetImageDataConnection())
+    {
+      vtkNew<vtkTexture> texture;
+      texture->SetInputConnection(sliceLogic->GetImageDataConnection());
+      texture->InterpolateOn();
+      pipeline.Actor->SetTexture(texture);
+      pipeline.Actor->GetProperty()->SetColor(1.0, 1.0, 1.0);
+      pipeline.Actor->GetProperty()->LightingOff();
+      pipeline.Mapper->SetScalarVisibility(0);
+      this->ObserveNode(sliceLogic->GetSliceNode());
     }
 
     this->GetRenderer()->AddViewProp(pipeline.Actor);

@@ -2,14 +2,28 @@
 // render window (Mesa under Xvfb), and interactor styles driven by
 // simulated events.
 
+#include <vtkKSDLAbstractSliceViewDisplayableManager.h>
 #include <vtkKSDLAbstractThreeDViewDisplayableManager.h>
+#include <vtkKSDLCameraDisplayableManager.h>
+#include <vtkKSDLCrosshairDisplayableManager.h>
+#include <vtkKSDLCrosshairDisplayableManager3D.h>
+#include <vtkKSDLSliceViewInteractorStyle.h>
+#include <vtkKSDLThreeDViewInteractorStyle.h>
+#include <vtkKSDLVolumeSliceDisplayableManager.h>
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLModelDisplayableManager.h>
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
 #include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
 #include <vtkKSDLViewDisplayableManager.h>
 
+#include <vtkKSDLCameraNode.h>
+#include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLModelDisplayNode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLViewNode.h>
@@ -18,6 +32,10 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkFollower.h>
+#include <vtkImageActor.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkTransform.h>
 #include <vtkCommand.h>
 #include <vtkCubeSource.h>
 #include <vtkNew.h>
@@ -101,6 +119,94 @@ struct RenderSetup
   }
 };
 
+// A 32x32x16 volume with voxel value (7i + 3j + 11k) mod 256, spacing
+// (1, 1, 2), centred near the origin; shown with window 255 / level 127.5
+// so that gray = voxel value.
+unsigned char voxelValue(int i, int j, int k)
+{
+  return static_cast<unsigned char>((7 * i + 3 * j + 11 * k) % 256);
+}
+
+vtkKSDLScalarVolumeNode* addVolume(vtkKSDLScene* scene, vtkMatrix4x4* ijkToRAS = nullptr)
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(32, 32, 16);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  for (int k = 0; k < 16; ++k)
+    for (int j = 0; j < 32; ++j)
+      for (int i = 0; i < 32; ++i)
+        *static_cast<unsigned char*>(image->GetScalarPointer(i, j, k)) = voxelValue(i, j, k);
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  scene->AddNode(volume);
+  if (ijkToRAS)
+  {
+    volume->SetIJKToRASMatrix(ijkToRAS);
+  }
+  else
+  {
+    vtkNew<vtkMatrix4x4> matrix;
+    matrix->SetElement(2, 2, 2.0);
+    matrix->SetElement(0, 3, -15.5);
+    matrix->SetElement(1, 3, -15.5);
+    matrix->SetElement(2, 3, -15.0);
+    volume->SetIJKToRASMatrix(matrix);
+  }
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  if (display)
+  {
+    display->SetAutoWindowLevel(0);
+    display->SetWindowLevel(255.0, 127.5);
+    display->SetInterpolate(0);
+  }
+  return volume;
+}
+
+// A slice view as a slice widget sets it up: slice logic by layout name,
+// group from the slice-view factory, the logic as the group's view logic,
+// the slice node as its displayable node, the slice node sized to the view.
+struct SliceViewSetup : public RenderSetup
+{
+  vtkNew<vtkKSDLScene> Scene;
+  vtkNew<vtkKSDLSliceLogic> Logic;
+  vtkSmartPointer<vtkKSDLDisplayableManagerGroup> Group;
+  vtkNew<vtkKSDLSliceViewInteractorStyle> Style;
+  SliceViewSetup(int width = 120, int height = 100)
+    : RenderSetup(width, height)
+  {
+    vtkKSDLSliceViewDisplayableManagerFactory* factory = vtkKSDLSliceViewDisplayableManagerFactory::GetInstance();
+    factory->RegisterDisplayableManager("vtkKSDLVolumeSliceDisplayableManager");
+    factory->RegisterDisplayableManager("vtkKSDLCrosshairDisplayableManager");
+    this->Renderer->SetBackground(0, 0, 0);
+    this->Logic->SetKSDLScene(this->Scene);
+    this->Logic->SetName("Red");
+    this->Group = vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(this->Renderer));
+    this->Group->SetViewLogic(this->Logic);
+    this->Group->SetKSDLDisplayableNode(this->Logic->GetSliceNode());
+    this->Logic->GetSliceNode()->SetDimensionsAndFieldOfView(width, height, 1, width, height, 1.0);
+    this->Style->SetDisplayableManagers(this->Group);
+    this->Style->SetSliceLogic(this->Logic);
+    this->Interactor->SetInteractorStyle(this->Style);
+  }
+  vtkKSDLSliceNode* sliceNode() { return this->Logic->GetSliceNode(); }
+  std::vector<unsigned char> frame()
+  {
+    this->Window->Render();
+    int* size = this->Window->GetSize();
+    vtkNew<vtkUnsignedCharArray> data;
+    this->Window->GetPixelData(0, 0, size[0] - 1, size[1] - 1, 0, data);
+    std::vector<unsigned char> rgb(data->GetNumberOfValues());
+    std::copy(data->GetPointer(0), data->GetPointer(0) + rgb.size(), rgb.begin());
+    return rgb;
+  }
+  void mouse(unsigned long event, int x, int y, int ctrl = 0, int shift = 0)
+  {
+    this->Interactor->SetEventInformation(x, y, ctrl, shift);
+    this->Interactor->InvokeEvent(event);
+  }
+};
+
 vtkKSDLModelNode* addCube(vtkKSDLScene* scene, const double color[3], double side = 10.0)
 {
   vtkNew<vtkCubeSource> cube;
@@ -138,6 +244,18 @@ private slots:
   void modelColorAtCentre();
   void modelVisibilityAndOpacity();
   void viewBackgroundAndBox();
+  void sliceViewGrayValues_data();
+  void sliceViewGrayValues();
+  void sliceViewWindowLevel();
+  void crosshairPixels_data();
+  void crosshairPixels();
+  void crosshair3D();
+  void deviceToXYZ();
+  void sliceStyleScrollsOffset();
+  void sliceStyleWindowLevelZoomPan();
+  void sliceStyleGivesEventsToManagersFirst();
+  void cameraManagerSyncsNode();
+  void threeDStyleRotateZoomPan();
 };
 
 //----------------------------------------------------------------------------
@@ -462,6 +580,481 @@ void vtkKSDLDisplayableManagerTester::viewBackgroundAndBox()
   double bounds[6];
   manager->GetBoxActor()->GetBounds(bounds);
   QVERIFY2(std::abs(bounds[0] + 10.0) < 1e-6 && std::abs(bounds[1] - 10.0) < 1e-6, qPrintable(QString("%1 %2").arg(bounds[0]).arg(bounds[1])));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceViewGrayValues_data()
+{
+  QTest::addColumn<QString>("orientation");
+  QTest::addColumn<double>("rotation");
+  QTest::newRow("axial") << "Axial" << 0.0;
+  QTest::newRow("sagittal") << "Sagittal" << 0.0;
+  QTest::newRow("coronal") << "Coronal" << 0.0;
+  QTest::newRow("rotated volume, axial") << "Axial" << 30.0;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceViewGrayValues()
+{
+  QFETCH(QString, orientation);
+  QFETCH(double, rotation);
+  SliceViewSetup view;
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  {
+    vtkNew<vtkTransform> transform;
+    transform->RotateZ(rotation);
+    transform->Translate(-15.5, -15.5, -15.0);
+    transform->Scale(1.0, 1.0, 2.0);
+    ijkToRAS->DeepCopy(transform->GetMatrix());
+  }
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene, ijkToRAS);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  QVERIFY(view.sliceNode()->SetOrientation(orientation.toLatin1().constData()));
+  // A plane through voxel centres of the normal axis (offset 0.5 mm off the
+  // volume centre for the in-plane axes, on a k centre for axial).
+  view.sliceNode()->SetSliceOffset(orientation == "Axial" ? 1.0 : 0.5);
+  auto* manager = vtkKSDLVolumeSliceDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLVolumeSliceDisplayableManager"));
+  QVERIFY(manager);
+  QVERIFY(manager->GetImageActor()->GetVisibility());
+
+  const std::vector<unsigned char> rgb = view.frame();
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  vtkMatrix4x4::Invert(ijkToRAS, rasToIJK);
+  int checked = 0;
+  int outside = 0;
+  for (int y = 0; y < 100; ++y)
+  {
+    for (int x = 0; x < 120; ++x)
+    {
+      const double xyz[3] = { double(x), double(y), 0.0 };
+      double ras[4] = { 0, 0, 0, 1 };
+      vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(view.sliceNode(), xyz, ras);
+      ras[3] = 1.0;
+      double ijk[4];
+      rasToIJK->MultiplyPoint(ras, ijk);
+      const unsigned char* pixel = &rgb[3 * (y * 120 + x)];
+      bool nearBorder = false;
+      int index[3];
+      for (int a = 0; a < 3; ++a)
+      {
+        index[a] = static_cast<int>(std::floor(ijk[a] + 0.5));
+        const double fraction = ijk[a] - std::floor(ijk[a]);
+        nearBorder = nearBorder || std::abs(fraction - 0.5) < 0.1;
+      }
+      if (nearBorder)
+      {
+        continue;
+      }
+      const bool inside = index[0] >= 0 && index[0] < 32 && index[1] >= 0 && index[1] < 32 && index[2] >= 0 && index[2] < 16;
+      if (!inside)
+      {
+        if (ijk[0] < -1 || ijk[0] > 33 || ijk[1] < -1 || ijk[1] > 33)
+        {
+          QVERIFY2(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0, qPrintable(QString("outside pixel %1,%2 not black").arg(x).arg(y)));
+          ++outside;
+        }
+        continue;
+      }
+      const int expected = voxelValue(index[0], index[1], index[2]);
+      QVERIFY2(std::abs(pixel[0] - expected) <= 1 && pixel[0] == pixel[1] && pixel[1] == pixel[2],
+               qPrintable(QString("pixel %1,%2 = %3 expected %4 (voxel %5 %6 %7)")
+                            .arg(x).arg(y).arg(pixel[0]).arg(expected).arg(index[0]).arg(index[1]).arg(index[2])));
+      ++checked;
+    }
+  }
+  QVERIFY2(checked > 200, qPrintable(QString::number(checked)));
+  QVERIFY(outside > 100);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceViewWindowLevel()
+{
+  SliceViewSetup view;
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  view.sliceNode()->SetOrientation("Axial");
+  view.sliceNode()->SetSliceOffset(1.0); // k = 8
+  auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  display->SetWindowLevel(100.0, 100.0);
+  const std::vector<unsigned char> rgb = view.frame();
+  int checked = 0;
+  for (int j = 2; j < 30; j += 3)
+  {
+    for (int i = 2; i < 30; i += 3)
+    {
+      const double ras[3] = { i - 15.5, j - 15.5, 1.0 };
+      double xyz[3];
+      vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), ras, xyz);
+      const int x = static_cast<int>(std::floor(xyz[0] + 0.5));
+      const int y = static_cast<int>(std::floor(xyz[1] + 0.5));
+      QVERIFY(x >= 0 && x < 120 && y >= 0 && y < 100);
+      const double value = voxelValue(i, j, 8);
+      const double expected = std::min(255.0, std::max(0.0, (value - 50.0) / 100.0 * 255.0));
+      QVERIFY2(std::abs(rgb[3 * (y * 120 + x)] - expected) <= 2.0,
+               qPrintable(QString("voxel %1 %2: %3 expected %4").arg(i).arg(j).arg(rgb[3 * (y * 120 + x)]).arg(expected)));
+      ++checked;
+    }
+  }
+  QCOMPARE(checked, 100);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::crosshairPixels_data()
+{
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("centreDrawn");
+  QTest::addColumn<bool>("farDrawn");
+  QTest::newRow("basic") << int(vtkKSDLCrosshairNode::ShowBasic) << true << true;
+  QTest::newRow("intersection") << int(vtkKSDLCrosshairNode::ShowIntersection) << false << true;
+  QTest::newRow("small basic") << int(vtkKSDLCrosshairNode::ShowSmallBasic) << true << false;
+  QTest::newRow("small intersection") << int(vtkKSDLCrosshairNode::ShowSmallIntersection) << false << false;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::crosshairPixels()
+{
+  QFETCH(int, mode);
+  QFETCH(bool, centreDrawn);
+  QFETCH(bool, farDrawn);
+  SliceViewSetup view;
+  view.sliceNode()->SetOrientation("Axial");
+  vtkNew<vtkKSDLCrosshairNode> crosshair;
+  crosshair->SetSingletonTag("default");
+  view.Scene->AddNode(crosshair);
+  crosshair->SetCrosshairColor(0.0, 1.0, 0.0);
+  // Crosshair at XY (30, 40) of this view.
+  const double xyz[3] = { 30.0, 40.0, 0.0 };
+  double ras[3];
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(view.sliceNode(), xyz, ras);
+  crosshair->SetCrosshairRAS(ras);
+  crosshair->SetCrosshairMode(mode);
+  std::vector<unsigned char> rgb = view.frame();
+  auto green = [&](int x, int y) {
+    const unsigned char* p = &rgb[3 * (y * 120 + x)];
+    return p[0] == 0 && p[1] > 200 && p[2] == 0;
+  };
+  auto black = [&](int x, int y) {
+    const unsigned char* p = &rgb[3 * (y * 120 + x)];
+    return p[0] == 0 && p[1] == 0 && p[2] == 0;
+  };
+  QCOMPARE(green(30, 40), centreDrawn);
+  QVERIFY(green(30, 50)); // 10 px above: every mode draws there
+  QVERIFY(green(20, 40));
+  QCOMPARE(green(100, 40), farDrawn);
+  QCOMPARE(green(30, 90), farDrawn);
+  QVERIFY(black(60, 70));
+  QVERIFY(black(29 - 3, 37));
+
+  crosshair->SetCrosshairMode(vtkKSDLCrosshairNode::NoCrosshair);
+  rgb = view.frame();
+  QVERIFY(black(30, 50));
+  QVERIFY(black(20, 40));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::crosshair3D()
+{
+  RenderSetup setup;
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  QVERIFY(group->AddDisplayableManager("vtkKSDLCrosshairDisplayableManager3D"));
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  scene->AddNode(viewNode);
+  group->SetKSDLDisplayableNode(viewNode);
+  auto* manager = vtkKSDLCrosshairDisplayableManager3D::SafeDownCast(group->GetNthDisplayableManager(0));
+  QVERIFY(!manager->GetActor()->GetVisibility());
+  vtkNew<vtkKSDLCrosshairNode> crosshair;
+  scene->AddNode(crosshair);
+  QCOMPARE(manager->GetCrosshairNode(), crosshair.GetPointer());
+  QVERIFY(!manager->GetActor()->GetVisibility());
+  crosshair->SetCrosshairRAS(10.0, -20.0, 5.0);
+  crosshair->SetCrosshairColor(1.0, 0.0, 1.0);
+  crosshair->SetCrosshairMode(vtkKSDLCrosshairNode::ShowBasic);
+  QVERIFY(manager->GetActor()->GetVisibility());
+  double bounds[6];
+  manager->GetActor()->GetBounds(bounds);
+  const double half = vtkKSDLCrosshairDisplayableManager3D::LineHalfLength;
+  QCOMPARE(bounds[0], 10.0 - half);
+  QCOMPARE(bounds[3], -20.0 + half);
+  QCOMPARE(bounds[4], 5.0 - half);
+  // Looking down on the crosshair centre from above: its color at the centre.
+  setup.Renderer->GetActiveCamera()->SetFocalPoint(10.0, -20.0, 5.0);
+  setup.Renderer->GetActiveCamera()->SetPosition(10.0, -20.0, 300.0);
+  setup.Renderer->ResetCameraClippingRange();
+  setup.Window->Render();
+  int magenta = 0;
+  for (int y = 48; y <= 51; ++y)
+  {
+    for (int x = 58; x <= 61; ++x)
+    {
+      std::array<int, 3> p = setup.pixel(x, y);
+      magenta += (p[0] > 200 && p[1] == 0 && p[2] > 200) ? 1 : 0;
+    }
+  }
+  QVERIFY(magenta > 0);
+  // Far from the lines: background.
+  std::array<int, 3> corner = setup.pixel(10, 10);
+  QCOMPARE(corner[0] + corner[1] + corner[2], 0);
+  scene->RemoveNode(crosshair);
+  QVERIFY(manager->GetCrosshairNode() == nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::deviceToXYZ()
+{
+  SliceViewSetup view;
+  double xyz[3];
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertDeviceToXYZ(view.Renderer, view.sliceNode(), 33.0, 44.0, xyz);
+  QCOMPARE(xyz[0], 33.0);
+  QCOMPARE(xyz[1], 44.0);
+  QCOMPARE(xyz[2], 0.0);
+  // 2x3 light box: panes of 40x50, numbered row-major from the top left.
+  view.sliceNode()->SetLayoutGrid(2, 3);
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertDeviceToXYZ(view.Renderer, view.sliceNode(), 85.0, 20.0, xyz);
+  QCOMPARE(xyz[0], 5.0);
+  QCOMPARE(xyz[1], 20.0);
+  QCOMPARE(xyz[2], 5.0);
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertDeviceToXYZ(view.Renderer, view.sliceNode(), 10.0, 70.0, xyz);
+  QCOMPARE(xyz[2], 0.0);
+  QCOMPARE(xyz[1], 20.0);
+  // Without a node: no crash, the position unchanged.
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertDeviceToXYZ(nullptr, nullptr, 1.0, 2.0, xyz);
+  QCOMPARE(xyz[0], 1.0);
+  double ras[3];
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(nullptr, xyz, ras);
+  QCOMPARE(ras[0], 0.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceStyleScrollsOffset()
+{
+  SliceViewSetup view;
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  view.sliceNode()->SetOrientation("Axial");
+  view.sliceNode()->SetSliceOffset(1.0);
+  double range[2];
+  double resolution = 0.0;
+  QVERIFY(view.Logic->GetSliceOffsetRangeResolution(range, resolution));
+  QCOMPARE(resolution, 2.0);
+  view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
+  QCOMPARE(view.Logic->GetSliceOffset(), 3.0);
+  view.mouse(vtkCommand::MouseWheelBackwardEvent, 60, 50);
+  view.mouse(vtkCommand::MouseWheelBackwardEvent, 60, 50);
+  QCOMPARE(view.Logic->GetSliceOffset(), -1.0);
+  // Clamped at the end of the volume.
+  for (int i = 0; i < 40; ++i)
+  {
+    view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
+  }
+  QCOMPARE(view.Logic->GetSliceOffset(), range[1]);
+  // Keys step too.
+  view.Interactor->SetKeySym("Down");
+  view.Interactor->InvokeEvent(vtkCommand::KeyPressEvent);
+  QCOMPARE(view.Logic->GetSliceOffset(), range[1] - 2.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelZoomPan()
+{
+  SliceViewSetup view;
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  view.sliceNode()->SetOrientation("Axial");
+  view.Window->Render();
+  auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  double scalarRange[2];
+  volume->GetImageData()->GetScalarRange(scalarRange);
+  const double span = scalarRange[1] - scalarRange[0];
+
+  // Left drag: 12 px right widens the window by a tenth of the range span
+  // (view width 120), 10 px up lowers the level by a tenth (height 100).
+  view.mouse(vtkCommand::LeftButtonPressEvent, 60, 50);
+  QCOMPARE(view.Style->GetAction(), int(vtkKSDLSliceViewInteractorStyle::WindowLevelAction));
+  view.mouse(vtkCommand::MouseMoveEvent, 72, 60);
+  view.mouse(vtkCommand::LeftButtonReleaseEvent, 72, 60);
+  QCOMPARE(view.Style->GetAction(), int(vtkKSDLSliceViewInteractorStyle::NoAction));
+  QVERIFY(std::abs(display->GetWindow() - (255.0 + 0.1 * span)) < 1e-6);
+  QVERIFY(std::abs(display->GetLevel() - (127.5 - 0.1 * span)) < 1e-6);
+  // Moves without a button change nothing.
+  view.mouse(vtkCommand::MouseMoveEvent, 10, 10);
+  QVERIFY(std::abs(display->GetWindow() - (255.0 + 0.1 * span)) < 1e-6);
+
+  // Right drag up zooms in: the field of view shrinks.
+  const double fov0 = view.sliceNode()->GetFieldOfView()[0];
+  view.mouse(vtkCommand::RightButtonPressEvent, 60, 50);
+  view.mouse(vtkCommand::MouseMoveEvent, 60, 70);
+  view.mouse(vtkCommand::RightButtonReleaseEvent, 60, 70);
+  QVERIFY(std::abs(view.sliceNode()->GetFieldOfView()[0] - fov0 * std::pow(1.01, -20.0)) < 1e-6);
+  QVERIFY(!view.sliceNode()->GetInteracting());
+
+  // Middle drag: the RAS point under the press ends up under the release.
+  double pressXYZ[3] = { 40.0, 30.0, 0.0 };
+  double pressRAS[3];
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(view.sliceNode(), pressXYZ, pressRAS);
+  view.mouse(vtkCommand::MiddleButtonPressEvent, 40, 30);
+  view.mouse(vtkCommand::MouseMoveEvent, 55, 42);
+  view.mouse(vtkCommand::MiddleButtonReleaseEvent, 55, 42);
+  double releaseXYZ[3] = { 55.0, 42.0, 0.0 };
+  double releaseRAS[3];
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(view.sliceNode(), releaseXYZ, releaseRAS);
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY2(std::abs(releaseRAS[i] - pressRAS[i]) < 1e-6, qPrintable(QString("%1: %2 vs %3").arg(i).arg(releaseRAS[i]).arg(pressRAS[i])));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceStyleGivesEventsToManagersFirst()
+{
+  SliceViewSetup view;
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  vtkNew<vtkTestCountingDisplayableManager> near;
+  vtkNew<vtkTestOtherDisplayableManager> far;
+  view.Group->AddDisplayableManager(near);
+  view.Group->AddDisplayableManager(far);
+  near->Wants = true;
+  near->Distance2 = 1.0;
+  far->Wants = true;
+  far->Distance2 = 5.0;
+  const double offset = view.Logic->GetSliceOffset();
+  view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
+  QCOMPARE(near->Processed, 1);
+  QCOMPARE(far->Processed, 0);
+  QCOMPARE(view.Style->GetFocusedDisplayableManager(), static_cast<vtkKSDLAbstractDisplayableManager*>(near.GetPointer()));
+  QCOMPARE(view.Logic->GetSliceOffset(), offset);
+  near->Wants = false;
+  view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
+  QCOMPARE(far->Processed, 1);
+  far->Wants = false;
+  view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
+  QVERIFY(view.Logic->GetSliceOffset() != offset);
+  QVERIFY(view.Style->GetFocusedDisplayableManager() == nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::cameraManagerSyncsNode()
+{
+  RenderSetup setup;
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  viewNode->SetLayoutName("1");
+  scene->AddNode(viewNode);
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  QVERIFY(group->AddDisplayableManager("vtkKSDLCameraDisplayableManager"));
+  group->SetKSDLDisplayableNode(viewNode);
+  auto* manager = vtkKSDLCameraDisplayableManager::SafeDownCast(group->GetNthDisplayableManager(0));
+  // A camera node was made for the view.
+  vtkKSDLCameraNode* cameraNode = manager->GetCameraNode();
+  QVERIFY(cameraNode);
+  QCOMPARE(QString(cameraNode->GetLayoutName()), QString("1"));
+  QCOMPARE(cameraNode->GetScene(), scene.GetPointer());
+  QCOMPARE(vtkKSDLCameraDisplayableManager::FindCameraNode(scene, "1"), cameraNode);
+  QCOMPARE(setup.Renderer->GetActiveCamera(), cameraNode->GetCamera());
+  // Node edits move the view's camera.
+  cameraNode->SetPosition(0.0, -500.0, 0.0);
+  QCOMPARE(setup.Renderer->GetActiveCamera()->GetPosition()[1], -500.0);
+  // Orthographic rendering.
+  viewNode->SetRenderMode(vtkKSDLViewNode::Orthographic);
+  QCOMPARE(cameraNode->GetParallelProjection(), 1);
+  // A camera node of the same layout name already in the scene is used.
+  vtkNew<vtkKSDLScene> scene2;
+  vtkNew<vtkKSDLCameraNode> existing;
+  existing->SetLayoutName("2");
+  scene2->AddNode(existing);
+  vtkNew<vtkKSDLViewNode> viewNode2;
+  viewNode2->SetLayoutName("2");
+  scene2->AddNode(viewNode2);
+  group->SetKSDLDisplayableNode(viewNode2);
+  QCOMPARE(manager->GetCameraNode(), existing.GetPointer());
+  QCOMPARE(setup.Renderer->GetActiveCamera(), existing->GetCamera());
+  QCOMPARE(scene2->GetNumberOfNodesByClass("vtkKSDLCameraNode"), 1);
+  scene2->RemoveNode(existing);
+  QVERIFY(setup.Renderer->GetActiveCamera() != nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::threeDStyleRotateZoomPan()
+{
+  RenderSetup setup;
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  viewNode->SetLayoutName("1");
+  scene->AddNode(viewNode);
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  group->AddDisplayableManager("vtkKSDLCameraDisplayableManager");
+  group->AddDisplayableManager("vtkKSDLModelDisplayableManager");
+  group->SetKSDLDisplayableNode(viewNode);
+  const double white[3] = { 1, 1, 1 };
+  addCube(scene, white, 20.0);
+  vtkNew<vtkKSDLThreeDViewInteractorStyle> style;
+  style->SetDisplayableManagers(group);
+  setup.Interactor->SetInteractorStyle(style);
+  vtkKSDLCameraNode* cameraNode = style->GetCameraNode();
+  QVERIFY(cameraNode);
+  cameraNode->SetFocalPoint(0, 0, 0);
+  cameraNode->SetPosition(0, -200, 0);
+  cameraNode->SetViewUp(0, 0, 1);
+  setup.Window->Render();
+  auto mouse = [&](unsigned long event, int x, int y) {
+    setup.Interactor->SetEventInformation(x, y, 0, 0);
+    setup.Interactor->InvokeEvent(event);
+  };
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&modified);
+  counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  cameraNode->AddObserver(vtkCommand::ModifiedEvent, counter);
+
+  // Left drag 20 px to the right: 10 degrees of azimuth around the focal point.
+  mouse(vtkCommand::LeftButtonPressEvent, 60, 50);
+  QCOMPARE(cameraNode->GetInteracting(), 1);
+  mouse(vtkCommand::MouseMoveEvent, 80, 50);
+  mouse(vtkCommand::LeftButtonReleaseEvent, 80, 50);
+  QCOMPARE(cameraNode->GetInteracting(), 0);
+  double position[3];
+  cameraNode->GetPosition(position);
+  QVERIFY(modified > 0);
+  QVERIFY(std::abs(std::sqrt(position[0] * position[0] + position[1] * position[1]) - 200.0) < 1e-6);
+  QVERIFY(std::abs(std::atan2(std::abs(position[0]), -position[1]) * 180.0 / vtkMath::Pi() - 10.0) < 1e-6);
+  QVERIFY(std::abs(position[2]) < 1e-6);
+
+  // Wheel forward zooms in by the wheel factor.
+  const double distance = cameraNode->GetCamera()->GetDistance();
+  mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
+  QVERIFY(std::abs(cameraNode->GetCamera()->GetDistance() - distance / style->GetWheelZoomFactor()) < 1e-6);
+  // Right drag down zooms out.
+  const double distance2 = cameraNode->GetCamera()->GetDistance();
+  mouse(vtkCommand::RightButtonPressEvent, 60, 50);
+  mouse(vtkCommand::MouseMoveEvent, 60, 40);
+  mouse(vtkCommand::RightButtonReleaseEvent, 60, 40);
+  QVERIFY(cameraNode->GetCamera()->GetDistance() > distance2);
+
+  // Middle drag pans: focal point and position move together, distance kept.
+  double focal0[3];
+  cameraNode->GetFocalPoint(focal0);
+  const double distance3 = cameraNode->GetCamera()->GetDistance();
+  mouse(vtkCommand::MiddleButtonPressEvent, 60, 50);
+  mouse(vtkCommand::MouseMoveEvent, 70, 50);
+  mouse(vtkCommand::MiddleButtonReleaseEvent, 70, 50);
+  double focal1[3];
+  cameraNode->GetFocalPoint(focal1);
+  QVERIFY(std::abs(focal1[0] - focal0[0]) + std::abs(focal1[1] - focal0[1]) > 1e-3);
+  QVERIFY(std::abs(focal1[2] - focal0[2]) < 1e-6);
+  QVERIFY(std::abs(cameraNode->GetCamera()->GetDistance() - distance3) < 1e-6);
+
+  // Without the camera manager, an explicit node is updated from the renderer's camera.
+  vtkNew<vtkKSDLCameraNode> other;
+  style->SetCameraNode(other);
+  setup.Renderer->SetActiveCamera(vtkSmartPointer<vtkCamera>::New());
+  setup.Renderer->GetActiveCamera()->SetPosition(0, -100, 0);
+  mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
+  QVERIFY(std::abs(other->GetCamera()->GetDistance() - 100.0 / style->GetWheelZoomFactor()) < 1e-6);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLDisplayableManagerTester)

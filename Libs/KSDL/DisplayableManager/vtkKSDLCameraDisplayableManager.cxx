@@ -1,0 +1,172 @@
+#include "vtkKSDLCameraDisplayableManager.h"
+
+#include <vtkKSDLCameraNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLViewNode.h>
+
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkObjectFactory.h>
+#include <vtkRenderer.h>
+
+#include <cstring>
+
+vtkStandardNewMacro(vtkKSDLCameraDisplayableManager);
+
+//----------------------------------------------------------------------------
+vtkKSDLCameraDisplayableManager::vtkKSDLCameraDisplayableManager() = default;
+
+//----------------------------------------------------------------------------
+vtkKSDLCameraDisplayableManager::~vtkKSDLCameraDisplayableManager() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLCameraDisplayableManager::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "CameraNode: " << (this->CameraNode ? this->CameraNode->GetID() : "(none)") << "\n";
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLCameraNode* vtkKSDLCameraDisplayableManager::GetCameraNode() const
+{
+  return this->CameraNode;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLCameraNode* vtkKSDLCameraDisplayableManager::FindCameraNode(vtkKSDLScene* scene, const char* layoutName)
+{
+  if (!scene || !layoutName || !*layoutName)
+  {
+    return nullptr;
+  }
+  std::vector<vtkKSDLNode*> nodes;
+  scene->GetNodesByClass("vtkKSDLCameraNode", nodes);
+  for (vtkKSDLNode* node : nodes)
+  {
+    auto* camera = vtkKSDLCameraNode::SafeDownCast(node);
+    if (camera && strcmp(camera->GetLayoutName(), layoutName) == 0)
+    {
+      return camera;
+    }
+  }
+  return nullptr;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCameraDisplayableManager::Create()
+{
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCameraDisplayableManager::UpdateFromKSDL()
+{
+  this->SetUpdateFromKSDLRequested(false);
+  vtkKSDLViewNode* viewNode = this->GetKSDLViewNode();
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!viewNode || !scene || this->Updating)
+  {
+    this->SetAndObserveCameraNode(nullptr);
+    return;
+  }
+  const char* layoutName = viewNode->GetLayoutName();
+  vtkKSDLCameraNode* camera = FindCameraNode(scene, layoutName);
+  if (!camera && layoutName && *layoutName && !scene->IsBatchProcessing())
+  {
+    // Every 3D view has a camera node; make the missing one.
+    vtkNew<vtkKSDLCameraNode> newCamera;
+    newCamera->SetName(layoutName);
+    newCamera->SetLayoutName(layoutName);
+    this->Updating = true;
+    scene->AddNode(newCamera);
+    this->Updating = false;
+    camera = newCamera;
+  }
+  this->SetAndObserveCameraNode(camera);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCameraDisplayableManager::SetAndObserveCameraNode(vtkKSDLCameraNode* cameraNode)
+{
+  if (this->CameraNode && this->CameraNode != cameraNode)
+  {
+    this->UnobserveNode(this->CameraNode);
+  }
+  this->CameraNode = cameraNode;
+  vtkRenderer* renderer = this->GetRenderer();
+  if (cameraNode)
+  {
+    this->ObserveNode(cameraNode, { vtkCommand::ModifiedEvent, vtkKSDLCameraNode::ResetCameraClippingEvent });
+    if (renderer && renderer->GetActiveCamera() != cameraNode->GetCamera())
+    {
+      renderer->SetActiveCamera(cameraNode->GetCamera());
+      renderer->ResetCameraClippingRange();
+    }
+  }
+  this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCameraDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
+{
+  if (!this->Updating && vtkKSDLCameraNode::SafeDownCast(node))
+  {
+    this->RequestUpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCameraDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
+{
+  if (node == this->CameraNode.GetPointer())
+  {
+    // Keep a camera of its own so the view stays usable.
+    if (vtkRenderer* renderer = this->GetRenderer())
+    {
+      vtkNew<vtkCamera> camera;
+      camera->DeepCopy(renderer->GetActiveCamera());
+      renderer->SetActiveCamera(camera);
+    }
+    this->CameraNode = nullptr;
+    this->RequestUpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCameraDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller)
+{
+  (void)caller;
+  vtkKSDLViewNode* viewNode = this->GetKSDLViewNode();
+  vtkKSDLCameraNode* camera = this->CameraNode;
+  if (viewNode && (!camera || strcmp(camera->GetLayoutName(), viewNode->GetLayoutName() ? viewNode->GetLayoutName() : "") != 0))
+  {
+    this->UpdateFromKSDL();
+  }
+  if (camera && viewNode)
+  {
+    // Orthographic rendering of the view is the camera's parallel projection.
+    const int parallel = viewNode->GetRenderMode() == vtkKSDLViewNode::Orthographic ? 1 : 0;
+    if (camera->GetParallelProjection() != parallel)
+    {
+      camera->SetParallelProjection(parallel);
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCameraDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
+  if (caller == this->CameraNode.GetPointer())
+  {
+    if (vtkRenderer* renderer = this->GetRenderer())
+    {
+      if (renderer->GetActiveCamera() != this->CameraNode->GetCamera())
+      {
+        renderer->SetActiveCamera(this->CameraNode->GetCamera());
+      }
+      renderer->ResetCameraClippingRange();
+    }
+    this->RequestRender();
+  }
+}

@@ -1,0 +1,42 @@
+#ifndef vtkKSDLModelSliceDisplayableManager_h
+#define vtkKSDLModelSliceDisplayableManager_h
+
+#include "vtkKSDLAbstractSliceViewDisplayableManager.h"
+
+class vtkActor2D;
+class vtkKSDLModelNode;
+
+/// Draws in a slice view where each model crosses the slice plane: the
+/// model's mesh cut by the plane, as lines in the model display node's
+/// color, slice-intersection thickness and opacity, for display nodes
+/// visible in 2D and in this view.
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLModelSliceDisplayableManager : public vtkKSDLAbstractSliceViewDisplayableManager
+{
+public:
+  static vtkKSDLModelSliceDisplayableManager* New();
+  vtkTypeMacro(vtkKSDLModelSliceDisplayableManager, vtkKSDLAbstractSliceViewDisplayableManager);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  void UpdateFromKSDL() override;
+  vtkActor2D* GetActorByDisplayNodeID(const char* displayNodeID) const;
+  int GetNumberOfActors() const;
+
+protected:
+  vtkKSDLModelSliceDisplayableManager();
+  ~vtkKSDLModelSliceDisplayableManager() override;
+
+  void Create() override;
+  void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
+  void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
+  void OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller) override;
+  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
+
+private:
+  vtkKSDLModelSliceDisplayableManager(const vtkKSDLModelSliceDisplayableManager&) = delete;
+  void operator=(const vtkKSDLModelSliceDisplayableManager&) = delete;
+
+  class vtkInternal;
+  vtkInternal* Internal;
+};
+
+#endif

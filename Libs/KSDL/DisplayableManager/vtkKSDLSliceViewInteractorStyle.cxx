@@ -1,0 +1,280 @@
+#include "vtkKSDLSliceViewInteractorStyle.h"
+
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceLayerLogic.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLVolumeNode.h>
+
+#include <vtkCommand.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+vtkStandardNewMacro(vtkKSDLSliceViewInteractorStyle);
+
+//----------------------------------------------------------------------------
+vtkKSDLSliceViewInteractorStyle::vtkKSDLSliceViewInteractorStyle()
+{
+  this->StartSliceToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+  this->StartXYToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSliceViewInteractorStyle::~vtkKSDLSliceViewInteractorStyle() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Action: " << this->Action << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::SetSliceLogic(vtkKSDLSliceLogic* sliceLogic)
+{
+  this->SliceLogic = sliceLogic;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSliceLogic* vtkKSDLSliceViewInteractorStyle::GetSliceLogic() const
+{
+  return this->SliceLogic;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLScalarVolumeDisplayNode* vtkKSDLSliceViewInteractorStyle::GetBackgroundDisplayNode()
+{
+  if (!this->SliceLogic || !this->SliceLogic->GetBackgroundLayer())
+  {
+    return nullptr;
+  }
+  return vtkKSDLScalarVolumeDisplayNode::SafeDownCast(this->SliceLogic->GetBackgroundLayer()->GetVolumeDisplayNode());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::MoveSlice(int steps)
+{
+  vtkKSDLSliceLogic* logic = this->SliceLogic;
+  if (!logic || !logic->GetSliceNode() || steps == 0)
+  {
+    return;
+  }
+  double range[2] = { 0.0, 0.0 };
+  double resolution = 1.0;
+  const bool haveRange = logic->GetSliceOffsetRangeResolution(range, resolution);
+  if (resolution <= 0.0)
+  {
+    resolution = 1.0;
+  }
+  double offset = logic->GetSliceOffset() + steps * resolution;
+  if (haveRange)
+  {
+    offset = std::min(range[1], std::max(range[0], offset));
+  }
+  logic->StartSliceOffsetInteraction();
+  logic->SetSliceOffset(offset);
+  logic->EndSliceOffsetInteraction();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnMouseWheelForwardDefault()
+{
+  this->MoveSlice(1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnMouseWheelBackwardDefault()
+{
+  this->MoveSlice(-1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnKeyPressDefault()
+{
+  if (!this->Interactor || !this->Interactor->GetKeySym())
+  {
+    return;
+  }
+  const char* key = this->Interactor->GetKeySym();
+  if (strcmp(key, "Up") == 0 || strcmp(key, "Right") == 0)
+  {
+    this->MoveSlice(1);
+  }
+  else if (strcmp(key, "Down") == 0 || strcmp(key, "Left") == 0)
+  {
+    this->MoveSlice(-1);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::StartAction(int action)
+{
+  vtkKSDLSliceLogic* logic = this->SliceLogic;
+  vtkKSDLSliceNode* sliceNode = logic ? logic->GetSliceNode() : nullptr;
+  if (!sliceNode || !this->Interactor)
+  {
+    return;
+  }
+  this->FindPokedRendererAtEvent();
+  this->Interactor->GetEventPosition(this->StartPosition);
+  switch (action)
+  {
+    case WindowLevelAction:
+    {
+      vtkKSDLScalarVolumeDisplayNode* display = this->GetBackgroundDisplayNode();
+      if (!display)
+      {
+        return;
+      }
+      this->StartWindow = display->GetWindow();
+      this->StartLevel = display->GetLevel();
+      break;
+    }
+    case ZoomAction:
+      sliceNode->GetFieldOfView(this->StartFieldOfView);
+      logic->StartSliceNodeInteraction(vtkKSDLSliceNode::FieldOfViewFlag);
+      break;
+    case PanAction:
+      this->StartSliceToRAS->DeepCopy(sliceNode->GetSliceToRAS());
+      this->StartXYToRAS->DeepCopy(sliceNode->GetXYToRAS());
+      logic->StartSliceNodeInteraction(vtkKSDLSliceNode::XYZOriginFlag);
+      break;
+    default:
+      return;
+  }
+  this->Action = action;
+  this->InvokeEvent(vtkCommand::StartInteractionEvent, nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::EndAction()
+{
+  const int action = this->Action;
+  this->Action = NoAction;
+  if (action == NoAction)
+  {
+    return;
+  }
+  if (this->SliceLogic && (action == ZoomAction || action == PanAction))
+  {
+    this->SliceLogic->EndSliceNodeInteraction();
+  }
+  this->InvokeEvent(vtkCommand::EndInteractionEvent, nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnLeftButtonDownDefault()
+{
+  this->StartAction(this->Interactor && this->Interactor->GetShiftKey() ? PanAction : WindowLevelAction);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnLeftButtonUpDefault()
+{
+  this->EndAction();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnMiddleButtonDownDefault()
+{
+  this->StartAction(PanAction);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnMiddleButtonUpDefault()
+{
+  this->EndAction();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnRightButtonDownDefault()
+{
+  this->StartAction(ZoomAction);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnRightButtonUpDefault()
+{
+  this->EndAction();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnMouseMoveDefault()
+{
+  vtkKSDLSliceLogic* logic = this->SliceLogic;
+  vtkKSDLSliceNode* sliceNode = logic ? logic->GetSliceNode() : nullptr;
+  if (this->Action == NoAction || !sliceNode || !this->Interactor)
+  {
+    return;
+  }
+  const int* position = this->Interactor->GetEventPosition();
+  const double dx = position[0] - this->StartPosition[0];
+  const double dy = position[1] - this->StartPosition[1];
+  int* size = this->CurrentRenderer ? this->CurrentRenderer->GetSize() : nullptr;
+  const double width = size && size[0] > 0 ? size[0] : 256.0;
+  const double height = size && size[1] > 0 ? size[1] : 256.0;
+
+  switch (this->Action)
+  {
+    case WindowLevelAction:
+    {
+      vtkKSDLScalarVolumeDisplayNode* display = this->GetBackgroundDisplayNode();
+      if (!display)
+      {
+        return;
+      }
+      // A drag across the whole view spans the volume's scalar range.
+      double range[2] = { 0.0, 0.0 };
+      vtkKSDLVolumeNode* volume = logic->GetBackgroundLayer()->GetVolumeNode();
+      if (volume && volume->GetImageData())
+      {
+        volume->GetImageData()->GetScalarRange(range);
+      }
+      const double span = std::max(range[1] - range[0], 1.0);
+      const double window = std::max(0.0, this->StartWindow + dx * span / width);
+      const double level = this->StartLevel - dy * span / height;
+      const int wasModifying = display->StartModify();
+      display->SetAutoWindowLevel(0);
+      display->SetWindowLevel(window, level);
+      display->EndModify(wasModifying);
+      break;
+    }
+    case ZoomAction:
+    {
+      const double factor = std::pow(1.01, -dy);
+      sliceNode->SetFieldOfView(this->StartFieldOfView[0] * factor, this->StartFieldOfView[1] * factor,
+                                this->StartFieldOfView[2]);
+      break;
+    }
+    case PanAction:
+    {
+      // RAS motion of the mouse drag, from the matrices at the press.
+      double from[4] = { double(this->StartPosition[0]), double(this->StartPosition[1]), 0.0, 1.0 };
+      double to[4] = { double(position[0]), double(position[1]), 0.0, 1.0 };
+      double fromRAS[4];
+      double toRAS[4];
+      this->StartXYToRAS->MultiplyPoint(from, fromRAS);
+      this->StartXYToRAS->MultiplyPoint(to, toRAS);
+      vtkNew<vtkMatrix4x4> sliceToRAS;
+      sliceToRAS->DeepCopy(this->StartSliceToRAS);
+      for (int i = 0; i < 3; ++i)
+      {
+        sliceToRAS->SetElement(i, 3, this->StartSliceToRAS->GetElement(i, 3) - (toRAS[i] - fromRAS[i]));
+      }
+      sliceNode->GetSliceToRAS()->DeepCopy(sliceToRAS);
+      sliceNode->UpdateMatrices();
+      break;
+    }
+    default:
+      break;
+  }
+}

@@ -1,0 +1,77 @@
+#ifndef vtkKSDLSliceViewInteractorStyle_h
+#define vtkKSDLSliceViewInteractorStyle_h
+
+#include "vtkKSDLViewInteractorStyle.h"
+
+#include <vtkSmartPointer.h>
+
+class vtkKSDLScalarVolumeDisplayNode;
+class vtkKSDLSliceLogic;
+class vtkMatrix4x4;
+
+/// Mouse and key interaction of slice views, after the displayable managers
+/// had their chance:
+/// - wheel (and the Up/Down arrow keys): next/previous slice, one slice
+///   spacing of the slice logic, within the offset range of the volumes;
+/// - left drag: window (horizontal: right widens) and level (vertical: up
+///   lowers the level, brightening the image) of the background volume;
+/// - right drag: zoom (up zooms in) around the view centre;
+/// - middle drag (or shift + left drag): pan, the image follows the mouse.
+/// The edits go through the slice logic's interaction brackets so linked
+/// views follow.
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLSliceViewInteractorStyle : public vtkKSDLViewInteractorStyle
+{
+public:
+  static vtkKSDLSliceViewInteractorStyle* New();
+  vtkTypeMacro(vtkKSDLSliceViewInteractorStyle, vtkKSDLViewInteractorStyle);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  void SetSliceLogic(vtkKSDLSliceLogic* sliceLogic);
+  vtkKSDLSliceLogic* GetSliceLogic() const;
+
+  /// Move the slice by \a steps slice spacings (clamped to the offset range).
+  void MoveSlice(int steps);
+
+  enum Action
+  {
+    NoAction = 0,
+    WindowLevelAction,
+    ZoomAction,
+    PanAction
+  };
+  vtkGetMacro(Action, int);
+
+protected:
+  vtkKSDLSliceViewInteractorStyle();
+  ~vtkKSDLSliceViewInteractorStyle() override;
+
+  void OnMouseMoveDefault() override;
+  void OnLeftButtonDownDefault() override;
+  void OnLeftButtonUpDefault() override;
+  void OnMiddleButtonDownDefault() override;
+  void OnMiddleButtonUpDefault() override;
+  void OnRightButtonDownDefault() override;
+  void OnRightButtonUpDefault() override;
+  void OnMouseWheelForwardDefault() override;
+  void OnMouseWheelBackwardDefault() override;
+  void OnKeyPressDefault() override;
+
+  void StartAction(int action);
+  void EndAction();
+  vtkKSDLScalarVolumeDisplayNode* GetBackgroundDisplayNode();
+
+  int Action = NoAction;
+  int StartPosition[2] = { 0, 0 };
+  double StartWindow = 0.0;
+  double StartLevel = 0.0;
+  double StartFieldOfView[3] = { 0.0, 0.0, 0.0 };
+  vtkSmartPointer<vtkMatrix4x4> StartSliceToRAS;
+  vtkSmartPointer<vtkMatrix4x4> StartXYToRAS;
+  vtkSmartPointer<vtkKSDLSliceLogic> SliceLogic;
+
+private:
+  vtkKSDLSliceViewInteractorStyle(const vtkKSDLSliceViewInteractorStyle&) = delete;
+  void operator=(const vtkKSDLSliceViewInteractorStyle&) = delete;
+};
+
+#endif

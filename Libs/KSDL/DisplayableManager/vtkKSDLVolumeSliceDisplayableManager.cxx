@@ -1,0 +1,171 @@
+#include "vtkKSDLVolumeSliceDisplayableManager.h"
+
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceNode.h>
+
+#include <vtkAlgorithmOutput.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkImageActor.h>
+#include <vtkImageMapper3D.h>
+#include <vtkImageProperty.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkRenderer.h>
+
+vtkStandardNewMacro(vtkKSDLVolumeSliceDisplayableManager);
+
+class vtkKSDLVolumeSliceDisplayableManager::vtkInternal
+{
+public:
+  vtkNew<vtkImageActor> Actor;
+  vtkNew<vtkCallbackCommand> RendererCommand;
+  vtkNew<vtkCallbackCommand> LogicCommand;
+  vtkWeakPointer<vtkRenderer> ObservedRenderer;
+  vtkWeakPointer<vtkKSDLSliceLogic> ObservedLogic;
+  unsigned long RendererTag = 0;
+  unsigned long LogicTag = 0;
+  bool Added = false;
+};
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumeSliceDisplayableManager::vtkKSDLVolumeSliceDisplayableManager()
+  : Internal(new vtkInternal)
+{
+  this->Internal->Actor->PickableOff();
+  this->Internal->Actor->VisibilityOff();
+  // The slice logic already interpolated; show its pixels as they are.
+  this->Internal->Actor->InterpolateOff();
+  this->Internal->Actor->GetProperty()->SetInterpolationTypeToNearest();
+  this->Internal->RendererCommand->SetClientData(this);
+  this->Internal->RendererCommand->SetCallback(&vtkKSDLVolumeSliceDisplayableManager::RendererCallback);
+  this->Internal->LogicCommand->SetClientData(this);
+  this->Internal->LogicCommand->SetCallback(&vtkKSDLVolumeSliceDisplayableManager::LogicCallback);
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumeSliceDisplayableManager::~vtkKSDLVolumeSliceDisplayableManager()
+{
+  if (this->Internal->ObservedRenderer && this->Internal->RendererTag)
+  {
+    this->Internal->ObservedRenderer->RemoveObserver(this->Internal->RendererTag);
+  }
+  if (this->Internal->ObservedLogic && this->Internal->LogicTag)
+  {
+    this->Internal->ObservedLogic->RemoveObserver(this->Internal->LogicTag);
+  }
+  this->Internal->RendererCommand->SetClientData(nullptr);
+  this->Internal->LogicCommand->SetClientData(nullptr);
+  delete this->Internal;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSliceDisplayableManager::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+}
+
+//----------------------------------------------------------------------------
+vtkImageActor* vtkKSDLVolumeSliceDisplayableManager::GetImageActor() const
+{
+  return this->Internal->Actor;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSliceDisplayableManager::SetupPixelCamera(vtkRenderer* renderer)
+{
+  if (!renderer)
+  {
+    return;
+  }
+  const int* size = renderer->GetSize();
+  if (size[0] <= 0 || size[1] <= 0)
+  {
+    return;
+  }
+  vtkCamera* camera = renderer->GetActiveCamera();
+  // Pixel centres at integer XY: pixel 0 spans [-0.5, 0.5].
+  const double cx = 0.5 * size[0] - 0.5;
+  const double cy = 0.5 * size[1] - 0.5;
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(cx, cy, 0.0);
+  camera->SetPosition(cx, cy, 1000.0);
+  camera->SetViewUp(0.0, 1.0, 0.0);
+  camera->SetParallelScale(0.5 * size[1]);
+  camera->SetClippingRange(1.0, 2000.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSliceDisplayableManager::Create()
+{
+  vtkRenderer* renderer = this->GetRenderer();
+  if (renderer && !this->Internal->Added)
+  {
+    renderer->AddViewProp(this->Internal->Actor);
+    this->Internal->Added = true;
+    this->Internal->ObservedRenderer = renderer;
+    this->Internal->RendererTag = renderer->AddObserver(vtkCommand::StartEvent, this->Internal->RendererCommand);
+  }
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSliceDisplayableManager::OnViewLogicChanged()
+{
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSliceDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller)
+{
+  (void)caller;
+  this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSliceDisplayableManager::UpdateFromKSDL()
+{
+  this->SetUpdateFromKSDLRequested(false);
+  vtkKSDLSliceLogic* logic = this->GetSliceLogic();
+  if (this->Internal->ObservedLogic != logic)
+  {
+    if (this->Internal->ObservedLogic && this->Internal->LogicTag)
+    {
+      this->Internal->ObservedLogic->RemoveObserver(this->Internal->LogicTag);
+    }
+    this->Internal->LogicTag = 0;
+    this->Internal->ObservedLogic = logic;
+    if (logic)
+    {
+      this->Internal->LogicTag = logic->AddObserver(vtkCommand::ModifiedEvent, this->Internal->LogicCommand);
+    }
+  }
+  vtkAlgorithmOutput* connection = logic ? logic->GetImageDataConnection() : nullptr;
+  vtkImageActor* actor = this->Internal->Actor;
+  if (actor->GetMapper()->GetNumberOfInputConnections(0) == 0 || actor->GetMapper()->GetInputConnection(0, 0) != connection)
+  {
+    actor->GetMapper()->SetInputConnection(connection);
+  }
+  actor->SetVisibility(connection != nullptr);
+  this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSliceDisplayableManager::RendererCallback(vtkObject* caller, unsigned long, void* clientData, void*)
+{
+  if (clientData)
+  {
+    SetupPixelCamera(vtkRenderer::SafeDownCast(caller));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSliceDisplayableManager::LogicCallback(vtkObject*, unsigned long, void* clientData, void*)
+{
+  if (auto* self = static_cast<vtkKSDLVolumeSliceDisplayableManager*>(clientData))
+  {
+    // The logic's output connection may change when layers change.
+    self->UpdateFromKSDL();
+  }
+}
