@@ -1,0 +1,632 @@
+// Tests of the slice and view logics: reslicing volumes of known voxels for
+// the three orientations, rotated volumes and window/level; label outlines;
+// compositing and thick-slab modes; fitting, snapping and resizing; linked
+// views through the interaction brackets; volume selection propagation; the
+// slice plane model; 3D view and camera nodes by layout name.
+
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLSliceLayerLogic.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLViewLogic.h>
+
+#include <vtkKSDLCameraNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLModelDisplayNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLViewNode.h>
+
+#include <vtkAlgorithm.h>
+#include <vtkAlgorithmOutput.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCollection.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+typedef std::function<double(int, int, int)> VoxelFunction;
+
+/// A scalar (or label-map) volume of \a dims voxels with the given geometry,
+/// voxel (i, j, k) holding f(i, j, k), added to \a scene with its display node.
+vtkKSDLVolumeNode* AddVolume(vtkKSDLScene* scene, const int dims[3], const double spacing[3], const double dirs[9],
+                             const VoxelFunction& f, bool label = false, const char* name = "volume")
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(dims[0], dims[1], dims[2]);
+  image->AllocateScalars(VTK_SHORT, 1);
+  short* p = static_cast<short*>(image->GetScalarPointer());
+  for (int k = 0; k < dims[2]; ++k)
+  {
+    for (int j = 0; j < dims[1]; ++j)
+    {
+      for (int i = 0; i < dims[0]; ++i)
+      {
+        *p++ = static_cast<short>(f(i, j, k));
+      }
+    }
+  }
+  vtkSmartPointer<vtkKSDLVolumeNode> volume;
+  if (label)
+  {
+    volume = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  }
+  else
+  {
+    volume = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+  }
+  volume->SetName(name);
+  volume->SetSpacing(spacing[0], spacing[1], spacing[2]);
+  volume->SetOrigin(0.0, 0.0, 0.0);
+  volume->SetIJKToRASDirections(dirs[0], dirs[1], dirs[2], dirs[3], dirs[4], dirs[5], dirs[6], dirs[7], dirs[8]);
+  volume->SetAndObserveImageData(image);
+  vtkKSDLVolumeNode* added = vtkKSDLVolumeNode::SafeDownCast(scene->AddNode(volume));
+  added->CreateDefaultDisplayNodes();
+  return added;
+}
+
+const double Identity[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+const double Unit[3] = { 1, 1, 1 };
+
+void SetWindowLevel(vtkKSDLVolumeNode* volume, double window, double level)
+{
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  QVERIFY(display);
+  display->SetAutoWindowLevel(0);
+  display->SetWindowLevel(window, level);
+}
+
+/// Pixel (x, y) of the logic's RGBA output.
+std::array<int, 4> Pixel(vtkKSDLSliceLogic* logic, int x, int y)
+{
+  vtkImageData* image = logic->GetImageData();
+  std::array<int, 4> rgba = { -1, -1, -1, -1 };
+  int extent[6];
+  image->GetExtent(extent);
+  if (x < extent[0] || x > extent[1] || y < extent[2] || y > extent[3] || image->GetNumberOfScalarComponents() != 4)
+  {
+    return rgba;
+  }
+  unsigned char* p = static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0));
+  for (int c = 0; c < 4; ++c)
+  {
+    rgba[c] = p[c];
+  }
+  return rgba;
+}
+
+/// Value of the resliced scalars of a layer at pixel (x, y).
+double ReslicedValue(vtkKSDLSliceLayerLogic* layer, int x, int y)
+{
+  vtkAlgorithmOutput* port = layer->GetReslicedImageDataConnection();
+  if (!port)
+  {
+    return -1e9;
+  }
+  port->GetProducer()->Update();
+  vtkImageData* image = vtkImageData::SafeDownCast(port->GetProducer()->GetOutputDataObject(0));
+  return image->GetScalarComponentAsDouble(x, y, 0, 0);
+}
+
+/// A scene with one slice view named \a name on \a background.
+struct SliceView
+{
+  vtkNew<vtkKSDLScene> Scene;
+  vtkNew<vtkKSDLSliceLogic> Logic;
+  SliceView(const char* name = "Red")
+  {
+    this->Logic->SetKSDLScene(this->Scene);
+    this->Logic->SetName(name);
+  }
+  vtkKSDLSliceNode* Slice() { return this->Logic->GetSliceNode(); }
+  vtkKSDLSliceCompositeNode* Composite() { return this->Logic->GetSliceCompositeNode(); }
+};
+} // namespace
+
+class vtkKSDLSliceLogicTester : public QObject
+{
+  Q_OBJECT
+private slots:
+  void nodesByLayoutName();
+  void reslicedPixels_data();
+  void reslicedPixels();
+  void outsideTheVolumeIsTransparent();
+  void labelOutline();
+  void compositing_data();
+  void compositing();
+  void thickSlab_data();
+  void thickSlab();
+  void fitSnapAndResize();
+  void linkedViewsFollowBrackets();
+  void propagateVolumeSelection();
+  void sliceModelFollowsPlane();
+  void viewLogicNodesAndLinkedCameras();
+};
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::nodesByLayoutName()
+{
+  SliceView view("Yellow");
+  QVERIFY(view.Slice());
+  QVERIFY(view.Composite());
+  QCOMPARE(QString(view.Slice()->GetID()), QString("vtkKSDLSliceNodeYellow"));
+  QCOMPARE(QString(view.Composite()->GetLayoutName()), QString("Yellow"));
+  QCOMPARE(QString(view.Slice()->GetOrientation()), QString("Sagittal"));
+  QCOMPARE(QString(view.Slice()->GetLayoutLabel()), QString("Y"));
+  // A second logic of the same name shares the nodes.
+  vtkNew<vtkKSDLSliceLogic> other;
+  other->SetKSDLScene(view.Scene);
+  other->SetName("Yellow");
+  QCOMPARE(other->GetSliceNode(), view.Slice());
+  QCOMPARE(view.Scene->GetNumberOfNodesByClass("vtkKSDLSliceNode"), 1);
+  // Without volumes: a transparent image of the view's size.
+  view.Slice()->SetDimensions(8, 6, 1);
+  vtkImageData* image = view.Logic->GetImageData();
+  QCOMPARE(image->GetDimensions()[0], 8);
+  QCOMPARE(image->GetDimensions()[1], 6);
+  QCOMPARE(Pixel(view.Logic, 3, 3)[3], 0);
+  double range[2], resolution;
+  QVERIFY(!view.Logic->GetSliceOffsetRangeResolution(range, resolution));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::reslicedPixels_data()
+{
+  QTest::addColumn<QString>("orientation");
+  QTest::addColumn<bool>("rotated");
+  QTest::addColumn<double>("offset");
+  QTest::addColumn<double>("window");
+  QTest::addColumn<double>("level");
+  QTest::addColumn<int>("x");
+  QTest::addColumn<int>("y");
+  QTest::addColumn<int>("voxelValue");
+  // Voxel (i, j, k) holds i + 10 j + 100 k; RAS = IJK (1 mm voxels) unless
+  // rotated (I -> anterior, J -> left: RAS = (-j, i, k)). The 10 x 10 view
+  // fits the volume: axial pixel (x, y) shows RAS (9 - x, y, offset).
+  QTest::newRow("axial corner") << "Axial" << false << 3.0 << 1000.0 << 500.0 << 0 << 0 << 309;
+  QTest::newRow("axial") << "Axial" << false << 3.0 << 1000.0 << 500.0 << 2 << 7 << 377;
+  QTest::newRow("sagittal") << "Sagittal" << false << 6.0 << 1000.0 << 500.0 << 1 << 8 << 886;
+  QTest::newRow("coronal") << "Coronal" << false << 2.0 << 1000.0 << 500.0 << 4 << 5 << 525;
+  QTest::newRow("rotated axial") << "Axial" << true << 3.0 << 1000.0 << 500.0 << 2 << 7 << 327;
+  QTest::newRow("rotated coronal") << "Coronal" << true << 4.0 << 1000.0 << 500.0 << 3 << 6 << 634;
+  QTest::newRow("narrow window") << "Axial" << false << 3.0 << 100.0 << 350.0 << 0 << 0 << 309;
+  QTest::newRow("above the window") << "Sagittal" << false << 6.0 << 100.0 << 350.0 << 1 << 8 << 886;
+  QTest::newRow("below the window") << "Coronal" << false << 2.0 << 100.0 << 750.0 << 4 << 5 << 525;
+}
+
+void vtkKSDLSliceLogicTester::reslicedPixels()
+{
+  QFETCH(QString, orientation);
+  QFETCH(bool, rotated);
+  QFETCH(double, offset);
+  QFETCH(double, window);
+  QFETCH(double, level);
+  QFETCH(int, x);
+  QFETCH(int, y);
+  QFETCH(int, voxelValue);
+  SliceView view;
+  const int dims[3] = { 10, 10, 10 };
+  const double rotatedDirs[9] = { 0, 1, 0, -1, 0, 0, 0, 0, 1 };
+  vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, rotated ? rotatedDirs : Identity,
+                                        [](int i, int j, int k) { return i + 10 * j + 100 * k; });
+  SetWindowLevel(volume, window, level);
+  view.Composite()->SetBackgroundVolumeID(volume->GetID());
+  view.Slice()->SetOrientation(orientation.toLatin1().constData());
+  view.Logic->FitSliceToBackground(10, 10);
+  QCOMPARE(view.Slice()->GetFieldOfView()[0], 10.0);
+  view.Logic->SetSliceOffset(offset);
+
+  // The resliced scalars are the voxel values.
+  QCOMPARE(ReslicedValue(view.Logic->GetBackgroundLayer(), x, y), double(voxelValue));
+  // Window/level to grey, opaque.
+  double grey = (voxelValue - (level - 0.5 * window)) * 255.0 / window;
+  grey = std::max(0.0, std::min(255.0, grey));
+  std::array<int, 4> rgba = Pixel(view.Logic, x, y);
+  QVERIFY2(std::abs(rgba[0] - grey) <= 1.0, qPrintable(QString("grey %1, expected %2").arg(rgba[0]).arg(grey)));
+  QCOMPARE(rgba[1], rgba[0]);
+  QCOMPARE(rgba[2], rgba[0]);
+  QCOMPARE(rgba[3], 255);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::outsideTheVolumeIsTransparent()
+{
+  SliceView view;
+  const int dims[3] = { 10, 10, 10 };
+  vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int) { return 500; });
+  SetWindowLevel(volume, 1000, 500);
+  view.Composite()->SetBackgroundVolumeID(volume->GetID());
+  view.Logic->FitSliceToBackground(10, 10);
+  // Twice the field of view: the outer ring of pixels is outside.
+  view.Slice()->SetDimensions(20, 20, 1);
+  view.Slice()->SetFieldOfView(20, 20, 1);
+  QCOMPARE(Pixel(view.Logic, 0, 0)[3], 0);
+  QCOMPARE(Pixel(view.Logic, 19, 10)[3], 0);
+  QCOMPARE(Pixel(view.Logic, 10, 10)[3], 255);
+  QVERIFY(std::abs(Pixel(view.Logic, 10, 10)[0] - 127) <= 1);
+  // The threshold hides values outside its range.
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  display->SetAutoThreshold(0);
+  display->SetThreshold(600, 900);
+  display->SetApplyThreshold(1);
+  QCOMPARE(Pixel(view.Logic, 10, 10)[3], 0);
+  display->SetThreshold(400, 900);
+  QCOMPARE(Pixel(view.Logic, 10, 10)[3], 255);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::labelOutline()
+{
+  SliceView view;
+  const int dims[3] = { 10, 10, 3 };
+  // Label 3 in voxels i, j in 3..6 of every slice.
+  vtkKSDLVolumeNode* labels = AddVolume(
+    view.Scene, dims, Unit, Identity,
+    [](int i, int j, int) { return (i >= 3 && i <= 6 && j >= 3 && j <= 6) ? 3 : 0; }, true, "labels");
+  view.Composite()->SetLabelVolumeID(labels->GetID());
+  view.Composite()->SetLabelOpacity(1.0);
+  view.Logic->FitSliceToVolume(labels, 10, 10);
+  view.Logic->SetSliceOffset(1.0);
+  // Axial pixel (x, y) shows voxel (9 - x, y).
+  auto labelled = [&view](int i, int j) { return Pixel(view.Logic, 9 - i, j)[3] > 0; };
+  QVERIFY(labelled(4, 4));
+  QVERIFY(labelled(3, 5));
+  QVERIFY(!labelled(2, 5));
+  std::array<int, 4> filled = Pixel(view.Logic, 9 - 4, 4);
+
+  view.Slice()->SetUseLabelOutline(1);
+  QVERIFY(labelled(3, 3));
+  QVERIFY(labelled(6, 4));
+  QVERIFY(labelled(5, 6));
+  QVERIFY(!labelled(4, 4)); // inside
+  QVERIFY(!labelled(5, 5));
+  QVERIFY(!labelled(1, 1)); // background stays clear
+  std::array<int, 4> edge = Pixel(view.Logic, 9 - 3, 4);
+  QCOMPARE(edge[0], filled[0]);
+  QCOMPARE(edge[1], filled[1]);
+  QCOMPARE(edge[2], filled[2]);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::compositing_data()
+{
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<double>("opacity");
+  QTest::addColumn<int>("expected");
+  // Background grey 100, foreground grey 200.
+  QTest::newRow("alpha") << int(vtkKSDLSliceCompositeNode::Alpha) << 0.25 << 125;
+  QTest::newRow("alpha, opaque foreground") << int(vtkKSDLSliceCompositeNode::Alpha) << 1.0 << 200;
+  QTest::newRow("alpha, hidden foreground") << int(vtkKSDLSliceCompositeNode::Alpha) << 0.0 << 100;
+  QTest::newRow("reverse alpha") << int(vtkKSDLSliceCompositeNode::ReverseAlpha) << 0.25 << 125;
+  QTest::newRow("add") << int(vtkKSDLSliceCompositeNode::Add) << 0.25 << 150;
+  QTest::newRow("add, clamped") << int(vtkKSDLSliceCompositeNode::Add) << 1.0 << 255;
+  QTest::newRow("subtract") << int(vtkKSDLSliceCompositeNode::Subtract) << 0.25 << 50;
+  QTest::newRow("subtract, clamped") << int(vtkKSDLSliceCompositeNode::Subtract) << 1.0 << 0;
+}
+
+void vtkKSDLSliceLogicTester::compositing()
+{
+  QFETCH(int, mode);
+  QFETCH(double, opacity);
+  QFETCH(int, expected);
+  SliceView view;
+  const int dims[3] = { 6, 6, 6 };
+  vtkKSDLVolumeNode* background = AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int) { return 100; });
+  vtkKSDLVolumeNode* foreground = AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int) { return 200; });
+  SetWindowLevel(background, 255, 127.5);
+  SetWindowLevel(foreground, 255, 127.5);
+  view.Composite()->SetBackgroundVolumeID(background->GetID());
+  view.Composite()->SetForegroundVolumeID(foreground->GetID());
+  view.Composite()->SetCompositing(mode);
+  view.Composite()->SetForegroundOpacity(opacity);
+  view.Logic->FitSliceToBackground(6, 6);
+  std::array<int, 4> rgba = Pixel(view.Logic, 3, 3);
+  QVERIFY2(std::abs(rgba[0] - expected) <= 1, qPrintable(QString("%1 != %2").arg(rgba[0]).arg(expected)));
+  QCOMPARE(rgba[3], 255);
+
+  // A label over both, with its opacity.
+  vtkKSDLVolumeNode* labels =
+    AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int) { return 1; }, true, "labels");
+  view.Composite()->SetLabelVolumeID(labels->GetID());
+  view.Composite()->SetLabelOpacity(0.0);
+  QVERIFY(std::abs(Pixel(view.Logic, 3, 3)[0] - expected) <= 1);
+  view.Composite()->SetLabelOpacity(1.0);
+  std::array<int, 4> label = Pixel(view.Logic, 3, 3);
+  QVERIFY(label[0] != label[1] || label[1] != label[2]); // a colour, not the grey below
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::thickSlab_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<double>("thickness");
+  QTest::addColumn<double>("expected");
+  // Voxels hold 100 k (1 mm along S); axial slab centred on k = 5.
+  QTest::newRow("min") << int(vtkKSDLSliceNode::SlabMin) << 3.0 << 400.0;
+  QTest::newRow("max") << int(vtkKSDLSliceNode::SlabMax) << 3.0 << 600.0;
+  QTest::newRow("mean") << int(vtkKSDLSliceNode::SlabMean) << 3.0 << 500.0;
+  QTest::newRow("sum") << int(vtkKSDLSliceNode::SlabSum) << 3.0 << 1500.0;
+  QTest::newRow("max over five") << int(vtkKSDLSliceNode::SlabMax) << 5.0 << 700.0;
+  QTest::newRow("sum over five") << int(vtkKSDLSliceNode::SlabSum) << 5.0 << 2500.0;
+}
+
+void vtkKSDLSliceLogicTester::thickSlab()
+{
+  QFETCH(int, type);
+  QFETCH(double, thickness);
+  QFETCH(double, expected);
+  SliceView view;
+  const int dims[3] = { 4, 4, 10 };
+  vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int k) { return 100 * k; });
+  view.Composite()->SetBackgroundVolumeID(volume->GetID());
+  view.Logic->FitSliceToBackground(4, 4);
+  view.Logic->SetSliceOffset(5.0);
+  QCOMPARE(ReslicedValue(view.Logic->GetBackgroundLayer(), 1, 1), 500.0);
+  view.Slice()->SetSlabReconstructionType(type);
+  view.Slice()->SetSlabReconstructionThickness(thickness);
+  view.Slice()->SetSlabReconstructionEnabled(true);
+  QCOMPARE(view.Logic->GetBackgroundLayer()->GetSlabNumberOfSlices(), int(thickness));
+  QCOMPARE(ReslicedValue(view.Logic->GetBackgroundLayer(), 1, 1), expected);
+  view.Slice()->SetSlabReconstructionEnabled(false);
+  QCOMPARE(ReslicedValue(view.Logic->GetBackgroundLayer(), 1, 1), 500.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::fitSnapAndResize()
+{
+  SliceView view;
+  // 20 x 20 x 12.5 mm: spacing 2, 1, 2.5.
+  const int dims[3] = { 10, 20, 5 };
+  const double spacing[3] = { 2.0, 1.0, 2.5 };
+  vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, spacing, Identity, [](int i, int, int) { return i; });
+  view.Composite()->SetBackgroundVolumeID(volume->GetID());
+
+  // Fit into a 100 x 50 view: the 20 mm height limits, square 0.4 mm pixels.
+  view.Logic->FitSliceToBackground(100, 50);
+  QCOMPARE(view.Slice()->GetDimensions()[0], 100);
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[0] - 40.0) < 1e-9);
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[1] - 20.0) < 1e-9);
+  // Centred on the volume (voxel corners -1..19, -0.5..19.5).
+  QVERIFY(std::fabs(view.Slice()->GetSliceToRAS()->GetElement(0, 3) - 9.0) < 1e-9);
+  QVERIFY(std::fabs(view.Slice()->GetSliceToRAS()->GetElement(1, 3) - 9.5) < 1e-9);
+
+  double range[2], resolution = 0;
+  QVERIFY(view.Logic->GetSliceOffsetRangeResolution(range, resolution));
+  QCOMPARE(range[0], 0.0);
+  QCOMPARE(range[1], 10.0);
+  QCOMPARE(resolution, 2.5);
+  view.Logic->SetSliceOffset(3.0);
+  view.Logic->SnapSliceOffsetToIJK();
+  QCOMPARE(view.Logic->GetSliceOffset(), 2.5);
+  view.Logic->SetSliceOffset(4.0);
+  view.Logic->SnapSliceOffsetToIJK();
+  QCOMPARE(view.Logic->GetSliceOffset(), 5.0);
+  QCOMPARE(view.Logic->GetSliceIndexFromOffset(5.0, volume), 2);
+  QCOMPARE(view.Logic->GetSliceIndexFromOffset(5.1, volume), -1);
+
+  // Sagittal: resolution along R is 2 mm.
+  view.Slice()->SetOrientationToSagittal();
+  QVERIFY(view.Logic->GetSliceOffsetRangeResolution(range, resolution));
+  QCOMPARE(resolution, 2.0);
+  QCOMPARE(range[1], 18.0);
+  view.Slice()->SetOrientationToAxial();
+
+  // Resizing keeps the pixel size.
+  view.Logic->ResizeSliceNode(200, 50);
+  QCOMPARE(view.Slice()->GetDimensions()[0], 200);
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[0] - 80.0) < 1e-9);
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[1] - 20.0) < 1e-9);
+  view.Logic->ResizeSliceNode(0, 0); // hidden view: no change
+  QCOMPARE(view.Slice()->GetDimensions()[0], 200);
+
+  // The field of view from the controller: the smaller side gets the value.
+  view.Logic->FitFOVToBackground(10.0);
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[0] - 40.0) < 1e-9);
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[1] - 10.0) < 1e-9);
+  QCOMPARE(view.Logic->GetSliceOffset(), 5.0);
+
+  // Volume box.
+  double rasDims[3], rasCenter[3];
+  vtkKSDLSliceLogic::GetVolumeRASBox(volume, rasDims, rasCenter);
+  QCOMPARE(rasDims[2], 12.5);
+  QCOMPARE(rasCenter[2], 5.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::linkedViewsFollowBrackets()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLApplicationLogic> appLogic;
+  appLogic->SetKSDLScene(scene);
+  vtkNew<vtkCollection> logics;
+  const char* names[3] = { "Red", "Yellow", "Green" };
+  vtkSmartPointer<vtkKSDLSliceLogic> slices[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    slices[i] = vtkSmartPointer<vtkKSDLSliceLogic>::New();
+    slices[i]->SetKSDLApplicationLogic(appLogic);
+    slices[i]->SetKSDLScene(scene);
+    slices[i]->SetName(names[i]);
+    logics->AddItem(slices[i]);
+  }
+  appLogic->SetSliceLogics(logics);
+  QCOMPARE(appLogic->GetSliceLogic(slices[1]->GetSliceNode()), slices[1].GetPointer());
+  QCOMPARE(appLogic->GetSliceLogicByLayoutName("Green"), slices[2].GetPointer());
+  QVERIFY(!appLogic->GetSliceLogicByLayoutName("Blue"));
+
+  // Not linked: only this view changes.
+  slices[0]->StartSliceNodeInteraction(vtkKSDLSliceNode::LabelOutlineFlag);
+  slices[0]->GetSliceNode()->SetUseLabelOutline(1);
+  slices[0]->EndSliceNodeInteraction();
+  QCOMPARE(slices[1]->GetSliceNode()->GetUseLabelOutline(), 0);
+  QCOMPARE(slices[0]->GetSliceNode()->GetInteracting(), 0);
+
+  // Linked: the flagged property only.
+  slices[0]->GetSliceCompositeNode()->SetLinkedControl(1);
+  slices[0]->StartSliceNodeInteraction(vtkKSDLSliceNode::SliceVisibleFlag);
+  slices[0]->GetSliceNode()->SetSliceVisible(1);
+  slices[0]->GetSliceNode()->SetUseLabelOutline(0);
+  QCOMPARE(slices[0]->GetSliceNode()->GetInteracting(), 1);
+  slices[0]->EndSliceNodeInteraction();
+  QCOMPARE(slices[1]->GetSliceNode()->GetSliceVisible(), 1);
+  QCOMPARE(slices[2]->GetSliceNode()->GetSliceVisible(), 1);
+  QCOMPARE(slices[1]->GetSliceNode()->GetUseLabelOutline(), 0);
+
+  // Other view groups are left alone.
+  slices[2]->GetSliceNode()->SetViewGroup(1);
+  slices[0]->StartSliceNodeInteraction(vtkKSDLSliceNode::SlabReconstructionThicknessFlag);
+  slices[0]->GetSliceNode()->SetSlabReconstructionThickness(7.0);
+  slices[0]->EndSliceNodeInteraction();
+  QCOMPARE(slices[1]->GetSliceNode()->GetSlabReconstructionThickness(), 7.0);
+  QCOMPARE(slices[2]->GetSliceNode()->GetSlabReconstructionThickness(), 1.0);
+
+  // Layers follow through the composite bracket.
+  const int dims[3] = { 4, 4, 4 };
+  vtkKSDLVolumeNode* volume = AddVolume(scene, dims, Unit, Identity, [](int, int, int) { return 1; });
+  slices[0]->StartSliceCompositeNodeInteraction(vtkKSDLSliceCompositeNode::BackgroundVolumeFlag);
+  slices[0]->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  slices[0]->GetSliceCompositeNode()->SetForegroundOpacity(0.7);
+  slices[0]->EndSliceCompositeNodeInteraction();
+  QCOMPARE(QString(slices[1]->GetSliceCompositeNode()->GetBackgroundVolumeID()), QString(volume->GetID()));
+  QCOMPARE(slices[1]->GetSliceCompositeNode()->GetForegroundOpacity(), 0.0);
+  QVERIFY(!slices[2]->GetSliceCompositeNode()->GetBackgroundVolumeID());
+
+  // Hot-linked: offsets of views with the same orientation follow while dragging.
+  slices[1]->GetSliceNode()->SetOrientationToAxial();
+  slices[0]->GetSliceCompositeNode()->SetHotLinkedControl(1);
+  slices[0]->StartSliceOffsetInteraction();
+  slices[0]->SetSliceOffset(2.0);
+  QCOMPARE(slices[1]->GetSliceNode()->GetSliceOffset(), 2.0);
+  slices[0]->EndSliceOffsetInteraction();
+
+  // Thick-slab interaction switch for all views.
+  QVERIFY(!appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive));
+  appLogic->SetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive, true);
+  QVERIFY(appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive));
+  appLogic->SetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesVisibility, true);
+  QCOMPARE(slices[2]->GetSliceCompositeNode()->GetSliceIntersectionVisibility(), 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::propagateVolumeSelection()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLApplicationLogic> appLogic;
+  appLogic->SetKSDLScene(scene);
+  vtkNew<vtkKSDLSelectionNode> selectionPrototype;
+  vtkKSDLSelectionNode* selection = vtkKSDLSelectionNode::SafeDownCast(scene->AddNode(selectionPrototype));
+  vtkNew<vtkCollection> logics;
+  vtkNew<vtkKSDLSliceLogic> red, green;
+  red->SetKSDLScene(scene);
+  red->SetName("Red");
+  green->SetKSDLScene(scene);
+  green->SetName("Green");
+  logics->AddItem(red);
+  logics->AddItem(green);
+  appLogic->SetSliceLogics(logics);
+  green->GetSliceCompositeNode()->SetDoPropagateVolumeSelection(false);
+
+  const int dims[3] = { 8, 8, 8 };
+  vtkKSDLVolumeNode* volume = AddVolume(scene, dims, Unit, Identity, [](int, int, int) { return 1; });
+  vtkKSDLVolumeNode* labels = AddVolume(scene, dims, Unit, Identity, [](int, int, int) { return 1; }, true);
+  selection->SetActiveVolumeID(volume->GetID());
+  selection->SetActiveLabelVolumeID(labels->GetID());
+  red->GetSliceNode()->SetDimensions(16, 16, 1);
+  appLogic->PropagateVolumeSelection(1);
+  QCOMPARE(QString(red->GetSliceCompositeNode()->GetBackgroundVolumeID()), QString(volume->GetID()));
+  QCOMPARE(QString(red->GetSliceCompositeNode()->GetLabelVolumeID()), QString(labels->GetID()));
+  QVERIFY(!green->GetSliceCompositeNode()->GetBackgroundVolumeID());
+  // Fitted: 8 mm into 16 pixels.
+  QCOMPARE(red->GetSliceNode()->GetFieldOfView()[0], 8.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::sliceModelFollowsPlane()
+{
+  SliceView view;
+  vtkKSDLModelNode* model = view.Logic->GetSliceModelNode();
+  QVERIFY(model);
+  QCOMPARE(QString(model->GetName()), QString("Red Volume Slice"));
+  QCOMPARE(model->GetSaveWithScene(), 0);
+  QVERIFY(view.Logic->GetSliceModelDisplayNode());
+  view.Slice()->SetDimensions(10, 20, 1);
+  view.Slice()->SetFieldOfView(10, 20, 1);
+  view.Slice()->SetSliceOffset(4.0);
+  vtkPolyData* plane = model->GetPolyData();
+  QVERIFY(plane);
+  QCOMPARE(plane->GetNumberOfPoints(), vtkIdType(4));
+  double p[3];
+  plane->GetPoint(0, p); // pixel corner (-0.5, -0.5): screen left is patient right
+  QVERIFY(std::fabs(p[0] - 5.0) < 1e-9 && std::fabs(p[1] + 10.0) < 1e-9 && std::fabs(p[2] - 4.0) < 1e-9);
+  plane->GetPoint(2, p);
+  QVERIFY(std::fabs(p[0] + 5.0) < 1e-9 && std::fabs(p[1] - 10.0) < 1e-9);
+  view.Slice()->SetSliceVisible(1);
+  QCOMPARE(view.Logic->GetSliceModelDisplayNode()->GetVisibility(), 1);
+
+  vtkNew<vtkKSDLApplicationLogic> appLogic;
+  vtkNew<vtkCollection> logics;
+  logics->AddItem(view.Logic);
+  appLogic->SetSliceLogics(logics);
+  QCOMPARE(appLogic->GetSliceLogicByModelDisplayNode(view.Logic->GetSliceModelDisplayNode()),
+           view.Logic.GetPointer());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::viewLogicNodesAndLinkedCameras()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewLogic> one, two;
+  one->SetKSDLScene(scene);
+  one->SetName("1");
+  two->SetKSDLScene(scene);
+  two->SetName("2");
+  QVERIFY(one->GetViewNode());
+  QVERIFY(one->GetCameraNode());
+  QCOMPARE(QString(one->GetViewNode()->GetID()), QString("vtkKSDLViewNode1"));
+  QCOMPARE(vtkKSDLViewLogic::GetCameraNode(scene, "1"), one->GetCameraNode());
+  QCOMPARE(vtkKSDLViewLogic::GetCameraNode(scene, "2"), two->GetCameraNode());
+  QVERIFY(!vtkKSDLViewLogic::GetCameraNode(scene, "3"));
+
+  // Modified events of the nodes reach the logic's observers.
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&modified);
+  counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  one->AddObserver(vtkCommand::ModifiedEvent, counter);
+  one->GetViewNode()->SetBoxVisible(0);
+  QVERIFY(modified > 0);
+
+  // Linked: view settings and the camera follow in the other view.
+  one->GetViewNode()->SetLinkedControl(1);
+  one->StartViewNodeInteraction(vtkKSDLViewNode::RenderModeFlag);
+  one->GetViewNode()->SetRenderMode(vtkKSDLViewNode::Orthographic);
+  one->GetViewNode()->SetFPSVisible(1);
+  one->EndViewNodeInteraction();
+  QCOMPARE(two->GetViewNode()->GetRenderMode(), int(vtkKSDLViewNode::Orthographic));
+  QCOMPARE(two->GetViewNode()->GetFPSVisible(), 0);
+  one->StartCameraNodeInteraction(vtkKSDLCameraNode::LookFromAxis);
+  one->GetCameraNode()->RotateTo(vtkKSDLCameraNode::Right);
+  one->EndCameraNodeInteraction();
+  QCOMPARE(two->GetCameraNode()->GetPosition()[0], one->GetCameraNode()->GetPosition()[0]);
+  QVERIFY(two->GetCameraNode()->GetPosition()[0] > 0.0);
+
+  // A removed view node is made again.
+  scene->RemoveNode(one->GetViewNode());
+  QVERIFY(one->GetViewNode());
+  QCOMPARE(QString(one->GetViewNode()->GetLayoutName()), QString("1"));
+}
+
+QTEST_GUILESS_MAIN(vtkKSDLSliceLogicTester)
+#include "vtkKSDLSliceLogicTest.moc"
