@@ -296,6 +296,27 @@ void vtkKSDLApplicationLogic::SetIntersectingSlicesEnabled(int operation, bool e
     return;
   }
   this->IntersectingSlices[operation] = enabled;
+  if (this->SliceLogics)
+  {
+    for (int i = 0; i < this->SliceLogics->GetNumberOfItems(); ++i)
+    {
+      vtkKSDLSliceLogic* logic = vtkKSDLSliceLogic::SafeDownCast(this->SliceLogics->GetItemAsObject(i));
+      vtkKSDLSliceDisplayNode* display = logic ? logic->GetSliceDisplayNode() : nullptr;
+      if (!display)
+      {
+        continue;
+      }
+      switch (operation)
+      {
+        case IntersectingSlicesVisibility: display->SetIntersectingSlicesVisibility(enabled); break;
+        case IntersectingSlicesInteractive: display->SetIntersectingSlicesInteractive(enabled); break;
+        case IntersectingSlicesTranslation: display->SetIntersectingSlicesTranslationEnabled(enabled); break;
+        case IntersectingSlicesRotation: display->SetIntersectingSlicesRotationEnabled(enabled); break;
+        case IntersectingSlicesThickSlabInteractive: display->SetIntersectingThickSlabInteractive(enabled); break;
+        default: break;
+      }
+    }
+  }
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (operation == IntersectingSlicesVisibility && scene)
   {

@@ -493,7 +493,7 @@ void vtkKSDLSliceLogic::UpdateSliceModel()
       return;
     }
     std::string name = this->Name + " " + GetSliceModelNodeNamePostfix();
-    vtkNew<vtkKSDLModelDisplayNode> display;
+    vtkNew<vtkKSDLSliceDisplayNode> display;
     display->SetHideFromEditors(1);
     display->SetSaveWithScene(0);
     display->SetUndoEnabled(false);
@@ -560,6 +560,11 @@ void vtkKSDLSliceLogic::UpdateSliceModel()
   {
     display->SetVisibility(this->SliceNode->GetSliceVisible());
   }
+}
+
+vtkKSDLSliceDisplayNode* vtkKSDLSliceLogic::GetSliceDisplayNode()
+{
+  return vtkKSDLSliceDisplayNode::SafeDownCast(this->GetSliceModelDisplayNode());
 }
 
 vtkKSDLModelDisplayNode* vtkKSDLSliceLogic::GetSliceModelDisplayNode()

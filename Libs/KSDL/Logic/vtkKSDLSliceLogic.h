@@ -6,6 +6,7 @@
 #include "vtkKSDLSliceLayerLogic.h"
 
 #include <vtkKSDLModelNode.h>
+#include <vtkKSDLSliceDisplayNode.h>
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceNode.h>
 
@@ -89,6 +90,9 @@ public:
   /// not saved), made with the slice node. Null without a scene.
   vtkKSDLModelNode* GetSliceModelNode() { return this->SliceModelNode; }
   vtkKSDLModelDisplayNode* GetSliceModelDisplayNode();
+  /// The slice model's display node: also holds how this view's slice
+  /// intersections behave (thick-slab interaction, ...).
+  vtkKSDLSliceDisplayNode* GetSliceDisplayNode();
   static std::string GetSliceModelNodeNamePostfix() { return "Volume Slice"; }
 
   // ---- Volumes --------------------------------------------------------------

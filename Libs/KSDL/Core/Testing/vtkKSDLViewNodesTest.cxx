@@ -8,6 +8,7 @@
 #include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLScalarVolumeNode.h"
 #include "vtkKSDLScene.h"
+#include "vtkKSDLSliceDisplayNode.h"
 #include "vtkKSDLSliceCompositeNode.h"
 #include "vtkKSDLSliceNode.h"
 #include "vtkKSDLUnitNode.h"
@@ -94,6 +95,7 @@ private slots:
   void unitNodeDisplayStrings_data();
   void unitNodeDisplayStrings();
   void sceneRoundTrip();
+  void sliceDisplayNode();
 };
 
 //----------------------------------------------------------------------------
@@ -696,6 +698,33 @@ void vtkKSDLViewNodesTester::sceneRoundTrip()
   QCOMPARE(QString(unit2->GetSuffix()), QString("s"));
   QCOMPARE(unit2->GetPrecision(), 1);
   QCOMPARE(unit2->GetDisplayCoefficient(), 0.001);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::sliceDisplayNode()
+{
+  vtkNew<vtkKSDLScene> scene;
+  scene->RegisterNodeClass(vtkSmartPointer<vtkKSDLSliceDisplayNode>::New());
+  vtkNew<vtkKSDLSliceDisplayNode> display;
+  QVERIFY(!display->GetIntersectingThickSlabInteractive());
+  display->SetIntersectingSlicesInteractiveModeEnabled(vtkKSDLSliceDisplayNode::ModeThickSlab, true);
+  display->SetIntersectingSlicesInteractiveModeEnabled(vtkKSDLSliceDisplayNode::ModeRotation, false);
+  display->SetIntersectingSlicesVisibility(true);
+  QVERIFY(display->GetIntersectingThickSlabInteractive());
+  scene->AddNode(display);
+
+  vtkNew<vtkKSDLScene> read;
+  read->RegisterNodeClass(vtkSmartPointer<vtkKSDLSliceDisplayNode>::New());
+  read->SetSceneXMLString(SceneText(scene));
+  read->SetLoadFromXMLString(1);
+  QCOMPARE(read->Connect(), 1);
+  vtkKSDLSliceDisplayNode* display2 =
+    vtkKSDLSliceDisplayNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLSliceDisplayNode"));
+  QVERIFY(display2);
+  QVERIFY(display2->GetIntersectingSlicesInteractiveModeEnabled(vtkKSDLSliceDisplayNode::ModeThickSlab));
+  QVERIFY(!display2->GetIntersectingSlicesInteractiveModeEnabled(vtkKSDLSliceDisplayNode::ModeRotation));
+  QVERIFY(display2->GetIntersectingSlicesInteractiveModeEnabled(vtkKSDLSliceDisplayNode::ModeTranslation));
+  QVERIFY(display2->GetIntersectingSlicesVisibility());
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLViewNodesTester)

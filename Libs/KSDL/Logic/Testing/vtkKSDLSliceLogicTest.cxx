@@ -515,6 +515,11 @@ void vtkKSDLSliceLogicTester::linkedViewsFollowBrackets()
   QVERIFY(!appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive));
   appLogic->SetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive, true);
   QVERIFY(appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive));
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY(slices[i]->GetSliceDisplayNode());
+    QVERIFY(slices[i]->GetSliceDisplayNode()->GetIntersectingThickSlabInteractive());
+  }
   appLogic->SetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesVisibility, true);
   QCOMPARE(slices[2]->GetSliceCompositeNode()->GetSliceIntersectionVisibility(), 1);
 }
