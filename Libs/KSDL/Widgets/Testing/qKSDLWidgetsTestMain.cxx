@@ -20,6 +20,7 @@ int runColorSelectorsTest(int argc, char** argv);
 int runScalarInvariantComboBoxTest(int argc, char** argv);
 int runDisplayNodeViewComboBoxTest(int argc, char** argv);
 int runTreeViewTest(int argc, char** argv);
+int runSegmentSelectorWidgetTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     runScalarInvariantComboBoxTest,
     runDisplayNodeViewComboBoxTest,
     runTreeViewTest,
+    runSegmentSelectorWidgetTest,
   };
   for (const auto& test : tests)
   {
