@@ -1,5 +1,6 @@
 #include "vtkKSDLAbstractViewNode.h"
 
+#include "vtkKSDLInteractionNode.h"
 #include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLScene.h"
 
@@ -84,6 +85,23 @@ bool vtkKSDLAbstractViewNode::SetAndObserveParentLayoutNodeID(const char* layout
 {
   this->SetAndObserveNodeReferenceID(GetParentLayoutNodeReferenceRole(), layoutNodeId);
   return true;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLInteractionNode* vtkKSDLAbstractViewNode::GetInteractionNode()
+{
+  vtkKSDLInteractionNode* interaction =
+    vtkKSDLInteractionNode::SafeDownCast(this->GetNodeReference(GetInteractionNodeReferenceRole()));
+  if (!interaction && this->Scene)
+  {
+    interaction = vtkKSDLInteractionNode::SafeDownCast(this->Scene->GetSingletonNode("Singleton", "vtkKSDLInteractionNode"));
+  }
+  return interaction;
+}
+
+void vtkKSDLAbstractViewNode::SetInteractionNodeID(const char* interactionNodeId)
+{
+  this->SetNodeReferenceID(GetInteractionNodeReferenceRole(), interactionNodeId);
 }
 
 //----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "vtkKSDLNode.h"
 
+class vtkKSDLInteractionNode;
 class vtkKSDLLayoutNode;
 
 /// \brief Base of the view nodes (slice, 3D, ...): where the view sits in the
@@ -46,6 +47,7 @@ public:
   };
 
   static const char* GetParentLayoutNodeReferenceRole() { return "parentLayoutNodeRef"; }
+  static const char* GetInteractionNodeReferenceRole() { return "interactionNodeRef"; }
 
   /// Name of the view in the layout (the singleton tag).
   const char* GetLayoutName() const { return this->GetSingletonTag(); }
@@ -84,6 +86,11 @@ public:
   /// The layout node, with whether the view is maximized in it and whether it
   /// could be (it is mapped and the layout shows more than one view).
   vtkKSDLLayoutNode* GetMaximizedState(bool& maximized, bool& canBeMaximized);
+
+  /// Interaction node of the view (reference of role "interactionNodeRef");
+  /// without that reference, the scene's interaction singleton.
+  vtkKSDLInteractionNode* GetInteractionNode();
+  void SetInteractionNodeID(const char* interactionNodeId);
 
   /// The view is the active one (set by the layout manager).
   vtkGetMacro(Active, int);

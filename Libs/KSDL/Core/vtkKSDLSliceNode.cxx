@@ -161,6 +161,43 @@ void vtkKSDLSliceNode::AddDefaultSliceOrientationPresets(vtkKSDLSliceNode* node,
   node->AddSliceOrientationPreset("Coronal", coronal);
 }
 
+void vtkKSDLSliceNode::AddDefaultSliceOrientationPresets(vtkKSDLScene* scene, bool patientRightIsScreenLeft)
+{
+  if (!scene)
+  {
+    return;
+  }
+  std::vector<vtkKSDLNode*> nodes;
+  scene->GetNodesByClass("vtkKSDLSliceNode", nodes);
+  for (vtkKSDLNode* node : nodes)
+  {
+    AddDefaultSliceOrientationPresets(vtkKSDLSliceNode::SafeDownCast(node), patientRightIsScreenLeft);
+  }
+}
+
+std::string vtkKSDLSliceNode::GetDefaultOrientationForLayoutName(const char* layoutName)
+{
+  std::string name = layoutName ? layoutName : "";
+  if (name == "Yellow")
+  {
+    return "Sagittal";
+  }
+  if (name == "Green")
+  {
+    return "Coronal";
+  }
+  return "Axial";
+}
+
+bool vtkKSDLSliceNode::SetOrientationToDefault()
+{
+  if (this->HasSliceOrientationPreset(this->OrientationReference))
+  {
+    return this->SetOrientation(this->OrientationReference.c_str());
+  }
+  return this->SetOrientation(GetDefaultOrientationForLayoutName(this->GetLayoutName()).c_str());
+}
+
 bool vtkKSDLSliceNode::AddSliceOrientationPreset(const std::string& name, vtkMatrix3x3* orientationMatrix)
 {
   if (name.empty() || !orientationMatrix || name == GetReformatOrientationName())

@@ -103,6 +103,10 @@ public:
   bool SetOrientationToSagittal() { return this->SetOrientation("Sagittal"); }
   bool SetOrientationToCoronal() { return this->SetOrientation("Coronal"); }
   static const char* GetReformatOrientationName() { return "Reformat"; }
+  /// The view's default orientation: its orientation reference when that is
+  /// a preset, else by layout name ("Yellow" sagittal, "Green" coronal, others axial).
+  bool SetOrientationToDefault();
+  static std::string GetDefaultOrientationForLayoutName(const char* layoutName);
   /// The orientation the view was set to last (its "home" orientation).
   const char* GetOrientationReference() const { return this->OrientationReference.c_str(); }
   void SetOrientationReference(const char* name);
@@ -129,6 +133,8 @@ public:
   static void GetCoronalSliceToRASMatrix(vtkMatrix3x3* orientationMatrix, bool patientRightIsScreenLeft = true);
   /// Adds "Axial", "Sagittal" and "Coronal" to \a node.
   static void AddDefaultSliceOrientationPresets(vtkKSDLSliceNode* node, bool patientRightIsScreenLeft = true);
+  /// The same for every slice node of \a scene.
+  static void AddDefaultSliceOrientationPresets(vtkKSDLScene* scene, bool patientRightIsScreenLeft = true);
 
   /// Label ("R", "L", "A", "P", "S", "I") of the world axis that \a direction
   /// (or its opposite when \a positive is false) points along most. Other axes

@@ -12,7 +12,9 @@ const char* const StereoNames[] = { "NoStereo",   "RedBlue",       "Anaglyph",  
                                     "Interlaced", "UserDefined_1", "UserDefined_2", "UserDefined_3" };
 const char* const AnimationNames[] = { "Off", "Spin", "Rock" };
 const char* const SpinNames[] = { "PitchUp", "PitchDown", "RollLeft", "RollRight", "YawLeft", "YawRight" };
-const char* const RaycastNames[] = { "Composite", "MaximumIntensityProjection", "MinimumIntensityProjection" };
+const char* const RaycastNames[] = { "Composite", "CompositeEdgeColoring", "MaximumIntensityProjection",
+                                      "MinimumIntensityProjection" };
+const char* const QualityNames[] = { "Adaptive", "Normal", "Maximum" };
 const char* const DefaultAxisLabels[] = { "L", "R", "P", "A", "I", "S" };
 
 const char* NameOf(const char* const* names, int count, int index)
@@ -129,11 +131,19 @@ int vtkKSDLViewNode::GetSpinDirectionFromString(const char* name)
 }
 const char* vtkKSDLViewNode::GetRaycastTechniqueAsString(int technique)
 {
-  return NameOf(RaycastNames, 3, technique);
+  return NameOf(RaycastNames, 4, technique);
 }
 int vtkKSDLViewNode::GetRaycastTechniqueFromString(const char* name)
 {
-  return IndexOf(RaycastNames, 3, name);
+  return IndexOf(RaycastNames, 4, name);
+}
+const char* vtkKSDLViewNode::GetVolumeRenderingQualityAsString(int quality)
+{
+  return NameOf(QualityNames, 3, quality);
+}
+int vtkKSDLViewNode::GetVolumeRenderingQualityFromString(const char* name)
+{
+  return IndexOf(QualityNames, 3, name);
 }
 
 //----------------------------------------------------------------------------
@@ -167,7 +177,9 @@ void vtkKSDLViewNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "ambientShadowsIntensityScale", DoubleToString(this->AmbientShadowsIntensityScale));
   WriteXMLAttribute(of, "ambientShadowsIntensityShift", DoubleToString(this->AmbientShadowsIntensityShift));
   WriteXMLAttribute(of, "raycastTechnique", GetRaycastTechniqueAsString(this->RaycastTechnique));
-  WriteXMLAttribute(of, "volumeRenderingQuality", std::to_string(this->VolumeRenderingQuality));
+  WriteXMLAttribute(of, "volumeRenderingQuality", GetVolumeRenderingQualityAsString(this->VolumeRenderingQuality));
+  WriteXMLAttribute(of, "gpuMemorySize", std::to_string(this->GPUMemorySize));
+  WriteXMLAttribute(of, "autoReleaseGraphicsResources", BoolToString(this->AutoReleaseGraphicsResources));
   WriteXMLAttribute(of, "expectedFPS", DoubleToString(this->ExpectedFPS));
   WriteXMLAttribute(of, "volumeRenderingSurfaceSmoothing", BoolToString(this->VolumeRenderingSurfaceSmoothing));
 }
@@ -278,9 +290,17 @@ void vtkKSDLViewNode::ReadXMLAttributes(const char** atts)
     {
       this->SetRaycastTechnique(index);
     }
-    else if (!strcmp(n, "volumeRenderingQuality"))
+    else if (!strcmp(n, "volumeRenderingQuality") && (index = GetVolumeRenderingQualityFromString(v)) >= 0)
     {
-      this->SetVolumeRenderingQuality(atoi(v));
+      this->SetVolumeRenderingQuality(index);
+    }
+    else if (!strcmp(n, "gpuMemorySize"))
+    {
+      this->SetGPUMemorySize(atoi(v));
+    }
+    else if (!strcmp(n, "autoReleaseGraphicsResources"))
+    {
+      this->SetAutoReleaseGraphicsResources(StringToBool(v));
     }
     else if (!strcmp(n, "expectedFPS"))
     {
@@ -330,6 +350,8 @@ void vtkKSDLViewNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   this->SetRaycastTechnique(node->RaycastTechnique);
   this->SetVolumeRenderingQuality(node->VolumeRenderingQuality);
   this->SetExpectedFPS(node->ExpectedFPS);
+  this->SetGPUMemorySize(node->GPUMemorySize);
+  this->SetAutoReleaseGraphicsResources(node->AutoReleaseGraphicsResources);
   this->SetVolumeRenderingSurfaceSmoothing(node->VolumeRenderingSurfaceSmoothing);
   this->EndModify(wasModifying);
 }

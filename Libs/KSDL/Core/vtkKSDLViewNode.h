@@ -56,8 +56,9 @@ public:
   enum RaycastTechniques
   {
     Composite = 0,
-    MaximumIntensityProjection,
-    MinimumIntensityProjection
+    CompositeEdgeColoring = 1,
+    MaximumIntensityProjection = 2,
+    MinimumIntensityProjection = 3
   };
   enum VolumeRenderingQualities
   {
@@ -142,6 +143,14 @@ public:
   vtkSetClampMacro(RaycastTechnique, int, Composite, MinimumIntensityProjection);
   vtkGetMacro(VolumeRenderingQuality, int);
   vtkSetClampMacro(VolumeRenderingQuality, int, Adaptive, Maximum);
+  static const char* GetVolumeRenderingQualityAsString(int quality);
+  static int GetVolumeRenderingQualityFromString(const char* name);
+  /// Graphics memory the volume renderer may use, in MB (0: its own default).
+  vtkGetMacro(GPUMemorySize, int);
+  vtkSetClampMacro(GPUMemorySize, int, 0, 1 << 20);
+  /// Release graphics resources of hidden volumes.
+  vtkGetMacro(AutoReleaseGraphicsResources, bool);
+  vtkSetMacro(AutoReleaseGraphicsResources, bool);
   vtkGetMacro(ExpectedFPS, double);
   vtkSetClampMacro(ExpectedFPS, double, 0.1, 1000.0);
   vtkGetMacro(VolumeRenderingSurfaceSmoothing, bool);
@@ -192,6 +201,8 @@ protected:
   int RaycastTechnique = Composite;
   int VolumeRenderingQuality = Normal;
   double ExpectedFPS = 8.0;
+  int GPUMemorySize = 0;
+  bool AutoReleaseGraphicsResources = false;
   bool VolumeRenderingSurfaceSmoothing = false;
   int Interacting = 0;
   unsigned int InteractionFlags = 0;

@@ -193,16 +193,7 @@ void vtkKSDLSliceLogic::GetDefaultSliceViewColor(const char* layoutName, double 
 
 std::string vtkKSDLSliceLogic::GetDefaultSliceViewOrientation(const char* layoutName)
 {
-  std::string name = layoutName ? layoutName : "";
-  if (name == "Yellow")
-  {
-    return "Sagittal";
-  }
-  if (name == "Green")
-  {
-    return "Coronal";
-  }
-  return "Axial";
+  return vtkKSDLSliceNode::GetDefaultOrientationForLayoutName(layoutName);
 }
 
 std::string vtkKSDLSliceLogic::GetDefaultSliceViewLabel(const char* layoutName)
@@ -718,6 +709,29 @@ void vtkKSDLSliceLogic::GetLowestVolumeSliceSpacing(double spacing[3])
   }
   int layer = LayerNone;
   this->GetVolumeSliceSpacing(this->GetFirstVolumeNode(layer), spacing);
+}
+
+double* vtkKSDLSliceLogic::GetLowestVolumeSliceSpacing()
+{
+  int layer = LayerNone;
+  bool prescribed =
+    this->SliceNode && this->SliceNode->GetSliceSpacingMode() == vtkKSDLSliceNode::PrescribedSliceSpacingMode;
+  if (!prescribed && !this->GetFirstVolumeNode(layer))
+  {
+    return nullptr;
+  }
+  this->GetLowestVolumeSliceSpacing(this->LowestVolumeSliceSpacing);
+  return this->LowestVolumeSliceSpacing;
+}
+
+vtkKSDLSliceNode* vtkKSDLSliceLogic::GetSliceNode(vtkKSDLSliceCompositeNode* compositeNode)
+{
+  if (!compositeNode || !compositeNode->GetScene() || !compositeNode->GetLayoutName())
+  {
+    return nullptr;
+  }
+  return vtkKSDLSliceNode::SafeDownCast(
+    compositeNode->GetScene()->GetSingletonNode(compositeNode->GetLayoutName(), "vtkKSDLSliceNode"));
 }
 
 //----------------------------------------------------------------------------

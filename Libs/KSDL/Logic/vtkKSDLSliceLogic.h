@@ -115,6 +115,10 @@ public:
   /// Spacing of the lowest volume along the slice axes, or the prescribed
   /// spacing in prescribed mode; (1, 1, 1) without volumes.
   void GetLowestVolumeSliceSpacing(double spacing[3]);
+  /// The same, kept by the logic; null without a volume in automatic mode.
+  double* GetLowestVolumeSliceSpacing();
+  /// The slice node of the same layout name as \a compositeNode, or null.
+  static vtkKSDLSliceNode* GetSliceNode(vtkKSDLSliceCompositeNode* compositeNode);
 
   // ---- Offset -----------------------------------------------------------------
   double GetSliceOffset();
@@ -187,6 +191,7 @@ protected:
   bool Updating = false;
   bool Propagating = false;
   bool OffsetInteraction = false;
+  double LowestVolumeSliceSpacing[3] = { 1.0, 1.0, 1.0 };
 
 private:
   vtkKSDLSliceLogic(const vtkKSDLSliceLogic&) = delete;

@@ -436,6 +436,21 @@ void vtkKSDLViewNodesTester::viewNodeDefaultsAndLabels()
   QCOMPARE(view->GetStereoType(), int(vtkKSDLViewNode::UserDefined_3));
   view->SetRenderMode(vtkKSDLViewNode::Orthographic);
   QCOMPARE(view->GetRenderMode(), 1);
+  QCOMPARE(int(vtkKSDLViewNode::MaximumIntensityProjection), 2);
+  QCOMPARE(int(vtkKSDLViewNode::MinimumIntensityProjection), 3);
+  QCOMPARE(QString(vtkKSDLViewNode::GetVolumeRenderingQualityAsString(vtkKSDLViewNode::Maximum)), QString("Maximum"));
+
+  // Default orientation by layout name, or the orientation reference.
+  vtkNew<vtkKSDLSliceNode> green;
+  green->SetLayoutName("Green");
+  green->SetOrientationReference("Nothing");
+  QVERIFY(green->SetOrientationToDefault());
+  QCOMPARE(QString(green->GetOrientation()), QString("Coronal"));
+  green->SetOrientationToSagittal();
+  green->SetOrientationToAxial();
+  green->SetOrientationReference("Sagittal");
+  QVERIFY(green->SetOrientationToDefault());
+  QCOMPARE(QString(green->GetOrientation()), QString("Sagittal"));
 }
 
 //----------------------------------------------------------------------------
@@ -596,6 +611,8 @@ void vtkKSDLViewNodesTester::sceneRoundTrip()
   view->SetRaycastTechnique(vtkKSDLViewNode::MaximumIntensityProjection);
   view->SetFPSVisible(1);
   view->SetUseDepthPeeling(0);
+  view->SetGPUMemorySize(1536);
+  view->SetVolumeRenderingQuality(vtkKSDLViewNode::Maximum);
   scene->AddNode(view);
 
   vtkNew<vtkKSDLCameraNode> camera;
@@ -674,6 +691,8 @@ void vtkKSDLViewNodesTester::sceneRoundTrip()
   QCOMPARE(view2->GetRaycastTechnique(), int(vtkKSDLViewNode::MaximumIntensityProjection));
   QCOMPARE(view2->GetFPSVisible(), 1);
   QCOMPARE(view2->GetUseDepthPeeling(), 0);
+  QCOMPARE(view2->GetGPUMemorySize(), 1536);
+  QCOMPARE(view2->GetVolumeRenderingQuality(), int(vtkKSDLViewNode::Maximum));
 
   vtkKSDLCameraNode* camera2 = vtkKSDLCameraNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLCameraNode"));
   QVERIFY(camera2);

@@ -179,6 +179,8 @@ void vtkKSDLSliceLogicTester::nodesByLayoutName()
   QCOMPARE(Pixel(view.Logic, 3, 3)[3], 0);
   double range[2], resolution;
   QVERIFY(!view.Logic->GetSliceOffsetRangeResolution(range, resolution));
+  QVERIFY(!view.Logic->GetLowestVolumeSliceSpacing());
+  QCOMPARE(vtkKSDLSliceLogic::GetSliceNode(view.Composite()), view.Slice());
 }
 
 //----------------------------------------------------------------------------
@@ -407,6 +409,9 @@ void vtkKSDLSliceLogicTester::fitSnapAndResize()
   QCOMPARE(range[0], 0.0);
   QCOMPARE(range[1], 10.0);
   QCOMPARE(resolution, 2.5);
+  QVERIFY(view.Logic->GetLowestVolumeSliceSpacing());
+  QCOMPARE(view.Logic->GetLowestVolumeSliceSpacing()[0], 2.0);
+  QCOMPARE(view.Logic->GetLowestVolumeSliceSpacing()[2], 2.5);
   view.Logic->SetSliceOffset(3.0);
   view.Logic->SnapSliceOffsetToIJK();
   QCOMPARE(view.Logic->GetSliceOffset(), 2.5);
