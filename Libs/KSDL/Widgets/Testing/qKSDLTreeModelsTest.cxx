@@ -35,11 +35,6 @@ public:
 };
 vtkStandardNewMacro(vtkKSDLTestDisplayNode);
 
-QStandardItem* rowItem(QStandardItemModel& model, const QModelIndex& index)
-{
-  return model.itemFromIndex(index);
-}
-
 vtkKSDLTransformNode* nonLinearTransform(vtkKSDLScene* scene)
 {
   vtkNew<vtkKSDLTransformNode> node;
