@@ -1,6 +1,8 @@
 #include "vtkKSDLLayoutNode.h"
 
 #include <vtkObjectFactory.h>
+#include <vtkXMLDataElement.h>
+#include <vtkXMLUtilities.h>
 
 #include <cstring>
 
@@ -257,4 +259,20 @@ void vtkKSDLLayoutNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   this->SetGUIPanelLR(node->GUIPanelLR);
   this->SetCollapseSliceControllers(node->CollapseSliceControllers);
   this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+vtkXMLDataElement* vtkKSDLLayoutNode::ParseLayout(const std::string& description)
+{
+  if (description.empty())
+  {
+    return nullptr;
+  }
+  vtkXMLDataElement* root = vtkXMLUtilities::ReadElementFromString(description.c_str());
+  if (!root)
+  {
+    vtkGenericWarningMacro("vtkKSDLLayoutNode::ParseLayout: the layout description is not valid XML");
+    return nullptr;
+  }
+  return root;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class vtkXMLDataElement;
+
 /// \brief The arrangement of the views: the current layout ID, the layout
 /// descriptions (XML texts by ID) known so far, the maximized views, and the
 /// panel settings of the main window.
@@ -27,6 +29,52 @@ public:
   vtkKSDLCopyContentMacro(vtkKSDLLayoutNode);
 
   static const char* GetMaximizedViewNodeReferenceRole() { return "MaximizedView"; }
+
+  /// Standard layout IDs (the layout logic registers their descriptions).
+  enum StandardLayouts
+  {
+    LayoutInitialView = 0,
+    LayoutDefaultView = 1,
+    LayoutConventionalView = 2,
+    LayoutFourUpView = 3,
+    LayoutOneUp3DView = 4,
+    LayoutOneUpRedSliceView = 6,
+    LayoutOneUpYellowSliceView = 7,
+    LayoutOneUpGreenSliceView = 8,
+    LayoutTabbed3DView = 9,
+    LayoutTabbedSliceView = 10,
+    LayoutCompareView = 12,
+    LayoutNone = 14,
+    LayoutDual3DView = 15,
+    LayoutConventionalWidescreenView = 16,
+    LayoutCompareWidescreenView = 17,
+    LayoutTriple3DView = 19,
+    LayoutThreeOverThreeView = 21,
+    LayoutFourOverFourView = 22,
+    LayoutCompareGridView = 23,
+    LayoutTwoOverTwoView = 27,
+    LayoutSideBySideView = 29,
+    LayoutFourByThreeSliceView = 30,
+    LayoutFourByTwoSliceView = 31,
+    LayoutFiveByTwoSliceView = 32,
+    LayoutThreeByThreeSliceView = 33,
+    LayoutFourUpTableView = 34,
+    Layout3DTableView = 35,
+    LayoutConventionalPlotView = 36,
+    LayoutFourUpPlotView = 37,
+    LayoutFourUpPlotTableView = 38,
+    LayoutOneUpPlotView = 39,
+    LayoutThreeOverThreePlotView = 40,
+    LayoutDualMonitorFourUpView = 42,
+    /// The layout manager leaves the current layout as it is.
+    LayoutCustomView = 99,
+    /// First ID for layouts registered by modules and users.
+    LayoutUserView = 100
+  };
+
+  /// Parses a layout description. Returns a new element (the caller deletes
+  /// it), or null with an error message when the text is not well-formed XML.
+  static vtkXMLDataElement* ParseLayout(const std::string& description);
 
   vtkGetMacro(ViewArrangement, int);
   /// Sets the layout ID; the current description follows when one is known.

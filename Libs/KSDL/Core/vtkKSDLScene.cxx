@@ -40,6 +40,10 @@
 #include "vtkKSDLTableStorageNode.h"
 #include "vtkKSDLColorTableStorageNode.h"
 #include "vtkKSDLTransformNode.h"
+#include "vtkKSDLPlotChartNode.h"
+#include "vtkKSDLPlotSeriesNode.h"
+#include "vtkKSDLPlotViewNode.h"
+#include "vtkKSDLTableViewNode.h"
 #include "vtkKSDLCameraNode.h"
 #include "vtkKSDLClipModelsNode.h"
 #include "vtkKSDLSliceCompositeNode.h"
@@ -148,6 +152,11 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLTableNode>::New(),
     vtkSmartPointer<vtkKSDLTableStorageNode>::New(),
     vtkSmartPointer<vtkKSDLColorTableStorageNode>::New(),
+    // Plot and table view nodes.
+    vtkSmartPointer<vtkKSDLPlotSeriesNode>::New(),
+    vtkSmartPointer<vtkKSDLPlotChartNode>::New(),
+    vtkSmartPointer<vtkKSDLPlotViewNode>::New(),
+    vtkSmartPointer<vtkKSDLTableViewNode>::New(),
     // View, camera, clipping and unit nodes.
     vtkSmartPointer<vtkKSDLSliceNode>::New(),
     vtkSmartPointer<vtkKSDLSliceCompositeNode>::New(),
