@@ -118,6 +118,14 @@ int vtkKSDLImageSliceCompositor::RequestData(vtkInformation*, vtkInformationVect
   }
   int extent[6];
   outInfo->Get(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent);
+  const vtkIdType expected = static_cast<vtkIdType>(extent[1] - extent[0] + 1) * (extent[3] - extent[2] + 1) *
+    (extent[5] - extent[4] + 1);
+  if (layers[0] && !layers[1] && !layers[2] && LayerPixels(layers[0], expected))
+  {
+    // The background alone is the result: no copy.
+    output->ShallowCopy(layers[0]);
+    return 1;
+  }
   output->SetExtent(extent);
   output->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
   const vtkIdType count = output->GetNumberOfPoints();

@@ -15,7 +15,7 @@
 ///   (1 - foreground opacity) times the background alpha;
 /// - Add / Subtract: background + / - foreground * a, clamped to 0-255.
 /// The label map then goes over the result by alpha blending with the label
-/// opacity. With ClipToBackground, foreground and label map show only where
+/// opacity; a background alone passes through unchanged. With ClipToBackground, foreground and label map show only where
 /// the background has data. The output alpha is the largest layer alpha.
 class KSDLLOGIC_EXPORT vtkKSDLImageSliceCompositor : public vtkImageAlgorithm
 {

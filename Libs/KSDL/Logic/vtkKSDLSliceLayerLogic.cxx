@@ -208,8 +208,17 @@ void vtkKSDLSliceLayerLogic::UpdateTransforms()
     vtkNew<vtkMatrix4x4> owned;
     this->Reslice->SetResliceAxes(owned);
   }
-  this->Reslice->GetResliceAxes()->DeepCopy(axes);
-  this->Reslice->Modified();
+  bool axesChanged = false;
+  for (int i = 0; i < 16 && !axesChanged; ++i)
+  {
+    axesChanged = this->Reslice->GetResliceAxes()->GetElement(i / 4, i % 4) != axes->GetElement(i / 4, i % 4);
+  }
+  if (axesChanged)
+  {
+    // Only real changes re-run the reslice.
+    this->Reslice->GetResliceAxes()->DeepCopy(axes);
+    this->Reslice->Modified();
+  }
 
   // Thick slab: samples one voxel apart along the normal across the thickness.
   this->SlabSlices = 1;
@@ -260,7 +269,11 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
     {
       this->MapToColors->SetInputConnection(labels);
     }
-    this->MapToColors->SetLookupTable(lookup ? lookup : this->FallbackLabelLookup.GetPointer());
+    vtkScalarsToColors* labelLookup = lookup ? lookup : this->FallbackLabelLookup.GetPointer();
+    if (this->MapToColors->GetLookupTable() != labelLookup)
+    {
+      this->MapToColors->SetLookupTable(labelLookup);
+    }
     if (this->ClipOutside->GetInputConnection(0, 0) != this->MapToColors->GetOutputPort())
     {
       this->ClipOutside->SetInputConnection(this->MapToColors->GetOutputPort());
@@ -290,34 +303,43 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
   }
   this->MapToWindowLevel->SetWindow(window != 0.0 ? window : 1e-6);
   this->MapToWindowLevel->SetLevel(level);
-  if (this->MapToColors->GetInputConnection(0, 0) != this->MapToWindowLevel->GetOutputPort())
+  vtkAlgorithmOutput* rgba = nullptr;
+  if (!lookup)
   {
-    this->MapToColors->SetInputConnection(this->MapToWindowLevel->GetOutputPort());
-  }
-  // The window maps the scalars onto 0-255; the lookup table colours that range.
-  vtkSmartPointer<vtkScalarsToColors> table;
-  if (lookup)
-  {
-    table = vtkSmartPointer<vtkScalarsToColors>::Take(lookup->NewInstance());
-    table->DeepCopy(lookup);
+    // Grey: window/level straight to RGBA, one pass.
+    this->MapToWindowLevel->SetOutputFormatToRGBA();
+    rgba = this->MapToWindowLevel->GetOutputPort();
   }
   else
   {
-    vtkNew<vtkLookupTable> grey;
-    grey->SetNumberOfTableValues(256);
-    for (int i = 0; i < 256; ++i)
+    this->MapToWindowLevel->SetOutputFormatToLuminance();
+    if (this->MapToColors->GetInputConnection(0, 0) != this->MapToWindowLevel->GetOutputPort())
     {
-      grey->SetTableValue(i, i / 255.0, i / 255.0, i / 255.0, 1.0);
+      this->MapToColors->SetInputConnection(this->MapToWindowLevel->GetOutputPort());
     }
-    table = grey.GetPointer();
+    rgba = this->MapToColors->GetOutputPort();
   }
-  table->SetRange(0.0, 255.0);
-  this->MapToColors->SetLookupTable(table);
+  // The window maps the scalars onto 0-255; the lookup table colours that range.
+  if (lookup && (lookup != this->WindowedLookupSource || lookup->GetMTime() != this->WindowedLookupSourceTime))
+  {
+    this->WindowedLookup = vtkSmartPointer<vtkScalarsToColors>::Take(lookup->NewInstance());
+    this->WindowedLookup->DeepCopy(lookup);
+    this->WindowedLookup->SetRange(0.0, 255.0);
+    this->WindowedLookupSource = lookup;
+    this->WindowedLookupSourceTime = lookup->GetMTime();
+  }
+  if (lookup && this->MapToColors->GetLookupTable() != this->WindowedLookup)
+  {
+    this->MapToColors->SetLookupTable(this->WindowedLookup);
+  }
 
-  vtkAlgorithmOutput* rgba = this->MapToColors->GetOutputPort();
   if (threshold)
   {
     this->Threshold->ThresholdBetween(lower, upper);
+    if (this->ExtractRGB->GetInputConnection(0, 0) != rgba)
+    {
+      this->ExtractRGB->SetInputConnection(rgba);
+    }
     rgba = this->AppendAlpha->GetOutputPort();
   }
   if (this->ClipOutside->GetInputConnection(0, 0) != rgba)

@@ -17,6 +17,7 @@ class vtkImageMapToWindowLevelColors;
 class vtkImageStencil;
 class vtkImageThreshold;
 class vtkLookupTable;
+class vtkScalarsToColors;
 #include <vtkMatrix4x4.h>
 class vtkKSDLImageLabelOutline;
 #include <vtkKSDLSliceNode.h>
@@ -92,6 +93,11 @@ protected:
   vtkSmartPointer<vtkLookupTable> FallbackLabelLookup;
   vtkSmartPointer<vtkImageStencil> ClipOutside;
   int SlabSlices = 1;
+  /// Lookup table applied after window/level (range 0-255): a copy of the
+  /// display node's, remade only when that one changes.
+  vtkSmartPointer<vtkScalarsToColors> WindowedLookup;
+  vtkScalarsToColors* WindowedLookupSource = nullptr;
+  vtkMTimeType WindowedLookupSourceTime = 0;
 
 private:
   vtkKSDLSliceLayerLogic(const vtkKSDLSliceLayerLogic&) = delete;
