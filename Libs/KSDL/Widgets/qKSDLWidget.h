@@ -3,6 +3,8 @@
 
 #include "qKSDLWidgetsExport.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 class vtkKSDLScene;
@@ -22,6 +24,19 @@ public:
 
   /// The scene held (null at first).
   Q_INVOKABLE vtkKSDLScene* ksdlScene() const;
+
+  /// Sets the default OpenGL surface format of every view of the process
+  /// (profile from TARNEL_OPENGL_PROFILE, no multisampling) and the
+  /// application attributes shared contexts and high-resolution displays
+  /// need. To be called before the QApplication is constructed.
+  Q_INVOKABLE static void preInitializeApplication();
+  /// Called at the end of the application's pre-initialisation; does nothing.
+  Q_INVOKABLE static void postInitializeApplication();
+  /// The icon's pixmap (normal mode, off state) at its first available size;
+  /// a null pixmap when the icon has no sizes.
+  Q_INVOKABLE static QPixmap pixmapFromIcon(const QIcon& icon);
+  /// UTF-8 decoding of \a text; a null string for a null pointer.
+  static QString safeQStringFromUtf8Ptr(const char* text);
 
 public Q_SLOTS:
   /// Stores \a scene and emits ksdlSceneChanged; nothing when it is the

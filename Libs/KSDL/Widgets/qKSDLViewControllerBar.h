@@ -1,0 +1,57 @@
+#ifndef qKSDLViewControllerBar_h
+#define qKSDLViewControllerBar_h
+
+#include "qKSDLWidget.h"
+
+class QLabel;
+class QLayout;
+class QToolButton;
+class qKSDLViewControllerBarPrivate;
+class vtkKSDLAbstractViewNode;
+
+/// \brief Thin bar on top of a view: pin button, view label, maximize
+/// button, and a popup that holds the controls of the concrete controller.
+class QKSDLWIDGETS_EXPORT qKSDLViewControllerBar : public qKSDLWidget
+{
+  Q_OBJECT
+  Q_PROPERTY(bool showMaximizeViewButton READ showMaximizeViewButton WRITE setShowMaximizeViewButton)
+public:
+  typedef qKSDLWidget Superclass;
+  enum LayoutBehavior
+  {
+    Popup = 0,
+    Panel = 1
+  };
+  Q_ENUM(LayoutBehavior)
+
+  explicit qKSDLViewControllerBar(QWidget* parent = nullptr);
+  ~qKSDLViewControllerBar() override;
+
+  Q_INVOKABLE void setLayoutBehavior(LayoutBehavior behavior);
+  Q_INVOKABLE QLayout* barLayout();
+  Q_INVOKABLE QWidget* barWidget();
+  Q_INVOKABLE QToolButton* pinButton();
+  Q_INVOKABLE QLabel* viewLabel();
+
+  virtual void setKSDLViewNode(vtkKSDLAbstractViewNode* node);
+  virtual vtkKSDLAbstractViewNode* ksdlViewNode() const;
+
+  bool showMaximizeViewButton() const;
+
+public Q_SLOTS:
+  void maximizeView();
+  void setShowMaximizeViewButton(bool show);
+
+protected Q_SLOTS:
+  virtual void updateWidgetFromKSDLView();
+
+protected:
+  qKSDLViewControllerBar(qKSDLViewControllerBarPrivate* pimpl, QWidget* parent);
+  QScopedPointer<qKSDLViewControllerBarPrivate> bar_d_ptr;
+
+private:
+  Q_DECLARE_PRIVATE_D(bar_d_ptr, qKSDLViewControllerBar);
+  Q_DISABLE_COPY(qKSDLViewControllerBar);
+};
+
+#endif
