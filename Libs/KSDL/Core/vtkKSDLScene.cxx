@@ -47,6 +47,7 @@
 #include "vtkKSDLCameraNode.h"
 #include "vtkKSDLClipModelsNode.h"
 #include "vtkKSDLSliceCompositeNode.h"
+#include "vtkKSDLSliceDisplayNode.h"
 #include "vtkKSDLSliceNode.h"
 #include "vtkKSDLUnitNode.h"
 #include "vtkKSDLViewNode.h"
@@ -160,6 +161,7 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     // View, camera, clipping and unit nodes.
     vtkSmartPointer<vtkKSDLSliceNode>::New(),
     vtkSmartPointer<vtkKSDLSliceCompositeNode>::New(),
+    vtkSmartPointer<vtkKSDLSliceDisplayNode>::New(),
     vtkSmartPointer<vtkKSDLViewNode>::New(),
     vtkSmartPointer<vtkKSDLCameraNode>::New(),
     vtkSmartPointer<vtkKSDLClipModelsNode>::New(),

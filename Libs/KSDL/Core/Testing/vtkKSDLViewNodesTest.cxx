@@ -723,7 +723,6 @@ void vtkKSDLViewNodesTester::sceneRoundTrip()
 void vtkKSDLViewNodesTester::sliceDisplayNode()
 {
   vtkNew<vtkKSDLScene> scene;
-  scene->RegisterNodeClass(vtkSmartPointer<vtkKSDLSliceDisplayNode>::New());
   vtkNew<vtkKSDLSliceDisplayNode> display;
   QVERIFY(!display->GetIntersectingThickSlabInteractive());
   display->SetIntersectingSlicesInteractiveModeEnabled(vtkKSDLSliceDisplayNode::ModeThickSlab, true);
@@ -733,7 +732,6 @@ void vtkKSDLViewNodesTester::sliceDisplayNode()
   scene->AddNode(display);
 
   vtkNew<vtkKSDLScene> read;
-  read->RegisterNodeClass(vtkSmartPointer<vtkKSDLSliceDisplayNode>::New());
   read->SetSceneXMLString(SceneText(scene));
   read->SetLoadFromXMLString(1);
   QCOMPARE(read->Connect(), 1);
