@@ -514,6 +514,7 @@ void vtkKSDLLayoutLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
   vtkNew<vtkIntArray> events;
   events->InsertNextValue(vtkKSDLScene::NodeAddedEvent);
   events->InsertNextValue(vtkKSDLScene::NodeRemovedEvent);
+  events->InsertNextValue(vtkKSDLScene::StartCloseEvent);
   events->InsertNextValue(vtkKSDLScene::EndCloseEvent);
   events->InsertNextValue(vtkKSDLScene::EndImportEvent);
   events->InsertNextValue(vtkKSDLScene::EndBatchProcessEvent);
@@ -551,9 +552,29 @@ void vtkKSDLLayoutLogic::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLLayoutLogic::ProcessKSDLSceneEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  if (event == vtkKSDLScene::StartCloseEvent)
+  {
+    this->LayoutBeforeClose = this->LayoutNode ? this->LayoutNode->GetViewArrangement() : -1;
+    return;
+  }
+  this->Superclass::ProcessKSDLSceneEvents(caller, event, callData);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLLayoutLogic::OnKSDLSceneEndClose()
 {
+  const int previous = this->LayoutBeforeClose;
+  this->LayoutBeforeClose = -1;
   this->UpdateLayoutNode();
+  // Closing resets the layout node; the user keeps the layout they had.
+  vtkKSDLLayoutNode* layoutNode = this->LayoutNode;
+  if (layoutNode && previous >= 0 && layoutNode->GetViewArrangement() == vtkKSDLLayoutNode::LayoutInitialView &&
+      layoutNode->IsLayoutDescription(previous))
+  {
+    layoutNode->SetViewArrangement(previous);
+  }
 }
 
 //----------------------------------------------------------------------------

@@ -20,7 +20,8 @@ class vtkXMLDataElement;
 /// none, also after the scene was closed), registers the standard layout
 /// descriptions in it and follows it: whenever the current layout changes,
 /// the view nodes its description names are created when missing (once:
-/// later switches reuse them) and collected in GetViewNodes(). Compare
+/// later switches reuse them) and collected in GetViewNodes(). Closing the
+/// scene keeps the layout that was shown. Compare
 /// layouts are rebuilt from the layout node's number of compare-view rows
 /// and columns.
 ///
@@ -120,6 +121,7 @@ protected:
   void OnKSDLSceneChanged() override;
   void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
   void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
+  void ProcessKSDLSceneEvents(vtkObject* caller, unsigned long event, void* callData) override;
   void OnKSDLSceneEndClose() override;
   void OnKSDLSceneEndImport() override;
   void OnKSDLSceneEndBatchProcess() override;
@@ -140,6 +142,8 @@ protected:
   vtkSmartPointer<vtkCallbackCommand> LayoutNodeCallbackCommand;
   vtkCollection* ViewNodes = nullptr;
   bool UpdatingLayoutNode = false;
+  /// Layout shown when the scene started closing (closing resets the node).
+  int LayoutBeforeClose = -1;
 
 private:
   vtkKSDLLayoutLogic(const vtkKSDLLayoutLogic&) = delete;

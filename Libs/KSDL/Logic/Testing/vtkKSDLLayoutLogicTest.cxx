@@ -492,6 +492,10 @@ void vtkKSDLLayoutLogicTester::sceneCloseAndReload()
   {
     QVERIFY2(layoutNode->IsLayoutDescription(id), qPrintable(QString::number(id)));
   }
+  // ... and the layout that was shown, with its views.
+  QCOMPARE(layoutNode->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutConventionalPlotView));
+  QCOMPARE(viewNames(logic->GetViewNodes()),
+           QStringList({ V + "1", P + "PlotView1", S + "Red", S + "Yellow", S + "Green" }));
 
   // Reading the file brings its layout back, with its views.
   vtkNew<vtkKSDLScene> read;
