@@ -1,5 +1,6 @@
 // Plot chart, plot series, plot view and table view nodes; layout parsing.
 
+#include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLPlotChartNode.h"
@@ -248,6 +249,23 @@ void vtkKSDLCoreViewNodesTester::uniqueColors()
     colors.insert({ int(std::lround(c[0] * 1000)), int(std::lround(c[1] * 1000)), int(std::lround(c[2] * 1000)) });
   }
   QCOMPARE(int(colors.size()), 5);
+
+  // From a colour table: its entries in order, skipping those taken.
+  auto* colorTable = vtkKSDLColorTableNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLColorTableNode"));
+  colorTable->SetNumberOfColors(2);
+  colorTable->SetColor(0, 1.0, 0.0, 0.0);
+  colorTable->SetColor(1, 0.0, 0.0, 1.0);
+  auto* first = vtkKSDLPlotSeriesNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode"));
+  first->SetUniqueColor(colorTable->GetID());
+  QCOMPARE(first->GetColor()[0], 1.0);
+  auto* second = vtkKSDLPlotSeriesNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode"));
+  second->SetUniqueColor(colorTable->GetID());
+  QCOMPARE(second->GetColor()[2], 1.0);
+  QCOMPARE(second->GetColor()[0], 0.0);
+  // A colour node that is not there: the built-in colours.
+  auto* third = vtkKSDLPlotSeriesNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode"));
+  third->SetUniqueColor("vtkKSDLColorTableNodeMissing");
+  QVERIFY(third->GetColor()[0] + third->GetColor()[1] + third->GetColor()[2] > 0.0);
 }
 
 //----------------------------------------------------------------------------
