@@ -1085,8 +1085,8 @@ void vtkKSDLCoreStorageTest::damagedFiles()
   {
     copies.push_back(original.substr(0, std::min(length, original.size())));
   }
-  std::mt19937 random(12345);
-  // KSDL_FUZZ_COPIES asks for more bit-flipped copies (a longer search).
+  std::mt19937 random(12345 + static_cast<unsigned>(qEnvironmentVariableIntValue("KSDL_FUZZ_SEED")));
+  // KSDL_FUZZ_COPIES asks for more bit-flipped copies (a longer search), KSDL_FUZZ_SEED for others.
   const int flippedCopies = std::max(24, qEnvironmentVariableIntValue("KSDL_FUZZ_COPIES"));
   for (int i = 0; i < flippedCopies; ++i)
   {
