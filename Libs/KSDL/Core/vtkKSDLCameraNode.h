@@ -41,14 +41,15 @@ public:
     Inferior,
     Superior
   };
-  /// What the interacting camera node's edit was (view logic brackets).
+  /// What the interacting camera node's edit was (view logic brackets): one
+  /// value per gesture, not a bit mask.
   enum InteractionFlagType
   {
     LookFromAxis = 1,
     ZoomInFlag = 2,
-    ZoomOutFlag = 4,
-    CenterFlag = 8,
-    CameraFlag = 16
+    ZoomOutFlag = 3,
+    CenterFlag = 4,
+    CameraFlag = 5
   };
 
   /// The camera (owned by the node; never null).

@@ -66,27 +66,28 @@ public:
     Normal,
     Maximum
   };
-  /// What the interacting view node's edit was (view logic brackets).
+  /// What the interacting view node's edit was (view logic brackets): one
+  /// value per edited setting, not a bit mask.
   enum InteractionFlagType
   {
     AnimationModeFlag = 1,
-    AxisLabelVisibleFlag = 2,
-    BackgroundColorFlag = 4,
-    BoxVisibleFlag = 8,
-    BoxColorFlag = 16,
-    FPSVisibleFlag = 32,
-    OrientationMarkerTypeFlag = 64,
-    OrientationMarkerSizeFlag = 128,
-    RenderModeFlag = 256,
-    RulerTypeFlag = 512,
-    RulerColorFlag = 1024,
-    StereoTypeFlag = 2048,
-    UseDepthPeelingFlag = 4096,
-    LookFromAxisFlag = 8192,
-    SpinFlag = 16384,
-    RockFlag = 32768,
-    ZoomFlag = 65536,
-    ShadowsVisibilityFlag = 131072
+    RenderModeFlag = 2,
+    BoxVisibleFlag = 3,
+    BoxColorFlag = 4,
+    AxisLabelVisibleFlag = 5,
+    BackgroundColorFlag = 6,
+    StereoTypeFlag = 7,
+    OrientationMarkerTypeFlag = 8,
+    OrientationMarkerSizeFlag = 9,
+    RulerTypeFlag = 10,
+    RulerColorFlag = 11,
+    UseDepthPeelingFlag = 12,
+    FPSVisibleFlag = 13,
+    ShadowsVisibilityFlag = 14,
+    AmbientShadowsSizeScaleFlag = 15,
+    AmbientShadowsVolumeOpacityThresholdFlag = 16,
+    AmbientShadowsIntensityScaleFlag = 17,
+    AmbientShadowsIntensityShiftFlag = 18
   };
 
   /// Number of axis labels: -X, +X, -Y, +Y, -Z, +Z ("L R P A I S").

@@ -271,7 +271,7 @@ void vtkKSDLViewLogic::PropagateViewNodeEdits()
   }
   this->Propagating = true;
   vtkKSDLViewNode* source = this->ViewNode;
-  const unsigned int flags = source->GetInteractionFlags();
+  const unsigned int flag = source->GetInteractionFlags();
   std::vector<vtkKSDLNode*> nodes;
   scene->GetNodesByClass("vtkKSDLViewNode", nodes);
   for (vtkKSDLNode* node : nodes)
@@ -282,66 +282,42 @@ void vtkKSDLViewLogic::PropagateViewNodeEdits()
       continue;
     }
     int wasModifying = target->StartModify();
-    if (flags & vtkKSDLViewNode::AnimationModeFlag)
+    switch (flag)
     {
-      target->SetAnimationMode(source->GetAnimationMode());
-    }
-    if (flags & vtkKSDLViewNode::AxisLabelVisibleFlag)
-    {
-      target->SetAxisLabelsVisible(source->GetAxisLabelsVisible());
-    }
-    if (flags & vtkKSDLViewNode::BackgroundColorFlag)
-    {
-      target->SetBackgroundColor(source->GetBackgroundColor());
-      target->SetBackgroundColor2(source->GetBackgroundColor2());
-    }
-    if (flags & vtkKSDLViewNode::BoxVisibleFlag)
-    {
-      target->SetBoxVisible(source->GetBoxVisible());
-    }
-    if (flags & vtkKSDLViewNode::BoxColorFlag)
-    {
-      target->SetBoxColor(source->GetBoxColor());
-    }
-    if (flags & vtkKSDLViewNode::FPSVisibleFlag)
-    {
-      target->SetFPSVisible(source->GetFPSVisible());
-    }
-    if (flags & vtkKSDLViewNode::OrientationMarkerTypeFlag)
-    {
-      target->SetOrientationMarkerType(source->GetOrientationMarkerType());
-    }
-    if (flags & vtkKSDLViewNode::OrientationMarkerSizeFlag)
-    {
-      target->SetOrientationMarkerSize(source->GetOrientationMarkerSize());
-    }
-    if (flags & vtkKSDLViewNode::RenderModeFlag)
-    {
-      target->SetRenderMode(source->GetRenderMode());
-    }
-    if (flags & vtkKSDLViewNode::RulerTypeFlag)
-    {
-      target->SetRulerType(source->GetRulerType());
-    }
-    if (flags & vtkKSDLViewNode::RulerColorFlag)
-    {
-      target->SetRulerColor(source->GetRulerColor());
-    }
-    if (flags & vtkKSDLViewNode::StereoTypeFlag)
-    {
-      target->SetStereoType(source->GetStereoType());
-    }
-    if (flags & vtkKSDLViewNode::UseDepthPeelingFlag)
-    {
-      target->SetUseDepthPeeling(source->GetUseDepthPeeling());
-    }
-    if (flags & vtkKSDLViewNode::ShadowsVisibilityFlag)
-    {
-      target->SetShadowsVisibility(source->GetShadowsVisibility());
-      target->SetAmbientShadowsSizeScale(source->GetAmbientShadowsSizeScale());
-      target->SetAmbientShadowsVolumeOpacityThreshold(source->GetAmbientShadowsVolumeOpacityThreshold());
-      target->SetAmbientShadowsIntensityScale(source->GetAmbientShadowsIntensityScale());
-      target->SetAmbientShadowsIntensityShift(source->GetAmbientShadowsIntensityShift());
+      case vtkKSDLViewNode::AnimationModeFlag: target->SetAnimationMode(source->GetAnimationMode()); break;
+      case vtkKSDLViewNode::RenderModeFlag: target->SetRenderMode(source->GetRenderMode()); break;
+      case vtkKSDLViewNode::BoxVisibleFlag: target->SetBoxVisible(source->GetBoxVisible()); break;
+      case vtkKSDLViewNode::BoxColorFlag: target->SetBoxColor(source->GetBoxColor()); break;
+      case vtkKSDLViewNode::AxisLabelVisibleFlag: target->SetAxisLabelsVisible(source->GetAxisLabelsVisible()); break;
+      case vtkKSDLViewNode::BackgroundColorFlag:
+        target->SetBackgroundColor(source->GetBackgroundColor());
+        target->SetBackgroundColor2(source->GetBackgroundColor2());
+        break;
+      case vtkKSDLViewNode::StereoTypeFlag: target->SetStereoType(source->GetStereoType()); break;
+      case vtkKSDLViewNode::OrientationMarkerTypeFlag:
+        target->SetOrientationMarkerType(source->GetOrientationMarkerType());
+        break;
+      case vtkKSDLViewNode::OrientationMarkerSizeFlag:
+        target->SetOrientationMarkerSize(source->GetOrientationMarkerSize());
+        break;
+      case vtkKSDLViewNode::RulerTypeFlag: target->SetRulerType(source->GetRulerType()); break;
+      case vtkKSDLViewNode::RulerColorFlag: target->SetRulerColor(source->GetRulerColor()); break;
+      case vtkKSDLViewNode::UseDepthPeelingFlag: target->SetUseDepthPeeling(source->GetUseDepthPeeling()); break;
+      case vtkKSDLViewNode::FPSVisibleFlag: target->SetFPSVisible(source->GetFPSVisible()); break;
+      case vtkKSDLViewNode::ShadowsVisibilityFlag: target->SetShadowsVisibility(source->GetShadowsVisibility()); break;
+      case vtkKSDLViewNode::AmbientShadowsSizeScaleFlag:
+        target->SetAmbientShadowsSizeScale(source->GetAmbientShadowsSizeScale());
+        break;
+      case vtkKSDLViewNode::AmbientShadowsVolumeOpacityThresholdFlag:
+        target->SetAmbientShadowsVolumeOpacityThreshold(source->GetAmbientShadowsVolumeOpacityThreshold());
+        break;
+      case vtkKSDLViewNode::AmbientShadowsIntensityScaleFlag:
+        target->SetAmbientShadowsIntensityScale(source->GetAmbientShadowsIntensityScale());
+        break;
+      case vtkKSDLViewNode::AmbientShadowsIntensityShiftFlag:
+        target->SetAmbientShadowsIntensityShift(source->GetAmbientShadowsIntensityShift());
+        break;
+      default: break;
     }
     target->EndModify(wasModifying);
   }

@@ -5,6 +5,7 @@
 
 #include "vtkKSDLCameraNode.h"
 #include "vtkKSDLClipModelsNode.h"
+#include "vtkKSDLInteractionNode.h"
 #include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLScalarVolumeNode.h"
 #include "vtkKSDLScene.h"
@@ -416,6 +417,17 @@ void vtkKSDLViewNodesTester::abstractViewLayoutState()
   layout->RemoveAllMaximizedViewNodes();
   red->GetMaximizedState(maximized, canBeMaximized);
   QVERIFY(!canBeMaximized); // the only view shown
+
+  // Interaction node: the scene's singleton unless the view names its own.
+  QVERIFY(!red->GetInteractionNode());
+  vtkNew<vtkKSDLInteractionNode> interactionPrototype;
+  vtkKSDLNode* interaction = scene->AddNode(interactionPrototype);
+  QCOMPARE(static_cast<vtkKSDLNode*>(red->GetInteractionNode()), interaction);
+  vtkNew<vtkKSDLInteractionNode> own;
+  own->SetSingletonTag("Red");
+  vtkKSDLNode* ownAdded = scene->AddNode(own);
+  red->SetInteractionNodeID(ownAdded->GetID());
+  QCOMPARE(static_cast<vtkKSDLNode*>(red->GetInteractionNode()), ownAdded);
 }
 
 //----------------------------------------------------------------------------
