@@ -48,10 +48,16 @@ vtkKSDLSliceLogic::vtkKSDLSliceLogic()
 //----------------------------------------------------------------------------
 vtkKSDLSliceLogic::~vtkKSDLSliceLogic()
 {
+  // Observed objects may outlive the logic: the shared command then does nothing.
+  this->NodeCommand->SetClientData(nullptr);
   this->ObserveNode(this->SliceNode, nullptr);
   this->ObserveNode(this->SliceCompositeNode, nullptr);
   for (auto& volume : this->ObservedVolumes)
   {
+    if (volume && volume->GetVolumeDisplayNode())
+    {
+      volume->GetVolumeDisplayNode()->RemoveObserver(this->NodeCommand);
+    }
     this->ObserveNode(volume, nullptr);
   }
   this->ObservedVolumes.clear();
@@ -88,7 +94,10 @@ void vtkKSDLSliceLogic::ObserveNode(vtkObject* oldNode, vtkObject* newNode)
 
 void vtkKSDLSliceLogic::NodeCallback(vtkObject* caller, unsigned long event, void* clientData, void*)
 {
-  static_cast<vtkKSDLSliceLogic*>(clientData)->ProcessNodeEvent(caller, event);
+  if (clientData)
+  {
+    static_cast<vtkKSDLSliceLogic*>(clientData)->ProcessNodeEvent(caller, event);
+  }
 }
 
 void vtkKSDLSliceLogic::ProcessNodeEvent(vtkObject* caller, unsigned long)

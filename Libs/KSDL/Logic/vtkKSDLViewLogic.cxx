@@ -23,6 +23,7 @@ vtkKSDLViewLogic::vtkKSDLViewLogic()
 
 vtkKSDLViewLogic::~vtkKSDLViewLogic()
 {
+  this->NodeCommand->SetClientData(nullptr);
   this->SetViewNode(nullptr);
   this->SetCameraNode(nullptr);
 }
@@ -37,8 +38,10 @@ void vtkKSDLViewLogic::PrintSelf(ostream& os, vtkIndent indent)
 
 void vtkKSDLViewLogic::NodeCallback(vtkObject*, unsigned long, void* clientData, void*)
 {
-  vtkKSDLViewLogic* self = static_cast<vtkKSDLViewLogic*>(clientData);
-  self->Modified();
+  if (clientData)
+  {
+    static_cast<vtkKSDLViewLogic*>(clientData)->Modified();
+  }
 }
 
 //----------------------------------------------------------------------------

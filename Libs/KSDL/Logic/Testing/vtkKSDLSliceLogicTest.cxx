@@ -179,8 +179,30 @@ void vtkKSDLSliceLogicTester::nodesByLayoutName()
   QCOMPARE(Pixel(view.Logic, 3, 3)[3], 0);
   double range[2], resolution;
   QVERIFY(!view.Logic->GetSliceOffsetRangeResolution(range, resolution));
+
   QVERIFY(!view.Logic->GetLowestVolumeSliceSpacing());
   QCOMPARE(vtkKSDLSliceLogic::GetSliceNode(view.Composite()), view.Slice());
+
+  // Nodes outlive a logic that showed them.
+  {
+    vtkNew<vtkKSDLSliceLogic> shortLived;
+    shortLived->SetKSDLScene(view.Scene);
+    shortLived->SetName("Yellow");
+    const int dims[3] = { 2, 2, 2 };
+    vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int) { return 1; });
+    view.Composite()->SetBackgroundVolumeID(volume->GetID());
+    QVERIFY(shortLived->GetBackgroundLayer()->GetVolumeNode() == volume);
+    other->SetKSDLScene(nullptr);
+  }
+  vtkKSDLSliceNode* red = view.Slice();
+  view.Logic->SetKSDLScene(nullptr);
+  QVERIFY(!view.Logic->GetSliceNode());
+  vtkKSDLVolumeNode* shown = vtkKSDLVolumeNode::SafeDownCast(view.Scene->GetFirstNodeByClass("vtkKSDLScalarVolumeNode"));
+  shown->GetVolumeDisplayNode()->Modified();
+  shown->Modified();
+  red->Modified();
+  view.Logic->SetKSDLScene(view.Scene);
+  QCOMPARE(view.Logic->GetSliceNode(), red);
 }
 
 //----------------------------------------------------------------------------
