@@ -114,7 +114,7 @@ void qKSDLSceneDisplayableModel::observeNode(vtkKSDLNode* node)
   this->Superclass::observeNode(node);
   if (vtkKSDLDisplayableNode::SafeDownCast(node))
   {
-    this->qvtkConnect(node, vtkKSDL::DisplayModifiedEvent, this, SLOT(onKSDLNodeModified(vtkObject*)));
+    this->observeNodeEvent(node, vtkKSDL::DisplayModifiedEvent);
   }
 }
 

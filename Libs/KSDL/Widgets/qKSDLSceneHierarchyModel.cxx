@@ -209,7 +209,7 @@ void qKSDLSceneHierarchyModel::observeNode(vtkKSDLNode* node)
     return;
   }
   this->Superclass::observeNode(node);
-  this->qvtkConnect(node, vtkKSDL::NodeHierarchyModifiedEvent, this, SLOT(onKSDLNodeModified(vtkObject*)));
+  this->observeNodeEvent(node, vtkKSDL::NodeHierarchyModifiedEvent);
 }
 
 Qt::DropActions qKSDLSceneHierarchyModel::supportedDropActions() const

@@ -30,6 +30,7 @@ qKSDLSceneModelPrivate::qKSDLSceneModelPrivate(qKSDLSceneModel& object)
   : q_ptr(&object)
 {
   this->CallBack = vtkSmartPointer<vtkCallbackCommand>::New();
+  this->NodeCallBack = vtkSmartPointer<vtkCallbackCommand>::New();
   this->VisibleIcon = QIcon(":Icons/VisibleOn.png");
   this->HiddenIcon = QIcon(":Icons/VisibleOff.png");
   this->PartiallyVisibleIcon = QIcon(":Icons/VisiblePartially.png");
@@ -40,6 +41,7 @@ qKSDLSceneModelPrivate::qKSDLSceneModelPrivate(qKSDLSceneModel& object)
 //------------------------------------------------------------------------------
 qKSDLSceneModelPrivate::~qKSDLSceneModelPrivate()
 {
+  this->removeAllNodeObservations();
   if (this->KSDLScene)
   {
     this->KSDLScene->RemoveObserver(this->CallBack);
@@ -52,6 +54,8 @@ void qKSDLSceneModelPrivate::init()
   Q_Q(qKSDLSceneModel);
   this->CallBack->SetClientData(q);
   this->CallBack->SetCallback(qKSDLSceneModel::onKSDLSceneEvent);
+  this->NodeCallBack->SetClientData(this);
+  this->NodeCallBack->SetCallback(qKSDLSceneModelPrivate::onNodeEvent);
   QObject::connect(q, SIGNAL(itemChanged(QStandardItem*)), q, SLOT(onItemChanged(QStandardItem*)));
   QObject::connect(q, &QAbstractItemModel::rowsAboutToBeRemoved, q,
     [this](const QModelIndex& parent, int first, int last) { this->forgetRows(parent, first, last); });
@@ -101,13 +105,54 @@ void qKSDLSceneModelPrivate::forgetItem(QStandardItem* item)
 //------------------------------------------------------------------------------
 void qKSDLSceneModelPrivate::removeNodeObservations(vtkKSDLNode* node)
 {
-  Q_Q(qKSDLSceneModel);
-  if (!node)
+  auto it = this->ObservedNodes.find(node);
+  if (!node || it == this->ObservedNodes.end())
   {
     return;
   }
-  q->qvtkDisconnect(node, vtkCommand::NoEvent, q, nullptr);
-  this->ObservedNodes.remove(node);
+  // Entries of deleted nodes are dropped on their delete event, so the node
+  // is alive here.
+  for (unsigned long tag : it.value())
+  {
+    node->RemoveObserver(tag);
+  }
+  this->ObservedNodes.erase(it);
+}
+
+//------------------------------------------------------------------------------
+void qKSDLSceneModelPrivate::removeAllNodeObservations()
+{
+  for (auto it = this->ObservedNodes.begin(); it != this->ObservedNodes.end(); ++it)
+  {
+    for (unsigned long tag : it.value())
+    {
+      it.key()->RemoveObserver(tag);
+    }
+  }
+  this->ObservedNodes.clear();
+}
+
+//------------------------------------------------------------------------------
+void qKSDLSceneModelPrivate::onNodeEvent(vtkObject* caller, unsigned long event, void* clientData, void* callData)
+{
+  qKSDLSceneModelPrivate* d = static_cast<qKSDLSceneModelPrivate*>(clientData);
+  if (!d)
+  {
+    return;
+  }
+  qKSDLSceneModel* q = d->q_ptr;
+  if (event == vtkCommand::DeleteEvent)
+  {
+    // VTK drops the node's observers itself.
+    d->ObservedNodes.remove(static_cast<vtkKSDLNode*>(caller));
+    return;
+  }
+  if (event == vtkKSDLNode::IDChangedEvent)
+  {
+    q->onKSDLNodeIDChanged(caller, callData);
+    return;
+  }
+  q->onKSDLNodeModified(caller);
 }
 
 //------------------------------------------------------------------------------
@@ -389,6 +434,7 @@ qKSDLSceneModel::~qKSDLSceneModel()
   // half-destroyed model; nor the model's own signals, raised while the
   // items are deleted, to its slots.
   this->qvtkDisconnectAll();
+  d_func()->removeAllNodeObservations();
   this->disconnect(this);
 }
 
@@ -826,9 +872,29 @@ void qKSDLSceneModel::observeNode(vtkKSDLNode* node)
   {
     return;
   }
-  d->ObservedNodes.insert(node, 1);
-  this->qvtkConnect(node, vtkCommand::ModifiedEvent, this, SLOT(onKSDLNodeModified(vtkObject*)));
-  this->qvtkConnect(node, vtkKSDLNode::IDChangedEvent, this, SLOT(onKSDLNodeIDChanged(vtkObject*, void*)));
+  QVector<unsigned long>& tags = d->ObservedNodes[node];
+  tags << node->AddObserver(vtkCommand::DeleteEvent, d->NodeCallBack);
+  tags << node->AddObserver(vtkCommand::ModifiedEvent, d->NodeCallBack);
+  tags << node->AddObserver(vtkKSDLNode::IDChangedEvent, d->NodeCallBack);
+}
+
+//------------------------------------------------------------------------------
+void qKSDLSceneModel::observeNodeEvent(vtkKSDLNode* node, unsigned long event)
+{
+  Q_D(qKSDLSceneModel);
+  auto it = d->ObservedNodes.find(node);
+  if (!node || it == d->ObservedNodes.end())
+  {
+    return;
+  }
+  it.value() << node->AddObserver(event, d->NodeCallBack);
+}
+
+//------------------------------------------------------------------------------
+bool qKSDLSceneModel::isObservingNode(vtkKSDLNode* node) const
+{
+  Q_D(const qKSDLSceneModel);
+  return node && d->ObservedNodes.contains(node);
 }
 
 //------------------------------------------------------------------------------
@@ -836,8 +902,7 @@ void qKSDLSceneModel::updateScene()
 {
   Q_D(qKSDLSceneModel);
   // Node observations start afresh.
-  this->qvtkDisconnectAll();
-  d->ObservedNodes.clear();
+  d->removeAllNodeObservations();
   d->RowCache.clear();
 
   this->invisibleRootItem()->setFlags(Qt::ItemIsEnabled);

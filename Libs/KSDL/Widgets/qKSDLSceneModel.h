@@ -113,6 +113,8 @@ public:
 
   /// Observation of node events (events 33 and 16001).
   virtual void observeNode(vtkKSDLNode* node);
+  /// Whether the model observes the node's events.
+  bool isObservingNode(vtkKSDLNode* node) const;
 
   // The tree hooks.
   virtual vtkKSDLNode* parentNode(vtkKSDLNode* node) const;
@@ -183,6 +185,9 @@ protected:
 
   void updateNodeItems();
   void updateNodeItems(vtkKSDLNode* node, const QString& nodeID);
+
+  /// Routes one more event of an observed node to onKSDLNodeModified.
+  void observeNodeEvent(vtkKSDLNode* node, unsigned long event);
 
   /// Number of pre (post) items directly under \a parent.
   int preItemCount(QStandardItem* parent) const;

@@ -73,9 +73,15 @@ public:
   mutable QHash<vtkKSDLNode*, QStandardItem*> RowCache;
   void forgetRows(const QModelIndex& parent, int first, int last);
   void forgetItem(QStandardItem* item);
-  /// Nodes whose events 33 and 16001 the model observes (avoids duplicate
-  /// connections when a node is asked to be observed again).
-  QHash<vtkKSDLNode*, int> ObservedNodes;
+  /// Node observations: one callback for every observed node and event, the
+  /// observer tags per node. (One Qt connection object per node and event
+  /// made closing or rebuilding a large scene quadratic: each connection
+  /// disconnects itself from the model's destroyed signal, a list as long as
+  /// the number of connections.)
+  vtkSmartPointer<vtkCallbackCommand> NodeCallBack;
+  QHash<vtkKSDLNode*, QVector<unsigned long>> ObservedNodes;
+  static void onNodeEvent(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+  void removeAllNodeObservations();
 };
 
 #endif

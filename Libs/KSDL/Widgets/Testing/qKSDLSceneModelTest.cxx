@@ -263,9 +263,9 @@ void qKSDLSceneModelTester::testListenModes()
   QCOMPARE(nodeRowNames(model), QStringList({"A3"}));
 
   model.setListenNodeModifiedEvent(qKSDLSceneModel::AllNodes);
-  QVERIFY(model.qvtkIsConnected(a, vtkCommand::ModifiedEvent));
+  QVERIFY(model.isObservingNode(a));
   model.setListenNodeModifiedEvent(qKSDLSceneModel::NoNodes);
-  QVERIFY(!model.qvtkIsConnected(a));
+  QVERIFY(!model.isObservingNode(a));
   a->SetName("A4");
   QCOMPARE(nodeRowNames(model), QStringList({"A3"}));
 }
