@@ -5,6 +5,9 @@
 #include "vtkKSDLCrosshairDisplayableManager3D.h"
 #include "vtkKSDLModelDisplayableManager.h"
 #include "vtkKSDLModelSliceDisplayableManager.h"
+#include "vtkKSDLOrientationMarkerDisplayableManager.h"
+#include "vtkKSDLRulerDisplayableManager.h"
+#include "vtkKSDLScalarBarDisplayableManager.h"
 #include "vtkKSDLThreeDSliceEdgeDisplayableManager.h"
 #include "vtkKSDLVolumeSliceDisplayableManager.h"
 #include "vtkKSDLViewDisplayableManager.h"
@@ -28,6 +31,9 @@ void vtkKSDLDisplayableManagerBuiltIns::Register(const Adder& add)
   KSDL_ADD_MANAGER(add, vtkKSDLCrosshairDisplayableManager3D);
   KSDL_ADD_MANAGER(add, vtkKSDLModelDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLModelSliceDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLOrientationMarkerDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLRulerDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLScalarBarDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLThreeDSliceEdgeDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLVolumeSliceDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLViewDisplayableManager);

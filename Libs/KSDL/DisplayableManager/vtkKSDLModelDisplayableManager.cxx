@@ -337,6 +337,9 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
       pipeline.Actor->SetTexture(texture);
       pipeline.Actor->GetProperty()->SetColor(1.0, 1.0, 1.0);
       pipeline.Actor->GetProperty()->LightingOff();
+      // A slice is seen from both sides.
+      pipeline.Actor->GetProperty()->BackfaceCullingOff();
+      pipeline.Actor->GetProperty()->FrontfaceCullingOff();
       pipeline.Mapper->SetScalarVisibility(0);
       this->ObserveNode(sliceLogic->GetSliceNode());
     }

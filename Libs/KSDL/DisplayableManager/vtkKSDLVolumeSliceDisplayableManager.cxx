@@ -143,7 +143,9 @@ void vtkKSDLVolumeSliceDisplayableManager::UpdateFromKSDL()
   }
   vtkAlgorithmOutput* connection = logic ? logic->GetImageDataConnection() : nullptr;
   vtkImageActor* actor = this->Internal->Actor;
-  if (actor->GetMapper()->GetNumberOfInputConnections(0) == 0 || actor->GetMapper()->GetInputConnection(0, 0) != connection)
+  vtkAlgorithmOutput* current =
+    actor->GetMapper()->GetNumberOfInputConnections(0) > 0 ? actor->GetMapper()->GetInputConnection(0, 0) : nullptr;
+  if (current != connection)
   {
     actor->GetMapper()->SetInputConnection(connection);
   }
@@ -154,9 +156,23 @@ void vtkKSDLVolumeSliceDisplayableManager::UpdateFromKSDL()
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeSliceDisplayableManager::RendererCallback(vtkObject* caller, unsigned long, void* clientData, void*)
 {
-  if (clientData)
+  auto* self = static_cast<vtkKSDLVolumeSliceDisplayableManager*>(clientData);
+  if (!self)
   {
-    SetupPixelCamera(vtkRenderer::SafeDownCast(caller));
+    return;
+  }
+  SetupPixelCamera(vtkRenderer::SafeDownCast(caller));
+  // The logic's output port may change with its layers (a lone background
+  // is passed through): follow it before every render.
+  vtkKSDLSliceLogic* logic = self->GetSliceLogic();
+  vtkAlgorithmOutput* connection = logic ? logic->GetImageDataConnection() : nullptr;
+  vtkImageActor* actor = self->Internal->Actor;
+  vtkAlgorithmOutput* current =
+    actor->GetMapper()->GetNumberOfInputConnections(0) > 0 ? actor->GetMapper()->GetInputConnection(0, 0) : nullptr;
+  if (current != connection)
+  {
+    actor->GetMapper()->SetInputConnection(connection);
+    actor->SetVisibility(connection != nullptr);
   }
 }
 

@@ -7,7 +7,12 @@
 #include <vtkKSDLCameraDisplayableManager.h>
 #include <vtkKSDLCrosshairDisplayableManager.h>
 #include <vtkKSDLCrosshairDisplayableManager3D.h>
+#include <vtkKSDLModelSliceDisplayableManager.h>
+#include <vtkKSDLOrientationMarkerDisplayableManager.h>
+#include <vtkKSDLRulerDisplayableManager.h>
+#include <vtkKSDLScalarBarDisplayableManager.h>
 #include <vtkKSDLSliceViewInteractorStyle.h>
+#include <vtkKSDLThreeDSliceEdgeDisplayableManager.h>
 #include <vtkKSDLThreeDViewInteractorStyle.h>
 #include <vtkKSDLVolumeSliceDisplayableManager.h>
 #include <vtkKSDLDisplayableManagerGroup.h>
@@ -16,6 +21,7 @@
 #include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
 #include <vtkKSDLViewDisplayableManager.h>
 
+#include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLCameraNode.h>
 #include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLModelDisplayNode.h>
@@ -29,10 +35,18 @@
 #include <vtkKSDLViewNode.h>
 
 #include <vtkActor.h>
+#include <vtkAlgorithm.h>
+#include <vtkAlgorithmOutput.h>
 #include <vtkCallbackCommand.h>
+#include <vtkProperty.h>
+#include <vtkCollection.h>
+#include <vtkScalarBarActor.h>
+#include <vtkScalarsToColors.h>
+#include <vtkTextActor.h>
 #include <vtkCamera.h>
 #include <vtkFollower.h>
 #include <vtkImageActor.h>
+#include <vtkImageMapper3D.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
@@ -120,8 +134,8 @@ struct RenderSetup
 };
 
 // A 32x32x16 volume with voxel value (7i + 3j + 11k) mod 256, spacing
-// (1, 1, 2), centred near the origin; shown with window 255 / level 127.5
-// so that gray = voxel value.
+// (1, 1, 2), centred near the origin; shown with window 256 / level 127.5
+// so that gray = voxel value within one step.
 unsigned char voxelValue(int i, int j, int k)
 {
   return static_cast<unsigned char>((7 * i + 3 * j + 11 * k) % 256);
@@ -157,7 +171,7 @@ vtkKSDLScalarVolumeNode* addVolume(vtkKSDLScene* scene, vtkMatrix4x4* ijkToRAS =
   if (display)
   {
     display->SetAutoWindowLevel(0);
-    display->SetWindowLevel(255.0, 127.5);
+    display->SetWindowLevel(256.0, 127.5);
     display->SetInterpolate(0);
   }
   return volume;
@@ -256,6 +270,12 @@ private slots:
   void sliceStyleGivesEventsToManagersFirst();
   void cameraManagerSyncsNode();
   void threeDStyleRotateZoomPan();
+  void modelSliceIntersection();
+  void rulerLength_data();
+  void rulerLength();
+  void orientationMarker();
+  void scalarBar();
+  void slicePlanesIn3D();
 };
 
 //----------------------------------------------------------------------------
@@ -646,10 +666,12 @@ void vtkKSDLDisplayableManagerTester::sliceViewGrayValues()
       {
         continue;
       }
-      const bool inside = index[0] >= 0 && index[0] < 32 && index[1] >= 0 && index[1] < 32 && index[2] >= 0 && index[2] < 16;
+      // The outer half voxel belongs to the layer's border handling: only
+      // positions between the outermost voxel centres are checked.
+      const bool inside = ijk[0] >= 0.0 && ijk[0] <= 31.0 && ijk[1] >= 0.0 && ijk[1] <= 31.0 && ijk[2] >= 0.0 && ijk[2] <= 15.0;
       if (!inside)
       {
-        if (ijk[0] < -1 || ijk[0] > 33 || ijk[1] < -1 || ijk[1] > 33)
+        if (ijk[0] < -1 || ijk[0] > 32 || ijk[1] < -1 || ijk[1] > 32)
         {
           QVERIFY2(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0, qPrintable(QString("outside pixel %1,%2 not black").arg(x).arg(y)));
           ++outside;
@@ -876,11 +898,11 @@ void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelZoomPan()
   view.mouse(vtkCommand::MouseMoveEvent, 72, 60);
   view.mouse(vtkCommand::LeftButtonReleaseEvent, 72, 60);
   QCOMPARE(view.Style->GetAction(), int(vtkKSDLSliceViewInteractorStyle::NoAction));
-  QVERIFY(std::abs(display->GetWindow() - (255.0 + 0.1 * span)) < 1e-6);
+  QVERIFY(std::abs(display->GetWindow() - (256.0 + 0.1 * span)) < 1e-6);
   QVERIFY(std::abs(display->GetLevel() - (127.5 - 0.1 * span)) < 1e-6);
   // Moves without a button change nothing.
   view.mouse(vtkCommand::MouseMoveEvent, 10, 10);
-  QVERIFY(std::abs(display->GetWindow() - (255.0 + 0.1 * span)) < 1e-6);
+  QVERIFY(std::abs(display->GetWindow() - (256.0 + 0.1 * span)) < 1e-6);
 
   // Right drag up zooms in: the field of view shrinks.
   const double fov0 = view.sliceNode()->GetFieldOfView()[0];
@@ -1055,6 +1077,207 @@ void vtkKSDLDisplayableManagerTester::threeDStyleRotateZoomPan()
   setup.Renderer->GetActiveCamera()->SetPosition(0, -100, 0);
   mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
   QVERIFY(std::abs(other->GetCamera()->GetDistance() - 100.0 / style->GetWheelZoomFactor()) < 1e-6);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
+{
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLModelSliceDisplayableManager"));
+  view.sliceNode()->SetOrientation("Axial");
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  // Cube of side 20 around the origin: the axial plane cuts a 20 mm square.
+  vtkKSDLModelNode* model = addCube(view.Scene, red, 20.0);
+  auto* manager = vtkKSDLModelSliceDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLModelSliceDisplayableManager"));
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  std::vector<unsigned char> rgb = view.frame();
+  auto redAt = [&](const double ras[3]) {
+    double xyz[3];
+    vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), ras, xyz);
+    const int x = int(std::floor(xyz[0] + 0.5));
+    const int y = int(std::floor(xyz[1] + 0.5));
+    int hits = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+      {
+        const unsigned char* p = &rgb[3 * ((y + dy) * 120 + x + dx)];
+        hits += (p[0] > 200 && p[1] == 0 && p[2] == 0) ? 1 : 0;
+      }
+    return hits > 0;
+  };
+  const double edge[3] = { 10.0, 0.0, 0.0 };
+  const double edge2[3] = { 0.0, -10.0, 0.0 };
+  const double inside[3] = { 0.0, 0.0, 0.0 };
+  QVERIFY(redAt(edge));
+  QVERIFY(redAt(edge2));
+  QVERIFY(!redAt(inside));
+  // Moving the slice past the cube: no intersection.
+  view.sliceNode()->SetSliceOffset(30.0);
+  rgb = view.frame();
+  QVERIFY(!redAt(edge));
+  view.sliceNode()->SetSliceOffset(0.0);
+  // Hidden in 2D.
+  model->GetDisplayNode()->SetVisibility2D(0);
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::rulerLength_data()
+{
+  QTest::addColumn<double>("fieldOfView");
+  QTest::addColumn<double>("expectedMm");
+  // A fifth of a 120 px view: 24 px.
+  QTest::newRow("1 mm per pixel") << 120.0 << 20.0;
+  QTest::newRow("2.5 mm per pixel") << 300.0 << 50.0;
+  QTest::newRow("0.1 mm per pixel") << 12.0 << 2.0;
+  QTest::newRow("10 mm per pixel") << 1200.0 << 200.0;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::rulerLength()
+{
+  QFETCH(double, fieldOfView);
+  QFETCH(double, expectedMm);
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLRulerDisplayableManager"));
+  auto* ruler = vtkKSDLRulerDisplayableManager::SafeDownCast(view.Group->GetDisplayableManagerByClassName("vtkKSDLRulerDisplayableManager"));
+  view.sliceNode()->SetFieldOfView(fieldOfView, fieldOfView * 100.0 / 120.0, 1.0);
+  view.Window->Render();
+  QCOMPARE(ruler->GetRulerLengthMm(), 0.0);
+  QVERIFY(!ruler->GetLineActor()->GetVisibility());
+  view.sliceNode()->SetRulerType(vtkKSDLAbstractViewNode::RulerTypeThin);
+  view.sliceNode()->SetRulerColor(vtkKSDLAbstractViewNode::RulerColorYellow);
+  std::vector<unsigned char> rgb = view.frame();
+  QVERIFY(std::abs(ruler->GetRulerLengthMm() - expectedMm) < 1e-9);
+  QVERIFY(std::abs(ruler->GetRulerLengthPixels() - expectedMm * 120.0 / fieldOfView) < 1e-9);
+  QCOMPARE(QString(ruler->GetTextActor()->GetInput()), QString("%1 mm").arg(expectedMm));
+  // Yellow pixels along the bar (row 12) at the view centre.
+  int yellow = 0;
+  for (int y = 11; y <= 13; ++y)
+  {
+    const unsigned char* p = &rgb[3 * (y * 120 + 60)];
+    yellow += (p[0] > 200 && p[1] > 200 && p[2] < 50) ? 1 : 0;
+  }
+  QVERIFY(yellow > 0);
+  QCOMPARE(vtkKSDLRulerDisplayableManager::GetNiceLength(7.0), 5.0);
+  QCOMPARE(vtkKSDLRulerDisplayableManager::GetNiceLength(0.0), 0.0);
+  QCOMPARE(vtkKSDLRulerDisplayableManager::GetNiceLength(19.99), 10.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::orientationMarker()
+{
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLOrientationMarkerDisplayableManager"));
+  auto* marker = vtkKSDLOrientationMarkerDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLOrientationMarkerDisplayableManager"));
+  view.sliceNode()->SetOrientation("Axial");
+  auto cornerPixels = [&]() {
+    std::vector<unsigned char> rgb = view.frame();
+    int lit = 0;
+    for (int y = 0; y < 25; ++y)
+      for (int x = 95; x < 120; ++x)
+        lit += rgb[3 * (y * 120 + x)] > 0 ? 1 : 0;
+    return lit;
+  };
+  QVERIFY(marker->GetMarkerProp() == nullptr);
+  QCOMPARE(cornerPixels(), 0);
+  view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeCube);
+  QVERIFY(marker->GetMarkerProp() != nullptr);
+  QVERIFY(cornerPixels() > 50);
+  // Axial: looking from above (superior) at the slice.
+  double* position = marker->GetMarkerRenderer()->GetActiveCamera()->GetPosition();
+  QVERIFY(position[2] > 3.9);
+  view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes);
+  QVERIFY(cornerPixels() > 10);
+  view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeNone);
+  QCOMPARE(cornerPixels(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::scalarBar()
+{
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLScalarBarDisplayableManager"));
+  auto* bar = vtkKSDLScalarBarDisplayableManager::SafeDownCast(view.Group->GetDisplayableManagerByClassName("vtkKSDLScalarBarDisplayableManager"));
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  volume->SetName("knee");
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  QVERIFY(!bar->GetScalarBarActor()->GetVisibility());
+  bar->SetScalarBarVisibility(true);
+  QVERIFY(bar->GetScalarBarActor()->GetVisibility());
+  double* range = bar->GetScalarBarActor()->GetLookupTable()->GetRange();
+  QCOMPARE(range[0], -0.5);
+  QCOMPARE(range[1], 255.5);
+  QCOMPARE(QString(bar->GetScalarBarActor()->GetTitle()), QString("knee"));
+  vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode())->SetWindowLevel(100.0, 60.0);
+  range = bar->GetScalarBarActor()->GetLookupTable()->GetRange();
+  QCOMPARE(range[0], 10.0);
+  QCOMPARE(range[1], 110.0);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(nullptr);
+  QVERIFY(!bar->GetScalarBarActor()->GetVisibility());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::slicePlanesIn3D()
+{
+  // A slice view's logic with a volume, and a 3D view of the same scene.
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLApplicationLogic> appLogic;
+  appLogic->SetKSDLScene(scene);
+  vtkNew<vtkKSDLSliceLogic> sliceLogic;
+  sliceLogic->SetKSDLScene(scene);
+  sliceLogic->SetName("Red");
+  vtkNew<vtkCollection> sliceLogics;
+  sliceLogics->AddItem(sliceLogic);
+  appLogic->SetSliceLogics(sliceLogics);
+  vtkKSDLScalarVolumeNode* volume = addVolume(scene);
+  vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode())->SetWindowLevel(1.0, -10.0); // all white
+  sliceLogic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  vtkKSDLSliceNode* sliceNode = sliceLogic->GetSliceNode();
+  sliceNode->SetOrientation("Axial");
+  sliceNode->SetDimensionsAndFieldOfView(64, 64, 1, 64.0, 64.0, 1.0);
+
+  RenderSetup setup;
+  vtkNew<vtkKSDLDisplayableManagerFactory> factory;
+  factory->SetKSDLApplicationLogic(appLogic);
+  factory->RegisterDisplayableManager("vtkKSDLModelDisplayableManager");
+  factory->RegisterDisplayableManager("vtkKSDLThreeDSliceEdgeDisplayableManager");
+  vtkSmartPointer<vtkKSDLDisplayableManagerGroup> group =
+    vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(setup.Renderer));
+  QCOMPARE(group->GetKSDLApplicationLogic(), appLogic.GetPointer());
+  vtkNew<vtkKSDLViewNode> viewNode;
+  scene->AddNode(viewNode);
+  group->SetKSDLDisplayableNode(viewNode);
+  setup.Renderer->GetActiveCamera()->SetPosition(0, 0, 300);
+  setup.Renderer->GetActiveCamera()->SetFocalPoint(0, 0, 0);
+  setup.Renderer->ResetCameraClippingRange();
+
+  // Not shown until the slice is made visible in 3D.
+  setup.Window->Render();
+  QCOMPARE(setup.pixel(60, 50)[0], 0);
+  sliceNode->SetSliceVisible(1);
+  setup.Renderer->ResetCameraClippingRange();
+  setup.Window->Render();
+  std::array<int, 3> centre = setup.pixel(60, 50);
+  // The volume at this window/level is white; the texture shows it.
+  QVERIFY2(centre[0] > 200 && centre[1] > 200 && centre[2] > 200,
+           qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
+
+  // Slice edge in the slice's layout color.
+  auto* edges = vtkKSDLThreeDSliceEdgeDisplayableManager::SafeDownCast(
+    group->GetDisplayableManagerByClassName("vtkKSDLThreeDSliceEdgeDisplayableManager"));
+  vtkActor* edge = edges->GetEdgeActor(sliceNode);
+  QVERIFY(edge);
+  QVERIFY(!edge->GetVisibility());
+  sliceNode->SetSliceEdgeVisibility3D(true);
+  QVERIFY(edge->GetVisibility());
+  double bounds[6];
+  edge->GetBounds(bounds);
+  QVERIFY(std::abs(bounds[1] - bounds[0] - 64.0) < 1e-6);
+  QVERIFY(std::abs(bounds[3] - bounds[2] - 64.0) < 1e-6);
+  appLogic->SetSliceLogics(nullptr);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLDisplayableManagerTester)

@@ -1,0 +1,242 @@
+#include "vtkKSDLRulerDisplayableManager.h"
+
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLSliceNode.h>
+
+#include <vtkActor2D.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkCommand.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+
+#include <cmath>
+#include <sstream>
+
+vtkStandardNewMacro(vtkKSDLRulerDisplayableManager);
+
+class vtkKSDLRulerDisplayableManager::vtkInternal
+{
+public:
+  vtkNew<vtkPolyData> Lines;
+  vtkNew<vtkActor2D> LineActor;
+  vtkNew<vtkTextActor> TextActor;
+  vtkNew<vtkCallbackCommand> RendererCommand;
+  vtkWeakPointer<vtkRenderer> ObservedRenderer;
+  unsigned long RendererTag = 0;
+  double LengthMm = 0.0;
+  double LengthPixels = 0.0;
+  bool Building = false;
+};
+
+//----------------------------------------------------------------------------
+vtkKSDLRulerDisplayableManager::vtkKSDLRulerDisplayableManager()
+  : Internal(new vtkInternal)
+{
+  vtkNew<vtkPolyDataMapper2D> mapper;
+  mapper->SetInputData(this->Internal->Lines);
+  this->Internal->LineActor->SetMapper(mapper);
+  this->Internal->LineActor->PickableOff();
+  this->Internal->LineActor->VisibilityOff();
+  this->Internal->TextActor->PickableOff();
+  this->Internal->TextActor->VisibilityOff();
+  this->Internal->TextActor->GetTextProperty()->SetJustificationToCentered();
+  this->Internal->TextActor->GetTextProperty()->SetFontSize(12);
+  this->Internal->RendererCommand->SetClientData(this);
+  this->Internal->RendererCommand->SetCallback(&vtkKSDLRulerDisplayableManager::RendererCallback);
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLRulerDisplayableManager::~vtkKSDLRulerDisplayableManager()
+{
+  if (this->Internal->ObservedRenderer && this->Internal->RendererTag)
+  {
+    this->Internal->ObservedRenderer->RemoveObserver(this->Internal->RendererTag);
+  }
+  this->Internal->RendererCommand->SetClientData(nullptr);
+  delete this->Internal;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLRulerDisplayableManager::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "LengthMm: " << this->Internal->LengthMm << "\n";
+}
+
+//----------------------------------------------------------------------------
+vtkActor2D* vtkKSDLRulerDisplayableManager::GetLineActor() const
+{
+  return this->Internal->LineActor;
+}
+
+//----------------------------------------------------------------------------
+vtkTextActor* vtkKSDLRulerDisplayableManager::GetTextActor() const
+{
+  return this->Internal->TextActor;
+}
+
+//----------------------------------------------------------------------------
+double vtkKSDLRulerDisplayableManager::GetRulerLengthMm() const
+{
+  return this->Internal->LengthMm;
+}
+
+//----------------------------------------------------------------------------
+double vtkKSDLRulerDisplayableManager::GetRulerLengthPixels() const
+{
+  return this->Internal->LengthPixels;
+}
+
+//----------------------------------------------------------------------------
+double vtkKSDLRulerDisplayableManager::GetNiceLength(double value)
+{
+  if (!(value > 0.0) || !std::isfinite(value))
+  {
+    return 0.0;
+  }
+  const double power = std::pow(10.0, std::floor(std::log10(value)));
+  const double mantissa = value / power;
+  // Guard against 4.9999.. from the division.
+  if (mantissa >= 5.0 - 1e-9)
+  {
+    return 5.0 * power;
+  }
+  if (mantissa >= 2.0 - 1e-9)
+  {
+    return 2.0 * power;
+  }
+  return power;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLRulerDisplayableManager::Create()
+{
+  vtkRenderer* renderer = this->GetRenderer();
+  if (renderer && !this->Internal->ObservedRenderer)
+  {
+    renderer->AddViewProp(this->Internal->LineActor);
+    renderer->AddViewProp(this->Internal->TextActor);
+    this->Internal->ObservedRenderer = renderer;
+    this->Internal->RendererTag = renderer->AddObserver(vtkCommand::StartEvent, this->Internal->RendererCommand);
+  }
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLRulerDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller)
+{
+  (void)caller;
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLRulerDisplayableManager::UpdateFromKSDL()
+{
+  this->SetUpdateFromKSDLRequested(false);
+  this->BuildRuler();
+  this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLRulerDisplayableManager::BuildRuler()
+{
+  vtkRenderer* renderer = this->GetRenderer();
+  auto* viewNode = vtkKSDLAbstractViewNode::SafeDownCast(this->GetKSDLDisplayableNode());
+  this->Internal->LengthMm = 0.0;
+  this->Internal->LengthPixels = 0.0;
+  this->Internal->LineActor->VisibilityOff();
+  this->Internal->TextActor->VisibilityOff();
+  if (!renderer || !viewNode || viewNode->GetRulerType() == vtkKSDLAbstractViewNode::RulerTypeNone)
+  {
+    return;
+  }
+  const int* size = renderer->GetSize();
+  if (size[0] <= 0 || size[1] <= 0)
+  {
+    return;
+  }
+  double mmPerPixel = 0.0;
+  if (auto* sliceNode = vtkKSDLSliceNode::SafeDownCast(viewNode))
+  {
+    const int* dims = sliceNode->GetDimensions();
+    mmPerPixel = dims[0] > 0 ? sliceNode->GetFieldOfView()[0] / dims[0] : 0.0;
+  }
+  else
+  {
+    vtkCamera* camera = renderer->GetActiveCamera();
+    if (!camera->GetParallelProjection())
+    {
+      // Perspective: no single scale on screen.
+      return;
+    }
+    mmPerPixel = 2.0 * camera->GetParallelScale() / size[1];
+  }
+  if (!(mmPerPixel > 0.0))
+  {
+    return;
+  }
+  const double lengthMm = GetNiceLength(0.2 * size[0] * mmPerPixel);
+  const double lengthPixels = lengthMm / mmPerPixel;
+  if (lengthPixels < 2.0)
+  {
+    return;
+  }
+  const double y = 12.0;
+  const double x0 = 0.5 * (size[0] - lengthPixels);
+  const double x1 = x0 + lengthPixels;
+  const double tick = viewNode->GetRulerType() == vtkKSDLAbstractViewNode::RulerTypeThick ? 8.0 : 5.0;
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> cells;
+  auto addLine = [&](double ax, double ay, double bx, double by) {
+    vtkIdType ids[2] = { points->InsertNextPoint(ax, ay, 0.0), points->InsertNextPoint(bx, by, 0.0) };
+    cells->InsertNextCell(2, ids);
+  };
+  addLine(x0, y, x1, y);
+  addLine(x0, y, x0, y + tick);
+  addLine(x1, y, x1, y + tick);
+  addLine(0.5 * (x0 + x1), y, 0.5 * (x0 + x1), y + 0.6 * tick);
+  this->Internal->Lines->SetPoints(points);
+  this->Internal->Lines->SetLines(cells);
+  this->Internal->Lines->Modified();
+
+  double color[3] = { 1.0, 1.0, 1.0 };
+  if (viewNode->GetRulerColor() == vtkKSDLAbstractViewNode::RulerColorBlack)
+  {
+    color[0] = color[1] = color[2] = 0.0;
+  }
+  else if (viewNode->GetRulerColor() == vtkKSDLAbstractViewNode::RulerColorYellow)
+  {
+    color[2] = 0.0;
+  }
+  this->Internal->LineActor->GetProperty()->SetColor(color);
+  this->Internal->LineActor->GetProperty()->SetLineWidth(
+    viewNode->GetRulerType() == vtkKSDLAbstractViewNode::RulerTypeThick ? 3.0f : 1.0f);
+  std::ostringstream label;
+  label << lengthMm << " mm";
+  this->Internal->TextActor->SetInput(label.str().c_str());
+  this->Internal->TextActor->GetTextProperty()->SetColor(color);
+  this->Internal->TextActor->SetPosition(0.5 * (x0 + x1), y + tick + 2.0);
+  this->Internal->LineActor->VisibilityOn();
+  this->Internal->TextActor->VisibilityOn();
+  this->Internal->LengthMm = lengthMm;
+  this->Internal->LengthPixels = lengthPixels;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLRulerDisplayableManager::RendererCallback(vtkObject*, unsigned long, void* clientData, void*)
+{
+  if (auto* self = static_cast<vtkKSDLRulerDisplayableManager*>(clientData))
+  {
+    // Follow window size and zoom at every render.
+    self->BuildRuler();
+  }
+}
