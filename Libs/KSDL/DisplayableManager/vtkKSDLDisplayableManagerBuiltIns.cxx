@@ -8,6 +8,7 @@
 #include "vtkKSDLOrientationMarkerDisplayableManager.h"
 #include "vtkKSDLRulerDisplayableManager.h"
 #include "vtkKSDLScalarBarDisplayableManager.h"
+#include "vtkKSDLThreeDReformatDisplayableManager.h"
 #include "vtkKSDLThreeDSliceEdgeDisplayableManager.h"
 #include "vtkKSDLVolumeSliceDisplayableManager.h"
 #include "vtkKSDLViewDisplayableManager.h"
@@ -34,6 +35,7 @@ void vtkKSDLDisplayableManagerBuiltIns::Register(const Adder& add)
   KSDL_ADD_MANAGER(add, vtkKSDLOrientationMarkerDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLRulerDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLScalarBarDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLThreeDReformatDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLThreeDSliceEdgeDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLVolumeSliceDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLViewDisplayableManager);

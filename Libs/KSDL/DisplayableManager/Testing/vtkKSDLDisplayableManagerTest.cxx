@@ -12,6 +12,7 @@
 #include <vtkKSDLRulerDisplayableManager.h>
 #include <vtkKSDLScalarBarDisplayableManager.h>
 #include <vtkKSDLSliceViewInteractorStyle.h>
+#include <vtkKSDLThreeDReformatDisplayableManager.h>
 #include <vtkKSDLThreeDSliceEdgeDisplayableManager.h>
 #include <vtkKSDLThreeDViewInteractorStyle.h>
 #include <vtkKSDLVolumeSliceDisplayableManager.h>
@@ -46,6 +47,8 @@
 #include <vtkCamera.h>
 #include <vtkFollower.h>
 #include <vtkImageActor.h>
+#include <vtkImplicitPlaneRepresentation.h>
+#include <vtkImplicitPlaneWidget2.h>
 #include <vtkImageMapper3D.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
@@ -276,6 +279,7 @@ private slots:
   void orientationMarker();
   void scalarBar();
   void slicePlanesIn3D();
+  void reformatWidget();
 };
 
 //----------------------------------------------------------------------------
@@ -1278,6 +1282,47 @@ void vtkKSDLDisplayableManagerTester::slicePlanesIn3D()
   QVERIFY(std::abs(bounds[1] - bounds[0] - 64.0) < 1e-6);
   QVERIFY(std::abs(bounds[3] - bounds[2] - 64.0) < 1e-6);
   appLogic->SetSliceLogics(nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::reformatWidget()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLSliceLogic> sliceLogic;
+  sliceLogic->SetKSDLScene(scene);
+  sliceLogic->SetName("Red");
+  vtkKSDLSliceNode* sliceNode = sliceLogic->GetSliceNode();
+  sliceNode->SetOrientation("Axial");
+  RenderSetup setup;
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  QVERIFY(group->AddDisplayableManager("vtkKSDLThreeDReformatDisplayableManager"));
+  vtkNew<vtkKSDLViewNode> viewNode;
+  scene->AddNode(viewNode);
+  group->SetKSDLDisplayableNode(viewNode);
+  auto* manager = vtkKSDLThreeDReformatDisplayableManager::SafeDownCast(group->GetNthDisplayableManager(0));
+  QVERIFY(manager->GetWidget(sliceNode) == nullptr);
+  sliceNode->SetWidgetVisible(1);
+  vtkImplicitPlaneWidget2* widget = manager->GetWidget(sliceNode);
+  QVERIFY(widget);
+  QVERIFY(widget->GetEnabled());
+  auto* representation = vtkImplicitPlaneRepresentation::SafeDownCast(widget->GetRepresentation());
+  double* normal = representation->GetNormal();
+  QVERIFY(std::abs(std::abs(normal[2]) - 1.0) < 1e-9);
+  // The slice moves: the widget follows.
+  sliceNode->SetSliceOffset(12.0);
+  QVERIFY(std::abs(representation->GetOrigin()[2] - 12.0) < 1e-9);
+  // The widget turns (an interaction): the slice plane follows.
+  representation->SetNormal(1.0, 0.0, 0.0);
+  representation->SetOrigin(5.0, 0.0, 0.0);
+  manager->UpdateSliceNodeFromWidget(widget);
+  vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
+  QVERIFY(std::abs(std::abs(sliceToRAS->GetElement(0, 2)) - 1.0) < 1e-9);
+  QVERIFY(std::abs(sliceToRAS->GetElement(0, 3) - 5.0) < 1e-9);
+  QVERIFY(std::abs(sliceNode->GetSliceOffset() - 5.0 * sliceToRAS->GetElement(0, 2)) < 1e-9);
+  setup.Window->Render();
+  sliceNode->SetWidgetVisible(0);
+  QVERIFY(manager->GetWidget(sliceNode) == nullptr);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLDisplayableManagerTester)
