@@ -13,7 +13,15 @@ const char* const MarkerSizeNames[] = { "small", "medium", "large" };
 const char* const RulerTypeNames[] = { "none", "thin", "thick" };
 const char* const RulerColorNames[] = { "white", "black", "yellow" };
 
-int IndexOf(const char* const* names, int count, const char* name)
+} // namespace
+
+//----------------------------------------------------------------------------
+const char* vtkKSDLAbstractViewNode::EnumName(const char* const* names, int count, int index)
+{
+  return (index >= 0 && index < count) ? names[index] : "";
+}
+
+int vtkKSDLAbstractViewNode::EnumIndex(const char* const* names, int count, const char* name)
 {
   for (int i = 0; name && i < count; ++i)
   {
@@ -24,7 +32,6 @@ int IndexOf(const char* const* names, int count, const char* name)
   }
   return -1;
 }
-} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLAbstractViewNode::vtkKSDLAbstractViewNode()
@@ -149,35 +156,35 @@ vtkKSDLLayoutNode* vtkKSDLAbstractViewNode::GetMaximizedState(bool& maximized, b
 //----------------------------------------------------------------------------
 const char* vtkKSDLAbstractViewNode::GetOrientationMarkerTypeAsString(int type)
 {
-  return (type >= 0 && type < 4) ? MarkerTypeNames[type] : "";
+  return EnumName(MarkerTypeNames, 4, type);
 }
 int vtkKSDLAbstractViewNode::GetOrientationMarkerTypeFromString(const char* name)
 {
-  return IndexOf(MarkerTypeNames, 4, name);
+  return EnumIndex(MarkerTypeNames, 4, name);
 }
 const char* vtkKSDLAbstractViewNode::GetOrientationMarkerSizeAsString(int size)
 {
-  return (size >= 0 && size < 3) ? MarkerSizeNames[size] : "";
+  return EnumName(MarkerSizeNames, 3, size);
 }
 int vtkKSDLAbstractViewNode::GetOrientationMarkerSizeFromString(const char* name)
 {
-  return IndexOf(MarkerSizeNames, 3, name);
+  return EnumIndex(MarkerSizeNames, 3, name);
 }
 const char* vtkKSDLAbstractViewNode::GetRulerTypeAsString(int type)
 {
-  return (type >= 0 && type < 3) ? RulerTypeNames[type] : "";
+  return EnumName(RulerTypeNames, 3, type);
 }
 int vtkKSDLAbstractViewNode::GetRulerTypeFromString(const char* name)
 {
-  return IndexOf(RulerTypeNames, 3, name);
+  return EnumIndex(RulerTypeNames, 3, name);
 }
 const char* vtkKSDLAbstractViewNode::GetRulerColorAsString(int color)
 {
-  return (color >= 0 && color < 3) ? RulerColorNames[color] : "";
+  return EnumName(RulerColorNames, 3, color);
 }
 int vtkKSDLAbstractViewNode::GetRulerColorFromString(const char* name)
 {
-  return IndexOf(RulerColorNames, 3, name);
+  return EnumIndex(RulerColorNames, 3, name);
 }
 
 //----------------------------------------------------------------------------

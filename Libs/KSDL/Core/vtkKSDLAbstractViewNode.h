@@ -132,6 +132,11 @@ public:
 
 protected:
   vtkKSDLAbstractViewNode();
+
+  /// Name of \a index in \a names ("" out of range) and index of \a name (-1 when absent):
+  /// the enumerations of the view nodes are written by name in scene files.
+  static const char* EnumName(const char* const* names, int count, int index);
+  static int EnumIndex(const char* const* names, int count, const char* name);
   ~vtkKSDLAbstractViewNode() override;
 
   std::string LayoutLabel;

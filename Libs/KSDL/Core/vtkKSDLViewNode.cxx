@@ -17,22 +17,6 @@ const char* const RaycastNames[] = { "Composite", "CompositeEdgeColoring", "Maxi
 const char* const QualityNames[] = { "Adaptive", "Normal", "Maximum" };
 const char* const DefaultAxisLabels[] = { "L", "R", "P", "A", "I", "S" };
 
-const char* NameOf(const char* const* names, int count, int index)
-{
-  return (index >= 0 && index < count) ? names[index] : "";
-}
-
-int IndexOf(const char* const* names, int count, const char* name)
-{
-  for (int i = 0; name && i < count; ++i)
-  {
-    if (!strcmp(names[i], name))
-    {
-      return i;
-    }
-  }
-  return -1;
-}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -107,43 +91,43 @@ void vtkKSDLViewNode::SetAxisLabel(int labelIndex, const char* label)
 //----------------------------------------------------------------------------
 const char* vtkKSDLViewNode::GetStereoTypeAsString(int type)
 {
-  return NameOf(StereoNames, 8, type);
+  return EnumName(StereoNames, 8, type);
 }
 int vtkKSDLViewNode::GetStereoTypeFromString(const char* name)
 {
-  return IndexOf(StereoNames, 8, name);
+  return EnumIndex(StereoNames, 8, name);
 }
 const char* vtkKSDLViewNode::GetAnimationModeAsString(int mode)
 {
-  return NameOf(AnimationNames, 3, mode);
+  return EnumName(AnimationNames, 3, mode);
 }
 int vtkKSDLViewNode::GetAnimationModeFromString(const char* name)
 {
-  return IndexOf(AnimationNames, 3, name);
+  return EnumIndex(AnimationNames, 3, name);
 }
 const char* vtkKSDLViewNode::GetSpinDirectionAsString(int direction)
 {
-  return NameOf(SpinNames, 6, direction);
+  return EnumName(SpinNames, 6, direction);
 }
 int vtkKSDLViewNode::GetSpinDirectionFromString(const char* name)
 {
-  return IndexOf(SpinNames, 6, name);
+  return EnumIndex(SpinNames, 6, name);
 }
 const char* vtkKSDLViewNode::GetRaycastTechniqueAsString(int technique)
 {
-  return NameOf(RaycastNames, 4, technique);
+  return EnumName(RaycastNames, 4, technique);
 }
 int vtkKSDLViewNode::GetRaycastTechniqueFromString(const char* name)
 {
-  return IndexOf(RaycastNames, 4, name);
+  return EnumIndex(RaycastNames, 4, name);
 }
 const char* vtkKSDLViewNode::GetVolumeRenderingQualityAsString(int quality)
 {
-  return NameOf(QualityNames, 3, quality);
+  return EnumName(QualityNames, 3, quality);
 }
 int vtkKSDLViewNode::GetVolumeRenderingQualityFromString(const char* name)
 {
-  return IndexOf(QualityNames, 3, name);
+  return EnumIndex(QualityNames, 3, name);
 }
 
 //----------------------------------------------------------------------------
