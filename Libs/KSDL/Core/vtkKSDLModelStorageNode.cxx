@@ -692,6 +692,15 @@ bool CheckVTKXMLStructure(const std::string& xml, const std::string& expectedTyp
     why = "its VTKFile element is malformed";
     return false;
   }
+  for (const auto& attribute : attributes)
+  {
+    static const std::set<std::string> known = { "type", "version", "byte_order", "header_type", "compressor" };
+    if (!known.count(attribute.first))
+    {
+      why = "its VTKFile element has the unknown attribute \"" + attribute.first.substr(0, 20) + "\"";
+      return false;
+    }
+  }
   if (attributes["type"] != expectedType)
   {
     why = "it is not a " + expectedType + " file";
@@ -721,49 +730,88 @@ bool CheckVTKXMLStructure(const std::string& xml, const std::string& expectedTyp
   }
   static const std::set<std::string> types = { "Int8", "UInt8", "Int16", "UInt16", "Int32", "UInt32", "Int64", "UInt64",
                                                "Float32", "Float64", "String", "Bit", "IdType", "Char" };
-  for (const char* element : { "<DataArray", "<Array" })
+  // Every element is one the format knows (the reader takes any child of a
+  // data section for an array), and every array says what it holds.
+  static const std::set<std::string> elements = { "VTKFile", "PolyData", "UnstructuredGrid", "Piece", "PointData",
+                                                  "CellData", "FieldData", "Points", "Verts", "Lines", "Strips",
+                                                  "Polys", "Cells", "DataArray", "Array", "InformationKey", "Value",
+                                                  "AppendedData" };
+  size_t at = 0;
+  while ((at = xml.find('<', at)) != std::string::npos)
   {
-    size_t at = 0;
-    const size_t length = strlen(element);
-    while ((at = xml.find(element, at)) != std::string::npos)
+    if (xml.compare(at, 2, "<?") == 0 || xml.compare(at, 2, "</") == 0 || xml.compare(at, 4, "<!--") == 0)
     {
-      size_t end = xml.find('>', at);
-      if (end == std::string::npos || !ParseTagAttributes(xml.substr(at + length, end - at - length), attributes))
+      ++at;
+      continue;
+    }
+    size_t nameEnd = at + 1;
+    while (nameEnd < xml.size() && (isalnum(static_cast<unsigned char>(xml[nameEnd])) || xml[nameEnd] == '_'))
+    {
+      ++nameEnd;
+    }
+    std::string name = xml.substr(at + 1, nameEnd - at - 1);
+    if (!elements.count(name))
+    {
+      why = "it holds an unknown element \"" + name.substr(0, 20) + "\"";
+      return false;
+    }
+    size_t end = xml.find('>', nameEnd);
+    if (end == std::string::npos)
+    {
+      why = "an element is not closed";
+      return false;
+    }
+    if (name != "DataArray" && name != "Array")
+    {
+      at = end;
+      continue;
+    }
+    if (!ParseTagAttributes(xml.substr(nameEnd, end - nameEnd), attributes))
+    {
+      why = "an array element is malformed";
+      return false;
+    }
+    if (!types.count(attributes["type"]))
+    {
+      why = "an array has an unknown type";
+      return false;
+    }
+    for (const auto& attribute : attributes)
+    {
+      static const std::set<std::string> known = { "type", "Name", "NumberOfComponents", "NumberOfTuples", "format",
+                                                   "offset", "RangeMin", "RangeMax", "IdType" };
+      if (!known.count(attribute.first) && attribute.first.compare(0, 13, "ComponentName") != 0)
       {
-        why = "an array element is malformed";
+        why = "an array has the unknown attribute \"" + attribute.first.substr(0, 20) + "\"";
         return false;
       }
-      if (!types.count(attributes["type"]))
+    }
+    const std::string& format = attributes["format"];
+    if (format != "ascii" && format != "binary" && format != "appended")
+    {
+      why = "an array has an unknown format";
+      return false;
+    }
+    if (format == "appended" && !attributes.count("offset"))
+    {
+      why = "an appended array has no offset";
+      return false;
+    }
+    for (const char* count : { "NumberOfComponents", "NumberOfTuples", "offset" })
+    {
+      if (attributes.count(count))
       {
-        why = "an array has an unknown type";
-        return false;
-      }
-      const std::string& format = attributes["format"];
-      if (format != "ascii" && format != "binary" && format != "appended")
-      {
-        why = "an array has an unknown format";
-        return false;
-      }
-      if (format == "appended" && !attributes.count("offset"))
-      {
-        why = "an appended array has no offset";
-        return false;
-      }
-      for (const char* count : { "NumberOfComponents", "NumberOfTuples", "offset" })
-      {
-        if (attributes.count(count))
+        char* stop = nullptr;
+        long long value = strtoll(attributes[count].c_str(), &stop, 10);
+        bool components = strcmp(count, "NumberOfComponents") == 0;
+        if (!stop || *stop != '\0' || value < 0 || (components && (value < 1 || value > 4096)))
         {
-          char* stop = nullptr;
-          long long value = strtoll(attributes[count].c_str(), &stop, 10);
-          if (!stop || *stop != '\0' || value < 0 || (count[0] == 'N' && count[8] == 'C' && (value < 1 || value > 4096)))
-          {
-            why = std::string("an array has an invalid ") + count;
-            return false;
-          }
+          why = std::string("an array has an invalid ") + count;
+          return false;
         }
       }
-      at = end;
     }
+    at = end;
   }
   return true;
 }
