@@ -64,6 +64,7 @@ vtkKSDLDisplayableManagerGroup::~vtkKSDLDisplayableManagerGroup()
     manager->SetKSDLDisplayableManagerGroup(nullptr);
   }
   this->DisplayableManagers.clear();
+  this->RequestedNames.clear();
   this->FactoryCallbackCommand->SetClientData(nullptr);
 }
 
@@ -244,6 +245,7 @@ void vtkKSDLDisplayableManagerGroup::AddDisplayableManager(vtkKSDLAbstractDispla
     }
   }
   this->DisplayableManagers.push_back(manager);
+  this->RequestedNames.push_back(manager->GetClassName());
   manager->SetKSDLDisplayableManagerGroup(this);
   manager->SetKSDLApplicationLogic(this->ApplicationLogic);
   manager->SetRenderer(this->Renderer);
@@ -260,11 +262,19 @@ vtkKSDLAbstractDisplayableManager* vtkKSDLDisplayableManagerGroup::AddDisplayabl
   {
     return nullptr;
   }
+  if (vtkKSDLAbstractDisplayableManager* existing = this->GetDisplayableManagerByClassName(className))
+  {
+    return existing;
+  }
   if (vtkKSDLAbstractDisplayableManager* existing = this->GetDisplayableManagerByClassName(manager->GetClassName()))
   {
     return existing;
   }
   this->AddDisplayableManager(manager);
+  if (!this->RequestedNames.empty() && this->DisplayableManagers.back() == manager)
+  {
+    this->RequestedNames.back() = className;
+  }
   return manager;
 }
 
@@ -276,6 +286,7 @@ void vtkKSDLDisplayableManagerGroup::RemoveDisplayableManager(vtkKSDLAbstractDis
     if (*it == manager)
     {
       vtkSmartPointer<vtkKSDLAbstractDisplayableManager> keep = manager;
+      this->RequestedNames.erase(this->RequestedNames.begin() + (it - this->DisplayableManagers.begin()));
       this->DisplayableManagers.erase(it);
       // Detaching the view node and renderer lets the manager remove its props.
       manager->SetKSDLDisplayableNode(nullptr);
@@ -316,6 +327,13 @@ vtkKSDLAbstractDisplayableManager* vtkKSDLDisplayableManagerGroup::GetDisplayabl
     if (strcmp(manager->GetClassName(), className) == 0)
     {
       return manager;
+    }
+  }
+  for (size_t i = 0; i < this->RequestedNames.size(); ++i)
+  {
+    if (this->RequestedNames[i] == className)
+    {
+      return this->DisplayableManagers[i];
     }
   }
   return nullptr;

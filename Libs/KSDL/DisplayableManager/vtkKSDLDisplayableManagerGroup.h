@@ -60,6 +60,8 @@ public:
   void RemoveDisplayableManager(vtkKSDLAbstractDisplayableManager* displayableManager);
   int GetDisplayableManagerCount() const;
   vtkKSDLAbstractDisplayableManager* GetNthDisplayableManager(int n) const;
+  /// The manager of class \a className, or the one made for that name by an
+  /// object factory; null when none.
   vtkKSDLAbstractDisplayableManager* GetDisplayableManagerByClassName(const char* className) const;
 
   /// The view node of the view; given to every manager.
@@ -95,6 +97,9 @@ private:
   void operator=(const vtkKSDLDisplayableManagerGroup&) = delete;
 
   std::vector<vtkSmartPointer<vtkKSDLAbstractDisplayableManager>> DisplayableManagers;
+  // Name each manager was asked for (differs from its class name when an
+  // object factory provides the class), same order as the managers.
+  std::vector<std::string> RequestedNames;
   vtkSmartPointer<vtkRenderer> Renderer;
   vtkSmartPointer<vtkKSDLNode> DisplayableNode;
   vtkSmartPointer<vtkKSDLApplicationLogic> ApplicationLogic;

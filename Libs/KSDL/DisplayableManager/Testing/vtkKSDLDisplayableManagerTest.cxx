@@ -57,6 +57,7 @@
 #include <vtkCubeSource.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkVersion.h>
 #include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -111,6 +112,29 @@ public:
   vtkTypeMacro(vtkTestOtherDisplayableManager, vtkTestCountingDisplayableManager);
 };
 vtkStandardNewMacro(vtkTestOtherDisplayableManager);
+
+// A module's object factory providing a manager class by name.
+vtkObject* createFactoryManager() { return vtkTestOtherDisplayableManager::New(); }
+class vtkTestManagerObjectFactory : public vtkObjectFactory
+{
+public:
+  static vtkTestManagerObjectFactory* New()
+  {
+    auto* factory = new vtkTestManagerObjectFactory;
+    factory->InitializeObjectBase();
+    return factory;
+  }
+  vtkTypeMacro(vtkTestManagerObjectFactory, vtkObjectFactory);
+  const char* GetVTKSourceVersion() override { return VTK_SOURCE_VERSION; }
+  const char* GetDescription() override { return "test displayable managers"; }
+
+protected:
+  vtkTestManagerObjectFactory()
+  {
+    this->RegisterOverride("vtkTestFactoryDisplayableManager", "vtkTestOtherDisplayableManager",
+                           "manager from an object factory", 1, &createFactoryManager);
+  }
+};
 
 vtkKSDLAbstractDisplayableManager* newCounting() { return vtkTestCountingDisplayableManager::New(); }
 vtkKSDLAbstractDisplayableManager* newOther() { return vtkTestOtherDisplayableManager::New(); }
@@ -289,6 +313,8 @@ void vtkKSDLDisplayableManagerTester::initTestCase()
   QVERIFY(vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkTestOtherDisplayableManager", &newOther));
   QVERIFY(!vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("", &newOther));
   QVERIFY(!vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkX", nullptr));
+  vtkNew<vtkTestManagerObjectFactory> objectFactory;
+  vtkObjectFactory::RegisterFactory(objectFactory);
 }
 
 //----------------------------------------------------------------------------
@@ -299,6 +325,7 @@ void vtkKSDLDisplayableManagerTester::factoryRegistration_data()
   QTest::newRow("own test manager") << "vtkTestCountingDisplayableManager" << true;
   QTest::newRow("library model manager") << "vtkKSDLModelDisplayableManager" << true;
   QTest::newRow("library view manager") << "vtkKSDLViewDisplayableManager" << true;
+  QTest::newRow("class of a module's object factory") << "vtkTestFactoryDisplayableManager" << true;
   QTest::newRow("unknown class") << "vtkNoSuchDisplayableManager" << false;
   QTest::newRow("VTK class that is no manager") << "vtkRenderer" << false;
   QTest::newRow("empty") << "" << false;
@@ -417,6 +444,18 @@ void vtkKSDLDisplayableManagerTester::groupFollowsFactory()
   QVERIFY(factory->UnRegisterDisplayableManager("vtkTestCountingDisplayableManager"));
   QCOMPARE(group->GetDisplayableManagerCount(), 1);
   QVERIFY(group->GetDisplayableManagerByClassName("vtkTestCountingDisplayableManager") == nullptr);
+
+  // A class that an object factory provides is found and removed by the
+  // name it was registered with.
+  QVERIFY(factory->UnRegisterDisplayableManager("vtkTestOtherDisplayableManager"));
+  QCOMPARE(group->GetDisplayableManagerCount(), 0);
+  QVERIFY(factory->RegisterDisplayableManager("vtkTestFactoryDisplayableManager"));
+  QCOMPARE(group->GetDisplayableManagerCount(), 1);
+  vtkKSDLAbstractDisplayableManager* provided = group->GetDisplayableManagerByClassName("vtkTestFactoryDisplayableManager");
+  QVERIFY(provided);
+  QCOMPARE(QString(provided->GetClassName()), QString("vtkTestOtherDisplayableManager"));
+  QVERIFY(factory->UnRegisterDisplayableManager("vtkTestFactoryDisplayableManager"));
+  QCOMPARE(group->GetDisplayableManagerCount(), 0);
 }
 
 //----------------------------------------------------------------------------
