@@ -374,6 +374,11 @@ void qKSDLSliceControllerWidget::setKSDLSliceNode(vtkKSDLSliceNode* newSliceNode
     this->setKSDLScene(newSliceNode->GetScene());
   }
   d->SliceLogic->SetSliceNode(newSliceNode);
+  // The logic takes the composite node of the same layout name with it.
+  if (newSliceNode && newSliceNode->GetLayoutName() && newSliceNode->GetScene() && !d->SliceLogic->GetSliceCompositeNode())
+  {
+    d->SliceLogic->AddSliceNode(newSliceNode->GetLayoutName());
+  }
   // The logic reports the new node through its modified event; refresh now
   // as well in case the logic already had it.
   d->onSliceLogicModifiedEvent();

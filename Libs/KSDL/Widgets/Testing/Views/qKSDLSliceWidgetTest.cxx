@@ -1,0 +1,562 @@
+// Slice viewer widgets drawn in a real window: the slice widget showing a
+// volume of known voxels, its controller and vertical controller editing
+// the nodes, and the application's start-up settings of OpenGL views.
+
+#include <qKSDLAbstractViewWidget.h>
+#include <qKSDLSliceControllerWidget.h>
+#include <qKSDLSliceVerticalControllerWidget.h>
+#include <qKSDLSliceView.h>
+#include <qKSDLSliceWidget.h>
+#include <qKSDLSliceWidget_p.h>
+#include <qKSDLNodeComboBox.h>
+#include <qKSDLWidget.h>
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <QRegularExpression>
+
+#include <ctkSliderWidget.h>
+#include <ctkVTKWidgetsUtils.h>
+
+#include <vtkKSDLDisplayableManagerGroup.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceLayerLogic.h>
+#include <vtkAlgorithm.h>
+#include <vtkAlgorithmOutput.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLViewNode.h>
+
+#include <vtkCollection.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(vtkKSDLNode*)
+Q_DECLARE_METATYPE(vtkKSDLScene*)
+
+namespace
+{
+// 21 x 21 x 21 voxels of 1 mm centred on the RAS origin; voxel (i, j, k)
+// holds 4i + 2j + k, shown with window 254 / level 127 so gray rounds to value.
+int voxelValue(int i, int j, int k)
+{
+  return 4 * i + 2 * j + k;
+}
+
+vtkKSDLScalarVolumeNode* addVolume(vtkKSDLScene* scene)
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(21, 21, 21);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  for (int k = 0; k < 21; ++k)
+    for (int j = 0; j < 21; ++j)
+      for (int i = 0; i < 21; ++i)
+        *static_cast<unsigned char*>(image->GetScalarPointer(i, j, k)) = static_cast<unsigned char>(voxelValue(i, j, k));
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("known voxels");
+  scene->AddNode(volume);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  for (int a = 0; a < 3; ++a)
+  {
+    ijkToRAS->SetElement(a, 3, -10.0);
+  }
+  volume->SetIJKToRASMatrix(ijkToRAS);
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  if (display)
+  {
+    display->SetAutoWindowLevel(0);
+    // gray = value * 255 / 254 (within 0.4 for the values used)
+    display->SetWindowLevel(254.0, 127.0);
+    display->SetInterpolate(0);
+  }
+  return volume;
+}
+
+/// A shown slice widget on the "Red" slice node of a scene.
+struct SliceWidgetSetup
+{
+  vtkNew<vtkKSDLScene> Scene;
+  vtkSmartPointer<vtkKSDLSliceNode> SliceNode;
+  qKSDLSliceWidget Widget;
+  SliceWidgetSetup()
+  {
+    vtkNew<vtkKSDLSliceLogic> maker;
+    maker->SetKSDLScene(this->Scene);
+    this->SliceNode = maker->AddSliceNode("Red");
+    maker->SetKSDLScene(nullptr);
+    this->Widget.setKSDLScene(this->Scene);
+    this->Widget.setKSDLSliceNode(this->SliceNode);
+    this->Widget.resize(400, 360);
+    this->Widget.show();
+    QTest::qWaitForWindowExposed(&this->Widget);
+    this->settle();
+  }
+  void settle()
+  {
+    for (int i = 0; i < 5; ++i)
+    {
+      QApplication::processEvents();
+      QTest::qWait(20);
+    }
+  }
+  QColor centrePixel()
+  {
+    this->settle();
+    this->Widget.sliceView()->forceRender();
+    const QImage image = ctk::grabVTKWidget(this->Widget.sliceView());
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+  }
+};
+}
+
+class qKSDLSliceWidgetTester : public QObject
+{
+  Q_OBJECT
+private slots:
+  void preInitializeApplication_data();
+  void preInitializeApplication();
+  void helpers();
+  void sliceWidgetShowsVolume_data();
+  void sliceWidgetShowsVolume();
+  void offsetSlidersMoveSlice();
+  void fitToBackground();
+  void controllerActions_data();
+  void controllerActions();
+  void linkButtonLinksEveryView();
+  void controllerWithoutNodeIsDisabled();
+  void renderPausedAndResumed();
+  void wrongViewNodeType();
+  void sliderOrientation();
+  void deviceSize_data();
+  void deviceSize();
+  void viewLabelAndColor();
+  void sceneBatchPausesRendering();
+};
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::preInitializeApplication_data()
+{
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<int>("profile"); // -1: VTK's default
+  QTest::addColumn<bool>("critical");
+  QTest::newRow("unset") << QByteArray() << -1 << false;
+  QTest::newRow("empty") << QByteArray("") << -1 << false;
+  QTest::newRow("default") << QByteArray("default") << -1 << false;
+  QTest::newRow("DEFAULT") << QByteArray("DEFAULT") << -1 << false;
+  QTest::newRow("Core") << QByteArray("Core") << int(QSurfaceFormat::CoreProfile) << false;
+  QTest::newRow("NO") << QByteArray("NO") << int(QSurfaceFormat::NoProfile) << false;
+  QTest::newRow("compatibility") << QByteArray("compatibility") << int(QSurfaceFormat::CompatibilityProfile) << false;
+  QTest::newRow("legacy") << QByteArray("legacy") << -1 << true;
+}
+
+void qKSDLSliceWidgetTester::preInitializeApplication()
+{
+  QFETCH(QByteArray, value);
+  QFETCH(int, profile);
+  QFETCH(bool, critical);
+  const QSurfaceFormat saved = QSurfaceFormat::defaultFormat();
+  if (value.isNull())
+  {
+    qunsetenv("TARNEL_OPENGL_PROFILE");
+  }
+  else
+  {
+    qputenv("TARNEL_OPENGL_PROFILE", value);
+  }
+  if (critical)
+  {
+    QTest::ignoreMessage(QtCriticalMsg,
+      "Invalid OpenGL profile option 'legacy' set in TARNEL_OPENGL_PROFILE. Valid options are: 'default', 'no', 'core', 'compatibility'.");
+  }
+  qKSDLWidget::preInitializeApplication();
+  const QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  const int expected = profile < 0 ? int(QVTKOpenGLNativeWidget::defaultFormat(false).profile()) : profile;
+  QCOMPARE(int(format.profile()), expected);
+  QCOMPARE(format.samples(), 0);
+  QVERIFY(QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling));
+  QVERIFY(QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps));
+  QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+  qunsetenv("TARNEL_OPENGL_PROFILE");
+  QSurfaceFormat::setDefaultFormat(saved);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::helpers()
+{
+  QVERIFY(qKSDLWidget::safeQStringFromUtf8Ptr(nullptr).isNull());
+  QCOMPARE(qKSDLWidget::safeQStringFromUtf8Ptr("\xc3\xa9t\xc3\xa9"), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+  QVERIFY(qKSDLWidget::pixmapFromIcon(QIcon()).isNull());
+  QPixmap small(16, 16);
+  small.fill(Qt::red);
+  QPixmap large(32, 32);
+  large.fill(Qt::blue);
+  QIcon icon;
+  icon.addPixmap(small);
+  icon.addPixmap(large);
+  const QPixmap pixmap = qKSDLWidget::pixmapFromIcon(icon);
+  QCOMPARE(pixmap.size(), QSize(16, 16));
+  QCOMPARE(pixmap.toImage().pixelColor(4, 4), QColor(Qt::red));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::sliceWidgetShowsVolume_data()
+{
+  QTest::addColumn<QString>("orientation");
+  QTest::addColumn<int>("expected");
+  // offset 4 mm: k = 14 (axial), i = 14 (sagittal), j = 14 (coronal)
+  QTest::newRow("axial") << "Axial" << voxelValue(10, 10, 14);
+  QTest::newRow("sagittal") << "Sagittal" << voxelValue(14, 10, 10);
+  QTest::newRow("coronal") << "Coronal" << voxelValue(10, 14, 10);
+}
+
+void qKSDLSliceWidgetTester::sliceWidgetShowsVolume()
+{
+  QFETCH(QString, orientation);
+  QFETCH(int, expected);
+  SliceWidgetSetup setup;
+  vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  QVERIFY(controller->isEnabled());
+  // pick the background in the controller's selector, as a user does
+  controller->findChild<qKSDLNodeComboBox*>("BackgroundComboBox")->setCurrentNode(volume);
+  QCOMPARE(QString(setup.Widget.ksdlSliceCompositeNode()->GetBackgroundVolumeID()), QString(volume->GetID()));
+
+  setup.Widget.setSliceOrientation(orientation);
+  QCOMPARE(QString(setup.SliceNode->GetOrientation()), orientation);
+  setup.Widget.fitSliceToBackground();
+  setup.SliceNode->SetSliceOffset(4.0);
+  const QColor pixel = setup.centrePixel();
+  QVERIFY2(std::abs(pixel.red() - expected) <= 1 && pixel.red() == pixel.green() && pixel.green() == pixel.blue(),
+    qPrintable(QString("centre pixel %1,%2,%3, expected gray %4").arg(pixel.red()).arg(pixel.green()).arg(pixel.blue()).arg(expected)));
+
+  // without background the view is black again
+  controller->findChild<qKSDLNodeComboBox*>("BackgroundComboBox")->setCurrentNode(static_cast<vtkKSDLNode*>(nullptr));
+  QCOMPARE(setup.centrePixel(), QColor(Qt::black));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::offsetSlidersMoveSlice()
+{
+  SliceWidgetSetup setup;
+  vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+  setup.Widget.ksdlSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  setup.Widget.fitSliceToBackground();
+  setup.settle();
+  ctkSliderWidget* slider = setup.Widget.sliceController()->sliceOffsetSlider();
+  QVERIFY(slider->isEnabled());
+  QVERIFY(slider->minimum() <= -9.9 && slider->maximum() >= 9.9);
+  slider->setValue(3.0);
+  setup.settle(); // queued connection
+  QCOMPARE(setup.SliceNode->GetSliceOffset(), 3.0);
+  QCOMPARE(setup.centrePixel().red(), voxelValue(10, 10, 13));
+
+  // the node's offset comes back into both sliders
+  setup.SliceNode->SetSliceOffset(-2.0);
+  setup.settle();
+  QCOMPARE(slider->value(), -2.0);
+  ctkSliderWidget* vertical = setup.Widget.sliceVerticalController()->sliceVerticalOffsetSlider();
+  QCOMPARE(vertical->value(), -2.0);
+  vertical->setValue(5.0);
+  setup.settle();
+  QCOMPARE(setup.SliceNode->GetSliceOffset(), 5.0);
+  QCOMPARE(slider->value(), 5.0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::fitToBackground()
+{
+  SliceWidgetSetup setup;
+  vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+  setup.Widget.ksdlSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  setup.settle();
+  const int* dimensions = setup.SliceNode->GetDimensions();
+  const QSize viewSize = setup.Widget.sliceView()->size() * setup.Widget.sliceView()->devicePixelRatioF();
+  // the slice node is sized from the view (device pixels)
+  QCOMPARE(dimensions[0], viewSize.width());
+  QCOMPARE(dimensions[1], viewSize.height());
+  setup.Widget.fitSliceToBackground();
+  double fov[3];
+  setup.SliceNode->GetFieldOfView(fov);
+  // the 21 mm volume fills the view along one axis and fits along the other
+  QVERIFY2(fov[0] >= 21.0 - 1e-6 && fov[1] >= 21.0 - 1e-6, qPrintable(QString("%1 %2").arg(fov[0]).arg(fov[1])));
+  QVERIFY(std::abs(fov[0] - 21.0) < 1e-3 || std::abs(fov[1] - 21.0) < 1e-3);
+  QCOMPARE(fov[0] / fov[1], double(dimensions[0]) / dimensions[1]);
+  // a corner of the view is outside the volume, the centre inside
+  setup.Widget.sliceView()->forceRender();
+  const QImage image = ctk::grabVTKWidget(setup.Widget.sliceView());
+  QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::black));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerActions_data()
+{
+  QTest::addColumn<QString>("action");
+  QTest::newRow("orientation selector") << "orientation";
+  QTest::newRow("label map opacity") << "labelOpacity";
+  QTest::newRow("foreground opacity") << "foregroundOpacity";
+  QTest::newRow("label outline") << "outline";
+  QTest::newRow("foreground selector") << "foreground";
+  QTest::newRow("compositing") << "compositing";
+  QTest::newRow("view name") << "name";
+}
+
+void qKSDLSliceWidgetTester::controllerActions()
+{
+  QFETCH(QString, action);
+  SliceWidgetSetup setup;
+  vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
+  QVERIFY(composite);
+  if (action == "orientation")
+  {
+    auto* selector = controller->findChild<QComboBox*>("SliceOrientationSelector");
+    QCOMPARE(selector->currentText(), QString("Axial"));
+    QVERIFY(selector->findText("Coronal") >= 0);
+    selector->setCurrentText("Coronal");
+    QCOMPARE(QString(setup.SliceNode->GetOrientation()), QString("Coronal"));
+    QCOMPARE(controller->sliceOrientation(), QString("Coronal"));
+    // a node edit is shown without writing back
+    setup.SliceNode->SetOrientation("Sagittal");
+    QCOMPARE(selector->currentText(), QString("Sagittal"));
+  }
+  else if (action == "labelOpacity")
+  {
+    controller->findChild<ctkSliderWidget*>("LabelMapOpacitySlider")->setValue(0.3);
+    QCOMPARE(composite->GetLabelOpacity(), 0.3);
+  }
+  else if (action == "foregroundOpacity")
+  {
+    controller->findChild<ctkSliderWidget*>("ForegroundOpacitySlider")->setValue(0.6);
+    QCOMPARE(composite->GetForegroundOpacity(), 0.6);
+    composite->SetForegroundOpacity(0.2);
+    QCOMPARE(controller->findChild<ctkSliderWidget*>("ForegroundOpacitySlider")->value(), 0.2);
+  }
+  else if (action == "outline")
+  {
+    controller->showLabelOutline(true);
+    QCOMPARE(setup.SliceNode->GetUseLabelOutline(), 1);
+    QVERIFY(controller->findChild<QToolButton*>("LabelMapOutlineButton")->isChecked());
+    controller->showLabelOutline(false);
+    QCOMPARE(setup.SliceNode->GetUseLabelOutline(), 0);
+  }
+  else if (action == "foreground")
+  {
+    controller->findChild<qKSDLNodeComboBox*>("ForegroundComboBox")->setCurrentNode(volume);
+    QCOMPARE(QString(composite->GetForegroundVolumeID()), QString(volume->GetID()));
+    composite->SetForegroundVolumeID(nullptr);
+    QVERIFY(!controller->findChild<qKSDLNodeComboBox*>("ForegroundComboBox")->currentNode());
+  }
+  else if (action == "compositing")
+  {
+    controller->setCompositingToAdd();
+    QCOMPARE(composite->GetCompositing(), int(vtkKSDLSliceCompositeNode::Add));
+    controller->setCompositingToReverseAlphaBlend();
+    QCOMPARE(composite->GetCompositing(), int(vtkKSDLSliceCompositeNode::ReverseAlpha));
+  }
+  else if (action == "name")
+  {
+    QCOMPARE(setup.Widget.sliceViewName(), QString("Red"));
+    controller->setSliceViewLabel("Q");
+    QCOMPARE(QString(setup.SliceNode->GetLayoutLabel()), QString("Q"));
+    QCOMPARE(controller->viewLabel()->text(), QString("Q"));
+    QVERIFY(!controller->isCompareView());
+    controller->setSliceViewName("compare1");
+    QVERIFY(!controller->isCompareView());
+    controller->setSliceViewName("Compare1");
+    QVERIFY(controller->isCompareView());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::linkButtonLinksEveryView()
+{
+  SliceWidgetSetup setup;
+  vtkNew<vtkKSDLSliceLogic> other;
+  other->SetKSDLScene(setup.Scene);
+  other->AddSliceNode("Yellow");
+  vtkKSDLSliceCompositeNode* otherComposite = other->GetSliceCompositeNode();
+  QVERIFY(otherComposite && otherComposite != setup.Widget.ksdlSliceCompositeNode());
+  other->GetSliceNode()->SetViewGroup(3);
+  auto* link = setup.Widget.sliceController()->findChild<QToolButton*>("SliceLinkButton");
+  link->click();
+  QCOMPARE(setup.Widget.ksdlSliceCompositeNode()->GetLinkedControl(), 1);
+  QCOMPARE(otherComposite->GetLinkedControl(), 1);
+  QVERIFY(setup.Widget.sliceController()->isLinked());
+  // the composite node wins over the button
+  setup.Widget.ksdlSliceCompositeNode()->SetLinkedControl(0);
+  QVERIFY(!link->isChecked());
+  QVERIFY(!setup.Widget.sliceController()->isLinked());
+  other->SetKSDLScene(nullptr);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerWithoutNodeIsDisabled()
+{
+  vtkNew<vtkKSDLScene> scene;
+  qKSDLSliceControllerWidget controller;
+  QVERIFY(!controller.isEnabled());
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("setSliceViewLabel.* failed: must set view node first"));
+  controller.setSliceViewLabel("X");
+  vtkNew<vtkKSDLSliceLogic> maker;
+  maker->SetKSDLScene(scene);
+  vtkKSDLSliceNode* node = maker->AddSliceNode("Green");
+  maker->SetKSDLScene(nullptr);
+  controller.setKSDLSliceNode(node);
+  QVERIFY(controller.isEnabled());
+  QCOMPARE(controller.ksdlSliceNode(), node);
+  QCOMPARE(controller.ksdlScene(), scene.GetPointer());
+  QCOMPARE(controller.sliceOrientation(), QString("Coronal"));
+  double color[3];
+  node->GetLayoutColor(color);
+  QCOMPARE(controller.sliceViewColor(), QColor::fromRgbF(color[0], color[1], color[2]));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::renderPausedAndResumed()
+{
+  SliceWidgetSetup setup;
+  ctkVTKAbstractView* view = setup.Widget.sliceView();
+  QVERIFY(!view->isRenderPaused());
+  setup.Widget.setRenderPaused(true);
+  setup.Widget.setRenderPaused(true);
+  setup.Widget.setRenderPaused(false);
+  QVERIFY(view->isRenderPaused());
+  setup.Widget.setRenderPaused(false);
+  QVERIFY(!view->isRenderPaused());
+
+  // a paused view keeps its old picture; resuming shows the change
+  vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+  setup.Widget.pauseRender();
+  setup.Widget.ksdlSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  setup.Widget.fitSliceToBackground();
+  setup.settle();
+  const QImage paused = ctk::grabVTKWidget(view);
+  QCOMPARE(paused.pixelColor(paused.width() / 2, paused.height() / 2), QColor(Qt::black));
+  setup.Widget.resumeRender();
+  QCOMPARE(setup.centrePixel().red(), voxelValue(10, 10, 10));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::wrongViewNodeType()
+{
+  SliceWidgetSetup setup;
+  vtkNew<vtkKSDLViewNode> threeD;
+  setup.Scene->AddNode(threeD);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("setKSDLAbstractViewNode.*failed: Invalid view node type.*vtkKSDLViewNode.*Expected node type: vtkKSDLSliceNode"));
+  setup.Widget.setKSDLAbstractViewNode(threeD);
+  QVERIFY(!setup.Widget.ksdlSliceNode());
+  QVERIFY(!setup.Widget.sliceVerticalController()->ksdlSliceNode());
+  QVERIFY(!setup.Widget.sliceView()->ksdlSliceNode());
+  QVERIFY(!setup.Widget.sliceView()->isEnabled());
+  QVERIFY(!setup.Widget.sliceView()->displayableManagerGroup()->GetKSDLDisplayableNode());
+  setup.Widget.setKSDLAbstractViewNode(setup.SliceNode);
+  QCOMPARE(setup.Widget.ksdlSliceNode(), setup.SliceNode.GetPointer());
+  QVERIFY(setup.Widget.sliceView()->isEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::sliderOrientation()
+{
+  SliceWidgetSetup setup;
+  QCOMPARE(setup.Widget.sliceOffsetSliderOrientation(), Qt::Horizontal);
+  ctkSliderWidget* bar = setup.Widget.sliceController()->sliceOffsetSlider();
+  QVERIFY(bar->isVisibleTo(&setup.Widget));
+  QVERIFY(!setup.Widget.sliceVerticalController()->isVisibleTo(&setup.Widget));
+  setup.Widget.setSliceOffsetSliderOrientation(Qt::Vertical);
+  QVERIFY(!bar->isVisibleTo(&setup.Widget));
+  QVERIFY(setup.Widget.sliceVerticalController()->isVisibleTo(&setup.Widget));
+  setup.Widget.setSliceOffsetSliderOrientation(Qt::Horizontal);
+  QVERIFY(bar->isVisibleTo(&setup.Widget));
+  QVERIFY(!setup.Widget.sliceVerticalController()->isVisibleTo(&setup.Widget));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::deviceSize_data()
+{
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<double>("ratio");
+  QTest::addColumn<QSize>("expected");
+  QTest::newRow("ratio 1") << QSize(300, 200) << 1.0 << QSize(300, 200);
+  QTest::newRow("ratio 2") << QSize(300, 200) << 2.0 << QSize(600, 400);
+  QTest::newRow("ratio 1.5, halves up") << QSize(301, 201) << 1.5 << QSize(452, 302);
+}
+
+void qKSDLSliceWidgetTester::deviceSize()
+{
+  QFETCH(QSize, size);
+  QFETCH(double, ratio);
+  QFETCH(QSize, expected);
+  QCOMPARE(qKSDLSliceWidgetPrivate::deviceSize(size, ratio), expected);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::viewLabelAndColor()
+{
+  SliceWidgetSetup setup;
+  setup.SliceNode->SetLayoutColor(1.0, 0.5, 0.0);
+  QCOMPARE(setup.Widget.sliceViewColor(), QColor::fromRgbF(1.0, 0.5, 0.0));
+  setup.Widget.setSliceViewColor(QColor::fromRgbF(0.0, 0.0, 1.0, 0.5));
+  double color[3];
+  setup.SliceNode->GetLayoutColor(color);
+  QCOMPARE(color[0], 0.0);
+  QCOMPARE(color[2], 1.0);
+  QCOMPARE(setup.Widget.sliceViewColor(), QColor::fromRgbF(0.0, 0.0, 1.0, 1.0));
+  QCOMPARE(setup.Widget.sliceController()->sliceViewColor(), QColor::fromRgbF(0.0, 0.0, 1.0, 1.0));
+  setup.Widget.setSliceViewLabel("R1");
+  QCOMPARE(QString(setup.SliceNode->GetLayoutLabel()), QString("R1"));
+
+  qKSDLSliceWidget empty;
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("viewColor.*failed: view node is invalid"));
+  QCOMPARE(empty.sliceViewColor(), QColor(127, 127, 127));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("viewLabel.*failed: view node is invalid"));
+  QCOMPARE(empty.sliceViewLabel(), QString(""));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::sceneBatchPausesRendering()
+{
+  SliceWidgetSetup setup;
+  qKSDLSliceView* view = setup.Widget.sliceView();
+  QVERIFY(view->renderEnabled());
+  setup.Scene->StartState(vtkKSDLScene::BatchProcessState);
+  QVERIFY(!view->renderEnabled());
+  setup.Scene->EndState(vtkKSDLScene::BatchProcessState);
+  QVERIFY(view->renderEnabled());
+  // another scene without the view's slice node unbinds it
+  vtkNew<vtkKSDLScene> other;
+  view->setKSDLScene(other);
+  QVERIFY(!view->ksdlSliceNode());
+  QVERIFY(!view->isEnabled());
+  view->setKSDLScene(nullptr);
+  QVERIFY(!view->renderEnabled());
+}
+
+//-----------------------------------------------------------------------------
+int main(int argc, char** argv)
+{
+  qKSDLWidget::preInitializeApplication();
+  QApplication app(argc, argv);
+  qRegisterMetaType<vtkKSDLNode*>("vtkKSDLNode*");
+  qRegisterMetaType<vtkKSDLScene*>("vtkKSDLScene*");
+  qKSDLSliceWidgetTester tester;
+  return QTest::qExec(&tester, argc, argv);
+}
+
+#include "qKSDLSliceWidgetTest.moc"

@@ -1,0 +1,245 @@
+#include "qKSDLSliceVerticalControllerWidget.h"
+
+#include "ui_qKSDLSliceVerticalControllerWidget.h"
+
+#include <ctkDoubleSlider.h>
+#include <ctkSliderWidget.h>
+
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLSliceViewDisplayableManagerFactory.h>
+#include <vtkKSDLUnitNode.h>
+
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
+
+#include <algorithm>
+
+class qKSDLSliceVerticalControllerWidgetPrivate : public Ui_qKSDLSliceVerticalControllerWidget
+{
+public:
+  vtkSmartPointer<vtkKSDLSliceLogic> SliceLogic;
+  vtkWeakPointer<vtkKSDLSelectionNode> SelectionNode;
+  double SliceOffsetResolution = 1.0;
+  bool ShowSliceOffsetSlider = true;
+};
+
+namespace
+{
+void pauseRender(bool pause)
+{
+  vtkKSDLApplicationLogic* logic = vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->GetKSDLApplicationLogic();
+  if (!logic)
+  {
+    return;
+  }
+  if (pause)
+  {
+    logic->PauseRender();
+  }
+  else
+  {
+    logic->ResumeRender();
+  }
+}
+}
+
+//-----------------------------------------------------------------------------
+qKSDLSliceVerticalControllerWidget::qKSDLSliceVerticalControllerWidget(QWidget* parent)
+  : Superclass(parent)
+  , vertical_d_ptr(new qKSDLSliceVerticalControllerWidgetPrivate)
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  d->setupUi(this);
+  d->SliceVerticalOffsetSlider->slider()->setOrientation(Qt::Vertical);
+  d->SliceVerticalOffsetSlider->setTracking(false);
+  d->SliceVerticalOffsetSlider->setToolTip(tr("Slice distance from RAS origin"));
+  this->setShowSliceOffsetSlider(d->ShowSliceOffsetSlider);
+  connect(d->SliceVerticalOffsetSlider, SIGNAL(valueChanged(double)), this, SLOT(setSliceOffsetValue(double)), Qt::QueuedConnection);
+  connect(d->SliceVerticalOffsetSlider, SIGNAL(valueIsChanging(double)), this, SLOT(trackSliceOffsetValue(double)), Qt::QueuedConnection);
+  vtkNew<vtkKSDLSliceLogic> logic;
+  logic->SetKSDLApplicationLogic(vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->GetKSDLApplicationLogic());
+  this->setSliceLogic(logic);
+  this->setFixedWidth(12);
+}
+
+//-----------------------------------------------------------------------------
+qKSDLSliceVerticalControllerWidget::~qKSDLSliceVerticalControllerWidget() = default;
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerWidget::setSliceLogic(vtkKSDLSliceLogic* logic)
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  if (logic == d->SliceLogic)
+  {
+    return;
+  }
+  this->qvtkReconnect(d->SliceLogic, logic, vtkCommand::ModifiedEvent, this, SLOT(onSliceLogicModifiedEvent()));
+  d->SliceLogic = logic;
+  if (logic && logic->GetKSDLScene())
+  {
+    this->setKSDLScene(logic->GetKSDLScene());
+  }
+  this->onSliceLogicModifiedEvent();
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLSliceLogic* qKSDLSliceVerticalControllerWidget::sliceLogic() const
+{
+  Q_D(const qKSDLSliceVerticalControllerWidget);
+  return d->SliceLogic;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLSliceNode* qKSDLSliceVerticalControllerWidget::ksdlSliceNode() const
+{
+  Q_D(const qKSDLSliceVerticalControllerWidget);
+  return d->SliceLogic ? d->SliceLogic->GetSliceNode() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerWidget::setKSDLSliceNode(vtkKSDLSliceNode* newSliceNode)
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  if (newSliceNode && newSliceNode->GetScene())
+  {
+    this->setKSDLScene(newSliceNode->GetScene());
+  }
+  if (d->SliceLogic)
+  {
+    d->SliceLogic->SetSliceNode(newSliceNode);
+    // The logic takes the composite node of the same layout name with it.
+    if (newSliceNode && newSliceNode->GetLayoutName() && newSliceNode->GetScene() && !d->SliceLogic->GetSliceCompositeNode())
+    {
+      d->SliceLogic->AddSliceNode(newSliceNode->GetLayoutName());
+    }
+  }
+  this->onSliceLogicModifiedEvent();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerWidget::setKSDLScene(vtkKSDLScene* newScene)
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  if (newScene == this->ksdlScene())
+  {
+    return;
+  }
+  if (d->SliceLogic)
+  {
+    d->SliceLogic->SetKSDLScene(newScene);
+  }
+  this->Superclass::setKSDLScene(newScene);
+  vtkKSDLSelectionNode* selection =
+    newScene ? vtkKSDLSelectionNode::SafeDownCast(newScene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
+  this->qvtkReconnect(d->SelectionNode, selection, vtkKSDLSelectionNode::UnitModifiedEvent, this, SLOT(onSliceLogicModifiedEvent()));
+  d->SelectionNode = selection;
+  this->onSliceLogicModifiedEvent();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerWidget::onSliceLogicModifiedEvent()
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  this->setEnabled(d->SliceLogic && d->SliceLogic->GetSliceNode());
+  double range[2] = { -1.0, 1.0 };
+  double resolution = 1.0;
+  if (!d->SliceLogic || !d->SliceLogic->GetSliceOffsetRangeResolution(range, resolution))
+  {
+    return;
+  }
+  const bool wasBlocked = d->SliceVerticalOffsetSlider->blockSignals(true);
+  d->SliceVerticalOffsetSlider->setRange(range[0], range[1]);
+  this->setSliceOffsetResolution(resolution);
+  d->SliceVerticalOffsetSlider->setValue(d->SliceLogic->GetSliceOffset());
+  d->SliceVerticalOffsetSlider->blockSignals(wasBlocked);
+  emit renderRequested();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerWidget::setSliceOffsetRange(double min, double max)
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  d->SliceVerticalOffsetSlider->setRange(min, max);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerWidget::setSliceOffsetResolution(double resolution)
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  d->SliceOffsetResolution = resolution;
+  double coefficient = 1.0;
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (scene && d->SelectionNode)
+  {
+    if (auto* unit = vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(d->SelectionNode->GetUnitNodeID("length"))))
+    {
+      coefficient = unit->GetDisplayCoefficient();
+    }
+  }
+  const double step = std::max(resolution, 1e-8) * coefficient;
+  d->SliceVerticalOffsetSlider->setSingleStep(step);
+  d->SliceVerticalOffsetSlider->setPageStep(step);
+}
+
+//-----------------------------------------------------------------------------
+double qKSDLSliceVerticalControllerWidget::sliceOffsetResolution() const
+{
+  Q_D(const qKSDLSliceVerticalControllerWidget);
+  return d->SliceOffsetResolution;
+}
+
+//-----------------------------------------------------------------------------
+ctkSliderWidget* qKSDLSliceVerticalControllerWidget::sliceVerticalOffsetSlider() const
+{
+  Q_D(const qKSDLSliceVerticalControllerWidget);
+  return d->SliceVerticalOffsetSlider;
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLSliceVerticalControllerWidget::showSliceOffsetSlider() const
+{
+  Q_D(const qKSDLSliceVerticalControllerWidget);
+  return d->ShowSliceOffsetSlider;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerWidget::setShowSliceOffsetSlider(bool show)
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  d->ShowSliceOffsetSlider = show;
+  d->SliceVerticalOffsetSlider->setVisible(show);
+  this->setVisible(show);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerWidget::setSliceOffsetValue(double offset)
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  if (!d->SliceLogic)
+  {
+    return;
+  }
+  pauseRender(true);
+  d->SliceLogic->StartSliceOffsetInteraction();
+  d->SliceLogic->SetSliceOffset(offset);
+  d->SliceLogic->EndSliceOffsetInteraction();
+  pauseRender(false);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerWidget::trackSliceOffsetValue(double offset)
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  if (!d->SliceLogic)
+  {
+    return;
+  }
+  pauseRender(true);
+  d->SliceLogic->StartSliceOffsetInteraction();
+  d->SliceLogic->SetSliceOffset(offset);
+  pauseRender(false);
+}

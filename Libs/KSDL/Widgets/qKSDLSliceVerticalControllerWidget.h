@@ -1,0 +1,55 @@
+#ifndef qKSDLSliceVerticalControllerWidget_h
+#define qKSDLSliceVerticalControllerWidget_h
+
+#include "qKSDLWidget.h"
+
+#include <ctkVTKObject.h>
+
+class ctkSliderWidget;
+class qKSDLSliceVerticalControllerWidgetPrivate;
+class vtkKSDLSliceLogic;
+class vtkKSDLSliceNode;
+
+/// \brief Thin vertical slider beside a slice view that moves the slice
+/// offset through the view's slice logic.
+class QKSDLWIDGETS_EXPORT qKSDLSliceVerticalControllerWidget : public qKSDLWidget
+{
+  Q_OBJECT
+  QVTK_OBJECT
+  Q_PROPERTY(bool showSliceOffsetSlider READ showSliceOffsetSlider WRITE setShowSliceOffsetSlider)
+public:
+  typedef qKSDLWidget Superclass;
+  explicit qKSDLSliceVerticalControllerWidget(QWidget* parent = nullptr);
+  ~qKSDLSliceVerticalControllerWidget() override;
+
+  Q_INVOKABLE vtkKSDLSliceNode* ksdlSliceNode() const;
+  Q_INVOKABLE vtkKSDLSliceLogic* sliceLogic() const;
+  Q_INVOKABLE void setSliceLogic(vtkKSDLSliceLogic* logic);
+  Q_INVOKABLE void setSliceOffsetRange(double min, double max);
+  Q_INVOKABLE void setSliceOffsetResolution(double resolution);
+  Q_INVOKABLE double sliceOffsetResolution() const;
+  Q_INVOKABLE ctkSliderWidget* sliceVerticalOffsetSlider() const;
+  bool showSliceOffsetSlider() const;
+
+Q_SIGNALS:
+  void renderRequested();
+
+public Q_SLOTS:
+  void setKSDLScene(vtkKSDLScene* newScene) override;
+  void setKSDLSliceNode(vtkKSDLSliceNode* newSliceNode);
+  void setShowSliceOffsetSlider(bool show);
+  void setSliceOffsetValue(double offset);
+  void trackSliceOffsetValue(double offset);
+
+protected Q_SLOTS:
+  void onSliceLogicModifiedEvent();
+
+protected:
+  QScopedPointer<qKSDLSliceVerticalControllerWidgetPrivate> vertical_d_ptr;
+
+private:
+  Q_DECLARE_PRIVATE_D(vertical_d_ptr, qKSDLSliceVerticalControllerWidget);
+  Q_DISABLE_COPY(qKSDLSliceVerticalControllerWidget);
+};
+
+#endif
