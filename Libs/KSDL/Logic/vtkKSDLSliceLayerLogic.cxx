@@ -66,6 +66,14 @@ vtkKSDLSliceLayerLogic::vtkKSDLSliceLayerLogic()
   this->LabelOutline = vtkSmartPointer<vtkKSDLImageLabelOutline>::New();
   this->LabelOutline->SetInputConnection(this->Reslice->GetOutputPort());
 
+  this->GreyLookup = vtkSmartPointer<vtkLookupTable>::New();
+  this->GreyLookup->SetNumberOfTableValues(256);
+  this->GreyLookup->SetRange(0, 255);
+  for (int i = 0; i < 256; ++i)
+  {
+    this->GreyLookup->SetTableValue(i, i / 255.0, i / 255.0, i / 255.0, 1.0);
+  }
+
   this->FallbackLabelLookup = vtkSmartPointer<vtkLookupTable>::New();
   this->FallbackLabelLookup->SetNumberOfTableValues(256);
   this->FallbackLabelLookup->SetRange(0, 255);
@@ -303,6 +311,15 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
   }
   this->MapToWindowLevel->SetWindow(window != 0.0 ? window : 1e-6);
   this->MapToWindowLevel->SetLevel(level);
+  // Without a lookup table the window/level filter passes 8-bit input through
+  // untouched (one grey component, no alpha) when the window is exactly
+  // 255 / 127.5, which automatic window/level gives on 8-bit data. That
+  // window/level is then mapped to grey through a plain ramp instead; the
+  // grey levels are the same for every scalar type.
+  if (!lookup && window == 255.0 && level == 127.5)
+  {
+    lookup = this->GreyLookup;
+  }
   vtkAlgorithmOutput* rgba = nullptr;
   if (!lookup)
   {

@@ -91,6 +91,9 @@ protected:
   vtkSmartPointer<vtkKSDLImageLabelOutline> LabelOutline;
   vtkSmartPointer<vtkImageMapToColors> MapToColors;
   vtkSmartPointer<vtkLookupTable> FallbackLabelLookup;
+  /// Grey ramp (0-255 to opaque grey) for a window/level that the window/level
+  /// filter would treat as "no change".
+  vtkSmartPointer<vtkLookupTable> GreyLookup;
   vtkSmartPointer<vtkImageStencil> ClipOutside;
   int SlabSlices = 1;
   /// Lookup table applied after window/level (range 0-255): a copy of the

@@ -42,19 +42,19 @@ typedef std::function<double(int, int, int)> VoxelFunction;
 /// A scalar (or label-map) volume of \a dims voxels with the given geometry,
 /// voxel (i, j, k) holding f(i, j, k), added to \a scene with its display node.
 vtkKSDLVolumeNode* AddVolume(vtkKSDLScene* scene, const int dims[3], const double spacing[3], const double dirs[9],
-                             const VoxelFunction& f, bool label = false, const char* name = "volume")
+                             const VoxelFunction& f, bool label = false, const char* name = "volume",
+                             int scalarType = VTK_SHORT)
 {
   vtkNew<vtkImageData> image;
   image->SetDimensions(dims[0], dims[1], dims[2]);
-  image->AllocateScalars(VTK_SHORT, 1);
-  short* p = static_cast<short*>(image->GetScalarPointer());
+  image->AllocateScalars(scalarType, 1);
   for (int k = 0; k < dims[2]; ++k)
   {
     for (int j = 0; j < dims[1]; ++j)
     {
       for (int i = 0; i < dims[0]; ++i)
       {
-        *p++ = static_cast<short>(f(i, j, k));
+        image->SetScalarComponentFromDouble(i, j, k, 0, f(i, j, k));
       }
     }
   }
@@ -142,6 +142,8 @@ private slots:
   void nodesByLayoutName();
   void reslicedPixels_data();
   void reslicedPixels();
+  void windowLevelByScalarType_data();
+  void windowLevelByScalarType();
   void outsideTheVolumeIsTransparent();
   void labelOutline();
   void compositing_data();
@@ -262,6 +264,66 @@ void vtkKSDLSliceLogicTester::reslicedPixels()
   QCOMPARE(rgba[1], rgba[0]);
   QCOMPARE(rgba[2], rgba[0]);
   QCOMPARE(rgba[3], 255);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::windowLevelByScalarType_data()
+{
+  QTest::addColumn<int>("scalarType");
+  QTest::addColumn<double>("window");
+  QTest::addColumn<double>("level");
+  QTest::addColumn<bool>("threshold");
+  QTest::addColumn<int>("voxelValue");
+  QTest::addColumn<int>("alpha");
+  // 255 / 127.5 is what automatic window/level gives on full-range 8-bit data.
+  QTest::newRow("8-bit 255/127.5 black") << VTK_UNSIGNED_CHAR << 255.0 << 127.5 << false << 0 << 255;
+  QTest::newRow("8-bit 255/127.5 mid") << VTK_UNSIGNED_CHAR << 255.0 << 127.5 << false << 100 << 255;
+  QTest::newRow("8-bit 255/127.5 white") << VTK_UNSIGNED_CHAR << 255.0 << 127.5 << false << 255 << 255;
+  QTest::newRow("8-bit 255/127.5 thresholded in") << VTK_UNSIGNED_CHAR << 255.0 << 127.5 << true << 200 << 255;
+  QTest::newRow("8-bit 255/127.5 thresholded out") << VTK_UNSIGNED_CHAR << 255.0 << 127.5 << true << 10 << 0;
+  QTest::newRow("8-bit 256/127.5") << VTK_UNSIGNED_CHAR << 256.0 << 127.5 << false << 100 << 255;
+  QTest::newRow("8-bit 100/50") << VTK_UNSIGNED_CHAR << 100.0 << 50.0 << false << 30 << 255;
+  QTest::newRow("16-bit 255/127.5") << VTK_UNSIGNED_SHORT << 255.0 << 127.5 << false << 100 << 255;
+  QTest::newRow("16-bit 255/127.5 above") << VTK_UNSIGNED_SHORT << 255.0 << 127.5 << false << 3000 << 255;
+  QTest::newRow("16-bit 4096/2048") << VTK_UNSIGNED_SHORT << 4096.0 << 2048.0 << false << 1000 << 255;
+  QTest::newRow("16-bit signed 255/127.5 thresholded out") << VTK_SHORT << 255.0 << 127.5 << true << -5 << 0;
+}
+
+void vtkKSDLSliceLogicTester::windowLevelByScalarType()
+{
+  QFETCH(int, scalarType);
+  QFETCH(double, window);
+  QFETCH(double, level);
+  QFETCH(bool, threshold);
+  QFETCH(int, voxelValue);
+  QFETCH(int, alpha);
+  SliceView view;
+  const int dims[3] = { 4, 4, 4 };
+  vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, Identity, [voxelValue](int, int, int) { return voxelValue; },
+                                        false, "volume", scalarType);
+  SetWindowLevel(volume, window, level);
+  if (threshold)
+  {
+    // Shows 20-255 only.
+    vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+    display->SetAutoThreshold(0);
+    display->SetThreshold(20, 255);
+    display->SetApplyThreshold(1);
+  }
+  view.Composite()->SetBackgroundVolumeID(volume->GetID());
+  view.Logic->FitSliceToBackground(4, 4);
+  view.Logic->SetSliceOffset(1.0);
+  QCOMPARE(ReslicedValue(view.Logic->GetBackgroundLayer(), 2, 2), double(voxelValue));
+  double grey = (voxelValue - (level - 0.5 * window)) * 255.0 / window;
+  grey = std::max(0.0, std::min(255.0, grey));
+  std::array<int, 4> rgba = Pixel(view.Logic, 2, 2);
+  QCOMPARE(rgba[3], alpha);
+  if (alpha != 0)
+  {
+    QVERIFY2(std::abs(rgba[0] - grey) <= 1.0, qPrintable(QString("grey %1, expected %2").arg(rgba[0]).arg(grey)));
+    QCOMPARE(rgba[1], rgba[0]);
+    QCOMPARE(rgba[2], rgba[0]);
+  }
 }
 
 //----------------------------------------------------------------------------
