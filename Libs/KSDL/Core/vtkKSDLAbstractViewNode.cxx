@@ -79,12 +79,7 @@ void vtkKSDLAbstractViewNode::SetMappedInLayout(int mapped)
 //----------------------------------------------------------------------------
 vtkKSDLLayoutNode* vtkKSDLAbstractViewNode::GetParentLayoutNode()
 {
-  vtkKSDLLayoutNode* layout = vtkKSDLLayoutNode::SafeDownCast(this->GetNodeReference(GetParentLayoutNodeReferenceRole()));
-  if (!layout && this->Scene)
-  {
-    layout = vtkKSDLLayoutNode::SafeDownCast(this->Scene->GetSingletonNode("vtkKSDLLayoutNode", "vtkKSDLLayoutNode"));
-  }
-  return layout;
+  return vtkKSDLLayoutNode::SafeDownCast(this->GetNodeReference(GetParentLayoutNodeReferenceRole()));
 }
 
 //----------------------------------------------------------------------------
@@ -116,7 +111,13 @@ vtkKSDLLayoutNode* vtkKSDLAbstractViewNode::GetMaximizedState(bool& maximized, b
 {
   maximized = false;
   canBeMaximized = false;
+  // Views placed in a layout of their own name it; the others are shown by
+  // the scene's layout.
   vtkKSDLLayoutNode* layout = this->GetParentLayoutNode();
+  if (!layout && this->Scene)
+  {
+    layout = vtkKSDLLayoutNode::SafeDownCast(this->Scene->GetSingletonNode("vtkKSDLLayoutNode", "vtkKSDLLayoutNode"));
+  }
   if (!layout)
   {
     return nullptr;

@@ -79,11 +79,14 @@ public:
   /// Visible and mapped in the layout.
   bool IsViewVisibleInLayout() const { return this->Visibility != 0 && this->MappedInLayout != 0; }
 
-  /// Layout node the view belongs to (reference of role "parentLayoutNodeRef");
-  /// without that reference, the scene's layout singleton.
+  /// Layout node the view was explicitly placed in (reference of role
+  /// "parentLayoutNodeRef"); null without that reference. Views without one
+  /// are shown by the scene's layout node and get their widget as soon as
+  /// they are added.
   vtkKSDLLayoutNode* GetParentLayoutNode();
   bool SetAndObserveParentLayoutNodeID(const char* layoutNodeId);
-  /// The layout node, with whether the view is maximized in it and whether it
+  /// The layout node (the parent layout node, else the scene's layout
+  /// singleton), with whether the view is maximized in it and whether it
   /// could be (it is mapped and the layout shows more than one view).
   vtkKSDLLayoutNode* GetMaximizedState(bool& maximized, bool& canBeMaximized);
 

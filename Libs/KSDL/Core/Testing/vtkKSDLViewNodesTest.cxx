@@ -400,7 +400,11 @@ void vtkKSDLViewNodesTester::abstractViewLayoutState()
   QCOMPARE(QString(red->GetLayoutName()), QString("Red"));
   QVERIFY(!red->IsMappedInLayout());
   QVERIFY(!red->IsViewVisibleInLayout());
-  QCOMPARE(red->GetParentLayoutNode(), layout);
+  // Without an explicit reference a view has no parent layout node (layout
+  // managers create its widget at once), yet its maximized state is the
+  // scene's layout's.
+  QVERIFY(!red->GetParentLayoutNode());
+  QVERIFY(!yellow->GetParentLayoutNode());
 
   bool maximized = true, canBeMaximized = true;
   QCOMPARE(red->GetMaximizedState(maximized, canBeMaximized), layout);
@@ -417,6 +421,26 @@ void vtkKSDLViewNodesTester::abstractViewLayoutState()
   layout->RemoveAllMaximizedViewNodes();
   red->GetMaximizedState(maximized, canBeMaximized);
   QVERIFY(!canBeMaximized); // the only view shown
+
+  // An explicit parent layout node is returned and used for maximizing.
+  vtkNew<vtkKSDLLayoutNode> ownLayoutPrototype;
+  ownLayoutPrototype->SetSingletonTag("SecondLayout");
+  vtkKSDLLayoutNode* ownLayout = vtkKSDLLayoutNode::SafeDownCast(scene->AddNode(ownLayoutPrototype));
+  QVERIFY(ownLayout && ownLayout != layout);
+  QVERIFY(yellow->SetAndObserveParentLayoutNodeID(ownLayout->GetID()));
+  QCOMPARE(yellow->GetParentLayoutNode(), ownLayout);
+  QVERIFY(!red->GetParentLayoutNode());
+  layout->AddMaximizedViewNode(yellow);
+  QCOMPARE(yellow->GetMaximizedState(maximized, canBeMaximized), ownLayout);
+  QVERIFY(!maximized); // maximized in the scene's layout, not in its own
+  ownLayout->AddMaximizedViewNode(yellow);
+  yellow->GetMaximizedState(maximized, canBeMaximized);
+  QVERIFY(maximized);
+  layout->RemoveAllMaximizedViewNodes();
+  yellow->SetAndObserveParentLayoutNodeID(nullptr);
+  QVERIFY(!yellow->GetParentLayoutNode());
+  QCOMPARE(yellow->GetMaximizedState(maximized, canBeMaximized), layout);
+  QVERIFY(!maximized);
 
   // Interaction node: the scene's singleton unless the view names its own.
   QVERIFY(!red->GetInteractionNode());
