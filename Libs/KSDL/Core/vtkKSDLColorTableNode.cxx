@@ -132,6 +132,12 @@ bool vtkKSDLColorTableNode::SetOpacity(int entry, double opacity)
 }
 
 //----------------------------------------------------------------------------
+std::string vtkKSDLColorTableNode::GetDefaultStorageNodeClassName(const char* /*fileName*/)
+{
+  return "vtkKSDLColorTableStorageNode";
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLColorTableNode::WriteXML(ostream& of, int indent)
 {
   this->Superclass::WriteXML(of, indent);

@@ -22,6 +22,9 @@ public:
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLColorTableNode);
 
+  /// Color tables are kept in color table files ("vtkKSDLColorTableStorageNode").
+  std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;
+
   int GetNumberOfColors() override;
   /// Resizes the table (new entries are black, opaque, unnamed).
   void SetNumberOfColors(int count);

@@ -197,6 +197,7 @@ private slots:
   void damagedFiles_data();
   void damagedFiles();
   void sceneBundleWithData();
+  void colorTableInSceneBundle();
 };
 
 //----------------------------------------------------------------------------
@@ -1215,6 +1216,54 @@ void vtkKSDLCoreStorageTest::sceneBundleWithData()
   QCOMPARE(table2->GetNumberOfRows(), 2);
   QCOMPARE(table2->GetTable()->GetValue(1, 0).ToDouble(), 2.5);
   QCOMPARE(table2->GetColumnUnitLabel("Volume"), std::string("ml"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::colorTableInSceneBundle()
+{
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetName("Organs");
+  scene->AddNode(table);
+  table->SetNumberOfColors(4);
+  table->SetColor(1, "Liver", 221 / 255.0, 130 / 255.0, 101 / 255.0, 1.0);
+  table->SetColor(3, "Kidney", 185 / 255.0, 102 / 255.0, 83 / 255.0, 128 / 255.0);
+  // Edited after the first set: the bundle must hold the latest values.
+  table->SetColor(1, "Liver edited", 10 / 255.0, 20 / 255.0, 30 / 255.0, 1.0);
+  QCOMPARE(table->GetDefaultStorageNodeClassName(), std::string("vtkKSDLColorTableStorageNode"));
+  QVERIFY(table->AddDefaultStorageNode());
+  QVERIFY(vtkKSDLColorTableStorageNode::SafeDownCast(table->GetStorageNode()));
+
+  // Procedural color nodes cannot be read back from a color table file.
+  vtkNew<vtkKSDLProceduralColorNode> procedural;
+  scene->AddNode(procedural);
+  QVERIFY(procedural->GetDefaultStorageNodeClassName().empty());
+
+  std::string bundle = this->Path("colors.ksb");
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(scene->WriteToKSB(bundle.c_str(), messages), messages->GetAllMessagesAsString().c_str());
+
+  vtkNew<vtkKSDLScene> restored;
+  restored->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  QVERIFY2(restored->ReadFromKSB(bundle.c_str(), true, messages), messages->GetAllMessagesAsString().c_str());
+  vtkKSDLColorTableNode* table2 = vtkKSDLColorTableNode::SafeDownCast(restored->GetFirstNodeByName("Organs"));
+  QVERIFY(table2);
+  // The table travelled in its own file inside the bundle.
+  vtkKSDLStorageNode* storage2 = table2->GetStorageNode();
+  QVERIFY(vtkKSDLColorTableStorageNode::SafeDownCast(storage2));
+  QVERIFY(storage2->GetFileName());
+  std::string dataFile = storage2->GetFullNameFromFileName();
+  QVERIFY2(ReadFile(dataFile).find("Liver edited") != std::string::npos, dataFile.c_str());
+  QCOMPARE(table2->GetNumberOfColors(), 4);
+  QCOMPARE(std::string(table2->GetColorName(1)), std::string("Liver edited"));
+  QCOMPARE(std::string(table2->GetColorName(3)), std::string("Kidney"));
+  double rgba[4];
+  QVERIFY(table2->GetColor(1, rgba));
+  QCOMPARE(qRound(rgba[0] * 255), 10);
+  QCOMPARE(qRound(rgba[2] * 255), 30);
+  QVERIFY(table2->GetColor(3, rgba));
+  QCOMPARE(qRound(rgba[3] * 255), 128);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLCoreStorageTest)
