@@ -13,6 +13,8 @@
 #include "qTarnelModuleManager.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
+#include "vtkKSDLSliceViewDisplayableManagerFactory.h"
+#include "vtkKSDLThreeDViewDisplayableManagerFactory.h"
 #include "vtkQtTranslator.h"
 
 // CTK
@@ -281,8 +283,9 @@ void qTarnelCoreApplicationPrivate::init()
   q->qvtkConnect(this->AppLogic->GetUserInformation(), vtkCommand::ModifiedEvent,
     SLOT(onUserInformationModified()));
 
-  // 10. The displayable-manager factories of the views receive the logic
-  // from the views layer when it is part of the application.
+  // 10. The displayable-manager factories of the views receive the logic.
+  vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->AppLogic);
+  vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->AppLogic);
 
   // 11-12. Processing thread, system proxy.
   this->AppLogic->CreateProcessingThread();

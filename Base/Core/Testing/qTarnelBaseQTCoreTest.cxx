@@ -14,6 +14,8 @@
 #include "qTarnelRelativePathMapper.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
+#include "vtkKSDLSliceViewDisplayableManagerFactory.h"
+#include "vtkKSDLThreeDViewDisplayableManagerFactory.h"
 #include "vtkQtTranslator.h"
 
 #include <vtkCacheManager.h>
@@ -418,6 +420,12 @@ void qTarnelBaseQTCoreTest::testApplicationServices()
   QCOMPARE(app->settings(), app->userSettings());
   QCOMPARE(QString(app->applicationLogic()->GetTemporaryPath()), app->temporaryPath());
   QCOMPARE(app->coreIOManager()->defaultMaximumFileNameLength(), 150);
+
+  // The view add-on factories hold the application logic from start-up on.
+  QCOMPARE(vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->GetKSDLApplicationLogic(),
+    static_cast<vtkKSDLApplicationLogic*>(app->applicationLogic()));
+  QCOMPARE(vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->GetKSDLApplicationLogic(),
+    static_cast<vtkKSDLApplicationLogic*>(app->applicationLogic()));
 
   // Server kind recorded in the extensions settings at start-up.
   QSettings extensionsSettings(app->tarnelRevisionUserSettingsFilePath(), QSettings::IniFormat);
