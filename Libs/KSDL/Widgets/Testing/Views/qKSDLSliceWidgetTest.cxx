@@ -548,6 +548,8 @@ void qKSDLSliceWidgetTester::sceneBatchPausesRendering()
   QVERIFY(!view->renderEnabled());
 }
 
+int runThreeDWidgetTest(int argc, char** argv);
+
 //-----------------------------------------------------------------------------
 int main(int argc, char** argv)
 {
@@ -556,7 +558,9 @@ int main(int argc, char** argv)
   qRegisterMetaType<vtkKSDLNode*>("vtkKSDLNode*");
   qRegisterMetaType<vtkKSDLScene*>("vtkKSDLScene*");
   qKSDLSliceWidgetTester tester;
-  return QTest::qExec(&tester, argc, argv);
+  int result = QTest::qExec(&tester, argc, argv);
+  result |= runThreeDWidgetTest(argc, argv);
+  return result;
 }
 
 #include "qKSDLSliceWidgetTest.moc"
