@@ -31,7 +31,8 @@ qKSDLThreeDWidget::qKSDLThreeDWidget(QWidget* parent)
   layout->addWidget(d->ThreeDController);
   d->ThreeDView = new qKSDLThreeDView(this);
   d->ThreeDView->setObjectName("ThreeDView");
-  layout->addWidget(d->ThreeDView, 1);
+  d->ThreeDView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  layout->addWidget(d->ThreeDView);
   d->ThreeDController->setThreeDView(d->ThreeDView);
   connect(this, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), d->ThreeDController, SLOT(setKSDLScene(vtkKSDLScene*)));
   connect(this, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), d->ThreeDView, SLOT(setKSDLScene(vtkKSDLScene*)));
@@ -43,7 +44,7 @@ qKSDLThreeDWidget::qKSDLThreeDWidget(QWidget* parent)
 qKSDLThreeDWidget::~qKSDLThreeDWidget()
 {
   Q_D(qKSDLThreeDWidget);
-  d->ThreeDView->setKSDLViewNode(nullptr);
+  d->ThreeDView->displayableManagerGroup()->SetKSDLDisplayableNode(nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -56,8 +57,33 @@ void qKSDLThreeDWidget::setKSDLScene(vtkKSDLScene* newScene)
 void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode* newViewNode)
 {
   Q_D(qKSDLThreeDWidget);
-  d->ThreeDController->setKSDLViewNode(newViewNode);
+  if (!newViewNode)
+  {
+    qWarning() << Q_FUNC_INFO << " failed: view node is invalid";
+    return;
+  }
+  if (!d->ThreeDController->viewLogic())
+  {
+    qWarning() << Q_FUNC_INFO << " failed: view logic is invalid";
+    return;
+  }
   d->ThreeDView->setKSDLViewNode(newViewNode);
+  // the controller takes the node of the view logic's layout name
+  d->ThreeDController->setKSDLViewNode(newViewNode);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDWidget::addDisplayableManager(const QString& displayableManager)
+{
+  Q_D(qKSDLThreeDWidget);
+  d->ThreeDView->addDisplayableManager(displayableManager);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDWidget::getDisplayableManagers(vtkCollection* displayableManagers)
+{
+  Q_D(qKSDLThreeDWidget);
+  d->ThreeDView->getDisplayableManagers(displayableManagers);
 }
 
 //-----------------------------------------------------------------------------

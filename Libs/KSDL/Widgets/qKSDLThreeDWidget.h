@@ -6,6 +6,7 @@
 class qKSDLThreeDView;
 class qKSDLThreeDViewControllerWidget;
 class qKSDLThreeDWidgetPrivate;
+class vtkCollection;
 class vtkKSDLViewLogic;
 class vtkKSDLViewNode;
 
@@ -26,6 +27,8 @@ public:
   Q_INVOKABLE vtkKSDLViewLogic* viewLogic() const;
   Q_INVOKABLE vtkKSDLAbstractLogic* logic() const override;
   Q_INVOKABLE QWidget* viewWidget() const override;
+  void addDisplayableManager(const QString& displayableManager);
+  void getDisplayableManagers(vtkCollection* displayableManagers);
 
 public Q_SLOTS:
   void setKSDLScene(vtkKSDLScene* newScene) override;

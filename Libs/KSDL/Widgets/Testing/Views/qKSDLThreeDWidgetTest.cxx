@@ -235,10 +235,20 @@ void qKSDLThreeDWidgetTester::wrongViewNodeType()
   vtkNew<vtkKSDLSliceNode> slice;
   setup.Scene->AddNode(slice);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Invalid view node type.*vtkKSDLSliceNode.*Expected node type: vtkKSDLViewNode"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("setKSDLViewNode.* failed: view node is invalid"));
   setup.Widget.setKSDLAbstractViewNode(slice);
-  QVERIFY(!setup.Widget.ksdlViewNode());
-  QVERIFY(!setup.Widget.threeDView()->displayableManagerGroup()->GetKSDLDisplayableNode());
-  QVERIFY(!setup.Widget.threeDController()->findChild<QToolButton*>("OrthoButton")->isEnabled());
+  // the refused node leaves the current one in place
+  QCOMPARE(setup.Widget.ksdlViewNode(), setup.ViewNode.GetPointer());
+  QCOMPARE(setup.Widget.ksdlAbstractViewNode(), setup.ViewNode.GetPointer());
+  QCOMPARE(setup.Widget.threeDView()->displayableManagerGroup()->GetKSDLDisplayableNode(), setup.ViewNode.GetPointer());
+  QVERIFY(setup.Widget.threeDController()->findChild<QToolButton*>("OrthoButton")->isEnabled());
+  QCOMPARE(setup.Widget.logic(), static_cast<vtkKSDLAbstractLogic*>(setup.Widget.viewLogic()));
+  QCOMPARE(setup.Widget.viewWidget(), static_cast<QWidget*>(setup.Widget.threeDView()));
+
+  // an empty 3D widget: the view is disabled until it has a node
+  qKSDLThreeDWidget empty;
+  QVERIFY(!empty.threeDView()->ksdlViewNode());
+  QVERIFY(!empty.threeDController()->findChild<QToolButton*>("OrthoButton")->isEnabled());
 }
 
 int runThreeDWidgetTest(int argc, char** argv)
