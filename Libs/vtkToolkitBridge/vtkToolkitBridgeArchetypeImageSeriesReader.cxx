@@ -168,6 +168,8 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
 {
   if ((vtkToolkitBridgeImageFileChecker::HasJpegFileName(fileName) &&
         !vtkToolkitBridgeImageFileChecker::CheckJpegFile(fileName, why)) ||
+    (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(fileName) &&
+      !vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(fileName, why)) ||
     !vtkToolkitBridgeImageFileChecker::CheckDicomStructure(fileName, why))
   {
     return nullptr;

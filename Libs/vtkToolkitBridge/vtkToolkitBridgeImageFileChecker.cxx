@@ -12,6 +12,7 @@
 // jpeglib.h needs FILE and size_t first
 #include <cstdio>
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -24,6 +25,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
@@ -71,6 +73,105 @@ std::string Trim(const std::string& text)
   const size_t end = text.find_last_not_of(" \t\r\n");
   return text.substr(begin, end - begin + 1);
 }
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::HasNiftiFileName(const std::string& path)
+{
+  const std::string lower = Lower(path);
+  for (const char* ext : { ".nii", ".nii.gz", ".hdr", ".img", ".img.gz" })
+  {
+    if (EndsWith(lower, ext))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(const std::string& path, std::string& why)
+{
+  std::string headerPath = path;
+  const std::string lower = Lower(path);
+  const size_t imageSuffix = EndsWith(lower, ".img") ? 4 : EndsWith(lower, ".img.gz") ? 7 : 0;
+  if (imageSuffix)
+  {
+    const std::string base = path.substr(0, path.size() - imageSuffix);
+    headerPath.clear();
+    for (const char* ext : { ".hdr", ".HDR" })
+    {
+      if (vtksys::SystemTools::FileExists(base + ext, true))
+      {
+        headerPath = base + ext;
+        break;
+      }
+    }
+    if (headerPath.empty())
+    {
+      return true; // no header beside it: the image IO reports that
+    }
+  }
+  // gzread reads plain files as they are.
+  unsigned char header[348];
+  gzFile file = gzopen(headerPath.c_str(), "rb");
+  if (!file)
+  {
+    why = "cannot open " + headerPath;
+    return false;
+  }
+  const int got = gzread(file, header, sizeof(header));
+  gzclose(file);
+  if (got != static_cast<int>(sizeof(header)))
+  {
+    why = "the NIfTI header of " + headerPath + " is incomplete";
+    return false;
+  }
+  unsigned int size = 0;
+  std::memcpy(&size, header, 4);
+  bool swap = false;
+  if (size != 348)
+  {
+    const unsigned int swapped =
+      (size >> 24) | ((size >> 8) & 0xFF00u) | ((size << 8) & 0xFF0000u) | (size << 24);
+    if (swapped != 348)
+    {
+      return true; // not NIfTI-1
+    }
+    swap = true;
+  }
+  auto floatAt = [&header, swap](int offset) {
+    unsigned char bytes[4];
+    for (int i = 0; i < 4; ++i)
+    {
+      bytes[i] = header[offset + (swap ? 3 - i : i)];
+    }
+    float value;
+    std::memcpy(&value, bytes, 4);
+    return value;
+  };
+  // pixdim[1..7] (bytes 80-107), then quatern_b/c/d, qoffset_x/y/z and
+  // srow_x/y/z (bytes 256-327).
+  std::vector<int> offsets;
+  for (int offset = 80; offset < 108; offset += 4)
+  {
+    offsets.push_back(offset);
+  }
+  for (int offset = 256; offset < 328; offset += 4)
+  {
+    offsets.push_back(offset);
+  }
+  for (int offset : offsets)
+  {
+    const float value = floatAt(offset);
+    if (!std::isfinite(value) || std::fabs(value) > 1e9f)
+    {
+      why = "the NIfTI header of " + headerPath +
+        " holds a geometry value that is not a finite number of a sensible size";
+      return false;
+    }
+  }
+  return true;
 }
 
 //----------------------------------------------------------------------------

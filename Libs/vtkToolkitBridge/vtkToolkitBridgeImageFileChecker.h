@@ -37,6 +37,16 @@ public:
   /// Decodes a JPEG file with libjpeg's errors caught.
   static bool CheckJpegFile(const std::string& path, std::string& why);
 
+  /// True for the names ITK's NIfTI image IO opens (".nii", ".nii.gz",
+  /// ".hdr", ".img", ".img.gz", any case).
+  static bool HasNiftiFileName(const std::string& path);
+  /// Refuses NIfTI-1 headers whose geometry (pixdim, quatern and qoffset,
+  /// srow) holds a value that is not finite or larger than 1e9: ITK's
+  /// orientation code never returns on them. For ".img" names the ".hdr"
+  /// beside it is checked. Headers that are not NIfTI-1 pass (the image IO
+  /// decides on them).
+  static bool CheckNiftiHeader(const std::string& path, std::string& why);
+
   /// Walks the data elements of a DICOM file and checks their lengths,
   /// encodings and the image pixel module values. Files that do not look
   /// like DICOM pass.

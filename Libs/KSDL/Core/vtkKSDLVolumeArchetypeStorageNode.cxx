@@ -10,6 +10,7 @@
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
+#include <vtkToolkitBridgeImageFileChecker.h>
 #include <vtkToolkitBridgeImageWriter.h>
 
 #include <vtkDoubleArray.h>
@@ -26,76 +27,7 @@
 #include <cstring>
 #include <vector>
 
-#include <zlib.h>
-
 vtkKSDLNodeNewMacro(vtkKSDLVolumeArchetypeStorageNode);
-
-namespace
-{
-/// NIfTI-1 headers whose geometry is not finite and bounded make the image
-/// IO's orientation code spin: refuse them before it runs. Other headers
-/// (NIfTI-2, Analyze without geometry) pass.
-bool CheckNIfTIHeader(const std::string& fileName, std::string& why)
-{
-  unsigned char header[348];
-  gzFile file = gzopen(fileName.c_str(), "rb");
-  if (!file)
-  {
-    why = "it cannot be opened";
-    return false;
-  }
-  int got = gzread(file, header, sizeof(header));
-  gzclose(file);
-  if (got != static_cast<int>(sizeof(header)))
-  {
-    why = "its header is incomplete";
-    return false;
-  }
-  int size = 0;
-  std::memcpy(&size, header, 4);
-  bool swap = false;
-  if (size != 348)
-  {
-    int swapped = static_cast<int>((static_cast<unsigned>(size) >> 24) | ((static_cast<unsigned>(size) >> 8) & 0xFF00) |
-                                   ((static_cast<unsigned>(size) << 8) & 0xFF0000) | (static_cast<unsigned>(size) << 24));
-    if (swapped != 348)
-    {
-      return true; // not NIfTI-1: the image IO decides
-    }
-    swap = true;
-  }
-  auto floatAt = [&header, swap](int offset) {
-    unsigned char bytes[4];
-    for (int i = 0; i < 4; ++i)
-    {
-      bytes[i] = header[offset + (swap ? 3 - i : i)];
-    }
-    float value;
-    std::memcpy(&value, bytes, 4);
-    return value;
-  };
-  // pixdim[1..7], quatern b c d, qoffset x y z, srow_x/y/z.
-  std::vector<int> offsets;
-  for (int i = 1; i < 8; ++i)
-  {
-    offsets.push_back(76 + 4 * i);
-  }
-  for (int offset = 256; offset < 328; offset += 4)
-  {
-    offsets.push_back(offset);
-  }
-  for (int offset : offsets)
-  {
-    float value = floatAt(offset);
-    if (!std::isfinite(value) || std::fabs(value) > 1e9f)
-    {
-      why = "its geometry holds a value that is not a finite number of a sensible size";
-      return false;
-    }
-  }
-  return true;
-}
-} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLVolumeArchetypeStorageNode::vtkKSDLVolumeArchetypeStorageNode()
@@ -253,7 +185,10 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   else
   {
     std::string why;
-    if ((extension == ".nii" || extension == ".nii.gz" || extension == ".hdr") && !CheckNIfTIHeader(fullName, why))
+    // Refused before the image IO's orientation code, which never returns
+    // on NIfTI headers with non-finite or huge geometry.
+    if (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(fullName) &&
+        !vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(fullName, why))
     {
       this->UserMessages->AddError("Cannot read volume file " + fullName + ": " + why + ".");
       return 0;

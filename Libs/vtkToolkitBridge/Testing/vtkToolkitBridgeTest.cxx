@@ -2,6 +2,7 @@
 #include <vtkNrrdBridgeNRRDWriter.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
+#include <vtkToolkitBridgeImageFileChecker.h>
 #include <vtkToolkitBridgeImageWriter.h>
 
 #include <vtkDoubleArray.h>
@@ -9,6 +10,9 @@
 #include <vtkOutputWindow.h>
 
 #include "vtkNrrdBridgeTestUtilities.h"
+
+#include <cstring>
+#include <limits>
 
 using namespace vtkNrrdBridgeTestUtilities;
 
@@ -94,6 +98,8 @@ private slots:
   void examplesData();
   void relativeFileNames();
   void examplesObliqueSlices();
+  void niftiGeometryRefused_data();
+  void niftiGeometryRefused();
   void badFiles_data();
   void badFiles();
   void fuzz_data();
@@ -717,6 +723,78 @@ void vtkToolkitBridgeTest::examplesObliqueSlices()
   QVERIFY(MatricesClose(b->GetIjkToRasMatrix(), c->GetIjkToRasMatrix(), 1e-9));
   const double expected[12] = { -0.866025, 0.5, 0, 0, -0.5, -0.866025, 0, 0, 0, 0, 1, 0 };
   QVERIFY(MatrixMatches(a->GetIjkToRasMatrix(), expected, 1e-5));
+}
+
+void vtkToolkitBridgeTest::niftiGeometryRefused_data()
+{
+  // Byte offset of a float of the NIfTI-1 header and the value put there.
+  QTest::addColumn<int>("offset");
+  QTest::addColumn<float>("value");
+  QTest::addColumn<bool>("refused");
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  QTest::newRow("unchanged") << -1 << 0.0f << false;
+  QTest::newRow("large but sensible srow") << 280 << 5e5f << false;
+  QTest::newRow("pixdim[1] NaN") << 80 << nan << true;
+  QTest::newRow("pixdim[3] inf") << 88 << inf << true;
+  QTest::newRow("pixdim[2] 1e30") << 84 << 1e30f << true;
+  QTest::newRow("quatern_b NaN") << 256 << nan << true;
+  QTest::newRow("quatern_d -inf") << 264 << -inf << true;
+  QTest::newRow("qoffset_z 1e30") << 276 << 1e30f << true;
+  QTest::newRow("srow_x[0] 1e30") << 280 << 1e30f << true;
+  QTest::newRow("srow_y[1] inf") << 300 << inf << true;
+  QTest::newRow("srow_z[3] NaN") << 324 << nan << true;
+}
+
+void vtkToolkitBridgeTest::niftiGeometryRefused()
+{
+  QFETCH(int, offset);
+  QFETCH(float, value);
+  QFETCH(bool, refused);
+  // A valid 3 x 3 x 3 file written here, then one header value replaced.
+  const QString valid = this->path("valid.nii");
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(3, 3, 3);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  image->GetPointData()->GetScalars()->Fill(7);
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(Utf8(valid).constData());
+  writer->Write();
+  QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  QByteArray content = ReadFile(valid);
+  QVERIFY(content.size() > 348);
+  int headerSize = 0;
+  std::memcpy(&headerSize, content.constData(), 4);
+  QCOMPARE(headerSize, 348); // written in this machine's byte order
+  if (offset >= 0)
+  {
+    std::memcpy(content.data() + offset, &value, 4);
+  }
+  const QString file = this->path("crafted.nii");
+  WriteFile(file, content);
+
+  std::string why;
+  QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(file).constData(), why), !refused);
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true);
+  const QString error = reader->GetErrorString();
+  if (refused)
+  {
+    QVERIFY(QString::fromStdString(why).contains("geometry value that is not a finite number"));
+    QVERIFY2(error.contains("geometry value that is not a finite number"), qPrintable(error));
+    QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+  }
+  else
+  {
+    QCOMPARE(error, QString());
+    QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(27));
+    QCOMPARE(reader->GetOutput()->GetScalarComponentAsDouble(1, 1, 1, 0), 7.0);
+  }
+  // The header beside an Analyze-style image is the one checked.
+  WriteFile(this->path("pair.hdr"), content.left(348));
+  WriteFile(this->path("pair.img"), content.mid(352));
+  QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(this->path("pair.img")).constData(), why),
+    !refused);
 }
 
 void vtkToolkitBridgeTest::badFiles_data()

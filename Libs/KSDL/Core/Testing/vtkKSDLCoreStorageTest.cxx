@@ -46,8 +46,10 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -198,6 +200,7 @@ private slots:
   void damagedFiles();
   void sceneBundleWithData();
   void colorTableInSceneBundle();
+  void niftiWithBadGeometryRefused();
 };
 
 //----------------------------------------------------------------------------
@@ -1264,6 +1267,31 @@ void vtkKSDLCoreStorageTest::colorTableInSceneBundle()
   QCOMPARE(qRound(rgba[2] * 255), 30);
   QVERIFY(table2->GetColor(3, rgba));
   QCOMPARE(qRound(rgba[3] * 255), 128);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::niftiWithBadGeometryRefused()
+{
+  std::string file = this->Path("badgeometry.nii");
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 4, 4, 4));
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->WriteData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  std::string content = ReadFile(file);
+  QVERIFY(content.size() > 348);
+  // srow_x[0] becomes NaN.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::memcpy(&content[280], &nan, 4);
+  WriteFile(file, content);
+  vtkNew<vtkKSDLScalarVolumeNode> loaded;
+  vtkObject::GlobalWarningDisplayOff();
+  const int read = storage->ReadData(loaded);
+  vtkObject::GlobalWarningDisplayOn();
+  QCOMPARE(read, 0);
+  QVERIFY(!loaded->GetImageData());
+  const std::string messages = storage->GetUserMessages()->GetAllMessagesAsString();
+  QVERIFY2(messages.find("not a finite number") != std::string::npos, messages.c_str());
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLCoreStorageTest)
