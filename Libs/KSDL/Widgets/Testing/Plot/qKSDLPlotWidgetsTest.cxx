@@ -9,6 +9,8 @@
 #include <qKSDLPlotViewControllerWidget_p.h>
 #include <qKSDLPlotView_p.h>
 #include <qKSDLPlotWidget.h>
+#include <qKSDLScreenShotDialog.h>
+#include <qKSDLScreenShotDialog_p.h>
 #include <qKSDLWidget.h>
 
 #include <ctkVTKWidgetsUtils.h>
@@ -28,6 +30,7 @@
 #include <vtkContextMouseEvent.h>
 #include <vtkDoubleArray.h>
 #include <vtkIdTypeArray.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPlotBar.h>
 #include <vtkPlotLine.h>
@@ -156,6 +159,10 @@ private Q_SLOTS:
   void controllerEdits();
   void controllerExportAndLabel();
   void plotWidget();
+  void screenShotSavedMatchesGrab();
+  void screenShotScaling_data();
+  void screenShotScaling();
+  void screenShotDialogState();
 };
 
 //-----------------------------------------------------------------------------
@@ -675,6 +682,177 @@ void qKSDLPlotWidgetsTester::plotWidget()
   widget.setRenderPaused(true);
   QVERIFY(widget.plotView()->isEnabled());
   widget.setRenderPaused(false);
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+/// Gives the tests the dialog's private part (its seams and form).
+class TestScreenShotDialog : public qKSDLScreenShotDialog
+{
+public:
+  qKSDLScreenShotDialogPrivate* priv() { return this->d_ptr.data(); }
+  using qKSDLScreenShotDialog::grabScreenShot;
+  using qKSDLScreenShotDialog::resetDialog;
+  using qKSDLScreenShotDialog::saveAs;
+};
+
+/// A drawn plot view: the widget the dialog captures.
+struct ShownPlot
+{
+  PlotScene S;
+  qKSDLPlotView View;
+  ShownPlot()
+  {
+    this->View.resize(400, 300);
+    this->View.setKSDLScene(this->S.Scene);
+    this->View.setKSDLPlotViewNode(this->S.ViewNode);
+    this->View.show();
+  }
+};
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::screenShotSavedMatchesGrab()
+{
+  ShownPlot shown;
+  QVERIFY(QTest::qWaitForWindowExposed(&shown.View));
+  shown.View.renderWindow()->Render();
+
+  TestScreenShotDialog dialog;
+  qKSDLScreenShotDialogPrivate* d = dialog.priv();
+  d->ViewResolver = [&](int type, QWidget*& widget, vtkRenderWindow*& window) {
+    widget = &shown.View;
+    window = type == qKSDLScreenShotDialog::FullLayout ? nullptr : shown.View.renderWindow();
+    return true;
+  };
+  QTemporaryDir dir;
+  const QString fileName = dir.filePath("capture.png");
+  QString proposed;
+  d->SaveFileNameProvider = [&](QWidget*, const QString&, const QString& p, const QString&) {
+    proposed = p;
+    return fileName;
+  };
+  dialog.resetDialog();
+  QVERIFY(dialog.imageData());
+  const QImage grabbed = ctk::grabVTKWidget(&shown.View).convertToFormat(QImage::Format_RGB32);
+  dialog.saveAs();
+  QCOMPARE(proposed, QString("Tarnel Screen Capture"));
+  QImage saved;
+  QVERIFY(saved.load(fileName));
+  saved = saved.convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(saved.size(), grabbed.size());
+  QCOMPARE(saved, grabbed);
+  QVERIFY(countColor(saved, 255, 0, 0, 60) > 200);
+
+  // the name is proposed; cancelling writes nothing
+  dialog.setNameEdit("Results");
+  QFile::remove(fileName);
+  d->SaveFileNameProvider = [&](QWidget*, const QString&, const QString& p, const QString&) {
+    proposed = p;
+    return QString();
+  };
+  dialog.saveAs();
+  QCOMPARE(proposed, QString("Results"));
+  QVERIFY(!QFile::exists(fileName));
+
+  // an existing capture is being edited: nothing is saved
+  d->SaveFileNameProvider = [&](QWidget*, const QString&, const QString&, const QString&) { return fileName; };
+  dialog.setData(QVariant(7));
+  QVERIFY(!d->redSliceViewRadio->isEnabled());
+  QVERIFY(!d->scaleFactorSpinBox->isEnabled());
+  dialog.saveAs();
+  QVERIFY(!QFile::exists(fileName));
+  dialog.setData(QVariant());
+  dialog.saveAs();
+  QVERIFY(QFile::exists(fileName));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::screenShotScaling_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<QSize>("expected");
+  QTest::newRow("full layout 1x") << int(qKSDLScreenShotDialog::FullLayout) << 1.0 << QSize(400, 300);
+  QTest::newRow("full layout 2.5x") << int(qKSDLScreenShotDialog::FullLayout) << 2.5 << QSize(1000, 750);
+  QTest::newRow("slice view 1x") << int(qKSDLScreenShotDialog::Red) << 1.0 << QSize(400, 300);
+  QTest::newRow("slice view 2.5x") << int(qKSDLScreenShotDialog::Green) << 2.5 << QSize(1000, 750);
+  QTest::newRow("3D view 2.5x") << int(qKSDLScreenShotDialog::ThreeD) << 2.5 << QSize(800, 600);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::screenShotScaling()
+{
+  QFETCH(int, type);
+  QFETCH(double, scale);
+  QFETCH(QSize, expected);
+  ShownPlot shown;
+  QVERIFY(QTest::qWaitForWindowExposed(&shown.View));
+  shown.View.renderWindow()->Render();
+  const QSize before = shown.View.size();
+
+  TestScreenShotDialog dialog;
+  dialog.priv()->ViewResolver = [&](int kind, QWidget*& widget, vtkRenderWindow*& window) {
+    widget = &shown.View;
+    window = kind == qKSDLScreenShotDialog::FullLayout ? nullptr : shown.View.renderWindow();
+    return true;
+  };
+  dialog.setData(QVariant(1)); // no capture while the scale is set
+  dialog.setScaleFactor(scale);
+  QVERIFY(!dialog.imageData());
+  dialog.setData(QVariant());
+  dialog.grabScreenShot(type);
+  QVERIFY(dialog.imageData());
+  int dims[3] = { 0, 0, 0 };
+  dialog.imageData()->GetDimensions(dims);
+  const double ratio = shown.View.devicePixelRatioF();
+  QCOMPARE(QSize(dims[0], dims[1]), QSize(qRound(expected.width() * ratio), qRound(expected.height() * ratio)));
+  QCOMPARE(shown.View.size(), before);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::screenShotDialogState()
+{
+  TestScreenShotDialog dialog;
+  qKSDLScreenShotDialogPrivate* d = dialog.priv();
+  QCOMPARE(dialog.windowTitle(), QString("Annotation Screenshot"));
+  QCOMPARE(dialog.widgetType(), qKSDLScreenShotDialog::FullLayout);
+  QCOMPARE(dialog.scaleFactor(), 1.0);
+  QVERIFY(!dialog.layoutManager());
+  QVERIFY(!dialog.imageData());
+  // nothing to capture: the image stays unchanged
+  dialog.resetDialog();
+  QVERIFY(!dialog.imageData());
+  QCOMPARE(dialog.enumToString(qKSDLScreenShotDialog::ThreeD), QString("ThreeD"));
+  QCOMPARE(dialog.enumToString(qKSDLScreenShotDialog::FullLayout), QString("FullLayout"));
+  QCOMPARE(dialog.enumToString(qKSDLScreenShotDialog::Yellow), QString("Yellow"));
+  // visible only once shown
+  dialog.setShowScaleFactorSpinBox(true);
+  dialog.setSaveAsButtonVisibility(true);
+  QVERIFY(!dialog.showScaleFactorSpinBox());
+  QVERIFY(!dialog.saveAsButtonVisibility());
+  // the caller's type is not the last type the user clicked
+  int captured = -1;
+  d->ViewResolver = [&](int type, QWidget*&, vtkRenderWindow*&) {
+    captured = type;
+    return false;
+  };
+  d->yellowSliceViewRadio->click();
+  QCOMPARE(captured, int(qKSDLScreenShotDialog::Yellow));
+  dialog.setWidgetType(qKSDLScreenShotDialog::ThreeD);
+  QCOMPARE(dialog.widgetType(), qKSDLScreenShotDialog::ThreeD);
+  dialog.setNameEdit("n");
+  dialog.setDescription("d");
+  QCOMPARE(dialog.description(), QString("d"));
+  dialog.resetDialog();
+  QCOMPARE(dialog.widgetType(), qKSDLScreenShotDialog::Yellow);
+  QCOMPARE(captured, int(qKSDLScreenShotDialog::Yellow));
+  QCOMPARE(dialog.nameEdit(), QString());
+  QCOMPARE(dialog.description(), QString());
+  // the scale factor is clamped by the spin box
+  dialog.setScaleFactor(20.);
+  QCOMPARE(dialog.scaleFactor(), 10.);
 }
 
 //-----------------------------------------------------------------------------

@@ -1,0 +1,394 @@
+#include "qKSDLScreenShotDialog_p.h"
+
+#include <ctkVTKAbstractView.h>
+#include <ctkVTKWidgetsUtils.h>
+
+#if __has_include("qKSDLLayoutManager.h")
+#include "qKSDLLayoutManager.h"
+#include "qKSDLSliceView.h"
+#include "qKSDLSliceWidget.h"
+#include "qKSDLThreeDView.h"
+#include "qKSDLThreeDWidget.h"
+#define QKSDL_SCREENSHOT_HAVE_LAYOUT_MANAGER 1
+#endif
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkRenderLargeImage.h>
+#include <vtkRenderWindow.h>
+#include <vtkRendererCollection.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <QButtonGroup>
+#include <QDebug>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMetaEnum>
+#include <QMetaType>
+
+#include <cmath>
+
+//-----------------------------------------------------------------------------
+qKSDLScreenShotDialogPrivate::qKSDLScreenShotDialogPrivate(qKSDLScreenShotDialog& object)
+  : q_ptr(&object)
+{
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialogPrivate::init()
+{
+  Q_Q(qKSDLScreenShotDialog);
+  qRegisterMetaType<qKSDLScreenShotDialog::WidgetType>("qKSDLScreenShotDialog::WidgetType");
+  this->setupUi(q);
+
+  this->WidgetTypeGroup = new QButtonGroup(q);
+  this->WidgetTypeGroup->setExclusive(true);
+  this->WidgetTypeGroup->addButton(this->fullLayoutRadio, qKSDLScreenShotDialog::FullLayout);
+  this->WidgetTypeGroup->addButton(this->threeDViewRadio, qKSDLScreenShotDialog::ThreeD);
+  this->WidgetTypeGroup->addButton(this->redSliceViewRadio, qKSDLScreenShotDialog::Red);
+  this->WidgetTypeGroup->addButton(this->yellowSliceViewRadio, qKSDLScreenShotDialog::Yellow);
+  this->WidgetTypeGroup->addButton(this->greenSliceViewRadio, qKSDLScreenShotDialog::Green);
+  this->WidgetTypeGroup->button(this->LastWidgetType)->setChecked(true);
+
+  const QList<QAbstractButton*> radios = this->WidgetTypeGroup->buttons();
+  for (QAbstractButton* radio : radios)
+  {
+    QObject::connect(radio, SIGNAL(clicked()), q, SLOT(grabScreenShot()));
+  }
+  QObject::connect(this->scaleFactorSpinBox, SIGNAL(valueChanged(double)), q, SLOT(grabScreenShot()));
+  QObject::connect(this->WidgetTypeGroup, SIGNAL(idClicked(int)), q, SLOT(setLastWidgetType(int)));
+  QObject::connect(this->saveAsButton, SIGNAL(clicked()), q, SLOT(saveAs()));
+
+  this->SaveFileNameProvider = [](QWidget* parent, const QString& caption, const QString& proposed,
+                                 const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+  };
+  this->ViewResolver = [this](int type, QWidget*& widget, vtkRenderWindow*& renderWindow) {
+    widget = nullptr;
+    renderWindow = nullptr;
+#ifdef QKSDL_SCREENSHOT_HAVE_LAYOUT_MANAGER
+    if (!this->LayoutManager)
+    {
+      return false;
+    }
+    qKSDLLayoutManager* manager = this->LayoutManagerPointer;
+    if (type == qKSDLScreenShotDialog::Red || type == qKSDLScreenShotDialog::Yellow
+      || type == qKSDLScreenShotDialog::Green)
+    {
+      const char* names[] = { "", "Red", "Yellow", "Green" };
+      qKSDLSliceWidget* sliceWidget = manager->sliceWidget(names[type]);
+      if (!sliceWidget || !sliceWidget->sliceView())
+      {
+        return false;
+      }
+      widget = sliceWidget->sliceView();
+      renderWindow = sliceWidget->sliceView()->renderWindow();
+      return true;
+    }
+    if (type == qKSDLScreenShotDialog::ThreeD)
+    {
+      qKSDLThreeDWidget* threeDWidget = manager->threeDWidget(0);
+      if (!threeDWidget || !threeDWidget->threeDView())
+      {
+        return false;
+      }
+      widget = threeDWidget->threeDView();
+      renderWindow = threeDWidget->threeDView()->renderWindow();
+      return true;
+    }
+    widget = manager->viewport();
+    return widget != nullptr;
+#else
+    Q_UNUSED(type);
+    return false;
+#endif
+  };
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialogPrivate::setWidgetEnabled(bool enabled)
+{
+  const QList<QAbstractButton*> radios = this->WidgetTypeGroup->buttons();
+  for (QAbstractButton* radio : radios)
+  {
+    radio->setEnabled(enabled);
+  }
+  this->scaleFactorSpinBox->setEnabled(enabled);
+}
+
+//-----------------------------------------------------------------------------
+qKSDLScreenShotDialog::qKSDLScreenShotDialog(QWidget* parent)
+  : Superclass(parent)
+  , d_ptr(new qKSDLScreenShotDialogPrivate(*this))
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->init();
+}
+
+//-----------------------------------------------------------------------------
+qKSDLScreenShotDialog::~qKSDLScreenShotDialog() = default;
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setLayoutManager(qKSDLLayoutManager* newlayoutManager)
+{
+  Q_D(qKSDLScreenShotDialog);
+#ifdef QKSDL_SCREENSHOT_HAVE_LAYOUT_MANAGER
+  d->LayoutManager = newlayoutManager;
+  d->LayoutManagerPointer = newlayoutManager;
+#else
+  Q_UNUSED(d);
+  if (newlayoutManager)
+  {
+    qWarning() << Q_FUNC_INFO << ": this build has no layout manager; the dialog captures nothing";
+  }
+#endif
+}
+
+//-----------------------------------------------------------------------------
+qKSDLLayoutManager* qKSDLScreenShotDialog::layoutManager() const
+{
+  Q_D(const qKSDLScreenShotDialog);
+  return d->LayoutManager ? d->LayoutManagerPointer : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setNameEdit(const QString& newName)
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->nameEdit->setText(newName);
+  d->nameEdit->setFocus();
+  d->nameEdit->selectAll();
+}
+
+//-----------------------------------------------------------------------------
+QString qKSDLScreenShotDialog::nameEdit() const
+{
+  Q_D(const qKSDLScreenShotDialog);
+  return d->nameEdit->text();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setDescription(const QString& description)
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->descriptionTextEdit->setPlainText(description);
+}
+
+//-----------------------------------------------------------------------------
+QString qKSDLScreenShotDialog::description() const
+{
+  Q_D(const qKSDLScreenShotDialog);
+  return d->descriptionTextEdit->toPlainText();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setData(const QVariant& newData)
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->Data = newData;
+  d->setWidgetEnabled(!d->Data.isValid());
+}
+
+//-----------------------------------------------------------------------------
+QVariant qKSDLScreenShotDialog::data() const
+{
+  Q_D(const qKSDLScreenShotDialog);
+  return d->Data;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setWidgetType(WidgetType newType)
+{
+  Q_D(qKSDLScreenShotDialog);
+  if (QAbstractButton* button = d->WidgetTypeGroup->button(newType))
+  {
+    button->setChecked(true);
+  }
+}
+
+//-----------------------------------------------------------------------------
+qKSDLScreenShotDialog::WidgetType qKSDLScreenShotDialog::widgetType() const
+{
+  Q_D(const qKSDLScreenShotDialog);
+  return static_cast<WidgetType>(d->WidgetTypeGroup->checkedId());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setScaleFactor(const double& newScaleFactor)
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->scaleFactorSpinBox->setValue(newScaleFactor);
+}
+
+//-----------------------------------------------------------------------------
+double qKSDLScreenShotDialog::scaleFactor() const
+{
+  Q_D(const qKSDLScreenShotDialog);
+  return d->scaleFactorSpinBox->value();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setImageData(vtkImageData* screenshot)
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->ImageData = screenshot;
+  d->ScreenshotWidget->setPixmap(QPixmap::fromImage(ctk::vtkImageDataToQImage(screenshot)));
+}
+
+//-----------------------------------------------------------------------------
+vtkImageData* qKSDLScreenShotDialog::imageData() const
+{
+  Q_D(const qKSDLScreenShotDialog);
+  return d->ImageData;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setShowScaleFactorSpinBox(const bool& state)
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->scaleFactorSpinBox->setVisible(state);
+  d->scaleFactorLabel->setVisible(state);
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLScreenShotDialog::showScaleFactorSpinBox() const
+{
+  Q_D(const qKSDLScreenShotDialog);
+  return d->scaleFactorSpinBox->isVisible();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setSaveAsButtonVisibility(const bool& state)
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->saveAsButton->setVisible(state);
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLScreenShotDialog::saveAsButtonVisibility() const
+{
+  Q_D(const qKSDLScreenShotDialog);
+  return d->saveAsButton->isVisible();
+}
+
+//-----------------------------------------------------------------------------
+QString qKSDLScreenShotDialog::enumToString(int type)
+{
+  const QMetaObject& meta = qKSDLScreenShotDialog::staticMetaObject;
+  const int propertyIndex = meta.indexOfProperty("widgetType");
+  const QMetaEnum widgetTypeEnum = meta.property(propertyIndex).enumerator();
+  return QString::fromLatin1(widgetTypeEnum.valueToKey(type));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::setLastWidgetType(int id)
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->LastWidgetType = id;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::resetDialog()
+{
+  Q_D(qKSDLScreenShotDialog);
+  d->descriptionTextEdit->clear();
+  d->nameEdit->clear();
+  if (QAbstractButton* button = d->WidgetTypeGroup->button(d->LastWidgetType))
+  {
+    button->setChecked(true);
+  }
+  this->setScaleFactor(1.0);
+  this->setData(QVariant());
+  this->grabScreenShot(d->WidgetTypeGroup->checkedId());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::grabScreenShot()
+{
+  Q_D(qKSDLScreenShotDialog);
+  if (!d->Data.isValid())
+  {
+    this->grabScreenShot(d->WidgetTypeGroup->checkedId());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::grabScreenShot(int screenshotWindow)
+{
+  Q_D(qKSDLScreenShotDialog);
+  QWidget* widget = nullptr;
+  vtkRenderWindow* renderWindow = nullptr;
+  // Without a live layout manager, or without the chosen view in the
+  // layout, the captured image stays as it is.
+  if (!d->ViewResolver || !d->ViewResolver(screenshotWindow, widget, renderWindow) || !widget)
+  {
+    return;
+  }
+
+  const double scale = d->scaleFactorSpinBox->value();
+  vtkNew<vtkImageData> newImageData;
+  const bool scaleIsOne = std::abs(scale - 1.0) * 1e12 <= std::min(std::abs(scale), 1.0);
+
+  if (screenshotWindow == ThreeD && !scaleIsOne && renderWindow && renderWindow->GetRenderers()->GetFirstRenderer())
+  {
+    vtkNew<vtkRenderLargeImage> largeImage;
+    largeImage->SetInput(renderWindow->GetRenderers()->GetFirstRenderer());
+    largeImage->SetMagnification(static_cast<int>(scale));
+    largeImage->Update();
+    newImageData->DeepCopy(largeImage->GetOutput());
+  }
+  else if (!scaleIsOne && renderWindow)
+  {
+    renderWindow->OffScreenRenderingOn();
+    const int* size = renderWindow->GetSize();
+    const int width = size[0];
+    const int height = size[1];
+    const int scaledWidth = static_cast<int>(width * scale);
+    const int scaledHeight = static_cast<int>(height * scale);
+    renderWindow->SetSize(scaledWidth, scaledHeight);
+    widget->resize(scaledWidth, scaledHeight);
+    renderWindow->Render();
+    vtkNew<vtkWindowToImageFilter> windowToImage;
+    windowToImage->SetInput(renderWindow);
+    windowToImage->Update();
+    newImageData->DeepCopy(windowToImage->GetOutput());
+    widget->resize(width, height);
+    renderWindow->OffScreenRenderingOff();
+  }
+  else
+  {
+    QImage image = ctk::grabVTKWidget(widget);
+    if (!scaleIsOne)
+    {
+      image = image.scaled(static_cast<int>(image.width() * scale), static_cast<int>(image.height() * scale),
+        Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    ctk::qImageToVTKImageData(image, newImageData);
+  }
+  this->setImageData(newImageData);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLScreenShotDialog::saveAs()
+{
+  Q_D(qKSDLScreenShotDialog);
+  if (d->Data.isValid())
+  {
+    return;
+  }
+  QString proposed = d->nameEdit->text();
+  if (proposed.isEmpty())
+  {
+    proposed = "Tarnel Screen Capture";
+  }
+  const QString fileName = d->SaveFileNameProvider(this, tr("Save File"), proposed, tr("Images (*.png *.jpg)"));
+  if (fileName.isEmpty())
+  {
+    return;
+  }
+  const QImage image = ctk::vtkImageDataToQImage(d->ImageData);
+  if (image.isNull() || !image.save(fileName))
+  {
+    qWarning() << Q_FUNC_INFO << ": failed to save the screenshot to" << fileName;
+  }
+}
