@@ -251,6 +251,24 @@ int main(int argc, char* argv[])
   BaselineView baseline;
   baseline.Setup(image);
 
+  // Each frame must be a new slice: two offsets give different pictures.
+  for (auto* window : { ours.Window.GetPointer(), baseline.Window.GetPointer() })
+  {
+    const bool isOurs = window == ours.Window.GetPointer();
+    vtkNew<vtkUnsignedCharArray> first, second;
+    isOurs ? ours.Logic->SetSliceOffset(OffsetOfFrame(0, frames)) : baseline.SetOffset(OffsetOfFrame(0, frames));
+    window->Render();
+    window->GetPixelData(0, 0, ViewSize - 1, ViewSize - 1, 1, first);
+    isOurs ? ours.Logic->SetSliceOffset(OffsetOfFrame(1, frames)) : baseline.SetOffset(OffsetOfFrame(1, frames));
+    window->Render();
+    window->GetPixelData(0, 0, ViewSize - 1, ViewSize - 1, 1, second);
+    if (std::equal(first->GetPointer(0), first->GetPointer(0) + first->GetNumberOfValues(), second->GetPointer(0)))
+    {
+      std::fprintf(stderr, "SliceRenderBenchmark: %s view does not change with the offset\n", isOurs ? "our" : "the baseline");
+      return EXIT_FAILURE;
+    }
+  }
+
   // Rounds alternate so that neither side profits from a warmer machine;
   // each side's best round counts.
   double bestOurs = 1e30;

@@ -38,6 +38,11 @@ vtkKSDLVolumeSliceDisplayableManager::vtkKSDLVolumeSliceDisplayableManager()
   // The slice logic already interpolated; show its pixels as they are.
   this->Internal->Actor->InterpolateOff();
   this->Internal->Actor->GetProperty()->SetInterpolationTypeToNearest();
+  // The slice image is RGBA (transparent outside the volumes) and lies under
+  // everything else of the view, which is drawn as 2D overlays. Drawn in the
+  // opaque pass its alpha still blends over the background, without the
+  // translucent pass's extra frame buffers and peels on every render.
+  this->Internal->Actor->ForceOpaqueOn();
   this->Internal->RendererCommand->SetClientData(this);
   this->Internal->RendererCommand->SetCallback(&vtkKSDLVolumeSliceDisplayableManager::RendererCallback);
   this->Internal->LogicCommand->SetClientData(this);

@@ -287,6 +287,7 @@ private slots:
   void viewBackgroundAndBox();
   void sliceViewGrayValues_data();
   void sliceViewGrayValues();
+  void sliceViewOutsideShowsBackground();
   void sliceViewWindowLevel();
   void crosshairPixels_data();
   void crosshairPixels();
@@ -730,6 +731,32 @@ void vtkKSDLDisplayableManagerTester::sliceViewGrayValues()
   }
   QVERIFY2(checked > 200, qPrintable(QString::number(checked)));
   QVERIFY(outside > 100);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceViewOutsideShowsBackground()
+{
+  // The slice image is drawn in the opaque pass; where the plane leaves the
+  // volume its transparent pixels still show the view's background.
+  SliceViewSetup view;
+  view.Renderer->SetBackground(0.0, 0.0, 1.0);
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  view.sliceNode()->SetSliceOffset(1.0); // k = 8
+  auto* manager = vtkKSDLVolumeSliceDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLVolumeSliceDisplayableManager"));
+  QVERIFY(manager);
+  view.Window->Render();
+  QVERIFY(manager->GetImageActor()->GetVisibility());
+  QVERIFY(!manager->GetImageActor()->HasTranslucentPolygonalGeometry());
+  // The 32 x 32 mm volume sits in the middle of the 120 x 100 mm view.
+  const std::array<int, 3> corner = view.pixel(3, 3);
+  QCOMPARE(corner[0], 0);
+  QCOMPARE(corner[1], 0);
+  QCOMPARE(corner[2], 255);
+  const std::array<int, 3> centre = view.pixel(60, 50);
+  QVERIFY2(centre[0] == centre[1] && centre[1] == centre[2],
+           qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
 }
 
 //----------------------------------------------------------------------------
