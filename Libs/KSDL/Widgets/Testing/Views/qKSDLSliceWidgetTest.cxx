@@ -104,7 +104,10 @@ struct SliceWidgetSetup
     this->Widget.setKSDLSliceNode(this->SliceNode);
     this->Widget.resize(400, 360);
     this->Widget.show();
-    QTest::qWaitForWindowExposed(&this->Widget);
+    if (!QTest::qWaitForWindowExposed(&this->Widget))
+    {
+      qWarning("the viewer window was not exposed");
+    }
     this->settle();
   }
   void settle()
@@ -134,6 +137,7 @@ private slots:
   void helpers();
   void sliceWidgetShowsVolume_data();
   void sliceWidgetShowsVolume();
+  void windowLevel();
   void offsetSlidersMoveSlice();
   void fitToBackground();
   void controllerActions_data();
@@ -248,6 +252,23 @@ void qKSDLSliceWidgetTester::sliceWidgetShowsVolume()
   // without background the view is black again
   controller->findChild<qKSDLNodeComboBox*>("BackgroundComboBox")->setCurrentNode(static_cast<vtkKSDLNode*>(nullptr));
   QCOMPARE(setup.centrePixel(), QColor(Qt::black));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::windowLevel()
+{
+  SliceWidgetSetup setup;
+  vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+  setup.Widget.ksdlSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  setup.Widget.fitSliceToBackground();
+  setup.SliceNode->SetSliceOffset(0.0);
+  QCOMPARE(setup.centrePixel().red(), voxelValue(10, 10, 10));
+  // window 100 / level 50: gray = value * 255 / 100, clamped
+  auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  display->SetWindowLevel(100.0, 50.0);
+  QVERIFY(std::abs(setup.centrePixel().red() - int(voxelValue(10, 10, 10) * 2.55 + 0.5)) <= 1);
+  display->SetWindowLevel(20.0, 10.0);
+  QCOMPARE(setup.centrePixel().red(), 255);
 }
 
 //-----------------------------------------------------------------------------

@@ -65,7 +65,10 @@ struct ThreeDWidgetSetup
     this->Widget.setKSDLViewNode(this->ViewNode);
     this->Widget.resize(320, 320);
     this->Widget.show();
-    QTest::qWaitForWindowExposed(&this->Widget);
+    if (!QTest::qWaitForWindowExposed(&this->Widget))
+    {
+      qWarning("the viewer window was not exposed");
+    }
     this->settle();
   }
   void settle()
