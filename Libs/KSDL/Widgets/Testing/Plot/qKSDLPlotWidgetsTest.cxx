@@ -4,7 +4,9 @@
 
 #include <qKSDLCheckableNodeComboBox.h>
 #include <qKSDLNodeComboBox.h>
+#include <qKSDLNavigationView.h>
 #include <qKSDLPlotView.h>
+#include <qKSDLThreeDViewInformationWidget.h>
 #include <qKSDLPlotViewControllerWidget.h>
 #include <qKSDLPlotViewControllerWidget_p.h>
 #include <qKSDLPlotView_p.h>
@@ -20,6 +22,7 @@
 #include <vtkKSDLPlotViewNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTableNode.h>
 #include <vtkKSDLViewNode.h>
 
@@ -44,6 +47,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -163,6 +168,8 @@ private Q_SLOTS:
   void screenShotScaling_data();
   void screenShotScaling();
   void screenShotDialogState();
+  void threeDViewInformation();
+  void navigationView();
 };
 
 //-----------------------------------------------------------------------------
@@ -853,6 +860,72 @@ void qKSDLPlotWidgetsTester::screenShotDialogState()
   // the scale factor is clamped by the spin box
   dialog.setScaleFactor(20.);
   QCOMPARE(dialog.scaleFactor(), 10.);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::threeDViewInformation()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  viewNode->SetSingletonTag("1");
+  viewNode->SetViewGroup(3);
+  scene->AddNode(viewNode);
+  qKSDLThreeDViewInformationWidget widget;
+  QVERIFY(!widget.isEnabled());
+  QLineEdit* name = widget.findChild<QLineEdit*>("LayoutNameLineEdit");
+  QSpinBox* group = widget.findChild<QSpinBox*>("ViewGroupSpinBox");
+  QVERIFY(name && group);
+  QVERIFY(name->isReadOnly());
+  widget.setKSDLViewNode(viewNode.GetPointer());
+  QVERIFY(widget.isEnabled());
+  QCOMPARE(name->text(), QString("1"));
+  QCOMPARE(group->value(), 3);
+  // edits reach the node; changes elsewhere reach the form
+  group->setValue(5);
+  QCOMPARE(viewNode->GetViewGroup(), 5);
+  viewNode->SetViewGroup(7);
+  QCOMPARE(group->value(), 7);
+  // a slice view node through the plain overload clears the node
+  vtkNew<vtkKSDLSliceNode> sliceNode;
+  widget.setKSDLViewNode(static_cast<vtkKSDLNode*>(sliceNode.GetPointer()));
+  QVERIFY(!widget.ksdlViewNode());
+  QVERIFY(!widget.isEnabled());
+  QCOMPARE(name->text(), QString("1")); // the fields keep their last values
+  viewNode->SetViewGroup(9);
+  QCOMPARE(group->value(), 7); // no longer observed
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::navigationView()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  viewNode->SetSingletonTag("1");
+  viewNode->SetBackgroundColor(0., 0., 1.);
+  viewNode->SetBackgroundColor2(0., 1., 0.);
+  scene->AddNode(viewNode);
+  qKSDLNavigationView view;
+  const double* defaults = vtkKSDLViewNode::defaultBackgroundColor();
+  QCOMPARE(view.backgroundColor(), QColor::fromRgbF(defaults[0], defaults[1], defaults[2]));
+  QVERIFY(view.isEnabled());
+  view.setKSDLScene(scene);
+  QVERIFY(view.isEnabled()); // clearing an unset node changes nothing
+  view.setKSDLViewNode(viewNode);
+  QVERIFY(view.isEnabled());
+  QCOMPARE(view.backgroundColor(), QColor(0, 0, 255));
+  viewNode->SetBackgroundColor(1., 0., 0.);
+  QCOMPARE(view.backgroundColor(), QColor(255, 0, 0));
+  // nodes added during a batch and outside it
+  scene->StartState(vtkKSDLScene::BatchProcessState);
+  scene->AddNewNodeByClass("vtkKSDLPlotChartNode");
+  scene->EndState(vtkKSDLScene::BatchProcessState);
+  scene->AddNewNodeByClass("vtkKSDLPlotChartNode");
+  QCOMPARE(view.ksdlViewNode(), viewNode.GetPointer());
+  // another scene drops the view node of the old one
+  vtkNew<vtkKSDLScene> other;
+  view.setKSDLScene(other);
+  QVERIFY(!view.ksdlViewNode());
+  QVERIFY(!view.isEnabled());
 }
 
 //-----------------------------------------------------------------------------
