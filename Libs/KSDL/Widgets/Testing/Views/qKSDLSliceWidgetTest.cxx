@@ -4,6 +4,12 @@
 
 #include <qKSDLAbstractViewWidget.h>
 #include <qKSDLSliceControllerWidget.h>
+#include <qKSDLSliceInformationWidget.h>
+#include <ctkCoordinatesWidget.h>
+#include <ctkDoubleSpinBox.h>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <qKSDLSliceVerticalControllerWidget.h>
 #include <qKSDLSliceView.h>
 #include <qKSDLSliceWidget.h>
@@ -151,6 +157,7 @@ private slots:
   void deviceSize();
   void viewLabelAndColor();
   void sceneBatchPausesRendering();
+  void sliceInformationWidget();
 };
 
 //-----------------------------------------------------------------------------
@@ -567,6 +574,54 @@ void qKSDLSliceWidgetTester::sceneBatchPausesRendering()
   QVERIFY(!view->isEnabled());
   view->setKSDLScene(nullptr);
   QVERIFY(!view->renderEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::sliceInformationWidget()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLSliceLogic> maker;
+  maker->SetKSDLScene(scene);
+  vtkKSDLSliceNode* node = maker->AddSliceNode("Yellow");
+  maker->SetKSDLScene(nullptr);
+  node->SetSliceSpacingMode(vtkKSDLSliceNode::PrescribedSliceSpacingMode);
+  node->SetPrescribedSliceSpacing(1.0, 1.0, 3.0);
+  qKSDLSliceInformationWidget widget;
+  QVERIFY(!widget.isEnabled());
+  widget.setKSDLSliceNode(node);
+  QVERIFY(widget.isEnabled());
+  QCOMPARE(widget.findChild<QLineEdit*>("LayoutNameLineEdit")->text(), QString("Yellow"));
+  auto* selector = widget.findChild<QComboBox*>("SliceOrientationSelector");
+  QCOMPARE(selector->currentText(), QString("Sagittal"));
+  auto* manual = widget.findChild<QRadioButton*>("PrescribedSliceSpacingRadioButton");
+  auto* spacing = widget.findChild<ctkDoubleSpinBox*>("PrescribedSpacingSpinBox");
+  QVERIFY(manual->isChecked());
+  QCOMPARE(spacing->value(), 3.0);
+  QVERIFY(spacing->isEnabled());
+  spacing->setValue(2.5);
+  double prescribed[3];
+  node->GetPrescribedSliceSpacing(prescribed);
+  QCOMPARE(prescribed[0], 1.0);
+  QCOMPARE(prescribed[2], 2.5);
+  widget.findChild<QRadioButton*>("AutomaticSliceSpacingRadioButton")->click();
+  QCOMPARE(node->GetSliceSpacingMode(), int(vtkKSDLSliceNode::AutomaticSliceSpacingMode));
+  QVERIFY(!spacing->isEnabled());
+  selector->setCurrentText("Axial");
+  QCOMPARE(QString(node->GetOrientation()), QString("Axial"));
+  widget.findChild<QSpinBox*>("ViewGroupSpinBox")->setValue(2);
+  QCOMPARE(node->GetViewGroup(), 2);
+  widget.findChild<QToolButton*>("SliceVisibilityToggle")->click();
+  QCOMPARE(node->GetSliceVisible(), 1);
+  node->SetDimensions(64, 32, 1);
+  QCOMPARE(widget.findChild<ctkCoordinatesWidget*>("DimensionWidget")->coordinates()[0], 64.0);
+  QTest::ignoreMessage(QtWarningMsg, "setSliceSpacingMode - Invalid spacingMode: 2");
+  widget.setSliceSpacingMode(2);
+  QCOMPARE(node->GetSliceSpacingMode(), int(vtkKSDLSliceNode::AutomaticSliceSpacingMode));
+  // a 3D view node or null leaves the slice node in place
+  vtkNew<vtkKSDLViewNode> threeD;
+  widget.setKSDLSliceNode(static_cast<vtkKSDLNode*>(threeD.GetPointer()));
+  widget.setKSDLSliceNode(static_cast<vtkKSDLNode*>(nullptr));
+  QCOMPARE(widget.ksdlSliceNode(), node);
 }
 
 int runThreeDWidgetTest(int argc, char** argv);
