@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -74,6 +75,7 @@ void qKSDLSliceControllerWidgetPrivate::setupPopupUi()
   this->Ui_qKSDLSliceControllerWidget::setupUi(this->PopupWidget);
 
   QObject::connect(this->SliceLinkButton, SIGNAL(clicked(bool)), q, SLOT(setSliceLink(bool)));
+  QObject::connect(this->SliceVisibilityButton, SIGNAL(toggled(bool)), q, SLOT(setSliceVisible(bool)));
   QObject::connect(this->SliceOrientationSelector, SIGNAL(currentTextChanged(QString)), q, SLOT(setSliceOrientation(QString)));
   QObject::connect(this->LabelMapComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onLabelMapNodeSelected(vtkKSDLNode*)));
   QObject::connect(this->ForegroundComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onForegroundLayerNodeSelected(vtkKSDLNode*)));
@@ -229,9 +231,12 @@ void qKSDLSliceControllerWidgetPrivate::updateWidgetFromKSDLSliceNode()
   this->SliceOffsetSlider->setToolTip(QString("%1 <-----> %2").arg(negative, positive));
   this->SliceOffsetSlider->setPrefix(QString("%1: ").arg(positive));
 
-  const bool wasBlocked = this->LabelMapOutlineButton->blockSignals(true);
+  bool wasBlocked = this->LabelMapOutlineButton->blockSignals(true);
   this->LabelMapOutlineButton->setChecked(sliceNode->GetUseLabelOutline() != 0);
   this->LabelMapOutlineButton->blockSignals(wasBlocked);
+  wasBlocked = this->SliceVisibilityButton->blockSignals(true);
+  this->SliceVisibilityButton->setChecked(sliceNode->GetSliceVisible() != 0);
+  this->SliceVisibilityButton->blockSignals(wasBlocked);
 }
 
 //-----------------------------------------------------------------------------
@@ -922,4 +927,164 @@ void qKSDLSliceControllerWidget::setBackgroundInterpolation(bool interpolate)
 {
   Q_D(qKSDLSliceControllerWidget);
   setInterpolation(d->SliceLogic, d->SliceLogics, this->isLinked(), vtkKSDLSliceLogic::LayerBackground, interpolate);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setSliceVisible(bool visible)
+{
+  Q_D(qKSDLSliceControllerWidget);
+  vtkKSDLSliceNode* node = this->ksdlSliceNode();
+  if (!node || !d->KSDLSliceCompositeNode || !this->ksdlScene() || !d->SliceLogic)
+  {
+    return;
+  }
+  d->SliceLogic->StartSliceNodeInteraction(vtkKSDLSliceNode::SliceVisibleFlag);
+  node->SetSliceVisible(visible ? 1 : 0);
+  d->SliceLogic->EndSliceNodeInteraction();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setSliceEdgeVisibility3D(bool visible)
+{
+  Q_D(qKSDLSliceControllerWidget);
+  vtkKSDLSliceNode* node = this->ksdlSliceNode();
+  if (!node || !d->KSDLSliceCompositeNode || !this->ksdlScene() || !d->SliceLogic)
+  {
+    return;
+  }
+  d->SliceLogic->StartSliceNodeInteraction(vtkKSDLSliceNode::SliceEdgeVisibility3DFlag);
+  node->SetSliceEdgeVisibility3D(visible);
+  d->SliceLogic->EndSliceNodeInteraction();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::rotateSliceToLowestVolumeAxes()
+{
+  Q_D(qKSDLSliceControllerWidget);
+  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(this->saveNodesForUndo("vtkKSDLSliceNode"));
+  if (!nodes || !d->SliceLogic)
+  {
+    return;
+  }
+  d->SliceLogic->StartSliceNodeInteraction(vtkKSDLSliceNode::RotateToBackgroundVolumePlaneFlag);
+  d->SliceLogic->RotateSliceToLowestVolumeAxes(true);
+  d->SliceLogic->EndSliceNodeInteraction();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setSliceSpacingMode(bool automatic)
+{
+  Q_D(qKSDLSliceControllerWidget);
+  vtkKSDLSliceNode* node = this->ksdlSliceNode();
+  if (!node || !d->KSDLSliceCompositeNode || !d->SliceLogic)
+  {
+    return;
+  }
+  d->SliceLogic->StartSliceNodeInteraction(vtkKSDLSliceNode::SliceSpacingFlag);
+  if (automatic)
+  {
+    node->SetSliceSpacingModeToAutomatic();
+  }
+  else
+  {
+    node->SetSliceSpacingModeToPrescribed();
+  }
+  d->SliceLogic->EndSliceNodeInteraction();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setSliceSpacing(double spacing)
+{
+  Q_D(qKSDLSliceControllerWidget);
+  vtkKSDLSliceNode* node = this->ksdlSliceNode();
+  if (!node || !d->KSDLSliceCompositeNode || !d->SliceLogic)
+  {
+    return;
+  }
+  d->SliceLogic->StartSliceNodeInteraction(vtkKSDLSliceNode::SliceSpacingFlag);
+  node->SetSliceSpacingModeToPrescribed();
+  double prescribed[3];
+  node->GetPrescribedSliceSpacing(prescribed);
+  prescribed[2] = spacing;
+  node->SetPrescribedSliceSpacing(prescribed);
+  d->SliceLogic->EndSliceNodeInteraction();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setSliceFOV(double fov)
+{
+  Q_D(qKSDLSliceControllerWidget);
+  vtkKSDLSliceNode* node = this->ksdlSliceNode();
+  if (!node)
+  {
+    return;
+  }
+  const double* current = node->GetFieldOfView();
+  if (std::abs(std::min(current[0], current[1]) - fov) < 0.01)
+  {
+    return;
+  }
+  if (!d->SliceLogics)
+  {
+    if (d->SliceLogic)
+    {
+      d->SliceLogic->FitFOVToBackground(fov);
+    }
+    return;
+  }
+  const bool linked = this->isLinked();
+  for (int i = 0; i < d->SliceLogics->GetNumberOfItems(); ++i)
+  {
+    auto* logic = vtkKSDLSliceLogic::SafeDownCast(d->SliceLogics->GetItemAsObject(i));
+    if (logic && (linked || logic == d->SliceLogic))
+    {
+      logic->FitFOVToBackground(fov);
+    }
+  }
+}
+
+namespace
+{
+/// Gives \a apply every slice node of the undo snapshot that is \a own, or
+/// every one when linked.
+template <typename Apply>
+void applyToSliceNodes(vtkCollection* nodes, vtkKSDLSliceNode* own, bool linked, Apply apply)
+{
+  for (int i = 0; nodes && i < nodes->GetNumberOfItems(); ++i)
+  {
+    auto* node = vtkKSDLSliceNode::SafeDownCast(nodes->GetItemAsObject(i));
+    if (node && (linked || node == own))
+    {
+      apply(node);
+    }
+  }
+}
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setOrientationMarkerType(int type)
+{
+  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(this->saveNodesForUndo("vtkKSDLSliceNode"));
+  applyToSliceNodes(nodes, this->ksdlSliceNode(), this->isLinked(), [type](vtkKSDLSliceNode* node) { node->SetOrientationMarkerType(type); });
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setOrientationMarkerSize(int size)
+{
+  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(this->saveNodesForUndo("vtkKSDLSliceNode"));
+  applyToSliceNodes(nodes, this->ksdlSliceNode(), this->isLinked(), [size](vtkKSDLSliceNode* node) { node->SetOrientationMarkerSize(size); });
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setRulerType(int type)
+{
+  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(this->saveNodesForUndo("vtkKSDLSliceNode"));
+  applyToSliceNodes(nodes, this->ksdlSliceNode(), this->isLinked(), [type](vtkKSDLSliceNode* node) { node->SetRulerType(type); });
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setRulerColor(int color)
+{
+  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(this->saveNodesForUndo("vtkKSDLSliceNode"));
+  applyToSliceNodes(nodes, this->ksdlSliceNode(), this->isLinked(), [color](vtkKSDLSliceNode* node) { node->SetRulerColor(color); });
 }

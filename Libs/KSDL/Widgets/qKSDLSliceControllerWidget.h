@@ -91,6 +91,18 @@ public Q_SLOTS:
   void setForegroundInterpolation(bool interpolate);
   void setBackgroundInterpolation(bool interpolate);
 
+  // View options (visibility in 3D, spacing, field of view, markers)
+  void setSliceVisible(bool visible);
+  void setSliceEdgeVisibility3D(bool visible);
+  void rotateSliceToLowestVolumeAxes();
+  void setSliceSpacingMode(bool automatic);
+  void setSliceSpacing(double spacing);
+  void setSliceFOV(double fov);
+  void setOrientationMarkerType(int type);
+  void setOrientationMarkerSize(int size);
+  void setRulerType(int type);
+  void setRulerColor(int color);
+
   void updateWidgetFromKSDLView() override;
 
 Q_SIGNALS:

@@ -342,6 +342,10 @@ void qKSDLSliceWidgetTester::controllerActions_data()
   QTest::newRow("foreground selector") << "foreground";
   QTest::newRow("compositing") << "compositing";
   QTest::newRow("view name") << "name";
+  QTest::newRow("visible in 3D") << "visible3D";
+  QTest::newRow("slice spacing") << "spacing";
+  QTest::newRow("field of view") << "fov";
+  QTest::newRow("markers, linked") << "markers";
 }
 
 void qKSDLSliceWidgetTester::controllerActions()
@@ -397,6 +401,50 @@ void qKSDLSliceWidgetTester::controllerActions()
     QCOMPARE(composite->GetCompositing(), int(vtkKSDLSliceCompositeNode::Add));
     controller->setCompositingToReverseAlphaBlend();
     QCOMPARE(composite->GetCompositing(), int(vtkKSDLSliceCompositeNode::ReverseAlpha));
+  }
+  else if (action == "visible3D")
+  {
+    auto* button = controller->findChild<QToolButton*>("SliceVisibilityButton");
+    button->click();
+    QCOMPARE(setup.SliceNode->GetSliceVisible(), 1);
+    setup.SliceNode->SetSliceVisible(0);
+    QVERIFY(!button->isChecked());
+    controller->setSliceEdgeVisibility3D(true);
+    QVERIFY(setup.SliceNode->GetSliceEdgeVisibility3D());
+  }
+  else if (action == "spacing")
+  {
+    setup.SliceNode->SetPrescribedSliceSpacing(1.0, 2.0, 1.0);
+    controller->setSliceSpacing(2.5);
+    QCOMPARE(setup.SliceNode->GetSliceSpacingMode(), int(vtkKSDLSliceNode::PrescribedSliceSpacingMode));
+    double spacing[3];
+    setup.SliceNode->GetPrescribedSliceSpacing(spacing);
+    QCOMPARE(spacing[1], 2.0);
+    QCOMPARE(spacing[2], 2.5);
+    controller->setSliceSpacingMode(true);
+    QCOMPARE(setup.SliceNode->GetSliceSpacingMode(), int(vtkKSDLSliceNode::AutomaticSliceSpacingMode));
+  }
+  else if (action == "fov")
+  {
+    composite->SetBackgroundVolumeID(volume->GetID());
+    controller->setSliceFOV(50.0);
+    double fov[3];
+    setup.SliceNode->GetFieldOfView(fov);
+    QVERIFY2(std::abs(std::min(fov[0], fov[1]) - 50.0) < 0.01, qPrintable(QString("%1 %2").arg(fov[0]).arg(fov[1])));
+  }
+  else if (action == "markers")
+  {
+    vtkNew<vtkKSDLSliceLogic> other;
+    other->SetKSDLScene(setup.Scene);
+    vtkKSDLSliceNode* yellow = other->AddSliceNode("Yellow");
+    other->SetKSDLScene(nullptr);
+    controller->setOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes);
+    QCOMPARE(setup.SliceNode->GetOrientationMarkerType(), int(vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes));
+    QCOMPARE(yellow->GetOrientationMarkerType(), int(vtkKSDLAbstractViewNode::OrientationMarkerTypeNone));
+    composite->SetLinkedControl(1);
+    controller->setRulerType(vtkKSDLAbstractViewNode::RulerTypeThick);
+    QCOMPARE(setup.SliceNode->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeThick));
+    QCOMPARE(yellow->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeThick));
   }
   else if (action == "name")
   {
