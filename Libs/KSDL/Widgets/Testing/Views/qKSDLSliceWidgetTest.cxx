@@ -26,6 +26,7 @@
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceLogic.h>
@@ -144,6 +145,7 @@ private slots:
   void sliceWidgetShowsVolume_data();
   void sliceWidgetShowsVolume();
   void windowLevel();
+  void labelMapOutline();
   void offsetSlidersMoveSlice();
   void fitToBackground();
   void controllerActions_data();
@@ -276,6 +278,59 @@ void qKSDLSliceWidgetTester::windowLevel()
   QVERIFY(std::abs(setup.centrePixel().red() - int(voxelValue(10, 10, 10) * 2.55 + 0.5)) <= 1);
   display->SetWindowLevel(20.0, 10.0);
   QCOMPARE(setup.centrePixel().red(), 255);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::labelMapOutline()
+{
+  SliceWidgetSetup setup;
+  vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+  // label 1 in the central 11 x 11 x 11 voxels of the same grid
+  vtkNew<vtkImageData> labels;
+  labels->SetDimensions(21, 21, 21);
+  labels->AllocateScalars(VTK_SHORT, 1);
+  for (int k = 0; k < 21; ++k)
+    for (int j = 0; j < 21; ++j)
+      for (int i = 0; i < 21; ++i)
+        *static_cast<short*>(labels->GetScalarPointer(i, j, k)) =
+          (std::abs(i - 10) <= 5 && std::abs(j - 10) <= 5 && std::abs(k - 10) <= 5) ? 1 : 0;
+  vtkNew<vtkKSDLLabelMapVolumeNode> labelMap;
+  setup.Scene->AddNode(labelMap);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  for (int a = 0; a < 3; ++a)
+  {
+    ijkToRAS->SetElement(a, 3, -10.0);
+  }
+  labelMap->SetIJKToRASMatrix(ijkToRAS);
+  labelMap->SetAndObserveImageData(labels);
+  labelMap->CreateDefaultDisplayNodes();
+  vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
+  composite->SetBackgroundVolumeID(volume->GetID());
+  setup.Widget.sliceController()->findChild<qKSDLNodeComboBox*>("LabelMapComboBox")->setCurrentNode(labelMap);
+  QCOMPARE(QString(composite->GetLabelVolumeID()), QString(labelMap->GetID()));
+  setup.Widget.sliceController()->setLabelMapOpacity(1.0);
+  setup.Widget.fitSliceToBackground();
+  setup.SliceNode->SetSliceOffset(0.0);
+  const int gray = voxelValue(10, 10, 10);
+  // filled: the centre shows the label's color, not the gray background
+  QColor filled = setup.centrePixel();
+  QVERIFY2(!(filled.red() == filled.green() && filled.green() == filled.blue() && std::abs(filled.red() - gray) <= 1),
+    qPrintable(QString("filled centre %1 %2 %3").arg(filled.red()).arg(filled.green()).arg(filled.blue())));
+  // outlined: the centre shows the background again, the label's border keeps the color
+  setup.Widget.sliceController()->showLabelOutline(true);
+  QColor outlined = setup.centrePixel();
+  QVERIFY2(std::abs(outlined.red() - gray) <= 1 && outlined.red() == outlined.green() && outlined.green() == outlined.blue(),
+    qPrintable(QString("outlined centre %1 %2 %3").arg(outlined.red()).arg(outlined.green()).arg(outlined.blue())));
+  setup.Widget.sliceView()->forceRender();
+  const QImage image = ctk::grabVTKWidget(setup.Widget.sliceView());
+  // walk right from the centre until the first pixel that is not gray: the outline
+  bool border = false;
+  for (int x = image.width() / 2; x < image.width() && !border; ++x)
+  {
+    const QColor pixel = image.pixelColor(x, image.height() / 2);
+    border = pixel == filled;
+  }
+  QVERIFY(border);
 }
 
 //-----------------------------------------------------------------------------
