@@ -119,10 +119,11 @@ struct SliceWidgetSetup
   }
   void settle()
   {
-    for (int i = 0; i < 5; ++i)
+    // queued offsets and renders, spaced at most 1/60 s apart
+    for (int i = 0; i < 3; ++i)
     {
       QApplication::processEvents();
-      QTest::qWait(20);
+      QTest::qWait(10);
     }
   }
   QColor centrePixel()

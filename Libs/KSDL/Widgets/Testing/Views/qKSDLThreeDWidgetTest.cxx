@@ -73,10 +73,11 @@ struct ThreeDWidgetSetup
   }
   void settle()
   {
-    for (int i = 0; i < 4; ++i)
+    // queued offsets and renders, spaced at most 1/60 s apart
+    for (int i = 0; i < 3; ++i)
     {
       QApplication::processEvents();
-      QTest::qWait(20);
+      QTest::qWait(10);
     }
   }
   QImage frame()
