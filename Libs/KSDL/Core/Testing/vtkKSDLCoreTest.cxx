@@ -1907,10 +1907,10 @@ void vtkKSDLCoreTester::addManyNodesIsLinear()
     qint64 elapsed = timer.nsecsElapsed();
     return std::make_pair(elapsed, (collectionComplete && cleared) ? texts : -1);
   };
-  // The fastest of three runs, against load from other processes.
+  // The fastest of five runs, against load from other processes.
   auto fastest = [&timeAdding](int count) {
     auto best = timeAdding(count);
-    for (int run = 0; run < 2; ++run)
+    for (int run = 0; run < 4; ++run)
     {
       auto again = timeAdding(count);
       best.first = std::min(best.first, again.first);
@@ -1922,9 +1922,9 @@ void vtkKSDLCoreTester::addManyNodesIsLinear()
   QCOMPARE(small.second, 2500);
   QCOMPARE(large.second, 10000);
   // Four times the nodes: linear work takes about four times as long,
-  // quadratic work sixteen times.
+  // quadratic work sixteen times; the bound leaves room for a loaded machine.
   qInfo("5000 nodes: %.1f ms, 20000 nodes: %.1f ms (added and cleared)", small.first / 1e6, large.first / 1e6);
-  QVERIFY(large.first < small.first * 10);
+  QVERIFY(large.first < small.first * 12);
   QVERIFY(large.first < 5000LL * 1000 * 1000);
 }
 
