@@ -149,6 +149,17 @@ void vtkKSDLSliceLogic::SetSliceNode(vtkKSDLSliceNode* sliceNode)
   this->BackgroundLayer->SetSliceNode(sliceNode);
   this->ForegroundLayer->SetSliceNode(sliceNode);
   this->LabelLayer->SetSliceNode(sliceNode);
+  // The composite node of the same layout name goes with the slice node.
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (sliceNode && scene && sliceNode->GetLayoutName())
+  {
+    vtkKSDLSliceCompositeNode* compositeNode = vtkKSDLSliceCompositeNode::SafeDownCast(
+      scene->GetSingletonNode(sliceNode->GetLayoutName(), "vtkKSDLSliceCompositeNode"));
+    if (compositeNode)
+    {
+      this->SetSliceCompositeNode(compositeNode);
+    }
+  }
   this->UpdateSliceModel();
   this->UpdatePipeline();
   this->Modified();

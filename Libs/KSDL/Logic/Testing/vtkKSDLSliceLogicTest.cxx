@@ -185,6 +185,13 @@ void vtkKSDLSliceLogicTester::nodesByLayoutName()
   QVERIFY(!view.Logic->GetLowestVolumeSliceSpacing());
   QCOMPARE(vtkKSDLSliceLogic::GetSliceNode(view.Composite()), view.Slice());
 
+  // A logic given only the slice node takes the composite node of its layout.
+  vtkNew<vtkKSDLSliceLogic> bySliceNode;
+  bySliceNode->SetKSDLScene(view.Scene);
+  bySliceNode->SetSliceNode(view.Slice());
+  QCOMPARE(bySliceNode->GetSliceCompositeNode(), view.Composite());
+  bySliceNode->SetKSDLScene(nullptr);
+
   // Nodes outlive a logic that showed them.
   {
     vtkNew<vtkKSDLSliceLogic> shortLived;
