@@ -1,0 +1,263 @@
+// The layout manager in a real window: standard layouts rebuilt into the
+// right views, maximized views, pausing of every view, and a volume shown
+// in the slice views of the four-up layout.
+
+#include <qKSDLLayoutManager.h>
+#include <qKSDLLayoutViewFactory.h>
+#include <qKSDLSliceControllerWidget.h>
+#include <qKSDLSliceView.h>
+#include <qKSDLSliceWidget.h>
+#include <qKSDLThreeDView.h>
+#include <qKSDLThreeDWidget.h>
+
+#include <ctkVTKWidgetsUtils.h>
+
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLLayoutLogic.h>
+#include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceNode.h>
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <algorithm>
+
+namespace
+{
+/// Layout names of the views placed and shown in the viewport, sorted.
+QStringList shownViews(qKSDLLayoutManager& manager)
+{
+  QStringList names;
+  for (qKSDLLayoutViewFactory* factory : manager.ksdlViewFactories())
+  {
+    for (int i = 0; i < factory->viewCount(); ++i)
+    {
+      QWidget* widget = factory->viewWidget(i);
+      vtkKSDLAbstractViewNode* node = factory->viewNode(widget);
+      if (widget && node && !widget->isHidden() && node->IsViewVisibleInLayout())
+      {
+        names << QString::fromUtf8(node->GetLayoutName());
+      }
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct LayoutSetup
+{
+  vtkNew<vtkKSDLScene> Scene;
+  QWidget Viewport;
+  qKSDLLayoutManager Manager{ &Viewport, nullptr };
+  LayoutSetup()
+  {
+    this->Viewport.resize(600, 500);
+    this->Viewport.show();
+    if (!QTest::qWaitForWindowExposed(&this->Viewport))
+    {
+      qWarning("the viewport window was not exposed");
+    }
+    this->Manager.setKSDLScene(this->Scene);
+    this->settle();
+  }
+  ~LayoutSetup() { this->Manager.setKSDLScene(nullptr); }
+  void settle()
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      QApplication::processEvents();
+      QTest::qWait(10);
+    }
+  }
+};
+}
+
+class qKSDLLayoutManagerTester : public QObject
+{
+  Q_OBJECT
+private slots:
+  void layoutSwitching_data();
+  void layoutSwitching();
+  void unknownLayoutFallsBack();
+  void maximizeAndRestore();
+  void renderPausedAndResumed();
+  void fourUpShowsVolume();
+};
+
+void qKSDLLayoutManagerTester::layoutSwitching_data()
+{
+  QTest::addColumn<int>("layoutId");
+  QTest::addColumn<QStringList>("views");
+  QTest::newRow("one-up red") << int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView) << QStringList{ "Red" };
+  QTest::newRow("one-up yellow") << int(vtkKSDLLayoutNode::LayoutOneUpYellowSliceView) << QStringList{ "Yellow" };
+  QTest::newRow("one-up 3D") << int(vtkKSDLLayoutNode::LayoutOneUp3DView) << QStringList{ "1" };
+  QTest::newRow("four-up") << int(vtkKSDLLayoutNode::LayoutFourUpView) << QStringList{ "1", "Green", "Red", "Yellow" };
+  QTest::newRow("dual 3D") << int(vtkKSDLLayoutNode::LayoutDual3DView)
+                           << QStringList{ "1", "2", "Green", "Red", "Yellow" };
+}
+
+void qKSDLLayoutManagerTester::layoutSwitching()
+{
+  QFETCH(int, layoutId);
+  QFETCH(QStringList, views);
+  LayoutSetup setup;
+  // start from another layout so that every row switches
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutConventionalView);
+  QSignalSpy changed(&setup.Manager, SIGNAL(layoutChanged(int)));
+  setup.Manager.setLayout(layoutId);
+  setup.settle();
+  QCOMPARE(setup.Manager.layout(), layoutId);
+  QVERIFY(changed.count() >= 1);
+  QCOMPARE(changed.last().at(0).toInt(), layoutId);
+  QCOMPARE(shownViews(setup.Manager), views);
+  // every shown view lies in the viewport
+  for (QWidget* widget : setup.Manager.viewsInLayout())
+  {
+    QVERIFY(setup.Viewport.isAncestorOf(widget));
+  }
+  // switching back brings the earlier views back, reusing the same widgets
+  QWidget* red = setup.Manager.sliceWidget("Red");
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutConventionalView);
+  QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "Green", "Red", "Yellow" }));
+  QCOMPARE(setup.Manager.sliceWidget("Red"), red);
+}
+
+void qKSDLLayoutManagerTester::unknownLayoutFallsBack()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+  setup.Manager.setLayout(12345);
+  QCOMPARE(setup.Manager.layout(), int(vtkKSDLLayoutNode::LayoutConventionalView));
+  QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "Green", "Red", "Yellow" }));
+
+  // without a scene there is no layout node
+  qKSDLLayoutManager bare;
+  QCOMPARE(bare.layout(), 14);
+  bare.setLayout(3);
+  QCOMPARE(bare.layout(), 14);
+}
+
+void qKSDLLayoutManagerTester::maximizeAndRestore()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
+  qKSDLSliceWidget* yellow = setup.Manager.sliceWidget("Yellow");
+  QVERIFY(yellow);
+  setup.Manager.addMaximizedViewNode(yellow->ksdlSliceNode());
+  setup.settle();
+  QCOMPARE(shownViews(setup.Manager), QStringList{ "Yellow" });
+  QCOMPARE(setup.Manager.layout(), int(vtkKSDLLayoutNode::LayoutFourUpView));
+  // the maximized view fills the viewport
+  QVERIFY(yellow->width() > setup.Viewport.width() * 9 / 10);
+
+  setup.Manager.removeMaximizedViewNode(yellow->ksdlSliceNode());
+  setup.settle();
+  QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "Green", "Red", "Yellow" }));
+  QVERIFY(yellow->width() < setup.Viewport.width() * 6 / 10);
+
+  // switching layouts clears the maximized views
+  setup.Manager.addMaximizedViewNode(yellow->ksdlSliceNode());
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutConventionalView);
+  QCOMPARE(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode") ?
+             vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"))->GetNumberOfMaximizedViewNodes() : -1,
+    0);
+  QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "Green", "Red", "Yellow" }));
+}
+
+void qKSDLLayoutManagerTester::renderPausedAndResumed()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
+  qKSDLSliceWidget* red = setup.Manager.sliceWidget("Red");
+  qKSDLThreeDWidget* threeD = setup.Manager.threeDWidget(0);
+  QVERIFY(red && threeD);
+  QVERIFY(!red->sliceView()->isRenderPaused());
+  QVERIFY(!threeD->threeDView()->isRenderPaused());
+
+  setup.Manager.pauseRender();
+  setup.Manager.pauseRender();
+  QCOMPARE(setup.Manager.allViewsPauseRenderCount(), 2);
+  QVERIFY(red->sliceView()->isRenderPaused());
+  QVERIFY(threeD->threeDView()->isRenderPaused());
+
+  // a 3D view born during the pause is paused as many times
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutDual3DView);
+  qKSDLThreeDWidget* second = setup.Manager.threeDWidget("2");
+  QVERIFY(second);
+  QVERIFY(second->threeDView()->isRenderPaused());
+
+  setup.Manager.resumeRender();
+  QVERIFY(red->sliceView()->isRenderPaused());
+  QVERIFY(second->threeDView()->isRenderPaused());
+  setup.Manager.resumeRender();
+  QCOMPARE(setup.Manager.allViewsPauseRenderCount(), 0);
+  QVERIFY(!red->sliceView()->isRenderPaused());
+  QVERIFY(!threeD->threeDView()->isRenderPaused());
+  QVERIFY(!second->threeDView()->isRenderPaused());
+
+  // an unmatched resume warns and keeps the count at 0
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot resume rendering on all views, pause render count is already 0"));
+  setup.Manager.resumeRender();
+  QCOMPARE(setup.Manager.allViewsPauseRenderCount(), 0);
+}
+
+void qKSDLLayoutManagerTester::fourUpShowsVolume()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
+  // 21^3 voxels of 1 mm around the origin, all of value 200
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(21, 21, 21);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  std::fill_n(static_cast<unsigned char*>(image->GetScalarPointer()), 21 * 21 * 21, static_cast<unsigned char>(200));
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  setup.Scene->AddNode(volume);
+  volume->SetOrigin(-10.0, -10.0, -10.0);
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  QVERIFY(display);
+  display->SetAutoWindowLevel(0);
+  display->SetWindowLevel(254.0, 127.0);
+
+  const QStringList names{ "Red", "Yellow", "Green" };
+  for (const QString& name : names)
+  {
+    qKSDLSliceWidget* widget = setup.Manager.sliceWidget(name);
+    QVERIFY2(widget, qPrintable(name));
+    widget->ksdlSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  }
+  setup.Manager.resetSliceViews();
+  setup.settle();
+  for (const QString& name : names)
+  {
+    qKSDLSliceWidget* widget = setup.Manager.sliceWidget(name);
+    QVERIFY(widget->isVisible());
+    widget->sliceView()->forceRender();
+    const QImage grabbed = ctk::grabVTKWidget(widget->sliceView());
+    const QColor centre = grabbed.pixelColor(grabbed.width() / 2, grabbed.height() / 2);
+    QVERIFY2(std::abs(centre.red() - 201) <= 2 && centre.red() == centre.green() && centre.green() == centre.blue(),
+      qPrintable(QString("%1 centre %2,%3,%4").arg(name).arg(centre.red()).arg(centre.green()).arg(centre.blue())));
+  }
+}
+
+int main(int argc, char** argv)
+{
+  QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+  QApplication app(argc, argv);
+  qKSDLLayoutManagerTester tester;
+  return QTest::qExec(&tester, argc, argv);
+}
+
+#include "qKSDLLayoutManagerTest.moc"

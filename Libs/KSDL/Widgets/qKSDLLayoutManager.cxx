@@ -1,0 +1,751 @@
+#include "qKSDLLayoutManager.h"
+#include "qKSDLLayoutManager_p.h"
+
+#include "qKSDLAbstractViewWidget.h"
+#include "qKSDLLayoutViewFactory.h"
+#include "qKSDLPlotViewFactory.h"
+#include "qKSDLPlotWidget.h"
+#include "qKSDLSliceControllerWidget.h"
+#include "qKSDLSliceViewFactory.h"
+#include "qKSDLSliceWidget.h"
+#include "qKSDLThreeDView.h"
+#include "qKSDLThreeDViewFactory.h"
+#include "qKSDLThreeDWidget.h"
+
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLLayoutLogic.h>
+#include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLPlotViewNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLViewNode.h>
+
+#include <vtkCommand.h>
+
+#include <QApplication>
+#include <QDebug>
+#include <QDockWidget>
+#include <QDomDocument>
+#include <QMainWindow>
+#include <QVBoxLayout>
+
+namespace
+{
+const unsigned long NodeAddedEvent = 8193;
+const unsigned long NodeRemovedEvent = 8195;
+const unsigned long StartCloseEvent = 8451;
+const unsigned long EndBatchProcessEvent = 8705;
+const unsigned long EndCloseEvent = 8707;
+const unsigned long EndRestoreEvent = 8713;
+const int NoLayoutId = 14;
+const int FallbackLayoutId = 2;
+const int UntouchedLayoutId = 99;
+}
+
+//-----------------------------------------------------------------------------
+qKSDLLayoutManagerPrivate::qKSDLLayoutManagerPrivate(qKSDLLayoutManager& object)
+  : q_ptr(&object)
+  , LayoutLogic(vtkSmartPointer<vtkKSDLLayoutLogic>::New())
+{
+}
+
+//-----------------------------------------------------------------------------
+qKSDLLayoutManagerPrivate::~qKSDLLayoutManagerPrivate() = default;
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::init()
+{
+  Q_Q(qKSDLLayoutManager);
+  q->setSpacing(1);
+  // the base keeps the factories for the manager's lifetime
+  auto* threeDFactory = new qKSDLThreeDViewFactory(q);
+  q->registerViewFactory(threeDFactory);
+  q->registerViewFactory(new qKSDLSliceViewFactory(q));
+  auto* plotFactory = new qKSDLPlotViewFactory(q);
+  q->registerViewFactory(plotFactory);
+  QObject::connect(threeDFactory, SIGNAL(activeViewNodeChanged(vtkKSDLAbstractViewNode*)), this,
+    SLOT(onActiveThreeDViewNodeChanged(vtkKSDLAbstractViewNode*)), Qt::UniqueConnection);
+  QObject::connect(plotFactory, SIGNAL(activeViewNodeChanged(vtkKSDLAbstractViewNode*)), this,
+    SLOT(onActivePlotViewNodeChanged(vtkKSDLAbstractViewNode*)), Qt::UniqueConnection);
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLLayoutManagerPrivate::isBatchProcessing() const
+{
+  return this->Scene && this->Scene->IsBatchProcessing();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::setKSDLLayoutNode(vtkKSDLLayoutNode* node)
+{
+  this->qvtkReconnect(this->LayoutNode, node, vtkCommand::ModifiedEvent, this,
+    SLOT(onLayoutNodeModifiedEvent(vtkObject*)));
+  this->LayoutNode = node;
+  if (this->Scene && !this->isBatchProcessing() && this->Enabled)
+  {
+    this->updateLayoutInternal();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::updateLayoutInternal()
+{
+  Q_Q(qKSDLLayoutManager);
+  const int layoutId = this->LayoutNode ? this->LayoutNode->GetViewArrangement() : NoLayoutId;
+  if (layoutId == UntouchedLayoutId)
+  {
+    return;
+  }
+  std::string description;
+  if (this->LayoutNode)
+  {
+    description = this->LayoutNode->GetCurrentLayoutDescription() ? this->LayoutNode->GetCurrentLayoutDescription() : "";
+    const int maximized = this->LayoutNode->GetNumberOfMaximizedViewNodes();
+    for (int i = 0; i < maximized; ++i)
+    {
+      auto* viewNode = vtkKSDLAbstractViewNode::SafeDownCast(this->LayoutNode->GetMaximizedViewNode(i));
+      if (viewNode)
+      {
+        description = this->LayoutLogic->GetMaximizedViewLayoutDescription(viewNode, description);
+      }
+    }
+  }
+  QDomDocument document;
+  document.setContent(QString::fromStdString(description));
+  q->ctkLayoutFactory::setLayout(document);
+  emit q->layoutChanged(layoutId);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::updateSegmentationControls()
+{
+  // the slice controllers have no segmentation row yet: nothing to update
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::onNodeAddedEvent(vtkObject* /*scene*/, vtkObject* node)
+{
+  Q_Q(qKSDLLayoutManager);
+  vtkKSDLNode* ksdlNode = vtkKSDLNode::SafeDownCast(node);
+  if (!this->Scene || this->isBatchProcessing() || !ksdlNode)
+  {
+    return;
+  }
+  if (ksdlNode->IsA("vtkKSDLLayoutNode"))
+  {
+    if (!this->LayoutNode)
+    {
+      this->setKSDLLayoutNode(vtkKSDLLayoutNode::SafeDownCast(ksdlNode));
+    }
+  }
+  else if (auto* viewNode = vtkKSDLAbstractViewNode::SafeDownCast(ksdlNode))
+  {
+    if (!viewNode->GetParentLayoutNode())
+    {
+      for (qKSDLLayoutViewFactory* factory : q->ksdlViewFactories())
+      {
+        factory->onViewNodeAdded(viewNode);
+      }
+    }
+  }
+  else if (ksdlNode->IsA("vtkKSDLSegmentationNode"))
+  {
+    this->updateSegmentationControls();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::onNodeRemovedEvent(vtkObject* /*scene*/, vtkObject* node)
+{
+  Q_Q(qKSDLLayoutManager);
+  vtkKSDLNode* ksdlNode = vtkKSDLNode::SafeDownCast(node);
+  if (!ksdlNode)
+  {
+    return;
+  }
+  if (ksdlNode->IsA("vtkKSDLLayoutNode"))
+  {
+    if (ksdlNode != this->LayoutNode)
+    {
+      qWarning() << Q_FUNC_INFO << ": The layout to be removed is not the same as the stored one";
+    }
+    this->setKSDLLayoutNode(nullptr);
+  }
+  else if (auto* viewNode = vtkKSDLAbstractViewNode::SafeDownCast(ksdlNode))
+  {
+    for (qKSDLLayoutViewFactory* factory : q->ksdlViewFactories())
+    {
+      factory->onViewNodeRemoved(viewNode);
+    }
+  }
+  else if (ksdlNode->IsA("vtkKSDLSegmentationNode"))
+  {
+    this->updateSegmentationControls();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::onSceneAboutToBeClosedEvent()
+{
+  Q_Q(qKSDLLayoutManager);
+  if (this->Enabled)
+  {
+    q->clearLayout();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::onSceneClosedEvent()
+{
+  if (!this->isBatchProcessing())
+  {
+    this->updateLayoutFromKSDLScene();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::onSceneRestoredEvent()
+{
+  if (this->LayoutNode)
+  {
+    this->LayoutNode->Modified();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::onLayoutNodeModifiedEvent(vtkObject* /*layoutNode*/)
+{
+  if (this->Scene && !this->isBatchProcessing() && this->Enabled)
+  {
+    this->updateLayoutInternal();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::updateLayoutFromKSDLScene()
+{
+  Q_Q(qKSDLLayoutManager);
+  for (qKSDLLayoutViewFactory* factory : q->ksdlViewFactories())
+  {
+    factory->onSceneModified();
+  }
+  this->setKSDLLayoutNode(this->LayoutLogic->GetLayoutNode());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::onActiveThreeDViewNodeChanged(vtkKSDLAbstractViewNode* node)
+{
+  Q_Q(qKSDLLayoutManager);
+  emit q->activeThreeDRendererChanged(q->activeThreeDRenderer());
+  emit q->activeKSDLThreeDViewNodeChanged(vtkKSDLViewNode::SafeDownCast(node));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::onActivePlotViewNodeChanged(vtkKSDLAbstractViewNode* node)
+{
+  Q_Q(qKSDLLayoutManager);
+  emit q->activePlotRendererChanged(q->activePlotRenderer());
+  emit q->activeKSDLPlotViewNodeChanged(vtkKSDLPlotViewNode::SafeDownCast(node));
+}
+
+//-----------------------------------------------------------------------------
+qKSDLLayoutManager::qKSDLLayoutManager(QObject* parent)
+  : qKSDLLayoutManager(new qKSDLLayoutManagerPrivate(*this), nullptr, parent)
+{
+}
+
+//-----------------------------------------------------------------------------
+qKSDLLayoutManager::qKSDLLayoutManager(QWidget* viewport, QObject* parent)
+  : qKSDLLayoutManager(new qKSDLLayoutManagerPrivate(*this), viewport, parent)
+{
+}
+
+//-----------------------------------------------------------------------------
+qKSDLLayoutManager::qKSDLLayoutManager(qKSDLLayoutManagerPrivate* pimpl, QWidget* viewport, QObject* parent)
+  : Superclass(viewport, parent)
+  , d_ptr(pimpl)
+{
+  Q_D(qKSDLLayoutManager);
+  d->init();
+}
+
+//-----------------------------------------------------------------------------
+qKSDLLayoutManager::~qKSDLLayoutManager()
+{
+  Q_D(qKSDLLayoutManager);
+  for (qKSDLLayoutViewFactory* factory : this->ksdlViewFactories())
+  {
+    factory->setKSDLScene(nullptr);
+  }
+  for (auto it = d->Viewports.begin(); it != d->Viewports.end(); ++it)
+  {
+    delete it->Window.data();
+  }
+  d->Viewports.clear();
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLLayoutManager::isEnabled() const
+{
+  Q_D(const qKSDLLayoutManager);
+  return d->Enabled;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::setEnabled(bool enable)
+{
+  Q_D(qKSDLLayoutManager);
+  d->Enabled = enable;
+}
+
+//-----------------------------------------------------------------------------
+int qKSDLLayoutManager::layout() const
+{
+  Q_D(const qKSDLLayoutManager);
+  return d->LayoutNode ? d->LayoutNode->GetViewArrangement() : NoLayoutId;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::setLayout(int newLayout)
+{
+  Q_D(qKSDLLayoutManager);
+  if (newLayout == this->layout() || !d->LayoutNode)
+  {
+    return;
+  }
+  if (!d->LayoutNode->IsLayoutDescription(newLayout))
+  {
+    newLayout = FallbackLayoutId;
+  }
+  d->LayoutNode->RemoveAllMaximizedViewNodes();
+  d->LayoutNode->SetViewArrangement(newLayout);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::setKSDLScene(vtkKSDLScene* scene)
+{
+  Q_D(qKSDLLayoutManager);
+  if (d->Scene == scene)
+  {
+    return;
+  }
+  vtkKSDLScene* oldScene = d->Scene;
+  d->Scene = scene;
+  d->setKSDLLayoutNode(nullptr);
+  d->LayoutLogic->SetKSDLScene(scene);
+  d->qvtkReconnect(oldScene, scene, NodeAddedEvent, d, SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)));
+  d->qvtkReconnect(oldScene, scene, NodeRemovedEvent, d, SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
+  d->qvtkReconnect(oldScene, scene, EndBatchProcessEvent, d, SLOT(updateLayoutFromKSDLScene()));
+  d->qvtkReconnect(oldScene, scene, EndRestoreEvent, d, SLOT(onSceneRestoredEvent()));
+  d->qvtkReconnect(oldScene, scene, StartCloseEvent, d, SLOT(onSceneAboutToBeClosedEvent()));
+  d->qvtkReconnect(oldScene, scene, EndCloseEvent, d, SLOT(onSceneClosedEvent()));
+  for (qKSDLLayoutViewFactory* factory : this->ksdlViewFactories())
+  {
+    factory->setKSDLScene(scene);
+  }
+  d->updateLayoutFromKSDLScene();
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLScene* qKSDLLayoutManager::ksdlScene() const
+{
+  Q_D(const qKSDLLayoutManager);
+  return d->Scene;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLLayoutLogic* qKSDLLayoutManager::layoutLogic() const
+{
+  Q_D(const qKSDLLayoutManager);
+  return d->LayoutLogic;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::registerViewFactory(ctkLayoutViewFactory* viewFactory)
+{
+  Q_D(qKSDLLayoutManager);
+  this->Superclass::registerViewFactory(viewFactory);
+  if (auto* factory = qobject_cast<qKSDLLayoutViewFactory*>(viewFactory))
+  {
+    factory->setLayoutManager(this);
+    factory->setKSDLScene(d->Scene);
+  }
+}
+
+//-----------------------------------------------------------------------------
+QList<qKSDLLayoutViewFactory*> qKSDLLayoutManager::ksdlViewFactories() const
+{
+  QList<qKSDLLayoutViewFactory*> factories;
+  for (ctkLayoutViewFactory* factory : this->registeredViewFactories())
+  {
+    if (auto* ksdlFactory = qobject_cast<qKSDLLayoutViewFactory*>(factory))
+    {
+      factories << ksdlFactory;
+    }
+  }
+  return factories;
+}
+
+//-----------------------------------------------------------------------------
+qKSDLLayoutViewFactory* qKSDLLayoutManager::ksdlViewFactory(const QString& viewClassName) const
+{
+  for (qKSDLLayoutViewFactory* factory : this->ksdlViewFactories())
+  {
+    if (factory->viewClassName() == viewClassName)
+    {
+      return factory;
+    }
+  }
+  return nullptr;
+}
+
+//-----------------------------------------------------------------------------
+QWidget* qKSDLLayoutManager::viewWidget(vtkKSDLNode* node) const
+{
+  auto* viewNode = vtkKSDLAbstractViewNode::SafeDownCast(node);
+  if (!viewNode)
+  {
+    return nullptr;
+  }
+  QWidget* widget = nullptr;
+  const char* kinds[] = { "vtkKSDLSliceNode", "vtkKSDLViewNode", "vtkKSDLTableViewNode", "vtkKSDLPlotViewNode" };
+  for (const char* kind : kinds)
+  {
+    if (viewNode->IsA(kind))
+    {
+      qKSDLLayoutViewFactory* factory = this->ksdlViewFactory(kind);
+      widget = factory ? factory->viewWidget(viewNode) : nullptr;
+    }
+  }
+  if (!widget)
+  {
+    qKSDLLayoutViewFactory* factory = this->ksdlViewFactory(viewNode->GetClassName());
+    widget = factory ? factory->viewWidget(viewNode) : nullptr;
+  }
+  return widget;
+}
+
+//-----------------------------------------------------------------------------
+QList<QWidget*> qKSDLLayoutManager::viewWidgets() const
+{
+  QList<QWidget*> widgets;
+  for (qKSDLLayoutViewFactory* factory : this->ksdlViewFactories())
+  {
+    for (int i = 0; i < factory->viewCount(); ++i)
+    {
+      widgets << factory->viewWidget(i);
+    }
+  }
+  return widgets;
+}
+
+//-----------------------------------------------------------------------------
+qKSDLSliceWidget* qKSDLLayoutManager::sliceWidget(const QString& name) const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLSliceNode");
+  return factory ? qobject_cast<qKSDLSliceWidget*>(factory->viewWidget(name)) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+QStringList qKSDLLayoutManager::sliceViewNames() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLSliceNode");
+  return factory ? factory->viewNodeNames() : QStringList();
+}
+
+//-----------------------------------------------------------------------------
+int qKSDLLayoutManager::threeDViewCount() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLViewNode");
+  return factory ? factory->viewCount() : 0;
+}
+
+//-----------------------------------------------------------------------------
+qKSDLThreeDWidget* qKSDLLayoutManager::threeDWidget(int id) const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLViewNode");
+  return factory ? qobject_cast<qKSDLThreeDWidget*>(factory->viewWidget(id)) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+qKSDLThreeDWidget* qKSDLLayoutManager::threeDWidget(const QString& name) const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLViewNode");
+  return factory ? qobject_cast<qKSDLThreeDWidget*>(factory->viewWidget(name)) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+int qKSDLLayoutManager::plotViewCount() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLPlotViewNode");
+  return factory ? factory->viewCount() : 0;
+}
+
+//-----------------------------------------------------------------------------
+qKSDLPlotWidget* qKSDLLayoutManager::plotWidget(int id) const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLPlotViewNode");
+  return factory ? qobject_cast<qKSDLPlotWidget*>(factory->viewWidget(id)) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkCollection* qKSDLLayoutManager::ksdlSliceLogics() const
+{
+  auto* factory = qobject_cast<qKSDLSliceViewFactory*>(this->ksdlViewFactory("vtkKSDLSliceNode"));
+  return factory ? factory->ksdlSliceLogics() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkCollection* qKSDLLayoutManager::ksdlViewLogics() const
+{
+  auto* factory = qobject_cast<qKSDLThreeDViewFactory*>(this->ksdlViewFactory("vtkKSDLViewNode"));
+  return factory ? factory->ksdlViewLogics() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLViewNode* qKSDLLayoutManager::activeKSDLThreeDViewNode() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLViewNode");
+  return factory ? vtkKSDLViewNode::SafeDownCast(factory->activeViewNode()) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkRenderer* qKSDLLayoutManager::activeThreeDRenderer() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLViewNode");
+  return factory ? factory->activeRenderer() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLPlotViewNode* qKSDLLayoutManager::activeKSDLPlotViewNode() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLPlotViewNode");
+  return factory ? vtkKSDLPlotViewNode::SafeDownCast(factory->activeViewNode()) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkRenderer* qKSDLLayoutManager::activePlotRenderer() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLPlotViewNode");
+  return factory ? factory->activeRenderer() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+int qKSDLLayoutManager::allViewsPauseRenderCount() const
+{
+  Q_D(const qKSDLLayoutManager);
+  return d->PauseRenderCount;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::addMaximizedViewNode(vtkKSDLAbstractViewNode* viewNode)
+{
+  Q_D(qKSDLLayoutManager);
+  if (d->LayoutNode)
+  {
+    d->LayoutNode->AddMaximizedViewNode(viewNode);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::removeMaximizedViewNode(vtkKSDLAbstractViewNode* viewNode)
+{
+  Q_D(qKSDLLayoutManager);
+  if (d->LayoutNode)
+  {
+    d->LayoutNode->RemoveMaximizedViewNode(viewNode);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::removeAllMaximizedViewNodes()
+{
+  Q_D(qKSDLLayoutManager);
+  if (d->LayoutNode)
+  {
+    d->LayoutNode->RemoveAllMaximizedViewNodes();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::setLayoutNumberOfCompareViewRows(int num)
+{
+  Q_D(qKSDLLayoutManager);
+  if (d->LayoutNode)
+  {
+    d->LayoutNode->SetNumberOfCompareViewRows(num);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::setLayoutNumberOfCompareViewColumns(int num)
+{
+  Q_D(qKSDLLayoutManager);
+  if (d->LayoutNode)
+  {
+    d->LayoutNode->SetNumberOfCompareViewColumns(num);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::resetThreeDViews()
+{
+  for (int i = 0; i < this->threeDViewCount(); ++i)
+  {
+    qKSDLThreeDWidget* widget = this->threeDWidget(i);
+    if (widget && widget->threeDView())
+    {
+      widget->threeDView()->resetFocalPoint();
+      widget->threeDView()->resetCamera();
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::resetSliceViews()
+{
+  for (const QString& name : this->sliceViewNames())
+  {
+    qKSDLSliceWidget* widget = this->sliceWidget(name);
+    if (widget && widget->sliceController())
+    {
+      widget->sliceController()->fitSliceToBackground();
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::setRenderPaused(bool pause)
+{
+  Q_D(qKSDLLayoutManager);
+  for (QWidget* widget : this->viewWidgets())
+  {
+    if (auto* viewWidget = qobject_cast<qKSDLAbstractViewWidget*>(widget))
+    {
+      viewWidget->setRenderPaused(pause);
+    }
+  }
+  if (pause)
+  {
+    ++d->PauseRenderCount;
+    return;
+  }
+  if (d->PauseRenderCount <= 0)
+  {
+    qWarning() << Q_FUNC_INFO << "Cannot resume rendering on all views, pause render count is already 0";
+    d->PauseRenderCount = 0;
+    return;
+  }
+  --d->PauseRenderCount;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::pauseRender()
+{
+  this->setRenderPaused(true);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::resumeRender()
+{
+  this->setRenderPaused(false);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::onViewportChanged()
+{
+  Q_D(qKSDLLayoutManager);
+  d->updateLayoutFromKSDLScene();
+  this->Superclass::onViewportChanged();
+}
+
+//-----------------------------------------------------------------------------
+QWidget* qKSDLLayoutManager::createViewport(const QDomElement& viewportElement, const QString& viewportName)
+{
+  Q_D(qKSDLLayoutManager);
+  qKSDLLayoutManagerPrivate::ViewportInfo& info = d->Viewports[viewportName];
+  if (info.Viewport)
+  {
+    return info.Viewport;
+  }
+  const QString dockable = viewportElement.attribute("dockable", "true").toLower();
+  const QString dockPosition = viewportElement.attribute("dockPosition", "floating").toLower();
+  const QString label = viewportElement.attribute("label");
+  QMainWindow* mainWindow = nullptr;
+  for (QWidget* topLevel : QApplication::topLevelWidgets())
+  {
+    mainWindow = qobject_cast<QMainWindow*>(topLevel);
+    if (mainWindow)
+    {
+      break;
+    }
+  }
+  QWidget* viewport = new QWidget;
+  viewport->setObjectName(viewportName);
+  if (dockable == "true" && mainWindow)
+  {
+    auto* dock = new QDockWidget(mainWindow);
+    dock->setObjectName(QString("DockWidget%1").arg(viewportName));
+    dock->setWidget(viewport);
+    struct Area
+    {
+      const char* Name;
+      Qt::DockWidgetArea Where;
+    };
+    const Area areas[] = { { "top", Qt::TopDockWidgetArea }, { "bottom", Qt::BottomDockWidgetArea },
+      { "left", Qt::LeftDockWidgetArea }, { "right", Qt::RightDockWidgetArea },
+      { "bottom-left", Qt::LeftDockWidgetArea }, { "top-left", Qt::LeftDockWidgetArea },
+      { "bottom-right", Qt::RightDockWidgetArea }, { "top-right", Qt::RightDockWidgetArea } };
+    Qt::DockWidgetArea where = Qt::RightDockWidgetArea;
+    bool floating = true;
+    for (const Area& area : areas)
+    {
+      if (dockPosition == area.Name)
+      {
+        where = area.Where;
+        floating = false;
+      }
+    }
+    mainWindow->addDockWidget(where, dock);
+    dock->setFloating(floating);
+    info.Window = dock;
+  }
+  else
+  {
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(QString("Window%1").arg(viewportName));
+    auto* windowLayout = new QVBoxLayout(window);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->addWidget(viewport);
+    info.Window = window;
+  }
+  if (!label.isEmpty())
+  {
+    info.Window->setWindowTitle(QCoreApplication::translate("vtkKSDLLayoutLogic", label.toUtf8().constData()));
+  }
+  info.Viewport = viewport;
+  return viewport;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::onViewportUsageChanged(const QString& viewportName)
+{
+  Q_D(qKSDLLayoutManager);
+  auto it = d->Viewports.find(viewportName);
+  if (it == d->Viewports.end() || !it->Window)
+  {
+    return;
+  }
+  if (this->isViewportUsedInLayout(viewportName))
+  {
+    if (!it->SavedGeometry.isEmpty())
+    {
+      it->Window->restoreGeometry(it->SavedGeometry);
+    }
+    it->Window->show();
+  }
+  else if (it->Window->isVisible())
+  {
+    it->SavedGeometry = it->Window->saveGeometry();
+    it->Window->hide();
+  }
+}

@@ -1,0 +1,70 @@
+#ifndef qKSDLLayoutManager_p_h
+#define qKSDLLayoutManager_p_h
+
+//  This file is not part of the public interface of the library: the
+//  application's layout manager derives its private part from it.
+
+#include "qKSDLLayoutManager.h"
+#include "qKSDLWidgetsExport.h"
+
+#include <ctkVTKObject.h>
+
+#include <vtkSmartPointer.h>
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+
+class vtkKSDLLayoutNode;
+class vtkObject;
+
+class QKSDLWIDGETS_EXPORT qKSDLLayoutManagerPrivate : public QObject
+{
+  Q_OBJECT
+  QVTK_OBJECT
+  Q_DECLARE_PUBLIC(qKSDLLayoutManager)
+
+protected:
+  qKSDLLayoutManager* const q_ptr;
+
+public:
+  explicit qKSDLLayoutManagerPrivate(qKSDLLayoutManager& object);
+  ~qKSDLLayoutManagerPrivate() override;
+
+  virtual void init();
+
+  bool isBatchProcessing() const;
+  void setKSDLLayoutNode(vtkKSDLLayoutNode* node);
+  void updateLayoutInternal();
+  void updateSegmentationControls();
+
+  /// A secondary viewport: its window (dock widget or separate window), the
+  /// widget in it given to the layout, and the geometry saved on hiding.
+  struct ViewportInfo
+  {
+    QPointer<QWidget> Window;
+    QPointer<QWidget> Viewport;
+    QByteArray SavedGeometry;
+  };
+
+  vtkKSDLScene* Scene = nullptr;
+  vtkKSDLLayoutNode* LayoutNode = nullptr;
+  vtkSmartPointer<vtkKSDLLayoutLogic> LayoutLogic;
+  bool Enabled = true;
+  QMap<QString, ViewportInfo> Viewports;
+  int PauseRenderCount = 0;
+
+public Q_SLOTS:
+  void onNodeAddedEvent(vtkObject* scene, vtkObject* node);
+  void onNodeRemovedEvent(vtkObject* scene, vtkObject* node);
+  void onSceneAboutToBeClosedEvent();
+  void onSceneClosedEvent();
+  void onSceneRestoredEvent();
+  void onLayoutNodeModifiedEvent(vtkObject* layoutNode);
+  void updateLayoutFromKSDLScene();
+  void onActiveThreeDViewNodeChanged(vtkKSDLAbstractViewNode* node);
+  void onActivePlotViewNodeChanged(vtkKSDLAbstractViewNode* node);
+};
+
+#endif

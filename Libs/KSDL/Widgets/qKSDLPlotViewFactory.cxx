@@ -1,0 +1,43 @@
+#include "qKSDLPlotViewFactory.h"
+
+#include "qKSDLPlotWidget.h"
+
+#include <vtkKSDLPlotViewNode.h>
+
+class qKSDLPlotViewFactoryPrivate
+{
+};
+
+qKSDLPlotViewFactory::qKSDLPlotViewFactory(QObject* parent)
+  : Superclass(parent)
+  , d_ptr(new qKSDLPlotViewFactoryPrivate)
+{
+}
+
+qKSDLPlotViewFactory::~qKSDLPlotViewFactory() = default;
+
+QString qKSDLPlotViewFactory::viewClassName() const
+{
+  return "vtkKSDLPlotViewNode";
+}
+
+QWidget* qKSDLPlotViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
+{
+  vtkKSDLPlotViewNode* plotNode = vtkKSDLPlotViewNode::SafeDownCast(viewNode);
+  if (!plotNode || !this->ksdlScene())
+  {
+    return nullptr;
+  }
+  auto* widget = new qKSDLPlotWidget(this->viewParent());
+  const QString name = QString::fromUtf8(plotNode->GetLayoutName() ? plotNode->GetLayoutName() : "");
+  widget->setObjectName(QString("qKSDLPlotWidget%1").arg(name));
+  widget->setKSDLScene(this->ksdlScene());
+  widget->setKSDLPlotViewNode(plotNode);
+  widget->setViewLabel(QString::fromUtf8(plotNode->GetLayoutLabel()));
+  return widget;
+}
+
+void qKSDLPlotViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
+{
+  this->Superclass::deleteView(viewNode);
+}

@@ -1,0 +1,70 @@
+#include "qKSDLSliceViewFactory.h"
+
+#include "qKSDLSliceWidget.h"
+
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceNode.h>
+
+#include <vtkCollection.h>
+#include <vtkNew.h>
+
+#include <QHash>
+
+class qKSDLSliceViewFactoryPrivate
+{
+public:
+  vtkNew<vtkCollection> SliceLogics;
+  QHash<vtkKSDLAbstractViewNode*, vtkKSDLSliceLogic*> LogicOfNode;
+};
+
+qKSDLSliceViewFactory::qKSDLSliceViewFactory(QObject* parent)
+  : Superclass(parent)
+  , d_ptr(new qKSDLSliceViewFactoryPrivate)
+{
+}
+
+qKSDLSliceViewFactory::~qKSDLSliceViewFactory() = default;
+
+QString qKSDLSliceViewFactory::viewClassName() const
+{
+  return "vtkKSDLSliceNode";
+}
+
+vtkCollection* qKSDLSliceViewFactory::ksdlSliceLogics() const
+{
+  Q_D(const qKSDLSliceViewFactory);
+  return d->SliceLogics.GetPointer();
+}
+
+QWidget* qKSDLSliceViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
+{
+  Q_D(qKSDLSliceViewFactory);
+  vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(viewNode);
+  if (!sliceNode || !this->ksdlScene())
+  {
+    return nullptr;
+  }
+  auto* widget = new qKSDLSliceWidget(this->viewParent());
+  const QString name = QString::fromUtf8(sliceNode->GetLayoutName() ? sliceNode->GetLayoutName() : "");
+  widget->setObjectName(QString("qKSDLSliceWidget%1").arg(name));
+  widget->setKSDLScene(this->ksdlScene());
+  widget->setKSDLSliceNode(sliceNode);
+  widget->setSliceViewName(name);
+  widget->setSliceLogics(d->SliceLogics);
+  if (vtkKSDLSliceLogic* logic = widget->sliceLogic())
+  {
+    d->SliceLogics->AddItem(logic);
+    d->LogicOfNode.insert(viewNode, logic);
+  }
+  return widget;
+}
+
+void qKSDLSliceViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
+{
+  Q_D(qKSDLSliceViewFactory);
+  if (vtkKSDLSliceLogic* logic = d->LogicOfNode.take(viewNode))
+  {
+    d->SliceLogics->RemoveItem(logic);
+  }
+  this->Superclass::deleteView(viewNode);
+}
