@@ -24,7 +24,7 @@ QString qKSDLPlotViewFactory::viewClassName() const
 QWidget* qKSDLPlotViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
 {
   vtkKSDLPlotViewNode* plotNode = vtkKSDLPlotViewNode::SafeDownCast(viewNode);
-  if (!plotNode || !this->ksdlScene())
+  if (!plotNode || !this->ksdlScene() || !this->viewParent())
   {
     return nullptr;
   }

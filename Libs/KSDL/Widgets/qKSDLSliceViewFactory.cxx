@@ -40,7 +40,7 @@ QWidget* qKSDLSliceViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* view
 {
   Q_D(qKSDLSliceViewFactory);
   vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(viewNode);
-  if (!sliceNode || !this->ksdlScene())
+  if (!sliceNode || !this->ksdlScene() || !this->viewParent())
   {
     return nullptr;
   }

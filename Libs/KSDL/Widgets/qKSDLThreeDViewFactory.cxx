@@ -40,7 +40,7 @@ QWidget* qKSDLThreeDViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* vie
 {
   Q_D(qKSDLThreeDViewFactory);
   vtkKSDLViewNode* threeDNode = vtkKSDLViewNode::SafeDownCast(viewNode);
-  if (!threeDNode || !this->ksdlScene())
+  if (!threeDNode || !this->ksdlScene() || !this->viewParent())
   {
     return nullptr;
   }

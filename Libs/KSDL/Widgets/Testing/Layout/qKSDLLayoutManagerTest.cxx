@@ -3,6 +3,7 @@
 // in the slice views of the four-up layout.
 
 #include <qKSDLLayoutManager.h>
+#include <qKSDLLayoutWidget.h>
 #include <qKSDLLayoutViewFactory.h>
 #include <qKSDLSliceControllerWidget.h>
 #include <qKSDLSliceView.h>
@@ -20,7 +21,9 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLViewNode.h>
 
+#include <vtkCollection.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 
@@ -93,6 +96,9 @@ private slots:
   void maximizeAndRestore();
   void renderPausedAndResumed();
   void fourUpShowsVolume();
+  void factoryFollowsViewNodes();
+  void noViewportNoViews();
+  void layoutWidget();
 };
 
 void qKSDLLayoutManagerTester::layoutSwitching_data()
@@ -250,6 +256,82 @@ void qKSDLLayoutManagerTester::fourUpShowsVolume()
     QVERIFY2(std::abs(centre.red() - 201) <= 2 && centre.red() == centre.green() && centre.green() == centre.blue(),
       qPrintable(QString("%1 centre %2,%3,%4").arg(name).arg(centre.red()).arg(centre.green()).arg(centre.blue())));
   }
+}
+
+void qKSDLLayoutManagerTester::factoryFollowsViewNodes()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUp3DView);
+  qKSDLLayoutViewFactory* factory = setup.Manager.ksdlViewFactory("vtkKSDLViewNode");
+  QVERIFY(factory);
+  const int before = factory->viewCount();
+  vtkKSDLAbstractViewNode* active = factory->activeViewNode();
+  QVERIFY(active);
+  QSignalSpy activeChanged(factory, SIGNAL(activeViewNodeChanged(vtkKSDLAbstractViewNode*)));
+
+  // a node added during a batch gets its widget at the end of the batch
+  vtkNew<vtkKSDLViewNode> extra;
+  extra->SetSingletonTag("Extra");
+  extra->SetName("Extra");
+  setup.Scene->StartState(vtkKSDLScene::BatchProcessState);
+  setup.Scene->AddNode(extra);
+  QCOMPARE(factory->viewCount(), before);
+  setup.Scene->EndState(vtkKSDLScene::BatchProcessState);
+  QCOMPARE(factory->viewCount(), before + 1);
+  QVERIFY(factory->viewWidget(extra.GetPointer()));
+  QCOMPARE(static_cast<QWidget*>(setup.Manager.threeDWidget("Extra")), factory->viewWidget(extra.GetPointer()));
+  QCOMPARE(setup.Manager.viewWidget(extra.GetPointer()), factory->viewWidget(extra.GetPointer()));
+  // not placed by the layout: hidden
+  QVERIFY(factory->viewWidget(extra.GetPointer())->isHidden());
+  // the second view does not change the active one
+  QCOMPARE(factory->activeViewNode(), active);
+  QCOMPARE(activeChanged.count(), 0);
+  QVERIFY(setup.Manager.viewWidgets().contains(factory->viewWidget(extra.GetPointer())));
+
+  // removing the active node clears it once
+  setup.Scene->RemoveNode(active);
+  QCOMPARE(factory->viewCount(), before);
+  QCOMPARE(factory->activeViewNode(), static_cast<vtkKSDLAbstractViewNode*>(nullptr));
+  QCOMPARE(activeChanged.count(), 1);
+  setup.Scene->RemoveNode(extra);
+  QCOMPARE(factory->viewCount(), before - 1);
+  QVERIFY(!factory->viewWidget(-1));
+  QVERIFY(!factory->viewWidget(factory->viewCount()));
+}
+
+void qKSDLLayoutManagerTester::noViewportNoViews()
+{
+  vtkNew<vtkKSDLScene> scene;
+  qKSDLLayoutManager manager;
+  manager.setKSDLScene(scene);
+  QVERIFY(manager.sliceViewNames().isEmpty());
+  QCOMPARE(manager.threeDViewCount(), 0);
+  QCOMPARE(manager.ksdlSliceLogics()->GetNumberOfItems(), 0);
+  manager.setKSDLScene(nullptr);
+}
+
+void qKSDLLayoutManagerTester::layoutWidget()
+{
+  qKSDLLayoutWidget widget;
+  QVERIFY(widget.layoutManager());
+  QCOMPARE(widget.layoutManager()->viewport(), static_cast<QWidget*>(&widget));
+  QCOMPARE(widget.layout(), 14);
+  widget.resize(500, 400);
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  vtkNew<vtkKSDLScene> scene;
+  widget.setKSDLScene(scene);
+  QCOMPARE(widget.ksdlScene(), scene.GetPointer());
+  widget.setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
+  QCOMPARE(widget.layout(), int(vtkKSDLLayoutNode::LayoutFourUpView));
+  QCOMPARE(shownViews(*widget.layoutManager()), (QStringList{ "1", "Green", "Red", "Yellow" }));
+  for (QWidget* view : widget.layoutManager()->viewsInLayout())
+  {
+    QVERIFY(widget.isAncestorOf(view));
+  }
+  // the slice logics of the slice views are collected
+  QCOMPARE(widget.layoutManager()->ksdlSliceLogics()->GetNumberOfItems(), widget.layoutManager()->sliceViewNames().size());
+  widget.setKSDLScene(nullptr);
 }
 
 int main(int argc, char** argv)
