@@ -1,5 +1,6 @@
 #include "qKSDLSliceViewFactory.h"
 
+#include "qKSDLSliceControllerWidget.h"
 #include "qKSDLSliceWidget.h"
 
 #include <vtkKSDLSliceLogic.h>
@@ -8,6 +9,7 @@
 #include <vtkCollection.h>
 #include <vtkNew.h>
 
+#include <QButtonGroup>
 #include <QHash>
 
 class qKSDLSliceViewFactoryPrivate
@@ -15,12 +17,16 @@ class qKSDLSliceViewFactoryPrivate
 public:
   vtkNew<vtkCollection> SliceLogics;
   QHash<vtkKSDLAbstractViewNode*, vtkKSDLSliceLogic*> LogicOfNode;
+  /// Shared by every slice controller made here (not exclusive).
+  QButtonGroup ControllerButtonGroup;
 };
 
 qKSDLSliceViewFactory::qKSDLSliceViewFactory(QObject* parent)
   : Superclass(parent)
   , d_ptr(new qKSDLSliceViewFactoryPrivate)
 {
+  Q_D(qKSDLSliceViewFactory);
+  d->ControllerButtonGroup.setExclusive(false);
 }
 
 qKSDLSliceViewFactory::~qKSDLSliceViewFactory() = default;
@@ -51,6 +57,10 @@ QWidget* qKSDLSliceViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* view
   widget->setKSDLSliceNode(sliceNode);
   widget->setSliceViewName(name);
   widget->setSliceLogics(d->SliceLogics);
+  if (widget->sliceController())
+  {
+    widget->sliceController()->setControllerButtonGroup(&d->ControllerButtonGroup);
+  }
   if (vtkKSDLSliceLogic* logic = widget->sliceLogic())
   {
     d->SliceLogics->AddItem(logic);

@@ -99,6 +99,7 @@ private slots:
   void factoryFollowsViewNodes();
   void noViewportNoViews();
   void layoutWidget();
+  void secondaryViewport();
 };
 
 void qKSDLLayoutManagerTester::layoutSwitching_data()
@@ -332,6 +333,38 @@ void qKSDLLayoutManagerTester::layoutWidget()
   // the slice logics of the slice views are collected
   QCOMPARE(widget.layoutManager()->ksdlSliceLogics()->GetNumberOfItems(), widget.layoutManager()->sliceViewNames().size());
   widget.setKSDLScene(nullptr);
+}
+
+void qKSDLLayoutManagerTester::secondaryViewport()
+{
+  LayoutSetup setup;
+  auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  QVERIFY(layoutNode);
+  const int customId = 501;
+  layoutNode->AddLayoutDescription(customId,
+    "<viewports>"
+    "<viewport name=\"main\"><view class=\"vtkKSDLSliceNode\" singletontag=\"Red\"/></viewport>"
+    "<viewport name=\"second\" dockable=\"false\" label=\"Second screen\">"
+    "<view class=\"vtkKSDLViewNode\" singletontag=\"1\"/></viewport>"
+    "</viewports>");
+  setup.Manager.setLayout(customId);
+  setup.settle();
+  QCOMPARE(setup.Manager.layout(), customId);
+  QWidget* second = setup.Manager.viewport("second");
+  QVERIFY(second);
+  QVERIFY(second->window() != &setup.Viewport);
+  QCOMPARE(second->window()->windowTitle(), QString("Second screen"));
+  QVERIFY(second->window()->isVisible());
+  QVERIFY(second->isAncestorOf(setup.Manager.threeDWidget("1")));
+  QVERIFY(setup.Viewport.isAncestorOf(setup.Manager.sliceWidget("Red")));
+  QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "Red" }));
+
+  // a layout without the viewport hides its window; using it again shows the same one
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+  QVERIFY(!second->window()->isVisible());
+  setup.Manager.setLayout(customId);
+  QCOMPARE(setup.Manager.viewport("second"), second);
+  QVERIFY(second->window()->isVisible());
 }
 
 int main(int argc, char** argv)
