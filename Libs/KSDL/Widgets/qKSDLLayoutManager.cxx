@@ -166,7 +166,8 @@ void qKSDLLayoutManagerPrivate::onNodeRemovedEvent(vtkObject* /*scene*/, vtkObje
   {
     if (ksdlNode != this->LayoutNode)
     {
-      qWarning() << Q_FUNC_INFO << ": The layout to be removed is not the same as the stored one";
+      qWarning() << "void qKSDLLayoutManagerPrivate::onNodeRemovedEvent(vtkObject *, vtkObject *)"
+                << ": The layout to be removed is not the same as the stored one";
     }
     this->setKSDLLayoutNode(nullptr);
   }
@@ -631,7 +632,8 @@ void qKSDLLayoutManager::setRenderPaused(bool pause)
   }
   if (d->PauseRenderCount <= 0)
   {
-    qWarning() << Q_FUNC_INFO << "Cannot resume rendering on all views, pause render count is already 0";
+    qWarning() << "void qKSDLLayoutManager::setRenderPaused(bool)"
+               << "Cannot resume rendering on all views, pause render count is already 0";
     d->PauseRenderCount = 0;
     return;
   }
