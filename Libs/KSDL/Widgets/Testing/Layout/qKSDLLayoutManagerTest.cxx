@@ -100,6 +100,7 @@ private slots:
   void noViewportNoViews();
   void layoutWidget();
   void secondaryViewport();
+  void disabledKeepsLayout();
 };
 
 void qKSDLLayoutManagerTester::layoutSwitching_data()
@@ -365,6 +366,29 @@ void qKSDLLayoutManagerTester::secondaryViewport()
   setup.Manager.setLayout(customId);
   QCOMPARE(setup.Manager.viewport("second"), second);
   QVERIFY(second->window()->isVisible());
+}
+
+void qKSDLLayoutManagerTester::disabledKeepsLayout()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+  QSignalSpy changed(&setup.Manager, SIGNAL(layoutChanged(int)));
+  setup.Manager.setEnabled(false);
+  QVERIFY(!setup.Manager.isEnabled());
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUp3DView);
+  // the node switched, the views did not
+  QCOMPARE(setup.Manager.layout(), int(vtkKSDLLayoutNode::LayoutOneUp3DView));
+  QCOMPARE(changed.count(), 0);
+  QCOMPARE(shownViews(setup.Manager), QStringList{ "Red" });
+  // re-enabling alone does not rebuild; the next change does
+  setup.Manager.setEnabled(true);
+  QCOMPARE(shownViews(setup.Manager), QStringList{ "Red" });
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpGreenSliceView);
+  QCOMPARE(shownViews(setup.Manager), QStringList{ "Green" });
+  QCOMPARE(changed.count(), 1);
+  // setting the current layout again does nothing
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpGreenSliceView);
+  QCOMPARE(changed.count(), 1);
 }
 
 int main(int argc, char** argv)
