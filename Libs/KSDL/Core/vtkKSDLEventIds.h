@@ -214,11 +214,40 @@ enum LayoutArrangement : int
   LayoutInitialView = 0,
   LayoutDefaultView = 1,
   LayoutConventionalView = 2,
+  LayoutFourUpView = 3,
+  LayoutOneUp3DView = 4,
+  LayoutOneUpRedSliceView = 6,
+  LayoutOneUpYellowSliceView = 7,
+  LayoutOneUpGreenSliceView = 8,
+  LayoutTabbed3DView = 9,
+  LayoutTabbedSliceView = 10,
+  LayoutCompareView = 12,
+  LayoutNone = 14,
+  LayoutDual3DView = 15,
+  LayoutConventionalWidescreenView = 16,
+  LayoutCompareWidescreenView = 17,
+  LayoutTriple3DView = 19,
+  LayoutThreeOverThreeView = 21,
+  LayoutFourOverFourView = 22,
+  LayoutCompareGridView = 23,
+  LayoutTwoOverTwoView = 27,
+  LayoutSideBySideView = 29,
+  LayoutFourByThreeSliceView = 30,
+  LayoutFourByTwoSliceView = 31,
+  LayoutFiveByTwoSliceView = 32,
+  LayoutThreeByThreeSliceView = 33,
+  LayoutFourUpTableView = 34,
+  Layout3DTableView = 35,
   LayoutConventionalPlotView = 36,
   LayoutFourUpPlotView = 37,
   LayoutFourUpPlotTableView = 38,
   LayoutOneUpPlotView = 39,
-  LayoutThreeOverThreePlotView = 40
+  LayoutThreeOverThreePlotView = 40,
+  LayoutDualMonitorFourUpView = 42,
+  /// The layout manager leaves the current layout as it is.
+  LayoutCustomView = 99,
+  /// First ID for layouts registered by modules and users.
+  LayoutUserView = 100
 };
 
 } // namespace vtkKSDL
