@@ -3,13 +3,13 @@
 
 #include "qKSDLAbstractViewWidget.h"
 #include "qKSDLLayoutViewFactory.h"
-#include "qKSDLPlotViewFactory.h"
+#include "qKSDLLayoutPlotViewFactory.h"
 #include "qKSDLPlotWidget.h"
 #include "qKSDLSliceControllerWidget.h"
-#include "qKSDLSliceViewFactory.h"
+#include "qKSDLLayoutSliceViewFactory.h"
 #include "qKSDLSliceWidget.h"
 #include "qKSDLThreeDView.h"
-#include "qKSDLThreeDViewFactory.h"
+#include "qKSDLLayoutThreeDViewFactory.h"
 #include "qKSDLThreeDWidget.h"
 
 #include <vtkKSDLAbstractViewNode.h>
@@ -57,10 +57,10 @@ void qKSDLLayoutManagerPrivate::init()
   Q_Q(qKSDLLayoutManager);
   q->setSpacing(1);
   // the base keeps the factories for the manager's lifetime
-  auto* threeDFactory = new qKSDLThreeDViewFactory(q);
+  auto* threeDFactory = new qKSDLLayoutThreeDViewFactory(q);
   q->registerViewFactory(threeDFactory);
-  q->registerViewFactory(new qKSDLSliceViewFactory(q));
-  auto* plotFactory = new qKSDLPlotViewFactory(q);
+  q->registerViewFactory(new qKSDLLayoutSliceViewFactory(q));
+  auto* plotFactory = new qKSDLLayoutPlotViewFactory(q);
   q->registerViewFactory(plotFactory);
   QObject::connect(threeDFactory, SIGNAL(activeViewNodeChanged(vtkKSDLAbstractViewNode*)), this,
     SLOT(onActiveThreeDViewNodeChanged(vtkKSDLAbstractViewNode*)), Qt::UniqueConnection);
@@ -491,15 +491,15 @@ qKSDLPlotWidget* qKSDLLayoutManager::plotWidget(int id) const
 //-----------------------------------------------------------------------------
 vtkCollection* qKSDLLayoutManager::ksdlSliceLogics() const
 {
-  auto* factory = qobject_cast<qKSDLSliceViewFactory*>(this->ksdlViewFactory("vtkKSDLSliceNode"));
-  return factory ? factory->ksdlSliceLogics() : nullptr;
+  auto* factory = qobject_cast<qKSDLLayoutSliceViewFactory*>(this->ksdlViewFactory("vtkKSDLSliceNode"));
+  return factory ? factory->sliceLogics() : nullptr;
 }
 
 //-----------------------------------------------------------------------------
 vtkCollection* qKSDLLayoutManager::ksdlViewLogics() const
 {
-  auto* factory = qobject_cast<qKSDLThreeDViewFactory*>(this->ksdlViewFactory("vtkKSDLViewNode"));
-  return factory ? factory->ksdlViewLogics() : nullptr;
+  auto* factory = qobject_cast<qKSDLLayoutThreeDViewFactory*>(this->ksdlViewFactory("vtkKSDLViewNode"));
+  return factory ? factory->viewLogics() : nullptr;
 }
 
 //-----------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "qKSDLThreeDViewFactory.h"
+#include "qKSDLLayoutThreeDViewFactory.h"
 
 #include "qKSDLThreeDWidget.h"
 
@@ -10,35 +10,35 @@
 
 #include <QHash>
 
-class qKSDLThreeDViewFactoryPrivate
+class qKSDLLayoutThreeDViewFactoryPrivate
 {
 public:
   vtkNew<vtkCollection> ViewLogics;
   QHash<vtkKSDLAbstractViewNode*, vtkKSDLViewLogic*> LogicOfNode;
 };
 
-qKSDLThreeDViewFactory::qKSDLThreeDViewFactory(QObject* parent)
+qKSDLLayoutThreeDViewFactory::qKSDLLayoutThreeDViewFactory(QObject* parent)
   : Superclass(parent)
-  , d_ptr(new qKSDLThreeDViewFactoryPrivate)
+  , d_ptr(new qKSDLLayoutThreeDViewFactoryPrivate)
 {
 }
 
-qKSDLThreeDViewFactory::~qKSDLThreeDViewFactory() = default;
+qKSDLLayoutThreeDViewFactory::~qKSDLLayoutThreeDViewFactory() = default;
 
-QString qKSDLThreeDViewFactory::viewClassName() const
+QString qKSDLLayoutThreeDViewFactory::viewClassName() const
 {
   return "vtkKSDLViewNode";
 }
 
-vtkCollection* qKSDLThreeDViewFactory::ksdlViewLogics() const
+vtkCollection* qKSDLLayoutThreeDViewFactory::viewLogics() const
 {
-  Q_D(const qKSDLThreeDViewFactory);
+  Q_D(const qKSDLLayoutThreeDViewFactory);
   return d->ViewLogics.GetPointer();
 }
 
-QWidget* qKSDLThreeDViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
+QWidget* qKSDLLayoutThreeDViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
 {
-  Q_D(qKSDLThreeDViewFactory);
+  Q_D(qKSDLLayoutThreeDViewFactory);
   vtkKSDLViewNode* threeDNode = vtkKSDLViewNode::SafeDownCast(viewNode);
   if (!threeDNode || !this->ksdlScene() || !this->viewParent())
   {
@@ -58,9 +58,9 @@ QWidget* qKSDLThreeDViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* vie
   return widget;
 }
 
-void qKSDLThreeDViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
+void qKSDLLayoutThreeDViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
 {
-  Q_D(qKSDLThreeDViewFactory);
+  Q_D(qKSDLLayoutThreeDViewFactory);
   if (vtkKSDLViewLogic* logic = d->LogicOfNode.take(viewNode))
   {
     d->ViewLogics->RemoveItem(logic);

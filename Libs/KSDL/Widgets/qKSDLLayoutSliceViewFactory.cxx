@@ -1,4 +1,4 @@
-#include "qKSDLSliceViewFactory.h"
+#include "qKSDLLayoutSliceViewFactory.h"
 
 #include "qKSDLSliceControllerWidget.h"
 #include "qKSDLSliceWidget.h"
@@ -12,7 +12,7 @@
 #include <QButtonGroup>
 #include <QHash>
 
-class qKSDLSliceViewFactoryPrivate
+class qKSDLLayoutSliceViewFactoryPrivate
 {
 public:
   vtkNew<vtkCollection> SliceLogics;
@@ -21,30 +21,30 @@ public:
   QButtonGroup ControllerButtonGroup;
 };
 
-qKSDLSliceViewFactory::qKSDLSliceViewFactory(QObject* parent)
+qKSDLLayoutSliceViewFactory::qKSDLLayoutSliceViewFactory(QObject* parent)
   : Superclass(parent)
-  , d_ptr(new qKSDLSliceViewFactoryPrivate)
+  , d_ptr(new qKSDLLayoutSliceViewFactoryPrivate)
 {
-  Q_D(qKSDLSliceViewFactory);
+  Q_D(qKSDLLayoutSliceViewFactory);
   d->ControllerButtonGroup.setExclusive(false);
 }
 
-qKSDLSliceViewFactory::~qKSDLSliceViewFactory() = default;
+qKSDLLayoutSliceViewFactory::~qKSDLLayoutSliceViewFactory() = default;
 
-QString qKSDLSliceViewFactory::viewClassName() const
+QString qKSDLLayoutSliceViewFactory::viewClassName() const
 {
   return "vtkKSDLSliceNode";
 }
 
-vtkCollection* qKSDLSliceViewFactory::ksdlSliceLogics() const
+vtkCollection* qKSDLLayoutSliceViewFactory::sliceLogics() const
 {
-  Q_D(const qKSDLSliceViewFactory);
+  Q_D(const qKSDLLayoutSliceViewFactory);
   return d->SliceLogics.GetPointer();
 }
 
-QWidget* qKSDLSliceViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
+QWidget* qKSDLLayoutSliceViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
 {
-  Q_D(qKSDLSliceViewFactory);
+  Q_D(qKSDLLayoutSliceViewFactory);
   vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(viewNode);
   if (!sliceNode || !this->ksdlScene() || !this->viewParent())
   {
@@ -69,9 +69,9 @@ QWidget* qKSDLSliceViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* view
   return widget;
 }
 
-void qKSDLSliceViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
+void qKSDLLayoutSliceViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
 {
-  Q_D(qKSDLSliceViewFactory);
+  Q_D(qKSDLLayoutSliceViewFactory);
   if (vtkKSDLSliceLogic* logic = d->LogicOfNode.take(viewNode))
   {
     d->SliceLogics->RemoveItem(logic);

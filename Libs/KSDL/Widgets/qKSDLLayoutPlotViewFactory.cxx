@@ -1,27 +1,27 @@
-#include "qKSDLPlotViewFactory.h"
+#include "qKSDLLayoutPlotViewFactory.h"
 
 #include "qKSDLPlotWidget.h"
 
 #include <vtkKSDLPlotViewNode.h>
 
-class qKSDLPlotViewFactoryPrivate
+class qKSDLLayoutPlotViewFactoryPrivate
 {
 };
 
-qKSDLPlotViewFactory::qKSDLPlotViewFactory(QObject* parent)
+qKSDLLayoutPlotViewFactory::qKSDLLayoutPlotViewFactory(QObject* parent)
   : Superclass(parent)
-  , d_ptr(new qKSDLPlotViewFactoryPrivate)
+  , d_ptr(new qKSDLLayoutPlotViewFactoryPrivate)
 {
 }
 
-qKSDLPlotViewFactory::~qKSDLPlotViewFactory() = default;
+qKSDLLayoutPlotViewFactory::~qKSDLLayoutPlotViewFactory() = default;
 
-QString qKSDLPlotViewFactory::viewClassName() const
+QString qKSDLLayoutPlotViewFactory::viewClassName() const
 {
   return "vtkKSDLPlotViewNode";
 }
 
-QWidget* qKSDLPlotViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
+QWidget* qKSDLLayoutPlotViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
 {
   vtkKSDLPlotViewNode* plotNode = vtkKSDLPlotViewNode::SafeDownCast(viewNode);
   if (!plotNode || !this->ksdlScene() || !this->viewParent())
@@ -37,7 +37,7 @@ QWidget* qKSDLPlotViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewN
   return widget;
 }
 
-void qKSDLPlotViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
+void qKSDLLayoutPlotViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
 {
   this->Superclass::deleteView(viewNode);
 }
