@@ -17,6 +17,7 @@
 #include "vtkKSDLSelectionNode.h"
 #include "vtkKSDLStorableNode.h"
 #include "vtkKSDLStorageNode.h"
+#include "vtkKSDLSubjectHierarchyNode.h"
 #include "vtkKSDLTextNode.h"
 #include "vtkKSDLTextStorageNode.h"
 #include "vtkKSDLScalarVolumeNode.h"
@@ -166,6 +167,7 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLCameraNode>::New(),
     vtkSmartPointer<vtkKSDLClipModelsNode>::New(),
     vtkSmartPointer<vtkKSDLUnitNode>::New(),
+    vtkSmartPointer<vtkKSDLSubjectHierarchyNode>::New(),
   };
   for (vtkKSDLNode* prototype : prototypes)
   {
@@ -181,6 +183,12 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
 
 //----------------------------------------------------------------------------
 // Lookups
+//----------------------------------------------------------------------------
+vtkKSDLSubjectHierarchyNode* vtkKSDLScene::GetSubjectHierarchyNode()
+{
+  return vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(this);
+}
+
 //----------------------------------------------------------------------------
 vtkKSDLNode* vtkKSDLScene::GetNodeByID(const char* id)
 {

@@ -19,6 +19,7 @@ class vtkCacheManager;
 class vtkCollection;
 class vtkKSDLMessageCollection;
 class vtkKSDLNode;
+class vtkKSDLSubjectHierarchyNode;
 class vtkXMLDataElement;
 
 /// \brief The scene: the nodes of one document, by ID, in scene order.
@@ -115,6 +116,8 @@ public:
   vtkCollection* GetReferencedNodes(vtkKSDLNode* node, bool recursive = true);
   /// Nodes of the scene that reference \a node.
   void GetReferencingNodes(vtkKSDLNode* node, std::vector<vtkKSDLNode*>& nodes);
+  /// The scene's subject hierarchy node, null when it has none.
+  vtkKSDLSubjectHierarchyNode* GetSubjectHierarchyNode();
 
   // ---- Changes ----------------------------------------------------------
   /// Adds \a node and returns the node to keep from then on: \a node itself,

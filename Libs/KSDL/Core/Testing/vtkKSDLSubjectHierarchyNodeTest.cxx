@@ -1,0 +1,666 @@
+// Tests of the subject hierarchy node: the node of a scene, items of data
+// nodes and folders, the tree, names, attributes, owners, visibility, the
+// events with their call data, data nodes leaving the scene, scene-file round
+// trips and the merge of an imported hierarchy.
+
+#include "vtkKSDLModelDisplayNode.h"
+#include "vtkKSDLModelNode.h"
+#include "vtkKSDLScene.h"
+#include "vtkKSDLSliceNode.h"
+#include "vtkKSDLSubjectHierarchyNode.h"
+#include "vtkKSDLTextNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCollection.h>
+#include <vtkIdList.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+
+#include <QtTest>
+
+#include <vector>
+
+typedef std::vector<vtkIdType> IdVector;
+Q_DECLARE_METATYPE(IdVector)
+
+namespace
+{
+/// Records the subject hierarchy events of a node, with their item IDs.
+struct EventRecorder
+{
+  struct Record
+  {
+    unsigned long Event;
+    vtkIdType Item;
+    std::string Owner;
+  };
+  std::vector<Record> Records;
+  vtkIdList* ShownItems = nullptr;
+  std::vector<vtkIdType> ShownIDs;
+  vtkObject* ShownView = reinterpret_cast<vtkObject*>(1);
+  vtkNew<vtkCallbackCommand> Command;
+
+  explicit EventRecorder(vtkKSDLSubjectHierarchyNode* node)
+  {
+    this->Command->SetClientData(this);
+    this->Command->SetCallback([](vtkObject* caller, unsigned long eid, void* clientData, void* callData) {
+      EventRecorder* self = static_cast<EventRecorder*>(clientData);
+      auto* shNode = vtkKSDLSubjectHierarchyNode::SafeDownCast(caller);
+      if (eid == vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemShowInViewRequestedEvent)
+      {
+        void** data = static_cast<void**>(callData);
+        self->ShownItems = static_cast<vtkIdList*>(data[0]);
+        self->ShownIDs.clear();
+        for (vtkIdType i = 0; i < self->ShownItems->GetNumberOfIds(); ++i)
+        {
+          self->ShownIDs.push_back(self->ShownItems->GetId(i));
+        }
+        self->ShownView = static_cast<vtkObject*>(data[1]);
+        self->Records.push_back({ eid, 0, std::string() });
+        return;
+      }
+      vtkIdType item = callData ? *static_cast<vtkIdType*>(callData) : -1;
+      self->Records.push_back({ eid, item, shNode ? shNode->GetItemOwnerPluginName(item) : std::string() });
+    });
+    for (unsigned long event = 62000; event <= 62012; ++event)
+    {
+      node->AddObserver(event, this->Command);
+    }
+  }
+
+  int Count(unsigned long event, vtkIdType item) const
+  {
+    int count = 0;
+    for (const Record& record : this->Records)
+    {
+      count += (record.Event == event && record.Item == item) ? 1 : 0;
+    }
+    return count;
+  }
+};
+
+vtkKSDLTextNode* AddTextNode(vtkKSDLScene* scene, const char* name)
+{
+  return vtkKSDLTextNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTextNode", name));
+}
+
+std::string SceneText(vtkKSDLScene* scene)
+{
+  std::string text;
+  scene->WriteToKSDL(text);
+  return text;
+}
+} // namespace
+
+class vtkKSDLSubjectHierarchyNodeTester : public QObject
+{
+  Q_OBJECT
+private slots:
+  void nodeOfScene();
+  void createItem();
+  void createItemRefused_data();
+  void createItemRefused();
+  void treeQueries();
+  void setItemParent_data();
+  void setItemParent();
+  void removeItem_data();
+  void removeItem();
+  void dataNodeLeavesScene_data();
+  void dataNodeLeavesScene();
+  void namesAndAttributes();
+  void ownerAndVisibility();
+  void showItemsInView();
+  void sceneFileRoundTrip();
+  void importMerges();
+};
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::nodeOfScene()
+{
+  QVERIFY(!vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(nullptr));
+  QVERIFY(!vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(nullptr));
+  vtkNew<vtkKSDLScene> scene;
+  QVERIFY(scene->IsNodeClassRegistered("vtkKSDLSubjectHierarchyNode"));
+  QVERIFY(!vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene));
+  QVERIFY(!scene->GetSubjectHierarchyNode());
+
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  QVERIFY(shNode);
+  QCOMPARE(shNode->GetScene(), scene.GetPointer());
+  QCOMPARE(vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene), shNode);
+  QCOMPARE(scene->GetSubjectHierarchyNode(), shNode);
+  QCOMPARE(vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene), shNode);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLSubjectHierarchyNode"), 1);
+
+  // Two nodes are merged into the first one.
+  vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "First");
+  vtkNew<vtkKSDLSubjectHierarchyNode> second;
+  scene->AddNode(second);
+  vtkIdType secondFolder = second->CreateFolderItem(second->GetSceneItemID(), "Second");
+  second->CreateFolderItem(secondFolder, "Inner");
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLSubjectHierarchyNode"), 2);
+  QCOMPARE(vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene), shNode);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLSubjectHierarchyNode"), 1);
+  IdVector children;
+  shNode->GetItemChildren(shNode->GetSceneItemID(), children);
+  QCOMPARE(children.size(), size_t(2));
+  QCOMPARE(children[0], folder);
+  QCOMPARE(shNode->GetItemName(children[1]), std::string("Second"));
+  QVERIFY(shNode->GetItemChildWithName(children[1], "Inner") != 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::createItem()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  EventRecorder recorder(shNode);
+  QCOMPARE(vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID, vtkIdType(0));
+  QVERIFY(shNode->GetSceneItemID() != 0);
+  QCOMPARE(shNode->GetItemParent(shNode->GetSceneItemID()), vtkIdType(0));
+
+  vtkKSDLTextNode* text = AddTextNode(scene, "Notes");
+  vtkIdType item = shNode->CreateItem(shNode->GetSceneItemID(), text, "Texts");
+  QVERIFY(item != 0);
+  QVERIFY(item != shNode->GetSceneItemID());
+  QCOMPARE(shNode->GetItemByDataNode(text), item);
+  QCOMPARE(shNode->GetItemDataNode(item), static_cast<vtkKSDLNode*>(text));
+  QCOMPARE(shNode->GetItemParent(item), shNode->GetSceneItemID());
+  QCOMPARE(shNode->GetItemLevel(item), std::string());
+  QCOMPARE(shNode->GetItemName(item), std::string("Notes"));
+  // The added event carries the item, whose owner is already set.
+  QCOMPARE(recorder.Records.size(), size_t(1));
+  QCOMPARE(recorder.Records[0].Event, 62000ul);
+  QCOMPARE(recorder.Records[0].Item, item);
+  QCOMPARE(recorder.Records[0].Owner, std::string("Texts"));
+
+  // The item follows its data node's name and renames it.
+  text->SetName("Renamed");
+  QCOMPARE(shNode->GetItemName(item), std::string("Renamed"));
+  QVERIFY(recorder.Count(62003, item) >= 1);
+  shNode->SetItemName(item, "From the tree");
+  QCOMPARE(std::string(text->GetName()), std::string("From the tree"));
+
+  // A second CreateItem for the node keeps its one item (moved to the parent).
+  vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  QCOMPARE(shNode->CreateItem(folder, text, nullptr), item);
+  QCOMPARE(shNode->GetItemParent(item), folder);
+  QCOMPARE(shNode->GetItemOwnerPluginName(item), std::string("Texts"));
+  QCOMPARE(shNode->GetNumberOfItems(), 3);
+  // A new ID of the data node keeps its item.
+  text->SetID("vtkKSDLTextNodeRenamed");
+  QCOMPARE(shNode->GetItemByDataNode(text), item);
+  QCOMPARE(shNode->GetItemDataNode(item), static_cast<vtkKSDLNode*>(text));
+
+  vtkNew<vtkKSDLTextNode> outside;
+  QCOMPARE(shNode->GetItemByDataNode(outside), vtkIdType(0));
+  QCOMPARE(shNode->GetItemByDataNode(nullptr), vtkIdType(0));
+  QVERIFY(!shNode->GetItemDataNode(folder));
+  QVERIFY(!shNode->GetItemDataNode(12345));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::createItemRefused_data()
+{
+  QTest::addColumn<QString>("what");
+  QTest::newRow("null data node") << "null";
+  QTest::newRow("node of another scene") << "other scene";
+  QTest::newRow("node in no scene") << "no scene";
+  QTest::newRow("invalid parent") << "parent";
+  QTest::newRow("the hierarchy itself") << "self";
+}
+
+void vtkKSDLSubjectHierarchyNodeTester::createItemRefused()
+{
+  QFETCH(QString, what);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLScene> otherScene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  EventRecorder recorder(shNode);
+  vtkNew<vtkKSDLTextNode> free;
+  vtkKSDLNode* node = nullptr;
+  vtkIdType parent = shNode->GetSceneItemID();
+  if (what == "other scene")
+  {
+    node = AddTextNode(otherScene, "Elsewhere");
+  }
+  else if (what == "no scene")
+  {
+    node = free;
+  }
+  else if (what == "parent")
+  {
+    node = AddTextNode(scene, "Good");
+    parent = 987;
+  }
+  else if (what == "self")
+  {
+    node = shNode;
+  }
+  QCOMPARE(shNode->CreateItem(parent, node, "Owner"), vtkIdType(0));
+  QCOMPARE(shNode->GetNumberOfItems(), 1);
+  QVERIFY(recorder.Records.empty());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::treeQueries()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType sceneItem = shNode->GetSceneItemID();
+  vtkIdType a = shNode->CreateFolderItem(sceneItem, "A");
+  vtkIdType a1 = shNode->CreateItem(a, AddTextNode(scene, "A1"));
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode", "Model"));
+  vtkIdType a2 = shNode->CreateItem(a, model);
+  vtkIdType a2x = shNode->CreateFolderItem(a2, "Below model");
+  vtkIdType b = shNode->CreateFolderItem(sceneItem, "B");
+  vtkIdType b1 = shNode->CreateItem(b, AddTextNode(scene, "B1"));
+  QVERIFY(a && a1 && a2 && a2x && b && b1);
+  QCOMPARE(shNode->GetItemLevel(a), std::string("Folder"));
+  QVERIFY(shNode->IsItemLevel(a, "Folder"));
+  QVERIFY(!shNode->IsItemLevel(a1, "Folder"));
+
+  IdVector children{ 77 };
+  shNode->GetItemChildren(sceneItem, children, false);
+  QCOMPARE(children, (IdVector{ a, b }));
+  shNode->GetItemChildren(sceneItem, children, true);
+  QCOMPARE(children, (IdVector{ a, a1, a2, a2x, b, b1 }));
+  vtkNew<vtkIdList> list;
+  shNode->GetItemChildren(a, list, true);
+  QCOMPARE(list->GetNumberOfIds(), vtkIdType(3));
+  QCOMPARE(list->GetId(2), a2x);
+  shNode->GetItemChildren(424242, children, true);
+  QVERIFY(children.empty());
+
+  QCOMPARE(shNode->GetItemChildWithName(sceneItem, "B1", false), vtkIdType(0));
+  QCOMPARE(shNode->GetItemChildWithName(sceneItem, "B1", true), b1);
+  QCOMPARE(shNode->GetItemChildWithName(a, "Model", false), a2);
+
+  vtkNew<vtkCollection> nodes;
+  shNode->GetDataNodesInBranch(sceneItem, nodes, "vtkKSDLTextNode");
+  QCOMPARE(nodes->GetNumberOfItems(), 2);
+  QCOMPARE(std::string(vtkKSDLNode::SafeDownCast(nodes->GetItemAsObject(0))->GetName()), std::string("A1"));
+  shNode->GetDataNodesInBranch(a, nodes, nullptr);
+  QCOMPARE(nodes->GetNumberOfItems(), 2);
+  shNode->GetDataNodesInBranch(a2, nodes, "vtkKSDLDisplayableNode");
+  QCOMPARE(nodes->GetNumberOfItems(), 1);
+  QCOMPARE(nodes->GetItemAsObject(0), static_cast<vtkObject*>(model));
+
+  QVERIFY(!shNode->IsItemVirtualBranchParent(a2));
+  shNode->SetItemAttribute(a2, "VirtualBranch", "1");
+  QVERIFY(shNode->IsItemVirtualBranchParent(a2));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::setItemParent_data()
+{
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<bool>("circularCheck");
+  QTest::addColumn<bool>("success");
+  QTest::newRow("folder to other folder") << "inner" << "other" << true << true;
+  QTest::newRow("to the scene item") << "inner" << "scene" << true << true;
+  QTest::newRow("same parent") << "inner" << "top" << true << true;
+  QTest::newRow("under itself") << "top" << "top" << false << false;
+  QTest::newRow("under its own child") << "top" << "inner" << true << false;
+  QTest::newRow("under its own grandchild") << "top" << "deepest" << true << false;
+  QTest::newRow("scene item moved") << "scene" << "top" << true << false;
+  QTest::newRow("invalid parent") << "inner" << "invalid" << true << false;
+  QTest::newRow("invalid item") << "invalid" << "top" << true << false;
+}
+
+void vtkKSDLSubjectHierarchyNodeTester::setItemParent()
+{
+  QFETCH(QString, item);
+  QFETCH(QString, parent);
+  QFETCH(bool, circularCheck);
+  QFETCH(bool, success);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  QMap<QString, vtkIdType> ids;
+  ids["scene"] = shNode->GetSceneItemID();
+  ids["top"] = shNode->CreateFolderItem(ids["scene"], "Top");
+  ids["inner"] = shNode->CreateFolderItem(ids["top"], "Inner");
+  ids["deepest"] = shNode->CreateFolderItem(ids["inner"], "Deepest");
+  ids["other"] = shNode->CreateFolderItem(ids["scene"], "Other");
+  ids["invalid"] = 999;
+  vtkIdType oldParent = shNode->GetItemParent(ids[item]);
+  EventRecorder recorder(shNode);
+
+  QCOMPARE(shNode->SetItemParent(ids[item], ids[parent], circularCheck), success);
+  if (success)
+  {
+    QCOMPARE(shNode->GetItemParent(ids[item]), ids[parent]);
+    IdVector children;
+    shNode->GetItemChildren(ids[parent], children);
+    QCOMPARE(children.back(), ids[item]);
+    QCOMPARE(recorder.Count(62003, ids[item]), oldParent == ids[parent] ? 0 : 1);
+    if (oldParent != ids[parent])
+    {
+      shNode->GetItemChildren(oldParent, children);
+      QVERIFY(std::find(children.begin(), children.end(), ids[item]) == children.end());
+    }
+  }
+  else
+  {
+    QCOMPARE(shNode->GetItemParent(ids[item]), oldParent);
+    QVERIFY(recorder.Records.empty());
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::removeItem_data()
+{
+  QTest::addColumn<bool>("removeDataNode");
+  QTest::addColumn<bool>("recursive");
+  QTest::newRow("item only") << false << false;
+  QTest::newRow("item and its data node") << true << false;
+  QTest::newRow("branch, data nodes stay") << false << true;
+  QTest::newRow("branch with data nodes") << true << true;
+}
+
+void vtkKSDLSubjectHierarchyNodeTester::removeItem()
+{
+  QFETCH(bool, removeDataNode);
+  QFETCH(bool, recursive);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType sceneItem = shNode->GetSceneItemID();
+  vtkIdType before = shNode->CreateFolderItem(sceneItem, "Before");
+  vtkKSDLTextNode* parentNode = AddTextNode(scene, "Parent");
+  vtkIdType item = shNode->CreateItem(sceneItem, parentNode);
+  vtkKSDLTextNode* childNode = AddTextNode(scene, "Child");
+  vtkIdType child = shNode->CreateItem(item, childNode);
+  vtkIdType childFolder = shNode->CreateFolderItem(item, "Child folder");
+  vtkIdType after = shNode->CreateFolderItem(sceneItem, "After");
+  EventRecorder recorder(shNode);
+
+  QVERIFY(shNode->RemoveItem(item, removeDataNode, recursive));
+  QVERIFY(!shNode->HasItem(item));
+  QCOMPARE(shNode->GetItemByDataNode(parentNode), vtkIdType(0));
+  QCOMPARE(scene->IsNodePresent(parentNode), !removeDataNode);
+  // 62001 comes before 62002 for the item.
+  int aboutToBeRemoved = -1, removed = -1;
+  for (size_t i = 0; i < recorder.Records.size(); ++i)
+  {
+    if (recorder.Records[i].Item == item && recorder.Records[i].Event == 62001)
+      aboutToBeRemoved = static_cast<int>(i);
+    if (recorder.Records[i].Item == item && recorder.Records[i].Event == 62002)
+      removed = static_cast<int>(i);
+  }
+  QVERIFY(aboutToBeRemoved >= 0);
+  QVERIFY(removed > aboutToBeRemoved);
+
+  IdVector children;
+  shNode->GetItemChildren(sceneItem, children);
+  if (recursive)
+  {
+    QCOMPARE(children, (IdVector{ before, after }));
+    QVERIFY(!shNode->HasItem(child));
+    QCOMPARE(recorder.Count(62002, child), 1);
+    QCOMPARE(scene->IsNodePresent(childNode), !removeDataNode);
+  }
+  else
+  {
+    // The children take the removed item's place, in order.
+    QCOMPARE(children, (IdVector{ before, child, childFolder, after }));
+    QCOMPARE(shNode->GetItemParent(child), sceneItem);
+    QVERIFY(scene->IsNodePresent(childNode));
+  }
+
+  QVERIFY(!shNode->RemoveItem(item, false, false));
+  QVERIFY(!shNode->RemoveItem(sceneItem, false, false));
+  // The scene item stays; recursively its children go.
+  QVERIFY(shNode->RemoveItem(sceneItem, false, true));
+  QVERIFY(shNode->HasItem(sceneItem));
+  QCOMPARE(shNode->GetNumberOfItems(), 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::dataNodeLeavesScene_data()
+{
+  QTest::addColumn<bool>("virtualBranch");
+  QTest::newRow("children move up") << false;
+  QTest::newRow("virtual branch goes with its node") << true;
+}
+
+void vtkKSDLSubjectHierarchyNodeTester::dataNodeLeavesScene()
+{
+  QFETCH(bool, virtualBranch);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  vtkKSDLTextNode* node = AddTextNode(scene, "Node");
+  vtkIdType item = shNode->CreateItem(folder, node);
+  vtkIdType part = shNode->CreateHierarchyItem(item, "Part", "");
+  if (virtualBranch)
+  {
+    shNode->SetItemAttribute(item, "VirtualBranch", "1");
+  }
+  EventRecorder recorder(shNode);
+  scene->RemoveNode(node);
+  QVERIFY(!shNode->HasItem(item));
+  QCOMPARE(recorder.Count(62002, item), 1);
+  QCOMPARE(shNode->HasItem(part), !virtualBranch);
+  if (!virtualBranch)
+  {
+    QCOMPARE(shNode->GetItemParent(part), folder);
+  }
+  // A node that is not in the hierarchy leaves without effect.
+  recorder.Records.clear();
+  scene->RemoveNode(AddTextNode(scene, "Unrelated"));
+  QVERIFY(recorder.Records.empty());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::namesAndAttributes()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType sceneItem = shNode->GetSceneItemID();
+  QCOMPARE(shNode->GenerateUniqueItemName("NewFolder"), std::string("NewFolder"));
+  vtkIdType folder = shNode->CreateFolderItem(sceneItem, shNode->GenerateUniqueItemName("NewFolder"));
+  QCOMPARE(shNode->GenerateUniqueItemName("NewFolder"), std::string("NewFolder_1"));
+  shNode->CreateFolderItem(folder, "NewFolder_1");
+  QCOMPARE(shNode->GenerateUniqueItemName("NewFolder"), std::string("NewFolder_2"));
+  shNode->CreateItem(sceneItem, AddTextNode(scene, "Data"));
+  QCOMPARE(shNode->GenerateUniqueItemName("Data"), std::string("Data_1"));
+
+  EventRecorder recorder(shNode);
+  shNode->SetItemName(folder, "Renamed \xc3\xa9");
+  QCOMPARE(shNode->GetItemName(folder), std::string("Renamed \xc3\xa9"));
+  QCOMPARE(recorder.Count(62003, folder), 1);
+  shNode->SetItemName(folder, "Renamed \xc3\xa9");
+  QCOMPARE(recorder.Count(62003, folder), 1);
+
+  QCOMPARE(shNode->GetItemAttribute(folder, "allowedViewContextMenuActions"), std::string());
+  QVERIFY(!shNode->HasItemAttribute(folder, "allowedViewContextMenuActions"));
+  shNode->SetItemAttribute(folder, "allowedViewContextMenuActions", "ActionA;ActionB");
+  QVERIFY(shNode->HasItemAttribute(folder, "allowedViewContextMenuActions"));
+  QCOMPARE(shNode->GetItemAttribute(folder, "allowedViewContextMenuActions"), std::string("ActionA;ActionB"));
+  QCOMPARE(recorder.Count(62003, folder), 2);
+  shNode->SetItemAttribute(folder, "allowedViewContextMenuActions", "ActionA;ActionB");
+  QCOMPARE(recorder.Count(62003, folder), 2);
+  // An empty value is a value.
+  shNode->SetItemAttribute(folder, "Empty", "");
+  QVERIFY(shNode->HasItemAttribute(folder, "Empty"));
+  QVERIFY(shNode->RemoveItemAttribute(folder, "Empty"));
+  QVERIFY(!shNode->HasItemAttribute(folder, "Empty"));
+  QVERIFY(!shNode->HasItemAttribute(999, "Empty"));
+
+  QCOMPARE(recorder.Count(62003, folder), 4);
+  shNode->ItemModified(folder);
+  QCOMPARE(recorder.Count(62003, folder), 5);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::ownerAndVisibility()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  QCOMPARE(shNode->GetItemOwnerPluginName(folder), std::string());
+  EventRecorder recorder(shNode);
+  shNode->SetItemOwnerPluginName(folder, "Folder");
+  QCOMPARE(shNode->GetItemOwnerPluginName(folder), std::string("Folder"));
+  QCOMPARE(recorder.Count(62003, folder), 1);
+  shNode->RequestOwnerPluginSearch(folder);
+  QCOMPARE(recorder.Count(62009, folder), 1);
+
+  QCOMPARE(shNode->GetItemDisplayVisibility(folder), 1);
+  shNode->SetItemDisplayVisibility(folder, 0);
+  QCOMPARE(shNode->GetItemDisplayVisibility(folder), 0);
+  QCOMPARE(recorder.Count(62004, folder), 1);
+
+  // A displayable data node: the visibility is its display nodes'.
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode", "Model"));
+  model->CreateDefaultDisplayNodes();
+  QVERIFY(model->GetNumberOfDisplayNodes() > 0);
+  vtkIdType item = shNode->CreateItem(folder, model);
+  model->GetNthDisplayNode(0)->SetVisibility(1);
+  QCOMPARE(shNode->GetItemDisplayVisibility(item), 1);
+  recorder.Records.clear();
+  shNode->SetItemDisplayVisibility(item, 0);
+  QCOMPARE(model->GetNthDisplayNode(0)->GetVisibility(), 0);
+  QCOMPARE(shNode->GetItemDisplayVisibility(item), 0);
+  QVERIFY(recorder.Count(62004, item) >= 1);
+  model->GetNthDisplayNode(0)->SetVisibility(1);
+  QCOMPARE(shNode->GetItemDisplayVisibility(item), 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::showItemsInView()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  vtkIdType a = shNode->CreateFolderItem(shNode->GetSceneItemID(), "A");
+  vtkIdType b = shNode->CreateFolderItem(shNode->GetSceneItemID(), "B");
+  EventRecorder recorder(shNode);
+  vtkNew<vtkIdList> ids;
+  ids->InsertNextId(b);
+  ids->InsertNextId(a);
+  vtkNew<vtkKSDLSliceNode> sliceNode;
+  shNode->ShowItemsInView(ids, sliceNode);
+  QCOMPARE(recorder.Records.size(), size_t(1));
+  QCOMPARE(recorder.Records[0].Event, 62012ul);
+  QCOMPARE(recorder.ShownItems, ids.GetPointer());
+  QCOMPARE(recorder.ShownIDs, (IdVector{ b, a }));
+  QCOMPARE(recorder.ShownView, static_cast<vtkObject*>(sliceNode.GetPointer()));
+  shNode->ShowItemsInView(ids, nullptr);
+  QCOMPARE(recorder.ShownView, static_cast<vtkObject*>(nullptr));
+  shNode->ShowItemsInView(nullptr, nullptr);
+  QCOMPARE(recorder.Records.size(), size_t(2));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::sceneFileRoundTrip()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType sceneItem = shNode->GetSceneItemID();
+  vtkIdType study = shNode->CreateHierarchyItem(sceneItem, "Study; with: separators | = , %", "Study");
+  vtkIdType folder = shNode->CreateFolderItem(study, "Folder");
+  vtkKSDLTextNode* second = AddTextNode(scene, "Second");
+  vtkKSDLTextNode* first = AddTextNode(scene, "First");
+  vtkIdType secondItem = shNode->CreateItem(folder, second, "Texts");
+  vtkIdType firstItem = shNode->CreateItem(folder, first, "Texts");
+  shNode->SetItemAttribute(folder, "allowedViewContextMenuActions", "A;B");
+  shNode->SetItemAttribute(folder, "key=with|odd:chars", "value;\"quoted\"");
+  shNode->SetItemOwnerPluginName(folder, "Folder");
+  shNode->SetItemDisplayVisibility(folder, 2);
+
+  vtkNew<vtkKSDLScene> read;
+  read->SetSceneXMLString(SceneText(scene));
+  read->SetLoadFromXMLString(1);
+  QCOMPARE(read->Connect(), 1);
+  vtkKSDLSubjectHierarchyNode* readNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(read);
+  QVERIFY(readNode);
+  QCOMPARE(read->GetNumberOfNodesByClass("vtkKSDLSubjectHierarchyNode"), 1);
+  QCOMPARE(readNode->GetSceneItemID(), sceneItem);
+  IdVector before, after;
+  shNode->GetItemChildren(sceneItem, before, true);
+  readNode->GetItemChildren(sceneItem, after, true);
+  QCOMPARE(after, before);
+  QCOMPARE(after, (IdVector{ study, folder, secondItem, firstItem }));
+  QCOMPARE(readNode->GetItemName(study), std::string("Study; with: separators | = , %"));
+  QCOMPARE(readNode->GetItemLevel(study), std::string("Study"));
+  QCOMPARE(readNode->GetItemLevel(folder), std::string("Folder"));
+  QCOMPARE(readNode->GetItemAttribute(folder, "allowedViewContextMenuActions"), std::string("A;B"));
+  QCOMPARE(readNode->GetItemAttribute(folder, "key=with|odd:chars"), std::string("value;\"quoted\""));
+  QCOMPARE(readNode->GetItemOwnerPluginName(folder), std::string("Folder"));
+  QCOMPARE(readNode->GetItemOwnerPluginName(firstItem), std::string("Texts"));
+  QCOMPARE(readNode->GetItemDisplayVisibility(folder), 2);
+  vtkKSDLNode* readFirst = readNode->GetItemDataNode(firstItem);
+  QVERIFY(readFirst);
+  QCOMPARE(std::string(readFirst->GetID()), std::string(first->GetID()));
+  QCOMPARE(readNode->GetItemByDataNode(readFirst), firstItem);
+  QCOMPARE(readNode->GetItemName(firstItem), std::string("First"));
+  // New items do not reuse IDs of the file.
+  vtkIdType added = readNode->CreateFolderItem(sceneItem, "New");
+  QVERIFY(added > firstItem && added > secondItem);
+  // The read node follows its data nodes.
+  read->RemoveNode(readFirst);
+  QVERIFY(!readNode->HasItem(firstItem));
+  // And writes the same text again.
+  std::string again = SceneText(read);
+  QVERIFY(again.find("Folder") != std::string::npos);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::importMerges()
+{
+  // The file: one text node in a folder.
+  vtkNew<vtkKSDLScene> source;
+  vtkKSDLSubjectHierarchyNode* sourceNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(source);
+  vtkIdType sourceFolder = sourceNode->CreateFolderItem(sourceNode->GetSceneItemID(), "Imported folder");
+  vtkKSDLTextNode* sourceText = AddTextNode(source, "Imported text");
+  sourceNode->CreateItem(sourceFolder, sourceText, "Texts");
+  const std::string sourceTextID = sourceText->GetID();
+
+  // The scene imported into already has a node with the same ID.
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  vtkKSDLTextNode* own = AddTextNode(scene, "Own text");
+  QCOMPARE(std::string(own->GetID()), sourceTextID);
+  vtkIdType ownItem = shNode->CreateItem(shNode->GetSceneItemID(), own, "Texts");
+
+  // Resolving while importing keeps both nodes until the import ends.
+  struct Resolver
+  {
+    int DuringImport = -1;
+  } resolver;
+  vtkNew<vtkCallbackCommand> onAdded;
+  onAdded->SetClientData(&resolver);
+  onAdded->SetCallback([](vtkObject* caller, unsigned long, void* clientData, void* callData) {
+    auto* scene = vtkKSDLScene::SafeDownCast(caller);
+    if (vtkKSDLSubjectHierarchyNode::SafeDownCast(static_cast<vtkObject*>(callData)))
+    {
+      vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+      static_cast<Resolver*>(clientData)->DuringImport = scene->GetNumberOfNodesByClass("vtkKSDLSubjectHierarchyNode");
+    }
+  });
+  scene->AddObserver(vtkKSDLScene::NodeAddedEvent, onAdded);
+  scene->SetSceneXMLString(SceneText(source));
+  scene->SetLoadFromXMLString(1);
+  QCOMPARE(scene->Import(), 1);
+  QCOMPARE(resolver.DuringImport, 2);
+
+  QCOMPARE(vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene), shNode);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLSubjectHierarchyNode"), 1);
+  QCOMPARE(shNode->GetItemByDataNode(own), ownItem);
+  vtkIdType importedFolder = shNode->GetItemChildWithName(shNode->GetSceneItemID(), "Imported folder");
+  QVERIFY(importedFolder != 0);
+  IdVector children;
+  shNode->GetItemChildren(importedFolder, children);
+  QCOMPARE(children.size(), size_t(1));
+  vtkKSDLNode* importedText = shNode->GetItemDataNode(children[0]);
+  QVERIFY(importedText);
+  QVERIFY(importedText != own);
+  QCOMPARE(std::string(importedText->GetName()), std::string("Imported text"));
+  QVERIFY(std::string(importedText->GetID()) != sourceTextID);
+  QCOMPARE(shNode->GetItemOwnerPluginName(children[0]), std::string("Texts"));
+  QCOMPARE(shNode->GetItemByDataNode(importedText), children[0]);
+}
+
+QTEST_GUILESS_MAIN(vtkKSDLSubjectHierarchyNodeTester)
+#include "vtkKSDLSubjectHierarchyNodeTest.moc"

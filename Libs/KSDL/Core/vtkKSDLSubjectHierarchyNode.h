@@ -1,0 +1,243 @@
+#ifndef vtkKSDLSubjectHierarchyNode_h
+#define vtkKSDLSubjectHierarchyNode_h
+
+#include "vtkKSDLNode.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class vtkCallbackCommand;
+class vtkCollection;
+class vtkIdList;
+class vtkKSDLAbstractViewNode;
+
+/// \brief The scene's tree of subject hierarchy items.
+///
+/// One node holds every item of a scene. Items are 64-bit IDs (vtkIdType);
+/// INVALID_ITEM_ID (0) is never a valid item. The scene item
+/// (GetSceneItemID()) is the root: top-level items are its children.
+///
+/// An item has a parent, ordered children, an optional data node (one item
+/// per data node), a level ("Folder" for folders, empty for data items),
+/// string attributes, a display visibility and the name of the plug-in that
+/// owns it (UTF-8, empty when unowned). The name of an item with a data node
+/// is the data node's name (renaming the item renames the node).
+///
+/// Events (call data: a vtkIdType* to the item ID unless stated):
+/// - 62000 an item was added (its owner name is already set),
+/// - 62001 an item is about to be removed, 62002 an item was removed,
+/// - 62003 an item changed (name, parent, owner, attribute, its data node),
+/// - 62004 the display of an item changed (its visibility or the data
+///   node's display nodes),
+/// - 62005 the transform of an item's data node changed,
+/// - 62007 the children of the item were reordered,
+/// - 62009 the owner plug-in of an item is to be chosen again,
+/// - 62012 items are to be shown in a view; call data: a void*[2] holding
+///   the vtkIdList* of the items and the view node (null: all views).
+///
+/// The node removes the item of a data node that leaves the scene (its
+/// children move up to the item's parent; the children of a virtual branch
+/// go with it).
+///
+/// A scene has one subject hierarchy node: ResolveSubjectHierarchy() creates
+/// it when missing and merges a second one (from an imported scene) into the
+/// first; while the scene is importing the merge waits for the end of the
+/// import, when the importer's own references are final.
+///
+/// Scene files keep the whole tree (IDs, order, data node IDs, levels,
+/// names, attributes, visibility and owner names) in the attribute "items".
+class KSDLCORE_EXPORT vtkKSDLSubjectHierarchyNode : public vtkKSDLNode
+{
+public:
+  static vtkKSDLSubjectHierarchyNode* New();
+  vtkTypeMacro(vtkKSDLSubjectHierarchyNode, vtkKSDLNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "SubjectHierarchy"; }
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLSubjectHierarchyNode);
+
+  static const vtkIdType INVALID_ITEM_ID;
+
+  enum
+  {
+    SubjectHierarchyItemAddedEvent = vtkKSDL::SubjectHierarchyItemAddedEvent,
+    SubjectHierarchyItemAboutToBeRemovedEvent = vtkKSDL::SubjectHierarchyItemAboutToBeRemovedEvent,
+    SubjectHierarchyItemRemovedEvent = vtkKSDL::SubjectHierarchyItemRemovedEvent,
+    SubjectHierarchyItemModifiedEvent = vtkKSDL::SubjectHierarchyItemModifiedEvent,
+    SubjectHierarchyItemDisplayModifiedEvent = vtkKSDL::SubjectHierarchyItemDisplayModifiedEvent,
+    SubjectHierarchyItemTransformModifiedEvent = vtkKSDL::SubjectHierarchyItemTransformModifiedEvent,
+    SubjectHierarchyItemChildrenReorderedEvent = vtkKSDL::SubjectHierarchyItemChildrenReorderedEvent,
+    SubjectHierarchyItemOwnerPluginSearchRequested = vtkKSDL::SubjectHierarchyItemOwnerPluginSearchRequested,
+    SubjectHierarchyItemShowInViewRequestedEvent = vtkKSDL::SubjectHierarchyItemShowInViewRequestedEvent
+  };
+
+  /// Level of folder items.
+  static const char* GetFolderLevel() { return "Folder"; }
+  /// Attribute that marks an item whose children belong to its data node
+  /// (segments of a segmentation, for example).
+  static const char* GetVirtualBranchAttributeName() { return "VirtualBranch"; }
+
+  // ---- The node of a scene ------------------------------------------------
+  /// The subject hierarchy node of \a scene (the first one when an import
+  /// has not been resolved yet), null when there is none.
+  static vtkKSDLSubjectHierarchyNode* GetSubjectHierarchyNode(vtkKSDLScene* scene);
+  /// Leaves \a scene with exactly one subject hierarchy node and returns it:
+  /// creates one when missing; merges further ones into the first one and
+  /// removes them (not while the scene imports); removes items whose data
+  /// node is not in the scene. Null for a null scene.
+  static vtkKSDLSubjectHierarchyNode* ResolveSubjectHierarchy(vtkKSDLScene* scene);
+
+  // ---- Items ----------------------------------------------------------------
+  /// The root item.
+  vtkIdType GetSceneItemID() const { return this->SceneItemID; }
+  /// Whether \a itemID is an item of this node (the scene item included).
+  bool HasItem(vtkIdType itemID) const;
+  /// Adds the item of \a dataNode (a node of this node's scene) under
+  /// \a parentItemID, owned by \a ownerPluginName. A data node that already
+  /// has an item keeps it: the item is moved under the parent (and gets the
+  /// owner name when one is given). Returns the item, 0 on failure.
+  vtkIdType CreateItem(vtkIdType parentItemID, vtkKSDLNode* dataNode, const char* ownerPluginName = nullptr);
+  /// Adds an item without data node. Returns the item, 0 on failure.
+  vtkIdType CreateHierarchyItem(vtkIdType parentItemID, const std::string& name, const std::string& level);
+  /// Adds a folder item (level "Folder").
+  vtkIdType CreateFolderItem(vtkIdType parentItemID, const std::string& name);
+  /// Removes an item. \a recursive removes the children too, otherwise they
+  /// move to the item's parent at its place; \a removeDataNode also removes
+  /// the data nodes from the scene. The scene item itself stays: with
+  /// \a recursive its children go. Returns success.
+  bool RemoveItem(vtkIdType itemID, bool removeDataNode = true, bool recursive = true);
+  /// The item of \a dataNode, 0 when it has none.
+  vtkIdType GetItemByDataNode(vtkKSDLNode* dataNode) const;
+  /// The data node of the item, null for items without data node.
+  vtkKSDLNode* GetItemDataNode(vtkIdType itemID) const;
+
+  // ---- Tree -----------------------------------------------------------------
+  /// The parent, 0 for the scene item and unknown items.
+  vtkIdType GetItemParent(vtkIdType itemID) const;
+  /// Moves \a itemID to the end of \a parentItemID's children. Refused for
+  /// the scene item, unknown items and, with \a enableCircularCheck, a
+  /// parent inside the item's own branch. Returns success.
+  bool SetItemParent(vtkIdType itemID, vtkIdType parentItemID, bool enableCircularCheck = true);
+  /// The children of the item in order (all descendants depth first when
+  /// \a recursive). The vector is emptied first.
+  void GetItemChildren(vtkIdType itemID, std::vector<vtkIdType>& childIDs, bool recursive = false) const;
+  void GetItemChildren(vtkIdType itemID, vtkIdList* childIDs, bool recursive = false) const;
+  /// The first child (descendant when \a recursive) named \a name, 0 when none.
+  vtkIdType GetItemChildWithName(vtkIdType parentItemID, const std::string& name, bool recursive = false) const;
+  /// The data nodes of the item and its descendants that are of
+  /// \a childClass (any class when null or empty), in tree order. The
+  /// collection is emptied first.
+  void GetDataNodesInBranch(vtkIdType itemID, vtkCollection* dataNodeCollection, const char* childClass = nullptr) const;
+  /// Whether the item carries the "VirtualBranch" attribute.
+  bool IsItemVirtualBranchParent(vtkIdType itemID) const;
+
+  // ---- Names ----------------------------------------------------------------
+  /// UTF-8 name (the data node's name for data items); empty for unknown items.
+  std::string GetItemName(vtkIdType itemID) const;
+  void SetItemName(vtkIdType itemID, const std::string& name);
+  /// \a baseName when no item bears it, else the first of baseName_1,
+  /// baseName_2, ... that no item bears.
+  std::string GenerateUniqueItemName(const std::string& baseName) const;
+
+  // ---- Levels and attributes ------------------------------------------------
+  std::string GetItemLevel(vtkIdType itemID) const;
+  void SetItemLevel(vtkIdType itemID, const std::string& level);
+  bool IsItemLevel(vtkIdType itemID, const std::string& level) const;
+  /// The attribute's value, empty when absent.
+  std::string GetItemAttribute(vtkIdType itemID, const std::string& attributeName) const;
+  void SetItemAttribute(vtkIdType itemID, const std::string& attributeName, const std::string& attributeValue);
+  bool RemoveItemAttribute(vtkIdType itemID, const std::string& attributeName);
+  bool HasItemAttribute(vtkIdType itemID, const std::string& attributeName) const;
+  std::vector<std::string> GetItemAttributeNames(vtkIdType itemID) const;
+
+  // ---- Owner plug-in --------------------------------------------------------
+  std::string GetItemOwnerPluginName(vtkIdType itemID) const;
+  void SetItemOwnerPluginName(vtkIdType itemID, const std::string& ownerPluginName);
+  /// Raises 62009 so that the owner of the item is chosen again.
+  void RequestOwnerPluginSearch(vtkIdType itemID);
+
+  // ---- Display --------------------------------------------------------------
+  /// For an item whose data node is displayable and has display nodes: the
+  /// data node's display visibility; otherwise the value set on the item
+  /// (1 by default). 0 hidden, 1 visible, 2 partly visible.
+  int GetItemDisplayVisibility(vtkIdType itemID) const;
+  /// Stores the value and, for a displayable data node, sets the visibility
+  /// of its display nodes. Raises 62004.
+  void SetItemDisplayVisibility(vtkIdType itemID, int visible);
+  /// Raises the item-modified event (62003) for the item.
+  void ItemModified(vtkIdType itemID);
+  /// Asks the views to show the items (62012); \a viewNode null means all views.
+  void ShowItemsInView(vtkIdList* itemIDs, vtkKSDLAbstractViewNode* viewNode);
+
+  /// Number of items, the scene item included.
+  int GetNumberOfItems() const { return static_cast<int>(this->Items.size()); }
+
+  // ---- Scene ------------------------------------------------------------------
+  void SetScene(vtkKSDLScene* scene) override;
+  void UpdateReferenceID(const char* oldID, const char* newID) override;
+  /// After a scene file was read: observes the data nodes of the items.
+  void UpdateScene(vtkKSDLScene* scene) override;
+
+protected:
+  vtkKSDLSubjectHierarchyNode();
+  ~vtkKSDLSubjectHierarchyNode() override;
+
+  struct Item
+  {
+    vtkIdType Parent = 0;
+    std::vector<vtkIdType> Children;
+    std::string DataNodeID;
+    std::string Name;
+    std::string Level;
+    std::string OwnerPluginName;
+    int DisplayVisibility = 1;
+    std::vector<std::pair<std::string, std::string>> Attributes;
+  };
+
+  Item* FindItem(vtkIdType itemID);
+  const Item* FindItem(vtkIdType itemID) const;
+  /// Adds an item to the tree without raising events.
+  vtkIdType AddItemInternal(vtkIdType parentItemID, Item item, vtkIdType requestedID = 0);
+  /// Takes the item out of the tree (not its children). Raises 62001/62002.
+  void RemoveItemInternal(vtkIdType itemID);
+  /// Sets a text field of an item, raising 62003 when it changes.
+  void SetItemText(vtkIdType itemID, std::string Item::*field, const std::string& value, const char* function);
+  /// The data node of an item changed its ID (import renames, SetID).
+  void RenameDataNodeID(const std::string& oldID, const std::string& newID);
+  bool IsItemInBranch(vtkIdType itemID, vtkIdType branchRootID) const;
+  void ClearItems();
+  /// Moves the items (not the scene item) of \a other into this node.
+  void MergeFrom(vtkKSDLSubjectHierarchyNode* other);
+  void RemoveItemsOfMissingDataNodes();
+
+  void ObserveDataNode(vtkKSDLNode* node);
+  void UnobserveDataNode(vtkKSDLNode* node);
+  void UnobserveAllDataNodes();
+  void ObserveAllDataNodes();
+  void InvokeItemEvent(unsigned long event, vtkIdType itemID);
+
+  static void OnSceneEvent(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
+  static void OnDataNodeEvent(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
+
+  std::map<vtkIdType, Item> Items;
+  vtkIdType SceneItemID = 1;
+  vtkIdType NextItemID = 2;
+  std::unordered_map<std::string, vtkIdType> ItemByDataNodeID;
+
+  vtkCallbackCommand* SceneCallback = nullptr;
+  vtkCallbackCommand* DataNodeCallback = nullptr;
+  vtkKSDLScene* ObservedScene = nullptr;
+  /// Observed data nodes by ID, with their observer tags.
+  std::map<std::string, std::pair<vtkWeakPointer<vtkKSDLNode>, std::vector<unsigned long>>> ObservedDataNodes;
+
+private:
+  vtkKSDLSubjectHierarchyNode(const vtkKSDLSubjectHierarchyNode&) = delete;
+  void operator=(const vtkKSDLSubjectHierarchyNode&) = delete;
+};
+
+#endif
