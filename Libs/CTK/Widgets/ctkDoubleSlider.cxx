@@ -129,7 +129,16 @@ ctkDoubleSlider::ctkDoubleSlider(Qt::Orientation orientation, QWidget* parent)
   d->init(orientation);
 }
 
-ctkDoubleSlider::~ctkDoubleSlider() = default;
+ctkDoubleSlider::~ctkDoubleSlider()
+{
+  Q_D(ctkDoubleSlider);
+  // A proxy that outlives this part of the widget (a child of a subclass,
+  // deleted with the QWidget's children) must not call back into it.
+  if (d->Proxy)
+  {
+    disconnect(d->Proxy, nullptr, this, nullptr);
+  }
+}
 
 void ctkDoubleSlider::setMinimum(double min)
 {

@@ -404,7 +404,16 @@ ctkDoubleSpinBox::ctkDoubleSpinBox(SetMode mode, QWidget* parent)
   setSetMode(mode);
 }
 
-ctkDoubleSpinBox::~ctkDoubleSpinBox() = default;
+ctkDoubleSpinBox::~ctkDoubleSpinBox()
+{
+  Q_D(ctkDoubleSpinBox);
+  // A proxy that outlives this part of the widget (a child of a subclass,
+  // deleted with the QWidget's children) must not call back into it.
+  if (d->Proxy)
+  {
+    disconnect(d->Proxy, nullptr, this, nullptr);
+  }
+}
 
 double ctkDoubleSpinBox::value() const
 {

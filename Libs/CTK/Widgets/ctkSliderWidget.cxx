@@ -155,6 +155,10 @@ ctkSliderWidget::ctkSliderWidget(QWidget* parent)
 ctkSliderWidget::~ctkSliderWidget()
 {
   Q_D(ctkSliderWidget);
+  if (d->Proxy)
+  {
+    disconnect(d->Proxy, nullptr, this, nullptr);
+  }
   // The popup is a window of its own: it goes with the widget.
   delete d->SliderPopup;
 }

@@ -1,6 +1,9 @@
 #include "vtkKSDLSelectionNode.h"
 
+#include <vtkCommand.h>
 #include <vtkObjectFactory.h>
+
+#include <algorithm>
 
 #include <cstring>
 #include <sstream>
@@ -208,6 +211,24 @@ void vtkKSDLSelectionNode::GetUnitNodes(std::vector<vtkKSDLNode*>& units)
         units.push_back(unit);
       }
     }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSelectionNode::ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  this->Superclass::ProcessKSDLEvents(caller, event, callData);
+  vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(caller);
+  if (event != vtkCommand::ModifiedEvent || !node || !node->GetID() || !node->IsA("vtkKSDLUnitNode"))
+  {
+    return;
+  }
+  std::vector<std::string> quantities;
+  std::vector<std::string> unitNodeIDs;
+  this->GetUnitNodeIDs(quantities, unitNodeIDs);
+  if (std::find(unitNodeIDs.begin(), unitNodeIDs.end(), node->GetID()) != unitNodeIDs.end())
+  {
+    this->InvokeCustomModifiedEvent(UnitModifiedEvent, node);
   }
 }
 

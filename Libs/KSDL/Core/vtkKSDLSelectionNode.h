@@ -81,6 +81,10 @@ public:
   /// Unit nodes present in the scene (one per quantity).
   void GetUnitNodes(std::vector<vtkKSDLNode*>& units);
 
+  /// A modification of an assigned unit node is reported as UnitModifiedEvent
+  /// (with the unit node as call data).
+  void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
+
 protected:
   vtkKSDLSelectionNode();
   ~vtkKSDLSelectionNode() override;

@@ -21,6 +21,8 @@ int runScalarInvariantComboBoxTest(int argc, char** argv);
 int runDisplayNodeViewComboBoxTest(int argc, char** argv);
 int runTreeViewTest(int argc, char** argv);
 int runSegmentSelectorWidgetTest(int argc, char** argv);
+int runUtilsTest(int argc, char** argv);
+int runValueWidgetsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
     runDisplayNodeViewComboBoxTest,
     runTreeViewTest,
     runSegmentSelectorWidgetTest,
+    runUtilsTest,
+    runValueWidgetsTest,
   };
   for (const auto& test : tests)
   {
