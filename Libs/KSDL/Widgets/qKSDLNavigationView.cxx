@@ -1,7 +1,5 @@
 #include "qKSDLNavigationView.h"
 
-#include <ctkVTKObject.h>
-
 #include <vtkKSDLScene.h>
 #include <vtkKSDLViewNode.h>
 
@@ -19,10 +17,8 @@ QColor colorFromDoubles(const double* rgb)
 }
 
 //-----------------------------------------------------------------------------
-class qKSDLNavigationViewPrivate : public QObject
+class qKSDLNavigationViewPrivate
 {
-  QVTK_OBJECT
-
 public:
   vtkKSDLScene* KSDLScene = nullptr;
   vtkWeakPointer<vtkKSDLViewNode> ViewNode;
@@ -47,9 +43,9 @@ void qKSDLNavigationView::setKSDLScene(vtkKSDLScene* newScene)
   {
     return;
   }
-  d->qvtkReconnect(d->KSDLScene, newScene, vtkKSDLScene::NodeAddedEvent, this, SLOT(updateFromKSDLScene()));
-  d->qvtkReconnect(d->KSDLScene, newScene, vtkKSDLScene::NodeRemovedEvent, this, SLOT(updateFromKSDLScene()));
-  d->qvtkReconnect(d->KSDLScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(updateFromKSDLScene()));
+  this->qvtkReconnect(d->KSDLScene, newScene, vtkKSDLScene::NodeAddedEvent, this, SLOT(updateFromKSDLScene()));
+  this->qvtkReconnect(d->KSDLScene, newScene, vtkKSDLScene::NodeRemovedEvent, this, SLOT(updateFromKSDLScene()));
+  this->qvtkReconnect(d->KSDLScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(updateFromKSDLScene()));
   d->KSDLScene = newScene;
   if (!d->ViewNode || d->ViewNode->GetScene() != newScene)
   {
@@ -69,7 +65,7 @@ void qKSDLNavigationView::setKSDLViewNode(vtkKSDLViewNode* newViewNode)
   {
     return;
   }
-  d->qvtkReconnect(d->ViewNode, newViewNode, vtkCommand::ModifiedEvent, this, SLOT(updateFromKSDLViewNode()));
+  this->qvtkReconnect(d->ViewNode, newViewNode, vtkCommand::ModifiedEvent, this, SLOT(updateFromKSDLViewNode()));
   d->ViewNode = newViewNode;
   if (newViewNode)
   {

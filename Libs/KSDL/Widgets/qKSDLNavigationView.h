@@ -3,6 +3,7 @@
 
 #include "qKSDLWidgetsExport.h"
 
+#include <ctkVTKObject.h>
 #include <ctkVTKThumbnailView.h>
 
 class qKSDLNavigationViewPrivate;
@@ -14,6 +15,7 @@ class vtkKSDLViewNode;
 class QKSDLWIDGETS_EXPORT qKSDLNavigationView : public ctkVTKThumbnailView
 {
   Q_OBJECT
+  QVTK_OBJECT
 public:
   typedef ctkVTKThumbnailView Superclass;
   explicit qKSDLNavigationView(QWidget* parent = nullptr);

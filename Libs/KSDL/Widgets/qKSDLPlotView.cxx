@@ -226,7 +226,8 @@ vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode(
   }
   if (isStringOrBit(table->GetColumnByName(yColumnName.c_str())))
   {
-    qWarning() << Q_FUNC_INFO << ": Y column has unsupported data type: 'string' or 'bit'";
+    qWarning().noquote() << "vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode("
+                            "vtkKSDLPlotSeriesNode *, vtkPlot *): Y column has unsupported data type: 'string' or 'bit'";
     return nullptr;
   }
   const std::string xColumnName = plotSeriesNode->GetXColumnName();
@@ -240,7 +241,9 @@ vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode(
     }
     if (isStringOrBit(xColumn))
     {
-      qWarning() << Q_FUNC_INFO << ": X column has unsupported data type for scatter plot: 'string' or 'bit'";
+      qWarning().noquote() << "vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode("
+                              "vtkKSDLPlotSeriesNode *, vtkPlot *): X column has unsupported data type for scatter "
+                              "plot: 'string' or 'bit'";
       return nullptr;
     }
   }

@@ -22,8 +22,8 @@ public:
   explicit qKSDLPlotView(QWidget* parent = nullptr);
   ~qKSDLPlotView() override;
 
-  Q_INVOKABLE vtkKSDLScene* ksdlScene() const;
-  Q_INVOKABLE vtkKSDLPlotViewNode* ksdlPlotViewNode() const;
+  vtkKSDLScene* ksdlScene() const;
+  vtkKSDLPlotViewNode* ksdlPlotViewNode() const;
 
   /// Invalid size: the view asks for no particular size.
   QSize sizeHint() const override;

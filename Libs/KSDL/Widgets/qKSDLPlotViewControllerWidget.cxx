@@ -239,7 +239,7 @@ void qKSDLPlotViewControllerWidget::updateWidgetFromKSDL()
     chartID && *chartID ? vtkKSDLPlotChartNode::SafeDownCast(scene->GetNodeByID(chartID)) : nullptr;
   if (chartNode != d->PlotChartNode)
   {
-    d->qvtkReconnect(d->PlotChartNode, chartNode, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
+    this->qvtkReconnect(d->PlotChartNode, chartNode, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
     d->PlotChartNode = chartNode;
   }
 
@@ -326,7 +326,8 @@ void qKSDLPlotViewControllerWidget::setViewLabel(const QString& label)
   vtkKSDLPlotViewNode* viewNode = this->ksdlPlotViewNode();
   if (!viewNode)
   {
-    qCritical() << Q_FUNC_INFO << "failed: must set view node first";
+    qCritical() << "void qKSDLPlotViewControllerWidget::setViewLabel(const QString &)"
+                << "failed: must set view node first";
     return;
   }
   viewNode->SetLayoutLabel(label.toUtf8().constData());
@@ -338,7 +339,8 @@ QString qKSDLPlotViewControllerWidget::viewLabel() const
   vtkKSDLPlotViewNode* viewNode = this->ksdlPlotViewNode();
   if (!viewNode)
   {
-    qCritical() << Q_FUNC_INFO << "failed: must set view node first";
+    qCritical() << "QString qKSDLPlotViewControllerWidget::viewLabel() const"
+                << "failed: must set view node first";
     return QString();
   }
   // Written as UTF-8 above, so read back as UTF-8.

@@ -3,6 +3,8 @@
 
 #include "qKSDLViewControllerBar.h"
 
+#include <ctkVTKObject.h>
+
 class qKSDLPlotView;
 class qKSDLPlotViewControllerWidgetPrivate;
 class vtkKSDLPlotViewNode;
@@ -12,6 +14,8 @@ class vtkKSDLPlotViewNode;
 class QKSDLWIDGETS_EXPORT qKSDLPlotViewControllerWidget : public qKSDLViewControllerBar
 {
   Q_OBJECT
+  // Observes the chart node shown (the scene is observed by the private part).
+  QVTK_OBJECT
 public:
   typedef qKSDLViewControllerBar Superclass;
   explicit qKSDLPlotViewControllerWidget(QWidget* parent = nullptr);

@@ -81,7 +81,8 @@ void qKSDLPlotWidget::setKSDLAbstractViewNode(vtkKSDLAbstractViewNode* newViewNo
   vtkKSDLPlotViewNode* plotViewNode = vtkKSDLPlotViewNode::SafeDownCast(newViewNode);
   if (newViewNode && !plotViewNode)
   {
-    qWarning() << Q_FUNC_INFO << " failed: Invalid view node type " << newViewNode->GetClassName()
+    qWarning() << "virtual void qKSDLPlotWidget::setKSDLAbstractViewNode(vtkKSDLAbstractViewNode *)"
+               << " failed: Invalid view node type " << newViewNode->GetClassName()
                << ". Expected node type: vtkKSDLPlotViewNode";
   }
   this->setKSDLPlotViewNode(plotViewNode);

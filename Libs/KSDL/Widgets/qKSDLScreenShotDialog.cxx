@@ -1,21 +1,18 @@
 #include "qKSDLScreenShotDialog_p.h"
 
-#include <ctkVTKAbstractView.h>
-#include <ctkVTKWidgetsUtils.h>
-
-#if __has_include("qKSDLLayoutManager.h")
 #include "qKSDLLayoutManager.h"
 #include "qKSDLSliceView.h"
 #include "qKSDLSliceWidget.h"
 #include "qKSDLThreeDView.h"
 #include "qKSDLThreeDWidget.h"
-#define QKSDL_SCREENSHOT_HAVE_LAYOUT_MANAGER 1
-#endif
+
+#include <ctkVTKWidgetsUtils.h>
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkRenderLargeImage.h>
 #include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
 #include <vtkRendererCollection.h>
 #include <vtkWindowToImageFilter.h>
 
@@ -27,6 +24,18 @@
 #include <QMetaType>
 
 #include <cmath>
+
+namespace
+{
+/// The key of a WidgetType value, through the enumerator of the
+/// "widgetType" property.
+QString widgetTypeKey(int type)
+{
+  const QMetaObject& meta = qKSDLScreenShotDialog::staticMetaObject;
+  const QMetaEnum widgetTypeEnum = meta.property(meta.indexOfProperty("widgetType")).enumerator();
+  return QString::fromLatin1(widgetTypeEnum.valueToKey(type));
+}
+}
 
 //-----------------------------------------------------------------------------
 qKSDLScreenShotDialogPrivate::qKSDLScreenShotDialogPrivate(qKSDLScreenShotDialog& object)
@@ -63,46 +72,44 @@ void qKSDLScreenShotDialogPrivate::init()
                                  const QString& filter) {
     return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
   };
-  this->ViewResolver = [this](int type, QWidget*& widget, vtkRenderWindow*& renderWindow) {
-    widget = nullptr;
-    renderWindow = nullptr;
-#ifdef QKSDL_SCREENSHOT_HAVE_LAYOUT_MANAGER
-    if (!this->LayoutManager)
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLScreenShotDialogPrivate::viewToCapture(int type, QWidget*& widget, vtkRenderWindow*& renderWindow) const
+{
+  widget = nullptr;
+  renderWindow = nullptr;
+  qKSDLLayoutManager* manager = this->LayoutManager;
+  if (!manager)
+  {
+    return false;
+  }
+  if (type == qKSDLScreenShotDialog::Red || type == qKSDLScreenShotDialog::Yellow
+    || type == qKSDLScreenShotDialog::Green)
+  {
+    qKSDLSliceWidget* sliceWidget = manager->sliceWidget(widgetTypeKey(type));
+    // a view the layout does not show is kept hidden by the layout manager
+    if (!sliceWidget || sliceWidget->isHidden() || !sliceWidget->sliceView())
     {
       return false;
     }
-    qKSDLLayoutManager* manager = this->LayoutManagerPointer;
-    if (type == qKSDLScreenShotDialog::Red || type == qKSDLScreenShotDialog::Yellow
-      || type == qKSDLScreenShotDialog::Green)
+    widget = sliceWidget->sliceView();
+    renderWindow = sliceWidget->sliceView()->renderWindow();
+    return true;
+  }
+  if (type == qKSDLScreenShotDialog::ThreeD)
+  {
+    qKSDLThreeDWidget* threeDWidget = manager->threeDWidget(0);
+    if (!threeDWidget || threeDWidget->isHidden() || !threeDWidget->threeDView())
     {
-      const char* names[] = { "", "Red", "Yellow", "Green" };
-      qKSDLSliceWidget* sliceWidget = manager->sliceWidget(names[type]);
-      if (!sliceWidget || !sliceWidget->sliceView())
-      {
-        return false;
-      }
-      widget = sliceWidget->sliceView();
-      renderWindow = sliceWidget->sliceView()->renderWindow();
-      return true;
+      return false;
     }
-    if (type == qKSDLScreenShotDialog::ThreeD)
-    {
-      qKSDLThreeDWidget* threeDWidget = manager->threeDWidget(0);
-      if (!threeDWidget || !threeDWidget->threeDView())
-      {
-        return false;
-      }
-      widget = threeDWidget->threeDView();
-      renderWindow = threeDWidget->threeDView()->renderWindow();
-      return true;
-    }
-    widget = manager->viewport();
-    return widget != nullptr;
-#else
-    Q_UNUSED(type);
-    return false;
-#endif
-  };
+    widget = threeDWidget->threeDView();
+    renderWindow = threeDWidget->threeDView()->renderWindow();
+    return true;
+  }
+  widget = manager->viewport();
+  return widget != nullptr;
 }
 
 //-----------------------------------------------------------------------------
@@ -132,23 +139,14 @@ qKSDLScreenShotDialog::~qKSDLScreenShotDialog() = default;
 void qKSDLScreenShotDialog::setLayoutManager(qKSDLLayoutManager* newlayoutManager)
 {
   Q_D(qKSDLScreenShotDialog);
-#ifdef QKSDL_SCREENSHOT_HAVE_LAYOUT_MANAGER
   d->LayoutManager = newlayoutManager;
-  d->LayoutManagerPointer = newlayoutManager;
-#else
-  Q_UNUSED(d);
-  if (newlayoutManager)
-  {
-    qWarning() << Q_FUNC_INFO << ": this build has no layout manager; the dialog captures nothing";
-  }
-#endif
 }
 
 //-----------------------------------------------------------------------------
 qKSDLLayoutManager* qKSDLScreenShotDialog::layoutManager() const
 {
   Q_D(const qKSDLScreenShotDialog);
-  return d->LayoutManager ? d->LayoutManagerPointer : nullptr;
+  return d->LayoutManager;
 }
 
 //-----------------------------------------------------------------------------
@@ -274,10 +272,7 @@ bool qKSDLScreenShotDialog::saveAsButtonVisibility() const
 //-----------------------------------------------------------------------------
 QString qKSDLScreenShotDialog::enumToString(int type)
 {
-  const QMetaObject& meta = qKSDLScreenShotDialog::staticMetaObject;
-  const int propertyIndex = meta.indexOfProperty("widgetType");
-  const QMetaEnum widgetTypeEnum = meta.property(propertyIndex).enumerator();
-  return QString::fromLatin1(widgetTypeEnum.valueToKey(type));
+  return widgetTypeKey(type);
 }
 
 //-----------------------------------------------------------------------------
@@ -320,7 +315,7 @@ void qKSDLScreenShotDialog::grabScreenShot(int screenshotWindow)
   vtkRenderWindow* renderWindow = nullptr;
   // Without a live layout manager, or without the chosen view in the
   // layout, the captured image stays as it is.
-  if (!d->ViewResolver || !d->ViewResolver(screenshotWindow, widget, renderWindow) || !widget)
+  if (!d->viewToCapture(screenshotWindow, widget, renderWindow) || !widget)
   {
     return;
   }
@@ -329,10 +324,16 @@ void qKSDLScreenShotDialog::grabScreenShot(int screenshotWindow)
   vtkNew<vtkImageData> newImageData;
   const bool scaleIsOne = std::abs(scale - 1.0) * 1e12 <= std::min(std::abs(scale), 1.0);
 
-  if (screenshotWindow == ThreeD && !scaleIsOne && renderWindow && renderWindow->GetRenderers()->GetFirstRenderer())
+  if (screenshotWindow == ThreeD && !scaleIsOne)
   {
+    vtkRenderer* renderer = renderWindow ? renderWindow->GetRenderers()->GetFirstRenderer() : nullptr;
+    if (!renderer)
+    {
+      // nothing rendered to magnify: the captured image stays as it is
+      return;
+    }
     vtkNew<vtkRenderLargeImage> largeImage;
-    largeImage->SetInput(renderWindow->GetRenderers()->GetFirstRenderer());
+    largeImage->SetInput(renderer);
     largeImage->SetMagnification(static_cast<int>(scale));
     largeImage->Update();
     newImageData->DeepCopy(largeImage->GetOutput());

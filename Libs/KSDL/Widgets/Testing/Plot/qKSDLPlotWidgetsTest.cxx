@@ -4,16 +4,14 @@
 
 #include <qKSDLCheckableNodeComboBox.h>
 #include <qKSDLNodeComboBox.h>
-#include <qKSDLNavigationView.h>
 #include <qKSDLPlotView.h>
-#include <qKSDLThreeDViewInformationWidget.h>
 #include <qKSDLPlotViewControllerWidget.h>
 #include <qKSDLPlotViewControllerWidget_p.h>
 #include <qKSDLPlotView_p.h>
 #include <qKSDLPlotWidget.h>
-#include <qKSDLScreenShotDialog.h>
-#include <qKSDLScreenShotDialog_p.h>
 #include <qKSDLWidget.h>
+
+#include <ctkPopupWidget.h>
 
 #include <ctkVTKWidgetsUtils.h>
 
@@ -42,7 +40,24 @@
 #include <vtkStringArray.h>
 #include <vtkTable.h>
 
+#include <vtkBrush.h>
+#include <vtkChartLegend.h>
+#include <vtkContextMapper2D.h>
+#include <vtkContextScene.h>
+#include <vtkDataObject.h>
+#include <vtkInformation.h>
+#include <vtkPlotPoints.h>
+#include <vtkIntArray.h>
+#include <vtkPen.h>
+#include <vtkRenderer.h>
+#include <vtkTextProperty.h>
+
+#include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QMetaMethod>
+#include <QToolButton>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -54,6 +69,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <memory>
 
 namespace
 {
@@ -164,12 +182,21 @@ private Q_SLOTS:
   void controllerEdits();
   void controllerExportAndLabel();
   void plotWidget();
-  void screenShotSavedMatchesGrab();
-  void screenShotScaling_data();
-  void screenShotScaling();
-  void screenShotDialogState();
-  void threeDViewInformation();
-  void navigationView();
+  void plotViewSetUp();
+  void plotViewMetaObject();
+  void seriesProperties_data();
+  void seriesProperties();
+  void unsupportedColumns_data();
+  void unsupportedColumns();
+  void chartFonts_data();
+  void chartFonts();
+  void axisTitlesAndAutoRange();
+  void pointDragging_data();
+  void pointDragging();
+  void refreshGuards();
+  void sceneAndDestruction();
+  void controllerForm();
+  void plotWidgetLayout();
 };
 
 //-----------------------------------------------------------------------------
@@ -605,7 +632,7 @@ void qKSDLPlotWidgetsTester::controllerExportAndLabel()
   QCOMPARE(d->ViewLabel->text(), QString("P"));
   QTest::ignoreMessage(QtCriticalMsg, "QString qKSDLPlotViewControllerWidget::viewLabel() const failed: must set view node first");
   QCOMPARE(controller.viewLabel(), QString());
-  QTest::ignoreMessage(QtCriticalMsg, "void qKSDLPlotViewControllerWidget::setViewLabel(const QString&) failed: must set view node first");
+  QTest::ignoreMessage(QtCriticalMsg, "void qKSDLPlotViewControllerWidget::setViewLabel(const QString &) failed: must set view node first");
   controller.setViewLabel("X");
 
   PlotScene s;
@@ -694,238 +721,641 @@ void qKSDLPlotWidgetsTester::plotWidget()
 //-----------------------------------------------------------------------------
 namespace
 {
-/// Gives the tests the dialog's private part (its seams and form).
-class TestScreenShotDialog : public qKSDLScreenShotDialog
+QStringList ownMethods(const QMetaObject* meta, QMetaMethod::MethodType type, QMetaMethod::Access access)
 {
-public:
-  qKSDLScreenShotDialogPrivate* priv() { return this->d_ptr.data(); }
-  using qKSDLScreenShotDialog::grabScreenShot;
-  using qKSDLScreenShotDialog::resetDialog;
-  using qKSDLScreenShotDialog::saveAs;
-};
-
-/// A drawn plot view: the widget the dialog captures.
-struct ShownPlot
-{
-  PlotScene S;
-  qKSDLPlotView View;
-  ShownPlot()
+  QStringList methods;
+  for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
   {
-    this->View.resize(400, 300);
-    this->View.setKSDLScene(this->S.Scene);
-    this->View.setKSDLPlotViewNode(this->S.ViewNode);
-    this->View.show();
+    const QMetaMethod method = meta->method(i);
+    if (method.methodType() == type && method.access() == access)
+    {
+      methods << QString::fromLatin1(method.methodSignature());
+    }
   }
-};
+  return methods;
+}
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLPlotWidgetsTester::screenShotSavedMatchesGrab()
+void qKSDLPlotWidgetsTester::plotViewSetUp()
 {
-  ShownPlot shown;
-  QVERIFY(QTest::qWaitForWindowExposed(&shown.View));
-  shown.View.renderWindow()->Render();
-
-  TestScreenShotDialog dialog;
-  qKSDLScreenShotDialogPrivate* d = dialog.priv();
-  d->ViewResolver = [&](int type, QWidget*& widget, vtkRenderWindow*& window) {
-    widget = &shown.View;
-    window = type == qKSDLScreenShotDialog::FullLayout ? nullptr : shown.View.renderWindow();
-    return true;
-  };
-  QTemporaryDir dir;
-  const QString fileName = dir.filePath("capture.png");
-  QString proposed;
-  d->SaveFileNameProvider = [&](QWidget*, const QString&, const QString& p, const QString&) {
-    proposed = p;
-    return fileName;
-  };
-  dialog.resetDialog();
-  QVERIFY(dialog.imageData());
-  const QImage grabbed = ctk::grabVTKWidget(&shown.View).convertToFormat(QImage::Format_RGB32);
-  dialog.saveAs();
-  QCOMPARE(proposed, QString("Tarnel Screen Capture"));
-  QImage saved;
-  QVERIFY(saved.load(fileName));
-  saved = saved.convertToFormat(QImage::Format_RGB32);
-  QCOMPARE(saved.size(), grabbed.size());
-  QCOMPARE(saved, grabbed);
-  QVERIFY(countColor(saved, 255, 0, 0, 60) > 200);
-
-  // the name is proposed; cancelling writes nothing
-  dialog.setNameEdit("Results");
-  QFile::remove(fileName);
-  d->SaveFileNameProvider = [&](QWidget*, const QString&, const QString& p, const QString&) {
-    proposed = p;
-    return QString();
-  };
-  dialog.saveAs();
-  QCOMPARE(proposed, QString("Results"));
-  QVERIFY(!QFile::exists(fileName));
-
-  // an existing capture is being edited: nothing is saved
-  d->SaveFileNameProvider = [&](QWidget*, const QString&, const QString&, const QString&) { return fileName; };
-  dialog.setData(QVariant(7));
-  QVERIFY(!d->redSliceViewRadio->isEnabled());
-  QVERIFY(!d->scaleFactorSpinBox->isEnabled());
-  dialog.saveAs();
-  QVERIFY(!QFile::exists(fileName));
-  dialog.setData(QVariant());
-  dialog.saveAs();
-  QVERIFY(QFile::exists(fileName));
+  qKSDLPlotView view;
+  vtkChartXY* chart = view.chart();
+  QVERIFY(chart);
+  QCOMPARE(view.sizeHint(), QSize(-1, -1));
+  QVERIFY(!view.ksdlScene());
+  QVERIFY(!view.ksdlPlotViewNode());
+  QCOMPARE(chart->GetNumberOfPlots(), 0);
+  vtkColor4ub background = chart->GetBackgroundBrush()->GetColorObject();
+  QCOMPARE(QColor(background.GetRed(), background.GetGreen(), background.GetBlue(), background.GetAlpha()),
+    QColor(255, 253, 246, 255));
+  QCOMPARE(QString(chart->GetTitleProperties()->GetFontFamilyAsString()), QString("Arial"));
+  QCOMPARE(chart->GetTitleProperties()->GetFontSize(), 20);
+  QCOMPARE(QString(chart->GetLegend()->GetLabelProperties()->GetFontFamilyAsString()), QString("Arial"));
+  QVERIFY(view.scene()->GetRenderer()->GetUseDepthPeeling());
+  for (int axisId = 0; axisId < 4; ++axisId)
+  {
+    vtkAxis* axis = chart->GetAxis(axisId);
+    QVERIFY(axis);
+    QCOMPARE(QString(axis->GetTitleProperties()->GetFontFamilyAsString()), QString("Arial"));
+    QCOMPARE(axis->GetTitleProperties()->GetFontSize(), 16);
+    QVERIFY(!axis->GetTitleProperties()->GetBold());
+    QCOMPARE(QString(axis->GetLabelProperties()->GetFontFamilyAsString()), QString("Arial"));
+    QCOMPARE(axis->GetLabelProperties()->GetFontSize(), 12);
+  }
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLPlotWidgetsTester::screenShotScaling_data()
+void qKSDLPlotWidgetsTester::plotViewMetaObject()
 {
-  QTest::addColumn<int>("type");
-  QTest::addColumn<double>("scale");
-  QTest::addColumn<QSize>("expected");
-  QTest::newRow("full layout 1x") << int(qKSDLScreenShotDialog::FullLayout) << 1.0 << QSize(400, 300);
-  QTest::newRow("full layout 2.5x") << int(qKSDLScreenShotDialog::FullLayout) << 2.5 << QSize(1000, 750);
-  QTest::newRow("slice view 1x") << int(qKSDLScreenShotDialog::Red) << 1.0 << QSize(400, 300);
-  QTest::newRow("slice view 2.5x") << int(qKSDLScreenShotDialog::Green) << 2.5 << QSize(1000, 750);
-  QTest::newRow("3D view 2.5x") << int(qKSDLScreenShotDialog::ThreeD) << 2.5 << QSize(800, 600);
+  const QMetaObject* view = &qKSDLPlotView::staticMetaObject;
+  QCOMPARE(ownMethods(view, QMetaMethod::Signal, QMetaMethod::Public),
+    QStringList() << "ksdlSceneChanged(vtkKSDLScene*)"
+                  << "dataSelected(vtkStringArray*,vtkCollection*)");
+  QCOMPARE(ownMethods(view, QMetaMethod::Slot, QMetaMethod::Public),
+    QStringList() << "setKSDLScene(vtkKSDLScene*)"
+                  << "setKSDLPlotViewNode(vtkKSDLPlotViewNode*)"
+                  << "fitToContent()"
+                  << "RemovePlotSelections()"
+                  << "saveAsSVG(QString)");
+  QCOMPARE(ownMethods(view, QMetaMethod::Slot, QMetaMethod::Protected),
+    QStringList() << "updateKSDLChartAxisRangeFromWidget()");
+  QCOMPARE(view->methodCount() - view->methodOffset(), 8);
+  QCOMPARE(view->propertyCount(), view->propertyOffset());
+
+  const QMetaObject* priv = &qKSDLPlotViewPrivate::staticMetaObject;
+  QCOMPARE(ownMethods(priv, QMetaMethod::Slot, QMetaMethod::Public),
+    QStringList() << "startProcessing()"
+                  << "endProcessing()"
+                  << "updateWidgetFromKSDL()"
+                  << "onPlotChartNodeChanged()"
+                  << "RecalculateBounds()"
+                  << "switchInteractionMode()"
+                  << "emitSelection()");
+
+  const QMetaObject* controller = &qKSDLPlotViewControllerWidget::staticMetaObject;
+  QCOMPARE(ownMethods(controller, QMetaMethod::Slot, QMetaMethod::Public),
+    QStringList() << "setKSDLScene(vtkKSDLScene*)"
+                  << "setPlotView(qKSDLPlotView*)"
+                  << "setKSDLPlotViewNode(vtkKSDLPlotViewNode*)"
+                  << "fitPlotToAxes()"
+                  << "onExportButton()");
+  QCOMPARE(ownMethods(controller, QMetaMethod::Slot, QMetaMethod::Protected),
+    QStringList() << "updateWidgetFromKSDLView()"
+                  << "updateWidgetFromKSDL()");
+  QCOMPARE(ownMethods(controller, QMetaMethod::Method, QMetaMethod::Public), QStringList() << "ksdlPlotViewNode()");
+  QCOMPARE(ownMethods(controller, QMetaMethod::Signal, QMetaMethod::Public), QStringList());
+  QCOMPARE(controller->propertyCount(), controller->propertyOffset());
+  const QMetaObject* controllerPriv = &qKSDLPlotViewControllerWidgetPrivate::staticMetaObject;
+  QCOMPARE(ownMethods(controllerPriv, QMetaMethod::Slot, QMetaMethod::Public),
+    QStringList() << "onPlotChartNodeSelected(vtkKSDLNode*)"
+                  << "onPlotSeriesNodesSelected()"
+                  << "onPlotSeriesNodeAdded(vtkKSDLNode*)"
+                  << "onPlotTypeChanged(int)"
+                  << "onInteractionModeChanged(int)");
+
+  const QMetaObject* widget = &qKSDLPlotWidget::staticMetaObject;
+  QCOMPARE(ownMethods(widget, QMetaMethod::Slot, QMetaMethod::Public),
+    QStringList() << "setKSDLPlotViewNode(vtkKSDLPlotViewNode*)"
+                  << "setKSDLAbstractViewNode(vtkKSDLAbstractViewNode*)");
+  QCOMPARE(ownMethods(widget, QMetaMethod::Method, QMetaMethod::Public),
+    QStringList() << "ksdlPlotViewNode()"
+                  << "ksdlAbstractViewNode()"
+                  << "plotView()"
+                  << "viewWidget()"
+                  << "plotController()"
+                  << "controllerWidget()");
+  QCOMPARE(ownMethods(widget, QMetaMethod::Signal, QMetaMethod::Public), QStringList());
+  QCOMPARE(widget->propertyCount(), widget->propertyOffset());
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLPlotWidgetsTester::screenShotScaling()
+void qKSDLPlotWidgetsTester::seriesProperties_data()
 {
-  QFETCH(int, type);
-  QFETCH(double, scale);
-  QFETCH(QSize, expected);
-  ShownPlot shown;
-  QVERIFY(QTest::qWaitForWindowExposed(&shown.View));
-  shown.View.renderWindow()->Render();
-  const QSize before = shown.View.size();
-
-  TestScreenShotDialog dialog;
-  dialog.priv()->ViewResolver = [&](int kind, QWidget*& widget, vtkRenderWindow*& window) {
-    widget = &shown.View;
-    window = kind == qKSDLScreenShotDialog::FullLayout ? nullptr : shown.View.renderWindow();
-    return true;
-  };
-  dialog.setData(QVariant(1)); // no capture while the scale is set
-  dialog.setScaleFactor(scale);
-  QVERIFY(!dialog.imageData());
-  dialog.setData(QVariant());
-  dialog.grabScreenShot(type);
-  QVERIFY(dialog.imageData());
-  int dims[3] = { 0, 0, 0 };
-  dialog.imageData()->GetDimensions(dims);
-  const double ratio = shown.View.devicePixelRatioF();
-  QCOMPARE(QSize(dims[0], dims[1]), QSize(qRound(expected.width() * ratio), qRound(expected.height() * ratio)));
-  QCOMPARE(shown.View.size(), before);
+  QTest::addColumn<int>("plotType");
+  QTest::addColumn<int>("lineStyle");
+  QTest::addColumn<QString>("labelColumn");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("isBar");
+  QTest::addColumn<int>("penType");
+  QTest::addColumn<bool>("indexAsX");
+  QTest::addColumn<QString>("tooltip");
+  QTest::addColumn<QString>("label");
+  QTest::newRow("line, dash, labels") << int(vtkKSDLPlotSeriesNode::PlotTypeLine)
+    << int(vtkKSDLPlotSeriesNode::LineStyleDash) << "label" << "Known values" << false << int(vtkPen::DASH_LINE)
+    << true << "%i: %l = %y" << "Known values";
+  QTest::newRow("line, no line, no labels") << int(vtkKSDLPlotSeriesNode::PlotTypeLine)
+    << int(vtkKSDLPlotSeriesNode::LineStyleNone) << "" << "" << false << int(vtkPen::NO_PEN) << true << "%l = %y"
+    << "y";
+  QTest::newRow("line, labels of a number column") << int(vtkKSDLPlotSeriesNode::PlotTypeLine)
+    << int(vtkKSDLPlotSeriesNode::LineStyleDashDotDot) << "x" << "S" << false << int(vtkPen::DASH_DOT_DOT_LINE)
+    << true << "%l = %y" << "S";
+  QTest::newRow("scatter, dot, labels") << int(vtkKSDLPlotSeriesNode::PlotTypeScatter)
+    << int(vtkKSDLPlotSeriesNode::LineStyleDot) << "label" << "S" << false << int(vtkPen::DOT_LINE) << false
+    << "%l = (%x, %y) %i" << "S";
+  QTest::newRow("scatter, no labels") << int(vtkKSDLPlotSeriesNode::PlotTypeScatter)
+    << int(vtkKSDLPlotSeriesNode::LineStyleSolid) << "" << "S" << false << int(vtkPen::SOLID_LINE) << false
+    << "%l = (%x, %y)" << "S";
+  QTest::newRow("bar, no line: solid pen") << int(vtkKSDLPlotSeriesNode::PlotTypeBar)
+    << int(vtkKSDLPlotSeriesNode::LineStyleNone) << "" << "S" << true << int(vtkPen::SOLID_LINE) << true << "%l = %y"
+    << "S";
+  QTest::newRow("scatter bar, dash-dot") << int(vtkKSDLPlotSeriesNode::PlotTypeScatterBar)
+    << int(vtkKSDLPlotSeriesNode::LineStyleDashDot) << "label" << "" << true << int(vtkPen::DASH_DOT_LINE) << false
+    << "%l = (%x, %y) %i" << "y";
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLPlotWidgetsTester::screenShotDialogState()
+void qKSDLPlotWidgetsTester::seriesProperties()
 {
-  TestScreenShotDialog dialog;
-  qKSDLScreenShotDialogPrivate* d = dialog.priv();
-  QCOMPARE(dialog.windowTitle(), QString("Annotation Screenshot"));
-  QCOMPARE(dialog.widgetType(), qKSDLScreenShotDialog::FullLayout);
-  QCOMPARE(dialog.scaleFactor(), 1.0);
-  QVERIFY(!dialog.layoutManager());
-  QVERIFY(!dialog.imageData());
-  // nothing to capture: the image stays unchanged
-  dialog.resetDialog();
-  QVERIFY(!dialog.imageData());
-  QCOMPARE(dialog.enumToString(qKSDLScreenShotDialog::ThreeD), QString("ThreeD"));
-  QCOMPARE(dialog.enumToString(qKSDLScreenShotDialog::FullLayout), QString("FullLayout"));
-  QCOMPARE(dialog.enumToString(qKSDLScreenShotDialog::Yellow), QString("Yellow"));
-  // visible only once shown
-  dialog.setShowScaleFactorSpinBox(true);
-  dialog.setSaveAsButtonVisibility(true);
-  QVERIFY(!dialog.showScaleFactorSpinBox());
-  QVERIFY(!dialog.saveAsButtonVisibility());
-  // the caller's type is not the last type the user clicked
-  int captured = -1;
-  d->ViewResolver = [&](int type, QWidget*&, vtkRenderWindow*&) {
-    captured = type;
-    return false;
-  };
-  d->yellowSliceViewRadio->click();
-  QCOMPARE(captured, int(qKSDLScreenShotDialog::Yellow));
-  dialog.setWidgetType(qKSDLScreenShotDialog::ThreeD);
-  QCOMPARE(dialog.widgetType(), qKSDLScreenShotDialog::ThreeD);
-  dialog.setNameEdit("n");
-  dialog.setDescription("d");
-  QCOMPARE(dialog.description(), QString("d"));
-  dialog.resetDialog();
-  QCOMPARE(dialog.widgetType(), qKSDLScreenShotDialog::Yellow);
-  QCOMPARE(captured, int(qKSDLScreenShotDialog::Yellow));
-  QCOMPARE(dialog.nameEdit(), QString());
-  QCOMPARE(dialog.description(), QString());
-  // the scale factor is clamped by the spin box
-  dialog.setScaleFactor(20.);
-  QCOMPARE(dialog.scaleFactor(), 10.);
+  QFETCH(int, plotType);
+  QFETCH(int, lineStyle);
+  QFETCH(QString, labelColumn);
+  QFETCH(QString, name);
+  QFETCH(bool, isBar);
+  QFETCH(int, penType);
+  QFETCH(bool, indexAsX);
+  QFETCH(QString, tooltip);
+  QFETCH(QString, label);
+  PlotScene s;
+  s.Series->SetPlotType(plotType);
+  s.Series->SetLineStyle(lineStyle);
+  s.Series->SetLabelColumnName(labelColumn.toStdString());
+  s.Series->SetName(name.isEmpty() ? nullptr : name.toUtf8().constData());
+  s.Series->SetLineWidth(3.f);
+  s.Series->SetColor(0., 0.5, 1.);
+  s.Series->SetOpacity(0.25);
+  s.Series->SetMarkerSize(9.f);
+  s.Series->SetMarkerStyle(vtkKSDLPlotSeriesNode::MarkerStyleDiamond);
+  qKSDLPlotView view;
+  view.setKSDLScene(s.Scene);
+  view.setKSDLPlotViewNode(s.ViewNode);
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 1);
+  vtkPlot* plot = view.chart()->GetPlot(0);
+  QCOMPARE(vtkPlotBar::SafeDownCast(plot) != nullptr, isBar);
+  QCOMPARE(vtkPlotLine::SafeDownCast(plot) != nullptr, !isBar);
+  QCOMPARE(plot->GetWidth(), 3.f);
+  QCOMPARE(plot->GetPen()->GetLineType(), penType);
+  QVERIFY(qAbs(int(plot->GetPen()->GetOpacity()) - 64) <= 1);
+  QVERIFY(!plot->GetBrush() || qAbs(int(plot->GetBrush()->GetOpacity()) - 64) <= 1);
+  QCOMPARE(plot->GetUseIndexForXSeries(), indexAsX);
+  QCOMPARE(QString::fromStdString(plot->GetTooltipLabelFormat()), tooltip);
+  QCOMPARE(QString::fromStdString(plot->GetLabel()), label);
+  QCOMPARE(plot->GetIndexedLabels() != nullptr, labelColumn == "label");
+  QCOMPARE(plot->GetInput(), s.Table->GetTable());
+  double rgb[3] = { 0., 0., 0. };
+  if (isBar)
+  {
+    plot->GetBrush()->GetColorF(rgb);
+  }
+  else
+  {
+    plot->GetPen()->GetColorF(rgb);
+  }
+  QVERIFY(qAbs(rgb[0]) < 0.01 && qAbs(rgb[1] - 0.5) < 0.01 && qAbs(rgb[2] - 1.) < 0.01);
+  if (vtkPlotLine* line = vtkPlotLine::SafeDownCast(plot))
+  {
+    QCOMPARE(line->GetMarkerSize(), 9.f);
+    QCOMPARE(line->GetMarkerStyle(), int(vtkPlotPoints::DIAMOND));
+  }
+  // the plot reads the table itself
+  const char* xName = indexAsX ? "y" : "x";
+  QCOMPARE(QString(plot->GetData()->GetInputArrayInformation(0)->Get(vtkDataObject::FIELD_NAME())), QString(xName));
+  QCOMPARE(QString(plot->GetData()->GetInputArrayInformation(1)->Get(vtkDataObject::FIELD_NAME())), QString("y"));
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLPlotWidgetsTester::threeDViewInformation()
+void qKSDLPlotWidgetsTester::unsupportedColumns_data()
 {
-  vtkNew<vtkKSDLScene> scene;
-  vtkNew<vtkKSDLViewNode> viewNode;
-  viewNode->SetSingletonTag("1");
-  viewNode->SetViewGroup(3);
-  scene->AddNode(viewNode);
-  qKSDLThreeDViewInformationWidget widget;
-  QVERIFY(!widget.isEnabled());
-  QLineEdit* name = widget.findChild<QLineEdit*>("LayoutNameLineEdit");
-  QSpinBox* group = widget.findChild<QSpinBox*>("ViewGroupSpinBox");
-  QVERIFY(name && group);
-  QVERIFY(name->isReadOnly());
-  widget.setKSDLViewNode(viewNode.GetPointer());
-  QVERIFY(widget.isEnabled());
-  QCOMPARE(name->text(), QString("1"));
-  QCOMPARE(group->value(), 3);
-  // edits reach the node; changes elsewhere reach the form
-  group->setValue(5);
-  QCOMPARE(viewNode->GetViewGroup(), 5);
-  viewNode->SetViewGroup(7);
-  QCOMPARE(group->value(), 7);
-  // a slice view node through the plain overload clears the node
-  vtkNew<vtkKSDLSliceNode> sliceNode;
-  widget.setKSDLViewNode(static_cast<vtkKSDLNode*>(sliceNode.GetPointer()));
-  QVERIFY(!widget.ksdlViewNode());
-  QVERIFY(!widget.isEnabled());
-  QCOMPARE(name->text(), QString("1")); // the fields keep their last values
-  viewNode->SetViewGroup(9);
-  QCOMPARE(group->value(), 7); // no longer observed
+  QTest::addColumn<int>("plotType");
+  QTest::addColumn<QString>("x");
+  QTest::addColumn<QString>("y");
+  QTest::addColumn<QString>("warning");
+  const QString signature =
+    "vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode(vtkKSDLPlotSeriesNode *, vtkPlot *)";
+  QTest::newRow("string Y") << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << "" << "bad"
+                            << signature + ": Y column has unsupported data type: 'string' or 'bit'";
+  QTest::newRow("string X of a scatter plot") << int(vtkKSDLPlotSeriesNode::PlotTypeScatter) << "label" << "y"
+    << signature + ": X column has unsupported data type for scatter plot: 'string' or 'bit'";
+  QTest::newRow("string X of a line plot is not used") << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << "label" << "y"
+                                                      << "";
+  QTest::newRow("missing X of a scatter plot") << int(vtkKSDLPlotSeriesNode::PlotTypeScatterBar) << "none" << "y"
+                                               << "";
+  QTest::newRow("missing Y") << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << "" << "none" << "";
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLPlotWidgetsTester::navigationView()
+void qKSDLPlotWidgetsTester::unsupportedColumns()
 {
-  vtkNew<vtkKSDLScene> scene;
-  vtkNew<vtkKSDLViewNode> viewNode;
-  viewNode->SetSingletonTag("1");
-  viewNode->SetBackgroundColor(0., 0., 1.);
-  viewNode->SetBackgroundColor2(0., 1., 0.);
-  scene->AddNode(viewNode);
-  qKSDLNavigationView view;
-  const double* defaults = vtkKSDLViewNode::defaultBackgroundColor();
-  QCOMPARE(view.backgroundColor(), QColor::fromRgbF(defaults[0], defaults[1], defaults[2]));
-  QVERIFY(view.isEnabled());
-  view.setKSDLScene(scene);
-  QVERIFY(view.isEnabled()); // clearing an unset node changes nothing
-  view.setKSDLViewNode(viewNode);
-  QVERIFY(view.isEnabled());
-  QCOMPARE(view.backgroundColor(), QColor(0, 0, 255));
-  viewNode->SetBackgroundColor(1., 0., 0.);
-  QCOMPARE(view.backgroundColor(), QColor(255, 0, 0));
-  // nodes added during a batch and outside it
-  scene->StartState(vtkKSDLScene::BatchProcessState);
-  scene->AddNewNodeByClass("vtkKSDLPlotChartNode");
-  scene->EndState(vtkKSDLScene::BatchProcessState);
-  scene->AddNewNodeByClass("vtkKSDLPlotChartNode");
-  QCOMPARE(view.ksdlViewNode(), viewNode.GetPointer());
-  // another scene drops the view node of the old one
-  vtkNew<vtkKSDLScene> other;
-  view.setKSDLScene(other);
-  QVERIFY(!view.ksdlViewNode());
-  QVERIFY(!view.isEnabled());
+  QFETCH(int, plotType);
+  QFETCH(QString, x);
+  QFETCH(QString, y);
+  QFETCH(QString, warning);
+  PlotScene s;
+  s.BadSeries->SetPlotType(plotType);
+  s.BadSeries->SetXColumnName(x.toStdString());
+  s.BadSeries->SetYColumnName(y.toStdString());
+  qKSDLPlotView view;
+  view.setKSDLScene(s.Scene);
+  view.setKSDLPlotViewNode(s.ViewNode);
+  if (!warning.isEmpty())
+  {
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+  }
+  s.Chart->AddAndObservePlotSeriesNodeID(s.BadSeries->GetID());
+  const bool drawn = warning.isEmpty() && y == "y" && x != "none";
+  QCOMPARE(view.chart()->GetNumberOfPlots(), drawn ? 2 : 1);
+  // a later refresh warns again
+  if (!warning.isEmpty())
+  {
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    s.Chart->Modified();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::chartFonts_data()
+{
+  QTest::addColumn<QString>("font");
+  QTest::addColumn<int>("family");
+  QTest::newRow("none") << "" << int(VTK_ARIAL);
+  QTest::newRow("Arial") << "Arial" << int(VTK_ARIAL);
+  QTest::newRow("Courier") << "Courier" << int(VTK_COURIER);
+  QTest::newRow("Times") << "Times" << int(VTK_TIMES);
+  QTest::newRow("File") << "File" << int(VTK_FONT_FILE);
+  QTest::newRow("other") << "Helvetica" << int(VTK_UNKNOWN_FONT);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::chartFonts()
+{
+  QFETCH(QString, font);
+  QFETCH(int, family);
+  PlotScene s;
+  const int wasModifying = s.Chart->StartModify();
+  s.Chart->SetFontType(font.isEmpty() ? nullptr : font.toUtf8().constData());
+  s.Chart->SetTitleFontSize(31);
+  s.Chart->SetLegendFontSize(17);
+  s.Chart->SetAxisTitleFontSize(13);
+  s.Chart->SetAxisLabelFontSize(9);
+  s.Chart->EndModify(wasModifying);
+  qKSDLPlotView view;
+  view.setKSDLScene(s.Scene);
+  view.setKSDLPlotViewNode(s.ViewNode);
+  vtkChartXY* chart = view.chart();
+  QCOMPARE(chart->GetTitleProperties()->GetFontFamily(), family);
+  QCOMPARE(chart->GetTitleProperties()->GetFontSize(), 31);
+  QCOMPARE(chart->GetLegend()->GetLabelProperties()->GetFontFamily(), family);
+  QCOMPARE(chart->GetLegend()->GetLabelProperties()->GetFontSize(), 17);
+  for (int axisId = 0; axisId < 4; ++axisId)
+  {
+    vtkAxis* axis = chart->GetAxis(axisId);
+    QCOMPARE(axis->GetTitleProperties()->GetFontFamily(), family);
+    QCOMPARE(axis->GetTitleProperties()->GetFontSize(), 13);
+    QCOMPARE(axis->GetLabelProperties()->GetFontFamily(), family);
+    QCOMPARE(axis->GetLabelProperties()->GetFontSize(), 9);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::axisTitlesAndAutoRange()
+{
+  PlotScene s;
+  int wasModifying = s.Chart->StartModify();
+  s.Chart->SetXAxisTitle("Time");
+  s.Chart->SetXAxisTitleVisibility(true);
+  s.Chart->SetYAxisTitle("Value");
+  s.Chart->SetYAxisTitleVisibility(false);
+  s.Chart->SetXAxisRangeAuto(true);
+  s.Chart->SetYAxisRangeAuto(false);
+  s.Chart->SetYAxisRange(-3., 12.);
+  s.Chart->EndModify(wasModifying);
+  qKSDLPlotView view;
+  view.setKSDLScene(s.Scene);
+  view.setKSDLPlotViewNode(s.ViewNode);
+  vtkChartXY* chart = view.chart();
+  QCOMPARE(QString::fromStdString(chart->GetAxis(vtkAxis::BOTTOM)->GetTitle()), QString("Time"));
+  QCOMPARE(QString::fromStdString(chart->GetAxis(vtkAxis::TOP)->GetTitle()), QString("Time"));
+  QCOMPARE(QString::fromStdString(chart->GetAxis(vtkAxis::LEFT)->GetTitle()), QString());
+  QCOMPARE(QString::fromStdString(chart->GetAxis(vtkAxis::RIGHT)->GetTitle()), QString());
+  QCOMPARE(chart->GetAxis(vtkAxis::BOTTOM)->GetBehavior(), int(vtkAxis::AUTO));
+  QCOMPARE(chart->GetAxis(vtkAxis::LEFT)->GetBehavior(), int(vtkAxis::FIXED));
+  QCOMPARE(chart->GetAxis(vtkAxis::RIGHT)->GetBehavior(), int(vtkAxis::FIXED));
+  double range[2] = { 0., 0. };
+  chart->GetAxis(vtkAxis::RIGHT)->GetUnscaledRange(range);
+  QCOMPARE(range[0], -3.);
+  QCOMPARE(range[1], 12.);
+  QVERIFY(std::isinf(chart->GetAxis(vtkAxis::LEFT)->GetUnscaledMinimumLimit()));
+  QVERIFY(chart->GetAxis(vtkAxis::LEFT)->GetUnscaledMinimumLimit() < 0);
+
+  // automatic range: switching the log scale on keeps the axis range,
+  // raised above 0, with limits 0..inf
+  chart->GetAxis(vtkAxis::BOTTOM)->SetUnscaledRange(-1., 20.);
+  s.Chart->SetXAxisLogScale(true);
+  vtkAxis* bottom = chart->GetAxis(vtkAxis::BOTTOM);
+  QVERIFY(bottom->GetLogScale());
+  QCOMPARE(bottom->GetBehavior(), int(vtkAxis::AUTO));
+  QCOMPARE(bottom->GetUnscaledMinimumLimit(), 0.);
+  QVERIFY(std::isinf(bottom->GetUnscaledMaximumLimit()));
+  bottom->GetUnscaledRange(range);
+  QCOMPARE(range[0], 20. / 10000.);
+  QCOMPARE(range[1], 20.);
+  // and off again: limits open both ways
+  s.Chart->SetXAxisLogScale(false);
+  QVERIFY(!bottom->GetLogScale());
+  QVERIFY(std::isinf(bottom->GetUnscaledMinimumLimit()) && bottom->GetUnscaledMinimumLimit() < 0);
+  // titles hidden or cleared
+  s.Chart->SetXAxisTitleVisibility(false);
+  QCOMPARE(QString::fromStdString(chart->GetAxis(vtkAxis::BOTTOM)->GetTitle()), QString());
+  s.Chart->SetYAxisTitleVisibility(true);
+  QCOMPARE(QString::fromStdString(chart->GetAxis(vtkAxis::LEFT)->GetTitle()), QString("Value"));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::pointDragging_data()
+{
+  QTest::addColumn<bool>("viewX");
+  QTest::addColumn<bool>("chartX");
+  QTest::addColumn<bool>("viewY");
+  QTest::addColumn<bool>("chartY");
+  QTest::newRow("both allow X only") << true << true << false << true;
+  QTest::newRow("view allows, chart refuses") << true << false << true << false;
+  QTest::newRow("chart allows, view refuses") << false << true << false << true;
+  QTest::newRow("all allowed") << true << true << true << true;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::pointDragging()
+{
+  QFETCH(bool, viewX);
+  QFETCH(bool, chartX);
+  QFETCH(bool, viewY);
+  QFETCH(bool, chartY);
+  PlotScene s;
+  s.ViewNode->SetEnablePointMoveAlongX(viewX);
+  s.ViewNode->SetEnablePointMoveAlongY(viewY);
+  s.Chart->SetEnablePointMoveAlongX(chartX);
+  s.Chart->SetEnablePointMoveAlongY(chartY);
+  qKSDLPlotView view;
+  view.setKSDLScene(s.Scene);
+  view.setKSDLPlotViewNode(s.ViewNode);
+  QCOMPARE(view.chart()->GetDragPointAlongX(), viewX && chartX);
+  QCOMPARE(view.chart()->GetDragPointAlongY(), viewY && chartY);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::refreshGuards()
+{
+  PlotScene s;
+  qKSDLPlotView view;
+  // a disabled view does not refresh
+  view.setEnabled(false);
+  view.setKSDLScene(s.Scene);
+  view.setKSDLPlotViewNode(s.ViewNode);
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 0);
+  view.setEnabled(true);
+  s.Chart->Modified();
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 1);
+
+  // the axis write-back does nothing without a chart node
+  s.ViewNode->SetPlotChartNodeID(nullptr);
+  double before[2] = { 0., 0. };
+  s.Chart->GetXAxisRange(before);
+  view.chart()->GetAxis(vtkAxis::BOTTOM)->SetUnscaledRange(-50., 50.);
+  view.chart()->InvokeEvent(vtkCommand::InteractionEvent);
+  double after[2] = { 0., 0. };
+  s.Chart->GetXAxisRange(after);
+  QCOMPARE(after[0], before[0]);
+  QCOMPARE(after[1], before[1]);
+  // no chart node: a selection change is not reported
+  int sent = 0;
+  QObject::connect(&view, &qKSDLPlotView::dataSelected, [&](vtkStringArray*, vtkCollection*) { ++sent; });
+  view.chart()->InvokeEvent(vtkCommand::SelectionChangedEvent);
+  QCOMPARE(sent, 0);
+  // a view node naming a node that is not a chart node empties the chart
+  s.ViewNode->SetPlotChartNodeID(s.Chart->GetID());
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 1);
+  s.ViewNode->SetPlotChartNodeID(s.Table->GetID());
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 0);
+
+  // the U key clears selections; the interaction mode steps with S only
+  s.ViewNode->SetPlotChartNodeID(s.Chart->GetID());
+  vtkNew<vtkIdTypeArray> picked;
+  picked->InsertNextValue(2);
+  view.chart()->GetPlot(0)->SetSelection(picked);
+  QKeyEvent unselect(QEvent::KeyPress, Qt::Key_U, Qt::NoModifier);
+  QApplication::sendEvent(&view, &unselect);
+  QVERIFY(!view.chart()->GetPlot(0)->GetSelection() || view.chart()->GetPlot(0)->GetSelection()->GetNumberOfTuples() == 0);
+  const int mode = s.ViewNode->GetInteractionMode();
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier);
+  QApplication::sendEvent(&view, &release);
+  QCOMPARE(s.ViewNode->GetInteractionMode(), mode);
+  QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  QApplication::sendEvent(&view, &other);
+  QCOMPARE(s.ViewNode->GetInteractionMode(), mode);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::sceneAndDestruction()
+{
+  PlotScene s;
+  vtkSmartPointer<vtkKSDLScene> other = vtkSmartPointer<vtkKSDLScene>::New();
+  auto view = std::make_unique<qKSDLPlotView>(nullptr);
+  QSignalSpy sceneChanged(view.get(), SIGNAL(ksdlSceneChanged(vtkKSDLScene*)));
+  view->setKSDLScene(s.Scene);
+  QCOMPARE(sceneChanged.count(), 1);
+  view->setKSDLScene(s.Scene); // the same scene: nothing
+  QCOMPARE(sceneChanged.count(), 1);
+  view->setKSDLPlotViewNode(s.ViewNode);
+  QCOMPARE(view->chart()->GetNumberOfPlots(), 1);
+  // a scene the view node is not in drops the node
+  view->setKSDLScene(other);
+  QCOMPARE(sceneChanged.count(), 2);
+  QVERIFY(!view->ksdlPlotViewNode());
+  QCOMPARE(view->chart()->GetNumberOfPlots(), 0);
+  view->setKSDLScene(s.Scene);
+  view->setKSDLPlotViewNode(s.ViewNode);
+  // the end of a batch refreshes; its start does not
+  s.Series->SetDisableModifiedEvent(1);
+  s.Series->SetPlotType(vtkKSDLPlotSeriesNode::PlotTypeBar);
+  s.Series->SetDisableModifiedEvent(0);
+  s.Scene->StartState(vtkKSDLScene::BatchProcessState);
+  QVERIFY(vtkPlotLine::SafeDownCast(view->chart()->GetPlot(0)));
+  s.Scene->EndState(vtkKSDLScene::BatchProcessState);
+  QVERIFY(vtkPlotBar::SafeDownCast(view->chart()->GetPlot(0)));
+
+  // destruction with a scene: the scene is released with a signal
+  QList<vtkKSDLScene*> scenes;
+  QObject::connect(view.get(), &qKSDLPlotView::ksdlSceneChanged, [&](vtkKSDLScene* scene) { scenes << scene; });
+  view.reset();
+  QCOMPARE(scenes, QList<vtkKSDLScene*>() << nullptr);
+  // the scene no longer calls the destroyed view
+  s.Chart->Modified();
+  s.Scene->StartState(vtkKSDLScene::BatchProcessState);
+  s.Scene->EndState(vtkKSDLScene::BatchProcessState);
+
+  // destruction without a scene sends nothing
+  auto bare = std::make_unique<qKSDLPlotView>(nullptr);
+  int sent = 0;
+  QObject::connect(bare.get(), &qKSDLPlotView::ksdlSceneChanged, [&](vtkKSDLScene*) { ++sent; });
+  bare.reset();
+  QCOMPARE(sent, 0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::controllerForm()
+{
+  TestController controller;
+  qKSDLPlotViewControllerWidgetPrivate* d = controller.priv();
+  QWidget* popup = d->PopupWidget;
+  QCOMPARE(popup->objectName(), QString("qKSDLPlotViewControllerWidget"));
+  QCOMPARE(popup->windowTitle(), QString("Plot View Controller"));
+  QCOMPARE(d->PopupWidget->alignment(), Qt::Alignment(Qt::AlignLeft | Qt::AlignBottom));
+  QVERIFY(popup->findChild<QGridLayout*>("gridLayout_2"));
+  QGridLayout* content = popup->findChild<QGridLayout*>("contentLayout");
+  QVERIFY(content);
+  QVERIFY(popup->findChild<QHBoxLayout*>("hboxLayout"));
+  const char* labels[][2] = { { "label", "Plot chart:" }, { "label_2", "Plot data series:" },
+    { "label_3", "Plot type:" }, { "label_4", "Interaction mode:" } };
+  for (int row = 0; row < 4; ++row)
+  {
+    QLabel* label = popup->findChild<QLabel*>(labels[row][0]);
+    QVERIFY2(label, labels[row][0]);
+    QCOMPARE(label->text(), QString(labels[row][1]));
+    QCOMPARE(content->itemAtPosition(row, 0)->widget(), static_cast<QWidget*>(label));
+  }
+  QCOMPARE(content->itemAtPosition(1, 1)->widget(), static_cast<QWidget*>(d->plotSeriesComboBox));
+  QCOMPARE(content->itemAtPosition(2, 1)->widget(), static_cast<QWidget*>(d->plotTypeComboBox));
+  QCOMPARE(content->itemAtPosition(3, 1)->widget(), static_cast<QWidget*>(d->interactionModeComboBox));
+
+  QCOMPARE(d->plotChartComboBox->nodeTypes(), QStringList("vtkKSDLPlotChartNode"));
+  QVERIFY(!d->plotChartComboBox->noneEnabled());
+  QVERIFY(d->plotChartComboBox->addEnabled());
+  QVERIFY(d->plotChartComboBox->removeEnabled());
+  QVERIFY(d->plotChartComboBox->renameEnabled());
+  QVERIFY(d->plotChartComboBox->editEnabled());
+  QCOMPARE(d->plotChartComboBox->toolTip(), QString("Select the PlotChartNode which handles the general Properties "
+                                                    "of the Plot and allow to select multiple PlotSeriesNodes."));
+  QCOMPARE(d->exportPushButton->text(), QString("Export..."));
+  QCOMPARE(d->exportPushButton->toolTip(), QString("Export plot to SVG file"));
+  QCOMPARE(d->plotSeriesComboBox->nodeTypes(), QStringList("vtkKSDLPlotSeriesNode"));
+  QVERIFY(!d->plotSeriesComboBox->noneEnabled());
+  QVERIFY(d->plotSeriesComboBox->addEnabled());
+  QVERIFY(d->plotSeriesComboBox->removeEnabled());
+  QVERIFY(d->plotSeriesComboBox->renameEnabled());
+  QVERIFY(!d->plotSeriesComboBox->editEnabled());
+  QCOMPARE(d->plotSeriesComboBox->toolTip(), QString("Add/Remove plots data series to/from the current chart."));
+  QStringList types, modes;
+  for (int i = 0; i < d->plotTypeComboBox->count(); ++i)
+  {
+    types << d->plotTypeComboBox->itemText(i);
+  }
+  for (int i = 0; i < d->interactionModeComboBox->count(); ++i)
+  {
+    modes << d->interactionModeComboBox->itemText(i);
+  }
+  QCOMPARE(types, QStringList() << "line" << "bar" << "scatter" << "scatter bar");
+  QCOMPARE(modes, QStringList() << "pan view" << "select points" << "free-hand select points" << "move points");
+  QCOMPARE(d->plotTypeComboBox->currentIndex(), 0);
+  QCOMPARE(d->interactionModeComboBox->currentIndex(), 0);
+  QCOMPARE(d->plotTypeComboBox->toolTip(),
+    QString("This combobox allows to change the Type for all the active PlotSeriesNodes. If a value is chosen, all the "
+            "PlotSeriesNodes referenced by the PlotChartNode will be updated with the new value. "));
+  QCOMPARE(d->interactionModeComboBox->toolTip(), QString("Action performed on mouse left-click and drag."));
+  QCOMPARE(d->actionFit_to_window->text(), QString("Fit_to_window"));
+  QCOMPARE(d->actionFit_to_window->toolTip(),
+    QString("Adjust the Plot Viewer's field of view to match the extent of the Plot axes"));
+  QVERIFY(!d->actionFit_to_window->icon().isNull());
+  QVERIFY(d->actionShow_Grid->isCheckable());
+  QCOMPARE(d->actionShow_Grid->text(), QString("Grid"));
+  QCOMPARE(d->actionShow_Grid->toolTip(), QString("Show grid"));
+  QVERIFY(d->actionShow_Legend->isCheckable());
+  QCOMPARE(d->actionShow_Legend->text(), QString("Legend"));
+  QCOMPARE(d->actionShow_Legend->toolTip(), QString("Show legend"));
+  QVERIFY(d->actionShow_Grid->associatedWidgets().isEmpty());
+  QVERIFY(d->actionShow_Legend->associatedWidgets().isEmpty());
+
+  // the bar: label, color, fit button between the label and the maximize button
+  QCOMPARE(d->ViewLabel->text(), QString("P"));
+  QCOMPARE(d->color(), QColor(27, 198, 207));
+  QCOMPARE(d->BarLayout->indexOf(d->ViewLabel), 1);
+  QCOMPARE(d->BarLayout->indexOf(d->FitToWindowToolButton), 2);
+  QVERIFY(d->BarLayout->indexOf(d->MaximizeViewButton) > 2);
+  QCOMPARE(d->FitToWindowToolButton->defaultAction(), d->actionFit_to_window);
+  QVERIFY(d->FitToWindowToolButton->autoRaise());
+  QVERIFY(controller.isAncestorOf(d->FitToWindowToolButton));
+  // the selectors list nothing without a scene
+  QCOMPARE(d->plotChartComboBox->nodeCount(), 0);
+  // fit and export without a view do nothing
+  controller.fitPlotToAxes();
+  controller.onExportButton();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::plotWidgetLayout()
+{
+  auto widget = std::make_unique<qKSDLPlotWidget>(nullptr);
+  QVBoxLayout* layout = qobject_cast<QVBoxLayout*>(widget->layout());
+  QVERIFY(layout);
+  QCOMPARE(layout->spacing(), 0);
+  QCOMPARE(layout->contentsMargins(), QMargins(0, 0, 0, 0));
+  QCOMPARE(layout->indexOf(widget->plotController()), 0);
+  QCOMPARE(layout->indexOf(widget->plotView()), 1);
+  QCOMPARE(widget->plotView()->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+  QCOMPARE(widget->plotView()->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+  QCOMPARE(widget->plotView()->parentWidget(), widget.get());
+  QCOMPARE(widget->plotController()->parentWidget(), widget.get());
+
+  // the scene reaches the view first, then the controller
+  PlotScene s;
+  QStringList order;
+  QObject::connect(widget->plotView(), &qKSDLPlotView::ksdlSceneChanged, [&](vtkKSDLScene*) { order << "view"; });
+  QObject::connect(widget->plotController(), &qKSDLWidget::ksdlSceneChanged, [&](vtkKSDLScene*) { order << "controller"; });
+  widget->setKSDLScene(s.Scene);
+  QCOMPARE(order, QStringList() << "view" << "controller");
+  widget->setKSDLPlotViewNode(s.ViewNode);
+  QCOMPARE(widget->plotController()->ksdlPlotViewNode(), s.ViewNode);
+  // the controller's fit button acts on the widget's view
+  QToolButton* fit = widget->plotController()->findChild<QToolButton*>("FitToWindowToolButton");
+  QVERIFY(fit && fit->defaultAction());
+  s.Chart->SetXAxisRange(100., 200.);
+  fit->defaultAction()->trigger();
+  double x[2] = { 0., 0. };
+  s.Chart->GetXAxisRange(x);
+  QVERIFY(x[0] <= 0. && x[1] >= 3.);
+
+  // a view node of another class: the exact warning, both children cleared
+  vtkNew<vtkKSDLSliceNode> slice;
+  QTest::ignoreMessage(QtWarningMsg,
+    "virtual void qKSDLPlotWidget::setKSDLAbstractViewNode(vtkKSDLAbstractViewNode *)  failed: Invalid view node "
+    "type  vtkKSDLSliceNode . Expected node type: vtkKSDLPlotViewNode");
+  widget->setKSDLAbstractViewNode(slice);
+  QVERIFY(!widget->plotView()->ksdlPlotViewNode());
+  QVERIFY(!widget->plotController()->ksdlPlotViewNode());
+  // null is no error
+  widget->setKSDLAbstractViewNode(nullptr);
+  widget->setKSDLAbstractViewNode(s.ViewNode);
+  QCOMPARE(widget->ksdlAbstractViewNode(), static_cast<vtkKSDLAbstractViewNode*>(s.ViewNode));
+
+  // destruction releases the scene in both children
+  QList<QString> released;
+  QObject::connect(widget->plotView(), &qKSDLPlotView::ksdlSceneChanged, [&](vtkKSDLScene* scene) {
+    if (!scene)
+    {
+      released << "view";
+    }
+  });
+  QObject::connect(widget->plotController(), &qKSDLWidget::ksdlSceneChanged, [&](vtkKSDLScene* scene) {
+    if (!scene)
+    {
+      released << "controller";
+    }
+  });
+  widget.reset();
+  QCOMPARE(released, QList<QString>() << "view" << "controller");
+  s.Chart->Modified();
+  s.ViewNode->Modified();
+  s.Scene->StartState(vtkKSDLScene::BatchProcessState);
+  s.Scene->EndState(vtkKSDLScene::BatchProcessState);
 }
 
 //-----------------------------------------------------------------------------
