@@ -40,6 +40,10 @@ void ctkLayoutFactory::registerViewFactory(ctkLayoutViewFactory* factory)
     return;
   }
   d->Factories << factory;
+  if (!factory->parent())
+  {
+    factory->setParent(this);
+  }
 }
 
 void ctkLayoutFactory::unregisterViewFactory(ctkLayoutViewFactory* factory)

@@ -19,7 +19,9 @@ public:
   explicit ctkLayoutFactory(QWidget* viewport, QObject* parent = nullptr);
   ~ctkLayoutFactory() override;
 
-  /// Adds a factory (not owned; forgotten when destroyed).
+  /// Adds a factory. A factory without a parent object becomes a child of
+  /// the layout factory, which keeps it for its lifetime; one with a parent
+  /// stays its parent's (forgotten when destroyed).
   Q_INVOKABLE virtual void registerViewFactory(ctkLayoutViewFactory* factory);
   Q_INVOKABLE void unregisterViewFactory(ctkLayoutViewFactory* factory);
   Q_INVOKABLE QList<ctkLayoutViewFactory*> registeredViewFactories() const;

@@ -4,10 +4,12 @@
 #include "qKSDLAbstractViewWidget.h"
 #include "qKSDLLayoutViewFactory.h"
 #include "qKSDLLayoutPlotViewFactory.h"
+#include "qKSDLLayoutTableViewFactory.h"
 #include "qKSDLPlotWidget.h"
 #include "qKSDLSliceControllerWidget.h"
 #include "qKSDLLayoutSliceViewFactory.h"
 #include "qKSDLSliceWidget.h"
+#include "qKSDLTableWidget.h"
 #include "qKSDLThreeDView.h"
 #include "qKSDLLayoutThreeDViewFactory.h"
 #include "qKSDLThreeDWidget.h"
@@ -17,11 +19,14 @@
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLPlotViewNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLTableViewNode.h>
 #include <vtkKSDLViewNode.h>
 
 #include <vtkCommand.h>
 
 #include <QApplication>
+#include <QFrame>
+#include <QIcon>
 #include <QDebug>
 #include <QDockWidget>
 #include <QDomDocument>
@@ -56,14 +61,21 @@ void qKSDLLayoutManagerPrivate::init()
 {
   Q_Q(qKSDLLayoutManager);
   q->setSpacing(1);
-  // the base keeps the factories for the manager's lifetime
-  auto* threeDFactory = new qKSDLLayoutThreeDViewFactory(q);
+  // Made without a parent: the base takes them and keeps them for the
+  // manager's lifetime.
+  auto* threeDFactory = new qKSDLLayoutThreeDViewFactory;
   q->registerViewFactory(threeDFactory);
-  q->registerViewFactory(new qKSDLLayoutSliceViewFactory(q));
-  auto* plotFactory = new qKSDLLayoutPlotViewFactory(q);
+  q->registerViewFactory(new qKSDLLayoutSliceViewFactory);
+  auto* tableFactory = new qKSDLLayoutTableViewFactory;
+  q->registerViewFactory(tableFactory);
+  auto* plotFactory = new qKSDLLayoutPlotViewFactory;
   q->registerViewFactory(plotFactory);
+  // The active view of each kind is forwarded as the manager's signals
+  // from the start, so that listeners learn of every change.
   QObject::connect(threeDFactory, SIGNAL(activeViewNodeChanged(vtkKSDLAbstractViewNode*)), this,
     SLOT(onActiveThreeDViewNodeChanged(vtkKSDLAbstractViewNode*)), Qt::UniqueConnection);
+  QObject::connect(tableFactory, SIGNAL(activeViewNodeChanged(vtkKSDLAbstractViewNode*)), this,
+    SLOT(onActiveTableViewNodeChanged(vtkKSDLAbstractViewNode*)), Qt::UniqueConnection);
   QObject::connect(plotFactory, SIGNAL(activeViewNodeChanged(vtkKSDLAbstractViewNode*)), this,
     SLOT(onActivePlotViewNodeChanged(vtkKSDLAbstractViewNode*)), Qt::UniqueConnection);
 }
@@ -118,7 +130,15 @@ void qKSDLLayoutManagerPrivate::updateLayoutInternal()
 //-----------------------------------------------------------------------------
 void qKSDLLayoutManagerPrivate::updateSegmentationControls()
 {
-  // the slice controllers have no segmentation row yet: nothing to update
+  Q_Q(qKSDLLayoutManager);
+  for (const QString& name : q->sliceViewNames())
+  {
+    qKSDLSliceWidget* widget = q->sliceWidget(name);
+    if (widget && widget->sliceController())
+    {
+      widget->sliceController()->updateSegmentationControlsVisibility();
+    }
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -241,6 +261,14 @@ void qKSDLLayoutManagerPrivate::onActiveThreeDViewNodeChanged(vtkKSDLAbstractVie
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLLayoutManagerPrivate::onActiveTableViewNodeChanged(vtkKSDLAbstractViewNode* node)
+{
+  Q_Q(qKSDLLayoutManager);
+  emit q->activeTableRendererChanged(q->activeTableRenderer());
+  emit q->activeKSDLTableViewNodeChanged(vtkKSDLTableViewNode::SafeDownCast(node));
+}
+
+//-----------------------------------------------------------------------------
 void qKSDLLayoutManagerPrivate::onActivePlotViewNodeChanged(vtkKSDLAbstractViewNode* node)
 {
   Q_Q(qKSDLLayoutManager);
@@ -277,9 +305,14 @@ qKSDLLayoutManager::~qKSDLLayoutManager()
   {
     factory->setKSDLScene(nullptr);
   }
+  // Windows made while no main window existed have no parent: they go with
+  // the manager; dock widgets and windows of the main window are its own.
   for (auto it = d->Viewports.begin(); it != d->Viewports.end(); ++it)
   {
-    delete it->Window.data();
+    if (it->Window && !it->Window->parentWidget())
+    {
+      delete it->Window.data();
+    }
   }
   d->Viewports.clear();
 }
@@ -331,11 +364,14 @@ void qKSDLLayoutManager::setKSDLScene(vtkKSDLScene* scene)
   }
   vtkKSDLScene* oldScene = d->Scene;
   d->Scene = scene;
-  d->setKSDLLayoutNode(nullptr);
+  // the layout node of the old scene is forgotten; the new one is taken up below
+  d->qvtkDisconnect(d->LayoutNode, vtkCommand::ModifiedEvent, d, SLOT(onLayoutNodeModifiedEvent(vtkObject*)));
+  d->LayoutNode = nullptr;
   d->LayoutLogic->SetKSDLScene(scene);
   d->qvtkReconnect(oldScene, scene, NodeAddedEvent, d, SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)));
   d->qvtkReconnect(oldScene, scene, NodeRemovedEvent, d, SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
   d->qvtkReconnect(oldScene, scene, EndBatchProcessEvent, d, SLOT(updateLayoutFromKSDLScene()));
+  d->qvtkReconnect(oldScene, scene, EndBatchProcessEvent, d, SLOT(updateSegmentationControls()));
   d->qvtkReconnect(oldScene, scene, EndRestoreEvent, d, SLOT(onSceneRestoredEvent()));
   d->qvtkReconnect(oldScene, scene, StartCloseEvent, d, SLOT(onSceneAboutToBeClosedEvent()));
   d->qvtkReconnect(oldScene, scene, EndCloseEvent, d, SLOT(onSceneClosedEvent()));
@@ -475,6 +511,20 @@ qKSDLThreeDWidget* qKSDLLayoutManager::threeDWidget(const QString& name) const
 }
 
 //-----------------------------------------------------------------------------
+int qKSDLLayoutManager::tableViewCount() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLTableViewNode");
+  return factory ? factory->viewCount() : 0;
+}
+
+//-----------------------------------------------------------------------------
+qKSDLTableWidget* qKSDLLayoutManager::tableWidget(int id) const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLTableViewNode");
+  return factory ? qobject_cast<qKSDLTableWidget*>(factory->viewWidget(id)) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
 int qKSDLLayoutManager::plotViewCount() const
 {
   qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLPlotViewNode");
@@ -503,6 +553,23 @@ vtkCollection* qKSDLLayoutManager::ksdlViewLogics() const
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLLayoutManager::setKSDLColorLogic(vtkKSDLColorLogic* colorLogic)
+{
+  auto* factory = qobject_cast<qKSDLLayoutPlotViewFactory*>(this->ksdlViewFactory("vtkKSDLPlotViewNode"));
+  if (factory)
+  {
+    factory->setColorLogic(colorLogic);
+  }
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLColorLogic* qKSDLLayoutManager::ksdlColorLogic() const
+{
+  auto* factory = qobject_cast<qKSDLLayoutPlotViewFactory*>(this->ksdlViewFactory("vtkKSDLPlotViewNode"));
+  return factory ? factory->colorLogic() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
 vtkKSDLViewNode* qKSDLLayoutManager::activeKSDLThreeDViewNode() const
 {
   qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLViewNode");
@@ -513,6 +580,20 @@ vtkKSDLViewNode* qKSDLLayoutManager::activeKSDLThreeDViewNode() const
 vtkRenderer* qKSDLLayoutManager::activeThreeDRenderer() const
 {
   qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLViewNode");
+  return factory ? factory->activeRenderer() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLTableViewNode* qKSDLLayoutManager::activeKSDLTableViewNode() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLTableViewNode");
+  return factory ? vtkKSDLTableViewNode::SafeDownCast(factory->activeViewNode()) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkRenderer* qKSDLLayoutManager::activeTableRenderer() const
+{
+  qKSDLLayoutViewFactory* factory = this->ksdlViewFactory("vtkKSDLTableViewNode");
   return factory ? factory->activeRenderer() : nullptr;
 }
 
@@ -596,7 +677,7 @@ void qKSDLLayoutManager::resetThreeDViews()
     if (widget && widget->threeDView())
     {
       widget->threeDView()->resetFocalPoint();
-      widget->threeDView()->resetCamera();
+      widget->threeDView()->resetCamera(true, true, true);
     }
   }
 }
@@ -664,14 +745,11 @@ void qKSDLLayoutManager::onViewportChanged()
 QWidget* qKSDLLayoutManager::createViewport(const QDomElement& viewportElement, const QString& viewportName)
 {
   Q_D(qKSDLLayoutManager);
-  qKSDLLayoutManagerPrivate::ViewportInfo& info = d->Viewports[viewportName];
-  if (info.Viewport)
+  auto existing = d->Viewports.find(viewportName);
+  if (existing != d->Viewports.end() && existing->Viewport)
   {
-    return info.Viewport;
+    return existing->Viewport;
   }
-  const QString dockable = viewportElement.attribute("dockable", "true").toLower();
-  const QString dockPosition = viewportElement.attribute("dockPosition", "floating").toLower();
-  const QString label = viewportElement.attribute("label");
   QMainWindow* mainWindow = nullptr;
   for (QWidget* topLevel : QApplication::topLevelWidgets())
   {
@@ -681,50 +759,74 @@ QWidget* qKSDLLayoutManager::createViewport(const QDomElement& viewportElement, 
       break;
     }
   }
-  QWidget* viewport = new QWidget;
-  viewport->setObjectName(viewportName);
-  if (dockable == "true" && mainWindow)
+  const bool dockable = viewportElement.attribute("dockable", "true").toLower() == "true";
+  QWidget* window = nullptr;
+  QWidget* viewport = nullptr;
+  if (!mainWindow || !dockable)
   {
-    auto* dock = new QDockWidget(mainWindow);
-    dock->setObjectName(QString("DockWidget%1").arg(viewportName));
-    dock->setWidget(viewport);
-    struct Area
+    window = new QWidget(mainWindow, Qt::Window | Qt::WindowMaximizeButtonHint);
+    window->setObjectName(viewportName);
+    if (!mainWindow)
     {
-      const char* Name;
-      Qt::DockWidgetArea Where;
-    };
-    const Area areas[] = { { "top", Qt::TopDockWidgetArea }, { "bottom", Qt::BottomDockWidgetArea },
-      { "left", Qt::LeftDockWidgetArea }, { "right", Qt::RightDockWidgetArea },
-      { "bottom-left", Qt::LeftDockWidgetArea }, { "top-left", Qt::LeftDockWidgetArea },
-      { "bottom-right", Qt::RightDockWidgetArea }, { "top-right", Qt::RightDockWidgetArea } };
-    Qt::DockWidgetArea where = Qt::RightDockWidgetArea;
-    bool floating = true;
-    for (const Area& area : areas)
-    {
-      if (dockPosition == area.Name)
-      {
-        where = area.Where;
-        floating = false;
-      }
+      window->setWindowIcon(QIcon(":/Icons/Medium/DesktopIcon.png"));
     }
-    mainWindow->addDockWidget(where, dock);
-    dock->setFloating(floating);
-    info.Window = dock;
+    auto* windowLayout = new QVBoxLayout(window);
+    viewport = new QWidget;
+    windowLayout->addWidget(viewport);
   }
   else
   {
-    auto* window = new QWidget(nullptr, Qt::Window);
-    window->setObjectName(QString("Window%1").arg(viewportName));
-    auto* windowLayout = new QVBoxLayout(window);
-    windowLayout->setContentsMargins(0, 0, 0, 0);
-    windowLayout->addWidget(viewport);
-    info.Window = window;
+    auto* dock = new QDockWidget(mainWindow);
+    dock->setObjectName(viewportName);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto* frame = new QFrame(dock);
+    frame->setFrameStyle(QFrame::Box);
+    viewport = frame;
+    dock->setWidget(frame);
+    window = dock;
+
+    const QString dockPosition = viewportElement.attribute("dockPosition", "floating").toLower();
+    struct Position
+    {
+      const char* Name;
+      bool Corner;
+      int Where;
+    };
+    const Position positions[] = { { "top", false, Qt::TopDockWidgetArea }, { "bottom", false, Qt::BottomDockWidgetArea },
+      { "left", false, Qt::LeftDockWidgetArea }, { "right", false, Qt::RightDockWidgetArea },
+      { "bottom-left", true, Qt::BottomLeftCorner }, { "bottom-right", true, Qt::BottomRightCorner },
+      { "top-left", true, Qt::TopLeftCorner }, { "top-right", true, Qt::TopRightCorner } };
+    bool placed = false;
+    for (const Position& position : positions)
+    {
+      if (dockPosition != position.Name)
+      {
+        continue;
+      }
+      const Qt::DockWidgetArea area = position.Corner ? mainWindow->corner(static_cast<Qt::Corner>(position.Where))
+                                                      : static_cast<Qt::DockWidgetArea>(position.Where);
+      mainWindow->addDockWidget(area, dock);
+      placed = true;
+    }
+    if (!placed)
+    {
+      if (dockPosition != "floating")
+      {
+        qWarning() << "Unknown dockPosition in layout XML:" << dockPosition
+                   << " - valid values are floating, top, bottom, left, right, bottom-left, bottom-right, top-left, top-right";
+      }
+      dock->setFloating(true);
+    }
   }
+  const QString label = viewportElement.attribute("label");
   if (!label.isEmpty())
   {
-    info.Window->setWindowTitle(QCoreApplication::translate("vtkKSDLLayoutLogic", label.toUtf8().constData()));
+    window->setWindowTitle(QCoreApplication::translate("vtkKSDLLayoutLogic", label.toUtf8().constData()));
   }
+  qKSDLLayoutManagerPrivate::ViewportInfo& info = d->Viewports[viewportName];
+  info.Window = window;
   info.Viewport = viewport;
+  info.SavedGeometry.clear();
   return viewport;
 }
 
@@ -732,22 +834,28 @@ QWidget* qKSDLLayoutManager::createViewport(const QDomElement& viewportElement, 
 void qKSDLLayoutManager::onViewportUsageChanged(const QString& viewportName)
 {
   Q_D(qKSDLLayoutManager);
-  auto it = d->Viewports.find(viewportName);
-  if (it == d->Viewports.end() || !it->Window)
+  QWidget* viewport = this->viewport(viewportName);
+  QWidget* window = viewport ? viewport->parentWidget() : nullptr;
+  if (!window)
   {
     return;
   }
-  if (this->isViewportUsedInLayout(viewportName))
+  auto it = d->Viewports.find(viewportName);
+  if (it == d->Viewports.end())
   {
+    return;
+  }
+  if (!this->isViewportUsedInLayout(viewportName))
+  {
+    it->SavedGeometry = window->saveGeometry();
+    window->hide();
+  }
+  else
+  {
+    window->show();
     if (!it->SavedGeometry.isEmpty())
     {
-      it->Window->restoreGeometry(it->SavedGeometry);
+      window->restoreGeometry(it->SavedGeometry);
     }
-    it->Window->show();
-  }
-  else if (it->Window->isVisible())
-  {
-    it->SavedGeometry = it->Window->saveGeometry();
-    it->Window->hide();
   }
 }

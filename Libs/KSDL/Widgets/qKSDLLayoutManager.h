@@ -11,13 +11,16 @@ class qKSDLLayoutManagerPrivate;
 class qKSDLLayoutViewFactory;
 class qKSDLPlotWidget;
 class qKSDLSliceWidget;
+class qKSDLTableWidget;
 class qKSDLThreeDWidget;
 class vtkCollection;
 class vtkKSDLAbstractViewNode;
+class vtkKSDLColorLogic;
 class vtkKSDLLayoutLogic;
 class vtkKSDLNode;
 class vtkKSDLPlotViewNode;
 class vtkKSDLScene;
+class vtkKSDLTableViewNode;
 class vtkKSDLViewNode;
 class vtkRenderer;
 
@@ -25,7 +28,7 @@ class vtkRenderer;
 ///
 /// The layout node's current description is rebuilt into a grid of view
 /// widgets whenever the node changes; one registered view factory per kind
-/// of view (3D, slice, plot) makes and keeps the widgets. Views are looked
+/// of view (3D, slice, table, plot) makes and keeps the widgets. Views are looked
 /// up by kind, index, name and node; their rendering is paused and resumed
 /// together.
 class QKSDLWIDGETS_EXPORT qKSDLLayoutManager : public ctkLayoutFactory
@@ -34,6 +37,7 @@ class QKSDLWIDGETS_EXPORT qKSDLLayoutManager : public ctkLayoutFactory
   Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
   Q_PROPERTY(int layout READ layout WRITE setLayout NOTIFY layoutChanged DESIGNABLE false)
   Q_PROPERTY(int threeDViewCount READ threeDViewCount)
+  Q_PROPERTY(int tableViewCount READ tableViewCount)
   Q_PROPERTY(int plotViewCount READ plotViewCount)
 
 public:
@@ -60,14 +64,22 @@ public:
   Q_INVOKABLE int threeDViewCount() const;
   Q_INVOKABLE qKSDLThreeDWidget* threeDWidget(int id) const;
   Q_INVOKABLE qKSDLThreeDWidget* threeDWidget(const QString& name) const;
+  Q_INVOKABLE int tableViewCount() const;
+  Q_INVOKABLE qKSDLTableWidget* tableWidget(int id) const;
   Q_INVOKABLE int plotViewCount() const;
   Q_INVOKABLE qKSDLPlotWidget* plotWidget(int id) const;
 
   Q_INVOKABLE vtkCollection* ksdlSliceLogics() const;
   Q_INVOKABLE vtkCollection* ksdlViewLogics() const;
 
+  /// The color logic kept by the plot view factory (not owned).
+  Q_INVOKABLE void setKSDLColorLogic(vtkKSDLColorLogic* colorLogic);
+  Q_INVOKABLE vtkKSDLColorLogic* ksdlColorLogic() const;
+
   Q_INVOKABLE vtkKSDLViewNode* activeKSDLThreeDViewNode() const;
   Q_INVOKABLE vtkRenderer* activeThreeDRenderer() const;
+  Q_INVOKABLE vtkKSDLTableViewNode* activeKSDLTableViewNode() const;
+  Q_INVOKABLE vtkRenderer* activeTableRenderer() const;
   Q_INVOKABLE vtkKSDLPlotViewNode* activeKSDLPlotViewNode() const;
   Q_INVOKABLE vtkRenderer* activePlotRenderer() const;
 
@@ -94,9 +106,13 @@ public Q_SLOTS:
 Q_SIGNALS:
   void layoutChanged(int);
   void activeKSDLThreeDViewNodeChanged(vtkKSDLViewNode* newActiveKSDLThreeDViewNode);
+  void activeKSDLTableViewNodeChanged(vtkKSDLTableViewNode*);
   void activeKSDLPlotViewNodeChanged(vtkKSDLPlotViewNode*);
   void activeThreeDRendererChanged(vtkRenderer* newRenderer);
+  void activeTableRendererChanged(vtkRenderer*);
   void activePlotRendererChanged(vtkRenderer*);
+  /// For listeners and subclasses; this class does not emit it.
+  void nodeAboutToBeEdited(vtkKSDLNode* node);
 
 protected:
   qKSDLLayoutManager(qKSDLLayoutManagerPrivate* pimpl, QWidget* viewport, QObject* parent);

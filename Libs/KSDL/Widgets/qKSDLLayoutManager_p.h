@@ -37,7 +37,6 @@ public:
   bool isBatchProcessing() const;
   void setKSDLLayoutNode(vtkKSDLLayoutNode* node);
   void updateLayoutInternal();
-  void updateSegmentationControls();
 
   /// A secondary viewport: its window (dock widget or separate window), the
   /// widget in it given to the layout, and the geometry saved on hiding.
@@ -64,7 +63,9 @@ public Q_SLOTS:
   void onLayoutNodeModifiedEvent(vtkObject* layoutNode);
   void updateLayoutFromKSDLScene();
   void onActiveThreeDViewNodeChanged(vtkKSDLAbstractViewNode* node);
+  void onActiveTableViewNodeChanged(vtkKSDLAbstractViewNode* node);
   void onActivePlotViewNodeChanged(vtkKSDLAbstractViewNode* node);
+  void updateSegmentationControls();
 };
 
 #endif

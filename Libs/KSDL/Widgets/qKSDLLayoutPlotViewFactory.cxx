@@ -1,43 +1,59 @@
 #include "qKSDLLayoutPlotViewFactory.h"
 
+#include "qKSDLLayoutManager.h"
 #include "qKSDLPlotWidget.h"
 
+#include <vtkKSDLColorLogic.h>
 #include <vtkKSDLPlotViewNode.h>
 
 class qKSDLLayoutPlotViewFactoryPrivate
 {
+public:
+  /// Not owned.
+  vtkKSDLColorLogic* ColorLogic = nullptr;
 };
 
+//-----------------------------------------------------------------------------
 qKSDLLayoutPlotViewFactory::qKSDLLayoutPlotViewFactory(QObject* parent)
   : Superclass(parent)
   , d_ptr(new qKSDLLayoutPlotViewFactoryPrivate)
 {
 }
 
+//-----------------------------------------------------------------------------
 qKSDLLayoutPlotViewFactory::~qKSDLLayoutPlotViewFactory() = default;
 
+//-----------------------------------------------------------------------------
 QString qKSDLLayoutPlotViewFactory::viewClassName() const
 {
   return "vtkKSDLPlotViewNode";
 }
 
+//-----------------------------------------------------------------------------
+vtkKSDLColorLogic* qKSDLLayoutPlotViewFactory::colorLogic() const
+{
+  Q_D(const qKSDLLayoutPlotViewFactory);
+  return d->ColorLogic;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutPlotViewFactory::setColorLogic(vtkKSDLColorLogic* colorLogic)
+{
+  Q_D(qKSDLLayoutPlotViewFactory);
+  d->ColorLogic = colorLogic;
+}
+
+//-----------------------------------------------------------------------------
 QWidget* qKSDLLayoutPlotViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
 {
-  vtkKSDLPlotViewNode* plotNode = vtkKSDLPlotViewNode::SafeDownCast(viewNode);
-  if (!plotNode || !this->ksdlScene() || !this->viewParent())
+  if (!viewNode || !this->layoutManager() || !this->layoutManager()->viewport())
   {
     return nullptr;
   }
-  auto* widget = new qKSDLPlotWidget(this->viewParent());
-  const QString name = QString::fromUtf8(plotNode->GetLayoutName() ? plotNode->GetLayoutName() : "");
-  widget->setObjectName(QString("qKSDLPlotWidget%1").arg(name));
+  auto* widget = new qKSDLPlotWidget(this->layoutManager()->viewport());
+  const char* tag = viewNode->GetSingletonTag();
+  widget->setObjectName(QString("qKSDLPlotWidget%1").arg(QString::fromUtf8(tag ? tag : "")));
   widget->setKSDLScene(this->ksdlScene());
-  widget->setKSDLPlotViewNode(plotNode);
-  widget->setViewLabel(QString::fromUtf8(plotNode->GetLayoutLabel()));
+  widget->setKSDLPlotViewNode(vtkKSDLPlotViewNode::SafeDownCast(viewNode));
   return widget;
-}
-
-void qKSDLLayoutPlotViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
-{
-  this->Superclass::deleteView(viewNode);
 }

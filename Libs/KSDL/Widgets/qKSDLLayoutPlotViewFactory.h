@@ -4,9 +4,12 @@
 #include "qKSDLLayoutViewFactory.h"
 
 class qKSDLLayoutPlotViewFactoryPrivate;
-class vtkCollection;
+class vtkKSDLColorLogic;
 
 /// \brief Makes a qKSDLPlotWidget for every vtkKSDLPlotViewNode of the scene.
+///
+/// The factory also keeps the color logic the application gives the layout
+/// manager (not owned); the plot widgets are made without it.
 class QKSDLWIDGETS_EXPORT qKSDLLayoutPlotViewFactory : public qKSDLLayoutViewFactory
 {
   Q_OBJECT
@@ -17,10 +20,11 @@ public:
 
   QString viewClassName() const override;
 
+  vtkKSDLColorLogic* colorLogic() const;
+  void setColorLogic(vtkKSDLColorLogic* colorLogic);
 
 protected:
   QWidget* createViewFromNode(vtkKSDLAbstractViewNode* viewNode) override;
-  void deleteView(vtkKSDLAbstractViewNode* viewNode) override;
 
   QScopedPointer<qKSDLLayoutPlotViewFactoryPrivate> d_ptr;
 

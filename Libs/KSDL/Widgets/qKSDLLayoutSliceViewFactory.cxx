@@ -1,5 +1,6 @@
 #include "qKSDLLayoutSliceViewFactory.h"
 
+#include "qKSDLLayoutManager.h"
 #include "qKSDLSliceControllerWidget.h"
 #include "qKSDLSliceWidget.h"
 
@@ -10,71 +11,79 @@
 #include <vtkNew.h>
 
 #include <QButtonGroup>
-#include <QHash>
 
 class qKSDLLayoutSliceViewFactoryPrivate
 {
 public:
+  /// Shared by every slice controller made here (not exclusive); a child of the factory.
+  QButtonGroup* ControllerButtonGroup = nullptr;
+  /// The slice logics of the widgets made and not deleted, in creation order.
   vtkNew<vtkCollection> SliceLogics;
-  QHash<vtkKSDLAbstractViewNode*, vtkKSDLSliceLogic*> LogicOfNode;
-  /// Shared by every slice controller made here (not exclusive).
-  QButtonGroup ControllerButtonGroup;
 };
 
+//-----------------------------------------------------------------------------
 qKSDLLayoutSliceViewFactory::qKSDLLayoutSliceViewFactory(QObject* parent)
   : Superclass(parent)
   , d_ptr(new qKSDLLayoutSliceViewFactoryPrivate)
 {
   Q_D(qKSDLLayoutSliceViewFactory);
-  d->ControllerButtonGroup.setExclusive(false);
+  d->ControllerButtonGroup = new QButtonGroup(this);
+  d->ControllerButtonGroup->setExclusive(false);
 }
 
+//-----------------------------------------------------------------------------
 qKSDLLayoutSliceViewFactory::~qKSDLLayoutSliceViewFactory() = default;
 
+//-----------------------------------------------------------------------------
 QString qKSDLLayoutSliceViewFactory::viewClassName() const
 {
   return "vtkKSDLSliceNode";
 }
 
+//-----------------------------------------------------------------------------
 vtkCollection* qKSDLLayoutSliceViewFactory::sliceLogics() const
 {
   Q_D(const qKSDLLayoutSliceViewFactory);
   return d->SliceLogics.GetPointer();
 }
 
+//-----------------------------------------------------------------------------
 QWidget* qKSDLLayoutSliceViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
 {
   Q_D(qKSDLLayoutSliceViewFactory);
-  vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(viewNode);
-  if (!sliceNode || !this->ksdlScene() || !this->viewParent())
+  if (!viewNode || !this->layoutManager() || !this->layoutManager()->viewport())
   {
     return nullptr;
   }
-  auto* widget = new qKSDLSliceWidget(this->viewParent());
-  const QString name = QString::fromUtf8(sliceNode->GetLayoutName() ? sliceNode->GetLayoutName() : "");
-  widget->setObjectName(QString("qKSDLSliceWidget%1").arg(name));
-  widget->setKSDLScene(this->ksdlScene());
-  widget->setKSDLSliceNode(sliceNode);
-  widget->setSliceViewName(name);
+  auto* widget = new qKSDLSliceWidget(this->layoutManager()->viewport());
   widget->setSliceLogics(d->SliceLogics);
-  if (widget->sliceController())
-  {
-    widget->sliceController()->setControllerButtonGroup(&d->ControllerButtonGroup);
-  }
+  // The widget links its slice logic and the view's displayable managers
+  // itself (the managers draw the logic's resliced image).
   if (vtkKSDLSliceLogic* logic = widget->sliceLogic())
   {
     d->SliceLogics->AddItem(logic);
-    d->LogicOfNode.insert(viewNode, logic);
   }
+  if (widget->sliceController())
+  {
+    widget->sliceController()->setControllerButtonGroup(d->ControllerButtonGroup);
+  }
+  const char* tag = viewNode->GetSingletonTag();
+  widget->setObjectName(QString("qKSDLSliceWidget%1").arg(QString::fromUtf8(tag ? tag : "")));
+  widget->setKSDLSliceNode(vtkKSDLSliceNode::SafeDownCast(viewNode));
+  widget->setKSDLScene(this->ksdlScene());
   return widget;
 }
 
+//-----------------------------------------------------------------------------
 void qKSDLLayoutSliceViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
 {
   Q_D(qKSDLLayoutSliceViewFactory);
-  if (vtkKSDLSliceLogic* logic = d->LogicOfNode.take(viewNode))
+  if (auto* widget = qobject_cast<qKSDLSliceWidget*>(this->viewWidget(viewNode)))
   {
-    d->SliceLogics->RemoveItem(logic);
+    if (widget->sliceLogic())
+    {
+      d->SliceLogics->RemoveItem(widget->sliceLogic());
+    }
   }
   this->Superclass::deleteView(viewNode);
 }

@@ -1,5 +1,6 @@
 #include "qKSDLLayoutThreeDViewFactory.h"
 
+#include "qKSDLLayoutManager.h"
 #include "qKSDLThreeDWidget.h"
 
 #include <vtkKSDLViewLogic.h>
@@ -8,62 +9,68 @@
 #include <vtkCollection.h>
 #include <vtkNew.h>
 
-#include <QHash>
-
 class qKSDLLayoutThreeDViewFactoryPrivate
 {
 public:
+  /// The view logics of the widgets made and not deleted, in creation order.
   vtkNew<vtkCollection> ViewLogics;
-  QHash<vtkKSDLAbstractViewNode*, vtkKSDLViewLogic*> LogicOfNode;
 };
 
+//-----------------------------------------------------------------------------
 qKSDLLayoutThreeDViewFactory::qKSDLLayoutThreeDViewFactory(QObject* parent)
   : Superclass(parent)
   , d_ptr(new qKSDLLayoutThreeDViewFactoryPrivate)
 {
 }
 
+//-----------------------------------------------------------------------------
 qKSDLLayoutThreeDViewFactory::~qKSDLLayoutThreeDViewFactory() = default;
 
+//-----------------------------------------------------------------------------
 QString qKSDLLayoutThreeDViewFactory::viewClassName() const
 {
   return "vtkKSDLViewNode";
 }
 
+//-----------------------------------------------------------------------------
 vtkCollection* qKSDLLayoutThreeDViewFactory::viewLogics() const
 {
   Q_D(const qKSDLLayoutThreeDViewFactory);
   return d->ViewLogics.GetPointer();
 }
 
+//-----------------------------------------------------------------------------
 QWidget* qKSDLLayoutThreeDViewFactory::createViewFromNode(vtkKSDLAbstractViewNode* viewNode)
 {
   Q_D(qKSDLLayoutThreeDViewFactory);
-  vtkKSDLViewNode* threeDNode = vtkKSDLViewNode::SafeDownCast(viewNode);
-  if (!threeDNode || !this->ksdlScene() || !this->viewParent())
+  if (!viewNode || !this->layoutManager() || !this->layoutManager()->viewport())
   {
     return nullptr;
   }
-  auto* widget = new qKSDLThreeDWidget(this->viewParent());
-  const QString name = QString::fromUtf8(threeDNode->GetLayoutName() ? threeDNode->GetLayoutName() : "");
-  widget->setObjectName(QString("ThreeDWidget%1").arg(name));
+  auto* widget = new qKSDLThreeDWidget(this->layoutManager()->viewport());
+  // no class prefix: the tag 1 gives ThreeDWidget1
+  const char* tag = viewNode->GetSingletonTag();
+  widget->setObjectName(QString("ThreeDWidget%1").arg(QString::fromUtf8(tag ? tag : "")));
   widget->setKSDLScene(this->ksdlScene());
-  widget->setKSDLViewNode(threeDNode);
-  widget->setViewLabel(QString::fromUtf8(threeDNode->GetLayoutLabel()));
+  widget->setKSDLViewNode(vtkKSDLViewNode::SafeDownCast(viewNode));
+  // The widget links its view logic and the view's displayable managers itself.
   if (vtkKSDLViewLogic* logic = widget->viewLogic())
   {
     d->ViewLogics->AddItem(logic);
-    d->LogicOfNode.insert(viewNode, logic);
   }
   return widget;
 }
 
+//-----------------------------------------------------------------------------
 void qKSDLLayoutThreeDViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
 {
   Q_D(qKSDLLayoutThreeDViewFactory);
-  if (vtkKSDLViewLogic* logic = d->LogicOfNode.take(viewNode))
+  if (auto* widget = qobject_cast<qKSDLThreeDWidget*>(this->viewWidget(viewNode)))
   {
-    d->ViewLogics->RemoveItem(logic);
+    if (widget->viewLogic())
+    {
+      d->ViewLogics->RemoveItem(widget->viewLogic());
+    }
   }
   this->Superclass::deleteView(viewNode);
 }

@@ -57,7 +57,12 @@ class qKSDLLayoutViewFactoryPrivate
 {
 public:
   QPointer<qKSDLLayoutManager> LayoutManager;
+  /// Widget of every registered view node.
   QHash<vtkKSDLAbstractViewNode*, QWidget*> Views;
+  /// The registered nodes in the order their widgets were made: index
+  /// access, name lookups and name lists follow it, so that view 0 stays
+  /// the same view while others come and go.
+  QList<vtkKSDLAbstractViewNode*> Order;
   vtkKSDLScene* Scene = nullptr;
   vtkKSDLAbstractViewNode* ActiveViewNode = nullptr;
 };
@@ -75,9 +80,9 @@ qKSDLLayoutViewFactory::~qKSDLLayoutViewFactory()
 {
   Q_D(qKSDLLayoutViewFactory);
   // base deletion steps only: a subclass's bookkeeping is already gone
-  while (!d->Views.isEmpty())
+  while (!d->Order.isEmpty())
   {
-    this->qKSDLLayoutViewFactory::deleteView(d->Views.begin().key());
+    this->qKSDLLayoutViewFactory::deleteView(d->Order.first());
   }
 }
 
@@ -106,7 +111,7 @@ void qKSDLLayoutViewFactory::beginSetupLayout()
 {
   Q_D(qKSDLLayoutViewFactory);
   this->Superclass::beginSetupLayout();
-  for (vtkKSDLAbstractViewNode* node : d->Views.keys())
+  for (vtkKSDLAbstractViewNode* node : d->Order)
   {
     node->SetMappedInLayout(0);
   }
@@ -165,11 +170,11 @@ int qKSDLLayoutViewFactory::viewCount() const
 QWidget* qKSDLLayoutViewFactory::viewWidget(int id) const
 {
   Q_D(const qKSDLLayoutViewFactory);
-  if (id < 0 || id >= d->Views.size())
+  if (id < 0 || id >= d->Order.size())
   {
     return nullptr;
   }
-  return *std::next(d->Views.constBegin(), id);
+  return d->Views.value(d->Order.at(id), nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -183,11 +188,11 @@ QWidget* qKSDLLayoutViewFactory::viewWidget(vtkKSDLAbstractViewNode* node) const
 QWidget* qKSDLLayoutViewFactory::viewWidget(const QString& name) const
 {
   Q_D(const qKSDLLayoutViewFactory);
-  for (auto it = d->Views.constBegin(); it != d->Views.constEnd(); ++it)
+  for (vtkKSDLAbstractViewNode* node : d->Order)
   {
-    if (it.key()->GetName() && QString::fromUtf8(it.key()->GetName()) == name)
+    if (node->GetName() && QString::fromUtf8(node->GetName()) == name)
     {
-      return it.value();
+      return d->Views.value(node, nullptr);
     }
   }
   return nullptr;
@@ -197,11 +202,11 @@ QWidget* qKSDLLayoutViewFactory::viewWidget(const QString& name) const
 QWidget* qKSDLLayoutViewFactory::viewWidgetByLayoutLabel(const QString& layoutLabel) const
 {
   Q_D(const qKSDLLayoutViewFactory);
-  for (auto it = d->Views.constBegin(); it != d->Views.constEnd(); ++it)
+  for (vtkKSDLAbstractViewNode* node : d->Order)
   {
-    if (QString::fromUtf8(it.key()->GetLayoutLabel()) == layoutLabel)
+    if (QString::fromUtf8(node->GetLayoutLabel() ? node->GetLayoutLabel() : "") == layoutLabel)
     {
-      return it.value();
+      return d->Views.value(node, nullptr);
     }
   }
   return nullptr;
@@ -223,9 +228,9 @@ QStringList qKSDLLayoutViewFactory::viewNodeNames() const
 {
   Q_D(const qKSDLLayoutViewFactory);
   QStringList names;
-  for (auto it = d->Views.constBegin(); it != d->Views.constEnd(); ++it)
+  for (vtkKSDLAbstractViewNode* node : d->Order)
   {
-    names << QString::fromUtf8(it.key()->GetName() ? it.key()->GetName() : "");
+    names << QString::fromUtf8(node->GetName() ? node->GetName() : "");
   }
   return names;
 }
@@ -275,9 +280,9 @@ void qKSDLLayoutViewFactory::setKSDLScene(vtkKSDLScene* scene)
   {
     return;
   }
-  while (!d->Views.isEmpty())
+  while (!d->Order.isEmpty())
   {
-    this->deleteView(d->Views.begin().key());
+    this->deleteView(d->Order.first());
   }
   this->qvtkReconnect(d->Scene, scene, NodeAddedEvent, this, SLOT(onNodeAdded(vtkObject*, vtkObject*)));
   this->qvtkReconnect(d->Scene, scene, NodeRemovedEvent, this, SLOT(onNodeRemoved(vtkObject*, vtkObject*)));
@@ -343,6 +348,7 @@ void qKSDLLayoutViewFactory::onViewNodeAdded(vtkKSDLAbstractViewNode* node)
   }
   widget->setVisible(false);
   d->Views.insert(node, widget);
+  d->Order.append(node);
   if (d->Views.size() == 1 && d->ActiveViewNode != node)
   {
     this->setActiveViewNode(node);
@@ -482,6 +488,7 @@ void qKSDLLayoutViewFactory::deleteView(vtkKSDLAbstractViewNode* viewNode)
     this->unregisterView(widget);
   }
   d->Views.remove(viewNode);
+  d->Order.removeAll(viewNode);
   if (widget)
   {
     widget->deleteLater();

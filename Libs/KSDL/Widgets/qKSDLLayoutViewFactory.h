@@ -46,7 +46,8 @@ public:
   Q_INVOKABLE vtkKSDLScene* ksdlScene() const;
 
   Q_INVOKABLE int viewCount() const;
-  /// The id-th widget in registry order; null when out of range.
+  /// The id-th widget in registry order (the order the widgets were made);
+  /// null when out of range.
   Q_INVOKABLE QWidget* viewWidget(int id) const;
   Q_INVOKABLE QWidget* viewWidget(vtkKSDLAbstractViewNode* node) const;
   /// The widget of the first node named \a name.

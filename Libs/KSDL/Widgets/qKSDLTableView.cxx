@@ -1,0 +1,759 @@
+#include "qKSDLTableView_p.h"
+
+#include "qKSDLTableModel.h"
+
+#include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLPlotChartNode.h>
+#include <vtkKSDLPlotSeriesNode.h>
+#include <vtkKSDLPlotViewNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLTableNode.h>
+#include <vtkKSDLTableViewNode.h>
+
+#include <vtkAbstractArray.h>
+#include <vtkCollection.h>
+#include <vtkCommand.h>
+#include <vtkSmartPointer.h>
+#include <vtkTable.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSet>
+#include <QSortFilterProxyModel>
+
+#include <algorithm>
+
+#include <string>
+
+namespace
+{
+const unsigned long StartBatchProcessEvent = 8449;
+const unsigned long EndBatchProcessEvent = 8705;
+}
+
+//-----------------------------------------------------------------------------
+qKSDLTableViewPrivate::qKSDLTableViewPrivate(qKSDLTableView& object)
+  : q_ptr(&object)
+{
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableViewPrivate::init()
+{
+  Q_Q(qKSDLTableView);
+  auto* tableModel = new qKSDLTableModel(q);
+  auto* proxy = new QSortFilterProxyModel(q);
+  proxy->setSourceModel(tableModel);
+  q->setModel(proxy);
+  q->horizontalHeader()->setStretchLastSection(false);
+  q->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLTableViewPrivate::verifyTableModel(const char* signature) const
+{
+  Q_Q(const qKSDLTableView);
+  qKSDLTableModel* tableModel = q->tableModel();
+  if (!q->sortFilterProxyModel() || !tableModel)
+  {
+    qWarning() << "qKSDLTableView:: " << signature << " failed: invalid model";
+    return false;
+  }
+  if (!tableModel->ksdlTableNode())
+  {
+    qWarning() << "qKSDLTableView::" << signature << " failed: invalid node";
+    return false;
+  }
+  return true;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableViewPrivate::startProcessing()
+{
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableViewPrivate::endProcessing()
+{
+  this->updateWidgetFromViewNode();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableViewPrivate::updateWidgetFromViewNode()
+{
+  Q_Q(qKSDLTableView);
+  if (!this->TableViewNode)
+  {
+    return;
+  }
+  q->setKSDLTableNode(this->TableViewNode->GetTableNode());
+}
+
+//-----------------------------------------------------------------------------
+qKSDLTableView::qKSDLTableView(QWidget* parent)
+  : Superclass(parent)
+  , d_ptr(new qKSDLTableViewPrivate(*this))
+{
+  Q_D(qKSDLTableView);
+  d->init();
+}
+
+//-----------------------------------------------------------------------------
+qKSDLTableView::~qKSDLTableView() = default;
+
+//-----------------------------------------------------------------------------
+vtkKSDLScene* qKSDLTableView::ksdlScene() const
+{
+  Q_D(const qKSDLTableView);
+  return d->KSDLScene;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLTableViewNode* qKSDLTableView::ksdlTableViewNode() const
+{
+  Q_D(const qKSDLTableView);
+  return d->TableViewNode;
+}
+
+//-----------------------------------------------------------------------------
+qKSDLTableModel* qKSDLTableView::tableModel() const
+{
+  QSortFilterProxyModel* proxy = this->sortFilterProxyModel();
+  return proxy ? qobject_cast<qKSDLTableModel*>(proxy->sourceModel()) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+QSortFilterProxyModel* qKSDLTableView::sortFilterProxyModel() const
+{
+  return qobject_cast<QSortFilterProxyModel*>(this->model());
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLTableNode* qKSDLTableView::ksdlTableNode() const
+{
+  qKSDLTableModel* tableModel = this->tableModel();
+  if (!tableModel)
+  {
+    qCritical() << "qKSDLTableView::ksdlTableNode failed: model is invalid";
+    return nullptr;
+  }
+  return tableModel->ksdlTableNode();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::setKSDLScene(vtkKSDLScene* newScene)
+{
+  Q_D(qKSDLTableView);
+  if (d->KSDLScene == newScene)
+  {
+    return;
+  }
+  d->qvtkReconnect(d->KSDLScene, newScene, StartBatchProcessEvent, d, SLOT(startProcessing()));
+  d->qvtkReconnect(d->KSDLScene, newScene, EndBatchProcessEvent, d, SLOT(endProcessing()));
+  d->KSDLScene = newScene;
+  if (d->TableViewNode && d->TableViewNode->GetScene() != newScene)
+  {
+    d->qvtkDisconnect(d->TableViewNode, vtkCommand::ModifiedEvent, d, SLOT(updateWidgetFromViewNode()));
+    d->TableViewNode = nullptr;
+  }
+  emit ksdlSceneChanged(newScene);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::setKSDLTableViewNode(vtkKSDLTableViewNode* newTableViewNode)
+{
+  Q_D(qKSDLTableView);
+  if (d->TableViewNode == newTableViewNode)
+  {
+    return;
+  }
+  d->qvtkReconnect(d->TableViewNode, newTableViewNode, vtkCommand::ModifiedEvent, d, SLOT(updateWidgetFromViewNode()));
+  d->TableViewNode = newTableViewNode;
+  if (newTableViewNode)
+  {
+    this->setKSDLTableNode(newTableViewNode->GetTableNode());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::setKSDLTableNode(vtkKSDLTableNode* tableNode)
+{
+  qKSDLTableModel* tableModel = this->tableModel();
+  if (!tableModel)
+  {
+    qCritical() << "qKSDLTableView::setKSDLTableNode failed: invalid model";
+    return;
+  }
+  tableModel->setKSDLTableNode(tableNode);
+  this->sortFilterProxyModel()->invalidate();
+  this->horizontalHeader()->setMinimumSectionSize(60);
+  this->resizeColumnsToContents();
+  emit selectionChanged();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::setKSDLTableNode(vtkKSDLNode* tableNode)
+{
+  this->setKSDLTableNode(vtkKSDLTableNode::SafeDownCast(tableNode));
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLTableView::transposed() const
+{
+  Q_D(const qKSDLTableView);
+  if (!d->verifyTableModel("bool qKSDLTableView::transposed() const"))
+  {
+    return false;
+  }
+  return this->tableModel()->transposed();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::setTransposed(bool transposed)
+{
+  Q_D(qKSDLTableView);
+  if (!d->verifyTableModel("void qKSDLTableView::setTransposed(bool)"))
+  {
+    return;
+  }
+  this->tableModel()->setTransposed(transposed);
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLTableView::firstRowLocked() const
+{
+  Q_D(const qKSDLTableView);
+  if (!d->verifyTableModel("bool qKSDLTableView::firstRowLocked() const"))
+  {
+    return false;
+  }
+  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
+  return this->tableModel()->transposed() ? node->GetUseFirstColumnAsRowHeader() : node->GetUseColumnNameAsColumnHeader();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::setFirstRowLocked(bool locked)
+{
+  Q_D(qKSDLTableView);
+  if (!d->verifyTableModel("void qKSDLTableView::setFirstRowLocked(bool)"))
+  {
+    return;
+  }
+  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
+  if (this->tableModel()->transposed())
+  {
+    if (node->GetUseFirstColumnAsRowHeader() == locked)
+    {
+      return;
+    }
+    node->SetUseFirstColumnAsRowHeader(locked);
+  }
+  else
+  {
+    if (node->GetUseColumnNameAsColumnHeader() == locked)
+    {
+      return;
+    }
+    node->SetUseColumnNameAsColumnHeader(locked);
+  }
+  this->resizeColumnsToContents();
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLTableView::firstColumnLocked() const
+{
+  Q_D(const qKSDLTableView);
+  if (!d->verifyTableModel("bool qKSDLTableView::firstColumnLocked() const"))
+  {
+    return false;
+  }
+  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
+  return this->tableModel()->transposed() ? node->GetUseColumnNameAsColumnHeader() : node->GetUseFirstColumnAsRowHeader();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::setFirstColumnLocked(bool locked)
+{
+  Q_D(qKSDLTableView);
+  if (!d->verifyTableModel("void qKSDLTableView::setFirstColumnLocked(bool)"))
+  {
+    return;
+  }
+  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
+  if (this->tableModel()->transposed())
+  {
+    if (node->GetUseColumnNameAsColumnHeader() == locked)
+    {
+      return;
+    }
+    node->SetUseColumnNameAsColumnHeader(locked);
+  }
+  else
+  {
+    if (node->GetUseFirstColumnAsRowHeader() == locked)
+    {
+      return;
+    }
+    node->SetUseFirstColumnAsRowHeader(locked);
+  }
+  this->resizeColumnsToContents();
+}
+
+//-----------------------------------------------------------------------------
+QList<int> qKSDLTableView::selectedKSDLTableColumnIndices() const
+{
+  QList<int> columns;
+  qKSDLTableModel* tableModel = this->tableModel();
+  if (!tableModel || !this->selectionModel())
+  {
+    return columns;
+  }
+  for (const QModelIndex& index : this->selectionModel()->selectedIndexes())
+  {
+    const int column = tableModel->ksdlTableColumnIndex(this->sortFilterProxyModel()->mapToSource(index));
+    if (!columns.contains(column))
+    {
+      columns << column;
+    }
+  }
+  return columns;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::insertColumn()
+{
+  Q_D(qKSDLTableView);
+  if (!d->verifyTableModel("void qKSDLTableView::insertColumn()"))
+  {
+    return;
+  }
+  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
+  if (this->tableModel()->transposed())
+  {
+    node->AddEmptyRow();
+  }
+  else
+  {
+    node->AddColumn();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::insertRow()
+{
+  Q_D(qKSDLTableView);
+  if (!d->verifyTableModel("void qKSDLTableView::insertRow()"))
+  {
+    return;
+  }
+  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
+  if (this->tableModel()->transposed())
+  {
+    node->AddColumn();
+  }
+  else
+  {
+    node->AddEmptyRow();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::deleteColumn()
+{
+  Q_D(qKSDLTableView);
+  if (!d->verifyTableModel("void qKSDLTableView::deleteColumn()"))
+  {
+    return;
+  }
+  QModelIndexList selection;
+  for (const QModelIndex& index : this->selectionModel()->selectedIndexes())
+  {
+    selection << this->sortFilterProxyModel()->mapToSource(index);
+  }
+  this->tableModel()->removeSelectionFromKSDL(selection, false);
+  this->clearSelection();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::deleteRow()
+{
+  Q_D(qKSDLTableView);
+  if (!d->verifyTableModel("void qKSDLTableView::deleteRow()"))
+  {
+    return;
+  }
+  QModelIndexList selection;
+  for (const QModelIndex& index : this->selectionModel()->selectedIndexes())
+  {
+    selection << this->sortFilterProxyModel()->mapToSource(index);
+  }
+  this->tableModel()->removeSelectionFromKSDL(selection, true);
+  this->clearSelection();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::copySelection()
+{
+  Q_D(qKSDLTableView);
+  if (!d->verifyTableModel("void qKSDLTableView::copySelection()"))
+  {
+    return;
+  }
+  if (!this->selectionModel() || !this->selectionModel()->hasSelection())
+  {
+    return;
+  }
+  qKSDLTableModel* tableModel = this->tableModel();
+  QSet<int> rows;
+  QSet<int> columns;
+  for (const QModelIndex& index : this->selectionModel()->selectedIndexes())
+  {
+    const QModelIndex source = this->sortFilterProxyModel()->mapToSource(index);
+    rows.insert(source.row());
+    columns.insert(source.column());
+  }
+  QStringList lines;
+  for (int row = 0; row < tableModel->rowCount(); ++row)
+  {
+    if (!rows.contains(row))
+    {
+      continue;
+    }
+    QStringList fields;
+    for (int column = 0; column < tableModel->columnCount(); ++column)
+    {
+      if (!columns.contains(column))
+      {
+        continue;
+      }
+      QStandardItem* item = tableModel->item(row, column);
+      if (!item)
+      {
+        fields << QString();
+      }
+      else if (item->data(qKSDLTableModel::SortRole).toInt() == 1)
+      {
+        fields << (item->checkState() == Qt::Checked ? "1" : "0");
+      }
+      else
+      {
+        fields << item->text();
+      }
+    }
+    lines << fields.join('\t');
+  }
+  QApplication::clipboard()->setText(lines.join('\n'), QClipboard::Clipboard);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::pasteSelection()
+{
+  Q_D(qKSDLTableView);
+  if (!d->verifyTableModel("void qKSDLTableView::pasteSelection()"))
+  {
+    return;
+  }
+  const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
+  if (text.isEmpty())
+  {
+    return;
+  }
+  QStringList lines = text.split('\n');
+  if (!lines.isEmpty() && lines.last().isEmpty())
+  {
+    lines.removeLast();
+  }
+  if (lines.isEmpty())
+  {
+    return;
+  }
+  qKSDLTableModel* tableModel = this->tableModel();
+  vtkKSDLTableNode* node = tableModel->ksdlTableNode();
+  const QModelIndex current = this->sortFilterProxyModel()->mapToSource(this->currentIndex());
+  const int startRow = std::max(0, current.row());
+  const int startColumn = std::max(0, current.column());
+
+  const int wasModifying = node->StartModify();
+  if (!node->GetTable() || node->GetTable()->GetNumberOfColumns() == 0)
+  {
+    this->insertColumn();
+    tableModel->updateModelFromKSDL();
+  }
+  const int missingRows = startRow + lines.size() - tableModel->rowCount();
+  if (missingRows > 0)
+  {
+    for (int i = 0; i < missingRows; ++i)
+    {
+      this->insertRow();
+    }
+    tableModel->updateModelFromKSDL();
+  }
+  int row = startRow;
+  for (const QString& line : lines)
+  {
+    const QStringList fields = line.split('\t');
+    int column = startColumn;
+    for (const QString& field : fields)
+    {
+      if (column >= tableModel->columnCount())
+      {
+        const int missingColumns = startColumn + fields.size() - tableModel->columnCount();
+        for (int i = 0; i < missingColumns; ++i)
+        {
+          this->insertColumn();
+        }
+        tableModel->updateModelFromKSDL();
+      }
+      QStandardItem* item = tableModel->item(row, column);
+      if (!item)
+      {
+        qWarning() << "Failed to set " << field << " in table cell (" << row << ", " << column << ")";
+        ++column;
+        continue;
+      }
+      if (item->isCheckable())
+      {
+        bool ok = false;
+        const int value = field.toInt(&ok, 10);
+        item->setCheckState(ok && value != 0 ? Qt::Checked : Qt::Unchecked);
+      }
+      else
+      {
+        item->setText(field);
+      }
+      ++column;
+    }
+    ++row;
+  }
+  node->EndModify(wasModifying);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::plotSelection()
+{
+  Q_D(qKSDLTableView);
+  const char* signature = "void qKSDLTableView::plotSelection()";
+  if (!d->verifyTableModel(signature))
+  {
+    return;
+  }
+  if (!d->KSDLScene)
+  {
+    qWarning() << "qKSDLTableView::plotSelection failed: no ksdlScene available";
+    return;
+  }
+  vtkKSDLTableNode* tableNode = this->tableModel()->ksdlTableNode();
+  vtkTable* table = tableNode->GetTable();
+  auto fail = [signature](const QString& title, const QString& message) {
+    qCritical() << signature << ": " << message;
+    QMessageBox::warning(nullptr, title, message, QMessageBox::Ok);
+  };
+
+  // columns of the selection: one optional string column, the numeric ones
+  int stringColumn = -1;
+  QList<int> numericColumns;
+  for (int column : this->selectedKSDLTableColumnIndices())
+  {
+    if (column == stringColumn || numericColumns.contains(column))
+    {
+      continue;
+    }
+    vtkAbstractArray* array = table ? table->GetColumn(column) : nullptr;
+    if (!array || !array->GetName())
+    {
+      fail(tr("Failed to create Plot"), tr("Column %1 is invalid. Failed to generate a plot").arg(column));
+      return;
+    }
+    if (array->GetDataType() == VTK_STRING)
+    {
+      if (stringColumn >= 0)
+      {
+        fail(tr("Failed to create Plot"),
+          tr("Multiple 'string' type of columns are selected for plotting (%1, %2) but only one is allowed. "
+             "Please change selection or convert data type of this column to numeric using Table module's "
+             "'Column properties' section.")
+            .arg(QString::fromUtf8(table->GetColumn(stringColumn)->GetName()), QString::fromUtf8(array->GetName())));
+        return;
+      }
+      stringColumn = column;
+    }
+    else if (array->GetDataType() == VTK_BIT)
+    {
+      fail(tr("Failed to create Plot"),
+        tr("Type of column %1 is 'bit'. Plotting of these types are currently not supported. Please convert the "
+           "data type of this column to numeric using Table module's Column properties section, or select "
+           "different columns for plotting.")
+          .arg(QString::fromUtf8(array->GetName())));
+      return;
+    }
+    else
+    {
+      numericColumns << column;
+    }
+  }
+  if (numericColumns.isEmpty())
+  {
+    fail(tr("Failed to plot data"),
+      tr("A single 'string' type column is selected. Please change selection or convert data type of this column to "
+         "numeric using Table module's 'Column properties' section."));
+    return;
+  }
+
+  std::string xName;
+  bool labelMode = true;
+  int plotType = 0;
+  if (stringColumn >= 0)
+  {
+    xName = table->GetColumn(stringColumn)->GetName();
+  }
+  else if (numericColumns.size() >= 2)
+  {
+    xName = table->GetColumn(numericColumns.takeFirst())->GetName();
+    labelMode = false;
+    plotType = 2;
+  }
+
+  vtkKSDLSelectionNode* selectionNode =
+    vtkKSDLSelectionNode::SafeDownCast(d->KSDLScene->GetNodeByID("vtkKSDLSelectionNodeSingleton"));
+  if (!selectionNode)
+  {
+    qWarning() << "qKSDLTableView::plotSelection failed: invalid selection Node";
+    return;
+  }
+  vtkKSDLLayoutNode* layoutNode = vtkKSDLLayoutNode::SafeDownCast(d->KSDLScene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  if (!layoutNode)
+  {
+    qCritical() << signature << ": Unable to get layout node!";
+    return;
+  }
+  const int arrangement = layoutNode->GetViewArrangement();
+  if (arrangement < vtkKSDLLayoutNode::LayoutConventionalPlotView || arrangement > vtkKSDLLayoutNode::LayoutThreeOverThreePlotView)
+  {
+    layoutNode->SetViewArrangement(vtkKSDLLayoutNode::LayoutConventionalPlotView);
+  }
+
+  vtkKSDLPlotChartNode* chartNode = nullptr;
+  if (selectionNode->GetActivePlotChartID())
+  {
+    chartNode = vtkKSDLPlotChartNode::SafeDownCast(d->KSDLScene->GetNodeByID(selectionNode->GetActivePlotChartID()));
+  }
+  if (!chartNode)
+  {
+    vtkSmartPointer<vtkKSDLPlotChartNode> newChart = vtkSmartPointer<vtkKSDLPlotChartNode>::New();
+    chartNode = vtkKSDLPlotChartNode::SafeDownCast(d->KSDLScene->AddNode(newChart));
+    if (!chartNode)
+    {
+      qCritical() << signature << ": the scene refused the plot chart";
+      return;
+    }
+    selectionNode->SetActivePlotChartID(chartNode->GetID());
+  }
+  if (auto* plotViewNode =
+        vtkKSDLPlotViewNode::SafeDownCast(d->KSDLScene->GetSingletonNode("PlotView1", "vtkKSDLPlotViewNode")))
+  {
+    if (plotViewNode->GetDoPropagatePlotChartSelection())
+    {
+      plotViewNode->SetPlotChartNodeID(chartNode->GetID());
+    }
+  }
+  std::string markerStyle;
+  if (!chartNode->GetPropertyFromAllPlotSeriesNodes(vtkKSDLPlotChartNode::PlotMarkerStyle, markerStyle))
+  {
+    markerStyle.clear();
+  }
+  chartNode->RemoveAllPlotSeriesNodeIDs();
+
+  for (int column : numericColumns)
+  {
+    const std::string yName = table->GetColumn(column)->GetName();
+    vtkKSDLPlotSeriesNode* seriesNode = nullptr;
+    vtkSmartPointer<vtkCollection> named =
+      vtkSmartPointer<vtkCollection>::Take(d->KSDLScene->GetNodesByClassByName("vtkKSDLPlotSeriesNode", yName.c_str()));
+    if (named && named->GetNumberOfItems() > 0)
+    {
+      seriesNode = vtkKSDLPlotSeriesNode::SafeDownCast(named->GetItemAsObject(0));
+    }
+    if (!seriesNode)
+    {
+      seriesNode = vtkKSDLPlotSeriesNode::SafeDownCast(d->KSDLScene->AddNewNodeByClass("vtkKSDLPlotSeriesNode", yName));
+      if (!seriesNode)
+      {
+        qCritical() << signature << ": the scene refused the plot series" << QString::fromStdString(yName);
+        continue;
+      }
+      seriesNode->SetUniqueColor();
+    }
+    if (labelMode)
+    {
+      seriesNode->SetLabelColumnName(xName);
+      seriesNode->SetMarkerStyle(3);
+    }
+    else
+    {
+      seriesNode->SetXColumnName(xName);
+    }
+    seriesNode->SetYColumnName(yName);
+    seriesNode->SetAndObserveTableNodeID(tableNode->GetID());
+    const std::string seriesName = seriesNode->GetName() ? seriesNode->GetName() : "";
+    if (seriesName.find("Markups") != std::string::npos)
+    {
+      chartNode->RemovePlotSeriesNodeID(seriesNode->GetID());
+      if (vtkKSDLNode* markups = seriesNode->GetNodeReference("Markups"))
+      {
+        markups->RemoveNodeReferenceIDs("Markups");
+      }
+      d->KSDLScene->RemoveNode(seriesNode);
+      continue;
+    }
+    seriesNode->SetPlotType(plotType);
+    if (!markerStyle.empty())
+    {
+      const int style = vtkKSDLPlotSeriesNode::GetMarkerStyleFromString(markerStyle.c_str());
+      if (style >= 0)
+      {
+        seriesNode->SetMarkerStyle(style);
+      }
+    }
+    chartNode->AddAndObservePlotSeriesNodeID(seriesNode->GetID());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::keyPressEvent(QKeyEvent* event)
+{
+  if (event->matches(QKeySequence::Copy))
+  {
+    this->copySelection();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste))
+  {
+    this->pasteSelection();
+    return;
+  }
+  if (this->model())
+  {
+    const QModelIndex current = this->currentIndex();
+    const int lastRow = this->model()->rowCount() - 1;
+    const int lastColumn = this->model()->columnCount() - 1;
+    if ((event->key() == Qt::Key_Left && current.column() == 0) || (event->key() == Qt::Key_Up && current.row() == 0) ||
+        (event->key() == Qt::Key_Right && current.column() == lastColumn) ||
+        (event->key() == Qt::Key_Down && current.row() == lastRow))
+    {
+      return;
+    }
+  }
+  this->Superclass::keyPressEvent(event);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+  this->Superclass::selectionChanged(selected, deselected);
+  emit selectionChanged();
+}

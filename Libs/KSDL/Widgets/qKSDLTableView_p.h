@@ -1,0 +1,38 @@
+#ifndef qKSDLTableView_p_h
+#define qKSDLTableView_p_h
+
+//  This file is not part of the public interface of the library.
+
+#include "qKSDLTableView.h"
+
+#include <ctkVTKObject.h>
+
+#include <QObject>
+
+class qKSDLTableViewPrivate : public QObject
+{
+  Q_OBJECT
+  QVTK_OBJECT
+  Q_DECLARE_PUBLIC(qKSDLTableView);
+
+protected:
+  qKSDLTableView* const q_ptr;
+
+public:
+  explicit qKSDLTableViewPrivate(qKSDLTableView& object);
+  void init();
+
+  /// True when the model chain is a sort/filter proxy over a table model
+  /// that has a table node; otherwise warns in the name of \a signature.
+  bool verifyTableModel(const char* signature) const;
+
+  vtkKSDLScene* KSDLScene = nullptr;
+  vtkKSDLTableViewNode* TableViewNode = nullptr;
+
+public Q_SLOTS:
+  void startProcessing();
+  void endProcessing();
+  void updateWidgetFromViewNode();
+};
+
+#endif
