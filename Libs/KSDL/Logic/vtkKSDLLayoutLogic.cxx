@@ -1,6 +1,7 @@
 #include "vtkKSDLLayoutLogic.h"
 
 #include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLColors.h>
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceNode.h>
@@ -38,12 +39,12 @@ struct ViewLook
   double Color[3];
 };
 
-const double RedColor[3] = { 0.952941, 0.290196, 0.2 };        // #F34A33
-const double YellowColor[3] = { 0.929412, 0.835294, 0.298039 }; // #EDD54C
-const double GreenColor[3] = { 0.431373, 0.690196, 0.294118 };  // #6EB04B
-const double OrangeColor[3] = { 0.882353, 0.439216, 0.070588 }; // #E17012
-const double GrayColor[3] = { 0.549020, 0.549020, 0.549020 };   // #8C8C8C
-const double BlueColor[3] = { 0.454902, 0.513725, 0.937255 };   // #7483E9
+const vtkColor3d RedColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceRed());
+const vtkColor3d YellowColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceYellow());
+const vtkColor3d GreenColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceGreen());
+const vtkColor3d OrangeColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceOrange());
+const vtkColor3d GrayColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceGray());
+const vtkColor3d BlueColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::threeDViewBlue());
 const double PlotColor[3] = { 0.105882, 0.776471, 0.811765 };   // #1BC6CF
 const double TableColor[3] = { 0.701961, 0.701961, 0.701961 };  // #B3B3B3
 
@@ -55,9 +56,9 @@ bool startsWith(const std::string& text, const char* prefix)
 ViewLook lookOf(const std::string& className, const std::string& name)
 {
   ViewLook look{ name, { GrayColor[0], GrayColor[1], GrayColor[2] } };
-  auto set = [&look](const char* label, const double c[3]) {
+  auto set = [&look](const char* label, const auto& c) { // standard colors and plain arrays
     look.Label = label;
-    std::copy(c, c + 3, look.Color);
+    look.Color[0] = c[0], look.Color[1] = c[1], look.Color[2] = c[2];
   };
   if (className == SliceClass)
   {

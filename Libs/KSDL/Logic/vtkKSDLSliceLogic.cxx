@@ -1,6 +1,7 @@
 #include "vtkKSDLSliceLogic.h"
 
 #include "vtkKSDLApplicationLogic.h"
+#include "vtkKSDLColors.h"
 #include "vtkKSDLImageSliceCompositor.h"
 #include "vtkKSDLSliceLayerLogic.h"
 
@@ -181,30 +182,23 @@ void vtkKSDLSliceLogic::SetSliceCompositeNode(vtkKSDLSliceCompositeNode* composi
 void vtkKSDLSliceLogic::GetDefaultSliceViewColor(const char* layoutName, double color[3])
 {
   std::string name = layoutName ? layoutName : "";
-  double value[3] = { 0.7, 0.7, 0.7 };
+  double value[3];
+  vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceGray(), value);
   if (name == "Red")
   {
-    value[0] = 0.952941;
-    value[1] = 0.290196;
-    value[2] = 0.2;
+    vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceRed(), value);
   }
   else if (name == "Yellow")
   {
-    value[0] = 0.929412;
-    value[1] = 0.835294;
-    value[2] = 0.298039;
+    vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceYellow(), value);
   }
   else if (name == "Green")
   {
-    value[0] = 0.431373;
-    value[1] = 0.690196;
-    value[2] = 0.294118;
+    vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceGreen(), value);
   }
   else if (name == "Orange")
   {
-    value[0] = 0.882353;
-    value[1] = 0.439216;
-    value[2] = 0.0705882;
+    vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceOrange(), value);
   }
   color[0] = value[0];
   color[1] = value[1];

@@ -1,6 +1,7 @@
 #include "vtkKSDLViewLogic.h"
 
 #include <vtkKSDLCameraNode.h>
+#include <vtkKSDLColors.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLViewNode.h>
 
@@ -137,7 +138,7 @@ vtkKSDLViewNode* vtkKSDLViewLogic::AddViewNode(const char* layoutName)
     node->SetLayoutName(layoutName);
     node->SetName((std::string("View") + layoutName).c_str());
     node->SetLayoutLabel(layoutName);
-    node->SetLayoutColor(0.454902, 0.513725, 0.913725);
+    node->SetLayoutColor(vtkKSDLColors::toUnitRange(vtkKSDLColors::threeDViewBlue()).GetData());
     viewNode = vtkKSDLViewNode::SafeDownCast(scene->AddNode(node));
   }
   vtkKSDLCameraNode* cameraNode = GetCameraNode(scene, layoutName);

@@ -251,7 +251,7 @@ void vtkKSDLLayoutLogicTester::standardViewLook()
     { "vtkKSDLSliceNode", "Red", "R", { 0.952941, 0.290196, 0.2 }, "Axial" },
     { "vtkKSDLSliceNode", "Yellow", "Y", { 0.929412, 0.835294, 0.298039 }, "Sagittal" },
     { "vtkKSDLSliceNode", "Green", "G", { 0.431373, 0.690196, 0.294118 }, "Coronal" },
-    { "vtkKSDLViewNode", "1", "1", { 0.454902, 0.513725, 0.937255 }, nullptr },
+    { "vtkKSDLViewNode", "1", "1", { 0.454902, 0.513725, 0.913725 }, nullptr },
     { "vtkKSDLPlotViewNode", "PlotView1", "P1", { 0.105882, 0.776471, 0.811765 }, nullptr },
     { "vtkKSDLTableViewNode", "TableView1", "T1", { 0.701961, 0.701961, 0.701961 }, nullptr },
   };
