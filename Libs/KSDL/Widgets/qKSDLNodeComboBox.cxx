@@ -225,16 +225,36 @@ void qKSDLNodeComboBoxPrivate::updateDelegate(bool force)
 }
 
 //-----------------------------------------------------------------------------
-bool qKSDLNodeComboBoxPrivate::hasPostItem(const QString& name) const
+bool qKSDLNodeComboBoxPrivate::hasPostItem(const QString& name, const QString& key) const
 {
-  if (!this->KSDLSceneModel)
+  // The items below the nodes, and the user actions that become such items
+  // once a scene is set. An item's key decides what picking it does, so a
+  // key of the same kind is a clash as well.
+  QStringList texts;
+  QStringList keys;
+  if (this->KSDLSceneModel)
   {
-    return false;
+    texts = this->KSDLSceneModel->postItems(this->KSDLSceneModel->ksdlSceneItem());
+    keys = this->KSDLSceneModel->postItemsData(this->KSDLSceneModel->ksdlSceneItem());
   }
-  const QStringList data = this->KSDLSceneModel->postItemsData(this->KSDLSceneModel->ksdlSceneItem());
-  for (const QString& item : data)
+  for (const QPointer<QAction>& action : this->UserMenuActions)
   {
-    if (item.startsWith(name))
+    if (!action.isNull())
+    {
+      texts << action->text();
+      keys << (action->data().isValid() ? action->data().toString() : action->text());
+    }
+  }
+  for (const QString& text : texts)
+  {
+    if (text.startsWith(name))
+    {
+      return true;
+    }
+  }
+  for (const QString& itemKey : keys)
+  {
+    if (itemKey.startsWith(key))
     {
       return true;
     }
@@ -755,8 +775,10 @@ void qKSDLNodeComboBox::setCurrentNode(vtkKSDLNode* newCurrentNode)
   Q_D(qKSDLNodeComboBox);
   if (!this->ksdlScene())
   {
+    // Held until a scene is set: the node may get its ID only then.
     d->RequestedNodeID.clear();
     d->RequestedNode = newCurrentNode;
+    return;
   }
   this->setCurrentNodeID((newCurrentNode && newCurrentNode->GetID()) ? QString::fromUtf8(newCurrentNode->GetID())
                                                                        : QString());
@@ -846,7 +868,7 @@ void qKSDLNodeComboBox::setNoneEnabled(bool enable)
 bool qKSDLNodeComboBox::noneEnabled() const { return d_func()->NoneEnabled; }
 
 //-----------------------------------------------------------------------------
-#define QKSDL_ACTION_FLAG_SETTER(setter, member, prefix, text)                                                     \
+#define QKSDL_ACTION_FLAG_SETTER(setter, member, prefix, key)                                                      \
   void qKSDLNodeComboBox::setter(bool enable)                                                                     \
   {                                                                                                               \
     Q_D(qKSDLNodeComboBox);                                                                                       \
@@ -854,19 +876,20 @@ bool qKSDLNodeComboBox::noneEnabled() const { return d_func()->NoneEnabled; }
     {                                                                                                             \
       return;                                                                                                     \
     }                                                                                                             \
-    if (enable && d->hasPostItem(prefix))                                                                         \
+    if (enable && d->hasPostItem(prefix, key))                                                                    \
     {                                                                                                             \
-      qDebug() << #setter ": An action starting with name " << text " already exists. Not enabling this property."; \
+      qDebug().noquote() << QString(#setter ": An action starting with name '%1' already exists. Not enabling "    \
+                                    "this property.").arg(prefix);                                                \
       return;                                                                                                     \
     }                                                                                                             \
     d->member = enable;                                                                                           \
     d->updateActionItems();                                                                                       \
   }
 
-QKSDL_ACTION_FLAG_SETTER(setAddEnabled, AddEnabled, "CREATE", "'Create new'")
-QKSDL_ACTION_FLAG_SETTER(setRemoveEnabled, RemoveEnabled, "DELETE", "'Delete current'")
-QKSDL_ACTION_FLAG_SETTER(setEditEnabled, EditEnabled, "EDIT", "'Edit current'")
-QKSDL_ACTION_FLAG_SETTER(setRenameEnabled, RenameEnabled, "RENAME", "'Rename current'")
+QKSDL_ACTION_FLAG_SETTER(setAddEnabled, AddEnabled, "Create new", "CREATE")
+QKSDL_ACTION_FLAG_SETTER(setRemoveEnabled, RemoveEnabled, "Delete current", "DELETE")
+QKSDL_ACTION_FLAG_SETTER(setEditEnabled, EditEnabled, "Edit current", "EDIT")
+QKSDL_ACTION_FLAG_SETTER(setRenameEnabled, RenameEnabled, "Rename current", "RENAME")
 
 bool qKSDLNodeComboBox::addEnabled() const { return d_func()->AddEnabled; }
 bool qKSDLNodeComboBox::removeEnabled() const { return d_func()->RemoveEnabled; }

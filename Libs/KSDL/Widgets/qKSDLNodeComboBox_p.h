@@ -35,7 +35,8 @@ public:
   void updateDefaultText();
   void updateNoneItem(bool resetRootIndex = true);
   void updateActionItems(bool resetRootIndex = true);
-  bool hasPostItem(const QString& name) const;
+  /// Whether an item below the nodes has a text starting with \a name or a key starting with \a key.
+  bool hasPostItem(const QString& name, const QString& key) const;
   QString nodeTypeLabelOrDefault() const;
 
   static void onKSDLSceneEvent(vtkObject* caller, unsigned long event, void* clientData, void* callData);

@@ -163,7 +163,7 @@ void qKSDLSegmentSelectorWidget::setCurrentSegmentID(QString segmentID)
   Q_D(qKSDLSegmentSelectorWidget);
   if (d->MultiSelection)
   {
-    qCritical() << Q_FUNC_INFO << ": Multi-selection is on, use setSelectedSegmentIDs instead";
+    qCritical().nospace() << Q_FUNC_INFO << ": Multi-selection is on, use setSelectedSegmentIDs instead";
     return;
   }
   if (segmentID.isEmpty() && this->noneEnabled())
@@ -183,7 +183,7 @@ QString qKSDLSegmentSelectorWidget::currentSegmentID()
   Q_D(qKSDLSegmentSelectorWidget);
   if (d->MultiSelection)
   {
-    qCritical() << Q_FUNC_INFO << ": Multi-selection is on, use selectedSegmentIDs instead";
+    qCritical().nospace() << Q_FUNC_INFO << ": Multi-selection is on, use selectedSegmentIDs instead";
     return QString();
   }
   return d->CurrentSegmentID;
@@ -208,7 +208,7 @@ void qKSDLSegmentSelectorWidget::setSelectedSegmentIDs(QStringList segmentIDList
   Q_D(qKSDLSegmentSelectorWidget);
   if (!d->MultiSelection)
   {
-    qCritical() << Q_FUNC_INFO << ": Multi-selection is off, use setCurrentSegmentID instead";
+    qCritical().nospace() << Q_FUNC_INFO << ": Multi-selection is off, use setCurrentSegmentID instead";
     return;
   }
   if (!d->SegmentationNode)
@@ -224,7 +224,6 @@ void qKSDLSegmentSelectorWidget::setSelectedSegmentIDs(QStringList segmentIDList
       valid << id;
     }
   }
-  const bool changed = (valid != d->SelectedSegmentIDs);
   d->SelectedSegmentIDs = valid;
   const bool wasBlocked = d->CheckableComboBox_Segment->blockSignals(true);
   QAbstractItemModel* model = d->CheckableComboBox_Segment->checkableModel();
@@ -234,12 +233,9 @@ void qKSDLSegmentSelectorWidget::setSelectedSegmentIDs(QStringList segmentIDList
     d->CheckableComboBox_Segment->setCheckState(
       index, valid.contains(index.data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
   }
+  // Set by the caller, not by the user: no selection change is reported.
   d->CheckableComboBox_Segment->blockSignals(wasBlocked);
   d->CheckableComboBox_Segment->update();
-  if (changed && !wasBlocked)
-  {
-    this->onSegmentMultiSelectionChanged();
-  }
 }
 
 QStringList qKSDLSegmentSelectorWidget::selectedSegmentIDs()
@@ -247,7 +243,7 @@ QStringList qKSDLSegmentSelectorWidget::selectedSegmentIDs()
   Q_D(qKSDLSegmentSelectorWidget);
   if (!d->MultiSelection)
   {
-    qCritical() << Q_FUNC_INFO << ": Multi-selection is off, use currentSegmentID instead";
+    qCritical().nospace() << Q_FUNC_INFO << ": Multi-selection is off, use currentSegmentID instead";
     return QStringList();
   }
   return d->SelectedSegmentIDs;
@@ -272,10 +268,14 @@ void qKSDLSegmentSelectorWidget::onSegmentMultiSelectionChanged()
 QStringList qKSDLSegmentSelectorWidget::segmentIDs()
 {
   Q_D(qKSDLSegmentSelectorWidget);
+  // The segments are listed by the box of the current selection mode; the
+  // "None" item of the single-selection box is no segment.
   QStringList ids;
-  for (int i = 0; i < d->CheckableComboBox_Segment->count(); ++i)
+  QComboBox* box = d->MultiSelection ? static_cast<QComboBox*>(d->CheckableComboBox_Segment) : d->comboBox_Segment;
+  const int first = (!d->MultiSelection && this->noneEnabled() && box->count() > 0) ? 1 : 0;
+  for (int i = first; i < box->count(); ++i)
   {
-    ids << d->CheckableComboBox_Segment->itemData(i).toString();
+    ids << box->itemData(i).toString();
   }
   return ids;
 }

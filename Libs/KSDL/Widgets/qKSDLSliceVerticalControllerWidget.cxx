@@ -2,8 +2,7 @@
 
 #include "ui_qKSDLSliceVerticalControllerWidget.h"
 
-#include <ctkDoubleSlider.h>
-#include <ctkSliderWidget.h>
+#include "qKSDLSliderWidget.h"
 
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLScene.h>
@@ -54,7 +53,6 @@ qKSDLSliceVerticalControllerWidget::qKSDLSliceVerticalControllerWidget(QWidget* 
 {
   Q_D(qKSDLSliceVerticalControllerWidget);
   d->setupUi(this);
-  d->SliceVerticalOffsetSlider->slider()->setOrientation(Qt::Vertical);
   d->SliceVerticalOffsetSlider->setTracking(false);
   d->SliceVerticalOffsetSlider->setToolTip(tr("Slice distance from RAS origin"));
   this->setShowSliceOffsetSlider(d->ShowSliceOffsetSlider);
@@ -104,20 +102,20 @@ vtkKSDLSliceNode* qKSDLSliceVerticalControllerWidget::ksdlSliceNode() const
 void qKSDLSliceVerticalControllerWidget::setKSDLSliceNode(vtkKSDLSliceNode* newSliceNode)
 {
   Q_D(qKSDLSliceVerticalControllerWidget);
-  if (newSliceNode && newSliceNode->GetScene())
-  {
-    this->setKSDLScene(newSliceNode->GetScene());
-  }
   if (d->SliceLogic)
   {
     d->SliceLogic->SetSliceNode(newSliceNode);
-    // The logic takes the composite node of the same layout name with it.
-    if (newSliceNode && newSliceNode->GetLayoutName() && newSliceNode->GetScene() && !d->SliceLogic->GetSliceCompositeNode())
+  }
+  if (newSliceNode && newSliceNode->GetScene())
+  {
+    this->setKSDLScene(newSliceNode->GetScene());
+    // A new scene makes the logic look its nodes up again by its own name:
+    // the node given here stays the one driven.
+    if (d->SliceLogic && d->SliceLogic->GetSliceNode() != newSliceNode)
     {
-      d->SliceLogic->AddSliceNode(newSliceNode->GetLayoutName());
+      d->SliceLogic->SetSliceNode(newSliceNode);
     }
   }
-  this->onSliceLogicModifiedEvent();
 }
 
 //-----------------------------------------------------------------------------
@@ -133,11 +131,11 @@ void qKSDLSliceVerticalControllerWidget::setKSDLScene(vtkKSDLScene* newScene)
     d->SliceLogic->SetKSDLScene(newScene);
   }
   this->Superclass::setKSDLScene(newScene);
-  vtkKSDLSelectionNode* selection =
+  d->SelectionNode =
     newScene ? vtkKSDLSelectionNode::SafeDownCast(newScene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
-  this->qvtkReconnect(d->SelectionNode, selection, vtkKSDLSelectionNode::UnitModifiedEvent, this, SLOT(onSliceLogicModifiedEvent()));
-  d->SelectionNode = selection;
-  this->onSliceLogicModifiedEvent();
+  // The logic refreshed the slider before the new scene's length unit was
+  // known: the step follows that unit now.
+  this->setSliceOffsetResolution(d->SliceOffsetResolution);
 }
 
 //-----------------------------------------------------------------------------
@@ -173,12 +171,10 @@ void qKSDLSliceVerticalControllerWidget::setSliceOffsetResolution(double resolut
   d->SliceOffsetResolution = resolution;
   double coefficient = 1.0;
   vtkKSDLScene* scene = this->ksdlScene();
-  if (scene && d->SelectionNode)
+  const char* unitID = (scene && d->SelectionNode) ? d->SelectionNode->GetUnitNodeID("length") : nullptr;
+  if (auto* unit = unitID ? vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(unitID)) : nullptr)
   {
-    if (auto* unit = vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(d->SelectionNode->GetUnitNodeID("length"))))
-    {
-      coefficient = unit->GetDisplayCoefficient();
-    }
+    coefficient = unit->GetDisplayCoefficient();
   }
   const double step = std::max(resolution, 1e-8) * coefficient;
   d->SliceVerticalOffsetSlider->setSingleStep(step);
@@ -193,7 +189,7 @@ double qKSDLSliceVerticalControllerWidget::sliceOffsetResolution() const
 }
 
 //-----------------------------------------------------------------------------
-ctkSliderWidget* qKSDLSliceVerticalControllerWidget::sliceVerticalOffsetSlider() const
+qKSDLSliderWidget* qKSDLSliceVerticalControllerWidget::sliceVerticalOffsetSlider() const
 {
   Q_D(const qKSDLSliceVerticalControllerWidget);
   return d->SliceVerticalOffsetSlider;

@@ -1,11 +1,11 @@
 #ifndef qKSDLSliceVerticalControllerWidget_h
 #define qKSDLSliceVerticalControllerWidget_h
 
+#include "qKSDLSliderWidget.h"
 #include "qKSDLWidget.h"
 
 #include <ctkVTKObject.h>
 
-class ctkSliderWidget;
 class qKSDLSliceVerticalControllerWidgetPrivate;
 class vtkKSDLSliceLogic;
 class vtkKSDLSliceNode;
@@ -22,13 +22,19 @@ public:
   explicit qKSDLSliceVerticalControllerWidget(QWidget* parent = nullptr);
   ~qKSDLSliceVerticalControllerWidget() override;
 
+  /// The slice node of the slice logic.
   Q_INVOKABLE vtkKSDLSliceNode* ksdlSliceNode() const;
-  Q_INVOKABLE vtkKSDLSliceLogic* sliceLogic() const;
-  Q_INVOKABLE void setSliceLogic(vtkKSDLSliceLogic* logic);
+  /// Range of the slider (offsets from the RAS origin).
   Q_INVOKABLE void setSliceOffsetRange(double min, double max);
-  Q_INVOKABLE void setSliceOffsetResolution(double resolution);
-  Q_INVOKABLE double sliceOffsetResolution() const;
-  Q_INVOKABLE ctkSliderWidget* sliceVerticalOffsetSlider() const;
+  Q_INVOKABLE vtkKSDLSliceLogic* sliceLogic() const;
+  /// Drives \a logic from now on and takes its scene when it has one.
+  Q_INVOKABLE void setSliceLogic(vtkKSDLSliceLogic* logic);
+  Q_INVOKABLE qKSDLSliderWidget* sliceVerticalOffsetSlider() const;
+
+  /// Step of the slider: the resolution (at least 1e-8) times the display
+  /// coefficient of the scene's length unit.
+  void setSliceOffsetResolution(double resolution);
+  double sliceOffsetResolution() const;
   bool showSliceOffsetSlider() const;
 
 Q_SIGNALS:

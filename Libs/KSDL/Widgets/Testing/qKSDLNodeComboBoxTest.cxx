@@ -93,6 +93,10 @@ private Q_SLOTS:
   void testCreateAsAndRename();
   void testEditCurrentNode();
   void testUserActions();
+  void testActionClashMessages_data();
+  void testActionClashMessages();
+  void testRequestedNodeWithoutID();
+  void testNodeFromIndexAndCount();
   void testNodeFactory();
   void testCheckable();
   void testSceneFactoryWidget();
@@ -486,6 +490,127 @@ void qKSDLNodeComboBoxTester::testUserActions()
   combo.addMenuAction(&deleteAction);
   combo.setRemoveEnabled(true);
   QCOMPARE(combo.removeEnabled(), false);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLNodeComboBoxTester::testActionClashMessages_data()
+{
+  QTest::addColumn<QString>("actionText");
+  QTest::addColumn<QString>("setter");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("add") << "Create new memo from template" << "setAddEnabled"
+                       << "setAddEnabled: An action starting with name 'Create new' already exists. Not enabling "
+                          "this property.";
+  QTest::newRow("remove") << "Delete current selection" << "setRemoveEnabled"
+                          << "setRemoveEnabled: An action starting with name 'Delete current' already exists. Not "
+                             "enabling this property.";
+  QTest::newRow("edit") << "Edit current node elsewhere" << "setEditEnabled"
+                        << "setEditEnabled: An action starting with name 'Edit current' already exists. Not enabling "
+                           "this property.";
+  QTest::newRow("rename") << "Rename current node twice" << "setRenameEnabled"
+                          << "setRenameEnabled: An action starting with name 'Rename current' already exists. Not "
+                             "enabling this property.";
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLNodeComboBoxTester::testActionClashMessages()
+{
+  QFETCH(QString, actionText);
+  QFETCH(QString, setter);
+  QFETCH(QString, message);
+  vtkNew<vtkKSDLScene> scene;
+  qKSDLNodeComboBox combo;
+  combo.setNodeTypes(QStringList() << "vtkKSDLTextNode");
+  combo.setAddEnabled(false);
+  combo.setRemoveEnabled(false);
+  // A user action whose text (not its key) starts like the default item.
+  QAction action(actionText, &combo);
+  combo.addMenuAction(&action);
+  const QByteArray setterName = setter.toLatin1();
+  const QByteArray getterName = setterName.mid(3, 1).toLower() + setterName.mid(4);
+  // Checked before a scene is set, and with a scene.
+  for (vtkKSDLScene* current : { static_cast<vtkKSDLScene*>(nullptr), scene.GetPointer() })
+  {
+    combo.setKSDLScene(current);
+    const QStringList before = current ? postTexts(combo) : QStringList();
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
+    QVERIFY(combo.setProperty(getterName.constData(), true));
+    QCOMPARE(combo.property(getterName.constData()).toBool(), false);
+    if (current)
+    {
+      QCOMPARE(postTexts(combo), before);
+    }
+  }
+  // Unchanged value: no message and no change.
+  combo.setProperty(getterName.constData(), false);
+  QCOMPARE(combo.property(getterName.constData()).toBool(), false);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLNodeComboBoxTester::testRequestedNodeWithoutID()
+{
+  // A node given before a scene is held and selected once the scene comes,
+  // even when it gets its ID only by entering the scene.
+  vtkNew<vtkKSDLScene> scene;
+  addNode(scene, "vtkKSDLTextNode", "A");
+  vtkNew<vtkKSDLTextNode> later;
+  later->SetName("Later");
+  qKSDLNodeComboBox combo;
+  combo.setNodeTypes(QStringList() << "vtkKSDLTextNode");
+  combo.setCurrentNode(later);
+  QVERIFY(!combo.currentNode());
+  scene->AddNode(later);
+  QSignalSpy changed(&combo, SIGNAL(currentNodeChanged(vtkKSDLNode*)));
+  combo.setKSDLScene(scene);
+  QCOMPARE(combo.currentNode(), later.GetPointer());
+  QCOMPARE(combo.currentNodeID(), QString::fromUtf8(later->GetID()));
+  QVERIFY(changed.count() >= 1);
+  QCOMPARE(changed.last().at(0).value<vtkKSDLNode*>(), later.GetPointer());
+
+  // An ID requested after a node replaces it.
+  qKSDLNodeComboBox other;
+  other.setNodeTypes(QStringList() << "vtkKSDLTextNode");
+  vtkKSDLNode* a = scene->GetFirstNodeByName("A");
+  other.setCurrentNode(later);
+  other.setCurrentNodeID(a->GetID());
+  other.setKSDLScene(scene);
+  QCOMPARE(other.currentNode(), a);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLNodeComboBoxTester::testNodeFromIndexAndCount()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLNode* a = addNode(scene, "vtkKSDLTextNode", "A");
+  vtkKSDLNode* b = addNode(scene, "vtkKSDLTextNode", "B");
+  qKSDLNodeComboBox combo;
+  combo.setNodeTypes(QStringList() << "vtkKSDLTextNode");
+  QCOMPARE(combo.nodeCount(), 0);
+  QVERIFY(!combo.nodeFromIndex(0));
+  combo.setRenameEnabled(true);
+  combo.setEditEnabled(true);
+  combo.setKSDLScene(scene);
+  // Action items below the nodes are not counted.
+  QCOMPARE(combo.nodeCount(), 2);
+  QCOMPARE(combo.nodeFromIndex(0), a);
+  QCOMPARE(combo.nodeFromIndex(1), b);
+  QVERIFY(!combo.nodeFromIndex(2));
+  QVERIFY(!combo.nodeFromIndex(-1));
+  combo.setNoneEnabled(true);
+  QCOMPARE(combo.nodeCount(), 2);
+  QCOMPARE(combo.nodeFromIndex(0), a);
+  QCOMPARE(combo.nodeFromIndex(1), b);
+  // An unknown or empty ID selects the none item when there is one...
+  combo.setCurrentNode(b);
+  combo.setCurrentNodeID("vtkKSDLTextNodeNope");
+  QVERIFY(!combo.currentNode());
+  QCOMPARE(combo.comboBox()->currentIndex(), 0);
+  // ... and nothing without it.
+  combo.setNoneEnabled(false);
+  combo.setCurrentNode(a);
+  combo.setCurrentNodeID(QString());
+  QVERIFY(!combo.currentNode());
+  QCOMPARE(combo.currentNodeID(), QString());
 }
 
 //-----------------------------------------------------------------------------

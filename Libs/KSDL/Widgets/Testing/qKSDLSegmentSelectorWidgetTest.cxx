@@ -1,5 +1,7 @@
 #include "qKSDLSegmentSelectorWidget.h"
 
+#include <ctkCheckableComboBox.h>
+
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,16 +104,27 @@ void qKSDLSegmentSelectorWidgetTester::testMultiSelection()
   widget.setCurrentNode(node);
   QCOMPARE(widget.segmentIDs(), QStringList({ "S1", "S2" }));
   QSignalSpy selectionSpy(&widget, SIGNAL(segmentSelectionChanged(QStringList)));
+  // Set by the caller: the listed segments are ticked, no change is reported.
   widget.setSelectedSegmentIDs(QStringList({ "Nope", "S2" }));
   QCOMPARE(widget.selectedSegmentIDs(), QStringList({ "S2" }));
-  QCOMPARE(selectionSpy.count(), 1);
-  widget.setSelectedSegmentIDs(QStringList({ "S2" }));
-  QCOMPARE(selectionSpy.count(), 1);
+  ctkCheckableComboBox* box = widget.findChild<ctkCheckableComboBox*>("CheckableComboBox_Segment");
+  QVERIFY(box);
+  QCOMPARE(box->checkState(box->checkableModel()->index(0, 0)), Qt::Unchecked);
+  QCOMPARE(box->checkState(box->checkableModel()->index(1, 0)), Qt::Checked);
+  QCOMPARE(selectionSpy.count(), 0);
   widget.setSelectedSegmentIDs(QStringList({ "S1", "S2" }));
   QCOMPARE(widget.selectedSegmentIDs(), QStringList({ "S1", "S2" }));
+  QCOMPARE(selectionSpy.count(), 0);
+  // A tick by the user is reported with the ticked segments.
+  box->setCheckState(box->checkableModel()->index(0, 0), Qt::Unchecked);
+  QCOMPARE(selectionSpy.count(), 1);
+  QCOMPARE(selectionSpy.last().at(0).toStringList(), QStringList({ "S2" }));
+  QCOMPARE(widget.selectedSegmentIDs(), QStringList({ "S2" }));
+  widget.setSelectedSegmentIDs(QStringList({ "S1", "S2" }));
   node->GetSegmentation()->RemoveSegment("S2");
+  QCOMPARE(widget.segmentIDs(), QStringList({ "S1" }));
   QCOMPARE(widget.selectedSegmentIDs(), QStringList({ "S1" }));
-  QCOMPARE(selectionSpy.last().at(0).toStringList(), QStringList({ "S1" }));
+  QCOMPARE(selectionSpy.count(), 1);
   // Leaving multi-selection clears its choice.
   widget.setMultiSelection(false);
   widget.setMultiSelection(true);
@@ -122,6 +135,20 @@ void qKSDLSegmentSelectorWidgetTester::testMultiSelection()
 void qKSDLSegmentSelectorWidgetTester::testModeMismatch()
 {
   qKSDLSegmentSelectorWidget widget;
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSegmentationNode* node = addSegmentation(scene, true);
+  widget.setKSDLScene(scene);
+  widget.setCurrentNode(node);
+  QCOMPARE(widget.currentSegmentID(), QString("S1"));
+  QTest::ignoreMessage(QtCriticalMsg, "void qKSDLSegmentSelectorWidget::setSelectedSegmentIDs(QStringList): "
+                                      "Multi-selection is off, use setCurrentSegmentID instead");
+  widget.setSelectedSegmentIDs(QStringList({ "S2" }));
+  QCOMPARE(widget.currentSegmentID(), QString("S1"));
+  // The single-selection list gives the segment IDs too, without "None".
+  QCOMPARE(widget.segmentIDs(), QStringList({ "S1", "S2" }));
+  widget.setNoneEnabled(true);
+  QCOMPARE(widget.segmentIDs(), QStringList({ "S1", "S2" }));
+  widget.setNoneEnabled(false);
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Multi-selection is off, use currentSegmentID instead"));
   QVERIFY(widget.selectedSegmentIDs().isEmpty());
   widget.setMultiSelection(true);
