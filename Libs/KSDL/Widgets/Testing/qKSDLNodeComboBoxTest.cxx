@@ -676,6 +676,12 @@ void qKSDLNodeComboBoxTester::testCheckable()
   QCOMPARE(combo.checkState(hidden), Qt::Unchecked);
   combo.setCheckState(hidden, Qt::Checked);
   QCOMPARE(combo.checkState(hidden), Qt::Unchecked);
+  // No row for a null node: unchecked, and nothing to set.
+  QCOMPARE(combo.checkState(nullptr), Qt::Unchecked);
+  combo.setCheckState(nullptr, Qt::Checked);
+  QCOMPARE(combo.checkedNodes(), QList<vtkKSDLNode*>({a}));
+  combo.setCheckState(b, Qt::PartiallyChecked);
+  QCOMPARE(combo.checkState(b), Qt::PartiallyChecked);
   combo.check(b);
   QVERIFY(combo.allChecked());
   combo.uncheck(a);
