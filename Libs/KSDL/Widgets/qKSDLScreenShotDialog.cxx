@@ -5,6 +5,7 @@
 #include "qKSDLSliceWidget.h"
 #include "qKSDLThreeDView.h"
 #include "qKSDLThreeDWidget.h"
+#include "qKSDLUtils.h"
 
 #include <ctkVTKWidgetsUtils.h>
 
@@ -230,7 +231,9 @@ void qKSDLScreenShotDialog::setImageData(vtkImageData* screenshot)
 {
   Q_D(qKSDLScreenShotDialog);
   d->ImageData = screenshot;
-  d->ScreenshotWidget->setPixmap(QPixmap::fromImage(ctk::vtkImageDataToQImage(screenshot)));
+  QImage image;
+  qKSDLUtils::vtkImageDataToQImage(screenshot, image);
+  d->ScreenshotWidget->setPixmap(QPixmap::fromImage(image));
 }
 
 //-----------------------------------------------------------------------------
@@ -364,7 +367,7 @@ void qKSDLScreenShotDialog::grabScreenShot(int screenshotWindow)
       image = image.scaled(static_cast<int>(image.width() * scale), static_cast<int>(image.height() * scale),
         Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
-    ctk::qImageToVTKImageData(image, newImageData);
+    qKSDLUtils::qImageToVtkImageData(image, newImageData);
   }
   this->setImageData(newImageData);
 }
@@ -387,8 +390,8 @@ void qKSDLScreenShotDialog::saveAs()
   {
     return;
   }
-  const QImage image = ctk::vtkImageDataToQImage(d->ImageData);
-  if (image.isNull() || !image.save(fileName))
+  QImage image;
+  if (!qKSDLUtils::vtkImageDataToQImage(d->ImageData, image) || !image.save(fileName))
   {
     qWarning() << Q_FUNC_INFO << ": failed to save the screenshot to" << fileName;
   }
