@@ -13,6 +13,7 @@
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLNode.h"
 #include "vtkKSDLProceduralColorNode.h"
+#include "vtkKSDLSegmentationDisplayNode.h"
 #include "vtkKSDLSegmentationNode.h"
 #include "vtkKSDLSelectionNode.h"
 #include "vtkKSDLStorableNode.h"
@@ -133,6 +134,7 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLColorTableNode>::New(),   vtkSmartPointer<vtkKSDLProceduralColorNode>::New(),
     vtkSmartPointer<vtkKSDLDiffusionTensorDisplayPropertiesNode>::New(),
     vtkSmartPointer<vtkKSDLSegmentationNode>::New(),
+    vtkSmartPointer<vtkKSDLSegmentationDisplayNode>::New(),
     // Data nodes with their display and storage nodes.
     vtkSmartPointer<vtkKSDLScalarVolumeNode>::New(),
     vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New(),

@@ -1,6 +1,10 @@
 #include "vtkKSDLSegmentationNode.h"
 
+#include "vtkKSDLScene.h"
+#include "vtkKSDLSegmentationDisplayNode.h"
+
 #include <vtkCallbackCommand.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
@@ -75,6 +79,18 @@ void vtkKSDLSegmentationNode::OnSegmentationEvent(vtkObject*, unsigned long even
     self->StorableModified();
     self->InvokeEvent(event, callData);
   }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationNode::CreateDefaultDisplayNodes()
+{
+  if (vtkKSDLSegmentationDisplayNode::SafeDownCast(this->GetDisplayNode()) || !this->GetScene())
+  {
+    return;
+  }
+  vtkNew<vtkKSDLSegmentationDisplayNode> displayNode;
+  this->GetScene()->AddNode(displayNode);
+  this->AddAndObserveDisplayNodeID(displayNode->GetID());
 }
 
 //----------------------------------------------------------------------------

@@ -28,6 +28,9 @@ public:
   /// Replaces the segmentation (null makes a new empty one).
   void SetAndObserveSegmentation(vtkSegmentation* segmentation);
 
+  /// Adds a segmentation display node when the node has none (needs a scene).
+  void CreateDefaultDisplayNodes() override;
+
 protected:
   vtkKSDLSegmentationNode();
   ~vtkKSDLSegmentationNode() override;

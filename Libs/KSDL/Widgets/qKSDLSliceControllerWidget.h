@@ -7,8 +7,8 @@
 
 class QButtonGroup;
 class QToolButton;
-class ctkSliderWidget;
 class qKSDLSliceControllerWidgetPrivate;
+class ctkSliderWidget;
 class vtkAlgorithmOutput;
 class vtkCollection;
 class vtkKSDLNode;
@@ -16,9 +16,19 @@ class vtkKSDLSliceCompositeNode;
 class vtkKSDLSliceLogic;
 class vtkKSDLSliceNode;
 
-/// \brief Controller bar of one slice view: offset slider, orientation,
-/// fit to window, linking and the label-map, foreground and background
-/// layers of the view's slice logic.
+/// \brief Controller bar of one slice view.
+///
+/// The bar row holds the fit-to-window button and the slice offset slider;
+/// the popup holds the link button, the orientation selector, the view
+/// option buttons and their menus (3D visibility and slice model, reformat
+/// widget, spacing and field of view, rotation to the volume plane,
+/// orientation marker, ruler, thick slab), then one row per layer:
+/// segmentation, label map, foreground and background.
+///
+/// Edits of the view's own slice and composite nodes go through the slice
+/// logic's interaction brackets so that linked views follow; a few settings
+/// (compositing, markers, ruler, slab type, reformat widget, field of view,
+/// interpolation) are copied to every view by the controller when linked.
 class QKSDLWIDGETS_EXPORT qKSDLSliceControllerWidget : public qKSDLViewControllerBar
 {
   Q_OBJECT
@@ -38,7 +48,7 @@ public:
   Q_INVOKABLE vtkKSDLSliceLogic* sliceLogic() const;
   Q_INVOKABLE vtkKSDLSliceNode* ksdlSliceNode() const;
   Q_INVOKABLE vtkKSDLSliceCompositeNode* ksdlSliceCompositeNode() const;
-  /// The slice logics of all slice views (not owned).
+  /// The slice logics of all slice views (neither owned nor referenced).
   Q_INVOKABLE void setSliceLogics(vtkCollection* logics);
   /// Must not be exclusive.
   Q_INVOKABLE void setControllerButtonGroup(QButtonGroup* group);
@@ -46,8 +56,6 @@ public:
   Q_INVOKABLE ctkSliderWidget* sliceOffsetSlider() const;
   Q_INVOKABLE QToolButton* fitToWindowToolButton() const;
   Q_INVOKABLE void setSliceOffsetRange(double min, double max);
-  /// Snapshot of the scene's nodes of a class for undo (null without scene).
-  Q_INVOKABLE vtkCollection* saveNodesForUndo(const QString& className);
 
   QString sliceViewName() const;
   QString sliceViewLabel() const;
@@ -55,7 +63,9 @@ public:
   double sliceOffsetResolution() const;
   QString sliceOrientation() const;
   bool showSliceOffsetSlider() const;
+  /// With a composite node its linked-control flag, else the link button.
   bool isLinked() const;
+  /// Whether the view's layout name begins with "Compare".
   bool isCompareView() const;
 
 public Q_SLOTS:
@@ -63,6 +73,7 @@ public Q_SLOTS:
   void setKSDLSliceNode(vtkKSDLSliceNode* newSliceNode);
   void setSliceViewSize(const QSize& size);
   void setImageDataConnection(vtkAlgorithmOutput* connection);
+  void updateWidgetFromKSDLView() override;
 
   void setSliceViewName(const QString& name);
   void setSliceViewLabel(const QString& label);
@@ -70,6 +81,7 @@ public Q_SLOTS:
   void setSliceLink(bool linked);
   void setHotLinked(bool linked);
 
+  // Bar row and popup frame
   void setSliceOffsetResolution(double resolution);
   void setSliceOffsetValue(double offset);
   void trackSliceOffsetValue(double offset);
@@ -80,30 +92,73 @@ public Q_SLOTS:
   bool isMoreButtonVisible() const;
   void moveBackgroundComboBox(bool move);
 
+  // Layer rows and compositing
+  void setLabelMapHidden(bool hide);
+  void setForegroundHidden(bool hide);
+  void setBackgroundHidden(bool hide);
   void setLabelMapOpacity(double opacity);
   void setForegroundOpacity(double opacity);
+  void setBackgroundOpacity(double opacity);
   void showLabelOutline(bool show);
   void setCompositing(int mode);
   void setCompositingToAlphaBlend();
   void setCompositingToReverseAlphaBlend();
   void setCompositingToAdd();
   void setCompositingToSubtract();
+  void setClipToBackground(bool clip);
   void setForegroundInterpolation(bool interpolate);
   void setBackgroundInterpolation(bool interpolate);
 
-  // View options (visibility in 3D, spacing, field of view, markers)
+  // Segmentation row
+  void updateSegmentationControlsVisibility();
+  void setSegmentationHidden(bool hide);
+  void setSegmentationOpacity(double opacity);
+  void toggleSegmentationOutlineFill();
+
+  // View option menus
   void setSliceVisible(bool visible);
   void setSliceEdgeVisibility3D(bool visible);
+  void showReformatWidget(bool show);
+  void lockReformatWidgetToCamera(bool lock);
   void rotateSliceToLowestVolumeAxes();
   void setSliceSpacingMode(bool automatic);
   void setSliceSpacing(double spacing);
   void setSliceFOV(double fov);
+  void setSliceModelMode(int mode);
+  void setSliceModelModeVolumes();
+  void setSliceModelMode2D();
+  void setSliceModelMode2D_Volumes();
+  void setSliceModelModeVolumes_2D();
+  void setSliceModelModeCustom();
+  void setSliceModelFOV(int index, double fov);
+  void setSliceModelFOVX(double fov);
+  void setSliceModelFOVY(double fov);
+  void setSliceModelOrigin(int index, double origin);
+  void setSliceModelOriginX(double origin);
+  void setSliceModelOriginY(double origin);
+  void setSliceModelDimension(int index, int dimension);
+  void setSliceModelDimensionX(int dimension);
+  void setSliceModelDimensionY(int dimension);
   void setOrientationMarkerType(int type);
   void setOrientationMarkerSize(int size);
   void setRulerType(int type);
   void setRulerColor(int color);
+  void showSlabReconstructionWidget(bool show);
+  void toggleSlabReconstructionInteractive(bool interactive);
+  void setSlabReconstructionType(int type);
+  void setSlabReconstructionThickness(double thickness);
 
-  void updateWidgetFromKSDLView() override;
+  // Lightbox (kept for scripts; the layout node's view arrangement replaced it)
+  void setLightbox(int rows, int columns);
+  void setLightboxTo1x1();
+  void setLightboxTo1x2();
+  void setLightboxTo1x3();
+  void setLightboxTo1x4();
+  void setLightboxTo1x6();
+  void setLightboxTo1x8();
+  void setLightboxTo2x2();
+  void setLightboxTo3x3();
+  void setLightboxTo6x6();
 
 Q_SIGNALS:
   void imageDataConnectionChanged(vtkAlgorithmOutput*);

@@ -20,6 +20,8 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <QRegularExpression>
 
+#include <ctkDoubleSlider.h>
+#include <ctkDoubleSpinBox.h>
 #include <ctkSliderWidget.h>
 #include <ctkVTKWidgetsUtils.h>
 
@@ -608,11 +610,14 @@ void qKSDLSliceWidgetTester::sliderOrientation()
 {
   SliceWidgetSetup setup;
   QCOMPARE(setup.Widget.sliceOffsetSliderOrientation(), Qt::Horizontal);
-  ctkSliderWidget* bar = setup.Widget.sliceController()->sliceOffsetSlider();
+  // the bar of the controller's slider goes; its spin box stays
+  ctkSliderWidget* slider = setup.Widget.sliceController()->sliceOffsetSlider();
+  QWidget* bar = slider->slider();
   QVERIFY(bar->isVisibleTo(&setup.Widget));
   QVERIFY(!setup.Widget.sliceVerticalController()->isVisibleTo(&setup.Widget));
   setup.Widget.setSliceOffsetSliderOrientation(Qt::Vertical);
   QVERIFY(!bar->isVisibleTo(&setup.Widget));
+  QVERIFY(slider->spinBox()->isVisibleTo(&setup.Widget));
   QVERIFY(setup.Widget.sliceVerticalController()->isVisibleTo(&setup.Widget));
   setup.Widget.setSliceOffsetSliderOrientation(Qt::Horizontal);
   QVERIFY(bar->isVisibleTo(&setup.Widget));

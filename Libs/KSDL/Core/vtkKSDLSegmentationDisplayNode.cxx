@@ -1,0 +1,203 @@
+#include "vtkKSDLSegmentationDisplayNode.h"
+
+#include "vtkKSDLSegmentationNode.h"
+
+#include <vtkObjectFactory.h>
+#include <vtkSegmentation.h>
+#include <vtkStringArray.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLSegmentationDisplayNode);
+
+//----------------------------------------------------------------------------
+vtkKSDLSegmentationDisplayNode::vtkKSDLSegmentationDisplayNode() = default;
+vtkKSDLSegmentationDisplayNode::~vtkKSDLSegmentationDisplayNode() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationDisplayNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Visibility2DFill: " << this->Visibility2DFill << "\n";
+  os << indent << "Visibility2DOutline: " << this->Visibility2DOutline << "\n";
+  os << indent << "ClippingCapSurface: " << this->ClippingCapSurface << "\n";
+  os << indent << "ClippingCapOpacity: " << this->ClippingCapOpacity << "\n";
+  os << indent << "ClippingOutline: " << this->ClippingOutline << "\n";
+  os << indent << "SegmentVisibilities: " << this->SegmentVisibilities.size() << "\n";
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSegmentationNode* vtkKSDLSegmentationDisplayNode::GetSegmentationNode()
+{
+  return vtkKSDLSegmentationNode::SafeDownCast(this->GetDisplayableNode());
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSegmentationDisplayNode::GetSegmentVisibility(const std::string& segmentID)
+{
+  auto it = this->SegmentVisibilities.find(segmentID);
+  return it == this->SegmentVisibilities.end() ? true : it->second;
+}
+
+void vtkKSDLSegmentationDisplayNode::SetSegmentVisibility(const std::string& segmentID, bool visible)
+{
+  if (segmentID.empty())
+  {
+    vtkErrorMacro("SetSegmentVisibility: empty segment ID");
+    return;
+  }
+  const bool changed = this->GetSegmentVisibility(segmentID) != visible;
+  this->SegmentVisibilities[segmentID] = visible;
+  if (changed)
+  {
+    this->Modified();
+  }
+}
+
+void vtkKSDLSegmentationDisplayNode::GetVisibleSegmentIDs(std::vector<std::string>& segmentIDs)
+{
+  segmentIDs.clear();
+  vtkKSDLSegmentationNode* segmentationNode = this->GetSegmentationNode();
+  if (!segmentationNode)
+  {
+    return;
+  }
+  std::vector<std::string> all;
+  segmentationNode->GetSegmentation()->GetSegmentIDs(all);
+  for (const std::string& id : all)
+  {
+    if (this->GetSegmentVisibility(id))
+    {
+      segmentIDs.push_back(id);
+    }
+  }
+}
+
+void vtkKSDLSegmentationDisplayNode::GetVisibleSegmentIDs(vtkStringArray* segmentIDs)
+{
+  if (!segmentIDs)
+  {
+    return;
+  }
+  segmentIDs->Reset();
+  std::vector<std::string> ids;
+  this->GetVisibleSegmentIDs(ids);
+  for (const std::string& id : ids)
+  {
+    segmentIDs->InsertNextValue(id);
+  }
+}
+
+void vtkKSDLSegmentationDisplayNode::SetAllSegmentsVisibility(bool visible)
+{
+  vtkKSDLSegmentationNode* segmentationNode = this->GetSegmentationNode();
+  if (!segmentationNode)
+  {
+    return;
+  }
+  std::vector<std::string> all;
+  segmentationNode->GetSegmentation()->GetSegmentIDs(all);
+  const int wasModifying = this->StartModify();
+  for (const std::string& id : all)
+  {
+    this->SetSegmentVisibility(id, visible);
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationDisplayNode::WriteXML(ostream& of, int indent)
+{
+  this->Superclass::WriteXML(of, indent);
+  WriteXMLAttribute(of, "visibility2DFill", BoolToString(this->Visibility2DFill));
+  WriteXMLAttribute(of, "visibility2DOutline", BoolToString(this->Visibility2DOutline));
+  WriteXMLAttribute(of, "clippingCapSurface", BoolToString(this->ClippingCapSurface));
+  WriteXMLAttribute(of, "clippingCapOpacity", DoublesToString(&this->ClippingCapOpacity, 1));
+  WriteXMLAttribute(of, "clippingOutline", BoolToString(this->ClippingOutline));
+  // "id:1|id:0": the segments the node was told about, in ID order.
+  std::string text;
+  for (const auto& entry : this->SegmentVisibilities)
+  {
+    if (!text.empty())
+    {
+      text += "|";
+    }
+    text += EncodeListItem(entry.first) + ":" + (entry.second ? "1" : "0");
+  }
+  WriteXMLAttribute(of, "segmentVisibility", text);
+}
+
+void vtkKSDLSegmentationDisplayNode::ReadXMLAttributes(const char** atts)
+{
+  const int wasModifying = this->StartModify();
+  this->Superclass::ReadXMLAttributes(atts);
+  for (const char** a = atts; a && a[0] && a[1]; a += 2)
+  {
+    if (!strcmp(a[0], "visibility2DFill"))
+    {
+      this->SetVisibility2DFill(StringToBool(a[1]));
+    }
+    else if (!strcmp(a[0], "visibility2DOutline"))
+    {
+      this->SetVisibility2DOutline(StringToBool(a[1]));
+    }
+    else if (!strcmp(a[0], "clippingCapSurface"))
+    {
+      this->SetClippingCapSurface(StringToBool(a[1]));
+    }
+    else if (!strcmp(a[0], "clippingCapOpacity"))
+    {
+      double opacity = 1.0;
+      if (StringToDoubles(a[1], &opacity, 1) == 1)
+      {
+        this->SetClippingCapOpacity(opacity);
+      }
+    }
+    else if (!strcmp(a[0], "clippingOutline"))
+    {
+      this->SetClippingOutline(StringToBool(a[1]));
+    }
+    else if (!strcmp(a[0], "segmentVisibility"))
+    {
+      this->SegmentVisibilities.clear();
+      std::stringstream items(a[1]);
+      std::string item;
+      while (std::getline(items, item, '|'))
+      {
+        const size_t colon = item.rfind(':');
+        if (colon == std::string::npos || colon == 0)
+        {
+          continue;
+        }
+        const std::string id = DecodeListItem(item.substr(0, colon));
+        this->SegmentVisibilities[id] = item.substr(colon + 1) != "0";
+      }
+      this->Modified();
+    }
+  }
+  this->EndModify(wasModifying);
+}
+
+void vtkKSDLSegmentationDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+{
+  this->Superclass::CopyContent(anode, deepCopy);
+  vtkKSDLSegmentationDisplayNode* node = vtkKSDLSegmentationDisplayNode::SafeDownCast(anode);
+  if (!node)
+  {
+    return;
+  }
+  const int wasModifying = this->StartModify();
+  this->SetVisibility2DFill(node->Visibility2DFill);
+  this->SetVisibility2DOutline(node->Visibility2DOutline);
+  this->SetClippingCapSurface(node->ClippingCapSurface);
+  this->SetClippingCapOpacity(node->ClippingCapOpacity);
+  this->SetClippingOutline(node->ClippingOutline);
+  if (this->SegmentVisibilities != node->SegmentVisibilities)
+  {
+    this->SegmentVisibilities = node->SegmentVisibilities;
+    this->Modified();
+  }
+  this->EndModify(wasModifying);
+}

@@ -1,0 +1,83 @@
+#ifndef vtkKSDLSegmentationDisplayNode_h
+#define vtkKSDLSegmentationDisplayNode_h
+
+#include "vtkKSDLDisplayNode.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class vtkKSDLSegmentationNode;
+class vtkStringArray;
+
+/// \brief Display of a segmentation: overall visibility and opacity (from
+/// the display node), how segments are drawn in slice views (filled,
+/// outlined or both), which segments are shown, and the clipping cap and
+/// outline.
+///
+/// Segment visibility is kept per segment ID; a segment that the node has
+/// never been told about is visible. GetVisibleSegmentIDs lists the visible
+/// segments of the displayed segmentation in segmentation order.
+class KSDLCORE_EXPORT vtkKSDLSegmentationDisplayNode : public vtkKSDLDisplayNode
+{
+public:
+  static vtkKSDLSegmentationDisplayNode* New();
+  vtkTypeMacro(vtkKSDLSegmentationDisplayNode, vtkKSDLDisplayNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+  vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "SegmentationDisplay"; }
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLSegmentationDisplayNode);
+
+  /// Segments drawn filled in slice views.
+  vtkGetMacro(Visibility2DFill, bool);
+  vtkSetMacro(Visibility2DFill, bool);
+  vtkBooleanMacro(Visibility2DFill, bool);
+  /// Segments drawn as outlines in slice views.
+  vtkGetMacro(Visibility2DOutline, bool);
+  vtkSetMacro(Visibility2DOutline, bool);
+  vtkBooleanMacro(Visibility2DOutline, bool);
+
+  /// Per-segment visibility (true for a segment never set).
+  bool GetSegmentVisibility(const std::string& segmentID);
+  /// Raises one modified event when the visibility changes.
+  void SetSegmentVisibility(const std::string& segmentID, bool visible);
+  /// Visible segments of the displayed segmentation, in segmentation order.
+  void GetVisibleSegmentIDs(std::vector<std::string>& segmentIDs);
+  void GetVisibleSegmentIDs(vtkStringArray* segmentIDs);
+  /// Sets every segment of the displayed segmentation visible or hidden
+  /// (one modified event).
+  void SetAllSegmentsVisibility(bool visible);
+
+  /// Clipping cap (the cut face filled) and the outline of the cut.
+  vtkGetMacro(ClippingCapSurface, bool);
+  vtkSetMacro(ClippingCapSurface, bool);
+  vtkBooleanMacro(ClippingCapSurface, bool);
+  vtkGetMacro(ClippingCapOpacity, double);
+  vtkSetClampMacro(ClippingCapOpacity, double, 0.0, 1.0);
+  vtkGetMacro(ClippingOutline, bool);
+  vtkSetMacro(ClippingOutline, bool);
+  vtkBooleanMacro(ClippingOutline, bool);
+
+  /// The segmentation node shown (null when none).
+  vtkKSDLSegmentationNode* GetSegmentationNode();
+
+protected:
+  vtkKSDLSegmentationDisplayNode();
+  ~vtkKSDLSegmentationDisplayNode() override;
+
+  bool Visibility2DFill = true;
+  bool Visibility2DOutline = true;
+  bool ClippingCapSurface = false;
+  double ClippingCapOpacity = 1.0;
+  bool ClippingOutline = false;
+  std::map<std::string, bool> SegmentVisibilities;
+
+private:
+  vtkKSDLSegmentationDisplayNode(const vtkKSDLSegmentationDisplayNode&) = delete;
+  void operator=(const vtkKSDLSegmentationDisplayNode&) = delete;
+};
+
+#endif
