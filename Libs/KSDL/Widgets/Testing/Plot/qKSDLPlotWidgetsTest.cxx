@@ -245,7 +245,22 @@ void qKSDLPlotWidgetsTester::plotRendersAndExportsSVG()
       points = other;
     }
   }
-  QCOMPARE(points.split(' ', Qt::SkipEmptyParts).size(), 4);
+  // the known values 0, 10, 0, 10 at x = 0, 1, 2, 3: evenly spaced columns,
+  // alternating rows (SVG's y grows downwards)
+  const QStringList pairs = points.split(' ', Qt::SkipEmptyParts);
+  QCOMPARE(pairs.size(), 4);
+  QVector<QPointF> drawn;
+  for (const QString& pair : pairs)
+  {
+    const QStringList xy = pair.split(',');
+    QCOMPARE(xy.size(), 2);
+    drawn << QPointF(xy[0].toDouble(), xy[1].toDouble());
+  }
+  const double step = drawn[1].x() - drawn[0].x();
+  QVERIFY(step > 10.);
+  QVERIFY(qAbs(drawn[2].x() - drawn[1].x() - step) < 1. && qAbs(drawn[3].x() - drawn[2].x() - step) < 1.);
+  QVERIFY(qAbs(drawn[0].y() - drawn[2].y()) < 1. && qAbs(drawn[1].y() - drawn[3].y()) < 1.);
+  QVERIFY(drawn[0].y() - drawn[1].y() > 20.);
 }
 
 //-----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <qKSDLSliceWidget.h>
 #include <qKSDLThreeDView.h>
 #include <qKSDLThreeDViewInformationWidget.h>
+#include <qKSDLThreeDViewInformationWidget_p.h>
 #include <qKSDLThreeDWidget.h>
 
 #include <ctkDoubleSpinBox.h>
@@ -40,6 +41,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -215,8 +217,20 @@ void qKSDLViewToolsTester::screenShotForm()
   QCOMPARE(dialog.property("widgetType").toInt(), int(qKSDLScreenShotDialog::FullLayout));
   QCOMPARE(dialog.property("scaleFactor").toDouble(), 1.0);
   QCOMPARE(dialog.property("nameEdit").toString(), QString());
-  QVERIFY(meta->indexOfMethod("setLayoutManager(qKSDLLayoutManager*)") >= 0);
-  QVERIFY(meta->indexOfMethod("layoutManager()") >= 0);
+  QStringList own;
+  for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+  {
+    const QMetaMethod method = meta->method(i);
+    own << QString("%1 %2").arg(method.access() == QMetaMethod::Protected ? "protected" : "public")
+             .arg(QString::fromLatin1(method.methodSignature()));
+  }
+  QCOMPARE(own, QStringList() << "protected grabScreenShot(int)"
+                              << "protected grabScreenShot()"
+                              << "protected setLastWidgetType(int)"
+                              << "protected resetDialog()"
+                              << "protected saveAs()"
+                              << "public setLayoutManager(qKSDLLayoutManager*)"
+                              << "public layoutManager()");
 
   QCOMPARE(d->nameLabel->text(), QString("Name:"));
   QCOMPARE(d->groupBox->title(), QString("Thumbnail"));
@@ -671,6 +685,11 @@ void qKSDLViewToolsTester::threeDViewInformationForm()
                               << "setKSDLViewNode(vtkKSDLViewNode*)"
                               << "setViewGroup(int)");
   QCOMPARE(meta->propertyCount(), meta->propertyOffset());
+  // its private part has one slot
+  const QMetaObject* priv = &qKSDLThreeDViewInformationWidgetPrivate::staticMetaObject;
+  QCOMPARE(priv->methodCount() - priv->methodOffset(), 1);
+  QCOMPARE(QString::fromLatin1(priv->method(priv->methodOffset()).methodSignature()),
+    QString("updateWidgetFromKSDLViewNode()"));
 }
 
 //-----------------------------------------------------------------------------
