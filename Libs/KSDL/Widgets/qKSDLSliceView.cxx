@@ -1,4 +1,5 @@
 #include "qKSDLSliceView_p.h"
+#include "qKSDLUtils.h"
 
 #include <ctkVTKOpenGLNativeWidget.h>
 #include <vtkLightBoxRendererManager.h>
@@ -10,9 +11,12 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
 #include <vtkKSDLSliceViewInteractorStyle.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
 
 #include <vtkCollection.h>
 #include <vtkCommand.h>
+#include <vtkIdList.h>
+#include <vtkNew.h>
 #include <vtkInteractorStyleUser.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -39,7 +43,7 @@ const char* const SliceViewManagers[] = {
 
 //-----------------------------------------------------------------------------
 qKSDLSliceViewPrivate::qKSDLSliceViewPrivate(qKSDLSliceView& object)
-  : q_ptr(&object)
+  : ctkVTKSliceViewPrivate(object)
 {
   this->InteractorObserver = vtkSmartPointer<vtkKSDLSliceViewInteractorStyle>::New();
 }
@@ -57,6 +61,7 @@ qKSDLSliceViewPrivate::~qKSDLSliceViewPrivate()
 void qKSDLSliceViewPrivate::init()
 {
   Q_Q(qKSDLSliceView);
+  this->ctkVTKSliceViewPrivate::init();
   q->setRenderEnabled(this->KSDLScene != nullptr);
 
   // The user style does nothing itself: the slice-view style, attached to
@@ -131,12 +136,13 @@ vtkKSDLCrosshairDisplayableManager* qKSDLSliceViewPrivate::crosshairManager() co
 
 //-----------------------------------------------------------------------------
 qKSDLSliceView::qKSDLSliceView(QWidget* parent)
-  : Superclass(parent)
-  , ksdl_d_ptr(new qKSDLSliceViewPrivate(*this))
+  : Superclass(new qKSDLSliceViewPrivate(*this), parent)
 {
   Q_D(qKSDLSliceView);
   d->init();
   this->setAcceptDrops(true);
+  // Disabled while there is no slice node.
+  this->setEnabled(false);
 }
 
 //-----------------------------------------------------------------------------
@@ -180,10 +186,7 @@ void qKSDLSliceView::setInteractor(vtkRenderWindowInteractor* interactor)
 {
   Q_D(qKSDLSliceView);
   this->Superclass::setInteractor(interactor);
-  if (d)
-  {
-    d->InteractorObserver->SetInteractor(interactor);
-  }
+  d->InteractorObserver->SetInteractor(interactor);
 }
 
 //-----------------------------------------------------------------------------
@@ -205,6 +208,13 @@ vtkKSDLDisplayableManagerGroup* qKSDLSliceView::displayableManagerGroup() const
 {
   Q_D(const qKSDLSliceView);
   return d->DisplayableManagerGroup;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLScene* qKSDLSliceView::ksdlScene() const
+{
+  Q_D(const qKSDLSliceView);
+  return d->KSDLScene;
 }
 
 //-----------------------------------------------------------------------------
@@ -323,13 +333,32 @@ void qKSDLSliceView::setDefaultViewCursor(const QCursor& cursor)
 //-----------------------------------------------------------------------------
 void qKSDLSliceView::dragEnterEvent(QDragEnterEvent* event)
 {
-  // Subject-hierarchy items are not offered by this scene yet: every
-  // payload gets the default handling, which ignores it.
+  vtkNew<vtkIdList> itemIDs;
+  qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(event->mimeData(), itemIDs);
+  if (itemIDs->GetNumberOfIds() > 0)
+  {
+    event->accept();
+    return;
+  }
   this->Superclass::dragEnterEvent(event);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceView::dropEvent(QDropEvent* event)
 {
-  Q_UNUSED(event);
+  Q_D(qKSDLSliceView);
+  vtkNew<vtkIdList> itemIDs;
+  qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(event->mimeData(), itemIDs);
+  if (itemIDs->GetNumberOfIds() == 0)
+  {
+    return;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(d->KSDLScene);
+  if (!shNode)
+  {
+    // The same signature text on every compiler.
+    qWarning("%s failed: invalid subject hierarchy node", "virtual void qKSDLSliceView::dropEvent(QDropEvent *)");
+    return;
+  }
+  shNode->ShowItemsInView(itemIDs, d->KSDLSliceNode);
 }

@@ -19,8 +19,9 @@ class vtkKSDLSliceViewInteractorStyle;
 /// \brief Render view of one slice viewer.
 ///
 /// Sets up the slice-view displayable managers on its renderer, binds them to
-/// a slice node, gives interaction to the slice-view interactor style and
-/// pauses rendering while the scene runs a batch.
+/// a slice node, gives interaction to the slice-view interactor style, pauses
+/// rendering while the scene runs a batch and shows the subject hierarchy
+/// items dropped onto it (payloads of qKSDLUtils::mimeDataToSubjectHierarchyItemIDs).
 class QKSDLWIDGETS_EXPORT qKSDLSliceView : public ctkVTKSliceView
 {
   Q_OBJECT
@@ -49,20 +50,26 @@ public:
   Q_INVOKABLE void setDefaultViewCursor(const QCursor& cursor);
 
   vtkKSDLDisplayableManagerGroup* displayableManagerGroup() const;
+  /// The scene (null when none is set).
+  vtkKSDLScene* ksdlScene() const;
+
+  /// CTK's setInteractor, then the interactor observer is attached to the
+  /// same interactor (a slot of the base view).
+  void setInteractor(vtkRenderWindowInteractor* interactor) override;
 
 public Q_SLOTS:
   void setKSDLScene(vtkKSDLScene* newScene);
   void setKSDLSliceNode(vtkKSDLSliceNode* newSliceNode);
-  void setInteractor(vtkRenderWindowInteractor* interactor) override;
 
 protected:
+  /// Accepts payloads that carry at least one subject hierarchy item.
   void dragEnterEvent(QDragEnterEvent* event) override;
+  /// Asks the scene's subject hierarchy to show the dropped items in this
+  /// view's slice node.
   void dropEvent(QDropEvent* event) override;
 
-  QScopedPointer<qKSDLSliceViewPrivate> ksdl_d_ptr;
-
 private:
-  Q_DECLARE_PRIVATE_D(ksdl_d_ptr, qKSDLSliceView);
+  Q_DECLARE_PRIVATE(qKSDLSliceView);
   Q_DISABLE_COPY(qKSDLSliceView);
 };
 

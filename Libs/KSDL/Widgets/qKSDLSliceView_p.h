@@ -4,6 +4,7 @@
 #include "qKSDLSliceView.h"
 
 #include <ctkVTKObject.h>
+#include <ctkVTKSliceView_p.h>
 
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
@@ -12,20 +13,20 @@
 
 class vtkKSDLCrosshairDisplayableManager;
 
-class qKSDLSliceViewPrivate : public QObject
+/// Private part of the slice view: CTK's slice-view private part with the
+/// scene side (managers, interactor observer, scene and slice node).
+class qKSDLSliceViewPrivate : public ctkVTKSliceViewPrivate
 {
   Q_OBJECT
   QVTK_OBJECT
   Q_DECLARE_PUBLIC(qKSDLSliceView);
 
-protected:
-  qKSDLSliceView* const q_ptr;
-
 public:
   explicit qKSDLSliceViewPrivate(qKSDLSliceView& object);
   ~qKSDLSliceViewPrivate() override;
 
-  void init();
+  /// CTK's slice-view set-up, then the scene side.
+  void init() override;
   void initDisplayableManagers();
   void setKSDLScene(vtkKSDLScene* scene);
   vtkKSDLCrosshairDisplayableManager* crosshairManager() const;
