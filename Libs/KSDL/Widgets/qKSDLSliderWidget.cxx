@@ -4,6 +4,7 @@
 #include <ctkDoubleSlider.h>
 #include <ctkUtils.h>
 
+#include <algorithm>
 #include <cmath>
 
 class qKSDLSliderWidgetPrivate : public qKSDLUnitAwarePrivate
@@ -124,10 +125,12 @@ void qKSDLSliderWidget::updateWidgetFromUnitNode()
   {
     return;
   }
-  // The step is a hundredth of the order of the span shown, never finer
-  // than the decimals shown.
+  // The step is a hundredth of the order of the span shown (with the unit's
+  // limits when they are followed too), never finer than the decimals shown.
   const int precision = unit->GetPrecision();
-  double span = this->maximum() - this->minimum();
+  const double minimum = (d->Flags & MinimumValue) ? unit->GetMinimumValue() : this->minimum();
+  const double maximum = (d->Flags & MaximumValue) ? unit->GetMaximumValue() : this->maximum();
+  double span = std::max(maximum, minimum) - minimum;
   if (d->Flags & Scaling)
   {
     span *= std::fabs(unit->GetDisplayCoefficient());

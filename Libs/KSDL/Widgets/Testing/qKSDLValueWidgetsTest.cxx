@@ -350,11 +350,17 @@ void qKSDLValueWidgetsTester::testSliderRangeReappliesPrecision()
   slider.setSingleStep(0.25);
   slider.setRange(0., 5000.);
   QCOMPARE(slider.singleStep(), 0.25);
-  // Unit limits followed together with Precision do not loop.
+  // Unit limits followed together with Precision do not loop, and the step
+  // comes from the unit's span (-50..50, shown 10 times larger).
   slider.setUnitAwareProperties(qKSDLSliderWidget::All);
   slider.setRange(0., 1.);
   QCOMPARE(slider.minimum(), -50.0);
   QCOMPARE(slider.maximum(), 50.0);
+  QCOMPARE(slider.singleStep(), 10.0);
+  slider.setUnitAwareProperties(qKSDLSliderWidget::Precision | qKSDLSliderWidget::MaximumValue);
+  units.Length->SetMaximumValue(-49.5);
+  QCOMPARE(slider.maximum(), -49.5);
+  QCOMPARE(slider.singleStep(), 0.01);
 }
 
 //-----------------------------------------------------------------------------
