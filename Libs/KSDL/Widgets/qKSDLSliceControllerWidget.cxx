@@ -1,5 +1,7 @@
 #include "qKSDLSliceControllerWidget_p.h"
 
+#include "qKSDLSliderWidget.h"
+
 #include <ctkDoubleSlider.h>
 #include <ctkDoubleSpinBox.h>
 #include <ctkDynamicSpacer.h>
@@ -527,8 +529,11 @@ void qKSDLSliceControllerWidgetPrivate::init()
   this->BarSpacer->setInactiveSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred));
   this->BarLayout->addWidget(this->BarSpacer);
 
-  this->SliceOffsetSlider = new ctkSliderWidget(q);
+  this->SliceOffsetSlider = new qKSDLSliderWidget(q);
   this->SliceOffsetSlider->setObjectName("SliceOffsetSlider");
+  this->SliceOffsetSlider->setQuantity("length");
+  this->SliceOffsetSlider->setUnitAwareProperties(
+    qKSDLSliderWidget::Suffix | qKSDLSliderWidget::Precision | qKSDLSliderWidget::Scaling);
   this->SliceOffsetSlider->setTracking(false);
   this->SliceOffsetSlider->setToolTip(qKSDLSliceControllerWidget::tr("Slice distance from RAS origin"));
   this->SliceOffsetSlider->setRange(-1.0, 1.0);
@@ -557,6 +562,7 @@ void qKSDLSliceControllerWidgetPrivate::init()
     Qt::QueuedConnection);
   QObject::connect(this->SliceOffsetSlider, SIGNAL(valueIsChanging(double)), q, SLOT(trackSliceOffsetValue(double)),
     Qt::QueuedConnection);
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SliceOffsetSlider, SLOT(setKSDLScene(vtkKSDLScene*)));
   this->BarLayout->addWidget(this->SliceOffsetSlider, 1);
   this->updateSliceOffsetSliderVisibility();
 
@@ -1271,7 +1277,6 @@ void qKSDLSliceControllerWidget::setKSDLScene(vtkKSDLScene* newScene)
   d->setSelectorsBlocked(true);
   this->Superclass::setKSDLScene(newScene);
   d->setSelectorsBlocked(false);
-  d->SliceOffsetSlider->setEnabled(newScene != nullptr);
   d->setAndObserveSelectionNode();
   if (newScene)
   {
@@ -1343,7 +1348,7 @@ vtkAlgorithmOutput* qKSDLSliceControllerWidget::imageDataConnection() const
 }
 
 //-----------------------------------------------------------------------------
-ctkSliderWidget* qKSDLSliceControllerWidget::sliceOffsetSlider() const
+qKSDLSliderWidget* qKSDLSliceControllerWidget::sliceOffsetSlider() const
 {
   Q_D(const qKSDLSliceControllerWidget);
   return d->SliceOffsetSlider;

@@ -8,7 +8,7 @@
 class QButtonGroup;
 class QToolButton;
 class qKSDLSliceControllerWidgetPrivate;
-class ctkSliderWidget;
+class qKSDLSliderWidget;
 class vtkAlgorithmOutput;
 class vtkCollection;
 class vtkKSDLNode;
@@ -53,7 +53,7 @@ public:
   /// Must not be exclusive.
   Q_INVOKABLE void setControllerButtonGroup(QButtonGroup* group);
   Q_INVOKABLE vtkAlgorithmOutput* imageDataConnection() const;
-  Q_INVOKABLE ctkSliderWidget* sliceOffsetSlider() const;
+  Q_INVOKABLE qKSDLSliderWidget* sliceOffsetSlider() const;
   Q_INVOKABLE QToolButton* fitToWindowToolButton() const;
   Q_INVOKABLE void setSliceOffsetRange(double min, double max);
 

@@ -70,7 +70,7 @@ public:
   QButtonGroup* ControllerButtonGroup = nullptr;
 
   QToolButton* FitToWindowToolButton = nullptr;
-  ctkSliderWidget* SliceOffsetSlider = nullptr;
+  qKSDLSliderWidget* SliceOffsetSlider = nullptr;
   ctkDynamicSpacer* BarSpacer = nullptr;
   double SliceOffsetResolution = 1.0;
   double LastLabelMapOpacity = 1.0;

@@ -6,6 +6,7 @@
 #include <qKSDLSegmentSelectorWidget.h>
 #include <qKSDLSliceControllerWidget.h>
 #include <qKSDLSliceView.h>
+#include <qKSDLSliderWidget.h>
 #include <qKSDLSliceWidget.h>
 #include <qKSDLWidget.h>
 
@@ -1110,6 +1111,12 @@ void qKSDLSliceControllerTester::offsetResolution()
   }
   setup.Controller.setSliceOffsetResolution(resolution);
   QCOMPARE(setup.Controller.sliceOffsetResolution(), resolution);
+  if (coefficient > 0)
+  {
+    // the offset slider follows the length unit
+    QCOMPARE(setup.Controller.sliceOffsetSlider()->quantity(), QString("length"));
+    QCOMPARE(setup.Controller.sliceOffsetSlider()->suffix(), QString("cm"));
+  }
   QVERIFY2(std::abs(setup.Controller.sliceOffsetSlider()->singleStep() - step) <= 1e-12 * std::max(1.0, step),
     qPrintable(QString::number(setup.Controller.sliceOffsetSlider()->singleStep())));
   QCOMPARE(setup.Controller.sliceOffsetSlider()->pageStep(), setup.Controller.sliceOffsetSlider()->singleStep());
@@ -1231,6 +1238,9 @@ void qKSDLSliceControllerTester::failureMessages()
 {
   qKSDLSliceControllerWidget controller;
   QVERIFY(!controller.isEnabled());
+  QVERIFY(!controller.sliceOffsetSlider()->isEnabled());
+  QCOMPARE(controller.sliceOffsetSlider()->unitAwareProperties(),
+    qKSDLSliderWidget::UnitAwareProperties(qKSDLSliderWidget::Suffix | qKSDLSliderWidget::Precision | qKSDLSliderWidget::Scaling));
   QTest::ignoreMessage(QtCriticalMsg, "qKSDLSliceControllerWidget::setSliceViewName failed: KSDLSliceNode is invalid");
   controller.setSliceViewName("Red");
   QTest::ignoreMessage(QtCriticalMsg, "void qKSDLSliceControllerWidget::setSliceViewLabel(const QString &) failed: must set view node first");

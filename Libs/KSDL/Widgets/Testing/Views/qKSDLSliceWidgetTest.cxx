@@ -13,6 +13,7 @@
 #include <qKSDLSliceVerticalControllerWidget.h>
 #include <qKSDLSliceView.h>
 #include <qKSDLSliceWidget.h>
+#include <qKSDLSliderWidget.h>
 #include <qKSDLSliceWidget_p.h>
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLWidget.h>
