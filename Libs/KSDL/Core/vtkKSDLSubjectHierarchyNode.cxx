@@ -203,6 +203,8 @@ void vtkKSDLSubjectHierarchyNode::MergeFrom(vtkKSDLSubjectHierarchyNode* other)
   std::vector<vtkIdType> otherItems;
   other->GetItemChildren(other->SceneItemID, otherItems, true);
   std::vector<vtkIdType> added;
+  // IDs given in place of taken ones come after every ID of the other tree.
+  this->NextItemID = std::max(this->NextItemID, other->NextItemID);
   for (vtkIdType otherID : otherItems)
   {
     const Item* source = other->FindItem(otherID);
@@ -224,7 +226,9 @@ void vtkKSDLSubjectHierarchyNode::MergeFrom(vtkKSDLSubjectHierarchyNode* other)
     }
     Item copy = *source;
     copy.Children.clear();
-    vtkIdType newID = this->AddItemInternal(parentID, copy);
+    // Items keep their IDs where they are free (all of them when this tree
+    // was empty, as after a scene close).
+    vtkIdType newID = this->AddItemInternal(parentID, copy, otherID);
     newIDs[otherID] = newID;
     added.push_back(newID);
   }

@@ -614,7 +614,7 @@ void vtkKSDLSubjectHierarchyNodeTester::importMerges()
   vtkKSDLSubjectHierarchyNode* sourceNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(source);
   vtkIdType sourceFolder = sourceNode->CreateFolderItem(sourceNode->GetSceneItemID(), "Imported folder");
   vtkKSDLTextNode* sourceText = AddTextNode(source, "Imported text");
-  sourceNode->CreateItem(sourceFolder, sourceText, "Texts");
+  const vtkIdType sourceTextItem = sourceNode->CreateItem(sourceFolder, sourceText, "Texts");
   const std::string sourceTextID = sourceText->GetID();
 
   // The scene imported into already has a node with the same ID.
@@ -660,6 +660,25 @@ void vtkKSDLSubjectHierarchyNodeTester::importMerges()
   QVERIFY(std::string(importedText->GetID()) != sourceTextID);
   QCOMPARE(shNode->GetItemOwnerPluginName(children[0]), std::string("Texts"));
   QCOMPARE(shNode->GetItemByDataNode(importedText), children[0]);
+  // The imported items kept their IDs where they were free.
+  QCOMPARE(ownItem, sourceFolder);
+  QVERIFY(importedFolder != ownItem);
+  QCOMPARE(children[0], sourceTextItem);
+
+  // A scene file read into an emptied scene (whose new hierarchy is empty)
+  // keeps every item ID.
+  vtkNew<vtkKSDLScene> emptied;
+  vtkKSDLSubjectHierarchyNode* fresh = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(emptied);
+  fresh->CreateFolderItem(fresh->GetSceneItemID(), "Gone");
+  fresh->RemoveItem(fresh->GetSceneItemID(), false, true);
+  emptied->SetSceneXMLString(SceneText(source));
+  emptied->SetLoadFromXMLString(1);
+  QCOMPARE(emptied->Import(), 1);
+  QCOMPARE(vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(emptied), fresh);
+  IdVector expected, actual;
+  sourceNode->GetItemChildren(sourceNode->GetSceneItemID(), expected, true);
+  fresh->GetItemChildren(fresh->GetSceneItemID(), actual, true);
+  QCOMPARE(actual, expected);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLSubjectHierarchyNodeTester)
