@@ -502,6 +502,20 @@ void qKSDLViewToolsTester::screenShotScaling()
     QVERIFY(!window->GetOffScreenRendering());
   }
 
+  // the 3D view (no model: its background) is drawn over the whole capture
+  if (type == qKSDLScreenShotDialog::ThreeD)
+  {
+    const QImage captured = ctk::vtkImageDataToQImage(dialog.imageData());
+    int black = 0;
+    for (int y = 0; y < captured.height(); y += 3)
+    {
+      for (int x = 0; x < captured.width(); x += 3)
+      {
+        black += isGray(captured.pixelColor(x, y), 0, 8) ? 1 : 0;
+      }
+    }
+    QVERIFY2(black < (captured.width() / 3) * (captured.height() / 3) / 50, qPrintable(QString::number(black)));
+  }
   // slice views show the volume in every capture, a bright and a dark half
   // (a larger window shows a larger field of view at the same pixel size,
   // as the slice logic resizes the slice node)
