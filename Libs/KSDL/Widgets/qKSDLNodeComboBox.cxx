@@ -82,6 +82,9 @@ void qKSDLNodeComboBoxPrivate::init(QAbstractItemModel* model)
   this->updateActionItems(false);
 
   qKSDLSortFilterProxyModel* sortFilterModel = new qKSDLSortFilterProxyModel(q);
+  // Nothing is listed until node types are set.
+  sortFilterModel->setHideAll(true);
+  this->HidingForNoNodeTypes = true;
   sortFilterModel->setSourceModel(model);
   this->setModel(sortFilterModel);
 
@@ -842,6 +845,21 @@ void qKSDLNodeComboBox::setNodeTypes(const QStringList& types)
   if (qKSDLSortFilterProxyModel* proxy = this->sortFilterProxyModel())
   {
     proxy->setNodeTypes(nonEmpty);
+    // Without node types the selector lists no node; a filter type chosen
+    // by a caller is left alone.
+    if (nonEmpty.isEmpty() && proxy->filterType() == qKSDLSortFilterProxyModel::UseFilters)
+    {
+      proxy->setHideAll(true);
+      d->HidingForNoNodeTypes = true;
+    }
+    else if (!nonEmpty.isEmpty() && d->HidingForNoNodeTypes)
+    {
+      d->HidingForNoNodeTypes = false;
+      if (proxy->hideAll())
+      {
+        proxy->setFilterType(qKSDLSortFilterProxyModel::UseFilters);
+      }
+    }
   }
   d->updateDefaultText();
   d->updateActionItems();

@@ -56,6 +56,8 @@ public:
   bool SelectNodeUponCreation = true;
   QString NoneDisplay;
   bool SettingScene = false;
+  /// Set while the proxy hides every node because no node type is set.
+  bool HidingForNoNodeTypes = false;
   QString RequestedNodeID;
   vtkWeakPointer<vtkKSDLNode> RequestedNode;
   /// Not owned; a guarded pointer so that an action deleted early is skipped.

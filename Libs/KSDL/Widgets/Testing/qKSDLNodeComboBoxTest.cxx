@@ -97,6 +97,7 @@ private Q_SLOTS:
   void testActionClashMessages();
   void testRequestedNodeWithoutID();
   void testNodeFromIndexAndCount();
+  void testNothingListedWithoutNodeTypes();
   void testNodeFactory();
   void testCheckable();
   void testSceneFactoryWidget();
@@ -611,6 +612,23 @@ void qKSDLNodeComboBoxTester::testNodeFromIndexAndCount()
   combo.setCurrentNodeID(QString());
   QVERIFY(!combo.currentNode());
   QCOMPARE(combo.currentNodeID(), QString());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLNodeComboBoxTester::testNothingListedWithoutNodeTypes()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLNode* a = addNode(scene, "vtkKSDLTextNode", "A");
+  addNode(scene, "vtkKSDLTransformNode", "T");
+  qKSDLNodeComboBox combo;
+  combo.setKSDLScene(scene);
+  QCOMPARE(combo.nodeCount(), 0);
+  QVERIFY(!combo.currentNode());
+  combo.setNodeTypes(QStringList() << "vtkKSDLTextNode");
+  QCOMPARE(combo.nodeCount(), 1);
+  QCOMPARE(combo.nodeFromIndex(0), a);
+  combo.setNodeTypes(QStringList());
+  QCOMPARE(combo.nodeCount(), 0);
 }
 
 //-----------------------------------------------------------------------------
