@@ -132,7 +132,8 @@ public:
   vtkGetMacro(ShadowsVisibility, bool);
   vtkSetMacro(ShadowsVisibility, bool);
   vtkGetMacro(AmbientShadowsSizeScale, double);
-  vtkSetClampMacro(AmbientShadowsSizeScale, double, 0.0, 100.0);
+  /// Logarithmic: features of about 10^scale x 100 mm get shadows.
+  vtkSetClampMacro(AmbientShadowsSizeScale, double, -10.0, 10.0);
   vtkGetMacro(AmbientShadowsVolumeOpacityThreshold, double);
   vtkSetClampMacro(AmbientShadowsVolumeOpacityThreshold, double, 0.0, 1.0);
   vtkGetMacro(AmbientShadowsIntensityScale, double);

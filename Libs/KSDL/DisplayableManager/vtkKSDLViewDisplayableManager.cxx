@@ -14,6 +14,7 @@
 #include <vtkOutlineSource.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkVectorText.h>
 
@@ -159,6 +160,8 @@ void vtkKSDLViewDisplayableManager::UpdateFromKSDL()
   const bool gradient = color1[0] != color2[0] || color1[1] != color2[1] || color1[2] != color2[2];
   renderer->SetGradientBackground(gradient);
 
+  this->UpdateStereoType(viewNode);
+
   // Box around what the scene shows (a fixed cube around the origin when empty).
   double bounds[6] = { -defaultBoxHalfSize, defaultBoxHalfSize, -defaultBoxHalfSize, defaultBoxHalfSize,
                        -defaultBoxHalfSize, defaultBoxHalfSize };
@@ -216,10 +219,11 @@ void vtkKSDLViewDisplayableManager::UpdateFromKSDL()
   const double maxSide = std::max({ bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4], 1.0 });
   const double letterSize = std::max(0.01, viewNode->GetLetterSize()) * maxSide;
   const double offset = 0.5 * letterSize;
+  // Labels -X, +X, -Y, +Y, -Z, +Z ("L R P A I S" by default).
   const double positions[6][3] = {
-    { bounds[1] + offset, center[1], center[2] }, { bounds[0] - offset, center[1], center[2] },
-    { center[0], bounds[3] + offset, center[2] }, { center[0], bounds[2] - offset, center[2] },
-    { center[0], center[1], bounds[5] + offset }, { center[0], center[1], bounds[4] - offset },
+    { bounds[0] - offset, center[1], center[2] }, { bounds[1] + offset, center[1], center[2] },
+    { center[0], bounds[2] - offset, center[2] }, { center[0], bounds[3] + offset, center[2] },
+    { center[0], center[1], bounds[4] - offset }, { center[0], center[1], bounds[5] + offset },
   };
   for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
   {
@@ -234,4 +238,45 @@ void vtkKSDLViewDisplayableManager::UpdateFromKSDL()
     follower->SetCamera(renderer->GetActiveCamera());
   }
   this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::UpdateStereoType(vtkKSDLViewNode* viewNode)
+{
+  vtkRenderWindow* window = this->GetRenderer() ? this->GetRenderer()->GetRenderWindow() : nullptr;
+  if (!window || !viewNode)
+  {
+    return;
+  }
+  int stereoType = 0;
+  switch (viewNode->GetStereoType())
+  {
+    case vtkKSDLViewNode::RedBlue: stereoType = VTK_STEREO_RED_BLUE; break;
+    case vtkKSDLViewNode::Anaglyph: stereoType = VTK_STEREO_ANAGLYPH; break;
+    case vtkKSDLViewNode::QuadBuffer:
+      // Needs a window made with a stereo pixel format.
+      stereoType = window->GetStereoCapableWindow() ? VTK_STEREO_CRYSTAL_EYES : 0;
+      break;
+    case vtkKSDLViewNode::Interlaced: stereoType = VTK_STEREO_INTERLACED; break;
+    case vtkKSDLViewNode::UserDefined_1: stereoType = VTK_STEREO_CHECKERBOARD; break;
+    case vtkKSDLViewNode::UserDefined_2: stereoType = VTK_STEREO_SPLITVIEWPORT_HORIZONTAL; break;
+    case vtkKSDLViewNode::UserDefined_3: stereoType = VTK_STEREO_DRESDEN; break;
+    default: break;
+  }
+  if (stereoType == 0)
+  {
+    if (window->GetStereoRender())
+    {
+      window->StereoRenderOff();
+    }
+    return;
+  }
+  if (window->GetStereoType() != stereoType)
+  {
+    window->SetStereoType(stereoType);
+  }
+  if (!window->GetStereoRender())
+  {
+    window->StereoRenderOn();
+  }
 }

@@ -4,6 +4,7 @@
 #include "vtkKSDLAbstractThreeDViewDisplayableManager.h"
 
 class vtkActor;
+class vtkKSDLViewNode;
 class vtkFollower;
 
 /// The 3D view's own look from its view node: background colors (gradient
@@ -31,6 +32,8 @@ protected:
   void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
   void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
   void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  /// Stereo rendering of the render window from the node's stereo type.
+  void UpdateStereoType(vtkKSDLViewNode* viewNode);
 
 private:
   vtkKSDLViewDisplayableManager(const vtkKSDLViewDisplayableManager&) = delete;

@@ -1,27 +1,41 @@
 #include "qKSDLThreeDView_p.h"
 
+#include <ctkVTKOpenGLNativeWidget.h>
+
 #include <vtkKSDLAbstractDisplayableManager.h>
 #include <vtkKSDLCameraDisplayableManager.h>
+#include <vtkKSDLCameraNode.h>
+#include <vtkKSDLCrosshairDisplayableManager.h>
+#include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
 #include <vtkKSDLThreeDViewInteractorStyle.h>
 #include <vtkKSDLViewNode.h>
 
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
 #include <vtkCollection.h>
 #include <vtkCommand.h>
-#include <vtkInteractorStyleUser.h>
+#include <vtkInteractorStyle3D.h>
 #include <vtkMath.h>
+#include <vtkRenderStepsPass.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkSSAOPass.h>
 
 #include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
-// The managers every 3D view shows (registered when the registry knows them).
+// The managers every 3D view shows, registered with the 3D factory when
+// missing (in this order).
 const char* const ThreeDViewManagers[] = {
   "vtkKSDLCameraDisplayableManager",
   "vtkKSDLViewDisplayableManager",
@@ -32,13 +46,55 @@ const char* const ThreeDViewManagers[] = {
   "vtkKSDLOrientationMarkerDisplayableManager",
   "vtkKSDLRulerDisplayableManager",
 };
+
+// Kernel size of the ambient occlusion: enough samples for smooth shadows.
+const unsigned int AmbientShadowsKernelSize = 320;
+
+/// The camera node of the camera displayable manager of \a group, or null.
+vtkKSDLCameraNode* cameraNodeOf(vtkKSDLDisplayableManagerGroup* group)
+{
+  auto* cameraManager = group ? vtkKSDLCameraDisplayableManager::SafeDownCast(
+                                  group->GetDisplayableManagerByClassName("vtkKSDLCameraDisplayableManager"))
+                              : nullptr;
+  return cameraManager ? cameraManager->GetCameraNode() : nullptr;
+}
+
+/// Mouse wheel, key press and interaction in the view: the camera node
+/// announces that the user moved the camera.
+void onInteraction(vtkObject*, unsigned long event, void* clientData, void*)
+{
+  auto* view = static_cast<qKSDLThreeDView*>(clientData);
+  if (!view)
+  {
+    return;
+  }
+  switch (event)
+  {
+    case vtkCommand::MouseWheelForwardEvent:
+    case vtkCommand::MouseWheelBackwardEvent:
+    case vtkCommand::InteractionEvent:
+    case vtkCommand::EndInteractionEvent:
+    case vtkCommand::KeyPressEvent: break;
+    default: return;
+  }
+  vtkKSDLCameraNode* camera = cameraNodeOf(view->displayableManagerGroup());
+  if (!camera)
+  {
+    qCritical() << "qKSDLThreeDView::mouseMoveEvent: can not retrieve camera node.";
+    return;
+  }
+  camera->InvokeCustomModifiedEvent(vtkKSDLCameraNode::CameraInteractionEvent);
+}
 }
 
 //-----------------------------------------------------------------------------
 qKSDLThreeDViewPrivate::qKSDLThreeDViewPrivate(qKSDLThreeDView& object)
-  : q_ptr(&object)
+  : Superclass(object)
 {
+  this->ShadowsRenderPass = vtkSmartPointer<vtkSSAOPass>::New();
+  this->BasicRenderPass = vtkSmartPointer<vtkRenderStepsPass>::New();
   this->InteractorObserver = vtkSmartPointer<vtkKSDLThreeDViewInteractorStyle>::New();
+  this->ShadowsRenderPass->SetDelegatePass(this->BasicRenderPass);
 }
 
 //-----------------------------------------------------------------------------
@@ -54,19 +110,42 @@ qKSDLThreeDViewPrivate::~qKSDLThreeDViewPrivate()
 void qKSDLThreeDViewPrivate::init()
 {
   Q_Q(qKSDLThreeDView);
+  this->Superclass::init();
+
   q->setRenderEnabled(this->KSDLScene != nullptr);
-  vtkNew<vtkInteractorStyleUser> userStyle;
-  if (q->interactor())
+
+  // The interactor observer (handed the interactor by setInteractor) moves
+  // the camera; the installed style only takes what is left.
+  vtkNew<vtkInteractorStyle3D> interactorStyle;
+  if (vtkRenderWindowInteractor* interactor = q->interactor())
   {
-    q->interactor()->SetInteractorStyle(userStyle);
-    this->InteractorObserver->SetInteractor(q->interactor());
+    interactor->SetInteractorStyle(interactorStyle);
+    this->InteractorObserver->SetInteractor(interactor);
   }
 
+  const double* background = vtkKSDLViewNode::defaultBackgroundColor();
+  q->setBackgroundColor(QColor::fromRgbF(background[0], background[1], background[2]));
+  q->setGradientBackground(true);
+
+  // The orientation marker is a displayable manager's.
+  q->setOrientationWidgetVisible(false);
+
+  q->setZoomFactor(0.05);
+  q->setPitchDirection(ctkVTKRenderView::PitchUp);
+  q->setRollDirection(ctkVTKRenderView::RollRight);
+  q->setYawDirection(ctkVTKRenderView::YawLeft);
+
+  this->initDisplayableManagers();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewPrivate::initDisplayableManagers()
+{
+  Q_Q(qKSDLThreeDView);
   vtkKSDLThreeDViewDisplayableManagerFactory* factory = vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance();
   for (const char* className : ThreeDViewManagers)
   {
-    if (!factory->IsDisplayableManagerRegistered(className)
-      && vtkKSDLDisplayableManagerGroup::IsADisplayableManager(className))
+    if (!factory->IsDisplayableManagerRegistered(className))
     {
       factory->RegisterDisplayableManager(className);
     }
@@ -74,21 +153,8 @@ void qKSDLThreeDViewPrivate::init()
   this->DisplayableManagerGroup =
     vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(q->renderer()));
   this->InteractorObserver->SetDisplayableManagers(this->DisplayableManagerGroup);
+  // A manager asks for a render by the group's update event.
   this->qvtkConnect(this->DisplayableManagerGroup, vtkCommand::UpdateEvent, q, SLOT(scheduleRender()));
-  // The camera manager finds the view's camera node once a view node is set.
-  if (vtkKSDLAbstractDisplayableManager* camera =
-        this->DisplayableManagerGroup->GetDisplayableManagerByClassName("vtkKSDLCameraDisplayableManager"))
-  {
-    this->qvtkConnect(camera, vtkCommand::ModifiedEvent, this, SLOT(updateCameraNode()));
-  }
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLThreeDViewPrivate::updateCameraNode()
-{
-  auto* camera = vtkKSDLCameraDisplayableManager::SafeDownCast(
-    this->DisplayableManagerGroup->GetDisplayableManagerByClassName("vtkKSDLCameraDisplayableManager"));
-  this->InteractorObserver->SetCameraNode(camera ? camera->GetCameraNode() : nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -128,32 +194,66 @@ void qKSDLThreeDViewPrivate::updateWidgetFromKSDL()
   {
     return;
   }
-  // Animation and render settings of the node; colors and markers are the
-  // view manager's.
   q->setAnimationIntervalMs(node->GetAnimationMs());
   q->setPitchRollYawIncrement(node->GetRotateDegrees());
   q->setSpinIncrement(node->GetSpinDegrees());
+  q->setRockIncrement(node->GetRockCount());
   q->setRockLength(node->GetRockLength());
-  q->setSpinDirection(static_cast<ctkVTKRenderView::RotateDirection>(node->GetSpinDirection()));
   q->setSpinEnabled(node->GetAnimationMode() == vtkKSDLViewNode::Spin);
   q->setRockEnabled(node->GetAnimationMode() == vtkKSDLViewNode::Rock);
   q->setUseDepthPeeling(node->GetUseDepthPeeling() != 0);
   q->setFPSVisible(node->GetFPSVisible() != 0);
+
+  q->setShadowsVisibility(node->GetShadowsVisibility());
+  q->setAmbientShadowsSizeScale(node->GetAmbientShadowsSizeScale());
+  q->setAmbientShadowsVolumeOpacityThreshold(node->GetAmbientShadowsVolumeOpacityThreshold());
+  q->setAmbientShadowsIntensityScale(node->GetAmbientShadowsIntensityScale());
+  q->setAmbientShadowsIntensityShift(node->GetAmbientShadowsIntensityShift());
   q->scheduleRender();
 }
 
 //-----------------------------------------------------------------------------
 qKSDLThreeDView::qKSDLThreeDView(QWidget* parent)
-  : Superclass(parent)
-  , ksdl_d_ptr(new qKSDLThreeDViewPrivate(*this))
+  : Superclass(new qKSDLThreeDViewPrivate(*this), parent)
 {
   Q_D(qKSDLThreeDView);
   d->init();
   this->setAcceptDrops(true);
+
+  vtkNew<vtkCallbackCommand> interactionCallback;
+  interactionCallback->SetClientData(this);
+  interactionCallback->SetCallback(onInteraction);
+  if (vtkRenderWindowInteractor* interactor = this->interactor())
+  {
+    for (unsigned long event : { vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent,
+           vtkCommand::InteractionEvent, vtkCommand::KeyPressEvent })
+    {
+      interactor->AddObserver(event, interactionCallback, 0.0);
+    }
+  }
+  // Drags of the interactor observer end with its end-of-interaction event.
+  d->InteractorObserver->AddObserver(vtkCommand::EndInteractionEvent, interactionCallback, 0.0);
 }
 
 //-----------------------------------------------------------------------------
-qKSDLThreeDView::~qKSDLThreeDView() = default;
+qKSDLThreeDView::~qKSDLThreeDView()
+{
+  Q_D(qKSDLThreeDView);
+  if (vtkRenderer* renderer = this->renderer())
+  {
+    renderer->SetPass(nullptr);
+    d->ShadowsRenderPass->ReleaseGraphicsResources(renderer->GetRenderWindow());
+  }
+  d->InteractorObserver->RemoveObservers(vtkCommand::EndInteractionEvent);
+  if (vtkRenderWindowInteractor* interactor = this->interactor())
+  {
+    for (unsigned long event : { vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent,
+           vtkCommand::InteractionEvent, vtkCommand::KeyPressEvent })
+    {
+      interactor->RemoveObservers(event);
+    }
+  }
+}
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDView::setKSDLScene(vtkKSDLScene* newScene)
@@ -177,7 +277,8 @@ void qKSDLThreeDView::setKSDLViewNode(vtkKSDLViewNode* newViewNode)
   d->qvtkReconnect(d->KSDLViewNode, newViewNode, vtkCommand::ModifiedEvent, d, SLOT(updateWidgetFromKSDL()));
   d->KSDLViewNode = newViewNode;
   d->DisplayableManagerGroup->SetKSDLDisplayableNode(newViewNode);
-  d->updateCameraNode();
+  // The interactor observer moves the camera of this view's camera node.
+  d->InteractorObserver->SetCameraNode(cameraNodeOf(d->DisplayableManagerGroup));
   d->updateWidgetFromKSDL();
   this->setEnabled(newViewNode != nullptr);
 }
@@ -201,10 +302,7 @@ void qKSDLThreeDView::setInteractor(vtkRenderWindowInteractor* interactor)
 {
   Q_D(qKSDLThreeDView);
   this->Superclass::setInteractor(interactor);
-  if (d)
-  {
-    d->InteractorObserver->SetInteractor(interactor);
-  }
+  d->InteractorObserver->SetInteractor(interactor);
 }
 
 //-----------------------------------------------------------------------------
@@ -212,6 +310,13 @@ vtkKSDLDisplayableManagerGroup* qKSDLThreeDView::displayableManagerGroup() const
 {
   Q_D(const qKSDLThreeDView);
   return d->DisplayableManagerGroup;
+}
+
+//-----------------------------------------------------------------------------
+vtkSSAOPass* qKSDLThreeDView::ssaoPass() const
+{
+  Q_D(const qKSDLThreeDView);
+  return d->ShadowsRenderPass;
 }
 
 //-----------------------------------------------------------------------------
@@ -250,23 +355,259 @@ vtkKSDLAbstractDisplayableManager* qKSDLThreeDView::displayableManagerByClassNam
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLThreeDView::lookFromViewAxis(const ctkAxesWidget::Axis& axis)
+vtkKSDLCameraNode* qKSDLThreeDView::cameraNode()
 {
-  double bounds[6];
-  this->renderer()->ComputeVisiblePropBounds(bounds);
-  double fov = 10.0;
-  if (vtkMath::AreBoundsInitialized(bounds))
+  Q_D(qKSDLThreeDView);
+  return cameraNodeOf(d->DisplayableManagerGroup);
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLThreeDView::shadowsVisibility() const
+{
+  Q_D(const qKSDLThreeDView);
+  vtkRenderer* renderer = this->renderer();
+  return renderer && renderer->GetPass() == d->ShadowsRenderPass.GetPointer();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::setShadowsVisibility(bool visibility)
+{
+  Q_D(qKSDLThreeDView);
+  vtkRenderer* renderer = this->renderer();
+  if (!renderer)
   {
-    fov = std::max({ bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4], 1e-3 });
-    this->setFocalPoint((bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2);
+    return;
   }
-  this->lookFromAxis(axis, fov * 1.5);
+  vtkRenderPass* pass = visibility ? d->ShadowsRenderPass.GetPointer() : nullptr;
+  if (renderer->GetPass() != pass)
+  {
+    renderer->SetPass(pass);
+    this->scheduleRender();
+  }
+}
+
+//-----------------------------------------------------------------------------
+double qKSDLThreeDView::ambientShadowsSizeScale() const
+{
+  Q_D(const qKSDLThreeDView);
+  return std::log10(d->ShadowsRenderPass->GetBias() / 0.001 / 100.0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::setAmbientShadowsSizeScale(double scale)
+{
+  Q_D(qKSDLThreeDView);
+  // Size of the emphasized features in scene units (mm).
+  const double size = std::pow(10.0, scale) * 100.0;
+  d->ShadowsRenderPass->SetBias(0.001 * size);
+  d->ShadowsRenderPass->SetRadius(0.1 * size);
+  d->ShadowsRenderPass->SetBlur(true);
+  d->ShadowsRenderPass->SetKernelSize(AmbientShadowsKernelSize);
+}
+
+//-----------------------------------------------------------------------------
+double qKSDLThreeDView::ambientShadowsVolumeOpacityThreshold() const
+{
+  Q_D(const qKSDLThreeDView);
+  return d->AmbientShadowsVolumeOpacityThreshold;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::setAmbientShadowsVolumeOpacityThreshold(double opacityThreshold)
+{
+  Q_D(qKSDLThreeDView);
+  d->AmbientShadowsVolumeOpacityThreshold = opacityThreshold;
+}
+
+//-----------------------------------------------------------------------------
+double qKSDLThreeDView::ambientShadowsIntensityScale() const
+{
+  Q_D(const qKSDLThreeDView);
+  return d->AmbientShadowsIntensityScale;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::setAmbientShadowsIntensityScale(double intensityScale)
+{
+  Q_D(qKSDLThreeDView);
+  d->AmbientShadowsIntensityScale = intensityScale;
+}
+
+//-----------------------------------------------------------------------------
+double qKSDLThreeDView::ambientShadowsIntensityShift() const
+{
+  Q_D(const qKSDLThreeDView);
+  return d->AmbientShadowsIntensityShift;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::setAmbientShadowsIntensityShift(double intensityShift)
+{
+  Q_D(qKSDLThreeDView);
+  d->AmbientShadowsIntensityShift = intensityShift;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::rotateToViewAxis(unsigned int axisId)
+{
+  vtkKSDLCameraNode* camera = this->cameraNode();
+  if (!camera)
+  {
+    qCritical() << "qKSDLThreeDView::rotateToViewAxis: can not retrieve camera node.";
+    return;
+  }
+  // -X, +X, -Y, +Y, -Z, +Z: the camera looks from the opposite side.
+  static const int directions[] = { vtkKSDLCameraNode::Right, vtkKSDLCameraNode::Left, vtkKSDLCameraNode::Anterior,
+    vtkKSDLCameraNode::Posterior, vtkKSDLCameraNode::Superior, vtkKSDLCameraNode::Inferior };
+  if (axisId >= sizeof(directions) / sizeof(directions[0]))
+  {
+    qWarning() << "qKSDLThreeDView::rotateToViewAxis: " << axisId << " is not a valid axis id (0 to 5 : "
+               << "-X, +X, -Y, +Y, -Z, +Z).";
+    return;
+  }
+  camera->RotateTo(directions[axisId]);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::rotateToViewAxis(const std::string& axisLabel)
+{
+  Q_D(qKSDLThreeDView);
+  vtkKSDLViewNode* node = d->KSDLViewNode;
+  if (!node)
+  {
+    qCritical() << "qKSDLThreeDView::rotateToViewAxis: no valid view node.";
+    return;
+  }
+  for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
+  {
+    const char* label = node->GetAxisLabel(i);
+    if (label && axisLabel == label)
+    {
+      this->rotateToViewAxis(static_cast<unsigned int>(i));
+      return;
+    }
+  }
+  qWarning() << "qKSDLThreeDView::rotateToViewAxis: " << axisLabel.c_str() << "is not a valid axis label.";
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::resetCamera(bool resetRotation, bool resetTranslation, bool resetDistance)
+{
+  vtkKSDLCameraNode* camera = this->cameraNode();
+  if (!camera)
+  {
+    qCritical() << "qKSDLThreeDView::resetCamera: can not retrieve camera node.";
+    return;
+  }
+  camera->Reset(resetRotation, resetTranslation, resetDistance, this->renderer());
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDView::resetFocalPoint()
 {
+  Q_D(qKSDLThreeDView);
+  vtkKSDLViewNode* node = d->KSDLViewNode;
+  // Box, axis labels and crosshair are not what the view is centred on.
+  int boxVisible = 1;
+  int axisLabelsVisible = 1;
+  if (node)
+  {
+    boxVisible = node->GetBoxVisible();
+    axisLabelsVisible = node->GetAxisLabelsVisible();
+    const int wasModifying = node->StartModify();
+    node->SetBoxVisible(0);
+    node->SetAxisLabelsVisible(0);
+    node->EndModify(wasModifying);
+  }
+  vtkKSDLCrosshairNode* crosshair = vtkKSDLCrosshairDisplayableManager::FindCrosshairNode(d->KSDLScene);
+  int crosshairMode = vtkKSDLCrosshairNode::NoCrosshair;
+  if (crosshair)
+  {
+    crosshairMode = crosshair->GetCrosshairMode();
+    crosshair->SetCrosshairMode(vtkKSDLCrosshairNode::NoCrosshair);
+  }
+
   this->Superclass::resetFocalPoint();
-  this->renderer()->ResetCameraClippingRange();
+
+  if (node)
+  {
+    const int wasModifying = node->StartModify();
+    node->SetBoxVisible(boxVisible);
+    node->SetAxisLabelsVisible(axisLabelsVisible);
+    node->EndModify(wasModifying);
+    node->InvokeCustomModifiedEvent(vtkKSDLViewNode::ResetFocalPointRequestedEvent);
+  }
+  if (crosshair)
+  {
+    crosshair->SetCrosshairMode(crosshairMode);
+  }
+  if (vtkRenderer* renderer = this->renderer())
+  {
+    renderer->ResetCameraClippingRange();
+  }
   this->scheduleRender();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::lookFromViewAxis(const ctkAxesWidget::Axis& axis)
+{
+  qWarning() << "This function is deprecated. Use lookFromAxis(const ctkAxesWidget::Axis& axis) instead.";
+  this->lookFromAxis(axis, this->cameraViewHeight());
+}
+
+//-----------------------------------------------------------------------------
+double qKSDLThreeDView::cameraViewHeight() const
+{
+  vtkRenderer* renderer = this->renderer();
+  vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;
+  if (!camera)
+  {
+    return 10.0;
+  }
+  if (camera->GetParallelProjection())
+  {
+    return std::max(1e-6, 2.0 * camera->GetParallelScale());
+  }
+  return std::max(1e-6, 2.0 * camera->GetDistance() * std::tan(vtkMath::RadiansFromDegrees(camera->GetViewAngle()) / 2.0));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::setViewCursor(const QCursor& cursor)
+{
+  this->setCursor(cursor);
+  if (this->VTKWidget())
+  {
+    this->VTKWidget()->setCursor(cursor);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::unsetViewCursor()
+{
+  this->unsetCursor();
+  if (this->VTKWidget())
+  {
+    this->VTKWidget()->setCursor(QCursor(Qt::ArrowCursor));
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::setDefaultViewCursor(const QCursor& cursor)
+{
+  if (this->VTKWidget())
+  {
+    this->VTKWidget()->setDefaultCursor(cursor);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::dragEnterEvent(QDragEnterEvent* event)
+{
+  this->Superclass::dragEnterEvent(event);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDView::dropEvent(QDropEvent* event)
+{
+  this->Superclass::dropEvent(event);
 }

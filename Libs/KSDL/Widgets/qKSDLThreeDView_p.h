@@ -4,38 +4,45 @@
 #include "qKSDLThreeDView.h"
 
 #include <ctkVTKObject.h>
+#include <ctkVTKRenderView_p.h>
 
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
 
-#include <QObject>
+class vtkRenderStepsPass;
 
-class qKSDLThreeDViewPrivate : public QObject
+class qKSDLThreeDViewPrivate : public ctkVTKRenderViewPrivate
 {
   Q_OBJECT
   QVTK_OBJECT
   Q_DECLARE_PUBLIC(qKSDLThreeDView);
 
-protected:
-  qKSDLThreeDView* const q_ptr;
-
 public:
+  typedef ctkVTKRenderViewPrivate Superclass;
   explicit qKSDLThreeDViewPrivate(qKSDLThreeDView& object);
   ~qKSDLThreeDViewPrivate() override;
 
-  void init();
+  void init() override;
+  void initDisplayableManagers();
   void setKSDLScene(vtkKSDLScene* scene);
 
   vtkSmartPointer<vtkKSDLDisplayableManagerGroup> DisplayableManagerGroup;
   vtkSmartPointer<vtkKSDLThreeDViewInteractorStyle> InteractorObserver;
+  // Not owned; weak so that a deleted scene or node reads as none.
   vtkWeakPointer<vtkKSDLScene> KSDLScene;
   vtkWeakPointer<vtkKSDLViewNode> KSDLViewNode;
+  vtkSmartPointer<vtkSSAOPass> ShadowsRenderPass;
+  vtkSmartPointer<vtkRenderStepsPass> BasicRenderPass;
+  // Shadow settings this version of VTK's ambient occlusion pass has no
+  // parameter for: kept for the view's properties.
+  double AmbientShadowsVolumeOpacityThreshold = 0.0;
+  double AmbientShadowsIntensityScale = 1.0;
+  double AmbientShadowsIntensityShift = 0.0;
 
 public Q_SLOTS:
   void onSceneStartProcessing();
   void onSceneEndProcessing();
   void updateWidgetFromKSDL();
-  void updateCameraNode();
 };
 
 #endif

@@ -1,12 +1,19 @@
-// 3D viewer widgets drawn in a real window: a model shows in its color, the
-// controller bar edits the view node, rendering pauses and resumes.
+// 3D viewer widgets drawn in a real window: a model shows in its color,
+// rendering pauses and resumes; the controller bar's menus and buttons edit
+// the view node (and linked views through the view logic) and show it, the
+// view follows the node's settings, camera operations go through the camera
+// node, and the settings the user sees (background, stereo, orientation
+// marker, ruler, box, shadows) are drawn.
 
 #include <qKSDLThreeDView.h>
 #include <qKSDLThreeDViewControllerWidget.h>
 #include <qKSDLThreeDWidget.h>
 
+#include <ctkSliderWidget.h>
 #include <ctkVTKWidgetsUtils.h>
 
+#include <vtkKSDLCameraNode.h>
+#include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
@@ -15,27 +22,41 @@
 #include <vtkKSDLViewLogic.h>
 #include <vtkKSDLViewNode.h>
 
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
 #include <vtkCubeSource.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkSSAOPass.h>
 #include <vtkSmartPointer.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
-vtkKSDLModelNode* addCube(vtkKSDLScene* scene, const double color[3])
+/// A box model of the given size and center, unlit so its color is exact.
+vtkKSDLModelNode* addBox(vtkKSDLScene* scene, const double size[3], const double center[3], const double color[3])
 {
   vtkNew<vtkCubeSource> cube;
-  cube->SetXLength(10.0);
-  cube->SetYLength(10.0);
-  cube->SetZLength(10.0);
+  cube->SetXLength(size[0]);
+  cube->SetYLength(size[1]);
+  cube->SetZLength(size[2]);
+  cube->SetCenter(center[0], center[1], center[2]);
   cube->Update();
   vtkNew<vtkPolyData> polyData;
   polyData->DeepCopy(cube->GetOutput());
@@ -50,20 +71,27 @@ vtkKSDLModelNode* addCube(vtkKSDLScene* scene, const double color[3])
   return model;
 }
 
-struct ThreeDWidgetSetup
+/// A scene with two 3D views of one view group; the widget shows view "1".
+struct Fixture
 {
   vtkNew<vtkKSDLScene> Scene;
   vtkSmartPointer<vtkKSDLViewNode> ViewNode;
+  vtkSmartPointer<vtkKSDLViewNode> OtherViewNode;
   qKSDLThreeDWidget Widget;
-  ThreeDWidgetSetup()
+
+  Fixture()
   {
     vtkNew<vtkKSDLViewLogic> maker;
     maker->SetKSDLScene(this->Scene);
     this->ViewNode = maker->AddViewNode("1");
     maker->SetKSDLScene(nullptr);
+    vtkNew<vtkKSDLViewLogic> otherMaker;
+    otherMaker->SetKSDLScene(this->Scene);
+    this->OtherViewNode = otherMaker->AddViewNode("2");
+    otherMaker->SetKSDLScene(nullptr);
     this->Widget.setKSDLScene(this->Scene);
     this->Widget.setKSDLViewNode(this->ViewNode);
-    this->Widget.resize(320, 320);
+    this->Widget.resize(300, 300);
     this->Widget.show();
     if (!QTest::qWaitForWindowExposed(&this->Widget))
     {
@@ -71,9 +99,15 @@ struct ThreeDWidgetSetup
     }
     this->settle();
   }
+  qKSDLThreeDViewControllerWidget* controller() { return this->Widget.threeDController(); }
+  qKSDLThreeDView* view() { return this->Widget.threeDView(); }
+  template <class T>
+  T* find(const QString& name)
+  {
+    return this->controller()->findChild<T*>(name);
+  }
   void settle()
   {
-    // queued offsets and renders, spaced at most 1/60 s apart
     for (int i = 0; i < 3; ++i)
     {
       QApplication::processEvents();
@@ -83,8 +117,18 @@ struct ThreeDWidgetSetup
   QImage frame()
   {
     this->settle();
-    this->Widget.threeDView()->forceRender();
-    return ctk::grabVTKWidget(this->Widget.threeDView());
+    this->view()->forceRender();
+    return ctk::grabVTKWidget(this->view());
+  }
+  /// A flat black background and no decorations: only what a test shows.
+  void plainView()
+  {
+    const int wasModifying = this->ViewNode->StartModify();
+    this->ViewNode->SetBackgroundColor(0.0, 0.0, 0.0);
+    this->ViewNode->SetBackgroundColor2(0.0, 0.0, 0.0);
+    this->ViewNode->SetBoxVisible(0);
+    this->ViewNode->SetAxisLabelsVisible(0);
+    this->ViewNode->EndModify(wasModifying);
   }
 };
 
@@ -92,6 +136,56 @@ bool near(const QColor& pixel, const double color[3])
 {
   return std::abs(pixel.red() - int(color[0] * 255 + 0.5)) <= 2 && std::abs(pixel.green() - int(color[1] * 255 + 0.5)) <= 2
     && std::abs(pixel.blue() - int(color[2] * 255 + 0.5)) <= 2;
+}
+
+
+/// Pixels of \a image, inside \a rect, that differ from \a background.
+int countNotBackground(const QImage& image, const QRect& rect, const QColor& background)
+{
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+  {
+    for (int x = rect.left(); x <= rect.right(); ++x)
+    {
+      const QColor pixel = image.pixelColor(x, y);
+      if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
+          + std::abs(pixel.blue() - background.blue()) > 30)
+      {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+QString rgb(const QColor& color)
+{
+  return QString("%1 %2 %3").arg(color.red()).arg(color.green()).arg(color.blue());
+}
+
+/// The node value a row of the settings table checks.
+double nodeValue(vtkKSDLViewNode* node, const QString& field)
+{
+  const QMap<QString, std::function<double()>> fields = {
+    { "StereoType", [node]() { return double(node->GetStereoType()); } },
+    { "OrientationMarkerType", [node]() { return double(node->GetOrientationMarkerType()); } },
+    { "OrientationMarkerSize", [node]() { return double(node->GetOrientationMarkerSize()); } },
+    { "RulerType", [node]() { return double(node->GetRulerType()); } },
+    { "RulerColor", [node]() { return double(node->GetRulerColor()); } },
+    { "BoxVisible", [node]() { return double(node->GetBoxVisible()); } },
+    { "AxisLabelsVisible", [node]() { return double(node->GetAxisLabelsVisible()); } },
+    { "UseDepthPeeling", [node]() { return double(node->GetUseDepthPeeling()); } },
+    { "FPSVisible", [node]() { return double(node->GetFPSVisible()); } },
+    { "ShadowsVisibility", [node]() { return double(node->GetShadowsVisibility()); } },
+    { "Background", [node]() { return node->GetBackgroundColor()[1] * 1000 + node->GetBackgroundColor2()[1]; } },
+    { "RenderMode", [node]() { return double(node->GetRenderMode()); } },
+    { "AnimationMode", [node]() { return double(node->GetAnimationMode()); } },
+    { "AmbientShadowsSizeScale", [node]() { return node->GetAmbientShadowsSizeScale(); } },
+    { "AmbientShadowsVolumeOpacityThreshold", [node]() { return node->GetAmbientShadowsVolumeOpacityThreshold(); } },
+    { "AmbientShadowsIntensityScale", [node]() { return node->GetAmbientShadowsIntensityScale(); } },
+    { "AmbientShadowsIntensityShift", [node]() { return node->GetAmbientShadowsIntensityShift(); } },
+  };
+  return fields.value(field, []() { return -999.0; })();
 }
 }
 
@@ -123,14 +217,16 @@ void qKSDLThreeDWidgetTester::modelShowsInItsColor()
   QFETCH(double, r);
   QFETCH(double, g);
   QFETCH(double, b);
-  ThreeDWidgetSetup setup;
+  Fixture setup;
   const double color[3] = { r, g, b };
   const double black[3] = { 0.0, 0.0, 0.0 };
   setup.ViewNode->SetBackgroundColor(0.0, 0.0, 0.0);
   setup.ViewNode->SetBackgroundColor2(0.0, 0.0, 0.0);
   setup.ViewNode->SetBoxVisible(0);
   setup.ViewNode->SetAxisLabelsVisible(0);
-  addCube(setup.Scene, color);
+  const double size[3] = { 10, 10, 10 };
+  const double origin[3] = { 0, 0, 0 };
+  addBox(setup.Scene, size, origin, color);
   setup.Widget.threeDView()->resetCamera();
   QImage image = setup.frame();
   QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
@@ -150,14 +246,12 @@ void qKSDLThreeDWidgetTester::controllerActions_data()
   QTest::newRow("orthographic") << "OrthoButton";
   QTest::newRow("spin") << "SpinButton";
   QTest::newRow("rock") << "RockButton";
-  QTest::newRow("box") << "BoxButton";
-  QTest::newRow("axis labels") << "AxisLabelButton";
 }
 
 void qKSDLThreeDWidgetTester::controllerActions()
 {
   QFETCH(QString, button);
-  ThreeDWidgetSetup setup;
+  Fixture setup;
   qKSDLThreeDViewControllerWidget* controller = setup.Widget.threeDController();
   QVERIFY(controller->isEnabled());
   auto* tool = controller->findChild<QToolButton*>(button);
@@ -168,11 +262,7 @@ void qKSDLThreeDWidgetTester::controllerActions()
       return setup.ViewNode->GetRenderMode() == vtkKSDLViewNode::Orthographic;
     if (button == "SpinButton")
       return setup.ViewNode->GetAnimationMode() == vtkKSDLViewNode::Spin;
-    if (button == "RockButton")
-      return setup.ViewNode->GetAnimationMode() == vtkKSDLViewNode::Rock;
-    if (button == "BoxButton")
-      return setup.ViewNode->GetBoxVisible();
-    return setup.ViewNode->GetAxisLabelsVisible();
+    return setup.ViewNode->GetAnimationMode() == vtkKSDLViewNode::Rock;
   };
   const int before = state();
   QCOMPARE(int(tool->isChecked()), before);
@@ -197,7 +287,7 @@ void qKSDLThreeDWidgetTester::controllerActions()
 //-----------------------------------------------------------------------------
 void qKSDLThreeDWidgetTester::linkedViewsFollow()
 {
-  ThreeDWidgetSetup setup;
+  Fixture setup;
   vtkNew<vtkKSDLViewLogic> other;
   other->SetKSDLScene(setup.Scene);
   vtkKSDLViewNode* second = other->AddViewNode("2");
@@ -218,7 +308,7 @@ void qKSDLThreeDWidgetTester::linkedViewsFollow()
 //-----------------------------------------------------------------------------
 void qKSDLThreeDWidgetTester::renderPausedAndResumed()
 {
-  ThreeDWidgetSetup setup;
+  Fixture setup;
   ctkVTKAbstractView* view = setup.Widget.threeDView();
   setup.Widget.setRenderPaused(true);
   setup.Widget.setRenderPaused(true);
@@ -235,7 +325,7 @@ void qKSDLThreeDWidgetTester::renderPausedAndResumed()
 //-----------------------------------------------------------------------------
 void qKSDLThreeDWidgetTester::wrongViewNodeType()
 {
-  ThreeDWidgetSetup setup;
+  Fixture setup;
   vtkNew<vtkKSDLSliceNode> slice;
   setup.Scene->AddNode(slice);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Invalid view node type.*vtkKSDLSliceNode.*Expected node type: vtkKSDLViewNode"));
@@ -255,10 +345,661 @@ void qKSDLThreeDWidgetTester::wrongViewNodeType()
   QVERIFY(!empty.threeDController()->findChild<QToolButton*>("OrthoButton")->isEnabled());
 }
 
+class qKSDLThreeDViewControllerTester : public QObject
+{
+  Q_OBJECT
+private slots:
+  void initTestCase();
+
+  void menuActionsEditLinkedViews_data();
+  void menuActionsEditLinkedViews();
+  void shadowSlidersEditNode_data();
+  void shadowSlidersEditNode();
+  void unlinkedEditStaysInItsView();
+  void barShowsViewNode();
+  void rulerComesWithOrthographicProjection();
+  void spinAndRockExcludeEachOther();
+  void resetAmbientShadowsReadsSettings_data();
+  void resetAmbientShadowsReadsSettings();
+  void controlsWithoutViewNode();
+
+  void viewFollowsAnimationMode_data();
+  void viewFollowsAnimationMode();
+  void ambientShadowsPass();
+  void rotateToViewAxis_data();
+  void rotateToViewAxis();
+  void resetFocalPointKeepsDecorations_data();
+  void resetFocalPointKeepsDecorations();
+  void cameraGesturesReachLinkedViews();
+
+  void visibleSettingsAreDrawn_data();
+  void visibleSettingsAreDrawn();
+  void ambientShadowsDarkenCorners();
+
+private:
+  QTemporaryDir SettingsDir;
+};
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::initTestCase()
+{
+  // The user settings of this run live in a folder of its own.
+  QVERIFY(this->SettingsDir.isValid());
+  QCoreApplication::setOrganizationName("TarnelTests");
+  QCoreApplication::setApplicationName("qKSDLThreeDViewTests");
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, this->SettingsDir.path());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::menuActionsEditLinkedViews_data()
+{
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<double>("expected");
+  QTest::newRow("red/blue stereo") << "actionSwitchToRedBlueStereo" << "StereoType" << 1.0;
+  QTest::newRow("interlaced stereo") << "actionSwitchToInterlacedStereo" << "StereoType" << 4.0;
+  QTest::newRow("user defined 3 stereo") << "actionSwitchToUserDefinedStereo_3" << "StereoType" << 7.0;
+  QTest::newRow("human marker") << "actionOrientationMarkerTypeHuman" << "OrientationMarkerType" << 2.0;
+  QTest::newRow("axes marker") << "actionOrientationMarkerTypeAxes" << "OrientationMarkerType" << 3.0;
+  QTest::newRow("large marker") << "actionOrientationMarkerSizeLarge" << "OrientationMarkerSize" << 2.0;
+  QTest::newRow("thick ruler") << "actionRulerTypeThick" << "RulerType" << 2.0;
+  QTest::newRow("yellow ruler") << "actionRulerColorYellow" << "RulerColor" << 2.0;
+  QTest::newRow("box hidden") << "actionSet3DAxisVisible" << "BoxVisible" << 0.0;
+  QTest::newRow("axis labels hidden") << "actionSet3DAxisLabelVisible" << "AxisLabelsVisible" << 0.0;
+  QTest::newRow("no depth peeling") << "actionUseDepthPeeling" << "UseDepthPeeling" << 0.0;
+  QTest::newRow("frame rate shown") << "actionSetFPSVisible" << "FPSVisible" << 1.0;
+  QTest::newRow("shadows") << "actionShadowsVisibility" << "ShadowsVisibility" << 1.0;
+  // green of background color 1 x 1000 + green of background color 2
+  QTest::newRow("black background") << "actionSetBlackBackground" << "Background" << 0.0;
+  QTest::newRow("white background") << "actionSetWhiteBackground" << "Background" << 1001.0;
+  QTest::newRow("light blue background")
+    << "actionSetLightBlueBackground" << "Background"
+    << vtkKSDLViewNode::defaultBackgroundColor()[1] * 1000 + vtkKSDLViewNode::defaultBackgroundColor2()[1];
+}
+
+void qKSDLThreeDViewControllerTester::menuActionsEditLinkedViews()
+{
+  QFETCH(QString, action);
+  QFETCH(QString, field);
+  QFETCH(double, expected);
+  Fixture fixture;
+  if (field == "Background")
+  {
+    // start from another background so that every choice changes it
+    fixture.ViewNode->SetBackgroundColor(0.5, 0.5, 0.5);
+    fixture.ViewNode->SetBackgroundColor2(0.5, 0.5, 0.5);
+  }
+  fixture.find<QToolButton>("ViewLinkButton")->click();
+  QCOMPARE(fixture.OtherViewNode->GetLinkedControl(), 1);
+  auto* qaction = fixture.find<QAction>(action);
+  QVERIFY(qaction);
+  qaction->trigger();
+  QCOMPARE(nodeValue(fixture.ViewNode, field), expected);
+  // the view logic copies the bracketed edit into the linked view
+  QCOMPARE(nodeValue(fixture.OtherViewNode, field), expected);
+  QCOMPARE(fixture.ViewNode->GetInteracting(), 0);
+  // the bar shows the new state (a choice of a group, or the toggle's state)
+  QCOMPARE(qaction->isChecked(), qaction->actionGroup() ? true : expected != 0.0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::shadowSlidersEditNode_data()
+{
+  QTest::addColumn<QString>("slider");
+  QTest::addColumn<double>("value");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<double>("expected");
+  QTest::newRow("size scale") << "ambienShadowsSizeScaleSlider" << -1.5 << "AmbientShadowsSizeScale" << -1.5;
+  QTest::newRow("opacity 50 %") << "ambienShadowsVolumeOpacityThresholdSlider" << 50.0
+                                << "AmbientShadowsVolumeOpacityThreshold" << 0.5;
+  QTest::newRow("intensity scale") << "ambienShadowsIntensityScaleSlider" << 2.5 << "AmbientShadowsIntensityScale" << 2.5;
+  QTest::newRow("intensity shift") << "ambienShadowsIntensityShiftSlider" << 0.3 << "AmbientShadowsIntensityShift" << 0.3;
+}
+
+void qKSDLThreeDViewControllerTester::shadowSlidersEditNode()
+{
+  QFETCH(QString, slider);
+  QFETCH(double, value);
+  QFETCH(QString, field);
+  QFETCH(double, expected);
+  Fixture fixture;
+  fixture.controller()->setViewLink(true);
+  auto* widget = fixture.find<ctkSliderWidget>(slider);
+  QVERIFY(widget);
+  widget->setValue(value);
+  QVERIFY(std::abs(nodeValue(fixture.ViewNode, field) - expected) < 1e-9);
+  QVERIFY(std::abs(nodeValue(fixture.OtherViewNode, field) - expected) < 1e-9);
+  // and the view applies it (size scale: radius 0.1 x 10^scale x 100)
+  if (field == "AmbientShadowsSizeScale")
+  {
+    QVERIFY(std::abs(fixture.view()->ssaoPass()->GetRadius() - 10.0 * std::pow(10.0, value)) < 1e-9);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::unlinkedEditStaysInItsView()
+{
+  Fixture fixture;
+  QCOMPARE(fixture.ViewNode->GetLinkedControl(), 0);
+  fixture.find<QToolButton>("OrthoButton")->click();
+  QCOMPARE(fixture.ViewNode->GetRenderMode(), int(vtkKSDLViewNode::Orthographic));
+  QCOMPARE(fixture.OtherViewNode->GetRenderMode(), int(vtkKSDLViewNode::Perspective));
+  // the camera follows the projection
+  QVERIFY(fixture.view()->renderer()->GetActiveCamera()->GetParallelProjection());
+  // linking writes the flag into every 3D view node, of any view group
+  fixture.OtherViewNode->SetViewGroup(3);
+  fixture.find<QToolButton>("ViewLinkButton")->click();
+  QCOMPARE(fixture.ViewNode->GetLinkedControl(), 1);
+  QCOMPARE(fixture.OtherViewNode->GetLinkedControl(), 1);
+  // another view group does not follow
+  fixture.find<QAction>("actionSetFPSVisible")->trigger();
+  QCOMPARE(fixture.ViewNode->GetFPSVisible(), 1);
+  QCOMPARE(fixture.OtherViewNode->GetFPSVisible(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::barShowsViewNode()
+{
+  Fixture fixture;
+  vtkKSDLViewNode* node = fixture.ViewNode;
+  node->SetLayoutLabel("Big");
+  node->SetStereoType(vtkKSDLViewNode::Anaglyph);
+  node->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeCube);
+  node->SetOrientationMarkerSize(vtkKSDLAbstractViewNode::OrientationMarkerSizeSmall);
+  node->SetRulerType(vtkKSDLAbstractViewNode::RulerTypeThin);
+  node->SetRulerColor(vtkKSDLAbstractViewNode::RulerColorBlack);
+  node->SetAmbientShadowsVolumeOpacityThreshold(0.25);
+  node->SetAmbientShadowsIntensityScale(1.75);
+  node->SetShadowsVisibility(true);
+  node->SetAxisLabel(1, "Rt");
+  node->SetLinkedControl(1);
+  node->SetBackgroundColor(0.0, 0.0, 0.0);
+  QCOMPARE(fixture.controller()->viewLabel(), QString("Big"));
+  QCOMPARE(fixture.controller()->viewLabel(), fixture.controller()->findChild<QLabel*>("ViewLabel")->text());
+  QVERIFY(fixture.find<QAction>("actionSwitchToAnaglyphStereo")->isChecked());
+  QVERIFY(!fixture.find<QAction>("actionNoStereo")->isChecked());
+  QVERIFY(fixture.find<QAction>("actionOrientationMarkerTypeCube")->isChecked());
+  QVERIFY(fixture.find<QAction>("actionOrientationMarkerSizeSmall")->isChecked());
+  QVERIFY(fixture.find<QAction>("actionRulerTypeThin")->isChecked());
+  QVERIFY(fixture.find<QAction>("actionRulerColorBlack")->isChecked());
+  QVERIFY(fixture.find<QAction>("actionShadowsVisibility")->isChecked());
+  QCOMPARE(fixture.find<ctkSliderWidget>("ambienShadowsVolumeOpacityThresholdSlider")->value(), 25.0);
+  QCOMPARE(fixture.find<ctkSliderWidget>("ambienShadowsIntensityScaleSlider")->value(), 1.75);
+  QVERIFY(fixture.find<ctkSliderWidget>("ambienShadowsIntensityScaleSlider")->isEnabled());
+  QVERIFY(fixture.find<QAction>("actionSetBlackBackground")->isChecked());
+  QVERIFY(fixture.find<QToolButton>("ViewLinkButton")->isChecked());
+  QCOMPARE(fixture.find<ctkAxesWidget>("AxesWidget")->axesLabels().value(0), QString("Rt"));
+  // showing the node writes nothing back into it
+  QCOMPARE(node->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeThin));
+  QCOMPARE(node->GetAmbientShadowsVolumeOpacityThreshold(), 0.25);
+  // any background but black or white counts as light blue
+  node->SetBackgroundColor(0.2, 0.9, 0.1);
+  QVERIFY(fixture.find<QAction>("actionSetLightBlueBackground")->isChecked());
+  node->SetBackgroundColor(1.0, 1.0, 1.0);
+  QVERIFY(fixture.find<QAction>("actionSetWhiteBackground")->isChecked());
+  // one color: a flat background
+  fixture.controller()->setBackgroundColor(QColor(255, 0, 0));
+  QCOMPARE(node->GetBackgroundColor2()[0], 1.0);
+  QCOMPARE(node->GetBackgroundColor2()[1], 0.0);
+  fixture.controller()->setViewLabel("Other");
+  QCOMPARE(QString(node->GetLayoutLabel()), QString("Other"));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::rulerComesWithOrthographicProjection()
+{
+  Fixture fixture;
+  auto* rulerButton = fixture.find<QToolButton>("RulerButton");
+  QVERIFY(!rulerButton->isEnabled());
+  fixture.find<QAction>("actionRulerTypeThin")->trigger();
+  QCOMPARE(fixture.ViewNode->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeThin));
+  QCOMPARE(fixture.ViewNode->GetRenderMode(), int(vtkKSDLViewNode::Orthographic));
+  QVERIFY(rulerButton->isEnabled());
+  QVERIFY(fixture.find<QToolButton>("OrthoButton")->isChecked());
+  // perspective again: the ruler type stays, the button is disabled
+  fixture.find<QToolButton>("OrthoButton")->click();
+  QCOMPARE(fixture.ViewNode->GetRenderMode(), int(vtkKSDLViewNode::Perspective));
+  QCOMPARE(fixture.ViewNode->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeThin));
+  QVERIFY(!rulerButton->isEnabled());
+  // "No ruler" does not switch the projection
+  fixture.find<QAction>("actionRulerTypeNone")->trigger();
+  QCOMPARE(fixture.ViewNode->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeNone));
+  QCOMPARE(fixture.ViewNode->GetRenderMode(), int(vtkKSDLViewNode::Perspective));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::spinAndRockExcludeEachOther()
+{
+  Fixture fixture;
+  auto* spin = fixture.find<QToolButton>("SpinButton");
+  auto* rock = fixture.find<QToolButton>("RockButton");
+  spin->click();
+  QCOMPARE(fixture.ViewNode->GetAnimationMode(), int(vtkKSDLViewNode::Spin));
+  rock->click();
+  QCOMPARE(fixture.ViewNode->GetAnimationMode(), int(vtkKSDLViewNode::Rock));
+  QVERIFY(!spin->isChecked());
+  QVERIFY(rock->isChecked());
+  QVERIFY(fixture.view()->rockEnabled());
+  QVERIFY(!fixture.view()->spinEnabled());
+  rock->click();
+  QCOMPARE(fixture.ViewNode->GetAnimationMode(), int(vtkKSDLViewNode::Off));
+  QVERIFY(!rock->isChecked());
+  QVERIFY(!fixture.view()->rockEnabled());
+  // the refresh shows a mode set elsewhere
+  fixture.ViewNode->SetAnimationMode(vtkKSDLViewNode::Spin);
+  QVERIFY(spin->isChecked());
+  QVERIFY(!rock->isChecked());
+  fixture.ViewNode->SetAnimationMode(vtkKSDLViewNode::Off);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::resetAmbientShadowsReadsSettings_data()
+{
+  QTest::addColumn<bool>("withKeys");
+  QTest::addColumn<double>("sizeScale");
+  QTest::addColumn<double>("opacityThreshold");
+  QTest::addColumn<double>("intensityScale");
+  QTest::addColumn<double>("intensityShift");
+  QTest::newRow("no keys: defaults") << false << 0.0 << 0.0 << 1.0 << 0.0;
+  QTest::newRow("application defaults") << true << 1.25 << 0.4 << 2.0 << 0.15;
+}
+
+void qKSDLThreeDViewControllerTester::resetAmbientShadowsReadsSettings()
+{
+  QFETCH(bool, withKeys);
+  QFETCH(double, sizeScale);
+  QFETCH(double, opacityThreshold);
+  QFETCH(double, intensityScale);
+  QFETCH(double, intensityShift);
+  {
+    QSettings settings;
+    settings.remove("Default3DView");
+    if (withKeys)
+    {
+      settings.beginGroup("Default3DView");
+      settings.setValue("AmbientShadowsSizeScale", sizeScale);
+      settings.setValue("AmbientShadowsVolumeOpacityThreshold", opacityThreshold);
+      settings.setValue("AmbientShadowsIntensityScale", intensityScale);
+      settings.setValue("AmbientShadowsIntensityShift", intensityShift);
+      settings.endGroup();
+    }
+  }
+  Fixture fixture;
+  vtkKSDLViewNode* node = fixture.ViewNode;
+  node->SetAmbientShadowsSizeScale(-2.0);
+  node->SetAmbientShadowsVolumeOpacityThreshold(0.9);
+  node->SetAmbientShadowsIntensityScale(0.5);
+  node->SetAmbientShadowsIntensityShift(0.7);
+  auto* reset = fixture.find<QAction>("actionResetAmbientShadows");
+  QVERIFY(reset);
+  QCOMPARE(reset->text(), QString("Reset settings to default"));
+  reset->trigger();
+  QVERIFY(std::abs(node->GetAmbientShadowsSizeScale() - sizeScale) < 1e-9);
+  QVERIFY(std::abs(node->GetAmbientShadowsVolumeOpacityThreshold() - opacityThreshold) < 1e-9);
+  QVERIFY(std::abs(node->GetAmbientShadowsIntensityScale() - intensityScale) < 1e-9);
+  QVERIFY(std::abs(node->GetAmbientShadowsIntensityShift() - intensityShift) < 1e-9);
+  QSettings().remove("Default3DView");
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::controlsWithoutViewNode()
+{
+  qKSDLThreeDViewControllerWidget controller;
+  QCOMPARE(controller.findChild<QToolButton*>("CenterButton_Header")->text(), QString("Center"));
+  QCOMPARE(controller.findChild<QToolButton*>("CenterButton_Header")->toolTip(), QString("Center view"));
+  QCOMPARE(controller.findChild<QLabel*>("ViewLabel")->text(), QString("1"));
+  for (const char* name : { "AxesWidget", "CenterButton", "OrthoButton", "VisibilityButton", "ZoomInButton",
+         "ZoomOutButton", "ShadowsButton", "RockButton", "SpinButton", "MoreToolButton", "OrientationMarkerButton",
+         "RulerButton" })
+  {
+    QWidget* control = controller.findChild<QWidget*>(name);
+    QVERIFY2(control, name);
+    QVERIFY2(!control->isEnabled(), name);
+  }
+  QVERIFY(controller.findChild<QToolButton*>("ViewLinkButton")->isEnabled());
+  QVERIFY(!controller.findChild<QAction*>("actionSwitchToQuadBufferStereo")->isEnabled());
+  // the menus and their entries
+  QCOMPARE(controller.findChild<QMenu*>("stereoTypesMenu")->actions().size(), 8);
+  QCOMPARE(controller.findChild<QMenu*>("stereoTypesMenu")->actions().at(3)->objectName(),
+    QString("actionSwitchToInterlacedStereo"));
+  QCOMPARE(controller.findChild<QMenu*>("orientationMarkerMenu")->actions().size(), 8);
+  QCOMPARE(controller.findChild<QMenu*>("rulerMenu")->actions().size(), 7);
+  QCOMPARE(controller.findChild<QMenu*>("shadowsMenu")->actions().size(), 7);
+  QCOMPARE(controller.findChild<QMenu*>("visibilityMenu")->actions().size(), 6);
+
+  // edits without a node change nothing and report nothing; labels complain
+  controller.setOrthographicModeEnabled(true);
+  controller.zoomIn();
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("qKSDLThreeDViewControllerWidget::setViewLabel.* failed: must set view node first"));
+  controller.setViewLabel("x");
+  QTest::ignoreMessage(
+    QtCriticalMsg, QRegularExpression("qKSDLThreeDViewControllerWidget::viewLabel.* failed: must set view node first"));
+  QCOMPARE(controller.viewLabel(), QString());
+
+  // a 3D view node without layout name
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> nameless;
+  scene->AddNode(nameless);
+  controller.setKSDLScene(scene);
+  QTest::ignoreMessage(
+    QtCriticalMsg, "qKSDLThreeDViewControllerWidget::setKSDLViewNode failed: invalid layout name");
+  controller.setKSDLViewNode(nameless);
+  QVERIFY(controller.findChild<QToolButton*>("OrthoButton")->isEnabled());
+  controller.setQuadBufferStereoSupportEnabled(true);
+  QVERIFY(controller.findChild<QAction*>("actionSwitchToQuadBufferStereo")->isEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::viewFollowsAnimationMode_data()
+{
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("spin");
+  QTest::addColumn<bool>("rock");
+  QTest::newRow("off") << int(vtkKSDLViewNode::Off) << false << false;
+  QTest::newRow("spin") << int(vtkKSDLViewNode::Spin) << true << false;
+  QTest::newRow("rock") << int(vtkKSDLViewNode::Rock) << false << true;
+}
+
+void qKSDLThreeDViewControllerTester::viewFollowsAnimationMode()
+{
+  QFETCH(int, mode);
+  QFETCH(bool, spin);
+  QFETCH(bool, rock);
+  Fixture fixture;
+  fixture.ViewNode->SetAnimationMs(7);
+  fixture.ViewNode->SetSpinDegrees(3.5);
+  fixture.ViewNode->SetRockLength(40);
+  fixture.controller()->setAnimationMode(mode);
+  QCOMPARE(fixture.view()->spinEnabled(), spin);
+  QCOMPARE(fixture.view()->rockEnabled(), rock);
+  QCOMPARE(fixture.view()->animationIntervalMs(), 7);
+  QCOMPARE(fixture.view()->spinIncrement(), 3.5);
+  QCOMPARE(fixture.view()->rockLength(), 40);
+  if (mode != vtkKSDLViewNode::Off)
+  {
+    // the animation turns the camera on the view's timer
+    const double before[3] = { fixture.view()->activeCamera()->GetPosition()[0],
+      fixture.view()->activeCamera()->GetPosition()[1], fixture.view()->activeCamera()->GetPosition()[2] };
+    QTest::qWait(100);
+    const double* after = fixture.view()->activeCamera()->GetPosition();
+    QVERIFY(std::abs(after[0] - before[0]) + std::abs(after[1] - before[1]) + std::abs(after[2] - before[2]) > 1e-6);
+    fixture.controller()->setAnimationMode(vtkKSDLViewNode::Off);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::ambientShadowsPass()
+{
+  Fixture fixture;
+  qKSDLThreeDView* view = fixture.view();
+  view->setAmbientShadowsSizeScale(1.0);
+  QVERIFY(std::abs(view->ssaoPass()->GetRadius() - 100.0) < 1e-9);
+  QVERIFY(std::abs(view->ssaoPass()->GetBias() - 1.0) < 1e-9);
+  QVERIFY(view->ssaoPass()->GetBlur());
+  QCOMPARE(view->ssaoPass()->GetKernelSize(), 320u);
+  QVERIFY(std::abs(view->ambientShadowsSizeScale() - 1.0) < 1e-9);
+  QCOMPARE(view->property("ambientShadowsSizeScale").toDouble(), view->ambientShadowsSizeScale());
+  view->setAmbientShadowsIntensityShift(0.2);
+  QCOMPARE(view->ambientShadowsIntensityShift(), 0.2);
+  QVERIFY(!view->shadowsVisibility());
+  // the node turns the pass on and off; off leaves no pass at all
+  fixture.ViewNode->SetShadowsVisibility(true);
+  QVERIFY(view->shadowsVisibility());
+  QCOMPARE(view->renderer()->GetPass(), static_cast<vtkRenderPass*>(view->ssaoPass()));
+  fixture.ViewNode->SetShadowsVisibility(false);
+  QVERIFY(!view->renderer()->GetPass());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::rotateToViewAxis_data()
+{
+  QTest::addColumn<int>("axis");
+  QTest::addColumn<int>("component");
+  QTest::addColumn<double>("sign");
+  QTest::newRow("-X: from the right") << 0 << 0 << 1.0;
+  QTest::newRow("+X: from the left") << 1 << 0 << -1.0;
+  QTest::newRow("-Y: from the front") << 2 << 1 << 1.0;
+  QTest::newRow("+Z: from below") << 5 << 2 << -1.0;
+}
+
+void qKSDLThreeDViewControllerTester::rotateToViewAxis()
+{
+  QFETCH(int, axis);
+  QFETCH(int, component);
+  QFETCH(double, sign);
+  Fixture fixture;
+  vtkKSDLCameraNode* camera = fixture.view()->cameraNode();
+  QVERIFY(camera);
+  QCOMPARE(fixture.view()->renderer()->GetActiveCamera(), camera->GetCamera());
+  fixture.view()->rotateToViewAxis(static_cast<unsigned int>(axis));
+  double position[3], focal[3];
+  camera->GetPosition(position);
+  camera->GetFocalPoint(focal);
+  QVERIFY((position[component] - focal[component]) * sign > 0.0);
+  // by label: the axis with the same label, byte for byte
+  fixture.view()->rotateToViewAxis(std::string("R"));
+  camera->GetPosition(position);
+  QVERIFY(position[0] - focal[0] < 0.0);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rotateToViewAxis: .*r.*is not a valid axis label."));
+  fixture.view()->rotateToViewAxis(std::string("r"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rotateToViewAxis: .*6.* is not a valid axis id"));
+  fixture.view()->rotateToViewAxis(6u);
+  double unchanged[3];
+  camera->GetPosition(unchanged);
+  QCOMPARE(unchanged[0], position[0]);
+  // the deprecated look-from keeps working
+  QTest::ignoreMessage(QtWarningMsg, "This function is deprecated. Use lookFromAxis(const ctkAxesWidget::Axis& axis) instead.");
+  fixture.view()->lookFromViewAxis(ctkAxesWidget::Superior);
+  camera->GetPosition(position);
+  camera->GetFocalPoint(focal);
+  QVERIFY(position[2] > focal[2]);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::resetFocalPointKeepsDecorations_data()
+{
+  QTest::addColumn<int>("box");
+  QTest::addColumn<int>("labels");
+  QTest::addColumn<int>("crosshairMode");
+  QTest::newRow("all shown") << 1 << 1 << int(vtkKSDLCrosshairNode::ShowBasic);
+  QTest::newRow("all hidden") << 0 << 0 << int(vtkKSDLCrosshairNode::NoCrosshair);
+  QTest::newRow("labels only") << 0 << 1 << int(vtkKSDLCrosshairNode::ShowSmallIntersection);
+}
+
+void qKSDLThreeDViewControllerTester::resetFocalPointKeepsDecorations()
+{
+  QFETCH(int, box);
+  QFETCH(int, labels);
+  QFETCH(int, crosshairMode);
+  Fixture fixture;
+  vtkNew<vtkKSDLCrosshairNode> crosshair;
+  fixture.Scene->AddNode(crosshair);
+  crosshair->SetCrosshairMode(crosshairMode);
+  fixture.ViewNode->SetBoxVisible(box);
+  fixture.ViewNode->SetAxisLabelsVisible(labels);
+  const double size[3] = { 10, 10, 10 };
+  const double center[3] = { 40, -20, 5 };
+  const double color[3] = { 1, 1, 1 };
+  addBox(fixture.Scene, size, center, color);
+  int resetEvents = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&resetEvents);
+  counter->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+  fixture.ViewNode->AddObserver(vtkKSDLViewNode::ResetFocalPointRequestedEvent, counter);
+  fixture.find<QAction>("actionCenter")->trigger();
+  QCOMPARE(fixture.ViewNode->GetBoxVisible(), box);
+  QCOMPARE(fixture.ViewNode->GetAxisLabelsVisible(), labels);
+  QCOMPARE(crosshair->GetCrosshairMode(), crosshairMode);
+  QCOMPARE(resetEvents, 1);
+  // centred on the model, not on the box
+  double focal[3];
+  fixture.view()->cameraNode()->GetFocalPoint(focal);
+  QVERIFY(std::abs(focal[0] - 40) < 1e-6 && std::abs(focal[1] + 20) < 1e-6 && std::abs(focal[2] - 5) < 1e-6);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::cameraGesturesReachLinkedViews()
+{
+  Fixture fixture;
+  qKSDLThreeDWidget other;
+  other.setKSDLScene(fixture.Scene);
+  other.setKSDLViewNode(fixture.OtherViewNode);
+  vtkKSDLCameraNode* camera = fixture.view()->cameraNode();
+  vtkKSDLCameraNode* otherCamera = other.threeDView()->cameraNode();
+  QVERIFY(camera && otherCamera && camera != otherCamera);
+  fixture.controller()->setViewLink(true);
+
+  // zoom of the bar: the other camera takes the new position
+  fixture.find<QToolButton>("ZoomInButton")->click();
+  QVERIFY(std::abs(camera->GetPosition()[1] - otherCamera->GetPosition()[1]) < 1e-9);
+  const double zoomedY = camera->GetPosition()[1];
+
+  // a wheel step in the view: the camera node announces the interaction,
+  // the bar brackets it and the view logic copies the camera
+  int announced = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&announced);
+  counter->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+  camera->AddObserver(vtkKSDLCameraNode::CameraInteractionEvent, counter);
+  vtkRenderWindowInteractor* interactor = fixture.view()->interactor();
+  interactor->SetEventPosition(150, 150);
+  interactor->InvokeEvent(vtkCommand::MouseWheelForwardEvent);
+  QVERIFY(announced >= 1);
+  QVERIFY(camera->GetPosition()[1] != zoomedY);
+  QVERIFY(std::abs(camera->GetPosition()[1] - otherCamera->GetPosition()[1]) < 1e-9);
+
+  // looking from an axis keeps the zoom
+  const double distance = camera->GetCamera()->GetDistance();
+  fixture.controller()->lookFromAxis(ctkAxesWidget::Right);
+  QVERIFY(camera->GetPosition()[0] > camera->GetFocalPoint()[0]);
+  QVERIFY(std::abs(camera->GetCamera()->GetDistance() - distance) < 1e-6 * distance);
+  QVERIFY(std::abs(otherCamera->GetPosition()[0] - camera->GetPosition()[0]) < 1e-9);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::visibleSettingsAreDrawn_data()
+{
+  QTest::addColumn<QString>("setting");
+  QTest::newRow("white background") << "background";
+  QTest::newRow("red/blue stereo") << "stereo";
+  QTest::newRow("cube orientation marker") << "marker";
+  QTest::newRow("thin ruler") << "ruler";
+  QTest::newRow("box") << "box";
+}
+
+void qKSDLThreeDViewControllerTester::visibleSettingsAreDrawn()
+{
+  QFETCH(QString, setting);
+  Fixture fixture;
+  fixture.plainView();
+  const double size[3] = { 40, 40, 40 };
+  const double center[3] = { 0, 0, 0 };
+  const double white[3] = { 1, 1, 1 };
+  addBox(fixture.Scene, size, center, white);
+  fixture.view()->resetCamera();
+  const QImage before = fixture.frame();
+  const QRect all = before.rect();
+  const QPoint middle(before.width() / 2, before.height() / 2);
+  QCOMPARE(before.pixelColor(middle), QColor(255, 255, 255));
+  const QRect lowerRight(before.width() * 3 / 4, before.height() * 3 / 4, before.width() / 4 - 1, before.height() / 4 - 1);
+  const QRect bottom(0, before.height() * 7 / 8, before.width(), before.height() / 8 - 1);
+  if (setting == "background")
+  {
+    fixture.find<QAction>("actionSetWhiteBackground")->trigger();
+    const QImage image = fixture.frame();
+    QCOMPARE(image.pixelColor(2, 2), QColor(255, 255, 255));
+    QCOMPARE(image.pixelColor(image.width() - 3, image.height() - 3), QColor(255, 255, 255));
+  }
+  else if (setting == "stereo")
+  {
+    fixture.find<QAction>("actionSwitchToRedBlueStereo")->trigger();
+    QVERIFY(fixture.view()->renderWindow()->GetStereoRender());
+    const QImage image = fixture.frame();
+    // left eye red, right eye blue: the white box has no green left
+    const QColor pixel = image.pixelColor(middle);
+    QVERIFY2(pixel.green() < 40 && pixel.red() > 150 && pixel.blue() > 150, qPrintable(rgb(pixel)));
+    fixture.find<QAction>("actionNoStereo")->trigger();
+    QVERIFY(!fixture.view()->renderWindow()->GetStereoRender());
+    QCOMPARE(fixture.frame().pixelColor(middle), QColor(255, 255, 255));
+  }
+  else if (setting == "marker")
+  {
+    const int without = countNotBackground(before, lowerRight, Qt::black);
+    fixture.find<QAction>("actionOrientationMarkerTypeCube")->trigger();
+    const QImage image = fixture.frame();
+    QVERIFY2(countNotBackground(image, lowerRight, Qt::black) > without + 200,
+      qPrintable(QString("%1 -> %2").arg(without).arg(countNotBackground(image, lowerRight, Qt::black))));
+  }
+  else if (setting == "ruler")
+  {
+    const int without = countNotBackground(before, bottom, Qt::black);
+    fixture.find<QAction>("actionRulerTypeThin")->trigger();
+    const QImage image = fixture.frame();
+    QVERIFY2(countNotBackground(image, bottom, Qt::black) > without + 30,
+      qPrintable(QString("%1 -> %2").arg(without).arg(countNotBackground(image, bottom, Qt::black))));
+  }
+  else if (setting == "box")
+  {
+    const int without = countNotBackground(before, all, Qt::black);
+    QVERIFY(!fixture.find<QAction>("actionSet3DAxisVisible")->isChecked());
+    fixture.find<QAction>("actionSet3DAxisVisible")->trigger();
+    QCOMPARE(fixture.ViewNode->GetBoxVisible(), 1);
+    const QImage image = fixture.frame();
+    QVERIFY(countNotBackground(image, all, Qt::black) > without + 100);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::ambientShadowsDarkenCorners()
+{
+  Fixture fixture;
+  fixture.plainView();
+  // a lit box standing on a lit floor: the inner corner gets occluded
+  const double floorSize[3] = { 120, 120, 4 };
+  const double floorCenter[3] = { 0, 0, -2 };
+  const double boxSize[3] = { 30, 30, 30 };
+  const double boxCenter[3] = { 0, 0, 15 };
+  const double grey[3] = { 0.8, 0.8, 0.8 };
+  for (vtkKSDLModelNode* model :
+    { addBox(fixture.Scene, floorSize, floorCenter, grey), addBox(fixture.Scene, boxSize, boxCenter, grey) })
+  {
+    vtkKSDLModelDisplayNode::SafeDownCast(model->GetDisplayNode())->SetLighting(1);
+  }
+  fixture.view()->resetCamera();
+  fixture.view()->rotateToViewAxis(2u);
+  fixture.view()->cameraNode()->GetCamera()->Elevation(35.0);
+  fixture.view()->cameraNode()->GetCamera()->OrthogonalizeViewUp();
+  fixture.view()->resetCamera(false, true, true);
+  const QImage without = fixture.frame();
+  fixture.find<QAction>("actionShadowsVisibility")->trigger();
+  QVERIFY(fixture.view()->shadowsVisibility());
+  fixture.find<ctkSliderWidget>("ambienShadowsSizeScaleSlider")->setValue(-0.5);
+  const QImage with = fixture.frame();
+  QCOMPARE(with.size(), without.size());
+  long darker = 0;
+  long lighter = 0;
+  for (int y = 0; y < with.height(); ++y)
+  {
+    for (int x = 0; x < with.width(); ++x)
+    {
+      const int difference = qGray(without.pixel(x, y)) - qGray(with.pixel(x, y));
+      darker += difference > 8;
+      lighter += difference < -8;
+    }
+  }
+  // occlusion only darkens, and where surfaces meet it is seen
+  QVERIFY2(darker > 200 && lighter < darker / 10, qPrintable(QString("darker %1 lighter %2").arg(darker).arg(lighter)));
+}
+
 int runThreeDWidgetTest(int argc, char** argv)
 {
-  qKSDLThreeDWidgetTester tester;
-  return QTest::qExec(&tester, argc, argv);
+  qKSDLThreeDWidgetTester widgetTester;
+  int result = QTest::qExec(&widgetTester, argc, argv);
+  qKSDLThreeDViewControllerTester controllerTester;
+  result |= QTest::qExec(&controllerTester, argc, argv);
+  return result;
 }
 
 #include "qKSDLThreeDWidgetTest.moc"
