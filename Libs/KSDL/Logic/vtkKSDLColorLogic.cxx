@@ -87,11 +87,16 @@ int vtkKSDLColorLogic::AddDefaultColorNodes()
   int added = 0;
   for (const char* name : { GreyName, LabelsName })
   {
-    if (scene->GetSingletonNode(name, "vtkKSDLColorTableNode"))
+    vtkSmartPointer<vtkKSDLColorTableNode> table = vtkSmartPointer<vtkKSDLColorTableNode>::Take(CreateDefaultColorTable(name));
+    if (auto* existing = vtkKSDLColorTableNode::SafeDownCast(scene->GetSingletonNode(name, "vtkKSDLColorTableNode")))
     {
+      // Closing the scene resets the singletons it keeps: fill the table again.
+      if (existing->GetNumberOfColors() != DefaultTableSize)
+      {
+        existing->Copy(table);
+      }
       continue;
     }
-    vtkSmartPointer<vtkKSDLColorTableNode> table = vtkSmartPointer<vtkKSDLColorTableNode>::Take(CreateDefaultColorTable(name));
     if (scene->AddNode(table))
     {
       ++added;

@@ -13,8 +13,8 @@ class vtkKSDLColorTableNode;
 /// scalar volumes) and "Labels" (256 entries, 0 "Background" transparent,
 /// then a golden-ratio hue wheel, the default of label maps). They are
 /// singletons, so their IDs are fixed ("vtkKSDLColorTableNodeGrey",
-/// "vtkKSDLColorTableNodeLabels"), they survive a scene close (the logic
-/// re-adds them should a close remove them) and a scene file that holds
+/// "vtkKSDLColorTableNodeLabels"), they stay through a scene close (which
+/// empties them: the logic fills them again) and a scene file that holds
 /// them updates the existing ones. Their entries match the looks display
 /// nodes use without a color node, so assigning them changes no pixel.
 class KSDLLOGIC_EXPORT vtkKSDLColorLogic : public vtkKSDLAbstractLogic
@@ -29,8 +29,8 @@ public:
   /// ID of the color node of new label map display nodes.
   static const char* GetDefaultLabelMapColorNodeID();
 
-  /// Adds the default color tables the scene lacks. Returns how many were
-  /// added (0 without a scene).
+  /// Adds the default color tables the scene lacks, and fills again those a
+  /// scene close emptied. Returns how many were added (0 without a scene).
   int AddDefaultColorNodes();
 
   /// A new "Grey" or "Labels" table, not in any scene (null for another name).

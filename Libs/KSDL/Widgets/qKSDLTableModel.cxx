@@ -6,6 +6,7 @@
 #include <vtkBitArray.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
+#include <vtkDataArray.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
@@ -462,7 +463,18 @@ void qKSDLTableModel::updateKSDLFromModel(QStandardItem* item)
     return;
   }
   const vtkVariant previous = table->GetValue(row, column);
-  table->SetValue(row, column, vtkVariant(item->text().toUtf8().constData()));
+  const vtkVariant typed(item->text().toUtf8().constData());
+  // A text that a numeric column cannot take leaves the value as it is
+  // (the table itself would store 0).
+  bool convertible = true;
+  if (vtkDataArray::SafeDownCast(array))
+  {
+    typed.ToDouble(&convertible);
+  }
+  if (convertible)
+  {
+    table->SetValue(row, column, typed);
+  }
   const vtkVariant current = table->GetValue(row, column);
   if (current == previous)
   {

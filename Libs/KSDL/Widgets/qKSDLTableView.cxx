@@ -225,83 +225,80 @@ void qKSDLTableView::setTransposed(bool transposed)
 }
 
 //-----------------------------------------------------------------------------
+bool qKSDLTableViewPrivate::headerSwitch(bool firstRow) const
+{
+  Q_Q(const qKSDLTableView);
+  vtkKSDLTableNode* node = q->tableModel()->ksdlTableNode();
+  // on a transposed view the first row holds the first table column
+  const bool columnNames = firstRow != q->tableModel()->transposed();
+  return columnNames ? node->GetUseColumnNameAsColumnHeader() : node->GetUseFirstColumnAsRowHeader();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableViewPrivate::setHeaderSwitch(bool firstRow, bool locked)
+{
+  Q_Q(qKSDLTableView);
+  if (this->headerSwitch(firstRow) == locked)
+  {
+    return;
+  }
+  vtkKSDLTableNode* node = q->tableModel()->ksdlTableNode();
+  if (firstRow != q->tableModel()->transposed())
+  {
+    node->SetUseColumnNameAsColumnHeader(locked);
+  }
+  else
+  {
+    node->SetUseFirstColumnAsRowHeader(locked);
+  }
+  q->resizeColumnsToContents();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableViewPrivate::deleteSelection(bool rows)
+{
+  Q_Q(qKSDLTableView);
+  QModelIndexList selection;
+  for (const QModelIndex& index : q->selectionModel()->selectedIndexes())
+  {
+    selection << q->sortFilterProxyModel()->mapToSource(index);
+  }
+  q->tableModel()->removeSelectionFromKSDL(selection, rows);
+  q->clearSelection();
+}
+
+//-----------------------------------------------------------------------------
 bool qKSDLTableView::firstRowLocked() const
 {
   Q_D(const qKSDLTableView);
-  if (!d->verifyTableModel("bool qKSDLTableView::firstRowLocked() const"))
-  {
-    return false;
-  }
-  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
-  return this->tableModel()->transposed() ? node->GetUseFirstColumnAsRowHeader() : node->GetUseColumnNameAsColumnHeader();
+  return d->verifyTableModel("bool qKSDLTableView::firstRowLocked() const") && d->headerSwitch(true);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLTableView::setFirstRowLocked(bool locked)
 {
   Q_D(qKSDLTableView);
-  if (!d->verifyTableModel("void qKSDLTableView::setFirstRowLocked(bool)"))
+  if (d->verifyTableModel("void qKSDLTableView::setFirstRowLocked(bool)"))
   {
-    return;
+    d->setHeaderSwitch(true, locked);
   }
-  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
-  if (this->tableModel()->transposed())
-  {
-    if (node->GetUseFirstColumnAsRowHeader() == locked)
-    {
-      return;
-    }
-    node->SetUseFirstColumnAsRowHeader(locked);
-  }
-  else
-  {
-    if (node->GetUseColumnNameAsColumnHeader() == locked)
-    {
-      return;
-    }
-    node->SetUseColumnNameAsColumnHeader(locked);
-  }
-  this->resizeColumnsToContents();
 }
 
 //-----------------------------------------------------------------------------
 bool qKSDLTableView::firstColumnLocked() const
 {
   Q_D(const qKSDLTableView);
-  if (!d->verifyTableModel("bool qKSDLTableView::firstColumnLocked() const"))
-  {
-    return false;
-  }
-  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
-  return this->tableModel()->transposed() ? node->GetUseColumnNameAsColumnHeader() : node->GetUseFirstColumnAsRowHeader();
+  return d->verifyTableModel("bool qKSDLTableView::firstColumnLocked() const") && d->headerSwitch(false);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLTableView::setFirstColumnLocked(bool locked)
 {
   Q_D(qKSDLTableView);
-  if (!d->verifyTableModel("void qKSDLTableView::setFirstColumnLocked(bool)"))
+  if (d->verifyTableModel("void qKSDLTableView::setFirstColumnLocked(bool)"))
   {
-    return;
+    d->setHeaderSwitch(false, locked);
   }
-  vtkKSDLTableNode* node = this->tableModel()->ksdlTableNode();
-  if (this->tableModel()->transposed())
-  {
-    if (node->GetUseColumnNameAsColumnHeader() == locked)
-    {
-      return;
-    }
-    node->SetUseColumnNameAsColumnHeader(locked);
-  }
-  else
-  {
-    if (node->GetUseFirstColumnAsRowHeader() == locked)
-    {
-      return;
-    }
-    node->SetUseFirstColumnAsRowHeader(locked);
-  }
-  this->resizeColumnsToContents();
 }
 
 //-----------------------------------------------------------------------------
@@ -366,34 +363,20 @@ void qKSDLTableView::insertRow()
 void qKSDLTableView::deleteColumn()
 {
   Q_D(qKSDLTableView);
-  if (!d->verifyTableModel("void qKSDLTableView::deleteColumn()"))
+  if (d->verifyTableModel("void qKSDLTableView::deleteColumn()"))
   {
-    return;
+    d->deleteSelection(false);
   }
-  QModelIndexList selection;
-  for (const QModelIndex& index : this->selectionModel()->selectedIndexes())
-  {
-    selection << this->sortFilterProxyModel()->mapToSource(index);
-  }
-  this->tableModel()->removeSelectionFromKSDL(selection, false);
-  this->clearSelection();
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLTableView::deleteRow()
 {
   Q_D(qKSDLTableView);
-  if (!d->verifyTableModel("void qKSDLTableView::deleteRow()"))
+  if (d->verifyTableModel("void qKSDLTableView::deleteRow()"))
   {
-    return;
+    d->deleteSelection(true);
   }
-  QModelIndexList selection;
-  for (const QModelIndex& index : this->selectionModel()->selectedIndexes())
-  {
-    selection << this->sortFilterProxyModel()->mapToSource(index);
-  }
-  this->tableModel()->removeSelectionFromKSDL(selection, true);
-  this->clearSelection();
 }
 
 //-----------------------------------------------------------------------------

@@ -25,6 +25,13 @@ public:
   /// True when the model chain is a sort/filter proxy over a table model
   /// that has a table node; otherwise warns in the name of \a signature.
   bool verifyTableModel(const char* signature) const;
+  /// The header switch of the table node that shows as the first row
+  /// (\a firstRow) or first column of the view; the model has a node.
+  bool headerSwitch(bool firstRow) const;
+  /// Writes that switch when it differs, then fits the columns.
+  void setHeaderSwitch(bool firstRow, bool locked);
+  /// Removes the table rows (or columns) under the selection, then clears it.
+  void deleteSelection(bool rows);
 
   vtkKSDLScene* KSDLScene = nullptr;
   vtkKSDLTableViewNode* TableViewNode = nullptr;

@@ -1,33 +1,50 @@
 // The layout manager in a real window: standard layouts rebuilt into the
-// right views, maximized views, pausing of every view, and a volume shown
-// in the slice views of the four-up layout.
+// right views, maximized views, pausing of every view, a volume shown in
+// the slice views and a model in the 3D view of the four-up layout, table
+// and plot views, secondary viewports.
 
 #include <qKSDLLayoutManager.h>
 #include <qKSDLLayoutWidget.h>
+#include <qKSDLLayoutPlotViewFactory.h>
 #include <qKSDLLayoutViewFactory.h>
+#include <qKSDLPlotWidget.h>
 #include <qKSDLSliceControllerWidget.h>
 #include <qKSDLSliceView.h>
 #include <qKSDLSliceWidget.h>
 #include <qKSDLThreeDView.h>
+#include <qKSDLTableView.h>
+#include <qKSDLTableWidget.h>
 #include <qKSDLThreeDWidget.h>
 
 #include <ctkVTKWidgetsUtils.h>
 
 #include <vtkKSDLAbstractViewNode.h>
 #include <vtkKSDLLayoutLogic.h>
+#include <vtkKSDLColorLogic.h>
 #include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLModelDisplayNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLPlotViewNode.h>
 #include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLTableNode.h>
+#include <vtkKSDLTableViewNode.h>
 #include <vtkKSDLViewNode.h>
 
 #include <vtkCollection.h>
+#include <vtkCubeSource.h>
+#include <vtkPolyData.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkRenderer.h>
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
@@ -35,6 +52,9 @@
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <algorithm>
+
+Q_DECLARE_METATYPE(vtkKSDLTableViewNode*)
+Q_DECLARE_METATYPE(vtkKSDLViewNode*)
 
 namespace
 {
@@ -95,7 +115,16 @@ private slots:
   void unknownLayoutFallsBack();
   void maximizeAndRestore();
   void renderPausedAndResumed();
-  void fourUpShowsVolume();
+  void fourUpShowsVolumeAndModel();
+  void factoriesInOrder();
+  void tableViewInLayout();
+  void colorLogicRoundTrip_data();
+  void colorLogicRoundTrip();
+  void plotViewNodeRemoved();
+  void activeViewSignals();
+  void viewportWindows_data();
+  void viewportWindows();
+  void viewportWithoutMainWindow();
   void factoryFollowsViewNodes();
   void noViewportNoViews();
   void layoutWidget();
@@ -220,10 +249,19 @@ void qKSDLLayoutManagerTester::renderPausedAndResumed()
   QCOMPARE(setup.Manager.allViewsPauseRenderCount(), 0);
 }
 
-void qKSDLLayoutManagerTester::fourUpShowsVolume()
+void qKSDLLayoutManagerTester::fourUpShowsVolumeAndModel()
 {
   LayoutSetup setup;
-  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
+  // the four-up id is one of the layout node's known layouts
+  auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  QVERIFY(layoutNode);
+  const int fourUp = vtkKSDLLayoutNode::LayoutFourUpView;
+  QVERIFY(layoutNode->IsLayoutDescription(fourUp));
+  setup.Manager.setLayout(fourUp);
+  setup.settle();
+  QCOMPARE(setup.Manager.layout(), fourUp);
+  QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "Green", "Red", "Yellow" }));
+
   // 21^3 voxels of 1 mm around the origin, all of value 200
   vtkNew<vtkImageData> image;
   image->SetDimensions(21, 21, 21);
@@ -239,6 +277,27 @@ void qKSDLLayoutManagerTester::fourUpShowsVolume()
   display->SetAutoWindowLevel(0);
   display->SetWindowLevel(254.0, 127.0);
 
+  // a red cube of 40 mm at the origin, unlit so that its pixels are its color
+  vtkNew<vtkCubeSource> cube;
+  cube->SetXLength(40.0);
+  cube->SetYLength(40.0);
+  cube->SetZLength(40.0);
+  cube->Update();
+  vtkNew<vtkPolyData> polyData;
+  polyData->DeepCopy(cube->GetOutput());
+  vtkNew<vtkKSDLModelNode> model;
+  setup.Scene->AddNode(model);
+  model->SetAndObservePolyData(polyData);
+  vtkNew<vtkKSDLModelDisplayNode> modelDisplay;
+  setup.Scene->AddNode(modelDisplay);
+  modelDisplay->SetColor(1.0, 0.0, 0.0);
+  modelDisplay->SetLighting(0);
+  // only the 3D view shows the model
+  qKSDLThreeDWidget* threeD = setup.Manager.threeDWidget("1");
+  QVERIFY(threeD);
+  modelDisplay->AddViewNodeID(threeD->ksdlViewNode()->GetID());
+  model->SetAndObserveDisplayNodeID(modelDisplay->GetID());
+
   const QStringList names{ "Red", "Yellow", "Green" };
   for (const QString& name : names)
   {
@@ -246,7 +305,13 @@ void qKSDLLayoutManagerTester::fourUpShowsVolume()
     QVERIFY2(widget, qPrintable(name));
     widget->ksdlSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
   }
+  vtkKSDLViewNode* viewNode = threeD->ksdlViewNode();
+  viewNode->SetBackgroundColor(0.0, 0.0, 0.0);
+  viewNode->SetBackgroundColor2(0.0, 0.0, 0.0);
+  viewNode->SetBoxVisible(0);
+  viewNode->SetAxisLabelsVisible(0);
   setup.Manager.resetSliceViews();
+  setup.Manager.resetThreeDViews();
   setup.settle();
   for (const QString& name : names)
   {
@@ -258,6 +323,310 @@ void qKSDLLayoutManagerTester::fourUpShowsVolume()
     QVERIFY2(std::abs(centre.red() - 201) <= 2 && centre.red() == centre.green() && centre.green() == centre.blue(),
       qPrintable(QString("%1 centre %2,%3,%4").arg(name).arg(centre.red()).arg(centre.green()).arg(centre.blue())));
   }
+
+  QVERIFY(threeD->isVisible());
+  threeD->threeDView()->forceRender();
+  const QImage grabbed = ctk::grabVTKWidget(threeD->threeDView());
+  QVERIFY(!grabbed.isNull());
+  // the model projects onto the centre of the view: red there, background at the corner
+  const QColor centre = grabbed.pixelColor(grabbed.width() / 2, grabbed.height() / 2);
+  QVERIFY2(centre.red() > 240 && centre.green() < 15 && centre.blue() < 15,
+    qPrintable(QString("3D centre %1,%2,%3").arg(centre.red()).arg(centre.green()).arg(centre.blue())));
+  const QColor corner = grabbed.pixelColor(2, 2);
+  QVERIFY2(corner.red() < 15 && corner.green() < 15 && corner.blue() < 15,
+    qPrintable(QString("3D corner %1,%2,%3").arg(corner.red()).arg(corner.green()).arg(corner.blue())));
+  int modelPixels = 0;
+  for (int y = 0; y < grabbed.height(); y += 4)
+  {
+    for (int x = 0; x < grabbed.width(); x += 4)
+    {
+      const QColor pixel = grabbed.pixelColor(x, y);
+      modelPixels += (pixel.red() > 240 && pixel.green() < 15) ? 1 : 0;
+    }
+  }
+  QVERIFY2(modelPixels > 20, qPrintable(QString("%1 model samples").arg(modelPixels)));
+  // the slice views do not show the model (it is displayed in the 3D view only)
+  qKSDLSliceWidget* red = setup.Manager.sliceWidget("Red");
+  const QImage slice = ctk::grabVTKWidget(red->sliceView());
+  const QColor sliceCentre = slice.pixelColor(slice.width() / 2, slice.height() / 2);
+  QVERIFY(sliceCentre.red() == sliceCentre.green());
+}
+
+void qKSDLLayoutManagerTester::factoriesInOrder()
+{
+  qKSDLLayoutManager manager;
+  QStringList classes;
+  for (qKSDLLayoutViewFactory* factory : manager.ksdlViewFactories())
+  {
+    classes << factory->viewClassName();
+    // kept by the manager
+    QCOMPARE(factory->parent(), static_cast<QObject*>(&manager));
+    QCOMPARE(factory->layoutManager(), &manager);
+  }
+  QCOMPARE(classes, (QStringList{ "vtkKSDLViewNode", "vtkKSDLSliceNode", "vtkKSDLTableViewNode", "vtkKSDLPlotViewNode" }));
+  QCOMPARE(manager.ksdlViewFactory("vtkKSDLTableViewNode"), manager.ksdlViewFactories().at(2));
+  QVERIFY(!manager.ksdlViewFactory("vtkKSDLNoSuchNode"));
+  QCOMPARE(manager.tableViewCount(), 0);
+  QVERIFY(!manager.tableWidget(0));
+  QCOMPARE(manager.property("tableViewCount").toInt(), 0);
+}
+
+void qKSDLLayoutManagerTester::tableViewInLayout()
+{
+  LayoutSetup setup;
+  vtkNew<vtkKSDLTableNode> table;
+  setup.Scene->AddNode(table);
+  table->AddColumn();
+  table->AddEmptyRow();
+  table->AddEmptyRow();
+
+  setup.Manager.setLayout(vtkKSDLLayoutNode::Layout3DTableView);
+  setup.settle();
+  QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "TableView1" }));
+  QCOMPARE(setup.Manager.tableViewCount(), 1);
+  qKSDLTableWidget* tableWidget = setup.Manager.tableWidget(0);
+  QVERIFY(tableWidget);
+  QCOMPARE(tableWidget->objectName(), QString("qKSDLTableWidgetTableView1"));
+  QVERIFY(setup.Viewport.isAncestorOf(tableWidget));
+  vtkKSDLTableViewNode* tableViewNode = tableWidget->ksdlTableViewNode();
+  QVERIFY(tableViewNode);
+  QCOMPARE(QString(tableViewNode->GetSingletonTag()), QString("TableView1"));
+  QCOMPARE(setup.Manager.viewWidget(tableViewNode), static_cast<QWidget*>(tableWidget));
+  QCOMPARE(setup.Manager.activeKSDLTableViewNode(), tableViewNode);
+  // not a VTK view: no renderer, no logic
+  QVERIFY(!setup.Manager.activeTableRenderer());
+  QVERIFY(!tableWidget->logic());
+  QCOMPARE(tableWidget->viewWidget(), static_cast<QWidget*>(tableWidget->tableView()));
+
+  // the view shows the table the view node names
+  tableViewNode->SetTableNodeID(table->GetID());
+  QCOMPARE(tableWidget->tableView()->ksdlTableNode(), table.GetPointer());
+  QCOMPARE(tableWidget->tableView()->model()->rowCount(), 2);
+
+  // pausing all views leaves the table view as it is, and counts as for every view
+  setup.Manager.pauseRender();
+  QCOMPARE(setup.Manager.allViewsPauseRenderCount(), 1);
+  QVERIFY(tableWidget->isVisible());
+  QVERIFY(tableWidget->tableView()->updatesEnabled());
+  table->AddEmptyRow();
+  QCOMPARE(tableWidget->tableView()->model()->rowCount(), 3);
+  QVERIFY(setup.Manager.threeDWidget(0)->threeDView()->isRenderPaused());
+  setup.Manager.resumeRender();
+  QCOMPARE(setup.Manager.allViewsPauseRenderCount(), 0);
+  QVERIFY(!setup.Manager.threeDWidget(0)->threeDView()->isRenderPaused());
+
+  // a table view made during a pause is unaffected too
+  setup.Manager.pauseRender();
+  vtkNew<vtkKSDLTableViewNode> second;
+  second->SetSingletonTag("TableView2");
+  setup.Scene->AddNode(second);
+  QCOMPARE(setup.Manager.tableViewCount(), 2);
+  auto* secondWidget = qobject_cast<qKSDLTableWidget*>(setup.Manager.viewWidget(second.GetPointer()));
+  QVERIFY(secondWidget);
+  QCOMPARE(setup.Manager.tableWidget(1), secondWidget);
+  QCOMPARE(secondWidget->objectName(), QString("qKSDLTableWidgetTableView2"));
+  QVERIFY(secondWidget->isHidden());
+  setup.Manager.resumeRender();
+}
+
+void qKSDLLayoutManagerTester::colorLogicRoundTrip_data()
+{
+  QTest::addColumn<bool>("withPlotViews");
+  QTest::newRow("without plot views") << false;
+  QTest::newRow("with plot views") << true;
+}
+
+void qKSDLLayoutManagerTester::colorLogicRoundTrip()
+{
+  QFETCH(bool, withPlotViews);
+  LayoutSetup setup;
+  if (withPlotViews)
+  {
+    setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpPlotView);
+    setup.settle();
+    QVERIFY(setup.Manager.plotViewCount() >= 1);
+  }
+  else
+  {
+    QCOMPARE(setup.Manager.plotViewCount(), 0);
+  }
+  QVERIFY(!setup.Manager.ksdlColorLogic());
+  vtkNew<vtkKSDLColorLogic> colorLogic;
+  setup.Manager.setKSDLColorLogic(colorLogic);
+  QCOMPARE(setup.Manager.ksdlColorLogic(), colorLogic.GetPointer());
+  auto* plotFactory = qobject_cast<qKSDLLayoutPlotViewFactory*>(setup.Manager.ksdlViewFactory("vtkKSDLPlotViewNode"));
+  QVERIFY(plotFactory);
+  QCOMPARE(plotFactory->colorLogic(), colorLogic.GetPointer());
+  // kept, not owned: the logic's only other reference is ours
+  QCOMPARE(colorLogic->GetReferenceCount(), 1);
+  setup.Manager.setKSDLColorLogic(nullptr);
+  QVERIFY(!setup.Manager.ksdlColorLogic());
+}
+
+void qKSDLLayoutManagerTester::plotViewNodeRemoved()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpPlotView);
+  setup.settle();
+  QCOMPARE(shownViews(setup.Manager), QStringList{ "PlotView1" });
+  QCOMPARE(setup.Manager.plotViewCount(), 1);
+  QPointer<qKSDLPlotWidget> plotWidget = setup.Manager.plotWidget(0);
+  QVERIFY(plotWidget);
+  QCOMPARE(plotWidget->objectName(), QString("qKSDLPlotWidgetPlotView1"));
+  vtkKSDLPlotViewNode* plotViewNode = plotWidget->ksdlPlotViewNode();
+  QVERIFY(plotViewNode);
+  QCOMPARE(setup.Manager.activeKSDLPlotViewNode(), plotViewNode);
+
+  setup.Scene->RemoveNode(plotViewNode);
+  // out of the registry at once, detached from the scene, deleted later
+  QCOMPARE(setup.Manager.plotViewCount(), 0);
+  QVERIFY(!setup.Manager.plotWidget(0));
+  QVERIFY(!setup.Manager.activeKSDLPlotViewNode());
+  QVERIFY(plotWidget);
+  QVERIFY(!plotWidget->ksdlScene());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(!plotWidget);
+}
+
+void qKSDLLayoutManagerTester::activeViewSignals()
+{
+  vtkNew<vtkKSDLScene> scene;
+  QWidget viewport;
+  qKSDLLayoutManager manager(&viewport, nullptr);
+  QSignalSpy tableNodes(&manager, SIGNAL(activeKSDLTableViewNodeChanged(vtkKSDLTableViewNode*)));
+  QSignalSpy tableRenderers(&manager, SIGNAL(activeTableRendererChanged(vtkRenderer*)));
+  QSignalSpy threeDNodes(&manager, SIGNAL(activeKSDLThreeDViewNodeChanged(vtkKSDLViewNode*)));
+  manager.setKSDLScene(scene);
+  // the logic made the 3D view of the initial layout: it became active
+  QVERIFY(threeDNodes.count() >= 1);
+  QCOMPARE(qvariant_cast<vtkKSDLViewNode*>(threeDNodes.last().at(0)), manager.activeKSDLThreeDViewNode());
+
+  vtkNew<vtkKSDLTableViewNode> tableView;
+  tableView->SetSingletonTag("TableView7");
+  scene->AddNode(tableView);
+  QCOMPARE(tableNodes.count(), 1);
+  QCOMPARE(tableRenderers.count(), 1);
+  QCOMPARE(qvariant_cast<vtkKSDLTableViewNode*>(tableNodes.at(0).at(0)), tableView.GetPointer());
+  scene->RemoveNode(tableView);
+  QCOMPARE(tableNodes.count(), 2);
+  QVERIFY(!qvariant_cast<vtkKSDLTableViewNode*>(tableNodes.at(1).at(0)));
+  manager.setKSDLScene(nullptr);
+}
+
+namespace
+{
+QString viewportLayout(const QString& attributes)
+{
+  return QString("<viewports>"
+                 "<viewport name=\"main\"><view class=\"vtkKSDLSliceNode\" singletontag=\"Red\"/></viewport>"
+                 "<viewport name=\"second\" %1><view class=\"vtkKSDLViewNode\" singletontag=\"1\"/></viewport>"
+                 "</viewports>")
+    .arg(attributes);
+}
+}
+
+void qKSDLLayoutManagerTester::viewportWindows_data()
+{
+  QTest::addColumn<QString>("attributes");
+  QTest::addColumn<bool>("dock");
+  QTest::addColumn<int>("area");
+  QTest::addColumn<bool>("floating");
+  QTest::addColumn<QString>("warning");
+  QTest::newRow("dockable TRUE, default floating")
+    << "dockable=\"TRUE\"" << true << int(Qt::NoDockWidgetArea) << true << QString();
+  QTest::newRow("dockable false") << "dockable=\"false\"" << false << 0 << false << QString();
+  QTest::newRow("dockable yes") << "dockable=\"yes\"" << false << 0 << false << QString();
+  QTest::newRow("Left") << "dockPosition=\"Left\"" << true << int(Qt::LeftDockWidgetArea) << false << QString();
+  QTest::newRow("bottom") << "dockPosition=\"bottom\"" << true << int(Qt::BottomDockWidgetArea) << false << QString();
+  QTest::newRow("top-right corner") << "dockPosition=\"top-right\"" << true << int(Qt::RightDockWidgetArea) << false
+                                    << QString();
+  QTest::newRow("middle") << "dockPosition=\"middle\"" << true << int(Qt::NoDockWidgetArea) << true
+                          << QString("Unknown dockPosition in layout XML: \"middle\"");
+}
+
+void qKSDLLayoutManagerTester::viewportWindows()
+{
+  QFETCH(QString, attributes);
+  QFETCH(bool, dock);
+  QFETCH(int, area);
+  QFETCH(bool, floating);
+  QFETCH(QString, warning);
+  QMainWindow mainWindow;
+  mainWindow.setCentralWidget(new QWidget);
+  mainWindow.resize(600, 500);
+  mainWindow.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+  mainWindow.setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+  {
+    vtkNew<vtkKSDLScene> scene;
+    qKSDLLayoutManager manager(mainWindow.centralWidget(), nullptr);
+    manager.setKSDLScene(scene);
+    auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+    QVERIFY(layoutNode);
+    const int customId = 502;
+    layoutNode->AddLayoutDescription(customId, viewportLayout(attributes + " label=\"Second screen\"").toUtf8().constData());
+    if (!warning.isEmpty())
+    {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
+    }
+    manager.setLayout(customId);
+    QWidget* second = manager.viewport("second");
+    QVERIFY(second);
+    QWidget* window = second->parentWidget();
+    QVERIFY(window);
+    QCOMPARE(window->objectName(), QString("second"));
+    QCOMPARE(window->windowTitle(), QString("Second screen"));
+    auto* dockWidget = qobject_cast<QDockWidget*>(window);
+    QCOMPARE(dockWidget != nullptr, dock);
+    if (dockWidget)
+    {
+      QCOMPARE(int(dockWidget->features()), 7);
+      QVERIFY(qobject_cast<QFrame*>(second));
+      QCOMPARE(qobject_cast<QFrame*>(second)->frameStyle(), 1);
+      QCOMPARE(dockWidget->isFloating(), floating);
+      QCOMPARE(int(mainWindow.dockWidgetArea(dockWidget)), area);
+    }
+    else
+    {
+      QCOMPARE(window->parentWidget(), static_cast<QWidget*>(&mainWindow));
+      QCOMPARE(int(window->windowFlags() & 0x8001), 0x8001);
+    }
+    QVERIFY(second->isAncestorOf(manager.threeDWidget("1")));
+    QVERIFY(window->isVisible());
+
+    // a layout without it hides the window; the next use shows the same one
+    manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+    QVERIFY(!window->isVisible());
+    manager.setLayout(customId);
+    QCOMPARE(manager.viewport("second"), second);
+    QVERIFY(window->isVisible());
+    manager.setKSDLScene(nullptr);
+  }
+  // the main window's own windows stay with it
+  QVERIFY(mainWindow.findChild<QWidget*>("second"));
+}
+
+void qKSDLLayoutManagerTester::viewportWithoutMainWindow()
+{
+  QPointer<QWidget> window;
+  {
+    LayoutSetup setup;
+    auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+    layoutNode->AddLayoutDescription(503, viewportLayout("dockable=\"true\" dockPosition=\"left\"").toUtf8().constData());
+    setup.Manager.setLayout(503);
+    QWidget* second = setup.Manager.viewport("second");
+    QVERIFY(second);
+    window = second->parentWidget();
+    QVERIFY(window);
+    // no main window: a separate window of its own, whatever the attributes
+    QVERIFY(!qobject_cast<QDockWidget*>(window.data()));
+    QVERIFY(!window->parentWidget());
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->windowIcon().isNull() || QIcon(":/Icons/Medium/DesktopIcon.png").isNull());
+    QVERIFY(window->isVisible());
+  }
+  // deleted with the layout manager
+  QVERIFY(!window);
 }
 
 void qKSDLLayoutManagerTester::factoryFollowsViewNodes()
@@ -395,6 +764,10 @@ int main(int argc, char** argv)
 {
   QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
   QApplication app(argc, argv);
+  qRegisterMetaType<vtkKSDLTableViewNode*>("vtkKSDLTableViewNode*");
+  qRegisterMetaType<vtkKSDLViewNode*>("vtkKSDLViewNode*");
+  qRegisterMetaType<vtkKSDLAbstractViewNode*>("vtkKSDLAbstractViewNode*");
+  qRegisterMetaType<vtkRenderer*>("vtkRenderer*");
   qKSDLLayoutManagerTester tester;
   return QTest::qExec(&tester, argc, argv);
 }

@@ -1,0 +1,138 @@
+// The color logic: the default color tables of a scene and the IDs that
+// new display nodes refer to.
+
+#include <vtkKSDLColorLogic.h>
+
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLLabelMapVolumeDisplayNode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLScene.h>
+
+#include <vtkLookupTable.h>
+#include <vtkNew.h>
+
+#include <QtTest>
+
+namespace
+{
+int countColorTables(vtkKSDLScene* scene)
+{
+  std::vector<vtkKSDLNode*> nodes;
+  return scene->GetNodesByClass("vtkKSDLColorTableNode", nodes);
+}
+}
+
+class vtkKSDLColorLogicTester : public QObject
+{
+  Q_OBJECT
+private slots:
+  void defaultTables_data();
+  void defaultTables();
+  void addedOnce();
+  void displayNodesFindThem();
+  void keptThroughClose();
+  void withoutScene();
+};
+
+void vtkKSDLColorLogicTester::defaultTables_data()
+{
+  QTest::addColumn<QString>("id");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("entry");
+  QTest::addColumn<QString>("entryName");
+  QTest::addColumn<double>("red");
+  QTest::addColumn<double>("alpha");
+  QTest::newRow("grey black") << "vtkKSDLColorTableNodeGrey" << "Grey" << 0 << "0" << 0.0 << 1.0;
+  QTest::newRow("grey white") << "vtkKSDLColorTableNodeGrey" << "Grey" << 255 << "255" << 1.0 << 1.0;
+  QTest::newRow("labels background") << "vtkKSDLColorTableNodeLabels" << "Labels" << 0 << "Background" << -1.0 << 0.0;
+  QTest::newRow("labels 1") << "vtkKSDLColorTableNodeLabels" << "Labels" << 1 << "Label 1" << -1.0 << 1.0;
+}
+
+void vtkKSDLColorLogicTester::defaultTables()
+{
+  QFETCH(QString, id);
+  QFETCH(QString, name);
+  QFETCH(int, entry);
+  QFETCH(QString, entryName);
+  QFETCH(double, red);
+  QFETCH(double, alpha);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLColorLogic> logic;
+  logic->SetKSDLScene(scene);
+  auto* table = vtkKSDLColorTableNode::SafeDownCast(scene->GetNodeByID(id.toUtf8().constData()));
+  QVERIFY(table);
+  QCOMPARE(QString(table->GetName()), name);
+  QCOMPARE(table->GetNumberOfColors(), 256);
+  QCOMPARE(QString(table->GetColorName(entry)), entryName);
+  double color[4] = { -1, -1, -1, -1 };
+  QVERIFY(table->GetColor(entry, color));
+  if (red >= 0)
+  {
+    QCOMPARE(color[0], red);
+    QCOMPARE(color[1], red);
+    QCOMPARE(color[2], red);
+  }
+  QCOMPARE(color[3], alpha);
+  logic->SetKSDLScene(nullptr);
+}
+
+void vtkKSDLColorLogicTester::addedOnce()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLColorLogic> first;
+  first->SetKSDLScene(scene);
+  QCOMPARE(countColorTables(scene), 2);
+  QCOMPARE(first->AddDefaultColorNodes(), 0);
+  vtkNew<vtkKSDLColorLogic> second;
+  second->SetKSDLScene(scene);
+  QCOMPARE(countColorTables(scene), 2);
+  first->SetKSDLScene(nullptr);
+  second->SetKSDLScene(nullptr);
+}
+
+void vtkKSDLColorLogicTester::displayNodesFindThem()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLColorLogic> logic;
+  logic->SetKSDLScene(scene);
+  vtkNew<vtkKSDLScalarVolumeDisplayNode> scalarDisplay;
+  vtkNew<vtkKSDLLabelMapVolumeDisplayNode> labelDisplay;
+  QCOMPARE(QString(scalarDisplay->GetDefaultColorNodeID()), QString(vtkKSDLColorLogic::GetDefaultVolumeColorNodeID()));
+  QCOMPARE(QString(labelDisplay->GetDefaultColorNodeID()), QString(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
+  scene->AddNode(scalarDisplay);
+  scalarDisplay->SetAndObserveColorNodeID(scalarDisplay->GetDefaultColorNodeID());
+  QVERIFY(scalarDisplay->GetColorNode());
+  QCOMPARE(QString(scalarDisplay->GetColorNode()->GetName()), QString("Grey"));
+  logic->SetKSDLScene(nullptr);
+}
+
+void vtkKSDLColorLogicTester::keptThroughClose()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLColorLogic> logic;
+  logic->SetKSDLScene(scene);
+  scene->Clear(false);
+  auto* grey = vtkKSDLColorTableNode::SafeDownCast(scene->GetNodeByID(vtkKSDLColorLogic::GetDefaultVolumeColorNodeID()));
+  QVERIFY(grey);
+  QCOMPARE(grey->GetNumberOfColors(), 256);
+  QCOMPARE(QString(grey->GetName()), QString("Grey"));
+  // removing the singletons too: the logic adds them again
+  scene->Clear(true);
+  QCOMPARE(countColorTables(scene), 2);
+  QVERIFY(scene->GetNodeByID(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
+  logic->SetKSDLScene(nullptr);
+}
+
+void vtkKSDLColorLogicTester::withoutScene()
+{
+  vtkNew<vtkKSDLColorLogic> logic;
+  QCOMPARE(logic->AddDefaultColorNodes(), 0);
+  QVERIFY(!vtkKSDLColorLogic::CreateDefaultColorTable("Rainbow"));
+  vtkSmartPointer<vtkKSDLColorTableNode> grey = vtkSmartPointer<vtkKSDLColorTableNode>::Take(vtkKSDLColorLogic::CreateDefaultColorTable("Grey"));
+  QVERIFY(grey);
+  QVERIFY(!grey->GetScene());
+  QCOMPARE(grey->GetLookupTable()->GetNumberOfTableValues(), vtkIdType(256));
+}
+
+QTEST_GUILESS_MAIN(vtkKSDLColorLogicTester)
+#include "vtkKSDLColorLogicTest.moc"

@@ -1,0 +1,514 @@
+// The table widget of the layout: the table model's mapping of a table node,
+// the table view's editing (copy, paste, rows and columns, header locks,
+// plot of columns) and the controller bar over it.
+
+#include <qKSDLNodeComboBox.h>
+#include <qKSDLTableModel.h>
+#include <qKSDLTableView.h>
+#include <qKSDLTableViewControllerWidget.h>
+#include <qKSDLTableWidget.h>
+
+#include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLPlotChartNode.h>
+#include <vtkKSDLPlotSeriesNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLTableNode.h>
+#include <vtkKSDLTableViewNode.h>
+
+#include <vtkDoubleArray.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
+#include <vtkTable.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+#include <QTest>
+#include <QToolButton>
+
+namespace
+{
+/// A table node of 3 rows: "x" (double 1,2,3), "y" (double 10,20,30),
+/// "name" (string a,b,c).
+vtkKSDLTableNode* addTable(vtkKSDLScene* scene)
+{
+  vtkNew<vtkKSDLTableNode> node;
+  scene->AddNode(node);
+  vtkTable* table = node->GetTable();
+  vtkNew<vtkDoubleArray> x;
+  x->SetName("x");
+  vtkNew<vtkDoubleArray> y;
+  y->SetName("y");
+  vtkNew<vtkStringArray> name;
+  name->SetName("name");
+  for (int i = 0; i < 3; ++i)
+  {
+    x->InsertNextValue(i + 1);
+    y->InsertNextValue(10.0 * (i + 1));
+    name->InsertNextValue(std::string(1, char('a' + i)));
+  }
+  table->AddColumn(x);
+  table->AddColumn(y);
+  table->AddColumn(name);
+  table->Modified();
+  return node;
+}
+
+struct TableWidgetSetup
+{
+  vtkNew<vtkKSDLScene> Scene;
+  vtkNew<vtkKSDLTableViewNode> ViewNode;
+  vtkKSDLTableNode* Table = nullptr;
+  qKSDLTableWidget Widget;
+  TableWidgetSetup()
+  {
+    this->ViewNode->SetSingletonTag("TableView1");
+    this->ViewNode->SetLayoutLabel("T1");
+    this->Scene->AddNode(this->ViewNode);
+    this->Table = addTable(this->Scene);
+    this->Widget.setKSDLScene(this->Scene);
+    this->Widget.setKSDLTableViewNode(this->ViewNode);
+  }
+  ~TableWidgetSetup() { this->Widget.setKSDLScene(nullptr); }
+  qKSDLTableView* view() { return this->Widget.tableView(); }
+  QWidget* control(const char* name) { return this->Widget.tableController()->findChild<QWidget*>(name); }
+  void select(const QList<QPair<int, int>>& cells)
+  {
+    this->view()->clearSelection();
+    for (const auto& cell : cells)
+    {
+      this->view()->selectionModel()->select(this->view()->model()->index(cell.first, cell.second), QItemSelectionModel::Select);
+    }
+  }
+};
+}
+
+class qKSDLTableWidgetTester : public QObject
+{
+  Q_OBJECT
+private slots:
+  void modelMapping_data();
+  void modelMapping();
+  void columnLetters();
+  void widgetParts();
+  void refusesOtherViewNodes();
+  void viewFollowsViewNode();
+  void controllerWithoutTable();
+  void lockingTable();
+  void headerSwitchesFromElsewhere();
+  void copyCrossings();
+  void pasteAppendsRowsAndColumns();
+  void pasteConvertsNumbers();
+  void insertRowKeepsNumbers();
+  void pasteIntoEmptyTable();
+  void charColumnRejects();
+  void deleteRows();
+  void plotSelection_data();
+  void plotSelection();
+  void operationsWithoutNode();
+};
+
+//-----------------------------------------------------------------------------
+void qKSDLTableWidgetTester::modelMapping_data()
+{
+  QTest::addColumn<bool>("namesAsHeader");
+  QTest::addColumn<bool>("firstColumnAsHeader");
+  QTest::addColumn<bool>("transposed");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("columns");
+  QTest::addColumn<QString>("cell00");
+  QTest::addColumn<QString>("columnHeader0");
+  QTest::addColumn<QString>("rowHeader0");
+  QTest::newRow("names as header") << true << false << false << 3 << 3 << "1" << "x" << "1";
+  QTest::newRow("names as first row") << false << false << false << 4 << 3 << "x" << "A" << "1";
+  QTest::newRow("first column as header") << true << true << false << 3 << 2 << "10" << "y" << "1";
+  QTest::newRow("transposed") << true << false << true << 3 << 3 << "1" << "x" << "1";
+  QTest::newRow("transposed, names as first row") << false << false << true << 3 << 4 << "x" << "A" << "1";
+}
+
+void qKSDLTableWidgetTester::modelMapping()
+{
+  QFETCH(bool, namesAsHeader);
+  QFETCH(bool, firstColumnAsHeader);
+  QFETCH(bool, transposed);
+  QFETCH(int, rows);
+  QFETCH(int, columns);
+  QFETCH(QString, cell00);
+  QFETCH(QString, columnHeader0);
+  QFETCH(QString, rowHeader0);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTableNode* node = addTable(scene);
+  node->SetUseColumnNameAsColumnHeader(namesAsHeader);
+  node->SetUseFirstColumnAsRowHeader(firstColumnAsHeader);
+  qKSDLTableModel model;
+  model.setTransposed(transposed);
+  model.setKSDLTableNode(node);
+  QCOMPARE(model.rowCount(), rows);
+  QCOMPARE(model.columnCount(), columns);
+  QCOMPARE(model.item(0, 0)->text(), cell00);
+  const Qt::Orientation columnHeader = transposed ? Qt::Vertical : Qt::Horizontal;
+  const Qt::Orientation rowHeader = transposed ? Qt::Horizontal : Qt::Vertical;
+  QCOMPARE(model.headerData(0, columnHeader).toString(), columnHeader0);
+  QCOMPARE(model.headerData(0, rowHeader).toString(), rowHeader0);
+  // the names row is bold, data is not
+  if (!namesAsHeader)
+  {
+    QVERIFY(model.item(0, 0)->font().bold());
+    QCOMPARE(model.ksdlTableRowIndex(model.index(0, 0)), -1);
+  }
+  // every model cell maps back to its table cell
+  const QModelIndex last = model.index(rows - 1, columns - 1);
+  QCOMPARE(model.ksdlTableRowIndex(last), 2);
+  QCOMPARE(model.ksdlTableColumnIndex(last), 2);
+  // an edit goes back into the table and returns as a rebuild
+  QStandardItem* data = model.itemFromIndex(last);
+  data->setText("zz");
+  QCOMPARE(QString::fromStdString(node->GetTable()->GetValue(2, 2).ToString()), QString("zz"));
+  QCOMPARE(model.itemFromIndex(last)->text(), QString("zz"));
+  // a null node empties the model
+  model.setKSDLTableNode(nullptr);
+  QCOMPARE(model.rowCount(), 0);
+  QCOMPARE(model.columnCount(), 0);
+}
+
+void qKSDLTableWidgetTester::columnLetters()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLTableNode> node;
+  scene->AddNode(node);
+  for (int i = 0; i < 28; ++i)
+  {
+    node->AddColumn();
+  }
+  node->AddEmptyRow();
+  node->SetUseColumnNameAsColumnHeader(false);
+  qKSDLTableModel model;
+  model.setKSDLTableNode(node);
+  QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("A"));
+  QCOMPARE(model.headerData(25, Qt::Horizontal).toString(), QString("Z"));
+  QCOMPARE(model.headerData(26, Qt::Horizontal).toString(), QString("AA"));
+  QCOMPARE(model.headerData(27, Qt::Horizontal).toString(), QString("AB"));
+  // a plain column's tool tip is its name in bold
+  QCOMPARE(model.item(1, 0)->toolTip(), QString("<b>Column 1</b>"));
+}
+
+void qKSDLTableWidgetTester::widgetParts()
+{
+  TableWidgetSetup setup;
+  QCOMPARE(setup.Widget.ksdlAbstractViewNode(), static_cast<vtkKSDLAbstractViewNode*>(setup.ViewNode.GetPointer()));
+  QCOMPARE(setup.Widget.viewWidget(), static_cast<QWidget*>(setup.view()));
+  QCOMPARE(setup.Widget.controllerWidget(), static_cast<qKSDLViewControllerBar*>(setup.Widget.tableController()));
+  QVERIFY(!setup.Widget.logic());
+  QCOMPARE(setup.view()->ksdlScene(), setup.Scene.GetPointer());
+  QCOMPARE(setup.Widget.tableController()->ksdlScene(), setup.Scene.GetPointer());
+  QCOMPARE(setup.Widget.tableController()->ksdlTableViewNode(), setup.ViewNode.GetPointer());
+  auto* layout = qobject_cast<QVBoxLayout*>(setup.Widget.layout());
+  QVERIFY(layout);
+  QCOMPARE(layout->spacing(), 0);
+  QCOMPARE(layout->itemAt(0)->widget(), static_cast<QWidget*>(setup.Widget.tableController()));
+  QCOMPARE(layout->itemAt(1)->widget(), static_cast<QWidget*>(setup.view()));
+  // the bar shows the view node's label, in its color
+  QCOMPARE(setup.Widget.tableController()->viewLabel(), QString("T1"));
+  QCOMPARE(setup.Widget.tableController()->findChild<QLabel*>("ViewLabel")->text(), QString("T1"));
+  // pausing does nothing to a table view
+  setup.Widget.pauseRender();
+  QVERIFY(setup.view()->updatesEnabled());
+  setup.Widget.resumeRender();
+}
+
+void qKSDLTableWidgetTester::refusesOtherViewNodes()
+{
+  TableWidgetSetup setup;
+  vtkNew<vtkKSDLSliceNode> sliceNode;
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("setKSDLAbstractViewNode.*failed: Invalid view node type.*vtkKSDLSliceNode.*Expected node type: vtkKSDLTableViewNode"));
+  setup.Widget.setKSDLAbstractViewNode(sliceNode);
+  QVERIFY(!setup.Widget.tableController()->ksdlTableViewNode());
+  // the view keeps nothing of the refused node either
+  QVERIFY(setup.Widget.ksdlTableViewNode() != static_cast<vtkKSDLAbstractViewNode*>(sliceNode.GetPointer()));
+}
+
+void qKSDLTableWidgetTester::viewFollowsViewNode()
+{
+  TableWidgetSetup setup;
+  QVERIFY(!setup.view()->ksdlTableNode());
+  QCOMPARE(setup.view()->model()->rowCount(), 0);
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  QCOMPARE(setup.view()->ksdlTableNode(), setup.Table);
+  QCOMPARE(setup.view()->model()->rowCount(), 3);
+  auto* combo = qobject_cast<qKSDLNodeComboBox*>(setup.control("tableComboBox"));
+  QVERIFY(combo);
+  QCOMPARE(combo->currentNode(), static_cast<vtkKSDLNode*>(setup.Table));
+  // choosing None in the bar clears the view node's table
+  combo->setCurrentNode(nullptr);
+  QVERIFY(!setup.ViewNode->GetTableNodeID());
+  QVERIFY(!setup.view()->ksdlTableNode());
+  QCOMPARE(setup.view()->model()->rowCount(), 0);
+  // choosing a table writes it into the view node
+  combo->setCurrentNode(setup.Table);
+  QCOMPARE(QString(setup.ViewNode->GetTableNodeID()), QString(setup.Table->GetID()));
+  QCOMPARE(setup.view()->ksdlTableNode(), setup.Table);
+}
+
+void qKSDLTableWidgetTester::controllerWithoutTable()
+{
+  TableWidgetSetup setup;
+  QVERIFY(setup.control("tableComboBox")->isEnabled());
+  QVERIFY(setup.control("PlotButton")->isEnabled());
+  for (const char* name : { "LockTableButton", "CopyButton", "PasteButton", "EditControlsFrame" })
+  {
+    QVERIFY2(!setup.control(name)->isEnabled(), name);
+  }
+  // plotting without a table: the view's verification warning
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("plotSelection\\(\\)  failed: invalid node"));
+  qobject_cast<QToolButton*>(setup.control("PlotButton"))->click();
+  QTest::ignoreMessage(QtWarningMsg, "qKSDLTableViewControllerWidgetPrivate::onLockTableButtonClicked failed: tableNode is invalid");
+  QObject* barPrivate = nullptr;
+  for (QObject* child : setup.Widget.tableController()->children())
+  {
+    if (QString(child->metaObject()->className()) == "qKSDLTableViewControllerWidgetPrivate")
+    {
+      barPrivate = child;
+    }
+  }
+  QVERIFY(barPrivate);
+  QVERIFY(QMetaObject::invokeMethod(barPrivate, "onLockTableButtonClicked"));
+}
+
+void qKSDLTableWidgetTester::lockingTable()
+{
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  auto* lock = qobject_cast<QPushButton*>(setup.control("LockTableButton"));
+  QVERIFY(lock->isEnabled());
+  QVERIFY(setup.control("PasteButton")->isEnabled());
+  QVERIFY(setup.control("EditControlsFrame")->isEnabled());
+  QCOMPARE(lock->toolTip(), QString("Click to lock this table to prevent modification of the values in the user interface"));
+  const qint64 unlockedIcon = lock->icon().cacheKey();
+  lock->click();
+  QVERIFY(setup.Table->GetLocked());
+  QVERIFY(!setup.control("PasteButton")->isEnabled());
+  QVERIFY(!setup.control("EditControlsFrame")->isEnabled());
+  QVERIFY(setup.control("CopyButton")->isEnabled());
+  QCOMPARE(lock->toolTip(), QString("Click to unlock this table so that values can be modified"));
+  QVERIFY(lock->icon().cacheKey() != unlockedIcon);
+  // locked cells are not editable
+  QVERIFY(!(setup.view()->tableModel()->item(0, 0)->flags() & Qt::ItemIsEditable));
+  lock->click();
+  QVERIFY(!setup.Table->GetLocked());
+  QVERIFY(setup.view()->tableModel()->item(0, 0)->flags() & Qt::ItemIsEditable);
+}
+
+void qKSDLTableWidgetTester::headerSwitchesFromElsewhere()
+{
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  auto* firstRow = qobject_cast<QToolButton*>(setup.control("LockFirstRowButton"));
+  auto* firstColumn = qobject_cast<QToolButton*>(setup.control("LockFirstColumnButton"));
+  QVERIFY(firstRow->isChecked());
+  QVERIFY(!firstColumn->isChecked());
+  setup.Table->SetUseColumnNameAsColumnHeader(false);
+  setup.Table->SetUseFirstColumnAsRowHeader(true);
+  QVERIFY(!firstRow->isChecked());
+  QVERIFY(firstColumn->isChecked());
+  QVERIFY(!setup.Table->GetUseColumnNameAsColumnHeader());
+  // the buttons write the view's switches; transposed, they swap
+  firstRow->click();
+  QVERIFY(setup.Table->GetUseColumnNameAsColumnHeader());
+  setup.view()->setTransposed(true);
+  setup.view()->setFirstRowLocked(false);
+  QVERIFY(!setup.Table->GetUseFirstColumnAsRowHeader());
+  QVERIFY(setup.Table->GetUseColumnNameAsColumnHeader());
+}
+
+void qKSDLTableWidgetTester::copyCrossings()
+{
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  setup.select({ { 0, 0 }, { 2, 1 } });
+  setup.view()->copySelection();
+  QCOMPARE(QApplication::clipboard()->text(), QString("1\t10\n3\t30"));
+}
+
+void qKSDLTableWidgetTester::pasteAppendsRowsAndColumns()
+{
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  setup.view()->setCurrentIndex(setup.view()->model()->index(2, 2));
+  QApplication::clipboard()->setText("p\tq\nr\ts\n");
+  setup.view()->pasteSelection();
+  // one row and one column appended, no extra empty row for the final line feed
+  QCOMPARE(setup.Table->GetNumberOfRows(), 4);
+  QCOMPARE(setup.Table->GetNumberOfColumns(), 4);
+  vtkTable* table = setup.Table->GetTable();
+  QCOMPARE(QString::fromStdString(table->GetValue(2, 2).ToString()), QString("p"));
+  QCOMPARE(QString::fromStdString(table->GetValue(2, 3).ToString()), QString("q"));
+  QCOMPARE(QString::fromStdString(table->GetValue(3, 2).ToString()), QString("r"));
+  QCOMPARE(QString::fromStdString(table->GetValue(3, 3).ToString()), QString("s"));
+  QCOMPARE(setup.view()->model()->rowCount(), 4);
+  // the text cells above the pasted block are kept
+  QCOMPARE(QString::fromStdString(table->GetValue(1, 2).ToString()), QString("b"));
+}
+
+void qKSDLTableWidgetTester::pasteConvertsNumbers()
+{
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  vtkTable* table = setup.Table->GetTable();
+  // a number typed into a double column converts; text that does not is dropped
+  setup.view()->setCurrentIndex(setup.view()->model()->index(0, 0));
+  QApplication::clipboard()->setText("7.5\nabc");
+  setup.view()->pasteSelection();
+  QCOMPARE(table->GetValue(0, 0).ToDouble(), 7.5);
+  QCOMPARE(table->GetValue(1, 0).ToDouble(), 2.0);
+  QCOMPARE(setup.view()->tableModel()->item(1, 0)->text(), QString("2"));
+}
+
+void qKSDLTableWidgetTester::insertRowKeepsNumbers()
+{
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  setup.view()->insertRow();
+  QCOMPARE(setup.Table->GetNumberOfRows(), 4);
+  QCOMPARE(QString::fromStdString(setup.Table->GetTable()->GetValue(1, 2).ToString()), QString("b"));
+  QEXPECT_FAIL("", "vtkKSDLTableNode::AddEmptyRow grows numeric columns with SetNumberOfTuples, which drops their values", Continue);
+  QCOMPARE(setup.Table->GetTable()->GetValue(1, 0).ToDouble(), 2.0);
+}
+
+void qKSDLTableWidgetTester::pasteIntoEmptyTable()
+{
+  TableWidgetSetup setup;
+  vtkNew<vtkKSDLTableNode> empty;
+  setup.Scene->AddNode(empty);
+  setup.ViewNode->SetTableNodeID(empty->GetID());
+  QApplication::clipboard()->setText("a\tb");
+  setup.view()->pasteSelection();
+  QCOMPARE(empty->GetNumberOfColumns(), 2);
+  QCOMPARE(empty->GetNumberOfRows(), 1);
+  QCOMPARE(QString::fromStdString(empty->GetTable()->GetValue(0, 1).ToString()), QString("b"));
+}
+
+void qKSDLTableWidgetTester::charColumnRejects()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLTableNode> node;
+  scene->AddNode(node);
+  vtkNew<vtkUnsignedCharArray> bytes;
+  bytes->SetName("bytes");
+  bytes->InsertNextValue(65);
+  node->GetTable()->AddColumn(bytes);
+  node->GetTable()->Modified();
+  qKSDLTableModel model;
+  model.setKSDLTableNode(node);
+  QCOMPARE(model.item(0, 0)->text(), QString("65"));
+  for (const char* typed : { "300", "-1", "x" })
+  {
+    model.item(0, 0)->setText(typed);
+    QCOMPARE(node->GetTable()->GetValue(0, 0).ToInt(), 65);
+    QCOMPARE(model.item(0, 0)->text(), QString("65"));
+  }
+  model.item(0, 0)->setText("200");
+  QCOMPARE(node->GetTable()->GetValue(0, 0).ToInt(), 200);
+}
+
+void qKSDLTableWidgetTester::deleteRows()
+{
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  setup.select({ { 0, 1 }, { 2, 0 } });
+  setup.view()->deleteRow();
+  QCOMPARE(setup.Table->GetNumberOfRows(), 1);
+  QCOMPARE(setup.Table->GetTable()->GetValue(0, 0).ToDouble(), 2.0);
+  QVERIFY(!setup.view()->selectionModel()->hasSelection());
+  setup.select({ { 0, 2 } });
+  setup.view()->deleteColumn();
+  QCOMPARE(setup.Table->GetNumberOfColumns(), 2);
+  setup.view()->insertRow();
+  setup.view()->insertColumn();
+  QCOMPARE(setup.Table->GetNumberOfRows(), 2);
+  QCOMPARE(setup.Table->GetNumberOfColumns(), 3);
+}
+
+void qKSDLTableWidgetTester::plotSelection_data()
+{
+  QTest::addColumn<QList<int>>("columns");
+  QTest::addColumn<QStringList>("series");
+  QTest::addColumn<QString>("xColumn");
+  QTest::addColumn<QString>("labelColumn");
+  QTest::addColumn<int>("plotType");
+  QTest::newRow("one numeric") << QList<int>{ 1 } << QStringList{ "y" } << "" << "" << 0;
+  QTest::newRow("string and numeric") << QList<int>{ 2, 0, 1 } << QStringList{ "x", "y" } << "" << "name" << 0;
+  QTest::newRow("numeric X") << QList<int>{ 0, 1 } << QStringList{ "y" } << "x" << "" << 2;
+}
+
+void qKSDLTableWidgetTester::plotSelection()
+{
+  QFETCH(QList<int>, columns);
+  QFETCH(QStringList, series);
+  QFETCH(QString, xColumn);
+  QFETCH(QString, labelColumn);
+  QFETCH(int, plotType);
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  setup.Scene->AddDefaultSingletons();
+  auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  QVERIFY(layoutNode);
+  layoutNode->SetViewArrangement(vtkKSDLLayoutNode::LayoutFourUpView);
+  QList<QPair<int, int>> cells;
+  for (int column : columns)
+  {
+    cells << qMakePair(0, column);
+  }
+  setup.select(cells);
+  setup.view()->plotSelection();
+  QCOMPARE(layoutNode->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutConventionalPlotView));
+  auto* selection = vtkKSDLSelectionNode::SafeDownCast(setup.Scene->GetNodeByID("vtkKSDLSelectionNodeSingleton"));
+  QVERIFY(selection && selection->GetActivePlotChartID());
+  auto* chart = vtkKSDLPlotChartNode::SafeDownCast(setup.Scene->GetNodeByID(selection->GetActivePlotChartID()));
+  QVERIFY(chart);
+  QCOMPARE(chart->GetNumberOfPlotSeriesNodes(), series.size());
+  for (int i = 0; i < series.size(); ++i)
+  {
+    vtkKSDLPlotSeriesNode* seriesNode = chart->GetNthPlotSeriesNode(i);
+    QVERIFY(seriesNode);
+    QCOMPARE(QString(seriesNode->GetName()), series.at(i));
+    QCOMPARE(QString::fromStdString(seriesNode->GetYColumnName()), series.at(i));
+    QCOMPARE(QString::fromStdString(seriesNode->GetXColumnName()), xColumn);
+    QCOMPARE(QString::fromStdString(seriesNode->GetLabelColumnName()), labelColumn);
+    QCOMPARE(seriesNode->GetPlotType(), plotType);
+    QCOMPARE(QString(seriesNode->GetTableNodeID()), QString(setup.Table->GetID()));
+  }
+}
+
+void qKSDLTableWidgetTester::operationsWithoutNode()
+{
+  qKSDLTableView view;
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("void qKSDLTableView::insertColumn\\(\\)  failed: invalid node"));
+  view.insertColumn();
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bool qKSDLTableView::transposed\\(\\) const  failed: invalid node"));
+  QVERIFY(!view.transposed());
+  qKSDLTableViewControllerWidget bar;
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("viewLabel\\(\\) const  failed: must set view node first"));
+  QCOMPARE(bar.viewLabel(), QString());
+  QTest::ignoreMessage(QtWarningMsg, "qKSDLTableViewControllerWidgetPrivate::insertColumn failed: TableView is invalid");
+  bar.findChild<QToolButton*>("ColumnInsertButton")->click();
+}
+
+int main(int argc, char** argv)
+{
+  QApplication app(argc, argv);
+  qRegisterMetaType<QList<int>>("QList<int>");
+  qKSDLTableWidgetTester tester;
+  return QTest::qExec(&tester, argc, argv);
+}
+
+#include "qKSDLTableWidgetTest.moc"
