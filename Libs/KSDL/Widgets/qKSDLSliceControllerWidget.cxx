@@ -606,6 +606,24 @@ vtkCollection* qKSDLSliceControllerWidgetPrivate::saveNodesForUndo(const QString
 }
 
 //-----------------------------------------------------------------------------
+template <typename NodeClass>
+void qKSDLSliceControllerWidgetPrivate::setOnOwnOrLinkedSliceNodes(void (NodeClass::*setter)(int), int value)
+{
+  Q_Q(qKSDLSliceControllerWidget);
+  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(this->saveNodesForUndo("vtkKSDLSliceNode"));
+  vtkKSDLSliceNode* own = q->ksdlSliceNode();
+  const bool linked = q->isLinked();
+  for (int i = 0; nodes && i < nodes->GetNumberOfItems(); ++i)
+  {
+    auto* node = vtkKSDLSliceNode::SafeDownCast(nodes->GetItemAsObject(i));
+    if (node && (linked || node == own))
+    {
+      (node->*setter)(value);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidgetPrivate::updateSliceOrientationSelector(vtkKSDLSliceNode* sliceNode, QComboBox* box)
 {
   if (!sliceNode || !box)
@@ -2081,25 +2099,38 @@ void qKSDLSliceControllerWidget::setSliceModelModeCustom()
   this->setSliceModelMode(vtkKSDLSliceNode::SliceResolutionCustom);
 }
 
-//-----------------------------------------------------------------------------
-void qKSDLSliceControllerWidget::setSliceModelFOV(int index, double fov)
+namespace
 {
-  vtkKSDLSliceNode* node = this->ksdlSliceNode();
+/// Sets component \a index of one of the slice model's vectors (extents,
+/// origin or dimensions) unless it is already within \a tolerance; a change
+/// makes the slice model custom.
+template <typename T, typename Get, typename Set>
+void setSliceModelComponent(vtkKSDLSliceNode* node, int index, T value, double tolerance, Get get, Set set)
+{
   if (!node || index < 0 || index > 2)
   {
     return;
   }
-  double extents[3];
-  node->GetUVWExtents(extents);
-  if (std::abs(extents[index] - fov) < 0.01)
+  T vector[3];
+  (node->*get)(vector);
+  if (std::abs(double(vector[index]) - double(value)) < tolerance)
   {
     return;
   }
-  extents[index] = fov;
+  vector[index] = value;
   const int wasModifying = node->StartModify();
   node->SetSliceResolutionMode(vtkKSDLSliceNode::SliceResolutionCustom);
-  node->SetUVWExtents(extents);
+  (node->*set)(vector);
   node->EndModify(wasModifying);
+}
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidget::setSliceModelFOV(int index, double fov)
+{
+  setSliceModelComponent<double>(this->ksdlSliceNode(), index, fov, 0.01,
+    static_cast<void (vtkKSDLSliceNode::*)(double*)>(&vtkKSDLSliceNode::GetUVWExtents),
+    static_cast<void (vtkKSDLSliceNode::*)(const double*)>(&vtkKSDLSliceNode::SetUVWExtents));
 }
 
 //-----------------------------------------------------------------------------
@@ -2117,22 +2148,9 @@ void qKSDLSliceControllerWidget::setSliceModelFOVY(double fov)
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidget::setSliceModelOrigin(int index, double origin)
 {
-  vtkKSDLSliceNode* node = this->ksdlSliceNode();
-  if (!node || index < 0 || index > 2)
-  {
-    return;
-  }
-  double uvwOrigin[3];
-  node->GetUVWOrigin(uvwOrigin);
-  if (std::abs(uvwOrigin[index] - origin) < 0.01)
-  {
-    return;
-  }
-  uvwOrigin[index] = origin;
-  const int wasModifying = node->StartModify();
-  node->SetSliceResolutionMode(vtkKSDLSliceNode::SliceResolutionCustom);
-  node->SetUVWOrigin(uvwOrigin);
-  node->EndModify(wasModifying);
+  setSliceModelComponent<double>(this->ksdlSliceNode(), index, origin, 0.01,
+    static_cast<void (vtkKSDLSliceNode::*)(double*)>(&vtkKSDLSliceNode::GetUVWOrigin),
+    static_cast<void (vtkKSDLSliceNode::*)(const double*)>(&vtkKSDLSliceNode::SetUVWOrigin));
 }
 
 //-----------------------------------------------------------------------------
@@ -2150,22 +2168,10 @@ void qKSDLSliceControllerWidget::setSliceModelOriginY(double origin)
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidget::setSliceModelDimension(int index, int dimension)
 {
-  vtkKSDLSliceNode* node = this->ksdlSliceNode();
-  if (!node || index < 0 || index > 2)
-  {
-    return;
-  }
-  int dimensions[3];
-  node->GetUVWDimensions(dimensions);
-  if (dimensions[index] == dimension)
-  {
-    return;
-  }
-  dimensions[index] = dimension;
-  const int wasModifying = node->StartModify();
-  node->SetSliceResolutionMode(vtkKSDLSliceNode::SliceResolutionCustom);
-  node->SetUVWDimensions(dimensions);
-  node->EndModify(wasModifying);
+  // Dimensions change on any difference.
+  setSliceModelComponent<int>(this->ksdlSliceNode(), index, dimension, 0.5,
+    static_cast<void (vtkKSDLSliceNode::*)(int*)>(&vtkKSDLSliceNode::GetUVWDimensions),
+    static_cast<void (vtkKSDLSliceNode::*)(const int*)>(&vtkKSDLSliceNode::SetUVWDimensions));
 }
 
 //-----------------------------------------------------------------------------
@@ -2184,36 +2190,28 @@ void qKSDLSliceControllerWidget::setSliceModelDimensionY(int dimension)
 void qKSDLSliceControllerWidget::setOrientationMarkerType(int type)
 {
   Q_D(qKSDLSliceControllerWidget);
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceNode"));
-  forOwnOrLinkedNodes<vtkKSDLSliceNode>(nodes, this->ksdlSliceNode(), this->isLinked(),
-    [type](vtkKSDLSliceNode* node) { node->SetOrientationMarkerType(type); });
+  d->setOnOwnOrLinkedSliceNodes(&vtkKSDLAbstractViewNode::SetOrientationMarkerType, type);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidget::setOrientationMarkerSize(int size)
 {
   Q_D(qKSDLSliceControllerWidget);
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceNode"));
-  forOwnOrLinkedNodes<vtkKSDLSliceNode>(nodes, this->ksdlSliceNode(), this->isLinked(),
-    [size](vtkKSDLSliceNode* node) { node->SetOrientationMarkerSize(size); });
+  d->setOnOwnOrLinkedSliceNodes(&vtkKSDLAbstractViewNode::SetOrientationMarkerSize, size);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidget::setRulerType(int type)
 {
   Q_D(qKSDLSliceControllerWidget);
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceNode"));
-  forOwnOrLinkedNodes<vtkKSDLSliceNode>(nodes, this->ksdlSliceNode(), this->isLinked(),
-    [type](vtkKSDLSliceNode* node) { node->SetRulerType(type); });
+  d->setOnOwnOrLinkedSliceNodes(&vtkKSDLAbstractViewNode::SetRulerType, type);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidget::setRulerColor(int color)
 {
   Q_D(qKSDLSliceControllerWidget);
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceNode"));
-  forOwnOrLinkedNodes<vtkKSDLSliceNode>(nodes, this->ksdlSliceNode(), this->isLinked(),
-    [color](vtkKSDLSliceNode* node) { node->SetRulerColor(color); });
+  d->setOnOwnOrLinkedSliceNodes(&vtkKSDLAbstractViewNode::SetRulerColor, color);
 }
 
 //-----------------------------------------------------------------------------
@@ -2255,9 +2253,7 @@ void qKSDLSliceControllerWidget::toggleSlabReconstructionInteractive(bool intera
 void qKSDLSliceControllerWidget::setSlabReconstructionType(int type)
 {
   Q_D(qKSDLSliceControllerWidget);
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceNode"));
-  forOwnOrLinkedNodes<vtkKSDLSliceNode>(nodes, this->ksdlSliceNode(), this->isLinked(),
-    [type](vtkKSDLSliceNode* node) { node->SetSlabReconstructionType(type); });
+  d->setOnOwnOrLinkedSliceNodes(&vtkKSDLSliceNode::SetSlabReconstructionType, type);
 }
 
 //-----------------------------------------------------------------------------

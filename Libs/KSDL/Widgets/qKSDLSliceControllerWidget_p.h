@@ -51,6 +51,10 @@ public:
   /// Scene nodes of \a className after saving the scene state for undo;
   /// null without scene (the caller owns the collection).
   vtkCollection* saveNodesForUndo(const QString& className);
+  /// After an undo snapshot, \a setter with \a value on this view's slice
+  /// node, or on every slice node of the scene when linked.
+  template <typename NodeClass>
+  void setOnOwnOrLinkedSliceNodes(void (NodeClass::*setter)(int), int value);
   /// The scene's singleton selection node becomes the observed one.
   void setAndObserveSelectionNode();
   /// Display coefficient of the scene's length unit (1 without one).

@@ -10,6 +10,8 @@
 #include <qKSDLSliceWidget.h>
 #include <qKSDLWidget.h>
 
+#include "qKSDLSliceTestVolume.h"
+
 #include <ctkCheckableComboBox.h>
 #include <ctkDoubleSlider.h>
 #include <ctkDoubleSpinBox.h>
@@ -150,34 +152,6 @@ QMenu* subMenu(QMenu* menu, const QString& title)
 bool sameIcon(const QIcon& icon, const char* file)
 {
   return icon.pixmap(16, 16).toImage() == QIcon(file).pixmap(16, 16).toImage();
-}
-
-// 21 x 21 x 21 voxels of 1 mm centred on the RAS origin; voxel (i, j, k)
-// holds 4i + 2j + k, shown with window 254 / level 127 so gray rounds to value.
-vtkKSDLScalarVolumeNode* addVolume(vtkKSDLScene* scene)
-{
-  vtkNew<vtkImageData> image;
-  image->SetDimensions(21, 21, 21);
-  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
-  for (int k = 0; k < 21; ++k)
-    for (int j = 0; j < 21; ++j)
-      for (int i = 0; i < 21; ++i)
-        *static_cast<unsigned char*>(image->GetScalarPointer(i, j, k)) = static_cast<unsigned char>(4 * i + 2 * j + k);
-  vtkNew<vtkKSDLScalarVolumeNode> volume;
-  scene->AddNode(volume);
-  vtkNew<vtkMatrix4x4> ijkToRAS;
-  for (int a = 0; a < 3; ++a)
-  {
-    ijkToRAS->SetElement(a, 3, -10.0);
-  }
-  volume->SetIJKToRASMatrix(ijkToRAS);
-  volume->SetAndObserveImageData(image);
-  volume->CreateDefaultDisplayNodes();
-  auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
-  display->SetAutoWindowLevel(0);
-  display->SetWindowLevel(254.0, 127.0);
-  display->SetInterpolate(0);
-  return volume;
 }
 
 /// A segmentation of \a count segments "s0", "s1", ... with a display node.
@@ -1290,7 +1264,7 @@ void qKSDLSliceControllerTester::menuSettingsDrawn()
   qKSDLSliceControllerWidget* controller = widget.sliceController();
   QImage image = grab();
   const QPoint centre(image.width() / 2, image.height() / 2);
-  QCOMPARE(image.pixelColor(centre).red(), 4 * 10 + 2 * 10 + 10);
+  QCOMPARE(image.pixelColor(centre).red(), voxelValue(10, 10, 10));
 
   // thick slab, maximum over 5 mm: the centre shows the brightest voxel of
   // the slab along the normal (k from 8 to 12)
@@ -1304,14 +1278,14 @@ void qKSDLSliceControllerTester::menuSettingsDrawn()
   controller->findChild<QAction*>("actionSlabReconstructionMax")->trigger();
   controller->setSlabReconstructionThickness(5.0);
   image = grab();
-  QCOMPARE(image.pixelColor(centre).red(), 4 * 10 + 2 * 10 + 12);
+  QCOMPARE(image.pixelColor(centre).red(), voxelValue(10, 10, 12));
   controller->findChild<QAction*>("actionSlabReconstructionMin")->trigger();
   image = grab();
-  QCOMPARE(image.pixelColor(centre).red(), 4 * 10 + 2 * 10 + 8);
+  QCOMPARE(image.pixelColor(centre).red(), voxelValue(10, 10, 8));
   controller->findChild<QAction*>("actionEnable_slab_reconstruction_widget")->trigger();
   vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(nullptr);
   image = grab();
-  QCOMPARE(image.pixelColor(centre).red(), 4 * 10 + 2 * 10 + 10);
+  QCOMPARE(image.pixelColor(centre).red(), voxelValue(10, 10, 10));
 
   // the ruler of the menu appears along the bottom: yellow pixels there
   auto countColored = [](const QImage& picture, const QRect& area, auto test) {
