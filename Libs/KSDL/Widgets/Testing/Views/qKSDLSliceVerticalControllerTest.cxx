@@ -8,6 +8,8 @@
 #include <ctkDoubleSlider.h>
 
 #include <QLayout>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -105,6 +107,7 @@ class qKSDLSliceVerticalControllerTester : public QObject
   Q_OBJECT
 private Q_SLOTS:
   void testForm();
+  void testMetaObject();
   void testRefreshFromLogic();
   void testResolution_data();
   void testResolution();
@@ -117,7 +120,8 @@ private Q_SLOTS:
 //-----------------------------------------------------------------------------
 void qKSDLSliceVerticalControllerTester::testForm()
 {
-  qKSDLSliceVerticalControllerWidget widget;
+  QWidget parent; // the widget shows itself: not as a window of its own
+  qKSDLSliceVerticalControllerWidget widget(&parent);
   QCOMPARE(widget.objectName(), QString("qKSDLSliceVerticalControllerWidget"));
   QCOMPARE(widget.windowTitle(), QString("Vertical Slice Controller"));
   QVERIFY(!widget.isEnabled());
@@ -153,10 +157,31 @@ void qKSDLSliceVerticalControllerTester::testForm()
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerTester::testMetaObject()
+{
+  const QMetaObject& meta = qKSDLSliceVerticalControllerWidget::staticMetaObject;
+  QStringList methods;
+  for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+  {
+    methods << QString::fromLatin1(meta.method(i).methodSignature());
+  }
+  QCOMPARE(methods, QStringList({ "renderRequested()", "setKSDLScene(vtkKSDLScene*)",
+                                  "setKSDLSliceNode(vtkKSDLSliceNode*)", "setShowSliceOffsetSlider(bool)",
+                                  "setSliceOffsetValue(double)", "trackSliceOffsetValue(double)",
+                                  "onSliceLogicModifiedEvent()", "ksdlSliceNode()", "setSliceOffsetRange(double,double)",
+                                  "sliceLogic()", "setSliceLogic(vtkKSDLSliceLogic*)", "sliceVerticalOffsetSlider()" }));
+  const int property = meta.indexOfProperty("showSliceOffsetSlider");
+  QVERIFY(property >= meta.propertyOffset());
+  QVERIFY(meta.property(property).isWritable());
+  QVERIFY(!meta.property(property).hasNotifySignal());
+}
+
+//-----------------------------------------------------------------------------
 void qKSDLSliceVerticalControllerTester::testRefreshFromLogic()
 {
   VerticalSetup setup;
-  qKSDLSliceVerticalControllerWidget widget;
+  QWidget parent; // the widget shows itself: not as a window of its own
+  qKSDLSliceVerticalControllerWidget widget(&parent);
   QSignalSpy renders(&widget, SIGNAL(renderRequested()));
   QSignalSpy sceneChanged(&widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)));
   widget.setKSDLSliceNode(setup.SliceNode);
@@ -225,7 +250,8 @@ void qKSDLSliceVerticalControllerTester::testResolution()
   {
     setup.addLengthUnit(coefficient);
   }
-  qKSDLSliceVerticalControllerWidget widget;
+  QWidget parent; // the widget shows itself: not as a window of its own
+  qKSDLSliceVerticalControllerWidget widget(&parent);
   widget.setKSDLScene(setup.Scene);
   widget.setSliceOffsetRange(-1., 1.);
   widget.setSliceOffsetResolution(resolution);
@@ -240,7 +266,8 @@ void qKSDLSliceVerticalControllerTester::testResolution()
 void qKSDLSliceVerticalControllerTester::testWriteOffset()
 {
   VerticalSetup setup;
-  qKSDLSliceVerticalControllerWidget widget;
+  QWidget parent; // the widget shows itself: not as a window of its own
+  qKSDLSliceVerticalControllerWidget widget(&parent);
   widget.setKSDLSliceNode(setup.SliceNode);
   vtkNew<vtkKSDLApplicationLogic> appLogic;
   vtkNew<vtkCallbackCommand> counter;
@@ -288,7 +315,8 @@ void qKSDLSliceVerticalControllerTester::testWriteOffset()
 void qKSDLSliceVerticalControllerTester::testDragThroughSlider()
 {
   VerticalSetup setup;
-  qKSDLSliceVerticalControllerWidget widget;
+  QWidget parent; // the widget shows itself: not as a window of its own
+  qKSDLSliceVerticalControllerWidget widget(&parent);
   widget.setKSDLSliceNode(setup.SliceNode);
   qKSDLSliderWidget* slider = widget.sliceVerticalOffsetSlider();
   QSlider* handle = slider->slider()->findChild<QSlider*>();
@@ -334,7 +362,8 @@ void qKSDLSliceVerticalControllerTester::testShowSliceOffsetSlider()
 void qKSDLSliceVerticalControllerTester::testReplaceLogic()
 {
   VerticalSetup setup;
-  qKSDLSliceVerticalControllerWidget widget;
+  QWidget parent; // the widget shows itself: not as a window of its own
+  qKSDLSliceVerticalControllerWidget widget(&parent);
   vtkWeakPointer<vtkKSDLSliceLogic> initial = widget.sliceLogic();
   vtkNew<vtkKSDLSliceLogic> logic;
   logic->SetKSDLScene(setup.Scene);
