@@ -110,6 +110,10 @@ void qKSDLSliceWidget::setKSDLScene(vtkKSDLScene* newScene)
 {
   Q_D(qKSDLSliceWidget);
   vtkKSDLScene* oldScene = this->ksdlScene();
+  if (newScene == oldScene)
+  {
+    return;
+  }
   this->Superclass::setKSDLScene(newScene);
   d->qvtkReconnect(oldScene, newScene, vtkKSDLScene::EndBatchProcessEvent, d, SLOT(endProcessing()));
 }
@@ -123,6 +127,8 @@ void qKSDLSliceWidget::setKSDLSliceNode(vtkKSDLSliceNode* newSliceNode)
   d->SliceView->setKSDLSliceNode(newSliceNode);
   if (newSliceNode)
   {
+    // A node set on a widget that is shown already gets no resize of the
+    // view: size it from the view now.
     d->resetSliceViewSize();
   }
 }
@@ -133,7 +139,8 @@ void qKSDLSliceWidget::setKSDLAbstractViewNode(vtkKSDLAbstractViewNode* newViewN
   vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(newViewNode);
   if (newViewNode && !sliceNode)
   {
-    qWarning() << Q_FUNC_INFO << " failed: Invalid view node type " << newViewNode->GetClassName()
+    qWarning() << "virtual void qKSDLSliceWidget::setKSDLAbstractViewNode(vtkKSDLAbstractViewNode *)"
+               << " failed: Invalid view node type " << newViewNode->GetClassName()
                << ". Expected node type: vtkKSDLSliceNode";
   }
   this->setKSDLSliceNode(sliceNode);

@@ -8,49 +8,67 @@
 #include <vtkKSDLViewNode.h>
 
 #include <QDebug>
+#include <QObject>
 #include <QVBoxLayout>
 
-class qKSDLThreeDWidgetPrivate
+class qKSDLThreeDWidgetPrivate : public QObject
 {
+  Q_DECLARE_PUBLIC(qKSDLThreeDWidget);
+
+protected:
+  qKSDLThreeDWidget* const q_ptr;
+
 public:
-  qKSDLThreeDViewControllerWidget* ThreeDController = nullptr;
+  explicit qKSDLThreeDWidgetPrivate(qKSDLThreeDWidget& object)
+    : q_ptr(&object)
+  {
+  }
+  void init();
+
   qKSDLThreeDView* ThreeDView = nullptr;
+  qKSDLThreeDViewControllerWidget* ThreeDController = nullptr;
 };
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDWidgetPrivate::init()
+{
+  Q_Q(qKSDLThreeDWidget);
+  auto* layout = new QVBoxLayout(q);
+  layout->setSpacing(0);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  // no parent of its own: the layout makes it a child of the widget
+  this->ThreeDController = new qKSDLThreeDViewControllerWidget;
+  layout->addWidget(this->ThreeDController);
+
+  this->ThreeDView = new qKSDLThreeDView;
+  this->ThreeDView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  layout->addWidget(this->ThreeDView);
+
+  this->ThreeDController->setThreeDView(this->ThreeDView);
+
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ThreeDView, SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ThreeDController, SLOT(setKSDLScene(vtkKSDLScene*)));
+
+  // the group's 3D managers work with the controller's view logic
+  this->ThreeDView->displayableManagerGroup()->SetViewLogic(this->ThreeDController->viewLogic());
+}
 
 //-----------------------------------------------------------------------------
 qKSDLThreeDWidget::qKSDLThreeDWidget(QWidget* parent)
   : Superclass(parent)
-  , threed_d_ptr(new qKSDLThreeDWidgetPrivate)
+  , threed_d_ptr(new qKSDLThreeDWidgetPrivate(*this))
 {
   Q_D(qKSDLThreeDWidget);
-  auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(0);
-  layout->setContentsMargins(0, 0, 0, 0);
-  d->ThreeDController = new qKSDLThreeDViewControllerWidget(this);
-  d->ThreeDController->setObjectName("ThreeDController");
-  layout->addWidget(d->ThreeDController);
-  d->ThreeDView = new qKSDLThreeDView(this);
-  d->ThreeDView->setObjectName("ThreeDView");
-  d->ThreeDView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  layout->addWidget(d->ThreeDView);
-  d->ThreeDController->setThreeDView(d->ThreeDView);
-  connect(this, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), d->ThreeDController, SLOT(setKSDLScene(vtkKSDLScene*)));
-  connect(this, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), d->ThreeDView, SLOT(setKSDLScene(vtkKSDLScene*)));
-  // the group's 3D managers work with the controller's view logic
-  d->ThreeDView->displayableManagerGroup()->SetViewLogic(d->ThreeDController->viewLogic());
+  d->init();
 }
 
 //-----------------------------------------------------------------------------
 qKSDLThreeDWidget::~qKSDLThreeDWidget()
 {
   Q_D(qKSDLThreeDWidget);
+  // unbind the managers before the nodes may go
   d->ThreeDView->displayableManagerGroup()->SetKSDLDisplayableNode(nullptr);
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLThreeDWidget::setKSDLScene(vtkKSDLScene* newScene)
-{
-  this->Superclass::setKSDLScene(newScene);
 }
 
 //-----------------------------------------------------------------------------
@@ -59,17 +77,34 @@ void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode* newViewNode)
   Q_D(qKSDLThreeDWidget);
   if (!newViewNode)
   {
-    qWarning() << Q_FUNC_INFO << " failed: view node is invalid";
+    qWarning() << "void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode *)"
+               << " failed: view node is invalid";
     return;
   }
-  if (!d->ThreeDController->viewLogic())
+  vtkKSDLViewLogic* viewLogic = d->ThreeDController->viewLogic();
+  if (!viewLogic)
   {
-    qWarning() << Q_FUNC_INFO << " failed: view logic is invalid";
+    qWarning() << "void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode *)"
+               << " failed: view logic is invalid";
     return;
   }
   d->ThreeDView->setKSDLViewNode(newViewNode);
-  // the controller takes the node of the view logic's layout name
-  d->ThreeDController->setKSDLViewNode(newViewNode);
+  // The view logic finds the view and camera nodes of this name in its scene
+  // and reports them by a modified event, on which the controller follows.
+  viewLogic->SetName(newViewNode->GetLayoutName());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDWidget::setKSDLAbstractViewNode(vtkKSDLAbstractViewNode* newViewNode)
+{
+  vtkKSDLViewNode* viewNode = vtkKSDLViewNode::SafeDownCast(newViewNode);
+  if (newViewNode && !viewNode)
+  {
+    qWarning() << "virtual void qKSDLThreeDWidget::setKSDLAbstractViewNode(vtkKSDLAbstractViewNode *)"
+               << " failed: Invalid view node type " << newViewNode->GetClassName()
+               << ". Expected node type: vtkKSDLViewNode";
+  }
+  this->setKSDLViewNode(viewNode);
 }
 
 //-----------------------------------------------------------------------------
@@ -87,23 +122,13 @@ void qKSDLThreeDWidget::getDisplayableManagers(vtkCollection* displayableManager
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLThreeDWidget::setKSDLAbstractViewNode(vtkKSDLAbstractViewNode* newViewNode)
+void qKSDLThreeDWidget::setQuadBufferStereoSupportEnabled(bool value)
 {
-  vtkKSDLViewNode* viewNode = vtkKSDLViewNode::SafeDownCast(newViewNode);
-  if (newViewNode && !viewNode)
-  {
-    qWarning() << Q_FUNC_INFO << " failed: Invalid view node type " << newViewNode->GetClassName()
-               << ". Expected node type: vtkKSDLViewNode";
-  }
-  this->setKSDLViewNode(viewNode);
+  Q_D(qKSDLThreeDWidget);
+  d->ThreeDController->setQuadBufferStereoSupportEnabled(value);
 }
 
-//-----------------------------------------------------------------------------
-qKSDLThreeDView* qKSDLThreeDWidget::threeDView() const
-{
-  Q_D(const qKSDLThreeDWidget);
-  return d->ThreeDView;
-}
+// Accessors --------------------------------------------------------------------
 
 qKSDLThreeDViewControllerWidget* qKSDLThreeDWidget::threeDController() const
 {
@@ -136,6 +161,12 @@ vtkKSDLViewLogic* qKSDLThreeDWidget::viewLogic() const
 vtkKSDLAbstractLogic* qKSDLThreeDWidget::logic() const
 {
   return this->viewLogic();
+}
+
+qKSDLThreeDView* qKSDLThreeDWidget::threeDView() const
+{
+  Q_D(const qKSDLThreeDWidget);
+  return d->ThreeDView;
 }
 
 QWidget* qKSDLThreeDWidget::viewWidget() const

@@ -22,7 +22,37 @@ qKSDLViewControllerBarPrivate::qKSDLViewControllerBarPrivate(qKSDLViewController
 }
 
 //-----------------------------------------------------------------------------
-qKSDLViewControllerBarPrivate::~qKSDLViewControllerBarPrivate() = default;
+qKSDLViewControllerBarPrivate::~qKSDLViewControllerBarPrivate()
+{
+  // The popup and the bar go before the layouts that hold them; nothing is
+  // deleted twice since a deleted widget leaves its parent and its layout.
+  // The controls of a concrete controller live in them while that
+  // controller's part is gone already: they emit nothing on their way out.
+  if (this->PinButton)
+  {
+    this->PinButton->removeEventFilter(this);
+  }
+  for (QWidget* part : { static_cast<QWidget*>(this->PopupWidget), this->BarWidget })
+  {
+    if (!part)
+    {
+      continue;
+    }
+    part->blockSignals(true);
+    for (QObject* child : part->findChildren<QObject*>())
+    {
+      child->blockSignals(true);
+    }
+  }
+  delete this->PopupWidget;
+  this->PopupWidget = nullptr;
+  delete this->BarLayout;
+  this->BarLayout = nullptr;
+  delete this->BarWidget;
+  this->BarWidget = nullptr;
+  delete this->ControllerLayout;
+  this->ControllerLayout = nullptr;
+}
 
 //-----------------------------------------------------------------------------
 void qKSDLViewControllerBarPrivate::init()
@@ -109,10 +139,11 @@ void qKSDLViewControllerBarPrivate::setColor(QColor barColor)
 {
   this->BarColor = barColor;
   QPalette palette = this->BarWidget->palette();
+  // top to bottom of the bar
   QLinearGradient gradient(QPointF(0., 0.), QPointF(0., 1.));
   gradient.setCoordinateMode(QGradient::StretchToDeviceMode);
   const double stops[] = { 0.0, 0.15, 0.24, 0.65, 0.71, 0.85, 1.0 };
-  const double factors[] = { 247., 242., 236., 225., 219., 218., 216. };
+  const double factors[] = { 358., 224., 213., 255., 246., 253., 191. };
   int h = 0, s = 0, v = 0;
   barColor.getHsv(&h, &s, &v);
   const double value = v / 240.;
@@ -122,6 +153,7 @@ void qKSDLViewControllerBarPrivate::setColor(QColor barColor)
     gradient.setColorAt(stops[i], QColor::fromHsv(h, s, stopValue, 255));
   }
   palette.setBrush(QPalette::Window, gradient);
+  palette.setBrush(QPalette::Text, QBrush(Qt::black));
   this->BarWidget->setPalette(palette);
 }
 
@@ -270,7 +302,7 @@ void qKSDLViewControllerBar::maximizeView()
   Q_D(qKSDLViewControllerBar);
   if (!d->ViewNode)
   {
-    qCritical() << Q_FUNC_INFO << ": Invalid view node.";
+    qCritical() << "void qKSDLViewControllerBar::maximizeView()" << ": Invalid view node.";
     return;
   }
   bool maximized = false;

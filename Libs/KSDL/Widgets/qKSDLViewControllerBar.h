@@ -27,23 +27,32 @@ public:
   explicit qKSDLViewControllerBar(QWidget* parent = nullptr);
   ~qKSDLViewControllerBar() override;
 
+  /// Popup: the controls drop down from the bar when the pointer rests on
+  /// the pin button. Panel: they stay under the bar, the pin button is gone.
   Q_INVOKABLE void setLayoutBehavior(LayoutBehavior behavior);
   Q_INVOKABLE QLayout* barLayout();
   Q_INVOKABLE QWidget* barWidget();
   Q_INVOKABLE QToolButton* pinButton();
   Q_INVOKABLE QLabel* viewLabel();
 
-  virtual void setKSDLViewNode(vtkKSDLAbstractViewNode* node);
-  virtual vtkKSDLAbstractViewNode* ksdlViewNode() const;
-
   bool showMaximizeViewButton() const;
 
 public Q_SLOTS:
+  /// Adds the view node to the maximized views of its layout node, or
+  /// removes it when it is maximized already.
   void maximizeView();
+  /// The maximize button shows only when this is set and the view can be
+  /// maximized.
   void setShowMaximizeViewButton(bool show);
 
 protected Q_SLOTS:
+  /// Refreshes the maximize button from the view node's maximized state.
   virtual void updateWidgetFromKSDLView();
+
+public:
+  /// Observes \a node (held weakly) and refreshes the bar from it.
+  virtual void setKSDLViewNode(vtkKSDLAbstractViewNode* node);
+  virtual vtkKSDLAbstractViewNode* ksdlViewNode() const;
 
 protected:
   qKSDLViewControllerBar(qKSDLViewControllerBarPrivate* pimpl, QWidget* parent);

@@ -25,15 +25,15 @@ qKSDLWidget::qKSDLWidget(QWidget* parent, Qt::WindowFlags flags)
 qKSDLWidget::~qKSDLWidget() = default;
 
 //-----------------------------------------------------------------------------
-void qKSDLWidget::setKSDLScene(vtkKSDLScene* scene)
+void qKSDLWidget::setKSDLScene(vtkKSDLScene* newScene)
 {
   Q_D(qKSDLWidget);
-  if (scene == d->Scene)
+  if (newScene == d->Scene)
   {
     return;
   }
-  d->Scene = scene;
-  emit ksdlSceneChanged(scene);
+  d->Scene = newScene;
+  emit ksdlSceneChanged(newScene);
 }
 
 //-----------------------------------------------------------------------------

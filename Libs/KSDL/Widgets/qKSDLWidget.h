@@ -39,9 +39,9 @@ public:
   static QString safeQStringFromUtf8Ptr(const char* text);
 
 public Q_SLOTS:
-  /// Stores \a scene and emits ksdlSceneChanged; nothing when it is the
-  /// scene already held.
-  virtual void setKSDLScene(vtkKSDLScene* scene);
+  /// Stores \a newScene (registering it, releasing the old one) and then
+  /// emits ksdlSceneChanged; nothing when it is the scene already held.
+  virtual void setKSDLScene(vtkKSDLScene* newScene);
 
 Q_SIGNALS:
   void ksdlSceneChanged(vtkKSDLScene*);
