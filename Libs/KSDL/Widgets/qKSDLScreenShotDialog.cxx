@@ -350,13 +350,27 @@ void qKSDLScreenShotDialog::grabScreenShot(int screenshotWindow)
     const int scaledWidth = static_cast<int>(width * scale);
     const int scaledHeight = static_cast<int>(height * scale);
     renderWindow->SetSize(scaledWidth, scaledHeight);
-    widget->resize(scaledWidth, scaledHeight);
+    // The render window counts device pixels, the widget logical ones: on a
+    // high-resolution screen the widget is resized by the same factor in its
+    // own units (rounded up, so that its frame buffer holds the window) and
+    // goes back to the size it had.
+    const QSize widgetSize = widget->size();
+    const double ratio = widgetSize.width() > 0 ? static_cast<double>(width) / widgetSize.width() : 1.0;
+    widget->resize(static_cast<int>(std::ceil(scaledWidth / ratio)), static_cast<int>(std::ceil(scaledHeight / ratio)));
+    if (renderWindow->GetSize()[0] != scaledWidth || renderWindow->GetSize()[1] != scaledHeight)
+    {
+      renderWindow->SetSize(scaledWidth, scaledHeight);
+    }
     renderWindow->Render();
     vtkNew<vtkWindowToImageFilter> windowToImage;
     windowToImage->SetInput(renderWindow);
     windowToImage->Update();
     newImageData->DeepCopy(windowToImage->GetOutput());
-    widget->resize(width, height);
+    widget->resize(widgetSize);
+    if (renderWindow->GetSize()[0] != width || renderWindow->GetSize()[1] != height)
+    {
+      renderWindow->SetSize(width, height);
+    }
     renderWindow->OffScreenRenderingOff();
   }
   else
