@@ -224,6 +224,18 @@ void qKSDLPlotWidgetsTester::plotRendersAndExportsSVG()
   // the chart background of the set-up
   QVERIFY(countColor(shown, 255, 253, 246, 2) > shown.width() * shown.height() / 4);
 
+  // an edit of the nodes is drawn without anyone rendering by hand
+  s.Series->SetColor(0., 0., 1.);
+  s.Chart->Modified();
+  for (int i = 0; i < 5; ++i)
+  {
+    QApplication::processEvents();
+    QTest::qWait(20);
+  }
+  const QImage redrawn = ctk::grabVTKWidget(&view);
+  QVERIFY2(countColor(redrawn, 0, 0, 255, 60) > 200, qPrintable(QString::number(countColor(redrawn, 0, 0, 255, 60))));
+  QVERIFY(countColor(redrawn, 255, 0, 0, 60) < 20);
+
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   view.saveAsSVG(dir.filePath("result.svg"));
@@ -232,8 +244,9 @@ void qKSDLPlotWidgetsTester::plotRendersAndExportsSVG()
   const QString content = QString::fromUtf8(svg.readAll());
   QVERIFY(content.contains("<svg"));
   QVERIFY(content.contains(">Known values</text>")); // legend entry
-  const QRegularExpression redLine("<polyline[^>]*stroke=\"#ff0000\"[^>]*points=\"([^\"]*)\"");
-  QRegularExpressionMatchIterator lines = redLine.globalMatch(content);
+  // the series, blue since the edit above
+  const QRegularExpression seriesLine("<polyline[^>]*stroke=\"#0000ff\"[^>]*points=\"([^\"]*)\"");
+  QRegularExpressionMatchIterator lines = seriesLine.globalMatch(content);
   QVERIFY(lines.hasNext());
   QString points = lines.next().captured(1);
   // the legend draws a short sample of the line too: take the longest
