@@ -173,8 +173,38 @@ void vtkKSDLSelectionNode::SetUnitNodeID(const char* quantity, const char* unitN
   {
     return;
   }
-  vtkKSDLNode* unit = this->SetAndObserveNodeReferenceID(role.c_str(), unitNodeID);
-  this->InvokeCustomModifiedEvent(UnitModifiedEvent, unit);
+  // The reference hooks raise UnitModifiedEvent.
+  this->SetAndObserveNodeReferenceID(role.c_str(), unitNodeID);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSelectionNode::OnNodeReferenceAdded(const std::string& role, vtkKSDLNode* referencedNode)
+{
+  this->Superclass::OnNodeReferenceAdded(role, referencedNode);
+  this->OnUnitReferenceChanged(role, referencedNode);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSelectionNode::OnNodeReferenceModified(const std::string& role, vtkKSDLNode* referencedNode)
+{
+  this->Superclass::OnNodeReferenceModified(role, referencedNode);
+  this->OnUnitReferenceChanged(role, referencedNode);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSelectionNode::OnNodeReferenceRemoved(const std::string& role, vtkKSDLNode* referencedNode)
+{
+  this->Superclass::OnNodeReferenceRemoved(role, referencedNode);
+  this->OnUnitReferenceChanged(role, referencedNode);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSelectionNode::OnUnitReferenceChanged(const std::string& role, vtkKSDLNode* referencedNode)
+{
+  if (role.compare(0, strlen(UnitRolePrefix), UnitRolePrefix) == 0)
+  {
+    this->InvokeCustomModifiedEvent(UnitModifiedEvent, referencedNode);
+  }
 }
 
 //----------------------------------------------------------------------------

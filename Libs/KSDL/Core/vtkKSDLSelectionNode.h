@@ -89,6 +89,13 @@ protected:
   vtkKSDLSelectionNode();
   ~vtkKSDLSelectionNode() override;
 
+  /// A unit reference set, changed or cleared by any path (SetUnitNodeID,
+  /// a copy, a scene read) raises UnitModifiedEvent.
+  void OnNodeReferenceAdded(const std::string& role, vtkKSDLNode* referencedNode) override;
+  void OnNodeReferenceModified(const std::string& role, vtkKSDLNode* referencedNode) override;
+  void OnNodeReferenceRemoved(const std::string& role, vtkKSDLNode* referencedNode) override;
+  void OnUnitReferenceChanged(const std::string& role, vtkKSDLNode* referencedNode);
+
   struct PlaceNodeClass
   {
     std::string ClassName;

@@ -183,6 +183,13 @@ void qKSDLValueWidgetsTester::testSpinBoxFollowsUnitChanges()
   // The old unit no longer counts.
   units.Length->SetSuffix("dm");
   QCOMPARE(spinBox.suffix(), QString("um"));
+  // Units assigned by a copy of the selection node (as a scene read does).
+  vtkNew<vtkKSDLSelectionNode> read;
+  read->SetUnitNodeID("length", units.Length->GetID());
+  units.Selection->Copy(read);
+  QCOMPARE(QString(units.Selection->GetUnitNodeID("length")), QString(units.Length->GetID()));
+  QCOMPARE(spinBox.suffix(), QString("dm"));
+  QCOMPARE(spinBox.decimals(), 4);
 }
 
 //-----------------------------------------------------------------------------
