@@ -220,7 +220,7 @@ private slots:
   void collapsedAndExpanded();
   void orientationSelector();
   void linkButton();
-  void failureMessages();
+  void bindingAndMessages();
   void menuSettingsDrawn();
 };
 
@@ -608,6 +608,10 @@ void qKSDLSliceControllerTester::spacingAndFieldOfView()
   QCOMPARE(spacing[1], 2.0);
   QCOMPARE(spacing[2], 2.5);
   QCOMPARE(setup.Red->GetSliceSpacingMode(), int(vtkKSDLSliceNode::PrescribedSliceSpacingMode));
+  // the offset slider steps by the prescribed spacing
+  QCOMPARE(setup.Controller.sliceOffsetSlider()->singleStep(), 2.5);
+  setup.find("actionSliceSpacingModeAutomatic")->trigger();
+  QCOMPARE(setup.Controller.sliceOffsetSlider()->singleStep(), 1.0);
 
   // field of view through the spin box: this view's logic only unless linked
   setup.Controller.setSliceLogics(setup.Logics);
@@ -1208,8 +1212,32 @@ void qKSDLSliceControllerTester::linkButton()
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSliceControllerTester::failureMessages()
+void qKSDLSliceControllerTester::bindingAndMessages()
 {
+  {
+    // the same logic or scene again changes nothing
+    ControllerSetup setup;
+    QSignalSpy renders(&setup.Controller, SIGNAL(renderRequested()));
+    QSignalSpy scenes(&setup.Controller, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)));
+    setup.Controller.setSliceLogic(setup.Controller.sliceLogic());
+    setup.Controller.setKSDLScene(setup.Scene);
+    QCOMPARE(renders.count(), 0);
+    QCOMPARE(scenes.count(), 0);
+    // another logic takes over; the controller follows it, not the old one
+    vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+    setup.redComposite()->SetBackgroundVolumeID(volume->GetID());
+    setup.yellowComposite()->SetBackgroundVolumeID(volume->GetID());
+    vtkSmartPointer<vtkKSDLSliceLogic> old = setup.Controller.sliceLogic();
+    setup.Controller.setSliceLogic(setup.YellowLogic);
+    QCOMPARE(setup.Controller.ksdlSliceNode(), setup.Yellow.GetPointer());
+    QCOMPARE(setup.Controller.ksdlSliceCompositeNode(), setup.yellowComposite());
+    renders.clear();
+    old->Modified();
+    QCOMPARE(renders.count(), 0);
+    setup.YellowLogic->Modified();
+    QCOMPARE(renders.count(), 1);
+  }
+
   qKSDLSliceControllerWidget controller;
   QVERIFY(!controller.isEnabled());
   QVERIFY(!controller.sliceOffsetSlider()->isEnabled());
