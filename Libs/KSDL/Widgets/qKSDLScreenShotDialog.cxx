@@ -407,6 +407,6 @@ void qKSDLScreenShotDialog::saveAs()
   QImage image;
   if (!qKSDLUtils::vtkImageDataToQImage(d->ImageData, image) || !image.save(fileName))
   {
-    qWarning() << Q_FUNC_INFO << ": failed to save the screenshot to" << fileName;
+    qWarning() << "void qKSDLScreenShotDialog::saveAs()" << "failed: could not write the screenshot to" << fileName;
   }
 }

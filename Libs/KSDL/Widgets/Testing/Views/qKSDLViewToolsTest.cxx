@@ -367,7 +367,7 @@ void qKSDLViewToolsTester::screenShotOfSliceViewSavedAsPNG()
   d->SaveFileNameProvider = [&](QWidget*, const QString&, const QString&, const QString&) {
     return dir.filePath("missing/folder/capture.png");
   };
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed to save the screenshot to"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^void qKSDLScreenShotDialog::saveAs\\(\\) failed: could not write the screenshot to \".*missing/folder/capture.png\"$"));
   dialog.saveAs();
 }
 
