@@ -1,5 +1,7 @@
 #include "qKSDLThreeDView_p.h"
 
+#include "qKSDLUtils.h"
+
 #include <ctkVTKOpenGLNativeWidget.h>
 
 #include <vtkKSDLAbstractDisplayableManager.h>
@@ -9,6 +11,7 @@
 #include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
 #include <vtkKSDLThreeDViewInteractorStyle.h>
 #include <vtkKSDLViewNode.h>
@@ -17,6 +20,7 @@
 #include <vtkCamera.h>
 #include <vtkCollection.h>
 #include <vtkCommand.h>
+#include <vtkIdList.h>
 #include <vtkInteractorStyle3D.h>
 #include <vtkMath.h>
 #include <vtkRenderStepsPass.h>
@@ -216,6 +220,7 @@ void qKSDLThreeDViewPrivate::updateWidgetFromKSDL()
 qKSDLThreeDView::qKSDLThreeDView(QWidget* parent)
   : Superclass(new qKSDLThreeDViewPrivate(*this), parent)
 {
+  qRegisterMetaType<ctkAxesWidget::Axis>("ctkAxesWidget::Axis");
   Q_D(qKSDLThreeDView);
   d->init();
   this->setAcceptDrops(true);
@@ -276,9 +281,8 @@ void qKSDLThreeDView::setKSDLViewNode(vtkKSDLViewNode* newViewNode)
   }
   d->qvtkReconnect(d->KSDLViewNode, newViewNode, vtkCommand::ModifiedEvent, d, SLOT(updateWidgetFromKSDL()));
   d->KSDLViewNode = newViewNode;
+  // (The interactor observer moves the camera of the group's camera manager.)
   d->DisplayableManagerGroup->SetKSDLDisplayableNode(newViewNode);
-  // The interactor observer moves the camera of this view's camera node.
-  d->InteractorObserver->SetCameraNode(cameraNodeOf(d->DisplayableManagerGroup));
   d->updateWidgetFromKSDL();
   this->setEnabled(newViewNode != nullptr);
 }
@@ -603,11 +607,32 @@ void qKSDLThreeDView::setDefaultViewCursor(const QCursor& cursor)
 //-----------------------------------------------------------------------------
 void qKSDLThreeDView::dragEnterEvent(QDragEnterEvent* event)
 {
+  vtkNew<vtkIdList> itemIDs;
+  qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(event->mimeData(), itemIDs);
+  if (itemIDs->GetNumberOfIds() > 0)
+  {
+    event->accept();
+    return;
+  }
   this->Superclass::dragEnterEvent(event);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDView::dropEvent(QDropEvent* event)
 {
-  this->Superclass::dropEvent(event);
+  Q_D(qKSDLThreeDView);
+  vtkNew<vtkIdList> itemIDs;
+  qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(event->mimeData(), itemIDs);
+  if (itemIDs->GetNumberOfIds() == 0)
+  {
+    return;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(d->KSDLScene);
+  if (!shNode)
+  {
+    // The same signature text on every compiler.
+    qWarning("%s failed: invalid subject hierarchy node", "virtual void qKSDLThreeDView::dropEvent(QDropEvent *)");
+    return;
+  }
+  shNode->ShowItemsInView(itemIDs, d->KSDLViewNode);
 }

@@ -72,9 +72,10 @@ public Q_SLOTS:
   void setAmbientShadowsIntensityScale(double intensityScale);
   void setAmbientShadowsIntensityShift(double intensityShift);
 
+public:
+  /// Hands the interactor to the interactor observer too.
   void setInteractor(vtkRenderWindowInteractor* interactor) override;
 
-public:
   Q_INVOKABLE vtkKSDLThreeDViewInteractorStyle* interactorObserver() const;
   Q_INVOKABLE void getDisplayableManagers(vtkCollection* displayableManagers);
   Q_INVOKABLE vtkKSDLAbstractDisplayableManager* displayableManagerByClassName(const char* className);

@@ -10,6 +10,7 @@
 #include <qKSDLThreeDWidget.h>
 
 #include <ctkSliderWidget.h>
+#include <ctkVTKOpenGLNativeWidget.h>
 #include <ctkVTKWidgetsUtils.h>
 
 #include <vtkKSDLCameraNode.h>
@@ -19,12 +20,15 @@
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLViewLogic.h>
 #include <vtkKSDLViewNode.h>
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkCollection.h>
 #include <vtkCubeSource.h>
+#include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
@@ -35,14 +39,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <cmath>
 #include <functional>
@@ -363,6 +371,7 @@ private slots:
   void resetAmbientShadowsReadsSettings();
   void controlsWithoutViewNode();
 
+  void viewBindings();
   void viewFollowsAnimationMode_data();
   void viewFollowsAnimationMode();
   void ambientShadowsPass();
@@ -371,6 +380,8 @@ private slots:
   void resetFocalPointKeepsDecorations_data();
   void resetFocalPointKeepsDecorations();
   void cameraGesturesReachLinkedViews();
+  void dropShowsItemsInThisView_data();
+  void dropShowsItemsInThisView();
 
   void visibleSettingsAreDrawn_data();
   void visibleSettingsAreDrawn();
@@ -542,6 +553,8 @@ void qKSDLThreeDViewControllerTester::barShowsViewNode()
   fixture.controller()->setBackgroundColor(QColor(255, 0, 0));
   QCOMPARE(node->GetBackgroundColor2()[0], 1.0);
   QCOMPARE(node->GetBackgroundColor2()[1], 0.0);
+  // the view's window is not stereo capable
+  QVERIFY(!fixture.find<QAction>("actionSwitchToQuadBufferStereo")->isEnabled());
   fixture.controller()->setViewLabel("Other");
   QCOMPARE(QString(node->GetLayoutLabel()), QString("Other"));
 }
@@ -689,6 +702,76 @@ void qKSDLThreeDViewControllerTester::controlsWithoutViewNode()
   QVERIFY(controller.findChild<QToolButton*>("OrthoButton")->isEnabled());
   controller.setQuadBufferStereoSupportEnabled(true);
   QVERIFY(controller.findChild<QAction*>("actionSwitchToQuadBufferStereo")->isEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::viewBindings()
+{
+  // without scene nothing renders; a scene in a batch keeps it so until the end
+  qKSDLThreeDView view;
+  QVERIFY(!view.renderEnabled());
+  QVERIFY(view.isEnabled());
+  vtkNew<vtkKSDLScene> scene;
+  scene->StartState(vtkKSDLScene::BatchProcessState);
+  view.setKSDLScene(scene);
+  QVERIFY(!view.renderEnabled());
+  scene->EndState(vtkKSDLScene::BatchProcessState);
+  QVERIFY(view.renderEnabled());
+
+  // the eight managers of every 3D view, in their order
+  vtkNew<vtkCollection> managers;
+  view.getDisplayableManagers(nullptr);
+  view.getDisplayableManagers(managers);
+  QStringList names;
+  for (int i = 0; i < managers->GetNumberOfItems(); ++i)
+  {
+    names << managers->GetItemAsObject(i)->GetClassName();
+  }
+  const QStringList expected = { "vtkKSDLCameraDisplayableManager", "vtkKSDLViewDisplayableManager",
+    "vtkKSDLModelDisplayableManager", "vtkKSDLThreeDReformatDisplayableManager",
+    "vtkKSDLThreeDSliceEdgeDisplayableManager", "vtkKSDLCrosshairDisplayableManager3D",
+    "vtkKSDLOrientationMarkerDisplayableManager", "vtkKSDLRulerDisplayableManager" };
+  for (const QString& name : expected)
+  {
+    QVERIFY2(names.contains(name), qPrintable(name));
+  }
+  QVERIFY(names.indexOf("vtkKSDLCameraDisplayableManager") < names.indexOf("vtkKSDLRulerDisplayableManager"));
+  QVERIFY(view.displayableManagerByClassName("vtkKSDLRulerDisplayableManager"));
+  QVERIFY(!view.displayableManagerByClassName("vtkNoSuchManager"));
+
+  // failures without camera node or view node
+  QTest::ignoreMessage(QtCriticalMsg, "qKSDLThreeDView::rotateToViewAxis: can not retrieve camera node.");
+  view.rotateToViewAxis(1u);
+  QTest::ignoreMessage(QtCriticalMsg, "qKSDLThreeDView::rotateToViewAxis: no valid view node.");
+  view.rotateToViewAxis(std::string("R"));
+  QTest::ignoreMessage(QtCriticalMsg, "qKSDLThreeDView::resetCamera: can not retrieve camera node.");
+  view.resetCamera();
+
+  // a view node disables the view without one, and the same node twice is
+  // not shown again
+  vtkNew<vtkKSDLViewLogic> maker;
+  maker->SetKSDLScene(scene);
+  vtkKSDLViewNode* node = maker->AddViewNode("1");
+  view.setKSDLViewNode(node);
+  QVERIFY(view.isEnabled());
+  QVERIFY(view.cameraNode());
+  view.setSpinIncrement(11.0);
+  view.setKSDLViewNode(node);
+  QCOMPARE(view.spinIncrement(), 11.0);
+  // a scene without the node clears it
+  vtkNew<vtkKSDLScene> otherScene;
+  view.setKSDLScene(otherScene);
+  QVERIFY(!view.ksdlViewNode());
+  QVERIFY(!view.isEnabled());
+
+  // cursors on the view and its render widget
+  view.setViewCursor(QCursor(Qt::CrossCursor));
+  QCOMPARE(view.cursor().shape(), Qt::CrossCursor);
+  QCOMPARE(view.VTKWidget()->cursor().shape(), Qt::CrossCursor);
+  view.unsetViewCursor();
+  QCOMPARE(view.VTKWidget()->cursor().shape(), Qt::ArrowCursor);
+  view.setDefaultViewCursor(QCursor(Qt::PointingHandCursor));
+  QCOMPARE(view.VTKWidget()->defaultCursor().shape(), Qt::PointingHandCursor);
 }
 
 //-----------------------------------------------------------------------------
@@ -876,6 +959,84 @@ void qKSDLThreeDViewControllerTester::cameraGesturesReachLinkedViews()
   QVERIFY(camera->GetPosition()[0] > camera->GetFocalPoint()[0]);
   QVERIFY(std::abs(camera->GetCamera()->GetDistance() - distance) < 1e-6 * distance);
   QVERIFY(std::abs(otherCamera->GetPosition()[0] - camera->GetPosition()[0]) < 1e-9);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::dropShowsItemsInThisView_data()
+{
+  QTest::addColumn<QStringList>("urls");
+  QTest::addColumn<bool>("withHierarchy");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("items and a file, in payload order")
+    << QStringList{ "ksdl://scene/subjecthierarchy/item?id=9", "file:///tmp/a.nrrd",
+         "ksdl://scene/subjecthierarchy/item?id=5" }
+    << true << "9 5";
+  QTest::newRow("only files: refused") << QStringList{ "file:///tmp/a.nrrd" } << true << "";
+  QTest::newRow("no text payloads: refused") << QStringList{} << true << "";
+  QTest::newRow("scene without subject hierarchy")
+    << QStringList{ "ksdl://scene/subjecthierarchy/item?id=4" } << false << "";
+}
+
+void qKSDLThreeDViewControllerTester::dropShowsItemsInThisView()
+{
+  QFETCH(QStringList, urls);
+  QFETCH(bool, withHierarchy);
+  QFETCH(QString, shown);
+  Fixture fixture;
+  struct Request
+  {
+    QStringList IDs;
+    vtkObject* View = nullptr;
+  } request;
+  vtkNew<vtkCallbackCommand> recorder;
+  recorder->SetClientData(&request);
+  recorder->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    auto* self = static_cast<Request*>(clientData);
+    void** data = static_cast<void**>(callData);
+    auto* ids = static_cast<vtkIdList*>(data[0]);
+    for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i)
+    {
+      self->IDs << QString::number(ids->GetId(i));
+    }
+    self->View = static_cast<vtkObject*>(data[1]);
+  });
+  if (withHierarchy)
+  {
+    vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(fixture.Scene);
+    QVERIFY(shNode);
+    shNode->AddObserver(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemShowInViewRequestedEvent, recorder);
+  }
+  QMimeData mimeData;
+  if (urls.isEmpty())
+  {
+    mimeData.setText("ksdl://scene/subjecthierarchy/item?id=4");
+  }
+  else
+  {
+    QList<QUrl> list;
+    for (const QString& url : urls)
+    {
+      list << QUrl(url);
+    }
+    mimeData.setUrls(list);
+  }
+  const bool hasItems = urls.join(" ").contains("subjecthierarchy");
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
+  enter.ignore();
+  QApplication::sendEvent(fixture.view(), &enter);
+  QCOMPARE(enter.isAccepted(), hasItems);
+  if (hasItems && !withHierarchy)
+  {
+    QTest::ignoreMessage(
+      QtWarningMsg, "virtual void qKSDLThreeDView::dropEvent(QDropEvent *) failed: invalid subject hierarchy node");
+  }
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(fixture.view(), &drop);
+  QCOMPARE(request.IDs.join(" "), shown);
+  if (!shown.isEmpty())
+  {
+    QCOMPARE(request.View, static_cast<vtkObject*>(fixture.ViewNode));
+  }
 }
 
 //-----------------------------------------------------------------------------
