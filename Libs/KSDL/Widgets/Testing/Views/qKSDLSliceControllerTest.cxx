@@ -197,6 +197,7 @@ private slots:
   void bracketedEditsReachLinkedViews();
   void broadcastWhenLinked_data();
   void broadcastWhenLinked();
+  void reformatWidget();
   void refreshFromSliceNode();
   void refreshWritesNothingBack();
   void sliceModel_data();
@@ -442,6 +443,30 @@ void qKSDLSliceControllerTester::broadcastWhenLinked()
     // one undo state per user edit
     QCOMPARE(setup.Scene->GetNumberOfUndoLevels(), undoLevels + 1);
   }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerTester::reformatWidget()
+{
+  ControllerSetup setup;
+  setup.link(true);
+  // on: this view's slice becomes visible in 3D, through its bracket (the
+  // linked view follows)
+  setup.find("actionShow_reformat_widget")->trigger();
+  QCOMPARE(setup.Red->GetWidgetVisible(), 1);
+  QCOMPARE(setup.Yellow->GetWidgetVisible(), 1);
+  QCOMPARE(setup.Red->GetSliceVisible(), 1);
+  QCOMPARE(setup.Yellow->GetSliceVisible(), 1);
+  QCOMPARE(setup.find("actionShow_reformat_widget")->text(), QString("Hide reformat widget"));
+  // off: the 3D visibility stays
+  setup.find("actionShow_reformat_widget")->trigger();
+  QCOMPARE(setup.Red->GetWidgetVisible(), 0);
+  QCOMPARE(setup.Red->GetSliceVisible(), 1);
+  QCOMPARE(setup.find("actionShow_reformat_widget")->text(), QString("Show reformat widget"));
+  // locking to the camera stays with this view even when linked
+  setup.Controller.lockReformatWidgetToCamera(true);
+  QCOMPARE(setup.Red->GetWidgetNormalLockedToCamera(), 1);
+  QCOMPARE(setup.Yellow->GetWidgetNormalLockedToCamera(), 0);
 }
 
 //-----------------------------------------------------------------------------
