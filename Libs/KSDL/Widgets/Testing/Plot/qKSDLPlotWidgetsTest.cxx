@@ -41,6 +41,7 @@
 #include <vtkTable.h>
 
 #include <vtkBrush.h>
+#include <vtkCallbackCommand.h>
 #include <vtkChartLegend.h>
 #include <vtkContextMapper2D.h>
 #include <vtkContextScene.h>
@@ -1143,6 +1144,31 @@ void qKSDLPlotWidgetsTester::refreshGuards()
   view.setEnabled(true);
   s.Chart->Modified();
   QCOMPARE(view.chart()->GetNumberOfPlots(), 1);
+
+  // an interaction reported while a refresh sets the axes writes nothing back
+  {
+    s.Chart->SetXAxisRangeAuto(true);
+    s.Chart->SetXAxisRange(100., 200.);
+    view.chart()->GetAxis(vtkAxis::BOTTOM)->SetUnscaledRange(-7., 7.);
+    vtkNew<vtkCallbackCommand> relay;
+    relay->SetClientData(view.chart());
+    relay->SetCallback([](vtkObject*, unsigned long, void* chart, void*) {
+      static_cast<vtkChartXY*>(chart)->InvokeEvent(vtkCommand::InteractionEvent);
+    });
+    const unsigned long tag = view.chart()->GetAxis(vtkAxis::BOTTOM)->AddObserver(vtkCommand::ModifiedEvent, relay);
+    s.Chart->SetXAxisLogScale(true); // the refresh changes the bottom axis
+    view.chart()->GetAxis(vtkAxis::BOTTOM)->RemoveObserver(tag);
+    double x[2] = { 0., 0. };
+    s.Chart->GetXAxisRange(x);
+    QCOMPARE(x[0], 100.);
+    QCOMPARE(x[1], 200.);
+    QVERIFY(view.chart()->GetAxis(vtkAxis::BOTTOM)->GetLogScale());
+    // outside a refresh the same interaction writes the axis range
+    view.chart()->InvokeEvent(vtkCommand::InteractionEvent);
+    s.Chart->GetXAxisRange(x);
+    QVERIFY(x[0] != 100. || x[1] != 200.);
+    s.Chart->SetXAxisLogScale(false);
+  }
 
   // the axis write-back does nothing without a chart node
   s.ViewNode->SetPlotChartNodeID(nullptr);
