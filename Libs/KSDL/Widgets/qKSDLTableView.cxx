@@ -441,6 +441,12 @@ void qKSDLTableView::pasteSelection()
   {
     return;
   }
+  if (this->tableModel()->ksdlTableNode()->GetLocked())
+  {
+    // a locked table keeps its values, whatever the clipboard holds
+    qWarning() << "qKSDLTableView::pasteSelection failed: the table is locked";
+    return;
+  }
   const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
   if (text.isEmpty())
   {

@@ -29,6 +29,7 @@
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTableNode.h>
 #include <vtkKSDLTableViewNode.h>
@@ -42,6 +43,7 @@
 #include <vtkRenderer.h>
 
 #include <QApplication>
+#include <QDomDocument>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QPointer>
@@ -76,6 +78,28 @@ QStringList shownViews(qKSDLLayoutManager& manager)
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+/// Table views in two viewports: cheap views, so that many windows are quick.
+QString viewportLayout(const QString& attributes)
+{
+  return QString("<viewports>"
+                 "<viewport name=\"main\"><view class=\"vtkKSDLTableViewNode\" singletontag=\"TableView1\"/></viewport>"
+                 "<viewport name=\"second\" %1><view class=\"vtkKSDLTableViewNode\" singletontag=\"TableView2\"/></viewport>"
+                 "</viewports>")
+    .arg(attributes);
+}
+
+const int TableOnlyLayout = 504;
+
+/// A scene whose layout node shows one table view from the start.
+void startWithTableLayout(vtkKSDLScene* scene)
+{
+  vtkNew<vtkKSDLLayoutNode> layoutNode;
+  layoutNode->AddLayoutDescription(TableOnlyLayout,
+    "<layout type=\"horizontal\"><item><view class=\"vtkKSDLTableViewNode\" singletontag=\"TableView1\"/></item></layout>");
+  layoutNode->SetViewArrangement(TableOnlyLayout);
+  scene->AddNode(layoutNode);
 }
 
 struct LayoutSetup
@@ -125,6 +149,10 @@ private slots:
   void viewportWindows_data();
   void viewportWindows();
   void viewportWithoutMainWindow();
+  void secondLayoutNodeIgnored();
+  void untouchedLayoutId();
+  void viewElementHooks();
+  void logicCollectionsFollowViews();
   void factoryFollowsViewNodes();
   void noViewportNoViews();
   void layoutWidget();
@@ -439,12 +467,18 @@ void qKSDLLayoutManagerTester::colorLogicRoundTrip_data()
 void qKSDLLayoutManagerTester::colorLogicRoundTrip()
 {
   QFETCH(bool, withPlotViews);
-  LayoutSetup setup;
+  struct
+  {
+    vtkNew<vtkKSDLScene> Scene;
+    QWidget Viewport;
+    qKSDLLayoutManager Manager{ &Viewport, nullptr };
+  } setup;
+  startWithTableLayout(setup.Scene);
+  setup.Manager.setKSDLScene(setup.Scene);
   if (withPlotViews)
   {
-    setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpPlotView);
-    setup.settle();
-    QVERIFY(setup.Manager.plotViewCount() >= 1);
+    setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpPlotView);
+    QCOMPARE(setup.Manager.plotViewCount(), 1);
   }
   else
   {
@@ -461,6 +495,7 @@ void qKSDLLayoutManagerTester::colorLogicRoundTrip()
   QCOMPARE(colorLogic->GetReferenceCount(), 1);
   setup.Manager.setKSDLColorLogic(nullptr);
   QVERIFY(!setup.Manager.ksdlColorLogic());
+  setup.Manager.setKSDLScene(nullptr);
 }
 
 void qKSDLLayoutManagerTester::plotViewNodeRemoved()
@@ -515,14 +550,6 @@ void qKSDLLayoutManagerTester::activeViewSignals()
 
 namespace
 {
-QString viewportLayout(const QString& attributes)
-{
-  return QString("<viewports>"
-                 "<viewport name=\"main\"><view class=\"vtkKSDLSliceNode\" singletontag=\"Red\"/></viewport>"
-                 "<viewport name=\"second\" %1><view class=\"vtkKSDLViewNode\" singletontag=\"1\"/></viewport>"
-                 "</viewports>")
-    .arg(attributes);
-}
 }
 
 void qKSDLLayoutManagerTester::viewportWindows_data()
@@ -559,8 +586,10 @@ void qKSDLLayoutManagerTester::viewportWindows()
   mainWindow.setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
   {
     vtkNew<vtkKSDLScene> scene;
+    startWithTableLayout(scene);
     qKSDLLayoutManager manager(mainWindow.centralWidget(), nullptr);
     manager.setKSDLScene(scene);
+    QCOMPARE(manager.layout(), TableOnlyLayout);
     auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
     QVERIFY(layoutNode);
     const int customId = 502;
@@ -591,11 +620,12 @@ void qKSDLLayoutManagerTester::viewportWindows()
       QCOMPARE(window->parentWidget(), static_cast<QWidget*>(&mainWindow));
       QCOMPARE(int(window->windowFlags() & 0x8001), 0x8001);
     }
-    QVERIFY(second->isAncestorOf(manager.threeDWidget("1")));
+    QVERIFY(manager.tableWidget(1));
+    QVERIFY(second->isAncestorOf(manager.tableWidget(1)));
     QVERIFY(window->isVisible());
 
     // a layout without it hides the window; the next use shows the same one
-    manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+    manager.setLayout(TableOnlyLayout);
     QVERIFY(!window->isVisible());
     manager.setLayout(customId);
     QCOMPARE(manager.viewport("second"), second);
@@ -610,11 +640,16 @@ void qKSDLLayoutManagerTester::viewportWithoutMainWindow()
 {
   QPointer<QWidget> window;
   {
-    LayoutSetup setup;
-    auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+    vtkNew<vtkKSDLScene> scene;
+    startWithTableLayout(scene);
+    QWidget viewport;
+    viewport.show();
+    qKSDLLayoutManager manager(&viewport, nullptr);
+    manager.setKSDLScene(scene);
+    auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
     layoutNode->AddLayoutDescription(503, viewportLayout("dockable=\"true\" dockPosition=\"left\"").toUtf8().constData());
-    setup.Manager.setLayout(503);
-    QWidget* second = setup.Manager.viewport("second");
+    manager.setLayout(503);
+    QWidget* second = manager.viewport("second");
     QVERIFY(second);
     window = second->parentWidget();
     QVERIFY(window);
@@ -624,6 +659,7 @@ void qKSDLLayoutManagerTester::viewportWithoutMainWindow()
     QVERIFY(window->isWindow());
     QVERIFY(!window->windowIcon().isNull() || QIcon(":/Icons/Medium/DesktopIcon.png").isNull());
     QVERIFY(window->isVisible());
+    manager.setKSDLScene(nullptr);
   }
   // deleted with the layout manager
   QVERIFY(!window);
@@ -758,6 +794,142 @@ void qKSDLLayoutManagerTester::disabledKeepsLayout()
   // setting the current layout again does nothing
   setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpGreenSliceView);
   QCOMPARE(changed.count(), 1);
+}
+
+void qKSDLLayoutManagerTester::secondLayoutNodeIgnored()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+  vtkNew<vtkKSDLLayoutNode> other;
+  // not the singleton: a second layout node of its own
+  other->SetSingletonTag("Other");
+  other->SetViewArrangement(vtkKSDLLayoutNode::LayoutOneUp3DView);
+  setup.Scene->AddNode(other);
+  QCOMPARE(setup.Manager.layout(), int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView));
+  other->SetViewArrangement(vtkKSDLLayoutNode::LayoutFourUpView);
+  QCOMPARE(shownViews(setup.Manager), QStringList{ "Red" });
+  // removing a layout node that is not the one in charge warns and lets go of it
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The layout to be removed is not the same as the stored one"));
+  setup.Scene->RemoveNode(other);
+  QCOMPARE(setup.Manager.layout(), 14);
+}
+
+void qKSDLLayoutManagerTester::untouchedLayoutId()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpYellowSliceView);
+  auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  QVERIFY(layoutNode);
+  layoutNode->AddLayoutDescription(99, "<layout type=\"horizontal\"><item><view class=\"vtkKSDLViewNode\" singletontag=\"1\"/></item></layout>");
+  QSignalSpy changed(&setup.Manager, SIGNAL(layoutChanged(int)));
+  layoutNode->SetViewArrangement(99);
+  layoutNode->Modified();
+  QCOMPARE(changed.count(), 0);
+  QCOMPARE(shownViews(setup.Manager), QStringList{ "Yellow" });
+}
+
+namespace
+{
+/// A 3D view factory whose element hooks can be called directly.
+class ElementFactory : public qKSDLLayoutViewFactory
+{
+public:
+  QString viewClassName() const override { return "vtkKSDLViewNode"; }
+  using qKSDLLayoutViewFactory::createViewFromXML;
+  using qKSDLLayoutViewFactory::createViewsFromXML;
+  int Made = 0;
+
+protected:
+  QWidget* createViewFromNode(vtkKSDLAbstractViewNode* node) override
+  {
+    ++this->Made;
+    return node ? new QWidget(this->layoutManager()->viewport()) : nullptr;
+  }
+};
+
+QDomElement element(QDomDocument& document, const QString& xml)
+{
+  document.setContent(xml);
+  return document.documentElement();
+}
+}
+
+void qKSDLLayoutManagerTester::viewElementHooks()
+{
+  vtkNew<vtkKSDLScene> scene;
+  QWidget viewport;
+  qKSDLLayoutManager manager(&viewport, nullptr);
+  auto* factory = new ElementFactory;
+  manager.registerViewFactory(factory);
+  QCOMPARE(factory->layoutManager(), &manager);
+  manager.setKSDLScene(scene);
+  QCOMPARE(factory->ksdlScene(), scene.GetPointer());
+  QDomDocument document;
+  // one element, one view, the same widget every time; the property record's
+  // "value" is the element text, not the attribute of that name
+  const QDomElement single = element(document,
+    "<view class=\"vtkKSDLViewNode\" singletontag=\"Hooks\">"
+    "<property name=\"viewlabel\" value=\"from attribute\" action=\"relayout\">H</property></view>");
+  // looking the element up makes its node, whose arrival makes its widget
+  QVERIFY(factory->isElementSupported(single));
+  const int madeBefore = factory->Made;
+  QWidget* first = factory->createViewFromXML(single);
+  QVERIFY(first);
+  QCOMPARE(factory->createViewFromXML(single), first);
+  QCOMPARE(factory->Made, madeBefore);
+  auto* node = vtkKSDLViewNode::SafeDownCast(factory->viewNode(first));
+  QVERIFY(node);
+  QCOMPARE(QString(node->GetLayoutLabel()), QString("H"));
+  // an element of another kind is not claimed
+  QDomDocument other;
+  QVERIFY(!factory->isElementSupported(element(other, "<view class=\"vtkKSDLSliceNode\" singletontag=\"Red\"/>")));
+  // several views: nodes without a widget give null entries, none is made
+  vtkNew<vtkKSDLViewNode> bare;
+  bare->SetSingletonTag("Bare");
+  vtkNew<vtkKSDLLayoutNode> parent;
+  parent->SetSingletonTag("Parent");
+  scene->AddNode(parent);
+  bare->SetAndObserveParentLayoutNodeID(parent->GetID());
+  scene->AddNode(bare);
+  QVERIFY(!factory->viewWidget(bare.GetPointer()));
+  QDomDocument many;
+  const QList<QWidget*> views = factory->createViewsFromXML(element(many, "<view class=\"vtkKSDLViewNode\"/>"));
+  QVERIFY(views.contains(first));
+  QVERIFY(views.contains(nullptr));
+  QVERIFY(!factory->viewWidget(bare.GetPointer()));
+  manager.setKSDLScene(nullptr);
+  QCOMPARE(factory->viewCount(), 0);
+}
+
+void qKSDLLayoutManagerTester::logicCollectionsFollowViews()
+{
+  LayoutSetup setup;
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
+  vtkCollection* sliceLogics = setup.Manager.ksdlSliceLogics();
+  vtkCollection* viewLogics = setup.Manager.ksdlViewLogics();
+  QCOMPARE(sliceLogics->GetNumberOfItems(), setup.Manager.sliceViewNames().size());
+  QCOMPARE(viewLogics->GetNumberOfItems(), setup.Manager.threeDViewCount());
+  // the active 3D view's renderer
+  qKSDLThreeDWidget* threeD = setup.Manager.threeDWidget(0);
+  QVERIFY(threeD);
+  QCOMPARE(setup.Manager.activeKSDLThreeDViewNode(), threeD->ksdlViewNode());
+  QCOMPARE(setup.Manager.activeThreeDRenderer(), threeD->threeDView()->renderer());
+  // a removed slice node takes its logic out of the collection at once
+  qKSDLSliceWidget* green = setup.Manager.sliceWidget("Green");
+  QVERIFY(green);
+  vtkKSDLSliceLogic* greenLogic = green->sliceLogic();
+  QVERIFY(sliceLogics->IsItemPresent(greenLogic));
+  const int slices = sliceLogics->GetNumberOfItems();
+  setup.Scene->RemoveNode(green->ksdlSliceNode());
+  QCOMPARE(sliceLogics->GetNumberOfItems(), slices - 1);
+  QVERIFY(!setup.Manager.sliceWidget("Green"));
+  // one more 3D view, one more view logic; removed, one less
+  vtkNew<vtkKSDLViewNode> extra;
+  extra->SetSingletonTag("Extra");
+  setup.Scene->AddNode(extra);
+  QCOMPARE(viewLogics->GetNumberOfItems(), 2);
+  setup.Scene->RemoveNode(extra);
+  QCOMPARE(viewLogics->GetNumberOfItems(), 1);
 }
 
 int main(int argc, char** argv)

@@ -112,6 +112,10 @@ private slots:
   void pasteIntoEmptyTable();
   void charColumnRejects();
   void deleteRows();
+  void deleteNamesRow();
+  void pasteRefusedWhenLocked();
+  void arrowKeysStayInside_data();
+  void arrowKeysStayInside();
   void plotSelection_data();
   void plotSelection();
   void operationsWithoutNode();
@@ -436,6 +440,70 @@ void qKSDLTableWidgetTester::deleteRows()
   setup.view()->insertColumn();
   QCOMPARE(setup.Table->GetNumberOfRows(), 2);
   QCOMPARE(setup.Table->GetNumberOfColumns(), 3);
+}
+
+void qKSDLTableWidgetTester::deleteNamesRow()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTableNode* node = addTable(scene);
+  node->SetUseColumnNameAsColumnHeader(false);
+  qKSDLTableModel model;
+  model.setKSDLTableNode(node);
+  QCOMPARE(model.rowCount(), 4);
+  // the names row and the first two data rows: the data rows go first, then
+  // the first remaining row becomes the names
+  const int removed = model.removeSelectionFromKSDL({ model.index(0, 0), model.index(1, 1), model.index(2, 0) }, true);
+  QCOMPARE(removed, 3);
+  QCOMPARE(node->GetNumberOfRows(), 0);
+  QCOMPARE(QString::fromStdString(node->GetColumnName(0)), QString("3"));
+  QCOMPARE(QString::fromStdString(node->GetColumnName(2)), QString("c"));
+}
+
+void qKSDLTableWidgetTester::pasteRefusedWhenLocked()
+{
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  setup.Table->SetLocked(true);
+  setup.view()->setCurrentIndex(setup.view()->model()->index(0, 2));
+  QApplication::clipboard()->setText("changed");
+  QTest::ignoreMessage(QtWarningMsg, "qKSDLTableView::pasteSelection failed: the table is locked");
+  setup.view()->pasteSelection();
+  QCOMPARE(QString::fromStdString(setup.Table->GetTable()->GetValue(0, 2).ToString()), QString("a"));
+  // copying from a locked table still works
+  setup.select({ { 0, 2 } });
+  setup.view()->copySelection();
+  QCOMPARE(QApplication::clipboard()->text(), QString("a"));
+}
+
+void qKSDLTableWidgetTester::arrowKeysStayInside_data()
+{
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("expectedRow");
+  QTest::addColumn<int>("expectedColumn");
+  QTest::newRow("up in the first row") << 0 << 1 << int(Qt::Key_Up) << 0 << 1;
+  QTest::newRow("left in the first column") << 1 << 0 << int(Qt::Key_Left) << 1 << 0;
+  QTest::newRow("right in the last column") << 1 << 2 << int(Qt::Key_Right) << 1 << 2;
+  QTest::newRow("down in the last row") << 2 << 1 << int(Qt::Key_Down) << 2 << 1;
+  QTest::newRow("down inside") << 0 << 1 << int(Qt::Key_Down) << 1 << 1;
+}
+
+void qKSDLTableWidgetTester::arrowKeysStayInside()
+{
+  QFETCH(int, row);
+  QFETCH(int, column);
+  QFETCH(int, key);
+  QFETCH(int, expectedRow);
+  QFETCH(int, expectedColumn);
+  TableWidgetSetup setup;
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  setup.Widget.show();
+  setup.view()->setFocus();
+  setup.view()->setCurrentIndex(setup.view()->model()->index(row, column));
+  QTest::keyClick(setup.view(), Qt::Key(key));
+  QCOMPARE(setup.view()->currentIndex().row(), expectedRow);
+  QCOMPARE(setup.view()->currentIndex().column(), expectedColumn);
 }
 
 void qKSDLTableWidgetTester::plotSelection_data()
