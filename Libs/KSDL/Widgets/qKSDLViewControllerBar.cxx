@@ -70,10 +70,9 @@ void qKSDLViewControllerBarPrivate::init()
 
   this->BarLayout = new QHBoxLayout;
   this->BarLayout->setSpacing(2);
-  QMargins margins = this->BarLayout->contentsMargins();
-  margins.setTop(0);
-  margins.setBottom(0);
-  this->BarLayout->setContentsMargins(margins);
+  // -1 keeps the style's margin: the layout has no widget yet, so reading
+  // its margins now would give 0
+  this->BarLayout->setContentsMargins(-1, 0, -1, 0);
 
   this->PopupWidget = new ctkPopupWidget(q);
   this->setupPopupUi();

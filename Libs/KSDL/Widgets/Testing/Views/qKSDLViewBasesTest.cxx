@@ -51,6 +51,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
 #include <QSurfaceFormat>
 #include <QTest>
 #include <QToolButton>
@@ -503,6 +504,12 @@ void qKSDLViewBasesTester::barParts()
   QCOMPARE(barLayout->spacing(), 2);
   QCOMPARE(barLayout->contentsMargins().top(), 0);
   QCOMPARE(barLayout->contentsMargins().bottom(), 0);
+  // left and right at the style's default
+  QCOMPARE(barLayout->contentsMargins().left(),
+    barWidget->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, barWidget));
+  QCOMPARE(barLayout->contentsMargins().right(),
+    barWidget->style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, barWidget));
+  QVERIFY(barLayout->contentsMargins().left() > 0);
 
   QToolButton* pin = bar.pinButton();
   QCOMPARE(pin->objectName(), QString("PinButton"));
