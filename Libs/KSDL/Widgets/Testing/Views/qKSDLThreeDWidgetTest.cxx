@@ -553,6 +553,11 @@ void qKSDLThreeDViewControllerTester::barShowsViewNode()
   fixture.controller()->setBackgroundColor(QColor(255, 0, 0));
   QCOMPARE(node->GetBackgroundColor2()[0], 1.0);
   QCOMPARE(node->GetBackgroundColor2()[1], 0.0);
+  // the box color has no control of its own
+  fixture.controller()->setBoxColor(QColor(0, 255, 0));
+  QCOMPARE(node->GetBoxColor()[0], 0.0);
+  QCOMPARE(node->GetBoxColor()[1], 1.0);
+  QCOMPARE(fixture.OtherViewNode->GetBoxColor()[1], 1.0);
   // the view's window is not stereo capable
   QVERIFY(!fixture.find<QAction>("actionSwitchToQuadBufferStereo")->isEnabled());
   fixture.controller()->setViewLabel("Other");
@@ -800,6 +805,11 @@ void qKSDLThreeDViewControllerTester::viewFollowsAnimationMode()
   QCOMPARE(fixture.view()->animationIntervalMs(), 7);
   QCOMPARE(fixture.view()->spinIncrement(), 3.5);
   QCOMPARE(fixture.view()->rockLength(), 40);
+  // depth peeling and the frame rate follow the node too
+  fixture.ViewNode->SetUseDepthPeeling(mode == vtkKSDLViewNode::Spin);
+  fixture.ViewNode->SetFPSVisible(mode == vtkKSDLViewNode::Rock);
+  QCOMPARE(fixture.view()->useDepthPeeling(), mode == vtkKSDLViewNode::Spin);
+  QCOMPARE(fixture.view()->isFPSVisible(), mode == vtkKSDLViewNode::Rock);
   if (mode != vtkKSDLViewNode::Off)
   {
     // the animation turns the camera on the view's timer
@@ -952,6 +962,11 @@ void qKSDLThreeDViewControllerTester::cameraGesturesReachLinkedViews()
   QVERIFY(announced >= 1);
   QVERIFY(camera->GetPosition()[1] != zoomedY);
   QVERIFY(std::abs(camera->GetPosition()[1] - otherCamera->GetPosition()[1]) < 1e-9);
+
+  // a pitch step turns the camera, without brackets
+  const double beforePitch[3] = { camera->GetPosition()[0], camera->GetPosition()[1], camera->GetPosition()[2] };
+  fixture.controller()->pitchView();
+  QVERIFY(std::abs(camera->GetPosition()[2] - beforePitch[2]) > 1e-6);
 
   // looking from an axis keeps the zoom
   const double distance = camera->GetCamera()->GetDistance();
