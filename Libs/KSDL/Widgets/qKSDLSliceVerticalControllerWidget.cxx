@@ -2,8 +2,6 @@
 
 #include "ui_qKSDLSliceVerticalControllerWidget.h"
 
-#include "qKSDLSliderWidget.h"
-
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSelectionNode.h>
