@@ -37,6 +37,8 @@
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -209,6 +211,8 @@ private slots:
   void sliceWidgetSceneObservation();
   void sliceWidgetWrongNodeClearsChildren();
   void sliceWidgetScreenChange();
+  void sliceWidgetDevicePixels_data();
+  void sliceWidgetDevicePixels();
   void sliceWidgetSliderOrientation_data();
   void sliceWidgetSliderOrientation();
   // slice information widget
@@ -933,6 +937,41 @@ void qKSDLViewBasesTester::sliceWidgetScreenChange()
   QVERIFY(QMetaObject::invokeMethod(handle, "screenChanged", Q_ARG(QScreen*, handle->screen())));
   QCOMPARE(red->GetDimensions()[0], viewSize.width());
   QCOMPARE(red->GetDimensions()[1], viewSize.height());
+}
+
+void qKSDLViewBasesTester::sliceWidgetDevicePixels_data()
+{
+  QTest::addColumn<QSize>("logical");
+  QTest::addColumn<QSize>("device");
+  // ratio 1.5 (QT_SCALE_FACTOR of the test): halves go to the next integer
+  QTest::newRow("301 x 201") << QSize(301, 201) << QSize(452, 302);
+  QTest::newRow("300 x 200") << QSize(300, 200) << QSize(450, 300);
+  QTest::newRow("1 x 3") << QSize(1, 3) << QSize(2, 5);
+}
+
+void qKSDLViewBasesTester::sliceWidgetDevicePixels()
+{
+  QFETCH(QSize, logical);
+  QFETCH(QSize, device);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSliceNode* red = addSliceNode(scene, "Red");
+  TestSliceWidget widget;
+  widget.setKSDLScene(scene);
+  widget.setKSDLSliceNode(red);
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  if (widget.sliceView()->devicePixelRatioF() != 1.5)
+  {
+    QSKIP("the display does not scale by 1.5");
+  }
+  widget.priv()->setSliceViewSize(logical);
+  QCOMPARE(red->GetDimensions()[0], device.width());
+  QCOMPARE(red->GetDimensions()[1], device.height());
+  // the view's own size, on a reset
+  widget.priv()->resetSliceViewSize();
+  const QSize view = widget.sliceView()->size();
+  QCOMPARE(red->GetDimensions()[0], int(std::round(view.width() * 1.5)));
+  QCOMPARE(red->GetDimensions()[1], int(std::round(view.height() * 1.5)));
 }
 
 void qKSDLViewBasesTester::sliceWidgetSliderOrientation_data()
