@@ -307,6 +307,19 @@ void qKSDLPlotWidgetsTester::seriesPlotsFollowTheNodes()
   vtkPlotBar* bar = vtkPlotBar::SafeDownCast(view.chart()->GetPlot(0));
   QVERIFY(bar);
   QCOMPARE(view.chart()->GetPlotCorner(bar), 0);
+  QStringList selected;
+  auto connection = QObject::connect(&view, &qKSDLPlotView::dataSelected, [&](vtkStringArray* ids, vtkCollection*) {
+    for (vtkIdType i = 0; i < ids->GetNumberOfValues(); ++i)
+    {
+      selected << QString::fromStdString(ids->GetValue(i));
+    }
+  });
+  vtkNew<vtkIdTypeArray> picked;
+  picked->InsertNextValue(0);
+  bar->SetSelection(picked);
+  view.chart()->InvokeEvent(vtkCommand::SelectionChangedEvent);
+  QCOMPARE(selected, QStringList() << QString(s.Series->GetID()));
+  QObject::disconnect(connection);
 
   // empty Y column name: no plot; a valid name brings it back
   s.Series->SetYColumnName("");
