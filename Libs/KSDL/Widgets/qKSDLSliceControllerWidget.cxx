@@ -1177,12 +1177,13 @@ void qKSDLSliceControllerWidgetPrivate::onSegmentVisibilitySelectionChanged(QStr
   {
     return;
   }
-  // Every listed segment whose visibility disagrees with the selection
-  // follows it, in one modification of the display node.
+  // The first listed segment, in segmentation order, whose visibility
+  // disagrees with the selection follows it. One click of the user changes
+  // one tick; the display node's modified event then ticks the selector from
+  // the visible segments again.
   const QStringList listed = this->SegmentSelectorWidget->segmentIDs();
   std::vector<std::string> ids;
   segmentation->GetSegmentation()->GetSegmentIDs(ids);
-  const int wasModifying = display->StartModify();
   for (const std::string& id : ids)
   {
     const QString qid = QString::fromStdString(id);
@@ -1194,9 +1195,9 @@ void qKSDLSliceControllerWidgetPrivate::onSegmentVisibilitySelectionChanged(QStr
     if (display->GetSegmentVisibility(id) != selected)
     {
       display->SetSegmentVisibility(id, selected);
+      return;
     }
   }
-  display->EndModify(wasModifying);
 }
 
 //-----------------------------------------------------------------------------

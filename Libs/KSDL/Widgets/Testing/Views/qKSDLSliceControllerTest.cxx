@@ -998,14 +998,19 @@ void qKSDLSliceControllerTester::segmentSelection()
   // the visible segments of the display node are ticked
   display->SetSegmentVisibility("s1", false);
   QCOMPARE(selector->selectedSegmentIDs(), QStringList({ "s0", "s2" }));
-  // unticking two segments at once hides both
+  // one selection change with two unticked segments hides only the first of
+  // them in segmentation order; the selector then shows the other ticked again
   QSignalSpy spy(selector, SIGNAL(segmentSelectionChanged(QStringList)));
   QVERIFY(QMetaObject::invokeMethod(selector, "segmentSelectionChanged", Q_ARG(QStringList, QStringList({ "s1" }))));
   QVERIFY(!display->GetSegmentVisibility("s0"));
-  QVERIFY(display->GetSegmentVisibility("s1"));
-  QVERIFY(!display->GetSegmentVisibility("s2"));
-  QCOMPARE(selector->selectedSegmentIDs(), QStringList({ "s1" }));
+  QVERIFY(!display->GetSegmentVisibility("s1"));
+  QVERIFY(display->GetSegmentVisibility("s2"));
+  QCOMPARE(selector->selectedSegmentIDs(), QStringList({ "s2" }));
   QCOMPARE(spy.count(), 1); // only the user's change, none from the refresh
+  // the next change ticks the segment that was left
+  QVERIFY(QMetaObject::invokeMethod(selector, "segmentSelectionChanged", Q_ARG(QStringList, QStringList({ "s1", "s2" }))));
+  QVERIFY(display->GetSegmentVisibility("s1"));
+  QCOMPARE(selector->selectedSegmentIDs(), QStringList({ "s1", "s2" }));
   // a segment added later is listed and shown
   segmentation->GetSegmentation()->AddEmptySegment("s3", "segment 3");
   QVERIFY(selector->segmentIDs().contains("s3"));
