@@ -107,6 +107,7 @@ private Q_SLOTS:
   void multipleViews();
   void unsupportedElements();
   void secondaryViewports();
+  void factoryOwnership();
 };
 
 void ctkLayoutTest::boxLayoutAndReuse()
@@ -265,6 +266,27 @@ void ctkLayoutTest::secondaryViewports()
   QVERIFY(manager.UsageChanges.contains("Second-"));
   QCOMPARE(manager.viewportNames(), QStringList("Second"));
   qDeleteAll(manager.Made);
+}
+
+void ctkLayoutTest::factoryOwnership()
+{
+  QWidget viewport;
+  QObject owner;
+  auto* kept = new LabelViewFactory(&viewport);
+  auto* owned = new LabelViewFactory(&viewport);
+  owned->setParent(&owner);
+  QPointer<ctkLayoutViewFactory> keptPointer(kept);
+  {
+    ctkLayoutFactory manager(&viewport);
+    // a factory without a parent is kept by the layout factory, one with a parent stays its parent's
+    manager.registerViewFactory(kept);
+    manager.registerViewFactory(owned);
+    QCOMPARE(kept->parent(), static_cast<QObject*>(&manager));
+    QCOMPARE(owned->parent(), &owner);
+    QCOMPARE(manager.registeredViewFactories(), QList<ctkLayoutViewFactory*>({ kept, owned }));
+  }
+  QVERIFY(!keptPointer);
+  QCOMPARE(owned->parent(), &owner);
 }
 
 int runLayoutTest(int argc, char** argv)
