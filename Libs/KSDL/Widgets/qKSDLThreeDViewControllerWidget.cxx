@@ -25,7 +25,6 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-
 //-----------------------------------------------------------------------------
 qKSDLThreeDViewControllerWidgetPrivate::qKSDLThreeDViewControllerWidgetPrivate(qKSDLThreeDViewControllerWidget& object)
   : Superclass(object)
