@@ -17,6 +17,7 @@
 #include <vtkKSDLTableNode.h>
 #include <vtkKSDLTableViewNode.h>
 
+#include <vtkAbstractArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
@@ -27,6 +28,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QPushButton>
@@ -118,6 +121,8 @@ private slots:
   void arrowKeysStayInside();
   void plotSelection_data();
   void plotSelection();
+  void plotRefused_data();
+  void plotRefused();
   void operationsWithoutNode();
 };
 
@@ -555,6 +560,51 @@ void qKSDLTableWidgetTester::plotSelection()
     QCOMPARE(seriesNode->GetPlotType(), plotType);
     QCOMPARE(QString(seriesNode->GetTableNodeID()), QString(setup.Table->GetID()));
   }
+}
+
+void qKSDLTableWidgetTester::plotRefused_data()
+{
+  QTest::addColumn<QString>("secondColumn");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("two string columns") << "string" << "Multiple 'string' type of columns are selected";
+  QTest::newRow("bit column") << "bit" << "Type of column flags is 'bit'";
+}
+
+void qKSDLTableWidgetTester::plotRefused()
+{
+  QFETCH(QString, secondColumn);
+  QFETCH(QString, message);
+  TableWidgetSetup setup;
+  setup.Scene->AddDefaultSingletons();
+  vtkSmartPointer<vtkAbstractArray> extra =
+    vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(secondColumn == "bit" ? VTK_BIT : VTK_STRING));
+  extra->SetName(secondColumn == "bit" ? "flags" : "label");
+  extra->SetNumberOfTuples(3);
+  setup.Table->GetTable()->AddColumn(extra);
+  setup.Table->GetTable()->Modified();
+  setup.ViewNode->SetTableNodeID(setup.Table->GetID());
+  auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  layoutNode->SetViewArrangement(vtkKSDLLayoutNode::LayoutFourUpView);
+  std::vector<vtkKSDLNode*> before;
+  const int nodesBefore = setup.Scene->GetNodesByClass("vtkKSDLNode", before);
+  setup.select({ { 0, 2 }, { 0, 3 } });
+  // the refusal is shown in a message box: close it when it comes
+  QString shown;
+  QTimer::singleShot(0, [&shown]() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+    {
+      shown = box->windowTitle() + ": " + box->text();
+      box->accept();
+    }
+  });
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(message)));
+  setup.view()->plotSelection();
+  QVERIFY2(shown.startsWith("Failed to create Plot: "), qPrintable(shown));
+  QVERIFY2(shown.contains(message), qPrintable(shown));
+  // nothing changed in the scene
+  QCOMPARE(layoutNode->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutFourUpView));
+  std::vector<vtkKSDLNode*> after;
+  QCOMPARE(setup.Scene->GetNodesByClass("vtkKSDLNode", after), nodesBefore);
 }
 
 void qKSDLTableWidgetTester::operationsWithoutNode()
