@@ -810,7 +810,13 @@ void vtkKSDLScene::RemoveNodeNoNotify(vtkKSDLNode* node)
   {
     this->RemoveNameInternal(node->GetName());
   }
-  this->NodesCollectionDirty = true;
+  // The cached collection lets go of every node at once (it is rebuilt on the
+  // next GetNodes()), so a removed node is not kept alive by it.
+  if (!this->NodesCollectionDirty)
+  {
+    this->Nodes->RemoveAllItems();
+    this->NodesCollectionDirty = true;
+  }
   vtkSmartPointer<vtkKSDLNode> keepAlive = node;
   this->NodeList.erase(it);
   node->SetScene(nullptr);

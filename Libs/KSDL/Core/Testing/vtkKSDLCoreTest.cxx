@@ -27,6 +27,7 @@
 #include <vtkLinearTransform.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkWeakPointer.h>
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
@@ -411,6 +412,14 @@ void vtkKSDLCoreTester::lookups()
   QCOMPARE(scene->GetNthNodeByClass(1, "vtkKSDLTransformNode"), l2);
   QVERIFY(!scene->IsNodePresent(t1));
   QVERIFY(scene->IsNodePresent(l1));
+
+  // A removed node is freed when nobody else holds it, also after the node
+  // collection was asked for (weak references of widgets are cleared then).
+  QCOMPARE(scene->GetNodes()->GetNumberOfItems(), scene->GetNumberOfNodes());
+  vtkWeakPointer<vtkKSDLNode> removed = l2;
+  scene->RemoveNode(l2);
+  QVERIFY(removed.GetPointer() == nullptr);
+  QCOMPARE(scene->GetNodes()->GetNumberOfItems(), scene->GetNumberOfNodes());
 
   // Names.
   QCOMPARE(scene->GetFirstNodeByName("Alpha"), d1);
