@@ -340,6 +340,13 @@ const char* vtkKSDLSliceNode::GetOrientation()
 
 bool vtkKSDLSliceNode::SetOrientation(const char* orientation)
 {
+  // "Reformat" names no matrix of its own: any rotation that matches no
+  // preset. Choosing it (as orientation selectors list it for such a node)
+  // keeps the node as it is.
+  if (orientation && GetReformatOrientationName() == orientation)
+  {
+    return this->GetOrientationString() == GetReformatOrientationName();
+  }
   vtkMatrix3x3* preset = orientation ? this->GetSliceOrientationPreset(orientation) : nullptr;
   if (!preset)
   {

@@ -225,6 +225,15 @@ void vtkKSDLViewNodesTester::orientationNamesAndPresets()
   slice->SetSliceToRAS(tilted);
   slice->UpdateMatrices();
   QCOMPARE(QString(slice->GetOrientation()), QString("Reformat"));
+  // Choosing "Reformat" for a reformatted node keeps it as it is; it is no
+  // orientation to move an axial node to.
+  QVERIFY(slice->SetOrientation("Reformat"));
+  QCOMPARE(QString(slice->GetOrientation()), QString("Reformat"));
+  {
+    vtkNew<vtkKSDLSliceNode> axial;
+    QVERIFY(!axial->SetOrientation("Reformat"));
+    QCOMPARE(QString(axial->GetOrientation()), QString("Axial"));
+  }
   vtkNew<vtkMatrix3x3> preset;
   for (int r = 0; r < 3; ++r)
   {
