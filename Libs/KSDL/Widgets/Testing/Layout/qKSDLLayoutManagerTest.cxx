@@ -50,6 +50,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
+#include <QToolButton>
 #include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
 
@@ -170,6 +171,9 @@ void qKSDLLayoutManagerTester::layoutSwitching_data()
   QTest::newRow("four-up") << int(vtkKSDLLayoutNode::LayoutFourUpView) << QStringList{ "1", "Green", "Red", "Yellow" };
   QTest::newRow("dual 3D") << int(vtkKSDLLayoutNode::LayoutDual3DView)
                            << QStringList{ "1", "2", "Green", "Red", "Yellow" };
+  QTest::newRow("four-up table") << int(vtkKSDLLayoutNode::LayoutFourUpTableView)
+                                 << QStringList{ "1", "Red", "TableView1", "Yellow" };
+  QTest::newRow("one-up plot") << int(vtkKSDLLayoutNode::LayoutOneUpPlotView) << QStringList{ "PlotView1" };
 }
 
 void qKSDLLayoutManagerTester::layoutSwitching()
@@ -219,9 +223,13 @@ void qKSDLLayoutManagerTester::maximizeAndRestore()
   setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
   qKSDLSliceWidget* yellow = setup.Manager.sliceWidget("Yellow");
   QVERIFY(yellow);
+  auto* maximizeButton = yellow->sliceController()->findChild<QToolButton*>("MaximizeViewButton");
+  QVERIFY(maximizeButton);
+  QCOMPARE(maximizeButton->toolTip(), QString("Maximize view"));
   setup.Manager.addMaximizedViewNode(yellow->ksdlSliceNode());
   setup.settle();
   QCOMPARE(shownViews(setup.Manager), QStringList{ "Yellow" });
+  QCOMPARE(maximizeButton->toolTip(), QString("Restore view layout"));
   QCOMPARE(setup.Manager.layout(), int(vtkKSDLLayoutNode::LayoutFourUpView));
   // the maximized view fills the viewport
   QVERIFY(yellow->width() > setup.Viewport.width() * 9 / 10);
