@@ -343,7 +343,7 @@ bool vtkKSDLSliceNode::SetOrientation(const char* orientation)
   // "Reformat" names no matrix of its own: any rotation that matches no
   // preset. Choosing it (as orientation selectors list it for such a node)
   // keeps the node as it is.
-  if (orientation && GetReformatOrientationName() == orientation)
+  if (orientation && std::string(GetReformatOrientationName()) == orientation)
   {
     return this->GetOrientationString() == GetReformatOrientationName();
   }
