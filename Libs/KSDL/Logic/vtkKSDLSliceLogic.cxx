@@ -934,9 +934,13 @@ void vtkKSDLSliceLogic::ResizeSliceNode(double newWidth, double newHeight)
   {
     return;
   }
-  double pixelX = fov[0] / dims[0];
-  double pixelY = fov[1] / dims[1];
-  this->SliceNode->SetDimensionsAndFieldOfView(width, height, dims[2], pixelX * width, pixelY * height, fov[2]);
+  // The view keeps its horizontal extent: a view made twice as large shows
+  // the same area twice as large (magnified captures rely on that), and the
+  // vertical extent follows the new aspect with the pixels' own aspect kept.
+  const double pixelAspect = (fov[1] / dims[1]) / (fov[0] / dims[0]);
+  const double pixelX = fov[0] / width;
+  this->SliceNode->SetDimensionsAndFieldOfView(
+    width, height, dims[2], fov[0], pixelX * pixelAspect * height, fov[2]);
 }
 
 bool vtkKSDLSliceLogic::RotateSliceToLowestVolumeAxes(bool forceSlicePlaneToSingleSlice)

@@ -519,11 +519,18 @@ void vtkKSDLSliceLogicTester::fitSnapAndResize()
   QCOMPARE(range[1], 18.0);
   view.Slice()->SetOrientationToAxial();
 
-  // Resizing keeps the pixel size.
+  // Resizing keeps the horizontal extent and the pixels' aspect.
+  const double fovBefore[2] = { view.Slice()->GetFieldOfView()[0], view.Slice()->GetFieldOfView()[1] };
+  const int dimsBefore[2] = { view.Slice()->GetDimensions()[0], view.Slice()->GetDimensions()[1] };
+  view.Logic->ResizeSliceNode(2 * dimsBefore[0], 2 * dimsBefore[1]); // magnified: the same area
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[0] - fovBefore[0]) < 1e-9);
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[1] - fovBefore[1]) < 1e-9);
+  view.Logic->ResizeSliceNode(dimsBefore[0], dimsBefore[1]);
   view.Logic->ResizeSliceNode(200, 50);
   QCOMPARE(view.Slice()->GetDimensions()[0], 200);
-  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[0] - 80.0) < 1e-9);
-  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[1] - 20.0) < 1e-9);
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[0] - fovBefore[0]) < 1e-9);
+  const double aspectBefore = (fovBefore[1] / dimsBefore[1]) / (fovBefore[0] / dimsBefore[0]);
+  QVERIFY(std::fabs(view.Slice()->GetFieldOfView()[1] - fovBefore[0] / 200.0 * aspectBefore * 50.0) < 1e-9);
   view.Logic->ResizeSliceNode(0, 0); // hidden view: no change
   QCOMPARE(view.Slice()->GetDimensions()[0], 200);
 
