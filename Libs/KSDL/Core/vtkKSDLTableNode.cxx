@@ -273,6 +273,9 @@ vtkAbstractArray* vtkKSDLTableNode::AddColumn(vtkAbstractArray* column)
       vtkErrorMacro("AddColumn: the column has more values than the table has rows");
       return nullptr;
     }
+    // Resize keeps the values; growing with SetNumberOfTuples alone would
+    // reallocate numeric arrays without them.
+    newColumn->Resize(rows);
     newColumn->SetNumberOfTuples(rows);
     std::string nullValue = this->GetColumnProperty(GetDefaultColumnName(), "nullValue");
     for (vtkIdType i = old; i < rows; ++i)
@@ -334,6 +337,7 @@ int vtkKSDLTableNode::AddEmptyRow()
   {
     vtkAbstractArray* column = this->GetColumn(c);
     std::string nullValue = this->GetColumnProperty(c, "nullValue");
+    column->Resize(row + 1); // keeps the values (see AddColumn)
     column->SetNumberOfTuples(row + 1);
     for (int k = 0; k < column->GetNumberOfComponents(); ++k)
     {

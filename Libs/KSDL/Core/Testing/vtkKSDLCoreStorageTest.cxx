@@ -27,6 +27,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
+#include <vtkIntArray.h>
 #include <vtkFloatArray.h>
 #include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
@@ -194,6 +195,7 @@ private slots:
   void gridTransformRoundTrip();
   void tableRoundTrip_data();
   void tableRoundTrip();
+  void tableGrowsKeepingValues();
   void colorTableRoundTrip_data();
   void colorTableRoundTrip();
   void damagedFiles_data();
@@ -791,6 +793,38 @@ void vtkKSDLCoreStorageTest::gridTransformRoundTrip()
   vtkNew<vtkMatrix4x4> after;
   linear->GetMatrixTransformToParent(after);
   QCOMPARE(after->GetElement(0, 3), 3.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::tableGrowsKeepingValues()
+{
+  // Rows and padded columns are added behind the values already there.
+  vtkNew<vtkKSDLTableNode> node;
+  vtkNew<vtkDoubleArray> sizes;
+  sizes->SetName("Size");
+  vtkNew<vtkStringArray> names;
+  names->SetName("Name");
+  for (int i = 0; i < 3; ++i)
+  {
+    sizes->InsertNextValue(1.5 + i);
+    names->InsertNextValue("n" + std::to_string(i));
+  }
+  node->AddColumn(sizes);
+  node->AddColumn(names);
+  QCOMPARE(node->AddEmptyRow(), 3);
+  QCOMPARE(node->GetNumberOfRows(), 4);
+  vtkNew<vtkIntArray> counts;
+  counts->SetName("Count");
+  counts->InsertNextValue(7);
+  QVERIFY(node->AddColumn(counts));
+  for (int i = 0; i < 3; ++i)
+  {
+    QCOMPARE(node->GetTable()->GetValue(i, 0).ToDouble(), 1.5 + i);
+    QCOMPARE(node->GetCellText(i, 1), "n" + std::to_string(i));
+  }
+  QCOMPARE(node->GetTable()->GetValue(3, 0).ToDouble(), 0.0);
+  QCOMPARE(node->GetTable()->GetValue(0, 2).ToInt(), 7);
+  QCOMPARE(node->GetTable()->GetValue(3, 2).ToInt(), 0);
 }
 
 //----------------------------------------------------------------------------

@@ -389,7 +389,6 @@ void qKSDLTableWidgetTester::insertRowKeepsNumbers()
   setup.view()->insertRow();
   QCOMPARE(setup.Table->GetNumberOfRows(), 4);
   QCOMPARE(QString::fromStdString(setup.Table->GetTable()->GetValue(1, 2).ToString()), QString("b"));
-  QEXPECT_FAIL("", "vtkKSDLTableNode::AddEmptyRow grows numeric columns with SetNumberOfTuples, which drops their values", Continue);
   QCOMPARE(setup.Table->GetTable()->GetValue(1, 0).ToDouble(), 2.0);
 }
 
