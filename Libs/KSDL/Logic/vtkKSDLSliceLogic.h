@@ -148,6 +148,12 @@ public:
   bool RotateSliceToLowestVolumeAxes(bool forceSlicePlaneToSingleSlice = true);
 
   // ---- Interaction brackets ----------------------------------------------------
+  /// The displayable-manager group that draws this logic's view, as the view
+  /// factory hands it over (a vtkKSDLDisplayableManagerGroup); not held: it is
+  /// forgotten when the view deletes it.
+  void SetDisplayableManagerGroup(vtkObject* group) { this->DisplayableManagerGroup = group; }
+  vtkObject* GetDisplayableManagerGroup() const { return this->DisplayableManagerGroup; }
+
   void StartSliceNodeInteraction(unsigned int parameters);
   void EndSliceNodeInteraction();
   void StartSliceCompositeNodeInteraction(unsigned int parameters);
@@ -180,6 +186,7 @@ protected:
 
   std::string Name;
   vtkWeakPointer<vtkKSDLSliceNode> SliceNode;
+  vtkWeakPointer<vtkObject> DisplayableManagerGroup;
   vtkWeakPointer<vtkKSDLSliceCompositeNode> SliceCompositeNode;
   vtkWeakPointer<vtkKSDLModelNode> SliceModelNode;
   vtkSmartPointer<vtkKSDLSliceLayerLogic> BackgroundLayer;

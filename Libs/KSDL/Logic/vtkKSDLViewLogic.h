@@ -42,6 +42,12 @@ public:
   /// The 3D view node named \a layoutName in \a scene, or null.
   static vtkKSDLViewNode* GetViewNode(vtkKSDLScene* scene, const char* layoutName);
 
+  /// The displayable-manager group that draws this logic's view, as the view
+  /// factory hands it over (a vtkKSDLDisplayableManagerGroup); not held: it is
+  /// forgotten when the view deletes it.
+  void SetDisplayableManagerGroup(vtkObject* group) { this->DisplayableManagerGroup = group; }
+  vtkObject* GetDisplayableManagerGroup() const { return this->DisplayableManagerGroup; }
+
   void StartViewNodeInteraction(unsigned int parameters);
   void EndViewNodeInteraction();
   void StartCameraNodeInteraction(unsigned int parameters);
@@ -65,6 +71,7 @@ protected:
 
   std::string Name;
   vtkWeakPointer<vtkKSDLViewNode> ViewNode;
+  vtkWeakPointer<vtkObject> DisplayableManagerGroup;
   vtkWeakPointer<vtkKSDLCameraNode> CameraNode;
   vtkSmartPointer<vtkCallbackCommand> NodeCommand;
   bool Propagating = false;

@@ -2,8 +2,10 @@
 
 #include "qKSDLLayoutManager.h"
 #include "qKSDLSliceControllerWidget.h"
+#include "qKSDLSliceView.h"
 #include "qKSDLSliceWidget.h"
 
+#include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
 
@@ -57,11 +59,15 @@ QWidget* qKSDLLayoutSliceViewFactory::createViewFromNode(vtkKSDLAbstractViewNode
   }
   auto* widget = new qKSDLSliceWidget(this->layoutManager()->viewport());
   widget->setSliceLogics(d->SliceLogics);
-  // The widget links its slice logic and the view's displayable managers
-  // itself (the managers draw the logic's resliced image).
+  // The widget itself gives the view's displayable managers its logic (they
+  // draw the logic's resliced image); the logic learns its managers here.
   if (vtkKSDLSliceLogic* logic = widget->sliceLogic())
   {
     d->SliceLogics->AddItem(logic);
+    if (widget->sliceView())
+    {
+      logic->SetDisplayableManagerGroup(widget->sliceView()->displayableManagerGroup());
+    }
   }
   if (widget->sliceController())
   {

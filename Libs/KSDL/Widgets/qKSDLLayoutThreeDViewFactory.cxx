@@ -1,8 +1,10 @@
 #include "qKSDLLayoutThreeDViewFactory.h"
 
 #include "qKSDLLayoutManager.h"
+#include "qKSDLThreeDView.h"
 #include "qKSDLThreeDWidget.h"
 
+#include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLViewLogic.h>
 #include <vtkKSDLViewNode.h>
 
@@ -53,10 +55,15 @@ QWidget* qKSDLLayoutThreeDViewFactory::createViewFromNode(vtkKSDLAbstractViewNod
   widget->setObjectName(QString("ThreeDWidget%1").arg(QString::fromUtf8(tag ? tag : "")));
   widget->setKSDLScene(this->ksdlScene());
   widget->setKSDLViewNode(vtkKSDLViewNode::SafeDownCast(viewNode));
-  // The widget links its view logic and the view's displayable managers itself.
+  // The widget itself gives the view's displayable managers its logic; the
+  // logic learns its managers here.
   if (vtkKSDLViewLogic* logic = widget->viewLogic())
   {
     d->ViewLogics->AddItem(logic);
+    if (widget->threeDView())
+    {
+      logic->SetDisplayableManagerGroup(widget->threeDView()->displayableManagerGroup());
+    }
   }
   return widget;
 }

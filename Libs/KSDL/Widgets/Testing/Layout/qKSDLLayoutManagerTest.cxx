@@ -21,6 +21,7 @@
 #include <vtkKSDLAbstractViewNode.h>
 #include <vtkKSDLLayoutLogic.h>
 #include <vtkKSDLColorLogic.h>
+#include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
@@ -33,6 +34,7 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTableNode.h>
 #include <vtkKSDLTableViewNode.h>
+#include <vtkKSDLViewLogic.h>
 #include <vtkKSDLViewNode.h>
 
 #include <vtkCollection.h>
@@ -922,6 +924,15 @@ void qKSDLLayoutManagerTester::logicCollectionsFollowViews()
   QVERIFY(threeD);
   QCOMPARE(setup.Manager.activeKSDLThreeDViewNode(), threeD->ksdlViewNode());
   QCOMPARE(setup.Manager.activeThreeDRenderer(), threeD->threeDView()->renderer());
+  // each logic knows the displayable managers of its view
+  QCOMPARE(threeD->viewLogic()->GetDisplayableManagerGroup(),
+    static_cast<vtkObject*>(threeD->threeDView()->displayableManagerGroup()));
+  for (const QString& name : setup.Manager.sliceViewNames())
+  {
+    qKSDLSliceWidget* slice = setup.Manager.sliceWidget(name);
+    QCOMPARE(slice->sliceLogic()->GetDisplayableManagerGroup(),
+      static_cast<vtkObject*>(slice->sliceView()->displayableManagerGroup()));
+  }
   // a removed slice node takes its logic out of the collection at once
   qKSDLSliceWidget* green = setup.Manager.sliceWidget("Green");
   QVERIFY(green);
