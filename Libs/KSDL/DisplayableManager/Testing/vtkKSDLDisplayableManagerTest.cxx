@@ -60,6 +60,7 @@
 #include <vtkVersion.h>
 #include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
+#include <vtkRenderLargeImage.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
@@ -158,6 +159,15 @@ struct RenderSetup
     this->Window->GetPixelData(x, y, x, y, 0, data);
     return { data->GetValue(0), data->GetValue(1), data->GetValue(2) };
   }
+  // The whole window after a render, RGB rows from the bottom.
+  std::vector<unsigned char> frame()
+  {
+    this->Window->Render();
+    int* size = this->Window->GetSize();
+    vtkNew<vtkUnsignedCharArray> data;
+    this->Window->GetPixelData(0, 0, size[0] - 1, size[1] - 1, 0, data);
+    return std::vector<unsigned char>(data->GetPointer(0), data->GetPointer(0) + data->GetNumberOfValues());
+  }
 };
 
 // A 32x32x16 volume with voxel value (7i + 3j + 11k) mod 256, spacing
@@ -231,20 +241,90 @@ struct SliceViewSetup : public RenderSetup
     this->Interactor->SetInteractorStyle(this->Style);
   }
   vtkKSDLSliceNode* sliceNode() { return this->Logic->GetSliceNode(); }
-  std::vector<unsigned char> frame()
-  {
-    this->Window->Render();
-    int* size = this->Window->GetSize();
-    vtkNew<vtkUnsignedCharArray> data;
-    this->Window->GetPixelData(0, 0, size[0] - 1, size[1] - 1, 0, data);
-    std::vector<unsigned char> rgb(data->GetNumberOfValues());
-    std::copy(data->GetPointer(0), data->GetPointer(0) + rgb.size(), rgb.begin());
-    return rgb;
-  }
   void mouse(unsigned long event, int x, int y, int ctrl = 0, int shift = 0)
   {
     this->Interactor->SetEventInformation(x, y, ctrl, shift);
     this->Interactor->InvokeEvent(event);
+  }
+};
+
+// What a marker draws in a frame (RGB rows from the bottom) of a black
+// view: lit pixels, their bounding box, and the green (chest) and red
+// (right hand) pixels of the human figure.
+struct MarkerPixels
+{
+  int Lit = 0;
+  int XMin = 1 << 30, XMax = -1, YMin = 1 << 30, YMax = -1;
+  int Green = 0;
+  int Red = 0;
+  double RedX = 0.0;   // mean column of the red pixels
+  double GreenY = 0.0; // mean row of the green pixels
+  int width() const { return this->Lit ? this->XMax - this->XMin + 1 : 0; }
+  int height() const { return this->Lit ? this->YMax - this->YMin + 1 : 0; }
+  double centerX() const { return 0.5 * (this->XMin + this->XMax); }
+};
+
+MarkerPixels markerPixels(const std::vector<unsigned char>& rgb, int width, int height,
+                          int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1)
+{
+  MarkerPixels found;
+  x1 = x1 < 0 ? width - 1 : x1;
+  y1 = y1 < 0 ? height - 1 : y1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+    {
+      const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+      if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+        continue;
+      ++found.Lit;
+      found.XMin = std::min(found.XMin, x);
+      found.XMax = std::max(found.XMax, x);
+      found.YMin = std::min(found.YMin, y);
+      found.YMax = std::max(found.YMax, y);
+      if (p[1] > 80 && p[1] > p[0] + 40 && p[1] > p[2] + 40)
+      {
+        ++found.Green;
+        found.GreenY += y;
+      }
+      if (p[0] > 80 && p[0] > p[1] + 60 && p[0] > p[2] + 60)
+      {
+        ++found.Red;
+        found.RedX += x;
+      }
+    }
+  if (found.Red)
+    found.RedX /= found.Red;
+  if (found.Green)
+    found.GreenY /= found.Green;
+  return found;
+}
+
+// A 3D view showing only the orientation marker, its camera looking at the
+// origin from the given direction.
+struct MarkerThreeDSetup : public RenderSetup
+{
+  vtkNew<vtkKSDLScene> Scene;
+  vtkNew<vtkKSDLViewNode> ViewNode;
+  vtkNew<vtkKSDLDisplayableManagerGroup> Group;
+  vtkKSDLOrientationMarkerDisplayableManager* Marker = nullptr;
+  MarkerThreeDSetup(int width, int height)
+    : RenderSetup(width, height)
+  {
+    this->Renderer->SetBackground(0, 0, 0);
+    this->ViewNode->SetLayoutName("1");
+    this->Scene->AddNode(this->ViewNode);
+    this->Group->Initialize(nullptr, this->Renderer);
+    this->Group->AddDisplayableManager("vtkKSDLOrientationMarkerDisplayableManager");
+    this->Group->SetKSDLDisplayableNode(this->ViewNode);
+    this->Marker = vtkKSDLOrientationMarkerDisplayableManager::SafeDownCast(
+      this->Group->GetDisplayableManagerByClassName("vtkKSDLOrientationMarkerDisplayableManager"));
+  }
+  void look(double x, double y, double z, double upX = 0.0, double upY = 0.0, double upZ = 1.0)
+  {
+    vtkCamera* camera = this->Renderer->GetActiveCamera();
+    camera->SetFocalPoint(0.0, 0.0, 0.0);
+    camera->SetPosition(x, y, z);
+    camera->SetViewUp(upX, upY, upZ);
   }
 };
 
@@ -302,6 +382,12 @@ private slots:
   void rulerLength_data();
   void rulerLength();
   void orientationMarker();
+  void humanMarkerFacesViewer();
+  void humanMarkerSizes();
+  void humanMarkerTurnsWithCamera_data();
+  void humanMarkerTurnsWithCamera();
+  void markerOnceInMagnifiedCapture_data();
+  void markerOnceInMagnifiedCapture();
   void scalarBar();
   void slicePlanesIn3D();
   void reformatWidget();
@@ -1263,6 +1349,190 @@ void vtkKSDLDisplayableManagerTester::orientationMarker()
   QVERIFY(cornerPixels() > 10);
   view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeNone);
   QCOMPARE(cornerPixels(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::humanMarkerFacesViewer()
+{
+  // Coronal slice view: looking at the patient from the front, superior up.
+  SliceViewSetup view(240, 200);
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLOrientationMarkerDisplayableManager"));
+  auto* marker = vtkKSDLOrientationMarkerDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLOrientationMarkerDisplayableManager"));
+  QVERIFY(view.sliceNode()->SetOrientation("Coronal"));
+  const std::vector<unsigned char> none = view.frame();
+  QCOMPARE(markerPixels(none, 240, 200).Lit, 0);
+
+  view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeCube);
+  vtkProp3D* cubeProp = marker->GetMarkerProp();
+  const std::vector<unsigned char> cube = view.frame();
+  view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman);
+  QVERIFY(marker->GetMarkerProp() != nullptr);
+  QVERIFY(marker->GetMarkerProp() != cubeProp);
+  const std::vector<unsigned char> human = view.frame();
+  QVERIFY(human != cube);
+  QVERIFY(human != none);
+
+  const MarkerPixels figure = markerPixels(human, 240, 200);
+  const MarkerPixels cubePixels = markerPixels(cube, 240, 200);
+  // Only in the lower right corner (medium: a quarter of the height).
+  QVERIFY(figure.XMin >= 240 - 50 && figure.YMax < 50);
+  // Standing along superior: taller than wide, and taller than the cube.
+  QVERIFY2(figure.height() > 2 * figure.width(),
+           qPrintable(QString("%1 x %2").arg(figure.width()).arg(figure.height())));
+  QVERIFY(figure.height() > cubePixels.height());
+  QVERIFY(figure.Lit < cubePixels.Lit);
+  // Its front faces the viewer; its right hand is on the viewer's left.
+  QVERIFY(figure.Green > 20);
+  QVERIFY(figure.Red > 2);
+  QVERIFY(figure.RedX < figure.centerX());
+  QCOMPARE(cubePixels.Red, 0);
+
+  // Axial: looking from above, the figure is seen end on: far shorter.
+  QVERIFY(view.sliceNode()->SetOrientation("Axial"));
+  const MarkerPixels above = markerPixels(view.frame(), 240, 200);
+  QVERIFY(above.Lit > 0);
+  QVERIFY(above.height() < figure.height() * 2 / 3);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::humanMarkerSizes()
+{
+  MarkerThreeDSetup view(240, 200);
+  view.look(0.0, 500.0, 0.0);
+  view.ViewNode->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman);
+  int lastHeight = 0;
+  int lastLit = 0;
+  for (int size : { vtkKSDLAbstractViewNode::OrientationMarkerSizeSmall, vtkKSDLAbstractViewNode::OrientationMarkerSizeMedium,
+                    vtkKSDLAbstractViewNode::OrientationMarkerSizeLarge })
+  {
+    view.ViewNode->SetOrientationMarkerSize(size);
+    const MarkerPixels figure = markerPixels(view.frame(), 240, 200);
+    const int side = static_cast<int>(vtkKSDLOrientationMarkerDisplayableManager::GetMarkerSizeFraction(size) * 200 + 0.5);
+    QVERIFY(figure.Lit > 0);
+    QVERIFY2(figure.height() <= side && figure.height() > side * 2 / 3,
+             qPrintable(QString("size %1: height %2, corner %3").arg(size).arg(figure.height()).arg(side)));
+    QVERIFY(figure.XMin >= 240 - side && figure.YMax < side);
+    QVERIFY(figure.height() > lastHeight);
+    QVERIFY(figure.Lit > lastLit);
+    lastHeight = figure.height();
+    lastLit = figure.Lit;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::humanMarkerTurnsWithCamera_data()
+{
+  QTest::addColumn<QVector<double>>("position");
+  QTest::addColumn<bool>("front");      // green chest seen
+  QTest::addColumn<int>("redSide");     // -1 red hand left of the figure's middle, +1 right, 0 any
+  QTest::addColumn<bool>("upright");    // taller than wide
+  QTest::newRow("anterior") << QVector<double>{ 0, 500, 0 } << true << -1 << true;
+  QTest::newRow("posterior") << QVector<double>{ 0, -500, 0 } << false << 1 << true;
+  QTest::newRow("right") << QVector<double>{ 500, 0, 0 } << false << 0 << true;
+  QTest::newRow("anterior oblique from the right") << QVector<double>{ 300, 400, 0 } << true << -1 << true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::humanMarkerTurnsWithCamera()
+{
+  QFETCH(QVector<double>, position);
+  QFETCH(bool, front);
+  QFETCH(int, redSide);
+  QFETCH(bool, upright);
+  MarkerThreeDSetup view(240, 200);
+  view.ViewNode->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman);
+  view.look(position[0], position[1], position[2]);
+  const MarkerPixels figure = markerPixels(view.frame(), 240, 200);
+  QVERIFY(figure.Lit > 0);
+  QCOMPARE(figure.Green > 10, front);
+  if (redSide != 0)
+  {
+    QVERIFY(figure.Red > 2);
+    QCOMPARE(figure.RedX < figure.centerX() ? -1 : 1, redSide);
+  }
+  else
+  {
+    // Seen from the right, the right hand faces the viewer.
+    QVERIFY(figure.Red > 2);
+  }
+  QCOMPARE(figure.height() > figure.width(), upright);
+  // The marker camera follows the view's direction and up.
+  double markerDirection[3];
+  double viewDirection[3];
+  view.Marker->GetMarkerRenderer()->GetActiveCamera()->GetDirectionOfProjection(markerDirection);
+  view.Renderer->GetActiveCamera()->GetDirectionOfProjection(viewDirection);
+  QVERIFY(vtkMath::Dot(markerDirection, viewDirection) > 0.999);
+
+  // Rolled upside down, the figure stands on its head: the chest (green)
+  // moves from the upper to the lower half.
+  if (front)
+  {
+    QVERIFY(figure.GreenY > 0.5 * (figure.YMin + figure.YMax));
+    view.look(position[0], position[1], position[2], 0.0, 0.0, -1.0);
+    const MarkerPixels rolled = markerPixels(view.frame(), 240, 200);
+    QVERIFY(rolled.Green > 10);
+    QVERIFY(rolled.GreenY < 0.5 * (rolled.YMin + rolled.YMax));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::markerOnceInMagnifiedCapture_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("size");
+  QTest::addColumn<int>("magnification");
+  QTest::newRow("human, medium, x2") << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman) << 1 << 2;
+  QTest::newRow("human, large, x3") << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman) << 2 << 3;
+  QTest::newRow("human, large, x4 (figure over four tiles)")
+    << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman) << 2 << 4;
+  QTest::newRow("cube, medium, x2") << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeCube) << 1 << 2;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::markerOnceInMagnifiedCapture()
+{
+  // A magnified capture renders the window in tiles over the view's
+  // renderer: the marker shows once, in the lower right corner of the whole
+  // image, magnified, and not again in the other tiles.
+  QFETCH(int, type);
+  QFETCH(int, size);
+  QFETCH(int, magnification);
+  MarkerThreeDSetup view(120, 100);
+  view.look(300.0, 400.0, 200.0);
+  view.ViewNode->SetOrientationMarkerType(type);
+  view.ViewNode->SetOrientationMarkerSize(size);
+  const std::vector<unsigned char> normal = view.frame();
+  const MarkerPixels once = markerPixels(normal, 120, 100);
+  QVERIFY(once.Lit > 0);
+
+  vtkNew<vtkRenderLargeImage> large;
+  large->SetInput(view.Renderer);
+  large->SetMagnification(magnification);
+  large->Update();
+  vtkImageData* image = large->GetOutput();
+  int dims[3];
+  image->GetDimensions(dims);
+  QCOMPARE(dims[0], 120 * magnification);
+  QCOMPARE(dims[1], 100 * magnification);
+  QCOMPARE(image->GetNumberOfScalarComponents(), 3);
+  const auto* data = static_cast<const unsigned char*>(image->GetScalarPointer());
+  const std::vector<unsigned char> big(data, data + 3 * static_cast<size_t>(dims[0]) * dims[1]);
+  const MarkerPixels magnified = markerPixels(big, dims[0], dims[1]);
+  // Same place, magnified: the bounding box scales, the area by the square.
+  QVERIFY2(std::abs(magnified.XMin - once.XMin * magnification) <= magnification + 1 &&
+             std::abs(magnified.YMax - (once.YMax * magnification + magnification - 1)) <= magnification + 1,
+           qPrintable(QString("box %1..%2 x %3..%4, once %5..%6 x %7..%8")
+                        .arg(magnified.XMin).arg(magnified.XMax).arg(magnified.YMin).arg(magnified.YMax)
+                        .arg(once.XMin).arg(once.XMax).arg(once.YMin).arg(once.YMax)));
+  QVERIFY(std::abs(magnified.height() - once.height() * magnification) <= magnification + 1);
+  QVERIFY(std::abs(magnified.width() - once.width() * magnification) <= magnification + 1);
+  const double area = static_cast<double>(magnified.Lit) / (once.Lit * magnification * magnification);
+  QVERIFY2(area > 0.85 && area < 1.15, qPrintable(QString::number(area)));
+
+  // Afterwards the window renders as before.
+  QCOMPARE(view.Window->GetTileScale()[0], 1);
+  QVERIFY(view.frame() == normal);
 }
 
 //----------------------------------------------------------------------------
