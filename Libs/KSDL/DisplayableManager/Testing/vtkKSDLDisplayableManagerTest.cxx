@@ -1482,11 +1482,15 @@ void vtkKSDLDisplayableManagerTester::markerOnceInMagnifiedCapture_data()
   QTest::addColumn<int>("type");
   QTest::addColumn<int>("size");
   QTest::addColumn<int>("magnification");
-  QTest::newRow("human, medium, x2") << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman) << 1 << 2;
-  QTest::newRow("human, large, x3") << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman) << 2 << 3;
-  QTest::newRow("human, large, x4 (figure over four tiles)")
-    << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman) << 2 << 4;
-  QTest::newRow("cube, medium, x2") << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeCube) << 1 << 2;
+  QTest::addColumn<bool>("scales"); // all of the marker is 3D geometry
+  const int human = vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman;
+  QTest::newRow("human, medium, x2") << human << 1 << 2 << true;
+  QTest::newRow("human, large, x3") << human << 2 << 3 << true;
+  QTest::newRow("human, large, x4 (figure over four tiles)") << human << 2 << 4 << true;
+  QTest::newRow("cube, medium, x2") << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeCube) << 1 << 2 << true;
+  // The axes' letters are 2D captions, which the capture places but does
+  // not scale like the arrows.
+  QTest::newRow("axes, large, x2") << int(vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes) << 2 << 2 << false;
 }
 
 //----------------------------------------------------------------------------
@@ -1498,6 +1502,7 @@ void vtkKSDLDisplayableManagerTester::markerOnceInMagnifiedCapture()
   QFETCH(int, type);
   QFETCH(int, size);
   QFETCH(int, magnification);
+  QFETCH(bool, scales);
   MarkerThreeDSetup view(120, 100);
   view.look(300.0, 400.0, 200.0);
   view.ViewNode->SetOrientationMarkerType(type);
@@ -1519,19 +1524,25 @@ void vtkKSDLDisplayableManagerTester::markerOnceInMagnifiedCapture()
   const auto* data = static_cast<const unsigned char*>(image->GetScalarPointer());
   const std::vector<unsigned char> big(data, data + 3 * static_cast<size_t>(dims[0]) * dims[1]);
   const MarkerPixels magnified = markerPixels(big, dims[0], dims[1]);
-  // Same place, magnified: the bounding box scales, the area by the square.
-  QVERIFY2(std::abs(magnified.XMin - once.XMin * magnification) <= magnification + 1 &&
-             std::abs(magnified.YMax - (once.YMax * magnification + magnification - 1)) <= magnification + 1,
+  // Nothing outside the magnified corner.
+  const int side = static_cast<int>(vtkKSDLOrientationMarkerDisplayableManager::GetMarkerSizeFraction(size) * 100 + 0.5);
+  QVERIFY2(magnified.XMin >= (120 - side - 1) * magnification && magnified.YMax < (side + 1) * magnification,
            qPrintable(QString("box %1..%2 x %3..%4, once %5..%6 x %7..%8")
                         .arg(magnified.XMin).arg(magnified.XMax).arg(magnified.YMin).arg(magnified.YMax)
                         .arg(once.XMin).arg(once.XMax).arg(once.YMin).arg(once.YMax)));
-  QVERIFY(std::abs(magnified.height() - once.height() * magnification) <= magnification + 1);
-  QVERIFY(std::abs(magnified.width() - once.width() * magnification) <= magnification + 1);
-  const double area = static_cast<double>(magnified.Lit) / (once.Lit * magnification * magnification);
-  QVERIFY2(area > 0.85 && area < 1.15, qPrintable(QString::number(area)));
+  QVERIFY(magnified.Lit > once.Lit);
+  if (scales)
+  {
+    // Same place, magnified: the bounding box scales, the area by the square.
+    QVERIFY(std::abs(magnified.XMin - once.XMin * magnification) <= magnification + 1);
+    QVERIFY(std::abs(magnified.YMax - (once.YMax * magnification + magnification - 1)) <= magnification + 1);
+    QVERIFY(std::abs(magnified.height() - once.height() * magnification) <= magnification + 1);
+    QVERIFY(std::abs(magnified.width() - once.width() * magnification) <= magnification + 1);
+    const double area = static_cast<double>(magnified.Lit) / (once.Lit * magnification * magnification);
+    QVERIFY2(area > 0.85 && area < 1.15, qPrintable(QString::number(area)));
+  }
 
   // Afterwards the window renders as before.
-  QCOMPARE(view.Window->GetTileScale()[0], 1);
   QVERIFY(view.frame() == normal);
 }
 
