@@ -22,6 +22,8 @@ void vtkKSDLSegmentationDisplayNode::PrintSelf(ostream& os, vtkIndent indent)
   this->Superclass::PrintSelf(os, indent);
   os << indent << "Visibility2DFill: " << this->Visibility2DFill << "\n";
   os << indent << "Visibility2DOutline: " << this->Visibility2DOutline << "\n";
+  os << indent << "Opacity2DFill: " << this->Opacity2DFill << "\n";
+  os << indent << "Opacity2DOutline: " << this->Opacity2DOutline << "\n";
   os << indent << "ClippingCapSurface: " << this->ClippingCapSurface << "\n";
   os << indent << "ClippingCapOpacity: " << this->ClippingCapOpacity << "\n";
   os << indent << "ClippingOutline: " << this->ClippingOutline << "\n";
@@ -113,6 +115,8 @@ void vtkKSDLSegmentationDisplayNode::WriteXML(ostream& of, int indent)
   this->Superclass::WriteXML(of, indent);
   WriteXMLAttribute(of, "visibility2DFill", BoolToString(this->Visibility2DFill));
   WriteXMLAttribute(of, "visibility2DOutline", BoolToString(this->Visibility2DOutline));
+  WriteXMLAttribute(of, "opacity2DFill", DoublesToString(&this->Opacity2DFill, 1));
+  WriteXMLAttribute(of, "opacity2DOutline", DoublesToString(&this->Opacity2DOutline, 1));
   WriteXMLAttribute(of, "clippingCapSurface", BoolToString(this->ClippingCapSurface));
   WriteXMLAttribute(of, "clippingCapOpacity", DoublesToString(&this->ClippingCapOpacity, 1));
   WriteXMLAttribute(of, "clippingOutline", BoolToString(this->ClippingOutline));
@@ -142,6 +146,22 @@ void vtkKSDLSegmentationDisplayNode::ReadXMLAttributes(const char** atts)
     else if (!strcmp(a[0], "visibility2DOutline"))
     {
       this->SetVisibility2DOutline(StringToBool(a[1]));
+    }
+    else if (!strcmp(a[0], "opacity2DFill"))
+    {
+      double opacity = 1.0;
+      if (StringToDoubles(a[1], &opacity, 1) == 1)
+      {
+        this->SetOpacity2DFill(opacity);
+      }
+    }
+    else if (!strcmp(a[0], "opacity2DOutline"))
+    {
+      double opacity = 1.0;
+      if (StringToDoubles(a[1], &opacity, 1) == 1)
+      {
+        this->SetOpacity2DOutline(opacity);
+      }
     }
     else if (!strcmp(a[0], "clippingCapSurface"))
     {
@@ -191,6 +211,8 @@ void vtkKSDLSegmentationDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCo
   const int wasModifying = this->StartModify();
   this->SetVisibility2DFill(node->Visibility2DFill);
   this->SetVisibility2DOutline(node->Visibility2DOutline);
+  this->SetOpacity2DFill(node->Opacity2DFill);
+  this->SetOpacity2DOutline(node->Opacity2DOutline);
   this->SetClippingCapSurface(node->ClippingCapSurface);
   this->SetClippingCapOpacity(node->ClippingCapOpacity);
   this->SetClippingOutline(node->ClippingOutline);

@@ -39,6 +39,12 @@ public:
   vtkGetMacro(Visibility2DOutline, bool);
   vtkSetMacro(Visibility2DOutline, bool);
   vtkBooleanMacro(Visibility2DOutline, bool);
+  /// Opacity of the fill and of the outline in slice views; each is
+  /// multiplied by the overall opacity of the display node.
+  vtkGetMacro(Opacity2DFill, double);
+  vtkSetClampMacro(Opacity2DFill, double, 0.0, 1.0);
+  vtkGetMacro(Opacity2DOutline, double);
+  vtkSetClampMacro(Opacity2DOutline, double, 0.0, 1.0);
 
   /// Per-segment visibility (true for a segment never set).
   bool GetSegmentVisibility(const std::string& segmentID);
@@ -70,6 +76,9 @@ protected:
 
   bool Visibility2DFill = true;
   bool Visibility2DOutline = true;
+  // The fill lets the image underneath show through; the outline is solid.
+  double Opacity2DFill = 0.5;
+  double Opacity2DOutline = 1.0;
   bool ClippingCapSurface = false;
   double ClippingCapOpacity = 1.0;
   bool ClippingOutline = false;

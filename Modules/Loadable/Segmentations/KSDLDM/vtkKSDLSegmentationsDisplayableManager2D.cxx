@@ -1,0 +1,579 @@
+#include "vtkKSDLSegmentationsDisplayableManager2D.h"
+
+#include <vtkKSDLDisplayableManagerGroup.h>
+#include <vtkKSDLDisplayableNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLTransformNode.h>
+#include <vtkKSDLTransformableNode.h>
+
+#include <vtkOrientedImageData.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
+#include <vtkSegmentationConverter.h>
+
+#include <vtkActor2D.h>
+#include <vtkCommand.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkImageMapper.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWeakPointer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+vtkStandardNewMacro(vtkKSDLSegmentationsDisplayableManager2D);
+
+namespace
+{
+vtkKSDLAbstractDisplayableManager* newSegmentationsDisplayableManager2D()
+{
+  return vtkKSDLSegmentationsDisplayableManager2D::New();
+}
+
+/// Enters the manager into the class registry when the library is loaded,
+/// so that view factories can create it by name.
+struct RegisterSegmentationsDisplayableManager2D
+{
+  RegisterSegmentationsDisplayableManager2D()
+  {
+    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(
+      "vtkKSDLSegmentationsDisplayableManager2D", &newSegmentationsDisplayableManager2D);
+  }
+};
+const RegisterSegmentationsDisplayableManager2D registerSegmentationsDisplayableManager2D;
+
+/// Segmentation events that change what is drawn.
+const unsigned long SegmentationNodeEvents[] = { vtkCommand::ModifiedEvent,
+  vtkKSDLDisplayableNode::DisplayModifiedEvent, vtkKSDLTransformableNode::TransformModifiedEvent,
+  vtkSegmentation::SourceRepresentationModified, vtkSegmentation::ContainedRepresentationNamesModified,
+  vtkSegmentation::SegmentAdded, vtkSegmentation::SegmentRemoved, vtkSegmentation::SegmentModified,
+  vtkSegmentation::RepresentationModified, vtkSegmentation::SegmentsOrderModified };
+
+/// Matrix from world (RAS) to the segmentation node's own coordinates
+/// (identity without a parent transform; a non-linear parent transform is
+/// left out, the segmentation is then shown untransformed).
+void getWorldToSegmentation(vtkKSDLSegmentationNode* node, vtkMatrix4x4* worldToSegmentation)
+{
+  worldToSegmentation->Identity();
+  vtkKSDLTransformNode* transform = node ? node->GetParentTransformNode() : nullptr;
+  if (!transform || !transform->IsTransformToWorldLinear())
+  {
+    return;
+  }
+  vtkNew<vtkMatrix4x4> segmentationToWorld;
+  transform->GetMatrixTransformToWorld(segmentationToWorld);
+  vtkMatrix4x4::Invert(segmentationToWorld, worldToSegmentation);
+}
+
+/// The segment's binary labelmap, or null (none, or nothing in it).
+vtkOrientedImageData* segmentLabelmap(vtkSegment* segment)
+{
+  if (!segment)
+  {
+    return nullptr;
+  }
+  auto* labelmap = vtkOrientedImageData::SafeDownCast(
+    segment->GetRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  if (!labelmap || !labelmap->GetPointData() || !labelmap->GetPointData()->GetScalars()
+    || vtkOrientedImageData::IsExtentEmpty(labelmap->GetExtent()))
+  {
+    return nullptr;
+  }
+  return labelmap;
+}
+
+/// Value of the voxel nearest to \a point (labelmap index space), or
+/// \a outside when the point falls outside the labelmap's extent.
+double voxelValueAt(vtkOrientedImageData* labelmap, const double ijk[3], double outside)
+{
+  const int* extent = labelmap->GetExtent();
+  int index[3];
+  for (int a = 0; a < 3; ++a)
+  {
+    index[a] = static_cast<int>(std::floor(ijk[a] + 0.5));
+    if (index[a] < extent[2 * a] || index[a] > extent[2 * a + 1])
+    {
+      return outside;
+    }
+  }
+  const vtkIdType dimX = extent[1] - extent[0] + 1;
+  const vtkIdType dimY = extent[3] - extent[2] + 1;
+  const vtkIdType id = (index[0] - extent[0]) + dimX * ((index[1] - extent[2]) + dimY * (index[2] - extent[4]));
+  return labelmap->GetPointData()->GetScalars()->GetComponent(id, 0);
+}
+}
+
+//----------------------------------------------------------------------------
+class vtkKSDLSegmentationsDisplayableManager2D::vtkInternal
+{
+public:
+  struct Pipeline
+  {
+    vtkSmartPointer<vtkActor2D> Actor;
+    vtkSmartPointer<vtkImageMapper> Mapper;
+    vtkSmartPointer<vtkImageData> Image;
+  };
+  std::map<std::string, Pipeline> Pipelines;
+  // Set while the manager itself changes a segmentation (representation
+  // conversion) or rebuilds: the events this raises need no new rebuild.
+  bool Updating = false;
+
+  Pipeline& GetPipeline(const std::string& displayNodeID, vtkRenderer* renderer);
+  void RemovePipeline(const std::string& displayNodeID, vtkRenderer* renderer);
+
+  /// Draws \a display's segments into \a image (RGBA, \a width x \a height,
+  /// cleared first). Returns whether anything was drawn.
+  static bool DrawSegments(vtkKSDLSegmentationDisplayNode* display, vtkKSDLSliceNode* sliceNode, vtkImageData* image);
+};
+
+//----------------------------------------------------------------------------
+vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::Pipeline&
+vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::GetPipeline(const std::string& displayNodeID, vtkRenderer* renderer)
+{
+  auto it = this->Pipelines.find(displayNodeID);
+  if (it != this->Pipelines.end())
+  {
+    return it->second;
+  }
+  Pipeline pipeline;
+  pipeline.Image = vtkSmartPointer<vtkImageData>::New();
+  pipeline.Mapper = vtkSmartPointer<vtkImageMapper>::New();
+  pipeline.Mapper->SetInputData(pipeline.Image);
+  // RGBA texels shown as they are.
+  pipeline.Mapper->SetColorWindow(255.0);
+  pipeline.Mapper->SetColorLevel(127.5);
+  pipeline.Actor = vtkSmartPointer<vtkActor2D>::New();
+  pipeline.Actor->SetMapper(pipeline.Mapper);
+  pipeline.Actor->PickableOff();
+  pipeline.Actor->SetPosition(0.0, 0.0);
+  if (renderer)
+  {
+    renderer->AddViewProp(pipeline.Actor);
+  }
+  return this->Pipelines.emplace(displayNodeID, pipeline).first->second;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::RemovePipeline(
+  const std::string& displayNodeID, vtkRenderer* renderer)
+{
+  auto it = this->Pipelines.find(displayNodeID);
+  if (it == this->Pipelines.end())
+  {
+    return;
+  }
+  if (renderer)
+  {
+    renderer->RemoveViewProp(it->second.Actor);
+  }
+  this->Pipelines.erase(it);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(
+  vtkKSDLSegmentationDisplayNode* display, vtkKSDLSliceNode* sliceNode, vtkImageData* image)
+{
+  const int* dims = sliceNode->GetDimensions();
+  const int width = std::max(1, dims[0]);
+  const int height = std::max(1, dims[1]);
+  const vtkIdType pixels = static_cast<vtkIdType>(width) * height;
+  int* extent = image->GetExtent();
+  if (extent[0] != 0 || extent[1] != width - 1 || extent[2] != 0 || extent[3] != height - 1 || extent[4] != 0
+    || extent[5] != 0 || image->GetNumberOfScalarComponents() != 4 || !image->GetPointData()->GetScalars())
+  {
+    image->SetExtent(0, width - 1, 0, height - 1, 0, 0);
+    image->SetOrigin(0.0, 0.0, 0.0);
+    image->SetSpacing(1.0, 1.0, 1.0);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+  }
+  auto* rgba = static_cast<unsigned char*>(image->GetScalarPointer());
+  std::fill(rgba, rgba + 4 * pixels, static_cast<unsigned char>(0));
+
+  vtkKSDLSegmentationNode* segmentationNode = display->GetSegmentationNode();
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  const double fillAlpha = display->GetVisibility2DFill() ? display->GetOpacity() * display->GetOpacity2DFill() : 0.0;
+  const double outlineAlpha =
+    display->GetVisibility2DOutline() ? display->GetOpacity() * display->GetOpacity2DOutline() : 0.0;
+  if (!segmentation || (fillAlpha <= 0.0 && outlineAlpha <= 0.0))
+  {
+    return false;
+  }
+
+  // XY (view pixel) to the segmentation's own coordinates.
+  vtkNew<vtkMatrix4x4> worldToSegmentation;
+  getWorldToSegmentation(segmentationNode, worldToSegmentation);
+  vtkNew<vtkMatrix4x4> xyToSegmentation;
+  vtkMatrix4x4::Multiply4x4(worldToSegmentation, sliceNode->GetXYToRAS(), xyToSegmentation);
+
+  // Premultiplied color and alpha, composited segment over segment.
+  std::vector<float> buffer(4 * pixels, 0.0f);
+  // Labelmap layers sampled under the view's pixels (shared labelmaps are
+  // sampled once for all their segments).
+  std::map<vtkOrientedImageData*, std::vector<double>> sampled;
+  std::vector<unsigned char> inside(pixels);
+  bool drawn = false;
+
+  std::vector<std::string> segmentIDs;
+  display->GetVisibleSegmentIDs(segmentIDs);
+  for (const std::string& segmentID : segmentIDs)
+  {
+    vtkSegment* segment = segmentation->GetSegment(segmentID);
+    vtkOrientedImageData* labelmap = segmentLabelmap(segment);
+    if (!labelmap)
+    {
+      continue;
+    }
+    auto layer = sampled.find(labelmap);
+    if (layer == sampled.end())
+    {
+      vtkNew<vtkMatrix4x4> worldToImage;
+      labelmap->GetWorldToImageMatrix(worldToImage);
+      vtkNew<vtkMatrix4x4> xyToIJK;
+      vtkMatrix4x4::Multiply4x4(worldToImage, xyToSegmentation, xyToIJK);
+      std::vector<double> values(pixels);
+      // Index of pixel (0, 0) and the steps of one pixel along X and Y.
+      double start[3], stepX[3], stepY[3];
+      for (int a = 0; a < 3; ++a)
+      {
+        start[a] = xyToIJK->GetElement(a, 3);
+        stepX[a] = xyToIJK->GetElement(a, 0);
+        stepY[a] = xyToIJK->GetElement(a, 1);
+      }
+      // Voxels outside the labelmap are never a label value.
+      const double outside = std::nan("");
+      for (int y = 0; y < height; ++y)
+      {
+        for (int x = 0; x < width; ++x)
+        {
+          const double ijk[3] = { start[0] + x * stepX[0] + y * stepY[0], start[1] + x * stepX[1] + y * stepY[1],
+                                  start[2] + x * stepX[2] + y * stepY[2] };
+          values[static_cast<vtkIdType>(y) * width + x] = voxelValueAt(labelmap, ijk, outside);
+        }
+      }
+      layer = sampled.emplace(labelmap, std::move(values)).first;
+    }
+    const std::vector<double>& values = layer->second;
+    const double label = segment->GetLabelValue();
+    bool any = false;
+    for (vtkIdType p = 0; p < pixels; ++p)
+    {
+      inside[p] = values[p] == label ? 1 : 0;
+      any = any || inside[p];
+    }
+    if (!any)
+    {
+      continue;
+    }
+    drawn = true;
+    double color[3];
+    segment->GetColor(color);
+    auto over = [&buffer, &color](vtkIdType p, double alpha) {
+      float* out = &buffer[4 * p];
+      const float a = static_cast<float>(alpha);
+      for (int c = 0; c < 3; ++c)
+      {
+        out[c] = static_cast<float>(color[c]) * a + out[c] * (1.0f - a);
+      }
+      out[3] = a + out[3] * (1.0f - a);
+    };
+    for (int y = 0; y < height; ++y)
+    {
+      for (int x = 0; x < width; ++x)
+      {
+        const vtkIdType p = static_cast<vtkIdType>(y) * width + x;
+        if (!inside[p])
+        {
+          continue;
+        }
+        if (fillAlpha > 0.0)
+        {
+          over(p, fillAlpha);
+        }
+        if (outlineAlpha > 0.0)
+        {
+          // Border of the region: a 4-neighbour in the view lies outside it.
+          const bool border = (x > 0 && !inside[p - 1]) || (x < width - 1 && !inside[p + 1])
+            || (y > 0 && !inside[p - width]) || (y < height - 1 && !inside[p + width]);
+          if (border)
+          {
+            over(p, outlineAlpha);
+          }
+        }
+      }
+    }
+  }
+
+  if (drawn)
+  {
+    for (vtkIdType p = 0; p < pixels; ++p)
+    {
+      const float* in = &buffer[4 * p];
+      unsigned char* out = &rgba[4 * p];
+      if (in[3] <= 0.0f)
+      {
+        continue;
+      }
+      for (int c = 0; c < 3; ++c)
+      {
+        out[c] = static_cast<unsigned char>(std::min(255.0f, std::max(0.0f, in[c] / in[3] * 255.0f + 0.5f)));
+      }
+      out[3] = static_cast<unsigned char>(std::min(255.0f, in[3] * 255.0f + 0.5f));
+    }
+  }
+  image->Modified();
+  return drawn;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSegmentationsDisplayableManager2D::vtkKSDLSegmentationsDisplayableManager2D()
+  : Internal(new vtkInternal)
+{
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSegmentationsDisplayableManager2D::~vtkKSDLSegmentationsDisplayableManager2D()
+{
+  vtkRenderer* renderer = this->GetRenderer();
+  for (auto& entry : this->Internal->Pipelines)
+  {
+    if (renderer)
+    {
+      renderer->RemoveViewProp(entry.second.Actor);
+    }
+  }
+  delete this->Internal;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Pipelines: " << this->Internal->Pipelines.size() << "\n";
+}
+
+//----------------------------------------------------------------------------
+vtkActor2D* vtkKSDLSegmentationsDisplayableManager2D::GetActorByDisplayNodeID(const char* displayNodeID) const
+{
+  auto it = this->Internal->Pipelines.find(displayNodeID ? displayNodeID : "");
+  return it == this->Internal->Pipelines.end() ? nullptr : it->second.Actor.GetPointer();
+}
+
+//----------------------------------------------------------------------------
+vtkImageData* vtkKSDLSegmentationsDisplayableManager2D::GetImageByDisplayNodeID(const char* displayNodeID) const
+{
+  auto it = this->Internal->Pipelines.find(displayNodeID ? displayNodeID : "");
+  return it == this->Internal->Pipelines.end() ? nullptr : it->second.Image.GetPointer();
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLSegmentationsDisplayableManager2D::GetNumberOfActors() const
+{
+  return static_cast<int>(this->Internal->Pipelines.size());
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSegmentationsDisplayableManager2D::IsDisplayNodeShownInView(
+  vtkKSDLSegmentationDisplayNode* displayNode, const char* sliceNodeID)
+{
+  return displayNode && displayNode->GetVisibility() && displayNode->GetVisibility2D() && sliceNodeID
+    && displayNode->IsDisplayableInView(sliceNodeID);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::Create()
+{
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
+{
+  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
+  {
+    this->RequestUpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
+{
+  if (vtkKSDLSegmentationNode::SafeDownCast(node))
+  {
+    this->UnobserveNode(node);
+  }
+  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
+  {
+    this->RequestUpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLSceneEndClose()
+{
+  this->UnobserveAllNodes();
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller)
+{
+  (void)caller;
+  // The slice moved or the view was resized: cut again.
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::ProcessKSDLNodesEvents(
+  vtkObject* caller, unsigned long event, void* callData)
+{
+  this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
+  if (caller != this->GetKSDLDisplayableNode() && !this->Internal->Updating)
+  {
+    this->RequestUpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::UpdateFromKSDL()
+{
+  this->SetUpdateFromKSDLRequested(false);
+  if (this->Internal->Updating)
+  {
+    return;
+  }
+  this->Internal->Updating = true;
+  vtkRenderer* renderer = this->GetRenderer();
+  vtkKSDLSliceNode* sliceNode = this->GetKSDLSliceNode();
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  std::set<std::string> shown;
+  if (renderer && sliceNode && scene && sliceNode->GetID())
+  {
+    std::vector<vtkKSDLNode*> nodes;
+    scene->GetNodesByClass("vtkKSDLSegmentationNode", nodes);
+    for (vtkKSDLNode* node : nodes)
+    {
+      auto* segmentationNode = vtkKSDLSegmentationNode::SafeDownCast(node);
+      if (!segmentationNode)
+      {
+        continue;
+      }
+      this->ObserveNode(segmentationNode,
+        std::vector<unsigned long>(std::begin(SegmentationNodeEvents), std::end(SegmentationNodeEvents)));
+      bool converted = false;
+      for (int i = 0; i < segmentationNode->GetNumberOfDisplayNodes(); ++i)
+      {
+        auto* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetNthDisplayNode(i));
+        if (!display || !display->GetID() || !IsDisplayNodeShownInView(display, sliceNode->GetID()))
+        {
+          continue;
+        }
+        if (!converted)
+        {
+          // Closed surfaces only: give the segments a labelmap to cut.
+          vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+          const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+          if (segmentation->GetNumberOfSegments() > 0 && !segmentation->ContainsRepresentation(labelmapName))
+          {
+            if (!segmentation->CreateRepresentation(labelmapName))
+            {
+              vtkWarningMacro("UpdateFromKSDL: segmentation " << (segmentationNode->GetName() ? segmentationNode->GetName() : "")
+                                                              << " cannot be converted to a binary labelmap");
+            }
+          }
+          converted = true;
+        }
+        vtkInternal::Pipeline& pipeline = this->Internal->GetPipeline(display->GetID(), renderer);
+        vtkInternal::DrawSegments(display, sliceNode, pipeline.Image);
+        pipeline.Actor->SetVisibility(1);
+        shown.insert(display->GetID());
+      }
+    }
+  }
+  std::vector<std::string> stale;
+  for (const auto& entry : this->Internal->Pipelines)
+  {
+    if (!shown.count(entry.first))
+    {
+      stale.push_back(entry.first);
+    }
+  }
+  for (const std::string& id : stale)
+  {
+    this->Internal->RemovePipeline(id, renderer);
+  }
+  this->Internal->Updating = false;
+  this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::GetVisibleSegmentsForPosition(
+  const double ras[3], vtkKSDLDisplayNode* displayNode, vtkStringArray* segmentIDs)
+{
+  if (!segmentIDs)
+  {
+    vtkErrorMacro("GetVisibleSegmentsForPosition: no segment ID array given");
+    return;
+  }
+  segmentIDs->Reset();
+  auto* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(displayNode);
+  vtkKSDLSliceNode* sliceNode = this->GetKSDLSliceNode();
+  if (!ras || !display || !sliceNode || !IsDisplayNodeShownInView(display, sliceNode->GetID())
+    || (!display->GetVisibility2DFill() && !display->GetVisibility2DOutline()))
+  {
+    return;
+  }
+  vtkKSDLSegmentationNode* segmentationNode = display->GetSegmentationNode();
+  if (!segmentationNode)
+  {
+    return;
+  }
+  vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  if (segmentation->GetNumberOfSegments() > 0 && !segmentation->ContainsRepresentation(labelmapName))
+  {
+    const bool wasUpdating = this->Internal->Updating;
+    this->Internal->Updating = true;
+    segmentation->CreateRepresentation(labelmapName);
+    this->Internal->Updating = wasUpdating;
+  }
+  vtkNew<vtkMatrix4x4> worldToSegmentation;
+  getWorldToSegmentation(segmentationNode, worldToSegmentation);
+  const double world[4] = { ras[0], ras[1], ras[2], 1.0 };
+  double local[4];
+  worldToSegmentation->MultiplyPoint(world, local);
+
+  std::vector<std::string> visible;
+  display->GetVisibleSegmentIDs(visible);
+  for (const std::string& segmentID : visible)
+  {
+    vtkSegment* segment = segmentation->GetSegment(segmentID);
+    vtkOrientedImageData* labelmap = segmentLabelmap(segment);
+    if (!labelmap)
+    {
+      continue;
+    }
+    vtkNew<vtkMatrix4x4> worldToImage;
+    labelmap->GetWorldToImageMatrix(worldToImage);
+    double ijk[4];
+    worldToImage->MultiplyPoint(local, ijk);
+    if (voxelValueAt(labelmap, ijk, std::nan("")) == segment->GetLabelValue())
+    {
+      segmentIDs->InsertNextValue(segmentID);
+    }
+  }
+}
