@@ -97,8 +97,8 @@ vtkOrientedImageData* segmentLabelmap(vtkSegment* segment)
   return labelmap;
 }
 
-/// Value of the voxel nearest to \a point (labelmap index space), or
-/// \a outside when the point falls outside the labelmap's extent.
+/// Value of the voxel nearest to \a ijk (labelmap index space), or \a outside
+/// when that falls outside the labelmap's extent.
 double voxelValueAt(vtkOrientedImageData* labelmap, const double ijk[3], double outside)
 {
   const int* extent = labelmap->GetExtent();
@@ -115,6 +115,41 @@ double voxelValueAt(vtkOrientedImageData* labelmap, const double ijk[3], double 
   const vtkIdType dimY = extent[3] - extent[2] + 1;
   const vtkIdType id = (index[0] - extent[0]) + dimX * ((index[1] - extent[2]) + dimY * (index[2] - extent[4]));
   return labelmap->GetPointData()->GetScalars()->GetComponent(id, 0);
+}
+
+/// Samples the labelmap's nearest voxel under every pixel of a view of
+/// \a width x \a height pixels; \a xyToIJK maps a pixel to index space.
+/// Pixels outside the labelmap get \a outside.
+template <class T>
+void sampleLayer(const T* voxels, int components, const int extent[6], vtkMatrix4x4* xyToIJK, int width, int height,
+  double outside, std::vector<double>& values)
+{
+  const vtkIdType dimX = extent[1] - extent[0] + 1;
+  const vtkIdType dimXY = dimX * (extent[3] - extent[2] + 1);
+  double start[3], stepX[3], stepY[3];
+  for (int a = 0; a < 3; ++a)
+  {
+    start[a] = xyToIJK->GetElement(a, 3);
+    stepX[a] = xyToIJK->GetElement(a, 0);
+    stepY[a] = xyToIJK->GetElement(a, 1);
+  }
+  double* out = values.data();
+  for (int y = 0; y < height; ++y)
+  {
+    for (int x = 0; x < width; ++x, ++out)
+    {
+      int index[3];
+      bool inside = true;
+      for (int a = 0; a < 3 && inside; ++a)
+      {
+        index[a] = static_cast<int>(std::floor(start[a] + x * stepX[a] + y * stepY[a] + 0.5));
+        inside = index[a] >= extent[2 * a] && index[a] <= extent[2 * a + 1];
+      }
+      *out = inside ? static_cast<double>(voxels[components
+                        * ((index[0] - extent[0]) + dimX * (index[1] - extent[2]) + dimXY * (index[2] - extent[4]))])
+                    : outside;
+    }
+  }
 }
 }
 
@@ -211,6 +246,7 @@ bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(
     display->GetVisibility2DOutline() ? display->GetOpacity() * display->GetOpacity2DOutline() : 0.0;
   if (!segmentation || (fillAlpha <= 0.0 && outlineAlpha <= 0.0))
   {
+    image->Modified();
     return false;
   }
 
@@ -246,24 +282,18 @@ bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(
       vtkNew<vtkMatrix4x4> xyToIJK;
       vtkMatrix4x4::Multiply4x4(worldToImage, xyToSegmentation, xyToIJK);
       std::vector<double> values(pixels);
-      // Index of pixel (0, 0) and the steps of one pixel along X and Y.
-      double start[3], stepX[3], stepY[3];
-      for (int a = 0; a < 3; ++a)
-      {
-        start[a] = xyToIJK->GetElement(a, 3);
-        stepX[a] = xyToIJK->GetElement(a, 0);
-        stepY[a] = xyToIJK->GetElement(a, 1);
-      }
       // Voxels outside the labelmap are never a label value.
       const double outside = std::nan("");
-      for (int y = 0; y < height; ++y)
+      vtkDataArray* scalars = labelmap->GetPointData()->GetScalars();
+      const int components = std::max(1, scalars->GetNumberOfComponents());
+      switch (scalars->GetDataType())
       {
-        for (int x = 0; x < width; ++x)
-        {
-          const double ijk[3] = { start[0] + x * stepX[0] + y * stepY[0], start[1] + x * stepX[1] + y * stepY[1],
-                                  start[2] + x * stepX[2] + y * stepY[2] };
-          values[static_cast<vtkIdType>(y) * width + x] = voxelValueAt(labelmap, ijk, outside);
-        }
+        vtkTemplateMacro(sampleLayer(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)), components,
+          labelmap->GetExtent(), xyToIJK, width, height, outside, values));
+        default:
+          vtkGenericWarningMacro("vtkKSDLSegmentationsDisplayableManager2D: labelmap of unsupported scalar type "
+            << scalars->GetDataTypeAsString());
+          std::fill(values.begin(), values.end(), outside);
       }
       layer = sampled.emplace(labelmap, std::move(values)).first;
     }
@@ -498,8 +528,9 @@ void vtkKSDLSegmentationsDisplayableManager2D::UpdateFromKSDL()
           converted = true;
         }
         vtkInternal::Pipeline& pipeline = this->Internal->GetPipeline(display->GetID(), renderer);
-        vtkInternal::DrawSegments(display, sliceNode, pipeline.Image);
-        pipeline.Actor->SetVisibility(1);
+        // An empty image is not drawn at all.
+        const bool drawn = vtkInternal::DrawSegments(display, sliceNode, pipeline.Image);
+        pipeline.Actor->SetVisibility(drawn ? 1 : 0);
         shown.insert(display->GetID());
       }
     }

@@ -50,8 +50,8 @@ public:
   /// segment is there.
   void GetVisibleSegmentsForPosition(const double ras[3], vtkKSDLDisplayNode* displayNode, vtkStringArray* segmentIDs);
 
-  /// The actor drawing \a displayNodeID's segments (null when that display
-  /// node draws nothing in this view).
+  /// The actor drawing \a displayNodeID's segments: null when that display
+  /// node is not shown in this view, hidden while no segment is in the slice.
   vtkActor2D* GetActorByDisplayNodeID(const char* displayNodeID) const;
   /// The image that actor shows (RGBA, the size of the view).
   vtkImageData* GetImageByDisplayNodeID(const char* displayNodeID) const;

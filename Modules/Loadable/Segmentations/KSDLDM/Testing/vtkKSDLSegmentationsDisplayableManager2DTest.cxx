@@ -201,6 +201,7 @@ class vtkKSDLSegmentationsDisplayableManager2DTester : public QObject
 private slots:
   void initTestCase();
   void registeredByClassName();
+  void registeredAfterViewExists();
   void segmentDrawnInPlace_data();
   void segmentDrawnInPlace();
   void outlineOnly();
@@ -243,6 +244,23 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::registeredByClassName()
   QCOMPARE(dims[0], setup.SliceNode->GetDimensions()[0]);
   QCOMPARE(dims[1], setup.SliceNode->GetDimensions()[1]);
   QCOMPARE(image->GetNumberOfScalarComponents(), 4);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2DTester::registeredAfterViewExists()
+{
+  vtkKSDLSliceViewDisplayableManagerFactory* factory = vtkKSDLSliceViewDisplayableManagerFactory::GetInstance();
+  QVERIFY(factory->UnRegisterDisplayableManager(ManagerClass));
+  ViewSetup setup;
+  addSegmentation(setup.Scene, Green);
+  QVERIFY(!setup.manager());
+  QVERIFY(!near(setup.colorAt(setup.grab(), 3.0, -2.0, 0.0), 0, 255, 0));
+  // registered while the view exists (the module's set-up may come later):
+  // the view gets the manager and draws what is already in the scene
+  QVERIFY(factory->RegisterDisplayableManager(ManagerClass));
+  QVERIFY(setup.manager());
+  QVERIFY2(near(setup.colorAt(setup.grab(), 3.0, -2.0, 0.0), 0, 255, 0),
+    qPrintable(describe(setup.colorAt(setup.grab(), 3.0, -2.0, 0.0))));
 }
 
 //-----------------------------------------------------------------------------
@@ -319,6 +337,12 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::outlineOnly()
   display->SetVisibility2DOutline(false);
   QCOMPARE(countInRow(setup.grab(), at.y(), QColor(0, 255, 0)), 0);
   QCOMPARE(setup.manager()->GetNumberOfActors(), 1);
+  QVERIFY(!setup.manager()->GetActorByDisplayNodeID(display->GetID())->GetVisibility());
+  display->SetVisibility2DFill(true);
+  QVERIFY(setup.manager()->GetActorByDisplayNodeID(display->GetID())->GetVisibility());
+  // hidden display node: no actor at all
+  display->SetVisibility(0);
+  QVERIFY(!setup.manager()->GetActorByDisplayNodeID(display->GetID()));
 }
 
 //-----------------------------------------------------------------------------
