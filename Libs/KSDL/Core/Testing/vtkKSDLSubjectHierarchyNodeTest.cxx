@@ -367,9 +367,10 @@ void vtkKSDLSubjectHierarchyNodeTester::removeItem()
   vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
   const vtkIdType sceneItem = shNode->GetSceneItemID();
   vtkIdType before = shNode->CreateFolderItem(sceneItem, "Before");
-  vtkKSDLTextNode* parentNode = AddTextNode(scene, "Parent");
+  // Held here: the checks below still ask about the nodes the scene let go.
+  vtkSmartPointer<vtkKSDLTextNode> parentNode = AddTextNode(scene, "Parent");
   vtkIdType item = shNode->CreateItem(sceneItem, parentNode);
-  vtkKSDLTextNode* childNode = AddTextNode(scene, "Child");
+  vtkSmartPointer<vtkKSDLTextNode> childNode = AddTextNode(scene, "Child");
   vtkIdType child = shNode->CreateItem(item, childNode);
   vtkIdType childFolder = shNode->CreateFolderItem(item, "Child folder");
   vtkIdType after = shNode->CreateFolderItem(sceneItem, "After");
