@@ -7,6 +7,10 @@
 
 #include <ctkVTKObject.h>
 
+#include <vtkKSDLScene.h>
+#include <vtkKSDLTableViewNode.h>
+#include <vtkWeakPointer.h>
+
 #include <QObject>
 
 class qKSDLTableViewPrivate : public QObject
@@ -33,8 +37,9 @@ public:
   /// Removes the table rows (or columns) under the selection, then clears it.
   void deleteSelection(bool rows);
 
-  vtkKSDLScene* KSDLScene = nullptr;
-  vtkKSDLTableViewNode* TableViewNode = nullptr;
+  // Not owned; cleared when the scene or the view node is deleted.
+  vtkWeakPointer<vtkKSDLScene> KSDLScene;
+  vtkWeakPointer<vtkKSDLTableViewNode> TableViewNode;
 
 public Q_SLOTS:
   void startProcessing();

@@ -124,6 +124,7 @@ private slots:
   void plotRefused_data();
   void plotRefused();
   void operationsWithoutNode();
+  void deletedViewNodeAndScene();
 };
 
 //-----------------------------------------------------------------------------
@@ -618,6 +619,32 @@ void qKSDLTableWidgetTester::operationsWithoutNode()
   QCOMPARE(bar.viewLabel(), QString());
   QTest::ignoreMessage(QtWarningMsg, "qKSDLTableViewControllerWidgetPrivate::insertColumn failed: TableView is invalid");
   bar.findChild<QToolButton*>("ColumnInsertButton")->click();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableWidgetTester::deletedViewNodeAndScene()
+{
+  // A view node deleted while the view still shows it is forgotten: moving
+  // the view to another scene afterwards must not reach the deleted node.
+  vtkNew<vtkKSDLScene> other;
+  qKSDLTableView view;
+  {
+    vtkNew<vtkKSDLScene> scene;
+    view.setKSDLScene(scene);
+    {
+      vtkNew<vtkKSDLTableViewNode> viewNode;
+      scene->AddNode(viewNode);
+      view.setKSDLTableViewNode(viewNode);
+      QCOMPARE(view.ksdlTableViewNode(), viewNode.GetPointer());
+      scene->RemoveNode(viewNode);
+    }
+    QVERIFY(!view.ksdlTableViewNode());
+    view.setKSDLScene(other);
+    QCOMPARE(view.ksdlScene(), other.GetPointer());
+    view.setKSDLScene(scene);
+  }
+  // The scene is gone as well: the view holds none.
+  QVERIFY(!view.ksdlScene());
 }
 
 int main(int argc, char** argv)
