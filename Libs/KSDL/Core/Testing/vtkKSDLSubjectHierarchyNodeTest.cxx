@@ -90,6 +90,25 @@ std::string SceneText(vtkKSDLScene* scene)
   scene->WriteToKSDL(text);
   return text;
 }
+
+/// The "items" attribute of the (one) subject hierarchy element of a scene
+/// text, empty when there is none.
+std::string ItemsAttribute(const std::string& sceneText)
+{
+  const std::string::size_type element = sceneText.find("<SubjectHierarchy");
+  if (element == std::string::npos)
+  {
+    return std::string();
+  }
+  const std::string key = " items=\"";
+  const std::string::size_type start = sceneText.find(key, element);
+  if (start == std::string::npos)
+  {
+    return std::string();
+  }
+  const std::string::size_type end = sceneText.find('"', start + key.size());
+  return end == std::string::npos ? std::string() : sceneText.substr(start + key.size(), end - start - key.size());
+}
 } // namespace
 
 class vtkKSDLSubjectHierarchyNodeTester : public QObject
@@ -596,15 +615,19 @@ void vtkKSDLSubjectHierarchyNodeTester::sceneFileRoundTrip()
   QCOMPARE(std::string(readFirst->GetID()), std::string(first->GetID()));
   QCOMPARE(readNode->GetItemByDataNode(readFirst), firstItem);
   QCOMPARE(readNode->GetItemName(firstItem), std::string("First"));
+  // The read tree writes the same items as the one saved.
+  QCOMPARE(ItemsAttribute(SceneText(read)), ItemsAttribute(SceneText(scene)));
+  QVERIFY(!ItemsAttribute(SceneText(read)).empty());
   // New items do not reuse IDs of the file.
   vtkIdType added = readNode->CreateFolderItem(sceneItem, "New");
   QVERIFY(added > firstItem && added > secondItem);
   // The read node follows its data nodes.
   read->RemoveNode(readFirst);
   QVERIFY(!readNode->HasItem(firstItem));
-  // And writes the same text again.
-  std::string again = SceneText(read);
+  // The removed item is gone from what it writes.
+  const std::string again = ItemsAttribute(SceneText(read));
   QVERIFY(again.find("Folder") != std::string::npos);
+  QVERIFY(again.find("id:" + std::to_string(firstItem) + "|") == std::string::npos);
 }
 
 //----------------------------------------------------------------------------
