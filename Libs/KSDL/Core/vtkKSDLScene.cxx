@@ -810,12 +810,11 @@ void vtkKSDLScene::RemoveNodeNoNotify(vtkKSDLNode* node)
   {
     this->RemoveNameInternal(node->GetName());
   }
-  // The cached collection lets go of every node at once (it is rebuilt on the
-  // next GetNodes()), so a removed node is not kept alive by it.
+  // The cached collection follows the removal (callers may walk it while
+  // they remove nodes), so a removed node is not kept alive by it.
   if (!this->NodesCollectionDirty)
   {
-    this->Nodes->RemoveAllItems();
-    this->NodesCollectionDirty = true;
+    this->Nodes->RemoveItem(node);
   }
   vtkSmartPointer<vtkKSDLNode> keepAlive = node;
   this->NodeList.erase(it);
@@ -851,6 +850,10 @@ void vtkKSDLScene::Clear(bool removeSingletons)
   this->StartState(CloseState);
   this->ClearUndoStack();
   this->ClearRedoStack();
+  // Rebuilt on the next GetNodes(): removing many nodes one by one from the
+  // cached collection would take quadratic time.
+  this->Nodes->RemoveAllItems();
+  this->NodesCollectionDirty = true;
   std::vector<vtkSmartPointer<vtkKSDLNode>> nodes = this->NodeList;
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
   {

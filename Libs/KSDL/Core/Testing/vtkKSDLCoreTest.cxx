@@ -417,9 +417,31 @@ void vtkKSDLCoreTester::lookups()
   // collection was asked for (weak references of widgets are cleared then).
   QCOMPARE(scene->GetNodes()->GetNumberOfItems(), scene->GetNumberOfNodes());
   vtkWeakPointer<vtkKSDLNode> removed = l2;
+  vtkCollection* nodes = scene->GetNodes();
   scene->RemoveNode(l2);
   QVERIFY(removed.GetPointer() == nullptr);
-  QCOMPARE(scene->GetNodes()->GetNumberOfItems(), scene->GetNumberOfNodes());
+  QCOMPARE(nodes->GetNumberOfItems(), scene->GetNumberOfNodes());
+  // A caller walking the collection while removing nodes sees the rest.
+  for (int i = 0; i < 3; ++i)
+  {
+    scene->AddNewNodeByClass("vtkKSDLTextNode")->SetAttribute("walk", "remove");
+  }
+  const int before = scene->GetNumberOfNodes();
+  int removedTexts = 0;
+  for (int i = 0; i < nodes->GetNumberOfItems();)
+  {
+    vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(nodes->GetItemAsObject(i));
+    if (node && node->GetAttribute("walk"))
+    {
+      scene->RemoveNode(node);
+      ++removedTexts;
+      continue;
+    }
+    ++i;
+  }
+  QCOMPARE(removedTexts, 3);
+  QCOMPARE(scene->GetNumberOfNodes(), before - 3);
+  QCOMPARE(nodes->GetNumberOfItems(), scene->GetNumberOfNodes());
 
   // Names.
   QCOMPARE(scene->GetFirstNodeByName("Alpha"), d1);
