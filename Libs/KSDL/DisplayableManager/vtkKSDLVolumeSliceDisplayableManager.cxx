@@ -7,12 +7,16 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
+#include <vtkDataArray.h>
 #include <vtkImageActor.h>
+#include <vtkImageData.h>
 #include <vtkImageMapper3D.h>
 #include <vtkImageProperty.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
 #include <vtkRenderer.h>
+#include <vtkTrivialProducer.h>
 
 vtkStandardNewMacro(vtkKSDLVolumeSliceDisplayableManager);
 
@@ -27,12 +31,35 @@ public:
   unsigned long RendererTag = 0;
   unsigned long LogicTag = 0;
   bool Added = false;
+  /// Input of the hidden actor while the logic has no image: VTK complains
+  /// about an image mapper without input even when its actor is hidden.
+  vtkNew<vtkTrivialProducer> EmptyInput;
+
+  /// The actor shows the logic's current output, hidden without one.
+  void FollowLogicOutput(vtkKSDLSliceLogic* logic)
+  {
+    vtkAlgorithmOutput* connection = logic ? logic->GetImageDataConnection() : nullptr;
+    vtkAlgorithmOutput* input = connection ? connection : this->EmptyInput->GetOutputPort();
+    vtkImageMapper3D* mapper = this->Actor->GetMapper();
+    vtkAlgorithmOutput* current = mapper->GetNumberOfInputConnections(0) > 0 ? mapper->GetInputConnection(0, 0) : nullptr;
+    if (current != input)
+    {
+      mapper->SetInputConnection(input);
+    }
+    this->Actor->SetVisibility(connection != nullptr);
+  }
 };
 
 //----------------------------------------------------------------------------
 vtkKSDLVolumeSliceDisplayableManager::vtkKSDLVolumeSliceDisplayableManager()
   : Internal(new vtkInternal)
 {
+  vtkNew<vtkImageData> empty;
+  empty->SetDimensions(1, 1, 1);
+  empty->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+  empty->GetPointData()->GetScalars()->Fill(0);
+  this->Internal->EmptyInput->SetOutput(empty);
+  this->Internal->Actor->GetMapper()->SetInputConnection(this->Internal->EmptyInput->GetOutputPort());
   this->Internal->Actor->PickableOff();
   this->Internal->Actor->VisibilityOff();
   // The slice logic already interpolated; show its pixels as they are.
@@ -146,15 +173,7 @@ void vtkKSDLVolumeSliceDisplayableManager::UpdateFromKSDL()
       this->Internal->LogicTag = logic->AddObserver(vtkCommand::ModifiedEvent, this->Internal->LogicCommand);
     }
   }
-  vtkAlgorithmOutput* connection = logic ? logic->GetImageDataConnection() : nullptr;
-  vtkImageActor* actor = this->Internal->Actor;
-  vtkAlgorithmOutput* current =
-    actor->GetMapper()->GetNumberOfInputConnections(0) > 0 ? actor->GetMapper()->GetInputConnection(0, 0) : nullptr;
-  if (current != connection)
-  {
-    actor->GetMapper()->SetInputConnection(connection);
-  }
-  actor->SetVisibility(connection != nullptr);
+  this->Internal->FollowLogicOutput(logic);
   this->RequestRender();
 }
 
@@ -169,16 +188,7 @@ void vtkKSDLVolumeSliceDisplayableManager::RendererCallback(vtkObject* caller, u
   SetupPixelCamera(vtkRenderer::SafeDownCast(caller));
   // The logic's output port may change with its layers (a lone background
   // is passed through): follow it before every render.
-  vtkKSDLSliceLogic* logic = self->GetSliceLogic();
-  vtkAlgorithmOutput* connection = logic ? logic->GetImageDataConnection() : nullptr;
-  vtkImageActor* actor = self->Internal->Actor;
-  vtkAlgorithmOutput* current =
-    actor->GetMapper()->GetNumberOfInputConnections(0) > 0 ? actor->GetMapper()->GetInputConnection(0, 0) : nullptr;
-  if (current != connection)
-  {
-    actor->GetMapper()->SetInputConnection(connection);
-    actor->SetVisibility(connection != nullptr);
-  }
+  self->Internal->FollowLogicOutput(self->GetSliceLogic());
 }
 
 //----------------------------------------------------------------------------

@@ -223,6 +223,7 @@ private slots:
   void linkButton();
   void bindingAndMessages();
   void menuSettingsDrawn();
+  void removedCompositeNodeIsReplaced();
 };
 
 //-----------------------------------------------------------------------------
@@ -1378,6 +1379,48 @@ void qKSDLSliceControllerTester::menuSettingsDrawn()
 }
 
 //-----------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerTester::removedCompositeNodeIsReplaced()
+{
+  // A slice widget whose composite node leaves the scene gets a new one on the
+  // next edit, while its view's managers still watched the old one.
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLSliceLogic> maker;
+  maker->SetKSDLScene(scene);
+  vtkSmartPointer<vtkKSDLSliceNode> node = maker->AddSliceNode("Red");
+  maker->SetKSDLScene(nullptr);
+  qKSDLSliceWidget widget;
+  widget.setKSDLScene(scene);
+  widget.setKSDLSliceNode(node);
+  widget.resize(300, 300);
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  vtkKSDLSliceCompositeNode* composite = widget.ksdlSliceCompositeNode();
+  QVERIFY(composite);
+  scene->RemoveNode(composite);
+  widget.sliceController()->setForegroundOpacity(0.3);
+  QApplication::processEvents();
+  vtkKSDLSliceCompositeNode* replaced = widget.sliceController()->ksdlSliceCompositeNode();
+  QVERIFY(replaced);
+  QVERIFY(scene->IsNodePresent(replaced));
+
+  // The same with a controller and a view of their own.
+  qKSDLSliceControllerWidget controller;
+  qKSDLSliceView view;
+  controller.setKSDLScene(scene);
+  controller.setKSDLSliceNode(node);
+  view.setKSDLScene(scene);
+  view.setKSDLSliceNode(node);
+  view.resize(200, 200);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  scene->RemoveNode(controller.ksdlSliceCompositeNode());
+  controller.setForegroundOpacity(0.3);
+  QApplication::processEvents();
+  QVERIFY(controller.ksdlSliceCompositeNode());
+  QVERIFY(scene->IsNodePresent(controller.ksdlSliceCompositeNode()));
+}
+
 int main(int argc, char** argv)
 {
   qKSDLWidget::preInitializeApplication();
