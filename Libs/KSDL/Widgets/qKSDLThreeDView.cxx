@@ -225,19 +225,26 @@ qKSDLThreeDView::qKSDLThreeDView(QWidget* parent)
   d->init();
   this->setAcceptDrops(true);
 
-  vtkNew<vtkCallbackCommand> interactionCallback;
-  interactionCallback->SetClientData(this);
-  interactionCallback->SetCallback(onInteraction);
-  if (vtkRenderWindowInteractor* interactor = this->interactor())
-  {
-    for (unsigned long event : { vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent,
-           vtkCommand::InteractionEvent, vtkCommand::KeyPressEvent })
-    {
-      interactor->AddObserver(event, interactionCallback, 0.0);
-    }
-  }
+  d->InteractionCallback = vtkSmartPointer<vtkCallbackCommand>::New();
+  d->InteractionCallback->SetClientData(this);
+  d->InteractionCallback->SetCallback(onInteraction);
+  d->observeInteractor(this->interactor());
   // Drags of the interactor observer end with its end-of-interaction event.
-  d->InteractorObserver->AddObserver(vtkCommand::EndInteractionEvent, interactionCallback, 0.0);
+  d->InteractorObserver->AddObserver(vtkCommand::EndInteractionEvent, d->InteractionCallback, 0.0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewPrivate::observeInteractor(vtkRenderWindowInteractor* interactor)
+{
+  if (!interactor || !this->InteractionCallback)
+  {
+    return;
+  }
+  for (unsigned long event : { vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent,
+         vtkCommand::InteractionEvent, vtkCommand::KeyPressEvent })
+  {
+    interactor->AddObserver(event, this->InteractionCallback, 0.0);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -249,14 +256,11 @@ qKSDLThreeDView::~qKSDLThreeDView()
     renderer->SetPass(nullptr);
     d->ShadowsRenderPass->ReleaseGraphicsResources(renderer->GetRenderWindow());
   }
-  d->InteractorObserver->RemoveObservers(vtkCommand::EndInteractionEvent);
+  // Only the view's own observations go; others' stay on the interactor.
+  d->InteractorObserver->RemoveObserver(d->InteractionCallback);
   if (vtkRenderWindowInteractor* interactor = this->interactor())
   {
-    for (unsigned long event : { vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent,
-           vtkCommand::InteractionEvent, vtkCommand::KeyPressEvent })
-    {
-      interactor->RemoveObservers(event);
-    }
+    interactor->RemoveObserver(d->InteractionCallback);
   }
 }
 
@@ -305,8 +309,13 @@ vtkKSDLThreeDViewInteractorStyle* qKSDLThreeDView::interactorObserver() const
 void qKSDLThreeDView::setInteractor(vtkRenderWindowInteractor* interactor)
 {
   Q_D(qKSDLThreeDView);
+  if (vtkRenderWindowInteractor* previous = this->interactor())
+  {
+    previous->RemoveObserver(d->InteractionCallback);
+  }
   this->Superclass::setInteractor(interactor);
   d->InteractorObserver->SetInteractor(interactor);
+  d->observeInteractor(this->interactor());
 }
 
 //-----------------------------------------------------------------------------

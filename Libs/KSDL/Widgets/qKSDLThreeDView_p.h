@@ -11,6 +11,9 @@
 
 class vtkRenderStepsPass;
 
+class vtkCallbackCommand;
+class vtkRenderWindowInteractor;
+
 class qKSDLThreeDViewPrivate : public ctkVTKRenderViewPrivate
 {
   Q_OBJECT
@@ -28,6 +31,10 @@ public:
 
   vtkSmartPointer<vtkKSDLDisplayableManagerGroup> DisplayableManagerGroup;
   vtkSmartPointer<vtkKSDLThreeDViewInteractorStyle> InteractorObserver;
+  /// Tells the camera node of wheel, key and interaction events of the
+  /// view's interactor; observed on that interactor only.
+  vtkSmartPointer<vtkCallbackCommand> InteractionCallback;
+  void observeInteractor(vtkRenderWindowInteractor* interactor);
   // Not owned; weak so that a deleted scene or node reads as none.
   vtkWeakPointer<vtkKSDLScene> KSDLScene;
   vtkWeakPointer<vtkKSDLViewNode> KSDLViewNode;

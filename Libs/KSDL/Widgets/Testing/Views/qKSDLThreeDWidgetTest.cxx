@@ -963,6 +963,20 @@ void qKSDLThreeDViewControllerTester::cameraGesturesReachLinkedViews()
   QVERIFY(camera->GetPosition()[1] != zoomedY);
   QVERIFY(std::abs(camera->GetPosition()[1] - otherCamera->GetPosition()[1]) < 1e-9);
 
+  // a view going away takes only its own observations off its interactor
+  {
+    auto* view = new qKSDLThreeDView;
+    vtkSmartPointer<vtkRenderWindowInteractor> kept = view->interactor();
+    QVERIFY(kept);
+    int foreign = 0;
+    vtkNew<vtkCallbackCommand> other;
+    other->SetClientData(&foreign);
+    other->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+    kept->AddObserver(vtkCommand::MouseWheelForwardEvent, other);
+    delete view;
+    QVERIFY(kept->HasObserver(vtkCommand::MouseWheelForwardEvent, other));
+  }
+
   // a pitch step turns the camera, without brackets
   const double beforePitch[3] = { camera->GetPosition()[0], camera->GetPosition()[1], camera->GetPosition()[2] };
   fixture.controller()->pitchView();
