@@ -69,7 +69,7 @@ public:
   vtkWeakPointer<vtkKSDLSliceCompositeNode> KSDLSliceCompositeNode;
   vtkWeakPointer<vtkKSDLSelectionNode> SelectionNode;
   vtkSmartPointer<vtkKSDLSliceLogic> SliceLogic;
-  vtkCollection* SliceLogics = nullptr;
+  vtkWeakPointer<vtkCollection> SliceLogics; // the view factory's, not held
   vtkWeakPointer<vtkAlgorithmOutput> ImageDataConnection;
   QButtonGroup* ControllerButtonGroup = nullptr;
 
