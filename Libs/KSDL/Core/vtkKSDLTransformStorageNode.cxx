@@ -33,9 +33,11 @@
 #include <itkTransformFileWriter.h>
 #include <itkTxtTransformIOFactory.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLTransformStorageNode);
 
@@ -72,6 +74,61 @@ bool ReplaceFile(const std::string& temporary, const std::string& target)
     return false;
   }
   return true;
+}
+
+/// Whether a MATLAB version 4 matrix file (what ITK writes for .mat
+/// transforms) is whole: a sequence of full, real, double matrices whose
+/// sizes fit the file. ITK's reader trusts the sizes it reads and leaves
+/// values unset where the file ends early.
+bool IsCompleteMatlabMatrixFile(const std::string& fileName, unsigned long long size)
+{
+  std::vector<unsigned char> data(static_cast<size_t>(size));
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  if (!file || !file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
+  {
+    return false;
+  }
+  size_t offset = 0;
+  int matrices = 0;
+  while (offset < data.size())
+  {
+    if (data.size() - offset < 20)
+    {
+      return false;
+    }
+    const unsigned char* header = &data[offset];
+    // The type word tells the byte order: 0 little-endian, 1000 big-endian
+    // (both: double values, full real matrix).
+    auto little = [header](int word) {
+      const unsigned char* b = header + 4 * word;
+      return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    };
+    auto big = [header](int word) {
+      const unsigned char* b = header + 4 * word;
+      return static_cast<int32_t>(uint32_t(b[3]) | uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24);
+    };
+    const bool isLittle = little(0) == 0;
+    if (!isLittle && big(0) != 1000)
+    {
+      return false;
+    }
+    auto word = [&](int index) { return isLittle ? little(index) : big(index); };
+    const int32_t rows = word(1), columns = word(2), imaginary = word(3), nameLength = word(4);
+    if (rows < 1 || columns < 1 || rows > 4096 || columns > 4096 || imaginary != 0 || nameLength < 1 ||
+        nameLength > 256)
+    {
+      return false;
+    }
+    const unsigned long long block = 20ULL + static_cast<unsigned long long>(nameLength) +
+      8ULL * static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(columns);
+    if (block > data.size() - offset || data[offset + 20 + nameLength - 1] != '\0')
+    {
+      return false;
+    }
+    offset += static_cast<size_t>(block);
+    ++matrices;
+  }
+  return matrices > 0;
 }
 
 /// Matrix (LPS) of a linear ITK transform, from the images of the origin and the axes.
@@ -297,6 +354,11 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
     if (static_cast<long long>(size) > MaximumTextFileSize || size < 20)
     {
       this->UserMessages->AddError("The file " + fileName + " is not a transform matrix file.");
+      return 0;
+    }
+    if (!IsCompleteMatlabMatrixFile(fileName, size))
+    {
+      this->UserMessages->AddError("The transform matrix file " + fileName + " is damaged or incomplete.");
       return 0;
     }
   }

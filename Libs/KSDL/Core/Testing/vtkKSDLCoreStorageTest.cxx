@@ -198,6 +198,8 @@ private slots:
   void tableGrowsKeepingValues();
   void colorTableRoundTrip_data();
   void colorTableRoundTrip();
+  void matrixFileLayoutChecked_data();
+  void matrixFileLayoutChecked();
   void damagedFiles_data();
   void damagedFiles();
   void sceneBundleWithData();
@@ -965,6 +967,67 @@ void vtkKSDLCoreStorageTest::colorTableRoundTrip()
   QVERIFY(!storage->ReadData(loaded));
   QVERIFY(storage->GetUserMessages()->GetAllMessagesAsString().find("Line 1") != std::string::npos);
   QCOMPARE(loaded->GetNumberOfColors(), 8);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::matrixFileLayoutChecked_data()
+{
+  // Damage done to a written .mat file: (offset, bytes) replaced, or the file
+  // cut to a length; a negative offset counts from the end.
+  QTest::addColumn<int>("cutTo");
+  QTest::addColumn<int>("offset");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("readable");
+  QTest::newRow("whole") << -1 << 0 << QByteArray() << true;
+  QTest::newRow("cut in the first values") << 80 << 0 << QByteArray() << false;
+  QTest::newRow("cut in the second header") << 150 << 0 << QByteArray() << false;
+  QTest::newRow("cut before the last value") << -5 << 0 << QByteArray() << false;
+  QTest::newRow("float values") << -1 << 0 << QByteArray("\x0a\0\0\0", 4) << false;
+  QTest::newRow("complex values") << -1 << 12 << QByteArray("\x01\0\0\0", 4) << false;
+  QTest::newRow("rows larger than the file") << -1 << 4 << QByteArray("\xff\0\0\0", 4) << false;
+  QTest::newRow("name without end") << -1 << 16 << QByteArray("\x02\0\0\0", 4) << false;
+}
+
+void vtkKSDLCoreStorageTest::matrixFileLayoutChecked()
+{
+  QFETCH(int, cutTo);
+  QFETCH(int, offset);
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, readable);
+  const std::string file = this->Path("layout.mat");
+  vtkNew<vtkKSDLLinearTransformNode> source;
+  vtkNew<vtkTransform> t;
+  t->Translate(4, 5, 6);
+  source->SetMatrixTransformToParent(t->GetMatrix());
+  vtkNew<vtkKSDLTransformStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY(storage->WriteData(source));
+  QFile damaged(QString::fromStdString(file));
+  QVERIFY(damaged.open(QIODevice::ReadOnly));
+  QByteArray content = damaged.readAll();
+  damaged.close();
+  QCOMPARE(content.size(), 193); // a 12x1 and a 3x1 matrix with their names
+  if (cutTo != -1)
+  {
+    content.truncate(cutTo < 0 ? content.size() + cutTo : cutTo);
+  }
+  if (!bytes.isEmpty())
+  {
+    content.replace(offset, bytes.size(), bytes);
+  }
+  QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  damaged.write(content);
+  damaged.close();
+
+  vtkNew<vtkKSDLLinearTransformNode> target;
+  QCOMPARE(storage->ReadData(target) != 0, readable);
+  vtkNew<vtkMatrix4x4> m;
+  target->GetMatrixTransformToParent(m);
+  QCOMPARE(m->GetElement(0, 3), readable ? 4.0 : 0.0);
+  if (!readable)
+  {
+    QVERIFY(QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString()).contains("damaged or incomplete"));
+  }
 }
 
 //----------------------------------------------------------------------------
