@@ -17,6 +17,7 @@
 #include <vtkActor2D.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
+#include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
 #include <vtkImageMapper.h>
 #include <vtkMatrix4x4.h>
@@ -65,19 +66,28 @@ const unsigned long SegmentationNodeEvents[] = { vtkCommand::ModifiedEvent,
   vtkSegmentation::RepresentationModified, vtkSegmentation::SegmentsOrderModified };
 
 /// Matrix from world (RAS) to the segmentation node's own coordinates
-/// (identity without a parent transform; a non-linear parent transform is
-/// left out, the segmentation is then shown untransformed).
-void getWorldToSegmentation(vtkKSDLSegmentationNode* node, vtkMatrix4x4* worldToSegmentation)
+/// (identity without a parent transform). A non-linear parent transform
+/// gives no matrix: false, with \a worldToSegmentation holding that
+/// transform, to be applied point by point.
+bool getWorldToSegmentation(
+  vtkKSDLSegmentationNode* node, vtkMatrix4x4* worldToSegmentation, vtkGeneralTransform* nonLinear)
 {
   worldToSegmentation->Identity();
+  nonLinear->Identity();
   vtkKSDLTransformNode* transform = node ? node->GetParentTransformNode() : nullptr;
-  if (!transform || !transform->IsTransformToWorldLinear())
+  if (!transform)
   {
-    return;
+    return true;
+  }
+  if (!transform->IsTransformToWorldLinear())
+  {
+    transform->GetTransformFromWorld(nonLinear);
+    return false;
   }
   vtkNew<vtkMatrix4x4> segmentationToWorld;
   transform->GetMatrixTransformToWorld(segmentationToWorld);
   vtkMatrix4x4::Invert(segmentationToWorld, worldToSegmentation);
+  return true;
 }
 
 /// The segment's binary labelmap, or null (none, or nothing in it).
@@ -120,9 +130,13 @@ double voxelValueAt(vtkOrientedImageData* labelmap, const double ijk[3], double 
 /// Samples the labelmap's nearest voxel under every pixel of a view of
 /// \a width x \a height pixels; \a xyToIJK maps a pixel to index space.
 /// Pixels outside the labelmap get \a outside.
+/// With \a nonLinear, \a xyToIJK is split: pixels go to world through
+/// \a xyToWorld, through \a nonLinear to the segmentation, and through
+/// \a xyToIJK (then world to index) to index space.
 template <class T>
 void sampleLayer(const T* voxels, int components, const int extent[6], vtkMatrix4x4* xyToIJK, int width, int height,
-  double outside, std::vector<double>& values)
+  double outside, std::vector<double>& values, vtkMatrix4x4* xyToWorld = nullptr,
+  vtkGeneralTransform* nonLinear = nullptr)
 {
   const vtkIdType dimX = extent[1] - extent[0] + 1;
   const vtkIdType dimXY = dimX * (extent[3] - extent[2] + 1);
@@ -138,11 +152,28 @@ void sampleLayer(const T* voxels, int components, const int extent[6], vtkMatrix
   {
     for (int x = 0; x < width; ++x, ++out)
     {
+      double ijk[4];
+      if (nonLinear && xyToWorld)
+      {
+        const double xy[4] = { static_cast<double>(x), static_cast<double>(y), 0.0, 1.0 };
+        double world[4];
+        xyToWorld->MultiplyPoint(xy, world);
+        double local[4] = { 0.0, 0.0, 0.0, 1.0 };
+        nonLinear->TransformPoint(world, local);
+        xyToIJK->MultiplyPoint(local, ijk);
+      }
+      else
+      {
+        for (int a = 0; a < 3; ++a)
+        {
+          ijk[a] = start[a] + x * stepX[a] + y * stepY[a];
+        }
+      }
       int index[3];
       bool inside = true;
       for (int a = 0; a < 3 && inside; ++a)
       {
-        index[a] = static_cast<int>(std::floor(start[a] + x * stepX[a] + y * stepY[a] + 0.5));
+        index[a] = static_cast<int>(std::floor(ijk[a] + 0.5));
         inside = index[a] >= extent[2 * a] && index[a] <= extent[2 * a + 1];
       }
       *out = inside ? static_cast<double>(voxels[components
@@ -250,9 +281,11 @@ bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(
     return false;
   }
 
-  // XY (view pixel) to the segmentation's own coordinates.
+  // XY (view pixel) to the segmentation's own coordinates: one matrix, or
+  // through a non-linear parent transform pixel by pixel.
   vtkNew<vtkMatrix4x4> worldToSegmentation;
-  getWorldToSegmentation(segmentationNode, worldToSegmentation);
+  vtkNew<vtkGeneralTransform> nonLinear;
+  const bool linear = getWorldToSegmentation(segmentationNode, worldToSegmentation, nonLinear);
   vtkNew<vtkMatrix4x4> xyToSegmentation;
   vtkMatrix4x4::Multiply4x4(worldToSegmentation, sliceNode->GetXYToRAS(), xyToSegmentation);
 
@@ -280,7 +313,14 @@ bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(
       vtkNew<vtkMatrix4x4> worldToImage;
       labelmap->GetWorldToImageMatrix(worldToImage);
       vtkNew<vtkMatrix4x4> xyToIJK;
-      vtkMatrix4x4::Multiply4x4(worldToImage, xyToSegmentation, xyToIJK);
+      if (linear)
+      {
+        vtkMatrix4x4::Multiply4x4(worldToImage, xyToSegmentation, xyToIJK);
+      }
+      else
+      {
+        xyToIJK->DeepCopy(worldToImage); // applied after the non-linear step
+      }
       std::vector<double> values(pixels);
       // Voxels outside the labelmap are never a label value.
       const double outside = std::nan("");
@@ -289,7 +329,8 @@ bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(
       switch (scalars->GetDataType())
       {
         vtkTemplateMacro(sampleLayer(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)), components,
-          labelmap->GetExtent(), xyToIJK, width, height, outside, values));
+          labelmap->GetExtent(), xyToIJK, width, height, outside, values, sliceNode->GetXYToRAS(),
+          linear ? nullptr : nonLinear.GetPointer()));
         default:
           vtkGenericWarningMacro("vtkKSDLSegmentationsDisplayableManager2D: labelmap of unsupported scalar type "
             << scalars->GetDataTypeAsString());
@@ -583,10 +624,17 @@ void vtkKSDLSegmentationsDisplayableManager2D::GetVisibleSegmentsForPosition(
     this->Internal->Updating = wasUpdating;
   }
   vtkNew<vtkMatrix4x4> worldToSegmentation;
-  getWorldToSegmentation(segmentationNode, worldToSegmentation);
+  vtkNew<vtkGeneralTransform> nonLinear;
   const double world[4] = { ras[0], ras[1], ras[2], 1.0 };
-  double local[4];
-  worldToSegmentation->MultiplyPoint(world, local);
+  double local[4] = { 0.0, 0.0, 0.0, 1.0 };
+  if (getWorldToSegmentation(segmentationNode, worldToSegmentation, nonLinear))
+  {
+    worldToSegmentation->MultiplyPoint(world, local);
+  }
+  else
+  {
+    nonLinear->TransformPoint(world, local);
+  }
 
   std::vector<std::string> visible;
   display->GetVisibleSegmentIDs(visible);

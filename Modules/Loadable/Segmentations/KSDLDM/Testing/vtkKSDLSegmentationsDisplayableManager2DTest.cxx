@@ -13,6 +13,7 @@
 #include <ctkVTKWidgetsUtils.h>
 
 #include <vtkKSDLDisplayableManagerGroup.h>
+#include <vtkKSDLGridTransformNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLScene.h>
@@ -33,6 +34,8 @@
 #include <vtkCubeSource.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -213,6 +216,7 @@ private slots:
   void closedSurfaceConverted();
   void sharedLabelmapLayer();
   void parentTransform();
+  void nonLinearParentTransform();
   void sliceControllerRow();
   void visibleSegmentsForPosition();
   void displayNodeOpacitiesSaved();
@@ -609,6 +613,46 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::parentTransform()
   transform->SetMatrixTransformToParent(shift);
   image = setup.grab();
   QVERIFY(near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0));
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2DTester::nonLinearParentTransform()
+{
+  // A displacement field (from parent: p goes to p + u) of 30 mm to the
+  // right everywhere moves the segmentation 30 mm to the left, as the
+  // linear shift above does.
+  ViewSetup setup;
+  vtkKSDLSegmentationNode* node = addSegmentation(setup.Scene, Green);
+  vtkNew<vtkKSDLGridTransformNode> transform;
+  setup.Scene->AddNode(transform);
+  vtkNew<vtkImageData> field;
+  field->SetDimensions(21, 21, 5);
+  field->AllocateScalars(VTK_DOUBLE, 3);
+  for (vtkIdType i = 0; i < field->GetNumberOfPoints(); ++i)
+  {
+    const double u[3] = { -30.0, 0.0, 0.0 };
+    field->GetPointData()->GetScalars()->SetTuple(i, u);
+  }
+  vtkNew<vtkMatrix4x4> gridToRAS;
+  for (int a = 0; a < 3; ++a)
+  {
+    gridToRAS->SetElement(a, a, 10.0);
+  }
+  gridToRAS->SetElement(0, 3, -100.0);
+  gridToRAS->SetElement(1, 3, -100.0);
+  gridToRAS->SetElement(2, 3, -20.0);
+  QVERIFY(transform->SetDisplacementField(field, gridToRAS));
+  node->SetAndObserveTransformNodeID(transform->GetID());
+  QImage image = setup.grab();
+  QVERIFY(!near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0));
+  QVERIFY2(near(setup.colorAt(image, 33.0, -2.0, 0.0), 0, 255, 0), qPrintable(describe(setup.colorAt(image, 33.0, -2.0, 0.0))));
+  vtkNew<vtkStringArray> ids;
+  const double moved[3] = { 33.0, -2.0, 0.0 };
+  setup.manager()->GetVisibleSegmentsForPosition(moved, node->GetDisplayNode(), ids);
+  QCOMPARE(ids->GetNumberOfValues(), vtkIdType(1));
+  const double left[3] = { 3.0, -2.0, 0.0 };
+  setup.manager()->GetVisibleSegmentsForPosition(left, node->GetDisplayNode(), ids);
+  QCOMPARE(ids->GetNumberOfValues(), vtkIdType(0));
 }
 
 //-----------------------------------------------------------------------------
