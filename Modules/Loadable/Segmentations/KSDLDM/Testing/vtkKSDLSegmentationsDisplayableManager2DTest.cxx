@@ -215,8 +215,8 @@ private slots:
   void editsFollowed();
   void closedSurfaceConverted();
   void sharedLabelmapLayer();
+  void parentTransform_data();
   void parentTransform();
-  void nonLinearParentTransform();
   void sliceControllerRow();
   void visibleSegmentsForPosition();
   void displayNodeOpacitiesSaved();
@@ -591,58 +591,53 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::sharedLabelmapLayer()
 }
 
 //-----------------------------------------------------------------------------
-void vtkKSDLSegmentationsDisplayableManager2DTester::parentTransform()
+void vtkKSDLSegmentationsDisplayableManager2DTester::parentTransform_data()
 {
-  ViewSetup setup;
-  vtkKSDLSegmentationNode* node = addSegmentation(setup.Scene, Green);
-  vtkNew<vtkKSDLLinearTransformNode> transform;
-  setup.Scene->AddNode(transform);
-  vtkNew<vtkMatrix4x4> shift;
-  shift->SetElement(0, 3, 30.0); // 30 mm to the left
-  transform->SetMatrixTransformToParent(shift);
-  node->SetAndObserveTransformNodeID(transform->GetID());
-  QImage image = setup.grab();
-  QVERIFY(!near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0));
-  QVERIFY2(near(setup.colorAt(image, 33.0, -2.0, 0.0), 0, 255, 0), qPrintable(describe(setup.colorAt(image, 33.0, -2.0, 0.0))));
-  vtkNew<vtkStringArray> ids;
-  const double moved[3] = { 33.0, -2.0, 0.0 };
-  setup.manager()->GetVisibleSegmentsForPosition(moved, node->GetDisplayNode(), ids);
-  QCOMPARE(ids->GetNumberOfValues(), vtkIdType(1));
-  // the transform edited: followed
-  shift->SetElement(0, 3, 0.0);
-  transform->SetMatrixTransformToParent(shift);
-  image = setup.grab();
-  QVERIFY(near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0));
+  QTest::addColumn<bool>("linear");
+  QTest::newRow("linear shift") << true;
+  QTest::newRow("displacement field") << false;
 }
 
-//-----------------------------------------------------------------------------
-void vtkKSDLSegmentationsDisplayableManager2DTester::nonLinearParentTransform()
+void vtkKSDLSegmentationsDisplayableManager2DTester::parentTransform()
 {
-  // A displacement field (from parent: p goes to p + u) of 30 mm to the
-  // right everywhere moves the segmentation 30 mm to the left, as the
-  // linear shift above does.
+  // Both transforms move the segmentation 30 mm to the left: a linear shift,
+  // and a displacement field (from parent: p goes to p + u) of 30 mm to the
+  // right everywhere, drawn through the transform point by point.
+  QFETCH(bool, linear);
   ViewSetup setup;
   vtkKSDLSegmentationNode* node = addSegmentation(setup.Scene, Green);
-  vtkNew<vtkKSDLGridTransformNode> transform;
-  setup.Scene->AddNode(transform);
-  vtkNew<vtkImageData> field;
-  field->SetDimensions(21, 21, 5);
-  field->AllocateScalars(VTK_DOUBLE, 3);
-  for (vtkIdType i = 0; i < field->GetNumberOfPoints(); ++i)
+  vtkNew<vtkKSDLLinearTransformNode> shifted;
+  vtkNew<vtkKSDLGridTransformNode> displaced;
+  vtkNew<vtkMatrix4x4> shift;
+  if (linear)
   {
+    setup.Scene->AddNode(shifted);
+    shift->SetElement(0, 3, 30.0);
+    shifted->SetMatrixTransformToParent(shift);
+    node->SetAndObserveTransformNodeID(shifted->GetID());
+  }
+  else
+  {
+    setup.Scene->AddNode(displaced);
+    vtkNew<vtkImageData> field;
+    field->SetDimensions(21, 21, 5);
+    field->AllocateScalars(VTK_DOUBLE, 3);
     const double u[3] = { -30.0, 0.0, 0.0 };
-    field->GetPointData()->GetScalars()->SetTuple(i, u);
+    for (vtkIdType i = 0; i < field->GetNumberOfPoints(); ++i)
+    {
+      field->GetPointData()->GetScalars()->SetTuple(i, u);
+    }
+    vtkNew<vtkMatrix4x4> gridToRAS;
+    for (int a = 0; a < 3; ++a)
+    {
+      gridToRAS->SetElement(a, a, 10.0);
+    }
+    gridToRAS->SetElement(0, 3, -100.0);
+    gridToRAS->SetElement(1, 3, -100.0);
+    gridToRAS->SetElement(2, 3, -20.0);
+    QVERIFY(displaced->SetDisplacementField(field, gridToRAS));
+    node->SetAndObserveTransformNodeID(displaced->GetID());
   }
-  vtkNew<vtkMatrix4x4> gridToRAS;
-  for (int a = 0; a < 3; ++a)
-  {
-    gridToRAS->SetElement(a, a, 10.0);
-  }
-  gridToRAS->SetElement(0, 3, -100.0);
-  gridToRAS->SetElement(1, 3, -100.0);
-  gridToRAS->SetElement(2, 3, -20.0);
-  QVERIFY(transform->SetDisplacementField(field, gridToRAS));
-  node->SetAndObserveTransformNodeID(transform->GetID());
   QImage image = setup.grab();
   QVERIFY(!near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0));
   QVERIFY2(near(setup.colorAt(image, 33.0, -2.0, 0.0), 0, 255, 0), qPrintable(describe(setup.colorAt(image, 33.0, -2.0, 0.0))));
@@ -650,9 +645,17 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::nonLinearParentTransform()
   const double moved[3] = { 33.0, -2.0, 0.0 };
   setup.manager()->GetVisibleSegmentsForPosition(moved, node->GetDisplayNode(), ids);
   QCOMPARE(ids->GetNumberOfValues(), vtkIdType(1));
-  const double left[3] = { 3.0, -2.0, 0.0 };
-  setup.manager()->GetVisibleSegmentsForPosition(left, node->GetDisplayNode(), ids);
+  const double before[3] = { 3.0, -2.0, 0.0 };
+  setup.manager()->GetVisibleSegmentsForPosition(before, node->GetDisplayNode(), ids);
   QCOMPARE(ids->GetNumberOfValues(), vtkIdType(0));
+  if (linear)
+  {
+    // the transform edited: followed
+    shift->SetElement(0, 3, 0.0);
+    shifted->SetMatrixTransformToParent(shift);
+    image = setup.grab();
+    QVERIFY(near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0));
+  }
 }
 
 //-----------------------------------------------------------------------------
