@@ -35,12 +35,12 @@
 
 namespace
 {
-const unsigned long NodeAddedEvent = 8193;
-const unsigned long NodeRemovedEvent = 8195;
-const unsigned long StartCloseEvent = 8451;
-const unsigned long EndBatchProcessEvent = 8705;
-const unsigned long EndCloseEvent = 8707;
-const unsigned long EndRestoreEvent = 8713;
+const unsigned long NodeAddedEvent = vtkKSDLScene::NodeAddedEvent;
+const unsigned long NodeRemovedEvent = vtkKSDLScene::NodeRemovedEvent;
+const unsigned long StartCloseEvent = vtkKSDLScene::StartCloseEvent;
+const unsigned long EndBatchProcessEvent = vtkKSDLScene::EndBatchProcessEvent;
+const unsigned long EndCloseEvent = vtkKSDLScene::EndCloseEvent;
+const unsigned long EndRestoreEvent = vtkKSDLScene::EndRestoreEvent;
 const int NoLayoutId = 14;
 const int FallbackLayoutId = 2;
 const int UntouchedLayoutId = 99;

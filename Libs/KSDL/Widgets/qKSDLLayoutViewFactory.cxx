@@ -23,9 +23,9 @@
 
 namespace
 {
-const unsigned long NodeAddedEvent = 8193;
-const unsigned long NodeRemovedEvent = 8195;
-const unsigned long EndBatchProcessEvent = 8705;
+const unsigned long NodeAddedEvent = vtkKSDLScene::NodeAddedEvent;
+const unsigned long NodeRemovedEvent = vtkKSDLScene::NodeRemovedEvent;
+const unsigned long EndBatchProcessEvent = vtkKSDLScene::EndBatchProcessEvent;
 
 vtkKSDLLayoutLogic::ViewAttributes attributesFromXML(const QDomElement& element)
 {

@@ -32,8 +32,8 @@
 
 namespace
 {
-const unsigned long StartBatchProcessEvent = 8449;
-const unsigned long EndBatchProcessEvent = 8705;
+const unsigned long StartBatchProcessEvent = vtkKSDLScene::StartBatchProcessEvent;
+const unsigned long EndBatchProcessEvent = vtkKSDLScene::EndBatchProcessEvent;
 }
 
 //-----------------------------------------------------------------------------

@@ -18,7 +18,7 @@
 
 namespace
 {
-const unsigned long EndBatchProcessEvent = 8705;
+const unsigned long EndBatchProcessEvent = vtkKSDLScene::EndBatchProcessEvent;
 }
 
 //-----------------------------------------------------------------------------
