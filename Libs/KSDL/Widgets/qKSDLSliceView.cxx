@@ -1,5 +1,5 @@
 #include "qKSDLSliceView_p.h"
-#include "qKSDLUtils.h"
+#include "qKSDLViewSupport_p.h"
 
 #include <ctkVTKOpenGLNativeWidget.h>
 #include <vtkLightBoxRendererManager.h>
@@ -11,11 +11,9 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
 #include <vtkKSDLSliceViewInteractorStyle.h>
-#include <vtkKSDLSubjectHierarchyNode.h>
 
 #include <vtkCollection.h>
 #include <vtkCommand.h>
-#include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkInteractorStyleUser.h>
 #include <vtkRenderWindow.h>
@@ -23,8 +21,6 @@
 #include <vtkRenderer.h>
 
 #include <QDebug>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 
 namespace
 {
@@ -304,61 +300,34 @@ QList<double> qKSDLSliceView::convertXYZToRAS(const QList<double>& xyz) const
 //-----------------------------------------------------------------------------
 void qKSDLSliceView::setViewCursor(const QCursor& cursor)
 {
-  this->setCursor(cursor);
-  if (this->VTKWidget())
-  {
-    this->VTKWidget()->setCursor(cursor);
-  }
+  qKSDLViewSupport::setViewCursor(this, cursor);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceView::unsetViewCursor()
 {
-  this->unsetCursor();
-  if (this->VTKWidget())
-  {
-    this->VTKWidget()->setCursor(QCursor(Qt::ArrowCursor));
-  }
+  qKSDLViewSupport::unsetViewCursor(this);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceView::setDefaultViewCursor(const QCursor& cursor)
 {
-  if (this->VTKWidget())
-  {
-    this->VTKWidget()->setDefaultCursor(cursor);
-  }
+  qKSDLViewSupport::setDefaultViewCursor(this, cursor);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceView::dragEnterEvent(QDragEnterEvent* event)
 {
-  vtkNew<vtkIdList> itemIDs;
-  qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(event->mimeData(), itemIDs);
-  if (itemIDs->GetNumberOfIds() > 0)
+  if (!qKSDLViewSupport::acceptSubjectHierarchyDrag(event))
   {
-    event->accept();
-    return;
+    this->Superclass::dragEnterEvent(event);
   }
-  this->Superclass::dragEnterEvent(event);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceView::dropEvent(QDropEvent* event)
 {
   Q_D(qKSDLSliceView);
-  vtkNew<vtkIdList> itemIDs;
-  qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(event->mimeData(), itemIDs);
-  if (itemIDs->GetNumberOfIds() == 0)
-  {
-    return;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(d->KSDLScene);
-  if (!shNode)
-  {
-    // The same signature text on every compiler.
-    qWarning("%s failed: invalid subject hierarchy node", "virtual void qKSDLSliceView::dropEvent(QDropEvent *)");
-    return;
-  }
-  shNode->ShowItemsInView(itemIDs, d->KSDLSliceNode);
+  qKSDLViewSupport::showDroppedItems(
+    event, d->KSDLScene, d->KSDLSliceNode, "virtual void qKSDLSliceView::dropEvent(QDropEvent *)");
 }

@@ -1,6 +1,6 @@
 #include "qKSDLThreeDView_p.h"
+#include "qKSDLViewSupport_p.h"
 
-#include "qKSDLUtils.h"
 
 #include <ctkVTKOpenGLNativeWidget.h>
 
@@ -11,7 +11,6 @@
 #include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLScene.h>
-#include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
 #include <vtkKSDLThreeDViewInteractorStyle.h>
 #include <vtkKSDLViewNode.h>
@@ -20,7 +19,6 @@
 #include <vtkCamera.h>
 #include <vtkCollection.h>
 #include <vtkCommand.h>
-#include <vtkIdList.h>
 #include <vtkInteractorStyle3D.h>
 #include <vtkMath.h>
 #include <vtkRenderStepsPass.h>
@@ -30,8 +28,6 @@
 #include <vtkSSAOPass.h>
 
 #include <QDebug>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -587,61 +583,34 @@ double qKSDLThreeDView::cameraViewHeight() const
 //-----------------------------------------------------------------------------
 void qKSDLThreeDView::setViewCursor(const QCursor& cursor)
 {
-  this->setCursor(cursor);
-  if (this->VTKWidget())
-  {
-    this->VTKWidget()->setCursor(cursor);
-  }
+  qKSDLViewSupport::setViewCursor(this, cursor);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDView::unsetViewCursor()
 {
-  this->unsetCursor();
-  if (this->VTKWidget())
-  {
-    this->VTKWidget()->setCursor(QCursor(Qt::ArrowCursor));
-  }
+  qKSDLViewSupport::unsetViewCursor(this);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDView::setDefaultViewCursor(const QCursor& cursor)
 {
-  if (this->VTKWidget())
-  {
-    this->VTKWidget()->setDefaultCursor(cursor);
-  }
+  qKSDLViewSupport::setDefaultViewCursor(this, cursor);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDView::dragEnterEvent(QDragEnterEvent* event)
 {
-  vtkNew<vtkIdList> itemIDs;
-  qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(event->mimeData(), itemIDs);
-  if (itemIDs->GetNumberOfIds() > 0)
+  if (!qKSDLViewSupport::acceptSubjectHierarchyDrag(event))
   {
-    event->accept();
-    return;
+    this->Superclass::dragEnterEvent(event);
   }
-  this->Superclass::dragEnterEvent(event);
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDView::dropEvent(QDropEvent* event)
 {
   Q_D(qKSDLThreeDView);
-  vtkNew<vtkIdList> itemIDs;
-  qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(event->mimeData(), itemIDs);
-  if (itemIDs->GetNumberOfIds() == 0)
-  {
-    return;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(d->KSDLScene);
-  if (!shNode)
-  {
-    // The same signature text on every compiler.
-    qWarning("%s failed: invalid subject hierarchy node", "virtual void qKSDLThreeDView::dropEvent(QDropEvent *)");
-    return;
-  }
-  shNode->ShowItemsInView(itemIDs, d->KSDLViewNode);
+  qKSDLViewSupport::showDroppedItems(
+    event, d->KSDLScene, d->KSDLViewNode, "virtual void qKSDLThreeDView::dropEvent(QDropEvent *)");
 }
