@@ -1,5 +1,5 @@
-#ifndef __qTarnelAbstractCoreModule_h
-#define __qTarnelAbstractCoreModule_h
+#ifndef qTarnelAbstractCoreModule_h
+#define qTarnelAbstractCoreModule_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

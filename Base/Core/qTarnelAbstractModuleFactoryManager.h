@@ -1,5 +1,5 @@
-#ifndef __qTarnelAbstractModuleFactoryManager_h
-#define __qTarnelAbstractModuleFactoryManager_h
+#ifndef qTarnelAbstractModuleFactoryManager_h
+#define qTarnelAbstractModuleFactoryManager_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelAbstractModuleRepresentation_h
-#define __qTarnelAbstractModuleRepresentation_h
+#ifndef qTarnelAbstractModuleRepresentation_h
+#define qTarnelAbstractModuleRepresentation_h
 
 #include "qTarnelBaseQTCoreExport.h"
 #include "qTarnelObject.h"

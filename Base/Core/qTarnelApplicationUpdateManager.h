@@ -1,5 +1,5 @@
-#ifndef __qTarnelApplicationUpdateManager_h
-#define __qTarnelApplicationUpdateManager_h
+#ifndef qTarnelApplicationUpdateManager_h
+#define qTarnelApplicationUpdateManager_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

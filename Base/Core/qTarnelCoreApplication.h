@@ -1,5 +1,5 @@
-#ifndef __qTarnelCoreApplication_h
-#define __qTarnelCoreApplication_h
+#ifndef qTarnelCoreApplication_h
+#define qTarnelCoreApplication_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

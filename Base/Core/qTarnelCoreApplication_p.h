@@ -1,5 +1,5 @@
-#ifndef __qTarnelCoreApplication_p_h
-#define __qTarnelCoreApplication_p_h
+#ifndef qTarnelCoreApplication_p_h
+#define qTarnelCoreApplication_p_h
 
 // Private part of the core application. Not part of the public interface:
 // the GUI application derives its private part from this class.

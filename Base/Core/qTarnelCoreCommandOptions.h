@@ -1,5 +1,5 @@
-#ifndef __qTarnelCoreCommandOptions_h
-#define __qTarnelCoreCommandOptions_h
+#ifndef qTarnelCoreCommandOptions_h
+#define qTarnelCoreCommandOptions_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelCoreIOManager_h
-#define __qTarnelCoreIOManager_h
+#ifndef qTarnelCoreIOManager_h
+#define qTarnelCoreIOManager_h
 
 #include "qTarnelBaseQTCoreExport.h"
 #include "qTarnelIO.h"

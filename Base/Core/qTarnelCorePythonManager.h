@@ -1,5 +1,5 @@
-#ifndef __qTarnelCorePythonManager_h
-#define __qTarnelCorePythonManager_h
+#ifndef qTarnelCorePythonManager_h
+#define qTarnelCorePythonManager_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelExtensionsManagerModel_h
-#define __qTarnelExtensionsManagerModel_h
+#ifndef qTarnelExtensionsManagerModel_h
+#define qTarnelExtensionsManagerModel_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelFileReader_h
-#define __qTarnelFileReader_h
+#ifndef qTarnelFileReader_h
+#define qTarnelFileReader_h
 
 #include "qTarnelBaseQTCoreExport.h"
 #include "qTarnelIO.h"

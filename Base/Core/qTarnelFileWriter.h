@@ -1,5 +1,5 @@
-#ifndef __qTarnelFileWriter_h
-#define __qTarnelFileWriter_h
+#ifndef qTarnelFileWriter_h
+#define qTarnelFileWriter_h
 
 #include "qTarnelBaseQTCoreExport.h"
 #include "qTarnelIO.h"

@@ -1,5 +1,5 @@
-#ifndef __qTarnelIO_h
-#define __qTarnelIO_h
+#ifndef qTarnelIO_h
+#define qTarnelIO_h
 
 #include "qTarnelBaseQTCoreExport.h"
 #include "qTarnelObject.h"

@@ -1,5 +1,5 @@
-#ifndef __qTarnelIOOptions_h
-#define __qTarnelIOOptions_h
+#ifndef qTarnelIOOptions_h
+#define qTarnelIOOptions_h
 
 #include "qTarnelBaseQTCoreExport.h"
 #include "qTarnelIO.h"

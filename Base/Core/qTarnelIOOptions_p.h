@@ -1,5 +1,5 @@
-#ifndef __qTarnelIOOptions_p_h
-#define __qTarnelIOOptions_p_h
+#ifndef qTarnelIOOptions_p_h
+#define qTarnelIOOptions_p_h
 
 //
 //  W A R N I N G

@@ -1,5 +1,5 @@
-#ifndef __qTarnelLoadableModuleFactory_h
-#define __qTarnelLoadableModuleFactory_h
+#ifndef qTarnelLoadableModuleFactory_h
+#define qTarnelLoadableModuleFactory_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

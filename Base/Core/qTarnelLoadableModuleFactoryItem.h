@@ -1,5 +1,5 @@
-#ifndef __qTarnelLoadableModuleFactoryItem_h
-#define __qTarnelLoadableModuleFactoryItem_h
+#ifndef qTarnelLoadableModuleFactoryItem_h
+#define qTarnelLoadableModuleFactoryItem_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelModuleFactoryManager_h
-#define __qTarnelModuleFactoryManager_h
+#ifndef qTarnelModuleFactoryManager_h
+#define qTarnelModuleFactoryManager_h
 
 #include "qTarnelAbstractModuleFactoryManager.h"
 

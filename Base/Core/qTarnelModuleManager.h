@@ -1,5 +1,5 @@
-#ifndef __qTarnelModuleManager_h
-#define __qTarnelModuleManager_h
+#ifndef qTarnelModuleManager_h
+#define qTarnelModuleManager_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

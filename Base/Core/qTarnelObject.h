@@ -1,5 +1,5 @@
-#ifndef __qTarnelObject_h
-#define __qTarnelObject_h
+#ifndef qTarnelObject_h
+#define qTarnelObject_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

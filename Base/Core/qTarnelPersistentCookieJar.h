@@ -1,5 +1,5 @@
-#ifndef __qTarnelPersistentCookieJar_h
-#define __qTarnelPersistentCookieJar_h
+#ifndef qTarnelPersistentCookieJar_h
+#define qTarnelPersistentCookieJar_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelPythonCppAPI_h
-#define __qTarnelPythonCppAPI_h
+#ifndef qTarnelPythonCppAPI_h
+#define qTarnelPythonCppAPI_h
 
 #include "PythonQtPythonInclude.h"
 

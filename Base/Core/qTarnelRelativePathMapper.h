@@ -1,5 +1,5 @@
-#ifndef __qTarnelRelativePathMapper_h
-#define __qTarnelRelativePathMapper_h
+#ifndef qTarnelRelativePathMapper_h
+#define qTarnelRelativePathMapper_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelSceneBundleReader_h
-#define __qTarnelSceneBundleReader_h
+#ifndef qTarnelSceneBundleReader_h
+#define qTarnelSceneBundleReader_h
 
 #include "qTarnelBaseQTCoreExport.h"
 #include "qTarnelFileReader.h"

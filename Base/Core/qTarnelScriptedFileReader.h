@@ -1,5 +1,5 @@
-#ifndef __qTarnelScriptedFileReader_h
-#define __qTarnelScriptedFileReader_h
+#ifndef qTarnelScriptedFileReader_h
+#define qTarnelScriptedFileReader_h
 
 #include "PythonQtPythonInclude.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelScriptedFileWriter_h
-#define __qTarnelScriptedFileWriter_h
+#ifndef qTarnelScriptedFileWriter_h
+#define qTarnelScriptedFileWriter_h
 
 #include "PythonQtPythonInclude.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelScriptedIOHelper_h
-#define __qTarnelScriptedIOHelper_h
+#ifndef qTarnelScriptedIOHelper_h
+#define qTarnelScriptedIOHelper_h
 
 #include "PythonQtPythonInclude.h"
 

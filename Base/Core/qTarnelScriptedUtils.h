@@ -1,5 +1,5 @@
-#ifndef __qTarnelScriptedUtils_h
-#define __qTarnelScriptedUtils_h
+#ifndef qTarnelScriptedUtils_h
+#define qTarnelScriptedUtils_h
 
 #include "PythonQtPythonInclude.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelUtils_h
-#define __qTarnelUtils_h
+#ifndef qTarnelUtils_h
+#define qTarnelUtils_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __vtkQtTranslator_h
-#define __vtkQtTranslator_h
+#ifndef vtkQtTranslator_h
+#define vtkQtTranslator_h
 
 #include "qTarnelBaseQTCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __qTarnelCorePythonTestApplication_h
-#define __qTarnelCorePythonTestApplication_h
+#ifndef qTarnelCorePythonTestApplication_h
+#define qTarnelCorePythonTestApplication_h
 
 // A core application that, like the GUI application, hands itself a Python
 // manager before its start-up sequence runs. The manager's initialisation

@@ -1,5 +1,5 @@
-#ifndef __qTarnelCorePythonTestIO_h
-#define __qTarnelCorePythonTestIO_h
+#ifndef qTarnelCorePythonTestIO_h
+#define qTarnelCorePythonTestIO_h
 
 // A plain-text reader and writer ("TextFile", *.txt) over the scene's text
 // nodes, standing in for the readers and writers a module registers, and the

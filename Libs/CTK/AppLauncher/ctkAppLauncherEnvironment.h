@@ -1,5 +1,5 @@
-#ifndef __ctkAppLauncherEnvironment_h
-#define __ctkAppLauncherEnvironment_h
+#ifndef ctkAppLauncherEnvironment_h
+#define ctkAppLauncherEnvironment_h
 
 #include "CTKAppLauncherLibExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __ctkAppLauncherSettings_h
-#define __ctkAppLauncherSettings_h
+#ifndef ctkAppLauncherSettings_h
+#define ctkAppLauncherSettings_h
 
 #include "CTKAppLauncherLibExport.h"
 

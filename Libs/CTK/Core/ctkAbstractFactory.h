@@ -1,5 +1,5 @@
-#ifndef __ctkAbstractFactory_h
-#define __ctkAbstractFactory_h
+#ifndef ctkAbstractFactory_h
+#define ctkAbstractFactory_h
 
 #include <QHash>
 #include <QSharedPointer>

@@ -1,5 +1,5 @@
-#ifndef __ctkAbstractFileBasedFactory_h
-#define __ctkAbstractFileBasedFactory_h
+#ifndef ctkAbstractFileBasedFactory_h
+#define ctkAbstractFileBasedFactory_h
 
 #include "ctkAbstractFactory.h"
 

@@ -1,5 +1,5 @@
-#ifndef __ctkAbstractLibraryFactory_h
-#define __ctkAbstractLibraryFactory_h
+#ifndef ctkAbstractLibraryFactory_h
+#define ctkAbstractLibraryFactory_h
 
 #include "ctkAbstractFileBasedFactory.h"
 

@@ -1,5 +1,5 @@
-#ifndef __ctkAbstractObjectFactory_h
-#define __ctkAbstractObjectFactory_h
+#ifndef ctkAbstractObjectFactory_h
+#define ctkAbstractObjectFactory_h
 
 #include "ctkAbstractFactory.h"
 

@@ -1,5 +1,5 @@
-#ifndef __ctkAbstractPluginFactory_h
-#define __ctkAbstractPluginFactory_h
+#ifndef ctkAbstractPluginFactory_h
+#define ctkAbstractPluginFactory_h
 
 #include "ctkAbstractFileBasedFactory.h"
 

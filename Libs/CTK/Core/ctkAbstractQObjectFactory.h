@@ -1,5 +1,5 @@
-#ifndef __ctkAbstractQObjectFactory_h
-#define __ctkAbstractQObjectFactory_h
+#ifndef ctkAbstractQObjectFactory_h
+#define ctkAbstractQObjectFactory_h
 
 #include "ctkAbstractObjectFactory.h"
 

@@ -1,5 +1,5 @@
-#ifndef __ctkBooleanMapper_h
-#define __ctkBooleanMapper_h
+#ifndef ctkBooleanMapper_h
+#define ctkBooleanMapper_h
 
 #include "CTKCoreExport.h"
 

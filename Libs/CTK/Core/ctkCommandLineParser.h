@@ -1,5 +1,5 @@
-#ifndef __ctkCommandLineParser_h
-#define __ctkCommandLineParser_h
+#ifndef ctkCommandLineParser_h
+#define ctkCommandLineParser_h
 
 #include "CTKCoreExport.h"
 

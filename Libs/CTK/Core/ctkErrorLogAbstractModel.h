@@ -1,5 +1,5 @@
-#ifndef __ctkErrorLogAbstractModel_h
-#define __ctkErrorLogAbstractModel_h
+#ifndef ctkErrorLogAbstractModel_h
+#define ctkErrorLogAbstractModel_h
 
 #include "CTKCoreExport.h"
 #include "ctkErrorLogLevel.h"

@@ -1,5 +1,5 @@
-#ifndef __ctkErrorLogLevel_h
-#define __ctkErrorLogLevel_h
+#ifndef ctkErrorLogLevel_h
+#define ctkErrorLogLevel_h
 
 #include "CTKCoreExport.h"
 

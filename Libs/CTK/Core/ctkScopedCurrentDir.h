@@ -1,5 +1,5 @@
-#ifndef __ctkScopedCurrentDir_h
-#define __ctkScopedCurrentDir_h
+#ifndef ctkScopedCurrentDir_h
+#define ctkScopedCurrentDir_h
 
 #include "CTKCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __ctkUtils_h
-#define __ctkUtils_h
+#ifndef ctkUtils_h
+#define ctkUtils_h
 
 #include "CTKCoreExport.h"
 

@@ -1,5 +1,5 @@
-#ifndef __ctkDICOMDatabase_h
-#define __ctkDICOMDatabase_h
+#ifndef ctkDICOMDatabase_h
+#define ctkDICOMDatabase_h
 
 #include "CTKDICOMCoreExport.h"
 

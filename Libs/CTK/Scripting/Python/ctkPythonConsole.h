@@ -1,5 +1,5 @@
-#ifndef __ctkPythonConsole_h
-#define __ctkPythonConsole_h
+#ifndef ctkPythonConsole_h
+#define ctkPythonConsole_h
 
 #include <QWidget>
 

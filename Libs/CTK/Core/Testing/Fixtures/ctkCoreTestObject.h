@@ -1,5 +1,5 @@
-#ifndef __ctkCoreTestObject_h
-#define __ctkCoreTestObject_h
+#ifndef ctkCoreTestObject_h
+#define ctkCoreTestObject_h
 
 #include <QObject>
 #include <QString>

@@ -1,5 +1,5 @@
-#ifndef __ctkCoreTestPluginA_h
-#define __ctkCoreTestPluginA_h
+#ifndef ctkCoreTestPluginA_h
+#define ctkCoreTestPluginA_h
 
 #include "ctkCoreTestObject.h"
 

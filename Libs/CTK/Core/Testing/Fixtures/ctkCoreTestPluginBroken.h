@@ -1,5 +1,5 @@
-#ifndef __ctkCoreTestPluginBroken_h
-#define __ctkCoreTestPluginBroken_h
+#ifndef ctkCoreTestPluginBroken_h
+#define ctkCoreTestPluginBroken_h
 
 #include <QObject>
 

@@ -1,5 +1,5 @@
-#ifndef __ctkCoreTestPluginWrongType_h
-#define __ctkCoreTestPluginWrongType_h
+#ifndef ctkCoreTestPluginWrongType_h
+#define ctkCoreTestPluginWrongType_h
 
 #include <QObject>
 
