@@ -84,3 +84,6 @@ function(tarnel_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# tarnel_wrap_python(library): Python wrapping of a VTK-based library.
+include(TarnelWrapPython)

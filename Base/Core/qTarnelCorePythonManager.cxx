@@ -15,12 +15,14 @@
 #include "qTarnelScriptedFileReader.h"
 #include "qTarnelScriptedFileWriter.h"
 #include "qTarnelScriptedUtils.h"
+#include "qTarnelVersionConfigure.h"
 
 #include <PythonQt.h>
 #include <PythonQtConv.h>
 #include <ctkVTKPythonQtWrapperFactory.h>
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <vtkObject.h>
 
@@ -118,6 +120,13 @@ void qTarnelCorePythonManager::preInitialization()
   if (app)
   {
     this->addObjectToPythonMain("_qTarnelCoreApplicationInstance", app);
+    // The application's own Python package (tarnel and its wrapped
+    // libraries) is found without a launcher setting PYTHONPATH.
+    const QString packageFolder = app->tarnelHome() + "/lib/Tarnel-" Tarnel_VERSION "/python";
+    if (!app->tarnelHome().isEmpty() && QFileInfo(packageFolder).isDir())
+    {
+      this->appendPythonPath(packageFolder);
+    }
   }
 }
 

@@ -731,12 +731,18 @@ PyObject* PythonQtConv::vtkObjectToPyObject(vtkObjectBase* object)
     Py_DECREF(module);
     imported = true;
   }
-  if (!vtkPythonUtil::FindClass(object->GetClassName()))
+  // A class that is not registered yet may be one of the application's
+  // wrapped classes (the tarnel package loads them all) or one of VTK's own:
+  // import the package, then VTK's modules, so that the object gets its own
+  // class rather than a base class. Modules already imported cost a lookup.
+  for (const char* moduleName : { "tarnel", "vtkmodules.all" })
   {
-    // Import the module that holds the class when VTK knows it, so that
-    // the object gets its own class rather than a base class.
-    PyObject* all = PyImport_ImportModule("vtkmodules.all");
-    Py_XDECREF(all);
+    if (vtkPythonUtil::FindClass(object->GetClassName()))
+    {
+      break;
+    }
+    PyObject* module = PyImport_ImportModule(moduleName);
+    Py_XDECREF(module);
     PyErr_Clear();
   }
   return vtkPythonUtil::GetObjectFromPointer(object);

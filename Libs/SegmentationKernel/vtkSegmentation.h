@@ -182,10 +182,10 @@ public:
   /// geometry when set, else the first labelmap's grid; the extent by
   /// \a extentComputationMode. Empty when there is no geometry at all.
   std::string DetermineCommonLabelmapGeometry(int extentComputationMode = EXTENT_UNION_OF_SEGMENTS,
-    const std::vector<std::string>& segmentIds = std::vector<std::string>());
+    const std::vector<std::string>& segmentIds = {});
   /// The extent part of the above, in the index space of \a geometryImage.
   void DetermineCommonLabelmapExtent(int commonExtent[6], vtkOrientedImageData* geometryImage,
-    const std::vector<std::string>& segmentIds = std::vector<std::string>(), bool computeEffectiveExtent = false,
+    const std::vector<std::string>& segmentIds = {}, bool computeEffectiveExtent = false,
     bool addPadding = false);
 
 protected:

@@ -206,7 +206,9 @@ protected:
   /// Takes the item out of the tree (not its children). Raises 62001/62002.
   void RemoveItemInternal(vtkIdType itemID);
   /// Sets a text field of an item, raising 62003 when it changes.
+#ifndef __VTK_WRAP__ // the wrapper's parser does not read pointers to members
   void SetItemText(vtkIdType itemID, std::string Item::*field, const std::string& value, const char* function);
+#endif
   /// The data node of an item changed its ID (import renames, SetID).
   void RenameDataNodeID(const std::string& oldID, const std::string& newID);
   bool IsItemInBranch(vtkIdType itemID, vtkIdType branchRootID) const;

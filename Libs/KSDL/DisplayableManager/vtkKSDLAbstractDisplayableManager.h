@@ -107,7 +107,7 @@ protected:
 
   /// Observe \a node for \a events (modified if none given); repeated calls
   /// replace the previous observation.
-  void ObserveNode(vtkKSDLNode* node, const std::vector<unsigned long>& events = std::vector<unsigned long>());
+  void ObserveNode(vtkKSDLNode* node, const std::vector<unsigned long>& events = {});
   void UnobserveNode(vtkKSDLNode* node);
   void UnobserveAllNodes();
 

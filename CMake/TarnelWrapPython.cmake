@@ -1,0 +1,266 @@
+# Python wrapping of our VTK-based libraries with VTK's own wrapping tools
+# (vtkWrapHierarchy, vtkWrapPython, vtkWrapPythonInit from Debian's VTK).
+#
+#   tarnel_wrap_python(<library> [EXCLUDE <header>...])
+#
+# One call after a library's target_link_libraries wraps every public VTK
+# header of the library (the vtk*.h files among its sources, private "_p.h"
+# headers and the EXCLUDE list left out) into the Python extension module
+# <library>Python, built by the target <library>Python. The library target
+# itself is not touched.
+#
+# Where the module goes:
+# - libraries under Libs/: into the application's package,
+#   lib/Tarnel-X.Y/python/tarnel/<library>Python.<ext>; "import tarnel" loads
+#   every one of them and gives their classes as tarnel.<class>;
+# - module libraries under Modules/: beside the loadable modules, in
+#   lib/Tarnel-X.Y/qt-loadable-modules, as the top-level Python module
+#   <library>Python that module loading imports into the tarnel package.
+#
+# The wrapped classes take and return VTK's own Python objects (vtkmodules)
+# and those of the other wrapped libraries: each extension module first imports
+# the Python modules of the libraries it links. The work is done once every
+# folder is configured, so that a library may link one that is configured
+# after it.
+
+find_program(TARNEL_VTK_WRAP_HIERARCHY NAMES vtkWrapHierarchy-9.1 REQUIRED)
+find_program(TARNEL_VTK_WRAP_PYTHON NAMES vtkWrapPython-9.1 REQUIRED)
+find_program(TARNEL_VTK_WRAP_PYTHON_INIT NAMES vtkWrapPythonInit-9.1 REQUIRED)
+
+# The package folder of the build tree (also used by Base/Python).
+set(TARNEL_PYTHON_PACKAGE_DIR "${CMAKE_BINARY_DIR}/${Tarnel_LIB_DIR}/python"
+  CACHE INTERNAL "Folder holding the application's Python package")
+set(_tarnel_wrap_dir "${CMAKE_BINARY_DIR}/Wrapping/Python")
+# Every wrapped class, one a line: its Python module, the module's folder
+# (relative to the build tree) and the class name. Written for the tests.
+set(TARNEL_PYTHON_WRAPPED_CLASSES_FILE "${_tarnel_wrap_dir}/classes.txt")
+
+function(tarnel_wrap_python library)
+  cmake_parse_arguments(W "" "" "EXCLUDE" ${ARGN})
+  if(NOT TARGET ${library})
+    message(FATAL_ERROR "tarnel_wrap_python: ${library} is not a target")
+  endif()
+  get_target_property(_sources ${library} SOURCES)
+  get_target_property(_source_dir ${library} SOURCE_DIR)
+  set(_headers)
+  foreach(_source IN LISTS _sources)
+    get_filename_component(_name "${_source}" NAME)
+    if(NOT _name MATCHES "^vtk.*\\.h$" OR _name MATCHES "_p\\.h$" OR _name IN_LIST W_EXCLUDE)
+      continue()
+    endif()
+    get_filename_component(_path "${_source}" ABSOLUTE BASE_DIR "${_source_dir}")
+    list(APPEND _headers "${_path}")
+  endforeach()
+  list(REMOVE_DUPLICATES _headers)
+  list(SORT _headers)
+  if(NOT _headers)
+    message(FATAL_ERROR "tarnel_wrap_python: ${library} has no VTK header to wrap")
+  endif()
+
+  file(RELATIVE_PATH _relative "${CMAKE_SOURCE_DIR}" "${_source_dir}")
+  if(_relative MATCHES "^Modules/")
+    set(_package "")
+    set(_destination "${Tarnel_QTLOADABLEMODULES_LIB_DIR}")
+    set(_import "${library}Python")
+  else()
+    set(_package "tarnel")
+    set(_destination "${Tarnel_LIB_DIR}/python/tarnel")
+    set(_import "tarnel.${library}Python")
+  endif()
+  set_target_properties(${library} PROPERTIES
+    TARNEL_PYTHON_HEADERS "${_headers}"
+    TARNEL_PYTHON_PACKAGE "${_package}"
+    TARNEL_PYTHON_DESTINATION "${_destination}"
+    TARNEL_PYTHON_IMPORT "${_import}"
+    TARNEL_PYTHON_HIERARCHY "${_tarnel_wrap_dir}/${library}/${library}Python-hierarchy.txt")
+  set_property(GLOBAL APPEND PROPERTY TARNEL_PYTHON_WRAPPED_LIBRARIES ${library})
+
+  get_property(_deferred GLOBAL PROPERTY TARNEL_PYTHON_WRAPPING_DEFERRED)
+  if(NOT _deferred)
+    set_property(GLOBAL PROPERTY TARNEL_PYTHON_WRAPPING_DEFERRED ON)
+    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _tarnel_wrap_python_all)
+  endif()
+endfunction()
+
+# The direct dependencies of a library that have Python wrappings: their
+# hierarchy files (for the wrapper's type lookups) and their Python module
+# names (imported before the library's own module). Our own targets that are
+# not wrapped are looked through.
+function(_tarnel_wrap_python_dependencies library out_hierarchies out_imports)
+  set(_hierarchies)
+  set(_imports)
+  set(_seen ${library})
+  get_target_property(_queue ${library} LINK_LIBRARIES)
+  if(NOT _queue)
+    set(_queue)
+  endif()
+  while(_queue)
+    list(POP_FRONT _queue _item)
+    if(_item MATCHES "^\\$<LINK_ONLY:(.*)>$")
+      set(_item "${CMAKE_MATCH_1}")
+    endif()
+    if(NOT TARGET "${_item}" OR _item IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen "${_item}")
+    get_target_property(_aliased "${_item}" ALIASED_TARGET)
+    if(_aliased)
+      set(_item "${_aliased}")
+    endif()
+    get_target_property(_hierarchy "${_item}" TARNEL_PYTHON_HIERARCHY)
+    if(_hierarchy)
+      get_target_property(_import "${_item}" TARNEL_PYTHON_IMPORT)
+      list(APPEND _hierarchies "${_hierarchy}")
+      list(APPEND _imports "${_import}")
+      continue()
+    endif()
+    get_target_property(_imported "${_item}" IMPORTED)
+    if(_imported)
+      get_target_property(_vtk_hierarchy "${_item}" INTERFACE_vtk_module_hierarchy)
+      get_target_property(_vtk_exclude "${_item}" INTERFACE_vtk_module_exclude_wrap)
+      get_target_property(_vtk_name "${_item}" INTERFACE_vtk_module_library_name)
+      if(_vtk_hierarchy AND EXISTS "${_vtk_hierarchy}" AND NOT _vtk_exclude AND _vtk_name)
+        list(APPEND _hierarchies "${_vtk_hierarchy}")
+        list(APPEND _imports "vtkmodules.${_vtk_name}")
+      endif()
+      continue()
+    endif()
+    # One of our libraries without wrapping: what it brings along counts.
+    get_target_property(_next "${_item}" INTERFACE_LINK_LIBRARIES)
+    if(_next)
+      list(APPEND _queue ${_next})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES _hierarchies)
+  list(REMOVE_DUPLICATES _imports)
+  set(${out_hierarchies} "${_hierarchies}" PARENT_SCOPE)
+  set(${out_imports} "${_imports}" PARENT_SCOPE)
+endfunction()
+
+function(_tarnel_wrap_python_library library)
+  get_target_property(_headers ${library} TARNEL_PYTHON_HEADERS)
+  get_target_property(_package ${library} TARNEL_PYTHON_PACKAGE)
+  get_target_property(_destination ${library} TARNEL_PYTHON_DESTINATION)
+  get_target_property(_hierarchy ${library} TARNEL_PYTHON_HIERARCHY)
+  set(_module "${library}Python")
+  set(_dir "${_tarnel_wrap_dir}/${library}")
+  file(MAKE_DIRECTORY "${_dir}")
+  _tarnel_wrap_python_dependencies(${library} _dep_hierarchies _dep_imports)
+
+  # Preprocessor view of the library: its definitions and include folders.
+  set(_defs "$<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>")
+  set(_incs "$<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>")
+  set(_preprocessor
+    "$<$<BOOL:${_defs}>:\n-D\'$<JOIN:${_defs},\'\n-D\'>\'>\n$<$<BOOL:${_incs}>:\n-I\'$<JOIN:${_incs},\'\n-I\'>\'>\n")
+  file(GENERATE OUTPUT "${_dir}/hierarchy.args" CONTENT "${_preprocessor}")
+
+  # The class hierarchy of the library, merged with that of its dependencies.
+  set(_data "")
+  foreach(_header IN LISTS _headers)
+    string(APPEND _data "${_header};${_module}\n")
+  endforeach()
+  file(GENERATE OUTPUT "${_dir}/hierarchy.data" CONTENT "${_data}")
+  set(_depends_args "")
+  foreach(_file IN LISTS _dep_hierarchies)
+    string(APPEND _depends_args "\"${_file}\"\n")
+  endforeach()
+  file(GENERATE OUTPUT "${_dir}/hierarchy.depends.args" CONTENT "${_depends_args}")
+  add_custom_command(OUTPUT "${_hierarchy}"
+    COMMAND "${TARNEL_VTK_WRAP_HIERARCHY}" "@${_dir}/hierarchy.args" -o "${_hierarchy}"
+            "${_dir}/hierarchy.data" "@${_dir}/hierarchy.depends.args"
+    DEPENDS ${_headers} ${_dep_hierarchies}
+            "${_dir}/hierarchy.args" "${_dir}/hierarchy.data" "${_dir}/hierarchy.depends.args"
+    COMMENT "Generating the Python wrapping hierarchy of ${library}"
+    VERBATIM)
+
+  set(_types "")
+  foreach(_file IN ITEMS "${_hierarchy}" ${_dep_hierarchies})
+    string(APPEND _types "--types \"${_file}\"\n")
+  endforeach()
+  file(GENERATE OUTPUT "${_dir}/python.args" CONTENT "${_preprocessor}${_types}")
+
+  set(_wrapped_sources)
+  set(_classes)
+  foreach(_header IN LISTS _headers)
+    get_filename_component(_class "${_header}" NAME_WE)
+    set(_output "${_dir}/${_class}Python.cxx")
+    add_custom_command(OUTPUT "${_output}"
+      COMMAND "${TARNEL_VTK_WRAP_PYTHON}" "@${_dir}/python.args" -o "${_output}" "${_header}"
+      DEPENDS "${_header}" "${_hierarchy}" "${_dir}/python.args"
+      COMMENT "Generating Python wrapper sources for ${_class}"
+      VERBATIM)
+    list(APPEND _wrapped_sources "${_output}")
+    list(APPEND _classes "${_class}")
+  endforeach()
+
+  # The module's init function: imports the dependencies' modules, then adds
+  # every class.
+  list(JOIN _classes "\n" _class_lines)
+  list(JOIN _dep_imports "\n" _import_lines)
+  file(GENERATE OUTPUT "${_dir}/init.data"
+    CONTENT "${_module}\n${_class_lines}\nDEPENDS\n${_import_lines}\n")
+  set(_init "${_dir}/${_module}Init.cxx")
+  set(_init_impl "${_dir}/${_module}InitImpl.cxx")
+  add_custom_command(OUTPUT "${_init}" "${_init_impl}"
+    COMMAND "${TARNEL_VTK_WRAP_PYTHON_INIT}" "${_dir}/init.data" "${_init}" "${_init_impl}"
+    DEPENDS "${_dir}/init.data"
+    COMMENT "Generating the Python module initialization of ${library}"
+    VERBATIM)
+
+  add_library(${_module} MODULE ${_wrapped_sources} "${_init}" "${_init_impl}")
+  set_target_properties(${_module} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME "${_module}"
+    SUFFIX "${TARNEL_PYTHON_EXTENSION_SUFFIX}"
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${_destination}"
+    AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  # Generated code: its warnings are the wrapper generator's, not ours.
+  target_compile_options(${_module} PRIVATE -w)
+  if(_package)
+    target_compile_definitions(${_module} PRIVATE "PYTHON_PACKAGE=\"${_package}\"")
+  endif()
+  target_link_libraries(${_module} PRIVATE ${library} VTK::WrappingPythonCore VTK::Python)
+  install(TARGETS ${_module} LIBRARY DESTINATION "${_destination}")
+  add_dependencies(TarnelPythonWrapping ${_module})
+endfunction()
+
+function(_tarnel_wrap_python_all)
+  execute_process(
+    COMMAND "${Python3_EXECUTABLE}" -c "import sysconfig; print(sysconfig.get_config_var('EXT_SUFFIX'), end='')"
+    OUTPUT_VARIABLE _suffix RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0 OR NOT _suffix)
+    message(FATAL_ERROR "Cannot ask ${Python3_EXECUTABLE} for its extension module suffix")
+  endif()
+  set(TARNEL_PYTHON_EXTENSION_SUFFIX "${_suffix}")
+  add_custom_target(TarnelPythonWrapping)
+
+  get_property(_libraries GLOBAL PROPERTY TARNEL_PYTHON_WRAPPED_LIBRARIES)
+  set(_package_modules)
+  set(_class_list "")
+  foreach(_library IN LISTS _libraries)
+    _tarnel_wrap_python_library(${_library})
+    get_target_property(_package ${_library} TARNEL_PYTHON_PACKAGE)
+    get_target_property(_import ${_library} TARNEL_PYTHON_IMPORT)
+    get_target_property(_destination ${_library} TARNEL_PYTHON_DESTINATION)
+    if(_package)
+      list(APPEND _package_modules "${_library}Python")
+    endif()
+    get_target_property(_headers ${_library} TARNEL_PYTHON_HEADERS)
+    foreach(_header IN LISTS _headers)
+      get_filename_component(_class "${_header}" NAME_WE)
+      string(APPEND _class_list "${_import} ${_destination} ${_class}\n")
+    endforeach()
+  endforeach()
+  file(GENERATE OUTPUT "${TARNEL_PYTHON_WRAPPED_CLASSES_FILE}" CONTENT "${_class_list}")
+
+  # The list of the package's wrapped libraries, imported by tarnel/__init__.py.
+  set(_content "# Written by the build: the Python-wrapped libraries of the package.\nLIBRARIES = (\n")
+  foreach(_name IN LISTS _package_modules)
+    string(APPEND _content "    \"${_name}\",\n")
+  endforeach()
+  string(APPEND _content ")\n")
+  file(GENERATE OUTPUT "${TARNEL_PYTHON_PACKAGE_DIR}/tarnel/_libraries.py" CONTENT "${_content}")
+  install(FILES "${TARNEL_PYTHON_PACKAGE_DIR}/tarnel/_libraries.py" DESTINATION "${Tarnel_LIB_DIR}/python/tarnel")
+endfunction()
