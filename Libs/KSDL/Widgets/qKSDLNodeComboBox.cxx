@@ -635,23 +635,23 @@ void qKSDLNodeComboBox::emitCurrentNodeChanged()
   }
   const int currentIndex = d->ComboBox->currentIndex();
   vtkKSDLNode* node = d->ksdlNode(currentIndex);
-  if (node)
+  if (node || (d->NoneEnabled && currentIndex == 0) || (!d->NoneEnabled && currentIndex == -1))
   {
-    emit currentNodeChanged(node);
-    emit currentNodeChanged(true);
-    emit currentNodeIDChanged(node->GetID() ? QString::fromUtf8(node->GetID()) : QString());
-  }
-  else if ((d->NoneEnabled && currentIndex == 0) || (!d->NoneEnabled && currentIndex == -1))
-  {
-    emit currentNodeChanged(static_cast<vtkKSDLNode*>(nullptr));
-    emit currentNodeChanged(false);
-    emit currentNodeIDChanged(QString());
+    this->emitCurrentNodeSignals(node);
   }
   else if (this->nodeCount() > 0)
   {
     // An action entry or a separator became current: fall back to the last node.
     this->setCurrentNode(this->nodeFromIndex(this->nodeCount() - 1));
   }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLNodeComboBox::emitCurrentNodeSignals(vtkKSDLNode* node)
+{
+  emit currentNodeChanged(node);
+  emit currentNodeChanged(node != nullptr);
+  emit currentNodeIDChanged((node && node->GetID()) ? QString::fromUtf8(node->GetID()) : QString());
 }
 
 //-----------------------------------------------------------------------------
@@ -728,12 +728,16 @@ void qKSDLNodeComboBox::setKSDLScene(vtkKSDLScene* scene)
   }
   const QString oldCurrentNode = d->ComboBox->itemData(d->ComboBox->currentIndex(), qKSDLSceneModel::NodeIDRole).toString();
   const int oldNodeCount = this->nodeCount();
+  const vtkWeakPointer<vtkKSDLNode> oldNode = this->currentNode();
 
   d->KSDLNodeFactory->setKSDLScene(scene);
 
+  // The rows are rebuilt, the none and action entries and the root index
+  // reset and the node to keep selected: the combo box passes through
+  // several current rows meanwhile, none of which is reported. The node that
+  // ends up current is reported once below.
   d->SettingScene = true;
   d->KSDLSceneModel->setKSDLScene(scene);
-  d->SettingScene = false;
 
   if (d->KSDLScene)
   {
@@ -767,6 +771,12 @@ void qKSDLNodeComboBox::setKSDLScene(vtkKSDLScene* scene)
   this->setCurrentNodeID(newNodeID);
   d->RequestedNodeID.clear();
   d->RequestedNode = nullptr;
+  d->SettingScene = false;
+  vtkKSDLNode* newNode = this->currentNode();
+  if (newNode != oldNode)
+  {
+    this->emitCurrentNodeSignals(newNode);
+  }
 
   d->updateDefaultText();
   this->setEnabled(scene != nullptr);

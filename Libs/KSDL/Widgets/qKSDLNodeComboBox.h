@@ -151,6 +151,9 @@ protected:
   QScopedPointer<qKSDLNodeComboBoxPrivate> d_ptr;
 
 private:
+  /// currentNodeChanged(node), currentNodeChanged(bool) and currentNodeIDChanged(id), in that order.
+  void emitCurrentNodeSignals(vtkKSDLNode* node);
+
   Q_DECLARE_PRIVATE(qKSDLNodeComboBox);
   Q_DISABLE_COPY(qKSDLNodeComboBox);
 };

@@ -86,7 +86,10 @@ private Q_SLOTS:
   void testAttributeFilter();
   void testNoneEntry();
   void testActionEntries();
+  void testRequestedNodeBeforeScene_data();
   void testRequestedNodeBeforeScene();
+  void testSceneWithoutRequest_data();
+  void testSceneWithoutRequest();
   void testCurrentNodeSignals();
   void testRemoveCurrentNode();
   void testAddNode();
@@ -292,29 +295,96 @@ void qKSDLNodeComboBoxTester::testActionEntries()
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLNodeComboBoxTester::testRequestedNodeBeforeScene_data()
+{
+  QTest::addColumn<bool>("noneEnabled");
+  QTest::addColumn<bool>("requestByID");
+  QTest::newRow("by ID") << false << true;
+  QTest::newRow("by node") << false << false;
+  QTest::newRow("by ID, none entry") << true << true;
+  QTest::newRow("by node, none entry") << true << false;
+}
+
 void qKSDLNodeComboBoxTester::testRequestedNodeBeforeScene()
 {
+  QFETCH(bool, noneEnabled);
+  QFETCH(bool, requestByID);
   vtkNew<vtkKSDLScene> scene;
   addNode(scene, "vtkKSDLTextNode", "A");
   vtkKSDLNode* b = addNode(scene, "vtkKSDLTextNode", "B");
   qKSDLNodeComboBox combo;
   combo.setNodeTypes(QStringList() << "vtkKSDLTextNode");
-  combo.setCurrentNodeID(b->GetID());
+  combo.setNoneEnabled(noneEnabled);
+  if (requestByID)
+  {
+    combo.setCurrentNodeID(b->GetID());
+  }
+  else
+  {
+    combo.setCurrentNode(b);
+  }
   QSignalSpy changed(&combo, SIGNAL(currentNodeChanged(vtkKSDLNode*)));
+  QSignalSpy valid(&combo, SIGNAL(currentNodeChanged(bool)));
+  QSignalSpy changedID(&combo, SIGNAL(currentNodeIDChanged(QString)));
   combo.setKSDLScene(scene);
+  // The requested node is reported once, and nothing before it.
   QCOMPARE(combo.currentNode(), b);
   QCOMPARE(changed.count(), 1);
   QCOMPARE(changed.at(0).at(0).value<vtkKSDLNode*>(), b);
+  QCOMPARE(valid.count(), 1);
+  QCOMPARE(valid.at(0).at(0).toBool(), true);
+  QCOMPARE(changedID.count(), 1);
+  QCOMPARE(changedID.at(0).at(0).toString(), QString::fromUtf8(b->GetID()));
 
-  // Another scene: the node with the same ID is selected.
+  // Another scene: the node with the same ID is selected, and reported once.
   vtkNew<vtkKSDLScene> other;
   addNode(other, "vtkKSDLTextNode", "A'");
   vtkKSDLNode* b2 = addNode(other, "vtkKSDLTextNode", "B'");
+  changed.clear();
   combo.setKSDLScene(other);
   QCOMPARE(combo.currentNode(), b2);
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(changed.at(0).at(0).value<vtkKSDLNode*>(), b2);
+
+  // No scene: the selection goes, reported once.
+  changed.clear();
   combo.setKSDLScene(nullptr);
   QVERIFY(!combo.isEnabled());
   QCOMPARE(combo.nodeCount(), 0);
+  QCOMPARE(changed.count(), 1);
+  QVERIFY(!changed.at(0).at(0).value<vtkKSDLNode*>());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLNodeComboBoxTester::testSceneWithoutRequest_data()
+{
+  QTest::addColumn<bool>("noneEnabled");
+  QTest::newRow("without none entry") << false;
+  QTest::newRow("with none entry") << true;
+}
+
+void qKSDLNodeComboBoxTester::testSceneWithoutRequest()
+{
+  QFETCH(bool, noneEnabled);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLNode* a = addNode(scene, "vtkKSDLTextNode", "A");
+  addNode(scene, "vtkKSDLTextNode", "B");
+  qKSDLNodeComboBox combo;
+  combo.setNodeTypes(QStringList() << "vtkKSDLTextNode");
+  combo.setNoneEnabled(noneEnabled);
+  QSignalSpy changed(&combo, SIGNAL(currentNodeChanged(vtkKSDLNode*)));
+  combo.setKSDLScene(scene);
+  // Without a request the none entry stays current when shown (nothing
+  // changed, nothing reported); otherwise the first node is selected and
+  // reported once.
+  vtkKSDLNode* expected = noneEnabled ? nullptr : a;
+  QCOMPARE(combo.currentNode(), expected);
+  QCOMPARE(combo.comboBox()->currentIndex(), 0);
+  QCOMPARE(changed.count(), noneEnabled ? 0 : 1);
+  if (!noneEnabled)
+  {
+    QCOMPARE(changed.at(0).at(0).value<vtkKSDLNode*>(), a);
+  }
 }
 
 //-----------------------------------------------------------------------------
