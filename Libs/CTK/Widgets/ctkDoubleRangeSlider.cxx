@@ -1,13 +1,12 @@
 #include "ctkDoubleRangeSlider.h"
 
+#include "ctkDoubleSliderMapping_p.h"
 #include "ctkRangeSlider.h"
 #include "ctkValueProxy.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QPointer>
 
-#include <climits>
 #include <cmath>
 
 class ctkDoubleRangeSliderPrivate
@@ -24,28 +23,30 @@ public:
   }
   void init(Qt::Orientation orientation);
   void connectSlider();
-  int toInt(double value) const;
-  double fromInt(int position) const;
-  double proxy(double value) const { return Proxy ? Proxy->proxyValueFromValue(value) : value; }
-  double unproxy(double value) const { return Proxy ? Proxy->valueFromProxyValue(value) : value; }
+  int toInt(double value) const { return Map.toInt(value); }
+  double fromInt(int position) const { return Map.fromInt(position); }
+  /// The integer slider's lower and upper handle positions of a pair of
+  /// values: under a reversing proxy the maximum value is the lower handle.
+  void toIntPair(double minValue, double maxValue, int& lower, int& upper) const;
+  /// The pair of values (minimum first) of the integer slider's handles.
+  void fromIntPair(int lower, int upper, double& minValue, double& maxValue) const;
   void updateIntegerSlider();
 
   ctkRangeSlider* Slider = nullptr;
   QHBoxLayout* Layout = nullptr;
-  double Minimum = 0.;
-  double Maximum = 99.;
-  double SingleStep = 1.;
+  /// Range, single step and value proxy, and how they map onto the integer slider.
+  ctkDoubleSliderMapping Map;
   double MinValue = 0.;
   double MaxValue = 99.;
   double MinPosition = 0.;
   double MaxPosition = 99.;
   bool SettingRange = false;
-  QPointer<ctkValueProxy> Proxy;
 };
 
 void ctkDoubleRangeSliderPrivate::init(Qt::Orientation orientation)
 {
   Q_Q(ctkDoubleRangeSlider);
+  Map.Maximum = 99.;
   Layout = new QHBoxLayout(q);
   Layout->setContentsMargins(0, 0, 0, 0);
   Slider = new ctkRangeSlider(orientation, q);
@@ -68,26 +69,30 @@ void ctkDoubleRangeSliderPrivate::connectSlider()
   QObject::connect(Slider, &ctkRangeSlider::sliderReleased, q, &ctkDoubleRangeSlider::sliderReleased);
 }
 
-int ctkDoubleRangeSliderPrivate::toInt(double value) const
+void ctkDoubleRangeSliderPrivate::toIntPair(double minValue, double maxValue, int& lower, int& upper) const
 {
-  const double lo = qMin(proxy(Minimum), proxy(Maximum));
-  const double steps = std::round((proxy(value) - lo) / SingleStep);
-  return static_cast<int>(qBound(0., steps, static_cast<double>(INT_MAX)));
+  const bool reversed = Map.isReversed();
+  lower = Map.toInt(reversed ? maxValue : minValue);
+  upper = Map.toInt(reversed ? minValue : maxValue);
 }
 
-double ctkDoubleRangeSliderPrivate::fromInt(int position) const
+void ctkDoubleRangeSliderPrivate::fromIntPair(int lower, int upper, double& minValue, double& maxValue) const
 {
-  const double lo = qMin(proxy(Minimum), proxy(Maximum));
-  const double hi = qMax(proxy(Minimum), proxy(Maximum));
-  return qBound(Minimum, unproxy(qMin(hi, lo + position * SingleStep)), Maximum);
+  const double a = Map.fromInt(lower);
+  const double b = Map.fromInt(upper);
+  minValue = qMin(a, b);
+  maxValue = qMax(a, b);
 }
 
 void ctkDoubleRangeSliderPrivate::updateIntegerSlider()
 {
   SettingRange = true;
   const bool wasBlocked = Slider->blockSignals(true);
-  Slider->setRange(0, toInt(Maximum));
-  Slider->setValues(toInt(MinValue), toInt(MaxValue));
+  Slider->setRange(0, Map.lastPosition());
+  int lower = 0;
+  int upper = 0;
+  toIntPair(MinValue, MaxValue, lower, upper);
+  Slider->setValues(lower, upper);
   Slider->blockSignals(wasBlocked);
   SettingRange = false;
 }
@@ -111,25 +116,25 @@ ctkDoubleRangeSlider::~ctkDoubleRangeSlider() = default;
 void ctkDoubleRangeSlider::setMinimum(double min)
 {
   Q_D(ctkDoubleRangeSlider);
-  setRange(min, qMax(min, d->Maximum));
+  setRange(min, qMax(min, d->Map.Maximum));
 }
 
 double ctkDoubleRangeSlider::minimum() const
 {
   Q_D(const ctkDoubleRangeSlider);
-  return d->Minimum;
+  return d->Map.Minimum;
 }
 
 void ctkDoubleRangeSlider::setMaximum(double max)
 {
   Q_D(ctkDoubleRangeSlider);
-  setRange(qMin(max, d->Minimum), max);
+  setRange(qMin(max, d->Map.Minimum), max);
 }
 
 double ctkDoubleRangeSlider::maximum() const
 {
   Q_D(const ctkDoubleRangeSlider);
-  return d->Maximum;
+  return d->Map.Maximum;
 }
 
 void ctkDoubleRangeSlider::setRange(double min, double max)
@@ -144,9 +149,9 @@ void ctkDoubleRangeSlider::setRange(double min, double max)
   {
     max = min;
   }
-  const bool changed = min != d->Minimum || max != d->Maximum;
-  d->Minimum = min;
-  d->Maximum = max;
+  const bool changed = min != d->Map.Minimum || max != d->Map.Maximum;
+  d->Map.Minimum = min;
+  d->Map.Maximum = max;
   const double oldMin = d->MinValue;
   const double oldMax = d->MaxValue;
   d->MinValue = qBound(min, d->MinValue, max);
@@ -204,8 +209,8 @@ void ctkDoubleRangeSlider::setValues(double newMinValue, double newMaxValue)
     qWarning() << "ctkDoubleRangeSlider::setValues: NaN value, ignored";
     return;
   }
-  const double minValue = qBound(d->Minimum, qMin(newMinValue, newMaxValue), d->Maximum);
-  const double maxValue = qBound(d->Minimum, qMax(newMinValue, newMaxValue), d->Maximum);
+  const double minValue = qBound(d->Map.Minimum, qMin(newMinValue, newMaxValue), d->Map.Maximum);
+  const double maxValue = qBound(d->Map.Minimum, qMax(newMinValue, newMaxValue), d->Map.Maximum);
   const bool minChanged = minValue != d->MinValue;
   const bool maxChanged = maxValue != d->MaxValue;
   d->MinValue = minValue;
@@ -213,7 +218,10 @@ void ctkDoubleRangeSlider::setValues(double newMinValue, double newMaxValue)
   d->MinPosition = minValue;
   d->MaxPosition = maxValue;
   const bool wasBlocked = d->Slider->blockSignals(true);
-  d->Slider->setValues(d->toInt(minValue), d->toInt(maxValue));
+  int lower = 0;
+  int upper = 0;
+  d->toIntPair(minValue, maxValue, lower, upper);
+  d->Slider->setValues(lower, upper);
   d->Slider->blockSignals(wasBlocked);
   if (minChanged || maxChanged)
   {
@@ -256,9 +264,12 @@ void ctkDoubleRangeSlider::setMaximumPosition(double maxPos)
 void ctkDoubleRangeSlider::setPositions(double minPos, double maxPos)
 {
   Q_D(ctkDoubleRangeSlider);
-  d->MinPosition = qBound(d->Minimum, qMin(minPos, maxPos), d->Maximum);
-  d->MaxPosition = qBound(d->Minimum, qMax(minPos, maxPos), d->Maximum);
-  d->Slider->setPositions(d->toInt(d->MinPosition), d->toInt(d->MaxPosition));
+  d->MinPosition = qBound(d->Map.Minimum, qMin(minPos, maxPos), d->Map.Maximum);
+  d->MaxPosition = qBound(d->Map.Minimum, qMax(minPos, maxPos), d->Map.Maximum);
+  int lower = 0;
+  int upper = 0;
+  d->toIntPair(d->MinPosition, d->MaxPosition, lower, upper);
+  d->Slider->setPositions(lower, upper);
   if (hasTracking())
   {
     setValues(d->MinPosition, d->MaxPosition);
@@ -268,11 +279,7 @@ void ctkDoubleRangeSlider::setPositions(double minPos, double maxPos)
 bool ctkDoubleRangeSlider::isValidStep(double step) const
 {
   Q_D(const ctkDoubleRangeSlider);
-  if (!(step > 0.) || std::isinf(step))
-  {
-    return false;
-  }
-  return std::fabs(d->proxy(d->Maximum) - d->proxy(d->Minimum)) / step < static_cast<double>(INT_MAX);
+  return d->Map.isValidStep(step);
 }
 
 void ctkDoubleRangeSlider::setSingleStep(double newStep)
@@ -283,26 +290,26 @@ void ctkDoubleRangeSlider::setSingleStep(double newStep)
     qWarning() << "ctkDoubleRangeSlider::setSingleStep(" << newStep << "): invalid step, ignored";
     return;
   }
-  d->SingleStep = newStep;
+  d->Map.SingleStep = newStep;
   d->updateIntegerSlider();
 }
 
 double ctkDoubleRangeSlider::singleStep() const
 {
   Q_D(const ctkDoubleRangeSlider);
-  return d->SingleStep;
+  return d->Map.SingleStep;
 }
 
 void ctkDoubleRangeSlider::setTickInterval(double newTickInterval)
 {
   Q_D(ctkDoubleRangeSlider);
-  d->Slider->setTickInterval(qMax(0, static_cast<int>(std::round(newTickInterval / d->SingleStep))));
+  d->Slider->setTickInterval(qMax(0, static_cast<int>(std::round(newTickInterval / d->Map.SingleStep))));
 }
 
 double ctkDoubleRangeSlider::tickInterval() const
 {
   Q_D(const ctkDoubleRangeSlider);
-  return d->SingleStep * d->Slider->tickInterval();
+  return d->Map.SingleStep * d->Slider->tickInterval();
 }
 
 void ctkDoubleRangeSlider::setTickPosition(QSlider::TickPosition newTickPosition)
@@ -406,18 +413,18 @@ void ctkDoubleRangeSlider::setSlider(ctkRangeSlider* newSlider)
 void ctkDoubleRangeSlider::setValueProxy(ctkValueProxy* proxy)
 {
   Q_D(ctkDoubleRangeSlider);
-  if (proxy == d->Proxy)
+  if (proxy == d->Map.Proxy)
   {
     return;
   }
-  if (d->Proxy)
+  if (d->Map.Proxy)
   {
-    disconnect(d->Proxy, nullptr, this, nullptr);
+    disconnect(d->Map.Proxy, nullptr, this, nullptr);
   }
-  d->Proxy = proxy;
-  if (d->Proxy)
+  d->Map.Proxy = proxy;
+  if (d->Map.Proxy)
   {
-    connect(d->Proxy, &ctkValueProxy::proxyModified, this, &ctkDoubleRangeSlider::onValueProxyModified);
+    connect(d->Map.Proxy, &ctkValueProxy::proxyModified, this, &ctkDoubleRangeSlider::onValueProxyModified);
   }
   onValueProxyModified();
 }
@@ -425,7 +432,7 @@ void ctkDoubleRangeSlider::setValueProxy(ctkValueProxy* proxy)
 ctkValueProxy* ctkDoubleRangeSlider::valueProxy() const
 {
   Q_D(const ctkDoubleRangeSlider);
-  return d->Proxy;
+  return d->Map.Proxy;
 }
 
 void ctkDoubleRangeSlider::onValueProxyModified()
@@ -441,8 +448,9 @@ void ctkDoubleRangeSlider::onValuesChanged(int newMinValue, int newMaxValue)
   {
     return;
   }
-  const double minValue = d->fromInt(newMinValue);
-  const double maxValue = d->fromInt(newMaxValue);
+  double minValue = 0.;
+  double maxValue = 0.;
+  d->fromIntPair(newMinValue, newMaxValue, minValue, maxValue);
   const bool minChanged = minValue != d->MinValue;
   const bool maxChanged = maxValue != d->MaxValue;
   d->MinValue = minValue;
@@ -464,6 +472,13 @@ void ctkDoubleRangeSlider::onValuesChanged(int newMinValue, int newMaxValue)
 void ctkDoubleRangeSlider::onMinPosChanged(int newPosition)
 {
   Q_D(ctkDoubleRangeSlider);
+  // The lower handle holds the maximum under a reversing proxy.
+  if (d->Map.isReversed())
+  {
+    d->MaxPosition = d->fromInt(newPosition);
+    emit maximumPositionChanged(d->MaxPosition);
+    return;
+  }
   d->MinPosition = d->fromInt(newPosition);
   emit minimumPositionChanged(d->MinPosition);
 }
@@ -471,6 +486,12 @@ void ctkDoubleRangeSlider::onMinPosChanged(int newPosition)
 void ctkDoubleRangeSlider::onMaxPosChanged(int newPosition)
 {
   Q_D(ctkDoubleRangeSlider);
+  if (d->Map.isReversed())
+  {
+    d->MinPosition = d->fromInt(newPosition);
+    emit minimumPositionChanged(d->MinPosition);
+    return;
+  }
   d->MaxPosition = d->fromInt(newPosition);
   emit maximumPositionChanged(d->MaxPosition);
 }
@@ -478,7 +499,6 @@ void ctkDoubleRangeSlider::onMaxPosChanged(int newPosition)
 void ctkDoubleRangeSlider::onPositionsChanged(int min, int max)
 {
   Q_D(ctkDoubleRangeSlider);
-  d->MinPosition = d->fromInt(min);
-  d->MaxPosition = d->fromInt(max);
+  d->fromIntPair(min, max, d->MinPosition, d->MaxPosition);
   emit positionsChanged(d->MinPosition, d->MaxPosition);
 }

@@ -1,5 +1,6 @@
 #include "ctkDoubleSlider.h"
 
+#include "ctkDoubleSliderMapping_p.h"
 #include "ctkValueProxy.h"
 
 #include <QDebug>
@@ -25,27 +26,20 @@ public:
   {
   }
   void init(Qt::Orientation orientation);
-  /// Integer position of a value (in value space).
-  int toInt(double value) const;
-  /// Value (in value space) of an integer position.
-  double fromInt(int position) const;
-  double proxy(double value) const { return Proxy ? Proxy->proxyValueFromValue(value) : value; }
-  double unproxy(double value) const { return Proxy ? Proxy->valueFromProxyValue(value) : value; }
+  int toInt(double value) const { return Map.toInt(value); }
+  double fromInt(int position) const { return Map.fromInt(position); }
+  double proxy(double value) const { return Map.proxy(value); }
   void updateIntegerRange();
-  void updateOffset();
   void showHandleToolTip();
 
   QSlider* Slider = nullptr;
-  double Minimum = 0.;
-  double Maximum = 100.;
-  double SingleStep = 1.;
+  /// Range, single step and value proxy, and how they map onto the integer slider.
+  ctkDoubleSliderMapping Map;
   double PageStep = 10.;
   double Value = 0.;
   double Position = 0.;
   bool SettingRange = false;
-  bool SettingValue = false;
   QString HandleToolTip;
-  QPointer<ctkValueProxy> Proxy;
 };
 
 void ctkDoubleSliderPrivate::init(Qt::Orientation orientation)
@@ -67,30 +61,14 @@ void ctkDoubleSliderPrivate::init(Qt::Orientation orientation)
   QObject::connect(Slider, &QSlider::rangeChanged, q, &ctkDoubleSlider::onRangeChanged);
 }
 
-int ctkDoubleSliderPrivate::toInt(double value) const
-{
-  // Positions are counted in proxy space, where the user sees the steps.
-  const double lo = qMin(proxy(Minimum), proxy(Maximum));
-  const double steps = std::round((proxy(value) - lo) / SingleStep);
-  return static_cast<int>(qBound(0., steps, static_cast<double>(INT_MAX)));
-}
-
-double ctkDoubleSliderPrivate::fromInt(int position) const
-{
-  const double lo = qMin(proxy(Minimum), proxy(Maximum));
-  const double hi = qMax(proxy(Minimum), proxy(Maximum));
-  const double p = qMin(hi, lo + position * SingleStep);
-  return qBound(Minimum, unproxy(p), Maximum);
-}
-
 void ctkDoubleSliderPrivate::updateIntegerRange()
 {
   const bool wasSettingRange = SettingRange;
   SettingRange = true;
   const bool wasBlocked = Slider->blockSignals(true);
-  Slider->setRange(0, toInt(Proxy && proxy(Maximum) < proxy(Minimum) ? Minimum : Maximum));
+  Slider->setRange(0, Map.lastPosition());
   Slider->setSingleStep(1);
-  Slider->setPageStep(qMax(1, static_cast<int>(std::round(PageStep / SingleStep))));
+  Slider->setPageStep(qMax(1, static_cast<int>(std::round(PageStep / Map.SingleStep))));
   Slider->setValue(toInt(Value));
   Slider->blockSignals(wasBlocked);
   SettingRange = wasSettingRange;
@@ -134,34 +112,34 @@ ctkDoubleSlider::~ctkDoubleSlider()
   Q_D(ctkDoubleSlider);
   // A proxy that outlives this part of the widget (a child of a subclass,
   // deleted with the QWidget's children) must not call back into it.
-  if (d->Proxy)
+  if (d->Map.Proxy)
   {
-    disconnect(d->Proxy, nullptr, this, nullptr);
+    disconnect(d->Map.Proxy, nullptr, this, nullptr);
   }
 }
 
 void ctkDoubleSlider::setMinimum(double min)
 {
   Q_D(ctkDoubleSlider);
-  setRange(min, qMax(min, d->Maximum));
+  setRange(min, qMax(min, d->Map.Maximum));
 }
 
 double ctkDoubleSlider::minimum() const
 {
   Q_D(const ctkDoubleSlider);
-  return d->Minimum;
+  return d->Map.Minimum;
 }
 
 void ctkDoubleSlider::setMaximum(double max)
 {
   Q_D(ctkDoubleSlider);
-  setRange(qMin(max, d->Minimum), max);
+  setRange(qMin(max, d->Map.Minimum), max);
 }
 
 double ctkDoubleSlider::maximum() const
 {
   Q_D(const ctkDoubleSlider);
-  return d->Maximum;
+  return d->Map.Maximum;
 }
 
 void ctkDoubleSlider::setRange(double min, double max)
@@ -176,9 +154,9 @@ void ctkDoubleSlider::setRange(double min, double max)
   {
     max = min;
   }
-  const bool changed = min != d->Minimum || max != d->Maximum;
-  d->Minimum = min;
-  d->Maximum = max;
+  const bool changed = min != d->Map.Minimum || max != d->Map.Maximum;
+  d->Map.Minimum = min;
+  d->Map.Maximum = max;
   const double clamped = qBound(min, d->Value, max);
   const bool valueChangedNow = clamped != d->Value;
   d->Value = clamped;
@@ -186,7 +164,7 @@ void ctkDoubleSlider::setRange(double min, double max)
   d->updateIntegerRange();
   if (changed)
   {
-    emit rangeChanged(d->Minimum, d->Maximum);
+    emit rangeChanged(d->Map.Minimum, d->Map.Maximum);
   }
   if (valueChangedNow)
   {
@@ -208,7 +186,7 @@ void ctkDoubleSlider::setValue(double newValue)
     qWarning() << "ctkDoubleSlider::setValue: NaN is not a valid value, ignored";
     return;
   }
-  newValue = qBound(d->Minimum, newValue, d->Maximum);
+  newValue = qBound(d->Map.Minimum, newValue, d->Map.Maximum);
   d->Position = newValue;
   const bool wasBlocked = d->Slider->blockSignals(true);
   d->Slider->setValue(d->toInt(newValue));
@@ -223,12 +201,7 @@ void ctkDoubleSlider::setValue(double newValue)
 bool ctkDoubleSlider::isValidStep(double step) const
 {
   Q_D(const ctkDoubleSlider);
-  if (!(step > 0.) || std::isinf(step))
-  {
-    return false;
-  }
-  const double span = std::fabs(d->proxy(d->Maximum) - d->proxy(d->Minimum));
-  return span / step < static_cast<double>(INT_MAX);
+  return d->Map.isValidStep(step);
 }
 
 void ctkDoubleSlider::setSingleStep(double step)
@@ -240,14 +213,14 @@ void ctkDoubleSlider::setSingleStep(double step)
                << INT_MAX << "positions; ignored";
     return;
   }
-  d->SingleStep = step;
+  d->Map.SingleStep = step;
   d->updateIntegerRange();
 }
 
 double ctkDoubleSlider::singleStep() const
 {
   Q_D(const ctkDoubleSlider);
-  return d->SingleStep;
+  return d->Map.SingleStep;
 }
 
 void ctkDoubleSlider::setPageStep(double step)
@@ -266,13 +239,13 @@ double ctkDoubleSlider::pageStep() const
 void ctkDoubleSlider::setTickInterval(double ti)
 {
   Q_D(ctkDoubleSlider);
-  d->Slider->setTickInterval(qMax(0, static_cast<int>(std::round(ti / d->SingleStep))));
+  d->Slider->setTickInterval(qMax(0, static_cast<int>(std::round(ti / d->Map.SingleStep))));
 }
 
 double ctkDoubleSlider::tickInterval() const
 {
   Q_D(const ctkDoubleSlider);
-  return d->Slider->tickInterval() * d->SingleStep;
+  return d->Slider->tickInterval() * d->Map.SingleStep;
 }
 
 void ctkDoubleSlider::setTickPosition(QSlider::TickPosition position)
@@ -296,7 +269,7 @@ double ctkDoubleSlider::sliderPosition() const
 void ctkDoubleSlider::setSliderPosition(double position)
 {
   Q_D(ctkDoubleSlider);
-  position = qBound(d->Minimum, position, d->Maximum);
+  position = qBound(d->Map.Minimum, position, d->Map.Maximum);
   d->Position = position;
   d->Slider->setSliderPosition(d->toInt(position));
   if (d->Slider->hasTracking() || !d->Slider->isSliderDown())
@@ -393,19 +366,19 @@ QSlider* ctkDoubleSlider::slider() const
 void ctkDoubleSlider::setValueProxy(ctkValueProxy* proxy)
 {
   Q_D(ctkDoubleSlider);
-  if (proxy == d->Proxy)
+  if (proxy == d->Map.Proxy)
   {
     return;
   }
-  if (d->Proxy)
+  if (d->Map.Proxy)
   {
-    disconnect(d->Proxy, nullptr, this, nullptr);
+    disconnect(d->Map.Proxy, nullptr, this, nullptr);
   }
-  d->Proxy = proxy;
-  if (d->Proxy)
+  d->Map.Proxy = proxy;
+  if (d->Map.Proxy)
   {
-    connect(d->Proxy, &ctkValueProxy::proxyModified, this, &ctkDoubleSlider::onValueProxyModified);
-    connect(d->Proxy, &QObject::destroyed, this, &ctkDoubleSlider::onValueProxyModified);
+    connect(d->Map.Proxy, &ctkValueProxy::proxyModified, this, &ctkDoubleSlider::onValueProxyModified);
+    connect(d->Map.Proxy, &QObject::destroyed, this, &ctkDoubleSlider::onValueProxyModified);
   }
   onValueProxyModified();
 }
@@ -413,7 +386,7 @@ void ctkDoubleSlider::setValueProxy(ctkValueProxy* proxy)
 ctkValueProxy* ctkDoubleSlider::valueProxy() const
 {
   Q_D(const ctkDoubleSlider);
-  return d->Proxy;
+  return d->Map.Proxy;
 }
 
 void ctkDoubleSlider::onValueProxyModified()

@@ -1,5 +1,6 @@
 #include "ctkCoordinatesWidget.h"
 #include "ctkDoubleRangeSlider.h"
+#include "ctkLinearValueProxy.h"
 #include "ctkRangeSlider.h"
 #include "ctkRangeWidget.h"
 
@@ -43,6 +44,8 @@ private Q_SLOTS:
   void rangeSliderDrag();
   void doubleRangeSliderValues();
   void doubleRangeSliderSetSlider();
+  void doubleRangeSliderProxy_data();
+  void doubleRangeSliderProxy();
   void rangeWidget();
   void rangeWidgetDecimals();
   void coordinatesWidget();
@@ -146,6 +149,76 @@ void ctkRangeWidgetsTest::doubleRangeSliderSetSlider()
   replacement->setMinimumValue(4);
   QCOMPARE(spy.count(), 1);
   QCOMPARE(slider.minimumValue(), 4.);
+}
+
+void ctkRangeWidgetsTest::doubleRangeSliderProxy_data()
+{
+  // Range 0..10, step 0.5 (in proxy space), values 2 and 6; then the lower
+  // integer handle is moved two positions down.
+  QTest::addColumn<double>("coefficient");
+  QTest::addColumn<double>("offset");
+  QTest::addColumn<int>("lastPosition");
+  QTest::addColumn<int>("lowerHandle");
+  QTest::addColumn<int>("upperHandle");
+  QTest::addColumn<double>("movedMinimum");
+  QTest::addColumn<double>("movedMaximum");
+  QTest::newRow("identity") << 1. << 0. << 20 << 4 << 12 << 1. << 6.;
+  QTest::newRow("scaling") << 2. << 10. << 40 << 8 << 24 << 1.5 << 6.;
+  QTest::newRow("reversing") << -1. << 0. << 20 << 8 << 16 << 2. << 7.;
+  QTest::newRow("reversing with offset") << -2. << 5. << 40 << 16 << 32 << 2. << 6.5;
+}
+
+void ctkRangeWidgetsTest::doubleRangeSliderProxy()
+{
+  QFETCH(double, coefficient);
+  QFETCH(double, offset);
+  QFETCH(int, lastPosition);
+  QFETCH(int, lowerHandle);
+  QFETCH(int, upperHandle);
+  QFETCH(double, movedMinimum);
+  QFETCH(double, movedMaximum);
+
+  ctkLinearValueProxy proxy;
+  proxy.setCoefficient(coefficient);
+  proxy.setOffset(offset);
+  ctkDoubleRangeSlider slider;
+  slider.setRange(0., 10.);
+  slider.setSingleStep(0.5);
+  slider.setValueProxy(&proxy);
+  slider.setValues(2., 6.);
+  QCOMPARE(slider.minimumValue(), 2.);
+  QCOMPARE(slider.maximumValue(), 6.);
+  QCOMPARE(slider.slider()->minimum(), 0);
+  QCOMPARE(slider.slider()->maximum(), lastPosition);
+  QCOMPARE(slider.slider()->minimumValue(), lowerHandle);
+  QCOMPARE(slider.slider()->maximumValue(), upperHandle);
+
+  QSignalSpy minSpy(&slider, SIGNAL(minimumValueChanged(double)));
+  QSignalSpy maxSpy(&slider, SIGNAL(maximumValueChanged(double)));
+  slider.slider()->setMinimumValue(lowerHandle - 2);
+  QVERIFY(std::fabs(slider.minimumValue() - movedMinimum) < 1e-12);
+  QVERIFY(std::fabs(slider.maximumValue() - movedMaximum) < 1e-12);
+  QCOMPARE(minSpy.count(), movedMinimum != 2. ? 1 : 0);
+  QCOMPARE(maxSpy.count(), movedMaximum != 6. ? 1 : 0);
+
+  // Values beyond the range are clamped, and the handles reach both ends.
+  slider.setValues(-5., 50.);
+  QCOMPARE(slider.minimumValue(), 0.);
+  QCOMPARE(slider.maximumValue(), 10.);
+  QCOMPARE(slider.slider()->minimumValue(), 0);
+  QCOMPARE(slider.slider()->maximumValue(), lastPosition);
+
+  // The range widget hands its proxy to its slider.
+  ctkRangeWidget widget;
+  widget.setRange(0., 10.);
+  widget.setSingleStep(0.5);
+  widget.setValueProxy(&proxy);
+  widget.setValues(2., 6.);
+  QCOMPARE(widget.slider()->slider()->maximum(), lastPosition);
+  QCOMPARE(widget.slider()->slider()->minimumValue(), lowerHandle);
+  QCOMPARE(widget.slider()->slider()->maximumValue(), upperHandle);
+  QCOMPARE(widget.minimumValue(), 2.);
+  QCOMPARE(widget.maximumValue(), 6.);
 }
 
 void ctkRangeWidgetsTest::rangeWidget()

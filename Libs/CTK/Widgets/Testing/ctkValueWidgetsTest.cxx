@@ -29,6 +29,8 @@ private Q_SLOTS:
   void doubleSliderValue_data();
   void doubleSliderValue();
   void doubleSliderInvalidStep();
+  void doubleSliderProxy_data();
+  void doubleSliderProxy();
 
   void sliderWidgetValue_data();
   void sliderWidgetValue();
@@ -293,6 +295,45 @@ void ctkValueWidgetsTest::doubleSliderInvalidStep()
   slider.setSingleStep(0.);
   QCOMPARE(slider.singleStep(), 0.5);
   QVERIFY(!slider.isValidStep(-1.));
+}
+
+void ctkValueWidgetsTest::doubleSliderProxy_data()
+{
+  // Range 0..10, step 0.5 (in proxy space), value 2.
+  QTest::addColumn<double>("coefficient");
+  QTest::addColumn<double>("offset");
+  QTest::addColumn<int>("lastPosition");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<double>("valueAtPositionZero");
+  QTest::newRow("identity") << 1. << 0. << 20 << 4 << 0.;
+  QTest::newRow("scaling") << 2. << 10. << 40 << 8 << 0.;
+  QTest::newRow("reversing") << -1. << 0. << 20 << 16 << 10.;
+  QTest::newRow("reversing with offset") << -2. << 5. << 40 << 32 << 10.;
+}
+
+void ctkValueWidgetsTest::doubleSliderProxy()
+{
+  QFETCH(double, coefficient);
+  QFETCH(double, offset);
+  QFETCH(int, lastPosition);
+  QFETCH(int, position);
+  QFETCH(double, valueAtPositionZero);
+
+  ctkLinearValueProxy proxy;
+  proxy.setCoefficient(coefficient);
+  proxy.setOffset(offset);
+  ctkDoubleSlider slider;
+  slider.setRange(0., 10.);
+  slider.setSingleStep(0.5);
+  slider.setValueProxy(&proxy);
+  slider.setValue(2.);
+  QCOMPARE(slider.value(), 2.);
+  QCOMPARE(slider.slider()->maximum(), lastPosition);
+  QCOMPARE(slider.slider()->value(), position);
+  slider.slider()->setValue(0);
+  QCOMPARE(slider.value(), valueAtPositionZero);
+  slider.slider()->setValue(lastPosition);
+  QCOMPARE(slider.value(), 10. - valueAtPositionZero);
 }
 
 void ctkValueWidgetsTest::sliderWidgetValue_data()
