@@ -12,6 +12,7 @@
 #include "qTarnelExtensionsManagerModel.h"
 #include "qTarnelPersistentCookieJar.h"
 #include "qTarnelRelativePathMapper.h"
+#include "qTarnelSandboxedChild.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
 #include "vtkKSDLSliceViewDisplayableManagerFactory.h"
@@ -40,6 +41,8 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QSettings>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -99,65 +102,33 @@ struct EventRecorder
   void observe(vtkObject* object, unsigned long event) { object->AddObserver(event, this->Command); }
 };
 
-/// The private part, reached as a subclass would.
-struct PrivateAccess : public qTarnelCoreApplication
+/// The application of this test: the core application with access to its
+/// private part, as every subclass has.
+class TestCoreApplication : public qTarnelCoreApplication
 {
-  static qTarnelCoreApplicationPrivate* get(qTarnelCoreApplication* app)
-  {
-    return static_cast<PrivateAccess*>(app)->d_ptr.data();
-  }
+public:
+  using qTarnelCoreApplication::qTarnelCoreApplication;
+  qTarnelCoreApplicationPrivate* privatePart() const { return this->d_ptr.data(); }
 };
+
 qTarnelCoreApplicationPrivate* privateOf(qTarnelCoreApplication* app)
 {
-  return PrivateAccess::get(app);
+  // main() makes the one application of this process a TestCoreApplication.
+  return static_cast<TestCoreApplication*>(app)->privatePart();
 }
 
-struct ChildResult
-{
-  int ExitCode = -1;
-  QString Out;
-  QString Err;
-  QMap<QString, QString> Values;
-};
+using ChildResult = qTarnelSandboxedChild::Result;
 
 /// Runs the test program with \a arguments in a fresh sandbox of its own.
 ChildResult runChild(const QStringList& arguments, const QMap<QString, QString>& extraEnvironment = {},
   const QString& sandbox = QString())
 {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  const QString root = sandbox.isEmpty() ? SandboxRoot : sandbox;
-  environment.insert("HOME", root + "/user");
-  environment.insert("XDG_CONFIG_HOME", root + "/user/config");
-  environment.insert("XDG_CACHE_HOME", root + "/user/cache");
-  environment.insert("TMPDIR", root + "/tmp");
-  environment.insert("TARNEL_HOME", root + "/home");
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.remove("APPLAUNCHER_LEVEL");
+  QProcessEnvironment environment = qTarnelSandboxedChild::environment(sandbox.isEmpty() ? SandboxRoot : sandbox);
   for (auto it = extraEnvironment.constBegin(); it != extraEnvironment.constEnd(); ++it)
   {
     environment.insert(it.key(), it.value());
   }
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.start(TARNEL_CORE_TEST_PROGRAM, arguments);
-  ChildResult result;
-  if (!process.waitForFinished(30000))
-  {
-    process.kill();
-    return result;
-  }
-  result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  result.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
-  result.Err = QString::fromLocal8Bit(process.readAllStandardError());
-  for (const QString& line : result.Out.split('\n'))
-  {
-    const int equal = line.indexOf('=');
-    if (equal > 0)
-    {
-      result.Values.insert(line.left(equal), line.mid(equal + 1));
-    }
-  }
-  return result;
+  return qTarnelSandboxedChild::run(TARNEL_CORE_TEST_PROGRAM, arguments, environment);
 }
 
 /// A fresh sandbox for child runs that write settings.
@@ -198,6 +169,7 @@ private slots:
   void testPrivateDirectoryRefusals();
   void testDefaultTemporaryFolderRefusesLink();
   void testHomePaths();
+  void testCaCertificates();
 
   // Requests of the application logic.
   void testInvokeEventRequestsOnGuiThreadInOrder();
@@ -671,6 +643,35 @@ void qTarnelBaseQTCoreTest::testStartupSettingsInChild()
   QCOMPARE(second.Values.value("help"), QString("Hello"));
   QSettings revisionAgain(revisionFile, QSettings::IniFormat);
   QCOMPARE(revisionAgain.value("Extensions/ServerUrl").toString(), QString("https://a"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCoreTest::testCaCertificates()
+{
+  // The build tree holds the CA certificates the application loads.
+  const QString built = qTarnelCoreApplication::caCertificatesPath(qEnvironmentVariable("TARNEL_BINARY_DIR"));
+  QCOMPARE(QFileInfo(built).fileName(), QString("Tarnel.crt"));
+  QFile bundle(built);
+  QVERIFY2(bundle.open(QIODevice::ReadOnly), qPrintable(built));
+  QVERIFY(bundle.readAll().contains("-----BEGIN CERTIFICATE-----"));
+  if (!QSslSocket::supportsSsl())
+  {
+    QSKIP("no SSL library: the certificates cannot be loaded");
+  }
+  QVERIFY(qTarnelCoreApplication::loadCaCertificates(built));
+  QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size() > 10);
+
+  // Start-up finds them in its share folder and says nothing; without them it warns.
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const ChildResult without = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  QCOMPARE(without.ExitCode, 0);
+  QVERIFY2(without.Err.contains("[SSL] Failed to load Tarnel.crt"), qPrintable(without.Err));
+  QDir().mkpath(root + "/home/share/Tarnel-5.12");
+  QVERIFY(QFile::copy(built, qTarnelCoreApplication::caCertificatesPath(root + "/home")));
+  const ChildResult with = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  QCOMPARE(with.ExitCode, 0);
+  QVERIFY2(!with.Err.contains("[SSL]"), qPrintable(with.Err));
 }
 
 //-----------------------------------------------------------------------------
@@ -1701,7 +1702,7 @@ int main(int argc, char* argv[])
     "[Views]\nFontFile\\Monospaced=/fonts/mono.ttf\nFontFile\\SansSerif=\n");
 
   QCoreApplication::setApplicationName(AppName);
-  qTarnelCoreApplication app(argc, argv);
+  TestCoreApplication app(argc, argv);
   qTarnelBaseQTCoreTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "qTarnelLoadableModuleFactory.h"
 #include "qTarnelModuleFactoryManager.h"
 #include "qTarnelModuleManager.h"
+#include "qTarnelSandboxedChild.h"
 #include "qTarnelUtils.h"
 
 #include <ctkAbstractObjectFactory.h>
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaProperty>
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -282,13 +282,7 @@ QStringList reversed(const QStringList& list)
   return result;
 }
 
-struct ChildResult
-{
-  int ExitCode = -1;
-  QString Out;
-  QString Err;
-  QMap<QString, QString> Values;
-};
+using ChildResult = qTarnelSandboxedChild::Result;
 
 /// Runs the start-up program in a fresh sandbox whose home holds the "good"
 /// fixture modules in its loadable-module folder.
@@ -304,35 +298,7 @@ ChildResult runStartup(const QStringList& arguments)
   {
     QFile::copy(fixture("good") + "/" + name, moduleFolder + "/" + name);
   }
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("HOME", root + "/user");
-  environment.insert("XDG_CONFIG_HOME", root + "/user/config");
-  environment.insert("XDG_CACHE_HOME", root + "/user/cache");
-  environment.insert("TMPDIR", root + "/tmp");
-  environment.insert("TARNEL_HOME", root + "/home");
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.remove("APPLAUNCHER_LEVEL");
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.start(TARNEL_MODULE_STARTUP_PROGRAM, arguments);
-  ChildResult result;
-  if (!process.waitForFinished(30000))
-  {
-    process.kill();
-    return result;
-  }
-  result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  result.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
-  result.Err = QString::fromLocal8Bit(process.readAllStandardError());
-  for (const QString& line : result.Out.split('\n'))
-  {
-    const int equal = line.indexOf('=');
-    if (equal > 0)
-    {
-      result.Values.insert(line.left(equal), line.mid(equal + 1));
-    }
-  }
-  return result;
+  return qTarnelSandboxedChild::run(TARNEL_MODULE_STARTUP_PROGRAM, arguments, qTarnelSandboxedChild::environment(root));
 }
 } // namespace
 
