@@ -3,6 +3,8 @@
 #   ./tarnel.sh run [args...]   install what is missing, build, start the application
 #   ./tarnel.sh test [ctest args...]  install what is missing, build, run the whole test suite
 #   ./tarnel.sh build           install what is missing and build
+# TARNEL_BUILD_DIR, TARNEL_BUILD_TYPE and TARNEL_JOBS choose the build folder, type and
+# parallelism; TARNEL_CMAKE_ARGS (extra CMake arguments) re-runs the configure step with them.
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -35,12 +37,14 @@ install_packages() {
 configure_and_build() {
   local launcher=()
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  if [ ! -f "$build/build.ninja" ]; then
+  local extra=()
+  [ -n "${TARNEL_CMAKE_ARGS:-}" ] && read -r -a extra <<<"$TARNEL_CMAKE_ARGS"
+  if [ ! -f "$build/build.ninja" ] || [ ${#extra[@]} -gt 0 ]; then
     log "configuring in $build"
     cmake -S "$top" -B "$build" -G Ninja \
       -DCMAKE_BUILD_TYPE="${TARNEL_BUILD_TYPE:-Release}" \
       -DPython3_EXECUTABLE=/usr/bin/python3.11 \
-      "${launcher[@]}"
+      "${launcher[@]}" "${extra[@]}"
   fi
   log "building with $jobs jobs"
   cmake --build "$build" -j "$jobs"
