@@ -82,15 +82,16 @@ function(tarnel_wrap_python library)
   endif()
 endfunction()
 
-# The direct dependencies of a library that have Python wrappings: their
-# hierarchy files (for the wrapper's type lookups) and their Python module
-# names (imported before the library's own module). Our own targets that are
-# not wrapped are looked through.
-function(_tarnel_wrap_python_dependencies library out_hierarchies out_imports)
+# The dependencies of a library that have Python wrappings, read from the
+# library's link property (LINK_LIBRARIES: every dependency;
+# INTERFACE_LINK_LIBRARIES: the public ones): their hierarchy files and their
+# Python module names. Our own targets that are not wrapped are looked
+# through.
+function(_tarnel_wrap_python_dependencies library property out_hierarchies out_imports)
   set(_hierarchies)
   set(_imports)
   set(_seen ${library})
-  get_target_property(_queue ${library} LINK_LIBRARIES)
+  get_target_property(_queue ${library} ${property})
   if(NOT _queue)
     set(_queue)
   endif()
@@ -131,8 +132,6 @@ function(_tarnel_wrap_python_dependencies library out_hierarchies out_imports)
       list(APPEND _queue ${_next})
     endif()
   endwhile()
-  list(REMOVE_DUPLICATES _hierarchies)
-  list(REMOVE_DUPLICATES _imports)
   set(${out_hierarchies} "${_hierarchies}" PARENT_SCOPE)
   set(${out_imports} "${_imports}" PARENT_SCOPE)
 endfunction()
@@ -145,7 +144,11 @@ function(_tarnel_wrap_python_library library)
   set(_module "${library}Python")
   set(_dir "${_tarnel_wrap_dir}/${library}")
   file(MAKE_DIRECTORY "${_dir}")
-  _tarnel_wrap_python_dependencies(${library} _dep_hierarchies _dep_imports)
+  # The wrapper sees the types of every dependency; the module imports those
+  # of the public ones (where base classes and the types of the interface
+  # come from) before its own classes are made.
+  _tarnel_wrap_python_dependencies(${library} LINK_LIBRARIES _dep_hierarchies _unused)
+  _tarnel_wrap_python_dependencies(${library} INTERFACE_LINK_LIBRARIES _unused _dep_imports)
 
   # Preprocessor view of the library: its definitions and include folders.
   set(_defs "$<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>")
