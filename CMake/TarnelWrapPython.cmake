@@ -34,6 +34,8 @@ set(_tarnel_wrap_dir "${CMAKE_BINARY_DIR}/Wrapping/Python")
 # Every wrapped class, one a line: its Python module, the module's folder
 # (relative to the build tree) and the class name. Written for the tests.
 set(TARNEL_PYTHON_WRAPPED_CLASSES_FILE "${_tarnel_wrap_dir}/classes.txt")
+# Depends on every Python-wrapped library: what the Python tests need built.
+add_custom_target(TarnelPythonWrapping)
 
 function(tarnel_wrap_python library)
   cmake_parse_arguments(W "" "" "EXCLUDE" ${ARGN})
@@ -237,7 +239,6 @@ function(_tarnel_wrap_python_all)
     message(FATAL_ERROR "Cannot ask ${Python3_EXECUTABLE} for its extension module suffix")
   endif()
   set(TARNEL_PYTHON_EXTENSION_SUFFIX "${_suffix}")
-  add_custom_target(TarnelPythonWrapping)
 
   get_property(_libraries GLOBAL PROPERTY TARNEL_PYTHON_WRAPPED_LIBRARIES)
   set(_package_modules)

@@ -22,7 +22,7 @@ public:
   vtkTypeMacro(vtkKSDLCommandLineModuleNode, vtkKSDLNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "CommandLineModule"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -20,7 +20,7 @@ public:
   vtkTypeMacro(vtkKSDLCameraNode, vtkKSDLNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "Camera"; }
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;

@@ -15,7 +15,7 @@ public:
   static vtkKSDLColorTableNode* New();
   vtkTypeMacro(vtkKSDLColorTableNode, vtkKSDLColorNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "ColorTable"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -18,7 +18,7 @@ class KSDLCORE_EXPORT vtkKSDLColorTableStorageNode : public vtkKSDLStorageNode
 public:
   static vtkKSDLColorTableStorageNode* New();
   vtkTypeMacro(vtkKSDLColorTableStorageNode, vtkKSDLStorageNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "ColorTableStorage"; }
 
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;

@@ -15,7 +15,7 @@ public:
   vtkTypeMacro(vtkKSDLCrosshairNode, vtkKSDLNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "Crosshair"; }
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;

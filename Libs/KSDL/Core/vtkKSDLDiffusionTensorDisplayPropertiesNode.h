@@ -12,7 +12,7 @@ public:
   static vtkKSDLDiffusionTensorDisplayPropertiesNode* New();
   vtkTypeMacro(vtkKSDLDiffusionTensorDisplayPropertiesNode, vtkKSDLNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "DiffusionTensorDisplayProperties"; }
 
   void ReadXMLAttributes(const char** atts) override;

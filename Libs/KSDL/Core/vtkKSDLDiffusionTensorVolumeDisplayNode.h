@@ -12,7 +12,7 @@ class KSDLCORE_EXPORT vtkKSDLDiffusionTensorVolumeDisplayNode : public vtkKSDLSc
 public:
   static vtkKSDLDiffusionTensorVolumeDisplayNode* New();
   vtkTypeMacro(vtkKSDLDiffusionTensorVolumeDisplayNode, vtkKSDLScalarVolumeDisplayNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "DiffusionTensorVolumeDisplay"; }
 
   void ReadXMLAttributes(const char** atts) override;

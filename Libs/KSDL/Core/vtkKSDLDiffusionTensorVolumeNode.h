@@ -11,7 +11,7 @@ class KSDLCORE_EXPORT vtkKSDLDiffusionTensorVolumeNode : public vtkKSDLScalarVol
 public:
   static vtkKSDLDiffusionTensorVolumeNode* New();
   vtkTypeMacro(vtkKSDLDiffusionTensorVolumeNode, vtkKSDLScalarVolumeNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "DiffusionTensorVolume"; }
 
   void ReadXMLAttributes(const char** atts) override;

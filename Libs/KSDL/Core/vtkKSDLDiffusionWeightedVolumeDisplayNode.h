@@ -10,7 +10,7 @@ class KSDLCORE_EXPORT vtkKSDLDiffusionWeightedVolumeDisplayNode : public vtkKSDL
 public:
   static vtkKSDLDiffusionWeightedVolumeDisplayNode* New();
   vtkTypeMacro(vtkKSDLDiffusionWeightedVolumeDisplayNode, vtkKSDLScalarVolumeDisplayNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "DiffusionWeightedVolumeDisplay"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -14,7 +14,7 @@ public:
   static vtkKSDLDiffusionWeightedVolumeNode* New();
   vtkTypeMacro(vtkKSDLDiffusionWeightedVolumeNode, vtkKSDLScalarVolumeNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "DiffusionWeightedVolume"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -14,7 +14,7 @@ public:
   vtkTypeMacro(vtkKSDLDisplayableHierarchyNode, vtkKSDLHierarchyNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "DisplayableHierarchy"; }
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;

@@ -18,7 +18,7 @@ class KSDLCORE_EXPORT vtkKSDLGridTransformNode : public vtkKSDLTransformNode
 public:
   static vtkKSDLGridTransformNode* New();
   vtkTypeMacro(vtkKSDLGridTransformNode, vtkKSDLTransformNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "GridTransform"; }
 
   vtkKSDLCopyContentMacro(vtkKSDLGridTransformNode);

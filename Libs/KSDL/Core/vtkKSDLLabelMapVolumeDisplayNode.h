@@ -13,7 +13,7 @@ class KSDLCORE_EXPORT vtkKSDLLabelMapVolumeDisplayNode : public vtkKSDLVolumeDis
 public:
   static vtkKSDLLabelMapVolumeDisplayNode* New();
   vtkTypeMacro(vtkKSDLLabelMapVolumeDisplayNode, vtkKSDLVolumeDisplayNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "LabelMapVolumeDisplay"; }
 
   const char* GetDefaultColorNodeID() override { return "vtkKSDLColorTableNodeLabels"; }

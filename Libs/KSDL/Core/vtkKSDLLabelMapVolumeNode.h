@@ -9,7 +9,7 @@ class KSDLCORE_EXPORT vtkKSDLLabelMapVolumeNode : public vtkKSDLScalarVolumeNode
 public:
   static vtkKSDLLabelMapVolumeNode* New();
   vtkTypeMacro(vtkKSDLLabelMapVolumeNode, vtkKSDLScalarVolumeNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "LabelMapVolume"; }
 
   std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;

@@ -22,7 +22,7 @@ public:
   vtkTypeMacro(vtkKSDLLayoutNode, vtkKSDLNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "Layout"; }
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;
@@ -74,7 +74,7 @@ public:
 
   /// Parses a layout description. Returns a new element (the caller deletes
   /// it), or null with an error message when the text is not well-formed XML.
-  static vtkXMLDataElement* ParseLayout(const std::string& description);
+  VTK_NEWINSTANCE static vtkXMLDataElement* ParseLayout(const std::string& description);
 
   vtkGetMacro(ViewArrangement, int);
   /// Sets the layout ID; the current description follows when one is known.

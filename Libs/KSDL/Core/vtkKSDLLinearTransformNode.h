@@ -12,7 +12,7 @@ public:
   static vtkKSDLLinearTransformNode* New();
   vtkTypeMacro(vtkKSDLLinearTransformNode, vtkKSDLTransformNode);
 
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "LinearTransform"; }
 
   bool IsLinear() override { return true; }

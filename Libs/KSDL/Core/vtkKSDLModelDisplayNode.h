@@ -15,7 +15,7 @@ public:
   static vtkKSDLModelDisplayNode* New();
   vtkTypeMacro(vtkKSDLModelDisplayNode, vtkKSDLDisplayNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "ModelDisplay"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -22,7 +22,7 @@ public:
   static vtkKSDLModelNode* New();
   vtkTypeMacro(vtkKSDLModelNode, vtkKSDLDisplayableNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "Model"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -24,7 +24,7 @@ public:
   static vtkKSDLModelStorageNode* New();
   vtkTypeMacro(vtkKSDLModelStorageNode, vtkKSDLStorageNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "ModelStorage"; }
 
   void ReadXMLAttributes(const char** atts) override;

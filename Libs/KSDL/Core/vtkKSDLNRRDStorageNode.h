@@ -17,7 +17,7 @@ class KSDLCORE_EXPORT vtkKSDLNRRDStorageNode : public vtkKSDLStorageNode
 public:
   static vtkKSDLNRRDStorageNode* New();
   vtkTypeMacro(vtkKSDLNRRDStorageNode, vtkKSDLStorageNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "NRRDStorage"; }
 
   void ReadXMLAttributes(const char** atts) override;

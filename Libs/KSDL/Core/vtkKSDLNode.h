@@ -70,7 +70,7 @@ public:
 
   // ---- Class information ------------------------------------------------
   /// A new node of the same class (new reference).
-  virtual vtkKSDLNode* CreateNodeInstance() = 0;
+  VTK_NEWINSTANCE virtual vtkKSDLNode* CreateNodeInstance() = 0;
   /// XML element name of the class in scene files ("Volume", "Selection", ...).
   virtual const char* GetNodeTagName() = 0;
   /// Base of the default name of new nodes (the tag name unless overridden).

@@ -20,7 +20,7 @@ public:
   vtkTypeMacro(vtkKSDLPlotSeriesNode, vtkKSDLNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "PlotSeries"; }
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;

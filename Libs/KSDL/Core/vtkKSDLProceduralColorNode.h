@@ -13,7 +13,7 @@ public:
   static vtkKSDLProceduralColorNode* New();
   vtkTypeMacro(vtkKSDLProceduralColorNode, vtkKSDLColorNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "ProceduralColor"; }
 
   void ReadXMLAttributes(const char** atts) override;

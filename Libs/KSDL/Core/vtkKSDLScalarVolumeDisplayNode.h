@@ -25,7 +25,7 @@ public:
   static vtkKSDLScalarVolumeDisplayNode* New();
   vtkTypeMacro(vtkKSDLScalarVolumeDisplayNode, vtkKSDLVolumeDisplayNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "VolumeDisplay"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -9,7 +9,7 @@ class KSDLCORE_EXPORT vtkKSDLScalarVolumeNode : public vtkKSDLVolumeNode
 public:
   static vtkKSDLScalarVolumeNode* New();
   vtkTypeMacro(vtkKSDLScalarVolumeNode, vtkKSDLVolumeNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "Volume"; }
 
   std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;

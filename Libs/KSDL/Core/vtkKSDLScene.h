@@ -93,15 +93,15 @@ public:
   int GetNumberOfNodes();
   /// Nodes that are of \a className or derive from it, in scene order.
   /// New collection: the caller releases it.
-  vtkCollection* GetNodesByClass(const char* className);
+  VTK_NEWINSTANCE vtkCollection* GetNodesByClass(const char* className);
   int GetNodesByClass(const char* className, std::vector<vtkKSDLNode*>& nodes);
   vtkKSDLNode* GetNthNodeByClass(int n, const char* className);
   int GetNumberOfNodesByClass(const char* className);
   vtkKSDLNode* GetFirstNodeByClass(const char* className);
   /// New collection of the nodes named \a name (the caller releases it).
-  vtkCollection* GetNodesByName(const char* name);
+  VTK_NEWINSTANCE vtkCollection* GetNodesByName(const char* name);
   /// New collection of the nodes of \a className named \a name.
-  vtkCollection* GetNodesByClassByName(const char* className, const char* name);
+  VTK_NEWINSTANCE vtkCollection* GetNodesByClassByName(const char* className, const char* name);
   vtkKSDLNode* GetFirstNodeByName(const char* name);
   /// First node matching all the given criteria (null criteria are ignored).
   /// With \a exactNameMatch false, names that start with \a byName match.
@@ -113,7 +113,7 @@ public:
   vtkKSDLNode* GetSingletonNode(vtkKSDLNode* prototype);
   /// Nodes referenced by \a node (and by those, when recursive), \a node first.
   /// New collection.
-  vtkCollection* GetReferencedNodes(vtkKSDLNode* node, bool recursive = true);
+  VTK_NEWINSTANCE vtkCollection* GetReferencedNodes(vtkKSDLNode* node, bool recursive = true);
   /// Nodes of the scene that reference \a node.
   void GetReferencingNodes(vtkKSDLNode* node, std::vector<vtkKSDLNode*>& nodes);
   /// The scene's subject hierarchy node, null when it has none.
@@ -126,7 +126,7 @@ public:
   vtkKSDLNode* AddNode(vtkKSDLNode* node);
   /// A new node of a registered class (new reference: the caller releases
   /// it); null for a class the scene does not know. Default node values apply.
-  vtkKSDLNode* CreateNodeByClass(const char* className);
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeByClass(const char* className);
   /// Creates, names (unique name from \a nodeBaseName, or from the class's
   /// default prefix when empty) and adds a node; returns the node kept by the
   /// scene, null for an unknown class.

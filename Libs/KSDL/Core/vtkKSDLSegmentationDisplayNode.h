@@ -24,7 +24,7 @@ public:
   static vtkKSDLSegmentationDisplayNode* New();
   vtkTypeMacro(vtkKSDLSegmentationDisplayNode, vtkKSDLDisplayNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "SegmentationDisplay"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -16,7 +16,7 @@ public:
   static vtkKSDLSegmentationNode* New();
   vtkTypeMacro(vtkKSDLSegmentationNode, vtkKSDLDisplayableNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "Segmentation"; }
 
   void ReadXMLAttributes(const char** atts) override;

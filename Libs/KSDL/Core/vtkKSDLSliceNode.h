@@ -33,7 +33,7 @@ public:
   vtkTypeMacro(vtkKSDLSliceNode, vtkKSDLAbstractViewNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "Slice"; }
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;

@@ -37,7 +37,7 @@ public:
   virtual std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr);
   /// A new storage node for this node (new reference), made from the default
   /// storage node class through the scene. Null when there is none.
-  virtual vtkKSDLStorageNode* CreateDefaultStorageNode();
+  VTK_NEWINSTANCE virtual vtkKSDLStorageNode* CreateDefaultStorageNode();
   /// Makes sure the node has a storage node: creates the default one, adds
   /// it to the scene and references it. \a fileName (when given) becomes its
   /// file name. Returns false when no storage node could be made.

@@ -21,7 +21,7 @@ public:
   static vtkKSDLTableNode* New();
   vtkTypeMacro(vtkKSDLTableNode, vtkKSDLStorableNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "Table"; }
 
   void ReadXMLAttributes(const char** atts) override;

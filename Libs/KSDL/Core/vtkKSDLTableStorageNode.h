@@ -21,7 +21,7 @@ class KSDLCORE_EXPORT vtkKSDLTableStorageNode : public vtkKSDLStorageNode
 public:
   static vtkKSDLTableStorageNode* New();
   vtkTypeMacro(vtkKSDLTableStorageNode, vtkKSDLStorageNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "TableStorage"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -10,7 +10,7 @@ public:
   static vtkKSDLTextStorageNode* New();
   vtkTypeMacro(vtkKSDLTextStorageNode, vtkKSDLStorageNode);
 
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "TextStorage"; }
 
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;

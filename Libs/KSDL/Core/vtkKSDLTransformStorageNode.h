@@ -23,7 +23,7 @@ class KSDLCORE_EXPORT vtkKSDLTransformStorageNode : public vtkKSDLStorageNode
 public:
   static vtkKSDLTransformStorageNode* New();
   vtkTypeMacro(vtkKSDLTransformStorageNode, vtkKSDLStorageNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "TransformStorage"; }
 
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;

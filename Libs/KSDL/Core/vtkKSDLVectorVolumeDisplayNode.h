@@ -12,7 +12,7 @@ class KSDLCORE_EXPORT vtkKSDLVectorVolumeDisplayNode : public vtkKSDLScalarVolum
 public:
   static vtkKSDLVectorVolumeDisplayNode* New();
   vtkTypeMacro(vtkKSDLVectorVolumeDisplayNode, vtkKSDLScalarVolumeDisplayNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "VectorVolumeDisplay"; }
 
   void ReadXMLAttributes(const char** atts) override;

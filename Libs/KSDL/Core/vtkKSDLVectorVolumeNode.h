@@ -9,7 +9,7 @@ class KSDLCORE_EXPORT vtkKSDLVectorVolumeNode : public vtkKSDLScalarVolumeNode
 public:
   static vtkKSDLVectorVolumeNode* New();
   vtkTypeMacro(vtkKSDLVectorVolumeNode, vtkKSDLScalarVolumeNode);
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "VectorVolume"; }
 
   std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;

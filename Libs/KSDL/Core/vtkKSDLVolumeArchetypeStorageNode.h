@@ -21,7 +21,7 @@ public:
   static vtkKSDLVolumeArchetypeStorageNode* New();
   vtkTypeMacro(vtkKSDLVolumeArchetypeStorageNode, vtkKSDLStorageNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
-  vtkKSDLNode* CreateNodeInstance() override;
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "VolumeArchetypeStorage"; }
 
   void ReadXMLAttributes(const char** atts) override;

@@ -42,7 +42,7 @@ public:
 
   /// A new group (caller owns the reference) with one manager per
   /// registered class, drawing into \a renderer; null without a renderer.
-  vtkKSDLDisplayableManagerGroup* InstantiateDisplayableManagers(vtkRenderer* renderer);
+  VTK_NEWINSTANCE vtkKSDLDisplayableManagerGroup* InstantiateDisplayableManagers(vtkRenderer* renderer);
 
   /// Given to every group created afterwards and to its managers.
   vtkKSDLApplicationLogic* GetKSDLApplicationLogic() const;

@@ -47,7 +47,7 @@ public:
   /// Whether \a className can be instantiated (registry or object factory).
   static bool IsADisplayableManager(const char* className);
   /// A new manager of class \a className (caller owns the reference), or null.
-  static vtkKSDLAbstractDisplayableManager* InstantiateDisplayableManager(const char* className);
+  VTK_NEWINSTANCE static vtkKSDLAbstractDisplayableManager* InstantiateDisplayableManager(const char* className);
 
   /// Create one manager per class registered with \a factory, drawing into
   /// \a renderer, and follow the factory. Returns false without a renderer.

@@ -78,9 +78,9 @@ public:
   vtkKSDLNode* GetViewFromAttributes(const ViewAttributes& attributes);
   /// Every view node of the class matching the attributes (all of them when
   /// no "singletontag" is given). New collection: the caller deletes it.
-  vtkCollection* GetViewsFromAttributes(const ViewAttributes& attributes);
+  VTK_NEWINSTANCE vtkCollection* GetViewsFromAttributes(const ViewAttributes& attributes);
   vtkKSDLNode* GetViewFromElement(vtkXMLDataElement* element);
-  vtkCollection* GetViewsFromElement(vtkXMLDataElement* element);
+  VTK_NEWINSTANCE vtkCollection* GetViewsFromElement(vtkXMLDataElement* element);
   /// Attributes of an element (name to value).
   static ViewAttributes GetViewElementAttributes(vtkXMLDataElement* element);
   /// Property records of a view element: one per child element, its

@@ -40,4 +40,19 @@ assert tarnel.vtkKSDLStorableNode.SafeDownCast(asObject) is first
 assert tarnel.vtkKSDLVolumeNode.SafeDownCast(asObject) is None
 assert tarnel.vtkKSDLNode.SafeDownCast(None) is None
 assert issubclass(tarnel.vtkKSDLScalarVolumeNode, tarnel.vtkKSDLVolumeNode)
+# Functions that return a new reference hand it to Python: the object lives
+# as long as the Python object and no longer.
+volumes = scene.GetNodesByClass("vtkKSDLScalarVolumeNode")
+assert volumes.GetReferenceCount() == 1, volumes.GetReferenceCount()
+assert scene.GetNodesByName(first.GetName()).GetReferenceCount() == 1
+created = scene.CreateNodeByClass("vtkKSDLModelNode")
+assert type(created) is tarnel.vtkKSDLModelNode and created.GetReferenceCount() == 1, created.GetReferenceCount()
+instance = first.CreateNodeInstance()
+assert type(instance) is tarnel.vtkKSDLSegmentationNode and instance.GetReferenceCount() == 1
+storage = scene.AddNewNodeByClass("vtkKSDLScalarVolumeNode").CreateDefaultStorageNode()
+assert isinstance(storage, tarnel.vtkKSDLStorageNode) and storage.GetReferenceCount() == 1
+scene.AddNode(created)
+createdID = created.GetID()
+del created
+assert type(scene.GetNodeByID(createdID)) is tarnel.vtkKSDLModelNode  # the scene keeps it
 print("typed objects ok")
