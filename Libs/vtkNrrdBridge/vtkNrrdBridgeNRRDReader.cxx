@@ -28,6 +28,8 @@
 #include <new>
 #include <sstream>
 
+#include <sys/stat.h>
+
 vtkStandardNewMacro(vtkNrrdBridgeNRRDReader);
 
 namespace
@@ -313,6 +315,14 @@ void SwapBytes(void* data, size_t count, int size)
   }
 }
 
+/// True for an existing regular file (links followed): a FIFO or a device
+/// given as a NRRD file would block or never end.
+bool IsRegularFile(const char* path)
+{
+  struct stat state;
+  return path && *path && ::stat(path, &state) == 0 && S_ISREG(state.st_mode);
+}
+
 /// Reads one line (without the newline and a trailing carriage return);
 /// false at end of file or when the line is too long.
 bool ReadLine(std::istream& is, std::string& line, bool& tooLong)
@@ -412,7 +422,7 @@ void vtkNrrdBridgeNRRDReader::SetError(const std::string& message)
 //----------------------------------------------------------------------------
 int vtkNrrdBridgeNRRDReader::CanReadFile(const char* fileName)
 {
-  if (!fileName || !*fileName)
+  if (!IsRegularFile(fileName))
   {
     return 0;
   }
@@ -547,6 +557,11 @@ bool vtkNrrdBridgeNRRDReader::ReadHeader()
     this->SetError("ReadHeader: no file name");
     return false;
   }
+  if (!IsRegularFile(this->FileName))
+  {
+    this->SetError(std::string("ReadHeader: not a regular file: ") + this->FileName);
+    return false;
+  }
   std::ifstream is(this->FileName, std::ios::binary);
   if (!is)
   {
@@ -658,6 +673,12 @@ bool vtkNrrdBridgeNRRDReader::ParseHeaderLines(const std::vector<std::string>& l
         field = alias.second;
       }
     }
+    // A field given twice is ambiguous (which "sizes" holds?): refused.
+    if (this->HeaderFields.count(field))
+    {
+      this->SetError("ReadHeader: the field \"" + field + "\" is given twice");
+      return false;
+    }
     this->HeaderFields[field] = Trim(raw.substr(colon + 2));
     if (field == "data file" && this->HeaderFields[field].compare(0, 4, "LIST") == 0)
     {
@@ -668,12 +689,22 @@ bool vtkNrrdBridgeNRRDReader::ParseHeaderLines(const std::vector<std::string>& l
 }
 
 //----------------------------------------------------------------------------
+std::string vtkNrrdBridgeNRRDReader::Field(const char* name) const
+{
+  auto it = this->HeaderFields.find(name);
+  return it == this->HeaderFields.end() ? std::string() : it->second;
+}
+
+//----------------------------------------------------------------------------
 bool vtkNrrdBridgeNRRDReader::ComputeLayout()
 {
-  auto field = [this](const char* name) -> std::string {
-    auto it = this->HeaderFields.find(name);
-    return it == this->HeaderFields.end() ? std::string() : it->second;
-  };
+  return this->CheckRequiredFields() && this->ParseScalarType() && this->ParseSizesAndKinds() &&
+    this->ParseEncoding() && this->FindComponentAxis() && this->ComputeComponents();
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::CheckRequiredFields()
+{
   const char* required[] = { "type", "dimension", "sizes", "encoding" };
   for (const char* name : required)
   {
@@ -683,10 +714,16 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
       return false;
     }
   }
-  this->FileScalarType = ScalarTypeFromName(field("type"));
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ParseScalarType()
+{
+  this->FileScalarType = ScalarTypeFromName(this->Field("type"));
   if (this->FileScalarType == VTK_VOID)
   {
-    this->SetError("ReadHeader: unsupported type \"" + field("type") + "\"");
+    this->SetError("ReadHeader: unsupported type \"" + this->Field("type") + "\"");
     return false;
   }
   switch (this->FileScalarType)
@@ -708,15 +745,21 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
       this->FileScalarSize = 8;
       break;
   }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ParseSizesAndKinds()
+{
   long long dimension = 0;
-  if (!ParseInteger(field("dimension"), dimension) || dimension < 1 || dimension > 4)
+  if (!ParseInteger(this->Field("dimension"), dimension) || dimension < 1 || dimension > 4)
   {
-    this->SetError("ReadHeader: unsupported dimension \"" + field("dimension") +
+    this->SetError("ReadHeader: unsupported dimension \"" + this->Field("dimension") +
       "\" (1 to 4 are read)");
     return false;
   }
   this->FileDimension = static_cast<int>(dimension);
-  const std::vector<std::string> sizeWords = SplitWords(field("sizes"));
+  const std::vector<std::string> sizeWords = SplitWords(this->Field("sizes"));
   if (static_cast<long long>(sizeWords.size()) != dimension)
   {
     this->SetError("ReadHeader: \"sizes\" does not have one entry per dimension");
@@ -732,7 +775,7 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
     }
     this->FileSizes.push_back(size);
   }
-  this->FileKinds = SplitWords(field("kinds"));
+  this->FileKinds = SplitWords(this->Field("kinds"));
   if (!this->FileKinds.empty() && static_cast<long long>(this->FileKinds.size()) != dimension)
   {
     this->SetError("ReadHeader: \"kinds\" does not have one entry per dimension");
@@ -743,7 +786,13 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
     this->FileKinds.assign(this->FileDimension, "???");
   }
 
-  const std::string encoding = Lower(field("encoding"));
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ParseEncoding()
+{
+  const std::string encoding = Lower(this->Field("encoding"));
   if (encoding == "raw")
   {
     this->Encoding = "raw";
@@ -758,10 +807,10 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
   }
   else
   {
-    this->SetError("ReadHeader: unsupported encoding \"" + field("encoding") + "\"");
+    this->SetError("ReadHeader: unsupported encoding \"" + this->Field("encoding") + "\"");
     return false;
   }
-  const std::string endian = Lower(field("endian"));
+  const std::string endian = Lower(this->Field("endian"));
   if (endian.empty())
   {
     if (this->FileScalarSize > 1 && this->Encoding != "text")
@@ -777,25 +826,25 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
   }
   else
   {
-    this->SetError("ReadHeader: invalid endian \"" + field("endian") + "\"");
+    this->SetError("ReadHeader: invalid endian \"" + this->Field("endian") + "\"");
     return false;
   }
   this->LineSkip = 0;
   this->ByteSkip = 0;
-  if (!field("line skip").empty() &&
-    (!ParseInteger(field("line skip"), this->LineSkip) || this->LineSkip < 0))
+  if (!this->Field("line skip").empty() &&
+    (!ParseInteger(this->Field("line skip"), this->LineSkip) || this->LineSkip < 0))
   {
     this->SetError("ReadHeader: invalid \"line skip\"");
     return false;
   }
-  if (!field("byte skip").empty() &&
-    (!ParseInteger(field("byte skip"), this->ByteSkip) || this->ByteSkip < -1 ||
+  if (!this->Field("byte skip").empty() &&
+    (!ParseInteger(this->Field("byte skip"), this->ByteSkip) || this->ByteSkip < -1 ||
       (this->ByteSkip == -1 && this->Encoding != "raw")))
   {
     this->SetError("ReadHeader: invalid \"byte skip\"");
     return false;
   }
-  const std::string dataFile = field("data file");
+  const std::string dataFile = this->Field("data file");
   if (!dataFile.empty())
   {
     const std::vector<std::string> words = SplitWords(dataFile);
@@ -808,12 +857,18 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
     this->DataFile = dataFile;
   }
 
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::FindComponentAxis()
+{
   // Which axis holds the components: a range kind, else the axis without a
   // space direction when there are more than three axes.
   std::vector<std::vector<double>> directions;
-  const bool hasDirections = !field("space directions").empty();
+  const bool hasDirections = !this->Field("space directions").empty();
   if (hasDirections &&
-    (!ParseVectorList(field("space directions"), directions) ||
+    (!ParseVectorList(this->Field("space directions"), directions) ||
       static_cast<int>(directions.size()) != this->FileDimension))
   {
     this->SetError("ReadHeader: invalid \"space directions\"");
@@ -866,6 +921,12 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
     this->SetError("ReadHeader: one to three spatial axes are needed");
     return false;
   }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ComputeComponents()
+{
   this->NumberOfFileComponents =
     this->ComponentAxis >= 0 ? this->FileSizes[this->ComponentAxis] : 1;
   this->TensorKind =
@@ -920,22 +981,33 @@ bool vtkNrrdBridgeNRRDReader::ComputeLayout()
 //----------------------------------------------------------------------------
 bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
 {
-  auto field = [this](const char* name) -> std::string {
-    auto it = this->HeaderFields.find(name);
-    return it == this->HeaderFields.end() ? std::string() : it->second;
-  };
   double toRas[3] = { -1.0, -1.0, 1.0 };
-  std::string space = field("space");
+  int spaceDimension = 3;
+  double columns[3][3] = { { 0.0 } };
+  double origin[3] = { 0.0, 0.0, 0.0 };
+  bool columnSet[3] = { false, false, false };
+  if (!this->ParseSpace(toRas, spaceDimension) ||
+    !this->ParseColumnsAndOrigin(spaceDimension, columns, origin, columnSet))
+  {
+    return false;
+  }
+  CompleteFrame(columns, columnSet);
+  return this->SetGridMatrices(toRas, columns, origin) && this->ParseMeasurementFrame(toRas, spaceDimension);
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ParseSpace(double toRas[3], int& spaceDimension)
+{
+  std::string space = this->Field("space");
   if (!space.empty() && !SpaceToRas(space, toRas))
   {
     this->SetError("ReadHeader: unsupported space \"" + space + "\"");
     return false;
   }
-  int spaceDimension = 3;
-  if (!field("space dimension").empty())
+  if (!this->Field("space dimension").empty())
   {
     long long value = 0;
-    if (!ParseInteger(field("space dimension"), value) || value < 1 || value > 3)
+    if (!ParseInteger(this->Field("space dimension"), value) || value < 1 || value > 3)
     {
       this->SetError("ReadHeader: unsupported \"space dimension\"");
       return false;
@@ -952,16 +1024,19 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
       ? 4
       : 3;
   }
-  const int geometryDimension = std::min(spaceDimension, 3);
+  return true;
+}
 
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ParseColumnsAndOrigin(
+  int spaceDimension, double columns[3][3], double origin[3], bool columnSet[3])
+{
+  const int geometryDimension = std::min(spaceDimension, 3);
   // Columns of the IJK-to-space matrix and the origin, in file space.
-  double columns[3][3] = { { 0.0 } };
-  double origin[3] = { 0.0, 0.0, 0.0 };
-  bool columnSet[3] = { false, false, false };
   std::vector<std::vector<double>> directions;
-  if (!field("space directions").empty())
+  if (!this->Field("space directions").empty())
   {
-    ParseVectorList(field("space directions"), directions); // checked by ComputeLayout
+    ParseVectorList(this->Field("space directions"), directions); // checked by ComputeLayout
     for (size_t i = 0; i < this->SpatialAxes.size(); ++i)
     {
       const std::vector<double>& d = directions[this->SpatialAxes[i]];
@@ -984,7 +1059,7 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
   }
   else
   {
-    const std::vector<std::string> spacings = SplitWords(field("spacings"));
+    const std::vector<std::string> spacings = SplitWords(this->Field("spacings"));
     for (size_t i = 0; i < this->SpatialAxes.size(); ++i)
     {
       double spacing = 1.0;
@@ -1000,7 +1075,7 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
       columns[i][i] = spacing;
       columnSet[i] = true;
     }
-    const std::vector<std::string> mins = SplitWords(field("axis mins"));
+    const std::vector<std::string> mins = SplitWords(this->Field("axis mins"));
     if (mins.size() == this->FileSizes.size())
     {
       for (size_t i = 0; i < this->SpatialAxes.size(); ++i)
@@ -1013,10 +1088,10 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
       }
     }
   }
-  if (!field("space origin").empty())
+  if (!this->Field("space origin").empty())
   {
     std::vector<std::vector<double>> origins;
-    if (!ParseVectorList(field("space origin"), origins) || origins.size() != 1 ||
+    if (!ParseVectorList(this->Field("space origin"), origins) || origins.size() != 1 ||
       static_cast<int>(origins[0].size()) != spaceDimension)
     {
       this->SetError("ReadHeader: invalid \"space origin\"");
@@ -1027,6 +1102,12 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
       origin[k] = origins[0][k];
     }
   }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkNrrdBridgeNRRDReader::CompleteFrame(double columns[3][3], const bool columnSet[3])
+{
   // Missing axes of a 1-D or 2-D image: complete a right-handed frame.
   if (!columnSet[1])
   {
@@ -1051,7 +1132,11 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
       columns[2][2] = 1.0;
     }
   }
+}
 
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::SetGridMatrices(const double toRas[3], double columns[3][3], const double origin[3])
+{
   vtkNew<vtkMatrix4x4> ijkToRas;
   for (int i = 0; i < 3; ++i)
   {
@@ -1095,11 +1180,18 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
     this->Origin[i] = ijkToRas->GetElement(i, 3);
   }
 
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ParseMeasurementFrame(const double toRas[3], int spaceDimension)
+{
+  const int geometryDimension = std::min(spaceDimension, 3);
   // Measurement frame: vectors are the columns, in file space.
-  if (!field("measurement frame").empty())
+  if (!this->Field("measurement frame").empty())
   {
     std::vector<std::vector<double>> frame;
-    if (!ParseVectorList(field("measurement frame"), frame) ||
+    if (!ParseVectorList(this->Field("measurement frame"), frame) ||
       static_cast<int>(frame.size()) != spaceDimension)
     {
       this->SetError("ReadHeader: invalid \"measurement frame\"");
@@ -1241,6 +1333,11 @@ bool vtkNrrdBridgeNRRDReader::CheckDataSize(std::string& dataPath, long long& da
     this->SetError("ReadHeader: data file not found: " + dataPath);
     return false;
   }
+  if (!IsRegularFile(dataPath.c_str()))
+  {
+    this->SetError("ReadHeader: the data file is not a regular file: " + dataPath);
+    return false;
+  }
   const long long fileSize = static_cast<long long>(vtksys::SystemTools::FileLength(dataPath));
   // Line skips are taken as they come in ReadRawData; here they can only
   // shorten what is available, so the bound below stays valid.
@@ -1362,6 +1459,8 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(
     return false;
   }
   std::vector<unsigned char> input(1 << 16);
+  // Without a buffer the data is uncompressed and dropped (a check).
+  std::vector<unsigned char> discard(buffer ? 0 : 1 << 16);
   unsigned char* out = static_cast<unsigned char*>(buffer);
   size_t produced = 0;
   long long toSkip = this->ByteSkip; // byte skip counts in decompressed bytes
@@ -1390,8 +1489,8 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(
     else
     {
       const size_t left = bytes - produced;
-      stream.next_out = out + produced;
-      stream.avail_out = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+      stream.next_out = out ? out + produced : discard.data();
+      stream.avail_out = static_cast<uInt>(std::min<size_t>(left, out ? 1u << 30 : discard.size()));
     }
     const uInt before = stream.avail_out;
     const int status = inflate(&stream, Z_NO_FLUSH);
@@ -1471,6 +1570,29 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(
     return false;
   }
   return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::CheckDataComplete()
+{
+  if ((this->HeaderFileName.empty() || !this->FileName || this->HeaderFileName != this->FileName) &&
+    !this->ReadHeader())
+  {
+    return false;
+  }
+  std::string dataPath;
+  long long dataOffset = 0;
+  if (!this->CheckDataSize(dataPath, dataOffset))
+  {
+    return false;
+  }
+  if (this->Encoding != "gzip")
+  {
+    return true; // raw data is checked against the file size
+  }
+  const size_t bytes = this->NumberOfTuples * static_cast<size_t>(this->NumberOfFileComponents) *
+    static_cast<size_t>(this->FileScalarSize);
+  return this->ReadGzipData(dataPath, dataOffset, nullptr, bytes);
 }
 
 //----------------------------------------------------------------------------

@@ -68,6 +68,11 @@ public:
   /// read.
   bool ReadHeader();
 
+  /// Reads gzip-compressed data through to its end without keeping it and
+  /// checks that it holds every value (raw data is checked against the file
+  /// size by ReadHeader). Used to check a file that was just written.
+  bool CheckDataComplete();
+
   /// Text of the last failure, empty after a successful read.
   const char* GetErrorString() { return this->ErrorString.c_str(); }
 
@@ -121,8 +126,28 @@ protected:
 
   void SetError(const std::string& message);
   bool ParseHeaderLines(const std::vector<std::string>& lines);
+  /// Value of a basic header field; empty when absent.
+  std::string Field(const char* name) const;
+  /// The data layout from the basic fields, in steps: required fields, the
+  /// scalar type, sizes and kinds, encoding and data file, the component
+  /// axis, then components, tuples and point-data type.
   bool ComputeLayout();
+  bool CheckRequiredFields();
+  bool ParseScalarType();
+  bool ParseSizesAndKinds();
+  bool ParseEncoding();
+  bool FindComponentAxis();
+  bool ComputeComponents();
+  /// The grid geometry (IJK-to-RAS, spacing, origin, directions) and the
+  /// measurement frame, in steps: the space, the axis columns and origin in
+  /// file space, the frame completed for 1-D and 2-D images, the matrices,
+  /// then the measurement frame.
   bool ComputeGeometry();
+  bool ParseSpace(double toRas[3], int& spaceDimension);
+  bool ParseColumnsAndOrigin(int spaceDimension, double columns[3][3], double origin[3], bool columnSet[3]);
+  static void CompleteFrame(double columns[3][3], const bool columnSet[3]);
+  bool SetGridMatrices(const double toRas[3], double columns[3][3], const double origin[3]);
+  bool ParseMeasurementFrame(const double toRas[3], int spaceDimension);
   void ParseDiffusionKeys();
   bool CheckDataSize(std::string& dataPath, long long& dataOffset);
   bool OpenDataStream(const std::string& path, long long offset, std::ifstream& is);

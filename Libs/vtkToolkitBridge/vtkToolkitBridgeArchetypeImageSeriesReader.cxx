@@ -30,10 +30,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iomanip>
 #include <limits>
 #include <new>
 #include <sstream>
+#include <system_error>
 
 vtkStandardNewMacro(vtkToolkitBridgeArchetypeImageSeriesReader);
 
@@ -166,7 +168,13 @@ bool MetaDataToString(const itk::MetaDataDictionary& dictionary, const std::stri
 /// that would end the process first. Null with the reason in \a why.
 itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::string& why)
 {
-  if ((vtkToolkitBridgeImageFileChecker::HasJpegFileName(fileName) &&
+  if (!vtkToolkitBridgeImageFileChecker::IsRegularFile(fileName))
+  {
+    why = "not a regular file: " + fileName;
+    return nullptr;
+  }
+  if (!vtkToolkitBridgeImageFileChecker::CheckMetaImageFile(fileName, why) ||
+    (vtkToolkitBridgeImageFileChecker::HasJpegFileName(fileName) &&
         !vtkToolkitBridgeImageFileChecker::CheckJpegFile(fileName, why)) ||
     (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(fileName) &&
       !vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(fileName, why)) ||
@@ -330,6 +338,32 @@ bool ReadFileInformation(const std::string& fileName, FileInformation& info, std
 
 bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
 {
+  // Some image IOs report success for data that ends early or does not
+  // uncompress, leaving voxels unset: the data is read through beside them.
+  const std::string fileName = info.IO->GetFileName();
+  std::string incomplete;
+  std::future<bool> complete;
+  try
+  {
+    complete = std::async(std::launch::async, [&fileName, &incomplete]() {
+      return vtkToolkitBridgeImageFileChecker::CheckDataComplete(fileName, incomplete);
+    });
+  }
+  catch (const std::system_error&)
+  {
+    // No thread to spare: checked after the read.
+  }
+  struct Join
+  {
+    std::future<bool>& Future;
+    ~Join()
+    {
+      if (this->Future.valid())
+      {
+        this->Future.wait();
+      }
+    }
+  } join{ complete };
   try
   {
     itk::ImageIORegion region(info.NumberOfDimensions);
@@ -354,6 +388,13 @@ bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
   catch (...)
   {
     why = std::string("cannot read the pixels of ") + info.IO->GetFileName();
+    return false;
+  }
+  const bool whole = complete.valid() ? complete.get()
+                                      : vtkToolkitBridgeImageFileChecker::CheckDataComplete(fileName, incomplete);
+  if (!whole)
+  {
+    why = "incomplete image data: " + incomplete;
     return false;
   }
   return true;
@@ -462,7 +503,7 @@ void vtkToolkitBridgeArchetypeImageSeriesReader::SetDesiredCoordinateOrientation
 //----------------------------------------------------------------------------
 int vtkToolkitBridgeArchetypeImageSeriesReader::CanReadFile(const char* fileName)
 {
-  if (!fileName || !*fileName || !vtksys::SystemTools::FileExists(fileName, true))
+  if (!fileName || !vtkToolkitBridgeImageFileChecker::IsRegularFile(fileName))
   {
     return 0;
   }
@@ -559,6 +600,11 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
     this->SetError("ReadInformation: file not found: " + archetype);
     return false;
   }
+  if (!vtkToolkitBridgeImageFileChecker::IsRegularFile(archetype))
+  {
+    this->SetError("ReadInformation: not a regular file: " + archetype);
+    return false;
+  }
   this->SeriesFileNames.push_back(archetype);
   if (this->SingleFile)
   {
@@ -587,12 +633,14 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
         for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
         {
           const std::string path = folder + "/" + directory.GetFile(i);
-          if (vtksys::SystemTools::FileIsDirectory(path) || !vtksys::SystemTools::FileExists(path, true))
+          if (vtksys::SystemTools::FileIsDirectory(path))
           {
             continue;
           }
+          // FIFOs and devices would block the scan: left out like damaged files.
           std::string ignored;
-          if (vtkToolkitBridgeImageFileChecker::CheckDicomStructure(path, ignored))
+          if (vtkToolkitBridgeImageFileChecker::IsRegularFile(path) &&
+            vtkToolkitBridgeImageFileChecker::CheckDicomStructure(path, ignored))
           {
             sound.push_back(path);
           }

@@ -1,6 +1,8 @@
 #include "vtkToolkitBridgeImageFileChecker.h"
 #include "vtkToolkitBridgeImageIOFactoryRegistration.h"
+#include "vtkToolkitBridgeMetaImageHeader.h"
 
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
@@ -30,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iomanip>
 #include <map>
 #include <mutex>
@@ -89,42 +92,86 @@ bool vtkToolkitBridgeImageFileChecker::HasNiftiFileName(const std::string& path)
   return false;
 }
 
-//----------------------------------------------------------------------------
-bool vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(const std::string& path, std::string& why)
+namespace
 {
-  std::string headerPath = path;
+/// Where the voxels of a NIfTI-1 (or Analyze 7.5) image are.
+struct NiftiLayout
+{
+  bool Known = false; // a 348-byte header was found
+  std::string HeaderPath;
+  std::string DataPath; // the file holding the voxels
+  bool Compressed = false;
+  unsigned long long Offset = 0; // vox_offset
+  unsigned long long Bytes = 0;  // 0 when the header does not say
+};
+
+/// Bytes per voxel of a NIfTI-1 datatype code; 0 for unknown codes.
+int NiftiVoxelBytes(int datatype)
+{
+  switch (datatype)
+  {
+    case 2: case 256: return 1;     // uint8, int8
+    case 4: case 512: return 2;     // int16, uint16
+    case 8: case 16: case 768: case 2304: return 4; // int32, float32, uint32, rgba32
+    case 128: return 3;             // rgb24
+    case 32: case 64: case 1024: case 1280: return 8; // complex64, float64, int64, uint64
+    case 1536: case 1792: return 16; // float128, complex128
+    case 2048: return 32;           // complex256
+    default: return 0;
+  }
+}
+
+/// Finds the first of \a extensions beside \a base that is a file.
+std::string ExistingWithExtension(const std::string& base, std::initializer_list<const char*> extensions)
+{
+  for (const char* ext : extensions)
+  {
+    if (vtksys::SystemTools::FileExists(base + ext, true))
+    {
+      return base + ext;
+    }
+  }
+  return std::string();
+}
+
+/// Reads and checks the header of a NIfTI-1 or Analyze file. False with
+/// \a why when it is refused; headers of other kinds pass unknown.
+bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& why)
+{
+  layout = NiftiLayout();
   const std::string lower = Lower(path);
   const size_t imageSuffix = EndsWith(lower, ".img") ? 4 : EndsWith(lower, ".img.gz") ? 7 : 0;
+  const size_t headerSuffix = EndsWith(lower, ".hdr") ? 4 : EndsWith(lower, ".hdr.gz") ? 7 : 0;
+  layout.HeaderPath = path;
+  layout.DataPath = path;
   if (imageSuffix)
   {
-    const std::string base = path.substr(0, path.size() - imageSuffix);
-    headerPath.clear();
-    for (const char* ext : { ".hdr", ".HDR" })
-    {
-      if (vtksys::SystemTools::FileExists(base + ext, true))
-      {
-        headerPath = base + ext;
-        break;
-      }
-    }
-    if (headerPath.empty())
+    layout.HeaderPath =
+      ExistingWithExtension(path.substr(0, path.size() - imageSuffix), { ".hdr", ".HDR", ".hdr.gz" });
+    if (layout.HeaderPath.empty())
     {
       return true; // no header beside it: the image IO reports that
     }
   }
+  else if (headerSuffix)
+  {
+    layout.DataPath = ExistingWithExtension(
+      path.substr(0, path.size() - headerSuffix), { ".img", ".IMG", ".img.gz", ".IMG.gz" });
+  }
+  layout.Compressed = EndsWith(Lower(layout.DataPath), ".gz");
   // gzread reads plain files as they are.
   unsigned char header[348];
-  gzFile file = gzopen(headerPath.c_str(), "rb");
+  gzFile file = gzopen(layout.HeaderPath.c_str(), "rb");
   if (!file)
   {
-    why = "cannot open " + headerPath;
+    why = "cannot open " + layout.HeaderPath;
     return false;
   }
   const int got = gzread(file, header, sizeof(header));
   gzclose(file);
   if (got != static_cast<int>(sizeof(header)))
   {
-    why = "the NIfTI header of " + headerPath + " is incomplete";
+    why = "the NIfTI header of " + layout.HeaderPath + " is incomplete";
     return false;
   }
   unsigned int size = 0;
@@ -140,15 +187,25 @@ bool vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(const std::string& path,
     }
     swap = true;
   }
-  auto floatAt = [&header, swap](int offset) {
-    unsigned char bytes[4];
-    for (int i = 0; i < 4; ++i)
+  auto bytesAt = [&header, swap](int offset, int count, unsigned char* out) {
+    for (int i = 0; i < count; ++i)
     {
-      bytes[i] = header[offset + (swap ? 3 - i : i)];
+      out[i] = header[offset + (swap ? count - 1 - i : i)];
     }
+  };
+  auto floatAt = [&bytesAt](int offset) {
+    unsigned char bytes[4];
+    bytesAt(offset, 4, bytes);
     float value;
     std::memcpy(&value, bytes, 4);
     return value;
+  };
+  auto shortAt = [&bytesAt](int offset) {
+    unsigned char bytes[2];
+    bytesAt(offset, 2, bytes);
+    short value;
+    std::memcpy(&value, bytes, 2);
+    return static_cast<int>(value);
   };
   // pixdim[1..7] (bytes 80-107), then quatern_b/c/d, qoffset_x/y/z and
   // srow_x/y/z (bytes 256-327).
@@ -166,9 +223,158 @@ bool vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(const std::string& path,
     const float value = floatAt(offset);
     if (!std::isfinite(value) || std::fabs(value) > 1e9f)
     {
-      why = "the NIfTI header of " + headerPath +
+      why = "the NIfTI header of " + layout.HeaderPath +
         " holds a geometry value that is not a finite number of a sensible size";
       return false;
+    }
+  }
+  layout.Known = true;
+  // The image IO converts vox_offset to an integer and seeks there.
+  const float voxOffset = floatAt(108);
+  const bool singleFile = std::memcmp(header + 344, "n+1", 4) == 0;
+  if (!std::isfinite(voxOffset) || voxOffset < 0.0f || voxOffset > 2147483647.0f ||
+    std::floor(voxOffset) != voxOffset || (singleFile && voxOffset < 352.0f))
+  {
+    std::ostringstream what;
+    what << "the NIfTI header of " << layout.HeaderPath << " has the invalid data offset (vox_offset) "
+         << voxOffset;
+    why = what.str();
+    return false;
+  }
+  layout.Offset = static_cast<unsigned long long>(voxOffset);
+  const int dimensions = shortAt(40);
+  const int voxelBytes = NiftiVoxelBytes(shortAt(70));
+  if (dimensions < 1 || dimensions > 7 || voxelBytes == 0)
+  {
+    return true; // the image IO refuses these
+  }
+  unsigned long long bytes = static_cast<unsigned long long>(voxelBytes);
+  for (int d = 1; d <= dimensions; ++d)
+  {
+    const int extent = shortAt(40 + 2 * d);
+    if (extent < 1)
+    {
+      return true;
+    }
+    bytes *= static_cast<unsigned long long>(extent); // at most 32767^7 * 32: fits
+    if (bytes > (1ULL << 50))
+    {
+      why = "the NIfTI header of " + layout.HeaderPath + " describes an image too large to read";
+      return false;
+    }
+  }
+  layout.Bytes = bytes;
+  if (layout.DataPath.empty())
+  {
+    return true; // no image file beside the header: the image IO reports that
+  }
+  const double available = FileSize(layout.DataPath);
+  const double needed = static_cast<double>(layout.Offset) + static_cast<double>(layout.Bytes);
+  if (layout.Compressed ? needed > available * MaximumDeflateRatio + 4096.0 : needed > available)
+  {
+    std::ostringstream what;
+    what << "the NIfTI file " << layout.DataPath << " holds " << static_cast<long long>(available)
+         << (layout.Compressed ? " compressed" : "") << " bytes but its header needs "
+         << static_cast<long long>(needed) << " (truncated file or wrong sizes)";
+    why = what.str();
+    return false;
+  }
+  return true;
+}
+
+/// Decompresses a gzip file to its end, counting the bytes; false when the
+/// stream is damaged or truncated, or yields fewer than \a needed bytes.
+bool CheckGzipFile(const std::string& path, unsigned long long needed, std::string& why)
+{
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file)
+  {
+    why = "cannot open " + path;
+    return false;
+  }
+  gzbuffer(file, 1 << 17);
+  std::vector<char> buffer(1 << 16);
+  unsigned long long produced = 0;
+  int count = 0;
+  while ((count = gzread(file, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
+  {
+    produced += static_cast<unsigned long long>(count);
+  }
+  int status = Z_OK;
+  const char* message = gzerror(file, &status);
+  // A stream that ends early leaves Z_BUF_ERROR ("unexpected end of file").
+  const bool damaged = count < 0 || status != Z_OK;
+  const std::string reason = message ? message : "";
+  gzclose(file);
+  if (damaged)
+  {
+    why = "the compressed file " + path + " is damaged or truncated (" + reason + ")";
+    return false;
+  }
+  if (produced < needed)
+  {
+    std::ostringstream what;
+    what << "the compressed file " << path << " holds " << produced << " bytes, its header needs " << needed;
+    why = what.str();
+    return false;
+  }
+  return true;
+}
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::IsRegularFile(const std::string& path)
+{
+  struct stat state;
+  return !path.empty() && ::stat(path.c_str(), &state) == 0 && S_ISREG(state.st_mode);
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(const std::string& path, std::string& why)
+{
+  NiftiLayout layout;
+  return ReadNiftiLayout(path, layout, why);
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::CheckMetaImageFile(const std::string& path, std::string& why)
+{
+  if (!vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(path))
+  {
+    return true;
+  }
+  vtkNew<vtkToolkitBridgeMetaImageHeader> header;
+  if (!header->Read(path))
+  {
+    why = header->GetErrorString();
+    return false;
+  }
+  return header->CheckDataPresent(why);
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::CheckDataComplete(const std::string& path, std::string& why)
+{
+  if (vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(path))
+  {
+    vtkNew<vtkToolkitBridgeMetaImageHeader> header;
+    if (!header->Read(path))
+    {
+      why = header->GetErrorString();
+      return false;
+    }
+    return header->CheckDataComplete(why);
+  }
+  if (HasNiftiFileName(path))
+  {
+    NiftiLayout layout;
+    if (!ReadNiftiLayout(path, layout, why))
+    {
+      return false;
+    }
+    if (layout.Known && layout.Compressed && !layout.DataPath.empty())
+    {
+      return CheckGzipFile(layout.DataPath, layout.Offset + layout.Bytes, why);
     }
   }
   return true;

@@ -37,15 +37,34 @@ public:
   /// Decodes a JPEG file with libjpeg's errors caught.
   static bool CheckJpegFile(const std::string& path, std::string& why);
 
+  /// True for an existing regular file (links followed). Only regular files
+  /// are read: opening a FIFO blocks until someone writes to it, and devices
+  /// never end.
+  static bool IsRegularFile(const std::string& path);
+
   /// True for the names ITK's NIfTI image IO opens (".nii", ".nii.gz",
   /// ".hdr", ".img", ".img.gz", any case).
   static bool HasNiftiFileName(const std::string& path);
   /// Refuses NIfTI-1 headers whose geometry (pixdim, quatern and qoffset,
-  /// srow) holds a value that is not finite or larger than 1e9: ITK's
-  /// orientation code never returns on them. For ".img" names the ".hdr"
-  /// beside it is checked. Headers that are not NIfTI-1 pass (the image IO
-  /// decides on them).
+  /// srow) holds a value that is not finite or larger than 1e9 (ITK's
+  /// orientation code never returns on them), whose "vox_offset" is not a
+  /// whole number of bytes from 0 (352 in a single file) to 2^31, and whose
+  /// uncompressed data file is shorter than "vox_offset" plus the image the
+  /// header describes. For ".img" names the ".hdr" beside it is checked.
+  /// Headers that are not NIfTI-1 pass (the image IO decides on them).
   static bool CheckNiftiHeader(const std::string& path, std::string& why);
+
+  /// Checks a file that ITK's MetaImage IO takes for its own (see
+  /// vtkToolkitBridgeMetaImageHeader) before that IO sees it: its header,
+  /// and its data files against the sizes. Other files pass.
+  static bool CheckMetaImageFile(const std::string& path, std::string& why);
+
+  /// Reads through the data that the image IO cannot check itself and
+  /// reports damaged as success: compressed and text MetaImage data, and
+  /// gzip-compressed NIfTI files. True when every voxel is there; files of
+  /// other kinds pass. Reads as much as the image IO does, so it may run
+  /// beside that read.
+  static bool CheckDataComplete(const std::string& path, std::string& why);
 
   /// Walks the data elements of a DICOM file and checks their lengths,
   /// encodings and the image pixel module values. Files that do not look

@@ -1,5 +1,7 @@
 #include "vtkToolkitBridgeImageWriter.h"
+#include "vtkToolkitBridgeImageFileChecker.h"
 #include "vtkToolkitBridgeImageIOFactoryRegistration.h"
+#include "vtkToolkitBridgeMetaImageHeader.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -12,11 +14,22 @@
 #include <itkImageIOBase.h>
 #include <itkImageIOFactory.h>
 
+#include <vtkNrrdBridgeNRRDReader.h>
+
+#include <vtkNew.h>
+#include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
+#include <zlib.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#include <unistd.h>
 
 vtkStandardNewMacro(vtkToolkitBridgeImageWriter);
 
@@ -73,6 +86,98 @@ bool ComponentFromVTKType(int type, itk::IOComponentEnum& component)
     default:
       return false;
   }
+}
+
+/// Whether the files an image IO wrote under \a header hold the whole image
+/// of \a imageBytes bytes: the IOs do not report failed writes (a full
+/// disk), so what is on disk is read back as the readers will see it.
+bool VerifyWrittenFiles(
+  const std::string& header, unsigned long long imageBytes, bool compressed, std::string& why)
+{
+  const std::string lower = vtksys::SystemTools::LowerCase(header);
+  auto endsWith = [&lower](const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return lower.size() >= n && lower.compare(lower.size() - n, n, suffix) == 0;
+  };
+  if (!vtkToolkitBridgeImageFileChecker::IsRegularFile(header))
+  {
+    why = "the image writer wrote no file";
+    return false;
+  }
+  if (vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(header))
+  {
+    return vtkToolkitBridgeImageFileChecker::CheckMetaImageFile(header, why) &&
+      vtkToolkitBridgeImageFileChecker::CheckDataComplete(header, why);
+  }
+  if (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(header))
+  {
+    return vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(header, why) &&
+      vtkToolkitBridgeImageFileChecker::CheckDataComplete(header, why);
+  }
+  if (endsWith(".nrrd") || endsWith(".nhdr"))
+  {
+    vtkNew<vtkNrrdBridgeNRRDReader> reader;
+    reader->SetFileName(header.c_str());
+    if (!reader->ReadHeader() || !reader->CheckDataComplete())
+    {
+      why = reader->GetErrorString();
+      return false;
+    }
+    return true;
+  }
+  // Other formats: the files together hold at least the image, or a whole
+  // compressed stream of it.
+  const std::string folder = vtksys::SystemTools::GetFilenamePath(header);
+  vtksys::Directory directory;
+  directory.Load(folder);
+  unsigned long long total = 0;
+  for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
+  {
+    const std::string entry = directory.GetFile(i);
+    if (entry == "." || entry == "..")
+    {
+      continue;
+    }
+    const std::string path = folder + "/" + entry;
+    if (vtksys::SystemTools::LowerCase(entry).size() > 3 &&
+      vtksys::SystemTools::LowerCase(entry).compare(entry.size() - 3, 3, ".gz") == 0)
+    {
+      gzFile file = gzopen(path.c_str(), "rb");
+      std::vector<char> buffer(1 << 16);
+      int count = 0;
+      while (file && (count = gzread(file, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
+      {
+        total += static_cast<unsigned long long>(count);
+      }
+      int status = Z_OK;
+      if (!file || (gzerror(file, &status), status != Z_OK) || count < 0)
+      {
+        if (file)
+        {
+          gzclose(file);
+        }
+        why = "the compressed file " + entry + " is incomplete";
+        return false;
+      }
+      gzclose(file);
+    }
+    else
+    {
+      total += static_cast<unsigned long long>(vtksys::SystemTools::FileLength(path));
+    }
+  }
+  if (!compressed && total < imageBytes)
+  {
+    why = "only " + std::to_string(total) + " of at least " + std::to_string(imageBytes) +
+      " bytes were written (disk full?)";
+    return false;
+  }
+  if (total == 0)
+  {
+    why = "nothing was written (disk full?)";
+    return false;
+  }
+  return true;
 }
 }
 
@@ -236,36 +341,42 @@ void vtkToolkitBridgeImageWriter::WriteData()
     origin[r] = toLps[r] * o;
   }
 
-  // Single-file formats are written under a temporary name in the same
-  // folder (same extension, so the same format) and renamed at the end: a
-  // failed write leaves an existing file as it was. Formats with a separate
-  // data file name it after the header, so they are written in place.
+  // Every file of the format (header and data files) is written into a
+  // private folder beside the target, checked, and only then moved over the
+  // old files: a failed or short write leaves them as they were.
   const std::string target = this->FileName;
-  const std::string lower = vtksys::SystemTools::LowerCase(target);
-  auto endsWith = [&lower](const char* suffix) {
-    const size_t n = std::strlen(suffix);
-    return lower.size() >= n && lower.compare(lower.size() - n, n, suffix) == 0;
-  };
-  const bool detached = endsWith(".mhd") || endsWith(".nhdr") || endsWith(".hdr") ||
-    endsWith(".img") || endsWith(".img.gz") || endsWith(".hdr.gz");
-  std::string written = target;
-  if (!detached)
+  const std::string folder = vtksys::SystemTools::GetFilenamePath(target);
+  const std::string name = vtksys::SystemTools::GetFilenameName(target);
+  std::string pattern = (folder.empty() ? std::string() : folder + "/") + ".partial-" + name + "-XXXXXX";
+  if (!mkdtemp(&pattern[0]))
   {
-    std::string folder = vtksys::SystemTools::GetFilenamePath(target);
-    written = (folder.empty() ? std::string() : folder + "/") + ".partial-" +
-      vtksys::SystemTools::GetFilenameName(target);
+    this->SetError("WriteData: cannot create a temporary folder beside " + target + ": " + std::strerror(errno));
+    return;
   }
+  const std::string partialFolder = pattern;
   struct PartialRemover
   {
-    std::string Path;
+    std::string Folder;
     ~PartialRemover()
     {
-      if (!this->Path.empty())
+      vtksys::Directory directory;
+      if (directory.Load(this->Folder))
       {
-        std::remove(this->Path.c_str());
+        for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
+        {
+          const std::string entry = directory.GetFile(i);
+          if (entry != "." && entry != "..")
+          {
+            std::remove((this->Folder + "/" + entry).c_str());
+          }
+        }
       }
+      ::rmdir(this->Folder.c_str());
     }
-  } remover{ detached ? std::string() : written };
+  } remover{ partialFolder };
+  const std::string written = partialFolder + "/" + name;
+  const unsigned long long imageBytes = static_cast<unsigned long long>(scalars->GetNumberOfValues()) *
+    static_cast<unsigned long long>(scalars->GetDataTypeSize());
   try
   {
     itk::ImageIOBase::Pointer io =
@@ -335,14 +446,33 @@ void vtkToolkitBridgeImageWriter::WriteData()
     this->SetError(std::string("WriteData: cannot write ") + this->FileName);
     return;
   }
-  if (!detached)
+  std::string why;
+  if (!VerifyWrittenFiles(written, imageBytes, this->UseCompression, why))
   {
-    if (std::rename(written.c_str(), target.c_str()) != 0)
+    this->SetError("WriteData: cannot write " + target + ": " + why);
+    return;
+  }
+  // Data files first, the file named by the caller last.
+  std::vector<std::string> files;
+  vtksys::Directory directory;
+  directory.Load(partialFolder);
+  for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
+  {
+    const std::string entry = directory.GetFile(i);
+    if (entry != "." && entry != ".." && entry != name)
     {
-      this->SetError("WriteData: cannot replace " + target);
+      files.push_back(entry);
+    }
+  }
+  files.push_back(name);
+  for (const std::string& file : files)
+  {
+    const std::string destination = (folder.empty() ? std::string() : folder + "/") + file;
+    if (std::rename((partialFolder + "/" + file).c_str(), destination.c_str()) != 0)
+    {
+      this->SetError("WriteData: cannot replace " + destination + ": " + std::strerror(errno));
       return;
     }
-    remover.Path.clear();
   }
   this->WriteSucceeded = true;
 }

@@ -15,7 +15,12 @@
 
 #include <cmath>
 
+#include "vtkBoundedChildProcess.h"
 #include "vtkNrrdBridgeTestUtilities.h"
+
+#include <random>
+
+#include <sys/stat.h>
 
 using namespace vtkNrrdBridgeTestUtilities;
 
@@ -55,6 +60,11 @@ private slots:
   void examplesData();
   void fuzz_data();
   void fuzz();
+  void hostileFiles_data();
+  void hostileFiles();
+  void checkDataComplete();
+  void writerKeepsOldFilesWhenDiskIsFull_data();
+  void writerKeepsOldFilesWhenDiskIsFull();
 
 private:
   QTemporaryDir Dir;
@@ -492,6 +502,12 @@ void vtkNrrdBridgeTest::badHeaders_data()
     << "compressed data";
   QTest::newRow("text too short")
     << QByteArray(base + "sizes: 2 1 1\nencoding: ascii\n\n1") << "text";
+  QTest::newRow("sizes twice")
+    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nsizes: 2 2 2\n\n01234567") << "\"sizes\" is given twice";
+  QTest::newRow("type twice")
+    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\ntype: double\n\n01234567") << "\"type\" is given twice";
+  QTest::newRow("old and new spelling of a field")
+    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nlineskip: 0\nline skip: 1\n\n0") << "is given twice";
 }
 
 void vtkNrrdBridgeTest::badHeaders()
@@ -696,6 +712,143 @@ void vtkNrrdBridgeTest::fuzz()
     // Any truncation loses data, which must be reported.
     QVERIFY2(!error.isEmpty(), "a truncated file was read without error");
   }
+}
+
+void vtkNrrdBridgeTest::hostileFiles_data()
+{
+  QTest::addColumn<QByteArray>("header");
+  QTest::addColumn<QString>("dataFile"); // made a FIFO when named
+  QTest::addColumn<bool>("headerIsFifo");
+  QTest::addColumn<QString>("reason");
+  const QByteArray base = "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 2 2 2\nencoding: raw\n";
+  QTest::newRow("header is a FIFO") << QByteArray() << "" << true << "not a regular file";
+  QTest::newRow("data file is a FIFO") << QByteArray(base + "data file: fifo.raw\n") << "fifo.raw" << false
+                                       << "not a regular file";
+  QTest::newRow("sizes twice, the second larger")
+    << QByteArray(base + "sizes: 100000 100000 100000\n\n01234567") << "" << false << "given twice";
+}
+
+void vtkNrrdBridgeTest::hostileFiles()
+{
+  QFETCH(QByteArray, header);
+  QFETCH(QString, dataFile);
+  QFETCH(bool, headerIsFifo);
+  QFETCH(QString, reason);
+  const QString folder = this->path(QString("hostile-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+  QVERIFY(QDir().mkpath(folder));
+  const QString file = folder + "/h.nhdr";
+  if (headerIsFifo)
+  {
+    QCOMPARE(mkfifo(file.toUtf8().constData(), 0600), 0);
+  }
+  else
+  {
+    WriteFile(file, header);
+  }
+  if (!dataFile.isEmpty())
+  {
+    QCOMPARE(mkfifo((folder + "/" + dataFile).toUtf8().constData(), 0600), 0);
+  }
+  // The reader never blocks: CanReadFile, ReadHeader and Update in a child.
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&file](std::string& text) {
+      vtkNew<vtkNrrdBridgeNRRDReader> reader;
+      const int canRead = reader->CanReadFile(file.toUtf8().constData());
+      reader->SetFileName(file.toUtf8().constData());
+      reader->Update();
+      text = std::to_string(canRead) + " " + std::to_string(reader->GetOutput()->GetNumberOfPoints()) + " " +
+        reader->GetErrorString();
+      return 0;
+    },
+    30);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  const QString output = QString::fromStdString(result.Output);
+  QVERIFY2(output.contains(reason), qPrintable(output));
+  QVERIFY2(output.section(' ', 1, 1) == "0", qPrintable(output));
+  if (headerIsFifo)
+  {
+    QVERIFY2(output.startsWith("0 "), qPrintable(output));
+  }
+}
+
+void vtkNrrdBridgeTest::checkDataComplete()
+{
+  const QString file = this->path("complete.nrrd");
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(30, 30, 30);
+  image->AllocateScalars(VTK_SHORT, 1);
+  std::mt19937 random(3);
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    image->GetPointData()->GetScalars()->SetComponent(i, 0, random() % 1000);
+  }
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(file.toUtf8().constData());
+  writer->Write();
+  QVERIFY(writer->GetWriteSucceeded());
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  QVERIFY(reader->CheckDataComplete());
+  QByteArray content = ReadFile(file);
+  WriteFile(file, content.left(content.size() - 100));
+  reader->SetFileName(file.toUtf8().constData());
+  QVERIFY(reader->ReadHeader()); // the header alone cannot tell
+  QVERIFY(!reader->CheckDataComplete());
+  QVERIFY2(QString(reader->GetErrorString()).contains("compressed data"), reader->GetErrorString());
+}
+
+void vtkNrrdBridgeTest::writerKeepsOldFilesWhenDiskIsFull_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("dataFile");
+  QTest::addColumn<bool>("compress");
+  QTest::newRow("nrrd gzip") << "full.nrrd" << "" << true;
+  QTest::newRow("nrrd raw") << "fullr.nrrd" << "" << false;
+  QTest::newRow("nhdr and raw.gz") << "full.nhdr" << "full.raw.gz" << true;
+  QTest::newRow("nhdr and raw") << "fullr.nhdr" << "fullr.raw" << false;
+}
+
+void vtkNrrdBridgeTest::writerKeepsOldFilesWhenDiskIsFull()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, dataFile);
+  QFETCH(bool, compress);
+  const QString file = this->path(fileName);
+  auto write = [&](vtkImageData* image) {
+    vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(file.toUtf8().constData());
+    writer->SetUseCompression(compress);
+    writer->Write();
+    return std::string(writer->GetWriteSucceeded() ? "ok " : "failed ") + writer->GetErrorString();
+  };
+  QCOMPARE(write(MakeImage(VTK_SHORT, 1, 5, 4, 3)).substr(0, 3), std::string("ok "));
+  const QByteArray oldHeader = ReadFile(file);
+  const QByteArray oldData = dataFile.isEmpty() ? QByteArray() : ReadFile(this->path(dataFile));
+  auto large = vtkSmartPointer<vtkImageData>::New();
+  large->SetDimensions(48, 48, 48);
+  large->AllocateScalars(VTK_SHORT, 1);
+  std::mt19937 random(5);
+  for (vtkIdType i = 0; i < large->GetNumberOfPoints(); ++i)
+  {
+    large->GetPointData()->GetScalars()->SetComponent(i, 0, random() % 30000);
+  }
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& text) {
+      vtkBoundedChildProcess::LimitFileSize(20000);
+      text = write(large);
+      return 0;
+    },
+    60);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.Output.compare(0, 7, "failed ") == 0, result.Output.c_str());
+  QCOMPARE(ReadFile(file), oldHeader);
+  if (!dataFile.isEmpty())
+  {
+    QCOMPARE(ReadFile(this->path(dataFile)), oldData);
+  }
+  QCOMPARE(QDir(this->Dir.path()).entryList({ "*.partial*" }, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 QTEST_APPLESS_MAIN(vtkNrrdBridgeTest)

@@ -9,10 +9,14 @@
 #include <vtkNew.h>
 #include <vtkOutputWindow.h>
 
+#include "vtkBoundedChildProcess.h"
 #include "vtkNrrdBridgeTestUtilities.h"
 
 #include <cstring>
 #include <limits>
+#include <random>
+
+#include <sys/stat.h>
 
 using namespace vtkNrrdBridgeTestUtilities;
 
@@ -62,6 +66,45 @@ vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> Read(
   return reader;
 }
 
+/// A zlib stream of \a data.
+QByteArray Zlib(const QByteArray& data)
+{
+  return qCompress(data).mid(4); // qCompress puts the length first
+}
+
+/// An image whose voxels do not compress much.
+vtkSmartPointer<vtkImageData> NoisyImage(int type, int nx, int ny, int nz, unsigned seed)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(nx, ny, nz);
+  image->AllocateScalars(type, 1);
+  std::mt19937 random(seed);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+  {
+    scalars->SetComponent(i, 0, static_cast<double>(random() % 200));
+  }
+  return image;
+}
+
+/// The files a case writes into its folder: name -> content, "<fifo>" for a FIFO.
+void WriteCaseFiles(const QString& folder, const QVariantMap& files)
+{
+  for (auto it = files.begin(); it != files.end(); ++it)
+  {
+    const QString path = folder + "/" + it.key();
+    QFile::remove(path);
+    if (it.value().toByteArray() == "<fifo>")
+    {
+      QCOMPARE(mkfifo(path.toUtf8().constData(), 0600), 0);
+    }
+    else
+    {
+      WriteFile(path, it.value().toByteArray());
+    }
+  }
+}
+
 bool MatrixMatches(vtkMatrix4x4* m, const double expected[12], double tolerance)
 {
   for (int i = 0; i < 12; ++i)
@@ -104,8 +147,19 @@ private slots:
   void badFiles();
   void fuzz_data();
   void fuzz();
+  void hostileMetaImageFiles_data();
+  void hostileMetaImageFiles();
+  void truncatedCompressedNifti_data();
+  void truncatedCompressedNifti();
+  void niftiDataOffsetRefused_data();
+  void niftiDataOffsetRefused();
+  void writerKeepsOldFilesWhenDiskIsFull_data();
+  void writerKeepsOldFilesWhenDiskIsFull();
 
 private:
+  /// Reads \a file in a child process with a time limit: it must end
+  /// normally; \a points and \a error are what the reader gave.
+  bool ReadBounded(const QString& file, vtkIdType& points, QString& error);
   QTemporaryDir Dir;
   QString path(const QString& name) const { return this->Dir.filePath(name); }
 };
@@ -306,7 +360,7 @@ void vtkToolkitBridgeTest::writerKeepsExistingFileOnFailure()
   writer->Write();
   QVERIFY(writer->GetWriteSucceeded());
   QVERIFY(ReadFile(file) != QByteArray("original"));
-  QCOMPARE(QDir(this->Dir.path()).entryList({ ".partial-*" }, QDir::Hidden | QDir::Files).size(), 0);
+  QCOMPARE(QDir(this->Dir.path()).entryList({ ".partial-*" }, QDir::Hidden | QDir::Files | QDir::Dirs).size(), 0);
 }
 
 void vtkToolkitBridgeTest::fileReplacedBetweenHeaderAndData()
@@ -790,8 +844,13 @@ void vtkToolkitBridgeTest::niftiGeometryRefused()
     QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(27));
     QCOMPARE(reader->GetOutput()->GetScalarComponentAsDouble(1, 1, 1, 0), 7.0);
   }
-  // The header beside an Analyze-style image is the one checked.
-  WriteFile(this->path("pair.hdr"), content.left(348));
+  // The header beside an Analyze-style image is the one checked (a pair:
+  // "ni1" and the voxels from the start of the image file).
+  QByteArray pairHeader = content.left(348);
+  const float noOffset = 0.0f;
+  std::memcpy(pairHeader.data() + 108, &noOffset, 4);
+  std::memcpy(pairHeader.data() + 344, "ni1", 4);
+  WriteFile(this->path("pair.hdr"), pairHeader);
   WriteFile(this->path("pair.img"), content.mid(352));
   QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(this->path("pair.img")).constData(), why),
     !refused);
@@ -809,12 +868,12 @@ void vtkToolkitBridgeTest::badFiles_data()
     << "huge.mha"
     << QByteArray("ObjectType = Image\nNDims = 3\nDimSize = 100000 100000 100000\n"
                   "ElementType = MET_UCHAR\nElementDataFile = LOCAL\n0123456789")
-    << "can hold at most";
+    << "holds 10 bytes of data but the header";
   QTest::newRow("MetaImage with a short data file")
     << "short.mhd"
     << QByteArray("ObjectType = Image\nNDims = 3\nDimSize = 64 64 64\n"
                   "ElementType = MET_SHORT\nElementDataFile = short.raw\n")
-    << "can hold at most";
+    << "holds 1000 bytes of data but the header";
   QTest::newRow("NRRD claiming a huge image")
     << "huge.nrrd"
     << QByteArray("NRRD0004\ntype: float\ndimension: 3\nsizes: 90000 90000 90000\n"
@@ -901,6 +960,348 @@ void vtkToolkitBridgeTest::fuzz()
   {
     QCOMPARE(output->GetNumberOfPoints(), vtkIdType(0));
   }
+}
+
+bool vtkToolkitBridgeTest::ReadBounded(const QString& file, vtkIdType& points, QString& error)
+{
+  const vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&file](std::string& text) {
+      vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, false, true);
+      text = std::to_string(reader->GetOutput()->GetNumberOfPoints()) + "\n" + reader->GetErrorString();
+      return 0;
+    },
+    60);
+  if (result.How != vtkBoundedChildProcess::Outcome::Finished || result.ExitCode != 0)
+  {
+    error = QString("the read %1 (signal %2)")
+              .arg(vtkBoundedChildProcess::OutcomeName(result.How))
+              .arg(result.Signal);
+    return false;
+  }
+  const size_t newline = result.Output.find('\n');
+  points = std::stoll(result.Output.substr(0, newline));
+  error = QString::fromStdString(result.Output.substr(newline + 1));
+  return true;
+}
+
+void vtkToolkitBridgeTest::hostileMetaImageFiles_data()
+{
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QVariantMap>("files");
+  QTest::addColumn<QString>("reason"); // empty: read whole
+  QByteArray voxels(64, '\0');
+  for (int i = 0; i < voxels.size(); ++i)
+  {
+    voxels[i] = char(i * 3 + 1);
+  }
+  const QByteArray slice = voxels.left(16); // a slice beyond the image
+  const QByteArray head = "ObjectType = Image\nNDims = 3\nDimSize = 4 4 4\nElementType = MET_UCHAR\n";
+  auto local = [&](const QByteArray& fields, const QByteArray& data) {
+    return QVariantMap{ { "a.mha", head + fields + "ElementDataFile = LOCAL\n" + data } };
+  };
+  auto slices = [&](const QByteArray& dataFile, QVariantMap extra = QVariantMap()) {
+    QVariantMap files{ { "a.mha", head + "ElementDataFile = " + dataFile } };
+    for (int i = 1; i <= 4; ++i)
+    {
+      files[QString("s%1.raw").arg(i, 2, 10, QChar('0'))] = voxels.mid(16 * (i - 1), 16);
+    }
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+    {
+      files[it.key()] = it.value();
+    }
+    return files;
+  };
+  const QByteArray compressed = Zlib(voxels);
+  QByteArray text;
+  for (int i = 0; i < 64; ++i)
+  {
+    text += QByteArray::number(i) + (i % 8 == 7 ? "\n" : " ");
+  }
+
+  // Read whole.
+  QTest::newRow("local data") << "a.mha" << local("", voxels) << "";
+  QTest::newRow("numbered slices") << "a.mha" << slices("s%02d.raw 1 4 1\n") << "";
+  QTest::newRow("numbered slices, default range") << "a.mha" << slices("s%02d.raw\n") << "";
+  QTest::newRow("list of slices") << "a.mha" << slices("LIST\ns01.raw\ns02.raw\ns03.raw\ns04.raw\n") << "";
+  QTest::newRow("list of 2D slices") << "a.mha" << slices("LIST 2D\ns01.raw\ns02.raw\ns03.raw\ns04.raw\n") << "";
+  QTest::newRow("compressed local data")
+    << "a.mha" << local("CompressedData = True\nCompressedDataSize = " + QByteArray::number(compressed.size()) + "\n", compressed)
+    << "";
+  QTest::newRow("compressed data file without its size")
+    << "a.mhd"
+    << QVariantMap{ { "a.mhd", head + "CompressedData = True\nElementDataFile = a.zraw\n" }, { "a.zraw", compressed } }
+    << "";
+  QTest::newRow("text data") << "a.mha" << local("BinaryData = False\n", text) << "";
+  QTest::newRow("data at the end of its file")
+    << "a.mhd"
+    << QVariantMap{ { "a.mhd", head + "HeaderSize = -1\nElementDataFile = a.raw\n" }, { "a.raw", "xyz" + voxels } }
+    << "";
+
+  // Refused.
+  const QString oneConversion = "exactly one integer conversion";
+  QTest::newRow("pattern %s") << "a.mha" << slices("%s%s%s%s 0 2 1\n") << oneConversion;
+  QTest::newRow("pattern %x and %p") << "a.mha" << slices("%x.%x.%p 0 2 1\n") << oneConversion;
+  QTest::newRow("pattern %n") << "a.mha" << slices("s%n.raw\n") << oneConversion;
+  QTest::newRow("pattern with two conversions") << "a.mha" << slices("s%d%d.raw 1 4 1\n") << oneConversion;
+  QTest::newRow("pattern with a huge width") << "a.mha" << slices("s%01000d.raw 1 4 1\n") << oneConversion;
+  QTest::newRow("pattern naming more files than slices")
+    << "a.mha" << slices("s%02d.raw 1 8 1\n", { { "s05.raw", slice }, { "s06.raw", slice }, { "s07.raw", slice }, { "s08.raw", slice } })
+    << "names 8 files for 4 slices";
+  QTest::newRow("pattern without a step") << "a.mha" << slices("s%02d.raw 1 4\n") << "no sensible range";
+  QTest::newRow("pattern counting down") << "a.mha" << slices("s%02d.raw 4 1 -1\n") << "no sensible range";
+  QTest::newRow("pattern with a missing file")
+    << "a.mha" << slices("s%02d.raw 1 4 1\n", { { "s03.raw", "<remove>" } }) << "missing or not a regular file";
+  QTest::newRow("list with a missing file")
+    << "a.mha" << slices("LIST\ns01.raw\ns02.raw\nnothere.raw\ns04.raw\n") << "missing or not a regular file";
+  QTest::newRow("list too short") << "a.mha" << slices("LIST\ns01.raw\ns02.raw\n") << "ends after 2 of 4";
+  QTest::newRow("list with an empty line") << "a.mha" << slices("LIST\ns01.raw\n\ns03.raw\ns04.raw\n") << "empty line";
+  QTest::newRow("list whose last name has no end of line")
+    << "a.mha" << slices("LIST\ns01.raw\ns02.raw\ns03.raw\ns04.raw") << "ends after 3 of 4";
+  QTest::newRow("list with a negative file dimension")
+    << "a.mha" << slices("LIST -2\ns01.raw\ns02.raw\n") << "invalid file dimension";
+  QTest::newRow("negative NDims")
+    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = -1\nDimSize = 4 4 4\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "1 to 4 dimensions";
+  QTest::newRow("five dimensions")
+    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = 5\nDimSize = 4 4 4 1 1\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "1 to 4 dimensions";
+  QTest::newRow("NDims twice")
+    << "a.mha" << QVariantMap{ { "a.mha", "NDims = 3\n" + head + "ElementDataFile = LOCAL\n" + voxels } } << "given twice";
+  QTest::newRow("DimSize before NDims")
+    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("DimSize = 4 4 4\nNDims = 3\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "comes before";
+  QTest::newRow("DimSize with too few sizes")
+    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = 3\nDimSize = 4 4\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "holds 2 values, not 3";
+  QTest::newRow("negative size")
+    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = 3\nDimSize = 4 4 -4\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "invalid size";
+  QTest::newRow("spacing with too few values") << "a.mha" << local("ElementSpacing = 1 1\n", voxels) << "holds 2 values, not 3";
+  QTest::newRow("string element type")
+    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = 3\nDimSize = 4 4 4\nElementType = MET_STRING\nElementDataFile = LOCAL\n") + voxels } }
+    << "not an image type";
+  QTest::newRow("long header line") << "a.mha" << local("Comment = " + QByteArray(700, 'x') + "\n", voxels) << "longer than 480";
+  QTest::newRow("negative header size") << "a.mha" << local("HeaderSize = -5\n", voxels) << "\"HeaderSize\" is negative";
+  QTest::newRow("negative channels") << "a.mha" << local("ElementNumberOfChannels = -3\n", voxels) << "ElementNumberOfChannels";
+  QTest::newRow("short local data") << "a.mha" << local("", voxels.left(40)) << "holds 40 bytes of data";
+  QTest::newRow("compressed stream cut short")
+    << "a.mha" << local("CompressedData = True\nCompressedDataSize = 10\n", compressed.left(10)) << "damaged or incomplete";
+  QTest::newRow("compressed size beyond the file")
+    << "a.mha" << local("CompressedData = True\nCompressedDataSize = 1000000000\n", compressed)
+    << "bytes of compressed data, the header says";
+  QTest::newRow("raw data marked compressed")
+    << "a.mha" << local("CompressedData = True\nCompressedDataSize = 64\n", voxels) << "damaged or incomplete";
+  QTest::newRow("compressed local data without its size")
+    << "a.mha" << local("CompressedData = True\n", compressed) << "without \"CompressedDataSize\"";
+  QTest::newRow("compressed stream of half the image")
+    << "a.mha" << local("CompressedData = True\nCompressedDataSize = " + QByteArray::number(Zlib(voxels.left(32)).size()) + "\n", Zlib(voxels.left(32)))
+    << "uncompresses to 32 bytes";
+  QTest::newRow("compressed data file cut short")
+    << "a.mhd"
+    << QVariantMap{ { "a.mhd", head + "CompressedData = True\nElementDataFile = a.zraw\n" }, { "a.zraw", compressed.left(compressed.size() / 2) } }
+    << "damaged or incomplete";
+  QTest::newRow("text data cut short") << "a.mha" << local("BinaryData = False\n", text.left(20)) << "holds 20 bytes of data";
+  QTest::newRow("text data that is not numbers")
+    << "a.mha" << local("BinaryData = False\n", QByteArray(200, 'z')) << "not a number";
+  QTest::newRow("data file is a FIFO")
+    << "a.mhd" << QVariantMap{ { "a.mhd", head + "ElementDataFile = a.raw\n" }, { "a.raw", "<fifo>" } } << "not a regular file";
+  QTest::newRow("header is a FIFO") << "a.mha" << QVariantMap{ { "a.mha", "<fifo>" } } << "not a regular file";
+}
+
+void vtkToolkitBridgeTest::hostileMetaImageFiles()
+{
+  QFETCH(QString, file);
+  QFETCH(QVariantMap, files);
+  QFETCH(QString, reason);
+  const QString folder = this->path(QString("hostile-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+  QVERIFY(QDir().mkpath(folder));
+  QVariantMap present = files;
+  for (auto it = files.begin(); it != files.end(); ++it)
+  {
+    if (it.value().toByteArray() == "<remove>")
+    {
+      present.remove(it.key());
+    }
+  }
+  WriteCaseFiles(folder, present);
+  vtkIdType points = -1;
+  QString error;
+  QVERIFY2(this->ReadBounded(folder + "/" + file, points, error), qPrintable(error));
+  if (reason.isEmpty())
+  {
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(points, vtkIdType(64));
+    // The voxels themselves, through the reader in this process.
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(folder + "/" + file, true, true);
+    vtkDataArray* scalars = reader->GetOutput()->GetPointData()->GetScalars();
+    QVERIFY(scalars);
+    const bool isText = QString(QTest::currentDataTag()).contains("text");
+    for (vtkIdType i = 0; i < 64; ++i)
+    {
+      const double expected = isText ? static_cast<double>(i) : static_cast<double>(static_cast<unsigned char>(i * 3 + 1));
+      QCOMPARE(scalars->GetComponent(i, 0), expected);
+    }
+  }
+  else
+  {
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(points, vtkIdType(0));
+  }
+}
+
+void vtkToolkitBridgeTest::truncatedCompressedNifti_data()
+{
+  QTest::addColumn<double>("fraction");
+  QTest::newRow("whole") << 1.0;
+  QTest::newRow("cut at 10%") << 0.10;
+  QTest::newRow("cut at 50%") << 0.50;
+  QTest::newRow("cut at 99%") << 0.99;
+}
+
+void vtkToolkitBridgeTest::truncatedCompressedNifti()
+{
+  QFETCH(double, fraction);
+  const QString whole = this->path("noisy.nii.gz");
+  if (!QFile::exists(whole))
+  {
+    vtkNew<vtkToolkitBridgeImageWriter> writer;
+    writer->SetInputData(NoisyImage(VTK_SHORT, 40, 40, 40, 7));
+    writer->SetFileName(Utf8(whole).constData());
+    writer->SetUseCompression(true);
+    writer->Write();
+    QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  }
+  const QByteArray content = ReadFile(whole);
+  const QString file = this->path(QString("cut-%1.nii.gz").arg(fraction));
+  WriteFile(file, content.left(int(content.size() * fraction)));
+  vtkIdType points = -1;
+  QString error;
+  QVERIFY2(this->ReadBounded(file, points, error), qPrintable(error));
+  if (fraction == 1.0)
+  {
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(points, vtkIdType(40 * 40 * 40));
+  }
+  else
+  {
+    QVERIFY2(error.contains("damaged or truncated") || error.contains("incomplete"), qPrintable(error));
+    QCOMPARE(points, vtkIdType(0));
+  }
+}
+
+void vtkToolkitBridgeTest::niftiDataOffsetRefused_data()
+{
+  QTest::addColumn<float>("offset");
+  QTest::addColumn<int>("cut"); // bytes cut off the end
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("352") << 352.0f << 0 << "";
+  QTest::newRow("1e12") << 1e12f << 0 << "invalid data offset";
+  QTest::newRow("-352") << -352.0f << 0 << "invalid data offset";
+  QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << 0 << "invalid data offset";
+  QTest::newRow("inside the header") << 100.0f << 0 << "invalid data offset";
+  QTest::newRow("not a whole byte") << 352.5f << 0 << "invalid data offset";
+  QTest::newRow("past the data") << 400.0f << 0 << "but its header needs";
+  QTest::newRow("data cut short") << 352.0f << 20 << "but its header needs";
+}
+
+void vtkToolkitBridgeTest::niftiDataOffsetRefused()
+{
+  QFETCH(float, offset);
+  QFETCH(int, cut);
+  QFETCH(QString, reason);
+  const QString valid = this->path("offset-valid.nii");
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  writer->SetInputData(MakeImage(VTK_UNSIGNED_CHAR, 1, 4, 4, 4));
+  writer->SetFileName(Utf8(valid).constData());
+  writer->Write();
+  QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  QByteArray content = ReadFile(valid);
+  std::memcpy(content.data() + 108, &offset, 4);
+  content.chop(cut);
+  const QString file = this->path("offset-crafted.nii");
+  WriteFile(file, content);
+  std::string why;
+  QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(file).constData(), why), reason.isEmpty());
+  vtkIdType points = -1;
+  QString error;
+  QVERIFY2(this->ReadBounded(file, points, error), qPrintable(error));
+  if (reason.isEmpty())
+  {
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(points, vtkIdType(64));
+  }
+  else
+  {
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(points, vtkIdType(0));
+  }
+}
+
+void vtkToolkitBridgeTest::writerKeepsOldFilesWhenDiskIsFull_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QStringList>("dataFiles"); // written beside the header
+  QTest::addColumn<bool>("compress");
+  QTest::newRow("nii") << "full.nii" << QStringList() << false;
+  QTest::newRow("nii.gz") << "full.nii.gz" << QStringList() << true;
+  QTest::newRow("mha") << "full.mha" << QStringList() << false;
+  QTest::newRow("mha compressed") << "fullc.mha" << QStringList() << true;
+  QTest::newRow("mhd and raw") << "full.mhd" << QStringList{ "full.raw" } << false;
+  QTest::newRow("nhdr and raw.gz") << "full.nhdr" << QStringList{ "full.raw.gz" } << true;
+  QTest::newRow("nrrd") << "full.nrrd" << QStringList() << true;
+  QTest::newRow("hdr and img") << "full.hdr" << QStringList{ "full.img" } << false;
+  QTest::newRow("vtk") << "full.vtk" << QStringList() << false;
+}
+
+void vtkToolkitBridgeTest::writerKeepsOldFilesWhenDiskIsFull()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QStringList, dataFiles);
+  QFETCH(bool, compress);
+  const QString folder = this->path("full-" + fileName);
+  QVERIFY(QDir().mkpath(folder));
+  const QString file = folder + "/" + fileName;
+  auto write = [&](vtkImageData* image) {
+    vtkNew<vtkToolkitBridgeImageWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(Utf8(file).constData());
+    writer->SetUseCompression(compress);
+    writer->Write();
+    return std::string(writer->GetWriteSucceeded() ? "ok" : "failed") + "\n" + writer->GetErrorString();
+  };
+  QCOMPARE(write(MakeImage(VTK_SHORT, 1, 6, 5, 4)).substr(0, 2), std::string("ok"));
+  QStringList all = QStringList{ fileName } + dataFiles;
+  QMap<QString, QByteArray> before;
+  for (const QString& name : all)
+  {
+    before[name] = ReadFile(folder + "/" + name);
+    QVERIFY2(!before[name].isEmpty(), qPrintable(name));
+  }
+
+  // A larger image over it, with files limited to 20 kB: the write fails.
+  vtkSmartPointer<vtkImageData> large = NoisyImage(VTK_SHORT, 48, 48, 48, 11);
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& text) {
+      vtkBoundedChildProcess::LimitFileSize(20000);
+      text = write(large);
+      return 0;
+    },
+    120);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.Output.compare(0, 6, "failed") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("cannot write") != std::string::npos, result.Output.c_str());
+  for (const QString& name : all)
+  {
+    QVERIFY2(ReadFile(folder + "/" + name) == before[name], qPrintable(name + " changed"));
+  }
+  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), all.size());
+
+  // The same write without a limit replaces the files, and they read back.
+  QCOMPARE(write(large).substr(0, 2), std::string("ok"));
+  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), all.size());
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true, true);
+  QVERIFY2(QString(reader->GetErrorString()).isEmpty(), reader->GetErrorString());
+  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), large->GetPointData()->GetScalars()));
 }
 
 QTEST_APPLESS_MAIN(vtkToolkitBridgeTest)
