@@ -57,27 +57,38 @@ def importClassesFromDirectory(directory, dest_module_name, type_name, filematch
     if not os.path.isdir(directory):
         raise FileNotFoundError("not a folder: %r" % (directory,))
     destination = importlib.import_module(dest_module_name)
-    seen = set()
-    for fileName in sorted(os.listdir(directory)):
-        if not fnmatch.fnmatchcase(fileName, filematch) or not _isImportable(fileName):
-            continue
-        filePath = os.path.join(directory, fileName)
-        if not os.path.isfile(filePath):
-            continue
-        moduleName = _libraryModuleName(fileName)
-        if moduleName in seen:
-            continue
-        seen.add(moduleName)
-        module = _loadModuleFromFile(moduleName, filePath)
-        for name in dir(module):
-            if name.startswith("_"):
+    # A wrapped library imports the libraries it links by module name, which
+    # may be files of the same folder not loaded yet: the folder is searched
+    # while its files load.
+    folder = os.path.abspath(directory)
+    searched = folder in sys.path
+    if not searched:
+        sys.path.append(folder)
+    try:
+        seen = set()
+        for fileName in sorted(os.listdir(directory)):
+            if not fnmatch.fnmatchcase(fileName, filematch) or not _isImportable(fileName):
                 continue
-            value = getattr(module, name)
-            if not isinstance(value, type):
+            filePath = os.path.join(directory, fileName)
+            if not os.path.isfile(filePath):
                 continue
-            if type_name == "vtkobject" and not name.startswith("vtk"):
+            moduleName = _libraryModuleName(fileName)
+            if moduleName in seen:
                 continue
-            setattr(destination, name, value)
+            seen.add(moduleName)
+            module = _loadModuleFromFile(moduleName, filePath)
+            for name in dir(module):
+                if name.startswith("_"):
+                    continue
+                value = getattr(module, name)
+                if not isinstance(value, type):
+                    continue
+                if type_name == "vtkobject" and not name.startswith("vtk"):
+                    continue
+                setattr(destination, name, value)
+    finally:
+        if not searched and folder in sys.path:
+            sys.path.remove(folder)
 
 
 def importVTKClassesFromDirectory(directory, dest_module_name, filematch="*"):
