@@ -20,7 +20,8 @@ public:
 
   /// Encoder form: planarConfiguration Keep, ignoreOffsetTable and
   /// ignoreInvalidBitstream false. fragmentSize is multiplied by 1024
-  /// before it reaches the pixel sequence.
+  /// before it reaches the pixel sequence, which counts in KiB: it limits
+  /// fragments to that many MiB (0: one fragment per frame).
   DJ2KCodecParameter(bool createOffsetTable, unsigned fragmentSize, J2K_UIDCreation uidCreation, bool convertToSC);
 
   DJ2KCodecParameter(const DJ2KCodecParameter& other);

@@ -221,8 +221,9 @@ OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData,
   (void)sequence->insert(offsetTable);
   DcmOffsetList offsetList;
 
-  // DCMTK takes the fragment size limit in kilobytes; a product that does not
-  // fit in 32 bits means no limit.
+  // The pixel sequence counts its fragment size limit in KiB and the codec
+  // hands it fragmentSize x 1024, so fragmentSize is in MiB; a product that
+  // does not fit in 32 bits means no limit.
   const Uint64 fragmentLimit = static_cast<Uint64>(params->fragmentSize) * 1024;
   const Uint32 fragmentSize = fragmentLimit > 0xFFFFFFFFull ? 0 : static_cast<Uint32>(fragmentLimit);
 

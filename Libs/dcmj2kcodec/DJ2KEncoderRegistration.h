@@ -19,8 +19,9 @@ class DCMJ2KCODEC_EXPORT DJ2KEncoderRegistration
 {
 public:
   /// Registers the lossless-only and the lossy-capable encoder with one codec
-  /// parameter made of the arguments. fragmentSize 0 puts each frame in one
-  /// fragment. Does nothing when registered.
+  /// parameter made of the arguments. fragmentSize limits fragments to that
+  /// many MiB; 0 puts each frame in one fragment. Does nothing when
+  /// registered.
   static void registerCodecs(bool createOffsetTable = true,
     unsigned fragmentSize = 0,
     J2K_UIDCreation uidCreation = J2K_UIDCreationDefault,

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 using namespace testutil;
 
@@ -300,6 +301,7 @@ private slots:
   void secondaryCaptureConversion();
   void encoderCodingChanges();
   void encodedFileReadsBack();
+  void parallelCodingCalls();
   void memorySinkGrowth();
   void memorySinkSkipAndSeekPastCapacity();
 
@@ -312,8 +314,10 @@ private slots:
 void dcmj2kcodecTest::initTestCase()
 {
   QVERIFY2(dcmDataDict.isDictionaryLoaded(), "the DICOM data dictionary is not available");
-  // Quiet by default: tests that look at messages capture them.
+  // Quiet by default: tests that look at messages capture them. The toolkit's
+  // own warnings about the sample files (odd element lengths) are not ours.
   DCM_dcmj2kcodecLogger.setLogLevel(OFLogger::OFF_LOG_LEVEL);
+  OFLog::getLogger("dcmtk.dcmdata").setLogLevel(OFLogger::ERROR_LOG_LEVEL);
 }
 
 void dcmj2kcodecTest::cleanup()
@@ -2075,6 +2079,45 @@ void dcmj2kcodecTest::encodedFileReadsBack()
   QCOMPARE(QString(xferUID.c_str()), QString("1.2.840.10008.1.2.4.90"));
   QVERIFY(reread.getDataset()->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).good());
   QVERIFY(nativePixelBytes(reread.getDataset(), bytes.size()) == bytes);
+}
+
+void dcmj2kcodecTest::parallelCodingCalls()
+{
+  // The codecs keep no state of their own: datasets encoded and decoded on
+  // several threads at once come back exact.
+  DJ2KDecoderRegistration::registerCodecs();
+  DJ2KEncoderRegistration::registerCodecs();
+  const int threads = 4;
+  std::vector<int> failures(threads, 0);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t)
+  {
+    workers.emplace_back([t, &failures] {
+      for (int round = 0; round < 4; ++round)
+      {
+        const std::vector<Uint8> bytes =
+          sampleBytes(testSamples(96 * 80, 12, true, static_cast<unsigned>(10 * t + round)), 2);
+        std::unique_ptr<DcmDataset> dataset = makeImageDataset(80, 96, 1, 16, 12, 1);
+        const DJ2KRepresentationParameter lossless(true, 0.0);
+        std::unique_ptr<DcmDataset> compressed;
+        if (setNativePixels(dataset.get(), bytes, 16).good() &&
+            dataset->chooseRepresentation(EXS_JPEG2000, &lossless).good())
+        {
+          compressed = encapsulatedCopy(dataset.get(), EXS_JPEG2000, &lossless);
+        }
+        if (!compressed || compressed->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).bad() ||
+            nativePixelBytes(compressed.get(), bytes.size()) != bytes)
+        {
+          ++failures[static_cast<size_t>(t)];
+        }
+      }
+    });
+  }
+  for (std::thread& worker : workers)
+  {
+    worker.join();
+  }
+  QCOMPARE(failures, std::vector<int>(threads, 0));
 }
 
 void dcmj2kcodecTest::memorySinkGrowth()
