@@ -539,6 +539,27 @@ QUrl qTarnelExtensionsManagerModel::serverUrl() const
   return QUrl(settings.value("Extensions/ServerUrl").toString());
 }
 
+QUrl qTarnelExtensionsManagerModel::extensionsListUrl() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  const QString fromEnvironment =
+    QProcessEnvironment::systemEnvironment().value("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
+  if (!fromEnvironment.isEmpty())
+  {
+    return QUrl(fromEnvironment);
+  }
+  if (!d->ExtensionsSettingsFilePath.isEmpty())
+  {
+    QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
+    const QString frontend = settings.value("Extensions/FrontendServerUrl").toString();
+    if (!frontend.isEmpty())
+    {
+      return QUrl(frontend);
+    }
+  }
+  return this->serverUrl();
+}
+
 QString qTarnelExtensionsManagerModel::extensionsInstallPath() const
 {
   Q_D(const qTarnelExtensionsManagerModel);

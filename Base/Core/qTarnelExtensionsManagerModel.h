@@ -108,6 +108,10 @@ public:
   /// Catalogue server address: TARNEL_EXTENSIONS_MANAGER_SERVER_URL, else the
   /// extensions setting "Extensions/ServerUrl"; empty when none is configured.
   Q_INVOKABLE QUrl serverUrl() const;
+  /// Address of the catalogue page for a web browser:
+  /// TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL, else the extensions
+  /// setting "Extensions/FrontendServerUrl", else serverUrl().
+  Q_INVOKABLE QUrl extensionsListUrl() const;
   /// Absolute install folder ("Extensions/InstallPath" of the extensions settings).
   Q_INVOKABLE QString extensionsInstallPath() const;
   Q_INVOKABLE QString extensionInstallPath(const QString& extensionName) const;

@@ -127,6 +127,37 @@ ctkErrorLogLevel::LogLevel ctkErrorLogAbstractModel::logEntryLevel(int row) cons
   return (row >= 0 && row < d->Entries.size()) ? d->Entries.at(row).Level : ctkErrorLogLevel::None;
 }
 
+QDateTime ctkErrorLogAbstractModel::logEntryTime(int row) const
+{
+  Q_D(const ctkErrorLogAbstractModel);
+  return (row >= 0 && row < d->Entries.size()) ? d->Entries.at(row).Time : QDateTime();
+}
+
+QString ctkErrorLogAbstractModel::logEntryThreadId(int row) const
+{
+  Q_D(const ctkErrorLogAbstractModel);
+  return (row >= 0 && row < d->Entries.size()) ? d->Entries.at(row).ThreadId : QString();
+}
+
+QString ctkErrorLogAbstractModel::logEntryOrigin(int row) const
+{
+  Q_D(const ctkErrorLogAbstractModel);
+  return (row >= 0 && row < d->Entries.size()) ? d->Entries.at(row).Origin : QString();
+}
+
+void ctkErrorLogAbstractModel::appendToEntryDescription(int row, const QString& text)
+{
+  Q_D(ctkErrorLogAbstractModel);
+  if (row < 0 || row >= d->Entries.size())
+  {
+    return;
+  }
+  QString& description = d->Entries[row].Description;
+  description += description.isEmpty() ? text : QLatin1Char('\n') + text;
+  const QModelIndex changed = this->index(row, DescriptionColumn);
+  emit this->dataChanged(changed, changed);
+}
+
 ctkErrorLogLevel::LogLevels ctkErrorLogAbstractModel::logLevelFilter() const
 {
   Q_D(const ctkErrorLogAbstractModel);

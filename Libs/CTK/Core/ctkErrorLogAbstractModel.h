@@ -52,6 +52,9 @@ public:
   Q_INVOKABLE int filteredEntryCount() const;
   Q_INVOKABLE QString logEntryDescription(int row) const;
   ctkErrorLogLevel::LogLevel logEntryLevel(int row) const;
+  QDateTime logEntryTime(int row) const;
+  QString logEntryThreadId(int row) const;
+  QString logEntryOrigin(int row) const;
 
   ctkErrorLogLevel::LogLevels logLevelFilter() const;
   void setLogLevelFilter(const ctkErrorLogLevel::LogLevels& logLevel);
@@ -67,6 +70,10 @@ signals:
   void entryAdded(ctkErrorLogLevel::LogLevel logLevel);
 
 protected:
+  /// Adds \a text as a new line of the description of \a row (entries
+  /// grouped by a subclass).
+  void appendToEntryDescription(int row, const QString& text);
+
   QScopedPointer<ctkErrorLogAbstractModelPrivate> d_ptr;
 
 private:

@@ -1,4 +1,9 @@
 #include "ctkConsole.h"
+#include "ctkConsoleCompleter.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QPointer>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QScrollBar>
 
 class ctkConsolePrivate
 {
@@ -43,6 +49,7 @@ public:
   QColor CommandTextColor;
   QColor WelcomeTextColor;
   int MaxVisibleCompleterItems = 20;
+  QPointer<ctkConsoleCompleter> Completer;
 };
 
 void ctkConsolePrivate::init()
@@ -68,6 +75,20 @@ void ctkConsolePrivate::init()
   layout->addWidget(Edit);
   q->setFocusProxy(Edit);
   Edit->installEventFilter(q);
+
+  QAction* clearAction = new QAction(ctkConsole::tr("Clear"), q);
+  clearAction->setObjectName(QStringLiteral("ClearAction"));
+  clearAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+  clearAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(clearAction, SIGNAL(triggered()), q, SLOT(clear()));
+  q->addAction(clearAction);
+  QAction* historyAction = new QAction(ctkConsole::tr("Command History"), q);
+  historyAction->setObjectName(QStringLiteral("CommandHistoryAction"));
+  historyAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+  historyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(historyAction, SIGNAL(triggered()), q, SLOT(printHistory()));
+  q->addAction(historyAction);
+
   q->prompt();
 }
 
@@ -340,6 +361,88 @@ void ctkConsole::prompt(bool continuation)
   d->Edit->setCurrentCharFormat(commandFormat);
 }
 
+ctkConsoleCompleter* ctkConsole::completer() const
+{
+  Q_D(const ctkConsole);
+  return d->Completer;
+}
+
+void ctkConsole::setCompleter(ctkConsoleCompleter* completer)
+{
+  Q_D(ctkConsole);
+  if (d->Completer)
+  {
+    QObject::disconnect(d->Completer, nullptr, this, nullptr);
+    d->Completer->setWidget(nullptr);
+  }
+  d->Completer = completer;
+  if (completer)
+  {
+    completer->setWidget(d->Edit);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setMaxVisibleItems(d->MaxVisibleCompleterItems);
+    QObject::connect(completer, SIGNAL(activated(QString)), this, SLOT(insertCompletion(QString)));
+  }
+}
+
+void ctkConsole::printHistory()
+{
+  Q_D(ctkConsole);
+  if (!d->History.isEmpty())
+  {
+    this->printOutputMessage(d->History.join(QLatin1Char('\n')));
+  }
+}
+
+void ctkConsole::complete()
+{
+  Q_D(ctkConsole);
+  if (!d->Completer)
+  {
+    return;
+  }
+  QTextCursor cursor = d->Edit->textCursor();
+  const int end = qMax(cursor.position(), d->CommandPosition);
+  const QString beforeCursor = d->Edit->toPlainText().mid(d->CommandPosition, end - d->CommandPosition);
+  d->Completer->updateCompletionModel(beforeCursor);
+  const int count = d->Completer->completionCount();
+  if (count == 1)
+  {
+    d->Completer->setCurrentRow(0);
+    this->insertCompletion(d->Completer->currentCompletion());
+  }
+  else if (count > 1)
+  {
+    d->Completer->setMaxVisibleItems(d->MaxVisibleCompleterItems);
+    QAbstractItemView* popup = d->Completer->popup();
+    popup->setCurrentIndex(d->Completer->completionModel()->index(d->Completer->currentRow(), 0));
+    QRect rect = d->Edit->cursorRect();
+    rect.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width());
+    d->Completer->complete(rect);
+  }
+}
+
+void ctkConsole::insertCompletion(const QString& completion)
+{
+  Q_D(ctkConsole);
+  if (!d->Completer)
+  {
+    return;
+  }
+  QTextCursor cursor = d->Edit->textCursor();
+  if (cursor.position() < d->CommandPosition)
+  {
+    cursor.movePosition(QTextCursor::End);
+  }
+  const int prefixLength = d->Completer->completionPrefix().length();
+  cursor.setPosition(qMax(d->CommandPosition, cursor.position() - prefixLength), QTextCursor::KeepAnchor);
+  QTextCharFormat format;
+  format.setForeground(d->CommandTextColor);
+  cursor.insertText(completion, format);
+  cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, d->Completer->cursorOffset(completion));
+  d->Edit->setTextCursor(cursor);
+}
+
 bool ctkConsole::executeCommand(const QString&)
 {
   return false;
@@ -357,8 +460,34 @@ bool ctkConsole::eventFilter(QObject* watched, QEvent* event)
   {
     return false;
   }
+  if (d->Completer && d->Completer->popup()->isVisible())
+  {
+    // The completer's pop-up chooses with these keys.
+    switch (key->key())
+    {
+      case Qt::Key_Enter:
+      case Qt::Key_Return:
+      case Qt::Key_Escape:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+        return true;
+      default:
+        break;
+    }
+  }
   switch (key->key())
   {
+    case Qt::Key_Tab:
+      if (d->Completer)
+      {
+        if (!d->cursorInCommand())
+        {
+          d->moveToEnd();
+        }
+        this->complete();
+        return true;
+      }
+      break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       d->runCurrentCommand();

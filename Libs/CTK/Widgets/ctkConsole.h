@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <QScopedPointer>
 
+class QAction;
 class QTextEdit;
+class ctkConsoleCompleter;
 class ctkConsolePrivate;
 
 /// \brief An interactive text console: a prompt, a command line the user
@@ -19,6 +21,11 @@ class ctkConsolePrivate;
 /// Pressing Enter emits aboutToExecute(command), runs executeCommand()
 /// (a subclass hands the command to an interpreter) and emits
 /// executed(command). Text before the prompt cannot be edited.
+///
+/// With a completer set, Tab completes the word before the cursor: a single
+/// candidate is inserted at once, several are offered in a pop-up list.
+/// The console's actions (actions()) are shortcuts of the console: "Clear"
+/// (Ctrl+L) and "Command History" (Ctrl+H, prints the commands run so far).
 class CTKWIDGETS_EXPORT ctkConsole : public QWidget
 {
   Q_OBJECT
@@ -70,6 +77,10 @@ public:
   QString text() const;
   QTextEdit* textEdit() const;
 
+  ctkConsoleCompleter* completer() const;
+  /// The console does not own the completer.
+  void setCompleter(ctkConsoleCompleter* completer);
+
 public Q_SLOTS:
   /// Runs command as if typed and entered.
   void exec(const QString& command);
@@ -83,6 +94,10 @@ public Q_SLOTS:
   void reset();
   /// Starts a new prompt line (ps2 when continuing a command).
   void prompt(bool continuation = false);
+  /// Prints the command history, one command a line.
+  void printHistory();
+  /// Completes the word before the cursor with the completer.
+  void complete();
 
 Q_SIGNALS:
   void aboutToExecute(const QString&);
@@ -95,6 +110,10 @@ protected:
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+protected Q_SLOTS:
+  void insertCompletion(const QString& completion);
+
+protected:
   QScopedPointer<ctkConsolePrivate> d_ptr;
 
 private:

@@ -1,4 +1,5 @@
 #include "vtkKSDLApplicationLogic.h"
+#include "vtkKSDLColorLogic.h"
 
 #include "vtkKSDLSliceLogic.h"
 #include "vtkKSDLViewLogic.h"
@@ -147,6 +148,21 @@ vtkKSDLSliceLogic* vtkKSDLApplicationLogic::GetSliceLogicByModelDisplayNode(vtkK
     }
   }
   return nullptr;
+}
+
+void vtkKSDLApplicationLogic::SetColorLogic(vtkKSDLColorLogic* colorLogic)
+{
+  if (this->ColorLogic == colorLogic)
+  {
+    return;
+  }
+  this->ColorLogic = colorLogic;
+  this->Modified();
+}
+
+vtkKSDLColorLogic* vtkKSDLApplicationLogic::GetColorLogic() const
+{
+  return this->ColorLogic;
 }
 
 void vtkKSDLApplicationLogic::SetViewLogics(vtkCollection* viewLogics)

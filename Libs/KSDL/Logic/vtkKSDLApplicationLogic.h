@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+class vtkKSDLColorLogic;
 class vtkKSDLModelDisplayNode;
 class vtkKSDLNode;
 class vtkKSDLSliceLogic;
@@ -91,6 +92,11 @@ public:
   vtkKSDLViewLogic* GetViewLogic(vtkKSDLViewNode* viewNode) const;
   vtkKSDLViewLogic* GetViewLogicByLayoutName(const char* layoutName) const;
 
+  /// The color logic the views use for their color tables (held by a
+  /// counted reference; null until one is set).
+  void SetColorLogic(vtkKSDLColorLogic* colorLogic);
+  vtkKSDLColorLogic* GetColorLogic() const;
+
   /// Puts the selection node's active volume (background), secondary volume
   /// (foreground) and label volume into every slice view that accepts
   /// propagation; \a fit then fits those views to their volumes.
@@ -123,6 +129,7 @@ protected:
   std::map<std::string, vtkWeakPointer<vtkKSDLAbstractLogic>> ModuleLogics;
   vtkSmartPointer<vtkCollection> SliceLogics;
   vtkSmartPointer<vtkCollection> ViewLogics;
+  vtkSmartPointer<vtkKSDLColorLogic> ColorLogic;
   bool IntersectingSlices[5] = { false, false, true, true, false };
 
   void PropagateVolumeSelection(int layers, int fit);

@@ -8,6 +8,7 @@ QObject* newCommandLineParserTest();
 QObject* newUtilsTest();
 QObject* newFactoryTest();
 QObject* newBooleanMapperTest();
+QObject* newErrorLogModelTest();
 
 // Runs every test class of the library; arguments go to each of them.
 int main(int argc, char* argv[])
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
   tests.emplace_back(newUtilsTest());
   tests.emplace_back(newFactoryTest());
   tests.emplace_back(newBooleanMapperTest());
+  tests.emplace_back(newErrorLogModelTest());
   int status = 0;
   for (const auto& test : tests)
   {

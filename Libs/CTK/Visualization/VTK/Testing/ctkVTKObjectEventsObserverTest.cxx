@@ -1,6 +1,9 @@
 // Tests of the VTK-to-Qt connection layer: connections, the events observer,
 // the QVTK_OBJECT helpers and the connection factory.
 
+#include "ctkVTKErrorLogMessageHandler.h"
+#include <ctkErrorLogModel.h>
+#include <vtkOutputWindow.h>
 #include "ctkVTKConnection.h"
 #include "ctkVTKConnectionFactory.h"
 #include "ctkVTKObject.h"
@@ -155,6 +158,8 @@ private slots:
   void uniqueConnections();
   void slotRemovingItsOwnConnection();
   void connectionFactory();
+  void errorLogHandlerCatchesVTKMessages();
+  void errorLogHandlerGivesBackPreviousWindow();
 };
 
 //----------------------------------------------------------------------------
@@ -547,6 +552,50 @@ void ctkVTKObjectEventsObserverTester::connectionFactory()
   vtkNew<vtkObject> c;
   const QString id = receiver.qvtkConnect(c, vtkCommand::ModifiedEvent, SLOT(onNoArgument()));
   QVERIFY(!qobject_cast<CountingConnection*>(receiver.qvtkEventsObserver()->connection(id)));
+}
+
+//-----------------------------------------------------------------------------
+void ctkVTKObjectEventsObserverTester::errorLogHandlerCatchesVTKMessages()
+{
+  ctkErrorLogModel model;
+  ctkVTKErrorLogMessageHandler* handler = new ctkVTKErrorLogMessageHandler;
+  QVERIFY(model.registerMsgHandler(handler));
+  QCOMPARE(handler->handlerName(), QString("VTK"));
+  handler->setEnabled(true);
+  vtkNew<vtkObject> object;
+  vtkWarningWithObjectMacro(object, "a VTK warning");
+  vtkErrorWithObjectMacro(object, "a VTK error");
+  vtkGenericWarningMacro("a generic warning");
+  vtkOutputWindowDisplayText("plain text");
+  QCOMPARE(model.logEntryCount(), 4);
+  QVERIFY(model.logEntryDescription(0).contains("a VTK warning"));
+  QCOMPARE(model.logEntryLevel(0), ctkErrorLogLevel::Warning);
+  QCOMPARE(model.logEntryOrigin(0), QString("VTK"));
+  QVERIFY(model.logEntryDescription(1).contains("a VTK error"));
+  QCOMPARE(model.logEntryLevel(1), ctkErrorLogLevel::Error);
+  QCOMPARE(model.logEntryLevel(2), ctkErrorLogLevel::Warning);
+  QCOMPARE(model.logEntryDescription(3), QString("plain text"));
+  QCOMPARE(model.logEntryLevel(3), ctkErrorLogLevel::Info);
+}
+
+void ctkVTKObjectEventsObserverTester::errorLogHandlerGivesBackPreviousWindow()
+{
+  vtkOutputWindow* before = vtkOutputWindow::GetInstance();
+  {
+    ctkErrorLogModel model;
+    ctkVTKErrorLogMessageHandler* handler = new ctkVTKErrorLogMessageHandler;
+    model.registerMsgHandler(handler);
+    handler->setEnabled(true);
+    QVERIFY(vtkOutputWindow::GetInstance() != before);
+    handler->setEnabled(false);
+    QCOMPARE(vtkOutputWindow::GetInstance(), before);
+    handler->setEnabled(true);
+    vtkNew<vtkObject> object;
+    vtkWarningWithObjectMacro(object, "caught");
+    QCOMPARE(model.logEntryCount(), 1);
+  }
+  // The model's destruction disabled its handlers.
+  QCOMPARE(vtkOutputWindow::GetInstance(), before);
 }
 
 QTEST_GUILESS_MAIN(ctkVTKObjectEventsObserverTester)

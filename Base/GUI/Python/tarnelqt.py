@@ -1,0 +1,36 @@
+"""Start-up script of the windowed application's Python environment.
+
+Run once in the interpreter's main module by the GUI Python manager when the
+interpreter is up. It makes the application reachable as ``tarnel.app``,
+publishes the application's scene as ``tarnel.ksdlScene``, creates the
+namespaces ``tarnel.modules`` (module objects, scripted module instances and
+widgets) and ``tarnel.moduleNames`` (module names by lower-case attribute),
+and leaves ``tarnel`` and the start-up helpers of ``tarnel.util`` in the main
+module.
+"""
+
+
+def _tarnelqt_setup():
+    import sys
+    import types
+
+    import __main__
+    import tarnel
+
+    app = getattr(__main__, "_qTarnelCoreApplicationInstance", None)
+    tarnel.app = app
+    for name, doc in (("modules", "Modules of the application, by lower-case name."),
+                      ("moduleNames", "Module names, by lower-case name.")):
+        if not hasattr(tarnel, name):
+            setattr(tarnel, name, types.ModuleType("tarnel." + name, doc))
+        sys.modules.setdefault("tarnel." + name, getattr(tarnel, name))
+    try:
+        tarnel.ksdlScene = app.ksdlScene() if app is not None else None
+    except Exception:
+        tarnel.ksdlScene = None
+    return tarnel
+
+
+tarnel = _tarnelqt_setup()
+del _tarnelqt_setup
+from tarnel.util import loadTarnelRCFile, getTarnelRCFileName  # noqa: E402

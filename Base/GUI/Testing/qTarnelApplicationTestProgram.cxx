@@ -1,0 +1,131 @@
+// Starts the GUI application with the arguments it is given and plays the
+// scenario named by TARNEL_GUI_TEST_SCENARIO; findings go as "key=value"
+// lines into the file named by TARNEL_GUI_TEST_RESULT (the process's own
+// standard streams are captured by the error log).
+//
+// Scenarios:
+// - "errorlog": a VTK warning, an ITK warning, a Qt warning, a Python print,
+//   a printf and a command typed in the console; the error-log entries they
+//   made and what reached the run's log file.
+// - "exception": an event handler throws std::bad_alloc; the exit status.
+// - "logfiles": the log files the run remembers.
+// - "startup": the command line handled as the start-up code does, then the
+//   event loop (for --exit-after-startup); the exit status.
+// - "information": nothing more (the information block is in the log).
+#include "qTarnelApplication.h"
+#include "qTarnelCommandOptions.h"
+#include "qTarnelPythonManager.h"
+
+#include <ctkErrorLogModel.h>
+#include <ctkPythonConsole.h>
+
+#include <itkOutputWindow.h>
+#include <vtkNew.h>
+#include <vtkObject.h>
+
+#include <QEvent>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <new>
+
+namespace
+{
+QFile ResultFile;
+
+void result(const QString& key, const QString& value)
+{
+  QTextStream stream(&ResultFile);
+  stream << key << "=" << QString(value).replace("\n", "\\n") << "\n";
+  stream.flush();
+}
+
+/// An object whose event handler throws.
+class Thrower : public QObject
+{
+public:
+  bool event(QEvent* event) override
+  {
+    if (event->type() == QEvent::User)
+    {
+      throw std::bad_alloc();
+    }
+    return QObject::event(event);
+  }
+};
+
+void writeEntries(ctkErrorLogModel* model)
+{
+  for (int row = 0; row < model->logEntryCount(); ++row)
+  {
+    result("entry", QString("%1|%2|%3")
+                      .arg(ctkErrorLogLevel::logLevelAsString(model->logEntryLevel(row)), model->logEntryOrigin(row),
+                        model->logEntryDescription(row)));
+  }
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+  QCoreApplication::setOrganizationName("TarnelGUITest");
+  QCoreApplication::setApplicationName("TarnelGUITest");
+  QCoreApplication::setApplicationVersion("5.12.3");
+  ResultFile.setFileName(qEnvironmentVariable("TARNEL_GUI_TEST_RESULT"));
+  if (!ResultFile.open(QIODevice::WriteOnly | QIODevice::Text))
+  {
+    std::fprintf(stderr, "no result file\n");
+    return 2;
+  }
+  const QString scenario = qEnvironmentVariable("TARNEL_GUI_TEST_SCENARIO");
+  qTarnelApplication app(argc, argv);
+  ctkErrorLogModel* model = qobject_cast<ctkErrorLogModel*>(app.errorLogModel());
+  result("logFile", app.currentLogFile());
+  result("pythonManager", app.pythonManager() ? "yes" : "no");
+
+  if (scenario == "errorlog")
+  {
+    model->clear();
+    vtkNew<vtkObject> object;
+    vtkWarningWithObjectMacro(object, "the VTK warning");
+    itk::OutputWindowDisplayWarningText("the ITK warning\n");
+    qWarning("the Qt warning");
+    app.pythonManager()->executeString("print('the Python print')");
+    std::printf("the printf line\n");
+    std::fflush(stdout);
+    app.pythonConsole()->exec("typed_secret_value = 1234");
+    QTimer::singleShot(300, &app, []() { QCoreApplication::quit(); });
+    app.exec();
+    writeEntries(model);
+    QFile logFile(app.currentLogFile());
+    logFile.open(QIODevice::ReadOnly);
+    result("logFileContent", QString::fromUtf8(logFile.readAll()));
+    return 0;
+  }
+  if (scenario == "exception")
+  {
+    Thrower thrower;
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QTimer::singleShot(5000, &app, []() { QCoreApplication::exit(7); });
+    const int status = app.exec();
+    result("status", QString::number(status));
+    writeEntries(model);
+    return status;
+  }
+  if (scenario == "logfiles")
+  {
+    result("recent", app.recentLogFiles().join(","));
+    result("keep", QString::number(app.numberOfRecentLogFilesToKeep()));
+    return 0;
+  }
+  if (scenario == "startup")
+  {
+    QMetaObject::invokeMethod(&app, "handleCommandLineArguments", Qt::QueuedConnection);
+    QTimer::singleShot(5000, &app, []() { QCoreApplication::exit(9); });
+    const int status = qTarnelApplication::exec();
+    result("status", QString::number(status));
+    return status;
+  }
+  return 0;
+}

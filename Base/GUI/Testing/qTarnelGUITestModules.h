@@ -1,0 +1,132 @@
+#ifndef qTarnelGUITestModules_h
+#define qTarnelGUITestModules_h
+
+// Modules compiled into the GUI tests: a factory of small loadable modules
+// whose panels answer a chosen confidence for the nodes they edit and record
+// what they are asked (set-up, enter, exit, edited nodes).
+
+#include "qTarnelAbstractModuleWidget.h"
+#include "qTarnelLoadableModule.h"
+
+#include <ctkAbstractObjectFactory.h>
+
+#include <vtkTarnelModuleLogic.h>
+
+#include <QHash>
+#include <QStringList>
+
+/// What the test modules do, by module name; filled by the tests.
+struct qTarnelGUITestModuleConfig
+{
+  static QHash<QString, double>& confidences()
+  {
+    static QHash<QString, double> values;
+    return values;
+  }
+  static QStringList& calls()
+  {
+    static QStringList values;
+    return values;
+  }
+};
+
+class qTarnelGUITestModuleWidget : public qTarnelAbstractModuleWidget
+{
+  Q_OBJECT
+public:
+  using qTarnelAbstractModuleWidget::qTarnelAbstractModuleWidget;
+  void enter() override
+  {
+    this->qTarnelAbstractModuleWidget::enter();
+    qTarnelGUITestModuleConfig::calls() << "enter:" + this->moduleName();
+  }
+  void exit() override
+  {
+    this->qTarnelAbstractModuleWidget::exit();
+    qTarnelGUITestModuleConfig::calls() << "exit:" + this->moduleName();
+  }
+  bool setEditedNode(vtkKSDLNode*, QString role = QString(), QString context = QString()) override
+  {
+    qTarnelGUITestModuleConfig::calls() << QString("edit:%1:%2:%3").arg(this->moduleName(), role, context);
+    return true;
+  }
+  double nodeEditable(vtkKSDLNode*) override
+  {
+    return qTarnelGUITestModuleConfig::confidences().value(this->moduleName(), 0.0);
+  }
+
+protected:
+  void setup() override
+  {
+    this->qTarnelAbstractModuleWidget::setup();
+    qTarnelGUITestModuleConfig::calls() << "setup:" + this->moduleName();
+  }
+};
+
+/// A module of the given title, categories and node types.
+class qTarnelGUITestModule : public qTarnelLoadableModule
+{
+  Q_OBJECT
+public:
+  explicit qTarnelGUITestModule(QObject* parent = nullptr)
+    : qTarnelLoadableModule(parent)
+  {
+  }
+  QString Title;
+  QStringList Categories;
+  QStringList NodeTypes;
+  QStringList Contributors;
+  QString Help;
+  int Index = -1;
+  bool WithWidget = true;
+
+  QString title() const override { return this->Title; }
+  QStringList categories() const override { return this->Categories; }
+  QStringList associatedNodeTypes() const override { return this->NodeTypes; }
+  QStringList contributors() const override { return this->Contributors; }
+  QString helpText() const override { return this->Help; }
+  QString acknowledgementText() const override { return "Thanks to the test suite."; }
+  int index() const override { return this->Index; }
+
+protected:
+  void setup() override {}
+  qTarnelAbstractModuleRepresentation* createWidgetRepresentation() override
+  {
+    return this->WithWidget ? new qTarnelGUITestModuleWidget : nullptr;
+  }
+  vtkKSDLAbstractLogic* createLogic() override { return vtkTarnelModuleLogic::New(); }
+};
+
+#define TARNEL_GUI_TEST_MODULE(Name, TitleText, CategoryList, NodeTypeList)  \
+  class qTarnelGUITest##Name##Module : public qTarnelGUITestModule          \
+  {                                                                          \
+  public:                                                                    \
+    explicit qTarnelGUITest##Name##Module(QObject* parent = nullptr)         \
+      : qTarnelGUITestModule(parent)                                         \
+    {                                                                        \
+      this->Title = TitleText;                                               \
+      this->Categories = CategoryList;                                       \
+      this->NodeTypes = NodeTypeList;                                        \
+    }                                                                        \
+  };
+
+TARNEL_GUI_TEST_MODULE(Volumes, "Volumes", QStringList() << "", QStringList() << "vtkKSDLScalarVolumeNode")
+TARNEL_GUI_TEST_MODULE(Editor, "Editor", QStringList() << "Segmentation",
+  QStringList() << "vtkKSDLScalarVolumeNode" << "vtkKSDLVolumeNode")
+TARNEL_GUI_TEST_MODULE(Texts, "Texts", QStringList() << "Informatics", QStringList() << "vtkKSDLTextNode")
+TARNEL_GUI_TEST_MODULE(Data, "Data", QStringList() << "", QStringList())
+
+/// Registers the test modules under their names.
+class qTarnelGUITestModuleFactory : public ctkAbstractObjectFactory<qTarnelAbstractCoreModule>
+{
+public:
+  void registerItems() override
+  {
+    this->registerObject<qTarnelGUITestVolumesModule>("Volumes");
+    this->registerObject<qTarnelGUITestEditorModule>("Editor");
+    this->registerObject<qTarnelGUITestTextsModule>("Texts");
+    this->registerObject<qTarnelGUITestDataModule>("Data");
+  }
+};
+
+#endif

@@ -1,0 +1,204 @@
+#include "ctkAbstractPythonManager.h"
+#include "ctkPythonConsole.h"
+#include "ctkPythonConsoleCompleter.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <iostream>
+#include <sstream>
+
+namespace
+{
+/// Collects what is written to std::cout while it lives.
+class CoutCapture
+{
+public:
+  CoutCapture()
+    : Saved(std::cout.rdbuf(this->Buffer.rdbuf()))
+  {
+  }
+  ~CoutCapture() { std::cout.rdbuf(this->Saved); }
+  std::string text() const { return this->Buffer.str(); }
+
+private:
+  std::ostringstream Buffer;
+  std::streambuf* Saved;
+};
+} // namespace
+
+class ctkScriptingPythonWidgetsTest : public QObject
+{
+  Q_OBJECT
+  ctkAbstractPythonManager Manager;
+  ctkPythonConsole* Console = nullptr;
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanupTestCase();
+  void expressionValueIsPrinted();
+  void unfinishedStatementAsksForMore();
+  void errorsShowTheirTraceback();
+  void printReachesTheConsoleAndTheStandardStream();
+  void completionOfAttributes();
+  void singleCandidateIsInserted();
+  void tabCompletes();
+  void preferenceListChoosesTheCandidate();
+  void consoleActions();
+};
+
+void ctkScriptingPythonWidgetsTest::initTestCase()
+{
+  this->Console = new ctkPythonConsole;
+  this->Console->initialize(&this->Manager);
+  QVERIFY(this->Manager.isPythonInitialized());
+  QVERIFY(this->Console->text().contains("Python 3."));
+}
+
+void ctkScriptingPythonWidgetsTest::init()
+{
+  this->Console->clear();
+}
+
+void ctkScriptingPythonWidgetsTest::cleanupTestCase()
+{
+  delete this->Console;
+}
+
+void ctkScriptingPythonWidgetsTest::expressionValueIsPrinted()
+{
+  this->Console->exec("answer = 6 * 7");
+  this->Console->exec("answer");
+  QVERIFY(this->Console->text().contains("\n42\n"));
+  QCOMPARE(this->Manager.executeString("answer", ctkAbstractPythonManager::EvalInput).toInt(), 42);
+  QCOMPARE(this->Console->history().last(), QString("answer"));
+}
+
+void ctkScriptingPythonWidgetsTest::unfinishedStatementAsksForMore()
+{
+  this->Console->exec("def triple(v):");
+  QVERIFY(this->Console->text().endsWith(this->Console->ps2()));
+  this->Console->exec("    return 3 * v");
+  this->Console->exec("");
+  QVERIFY(this->Console->text().endsWith(this->Console->ps1()));
+  this->Console->exec("triple(5)");
+  QVERIFY(this->Console->text().contains("\n15\n"));
+}
+
+void ctkScriptingPythonWidgetsTest::errorsShowTheirTraceback()
+{
+  this->Console->exec("1 / 0");
+  QVERIFY(this->Console->text().contains("ZeroDivisionError"));
+  this->Console->exec("def broken(:");
+  QVERIFY(this->Console->text().contains("SyntaxError"));
+  // The console goes on.
+  this->Console->exec("2 + 2");
+  QVERIFY(this->Console->text().contains("\n4\n"));
+}
+
+void ctkScriptingPythonWidgetsTest::printReachesTheConsoleAndTheStandardStream()
+{
+  CoutCapture capture;
+  this->Console->exec("print('hello from python')");
+  this->Console->exec("print('a', end='')");
+  QCOMPARE(capture.text(), std::string("hello from python\na"));
+  QVERIFY(this->Console->text().contains("hello from python\n"));
+  // The unfinished line is shown once the command is done.
+  QVERIFY(this->Console->text().contains("\na\n"));
+}
+
+void ctkScriptingPythonWidgetsTest::completionOfAttributes()
+{
+  this->Manager.executeString("import os");
+  ctkPythonConsoleCompleter completer(this->Manager);
+  completer.updateCompletionModel("x = os.pa");
+  QCOMPARE(completer.completionPrefix(), QString("pa"));
+  QStringList completions;
+  for (int row = 0; completer.setCurrentRow(row); ++row)
+  {
+    completions << completer.currentCompletion();
+  }
+  QVERIFY(completions.contains("path"));
+  QVERIFY(completions.contains("pardir"));
+  for (const QString& completion : completions)
+  {
+    QVERIFY(completion.startsWith("pa"));
+  }
+  // Private names only with a leading underscore.
+  completer.updateCompletionModel("os.");
+  QVERIFY(completer.completionCount() > 10);
+  for (int row = 0; completer.setCurrentRow(row); ++row)
+  {
+    QVERIFY(!completer.currentCompletion().startsWith("_"));
+  }
+  QCOMPARE(ctkPythonConsoleCompleter::completedExpression("f(a.b"), QString("a.b"));
+  QCOMPARE(completer.cursorOffset("getcwd()"), 1);
+  QCOMPARE(completer.cursorOffset("path"), 0);
+}
+
+void ctkScriptingPythonWidgetsTest::singleCandidateIsInserted()
+{
+  this->Manager.executeString("import os");
+  ctkPythonConsoleCompleter completer(this->Manager);
+  this->Console->setCompleter(&completer);
+  this->Console->setCommandBuffer("os.getpi");
+  this->Console->complete();
+  QCOMPARE(this->Console->commandBuffer(), QString("os.getpid()"));
+  // The cursor stands between the parentheses.
+  QTextCursor cursor = this->Console->textEdit()->textCursor();
+  QCOMPARE(this->Console->textEdit()->toPlainText().mid(cursor.position()), QString(")"));
+  this->Console->setCompleter(nullptr);
+}
+
+void ctkScriptingPythonWidgetsTest::tabCompletes()
+{
+  this->Manager.executeString("completion_target_value = 1");
+  ctkPythonConsoleCompleter completer(this->Manager);
+  this->Console->setCompleter(&completer);
+  this->Console->setCommandBuffer("completion_target_v");
+  QTest::keyClick(this->Console->textEdit(), Qt::Key_Tab);
+  QCOMPARE(this->Console->commandBuffer(), QString("completion_target_value"));
+  this->Console->setCompleter(nullptr);
+}
+
+void ctkScriptingPythonWidgetsTest::preferenceListChoosesTheCandidate()
+{
+  this->Manager.executeString("import types\nholder = types.SimpleNamespace(alpha=1, alpine=2, alto=3)");
+  ctkPythonConsoleCompleter completer(this->Manager);
+  completer.updateCompletionModel("holder.al");
+  QCOMPARE(completer.currentCompletion(), QString("alpha"));
+  completer.setAutocompletePreferenceList(QStringList() << "other.alto" << "holder.alto");
+  completer.updateCompletionModel("holder.al");
+  QCOMPARE(completer.completionCount(), 3);
+  QCOMPARE(completer.currentCompletion(), QString("alto"));
+}
+
+void ctkScriptingPythonWidgetsTest::consoleActions()
+{
+  QAction* historyAction = nullptr;
+  for (QAction* action : this->Console->actions())
+  {
+    if (action->shortcut() == QKeySequence("Ctrl+H"))
+    {
+      historyAction = action;
+    }
+  }
+  QVERIFY(historyAction);
+  this->Console->exec("first_command = 1");
+  this->Console->exec("second_command = 2");
+  historyAction->trigger();
+  QVERIFY(this->Console->text().contains("first_command = 1\nsecond_command = 2\n"));
+}
+
+int main(int argc, char* argv[])
+{
+  QApplication app(argc, argv);
+  ctkScriptingPythonWidgetsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "ctkScriptingPythonWidgetsTest.moc"
