@@ -1,12 +1,13 @@
 #include "vtkKSDLCrosshairDisplayableManager.h"
 
+#include "vtkKSDLCrosshairNodeFollower_p.h"
+
 #include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceNode.h>
 
 #include <vtkActor2D.h>
 #include <vtkCellArray.h>
-#include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPoints.h>
@@ -16,6 +17,7 @@
 #include <vtkRenderer.h>
 
 #include <cstring>
+#include <memory>
 
 vtkStandardNewMacro(vtkKSDLCrosshairDisplayableManager);
 
@@ -24,7 +26,7 @@ class vtkKSDLCrosshairDisplayableManager::vtkInternal
 public:
   vtkNew<vtkPolyData> Lines;
   vtkNew<vtkActor2D> Actor;
-  vtkWeakPointer<vtkKSDLCrosshairNode> CrosshairNode;
+  std::unique_ptr<vtkKSDLCrosshairNodeFollower> Crosshair;
   bool Added = false;
 
   void AddLine(vtkPoints* points, vtkCellArray* cells, double x0, double y0, double x1, double y1)
@@ -40,6 +42,7 @@ public:
 vtkKSDLCrosshairDisplayableManager::vtkKSDLCrosshairDisplayableManager()
   : Internal(new vtkInternal)
 {
+  this->Internal->Crosshair.reset(new vtkKSDLCrosshairNodeFollower([this]() { this->BuildCrosshair(); }));
   vtkNew<vtkPolyDataMapper2D> mapper;
   mapper->SetInputData(this->Internal->Lines);
   this->Internal->Actor->SetMapper(mapper);
@@ -91,7 +94,7 @@ vtkKSDLCrosshairNode* vtkKSDLCrosshairDisplayableManager::FindCrosshairNode(vtkK
 //----------------------------------------------------------------------------
 vtkKSDLCrosshairNode* vtkKSDLCrosshairDisplayableManager::GetCrosshairNode() const
 {
-  return this->Internal->CrosshairNode;
+  return this->Internal->Crosshair->GetNode();
 }
 
 //----------------------------------------------------------------------------
@@ -110,16 +113,7 @@ void vtkKSDLCrosshairDisplayableManager::Create()
 void vtkKSDLCrosshairDisplayableManager::UpdateFromKSDL()
 {
   this->SetUpdateFromKSDLRequested(false);
-  vtkKSDLCrosshairNode* crosshair = FindCrosshairNode(this->GetKSDLScene());
-  if (this->Internal->CrosshairNode && this->Internal->CrosshairNode != crosshair)
-  {
-    this->UnobserveNode(this->Internal->CrosshairNode);
-  }
-  this->Internal->CrosshairNode = crosshair;
-  if (crosshair)
-  {
-    this->ObserveNode(crosshair, { vtkCommand::ModifiedEvent });
-  }
+  this->Internal->Crosshair->SetScene(this->GetKSDLScene());
   vtkRenderer* renderer = this->GetRenderer();
   if (renderer && !this->Internal->Added)
   {
@@ -130,29 +124,6 @@ void vtkKSDLCrosshairDisplayableManager::UpdateFromKSDL()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCrosshairDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
-{
-  if (vtkKSDLCrosshairNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLCrosshairDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
-{
-  if (vtkKSDLCrosshairNode::SafeDownCast(node))
-  {
-    if (node == this->Internal->CrosshairNode.GetPointer())
-    {
-      this->UnobserveNode(this->Internal->CrosshairNode);
-      this->Internal->CrosshairNode = nullptr;
-    }
-    this->RequestUpdateFromKSDL();
-  }
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLCrosshairDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller)
 {
   (void)caller;
@@ -160,19 +131,9 @@ void vtkKSDLCrosshairDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkO
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCrosshairDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
-{
-  this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller == this->Internal->CrosshairNode.GetPointer())
-  {
-    this->BuildCrosshair();
-  }
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLCrosshairDisplayableManager::BuildCrosshair()
 {
-  vtkKSDLCrosshairNode* crosshair = this->Internal->CrosshairNode;
+  vtkKSDLCrosshairNode* crosshair = this->Internal->Crosshair->GetNode();
   vtkKSDLSliceNode* sliceNode = this->GetKSDLSliceNode();
   vtkRenderer* renderer = this->GetRenderer();
   vtkActor2D* actor = this->Internal->Actor;

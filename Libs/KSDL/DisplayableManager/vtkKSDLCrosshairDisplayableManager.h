@@ -31,10 +31,7 @@ protected:
   ~vtkKSDLCrosshairDisplayableManager() override;
 
   void Create() override;
-  void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
-  void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
   void OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller) override;
-  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
   void BuildCrosshair();
 
 private:

@@ -1,13 +1,11 @@
 #include "vtkKSDLCrosshairDisplayableManager3D.h"
 
-#include "vtkKSDLCrosshairDisplayableManager.h"
+#include "vtkKSDLCrosshairNodeFollower_p.h"
 
 #include <vtkKSDLCrosshairNode.h>
-#include <vtkKSDLScene.h>
 
 #include <vtkActor.h>
 #include <vtkCellArray.h>
-#include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPoints.h>
@@ -16,6 +14,8 @@
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
 
+#include <memory>
+
 vtkStandardNewMacro(vtkKSDLCrosshairDisplayableManager3D);
 
 class vtkKSDLCrosshairDisplayableManager3D::vtkInternal
@@ -23,7 +23,7 @@ class vtkKSDLCrosshairDisplayableManager3D::vtkInternal
 public:
   vtkNew<vtkPolyData> Lines;
   vtkNew<vtkActor> Actor;
-  vtkWeakPointer<vtkKSDLCrosshairNode> CrosshairNode;
+  std::unique_ptr<vtkKSDLCrosshairNodeFollower> Crosshair;
   bool Added = false;
 };
 
@@ -31,6 +31,7 @@ public:
 vtkKSDLCrosshairDisplayableManager3D::vtkKSDLCrosshairDisplayableManager3D()
   : Internal(new vtkInternal)
 {
+  this->Internal->Crosshair.reset(new vtkKSDLCrosshairNodeFollower([this]() { this->BuildCrosshair(); }));
   vtkNew<vtkPolyDataMapper> mapper;
   mapper->SetInputData(this->Internal->Lines);
   this->Internal->Actor->SetMapper(mapper);
@@ -54,7 +55,7 @@ void vtkKSDLCrosshairDisplayableManager3D::PrintSelf(ostream& os, vtkIndent inde
 //----------------------------------------------------------------------------
 vtkKSDLCrosshairNode* vtkKSDLCrosshairDisplayableManager3D::GetCrosshairNode() const
 {
-  return this->Internal->CrosshairNode;
+  return this->Internal->Crosshair->GetNode();
 }
 
 //----------------------------------------------------------------------------
@@ -73,16 +74,7 @@ void vtkKSDLCrosshairDisplayableManager3D::Create()
 void vtkKSDLCrosshairDisplayableManager3D::UpdateFromKSDL()
 {
   this->SetUpdateFromKSDLRequested(false);
-  vtkKSDLCrosshairNode* crosshair = vtkKSDLCrosshairDisplayableManager::FindCrosshairNode(this->GetKSDLScene());
-  if (this->Internal->CrosshairNode && this->Internal->CrosshairNode != crosshair)
-  {
-    this->UnobserveNode(this->Internal->CrosshairNode);
-  }
-  this->Internal->CrosshairNode = crosshair;
-  if (crosshair)
-  {
-    this->ObserveNode(crosshair, { vtkCommand::ModifiedEvent });
-  }
+  this->Internal->Crosshair->SetScene(this->GetKSDLScene());
   if (this->GetRenderer() && !this->Internal->Added)
   {
     this->GetRenderer()->AddViewProp(this->Internal->Actor);
@@ -92,42 +84,9 @@ void vtkKSDLCrosshairDisplayableManager3D::UpdateFromKSDL()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCrosshairDisplayableManager3D::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
-{
-  if (vtkKSDLCrosshairNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLCrosshairDisplayableManager3D::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
-{
-  if (vtkKSDLCrosshairNode::SafeDownCast(node))
-  {
-    if (node == this->Internal->CrosshairNode.GetPointer())
-    {
-      this->UnobserveNode(this->Internal->CrosshairNode);
-      this->Internal->CrosshairNode = nullptr;
-    }
-    this->RequestUpdateFromKSDL();
-  }
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLCrosshairDisplayableManager3D::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
-{
-  this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller == this->Internal->CrosshairNode.GetPointer())
-  {
-    this->BuildCrosshair();
-  }
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLCrosshairDisplayableManager3D::BuildCrosshair()
 {
-  vtkKSDLCrosshairNode* crosshair = this->Internal->CrosshairNode;
+  vtkKSDLCrosshairNode* crosshair = this->Internal->Crosshair->GetNode();
   vtkActor* actor = this->Internal->Actor;
   if (!crosshair || crosshair->GetCrosshairMode() == vtkKSDLCrosshairNode::NoCrosshair)
   {

@@ -29,9 +29,6 @@ protected:
   ~vtkKSDLCrosshairDisplayableManager3D() override;
 
   void Create() override;
-  void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
-  void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
-  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
   void BuildCrosshair();
 
 private:

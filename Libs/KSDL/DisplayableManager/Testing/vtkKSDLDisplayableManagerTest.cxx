@@ -372,6 +372,8 @@ private slots:
   void crosshairPixels_data();
   void crosshairPixels();
   void crosshair3D();
+  void crosshairNodeFollowed_data();
+  void crosshairNodeFollowed();
   void deviceToXYZ();
   void sliceStyleScrollsOffset();
   void sliceStyleWindowLevelZoomPan();
@@ -977,6 +979,76 @@ void vtkKSDLDisplayableManagerTester::crosshair3D()
   QCOMPARE(corner[0] + corner[1] + corner[2], 0);
   scene->RemoveNode(crosshair);
   QVERIFY(manager->GetCrosshairNode() == nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::crosshairNodeFollowed_data()
+{
+  QTest::addColumn<QString>("managerClass");
+  QTest::addColumn<QString>("viewNodeClass");
+  QTest::newRow("slice view") << "vtkKSDLCrosshairDisplayableManager" << "vtkKSDLSliceNode";
+  QTest::newRow("3D view") << "vtkKSDLCrosshairDisplayableManager3D" << "vtkKSDLViewNode";
+}
+
+void vtkKSDLDisplayableManagerTester::crosshairNodeFollowed()
+{
+  QFETCH(QString, managerClass);
+  QFETCH(QString, viewNodeClass);
+  RenderSetup setup;
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  QVERIFY(group->AddDisplayableManager(managerClass.toUtf8().constData()));
+  vtkNew<vtkKSDLScene> scene;
+  group->SetKSDLDisplayableNode(scene->AddNewNodeByClass(viewNodeClass.toUtf8().constData()));
+  vtkKSDLAbstractDisplayableManager* manager = group->GetNthDisplayableManager(0);
+  auto followed = [manager]() -> vtkKSDLCrosshairNode* {
+    if (auto* sliceManager = vtkKSDLCrosshairDisplayableManager::SafeDownCast(manager))
+    {
+      return sliceManager->GetCrosshairNode();
+    }
+    auto* threeDManager = vtkKSDLCrosshairDisplayableManager3D::SafeDownCast(manager);
+    return threeDManager ? threeDManager->GetCrosshairNode() : nullptr;
+  };
+  auto drawn = [manager]() -> bool {
+    if (auto* sliceManager = vtkKSDLCrosshairDisplayableManager::SafeDownCast(manager))
+    {
+      return sliceManager->GetActor()->GetVisibility();
+    }
+    auto* threeDManager = vtkKSDLCrosshairDisplayableManager3D::SafeDownCast(manager);
+    return threeDManager && threeDManager->GetActor()->GetVisibility();
+  };
+  QVERIFY(!followed());
+
+  // A first crosshair node is followed; one tagged "default" takes over.
+  vtkNew<vtkKSDLCrosshairNode> first;
+  first->SetSingletonTag("other");
+  first->SetCrosshairMode(vtkKSDLCrosshairNode::NoCrosshair);
+  scene->AddNode(first);
+  QCOMPARE(followed(), first.GetPointer());
+  QVERIFY(!drawn());
+  vtkNew<vtkKSDLCrosshairNode> tagged;
+  tagged->SetSingletonTag("default");
+  tagged->SetCrosshairMode(vtkKSDLCrosshairNode::NoCrosshair);
+  scene->AddNode(tagged);
+  QCOMPARE(followed(), tagged.GetPointer());
+  // Changes of the followed node are drawn; those of the other are not.
+  first->SetCrosshairMode(vtkKSDLCrosshairNode::ShowBasic);
+  QVERIFY(!drawn());
+  tagged->SetCrosshairMode(vtkKSDLCrosshairNode::ShowBasic);
+  QVERIFY(drawn());
+
+  // A removed node is let go at once, and the remaining one followed.
+  first->SetCrosshairMode(vtkKSDLCrosshairNode::NoCrosshair);
+  scene->RemoveNode(tagged);
+  QCOMPARE(followed(), first.GetPointer());
+  QVERIFY(!drawn());
+  tagged->SetCrosshairMode(vtkKSDLCrosshairNode::ShowAll);
+  QVERIFY(!drawn());
+  first->SetCrosshairMode(vtkKSDLCrosshairNode::ShowBasic);
+  QVERIFY(drawn());
+  scene->RemoveNode(first);
+  QVERIFY(!followed());
+  QVERIFY(!drawn());
 }
 
 //----------------------------------------------------------------------------
