@@ -1,5 +1,7 @@
 #include "vtkKSDLAbstractDisplayableManager.h"
 
+#include "vtkKSDLSceneEventDispatch_p.h"
+
 #include "vtkKSDLDisplayableManagerGroup.h"
 
 #include <vtkKSDLApplicationLogic.h>
@@ -155,10 +157,7 @@ void vtkKSDLAbstractDisplayableManager::SetKSDLScene(vtkKSDLScene* scene)
   this->Scene = scene;
   if (scene)
   {
-    const unsigned long events[] = { vtkKSDLScene::NodeAddedEvent, vtkKSDLScene::NodeRemovedEvent,
-      vtkKSDLScene::StartCloseEvent, vtkKSDLScene::EndCloseEvent, vtkKSDLScene::EndImportEvent,
-      vtkKSDLScene::EndRestoreEvent, vtkKSDLScene::EndBatchProcessEvent };
-    for (unsigned long event : events)
+    for (unsigned long event : vtkKSDLSceneEventDispatch::Events())
     {
       scene->AddObserver(event, this->SceneCallbackCommand);
     }
@@ -301,38 +300,11 @@ void vtkKSDLAbstractDisplayableManager::ProcessKSDLSceneEvents(vtkObject* caller
   {
     return;
   }
-  switch (event)
+  vtkKSDLSceneEventDispatch::Dispatch(this, event, callData);
+  if (event == vtkKSDLScene::NodeRemovedEvent && callData)
   {
-    case vtkKSDLScene::NodeAddedEvent:
-      if (vtkKSDLNode* node = reinterpret_cast<vtkKSDLNode*>(callData))
-      {
-        this->OnKSDLSceneNodeAdded(node);
-      }
-      break;
-    case vtkKSDLScene::NodeRemovedEvent:
-      if (vtkKSDLNode* node = reinterpret_cast<vtkKSDLNode*>(callData))
-      {
-        this->OnKSDLSceneNodeRemoved(node);
-        this->UnobserveNode(node);
-      }
-      break;
-    case vtkKSDLScene::StartCloseEvent:
-      this->OnKSDLSceneStartClose();
-      break;
-    case vtkKSDLScene::EndCloseEvent:
-      this->OnKSDLSceneEndClose();
-      break;
-    case vtkKSDLScene::EndImportEvent:
-      this->OnKSDLSceneEndImport();
-      break;
-    case vtkKSDLScene::EndRestoreEvent:
-      this->OnKSDLSceneEndRestore();
-      break;
-    case vtkKSDLScene::EndBatchProcessEvent:
-      this->OnKSDLSceneEndBatchProcess();
-      break;
-    default:
-      break;
+    // A node that left the scene is no longer observed.
+    this->UnobserveNode(static_cast<vtkKSDLNode*>(callData));
   }
 }
 

@@ -102,7 +102,8 @@ protected:
 
   /// Events of nodes observed with ObserveNode() and of the view node.
   virtual void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData);
-  /// Events of the scene (already dispatched to the OnKSDLScene* hooks).
+  /// Events of the scene: dispatched to the OnKSDLScene* hooks
+  /// (vtkKSDLSceneEventDispatch, shared with the logics).
   virtual void ProcessKSDLSceneEvents(vtkObject* caller, unsigned long event, void* callData);
 
   /// Observe \a node for \a events (modified if none given); repeated calls
@@ -119,6 +120,8 @@ protected:
   void SetKSDLScene(vtkKSDLScene* scene);
 
 private:
+  friend struct vtkKSDLSceneEventDispatch;
+
   vtkKSDLAbstractDisplayableManager(const vtkKSDLAbstractDisplayableManager&) = delete;
   void operator=(const vtkKSDLAbstractDisplayableManager&) = delete;
 

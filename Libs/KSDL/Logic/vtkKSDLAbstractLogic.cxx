@@ -1,5 +1,7 @@
 #include "vtkKSDLAbstractLogic.h"
 
+#include "vtkKSDLSceneEventDispatch_p.h"
+
 #include "vtkKSDLApplicationLogic.h"
 
 #include <vtkKSDLNode.h>
@@ -103,24 +105,5 @@ void vtkKSDLAbstractLogic::ProcessKSDLSceneEvents(vtkObject* caller, unsigned lo
   {
     return;
   }
-  switch (event)
-  {
-    case vtkKSDLScene::NodeAddedEvent:
-      this->OnKSDLSceneNodeAdded(reinterpret_cast<vtkKSDLNode*>(callData));
-      break;
-    case vtkKSDLScene::NodeRemovedEvent:
-      this->OnKSDLSceneNodeRemoved(reinterpret_cast<vtkKSDLNode*>(callData));
-      break;
-    case vtkKSDLScene::EndCloseEvent:
-      this->OnKSDLSceneEndClose();
-      break;
-    case vtkKSDLScene::EndImportEvent:
-      this->OnKSDLSceneEndImport();
-      break;
-    case vtkKSDLScene::EndBatchProcessEvent:
-      this->OnKSDLSceneEndBatchProcess();
-      break;
-    default:
-      break;
-  }
+  vtkKSDLSceneEventDispatch::Dispatch(this, event, callData);
 }

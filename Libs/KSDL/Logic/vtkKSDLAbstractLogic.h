@@ -17,7 +17,7 @@ class vtkKSDLScene;
 ///
 /// A logic observes the scene events it asks for (SetAndObserveKSDLSceneEvents)
 /// and receives them in ProcessKSDLSceneEvents(), which dispatches the node
-/// added/removed and state end events to the On... hooks. The application
+/// added/removed, start-close and state end events to the On... hooks. The application
 /// logic is held weakly: it owns the module logics, not the reverse.
 class KSDLLOGIC_EXPORT vtkKSDLAbstractLogic : public vtkObject
 {
@@ -45,12 +45,16 @@ protected:
   /// observations of the old scene are removed).
   void SetAndObserveKSDLSceneEvents(vtkKSDLScene* newScene, vtkIntArray* events);
 
-  /// Scene events; the default dispatches to the hooks below.
+  /// Scene events of the observed scene; the default dispatches them to the
+  /// hooks below (vtkKSDLSceneEventDispatch, shared with the displayable
+  /// managers).
   virtual void ProcessKSDLSceneEvents(vtkObject* caller, unsigned long event, void* callData);
   virtual void OnKSDLSceneNodeAdded(vtkKSDLNode* node) { (void)node; }
   virtual void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) { (void)node; }
+  virtual void OnKSDLSceneStartClose() {}
   virtual void OnKSDLSceneEndClose() {}
   virtual void OnKSDLSceneEndImport() {}
+  virtual void OnKSDLSceneEndRestore() {}
   virtual void OnKSDLSceneEndBatchProcess() {}
 
   /// Called after the scene changed.
@@ -63,6 +67,8 @@ protected:
   vtkSmartPointer<vtkCallbackCommand> KSDLSceneCallbackCommand;
 
 private:
+  friend struct vtkKSDLSceneEventDispatch;
+
   vtkKSDLAbstractLogic(const vtkKSDLAbstractLogic&) = delete;
   void operator=(const vtkKSDLAbstractLogic&) = delete;
 };

@@ -5,6 +5,7 @@
 #include <vtkKSDLAbstractLogic.h>
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLRemoteDataIOLogic.h>
+#include <vtkKSDLSceneEventDispatch_p.h>
 
 #include <vtkCacheManager.h>
 #include <vtkKSDLNode.h>
@@ -47,6 +48,34 @@ protected:
 };
 vtkStandardNewMacro(TestObservingLogic);
 
+/// Logic that observes every scene event that has a hook, and records the hooks called.
+class TestHookLogic : public vtkKSDLAbstractLogic
+{
+public:
+  static TestHookLogic* New();
+  vtkTypeMacro(TestHookLogic, vtkKSDLAbstractLogic);
+  QStringList Hooks;
+
+protected:
+  void SetKSDLSceneInternal(vtkKSDLScene* newScene) override
+  {
+    vtkNew<vtkIntArray> events;
+    for (unsigned long event : vtkKSDLSceneEventDispatch::Events())
+    {
+      events->InsertNextValue(static_cast<int>(event));
+    }
+    this->SetAndObserveKSDLSceneEvents(newScene, events);
+  }
+  void OnKSDLSceneNodeAdded(vtkKSDLNode*) override { this->Hooks << "added"; }
+  void OnKSDLSceneNodeRemoved(vtkKSDLNode*) override { this->Hooks << "removed"; }
+  void OnKSDLSceneStartClose() override { this->Hooks << "start close"; }
+  void OnKSDLSceneEndClose() override { this->Hooks << "end close"; }
+  void OnKSDLSceneEndImport() override { this->Hooks << "end import"; }
+  void OnKSDLSceneEndRestore() override { this->Hooks << "end restore"; }
+  void OnKSDLSceneEndBatchProcess() override { this->Hooks << "end batch"; }
+};
+vtkStandardNewMacro(TestHookLogic);
+
 int countEvents(vtkObject* object, unsigned long event, const std::function<void()>& action, void** lastCallData)
 {
   struct Counter
@@ -79,6 +108,7 @@ private slots:
   void testSceneAndApplicationLogic();
   void testModuleLogics();
   void testSceneEventsDispatched();
+  void testSceneEventHooks();
   void testRenderAndEditRequests();
   void testRemoteDataIOLogic();
 };
@@ -146,6 +176,35 @@ void KSDLLogicTest::testSceneEventsDispatched()
   QCOMPARE(logic->Added.size(), size_t(1));
   logic->SetKSDLScene(nullptr);
   QCOMPARE(logic->SceneChanges, 3);
+}
+
+void KSDLLogicTest::testSceneEventHooks()
+{
+  vtkNew<TestHookLogic> logic;
+  vtkNew<vtkKSDLScene> scene;
+  logic->SetKSDLScene(scene);
+  vtkKSDLNode* node = scene->AddNewNodeByClass("vtkKSDLTextNode");
+  QVERIFY(node);
+  scene->RemoveNode(node);
+  QCOMPARE(logic->Hooks, QStringList({ "added", "removed" }));
+  logic->Hooks.clear();
+  scene->StartState(vtkKSDLScene::BatchProcessState);
+  scene->EndState(vtkKSDLScene::BatchProcessState);
+  scene->StartState(vtkKSDLScene::RestoreState);
+  scene->EndState(vtkKSDLScene::RestoreState);
+  scene->StartState(vtkKSDLScene::ImportState);
+  scene->EndState(vtkKSDLScene::ImportState);
+  // Every state is also a batch, which ends after it.
+  QCOMPARE(logic->Hooks, QStringList({ "end batch", "end restore", "end batch", "end import", "end batch" }));
+  logic->Hooks.clear();
+  scene->Clear(false);
+  QVERIFY(logic->Hooks.size() >= 3);
+  QCOMPARE(logic->Hooks.first(), QString("start close"));
+  QCOMPARE(logic->Hooks.mid(logic->Hooks.size() - 2), QStringList({ "end close", "end batch" }));
+  // A node event without a node reaches no hook.
+  logic->Hooks.clear();
+  scene->InvokeEvent(vtkKSDLScene::NodeAddedEvent, nullptr);
+  QVERIFY(logic->Hooks.isEmpty());
 }
 
 void KSDLLogicTest::testRenderAndEditRequests()
