@@ -26,18 +26,19 @@ class vtkStringArray;
 /// the segmentation's source representation ("Binary labelmap" unless set
 /// otherwise) and may hold others made from it by the converter.
 ///
-/// Events (the segmentation node re-raises them with the same numbers). The
-/// call data is the segment ID as a UTF-8 `const char*`, or null where said:
-///   - SourceRepresentationModified (62100): the source representation's name
+/// Events (SegmentationEventIds; the segmentation node re-raises them with
+/// the same numbers, which are defined here only). The call data is the
+/// segment ID as a UTF-8 `const char*`, or null where said:
+///   - SourceRepresentationModified: the source representation's name
 ///     changed (null), or a segment's source data changed (its ID);
-///   - ContainedRepresentationNamesModified (62101): representations were
-///     created or removed (null);
-///   - SegmentAdded (62102), SegmentRemoved (62103): after the change;
-///   - SegmentModified (62104): name, colour, tags or representations of a
-///     segment changed;
-///   - RepresentationModified (62105): a representation of the segment was
-///     created, re-created or removed by the segmentation (null when for all);
-///   - SegmentsOrderModified (62106): the order changed (null).
+///   - ContainedRepresentationNamesModified: representations were created or
+///     removed (null);
+///   - SegmentAdded, SegmentRemoved: after the change;
+///   - SegmentModified: name, colour, tags or representations of a segment
+///     changed;
+///   - RepresentationModified: a representation of the segment was created,
+///     re-created or removed by the segmentation (null when for all);
+///   - SegmentsOrderModified: the order changed (null).
 class SEGMENTATIONKERNEL_EXPORT vtkSegmentation : public vtkObject
 {
 public:

@@ -83,7 +83,7 @@ public:
   void SetViewAngle(double angle);
   double GetViewAngle();
 
-  /// Asks the view to reset the clipping range (event 31000).
+  /// Asks the view to reset the clipping range (ResetCameraClippingEvent).
   void ResetClippingRange();
   /// Looks at the focal point from \a direction, keeping the distance.
   void RotateTo(int direction);

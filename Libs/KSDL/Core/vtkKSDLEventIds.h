@@ -151,13 +151,9 @@ enum NodeEvents : unsigned long
   SubjectHierarchyItemOwnerPluginSearchRequested = 62009,
   SubjectHierarchyItemShowInViewRequestedEvent = 62012,
 
-  /// Segmentation (call data: the segment ID as const char*, or null).
-  SegmentationSourceRepresentationModifiedEvent = 62100,
-  SegmentationSegmentAddedEvent = 62102,
-  SegmentationSegmentRemovedEvent = 62103,
-  SegmentationSegmentModifiedEvent = 62104,
-  SegmentationRepresentationModifiedEvent = 62105,
-  SegmentationSegmentsOrderModifiedEvent = 62106,
+  // The events of segmentations are vtkSegmentation's
+  // (SegmentationEventIds, in the segmentation library below this one); the
+  // segmentation node raises them again with the same numbers.
 
   /// Segment editor node: an effect parameter changed.
   SegmentEditorEffectParameterModified = 62200,

@@ -11,7 +11,7 @@
 /// The parent hierarchy node and the associated node are references (roles
 /// "parent" and "associated"), so that IDs renamed on import follow. When
 /// the parent changes, the node, its previous parent and its new parent raise
-/// HierarchyModifiedEvent (16000).
+/// HierarchyModifiedEvent.
 class KSDLCORE_EXPORT vtkKSDLHierarchyNode : public vtkKSDLNode
 {
 public:

@@ -14,7 +14,7 @@ class vtkKSDLModelDisplayNode;
 /// \brief A surface or volumetric mesh in RAS space: vtkPolyData or
 /// vtkUnstructuredGrid.
 ///
-/// Changes of the mesh raise MeshModifiedEvent (17001). Transforms of any
+/// Changes of the mesh raise MeshModifiedEvent. Transforms of any
 /// kind are applied to the points (and to normals and vectors).
 class KSDLCORE_EXPORT vtkKSDLModelNode : public vtkKSDLDisplayableNode
 {

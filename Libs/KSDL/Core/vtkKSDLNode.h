@@ -45,7 +45,7 @@ class vtkKSDLScene;
 /// node's ID; it may also observe events of the referenced node, which then
 /// reach ProcessKSDLEvents().
 ///
-/// Setters raise the modified event (33) only when the value changes.
+/// Setters raise the modified event only when the value changes.
 /// StartModify()/EndModify() hold the modified event (and custom modified
 /// events) back so that a batch of changes raises one.
 ///
@@ -105,7 +105,7 @@ public:
   // ---- Identity ---------------------------------------------------------
   /// The ID (null when the node has none yet).
   const char* GetID() const;
-  /// Sets the ID; raises IDChangedEvent (16001) with the previous ID as call
+  /// Sets the ID; raises IDChangedEvent with the previous ID as call
   /// data when it changes. The scene's ID table follows.
   void SetID(const char* id);
 

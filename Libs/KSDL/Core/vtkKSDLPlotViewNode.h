@@ -8,7 +8,7 @@ class vtkKSDLPlotChartNode;
 /// \brief A plot view of the layout: the chart it shows (reference of role
 /// "plotChart"), what the mouse does in it and whether points may be moved.
 ///
-/// Changing the chart reference raises PlotChartNodeChangedEvent (18000).
+/// Changing the chart reference raises PlotChartNodeChangedEvent.
 class KSDLCORE_EXPORT vtkKSDLPlotViewNode : public vtkKSDLAbstractViewNode
 {
 public:

@@ -28,11 +28,13 @@ class vtkXMLDataElement;
 /// lists kept up to date as nodes come and go, so adding many nodes stays
 /// linear. Names and IDs are made unique with counters.
 ///
-/// Events (synchronous): 8192/8193 before/after a node is added, 8194/8195
-/// before/after a node is removed (call data: the node); 8196 when a node
+/// Events (synchronous): NodeAboutToBeAddedEvent/NodeAddedEvent before/after
+/// a node is added, NodeAboutToBeRemovedEvent/NodeRemovedEvent before/after a
+/// node is removed (call data: the node); NodeClassRegisteredEvent when a node
 /// class is registered or a type display name changes; a state starts with
-/// 8448 + its bits and ends with 8704 + its bits (batch 8449/8705, close
-/// 8451/8707, import 8453/8709, restore 8457/8713); 66030 at the end of Clear.
+/// StateEvent + its bits and ends with EndStateEvent + its bits (the
+/// Start/End...Event pairs of batch processing, close, import and restore);
+/// NewSceneEvent at the end of Clear.
 /// Observers with a higher VTK priority are called first.
 ///
 /// The node classes of this library are registered by the constructor. The
@@ -182,9 +184,9 @@ public:
   bool IsImporting() const { return (this->GetStates() & ImportState) != 0; }
   bool IsRestoring() const { return (this->GetStates() & RestoreState) != 0; }
   /// Starts a state (nested calls count); closing, importing and restoring
-  /// also start batch processing. Raises 8448 + bits for each state entered.
+  /// also start batch processing. Raises StateEvent + bits for each state entered.
   void StartState(unsigned long state, int anticipatedMaxProgress = 0);
-  /// Ends a state started by StartState; raises 8704 + bits for each state left.
+  /// Ends a state started by StartState; raises EndStateEvent + bits for each state left.
   void EndState(unsigned long state);
   /// Progress of the current state (ImportProgressFeedbackEvent).
   void ProgressState(unsigned long state, int progress = 0);

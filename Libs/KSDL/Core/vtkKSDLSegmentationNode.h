@@ -7,9 +7,9 @@ class vtkCallbackCommand;
 class vtkSegmentation;
 
 /// \brief Scene node holding a segmentation (its segments and their
-/// representations). The segmentation's events (segment added 62102,
-/// removed 62103, modified 62104, ...) are raised again by the node, with
-/// the same call data (the segment ID as a character string).
+/// representations). The segmentation's events (vtkSegmentation::SegmentAdded,
+/// SegmentRemoved, SegmentModified, ...) are raised again by the node, with
+/// the same numbers and call data (the segment ID as a character string).
 class KSDLCORE_EXPORT vtkKSDLSegmentationNode : public vtkKSDLDisplayableNode
 {
 public:

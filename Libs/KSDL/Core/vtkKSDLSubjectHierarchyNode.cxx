@@ -894,7 +894,7 @@ void vtkKSDLSubjectHierarchyNode::SetItemDisplayVisibility(vtkIdType itemID, int
   vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(this->GetItemDataNode(itemID));
   if (displayable && displayable->GetNumberOfDisplayNodes() > 0)
   {
-    // The display nodes report the change through the data node (62004).
+    // The display nodes report the change through the data node (SubjectHierarchyItemDisplayModifiedEvent).
     if (displayable->GetDisplayVisibility() != visible)
     {
       displayable->SetDisplayVisibility(visible);

@@ -26,16 +26,23 @@ class vtkKSDLAbstractViewNode;
 /// is the data node's name (renaming the item renames the node).
 ///
 /// Events (call data: a vtkIdType* to the item ID unless stated):
-/// - 62000 an item was added (its owner name is already set),
-/// - 62001 an item is about to be removed, 62002 an item was removed,
-/// - 62003 an item changed (name, parent, owner, attribute, its data node),
-/// - 62004 the display of an item changed (its visibility or the data
-///   node's display nodes),
-/// - 62005 the transform of an item's data node changed,
-/// - 62007 the children of the item were reordered,
-/// - 62009 the owner plug-in of an item is to be chosen again,
-/// - 62012 items are to be shown in a view; call data: a void*[2] holding
-///   the vtkIdList* of the items and the view node (null: all views).
+/// - SubjectHierarchyItemAddedEvent: an item was added (its owner name is
+///   already set),
+/// - SubjectHierarchyItemAboutToBeRemovedEvent, SubjectHierarchyItemRemovedEvent:
+///   an item is about to be removed, was removed,
+/// - SubjectHierarchyItemModifiedEvent: an item changed (name, parent, owner,
+///   attribute, its data node),
+/// - SubjectHierarchyItemDisplayModifiedEvent: the display of an item changed
+///   (its visibility or the data node's display nodes),
+/// - SubjectHierarchyItemTransformModifiedEvent: the transform of an item's
+///   data node changed,
+/// - SubjectHierarchyItemChildrenReorderedEvent: the children of the item were
+///   reordered,
+/// - SubjectHierarchyItemOwnerPluginSearchRequested: the owner plug-in of an
+///   item is to be chosen again,
+/// - SubjectHierarchyItemShowInViewRequestedEvent: items are to be shown in a
+///   view; call data: a void*[2] holding the vtkIdList* of the items and the
+///   view node (null: all views).
 ///
 /// The node removes the item of a data node that leaves the scene (its
 /// children move up to the item's parent; the children of a virtual branch
@@ -158,7 +165,7 @@ public:
   // ---- Owner plug-in --------------------------------------------------------
   std::string GetItemOwnerPluginName(vtkIdType itemID) const;
   void SetItemOwnerPluginName(vtkIdType itemID, const std::string& ownerPluginName);
-  /// Raises 62009 so that the owner of the item is chosen again.
+  /// Raises SubjectHierarchyItemOwnerPluginSearchRequested so that the owner of the item is chosen again.
   void RequestOwnerPluginSearch(vtkIdType itemID);
 
   // ---- Display --------------------------------------------------------------
@@ -167,11 +174,11 @@ public:
   /// (1 by default). 0 hidden, 1 visible, 2 partly visible.
   int GetItemDisplayVisibility(vtkIdType itemID) const;
   /// Stores the value and, for a displayable data node, sets the visibility
-  /// of its display nodes. Raises 62004.
+  /// of its display nodes. Raises SubjectHierarchyItemDisplayModifiedEvent.
   void SetItemDisplayVisibility(vtkIdType itemID, int visible);
-  /// Raises the item-modified event (62003) for the item.
+  /// Raises SubjectHierarchyItemModifiedEvent for the item.
   void ItemModified(vtkIdType itemID);
-  /// Asks the views to show the items (62012); \a viewNode null means all views.
+  /// Asks the views to show the items (SubjectHierarchyItemShowInViewRequestedEvent); \a viewNode null means all views.
   void ShowItemsInView(vtkIdList* itemIDs, vtkKSDLAbstractViewNode* viewNode);
 
   /// Number of items, the scene item included.
@@ -203,9 +210,9 @@ protected:
   const Item* FindItem(vtkIdType itemID) const;
   /// Adds an item to the tree without raising events.
   vtkIdType AddItemInternal(vtkIdType parentItemID, Item item, vtkIdType requestedID = 0);
-  /// Takes the item out of the tree (not its children). Raises 62001/62002.
+  /// Takes the item out of the tree (not its children). Raises SubjectHierarchyItemAboutToBeRemovedEvent, then SubjectHierarchyItemRemovedEvent.
   void RemoveItemInternal(vtkIdType itemID);
-  /// Sets a text field of an item, raising 62003 when it changes.
+  /// Sets a text field of an item, raising SubjectHierarchyItemModifiedEvent when it changes.
 #ifndef __VTK_WRAP__ // the wrapper's parser does not read pointers to members
   void SetItemText(vtkIdType itemID, std::string Item::*field, const std::string& value, const char* function);
 #endif

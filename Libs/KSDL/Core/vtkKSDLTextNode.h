@@ -5,7 +5,7 @@
 
 /// \brief A text (UTF-8 by default) kept in the scene or in a text file.
 ///
-/// Raises TextModifiedEvent (51000) on every change of the text. Without a
+/// Raises TextModifiedEvent on every change of the text. Without a
 /// storage node the text is kept in the scene file itself.
 class KSDLCORE_EXPORT vtkKSDLTextNode : public vtkKSDLStorableNode
 {

@@ -12,7 +12,7 @@ class vtkMatrix4x4;
 /// Holds the transform to parent (a linear vtkTransform by default; any
 /// vtkAbstractTransform may be set). Transforms chain through their own
 /// parent transforms up to the world. Any change of the transform, or of a
-/// parent's, raises TransformModifiedEvent (15000).
+/// parent's, raises TransformModifiedEvent.
 ///
 /// Scene files keep linear transforms (the 4x4 matrix to parent); a
 /// non-linear transform needs a storage node of its own.

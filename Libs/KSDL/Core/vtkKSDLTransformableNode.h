@@ -10,7 +10,7 @@ class vtkKSDLTransformNode;
 /// \brief A node that a transform node can place in the world.
 ///
 /// The parent transform is the reference of role "transform"; the node
-/// observes its TransformModifiedEvent (15000) and raises the same event
+/// observes its TransformModifiedEvent and raises the same event
 /// itself when its transform to world changes (parent set, changed or gone).
 class KSDLCORE_EXPORT vtkKSDLTransformableNode : public vtkKSDLStorableNode
 {

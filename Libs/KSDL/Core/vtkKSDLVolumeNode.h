@@ -16,7 +16,7 @@ class vtkKSDLVolumeDisplayNode;
 /// the unit RAS directions of the I, J and K axes, which together give
 /// IJKToRAS = [directions * diag(spacing) | origin].
 ///
-/// Changes of the image raise ImageDataModifiedEvent (18001); changes of the
+/// Changes of the image raise ImageDataModifiedEvent; changes of the
 /// geometry raise NodeModifiedEvent and ImageDataModifiedEvent.
 class KSDLCORE_EXPORT vtkKSDLVolumeNode : public vtkKSDLDisplayableNode
 {

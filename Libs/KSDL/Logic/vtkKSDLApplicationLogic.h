@@ -24,10 +24,10 @@ class vtkKSDLViewNode;
 /// requests that the GUI answers (render pause and resume, node editing).
 ///
 /// Requests are raised as events of the logic (numbers in vtkKSDLEventIds.h):
-/// RequestInvokeEvent (1001) carries an InvokeEventRequest record,
-/// RequestModifiedEvent, RequestReadDataEvent and RequestWriteDataEvent
-/// (1002-1004) a ProcessingRequest record, PauseRenderEvent (1101),
-/// ResumeRenderEvent (1102) none, EditNodeEvent (1103) the node.
+/// RequestInvokeEvent carries an InvokeEventRequest record,
+/// RequestModifiedEvent, RequestReadDataEvent and RequestWriteDataEvent a
+/// ProcessingRequest record, PauseRenderEvent and ResumeRenderEvent none,
+/// EditNodeEvent the node.
 class KSDLLOGIC_EXPORT vtkKSDLApplicationLogic : public vtkKSDLAbstractLogic
 {
 public:
@@ -70,10 +70,10 @@ public:
   /// Number of registered module logics that are still alive.
   int GetNumberOfModuleLogics() const;
 
-  /// Asks the GUI to pause or resume rendering (events 1101/1102).
+  /// Asks the GUI to pause or resume rendering (PauseRenderEvent, ResumeRenderEvent).
   virtual void PauseRender();
   virtual void ResumeRender();
-  /// Asks the GUI to open \a node for editing (event 1103, call data the node).
+  /// Asks the GUI to open \a node for editing (EditNodeEvent, call data the node).
   virtual void EditNode(vtkKSDLNode* node);
 
   // ---- Slice and 3D view logics -------------------------------------------

@@ -111,7 +111,7 @@ public:
   bool isParentNode(vtkKSDLNode* child, vtkKSDLNode* parent) const;
   bool isAffiliatedNode(vtkKSDLNode* nodeA, vtkKSDLNode* nodeB) const;
 
-  /// Observation of node events (events 33 and 16001).
+  /// Observation of node events (modified and ID-changed events).
   virtual void observeNode(vtkKSDLNode* node);
   /// Whether the model observes the node's events.
   bool isObservingNode(vtkKSDLNode* node) const;

@@ -19,10 +19,11 @@ class vtkPersonInformation;
 /// Processing thread: CreateProcessingThread() starts one worker that runs the
 /// tasks given to ScheduleTask() in order. Work that must run on the GUI
 /// thread is asked for by events of the logic, which the application answers:
-/// - InvokeEventWithDelay() raises RequestInvokeEvent (1001) with an
+/// - InvokeEventWithDelay() raises RequestInvokeEvent with an
 ///   InvokeEventRequest record that lives only during the event;
 /// - RequestModified(), RequestReadData() and RequestWriteData() queue work
-///   and raise 1002, 1003 or 1004 with a ProcessingRequest record owned by the
+///   and raise RequestModifiedEvent, RequestReadDataEvent or
+///   RequestWriteDataEvent with a ProcessingRequest record owned by the
 ///   logic (valid as long as the logic), so the event may be handled later;
 ///   the application then calls ProcessModified(), ProcessReadData() or
 ///   ProcessWriteData() on the GUI thread, which run the queued work.

@@ -1118,7 +1118,7 @@ void vtkKSDLCoreTester::transforms()
   QCOMPARE(between->GetElement(0, 0), 2.0);
   QCOMPARE(between->GetElement(0, 3), 0.0);
 
-  // The child raises 15000 when the parent's matrix changes.
+  // The child raises TransformModifiedEvent when the parent's matrix changes.
   EventLog log;
   Observer observer(&log, 0);
   observer.Observe(child, vtkKSDLTransformableNode::TransformModifiedEvent);

@@ -399,7 +399,7 @@ void vtkKSDLSubjectHierarchyNodeTester::removeItem()
   QVERIFY(!shNode->HasItem(item));
   QCOMPARE(shNode->GetItemByDataNode(parentNode), vtkIdType(0));
   QCOMPARE(scene->IsNodePresent(parentNode), !removeDataNode);
-  // 62001 comes before 62002 for the item.
+  // The about-to-be-removed event comes before the removed event for the item.
   int aboutToBeRemoved = -1, removed = -1;
   for (size_t i = 0; i < recorder.Records.size(); ++i)
   {
