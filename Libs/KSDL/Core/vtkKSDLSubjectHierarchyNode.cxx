@@ -1,8 +1,11 @@
 #include "vtkKSDLSubjectHierarchyNode.h"
 
 #include "vtkKSDLAbstractViewNode.h"
+#include "vtkKSDLDisplayNode.h"
 #include "vtkKSDLDisplayableNode.h"
 #include "vtkKSDLScene.h"
+#include "vtkKSDLTransformNode.h"
+#include "vtkKSDLTransformableNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCollection.h>
@@ -640,6 +643,185 @@ bool vtkKSDLSubjectHierarchyNode::IsItemVirtualBranchParent(vtkIdType itemID) co
 }
 
 //----------------------------------------------------------------------------
+int vtkKSDLSubjectHierarchyNode::GetNumberOfItemChildren(vtkIdType itemID, bool recursive) const
+{
+  const Item* item = this->FindItem(itemID);
+  if (!item)
+  {
+    return 0;
+  }
+  if (!recursive)
+  {
+    return static_cast<int>(item->Children.size());
+  }
+  std::vector<vtkIdType> descendants;
+  this->GetItemChildren(itemID, descendants, true);
+  return static_cast<int>(descendants.size());
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLSubjectHierarchyNode::GetItemPositionUnderParent(vtkIdType itemID) const
+{
+  const Item* item = this->FindItem(itemID);
+  if (!item || itemID == this->SceneItemID)
+  {
+    return -1;
+  }
+  const Item* parent = this->FindItem(item->Parent);
+  if (!parent)
+  {
+    return -1;
+  }
+  auto it = std::find(parent->Children.begin(), parent->Children.end(), itemID);
+  return it == parent->Children.end() ? -1 : static_cast<int>(it - parent->Children.begin());
+}
+
+//----------------------------------------------------------------------------
+vtkIdType vtkKSDLSubjectHierarchyNode::GetItemByPositionUnderParent(vtkIdType parentItemID, int position) const
+{
+  const Item* parent = this->FindItem(parentItemID);
+  if (!parent || position < 0 || position >= static_cast<int>(parent->Children.size()))
+  {
+    return INVALID_ITEM_ID;
+  }
+  return parent->Children[position];
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNode::SetItemChildrenOrder(vtkIdType parentItemID, Item* parent,
+                                                       std::vector<vtkIdType> order)
+{
+  if (!parent || parent->Children == order)
+  {
+    return;
+  }
+  parent->Children = std::move(order);
+  this->Modified();
+  this->InvokeItemEvent(SubjectHierarchyItemChildrenReorderedEvent, parentItemID);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSubjectHierarchyNode::MoveItem(vtkIdType itemID, vtkIdType beforeItemID)
+{
+  const Item* item = this->FindItem(itemID);
+  if (!item || itemID == this->SceneItemID)
+  {
+    vtkErrorMacro("MoveItem failed: invalid item " << itemID);
+    return false;
+  }
+  Item* parent = this->FindItem(item->Parent);
+  if (!parent)
+  {
+    vtkErrorMacro("MoveItem failed: item " << itemID << " has no parent");
+    return false;
+  }
+  if (beforeItemID == itemID)
+  {
+    return true;
+  }
+  std::vector<vtkIdType> order = parent->Children;
+  order.erase(std::remove(order.begin(), order.end(), itemID), order.end());
+  auto before = order.end();
+  if (beforeItemID != INVALID_ITEM_ID)
+  {
+    before = std::find(order.begin(), order.end(), beforeItemID);
+    if (before == order.end())
+    {
+      vtkErrorMacro("MoveItem failed: item " << beforeItemID << " is not a sibling of item " << itemID);
+      return false;
+    }
+  }
+  order.insert(before, itemID);
+  this->SetItemChildrenOrder(item->Parent, parent, std::move(order));
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSubjectHierarchyNode::ReorderItemChildren(vtkIdType parentItemID, vtkIdList* childIDs)
+{
+  Item* parent = this->FindItem(parentItemID);
+  if (!parent || !childIDs)
+  {
+    vtkErrorMacro("ReorderItemChildren failed: invalid parent item " << parentItemID << " or child list");
+    return false;
+  }
+  std::set<vtkIdType> children(parent->Children.begin(), parent->Children.end());
+  std::set<vtkIdType> placed;
+  std::vector<vtkIdType> order;
+  order.reserve(parent->Children.size());
+  for (vtkIdType i = 0; i < childIDs->GetNumberOfIds(); ++i)
+  {
+    vtkIdType id = childIDs->GetId(i);
+    if (children.count(id) && placed.insert(id).second)
+    {
+      order.push_back(id);
+    }
+  }
+  for (vtkIdType id : parent->Children)
+  {
+    if (!placed.count(id))
+    {
+      order.push_back(id);
+    }
+  }
+  this->SetItemChildrenOrder(parentItemID, parent, std::move(order));
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSubjectHierarchyNode::GetItemExpanded(vtkIdType itemID) const
+{
+  const Item* item = this->FindItem(itemID);
+  return item ? item->Expanded : false;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNode::SetItemExpanded(vtkIdType itemID, bool expanded)
+{
+  if (Item* item = this->FindItem(itemID))
+  {
+    item->Expanded = expanded;
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSubjectHierarchyNode::IsAnyNodeInBranchTransformed(vtkIdType itemID, bool includeParentItem,
+                                                               vtkKSDLTransformNode* exceptionNode) const
+{
+  if (!this->HasItem(itemID))
+  {
+    return false;
+  }
+  std::vector<vtkIdType> branch;
+  this->GetItemChildren(itemID, branch, true);
+  if (includeParentItem)
+  {
+    branch.insert(branch.begin(), itemID);
+  }
+  for (vtkIdType id : branch)
+  {
+    vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(this->GetItemDataNode(id));
+    if (!node)
+    {
+      continue;
+    }
+    vtkKSDLTransformNode* parentTransform = node->GetParentTransformNode();
+    if (parentTransform && parentTransform != exceptionNode)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLDisplayNode* vtkKSDLSubjectHierarchyNode::GetDisplayNodeForItem(vtkIdType itemID) const
+{
+  vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(this->GetItemDataNode(itemID));
+  return displayable ? displayable->GetDisplayNode() : nullptr;
+}
+
+//----------------------------------------------------------------------------
 // Names
 //----------------------------------------------------------------------------
 std::string vtkKSDLSubjectHierarchyNode::GetItemName(vtkIdType itemID) const
@@ -1182,6 +1364,10 @@ void vtkKSDLSubjectHierarchyNode::WriteXML(ostream& of, int indent)
       items << "|owner:" << EncodeListItem(item->OwnerPluginName);
     }
     items << "|visibility:" << item->DisplayVisibility;
+    if (!item->Expanded)
+    {
+      items << "|expanded:0";
+    }
     for (const auto& attribute : item->Attributes)
     {
       items << "|attribute:" << EncodeListItem(attribute.first) << "=" << EncodeListItem(attribute.second);
@@ -1257,6 +1443,10 @@ void vtkKSDLSubjectHierarchyNode::ReadXMLAttributes(const char** atts)
         else if (key == "visibility")
         {
           readItem.Fields.DisplayVisibility = atoi(value.c_str());
+        }
+        else if (key == "expanded")
+        {
+          readItem.Fields.Expanded = value != "0";
         }
         else if (key == "attribute")
         {

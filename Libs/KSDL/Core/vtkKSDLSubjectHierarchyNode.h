@@ -12,6 +12,8 @@ class vtkCallbackCommand;
 class vtkCollection;
 class vtkIdList;
 class vtkKSDLAbstractViewNode;
+class vtkKSDLDisplayNode;
+class vtkKSDLTransformNode;
 
 /// \brief The scene's tree of subject hierarchy items.
 ///
@@ -37,7 +39,7 @@ class vtkKSDLAbstractViewNode;
 /// - SubjectHierarchyItemTransformModifiedEvent: the transform of an item's
 ///   data node changed,
 /// - SubjectHierarchyItemChildrenReorderedEvent: the children of the item were
-///   reordered,
+///   reordered (MoveItem, ReorderItemChildren; call data: the parent),
 /// - SubjectHierarchyItemOwnerPluginSearchRequested: the owner plug-in of an
 ///   item is to be chosen again,
 /// - SubjectHierarchyItemShowInViewRequestedEvent: items are to be shown in a
@@ -54,7 +56,8 @@ class vtkKSDLAbstractViewNode;
 /// import, when the importer's own references are final.
 ///
 /// Scene files keep the whole tree (IDs, order, data node IDs, levels,
-/// names, attributes, visibility and owner names) in the attribute "items".
+/// names, attributes, visibility, expansion and owner names) in the
+/// attribute "items".
 class KSDLCORE_EXPORT vtkKSDLSubjectHierarchyNode : public vtkKSDLNode
 {
 public:
@@ -142,6 +145,39 @@ public:
   void GetDataNodesInBranch(vtkIdType itemID, vtkCollection* dataNodeCollection, const char* childClass = nullptr) const;
   /// Whether the item carries the "VirtualBranch" attribute.
   bool IsItemVirtualBranchParent(vtkIdType itemID) const;
+  /// Number of children (of all descendants when \a recursive); 0 for
+  /// unknown items.
+  int GetNumberOfItemChildren(vtkIdType itemID, bool recursive = false) const;
+  /// Position of the item among its parent's children; -1 for the scene
+  /// item and unknown items.
+  int GetItemPositionUnderParent(vtkIdType itemID) const;
+  /// The child of \a parentItemID at \a position, 0 when out of range.
+  vtkIdType GetItemByPositionUnderParent(vtkIdType parentItemID, int position) const;
+  /// Moves the item among its siblings to just before \a beforeItemID, or to
+  /// the end when \a beforeItemID is 0. The item before which to move must be
+  /// a sibling. Raises SubjectHierarchyItemChildrenReorderedEvent for the parent
+  /// when the order changes. Returns
+  /// success (true also when the item already is there).
+  bool MoveItem(vtkIdType itemID, vtkIdType beforeItemID = 0);
+  /// Gives the children of \a parentItemID the order of \a childIDs: the
+  /// listed children first, in list order, then the unlisted ones in their
+  /// present order. IDs that are not children of the parent, and repeated
+  /// IDs, are left out. Raises SubjectHierarchyItemChildrenReorderedEvent for the
+  /// parent when the order changes.
+  /// False for an unknown parent or a null list.
+  bool ReorderItemChildren(vtkIdType parentItemID, vtkIdList* childIDs);
+  /// Whether the item is shown expanded in trees (true until set otherwise;
+  /// saved with the scene). Changing it raises no event.
+  bool GetItemExpanded(vtkIdType itemID) const;
+  void SetItemExpanded(vtkIdType itemID, bool expanded);
+  /// Whether a transformable data node of the branch of \a itemID (the item
+  /// itself only with \a includeParentItem) has a parent transform other
+  /// than \a exceptionNode.
+  bool IsAnyNodeInBranchTransformed(vtkIdType itemID, bool includeParentItem = true,
+                                    vtkKSDLTransformNode* exceptionNode = nullptr) const;
+  /// The display node of the item's data node (the first one of a
+  /// displayable node), null when there is none.
+  vtkKSDLDisplayNode* GetDisplayNodeForItem(vtkIdType itemID) const;
 
   // ---- Names ----------------------------------------------------------------
   /// UTF-8 name (the data node's name for data items); empty for unknown items.
@@ -203,6 +239,7 @@ protected:
     std::string Level;
     std::string OwnerPluginName;
     int DisplayVisibility = 1;
+    bool Expanded = true;
     std::vector<std::pair<std::string, std::string>> Attributes;
   };
 
@@ -212,6 +249,8 @@ protected:
   vtkIdType AddItemInternal(vtkIdType parentItemID, Item item, vtkIdType requestedID = 0);
   /// Takes the item out of the tree (not its children). Raises SubjectHierarchyItemAboutToBeRemovedEvent, then SubjectHierarchyItemRemovedEvent.
   void RemoveItemInternal(vtkIdType itemID);
+  /// Replaces the order of the children of an item, raising SubjectHierarchyItemChildrenReorderedEvent when it changes.
+  void SetItemChildrenOrder(vtkIdType parentItemID, Item* parent, std::vector<vtkIdType> order);
   /// Sets a text field of an item, raising SubjectHierarchyItemModifiedEvent when it changes.
 #ifndef __VTK_WRAP__ // the wrapper's parser does not read pointers to members
   void SetItemText(vtkIdType itemID, std::string Item::*field, const std::string& value, const char* function);

@@ -3,6 +3,8 @@
 // events with their call data, data nodes leaving the scene, scene-file round
 // trips and the merge of an imported hierarchy.
 
+#include "vtkKSDLGridTransformNode.h"
+#include "vtkKSDLLinearTransformNode.h"
 #include "vtkKSDLModelDisplayNode.h"
 #include "vtkKSDLModelNode.h"
 #include "vtkKSDLScene.h"
@@ -131,6 +133,14 @@ private slots:
   void showItemsInView();
   void sceneFileRoundTrip();
   void importMerges();
+  void positionsUnderParent();
+  void moveItem_data();
+  void moveItem();
+  void reorderItemChildren_data();
+  void reorderItemChildren();
+  void expandedState();
+  void branchTransformed();
+  void displayNodeForItem();
 };
 
 //----------------------------------------------------------------------------
@@ -703,6 +713,196 @@ void vtkKSDLSubjectHierarchyNodeTester::importMerges()
   sourceNode->GetItemChildren(sourceNode->GetSceneItemID(), expected, true);
   fresh->GetItemChildren(fresh->GetSceneItemID(), actual, true);
   QCOMPARE(actual, expected);
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+/// A scene item with the folders A, B, C, D (in this order); A has two children.
+struct FourFolders
+{
+  vtkNew<vtkKSDLScene> Scene;
+  vtkKSDLSubjectHierarchyNode* Node = nullptr;
+  vtkIdType A = 0, B = 0, C = 0, D = 0, A1 = 0, A2 = 0;
+  FourFolders()
+  {
+    this->Node = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(this->Scene);
+    const vtkIdType scene = this->Node->GetSceneItemID();
+    this->A = this->Node->CreateFolderItem(scene, "A");
+    this->B = this->Node->CreateFolderItem(scene, "B");
+    this->C = this->Node->CreateFolderItem(scene, "C");
+    this->D = this->Node->CreateFolderItem(scene, "D");
+    this->A1 = this->Node->CreateFolderItem(this->A, "A1");
+    this->A2 = this->Node->CreateFolderItem(this->A, "A2");
+  }
+  /// Names of the scene item's children in order.
+  QString Order() const
+  {
+    IdVector children;
+    this->Node->GetItemChildren(this->Node->GetSceneItemID(), children);
+    QString order;
+    for (vtkIdType id : children)
+    {
+      order += QString::fromStdString(this->Node->GetItemName(id));
+    }
+    return order;
+  }
+  vtkIdType ByName(const QString& name) const
+  {
+    return name.isEmpty() ? 0 : this->Node->GetItemChildWithName(this->Node->GetSceneItemID(), name.toStdString(), true);
+  }
+};
+} // namespace
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::positionsUnderParent()
+{
+  FourFolders tree;
+  const vtkIdType scene = tree.Node->GetSceneItemID();
+  QCOMPARE(tree.Node->GetNumberOfItemChildren(scene), 4);
+  QCOMPARE(tree.Node->GetNumberOfItemChildren(scene, true), 6);
+  QCOMPARE(tree.Node->GetNumberOfItemChildren(tree.A), 2);
+  QCOMPARE(tree.Node->GetNumberOfItemChildren(tree.B), 0);
+  QCOMPARE(tree.Node->GetNumberOfItemChildren(12345), 0);
+  QCOMPARE(tree.Node->GetItemPositionUnderParent(tree.A), 0);
+  QCOMPARE(tree.Node->GetItemPositionUnderParent(tree.D), 3);
+  QCOMPARE(tree.Node->GetItemPositionUnderParent(tree.A2), 1);
+  QCOMPARE(tree.Node->GetItemPositionUnderParent(scene), -1);
+  QCOMPARE(tree.Node->GetItemPositionUnderParent(0), -1);
+  QCOMPARE(tree.Node->GetItemByPositionUnderParent(scene, 2), tree.C);
+  QCOMPARE(tree.Node->GetItemByPositionUnderParent(tree.A, 0), tree.A1);
+  QCOMPARE(tree.Node->GetItemByPositionUnderParent(scene, 4), vtkIdType(0));
+  QCOMPARE(tree.Node->GetItemByPositionUnderParent(scene, -1), vtkIdType(0));
+  QCOMPARE(tree.Node->GetItemByPositionUnderParent(999, 0), vtkIdType(0));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::moveItem_data()
+{
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<bool>("success");
+  QTest::addColumn<QString>("order");
+  QTest::addColumn<int>("reorderEvents");
+  QTest::newRow("first before third") << "A" << "C" << true << "BACD" << 1;
+  QTest::newRow("last before first") << "D" << "A" << true << "DABC" << 1;
+  QTest::newRow("to the end") << "A" << "" << true << "BCDA" << 1;
+  QTest::newRow("already last") << "D" << "" << true << "ABCD" << 0;
+  QTest::newRow("before the next one") << "B" << "C" << true << "ABCD" << 0;
+  QTest::newRow("before itself") << "B" << "B" << true << "ABCD" << 0;
+  QTest::newRow("before a non-sibling") << "B" << "A1" << false << "ABCD" << 0;
+}
+
+void vtkKSDLSubjectHierarchyNodeTester::moveItem()
+{
+  QFETCH(QString, item);
+  QFETCH(QString, before);
+  QFETCH(bool, success);
+  QFETCH(QString, order);
+  QFETCH(int, reorderEvents);
+  FourFolders tree;
+  EventRecorder recorder(tree.Node);
+  QCOMPARE(tree.Node->MoveItem(tree.ByName(item), tree.ByName(before)), success);
+  QCOMPARE(tree.Order(), order);
+  QCOMPARE(recorder.Count(62007, tree.Node->GetSceneItemID()), reorderEvents);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::reorderItemChildren_data()
+{
+  QTest::addColumn<QStringList>("list");
+  QTest::addColumn<QString>("order");
+  QTest::newRow("reversed") << (QStringList() << "D" << "C" << "B" << "A") << "DCBA";
+  QTest::newRow("unlisted ones follow in their order") << (QStringList() << "C") << "CABD";
+  QTest::newRow("non-children and repeats left out") << (QStringList() << "B" << "A1" << "B" << "A") << "BACD";
+  QTest::newRow("same order") << (QStringList() << "A" << "B" << "C" << "D") << "ABCD";
+  QTest::newRow("empty list") << QStringList() << "ABCD";
+}
+
+void vtkKSDLSubjectHierarchyNodeTester::reorderItemChildren()
+{
+  QFETCH(QStringList, list);
+  QFETCH(QString, order);
+  FourFolders tree;
+  EventRecorder recorder(tree.Node);
+  vtkNew<vtkIdList> ids;
+  for (const QString& name : list)
+  {
+    ids->InsertNextId(tree.ByName(name));
+  }
+  QVERIFY(tree.Node->ReorderItemChildren(tree.Node->GetSceneItemID(), ids));
+  QCOMPARE(tree.Order(), order);
+  QCOMPARE(recorder.Count(62007, tree.Node->GetSceneItemID()), order == "ABCD" ? 0 : 1);
+  QVERIFY(!tree.Node->ReorderItemChildren(999, ids));
+  QVERIFY(!tree.Node->ReorderItemChildren(tree.Node->GetSceneItemID(), nullptr));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::expandedState()
+{
+  FourFolders tree;
+  EventRecorder recorder(tree.Node);
+  QVERIFY(tree.Node->GetItemExpanded(tree.A));
+  QVERIFY(!tree.Node->GetItemExpanded(999));
+  tree.Node->SetItemExpanded(tree.A, false);
+  QVERIFY(!tree.Node->GetItemExpanded(tree.A));
+  QVERIFY(tree.Node->GetItemExpanded(tree.B));
+  // Expanding or collapsing raises no event.
+  QVERIFY(recorder.Records.empty());
+
+  // The state is kept in scene files.
+  vtkNew<vtkKSDLScene> read;
+  read->SetSceneXMLString(SceneText(tree.Scene));
+  read->SetLoadFromXMLString(1);
+  QCOMPARE(read->Connect(), 1);
+  vtkKSDLSubjectHierarchyNode* readNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(read);
+  QVERIFY(readNode);
+  QVERIFY(!readNode->GetItemExpanded(tree.A));
+  QVERIFY(readNode->GetItemExpanded(tree.B));
+  QVERIFY(readNode->GetItemExpanded(tree.A1));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::branchTransformed()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  vtkKSDLNode* model = scene->AddNewNodeByClass("vtkKSDLModelNode", "Model");
+  vtkKSDLNode* linear = scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Linear");
+  vtkKSDLNode* grid = scene->AddNewNodeByClass("vtkKSDLGridTransformNode", "Grid");
+  const vtkIdType modelItem = shNode->CreateItem(folder, model);
+  shNode->CreateItem(shNode->GetSceneItemID(), linear);
+  shNode->CreateItem(shNode->GetSceneItemID(), grid);
+  QVERIFY(!shNode->IsAnyNodeInBranchTransformed(folder));
+  QVERIFY(!shNode->IsAnyNodeInBranchTransformed(999));
+
+  vtkKSDLTransformableNode::SafeDownCast(model)->SetAndObserveTransformNodeID(linear->GetID());
+  QVERIFY(shNode->IsAnyNodeInBranchTransformed(folder));
+  QVERIFY(shNode->IsAnyNodeInBranchTransformed(folder, false));
+  QVERIFY(shNode->IsAnyNodeInBranchTransformed(modelItem, true));
+  // The item itself only counts with includeParentItem.
+  QVERIFY(!shNode->IsAnyNodeInBranchTransformed(modelItem, false));
+  // The transform to ignore does not count.
+  QVERIFY(!shNode->IsAnyNodeInBranchTransformed(folder, true, vtkKSDLTransformNode::SafeDownCast(linear)));
+  QVERIFY(shNode->IsAnyNodeInBranchTransformed(folder, true, vtkKSDLTransformNode::SafeDownCast(grid)));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::displayNodeForItem()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode", "Model"));
+  const vtkIdType modelItem = shNode->CreateItem(shNode->GetSceneItemID(), model);
+  const vtkIdType textItem = shNode->CreateItem(shNode->GetSceneItemID(), AddTextNode(scene, "Text"));
+  QVERIFY(!shNode->GetDisplayNodeForItem(modelItem));
+  vtkNew<vtkKSDLModelDisplayNode> display;
+  scene->AddNode(display);
+  model->SetAndObserveDisplayNodeID(display->GetID());
+  QCOMPARE(shNode->GetDisplayNodeForItem(modelItem), static_cast<vtkKSDLDisplayNode*>(display.GetPointer()));
+  QVERIFY(!shNode->GetDisplayNodeForItem(textItem));
+  QVERIFY(!shNode->GetDisplayNodeForItem(shNode->GetSceneItemID()));
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLSubjectHierarchyNodeTester)

@@ -1,0 +1,952 @@
+// Tests of the subject hierarchy tree view: the hierarchy shown, current
+// items and their publication, root item, filters, row buttons and
+// visibility, colour editing, context menus, rename and delete (asking
+// before a branch goes), node creation and highlighting.
+
+#include "qKSDLSortFilterSubjectHierarchyProxyModel.h"
+#include "qKSDLSubjectHierarchyModel.h"
+#include "qKSDLSubjectHierarchyTreeView.h"
+#include "qSubjectHierarchyTestSupport.h"
+
+#include <ctkColorDialog.h>
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardItem>
+#include <QTest>
+#include <QToolButton>
+
+#include <vtkCallbackCommand.h>
+#include <vtkKSDLEventIds.h>
+
+#include <memory>
+
+namespace
+{
+/// A tree view whose questions are answered by the test and whose menus are
+/// recorded instead of shown.
+class AnsweringTreeView : public qKSDLSubjectHierarchyTreeView
+{
+public:
+  QString NewName;
+  bool NameAccepted = true;
+  int NameQuestions = 0;
+  QMessageBox::StandardButton DeleteAnswer = QMessageBox::No;
+  int DeleteQuestions = 0;
+  QMenu* ShownMenu = nullptr;
+  QStringList ShownEntries;
+
+  /// The visible entries of the menu last shown ("-" for separators).
+  void openMenuAt(const QModelIndex& proxyIndex)
+  {
+    this->ShownMenu = nullptr;
+    this->ShownEntries.clear();
+    const QRect rect = this->visualRect(proxyIndex);
+    this->onCustomContextMenu(proxyIndex.isValid() ? rect.center() : QPoint(5, this->viewport()->height() - 2));
+  }
+
+protected:
+  QString getNameFromDialog(const QString& title, const QString& text, bool* ok) override
+  {
+    ++this->NameQuestions;
+    this->LastTitle = title;
+    this->LastText = text;
+    *ok = this->NameAccepted;
+    return this->NewName;
+  }
+  QMessageBox::StandardButton askDeleteChildren() override
+  {
+    ++this->DeleteQuestions;
+    return this->DeleteAnswer;
+  }
+  void execMenu(QMenu* menu, const QPoint& globalPosition) override
+  {
+    Q_UNUSED(globalPosition);
+    this->ShownMenu = menu;
+    for (QAction* action : menu->actions())
+    {
+      if (action->isSeparator())
+      {
+        this->ShownEntries << "-";
+      }
+      else if (action->isVisible())
+      {
+        this->ShownEntries << action->text();
+      }
+    }
+  }
+
+public:
+  QString LastTitle;
+  QString LastText;
+};
+
+/// Counts the batch processing starts of a scene.
+struct BatchCounter
+{
+  int Starts = 0;
+  vtkNew<vtkCallbackCommand> Command;
+  explicit BatchCounter(vtkKSDLScene* scene)
+  {
+    this->Command->SetClientData(this);
+    this->Command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+      ++static_cast<BatchCounter*>(clientData)->Starts;
+    });
+    scene->AddObserver(vtkKSDL::SceneStartBatchProcessEvent, this->Command);
+  }
+};
+} // namespace
+
+class qKSDLSubjectHierarchyTreeViewTester : public QObject
+{
+  Q_OBJECT
+private Q_SLOTS:
+  void cleanup();
+  void construction();
+  void hierarchyShown();
+  void currentItems();
+  void noneRowSelection();
+  void rootItem();
+  void filtersForwarded();
+  void rowButtons();
+  void visibilityOfSelection();
+  void largeBranchVisibilityIsBatched_data();
+  void largeBranchVisibilityIsBatched();
+  void spaceTogglesEachSelectedItem();
+  void colorPicker();
+  void rename();
+  void deleteAsksForBranches_data();
+  void deleteAsksForBranches();
+  void deleteSkipsSceneItem();
+  void contextMenus();
+  void pluginLists();
+  void pluginRegisteredLater();
+  void selectPlugin();
+  void addNode();
+  void referenceHighlight();
+  void transformHighlight();
+  void findFirstNodeByClass();
+  void cancelledDragKeepsEditsWorking();
+  void sceneClose();
+  void batchKeepsSelection();
+};
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::cleanup()
+{
+  QSettings().remove("SubjectHierarchy");
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::construction()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  QVERIFY(view.model());
+  QVERIFY(view.sortFilterProxyModel());
+  QCOMPARE(view.QTreeView::model(), static_cast<QAbstractItemModel*>(view.sortFilterProxyModel()));
+  QCOMPARE(view.sortFilterProxyModel()->sourceModel(), static_cast<QAbstractItemModel*>(view.model()));
+  QCOMPARE(view.indentation(), 8);
+  QCOMPARE(view.dragDropMode(), QAbstractItemView::InternalMove);
+  QVERIFY(view.multiSelection());
+  QVERIFY(!view.descriptionColumnVisible());
+  QVERIFY(view.visibilityColumnVisible());
+  QVERIFY(view.idColumnVisible());
+  QVERIFY(view.colorColumnVisible());
+  QVERIFY(view.transformColumnVisible());
+  QVERIFY(view.contextMenuEnabled());
+  QVERIFY(view.highlightReferencedItems());
+  QVERIFY(!view.addNodeMenuActionVisible());
+  QCOMPARE(view.contextMenuPolicy(), Qt::CustomContextMenu);
+  QVERIFY(view.findChild<QMenu*>("nodeMenuTreeView"));
+  QVERIFY(view.findChild<QMenu*>("sceneMenuTreeView"));
+  QVERIFY(view.findChild<QMenu*>("visibilityMenuTreeView"));
+  QVERIFY(view.findChild<QMenu*>("transformMenuTreeView"));
+  QCOMPARE(view.header()->sectionResizeMode(view.model()->nameColumn()), QHeaderView::Stretch);
+  QCOMPARE(view.header()->sectionResizeMode(view.model()->visibilityColumn()), QHeaderView::ResizeToContents);
+  QCOMPARE(view.currentItem(), vtkIdType(0));
+  QVERIFY(!view.subjectHierarchyNode());
+  view.setDescriptionColumnVisible(true);
+  QVERIFY(view.descriptionColumnVisible());
+  view.setIdColumnVisible(false);
+  QVERIFY(!view.idColumnVisible());
+  view.setMultiSelection(false);
+  QVERIFY(!view.multiSelection());
+  QVERIFY(view.useTerminologySelector());
+  view.setUseTerminologySelector(false);
+  QVERIFY(!view.useTerminologySelector());
+  QVERIFY(!QSettings().value("SubjectHierarchy/UseTerminologySelector").toBool());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::hierarchyShown()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  QCOMPARE(view.ksdlScene(), fixture.Scene.GetPointer());
+  QCOMPARE(view.subjectHierarchyNode(), fixture.Node);
+  QCOMPARE(view.rootItem(), fixture.Node->GetSceneItemID());
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  // The top rows are the scene's children.
+  QCOMPARE(view.rootIndex(), proxy->subjectHierarchySceneIndex());
+  QCOMPARE(proxy->rowCount(view.rootIndex()), 3);
+  QCOMPARE(proxy->index(0, 0, view.rootIndex()).data().toString(), QString("Patient"));
+  QCOMPARE(proxy->index(2, 0, view.rootIndex()).data().toString(), QString("Text"));
+  // Expanded (the node keeps the state of every item).
+  QVERIFY(view.isExpanded(proxy->indexFromSubjectHierarchyItem(fixture.Patient)));
+  QVERIFY(view.isExpanded(proxy->indexFromSubjectHierarchyItem(fixture.Study)));
+  QCOMPARE(view.displayedItemCount(), 7);
+  view.collapseItem(fixture.Study);
+  QVERIFY(!view.isExpanded(proxy->indexFromSubjectHierarchyItem(fixture.Study)));
+  QVERIFY(!fixture.Node->GetItemExpanded(fixture.Study));
+  view.expandItem(fixture.Study);
+  QVERIFY(fixture.Node->GetItemExpanded(fixture.Study));
+  // A new item appears in its place.
+  vtkKSDLNode* added = fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Added");
+  const vtkIdType addedItem = fixture.Node->CreateItem(fixture.Study, added);
+  const QModelIndex addedIndex = proxy->indexFromSubjectHierarchyItem(addedItem);
+  QVERIFY(addedIndex.isValid());
+  QCOMPARE(addedIndex.row(), 2);
+  QCOMPARE(addedIndex.parent(), proxy->indexFromSubjectHierarchyItem(fixture.Study));
+  // A mouse press without a hierarchy does nothing.
+  qKSDLSubjectHierarchyTreeView empty;
+  QTest::mousePress(empty.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QCOMPARE(empty.currentItem(), vtkIdType(0));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::currentItems()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  QSignalSpy itemChanged(&view, SIGNAL(currentItemChanged(vtkIdType)));
+  QSignalSpy itemsChanged(&view, SIGNAL(currentItemsChanged(QList<vtkIdType>)));
+  QSignalSpy nodeChanged(&view, SIGNAL(currentNodeChanged(vtkKSDLNode*)));
+  view.setCurrentItem(fixture.Volume);
+  QCOMPARE(view.currentItem(), fixture.Volume);
+  QCOMPARE(view.currentNode(), static_cast<vtkKSDLNode*>(fixture.VolumeNode));
+  QCOMPARE(itemChanged.last().first().value<vtkIdType>(), fixture.Volume);
+  QCOMPARE(nodeChanged.last().first().value<vtkKSDLNode*>(), static_cast<vtkKSDLNode*>(fixture.VolumeNode));
+  QCOMPARE(qTarnelSubjectHierarchyPluginHandler::instance()->currentItem(), fixture.Volume);
+
+  // Items the filter hides are left out; rows in both sets stay untouched.
+  view.setNodeTypes(QStringList() << "vtkKSDLVolumeNode" << "vtkKSDLModelNode");
+  view.setCurrentItem(fixture.Volume);
+  QSignalSpy selection(view.selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)));
+  view.setCurrentItems(QList<vtkIdType>() << fixture.Volume << fixture.Text << fixture.Model);
+  QCOMPARE(view.currentItems(), QList<vtkIdType>() << fixture.Volume << fixture.Model);
+  QCOMPARE(selection.count(), 1);
+  QVERIFY(selection.first().at(1).value<QItemSelection>().isEmpty());
+  vtkNew<vtkIdList> ids;
+  view.currentItems(ids);
+  QCOMPARE(ids->GetNumberOfIds(), vtkIdType(2));
+  QCOMPARE(qTarnelSubjectHierarchyPluginHandler::instance()->currentItem(), vtkIdType(0));
+
+  // Nothing selected: the scene item is published.
+  view.clearSelection();
+  QCOMPARE(view.currentItem(), fixture.Node->GetSceneItemID());
+  QVERIFY(!view.currentNode() || view.currentNode() == nullptr);
+  view.setCurrentNode(fixture.ModelNode);
+  QCOMPARE(view.currentItem(), fixture.Model);
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Invalid item list"));
+  view.setCurrentItems(static_cast<vtkIdList*>(nullptr));
+  QVERIFY(itemsChanged.count() >= 3);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::noneRowSelection()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setNoneEnabled(true);
+  QVERIFY(view.noneEnabled());
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItem(fixture.Text);
+  view.clearSelection();
+  QCOMPARE(view.currentItem(), vtkIdType(0));
+  // The "None" row together with real items publishes the real items only.
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  const QModelIndex none = proxy->index(0, 0, proxy->subjectHierarchySceneIndex());
+  view.selectionModel()->select(none, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QCOMPARE(view.currentItems(), QList<vtkIdType>() << 0);
+  view.selectionModel()->select(proxy->indexFromSubjectHierarchyItem(fixture.Text),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QCOMPARE(view.currentItems(), QList<vtkIdType>() << fixture.Text);
+  view.setNoneDisplay("Nothing");
+  QCOMPARE(view.noneDisplay(), QString("Nothing"));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rootItem()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  view.setRootItem(fixture.Study);
+  QCOMPARE(view.rootItem(), fixture.Study);
+  QCOMPARE(proxy->rowCount(view.rootIndex()), 2);
+  QCOMPARE(view.displayedItemCount(), 2);
+  // Shown as a row: the item alone with its subtree, its siblings hidden.
+  view.setRootItem(fixture.Folder);
+  view.setShowRootItem(true);
+  QCOMPARE(view.rootItem(), fixture.Folder);
+  QCOMPARE(proxy->rowCount(view.rootIndex()), 1);
+  QCOMPARE(proxy->index(0, 0, view.rootIndex()).data().toString(), QString("Folder"));
+  QCOMPARE(view.displayedItemCount(), 2);
+  // The scene item as a row.
+  view.setRootItem(fixture.Node->GetSceneItemID());
+  QVERIFY(!view.rootIndex().isValid());
+  QCOMPARE(view.rootItem(), fixture.Node->GetSceneItemID());
+  QCOMPARE(proxy->index(0, 0, view.rootIndex()).data().toString(), QString("Scene"));
+  view.setShowRootItem(false);
+  QCOMPARE(view.rootIndex(), proxy->subjectHierarchySceneIndex());
+  // The root survives a rebuild.
+  view.setRootItem(fixture.Patient);
+  fixture.Scene->StartState(vtkKSDL::BatchProcessState);
+  fixture.Scene->EndState(vtkKSDL::BatchProcessState);
+  QCOMPARE(view.rootItem(), fixture.Patient);
+  QCOMPARE(view.rootIndex(), proxy->indexFromSubjectHierarchyItem(fixture.Patient));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::filtersForwarded()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  view.setNameFilter("model");
+  QCOMPARE(proxy->nameFilter(), QString("model"));
+  QCOMPARE(view.nameFilter(), QString("model"));
+  QCOMPARE(view.displayedItemCount(), 4);
+  view.setNameFilter("");
+  view.setLevelFilter(QStringList() << "Study");
+  QCOMPARE(proxy->levelFilter(), QStringList() << "Study");
+  view.setLevelFilter(QStringList());
+  view.setNodeTypes(QStringList() << "vtkKSDLTextNode");
+  QCOMPARE(view.nodeTypes(), QStringList() << "vtkKSDLTextNode");
+  QCOMPARE(view.displayedItemCount(), 4);
+  view.setHideChildNodeTypes(QStringList() << "vtkKSDLTextNode");
+  QCOMPARE(view.hideChildNodeTypes(), QStringList() << "vtkKSDLTextNode");
+  QCOMPARE(view.displayedItemCount(), 3);
+  view.setNodeTypes(QStringList());
+  view.setHideChildNodeTypes(QStringList());
+  fixture.Node->SetItemAttribute(fixture.Model, "Kind", "x");
+  view.addItemAttributeFilter("Kind", QString(), false);
+  QCOMPARE(view.excludeItemAttributeNamesFilter(), QStringList() << "Kind");
+  QCOMPARE(view.displayedItemCount(), 6);
+  view.removeItemAttributeFilter("Kind", false);
+  QCOMPARE(view.displayedItemCount(), 7);
+  fixture.TextNode->SetAttribute("Tag", "1");
+  view.addNodeAttributeFilter("Tag", "1", false);
+  QCOMPARE(view.displayedItemCount(), 6);
+  view.removeNodeAttributeFilter("Tag", "1", false, QString());
+  view.setIncludeNodeAttributeNamesFilter(QStringList() << "Tag");
+  QCOMPARE(view.includeNodeAttributeNamesFilter(), QStringList() << "Tag");
+  view.setIncludeNodeAttributeNamesFilter(QStringList());
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*setAttributeNameFilter is deprecated.*"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*setAttributeValueFilter is deprecated.*"));
+  view.setAttributeFilter("Kind", "x");
+  QCOMPARE(view.attributeNameFilter(), QString("Kind"));
+  QCOMPARE(view.attributeValueFilter(), QString("x"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*setAttributeNameFilter is deprecated.*"));
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Attribute value filter must be set after.*"));
+  view.removeAttributeFilter();
+  QCOMPARE(view.attributeNameFilter(), QString());
+  QCOMPARE(view.displayedItemCount(), 7);
+  // The root item is applied again after every filter change.
+  QCOMPARE(view.rootIndex(), proxy->subjectHierarchySceneIndex());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rowButtons()
+{
+  qSubjectHierarchyScene fixture;
+  fixture.Plugin->Colors[fixture.Model] = QColor(Qt::red);
+  fixture.Plugin->Colors[fixture.Volume] = QColor(0, 0, 0, 0);
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  const int visibilityColumn = view.model()->visibilityColumn();
+  const int colorColumn = view.model()->colorColumn();
+  // The buttons are made on the next pass of the event loop.
+  QCoreApplication::processEvents();
+  auto button = [&](vtkIdType itemID, int column) {
+    return qobject_cast<QToolButton*>(view.indexWidget(proxy->indexFromSubjectHierarchyItem(itemID, column)));
+  };
+  QToolButton* eye = button(fixture.Model, visibilityColumn);
+  QVERIFY(eye);
+  QCOMPARE(eye->property("itemID").toLongLong(), static_cast<long long>(fixture.Model));
+  QVERIFY(eye->autoRaise());
+  QVERIFY(!eye->icon().isNull());
+  QVERIFY(button(fixture.Folder, visibilityColumn));
+  // A colour swatch for the item with an opaque colour only.
+  QToolButton* swatch = button(fixture.Model, colorColumn);
+  QVERIFY(swatch);
+  QVERIFY(swatch->property("persistentIndex").value<QPersistentModelIndex>().isValid());
+  QVERIFY(!button(fixture.Volume, colorColumn));
+  QVERIFY(!button(fixture.Folder, colorColumn));
+  // A colour that becomes opaque gets a swatch at the next data change.
+  fixture.Plugin->Colors[fixture.Volume] = QColor(Qt::green);
+  fixture.Node->ItemModified(fixture.Volume);
+  QVERIFY(button(fixture.Volume, colorColumn));
+  fixture.Plugin->Colors[fixture.Model] = QColor(0, 0, 0, 0);
+  fixture.Node->ItemModified(fixture.Model);
+  QVERIFY(!button(fixture.Model, colorColumn));
+
+  // Clicking the eye toggles the item's visibility; the icon follows.
+  const qint64 shownKey = button(fixture.Folder, visibilityColumn)->icon().cacheKey();
+  button(fixture.Folder, visibilityColumn)->click();
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Folder), 0);
+  QVERIFY(button(fixture.Folder, visibilityColumn)->icon().cacheKey() != shownKey);
+  button(fixture.Folder, visibilityColumn)->click();
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Folder), 1);
+
+  // Many rows inserted at once get their buttons in one pass.
+  for (int i = 0; i < 50; ++i)
+  {
+    fixture.Node->CreateFolderItem(fixture.Folder, QString("Many %1").arg(i).toStdString());
+  }
+  const vtkIdType last = fixture.Node->GetItemByPositionUnderParent(fixture.Folder, 50);
+  QVERIFY(!button(last, visibilityColumn));
+  QCoreApplication::processEvents();
+  QVERIFY(button(last, visibilityColumn));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::visibilityOfSelection()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  // A folder and one of its children: the folder's branch is handled once.
+  view.setCurrentItems(QList<vtkIdType>() << fixture.Study << fixture.Volume);
+  view.hideSelectedItems();
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Study), 0);
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Volume), 1);
+  view.toggleVisibilityOfSelectedItems();
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Study), 1);
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Volume), 1);
+  // A partly visible item is hidden by a toggle.
+  fixture.Node->SetItemDisplayVisibility(fixture.Study, 2);
+  view.toggleVisibilityOfSelectedItems();
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Study), 0);
+  view.showSelectedItems();
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Study), 1);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::largeBranchVisibilityIsBatched_data()
+{
+  QTest::addColumn<int>("descendants");
+  QTest::addColumn<int>("batches");
+  QTest::newRow("ten descendants") << 10 << 0;
+  QTest::newRow("eleven descendants") << 11 << 1;
+}
+
+void qKSDLSubjectHierarchyTreeViewTester::largeBranchVisibilityIsBatched()
+{
+  QFETCH(int, descendants);
+  QFETCH(int, batches);
+  qSubjectHierarchyScene fixture;
+  const vtkIdType branch = fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "Branch");
+  for (int i = 0; i < descendants; ++i)
+  {
+    fixture.Node->CreateFolderItem(branch, QString("Child %1").arg(i).toStdString());
+  }
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItem(branch);
+  BatchCounter counter(fixture.Scene);
+  view.hideSelectedItems();
+  QCOMPARE(counter.Starts, batches);
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(branch), 0);
+  // The view's selection survives the batch.
+  QCOMPARE(view.currentItem(), branch);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::spaceTogglesEachSelectedItem()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItems(QList<vtkIdType>() << fixture.Study << fixture.Volume);
+  QTest::keyClick(&view, Qt::Key_Space);
+  // Each one by itself, the selected child included.
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Study), 0);
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Volume), 0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::colorPicker()
+{
+  qSubjectHierarchyScene fixture;
+  fixture.Plugin->Colors[fixture.Model] = QColor(Qt::red);
+  qKSDLSubjectHierarchyTreeView view;
+  view.setUseTerminologySelector(false);
+  view.setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  QToolButton* swatch = qobject_cast<QToolButton*>(view.indexWidget(
+    view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(fixture.Model, view.model()->colorColumn())));
+  QVERIFY(swatch);
+  QColor offered;
+  ctkColorDialog::setColorProvider([&](const QColor& initial, QWidget*, const QString&, QColorDialog::ColorDialogOptions) {
+    offered = initial;
+    return QColor(Qt::cyan);
+  });
+  swatch->click();
+  QCOMPARE(offered, QColor(Qt::red));
+  QCOMPARE(fixture.Plugin->Colors.value(fixture.Model), QColor(Qt::cyan));
+  // The chosen colour no longer follows the terminology.
+  QVERIFY(!fixture.Plugin->LastMetadata.ColorAutoGenerated);
+  QVERIFY(fixture.Plugin->LastMetadata.HasColorAutoGenerated);
+  // Cancelled: nothing is written.
+  const int calls = fixture.Plugin->SetColorCalls;
+  ctkColorDialog::setColorProvider([](const QColor&, QWidget*, const QString&, QColorDialog::ColorDialogOptions) {
+    return QColor();
+  });
+  qobject_cast<QToolButton*>(view.indexWidget(view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(
+                               fixture.Model, view.model()->colorColumn())))
+    ->click();
+  QCOMPARE(fixture.Plugin->SetColorCalls, calls);
+  ctkColorDialog::setColorProvider(nullptr);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rename()
+{
+  qSubjectHierarchyScene fixture;
+  AnsweringTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItem(fixture.Volume);
+  view.NewName = "Brain";
+  view.renameCurrentItem();
+  QCOMPARE(view.LastTitle, QString("Rename Volume"));
+  QCOMPARE(view.LastText, QString("Volume"));
+  QCOMPARE(fixture.Node->GetItemName(fixture.Volume), std::string("Brain"));
+  QCOMPARE(view.model()->itemFromSubjectHierarchyItem(fixture.Volume)->text(), QString("Brain"));
+  // Cancelled: the name stays; an empty name is taken as it is.
+  view.NameAccepted = false;
+  view.NewName = "Ignored";
+  view.renameCurrentItem();
+  QCOMPARE(fixture.Node->GetItemName(fixture.Volume), std::string("Brain"));
+  view.NameAccepted = true;
+  view.NewName = "";
+  view.setCurrentItem(fixture.Folder);
+  view.renameCurrentItem();
+  QCOMPARE(fixture.Node->GetItemName(fixture.Folder), std::string());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::deleteAsksForBranches_data()
+{
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("childrenRemain");
+  QTest::addColumn<bool>("remembered");
+  QTest::newRow("yes") << int(QMessageBox::Yes) << false << false;
+  QTest::newRow("yes to all") << int(QMessageBox::YesToAll) << false << true;
+  QTest::newRow("no") << int(QMessageBox::No) << true << false;
+}
+
+void qKSDLSubjectHierarchyTreeViewTester::deleteAsksForBranches()
+{
+  QFETCH(int, answer);
+  QFETCH(bool, childrenRemain);
+  QFETCH(bool, remembered);
+  qSubjectHierarchyScene fixture;
+  AnsweringTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.DeleteAnswer = static_cast<QMessageBox::StandardButton>(answer);
+
+  // A single selected folder with children: asked first.
+  view.setCurrentItem(fixture.Folder);
+  view.deleteSelectedItems();
+  QCOMPARE(view.DeleteQuestions, 1);
+  QVERIFY(!fixture.Node->HasItem(fixture.Folder));
+  QCOMPARE(fixture.Node->HasItem(fixture.Linear), childrenRemain);
+  QCOMPARE(fixture.Scene->IsNodePresent(fixture.LinearNode), childrenRemain);
+  QCOMPARE(qTarnelSubjectHierarchyPluginHandler::instance()->autoDeleteSubjectHierarchyChildren(), remembered);
+
+  // An item without children goes without a question, with its data node.
+  view.setCurrentItem(fixture.Text);
+  view.deleteSelectedItems();
+  QCOMPARE(view.DeleteQuestions, 1);
+  QVERIFY(!fixture.Node->HasItem(fixture.Text));
+  QVERIFY(!fixture.Scene->IsNodePresent(fixture.TextNode));
+
+  // After "Yes to All" branches go without a question.
+  view.setCurrentItem(fixture.Study);
+  view.deleteSelectedItems();
+  QCOMPARE(view.DeleteQuestions, remembered ? 1 : 2);
+  QVERIFY(!fixture.Node->HasItem(fixture.Study));
+}
+
+void qKSDLSubjectHierarchyTreeViewTester::deleteSkipsSceneItem()
+{
+  qSubjectHierarchyScene fixture;
+  AnsweringTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.DeleteAnswer = QMessageBox::Yes;
+  // Nothing selected: the current item is the scene item, which stays.
+  view.setCurrentItem(fixture.Text);
+  view.clearSelection();
+  QCOMPARE(view.currentItem(), fixture.Node->GetSceneItemID());
+  view.deleteSelectedItems();
+  QCOMPARE(view.DeleteQuestions, 0);
+  QCOMPARE(fixture.Node->GetNumberOfItemChildren(fixture.Node->GetSceneItemID(), true), 7);
+  // A folder and its child in one selection: the child goes with the branch.
+  view.setCurrentItems(QList<vtkIdType>() << fixture.Study << fixture.Volume);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*: Failed to remove subject hierarchy item \\(ID:.*"));
+  view.deleteSelectedItems();
+  QVERIFY(!fixture.Node->HasItem(fixture.Study));
+  QVERIFY(!fixture.Node->HasItem(fixture.Volume));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::contextMenus()
+{
+  qSubjectHierarchyScene fixture;
+  AnsweringTreeView view;
+  view.resize(500, 400);
+  view.setNodeTypes(QStringList() << "vtkKSDLModelNode" << "vtkKSDLTextNode");
+  view.setNodeTypeLabel("Surface", "vtkKSDLModelNode");
+  view.setKSDLScene(fixture.Scene);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+
+  // The item menu of one item: the view's entries and the owner's action.
+  view.setCurrentItem(fixture.Model);
+  view.openMenuAt(proxy->indexFromSubjectHierarchyItem(fixture.Model));
+  QCOMPARE(view.ShownMenu->objectName(), QString("nodeMenuTreeView"));
+  QVERIFY(view.ShownEntries.contains("Rename"));
+  QVERIFY(view.ShownEntries.contains("Delete"));
+  QVERIFY(!view.ShownEntries.contains("Edit properties..."));
+  QVERIFY(!view.ShownEntries.contains("Hide"));
+  QVERIFY(view.ShownEntries.contains("Fake item action"));
+  QVERIFY(!view.ShownEntries.contains("Select plugin"));
+  QCOMPARE(view.ShownEntries.indexOf("Rename"), 0);
+  // "Edit properties..." when the owner can edit the item.
+  fixture.Plugin->Editable = true;
+  view.openMenuAt(proxy->indexFromSubjectHierarchyItem(fixture.Model));
+  QVERIFY(view.ShownEntries.contains("Edit properties..."));
+  view.setEditMenuActionVisible(false);
+  view.openMenuAt(proxy->indexFromSubjectHierarchyItem(fixture.Model));
+  QVERIFY(!view.ShownEntries.contains("Edit properties..."));
+  view.setEditMenuActionVisible(true);
+  view.editCurrentItem();
+  QCOMPARE(fixture.Plugin->EditedItems, QList<vtkIdType>() << fixture.Model);
+
+  // Several items: the selection as a whole, without plug-in actions.
+  view.setCurrentItems(QList<vtkIdType>() << fixture.Model << fixture.Text);
+  QCOMPARE(view.currentItems().size(), 2);
+  view.openMenuAt(proxy->indexFromSubjectHierarchyItem(fixture.Model));
+  QVERIFY(view.ShownEntries.contains("Delete"));
+  QVERIFY(view.ShownEntries.contains("Hide"));
+  QVERIFY(view.ShownEntries.contains("Show"));
+  QVERIFY(view.ShownEntries.contains("Toggle visibility"));
+  QVERIFY(!view.ShownEntries.contains("Rename"));
+  QVERIFY(!view.ShownEntries.contains("Edit properties..."));
+  QVERIFY(!view.ShownEntries.contains("Fake item action"));
+  // The eye of a row with several items selected: the reduced item menu.
+  view.openMenuAt(proxy->indexFromSubjectHierarchyItem(fixture.Model, view.model()->visibilityColumn()));
+  QCOMPARE(view.ShownMenu->objectName(), QString("nodeMenuTreeView"));
+  // ... with one item selected: the visibility menu.
+  view.setCurrentItem(fixture.Model);
+  view.openMenuAt(proxy->indexFromSubjectHierarchyItem(fixture.Model, view.model()->visibilityColumn()));
+  QCOMPARE(view.ShownMenu->objectName(), QString("visibilityMenuTreeView"));
+  QVERIFY(view.ShownEntries.contains("Fake visibility action"));
+  // The transform cell.
+  view.openMenuAt(proxy->indexFromSubjectHierarchyItem(fixture.Model, view.model()->transformColumn()));
+  QCOMPARE(view.ShownMenu->objectName(), QString("transformMenuTreeView"));
+  QVERIFY(view.ShownEntries.contains("Fake transform action"));
+
+  // Empty space: the scene menu, with "Create new" entries only when asked for.
+  view.openMenuAt(QModelIndex());
+  QCOMPARE(view.ShownMenu->objectName(), QString("sceneMenuTreeView"));
+  QVERIFY(view.ShownEntries.contains("Fake scene action"));
+  QVERIFY(!view.ShownEntries.contains("Create new Surface"));
+  view.setAddNodeMenuActionVisible(true);
+  view.openMenuAt(QModelIndex());
+  QVERIFY(view.ShownEntries.contains("Create new Surface"));
+  QVERIFY(view.ShownEntries.contains("Create new Text") || view.ShownEntries.contains("Create new node"));
+
+  // Menus off: nothing is shown.
+  view.setContextMenuEnabled(false);
+  view.openMenuAt(proxy->indexFromSubjectHierarchyItem(fixture.Model));
+  QVERIFY(!view.ShownMenu);
+  QCOMPARE(qTarnelSubjectHierarchyPluginHandler::instance()->currentTreeView(),
+           static_cast<qKSDLSubjectHierarchyTreeView*>(&view));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::pluginLists()
+{
+  qSubjectHierarchyScene fixture;
+  auto* folderPlugin = new qFakeSubjectHierarchyPlugin("Folder", QStringList());
+  qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(folderPlugin);
+  AnsweringTreeView allowed;
+  allowed.setPluginAllowList(QStringList() << "Folder");
+  allowed.setKSDLScene(fixture.Scene);
+  allowed.resize(400, 300);
+  allowed.openMenuAt(QModelIndex());
+  QVERIFY(allowed.ShownEntries.contains("Folder scene action"));
+  QVERIFY(!allowed.ShownEntries.contains("Fake scene action"));
+  AnsweringTreeView blocked;
+  blocked.setPluginBlocklist(QStringList() << "Folder");
+  blocked.setKSDLScene(fixture.Scene);
+  blocked.resize(400, 300);
+  blocked.openMenuAt(QModelIndex());
+  QVERIFY(!blocked.ShownEntries.contains("Folder scene action"));
+  QVERIFY(blocked.ShownEntries.contains("Fake scene action"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*setPluginWhitelist is deprecated. Use setPluginAllowlist instead."));
+  blocked.setPluginWhitelist(QStringList() << "A");
+  QCOMPARE(blocked.pluginAllowList(), QStringList() << "A");
+  blocked.disablePlugin("B");
+  QCOMPARE(blocked.pluginBlockList(), QStringList() << "Folder" << "B");
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::pluginRegisteredLater()
+{
+  qSubjectHierarchyScene fixture;
+  AnsweringTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.resize(400, 300);
+  QTest::qWait(5);
+  auto* later = new qFakeSubjectHierarchyPlugin("Later", QStringList());
+  QVERIFY(qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(later));
+  // Picked up at the next right-click, without any call by a module.
+  view.openMenuAt(QModelIndex());
+  QVERIFY(view.ShownEntries.contains("Later scene action"));
+  // Its requests reach the view.
+  view.collapseItem(fixture.Patient);
+  emit later->requestExpandItem(fixture.Patient);
+  QVERIFY(view.isExpanded(view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(fixture.Patient)));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::selectPlugin()
+{
+  qSubjectHierarchyScene fixture;
+  auto* rival = new qFakeSubjectHierarchyPlugin("Rival", QStringList() << "vtkKSDLModelNode");
+  rival->OwnConfidence = 0.5;
+  qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(rival);
+  AnsweringTreeView view;
+  view.setSelectRoleSubMenuVisible(true);
+  view.setKSDLScene(fixture.Scene);
+  view.resize(400, 300);
+  view.setCurrentItem(fixture.Model);
+  view.openMenuAt(view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(fixture.Model));
+  QVERIFY(view.ShownEntries.contains("Select plugin"));
+  QMenu* subMenu = nullptr;
+  for (QAction* action : view.ShownMenu->actions())
+  {
+    if (action->text() == "Select plugin")
+    {
+      subMenu = action->menu();
+    }
+  }
+  QVERIFY(subMenu);
+  emit subMenu->aboutToShow();
+  QStringList shown;
+  QAction* rivalAction = nullptr;
+  for (QAction* action : subMenu->actions())
+  {
+    if (action->isVisible())
+    {
+      shown << action->text() + (action->isChecked() ? " *" : "");
+    }
+    if (action->data().toString() == "Rival")
+    {
+      rivalAction = action;
+    }
+  }
+  // Plug-ins with a positive confidence plus the owner (checked).
+  QCOMPARE(shown, QStringList() << "Fake role: 'Model', (80%) *" << "Rival role: 'Model', (50%)");
+  rivalAction->trigger();
+  QCOMPARE(fixture.Node->GetItemOwnerPluginName(fixture.Model), std::string("Rival"));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::addNode()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setNodeTypes(QStringList() << "vtkKSDLModelNode");
+  view.setKSDLScene(fixture.Scene);
+  QSignalSpy added(&view, SIGNAL(nodeAddedByUser(vtkKSDLNode*)));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("qKSDLSubjectHierarchyTreeView::addNode\\(\\) attempted with "
+                                                        "node type vtkKSDLTextNode, which is not among the allowed "
+                                                        "node types"));
+  QVERIFY(!view.addNode("vtkKSDLTextNode"));
+  const int nodes = fixture.Scene->GetNumberOfNodesByClass("vtkKSDLModelNode");
+  view.setBaseName("Surface");
+  QCOMPARE(view.baseName(), QString("Surface"));
+  vtkKSDLNode* node = view.addNode("vtkKSDLModelNode");
+  QVERIFY(node);
+  QCOMPARE(fixture.Scene->GetNumberOfNodesByClass("vtkKSDLModelNode"), nodes + 1);
+  QVERIFY(QString(node->GetName()).startsWith("Surface"));
+  QCOMPARE(added.count(), 1);
+  QCOMPARE(view.nodeTypeLabel("vtkKSDLNoSuchNode"), QString("node"));
+  view.setNodeTypeLabel("Surface", "vtkKSDLModelNode");
+  QCOMPARE(view.nodeTypeLabel("vtkKSDLModelNode"), QString("Surface"));
+  view.setNodeTypeLabel("", "vtkKSDLModelNode");
+  QVERIFY(view.nodeTypeLabel("vtkKSDLModelNode") != QString("Surface"));
+  qKSDLSubjectHierarchyTreeView noTypes;
+  QTest::ignoreMessage(QtWarningMsg,
+                       QRegularExpression("qKSDLSubjectHierarchyTreeView::baseName failed: no node types have been set yet"));
+  QCOMPARE(noTypes.baseName(), QString());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::referenceHighlight()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  qKSDLSubjectHierarchyModel* model = view.model();
+  auto background = [&](vtkIdType itemID) {
+    const QBrush brush = model->itemFromSubjectHierarchyItem(itemID, model->nameColumn())->background();
+    return brush.style() == Qt::NoBrush ? QColor(Qt::transparent) : brush.color();
+  };
+  // The model references its transform.
+  view.setCurrentItem(fixture.Model);
+  QCOMPARE(background(fixture.Linear), QColor(Qt::yellow));
+  QCOMPARE(background(fixture.Volume).alpha(), 0);
+  view.setCurrentItem(fixture.Linear);
+  QCOMPARE(background(fixture.Model), QColor::fromRgb(69, 204, 69));
+  QCOMPARE(background(fixture.Linear).alpha(), 0);
+  // An unrelated item clears both.
+  view.setCurrentItem(fixture.Text);
+  QCOMPARE(background(fixture.Model).alpha(), 0);
+  QCOMPARE(background(fixture.Linear).alpha(), 0);
+  // A dark palette changes the colours at once.
+  QPalette dark = view.palette();
+  dark.setColor(QPalette::Active, QPalette::Text, Qt::white);
+  view.setCurrentItem(fixture.Model);
+  view.setPalette(dark);
+  QCOMPARE(background(fixture.Linear), QColor::fromRgb(100, 100, 10));
+  // Off: no background is set.
+  qKSDLSubjectHierarchyTreeView quiet;
+  quiet.setHighlightReferencedItems(false);
+  quiet.setKSDLScene(fixture.Scene);
+  quiet.setCurrentItem(fixture.Linear);
+  QCOMPARE(quiet.model()->itemFromSubjectHierarchyItem(fixture.Model)->background().style(), Qt::NoBrush);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::transformHighlight()
+{
+  qSubjectHierarchyScene fixture;
+  fixture.ModelNode->SetAndObserveTransformNodeID(nullptr);
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItem(fixture.Model);
+  qKSDLSubjectHierarchyModel* model = view.model();
+  auto background = [&](vtkIdType itemID) {
+    const QBrush brush = model->itemFromSubjectHierarchyItem(itemID, model->nameColumn())->background();
+    return brush.style() == Qt::NoBrush ? QColor(Qt::transparent) : brush.color();
+  };
+  QCOMPARE(background(fixture.Linear).alpha(), 0);
+  // Placing the selected node under the transform colours the transform.
+  fixture.ModelNode->SetAndObserveTransformNodeID(fixture.LinearNode->GetID());
+  QCOMPARE(background(fixture.Linear), QColor(Qt::yellow));
+  fixture.ModelNode->SetAndObserveTransformNodeID(nullptr);
+  QCOMPARE(background(fixture.Linear).alpha(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::findFirstNodeByClass()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  QCOMPARE(view.findFirstNodeByClass("vtkKSDLTransformableNode"), static_cast<vtkKSDLNode*>(fixture.VolumeNode));
+  QCOMPARE(view.findFirstNodeByClass("vtkKSDLTransformNode"), static_cast<vtkKSDLNode*>(fixture.LinearNode));
+  QVERIFY(!view.findFirstNodeByClass("vtkKSDLSliceNode"));
+  // Only shown rows count.
+  view.setNameFilter("Model");
+  QCOMPARE(view.findFirstNodeByClass("vtkKSDLTransformableNode"), static_cast<vtkKSDLNode*>(fixture.ModelNode));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::cancelledDragKeepsEditsWorking()
+{
+  qSubjectHierarchyScene fixture;
+  AnsweringTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  // The drag of the model row starts and is cancelled (the data goes unused).
+  {
+    QModelIndexList dragged;
+    dragged << view.model()->indexFromSubjectHierarchyItem(fixture.Model);
+    std::unique_ptr<QMimeData> data(view.model()->mimeData(dragged));
+    QVERIFY(data->hasUrls());
+  }
+  // Rename through the view and through the cell, and the eye button.
+  view.setCurrentItem(fixture.Model);
+  view.NewName = "Liver";
+  view.renameCurrentItem();
+  QCOMPARE(fixture.Node->GetItemName(fixture.Model), std::string("Liver"));
+  view.model()->setData(view.model()->indexFromSubjectHierarchyItem(fixture.Model), "Kidney");
+  QCOMPARE(fixture.Node->GetItemName(fixture.Model), std::string("Kidney"));
+  QToolButton* eye = qobject_cast<QToolButton*>(
+    view.indexWidget(proxy->indexFromSubjectHierarchyItem(fixture.Model, view.model()->visibilityColumn())));
+  QVERIFY(eye);
+  eye->click();
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Model), 0);
+  view.model()->setData(view.model()->indexFromSubjectHierarchyItem(fixture.Model, view.model()->visibilityColumn()), 1,
+                        qKSDLSubjectHierarchyModel::VisibilityStateRole);
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Model), 1);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::sceneClose()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItem(fixture.Volume);
+  fixture.Scene->Clear(false);
+  QVERIFY(view.currentItems().isEmpty());
+  QVERIFY(view.subjectHierarchyNode());
+  QCOMPARE(view.rootItem(), view.subjectHierarchyNode()->GetSceneItemID());
+  QCOMPARE(view.rootIndex(), view.sortFilterProxyModel()->subjectHierarchySceneIndex());
+  // New items after the close show.
+  const vtkIdType folder = view.subjectHierarchyNode()->CreateFolderItem(view.subjectHierarchyNode()->GetSceneItemID(), "New");
+  QVERIFY(view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(folder).isValid());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::batchKeepsSelection()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItems(QList<vtkIdType>() << fixture.Volume << fixture.Text);
+  QSignalSpy changed(&view, SIGNAL(currentItemsChanged(QList<vtkIdType>)));
+  fixture.Scene->StartState(vtkKSDL::BatchProcessState);
+  fixture.Node->RemoveItem(fixture.Text, true, false);
+  fixture.Scene->EndState(vtkKSDL::BatchProcessState);
+  // The saved selection is applied again, without the removed item.
+  QCOMPARE(view.currentItems(), QList<vtkIdType>() << fixture.Volume);
+  QVERIFY(changed.count() >= 1);
+}
+
+//-----------------------------------------------------------------------------
+int runSubjectHierarchyTreeViewTest(int argc, char** argv)
+{
+  qKSDLSubjectHierarchyTreeViewTester test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "qKSDLSubjectHierarchyTreeViewTest.moc"
