@@ -1,4 +1,5 @@
 #include "vtkKSDLDisplayNode.h"
+#include "vtkKSDLClipNode.h"
 #include "vtkKSDLDisplayableNode.h"
 #include "vtkKSDLScene.h"
 
@@ -291,6 +292,24 @@ void vtkKSDLDisplayNode::SetAndObserveColorNodeID(const char* colorNodeID)
 vtkKSDLNode* vtkKSDLDisplayNode::GetColorNode()
 {
   return this->GetNodeReference(GetColorNodeReferenceRole());
+}
+
+//----------------------------------------------------------------------------
+const char* vtkKSDLDisplayNode::GetClipNodeID() const
+{
+  return this->GetNodeReferenceID(GetClipNodeReferenceRole());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayNode::SetAndObserveClipNodeID(const char* clipNodeID)
+{
+  this->SetAndObserveNodeReferenceID(GetClipNodeReferenceRole(), clipNodeID);
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLClipNode* vtkKSDLDisplayNode::GetClipNode()
+{
+  return vtkKSDLClipNode::SafeDownCast(this->GetNodeReference(GetClipNodeReferenceRole()));
 }
 
 //----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 class vtkDataSet;
+class vtkKSDLClipNode;
 class vtkKSDLDisplayableNode;
 
 /// \brief How a displayable node is shown: visibility, colour, surface
@@ -58,6 +59,7 @@ public:
   };
 
   static const char* GetColorNodeReferenceRole() { return "color"; }
+  static const char* GetClipNodeReferenceRole() { return "clip"; }
 
   /// 0 hidden, 1 visible, 2 partially visible.
   vtkGetMacro(Visibility, int);
@@ -153,6 +155,13 @@ public:
   virtual void SetAndObserveColorNodeID(const char* colorNodeID);
   void SetAndObserveColorNodeID(const std::string& colorNodeID) { this->SetAndObserveColorNodeID(colorNodeID.c_str()); }
   vtkKSDLNode* GetColorNode();
+
+  // ---- Clipping ---------------------------------------------------------
+  /// The clip node (a vtkKSDLClipNode) that says how the node is clipped
+  /// while its clipping flag is on; null when it has none.
+  const char* GetClipNodeID() const;
+  void SetAndObserveClipNodeID(const char* clipNodeID);
+  vtkKSDLClipNode* GetClipNode();
 
   // ---- Views ------------------------------------------------------------
   void AddViewNodeID(const char* viewNodeID);

@@ -8,6 +8,7 @@
 #include <vtkPointData.h>
 #include <vtkPointSet.h>
 
+#include <cstdlib>
 #include <cstring>
 
 vtkKSDLNodeNewMacro(vtkKSDLModelDisplayNode);
@@ -58,6 +59,7 @@ void vtkKSDLModelDisplayNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "thresholdEnabled", BoolToString(this->ThresholdEnabled));
   WriteXMLAttribute(of, "thresholdRange", DoublesToString(this->ThresholdRange, 2));
   WriteXMLAttribute(of, "clippingCapSurface", BoolToString(this->ClippingCapSurface));
+  WriteXMLAttribute(of, "clippingCapOpacity", DoubleToString(this->ClippingCapOpacity));
   WriteXMLAttribute(of, "clippingOutline", BoolToString(this->ClippingOutline));
   WriteXMLAttribute(of, "backfaceColorHSVOffset", DoublesToString(this->BackfaceColorHSVOffset, 3));
 }
@@ -90,6 +92,10 @@ void vtkKSDLModelDisplayNode::ReadXMLAttributes(const char** atts)
     {
       this->SetClippingCapSurface(StringToBool(a[1]));
     }
+    else if (!strcmp(a[0], "clippingCapOpacity"))
+    {
+      this->SetClippingCapOpacity(atof(a[1]));
+    }
     else if (!strcmp(a[0], "clippingOutline"))
     {
       this->SetClippingOutline(StringToBool(a[1]));
@@ -116,6 +122,7 @@ void vtkKSDLModelDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   this->SetThresholdEnabled(node->ThresholdEnabled);
   this->SetThresholdRange(node->ThresholdRange);
   this->SetClippingCapSurface(node->ClippingCapSurface);
+  this->SetClippingCapOpacity(node->ClippingCapOpacity);
   this->SetClippingOutline(node->ClippingOutline);
   this->SetBackfaceColorHSVOffset(node->BackfaceColorHSVOffset);
   this->EndModify(wasModifying);

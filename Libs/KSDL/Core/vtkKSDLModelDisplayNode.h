@@ -44,10 +44,14 @@ public:
   vtkBooleanMacro(ThresholdEnabled, bool);
   vtkGetVector2Macro(ThresholdRange, double);
   vtkSetVector2Macro(ThresholdRange, double);
+  double GetThresholdMin() { return this->ThresholdRange[0]; }
+  double GetThresholdMax() { return this->ThresholdRange[1]; }
   /// Fill the cut face when clipping.
   vtkGetMacro(ClippingCapSurface, bool);
   vtkSetMacro(ClippingCapSurface, bool);
   vtkBooleanMacro(ClippingCapSurface, bool);
+  vtkGetMacro(ClippingCapOpacity, double);
+  vtkSetClampMacro(ClippingCapOpacity, double, 0.0, 1.0);
   vtkGetMacro(ClippingOutline, bool);
   vtkSetMacro(ClippingOutline, bool);
   vtkBooleanMacro(ClippingOutline, bool);
@@ -71,6 +75,7 @@ protected:
   bool ThresholdEnabled = false;
   double ThresholdRange[2] = { 0.0, -1.0 };
   bool ClippingCapSurface = false;
+  double ClippingCapOpacity = 1.0;
   bool ClippingOutline = false;
   double BackfaceColorHSVOffset[3] = { -0.05, 0.0, 0.0 };
 

@@ -47,7 +47,8 @@
 #include "vtkKSDLPlotViewNode.h"
 #include "vtkKSDLTableViewNode.h"
 #include "vtkKSDLCameraNode.h"
-#include "vtkKSDLClipModelsNode.h"
+#include "vtkKSDLClipNode.h"
+#include "vtkKSDLROINode.h"
 #include "vtkKSDLSliceCompositeNode.h"
 #include "vtkKSDLSliceDisplayNode.h"
 #include "vtkKSDLSliceNode.h"
@@ -167,7 +168,8 @@ void vtkKSDLScene::RegisterLibraryNodeClasses()
     vtkSmartPointer<vtkKSDLSliceDisplayNode>::New(),
     vtkSmartPointer<vtkKSDLViewNode>::New(),
     vtkSmartPointer<vtkKSDLCameraNode>::New(),
-    vtkSmartPointer<vtkKSDLClipModelsNode>::New(),
+    vtkSmartPointer<vtkKSDLClipNode>::New(),
+    vtkSmartPointer<vtkKSDLROINode>::New(),
     vtkSmartPointer<vtkKSDLUnitNode>::New(),
     vtkSmartPointer<vtkKSDLSubjectHierarchyNode>::New(),
   };

@@ -545,6 +545,34 @@ void vtkKSDLVolumeNode::CenterVolume()
 }
 
 //----------------------------------------------------------------------------
+vtkKSDLTransformNode* vtkKSDLVolumeNode::AddCenteringTransform()
+{
+  double bounds[6];
+  this->GetBounds(bounds);
+  if (!this->Scene || !this->GetImageData() || !vtkMath::AreBoundsInitialized(bounds))
+  {
+    return nullptr;
+  }
+  vtkNew<vtkMatrix4x4> toParent;
+  for (int i = 0; i < 3; ++i)
+  {
+    toParent->SetElement(i, 3, -0.5 * (bounds[2 * i] + bounds[2 * i + 1]));
+  }
+  vtkKSDLTransformNode* centering = vtkKSDLTransformNode::SafeDownCast(
+    this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", std::string(this->GetName() ? this->GetName() : "") +
+                                                                    " centering transform"));
+  if (!centering)
+  {
+    vtkErrorMacro("AddCenteringTransform: the scene could not create a linear transform node");
+    return nullptr;
+  }
+  centering->SetMatrixTransformToParent(toParent);
+  centering->SetAndObserveTransformNodeID(this->GetTransformNodeID());
+  this->SetAndObserveTransformNodeID(centering->GetID());
+  return centering;
+}
+
+//----------------------------------------------------------------------------
 const char* vtkKSDLVolumeNode::ComputeScanOrderFromIJKToRAS(vtkMatrix4x4* ijkToRAS)
 {
   if (!ijkToRAS)

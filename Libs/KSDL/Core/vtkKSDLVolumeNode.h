@@ -8,6 +8,7 @@ class vtkImageData;
 class vtkMatrix4x4;
 class vtkTrivialProducer;
 class vtkKSDLVolumeDisplayNode;
+class vtkKSDLTransformNode;
 
 /// \brief A volume: image data on a voxel grid placed in RAS space.
 ///
@@ -88,6 +89,12 @@ public:
   bool IsCentered();
   /// Moves the origin so that the centre of the volume is at RAS (0, 0, 0).
   void CenterVolume();
+  /// Centres the volume without changing its geometry: a new linear
+  /// transform node (named after the volume) that moves the volume's centre
+  /// to the origin is put between the volume and its previous parent
+  /// transform. Returns the transform node; null (and nothing changed)
+  /// without a scene or without image data.
+  vtkKSDLTransformNode* AddCenteringTransform();
   /// Scan order text ("IS", "SI", "LR", "RL", "PA", "AP") of the K axis.
   static const char* ComputeScanOrderFromIJKToRAS(vtkMatrix4x4* ijkToRAS);
   /// IJKToRAS of an axial/sagittal/coronal grid for a scan order code.

@@ -100,18 +100,35 @@ void qKSDLSliderWidget::setRange(double min, double max)
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLSliderWidget::setMinimum(double min)
+{
+  Q_D(qKSDLSliderWidget);
+  this->Superclass::setMinimum(min);
+  if (!d->UpdatingFromUnit && (d->Flags & Precision))
+  {
+    this->updateWidgetFromUnitNode();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliderWidget::setMaximum(double max)
+{
+  Q_D(qKSDLSliderWidget);
+  this->Superclass::setMaximum(max);
+  if (!d->UpdatingFromUnit && (d->Flags & Precision))
+  {
+    this->updateWidgetFromUnitNode();
+  }
+}
+
+//-----------------------------------------------------------------------------
 void qKSDLSliderWidget::setKSDLScene(vtkKSDLScene* scene)
 {
   Q_D(qKSDLSliderWidget);
-  if (scene == d->Scene)
+  if (!d->setScene(this, scene))
   {
     return;
   }
-  d->Scene = scene;
-  vtkKSDLSelectionNode* selectionNode = qKSDLUnitAwarePrivate::selectionNodeOf(scene);
-  this->qvtkReconnect(d->SelectionNode, selectionNode, vtkKSDLSelectionNode::UnitModifiedEvent, this,
-                      SLOT(updateWidgetFromUnitNode()));
-  d->SelectionNode = selectionNode;
   this->updateWidgetFromUnitNode();
   this->setEnabled(scene != nullptr);
 }

@@ -66,6 +66,9 @@ public Q_SLOTS:
   /// Sets the range; the unit is taken again when Precision is followed,
   /// as the single step depends on the span of the range.
   void setRange(double min, double max) override;
+  /// The same for one end of the range.
+  void setMinimum(double min) override;
+  void setMaximum(double max) override;
 
   /// Follows the unit nodes of \a scene through its selection node.
   virtual void setKSDLScene(vtkKSDLScene* scene);

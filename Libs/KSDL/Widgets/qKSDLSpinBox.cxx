@@ -69,15 +69,10 @@ void qKSDLSpinBox::setUnitAwareProperties(UnitAwareProperties newFlags)
 void qKSDLSpinBox::setKSDLScene(vtkKSDLScene* scene)
 {
   Q_D(qKSDLSpinBox);
-  if (scene == d->Scene)
+  if (!d->setScene(this, scene))
   {
     return;
   }
-  d->Scene = scene;
-  vtkKSDLSelectionNode* selectionNode = qKSDLUnitAwarePrivate::selectionNodeOf(scene);
-  this->qvtkReconnect(d->SelectionNode, selectionNode, vtkKSDLSelectionNode::UnitModifiedEvent, this,
-                      SLOT(updateWidgetFromUnitNode()));
-  d->SelectionNode = selectionNode;
   this->updateWidgetFromUnitNode();
   this->setEnabled(scene != nullptr);
 }

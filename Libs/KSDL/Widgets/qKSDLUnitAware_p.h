@@ -42,6 +42,25 @@ public:
     return scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
   }
 
+  /// Stores \a scene and moves the widget's observation of the selection
+  /// node's unit-modified event (to its updateWidgetFromUnitNode slot) to the
+  /// new scene's selection node. False (nothing done) when \a scene is the
+  /// scene already held.
+  template <class Widget>
+  bool setScene(Widget* widget, vtkKSDLScene* scene)
+  {
+    if (scene == this->Scene)
+    {
+      return false;
+    }
+    this->Scene = scene;
+    vtkKSDLSelectionNode* selectionNode = selectionNodeOf(scene);
+    widget->qvtkReconnect(this->SelectionNode, selectionNode, vtkKSDLSelectionNode::UnitModifiedEvent, widget,
+                          SLOT(updateWidgetFromUnitNode()));
+    this->SelectionNode = selectionNode;
+    return true;
+  }
+
   /// The unit node the selection node names for the quantity, or null.
   vtkKSDLUnitNode* unitNode() const
   {
@@ -56,7 +75,7 @@ public:
   /// Applies the flagged properties of \a unit to \a widget, in this order:
   /// precision (decimals and \a singleStep), prefix, suffix, minimum,
   /// maximum, scaling (the owned proxy with the unit's display offset and
-  /// coefficient). Without Scaling, the owned proxy is taken off again.
+  /// coefficient). Properties not followed are left as they are.
   template <class Widget>
   void applyUnit(Widget* widget, vtkKSDLUnitNode* unit, double singleStep)
   {
@@ -84,14 +103,10 @@ public:
     if (this->Flags & Scaling)
     {
       this->Proxy->setOffset(unit->GetDisplayOffset());
-      this->Proxy->setCoefficient(unit->GetDisplayCoefficient());
       widget->setValueProxy(this->Proxy);
+      this->Proxy->setCoefficient(unit->GetDisplayCoefficient());
     }
-    else if (widget->valueProxy() == this->Proxy)
-    {
-      // Scaling is no longer followed: values are shown as they are.
-      widget->setValueProxy(nullptr);
-    }
+    // Nothing applied is undone: without Scaling an installed proxy stays.
   }
 
   QString Quantity;

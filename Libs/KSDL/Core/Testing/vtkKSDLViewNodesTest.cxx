@@ -4,7 +4,10 @@
 // scene-file round trips of every view node class.
 
 #include "vtkKSDLCameraNode.h"
-#include "vtkKSDLClipModelsNode.h"
+#include "vtkKSDLClipNode.h"
+#include "vtkKSDLModelDisplayNode.h"
+#include "vtkKSDLROINode.h"
+#include "vtkKSDLTransformNode.h"
 #include "vtkKSDLInteractionNode.h"
 #include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLScalarVolumeNode.h"
@@ -92,7 +95,10 @@ private slots:
   void abstractViewLayoutState();
   void viewNodeDefaultsAndLabels();
   void cameraNode();
-  void clipModelsNodeStatesByID();
+  void clipNodeStatesByID();
+  void clipNodeOfDisplayNode();
+  void roiNodeBox();
+  void volumeCenteringTransform();
   void unitNodeDisplayStrings_data();
   void unitNodeDisplayStrings();
   void sceneRoundTrip();
@@ -541,29 +547,133 @@ void vtkKSDLViewNodesTester::cameraNode()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLViewNodesTester::clipModelsNodeStatesByID()
+void vtkKSDLViewNodesTester::clipNodeStatesByID()
 {
   vtkNew<vtkKSDLScene> scene;
-  vtkNew<vtkKSDLClipModelsNode> clipPrototype;
-  vtkKSDLClipModelsNode* clip = vtkKSDLClipModelsNode::SafeDownCast(scene->AddNode(clipPrototype));
+  vtkNew<vtkKSDLClipNode> clipPrototype;
+  vtkKSDLClipNode* clip = vtkKSDLClipNode::SafeDownCast(scene->AddNode(clipPrototype));
   vtkNew<vtkKSDLSliceNode> a, b;
   a->SetLayoutName("Red");
   b->SetLayoutName("Green");
   scene->AddNode(a);
   scene->AddNode(b);
-  QVERIFY(clip->AddAndObserveClippingNodeID(a->GetID(), vtkKSDLClipModelsNode::ClipPositiveSpace) == a);
-  clip->AddAndObserveClippingNodeID(b->GetID(), vtkKSDLClipModelsNode::ClipNegativeSpace);
-  clip->AddAndObserveClippingNodeID(a->GetID(), vtkKSDLClipModelsNode::ClipNegativeSpace); // no duplicate
+  QVERIFY(clip->AddAndObserveClippingNodeID(a->GetID(), vtkKSDLClipNode::ClipPositiveSpace) == a);
+  clip->AddAndObserveClippingNodeID(b->GetID(), vtkKSDLClipNode::ClipNegativeSpace);
+  clip->AddAndObserveClippingNodeID(a->GetID(), vtkKSDLClipNode::ClipNegativeSpace); // no duplicate
   QCOMPARE(clip->GetNumberOfClippingNodes(), 2);
-  QCOMPARE(clip->GetClippingNodeState(a->GetID()), int(vtkKSDLClipModelsNode::ClipNegativeSpace));
+  QCOMPARE(clip->GetClippingNodeState(a->GetID()), int(vtkKSDLClipNode::ClipNegativeSpace));
   // Removing the first keeps the second node's state with that node.
   clip->RemoveClippingNodeID(a->GetID());
   QCOMPARE(clip->GetNumberOfClippingNodes(), 1);
   QCOMPARE(clip->GetNthClippingNode(0), b.GetPointer());
-  QCOMPARE(clip->GetNthClippingNodeState(0), int(vtkKSDLClipModelsNode::ClipNegativeSpace));
-  QCOMPARE(clip->GetClippingNodeState("nothing"), int(vtkKSDLClipModelsNode::ClipOff));
+  QCOMPARE(clip->GetNthClippingNodeState(0), int(vtkKSDLClipNode::ClipNegativeSpace));
+  QCOMPARE(clip->GetClippingNodeState("nothing"), int(vtkKSDLClipNode::ClipOff));
   clip->RemoveAllClippingNodeIDs();
   QCOMPARE(clip->GetNumberOfClippingNodes(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::clipNodeOfDisplayNode()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLClipNode* clip = vtkKSDLClipNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLClipNode"));
+  QVERIFY(clip);
+  QCOMPARE(clip->GetClipType(), int(vtkKSDLClipNode::ClipUnion));
+  QCOMPARE(int(vtkKSDLClipNode::ClipIntersection), 0);
+  QCOMPARE(int(vtkKSDLClipNode::ClipUnion), 1);
+  vtkKSDLDisplayNode* display =
+    vtkKSDLDisplayNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelDisplayNode"));
+  QVERIFY(!display->GetClipNode());
+  display->SetAndObserveClipNodeID(clip->GetID());
+  QCOMPARE(display->GetClipNode(), clip);
+  QCOMPARE(QString(display->GetClipNodeID()), QString(clip->GetID()));
+  // A node of another class is no clip node.
+  display->SetAndObserveClipNodeID("vtkKSDLSelectionNodeSingleton");
+  QVERIFY(!display->GetClipNode());
+  display->SetAndObserveClipNodeID(nullptr);
+  QVERIFY(!display->GetClipNodeID());
+  // The reference survives a scene file.
+  display->SetAndObserveClipNodeID(clip->GetID());
+  vtkKSDLModelDisplayNode::SafeDownCast(display)->SetClippingCapOpacity(0.25);
+  vtkSmartPointer<vtkKSDLScene> read = ReadBack(scene);
+  QVERIFY(read);
+  vtkKSDLModelDisplayNode* display2 =
+    vtkKSDLModelDisplayNode::SafeDownCast(read->GetNodeByID(display->GetID()));
+  QVERIFY(display2);
+  QVERIFY(display2->GetClipNode());
+  QCOMPARE(QString(display2->GetClipNode()->GetID()), QString(clip->GetID()));
+  QCOMPARE(display2->GetClippingCapOpacity(), 0.25);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::roiNodeBox()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLROINode* roi = vtkKSDLROINode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLROINode", "Box"));
+  QVERIFY(roi);
+  roi->SetXYZ(10., 0., -5.);
+  roi->SetRadiusXYZ(20., -30., 40.);
+  QCOMPARE(roi->GetRadiusXYZ()[1], 30.);
+  double bounds[6];
+  roi->GetBounds(bounds);
+  QCOMPARE(bounds[0], -10.);
+  QCOMPARE(bounds[1], 30.);
+  QCOMPARE(bounds[5], 35.);
+  roi->SetVisibility(0);
+  roi->SetInteractiveMode(0);
+  vtkSmartPointer<vtkKSDLScene> read = ReadBack(scene);
+  QVERIFY(read);
+  vtkKSDLROINode* roi2 = vtkKSDLROINode::SafeDownCast(read->GetNodeByID(roi->GetID()));
+  QVERIFY(roi2);
+  QCOMPARE(roi2->GetXYZ()[2], -5.);
+  QCOMPARE(roi2->GetRadiusXYZ()[1], 30.);
+  QCOMPARE(roi2->GetVisibility(), 0);
+  QCOMPARE(roi2->GetInteractiveMode(), 0);
+  // A quarter turn about z swaps the x and y half sizes and moves the centre.
+  vtkNew<vtkMatrix4x4> turn;
+  turn->SetElement(0, 0, 0.);
+  turn->SetElement(0, 1, -1.);
+  turn->SetElement(1, 0, 1.);
+  turn->SetElement(1, 1, 0.);
+  roi->ApplyTransformMatrix(turn);
+  QCOMPARE(roi->GetXYZ()[0], 0.);
+  QCOMPARE(roi->GetXYZ()[1], 10.);
+  QCOMPARE(roi->GetRadiusXYZ()[0], 30.);
+  QCOMPARE(roi->GetRadiusXYZ()[1], 20.);
+  QCOMPARE(roi->GetRadiusXYZ()[2], 40.);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::volumeCenteringTransform()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLScalarVolumeNode* volume =
+    vtkKSDLScalarVolumeNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "V"));
+  // Without image data there is nothing to centre.
+  QVERIFY(!volume->AddCenteringTransform());
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(11, 21, 5);
+  image->AllocateScalars(VTK_SHORT, 1);
+  volume->SetAndObserveImageData(image);
+  volume->SetOrigin(100., 50., -20.);
+  volume->SetSpacing(2., 1., 1.);
+  vtkKSDLTransformNode* parent =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Parent"));
+  volume->SetAndObserveTransformNodeID(parent->GetID());
+  QVERIFY(!volume->IsCentered());
+  vtkKSDLTransformNode* centering = volume->AddCenteringTransform();
+  QVERIFY(centering);
+  QCOMPARE(volume->GetParentTransformNode(), centering);
+  QCOMPARE(centering->GetParentTransformNode(), parent);
+  QCOMPARE(QString(centering->GetName()), QString("V centering transform"));
+  // The geometry is kept; the world bounds are centred on the origin.
+  QCOMPARE(volume->GetOrigin()[0], 100.);
+  double bounds[6];
+  volume->GetRASBounds(bounds);
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY(std::fabs(bounds[2 * i] + bounds[2 * i + 1]) < 1e-9);
+  }
 }
 
 //----------------------------------------------------------------------------
@@ -669,12 +779,11 @@ void vtkKSDLViewNodesTester::sceneRoundTrip()
   camera->SetParallelScale(77);
   scene->AddNode(camera);
 
-  vtkNew<vtkKSDLClipModelsNode> clip;
-  clip->SetRedSliceClipState(vtkKSDLClipModelsNode::ClipNegativeSpace);
-  clip->SetClipType(vtkKSDLClipModelsNode::ClipIntersection);
-  clip->SetClippingMethod(vtkKSDLClipModelsNode::WholeCells);
+  vtkNew<vtkKSDLClipNode> clip;
+  clip->SetClipType(vtkKSDLClipNode::ClipIntersection);
+  clip->SetClippingMethod(vtkKSDLClipNode::WholeCells);
   scene->AddNode(clip);
-  clip->AddAndObserveClippingNodeID(slice->GetID(), vtkKSDLClipModelsNode::ClipNegativeSpace);
+  clip->AddAndObserveClippingNodeID(slice->GetID(), vtkKSDLClipNode::ClipNegativeSpace);
 
   vtkNew<vtkKSDLUnitNode> unit;
   unit->SetQuantity("time");
@@ -747,14 +856,13 @@ void vtkKSDLViewNodesTester::sceneRoundTrip()
   QCOMPARE(camera2->GetParallelProjection(), 1);
   QCOMPARE(camera2->GetParallelScale(), 77.0);
 
-  vtkKSDLClipModelsNode* clip2 = vtkKSDLClipModelsNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLClipModelsNode"));
+  vtkKSDLClipNode* clip2 = vtkKSDLClipNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLClipNode"));
   QVERIFY(clip2);
-  QCOMPARE(clip2->GetRedSliceClipState(), int(vtkKSDLClipModelsNode::ClipNegativeSpace));
-  QCOMPARE(clip2->GetClipType(), int(vtkKSDLClipModelsNode::ClipIntersection));
-  QCOMPARE(clip2->GetClippingMethod(), int(vtkKSDLClipModelsNode::WholeCells));
+  QCOMPARE(clip2->GetClipType(), int(vtkKSDLClipNode::ClipIntersection));
+  QCOMPARE(clip2->GetClippingMethod(), int(vtkKSDLClipNode::WholeCells));
   QCOMPARE(clip2->GetNumberOfClippingNodes(), 1);
   QCOMPARE(clip2->GetNthClippingNode(0), slice2);
-  QCOMPARE(clip2->GetNthClippingNodeState(0), int(vtkKSDLClipModelsNode::ClipNegativeSpace));
+  QCOMPARE(clip2->GetNthClippingNodeState(0), int(vtkKSDLClipNode::ClipNegativeSpace));
 
   vtkKSDLUnitNode* unit2 = vtkKSDLUnitNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLUnitNode"));
   QVERIFY(unit2);

@@ -327,11 +327,12 @@ void qKSDLValueWidgetsTester::testSliderScalingShowsDisplayValues()
   // Typing a display value sets the value in scene units.
   slider.spinBox()->setDisplayedValue(0.5);
   QCOMPARE(slider.value(), 5.0);
-  // Without Scaling, the next unit change shows values as they are.
+  // Without Scaling, the next unit change leaves the installed scaling as
+  // it is: nothing applied is undone.
   slider.setUnitAwareProperties(qKSDLSliderWidget::Suffix);
   units.Length->SetSuffix("cm");
-  QVERIFY(!slider.valueProxy());
-  QCOMPARE(slider.spinBox()->displayedValue(), 5.0);
+  QVERIFY(slider.valueProxy() == proxy);
+  QCOMPARE(slider.spinBox()->displayedValue(), 0.5);
   QCOMPARE(slider.suffix(), QString("cm"));
 }
 

@@ -1,29 +1,31 @@
-#ifndef vtkKSDLClipModelsNode_h
-#define vtkKSDLClipModelsNode_h
+#ifndef vtkKSDLClipNode_h
+#define vtkKSDLClipNode_h
 
 #include "vtkKSDLNode.h"
 
-/// \brief How models are clipped: by the red, yellow and green slice planes
-/// and by further clipping nodes (referenced, role "clippingNode"), each with
-/// a state (off, keep the positive side, keep the negative side), combined
-/// as union or intersection.
-class KSDLCORE_EXPORT vtkKSDLClipModelsNode : public vtkKSDLNode
+/// \brief How display nodes that refer to it are clipped: by clipping nodes
+/// (slice nodes, planes, regions of interest, models; referenced, role
+/// "clippingNode"), each with a state (off, keep the positive side, keep the
+/// negative side), combined as the intersection or the union of the kept
+/// spaces. Display nodes refer to their clip node (vtkKSDLDisplayNode::
+/// GetClipNode).
+class KSDLCORE_EXPORT vtkKSDLClipNode : public vtkKSDLNode
 {
 public:
-  static vtkKSDLClipModelsNode* New();
-  vtkTypeMacro(vtkKSDLClipModelsNode, vtkKSDLNode);
+  static vtkKSDLClipNode* New();
+  vtkTypeMacro(vtkKSDLClipNode, vtkKSDLNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
-  const char* GetNodeTagName() override { return "ClipModels"; }
+  const char* GetNodeTagName() override { return "Clip"; }
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;
-  vtkKSDLCopyContentMacro(vtkKSDLClipModelsNode);
+  vtkKSDLCopyContentMacro(vtkKSDLClipNode);
 
   enum ClipTypes
   {
-    ClipUnion = 0,
-    ClipIntersection
+    ClipIntersection = 0,
+    ClipUnion = 1
   };
   enum ClippingStates
   {
@@ -41,13 +43,7 @@ public:
   static const char* GetClippingNodeReferenceRole() { return "clippingNode"; }
 
   vtkGetMacro(ClipType, int);
-  vtkSetClampMacro(ClipType, int, ClipUnion, ClipIntersection);
-  vtkGetMacro(RedSliceClipState, int);
-  vtkSetClampMacro(RedSliceClipState, int, ClipOff, ClipNegativeSpace);
-  vtkGetMacro(YellowSliceClipState, int);
-  vtkSetClampMacro(YellowSliceClipState, int, ClipOff, ClipNegativeSpace);
-  vtkGetMacro(GreenSliceClipState, int);
-  vtkSetClampMacro(GreenSliceClipState, int, ClipOff, ClipNegativeSpace);
+  vtkSetClampMacro(ClipType, int, ClipIntersection, ClipUnion);
   vtkGetMacro(ClippingMethod, int);
   vtkSetClampMacro(ClippingMethod, int, Straight, WholeCellsWithBoundary);
 
@@ -65,25 +61,31 @@ public:
   /// State of the node with \a nodeID (ClipOff when it is not a clipping node).
   int GetClippingNodeState(const char* nodeID) const;
   void SetClippingNodeState(const char* nodeID, int state);
+  /// The same by node (ClipOff / nothing for a null node).
+  int GetClippingNodeState(vtkKSDLNode* node) const { return node ? this->GetClippingNodeState(node->GetID()) : ClipOff; }
+  void SetClippingNodeState(vtkKSDLNode* node, int state)
+  {
+    if (node)
+    {
+      this->SetClippingNodeState(node->GetID(), state);
+    }
+  }
 
   static const char* GetClippingMethodAsString(int method);
   static int GetClippingMethodFromString(const char* name);
 
 protected:
-  vtkKSDLClipModelsNode();
-  ~vtkKSDLClipModelsNode() override;
+  vtkKSDLClipNode();
+  ~vtkKSDLClipNode() override;
 
   int ClipType = ClipUnion;
-  int RedSliceClipState = ClipOff;
-  int YellowSliceClipState = ClipOff;
-  int GreenSliceClipState = ClipOff;
   int ClippingMethod = Straight;
   /// States by clipping node ID.
   std::map<std::string, int> ClippingNodeStates;
 
 private:
-  vtkKSDLClipModelsNode(const vtkKSDLClipModelsNode&) = delete;
-  void operator=(const vtkKSDLClipModelsNode&) = delete;
+  vtkKSDLClipNode(const vtkKSDLClipNode&) = delete;
+  void operator=(const vtkKSDLClipNode&) = delete;
 };
 
 #endif

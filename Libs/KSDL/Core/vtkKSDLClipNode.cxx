@@ -1,11 +1,11 @@
-#include "vtkKSDLClipModelsNode.h"
+#include "vtkKSDLClipNode.h"
 
 #include <vtkObjectFactory.h>
 
 #include <cstring>
 #include <sstream>
 
-vtkKSDLNodeNewMacro(vtkKSDLClipModelsNode);
+vtkKSDLNodeNewMacro(vtkKSDLClipNode);
 
 namespace
 {
@@ -13,32 +13,29 @@ const char* const MethodNames[] = { "Straight", "WholeCells", "WholeCellsWithBou
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLClipModelsNode::vtkKSDLClipModelsNode()
+vtkKSDLClipNode::vtkKSDLClipNode()
 {
   this->HideFromEditors = 1;
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLClipModelsNode::~vtkKSDLClipModelsNode() = default;
+vtkKSDLClipNode::~vtkKSDLClipNode() = default;
 
 //----------------------------------------------------------------------------
-void vtkKSDLClipModelsNode::PrintSelf(ostream& os, vtkIndent indent)
+void vtkKSDLClipNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "ClipType: " << this->ClipType << "\n";
-  os << indent << "RedSliceClipState: " << this->RedSliceClipState << "\n";
-  os << indent << "YellowSliceClipState: " << this->YellowSliceClipState << "\n";
-  os << indent << "GreenSliceClipState: " << this->GreenSliceClipState << "\n";
   os << indent << "ClippingMethod: " << GetClippingMethodAsString(this->ClippingMethod) << "\n";
 }
 
 //----------------------------------------------------------------------------
-const char* vtkKSDLClipModelsNode::GetClippingMethodAsString(int method)
+const char* vtkKSDLClipNode::GetClippingMethodAsString(int method)
 {
   return (method >= 0 && method < 3) ? MethodNames[method] : "";
 }
 
-int vtkKSDLClipModelsNode::GetClippingMethodFromString(const char* name)
+int vtkKSDLClipNode::GetClippingMethodFromString(const char* name)
 {
   for (int i = 0; name && i < 3; ++i)
   {
@@ -51,7 +48,7 @@ int vtkKSDLClipModelsNode::GetClippingMethodFromString(const char* name)
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLNode* vtkKSDLClipModelsNode::AddAndObserveClippingNodeID(const char* nodeID, int state)
+vtkKSDLNode* vtkKSDLClipNode::AddAndObserveClippingNodeID(const char* nodeID, int state)
 {
   if (!nodeID || !*nodeID)
   {
@@ -72,7 +69,7 @@ vtkKSDLNode* vtkKSDLClipModelsNode::AddAndObserveClippingNodeID(const char* node
   return node;
 }
 
-void vtkKSDLClipModelsNode::RemoveClippingNodeID(const char* nodeID)
+void vtkKSDLClipNode::RemoveClippingNodeID(const char* nodeID)
 {
   if (!nodeID || !this->HasClippingNodeID(nodeID))
   {
@@ -85,7 +82,7 @@ void vtkKSDLClipModelsNode::RemoveClippingNodeID(const char* nodeID)
   this->EndModify(wasModifying);
 }
 
-void vtkKSDLClipModelsNode::RemoveAllClippingNodeIDs()
+void vtkKSDLClipNode::RemoveAllClippingNodeIDs()
 {
   if (this->GetNumberOfClippingNodes() == 0)
   {
@@ -98,17 +95,17 @@ void vtkKSDLClipModelsNode::RemoveAllClippingNodeIDs()
   this->EndModify(wasModifying);
 }
 
-bool vtkKSDLClipModelsNode::HasClippingNodeID(const char* nodeID) const
+bool vtkKSDLClipNode::HasClippingNodeID(const char* nodeID) const
 {
   return nodeID && this->HasNodeReferenceID(GetClippingNodeReferenceRole(), nodeID);
 }
 
-int vtkKSDLClipModelsNode::GetNthClippingNodeState(int n) const
+int vtkKSDLClipNode::GetNthClippingNodeState(int n) const
 {
   return this->GetClippingNodeState(this->GetNthClippingNodeID(n));
 }
 
-void vtkKSDLClipModelsNode::SetNthClippingNodeState(int n, int state)
+void vtkKSDLClipNode::SetNthClippingNodeState(int n, int state)
 {
   const char* id = this->GetNthClippingNodeID(n);
   if (!id)
@@ -119,7 +116,7 @@ void vtkKSDLClipModelsNode::SetNthClippingNodeState(int n, int state)
   this->SetClippingNodeState(id, state);
 }
 
-int vtkKSDLClipModelsNode::GetClippingNodeState(const char* nodeID) const
+int vtkKSDLClipNode::GetClippingNodeState(const char* nodeID) const
 {
   if (!nodeID)
   {
@@ -129,7 +126,7 @@ int vtkKSDLClipModelsNode::GetClippingNodeState(const char* nodeID) const
   return it == this->ClippingNodeStates.end() ? ClipOff : it->second;
 }
 
-void vtkKSDLClipModelsNode::SetClippingNodeState(const char* nodeID, int state)
+void vtkKSDLClipNode::SetClippingNodeState(const char* nodeID, int state)
 {
   if (!nodeID || !this->HasClippingNodeID(nodeID))
   {
@@ -147,13 +144,10 @@ void vtkKSDLClipModelsNode::SetClippingNodeState(const char* nodeID, int state)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLClipModelsNode::WriteXML(ostream& of, int indent)
+void vtkKSDLClipNode::WriteXML(ostream& of, int indent)
 {
   this->Superclass::WriteXML(of, indent);
   WriteXMLAttribute(of, "clipType", std::to_string(this->ClipType));
-  WriteXMLAttribute(of, "redSliceClipState", std::to_string(this->RedSliceClipState));
-  WriteXMLAttribute(of, "yellowSliceClipState", std::to_string(this->YellowSliceClipState));
-  WriteXMLAttribute(of, "greenSliceClipState", std::to_string(this->GreenSliceClipState));
   WriteXMLAttribute(of, "clippingMethod", GetClippingMethodAsString(this->ClippingMethod));
   // States in reference order: "state;state;...".
   std::vector<int> states;
@@ -165,7 +159,7 @@ void vtkKSDLClipModelsNode::WriteXML(ostream& of, int indent)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLClipModelsNode::ReadXMLAttributes(const char** atts)
+void vtkKSDLClipNode::ReadXMLAttributes(const char** atts)
 {
   int wasModifying = this->StartModify();
   this->Superclass::ReadXMLAttributes(atts);
@@ -174,18 +168,6 @@ void vtkKSDLClipModelsNode::ReadXMLAttributes(const char** atts)
     if (!strcmp(a[0], "clipType"))
     {
       this->SetClipType(atoi(a[1]));
-    }
-    else if (!strcmp(a[0], "redSliceClipState"))
-    {
-      this->SetRedSliceClipState(atoi(a[1]));
-    }
-    else if (!strcmp(a[0], "yellowSliceClipState"))
-    {
-      this->SetYellowSliceClipState(atoi(a[1]));
-    }
-    else if (!strcmp(a[0], "greenSliceClipState"))
-    {
-      this->SetGreenSliceClipState(atoi(a[1]));
     }
     else if (!strcmp(a[0], "clippingMethod"))
     {
@@ -223,19 +205,16 @@ void vtkKSDLClipModelsNode::ReadXMLAttributes(const char** atts)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLClipModelsNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+void vtkKSDLClipNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
 {
   this->Superclass::CopyContent(anode, deepCopy);
-  vtkKSDLClipModelsNode* node = vtkKSDLClipModelsNode::SafeDownCast(anode);
+  vtkKSDLClipNode* node = vtkKSDLClipNode::SafeDownCast(anode);
   if (!node)
   {
     return;
   }
   int wasModifying = this->StartModify();
   this->SetClipType(node->ClipType);
-  this->SetRedSliceClipState(node->RedSliceClipState);
-  this->SetYellowSliceClipState(node->YellowSliceClipState);
-  this->SetGreenSliceClipState(node->GreenSliceClipState);
   this->SetClippingMethod(node->ClippingMethod);
   this->ClippingNodeStates = node->ClippingNodeStates;
   this->EndModify(wasModifying);
