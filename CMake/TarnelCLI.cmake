@@ -12,6 +12,12 @@
 # progress watcher, entry point support) is compiled into every tool.
 # OUTPUT_DIRECTORY builds the library elsewhere and does not install it
 # (test fixtures that the application must not find).
+#
+# A tool library exports the tool contract and the four helpers every tool
+# carries, nothing else (TarnelCLIExports.map): the toolkit's templates it
+# instantiates stay inside it, so that loading it binds only what it calls.
+# It records only the libraries it calls into.
+set(TARNEL_CLI_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/TarnelCLIExports.map")
 function(tarnel_add_cli)
   cmake_parse_arguments(CLI "" "NAME;XML;LOGO;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT CLI_NAME)
@@ -46,6 +52,12 @@ function(tarnel_add_cli)
   add_library(${target} SHARED ${CLI_SOURCES} "${header}")
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE TarnelCLIToolScaffolding ${CLI_LIBRARIES})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS "${TARNEL_CLI_EXPORTS_MAP}")
+  target_link_options(${target} PRIVATE
+    "LINKER:--version-script=${TARNEL_CLI_EXPORTS_MAP}" "LINKER:--as-needed")
   if(CLI_OUTPUT_DIRECTORY)
     set_target_properties(${target} PROPERTIES
       OUTPUT_NAME ${CLI_NAME}Lib

@@ -1,18 +1,24 @@
 #!/usr/bin/python3.11
-"""Times four command-line tools against a plain image-toolkit program.
+"""Runs every command-line tool against a plain image-toolkit program.
 
-Builds the tools and the in-process host in a build folder of its own, and
-the baseline program (Benchmarks/cli on its own) below it, writes two
-256^3 float volumes, then runs Add, Multiply, Cast and Threshold through
-TarnelCLIHost and the same read, filter and write through CLIBaseline,
-alternating, several times each. Prints the median wall time and the peak
-memory of each, and as its last line the ratios ours / baseline over the
-four tools: "ratio: time T memory M". Both sides register the same image
-and transform formats at start-up (the tools through ITKFactoryRegistrar,
-the baseline the toolkit's standard way); that fixed cost of a run is
-printed on its own.
+Each case runs one tool as a user runs it from a shell (TarnelCLIHost, the
+tool library and its arguments: start-up included) and the plain program a
+user would write for the same job with the toolkit alone (Benchmarks/cli/
+Plain*.cxx: one read per volume, the one filter for the job, a linear
+resample only where the grids differ, one write), alternating, several times
+each, on the same real-size volumes (301 x 370 x 316 voxels made from the
+toolkit examples' T1 head): unsigned 8-bit NIfTI, signed 16-bit raw NRRD and
+float gzip NRRD inputs, uncompressed NIfTI output on both sides.
 
-Usage: bench_cli.py [--build-dir DIR] [--size N] [--runs N] [--jobs N]
+For every case it prints the median wall time and the median peak memory of
+both sides and their ratios (ours / plain), the steady-state time ratio
+(each side's start-up taken off) and the ratio of processor time (user and
+system, all threads), which a loaded machine disturbs less than wall time. The start-up cases compare a tool's
+"--xml" run with an empty program linking the same file formats. The last
+line names the worst time, processor time and memory ratio over all cases.
+
+Usage: bench_cli.py [--build-dir DIR] [--runs N] [--threads N] [--jobs N]
+                    [--only SUBSTRING]
 """
 import argparse
 import os
@@ -24,95 +30,146 @@ import tempfile
 import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-TOOLS = ["AddScalarVolumes", "MultiplyScalarVolumes", "CastScalarVolume", "ThresholdScalarVolume"]
+TOOLS = ["AddScalarVolumes", "SubtractScalarVolumes", "MultiplyScalarVolumes", "CastScalarVolume",
+         "ThresholdScalarVolume", "OrientScalarVolume", "MaskScalarVolume", "CheckerBoardFilter"]
+PLAIN = ["PlainEmpty", "PlainAdd", "PlainSubtract", "PlainMultiply", "PlainCast", "PlainThreshold",
+         "PlainOrient", "PlainMask", "PlainCheckerBoard", "BenchmarkVolumes"]
+KINDS = [("u8 nii", "u8", ".nii"), ("i16 raw nrrd", "i16", ".nrrd"), ("f32 gzip nrrd", "f32", ".nrrd")]
 
 
 def build(build_dir, jobs):
-    only = "Libs/CliDescriptionParser;Modules/CLI"
-    subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", "-DPython3_EXECUTABLE=/usr/bin/python3.11",
-                    "-DTARNEL_BUILD_ONLY=" + only],
-                   check=True, stdout=subprocess.DEVNULL)
+    if not os.path.exists(os.path.join(build_dir, "build.ninja")):
+        subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, "-G", "Ninja",
+                        "-DCMAKE_BUILD_TYPE=Release", "-DPython3_EXECUTABLE=/usr/bin/python3.11"],
+                       check=True, stdout=subprocess.DEVNULL)
     targets = ["TarnelCLIHost"] + [tool + "Cli" for tool in TOOLS]
     subprocess.run(["ninja", "-C", build_dir, "-j", str(jobs)] + targets, check=True,
                    stdout=subprocess.DEVNULL)
-    baseline_dir = os.path.join(build_dir, "cli-baseline")
-    subprocess.run(["cmake", "-S", os.path.join(SOURCE, "Benchmarks", "cli"), "-B", baseline_dir,
+    plain_dir = os.path.join(build_dir, "cli-plain")
+    subprocess.run(["cmake", "-S", os.path.join(SOURCE, "Benchmarks", "cli"), "-B", plain_dir,
                     "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["ninja", "-C", baseline_dir, "-j", str(jobs), "CLIBaseline"], check=True,
+    subprocess.run(["ninja", "-C", plain_dir, "-j", str(jobs)] + PLAIN, check=True,
                    stdout=subprocess.DEVNULL)
-    return os.path.join(baseline_dir, "CLIBaseline")
+    return plain_dir
 
 
-def measure(command):
-    """Wall time in seconds and peak resident memory in KiB of one run."""
+def measure(command, environment):
+    """Wall time and processor time (user and system) in seconds and peak
+    resident memory in MiB of one process."""
     start = time.monotonic()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               env=environment)
     _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.monotonic() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
     error = process.stderr.read().decode(errors="replace")
     process.stderr.close()
-    if process.returncode != 0:
-        raise SystemExit("failed (%d): %s\n%s" % (process.returncode, " ".join(command), error))
-    return elapsed, usage.ru_maxrss
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit("failed: %s\n%s" % (" ".join(command), error))
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def cases(data, out):
+    """(name, tool, tool arguments, plain program, plain arguments)."""
+    def volume(name):
+        return os.path.join(data, name)
+
+    listed = []
+    for label, kind, extension in KINDS:
+        t1 = volume("t1_%s%s" % (kind, extension))
+        t2 = volume("t2_%s%s" % (kind, extension))
+        cast_to = "Short" if kind == "f32" else "Float"
+        listed += [
+            ("Add %s" % label, "AddScalarVolumes", [t1, t2, out], "PlainAdd", [t1, t2, out]),
+            ("Subtract %s" % label, "SubtractScalarVolumes", [t1, t2, out], "PlainSubtract", [t1, t2, out]),
+            ("Multiply %s" % label, "MultiplyScalarVolumes", [t1, t2, out], "PlainMultiply", [t1, t2, out]),
+            ("Cast %s" % label, "CastScalarVolume", ["-t", cast_to, t1, out], "PlainCast", [t1, out, cast_to]),
+            ("Threshold %s" % label, "ThresholdScalarVolume", [t1, out], "PlainThreshold", [t1, out, "1", "200"]),
+            ("Orient %s" % label, "OrientScalarVolume", ["-o", "ASL", t1, out], "PlainOrient", [t1, out]),
+            ("Mask %s" % label, "MaskScalarVolume", [t1, volume("mask_u8.nii"), out],
+             "PlainMask", [t1, volume("mask_u8.nii"), out]),
+            ("CheckerBoard %s" % label, "CheckerBoardFilter", [t1, t2, out], "PlainCheckerBoard", [t1, t2, out]),
+        ]
+    t1 = volume("t1_u8.nii")
+    other = volume("t2_u8_grid.nii")
+    listed += [
+        ("Add u8 other grid", "AddScalarVolumes", [t1, other, out], "PlainAdd", [t1, other, out]),
+        ("Subtract u8 other grid", "SubtractScalarVolumes", [t1, other, out], "PlainSubtract", [t1, other, out]),
+        ("Multiply u8 other grid", "MultiplyScalarVolumes", [t1, other, out], "PlainMultiply", [t1, other, out]),
+        ("Mask u8 other grid", "MaskScalarVolume", [t1, volume("mask_u8_grid.nii"), out],
+         "PlainMask", [t1, volume("mask_u8_grid.nii"), out]),
+        ("CheckerBoard u8 other grid", "CheckerBoardFilter", [t1, other, out],
+         "PlainCheckerBoard", [t1, other, out]),
+    ]
+    return listed
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build-dir", default=os.path.join(SOURCE, "build-bench"))
-    parser.add_argument("--size", type=int, default=256)
-    parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--jobs", type=int, default=6)
+    parser.add_argument("--build-dir", default=os.path.join(SOURCE, "build"))
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--threads", type=int, default=4)
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--only", default="", help="run only the cases whose name holds this text")
     args = parser.parse_args()
 
-    baseline = build(args.build_dir, args.jobs)
+    plain_dir = build(args.build_dir, args.jobs)
     host = os.path.join(args.build_dir, "bin", "TarnelCLIHost")
     modules = os.path.join(args.build_dir, "lib", "Tarnel-5.12", "cli-modules")
+    environment = dict(os.environ, ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS=str(args.threads))
 
     work = tempfile.mkdtemp(prefix="bench-cli-")
     try:
-        a = os.path.join(work, "a.nrrd")
-        b = os.path.join(work, "b.nrrd")
-        subprocess.run([baseline, "generate", a, str(args.size), "1"], check=True)
-        subprocess.run([baseline, "generate", b, str(args.size), "2"], check=True)
-        out = os.path.join(work, "out.nrrd")
-        cases = {
-            "AddScalarVolumes": ([a, b, out], ["add", a, b, out]),
-            "MultiplyScalarVolumes": ([a, b, out], ["multiply", a, b, out]),
-            "CastScalarVolume": ([a, out], ["cast", a, out]),
-            "ThresholdScalarVolume": ([a, out], ["threshold", a, out]),
-        }
-        total = {"ours": 0.0, "base": 0.0}
-        memory = {"ours": 0, "base": 0}
-        print("%-24s %10s %10s %12s %12s" % ("tool", "ours s", "plain s", "ours MiB", "plain MiB"))
-        for tool in TOOLS:
-            ours_args, base_args = cases[tool]
-            library = os.path.join(modules, "lib%sLib.so" % tool)
-            ours, base = [], []
+        subprocess.run([os.path.join(plain_dir, "BenchmarkVolumes"), work], check=True)
+        out = os.path.join(work, "out.nii")
+
+        def run_pair(ours_command, plain_command):
+            ours, plain = [], []
             for _ in range(args.runs):
-                ours.append(measure([host, library] + ours_args))
-                base.append(measure([baseline] + base_args))
-            ours_time = statistics.median(t for t, _ in ours)
-            base_time = statistics.median(t for t, _ in base)
-            ours_mem = max(m for _, m in ours)
-            base_mem = max(m for _, m in base)
-            total["ours"] += ours_time
-            total["base"] += base_time
-            memory["ours"] += ours_mem
-            memory["base"] += base_mem
-            print("%-24s %10.3f %10.3f %12.1f %12.1f" % (tool, ours_time, base_time,
-                                                        ours_mem / 1024.0, base_mem / 1024.0))
-        # The fixed part of every run: loading the program (for ours the
-        # host, the tool and the registrar) with all the file formats.
-        start_time, start_mem = measure([host, os.path.join(modules, "libCastScalarVolumeLib.so"), "--xml"])
-        print("start-up of a tool run (host, tool, all file formats): %.3f s, %.1f MiB"
-              % (start_time, start_mem / 1024.0))
-        base_start = measure([baseline, "start"])
-        print("start-up of the baseline (all file formats): %.3f s, %.1f MiB"
-              % (base_start[0], base_start[1] / 1024.0))
-        print("ratio: time %.3f memory %.3f" % (total["ours"] / total["base"],
-                                                 memory["ours"] / memory["base"]))
+                ours.append(measure(ours_command, environment))
+                plain.append(measure(plain_command, environment))
+            def medians(runs):
+                return [statistics.median(run[i] for run in runs) for i in range(3)]
+            return medians(ours), medians(plain)
+
+        rows = []
+        startup = {}
+        print("%-38s %7s %7s %6s %6s %6s %8s %8s %6s" % (
+            "case", "ours s", "plain s", "time", "steady", "cpu", "ours MiB", "plainMiB", "memory"))
+
+        def report(name, ours, plain, steady):
+            time_ratio = ours[0] / plain[0]
+            cpu_ratio = ours[1] / plain[1]
+            memory_ratio = ours[2] / plain[2]
+            rows.append((name, time_ratio, memory_ratio, cpu_ratio))
+            print("%-38s %7.3f %7.3f %6.3f %6s %6.3f %8.1f %8.1f %6.3f" % (
+                name, ours[0], plain[0], time_ratio, "%.3f" % steady if steady is not None else "-",
+                cpu_ratio, ours[2], plain[2], memory_ratio), flush=True)
+
+        for tool in TOOLS:
+            library = os.path.join(modules, "lib%sLib.so" % tool)
+            ours, plain = run_pair([host, library, "--xml"], [os.path.join(plain_dir, "PlainEmpty")])
+            startup[tool] = (ours[0], plain[0])
+            name = "start-up %s --xml" % tool
+            if args.only in name:
+                report(name, ours, plain, None)
+
+        for name, tool, tool_args, program, plain_args in cases(work, out):
+            if args.only not in name:
+                continue
+            library = os.path.join(modules, "lib%sLib.so" % tool)
+            ours, plain = run_pair([host, library] + tool_args,
+                                   [os.path.join(plain_dir, program)] + plain_args)
+            ours_start, plain_start = startup[tool]
+            steady = None
+            if plain[0] > plain_start:
+                steady = max(ours[0] - ours_start, 0.0) / (plain[0] - plain_start)
+            report(name, ours, plain, steady)
+
+        worst_time = max(rows, key=lambda row: row[1])
+        worst_cpu = max(rows, key=lambda row: row[3])
+        worst_memory = max(rows, key=lambda row: row[2])
+        print("ratio: worst time %.3f (%s), worst cpu %.3f (%s), worst memory %.3f (%s)" % (
+            worst_time[1], worst_time[0], worst_cpu[3], worst_cpu[0], worst_memory[2], worst_memory[0]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -1,5 +1,6 @@
 #include "CastScalarVolumeCLP.h"
 
+#include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
 
@@ -31,9 +32,8 @@ int DoIt(int argc, char* argv[], TIn, TOut)
 
   typename WriterType::Pointer writer = WriterType::New();
   tarnel_itk::PluginFilterWatcher watchWriter(writer, "Write Volume", CLPProcessInformation);
-  writer->SetFileName(OutputVolume.c_str());
   writer->SetInput(filter->GetOutput());
-  writer->Update();
+  tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
 
   return EXIT_SUCCESS;
 }

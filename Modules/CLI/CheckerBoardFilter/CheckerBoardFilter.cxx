@@ -1,13 +1,15 @@
 #include "CheckerBoardFilterCLP.h"
 
+#include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
+#include "itkToolVolumes.h"
 
 #include <itkCheckerBoardImageFilter.h>
 #include <itkImage.h>
 #include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
-#include <itkResampleImageFilter.h>
+#include <itkLinearInterpolateImageFunction.h>
 
 namespace
 {
@@ -18,36 +20,24 @@ int DoIt(int argc, char* argv[], T)
 
   using ImageType = itk::Image<T, 3>;
   using ReaderType = itk::ImageFileReader<ImageType>;
-  using ResampleType = itk::ResampleImageFilter<ImageType, ImageType, double, double>;
+  using InterpolatorType = itk::LinearInterpolateImageFunction<ImageType, double>;
   using WriterType = itk::ImageFileWriter<ImageType>;
   using CheckerBoardType = itk::CheckerBoardImageFilter<ImageType>;
 
-  typename ReaderType::Pointer reader1 = ReaderType::New();
-  typename ReaderType::Pointer reader2 = ReaderType::New();
-  typename ResampleType::Pointer resample = ResampleType::New();
-  typename WriterType::Pointer writer = WriterType::New();
-  reader1->SetFileName(inputVolume1.c_str());
-  reader2->SetFileName(inputVolume2.c_str());
-  writer->SetFileName(outputVolume.c_str());
-
-  typename CheckerBoardType::Pointer checkerBoard = CheckerBoardType::New();
-  tarnel_itk::PluginFilterWatcher watchFilter(checkerBoard, "CheckerBoard Image Filter", CLPProcessInformation);
-
-  resample->SetInput(reader2->GetOutput());
-  resample->SetReferenceImage(reader1->GetOutput());
-  resample->UseReferenceImageOn();
-
   // The filter takes one count per axis, each from 1 to the number of
   // voxels along that axis; anything else would read past the pattern or
-  // divide by zero, so it is refused here.
-  reader1->UpdateOutputInformation();
-  const typename ImageType::SizeType size = reader1->GetOutput()->GetLargestPossibleRegion().GetSize();
-  if (checkerPattern.size() < 3)
+  // divide by zero, and a count beyond the third would be dropped unseen,
+  // so such a pattern is refused before anything is read.
+  if (checkerPattern.size() != 3)
   {
     std::cerr << "checkerPattern needs three counts, one per axis (for example 2,2,2); got "
               << checkerPattern.size() << std::endl;
     return EXIT_FAILURE;
   }
+  typename ReaderType::Pointer reader1 = ReaderType::New();
+  reader1->SetFileName(inputVolume1.c_str());
+  reader1->UpdateOutputInformation();
+  const typename ImageType::SizeType size = reader1->GetOutput()->GetLargestPossibleRegion().GetSize();
   typename CheckerBoardType::PatternArrayType pattern;
   for (unsigned int axis = 0; axis < 3; ++axis)
   {
@@ -60,11 +50,29 @@ int DoIt(int argc, char* argv[], T)
     }
     pattern[axis] = static_cast<unsigned int>(checkerPattern[axis]);
   }
+  reader1 = nullptr;
+
+  typename ImageType::Pointer first = tarnel_itk::ReadVolume<ImageType>(inputVolume1, nullptr, CLPProcessInformation);
+  typename ImageType::Pointer second = tarnel_itk::ReadVolume<ImageType>(inputVolume2, nullptr, CLPProcessInformation);
+  if (!tarnel_itk::HaveSameGrid(first.GetPointer(), second.GetPointer()))
+  {
+    // Linear interpolation under the identity transform, points outside the
+    // second volume giving 0; the volume as read is given back once it is on
+    // the first one's grid.
+    typename InterpolatorType::Pointer interpolator = InterpolatorType::New();
+    second = tarnel_itk::ResampleOntoGrid(
+      second.GetPointer(), first.GetPointer(), interpolator.GetPointer(), CLPProcessInformation, nullptr);
+  }
+
+  typename CheckerBoardType::Pointer checkerBoard = CheckerBoardType::New();
+  tarnel_itk::PluginFilterWatcher watchFilter(checkerBoard, "CheckerBoard Image Filter", CLPProcessInformation);
   checkerBoard->SetCheckerPattern(pattern);
-  checkerBoard->SetInput1(reader1->GetOutput());
-  checkerBoard->SetInput2(resample->GetOutput());
+  checkerBoard->SetInput1(first);
+  checkerBoard->SetInput2(second);
+
+  typename WriterType::Pointer writer = WriterType::New();
   writer->SetInput(checkerBoard->GetOutput());
-  writer->Update();
+  tarnel_cli::WriteOutput(writer.GetPointer(), outputVolume);
   return EXIT_SUCCESS;
 }
 } // namespace
@@ -74,5 +82,5 @@ int ModuleEntryPoint(int argc, char* argv[])
   PARSE_ARGS;
 
   return tarnel_cli::ProbeAndDispatch(
-    argv[0], inputVolume1, [&](auto voxel) { return DoIt(argc, argv, voxel); });
+    argv[0], { inputVolume1, inputVolume2 }, [&](auto voxel) { return DoIt(argc, argv, voxel); });
 }

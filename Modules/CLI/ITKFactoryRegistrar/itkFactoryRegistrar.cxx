@@ -28,24 +28,28 @@ namespace
 {
 // Runs once, when the loader loads the library. The toolkit consults the
 // factories in registration order, so the order decides which IO handles a
-// file that several accept. The toolkit build at hand has no DCMTK, MGH or
-// Scanco image IO; those three places of the order are empty.
+// file that several accept (DCMTK would come before GDCM for DICOM files).
+// The order has 21 places; the toolkit 5.2 at hand has no DCMTK, MGH or
+// Scanco image IO module, so those three stay empty.
 struct FactoryRegistration
 {
   FactoryRegistration()
   {
     itk::BMPImageIOFactoryRegister__Private();
     itk::BioRadImageIOFactoryRegister__Private();
+    // DCMTKImageIOFactory: not in the toolkit at hand.
     itk::GDCMImageIOFactoryRegister__Private();
     itk::GiplImageIOFactoryRegister__Private();
     itk::JPEGImageIOFactoryRegister__Private();
     itk::LSMImageIOFactoryRegister__Private();
+    // MGHImageIOFactory: not in the toolkit at hand.
     itk::MINCImageIOFactoryRegister__Private();
     itk::MRCImageIOFactoryRegister__Private();
     itk::MetaImageIOFactoryRegister__Private();
     itk::NiftiImageIOFactoryRegister__Private();
     itk::NrrdImageIOFactoryRegister__Private();
     itk::PNGImageIOFactoryRegister__Private();
+    // ScancoImageIOFactory: not in the toolkit at hand.
     itk::StimulateImageIOFactoryRegister__Private();
     itk::TIFFImageIOFactoryRegister__Private();
     itk::VTKImageIOFactoryRegister__Private();

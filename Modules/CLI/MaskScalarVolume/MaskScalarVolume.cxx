@@ -1,82 +1,108 @@
 #include "MaskScalarVolumeCLP.h"
 
+#include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
+#include "itkToolVolumes.h"
 
+#include <itkBinaryFunctorImageFilter.h>
 #include <itkImage.h>
-#include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
-#include <itkMaskImageFilter.h>
 #include <itkNearestNeighborInterpolateImageFunction.h>
-#include <itkResampleImageFilter.h>
-#include <itkThresholdImageFilter.h>
 
 namespace
 {
-// The label volume is read as 32-bit integers whatever the input's voxel
-// type, so that a label the input's type cannot hold (300 beside an 8-bit
-// volume) is compared as itself and never aliases another label.
-using LabelImageType = itk::Image<int, 3>;
+/// The input voxel where the label volume holds the chosen label, the
+/// replacement value everywhere else. Labels are compared as themselves,
+/// whatever the input's voxel type: on an 8-bit volume label 300 is not 44.
+/// Label 0 selects nothing.
+template <typename TInput, typename TLabel>
+struct KeepLabel
+{
+  long long Label = 1;
+  TInput Replace = 0;
 
-template <typename T>
-int DoIt(int argc, char* argv[], T)
+  bool operator==(const KeepLabel& other) const
+  {
+    return this->Label == other.Label && this->Replace == other.Replace;
+  }
+  bool operator!=(const KeepLabel& other) const { return !(*this == other); }
+
+  TInput operator()(const TInput& voxel, const TLabel& label) const
+  {
+    return this->Label != 0 && static_cast<long long>(label) == this->Label ? voxel : this->Replace;
+  }
+};
+
+/// The voxel type the label volume is read in: the narrowest integer type
+/// that holds the values its file stores. Floating-point label files are
+/// read as 32-bit integers.
+template <typename Job>
+int DispatchLabelType(itk::CommonEnums::IOComponent componentType, Job&& job)
+{
+  using Component = itk::CommonEnums::IOComponent;
+  switch (componentType)
+  {
+    case Component::UCHAR:
+      return job(static_cast<unsigned char>(0));
+    case Component::CHAR:
+    case Component::SHORT:
+      return job(static_cast<short>(0));
+    case Component::USHORT:
+      return job(static_cast<unsigned short>(0));
+    case Component::INT:
+    case Component::FLOAT:
+    case Component::DOUBLE:
+      return job(static_cast<int>(0));
+    case Component::UINT:
+    case Component::ULONG:
+    case Component::LONG:
+    case Component::ULONGLONG:
+    case Component::LONGLONG:
+      return job(static_cast<long>(0));
+    default:
+      return tarnel_cli::ReportUnsupportedComponentType("unknown component type of the mask volume", componentType);
+  }
+}
+
+template <typename T, typename TLabel>
+int DoIt(int argc, char* argv[], T, TLabel)
 {
   PARSE_ARGS;
 
   using ImageType = itk::Image<T, 3>;
-  using ReaderType = itk::ImageFileReader<ImageType>;
-  using LabelReaderType = itk::ImageFileReader<LabelImageType>;
-  using ThresholdType = itk::ThresholdImageFilter<LabelImageType>;
+  using LabelImageType = itk::Image<TLabel, 3>;
   using InterpolatorType = itk::NearestNeighborInterpolateImageFunction<LabelImageType, double>;
-  using ResampleType = itk::ResampleImageFilter<LabelImageType, LabelImageType, double, double>;
-  using MaskType = itk::MaskImageFilter<ImageType, LabelImageType, ImageType>;
+  using MaskType = itk::BinaryFunctorImageFilter<ImageType, LabelImageType, ImageType, KeepLabel<T, TLabel>>;
   using WriterType = itk::ImageFileWriter<ImageType>;
 
-  typename ReaderType::Pointer reader = ReaderType::New();
-  tarnel_itk::PluginFilterWatcher watchReader(reader, "Read Input Volume", CLPProcessInformation);
-  typename LabelReaderType::Pointer maskReader = LabelReaderType::New();
-  tarnel_itk::PluginFilterWatcher watchMaskReader(maskReader, "Read Mask Volume", CLPProcessInformation);
-  reader->SetFileName(InputVolume.c_str());
-  maskReader->SetFileName(MaskVolume.c_str());
-  maskReader->SetReleaseDataFlag(true);
-  reader->Update();
-  maskReader->Update();
-
-  typename ThresholdType::Pointer threshold = ThresholdType::New();
-  tarnel_itk::PluginFilterWatcher watchThreshold(threshold, "Threshold Image", CLPProcessInformation);
-  threshold->SetInput(maskReader->GetOutput());
-  threshold->SetOutsideValue(0);
-  threshold->ThresholdOutside(Label, Label);
-  threshold->SetReleaseDataFlag(true);
-
-  typename InterpolatorType::Pointer interpolator = InterpolatorType::New();
-  interpolator->SetInputImage(threshold->GetOutput());
-
-  const ImageType* input = reader->GetOutput();
-  typename ResampleType::Pointer resample = ResampleType::New();
-  tarnel_itk::PluginFilterWatcher watchResample(resample, "Resampling", CLPProcessInformation);
-  resample->SetInput(threshold->GetOutput());
-  resample->SetOutputOrigin(input->GetOrigin());
-  resample->SetOutputSpacing(input->GetSpacing());
-  resample->SetOutputDirection(input->GetDirection());
-  resample->SetOutputStartIndex(input->GetLargestPossibleRegion().GetIndex());
-  resample->SetSize(input->GetLargestPossibleRegion().GetSize());
-  resample->SetInterpolator(interpolator);
-  resample->SetDefaultPixelValue(0);
-  resample->SetReleaseDataFlag(true);
+  typename ImageType::Pointer input =
+    tarnel_itk::ReadVolume<ImageType>(InputVolume, "Read Input Volume", CLPProcessInformation);
+  typename LabelImageType::Pointer labels =
+    tarnel_itk::ReadVolume<LabelImageType>(MaskVolume, "Read Mask Volume", CLPProcessInformation);
+  if (!tarnel_itk::HaveSameGrid(input.GetPointer(), labels.GetPointer()))
+  {
+    // The label voxel nearest to each input voxel's centre; the label volume
+    // as read is given back once it is on the input's grid.
+    typename InterpolatorType::Pointer interpolator = InterpolatorType::New();
+    labels = tarnel_itk::ResampleOntoGrid(
+      labels.GetPointer(), input.GetPointer(), interpolator.GetPointer(), CLPProcessInformation);
+  }
 
   typename MaskType::Pointer mask = MaskType::New();
   tarnel_itk::PluginFilterWatcher watchMask(mask, "Masking", CLPProcessInformation);
-  mask->SetInput1(reader->GetOutput());
-  mask->SetInput2(resample->GetOutput());
+  mask->SetInput1(input);
+  mask->SetInput2(labels);
+  KeepLabel<T, TLabel> keep;
+  keep.Label = Label;
   // Plain integer-to-voxel conversion, as the value is written.
-  mask->SetOutsideValue(static_cast<T>(Replace));
+  keep.Replace = static_cast<T>(Replace);
+  mask->SetFunctor(keep);
 
   typename WriterType::Pointer writer = WriterType::New();
   tarnel_itk::PluginFilterWatcher watchWriter(writer, "Write Volume", CLPProcessInformation);
-  writer->SetFileName(OutputVolume.c_str());
   writer->SetInput(mask->GetOutput());
-  writer->Update();
+  tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
   return EXIT_SUCCESS;
 }
 } // namespace
@@ -85,6 +111,11 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(
-    argv[0], InputVolume, [&](auto voxel) { return DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndRun(argv[0], { InputVolume, MaskVolume },
+    [&](const std::vector<itk::CommonEnums::IOComponent>& componentTypes) {
+      return DispatchLabelType(componentTypes[1], [&](auto label) {
+        return tarnel_cli::DispatchScalarComponentType(
+          componentTypes[0], [&](auto voxel) { return DoIt(argc, argv, voxel, label); });
+      });
+    });
 }

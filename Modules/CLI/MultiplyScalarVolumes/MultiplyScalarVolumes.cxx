@@ -26,40 +26,33 @@ int ModuleEntryPoint(int argc, char* argv[])
   PARSE_ARGS;
 
   using Component = itk::CommonEnums::IOComponent;
-  itk::CommonEnums::IOPixel pixelType;
-  Component componentType;
-  try
-  {
-    tarnel_itk::GetImageType(inputVolume1, pixelType, componentType);
-    // Products are always written in a signed type. An unsigned volume is
-    // read into the signed type of twice its width (64-bit stays 64-bit), so
-    // that its upper half does not turn negative before the product.
-    switch (componentType)
-    {
-      case Component::CHAR:
-        return DoIt(argc, argv, static_cast<char>(0));
-      case Component::UCHAR:
-      case Component::SHORT:
-        return DoIt(argc, argv, static_cast<short>(0));
-      case Component::USHORT:
-      case Component::INT:
-        return DoIt(argc, argv, static_cast<int>(0));
-      case Component::UINT:
-      case Component::ULONG:
-      case Component::LONG:
-      case Component::ULONGLONG: // 64-bit integers of NRRD and MetaImage files
-      case Component::LONGLONG:
-        return DoIt(argc, argv, static_cast<long>(0));
-      case Component::FLOAT:
-        return DoIt(argc, argv, static_cast<float>(0));
-      case Component::DOUBLE:
-        return DoIt(argc, argv, static_cast<double>(0));
-      default:
-        return tarnel_cli::ReportUnsupportedComponentType("unknown component type", componentType);
-    }
-  }
-  catch (itk::ExceptionObject& exception)
-  {
-    return tarnel_cli::ReportException(argv[0], exception);
-  }
+  return tarnel_cli::ProbeAndRun(argv[0], { inputVolume1, inputVolume2 },
+    [&](const std::vector<Component>& componentTypes) {
+      // Products are always written in a signed type. An unsigned volume is
+      // read into the signed type of twice its width (64-bit stays 64-bit),
+      // so that its upper half does not turn negative before the product.
+      switch (componentTypes.front())
+      {
+        case Component::CHAR:
+          return DoIt(argc, argv, static_cast<char>(0));
+        case Component::UCHAR:
+        case Component::SHORT:
+          return DoIt(argc, argv, static_cast<short>(0));
+        case Component::USHORT:
+        case Component::INT:
+          return DoIt(argc, argv, static_cast<int>(0));
+        case Component::UINT:
+        case Component::ULONG:
+        case Component::LONG:
+        case Component::ULONGLONG: // 64-bit integers of NRRD and MetaImage files
+        case Component::LONGLONG:
+          return DoIt(argc, argv, static_cast<long>(0));
+        case Component::FLOAT:
+          return DoIt(argc, argv, static_cast<float>(0));
+        case Component::DOUBLE:
+          return DoIt(argc, argv, static_cast<double>(0));
+        default:
+          return tarnel_cli::ReportUnsupportedComponentType("unknown component type", componentTypes.front());
+      }
+    });
 }

@@ -4,12 +4,17 @@
 #include <itkBinaryFunctorImageFilter.h>
 #include <itkNumericTraits.h>
 
+#include <type_traits>
+
 namespace tarnel_itk
 {
 namespace Functor
 {
 /// The product of two voxels, formed in double precision and limited to the
-/// output type's range (a NaN product gives the largest value).
+/// output type's range (a NaN product gives the largest value). Integer
+/// voxels of up to 32 bits are multiplied in a 64-bit integer instead, which
+/// gives the same results: the product is exact there, and in double it is
+/// exact or so far beyond the output's range that it is limited anyway.
 template <typename TInput1, typename TInput2, typename TOutput>
 class ConstrainedValueMultiplication
 {
@@ -19,6 +24,14 @@ public:
 
   inline TOutput operator()(const TInput1& A, const TInput2& B) const
   {
+    if constexpr (std::is_integral<TInput1>::value && std::is_integral<TInput2>::value
+      && std::is_integral<TOutput>::value && sizeof(TInput1) <= 4 && sizeof(TInput2) <= 4 && sizeof(TOutput) <= 4)
+    {
+      const long long product = static_cast<long long>(A) * static_cast<long long>(B);
+      const long long lowest = itk::NumericTraits<TOutput>::NonpositiveMin();
+      const long long largest = itk::NumericTraits<TOutput>::max();
+      return static_cast<TOutput>(product < lowest ? lowest : (product > largest ? largest : product));
+    }
     const double product = static_cast<double>(A) * static_cast<double>(B);
     const TOutput largest = itk::NumericTraits<TOutput>::max();
     const TOutput lowest = itk::NumericTraits<TOutput>::NonpositiveMin();

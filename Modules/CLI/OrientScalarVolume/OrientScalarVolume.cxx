@@ -1,11 +1,12 @@
 #include "OrientScalarVolumeCLP.h"
 
+#include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
+#include "itkToolVolumes.h"
 
 #include <itkChangeInformationImageFilter.h>
 #include <itkImage.h>
-#include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
 #include <itkOrientImageFilter.h>
 #include <itkSpatialOrientation.h>
@@ -105,15 +106,12 @@ int DoIt(int argc, char* argv[], T)
   PARSE_ARGS;
 
   using ImageType = itk::Image<T, 3>;
-  using ReaderType = itk::ImageFileReader<ImageType>;
   using OrientType = itk::OrientImageFilter<ImageType, ImageType>;
   using ChangeType = itk::ChangeInformationImageFilter<ImageType>;
   using WriterType = itk::ImageFileWriter<ImageType>;
 
-  typename ReaderType::Pointer reader = ReaderType::New();
-  tarnel_itk::PluginFilterWatcher watchReader(reader, "Read Volume 1", CLPProcessInformation);
-  reader->SetFileName(inputVolume1.c_str());
-  reader->Update();
+  typename ImageType::Pointer input =
+    tarnel_itk::ReadVolume<ImageType>(inputVolume1, "Read Volume 1", CLPProcessInformation);
 
   typename OrientType::Pointer orient = OrientType::New();
   tarnel_itk::PluginFilterWatcher watchOrient(orient, "Orient image", CLPProcessInformation);
@@ -127,13 +125,13 @@ int DoIt(int argc, char* argv[], T)
     std::cerr << "Unknown orientation " << orientation << std::endl;
     return EXIT_FAILURE;
   }
-  orient->SetInput(reader->GetOutput());
+  orient->SetInput(input);
   orient->UseImageDirectionOn();
   orient->SetDesiredCoordinateOrientation(code->second);
   orient->Update();
 
   typename ImageType::PointType origin;
-  tarnel_itk::AlignVolumeCenters<ImageType>(reader->GetOutput(), orient->GetOutput(), origin);
+  tarnel_itk::AlignVolumeCenters<ImageType>(input, orient->GetOutput(), origin);
 
   typename ChangeType::Pointer change = ChangeType::New();
   change->SetInput(orient->GetOutput());
@@ -143,11 +141,10 @@ int DoIt(int argc, char* argv[], T)
 
   typename WriterType::Pointer writer = WriterType::New();
   tarnel_itk::PluginFilterWatcher watchWriter(writer, "Write Volume", CLPProcessInformation);
-  writer->SetFileName(outputVolume.c_str());
   writer->SetInput(change->GetOutput());
-  writer->Update();
+  tarnel_cli::WriteOutput(writer.GetPointer(), outputVolume);
 
-  std::cout << "Input origin is: " << reader->GetOutput()->GetOrigin() << std::endl;
+  std::cout << "Input origin is: " << input->GetOrigin() << std::endl;
   std::cout << "Output origin is: " << change->GetOutput()->GetOrigin() << std::endl;
   return EXIT_SUCCESS;
 }

@@ -1,5 +1,6 @@
 #include "ThresholdScalarVolumeCLP.h"
 
+#include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
 
@@ -106,12 +107,11 @@ int DoIt(int argc, char* argv[], T)
 
   typename WriterType::Pointer writer = WriterType::New();
   tarnel_itk::PluginFilterWatcher watchWriter(writer, "Write Volume", CLPProcessInformation);
-  writer->SetFileName(OutputVolume.c_str());
 
   if (!Negate)
   {
     writer->SetInput(threshold->GetOutput());
-    writer->Update();
+    tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
     return EXIT_SUCCESS;
   }
 
@@ -133,7 +133,7 @@ int DoIt(int argc, char* argv[], T)
     fill->SetInput(reader->GetOutput());
     fill->GetFunctor().Value = ToVoxel<T>(OutsideValue);
     writer->SetInput(fill->GetOutput());
-    writer->Update();
+    tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
     return EXIT_SUCCESS;
   }
   const T marker = lower != itk::NumericTraits<T>::NonpositiveMin() ? NextBelow(lower) : NextAbove(upper);
@@ -153,7 +153,7 @@ int DoIt(int argc, char* argv[], T)
   negate->Update();
 
   writer->SetInput(negate->GetOutput());
-  writer->Update();
+  tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
   return EXIT_SUCCESS;
 }
 } // namespace

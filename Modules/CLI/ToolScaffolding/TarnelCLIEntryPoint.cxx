@@ -3,7 +3,13 @@
 #include "ModuleProcessInformationRegistry.h"
 #include "itkPluginUtilities.h"
 
+#include <itkImageIOBase.h>
+#include <itkImageIOFactory.h>
+
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -242,6 +248,54 @@ int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums:
   std::cerr << message << ": " << componentType
             << " (this tool reads volumes of 8, 16, 32 and 64-bit integer, float and double voxels)"
             << std::endl;
+  return 1;
+}
+
+std::string ProbeInputVolume(const std::string& fileName, itk::CommonEnums::IOComponent& componentType)
+{
+  struct stat status;
+  if (stat(fileName.c_str(), &status) != 0)
+  {
+    itkGenericExceptionMacro("Cannot read " << fileName << ": " << std::strerror(errno));
+  }
+  if (!S_ISREG(status.st_mode))
+  {
+    return "not a regular file; only volume files are read";
+  }
+  itk::ImageIOBase::Pointer io =
+    itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::ImageIOFactory::IOFileModeEnum::ReadMode);
+  if (!io)
+  {
+    itkGenericExceptionMacro("Cannot read " << fileName << ": no registered image file format recognises it");
+  }
+  io->SetFileName(fileName);
+  io->ReadImageInformation();
+  if (io->GetNumberOfComponents() != 1)
+  {
+    return "holds " + std::to_string(io->GetNumberOfComponents()) + " components per voxel ("
+      + itk::ImageIOBase::GetPixelTypeAsString(io->GetPixelType())
+      + "); this tool handles scalar volumes only";
+  }
+  for (unsigned int axis = 3; axis < io->GetNumberOfDimensions(); ++axis)
+  {
+    if (io->GetDimensions(axis) > 1)
+    {
+      std::string sizes;
+      for (unsigned int i = 0; i < io->GetNumberOfDimensions(); ++i)
+      {
+        sizes += (i ? " x " : "") + std::to_string(io->GetDimensions(i));
+      }
+      return "has " + std::to_string(io->GetNumberOfDimensions()) + " dimensions (" + sizes
+        + "); this tool handles three-dimensional volumes only";
+    }
+  }
+  componentType = io->GetComponentType();
+  return std::string();
+}
+
+int ReportRefusedInput(const char* programName, const std::string& fileName, const std::string& reason)
+{
+  std::cerr << (programName ? programName : "") << ": " << fileName << ": " << reason << std::endl;
   return 1;
 }
 

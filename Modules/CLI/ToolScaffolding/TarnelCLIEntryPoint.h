@@ -128,20 +128,41 @@ int DispatchScalarComponentType(itk::CommonEnums::IOComponent componentType, Wor
   }
 }
 
-/// The usual end of a tool's entry point: probes the component type of the
-/// input volume's file (its header only), calls worker(T()) for it as
-/// DispatchScalarComponentType does, and reports an exception from the
-/// probe or the worker as ReportException does (result 1).
-template <typename Worker>
-int ProbeAndDispatch(const char* programName, const std::string& inputVolume, Worker&& worker,
-  const std::string& unsupportedMessage = "unknown component type")
+/// Reads the header of an input volume file and gives its voxel component
+/// type. Returns an empty text for what the tools handle, a scalar volume of
+/// up to three dimensions in a regular file, and otherwise the reason it is
+/// refused: several components per voxel (RGB, vectors, tensors), a fourth
+/// dimension of more than one volume, or a file that is not a regular file
+/// (a FIFO would block the reader). Throws the toolkit's exception when the
+/// file does not exist or no registered image IO reads it.
+std::string ProbeInputVolume(const std::string& fileName, itk::CommonEnums::IOComponent& componentType);
+
+/// Reports an input volume a tool refuses: the program name, the file and
+/// the reason on standard error. Returns 1.
+int ReportRefusedInput(const char* programName, const std::string& fileName, const std::string& reason);
+
+/// The start of a tool's run: probes every input volume (headers only, in
+/// order), refuses an input the tools do not handle with a message and 1
+/// before anything is read or written, and returns dispatch(componentTypes)
+/// with the component types of the inputs in their order. An exception from
+/// the probe or from dispatch is reported as ReportException does (1).
+template <typename Dispatch>
+int ProbeAndRun(const char* programName, const std::vector<std::string>& inputVolumes, Dispatch&& dispatch)
 {
   try
   {
-    itk::CommonEnums::IOPixel pixelType;
-    itk::CommonEnums::IOComponent componentType;
-    tarnel_itk::GetImageType(inputVolume, pixelType, componentType);
-    return DispatchScalarComponentType(componentType, worker, unsupportedMessage);
+    std::vector<itk::CommonEnums::IOComponent> componentTypes;
+    for (const std::string& fileName : inputVolumes)
+    {
+      itk::CommonEnums::IOComponent componentType = itk::CommonEnums::IOComponent::UNKNOWNCOMPONENTTYPE;
+      const std::string refusal = ProbeInputVolume(fileName, componentType);
+      if (!refusal.empty())
+      {
+        return ReportRefusedInput(programName, fileName, refusal);
+      }
+      componentTypes.push_back(componentType);
+    }
+    return dispatch(componentTypes);
   }
   catch (itk::ExceptionObject& exception)
   {
@@ -153,6 +174,26 @@ int ProbeAndDispatch(const char* programName, const std::string& inputVolume, Wo
     // into the caller's code (an allocation that fails, for instance).
     return ReportException(programName, exception);
   }
+}
+
+/// The usual end of a tool's entry point: probes the input volumes as
+/// ProbeAndRun does and calls worker(T()) for the component type of the
+/// first, as DispatchScalarComponentType does.
+template <typename Worker>
+int ProbeAndDispatch(const char* programName, const std::vector<std::string>& inputVolumes, Worker&& worker,
+  const std::string& unsupportedMessage = "unknown component type")
+{
+  return ProbeAndRun(programName, inputVolumes,
+    [&](const std::vector<itk::CommonEnums::IOComponent>& componentTypes) {
+      return DispatchScalarComponentType(componentTypes.front(), worker, unsupportedMessage);
+    });
+}
+
+template <typename Worker>
+int ProbeAndDispatch(const char* programName, const std::string& inputVolume, Worker&& worker,
+  const std::string& unsupportedMessage = "unknown component type")
+{
+  return ProbeAndDispatch(programName, std::vector<std::string>{ inputVolume }, worker, unsupportedMessage);
 }
 
 /// Writes every element followed by ", ", the last one included.

@@ -1,11 +1,17 @@
 #include "CLIToolTestSupport.h"
 
+#include <itkImage.h>
+#include <itkImageFileWriter.h>
+
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace CLIToolTest;
 Q_DECLARE_METATYPE(CLIToolTest::Component)
 Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::vector<std::string>)
 
 class AddScalarVolumesTest : public ToolTest
 {
@@ -85,15 +91,126 @@ private slots:
     QCOMPARE(result.Values[1], 22.0);
   }
 
+  void progressTags_data()
+  {
+    QTest::addColumn<double>("shift");
+    QTest::addColumn<std::vector<std::string>>("comments");
+    QTest::addColumn<std::vector<std::string>>("filters");
+    // Volumes on one grid are added as they are; another grid is resampled.
+    QTest::newRow("same grid") << 0.0
+                               << std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Write Volume", "Adding" }
+                               << std::vector<std::string>{ "ImageFileReader", "ImageFileReader",
+                                    "ConstrainedValueAdditionImageFilter", "ImageFileWriter" };
+    QTest::newRow("other grid") << 0.5
+                                << std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Resampling",
+                                     "Write Volume", "Adding" }
+                                << std::vector<std::string>{ "ImageFileReader", "ImageFileReader",
+                                     "ResampleImageFilter", "ConstrainedValueAdditionImageFilter", "ImageFileWriter" };
+  }
+
   void progressTags()
   {
-    QVERIFY(WriteVolume(Path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
-    QCOMPARE(RunTool(this->Host, { Path("t.nrrd"), Path("t.nrrd"), Path("t-out.nrrd") }), 0);
-    QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
-      (std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Resampling", "Write Volume", "Adding" }));
-    QCOMPARE(EndedFilters(this->Host.GetStandardOutput()),
-      (std::vector<std::string>{ "ImageFileReader", "ImageFileReader", "ResampleImageFilter",
-        "ConstrainedValueAdditionImageFilter", "ImageFileWriter" }));
+    QFETCH(double, shift);
+    QFETCH(std::vector<std::string>, comments);
+    QFETCH(std::vector<std::string>, filters);
+    Volume first = MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 });
+    Volume second = first;
+    second.Origin = { { shift, 0, 0 } };
+    QVERIFY(WriteVolume(Path("t1.nrrd"), first));
+    QVERIFY(WriteVolume(Path("t2.nrrd"), second));
+    QCOMPARE(RunTool(this->Host, { Path("t1.nrrd"), Path("t2.nrrd"), Path("t-out.nrrd") }), 0);
+    QCOMPARE(StartedComments(this->Host.GetStandardOutput()), comments);
+    QCOMPARE(EndedFilters(this->Host.GetStandardOutput()), filters);
+  }
+
+  void sameGridIsExact_data()
+  {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<double>("originOffset");
+    for (int order = 0; order <= 3; ++order)
+    {
+      QTest::addRow("order %d", order) << order << 0.0;
+    }
+    // Within the toolkit's tolerance for two volumes on one grid.
+    QTest::newRow("order 1, origin a billionth off") << 1 << 1e-9;
+  }
+
+  void sameGridIsExact()
+  {
+    // An oblique, anisotropic grid away from the origin, where sampling the
+    // second volume at the first one's voxel centres goes through rounded
+    // geometry: every voxel must still be the exact sum.
+    QFETCH(int, order);
+    QFETCH(double, originOffset);
+    using ImageType = itk::Image<unsigned char, 3>;
+    auto makeImage = [](double offset, unsigned int seed) {
+      ImageType::Pointer image = ImageType::New();
+      image->SetRegions(ImageType::SizeType{ { 9, 7, 5 } });
+      const double spacing[3] = { 0.7, 1.3, 2.1 };
+      image->SetSpacing(spacing);
+      const double origin[3] = { -12.3 + offset, 45.6, 7.89 };
+      image->SetOrigin(origin);
+      ImageType::DirectionType direction;
+      const double angle = 0.5235987755982988;
+      direction.SetIdentity();
+      direction(0, 0) = std::cos(angle);
+      direction(0, 1) = -std::sin(angle);
+      direction(1, 0) = std::sin(angle);
+      direction(1, 1) = std::cos(angle);
+      image->SetDirection(direction);
+      image->Allocate();
+      unsigned int state = seed;
+      for (std::size_t i = 0; i < image->GetPixelContainer()->Size(); ++i)
+      {
+        state = state * 1103515245u + 12345u;
+        image->GetBufferPointer()[i] = static_cast<unsigned char>((state >> 16) % 120);
+      }
+      return image;
+    };
+    ImageType::Pointer a = makeImage(0.0, 1);
+    ImageType::Pointer b = makeImage(originOffset, 2);
+    for (const auto& entry : { std::make_pair(a, Path("oa.nrrd")), std::make_pair(b, Path("ob.nrrd")) })
+    {
+      auto writer = itk::ImageFileWriter<ImageType>::New();
+      writer->SetInput(entry.first);
+      writer->SetFileName(entry.second);
+      writer->Update();
+    }
+    QCOMPARE(RunTool(this->Host, { "--order", std::to_string(order), Path("oa.nrrd"), Path("ob.nrrd"),
+      Path("oblique.nrrd") }), 0);
+    Volume sum;
+    QVERIFY(ReadVolume(Path("oblique.nrrd"), sum));
+    QCOMPARE(sum.Values.size(), a->GetPixelContainer()->Size());
+    for (std::size_t i = 0; i < sum.Values.size(); ++i)
+    {
+      QCOMPARE(sum.Values[i], double(a->GetBufferPointer()[i]) + double(b->GetBufferPointer()[i]));
+    }
+  }
+
+  void interpolationOrders_data()
+  {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<std::vector<double>>("expected");
+    // The second volume 0, 10, 20, 30 shifted by 0.25 voxel: nearest
+    // neighbour takes the closer voxel, linear interpolation weighs both.
+    QTest::newRow("nearest") << 0 << std::vector<double>{ 100, 110, 120, 130 };
+    QTest::newRow("linear") << 1 << std::vector<double>{ 100, 107.5, 117.5, 127.5 };
+  }
+
+  void interpolationOrders()
+  {
+    QFETCH(int, order);
+    QFETCH(std::vector<double>, expected);
+    Volume a = MakeVolume(Component::FLOAT, 4, 1, 1, { 100 });
+    Volume b = MakeVolume(Component::FLOAT, 4, 1, 1, { 0, 10, 20, 30 });
+    b.Origin = { { 0.25, 0, 0 } };
+    QVERIFY(WriteVolume(Path("ia.nrrd"), a));
+    QVERIFY(WriteVolume(Path("ib.nrrd"), b));
+    QCOMPARE(RunTool(this->Host, { "--order", std::to_string(order), Path("ia.nrrd"), Path("ib.nrrd"),
+      Path("i.nrrd") }), 0);
+    Volume result;
+    QVERIFY(ReadVolume(Path("i.nrrd"), result));
+    QCOMPARE(result.Values, expected);
   }
 
   void failures_data()

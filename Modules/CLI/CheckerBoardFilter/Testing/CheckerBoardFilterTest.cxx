@@ -70,7 +70,6 @@ private slots:
     QTest::newRow("4 on 10 voxels") << "4,1,1" << std::vector<double>{ 1, 1, 2, 2, 1, 1, 2, 2, 1, 1 };
     QTest::newRow("2,1,1") << "2,1,1" << std::vector<double>{ 1, 1, 1, 1, 1, 2, 2, 2, 2, 2 };
     QTest::newRow("blanks and stray commas") << ",2, 1,,1," << std::vector<double>{ 1, 1, 1, 1, 1, 2, 2, 2, 2, 2 };
-    QTest::newRow("fourth count ignored") << "2,1,1,9" << std::vector<double>{ 1, 1, 1, 1, 1, 2, 2, 2, 2, 2 };
   }
 
   void patterns()
@@ -90,6 +89,8 @@ private slots:
   {
     QTest::addColumn<QString>("pattern");
     QTest::newRow("two counts") << "2,2";
+    QTest::newRow("four counts") << "2,1,1,9";
+    QTest::newRow("five counts") << "2,2,2,2,2";
     QTest::newRow("empty") << "";
     QTest::newRow("commas only") << ",,,";
     QTest::newRow("zero") << "0,1,1";

@@ -1,6 +1,8 @@
 // Loads a tool library into a process that has not loaded the registrar:
-// the tool finds no reader. Then loads the registrar: every format of the
-// registration order is there, in that order, and the tool reads the file.
+// the tool finds no reader. Then loads the registrar: the factories of the
+// registration order below are registered in that order, but for the three
+// image IOs that the toolkit at hand does not have, and the tool reads the
+// file.
 
 #include <itkObjectFactoryBase.h>
 
@@ -58,11 +60,34 @@ int main()
 
   void* registrar = dlopen(REGISTRAR, RTLD_NOW | RTLD_GLOBAL);
   check(registrar != nullptr, "the registrar loads");
-  const std::vector<std::string> expected = { "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory",
-    "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory",
-    "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory", "PNGImageIOFactory",
-    "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory", "HDF5TransformIOFactory",
-    "MatlabTransformIOFactory", "TxtTransformIOFactory" };
+  // The registration order. The image toolkit consults factories in this
+  // order, so it decides which IO reads a file that several accept (DCMTK
+  // before GDCM for DICOM files).
+  const std::vector<std::string> order = { "BMPImageIOFactory", "BioRadImageIOFactory", "DCMTKImageIOFactory",
+    "GDCMImageIOFactory", "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MGHImageIOFactory",
+    "MINCImageIOFactory", "MRCImageIOFactory", "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory",
+    "PNGImageIOFactory", "ScancoImageIOFactory", "StimulateImageIOFactory", "TIFFImageIOFactory",
+    "VTKImageIOFactory", "HDF5TransformIOFactory", "MatlabTransformIOFactory", "TxtTransformIOFactory" };
+  // The known exceptions: IO modules the toolkit 5.2 of the platform lacks.
+  // Should the toolkit gain one, this fails until the registrar registers it.
+  const std::vector<std::pair<std::string, bool>> missing = { { "DCMTKImageIOFactory", TOOLKIT_HAS_DCMTK_IO },
+    { "MGHImageIOFactory", TOOLKIT_HAS_MGH_IO }, { "ScancoImageIOFactory", TOOLKIT_HAS_SCANCO_IO } };
+  std::vector<std::string> expected;
+  for (const std::string& name : order)
+  {
+    bool known = false;
+    for (const auto& exception : missing)
+    {
+      if (exception.first == name)
+      {
+        known = true;
+        check(!exception.second, "the toolkit has " + name + " now: the registrar must register it");
+      }
+    }
+    if (!known)
+      expected.push_back(name);
+  }
+  check(order.size() == 21 && expected.size() == 18, "21 factories in the order, 3 of them missing");
   check(factoryNames() == expected, "the factories are registered in their order");
   auto function = reinterpret_cast<void (*)()>(dlsym(registrar, "_ZN10tarnel_itk19itkFactoryRegistrarEv"));
   check(function != nullptr, "tarnel_itk::itkFactoryRegistrar is exported");

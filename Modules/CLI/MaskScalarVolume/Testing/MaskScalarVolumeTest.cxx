@@ -99,8 +99,8 @@ private slots:
     QVERIFY(ReadVolume(Path("out.nrrd"), result));
     QCOMPARE(result.Values, (std::vector<double>{ 1, 2, 0, 0, 0, 0 }));
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
-      (std::vector<std::string>{ "Read Input Volume", "Read Mask Volume", "Write Volume", "Threshold Image",
-        "Resampling", "Masking" }));
+      (std::vector<std::string>{ "Read Input Volume", "Read Mask Volume", "Resampling", "Write Volume",
+        "Masking" }));
   }
 
   void failures()

@@ -2,6 +2,9 @@
 
 #include <itkImage.h>
 #include <itkImageFileReader.h>
+#include <itkImageFileWriter.h>
+#include <itkImageRegionConstIteratorWithIndex.h>
+#include <itkSpatialOrientationAdapter.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -105,6 +108,84 @@ private slots:
     origin << "Output origin is: " << output->GetOrigin() << "\n";
     QVERIFY2(this->Host.GetStandardOutput().find(origin.str()) != std::string::npos,
       this->Host.GetStandardOutput().c_str());
+  }
+
+  void directionAndWorldPositions_data()
+  {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<int>("code");
+    using Orientation = itk::SpatialOrientation::ValidCoordinateOrientationFlags;
+    const std::vector<std::pair<const char*, Orientation>> orientations = {
+      { "LPS", itk::SpatialOrientation::ITK_COORDINATE_ORIENTATION_LPS },
+      { "RAS", itk::SpatialOrientation::ITK_COORDINATE_ORIENTATION_RAS },
+      { "RAI", itk::SpatialOrientation::ITK_COORDINATE_ORIENTATION_RAI },
+      { "ASL", itk::SpatialOrientation::ITK_COORDINATE_ORIENTATION_ASL },
+      { "IRP", itk::SpatialOrientation::ITK_COORDINATE_ORIENTATION_IRP },
+      { "PIR", itk::SpatialOrientation::ITK_COORDINATE_ORIENTATION_PIR },
+      { "Sagittal", itk::SpatialOrientation::ITK_COORDINATE_ORIENTATION_ASL },
+    };
+    for (const char* input : { "in", "turned" })
+    {
+      for (const auto& orientation : orientations)
+      {
+        QTest::addRow("%s to %s", input, orientation.first)
+          << QString(input) << QString(orientation.first) << static_cast<int>(orientation.second);
+      }
+    }
+  }
+
+  void directionAndWorldPositions()
+  {
+    // The output's axes run in the asked orientation, and every output voxel
+    // holds the input voxel at its world position: the grid is permuted and
+    // flipped, never moved or resampled. "turned" has axes that run along
+    // -y, +z and -x of the world.
+    QFETCH(QString, input);
+    QFETCH(QString, orientation);
+    QFETCH(int, code);
+    {
+      ImageType::Pointer turned = readImage(Path("in.nrrd"));
+      ImageType::DirectionType direction;
+      direction.Fill(0);
+      direction(1, 0) = -1;
+      direction(2, 1) = 1;
+      direction(0, 2) = -1;
+      turned->SetDirection(direction);
+      auto writer = itk::ImageFileWriter<ImageType>::New();
+      writer->SetInput(turned);
+      writer->SetFileName(Path("turned.nrrd"));
+      writer->Update();
+    }
+    const std::string in = Path(input.toStdString() + ".nrrd");
+    QCOMPARE(RunTool(this->Host, { "-o", orientation.toStdString(), in, Path("world.nrrd") }), 0);
+    ImageType::Pointer source = readImage(in);
+    ImageType::Pointer output = readImage(Path("world.nrrd"));
+
+    const ImageType::DirectionType expected = itk::SpatialOrientationAdapter().ToDirectionCosines(
+      static_cast<itk::SpatialOrientation::ValidCoordinateOrientationFlags>(code));
+    for (unsigned int row = 0; row < 3; ++row)
+    {
+      for (unsigned int column = 0; column < 3; ++column)
+      {
+        QVERIFY2(std::abs(output->GetDirection()(row, column) - expected(row, column)) < 1e-12,
+          qPrintable(QString("direction (%1, %2)").arg(row).arg(column)));
+      }
+    }
+    QCOMPARE(output->GetLargestPossibleRegion().GetNumberOfPixels(),
+      source->GetLargestPossibleRegion().GetNumberOfPixels());
+    itk::ImageRegionConstIteratorWithIndex<ImageType> it(output, output->GetLargestPossibleRegion());
+    for (it.GoToBegin(); !it.IsAtEnd(); ++it)
+    {
+      ImageType::PointType world;
+      output->TransformIndexToPhysicalPoint(it.GetIndex(), world);
+      ImageType::IndexType sourceIndex;
+      QVERIFY(source->TransformPhysicalPointToIndex(world, sourceIndex));
+      ImageType::PointType sourceWorld;
+      source->TransformIndexToPhysicalPoint(sourceIndex, sourceWorld);
+      QVERIFY(world.EuclideanDistanceTo(sourceWorld) < 1e-9);
+      QCOMPARE(it.Get(), source->GetPixel(sourceIndex));
+    }
   }
 
   void defaultIsLPS()

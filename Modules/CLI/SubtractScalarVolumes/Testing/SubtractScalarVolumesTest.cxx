@@ -61,7 +61,7 @@ private slots:
     QVERIFY(WriteVolume(Path("t.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1, 2 })));
     QCOMPARE(RunTool(this->Host, { Path("t.nrrd"), Path("t.nrrd"), Path("t-out.nrrd") }), 0);
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
-      (std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Resampling", "Write Volume", "Subtracting" }));
+      (std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Write Volume", "Subtracting" }));
     Volume zeros;
     QVERIFY(ReadVolume(Path("t-out.nrrd"), zeros));
     QCOMPARE(zeros.Values, std::vector<double>(64, 0.0));
