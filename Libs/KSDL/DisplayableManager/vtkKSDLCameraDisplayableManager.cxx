@@ -5,10 +5,12 @@
 #include <vtkKSDLViewNode.h>
 
 #include <vtkCamera.h>
+#include <vtkMath.h>
 #include <vtkCommand.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderer.h>
 
+#include <cmath>
 #include <cstring>
 
 vtkStandardNewMacro(vtkKSDLCameraDisplayableManager);
@@ -148,6 +150,19 @@ void vtkKSDLCameraDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObje
     const int parallel = viewNode->GetRenderMode() == vtkKSDLViewNode::Orthographic ? 1 : 0;
     if (camera->GetParallelProjection() != parallel)
     {
+      if (parallel)
+      {
+        // The parallel view shows what the perspective view showed at the
+        // focal point: half the height of the view frustum there. Without it
+        // a camera never reset keeps a scale unrelated to the scene.
+        vtkCamera* vtkcamera = camera->GetCamera();
+        const double halfHeight =
+          vtkcamera->GetDistance() * std::tan(0.5 * vtkMath::RadiansFromDegrees(vtkcamera->GetViewAngle()));
+        if (halfHeight > 0.0 && std::isfinite(halfHeight))
+        {
+          camera->SetParallelScale(halfHeight);
+        }
+      }
       camera->SetParallelProjection(parallel);
     }
   }

@@ -45,6 +45,9 @@
 #include <vtkScalarsToColors.h>
 #include <vtkTextActor.h>
 #include <vtkCamera.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkMath.h>
+#include <vtkSphereSource.h>
 #include <vtkFollower.h>
 #include <vtkImageActor.h>
 #include <vtkImplicitPlaneRepresentation.h>
@@ -379,6 +382,7 @@ private slots:
   void sliceStyleWindowLevelZoomPan();
   void sliceStyleGivesEventsToManagersFirst();
   void cameraManagerSyncsNode();
+  void orthographicFramesPerspectiveView();
   void threeDStyleRotateZoomPan();
   void modelSliceIntersection();
   void rulerLength_data();
@@ -1183,6 +1187,59 @@ void vtkKSDLDisplayableManagerTester::sliceStyleGivesEventsToManagersFirst()
   view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
   QVERIFY(view.Logic->GetSliceOffset() != offset);
   QVERIFY(view.Style->GetFocusedDisplayableManager() == nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::orthographicFramesPerspectiveView()
+{
+  // A sphere at the focal point of a camera that was never reset: switched
+  // to orthographic rendering, the view shows it at the same size.
+  RenderSetup setup(120, 100);
+  setup.Renderer->SetBackground(0, 0, 0);
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(40.0);
+  sphere->SetThetaResolution(32);
+  sphere->SetPhiResolution(32);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(sphere->GetOutputPort());
+  vtkNew<vtkActor> actor;
+  actor->SetMapper(mapper);
+  actor->GetProperty()->LightingOff();
+  actor->GetProperty()->SetColor(1.0, 1.0, 1.0);
+  setup.Renderer->AddActor(actor);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  viewNode->SetLayoutName("1");
+  scene->AddNode(viewNode);
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  QVERIFY(group->AddDisplayableManager("vtkKSDLCameraDisplayableManager"));
+  group->SetKSDLDisplayableNode(viewNode);
+  vtkKSDLCameraNode* cameraNode = vtkKSDLCameraDisplayableManager::SafeDownCast(group->GetNthDisplayableManager(0))->GetCameraNode();
+  QVERIFY(cameraNode);
+  cameraNode->SetFocalPoint(0.0, 0.0, 0.0);
+  cameraNode->SetPosition(0.0, -500.0, 0.0);
+  cameraNode->SetViewUp(0.0, 0.0, 1.0);
+  // Lit columns of the middle row.
+  auto width = [&setup]() {
+    std::vector<unsigned char> rgb = setup.frame();
+    int lit = 0;
+    for (int x = 0; x < 120; ++x)
+    {
+      lit += rgb[3 * (50 * 120 + x)] > 128 ? 1 : 0;
+    }
+    return lit;
+  };
+  const int perspective = width();
+  QVERIFY2(perspective > 10 && perspective < 110, qPrintable(QString::number(perspective)));
+
+  viewNode->SetRenderMode(vtkKSDLViewNode::Orthographic);
+  QCOMPARE(cameraNode->GetParallelProjection(), 1);
+  const double expectedScale = 500.0 * std::tan(vtkMath::RadiansFromDegrees(0.5 * cameraNode->GetViewAngle()));
+  QVERIFY(std::fabs(cameraNode->GetParallelScale() - expectedScale) < 1e-6 * expectedScale);
+  const int orthographic = width();
+  QVERIFY2(std::abs(orthographic - perspective) <= 3,
+    qPrintable(QString("%1 vs %2").arg(orthographic).arg(perspective)));
 }
 
 //----------------------------------------------------------------------------
