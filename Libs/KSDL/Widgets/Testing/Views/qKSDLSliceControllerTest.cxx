@@ -60,6 +60,7 @@
 #include <QWidgetAction>
 
 #include <cmath>
+#include <functional>
 
 Q_DECLARE_METATYPE(vtkKSDLNode*)
 Q_DECLARE_METATYPE(vtkKSDLScene*)
@@ -149,6 +150,26 @@ QMenu* subMenu(QMenu* menu, const QString& title)
   return nullptr;
 }
 
+/// Triggers \a action; false when there is none.
+bool trigger(QAction* action)
+{
+  if (!action)
+  {
+    return false;
+  }
+  action->trigger();
+  return true;
+}
+
+/// A step of a test on a controller setup; false when it could not be done.
+using ControllerStep = std::function<bool(ControllerSetup&)>;
+/// A value of a slice node.
+using SliceNodeValue = std::function<QVariant(vtkKSDLSliceNode*)>;
+/// A number of a slice node.
+using SliceNodeNumber = std::function<double(vtkKSDLSliceNode*)>;
+/// A controller slot taking a number.
+using ControllerSetter = std::function<void(qKSDLSliceControllerWidget&, double)>;
+
 bool sameIcon(const QIcon& icon, const char* file)
 {
   return icon.pixmap(16, 16).toImage() == QIcon(file).pixmap(16, 16).toImage();
@@ -183,7 +204,12 @@ struct ApplicationLogicSetup
   }
   ~ApplicationLogicSetup() { vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(nullptr); }
 };
-}
+} // namespace
+
+Q_DECLARE_METATYPE(ControllerStep)
+Q_DECLARE_METATYPE(SliceNodeValue)
+Q_DECLARE_METATYPE(SliceNodeNumber)
+Q_DECLARE_METATYPE(ControllerSetter)
 
 class qKSDLSliceControllerTester : public QObject
 {
@@ -195,6 +221,7 @@ private slots:
   void menus();
   void bracketedEditsReachLinkedViews_data();
   void bracketedEditsReachLinkedViews();
+  void labelOutlineActionFollows();
   void broadcastWhenLinked_data();
   void broadcastWhenLinked();
   void reformatWidget();
@@ -323,80 +350,119 @@ void qKSDLSliceControllerTester::menus()
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerTester::bracketedEditsReachLinkedViews_data()
 {
-  QTest::addColumn<QString>("edit");
-  QTest::newRow("show in 3D (128)") << "visible";
-  QTest::newRow("slice edge (256)") << "edge";
-  QTest::newRow("spacing (512)") << "spacing";
-  QTest::newRow("spacing mode (512)") << "spacingMode";
-  QTest::newRow("slab thickness (4096)") << "thickness";
-  QTest::newRow("label outline (64)") << "outline";
-  QTest::newRow("orientation (4)") << "orientation";
+  // Each row: what both views start with, the edit made through the
+  // controller of the red view (false when its control is missing), the
+  // slice node value it changes, that value after the edit and the yellow
+  // view's value when the views are not linked.
+  QTest::addColumn<ControllerStep>("prepare");
+  QTest::addColumn<ControllerStep>("edit");
+  QTest::addColumn<SliceNodeValue>("value");
+  QTest::addColumn<QVariant>("edited");
+  QTest::addColumn<QVariant>("unlinked");
+
+  const ControllerStep nothing = [](ControllerSetup&) { return true; };
+  QTest::newRow("show in 3D") << nothing
+    << ControllerStep([](ControllerSetup& setup) { return trigger(setup.find("actionShow_in_3D")); })
+    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSliceVisible()); })
+    << QVariant(1) << QVariant(0);
+  QTest::newRow("slice edge")
+    << ControllerStep([](ControllerSetup& setup) {
+         setup.Red->SetSliceEdgeVisibility3D(true);
+         setup.Yellow->SetSliceEdgeVisibility3D(true);
+         return true;
+       })
+    << ControllerStep([](ControllerSetup& setup) { return trigger(setup.find("actionSliceEdgeVisibility3D")); })
+    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSliceEdgeVisibility3D()); })
+    << QVariant(false) << QVariant(true);
+  QTest::newRow("spacing") << nothing
+    << ControllerStep([](ControllerSetup& setup) {
+         auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(
+           menuWidget(subMenu(setup.find<QToolButton>("SliceSpacingButton")->menu(), "Manual spacing")));
+         if (!spinBox)
+         {
+           return false;
+         }
+         spinBox->setValue(2.5);
+         return setup.Red->GetSliceSpacingMode() == vtkKSDLSliceNode::PrescribedSliceSpacingMode;
+       })
+    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetPrescribedSliceSpacing()[2]); })
+    << QVariant(2.5) << QVariant(1.0);
+  QTest::newRow("spacing mode")
+    << ControllerStep([](ControllerSetup& setup) {
+         setup.Red->SetSliceSpacingModeToPrescribed();
+         setup.Yellow->SetSliceSpacingModeToPrescribed();
+         return true;
+       })
+    << ControllerStep([](ControllerSetup& setup) { return trigger(setup.find("actionSliceSpacingModeAutomatic")); })
+    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSliceSpacingMode()); })
+    << QVariant(int(vtkKSDLSliceNode::AutomaticSliceSpacingMode))
+    << QVariant(int(vtkKSDLSliceNode::PrescribedSliceSpacingMode));
+  QTest::newRow("slab thickness")
+    << ControllerStep([](ControllerSetup& setup) {
+         setup.Red->SetSlabReconstructionEnabled(true);
+         return true;
+       })
+    << ControllerStep([](ControllerSetup& setup) {
+         auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(
+           menuWidget(subMenu(setup.find<QToolButton>("EnableSlabReconstructionButton")->menu(), "Slab thickness")));
+         if (!spinBox || !spinBox->isEnabled())
+         {
+           return false;
+         }
+         spinBox->setValue(7.0);
+         return true;
+       })
+    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSlabReconstructionThickness()); })
+    << QVariant(7.0) << QVariant(1.0);
+  QTest::newRow("label outline") << nothing
+    << ControllerStep([](ControllerSetup& setup) {
+         setup.Controller.showLabelOutline(true);
+         return true;
+       })
+    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetUseLabelOutline()); })
+    << QVariant(1) << QVariant(0);
+  QTest::newRow("orientation") << nothing
+    << ControllerStep([](ControllerSetup& setup) {
+         auto* selector = setup.find<QComboBox>("SliceOrientationSelector");
+         if (!selector)
+         {
+           return false;
+         }
+         selector->setCurrentText("Coronal");
+         return true;
+       })
+    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(QString(node->GetOrientation())); })
+    << QVariant(QString("Coronal")) << QVariant(QString("Axial"));
 }
 
 void qKSDLSliceControllerTester::bracketedEditsReachLinkedViews()
 {
-  QFETCH(QString, edit);
+  QFETCH(ControllerStep, prepare);
+  QFETCH(ControllerStep, edit);
+  QFETCH(SliceNodeValue, value);
+  QFETCH(QVariant, edited);
+  QFETCH(QVariant, unlinked);
   for (bool linked : { false, true })
   {
     ControllerSetup setup;
     setup.link(linked);
     setup.Yellow->SetOrientation("Axial");
-    if (edit == "visible")
-    {
-      setup.find("actionShow_in_3D")->trigger();
-      QCOMPARE(setup.Red->GetSliceVisible(), 1);
-      QCOMPARE(setup.Yellow->GetSliceVisible(), linked ? 1 : 0);
-    }
-    else if (edit == "edge")
-    {
-      setup.Red->SetSliceEdgeVisibility3D(true);
-      setup.Yellow->SetSliceEdgeVisibility3D(true);
-      setup.find("actionSliceEdgeVisibility3D")->trigger();
-      QVERIFY(!setup.Red->GetSliceEdgeVisibility3D());
-      QCOMPARE(setup.Yellow->GetSliceEdgeVisibility3D(), !linked);
-    }
-    else if (edit == "spacing")
-    {
-      auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(menuWidget(subMenu(setup.find<QToolButton>("SliceSpacingButton")->menu(), "Manual spacing")));
-      QVERIFY(spinBox);
-      spinBox->setValue(2.5);
-      QCOMPARE(setup.Red->GetPrescribedSliceSpacing()[2], 2.5);
-      QCOMPARE(setup.Red->GetSliceSpacingMode(), int(vtkKSDLSliceNode::PrescribedSliceSpacingMode));
-      QCOMPARE(setup.Yellow->GetPrescribedSliceSpacing()[2], linked ? 2.5 : 1.0);
-    }
-    else if (edit == "spacingMode")
-    {
-      setup.Red->SetSliceSpacingModeToPrescribed();
-      setup.Yellow->SetSliceSpacingModeToPrescribed();
-      setup.find("actionSliceSpacingModeAutomatic")->trigger();
-      QCOMPARE(setup.Red->GetSliceSpacingMode(), int(vtkKSDLSliceNode::AutomaticSliceSpacingMode));
-      QCOMPARE(setup.Yellow->GetSliceSpacingMode(),
-        int(linked ? vtkKSDLSliceNode::AutomaticSliceSpacingMode : vtkKSDLSliceNode::PrescribedSliceSpacingMode));
-    }
-    else if (edit == "thickness")
-    {
-      setup.Red->SetSlabReconstructionEnabled(true);
-      auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(menuWidget(subMenu(setup.find<QToolButton>("EnableSlabReconstructionButton")->menu(), "Slab thickness")));
-      QVERIFY(spinBox && spinBox->isEnabled());
-      spinBox->setValue(7.0);
-      QCOMPARE(setup.Red->GetSlabReconstructionThickness(), 7.0);
-      QCOMPARE(setup.Yellow->GetSlabReconstructionThickness(), linked ? 7.0 : 1.0);
-    }
-    else if (edit == "outline")
-    {
-      setup.Controller.showLabelOutline(true);
-      QCOMPARE(setup.Red->GetUseLabelOutline(), 1);
-      QCOMPARE(setup.Yellow->GetUseLabelOutline(), linked ? 1 : 0);
-      QVERIFY(setup.find("actionLabelMapOutline")->isChecked());
-      QCOMPARE(setup.find("actionLabelMapOutline")->text(), QString("Hide label volume outlines"));
-    }
-    else if (edit == "orientation")
-    {
-      setup.find<QComboBox>("SliceOrientationSelector")->setCurrentText("Coronal");
-      QCOMPARE(QString(setup.Red->GetOrientation()), QString("Coronal"));
-      QCOMPARE(QString(setup.Yellow->GetOrientation()), QString(linked ? "Coronal" : "Axial"));
-    }
+    QVERIFY(prepare(setup));
+    QVERIFY(edit(setup));
+    QCOMPARE(value(setup.Red), edited);
+    QCOMPARE(value(setup.Yellow), linked ? edited : unlinked);
   }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerTester::labelOutlineActionFollows()
+{
+  ControllerSetup setup;
+  QAction* outline = setup.find("actionLabelMapOutline");
+  QVERIFY(outline);
+  setup.Controller.showLabelOutline(true);
+  QVERIFY(outline->isChecked());
+  QCOMPARE(outline->text(), QString("Hide label volume outlines"));
 }
 
 //-----------------------------------------------------------------------------
@@ -572,45 +638,56 @@ void qKSDLSliceControllerTester::refreshWritesNothingBack()
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerTester::sliceModel_data()
 {
-  QTest::addColumn<QString>("slot");
+  // The controller slot, the value given, whether it changes the slice
+  // model, and the slice node value it sets.
+  QTest::addColumn<ControllerSetter>("set");
   QTest::addColumn<double>("value");
   QTest::addColumn<bool>("changes");
-  QTest::newRow("FOV X") << "fovX" << 300.0 << true;
-  QTest::newRow("FOV Y within 0.01") << "fovY" << 256.005 << false;
-  QTest::newRow("origin Y") << "originY" << -12.5 << true;
-  QTest::newRow("origin X within 0.01") << "originX" << 0.009 << false;
-  QTest::newRow("dimension X") << "dimX" << 128.0 << true;
-  QTest::newRow("dimension Y same") << "dimY" << 256.0 << false;
+  QTest::addColumn<SliceNodeNumber>("get");
+  QTest::newRow("FOV X") << ControllerSetter(&qKSDLSliceControllerWidget::setSliceModelFOVX) << 300.0 << true
+    << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWExtents()[0]; });
+  QTest::newRow("FOV Y within 0.01") << ControllerSetter(&qKSDLSliceControllerWidget::setSliceModelFOVY) << 256.005
+    << false << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWExtents()[1]; });
+  QTest::newRow("origin Y") << ControllerSetter(&qKSDLSliceControllerWidget::setSliceModelOriginY) << -12.5 << true
+    << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWOrigin()[1]; });
+  QTest::newRow("origin X within 0.01") << ControllerSetter(&qKSDLSliceControllerWidget::setSliceModelOriginX) << 0.009
+    << false << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWOrigin()[0]; });
+  QTest::newRow("dimension X")
+    << ControllerSetter([](qKSDLSliceControllerWidget& controller, double value) {
+         controller.setSliceModelDimensionX(int(value));
+       })
+    << 128.0 << true << SliceNodeNumber([](vtkKSDLSliceNode* node) { return double(node->GetUVWDimensions()[0]); });
+  QTest::newRow("dimension Y same")
+    << ControllerSetter([](qKSDLSliceControllerWidget& controller, double value) {
+         controller.setSliceModelDimensionY(int(value));
+       })
+    << 256.0 << false << SliceNodeNumber([](vtkKSDLSliceNode* node) { return double(node->GetUVWDimensions()[1]); });
 }
 
 void qKSDLSliceControllerTester::sliceModel()
 {
-  QFETCH(QString, slot);
+  QFETCH(ControllerSetter, set);
   QFETCH(double, value);
   QFETCH(bool, changes);
+  QFETCH(SliceNodeNumber, get);
   ControllerSetup setup;
   vtkKSDLSliceNode* node = setup.Red;
   node->SetSliceResolutionMode(vtkKSDLSliceNode::SliceResolutionMatchVolumes);
   node->SetUVWExtents(256.0, 256.0, 1.0);
   node->SetUVWDimensions(256, 256, 1);
   node->SetUVWOrigin(0.0, 0.0, 0.0);
+  const double original = get(node);
   const vtkMTimeType before = node->GetMTime();
-  if (slot == "fovX") setup.Controller.setSliceModelFOVX(value);
-  if (slot == "fovY") setup.Controller.setSliceModelFOVY(value);
-  if (slot == "originX") setup.Controller.setSliceModelOriginX(value);
-  if (slot == "originY") setup.Controller.setSliceModelOriginY(value);
-  if (slot == "dimX") setup.Controller.setSliceModelDimensionX(int(value));
-  if (slot == "dimY") setup.Controller.setSliceModelDimensionY(int(value));
+  set(setup.Controller, value);
   if (!changes)
   {
     QCOMPARE(node->GetMTime(), before);
     QCOMPARE(node->GetSliceResolutionMode(), int(vtkKSDLSliceNode::SliceResolutionMatchVolumes));
+    QCOMPARE(get(node), original);
     return;
   }
   QCOMPARE(node->GetSliceResolutionMode(), int(vtkKSDLSliceNode::SliceResolutionCustom));
-  if (slot == "fovX") QCOMPARE(node->GetUVWExtents()[0], value);
-  if (slot == "originY") QCOMPARE(node->GetUVWOrigin()[1], value);
-  if (slot == "dimX") QCOMPARE(node->GetUVWDimensions()[0], int(value));
+  QCOMPARE(get(node), value);
   // the mode actions
   setup.find("actionSliceModelMode2D")->trigger();
   QCOMPARE(node->GetSliceResolutionMode(), int(vtkKSDLSliceNode::SliceResolutionMatch2DView));

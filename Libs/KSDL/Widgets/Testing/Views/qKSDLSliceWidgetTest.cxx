@@ -116,8 +116,17 @@ private slots:
   void labelMapOutline();
   void offsetSlidersMoveSlice();
   void fitToBackground();
-  void controllerActions_data();
-  void controllerActions();
+  void controllerOrientationSelector();
+  void controllerLabelMapOpacity();
+  void controllerForegroundOpacity();
+  void controllerLabelOutline();
+  void controllerForegroundSelector();
+  void controllerCompositing();
+  void controllerViewName();
+  void controllerVisibleIn3D();
+  void controllerSliceSpacing();
+  void controllerFieldOfView();
+  void controllerMarkersLinked();
   void linkButtonLinksEveryView();
   void controllerWithoutNodeIsDisabled();
   void renderPausedAndResumed();
@@ -355,132 +364,183 @@ void qKSDLSliceWidgetTester::fitToBackground()
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSliceWidgetTester::controllerActions_data()
+void qKSDLSliceWidgetTester::controllerOrientationSelector()
 {
-  QTest::addColumn<QString>("action");
-  QTest::newRow("orientation selector") << "orientation";
-  QTest::newRow("label map opacity") << "labelOpacity";
-  QTest::newRow("foreground opacity") << "foregroundOpacity";
-  QTest::newRow("label outline") << "outline";
-  QTest::newRow("foreground selector") << "foreground";
-  QTest::newRow("compositing") << "compositing";
-  QTest::newRow("view name") << "name";
-  QTest::newRow("visible in 3D") << "visible3D";
-  QTest::newRow("slice spacing") << "spacing";
-  QTest::newRow("field of view") << "fov";
-  QTest::newRow("markers, linked") << "markers";
+  // The orientation selector edits the slice node and shows its edits.
+  SliceWidgetSetup setup;
+  addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  auto* selector = controller->findChild<QComboBox*>("SliceOrientationSelector");
+  QCOMPARE(selector->currentText(), QString("Axial"));
+  QVERIFY(selector->findText("Coronal") >= 0);
+  selector->setCurrentText("Coronal");
+  QCOMPARE(QString(setup.SliceNode->GetOrientation()), QString("Coronal"));
+  QCOMPARE(controller->sliceOrientation(), QString("Coronal"));
+  // a node edit is shown without writing back
+  setup.SliceNode->SetOrientation("Sagittal");
+  QCOMPARE(selector->currentText(), QString("Sagittal"));
 }
 
-void qKSDLSliceWidgetTester::controllerActions()
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerLabelMapOpacity()
 {
-  QFETCH(QString, action);
+  // The label map opacity slider edits the composite node.
+  SliceWidgetSetup setup;
+  addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
+  QVERIFY(composite);
+  controller->findChild<ctkSliderWidget*>("LabelMapOpacitySlider")->setValue(0.3);
+  QCOMPARE(composite->GetLabelOpacity(), 0.3);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerForegroundOpacity()
+{
+  // The foreground opacity slider and the composite node follow each other.
+  SliceWidgetSetup setup;
+  addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
+  QVERIFY(composite);
+  controller->findChild<ctkSliderWidget*>("ForegroundOpacitySlider")->setValue(0.6);
+  QCOMPARE(composite->GetForegroundOpacity(), 0.6);
+  composite->SetForegroundOpacity(0.2);
+  QCOMPARE(controller->findChild<ctkSliderWidget*>("ForegroundOpacitySlider")->value(), 0.2);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerLabelOutline()
+{
+  // The label outline switch edits the slice node and shows its state.
+  SliceWidgetSetup setup;
+  addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  controller->showLabelOutline(true);
+  QCOMPARE(setup.SliceNode->GetUseLabelOutline(), 1);
+  QVERIFY(controller->findChild<QToolButton*>("LabelMapOutlineButton")->isChecked());
+  controller->showLabelOutline(false);
+  QCOMPARE(setup.SliceNode->GetUseLabelOutline(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerForegroundSelector()
+{
+  // The foreground selector and the composite node follow each other.
   SliceWidgetSetup setup;
   vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
   qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
   vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
   QVERIFY(composite);
-  if (action == "orientation")
-  {
-    auto* selector = controller->findChild<QComboBox*>("SliceOrientationSelector");
-    QCOMPARE(selector->currentText(), QString("Axial"));
-    QVERIFY(selector->findText("Coronal") >= 0);
-    selector->setCurrentText("Coronal");
-    QCOMPARE(QString(setup.SliceNode->GetOrientation()), QString("Coronal"));
-    QCOMPARE(controller->sliceOrientation(), QString("Coronal"));
-    // a node edit is shown without writing back
-    setup.SliceNode->SetOrientation("Sagittal");
-    QCOMPARE(selector->currentText(), QString("Sagittal"));
-  }
-  else if (action == "labelOpacity")
-  {
-    controller->findChild<ctkSliderWidget*>("LabelMapOpacitySlider")->setValue(0.3);
-    QCOMPARE(composite->GetLabelOpacity(), 0.3);
-  }
-  else if (action == "foregroundOpacity")
-  {
-    controller->findChild<ctkSliderWidget*>("ForegroundOpacitySlider")->setValue(0.6);
-    QCOMPARE(composite->GetForegroundOpacity(), 0.6);
-    composite->SetForegroundOpacity(0.2);
-    QCOMPARE(controller->findChild<ctkSliderWidget*>("ForegroundOpacitySlider")->value(), 0.2);
-  }
-  else if (action == "outline")
-  {
-    controller->showLabelOutline(true);
-    QCOMPARE(setup.SliceNode->GetUseLabelOutline(), 1);
-    QVERIFY(controller->findChild<QToolButton*>("LabelMapOutlineButton")->isChecked());
-    controller->showLabelOutline(false);
-    QCOMPARE(setup.SliceNode->GetUseLabelOutline(), 0);
-  }
-  else if (action == "foreground")
-  {
-    controller->findChild<qKSDLNodeComboBox*>("ForegroundComboBox")->setCurrentNode(volume);
-    QCOMPARE(QString(composite->GetForegroundVolumeID()), QString(volume->GetID()));
-    composite->SetForegroundVolumeID(nullptr);
-    QVERIFY(!controller->findChild<qKSDLNodeComboBox*>("ForegroundComboBox")->currentNode());
-  }
-  else if (action == "compositing")
-  {
-    controller->setCompositingToAdd();
-    QCOMPARE(composite->GetCompositing(), int(vtkKSDLSliceCompositeNode::Add));
-    controller->setCompositingToReverseAlphaBlend();
-    QCOMPARE(composite->GetCompositing(), int(vtkKSDLSliceCompositeNode::ReverseAlpha));
-  }
-  else if (action == "visible3D")
-  {
-    auto* button = controller->findChild<QToolButton*>("SliceVisibilityButton");
-    button->click();
-    QCOMPARE(setup.SliceNode->GetSliceVisible(), 1);
-    setup.SliceNode->SetSliceVisible(0);
-    QVERIFY(!button->isChecked());
-    controller->setSliceEdgeVisibility3D(true);
-    QVERIFY(setup.SliceNode->GetSliceEdgeVisibility3D());
-  }
-  else if (action == "spacing")
-  {
-    setup.SliceNode->SetPrescribedSliceSpacing(1.0, 2.0, 1.0);
-    controller->setSliceSpacing(2.5);
-    QCOMPARE(setup.SliceNode->GetSliceSpacingMode(), int(vtkKSDLSliceNode::PrescribedSliceSpacingMode));
-    double spacing[3];
-    setup.SliceNode->GetPrescribedSliceSpacing(spacing);
-    QCOMPARE(spacing[1], 2.0);
-    QCOMPARE(spacing[2], 2.5);
-    controller->setSliceSpacingMode(true);
-    QCOMPARE(setup.SliceNode->GetSliceSpacingMode(), int(vtkKSDLSliceNode::AutomaticSliceSpacingMode));
-  }
-  else if (action == "fov")
-  {
-    composite->SetBackgroundVolumeID(volume->GetID());
-    controller->setSliceFOV(50.0);
-    double fov[3];
-    setup.SliceNode->GetFieldOfView(fov);
-    QVERIFY2(std::abs(std::min(fov[0], fov[1]) - 50.0) < 0.01, qPrintable(QString("%1 %2").arg(fov[0]).arg(fov[1])));
-  }
-  else if (action == "markers")
-  {
-    vtkNew<vtkKSDLSliceLogic> other;
-    other->SetKSDLScene(setup.Scene);
-    vtkKSDLSliceNode* yellow = other->AddSliceNode("Yellow");
-    other->SetKSDLScene(nullptr);
-    controller->setOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes);
-    QCOMPARE(setup.SliceNode->GetOrientationMarkerType(), int(vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes));
-    QCOMPARE(yellow->GetOrientationMarkerType(), int(vtkKSDLAbstractViewNode::OrientationMarkerTypeNone));
-    composite->SetLinkedControl(1);
-    controller->setRulerType(vtkKSDLAbstractViewNode::RulerTypeThick);
-    QCOMPARE(setup.SliceNode->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeThick));
-    QCOMPARE(yellow->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeThick));
-  }
-  else if (action == "name")
-  {
-    QCOMPARE(setup.Widget.sliceViewName(), QString("Red"));
-    controller->setSliceViewLabel("Q");
-    QCOMPARE(QString(setup.SliceNode->GetLayoutLabel()), QString("Q"));
-    QCOMPARE(controller->viewLabel()->text(), QString("Q"));
-    QVERIFY(!controller->isCompareView());
-    controller->setSliceViewName("compare1");
-    QVERIFY(!controller->isCompareView());
-    controller->setSliceViewName("Compare1");
-    QVERIFY(controller->isCompareView());
-  }
+  controller->findChild<qKSDLNodeComboBox*>("ForegroundComboBox")->setCurrentNode(volume);
+  QCOMPARE(QString(composite->GetForegroundVolumeID()), QString(volume->GetID()));
+  composite->SetForegroundVolumeID(nullptr);
+  QVERIFY(!controller->findChild<qKSDLNodeComboBox*>("ForegroundComboBox")->currentNode());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerCompositing()
+{
+  // The compositing slots edit the composite node.
+  SliceWidgetSetup setup;
+  addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
+  QVERIFY(composite);
+  controller->setCompositingToAdd();
+  QCOMPARE(composite->GetCompositing(), int(vtkKSDLSliceCompositeNode::Add));
+  controller->setCompositingToReverseAlphaBlend();
+  QCOMPARE(composite->GetCompositing(), int(vtkKSDLSliceCompositeNode::ReverseAlpha));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerViewName()
+{
+  // The view name and label, and compare views recognised by name.
+  SliceWidgetSetup setup;
+  addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  QCOMPARE(setup.Widget.sliceViewName(), QString("Red"));
+  controller->setSliceViewLabel("Q");
+  QCOMPARE(QString(setup.SliceNode->GetLayoutLabel()), QString("Q"));
+  QCOMPARE(controller->viewLabel()->text(), QString("Q"));
+  QVERIFY(!controller->isCompareView());
+  controller->setSliceViewName("compare1");
+  QVERIFY(!controller->isCompareView());
+  controller->setSliceViewName("Compare1");
+  QVERIFY(controller->isCompareView());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerVisibleIn3D()
+{
+  // The 3D visibility button and the slice edge switch edit the slice node.
+  SliceWidgetSetup setup;
+  addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  auto* button = controller->findChild<QToolButton*>("SliceVisibilityButton");
+  button->click();
+  QCOMPARE(setup.SliceNode->GetSliceVisible(), 1);
+  setup.SliceNode->SetSliceVisible(0);
+  QVERIFY(!button->isChecked());
+  controller->setSliceEdgeVisibility3D(true);
+  QVERIFY(setup.SliceNode->GetSliceEdgeVisibility3D());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerSliceSpacing()
+{
+  // A slice spacing given to the controller prescribes it along the normal only.
+  SliceWidgetSetup setup;
+  addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  setup.SliceNode->SetPrescribedSliceSpacing(1.0, 2.0, 1.0);
+  controller->setSliceSpacing(2.5);
+  QCOMPARE(setup.SliceNode->GetSliceSpacingMode(), int(vtkKSDLSliceNode::PrescribedSliceSpacingMode));
+  double spacing[3];
+  setup.SliceNode->GetPrescribedSliceSpacing(spacing);
+  QCOMPARE(spacing[1], 2.0);
+  QCOMPARE(spacing[2], 2.5);
+  controller->setSliceSpacingMode(true);
+  QCOMPARE(setup.SliceNode->GetSliceSpacingMode(), int(vtkKSDLSliceNode::AutomaticSliceSpacingMode));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerFieldOfView()
+{
+  // A field of view given to the controller fits the smaller side.
+  SliceWidgetSetup setup;
+  vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
+  QVERIFY(composite);
+  composite->SetBackgroundVolumeID(volume->GetID());
+  controller->setSliceFOV(50.0);
+  double fov[3];
+  setup.SliceNode->GetFieldOfView(fov);
+  QVERIFY2(std::abs(std::min(fov[0], fov[1]) - 50.0) < 0.01, qPrintable(QString("%1 %2").arg(fov[0]).arg(fov[1])));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceWidgetTester::controllerMarkersLinked()
+{
+  // Orientation markers are set on the view alone, rulers on linked views too.
+  SliceWidgetSetup setup;
+  addVolume(setup.Scene);
+  qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
+  vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
+  QVERIFY(composite);
+  vtkNew<vtkKSDLSliceLogic> other;
+  other->SetKSDLScene(setup.Scene);
+  vtkKSDLSliceNode* yellow = other->AddSliceNode("Yellow");
+  other->SetKSDLScene(nullptr);
+  controller->setOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes);
+  QCOMPARE(setup.SliceNode->GetOrientationMarkerType(), int(vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes));
+  QCOMPARE(yellow->GetOrientationMarkerType(), int(vtkKSDLAbstractViewNode::OrientationMarkerTypeNone));
+  composite->SetLinkedControl(1);
+  controller->setRulerType(vtkKSDLAbstractViewNode::RulerTypeThick);
+  QCOMPARE(setup.SliceNode->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeThick));
+  QCOMPARE(yellow->GetRulerType(), int(vtkKSDLAbstractViewNode::RulerTypeThick));
 }
 
 //-----------------------------------------------------------------------------

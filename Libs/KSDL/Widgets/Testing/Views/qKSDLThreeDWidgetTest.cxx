@@ -195,7 +195,12 @@ double nodeValue(vtkKSDLViewNode* node, const QString& field)
   };
   return fields.value(field, []() { return -999.0; })();
 }
-}
+
+/// A state of a 3D view node.
+using ViewNodeState = std::function<bool(vtkKSDLViewNode*)>;
+} // namespace
+
+Q_DECLARE_METATYPE(ViewNodeState)
 
 class qKSDLThreeDWidgetTester : public QObject
 {
@@ -205,6 +210,7 @@ private slots:
   void modelShowsInItsColor();
   void controllerActions_data();
   void controllerActions();
+  void spinAndRockExclusive();
   void linkedViewsFollow();
   void renderPausedAndResumed();
   void wrongViewNodeType();
@@ -250,46 +256,52 @@ void qKSDLThreeDWidgetTester::modelShowsInItsColor()
 //-----------------------------------------------------------------------------
 void qKSDLThreeDWidgetTester::controllerActions_data()
 {
+  // The tool button, and the view node state it switches.
   QTest::addColumn<QString>("button");
-  QTest::newRow("orthographic") << "OrthoButton";
-  QTest::newRow("spin") << "SpinButton";
-  QTest::newRow("rock") << "RockButton";
+  QTest::addColumn<ViewNodeState>("state");
+  QTest::newRow("orthographic") << "OrthoButton"
+    << ViewNodeState([](vtkKSDLViewNode* node) { return node->GetRenderMode() == vtkKSDLViewNode::Orthographic; });
+  QTest::newRow("spin") << "SpinButton"
+    << ViewNodeState([](vtkKSDLViewNode* node) { return node->GetAnimationMode() == vtkKSDLViewNode::Spin; });
+  QTest::newRow("rock") << "RockButton"
+    << ViewNodeState([](vtkKSDLViewNode* node) { return node->GetAnimationMode() == vtkKSDLViewNode::Rock; });
 }
 
 void qKSDLThreeDWidgetTester::controllerActions()
 {
   QFETCH(QString, button);
+  QFETCH(ViewNodeState, state);
   Fixture setup;
   qKSDLThreeDViewControllerWidget* controller = setup.Widget.threeDController();
   QVERIFY(controller->isEnabled());
   auto* tool = controller->findChild<QToolButton*>(button);
   QVERIFY(tool);
   QVERIFY(tool->isEnabled());
-  auto state = [&]() -> int {
-    if (button == "OrthoButton")
-      return setup.ViewNode->GetRenderMode() == vtkKSDLViewNode::Orthographic;
-    if (button == "SpinButton")
-      return setup.ViewNode->GetAnimationMode() == vtkKSDLViewNode::Spin;
-    return setup.ViewNode->GetAnimationMode() == vtkKSDLViewNode::Rock;
-  };
-  const int before = state();
-  QCOMPARE(int(tool->isChecked()), before);
+  const bool before = state(setup.ViewNode);
+  QCOMPARE(tool->isChecked(), before);
   tool->click();
-  QCOMPARE(state(), before ? 0 : 1);
-  QCOMPARE(int(tool->isChecked()), state());
+  QCOMPARE(state(setup.ViewNode), !before);
+  QCOMPARE(tool->isChecked(), !before);
   tool->click();
-  QCOMPARE(state(), before);
-  if (button == "SpinButton")
-  {
-    tool->click();
-    QVERIFY(setup.Widget.threeDView()->spinEnabled());
-    controller->findChild<QToolButton*>("RockButton")->click();
-    QCOMPARE(setup.ViewNode->GetAnimationMode(), int(vtkKSDLViewNode::Rock));
-    QVERIFY(!tool->isChecked());
-    QVERIFY(setup.Widget.threeDView()->rockEnabled());
-    QVERIFY(!setup.Widget.threeDView()->spinEnabled());
-    controller->findChild<QToolButton*>("RockButton")->click();
-  }
+  QCOMPARE(state(setup.ViewNode), before);
+}
+
+void qKSDLThreeDWidgetTester::spinAndRockExclusive()
+{
+  Fixture setup;
+  qKSDLThreeDViewControllerWidget* controller = setup.Widget.threeDController();
+  auto* spin = controller->findChild<QToolButton*>("SpinButton");
+  auto* rock = controller->findChild<QToolButton*>("RockButton");
+  QVERIFY(spin && rock);
+  spin->click();
+  QVERIFY(setup.Widget.threeDView()->spinEnabled());
+  rock->click();
+  QCOMPARE(setup.ViewNode->GetAnimationMode(), int(vtkKSDLViewNode::Rock));
+  QVERIFY(!spin->isChecked());
+  QVERIFY(setup.Widget.threeDView()->rockEnabled());
+  QVERIFY(!setup.Widget.threeDView()->spinEnabled());
+  rock->click();
+  QVERIFY(!setup.Widget.threeDView()->rockEnabled());
 }
 
 //-----------------------------------------------------------------------------
@@ -353,6 +365,38 @@ void qKSDLThreeDWidgetTester::wrongViewNodeType()
   QVERIFY(!empty.threeDController()->findChild<QToolButton*>("OrthoButton")->isEnabled());
 }
 
+namespace
+{
+/// A plain 3D view showing a white box filling its middle, and the frame it
+/// shows before a setting changes.
+struct DrawnSettingSetup
+{
+  Fixture Setup;
+  QImage Before;
+  DrawnSettingSetup()
+  {
+    this->Setup.plainView();
+    const double size[3] = { 40, 40, 40 };
+    const double center[3] = { 0, 0, 0 };
+    const double white[3] = { 1, 1, 1 };
+    addBox(this->Setup.Scene, size, center, white);
+    this->Setup.view()->resetCamera();
+    this->Before = this->Setup.frame();
+  }
+  QPoint middle() const { return QPoint(this->Before.width() / 2, this->Before.height() / 2); }
+  QRect all() const { return this->Before.rect(); }
+  QRect lowerRight() const
+  {
+    return QRect(this->Before.width() * 3 / 4, this->Before.height() * 3 / 4, this->Before.width() / 4 - 1,
+      this->Before.height() / 4 - 1);
+  }
+  QRect bottom() const
+  {
+    return QRect(0, this->Before.height() * 7 / 8, this->Before.width(), this->Before.height() / 8 - 1);
+  }
+};
+} // namespace
+
 class qKSDLThreeDViewControllerTester : public QObject
 {
   Q_OBJECT
@@ -383,8 +427,11 @@ private slots:
   void dropShowsItemsInThisView_data();
   void dropShowsItemsInThisView();
 
-  void visibleSettingsAreDrawn_data();
-  void visibleSettingsAreDrawn();
+  void whiteBackgroundIsDrawn();
+  void redBlueStereoIsDrawn();
+  void cubeOrientationMarkerIsDrawn();
+  void thinRulerIsDrawn();
+  void boxIsDrawn();
   void ambientShadowsDarkenCorners();
 
 private:
@@ -1069,76 +1116,77 @@ void qKSDLThreeDViewControllerTester::dropShowsItemsInThisView()
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLThreeDViewControllerTester::visibleSettingsAreDrawn_data()
+void qKSDLThreeDViewControllerTester::whiteBackgroundIsDrawn()
 {
-  QTest::addColumn<QString>("setting");
-  QTest::newRow("white background") << "background";
-  QTest::newRow("red/blue stereo") << "stereo";
-  QTest::newRow("cube orientation marker") << "marker";
-  QTest::newRow("thin ruler") << "ruler";
-  QTest::newRow("box") << "box";
+  // The white background fills the corners.
+  DrawnSettingSetup drawn;
+  Fixture& fixture = drawn.Setup;
+  QCOMPARE(drawn.Before.pixelColor(drawn.middle()), QColor(255, 255, 255));
+  fixture.find<QAction>("actionSetWhiteBackground")->trigger();
+  const QImage image = fixture.frame();
+  QCOMPARE(image.pixelColor(2, 2), QColor(255, 255, 255));
+  QCOMPARE(image.pixelColor(image.width() - 3, image.height() - 3), QColor(255, 255, 255));
 }
 
-void qKSDLThreeDViewControllerTester::visibleSettingsAreDrawn()
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::redBlueStereoIsDrawn()
 {
-  QFETCH(QString, setting);
-  Fixture fixture;
-  fixture.plainView();
-  const double size[3] = { 40, 40, 40 };
-  const double center[3] = { 0, 0, 0 };
-  const double white[3] = { 1, 1, 1 };
-  addBox(fixture.Scene, size, center, white);
-  fixture.view()->resetCamera();
-  const QImage before = fixture.frame();
-  const QRect all = before.rect();
-  const QPoint middle(before.width() / 2, before.height() / 2);
-  QCOMPARE(before.pixelColor(middle), QColor(255, 255, 255));
-  const QRect lowerRight(before.width() * 3 / 4, before.height() * 3 / 4, before.width() / 4 - 1, before.height() / 4 - 1);
-  const QRect bottom(0, before.height() * 7 / 8, before.width(), before.height() / 8 - 1);
-  if (setting == "background")
-  {
-    fixture.find<QAction>("actionSetWhiteBackground")->trigger();
-    const QImage image = fixture.frame();
-    QCOMPARE(image.pixelColor(2, 2), QColor(255, 255, 255));
-    QCOMPARE(image.pixelColor(image.width() - 3, image.height() - 3), QColor(255, 255, 255));
-  }
-  else if (setting == "stereo")
-  {
-    fixture.find<QAction>("actionSwitchToRedBlueStereo")->trigger();
-    QVERIFY(fixture.view()->renderWindow()->GetStereoRender());
-    const QImage image = fixture.frame();
-    // left eye red, right eye blue: the white box has no green left
-    const QColor pixel = image.pixelColor(middle);
-    QVERIFY2(pixel.green() < 40 && pixel.red() > 150 && pixel.blue() > 150, qPrintable(rgb(pixel)));
-    fixture.find<QAction>("actionNoStereo")->trigger();
-    QVERIFY(!fixture.view()->renderWindow()->GetStereoRender());
-    QCOMPARE(fixture.frame().pixelColor(middle), QColor(255, 255, 255));
-  }
-  else if (setting == "marker")
-  {
-    const int without = countNotBackground(before, lowerRight, Qt::black);
-    fixture.find<QAction>("actionOrientationMarkerTypeCube")->trigger();
-    const QImage image = fixture.frame();
-    QVERIFY2(countNotBackground(image, lowerRight, Qt::black) > without + 200,
-      qPrintable(QString("%1 -> %2").arg(without).arg(countNotBackground(image, lowerRight, Qt::black))));
-  }
-  else if (setting == "ruler")
-  {
-    const int without = countNotBackground(before, bottom, Qt::black);
-    fixture.find<QAction>("actionRulerTypeThin")->trigger();
-    const QImage image = fixture.frame();
-    QVERIFY2(countNotBackground(image, bottom, Qt::black) > without + 30,
-      qPrintable(QString("%1 -> %2").arg(without).arg(countNotBackground(image, bottom, Qt::black))));
-  }
-  else if (setting == "box")
-  {
-    const int without = countNotBackground(before, all, Qt::black);
-    QVERIFY(!fixture.find<QAction>("actionSet3DAxisVisible")->isChecked());
-    fixture.find<QAction>("actionSet3DAxisVisible")->trigger();
-    QCOMPARE(fixture.ViewNode->GetBoxVisible(), 1);
-    const QImage image = fixture.frame();
-    QVERIFY(countNotBackground(image, all, Qt::black) > without + 100);
-  }
+  // Red/blue stereo leaves no green in the white box; switching it off restores it.
+  DrawnSettingSetup drawn;
+  Fixture& fixture = drawn.Setup;
+  QCOMPARE(drawn.Before.pixelColor(drawn.middle()), QColor(255, 255, 255));
+  fixture.find<QAction>("actionSwitchToRedBlueStereo")->trigger();
+  QVERIFY(fixture.view()->renderWindow()->GetStereoRender());
+  const QImage image = fixture.frame();
+  // left eye red, right eye blue: the white box has no green left
+  const QColor pixel = image.pixelColor(drawn.middle());
+  QVERIFY2(pixel.green() < 40 && pixel.red() > 150 && pixel.blue() > 150, qPrintable(rgb(pixel)));
+  fixture.find<QAction>("actionNoStereo")->trigger();
+  QVERIFY(!fixture.view()->renderWindow()->GetStereoRender());
+  QCOMPARE(fixture.frame().pixelColor(drawn.middle()), QColor(255, 255, 255));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::cubeOrientationMarkerIsDrawn()
+{
+  // The cube marker is drawn in the lower right corner.
+  DrawnSettingSetup drawn;
+  Fixture& fixture = drawn.Setup;
+  QCOMPARE(drawn.Before.pixelColor(drawn.middle()), QColor(255, 255, 255));
+  const int without = countNotBackground(drawn.Before, drawn.lowerRight(), Qt::black);
+  fixture.find<QAction>("actionOrientationMarkerTypeCube")->trigger();
+  const QImage image = fixture.frame();
+  QVERIFY2(countNotBackground(image, drawn.lowerRight(), Qt::black) > without + 200,
+    qPrintable(QString("%1 -> %2").arg(without).arg(countNotBackground(image, drawn.lowerRight(), Qt::black))));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::thinRulerIsDrawn()
+{
+  // The thin ruler is drawn along the bottom.
+  DrawnSettingSetup drawn;
+  Fixture& fixture = drawn.Setup;
+  QCOMPARE(drawn.Before.pixelColor(drawn.middle()), QColor(255, 255, 255));
+  const int without = countNotBackground(drawn.Before, drawn.bottom(), Qt::black);
+  fixture.find<QAction>("actionRulerTypeThin")->trigger();
+  const QImage image = fixture.frame();
+  QVERIFY2(countNotBackground(image, drawn.bottom(), Qt::black) > without + 30,
+    qPrintable(QString("%1 -> %2").arg(without).arg(countNotBackground(image, drawn.bottom(), Qt::black))));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::boxIsDrawn()
+{
+  // The 3D axis box is drawn around the scene.
+  DrawnSettingSetup drawn;
+  Fixture& fixture = drawn.Setup;
+  QCOMPARE(drawn.Before.pixelColor(drawn.middle()), QColor(255, 255, 255));
+  const int without = countNotBackground(drawn.Before, drawn.all(), Qt::black);
+  QVERIFY(!fixture.find<QAction>("actionSet3DAxisVisible")->isChecked());
+  fixture.find<QAction>("actionSet3DAxisVisible")->trigger();
+  QCOMPARE(fixture.ViewNode->GetBoxVisible(), 1);
+  const QImage image = fixture.frame();
+  QVERIFY(countNotBackground(image, drawn.all(), Qt::black) > without + 100);
 }
 
 //-----------------------------------------------------------------------------
