@@ -24,7 +24,9 @@
 #include <vtkMatrix3x3.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
+#include <vtkXMLDataElement.h>
 
 #include <QtTest>
 
@@ -103,6 +105,7 @@ private slots:
   void unitNodeDisplayStrings();
   void sceneRoundTrip();
   void sliceDisplayNode();
+  void parseLayout();
 };
 
 //----------------------------------------------------------------------------
@@ -895,6 +898,25 @@ void vtkKSDLViewNodesTester::sliceDisplayNode()
   QVERIFY(!display2->GetIntersectingSlicesInteractiveModeEnabled(vtkKSDLSliceDisplayNode::ModeRotation));
   QVERIFY(display2->GetIntersectingSlicesInteractiveModeEnabled(vtkKSDLSliceDisplayNode::ModeTranslation));
   QVERIFY(display2->GetIntersectingSlicesVisibility());
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::parseLayout()
+{
+  vtkSmartPointer<vtkXMLDataElement> root = vtkSmartPointer<vtkXMLDataElement>::Take(vtkKSDLLayoutNode::ParseLayout(
+    "<layout type=\"horizontal\"><item><view class=\"vtkKSDLSliceNode\" singletontag=\"Red\">"
+    "<property name=\"orientation\" action=\"default\">Axial</property></view></item></layout>"));
+  QVERIFY(root);
+  QCOMPARE(QString(root->GetName()), QString("layout"));
+  QCOMPARE(QString(root->GetAttribute("type")), QString("horizontal"));
+  vtkXMLDataElement* view = root->GetNestedElement(0)->GetNestedElement(0);
+  QCOMPARE(QString(view->GetAttribute("singletontag")), QString("Red"));
+  QCOMPARE(QString(view->GetNestedElement(0)->GetCharacterData()).trimmed(), QString("Axial"));
+
+  QVERIFY(!vtkKSDLLayoutNode::ParseLayout(""));
+  // Malformed text: no element (the parser and the node log why).
+  vtkXMLDataElement* broken = vtkKSDLLayoutNode::ParseLayout("<layout><item></layout>");
+  QVERIFY(!broken);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLViewNodesTester)

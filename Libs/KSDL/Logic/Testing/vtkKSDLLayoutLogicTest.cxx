@@ -115,42 +115,42 @@ void vtkKSDLLayoutLogicTester::standardLayoutViews_data()
   QTest::addColumn<int>("layout");
   QTest::addColumn<QStringList>("views");
   const QStringList rgb = { S + "Red", S + "Yellow", S + "Green" };
-  QTest::newRow("conventional") << 2 << (QStringList{ V + "1" } + rgb);
-  QTest::newRow("four-up") << 3 << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green" };
-  QTest::newRow("one-up 3D") << 4 << QStringList{ V + "1" };
-  QTest::newRow("one-up red") << 6 << QStringList{ S + "Red" };
-  QTest::newRow("one-up yellow") << 7 << QStringList{ S + "Yellow" };
-  QTest::newRow("one-up green") << 8 << QStringList{ S + "Green" };
-  QTest::newRow("tabbed 3D") << 9 << (QStringList{ V + "1", V + "2" } + rgb);
-  QTest::newRow("tabbed slice") << 10 << (QStringList{ V + "1" } + rgb);
-  QTest::newRow("none") << 14 << QStringList();
-  QTest::newRow("dual 3D") << 15 << (QStringList{ V + "1", V + "2" } + rgb);
-  QTest::newRow("widescreen") << 16 << (QStringList{ V + "1" } + rgb);
-  QTest::newRow("triple 3D") << 19 << (QStringList{ V + "1", V + "2", V + "3" } + rgb);
-  QTest::newRow("three over three") << 21 << (rgb + QStringList{ S + "Slice4", S + "Slice5", S + "Slice6" });
-  QTest::newRow("four over four") << 22
+  QTest::newRow("conventional") << int(vtkKSDLLayoutNode::LayoutConventionalView) << (QStringList{ V + "1" } + rgb);
+  QTest::newRow("four-up") << int(vtkKSDLLayoutNode::LayoutFourUpView) << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green" };
+  QTest::newRow("one-up 3D") << int(vtkKSDLLayoutNode::LayoutOneUp3DView) << QStringList{ V + "1" };
+  QTest::newRow("one-up red") << int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView) << QStringList{ S + "Red" };
+  QTest::newRow("one-up yellow") << int(vtkKSDLLayoutNode::LayoutOneUpYellowSliceView) << QStringList{ S + "Yellow" };
+  QTest::newRow("one-up green") << int(vtkKSDLLayoutNode::LayoutOneUpGreenSliceView) << QStringList{ S + "Green" };
+  QTest::newRow("tabbed 3D") << int(vtkKSDLLayoutNode::LayoutTabbed3DView) << (QStringList{ V + "1", V + "2" } + rgb);
+  QTest::newRow("tabbed slice") << int(vtkKSDLLayoutNode::LayoutTabbedSliceView) << (QStringList{ V + "1" } + rgb);
+  QTest::newRow("none") << int(vtkKSDLLayoutNode::LayoutNone) << QStringList();
+  QTest::newRow("dual 3D") << int(vtkKSDLLayoutNode::LayoutDual3DView) << (QStringList{ V + "1", V + "2" } + rgb);
+  QTest::newRow("widescreen") << int(vtkKSDLLayoutNode::LayoutConventionalWidescreenView) << (QStringList{ V + "1" } + rgb);
+  QTest::newRow("triple 3D") << int(vtkKSDLLayoutNode::LayoutTriple3DView) << (QStringList{ V + "1", V + "2", V + "3" } + rgb);
+  QTest::newRow("three over three") << int(vtkKSDLLayoutNode::LayoutThreeOverThreeView) << (rgb + QStringList{ S + "Slice4", S + "Slice5", S + "Slice6" });
+  QTest::newRow("four over four") << int(vtkKSDLLayoutNode::LayoutFourOverFourView)
                                   << (rgb + QStringList{ S + "Slice4", S + "Slice5", S + "Slice6", S + "Slice7", S + "Slice8" });
-  QTest::newRow("two over two") << 27 << QStringList{ V + "1", V + "2", S + "Red", S + "Yellow" };
-  QTest::newRow("side by side") << 29 << QStringList{ S + "Red", S + "Yellow" };
+  QTest::newRow("two over two") << int(vtkKSDLLayoutNode::LayoutTwoOverTwoView) << QStringList{ V + "1", V + "2", S + "Red", S + "Yellow" };
+  QTest::newRow("side by side") << int(vtkKSDLLayoutNode::LayoutSideBySideView) << QStringList{ S + "Red", S + "Yellow" };
   QStringList twelve = rgb;
   for (int i = 4; i <= 12; ++i)
   {
     twelve << S + QString("Slice%1").arg(i);
   }
-  QTest::newRow("four by three") << 30 << twelve;
-  QTest::newRow("four by two") << 31 << QStringList(twelve.mid(0, 8));
-  QTest::newRow("five by two") << 32 << QStringList(twelve.mid(0, 10));
-  QTest::newRow("three by three") << 33 << QStringList(twelve.mid(0, 9));
-  QTest::newRow("four-up table") << 34 << QStringList{ S + "Red", V + "1", S + "Yellow", T + "TableView1" };
-  QTest::newRow("3D table") << 35 << QStringList{ V + "1", T + "TableView1" };
-  QTest::newRow("conventional plot") << 36 << (QStringList{ V + "1", P + "PlotView1" } + rgb);
-  QTest::newRow("four-up plot") << 37 << QStringList{ S + "Red", P + "PlotView1", S + "Yellow", S + "Green" };
+  QTest::newRow("four by three") << int(vtkKSDLLayoutNode::LayoutFourByThreeSliceView) << twelve;
+  QTest::newRow("four by two") << int(vtkKSDLLayoutNode::LayoutFourByTwoSliceView) << QStringList(twelve.mid(0, 8));
+  QTest::newRow("five by two") << int(vtkKSDLLayoutNode::LayoutFiveByTwoSliceView) << QStringList(twelve.mid(0, 10));
+  QTest::newRow("three by three") << int(vtkKSDLLayoutNode::LayoutThreeByThreeSliceView) << QStringList(twelve.mid(0, 9));
+  QTest::newRow("four-up table") << int(vtkKSDLLayoutNode::LayoutFourUpTableView) << QStringList{ S + "Red", V + "1", S + "Yellow", T + "TableView1" };
+  QTest::newRow("3D table") << int(vtkKSDLLayoutNode::Layout3DTableView) << QStringList{ V + "1", T + "TableView1" };
+  QTest::newRow("conventional plot") << int(vtkKSDLLayoutNode::LayoutConventionalPlotView) << (QStringList{ V + "1", P + "PlotView1" } + rgb);
+  QTest::newRow("four-up plot") << int(vtkKSDLLayoutNode::LayoutFourUpPlotView) << QStringList{ S + "Red", P + "PlotView1", S + "Yellow", S + "Green" };
   QTest::newRow("four-up plot table")
-    << 38 << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green", T + "TableView1", P + "PlotView1" };
-  QTest::newRow("one-up plot") << 39 << QStringList{ P + "PlotView1" };
-  QTest::newRow("three over three plot") << 40 << (QStringList{ P + "PlotView1", P + "PlotView2", P + "PlotView3" } + rgb);
+    << int(vtkKSDLLayoutNode::LayoutFourUpPlotTableView) << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green", T + "TableView1", P + "PlotView1" };
+  QTest::newRow("one-up plot") << int(vtkKSDLLayoutNode::LayoutOneUpPlotView) << QStringList{ P + "PlotView1" };
+  QTest::newRow("three over three plot") << int(vtkKSDLLayoutNode::LayoutThreeOverThreePlotView) << (QStringList{ P + "PlotView1", P + "PlotView2", P + "PlotView3" } + rgb);
   QTest::newRow("dual monitor")
-    << 42 << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green", S + "Slice4", V + "2", S + "Slice5", S + "Slice6" };
+    << int(vtkKSDLLayoutNode::LayoutDualMonitorFourUpView) << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green", S + "Slice4", V + "2", S + "Slice5", S + "Slice6" };
 }
 
 void vtkKSDLLayoutLogicTester::standardLayoutViews()

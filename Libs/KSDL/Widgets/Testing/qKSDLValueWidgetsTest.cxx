@@ -121,12 +121,14 @@ void qKSDLValueWidgetsTester::testSpinBoxFlags_data()
   addUnitColumns();
   // The untouched spin box: 2 decimals, step 1, range 0..99, no prefix or suffix.
   QTest::newRow("none") << 0 << 2 << 1.0 << "" << "" << 0.0 << 99.0 << false;
-  QTest::newRow("default") << 31 << 2 << 0.01 << "L:" << "mm" << -50.0 << 50.0 << false;
+  QTest::newRow("default") << int(qKSDLSpinBox::Prefix | qKSDLSpinBox::Suffix | qKSDLSpinBox::Precision |
+                                  qKSDLSpinBox::MinimumValue | qKSDLSpinBox::MaximumValue)
+                           << 2 << 0.01 << "L:" << "mm" << -50.0 << 50.0 << false;
   QTest::newRow("prefix only") << int(qKSDLSpinBox::Prefix) << 2 << 1.0 << "L:" << "" << 0.0 << 99.0 << false;
   QTest::newRow("suffix and max") << int(qKSDLSpinBox::Suffix | qKSDLSpinBox::MaximumValue) << 2 << 1.0 << ""
                                   << "mm" << 0.0 << 50.0 << false;
   QTest::newRow("minimum") << int(qKSDLSpinBox::MinimumValue) << 2 << 1.0 << "" << "" << -50.0 << 99.0 << false;
-  QTest::newRow("all") << 63 << 2 << 0.01 << "L:" << "mm" << -50.0 << 50.0 << true;
+  QTest::newRow("all") << int(qKSDLSpinBox::All) << 2 << 0.01 << "L:" << "mm" << -50.0 << 50.0 << true;
 }
 
 //-----------------------------------------------------------------------------
@@ -269,11 +271,13 @@ void qKSDLValueWidgetsTester::testSliderFlags_data()
   // the order of the shown span (99 -> 1; scaled 990 -> 10), never below
   // the shown decimals.
   QTest::newRow("none") << 0 << 2 << 0.5 << "" << "" << 0.0 << 99.0 << false;
-  QTest::newRow("default") << 39 << 2 << 10.0 << "L:" << "mm" << 0.0 << 99.0 << true;
+  QTest::newRow("default") << int(qKSDLSliderWidget::Prefix | qKSDLSliderWidget::Suffix | qKSDLSliderWidget::Precision |
+                                  qKSDLSliderWidget::Scaling)
+                           << 2 << 10.0 << "L:" << "mm" << 0.0 << 99.0 << true;
   QTest::newRow("precision") << int(qKSDLSliderWidget::Precision) << 2 << 1.0 << "" << "" << 0.0 << 99.0 << false;
   QTest::newRow("limits") << int(qKSDLSliderWidget::MinimumValue | qKSDLSliderWidget::MaximumValue) << 2 << 0.5
                           << "" << "" << -50.0 << 50.0 << false;
-  QTest::newRow("all") << 63 << 2 << 10.0 << "L:" << "mm" << -50.0 << 50.0 << true;
+  QTest::newRow("all") << int(qKSDLSliderWidget::All) << 2 << 10.0 << "L:" << "mm" << -50.0 << 50.0 << true;
 }
 
 //-----------------------------------------------------------------------------

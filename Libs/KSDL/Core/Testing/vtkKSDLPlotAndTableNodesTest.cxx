@@ -1,7 +1,6 @@
-// Plot chart, plot series, plot view and table view nodes; layout parsing.
+// Plot chart, plot series, plot view and table view nodes.
 
 #include "vtkKSDLColorTableNode.h"
-#include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLPlotChartNode.h"
 #include "vtkKSDLPlotSeriesNode.h"
@@ -15,7 +14,6 @@
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkTable.h>
-#include <vtkXMLDataElement.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,7 +56,7 @@ vtkKSDLTableNode* addTable(vtkKSDLScene* scene)
 }
 } // namespace
 
-class vtkKSDLCoreViewNodesTester : public QObject
+class vtkKSDLPlotAndTableNodesTester : public QObject
 {
   Q_OBJECT
 
@@ -74,11 +72,10 @@ private slots:
   void plotViewChartReference();
   void tableViewTableReference();
   void sceneRoundTrip();
-  void parseLayout();
 };
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::plotTypeNames_data()
+void vtkKSDLPlotAndTableNodesTester::plotTypeNames_data()
 {
   QTest::addColumn<QString>("name");
   QTest::addColumn<int>("type");
@@ -89,7 +86,7 @@ void vtkKSDLCoreViewNodesTester::plotTypeNames_data()
   QTest::newRow("scatter bar") << "scatter bar" << 3 << true;
 }
 
-void vtkKSDLCoreViewNodesTester::plotTypeNames()
+void vtkKSDLPlotAndTableNodesTester::plotTypeNames()
 {
   QFETCH(QString, name);
   QFETCH(int, type);
@@ -104,7 +101,7 @@ void vtkKSDLCoreViewNodesTester::plotTypeNames()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::styleNames()
+void vtkKSDLPlotAndTableNodesTester::styleNames()
 {
   const char* markers[] = { "none", "cross", "plus", "square", "circle", "diamond" };
   for (int i = 0; i < 6; ++i)
@@ -126,7 +123,7 @@ void vtkKSDLCoreViewNodesTester::styleNames()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::seriesTableReference()
+void vtkKSDLPlotAndTableNodesTester::seriesTableReference()
 {
   vtkNew<vtkKSDLScene> scene;
   vtkKSDLTableNode* tableNode = addTable(scene);
@@ -150,7 +147,7 @@ void vtkKSDLCoreViewNodesTester::seriesTableReference()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::chartSeriesList()
+void vtkKSDLPlotAndTableNodesTester::chartSeriesList()
 {
   vtkNew<vtkKSDLScene> scene;
   vtkKSDLPlotChartNode* chart = vtkKSDLPlotChartNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLPlotChartNode"));
@@ -181,7 +178,7 @@ void vtkKSDLCoreViewNodesTester::chartSeriesList()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::chartPropertyOfAllSeries()
+void vtkKSDLPlotAndTableNodesTester::chartPropertyOfAllSeries()
 {
   vtkNew<vtkKSDLScene> scene;
   vtkKSDLPlotChartNode* chart = vtkKSDLPlotChartNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLPlotChartNode"));
@@ -218,7 +215,7 @@ void vtkKSDLCoreViewNodesTester::chartPropertyOfAllSeries()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::chartFollowsItsSeries()
+void vtkKSDLPlotAndTableNodesTester::chartFollowsItsSeries()
 {
   vtkNew<vtkKSDLScene> scene;
   auto* chart = vtkKSDLPlotChartNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLPlotChartNode"));
@@ -237,7 +234,7 @@ void vtkKSDLCoreViewNodesTester::chartFollowsItsSeries()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::uniqueColors()
+void vtkKSDLPlotAndTableNodesTester::uniqueColors()
 {
   vtkNew<vtkKSDLScene> scene;
   std::set<std::vector<int>> colors;
@@ -269,7 +266,7 @@ void vtkKSDLCoreViewNodesTester::uniqueColors()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::plotViewChartReference()
+void vtkKSDLPlotAndTableNodesTester::plotViewChartReference()
 {
   vtkNew<vtkKSDLScene> scene;
   vtkNew<vtkKSDLPlotViewNode> view;
@@ -303,7 +300,7 @@ void vtkKSDLCoreViewNodesTester::plotViewChartReference()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::tableViewTableReference()
+void vtkKSDLPlotAndTableNodesTester::tableViewTableReference()
 {
   vtkNew<vtkKSDLScene> scene;
   vtkKSDLTableNode* tableNode = addTable(scene);
@@ -321,7 +318,7 @@ void vtkKSDLCoreViewNodesTester::tableViewTableReference()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::sceneRoundTrip()
+void vtkKSDLPlotAndTableNodesTester::sceneRoundTrip()
 {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -427,23 +424,5 @@ void vtkKSDLCoreViewNodesTester::sceneRoundTrip()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreViewNodesTester::parseLayout()
-{
-  vtkSmartPointer<vtkXMLDataElement> root = vtkSmartPointer<vtkXMLDataElement>::Take(vtkKSDLLayoutNode::ParseLayout(
-    "<layout type=\"horizontal\"><item><view class=\"vtkKSDLSliceNode\" singletontag=\"Red\">"
-    "<property name=\"orientation\" action=\"default\">Axial</property></view></item></layout>"));
-  QVERIFY(root);
-  QCOMPARE(QString(root->GetName()), QString("layout"));
-  QCOMPARE(QString(root->GetAttribute("type")), QString("horizontal"));
-  vtkXMLDataElement* view = root->GetNestedElement(0)->GetNestedElement(0);
-  QCOMPARE(QString(view->GetAttribute("singletontag")), QString("Red"));
-  QCOMPARE(QString(view->GetNestedElement(0)->GetCharacterData()).trimmed(), QString("Axial"));
-
-  QVERIFY(!vtkKSDLLayoutNode::ParseLayout(""));
-  // Malformed text: no element (the parser and the node log why).
-  vtkXMLDataElement* broken = vtkKSDLLayoutNode::ParseLayout("<layout><item></layout>");
-  QVERIFY(!broken);
-}
-
-QTEST_GUILESS_MAIN(vtkKSDLCoreViewNodesTester)
-#include "vtkKSDLCoreViewNodesTest.moc"
+QTEST_GUILESS_MAIN(vtkKSDLPlotAndTableNodesTester)
+#include "vtkKSDLPlotAndTableNodesTest.moc"
