@@ -24,12 +24,12 @@
 
 namespace
 {
-void writeFile(const QString& path, const QByteArray& content)
+/// Writes \a content to \a path, making its folder; false when that fails.
+bool writeFile(const QString& path, const QByteArray& content)
 {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(content);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
 QString dataPath(const QString& name)
@@ -251,8 +251,8 @@ void qTarnelBaseQTCorePythonTester::testAddVTKObjectToPythonMain()
   QFETCH(QString, module);
   QFETCH(QString, attribute);
   const QString packageRoot = this->Folder.filePath("packages");
-  writeFile(packageRoot + "/tarneltestpkg/__init__.py", "");
-  writeFile(packageRoot + "/tarneltestpkg/sub.py", "value = 1\n");
+  QVERIFY(writeFile(packageRoot + "/tarneltestpkg/__init__.py", ""));
+  QVERIFY(writeFile(packageRoot + "/tarneltestpkg/sub.py", "value = 1\n"));
   this->manager()->appendPythonPath(packageRoot);
 
   vtkNew<vtkObject> object;
@@ -397,7 +397,7 @@ void qTarnelBaseQTCorePythonTester::testCppAPIInstantiationFailure()
 void qTarnelBaseQTCorePythonTester::testLoadSourceAsModule()
 {
   const QString path = this->Folder.filePath("it's here/TarnelLoaded.py");
-  writeFile(path, "import sys\nrunCount = getattr(sys, '_tarnelLoadedRuns', 0) + 1\nsys._tarnelLoadedRuns = runCount\n");
+  QVERIFY(writeFile(path, "import sys\nrunCount = getattr(sys, '_tarnelLoadedRuns', 0) + 1\nsys._tarnelLoadedRuns = runCount\n"));
   PythonQtObjectPtr main = this->manager()->mainContext();
   PyObject* dict = PyModule_GetDict(main);
   QVERIFY(qTarnelScriptedUtils::loadSourceAsModule("TarnelLoaded", path, dict, dict));
@@ -408,7 +408,7 @@ void qTarnelBaseQTCorePythonTester::testLoadSourceAsModule()
 void qTarnelBaseQTCorePythonTester::testLoadSourceAsModuleRejectsOtherFiles()
 {
   const QString path = this->Folder.filePath("NotPython.txt");
-  writeFile(path, "import sys\nsys._tarnelTextRan = True\n");
+  QVERIFY(writeFile(path, "import sys\nsys._tarnelTextRan = True\n"));
   PyObject* dict = PyModule_GetDict(this->manager()->mainContext());
   QTest::ignoreMessage(QtCriticalMsg,
     QRegularExpression("^loadSourceAsModule - Failed to load file \".*NotPython.txt\"  as module \"NotPython\" !$"));
@@ -420,7 +420,7 @@ void qTarnelBaseQTCorePythonTester::testLoadSourceAsModuleRejectsOtherFiles()
 void qTarnelBaseQTCorePythonTester::testLoadSourceAsModuleRaising()
 {
   const QString path = this->Folder.filePath("TarnelRaising.py");
-  writeFile(path, "raise RuntimeError('top level raised')\n");
+  QVERIFY(writeFile(path, "raise RuntimeError('top level raised')\n"));
   PyObject* dict = PyModule_GetDict(this->manager()->mainContext());
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^loadSourceAsModule - Failed to load file"));
   QVERIFY(!qTarnelScriptedUtils::loadSourceAsModule("TarnelRaising", path, dict, dict));
@@ -460,12 +460,12 @@ void qTarnelBaseQTCorePythonTester::testImportModulePythonExtensions()
   const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
   const QString folder = QDir(this->Folder.filePath("module-" + tag)).absolutePath();
   const QString suffix = tag;
-  writeFile(folder + "/libqTarnelFooModule.so", "not a library");
-  writeFile(folder + "/vtkTarnelFoo" + suffix + "ModuleLogicPython.py",
-    QString("class vtkTarnelFoo%1Logic:\n  pass\nclass Helper:\n  pass\n").arg(suffix).toUtf8());
-  writeFile(folder + "/qTarnelFoo" + suffix + "ModuleWidgetsPythonQt.py",
-    QString("class qTarnelFoo%1Widget:\n  pass\n").arg(suffix).toUtf8());
-  writeFile(folder + "/unrelated.py", "raise RuntimeError('must not be imported')\n");
+  QVERIFY(writeFile(folder + "/libqTarnelFooModule.so", "not a library"));
+  QVERIFY(writeFile(folder + "/vtkTarnelFoo" + suffix + "ModuleLogicPython.py",
+    QString("class vtkTarnelFoo%1Logic:\n  pass\nclass Helper:\n  pass\n").arg(suffix).toUtf8()));
+  QVERIFY(writeFile(folder + "/qTarnelFoo" + suffix + "ModuleWidgetsPythonQt.py",
+    QString("class qTarnelFoo%1Widget:\n  pass\n").arg(suffix).toUtf8()));
+  QVERIFY(writeFile(folder + "/unrelated.py", "raise RuntimeError('must not be imported')\n"));
 
   const QString previousFolder = QDir::currentPath();
   const int pathLength = this->eval("len(_tsys.path)").toInt();
@@ -478,7 +478,7 @@ void qTarnelBaseQTCorePythonTester::testImportModulePythonExtensions()
   QCOMPARE(this->sysPathCount(folder), isEmbedded ? 0 : 1);
 
   // A failing import is reported and answered with false.
-  writeFile(folder + "/vtkTarnelBroken" + suffix + "ModuleKSDLPython.py", "raise ImportError('broken library')\n");
+  QVERIFY(writeFile(folder + "/vtkTarnelBroken" + suffix + "ModuleKSDLPython.py", "raise ImportError('broken library')\n"));
   QVERIFY(!qTarnelScriptedUtils::importModulePythonExtensions(this->manager(), "", folder, true));
   QVERIFY(PythonQt::self()->lastError().contains("broken library"));
   QVERIFY(!qTarnelScriptedUtils::importModulePythonExtensions(nullptr, "", folder, true));
@@ -502,7 +502,7 @@ void qTarnelBaseQTCorePythonTester::testTarnelPackageHelpers()
   // The start-up file: TARNELRC when set, else one in the home folder; it
   // runs in the main module.
   const QString rcFile = this->Folder.filePath("rc folder/it's rc.py");
-  writeFile(rcFile, "tarnelRCRan = __file__\n");
+  QVERIFY(writeFile(rcFile, "tarnelRCRan = __file__\n"));
   this->manager()->executeString("_tos.environ.pop('TARNELRC', None)");
   QCOMPARE(this->eval("_tutil.getTarnelRCFileName()").toString(), QDir::home().filePath(".tarnelrc.py"));
   this->manager()->executeString(QString("_tos.environ['TARNELRC'] = %1").arg(pythonLiteral(rcFile)));
@@ -558,7 +558,7 @@ void qTarnelBaseQTCorePythonTester::testScriptedReaderClassName()
   QCOMPARE(reader.fileType(), QString());
   QCOMPARE(reader.extensions(), QStringList() << "Bar (*.bar)");
   const QString file = this->Folder.filePath("sample.bar");
-  writeFile(file, "bar");
+  QVERIFY(writeFile(file, "bar"));
   QVERIFY(reader.canLoadFile(file));
   QCOMPARE(reader.canLoadFileConfidence(file), 0.54);
   QVERIFY(!reader.canLoadFile(this->Folder.filePath("sample.txt")));
@@ -595,7 +595,7 @@ void qTarnelBaseQTCorePythonTester::testScriptedReaderWrongTypes()
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'extensions'  is expected to return a string list !$"));
   QCOMPARE(reader.extensions(), QStringList() << "Odd (*.odd)");
   const QString file = this->Folder.filePath("sample.odd");
-  writeFile(file, "odd");
+  QVERIFY(writeFile(file, "odd"));
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'canLoadFile'  is expected to return a boolean!$"));
   QVERIFY(!reader.canLoadFile(file));
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'canLoadFileConfidence'  is expected to return a float!$"));
@@ -629,7 +629,7 @@ void qTarnelBaseQTCorePythonTester::testScriptedReaderAndWriterThroughIOManager(
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   qTarnelCoreIOManager* io = app->coreIOManager();
   const QString source = this->Folder.filePath("trip.notes");
-  writeFile(source, "# notes\nline one\nline two\n");
+  QVERIFY(writeFile(source, "# notes\nline one\nline two\n"));
   QCOMPARE(io->fileType(source), QString("NotesFile"));
   QStringList loaded;
   QMetaObject::Connection connection = QObject::connect(io, &qTarnelCoreIOManager::newFileLoaded,
@@ -653,7 +653,7 @@ void qTarnelBaseQTCorePythonTester::testScriptedReaderAndWriterThroughIOManager(
 
   // A file that the Python reader declines (canLoadFile) fails without harm.
   const QString wrong = this->Folder.filePath("wrong.notes");
-  writeFile(wrong, "no header\n");
+  QVERIFY(writeFile(wrong, "no header\n"));
   QVERIFY(io->fileDescriptions(wrong).isEmpty());
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: no reader loaded .*wrong.notes"));
   QVERIFY(!io->loadNodes("NotesFile", qTarnelIO::IOProperties{ { "fileName", wrong } }));
@@ -719,7 +719,7 @@ void qTarnelBaseQTCorePythonTester::testStartUp()
   const QString scriptPath = home.filePath("startup.py");
   if (!script.isEmpty())
   {
-    writeFile(scriptPath, script.toUtf8());
+    QVERIFY(writeFile(scriptPath, script.toUtf8()));
   }
   for (QString& argument : arguments)
   {
@@ -728,7 +728,7 @@ void qTarnelBaseQTCorePythonTester::testStartUp()
   QProcessEnvironment environment = childEnvironment(home);
   if (!rcFile.isEmpty())
   {
-    writeFile(home.filePath("rc/tarnelrc.py"), rcFile.toUtf8());
+    QVERIFY(writeFile(home.filePath("rc/tarnelrc.py"), rcFile.toUtf8()));
     environment.insert("TARNELRC", home.filePath("rc/tarnelrc.py"));
   }
   QProcess process;

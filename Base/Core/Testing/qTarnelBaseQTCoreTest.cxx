@@ -826,11 +826,15 @@ void qTarnelBaseQTCoreTest::testInvokeEventRequestsOnGuiThreadInOrder()
   // Three requests from the processing thread, then three from a thread of
   // our own, which waits for the first three to have been raised.
   std::atomic<int> raised{ 0 };
+  std::atomic<int> offProcessingThread{ 0 };
   vtkObject* targetPointer = target;
   for (unsigned long i = 0; i < 3; ++i)
   {
-    QVERIFY(logic->ScheduleTask([logic, targetPointer, firstEvent, i, &raised]() {
-      QVERIFY(logic->IsProcessingThread());
+    QVERIFY(logic->ScheduleTask([logic, targetPointer, firstEvent, i, &raised, &offProcessingThread]() {
+      if (!logic->IsProcessingThread())
+      {
+        ++offProcessingThread;
+      }
       logic->InvokeEventWithDelay(0, targetPointer, firstEvent + i);
       ++raised;
     }));
@@ -846,6 +850,8 @@ void qTarnelBaseQTCoreTest::testInvokeEventRequestsOnGuiThreadInOrder()
     }
   });
   poster.join();
+  // The tasks ran on the processing thread.
+  QCOMPARE(offProcessingThread.load(), 0);
   // Nothing runs before control returns to the event loop.
   QVERIFY(recorder.Events.empty());
   QTRY_COMPARE(recorder.Events.size(), size_t(6));

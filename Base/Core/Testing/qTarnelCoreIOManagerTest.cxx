@@ -45,12 +45,17 @@ namespace
 {
 QString SandboxRoot;
 
-void writeFile(const QString& path, const QByteArray& content)
+/// Writes \a content to \a path, making its folder; false when that fails.
+bool writeFile(const QString& path, const QByteArray& content)
 {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-  file.write(content);
+  if (!file.open(QIODevice::WriteOnly))
+  {
+    qWarning("cannot write %s", qPrintable(path));
+    return false;
+  }
+  return file.write(content) == content.size();
 }
 
 QByteArray readFile(const QString& path)
@@ -364,11 +369,12 @@ class qTarnelCoreIOManagerTest : public QObject
   Q_OBJECT
 
   QString dataDir() const { return this->Dir->path(); }
+  /// A file in the data folder; an empty path when it could not be written
+  /// (so that whatever the test does with it fails).
   QString makeFile(const QString& name, const QByteArray& content = "data")
   {
     const QString path = this->dataDir() + "/" + name;
-    writeFile(path, content);
-    return path;
+    return writeFile(path, content) ? path : QString();
   }
 
   QScopedPointer<QTemporaryDir> Dir;
@@ -492,7 +498,7 @@ void qTarnelCoreIOManagerTest::supportedNameFilters()
   }
   else
   {
-    writeFile(path, "x");
+    QVERIFY(writeFile(path, "x"));
   }
   TestReader reader("Test", "VolumeFile", extensions);
   int longest = -1;
@@ -1154,7 +1160,7 @@ void qTarnelCoreIOManagerTest::saveCreatesFolder()
   QCOMPARE(readFile(file), QByteArray("saved text"));
 
   // A folder that cannot be made.
-  writeFile(this->dataDir() + "/plainfile", "x");
+  QVERIFY(writeFile(this->dataDir() + "/plainfile", "x"));
   vtkNew<vtkKSDLMessageCollection> messages;
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unable to create directory"));
   QVERIFY(!manager.saveNodes("TextFile", { { "fileName", this->dataDir() + "/plainfile/sub/out.txt" } }, messages));
@@ -1744,7 +1750,7 @@ void qTarnelCoreIOManagerTest::bundleHostile()
   localManager.registerIO(new qTarnelSceneBundleReader);
 
   const QString bundle = this->dataDir() + "/hostile/evil.ksb";
-  writeFile(bundle, entryName.isEmpty() ? content : makeZip({ qMakePair(entryName, content) }));
+  QVERIFY(writeFile(bundle, entryName.isEmpty() ? content : makeZip({ qMakePair(entryName, content) })));
   vtkNew<vtkKSDLTextNode> existing;
   existing->SetName("existing");
   existing->SetText("kept");

@@ -33,12 +33,17 @@ private:
   {
     return PythonQt::self()->evalScript(this->Main, expression, Py_eval_input);
   }
-  // Fails the test with the Python error text when the code raised.
-  void execChecked(const QString& code)
+  // Runs \a code; false, with the Python error text logged, when it raised.
+  bool execChecked(const QString& code)
   {
     PythonQt::self()->clearError();
     this->exec(code);
-    QVERIFY2(!PythonQt::self()->hadError(), qPrintable(PythonQt::self()->lastError()));
+    if (PythonQt::self()->hadError())
+    {
+      qWarning("Python error: %s", qPrintable(PythonQt::self()->lastError()));
+      return false;
+    }
+    return true;
   }
 
 private Q_SLOTS:
@@ -99,7 +104,7 @@ void PythonBridgeTest::init()
 //-----------------------------------------------------------------------------
 void PythonBridgeTest::testSitePackages()
 {
-  this->execChecked("import sys\nprint(sys.prefix)\nimport vtkmodules.vtkCommonCore\nimport PyQt5.QtCore\n");
+  QVERIFY(this->execChecked("import sys\nprint(sys.prefix)\nimport vtkmodules.vtkCommonCore\nimport PyQt5.QtCore\n"));
   QCOMPARE(this->StdOut.trimmed(), QString("/usr"));
   QCOMPARE(this->eval("sys.version_info[:2] == (3, 11)").toBool(), true);
 }
@@ -139,7 +144,7 @@ void PythonBridgeTest::testPropertyReadWrite()
 
   PythonBridgeTestObject object;
   PythonQt::self()->addObject(this->Main, "obj", &object);
-  this->execChecked(QString("obj.%1 = %2").arg(property, pythonValue));
+  QVERIFY(this->execChecked(QString("obj.%1 = %2").arg(property, pythonValue)));
   QCOMPARE(object.property(property.toLatin1().constData()), expected);
   // Read back on the Python side and compare there (a tuple comes back as a
   // list).
@@ -157,9 +162,9 @@ void PythonBridgeTest::testReadOnlyAndEnumProperties()
   QVERIFY(PythonQt::self()->lastError().contains("AttributeError"));
   QVERIFY(PythonQt::self()->lastError().contains("read-only"));
 
-  this->execChecked("obj.mode = obj.Fast");
+  QVERIFY(this->execChecked("obj.mode = obj.Fast"));
   QCOMPARE(object.CurrentMode, PythonBridgeTestObject::Fast);
-  this->execChecked("obj.mode = 'Slow'");
+  QVERIFY(this->execChecked("obj.mode = 'Slow'"));
   QCOMPARE(object.CurrentMode, PythonBridgeTestObject::Slow);
   QCOMPARE(this->eval("obj.mode").toInt(), 1);
   QCOMPARE(this->eval("obj.modeValue(2)").toInt(), 2);
@@ -204,7 +209,7 @@ void PythonBridgeTest::testMethodCalls()
   QFETCH(QString, expected);
   PythonBridgeTestObject object;
   PythonQt::self()->addObject(this->Main, "obj", &object);
-  this->execChecked(QString("_result = %1\n_expected = %2").arg(call, expected));
+  QVERIFY(this->execChecked(QString("_result = %1\n_expected = %2").arg(call, expected)));
   QCOMPARE(this->eval("_result == _expected and type(_result) is type(_expected)").toBool(), true);
 }
 
@@ -225,7 +230,7 @@ void PythonBridgeTest::testOverloads()
   QFETCH(QString, expected);
   PythonBridgeTestObject object;
   PythonQt::self()->addObject(this->Main, "obj", &object);
-  this->execChecked(QString("obj.setValue(%1)").arg(argument));
+  QVERIFY(this->execChecked(QString("obj.setValue(%1)").arg(argument)));
   QCOMPARE(object.LastOverload, expected);
 }
 
@@ -234,15 +239,15 @@ void PythonBridgeTest::testBadArgumentsRaise()
 {
   PythonBridgeTestObject object;
   PythonQt::self()->addObject(this->Main, "obj", &object);
-  this->execChecked("try:\n  obj.concat(1, 'x')\n  _msg = 'no error'\n"
-                    "except TypeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->execChecked("try:\n  obj.concat(1, 'x')\n  _msg = 'no error'\n"
+                    "except TypeError as e:\n  _msg = str(e)\n"));
   QString message = this->eval("_msg").toString();
   QVERIFY2(message.contains("concat"), qPrintable(message));
-  this->execChecked("try:\n  obj.negate()\n  _msg = 'no error'\nexcept TypeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->execChecked("try:\n  obj.negate()\n  _msg = 'no error'\nexcept TypeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("negate(bool)"));
-  this->execChecked("try:\n  obj.noSuchThing\nexcept AttributeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->execChecked("try:\n  obj.noSuchThing\nexcept AttributeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("noSuchThing"));
-  this->execChecked("try:\n  obj.concat = 3\nexcept AttributeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->execChecked("try:\n  obj.concat = 3\nexcept AttributeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("cannot replace"));
 }
 
@@ -254,12 +259,12 @@ void PythonBridgeTest::testSignalToPython()
   other.setObjectName("other");
   PythonQt::self()->addObject(this->Main, "obj", &object);
   int connectionsBefore = PythonQt::self()->pythonConnectionCount();
-  this->execChecked("received = []\n"
+  QVERIFY(this->execChecked("received = []\n"
                     "def onText(text, number):\n  received.append((text, number))\n"
                     "obj.textSent.connect(onText)\n"
                     "obj.connect('mapSent(QVariantMap)', lambda m: received.append(m))\n"
                     "obj.objectSent.connect(lambda o: received.append(o.objectName))\n"
-                    "obj.textSent.connect(lambda: received.append('no args'))\n");
+                    "obj.textSent.connect(lambda: received.append('no args'))\n"));
   QCOMPARE(PythonQt::self()->pythonConnectionCount(), connectionsBefore + 4);
 
   emit object.textSent(QString::fromUtf8("é"), 5);
@@ -271,10 +276,10 @@ void PythonBridgeTest::testSignalToPython()
   QCOMPARE(this->eval("received == [('\\u00e9', 5), 'no args', {'n': 1, 'l': ['a']}, 'other']").toBool(), true);
 
   // Disconnecting one callable leaves the others.
-  this->execChecked("received.clear()\nassert obj.textSent.disconnect(onText)\n");
+  QVERIFY(this->execChecked("received.clear()\nassert obj.textSent.disconnect(onText)\n"));
   emit object.textSent("x", 1);
   QCOMPARE(this->eval("received == ['no args']").toBool(), true);
-  this->execChecked("obj.textSent.disconnect()\nobj.disconnect('mapSent(QVariantMap)')\nreceived.clear()\n");
+  QVERIFY(this->execChecked("obj.textSent.disconnect()\nobj.disconnect('mapSent(QVariantMap)')\nreceived.clear()\n"));
   emit object.textSent("x", 1);
   emit object.mapSent(map);
   QCOMPARE(this->eval("received == []").toBool(), true);
@@ -283,11 +288,11 @@ void PythonBridgeTest::testSignalToPython()
   {
     PythonBridgeTestObject temporary;
     PythonQt::self()->addObject(this->Main, "tmp", &temporary);
-    this->execChecked("tmp.pinged.connect(lambda: received.append('ping'))\n");
+    QVERIFY(this->execChecked("tmp.pinged.connect(lambda: received.append('ping'))\n"));
     emit temporary.pinged();
   }
   QCOMPARE(this->eval("received == ['ping']").toBool(), true);
-  this->execChecked("obj.objectSent.disconnect()\n");
+  QVERIFY(this->execChecked("obj.objectSent.disconnect()\n"));
   QCOMPARE(PythonQt::self()->pythonConnectionCount(), connectionsBefore);
 }
 
@@ -298,7 +303,7 @@ void PythonBridgeTest::testSignalFromPython()
   PythonQt::self()->addObject(this->Main, "obj", &object);
   QSignalSpy textSpy(&object, &PythonBridgeTestObject::textSent);
   QSignalSpy pingSpy(&object, &PythonBridgeTestObject::pinged);
-  this->execChecked("obj.textSent.emit('hi', 9)\nobj.pinged()\n");
+  QVERIFY(this->execChecked("obj.textSent.emit('hi', 9)\nobj.pinged()\n"));
   QCOMPARE(textSpy.count(), 1);
   QCOMPARE(textSpy.at(0).at(0).toString(), QString("hi"));
   QCOMPARE(textSpy.at(0).at(1).toInt(), 9);
@@ -366,15 +371,15 @@ void PythonBridgeTest::testQObjectPointers()
   QCOMPARE(this->eval("a.findChild('deep').objectName").toString(), QString("deep"));
   QCOMPARE(this->eval("a.findChild('missing') is None").toBool(), true);
   // Object properties take wrappers and give them back.
-  this->execChecked("a.peer = a.inner");
+  QVERIFY(this->execChecked("a.peer = a.inner"));
   QCOMPARE(object.Peer, child);
   QCOMPARE(this->eval("a.peer is a.inner").toBool(), true);
   QVariant asVariant = this->eval("a.inner");
   QCOMPARE(asVariant.value<QObject*>(), child);
-  this->execChecked("a.peer = None");
+  QVERIFY(this->execChecked("a.peer = None"));
   QCOMPARE(object.Peer, static_cast<QObject*>(nullptr));
   // Python attributes can be added to a wrapper.
-  this->execChecked("a.note = 'kept'");
+  QVERIFY(this->execChecked("a.note = 'kept'"));
   QCOMPARE(this->eval("b.note").toString(), QString("kept"));
 }
 
@@ -383,14 +388,14 @@ void PythonBridgeTest::testDeletedObjectRaises()
 {
   PythonBridgeTestObject* object = new PythonBridgeTestObject;
   PythonQt::self()->addObject(this->Main, "doomed", object);
-  this->execChecked("doomedConcat = doomed.concat\n");
+  QVERIFY(this->execChecked("doomedConcat = doomed.concat\n"));
   delete object;
-  this->execChecked("try:\n  doomed.name\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->execChecked("try:\n  doomed.name\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n"));
   QString message = this->eval("_msg").toString();
   QVERIFY2(message.contains("deleted") && message.contains("PythonBridgeTestObject"), qPrintable(message));
-  this->execChecked("try:\n  doomedConcat('a', 1)\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->execChecked("try:\n  doomedConcat('a', 1)\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("deleted"));
-  this->execChecked("try:\n  doomed.name = 'x'\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n");
+  QVERIFY(this->execChecked("try:\n  doomed.name = 'x'\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("deleted"));
   QCOMPARE(this->eval("doomed.isDeleted()").toBool(), true);
   QVERIFY(this->eval("repr(doomed)").toString().contains("deleted"));
@@ -398,9 +403,9 @@ void PythonBridgeTest::testDeletedObjectRaises()
   // An object deleted from Python.
   QPointer<PythonBridgeTestObject> victim = new PythonBridgeTestObject;
   PythonQt::self()->addObject(this->Main, "victim", victim);
-  this->execChecked("victim.delete()");
+  QVERIFY(this->execChecked("victim.delete()"));
   QVERIFY(victim.isNull());
-  this->execChecked("del doomed, doomedConcat, victim");
+  QVERIFY(this->execChecked("del doomed, doomedConcat, victim"));
 }
 
 //-----------------------------------------------------------------------------
@@ -411,11 +416,11 @@ void PythonBridgeTest::testVTKObjects()
   QVERIFY(pyPolyData);
   PyObject_SetAttrString(this->Main, "poly", pyPolyData);
   QCOMPARE(this->eval("poly.GetClassName()").toString(), QString("vtkPolyData"));
-  this->execChecked("from vtkmodules.vtkCommonCore import vtkPoints\n"
+  QVERIFY(this->execChecked("from vtkmodules.vtkCommonCore import vtkPoints\n"
                     "points = vtkPoints()\n"
                     "points.InsertNextPoint(1, 2, 3)\n"
                     "points.InsertNextPoint(4, 5, 6)\n"
-                    "poly.SetPoints(points)\n");
+                    "poly.SetPoints(points)\n"));
   QCOMPARE(polyData->GetNumberOfPoints(), vtkIdType(2));
   QCOMPARE(PythonQtConv::pyObjectToVTKObject(pyPolyData, "vtkPolyData"), static_cast<vtkObjectBase*>(polyData));
   QCOMPARE(PythonQtConv::pyObjectToVTKObject(pyPolyData, "vtkDataSet"), static_cast<vtkObjectBase*>(polyData));
@@ -426,7 +431,7 @@ void PythonBridgeTest::testVTKObjects()
   QCOMPARE(again, pyPolyData);
   Py_DECREF(again);
   Py_DECREF(pyPolyData);
-  this->execChecked("del poly, points");
+  QVERIFY(this->execChecked("del poly, points"));
 }
 
 //-----------------------------------------------------------------------------
@@ -440,28 +445,28 @@ void PythonBridgeTest::testPyQt()
   QVERIFY2(pyWidget, qPrintable(PythonQt::self()->lastError()));
   PyObject_SetAttrString(this->Main, "pyqtWidget", pyWidget);
   Py_DECREF(pyWidget);
-  this->execChecked("from PyQt5 import QtWidgets, QtGui\n"
+  QVERIFY(this->execChecked("from PyQt5 import QtWidgets, QtGui\n"
                     "from PyQt5 import QtCore\n"
                     "assert isinstance(pyqtWidget, QtWidgets.QWidget)\n"
-                    "pyqtWidget.setWindowTitle('from PyQt')\n");
+                    "pyqtWidget.setWindowTitle('from PyQt')\n"));
   QCOMPARE(widget.windowTitle(), QString("from PyQt"));
   // PyQt5 objects are accepted where a QWidget* or QObject* is expected.
   QCOMPARE(this->eval("obj.widgetTitle(pyqtWidget)").toString(), QString("from PyQt"));
   QCOMPARE(this->eval("obj.objectNameOf(pyqtWidget)").toString(), QString("panel"));
   // And converted both ways.
-  this->execChecked("import PythonQt\nwrapped = PythonQt.fromPyQt(pyqtWidget)\n"
-                    "assert PythonQt.toPyQt(wrapped) is pyqtWidget\n");
+  QVERIFY(this->execChecked("import PythonQt\nwrapped = PythonQt.fromPyQt(pyqtWidget)\n"
+                    "assert PythonQt.toPyQt(wrapped) is pyqtWidget\n"));
   QCOMPARE(this->eval("wrapped.objectName").toString(), QString("panel"));
   // Qt's own API that is not scriptable comes through PyQt5.
   QCOMPARE(this->eval("wrapped.layout() is None").toBool(), true);
   // Qt value types travel as PyQt5 objects.
-  this->execChecked("obj.color = QtGui.QColor(10, 20, 30)\n");
+  QVERIFY(this->execChecked("obj.color = QtGui.QColor(10, 20, 30)\n"));
   QCOMPARE(object.Color, QColor(10, 20, 30));
   QCOMPARE(this->eval("isinstance(obj.color, QtGui.QColor) and obj.color.green() == 20").toBool(), true);
   QCOMPARE(this->eval("obj.colorName(QtGui.QColor('#ff0000'))").toString(), QString("#ff0000"));
   // Qt classes that are not QObjects travel as PyQt5 views.
   QCOMPARE(this->eval("obj.eventType(QtCore.QEvent(QtCore.QEvent.User))").toInt(), int(QEvent::User));
-  this->execChecked("events = []\nobj.eventSeen.connect(lambda e: events.append(e.type()))\n");
+  QVERIFY(this->execChecked("events = []\nobj.eventSeen.connect(lambda e: events.append(e.type()))\n"));
   QEvent event(QEvent::Show);
   emit object.eventSeen(&event);
   QCOMPARE(this->eval("events == [QtCore.QEvent.Show]").toBool(), true);
@@ -476,7 +481,7 @@ void PythonBridgeTest::testPyQt()
   QVERIFY(!PythonQtConv::PyObjToQVariant(Py_None, QMetaType::QIcon, &ok).isValid());
   QVERIFY(!ok);
   PyErr_Clear();
-  this->execChecked("del pyqtWidget, wrapped, events");
+  QVERIFY(this->execChecked("del pyqtWidget, wrapped, events"));
 }
 
 //-----------------------------------------------------------------------------
@@ -491,7 +496,7 @@ void PythonBridgeTest::testErrorReported()
   QVERIFY(!PyErr_Occurred());
   // The interpreter goes on.
   PythonQt::self()->clearError();
-  this->execChecked("after = 40 + 2");
+  QVERIFY(this->execChecked("after = 40 + 2"));
   QCOMPARE(this->eval("after").toInt(), 42);
   // A syntax error too.
   this->exec("def (:");
@@ -504,12 +509,12 @@ void PythonBridgeTest::testErrorInSignalHandler()
 {
   PythonBridgeTestObject object;
   PythonQt::self()->addObject(this->Main, "obj", &object);
-  this->execChecked("def broken(text, number):\n  raise KeyError(text)\nobj.textSent.connect(broken)\n");
+  QVERIFY(this->execChecked("def broken(text, number):\n  raise KeyError(text)\nobj.textSent.connect(broken)\n"));
   emit object.textSent("missing-key", 1);
   QVERIFY(PythonQt::self()->hadError());
   QVERIFY(PythonQt::self()->lastError().contains("missing-key"));
   QVERIFY(!PyErr_Occurred());
-  this->execChecked("obj.textSent.disconnect(broken)");
+  QVERIFY(this->execChecked("obj.textSent.disconnect(broken)"));
 }
 
 //-----------------------------------------------------------------------------
@@ -579,7 +584,7 @@ void PythonBridgeTest::testEvalFile()
 
   QVERIFY(!PythonQt::self()->evalFile(this->Main, dir.filePath("missing.py")));
   QVERIFY(PythonQt::self()->lastError().contains("FileNotFoundError"));
-  this->execChecked("import sys\nsys.modules.pop('sibling_helper_module', None)");
+  QVERIFY(this->execChecked("import sys\nsys.modules.pop('sibling_helper_module', None)"));
 }
 
 //-----------------------------------------------------------------------------
@@ -589,7 +594,7 @@ void PythonBridgeTest::testDynamicPropertiesAndDir()
   object.setProperty("extra", 5);
   PythonQt::self()->addObject(this->Main, "obj", &object);
   QCOMPARE(this->eval("obj.extra").toInt(), 5);
-  this->execChecked("obj.extra = 'six'\nobj.setProperty('another', [1])\n");
+  QVERIFY(this->execChecked("obj.extra = 'six'\nobj.setProperty('another', [1])\n"));
   QCOMPARE(object.property("extra").toString(), QString("six"));
   QCOMPARE(object.property("another").toList(), QVariantList{ 1 });
   QStringList names = this->eval("dir(obj)").toStringList();
@@ -606,16 +611,16 @@ void PythonBridgeTest::testPythonObjectsPassThrough()
 {
   PythonBridgeTestObject object;
   PythonQt::self()->addObject(this->Main, "obj", &object);
-  this->execChecked("import sys\npair = obj.makePair(3, 'x')\n");
+  QVERIFY(this->execChecked("import sys\npair = obj.makePair(3, 'x')\n"));
   QCOMPARE(this->eval("pair == (3, 'x')").toBool(), true);
   // The returned reference is handed on, not copied: only pair holds it.
   QCOMPARE(this->eval("sys.getrefcount(pair)").toInt(), 2);
   QCOMPARE(this->eval("obj.tupleSize((1, 2, 3))").toInt(), 3);
   QCOMPARE(this->eval("obj.tupleSize([1])").toInt(), -1);
   // Values without a Qt counterpart travel inside variants and come back.
-  this->execChecked("token = object()\nobj.anything = token\n");
+  QVERIFY(this->execChecked("token = object()\nobj.anything = token\n"));
   QCOMPARE(this->eval("obj.anything is token").toBool(), true);
-  this->execChecked("obj.anything = None\ndel pair, token");
+  QVERIFY(this->execChecked("obj.anything = None\ndel pair, token"));
 }
 
 //-----------------------------------------------------------------------------
@@ -623,33 +628,33 @@ void PythonBridgeTest::testRegisteredClass()
 {
   QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestObject::staticMetaObject, "bridgetest"));
   int before = PythonBridgeTestObject::Instances;
-  this->execChecked("import bridgetest\n"
+  QVERIFY(this->execChecked("import bridgetest\n"
                     "made = bridgetest.PythonBridgeTestObject('made', 4)\n"
                     "plain = bridgetest.PythonBridgeTestObject()\n"
-                    "child = bridgetest.PythonBridgeTestObject(plain)\n");
+                    "child = bridgetest.PythonBridgeTestObject(plain)\n"));
   QCOMPARE(PythonBridgeTestObject::Instances, before + 3);
   QCOMPARE(this->eval("made.name == 'made' and made.count == 4").toBool(), true);
   QCOMPARE(this->eval("child.parent() is plain").toBool(), true);
   QCOMPARE(this->eval("isinstance(made, bridgetest.PythonBridgeTestObject)").toBool(), true);
   // Objects without a parent go with their last reference; a child stays
   // with its parent.
-  this->execChecked("del made\ndel child\n");
+  QVERIFY(this->execChecked("del made\ndel child\n"));
   QCOMPARE(PythonBridgeTestObject::Instances, before + 2);
-  this->execChecked("del plain\n");
+  QVERIFY(this->execChecked("del plain\n"));
   QCOMPARE(PythonBridgeTestObject::Instances, before);
   // A Python subclass: its instances are the wrappers of their objects.
-  this->execChecked("class Derived(bridgetest.PythonBridgeTestObject):\n"
+  QVERIFY(this->execChecked("class Derived(bridgetest.PythonBridgeTestObject):\n"
                     "  def describe(self):\n"
                     "    return self.name + '!'\n"
                     "derived = Derived('sub', 1)\n"
-                    "derived.extra = [1]\n");
+                    "derived.extra = [1]\n"));
   QCOMPARE(this->eval("derived.describe()").toString(), QString("sub!"));
   QCOMPARE(PythonBridgeTestObject::Instances, before + 1);
   QObject* derived = this->eval("derived").value<QObject*>();
   QVERIFY(derived);
   PythonQt::self()->addObject(this->Main, "again", derived);
   QCOMPARE(this->eval("again is derived and again.extra == [1]").toBool(), true);
-  this->execChecked("del derived, again\nimport gc\ngc.collect()\n");
+  QVERIFY(this->execChecked("del derived, again\nimport gc\ngc.collect()\n"));
   QCOMPARE(PythonBridgeTestObject::Instances, before);
   this->exec("bridgetest.PythonBridgeTestObject(1, 2, 3)");
   QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
@@ -680,14 +685,14 @@ void PythonBridgeTest::testPythonClassBoundToNativeObject()
   // A Python class made with the native object as its only argument, its
   // methods looked up and called from C++, reporting back through a
   // property of the native object.
-  this->execChecked("class NativeBound:\n"
+  QVERIFY(this->execChecked("class NativeBound:\n"
                     "  def __init__(self, native):\n"
                     "    self.native = native\n"
                     "  def load(self, properties):\n"
                     "    self.native.tags = [properties['fileName'].upper()]\n"
                     "    return True\n"
                     "  def broken(self):\n"
-                    "    raise RuntimeError('broken on purpose')\n");
+                    "    raise RuntimeError('broken on purpose')\n"));
   PythonBridgeTestObject native;
   PyObject* cls = PyObject_GetAttrString(this->Main, "NativeBound");
   QVERIFY(cls);

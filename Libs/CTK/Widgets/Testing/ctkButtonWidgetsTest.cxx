@@ -298,8 +298,9 @@ void ctkButtonWidgetsTest::thumbnailLabel()
   QCOMPARE(label.pixmap().size(), QSize(40, 20));
   QCOMPARE(label.heightForWidth(80), 40);
   int selectedCount = 0;
+  const ctkThumbnailLabel* selected = nullptr;
   connect(&label, &ctkThumbnailLabel::selected, this, [&](const ctkThumbnailLabel& which) {
-    QCOMPARE(&which, &label);
+    selected = &which;
     ++selectedCount;
   });
   label.show();
@@ -307,6 +308,7 @@ void ctkButtonWidgetsTest::thumbnailLabel()
   QTest::mouseClick(&label, Qt::LeftButton);
   QVERIFY(label.isSelected());
   QCOMPARE(selectedCount, 1);
+  QCOMPARE(selected, &label);
 }
 
 int runButtonWidgetsTest(int argc, char** argv)

@@ -80,12 +80,17 @@ vtkKSDLVolumeNode* AddVolume(vtkKSDLScene* scene, const int dims[3], const doubl
 const double Identity[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
 const double Unit[3] = { 1, 1, 1 };
 
-void SetWindowLevel(vtkKSDLVolumeNode* volume, double window, double level)
+/// Fixed window and level on the volume's display node; false without one.
+bool SetWindowLevel(vtkKSDLVolumeNode* volume, double window, double level)
 {
   vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
-  QVERIFY(display);
+  if (!display)
+  {
+    return false;
+  }
   display->SetAutoWindowLevel(0);
   display->SetWindowLevel(window, level);
+  return true;
 }
 
 /// Pixel (x, y) of the logic's RGBA output.
@@ -254,7 +259,7 @@ void vtkKSDLSliceLogicTester::reslicedPixels()
   const double rotatedDirs[9] = { 0, 1, 0, -1, 0, 0, 0, 0, 1 };
   vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, rotated ? rotatedDirs : Identity,
                                         [](int i, int j, int k) { return i + 10 * j + 100 * k; });
-  SetWindowLevel(volume, window, level);
+  QVERIFY(SetWindowLevel(volume, window, level));
   view.Composite()->SetBackgroundVolumeID(volume->GetID());
   view.Slice()->SetOrientation(orientation.toLatin1().constData());
   view.Logic->FitSliceToBackground(10, 10);
@@ -308,7 +313,7 @@ void vtkKSDLSliceLogicTester::windowLevelByScalarType()
   const int dims[3] = { 4, 4, 4 };
   vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, Identity, [voxelValue](int, int, int) { return voxelValue; },
                                         false, "volume", scalarType);
-  SetWindowLevel(volume, window, level);
+  QVERIFY(SetWindowLevel(volume, window, level));
   if (threshold)
   {
     // Shows 20-255 only.
@@ -339,7 +344,7 @@ void vtkKSDLSliceLogicTester::outsideTheVolumeIsTransparent()
   SliceView view;
   const int dims[3] = { 10, 10, 10 };
   vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int) { return 500; });
-  SetWindowLevel(volume, 1000, 500);
+  QVERIFY(SetWindowLevel(volume, 1000, 500));
   view.Composite()->SetBackgroundVolumeID(volume->GetID());
   view.Logic->FitSliceToBackground(10, 10);
   // Twice the field of view: the outer ring of pixels is outside.
@@ -418,8 +423,8 @@ void vtkKSDLSliceLogicTester::compositing()
   const int dims[3] = { 6, 6, 6 };
   vtkKSDLVolumeNode* background = AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int) { return 100; });
   vtkKSDLVolumeNode* foreground = AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int) { return 200; });
-  SetWindowLevel(background, 255, 127.5);
-  SetWindowLevel(foreground, 255, 127.5);
+  QVERIFY(SetWindowLevel(background, 255, 127.5));
+  QVERIFY(SetWindowLevel(foreground, 255, 127.5));
   view.Composite()->SetBackgroundVolumeID(background->GetID());
   view.Composite()->SetForegroundVolumeID(foreground->GetID());
   view.Composite()->SetCompositing(mode);
