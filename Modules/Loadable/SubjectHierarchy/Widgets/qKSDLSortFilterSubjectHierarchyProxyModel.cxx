@@ -157,6 +157,15 @@ qKSDLSortFilterSubjectHierarchyProxyModel::qKSDLSortFilterSubjectHierarchyProxyM
 qKSDLSortFilterSubjectHierarchyProxyModel::~qKSDLSortFilterSubjectHierarchyProxyModel() = default;
 
 //-----------------------------------------------------------------------------
+void qKSDLSortFilterSubjectHierarchyProxyModel::refilter()
+{
+  // One layout change for the whole tree: taking out and putting back rows
+  // range by range would update every persistent index of the views (row
+  // buttons, expanded rows, selection) once per range.
+  this->invalidate();
+}
+
+//-----------------------------------------------------------------------------
 vtkKSDLSubjectHierarchyNode* qKSDLSortFilterSubjectHierarchyProxyModel::subjectHierarchyNode() const
 {
   qKSDLSubjectHierarchyModel* model = qobject_cast<qKSDLSubjectHierarchyModel*>(this->sourceModel());
@@ -187,7 +196,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setNameFilter(QString filter)
     return;
   }
   d->NameFilter = filter;
-  this->invalidateFilter();
+  this->refilter();
 }
 
 vtkIdType qKSDLSortFilterSubjectHierarchyProxyModel::hideItemsUnaffiliatedWithItemID() const
@@ -204,7 +213,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setHideItemsUnaffiliatedWithItem
     return;
   }
   d->HideItemsUnaffiliatedWithItemID = itemID;
-  this->invalidateFilter();
+  this->refilter();
 }
 
 bool qKSDLSortFilterSubjectHierarchyProxyModel::showEmptyHierarchyItems() const
@@ -221,7 +230,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setShowEmptyHierarchyItems(bool 
     return;
   }
   d->ShowEmptyHierarchyItems = show;
-  this->invalidateFilter();
+  this->refilter();
 }
 
 QStringList qKSDLSortFilterSubjectHierarchyProxyModel::levelFilter() const
@@ -238,7 +247,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setLevelFilter(QStringList filte
     return;
   }
   d->LevelFilter = filter;
-  this->invalidateFilter();
+  this->refilter();
 }
 
 QStringList qKSDLSortFilterSubjectHierarchyProxyModel::nodeTypes() const
@@ -255,7 +264,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setNodeTypes(const QStringList& 
     return;
   }
   d->NodeTypes = types;
-  this->invalidateFilter();
+  this->refilter();
 }
 
 QStringList qKSDLSortFilterSubjectHierarchyProxyModel::hideChildNodeTypes() const
@@ -272,7 +281,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setHideChildNodeTypes(const QStr
     return;
   }
   d->HideChildNodeTypes = types;
-  this->invalidateFilter();
+  this->refilter();
 }
 
 //-----------------------------------------------------------------------------
@@ -323,28 +332,28 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setIncludeItemAttributeNamesFilt
 {
   Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
   setNamesFilter(d->ItemAttributeFilters, filter, true);
-  this->invalidateFilter();
+  this->refilter();
 }
 
 void qKSDLSortFilterSubjectHierarchyProxyModel::setIncludeNodeAttributeNamesFilter(QStringList filter)
 {
   Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
   setNamesFilter(d->NodeAttributeFilters, filter, true);
-  this->invalidateFilter();
+  this->refilter();
 }
 
 void qKSDLSortFilterSubjectHierarchyProxyModel::setExcludeItemAttributeNamesFilter(QStringList filter)
 {
   Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
   setNamesFilter(d->ItemAttributeFilters, filter, false);
-  this->invalidateFilter();
+  this->refilter();
 }
 
 void qKSDLSortFilterSubjectHierarchyProxyModel::setExcludeNodeAttributeNamesFilter(QStringList filter)
 {
   Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
   setNamesFilter(d->NodeAttributeFilters, filter, false);
-  this->invalidateFilter();
+  this->refilter();
 }
 
 //-----------------------------------------------------------------------------
@@ -359,7 +368,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::addItemAttributeFilter(QString a
   d->ItemAttributeFilters << qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter{
     attributeName, attributeValue, include, QString()
   };
-  this->invalidateFilter();
+  this->refilter();
 }
 
 //-----------------------------------------------------------------------------
@@ -374,7 +383,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::removeItemAttributeFilter(QStrin
     return;
   }
   d->ItemAttributeFilters.removeAt(index);
-  this->invalidateFilter();
+  this->refilter();
 }
 
 //-----------------------------------------------------------------------------
@@ -391,7 +400,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::removeItemAttributeFilter(QStrin
   {
     d->ItemAttributeFilters.removeAt(indexes[i]);
   }
-  this->invalidateFilter();
+  this->refilter();
 }
 
 //-----------------------------------------------------------------------------
@@ -406,7 +415,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::addNodeAttributeFilter(QString a
   d->NodeAttributeFilters << qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter{
     attributeName, attributeValue, include, className
   };
-  this->invalidateFilter();
+  this->refilter();
 }
 
 //-----------------------------------------------------------------------------
@@ -422,7 +431,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::removeNodeAttributeFilter(QStrin
     return;
   }
   d->NodeAttributeFilters.removeAt(index);
-  this->invalidateFilter();
+  this->refilter();
 }
 
 //-----------------------------------------------------------------------------
@@ -439,7 +448,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::removeNodeAttributeFilter(QStrin
   {
     d->NodeAttributeFilters.removeAt(indexes[i]);
   }
-  this->invalidateFilter();
+  this->refilter();
 }
 
 //-----------------------------------------------------------------------------
@@ -460,7 +469,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setAttributeNameFilter(QString a
       attributeName, QString(), true, QString()
     };
   }
-  this->invalidateFilter();
+  this->refilter();
   qWarning("qKSDLSortFilterSubjectHierarchyProxyModel::setAttributeNameFilter is deprecated, use "
            "addItemAttributeFilter or removeItemAttributeFilter instead");
 }
@@ -483,7 +492,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setAttributeValueFilter(QString 
     return;
   }
   d->ItemAttributeFilters.first().AttributeValue = attributeValue;
-  this->invalidateFilter();
+  this->refilter();
   qWarning("qKSDLSortFilterSubjectHierarchyProxyModel::setAttributeValueFilter is deprecated, use "
            "addItemAttributeFilter or removeItemAttributeFilter instead");
 }

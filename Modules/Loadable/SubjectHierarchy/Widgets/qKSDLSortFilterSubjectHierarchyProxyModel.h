@@ -126,6 +126,8 @@ public Q_SLOTS:
 
 protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+  /// Filters every row again after a filter changed.
+  void refilter();
 
   QScopedPointer<qKSDLSortFilterSubjectHierarchyProxyModelPrivate> d_ptr;
 

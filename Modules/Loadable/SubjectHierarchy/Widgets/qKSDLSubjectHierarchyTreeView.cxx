@@ -235,6 +235,14 @@ void qKSDLSubjectHierarchyTreeViewPrivate::init()
   this->ItemDelegate = new qKSDLItemDelegate(q);
   q->setItemDelegate(this->ItemDelegate);
   q->setIndentation(8);
+  // Every row shows one line of text and small icons: with rows of one
+  // height the view places rows (and the row buttons) without measuring
+  // every row above them.
+  q->setUniformRowHeights(true);
+  // The row buttons are laid out without padding. One style sheet for all of
+  // them (they live in the viewport) instead of one per button: a style
+  // sheet of its own makes every button build its own style.
+  q->viewport()->setStyleSheet("QToolButton { padding: 0px; }");
   q->setDragDropMode(QAbstractItemView::InternalMove);
   q->setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Clicking any cell selects its row: the view publishes the rows' items.
@@ -446,7 +454,6 @@ QToolButton* qKSDLSubjectHierarchyTreeViewPrivate::createRowButton(vtkIdType ite
   button->setFocusPolicy(Qt::NoFocus);
   const int iconSize = q->style()->pixelMetric(QStyle::PM_SmallIconSize);
   button->setIconSize(QSize(iconSize, iconSize));
-  button->setStyleSheet("QToolButton { padding: 0px; }");
   button->setProperty("itemID", static_cast<long long>(itemID));
   button->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(button, SIGNAL(customContextMenuRequested(QPoint)), q, SLOT(onButtonContextMenuRequested(QPoint)));
@@ -1509,7 +1516,9 @@ void qKSDLSubjectHierarchyTreeView::expandItem(vtkIdType itemID)
     return;
   }
   const QModelIndex index = d->SortFilterModel->indexFromSubjectHierarchyItem(itemID);
-  if (index.isValid())
+  // A row without children shows nothing more expanded; the view would only
+  // keep a persistent index for it.
+  if (index.isValid() && d->Model->hasChildren(d->SortFilterModel->mapToSource(index)))
   {
     this->expand(index);
   }

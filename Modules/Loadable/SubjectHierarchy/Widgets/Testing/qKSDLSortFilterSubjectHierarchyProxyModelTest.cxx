@@ -201,7 +201,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::rowsAndFlags()
 
   proxy.setNodeTypes(QStringList() << "vtkKSDLModelNode");
   proxy.setShowEmptyHierarchyItems(false);
-  QCOMPARE(proxy.rowCount(sceneIndex), 2);
+  QCOMPARE(proxy.rowCount(proxy.subjectHierarchySceneIndex()), 2);
   const QModelIndex patient = proxy.indexFromSubjectHierarchyItem(fixture.Patient);
   QVERIFY(patient.isValid());
   QCOMPARE(proxy.subjectHierarchyItemFromIndex(patient), fixture.Patient);
@@ -268,9 +268,16 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::attributeFilterLists()
   model.setKSDLScene(fixture.Scene);
   CountingProxy proxy;
   proxy.setSourceModel(&model);
-  // Mapped rows are filtered again on every change of a list.
-  QCOMPARE(proxy.rowCount(proxy.subjectHierarchySceneIndex()), 3);
-  int calls = proxy.Calls;
+  // The rows are filtered again (when next asked for) after every change of a list.
+  auto testedAgain = [&proxy](int& calls) {
+    proxy.rowCount(proxy.subjectHierarchySceneIndex());
+    const bool tested = proxy.Calls > calls;
+    calls = proxy.Calls;
+    return tested;
+  };
+  int calls = 0;
+  QVERIFY(testedAgain(calls));
+  QVERIFY(!testedAgain(calls));
 
   proxy.addItemAttributeFilter("A", "1", true);
   proxy.addItemAttributeFilter("A", "1", true);
@@ -306,18 +313,17 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::attributeFilterLists()
   QVERIFY(proxy.excludeNodeAttributeNamesFilter().isEmpty());
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*: Failed to remove node attribute filter by exact match"));
   proxy.removeNodeAttributeFilter("Tag", QString(), true, "vtkKSDLTextNode");
-  QVERIFY(proxy.Calls > calls);
+  QVERIFY(testedAgain(calls));
 
   // Plain setters only re-filter on a change.
-  calls = proxy.Calls;
   proxy.setNameFilter("");
   proxy.setShowEmptyHierarchyItems(true);
   proxy.setLevelFilter(QStringList());
   proxy.setNodeTypes(QStringList());
   proxy.setHideItemsUnaffiliatedWithItemID(0);
-  QCOMPARE(proxy.Calls, calls);
+  QVERIFY(!testedAgain(calls));
   proxy.setNameFilter("x");
-  QVERIFY(proxy.Calls > calls);
+  QVERIFY(testedAgain(calls));
 }
 
 //-----------------------------------------------------------------------------
