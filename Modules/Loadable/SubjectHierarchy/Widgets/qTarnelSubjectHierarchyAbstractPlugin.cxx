@@ -2,6 +2,10 @@
 
 #include "qTarnelSubjectHierarchyPluginHandler.h"
 
+#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
+#include <qTarnelApplication.h>
+#endif
+
 #include <QAction>
 #include <QDebug>
 #include <QGuiApplication>
@@ -76,16 +80,40 @@ QIcon qTarnelSubjectHierarchyAbstractPlugin::visibilityIconWithParentHidden(int 
 //-----------------------------------------------------------------------------
 bool qTarnelSubjectHierarchyAbstractPlugin::canEditProperties(vtkIdType itemID)
 {
-  // Editing goes through the module that edits the item's data node; no
-  // such module is known at this level.
-  Q_UNUSED(itemID);
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchyNode(Q_FUNC_INFO);
+  vtkKSDLNode* dataNode = shNode ? shNode->GetItemDataNode(itemID) : nullptr;
+  if (!dataNode)
+  {
+    return false;
+  }
+#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
+  // The item is edited in the module that edits its data node best.
+  if (qTarnelApplication* app = qTarnelApplication::application())
+  {
+    double confidence = 0.0;
+    const QString moduleName = app->nodeModule(dataNode, &confidence);
+    return !moduleName.isEmpty() && confidence > 0.0;
+  }
+#endif
   return false;
 }
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyAbstractPlugin::editProperties(vtkIdType itemID)
 {
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchyNode(Q_FUNC_INFO);
+  if (!shNode)
+  {
+    return;
+  }
+#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
+  if (qTarnelApplication* app = qTarnelApplication::application())
+  {
+    app->openNodeModule(shNode->GetItemDataNode(itemID), QString(), QString());
+  }
+#else
   Q_UNUSED(itemID);
+#endif
 }
 
 //-----------------------------------------------------------------------------

@@ -5,6 +5,10 @@
 #include "qTarnelSubjectHierarchyDefaultPlugin.h"
 
 #include <qTarnelCoreApplication.h>
+#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
+#include <ctkSettingsDialog.h>
+#include <qTarnelApplication.h>
+#endif
 
 #include <QDebug>
 #include <QInputDialog>
@@ -482,6 +486,14 @@ qKSDLSubjectHierarchyTreeView* qTarnelSubjectHierarchyPluginHandler::currentTree
 QSettings* qTarnelSubjectHierarchyPluginHandler::settings() const
 {
   Q_D(const qTarnelSubjectHierarchyPluginHandler);
+#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
+  // The settings the settings dialog edits.
+  qTarnelApplication* guiApp = qTarnelApplication::application();
+  if (guiApp && guiApp->settingsDialog() && guiApp->settingsDialog()->settings())
+  {
+    return guiApp->settingsDialog()->settings();
+  }
+#endif
   if (qTarnelCoreApplication* app = qTarnelCoreApplication::application())
   {
     return app->userSettings();
