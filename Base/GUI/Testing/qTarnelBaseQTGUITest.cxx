@@ -34,6 +34,7 @@
 #include <new>
 
 QObject* newApplicationProcessTest();
+QObject* newModuleWidgetsTest();
 
 namespace
 {
@@ -148,7 +149,7 @@ void qTarnelBaseQTGUITest::initTestCase()
   factoryManager->registerModules();
   factoryManager->instantiateModules();
   factoryManager->loadModules();
-  QCOMPARE(factoryManager->loadedModuleNames().size(), 4);
+  QCOMPARE(factoryManager->loadedModuleNames().size(), 11);
 }
 
 void qTarnelBaseQTGUITest::init()
@@ -651,6 +652,8 @@ int main(int argc, char* argv[])
   {
     qTarnelBaseQTGUITest tester;
     status |= QTest::qExec(&tester, argc, argv);
+    QScopedPointer<QObject> moduleWidgetsTests(newModuleWidgetsTest());
+    status |= QTest::qExec(moduleWidgetsTests.data(), argc, argv);
     QScopedPointer<QObject> processTests(newApplicationProcessTest());
     status |= QTest::qExec(processTests.data(), argc, argv);
   }

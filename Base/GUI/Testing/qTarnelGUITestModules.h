@@ -77,6 +77,8 @@ public:
   QStringList NodeTypes;
   QStringList Contributors;
   QString Help;
+  QStringList Dependencies;
+  QImage Logo;
   int Index = -1;
   bool WithWidget = true;
 
@@ -87,6 +89,8 @@ public:
   QString helpText() const override { return this->Help; }
   QString acknowledgementText() const override { return "Thanks to the test suite."; }
   int index() const override { return this->Index; }
+  QStringList dependencies() const override { return this->Dependencies; }
+  QImage logo() const override { return this->Logo; }
 
 protected:
   void setup() override {}
@@ -115,6 +119,25 @@ TARNEL_GUI_TEST_MODULE(Editor, "Editor", QStringList() << "Segmentation",
   QStringList() << "vtkKSDLScalarVolumeNode" << "vtkKSDLVolumeNode")
 TARNEL_GUI_TEST_MODULE(Texts, "Texts", QStringList() << "Informatics", QStringList() << "vtkKSDLTextNode")
 TARNEL_GUI_TEST_MODULE(Data, "Data", QStringList() << "", QStringList())
+TARNEL_GUI_TEST_MODULE(Extra1, "Extra one", QStringList() << "Extras", QStringList())
+TARNEL_GUI_TEST_MODULE(Extra2, "Extra two", QStringList() << "Extras", QStringList())
+TARNEL_GUI_TEST_MODULE(Extra3, "Extra three", QStringList() << "Extras", QStringList())
+TARNEL_GUI_TEST_MODULE(Extra4, "Extra four", QStringList() << "Extras", QStringList())
+TARNEL_GUI_TEST_MODULE(Extra5, "Extra five", QStringList() << "Extras", QStringList())
+TARNEL_GUI_TEST_MODULE(Extra6, "Extra six", QStringList() << "Extras", QStringList())
+
+/// Depends on Volumes.
+class qTarnelGUITestMeasuresModule : public qTarnelGUITestModule
+{
+public:
+  explicit qTarnelGUITestMeasuresModule(QObject* parent = nullptr)
+    : qTarnelGUITestModule(parent)
+  {
+    this->Title = "Measures";
+    this->Categories = QStringList() << "Quantification";
+    this->Dependencies = QStringList() << "Volumes";
+  }
+};
 
 /// Registers the test modules under their names.
 class qTarnelGUITestModuleFactory : public ctkAbstractObjectFactory<qTarnelAbstractCoreModule>
@@ -126,6 +149,13 @@ public:
     this->registerObject<qTarnelGUITestEditorModule>("Editor");
     this->registerObject<qTarnelGUITestTextsModule>("Texts");
     this->registerObject<qTarnelGUITestDataModule>("Data");
+    this->registerObject<qTarnelGUITestMeasuresModule>("Measures");
+    this->registerObject<qTarnelGUITestExtra1Module>("Extra1");
+    this->registerObject<qTarnelGUITestExtra2Module>("Extra2");
+    this->registerObject<qTarnelGUITestExtra3Module>("Extra3");
+    this->registerObject<qTarnelGUITestExtra4Module>("Extra4");
+    this->registerObject<qTarnelGUITestExtra5Module>("Extra5");
+    this->registerObject<qTarnelGUITestExtra6Module>("Extra6");
   }
 };
 
