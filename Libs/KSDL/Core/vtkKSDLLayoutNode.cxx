@@ -1,4 +1,5 @@
 #include "vtkKSDLLayoutNode.h"
+#include "vtkKSDLSceneXMLParser.h"
 
 #include <vtkObjectFactory.h>
 #include <vtkXMLDataElement.h>
@@ -266,6 +267,14 @@ vtkXMLDataElement* vtkKSDLLayoutNode::ParseLayout(const std::string& description
 {
   if (description.empty())
   {
+    return nullptr;
+  }
+  // The element tree is freed recursively: a description from a scene file
+  // nested thousands deep would overflow the stack.
+  std::string why;
+  if (!vtkKSDLSceneXMLParser::CheckNesting(description, 64, why))
+  {
+    vtkGenericWarningMacro("vtkKSDLLayoutNode::ParseLayout: the layout description is refused: " << why);
     return nullptr;
   }
   vtkXMLDataElement* root = vtkXMLUtilities::ReadElementFromString(description.c_str());

@@ -1,8 +1,12 @@
 #ifndef vtkKSDLModelStorageNode_h
 #define vtkKSDLModelStorageNode_h
 
+#include "vtkKSDLMeshFileChecker.h"
 #include "vtkKSDLStorageNode.h"
 
+#include <vtkNew.h>
+
+class vtkKSDLMessageCollection;
 class vtkPointSet;
 class vtkPolyData;
 
@@ -55,15 +59,19 @@ protected:
   int ReadDataInternal(vtkKSDLNode* refNode) override;
   int WriteDataInternal(vtkKSDLNode* refNode) override;
 
-  /// Checks header counts against the file size. False with a message when refused.
-  bool CheckFile(const std::string& fileName, const std::string& extension, std::string& marker);
-  vtkSmartPointer<vtkPointSet> ReadMesh(const std::string& fileName, const std::string& extension);
+  /// Reads a file that \a checker has just checked (PLY: its parsed mesh);
+  /// failures go to \a messages.
+  vtkSmartPointer<vtkPointSet> ReadMesh(const std::string& fileName, const std::string& extension,
+    vtkKSDLMeshFileChecker* checker, vtkKSDLMessageCollection* messages);
   bool WriteMesh(vtkPointSet* mesh, const std::string& fileName, const std::string& extension);
+  /// Whether a file just written reads back with the cells (and points) of
+  /// \a written; false with the reason.
+  bool ReadsBackAs(const std::string& fileName, const std::string& extension, vtkPointSet* written, std::string& why);
 
   int CoordinateSystem = CoordinateSystemLPS;
   int FileCoordinateSystem = CoordinateSystemLPS;
-  /// PLY files are parsed while they are checked.
-  vtkSmartPointer<vtkPolyData> PLYMesh;
+  /// Checks every file before a reader sees it (and parses PLY files).
+  vtkNew<vtkKSDLMeshFileChecker> Checker;
 
 private:
   vtkKSDLModelStorageNode(const vtkKSDLModelStorageNode&) = delete;

@@ -1,4 +1,5 @@
 #include "vtkKSDLScene.h"
+#include "vtkKSDLSceneXMLParser.h"
 
 #include "vtkCacheManager.h"
 #include "vtkKSDLArchive.h"
@@ -42,6 +43,7 @@
 #include "vtkKSDLTableStorageNode.h"
 #include "vtkKSDLColorTableStorageNode.h"
 #include "vtkKSDLTransformNode.h"
+#include "vtkKSDLTransformableNode.h"
 #include "vtkKSDLPlotChartNode.h"
 #include "vtkKSDLPlotSeriesNode.h"
 #include "vtkKSDLPlotViewNode.h"
@@ -59,25 +61,68 @@
 #include <vtkCollection.h>
 #include <vtkCommand.h>
 #include <vtkObjectFactory.h>
-#include <vtkXMLDataElement.h>
-#include <vtkXMLDataParser.h>
 
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <unordered_set>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 vtkStandardNewMacro(vtkKSDLScene);
 
 namespace
 {
 const char* const SceneRootTag = "KSDL";
+
+/// Bundle copies extracted by the scenes of this process; removed at exit
+/// when a scene was never deleted.
+std::mutex& ExtractedFoldersMutex()
+{
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::set<std::string>& ExtractedFolders()
+{
+  static std::set<std::string> folders;
+  return folders;
+}
+
+void RemoveExtractedFoldersAtExit()
+{
+  std::lock_guard<std::mutex> lock(ExtractedFoldersMutex());
+  for (const std::string& folder : ExtractedFolders())
+  {
+    vtksys::SystemTools::RemoveADirectory(folder);
+  }
+  ExtractedFolders().clear();
+}
+
+void RegisterExtractedFolder(const std::string& folder)
+{
+  std::lock_guard<std::mutex> lock(ExtractedFoldersMutex());
+  std::set<std::string>& folders = ExtractedFolders();
+  // Registered after the statics it uses exist, so it runs before they go.
+  static const bool registered = std::atexit(RemoveExtractedFoldersAtExit) == 0;
+  (void)registered;
+  folders.insert(folder);
+}
+
+void RemoveExtractedFolder(const std::string& folder)
+{
+  vtksys::SystemTools::RemoveADirectory(folder);
+  std::lock_guard<std::mutex> lock(ExtractedFoldersMutex());
+  ExtractedFolders().erase(folder);
+}
 
 const unsigned long StateBits[4] = { vtkKSDL::BatchProcessState, vtkKSDL::CloseState, vtkKSDL::ImportState,
                                      vtkKSDL::RestoreState };
@@ -99,6 +144,7 @@ vtkKSDLScene::vtkKSDLScene()
 //----------------------------------------------------------------------------
 vtkKSDLScene::~vtkKSDLScene()
 {
+  this->RemoveExtractedBundles();
   this->UndoStack.clear();
   this->RedoStack.clear();
   for (auto& node : this->NodeList)
@@ -873,6 +919,7 @@ void vtkKSDLScene::Clear(bool removeSingletons)
   this->UniqueIDIndex.clear();
   this->UniqueNameIndex.clear();
   this->PendingObservations.clear();
+  this->RemoveExtractedBundles();
   this->EndState(CloseState);
   this->InvokeEvent(NewSceneEvent, nullptr);
 }
@@ -1633,6 +1680,17 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
 //----------------------------------------------------------------------------
 bool vtkKSDLScene::ReadSceneText(const char* url, std::string& text, vtkKSDLMessageCollection* userMessages)
 {
+  struct stat state;
+  if (::stat(url, &state) == 0 && !S_ISREG(state.st_mode))
+  {
+    // A FIFO or a device would block the read.
+    vtkErrorMacro("ReadScene: not a regular file: " << url);
+    if (userMessages)
+    {
+      userMessages->AddError(std::string("The scene file ") + url + " is not a regular file.");
+    }
+    return false;
+  }
   std::ifstream file(url, std::ios::in | std::ios::binary);
   if (!file)
   {
@@ -1656,8 +1714,7 @@ bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPoi
 {
   nodes.clear();
   sceneAttributes.clear();
-  vtkNew<vtkXMLDataParser> parser;
-  parser->SetIgnoreCharacterData(1);
+  vtkNew<vtkKSDLSceneXMLParser> parser;
   // The parser's own error output is collected rather than printed; the
   // failure is reported below with the parser's reason.
   std::string parserError;
@@ -1672,20 +1729,18 @@ bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPoi
   });
   parser->AddObserver(vtkCommand::ErrorEvent, errorObserver);
   parser->AddObserver(vtkCommand::WarningEvent, errorObserver);
-  std::istringstream input(xml);
-  parser->SetStream(&input);
-  if (xml.empty() || !parser->Parse())
+  if (!parser->ParseText(xml))
   {
+    const std::string reason = parser->GetErrorMessage() + (parserError.empty() ? std::string() : ": " + parserError);
     if (userMessages)
     {
-      userMessages->AddError("The scene file is not valid XML." +
-                             (parserError.empty() ? std::string() : " " + parserError));
+      userMessages->AddError("The scene file is not valid XML (" + reason + ").");
     }
-    vtkErrorMacro("ReadScene: the scene file is not valid XML " << parserError);
+    vtkErrorMacro("ReadScene: the scene file is not valid XML: " << reason);
     return false;
   }
-  vtkXMLDataElement* root = parser->GetRootElement();
-  if (!root || !root->GetName() || strcmp(root->GetName(), SceneRootTag) != 0)
+  const vtkKSDLSceneXMLParser::Element& root = parser->GetRoot();
+  if (root.Name != SceneRootTag)
   {
     if (userMessages)
     {
@@ -1694,14 +1749,13 @@ bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPoi
     vtkErrorMacro("ReadScene: no KSDL root element");
     return false;
   }
-  for (int i = 0; i < root->GetNumberOfAttributes(); ++i)
+  for (const auto& attribute : root.Attributes)
   {
-    sceneAttributes[root->GetAttributeName(i)] = root->GetAttributeValue(i) ? root->GetAttributeValue(i) : "";
+    sceneAttributes[attribute.first] = attribute.second;
   }
-  for (int i = 0; i < root->GetNumberOfNestedElements(); ++i)
+  for (const vtkKSDLSceneXMLParser::Element& element : parser->GetChildren())
   {
-    vtkXMLDataElement* element = root->GetNestedElement(i);
-    const char* tag = element->GetName();
+    const char* tag = element.Name.c_str();
     std::string className = this->GetClassNameByTag(tag);
     vtkSmartPointer<vtkKSDLNode> node;
     if (!className.empty())
@@ -1712,16 +1766,16 @@ bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPoi
     {
       if (userMessages)
       {
-        userMessages->AddWarning(std::string("Unknown node type \"") + (tag ? tag : "") + "\": node skipped.");
+        userMessages->AddWarning(std::string("Unknown node type \"") + tag + "\": node skipped.");
       }
-      vtkWarningMacro("ReadScene: unknown node element " << (tag ? tag : ""));
+      vtkWarningMacro("ReadScene: unknown node element " << tag);
       continue;
     }
     std::vector<const char*> atts;
-    for (int a = 0; a < element->GetNumberOfAttributes(); ++a)
+    for (const auto& attribute : element.Attributes)
     {
-      atts.push_back(element->GetAttributeName(a));
-      atts.push_back(element->GetAttributeValue(a) ? element->GetAttributeValue(a) : "");
+      atts.push_back(attribute.first.c_str());
+      atts.push_back(attribute.second.c_str());
     }
     atts.push_back(nullptr);
     atts.push_back(nullptr);
@@ -1784,7 +1838,35 @@ void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nod
   {
     node->UpdateScene(this);
   }
+  this->BreakTransformCycles(added, userMessages);
   this->ReadStorableNodesData(added, userMessages);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScene::BreakTransformCycles(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages)
+{
+  // A file may put transforms in a cycle, which the scene never lets a
+  // program make: the reference that closes it is dropped.
+  for (vtkKSDLNode* node : nodes)
+  {
+    vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
+    vtkKSDLTransformNode* parent = transformable ? transformable->GetParentTransformNode() : nullptr;
+    if (!parent || !transformable->WouldCreateTransformCycle(parent))
+    {
+      continue;
+    }
+    auto label = [](vtkKSDLNode* n) {
+      return std::string(n->GetName() ? n->GetName() : "") + " (" + (n->GetID() ? n->GetID() : "") + ")";
+    };
+    const std::string text = "The scene puts " + label(node) + " under the transform " + label(parent) +
+      ", which is itself under " + label(node) + ": that parent transform reference is removed.";
+    vtkWarningMacro("ReadScene: " << text);
+    if (userMessages)
+    {
+      userMessages->AddWarning(text);
+    }
+    transformable->SetAndObserveTransformNodeID(nullptr);
+  }
 }
 
 //----------------------------------------------------------------------------
@@ -1802,6 +1884,23 @@ void vtkKSDLScene::ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes,
     {
       continue;
     }
+    std::string outside;
+    if (!this->ConfinedDataFolder.empty() && !this->StorageFilesInsideFolder(storageNode, outside))
+    {
+      // A shared bundle must not read (and, saved again, carry away) files
+      // of the computer it is opened on.
+      std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
+      const std::string text =
+        "The data of " + name + " refers to " + outside + ", outside the scene bundle: it is not read.";
+      vtkErrorMacro("ReadFromKSB: " << text);
+      if (userMessages)
+      {
+        userMessages->AddError(text);
+      }
+      storable->SetAndObserveStorageNodeID(nullptr);
+      this->RemoveNode(storageNode);
+      continue;
+    }
     if (!storageNode->ReadData(storable))
     {
       std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
@@ -1813,6 +1912,31 @@ void vtkKSDLScene::ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes,
       }
     }
   }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLScene::StorageFilesInsideFolder(vtkKSDLStorageNode* storageNode, std::string& outside)
+{
+  std::error_code error;
+  const std::filesystem::path root = std::filesystem::weakly_canonical(this->ConfinedDataFolder, error);
+  if (error)
+  {
+    outside = this->ConfinedDataFolder;
+    return false;
+  }
+  for (int i = -1; i < storageNode->GetNumberOfFileNames(); ++i)
+  {
+    const std::string name =
+      i < 0 ? storageNode->GetFullNameFromFileName() : storageNode->GetFullNameFromNthFileName(i);
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(name, error);
+    const std::filesystem::path relative = resolved.lexically_relative(root);
+    if (error || relative.empty() || *relative.begin() == ".." || relative.is_absolute())
+    {
+      outside = name;
+      return false;
+    }
+  }
+  return true;
 }
 
 //----------------------------------------------------------------------------
@@ -2185,7 +2309,9 @@ bool vtkKSDLScene::ReadFromKSB(const char* fullFilePath, bool clear, vtkKSDLMess
   int wasLoadingFromString = this->LoadFromXMLString;
   this->LoadFromXMLString = 0;
   std::string previousURL = this->URL;
+  this->ConfinedDataFolder = extractFolder;
   int ok = this->ReadScene(sceneFile.c_str(), clear, userMessages);
+  this->ConfinedDataFolder.clear();
   this->LoadFromXMLString = wasLoadingFromString;
   if (!ok)
   {
@@ -2198,5 +2324,19 @@ bool vtkKSDLScene::ReadFromKSB(const char* fullFilePath, bool clear, vtkKSDLMess
     return false;
   }
   this->LastExtractedBundleDirectory = extractFolder;
+  // The copy goes when the scene is closed or deleted (or the process ends).
+  this->ExtractedBundleFolders.push_back(extractFolder);
+  RegisterExtractedFolder(extractFolder);
   return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScene::RemoveExtractedBundles()
+{
+  for (const std::string& folder : this->ExtractedBundleFolders)
+  {
+    RemoveExtractedFolder(folder);
+  }
+  this->ExtractedBundleFolders.clear();
+  this->LastExtractedBundleDirectory.clear();
 }

@@ -19,8 +19,8 @@ class vtkCacheManager;
 class vtkCollection;
 class vtkKSDLMessageCollection;
 class vtkKSDLNode;
+class vtkKSDLStorageNode;
 class vtkKSDLSubjectHierarchyNode;
-class vtkXMLDataElement;
 
 /// \brief The scene: the nodes of one document, by ID, in scene order.
 ///
@@ -233,7 +233,11 @@ public:
   /// Reads a scene bundle: unzips it into a fresh folder of the temporary
   /// area, finds the scene file and reads it (clearing the scene first when
   /// \a clear, importing otherwise). A damaged or refused bundle leaves the
-  /// scene as it was and explains why in \a userMessages.
+  /// scene as it was and explains why in \a userMessages. Data files are
+  /// read from inside the bundle only: a node whose storage names a file
+  /// elsewhere is kept without its data (and without that storage node),
+  /// with an error message. The extracted copy is removed when the scene is
+  /// cleared or deleted, or at the end of the process.
   bool ReadFromKSB(const char* fullFilePath, bool clear = false, vtkKSDLMessageCollection* userMessages = nullptr);
   /// Folder under which bundles are extracted (the system temporary folder when empty).
   void SetTemporaryDirectory(const char* directory);
@@ -325,6 +329,14 @@ protected:
   std::string CreatePrivateTemporaryFolder(const std::string& prefix);
   int ReadScene(const char* url, bool clear, vtkKSDLMessageCollection* userMessages);
   bool ReadSceneText(const char* url, std::string& text, vtkKSDLMessageCollection* userMessages);
+  /// Drops the parent transform references of loaded nodes that close a
+  /// cycle of transforms, with a warning for each.
+  void BreakTransformCycles(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages);
+  /// Whether every file of \a storageNode lies inside ConfinedDataFolder;
+  /// \a outside names the first that does not.
+  bool StorageFilesInsideFolder(vtkKSDLStorageNode* storageNode, std::string& outside);
+  /// Removes the folders that bundles read by this scene were extracted to.
+  void RemoveExtractedBundles();
 
   std::unique_ptr<SceneSnapshot> TakeSnapshot();
   void RestoreSnapshot(SceneSnapshot& snapshot);
@@ -360,6 +372,9 @@ protected:
   int LoadFromXMLString = 0;
   std::string TemporaryDirectory;
   std::string LastExtractedBundleDirectory;
+  std::vector<std::string> ExtractedBundleFolders;
+  /// While a bundle is read: the folder its data files must lie in.
+  std::string ConfinedDataFolder;
   std::string Version;
   std::string LastLoadedVersion;
   std::string Extensions;

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace
 {
 /// Byte offsets of the code points of a UTF-8 text.
@@ -41,6 +43,12 @@ std::string ToLower(std::string text)
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+  struct stat state;
+  return ::stat(path.c_str(), &state) == 0 && S_ISREG(state.st_mode);
 }
 } // namespace
 
@@ -648,6 +656,17 @@ int vtkKSDLStorageNode::ReadData(vtkKSDLNode* refNode, bool /*temporaryFile*/)
     this->UserMessages->AddError("File not found: " + fullName);
     vtkErrorMacro("ReadData failed: file not found: " << fullName);
     return 0;
+  }
+  // A FIFO or a device would block or never end the read.
+  for (int i = -1; i < this->GetNumberOfFileNames(); ++i)
+  {
+    const std::string name = i < 0 ? fullName : this->GetFullNameFromNthFileName(i);
+    if (!IsRegularFile(name) && (i < 0 || vtksys::SystemTools::FileExists(name)))
+    {
+      this->UserMessages->AddError("Not a regular file: " + name);
+      vtkErrorMacro("ReadData failed: not a regular file: " << name);
+      return 0;
+    }
   }
   this->SetReadState(Transferring);
   int result = this->ReadDataInternal(refNode);

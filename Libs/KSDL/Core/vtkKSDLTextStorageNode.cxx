@@ -73,17 +73,26 @@ int vtkKSDLTextStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
 {
   vtkKSDLTextNode* textNode = vtkKSDLTextNode::SafeDownCast(refNode);
   std::string fullName = this->GetFullNameFromFileName();
-  std::ofstream file(fullName.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+  // Written under a temporary name: a failed write leaves the old file.
+  const std::string temporary = fullName + ".part";
+  std::ofstream file(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
   if (!file)
   {
     this->UserMessages->AddError("Cannot write text file " + fullName + ".");
     return 0;
   }
-  file << textNode->GetText();
+  file << (textNode->GetText() ? textNode->GetText() : "");
   file.close();
   if (file.fail())
   {
+    vtksys::SystemTools::RemoveFile(temporary);
     this->UserMessages->AddError("Failed to write text file " + fullName + ".");
+    return 0;
+  }
+  if (std::rename(temporary.c_str(), fullName.c_str()) != 0)
+  {
+    vtksys::SystemTools::RemoveFile(temporary);
+    this->UserMessages->AddError("Cannot replace text file " + fullName + ".");
     return 0;
   }
   return 1;

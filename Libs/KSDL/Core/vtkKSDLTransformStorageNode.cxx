@@ -33,6 +33,8 @@
 #include <itkTransformFileWriter.h>
 #include <itkTxtTransformIOFactory.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -129,6 +131,58 @@ bool IsCompleteMatlabMatrixFile(const std::string& fileName, unsigned long long 
     ++matrices;
   }
   return matrices > 0;
+}
+
+/// Whether a transform file just written holds \a written whole: MATLAB
+/// files are checked for complete matrices, text files read back and
+/// compared. HDF5 files need no check (the library reports failed writes).
+bool WrittenTransformReadsBack(
+  const std::string& fileName, const std::string& extension, const TransformBaseType* written, std::string& why)
+{
+  if (extension == ".mat")
+  {
+    if (!IsCompleteMatlabMatrixFile(fileName, vtksys::SystemTools::FileLength(fileName)))
+    {
+      why = "the written file is incomplete (disk full?)";
+      return false;
+    }
+    return true;
+  }
+  if (extension != ".tfm" && extension != ".txt")
+  {
+    return true;
+  }
+  using ReaderType = itk::TransformFileReaderTemplate<double>;
+  ReaderType::Pointer reader = ReaderType::New();
+  reader->SetFileName(fileName);
+  try
+  {
+    reader->Update();
+  }
+  catch (const std::exception&)
+  {
+    why = "the written file does not read back (disk full?)";
+    return false;
+  }
+  const ReaderType::TransformListType* list = reader->GetTransformList();
+  const TransformBaseType* back = list && !list->empty() ? list->front().GetPointer() : nullptr;
+  if (!back || back->GetNumberOfParameters() != written->GetNumberOfParameters() ||
+    back->GetFixedParameters().Size() != written->GetFixedParameters().Size())
+  {
+    why = "the written file does not hold the whole transform (disk full?)";
+    return false;
+  }
+  for (unsigned int i = 0; i < written->GetNumberOfParameters(); ++i)
+  {
+    const double a = written->GetParameters()[i];
+    const double b = back->GetParameters()[i];
+    if (std::fabs(a - b) > 1e-9 * std::max(1.0, std::fabs(a)))
+    {
+      why = "the written file does not hold the whole transform (disk full?)";
+      return false;
+    }
+  }
+  return true;
 }
 
 /// Matrix (LPS) of a linear ITK transform, from the images of the origin and the axes.
@@ -646,6 +700,15 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   {
     vtksys::SystemTools::RemoveFile(temporary);
     this->UserMessages->AddError("Cannot write transform file " + fileName + ": " + e.what());
+    return 0;
+  }
+  // The text and MATLAB writers do not report a write that stopped (a full
+  // disk): what is on disk must read back as the transform written.
+  std::string why;
+  if (!WrittenTransformReadsBack(temporary, extension, output, why))
+  {
+    vtksys::SystemTools::RemoveFile(temporary);
+    this->UserMessages->AddError("Cannot write transform file " + fileName + ": " + why);
     return 0;
   }
   if (!ReplaceFile(temporary, fileName))

@@ -8,6 +8,8 @@
 #include <vtkNew.h>
 #include <vtkTransform.h>
 
+#include <set>
+
 //----------------------------------------------------------------------------
 vtkKSDLTransformableNode::vtkKSDLTransformableNode() = default;
 
@@ -36,27 +38,35 @@ const char* vtkKSDLTransformableNode::GetTransformNodeID() const
 //----------------------------------------------------------------------------
 bool vtkKSDLTransformableNode::SetAndObserveTransformNodeID(const char* transformNodeID)
 {
-  if (transformNodeID && *transformNodeID && this->GetScene())
+  if (transformNodeID && *transformNodeID && this->GetScene() &&
+    this->WouldCreateTransformCycle(this->GetScene()->GetNodeByID(transformNodeID)))
   {
-    vtkKSDLNode* candidate = this->GetScene()->GetNodeByID(transformNodeID);
-    // Walk up from the new parent: reaching this node means a cycle.
-    int depth = 0;
-    for (vtkKSDLNode* node = candidate; node && depth < 10000; ++depth)
-    {
-      if (node == this)
-      {
-        vtkErrorMacro("SetAndObserveTransformNodeID failed: " << transformNodeID << " is transformed by "
-                                                              << (this->GetID() ? this->GetID() : "this node"));
-        return false;
-      }
-      vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
-      node = transformable ? transformable->GetParentTransformNode() : nullptr;
-    }
+    vtkErrorMacro("SetAndObserveTransformNodeID failed: " << transformNodeID << " is transformed by "
+                                                          << (this->GetID() ? this->GetID() : "this node"));
+    return false;
   }
   vtkNew<vtkIntArray> events;
   events->InsertNextValue(TransformModifiedEvent);
   this->SetAndObserveNodeReferenceID(GetTransformNodeReferenceRole(), transformNodeID, events);
   return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformableNode::WouldCreateTransformCycle(vtkKSDLNode* transformNode)
+{
+  // Walk up from the candidate parent: reaching this node means a cycle. A
+  // cycle further up that does not hold this node ends the walk too.
+  std::set<vtkKSDLNode*> visited;
+  for (vtkKSDLNode* node = transformNode; node && visited.insert(node).second;)
+  {
+    if (node == this)
+    {
+      return true;
+    }
+    vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
+    node = transformable ? transformable->GetParentTransformNode() : nullptr;
+  }
+  return false;
 }
 
 //----------------------------------------------------------------------------

@@ -31,6 +31,10 @@ public:
   /// Sets (null removes) the parent transform. Refused (false) when it
   /// would make a transform its own ancestor.
   virtual bool SetAndObserveTransformNodeID(const char* transformNodeID);
+  /// Whether \a transformNode as the parent transform of this node would
+  /// close a cycle: it is this node, or this node is among its parent
+  /// transforms. Scene loading uses the same test on what a file says.
+  bool WouldCreateTransformCycle(vtkKSDLNode* transformNode);
 
   /// Whether the node's data can take non-linear transforms.
   virtual bool CanApplyNonLinearTransforms() const { return false; }

@@ -3,6 +3,7 @@
 // sample files, damaged files (truncated and bit-flipped copies), and scene
 // bundles that carry data.
 
+#include "vtkKSDLArchive.h"
 #include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLColorTableStorageNode.h"
 #include "vtkKSDLDiffusionTensorVolumeNode.h"
@@ -21,6 +22,8 @@
 #include "vtkKSDLScene.h"
 #include "vtkKSDLTableNode.h"
 #include "vtkKSDLTableStorageNode.h"
+#include "vtkKSDLTextNode.h"
+#include "vtkKSDLTextStorageNode.h"
 #include "vtkKSDLTransformStorageNode.h"
 #include "vtkKSDLVectorVolumeNode.h"
 #include "vtkKSDLVolumeArchetypeStorageNode.h"
@@ -43,6 +46,8 @@
 #include <vtkTransform.h>
 #include <vtkUnstructuredGrid.h>
 
+#include "vtkBoundedChildProcess.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +58,8 @@
 #include <limits>
 #include <random>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -163,6 +170,138 @@ vtkSmartPointer<vtkKSDLStorageNode> MakeStorage(const QString& kind)
   }
   return vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New();
 }
+/// A data node of a kind ("volume", "nrrdvolume", "dwi", "model",
+/// "transform", "color", "table"), its storage node, and how to make and
+/// check an empty node to read into. \a fixture is the file name.
+struct StorageCase
+{
+  vtkSmartPointer<vtkKSDLStorageNode> Storage;
+  vtkSmartPointer<vtkKSDLNode> Source;
+  std::function<vtkSmartPointer<vtkKSDLNode>()> MakeTarget;
+  std::function<bool(vtkKSDLNode*)> IsUntouched;
+};
+
+StorageCase MakeStorageCase(const QString& kind, const QString& fixture)
+{
+  StorageCase c;
+  if (kind == "volume" || kind == "nrrdvolume")
+  {
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 9, 8, 7));
+    vtkNew<vtkMatrix4x4> m;
+    MakeObliqueIJKToRAS(m);
+    volume->SetIJKToRASMatrix(m);
+    c.Source = volume;
+    if (kind == "nrrdvolume")
+    {
+      c.Storage = vtkSmartPointer<vtkKSDLNRRDStorageNode>::New();
+    }
+    else
+    {
+      c.Storage = vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New();
+    }
+    c.MakeTarget = []() { return vtkSmartPointer<vtkKSDLScalarVolumeNode>::New(); };
+    c.IsUntouched = [](vtkKSDLNode* n) { return vtkKSDLVolumeNode::SafeDownCast(n)->GetImageData() == nullptr; };
+  }
+  else if (kind == "dwi")
+  {
+    vtkNew<vtkKSDLDiffusionWeightedVolumeNode> dwi;
+    dwi->SetAndObserveImageData(MakeImage(VTK_SHORT, 3, 5, 4, 3));
+    dwi->SetNumberOfGradients(3);
+    double g[3] = { 1, 0, 0 };
+    dwi->SetDiffusionGradient(1, g);
+    dwi->SetBValue(1, 1000);
+    c.Source = dwi;
+    c.Storage = vtkSmartPointer<vtkKSDLNRRDStorageNode>::New();
+    c.MakeTarget = []() { return vtkSmartPointer<vtkKSDLDiffusionWeightedVolumeNode>::New(); };
+    c.IsUntouched = [](vtkKSDLNode* n) { return vtkKSDLVolumeNode::SafeDownCast(n)->GetImageData() == nullptr; };
+  }
+  else if (kind == "model")
+  {
+    vtkNew<vtkKSDLModelNode> model;
+    if (fixture.endsWith(".vtu"))
+    {
+      vtkNew<vtkUnstructuredGrid> grid;
+      grid->SetPoints(MakeTetrahedron()->GetPoints());
+      vtkIdType tetra[4] = { 0, 1, 2, 3 };
+      grid->InsertNextCell(VTK_TETRA, 4, tetra);
+      model->SetAndObserveMesh(grid);
+    }
+    else
+    {
+      model->SetAndObservePolyData(MakeTetrahedron());
+    }
+    c.Source = model;
+    c.Storage = vtkSmartPointer<vtkKSDLModelStorageNode>::New();
+    c.MakeTarget = []() { return vtkSmartPointer<vtkKSDLModelNode>::New(); };
+    c.IsUntouched = [](vtkKSDLNode* n) { return vtkKSDLModelNode::SafeDownCast(n)->GetMesh() == nullptr; };
+  }
+  else if (kind == "transform")
+  {
+    if (fixture.startsWith("ff."))
+    {
+      vtkNew<vtkKSDLGridTransformNode> grid;
+      vtkNew<vtkImageData> field;
+      field->SetDimensions(4, 3, 2);
+      field->AllocateScalars(VTK_DOUBLE, 3);
+      vtkNew<vtkMatrix4x4> m;
+      grid->SetDisplacementField(field, m);
+      c.Source = grid;
+      c.MakeTarget = []() { return vtkSmartPointer<vtkKSDLGridTransformNode>::New(); };
+      c.IsUntouched = [](vtkKSDLNode* n) { return vtkKSDLGridTransformNode::SafeDownCast(n)->GetGridTransformFromParent() == nullptr; };
+    }
+    else
+    {
+      vtkNew<vtkKSDLLinearTransformNode> linear;
+      vtkNew<vtkTransform> t;
+      t->Translate(1, 2, 3);
+      t->RotateZ(20);
+      linear->SetMatrixTransformToParent(t->GetMatrix());
+      c.Source = linear;
+      c.MakeTarget = []() { return vtkSmartPointer<vtkKSDLLinearTransformNode>::New(); };
+      c.IsUntouched = [](vtkKSDLNode* n) {
+        vtkNew<vtkMatrix4x4> m;
+        vtkKSDLTransformNode::SafeDownCast(n)->GetMatrixTransformToParent(m);
+        return m->IsIdentity();
+      };
+    }
+    c.Storage = vtkSmartPointer<vtkKSDLTransformStorageNode>::New();
+  }
+  else if (kind == "color")
+  {
+    vtkNew<vtkKSDLColorTableNode> colors;
+    colors->SetNumberOfColors(3);
+    colors->SetColor(1, "one", 0.1, 0.2, 0.3, 1.0);
+    colors->SetColor(2, "two", 0.4, 0.5, 0.6, 1.0);
+    c.Source = colors;
+    c.Storage = vtkSmartPointer<vtkKSDLColorTableStorageNode>::New();
+    c.MakeTarget = []() { return vtkSmartPointer<vtkKSDLColorTableNode>::New(); };
+    c.IsUntouched = [](vtkKSDLNode* n) { return vtkKSDLColorTableNode::SafeDownCast(n)->GetNumberOfColors() == 0; };
+  }
+  else if (kind == "text")
+  {
+    vtkNew<vtkKSDLTextNode> text;
+    text->SetText("a text kept in its own file\nwith two lines\n");
+    c.Source = text;
+    c.Storage = vtkSmartPointer<vtkKSDLTextStorageNode>::New();
+    c.MakeTarget = []() { return vtkSmartPointer<vtkKSDLTextNode>::New(); };
+    c.IsUntouched = [](vtkKSDLNode* n) { return std::string(vtkKSDLTextNode::SafeDownCast(n)->GetText()).empty(); };
+  }
+  else
+  {
+    vtkNew<vtkKSDLTableNode> table;
+    vtkNew<vtkStringArray> column;
+    column->SetName("a");
+    column->InsertNextValue("x, \"y\"");
+    column->InsertNextValue("z");
+    table->AddColumn(column);
+    c.Source = table;
+    c.Storage = vtkSmartPointer<vtkKSDLTableStorageNode>::New();
+    c.MakeTarget = []() { return vtkSmartPointer<vtkKSDLTableNode>::New(); };
+    c.IsUntouched = [](vtkKSDLNode* n) { return vtkKSDLTableNode::SafeDownCast(n)->GetNumberOfColumns() == 0; };
+  }
+  return c;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -205,6 +344,14 @@ private slots:
   void sceneBundleWithData();
   void colorTableInSceneBundle();
   void niftiWithBadGeometryRefused();
+  void onlyRegularFilesRead_data();
+  void onlyRegularFilesRead();
+  void fifoNamedByASceneFile();
+  void bundleFilesOutsideTheBundleRefused();
+  void bundleCopyRemovedWithTheScene();
+  void writeOnFullDiskKeepsOldFile_data();
+  void writeOnFullDiskKeepsOldFile();
+  void sceneAndBundleWriteOnFullDiskKeepOldFile();
 };
 
 //----------------------------------------------------------------------------
@@ -1058,110 +1205,11 @@ void vtkKSDLCoreStorageTest::damagedFiles()
   QFETCH(QString, fixture);
   QFETCH(QString, kind);
   std::string file = this->Path(fixture.toUtf8().constData());
-  vtkSmartPointer<vtkKSDLStorageNode> storage;
-  vtkSmartPointer<vtkKSDLNode> source;
-  std::function<vtkSmartPointer<vtkKSDLNode>()> makeTarget;
-  std::function<bool(vtkKSDLNode*)> isUntouched;
-  if (kind == "volume")
-  {
-    vtkNew<vtkKSDLScalarVolumeNode> volume;
-    volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 9, 8, 7));
-    vtkNew<vtkMatrix4x4> m;
-    MakeObliqueIJKToRAS(m);
-    volume->SetIJKToRASMatrix(m);
-    source = volume;
-    storage = vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New();
-    makeTarget = []() { return vtkSmartPointer<vtkKSDLScalarVolumeNode>::New(); };
-    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLVolumeNode::SafeDownCast(n)->GetImageData() == nullptr; };
-  }
-  else if (kind == "dwi")
-  {
-    vtkNew<vtkKSDLDiffusionWeightedVolumeNode> dwi;
-    dwi->SetAndObserveImageData(MakeImage(VTK_SHORT, 3, 5, 4, 3));
-    dwi->SetNumberOfGradients(3);
-    double g[3] = { 1, 0, 0 };
-    dwi->SetDiffusionGradient(1, g);
-    dwi->SetBValue(1, 1000);
-    source = dwi;
-    storage = vtkSmartPointer<vtkKSDLNRRDStorageNode>::New();
-    makeTarget = []() { return vtkSmartPointer<vtkKSDLDiffusionWeightedVolumeNode>::New(); };
-    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLVolumeNode::SafeDownCast(n)->GetImageData() == nullptr; };
-  }
-  else if (kind == "model")
-  {
-    vtkNew<vtkKSDLModelNode> model;
-    if (fixture.endsWith(".vtu"))
-    {
-      vtkNew<vtkUnstructuredGrid> grid;
-      grid->SetPoints(MakeTetrahedron()->GetPoints());
-      vtkIdType tetra[4] = { 0, 1, 2, 3 };
-      grid->InsertNextCell(VTK_TETRA, 4, tetra);
-      model->SetAndObserveMesh(grid);
-    }
-    else
-    {
-      model->SetAndObservePolyData(MakeTetrahedron());
-    }
-    source = model;
-    storage = vtkSmartPointer<vtkKSDLModelStorageNode>::New();
-    makeTarget = []() { return vtkSmartPointer<vtkKSDLModelNode>::New(); };
-    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLModelNode::SafeDownCast(n)->GetMesh() == nullptr; };
-  }
-  else if (kind == "transform")
-  {
-    if (fixture.startsWith("ff."))
-    {
-      vtkNew<vtkKSDLGridTransformNode> grid;
-      vtkNew<vtkImageData> field;
-      field->SetDimensions(4, 3, 2);
-      field->AllocateScalars(VTK_DOUBLE, 3);
-      vtkNew<vtkMatrix4x4> m;
-      grid->SetDisplacementField(field, m);
-      source = grid;
-      makeTarget = []() { return vtkSmartPointer<vtkKSDLGridTransformNode>::New(); };
-      isUntouched = [](vtkKSDLNode* n) { return vtkKSDLGridTransformNode::SafeDownCast(n)->GetGridTransformFromParent() == nullptr; };
-    }
-    else
-    {
-      vtkNew<vtkKSDLLinearTransformNode> linear;
-      vtkNew<vtkTransform> t;
-      t->Translate(1, 2, 3);
-      t->RotateZ(20);
-      linear->SetMatrixTransformToParent(t->GetMatrix());
-      source = linear;
-      makeTarget = []() { return vtkSmartPointer<vtkKSDLLinearTransformNode>::New(); };
-      isUntouched = [](vtkKSDLNode* n) {
-        vtkNew<vtkMatrix4x4> m;
-        vtkKSDLTransformNode::SafeDownCast(n)->GetMatrixTransformToParent(m);
-        return m->IsIdentity();
-      };
-    }
-    storage = vtkSmartPointer<vtkKSDLTransformStorageNode>::New();
-  }
-  else if (kind == "color")
-  {
-    vtkNew<vtkKSDLColorTableNode> colors;
-    colors->SetNumberOfColors(3);
-    colors->SetColor(1, "one", 0.1, 0.2, 0.3, 1.0);
-    colors->SetColor(2, "two", 0.4, 0.5, 0.6, 1.0);
-    source = colors;
-    storage = vtkSmartPointer<vtkKSDLColorTableStorageNode>::New();
-    makeTarget = []() { return vtkSmartPointer<vtkKSDLColorTableNode>::New(); };
-    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLColorTableNode::SafeDownCast(n)->GetNumberOfColors() == 0; };
-  }
-  else
-  {
-    vtkNew<vtkKSDLTableNode> table;
-    vtkNew<vtkStringArray> column;
-    column->SetName("a");
-    column->InsertNextValue("x, \"y\"");
-    column->InsertNextValue("z");
-    table->AddColumn(column);
-    source = table;
-    storage = vtkSmartPointer<vtkKSDLTableStorageNode>::New();
-    makeTarget = []() { return vtkSmartPointer<vtkKSDLTableNode>::New(); };
-    isUntouched = [](vtkKSDLNode* n) { return vtkKSDLTableNode::SafeDownCast(n)->GetNumberOfColumns() == 0; };
-  }
+  StorageCase c = MakeStorageCase(kind, fixture);
+  vtkSmartPointer<vtkKSDLStorageNode> storage = c.Storage;
+  vtkSmartPointer<vtkKSDLNode> source = c.Source;
+  std::function<vtkSmartPointer<vtkKSDLNode>()> makeTarget = c.MakeTarget;
+  std::function<bool(vtkKSDLNode*)> isUntouched = c.IsUntouched;
   storage->SetFileName(file.c_str());
   QVERIFY2(storage->WriteData(source), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
   {
@@ -1389,6 +1437,363 @@ void vtkKSDLCoreStorageTest::niftiWithBadGeometryRefused()
   QVERIFY(!loaded->GetImageData());
   const std::string messages = storage->GetUserMessages()->GetAllMessagesAsString();
   QVERIFY2(messages.find("not a finite number") != std::string::npos, messages.c_str());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::onlyRegularFilesRead_data()
+{
+  QTest::addColumn<QString>("fixture");
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("volume .nii") << "fifo.nii" << "volume";
+  QTest::newRow("volume .mha") << "fifo.mha" << "volume";
+  QTest::newRow("volume .nrrd, NRRD storage") << "fifo.nrrd" << "nrrdvolume";
+  QTest::newRow("volume .nrrd, archetype storage") << "fifob.nrrd" << "volume";
+  QTest::newRow("model .vtk") << "fifo.vtk" << "model";
+  QTest::newRow("model .ply") << "fifo.ply" << "model";
+  QTest::newRow("transform .h5") << "fifo.h5" << "transform";
+  QTest::newRow("table .csv") << "fifo.csv" << "table";
+  QTest::newRow("color table .ctbl") << "fifo.ctbl" << "color";
+}
+
+void vtkKSDLCoreStorageTest::onlyRegularFilesRead()
+{
+  QFETCH(QString, fixture);
+  QFETCH(QString, kind);
+  const std::string file = this->Path(fixture.toUtf8().constData());
+  std::remove(file.c_str());
+  QCOMPARE(mkfifo(file.c_str(), 0600), 0);
+  StorageCase c = MakeStorageCase(kind, fixture);
+  c.Storage->SetFileName(file.c_str());
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& text) {
+      vtkSmartPointer<vtkKSDLNode> target = c.MakeTarget();
+      vtkObject::GlobalWarningDisplayOff();
+      const int read = c.Storage->ReadData(target);
+      text = std::to_string(read) + (c.IsUntouched(target) ? " untouched " : " changed ") +
+        c.Storage->GetUserMessages()->GetAllMessagesAsString();
+      return 0;
+    },
+    30);
+  std::remove(file.c_str());
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.Output.compare(0, 12, "0 untouched ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("Not a regular file") != std::string::npos, result.Output.c_str());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::fifoNamedByASceneFile()
+{
+  // A scene whose volume is stored in a FIFO: the scene loads, the volume
+  // stays empty and the message says why.
+  const std::string fifo = this->Path("scene-fifo.nrrd");
+  std::remove(fifo.c_str());
+  QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+  vtkNew<vtkKSDLScene> source;
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("Piped");
+  source->AddNode(volume);
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(fifo.c_str());
+  source->AddNode(storage);
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  const std::string sceneFile = this->Path("fifo-scene.ksdl");
+  source->SetURL(sceneFile.c_str());
+  source->SetRootDirectory(this->Folder.path().toUtf8().constData());
+  std::string xml;
+  source->WriteToKSDL(xml);
+  WriteFile(sceneFile, xml);
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& text) {
+      vtkNew<vtkKSDLScene> scene;
+      vtkNew<vtkKSDLMessageCollection> messages;
+      vtkObject::GlobalWarningDisplayOff();
+      const int read = scene->Connect(sceneFile.c_str(), messages);
+      vtkKSDLVolumeNode* loaded = vtkKSDLVolumeNode::SafeDownCast(scene->GetFirstNodeByName("Piped"));
+      text = std::to_string(read) + (loaded && !loaded->GetImageData() ? " empty " : " filled ") +
+        messages->GetAllMessagesAsString();
+      return 0;
+    },
+    30);
+  std::remove(fifo.c_str());
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.Output.compare(0, 8, "1 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("Not a regular file") != std::string::npos, result.Output.c_str());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
+{
+  // A bundle made by hand: one volume stored inside it, one naming an
+  // absolute path of this computer, one going up out of the bundle.
+  QTemporaryDir area;
+  const std::string temporary = area.path().toStdString();
+  const std::string secretContent = "secret voxels of this computer";
+  vtkSmartPointer<vtkImageData> secret = MakeImage(VTK_SHORT, 1, 4, 4, 4);
+  secret->GetPointData()->GetScalars()->SetVariantValue(0, vtkVariant(4321));
+  const std::string absolute = temporary + "/secret.nrrd";
+  const std::string upward = temporary + "/upward.nrrd";
+  for (const std::string& path : { absolute, upward })
+  {
+    vtkNew<vtkKSDLScalarVolumeNode> v;
+    v->SetAndObserveImageData(secret);
+    vtkNew<vtkKSDLNRRDStorageNode> st;
+    st->SetFileName(path.c_str());
+    QVERIFY(st->WriteData(v));
+  }
+  const std::string folder = temporary + "/make/Shared";
+  QVERIFY(QDir().mkpath(QString::fromStdString(folder + "/Data")));
+  vtkNew<vtkKSDLScene> source;
+  source->SetRootDirectory(folder.c_str());
+  auto addVolume = [&](const char* name, const std::string& fileName, bool write) {
+    vtkNew<vtkKSDLScalarVolumeNode> v;
+    v->SetName(name);
+    source->AddNode(v);
+    vtkNew<vtkKSDLNRRDStorageNode> st;
+    source->AddNode(st);
+    st->SetFileName(fileName.c_str());
+    v->SetAndObserveStorageNodeID(st->GetID());
+    if (write)
+    {
+      v->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 3, 3, 3));
+      QVERIFY(st->WriteData(v));
+    }
+  };
+  addVolume("Inside", folder + "/Data/inside.nrrd", true);
+  addVolume("Absolute", absolute, false);
+  addVolume("Upward", folder + "/Data/upward.nrrd", false);
+  std::string xml;
+  source->WriteToKSDL(xml);
+  // Extracted to <temporary>/KSDLBundle-XXXXXX/Shared: two levels up is the
+  // temporary area, where upward.nrrd lies.
+  const size_t at = xml.find("Data/upward.nrrd");
+  QVERIFY(at != std::string::npos);
+  xml.replace(at, std::strlen("Data/upward.nrrd"), "../../upward.nrrd");
+  QVERIFY(xml.find(absolute) != std::string::npos);
+  WriteFile(folder + "/Shared.ksdl", xml);
+  const std::string bundle = temporary + "/shared.ksb";
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(vtkKSDLArchive::Zip(bundle, folder, messages), messages->GetAllMessagesAsString().c_str());
+
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(temporary.c_str());
+  vtkObject::GlobalWarningDisplayOff();
+  const bool read = scene->ReadFromKSB(bundle.c_str(), true, messages);
+  vtkObject::GlobalWarningDisplayOn();
+  QVERIFY2(read, messages->GetAllMessagesAsString().c_str());
+  const std::string text = messages->GetAllMessagesAsString();
+  QVERIFY2(text.find("Absolute refers to " + absolute + ", outside the scene bundle") != std::string::npos, text.c_str());
+  QVERIFY2(text.find("Upward refers to") != std::string::npos, text.c_str());
+  QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) >= 2);
+  vtkKSDLVolumeNode* inside = vtkKSDLVolumeNode::SafeDownCast(scene->GetFirstNodeByName("Inside"));
+  QVERIFY(inside && inside->GetImageData());
+  for (const char* name : { "Absolute", "Upward" })
+  {
+    vtkKSDLVolumeNode* left = vtkKSDLVolumeNode::SafeDownCast(scene->GetFirstNodeByName(name));
+    QVERIFY2(left, name);
+    QVERIFY2(!left->GetImageData(), name);
+    QVERIFY2(!left->GetStorageNode(), name);
+  }
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLStorageNode"), 1);
+
+  // Saved as a bundle again: nothing of this computer goes in.
+  const std::string again = temporary + "/again.ksb";
+  QVERIFY2(scene->WriteToKSB(again.c_str(), messages), messages->GetAllMessagesAsString().c_str());
+  std::vector<std::string> files;
+  const std::string check = temporary + "/check";
+  QVERIFY(vtkKSDLArchive::Unzip(again, check, messages, &files));
+  int dataFiles = 0;
+  for (const std::string& file : files)
+  {
+    if (file.find(".ksdl") == std::string::npos)
+    {
+      ++dataFiles;
+      vtkNew<vtkKSDLScalarVolumeNode> v;
+      vtkNew<vtkKSDLNRRDStorageNode> st;
+      st->SetFileName(file.c_str());
+      QVERIFY2(st->ReadData(v), file.c_str());
+      QVERIFY(v->GetImageData()->GetPointData()->GetScalars()->GetVariantValue(0).ToInt() != 4321);
+    }
+  }
+  QCOMPARE(dataFiles, 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::bundleCopyRemovedWithTheScene()
+{
+  QTemporaryDir area;
+  const std::string temporary = area.path().toStdString();
+  vtkNew<vtkKSDLScene> source;
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("CT");
+  source->AddNode(volume);
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 4, 4, 4));
+  QVERIFY(volume->AddDefaultStorageNode());
+  source->SetTemporaryDirectory(temporary.c_str());
+  const std::string bundle = temporary + "/copy.ksb";
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(source->WriteToKSB(bundle.c_str(), messages), messages->GetAllMessagesAsString().c_str());
+  auto exists = [](const std::string& folder) { return !folder.empty() && QFileInfo::exists(QString::fromStdString(folder)); };
+
+  std::string first, second, third;
+  {
+    vtkNew<vtkKSDLScene> scene;
+    scene->SetTemporaryDirectory(temporary.c_str());
+    QVERIFY(scene->ReadFromKSB(bundle.c_str(), true, messages));
+    first = scene->GetLastExtractedBundleDirectory();
+    QVERIFY(exists(first));
+    // Closed: the copy goes.
+    scene->Clear();
+    QVERIFY(!exists(first));
+    QVERIFY(scene->GetLastExtractedBundleDirectory().empty());
+    QVERIFY(scene->ReadFromKSB(bundle.c_str(), true, messages));
+    first = scene->GetLastExtractedBundleDirectory();
+    // Replaced by another bundle: the first copy goes, the second stays.
+    QVERIFY(scene->ReadFromKSB(bundle.c_str(), true, messages));
+    second = scene->GetLastExtractedBundleDirectory();
+    QVERIFY(!exists(first));
+    QVERIFY(exists(second));
+    // Imported beside it: both stay while the scene holds their nodes.
+    QVERIFY(scene->ReadFromKSB(bundle.c_str(), false, messages));
+    third = scene->GetLastExtractedBundleDirectory();
+    QVERIFY(exists(second) && exists(third) && second != third);
+  }
+  // Deleted with the scene.
+  QVERIFY(!exists(second));
+  QVERIFY(!exists(third));
+
+  // A process that ends without deleting its scene leaves nothing either.
+  const std::string report = temporary + "/extracted.txt";
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string&) {
+      vtkKSDLScene* leaked = vtkKSDLScene::New();
+      leaked->SetTemporaryDirectory(temporary.c_str());
+      const bool ok = leaked->ReadFromKSB(bundle.c_str(), true, nullptr);
+      WriteFile(report, ok ? leaked->GetLastExtractedBundleDirectory() : std::string());
+      std::exit(QFileInfo::exists(QString::fromStdString(ReadFile(report))) ? 0 : 3);
+      return 4;
+    },
+    60);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QCOMPARE(result.ExitCode, 0);
+  const std::string leakedFolder = ReadFile(report);
+  QVERIFY(!leakedFolder.empty());
+  QVERIFY2(!exists(leakedFolder), leakedFolder.c_str());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::writeOnFullDiskKeepsOldFile_data()
+{
+  QTest::addColumn<QString>("fixture");
+  QTest::addColumn<QString>("kind");
+  for (const char* name : { "full.nii", "full.nii.gz", "full.mha", "full.mhd", "fullitk.nrrd" })
+  {
+    QTest::newRow(qPrintable(QString("volume ") + name)) << name << "volume";
+  }
+  for (const char* name : { "full.nhdr", "full.nrrd" })
+  {
+    QTest::newRow(qPrintable(QString("NRRD storage ") + name)) << name << "nrrdvolume";
+  }
+  for (const char* name : { "full.vtk", "full.vtp", "full.vtu", "full.stl", "full.obj", "full.ply" })
+  {
+    QTest::newRow(qPrintable(QString("model ") + name)) << name << "model";
+  }
+  for (const char* name : { "full.h5", "full.tfm", "full.mat", "ff.mha", "ff.h5" })
+  {
+    QTest::newRow(qPrintable(QString("transform ") + name)) << name << "transform";
+  }
+  QTest::newRow("table full.csv") << "full.csv" << "table";
+  QTest::newRow("color table full.ctbl") << "full.ctbl" << "color";
+  QTest::newRow("text full.txt") << "full.txt" << "text";
+}
+
+void vtkKSDLCoreStorageTest::writeOnFullDiskKeepsOldFile()
+{
+  QFETCH(QString, fixture);
+  QFETCH(QString, kind);
+  const QString folder = this->Folder.path() + "/full-" + fixture;
+  QVERIFY(QDir().mkpath(folder));
+  const std::string file = (folder + "/" + fixture).toStdString();
+  StorageCase c = MakeStorageCase(kind, fixture);
+  c.Storage->SetFileName(file.c_str());
+  QVERIFY2(c.Storage->WriteData(c.Source), c.Storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  const QStringList written = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  QMap<QString, std::string> before;
+  for (const QString& name : written)
+  {
+    before[name] = ReadFile((folder + "/" + name).toStdString());
+  }
+  // The same node written again with files limited to half the size of
+  // the smallest file it wrote.
+  qint64 smallest = std::numeric_limits<qint64>::max();
+  for (const QString& name : written)
+  {
+    smallest = std::min(smallest, QFileInfo(folder + "/" + name).size());
+  }
+  const rlim_t limit = static_cast<rlim_t>(std::max<qint64>(1, smallest / 2));
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& text) {
+      vtkBoundedChildProcess::LimitFileSize(limit);
+      vtkObject::GlobalWarningDisplayOff();
+      const int ok = c.Storage->WriteData(c.Source);
+      text = std::to_string(ok) + " " + c.Storage->GetUserMessages()->GetAllMessagesAsString();
+      return 0;
+    },
+    60);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.Output.compare(0, 2, "0 ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.size() > 2, "no message");
+  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), written);
+  for (const QString& name : written)
+  {
+    QVERIFY2(ReadFile((folder + "/" + name).toStdString()) == before[name], qPrintable(name + " changed"));
+  }
+  // The old file still reads.
+  vtkSmartPointer<vtkKSDLNode> target = c.MakeTarget();
+  QVERIFY2(c.Storage->ReadData(target), c.Storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::sceneAndBundleWriteOnFullDiskKeepOldFile()
+{
+  QTemporaryDir area;
+  const std::string temporary = area.path().toStdString();
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(temporary.c_str());
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("CT");
+  scene->AddNode(volume);
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 8, 8, 8));
+  QVERIFY(volume->AddDefaultStorageNode());
+  volume->GetStorageNode()->SetFileName((temporary + "/ct.nrrd").c_str());
+  QVERIFY(volume->GetStorageNode()->WriteData(volume));
+  const std::string sceneFile = temporary + "/scene.ksdl";
+  const std::string bundle = temporary + "/scene.ksb";
+  QCOMPARE(scene->Commit(sceneFile.c_str()), 1);
+  QVERIFY(scene->WriteToKSB(bundle.c_str()));
+  const std::string oldScene = ReadFile(sceneFile);
+  const std::string oldBundle = ReadFile(bundle);
+  for (int i = 0; i < 20; ++i)
+  {
+    scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "more");
+  }
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& text) {
+      vtkBoundedChildProcess::LimitFileSize(200);
+      vtkObject::GlobalWarningDisplayOff();
+      vtkNew<vtkKSDLMessageCollection> messages;
+      const int committed = scene->Commit(sceneFile.c_str(), messages);
+      const bool bundled = scene->WriteToKSB(bundle.c_str(), messages);
+      text = std::to_string(committed) + " " + std::to_string(bundled) + " " + messages->GetAllMessagesAsString();
+      return 0;
+    },
+    60);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.Output.compare(0, 4, "0 0 ") == 0, result.Output.c_str());
+  QVERIFY(ReadFile(sceneFile) == oldScene);
+  QVERIFY(ReadFile(bundle) == oldBundle);
+  // No leftovers beside them or in the temporary area.
+  const QStringList left = QDir(area.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  QCOMPARE(left, QStringList({ "ct.nrrd", "scene.ksb", "scene.ksdl" }));
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLCoreStorageTest)

@@ -14,6 +14,7 @@
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLNode.h"
 #include "vtkKSDLScene.h"
+#include "vtkKSDLSceneXMLParser.h"
 #include "vtkKSDLSelectionNode.h"
 #include "vtkKSDLTextNode.h"
 #include "vtkKSDLTextStorageNode.h"
@@ -28,6 +29,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkWeakPointer.h>
+#include <vtkXMLDataElement.h>
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
@@ -35,13 +37,18 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include "vtkBoundedChildProcess.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -278,6 +285,11 @@ private slots:
   void ksbRoundTrip();
   void ksbHostileBundles_data();
   void ksbHostileBundles();
+  void ksdlHostileFiles_data();
+  void ksdlHostileFiles();
+  void ksdlTransformCyclesBroken_data();
+  void ksdlTransformCyclesBroken();
+  void layoutDescriptionNestingRefused();
 
   void addManyNodesIsLinear();
 
@@ -1957,6 +1969,185 @@ void vtkKSDLCoreTester::addManyNodesIsLinear()
   qInfo("5000 nodes: %.1f ms, 20000 nodes: %.1f ms (added and cleared)", small.first / 1e6, large.first / 1e6);
   QVERIFY(large.first < small.first * 12);
   QVERIFY(large.first < 5000LL * 1000 * 1000);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreTester::ksdlHostileFiles_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason"); // empty: read
+  QTest::newRow("nested 160000 deep") << "deep" << "nested more than 64 deep";
+  QTest::newRow("nested 65 deep") << "deep65" << "nested more than 64 deep";
+  QTest::newRow("nested 64 deep") << "deep64" << "";
+  QTest::newRow("scene file is a FIFO") << "fifo" << "not a regular file";
+  QTest::newRow("32 MiB attribute") << "long" << "";
+}
+
+void vtkKSDLCoreTester::ksdlHostileFiles()
+{
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  const std::string file = this->Path("hostile-" + kind.toStdString() + ".ksdl");
+  std::remove(file.c_str());
+  const std::string head = "<?xml version=\"1.0\"?>\n<KSDL version=\"\">\n<Text id=\"vtkKSDLTextNode1\" name=\"T\" text=\"";
+  std::string longText;
+  if (kind.startsWith("deep"))
+  {
+    const int depth = kind == "deep" ? 160000 : kind == "deep65" ? 65 : 64;
+    std::string content = "<?xml version=\"1.0\"?>\n<KSDL version=\"\"><Text id=\"vtkKSDLTextNode1\" name=\"T\">";
+    for (int i = 2; i < depth; ++i)
+    {
+      content += "<a>";
+    }
+    for (int i = 2; i < depth; ++i)
+    {
+      content += "</a>";
+    }
+    WriteTextFile(file, content + "</Text></KSDL>\n");
+  }
+  else if (kind == "fifo")
+  {
+    QCOMPARE(mkfifo(file.c_str(), 0600), 0);
+  }
+  else
+  {
+    longText.assign(32u << 20, 'a');
+    for (size_t i = 0; i < longText.size(); i += 1000)
+    {
+      longText[i] = '0' + static_cast<char>(i % 10);
+    }
+    WriteTextFile(file, head + longText + "\"></Text>\n</KSDL>\n");
+  }
+  // Read in a child with a time limit: no crash, no hang, no quadratic parse.
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& text) {
+      vtkNew<vtkKSDLScene> scene;
+      scene->AddNewNodeByClass("vtkKSDLTextNode", "Kept");
+      vtkNew<vtkKSDLMessageCollection> messages;
+      vtkObject::GlobalWarningDisplayOff();
+      const int read = scene->Connect(file.c_str(), messages);
+      vtkKSDLTextNode* loaded = vtkKSDLTextNode::SafeDownCast(scene->GetNodeByID("vtkKSDLTextNode1"));
+      const bool same = loaded && loaded->GetText() && std::string(loaded->GetText()) == longText;
+      text = std::to_string(read) + " " + std::to_string(scene->GetNumberOfNodes()) + " " +
+        (same ? "same " : "different ") + messages->GetAllMessagesAsString();
+      return 0;
+    },
+    60);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  const QString output = QString::fromStdString(result.Output);
+  if (reason.isEmpty())
+  {
+    // Read; the text node holds the whole attribute value.
+    QVERIFY2(output.startsWith("1 1 same "), qPrintable(output.left(300)));
+  }
+  else
+  {
+    // Refused with the reason; the scene keeps what it had.
+    QVERIFY2(output.startsWith("0 1 "), qPrintable(output.left(300)));
+    QVERIFY2(output.contains(reason), qPrintable(output.left(300)));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreTester::ksdlTransformCyclesBroken_data()
+{
+  QTest::addColumn<QString>("cycle");
+  QTest::newRow("t1 -> t2 -> t1") << "two";
+  QTest::newRow("t1 -> t1") << "self";
+  QTest::newRow("t1 -> t2 -> t3 -> t1, text under t3") << "three";
+}
+
+void vtkKSDLCoreTester::ksdlTransformCyclesBroken()
+{
+  QFETCH(QString, cycle);
+  // A valid chain written by the scene, then a reference added by hand that
+  // closes the cycle.
+  vtkNew<vtkKSDLScene> source;
+  vtkKSDLTransformNode* t1 = vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "t1"));
+  vtkKSDLTransformNode* t2 = vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "t2"));
+  vtkKSDLTransformNode* t3 = vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "t3"));
+  QVERIFY(t2->SetAndObserveTransformNodeID(t1->GetID()));
+  QVERIFY(t3->SetAndObserveTransformNodeID(t2->GetID()));
+  std::string xml = SceneXML(source);
+  const std::string closing = cycle == "two" ? t2->GetID() : cycle == "self" ? t1->GetID() : t3->GetID();
+  // t1's element gets the references attribute of t3's (which names t2),
+  // pointing at "closing" instead.
+  const size_t t3Element = xml.find("name=\"t3\"");
+  const size_t referenceStart = xml.find(" references=\"", t3Element);
+  QVERIFY(t3Element != std::string::npos && referenceStart != std::string::npos);
+  std::string attribute = xml.substr(referenceStart, xml.find('"', referenceStart + 13) + 1 - referenceStart);
+  const size_t idAt = attribute.find(t2->GetID());
+  QVERIFY2(idAt != std::string::npos, attribute.c_str());
+  std::string underT3 = attribute;
+  underT3.replace(idAt, std::strlen(t2->GetID()), t3->GetID());
+  attribute.replace(idAt, std::strlen(t2->GetID()), closing);
+  const size_t t1Name = xml.find("name=\"t1\"");
+  xml.insert(t1Name, attribute.substr(1) + " ");
+  if (cycle == "three")
+  {
+    const size_t end = xml.rfind("</KSDL>");
+    xml.insert(end, " <Transform id=\"vtkKSDLTransformNode9\" name=\"under\"" + underT3 + "></Transform>\n");
+  }
+  const std::string file = this->Path("cycle-" + cycle.toStdString() + ".ksdl");
+  WriteTextFile(file, xml);
+
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMessageCollection> messages;
+  vtkObject::GlobalWarningDisplayOff();
+  QCOMPARE(scene->Connect(file.c_str(), messages), 1);
+  vtkObject::GlobalWarningDisplayOn();
+  // The broken reference is reported, and no transform is its own ancestor.
+  const std::string text = messages->GetAllMessagesAsString();
+  QVERIFY2(text.find("parent transform reference is removed") != std::string::npos, text.c_str());
+  QVERIFY2(text.find("t1") != std::string::npos, text.c_str());
+  for (const char* name : { "t1", "t2", "t3" })
+  {
+    vtkKSDLTransformNode* node = vtkKSDLTransformNode::SafeDownCast(scene->GetFirstNodeByName(name));
+    QVERIFY(node);
+    QVERIFY(!node->WouldCreateTransformCycle(node->GetParentTransformNode()));
+    vtkNew<vtkGeneralTransform> toWorld;
+    node->GetTransformToWorld(toWorld);
+    QVERIFY(toWorld->GetNumberOfConcatenatedTransforms() <= 3);
+  }
+  // The chain the file also holds stays: t3 under t2 under t1.
+  QCOMPARE(std::string(scene->GetFirstNodeByName("t2")->GetID()), std::string(t2->GetID()));
+  if (cycle != "self")
+  {
+    QVERIFY(vtkKSDLTransformNode::SafeDownCast(scene->GetFirstNodeByName("t3"))->GetParentTransformNode() ==
+      scene->GetFirstNodeByName("t2"));
+    QVERIFY(!vtkKSDLTransformNode::SafeDownCast(scene->GetFirstNodeByName("t1"))->GetParentTransformNode());
+  }
+  if (cycle == "three")
+  {
+    vtkKSDLTransformableNode* under = vtkKSDLTransformableNode::SafeDownCast(scene->GetFirstNodeByName("under"));
+    QVERIFY(under && under->GetParentTransformNode() == scene->GetFirstNodeByName("t3"));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreTester::layoutDescriptionNestingRefused()
+{
+  std::string deep = "<layoutItem>";
+  for (int i = 0; i < 100000; ++i)
+  {
+    deep += "<item>";
+  }
+  for (int i = 0; i < 100000; ++i)
+  {
+    deep += "</item>";
+  }
+  deep += "</layoutItem>";
+  vtkObject::GlobalWarningDisplayOff();
+  vtkXMLDataElement* refused = vtkKSDLLayoutNode::ParseLayout(deep);
+  vtkObject::GlobalWarningDisplayOn();
+  QVERIFY(!refused);
+  vtkXMLDataElement* normal = vtkKSDLLayoutNode::ParseLayout("<layout><item><view class=\"vtkKSDLSliceNode\"/></item></layout>");
+  QVERIFY(normal);
+  QCOMPARE(normal->GetNumberOfNestedElements(), 1);
+  normal->Delete();
+  std::string why;
+  QVERIFY(!vtkKSDLSceneXMLParser::CheckNesting(deep, 64, why));
+  QVERIFY2(QString::fromStdString(why).contains("nested more than 64 deep"), why.c_str());
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLCoreTester)

@@ -1,0 +1,267 @@
+// Tests of the mesh-file checker: what it accepts, what it refuses and why,
+// and the PLY files it parses itself.
+
+#include "vtkKSDLMeshFileChecker.h"
+
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkIdList.h>
+#include <vtkPointData.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkUnstructuredGrid.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+#include <fstream>
+
+namespace
+{
+QByteArray LittleEndianInt(unsigned int value)
+{
+  QByteArray bytes(4, '\0');
+  std::memcpy(bytes.data(), &value, 4);
+  return bytes;
+}
+
+QByteArray BinarySTL(unsigned int claimed, unsigned int present)
+{
+  QByteArray content(80, ' ');
+  content.replace(0, 26, "solid-less binary STL file");
+  content += LittleEndianInt(claimed);
+  content += QByteArray(50 * static_cast<int>(present), '\0');
+  return content;
+}
+
+const char* const PlyHeader = "ply\nformat ascii 1.0\ncomment 3D output. SPACE=RAS\nelement vertex 3\n"
+                              "property float x\nproperty float y\nproperty float z\n"
+                              "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
+}
+
+class vtkKSDLMeshFileCheckerTest : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void checkFile_data();
+  void checkFile();
+  void plyParsed();
+  void plyBinaryBigEndian();
+  void cellsAreValid();
+
+private:
+  QTemporaryDir Folder;
+};
+
+void vtkKSDLMeshFileCheckerTest::checkFile_data()
+{
+  QTest::addColumn<QString>("extension");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("reason"); // empty: accepted
+  QTest::addColumn<QString>("marker");
+
+  const QByteArray legacyHead = "# vtk DataFile Version 5.1\nmade here SPACE=LPS\nASCII\nDATASET POLYDATA\n";
+  QTest::newRow("legacy, offsets and connectivity")
+    << ".vtk"
+    << QByteArray(legacyHead + "POINTS 3 float\n0 0 0 1 0 0 0 1 0\nPOLYGONS 2 3\nOFFSETS vtktypeint64\n0 3\n"
+                               "CONNECTIVITY vtktypeint64\n0 1 2\n")
+    << "" << "made here SPACE=LPS";
+  QTest::newRow("legacy, classic cells")
+    << ".vtk"
+    << QByteArray("# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\n"
+                  "POLYGONS 1 4\n3 0 1 2\n")
+    << "" << "x";
+  QTest::newRow("legacy, points beyond the file")
+    << ".vtk" << QByteArray(legacyHead + "POINTS 1000000 float\n0 0 0\n") << "POINTS section needs more data" << "";
+  QTest::newRow("legacy, cell sizes that do not add up")
+    << ".vtk"
+    << QByteArray("# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\n"
+                  "POLYGONS 1 4\n7 0 1 2\n")
+    << "POLYGONS section is inconsistent" << "";
+  QTest::newRow("legacy, offsets going backwards")
+    << ".vtk"
+    << QByteArray(legacyHead + "POINTS 3 float\n0 0 0 1 0 0 0 1 0\nPOLYGONS 3 3\nOFFSETS vtktypeint64\n0 3 1\n"
+                               "CONNECTIVITY vtktypeint64\n0 1 2\n")
+    << "offsets go backwards" << "";
+  QTest::newRow("legacy, no header") << ".vtk" << QByteArray("POINTS 3 float\n") << "does not start with a VTK" << "";
+  QTest::newRow("legacy, image data") << ".vtk"
+                                      << QByteArray("# vtk DataFile Version 4.2\nx\nASCII\nDATASET STRUCTURED_POINTS\n")
+                                      << "no poly data or unstructured grid" << "";
+  QTest::newRow("empty") << ".vtk" << QByteArray() << "is empty" << "";
+
+  QTest::newRow("binary STL") << ".stl" << BinarySTL(2, 2) << "" << "solid-less binary STL file";
+  QTest::newRow("binary STL claiming more triangles") << ".stl" << BinarySTL(1000000, 2)
+                                                      << "triangle count needs more data" << "";
+  QTest::newRow("binary STL too short") << ".stl" << QByteArray(40, 'x') << "too short" << "";
+
+  QTest::newRow("OBJ") << ".obj" << QByteArray("# SPACE=RAS\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n") << ""
+                       << "# SPACE=RAS";
+  QTest::newRow("OBJ with zero bytes") << ".obj" << QByteArray("v 0 0 0\n\0\0\0", 11) << "not a text file" << "";
+
+  QTest::newRow("PLY") << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n")) << ""
+                       << "comment 3D output. SPACE=RAS";
+  QTest::newRow("PLY face naming a missing vertex")
+    << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n")) << "vertex that does not exist"
+    << "";
+  QTest::newRow("PLY data shorter than its header")
+    << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n")) << "shorter than its header" << "";
+  QTest::newRow("PLY with an unknown type")
+    << ".ply" << QByteArray("ply\nformat ascii 1.0\nelement vertex 1\nproperty quad x\nend_header\n0\n")
+    << "unknown type" << "";
+  QTest::newRow("PLY without vertex coordinates")
+    << ".ply" << QByteArray("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n0\n")
+    << "no x, y and z" << "";
+  QTest::newRow("PLY header not ended") << ".ply" << QByteArray("ply\nformat ascii 1.0\n") << "no complete PLY header"
+                                        << "";
+  QTest::newRow("PLY list longer than the file")
+    << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n0 1 0\n200 0 1 2\n")) << "shorter than its header"
+    << "";
+
+  const QByteArray xmlHead = "<?xml version=\"1.0\"?>\n<VTKFile type=\"PolyData\" version=\"1.0\" byte_order=\"LittleEndian\">\n";
+  QTest::newRow("VTK XML poly data")
+    << ".vtp"
+    << QByteArray(xmlHead + "<PolyData><Piece NumberOfPoints=\"1\" NumberOfPolys=\"0\"><Points>"
+                            "<DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0</DataArray>"
+                            "</Points></Piece></PolyData></VTKFile>\n")
+    << "" << "";
+  QTest::newRow("VTK XML with an unknown element")
+    << ".vtp" << QByteArray(xmlHead + "<PolyData><Piece><Sneaky/></Piece></PolyData></VTKFile>\n")
+    << "unknown element \"Sneaky\"" << "";
+  QTest::newRow("VTK XML with an unknown array type")
+    << ".vtp"
+    << QByteArray(xmlHead + "<PolyData><Piece><Points><DataArray type=\"Float128\" format=\"ascii\"/></Points></Piece>"
+                            "</PolyData></VTKFile>\n")
+    << "unknown type" << "";
+  QTest::newRow("VTK XML claiming a huge point count")
+    << ".vtp" << QByteArray(xmlHead + "<PolyData><Piece NumberOfPoints=\"1e15\"></Piece></PolyData></VTKFile>\n")
+    << "more than the file can hold" << "";
+  QTest::newRow("VTK XML of another type")
+    << ".vtu" << QByteArray(xmlHead + "<PolyData><Piece></Piece></PolyData></VTKFile>\n") << "not a UnstructuredGrid"
+    << "";
+  QTest::newRow("not a model extension") << ".txt" << QByteArray("x") << "not a model format" << "";
+}
+
+void vtkKSDLMeshFileCheckerTest::checkFile()
+{
+  QFETCH(QString, extension);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, reason);
+  QFETCH(QString, marker);
+  const std::string file = this->Folder.filePath("mesh" + extension).toStdString();
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(content.constData(), content.size());
+  }
+  vtkNew<vtkKSDLMeshFileChecker> checker;
+  const bool accepted = checker->CheckFile(file, extension.toStdString());
+  const QString error = QString::fromStdString(checker->GetErrorString());
+  if (reason.isEmpty())
+  {
+    QVERIFY2(accepted, qPrintable(error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(QString::fromStdString(checker->GetMarker()).trimmed(), marker);
+  }
+  else
+  {
+    QVERIFY(!accepted);
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(error.contains(QString::fromStdString(file)), qPrintable(error));
+  }
+  QCOMPARE(checker->GetPLYMesh() != nullptr, accepted && extension == ".ply");
+}
+
+void vtkKSDLMeshFileCheckerTest::plyParsed()
+{
+  const std::string content = std::string(
+    "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+    "property float nx\nproperty float ny\nproperty float nz\nproperty uchar red\nproperty uchar green\n"
+    "property uchar blue\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n") +
+    "0 0 0 0 0 1 255 0 0\n1 0 0 0 0 1 0 255 0\n0 1 0 0 0 1 0 0 255\n1 1 0 0 0 1 9 9 9\n3 0 1 2\n4 0 1 3 2\n";
+  vtkNew<vtkPolyData> mesh;
+  std::string marker, why;
+  QVERIFY2(vtkKSDLMeshFileChecker::ParsePLY(content, marker, why, mesh), why.c_str());
+  QCOMPARE(mesh->GetNumberOfPoints(), vtkIdType(4));
+  QCOMPARE(mesh->GetNumberOfPolys(), vtkIdType(2));
+  QCOMPARE(mesh->GetPoint(3)[0], 1.0);
+  QVERIFY(mesh->GetPointData()->GetNormals());
+  QCOMPARE(mesh->GetPointData()->GetNormals()->GetComponent(2, 2), 1.0);
+  QVERIFY(mesh->GetPointData()->GetScalars());
+  QCOMPARE(mesh->GetPointData()->GetScalars()->GetComponent(1, 1), 255.0);
+  vtkNew<vtkIdList> ids;
+  mesh->GetPolys()->GetCellAtId(1, ids);
+  QCOMPARE(ids->GetNumberOfIds(), vtkIdType(4));
+  QCOMPARE(ids->GetId(2), vtkIdType(3));
+}
+
+void vtkKSDLMeshFileCheckerTest::plyBinaryBigEndian()
+{
+  std::string content = "ply\nformat binary_big_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                        "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+  auto bigFloat = [&content](float value) {
+    unsigned char bytes[4];
+    std::memcpy(bytes, &value, 4);
+    for (int i = 3; i >= 0; --i)
+    {
+      content += static_cast<char>(bytes[i]);
+    }
+  };
+  for (float v : { 0.f, 0.f, 0.f, 2.f, 0.f, 0.f, 0.f, 3.f, 0.f })
+  {
+    bigFloat(v);
+  }
+  content += '\x03';
+  for (int index : { 0, 1, 2 })
+  {
+    content += std::string("\0\0\0", 3) + static_cast<char>(index);
+  }
+  vtkNew<vtkPolyData> mesh;
+  std::string marker, why;
+  QVERIFY2(vtkKSDLMeshFileChecker::ParsePLY(content, marker, why, mesh), why.c_str());
+  QCOMPARE(mesh->GetPoint(1)[0], 2.0);
+  QCOMPARE(mesh->GetPoint(2)[1], 3.0);
+  QCOMPARE(mesh->GetNumberOfPolys(), vtkIdType(1));
+  // Cut inside the face list: refused.
+  vtkNew<vtkPolyData> cut;
+  QVERIFY(!vtkKSDLMeshFileChecker::ParsePLY(content.substr(0, content.size() - 3), marker, why, cut));
+  QVERIFY2(why.find("shorter than its header") != std::string::npos, why.c_str());
+}
+
+void vtkKSDLMeshFileCheckerTest::cellsAreValid()
+{
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 0);
+  points->InsertNextPoint(1, 0, 0);
+  points->InsertNextPoint(0, 1, 0);
+  vtkNew<vtkPolyData> poly;
+  poly->SetPoints(points);
+  vtkNew<vtkCellArray> polys;
+  vtkIdType good[3] = { 0, 1, 2 };
+  polys->InsertNextCell(3, good);
+  poly->SetPolys(polys);
+  std::string why;
+  QVERIFY2(vtkKSDLMeshFileChecker::CellsAreValid(poly, why), why.c_str());
+  vtkNew<vtkPolyData> damaged;
+  damaged->SetPoints(points);
+  vtkNew<vtkCellArray> badPolys;
+  vtkIdType bad[3] = { 0, 1, 5 };
+  badPolys->InsertNextCell(3, good);
+  badPolys->InsertNextCell(3, bad);
+  damaged->SetPolys(badPolys);
+  QVERIFY(!vtkKSDLMeshFileChecker::CellsAreValid(damaged, why));
+  QVERIFY2(why.find("refer to points that do not exist") != std::string::npos, why.c_str());
+
+  vtkNew<vtkUnstructuredGrid> grid;
+  grid->SetPoints(points);
+  grid->InsertNextCell(VTK_TRIANGLE, 3, good);
+  QVERIFY2(vtkKSDLMeshFileChecker::CellsAreValid(grid, why), why.c_str());
+  grid->GetCellTypesArray()->SetValue(0, 250);
+  QVERIFY(!vtkKSDLMeshFileChecker::CellsAreValid(grid, why));
+  QVERIFY2(why.find("unknown cell type") != std::string::npos, why.c_str());
+}
+
+QTEST_GUILESS_MAIN(vtkKSDLMeshFileCheckerTest)
+#include "vtkKSDLMeshFileCheckerTest.moc"

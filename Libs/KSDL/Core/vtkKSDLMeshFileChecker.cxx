@@ -1,0 +1,1148 @@
+#include "vtkKSDLMeshFileChecker.h"
+
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkDataArray.h>
+#include <vtkFloatArray.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkUnstructuredGrid.h>
+
+#include <vtksys/SystemTools.hxx>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+vtkStandardNewMacro(vtkKSDLMeshFileChecker);
+
+namespace
+{
+bool ReadFileHead(const std::string& fileName, size_t maxBytes, std::string& head)
+{
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  if (!file)
+  {
+    return false;
+  }
+  head.assign(maxBytes, '\0');
+  file.read(&head[0], static_cast<std::streamsize>(maxBytes));
+  head.resize(static_cast<size_t>(file.gcount()));
+  return true;
+}
+
+int ValueSize(const std::string& type)
+{
+  if (type == "bit" || type == "char" || type == "unsigned_char" || type == "uchar" || type == "int8" ||
+      type == "uint8")
+  {
+    return 1;
+  }
+  if (type == "short" || type == "unsigned_short" || type == "ushort" || type == "int16" || type == "uint16")
+  {
+    return 2;
+  }
+  if (type == "double" || type == "long" || type == "unsigned_long" || type == "vtktypeint64" ||
+      type == "vtktypeuint64" || type == "vtkIdType" || type == "float64")
+  {
+    return 8;
+  }
+  return 4;
+}
+
+/// Numbers in a text header line: refuse negative or absurd counts.
+bool ParseCount(std::istringstream& is, long long& value)
+{
+  std::string token;
+  if (!(is >> token))
+  {
+    return false;
+  }
+  char* end = nullptr;
+  value = strtoll(token.c_str(), &end, 10);
+  return end && *end == '\0' && value >= 0;
+}
+
+int PLYTypeSize(const std::string& type)
+{
+  if (type == "char" || type == "uchar" || type == "int8" || type == "uint8")
+  {
+    return 1;
+  }
+  if (type == "short" || type == "ushort" || type == "int16" || type == "uint16")
+  {
+    return 2;
+  }
+  if (type == "int" || type == "uint" || type == "float" || type == "int32" || type == "uint32" || type == "float32")
+  {
+    return 4;
+  }
+  if (type == "double" || type == "float64")
+  {
+    return 8;
+  }
+  return 0;
+}
+
+/// Reads an integer of a PLY type from binary data.
+bool PLYReadInteger(const char* data, const std::string& type, bool bigEndian, long long& value)
+{
+  int size = PLYTypeSize(type);
+  unsigned char bytes[8];
+  for (int i = 0; i < size; ++i)
+  {
+    bytes[i] = static_cast<unsigned char>(data[bigEndian ? size - 1 - i : i]);
+  }
+  bool isSigned = type == "char" || type == "int8" || type == "short" || type == "int16" || type == "int" || type == "int32";
+  if (type == "float" || type == "float32" || type == "double" || type == "float64")
+  {
+    return false; // list counts and indices are integers
+  }
+  unsigned long long u = 0;
+  for (int i = size - 1; i >= 0; --i)
+  {
+    u = (u << 8) | bytes[i];
+  }
+  if (isSigned && size < 8 && (u >> (8 * size - 1)) & 1)
+  {
+    value = static_cast<long long>(u) - (1LL << (8 * size));
+  }
+  else
+  {
+    value = static_cast<long long>(u);
+  }
+  return true;
+}
+
+/// Reads a value of a PLY type from binary data as a double.
+double PLYReadValue(const char* data, const std::string& type, bool bigEndian)
+{
+  int size = PLYTypeSize(type);
+  char bytes[8];
+  for (int i = 0; i < size; ++i)
+  {
+    bytes[i] = data[bigEndian ? size - 1 - i : i];
+  }
+  if (type == "float" || type == "float32")
+  {
+    float f;
+    std::memcpy(&f, bytes, 4);
+    return f;
+  }
+  if (type == "double" || type == "float64")
+  {
+    double d;
+    std::memcpy(&d, bytes, 8);
+    return d;
+  }
+  long long value = 0;
+  PLYReadInteger(data, type, bigEndian, value);
+  return static_cast<double>(value);
+}
+
+/// The header of a PLY file: its format, elements and where the data starts.
+struct PLYHeader
+{
+  struct Property
+  {
+    std::string Name;
+    std::string Type;      // scalar type, or item type of a list
+    std::string CountType; // empty for scalars
+  };
+  struct Element
+  {
+    std::string Name;
+    long long Count = 0;
+    std::vector<Property> Properties;
+  };
+  std::string Format;
+  std::vector<Element> Elements;
+  size_t Body = 0;
+};
+
+/// Parses a PLY header: every line is known, every type has a size.
+bool ParsePLYHeader(const std::string& content, PLYHeader& header, std::string& marker, std::string& why)
+{
+  using Property = PLYHeader::Property;
+  using Element = PLYHeader::Element;
+  size_t end = content.find("end_header");
+  if (content.compare(0, 3, "ply") != 0 || end == std::string::npos)
+  {
+    why = "it has no complete PLY header";
+    return false;
+  }
+  size_t body = content.find('\n', end);
+  if (body == std::string::npos)
+  {
+    why = "its header does not end with a line break";
+    return false;
+  }
+  ++body;
+  std::istringstream lines(content.substr(0, end));
+  std::string line;
+  std::string& format = header.Format;
+  std::vector<Element>& elements = header.Elements;
+  while (std::getline(lines, line))
+  {
+    std::istringstream is(line);
+    std::string keyword;
+    is >> keyword;
+    if (keyword == "ply" || keyword.empty() || keyword == "obj_info")
+    {
+      continue;
+    }
+    if (keyword == "comment")
+    {
+      if (line.find("SPACE=") != std::string::npos)
+      {
+        marker = line;
+      }
+    }
+    else if (keyword == "format")
+    {
+      is >> format;
+      if (format != "ascii" && format != "binary_little_endian" && format != "binary_big_endian")
+      {
+        why = "its format \"" + format + "\" is unknown";
+        return false;
+      }
+    }
+    else if (keyword == "element")
+    {
+      Element element;
+      if (!(is >> element.Name) || !ParseCount(is, element.Count))
+      {
+        why = "an element line is malformed";
+        return false;
+      }
+      elements.push_back(element);
+    }
+    else if (keyword == "property")
+    {
+      Property property;
+      std::string type;
+      if (elements.empty() || !(is >> type))
+      {
+        why = "a property line is malformed";
+        return false;
+      }
+      if (type == "list")
+      {
+        if (!(is >> property.CountType >> property.Type) || PLYTypeSize(property.CountType) == 0 ||
+            PLYTypeSize(property.Type) == 0)
+        {
+          why = "a list property has unknown types";
+          return false;
+        }
+      }
+      else if (PLYTypeSize(type) == 0)
+      {
+        why = "a property has the unknown type \"" + type + "\"";
+        return false;
+      }
+      else
+      {
+        property.Type = type;
+      }
+      if (!(is >> property.Name))
+      {
+        why = "a property has no name";
+        return false;
+      }
+      elements.back().Properties.push_back(property);
+    }
+    else
+    {
+      why = "its header holds the unknown line \"" + line.substr(0, 40) + "\"";
+      return false;
+    }
+  }
+  if (format.empty())
+  {
+    why = "its header has no format line";
+    return false;
+  }
+  header.Body = body;
+  return true;
+}
+/// Reads \a count integers of \a bytes each (big-endian) or as text.
+bool ReadIntegers(std::istream& is, bool binary, int bytes, long long count, std::vector<long long>& values)
+{
+  values.clear();
+  if (count < 0)
+  {
+    return false;
+  }
+  values.reserve(static_cast<size_t>(count));
+  for (long long i = 0; i < count; ++i)
+  {
+    long long value = 0;
+    if (binary)
+    {
+      unsigned char buffer[8];
+      if (!is.read(reinterpret_cast<char*>(buffer), bytes))
+      {
+        return false;
+      }
+      unsigned long long u = 0;
+      for (int k = 0; k < bytes; ++k)
+      {
+        u = (u << 8) | buffer[k];
+      }
+      value = bytes == 4 ? static_cast<long long>(static_cast<int>(static_cast<unsigned int>(u)))
+                         : static_cast<long long>(u);
+    }
+    else if (!(is >> value))
+    {
+      return false;
+    }
+    values.push_back(value);
+  }
+  return true;
+}
+
+/// Legacy cell block: n cells as (count, ids...) in \a size integers.
+bool CheckLegacyCells(std::istream& is, bool binary, long long cells, long long size, std::string& why)
+{
+  std::vector<long long> values;
+  if (!ReadIntegers(is, binary, 4, size, values))
+  {
+    why = "the cell data ends early";
+    return false;
+  }
+  long long at = 0;
+  for (long long c = 0; c < cells; ++c)
+  {
+    if (at >= size || values[static_cast<size_t>(at)] < 0 || values[static_cast<size_t>(at)] > size - at - 1)
+    {
+      why = "a cell is longer than the section";
+      return false;
+    }
+    at += 1 + values[static_cast<size_t>(at)];
+  }
+  if (at != size)
+  {
+    why = "the cell sizes do not add up";
+    return false;
+  }
+  if (!binary)
+  {
+    std::string rest;
+    std::getline(is, rest);
+  }
+  return true;
+}
+
+/// Offset cell block: "OFFSETS type" with \a offsets values, then
+/// "CONNECTIVITY type" with \a size values.
+bool CheckOffsetCells(std::istream& is, bool binary, long long offsets, long long size, std::string& why)
+{
+  auto readTypeLine = [&is](const char* keyword, int& bytes) {
+    std::string line;
+    while (std::getline(is, line) && line.find_first_not_of(" \t\r") == std::string::npos)
+    {
+    }
+    std::istringstream words(line);
+    std::string word, type;
+    words >> word >> type;
+    bytes = type == "vtktypeint64" ? 8 : (type == "vtktypeint32" ? 4 : 0);
+    return word == keyword && bytes != 0;
+  };
+  int bytes = 0;
+  if (!readTypeLine("OFFSETS", bytes))
+  {
+    why = "no OFFSETS line";
+    return false;
+  }
+  std::vector<long long> values;
+  if (!ReadIntegers(is, binary, bytes, offsets, values))
+  {
+    why = "the offsets end early";
+    return false;
+  }
+  if (!values.empty() && values.front() != 0)
+  {
+    why = "the first offset is not 0";
+    return false;
+  }
+  for (size_t i = 1; i < values.size(); ++i)
+  {
+    if (values[i] < values[i - 1])
+    {
+      why = "the offsets go backwards";
+      return false;
+    }
+  }
+  if (!values.empty() && values.back() != size)
+  {
+    why = "the last offset is not the connectivity size";
+    return false;
+  }
+  if (!binary)
+  {
+    std::string rest;
+    std::getline(is, rest);
+  }
+  if (!readTypeLine("CONNECTIVITY", bytes))
+  {
+    why = "no CONNECTIVITY line";
+    return false;
+  }
+  if (binary)
+  {
+    is.seekg(static_cast<std::streamoff>(size) * bytes, std::ios::cur);
+    if (!is)
+    {
+      why = "the connectivity ends early";
+      return false;
+    }
+    return true;
+  }
+  return ReadIntegers(is, false, bytes, size, values) || (why = "the connectivity ends early", false);
+}
+
+/// Attributes of one XML start tag (text between '<name' and '>'); false
+/// when the tag is not well formed.
+bool ParseTagAttributes(const std::string& tag, std::map<std::string, std::string>& attributes)
+{
+  attributes.clear();
+  size_t i = 0;
+  while (i < tag.size())
+  {
+    while (i < tag.size() && isspace(static_cast<unsigned char>(tag[i])))
+    {
+      ++i;
+    }
+    if (i >= tag.size() || tag[i] == '/')
+    {
+      break;
+    }
+    size_t nameStart = i;
+    while (i < tag.size() && (isalnum(static_cast<unsigned char>(tag[i])) || tag[i] == '_'))
+    {
+      ++i;
+    }
+    if (i == nameStart || i + 1 >= tag.size() || tag[i] != '=' || (tag[i + 1] != '"' && tag[i + 1] != '\''))
+    {
+      return false;
+    }
+    std::string name = tag.substr(nameStart, i - nameStart);
+    char quote = tag[i + 1];
+    size_t valueEnd = tag.find(quote, i + 2);
+    if (valueEnd == std::string::npos)
+    {
+      return false;
+    }
+    attributes[name] = tag.substr(i + 2, valueEnd - i - 2);
+    i = valueEnd + 1;
+  }
+  return true;
+}
+
+} // namespace
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& marker, std::string& why, vtkPolyData* output)
+{
+  using Property = PLYHeader::Property;
+  using Element = PLYHeader::Element;
+  PLYHeader header;
+  if (!ParsePLYHeader(content, header, marker, why))
+  {
+    return false;
+  }
+  const std::string& format = header.Format;
+  const std::vector<Element>& elements = header.Elements;
+  const size_t body = header.Body;
+  long long vertexCount = 0;
+  for (const Element& element : elements)
+  {
+    if (element.Name == "vertex")
+    {
+      vertexCount = element.Count;
+    }
+  }
+  const bool binary = format != "ascii";
+  const bool bigEndian = format == "binary_big_endian";
+  size_t at = body;
+  std::istringstream tokens(binary ? std::string() : content.substr(body));
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkFloatArray> normals;
+  normals->SetName("Normals");
+  normals->SetNumberOfComponents(3);
+  vtkNew<vtkUnsignedCharArray> colors;
+  colors->SetName("RGB");
+  colors->SetNumberOfComponents(3);
+  bool hasNormals = false;
+  bool hasColors = false;
+  std::vector<vtkIdType> cell;
+  auto nextNumber = [&tokens](double& value) {
+    std::string token;
+    if (!(tokens >> token))
+    {
+      return false;
+    }
+    char* stop = nullptr;
+    value = strtod(token.c_str(), &stop);
+    return stop && *stop == '\0';
+  };
+  for (const Element& element : elements)
+  {
+    bool isFace = element.Name == "face";
+    bool isVertex = element.Name == "vertex";
+    if (isVertex)
+    {
+      int found = 0;
+      for (const Property& property : element.Properties)
+      {
+        found += (property.Name == "x" || property.Name == "y" || property.Name == "z") && property.CountType.empty();
+        hasNormals = hasNormals || property.Name == "nx";
+        hasColors = hasColors || property.Name == "red";
+      }
+      if (found != 3)
+      {
+        why = "its vertices have no x, y and z";
+        return false;
+      }
+    }
+    for (long long n = 0; n < element.Count; ++n)
+    {
+      double xyz[3] = { 0, 0, 0 };
+      double normal[3] = { 0, 0, 0 };
+      double rgb[3] = { 0, 0, 0 };
+      for (const Property& property : element.Properties)
+      {
+        bool isIndexList = isFace && !property.CountType.empty();
+        long long items = 1;
+        if (!property.CountType.empty())
+        {
+          if (binary)
+          {
+            size_t size = static_cast<size_t>(PLYTypeSize(property.CountType));
+            if (at + size > content.size() || !PLYReadInteger(content.data() + at, property.CountType, bigEndian, items))
+            {
+              why = "its data ends inside a list";
+              return false;
+            }
+            at += size;
+          }
+          else
+          {
+            double value = 0;
+            if (!nextNumber(value) || value < 0 || value != std::floor(value))
+            {
+              why = "a list has no valid length";
+              return false;
+            }
+            items = static_cast<long long>(value);
+          }
+          if (items < 0 || items > static_cast<long long>(content.size()))
+          {
+            why = "a list is longer than the file";
+            return false;
+          }
+        }
+        cell.clear();
+        for (long long i = 0; i < items; ++i)
+        {
+          long long index = 0;
+          double value = 0;
+          if (binary)
+          {
+            size_t size = static_cast<size_t>(PLYTypeSize(property.Type));
+            if (at + size > content.size())
+            {
+              why = "its data is shorter than its header says";
+              return false;
+            }
+            if (isIndexList && !PLYReadInteger(content.data() + at, property.Type, bigEndian, index))
+            {
+              why = "face indices are not integers";
+              return false;
+            }
+            value = PLYReadValue(content.data() + at, property.Type, bigEndian);
+            at += size;
+          }
+          else
+          {
+            if (!nextNumber(value))
+            {
+              why = "its data is shorter than its header says";
+              return false;
+            }
+            index = static_cast<long long>(value);
+          }
+          if (!std::isfinite(value))
+          {
+            why = "it holds a value that is not a number";
+            return false;
+          }
+          if (isIndexList)
+          {
+            cell.push_back(static_cast<vtkIdType>(index));
+          }
+          else if (isVertex && property.CountType.empty())
+          {
+            const std::string& name = property.Name;
+            if (name == "x" || name == "y" || name == "z")
+            {
+              xyz[name[0] - 'x'] = value;
+            }
+            else if (name == "nx" || name == "ny" || name == "nz")
+            {
+              normal[name[1] - 'x'] = value;
+            }
+            else if (name == "red" || name == "green" || name == "blue")
+            {
+              rgb[name == "red" ? 0 : (name == "green" ? 1 : 2)] = value;
+            }
+          }
+          if (isIndexList && (index < 0 || index >= vertexCount))
+          {
+            why = "a face refers to a vertex that does not exist";
+            return false;
+          }
+        }
+        if (isIndexList && !cell.empty())
+        {
+          polys->InsertNextCell(static_cast<vtkIdType>(cell.size()), cell.data());
+        }
+      }
+      if (isVertex)
+      {
+        points->InsertNextPoint(xyz);
+        if (hasNormals)
+        {
+          normals->InsertNextTuple(normal);
+        }
+        if (hasColors)
+        {
+          colors->InsertNextTuple(rgb);
+        }
+      }
+    }
+  }
+  output->SetPoints(points);
+  output->SetPolys(polys);
+  if (hasNormals)
+  {
+    output->GetPointData()->SetNormals(normals);
+  }
+  if (hasColors)
+  {
+    output->GetPointData()->SetScalars(colors);
+  }
+  return true;
+}
+
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckVTKXMLStructure(const std::string& xml, const std::string& expectedType, std::string& why)
+{
+  size_t root = xml.find("<VTKFile");
+  size_t rootEnd = root == std::string::npos ? root : xml.find('>', root);
+  std::map<std::string, std::string> attributes;
+  if (rootEnd == std::string::npos || !ParseTagAttributes(xml.substr(root + 8, rootEnd - root - 8), attributes))
+  {
+    why = "its VTKFile element is malformed";
+    return false;
+  }
+  for (const auto& attribute : attributes)
+  {
+    static const std::set<std::string> known = { "type", "version", "byte_order", "header_type", "compressor" };
+    if (!known.count(attribute.first))
+    {
+      why = "its VTKFile element has the unknown attribute \"" + attribute.first.substr(0, 20) + "\"";
+      return false;
+    }
+  }
+  if (attributes["type"] != expectedType)
+  {
+    why = "it is not a " + expectedType + " file";
+    return false;
+  }
+  const std::string& order = attributes["byte_order"];
+  if (order != "LittleEndian" && order != "BigEndian")
+  {
+    why = "its byte order is unknown";
+    return false;
+  }
+  if (attributes.count("header_type") && attributes["header_type"] != "UInt32" && attributes["header_type"] != "UInt64")
+  {
+    why = "its header type is unknown";
+    return false;
+  }
+  if (attributes.count("compressor") && attributes["compressor"] != "vtkZLibDataCompressor" &&
+      attributes["compressor"] != "vtkLZ4DataCompressor" && attributes["compressor"] != "vtkLZMADataCompressor")
+  {
+    why = "its compressor is unknown";
+    return false;
+  }
+  if (xml.find("<" + expectedType, rootEnd) == std::string::npos || xml.find("<Piece", rootEnd) == std::string::npos)
+  {
+    why = "it has no " + expectedType + " piece";
+    return false;
+  }
+  static const std::set<std::string> types = { "Int8", "UInt8", "Int16", "UInt16", "Int32", "UInt32", "Int64", "UInt64",
+                                               "Float32", "Float64", "String", "Bit", "IdType", "Char" };
+  // Every element is one the format knows (the reader takes any child of a
+  // data section for an array), and every array says what it holds.
+  static const std::set<std::string> elements = { "VTKFile", "PolyData", "UnstructuredGrid", "Piece", "PointData",
+                                                  "CellData", "FieldData", "Points", "Verts", "Lines", "Strips",
+                                                  "Polys", "Cells", "DataArray", "Array", "InformationKey", "Value",
+                                                  "AppendedData" };
+  size_t at = 0;
+  while ((at = xml.find('<', at)) != std::string::npos)
+  {
+    if (xml.compare(at, 2, "<?") == 0 || xml.compare(at, 2, "</") == 0 || xml.compare(at, 4, "<!--") == 0)
+    {
+      ++at;
+      continue;
+    }
+    size_t nameEnd = at + 1;
+    while (nameEnd < xml.size() && (isalnum(static_cast<unsigned char>(xml[nameEnd])) || xml[nameEnd] == '_'))
+    {
+      ++nameEnd;
+    }
+    std::string name = xml.substr(at + 1, nameEnd - at - 1);
+    if (!elements.count(name))
+    {
+      why = "it holds an unknown element \"" + name.substr(0, 20) + "\"";
+      return false;
+    }
+    size_t end = xml.find('>', nameEnd);
+    if (end == std::string::npos)
+    {
+      why = "an element is not closed";
+      return false;
+    }
+    if (name != "DataArray" && name != "Array")
+    {
+      at = end;
+      continue;
+    }
+    if (!ParseTagAttributes(xml.substr(nameEnd, end - nameEnd), attributes))
+    {
+      why = "an array element is malformed";
+      return false;
+    }
+    if (!types.count(attributes["type"]))
+    {
+      why = "an array has an unknown type";
+      return false;
+    }
+    for (const auto& attribute : attributes)
+    {
+      static const std::set<std::string> known = { "type", "Name", "NumberOfComponents", "NumberOfTuples", "format",
+                                                   "offset", "RangeMin", "RangeMax", "IdType" };
+      if (!known.count(attribute.first) && attribute.first.compare(0, 13, "ComponentName") != 0)
+      {
+        why = "an array has the unknown attribute \"" + attribute.first.substr(0, 20) + "\"";
+        return false;
+      }
+    }
+    const std::string& format = attributes["format"];
+    if (format != "ascii" && format != "binary" && format != "appended")
+    {
+      why = "an array has an unknown format";
+      return false;
+    }
+    if (format == "appended" && !attributes.count("offset"))
+    {
+      why = "an appended array has no offset";
+      return false;
+    }
+    for (const char* count : { "NumberOfComponents", "NumberOfTuples", "offset" })
+    {
+      if (attributes.count(count))
+      {
+        char* stop = nullptr;
+        long long value = strtoll(attributes[count].c_str(), &stop, 10);
+        bool components = strcmp(count, "NumberOfComponents") == 0;
+        if (!stop || *stop != '\0' || value < 0 || (components && (value < 1 || value > 4096)))
+        {
+          why = std::string("an array has an invalid ") + count;
+          return false;
+        }
+      }
+    }
+    at = end;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CellsAreValid(vtkPointSet* mesh, std::string& why)
+{
+  vtkIdType points = mesh->GetNumberOfPoints();
+  auto checkArray = [&](vtkCellArray* cells, const char* what) {
+    if (!cells || cells->GetNumberOfCells() == 0)
+    {
+      return true;
+    }
+    if (!cells->IsValid())
+    {
+      why = std::string("its ") + what + " are inconsistent";
+      return false;
+    }
+    double range[2];
+    cells->GetConnectivityArray()->GetRange(range, 0);
+    if (range[0] < 0 || range[1] >= points)
+    {
+      why = std::string("its ") + what + " refer to points that do not exist";
+      return false;
+    }
+    return true;
+  };
+  if (vtkPolyData* poly = vtkPolyData::SafeDownCast(mesh))
+  {
+    return checkArray(poly->GetVerts(), "vertices") && checkArray(poly->GetLines(), "lines") &&
+           checkArray(poly->GetPolys(), "polygons") && checkArray(poly->GetStrips(), "triangle strips");
+  }
+  if (vtkUnstructuredGrid* grid = vtkUnstructuredGrid::SafeDownCast(mesh))
+  {
+    if (!checkArray(grid->GetCells(), "cells"))
+    {
+      return false;
+    }
+    vtkUnsignedCharArray* types = grid->GetCellTypesArray();
+    if (grid->GetNumberOfCells() > 0 && (!types || types->GetNumberOfTuples() != grid->GetNumberOfCells()))
+    {
+      why = "its cell types do not match its cells";
+      return false;
+    }
+    for (vtkIdType i = 0; types && i < types->GetNumberOfTuples(); ++i)
+    {
+      if (types->GetValue(i) == 0 || types->GetValue(i) >= VTK_NUMBER_OF_CELL_TYPES)
+      {
+        why = "it holds an unknown cell type";
+        return false;
+      }
+    }
+  }
+  // Point and cell arrays must match the mesh.
+  for (int i = 0; i < mesh->GetPointData()->GetNumberOfArrays(); ++i)
+  {
+    vtkAbstractArray* array = mesh->GetPointData()->GetAbstractArray(i);
+    if (array && array->GetNumberOfTuples() != points)
+    {
+      why = "a point array does not match the points";
+      return false;
+    }
+  }
+  for (int i = 0; i < mesh->GetCellData()->GetNumberOfArrays(); ++i)
+  {
+    vtkAbstractArray* array = mesh->GetCellData()->GetAbstractArray(i);
+    if (array && array->GetNumberOfTuples() != mesh->GetNumberOfCells())
+    {
+      why = "a cell array does not match the cells";
+      return false;
+    }
+  }
+  return true;
+}
+
+
+//----------------------------------------------------------------------------
+vtkPolyData* vtkKSDLMeshFileChecker::GetPLYMesh() const
+{
+  return this->PLYMesh;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::Refuse(const std::string& fileName, const std::string& why)
+{
+  this->ErrorString = "The model file " + fileName + " is damaged: " + why + ".";
+  return false;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckFile(const std::string& fileName, const std::string& extension)
+{
+  this->ErrorString.clear();
+  this->Marker.clear();
+  this->PLYMesh = nullptr;
+  unsigned long long fileSize = vtksys::SystemTools::FileLength(fileName);
+  if (fileSize == 0)
+  {
+    this->ErrorString = "The model file " + fileName + " is empty.";
+    return false;
+  }
+  std::string head;
+  if (!ReadFileHead(fileName, 65536, head))
+  {
+    this->ErrorString = "Cannot open model file " + fileName + ".";
+    return false;
+  }
+  const double size = static_cast<double>(fileSize);
+  if (extension == ".vtk")
+  {
+    return this->CheckLegacyFile(fileName, head, size);
+  }
+  if (extension == ".stl")
+  {
+    return this->CheckSTLFile(fileName, head, size);
+  }
+  if (extension == ".obj")
+  {
+    return this->CheckOBJFile(fileName, head, size);
+  }
+  if (extension == ".ply")
+  {
+    return this->CheckPLYFile(fileName, head, size);
+  }
+  if (extension == ".vtp" || extension == ".vtu")
+  {
+    return this->CheckXMLFile(fileName, extension == ".vtp" ? "PolyData" : "UnstructuredGrid", head, size);
+  }
+  return this->Refuse(fileName, "its extension is not a model format");
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckLegacyFile(const std::string& fileName, const std::string& head, double size)
+{
+  std::string& marker = this->Marker;
+  auto refuse = [&](const std::string& why) { return this->Refuse(fileName, why); };
+  std::istringstream lines(head);
+  std::string line;
+  std::getline(lines, line);
+  if (line.compare(0, 22, "# vtk DataFile Version") != 0)
+  {
+    return refuse("it does not start with a VTK data file header");
+  }
+  // "major.minor"; version 5 and later keep cells as offsets and connectivity.
+  int major = 0, minor = 0;
+  char extra = 0;
+  std::string version = line.substr(22);
+  while (!version.empty() && (version.back() == '\r' || version.back() == ' '))
+  {
+    version.pop_back();
+  }
+  if (sscanf(version.c_str(), " %d.%d%c", &major, &minor, &extra) != 2 || major < 1 || minor < 0)
+  {
+    return refuse("its version \"" + version.substr(0, 20) + "\" is not a number");
+  }
+  const bool offsetLayout = major >= 5;
+  std::getline(lines, marker);
+  std::string format;
+  std::getline(lines, format);
+  bool binary = format.compare(0, 6, "BINARY") == 0;
+  if (!binary && format.compare(0, 5, "ASCII") != 0)
+  {
+    return refuse("its format is neither ASCII nor BINARY");
+  }
+  std::string dataset;
+  while (std::getline(lines, dataset) && dataset.find_first_not_of(" \t\r") == std::string::npos)
+  {
+  }
+  if (dataset.find("POLYDATA") == std::string::npos && dataset.find("UNSTRUCTURED_GRID") == std::string::npos)
+  {
+    return refuse("it holds no poly data or unstructured grid");
+  }
+  // Counts of every section (scanning the whole file: sections follow binary blocks).
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  std::string text;
+  const double minimumBytes = binary ? 1.0 : 2.0; // per value
+  while (std::getline(file, text))
+  {
+    std::istringstream is(text);
+    std::string keyword;
+    if (!(is >> keyword) || keyword.empty() || !isupper(static_cast<unsigned char>(keyword[0])))
+    {
+      continue;
+    }
+    long long a = 0, b = 0;
+    std::string type;
+    double values = 0.0;
+    if (keyword == "POINTS")
+    {
+      if (!ParseCount(is, a) || !(is >> type))
+      {
+        return refuse("a POINTS line is malformed");
+      }
+      values = 3.0 * a * (binary ? ValueSize(type) : minimumBytes);
+    }
+    else if (keyword == "POLYGONS" || keyword == "LINES" || keyword == "VERTICES" || keyword == "TRIANGLE_STRIPS" ||
+             keyword == "CELLS")
+    {
+      if (!ParseCount(is, a) || !ParseCount(is, b))
+      {
+        return refuse("a " + keyword + " line is malformed");
+      }
+      values = static_cast<double>(b) * (binary ? 4.0 : minimumBytes);
+      if (values > size || static_cast<double>(a) * (binary ? 4.0 : minimumBytes) > size)
+      {
+        return refuse("its " + keyword + " section needs more data than the file holds");
+      }
+      // The reader trusts the cell sizes: walk them first.
+      std::string why;
+      if (!(offsetLayout ? CheckOffsetCells(file, binary, a, b, why) : CheckLegacyCells(file, binary, a, b, why)))
+      {
+        return refuse("its " + keyword + " section is inconsistent (" + why + ")");
+      }
+      continue;
+    }
+    else if (keyword == "CELL_TYPES")
+    {
+      if (!ParseCount(is, a))
+      {
+        return refuse("the CELL_TYPES line is malformed");
+      }
+      values = a * (binary ? 4.0 : minimumBytes);
+    }
+    else if (keyword == "OFFSETS" || keyword == "CONNECTIVITY")
+    {
+      // Newer layout: sizes follow on the POLYGONS/CELLS line already checked.
+      continue;
+    }
+    else if (keyword == "SCALARS" || keyword == "NORMALS" || keyword == "VECTORS" || keyword == "TENSORS" ||
+             keyword == "TEXTURE_COORDINATES" || keyword == "COLOR_SCALARS")
+    {
+      continue; // sized by POINT_DATA / CELL_DATA
+    }
+    else if (keyword == "POINT_DATA" || keyword == "CELL_DATA")
+    {
+      if (!ParseCount(is, a))
+      {
+        return refuse("a " + keyword + " line is malformed");
+      }
+      values = a * (binary ? 1.0 : minimumBytes);
+    }
+    else if (keyword == "FIELD")
+    {
+      continue;
+    }
+    else
+    {
+      continue;
+    }
+    if (values > size)
+    {
+      return refuse("its " + keyword + " section needs more data than the file holds");
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckSTLFile(const std::string& fileName, const std::string& head, double size)
+{
+  std::string& marker = this->Marker;
+  auto refuse = [&](const std::string& why) { return this->Refuse(fileName, why); };
+  bool ascii = head.compare(0, 5, "solid") == 0 && head.find("facet") != std::string::npos;
+  marker = head.substr(0, ascii ? std::min<size_t>(head.find('\n'), 256) : std::min<size_t>(80, head.size()));
+  if (!ascii)
+  {
+    if (size < 84.0)
+    {
+      return refuse("it is too short for a binary STL file");
+    }
+    unsigned int count = 0;
+    std::memcpy(&count, head.data() + 80, 4);
+    if (84.0 + 50.0 * count > size)
+    {
+      return refuse("its triangle count needs more data than the file holds");
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std::string& head, double /*size*/)
+{
+  std::string& marker = this->Marker;
+  auto refuse = [&](const std::string& why) { return this->Refuse(fileName, why); };
+  std::istringstream lines(head);
+  std::string line;
+  for (int i = 0; i < 50 && std::getline(lines, line); ++i)
+  {
+    if (!line.empty() && line[0] == '#' && line.find("SPACE=") != std::string::npos)
+    {
+      marker = line;
+      break;
+    }
+  }
+  if (head.find('\0') != std::string::npos)
+  {
+    return refuse("it is not a text file");
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckPLYFile(const std::string& fileName, const std::string& /*head*/, double size)
+{
+  std::string& marker = this->Marker;
+  auto refuse = [&](const std::string& why) { return this->Refuse(fileName, why); };
+  if (size > static_cast<double>(1LL << 31))
+  {
+    return refuse("it is too large to check");
+  }
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  std::string why;
+  this->PLYMesh = vtkSmartPointer<vtkPolyData>::New();
+  if (!ParsePLY(content.str(), marker, why, this->PLYMesh))
+  {
+    this->PLYMesh = nullptr;
+    return refuse(why);
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckXMLFile(const std::string& fileName, const std::string& expectedType, const std::string& head, double size)
+{
+  auto refuse = [&](const std::string& why) { return this->Refuse(fileName, why); };
+  if (head.find("<VTKFile") == std::string::npos)
+  {
+    return refuse("it is not a VTK XML file");
+  }
+  if (size > static_cast<double>(1LL << 31))
+  {
+    return refuse("it is too large to check");
+  }
+  // The XML part (before the appended data) is checked as the reader needs it.
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  std::ostringstream all;
+  all << file.rdbuf();
+  std::string xml = all.str();
+  size_t appended = xml.find("<AppendedData");
+  if (appended != std::string::npos)
+  {
+    xml.resize(appended);
+  }
+  std::string why;
+  if (!CheckVTKXMLStructure(xml, expectedType, why))
+  {
+    return refuse(why);
+  }
+  // Compressed blocks expand at most about a thousand times.
+  const double limit = size * 1100.0;
+  for (const char* attribute : { "NumberOfPoints=\"", "NumberOfCells=\"", "NumberOfPolys=\"", "NumberOfLines=\"",
+                                 "NumberOfVerts=\"", "NumberOfStrips=\"" })
+  {
+    size_t at = 0;
+    while ((at = head.find(attribute, at)) != std::string::npos)
+    {
+      at += strlen(attribute);
+      double count = atof(head.c_str() + at);
+      if (count < 0 || count > limit)
+      {
+        return refuse("its " + std::string(attribute).substr(0, strlen(attribute) - 2) +
+                      " is more than the file can hold");
+      }
+    }
+  }
+  return true;
+}

@@ -1,0 +1,77 @@
+#ifndef vtkKSDLMeshFileChecker_h
+#define vtkKSDLMeshFileChecker_h
+
+#include "KSDLCoreExport.h"
+
+#include <vtkObject.h>
+#include <vtkSmartPointer.h>
+
+#include <string>
+
+class vtkPointSet;
+class vtkPolyData;
+
+/// \brief Checks model mesh files before VTK's readers see them, and reads
+/// PLY files with a checking parser of its own.
+///
+/// VTK's mesh readers trust the counts a file states: they allocate what a
+/// header claims and index points by the numbers in cell lists. CheckFile()
+/// compares a file with what it claims before any reader runs:
+/// - legacy VTK (".vtk"): every section's counts against the file size, and
+///   every cell block walked (sizes add up, in both cell layouts);
+/// - VTK XML (".vtp", ".vtu"): the root element, every element and array
+///   the reader will meet, and the counts against what the file can hold;
+/// - STL (".stl"): a binary file's triangle count against its size;
+/// - OBJ (".obj"): a text file;
+/// - PLY (".ply"): parsed whole (header known, every element and list
+///   inside the data, face indices naming existing vertices); the mesh is
+///   then in GetPLYMesh().
+/// The coordinate-system text found in a header ("SPACE=...") is kept in
+/// GetMarker().
+class KSDLCORE_EXPORT vtkKSDLMeshFileChecker : public vtkObject
+{
+public:
+  static vtkKSDLMeshFileChecker* New();
+  vtkTypeMacro(vtkKSDLMeshFileChecker, vtkObject);
+
+  /// Checks \a fileName of the model format named by \a extension (lower
+  /// case, with the dot). False with GetErrorString() set (a message for
+  /// users) when the file is refused.
+  bool CheckFile(const std::string& fileName, const std::string& extension);
+  const std::string& GetErrorString() const { return this->ErrorString; }
+  /// The header text that names the coordinate system, if any.
+  const std::string& GetMarker() const { return this->Marker; }
+  /// The mesh of the last PLY file checked (null for other formats).
+  vtkPolyData* GetPLYMesh() const;
+
+  /// Parses the whole content of a PLY file into \a output.
+  static bool ParsePLY(const std::string& content, std::string& marker, std::string& why, vtkPolyData* output);
+  /// The structure of a VTK XML file that its reader relies on: the root
+  /// element's attributes and every array's type, components and format.
+  static bool CheckVTKXMLStructure(const std::string& xml, const std::string& expectedType, std::string& why);
+  /// Every cell of \a mesh refers to existing points, cell types are known
+  /// and point and cell arrays match the mesh.
+  static bool CellsAreValid(vtkPointSet* mesh, std::string& why);
+
+protected:
+  vtkKSDLMeshFileChecker() = default;
+  ~vtkKSDLMeshFileChecker() override = default;
+
+  bool Refuse(const std::string& fileName, const std::string& why);
+  bool CheckLegacyFile(const std::string& fileName, const std::string& head, double size);
+  bool CheckSTLFile(const std::string& fileName, const std::string& head, double size);
+  bool CheckOBJFile(const std::string& fileName, const std::string& head, double size);
+  bool CheckPLYFile(const std::string& fileName, const std::string& head, double size);
+  bool CheckXMLFile(
+    const std::string& fileName, const std::string& expectedType, const std::string& head, double size);
+
+  std::string ErrorString;
+  std::string Marker;
+  vtkSmartPointer<vtkPolyData> PLYMesh;
+
+private:
+  vtkKSDLMeshFileChecker(const vtkKSDLMeshFileChecker&) = delete;
+  void operator=(const vtkKSDLMeshFileChecker&) = delete;
+};
+
+#endif
