@@ -92,7 +92,7 @@ int vtkKSDLTextStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   if (std::rename(temporary.c_str(), fullName.c_str()) != 0)
   {
     vtksys::SystemTools::RemoveFile(temporary);
-    this->UserMessages->AddError("Cannot replace text file " + fullName + ".");
+    this->UserMessages->AddError("Cannot write text file " + fullName + ".");
     return 0;
   }
   return 1;
