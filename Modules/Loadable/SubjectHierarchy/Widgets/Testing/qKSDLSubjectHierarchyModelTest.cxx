@@ -6,6 +6,8 @@
 #include "qTarnelSubjectHierarchyDefaultPlugin.h"
 #include "qSubjectHierarchyTestSupport.h"
 
+#include <qKSDLUtils.h>
+
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItem>
@@ -619,6 +621,12 @@ void qKSDLSubjectHierarchyModelTester::mimeData()
   QCOMPARE(data->urls(), QList<QUrl>() << QUrl(QString("ksdl://scene/subjecthierarchy/item?id=%1").arg(fixture.Text))
                                        << QUrl(QString("ksdl://scene/subjecthierarchy/item?id=%1").arg(fixture.Volume)));
   QVERIFY(data->hasFormat("application/x-qstandarditemmodeldatalist"));
+  // The views read the dragged items back from the URLs.
+  vtkNew<vtkIdList> readBack;
+  qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(data.get(), readBack);
+  QCOMPARE(readBack->GetNumberOfIds(), vtkIdType(2));
+  QCOMPARE(readBack->GetId(0), fixture.Text);
+  QCOMPARE(readBack->GetId(1), fixture.Volume);
   QVERIFY(!model.mimeData(QModelIndexList()));
 }
 
