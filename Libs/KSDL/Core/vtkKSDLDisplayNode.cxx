@@ -3,7 +3,11 @@
 #include "vtkKSDLDisplayableNode.h"
 #include "vtkKSDLScene.h"
 
+#include <vtkCellData.h>
 #include <vtkCollection.h>
+#include <vtkDataArray.h>
+#include <vtkDataSet.h>
+#include <vtkPointData.h>
 
 #include <algorithm>
 #include <cstring>
@@ -292,6 +296,26 @@ void vtkKSDLDisplayNode::SetAndObserveColorNodeID(const char* colorNodeID)
 vtkKSDLNode* vtkKSDLDisplayNode::GetColorNode()
 {
   return this->GetNodeReference(GetColorNodeReferenceRole());
+}
+
+//----------------------------------------------------------------------------
+vtkDataArray* vtkKSDLDisplayNode::GetActiveScalarArray()
+{
+  vtkDataSet* dataSet = this->GetScalarDataSet();
+  const char* name = this->GetActiveScalarName();
+  if (!dataSet || !name)
+  {
+    return nullptr;
+  }
+  switch (this->ActiveAttributeLocation)
+  {
+    case 0:
+      return dataSet->GetPointData()->GetArray(name);
+    case 1:
+      return dataSet->GetCellData()->GetArray(name);
+    default:
+      return nullptr;
+  }
 }
 
 //----------------------------------------------------------------------------

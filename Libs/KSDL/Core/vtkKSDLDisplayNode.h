@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class vtkDataArray;
 class vtkDataSet;
 class vtkKSDLClipNode;
 class vtkKSDLDisplayableNode;
@@ -149,6 +150,10 @@ public:
   virtual void UpdateScalarRange() {}
   /// The data set whose scalars are shown (null when the class has none).
   virtual vtkDataSet* GetScalarDataSet() { return nullptr; }
+  /// The active scalar array of the scalar data set, looked up by name in
+  /// the point data (location 0) or the cell data (location 1); null when
+  /// there is no data set, no active scalar or no such array.
+  vtkDataArray* GetActiveScalarArray();
   virtual void UpdateAssignedAttribute() {}
 
   const char* GetColorNodeID() const;

@@ -1,6 +1,7 @@
 #include "ctkVTKDataSetArrayComboBox.h"
 
 #include <vtkAbstractArray.h>
+#include <vtkDataObject.h>
 #include <vtkCellData.h>
 #include <vtkDataSet.h>
 #include <vtkPointData.h>
@@ -122,8 +123,31 @@ vtkAbstractArray* ctkVTKDataSetArrayComboBox::currentArray() const
 //----------------------------------------------------------------------------
 QString ctkVTKDataSetArrayComboBox::currentArrayName() const
 {
+  // Read from the current item, so that a selection made while the
+  // combo box's signals are blocked is seen too.
+  const int index = this->currentIndex();
+  return index >= 0 ? this->itemText(index) : QString();
+}
+
+//----------------------------------------------------------------------------
+int ctkVTKDataSetArrayComboBox::currentArrayLocation() const
+{
   Q_D(const ctkVTKDataSetArrayComboBox);
-  return d->CurrentName;
+  vtkAbstractArray* array = this->currentArray();
+  if (!array || !d->DataSet)
+  {
+    return -1;
+  }
+  if (d->DataSet->GetPointData()->HasArray(array->GetName()) &&
+      d->DataSet->GetPointData()->GetAbstractArray(array->GetName()) == array)
+  {
+    return vtkDataObject::FIELD_ASSOCIATION_POINTS;
+  }
+  if (d->DataSet->GetCellData()->GetAbstractArray(array->GetName()) == array)
+  {
+    return vtkDataObject::FIELD_ASSOCIATION_CELLS;
+  }
+  return -1;
 }
 
 //----------------------------------------------------------------------------

@@ -44,6 +44,9 @@ public:
   /// The current array (null when none).
   vtkAbstractArray* currentArray() const;
   QString currentArrayName() const;
+  /// Where the current array lives: point data 0, cell data 1 (the
+  /// vtkAssignAttribute locations); -1 without a current array.
+  int currentArrayLocation() const;
 
 public Q_SLOTS:
   void setDataSet(vtkDataSet* dataSet);

@@ -1123,5 +1123,11 @@ void qKSDLDisplayWidgetsTester::linearTransformSliderNonLinear()
   slider.applyTransformation(10.);
 }
 
-QTEST_MAIN(qKSDLDisplayWidgetsTester)
+//-----------------------------------------------------------------------------
+int runDisplayWidgetsTest(int argc, char** argv)
+{
+  qKSDLDisplayWidgetsTester test;
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "qKSDLDisplayWidgetsTest.moc"
