@@ -242,14 +242,20 @@ void vtkKSDLAbstractDisplayableManager::ObserveNode(vtkKSDLNode* node, const std
   {
     return;
   }
+  const std::vector<unsigned long> wanted = events.empty() ? std::vector<unsigned long>{ vtkCommand::ModifiedEvent } : events;
+  auto it = this->ObservedNodes.find(node);
+  if (it != this->ObservedNodes.end() && it->second.Node == node && it->second.Events == wanted)
+  {
+    // Already observed so. Managers observe again on every update, often from
+    // inside an event of that very node: taking the observers off and on again
+    // there would pull observers out of the list the node is walking.
+    return;
+  }
   this->UnobserveNode(node);
   NodeObservation& observation = this->ObservedNodes[node];
   observation.Node = node;
-  if (events.empty())
-  {
-    observation.Tags.push_back(node->AddObserver(vtkCommand::ModifiedEvent, this->NodesCallbackCommand));
-  }
-  for (unsigned long event : events)
+  observation.Events = wanted;
+  for (unsigned long event : wanted)
   {
     observation.Tags.push_back(node->AddObserver(event, this->NodesCallbackCommand));
   }

@@ -106,8 +106,9 @@ protected:
   /// (vtkKSDLSceneEventDispatch, shared with the logics).
   virtual void ProcessKSDLSceneEvents(vtkObject* caller, unsigned long event, void* callData);
 
-  /// Observe \a node for \a events (modified if none given); repeated calls
-  /// replace the previous observation.
+  /// Observe \a node for \a events (modified if none given); a call with
+  /// other events replaces the previous observation, a call with the same
+  /// events keeps it untouched (safe from inside the node's own events).
   void ObserveNode(vtkKSDLNode* node, const std::vector<unsigned long>& events = {});
   void UnobserveNode(vtkKSDLNode* node);
   void UnobserveAllNodes();
@@ -139,6 +140,7 @@ private:
   struct NodeObservation
   {
     vtkWeakPointer<vtkKSDLNode> Node;
+    std::vector<unsigned long> Events;
     std::vector<unsigned long> Tags;
   };
   std::map<vtkKSDLNode*, NodeObservation> ObservedNodes;

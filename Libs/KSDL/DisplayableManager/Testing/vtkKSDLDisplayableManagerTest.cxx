@@ -33,6 +33,7 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLTextNode.h>
 #include <vtkKSDLViewNode.h>
 
 #include <vtkActor.h>
@@ -116,6 +117,31 @@ public:
   vtkTypeMacro(vtkTestOtherDisplayableManager, vtkTestCountingDisplayableManager);
 };
 vtkStandardNewMacro(vtkTestOtherDisplayableManager);
+
+// A manager that observes a node again each time the node reports a change,
+// as managers that observe in their update do.
+class vtkTestReobservingDisplayableManager : public vtkKSDLAbstractThreeDViewDisplayableManager
+{
+public:
+  static vtkTestReobservingDisplayableManager* New();
+  vtkTypeMacro(vtkTestReobservingDisplayableManager, vtkKSDLAbstractThreeDViewDisplayableManager);
+  void Watch(vtkKSDLNode* node) { this->ObserveNode(node); }
+  int Seen = 0;
+  QStringList* Order = nullptr;
+
+protected:
+  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override
+  {
+    this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
+    ++this->Seen;
+    if (this->Order)
+    {
+      *this->Order << "manager";
+    }
+    this->ObserveNode(vtkKSDLNode::SafeDownCast(caller));
+  }
+};
+vtkStandardNewMacro(vtkTestReobservingDisplayableManager);
 
 // A module's object factory providing a manager class by name.
 vtkObject* createFactoryManager() { return vtkTestOtherDisplayableManager::New(); }
@@ -382,6 +408,7 @@ private slots:
   void sliceStyleWindowLevelZoomPan();
   void sliceStyleGivesEventsToManagersFirst();
   void cameraManagerSyncsNode();
+  void observingAgainInsideNodeEvent();
   void orthographicFramesPerspectiveView();
   void threeDStyleRotateZoomPan();
   void modelSliceIntersection();
@@ -1187,6 +1214,56 @@ void vtkKSDLDisplayableManagerTester::sliceStyleGivesEventsToManagersFirst()
   view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
   QVERIFY(view.Logic->GetSliceOffset() != offset);
   QVERIFY(view.Style->GetFocusedDisplayableManager() == nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::observingAgainInsideNodeEvent()
+{
+  // The node's observers, in order: one that changes the node once more
+  // from inside its first modified event, the manager, and a probe. The
+  // manager observes the node again from inside the inner event: the outer
+  // event must still reach the manager and the probe, once each.
+  vtkNew<vtkKSDLTextNode> node;
+  struct Counts
+  {
+    vtkKSDLTextNode* Node = nullptr;
+    int Nester = 0;
+    int Probe = 0;
+    QStringList Order;
+  } counts;
+  counts.Node = node;
+  vtkNew<vtkCallbackCommand> nester;
+  nester->SetClientData(&counts);
+  nester->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    auto* c = static_cast<Counts*>(clientData);
+    if (++c->Nester == 1)
+    {
+      c->Node->SetText("inner");
+    }
+  });
+  node->AddObserver(vtkCommand::ModifiedEvent, nester);
+  vtkNew<vtkTestReobservingDisplayableManager> manager;
+  manager->Watch(node);
+  vtkNew<vtkCallbackCommand> probe;
+  probe->SetClientData(&counts);
+  probe->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    auto* c = static_cast<Counts*>(clientData);
+    ++c->Probe;
+    c->Order << "probe";
+  });
+  node->AddObserver(vtkCommand::ModifiedEvent, probe);
+
+  node->SetText("outer");
+  QCOMPARE(counts.Nester, 2);
+  QCOMPARE(manager->Seen, 2);
+  QCOMPARE(counts.Probe, 2);
+  // Still observed, in its place among the observers: one more change is
+  // seen once, before the probe.
+  manager->Order = &counts.Order;
+  counts.Order.clear();
+  node->SetText("again");
+  QCOMPARE(manager->Seen, 3);
+  QCOMPARE(counts.Order, QStringList({ "manager", "probe" }));
 }
 
 //----------------------------------------------------------------------------
