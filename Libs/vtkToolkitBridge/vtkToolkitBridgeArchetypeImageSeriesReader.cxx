@@ -1,6 +1,7 @@
 #include "vtkToolkitBridgeArchetypeImageSeriesReader.h"
 #include "vtkToolkitBridgeImageFileChecker.h"
 #include "vtkToolkitBridgeImageIOFactoryRegistration.h"
+#include "vtkToolkitBridgeOnDemandFormats_p.h"
 
 #include <vtkNrrdBridgeNRRDReader.h>
 
@@ -17,7 +18,6 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <itkArchetypeSeriesFileNames.h>
-#include <itkGDCMImageIO.h>
 #include <itkImageIOBase.h>
 #include <itkImageIOFactory.h>
 #include <itkMetaDataObject.h>
@@ -183,31 +183,52 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
     return nullptr;
   }
   itk::ImageIOBase::Pointer dicom;
-  for (const itk::LightObject::Pointer& object :
-    itk::ObjectFactoryBase::CreateAllInstance("itkImageIOBase"))
+  auto firstReader = [&fileName, &why, &dicom](bool& refused) -> itk::ImageIOBase::Pointer {
+    refused = false;
+    for (const itk::LightObject::Pointer& object : itk::ObjectFactoryBase::CreateAllInstance("itkImageIOBase"))
+    {
+      itk::ImageIOBase* io = dynamic_cast<itk::ImageIOBase*>(object.GetPointer());
+      if (!io)
+      {
+        continue;
+      }
+      if (vtkToolkitBridgeIsDicomImageIO(io))
+      {
+        if (!dicom)
+        {
+          dicom = io;
+        }
+        continue;
+      }
+      if (io->CanReadFile(fileName.c_str()))
+      {
+        if (std::string(io->GetNameOfClass()) == "PNGImageIO" &&
+          !vtkToolkitBridgeImageFileChecker::CheckPngFile(fileName, why))
+        {
+          refused = true;
+          return nullptr;
+        }
+        return io;
+      }
+    }
+    return nullptr;
+  };
+  bool refused = false;
+  itk::ImageIOBase::Pointer found = firstReader(refused);
+  if (!found && !refused && !vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered())
   {
-    itk::ImageIOBase* io = dynamic_cast<itk::ImageIOBase*>(object.GetPointer());
-    if (!io)
+    // None of the common formats: the others come from their module.
+    std::string moduleError;
+    if (!vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories(&moduleError))
     {
-      continue;
+      why = "no image reader can read " + fileName + " (" + moduleError + ")";
+      return nullptr;
     }
-    if (dynamic_cast<itk::GDCMImageIO*>(io))
-    {
-      if (!dicom)
-      {
-        dicom = io;
-      }
-      continue;
-    }
-    if (io->CanReadFile(fileName.c_str()))
-    {
-      if (std::string(io->GetNameOfClass()) == "PNGImageIO" &&
-        !vtkToolkitBridgeImageFileChecker::CheckPngFile(fileName, why))
-      {
-        return nullptr;
-      }
-      return io;
-    }
+    found = firstReader(refused);
+  }
+  if (found || refused)
+  {
+    return found;
   }
   // The DICOM library takes its first look at the file in a child process.
   if (dicom && vtkToolkitBridgeImageFileChecker::LooksLikeDicom(fileName))
@@ -432,7 +453,7 @@ vtkToolkitBridgeArchetypeImageSeriesReader::vtkToolkitBridgeArchetypeImageSeries
   this->RasToIjkMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
   this->IjkToRasMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
   this->MeasurementFrameMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
-  vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+  vtkToolkitBridgeImageIOFactoryRegistration::RegisterCommonFactories();
 }
 
 //----------------------------------------------------------------------------
@@ -619,7 +640,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
       return true; // reported by ReadInformation
     }
     const std::string realArchetype = vtksys::SystemTools::GetRealPath(archetype);
-    if (dynamic_cast<itk::GDCMImageIO*>(io.GetPointer()))
+    if (vtkToolkitBridgeIsDicomImageIO(io.GetPointer()))
     {
       // GDCM scans every file of the folder: damaged ones are left out of the
       // scan (through a folder of links to the sound files) so that their

@@ -1,14 +1,12 @@
 #include "vtkToolkitBridgeImageFileChecker.h"
-#include "vtkToolkitBridgeImageIOFactoryRegistration.h"
 #include "vtkToolkitBridgeMetaImageHeader.h"
+#include "vtkToolkitBridgeOnDemandFormats_p.h"
 
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
-#include <itkGDCMImageIO.h>
-#include <itkGDCMSeriesFileNames.h>
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t first
@@ -1127,7 +1125,13 @@ bool vtkToolkitBridgeImageFileChecker::LooksLikeDicom(const std::string& path)
 //----------------------------------------------------------------------------
 int vtkToolkitBridgeImageFileChecker::CheckDicomReadable(const std::string& path, std::string& why)
 {
-  vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+  std::string moduleError;
+  vtkToolkitBridgeOnDemandFormats* formats = vtkToolkitBridgeLoadOnDemandFormats(moduleError);
+  if (!formats)
+  {
+    why = "cannot check DICOM file " + path + ": " + moduleError;
+    return DicomNotReadable;
+  }
   const std::string key = FileStateKey(path);
   {
     std::lock_guard<std::mutex> lock(CheckedMutex);
@@ -1145,7 +1149,7 @@ int vtkToolkitBridgeImageFileChecker::CheckDicomReadable(const std::string& path
   const double size = FileSize(path);
   // Objects are made before the fork: the child then needs no lock that
   // another thread might have held at that moment.
-  itk::GDCMImageIO::Pointer io = itk::GDCMImageIO::New();
+  itk::ImageIOBase::Pointer io = formats->NewDicomImageIO();
   const Isolated result = RunIsolated(
     [&path, size, &io](int) {
       if (!io->CanReadFile(path.c_str()))
@@ -1195,31 +1199,28 @@ bool vtkToolkitBridgeImageFileChecker::FindDicomSeries(
   const std::string& folder, const std::string& realArchetype, std::vector<std::string>& names)
 {
   names.clear();
-  vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+  std::string moduleError;
+  vtkToolkitBridgeOnDemandFormats* formats = vtkToolkitBridgeLoadOnDemandFormats(moduleError);
+  if (!formats)
+  {
+    return false;
+  }
   std::string output;
-  itk::GDCMSeriesFileNames::Pointer series = itk::GDCMSeriesFileNames::New();
+  std::unique_ptr<vtkToolkitBridgeOnDemandFormats::SeriesScanner> series = formats->NewSeriesScanner();
   const Isolated result = RunIsolated(
     [&folder, &realArchetype, &series](int fd) {
-      series->SetUseSeriesDetails(true);
-      series->SetInputDirectory(folder);
-      for (const std::string& uid : series->GetSeriesUIDs())
+      const std::vector<std::string> files = series->FileNamesOfSeriesWith(folder, realArchetype);
+      if (files.empty())
       {
-        const std::vector<std::string>& files = series->GetFileNames(uid);
-        for (const std::string& name : files)
-        {
-          if (vtksys::SystemTools::GetRealPath(name) == realArchetype)
-          {
-            std::string text;
-            for (const std::string& file : files)
-            {
-              text += file;
-              text += '\0';
-            }
-            return WriteAll(fd, text);
-          }
-        }
+        return true;
       }
-      return true;
+      std::string text;
+      for (const std::string& file : files)
+      {
+        text += file;
+        text += '\0';
+      }
+      return WriteAll(fd, text);
     },
     output, 300);
   if (result != Isolated::Succeeded)

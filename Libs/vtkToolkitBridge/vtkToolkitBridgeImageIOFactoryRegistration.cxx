@@ -1,51 +1,101 @@
 #include "vtkToolkitBridgeImageIOFactoryRegistration.h"
+#include "vtkToolkitBridgeOnDemandFormats_p.h"
 
 #include <vtkObjectFactory.h>
+#include <vtksys/SystemTools.hxx>
 
-#include <itkBMPImageIOFactory.h>
-#include <itkBioRadImageIOFactory.h>
-#include <itkGDCMImageIOFactory.h>
-#include <itkGiplImageIOFactory.h>
-#include <itkHDF5ImageIOFactory.h>
-#include <itkJPEGImageIOFactory.h>
-#include <itkLSMImageIOFactory.h>
-#include <itkMRCImageIOFactory.h>
 #include <itkMetaImageIOFactory.h>
 #include <itkNiftiImageIOFactory.h>
 #include <itkNrrdImageIOFactory.h>
-#include <itkPNGImageIOFactory.h>
-#include <itkStimulateImageIOFactory.h>
-#include <itkTIFFImageIOFactory.h>
-#include <itkVTKImageIOFactory.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstring>
 #include <mutex>
 
 vtkStandardNewMacro(vtkToolkitBridgeImageIOFactoryRegistration);
 
-void vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories()
+namespace
+{
+const char* const OnDemandModuleName = "libvtkToolkitBridgeOnDemandFormats.so";
+
+struct OnDemandModule
+{
+  std::once_flag Once;
+  /// Set once the module's factories are registered.
+  std::atomic<vtkToolkitBridgeOnDemandFormats*> Formats{ nullptr };
+  std::string Error;
+};
+
+OnDemandModule& Module()
+{
+  static OnDemandModule module;
+  return module;
+}
+
+/// The folder of this library: the modules of the build and of an
+/// installation lie beside it.
+std::string LibraryFolder()
+{
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) && info.dli_fname)
+  {
+    return vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::GetRealPath(info.dli_fname));
+  }
+  return std::string();
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkToolkitBridgeOnDemandFormats* vtkToolkitBridgeLoadOnDemandFormats(std::string& error)
+{
+  // The common formats come first, whoever registers first.
+  vtkToolkitBridgeImageIOFactoryRegistration::RegisterCommonFactories();
+  OnDemandModule& module = Module();
+  std::call_once(module.Once, [&module]() {
+    const std::string folder = LibraryFolder();
+    const std::string path = folder.empty() ? std::string(OnDemandModuleName) : folder + "/" + OnDemandModuleName;
+    // Never closed: the toolkit keeps the factories it registers.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+      const char* why = dlerror();
+      module.Error = "the image formats module " + path + " cannot be loaded" + (why ? std::string(": ") + why : "");
+      return;
+    }
+    auto entry = reinterpret_cast<vtkToolkitBridgeOnDemandFormatsEntry>(dlsym(handle, VTK_TOOLKIT_BRIDGE_ON_DEMAND_FORMATS_ENTRY));
+    vtkToolkitBridgeOnDemandFormats* formats = entry ? entry() : nullptr;
+    if (!formats)
+    {
+      module.Error = "the image formats module " + path + " has no entry point";
+      return;
+    }
+    formats->RegisterFactories();
+    module.Formats = formats;
+  });
+  error = module.Error;
+  return module.Formats;
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeIsDicomImageIO(const itk::ImageIOBase* io)
+{
+  return io && std::strcmp(io->GetNameOfClass(), "GDCMImageIO") == 0;
+}
+
+//----------------------------------------------------------------------------
+void vtkToolkitBridgeImageIOFactoryRegistration::RegisterCommonFactories()
 {
   static std::once_flag once;
   std::call_once(once, []() {
     try
     {
-      // The first factory whose IO accepts a file wins: the specific formats
-      // come before the generic ones (LSM before TIFF), DICOM comes last.
+      // The first factory whose IO accepts a file wins; the formats of the
+      // on-demand module follow these three.
       itk::NrrdImageIOFactory::RegisterOneFactory();
       itk::NiftiImageIOFactory::RegisterOneFactory();
       itk::MetaImageIOFactory::RegisterOneFactory();
-      itk::LSMImageIOFactory::RegisterOneFactory();
-      itk::PNGImageIOFactory::RegisterOneFactory();
-      itk::TIFFImageIOFactory::RegisterOneFactory();
-      itk::JPEGImageIOFactory::RegisterOneFactory();
-      itk::VTKImageIOFactory::RegisterOneFactory();
-      itk::BMPImageIOFactory::RegisterOneFactory();
-      itk::GiplImageIOFactory::RegisterOneFactory();
-      itk::HDF5ImageIOFactory::RegisterOneFactory();
-      itk::MRCImageIOFactory::RegisterOneFactory();
-      itk::BioRadImageIOFactory::RegisterOneFactory();
-      itk::StimulateImageIOFactory::RegisterOneFactory();
-      // Last: its CanReadFile parses any file that no other IO claimed.
-      itk::GDCMImageIOFactory::RegisterOneFactory();
     }
     catch (...)
     {
@@ -53,4 +103,29 @@ void vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories()
       // that no IO can read the file.
     }
   });
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories(std::string* error)
+{
+  std::string why;
+  const bool loaded = vtkToolkitBridgeLoadOnDemandFormats(why) != nullptr;
+  if (error)
+  {
+    *error = why;
+  }
+  return loaded;
+}
+
+//----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered()
+{
+  return Module().Formats.load() != nullptr;
+}
+
+//----------------------------------------------------------------------------
+void vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories()
+{
+  RegisterCommonFactories();
+  RegisterOnDemandFactories();
 }

@@ -181,13 +181,29 @@ bool VerifyWrittenFiles(
 }
 }
 
+namespace
+{
+/// The image IO that writes \a fileName: the first registered IO that can,
+/// the formats of the on-demand module after the common ones. Null when none.
+itk::ImageIOBase::Pointer CreateWriteImageIO(const char* fileName)
+{
+  itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::WriteMode);
+  if (!io && !vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered() &&
+    vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories())
+  {
+    io = itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::WriteMode);
+  }
+  return io;
+}
+} // namespace
+
 //----------------------------------------------------------------------------
 vtkToolkitBridgeImageWriter::vtkToolkitBridgeImageWriter()
   : FileName(nullptr)
   , UseCompression(false)
   , WriteSucceeded(false)
 {
-  vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+  vtkToolkitBridgeImageIOFactoryRegistration::RegisterCommonFactories();
 }
 
 vtkToolkitBridgeImageWriter::~vtkToolkitBridgeImageWriter()
@@ -256,7 +272,7 @@ int vtkToolkitBridgeImageWriter::CanWriteFile(const char* fileName)
   }
   try
   {
-    return itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::WriteMode) ? 1 : 0;
+    return CreateWriteImageIO(fileName) ? 1 : 0;
   }
   catch (...)
   {
@@ -379,8 +395,7 @@ void vtkToolkitBridgeImageWriter::WriteData()
     static_cast<unsigned long long>(scalars->GetDataTypeSize());
   try
   {
-    itk::ImageIOBase::Pointer io =
-      itk::ImageIOFactory::CreateImageIO(this->FileName, itk::IOFileModeEnum::WriteMode);
+    itk::ImageIOBase::Pointer io = CreateWriteImageIO(this->FileName);
     if (!io)
     {
       this->SetError(std::string("WriteData: no image writer for ") + this->FileName);

@@ -3,6 +3,7 @@
 #include "vtkKSDLGridTransformNode.h"
 #include "vtkKSDLLinearTransformNode.h"
 #include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLTransformFileIO_p.h"
 
 #include <vtkOrientedGridTransform.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
@@ -21,17 +22,7 @@
 
 #include <vtksys/SystemTools.hxx>
 
-#include <itkAffineTransform.h>
-#include <itkCompositeTransform.h>
-#include <itkDisplacementFieldTransform.h>
-#include <itkHDF5TransformIOFactory.h>
-#include <itkImage.h>
-#include <itkImageRegionConstIterator.h>
-#include <itkMatlabTransformIOFactory.h>
-#include <itkTransformFactoryBase.h>
-#include <itkTransformFileReader.h>
-#include <itkTransformFileWriter.h>
-#include <itkTxtTransformIOFactory.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,21 +36,39 @@ vtkKSDLNodeNewMacro(vtkKSDLTransformStorageNode);
 
 namespace
 {
-using TransformType = itk::Transform<double, 3, 3>;
-using TransformBaseType = itk::TransformBaseTemplate<double>;
-using CompositeType = itk::CompositeTransform<double, 3>;
-using FieldTransformType = itk::DisplacementFieldTransform<double, 3>;
-using FieldType = FieldTransformType::DisplacementFieldType;
+const char* const TransformFileIOModuleName = "libKSDLCoreTransformFileIO.so";
 
-void RegisterTransformIO()
+/// The module holding the toolkit's transform IO, loaded on first use (once
+/// per process; never closed). Null with the reason in \a error.
+vtkKSDLTransformFileIO* TransformFileIO(std::string& error)
 {
   static std::once_flag once;
+  static vtkKSDLTransformFileIO* io = nullptr;
+  static std::string loadError;
   std::call_once(once, []() {
-    itk::TransformFactoryBase::RegisterDefaultTransforms();
-    itk::HDF5TransformIOFactory::RegisterOneFactory();
-    itk::TxtTransformIOFactory::RegisterOneFactory();
-    itk::MatlabTransformIOFactory::RegisterOneFactory();
+    // The module lies beside this library, in the build tree as installed.
+    std::string path = TransformFileIOModuleName;
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&TransformFileIO), &info) && info.dli_fname)
+    {
+      path = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::GetRealPath(info.dli_fname)) + "/" + path;
+    }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+      const char* why = dlerror();
+      loadError = "the transform file module " + path + " cannot be loaded" + (why ? std::string(": ") + why : "");
+      return;
+    }
+    auto entry = reinterpret_cast<vtkKSDLTransformFileIOEntry>(dlsym(handle, VTK_KSDL_TRANSFORM_FILE_IO_ENTRY));
+    io = entry ? entry() : nullptr;
+    if (!io)
+    {
+      loadError = "the transform file module " + path + " has no entry point";
+    }
   });
+  error = loadError;
+  return io;
 }
 
 std::string TemporaryName(const std::string& fileName)
@@ -133,129 +142,6 @@ bool IsCompleteMatlabMatrixFile(const std::string& fileName, unsigned long long 
   return matrices > 0;
 }
 
-/// Whether a transform file just written holds \a written whole: MATLAB
-/// files are checked for complete matrices, text files read back and
-/// compared. HDF5 files need no check (the library reports failed writes).
-bool WrittenTransformReadsBack(
-  const std::string& fileName, const std::string& extension, const TransformBaseType* written, std::string& why)
-{
-  if (extension == ".mat")
-  {
-    if (!IsCompleteMatlabMatrixFile(fileName, vtksys::SystemTools::FileLength(fileName)))
-    {
-      why = "the written file is incomplete (disk full?)";
-      return false;
-    }
-    return true;
-  }
-  if (extension != ".tfm" && extension != ".txt")
-  {
-    return true;
-  }
-  using ReaderType = itk::TransformFileReaderTemplate<double>;
-  ReaderType::Pointer reader = ReaderType::New();
-  reader->SetFileName(fileName);
-  try
-  {
-    reader->Update();
-  }
-  catch (const std::exception&)
-  {
-    why = "the written file does not read back (disk full?)";
-    return false;
-  }
-  const ReaderType::TransformListType* list = reader->GetTransformList();
-  const TransformBaseType* back = list && !list->empty() ? list->front().GetPointer() : nullptr;
-  if (!back || back->GetNumberOfParameters() != written->GetNumberOfParameters() ||
-    back->GetFixedParameters().Size() != written->GetFixedParameters().Size())
-  {
-    why = "the written file does not hold the whole transform (disk full?)";
-    return false;
-  }
-  for (unsigned int i = 0; i < written->GetNumberOfParameters(); ++i)
-  {
-    const double a = written->GetParameters()[i];
-    const double b = back->GetParameters()[i];
-    if (std::fabs(a - b) > 1e-9 * std::max(1.0, std::fabs(a)))
-    {
-      why = "the written file does not hold the whole transform (disk full?)";
-      return false;
-    }
-  }
-  return true;
-}
-
-/// Matrix (LPS) of a linear ITK transform, from the images of the origin and the axes.
-void LinearMatrixLPS(const TransformType* transform, vtkMatrix4x4* matrix)
-{
-  TransformType::InputPointType p;
-  p.Fill(0.0);
-  TransformType::OutputPointType origin = transform->TransformPoint(p);
-  matrix->Identity();
-  for (int axis = 0; axis < 3; ++axis)
-  {
-    TransformType::InputPointType e;
-    e.Fill(0.0);
-    e[axis] = 1.0;
-    TransformType::OutputPointType q = transform->TransformPoint(e);
-    for (int row = 0; row < 3; ++row)
-    {
-      matrix->SetElement(row, axis, q[row] - origin[row]);
-    }
-  }
-  for (int row = 0; row < 3; ++row)
-  {
-    matrix->SetElement(row, 3, origin[row]);
-  }
-}
-
-/// The field of an ITK displacement field transform as a VTK image of RAS
-/// displacements and its grid-to-RAS matrix.
-bool FieldToVTK(const FieldType* field, vtkImageData* image, vtkMatrix4x4* gridToRAS, std::string& why)
-{
-  if (!field)
-  {
-    why = "the displacement field transform holds no field";
-    return false;
-  }
-  FieldType::RegionType region = field->GetBufferedRegion();
-  FieldType::SizeType size = region.GetSize();
-  if (size[0] == 0 || size[1] == 0 || size[2] == 0)
-  {
-    why = "the displacement field is empty";
-    return false;
-  }
-  image->SetDimensions(static_cast<int>(size[0]), static_cast<int>(size[1]), static_cast<int>(size[2]));
-  vtkNew<vtkDoubleArray> vectors;
-  vectors->SetNumberOfComponents(3);
-  vectors->SetNumberOfTuples(static_cast<vtkIdType>(region.GetNumberOfPixels()));
-  itk::ImageRegionConstIterator<FieldType> it(field, region);
-  vtkIdType i = 0;
-  for (it.GoToBegin(); !it.IsAtEnd(); ++it, ++i)
-  {
-    const FieldType::PixelType& v = it.Get();
-    vectors->SetTuple3(i, -v[0], -v[1], v[2]);
-  }
-  image->GetPointData()->SetScalars(vectors);
-  FieldType::PointType origin;
-  field->TransformIndexToPhysicalPoint(region.GetIndex(), origin);
-  const FieldType::DirectionType& direction = field->GetDirection();
-  const FieldType::SpacingType& spacing = field->GetSpacing();
-  vtkNew<vtkMatrix4x4> gridToLPS;
-  for (int row = 0; row < 3; ++row)
-  {
-    for (int axis = 0; axis < 3; ++axis)
-    {
-      gridToLPS->SetElement(row, axis, direction[row][axis] * spacing[axis]);
-    }
-    gridToLPS->SetElement(row, 3, origin[row]);
-  }
-  vtkNew<vtkMatrix4x4> flip;
-  flip->SetElement(0, 0, -1);
-  flip->SetElement(1, 1, -1);
-  vtkMatrix4x4::Multiply4x4(flip, gridToLPS, gridToRAS);
-  return true;
-}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -422,49 +308,28 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
     return 0;
   }
 
-  RegisterTransformIO();
-  using ReaderType = itk::TransformFileReaderTemplate<double>;
-  ReaderType::Pointer reader = ReaderType::New();
-  reader->SetFileName(fileName);
-  try
+  std::string error;
+  vtkKSDLTransformFileIO* io = TransformFileIO(error);
+  if (!io)
   {
-    reader->Update();
-  }
-  catch (const itk::ExceptionObject& e)
-  {
-    this->UserMessages->AddError("Cannot read transform file " + fileName + ": " + e.GetDescription());
+    this->UserMessages->AddError("Cannot read transform file " + fileName + ": " + error + ".");
     return 0;
   }
-  catch (const std::exception& e)
+  vtkKSDLTransformFileIO::Content content;
+  if (!io->Read(fileName, content, error))
   {
-    this->UserMessages->AddError("Cannot read transform file " + fileName + ": " + e.what());
+    this->UserMessages->AddError(error);
     return 0;
   }
-  const ReaderType::TransformListType* list = reader->GetTransformList();
-  if (!list || list->empty())
+  for (const std::string& warning : content.Warnings)
   {
-    this->UserMessages->AddError("The transform file " + fileName + " holds no transform.");
-    return 0;
-  }
-  if (list->size() > 1)
-  {
-    this->UserMessages->AddWarning("The transform file " + fileName + " holds several transforms; the first is read.");
-  }
-  TransformBaseType* base = list->front().GetPointer();
-  TransformType* transform = dynamic_cast<TransformType*>(base);
-  if (!transform)
-  {
-    this->UserMessages->AddError(std::string("The transform file holds a ") + base->GetNameOfClass() +
-                                 ", not a 3-D transform.");
-    return 0;
+    this->UserMessages->AddWarning(warning);
   }
 
-  if (transform->GetTransformCategory() == TransformType::TransformCategoryEnum::Linear)
+  if (content.Linear)
   {
-    vtkNew<vtkMatrix4x4> lps;
-    LinearMatrixLPS(transform, lps);
     vtkNew<vtkMatrix4x4> ras;
-    ConvertBetweenRASAndLPS(lps, ras);
+    ConvertBetweenRASAndLPS(content.Parts.front().MatrixLPS, ras);
     if (ras->Determinant() == 0.0)
     {
       this->UserMessages->AddError("The transform in " + fileName + " is singular.");
@@ -475,18 +340,6 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
   }
 
   // Non-linear: a displacement field, alone or in a composite with linear parts.
-  std::vector<const TransformType*> parts;
-  if (CompositeType* composite = dynamic_cast<CompositeType*>(transform))
-  {
-    for (size_t i = 0; i < composite->GetNumberOfTransforms(); ++i)
-    {
-      parts.push_back(composite->GetNthTransformConstPointer(static_cast<unsigned int>(i)));
-    }
-  }
-  else
-  {
-    parts.push_back(transform);
-  }
   if (node->IsA("vtkKSDLLinearTransformNode"))
   {
     this->UserMessages->AddError("The transform in " + fileName + " is not linear: it cannot be read into a linear transform.");
@@ -497,45 +350,39 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
   fromParent->PostMultiply();
   vtkSmartPointer<vtkImageData> singleField;
   vtkSmartPointer<vtkMatrix4x4> singleGridToRAS;
-  for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+  for (auto it = content.Parts.rbegin(); it != content.Parts.rend(); ++it)
   {
-    const TransformType* part = *it;
-    if (part->GetTransformCategory() == TransformType::TransformCategoryEnum::Linear)
+    const vtkKSDLTransformFileIO::Part& part = *it;
+    if (part.Kind == vtkKSDLTransformFileIO::Part::Linear)
     {
-      vtkNew<vtkMatrix4x4> lps;
-      LinearMatrixLPS(part, lps);
       vtkNew<vtkMatrix4x4> ras;
-      ConvertBetweenRASAndLPS(lps, ras);
+      ConvertBetweenRASAndLPS(part.MatrixLPS, ras);
       vtkNew<vtkTransform> linear;
       linear->SetMatrix(ras);
       fromParent->Concatenate(linear);
       continue;
     }
-    const FieldTransformType* fieldTransform = dynamic_cast<const FieldTransformType*>(part);
-    if (!fieldTransform)
+    if (part.Kind == vtkKSDLTransformFileIO::Part::Unsupported)
     {
-      this->UserMessages->AddError(std::string("Transforms of type ") + part->GetNameOfClass() + " are not supported.");
+      this->UserMessages->AddError("Transforms of type " + part.Text + " are not supported.");
       return 0;
     }
-    vtkNew<vtkImageData> field;
-    vtkNew<vtkMatrix4x4> gridToRAS;
-    std::string why;
-    if (!FieldToVTK(fieldTransform->GetDisplacementField(), field, gridToRAS, why))
+    if (part.Kind == vtkKSDLTransformFileIO::Part::BadDisplacementField)
     {
-      this->UserMessages->AddError("Cannot read transform file " + fileName + ": " + why + ".");
+      this->UserMessages->AddError("Cannot read transform file " + fileName + ": " + part.Text + ".");
       return 0;
     }
     vtkNew<vtkKSDLGridTransformNode> builder;
-    if (!builder->SetDisplacementField(field, gridToRAS))
+    if (!builder->SetDisplacementField(part.Field, part.GridToRAS))
     {
       this->UserMessages->AddError("Cannot read transform file " + fileName + ": the displacement field is invalid.");
       return 0;
     }
     fromParent->Concatenate(builder->GetGridTransformFromParent());
-    singleField = field;
-    singleGridToRAS = gridToRAS;
+    singleField = part.Field;
+    singleGridToRAS = part.GridToRAS;
   }
-  if (parts.size() == 1 && singleField)
+  if (content.Parts.size() == 1 && singleField)
   {
     return this->SetFieldOnNode(refNode, singleField, singleGridToRAS) ? 1 : 0;
   }
@@ -597,118 +444,49 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
     this->UserMessages->AddError("No transform format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
     return 0;
   }
-  RegisterTransformIO();
-  TransformBaseType::Pointer output;
+  std::string error;
+  vtkKSDLTransformFileIO* io = TransformFileIO(error);
+  if (!io)
+  {
+    this->UserMessages->AddError("Cannot write transform file " + fileName + ": " + error + ".");
+    return 0;
+  }
   vtkKSDLGridTransformNode* gridNode = vtkKSDLGridTransformNode::SafeDownCast(refNode);
+  std::string temporary = TemporaryName(fileName);
+  bool written = false;
   if (node->IsLinear())
   {
     vtkNew<vtkMatrix4x4> ras;
     node->GetMatrixTransformFromParent(ras);
     vtkNew<vtkMatrix4x4> lps;
     ConvertBetweenRASAndLPS(ras, lps);
-    using AffineType = itk::AffineTransform<double, 3>;
-    AffineType::Pointer affine = AffineType::New();
-    AffineType::MatrixType matrix;
-    AffineType::OutputVectorType offset;
-    for (int row = 0; row < 3; ++row)
-    {
-      for (int col = 0; col < 3; ++col)
-      {
-        matrix[row][col] = lps->GetElement(row, col);
-      }
-      offset[row] = lps->GetElement(row, 3);
-    }
-    affine->SetMatrix(matrix);
-    affine->SetOffset(offset);
-    output = affine;
+    written = io->WriteLinear(fileName, temporary, lps, this->UseCompression != 0, error);
   }
   else if (gridNode && gridNode->GetGridTransformFromParent())
   {
     vtkNew<vtkImageData> field;
     vtkNew<vtkMatrix4x4> gridToRAS;
     gridNode->GetDisplacementField(field, gridToRAS);
-    int dims[3];
-    field->GetDimensions(dims);
-    FieldType::Pointer image = FieldType::New();
-    FieldType::RegionType region;
-    FieldType::SizeType size;
-    FieldType::IndexType start;
-    start.Fill(0);
-    FieldType::SpacingType spacing;
-    FieldType::PointType origin;
-    FieldType::DirectionType direction;
-    vtkNew<vtkMatrix4x4> gridToLPS;
-    vtkNew<vtkMatrix4x4> flip;
-    flip->SetElement(0, 0, -1);
-    flip->SetElement(1, 1, -1);
-    vtkMatrix4x4::Multiply4x4(flip, gridToRAS, gridToLPS);
-    for (int axis = 0; axis < 3; ++axis)
-    {
-      size[axis] = static_cast<itk::SizeValueType>(dims[axis]);
-      double length = std::sqrt(gridToLPS->GetElement(0, axis) * gridToLPS->GetElement(0, axis) +
-                                gridToLPS->GetElement(1, axis) * gridToLPS->GetElement(1, axis) +
-                                gridToLPS->GetElement(2, axis) * gridToLPS->GetElement(2, axis));
-      spacing[axis] = length;
-      for (int row = 0; row < 3; ++row)
-      {
-        direction[row][axis] = gridToLPS->GetElement(row, axis) / length;
-      }
-      origin[axis] = gridToLPS->GetElement(axis, 3);
-    }
-    region.SetSize(size);
-    region.SetIndex(start);
-    image->SetRegions(region);
-    image->SetSpacing(spacing);
-    image->SetOrigin(origin);
-    image->SetDirection(direction);
-    image->Allocate();
-    vtkDataArray* vectors = field->GetPointData()->GetScalars();
-    FieldType::PixelType* buffer = image->GetBufferPointer();
-    for (vtkIdType i = 0; i < vectors->GetNumberOfTuples(); ++i)
-    {
-      double* v = vectors->GetTuple3(i);
-      buffer[i][0] = -v[0];
-      buffer[i][1] = -v[1];
-      buffer[i][2] = v[2];
-    }
-    FieldTransformType::Pointer fieldTransform = FieldTransformType::New();
-    fieldTransform->SetDisplacementField(image);
-    output = fieldTransform;
+    written = io->WriteDisplacementField(fileName, temporary, field, gridToRAS, this->UseCompression != 0, error);
   }
   else
   {
     this->UserMessages->AddError("Only linear transforms and displacement fields can be written to transform files.");
     return 0;
   }
-  std::string temporary = TemporaryName(fileName);
-  using WriterType = itk::TransformFileWriterTemplate<double>;
-  WriterType::Pointer writer = WriterType::New();
-  writer->SetInput(output);
-  writer->SetFileName(temporary);
-  writer->SetUseCompression(this->UseCompression != 0);
-  try
-  {
-    writer->Update();
-  }
-  catch (const itk::ExceptionObject& e)
+  if (!written)
   {
     vtksys::SystemTools::RemoveFile(temporary);
-    this->UserMessages->AddError("Cannot write transform file " + fileName + ": " + e.GetDescription());
+    this->UserMessages->AddError(error);
     return 0;
   }
-  catch (const std::exception& e)
+  // The MATLAB writer does not report a write that stopped (a full disk):
+  // the file must hold whole matrices. (The module reads text files back.)
+  if (extension == ".mat" && !IsCompleteMatlabMatrixFile(temporary, vtksys::SystemTools::FileLength(temporary)))
   {
     vtksys::SystemTools::RemoveFile(temporary);
-    this->UserMessages->AddError("Cannot write transform file " + fileName + ": " + e.what());
-    return 0;
-  }
-  // The text and MATLAB writers do not report a write that stopped (a full
-  // disk): what is on disk must read back as the transform written.
-  std::string why;
-  if (!WrittenTransformReadsBack(temporary, extension, output, why))
-  {
-    vtksys::SystemTools::RemoveFile(temporary);
-    this->UserMessages->AddError("Cannot write transform file " + fileName + ": " + why);
+    this->UserMessages->AddError(
+      "Cannot write transform file " + fileName + ": the written file is incomplete (disk full?)");
     return 0;
   }
   if (!ReplaceFile(temporary, fileName))

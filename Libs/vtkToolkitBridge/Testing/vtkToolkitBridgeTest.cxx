@@ -3,6 +3,7 @@
 #include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
 #include <vtkToolkitBridgeImageFileChecker.h>
+#include <vtkToolkitBridgeImageIOFactoryRegistration.h>
 #include <vtkToolkitBridgeImageWriter.h>
 
 #include <vtkDoubleArray.h>
@@ -13,6 +14,7 @@
 #include "vtkNrrdBridgeTestUtilities.h"
 
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <random>
 
@@ -25,6 +27,21 @@ namespace
 QByteArray Utf8(const QString& text)
 {
   return text.toUtf8();
+}
+
+/// Whether the process has mapped a library whose file name contains \a name.
+bool LibraryLoaded(const std::string& name)
+{
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+  {
+    if (line.find(name) != std::string::npos)
+    {
+      return true;
+    }
+  }
+  return false;
 }
 
 double Sum(vtkDataArray* array, vtkIdType begin = 0, vtkIdType end = -1)
@@ -124,6 +141,7 @@ class vtkToolkitBridgeTest : public QObject
 
 private slots:
   void initTestCase();
+  void onDemandFormats();
   void roundTrip_data();
   void roundTrip();
   void nrrdBridgeInterplay();
@@ -168,6 +186,44 @@ void vtkToolkitBridgeTest::initTestCase()
 {
   QVERIFY(this->Dir.isValid());
   vtkOutputWindow::GetInstance()->SetDisplayModeToNever();
+}
+
+// Must run first: the common formats are read and written without loading
+// the module of the other formats (nor the DICOM and HDF5 libraries); the
+// first file of another format loads it.
+void vtkToolkitBridgeTest::onDemandFormats()
+{
+  QVERIFY(!vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered());
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 4, 3, 2);
+  auto writeAndRead = [this, &image](const char* name) {
+    const QString file = this->path(name);
+    vtkNew<vtkToolkitBridgeImageWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(Utf8(file).constData());
+    QVERIFY(writer->Write());
+    QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true, true);
+    QCOMPARE(QString(reader->GetErrorString()), QString());
+    QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
+  };
+  for (const char* name : { "common.nrrd", "common.nii.gz", "common.mha" })
+  {
+    writeAndRead(name);
+  }
+  QVERIFY(!vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered());
+  QVERIFY(!LibraryLoaded("libvtkToolkitBridgeOnDemandFormats"));
+  QVERIFY(!LibraryLoaded("libgdcm"));
+  QVERIFY(!LibraryLoaded("libhdf5"));
+
+  // A format of the module: loaded for the write, the order of the formats kept.
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  QCOMPARE(writer->CanWriteFile(Utf8(this->path("other.vtk")).constData()), 1);
+  QVERIFY(vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered());
+  QVERIFY(LibraryLoaded("libvtkToolkitBridgeOnDemandFormats"));
+  writeAndRead("other.vtk");
+  // Registering everything again changes nothing.
+  vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+  QVERIFY(vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories());
 }
 
 void vtkToolkitBridgeTest::roundTrip_data()

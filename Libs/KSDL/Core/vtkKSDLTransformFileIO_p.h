@@ -1,0 +1,74 @@
+#ifndef vtkKSDLTransformFileIO_p_h
+#define vtkKSDLTransformFileIO_p_h
+
+//  This file is not part of the public interface of the library.
+
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkSmartPointer.h>
+
+#include <string>
+#include <vector>
+
+/// \brief Transform files (.h5, .tfm, .txt, .mat) through the image
+/// toolkit's transform IO.
+///
+/// The toolkit's transform IO and its transform factory are large libraries
+/// (HDF5 with its network stack among them) that a process needs only when
+/// it reads or writes a transform file, so they live in the module
+/// libKSDLCoreTransformFileIO.so beside the scene library, loaded by
+/// vtkKSDLTransformStorageNode on first use. The module converts between the
+/// toolkit's transforms and VTK matrices and displacement fields; what a
+/// transform node makes of them stays in the storage node.
+class vtkKSDLTransformFileIO
+{
+public:
+  virtual ~vtkKSDLTransformFileIO() = default;
+
+  /// One transform of a file.
+  struct Part
+  {
+    enum KindType
+    {
+      Linear,               ///< MatrixLPS holds it
+      DisplacementField,    ///< Field (RAS displacements) and GridToRAS hold it
+      BadDisplacementField, ///< Text says what is wrong with the field
+      Unsupported           ///< Text is the toolkit's class name of the transform
+    };
+    KindType Kind = Unsupported;
+    vtkSmartPointer<vtkMatrix4x4> MatrixLPS;
+    vtkSmartPointer<vtkImageData> Field;
+    vtkSmartPointer<vtkMatrix4x4> GridToRAS;
+    std::string Text;
+  };
+
+  /// What a transform file holds.
+  struct Content
+  {
+    /// The transform is linear as a whole: Parts holds its one matrix.
+    bool Linear = false;
+    /// Otherwise the parts of a composite transform in the file's order
+    /// (the last part applies first), or the one transform.
+    std::vector<Part> Parts;
+    /// Messages for the user that do not stop the read.
+    std::vector<std::string> Warnings;
+  };
+
+  /// Reads the first transform of \a fileName (whose kind the caller has
+  /// checked). False with the message for the user in \a error.
+  virtual bool Read(const std::string& fileName, Content& content, std::string& error) = 0;
+
+  /// Writes an affine transform (4x4 matrix, LPS) or a displacement field
+  /// (RAS displacements on the grid \a gridToRAS) into \a writtenName.
+  /// \a fileName is the name the messages give. False with the message in \a error.
+  virtual bool WriteLinear(const std::string& fileName, const std::string& writtenName, vtkMatrix4x4* matrixLPS,
+    bool compress, std::string& error) = 0;
+  virtual bool WriteDisplacementField(const std::string& fileName, const std::string& writtenName, vtkImageData* field,
+    vtkMatrix4x4* gridToRAS, bool compress, std::string& error) = 0;
+};
+
+/// The module's entry point, looked up by this name.
+#define VTK_KSDL_TRANSFORM_FILE_IO_ENTRY "vtkKSDLTransformFileIOInstance"
+extern "C" typedef vtkKSDLTransformFileIO* (*vtkKSDLTransformFileIOEntry)();
+
+#endif
