@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QMimeData>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <vtkCollection.h>
@@ -60,6 +61,10 @@ void qKSDLSceneModelPrivate::init()
   QObject::connect(q, &QAbstractItemModel::rowsAboutToBeRemoved, q,
     [this](const QModelIndex& parent, int first, int last) { this->forgetRows(parent, first, last); });
   QObject::connect(q, &QAbstractItemModel::modelAboutToBeReset, q, [this]() { this->RowCache.clear(); });
+  QObject::connect(q, &QAbstractItemModel::rowsInserted, q,
+    [this](const QModelIndex& parent, int first, int last) { this->shiftPendingRows(parent, first, last - first + 1); });
+  QObject::connect(q, &QAbstractItemModel::rowsRemoved, q,
+    [this](const QModelIndex& parent, int first, int last) { this->shiftPendingRows(parent, first, first - last - 1); });
   q->setNameColumn(0);
   q->setListenNodeModifiedEvent(qKSDLSceneModel::OnlyVisibleNodes);
 }
@@ -326,13 +331,78 @@ QStandardItem* qKSDLSceneModelPrivate::insertNode(vtkKSDLNode* node, int nodeInd
     }
   }
   int row = q->preItemCount(parentItem) + nodeIndex;
-  const int lastRow = parentItem->rowCount() - q->postItemCount(parentItem);
+  const int lastRow = parentItem->rowCount() + this->pendingRowCount(parentItem) - q->postItemCount(parentItem);
   if (row > lastRow || nodeIndex < 0)
   {
     this->MisplacedNodes << node;
     row = lastRow;
   }
   return q->insertNode(node, parentItem, row);
+}
+
+//------------------------------------------------------------------------------
+int qKSDLSceneModelPrivate::pendingRowCount(QStandardItem* parent) const
+{
+  return parent && parent == this->Pending.Parent ? this->Pending.Rows.size() : 0;
+}
+
+//------------------------------------------------------------------------------
+void qKSDLSceneModelPrivate::insertPendingRows()
+{
+  Q_Q(qKSDLSceneModel);
+  if (this->Pending.Rows.isEmpty())
+  {
+    return;
+  }
+  // Taken first: the model's signals may reach code that inserts rows.
+  PendingRows pending;
+  std::swap(pending, this->Pending);
+  QStandardItem* parent = pending.Parent;
+  const int count = pending.Rows.size();
+  const int columns = pending.Rows.first().size();
+  if (parent->columnCount() < columns)
+  {
+    parent->setColumnCount(columns);
+  }
+  QList<QStandardItem*> firstColumn;
+  firstColumn.reserve(count);
+  for (const QList<QStandardItem*>& row : pending.Rows)
+  {
+    firstColumn << row.first();
+  }
+  // One insertion of the rows with their first items (which carry the node
+  // and the name), then the other columns without signals, announced by one
+  // data change.
+  parent->insertRows(pending.FirstRow, firstColumn);
+  if (columns > 1)
+  {
+    {
+      const QSignalBlocker blocker(q);
+      for (int i = 0; i < count; ++i)
+      {
+        for (int column = 1; column < columns; ++column)
+        {
+          parent->setChild(pending.FirstRow + i, column, pending.Rows[i][column]);
+        }
+      }
+    }
+    const QModelIndex parentIndex = parent->index();
+    emit q->dataChanged(q->index(pending.FirstRow, 1, parentIndex),
+      q->index(pending.FirstRow + count - 1, columns - 1, parentIndex));
+  }
+}
+
+//------------------------------------------------------------------------------
+void qKSDLSceneModelPrivate::shiftPendingRows(const QModelIndex& parent, int first, int count)
+{
+  Q_Q(qKSDLSceneModel);
+  if (this->Pending.Rows.isEmpty() || q->itemFromIndex(parent) != this->Pending.Parent ||
+    first > this->Pending.FirstRow)
+  {
+    return;
+  }
+  // count < 0: -count rows from first were removed.
+  this->Pending.FirstRow = count >= 0 ? this->Pending.FirstRow + count : qMax(first, this->Pending.FirstRow + count);
 }
 
 //------------------------------------------------------------------------------
@@ -704,6 +774,16 @@ QModelIndex qKSDLSceneModel::indexFromNode(vtkKSDLNode* node, int column) const
     // without an entry has no row: no search needed.
     return QModelIndex();
   }
+  if (cached.value() && !cached.value()->model() && !d->Pending.Rows.isEmpty())
+  {
+    // The node's row waits to be inserted: it is now.
+    const_cast<qKSDLSceneModelPrivate*>(d)->insertPendingRows();
+    cached = d->RowCache.find(node);
+    if (cached == d->RowCache.end())
+    {
+      return QModelIndex();
+    }
+  }
   if (QStandardItem* item = cached.value())
   {
     const QModelIndex itemIndex = item->index();
@@ -956,10 +1036,13 @@ void qKSDLSceneModel::populateScene()
     return;
   }
   const int count = d->KSDLScene->GetNumberOfNodes();
+  d->CollectRows = true;
   for (int i = 0; i < count; ++i)
   {
     d->insertNode(d->KSDLScene->GetNthNode(i), i);
   }
+  d->CollectRows = false;
+  d->insertPendingRows();
   const QList<vtkKSDLNode*> misplaced = d->MisplacedNodes;
   for (vtkKSDLNode* node : misplaced)
   {
@@ -984,6 +1067,26 @@ QStandardItem* qKSDLSceneModel::insertNode(vtkKSDLNode* node, QStandardItem* par
     QStandardItem* newNodeItem = new QStandardItem();
     this->updateItemFromNode(newNodeItem, node, i);
     items.append(newNodeItem);
+  }
+  if (d->CollectRows && parent)
+  {
+    if (!d->Pending.Rows.isEmpty() &&
+      (parent != d->Pending.Parent || row != d->Pending.FirstRow + d->Pending.Rows.size()))
+    {
+      d->insertPendingRows();
+    }
+    if (d->Pending.Rows.isEmpty())
+    {
+      d->Pending.Parent = parent;
+      d->Pending.FirstRow = row;
+    }
+    d->Pending.Rows << items;
+    d->RowCache[node] = items[0];
+    if (d->ListenNodeModifiedEvent == AllNodes)
+    {
+      this->observeNode(node);
+    }
+    return items[0];
   }
   d->RowCache[node] = nullptr;
   if (parent)

@@ -82,6 +82,27 @@ public:
   QHash<vtkKSDLNode*, QVector<unsigned long>> ObservedNodes;
   static void onNodeEvent(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   void removeAllNodeObservations();
+
+  /// Rows built while the model is populated go into the model in runs: the
+  /// consecutive rows of one parent item in one insertion. A proxy above the
+  /// model (the sort/filter proxy of every selector) then updates its
+  /// mapping once per run instead of once per row, which made populating
+  /// from a large scene take quadratic time.
+  struct PendingRows
+  {
+    QStandardItem* Parent = nullptr;
+    int FirstRow = 0;
+    QList<QList<QStandardItem*>> Rows;
+  };
+  bool CollectRows = false;
+  PendingRows Pending;
+  /// Number of rows of \a parent waiting to be inserted.
+  int pendingRowCount(QStandardItem* parent) const;
+  /// Inserts the waiting rows (nothing when none wait).
+  void insertPendingRows();
+  /// Rows inserted or removed under the waiting rows' parent by others move
+  /// the place where they go.
+  void shiftPendingRows(const QModelIndex& parent, int first, int count);
 };
 
 #endif

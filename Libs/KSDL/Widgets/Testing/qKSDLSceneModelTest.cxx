@@ -1,4 +1,5 @@
 #include "qKSDLSceneModel.h"
+#include "qKSDLSortFilterProxyModel.h"
 #include "qKSDLWidget.h"
 #include "qKSDLUtils.h"
 
@@ -53,6 +54,8 @@ private Q_SLOTS:
   void testListenModes();
   void testIDChange();
   void testImportAndClose();
+  void testPopulateInRuns_data();
+  void testPopulateInRuns();
   void testLazyBatch();
   void testEditName();
   void testSceneDeleted();
@@ -315,6 +318,80 @@ void qKSDLSceneModelTester::testImportAndClose()
 
   scene->Clear();
   QCOMPARE(nodeRowNames(model), QStringList());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSceneModelTester::testPopulateInRuns_data()
+{
+  QTest::addColumn<int>("idColumn");
+  QTest::addColumn<int>("visibilityColumn");
+  QTest::newRow("one column") << -1 << -1;
+  QTest::newRow("three columns") << 1 << 2;
+}
+
+// Rebuilding the rows (here at the end of an import) inserts the node rows
+// of the scene item in one go, between the extra items, every column filled;
+// a proxy above the model follows.
+void qKSDLSceneModelTester::testPopulateInRuns()
+{
+  QFETCH(int, idColumn);
+  QFETCH(int, visibilityColumn);
+  vtkNew<vtkKSDLScene> scene;
+  qKSDLSceneModel model;
+  model.setIDColumn(idColumn);
+  model.setVisibilityColumn(visibilityColumn);
+  model.setKSDLScene(scene);
+  qKSDLSortFilterProxyModel proxy;
+  proxy.setSourceModel(&model);
+  QStandardItem* sceneItem = model.ksdlSceneItem();
+  model.setPreItems(QStringList() << "None", sceneItem);
+  model.setPostItems(QStringList() << "Create", sceneItem);
+  const QModelIndex proxySceneIndex = proxy.index(0, 0);
+  QCOMPARE(proxy.rowCount(proxySceneIndex), 2);
+  QSignalSpy inserted(&model, SIGNAL(rowsInserted(QModelIndex, int, int)));
+
+  const int count = 40;
+  scene->StartState(vtkKSDLScene::ImportState);
+  QStringList names;
+  for (int i = 0; i < count; ++i)
+  {
+    names << QString("T%1").arg(i);
+    addText(scene, qPrintable(names.last()));
+  }
+  QCOMPARE(inserted.count(), 0);
+  scene->EndState(vtkKSDLScene::ImportState);
+
+  QCOMPARE(inserted.count(), 1);
+  QCOMPARE(inserted[0][0].value<QModelIndex>(), model.ksdlSceneIndex());
+  QCOMPARE(inserted[0][1].toInt(), 1);
+  QCOMPARE(inserted[0][2].toInt(), count);
+  QCOMPARE(nodeRowNames(model), QStringList() << "None" << names << "Create");
+  const int columns = model.columnCount();
+  QCOMPARE(columns, idColumn < 0 ? 1 : 3);
+  for (int i = 0; i < count; ++i)
+  {
+    vtkKSDLNode* node = scene->GetNthNode(i);
+    for (int column = 0; column < columns; ++column)
+    {
+      QStandardItem* item = sceneItem->child(1 + i, column);
+      QVERIFY(item);
+      QCOMPARE(item->data(qKSDLSceneModel::NodeIDRole).toString(), QString(node->GetID()));
+    }
+    if (idColumn > 0)
+    {
+      QCOMPARE(sceneItem->child(1 + i, idColumn)->text(), QString(node->GetID()));
+    }
+    QCOMPARE(model.itemFromNode(node), sceneItem->child(1 + i, 0));
+  }
+  QCOMPARE(proxy.rowCount(proxySceneIndex), count + 2);
+  QCOMPARE(proxy.ksdlNodeFromIndex(proxy.index(count, 0, proxySceneIndex)), scene->GetNthNode(count - 1));
+  QCOMPARE(proxy.index(count + 1, 0, proxySceneIndex).data().toString(), QString("Create"));
+
+  // Added one by one afterwards, as before.
+  addText(scene, "Last");
+  QCOMPARE(inserted.count(), 2);
+  QCOMPARE(nodeRowNames(model).mid(count + 1), QStringList() << "Last" << "Create");
+  QCOMPARE(proxy.rowCount(proxySceneIndex), count + 3);
 }
 
 //-----------------------------------------------------------------------------
