@@ -25,9 +25,10 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
+from benchmark_process import printed_value, run_measured  # noqa: E402
 FORMATS = [("nii", ".nii"), ("nii.gz", ".nii.gz"), ("nrrd raw", ".nrrd"), ("nrrd gzip", "-gzip.nrrd")]
 TYPES = ["uint8", "int16", "float"]
 
@@ -42,24 +43,8 @@ def build(build_dir, jobs):
 
 def measure(command):
     """Wall time (s), peak resident memory (KiB) and the load time the program printed."""
-    start = time.monotonic()
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.monotonic() - start
-    output = process.stdout.read().decode(errors="replace")
-    error = process.stderr.read().decode(errors="replace")
-    process.stdout.close()
-    process.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit("failed: %s\n%s%s" % (" ".join(command), output, error))
-    load = None
-    for line in output.splitlines():
-        if line.startswith("load: "):
-            load = float(line.split()[1])
-    if load is None:
-        raise SystemExit("no load time from: %s\n%s" % (" ".join(command), output))
-    return elapsed, usage.ru_maxrss, load
-
+    output, elapsed, memory = run_measured(command)
+    return elapsed, memory, printed_value(output, "load", command)
 
 def median_runs(ours, plain, runs):
     results = {"ours": [], "plain": []}

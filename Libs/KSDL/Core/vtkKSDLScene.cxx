@@ -170,65 +170,110 @@ void vtkKSDLScene::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
+namespace
+{
+/// A node class of this library: its names and how to make one.
+struct LibraryNodeClass
+{
+  std::string ClassName;
+  std::string Tag;
+  vtkKSDLNode* (*Create)();
+};
+
+template <typename T>
+vtkKSDLNode* CreateLibraryNode()
+{
+  return T::New();
+}
+
+/// The node classes of this library, in registration order. Their names are
+/// read from one instance of each, once per process; every scene then
+/// registers them without making a prototype of each (a scene makes one
+/// only when it is asked for it).
+const std::vector<LibraryNodeClass>& LibraryNodeClasses()
+{
+  static const std::vector<LibraryNodeClass> classes = []() {
+    vtkKSDLNode* (*const creators[])() = {
+      &CreateLibraryNode<vtkKSDLSelectionNode>,
+      &CreateLibraryNode<vtkKSDLInteractionNode>,
+      &CreateLibraryNode<vtkKSDLLayoutNode>,
+      &CreateLibraryNode<vtkKSDLCrosshairNode>,
+      &CreateLibraryNode<vtkKSDLTransformNode>,
+      &CreateLibraryNode<vtkKSDLLinearTransformNode>,
+      &CreateLibraryNode<vtkKSDLTextNode>,
+      &CreateLibraryNode<vtkKSDLTextStorageNode>,
+      &CreateLibraryNode<vtkKSDLHierarchyNode>,
+      &CreateLibraryNode<vtkKSDLDisplayableHierarchyNode>,
+      &CreateLibraryNode<vtkKSDLColorTableNode>,
+      &CreateLibraryNode<vtkKSDLProceduralColorNode>,
+      &CreateLibraryNode<vtkKSDLDiffusionTensorDisplayPropertiesNode>,
+      &CreateLibraryNode<vtkKSDLSegmentationNode>,
+      &CreateLibraryNode<vtkKSDLSegmentationDisplayNode>,
+      &CreateLibraryNode<vtkKSDLScalarVolumeNode>,
+      &CreateLibraryNode<vtkKSDLLabelMapVolumeNode>,
+      &CreateLibraryNode<vtkKSDLVectorVolumeNode>,
+      &CreateLibraryNode<vtkKSDLDiffusionWeightedVolumeNode>,
+      &CreateLibraryNode<vtkKSDLDiffusionTensorVolumeNode>,
+      &CreateLibraryNode<vtkKSDLScalarVolumeDisplayNode>,
+      &CreateLibraryNode<vtkKSDLLabelMapVolumeDisplayNode>,
+      &CreateLibraryNode<vtkKSDLVectorVolumeDisplayNode>,
+      &CreateLibraryNode<vtkKSDLDiffusionWeightedVolumeDisplayNode>,
+      &CreateLibraryNode<vtkKSDLDiffusionTensorVolumeDisplayNode>,
+      &CreateLibraryNode<vtkKSDLVolumeArchetypeStorageNode>,
+      &CreateLibraryNode<vtkKSDLNRRDStorageNode>,
+      &CreateLibraryNode<vtkKSDLModelNode>,
+      &CreateLibraryNode<vtkKSDLModelDisplayNode>,
+      &CreateLibraryNode<vtkKSDLModelStorageNode>,
+      &CreateLibraryNode<vtkKSDLGridTransformNode>,
+      &CreateLibraryNode<vtkKSDLTransformStorageNode>,
+      &CreateLibraryNode<vtkKSDLTableNode>,
+      &CreateLibraryNode<vtkKSDLTableStorageNode>,
+      &CreateLibraryNode<vtkKSDLColorTableStorageNode>,
+      &CreateLibraryNode<vtkKSDLPlotSeriesNode>,
+      &CreateLibraryNode<vtkKSDLPlotChartNode>,
+      &CreateLibraryNode<vtkKSDLPlotViewNode>,
+      &CreateLibraryNode<vtkKSDLTableViewNode>,
+      &CreateLibraryNode<vtkKSDLSliceNode>,
+      &CreateLibraryNode<vtkKSDLSliceCompositeNode>,
+      &CreateLibraryNode<vtkKSDLSliceDisplayNode>,
+      &CreateLibraryNode<vtkKSDLViewNode>,
+      &CreateLibraryNode<vtkKSDLCameraNode>,
+      &CreateLibraryNode<vtkKSDLClipNode>,
+      &CreateLibraryNode<vtkKSDLROINode>,
+      &CreateLibraryNode<vtkKSDLUnitNode>,
+      &CreateLibraryNode<vtkKSDLSubjectHierarchyNode>,
+    };
+    std::vector<LibraryNodeClass> list;
+    for (auto create : creators)
+    {
+      vtkSmartPointer<vtkKSDLNode> node = vtkSmartPointer<vtkKSDLNode>::Take(create());
+      list.push_back({ node->GetClassName(), node->GetNodeTagName(), create });
+    }
+    return list;
+  }();
+  return classes;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
 void vtkKSDLScene::RegisterLibraryNodeClasses()
 {
-  const std::vector<vtkSmartPointer<vtkKSDLNode>> prototypes = {
-    vtkSmartPointer<vtkKSDLSelectionNode>::New(),    vtkSmartPointer<vtkKSDLInteractionNode>::New(),
-    vtkSmartPointer<vtkKSDLLayoutNode>::New(),       vtkSmartPointer<vtkKSDLCrosshairNode>::New(),
-    vtkSmartPointer<vtkKSDLTransformNode>::New(),    vtkSmartPointer<vtkKSDLLinearTransformNode>::New(),
-    vtkSmartPointer<vtkKSDLTextNode>::New(),         vtkSmartPointer<vtkKSDLTextStorageNode>::New(),
-    vtkSmartPointer<vtkKSDLHierarchyNode>::New(),    vtkSmartPointer<vtkKSDLDisplayableHierarchyNode>::New(),
-    vtkSmartPointer<vtkKSDLColorTableNode>::New(),   vtkSmartPointer<vtkKSDLProceduralColorNode>::New(),
-    vtkSmartPointer<vtkKSDLDiffusionTensorDisplayPropertiesNode>::New(),
-    vtkSmartPointer<vtkKSDLSegmentationNode>::New(),
-    vtkSmartPointer<vtkKSDLSegmentationDisplayNode>::New(),
-    // Data nodes with their display and storage nodes.
-    vtkSmartPointer<vtkKSDLScalarVolumeNode>::New(),
-    vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New(),
-    vtkSmartPointer<vtkKSDLVectorVolumeNode>::New(),
-    vtkSmartPointer<vtkKSDLDiffusionWeightedVolumeNode>::New(),
-    vtkSmartPointer<vtkKSDLDiffusionTensorVolumeNode>::New(),
-    vtkSmartPointer<vtkKSDLScalarVolumeDisplayNode>::New(),
-    vtkSmartPointer<vtkKSDLLabelMapVolumeDisplayNode>::New(),
-    vtkSmartPointer<vtkKSDLVectorVolumeDisplayNode>::New(),
-    vtkSmartPointer<vtkKSDLDiffusionWeightedVolumeDisplayNode>::New(),
-    vtkSmartPointer<vtkKSDLDiffusionTensorVolumeDisplayNode>::New(),
-    vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New(),
-    vtkSmartPointer<vtkKSDLNRRDStorageNode>::New(),
-    vtkSmartPointer<vtkKSDLModelNode>::New(),
-    vtkSmartPointer<vtkKSDLModelDisplayNode>::New(),
-    vtkSmartPointer<vtkKSDLModelStorageNode>::New(),
-    vtkSmartPointer<vtkKSDLGridTransformNode>::New(),
-    vtkSmartPointer<vtkKSDLTransformStorageNode>::New(),
-    vtkSmartPointer<vtkKSDLTableNode>::New(),
-    vtkSmartPointer<vtkKSDLTableStorageNode>::New(),
-    vtkSmartPointer<vtkKSDLColorTableStorageNode>::New(),
-    // Plot and table view nodes.
-    vtkSmartPointer<vtkKSDLPlotSeriesNode>::New(),
-    vtkSmartPointer<vtkKSDLPlotChartNode>::New(),
-    vtkSmartPointer<vtkKSDLPlotViewNode>::New(),
-    vtkSmartPointer<vtkKSDLTableViewNode>::New(),
-    // View, camera, clipping and unit nodes.
-    vtkSmartPointer<vtkKSDLSliceNode>::New(),
-    vtkSmartPointer<vtkKSDLSliceCompositeNode>::New(),
-    vtkSmartPointer<vtkKSDLSliceDisplayNode>::New(),
-    vtkSmartPointer<vtkKSDLViewNode>::New(),
-    vtkSmartPointer<vtkKSDLCameraNode>::New(),
-    vtkSmartPointer<vtkKSDLClipNode>::New(),
-    vtkSmartPointer<vtkKSDLROINode>::New(),
-    vtkSmartPointer<vtkKSDLUnitNode>::New(),
-    vtkSmartPointer<vtkKSDLSubjectHierarchyNode>::New(),
-  };
-  for (vtkKSDLNode* prototype : prototypes)
+  for (const LibraryNodeClass& libraryClass : LibraryNodeClasses())
   {
     RegisteredClass registered;
-    registered.Prototype = prototype;
-    registered.ClassName = prototype->GetClassName();
-    registered.Tag = prototype->GetNodeTagName();
+    registered.Create = libraryClass.Create;
+    registered.ClassName = libraryClass.ClassName;
+    registered.Tag = libraryClass.Tag;
     this->RegisteredClassIndex[registered.ClassName] = this->RegisteredClasses.size();
     this->TagToClassName[registered.Tag] = registered.ClassName;
     this->RegisteredClasses.push_back(registered);
   }
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLNode* vtkKSDLScene::NewNodeOfRegisteredClass(const RegisteredClass& registered)
+{
+  return registered.Prototype ? registered.Prototype->CreateNodeInstance() : registered.Create();
 }
 
 //----------------------------------------------------------------------------
@@ -246,6 +291,13 @@ vtkKSDLNode* vtkKSDLScene::GetNodeByID(const char* id)
   {
     return nullptr;
   }
+  auto it = this->NodeIDs.find(id);
+  return it == this->NodeIDs.end() ? nullptr : it->second;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLNode* vtkKSDLScene::GetNodeByID(const std::string& id)
+{
   auto it = this->NodeIDs.find(id);
   return it == this->NodeIDs.end() ? nullptr : it->second;
 }
@@ -447,11 +499,12 @@ vtkKSDLNode* vtkKSDLScene::GetFirstNode(const char* byName, const char* byClass,
 //----------------------------------------------------------------------------
 bool vtkKSDLScene::IsNodePresent(vtkKSDLNode* node)
 {
-  if (!node || node->GetScene() != this || !node->GetID())
+  if (!node || node->GetScene() != this || node->ID.empty())
   {
     return false;
   }
-  auto it = this->NodeIDs.find(node->GetID());
+  // The node's own string: no temporary copy of the ID for the look-up.
+  auto it = this->NodeIDs.find(node->ID);
   return it != this->NodeIDs.end() && it->second == node;
 }
 
@@ -606,7 +659,8 @@ std::string vtkKSDLScene::GenerateUniqueID(const std::string& baseID)
     ++index;
     candidate = baseID + std::to_string(index);
   } while (this->NodeIDs.find(candidate) != this->NodeIDs.end() ||
-           this->ReferencedIDChanges.find(candidate) != this->ReferencedIDChanges.end());
+           (!this->ReferencedIDChanges.empty() &&
+            this->ReferencedIDChanges.find(candidate) != this->ReferencedIDChanges.end()));
   return candidate;
 }
 
@@ -711,7 +765,7 @@ void vtkKSDLScene::AddNodeNoNotify(vtkKSDLNode* node, int position)
     this->InvalidateClassCache();
   }
   this->NodeIDs[newID] = node;
-  this->AddNameInternal(node->GetName());
+  this->AddNameInternal(node->Name);
   node->SetScene(this);
 }
 
@@ -769,7 +823,8 @@ vtkKSDLNode* vtkKSDLScene::AddNodeAtPosition(vtkKSDLNode* node, int position)
   this->InvokeEvent(NodeAboutToBeAddedEvent, node);
   this->AddNodeNoNotify(node, position);
   node->OnNodeAddedToScene();
-  auto pending = this->PendingObservations.find(node->GetID());
+  auto pending = this->PendingObservations.empty() ? this->PendingObservations.end()
+                                                    : this->PendingObservations.find(node->ID);
   if (pending != this->PendingObservations.end())
   {
     std::vector<vtkWeakPointer<vtkKSDLNode>> waiting;
@@ -799,7 +854,7 @@ vtkKSDLNode* vtkKSDLScene::CreateNodeByClass(const char* className)
   {
     return nullptr;
   }
-  vtkKSDLNode* node = this->RegisteredClasses[it->second].Prototype->CreateNodeInstance();
+  vtkKSDLNode* node = NewNodeOfRegisteredClass(this->RegisteredClasses[it->second]);
   if (!node)
   {
     return nullptr;
@@ -840,6 +895,12 @@ void vtkKSDLScene::RemoveNodeNoNotify(vtkKSDLNode* node)
   auto it = std::next(rit).base();
   for (auto& entry : this->ClassCache)
   {
+    // Only the lists of its classes hold the node: searching the others
+    // from end to start made removing many nodes quadratic.
+    if (!node->IsA(entry.first.c_str()))
+    {
+      continue;
+    }
     auto found = std::find(entry.second.rbegin(), entry.second.rend(), node);
     if (found != entry.second.rend())
     {
@@ -848,15 +909,15 @@ void vtkKSDLScene::RemoveNodeNoNotify(vtkKSDLNode* node)
   }
   if (node->GetID())
   {
-    auto idIt = this->NodeIDs.find(node->GetID());
+    auto idIt = this->NodeIDs.find(node->ID);
     if (idIt != this->NodeIDs.end() && idIt->second == node)
     {
       this->NodeIDs.erase(idIt);
     }
   }
-  if (node->GetName())
+  if (node->HasName)
   {
-    this->RemoveNameInternal(node->GetName());
+    this->RemoveNameInternal(node->Name);
   }
   // The cached collection follows the removal (callers may walk it while
   // they remove nodes), so a removed node is not kept alive by it.
@@ -994,7 +1055,12 @@ vtkKSDLNode* vtkKSDLScene::GetNthRegisteredNodeClass(int n)
   {
     return nullptr;
   }
-  return this->RegisteredClasses[n].Prototype;
+  RegisteredClass& registered = this->RegisteredClasses[n];
+  if (!registered.Prototype)
+  {
+    registered.Prototype = vtkSmartPointer<vtkKSDLNode>::Take(registered.Create());
+  }
+  return registered.Prototype;
 }
 
 //----------------------------------------------------------------------------
@@ -1111,7 +1177,7 @@ void vtkKSDLScene::CopyRegisteredNodesToScene(vtkKSDLScene* target)
       continue;
     }
     vtkSmartPointer<vtkKSDLNode> prototype =
-      vtkSmartPointer<vtkKSDLNode>::Take(registered.Prototype->CreateNodeInstance());
+      vtkSmartPointer<vtkKSDLNode>::Take(NewNodeOfRegisteredClass(registered));
     target->RegisterNodeClass(prototype, registered.Tag.c_str());
   }
   for (const auto& entry : this->TypeDisplayNames)
@@ -1823,14 +1889,22 @@ void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nod
       added.push_back(kept);
     }
   }
-  for (vtkKSDLNode* node : added)
+  // Only the IDs that changed (the map also holds every ID of the file,
+  // mapped to itself): walking the whole map for every node made importing
+  // a large file quadratic.
+  std::vector<std::pair<std::string, std::string>> changes;
+  for (const auto& change : this->ReferencedIDChanges)
   {
-    for (const auto& change : this->ReferencedIDChanges)
+    if (change.first != change.second)
     {
-      if (change.first != change.second)
-      {
-        node->UpdateReferenceID(change.first.c_str(), change.second.c_str());
-      }
+      changes.push_back(change);
+    }
+  }
+  for (vtkKSDLNode* node : changes.empty() ? std::vector<vtkKSDLNode*>() : added)
+  {
+    for (const auto& change : changes)
+    {
+      node->UpdateReferenceID(change.first.c_str(), change.second.c_str());
     }
   }
   this->ReferencedIDChanges.clear();

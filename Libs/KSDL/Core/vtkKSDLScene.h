@@ -37,7 +37,8 @@ class vtkKSDLSubjectHierarchyNode;
 /// NewSceneEvent at the end of Clear.
 /// Observers with a higher VTK priority are called first.
 ///
-/// The node classes of this library are registered by the constructor. The
+/// The node classes of this library are registered by the constructor (the
+/// prototype of one is made when it is first asked for). The
 /// singleton nodes (selection, interaction, layout, crosshair) are not added
 /// by the constructor: AddDefaultSingletons() adds them (the application
 /// logic calls it for the application's scene), so that a scene made by a
@@ -88,7 +89,7 @@ public:
 
   // ---- Lookups ----------------------------------------------------------
   vtkKSDLNode* GetNodeByID(const char* id);
-  vtkKSDLNode* GetNodeByID(const std::string& id) { return this->GetNodeByID(id.c_str()); }
+  vtkKSDLNode* GetNodeByID(const std::string& id);
   /// All nodes in scene order. The collection belongs to the scene: do not change it.
   vtkCollection* GetNodes();
   vtkKSDLNode* GetNthNode(int n);
@@ -353,10 +354,14 @@ protected:
 
   struct RegisteredClass
   {
+    /// Null for a class of this library until the scene is asked for it:
+    /// Create then makes the nodes.
     vtkSmartPointer<vtkKSDLNode> Prototype;
+    vtkKSDLNode* (*Create)() = nullptr;
     std::string ClassName;
     std::string Tag;
   };
+  static vtkKSDLNode* NewNodeOfRegisteredClass(const RegisteredClass& registered);
   std::vector<RegisteredClass> RegisteredClasses;
   std::unordered_map<std::string, size_t> RegisteredClassIndex;
   std::unordered_map<std::string, std::string> TagToClassName;

@@ -39,7 +39,6 @@
 
 #include "vtkBoundedChildProcess.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -291,7 +290,7 @@ private slots:
   void ksdlTransformCyclesBroken();
   void layoutDescriptionNestingRefused();
 
-  void addManyNodesIsLinear();
+  void addManyNodes();
 
 private:
   QTemporaryDir TemporaryDir;
@@ -1928,47 +1927,32 @@ void vtkKSDLCoreTester::ksbHostileBundles()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCoreTester::addManyNodesIsLinear()
+void vtkKSDLCoreTester::addManyNodes()
 {
-  // Adding, then closing the scene.
-  auto timeAdding = [](int count) {
-    vtkNew<vtkKSDLScene> scene;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < count; ++i)
+  // Many nodes added, looked up by class on the way, then the scene closed.
+  // (How the time grows with the count is measured by Benchmarks/scenemodel.)
+  vtkNew<vtkKSDLScene> scene;
+  const int count = 20000;
+  for (int i = 0; i < count; ++i)
+  {
+    vtkKSDLNode* node = scene->AddNewNodeByClass(i % 2 ? "vtkKSDLTextNode" : "vtkKSDLLinearTransformNode");
+    QVERIFY(node);
+    if (i % 1000 == 0)
     {
-      scene->AddNewNodeByClass(i % 2 ? "vtkKSDLTextNode" : "vtkKSDLLinearTransformNode");
-      if (i % 100 == 0)
-      {
-        scene->GetNumberOfNodesByClass("vtkKSDLTransformNode");
-      }
+      QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLTransformNode"), i / 2 + 1);
     }
-    int texts = scene->GetNumberOfNodesByClass("vtkKSDLTextNode");
-    bool collectionComplete = scene->GetNodes()->GetNumberOfItems() == count;
-    scene->Clear(true);
-    bool cleared = scene->GetNumberOfNodes() == 0 && scene->GetNodes()->GetNumberOfItems() == 0;
-    qint64 elapsed = timer.nsecsElapsed();
-    return std::make_pair(elapsed, (collectionComplete && cleared) ? texts : -1);
-  };
-  // The fastest of five runs, against load from other processes.
-  auto fastest = [&timeAdding](int count) {
-    auto best = timeAdding(count);
-    for (int run = 0; run < 4; ++run)
-    {
-      auto again = timeAdding(count);
-      best.first = std::min(best.first, again.first);
-    }
-    return best;
-  };
-  auto small = fastest(5000);
-  auto large = fastest(20000);
-  QCOMPARE(small.second, 2500);
-  QCOMPARE(large.second, 10000);
-  // Four times the nodes: linear work takes about four times as long,
-  // quadratic work sixteen times; the bound leaves room for a loaded machine.
-  qInfo("5000 nodes: %.1f ms, 20000 nodes: %.1f ms (added and cleared)", small.first / 1e6, large.first / 1e6);
-  QVERIFY(large.first < small.first * 12);
-  QVERIFY(large.first < 5000LL * 1000 * 1000);
+  }
+  QCOMPARE(scene->GetNumberOfNodes(), count);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLTextNode"), count / 2);
+  QCOMPARE(scene->GetNodes()->GetNumberOfItems(), count);
+  // Unique names and IDs.
+  QCOMPARE(QString(scene->GetNthNode(count - 1)->GetName()), QString("Text_%1").arg(count / 2 - 1));
+  QCOMPARE(QString(scene->GetNthNode(count - 1)->GetID()), QString("vtkKSDLTextNode%1").arg(count / 2));
+  QCOMPARE(scene->GetNodeByID(QString("vtkKSDLTextNode%1").arg(count / 2).toStdString()), scene->GetNthNode(count - 1));
+  scene->Clear(true);
+  QCOMPARE(scene->GetNumberOfNodes(), 0);
+  QCOMPARE(scene->GetNodes()->GetNumberOfItems(), 0);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLTextNode"), 0);
 }
 
 //----------------------------------------------------------------------------
