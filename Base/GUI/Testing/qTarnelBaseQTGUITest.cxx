@@ -9,6 +9,9 @@
 #include "qTarnelIOManager.h"
 #include "qTarnelLayoutManager.h"
 #include "qTarnelPythonManager.h"
+#include "qTarnelScriptedLoadableModuleFactory.h"
+
+#include <qTarnelLoadableModuleFactory.h>
 
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
@@ -19,6 +22,7 @@
 #include <ctkPythonConsole.h>
 #include <ctkSettingsDialog.h>
 
+#include <vtkKSDLModelNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTextNode.h>
@@ -35,6 +39,7 @@
 
 QObject* newApplicationProcessTest();
 QObject* newModuleWidgetsTest();
+QObject* newScriptedModulesTest();
 
 namespace
 {
@@ -146,10 +151,14 @@ void qTarnelBaseQTGUITest::initTestCase()
   QVERIFY(app);
   qTarnelModuleFactoryManager* factoryManager = app->moduleManager()->factoryManager();
   factoryManager->registerFactory(new qTarnelGUITestModuleFactory);
+  // The modules of the fixture home, found as the application finds its own.
+  factoryManager->registerFactory(new qTarnelLoadableModuleFactory);
+  factoryManager->registerFactory(new qTarnelScriptedLoadableModuleFactory);
+  factoryManager->setSearchPaths(qTarnelModuleFactoryManager::modulePaths(app->tarnelHome()));
   factoryManager->registerModules();
   factoryManager->instantiateModules();
   factoryManager->loadModules();
-  QCOMPARE(factoryManager->loadedModuleNames().size(), 11);
+  QCOMPARE(factoryManager->loadedModuleNames().size(), 14);
 }
 
 void qTarnelBaseQTGUITest::init()
@@ -336,7 +345,7 @@ void qTarnelBaseQTGUITest::nodeModule_data()
   QTest::newRow("all answer 0") << "vtkKSDLScalarVolumeNode" << 0.0 << 0.0 << "Data" << 0.0;
   QTest::newRow("editor best") << "vtkKSDLScalarVolumeNode" << 0.3 << 0.8 << "Editor" << 0.8;
   QTest::newRow("volumes best") << "vtkKSDLScalarVolumeNode" << 0.9 << 0.8 << "Volumes" << 0.9;
-  QTest::newRow("no module") << "vtkKSDLTextNode" << 0.9 << 0.9 << "Data" << 0.0;
+  QTest::newRow("no module") << "vtkKSDLModelNode" << 0.9 << 0.9 << "Data" << 0.0;
 }
 
 void qTarnelBaseQTGUITest::nodeModule()
@@ -350,9 +359,9 @@ void qTarnelBaseQTGUITest::nodeModule()
   qTarnelGUITestModuleConfig::confidences()["Editor"] = editor;
   qTarnelApplication* app = qTarnelApplication::application();
   vtkSmartPointer<vtkKSDLNode> node;
-  if (nodeClass == "vtkKSDLTextNode")
+  if (nodeClass == "vtkKSDLModelNode")
   {
-    node = vtkSmartPointer<vtkKSDLTextNode>::New();
+    node = vtkSmartPointer<vtkKSDLModelNode>::New();
   }
   else
   {
@@ -385,10 +394,10 @@ void qTarnelBaseQTGUITest::openNodeModule()
   QCOMPARE(triggered.count(), 1);
 
   // A node no module edits opens "Data", which is loaded here.
-  vtkNew<vtkKSDLTextNode> text;
+  vtkNew<vtkKSDLModelNode> model;
   qTarnelAbstractModule* data = qobject_cast<qTarnelAbstractModule*>(app->moduleManager()->module("Data"));
   QSignalSpy dataTriggered(data->action(), SIGNAL(triggered(bool)));
-  app->openNodeModule(text);
+  app->openNodeModule(model);
   QCOMPARE(dataTriggered.count(), 1);
 }
 
@@ -654,6 +663,8 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(&tester, argc, argv);
     QScopedPointer<QObject> moduleWidgetsTests(newModuleWidgetsTest());
     status |= QTest::qExec(moduleWidgetsTests.data(), argc, argv);
+    QScopedPointer<QObject> scriptedTests(newScriptedModulesTest());
+    status |= QTest::qExec(scriptedTests.data(), argc, argv);
     QScopedPointer<QObject> processTests(newApplicationProcessTest());
     status |= QTest::qExec(processTests.data(), argc, argv);
   }
