@@ -1,0 +1,145 @@
+#ifndef GANTROTestImages_h
+#define GANTROTestImages_h
+
+// Small images, phantoms and comparisons shared by the common library's tests.
+
+#include <itkImage.h>
+#include <itkImageRegionConstIterator.h>
+#include <itkImageRegionIteratorWithIndex.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace GANTROTest
+{
+/// The folder of the toolkit's example data.
+inline std::string ExampleData(const std::string& fileName)
+{
+  return "/usr/share/doc/insighttoolkit5-examples/examples/Data/" + fileName;
+}
+
+/// A real T1-weighted head volume: 128 x 128 x 62 voxels of 2 x 2 x 3 mm.
+inline std::string HeadVolume()
+{
+  return ExampleData("KmeansTest_T1UCharRaw.nii.gz");
+}
+
+/// An image whose voxel at index i holds value(i, physical point of i).
+template <typename TImage>
+typename TImage::Pointer MakeImage(const typename TImage::SizeType& size,
+  const std::function<typename TImage::PixelType(const typename TImage::IndexType&, const typename TImage::PointType&)>& value,
+  const typename TImage::SpacingType* spacing = nullptr, const typename TImage::PointType* origin = nullptr)
+{
+  typename TImage::Pointer image = TImage::New();
+  typename TImage::RegionType region;
+  region.SetSize(size);
+  image->SetRegions(region);
+  if (spacing != nullptr)
+  {
+    image->SetSpacing(*spacing);
+  }
+  if (origin != nullptr)
+  {
+    image->SetOrigin(*origin);
+  }
+  image->Allocate();
+  itk::ImageRegionIteratorWithIndex<TImage> it(image, region);
+  for (; !it.IsAtEnd(); ++it)
+  {
+    typename TImage::PointType point;
+    image->TransformIndexToPhysicalPoint(it.GetIndex(), point);
+    it.Set(value(it.GetIndex(), point));
+  }
+  return image;
+}
+
+template <typename TImage>
+typename TImage::SizeType Size3(unsigned long x, unsigned long y, unsigned long z)
+{
+  typename TImage::SizeType size;
+  size[0] = x;
+  size[1] = y;
+  size[2] = z;
+  return size;
+}
+
+/// A head phantom on a 2 mm grid of 96 x 96 x 126 voxels: an ellipsoid
+/// centred at (95, 95, 150) mm with semi-axes 60, 75 and 90 mm (about 1700
+/// cubic centimetres) of value 100, with a cavity of value 0 inside, and a
+/// neck cylinder of radius 30 mm running from its centre down to the bottom
+/// of the grid; background 0.
+template <typename TImage>
+typename TImage::Pointer HeadPhantom(double cavityRadius = 12.0)
+{
+  typename TImage::SpacingType spacing;
+  spacing.Fill(2.0);
+  typename TImage::PointType origin;
+  origin.Fill(0.0);
+  const double cx = 95.0;
+  const double cy = 95.0;
+  const double cz = 150.0;
+  return MakeImage<TImage>(Size3<TImage>(96, 96, 126),
+    [=](const typename TImage::IndexType&, const typename TImage::PointType& p) {
+      const double dx = (p[0] - cx) / 60.0;
+      const double dy = (p[1] - cy) / 75.0;
+      const double dz = (p[2] - cz) / 90.0;
+      const double inEllipsoid = dx * dx + dy * dy + dz * dz;
+      const double cavity = std::sqrt((p[0] - cx) * (p[0] - cx) + (p[1] - cy) * (p[1] - cy) +
+                                      (p[2] - cz) * (p[2] - cz));
+      const bool neck = p[2] < cz && (p[0] - cx) * (p[0] - cx) + (p[1] - cy) * (p[1] - cy) < 30.0 * 30.0;
+      if (inEllipsoid <= 1.0 && cavity < cavityRadius)
+      {
+        return typename TImage::PixelType(0);
+      }
+      return (inEllipsoid <= 1.0 || neck) ? typename TImage::PixelType(100) : typename TImage::PixelType(0);
+    },
+    &spacing, &origin);
+}
+
+/// Number of voxels where both are non-zero, and where either is.
+template <typename TA, typename TB>
+double Dice(const TA* a, const TB* b)
+{
+  itk::ImageRegionConstIterator<TA> ia(a, a->GetLargestPossibleRegion());
+  itk::ImageRegionConstIterator<TB> ib(b, b->GetLargestPossibleRegion());
+  double both = 0;
+  double sum = 0;
+  for (; !ia.IsAtEnd(); ++ia, ++ib)
+  {
+    const bool inA = ia.Get() != 0;
+    const bool inB = ib.Get() != 0;
+    both += (inA && inB) ? 1 : 0;
+    sum += (inA ? 1 : 0) + (inB ? 1 : 0);
+  }
+  return sum > 0 ? 2.0 * both / sum : 1.0;
+}
+
+/// Largest absolute voxel difference of two images of one grid.
+template <typename TA, typename TB>
+double MaximumDifference(const TA* a, const TB* b)
+{
+  itk::ImageRegionConstIterator<TA> ia(a, a->GetLargestPossibleRegion());
+  itk::ImageRegionConstIterator<TB> ib(b, b->GetLargestPossibleRegion());
+  double largest = 0;
+  for (; !ia.IsAtEnd() && !ib.IsAtEnd(); ++ia, ++ib)
+  {
+    largest = std::max(largest, std::abs(static_cast<double>(ia.Get()) - static_cast<double>(ib.Get())));
+  }
+  return largest;
+}
+
+template <typename TImage>
+unsigned long CountNonZero(const TImage* image)
+{
+  unsigned long count = 0;
+  itk::ImageRegionConstIterator<TImage> it(image, image->GetLargestPossibleRegion());
+  for (; !it.IsAtEnd(); ++it)
+  {
+    count += it.Get() != 0 ? 1 : 0;
+  }
+  return count;
+}
+} // namespace GANTROTest
+
+#endif
