@@ -1,5 +1,7 @@
 #include "itkIO.h"
 
+#include "TarnelCLIOutputFile.h"
+
 #include <itksys/SystemTools.hxx>
 
 #include <cctype>
@@ -54,8 +56,17 @@ std::vector<std::string> DICOMSeriesFileNamesOf(const std::string& fileName)
 namespace itkUtil
 {
 void WriteImageFileChecked(const std::string& fileName, const std::function<void(const std::string&)>& write,
-  std::size_t /*voxelCount*/)
+  std::size_t voxelCount)
 {
-  write(fileName);
+  tarnel_cli::OutputFile output(fileName);
+  try
+  {
+    write(output.GetWritePath());
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    output.Fail(exception.GetDescription());
+  }
+  output.Commit(voxelCount);
 }
 } // namespace itkUtil

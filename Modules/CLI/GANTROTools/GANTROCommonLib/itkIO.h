@@ -49,40 +49,23 @@ void WriteImageFileChecked(const std::string& fileName, const std::function<void
 template <typename TImage>
 typename TImage::Pointer ReadImage(const std::string& fileName)
 {
-  typename TImage::Pointer image;
   const bool dicom = IsDICOMFileName(fileName);
-  if (dicom)
-  {
-    try
-    {
-      using SeriesReaderType = itk::ImageSeriesReader<TImage>;
-      const std::vector<std::string> names = DICOMSeriesFileNamesOf(fileName);
-      typename SeriesReaderType::Pointer reader = SeriesReaderType::New();
-      reader->SetImageIO(itk::GDCMImageIO::New());
-      reader->SetFileNames(names);
-      reader->Update();
-      image = reader->GetOutput();
-    }
-    catch (itk::ExceptionObject& e)
-    {
-      std::cout << "Caught an exception: " << std::endl;
-      std::cout << e << " " << __FILE__ << " " << __LINE__ << std::endl;
-      throw;
-    }
-    catch (...)
-    {
-      std::cout << "Error while reading in image for patient " << fileName << std::endl;
-      throw;
-    }
-    return image;
-  }
   try
   {
+    if (dicom)
+    {
+      using SeriesReaderType = itk::ImageSeriesReader<TImage>;
+      typename SeriesReaderType::Pointer reader = SeriesReaderType::New();
+      reader->SetImageIO(itk::GDCMImageIO::New());
+      reader->SetFileNames(DICOMSeriesFileNamesOf(fileName));
+      reader->Update();
+      return reader->GetOutput();
+    }
     using ReaderType = itk::ImageFileReader<TImage>;
     typename ReaderType::Pointer reader = ReaderType::New();
     reader->SetFileName(fileName);
     reader->Update();
-    image = reader->GetOutput();
+    return reader->GetOutput();
   }
   catch (itk::ExceptionObject& e)
   {
@@ -92,10 +75,10 @@ typename TImage::Pointer ReadImage(const std::string& fileName)
   }
   catch (...)
   {
-    std::cout << "Error while reading in image" << fileName << std::endl;
+    std::cout << (dicom ? "Error while reading in image for patient " : "Error while reading in image") << fileName
+              << std::endl;
     throw;
   }
-  return image;
 }
 
 /// Writes an image with compression on; the format follows the extension.

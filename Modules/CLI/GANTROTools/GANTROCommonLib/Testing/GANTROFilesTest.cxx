@@ -1,7 +1,7 @@
 // Image files, transform files and resampling through transforms.
 
 #include "GANTROCommonLibTest.h"
-#include "GANTROTestImages.h"
+#include "GANTROTestSupport.h"
 
 #include "GenericTransformImage.h"
 #include "ReadMask.h"
@@ -32,30 +32,6 @@ using FloatImage = itk::Image<float, 3>;
 using DoubleImage = itk::Image<double, 3>;
 using UCharImage = itk::Image<unsigned char, 3>;
 using ShortImage = itk::Image<short, 3>;
-
-/// Captures standard output and standard error for the life of the object.
-class CaptureStreams
-{
-public:
-  CaptureStreams()
-    : OldOut(std::cout.rdbuf(Out.rdbuf()))
-    , OldErr(std::cerr.rdbuf(Err.rdbuf()))
-  {
-  }
-  ~CaptureStreams()
-  {
-    std::cout.rdbuf(OldOut);
-    std::cerr.rdbuf(OldErr);
-  }
-  std::string Output() const { return Out.str(); }
-  std::string Errors() const { return Err.str(); }
-
-private:
-  std::ostringstream Out;
-  std::ostringstream Err;
-  std::streambuf* OldOut;
-  std::streambuf* OldErr;
-};
 
 /// Writes one DICOM series of sz single-slice files into folder, each
 /// voxel of slice z holding value + z.

@@ -3,7 +3,7 @@
 // rescaling and the h-field conversion.
 
 #include "GANTROCommonLibTest.h"
-#include "GANTROTestImages.h"
+#include "GANTROTestSupport.h"
 
 #include "ClampNoisyTailsOfImage.h"
 #include "gantro_intensity_normalize_quantiles.h"
@@ -38,30 +38,8 @@ using FloatImage = itk::Image<float, 3>;
 using IntImage = itk::Image<int, 3>;
 using UCharImage = itk::Image<unsigned char, 3>;
 
-class CaptureOutput
-{
-public:
-  CaptureOutput()
-    : OldOut(std::cout.rdbuf(Out.rdbuf()))
-    , OldErr(std::cerr.rdbuf(Err.rdbuf()))
-  {
-  }
-  ~CaptureOutput()
-  {
-    std::cout.rdbuf(OldOut);
-    std::cerr.rdbuf(OldErr);
-  }
-  std::string Output() const { return Out.str(); }
-
-private:
-  std::ostringstream Out;
-  std::ostringstream Err;
-  std::streambuf* OldOut;
-  std::streambuf* OldErr;
-};
-
 /// The reference a user would build for a head mask: Otsu threshold, the
-/// largest connected component, every hole filled.
+/// largest connected component, every hole of every axial slice filled.
 UCharImage::Pointer ThresholdAndFill(const IntImage* image)
 {
   using OtsuType = itk::OtsuThresholdImageFilter<IntImage, UCharImage>;
@@ -124,7 +102,7 @@ std::string RejectionOf(double lo, double hi)
   filter->SetInput(HollowSphere());
   filter->SetOtsuPercentileLowerThreshold(lo);
   filter->SetOtsuPercentileUpperThreshold(hi);
-  CaptureOutput capture;
+  CaptureStreams capture;
   try
   {
     filter->Update();
@@ -150,7 +128,7 @@ private slots:
     using ROIType = itk::GANTROROIAutoImageFilter<IntImage, UCharImage>;
     ROIType::Pointer roi = ROIType::New();
     roi->SetInput(head);
-    CaptureOutput capture;
+    CaptureStreams capture;
     roi->Update();
     UCharImage::Pointer mask = roi->GetOutput();
     UCharImage::Pointer reference = ThresholdAndFill(head);
@@ -211,7 +189,7 @@ private slots:
     using MaskType = itk::LargestForegroundFilledMaskImageFilter<IntImage, UCharImage>;
     MaskType::Pointer filter = MaskType::New();
     filter->SetInput(image);
-    CaptureOutput capture;
+    CaptureStreams capture;
     filter->Update();
     QVERIFY(capture.Output().find("Image handled with only two catgegories; effectively, binary thresholding.") !=
             std::string::npos);
@@ -237,7 +215,7 @@ private slots:
     MaskType::Pointer filter = MaskType::New();
     filter->SetInput(image);
     filter->SetClosingSize(0);
-    CaptureOutput capture;
+    CaptureStreams capture;
     filter->Update();
     QCOMPARE(CountNonZero(filter->GetOutput()), 12ul * 12 * 12);
   }
@@ -265,7 +243,7 @@ private slots:
       MaskType::Pointer filter = MaskType::New();
       filter->SetInput(slabs());
       filter->SetClosingSize(closing);
-      CaptureOutput capture;
+      CaptureStreams capture;
       filter->Update();
       QCOMPARE(int(filter->GetOutput()->GetPixel(gap)), closing > 0 ? 1 : 0);
     }
@@ -275,7 +253,7 @@ private slots:
     filter->SetInput(slabs());
     filter->SetClosingSize(3.0);
     filter->SetInsideValue(255);
-    CaptureOutput capture;
+    CaptureStreams capture;
     filter->Update();
     QCOMPARE(int(filter->GetOutput()->GetPixel(gap)), 255);
     // A value the mask type cannot hold is refused rather than cut.
@@ -302,7 +280,7 @@ private slots:
     ROIType::Pointer roi = ROIType::New();
     roi->SetInput(HollowSphere());
     roi->SetOtsuPercentileThreshold(0.5);
-    CaptureOutput capture;
+    CaptureStreams capture;
     roi->Update();
     ROIType::ImageMaskSpatialObjectType::Pointer first = roi->GetSpatialObjectROI();
     QVERIFY(first.GetPointer() == roi->GetSpatialObjectROI().GetPointer());
@@ -326,7 +304,7 @@ private slots:
       thresholds->SetImage(HollowSphere());
       thresholds->SetQuantileLowerThreshold(0.3);
       thresholds->SetQuantileUpperThreshold(0.6);
-      CaptureOutput capture;
+      CaptureStreams capture;
       thresholds->Calculate();
       QCOMPARE(thresholds->GetNumberOfValidHistogramsEntries(), 2u);
       QCOMPARE(thresholds->GetLowerIntensityThresholdValue(), 0);
@@ -336,7 +314,7 @@ private slots:
       ThresholdsType::Pointer thresholds = ThresholdsType::New();
       thresholds->SetImage(MakeImage<IntImage>(Size3<IntImage>(4, 4, 4),
         [](const IntImage::IndexType&, const IntImage::PointType&) { return 7; }));
-      CaptureOutput capture;
+      CaptureStreams capture;
       thresholds->Calculate();
       QCOMPARE(thresholds->GetNumberOfValidHistogramsEntries(), 1u);
       QCOMPARE(thresholds->GetLowerIntensityThresholdValue(), 7);
@@ -353,7 +331,7 @@ private slots:
       ThresholdsType::Pointer thresholds = ThresholdsType::New();
       thresholds->SetImage(image);
       thresholds->SetBinaryPortionImage(mask);
-      CaptureOutput capture;
+      CaptureStreams capture;
       thresholds->Calculate();
       QCOMPARE(thresholds->GetNumberOfValidHistogramsEntries(), 3u);
       QCOMPARE(thresholds->GetImageMax(), 900);
@@ -368,7 +346,7 @@ private slots:
         [](const FloatImage::IndexType& i, const FloatImage::PointType&) { return float(i[0]) * 1e30f; }));
       thresholds->SetQuantileLowerThreshold(0.01);
       thresholds->SetQuantileUpperThreshold(0.99);
-      CaptureOutput capture;
+      CaptureStreams capture;
       thresholds->Calculate();
       QCOMPARE(thresholds->GetNumberOfValidHistogramsEntries(), 10u);
       QVERIFY(capture.Output().find(" ValidHistogramsEntries,  1000 TotalFrequency") != std::string::npos);
@@ -383,7 +361,7 @@ private slots:
     using CentreType = itk::FindCenterOfBrainFilter<FloatImage>;
     CentreType::Pointer centre = CentreType::New();
     centre->SetInput(head);
-    CaptureOutput capture;
+    CaptureStreams capture;
     centre->Update();
     const CentreType::PointType brain = centre->GetCenterOfBrain();
     const itk::Vector<double, 3> maskCentroid = Centroid(centre->GetImageMask());
@@ -409,7 +387,7 @@ private slots:
     CentreType::Pointer centre = CentreType::New();
     centre->SetInput(phantom);
     centre->SetGenerateDebugImages(true);
-    CaptureOutput capture;
+    CaptureStreams capture;
     centre->Update();
     QVERIFY(capture.Output().find("---CenterOfMass:[") != std::string::npos);
     // The neck below the head is cut off: the clipped mask ends above the
@@ -460,7 +438,7 @@ private slots:
     using CentreType = itk::FindCenterOfBrainFilter<FloatImage>;
     CentreType::Pointer centre = CentreType::New();
     centre->SetInput(ball);
-    CaptureOutput capture;
+    CaptureStreams capture;
     centre->Update();
     QVERIFY(centre->GetHeadSizeEstimate() < 1000.0);
     QCOMPARE(CountNonZero(centre->GetClippedImageMask()), CountNonZero(centre->GetImageMask()));
@@ -476,7 +454,7 @@ private slots:
     float minValue = 0;
     float maxValue = 0;
     float meanValue = 0;
-    CaptureOutput capture;
+    CaptureStreams capture;
     FloatImage::Pointer constant = MakeImage<FloatImage>(Size3<FloatImage>(5, 5, 5),
       [](const FloatImage::IndexType&, const FloatImage::PointType&) { return -3.5f; });
     ComputeRobustMinMaxMean<FloatImage, SpatialObjectType>(0.005f, constant.GetPointer(), nullptr, minValue, maxValue, meanValue);
@@ -568,7 +546,7 @@ private slots:
     match->SetReferenceImage(reference);
     match->SetNumberOfMatchPoints(5);
     match->SetNumberOfHistogramLevels(200);
-    CaptureOutput capture;
+    CaptureStreams capture;
     match->Update();
     QVERIFY(capture.Output().find("source stats\n") == 0);
     FloatImage::Pointer matched = match->GetOutput();
@@ -674,7 +652,7 @@ private slots:
     using UShortImage = itk::Image<unsigned short, 3>;
     DoubleImage::Pointer image = MakeImage<DoubleImage>(Size3<DoubleImage>(100, 10, 10),
       [](const DoubleImage::IndexType& i, const DoubleImage::PointType&) { return double(i[0] * 10 + i[1]); });
-    CaptureOutput capture;
+    CaptureStreams capture;
     UShortImage::Pointer result =
       gantro_intensity_normalize_quantiles<DoubleImage, UShortImage>(image, 0.01, 0.99, 0, 255, true, false, false);
     QVERIFY(result.IsNotNull());

@@ -2,6 +2,8 @@
 
 #include "GANTROCommonLibTest.h"
 
+#include "GANTROTestSupport.h"
+
 #include "DWIMetaDataDictionaryValidator.h"
 #include "GANTROThreadControl.h"
 #include "GANTROToolsVersion.h"
@@ -77,28 +79,6 @@ private:
   bool HadOld = false;
 };
 
-class CaptureOutput
-{
-public:
-  CaptureOutput()
-    : OldOut(std::cout.rdbuf(Out.rdbuf()))
-    , OldErr(std::cerr.rdbuf(Err.rdbuf()))
-  {
-  }
-  ~CaptureOutput()
-  {
-    std::cout.rdbuf(OldOut);
-    std::cerr.rdbuf(OldErr);
-  }
-  std::string Output() const { return Out.str(); }
-  std::string Errors() const { return Err.str(); }
-
-private:
-  std::ostringstream Out;
-  std::ostringstream Err;
-  std::streambuf* OldOut;
-  std::streambuf* OldErr;
-};
 } // namespace
 
 class GANTROMetadataTest : public QObject
@@ -215,7 +195,7 @@ private slots:
 
   void landmarkFileErrors()
   {
-    CaptureOutput capture;
+    GANTROTest::CaptureStreams capture;
     QVERIFY_EXCEPTION_THROWN(ReadTarnel3toITKLmk(Path("none.fcsv")), itk::ImageFileReaderException);
     try
     {
@@ -284,7 +264,7 @@ private slots:
     const LandmarksWeightMapType weights = ReadLandmarkWeights(name);
     QCOMPARE(weights.size(), std::size_t(1));
     QCOMPARE(weights.at("AC"), 0.10000000149011612);
-    CaptureOutput capture;
+    GANTROTest::CaptureStreams capture;
     QVERIFY_EXCEPTION_THROWN(ReadLandmarkWeights(Path("none.csv")), itk::ImageFileReaderException);
     QVERIFY_EXCEPTION_THROWN(ReadLandmarkWeights(WriteText("w2.csv", "AC,heavy\n")), itk::ExceptionObject);
     QVERIFY_EXCEPTION_THROWN(ReadLandmarkWeights(WriteText("w3.csv", "AC 0.5\n")), itk::ExceptionObject);
@@ -385,7 +365,7 @@ private slots:
     validator.SetStringDictObject("DWMRI_b-value", "1000.0 s/mm2");
     QCOMPARE(validator.GetBValue(), 1000.0);
 
-    CaptureOutput capture;
+    GANTROTest::CaptureStreams capture;
     validator.SetModality("DTI");
     QCOMPARE(validator.GetModality(), std::string("DTI"));
     validator.SetCenterings({ "cell", "node" });
@@ -464,7 +444,7 @@ private slots:
     const std::string extended = GANTROTools::Version::ExtendedVersionString();
     QVERIFY(extended.find("GANTROTools Version: 5.8.0..postPOSTTAG-gDIST\nCompiled: ") == 0);
     QCOMPARE(extended.back(), '\n');
-    CaptureOutput capture;
+    GANTROTest::CaptureStreams capture;
     FFTWInit("/any/where");
     GANTRORegisterAlternateIO();
     QCOMPARE(capture.Output(),

@@ -1,7 +1,8 @@
-#ifndef GANTROTestImages_h
-#define GANTROTestImages_h
+#ifndef GANTROTestSupport_h
+#define GANTROTestSupport_h
 
-// Small images, phantoms and comparisons shared by the common library's tests.
+// Small images, phantoms, comparisons and output capture shared by the
+// common library's tests.
 
 #include <itkImage.h>
 #include <itkImageRegionConstIterator.h>
@@ -9,10 +10,38 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 namespace GANTROTest
 {
+/// Captures standard output and standard error for the life of the object.
+class CaptureStreams
+{
+public:
+  CaptureStreams()
+    : OldOut(std::cout.rdbuf(Out.rdbuf()))
+    , OldErr(std::cerr.rdbuf(Err.rdbuf()))
+  {
+  }
+  ~CaptureStreams()
+  {
+    std::cout.rdbuf(OldOut);
+    std::cerr.rdbuf(OldErr);
+  }
+  CaptureStreams(const CaptureStreams&) = delete;
+  CaptureStreams& operator=(const CaptureStreams&) = delete;
+  std::string Output() const { return Out.str(); }
+  std::string Errors() const { return Err.str(); }
+
+private:
+  std::ostringstream Out;
+  std::ostringstream Err;
+  std::streambuf* OldOut;
+  std::streambuf* OldErr;
+};
+
 /// The folder of the toolkit's example data.
 inline std::string ExampleData(const std::string& fileName)
 {
