@@ -163,6 +163,15 @@ bool MetaDataToString(const itk::MetaDataDictionary& dictionary, const std::stri
   return false;
 }
 
+/// A "BM" signature and room for the BMP file and information headers.
+bool HoldsBmpHeader(const std::string& fileName)
+{
+  std::ifstream is(fileName, std::ios::binary);
+  char head[54];
+  is.read(head, sizeof(head));
+  return is.gcount() == static_cast<std::streamsize>(sizeof(head)) && head[0] == 'B' && head[1] == 'M';
+}
+
 /// The image IO that reads the file, chosen as ITK's factory does (the first
 /// registered IO that can read it), with the checks against damaged files
 /// that would end the process first. Null with the reason in \a why.
@@ -198,6 +207,12 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
         {
           dicom = io;
         }
+        continue;
+      }
+      // ITK's BMP test reads a whole header without looking at how much it
+      // got: files too short for one are not shown to it.
+      if (std::strcmp(io->GetNameOfClass(), "BMPImageIO") == 0 && !HoldsBmpHeader(fileName))
+      {
         continue;
       }
       if (io->CanReadFile(fileName.c_str()))

@@ -447,179 +447,171 @@ bool vtkKSDLArchive::Zip(const std::string& zipFileName, const std::string& dire
   return success;
 }
 
-//----------------------------------------------------------------------------
-bool vtkKSDLArchive::Unzip(const std::string& zipFileName, const std::string& destinationDirectory,
-  vtkKSDLMessageCollection* messages, std::vector<std::string>* extractedFiles)
+namespace
 {
-  ScopedUTF8Locale utf8;
-  if (extractedFiles)
-  {
-    extractedFiles->clear();
-  }
-  std::error_code error;
-  if (destinationDirectory.empty())
-  {
-    ReportError(messages, "Unzip", Tr("No destination folder given."));
-    return false;
-  }
-  const std::uintmax_t archiveSize = fs::file_size(zipFileName, error);
-  if (error || !fs::is_regular_file(zipFileName, error))
-  {
-    ReportError(messages, "Unzip", Tr("Cannot open archive '%1': the file does not exist or is not readable.", { zipFileName }));
-    return false;
-  }
-  const std::uintmax_t sizeLimit = archiveSize * MaximumCompressionRatio + SizeSlack;
+/// First pass: reads every entry and all its data, writing nothing, and
+/// refuses the archive when any entry is unsafe, conflicts with another,
+/// holds more than the archive can, or is damaged; then checks that the
+/// destination has room. On success \a plan lists the entries to write.
+bool CheckEntries(const std::string& zipFileName, const std::string& destinationDirectory,
+  std::uintmax_t sizeLimit, vtkKSDLMessageCollection* messages, std::vector<PlannedEntry>& plan)
+{
   const std::string nothingExtracted = Tr("Nothing was extracted from '%1'.", { zipFileName });
-
-  // First pass: check every entry and read all data, writing nothing.
-  std::vector<PlannedEntry> plan;
+  std::error_code error;
+  ArchiveReader reader;
+  if (!reader.Open(zipFileName))
   {
-    ArchiveReader reader;
-    if (!reader.Open(zipFileName))
+    ReportError(messages, "Unzip",
+      Tr("Cannot open archive '%1': %2", { zipFileName, ArchiveError(reader.Archive) }));
+    return false;
+  }
+  std::set<std::string> files;
+  std::set<std::string> directories;
+  std::uintmax_t totalSize = 0;
+  bool refused = false;
+  std::vector<char> sink;
+  while (true)
+  {
+    struct archive_entry* entry = nullptr;
+    const int status = archive_read_next_header(reader.Archive, &entry);
+    if (status == ARCHIVE_EOF)
+    {
+      break;
+    }
+    if (status != ARCHIVE_OK)
     {
       ReportError(messages, "Unzip",
-        Tr("Cannot open archive '%1': %2", { zipFileName, ArchiveError(reader.Archive) }));
-      return false;
+        Tr("Archive '%1' is damaged or truncated: %2", { zipFileName, ArchiveError(reader.Archive) }));
+      refused = true;
+      break;
     }
-    std::set<std::string> files;
-    std::set<std::string> directories;
-    std::uintmax_t totalSize = 0;
-    bool refused = false;
-    std::vector<char> sink;
-    while (true)
+    const std::string name = EntryName(entry);
+    std::string reason;
+    const std::string relative = vtkKSDLArchive::CheckEntryPath(name, reason);
+    if (reason.empty())
     {
-      struct archive_entry* entry = nullptr;
-      const int status = archive_read_next_header(reader.Archive, &entry);
-      if (status == ARCHIVE_EOF)
+      reason = CheckEntryType(entry);
+    }
+    const bool isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
+    if (reason.empty() && archive_entry_size_is_set(entry) &&
+      (archive_entry_size(entry) < 0 ||
+        static_cast<std::uintmax_t>(archive_entry_size(entry)) > sizeLimit))
+    {
+      reason = Tr("its size (%1 bytes) is more than the archive can hold",
+        { std::to_string(archive_entry_size(entry)) });
+    }
+    if (reason.empty() && !relative.empty())
+    {
+      // Conflicts: a path used twice, a file used as a folder.
+      std::string parent;
+      std::stringstream components(relative);
+      std::string component;
+      std::vector<std::string> parents;
+      while (std::getline(components, component, '/'))
       {
-        break;
+        parent += parent.empty() ? component : "/" + component;
+        parents.push_back(parent);
       }
-      if (status != ARCHIVE_OK)
+      parents.pop_back();
+      for (const std::string& folder : parents)
       {
-        ReportError(messages, "Unzip",
-          Tr("Archive '%1' is damaged or truncated: %2", { zipFileName, ArchiveError(reader.Archive) }));
-        refused = true;
-        break;
+        if (files.count(folder))
+        {
+          reason = Tr("'%1' is a file of the archive and cannot be a folder", { folder });
+        }
       }
-      const std::string name = EntryName(entry);
-      std::string reason;
-      const std::string relative = vtkKSDLArchive::CheckEntryPath(name, reason);
+      if (reason.empty() && !isDirectory && (files.count(relative) || directories.count(relative)))
+      {
+        reason = Tr("the path appears more than once in the archive");
+      }
+      if (reason.empty() && isDirectory && files.count(relative))
+      {
+        reason = Tr("the path appears more than once in the archive");
+      }
       if (reason.empty())
       {
-        reason = CheckEntryType(entry);
+        directories.insert(parents.begin(), parents.end());
+        (isDirectory ? directories : files).insert(relative);
       }
-      const bool isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
-      if (reason.empty() && archive_entry_size_is_set(entry) &&
-        (archive_entry_size(entry) < 0 ||
-          static_cast<std::uintmax_t>(archive_entry_size(entry)) > sizeLimit))
-      {
-        reason = Tr("its size (%1 bytes) is more than the archive can hold",
-          { std::to_string(archive_entry_size(entry)) });
-      }
-      if (reason.empty() && !relative.empty())
-      {
-        // Conflicts: a path used twice, a file used as a folder.
-        std::string parent;
-        std::stringstream components(relative);
-        std::string component;
-        std::vector<std::string> parents;
-        while (std::getline(components, component, '/'))
-        {
-          parent += parent.empty() ? component : "/" + component;
-          parents.push_back(parent);
-        }
-        parents.pop_back();
-        for (const std::string& folder : parents)
-        {
-          if (files.count(folder))
-          {
-            reason = Tr("'%1' is a file of the archive and cannot be a folder", { folder });
-          }
-        }
-        if (reason.empty() && !isDirectory && (files.count(relative) || directories.count(relative)))
-        {
-          reason = Tr("the path appears more than once in the archive");
-        }
-        if (reason.empty() && isDirectory && files.count(relative))
-        {
-          reason = Tr("the path appears more than once in the archive");
-        }
-        if (reason.empty())
-        {
-          directories.insert(parents.begin(), parents.end());
-          (isDirectory ? directories : files).insert(relative);
-        }
-      }
-      if (!reason.empty())
-      {
-        ReportError(messages, "Unzip", Tr("Archive entry '%1' is refused: %2.", { name, reason }));
-        refused = true;
-        // Go on checking: the user learns about every bad entry at once.
-      }
-      // Read the data through: this verifies checksums and the real size.
-      std::uintmax_t entrySize = 0;
-      const void* block = nullptr;
-      size_t blockSize = 0;
-      la_int64_t offset = 0;
-      int dataStatus = ARCHIVE_OK;
-      while ((dataStatus = archive_read_data_block(reader.Archive, &block, &blockSize, &offset)) == ARCHIVE_OK)
-      {
-        entrySize += blockSize;
-        totalSize += blockSize;
-        if (entrySize > sizeLimit || totalSize > sizeLimit)
-        {
-          break;
-        }
-      }
+    }
+    if (!reason.empty())
+    {
+      ReportError(messages, "Unzip", Tr("Archive entry '%1' is refused: %2.", { name, reason }));
+      refused = true;
+      // Go on checking: the user learns about every bad entry at once.
+    }
+    // Read the data through: this verifies checksums and the real size.
+    std::uintmax_t entrySize = 0;
+    const void* block = nullptr;
+    size_t blockSize = 0;
+    la_int64_t offset = 0;
+    int dataStatus = ARCHIVE_OK;
+    while ((dataStatus = archive_read_data_block(reader.Archive, &block, &blockSize, &offset)) == ARCHIVE_OK)
+    {
+      entrySize += blockSize;
+      totalSize += blockSize;
       if (entrySize > sizeLimit || totalSize > sizeLimit)
       {
-        ReportError(messages, "Unzip",
-          Tr("Archive entry '%1' is refused: %2.",
-            { name, Tr("it unpacks to more data than the archive can hold") }));
-        refused = true;
         break;
       }
-      if (dataStatus != ARCHIVE_EOF)
-      {
-        ReportError(messages, "Unzip",
-          Tr("Archive '%1' is damaged or truncated: %2", { zipFileName, ArchiveError(reader.Archive) }));
-        refused = true;
-        break;
-      }
-      if (reason.empty() && !relative.empty())
-      {
-        plan.push_back(PlannedEntry{ relative, isDirectory });
-      }
     }
-    if (refused)
-    {
-      if (messages)
-      {
-        messages->AddError(nothingExtracted);
-      }
-      return false;
-    }
-    // Enough room for the data?
-    fs::path probe = fs::absolute(destinationDirectory, error);
-    while (!probe.empty() && !fs::exists(probe, error) && probe != probe.parent_path())
-    {
-      probe = probe.parent_path();
-    }
-    const fs::space_info space = fs::space(probe, error);
-    if (!error && totalSize > space.available)
+    if (entrySize > sizeLimit || totalSize > sizeLimit)
     {
       ReportError(messages, "Unzip",
-        Tr("Not enough free disk space to extract '%1' (%2 bytes needed).",
-          { zipFileName, std::to_string(totalSize) }));
-      if (messages)
-      {
-        messages->AddError(nothingExtracted);
-      }
-      return false;
+        Tr("Archive entry '%1' is refused: %2.",
+          { name, Tr("it unpacks to more data than the archive can hold") }));
+      refused = true;
+      break;
+    }
+    if (dataStatus != ARCHIVE_EOF)
+    {
+      ReportError(messages, "Unzip",
+        Tr("Archive '%1' is damaged or truncated: %2", { zipFileName, ArchiveError(reader.Archive) }));
+      refused = true;
+      break;
+    }
+    if (reason.empty() && !relative.empty())
+    {
+      plan.push_back(PlannedEntry{ relative, isDirectory });
     }
   }
+  if (refused)
+  {
+    if (messages)
+    {
+      messages->AddError(nothingExtracted);
+    }
+    return false;
+  }
+  // Enough room for the data?
+  fs::path probe = fs::absolute(destinationDirectory, error);
+  while (!probe.empty() && !fs::exists(probe, error) && probe != probe.parent_path())
+  {
+    probe = probe.parent_path();
+  }
+  const fs::space_info space = fs::space(probe, error);
+  if (!error && totalSize > space.available)
+  {
+    ReportError(messages, "Unzip",
+      Tr("Not enough free disk space to extract '%1' (%2 bytes needed).",
+        { zipFileName, std::to_string(totalSize) }));
+    if (messages)
+    {
+      messages->AddError(nothingExtracted);
+    }
+    return false;
+  }
+  return true;
+}
 
-  // Second pass: write.
+/// Second pass: writes the planned entries below \a destinationDirectory,
+/// never following a link and checking the resolved folder of every file;
+/// what a failure leaves half-written is removed again.
+bool WriteEntries(const std::string& zipFileName, const std::string& destinationDirectory,
+  const std::vector<PlannedEntry>& plan, vtkKSDLMessageCollection* messages, std::vector<std::string>* extractedFiles)
+{
+  const std::string nothingExtracted = Tr("Nothing was extracted from '%1'.", { zipFileName });
+  std::error_code error;
   std::vector<fs::path> createdFiles;
   std::vector<fs::path> createdDirectories;
   auto fail = [&](const std::string& text) {
@@ -795,4 +787,36 @@ bool vtkKSDLArchive::Unzip(const std::string& zipFileName, const std::string& de
     *extractedFiles = written;
   }
   return true;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+bool vtkKSDLArchive::Unzip(const std::string& zipFileName, const std::string& destinationDirectory,
+  vtkKSDLMessageCollection* messages, std::vector<std::string>* extractedFiles)
+{
+  ScopedUTF8Locale utf8;
+  if (extractedFiles)
+  {
+    extractedFiles->clear();
+  }
+  std::error_code error;
+  if (destinationDirectory.empty())
+  {
+    ReportError(messages, "Unzip", Tr("No destination folder given."));
+    return false;
+  }
+  const std::uintmax_t archiveSize = fs::file_size(zipFileName, error);
+  if (error || !fs::is_regular_file(zipFileName, error))
+  {
+    ReportError(messages, "Unzip", Tr("Cannot open archive '%1': the file does not exist or is not readable.", { zipFileName }));
+    return false;
+  }
+  const std::uintmax_t sizeLimit = archiveSize * MaximumCompressionRatio + SizeSlack;
+
+  std::vector<PlannedEntry> plan;
+  if (!CheckEntries(zipFileName, destinationDirectory, sizeLimit, messages, plan))
+  {
+    return false;
+  }
+  return WriteEntries(zipFileName, destinationDirectory, plan, messages, extractedFiles);
 }

@@ -182,22 +182,18 @@ int vtkKSDLNRRDStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   reader->Update();
   vtkImageData* output = reader->GetOutput();
   std::string error = reader->GetErrorString();
-  if (!error.empty() || !output || output->GetNumberOfPoints() == 0)
-  {
-    this->UserMessages->AddError("Cannot read NRRD file " + fullName + (error.empty() ? "." : ": " + error));
-    return 0;
-  }
-  vtkNew<vtkImageData> image;
-  image->ShallowCopy(output);
-  if (dti && !image->GetPointData()->GetTensors())
+  if (dti && error.empty() && !output->GetPointData()->GetTensors())
   {
     this->UserMessages->AddError("The file " + fullName + " holds no tensors.");
     return 0;
   }
-
   int wasModifying = volume->StartModify();
-  volume->SetAndObserveImageData(image);
-  volume->SetIJKToRASMatrix(reader->GetIjkToRasMatrix());
+  if (!error.empty() || !volume->SetImageDataFromFile(output, reader->GetIjkToRasMatrix(), this->CenterImage != 0))
+  {
+    volume->EndModify(wasModifying);
+    this->UserMessages->AddError("Cannot read NRRD file " + fullName + (error.empty() ? "." : ": " + error));
+    return 0;
+  }
   if (dwi)
   {
     dwi->SetDiffusionGradients(reader->GetDiffusionGradients());
@@ -207,10 +203,6 @@ int vtkKSDLNRRDStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   if (dti)
   {
     dti->SetMeasurementFrameMatrix(reader->GetMeasurementFrameMatrix());
-  }
-  if (this->CenterImage && !volume->IsCentered())
-  {
-    volume->CenterVolume();
   }
   volume->EndModify(wasModifying);
   return 1;

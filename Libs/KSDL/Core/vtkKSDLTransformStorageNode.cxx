@@ -87,6 +87,15 @@ bool ReplaceFile(const std::string& temporary, const std::string& target)
   return true;
 }
 
+/// Every grid point of \a field has its 3-component vector: the writers
+/// copy exactly that many values.
+bool HasOneVectorPerGridPoint(vtkImageData* field)
+{
+  vtkDataArray* vectors = field ? field->GetPointData()->GetScalars() : nullptr;
+  return vectors && vectors->GetNumberOfComponents() == 3 && field->GetNumberOfPoints() > 0 &&
+    vectors->GetNumberOfTuples() == field->GetNumberOfPoints();
+}
+
 /// Whether a MATLAB version 4 matrix file (what ITK writes for .mat
 /// transforms) is whole: a sequence of full, real, double matrices whose
 /// sizes fit the file. ITK's reader trusts the sizes it reads and leaves
@@ -467,6 +476,11 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
     vtkNew<vtkImageData> field;
     vtkNew<vtkMatrix4x4> gridToRAS;
     gridNode->GetDisplacementField(field, gridToRAS);
+    if (!HasOneVectorPerGridPoint(field))
+    {
+      this->UserMessages->AddError("The displacement field does not hold one vector per grid point.");
+      return 0;
+    }
     written = io->WriteDisplacementField(fileName, temporary, field, gridToRAS, this->UseCompression != 0, error);
   }
   else
@@ -506,6 +520,11 @@ int vtkKSDLTransformStorageNode::WriteDisplacementImage(vtkKSDLNode* refNode, co
   if (!gridNode || !gridNode->GetDisplacementField(field, gridToRAS))
   {
     this->UserMessages->AddError("Only displacement fields can be written as images.");
+    return 0;
+  }
+  if (!HasOneVectorPerGridPoint(field))
+  {
+    this->UserMessages->AddError("The displacement field does not hold one vector per grid point.");
     return 0;
   }
   vtkDataArray* vectors = field->GetPointData()->GetScalars();

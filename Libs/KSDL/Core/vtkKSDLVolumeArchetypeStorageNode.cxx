@@ -252,23 +252,7 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       }
     }
   }
-  vtkNew<vtkImageData> image;
-  image->ShallowCopy(output);
-  int extent[6];
-  image->GetExtent(extent);
-  if (extent[0] != 0 || extent[2] != 0 || extent[4] != 0)
-  {
-    image->SetExtent(0, extent[1] - extent[0], 0, extent[3] - extent[2], 0, extent[5] - extent[4]);
-  }
-
-  int wasModifying = volume->StartModify();
-  volume->SetAndObserveImageData(image);
-  volume->SetIJKToRASMatrix(ijkToRAS);
-  if (this->CenterImage && !volume->IsCentered())
-  {
-    volume->CenterVolume();
-  }
-  volume->EndModify(wasModifying);
+  volume->SetImageDataFromFile(output, ijkToRAS, this->CenterImage != 0);
   return 1;
 }
 

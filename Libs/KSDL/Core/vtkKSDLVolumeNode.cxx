@@ -179,6 +179,37 @@ void vtkKSDLVolumeNode::SetImageDataConnection(vtkAlgorithmOutput* connection)
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLVolumeNode::SetImageDataFromFile(vtkImageData* output, vtkMatrix4x4* ijkToRAS, bool center)
+{
+  if (!output || output->GetNumberOfPoints() == 0 ||
+    (!output->GetPointData()->GetScalars() && !output->GetPointData()->GetTensors()))
+  {
+    return false;
+  }
+  // A copy: the reader keeps its output, the node its image.
+  vtkNew<vtkImageData> image;
+  image->ShallowCopy(output);
+  int extent[6];
+  image->GetExtent(extent);
+  if (extent[0] != 0 || extent[2] != 0 || extent[4] != 0)
+  {
+    image->SetExtent(0, extent[1] - extent[0], 0, extent[3] - extent[2], 0, extent[5] - extent[4]);
+  }
+  int wasModifying = this->StartModify();
+  this->SetAndObserveImageData(image);
+  if (ijkToRAS)
+  {
+    this->SetIJKToRASMatrix(ijkToRAS);
+  }
+  if (center && !this->IsCentered())
+  {
+    this->CenterVolume();
+  }
+  this->EndModify(wasModifying);
+  return true;
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLVolumeNode::ImageDataCallback(vtkObject* /*caller*/, unsigned long /*eid*/, void* clientData, void* /*callData*/)
 {
   vtkKSDLVolumeNode* self = static_cast<vtkKSDLVolumeNode*>(clientData);

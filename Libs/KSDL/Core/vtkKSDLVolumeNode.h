@@ -43,6 +43,11 @@ public:
   vtkAlgorithmOutput* GetImageDataConnection();
   /// Sets the image from a pipeline output (its current data is taken).
   virtual void SetImageDataConnection(vtkAlgorithmOutput* connection);
+  /// Takes the image a file reader made (a shallow copy, its extent moved to
+  /// start at 0) with the file's IJK-to-RAS geometry, and centres the volume
+  /// when \a center, in one batch of modified events. Returns false, and
+  /// changes nothing, for an image without voxels (no scalars or tensors).
+  bool SetImageDataFromFile(vtkImageData* image, vtkMatrix4x4* ijkToRAS, bool center);
 
   // ---- Geometry ---------------------------------------------------------
   vtkGetVector3Macro(Spacing, double);

@@ -28,6 +28,7 @@
 #include "vtkKSDLVectorVolumeNode.h"
 #include "vtkKSDLVolumeArchetypeStorageNode.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkIntArray.h>
@@ -244,6 +245,11 @@ StorageCase MakeStorageCase(const QString& kind, const QString& fixture)
       vtkNew<vtkImageData> field;
       field->SetDimensions(4, 3, 2);
       field->AllocateScalars(VTK_DOUBLE, 3);
+      vtkDataArray* vectors = field->GetPointData()->GetScalars();
+      for (vtkIdType i = 0; i < vectors->GetNumberOfValues(); ++i)
+      {
+        vectors->SetVariantValue(i, vtkVariant(0.25 * static_cast<double>(i % 7) - 0.5));
+      }
       vtkNew<vtkMatrix4x4> m;
       grid->SetDisplacementField(field, m);
       c.Source = grid;
@@ -344,6 +350,7 @@ private slots:
   void sceneBundleWithData();
   void colorTableInSceneBundle();
   void niftiWithBadGeometryRefused();
+  void volumeTakesImageFromFile();
   void onlyRegularFilesRead_data();
   void onlyRegularFilesRead();
   void fifoNamedByASceneFile();
@@ -1794,6 +1801,50 @@ void vtkKSDLCoreStorageTest::sceneAndBundleWriteOnFullDiskKeepOldFile()
   // No leftovers beside them or in the temporary area.
   const QStringList left = QDir(area.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   QCOMPARE(left, QStringList({ "ct.nrrd", "scene.ksb", "scene.ksdl" }));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::volumeTakesImageFromFile()
+{
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> count;
+  count->SetClientData(&modified);
+  count->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+  volume->AddObserver(vtkCommand::ModifiedEvent, count);
+  // A reader output whose extent does not start at 0.
+  vtkSmartPointer<vtkImageData> output = MakeImage(VTK_SHORT, 1, 4, 3, 2);
+  output->SetExtent(5, 8, 2, 4, 1, 2);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  MakeObliqueIJKToRAS(ijkToRAS);
+  QVERIFY(volume->SetImageDataFromFile(output, ijkToRAS, false));
+  QCOMPARE(modified, 1);
+  int extent[6];
+  volume->GetImageData()->GetExtent(extent);
+  QCOMPARE(extent[0], 0);
+  QCOMPARE(extent[1], 3);
+  QCOMPARE(extent[5], 1);
+  QVERIFY(volume->GetImageData() != output.GetPointer());
+  int outputExtent[6];
+  output->GetExtent(outputExtent);
+  QCOMPARE(outputExtent[0], 5); // the reader's output is left as it was
+  vtkNew<vtkMatrix4x4> m;
+  volume->GetIJKToRASMatrix(m);
+  QVERIFY(SameMatrix(m, ijkToRAS, 1e-12));
+  QVERIFY(!volume->IsCentered());
+  // Centred on request.
+  QVERIFY(volume->SetImageDataFromFile(output, ijkToRAS, true));
+  QVERIFY(volume->IsCentered());
+  // An image without voxels changes nothing.
+  vtkImageData* kept = volume->GetImageData();
+  modified = 0;
+  vtkNew<vtkImageData> empty;
+  QVERIFY(!volume->SetImageDataFromFile(empty, ijkToRAS, false));
+  vtkNew<vtkImageData> noScalars;
+  noScalars->SetDimensions(2, 2, 2);
+  QVERIFY(!volume->SetImageDataFromFile(noScalars, ijkToRAS, false));
+  QVERIFY(volume->GetImageData() == kept);
+  QCOMPARE(modified, 0);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLCoreStorageTest)
