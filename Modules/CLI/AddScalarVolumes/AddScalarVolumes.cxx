@@ -1,7 +1,8 @@
 #include "AddScalarVolumesCLP.h"
 
-#include "itkPluginUtilities.h"
+#include "itkContiguousBinaryFunctorFilter.h"
 #include "itkExactIntegerArithmetic.h"
+#include "itkPluginUtilities.h"
 #include "itkResampledBinaryPipeline.h"
 
 #include <itkConstrainedValueAdditionImageFilter.h>
@@ -15,10 +16,12 @@ int DoIt(int argc, char* argv[], T)
   PARSE_ARGS;
 
   using ImageType = itk::Image<T, 3>;
-  using FilterType = itk::ConstrainedValueAdditionImageFilter<ImageType, ImageType, ImageType>;
+  // The toolkit's constrained-value filter, its voxels computed in one loop.
+  using ToolkitFilterType = itk::ConstrainedValueAdditionImageFilter<ImageType, ImageType, ImageType>;
+  using FilterType =
+    tarnel_itk::ContiguousBinaryFunctorFilter<ToolkitFilterType, tarnel_itk::Functor::ConstrainedSum<T, 1>>;
   tarnel_itk::RunResampledBinaryPipeline<FilterType>(
-    inputVolume1, inputVolume2, outputVolume, order, "Adding", CLPProcessInformation,
-    &tarnel_itk::UseExactIntegerArithmetic<1, FilterType>);
+    inputVolume1, inputVolume2, outputVolume, order, "Adding", CLPProcessInformation);
   return EXIT_SUCCESS;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "MaskScalarVolumeCLP.h"
 
 #include "TarnelCLIOutputFile.h"
+#include "itkContiguousBinaryFunctorFilter.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
 #include "itkToolVolumes.h"
@@ -73,7 +74,9 @@ int DoIt(int argc, char* argv[], T, TLabel)
   using ImageType = itk::Image<T, 3>;
   using LabelImageType = itk::Image<TLabel, 3>;
   using InterpolatorType = itk::NearestNeighborInterpolateImageFunction<LabelImageType, double>;
-  using MaskType = itk::BinaryFunctorImageFilter<ImageType, LabelImageType, ImageType, KeepLabel<T, TLabel>>;
+  using KeepType = KeepLabel<T, TLabel>;
+  using MaskType = tarnel_itk::ContiguousBinaryFunctorFilter<
+    itk::BinaryFunctorImageFilter<ImageType, LabelImageType, ImageType, KeepType>, KeepType>;
   using WriterType = itk::ImageFileWriter<ImageType>;
 
   typename ImageType::Pointer input =
@@ -93,11 +96,11 @@ int DoIt(int argc, char* argv[], T, TLabel)
   tarnel_itk::PluginFilterWatcher watchMask(mask, "Masking", CLPProcessInformation);
   mask->SetInput1(input);
   mask->SetInput2(labels);
-  KeepLabel<T, TLabel> keep;
+  KeepType keep;
   keep.Label = Label;
   // Plain integer-to-voxel conversion, as the value is written.
   keep.Replace = static_cast<T>(Replace);
-  mask->SetFunctor(keep);
+  mask->SetVoxelFunctor(keep);
 
   typename WriterType::Pointer writer = WriterType::New();
   tarnel_itk::PluginFilterWatcher watchWriter(writer, "Write Volume", CLPProcessInformation);

@@ -1,6 +1,7 @@
 #include "MultiplyScalarVolumesCLP.h"
 
 #include "itkConstrainedValueMultiplicationImageFilter.h"
+#include "itkContiguousBinaryFunctorFilter.h"
 #include "itkPluginUtilities.h"
 #include "itkResampledBinaryPipeline.h"
 
@@ -14,7 +15,9 @@ int DoIt(int argc, char* argv[], T)
   PARSE_ARGS;
 
   using ImageType = itk::Image<T, 3>;
-  using FilterType = tarnel_itk::ConstrainedValueMultiplicationImageFilter<ImageType, ImageType, ImageType>;
+  using MultiplierType = tarnel_itk::ConstrainedValueMultiplicationImageFilter<ImageType, ImageType, ImageType>;
+  using FilterType =
+    tarnel_itk::ContiguousBinaryFunctorFilter<MultiplierType, typename MultiplierType::FunctorType>;
   tarnel_itk::RunResampledBinaryPipeline<FilterType>(
     inputVolume1, inputVolume2, outputVolume, order, "Multiplying", CLPProcessInformation);
   return EXIT_SUCCESS;

@@ -4,6 +4,11 @@
 #include <itkBinaryFunctorImageFilter.h>
 #include <itkNumericTraits.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstddef>
 #include <type_traits>
 
 namespace tarnel_itk
@@ -48,6 +53,49 @@ public:
     return static_cast<TOutput>(product);
   }
 };
+
+/// A run of constrained products. For 8 and 16-bit signed voxels the
+/// processor forms the exact products of sixteen bytes of voxels at a time
+/// and packs them back with saturation, which is the same limit to the
+/// range; the rest of the run, and other types, one voxel at a time.
+template <typename T>
+inline void ApplyToRun(const ConstrainedValueMultiplication<T, T, T>& functor, const T* a, const T* b, T* out,
+  std::size_t count)
+{
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if constexpr (std::is_integral<T>::value && std::is_signed<T>::value && sizeof(T) == 2)
+  {
+    for (; i + 8 <= count; i += 8)
+    {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      const __m128i low = _mm_mullo_epi16(x, y);
+      const __m128i high = _mm_mulhi_epi16(x, y);
+      const __m128i products = _mm_packs_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), products);
+    }
+  }
+  else if constexpr (std::is_integral<T>::value && std::is_signed<T>::value && sizeof(T) == 1)
+  {
+    for (; i + 16 <= count; i += 16)
+    {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      // Sign-extended to 16 bits, where every product of two 8-bit values fits.
+      const __m128i lowProducts =
+        _mm_mullo_epi16(_mm_srai_epi16(_mm_unpacklo_epi8(x, x), 8), _mm_srai_epi16(_mm_unpacklo_epi8(y, y), 8));
+      const __m128i highProducts =
+        _mm_mullo_epi16(_mm_srai_epi16(_mm_unpackhi_epi8(x, x), 8), _mm_srai_epi16(_mm_unpackhi_epi8(y, y), 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi16(lowProducts, highProducts));
+    }
+  }
+#endif
+  for (; i < count; ++i)
+  {
+    out[i] = functor(a[i], b[i]);
+  }
+}
 } // namespace Functor
 
 /// Multiplies two images voxel by voxel, clamping every product to the

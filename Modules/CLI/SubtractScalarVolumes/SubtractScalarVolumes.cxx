@@ -1,7 +1,8 @@
 #include "SubtractScalarVolumesCLP.h"
 
-#include "itkPluginUtilities.h"
+#include "itkContiguousBinaryFunctorFilter.h"
 #include "itkExactIntegerArithmetic.h"
+#include "itkPluginUtilities.h"
 #include "itkResampledBinaryPipeline.h"
 
 #include <itkConstrainedValueDifferenceImageFilter.h>
@@ -15,10 +16,12 @@ int DoIt(int argc, char* argv[], T)
   PARSE_ARGS;
 
   using ImageType = itk::Image<T, 3>;
-  using FilterType = itk::ConstrainedValueDifferenceImageFilter<ImageType, ImageType, ImageType>;
+  // The toolkit's constrained-value filter, its voxels computed in one loop.
+  using ToolkitFilterType = itk::ConstrainedValueDifferenceImageFilter<ImageType, ImageType, ImageType>;
+  using FilterType =
+    tarnel_itk::ContiguousBinaryFunctorFilter<ToolkitFilterType, tarnel_itk::Functor::ConstrainedSum<T, -1>>;
   tarnel_itk::RunResampledBinaryPipeline<FilterType>(
-    inputVolume1, inputVolume2, outputVolume, order, "Subtracting", CLPProcessInformation,
-    &tarnel_itk::UseExactIntegerArithmetic<-1, FilterType>);
+    inputVolume1, inputVolume2, outputVolume, order, "Subtracting", CLPProcessInformation);
   return EXIT_SUCCESS;
 }
 } // namespace

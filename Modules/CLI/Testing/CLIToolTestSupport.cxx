@@ -2,11 +2,15 @@
 
 #include "ModuleDescriptionParser.h"
 
+#include <QtTest>
+
 #include <itkImage.h>
 #include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
+#include <itkImageIOBase.h>
 #include <itkImageRegionIterator.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -132,6 +136,21 @@ Volume MakeVolume(Component type, unsigned long sx, unsigned long sy, unsigned l
   return volume;
 }
 
+void ComponentRange(Component type, double& lowest, double& largest)
+{
+  switch (type)
+  {
+    case Component::UCHAR: lowest = 0; largest = 255; break;
+    case Component::CHAR: lowest = -128; largest = 127; break;
+    case Component::USHORT: lowest = 0; largest = 65535; break;
+    case Component::SHORT: lowest = -32768; largest = 32767; break;
+    case Component::UINT: lowest = 0; largest = 4294967295.0; break;
+    case Component::INT: lowest = -2147483648.0; largest = 2147483647.0; break;
+    case Component::FLOAT: lowest = -3.4028234663852886e38; largest = 3.4028234663852886e38; break;
+    default: lowest = -1.7976931348623157e308; largest = 1.7976931348623157e308; break;
+  }
+}
+
 int RunTool(TarnelCLIToolHost& host, const std::vector<std::string>& arguments)
 {
   host.SetCaptureOutput(true);
@@ -238,5 +257,96 @@ std::string ToolTest::CompareTwoVolumeRun(Component first, const std::vector<dou
       return "voxel " + std::to_string(i) + " is " + std::to_string(result.Values[i]);
   }
   return std::string();
+}
+
+std::string ToolTest::CompareLongRun(Component type, const std::vector<double>& a, const std::vector<double>& b,
+  double (*combine)(double, double), Component output)
+{
+  Volume first;
+  Volume second;
+  // Read back: the values as stored in the type.
+  if (!WriteVolume(this->Path("la.nrrd"), MakeVolume(type, 37, 3, 1, a))
+    || !WriteVolume(this->Path("lb.nrrd"), MakeVolume(type, 37, 3, 1, b)) || !ReadVolume(this->Path("la.nrrd"), first)
+    || !ReadVolume(this->Path("lb.nrrd"), second))
+    return "cannot write the inputs";
+  Volume result;
+  if (!this->RunAndRead({ "--order", "0", this->Path("la.nrrd"), this->Path("lb.nrrd"), this->Path("lout.nrrd") },
+        this->Path("lout.nrrd"), result))
+    return "the run failed: " + this->Host.GetStandardError();
+  if (result.ComponentType != output || result.Values.size() != first.Values.size())
+    return "output voxel type or size differs";
+  double lowest = 0;
+  double largest = 0;
+  ComponentRange(output, lowest, largest);
+  for (std::size_t i = 0; i < result.Values.size(); ++i)
+  {
+    double expected = std::min(largest, std::max(lowest, combine(first.Values[i], second.Values[i])));
+    if (output == Component::FLOAT)
+      expected = static_cast<float>(expected);
+    if (result.Values[i] != expected)
+      return "voxel " + std::to_string(i) + " of " + std::to_string(first.Values[i]) + " and "
+        + std::to_string(second.Values[i]) + " is " + std::to_string(result.Values[i]) + ", not "
+        + std::to_string(expected);
+  }
+  return std::string();
+}
+
+void ToolTest::AddLongRunRows(const std::vector<Component>& types, const std::map<Component, Component>& outputs)
+{
+  QTest::addColumn<Component>("type");
+  QTest::addColumn<std::vector<double>>("a");
+  QTest::addColumn<std::vector<double>>("b");
+  QTest::addColumn<Component>("output");
+  for (Component type : types)
+  {
+    // Cycles of co-prime lengths, so that every pair of values meets.
+    std::vector<double> a;
+    std::vector<double> b;
+    switch (type)
+    {
+      case Component::UCHAR:
+        a = { 0, 1, 127, 128, 200, 254, 255, 17, 99 };
+        b = { 0, 55, 255, 1, 128, 3, 254 };
+        break;
+      case Component::CHAR:
+        a = { -128, -127, -1, 0, 1, 100, 127, -50, 64 };
+        b = { -128, 127, 1, -1, 28, -100, 0 };
+        break;
+      case Component::USHORT:
+        a = { 0, 1, 32768, 65535, 40000, 65534, 123, 30000, 5 };
+        b = { 65535, 0, 25536, 1, 40000, 2, 32767 };
+        break;
+      case Component::SHORT:
+        a = { -32768, -32767, -1, 0, 1, 32767, 30000, -30000, 1234 };
+        b = { 32767, -32768, 1, -1, 3000, -3000, 0 };
+        break;
+      case Component::UINT:
+        a = { 0, 4294967295.0, 1, 3e9, 2147483648.0, 77 };
+        b = { 4294967295.0, 0, 2e9, 1, 3e9, 5, 1e9 };
+        break;
+      case Component::INT:
+        a = { -2147483648.0, 2147483647.0, 0, -1, 1, 2e9, -2e9, 5, 100000 };
+        b = { 2147483647.0, -2147483648.0, 1, -1, 2e9, 0, 7 };
+        break;
+      case Component::FLOAT:
+        a = { 1.5, -2.25, 3e38, -3e38, 0, 0.125, 7 };
+        b = { 3e38, 0.5, -3e38, 2, -0.25, 1e30 };
+        break;
+      default:
+        continue;
+    }
+    const auto output = outputs.find(type);
+    QTest::newRow(itk::ImageIOBase::GetComponentTypeAsString(type).c_str())
+      << type << a << b << (output == outputs.end() ? type : output->second);
+  }
+}
+
+std::string ToolTest::CompareLongRunRow(double (*combine)(double, double))
+{
+  QFETCH(Component, type);
+  QFETCH(std::vector<double>, a);
+  QFETCH(std::vector<double>, b);
+  QFETCH(Component, output);
+  return this->CompareLongRun(type, a, b, combine, output);
 }
 } // namespace CLIToolTest

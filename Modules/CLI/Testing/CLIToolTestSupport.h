@@ -10,11 +10,13 @@
 
 #include <itkCommonEnums.h>
 
+#include <QMetaType>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,9 @@ bool ReadVolume(const std::string& fileName, Volume& volume);
 /// A volume of the given size holding the values in order (repeated).
 Volume MakeVolume(Component type, unsigned long sx, unsigned long sy, unsigned long sz,
   const std::vector<double>& values);
+
+/// The lowest and largest values of a component type.
+void ComponentRange(Component type, double& lowest, double& largest);
 
 /// Runs a tool with output captured; returns the status.
 int RunTool(TarnelCLIToolHost& host, const std::vector<std::string>& arguments);
@@ -81,6 +86,17 @@ protected:
   /// Returns an empty text on success, else what differed.
   std::string CompareTwoVolumeRun(Component first, const std::vector<double>& a, Component second,
     const std::vector<double>& b, Component output, const std::vector<double>& expected);
+  /// The same on two 37 x 3 x 1 volumes of one type whose voxels cycle
+  /// through a and b (long enough for the tools' runs of many voxels at a
+  /// time, and their ends): every output voxel must be the combination of
+  /// the two input voxels, limited to the output type's range.
+  std::string CompareLongRun(Component type, const std::vector<double>& a, const std::vector<double>& b,
+    double (*combine)(double, double), Component output);
+  /// The rows of a long-run table: per voxel type, values from its lowest to
+  /// its largest, and the output type (the type itself unless listed).
+  static void AddLongRunRows(const std::vector<Component>& types, const std::map<Component, Component>& outputs = {});
+  /// CompareLongRun for the current row of such a table.
+  std::string CompareLongRunRow(double (*combine)(double, double));
 
   TarnelCLIToolHost Host;
   QTemporaryDir Folder;
@@ -88,5 +104,8 @@ protected:
 };
 
 } // namespace CLIToolTest
+
+Q_DECLARE_METATYPE(CLIToolTest::Component)
+Q_DECLARE_METATYPE(std::vector<double>)
 
 #endif

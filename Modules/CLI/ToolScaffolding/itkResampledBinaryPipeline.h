@@ -44,12 +44,11 @@ typename TImage::Pointer ResampleWithOrder(const TImage* moving, const TImage* r
 /// combines the first volume with the second, and the result is written.
 /// Two volumes on one grid are combined as they are: every sample of the
 /// second would fall on one of its voxel centres, where resampling could
-/// only add rounding. The configure function, when given, sets up the
-/// filter before it runs.
+/// only add rounding. TFilter is a ContiguousBinaryFunctorFilter.
 template <typename TFilter>
 void RunResampledBinaryPipeline(const std::string& inputVolume1, const std::string& inputVolume2,
   const std::string& outputVolume, int order, const char* filterComment,
-  ModuleProcessInformation* processInformation, void (*configure)(TFilter*) = nullptr)
+  ModuleProcessInformation* processInformation)
 {
   using ImageType = typename TFilter::Input1ImageType;
   using WriterType = itk::ImageFileWriter<typename TFilter::OutputImageType>;
@@ -66,10 +65,6 @@ void RunResampledBinaryPipeline(const std::string& inputVolume1, const std::stri
   PluginFilterWatcher watchFilter(filter, filterComment, processInformation);
   filter->SetInput1(first);
   filter->SetInput2(second);
-  if (configure)
-  {
-    configure(filter);
-  }
 
   typename WriterType::Pointer writer = WriterType::New();
   PluginFilterWatcher watchWriter(writer, "Write Volume", processInformation);

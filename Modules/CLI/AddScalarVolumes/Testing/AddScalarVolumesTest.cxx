@@ -9,8 +9,6 @@
 #include <cmath>
 
 using namespace CLIToolTest;
-Q_DECLARE_METATYPE(CLIToolTest::Component)
-Q_DECLARE_METATYPE(std::vector<double>)
 Q_DECLARE_METATYPE(std::vector<std::string>)
 
 class AddScalarVolumesTest : public ToolTest
@@ -69,6 +67,18 @@ private slots:
     QFETCH(Component, output);
     QFETCH(std::vector<double>, expected);
     const std::string problem = this->CompareTwoVolumeRun(first, a, second, b, output, expected);
+    QVERIFY2(problem.empty(), problem.c_str());
+  }
+
+  void longRuns_data()
+  {
+    this->AddLongRunRows({ Component::UCHAR, Component::CHAR, Component::USHORT, Component::SHORT, Component::UINT, Component::INT, Component::FLOAT });
+  }
+
+  void longRuns()
+  {
+    // Long enough for the runs of many voxels at a time and their ends.
+    const std::string problem = this->CompareLongRunRow([](double x, double y) { return x + y; });
     QVERIFY2(problem.empty(), problem.c_str());
   }
 

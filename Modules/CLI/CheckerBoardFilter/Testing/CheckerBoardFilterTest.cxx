@@ -4,7 +4,6 @@
 #include <QtTest>
 
 using namespace CLIToolTest;
-Q_DECLARE_METATYPE(std::vector<double>)
 
 class CheckerBoardFilterTest : public ToolTest
 {

@@ -4,8 +4,6 @@
 #include <QtTest>
 
 using namespace CLIToolTest;
-Q_DECLARE_METATYPE(CLIToolTest::Component)
-Q_DECLARE_METATYPE(std::vector<double>)
 
 class MaskScalarVolumeTest : public ToolTest
 {

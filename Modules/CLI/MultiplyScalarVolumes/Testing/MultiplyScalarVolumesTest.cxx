@@ -8,8 +8,6 @@
 #include <limits>
 
 using namespace CLIToolTest;
-Q_DECLARE_METATYPE(CLIToolTest::Component)
-Q_DECLARE_METATYPE(std::vector<double>)
 
 class MultiplyScalarVolumesTest : public ToolTest
 {
@@ -93,6 +91,19 @@ private slots:
     QFETCH(Component, output);
     QFETCH(std::vector<double>, expected);
     const std::string problem = this->CompareTwoVolumeRun(first, a, second, b, output, expected);
+    QVERIFY2(problem.empty(), problem.c_str());
+  }
+
+  void longRuns_data()
+  {
+    this->AddLongRunRows({ Component::UCHAR, Component::CHAR, Component::SHORT, Component::USHORT, Component::INT, Component::FLOAT },
+      { { Component::UCHAR, Component::SHORT }, { Component::USHORT, Component::INT } });
+  }
+
+  void longRuns()
+  {
+    // Long enough for the runs of many voxels at a time and their ends.
+    const std::string problem = this->CompareLongRunRow([](double x, double y) { return x * y; });
     QVERIFY2(problem.empty(), problem.c_str());
   }
 

@@ -4,8 +4,6 @@
 #include <QtTest>
 
 using namespace CLIToolTest;
-Q_DECLARE_METATYPE(CLIToolTest::Component)
-Q_DECLARE_METATYPE(std::vector<double>)
 
 class SubtractScalarVolumesTest : public ToolTest
 {
@@ -53,6 +51,18 @@ private slots:
     QFETCH(std::vector<double>, b);
     QFETCH(std::vector<double>, expected);
     const std::string problem = this->CompareTwoVolumeRun(type, a, type, b, type, expected);
+    QVERIFY2(problem.empty(), problem.c_str());
+  }
+
+  void longRuns_data()
+  {
+    this->AddLongRunRows({ Component::UCHAR, Component::CHAR, Component::USHORT, Component::SHORT, Component::UINT, Component::INT, Component::FLOAT });
+  }
+
+  void longRuns()
+  {
+    // Long enough for the runs of many voxels at a time and their ends.
+    const std::string problem = this->CompareLongRunRow([](double x, double y) { return x - y; });
     QVERIFY2(problem.empty(), problem.c_str());
   }
 

@@ -7,8 +7,6 @@
 #include <limits>
 
 using namespace CLIToolTest;
-Q_DECLARE_METATYPE(CLIToolTest::Component)
-Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace
 {

@@ -17,7 +17,6 @@
 #include <cstring>
 
 using namespace CLIToolTest;
-Q_DECLARE_METATYPE(CLIToolTest::Component)
 
 namespace
 {
