@@ -1211,8 +1211,9 @@ QString qTarnelCoreApplication::defaultTemporaryPath() const
   {
     return d->PrivateTemporaryPath;
   }
-  // USER up to its first zero byte; unset gives a name ending in "-".
-  const QString user = QString::fromLocal8Bit(qgetenv("USER").constData());
+  // USER up to its first zero byte; unset gives a name ending in "-". It
+  // comes from outside: "../.." or a newline must not reach the path.
+  const QString user = qTarnelCoreApplicationPrivate::userNameForFileName(qgetenv("USER"));
   const QString folderName = this->applicationName() + "-" + user;
   const QString predictable = QFileInfo(QDir(QDir::tempPath()), folderName).absoluteFilePath();
   QString reason;
@@ -1228,6 +1229,19 @@ QString qTarnelCoreApplication::defaultTemporaryPath() const
   qWarning() << "qTarnelCoreApplication::defaultTemporaryPath: not using" << predictable << "because" << reason
              << "- using" << d->PrivateTemporaryPath << "instead";
   return d->PrivateTemporaryPath;
+}
+
+QString qTarnelCoreApplicationPrivate::userNameForFileName(const QByteArray& user)
+{
+  QString name = QString::fromLocal8Bit(user.constData()).left(64);
+  for (QChar& c : name)
+  {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+    {
+      c = QLatin1Char('_');
+    }
+  }
+  return name;
 }
 
 void qTarnelCoreApplication::setTemporaryPath(const QString& path)
@@ -1964,6 +1978,10 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   }
   d->CorePythonManager->executeString(QString("import sys; sys.executable = %1; del sys")
                                         .arg(qTarnelCorePythonManager::toPythonStringLiteral(pythonTarnel)));
+  // A system exit raised by the start-up file, the script or the code has
+  // already asked the application to end with its code (terminate): nothing
+  // after it runs, and that code is not replaced.
+  auto exitRequested = [d]() { return d->ReturnCode != ExitNotRequested; };
   if (!options->displayMessageAndExit() && !options->ignoreTarnelRC() && !options->isTestingEnabled())
   {
     d->CorePythonManager->executeString("loadTarnelRCFile()");
@@ -1972,7 +1990,7 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   {
     options->setRunPythonAndExit(true);
   }
-  if (!scriptPath.isEmpty())
+  if (!scriptPath.isEmpty() && !exitRequested())
   {
     if (QFile::exists(scriptPath))
     {
@@ -1985,12 +2003,12 @@ void qTarnelCoreApplication::handleCommandLineArguments()
     }
   }
   const QString code = options->pythonCode();
-  if (!code.isEmpty())
+  if (!code.isEmpty() && !exitRequested())
   {
     QCoreApplication::processEvents();
     d->CorePythonManager->executeString(code);
   }
-  if (options->runPythonAndExit())
+  if (options->runPythonAndExit() && !exitRequested())
   {
     QCoreApplication::exit(d->CorePythonManager->pythonErrorOccured() ? ExitFailure : ExitSuccess);
   }

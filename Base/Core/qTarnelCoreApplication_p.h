@@ -72,6 +72,10 @@ public:
   /// 0700 when missing; refused when it is a link, not a folder or not owned
   /// by the user. Group and other permissions of an owned folder are removed.
   static bool ensurePrivateDirectory(const QString& path, QString* reason = nullptr);
+  /// The value of USER (up to its first zero byte) as a safe part of a file
+  /// name: path separators and control characters become "_", and it is cut
+  /// to 64 characters.
+  static QString userNameForFileName(const QByteArray& user);
 
   /// Program and arguments of restart(): the launcher (when it exists) with
   /// "--launcher-no-splash", "--disable-terminal-outputs" and the arguments

@@ -693,6 +693,16 @@ void qTarnelBaseQTCorePythonTester::testStartUp_data()
                                     << "order = 'script first'\n"
                                     << QString() << 0 << "script first\n"
                                     << QString();
+  QTest::newRow("script exits: the code does not run")
+    << QStringList{ "--python-script", "@script", "-c", "print('must not run')" }
+    << "import sys\nprint('script ran')\nsys.exit(3)\nprint('must not run')\n" << QString() << 3 << "script ran\n"
+    << QString();
+  QTest::newRow("testing, script exits: its code is kept")
+    << QStringList{ "--testing", "--python-script", "@script", "-c", "print('must not run')" }
+    << "import sys\nsys.exit(3)\n" << QString() << 3 << QString() << QString();
+  QTest::newRow("testing, script exits with 0: the code does not run")
+    << QStringList{ "--testing", "--python-script", "@script", "-c", "raise RuntimeError('must not run')" }
+    << "raise SystemExit(0)\n" << QString() << 0 << QString() << QString();
   QTest::newRow("missing script") << QStringList{ "--testing", "--python-script", "@missing" } << QString()
                                   << QString() << 0 << QString() << "Specified python script doesn't exist: ";
   QTest::newRow("rc file") << QStringList{ "-c", "print(rcValue)" } << QString() << "rcValue = 'from rc'\n" << 0

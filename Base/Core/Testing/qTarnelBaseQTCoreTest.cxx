@@ -168,6 +168,9 @@ private slots:
   void testDefaultTemporaryFolderIsPrivate();
   void testPrivateDirectoryRefusals();
   void testDefaultTemporaryFolderRefusesLink();
+  void testTemporaryFolderUserName_data();
+  void testTemporaryFolderUserName();
+  void testTemporaryFolderWithHostileUserInChild();
   void testHomePaths();
   void testCaCertificates();
 
@@ -775,6 +778,41 @@ void qTarnelBaseQTCoreTest::testPrivateDirectoryRefusals()
     QVERIFY(!qTarnelCoreApplicationPrivate::ensurePrivateDirectory(foreign, &reason));
     QVERIFY(reason.contains("owned"));
   }
+}
+
+void qTarnelBaseQTCoreTest::testTemporaryFolderUserName_data()
+{
+  QTest::addColumn<QByteArray>("user");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("login name") << QByteArray("jdoe") << "jdoe";
+  QTest::newRow("dots and dashes kept") << QByteArray("j.doe-2_x") << "j.doe-2_x";
+  QTest::newRow("unset") << QByteArray() << "";
+  QTest::newRow("parent folders") << QByteArray("../..") << ".._..";
+  QTest::newRow("absolute path") << QByteArray("/etc/cron.d") << "_etc_cron.d";
+  QTest::newRow("backslash") << QByteArray("a\\b") << "a_b";
+  QTest::newRow("new line and tab") << QByteArray("a\nb\tc") << "a_b_c";
+  QTest::newRow("up to the first zero byte") << QByteArray("ab\0cd", 5) << "ab";
+  QTest::newRow("long") << QByteArray(300, 'u') << QString(64, 'u');
+}
+
+void qTarnelBaseQTCoreTest::testTemporaryFolderUserName()
+{
+  QFETCH(QByteArray, user);
+  QFETCH(QString, name);
+  QCOMPARE(qTarnelCoreApplicationPrivate::userNameForFileName(user), name);
+}
+
+void qTarnelBaseQTCoreTest::testTemporaryFolderWithHostileUserInChild()
+{
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const ChildResult result =
+    runChild({}, { { "TARNEL_TEST_QUERY", "settings" }, { "USER", "../../escaped\nname" } }, root);
+  QCOMPARE(result.ExitCode, 0);
+  const QString folder = result.Values.value("defaultTemporaryPath");
+  QCOMPARE(folder, QDir(root + "/tmp").absoluteFilePath(QString(AppName) + "-.._.._escaped_name"));
+  QVERIFY(QFileInfo(folder).isDir());
+  QVERIFY(!QFileInfo::exists(root + "/escaped"));
 }
 
 void qTarnelBaseQTCoreTest::testDefaultTemporaryFolderRefusesLink()
