@@ -58,6 +58,7 @@
 #include <QTextCodec>
 
 #include <exception>
+#include <unistd.h>
 #include <new>
 
 #include "qTarnelBaseQTGUIBuildInfo.h"
@@ -162,6 +163,13 @@ void qTarnelApplicationPrivate::init()
 {
   qTarnelApplication* q = this->GUIApplication;
 
+  // The web views' sandbox cannot run for the root user: turned off then.
+  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+  {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    this->WebSandboxDisabledForRoot = true;
+  }
+
   // 1. Every VTK-to-Qt connection goes through the scene's event broker.
   ctkVTKConnectionFactory::setInstance(new qKSDLConnectionFactory);
 
@@ -199,6 +207,16 @@ void qTarnelApplicationPrivate::init()
   // 6.
   errorLogModel->setMsgHandlerEnabled(ctkErrorLogStreamMessageHandler::HandlerName, true);
   errorLogModel->setMsgHandlerEnabled(ctkErrorLogFDMessageHandler::HandlerName, true);
+  if (this->WebSandboxDisabledForRoot)
+  {
+    qWarning() << "Running as the root user: the sandbox of the web views is turned off";
+  }
+
+  // Qt plug-ins of the application (its styles).
+  if (!q->tarnelHome().isEmpty())
+  {
+    QCoreApplication::addLibraryPath(q->tarnelHome() + "/lib/Tarnel-" Tarnel_VERSION "/qt-plugins");
+  }
 
   // 7. Console.
   if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled) && this->PythonConsole

@@ -43,6 +43,7 @@ public:
   ctkQtTestingUtility* TestingUtility = nullptr;
   ctkErrorLogLevel::LogLevel PythonConsoleLogLevel = ctkErrorLogLevel::Warning;
   bool FavoriteModulesConnected = false;
+  bool WebSandboxDisabledForRoot = false;
 };
 
 #endif

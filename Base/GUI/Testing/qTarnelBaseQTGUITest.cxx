@@ -16,6 +16,8 @@
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
 
+#include <qKSDLWidget.h>
+
 #include <ctkConsoleCompleter.h>
 #include <ctkErrorLogModel.h>
 #include <ctkMessageBox.h>
@@ -40,6 +42,7 @@
 QObject* newApplicationProcessTest();
 QObject* newModuleWidgetsTest();
 QObject* newScriptedModulesTest();
+QObject* newStylesTest();
 
 namespace
 {
@@ -652,6 +655,9 @@ int main(int argc, char* argv[])
   QCoreApplication::setOrganizationName("TarnelGUITest");
   QCoreApplication::setApplicationName("TarnelGUITest");
   QCoreApplication::setApplicationVersion("5.12.3");
+  // As the program does: shared OpenGL contexts (web views) before the
+  // application object.
+  qKSDLWidget::preInitializeApplication();
   char program[] = "qTarnelBaseQTGUITest";
   char testing[] = "--testing";
   char* appArgv[] = { program, testing, nullptr };
@@ -665,6 +671,8 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(moduleWidgetsTests.data(), argc, argv);
     QScopedPointer<QObject> scriptedTests(newScriptedModulesTest());
     status |= QTest::qExec(scriptedTests.data(), argc, argv);
+    QScopedPointer<QObject> stylesTests(newStylesTest());
+    status |= QTest::qExec(stylesTests.data(), argc, argv);
     QScopedPointer<QObject> processTests(newApplicationProcessTest());
     status |= QTest::qExec(processTests.data(), argc, argv);
   }
