@@ -10,6 +10,7 @@
 #include "qTarnelLayoutManager.h"
 #include "qTarnelPythonManager.h"
 #include "qTarnelScriptedLoadableModuleFactory.h"
+#include "ctkTarnelPythonConsoleCompleter.h"
 
 #include <qTarnelLoadableModuleFactory.h>
 
@@ -19,7 +20,9 @@
 #include <qKSDLWidget.h>
 
 #include <ctkConsoleCompleter.h>
+#include <ctkErrorLogAbstractMessageHandler.h>
 #include <ctkErrorLogModel.h>
+#include <ctkErrorLogWidget.h>
 #include <ctkMessageBox.h>
 #include <ctkPythonConsole.h>
 #include <ctkSettingsDialog.h>
@@ -109,6 +112,8 @@ private slots:
   void confirmRestart();
   void openSettingsDialog();
   void loadResultDialog();
+  void quietCompletion();
+  void errorLogWidget();
 
   void widgetScene();
   void widgetLogics();
@@ -485,6 +490,64 @@ void qTarnelBaseQTGUITest::loadResultDialog()
   qTarnelApplication* app = qTarnelApplication::application();
   QVERIFY(!app->loadFiles(QStringList() << "/nonexistent/file.nrrd"));
   QVERIFY(answers.Dialogs.isEmpty());
+}
+
+void qTarnelBaseQTGUITest::quietCompletion()
+{
+  qTarnelApplication* app = qTarnelApplication::application();
+  // An attribute whose lookup makes VTK warn, as completion probes do.
+  app->pythonManager()->executeString(
+    "import vtkmodules.vtkCommonCore as _vtkcore\n"
+    "class _Noisy:\n"
+    "    @property\n"
+    "    def loud(self):\n"
+    "        _vtkcore.vtkOutputWindow.GetInstance().DisplayWarningText('completion probe warning')\n"
+    "        return 1\n"
+    "noisy_completion_target = _Noisy()\n");
+  ctkErrorLogAbstractMessageHandler* qtHandler = errorLog()->msgHandler("Qt");
+  ctkErrorLogAbstractMessageHandler* vtkHandler = errorLog()->msgHandler("VTK");
+  auto probeEntries = []() {
+    int count = 0;
+    for (int row = 0; row < errorLog()->logEntryCount(); ++row)
+    {
+      count += errorLog()->logEntryDescription(row).contains("completion probe warning") ? 1 : 0;
+    }
+    return count;
+  };
+  ctkTarnelPythonConsoleCompleter completer(*app->pythonManager());
+  completer.setApplication(app);
+  const bool qtWasBlocked = qtHandler->blockSignals(true);
+  completer.updateCompletionModel("noisy_completion_target.lo");
+  QCOMPARE(completer.completionPrefix(), QString("lo"));
+  QCOMPARE(probeEntries(), 0);
+  // A handler blocked before stays blocked; the other is given back.
+  QVERIFY(qtHandler->signalsBlocked());
+  QVERIFY(!vtkHandler->signalsBlocked());
+  qtHandler->blockSignals(qtWasBlocked);
+  QCOMPARE(completer.cursorOffset("loud"), 0);
+
+  // Without the application nothing is quieted.
+  ctkTarnelPythonConsoleCompleter plain(*app->pythonManager());
+  QVERIFY(!plain.application());
+  plain.updateCompletionModel("noisy_completion_target.lo");
+  QCOMPARE(probeEntries(), 1);
+}
+
+void qTarnelBaseQTGUITest::errorLogWidget()
+{
+  ctkErrorLogWidget widget;
+  widget.setErrorLogModel(errorLog());
+  const int before = widget.visibleEntryCount();
+  errorLog()->addEntry(QDateTime::currentDateTime(), "t", ctkErrorLogLevel::Error, "VTK", ctkErrorLogContext(),
+    "shown in the widget");
+  QCOMPARE(widget.visibleEntryCount(), before + 1);
+  widget.setErrorEntriesVisible(false);
+  widget.setWarningEntriesVisible(false);
+  widget.setInfoEntriesVisible(false);
+  widget.setUnknownEntriesVisible(false);
+  QVERIFY(widget.visibleEntryCount() < before + 1);
+  widget.setAllEntriesVisible(true);
+  QCOMPARE(widget.visibleEntryCount(), before + 1);
 }
 
 //-----------------------------------------------------------------------------
