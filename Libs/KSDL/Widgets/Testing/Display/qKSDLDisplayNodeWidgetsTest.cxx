@@ -44,25 +44,6 @@ using namespace qKSDLDisplayWidgetsTest;
 
 namespace
 {
-/// Counts the modified events of an object.
-struct ModifiedCount
-{
-  explicit ModifiedCount(vtkObject* object)
-    : Object(object)
-  {
-    this->Callback->SetClientData(this);
-    this->Callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-      ++static_cast<ModifiedCount*>(clientData)->Count;
-    });
-    this->Tag = object->AddObserver(vtkCommand::ModifiedEvent, this->Callback);
-  }
-  ~ModifiedCount() { this->Object->RemoveObserver(this->Tag); }
-  vtkObject* Object;
-  vtkNew<vtkCallbackCommand> Callback;
-  unsigned long Tag = 0;
-  int Count = 0;
-};
-
 /// A model (a cube) with a model display node and a point array "values"
 /// running from 0 to 100 over the 8 points.
 struct ModelScene
@@ -178,7 +159,7 @@ void qKSDLDisplayNodeWidgetsTester::displayNodeWidgetEditsNode()
   QCheckBox* threeD = widget.findChild<QCheckBox*>("ThreeDVisibilityCheckBox");
   const int before = display->GetVisibility3D();
   {
-    ModifiedCount modified(display);
+    ModifiedCounter modified(display);
     threeD->click();
     QCOMPARE(modified.Count, 1);
   }
@@ -220,7 +201,7 @@ void qKSDLDisplayNodeWidgetsTester::displayNodeWidgetPropertyRoundTrip()
   // An edit of the color reaches the node in one modified event; the
   // refresh that follows does not write it again.
   {
-    ModifiedCount modified(display);
+    ModifiedCounter modified(display);
     property->SetColor(1., 0.5, 0.);
     QCOMPARE(modified.Count, 1);
   }
@@ -242,7 +223,7 @@ void qKSDLDisplayNodeWidgetsTester::displayNodeWidgetShowingKeepsNode()
   display->SetSliceIntersectionThickness(25);
   qKSDLDisplayNodeWidget widget;
   {
-    ModifiedCount modified(display);
+    ModifiedCounter modified(display);
     widget.setKSDLDisplayNode(display);
     QCOMPARE(modified.Count, 0);
   }
@@ -349,7 +330,7 @@ void qKSDLDisplayNodeWidgetsTester::clipNodeWidgetStatesAndType()
   qKSDLClipNodeWidget widget;
   widget.setKSDLScene(scene);
   {
-    ModifiedCount modified(clip);
+    ModifiedCounter modified(clip);
     widget.setKSDLClipNode(clip);
     QCOMPARE(modified.Count, 0);
   }
@@ -357,7 +338,7 @@ void qKSDLDisplayNodeWidgetsTester::clipNodeWidgetStatesAndType()
   QCOMPARE(widget.clipType(), 1);
   QVERIFY(rowButton(widget, 0, "PositiveRadioButton")->isChecked());
   {
-    ModifiedCount modified(clip);
+    ModifiedCounter modified(clip);
     rowButton(widget, 0, "NegativeRadioButton")->click();
     QCOMPARE(modified.Count, 1);
   }
@@ -438,7 +419,7 @@ void qKSDLDisplayNodeWidgetsTester::clipNodeDisplayWidgetModel()
   QVERIFY(display->GetClippingCapSurface());
   QVERIFY(opacity->isEnabled());
   {
-    ModifiedCount modified(display);
+    ModifiedCounter modified(display);
     opacity->setValue(0.7);
     QCOMPARE(modified.Count, 1);
     opacity->setValue(0.8);
@@ -487,7 +468,7 @@ void qKSDLDisplayNodeWidgetsTester::clipNodeDisplayWidgetSharedMethod()
   models.Display->SetAndObserveClipNodeID(clip->GetID());
   qKSDLClipNodeDisplayWidget widget;
   {
-    ModifiedCount modified(clip);
+    ModifiedCounter modified(clip);
     widget.setKSDLDisplayNode(models.Display);
     QCOMPARE(modified.Count, 0);
   }
@@ -515,7 +496,7 @@ void qKSDLDisplayNodeWidgetsTester::scalarsDisplayWidgetRanges()
   QVERIFY(!widget.isEnabled());
   widget.setKSDLScene(models.Scene);
   {
-    ModifiedCount modified(display);
+    ModifiedCounter modified(display);
     widget.setKSDLDisplayNode(display);
     QCOMPARE(modified.Count, 0);
   }
@@ -644,8 +625,8 @@ void qKSDLDisplayNodeWidgetsTester::scalarsDisplayWidgetThresholds()
   QVERIFY(second->GetThresholdEnabled());
   QVERIFY(widget.findChild<ctkRangeWidget*>("ThresholdRangeWidget")->isEnabled());
   {
-    ModifiedCount modifiedFirst(first);
-    ModifiedCount modifiedSecond(second);
+    ModifiedCounter modifiedFirst(first);
+    ModifiedCounter modifiedSecond(second);
     widget.setThresholdRange(2., 8.);
     QCOMPARE(modifiedFirst.Count, 0);
     QCOMPARE(modifiedSecond.Count, 1);

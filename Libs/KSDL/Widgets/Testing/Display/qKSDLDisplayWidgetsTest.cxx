@@ -92,24 +92,6 @@ vtkSmartPointer<vtkMatrix4x4> matrixOf(vtkKSDLTransformNode* node)
   return matrix;
 }
 
-/// Counts the modified events of an object.
-struct ModifiedCounter
-{
-  explicit ModifiedCounter(vtkObject* object, unsigned long event = vtkCommand::ModifiedEvent)
-    : Object(object)
-  {
-    this->Callback->SetClientData(this);
-    this->Callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-      ++static_cast<ModifiedCounter*>(clientData)->Count;
-    });
-    this->Tag = object->AddObserver(event, this->Callback);
-  }
-  ~ModifiedCounter() { this->Object->RemoveObserver(this->Tag); }
-  vtkObject* Object;
-  vtkNew<vtkCallbackCommand> Callback;
-  unsigned long Tag = 0;
-  int Count = 0;
-};
 } // namespace
 
 //-----------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 // Fixtures shared by the display and value widget tests: a scene with a
 // length unit, small meshes, and a capture of standard output.
 
+#include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
+#include <vtkCommand.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSelectionNode.h>
 #include <vtkKSDLUnitNode.h>
@@ -76,6 +78,25 @@ inline vtkSmartPointer<vtkPolyData> triangulatedCube()
   cube->SetPolys(polys);
   return cube;
 }
+
+/// Counts the events of one kind (modified by default) an object sends.
+struct ModifiedCounter
+{
+  explicit ModifiedCounter(vtkObject* object, unsigned long event = vtkCommand::ModifiedEvent)
+    : Object(object)
+  {
+    this->Callback->SetClientData(this);
+    this->Callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+      ++static_cast<ModifiedCounter*>(clientData)->Count;
+    });
+    this->Tag = object->AddObserver(event, this->Callback);
+  }
+  ~ModifiedCounter() { this->Object->RemoveObserver(this->Tag); }
+  vtkObject* Object;
+  vtkNew<vtkCallbackCommand> Callback;
+  unsigned long Tag = 0;
+  int Count = 0;
+};
 
 /// Standard output written while the object lives.
 class StdoutCapture

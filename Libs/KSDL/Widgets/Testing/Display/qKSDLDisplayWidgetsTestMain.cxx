@@ -7,6 +7,7 @@
 
 int runDisplayWidgetsTest(int argc, char** argv);
 int runDisplayNodeWidgetsTest(int argc, char** argv);
+int runVolumeWidgetsTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
   const std::function<int(int, char**)> tests[] = {
     runDisplayWidgetsTest,
     runDisplayNodeWidgetsTest,
+    runVolumeWidgetsTest,
   };
   for (const auto& test : tests)
   {
