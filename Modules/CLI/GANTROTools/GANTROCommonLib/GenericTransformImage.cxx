@@ -91,6 +91,17 @@ typename Transform<TParametersValueType, 3, 3>::Pointer ReadTransformFromDisk(co
     std::cerr << excp << std::endl;
     throw ExceptionObject(excp);
   }
+  catch (const std::exception& failure)
+  {
+    // The text transform reader meets malformed files with standard
+    // exceptions; they are read failures like any other.
+    ExceptionObject excp(__FILE__, __LINE__,
+      "ITK ERROR: The transform file " + initialTransform + " cannot be read: " + failure.what(), ITK_LOCATION);
+    std::cerr << "[FAILED]" << std::endl;
+    std::cerr << "Error while reading the the file " << initialTransform << std::endl;
+    std::cerr << excp << std::endl;
+    throw excp;
+  }
 
   const typename ReaderType::TransformListType* currentTransformList = transformReader->GetTransformList();
   unsigned int position = 0;
