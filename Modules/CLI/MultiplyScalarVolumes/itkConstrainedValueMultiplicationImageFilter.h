@@ -57,7 +57,9 @@ public:
 /// A run of constrained products. For 8 and 16-bit signed voxels the
 /// processor forms the exact products of sixteen bytes of voxels at a time
 /// and packs them back with saturation, which is the same limit to the
-/// range; the rest of the run, and other types, one voxel at a time.
+/// range; floating-point voxels go two at a time in double precision with
+/// the same comparisons (a NaN product giving the largest value); the rest
+/// of the run, and other types, one voxel at a time.
 template <typename T>
 inline void ApplyToRun(const ConstrainedValueMultiplication<T, T, T>& functor, const T* a, const T* b, T* out,
   std::size_t count)
@@ -88,6 +90,32 @@ inline void ApplyToRun(const ConstrainedValueMultiplication<T, T, T>& functor, c
       const __m128i highProducts =
         _mm_mullo_epi16(_mm_srai_epi16(_mm_unpackhi_epi8(x, x), 8), _mm_srai_epi16(_mm_unpackhi_epi8(y, y), 8));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi16(lowProducts, highProducts));
+    }
+  }
+  else if constexpr (std::is_floating_point<T>::value)
+  {
+    const __m128d largest = _mm_set1_pd(itk::NumericTraits<T>::max());
+    const __m128d lowest = _mm_set1_pd(itk::NumericTraits<T>::NonpositiveMin());
+    for (; i + 2 <= count; i += 2)
+    {
+      __m128d x;
+      __m128d y;
+      if constexpr (std::is_same<T, float>::value)
+      {
+        x = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i))));
+        y = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i))));
+      }
+      else
+      {
+        x = _mm_loadu_pd(a + i);
+        y = _mm_loadu_pd(b + i);
+      }
+      // _mm_min_pd(p, m) is p < m ? p : m, so a NaN product gives m.
+      const __m128d product = _mm_max_pd(_mm_min_pd(_mm_mul_pd(x, y), largest), lowest);
+      if constexpr (std::is_same<T, float>::value)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(_mm_cvtpd_ps(product)));
+      else
+        _mm_storeu_pd(out + i, product);
     }
   }
 #endif

@@ -11,7 +11,9 @@
 #include <itkImageRegionIterator.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <regex>
 
 namespace CLIToolTest
@@ -260,7 +262,7 @@ std::string ToolTest::CompareTwoVolumeRun(Component first, const std::vector<dou
 }
 
 std::string ToolTest::CompareLongRun(Component type, const std::vector<double>& a, const std::vector<double>& b,
-  double (*combine)(double, double), Component output)
+  double (*combine)(double, double), Component output, int nanGives)
 {
   Volume first;
   Volume second;
@@ -280,10 +282,11 @@ std::string ToolTest::CompareLongRun(Component type, const std::vector<double>& 
   ComponentRange(output, lowest, largest);
   for (std::size_t i = 0; i < result.Values.size(); ++i)
   {
-    double expected = std::min(largest, std::max(lowest, combine(first.Values[i], second.Values[i])));
+    const double exact = combine(first.Values[i], second.Values[i]);
+    double expected = std::isnan(exact) ? (nanGives > 0 ? largest : lowest) : std::min(largest, std::max(lowest, exact));
     if (output == Component::FLOAT)
       expected = static_cast<float>(expected);
-    if (result.Values[i] != expected)
+    if (!(result.Values[i] == expected))
       return "voxel " + std::to_string(i) + " of " + std::to_string(first.Values[i]) + " and "
         + std::to_string(second.Values[i]) + " is " + std::to_string(result.Values[i]) + ", not "
         + std::to_string(expected);
@@ -300,6 +303,8 @@ void ToolTest::AddLongRunRows(const std::vector<Component>& types, const std::ma
   for (Component type : types)
   {
     // Cycles of co-prime lengths, so that every pair of values meets.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
     std::vector<double> a;
     std::vector<double> b;
     switch (type)
@@ -329,8 +334,12 @@ void ToolTest::AddLongRunRows(const std::vector<Component>& types, const std::ma
         b = { 2147483647.0, -2147483648.0, 1, -1, 2e9, 0, 7 };
         break;
       case Component::FLOAT:
-        a = { 1.5, -2.25, 3e38, -3e38, 0, 0.125, 7 };
-        b = { 3e38, 0.5, -3e38, 2, -0.25, 1e30 };
+        a = { 1.5, -2.25, 3e38, -3e38, 0, 0.125, 7, nan, infinity };
+        b = { 3e38, 0.5, -3e38, 2, -0.25, 1e30, -infinity };
+        break;
+      case Component::DOUBLE:
+        a = { 1.5, -2.25, 1.7e308, -1.7e308, 0, 0.1, 7, nan, infinity };
+        b = { 1.7e308, 0.5, -1.7e308, 2, -0.25, 1e300, -infinity };
         break;
       default:
         continue;
@@ -341,12 +350,12 @@ void ToolTest::AddLongRunRows(const std::vector<Component>& types, const std::ma
   }
 }
 
-std::string ToolTest::CompareLongRunRow(double (*combine)(double, double))
+std::string ToolTest::CompareLongRunRow(double (*combine)(double, double), int nanGives)
 {
   QFETCH(Component, type);
   QFETCH(std::vector<double>, a);
   QFETCH(std::vector<double>, b);
   QFETCH(Component, output);
-  return this->CompareLongRun(type, a, b, combine, output);
+  return this->CompareLongRun(type, a, b, combine, output, nanGives);
 }
 } // namespace CLIToolTest

@@ -89,14 +89,15 @@ protected:
   /// The same on two 37 x 3 x 1 volumes of one type whose voxels cycle
   /// through a and b (long enough for the tools' runs of many voxels at a
   /// time, and their ends): every output voxel must be the combination of
-  /// the two input voxels, limited to the output type's range.
+  /// the two input voxels, limited to the output type's range; a NaN gives
+  /// the largest value (nanGives 1) or the lowest (-1).
   std::string CompareLongRun(Component type, const std::vector<double>& a, const std::vector<double>& b,
-    double (*combine)(double, double), Component output);
+    double (*combine)(double, double), Component output, int nanGives);
   /// The rows of a long-run table: per voxel type, values from its lowest to
   /// its largest, and the output type (the type itself unless listed).
   static void AddLongRunRows(const std::vector<Component>& types, const std::map<Component, Component>& outputs = {});
   /// CompareLongRun for the current row of such a table.
-  std::string CompareLongRunRow(double (*combine)(double, double));
+  std::string CompareLongRunRow(double (*combine)(double, double), int nanGives);
 
   TarnelCLIToolHost Host;
   QTemporaryDir Folder;

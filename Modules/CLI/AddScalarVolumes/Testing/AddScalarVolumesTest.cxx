@@ -72,13 +72,14 @@ private slots:
 
   void longRuns_data()
   {
-    this->AddLongRunRows({ Component::UCHAR, Component::CHAR, Component::USHORT, Component::SHORT, Component::UINT, Component::INT, Component::FLOAT });
+    this->AddLongRunRows({ Component::UCHAR, Component::CHAR, Component::USHORT, Component::SHORT, Component::UINT,
+      Component::INT, Component::FLOAT, Component::DOUBLE });
   }
 
   void longRuns()
   {
     // Long enough for the runs of many voxels at a time and their ends.
-    const std::string problem = this->CompareLongRunRow([](double x, double y) { return x + y; });
+    const std::string problem = this->CompareLongRunRow([](double x, double y) { return x + y; }, 1);
     QVERIFY2(problem.empty(), problem.c_str());
   }
 
