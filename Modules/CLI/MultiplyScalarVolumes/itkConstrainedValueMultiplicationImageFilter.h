@@ -1,6 +1,8 @@
 #ifndef itkConstrainedValueMultiplicationImageFilter_h
 #define itkConstrainedValueMultiplicationImageFilter_h
 
+#include "itkExactIntegerArithmetic.h"
+
 #include <itkBinaryFunctorImageFilter.h>
 #include <itkNumericTraits.h>
 
@@ -96,27 +98,9 @@ inline void ApplyToRun(const ConstrainedValueMultiplication<T, T, T>& functor, c
   {
     const __m128d largest = _mm_set1_pd(itk::NumericTraits<T>::max());
     const __m128d lowest = _mm_set1_pd(itk::NumericTraits<T>::NonpositiveMin());
-    for (; i + 2 <= count; i += 2)
-    {
-      __m128d x;
-      __m128d y;
-      if constexpr (std::is_same<T, float>::value)
-      {
-        x = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i))));
-        y = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i))));
-      }
-      else
-      {
-        x = _mm_loadu_pd(a + i);
-        y = _mm_loadu_pd(b + i);
-      }
-      // _mm_min_pd(p, m) is p < m ? p : m, so a NaN product gives m.
-      const __m128d product = _mm_max_pd(_mm_min_pd(_mm_mul_pd(x, y), largest), lowest);
-      if constexpr (std::is_same<T, float>::value)
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(_mm_cvtpd_ps(product)));
-      else
-        _mm_storeu_pd(out + i, product);
-    }
+    // _mm_min_pd(p, m) is p < m ? p : m, so a NaN product gives m.
+    i = ApplyInDoublePairs(a, b, out, count,
+      [&](__m128d x, __m128d y) { return _mm_max_pd(_mm_min_pd(_mm_mul_pd(x, y), largest), lowest); });
   }
 #endif
   for (; i < count; ++i)

@@ -103,16 +103,15 @@ struct DoubleClampedSum
   }
 };
 
-/// A run of DoubleClampedSum: two voxels at a time in double precision with
-/// the same comparisons (a NaN compares as the scalar form does), the rest
-/// one at a time.
-template <typename T, int Sign>
-inline void ApplyToRun(const DoubleClampedSum<T, Sign>& functor, const T* a, const T* b, T* out, std::size_t count)
-{
-  std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128d largest = _mm_set1_pd(itk::NumericTraits<T>::max());
-  const __m128d lowest = _mm_set1_pd(itk::NumericTraits<T>::NonpositiveMin());
+/// Applies op to the leading voxels of a floating-point run two at a time,
+/// in double precision: op takes and gives two doubles in an __m128d. Gives
+/// the number of voxels done; the caller does the rest.
+template <typename T, typename Op>
+inline std::size_t ApplyInDoublePairs(const T* a, const T* b, T* out, std::size_t count, Op op)
+{
+  static_assert(std::is_floating_point<T>::value, "floating-point voxels only");
+  std::size_t i = 0;
   for (; i + 2 <= count; i += 2)
   {
     __m128d x;
@@ -127,14 +126,31 @@ inline void ApplyToRun(const DoubleClampedSum<T, Sign>& functor, const T* a, con
       x = _mm_loadu_pd(a + i);
       y = _mm_loadu_pd(b + i);
     }
-    // _mm_min_pd(v, m) is v < m ? v : m and _mm_max_pd(v, m) is v > m ? v : m.
-    const __m128d result = Sign > 0 ? _mm_max_pd(_mm_min_pd(_mm_add_pd(x, y), largest), lowest)
-                                    : _mm_min_pd(_mm_max_pd(_mm_sub_pd(x, y), lowest), largest);
+    const __m128d result = op(x, y);
     if constexpr (std::is_same<T, float>::value)
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(_mm_cvtpd_ps(result)));
     else
       _mm_storeu_pd(out + i, result);
   }
+  return i;
+}
+#endif
+
+/// A run of DoubleClampedSum: two voxels at a time in double precision with
+/// the same comparisons (a NaN compares as the scalar form does), the rest
+/// one at a time.
+template <typename T, int Sign>
+inline void ApplyToRun(const DoubleClampedSum<T, Sign>& functor, const T* a, const T* b, T* out, std::size_t count)
+{
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128d largest = _mm_set1_pd(itk::NumericTraits<T>::max());
+  const __m128d lowest = _mm_set1_pd(itk::NumericTraits<T>::NonpositiveMin());
+  // _mm_min_pd(v, m) is v < m ? v : m and _mm_max_pd(v, m) is v > m ? v : m.
+  i = ApplyInDoublePairs(a, b, out, count, [&](__m128d x, __m128d y) {
+    return Sign > 0 ? _mm_max_pd(_mm_min_pd(_mm_add_pd(x, y), largest), lowest)
+                    : _mm_min_pd(_mm_max_pd(_mm_sub_pd(x, y), lowest), largest);
+  });
 #endif
   for (; i < count; ++i)
   {
