@@ -2,39 +2,28 @@
 
 #include "vtkKSDLMeshFileChecker.h"
 #include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLModelFileIO_p.h"
 #include "vtkKSDLModelNode.h"
+#include "vtkKSDLModuleLoader_p.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
-#include <vtkDataSetReader.h>
-#include <vtkDataSetWriter.h>
 #include <vtkFieldData.h>
 #include <vtkNew.h>
-#include <vtkOBJReader.h>
-#include <vtkOBJWriter.h>
 #include <vtkObjectFactory.h>
 #include <vtkFloatArray.h>
-#include <vtkPLYWriter.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataWriter.h>
-#include <vtkSTLReader.h>
-#include <vtkSTLWriter.h>
 #include <vtkStringArray.h>
 #include <vtkTransform.h>
 #include <vtkTransformFilter.h>
 #include <vtkTriangleFilter.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkUnstructuredGrid.h>
-#include <vtkUnstructuredGridWriter.h>
-#include <vtkXMLPolyDataReader.h>
-#include <vtkXMLPolyDataWriter.h>
-#include <vtkXMLUnstructuredGridReader.h>
-#include <vtkXMLUnstructuredGridWriter.h>
 
 #include <vtksys/SystemTools.hxx>
 
@@ -52,6 +41,13 @@ vtkKSDLNodeNewMacro(vtkKSDLModelStorageNode);
 
 namespace
 {
+/// The module holding VTK's mesh readers and writers (loaded on first use).
+vtkKSDLModelFileIO* ModelFileIO(std::string& error)
+{
+  return static_cast<vtkKSDLModelFileIO*>(
+    vtkKSDLModuleLoader::Entry("libKSDLCoreModelFileIO.so", VTK_KSDL_MODEL_FILE_IO_ENTRY, error));
+}
+
 const char* const SpaceFieldName = "SPACE";
 
 /// Collects the error messages a VTK object raises.
@@ -223,49 +219,19 @@ int vtkKSDLModelStorageNode::GetCoordinateSystemFromText(const std::string& text
 vtkSmartPointer<vtkPointSet> vtkKSDLModelStorageNode::ReadMesh(const std::string& fileName,
   const std::string& extension, vtkKSDLMeshFileChecker* checker, vtkKSDLMessageCollection* messages)
 {
-  vtkSmartPointer<vtkAlgorithm> reader;
-  if (extension == ".vtk")
-  {
-    vtkNew<vtkDataSetReader> r;
-    r->SetFileName(fileName.c_str());
-    r->ReadAllScalarsOn();
-    r->ReadAllVectorsOn();
-    r->ReadAllNormalsOn();
-    r->ReadAllTensorsOn();
-    r->ReadAllColorScalarsOn();
-    r->ReadAllTCoordsOn();
-    r->ReadAllFieldsOn();
-    reader = r;
-  }
-  else if (extension == ".vtp")
-  {
-    vtkNew<vtkXMLPolyDataReader> r;
-    r->SetFileName(fileName.c_str());
-    reader = r;
-  }
-  else if (extension == ".vtu")
-  {
-    vtkNew<vtkXMLUnstructuredGridReader> r;
-    r->SetFileName(fileName.c_str());
-    reader = r;
-  }
-  else if (extension == ".stl")
-  {
-    vtkNew<vtkSTLReader> r;
-    r->SetFileName(fileName.c_str());
-    reader = r;
-  }
-  else if (extension == ".obj")
-  {
-    vtkNew<vtkOBJReader> r;
-    r->SetFileName(fileName.c_str());
-    reader = r;
-  }
-  else if (extension == ".ply")
+  if (extension == ".ply")
   {
     // Read by the checker's own parser while it checked the file.
     return checker->GetPLYMesh();
   }
+  std::string moduleError;
+  vtkKSDLModelFileIO* io = ModelFileIO(moduleError);
+  if (!io)
+  {
+    messages->AddError("Cannot read model file " + fileName + ": " + moduleError + ".");
+    return nullptr;
+  }
+  vtkSmartPointer<vtkAlgorithm> reader = io->NewReader(extension, fileName);
   if (!reader)
   {
     return nullptr;
@@ -353,31 +319,7 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
 {
   std::string header = GetHeaderText(this->CoordinateSystem);
   vtkPolyData* poly = vtkPolyData::SafeDownCast(mesh);
-  vtkSmartPointer<vtkAlgorithm> writer;
-  std::function<void(const char*)> setFileName;
-  std::function<int()> write;
-  if (extension == ".vtk")
-  {
-    if (poly)
-    {
-      vtkNew<vtkPolyDataWriter> w;
-      w->SetHeader(header.c_str());
-      w->SetFileTypeToBinary();
-      writer = w;
-      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
-      write = [wp = w.GetPointer()]() { return wp->Write(); };
-    }
-    else
-    {
-      vtkNew<vtkUnstructuredGridWriter> w;
-      w->SetHeader(header.c_str());
-      w->SetFileTypeToBinary();
-      writer = w;
-      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
-      write = [wp = w.GetPointer()]() { return wp->Write(); };
-    }
-  }
-  else if (extension == ".vtp" || extension == ".vtu")
+  if (extension == ".vtp" || extension == ".vtu")
   {
     if ((extension == ".vtp") != (poly != nullptr))
     {
@@ -388,56 +330,23 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
     space->SetName(SpaceFieldName);
     space->InsertNextValue(GetCoordinateSystemTypeAsString(this->CoordinateSystem));
     mesh->GetFieldData()->AddArray(space);
-    if (poly)
-    {
-      vtkNew<vtkXMLPolyDataWriter> w;
-      w->SetCompressorTypeToZLib();
-      writer = w;
-      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
-      write = [wp = w.GetPointer()]() { return wp->Write(); };
-    }
-    else
-    {
-      vtkNew<vtkXMLUnstructuredGridWriter> w;
-      w->SetCompressorTypeToZLib();
-      writer = w;
-      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
-      write = [wp = w.GetPointer()]() { return wp->Write(); };
-    }
   }
-  else
+  else if (extension != ".vtk" && !poly)
   {
-    if (!poly)
-    {
-      this->UserMessages->AddError("An unstructured grid can only be written as .vtk or .vtu.");
-      return false;
-    }
-    if (extension == ".stl")
-    {
-      vtkNew<vtkSTLWriter> w;
-      w->SetHeader(header.c_str());
-      w->SetFileTypeToBinary();
-      writer = w;
-      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
-      write = [wp = w.GetPointer()]() { return wp->Write(); };
-    }
-    else if (extension == ".ply")
-    {
-      vtkNew<vtkPLYWriter> w;
-      w->AddComment(header);
-      w->SetFileTypeToBinary();
-      writer = w;
-      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
-      write = [wp = w.GetPointer()]() { return wp->Write(); };
-    }
-    else if (extension == ".obj")
-    {
-      vtkNew<vtkOBJWriter> w;
-      writer = w;
-      setFileName = [wp = w.GetPointer()](const char* name) { wp->SetFileName(name); };
-      write = [wp = w.GetPointer()]() { return wp->Write(); };
-    }
+    this->UserMessages->AddError("An unstructured grid can only be written as .vtk or .vtu.");
+    return false;
   }
+  std::string moduleError;
+  vtkKSDLModelFileIO* io = ModelFileIO(moduleError);
+  if (!io)
+  {
+    this->UserMessages->AddError("Cannot write model file " + fileName + ": " + moduleError + ".");
+    return false;
+  }
+  vtkKSDLModelFileIO::Writer made = io->NewWriter(extension, poly != nullptr, header);
+  vtkAlgorithm* writer = made.Algorithm;
+  std::function<void(const char*)>& setFileName = made.SetFileName;
+  std::function<int()>& write = made.Write;
   if (!writer)
   {
     this->UserMessages->AddError("No model format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");

@@ -67,8 +67,7 @@ public:
     vtkMatrix4x4* gridToRAS, bool compress, std::string& error) = 0;
 };
 
-/// The module's entry point, looked up by this name.
+/// The module's entry point (returns its vtkKSDLTransformFileIO), looked up by this name.
 #define VTK_KSDL_TRANSFORM_FILE_IO_ENTRY "vtkKSDLTransformFileIOInstance"
-extern "C" typedef vtkKSDLTransformFileIO* (*vtkKSDLTransformFileIOEntry)();
 
 #endif

@@ -3,6 +3,7 @@
 #include "vtkKSDLGridTransformNode.h"
 #include "vtkKSDLLinearTransformNode.h"
 #include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLModuleLoader_p.h"
 #include "vtkKSDLTransformFileIO_p.h"
 
 #include <vtkOrientedGridTransform.h>
@@ -22,53 +23,22 @@
 
 #include <vtksys/SystemTools.hxx>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <mutex>
 #include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLTransformStorageNode);
 
 namespace
 {
-const char* const TransformFileIOModuleName = "libKSDLCoreTransformFileIO.so";
-
-/// The module holding the toolkit's transform IO, loaded on first use (once
-/// per process; never closed). Null with the reason in \a error.
+/// The module holding the toolkit's transform IO (loaded on first use).
 vtkKSDLTransformFileIO* TransformFileIO(std::string& error)
 {
-  static std::once_flag once;
-  static vtkKSDLTransformFileIO* io = nullptr;
-  static std::string loadError;
-  std::call_once(once, []() {
-    // The module lies beside this library, in the build tree as installed.
-    std::string path = TransformFileIOModuleName;
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&TransformFileIO), &info) && info.dli_fname)
-    {
-      path = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::GetRealPath(info.dli_fname)) + "/" + path;
-    }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-    {
-      const char* why = dlerror();
-      loadError = "the transform file module " + path + " cannot be loaded" + (why ? std::string(": ") + why : "");
-      return;
-    }
-    auto entry = reinterpret_cast<vtkKSDLTransformFileIOEntry>(dlsym(handle, VTK_KSDL_TRANSFORM_FILE_IO_ENTRY));
-    io = entry ? entry() : nullptr;
-    if (!io)
-    {
-      loadError = "the transform file module " + path + " has no entry point";
-    }
-  });
-  error = loadError;
-  return io;
+  return static_cast<vtkKSDLTransformFileIO*>(
+    vtkKSDLModuleLoader::Entry("libKSDLCoreTransformFileIO.so", VTK_KSDL_TRANSFORM_FILE_IO_ENTRY, error));
 }
 
 std::string TemporaryName(const std::string& fileName)

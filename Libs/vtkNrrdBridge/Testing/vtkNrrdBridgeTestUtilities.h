@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 
 namespace vtkNrrdBridgeTestUtilities
 {
@@ -159,6 +161,21 @@ inline void AddFuzzRows(const QStringList& fixtures, const QList<double>& offset
         << fixture << "flip" << where;
     }
   }
+}
+
+/// Whether the process has mapped a library whose file name contains \a name.
+inline bool LibraryLoaded(const std::string& name)
+{
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+  {
+    if (line.find(name) != std::string::npos)
+    {
+      return true;
+    }
+  }
+  return false;
 }
 }
 

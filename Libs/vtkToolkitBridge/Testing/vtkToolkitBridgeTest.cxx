@@ -14,7 +14,6 @@
 #include "vtkNrrdBridgeTestUtilities.h"
 
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <random>
 
@@ -27,21 +26,6 @@ namespace
 QByteArray Utf8(const QString& text)
 {
   return text.toUtf8();
-}
-
-/// Whether the process has mapped a library whose file name contains \a name.
-bool LibraryLoaded(const std::string& name)
-{
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line))
-  {
-    if (line.find(name) != std::string::npos)
-    {
-      return true;
-    }
-  }
-  return false;
 }
 
 double Sum(vtkDataArray* array, vtkIdType begin = 0, vtkIdType end = -1)

@@ -28,6 +28,8 @@
 #include "vtkKSDLVectorVolumeNode.h"
 #include "vtkKSDLVolumeArchetypeStorageNode.h"
 
+#include "vtkNrrdBridgeTestUtilities.h"
+
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
@@ -320,6 +322,7 @@ private:
   std::string Path(const char* name) { return (this->Folder.path() + "/" + name).toStdString(); }
 
 private slots:
+  void formatModulesLoadedOnFirstUse();
   void volumeRoundTrip_data();
   void volumeRoundTrip();
   void diffusionRoundTrip();
@@ -360,6 +363,61 @@ private slots:
   void writeOnFullDiskKeepsOldFile();
   void sceneAndBundleWriteOnFullDiskKeepOldFile();
 };
+
+//----------------------------------------------------------------------------
+// Runs first: a process that reads and writes volumes does not load the
+// libraries of other formats; the first model, transform or bundle loads
+// the module of its format.
+void vtkKSDLCoreStorageTest::formatModulesLoadedOnFirstUse()
+{
+  using vtkNrrdBridgeTestUtilities::LibraryLoaded;
+  const char* const unused[] = { "libKSDLCoreTransformFileIO", "libKSDLCoreModelFileIO", "libKSDLCoreArchiveIO",
+    "libvtkToolkitBridgeOnDemandFormats", "libgdcm", "libhdf5", "libarchive", "libvtkIOXML-", "libvtkIOLegacy",
+    "libITKTransformFactory" };
+  vtkNew<vtkKSDLScene> scene;
+  for (const char* name : { "modules.nrrd", "modules.nii.gz" })
+  {
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    scene->AddNode(volume);
+    volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1));
+    QVERIFY(volume->AddDefaultStorageNode(this->Path(name).c_str()));
+    QVERIFY(volume->GetStorageNode()->WriteData(volume));
+    vtkNew<vtkKSDLScalarVolumeNode> loaded;
+    scene->AddNode(loaded);
+    QVERIFY(loaded->AddDefaultStorageNode(this->Path(name).c_str()));
+    QVERIFY2(loaded->GetStorageNode()->ReadData(loaded),
+      loaded->GetStorageNode()->GetUserMessages()->GetAllMessagesAsString().c_str());
+    QVERIFY(SameVoxels(volume->GetImageData(), loaded->GetImageData()));
+  }
+  for (const char* library : unused)
+  {
+    QVERIFY2(!LibraryLoaded(library), library);
+  }
+
+  vtkNew<vtkKSDLModelNode> model;
+  scene->AddNode(model);
+  model->SetAndObservePolyData(MakeTetrahedron());
+  QVERIFY(model->AddDefaultStorageNode(this->Path("modules.vtk").c_str()));
+  QVERIFY(model->GetStorageNode()->WriteData(model));
+  QVERIFY(LibraryLoaded("libKSDLCoreModelFileIO"));
+  QVERIFY(!LibraryLoaded("libKSDLCoreTransformFileIO"));
+
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  scene->AddNode(transform);
+  vtkNew<vtkKSDLTransformStorageNode> transformStorage;
+  scene->AddNode(transformStorage);
+  transformStorage->SetFileName(this->Path("modules.h5").c_str());
+  transform->SetAndObserveStorageNodeID(transformStorage->GetID());
+  QVERIFY2(transformStorage->WriteData(transform), transformStorage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(LibraryLoaded("libKSDLCoreTransformFileIO"));
+  QVERIFY(!LibraryLoaded("libarchive"));
+
+  scene->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(scene->WriteToKSB(this->Path("modules.ksb").c_str(), messages),
+    messages->GetAllMessagesAsString().c_str());
+  QVERIFY(LibraryLoaded("libKSDLCoreArchiveIO"));
+}
 
 //----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::volumeRoundTrip_data()

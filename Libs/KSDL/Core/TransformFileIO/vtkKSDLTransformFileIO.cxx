@@ -353,8 +353,8 @@ public:
 };
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) vtkKSDLTransformFileIO* vtkKSDLTransformFileIOInstance()
+extern "C" __attribute__((visibility("default"))) void* vtkKSDLTransformFileIOInstance()
 {
   static TransformFileIO io;
-  return &io;
+  return static_cast<vtkKSDLTransformFileIO*>(&io);
 }
