@@ -1573,6 +1573,25 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(
 }
 
 //----------------------------------------------------------------------------
+std::string vtkNrrdBridgeNRRDReader::GetDataFileName()
+{
+  if (this->HeaderFileName.empty())
+  {
+    return std::string();
+  }
+  if (this->DataFile.empty())
+  {
+    return this->HeaderFileName;
+  }
+  if (vtksys::SystemTools::FileIsFullPath(this->DataFile))
+  {
+    return this->DataFile;
+  }
+  const std::string folder = vtksys::SystemTools::GetFilenamePath(this->HeaderFileName);
+  return (folder.empty() ? std::string(".") : folder) + "/" + this->DataFile;
+}
+
+//----------------------------------------------------------------------------
 bool vtkNrrdBridgeNRRDReader::CheckDataComplete()
 {
   if ((this->HeaderFileName.empty() || !this->FileName || this->HeaderFileName != this->FileName) &&

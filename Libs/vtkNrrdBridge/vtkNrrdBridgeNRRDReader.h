@@ -68,6 +68,11 @@ public:
   /// read.
   bool ReadHeader();
 
+  /// The file holding the data, after ReadHeader: the header file itself
+  /// for attached data, else the "data file" (made absolute against the
+  /// header's folder). Empty before a successful ReadHeader.
+  std::string GetDataFileName();
+
   /// Reads gzip-compressed data through to its end without keeping it and
   /// checks that it holds every value (raw data is checked against the file
   /// size by ReadHeader). Used to check a file that was just written.

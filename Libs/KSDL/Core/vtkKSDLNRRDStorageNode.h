@@ -24,6 +24,9 @@ public:
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLNRRDStorageNode);
 
+  /// The file names and the data files their headers name (detached NRRD
+  /// data, MetaImage data files).
+  std::vector<std::string> GetFilesToRead() override;
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
   bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
   const char* GetDefaultWriteFileExtension() override { return "nhdr"; }

@@ -1998,10 +1998,8 @@ bool vtkKSDLScene::StorageFilesInsideFolder(vtkKSDLStorageNode* storageNode, std
     outside = this->ConfinedDataFolder;
     return false;
   }
-  for (int i = -1; i < storageNode->GetNumberOfFileNames(); ++i)
+  for (const std::string& name : storageNode->GetFilesToRead())
   {
-    const std::string name =
-      i < 0 ? storageNode->GetFullNameFromFileName() : storageNode->GetFullNameFromNthFileName(i);
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(name, error);
     const std::filesystem::path relative = resolved.lexically_relative(root);
     if (error || relative.empty() || *relative.begin() == ".." || relative.is_absolute())

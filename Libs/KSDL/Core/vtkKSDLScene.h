@@ -333,7 +333,8 @@ protected:
   /// Drops the parent transform references of loaded nodes that close a
   /// cycle of transforms, with a warning for each.
   void BreakTransformCycles(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages);
-  /// Whether every file of \a storageNode lies inside ConfinedDataFolder;
+  /// Whether every file a read of \a storageNode opens (its file names and
+  /// the data files its headers name) lies inside ConfinedDataFolder;
   /// \a outside names the first that does not.
   bool StorageFilesInsideFolder(vtkKSDLStorageNode* storageNode, std::string& outside);
   /// Removes the folders that bundles read by this scene were extracted to.

@@ -726,6 +726,21 @@ int vtkKSDLStorageNode::WriteData(vtkKSDLNode* refNode)
 }
 
 //----------------------------------------------------------------------------
+std::vector<std::string> vtkKSDLStorageNode::GetFilesToRead()
+{
+  std::vector<std::string> files;
+  if (!this->FileName.empty())
+  {
+    files.push_back(this->GetFullNameFromFileName());
+  }
+  for (int i = 0; i < this->GetNumberOfFileNames(); ++i)
+  {
+    files.push_back(this->GetFullNameFromNthFileName(i));
+  }
+  return files;
+}
+
+//----------------------------------------------------------------------------
 int vtkKSDLStorageNode::ReadDataInternal(vtkKSDLNode* /*refNode*/)
 {
   this->UserMessages->AddError(std::string(this->GetClassName()) + " does not read files.");

@@ -127,6 +127,9 @@ public:
   virtual int ReadData(vtkKSDLNode* refNode, bool temporaryFile = false);
   /// Writes \a refNode into the file. Returns 1 on success, 0 on failure.
   virtual int WriteData(vtkKSDLNode* refNode);
+  /// Full names of every file a read opens: the file names, and for formats
+  /// whose header names further files (detached data) those too.
+  virtual std::vector<std::string> GetFilesToRead();
   /// Messages of the last read or write, for users.
   vtkKSDLMessageCollection* GetUserMessages() { return this->UserMessages; }
 

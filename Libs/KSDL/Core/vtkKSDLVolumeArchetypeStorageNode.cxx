@@ -12,6 +12,7 @@
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
 #include <vtkToolkitBridgeImageFileChecker.h>
 #include <vtkToolkitBridgeImageWriter.h>
+#include <vtkToolkitBridgeMetaImageHeader.h>
 
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
@@ -92,6 +93,46 @@ void vtkKSDLVolumeArchetypeStorageNode::CopyContent(vtkKSDLNode* anode, bool dee
     this->SetUseOrientationFromFile(node->UseOrientationFromFile);
     this->EndModify(wasModifying);
   }
+}
+
+//----------------------------------------------------------------------------
+std::vector<std::string> vtkKSDLVolumeArchetypeStorageNode::GetFilesToRead()
+{
+  std::vector<std::string> files = this->Superclass::GetFilesToRead();
+  const std::vector<std::string> named = files;
+  for (const std::string& file : named)
+  {
+    const std::string extension = GetLowercaseExtensionFromFileName(file);
+    if (extension == ".nrrd" || extension == ".nhdr")
+    {
+      vtkNew<vtkNrrdBridgeNRRDReader> reader;
+      reader->SetFileName(file.c_str());
+      // Failures are reported by the read itself.
+      const int warnings = vtkObject::GetGlobalWarningDisplay();
+      vtkObject::GlobalWarningDisplayOff();
+      const bool parsed = reader->CanReadFile(file.c_str()) && reader->ReadHeader();
+      vtkObject::SetGlobalWarningDisplay(warnings);
+      if (parsed && reader->GetDataFileName() != file)
+      {
+        files.push_back(reader->GetDataFileName());
+      }
+    }
+    else if (vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(file))
+    {
+      vtkNew<vtkToolkitBridgeMetaImageHeader> header;
+      if (header->Read(file))
+      {
+        for (const std::string& data : header->GetDataFiles())
+        {
+          if (data != file)
+          {
+            files.push_back(data);
+          }
+        }
+      }
+    }
+  }
+  return files;
 }
 
 //----------------------------------------------------------------------------

@@ -28,6 +28,9 @@ public:
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLVolumeArchetypeStorageNode);
 
+  /// The file names and the data files their headers name (detached NRRD
+  /// data, MetaImage data files).
+  std::vector<std::string> GetFilesToRead() override;
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
   bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
   const char* GetDefaultWriteFileExtension() override { return "nrrd"; }

@@ -574,7 +574,9 @@ void vtkNrrdBridgeTest::relativeFileNames()
   vtkNew<vtkNrrdBridgeNRRDReader> reader;
   reader->SetFileName("rel.nhdr");
   reader->Update();
+  const std::string dataFile = reader->GetDataFileName();
   QDir::setCurrent(previous);
+  QCOMPARE(QString::fromStdString(dataFile), QString("./rel.raw.gz"));
   QVERIFY(written);
   QVERIFY(QFile::exists(this->path("relative/rel.raw.gz")));
   QCOMPARE(QString(reader->GetErrorString()), QString());

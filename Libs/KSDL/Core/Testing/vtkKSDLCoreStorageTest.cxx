@@ -1626,6 +1626,23 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
   addVolume("Inside", folder + "/Data/inside.nrrd", true);
   addVolume("Absolute", absolute, false);
   addVolume("Upward", folder + "/Data/upward.nrrd", false);
+  // Headers inside the bundle whose data files lie outside it.
+  const std::string outsideData = temporary + "/secret.raw";
+  WriteFile(outsideData, std::string(54, '\x11'));
+  WriteFile(folder + "/Data/detached.nhdr", "NRRD0004\ntype: short\ndimension: 3\nsizes: 3 3 3\nendian: little\n"
+                                            "encoding: raw\ndata file: " + outsideData + "\n\n");
+  WriteFile(folder + "/Data/detached.mhd", "ObjectType = Image\nNDims = 3\nDimSize = 3 3 3\nElementType = MET_SHORT\n"
+                                           "ElementDataFile = " + outsideData + "\n");
+  addVolume("DetachedNrrd", folder + "/Data/detached.nhdr", false);
+  {
+    vtkNew<vtkKSDLScalarVolumeNode> v;
+    v->SetName("DetachedMeta");
+    source->AddNode(v);
+    vtkNew<vtkKSDLVolumeArchetypeStorageNode> st;
+    source->AddNode(st);
+    st->SetFileName((folder + "/Data/detached.mhd").c_str());
+    v->SetAndObserveStorageNodeID(st->GetID());
+  }
   std::string xml;
   source->WriteToKSDL(xml);
   // Extracted to <temporary>/KSDLBundle-XXXXXX/Shared: two levels up is the
@@ -1648,10 +1665,12 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
   const std::string text = messages->GetAllMessagesAsString();
   QVERIFY2(text.find("Absolute refers to " + absolute + ", outside the scene bundle") != std::string::npos, text.c_str());
   QVERIFY2(text.find("Upward refers to") != std::string::npos, text.c_str());
-  QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) >= 2);
+  QVERIFY2(text.find("DetachedNrrd refers to " + outsideData) != std::string::npos, text.c_str());
+  QVERIFY2(text.find("DetachedMeta refers to " + outsideData) != std::string::npos, text.c_str());
+  QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) >= 4);
   vtkKSDLVolumeNode* inside = vtkKSDLVolumeNode::SafeDownCast(scene->GetFirstNodeByName("Inside"));
   QVERIFY(inside && inside->GetImageData());
-  for (const char* name : { "Absolute", "Upward" })
+  for (const char* name : { "Absolute", "Upward", "DetachedNrrd", "DetachedMeta" })
   {
     vtkKSDLVolumeNode* left = vtkKSDLVolumeNode::SafeDownCast(scene->GetFirstNodeByName(name));
     QVERIFY2(left, name);
