@@ -359,6 +359,7 @@ private slots:
   void fifoNamedByASceneFile();
   void bundleFilesOutsideTheBundleRefused();
   void bundleCopyRemovedWithTheScene();
+  void hostileVolumeInsideABundle();
   void writeOnFullDiskKeepsOldFile_data();
   void writeOnFullDiskKeepsOldFile();
   void sceneAndBundleWriteOnFullDiskKeepOldFile();
@@ -1922,6 +1923,49 @@ void vtkKSDLCoreStorageTest::volumeTakesImageFromFile()
   QVERIFY(!volume->SetImageDataFromFile(noScalars, ijkToRAS, false));
   QVERIFY(volume->GetImageData() == kept);
   QCOMPARE(modified, 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::hostileVolumeInsideABundle()
+{
+  // A bundle whose volume is a MetaImage header with a printf pattern: the
+  // scene loads, the volume stays empty, the message says why.
+  QTemporaryDir area;
+  const std::string temporary = area.path().toStdString();
+  const std::string folder = temporary + "/make/Hostile";
+  QVERIFY(QDir().mkpath(QString::fromStdString(folder + "/Data")));
+  WriteFile(folder + "/Data/hostile.mha",
+    "ObjectType = Image\nNDims = 3\nDimSize = 4 4 4\nElementType = MET_UCHAR\nElementDataFile = %s%s%s%s 0 2 1\n");
+  vtkNew<vtkKSDLScene> source;
+  source->SetRootDirectory(folder.c_str());
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("Hostile");
+  source->AddNode(volume);
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  source->AddNode(storage);
+  storage->SetFileName((folder + "/Data/hostile.mha").c_str());
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  std::string xml;
+  source->WriteToKSDL(xml);
+  WriteFile(folder + "/Hostile.ksdl", xml);
+  const std::string bundle = temporary + "/hostile.ksb";
+  QVERIFY(vtkKSDLArchive::Zip(bundle, folder, nullptr));
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& text) {
+      vtkNew<vtkKSDLScene> scene;
+      scene->SetTemporaryDirectory(temporary.c_str());
+      vtkNew<vtkKSDLMessageCollection> messages;
+      vtkObject::GlobalWarningDisplayOff();
+      const bool read = scene->ReadFromKSB(bundle.c_str(), true, messages);
+      vtkKSDLVolumeNode* loaded = vtkKSDLVolumeNode::SafeDownCast(scene->GetFirstNodeByName("Hostile"));
+      text = std::string(read ? "1" : "0") + (loaded && !loaded->GetImageData() ? " empty " : " filled ") +
+        messages->GetAllMessagesAsString();
+      return 0;
+    },
+    60);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.Output.compare(0, 8, "1 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("exactly one integer conversion") != std::string::npos, result.Output.c_str());
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLCoreStorageTest)
