@@ -29,7 +29,8 @@ using namespace CLIToolTest;
 
 namespace
 {
-const char* const OneVolumeTools[] = { "CastScalarVolume", "ThresholdScalarVolume", "OrientScalarVolume" };
+const char* const OneVolumeTools[] = { "CastScalarVolume", "ThresholdScalarVolume", "OrientScalarVolume",
+  "GANTROResample", "GANTROROIAuto", "GANTROIntensityNormalize", "GANTROResize" };
 const char* const TwoVolumeTools[] = { "AddScalarVolumes", "SubtractScalarVolumes", "MultiplyScalarVolumes",
   "MaskScalarVolume", "CheckerBoardFilter" };
 
@@ -40,7 +41,15 @@ QStringList optionsOf(const QString& tool)
     return { "-t", "Short" };
   if (tool == "OrientScalarVolume")
     return { "-o", "RAS" };
+  if (tool == "GANTROResize")
+    return { "--scaleFactor", "0.5" }; // an output larger than the input
   return {};
+}
+
+/// Tools of the registration suite name their volumes by flags.
+bool takesVolumeFlags(const QString& tool)
+{
+  return tool.startsWith("GANTRO");
 }
 
 bool isTwoVolumeTool(const QString& tool)
@@ -203,17 +212,24 @@ private:
   }
 
   /// The tool's command line on the given volumes: its options, then the
-  /// first and (for two-volume tools) the second input, then the output.
+  /// first and (for two-volume tools) the second input, then the output,
+  /// as positional arguments or (registration suite) as flags.
   std::vector<std::string> commandLine(const QString& tool, const QString& first, const QString& second,
     const QString& output) const
   {
     std::vector<std::string> words;
     for (const QString& option : optionsOf(tool))
       words.push_back(option.toStdString());
+    const std::string outputPath = output.startsWith('/') ? output.toStdString() : this->path(output);
+    if (takesVolumeFlags(tool))
+    {
+      words.insert(words.end(), { "--inputVolume", this->path(first), "--outputVolume", outputPath });
+      return words;
+    }
     words.push_back(this->path(first));
     if (isTwoVolumeTool(tool))
       words.push_back(this->path(second));
-    words.push_back(output.startsWith('/') ? output.toStdString() : this->path(output));
+    words.push_back(outputPath);
     return words;
   }
 

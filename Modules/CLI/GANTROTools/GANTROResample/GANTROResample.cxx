@@ -392,6 +392,8 @@ int ModuleEntryPoint(int argc, char* argv[])
     catch (itk::ExceptionObject& exception)
     {
       ReportCaught(__FILE__, __LINE__, exception);
+      // The failure itself also goes where a host looks for errors.
+      std::cerr << argv[0] << ": " << exception.GetDescription() << std::endl;
       return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
