@@ -80,9 +80,9 @@ void vtkNrrdBridgeTest::initTestCase()
 
 void vtkNrrdBridgeTest::canReadFile()
 {
-  WriteFile(this->path("good.nrrd"), "NRRD0004\ntype: uchar\n");
-  WriteFile(this->path("bad.nrrd"), "NRRD000X\n");
-  WriteFile(this->path("short.nrrd"), "NRR");
+  QVERIFY(WriteFile(this->path("good.nrrd"), "NRRD0004\ntype: uchar\n"));
+  QVERIFY(WriteFile(this->path("bad.nrrd"), "NRRD000X\n"));
+  QVERIFY(WriteFile(this->path("short.nrrd"), "NRR"));
   vtkNew<vtkNrrdBridgeNRRDReader> reader;
   QCOMPARE(reader->CanReadFile(this->path("good.nrrd").toUtf8().constData()), 1);
   QCOMPARE(reader->CanReadFile(this->path("bad.nrrd").toUtf8().constData()), 0);
@@ -405,11 +405,11 @@ void vtkNrrdBridgeTest::handWrittenHeaders()
   QFETCH(int, pointDataType);
 
   const QString file = this->path("hand.nrrd");
-  WriteFile(file, content);
+  QVERIFY(WriteFile(file, content));
   if (!detachedData.isEmpty())
   {
     const QString dataName = content.contains("skip.raw") ? "skip.raw" : "tail.raw";
-    WriteFile(this->path(dataName), detachedData);
+    QVERIFY(WriteFile(this->path(dataName), detachedData));
   }
   vtkNew<vtkNrrdBridgeNRRDReader> reader;
   reader->SetFileName(file.toUtf8().constData());
@@ -515,7 +515,7 @@ void vtkNrrdBridgeTest::badHeaders()
   QFETCH(QByteArray, content);
   QFETCH(QString, reason);
   const QString file = this->path("bad.nrrd");
-  WriteFile(file, content);
+  QVERIFY(WriteFile(file, content));
   vtkNew<vtkNrrdBridgeNRRDReader> reader;
   reader->SetFileName(file.toUtf8().constData());
   reader->Update();
@@ -528,7 +528,7 @@ void vtkNrrdBridgeTest::badHeaders()
 void vtkNrrdBridgeTest::writerKeepsExistingFileOnFailure()
 {
   const QString file = this->path("keep.nrrd");
-  WriteFile(file, "original");
+  QVERIFY(WriteFile(file, "original"));
   vtkNew<vtkNrrdBridgeNRRDWriter> writer;
   auto image = vtkSmartPointer<vtkImageData>::New();
   image->SetDimensions(2, 2, 1);
@@ -686,7 +686,7 @@ void vtkNrrdBridgeTest::fuzz()
   const QByteArray content = Damaged(ReadFile(source), damage, where);
   QVERIFY(!content.isEmpty() || where == 0.0);
   const QString file = this->path("fuzz.nrrd");
-  WriteFile(file, content);
+  QVERIFY(WriteFile(file, content));
   vtkNew<vtkNrrdBridgeNRRDReader> reader;
   reader->SetFileName(file.toUtf8().constData());
   reader->Update();
@@ -745,7 +745,7 @@ void vtkNrrdBridgeTest::hostileFiles()
   }
   else
   {
-    WriteFile(file, header);
+    QVERIFY(WriteFile(file, header));
   }
   if (!dataFile.isEmpty())
   {
@@ -793,7 +793,7 @@ void vtkNrrdBridgeTest::checkDataComplete()
   reader->SetFileName(file.toUtf8().constData());
   QVERIFY(reader->CheckDataComplete());
   QByteArray content = ReadFile(file);
-  WriteFile(file, content.left(content.size() - 100));
+  QVERIFY(WriteFile(file, content.left(content.size() - 100)));
   reader->SetFileName(file.toUtf8().constData());
   QVERIFY(reader->ReadHeader()); // the header alone cannot tell
   QVERIFY(!reader->CheckDataComplete());

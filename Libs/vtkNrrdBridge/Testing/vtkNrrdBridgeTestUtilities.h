@@ -105,11 +105,11 @@ inline bool SameValues(vtkDataArray* a, vtkDataArray* b)
   return true;
 }
 
-inline void WriteFile(const QString& path, const QByteArray& content)
+/// Writes \a content to \a path; false when it could not be written whole.
+inline bool WriteFile(const QString& path, const QByteArray& content)
 {
   QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(content), qint64(content.size()));
+  return file.open(QIODevice::WriteOnly) && file.write(content) == qint64(content.size());
 }
 
 inline QByteArray ReadFile(const QString& path)

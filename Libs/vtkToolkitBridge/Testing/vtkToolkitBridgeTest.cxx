@@ -88,22 +88,22 @@ vtkSmartPointer<vtkImageData> NoisyImage(int type, int nx, int ny, int nz, unsig
   return image;
 }
 
-/// The files a case writes into its folder: name -> content, "<fifo>" for a FIFO.
-void WriteCaseFiles(const QString& folder, const QVariantMap& files)
+/// Writes the files of a case into its folder: name -> content, "<fifo>" for
+/// a FIFO; false when one could not be made.
+bool WriteCaseFiles(const QString& folder, const QVariantMap& files)
 {
   for (auto it = files.begin(); it != files.end(); ++it)
   {
     const QString path = folder + "/" + it.key();
     QFile::remove(path);
-    if (it.value().toByteArray() == "<fifo>")
+    const bool made = it.value().toByteArray() == "<fifo>" ? mkfifo(path.toUtf8().constData(), 0600) == 0
+                                                           : WriteFile(path, it.value().toByteArray());
+    if (!made)
     {
-      QCOMPARE(mkfifo(path.toUtf8().constData(), 0600), 0);
-    }
-    else
-    {
-      WriteFile(path, it.value().toByteArray());
+      return false;
     }
   }
+  return true;
 }
 
 bool MatrixMatches(vtkMatrix4x4* m, const double expected[12], double tolerance)
@@ -375,7 +375,7 @@ void vtkToolkitBridgeTest::nrrdBridgeInterplay()
 void vtkToolkitBridgeTest::writerKeepsExistingFileOnFailure()
 {
   const QString file = this->path("keep.nii.gz");
-  WriteFile(file, "original");
+  QVERIFY(WriteFile(file, "original"));
   vtkNew<vtkToolkitBridgeImageWriter> writer;
   auto image = vtkSmartPointer<vtkImageData>::New();
   image->SetDimensions(3, 3, 3);
@@ -411,13 +411,13 @@ void vtkToolkitBridgeTest::fileReplacedBetweenHeaderAndData()
     vtkNew<vtkToolkitBridgeImageWriter> writer;
     writer->SetInputData(image);
     writer->SetFileName(Utf8(file).constData());
-    QVERIFY(writer->Write());
+    return writer->Write() != 0;
   };
-  write(3);
+  QVERIFY(write(3));
   vtkNew<vtkToolkitBridgeArchetypeImageSeriesScalarReader> reader;
   reader->SetArchetype(Utf8(file).constData());
   reader->UpdateInformation();
-  write(6); // larger than the buffer sized from the first header
+  QVERIFY(write(6)); // larger than the buffer sized from the first header
   reader->Update();
   QVERIFY2(QString(reader->GetErrorString()).contains("changed"), reader->GetErrorString());
   QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
@@ -439,7 +439,7 @@ void vtkToolkitBridgeTest::fourDimensionalImage()
     }
   }
   const QString file = this->path("time.nrrd");
-  WriteFile(file, content);
+  QVERIFY(WriteFile(file, content));
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file);
   QCOMPARE(QString(reader->GetErrorString()), QString());
   QCOMPARE(reader->GetNumberOfComponents(), 3);
@@ -710,7 +710,7 @@ void vtkToolkitBridgeTest::dicomSeriesWithDamagedNeighbour()
   const int pixelData = damaged.indexOf(QByteArray("\xe0\x7f\x10\x00", 4));
   QVERIFY(pixelData > 0);
   damaged[pixelData + 11] = char(0x70); // the 4-byte length of the OW pixel data
-  WriteFile(this->path("damagedseries/slice_d.dcm"), damaged);
+  QVERIFY(WriteFile(this->path("damagedseries/slice_d.dcm"), damaged));
 
   QElapsedTimer timer;
   timer.start();
@@ -866,7 +866,7 @@ void vtkToolkitBridgeTest::niftiGeometryRefused()
     std::memcpy(content.data() + offset, &value, 4);
   }
   const QString file = this->path("crafted.nii");
-  WriteFile(file, content);
+  QVERIFY(WriteFile(file, content));
 
   std::string why;
   QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(file).constData(), why), !refused);
@@ -890,8 +890,8 @@ void vtkToolkitBridgeTest::niftiGeometryRefused()
   const float noOffset = 0.0f;
   std::memcpy(pairHeader.data() + 108, &noOffset, 4);
   std::memcpy(pairHeader.data() + 344, "ni1", 4);
-  WriteFile(this->path("pair.hdr"), pairHeader);
-  WriteFile(this->path("pair.img"), content.mid(352));
+  QVERIFY(WriteFile(this->path("pair.hdr"), pairHeader));
+  QVERIFY(WriteFile(this->path("pair.img"), content.mid(352)));
   QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(this->path("pair.img")).constData(), why),
     !refused);
 }
@@ -929,11 +929,11 @@ void vtkToolkitBridgeTest::badFiles()
   const QString file = this->path(fileName);
   if (fileName != "missing.nrrd")
   {
-    WriteFile(file, content);
+    QVERIFY(WriteFile(file, content));
   }
   if (fileName == "short.mhd")
   {
-    WriteFile(this->path("short.raw"), QByteArray(1000, '\1'));
+    QVERIFY(WriteFile(this->path("short.raw"), QByteArray(1000, '\1')));
   }
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file);
   const QString error = reader->GetErrorString();
@@ -986,7 +986,7 @@ void vtkToolkitBridgeTest::fuzz()
   QVERIFY(!content.isEmpty() || where == 0.0);
   QDir(this->Dir.path()).mkdir("fuzz");
   const QString file = this->path("fuzz/damaged-" + fixture);
-  WriteFile(file, content);
+  QVERIFY(WriteFile(file, content));
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, false, true);
   const QString error = reader->GetErrorString();
   vtkImageData* output = reader->GetOutput();
@@ -1163,7 +1163,7 @@ void vtkToolkitBridgeTest::hostileMetaImageFiles()
       present.remove(it.key());
     }
   }
-  WriteCaseFiles(folder, present);
+  QVERIFY(WriteCaseFiles(folder, present));
   vtkIdType points = -1;
   QString error;
   QVERIFY2(this->ReadBounded(folder + "/" + file, points, error), qPrintable(error));
@@ -1213,7 +1213,7 @@ void vtkToolkitBridgeTest::truncatedCompressedNifti()
   }
   const QByteArray content = ReadFile(whole);
   const QString file = this->path(QString("cut-%1.nii.gz").arg(fraction));
-  WriteFile(file, content.left(int(content.size() * fraction)));
+  QVERIFY(WriteFile(file, content.left(int(content.size() * fraction))));
   vtkIdType points = -1;
   QString error;
   QVERIFY2(this->ReadBounded(file, points, error), qPrintable(error));
@@ -1259,7 +1259,7 @@ void vtkToolkitBridgeTest::niftiDataOffsetRefused()
   std::memcpy(content.data() + 108, &offset, 4);
   content.chop(cut);
   const QString file = this->path("offset-crafted.nii");
-  WriteFile(file, content);
+  QVERIFY(WriteFile(file, content));
   std::string why;
   QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(file).constData(), why), reason.isEmpty());
   vtkIdType points = -1;
