@@ -1618,15 +1618,16 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
     source->AddNode(st);
     st->SetFileName(fileName.c_str());
     v->SetAndObserveStorageNodeID(st->GetID());
-    if (write)
+    if (!write)
     {
-      v->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 3, 3, 3));
-      QVERIFY(st->WriteData(v));
+      return true;
     }
+    v->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 3, 3, 3));
+    return st->WriteData(v) != 0;
   };
-  addVolume("Inside", folder + "/Data/inside.nrrd", true);
-  addVolume("Absolute", absolute, false);
-  addVolume("Upward", folder + "/Data/upward.nrrd", false);
+  QVERIFY(addVolume("Inside", folder + "/Data/inside.nrrd", true));
+  QVERIFY(addVolume("Absolute", absolute, false));
+  QVERIFY(addVolume("Upward", folder + "/Data/upward.nrrd", false));
   // Headers inside the bundle whose data files lie outside it.
   const std::string outsideData = temporary + "/secret.raw";
   WriteFile(outsideData, std::string(54, '\x11'));
@@ -1634,7 +1635,7 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
                                             "encoding: raw\ndata file: " + outsideData + "\n\n");
   WriteFile(folder + "/Data/detached.mhd", "ObjectType = Image\nNDims = 3\nDimSize = 3 3 3\nElementType = MET_SHORT\n"
                                            "ElementDataFile = " + outsideData + "\n");
-  addVolume("DetachedNrrd", folder + "/Data/detached.nhdr", false);
+  QVERIFY(addVolume("DetachedNrrd", folder + "/Data/detached.nhdr", false));
   {
     vtkNew<vtkKSDLScalarVolumeNode> v;
     v->SetName("DetachedMeta");
