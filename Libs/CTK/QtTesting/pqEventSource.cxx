@@ -1,0 +1,10 @@
+#include "pqEventSource.h"
+
+//-----------------------------------------------------------------------------
+pqEventSource::pqEventSource(QObject* parent)
+  : Superclass(parent)
+{
+}
+
+//-----------------------------------------------------------------------------
+pqEventSource::~pqEventSource() = default;
