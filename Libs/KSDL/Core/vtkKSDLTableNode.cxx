@@ -356,7 +356,24 @@ bool vtkKSDLTableNode::RemoveRow(int rowIndex)
   {
     return false;
   }
-  this->Table->RemoveRow(rowIndex);
+  // Column by column, for every kind of array (vtkTable's own removal
+  // skips bit arrays and leaves the table with columns of different
+  // lengths): the values after the row move up, the column gets shorter.
+  for (vtkIdType c = 0; c < this->Table->GetNumberOfColumns(); ++c)
+  {
+    vtkAbstractArray* column = this->Table->GetColumn(c);
+    const vtkIdType tuples = column ? column->GetNumberOfTuples() : 0;
+    if (rowIndex >= tuples)
+    {
+      continue;
+    }
+    for (vtkIdType t = rowIndex; t + 1 < tuples; ++t)
+    {
+      column->SetTuple(t, t + 1, column);
+    }
+    column->SetNumberOfTuples(tuples - 1);
+    column->Modified();
+  }
   this->Table->Modified();
   return true;
 }

@@ -647,12 +647,16 @@ void qKSDLTableWidgetTester::deletedViewNodeAndScene()
   QVERIFY(!view.ksdlScene());
 }
 
+int runTableModelRulesTest(int argc, char** argv);
+
 int main(int argc, char** argv)
 {
   QApplication app(argc, argv);
   qRegisterMetaType<QList<int>>("QList<int>");
   qKSDLTableWidgetTester tester;
-  return QTest::qExec(&tester, argc, argv);
+  int status = QTest::qExec(&tester, argc, argv);
+  status |= runTableModelRulesTest(argc, argv);
+  return status;
 }
 
 #include "qKSDLTableWidgetTest.moc"
