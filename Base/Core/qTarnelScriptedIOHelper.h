@@ -3,6 +3,8 @@
 
 #include "PythonQtPythonInclude.h"
 
+#include "qTarnelBaseQTCoreExport.h"
+
 #include <PythonQtObjectPtr.h>
 
 #include <QString>
@@ -13,8 +15,8 @@ class qTarnelPythonCppAPI;
 
 /// What the scripted file reader and writer share: binding to the Python
 /// class of a source file and checking the types of the Python answers.
-/// Internal to this library.
-class qTarnelScriptedIOHelper
+/// The scripted file dialog of the GUI library binds the same way.
+class QTARNELBASEQTCORE_EXPORT qTarnelScriptedIOHelper
 {
 public:
   /// Binds \a api to the class of the loaded module named after \a filePath

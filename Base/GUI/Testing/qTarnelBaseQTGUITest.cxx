@@ -46,6 +46,8 @@ QObject* newApplicationProcessTest();
 QObject* newModuleWidgetsTest();
 QObject* newScriptedModulesTest();
 QObject* newStylesTest();
+QObject* newIODialogsTest();
+QObject* newDataDialogsTest();
 
 namespace
 {
@@ -736,6 +738,10 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(scriptedTests.data(), argc, argv);
     QScopedPointer<QObject> stylesTests(newStylesTest());
     status |= QTest::qExec(stylesTests.data(), argc, argv);
+    QScopedPointer<QObject> ioDialogsTests(newIODialogsTest());
+    status |= QTest::qExec(ioDialogsTests.data(), argc, argv);
+    QScopedPointer<QObject> dataDialogsTests(newDataDialogsTest());
+    status |= QTest::qExec(dataDialogsTests.data(), argc, argv);
     QScopedPointer<QObject> processTests(newApplicationProcessTest());
     status |= QTest::qExec(processTests.data(), argc, argv);
   }

@@ -2163,41 +2163,34 @@ struct StorageState
 } // namespace
 
 //----------------------------------------------------------------------------
-bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vtkKSDLMessageCollection* userMessages)
+bool vtkKSDLScene::WriteToDataBundleDirectory(
+  const char* directory, bool keepNewLocation, vtkKSDLMessageCollection* userMessages)
 {
-  if (!filename || !*filename)
+  if (!directory || !*directory)
   {
-    vtkErrorMacro("WriteToKSB failed: no file name");
+    vtkErrorMacro("WriteToDataBundleDirectory failed: no folder given");
     if (userMessages)
     {
-      userMessages->AddError("No scene bundle file name given.");
+      userMessages->AddError("No data bundle folder given.");
     }
     return false;
   }
-  std::string bundleFile = vtksys::SystemTools::CollapseFullPath(filename);
-  std::string bundleName = vtksys::SystemTools::GetFilenameName(bundleFile);
-  if (bundleName.size() > 4 && vtksys::SystemTools::LowerCase(bundleName.substr(bundleName.size() - 4)) == ".ksb")
-  {
-    bundleName = bundleName.substr(0, bundleName.size() - 4);
-  }
-  bundleName = SafeFileName(bundleName, "Scene");
-
-  std::string workFolder = this->CreatePrivateTemporaryFolder("KSDLBundleWrite");
-  if (workFolder.empty())
-  {
-    vtkErrorMacro("WriteToKSB failed: cannot create a temporary folder in " << this->GetTemporaryDirectory());
-    if (userMessages)
-    {
-      userMessages->AddError("Cannot create a temporary folder in " + this->GetTemporaryDirectory() + ".");
-    }
-    return false;
-  }
-  std::string bundleFolder = workFolder + "/" + bundleName;
+  std::string bundleFolder = vtksys::SystemTools::CollapseFullPath(directory);
+  std::string bundleName = SafeFileName(vtksys::SystemTools::GetFilenameName(bundleFolder), "Scene");
   std::string dataFolder = bundleFolder + "/Data";
-  vtksys::SystemTools::MakeDirectory(dataFolder);
+  if (!vtksys::SystemTools::MakeDirectory(dataFolder))
+  {
+    vtkErrorMacro("WriteToDataBundleDirectory failed: cannot create " << dataFolder);
+    if (userMessages)
+    {
+      userMessages->AddError("Cannot create the folder " + dataFolder + ".");
+    }
+    return false;
+  }
 
-  // The data files are written into the bundle under new names; the scene
-  // gets its own file names, URL and root directory back afterwards.
+  // The data files are written into the bundle under new names; unless the
+  // scene is to stay there, it gets its own file names, URL and root
+  // directory back afterwards.
   std::string previousURL = this->URL;
   std::string previousRoot = this->RootDirectory;
   vtkTimeStamp previousStoredTime = this->StoredTime;
@@ -2260,7 +2253,7 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
     if (!storageNode->WriteData(storable))
     {
       std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
-      vtkErrorMacro("WriteToKSB failed: cannot write the data of " << name);
+      vtkErrorMacro("WriteToDataBundleDirectory failed: cannot write the data of " << name);
       if (userMessages)
       {
         userMessages->AddError("Cannot write the data of " + name + " into the scene bundle.");
@@ -2279,31 +2272,74 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
     success = this->Commit(sceneFile.c_str(), userMessages) != 0;
     this->LoadFromXMLString = wasLoadingFromString;
   }
-  if (success)
-  {
-    success = vtkKSDLArchive::Zip(bundleFile, bundleFolder, userMessages);
-    if (!success && userMessages)
-    {
-      userMessages->AddError("Cannot write the scene bundle " + bundleFile + ".");
-    }
-  }
 
-  for (StorageState& state : states)
+  if (!success || !keepNewLocation)
   {
-    int wasModifying = state.StorageNode->StartModify();
-    state.StorageNode->SetFileName(state.FileName.empty() ? nullptr : state.FileName.c_str());
-    state.StorageNode->ResetFileNameList();
-    for (const std::string& name : state.FileNames)
+    for (StorageState& state : states)
     {
-      state.StorageNode->AddFileName(name.c_str());
+      int wasModifying = state.StorageNode->StartModify();
+      state.StorageNode->SetFileName(state.FileName.empty() ? nullptr : state.FileName.c_str());
+      state.StorageNode->ResetFileNameList();
+      for (const std::string& name : state.FileNames)
+      {
+        state.StorageNode->AddFileName(name.c_str());
+      }
+      state.StorageNode->EndModify(wasModifying);
     }
-    state.StorageNode->EndModify(wasModifying);
+    this->SetURL(previousURL.c_str());
+    this->SetRootDirectory(previousRoot.c_str());
   }
-  this->SetURL(previousURL.c_str());
-  this->SetRootDirectory(previousRoot.c_str());
   if (!success)
   {
     this->StoredTime = previousStoredTime;
+  }
+  return success;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vtkKSDLMessageCollection* userMessages)
+{
+  if (!filename || !*filename)
+  {
+    vtkErrorMacro("WriteToKSB failed: no file name");
+    if (userMessages)
+    {
+      userMessages->AddError("No scene bundle file name given.");
+    }
+    return false;
+  }
+  std::string bundleFile = vtksys::SystemTools::CollapseFullPath(filename);
+  std::string bundleName = vtksys::SystemTools::GetFilenameName(bundleFile);
+  if (bundleName.size() > 4 && vtksys::SystemTools::LowerCase(bundleName.substr(bundleName.size() - 4)) == ".ksb")
+  {
+    bundleName = bundleName.substr(0, bundleName.size() - 4);
+  }
+  bundleName = SafeFileName(bundleName, "Scene");
+
+  std::string workFolder = this->CreatePrivateTemporaryFolder("KSDLBundleWrite");
+  if (workFolder.empty())
+  {
+    vtkErrorMacro("WriteToKSB failed: cannot create a temporary folder in " << this->GetTemporaryDirectory());
+    if (userMessages)
+    {
+      userMessages->AddError("Cannot create a temporary folder in " + this->GetTemporaryDirectory() + ".");
+    }
+    return false;
+  }
+  std::string bundleFolder = workFolder + "/" + bundleName;
+  vtkTimeStamp previousStoredTime = this->StoredTime;
+  bool success = this->WriteToDataBundleDirectory(bundleFolder.c_str(), false, userMessages);
+  if (success)
+  {
+    success = vtkKSDLArchive::Zip(bundleFile, bundleFolder, userMessages);
+    if (!success)
+    {
+      this->StoredTime = previousStoredTime;
+      if (userMessages)
+      {
+        userMessages->AddError("Cannot write the scene bundle " + bundleFile + ".");
+      }
+    }
   }
   vtksys::SystemTools::RemoveADirectory(workFolder);
   return success;

@@ -12,7 +12,11 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLViewNode.h>
 
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLStorableNode.h>
+
 #include <vtkCollection.h>
+#include <vtkImageData.h>
 
 #include <vtkObjectFactory.h>
 
@@ -353,4 +357,59 @@ bool vtkKSDLApplicationLogic::GetIntersectingSlicesEnabled(int operation) const
     return false;
   }
   return this->IntersectingSlices[operation];
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLApplicationLogic::SaveSceneScreenshot(vtkImageData* screenshot)
+{
+  if (!screenshot)
+  {
+    this->SceneScreenshot = nullptr;
+    return;
+  }
+  this->SceneScreenshot = vtkSmartPointer<vtkImageData>::New();
+  this->SceneScreenshot->DeepCopy(screenshot);
+}
+
+//----------------------------------------------------------------------------
+vtkImageData* vtkKSDLApplicationLogic::GetSceneScreenshot() const
+{
+  return this->SceneScreenshot;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLApplicationLogic::SaveSceneToTarnelDataBundleDirectory(
+  const char* directory, vtkImageData* screenshot, vtkKSDLMessageCollection* userMessages)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    vtkErrorMacro("SaveSceneToTarnelDataBundleDirectory failed: no scene");
+    if (userMessages)
+    {
+      userMessages->AddError("No scene to save.");
+    }
+    return false;
+  }
+  // The bundle carries the data of every node: data that lives only in
+  // memory gets the storage node it needs to be written.
+  std::vector<vtkKSDLNode*> nodes;
+  scene->GetNodesByClass("vtkKSDLStorableNode", nodes);
+  for (vtkKSDLNode* node : nodes)
+  {
+    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
+    if (storable && storable->GetSaveWithScene() && !storable->GetStorageNode())
+    {
+      storable->AddDefaultStorageNode();
+    }
+  }
+  if (!scene->WriteToDataBundleDirectory(directory, true, userMessages))
+  {
+    return false;
+  }
+  if (screenshot)
+  {
+    this->SaveSceneScreenshot(screenshot);
+  }
+  return true;
 }

@@ -12,7 +12,9 @@
 #include <map>
 #include <string>
 
+class vtkImageData;
 class vtkKSDLColorLogic;
+class vtkKSDLMessageCollection;
 class vtkKSDLModelDisplayNode;
 class vtkKSDLNode;
 class vtkKSDLSliceLogic;
@@ -69,6 +71,23 @@ public:
   vtkKSDLAbstractLogic* GetModuleLogic(const char* moduleName) const;
   /// Number of registered module logics that are still alive.
   int GetNumberOfModuleLogics() const;
+
+  // ---- Saving the scene ----------------------------------------------------
+  /// Keeps a copy of \a screenshot (null drops it) as the screenshot of the
+  /// scene, for the views and dialogs that show what the scene looked like
+  /// when it was saved.
+  void SaveSceneScreenshot(vtkImageData* screenshot);
+  /// The screenshot of the last save, or null.
+  vtkImageData* GetSceneScreenshot() const;
+  /// Saves the scene as a data bundle in \a directory: every storable node
+  /// saved with the scene (given its default storage node when it has none)
+  /// writes its data into the "Data" sub-folder and the scene file
+  /// "<folder name>.ksdl" is written into the folder; from then on the scene
+  /// lives there. \a screenshot, when given, becomes the scene's screenshot.
+  /// On failure the scene keeps its previous location and the reasons are in
+  /// \a userMessages. Returns true on success.
+  bool SaveSceneToTarnelDataBundleDirectory(
+    const char* directory, vtkImageData* screenshot = nullptr, vtkKSDLMessageCollection* userMessages = nullptr);
 
   /// Asks the GUI to pause or resume rendering (PauseRenderEvent, ResumeRenderEvent).
   virtual void PauseRender();
@@ -130,6 +149,7 @@ protected:
   vtkSmartPointer<vtkCollection> SliceLogics;
   vtkSmartPointer<vtkCollection> ViewLogics;
   vtkSmartPointer<vtkKSDLColorLogic> ColorLogic;
+  vtkSmartPointer<vtkImageData> SceneScreenshot;
   bool IntersectingSlices[5] = { false, false, true, true, false };
 
   void PropagateVolumeSelection(int layers, int fit);

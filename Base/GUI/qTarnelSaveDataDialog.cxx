@@ -1,0 +1,1125 @@
+#include "qTarnelSaveDataDialog_p.h"
+
+#include "qTarnelApplication.h"
+#include "qTarnelIODialogUtils_p.h"
+#include "qTarnelFileWriterOptionsWidget.h"
+#include "qTarnelLayoutManager.h"
+
+#include <qTarnelCoreIOManager.h>
+#include <qTarnelIOOptions.h>
+
+#include <ctkCheckableHeaderView.h>
+#include <ctkCheckableModelHelper.h>
+#include <ctkDirectoryButton.h>
+#include <ctkPathLineEdit.h>
+#include <ctkVTKWidgetsUtils.h>
+
+#include <vtkCommand.h>
+#include <vtkDataFileFormatHelper.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLStorableNode.h>
+#include <vtkKSDLStorageNode.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDebug>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStyle>
+#include <QTableWidgetItem>
+
+namespace
+{
+const char* const SceneMarker = "Scene";
+
+qTarnelCoreIOManager* coreIOManager()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  return app ? app->coreIOManager() : nullptr;
+}
+
+/// The extension of a format text (".nrrd"); empty for a folder ("*").
+QString formatExtension(const QString& format)
+{
+  const QString extension = QString::fromUtf8(
+    vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
+  return extension == "*" ? QString() : extension;
+}
+
+QString fromUtf8(const char* text)
+{
+  return QString::fromUtf8(text ? text : "");
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+// qTarnelFileNameItemDelegate
+
+qTarnelFileNameItemDelegate::qTarnelFileNameItemDelegate(QObject* parent)
+  : Superclass(parent)
+{
+}
+
+QString qTarnelFileNameItemDelegate::forceFileNameExtension(
+  const QString& fileName, const QString& extension, vtkKSDLScene* scene, const QString& nodeID)
+{
+  QString name = qTarnelCoreIOManager::forceFileNameValidCharacters(fileName);
+  qTarnelCoreIOManager* ioManager = coreIOManager();
+  if (!ioManager)
+  {
+    qCritical() << Q_FUNC_INFO << "failed: Core IO manager not found.";
+    return name;
+  }
+  name = ioManager->forceFileNameMaxLength(name, extension.length());
+  if (!scene)
+  {
+    return name;
+  }
+  vtkObject* object = scene;
+  if (!nodeID.isEmpty())
+  {
+    object = scene->GetNodeByID(nodeID.toUtf8().constData());
+    if (!object)
+    {
+      qCritical() << Q_FUNC_INFO << " failed: node not found by ID " << nodeID;
+      return QString();
+    }
+  }
+  return ioManager->stripKnownExtension(name, object) + extension;
+}
+
+//-----------------------------------------------------------------------------
+// qTarnelSaveDataDialogPrivate: the table
+
+qTarnelSaveDataDialogPrivate::qTarnelSaveDataDialogPrivate(qTarnelSaveDataDialog& object)
+  : QDialog(nullptr)
+  , q_ptr(&object)
+{
+}
+
+qTarnelSaveDataDialogPrivate::~qTarnelSaveDataDialogPrivate() = default;
+
+void qTarnelSaveDataDialogPrivate::init()
+{
+  const QString name = this->objectName();
+  this->setupUi(this);
+  if (!name.isEmpty())
+  {
+    this->setObjectName(name);
+  }
+
+  this->ErrorLabel->setVisible(false);
+  this->ConfirmOverwriteAnswer = QMessageBox::Ignore;
+  this->Cancelled = false;
+  this->WarningIcon = QIcon(this->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+  this->ErrorIcon = QIcon(this->style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16));
+
+  this->FileNameDelegate = new qTarnelFileNameItemDelegate(this);
+  this->FileWidget->setItemDelegateForColumn(FileNameColumn, this->FileNameDelegate);
+  this->FileWidget->setStyleSheet("QAbstractItemView::indicator:unchecked {\n"
+                                  "   background-color: palette(alternate-base);\n"
+                                  "}\n"
+                                  "QCheckBox::indicator:unchecked {\n"
+                                  "   background-color: palette(alternate-base);\n"
+                                  "};");
+
+  this->FileWidget->verticalHeader()->setVisible(false);
+  qTarnelIODialogUtils::installCheckableHeader(this->FileWidget, FileNameColumn);
+
+  connect(this->DirectoryButton, SIGNAL(directorySelected(QString)), this, SLOT(setDirectory(QString)));
+  connect(this->SelectSceneDataButton, SIGNAL(clicked()), this, SLOT(selectModifiedSceneData()));
+  connect(this->SelectDataButton, SIGNAL(clicked()), this, SLOT(selectModifiedData()));
+  connect(this->DataBundleButton, SIGNAL(clicked()), this, SLOT(saveSceneAsDataBundle()));
+  connect(this->ShowMoreCheckBox, SIGNAL(toggled(bool)), this, SLOT(showMoreColumns(bool)));
+  connect(this->FileWidget, SIGNAL(itemChanged(QTableWidgetItem*)), this, SLOT(onItemChanged(QTableWidgetItem*)));
+
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QSettings* settings = app ? app->userSettings() : nullptr;
+  if (settings && !settings->contains("ioManager/SaveDataDialogShowOptions"))
+  {
+    settings->setValue("ioManager/SaveDataDialogShowOptions", false);
+  }
+  this->ShowMoreCheckBox->setChecked(settings ? settings->value("ioManager/SaveDataDialogShowOptions").toBool() : false);
+  this->showMoreColumns(this->ShowMoreCheckBox->isChecked());
+  this->Populating = false;
+}
+
+void qTarnelSaveDataDialogPrivate::setKSDLScene(vtkKSDLScene* scene)
+{
+  this->KSDLScene = scene;
+  this->FileNameDelegate->KSDLScene = scene;
+  this->populateItems();
+}
+
+vtkKSDLScene* qTarnelSaveDataDialogPrivate::ksdlScene() const
+{
+  return this->KSDLScene;
+}
+
+void qTarnelSaveDataDialogPrivate::populateItems()
+{
+  this->FileWidget->setRowCount(0);
+  this->ErrorLabel->setVisible(false);
+  if (!this->KSDLScene)
+  {
+    return;
+  }
+  this->Populating = true;
+  // A root directory that does not exist is shown as the current folder; the
+  // scene keeps its own until it is saved.
+  QString rootDirectory = fromUtf8(this->KSDLScene->GetRootDirectory());
+  if (!QFileInfo(rootDirectory).isDir())
+  {
+    rootDirectory = QDir(".").absolutePath();
+  }
+  this->FileWidget->setSortingEnabled(false);
+  this->DirectoryButton->setDirectory(rootDirectory);
+
+  this->populateScene();
+  std::vector<vtkKSDLNode*> nodes;
+  this->KSDLScene->GetNodesByClass("vtkKSDLStorableNode", nodes);
+  for (vtkKSDLNode* node : nodes)
+  {
+    this->populateNode(node);
+  }
+  QComboBox* sceneFormats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(this->findSceneRow(), FileFormatColumn));
+  this->enableNodes(sceneFormats && sceneFormats->currentIndex() == 0);
+  this->Populating = false;
+  this->updateSize();
+}
+
+void qTarnelSaveDataDialogPrivate::populateScene()
+{
+  qTarnelCoreIOManager* ioManager = coreIOManager();
+  const int row = this->FileWidget->rowCount();
+  this->FileWidget->insertRow(row);
+
+  const QDir rootDirectory(this->DirectoryButton->directory());
+  QFileInfo sceneFileInfo;
+  const QString url = fromUtf8(this->KSDLScene->GetURL());
+  if (!url.isEmpty())
+  {
+    sceneFileInfo = QFileInfo(rootDirectory, url);
+  }
+  else
+  {
+    sceneFileInfo = QFileInfo(rootDirectory, QDate::currentDate().toString("yyyy-MM-dd") + "-Scene.ksdl");
+  }
+  const bool modified = this->KSDLScene->GetModifiedSinceRead();
+
+  QTableWidgetItem* nameItem = new QTableWidgetItem;
+  nameItem->setFlags(nameItem->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsEnabled);
+  this->FileWidget->setItem(row, NodeNameColumn, nameItem);
+  QTableWidgetItem* typeItem = new QTableWidgetItem;
+  typeItem->setData(Qt::UserRole, QString(SceneMarker));
+  typeItem->setFlags(typeItem->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsEnabled);
+  this->FileWidget->setItem(row, NodeTypeColumn, typeItem);
+  QTableWidgetItem* statusItem = new QTableWidgetItem(modified ? tr("Modified") : tr("Not Modified"));
+  statusItem->setFlags(statusItem->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsEnabled);
+  this->FileWidget->setItem(row, NodeStatusColumn, statusItem);
+
+  QComboBox* formats = new QComboBox(this->FileWidget);
+  const QStringList sceneFormats = ioManager ? ioManager->fileWriterExtensions(this->KSDLScene) : QStringList();
+  for (const QString& format : sceneFormats)
+  {
+    formats->addItem(format, QString::fromUtf8(
+      vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str()));
+  }
+  const QString currentExtension =
+    ioManager ? ioManager->extractKnownExtension(sceneFileInfo.fileName(), this->KSDLScene) : QString();
+  int currentIndex = -1;
+  for (int i = 0; i < formats->count(); ++i)
+  {
+    if (formats->itemData(i).toString() == currentExtension)
+    {
+      currentIndex = i;
+    }
+  }
+  formats->setCurrentIndex(currentIndex);
+  this->FileWidget->setCellWidget(row, FileFormatColumn, formats);
+  connect(formats, SIGNAL(currentIndexChanged(int)), this, SLOT(formatChanged()));
+  connect(formats, SIGNAL(currentIndexChanged(int)), this, SLOT(onSceneFormatChanged()));
+
+  QTableWidgetItem* fileItem = this->createFileNameItem(sceneFileInfo, currentExtension, QString());
+  this->FileWidget->setItem(row, FileNameColumn, fileItem);
+  this->FileWidget->setCellWidget(row, FileDirectoryColumn, this->createFileDirectoryWidget(sceneFileInfo));
+  fileItem->setFlags(fileItem->flags() | Qt::ItemIsUserCheckable);
+  fileItem->setCheckState(modified ? Qt::Checked : Qt::Unchecked);
+  this->updateOptionsWidget(row);
+
+  if (ioManager)
+  {
+    const int defaultIndex =
+      formats->findText(ioManager->defaultSceneFileType(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (defaultIndex >= 0)
+    {
+      // The slots run as for the user's choice: the name gets the format's
+      // extension and the row is checked.
+      formats->setCurrentIndex(defaultIndex);
+    }
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
+{
+  vtkKSDLStorableNode* storableNode = vtkKSDLStorableNode::SafeDownCast(node);
+  if (!storableNode || storableNode->GetHideFromEditors() || !storableNode->GetSaveWithScene())
+  {
+    return;
+  }
+  bool renamed = false;
+  QFileInfo fileInfo = this->nodeFileInfo(storableNode, &renamed);
+  if (fileInfo.filePath().isEmpty())
+  {
+    return;
+  }
+  qTarnelCoreIOManager* ioManager = coreIOManager();
+  if (!ioManager || ioManager->fileWriterFileType(storableNode, QString()) == "NoFile")
+  {
+    return;
+  }
+  // A node that has no storage node yet gets it when it is saved: its data
+  // has never been written.
+  const bool modified = storableNode->GetModifiedSinceRead() || renamed || !storableNode->GetStorageNode();
+
+  const int row = this->FileWidget->rowCount();
+  this->FileWidget->insertRow(row);
+  this->FileWidget->setItem(row, NodeNameColumn, this->createNodeNameItem(storableNode));
+  this->FileWidget->setItem(row, NodeTypeColumn, this->createNodeTypeItem(storableNode));
+  this->FileWidget->setItem(row, NodeStatusColumn, this->createNodeStatusItem(storableNode, modified));
+  QComboBox* formats = this->createFileFormatsWidget(storableNode, fileInfo);
+  this->FileWidget->setCellWidget(row, FileFormatColumn, formats);
+  QTableWidgetItem* fileItem = this->createFileNameItem(
+    fileInfo, formats->currentIndex() >= 0 ? formatExtension(formats->currentText()) : QString(), fromUtf8(node->GetID()));
+  this->FileWidget->setItem(row, FileNameColumn, fileItem);
+  this->FileWidget->setCellWidget(row, FileDirectoryColumn, this->createFileDirectoryWidget(fileInfo));
+  fileItem->setCheckState(modified ? Qt::Checked : Qt::Unchecked);
+  this->updateOptionsWidget(row);
+}
+
+QFileInfo qTarnelSaveDataDialogPrivate::nodeFileInfo(vtkKSDLStorableNode* node, bool* renamed)
+{
+  if (renamed)
+  {
+    *renamed = false;
+  }
+  const QString nodeName = fromUtf8(node->GetName());
+  const QString safeName = qTarnelCoreIOManager::forceFileNameValidCharacters(nodeName);
+  vtkSmartPointer<vtkKSDLStorageNode> storageNode = node->GetStorageNode();
+  if (!storageNode)
+  {
+    // The storage node the node gets when it is saved, asked for its default
+    // extension only.
+    storageNode = vtkSmartPointer<vtkKSDLStorageNode>::Take(node->CreateDefaultStorageNode());
+    if (!storageNode)
+    {
+      return QFileInfo();
+    }
+  }
+  QString fileName = fromUtf8(storageNode->GetFileName());
+  if (!fileName.isEmpty() && !nodeName.isEmpty() && !safeName.isEmpty() &&
+    QString::fromStdString(storageNode->GetFileNameWithoutExtension()) != safeName)
+  {
+    const QString extension = QString::fromStdString(storageNode->GetSupportedFileExtension());
+    fileName = QFileInfo(fileName).dir().filePath(safeName + extension);
+    if (renamed)
+    {
+      *renamed = true;
+    }
+  }
+  if (fileName.isEmpty() && !this->DirectoryButton->directory().isEmpty() && !safeName.isEmpty())
+  {
+    const QString defaultExtension = fromUtf8(storageNode->GetDefaultWriteFileExtension());
+    const QString extension = defaultExtension.isEmpty() ? QString() : "." + defaultExtension;
+    fileName = QDir(this->DirectoryButton->directory()).absoluteFilePath(safeName + extension);
+  }
+  if (fileName.isEmpty())
+  {
+    return QFileInfo();
+  }
+  if (vtkKSDLScene::IsFilePathRelative(fileName.toUtf8().constData()))
+  {
+    return QFileInfo(QDir(this->DirectoryButton->directory()), fileName);
+  }
+  return QFileInfo(fileName);
+}
+
+QTableWidgetItem* qTarnelSaveDataDialogPrivate::createFileNameItem(
+  const QFileInfo& fileInfo, const QString& extension, const QString& nodeID)
+{
+  QTableWidgetItem* item = new QTableWidgetItem(
+    qTarnelFileNameItemDelegate::forceFileNameExtension(fileInfo.fileName(), extension, this->KSDLScene, nodeID));
+  if (!extension.isEmpty())
+  {
+    item->setData(FileExtensionRole, extension);
+  }
+  item->setData(NodeIDRole, nodeID);
+  return item;
+}
+
+QWidget* qTarnelSaveDataDialogPrivate::createFileDirectoryWidget(const QFileInfo& fileInfo)
+{
+  ctkPathLineEdit* directoryEdit = new ctkPathLineEdit(this->FileWidget);
+  directoryEdit->setFilters(ctkPathLineEdit::Dirs);
+  directoryEdit->setLabel(tr("Output folder"));
+  directoryEdit->setShowHistoryButton(false);
+  directoryEdit->setCurrentPath(fileInfo.absolutePath());
+  return directoryEdit;
+}
+
+QComboBox* qTarnelSaveDataDialogPrivate::createFileFormatsWidget(vtkKSDLStorableNode* node, QFileInfo& fileInfo)
+{
+  qTarnelCoreIOManager* ioManager = coreIOManager();
+  QComboBox* formats = new QComboBox(this->FileWidget);
+  vtkSmartPointer<vtkKSDLStorageNode> storageNode = node->GetStorageNode();
+  if (!storageNode)
+  {
+    storageNode = vtkSmartPointer<vtkKSDLStorageNode>::Take(node->CreateDefaultStorageNode());
+  }
+  QString currentExtension = ".";
+  if (storageNode && !fileInfo.fileName().isEmpty())
+  {
+    const QString extension = QString::fromStdString(
+      storageNode->GetSupportedFileExtension(fileInfo.fileName().toUtf8().constData(), false, true));
+    currentExtension = extension.isEmpty() ? QString(".") : extension;
+  }
+  int currentIndex = -1;
+  for (const QString& format : ioManager ? ioManager->fileWriterExtensions(node) : QStringList())
+  {
+    const QString extension = QString::fromUtf8(
+      vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
+    formats->addItem(format, extension);
+    if (currentIndex < 0 && extension == currentExtension)
+    {
+      currentIndex = formats->count() - 1;
+    }
+  }
+  const QString defaultExtension = storageNode ? fromUtf8(storageNode->GetDefaultWriteFileExtension()) : QString();
+  if (currentIndex < 0 && !defaultExtension.isEmpty())
+  {
+    currentIndex = formats->findData("." + defaultExtension);
+    if (currentIndex >= 0)
+    {
+      const QString name = fileInfo.fileName();
+      const int lastDot = name.lastIndexOf('.');
+      const QString base = lastDot > 0 ? name.left(lastDot) : name;
+      fileInfo = QFileInfo(fileInfo.dir(), base + formats->itemData(currentIndex).toString());
+    }
+  }
+  formats->setCurrentIndex(currentIndex);
+  if (currentIndex < 0)
+  {
+    formats->setEditable(true);
+    formats->lineEdit()->setReadOnly(true);
+    formats->setEditText(tr("Select a format"));
+  }
+  connect(formats, SIGNAL(currentIndexChanged(int)), this, SLOT(formatChanged()));
+  return formats;
+}
+
+QTableWidgetItem* qTarnelSaveDataDialogPrivate::createNodeNameItem(vtkKSDLStorableNode* node)
+{
+  QTableWidgetItem* item = new QTableWidgetItem(fromUtf8(node->GetName()));
+  vtkKSDLStorageNode* storageNode = node->GetStorageNode();
+  item->setToolTip(fromUtf8(node->GetID()) + " " + (storageNode ? fromUtf8(storageNode->GetID()) : QString()));
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsEnabled);
+  return item;
+}
+
+QTableWidgetItem* qTarnelSaveDataDialogPrivate::createNodeTypeItem(vtkKSDLStorableNode* node)
+{
+  QTableWidgetItem* item = new QTableWidgetItem(fromUtf8(node->GetNodeTagName()));
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsEnabled);
+  return item;
+}
+
+QTableWidgetItem* qTarnelSaveDataDialogPrivate::createNodeStatusItem(vtkKSDLStorableNode* node, bool modified)
+{
+  Q_UNUSED(node);
+  QTableWidgetItem* item = new QTableWidgetItem(modified ? tr("Modified") : tr("Not Modified"));
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsEnabled);
+  return item;
+}
+
+void qTarnelSaveDataDialogPrivate::updateOptionsWidget(int row)
+{
+  qTarnelCoreIOManager* ioManager = coreIOManager();
+  vtkObject* rowObject = this->object(row);
+  qTarnelIOOptions* options = (ioManager && rowObject) ? ioManager->fileWriterOptions(rowObject, this->format(row)) : nullptr;
+  qTarnelFileWriterOptionsWidget* widget = dynamic_cast<qTarnelFileWriterOptionsWidget*>(options);
+  if (widget)
+  {
+    widget->setFileName(this->file(row).absoluteFilePath());
+    widget->setObject(rowObject);
+    widget->setMinimumWidth(qMax(0, widget->sizeHint().width()));
+  }
+  else
+  {
+    delete options;
+  }
+  this->FileWidget->setCellWidget(row, OptionsColumn, widget);
+  this->FileWidget->resizeColumnToContents(OptionsColumn);
+}
+
+//-----------------------------------------------------------------------------
+// Row accessors
+
+vtkObject* qTarnelSaveDataDialogPrivate::object(int row) const
+{
+  if (this->type(row) == SceneMarker)
+  {
+    return this->KSDLScene;
+  }
+  QTableWidgetItem* nameItem = this->FileWidget->item(row, NodeNameColumn);
+  if (!nameItem)
+  {
+    return nullptr;
+  }
+  const QString nodeID = nameItem->toolTip().split(' ').value(0);
+  return this->getNodeByID(nodeID.toUtf8().constData());
+}
+
+QFileInfo qTarnelSaveDataDialogPrivate::file(int row) const
+{
+  QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
+  ctkPathLineEdit* directory = qobject_cast<ctkPathLineEdit*>(this->FileWidget->cellWidget(row, FileDirectoryColumn));
+  if (!fileItem || !directory)
+  {
+    qCritical() << Q_FUNC_INFO << " failed: filename or directory button not found";
+    return QFileInfo();
+  }
+  if (fileItem->text().isEmpty())
+  {
+    return QFileInfo();
+  }
+  return QFileInfo(QDir(directory->currentPath()), fileItem->text());
+}
+
+QString qTarnelSaveDataDialogPrivate::format(int row) const
+{
+  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(row, FileFormatColumn));
+  return (formats && formats->currentIndex() >= 0) ? formats->currentText() : QString();
+}
+
+qTarnelIOOptions* qTarnelSaveDataDialogPrivate::options(int row) const
+{
+  return dynamic_cast<qTarnelIOOptions*>(this->FileWidget->cellWidget(row, OptionsColumn));
+}
+
+QString qTarnelSaveDataDialogPrivate::type(int row) const
+{
+  QTableWidgetItem* typeItem = this->FileWidget->item(row, NodeTypeColumn);
+  return typeItem ? typeItem->data(Qt::UserRole).toString() : QString();
+}
+
+int qTarnelSaveDataDialogPrivate::findSceneRow() const
+{
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    if (this->type(row) == SceneMarker)
+    {
+      return row;
+    }
+  }
+  return -1;
+}
+
+bool qTarnelSaveDataDialogPrivate::mustSceneBeSaved() const
+{
+  QTableWidgetItem* item = this->FileWidget->item(this->findSceneRow(), FileNameColumn);
+  return item && item->checkState() == Qt::Checked;
+}
+
+QString qTarnelSaveDataDialogPrivate::sceneFileFormat() const
+{
+  return this->format(this->findSceneRow());
+}
+
+vtkKSDLNode* qTarnelSaveDataDialogPrivate::getNodeByID(const char* id) const
+{
+  return qTarnelSaveDataDialogPrivate::getNodeByID(id, this->KSDLScene);
+}
+
+vtkKSDLNode* qTarnelSaveDataDialogPrivate::getNodeByID(const char* id, vtkKSDLScene* scene)
+{
+  return (scene && id && *id) ? scene->GetNodeByID(id) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// Editing the rows
+
+void qTarnelSaveDataDialogPrivate::formatChanged()
+{
+  QWidget* sender = qobject_cast<QWidget*>(this->sender());
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    if (this->FileWidget->cellWidget(row, FileFormatColumn) == sender)
+    {
+      this->formatChanged(row);
+      return;
+    }
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::formatChanged(int row)
+{
+  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(row, FileFormatColumn));
+  QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
+  if (!formats || !fileItem)
+  {
+    return;
+  }
+  formats->setEditable(false);
+  const QString extension = formatExtension(formats->currentText());
+  const bool wasPopulating = this->Populating;
+  this->Populating = true;
+  fileItem->setData(FileExtensionRole, extension);
+  fileItem->setText(qTarnelFileNameItemDelegate::forceFileNameExtension(
+    fileItem->text(), extension, this->KSDLScene, fileItem->data(NodeIDRole).toString()));
+  fileItem->setCheckState(Qt::Checked);
+  this->Populating = wasPopulating;
+  this->updateOptionsWidget(row);
+}
+
+void qTarnelSaveDataDialogPrivate::onItemChanged(QTableWidgetItem* item)
+{
+  if (!item || item->column() != FileNameColumn || !this->KSDLScene || this->Populating)
+  {
+    return;
+  }
+  qTarnelCoreIOManager* ioManager = coreIOManager();
+  if (!ioManager)
+  {
+    return;
+  }
+  const QString name = qTarnelCoreIOManager::forceFileNameValidCharacters(item->text());
+  const QString nodeID = item->data(NodeIDRole).toString();
+  vtkObject* rowObject = this->KSDLScene;
+  if (!nodeID.isEmpty())
+  {
+    rowObject = this->KSDLScene->GetNodeByID(nodeID.toUtf8().constData());
+    if (!rowObject)
+    {
+      qCritical() << Q_FUNC_INFO << " failed: node not found by ID " << nodeID;
+      return;
+    }
+  }
+  const int row = item->row();
+  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(row, FileFormatColumn));
+  if (!formats)
+  {
+    return;
+  }
+  const QString extension = ioManager->extractKnownExtension(name, rowObject);
+  const int index =
+    extension.isEmpty() ? -1 : formats->findData(extension, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (index >= 0)
+  {
+    if (index != formats->currentIndex())
+    {
+      formats->setCurrentIndex(index);
+    }
+    return;
+  }
+  // A name that already carries the current format's extension (a folder
+  // name has none) needs nothing: the change was the row's check box.
+  const QString expected = qTarnelFileNameItemDelegate::forceFileNameExtension(
+    item->text(), formatExtension(formats->currentText()), this->KSDLScene, nodeID);
+  if (formats->currentIndex() >= 0 && expected == item->text())
+  {
+    return;
+  }
+  this->formatChanged(row);
+}
+
+void qTarnelSaveDataDialogPrivate::onSceneFormatChanged()
+{
+  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(this->findSceneRow(), FileFormatColumn));
+  this->enableNodes(formats && formats->currentIndex() == 0);
+}
+
+void qTarnelSaveDataDialogPrivate::enableNodes(bool enable)
+{
+  const int sceneRow = this->findSceneRow();
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    if (row != sceneRow)
+    {
+      this->FileWidget->setRowHidden(row, !enable);
+    }
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::saveSceneAsDataBundle()
+{
+  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(this->findSceneRow(), FileFormatColumn));
+  if (!formats)
+  {
+    return;
+  }
+  const int bundleIndex = formats->findText("ksb", Qt::MatchContains);
+  const int sceneIndex = formats->findText("ksdl", Qt::MatchContains);
+  if (bundleIndex < 0)
+  {
+    return;
+  }
+  if (formats->currentIndex() != bundleIndex)
+  {
+    formats->setCurrentIndex(bundleIndex);
+  }
+  else if (sceneIndex >= 0)
+  {
+    formats->setCurrentIndex(sceneIndex);
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::selectModifiedData()
+{
+  const int sceneRow = this->findSceneRow();
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
+    QTableWidgetItem* statusItem = this->FileWidget->item(row, NodeStatusColumn);
+    if (!fileItem)
+    {
+      continue;
+    }
+    const bool modified = statusItem && statusItem->text() == tr("Modified");
+    fileItem->setCheckState(modified && row != sceneRow ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::selectModifiedSceneData()
+{
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
+    QTableWidgetItem* statusItem = this->FileWidget->item(row, NodeStatusColumn);
+    if (fileItem && statusItem && statusItem->text() == tr("Modified"))
+    {
+      fileItem->setCheckState(Qt::Checked);
+    }
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::setDirectory(const QString& newDirectory)
+{
+  const QString path = QDir(newDirectory).path();
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
+    ctkPathLineEdit* directory = qobject_cast<ctkPathLineEdit*>(this->FileWidget->cellWidget(row, FileDirectoryColumn));
+    if (fileItem && directory && fileItem->checkState() != Qt::Unchecked)
+    {
+      directory->setCurrentPath(path);
+    }
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::showMoreColumns(bool show)
+{
+  for (int column = OptionsColumn; column <= NodeStatusColumn; ++column)
+  {
+    this->FileWidget->setColumnHidden(column, !show);
+  }
+  this->updateSize();
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  if (QSettings* settings = app ? app->userSettings() : nullptr)
+  {
+    settings->setValue("ioManager/SaveDataDialogShowOptions", show);
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::updateSize()
+{
+  this->FileWidget->resizeColumnsToContents();
+  this->FileWidget->horizontalHeader()->setMinimumSectionSize(40);
+  this->FileWidget->horizontalHeader()->setSectionResizeMode(FileDirectoryColumn, QHeaderView::Stretch);
+}
+
+//-----------------------------------------------------------------------------
+// Saving
+
+QFileInfo qTarnelSaveDataDialogPrivate::sceneFile() const
+{
+  const int sceneRow = this->findSceneRow();
+  QFileInfo fileInfo = sceneRow >= 0 ? this->file(sceneRow) : QFileInfo();
+  if (fileInfo.fileName().isEmpty() && this->KSDLScene)
+  {
+    fileInfo = QFileInfo(fromUtf8(this->KSDLScene->GetURL()));
+  }
+  return fileInfo;
+}
+
+bool qTarnelSaveDataDialogPrivate::confirmOverwrite(const QString& fileName)
+{
+  if (this->ConfirmOverwriteAnswer == QMessageBox::YesToAll)
+  {
+    return true;
+  }
+  if (this->ConfirmOverwriteAnswer == QMessageBox::NoToAll)
+  {
+    return false;
+  }
+  QMessageBox question(QMessageBox::Question, tr("Saving file..."),
+    tr("The file: %1 already exists. Do you want to replace it ?").arg(fileName),
+    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::Cancel, this);
+  question.setDefaultButton(QMessageBox::Yes);
+  const int answer = qTarnelApplication::runModal(&question);
+  if (answer == QMessageBox::YesToAll || answer == QMessageBox::NoToAll)
+  {
+    this->ConfirmOverwriteAnswer = static_cast<QMessageBox::StandardButton>(answer);
+  }
+  if (answer == QMessageBox::Cancel)
+  {
+    this->Cancelled = true;
+    return false;
+  }
+  return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;
+}
+
+void qTarnelSaveDataDialogPrivate::setStatusIcon(int row, const QIcon& icon, const QString& text)
+{
+  QTableWidgetItem* item = this->FileWidget->item(row, FileNameColumn);
+  if (!item)
+  {
+    return;
+  }
+  const bool wasPopulating = this->Populating;
+  this->Populating = true;
+  item->setData(Qt::DecorationRole, icon);
+  item->setToolTip(text);
+  this->Populating = wasPopulating;
+}
+
+void qTarnelSaveDataDialogPrivate::updateStatusIconFromMessageCollection(
+  int row, vtkKSDLMessageCollection* messages, bool success)
+{
+  QString text;
+  bool errorFound = false;
+  bool warningFound = false;
+  if (messages)
+  {
+    text = QString::fromStdString(messages->GetAllMessagesAsString(&errorFound, &warningFound));
+    if (errorFound)
+    {
+      qCritical() << Q_FUNC_INFO << "Data save error:" << text;
+    }
+    else if (warningFound)
+    {
+      qWarning() << Q_FUNC_INFO << "Data save warning:" << text;
+    }
+    else if (!text.isEmpty())
+    {
+      qDebug() << Q_FUNC_INFO << "Data save information:" << text;
+    }
+  }
+  QIcon icon;
+  if (!success || errorFound)
+  {
+    icon = this->ErrorIcon;
+  }
+  else if (warningFound)
+  {
+    icon = this->WarningIcon;
+  }
+  this->setStatusIcon(row, icon, text);
+}
+
+void qTarnelSaveDataDialogPrivate::updateStatusIconFromStorageNode(int row, bool success)
+{
+  vtkKSDLStorableNode* node = vtkKSDLStorableNode::SafeDownCast(this->object(row));
+  vtkKSDLStorageNode* storageNode = node ? node->GetStorageNode() : nullptr;
+  this->updateStatusIconFromMessageCollection(row, storageNode ? storageNode->GetUserMessages() : nullptr, success);
+}
+
+void qTarnelSaveDataDialogPrivate::clearUserMessagesInStorageNodes()
+{
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    vtkKSDLStorableNode* node = vtkKSDLStorableNode::SafeDownCast(this->object(row));
+    vtkKSDLStorageNode* storageNode = node ? node->GetStorageNode() : nullptr;
+    if (storageNode && storageNode->GetUserMessages())
+    {
+      storageNode->GetUserMessages()->ClearMessages();
+    }
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::setSceneRootDirectory(const QString& directory)
+{
+  if (this->KSDLScene)
+  {
+    this->KSDLScene->SetRootDirectory(directory.toUtf8().constData());
+  }
+}
+
+bool qTarnelSaveDataDialogPrivate::save()
+{
+  this->ErrorLabel->setVisible(false);
+  this->ConfirmOverwriteAnswer = QMessageBox::Ignore;
+  this->Cancelled = false;
+  if (!this->KSDLScene)
+  {
+    return false;
+  }
+
+  const QFileInfo sceneFileInfo = this->sceneFile();
+  const int sceneRow = this->findSceneRow();
+  const bool mustSaveScene = this->mustSceneBeSaved();
+  this->setStatusIcon(sceneRow, QIcon(), QString());
+
+  bool writeScene = mustSaveScene;
+  bool sceneSucceeded = true;
+  if (mustSaveScene && sceneFileInfo.exists() && !this->confirmOverwrite(sceneFileInfo.absoluteFilePath()))
+  {
+    this->setStatusIcon(sceneRow, this->ErrorIcon,
+      tr("Scene file was not saved because user chose not to overwrite existing file: %1.")
+        .arg(sceneFileInfo.absoluteFilePath()));
+    writeScene = false;
+    sceneSucceeded = false;
+  }
+
+  this->SceneRootDirectoryBeforeSave = fromUtf8(this->KSDLScene->GetRootDirectory());
+  this->setSceneRootDirectory(sceneFileInfo.absolutePath());
+
+  // The rows of the nodes tell whether each node's data was written.
+  const bool nodesSucceeded = this->saveNodes();
+  bool nodesWritten = true;
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
+    if (row != sceneRow && !this->FileWidget->isRowHidden(row) && fileItem && fileItem->checkState() == Qt::Checked)
+    {
+      nodesWritten = false;
+    }
+  }
+
+  bool result = false;
+  if (!writeScene || this->Cancelled)
+  {
+    this->setSceneRootDirectory(this->SceneRootDirectoryBeforeSave);
+    result = nodesSucceeded && sceneSucceeded && !this->Cancelled;
+  }
+  else if (!nodesWritten)
+  {
+    // A scene file that names data files which were not written would not
+    // load what the user sees: the scene waits until all its data is saved.
+    this->setSceneRootDirectory(this->SceneRootDirectoryBeforeSave);
+    this->setStatusIcon(sceneRow, this->ErrorIcon,
+      tr("Scene file was not saved because the data of some nodes could not be saved."));
+    result = false;
+  }
+  else
+  {
+    // A bundle or a data-bundle folder carries the data of every node: nodes
+    // that have no storage node yet get theirs now.
+    QComboBox* sceneFormats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(sceneRow, FileFormatColumn));
+    qTarnelCoreIOManager* ioManager = coreIOManager();
+    if (ioManager && sceneFormats && sceneFormats->currentIndex() != 0)
+    {
+      ioManager->addDefaultStorageNodes();
+    }
+    result = nodesSucceeded && sceneSucceeded && this->saveScene();
+  }
+  this->ErrorLabel->setVisible(!result);
+  return result;
+}
+
+bool qTarnelSaveDataDialogPrivate::saveNodes()
+{
+  qTarnelCoreIOManager* ioManager = coreIOManager();
+  const int sceneRow = this->findSceneRow();
+  bool success = true;
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    if (row == sceneRow || this->FileWidget->isRowHidden(row))
+    {
+      continue;
+    }
+    this->setStatusIcon(row, QIcon(), QString());
+    if (this->Cancelled)
+    {
+      continue;
+    }
+    QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
+    if (!fileItem || fileItem->checkState() != Qt::Checked)
+    {
+      continue;
+    }
+    const QFileInfo fileInfo = this->file(row);
+    const QString format = this->format(row);
+    qTarnelIOOptions* options = this->options(row);
+    vtkKSDLStorableNode* node = vtkKSDLStorableNode::SafeDownCast(this->object(row));
+    QTableWidgetItem* nameItem = this->FileWidget->item(row, NodeNameColumn);
+    const QString nodeName = nameItem ? nameItem->text() : QString();
+    if (!node)
+    {
+      // The node went away while the dialog was open.
+      this->setStatusIcon(row, this->ErrorIcon, tr("Node %1 not saved, the node is no longer in the scene.").arg(nodeName));
+      success = false;
+      continue;
+    }
+    vtkKSDLStorageNode* storageNode = node->GetStorageNode();
+    if (storageNode && storageNode->GetUserMessages())
+    {
+      storageNode->GetUserMessages()->ClearMessages();
+    }
+    if (fileInfo.fileName().isEmpty())
+    {
+      this->setStatusIcon(row, this->ErrorIcon, tr("Node %1 not saved, file name is empty.").arg(nodeName));
+      success = false;
+      continue;
+    }
+    if (fileInfo.exists() && !this->confirmOverwrite(fileInfo.absoluteFilePath()))
+    {
+      this->setStatusIcon(row, this->ErrorIcon,
+        tr("Node %1 was not saved because user chose not to overwrite existing file: %2.")
+          .arg(nodeName, fileInfo.absoluteFilePath()));
+      success = false;
+      continue;
+    }
+    qTarnelIO::IOProperties properties = options ? options->properties() : qTarnelIO::IOProperties();
+    properties["nodeID"] = fromUtf8(node->GetID());
+    properties["fileName"] = fileInfo.absoluteFilePath();
+    properties["fileFormat"] = format;
+    const QString fileType = ioManager ? ioManager->fileWriterFileType(node, format) : QString("NoFile");
+
+    QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    const bool written = ioManager && ioManager->saveNodes(fileType, properties);
+    QApplication::restoreOverrideCursor();
+
+    // The storage node may have been added by the write.
+    storageNode = node->GetStorageNode();
+    if (written)
+    {
+      vtkKSDLMessageCollection* messages = storageNode ? storageNode->GetUserMessages() : nullptr;
+      if (messages)
+      {
+        // Information alone does not make a save incomplete; warnings and
+        // errors are shown and keep the dialog open.
+        if (messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0 ||
+          messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent) > 0)
+        {
+          success = false;
+        }
+        this->updateStatusIconFromMessageCollection(row, messages, true);
+      }
+      const bool wasPopulating = this->Populating;
+      this->Populating = true;
+      fileItem->setCheckState(node->GetModifiedSinceRead() ? Qt::Checked : Qt::Unchecked);
+      fileItem->setCheckState(Qt::Unchecked);
+      if (QTableWidgetItem* statusItem = this->FileWidget->item(row, NodeStatusColumn))
+      {
+        statusItem->setText(tr("Not Modified"));
+      }
+      this->Populating = wasPopulating;
+    }
+    else
+    {
+      if (storageNode && storageNode->GetUserMessages())
+      {
+        storageNode->GetUserMessages()->AddMessage(
+          vtkCommand::ErrorEvent, tr("Cannot write data file: %1.").arg(fileInfo.absoluteFilePath()).toStdString());
+        this->updateStatusIconFromMessageCollection(row, storageNode->GetUserMessages(), false);
+      }
+      else
+      {
+        this->setStatusIcon(row, this->ErrorIcon,
+          tr("Failed to save node %1 to file %2.").arg(nodeName, fileInfo.absoluteFilePath()));
+      }
+      success = false;
+    }
+  }
+  this->FileWidget->resizeColumnsToContents();
+  this->FileWidget->horizontalHeader()->setMinimumSectionSize(40);
+  this->FileWidget->horizontalHeader()->setSectionResizeMode(FileDirectoryColumn, QHeaderView::Stretch);
+  return success;
+}
+
+bool qTarnelSaveDataDialogPrivate::saveScene()
+{
+  qTarnelCoreIOManager* ioManager = coreIOManager();
+  const QFileInfo sceneFileInfo = this->sceneFile();
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = sceneFileInfo.absoluteFilePath();
+  qTarnelApplication* app = qTarnelApplication::application();
+  if (app && app->layoutManager() && app->layoutManager()->viewport())
+  {
+    properties["screenShot"] = ctk::grabVTKWidget(app->layoutManager()->viewport());
+  }
+  const int sceneRow = this->findSceneRow();
+  if (qTarnelIOOptions* options = this->options(sceneRow))
+  {
+    const qTarnelIO::IOProperties& optionProperties = options->properties();
+    qTarnelIODialogUtils::mergeProperties(properties, optionProperties);
+  }
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+  const bool success = ioManager && ioManager->saveNodes("SceneFile", properties, messages);
+  QApplication::restoreOverrideCursor();
+  this->updateStatusIconFromMessageCollection(sceneRow, messages, success);
+  if (success && ioManager)
+  {
+    ioManager->setDefaultSceneFileType(this->sceneFileFormat());
+  }
+  return success;
+}
+
+void qTarnelSaveDataDialogPrivate::accept()
+{
+  if (this->save())
+  {
+    this->done(QDialog::Accepted);
+  }
+}
+
+//-----------------------------------------------------------------------------
+// qTarnelSaveDataDialog
+
+qTarnelSaveDataDialog::qTarnelSaveDataDialog(QObject* parent)
+  : Superclass(parent)
+  , d_ptr(new qTarnelSaveDataDialogPrivate(*this))
+{
+  Q_D(qTarnelSaveDataDialog);
+  d->init();
+}
+
+qTarnelSaveDataDialog::~qTarnelSaveDataDialog() = default;
+
+qTarnelIO::IOFileType qTarnelSaveDataDialog::fileType() const
+{
+  return QString("NoFile");
+}
+
+QString qTarnelSaveDataDialog::description() const
+{
+  return tr("Any Data");
+}
+
+qTarnelFileDialog::IOAction qTarnelSaveDataDialog::action() const
+{
+  return qTarnelFileDialog::Write;
+}
+
+QWidget* qTarnelSaveDataDialog::window() const
+{
+  Q_D(const qTarnelSaveDataDialog);
+  return const_cast<qTarnelSaveDataDialogPrivate*>(d);
+}
+
+bool qTarnelSaveDataDialog::exec(const qTarnelIO::IOProperties& properties)
+{
+  Q_D(qTarnelSaveDataDialog);
+  Q_UNUSED(properties);
+  d->setWindowFlags(d->windowFlags() | Qt::WindowMaximizeButtonHint);
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  d->setKSDLScene(app ? app->ksdlScene() : nullptr);
+  return qTarnelApplication::runModal(d) == QDialog::Accepted;
+}

@@ -1,0 +1,149 @@
+#ifndef qTarnelSaveDataDialog_p_h
+#define qTarnelSaveDataDialog_p_h
+
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the library's public interface. It may change
+// from version to version.
+//
+
+#include "qTarnelSaveDataDialog.h"
+#include "ui_qTarnelSaveDataDialog.h"
+
+#include <qTarnelIO.h>
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStyledItemDelegate>
+
+class QComboBox;
+class QTableWidgetItem;
+class qTarnelIOOptions;
+class vtkKSDLMessageCollection;
+class vtkKSDLNode;
+class vtkKSDLScene;
+class vtkKSDLStorableNode;
+class vtkKSDLStorageNode;
+class vtkObject;
+
+/// The delegate of the file-name column; its static rule gives a name the
+/// extension of the chosen format.
+class QTARNELBASEQTGUI_EXPORT qTarnelFileNameItemDelegate : public QStyledItemDelegate
+{
+  Q_OBJECT
+public:
+  typedef QStyledItemDelegate Superclass;
+  explicit qTarnelFileNameItemDelegate(QObject* parent = nullptr);
+
+  /// \a fileName with the allowed characters only, no longer than the
+  /// configured maximum, without the known extension of the object (the
+  /// node of \a nodeID, or the scene) and followed by \a extension.
+  static QString forceFileNameExtension(
+    const QString& fileName, const QString& extension, vtkKSDLScene* scene, const QString& nodeID);
+
+  vtkKSDLScene* KSDLScene = nullptr;
+};
+
+/// The window of the save-data dialog.
+class QTARNELBASEQTGUI_EXPORT qTarnelSaveDataDialogPrivate : public QDialog, public Ui_qTarnelSaveDataDialog
+{
+  Q_OBJECT
+  Q_DECLARE_PUBLIC(qTarnelSaveDataDialog);
+
+protected:
+  qTarnelSaveDataDialog* const q_ptr;
+
+public:
+  enum Columns
+  {
+    FileNameColumn = 0,
+    FileFormatColumn,
+    FileDirectoryColumn,
+    OptionsColumn,
+    NodeNameColumn,
+    NodeTypeColumn,
+    NodeStatusColumn
+  };
+  enum ItemRoles
+  {
+    FileExtensionRole = Qt::UserRole + 1,
+    NodeIDRole = Qt::UserRole + 2
+  };
+
+  explicit qTarnelSaveDataDialogPrivate(qTarnelSaveDataDialog& object);
+  ~qTarnelSaveDataDialogPrivate() override;
+  void init();
+
+  void setKSDLScene(vtkKSDLScene* scene);
+  vtkKSDLScene* ksdlScene() const;
+
+  void populateItems();
+  void populateScene();
+  void populateNode(vtkKSDLNode* node);
+  /// The file proposed for \a node: its storage node's file renamed after
+  /// the node, or a file named after the node in the chosen folder for data
+  /// that has no file yet. \a renamed tells whether the name changed. The
+  /// node and its storage node are not changed.
+  QFileInfo nodeFileInfo(vtkKSDLStorableNode* node, bool* renamed = nullptr);
+  QTableWidgetItem* createFileNameItem(const QFileInfo& fileInfo, const QString& extension, const QString& nodeID);
+  QWidget* createFileDirectoryWidget(const QFileInfo& fileInfo);
+  QComboBox* createFileFormatsWidget(vtkKSDLStorableNode* node, QFileInfo& fileInfo);
+  QTableWidgetItem* createNodeNameItem(vtkKSDLStorableNode* node);
+  QTableWidgetItem* createNodeTypeItem(vtkKSDLStorableNode* node);
+  QTableWidgetItem* createNodeStatusItem(vtkKSDLStorableNode* node, bool modified);
+  void updateOptionsWidget(int row);
+  void formatChanged(int row);
+
+  vtkObject* object(int row) const;
+  QFileInfo file(int row) const;
+  QString format(int row) const;
+  qTarnelIOOptions* options(int row) const;
+  QString type(int row) const;
+  int findSceneRow() const;
+  bool mustSceneBeSaved() const;
+  QString sceneFileFormat() const;
+  vtkKSDLNode* getNodeByID(const char* id) const;
+  static vtkKSDLNode* getNodeByID(const char* id, vtkKSDLScene* scene);
+
+  bool confirmOverwrite(const QString& fileName);
+  void setStatusIcon(int row, const QIcon& icon, const QString& text);
+  void updateStatusIconFromMessageCollection(int row, vtkKSDLMessageCollection* messages, bool success);
+  void updateStatusIconFromStorageNode(int row, bool success);
+  void clearUserMessagesInStorageNodes();
+  void setSceneRootDirectory(const QString& directory);
+
+public slots:
+  void setDirectory(const QString& newDirectory);
+  void selectModifiedSceneData();
+  void selectModifiedData();
+  bool save();
+  void accept() override;
+
+protected slots:
+  void formatChanged();
+  bool saveScene();
+  bool saveNodes();
+  QFileInfo sceneFile() const;
+  void showMoreColumns(bool show);
+  void updateSize();
+  void onSceneFormatChanged();
+  void enableNodes(bool enable);
+  void saveSceneAsDataBundle();
+  void onItemChanged(QTableWidgetItem* item);
+
+protected:
+  vtkKSDLScene* KSDLScene = nullptr;
+  QString SceneRootDirectoryBeforeSave;
+  bool Populating = false;
+  QMessageBox::StandardButton ConfirmOverwriteAnswer = QMessageBox::Ignore;
+  bool Cancelled = false;
+  QIcon WarningIcon;
+  QIcon ErrorIcon;
+  qTarnelFileNameItemDelegate* FileNameDelegate = nullptr;
+};
+
+#endif

@@ -1,0 +1,808 @@
+// Tests of the scene writer, and of loading, saving and bundling real data
+// through the add-data and save-data dialogs of the GUI application, with
+// the modal dialogs answered in advance.
+#include "qTarnelGUITestIO.h"
+#include "qTarnelGUITestModal.h"
+
+#include "qTarnelSceneWriter.h"
+
+#include <qTarnelApplication.h>
+#include <qTarnelDataDialog_p.h>
+#include <qTarnelIOManager.h>
+#include <qTarnelNodeWriter.h>
+#include <qTarnelSaveDataDialog_p.h>
+#include <qTarnelSceneBundleReader.h>
+
+#include <ctkDirectoryButton.h>
+#include <ctkPathLineEdit.h>
+
+#include <vtkTarnelApplicationLogic.h>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace
+{
+qTarnelIOManager* ioManager()
+{
+  return qTarnelApplication::application()->ioManager();
+}
+
+vtkKSDLScene* scene()
+{
+  return qTarnelApplication::application()->ksdlScene();
+}
+
+QStringList tree(const QString& folder)
+{
+  QStringList paths;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext())
+  {
+    paths << QDir(folder).relativeFilePath(it.next());
+  }
+  paths.sort();
+  return paths;
+}
+
+QByteArray contents(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The data of the loaded nodes, kept to be compared with what is read back.
+struct SceneData
+{
+  QMap<QString, vtkSmartPointer<vtkImageData>> Volumes;
+  QMap<QString, vtkSmartPointer<vtkMatrix4x4>> VolumeGeometry;
+  QMap<QString, vtkSmartPointer<vtkPolyData>> Models;
+  QMap<QString, vtkSmartPointer<vtkMatrix4x4>> Transforms;
+
+  void take(vtkKSDLScene* from)
+  {
+    std::vector<vtkKSDLNode*> nodes;
+    from->GetNodesByClass("vtkKSDLScalarVolumeNode", nodes);
+    for (vtkKSDLNode* node : nodes)
+    {
+      vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(node);
+      vtkSmartPointer<vtkImageData> image = vtkSmartPointer<vtkImageData>::New();
+      image->DeepCopy(volume->GetImageData());
+      this->Volumes[volume->GetName()] = image;
+      vtkSmartPointer<vtkMatrix4x4> ijkToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+      volume->GetIJKToRASMatrix(ijkToRAS);
+      this->VolumeGeometry[volume->GetName()] = ijkToRAS;
+    }
+    from->GetNodesByClass("vtkKSDLModelNode", nodes);
+    for (vtkKSDLNode* node : nodes)
+    {
+      vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(node);
+      if (!model)
+      {
+        continue;
+      }
+      vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
+      polyData->DeepCopy(model->GetPolyData());
+      this->Models[model->GetName()] = polyData;
+    }
+    from->GetNodesByClass("vtkKSDLLinearTransformNode", nodes);
+    for (vtkKSDLNode* node : nodes)
+    {
+      vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(node);
+      if (!transform)
+      {
+        continue;
+      }
+      vtkSmartPointer<vtkMatrix4x4> matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+      transform->GetMatrixTransformToParent(matrix);
+      this->Transforms[transform->GetName()] = matrix;
+    }
+  }
+};
+
+bool sameMatrix(vtkMatrix4x4* a, vtkMatrix4x4* b)
+{
+  for (int i = 0; i < 4; ++i)
+  {
+    for (int j = 0; j < 4; ++j)
+    {
+      if (std::abs(a->GetElement(i, j) - b->GetElement(i, j)) > 1e-6)
+      {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+/// Whether \a read holds the same nodes with the same data as \a original.
+QString compare(const SceneData& original, const SceneData& read)
+{
+  if (original.Volumes.keys() != read.Volumes.keys() || original.Models.keys() != read.Models.keys() ||
+    original.Transforms.keys() != read.Transforms.keys())
+  {
+    return "different nodes";
+  }
+  for (const QString& name : original.Volumes.keys())
+  {
+    vtkImageData* a = original.Volumes.value(name);
+    vtkImageData* b = read.Volumes.value(name);
+    int da[3], db[3];
+    a->GetDimensions(da);
+    b->GetDimensions(db);
+    if (da[0] != db[0] || da[1] != db[1] || da[2] != db[2] ||
+      a->GetScalarType() != b->GetScalarType())
+    {
+      return "volume " + name + " has another grid or type";
+    }
+    for (vtkIdType i = 0; i < a->GetNumberOfPoints(); ++i)
+    {
+      if (a->GetPointData()->GetScalars()->GetTuple1(i) != b->GetPointData()->GetScalars()->GetTuple1(i))
+      {
+        return "volume " + name + " has other voxels";
+      }
+    }
+    if (!sameMatrix(original.VolumeGeometry.value(name), read.VolumeGeometry.value(name)))
+    {
+      return "volume " + name + " has another geometry";
+    }
+  }
+  for (const QString& name : original.Models.keys())
+  {
+    vtkPolyData* a = original.Models.value(name);
+    vtkPolyData* b = read.Models.value(name);
+    if (a->GetNumberOfPoints() != b->GetNumberOfPoints() || a->GetNumberOfCells() != b->GetNumberOfCells())
+    {
+      return "model " + name + " has other points or cells";
+    }
+    for (vtkIdType i = 0; i < a->GetNumberOfPoints(); ++i)
+    {
+      double pa[3], pb[3];
+      a->GetPoint(i, pa);
+      b->GetPoint(i, pb);
+      if (std::abs(pa[0] - pb[0]) > 1e-4 || std::abs(pa[1] - pb[1]) > 1e-4 || std::abs(pa[2] - pb[2]) > 1e-4)
+      {
+        return "model " + name + " has other points";
+      }
+    }
+  }
+  for (const QString& name : original.Transforms.keys())
+  {
+    if (!sameMatrix(original.Transforms.value(name), read.Transforms.value(name)))
+    {
+      return "transform " + name + " has another matrix";
+    }
+  }
+  return QString();
+}
+
+/// Runs the process with another effective user while it lives (a root
+/// process writes into read-only folders).
+class EffectiveUser
+{
+public:
+  explicit EffectiveUser(uid_t user)
+  {
+    if (geteuid() == 0 && seteuid(user) == 0)
+    {
+      this->Changed = true;
+    }
+  }
+  ~EffectiveUser()
+  {
+    if (this->Changed && seteuid(0) != 0)
+    {
+      qFatal("cannot restore the effective user");
+    }
+  }
+  bool Changed = false;
+};
+
+QTableWidget* saveTable(QDialog* window)
+{
+  return window->findChild<QTableWidget*>("FileWidget");
+}
+
+int rowOfNode(QDialog* window, const QString& name)
+{
+  QTableWidget* table = saveTable(window);
+  for (int row = 0; row < table->rowCount(); ++row)
+  {
+    if (table->item(row, 4) && table->item(row, 4)->text() == name)
+    {
+      return row;
+    }
+  }
+  return -1;
+}
+
+/// Sets the folder of every row and checks every row.
+void saveEverythingInto(QDialog* window, const QString& folder)
+{
+  QTableWidget* table = saveTable(window);
+  for (int row = 0; row < table->rowCount(); ++row)
+  {
+    table->item(row, 0)->setCheckState(Qt::Checked);
+  }
+  QVERIFY(QMetaObject::invokeMethod(window, "setDirectory", Q_ARG(QString, folder)));
+}
+} // namespace
+
+class qTarnelDataModuleTest : public QObject
+{
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void init();
+
+  void sceneWriterFormats();
+  void sceneWriterSceneFile();
+  void sceneWriterBundle();
+  void sceneWriterDirectory();
+  void sceneWriterDirectoryNotEmpty_data();
+  void sceneWriterDirectoryNotEmpty();
+
+  void saveDialogRows();
+  void saveDialogCancelLeavesTheSceneAlone();
+  void saveDialogFormats();
+  void loadSaveAndReloadAFolder();
+  void loadSaveAndReloadABundle();
+  void saveADataBundleFolder();
+  void saveIntoAReadOnlyFolder();
+  void failedNodeKeepsTheSceneUnwritten();
+  void overwriteQuestions_data();
+  void overwriteQuestions();
+
+private:
+  /// Loads the four kinds of data through the add-data dialog.
+  bool loadThroughTheAddDataDialog();
+
+  QTemporaryDir Folder;
+};
+
+void qTarnelDataModuleTest::initTestCase()
+{
+  QVERIFY(this->Folder.isValid());
+  ioManager()->registerIO(new qTarnelSceneBundleReader);
+  ioManager()->registerIO(new qTarnelSceneWriter);
+  ioManager()->registerIO(new qTarnelGUITestStorageReader("Volume", "VolumeFile", "vtkKSDLScalarVolumeNode",
+    "vtkKSDLVolumeArchetypeStorageNode", QStringList() << "Volume (*.nrrd *.nhdr *.nii *.nii.gz *.mha)"));
+  ioManager()->registerIO(new qTarnelGUITestStorageReader(
+    "Model", "ModelFile", "vtkKSDLModelNode", "vtkKSDLModelStorageNode", QStringList() << "Model (*.vtk *.vtp)"));
+  ioManager()->registerIO(new qTarnelGUITestStorageReader("Transform", "TransformFile", "vtkKSDLLinearTransformNode",
+    "vtkKSDLTransformStorageNode", QStringList() << "Transform (*.tfm *.h5)"));
+  ioManager()->registerIO(new qTarnelNodeWriter("Volumes", "VolumeFile", QStringList() << "vtkKSDLVolumeNode", true));
+  ioManager()->registerIO(new qTarnelNodeWriter("Models", "ModelFile", QStringList() << "vtkKSDLModelNode", true));
+  ioManager()->registerIO(
+    new qTarnelNodeWriter("Transforms", "TransformFile", QStringList() << "vtkKSDLTransformNode", true));
+}
+
+void qTarnelDataModuleTest::init()
+{
+  scene()->Clear(false);
+  scene()->SetURL("");
+  scene()->SetRootDirectory(this->Folder.path().toUtf8().constData());
+  ioManager()->setDefaultSceneFileType(QString());
+}
+
+bool qTarnelDataModuleTest::loadThroughTheAddDataDialog()
+{
+  const QString input = this->Folder.filePath("input");
+  QDir().mkpath(input);
+  if (!qTarnelGUITestFiles::writeNRRD(input + "/small.nrrd") || !qTarnelGUITestFiles::writeModel(input + "/tetra.vtk") ||
+    !qTarnelGUITestFiles::writeTransform(input + "/turn.tfm"))
+  {
+    return false;
+  }
+  qTarnelDataDialog dialog;
+  dialog.addDirectory(input);
+  dialog.addFile(qTarnelGUITestFiles::exampleNIfTI());
+  qTarnelGUITestModal modal;
+  modal.then(qTarnelGUITestModal::answer(QDialog::Accepted));
+  return dialog.exec() && scene()->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode") == 2 &&
+    scene()->GetNumberOfNodesByClass("vtkKSDLModelNode") == 1 &&
+    scene()->GetNumberOfNodesByClass("vtkKSDLLinearTransformNode") == 1;
+}
+
+//-----------------------------------------------------------------------------
+// Scene writer
+
+void qTarnelDataModuleTest::sceneWriterFormats()
+{
+  qTarnelSceneWriter writer;
+  QCOMPARE(writer.description(), QString("KSDL Scene"));
+  QCOMPARE(writer.fileType(), QString("SceneFile"));
+  QVERIFY(writer.canWriteObject(scene()));
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  QVERIFY(!writer.canWriteObject(volume));
+  QVERIFY(!writer.canWriteObject(nullptr));
+  QCOMPARE(writer.extensions(nullptr),
+    QStringList() << "KSDL Scene (.ksdl)" << "KSDL Scene Bundle (.ksb)" << "Tarnel Data Bundle (*)");
+  QVERIFY(!writer.options());
+}
+
+void qTarnelDataModuleTest::sceneWriterSceneFile()
+{
+  QTemporaryDir folder;
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = QDir(folder.path()).filePath("written.ksdl");
+  properties["screenShot"] = QImage(8, 6, QImage::Format_RGB32);
+  QVERIFY(ioManager()->saveNodes("SceneFile", properties));
+  QVERIFY(QFileInfo(properties["fileName"].toString()).size() > 0);
+  QCOMPARE(QString(scene()->GetURL()), QFileInfo(properties["fileName"].toString()).absoluteFilePath());
+  QCOMPARE(QString(scene()->GetRootDirectory()), QFileInfo(folder.path()).absoluteFilePath());
+  vtkImageData* screenshot = qTarnelApplication::application()->applicationLogic()->GetSceneScreenshot();
+  QVERIFY(screenshot);
+  QCOMPARE(screenshot->GetDimensions()[0], 8);
+  qTarnelSceneWriter* writer = qobject_cast<qTarnelSceneWriter*>(ioManager()->writers("SceneFile").first());
+  QVERIFY(writer->writtenNodes().isEmpty());
+  // A name ending in upper-case letters is taken as a folder.
+  properties["fileName"] = QDir(folder.path()).filePath("upper.KSDL");
+  properties.remove("screenShot");
+  QVERIFY(ioManager()->saveNodes("SceneFile", properties));
+  QVERIFY(QFileInfo(properties["fileName"].toString()).isDir());
+}
+
+void qTarnelDataModuleTest::sceneWriterBundle()
+{
+  const QString input = this->Folder.filePath("bundle-input.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(input));
+  qTarnelIO::IOProperties request;
+  request["fileName"] = input;
+  vtkKSDLStorableNode* volume = vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
+  QVERIFY(volume);
+  QVERIFY(!volume->GetModifiedSinceRead());
+  QTemporaryDir folder;
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = QDir(folder.path()).filePath("scene.ksb");
+  QVERIFY(ioManager()->saveNodes("SceneFile", properties));
+  QVERIFY(QFileInfo(properties["fileName"].toString()).size() > 0);
+  QVERIFY(volume->GetModifiedSinceRead());
+  QCOMPARE(QString(volume->GetStorageNode()->GetFileName()), input);
+  QCOMPARE(QString(scene()->GetURL()), QFileInfo(properties["fileName"].toString()).absoluteFilePath());
+}
+
+void qTarnelDataModuleTest::sceneWriterDirectory()
+{
+  vtkKSDLStorableNode* model =
+    vtkKSDLStorableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "memory model"));
+  vtkNew<vtkPolyData> polyData;
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(1, 2, 3);
+  polyData->SetPoints(points);
+  vtkKSDLModelNode::SafeDownCast(model)->SetAndObservePolyData(polyData);
+  QTemporaryDir folder;
+  const QString bundle = QDir(folder.path()).filePath("new/bundle");
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = bundle;
+  QVERIFY(ioManager()->saveNodes("SceneFile", properties));
+  QCOMPARE(tree(bundle), QStringList() << "Data" << "Data/memory model.vtk" << "bundle.ksdl");
+  QCOMPARE(QString(scene()->GetURL()), QDir(bundle).filePath("bundle.ksdl"));
+  // Hidden entries do not count.
+  const QString hidden = QDir(folder.path()).filePath("hidden");
+  QDir().mkpath(hidden);
+  QFile(hidden + "/.keep").open(QIODevice::WriteOnly);
+  properties["fileName"] = hidden;
+  QVERIFY(ioManager()->saveNodes("SceneFile", properties));
+  QVERIFY(QFileInfo(hidden + "/hidden.ksdl").isFile());
+}
+
+void qTarnelDataModuleTest::sceneWriterDirectoryNotEmpty_data()
+{
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("one") << 1 << "contains 1 file or directory";
+  QTest::newRow("five") << 5 << "contains 5 files or directories";
+}
+
+void qTarnelDataModuleTest::sceneWriterDirectoryNotEmpty()
+{
+  QFETCH(int, entries);
+  QFETCH(QString, reason);
+  QTemporaryDir folder;
+  for (int i = 0; i < entries; ++i)
+  {
+    QFile(QDir(folder.path()).filePath(QString("entry%1").arg(i))).open(QIODevice::WriteOnly);
+  }
+  qTarnelGUITestModal modal;
+  modal.otherwise(qTarnelGUITestModal::answer(QMessageBox::Ok));
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = folder.path();
+  QVERIFY(!ioManager()->saveNodes("SceneFile", properties));
+  QCOMPARE(modal.Texts.size(), 1);
+  QCOMPARE(modal.Texts.first(),
+    QString("Selected directory\n\"%1\"\n%2.\nPlease choose an empty directory.").arg(folder.path(), reason));
+  QCOMPARE(tree(folder.path()).size(), entries);
+}
+
+//-----------------------------------------------------------------------------
+// Save-data dialog
+
+void qTarnelDataModuleTest::saveDialogRows()
+{
+  // A node whose file does not bear its name, and a node without file.
+  const QString scan = this->Folder.filePath("scan1.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(scan));
+  qTarnelIO::IOProperties request;
+  request["fileName"] = scan;
+  vtkKSDLStorableNode* volume = vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
+  volume->SetName("Head CT");
+  vtkKSDLStorableNode* model =
+    vtkKSDLStorableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "Skin"));
+  vtkKSDLNode* hidden = scene()->AddNewNodeByClass("vtkKSDLModelNode", "hidden");
+  hidden->SetHideFromEditors(1);
+  vtkKSDLNode* notSaved = scene()->AddNewNodeByClass("vtkKSDLModelNode", "not saved");
+  notSaved->SetSaveWithScene(0);
+  scene()->AddNewNodeByClass("vtkKSDLTableNode", "no writer");
+
+  QSettings* settings = qTarnelApplication::application()->userSettings();
+  settings->remove("ioManager/SaveDataDialogShowOptions");
+  qTarnelSaveDataDialog dialog;
+  QVERIFY(settings->contains("ioManager/SaveDataDialogShowOptions"));
+  QCOMPARE(settings->value("ioManager/SaveDataDialogShowOptions").toBool(), false);
+  qTarnelGUITestModal modal;
+  QStringList fileNames;
+  QStringList statuses;
+  QStringList nodeNames;
+  QStringList folders;
+  QList<bool> checked;
+  QList<bool> columnsHidden;
+  modal.then([&](QDialog* window) {
+    QTableWidget* table = saveTable(window);
+    for (int row = 0; row < table->rowCount(); ++row)
+    {
+      fileNames << table->item(row, 0)->text();
+      checked << (table->item(row, 0)->checkState() == Qt::Checked);
+      statuses << table->item(row, 6)->text();
+      nodeNames << table->item(row, 4)->text();
+      folders << qobject_cast<ctkPathLineEdit*>(table->cellWidget(row, 2))->currentPath();
+    }
+    for (int column = 0; column < 7; ++column)
+    {
+      columnsHidden << table->isColumnHidden(column);
+    }
+    return int(QDialog::Rejected);
+  });
+  QVERIFY(!dialog.exec());
+  QCOMPARE(nodeNames, QStringList() << QString() << "Head CT" << "Skin");
+  QCOMPARE(fileNames.at(0), QDate::currentDate().toString("yyyy-MM-dd") + "-Scene.ksdl");
+  QCOMPARE(fileNames.at(1), QString("Head CT.nrrd"));
+  QCOMPARE(fileNames.at(2), QString("Skin.vtk"));
+  QCOMPARE(statuses.mid(1), QStringList() << "Modified" << "Modified");
+  QCOMPARE(checked.mid(1), QList<bool>() << true << true);
+  QCOMPARE(QFileInfo(folders.at(1)).absoluteFilePath(), QFileInfo(this->Folder.path()).absoluteFilePath());
+  QCOMPARE(columnsHidden, QList<bool>() << false << false << false << true << true << true << true);
+  Q_UNUSED(model);
+}
+
+void qTarnelDataModuleTest::saveDialogCancelLeavesTheSceneAlone()
+{
+  const QString scan = this->Folder.filePath("scan2.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(scan));
+  qTarnelIO::IOProperties request;
+  request["fileName"] = scan;
+  vtkKSDLStorableNode* volume = vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
+  volume->SetName("Renamed");
+  vtkKSDLStorableNode* model =
+    vtkKSDLStorableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "In memory"));
+  const int nodes = scene()->GetNumberOfNodes();
+  const bool volumeModified = volume->GetModifiedSinceRead();
+  scene()->SetRootDirectory("/no/such/root");
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  modal.then(qTarnelGUITestModal::click("Cancel"));
+  QVERIFY(!dialog.exec());
+  QCOMPARE(scene()->GetNumberOfNodes(), nodes);
+  QCOMPARE(QString(volume->GetStorageNode()->GetFileName()), scan);
+  QCOMPARE(volume->GetModifiedSinceRead(), volumeModified);
+  QVERIFY(!model->GetStorageNode());
+  QCOMPARE(QString(scene()->GetRootDirectory()), QString("/no/such/root"));
+}
+
+void qTarnelDataModuleTest::saveDialogFormats()
+{
+  const QString scan = this->Folder.filePath("formats.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(scan));
+  qTarnelIO::IOProperties request;
+  request["fileName"] = scan;
+  QVERIFY(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  modal.then([&](QDialog* window) {
+    QTableWidget* table = saveTable(window);
+    QComboBox* sceneFormats = qobject_cast<QComboBox*>(table->cellWidget(0, 1));
+    QComboBox* volumeFormats = qobject_cast<QComboBox*>(table->cellWidget(1, 1));
+    [&]() {
+      QCOMPARE(sceneFormats->currentText(), QString("KSDL Scene (.ksdl)"));
+      QCOMPARE(volumeFormats->currentText(), QString("NRRD (.nrrd)"));
+      // Typing a known extension picks its format; a name without one gets
+      // the current format's extension back.
+      table->item(1, 0)->setText("brain.nii.gz");
+      QCOMPARE(volumeFormats->currentText(), QString("NIfTI (.nii.gz)"));
+      QCOMPARE(table->item(1, 0)->text(), QString("brain.nii.gz"));
+      table->item(1, 0)->setText("brain");
+      QCOMPARE(table->item(1, 0)->text(), QString("brain.nii.gz"));
+      // The bundle button toggles between bundle and scene file; bundles and
+      // folders hide the node rows.
+      window->findChild<QToolButton*>("DataBundleButton")->click();
+      QCOMPARE(sceneFormats->currentText(), QString("KSDL Scene Bundle (.ksb)"));
+      QVERIFY(table->item(0, 0)->text().endsWith(".ksb"));
+      QVERIFY(table->isRowHidden(1));
+      window->findChild<QToolButton*>("DataBundleButton")->click();
+      QCOMPARE(sceneFormats->currentText(), QString("KSDL Scene (.ksdl)"));
+      QVERIFY(!table->isRowHidden(1));
+      sceneFormats->setCurrentIndex(2);
+      QVERIFY(table->isRowHidden(1));
+      QVERIFY(!table->item(0, 0)->text().contains('.'));
+      // The scene row of a folder format can be unchecked.
+      table->item(0, 0)->setCheckState(Qt::Unchecked);
+      QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+      // "select modified data only" leaves the scene row unchecked.
+      table->item(0, 0)->setCheckState(Qt::Checked);
+      window->findChild<QToolButton*>("SelectDataButton")->click();
+      QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+    }();
+    return int(QDialog::Rejected);
+  });
+  QVERIFY(!dialog.exec());
+  QCOMPARE(modal.Classes.size(), 1);
+}
+
+void qTarnelDataModuleTest::loadSaveAndReloadAFolder()
+{
+  QVERIFY(this->loadThroughTheAddDataDialog());
+  SceneData original;
+  original.take(scene());
+  QCOMPARE(original.Volumes.size(), 2);
+
+  QTemporaryDir output;
+  qTarnelSaveDataDialog dialog;
+  ioManager()->registerDialog(&dialog);
+  qTarnelGUITestModal modal;
+  QString sceneName;
+  modal.then([&](QDialog* window) {
+    saveEverythingInto(window, output.path());
+    saveTable(window)->item(0, 0)->setText("saved.ksdl");
+    return qTarnelGUITestModal::accept()(window);
+  });
+  QVERIFY(ioManager()->openSaveDataDialog());
+  dialog.setParent(nullptr);
+  QCOMPARE(tree(output.path()),
+    QStringList() << "KmeansTest_T1UCharRaw.nii.gz" << "saved.ksdl" << "small.nrrd" << "tetra.vtk" << "turn.tfm");
+  QCOMPARE(ioManager()->defaultSceneFileType(), QString("KSDL Scene (.ksdl)"));
+
+  scene()->Clear(false);
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), 0);
+  QVERIFY(scene()->Connect(QDir(output.path()).filePath("saved.ksdl").toUtf8().constData()));
+  SceneData read;
+  read.take(scene());
+  QCOMPARE(compare(original, read), QString());
+}
+
+void qTarnelDataModuleTest::loadSaveAndReloadABundle()
+{
+  QVERIFY(this->loadThroughTheAddDataDialog());
+  SceneData original;
+  original.take(scene());
+  QTemporaryDir output;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  modal.then([&](QDialog* window) {
+    saveEverythingInto(window, output.path());
+    window->findChild<QToolButton*>("DataBundleButton")->click();
+    saveTable(window)->item(0, 0)->setText("bundle.ksb");
+    return qTarnelGUITestModal::accept()(window);
+  });
+  QVERIFY(dialog.exec());
+  // Only the bundle is written.
+  QCOMPARE(tree(output.path()), QStringList() << "bundle.ksb");
+
+  scene()->Clear(false);
+  QVERIFY(ioManager()->loadScene(QDir(output.path()).filePath("bundle.ksb"), true));
+  SceneData read;
+  read.take(scene());
+  QCOMPARE(compare(original, read), QString());
+  QCOMPARE(ioManager()->defaultSceneFileType(), QString("KSDL Scene Bundle (.ksb)"));
+}
+
+void qTarnelDataModuleTest::saveADataBundleFolder()
+{
+  QVERIFY(this->loadThroughTheAddDataDialog());
+  vtkKSDLModelNode* memory = vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "memory"));
+  vtkNew<vtkPolyData> polyData;
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(1, 2, 3);
+  points->InsertNextPoint(4, 5, 6);
+  polyData->SetPoints(points);
+  memory->SetAndObservePolyData(polyData);
+  SceneData original;
+  original.take(scene());
+  QTemporaryDir output;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  modal.then([&](QDialog* window) {
+    saveEverythingInto(window, output.path());
+    qobject_cast<QComboBox*>(saveTable(window)->cellWidget(0, 1))->setCurrentIndex(2);
+    saveTable(window)->item(0, 0)->setText("study");
+    return qTarnelGUITestModal::accept()(window);
+  });
+  QVERIFY(dialog.exec());
+  const QString bundle = QDir(output.path()).filePath("study");
+  QVERIFY(QFileInfo(bundle + "/study.ksdl").isFile());
+  QVERIFY(QFileInfo(bundle + "/Data/memory.vtk").isFile());
+  scene()->Clear(false);
+  QVERIFY(scene()->Connect((bundle + "/study.ksdl").toUtf8().constData()));
+  SceneData read;
+  read.take(scene());
+  QCOMPARE(compare(original, read), QString());
+}
+
+void qTarnelDataModuleTest::saveIntoAReadOnlyFolder()
+{
+  QVERIFY(this->loadThroughTheAddDataDialog());
+  // A folder that a root process cannot bypass once it acts as another user:
+  // reachable by everybody, writable by nobody.
+  QTemporaryDir root(QDir("/tmp").filePath("tarnel-readonly-XXXXXX"));
+  QVERIFY(root.isValid());
+  QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+      QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+  const QString target = QDir(root.path()).filePath("target");
+  QDir().mkpath(target);
+  QFile old(target + "/small.nrrd");
+  QVERIFY(old.open(QIODevice::WriteOnly));
+  old.write("old contents");
+  old.close();
+  QFile oldScene(target + "/saved.ksdl");
+  QVERIFY(oldScene.open(QIODevice::WriteOnly));
+  oldScene.write("old scene");
+  oldScene.close();
+  QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+      QFile::ReadGroup | QFile::ExeGroup);
+  QFile::setPermissions(target + "/small.nrrd", QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
+  QFile::setPermissions(target + "/saved.ksdl", QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
+
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  bool errorShown = false;
+  QString sceneStatus;
+  modal.then([&](QDialog* window) {
+    saveEverythingInto(window, target);
+    saveTable(window)->item(0, 0)->setText("saved.ksdl");
+    int result = QDialog::Rejected;
+    {
+      EffectiveUser nobody(65534);
+      result = qTarnelGUITestModal::accept()(window);
+    }
+    errorShown = window->findChild<QLabel*>("ErrorLabel")->isVisibleTo(window);
+    sceneStatus = saveTable(window)->item(0, 0)->toolTip();
+    return result;
+  });
+  modal.otherwise(qTarnelGUITestModal::answer(QMessageBox::YesToAll));
+  QVERIFY(!dialog.exec());
+  QVERIFY(errorShown);
+  QVERIFY(!sceneStatus.isEmpty());
+  QCOMPARE(contents(target + "/small.nrrd"), QByteArray("old contents"));
+  QCOMPARE(contents(target + "/saved.ksdl"), QByteArray("old scene"));
+  QCOMPARE(tree(target), QStringList() << "saved.ksdl" << "small.nrrd");
+  QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void qTarnelDataModuleTest::failedNodeKeepsTheSceneUnwritten()
+{
+  QVERIFY(this->loadThroughTheAddDataDialog());
+  QTemporaryDir output;
+  QFile blocker(QDir(output.path()).filePath("blocker"));
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  QString volumeStatus;
+  QString sceneStatus;
+  bool stillChecked = false;
+  modal.then([&](QDialog* window) {
+    saveEverythingInto(window, output.path());
+    saveTable(window)->item(0, 0)->setText("scene.ksdl");
+    // The folder of this node cannot be made: a file is in the way.
+    const int row = rowOfNode(window, "small");
+    qobject_cast<ctkPathLineEdit*>(saveTable(window)->cellWidget(row, 2))
+      ->setCurrentPath(QDir(output.path()).filePath("blocker/sub"));
+    const int result = qTarnelGUITestModal::accept()(window);
+    volumeStatus = saveTable(window)->item(row, 0)->toolTip();
+    sceneStatus = saveTable(window)->item(0, 0)->toolTip();
+    stillChecked = saveTable(window)->item(row, 0)->checkState() == Qt::Checked;
+    return result;
+  });
+  QVERIFY(!dialog.exec());
+  QVERIFY(!QFileInfo::exists(QDir(output.path()).filePath("scene.ksdl")));
+  QVERIFY(volumeStatus.contains("Cannot write data file"));
+  QVERIFY(sceneStatus.contains("not saved"));
+  QVERIFY(stillChecked);
+  // The other nodes were written.
+  QVERIFY(QFileInfo(QDir(output.path()).filePath("tetra.vtk")).isFile());
+}
+
+void qTarnelDataModuleTest::overwriteQuestions_data()
+{
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<int>("questions");
+  QTest::addColumn<bool>("sceneWritten");
+  QTest::addColumn<bool>("nodesWritten");
+  QTest::newRow("yes to all") << int(QMessageBox::YesToAll) << 1 << true << true;
+  QTest::newRow("no to all") << int(QMessageBox::NoToAll) << 1 << false << false;
+  QTest::newRow("cancel") << int(QMessageBox::Cancel) << 1 << false << false;
+}
+
+void qTarnelDataModuleTest::overwriteQuestions()
+{
+  QFETCH(int, answer);
+  QFETCH(int, questions);
+  QFETCH(bool, sceneWritten);
+  QFETCH(bool, nodesWritten);
+  QVERIFY(this->loadThroughTheAddDataDialog());
+  QTemporaryDir output;
+  for (const char* name : { "scene.ksdl", "small.nrrd", "tetra.vtk" })
+  {
+    QFile file(QDir(output.path()).filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+  }
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  modal.then([&](QDialog* window) {
+    saveEverythingInto(window, output.path());
+    saveTable(window)->item(0, 0)->setText("scene.ksdl");
+    const int result = qTarnelGUITestModal::accept()(window);
+    return result;
+  });
+  modal.then(qTarnelGUITestModal::answer(answer));
+  modal.otherwise(qTarnelGUITestModal::answer(QMessageBox::Yes));
+  QCOMPARE(dialog.exec(), sceneWritten);
+  QCOMPARE(modal.Titles.count("Saving file..."), questions);
+  QCOMPARE(contents(QDir(output.path()).filePath("scene.ksdl")) != "old", sceneWritten);
+  QCOMPARE(contents(QDir(output.path()).filePath("small.nrrd")) != "old", nodesWritten);
+  QCOMPARE(contents(QDir(output.path()).filePath("tetra.vtk")) != "old", nodesWritten);
+  // The scene's question comes first.
+  QVERIFY(modal.Texts.value(1).contains("scene.ksdl"));
+}
+
+//-----------------------------------------------------------------------------
+int main(int argc, char* argv[])
+{
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  qputenv("TMPDIR", home.path().toUtf8());
+  QCoreApplication::setOrganizationName("TarnelDataModuleTest");
+  QCoreApplication::setApplicationName("TarnelDataModuleTest");
+  char program[] = "qTarnelDataModuleTest";
+  char testing[] = "--testing";
+  char noPython[] = "--disable-python";
+  char* appArgv[] = { program, testing, noPython, nullptr };
+  int appArgc = 3;
+  qTarnelApplication app(appArgc, appArgv);
+  qTarnelDataModuleTest tester;
+  return QTest::qExec(&tester, argc, argv);
+}
+
+#include "qTarnelDataModuleTest.moc"
