@@ -734,14 +734,16 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(&tester, argc, argv);
     QScopedPointer<QObject> moduleWidgetsTests(newModuleWidgetsTest());
     status |= QTest::qExec(moduleWidgetsTests.data(), argc, argv);
-    QScopedPointer<QObject> scriptedTests(newScriptedModulesTest());
-    status |= QTest::qExec(scriptedTests.data(), argc, argv);
-    QScopedPointer<QObject> stylesTests(newStylesTest());
-    status |= QTest::qExec(stylesTests.data(), argc, argv);
+    // The data dialog tests list exactly the readers they register: they run
+    // before tests that register readers of every file.
     QScopedPointer<QObject> ioDialogsTests(newIODialogsTest());
     status |= QTest::qExec(ioDialogsTests.data(), argc, argv);
     QScopedPointer<QObject> dataDialogsTests(newDataDialogsTest());
     status |= QTest::qExec(dataDialogsTests.data(), argc, argv);
+    QScopedPointer<QObject> scriptedTests(newScriptedModulesTest());
+    status |= QTest::qExec(scriptedTests.data(), argc, argv);
+    QScopedPointer<QObject> stylesTests(newStylesTest());
+    status |= QTest::qExec(stylesTests.data(), argc, argv);
     QScopedPointer<QObject> processTests(newApplicationProcessTest());
     status |= QTest::qExec(processTests.data(), argc, argv);
   }
