@@ -13,9 +13,16 @@ float gzip NRRD inputs, uncompressed NIfTI output on both sides.
 For every case it prints the median wall time and the median peak memory of
 both sides and their ratios (ours / plain), the steady-state time ratio
 (each side's start-up taken off) and the ratio of processor time (user and
-system, all threads), which a loaded machine disturbs less than wall time. The start-up cases compare a tool's
+system, all threads), which a loaded machine disturbs less than wall time.
+The tools never write over an output in place: they write a new file beside
+it and rename it over the old one once it is complete, which costs the file
+system more than truncating and rewriting the old file as the plain programs
+do. The "safe" column gives the time ratio against the plain program run the
+same way (written into a temporary folder, renamed over the output), which
+shows what the tool's own code costs. The start-up cases compare a tool's
 "--xml" run with an empty program linking the same file formats. The last
-line names the worst time, processor time and memory ratio over all cases.
+line names the worst time, processor time, same-write time and memory ratio
+over all cases.
 
 Usage: bench_cli.py [--build-dir DIR] [--runs N] [--threads N] [--jobs N]
                     [--only SUBSTRING]
@@ -66,6 +73,18 @@ def measure(command, environment):
     if os.waitstatus_to_exitcode(status) != 0:
         raise SystemExit("failed: %s\n%s" % (" ".join(command), error))
     return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def measure_safe(command, output, environment):
+    """measure() for a plain program whose output is written into a new
+    temporary folder beside it and renamed over it, timed together."""
+    start = time.monotonic()
+    folder = tempfile.mkdtemp(prefix="." + os.path.basename(output) + ".writing-", dir=os.path.dirname(output))
+    written = os.path.join(folder, os.path.basename(output))
+    elapsed, cpu, memory = measure([written if word == output else word for word in command], environment)
+    os.rename(written, output)
+    os.rmdir(folder)
+    return time.monotonic() - start, cpu, memory
 
 
 def cases(data, out):
@@ -122,54 +141,61 @@ def main():
         subprocess.run([os.path.join(plain_dir, "BenchmarkVolumes"), work], check=True)
         out = os.path.join(work, "out.nii")
 
-        def run_pair(ours_command, plain_command):
-            ours, plain = [], []
+        def run_pair(ours_command, plain_command, safe=False):
+            ours, plain, plain_safe = [], [], []
             for _ in range(args.runs):
                 ours.append(measure(ours_command, environment))
                 plain.append(measure(plain_command, environment))
+                if safe:
+                    plain_safe.append(measure_safe(plain_command, out, environment))
             def medians(runs):
-                return [statistics.median(run[i] for run in runs) for i in range(3)]
-            return medians(ours), medians(plain)
+                return [statistics.median(run[i] for run in runs) for i in range(3)] if runs else None
+            return medians(ours), medians(plain), medians(plain_safe)
 
         rows = []
         startup = {}
-        print("%-38s %7s %7s %6s %6s %6s %8s %8s %6s" % (
-            "case", "ours s", "plain s", "time", "steady", "cpu", "ours MiB", "plainMiB", "memory"))
+        print("%-34s %7s %7s %6s %6s %6s %6s %8s %8s %6s" % (
+            "case", "ours s", "plain s", "time", "steady", "cpu", "safe", "ours MiB", "plainMiB", "memory"))
 
-        def report(name, ours, plain, steady):
+        def report(name, ours, plain, steady, plain_safe):
             time_ratio = ours[0] / plain[0]
             cpu_ratio = ours[1] / plain[1]
             memory_ratio = ours[2] / plain[2]
-            rows.append((name, time_ratio, memory_ratio, cpu_ratio))
-            print("%-38s %7.3f %7.3f %6.3f %6s %6.3f %8.1f %8.1f %6.3f" % (
+            safe_ratio = ours[0] / plain_safe[0] if plain_safe else None
+            rows.append((name, time_ratio, memory_ratio, cpu_ratio, safe_ratio))
+            print("%-34s %7.3f %7.3f %6.3f %6s %6.3f %6s %8.1f %8.1f %6.3f" % (
                 name, ours[0], plain[0], time_ratio, "%.3f" % steady if steady is not None else "-",
-                cpu_ratio, ours[2], plain[2], memory_ratio), flush=True)
+                cpu_ratio, "%.3f" % safe_ratio if safe_ratio is not None else "-",
+                ours[2], plain[2], memory_ratio), flush=True)
 
         for tool in TOOLS:
             library = os.path.join(modules, "lib%sLib.so" % tool)
-            ours, plain = run_pair([host, library, "--xml"], [os.path.join(plain_dir, "PlainEmpty")])
+            ours, plain, _ = run_pair([host, library, "--xml"], [os.path.join(plain_dir, "PlainEmpty")])
             startup[tool] = (ours[0], plain[0])
             name = "start-up %s --xml" % tool
             if args.only in name:
-                report(name, ours, plain, None)
+                report(name, ours, plain, None, None)
 
         for name, tool, tool_args, program, plain_args in cases(work, out):
             if args.only not in name:
                 continue
             library = os.path.join(modules, "lib%sLib.so" % tool)
-            ours, plain = run_pair([host, library] + tool_args,
-                                   [os.path.join(plain_dir, program)] + plain_args)
+            ours, plain, plain_safe = run_pair([host, library] + tool_args,
+                                               [os.path.join(plain_dir, program)] + plain_args, safe=True)
             ours_start, plain_start = startup[tool]
             steady = None
             if plain[0] > plain_start:
                 steady = max(ours[0] - ours_start, 0.0) / (plain[0] - plain_start)
-            report(name, ours, plain, steady)
+            report(name, ours, plain, steady, plain_safe)
 
         worst_time = max(rows, key=lambda row: row[1])
         worst_cpu = max(rows, key=lambda row: row[3])
         worst_memory = max(rows, key=lambda row: row[2])
-        print("ratio: worst time %.3f (%s), worst cpu %.3f (%s), worst memory %.3f (%s)" % (
-            worst_time[1], worst_time[0], worst_cpu[3], worst_cpu[0], worst_memory[2], worst_memory[0]))
+        safe_rows = [row for row in rows if row[4] is not None]
+        worst_safe = max(safe_rows, key=lambda row: row[4])
+        print("ratio: worst time %.3f (%s), worst cpu %.3f (%s), worst time against the same write %.3f (%s), "
+              "worst memory %.3f (%s)" % (worst_time[1], worst_time[0], worst_cpu[3], worst_cpu[0],
+                                          worst_safe[4], worst_safe[0], worst_memory[2], worst_memory[0]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
