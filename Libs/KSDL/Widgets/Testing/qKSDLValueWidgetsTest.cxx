@@ -357,6 +357,11 @@ void qKSDLValueWidgetsTester::testSliderRangeReappliesPrecision()
   QCOMPARE(slider.singleStep(), 0.01);
   slider.setRange(0., 0.);
   QCOMPARE(slider.singleStep(), 0.01);
+  // One end of the range alone does the same.
+  slider.setMaximum(500.);
+  QCOMPARE(slider.singleStep(), 1.0);
+  slider.setMinimum(-4500.);
+  QCOMPARE(slider.singleStep(), 10.0);
   // Without Precision the range leaves the step alone.
   slider.setUnitAwareProperties(qKSDLSliderWidget::Suffix);
   slider.setSingleStep(0.25);
