@@ -352,28 +352,13 @@ typename InputImageType::Pointer GenericTransformImage(const InputImageType* Ope
 
   if (binaryFlag)
   {
+    // The binary image (0 outside, 1 inside), its map and the resampled map
+    // each live only as long as the next step needs them.
     using RealImageType = itk::Image<double, 3>;
-    using ThresholdType = itk::BinaryThresholdImageFilter<InputImageType, InputImageType>;
-    using DistanceMapType = itk::SignedMaurerDistanceMapImageFilter<InputImageType, RealImageType>;
-    using BackThresholdType = itk::BinaryThresholdImageFilter<RealImageType, itk::Image<short, 3>>;
-    using CastType = itk::CastImageFilter<itk::Image<short, 3>, InputImageType>;
-
-    // The object is every voxel that is not exactly 0.
-    typename ThresholdType::Pointer threshold = ThresholdType::New();
-    threshold->SetInput(OperandImage);
-    threshold->SetLowerThreshold(0);
-    threshold->SetUpperThreshold(0);
-    threshold->SetInsideValue(0);
-    threshold->SetOutsideValue(1);
-    threshold->Update();
-
-    typename DistanceMapType::Pointer distanceMap = DistanceMapType::New();
-    distanceMap->SetInput(threshold->GetOutput());
-    distanceMap->SetInsideIsPositive(true);
-    distanceMap->SetUseImageSpacing(true);
-    distanceMap->SetSquaredDistance(false);
-    distanceMap->Update();
-    RealImageType::Pointer map = distanceMap->GetOutput();
+    using MaskImageType = itk::Image<unsigned char, 3>;
+    using ThresholdType = itk::BinaryThresholdImageFilter<InputImageType, MaskImageType>;
+    using DistanceMapType = itk::SignedMaurerDistanceMapImageFilter<MaskImageType, RealImageType>;
+    using BackThresholdType = itk::BinaryThresholdImageFilter<RealImageType, InputImageType>;
 
     // The way back keeps a voxel whose distance is at least minus half the
     // mean output spacing.
@@ -383,23 +368,43 @@ typename InputImageType::Pointer GenericTransformImage(const InputImageType* Ope
     const double meanSpacing = (grid->GetSpacing()[0] + grid->GetSpacing()[1] + grid->GetSpacing()[2]) / 3.0;
     const double lowerThreshold = -0.5 * meanSpacing;
 
-    // Outside the input the map takes a clearly negative distance, grown
-    // with the image's extent. It must lie below the way back's threshold,
-    // else points outside the input would become object: on coarse output
-    // grids it is lowered below it.
-    const RealImageType::SizeType mapSize = map->GetLargestPossibleRegion().GetSize();
-    const RealImageType::SpacingType mapSpacing = map->GetSpacing();
-    double outsideValue = -0.5 * std::sqrt(mapSize[0] * mapSpacing[0] + mapSize[1] * mapSpacing[1] +
-                                           mapSize[2] * mapSpacing[2]);
-    if (!(outsideValue < lowerThreshold))
+    RealImageType::Pointer resampledMap;
     {
-      outsideValue = lowerThreshold - meanSpacing;
+      RealImageType::Pointer map;
+      {
+        // The object is every voxel that is not exactly 0.
+        typename ThresholdType::Pointer threshold = ThresholdType::New();
+        threshold->SetInput(OperandImage);
+        threshold->SetLowerThreshold(0);
+        threshold->SetUpperThreshold(0);
+        threshold->SetInsideValue(0);
+        threshold->SetOutsideValue(1);
+        typename DistanceMapType::Pointer distanceMap = DistanceMapType::New();
+        distanceMap->SetInput(threshold->GetOutput());
+        distanceMap->SetInsideIsPositive(true);
+        distanceMap->SetUseImageSpacing(true);
+        distanceMap->SetSquaredDistance(false);
+        distanceMap->Update();
+        map = distanceMap->GetOutput();
+        map->DisconnectPipeline();
+      }
+      // Outside the input the map takes a clearly negative distance, grown
+      // with the image's extent. It must lie below the way back's
+      // threshold, else points outside the input would become object: on
+      // coarse output grids it is lowered below it.
+      const RealImageType::SizeType mapSize = map->GetLargestPossibleRegion().GetSize();
+      const RealImageType::SpacingType mapSpacing = map->GetSpacing();
+      double outsideValue = -0.5 * std::sqrt(mapSize[0] * mapSpacing[0] + mapSize[1] * mapSpacing[1] +
+                                             mapSize[2] * mapSpacing[2]);
+      if (!(outsideValue < lowerThreshold))
+      {
+        outsideValue = lowerThreshold - meanSpacing;
+      }
+      typename itk::InterpolateImageFunction<RealImageType, double>::Pointer interpolator =
+        GetInterpolatorFromString<RealImageType>(interpolationMode);
+      resampledMap =
+        TransformResample<RealImageType, RealImageType>(map.GetPointer(), ReferenceImage, outsideValue, interpolator, genericTransform);
     }
-
-    typename itk::InterpolateImageFunction<RealImageType, double>::Pointer interpolator =
-      GetInterpolatorFromString<RealImageType>(interpolationMode);
-    RealImageType::Pointer resampledMap =
-      TransformResample<RealImageType, RealImageType>(map.GetPointer(), ReferenceImage, outsideValue, interpolator, genericTransform);
 
     typename BackThresholdType::Pointer back = BackThresholdType::New();
     back->SetInput(resampledMap);
@@ -407,10 +412,8 @@ typename InputImageType::Pointer GenericTransformImage(const InputImageType* Ope
     back->SetOutsideValue(0);
     back->SetLowerThreshold(lowerThreshold);
     back->SetUpperThreshold(std::numeric_limits<double>::max());
-    typename CastType::Pointer cast = CastType::New();
-    cast->SetInput(back->GetOutput());
-    cast->Update();
-    result = cast->GetOutput();
+    back->Update();
+    result = back->GetOutput();
     result->DisconnectPipeline();
     return result;
   }

@@ -61,6 +61,19 @@ ImageType::Pointer ReadVolume(const std::string& fileName)
   return image;
 }
 
+/// The grid of an image file (origin, spacing, direction, region), from
+/// its header alone.
+itk::ImageBase<3>::ConstPointer ReadGrid(const std::string& fileName)
+{
+  using ReaderType = itk::ImageFileReader<ImageType>;
+  ReaderType::Pointer reader = ReaderType::New();
+  reader->SetFileName(fileName);
+  reader->UpdateOutputInformation();
+  ImageType::Pointer grid = reader->GetOutput();
+  grid->DisconnectPipeline();
+  return grid.GetPointer();
+}
+
 template <typename TPixel>
 void CastAndWrite(const ImageType::Pointer& image, const std::string& fileName)
 {
@@ -238,15 +251,17 @@ int ModuleEntryPoint(int argc, char* argv[])
     try
     {
       ImageType::Pointer input = ReadVolume(inputVolume);
-      ImageType::Pointer reference;
+      // The reference only gives the output grid: its header is enough, and
+      // without one the input's own grid is the reference.
+      itk::ImageBase<3>::ConstPointer reference;
       if (referenceVolume.empty())
       {
         std::cout << "Warning:  missing Reference Volume defaulted to inputVolume" << std::endl;
-        reference = ReadVolume(inputVolume);
+        reference = input.GetPointer();
       }
       else
       {
-        reference = ReadVolume(referenceVolume);
+        reference = ReadGrid(referenceVolume);
       }
 
       TransformType::Pointer transform;
@@ -318,7 +333,7 @@ int ModuleEntryPoint(int argc, char* argv[])
         transform = inverse;
       }
 
-      ImageType::Pointer result = GenericTransformImage<ImageType>(input, reference, transform.GetPointer(),
+      ImageType::Pointer result = GenericTransformImage<ImageType>(input, reference.GetPointer(), transform.GetPointer(),
         static_cast<double>(defaultValue), interpolationMode, binaryFlag);
       if (result.IsNull())
       {

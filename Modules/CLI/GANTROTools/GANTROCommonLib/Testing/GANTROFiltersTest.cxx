@@ -371,7 +371,7 @@ private slots:
       distance += (brain[i] - maskCentroid[i]) * (brain[i] - maskCentroid[i]);
     }
     distance = std::sqrt(distance);
-    QVERIFY2(distance < 10.0, std::to_string(distance).c_str());
+    QVERIFY2(distance < 4.0, std::to_string(distance).c_str());
     QVERIFY(capture.Output().find("maxSIDirection = ") != std::string::npos);
     QVERIFY(centre->GetHeadSizeEstimate() > 1000.0);
     // A second run gives the same answer.
