@@ -130,6 +130,10 @@ qTarnelIOManager::qTarnelIOManager(QObject* parent)
 {
   Q_D(qTarnelIOManager);
   d->Observer = new ctkVTKObjectEventsObserver(this);
+  // The manager and its dialogs reach scripts as wrapped objects.
+  qRegisterMetaType<qTarnelIOManager*>("qTarnelIOManager*");
+  qRegisterMetaType<qTarnelFileDialog*>("qTarnelFileDialog*");
+  qRegisterMetaType<qTarnelFileDialog::IOAction>("qTarnelFileDialog::IOAction");
 
   const QStringList stored =
     settings() ? settings()->value("ioManager/favoritesPaths").toStringList() : QStringList();

@@ -203,6 +203,7 @@ private slots:
   void scriptedDialogBinding();
   void scriptedDialogRuns();
   void scriptedDialogMimeData();
+  void dialogsFromPython();
 
   void modelsDialogFolder();
   void modelsDialogFiles();
@@ -1072,6 +1073,23 @@ void qTarnelIODialogsTest::scriptedDialogMimeData()
   QVERIFY(event.isAccepted());
   QVERIFY(!dialog.mimeData());
   QVERIFY(!dialog.dropEvent());
+}
+
+void qTarnelIODialogsTest::dialogsFromPython()
+{
+  RecordingDialog* dialog = new RecordingDialog("PythonFile", qTarnelFileDialog::Read);
+  ioManager()->registerDialog(dialog);
+  qTarnelPythonManager* python = qTarnelApplication::application()->pythonManager();
+  QVERIFY(python);
+  python->clearError();
+  QCOMPARE(python->executeString("tarnel.app.ioManager().isDialogRegistered('PythonFile', 0)",
+             ctkAbstractPythonManager::EvalInput).toBool(), true);
+  QCOMPARE(python->executeString("tarnel.app.ioManager().openDialog('PythonFile', 0, {'fileName': '/data/a.nrrd'})",
+             ctkAbstractPythonManager::EvalInput).toBool(), true);
+  QVERIFY(!python->pythonErrorOccured());
+  QCOMPARE(dialog->Runs.size(), 1);
+  QCOMPARE(dialog->Runs.first().value("fileName").toString(), QString("/data/a.nrrd"));
+  QCOMPARE(dialog->Runs.first().value("objectName").toString(), QString("AddPythonFileDialog"));
 }
 
 //-----------------------------------------------------------------------------
