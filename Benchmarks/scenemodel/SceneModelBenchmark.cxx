@@ -3,7 +3,10 @@
 // same result. One case and one side per run (bench_scenemodel.py runs each
 // as a process of its own); prints the seconds of the timed part ("time: ").
 //
-//   SceneModelBenchmark <case> <ours|plain|plain+proxy> <count>
+//   SceneModelBenchmark <case> <ours|plain|plain+proxy> <count> [repeats]
+// With repeats (default 1) the case runs that many times, each time from
+// scratch, and the shortest time is printed (the steady state on a loaded
+// machine).
 //
 // Cases:
 //   add       <count> text nodes added to a scene (unique names and IDs).
@@ -37,6 +40,7 @@
 #include <vtkXMLDataElement.h>
 #include <vtkXMLDataParser.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -260,18 +264,25 @@ bool Run(const std::string& which, bool ours, bool proxy, int count, double& sec
 
 int main(int argc, char** argv)
 {
-  const std::string side = argc == 4 ? argv[2] : "";
-  if ((side != "ours" && side != "plain" && side != "plain+proxy") || std::atoi(argv[3]) <= 0)
+  const std::string side = argc == 4 || argc == 5 ? argv[2] : "";
+  const int repeats = argc == 5 ? std::atoi(argv[4]) : 1;
+  if ((side != "ours" && side != "plain" && side != "plain+proxy") || std::atoi(argv[3]) <= 0 || repeats <= 0)
   {
-    std::fprintf(stderr, "usage: SceneModelBenchmark <add|close|combobox|import> <ours|plain|plain+proxy> <count>\n");
+    std::fprintf(stderr,
+      "usage: SceneModelBenchmark <add|close|combobox|import> <ours|plain|plain+proxy> <count> [repeats]\n");
     return EXIT_FAILURE;
   }
   QApplication application(argc, argv);
-  double seconds = 0;
-  if (!Run(argv[1], side == "ours", side == "plain+proxy", std::atoi(argv[3]), seconds))
+  double shortest = 0;
+  for (int repeat = 0; repeat < repeats; ++repeat)
   {
-    return EXIT_FAILURE;
+    double seconds = 0;
+    if (!Run(argv[1], side == "ours", side == "plain+proxy", std::atoi(argv[3]), seconds))
+    {
+      return EXIT_FAILURE;
+    }
+    shortest = repeat == 0 ? seconds : std::min(shortest, seconds);
   }
-  std::printf("time: %.6f\n", seconds);
+  std::printf("time: %.6f\n", shortest);
   return EXIT_SUCCESS;
 }

@@ -29,6 +29,8 @@ SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
 from benchmark_process import printed_value, run_measured  # noqa: E402
 CASES = ["add", "close", "combobox", "import"]
+# Repetitions from scratch inside one process for the time of the timed part.
+REPEATS = 5
 
 
 def build(build_dir, jobs):
@@ -65,7 +67,9 @@ def main():
             runs = {side: [] for side in ["ours"] + plains}
             for _ in range(args.runs):
                 for side in runs:
-                    runs[side].append(measure([program, case, side, str(count)], environment))
+                    steady = measure([program, case, side, str(count), str(REPEATS)], environment)[0]
+                    _, whole, memory = measure([program, case, side, str(count)], environment)
+                    runs[side].append((steady, whole, memory))
             for side, values in runs.items():
                 medians[(side, count)] = tuple(statistics.median(v[i] for v in values) for i in range(3))
             for plain in plains:
