@@ -344,7 +344,7 @@ void qTarnelDataDialogPrivate::resetColumnWidths(bool forceFileColumnStretch)
     this->FileWidget->columnWidth(TypeColumn);
   if (this->FileWidget->columnWidth(FileColumn) > limit)
   {
-    this->FileWidget->setColumnWidth(FileColumn, limit);
+    this->FileWidget->setColumnWidth(FileColumn, qMax(limit, 0));
   }
 }
 

@@ -91,7 +91,10 @@ QString qTarnelFileNameItemDelegate::forceFileNameExtension(
       return QString();
     }
   }
-  return ioManager->stripKnownExtension(name, object) + extension;
+  const QString baseName = ioManager->stripKnownExtension(name, object);
+  // A bare extension is no file name: an emptied name stays empty, and is
+  // reported as such when saving.
+  return baseName.isEmpty() ? QString() : baseName + extension;
 }
 
 //-----------------------------------------------------------------------------

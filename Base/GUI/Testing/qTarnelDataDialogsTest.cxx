@@ -8,6 +8,7 @@
 #include "qTarnelDataDialog_p.h"
 #include "qTarnelExportNodeDialog_p.h"
 #include "qTarnelIOManager.h"
+#include "qTarnelFileWriterOptionsWidget.h"
 #include "qTarnelIOOptionsWidget.h"
 
 #include <ctkPathLineEdit.h>
@@ -31,6 +32,7 @@
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTableWidget>
@@ -280,6 +282,9 @@ private slots:
   void exportFolderStructureStaysInside();
   void exportExistingFiles_data();
   void exportExistingFiles();
+  void exportIncludeChildren();
+  void formatGroupKeepsItsOptions();
+  void showOptionsShrinksTheFileColumn();
 
 private:
   vtkKSDLStorableNode* loadVolume(const QString& name);
@@ -951,6 +956,105 @@ void qTarnelDataDialogsTest::exportExistingFiles()
   }
   // A file that did not exist is written whatever the answers.
   QVERIFY(QFileInfo(QDir(output.path()).filePath("three.nrrd")).size() > 0);
+}
+
+void qTarnelDataDialogsTest::exportIncludeChildren()
+{
+  vtkKSDLStorableNode* volume = this->loadVolume("parent");
+  vtkKSDLStorableNode* child = this->loadModel("child");
+  vtkKSDLStorableNode* grandChild = this->loadModel("grandchild");
+  QTemporaryDir output;
+  qTarnelExportNodeDialog dialog;
+  qTarnelGUITestModal modal;
+  QStringList titles;
+  bool recursiveEnabled = true;
+  bool preserveEnabled = true;
+  bool preserveChecked = true;
+  int typesWithChildren = 0;
+  int typesWithout = 0;
+  modal.then(exportWith(output.path(), [&](QDialog* window) {
+    qTarnelExportNodeDialogPrivate* d = static_cast<qTarnelExportNodeDialogPrivate*>(window);
+    QCheckBox* include = window->findChild<QCheckBox*>("IncludeChildrenCheckBox");
+    QVERIFY(include->isVisibleTo(window));
+    QVERIFY(include->isChecked());
+    titles << window->windowTitle();
+    typesWithChildren = d->NodeTypesInDialog.size();
+    include->setChecked(false);
+    titles << window->windowTitle();
+    typesWithout = d->NodeTypesInDialog.size();
+    recursiveEnabled = window->findChild<QCheckBox*>("RecursiveChildrenCheckBox")->isEnabled();
+    QCheckBox* preserve = window->findChild<QCheckBox*>("PreserveHierarchyCheckBox");
+    preserveEnabled = preserve->isEnabled();
+    preserveChecked = preserve->isChecked();
+  }));
+  qTarnelIO::IOProperties properties;
+  properties["selectedNodeID"] = QString(volume->GetID());
+  properties["childIdsNonrecursive"] = QStringList() << child->GetID();
+  properties["childIdsRecursive"] = QStringList() << child->GetID() << grandChild->GetID();
+  QVariantMap paths;
+  paths[volume->GetID()] = QStringList();
+  paths[child->GetID()] = QStringList() << "parent";
+  paths[grandChild->GetID()] = QStringList() << "folder" << "parent";
+  properties["nodeIdToSubjectHierarchyPath"] = paths;
+  QVERIFY(dialog.exec(properties));
+  QCOMPARE(titles, QStringList() << "Export 3 node(s)" << "Export parent");
+  QCOMPARE(typesWithChildren, 2);
+  QCOMPARE(typesWithout, 1);
+  QVERIFY(!recursiveEnabled);
+  QVERIFY(!preserveEnabled);
+  QVERIFY(!preserveChecked);
+  // Only the selected node is exported.
+  QCOMPARE(tree(output.path()), QStringList() << "parent.nrrd");
+}
+
+void qTarnelDataDialogsTest::formatGroupKeepsItsOptions()
+{
+  vtkKSDLStorableNode* volume = this->loadVolume("grouped");
+  QWidget parent;
+  NodeTypeWidgetSet group(&parent, volume, scene());
+  QCOMPARE(group.formatText(), QString("NRRD (.nrrd)"));
+  QCOMPARE(group.extension(), QString(".nrrd"));
+  QCOMPARE(group.Label->text(), QString("Export format:"));
+  QCOMPARE(group.Label->indent(), 0);
+  group.setLabelText("Volume");
+  QCOMPARE(group.Label->indent(), 17);
+  qTarnelFileWriterOptionsWidget* first = group.CurrentOptionsWidget;
+  QVERIFY(first);
+  QCOMPARE(first->properties().value("nodeID").toString(), QString(volume->GetID()));
+  group.ExportFormatComboBox->setCurrentIndex(group.ExportFormatComboBox->findText("NIfTI (.nii.gz)"));
+  QVERIFY(group.CurrentOptionsWidget);
+  QVERIFY(group.CurrentOptionsWidget != first);
+  group.ExportFormatComboBox->setCurrentIndex(group.ExportFormatComboBox->findText("NRRD (.nrrd)"));
+  // The first format's options come back as the user left them.
+  QCOMPARE(group.CurrentOptionsWidget, first);
+  QCOMPARE(group.OptionsStackedWidget->currentWidget(), static_cast<QWidget*>(first));
+
+  // A node without storage node and file: the default extension's format.
+  vtkKSDLStorableNode* model =
+    vtkKSDLStorableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "fresh"));
+  NodeTypeWidgetSet modelGroup(&parent, model, scene());
+  QCOMPARE(modelGroup.extension(), QString(".vtk"));
+  QVERIFY(!model->GetStorageNode());
+}
+
+void qTarnelDataDialogsTest::showOptionsShrinksTheFileColumn()
+{
+  QTemporaryDir folder;
+  const QString deep = QDir(folder.path()).filePath(QString(40, 'd') + "/" + QString(40, 'e'));
+  QDir().mkpath(deep);
+  const QString file = writeFile(deep + "/wide.opt");
+  qTarnelDataDialog dialog;
+  dialog.window()->resize(500, 300);
+  dialog.window()->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dialog.window()));
+  dialog.addFile(file);
+  QTableWidget* table = fileTable(dialog);
+  QVERIFY(QMetaObject::invokeMethod(dialog.window(), "showOptions", Q_ARG(bool, true)));
+  QVERIFY(!table->isColumnHidden(2));
+  QVERIFY(table->columnWidth(0) + table->columnWidth(1) + qMin(table->columnWidth(2), 60) <= table->width());
+  QVERIFY(QMetaObject::invokeMethod(dialog.window(), "showOptions", Q_ARG(bool, false)));
+  QVERIFY(table->isColumnHidden(2));
+  dialog.window()->hide();
 }
 
 //-----------------------------------------------------------------------------

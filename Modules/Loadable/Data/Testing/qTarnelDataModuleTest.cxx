@@ -273,6 +273,8 @@ private slots:
   void failedNodeKeepsTheSceneUnwritten();
   void overwriteQuestions_data();
   void overwriteQuestions();
+  void emptyFileName();
+  void uncheckedSceneKeepsItsRootDirectory();
 
 private:
   /// Loads the four kinds of data through the add-data dialog.
@@ -784,6 +786,55 @@ void qTarnelDataModuleTest::overwriteQuestions()
   QCOMPARE(contents(QDir(output.path()).filePath("tetra.vtk")) != "old", nodesWritten);
   // The scene's question comes first.
   QVERIFY(modal.Texts.value(1).contains("scene.ksdl"));
+}
+
+void qTarnelDataModuleTest::emptyFileName()
+{
+  QVERIFY(this->loadThroughTheAddDataDialog());
+  QTemporaryDir output;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  QString status;
+  QString emptiedName = "not emptied";
+  bool errorShown = false;
+  modal.then([&](QDialog* window) {
+    saveEverythingInto(window, output.path());
+    saveTable(window)->item(0, 0)->setCheckState(Qt::Unchecked);
+    const int row = rowOfNode(window, "tetra");
+    saveTable(window)->item(row, 0)->setText(QString());
+    emptiedName = saveTable(window)->item(row, 0)->text();
+    const int result = qTarnelGUITestModal::accept()(window);
+    status = saveTable(window)->item(row, 0)->toolTip();
+    errorShown = window->findChild<QLabel*>("ErrorLabel")->isVisibleTo(window);
+    return result;
+  });
+  QVERIFY(!dialog.exec());
+  QCOMPARE(emptiedName, QString());
+  QCOMPARE(status, QString("Node tetra not saved, file name is empty."));
+  QVERIFY(errorShown);
+  QVERIFY(QFileInfo(QDir(output.path()).filePath("small.nrrd")).isFile());
+}
+
+void qTarnelDataModuleTest::uncheckedSceneKeepsItsRootDirectory()
+{
+  QVERIFY(this->loadThroughTheAddDataDialog());
+  const QString rootBefore = scene()->GetRootDirectory();
+  QTemporaryDir output;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  modal.then([&](QDialog* window) {
+    saveEverythingInto(window, output.path());
+    saveTable(window)->item(0, 0)->setCheckState(Qt::Unchecked);
+    return qTarnelGUITestModal::accept()(window);
+  });
+  QVERIFY(dialog.exec());
+  QCOMPARE(QString(scene()->GetRootDirectory()), rootBefore);
+  QCOMPARE(tree(output.path()), QStringList() << "KmeansTest_T1UCharRaw.nii.gz" << "small.nrrd" << "tetra.vtk"
+                                              << "turn.tfm");
+  // The written rows end unchecked and not modified.
+  vtkKSDLStorableNode* model = vtkKSDLStorableNode::SafeDownCast(scene()->GetFirstNodeByName("tetra"));
+  QVERIFY(!model->GetModifiedSinceRead());
+  QCOMPARE(QString(model->GetStorageNode()->GetFileName()), QDir(output.path()).filePath("tetra.vtk"));
 }
 
 //-----------------------------------------------------------------------------
