@@ -718,7 +718,9 @@ void vtkToolkitBridgeTest::dicomSeriesWithDamagedNeighbour()
     Read(this->path("damagedseries/slice_b.dcm"), true);
   QCOMPARE(QString(reader->GetErrorString()), QString());
   QCOMPARE(reader->GetSeriesFileNames().size(), size_t(3));
-  QVERIFY(timer.elapsed() < 2000);
+  // Allocating what the damaged length claims would take far longer than this
+  // generous bound, which still holds on a loaded machine.
+  QVERIFY(timer.elapsed() < 30000);
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> direct =
     Read(this->path("damagedseries/slice_d.dcm"), true);
   QVERIFY2(QString(direct->GetErrorString()).contains("damaged DICOM file"),

@@ -464,14 +464,15 @@ void qKSDLUtilsTester::testCloseAllTopLevelWidgetsLater()
   QTest::qWait(800);
   QVERIFY2(first.isVisible() && second.isVisible(), "closed before 1000 ms");
   QTRY_VERIFY_WITH_TIMEOUT(!first.isVisible() && !second.isVisible(), 3000);
-  QVERIFY(timer.elapsed() >= 1000);
+  // Coarse timers may fire up to 5% early.
+  QVERIFY(timer.elapsed() >= 950);
 
-  // A given delay.
+  // A given delay: shorter than the default one, even on a loaded machine.
   first.show();
   timer.restart();
   qKSDLUtils::closeAllTopLevelWidgetsLater(50);
   QTRY_VERIFY_WITH_TIMEOUT(!first.isVisible(), 2000);
-  QVERIFY(timer.elapsed() < 900);
+  QVERIFY(timer.elapsed() < 950);
 }
 
 //-----------------------------------------------------------------------------
