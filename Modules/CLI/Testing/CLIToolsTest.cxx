@@ -30,7 +30,7 @@ using namespace CLIToolTest;
 namespace
 {
 const char* const OneVolumeTools[] = { "CastScalarVolume", "ThresholdScalarVolume", "OrientScalarVolume",
-  "GANTROResample", "GANTROROIAuto", "GANTROIntensityNormalize", "GANTROResize" };
+  "GANTROResample", "GANTROROIAuto", "GANTROIntensityNormalize", "GANTROResize", "ResampleScalarVolume" };
 const char* const TwoVolumeTools[] = { "AddScalarVolumes", "SubtractScalarVolumes", "MultiplyScalarVolumes",
   "MaskScalarVolume", "CheckerBoardFilter" };
 
