@@ -41,15 +41,21 @@ bool writeTyped(const std::string& fileName, const Volume& volume)
   typename ImageType::SizeType size;
   typename ImageType::SpacingType spacing;
   typename ImageType::PointType origin;
+  typename ImageType::DirectionType direction;
   for (unsigned int i = 0; i < 3; ++i)
   {
     size[i] = volume.Size[i];
     spacing[i] = volume.Spacing[i];
     origin[i] = volume.Origin[i];
+    for (unsigned int j = 0; j < 3; ++j)
+    {
+      direction[i][j] = volume.Direction[3 * i + j];
+    }
   }
   image->SetRegions(size);
   image->SetSpacing(spacing);
   image->SetOrigin(origin);
+  image->SetDirection(direction);
   image->Allocate();
   itk::ImageRegionIterator<ImageType> it(image, image->GetLargestPossibleRegion());
   std::size_t i = 0;
@@ -114,6 +120,10 @@ bool ReadVolume(const std::string& fileName, Volume& volume)
     volume.Size[i] = image->GetLargestPossibleRegion().GetSize()[i];
     volume.Spacing[i] = image->GetSpacing()[i];
     volume.Origin[i] = image->GetOrigin()[i];
+    for (unsigned int j = 0; j < 3; ++j)
+    {
+      volume.Direction[3 * i + j] = image->GetDirection()[i][j];
+    }
   }
   volume.Values.clear();
   itk::ImageRegionConstIterator<ImageType> it(image, image->GetLargestPossibleRegion());

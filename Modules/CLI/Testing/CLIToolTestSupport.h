@@ -35,6 +35,8 @@ struct Volume
   std::array<unsigned long, 3> Size{ { 0, 0, 0 } };
   std::array<double, 3> Spacing{ { 1, 1, 1 } };
   std::array<double, 3> Origin{ { 0, 0, 0 } };
+  /// Axis directions, row by row (column j is the direction of axis j).
+  std::array<double, 9> Direction{ { 1, 0, 0, 0, 1, 0, 0, 0, 1 } };
   std::vector<double> Values; // x fastest
 };
 
