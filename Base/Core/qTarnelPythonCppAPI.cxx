@@ -84,6 +84,9 @@ PyObject* qTarnelPythonCppAPI::instantiateClass(QObject* object, const QString& 
                 << "- Failed to instantiate scripted pythonqt class" << className << classToInstantiate;
     return nullptr;
   }
+  // The methods of the new instance only: one it lacks is not answered by
+  // an instance bound before.
+  QMap<int, PythonQtObjectPtr> methods;
   for (auto it = this->APIMethods.constBegin(); it != this->APIMethods.constEnd(); ++it)
   {
     const QByteArray methodName = it.value().toUtf8();
@@ -98,8 +101,9 @@ PyObject* qTarnelPythonCppAPI::instantiateClass(QObject* object, const QString& 
       PyErr_Clear();
       continue;
     }
-    this->PythonAPIMethods[it.key()] = method;
+    methods[it.key()] = method;
   }
+  this->PythonAPIMethods = methods;
   this->PythonSelf = instance;
   return this->PythonSelf.object();
 }

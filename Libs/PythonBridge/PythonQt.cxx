@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaEnum>
 
 #include <cstdio>
 
@@ -844,6 +845,23 @@ bool PythonQt::registerClass(const QMetaObject* metaObject, const QString& modul
   {
     this->handleError();
     return false;
+  }
+  // The keys of the class's own enumerations are attributes of the class
+  // (Class.Key), as they are of its objects.
+  for (int e = metaObject->enumeratorOffset(); e < metaObject->enumeratorCount(); ++e)
+  {
+    const QMetaEnum metaEnum = metaObject->enumerator(e);
+    for (int k = 0; k < metaEnum.keyCount(); ++k)
+    {
+      PyObject* value = PyLong_FromLong(metaEnum.value(k));
+      const int failed = value ? PyObject_SetAttrString(reinterpret_cast<PyObject*>(type), metaEnum.key(k), value) : -1;
+      Py_XDECREF(value);
+      if (failed < 0)
+      {
+        this->handleError();
+        return false;
+      }
+    }
   }
   return true;
 }

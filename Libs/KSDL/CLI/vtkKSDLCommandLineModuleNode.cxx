@@ -41,6 +41,7 @@ void vtkKSDLCommandLineModuleNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "ModuleName: " << this->ModuleName << "\n";
+  os << indent << "ModuleTitle: " << this->ModuleTitle << "\n";
   os << indent << "Status: " << this->GetStatusString() << "\n";
   os << indent << "Progress: " << this->Progress << "\n";
   for (const auto& parameter : this->Parameters)
@@ -62,6 +63,10 @@ void vtkKSDLCommandLineModuleNode::ReadXMLAttributes(const char** atts)
     {
       this->SetModuleName(value);
     }
+    else if (name == "moduleTitle")
+    {
+      this->SetModuleDescription(value);
+    }
     else if (name == "status")
     {
       this->SetStatus(std::atoi(value));
@@ -78,6 +83,10 @@ void vtkKSDLCommandLineModuleNode::WriteXML(ostream& of, int indent)
 {
   this->Superclass::WriteXML(of, indent);
   WriteXMLAttribute(of, "moduleName", this->ModuleName);
+  if (!this->ModuleTitle.empty())
+  {
+    WriteXMLAttribute(of, "moduleTitle", this->ModuleTitle);
+  }
   WriteXMLAttribute(of, "status", std::to_string(this->Status));
   for (const auto& parameter : this->Parameters)
   {
@@ -95,6 +104,7 @@ void vtkKSDLCommandLineModuleNode::CopyContent(vtkKSDLNode* anode, bool deepCopy
   }
   const int wasModifying = this->StartModify();
   this->SetModuleName(node->ModuleName);
+  this->SetModuleDescription(node->ModuleTitle);
   if (this->Parameters != node->Parameters)
   {
     this->Parameters = node->Parameters;
@@ -112,6 +122,16 @@ void vtkKSDLCommandLineModuleNode::SetModuleName(const std::string& name)
     return;
   }
   this->ModuleName = name;
+  this->Modified();
+}
+
+void vtkKSDLCommandLineModuleNode::SetModuleDescription(const std::string& title)
+{
+  if (title == this->ModuleTitle)
+  {
+    return;
+  }
+  this->ModuleTitle = title;
   this->Modified();
 }
 

@@ -47,6 +47,12 @@ public:
   void SetModuleName(const std::string& name);
   std::string GetModuleName() const { return this->ModuleName; }
 
+  /// Chooses the module this node runs by the title of its description
+  /// (for example "General Registration (GANTRO)"); kept in scene files.
+  void SetModuleDescription(const std::string& title);
+  /// The title given with SetModuleDescription (empty when none).
+  std::string GetModuleTitle() const { return this->ModuleTitle; }
+
   /// Text value of a parameter; empty when not set.
   std::string GetParameterAsString(const std::string& name) const;
   /// Sets a parameter value; returns whether it changed.
@@ -70,6 +76,7 @@ protected:
   ~vtkKSDLCommandLineModuleNode() override;
 
   std::string ModuleName;
+  std::string ModuleTitle;
   std::map<std::string, std::string> Parameters;
   int Status = Idle;
   double Progress = 0.0;

@@ -143,5 +143,7 @@ void vtkKSDLDisplayableNode::OnNodeReferenceAdded(const std::string& role, vtkKS
   if (role == GetDisplayNodeReferenceRole() && displayNode)
   {
     displayNode->SetDisplayableNodeInternal(this);
+    // A new display node is a change of the node's display.
+    this->InvokeCustomModifiedEvent(DisplayModifiedEvent, displayNode);
   }
 }

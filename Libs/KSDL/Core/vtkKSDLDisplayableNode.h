@@ -8,7 +8,7 @@ class vtkKSDLDisplayNode;
 /// \brief A node shown in views through display nodes.
 ///
 /// Display nodes are references of role "display", observed: when one of
-/// them changes, the displayable node raises DisplayModifiedEvent
+/// them changes or one is added, the displayable node raises DisplayModifiedEvent
 /// with the display node as call data.
 class KSDLCORE_EXPORT vtkKSDLDisplayableNode : public vtkKSDLTransformableNode
 {

@@ -36,8 +36,10 @@
 #include "vtkKSDLNRRDStorageNode.h"
 #include "vtkKSDLModelNode.h"
 #include "vtkKSDLModelDisplayNode.h"
+#include "vtkKSDLFolderDisplayNode.h"
 #include "vtkKSDLModelStorageNode.h"
 #include "vtkKSDLGridTransformNode.h"
+#include "vtkKSDLBSplineTransformNode.h"
 #include "vtkKSDLTransformStorageNode.h"
 #include "vtkKSDLTableNode.h"
 #include "vtkKSDLTableStorageNode.h"
@@ -223,8 +225,10 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLNRRDStorageNode>,
       &CreateLibraryNode<vtkKSDLModelNode>,
       &CreateLibraryNode<vtkKSDLModelDisplayNode>,
+      &CreateLibraryNode<vtkKSDLFolderDisplayNode>,
       &CreateLibraryNode<vtkKSDLModelStorageNode>,
       &CreateLibraryNode<vtkKSDLGridTransformNode>,
+      &CreateLibraryNode<vtkKSDLBSplineTransformNode>,
       &CreateLibraryNode<vtkKSDLTransformStorageNode>,
       &CreateLibraryNode<vtkKSDLTableNode>,
       &CreateLibraryNode<vtkKSDLTableStorageNode>,

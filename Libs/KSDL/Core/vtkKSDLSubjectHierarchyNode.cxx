@@ -822,6 +822,38 @@ vtkKSDLDisplayNode* vtkKSDLSubjectHierarchyNode::GetDisplayNodeForItem(vtkIdType
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLSubjectHierarchyNode::SetItemDataNode(vtkIdType itemID, vtkKSDLNode* dataNode)
+{
+  Item* item = this->FindItem(itemID);
+  if (!item || itemID == this->SceneItemID)
+  {
+    vtkErrorMacro("SetItemDataNode failed: invalid item " << itemID);
+    return false;
+  }
+  if (!dataNode || !dataNode->GetID() || !this->GetScene() || dataNode->GetScene() != this->GetScene() ||
+      dataNode->IsA("vtkKSDLSubjectHierarchyNode"))
+  {
+    vtkErrorMacro("SetItemDataNode failed: invalid data node");
+    return false;
+  }
+  if (!item->DataNodeID.empty())
+  {
+    vtkErrorMacro("SetItemDataNode failed: item " << itemID << " has a data node already");
+    return false;
+  }
+  if (this->GetItemByDataNode(dataNode) != INVALID_ITEM_ID)
+  {
+    vtkErrorMacro("SetItemDataNode failed: node " << dataNode->GetID() << " has an item already");
+    return false;
+  }
+  item->DataNodeID = dataNode->GetID();
+  this->ItemByDataNodeID[item->DataNodeID] = itemID;
+  this->ObserveDataNode(dataNode);
+  this->InvokeItemEvent(SubjectHierarchyItemModifiedEvent, itemID);
+  return true;
+}
+
+//----------------------------------------------------------------------------
 // Names
 //----------------------------------------------------------------------------
 std::string vtkKSDLSubjectHierarchyNode::GetItemName(vtkIdType itemID) const

@@ -125,6 +125,11 @@ public:
   vtkIdType GetItemByDataNode(vtkKSDLNode* dataNode) const;
   /// The data node of the item, null for items without data node.
   vtkKSDLNode* GetItemDataNode(vtkIdType itemID) const;
+  /// Makes \a dataNode the data node of an item that has none (folders get
+  /// their display node this way). The node must be in the scene and have
+  /// no item of its own. Raises SubjectHierarchyItemModifiedEvent; false
+  /// (nothing changed) otherwise.
+  bool SetItemDataNode(vtkIdType itemID, vtkKSDLNode* dataNode);
 
   // ---- Tree -----------------------------------------------------------------
   /// The parent, 0 for the scene item and unknown items.

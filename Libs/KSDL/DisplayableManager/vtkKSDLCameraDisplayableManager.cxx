@@ -1,5 +1,7 @@
 #include "vtkKSDLCameraDisplayableManager.h"
 
+#include "vtkKSDLCameraWidget.h"
+
 #include <vtkKSDLCameraNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLViewNode.h>
@@ -16,7 +18,10 @@
 vtkStandardNewMacro(vtkKSDLCameraDisplayableManager);
 
 //----------------------------------------------------------------------------
-vtkKSDLCameraDisplayableManager::vtkKSDLCameraDisplayableManager() = default;
+vtkKSDLCameraDisplayableManager::vtkKSDLCameraDisplayableManager()
+  : CameraWidget(vtkSmartPointer<vtkKSDLCameraWidget>::New())
+{
+}
 
 //----------------------------------------------------------------------------
 vtkKSDLCameraDisplayableManager::~vtkKSDLCameraDisplayableManager() = default;
@@ -32,6 +37,12 @@ void vtkKSDLCameraDisplayableManager::PrintSelf(ostream& os, vtkIndent indent)
 vtkKSDLCameraNode* vtkKSDLCameraDisplayableManager::GetCameraNode() const
 {
   return this->CameraNode;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLCameraWidget* vtkKSDLCameraDisplayableManager::GetCameraWidget() const
+{
+  return this->CameraWidget;
 }
 
 //----------------------------------------------------------------------------
@@ -95,6 +106,7 @@ void vtkKSDLCameraDisplayableManager::SetAndObserveCameraNode(vtkKSDLCameraNode*
     this->UnobserveNode(this->CameraNode);
   }
   this->CameraNode = cameraNode;
+  this->CameraWidget->SetCameraNode(cameraNode);
   vtkRenderer* renderer = this->GetRenderer();
   if (cameraNode)
   {

@@ -3,7 +3,10 @@
 
 #include "vtkKSDLAbstractThreeDViewDisplayableManager.h"
 
+#include <vtkSmartPointer.h>
+
 class vtkKSDLCameraNode;
+class vtkKSDLCameraWidget;
 
 /// Keeps the 3D view's camera and the scene's camera node of the same
 /// layout name one and the same: the renderer uses the node's vtkCamera, so
@@ -17,6 +20,8 @@ public:
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   vtkKSDLCameraNode* GetCameraNode() const;
+  /// How the mouse moves this view's camera (tilt lock); never null.
+  vtkKSDLCameraWidget* GetCameraWidget() const;
   /// The camera node of the view with layout name \a layoutName, or null.
   static vtkKSDLCameraNode* FindCameraNode(vtkKSDLScene* scene, const char* layoutName);
 
@@ -38,6 +43,7 @@ private:
   void operator=(const vtkKSDLCameraDisplayableManager&) = delete;
 
   vtkWeakPointer<vtkKSDLCameraNode> CameraNode;
+  vtkSmartPointer<vtkKSDLCameraWidget> CameraWidget;
   bool Updating = false;
 };
 

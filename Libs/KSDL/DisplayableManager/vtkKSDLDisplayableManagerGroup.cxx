@@ -14,6 +14,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -48,8 +49,38 @@ ClassRegistry& classRegistry()
 }
 
 //----------------------------------------------------------------------------
+namespace
+{
+/// Every live group, oldest first.
+std::vector<vtkKSDLDisplayableManagerGroup*>& liveGroups()
+{
+  static std::vector<vtkKSDLDisplayableManagerGroup*> groups;
+  return groups;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkKSDLDisplayableManagerGroup* vtkKSDLDisplayableManagerGroup::GetGroupOfDisplayableNode(vtkKSDLNode* viewNode)
+{
+  if (!viewNode)
+  {
+    return nullptr;
+  }
+  const std::vector<vtkKSDLDisplayableManagerGroup*>& groups = liveGroups();
+  for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+  {
+    if ((*it)->GetKSDLDisplayableNode() == viewNode)
+    {
+      return *it;
+    }
+  }
+  return nullptr;
+}
+
+//----------------------------------------------------------------------------
 vtkKSDLDisplayableManagerGroup::vtkKSDLDisplayableManagerGroup()
 {
+  liveGroups().push_back(this);
   this->FactoryCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   this->FactoryCallbackCommand->SetClientData(this);
   this->FactoryCallbackCommand->SetCallback(&vtkKSDLDisplayableManagerGroup::FactoryCallback);
@@ -58,6 +89,8 @@ vtkKSDLDisplayableManagerGroup::vtkKSDLDisplayableManagerGroup()
 //----------------------------------------------------------------------------
 vtkKSDLDisplayableManagerGroup::~vtkKSDLDisplayableManagerGroup()
 {
+  std::vector<vtkKSDLDisplayableManagerGroup*>& groups = liveGroups();
+  groups.erase(std::remove(groups.begin(), groups.end(), this), groups.end());
   this->SetFactory(nullptr);
   for (auto& manager : this->DisplayableManagers)
   {

@@ -67,6 +67,9 @@ public:
   /// The view node of the view; given to every manager.
   void SetKSDLDisplayableNode(vtkKSDLNode* viewNode);
   vtkKSDLNode* GetKSDLDisplayableNode() const;
+  /// The group of the view that shows \a viewNode (the most recently made
+  /// one when several do), or null.
+  static vtkKSDLDisplayableManagerGroup* GetGroupOfDisplayableNode(vtkKSDLNode* viewNode);
 
   void SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic);
   vtkKSDLApplicationLogic* GetKSDLApplicationLogic() const;

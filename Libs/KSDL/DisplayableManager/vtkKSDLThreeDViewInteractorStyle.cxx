@@ -1,6 +1,7 @@
 #include "vtkKSDLThreeDViewInteractorStyle.h"
 
 #include "vtkKSDLCameraDisplayableManager.h"
+#include "vtkKSDLCameraWidget.h"
 #include "vtkKSDLDisplayableManagerGroup.h"
 
 #include <vtkKSDLCameraNode.h>
@@ -222,9 +223,23 @@ void vtkKSDLThreeDViewInteractorStyle::Rotate(double dxPixels, double dyPixels)
     return;
   }
   camera->Azimuth(-dxPixels * this->RotationDegreesPerPixel);
-  camera->Elevation(-dyPixels * this->RotationDegreesPerPixel);
+  // A tilt-locked view turns about its vertical axis only.
+  if (!this->IsTiltLocked())
+  {
+    camera->Elevation(-dyPixels * this->RotationDegreesPerPixel);
+  }
   camera->OrthogonalizeViewUp();
   this->CameraChanged();
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLThreeDViewInteractorStyle::IsTiltLocked() const
+{
+  auto* cameraManager = this->DisplayableManagers
+    ? vtkKSDLCameraDisplayableManager::SafeDownCast(
+        this->DisplayableManagers->GetDisplayableManagerByClassName("vtkKSDLCameraDisplayableManager"))
+    : nullptr;
+  return cameraManager && cameraManager->GetCameraWidget()->GetTiltLocked();
 }
 
 //----------------------------------------------------------------------------

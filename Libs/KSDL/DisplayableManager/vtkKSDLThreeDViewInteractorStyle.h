@@ -23,6 +23,9 @@ public:
   /// group's camera displayable manager).
   void SetCameraNode(vtkKSDLCameraNode* cameraNode);
   vtkKSDLCameraNode* GetCameraNode() const;
+  /// Whether the view's camera widget locks the tilt (rotation about the
+  /// horizontal axis).
+  bool IsTiltLocked() const;
 
   /// Degrees of rotation per pixel of drag, zoom factor per wheel step.
   vtkSetMacro(RotationDegreesPerPixel, double);

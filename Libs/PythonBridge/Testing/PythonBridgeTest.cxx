@@ -636,6 +636,9 @@ void PythonBridgeTest::testRegisteredClass()
   QCOMPARE(this->eval("made.name == 'made' and made.count == 4").toBool(), true);
   QCOMPARE(this->eval("child.parent() is plain").toBool(), true);
   QCOMPARE(this->eval("isinstance(made, bridgetest.PythonBridgeTestObject)").toBool(), true);
+  // The keys of the class's enumerations are class attributes too.
+  QCOMPARE(this->eval("bridgetest.PythonBridgeTestObject.Fast").toInt(), 2);
+  QCOMPARE(this->eval("bridgetest.PythonBridgeTestObject.Off == made.Off").toBool(), true);
   // Objects without a parent go with their last reference; a child stays
   // with its parent.
   QVERIFY(this->execChecked("del made\ndel child\n"));

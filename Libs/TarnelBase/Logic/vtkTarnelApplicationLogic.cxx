@@ -4,6 +4,9 @@
 #include "vtkPersonInformation.h"
 
 #include <vtkDataIOManager.h>
+#include <vtkKSDLAbstractDisplayableManager.h>
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLRemoteDataIOLogic.h>
 #include <vtkKSDLScene.h>
 
@@ -468,4 +471,16 @@ bool vtkTarnelApplicationLogic::IsPluginInstalled(const std::string& filePath, c
     return false;
   }
   return hasFolderComponent(filePath, std::string(), extensionsDirName + "-");
+}
+
+//----------------------------------------------------------------------------
+vtkObject* vtkTarnelApplicationLogic::GetViewDisplayableManagerByClassName(vtkKSDLAbstractViewNode* viewNode,
+                                                                           const char* className)
+{
+  if (!viewNode || !className)
+  {
+    return nullptr;
+  }
+  vtkKSDLDisplayableManagerGroup* group = vtkKSDLDisplayableManagerGroup::GetGroupOfDisplayableNode(viewNode);
+  return group ? group->GetDisplayableManagerByClassName(className) : nullptr;
 }

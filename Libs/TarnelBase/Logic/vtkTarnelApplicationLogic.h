@@ -10,6 +10,7 @@
 #include <string>
 
 class vtkDataIOManagerLogic;
+class vtkKSDLAbstractViewNode;
 class vtkKSDLRemoteDataIOLogic;
 class vtkPersonInformation;
 
@@ -57,6 +58,10 @@ public:
   std::string GetFontFileName(int fontFamily) const;
 
   vtkPersonInformation* GetUserInformation() const;
+
+  /// The displayable manager of class \a className of the view that shows
+  /// \a viewNode; null when no view shows it or the view has no such manager.
+  vtkObject* GetViewDisplayableManagerByClassName(vtkKSDLAbstractViewNode* viewNode, const char* className);
 
   /// Gives the scene to this logic and binds the data IO logics to it.
   void SetKSDLSceneDataIO(vtkKSDLScene* scene, vtkKSDLRemoteDataIOLogic* remoteDataIOLogic,

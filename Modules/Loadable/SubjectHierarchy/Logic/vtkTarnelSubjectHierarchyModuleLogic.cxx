@@ -1,5 +1,10 @@
 #include "vtkTarnelSubjectHierarchyModuleLogic.h"
 
+#include <vtkKSDLDisplayNode.h>
+#include <vtkKSDLDisplayableNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLStorableNode.h>
+#include <vtkKSDLStorageNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLTransformableNode.h>
@@ -8,6 +13,8 @@
 #include <vector>
 
 vtkStandardNewMacro(vtkTarnelSubjectHierarchyModuleLogic);
+
+const char* vtkTarnelSubjectHierarchyModuleLogic::CLONED_NODE_NAME_POSTFIX = " Copy";
 
 namespace
 {
@@ -113,4 +120,131 @@ bool vtkTarnelSubjectHierarchyModuleLogic::HardenTransformOnBranch(vtkKSDLSubjec
     }
   }
   return success;
+}
+
+//----------------------------------------------------------------------------
+vtkIdType vtkTarnelSubjectHierarchyModuleLogic::CloneSubjectHierarchyItem(vtkKSDLSubjectHierarchyNode* shNode,
+                                                                         vtkIdType itemID, const char* name)
+{
+  const vtkIdType invalid = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  vtkKSDLScene* scene = shNode ? shNode->GetScene() : nullptr;
+  if (!scene)
+  {
+    vtkGenericWarningMacro("CloneSubjectHierarchyItem failed: invalid subject hierarchy node");
+    return invalid;
+  }
+  if (!shNode->HasItem(itemID) || itemID == shNode->GetSceneItemID())
+  {
+    vtkGenericWarningMacro("CloneSubjectHierarchyItem failed: invalid item " << itemID);
+    return invalid;
+  }
+  const vtkIdType parentItemID = shNode->GetItemParent(itemID);
+  vtkIdType cloneItemID = invalid;
+  vtkKSDLNode* node = shNode->GetItemDataNode(itemID);
+  if (node)
+  {
+    vtkSmartPointer<vtkKSDLNode> clone = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(node->GetClassName()));
+    if (!clone)
+    {
+      vtkGenericWarningMacro("CloneSubjectHierarchyItem failed: cannot create a node of class " << node->GetClassName());
+      return invalid;
+    }
+    clone->Copy(node);
+    const std::string cloneName =
+      name ? std::string(name)
+           : scene->GenerateUniqueName(std::string(node->GetName() ? node->GetName() : "") + CLONED_NODE_NAME_POSTFIX);
+    clone->SetName(cloneName.c_str());
+
+    // The copy shows and stores itself with copies of the original's nodes.
+    vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(node);
+    vtkKSDLDisplayableNode* displayableClone = vtkKSDLDisplayableNode::SafeDownCast(clone);
+    if (displayable && displayableClone)
+    {
+      displayableClone->RemoveAllDisplayNodeIDs();
+    }
+    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
+    vtkKSDLStorableNode* storableClone = vtkKSDLStorableNode::SafeDownCast(clone);
+    if (storable && storableClone)
+    {
+      storableClone->RemoveAllStorageNodeIDs();
+    }
+    if (!scene->AddNode(clone))
+    {
+      vtkGenericWarningMacro("CloneSubjectHierarchyItem failed: the copy of " << node->GetID()
+                                                                               << " could not be added to the scene");
+      return invalid;
+    }
+    if (displayable && displayableClone)
+    {
+      for (int i = 0; i < displayable->GetNumberOfDisplayNodes(); ++i)
+      {
+        vtkKSDLDisplayNode* displayNode = displayable->GetNthDisplayNode(i);
+        if (!displayNode)
+        {
+          continue;
+        }
+        vtkSmartPointer<vtkKSDLNode> displayClone =
+          vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(displayNode->GetClassName()));
+        if (!displayClone)
+        {
+          continue;
+        }
+        displayClone->Copy(displayNode);
+        if (vtkKSDLNode* added = scene->AddNode(displayClone))
+        {
+          displayableClone->AddAndObserveDisplayNodeID(added->GetID());
+        }
+      }
+    }
+    if (storable && storableClone)
+    {
+      for (int i = 0; i < storable->GetNumberOfStorageNodes(); ++i)
+      {
+        vtkKSDLStorageNode* storageNode = storable->GetNthStorageNode(i);
+        if (!storageNode)
+        {
+          continue;
+        }
+        vtkSmartPointer<vtkKSDLStorageNode> storageClone = vtkSmartPointer<vtkKSDLStorageNode>::Take(
+          vtkKSDLStorageNode::SafeDownCast(scene->CreateNodeByClass(storageNode->GetClassName())));
+        if (!storageClone)
+        {
+          continue;
+        }
+        storageClone->Copy(storageNode);
+        // Not saved yet: no file of its own.
+        storageClone->SetFileName(nullptr);
+        storageClone->ResetFileNameList();
+        if (vtkKSDLNode* added = scene->AddNode(storageClone))
+        {
+          storableClone->AddAndObserveStorageNodeID(added->GetID());
+        }
+      }
+    }
+    // Adding the node may have made its item already (through the plug-ins).
+    cloneItemID = shNode->GetItemByDataNode(clone);
+    if (cloneItemID == invalid)
+    {
+      cloneItemID = shNode->CreateItem(parentItemID, clone);
+    }
+    else if (shNode->GetItemParent(cloneItemID) != parentItemID)
+    {
+      shNode->SetItemParent(cloneItemID, parentItemID);
+    }
+  }
+  else
+  {
+    const std::string cloneName =
+      name ? std::string(name) : shNode->GenerateUniqueItemName(shNode->GetItemName(itemID) + CLONED_NODE_NAME_POSTFIX);
+    cloneItemID = shNode->CreateHierarchyItem(parentItemID, cloneName, shNode->GetItemLevel(itemID));
+  }
+  if (cloneItemID == invalid)
+  {
+    return invalid;
+  }
+  for (const std::string& attribute : shNode->GetItemAttributeNames(itemID))
+  {
+    shNode->SetItemAttribute(cloneItemID, attribute, shNode->GetItemAttribute(itemID, attribute));
+  }
+  return cloneItemID;
 }

@@ -32,6 +32,19 @@ public:
   /// as TransformBranch.
   static bool HardenTransformOnBranch(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID);
 
+  /// Text added to the name of a copy made by CloneSubjectHierarchyItem.
+  static const char* CLONED_NODE_NAME_POSTFIX;
+
+  /// Copies an item next to it (under the same parent): with a data node,
+  /// the node is copied with its display nodes and storage settings (the
+  /// copy has no file yet, so that saving it never overwrites the
+  /// original's); without, an item of the same level is made. The item's
+  /// attributes are copied, its children are not. The copy is named \a name,
+  /// or after the original with CLONED_NODE_NAME_POSTFIX (made unique) when
+  /// null. Returns the new item, 0 on failure.
+  static vtkIdType CloneSubjectHierarchyItem(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID,
+                                             const char* name = nullptr);
+
 protected:
   vtkTarnelSubjectHierarchyModuleLogic();
   ~vtkTarnelSubjectHierarchyModuleLogic() override;

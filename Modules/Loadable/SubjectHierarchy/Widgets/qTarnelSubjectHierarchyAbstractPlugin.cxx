@@ -2,9 +2,12 @@
 
 #include "qTarnelSubjectHierarchyPluginHandler.h"
 
-#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
+#include <qTarnelAbstractModule.h>
+#include <qTarnelAbstractModuleWidget.h>
 #include <qTarnelApplication.h>
-#endif
+#include <qTarnelModuleManager.h>
+
+#include <vtkTarnelTerminologiesModuleLogic.h>
 
 #include <QAction>
 #include <QDebug>
@@ -13,10 +16,18 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+#include <vtkIdList.h>
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLDisplayNode.h>
+#include <vtkKSDLDisplayableNode.h>
 #include <vtkKSDLNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSliceNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkKSDLViewNode.h>
 
 #include <cmath>
+#include <cstring>
 
 //-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyAbstractPlugin::qTarnelSubjectHierarchyAbstractPlugin(QObject* parent)
@@ -36,6 +47,28 @@ vtkKSDLSubjectHierarchyNode* qTarnelSubjectHierarchyAbstractPlugin::subjectHiera
     qCritical("%s: Failed to access subject hierarchy node", function);
   }
   return shNode;
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSubjectHierarchyAbstractPlugin::displayColorReadable(vtkIdType itemID, const char* function)
+{
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical("%s: Invalid input item", function);
+    return false;
+  }
+  if (!subjectHierarchyNode(function))
+  {
+    return false;
+  }
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
+  if (!scene)
+  {
+    qCritical("%s: Invalid KSDL scene", function);
+    return false;
+  }
+  // Colours are not read while the scene's nodes are still arriving.
+  return !(scene->IsBatchProcessing() && scene->IsImporting());
 }
 
 //-----------------------------------------------------------------------------
@@ -86,7 +119,6 @@ bool qTarnelSubjectHierarchyAbstractPlugin::canEditProperties(vtkIdType itemID)
   {
     return false;
   }
-#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
   // The item is edited in the module that edits its data node best.
   if (qTarnelApplication* app = qTarnelApplication::application())
   {
@@ -94,7 +126,6 @@ bool qTarnelSubjectHierarchyAbstractPlugin::canEditProperties(vtkIdType itemID)
     const QString moduleName = app->nodeModule(dataNode, &confidence);
     return !moduleName.isEmpty() && confidence > 0.0;
   }
-#endif
   return false;
 }
 
@@ -106,14 +137,10 @@ void qTarnelSubjectHierarchyAbstractPlugin::editProperties(vtkIdType itemID)
   {
     return;
   }
-#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
   if (qTarnelApplication* app = qTarnelApplication::application())
   {
     app->openNodeModule(shNode->GetItemDataNode(itemID), QString(), QString());
   }
-#else
-  Q_UNUSED(itemID);
-#endif
 }
 
 //-----------------------------------------------------------------------------
@@ -262,6 +289,153 @@ QColor qTarnelSubjectHierarchyAbstractPlugin::getDisplayColor(vtkIdType itemID) 
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyAbstractPlugin::setDisplayColor(vtkIdType itemID, QColor color)
+{
+  this->setDisplayColor(itemID, color, qTarnelTerminologyMetadata());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyAbstractPlugin::setColorAndTerminologyToDisplayableNode(
+  vtkIdType itemID, QColor color, qTarnelTerminologyMetadata terminologyMetadata, bool useSelectedColor,
+  bool disableScalarVisibility)
+{
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical("%s: Invalid input item", Q_FUNC_INFO);
+    return;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchyNode(Q_FUNC_INFO);
+  if (!shNode)
+  {
+    return;
+  }
+  vtkKSDLDisplayableNode* displayableNode = vtkKSDLDisplayableNode::SafeDownCast(shNode->GetItemDataNode(itemID));
+  if (!displayableNode)
+  {
+    qCritical("%s: Unable to find node for subject hierarchy item %s", Q_FUNC_INFO,
+              shNode->GetItemName(itemID).c_str());
+    return;
+  }
+  vtkKSDLDisplayNode* displayNode = displayableNode->GetDisplayNode();
+  if (!displayNode)
+  {
+    qCritical("%s: No display node", Q_FUNC_INFO);
+    return;
+  }
+
+  // Colour: written only when it changes.
+  double* current = useSelectedColor ? displayNode->GetSelectedColor() : displayNode->GetColor();
+  const QColor currentColor = QColor::fromRgbF(current[0], current[1], current[2]);
+  if (currentColor != color)
+  {
+    if (useSelectedColor)
+    {
+      displayNode->SetSelectedColor(color.redF(), color.greenF(), color.blueF());
+    }
+    else
+    {
+      displayNode->SetColor(color.redF(), color.greenF(), color.blueF());
+    }
+    if (disableScalarVisibility)
+    {
+      displayNode->SetScalarVisibility(false);
+    }
+    shNode->ItemModified(itemID);
+  }
+
+  // Terminology and name: each given value only when it differs.
+  if (terminologyMetadata.HasTerminologyEntry)
+  {
+    const std::string entry = terminologyMetadata.TerminologyEntry.toStdString();
+    if (vtkTarnelTerminologiesModuleLogic::GetTerminologyEntryAsString(displayableNode) != entry)
+    {
+      vtkTarnelTerminologiesModuleLogic::SetTerminologyEntryAsString(displayableNode, entry);
+    }
+  }
+  if (terminologyMetadata.HasDefaultTerminologyEntry)
+  {
+    const std::string entry = terminologyMetadata.DefaultTerminologyEntry.toStdString();
+    if (vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntryAsString(displayableNode) != entry)
+    {
+      vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(displayableNode, entry);
+    }
+  }
+  if (terminologyMetadata.HasName)
+  {
+    const QByteArray name = terminologyMetadata.Name.toUtf8();
+    if (!displayableNode->GetName() || name != displayableNode->GetName())
+    {
+      displayableNode->SetName(name.constData());
+    }
+  }
+  auto setFlag = [displayableNode](const char* attribute, bool on) {
+    const char* text = on ? "true" : "false";
+    const char* current = displayableNode->GetAttribute(attribute);
+    if (!current || strcmp(current, text) != 0)
+    {
+      displayableNode->SetAttribute(attribute, text);
+    }
+  };
+  if (terminologyMetadata.HasNameAutoGenerated)
+  {
+    setFlag("Terminologies.AutoUpdateNodeName", terminologyMetadata.NameAutoGenerated);
+  }
+  if (terminologyMetadata.HasColorAutoGenerated)
+  {
+    setFlag("Terminologies.AutoUpdateNodeColor", terminologyMetadata.ColorAutoGenerated);
+  }
+}
+
+//-----------------------------------------------------------------------------
+QColor qTarnelSubjectHierarchyAbstractPlugin::colorAndTerminologyFromDisplayableNode(
+  vtkIdType itemID, qTarnelTerminologyMetadata& terminologyMetadata, bool useSelectedColor) const
+{
+  const QColor transparentBlack(0, 0, 0, 0);
+  if (!displayColorReadable(itemID, Q_FUNC_INFO))
+  {
+    return transparentBlack;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  vtkKSDLDisplayableNode* displayableNode = vtkKSDLDisplayableNode::SafeDownCast(shNode->GetItemDataNode(itemID));
+  if (!displayableNode)
+  {
+    qCritical("%s: Unable to find node for subject hierarchy item %s", Q_FUNC_INFO,
+              shNode->GetItemName(itemID).c_str());
+    return transparentBlack;
+  }
+  vtkKSDLDisplayNode* displayNode = displayableNode->GetDisplayNode();
+  if (!displayNode)
+  {
+    return transparentBlack;
+  }
+  // Absent means the default: names do not follow the terminology, colours do.
+  auto flag = [displayableNode](const char* attribute, bool absent) {
+    const char* text = displayableNode->GetAttribute(attribute);
+    if (!text)
+    {
+      return absent;
+    }
+    const QString value = QString::fromUtf8(text).trimmed();
+    return !(value.isEmpty() || value == "0" || value.compare("false", Qt::CaseInsensitive) == 0);
+  };
+  terminologyMetadata.clear();
+  terminologyMetadata.TerminologyEntry =
+    QString::fromStdString(vtkTarnelTerminologiesModuleLogic::GetTerminologyEntryAsString(displayableNode));
+  terminologyMetadata.HasTerminologyEntry = true;
+  terminologyMetadata.DefaultTerminologyEntry =
+    QString::fromStdString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntryAsString(displayableNode));
+  terminologyMetadata.HasDefaultTerminologyEntry = true;
+  terminologyMetadata.Name = QString::fromUtf8(displayableNode->GetName() ? displayableNode->GetName() : "");
+  terminologyMetadata.HasName = true;
+  terminologyMetadata.NameAutoGenerated = flag("Terminologies.AutoUpdateNodeName", false);
+  terminologyMetadata.HasNameAutoGenerated = true;
+  terminologyMetadata.ColorAutoGenerated = flag("Terminologies.AutoUpdateNodeColor", true);
+  terminologyMetadata.HasColorAutoGenerated = true;
+  const double* color = useSelectedColor ? displayNode->GetSelectedColor() : displayNode->GetColor();
+  return QColor::fromRgbF(color[0], color[1], color[2], 1.0);
+}
+
+//-----------------------------------------------------------------------------
 QList<QAction*> qTarnelSubjectHierarchyAbstractPlugin::itemContextMenuActions() const
 {
   return QList<QAction*>();
@@ -371,6 +545,87 @@ bool qTarnelSubjectHierarchyAbstractPlugin::reparentItemInsideSubjectHierarchy(v
     return false;
   }
   return shNode->SetItemParent(itemID, parentItemID, true);
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSubjectHierarchyAbstractPlugin::showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode,
+                                                           vtkIdList* allItemsToShow)
+{
+  Q_UNUSED(allItemsToShow);
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchyNode(Q_FUNC_INFO);
+  if (!shNode)
+  {
+    return false;
+  }
+  vtkKSDLDisplayableNode* displayableNode = vtkKSDLDisplayableNode::SafeDownCast(shNode->GetItemDataNode(itemID));
+  if (!displayableNode)
+  {
+    return false;
+  }
+  displayableNode->CreateDefaultDisplayNodes();
+  vtkKSDLDisplayNode* displayNode = vtkKSDLDisplayNode::SafeDownCast(displayableNode->GetDisplayNode());
+  if (!displayNode || displayNode->GetShowMode() != vtkKSDLDisplayNode::ShowDefault)
+  {
+    return false;
+  }
+  // Observers see one modification.
+  const int wasModifying = displayNode->StartModify();
+  if (viewNode)
+  {
+    // A hidden node is shown in the requested view only.
+    if (!displayNode->GetVisibility())
+    {
+      displayNode->SetVisibility(true);
+      displayNode->RemoveAllViewNodeIDs();
+    }
+    displayNode->AddViewNodeID(viewNode->GetID());
+    if (displayNode->GetOpacity() <= 0.0)
+    {
+      displayNode->SetOpacity(1.0);
+    }
+    if (vtkKSDLSliceNode::SafeDownCast(viewNode))
+    {
+      displayNode->SetVisibility2D(true);
+    }
+    if (vtkKSDLViewNode::SafeDownCast(viewNode))
+    {
+      displayNode->SetVisibility3D(true);
+    }
+  }
+  else
+  {
+    displayNode->RemoveAllViewNodeIDs();
+    displayNode->SetVisibility(true);
+    if (displayNode->GetOpacity() <= 0.0)
+    {
+      displayNode->SetOpacity(1.0);
+    }
+    displayNode->SetVisibility2D(true);
+    displayNode->SetVisibility3D(true);
+  }
+  displayNode->EndModify(wasModifying);
+  return true;
+}
+
+//-----------------------------------------------------------------------------
+qTarnelAbstractModuleWidget* qTarnelSubjectHierarchyAbstractPlugin::switchToModule(QString moduleName)
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  qTarnelModuleManager* moduleManager = app ? app->moduleManager() : nullptr;
+  qTarnelAbstractModule* module =
+    moduleManager ? qobject_cast<qTarnelAbstractModule*>(moduleManager->module(moduleName)) : nullptr;
+  if (!module)
+  {
+    qCritical("%s: Module with name '%s' not found", Q_FUNC_INFO, qPrintable(moduleName));
+    return nullptr;
+  }
+  // The panel exists before the module is shown.
+  qTarnelAbstractModuleRepresentation* representation = module->widgetRepresentation();
+  if (QAction* action = module->action())
+  {
+    action->trigger();
+  }
+  return dynamic_cast<qTarnelAbstractModuleWidget*>(representation);
 }
 
 //-----------------------------------------------------------------------------

@@ -14,6 +14,9 @@
 #include <vtkType.h>
 
 class QAction;
+class qTarnelAbstractModuleWidget;
+class vtkIdList;
+class vtkKSDLAbstractViewNode;
 class vtkKSDLNode;
 class vtkKSDLSubjectHierarchyNode;
 
@@ -84,17 +87,17 @@ public:
   Q_INVOKABLE virtual int getDisplayVisibility(vtkIdType itemID) const;
 
   /// Applies the colour and the given metadata values. Base: nothing.
-  virtual void setDisplayColor(vtkIdType itemID, QColor color, const qTarnelTerminologyMetadata& terminologyMetadata);
+  Q_INVOKABLE virtual void setDisplayColor(vtkIdType itemID, QColor color, const qTarnelTerminologyMetadata& terminologyMetadata);
   /// The item's colour; fills the metadata values it knows and sets their
   /// "given" flags. Base: transparent black, metadata untouched.
-  virtual QColor getDisplayColor(vtkIdType itemID, qTarnelTerminologyMetadata& terminologyMetadata) const;
+  Q_INVOKABLE virtual QColor getDisplayColor(vtkIdType itemID, qTarnelTerminologyMetadata& terminologyMetadata) const;
 
   /// Actions of the item, scene, visibility, transform and view menus. Base: none.
-  virtual QList<QAction*> itemContextMenuActions() const;
-  virtual QList<QAction*> sceneContextMenuActions() const;
-  virtual QList<QAction*> visibilityContextMenuActions() const;
-  virtual QList<QAction*> transformContextMenuActions() const;
-  virtual QList<QAction*> viewContextMenuActions() const;
+  Q_INVOKABLE virtual QList<QAction*> itemContextMenuActions() const;
+  Q_INVOKABLE virtual QList<QAction*> sceneContextMenuActions() const;
+  Q_INVOKABLE virtual QList<QAction*> visibilityContextMenuActions() const;
+  Q_INVOKABLE virtual QList<QAction*> transformContextMenuActions() const;
+  Q_INVOKABLE virtual QList<QAction*> viewContextMenuActions() const;
   /// Shows the actions that apply to the item. Base: nothing.
   Q_INVOKABLE virtual void showContextMenuActionsForItem(vtkIdType itemID);
   Q_INVOKABLE virtual void showVisibilityContextMenuActionsForItem(vtkIdType itemID);
@@ -111,6 +114,13 @@ public:
   /// Moves the item under the parent. Base: SetItemParent with the circular check.
   Q_INVOKABLE virtual bool reparentItemInsideSubjectHierarchy(vtkIdType itemID, vtkIdType parentItemID);
 
+  /// Shows the item in the view (in every view for a null view node) as one
+  /// request for all of \a allItemsToShow. Base: makes the display node of a
+  /// displayable data node (made when missing; decorations excepted) visible
+  /// in that view, with an opacity of at least something visible.
+  Q_INVOKABLE virtual bool showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode,
+                                          vtkIdList* allItemsToShow);
+
   /// The plug-in's name (fixed by its constructor).
   virtual QString name() const;
   /// Refused: the name is set by the constructor only.
@@ -124,6 +134,27 @@ public:
   Q_INVOKABLE void setDisplayColor(vtkIdType itemID, QColor color, QMap<int, QVariant> terminologyMetadata);
   Q_INVOKABLE QColor getDisplayColor(vtkIdType itemID, QMap<int, QVariant>& terminologyMetadata) const;
   Q_INVOKABLE QColor getDisplayColor(vtkIdType itemID) const;
+  /// The colour with no metadata.
+  Q_INVOKABLE void setDisplayColor(vtkIdType itemID, QColor color);
+
+  /// Writes the colour (the selected colour with \a useSelectedColor) and the
+  /// given metadata values to the display node of the item's displayable data
+  /// node; only what differs is written. Scalar colouring is switched off
+  /// with \a disableScalarVisibility when the colour changes.
+  Q_INVOKABLE void setColorAndTerminologyToDisplayableNode(vtkIdType itemID, QColor color,
+                                                           qTarnelTerminologyMetadata terminologyMetadata,
+                                                           bool useSelectedColor = false,
+                                                           bool disableScalarVisibility = true);
+  /// The colour (or selected colour) of the item's displayable data node and
+  /// its terminology, name and automatic-update flags; transparent black
+  /// (metadata untouched) when there is none and while the scene imports.
+  Q_INVOKABLE QColor colorAndTerminologyFromDisplayableNode(vtkIdType itemID,
+                                                            qTarnelTerminologyMetadata& terminologyMetadata,
+                                                            bool useSelectedColor = false) const;
+
+  /// Makes the module of that name current in the module panel (its panel
+  /// created first) and returns its panel; null when no such module is loaded.
+  Q_INVOKABLE static qTarnelAbstractModuleWidget* switchToModule(QString moduleName);
 
   /// Whether the item's owner plug-in name is this plug-in's name.
   Q_INVOKABLE bool isThisPluginOwnerOfItem(vtkIdType itemID) const;
@@ -146,6 +177,10 @@ protected:
   /// The handler's subject hierarchy node; logs ": Failed to access subject
   /// hierarchy node" after \a function when there is none.
   static vtkKSDLSubjectHierarchyNode* subjectHierarchyNode(const char* function);
+  /// Whether an item's colour can be read now: false for an invalid item and
+  /// without subject hierarchy node or scene (each logged after
+  /// \a function), and, without message, while the scene imports.
+  static bool displayColorReadable(vtkIdType itemID, const char* function);
 
   QString m_Name;
 

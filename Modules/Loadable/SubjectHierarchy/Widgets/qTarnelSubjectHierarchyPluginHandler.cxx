@@ -3,32 +3,42 @@
 #include "qKSDLSubjectHierarchyTreeView.h"
 #include "qTarnelSubjectHierarchyAbstractPlugin.h"
 #include "qTarnelSubjectHierarchyDefaultPlugin.h"
+#include "qTarnelSubjectHierarchyPluginLogic.h"
 
-#include <qTarnelCoreApplication.h>
-#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
-#include <ctkSettingsDialog.h>
 #include <qTarnelApplication.h>
-#endif
+#include <qTarnelCoreApplication.h>
 
+#include <ctkSettingsDialog.h>
+
+#include <QAction>
 #include <QDebug>
+#include <QHash>
 #include <QInputDialog>
 #include <QPointer>
 #include <QSettings>
 
 #include <vtkCallbackCommand.h>
 #include <vtkIdList.h>
+#include <vtkKSDLAbstractViewNode.h>
 #include <vtkKSDLEventIds.h>
 #include <vtkKSDLNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
 
 #include <functional>
+#include <set>
+#include <vector>
 
 namespace
 {
 const char* const AutoDeleteChildrenKey = "SubjectHierarchy/AutoDeleteSubjectHierarchyChildren";
+const char* const DisplayPatientIDKey = "SubjectHierarchy/DisplayPatientIDInSubjectHierarchyItemName";
+const char* const DisplayPatientBirthDateKey = "SubjectHierarchy/DisplayPatientBirthDateInSubjectHierarchyItemName";
+const char* const DisplayStudyIDKey = "SubjectHierarchy/DisplayStudyIDInSubjectHierarchyItemName";
+const char* const DisplayStudyDateKey = "SubjectHierarchy/DisplayStudyDateInSubjectHierarchyItemName";
 
 /// Deletes the handler when the program ends.
 class qTarnelSubjectHierarchyPluginHandlerCleanup
@@ -46,12 +56,14 @@ class qTarnelSubjectHierarchyPluginHandlerPrivate
 {
 public:
   QList<qTarnelSubjectHierarchyAbstractPlugin*> RegisteredPlugins;
+  /// Names of the registered plug-ins, known after their destruction began.
+  QHash<QObject*, QString> RegisteredNames;
   qTarnelSubjectHierarchyDefaultPlugin* DefaultPlugin = nullptr;
   QList<vtkIdType> CurrentItems;
   QPointer<qKSDLSubjectHierarchyTreeView> CurrentTreeView;
   vtkWeakPointer<vtkKSDLScene> Scene;
   vtkWeakPointer<vtkKSDLSubjectHierarchyNode> ObservedSubjectHierarchyNode;
-  qTarnelSubjectHierarchyPluginLogic* PluginLogic = nullptr;
+  QPointer<qTarnelSubjectHierarchyPluginLogic> PluginLogic;
   vtkSmartPointer<vtkCallbackCommand> CallBack;
   qTarnelSubjectHierarchyPluginHandler::PluginChooser Chooser;
   /// Settings used when there is no application object.
@@ -125,6 +137,11 @@ qTarnelSubjectHierarchyPluginHandler::~qTarnelSubjectHierarchyPluginHandler()
   }
   const QList<qTarnelSubjectHierarchyAbstractPlugin*> plugins = d->RegisteredPlugins;
   d->RegisteredPlugins.clear();
+  d->RegisteredNames.clear();
+  for (qTarnelSubjectHierarchyAbstractPlugin* plugin : plugins)
+  {
+    QObject::disconnect(plugin, &QObject::destroyed, this, nullptr);
+  }
   qDeleteAll(plugins);
   delete d->DefaultPlugin;
   d->DefaultPlugin = nullptr;
@@ -186,6 +203,7 @@ void qTarnelSubjectHierarchyPluginHandler::observeSubjectHierarchyNode(vtkKSDLSu
   d->ObservedSubjectHierarchyNode = shNode;
   shNode->AddObserver(vtkKSDL::SubjectHierarchyItemAddedEvent, d->CallBack);
   shNode->AddObserver(vtkKSDL::SubjectHierarchyItemOwnerPluginSearchRequested, d->CallBack);
+  shNode->AddObserver(vtkKSDL::SubjectHierarchyItemShowInViewRequestedEvent, d->CallBack);
 }
 
 //-----------------------------------------------------------------------------
@@ -198,6 +216,27 @@ void qTarnelSubjectHierarchyPluginHandler::setPluginLogic(qTarnelSubjectHierarch
     return;
   }
   d->PluginLogic = logic;
+  if (!logic)
+  {
+    return;
+  }
+  // The plug-ins registered before the logic existed (the built-in ones).
+  for (qTarnelSubjectHierarchyAbstractPlugin* plugin : d->RegisteredPlugins)
+  {
+    for (QAction* action : plugin->viewContextMenuActions())
+    {
+      if (!action)
+      {
+        continue;
+      }
+      if (action->objectName().isEmpty())
+      {
+        qWarning("%s: action name is not set for menu item %s provided subject hierarchy by plugin %s", Q_FUNC_INFO,
+                 qPrintable(action->text()), qPrintable(plugin->name()));
+      }
+      logic->registerViewContextMenuAction(action);
+    }
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -230,8 +269,28 @@ bool qTarnelSubjectHierarchyPluginHandler::registerPlugin(qTarnelSubjectHierarch
       return false;
     }
   }
+  if (d->PluginLogic)
+  {
+    for (QAction* action : plugin->viewContextMenuActions())
+    {
+      if (!action)
+      {
+        continue;
+      }
+      if (action->objectName().isEmpty())
+      {
+        qWarning("%s: view context menu action name is not set for %s, provided subject hierarchy by plugin %s",
+                 Q_FUNC_INFO, qPrintable(action->text()), qPrintable(name));
+      }
+      d->PluginLogic->registerViewContextMenuAction(action);
+    }
+  }
   d->RegisteredPlugins << plugin;
-  this->LastPluginRegistrationTime = QDateTime::currentDateTimeUtc();
+  d->RegisteredNames.insert(plugin, name);
+  // Owned from now on, also when it was made by a script.
+  plugin->setParent(this);
+  QObject::connect(plugin, &QObject::destroyed, this, &qTarnelSubjectHierarchyPluginHandler::onPluginDestroyed);
+  this->lastPluginRegistrationTime = QDateTime::currentDateTimeUtc();
   return true;
 }
 
@@ -486,14 +545,12 @@ qKSDLSubjectHierarchyTreeView* qTarnelSubjectHierarchyPluginHandler::currentTree
 QSettings* qTarnelSubjectHierarchyPluginHandler::settings() const
 {
   Q_D(const qTarnelSubjectHierarchyPluginHandler);
-#ifdef QTARNELSUBJECTHIERARCHY_HAVE_GUI_APPLICATION
   // The settings the settings dialog edits.
   qTarnelApplication* guiApp = qTarnelApplication::application();
   if (guiApp && guiApp->settingsDialog() && guiApp->settingsDialog()->settings())
   {
     return guiApp->settingsDialog()->settings();
   }
-#endif
   if (qTarnelCoreApplication* app = qTarnelCoreApplication::application())
   {
     return app->userSettings();
@@ -506,16 +563,169 @@ QSettings* qTarnelSubjectHierarchyPluginHandler::settings() const
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchyPluginHandler::autoDeleteSubjectHierarchyChildren() const
+bool qTarnelSubjectHierarchyPluginHandler::setting(const char* key, bool absent) const
 {
   QSettings* settings = this->settings();
-  return settings->contains(AutoDeleteChildrenKey) ? settings->value(AutoDeleteChildrenKey).toBool() : false;
+  return settings->contains(key) ? settings->value(key).toBool() : absent;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginHandler::setSetting(const char* key, bool on)
+{
+  this->settings()->setValue(key, on);
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSubjectHierarchyPluginHandler::autoDeleteSubjectHierarchyChildren() const
+{
+  return this->setting(AutoDeleteChildrenKey, false);
 }
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyPluginHandler::setAutoDeleteSubjectHierarchyChildren(bool on)
 {
-  this->settings()->setValue(AutoDeleteChildrenKey, on);
+  this->setSetting(AutoDeleteChildrenKey, on);
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSubjectHierarchyPluginHandler::displayPatientIDInSubjectHierarchyItemName() const
+{
+  return this->setting(DisplayPatientIDKey, true);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginHandler::setDisplayPatientIDInSubjectHierarchyItemName(bool on)
+{
+  this->setSetting(DisplayPatientIDKey, on);
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSubjectHierarchyPluginHandler::displayPatientBirthDateInSubjectHierarchyItemName() const
+{
+  return this->setting(DisplayPatientBirthDateKey, false);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginHandler::setDisplayPatientBirthDateInSubjectHierarchyItemName(bool on)
+{
+  this->setSetting(DisplayPatientBirthDateKey, on);
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSubjectHierarchyPluginHandler::displayStudyIDInSubjectHierarchyItemName() const
+{
+  return this->setting(DisplayStudyIDKey, false);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginHandler::setDisplayStudyIDInSubjectHierarchyItemName(bool on)
+{
+  this->setSetting(DisplayStudyIDKey, on);
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSubjectHierarchyPluginHandler::displayStudyDateInSubjectHierarchyItemName() const
+{
+  return this->setting(DisplayStudyDateKey, true);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginHandler::setDisplayStudyDateInSubjectHierarchyItemName(bool on)
+{
+  this->setSetting(DisplayStudyDateKey, on);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginHandler::onPluginDestroyed(QObject* plugin)
+{
+  Q_D(qTarnelSubjectHierarchyPluginHandler);
+  const QString name = d->RegisteredNames.take(plugin);
+  // The object is no longer a plug-in here: it is found by address only.
+  for (int i = 0; i < d->RegisteredPlugins.size(); ++i)
+  {
+    if (static_cast<QObject*>(d->RegisteredPlugins[i]) == plugin)
+    {
+      d->RegisteredPlugins.removeAt(i);
+      break;
+    }
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = this->subjectHierarchyNode();
+  if (!shNode || name.isEmpty())
+  {
+    return;
+  }
+  // The items it owned are given to the most confident plug-in left.
+  const std::string ownerName = name.toUtf8().constData();
+  std::vector<vtkIdType> items;
+  shNode->GetItemChildren(shNode->GetSceneItemID(), items, true);
+  for (vtkIdType itemID : items)
+  {
+    if (shNode->GetItemOwnerPluginName(itemID) == ownerName)
+    {
+      this->findAndSetOwnerPluginForSubjectHierarchyItem(itemID);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginHandler::showItemsInView(vtkIdList* itemIDsToShow, vtkKSDLAbstractViewNode* viewNode)
+{
+  if (!itemIDsToShow)
+  {
+    return;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = this->subjectHierarchyNode();
+  if (!shNode)
+  {
+    qCritical("%s: Invalid subject hierarchy node", Q_FUNC_INFO);
+    return;
+  }
+  // The listed items and everything below them, each once.
+  std::set<vtkIdType> itemSet;
+  for (vtkIdType i = 0; i < itemIDsToShow->GetNumberOfIds(); ++i)
+  {
+    const vtkIdType itemID = itemIDsToShow->GetId(i);
+    itemSet.insert(itemID);
+    std::vector<vtkIdType> children;
+    shNode->GetItemChildren(itemID, children, true);
+    itemSet.insert(children.begin(), children.end());
+  }
+  vtkNew<vtkIdList> allItems;
+  for (vtkIdType itemID : itemSet)
+  {
+    allItems->InsertNextId(itemID);
+  }
+  for (vtkIdType i = 0; i < allItems->GetNumberOfIds(); ++i)
+  {
+    const vtkIdType itemID = allItems->GetId(i);
+    if (qTarnelSubjectHierarchyAbstractPlugin* owner = this->getOwnerPluginForSubjectHierarchyItem(itemID))
+    {
+      owner->showItemInView(itemID, viewNode, allItems);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+QString qTarnelSubjectHierarchyPluginHandler::dumpContextMenuActions()
+{
+  Q_D(qTarnelSubjectHierarchyPluginHandler);
+  auto listing = [d](QList<QAction*> (qTarnelSubjectHierarchyAbstractPlugin::*actions)() const) {
+    QList<QAction*> all;
+    for (qTarnelSubjectHierarchyAbstractPlugin* plugin : d->RegisteredPlugins)
+    {
+      all << (plugin->*actions)();
+    }
+    return qTarnelSubjectHierarchyPluginLogic::buildMenuFromActions(nullptr, all, QStringList());
+  };
+  QString text = "=== Item context menu ===\n";
+  text += listing(&qTarnelSubjectHierarchyAbstractPlugin::itemContextMenuActions);
+  text += "\n=== Scene context menu ===\n";
+  text += listing(&qTarnelSubjectHierarchyAbstractPlugin::sceneContextMenuActions);
+  text += "\n=== Visibility context menu ===\n";
+  text += listing(&qTarnelSubjectHierarchyAbstractPlugin::visibilityContextMenuActions);
+  text += "\n=== View context menu ===\n";
+  text += listing(&qTarnelSubjectHierarchyAbstractPlugin::viewContextMenuActions);
+  return text;
 }
 
 //-----------------------------------------------------------------------------
@@ -546,6 +756,16 @@ void qTarnelSubjectHierarchyPluginHandler::onSubjectHierarchyNodeEvent(vtkObject
     const vtkIdType itemID =
       callData ? *reinterpret_cast<vtkIdType*>(callData) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
     self->findAndSetOwnerPluginForSubjectHierarchyItem(itemID);
+  }
+  else if (eventId == vtkKSDL::SubjectHierarchyItemShowInViewRequestedEvent)
+  {
+    void** items = reinterpret_cast<void**>(callData);
+    if (!items)
+    {
+      qCritical("%s: SubjectHierarchyItemsShowInViewEvent processing failed, invalid event data", Q_FUNC_INFO);
+      return;
+    }
+    self->showItemsInView(reinterpret_cast<vtkIdList*>(items[0]), reinterpret_cast<vtkKSDLAbstractViewNode*>(items[1]));
   }
   else if (eventId == vtkKSDL::SceneNodeRemovedEvent)
   {

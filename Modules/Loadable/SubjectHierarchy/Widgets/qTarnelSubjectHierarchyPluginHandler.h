@@ -20,6 +20,7 @@ class qTarnelSubjectHierarchyPluginHandlerPrivate;
 class qTarnelSubjectHierarchyPluginLogic;
 class QSettings;
 class vtkIdList;
+class vtkKSDLAbstractViewNode;
 class vtkKSDLNode;
 class vtkKSDLScene;
 class vtkKSDLSubjectHierarchyNode;
@@ -34,11 +35,23 @@ class vtkObject;
 /// among equal ones), else the default plug-in; the owner's name is stored
 /// on the item. It also keeps the current items of the tree views and the
 /// tree view whose context menu is shown.
+///
+/// A registered plug-in that is deleted leaves the registry; the items it
+/// owned get their owner chosen again among the plug-ins left.
 class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qTarnelSubjectHierarchyPluginHandler : public QObject
 {
   Q_OBJECT
   Q_PROPERTY(bool autoDeleteSubjectHierarchyChildren READ autoDeleteSubjectHierarchyChildren WRITE
                setAutoDeleteSubjectHierarchyChildren)
+  Q_PROPERTY(bool displayPatientIDInSubjectHierarchyItemName READ displayPatientIDInSubjectHierarchyItemName WRITE
+               setDisplayPatientIDInSubjectHierarchyItemName)
+  Q_PROPERTY(bool displayPatientBirthDateInSubjectHierarchyItemName READ
+               displayPatientBirthDateInSubjectHierarchyItemName WRITE
+                 setDisplayPatientBirthDateInSubjectHierarchyItemName)
+  Q_PROPERTY(bool displayStudyIDInSubjectHierarchyItemName READ displayStudyIDInSubjectHierarchyItemName WRITE
+               setDisplayStudyIDInSubjectHierarchyItemName)
+  Q_PROPERTY(bool displayStudyDateInSubjectHierarchyItemName READ displayStudyDateInSubjectHierarchyItemName WRITE
+               setDisplayStudyDateInSubjectHierarchyItemName)
 
 public:
   typedef QObject Superclass;
@@ -57,20 +70,24 @@ public:
   Q_INVOKABLE vtkKSDLScene* ksdlScene() const;
   /// The scene's subject hierarchy node; null without a scene.
   Q_INVOKABLE vtkKSDLSubjectHierarchyNode* subjectHierarchyNode() const;
-  /// Observes the node's item-added and owner-search events (and sets its scene).
+  /// Observes the node's item-added, owner-search and show-in-view events
+  /// (and sets its scene).
   Q_INVOKABLE void observeSubjectHierarchyNode(vtkKSDLSubjectHierarchyNode* shNode);
 
-  void setPluginLogic(qTarnelSubjectHierarchyPluginLogic* logic);
-  qTarnelSubjectHierarchyPluginLogic* pluginLogic() const;
+  /// Sets the one plug-in logic (refused once another is set) and gives it
+  /// the view-menu actions of the plug-ins registered so far.
+  Q_INVOKABLE void setPluginLogic(qTarnelSubjectHierarchyPluginLogic* logic);
+  Q_INVOKABLE qTarnelSubjectHierarchyPluginLogic* pluginLogic() const;
 
   // ---- Registry -------------------------------------------------------------
-  /// Registers a plug-in, which the handler owns from then on. Refused
-  /// (false) for a null plug-in, an empty name and a name already registered.
+  /// Registers a plug-in, which the handler owns from then on (it becomes
+  /// the plug-in's parent). Refused (false) for a null plug-in, an empty
+  /// name and a name already registered; the caller keeps a refused one.
   Q_INVOKABLE bool registerPlugin(qTarnelSubjectHierarchyAbstractPlugin* plugin);
   /// The registered plug-ins in registration order (without the default plug-in).
-  QList<qTarnelSubjectHierarchyAbstractPlugin*> registeredPlugins() const;
+  Q_INVOKABLE QList<qTarnelSubjectHierarchyAbstractPlugin*> registeredPlugins() const;
   /// The registered plug-ins followed by the default plug-in.
-  QList<qTarnelSubjectHierarchyAbstractPlugin*> allPlugins() const;
+  Q_INVOKABLE QList<qTarnelSubjectHierarchyAbstractPlugin*> allPlugins() const;
   Q_INVOKABLE qTarnelSubjectHierarchyDefaultPlugin* defaultPlugin() const;
   /// "Default" gives the default plug-in; an empty name null; otherwise the
   /// registered plug-in of that name (null and a warning when none).
@@ -79,17 +96,17 @@ public:
   // ---- Confidence -----------------------------------------------------------
   /// The registered plug-ins that share the highest confidence above 0 for
   /// adding the node, in registration order.
-  QList<qTarnelSubjectHierarchyAbstractPlugin*> pluginsForAddingNodeToSubjectHierarchy(
+  Q_INVOKABLE QList<qTarnelSubjectHierarchyAbstractPlugin*> pluginsForAddingNodeToSubjectHierarchy(
     vtkKSDLNode* node, vtkIdType parentItemID = 0) const;
   /// The same for moving the item under the parent.
-  QList<qTarnelSubjectHierarchyAbstractPlugin*> pluginsForReparentingItemInSubjectHierarchy(
+  Q_INVOKABLE QList<qTarnelSubjectHierarchyAbstractPlugin*> pluginsForReparentingItemInSubjectHierarchy(
     vtkIdType itemID, vtkIdType parentItemID) const;
   /// The plug-in that should own the item (the default plug-in when none is
   /// confident; the user chooses among equal ones); null without a subject hierarchy.
   Q_INVOKABLE qTarnelSubjectHierarchyAbstractPlugin* findOwnerPluginForSubjectHierarchyItem(vtkIdType itemID);
   /// Lets the user choose one of the candidates; the default plug-in for an
   /// empty list, the first candidate when the choice fails.
-  qTarnelSubjectHierarchyAbstractPlugin* selectPluginFromDialog(
+  Q_INVOKABLE qTarnelSubjectHierarchyAbstractPlugin* selectPluginFromDialog(
     QString textToDisplay, QList<qTarnelSubjectHierarchyAbstractPlugin*> candidates);
   /// Chooses the owner and stores its name on the item.
   Q_INVOKABLE qTarnelSubjectHierarchyAbstractPlugin* findAndSetOwnerPluginForSubjectHierarchyItem(vtkIdType itemID);
@@ -111,22 +128,49 @@ public:
   Q_INVOKABLE QList<vtkIdType> currentItems() const;
   /// Appends the current items to \a itemIDs (not emptied first).
   Q_INVOKABLE void currentItems(vtkIdList* itemIDs) const;
-  void setCurrentTreeView(qKSDLSubjectHierarchyTreeView* treeView);
-  qKSDLSubjectHierarchyTreeView* currentTreeView() const;
+  Q_INVOKABLE void setCurrentTreeView(qKSDLSubjectHierarchyTreeView* treeView);
+  Q_INVOKABLE qKSDLSubjectHierarchyTreeView* currentTreeView() const;
+
+  // ---- Views and diagnostics ----------------------------------------------
+  /// Asks the owner plug-in of each listed item and of each of their
+  /// descendants to show it in the view (every view for a null view node).
+  Q_INVOKABLE void showItemsInView(vtkIdList* itemIDsToShow, vtkKSDLAbstractViewNode* viewNode);
+  /// The item, scene, visibility and view menu actions of the registered
+  /// plug-ins as text, ordered as the menus show them.
+  Q_INVOKABLE QString dumpContextMenuActions();
 
   // ---- Settings -------------------------------------------------------------
   /// "SubjectHierarchy/AutoDeleteSubjectHierarchyChildren"; false when absent.
   bool autoDeleteSubjectHierarchyChildren() const;
   void setAutoDeleteSubjectHierarchyChildren(bool on);
+  /// "SubjectHierarchy/DisplayPatientIDInSubjectHierarchyItemName"; true when absent.
+  bool displayPatientIDInSubjectHierarchyItemName() const;
+  void setDisplayPatientIDInSubjectHierarchyItemName(bool on);
+  /// "SubjectHierarchy/DisplayPatientBirthDateInSubjectHierarchyItemName"; false when absent.
+  bool displayPatientBirthDateInSubjectHierarchyItemName() const;
+  void setDisplayPatientBirthDateInSubjectHierarchyItemName(bool on);
+  /// "SubjectHierarchy/DisplayStudyIDInSubjectHierarchyItemName"; false when absent.
+  bool displayStudyIDInSubjectHierarchyItemName() const;
+  void setDisplayStudyIDInSubjectHierarchyItemName(bool on);
+  /// "SubjectHierarchy/DisplayStudyDateInSubjectHierarchyItemName"; true when absent.
+  bool displayStudyDateInSubjectHierarchyItemName() const;
+  void setDisplayStudyDateInSubjectHierarchyItemName(bool on);
 
   /// Time (UTC) of the last successful registration.
-  QDateTime LastPluginRegistrationTime;
+  QDateTime lastPluginRegistrationTime;
 
 protected:
   qTarnelSubjectHierarchyPluginHandler(QObject* parent = nullptr);
 
-  /// The application's settings.
+  /// The settings the application's settings dialog edits (the user
+  /// settings in a run without the dialog).
   QSettings* settings() const;
+  bool setting(const char* key, bool absent) const;
+  void setSetting(const char* key, bool on);
+
+  /// A registered plug-in is being deleted: it leaves the registry and the
+  /// items it owned get another owner.
+  void onPluginDestroyed(QObject* plugin);
 
   static void onSubjectHierarchyNodeEvent(vtkObject* caller, unsigned long eventId, void* clientData, void* callData);
 

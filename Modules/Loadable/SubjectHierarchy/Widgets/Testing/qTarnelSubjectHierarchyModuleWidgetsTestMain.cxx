@@ -11,6 +11,8 @@
 #include "qSubjectHierarchyTestSupport.h"
 
 int runPluginFrameworkTest(int argc, char** argv);
+int runPluginLogicTest(int argc, char** argv);
+int runBuiltInPluginsTest(int argc, char** argv);
 int runSubjectHierarchyModelTest(int argc, char** argv);
 int runSortFilterSubjectHierarchyProxyModelTest(int argc, char** argv);
 int runSubjectHierarchyTreeViewTest(int argc, char** argv);
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
   int status = 0;
   const std::function<int(int, char**)> tests[] = {
     runPluginFrameworkTest,
+    runPluginLogicTest,
+    runBuiltInPluginsTest,
     runSubjectHierarchyModelTest,
     runSortFilterSubjectHierarchyProxyModelTest,
     runSubjectHierarchyTreeViewTest,
