@@ -3,11 +3,8 @@
 #include "qTarnelSubjectHierarchyPluginHandler.h"
 
 #include <qTarnelApplication.h>
-#include <qTarnelIOManager.h>
-#if __has_include(<qTarnelFileDialog.h>)
 #include <qTarnelFileDialog.h>
-#define QTARNELSUBJECTHIERARCHY_HAVE_FILE_DIALOGS
-#endif
+#include <qTarnelIOManager.h>
 
 #include <QAction>
 #include <QDebug>
@@ -169,15 +166,12 @@ void qTarnelSubjectHierarchyExportPlugin::exportItems()
     dialogOpener()(properties);
     return;
   }
-#ifdef QTARNELSUBJECTHIERARCHY_HAVE_FILE_DIALOGS
+  // The export dialog reports itself when there is nothing to export.
   qTarnelApplication* app = qTarnelApplication::application();
   if (app && app->ioManager())
   {
     app->ioManager()->openDialog("GenericNodeExport", qTarnelFileDialog::Write, properties);
   }
-#else
-  qWarning("%s: the node export dialog is not available in this build", Q_FUNC_INFO);
-#endif
 }
 
 //-----------------------------------------------------------------------------
