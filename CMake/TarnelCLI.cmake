@@ -1,5 +1,5 @@
-# tarnel_add_cli(NAME <Name> [XML <file>] [LOGO <file>] [SOURCES ...] [LIBRARIES ...]
-#                [OUTPUT_DIRECTORY <folder>])
+# tarnel_add_cli(NAME <Name> [XML <file>] [LOGO <file> | NO_LOGO] [HIDE_LOGO_PIXEL_SIZE]
+#                [SOURCES ...] [LIBRARIES ...] [OUTPUT_DIRECTORY <folder>])
 #
 # Builds the command-line tool library <Name>Cli, written as lib<Name>Lib.so
 # into the command-line module folder of the build tree (and installed into
@@ -11,7 +11,9 @@
 # ModuleEntryPoint. The shared tool code (image type probe, splitters,
 # progress watcher, entry point support) is compiled into every tool.
 # OUTPUT_DIRECTORY builds the library elsewhere and does not install it
-# (test fixtures that the application must not find).
+# (test fixtures that the application must not find). NO_LOGO builds a tool
+# without logo data and without the "--logo" switch; HIDE_LOGO_PIXEL_SIZE
+# keeps the logo's pixel size out of the exported data.
 #
 # A tool library exports the tool contract and the four helpers every tool
 # carries, nothing else (TarnelCLIExports.map): the toolkit's templates it
@@ -19,7 +21,7 @@
 # It records only the libraries it calls into.
 set(TARNEL_CLI_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/TarnelCLIExports.map")
 function(tarnel_add_cli)
-  cmake_parse_arguments(CLI "" "NAME;XML;LOGO;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(CLI "NO_LOGO;HIDE_LOGO_PIXEL_SIZE" "NAME;XML;LOGO;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT CLI_NAME)
     message(FATAL_ERROR "tarnel_add_cli: NAME is required")
   endif()
@@ -29,7 +31,9 @@ function(tarnel_add_cli)
   if(NOT CLI_SOURCES)
     set(CLI_SOURCES "${CLI_NAME}.cxx")
   endif()
-  if(NOT CLI_LOGO)
+  if(CLI_NO_LOGO)
+    set(CLI_LOGO "")
+  elseif(NOT CLI_LOGO)
     set(CLI_LOGO "${TARNEL_CLI_DEFAULT_LOGO}")
   endif()
   if(NOT TARGET CliCodeGenerator OR NOT TARGET TarnelCLIToolScaffolding)
@@ -40,6 +44,9 @@ function(tarnel_add_cli)
   set(logo_args)
   if(CLI_LOGO)
     set(logo_args --logo "${CLI_LOGO}")
+    if(CLI_HIDE_LOGO_PIXEL_SIZE)
+      list(APPEND logo_args --hide-logo-pixel-size)
+    endif()
   endif()
   add_custom_command(
     OUTPUT "${header}"

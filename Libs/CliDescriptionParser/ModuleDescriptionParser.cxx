@@ -203,6 +203,11 @@ void XMLCALL endElement(void* userData, const XML_Char* name)
     }
     else if (state.InParameter)
     {
+      // A parameter without a name element is named by its long flag.
+      if (state.Parameter.GetName().empty())
+      {
+        state.Parameter.SetName(state.Parameter.GetLongFlag());
+      }
       if (state.Parameter.GetName().empty())
       {
         state.fail("A \"" + tag + "\" parameter has no name");

@@ -9,6 +9,8 @@
 #include "ModuleDescription.h"
 
 #include <itkCommonEnums.h>
+#include <itkImageFileReader.h>
+#include <itkImageFileWriter.h>
 
 #include <QMetaType>
 #include <QObject>
@@ -50,6 +52,42 @@ Volume MakeVolume(Component type, unsigned long sx, unsigned long sy, unsigned l
 
 /// The lowest and largest values of a component type.
 void ComponentRange(Component type, double& lowest, double& largest);
+
+/// Reads an image file into an image of the given type (the reader converts
+/// the voxels); null when it cannot be read.
+template <typename TImage>
+typename TImage::Pointer ReadImage(const std::string& fileName)
+{
+  typename itk::ImageFileReader<TImage>::Pointer reader = itk::ImageFileReader<TImage>::New();
+  reader->SetFileName(fileName);
+  try
+  {
+    reader->Update();
+  }
+  catch (itk::ExceptionObject&)
+  {
+    return nullptr;
+  }
+  return reader->GetOutput();
+}
+
+/// Writes an image; false when the write fails.
+template <typename TImage>
+bool WriteImage(TImage* image, const std::string& fileName)
+{
+  typename itk::ImageFileWriter<TImage>::Pointer writer = itk::ImageFileWriter<TImage>::New();
+  writer->SetInput(image);
+  writer->SetFileName(fileName);
+  try
+  {
+    writer->Update();
+  }
+  catch (itk::ExceptionObject&)
+  {
+    return false;
+  }
+  return true;
+}
 
 /// Runs a tool with output captured; returns the status.
 int RunTool(TarnelCLIToolHost& host, const std::vector<std::string>& arguments);

@@ -30,7 +30,8 @@ using namespace CLIToolTest;
 namespace
 {
 const char* const OneVolumeTools[] = { "CastScalarVolume", "ThresholdScalarVolume", "OrientScalarVolume",
-  "GANTROResample", "GANTROROIAuto", "GANTROIntensityNormalize", "GANTROResize", "ResampleScalarVolume" };
+  "GANTROResample", "GANTROROIAuto", "GANTROIntensityNormalize", "GANTROResize", "ResampleScalarVolume",
+  "SimpleRegionGrowingSegmentation", "N4ITKBiasFieldCorrection" };
 const char* const TwoVolumeTools[] = { "AddScalarVolumes", "SubtractScalarVolumes", "MultiplyScalarVolumes",
   "MaskScalarVolume", "CheckerBoardFilter" };
 
@@ -43,6 +44,10 @@ QStringList optionsOf(const QString& tool)
     return { "-o", "RAS" };
   if (tool == "GANTROResize")
     return { "--scaleFactor", "0.5" }; // an output larger than the input
+  if (tool == "SimpleRegionGrowingSegmentation")
+    return { "--seed", "0,0,0" };
+  if (tool == "N4ITKBiasFieldCorrection")
+    return { "--iterations", "2,2" };
   return {};
 }
 
@@ -62,23 +67,6 @@ bool isTwoVolumeTool(const QString& tool)
   return false;
 }
 
-template <typename TImage>
-bool writeImage(TImage* image, const std::string& fileName)
-{
-  auto writer = itk::ImageFileWriter<TImage>::New();
-  writer->SetInput(image);
-  writer->SetFileName(fileName);
-  try
-  {
-    writer->Update();
-  }
-  catch (itk::ExceptionObject&)
-  {
-    return false;
-  }
-  return true;
-}
-
 bool writeRGBVolume(const std::string& fileName)
 {
   using ImageType = itk::Image<itk::RGBPixel<unsigned char>, 3>;
@@ -88,7 +76,7 @@ bool writeRGBVolume(const std::string& fileName)
   itk::RGBPixel<unsigned char> colour;
   colour.Set(10, 20, 30);
   image->FillBuffer(colour);
-  return writeImage(image.GetPointer(), fileName);
+  return WriteImage(image.GetPointer(), fileName);
 }
 
 bool writeFourDimensionalVolume(const std::string& fileName, unsigned long volumes)
@@ -98,7 +86,7 @@ bool writeFourDimensionalVolume(const std::string& fileName, unsigned long volum
   image->SetRegions(ImageType::SizeType{ { 3, 2, 2, volumes } });
   image->Allocate();
   image->FillBuffer(1);
-  return writeImage(image.GetPointer(), fileName);
+  return WriteImage(image.GetPointer(), fileName);
 }
 
 /// A volume of incompressible 16-bit noise, so that compressed outputs are

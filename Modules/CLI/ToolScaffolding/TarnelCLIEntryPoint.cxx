@@ -366,4 +366,38 @@ std::vector<std::string> ToFileNames(const std::vector<std::string>& values)
   return names;
 }
 
+namespace
+{
+void echoOccurrences(std::ostream& stream, const std::string& name, const std::vector<std::string>& occurrences,
+  void (*split)(const std::string&, std::vector<std::string>&))
+{
+  for (std::size_t i = 0; i < occurrences.size(); ++i)
+  {
+    std::vector<std::string> pieces;
+    split(occurrences[i], pieces);
+    stream << name << "[" << i << "]: ";
+    for (const std::string& piece : pieces)
+    {
+      stream << piece << " ";
+    }
+    stream << std::endl;
+  }
+}
+
+void splitAtCommas(const std::string& text, std::vector<std::string>& pieces)
+{
+  splitString(text, ",", pieces);
+}
+} // namespace
+
+void EchoListOccurrences(std::ostream& stream, const std::string& name, const std::vector<std::string>& occurrences)
+{
+  echoOccurrences(stream, name, occurrences, &splitAtCommas);
+}
+
+void EchoFileOccurrences(std::ostream& stream, const std::string& name, const std::vector<std::string>& occurrences)
+{
+  echoOccurrences(stream, name, occurrences, &splitFilenames);
+}
+
 } // namespace tarnel_cli

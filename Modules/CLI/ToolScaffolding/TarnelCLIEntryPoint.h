@@ -219,6 +219,14 @@ void EchoVectorList(std::ostream& stream, const std::vector<std::vector<T>>& lis
   }
 }
 
+/// The echo of a multiple point or region parameter: one line per
+/// occurrence, "name[i]: " and every comma-separated piece of its text
+/// followed by a blank.
+void EchoListOccurrences(std::ostream& stream, const std::string& name, const std::vector<std::string>& occurrences);
+/// The same for a multiple file parameter, each occurrence split into its
+/// file names.
+void EchoFileOccurrences(std::ostream& stream, const std::string& name, const std::vector<std::string>& occurrences);
+
 } // namespace tarnel_cli
 
 #endif

@@ -184,12 +184,15 @@ private slots:
                              "    sizes: 4, 5, \n"
                              "    weights: 0.5, 1.5, \n"
                              "    names: x, y, \n"
-                             "    extraFiles: x,1.txt, y.txt, z.txt, \n"
+                             "extraFiles[0]: x,1.txt y.txt \n"
+                             "extraFiles[1]: z.txt \n"
                              "    levels: 7, -2, \n"
-                             "    seeds: 1,2,3, 4,5,6, \n"
+                             "seeds[0]: 1 2 3 \n"
+                             "seeds[1]: 4 5 6 \n"
                              "    outputDirectory: \n"
                              "    inputVolume: in.nrrd\n"
                              "    outputVolume: out.nrrd\n"
+                             "    total: 0.5\n"
                              "    echoSwitch: 1\n"
                              "    xmlSwitch: 1\n"
                              "    processInformationAddressString: 0\n"
@@ -226,6 +229,8 @@ private slots:
       != std::string::npos);
     QCOMPARE(RunTool(this->Fixture, { "--version" }), 0);
     QVERIFY(this->Fixture.GetStandardOutput().find("1.2.3") != std::string::npos);
+    // A return parameter has no argument.
+    QCOMPARE(RunTool(this->Fixture, { "--total", "3", "in", "out" }), 1);
     QCOMPARE(RunTool(this->Fixture, { "--mode", "Medium", "in", "out" }), 1);
     QCOMPARE(RunTool(this->Fixture, { "--level", "2.5", "in", "out" }), 1);
     QCOMPARE(RunTool(this->Fixture, { "--count", "x", "in", "out" }), 1);
