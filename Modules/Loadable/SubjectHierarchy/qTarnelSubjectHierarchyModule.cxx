@@ -21,8 +21,18 @@
 class qTarnelSubjectHierarchyModulePrivate
 {
 public:
-  ~qTarnelSubjectHierarchyModulePrivate() { delete this->PluginLogic; }
+  ~qTarnelSubjectHierarchyModulePrivate()
+  {
+    delete this->PluginLogic;
+    // The plug-ins hold menus and actions: they go while the application,
+    // which unloads its modules first, still runs.
+    if (this->PluginLogicCreated)
+    {
+      qTarnelSubjectHierarchyPluginHandler::cleanup();
+    }
+  }
   qTarnelSubjectHierarchyPluginLogic* PluginLogic = nullptr;
+  bool PluginLogicCreated = false;
 };
 
 //-----------------------------------------------------------------------------
@@ -117,6 +127,7 @@ vtkKSDLAbstractLogic* qTarnelSubjectHierarchyModule::createLogic()
   if (!d->PluginLogic)
   {
     d->PluginLogic = new qTarnelSubjectHierarchyPluginLogic();
+    d->PluginLogicCreated = true;
     qTarnelSubjectHierarchyPluginHandler::instance()->setPluginLogic(d->PluginLogic);
   }
   return logic;

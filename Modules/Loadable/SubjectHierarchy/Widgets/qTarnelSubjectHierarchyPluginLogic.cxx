@@ -170,6 +170,12 @@ void qTarnelSubjectHierarchyPluginLogic::setKSDLScene(vtkKSDLScene* scene)
 {
   Q_D(qTarnelSubjectHierarchyPluginLogic);
   this->qTarnelObject::setKSDLScene(scene);
+  // A scene without hierarchy gets one now, so that its nodes have a
+  // place and the handler watches it from the start.
+  if (scene)
+  {
+    vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  }
   qTarnelSubjectHierarchyPluginHandler::instance()->setKSDLScene(scene);
 
   vtkKSDLScene* previous = d->ObservedScene;
