@@ -15,13 +15,25 @@
 # without logo data and without the "--logo" switch; HIDE_LOGO_PIXEL_SIZE
 # keeps the logo's pixel size out of the exported data.
 #
+# Each tool also gets its program form, <Name> in the command-line program
+# folder (lib/Tarnel-5.12/cli-programs; "<OUTPUT_DIRECTORY>/programs" for
+# fixtures): the library's entry point called from main(), for running the
+# tool as a separate process (add that folder to the module search paths).
+# NO_PROGRAM leaves it out.
+#
 # A tool library exports the tool contract and the four helpers every tool
 # carries, nothing else (TarnelCLIExports.map): the toolkit's templates it
 # instantiates stay inside it, so that loading it binds only what it calls.
 # It records only the libraries it calls into.
 set(TARNEL_CLI_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/TarnelCLIExports.map")
+set(TARNEL_CLI_PROGRAM_MAIN "${CMAKE_CURRENT_LIST_DIR}/../Modules/CLI/ToolScaffolding/TarnelCLIProgramMain.cxx")
+set(TARNEL_CLI_SCAFFOLDING_DIR "${CMAKE_CURRENT_LIST_DIR}/../Modules/CLI/ToolScaffolding")
+set(TARNEL_CLI_REGISTRAR_DIR "${CMAKE_CURRENT_LIST_DIR}/../Modules/CLI/ITKFactoryRegistrar")
+if(NOT DEFINED Tarnel_CLIPROGRAMS_DIR)
+  set(Tarnel_CLIPROGRAMS_DIR "${Tarnel_LIB_DIR}/cli-programs")
+endif()
 function(tarnel_add_cli)
-  cmake_parse_arguments(CLI "NO_LOGO;HIDE_LOGO_PIXEL_SIZE" "NAME;XML;LOGO;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(CLI "NO_LOGO;HIDE_LOGO_PIXEL_SIZE;NO_PROGRAM" "NAME;XML;LOGO;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT CLI_NAME)
     message(FATAL_ERROR "tarnel_add_cli: NAME is required")
   endif()
@@ -74,5 +86,23 @@ function(tarnel_add_cli)
       OUTPUT_NAME ${CLI_NAME}Lib
       LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${Tarnel_CLIMODULES_LIB_DIR}")
     install(TARGETS ${target} LIBRARY DESTINATION "${Tarnel_CLIMODULES_LIB_DIR}")
+  endif()
+
+  if(NOT CLI_NO_PROGRAM)
+    set(program ${CLI_NAME}Program)
+    add_executable(${program} "${TARNEL_CLI_PROGRAM_MAIN}")
+    target_link_libraries(${program} PRIVATE ${target} ITKFactoryRegistrar)
+    target_include_directories(${program} PRIVATE "${TARNEL_CLI_SCAFFOLDING_DIR}" "${TARNEL_CLI_REGISTRAR_DIR}")
+    if(CLI_OUTPUT_DIRECTORY)
+      set_target_properties(${program} PROPERTIES
+        OUTPUT_NAME ${CLI_NAME}
+        RUNTIME_OUTPUT_DIRECTORY "${CLI_OUTPUT_DIRECTORY}/programs")
+    else()
+      set_target_properties(${program} PROPERTIES
+        OUTPUT_NAME ${CLI_NAME}
+        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${Tarnel_CLIPROGRAMS_DIR}"
+        INSTALL_RPATH "$ORIGIN/../cli-modules;$ORIGIN/..")
+      install(TARGETS ${program} RUNTIME DESTINATION "${Tarnel_CLIPROGRAMS_DIR}")
+    endif()
   endif()
 endfunction()

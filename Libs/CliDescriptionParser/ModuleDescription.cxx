@@ -29,6 +29,8 @@ ModuleDescription& ModuleDescription::operator=(const ModuleDescription& other)
   this->Type = other.Type;
   this->Location = other.Location;
   this->Logo = other.Logo;
+  this->TargetCallbackData = other.TargetCallbackData;
+  this->TargetCallback = other.TargetCallback;
   this->ParameterGroups = other.ParameterGroups;
   // A copy describes the same module but has a progress block of its own.
   this->ProcessInformation.Initialize();
@@ -58,6 +60,30 @@ bool ModuleDescription::HasParameter(const std::string& name) const
     }
   }
   return false;
+}
+
+const ModuleParameter* ModuleDescription::GetParameter(const std::string& name) const
+{
+  for (const ModuleParameterGroup& group : this->ParameterGroups)
+  {
+    for (const ModuleParameter& parameter : group.GetParameters())
+    {
+      if (parameter.GetName() == name)
+      {
+        return &parameter;
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool ModuleDescription::ResolveTarget()
+{
+  if (this->Target.empty() && this->TargetCallback)
+  {
+    this->TargetCallback(this->TargetCallbackData, *this);
+  }
+  return !this->Target.empty();
 }
 
 std::string ModuleDescription::GetParameterDefaultValue(const std::string& name) const

@@ -49,6 +49,23 @@ public:
   void SetLocation(const std::string& text) { this->Location = text; }
   const std::string& GetLocation() const { return this->Location; }
 
+  /// Fills the target (and logo) of a description whose tool is not loaded
+  /// yet; returns whether it succeeded. Called with its data pointer.
+  typedef bool (*TargetCallbackType)(void* data, ModuleDescription& description);
+  /// Installs the callback that ResolveTarget() calls when the target is
+  /// empty. Copies keep it.
+  void SetTargetCallback(void* data, TargetCallbackType callback)
+  {
+    this->TargetCallbackData = data;
+    this->TargetCallback = callback;
+  }
+  void* GetTargetCallbackData() const { return this->TargetCallbackData; }
+  TargetCallbackType GetTargetCallback() const { return this->TargetCallback; }
+  /// Makes sure the description has a target before it is run: with an
+  /// empty target and a callback, calls the callback with this description.
+  /// Returns whether the target is then set.
+  bool ResolveTarget();
+
   void SetLogo(const ModuleLogo& logo) { this->Logo = logo; }
   const ModuleLogo& GetLogo() const { return this->Logo; }
 
@@ -59,6 +76,17 @@ public:
   /// All parameters in description order (groups in order, then parameters).
   std::vector<ModuleParameter> GetParameters() const;
   bool HasParameter(const std::string& name) const;
+  /// The parameter of that name, or null.
+  const ModuleParameter* GetParameter(const std::string& name) const;
+  /// The current value of a parameter: its default text, which a parameter
+  /// set overwrites with the values it holds. Empty when there is no such
+  /// parameter.
+  std::string GetParameterValue(const std::string& name) const { return this->GetParameterDefaultValue(name); }
+  /// Sets a parameter's value; false when there is no such parameter.
+  bool SetParameterValue(const std::string& name, const std::string& value)
+  {
+    return this->SetParameterDefaultValue(name, value);
+  }
   /// The parameter's default text, or empty when there is no such parameter.
   std::string GetParameterDefaultValue(const std::string& name) const;
   /// Sets a parameter's default text; false when there is no such parameter.
@@ -84,6 +112,8 @@ private:
   std::string Type;
   std::string Location;
   ModuleLogo Logo;
+  void* TargetCallbackData = nullptr;
+  TargetCallbackType TargetCallback = nullptr;
   std::vector<ModuleParameterGroup> ParameterGroups;
   ModuleProcessInformation ProcessInformation;
 };

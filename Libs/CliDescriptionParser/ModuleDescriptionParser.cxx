@@ -107,6 +107,9 @@ void startParameter(ParserState& state, const std::string& tag)
   state.Parameter.SetMultiple(isTrue(state.attribute("multiple")));
   state.Parameter.SetHidden(isTrue(state.attribute("hidden")));
   state.Parameter.SetAdvanced(isTrue(state.attribute("advanced")));
+  state.Parameter.SetMultipleText(state.attribute("multiple"));
+  state.Parameter.SetHiddenText(state.attribute("hidden"));
+  state.Parameter.SetAdvancedText(state.attribute("advanced"));
   state.Parameter.SetAggregate(state.attribute("aggregate"));
   state.Parameter.SetType(state.attribute("type"));
   state.Parameter.SetReference(state.attribute("reference"));
@@ -141,6 +144,7 @@ void XMLCALL startElement(void* userData, const XML_Char* name, const XML_Char**
     state.InGroup = true;
     state.Group = ModuleParameterGroup();
     state.Group.SetAdvanced(isTrue(state.attribute("advanced")));
+    state.Group.SetAdvancedText(state.attribute("advanced"));
     return;
   }
   if (depth == 3 && state.InGroup && tag != "label" && tag != "description")

@@ -42,3 +42,17 @@ bool ModuleParameter::IsEnumeration() const
   return this->Tag.size() > suffix.size()
     && this->Tag.compare(this->Tag.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
+
+bool ModuleParameter::IsNodeKind() const
+{
+  static const char* const kinds[] = { "image", "geometry", "transform", "table", "measurement", "point",
+    "pointfile", "region" };
+  for (const char* kind : kinds)
+  {
+    if (this->Tag == kind)
+    {
+      return true;
+    }
+  }
+  return false;
+}

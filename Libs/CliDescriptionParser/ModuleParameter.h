@@ -62,6 +62,16 @@ public:
   void SetAdvanced(bool advanced) { this->Advanced = advanced; }
   bool GetAdvanced() const { return this->Advanced; }
 
+  /// The attributes "multiple", "hidden" and "advanced" as written in the
+  /// description (empty when absent). The flags above read them leniently;
+  /// user interfaces that must tell "true" from "True" read these.
+  void SetMultipleText(const std::string& text) { this->MultipleText = text; }
+  const std::string& GetMultipleText() const { return this->MultipleText; }
+  void SetHiddenText(const std::string& text) { this->HiddenText = text; }
+  const std::string& GetHiddenText() const { return this->HiddenText; }
+  void SetAdvancedText(const std::string& text) { this->AdvancedText = text; }
+  const std::string& GetAdvancedText() const { return this->AdvancedText; }
+
   /// Attribute "aggregate" (point and region lists).
   void SetAggregate(const std::string& aggregate) { this->Aggregate = aggregate; }
   const std::string& GetAggregate() const { return this->Aggregate; }
@@ -99,6 +109,9 @@ public:
   bool IsBoolean() const { return this->Tag == "boolean"; }
   /// True for enumerations of any value type.
   bool IsEnumeration() const;
+  /// True for the kinds whose value names a scene node (images, models,
+  /// transforms, tables, measurements, points, point files, regions).
+  bool IsNodeKind() const;
 
 private:
   std::string Tag;
@@ -118,6 +131,9 @@ private:
   bool Multiple = false;
   bool Hidden = false;
   bool Advanced = false;
+  std::string MultipleText;
+  std::string HiddenText;
+  std::string AdvancedText;
   std::string Aggregate;
   std::string Type;
   std::string Reference;

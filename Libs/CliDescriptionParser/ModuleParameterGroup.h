@@ -20,6 +20,9 @@ public:
   void SetHasDescription(bool set) { this->DescriptionSet = set; }
   void SetAdvanced(bool advanced) { this->Advanced = advanced; }
   bool GetAdvanced() const { return this->Advanced; }
+  /// The "advanced" attribute as written (empty when absent).
+  void SetAdvancedText(const std::string& text) { this->AdvancedText = text; }
+  const std::string& GetAdvancedText() const { return this->AdvancedText; }
 
   void AddParameter(const ModuleParameter& parameter) { this->Parameters.push_back(parameter); }
   const std::vector<ModuleParameter>& GetParameters() const { return this->Parameters; }
@@ -30,6 +33,7 @@ private:
   std::string Description;
   bool DescriptionSet = false;
   bool Advanced = false;
+  std::string AdvancedText;
   std::vector<ModuleParameter> Parameters;
 };
 

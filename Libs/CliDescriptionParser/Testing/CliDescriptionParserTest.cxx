@@ -83,6 +83,69 @@ class CliDescriptionParserTest : public QObject
   Q_OBJECT
 
 private slots:
+  void attributeTextsAsWritten()
+  {
+    const std::string xml = "<?xml version=\"1.0\"?><executable><title>T</title>"
+                            "<parameters advanced=\"True\"><label>G</label>"
+                            "<integer hidden=\"True\" multiple=\"true\"><name>a</name><label>A</label>"
+                            "<longflag>a</longflag></integer></parameters></executable>";
+    ModuleDescription description;
+    description.SetType("SharedObjectModule");
+    description.SetTarget("tarnel:0x1");
+    ModuleDescriptionParser parser;
+    QCOMPARE(parser.Parse(xml, description), 0);
+    // Fields set before the parse stay.
+    QCOMPARE(description.GetType(), std::string("SharedObjectModule"));
+    QCOMPARE(description.GetTarget(), std::string("tarnel:0x1"));
+    const ModuleParameterGroup& group = description.GetParameterGroups().at(0);
+    QVERIFY(group.GetAdvanced());
+    QCOMPARE(group.GetAdvancedText(), std::string("True"));
+    const ModuleParameter* parameter = description.GetParameter("a");
+    QVERIFY(parameter);
+    QVERIFY(parameter->GetHidden());
+    QCOMPARE(parameter->GetHiddenText(), std::string("True"));
+    QCOMPARE(parameter->GetMultipleText(), std::string("true"));
+    QCOMPARE(parameter->GetAdvancedText(), std::string());
+    QVERIFY(!description.GetParameter("b"));
+    QCOMPARE(description.GetParameterValue("b"), std::string());
+    QVERIFY(description.SetParameterValue("a", "4"));
+    QCOMPARE(description.GetParameterValue("a"), std::string("4"));
+  }
+
+  void targetCallback()
+  {
+    struct Loader
+    {
+      static bool Load(void* data, ModuleDescription& description)
+      {
+        ++*static_cast<int*>(data);
+        description.SetTarget("tarnel:0x10");
+        return true;
+      }
+      static bool Fail(void* data, ModuleDescription&)
+      {
+        ++*static_cast<int*>(data);
+        return false;
+      }
+    };
+    int calls = 0;
+    ModuleDescription description;
+    description.SetTargetCallback(&calls, &Loader::Load);
+    // Copies keep the callback; each resolves itself once.
+    ModuleDescription copy = description;
+    QVERIFY(copy.ResolveTarget());
+    QCOMPARE(copy.GetTarget(), std::string("tarnel:0x10"));
+    QVERIFY(copy.ResolveTarget());
+    QCOMPARE(calls, 1);
+    QVERIFY(description.GetTarget().empty());
+    ModuleDescription failing;
+    failing.SetTargetCallback(&calls, &Loader::Fail);
+    QVERIFY(!failing.ResolveTarget());
+    QCOMPARE(calls, 2);
+    ModuleDescription plain;
+    QVERIFY(!plain.ResolveTarget());
+  }
+
   void header()
   {
     ModuleDescription description;

@@ -5,7 +5,12 @@
 #include <vtkDataIOManagerLogic.h>
 #include <vtkPersonInformation.h>
 #include <vtkTarnelApplicationLogic.h>
+#include <vtkTarnelCLIModuleLogic.h>
 #include <vtkTarnelModuleLogic.h>
+
+#include <ModuleDescription.h>
+#include <ModuleDescriptionParser.h>
+#include <vtkKSDLCommandLineModuleNode.h>
 
 #include <vtkDataIOManager.h>
 #include <vtkEventBroker.h>
@@ -15,7 +20,11 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkNew.h>
+#include <vtkSmartPointer.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -83,6 +92,8 @@ class TarnelBaseLogicTest : public QObject
 {
   Q_OBJECT
 private slots:
+  void testCLICommandLine();
+  void testCLIProgramRun();
   void testFoldersAndFonts();
   void testPersonInformation_data();
   void testPersonInformation();
@@ -353,6 +364,89 @@ void TarnelBaseLogicTest::testSceneDataIO()
   dataIO->SetAndObserveDataIOManager(nullptr);
   remote->GetDataIOManager()->EnableAsynchronousIOOff();
   QCOMPARE(dataIO->GetDataIOManagerModifiedCount(), before + 1);
+}
+
+namespace
+{
+const char* const CommandLineXml = R"(<?xml version="1.0"?><executable><title>Words Fixture</title>
+<parameters><label>P</label>
+<image><name>input</name><label>I</label><channel>input</channel><index>0</index></image>
+<image><name>output</name><label>O</label><channel>output</channel><index>1</index></image>
+<boolean><name>on</name><label>On</label><flag>o</flag></boolean>
+<boolean><name>off</name><label>Off</label><longflag>off</longflag><default>false</default></boolean>
+<double><name>sigma</name><label>S</label><flag>s</flag><longflag>sigma</longflag><default>1.5</default></double>
+<string><name>note</name><label>N</label><longflag>note</longflag></string>
+<double-vector><name>spacing</name><label>Sp</label><longflag>spacing</longflag><default>1,1,2</default></double-vector>
+<string><name>unflagged</name><label>U</label><default>lost</default></string>
+<integer><name>count</name><label>C</label><channel>output</channel><default>0</default></integer>
+</parameters></executable>)";
+} // namespace
+
+void TarnelBaseLogicTest::testCLICommandLine()
+{
+  ModuleDescription description;
+  ModuleDescriptionParser parser;
+  QCOMPARE(parser.Parse(CommandLineXml, description), 0);
+  description.SetType("CommandLineModule");
+  description.SetTarget("/tools/Words");
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  logic->SetDefaultModuleDescription(description);
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  QCOMPARE(node->GetModuleName(), std::string("Words Fixture"));
+  node->SetParameterAsBool("on", true);
+  // A value with blanks and quotes stays one word: no shell reads it.
+  node->SetParameterAsString("note", "a \"b\" ; rm -rf c");
+  const std::vector<std::string> words =
+    logic->BuildCommandLine(node, { { "output", "/run/2_out.nrrd" }, { "input", "/run/1_in.nrrd" } }, "/run/rp.txt");
+  const std::vector<std::string> expected = { "/tools/Words", "-o", "--sigma", "1.5", "--note", "a \"b\" ; rm -rf c",
+    "--spacing", "1,1,2", "--returnparameterfile", "/run/rp.txt", "/run/1_in.nrrd", "/run/2_out.nrrd" };
+  QCOMPARE(words, expected);
+  // Without files the node parameters are left out.
+  QCOMPARE(logic->BuildCommandLine(node, {}, "").size(), std::size_t(8));
+}
+
+void TarnelBaseLogicTest::testCLIProgramRun()
+{
+  QTemporaryDir folder;
+  const QString script = folder.filePath("Words");
+  QFile file(script);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("#!/bin/sh\n"
+             "echo \"<filter-start><filter-name>F</filter-name><filter-comment>step</filter-comment></filter-start>\"\n"
+             "echo \"<filter-progress>0.5</filter-progress>\"\n"
+             "echo \"words: $#\"\n"
+             "for a; do last=\"$a\"; done\n"
+             "while [ $# -gt 0 ]; do [ \"$1\" = --returnparameterfile ] && echo \"count = 42\" > \"$2\"; shift; done\n"
+             "echo oops >&2\n"
+             "exit 3\n");
+  file.close();
+  QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+  ModuleDescription description;
+  ModuleDescriptionParser parser;
+  QCOMPARE(parser.Parse(CommandLineXml, description), 0);
+  description.SetType("CommandLineModule");
+  description.SetTarget(script.toStdString());
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  logic->SetTemporaryDirectory(folder.filePath("runs").toStdString());
+  logic->SetDefaultModuleDescription(description);
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  // No application logic: Apply runs at once.
+  logic->Apply(node);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QCOMPARE(node->GetOutputText(), std::string("words: 6\n"));
+  QCOMPARE(node->GetErrorText(), std::string("oops\n"));
+  // A failed run reads nothing back.
+  QCOMPARE(node->GetParameterAsString("count"), std::string("0"));
+  QCOMPARE(QDir(folder.filePath("runs")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  QCOMPARE(node->GetModuleDescription().GetProcessInformation()->ElapsedTime, 0.0);
+
+  // A program that cannot start.
+  description.SetTarget(folder.filePath("Missing").toStdString());
+  logic->SetDefaultModuleDescription(description);
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> missing = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  logic->ApplyAndWait(missing);
+  QCOMPARE(missing->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QVERIFY(QString::fromStdString(missing->GetErrorText()).contains("Missing"));
 }
 
 QTEST_GUILESS_MAIN(TarnelBaseLogicTest)

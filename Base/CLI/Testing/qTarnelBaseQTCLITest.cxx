@@ -1,0 +1,1762 @@
+// Tests of the command-line module framework from the application object:
+// factories, module, parameter widgets and their wrappers, the node
+// synchronisation, the progress display, the panel and real runs of the
+// tools in-process and as programs.
+
+#include "ButtonGroupWidgetWrapper.h"
+#include "qTarnelCLIExecutableModuleFactory.h"
+#include "qTarnelCLILoadableModuleFactory.h"
+#include "qTarnelCLIModule.h"
+#include "qTarnelCLIModuleFactoryHelper.h"
+#include "qTarnelCLIModuleUIHelper.h"
+#include "qTarnelCLIModuleWidget.h"
+#include "qTarnelCLIModuleWidgetEventPlayer.h"
+#include "qTarnelCLIProgressBar.h"
+#include "qTarnelWidgetValueWrapper.h"
+
+#include <itkFactoryRegistrar.h>
+#include <qTarnelApplication.h>
+#include <qTarnelCoreApplication.h>
+#include <qTarnelModuleFactoryManager.h>
+#include <qTarnelModuleManager.h>
+
+#include <ctkDirectoryButton.h>
+#include <ctkDoubleSpinBox.h>
+#include <ctkPathLineEdit.h>
+#include <ctkSliderWidget.h>
+#include <qKSDLNodeComboBox.h>
+#include <qKSDLSortFilterProxyModel.h>
+
+#include <ModuleDescription.h>
+#include <ModuleDescriptionParser.h>
+#include <ModuleLogo.h>
+#include <ModuleProcessInformation.h>
+#include <vtkKSDLCommandLineModuleNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLVectorVolumeNode.h>
+#include <vtkTarnelApplicationLogic.h>
+#include <vtkTarnelCLIModuleLogic.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+const char* const AllTagsXml = R"(<?xml version="1.0" encoding="utf-8"?>
+<executable>
+  <category>Testing</category>
+  <title>All Tags</title>
+  <description>Every kind of parameter</description>
+  <parameters>
+    <label>Numbers</label>
+    <integer><name>plainInteger</name><label>Plain integer</label><longflag>plainInteger</longflag></integer>
+    <integer><name>boundedInteger</name><label>Bounded integer</label><longflag>boundedInteger</longflag>
+      <default>4</default><constraints><minimum>2</minimum><maximum>9</maximum><step>1</step></constraints></integer>
+    <float><name>preciseFloat</name><label>Precise float</label><longflag>preciseFloat</longflag>
+      <default>0.125</default><constraints><minimum>0</minimum><maximum>1.5</maximum><step>0.01</step></constraints></float>
+    <float><name>plainFloat</name><label>Plain float</label><longflag>plainFloat</longflag><default>2</default></float>
+    <double><name>halfDouble</name><label>Half-bounded double</label><longflag>halfDouble</longflag>
+      <default>1.5</default><constraints><minimum>0</minimum><step>0.5</step></constraints></double>
+    <boolean><name>capitalBoolean</name><label>Capital boolean</label><longflag>capitalBoolean</longflag><default>True</default></boolean>
+    <boolean><name>trueBoolean</name><label>True boolean</label><longflag>trueBoolean</longflag><default>true</default></boolean>
+    <integer><name>outputInteger</name><label>Output integer</label><channel>output</channel><default>7</default></integer>
+  </parameters>
+  <parameters advanced="true">
+    <label>Text</label>
+    <string><name>text</name><label>Text</label><longflag>text</longflag><default>hello</default></string>
+    <float-vector><name>vector</name><label>Vector</label><longflag>vector</longflag><default>1,2,3</default></float-vector>
+    <string-enumeration><name>choice</name><label>Choice</label><longflag>choice</longflag><default>b</default>
+      <element>a</element><element>b</element><element>c</element></string-enumeration>
+    <string-enumeration><name>strayChoice</name><label>Stray choice</label><longflag>strayChoice</longflag><default>z</default>
+      <element>a</element><element>b</element></string-enumeration>
+    <directory><name>folder</name><label>Folder</label><longflag>folder</longflag></directory>
+    <file><name>inputFile</name><label>Input file</label><longflag>inputFile</longflag><channel>input</channel></file>
+    <file fileExtensions=".nrrd,.nhdr"><name>outputFile</name><label>Output file</label><longflag>outputFile</longflag><channel>output</channel></file>
+    <integer hidden="true"><name>hiddenInteger</name><label>Hidden</label><longflag>hiddenInteger</longflag></integer>
+    <integer hidden="True"><name>shownInteger</name><label>Shown</label><longflag>shownInteger</longflag></integer>
+    <unknowntag><name>unknown</name><label>Unknown</label></unknowntag>
+  </parameters>
+  <parameters advanced="True">
+    <label>Nodes</label>
+    <image><name>anyImage</name><label>Any image</label><channel>input</channel><index>0</index></image>
+    <image type="any"><name>everyImage</name><label>Every image</label><channel>input</channel><longflag>everyImage</longflag></image>
+    <image type="scalar"><name>scalarImage</name><label>Scalar image</label><channel>input</channel><longflag>scalarImage</longflag></image>
+    <image type="label"><name>labelImage</name><label>Label image</label><channel>output</channel><index>1</index></image>
+    <image type="signal"><name>signalImage</name><label>Signal image</label><channel>input</channel><longflag>signalImage</longflag></image>
+    <image type="nosuchtype"><name>otherImage</name><label>Other image</label><channel>input</channel><longflag>otherImage</longflag></image>
+    <image><name>badImage</name><label>Bad image</label><channel></channel><longflag>badImage</longflag></image>
+    <geometry multiple="true" aggregate="true"><name>models</name><label>Models</label><channel>input</channel><longflag>models</longflag></geometry>
+    <geometry multiple="true"><name>model</name><label>Model</label><channel>input</channel><longflag>model</longflag></geometry>
+    <table><name>table</name><label>Table</label><channel>input</channel><longflag>table</longflag></table>
+    <measurement><name>measurement</name><label>Measurement</label><channel>output</channel><longflag>measurement</longflag></measurement>
+    <transform><name>outputTransform</name><label>Output transform</label><channel>output</channel><longflag>outputTransform</longflag></transform>
+    <transform><name>inputTransform</name><label>Input transform</label><channel>input</channel><longflag>inputTransform</longflag></transform>
+    <point><name>seed</name><label>Seed</label><channel>input</channel><longflag>seed</longflag></point>
+    <pointfile type="any"><name>points</name><label>Points</label><channel>input</channel><longflag>points</longflag></pointfile>
+    <region><name>region</name><label>Region</label><channel>input</channel><longflag>region</longflag></region>
+  </parameters>
+</executable>
+)";
+
+QString cliModulesDir()
+{
+  return TARNEL_CLI_MODULES_DIR;
+}
+
+QString cliProgramsDir()
+{
+  return TARNEL_CLI_PROGRAMS_DIR;
+}
+
+QString fixturesDir()
+{
+  return TARNEL_CLI_FIXTURES_DIR;
+}
+
+bool writeFile(const QString& path, const QByteArray& content, bool executable)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+  {
+    return false;
+  }
+  file.close();
+  if (executable)
+  {
+    file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
+  }
+  return true;
+}
+
+QByteArray fixtureXml(const QString& title)
+{
+  return QString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<executable><category>Testing</category>"
+                 "<title>%1</title><description>Fixture</description><parameters><label>P</label>"
+                 "<integer><name>value</name><label>Value</label><longflag>value</longflag><default>3</default>"
+                 "</integer></parameters></executable>\n")
+    .arg(title)
+    .toUtf8();
+}
+
+/// A 3D volume whose voxel at linear index i holds fn(i).
+vtkSmartPointer<vtkKSDLScalarVolumeNode> newVolume(vtkKSDLScene* scene, const char* name, int dimension,
+  int scalarType, double (*fn)(int), int components = 1)
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(dimension, dimension, dimension);
+  image->AllocateScalars(scalarType, components);
+  const vtkIdType count = image->GetNumberOfPoints();
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    for (int c = 0; c < components; ++c)
+    {
+      image->GetPointData()->GetScalars()->SetComponent(i, c, fn(static_cast<int>(i)));
+    }
+  }
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> node = components == 1
+    ? vtkSmartPointer<vtkKSDLScalarVolumeNode>::New()
+    : vtkSmartPointer<vtkKSDLScalarVolumeNode>::Take(vtkKSDLVectorVolumeNode::New());
+  node->SetName(name);
+  node->SetSpacing(1.0, 1.0, 2.0);
+  node->SetAndObserveImageData(image);
+  scene->AddNode(node);
+  return node;
+}
+
+vtkSmartPointer<vtkKSDLScalarVolumeNode> newEmptyVolume(vtkKSDLScene* scene, const char* name)
+{
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> node = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+  node->SetName(name);
+  scene->AddNode(node);
+  return node;
+}
+
+/// The two ways of running a tool, as test rows.
+void addRunModeRows()
+{
+  QTest::addColumn<bool>("program");
+  QTest::newRow("in-process") << false;
+  QTest::newRow("program") << true;
+}
+
+double ramp(int i)
+{
+  return i % 256;
+}
+
+double constantTen(int)
+{
+  return 10.0;
+}
+
+QStringList fileNamesIn(const QString& folder)
+{
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+/// Records the progress the user sees on every modification of a node.
+struct ProgressRecorder
+{
+  std::vector<double> NodeProgress;
+  std::vector<float> BlockProgress;
+  std::vector<int> Statuses;
+  vtkNew<vtkCallbackCommand> Callback;
+  vtkKSDLCommandLineModuleNode* Node = nullptr;
+  unsigned long Tag = 0;
+
+  explicit ProgressRecorder(vtkKSDLCommandLineModuleNode* node)
+    : Node(node)
+  {
+    this->Callback->SetClientData(this);
+    this->Callback->SetCallback([](vtkObject* caller, unsigned long, void* clientData, void*) {
+      ProgressRecorder* self = static_cast<ProgressRecorder*>(clientData);
+      vtkKSDLCommandLineModuleNode* n = vtkKSDLCommandLineModuleNode::SafeDownCast(caller);
+      self->NodeProgress.push_back(n->GetProgress());
+      self->BlockProgress.push_back(n->GetModuleDescription().GetProcessInformation()->Progress);
+      self->Statuses.push_back(n->GetStatus());
+    });
+    this->Tag = node->AddObserver(vtkCommand::ModifiedEvent, this->Callback);
+  }
+  ~ProgressRecorder() { this->Node->RemoveObserver(this->Tag); }
+
+  bool neverBackwards() const
+  {
+    for (size_t i = 1; i < this->NodeProgress.size(); ++i)
+    {
+      // A new run starts from zero; within a run the bar only moves on.
+      if (this->Statuses[i] == vtkKSDLCommandLineModuleNode::Scheduled)
+      {
+        continue;
+      }
+      if (this->NodeProgress[i] < this->NodeProgress[i - 1] || this->BlockProgress[i] < this->BlockProgress[i - 1])
+      {
+        return false;
+      }
+    }
+    return true;
+  }
+  bool sawIntermediate() const
+  {
+    for (double p : this->NodeProgress)
+    {
+      if (p > 0.0 && p < 1.0)
+      {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+} // namespace
+
+//-----------------------------------------------------------------------------
+class qTarnelBaseQTCLITest : public QObject
+{
+  Q_OBJECT
+
+  qTarnelCLILoadableModuleFactory LoadableFactory;
+  qTarnelCLIExecutableModuleFactory ExecutableFactory;
+  QTemporaryDir RunFolder;
+
+  qTarnelCLIModule* loadModule(ctkAbstractFileBasedFactory<qTarnelAbstractCoreModule>& factory, const QString& path);
+  qTarnelCLIModule* libraryModule(const QString& name)
+  {
+    return this->loadModule(this->LoadableFactory, cliModulesDir() + "/lib" + name + "Lib.so");
+  }
+  qTarnelCLIModule* programModule(const QString& name)
+  {
+    return this->loadModule(this->ExecutableFactory, cliProgramsDir() + "/" + name);
+  }
+  vtkKSDLScene* scene() const { return qTarnelCoreApplication::application()->ksdlScene(); }
+  bool runAndWait(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* node, int timeoutMs = 30000);
+
+private slots:
+  void initTestCase();
+
+  // Search paths and file names.
+  void testModulePaths();
+  void testLoadableFileNames_data();
+  void testLoadableFileNames();
+  void testExecutableCandidates();
+
+  // Modules from libraries and programs.
+  void testModuleDescriptors_data();
+  void testModuleDescriptors();
+  void testLoadableModuleFromLibrary();
+  void testLogoSymbols_data();
+  void testLogoSymbols();
+  void testDeferredLibrary();
+  void testDeferredLibraryThatCannotLoad();
+  void testExecutableProbe();
+  void testExecutableProbeTimeout();
+  void testPythonScriptTools();
+  void testEveryToolIsAModule();
+
+  // Widgets of parameters.
+  void testWidgetBuilder();
+  void testWrappers();
+  void testNodeSynchronisation();
+
+  // Progress display.
+  void testTextTail_data();
+  void testTextTail();
+  void testProgressBar();
+
+  // Panel.
+  void testPanelOfEveryTool();
+  void testPanelButtonsAndAutoRunMenu();
+  void testPanelEditedNode();
+  void testEventPlayer();
+
+  // Runs.
+  void testRunTools_data();
+  void testRunTools();
+  void testProgressNeverGoesBack_data();
+  void testProgressNeverGoesBack();
+  void testCancel_data();
+  void testCancel();
+  void testFailingTool_data();
+  void testFailingTool();
+  void testKeepTemporaryFiles();
+  void testPanelApply();
+};
+
+qTarnelCLIModule* qTarnelBaseQTCLITest::loadModule(
+  ctkAbstractFileBasedFactory<qTarnelAbstractCoreModule>& factory, const QString& path)
+{
+  QString key = factory.fileNameToKey(path);
+  if (!factory.itemKeys().contains(key))
+  {
+    key = factory.registerFileItem(QFileInfo(path));
+  }
+  if (key.isEmpty())
+  {
+    return nullptr;
+  }
+  const bool wasInstantiated = factory.instance(key) != nullptr;
+  qTarnelCLIModule* module = dynamic_cast<qTarnelCLIModule*>(factory.instantiate(key));
+  if (module && !wasInstantiated)
+  {
+    module->setName(key);
+    module->initialize(qTarnelCoreApplication::application()->applicationLogic());
+    module->setKSDLScene(this->scene());
+  }
+  return module;
+}
+
+bool qTarnelBaseQTCLITest::runAndWait(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* node, int timeoutMs)
+{
+  logic->Apply(node, true);
+  QElapsedTimer timer;
+  timer.start();
+  while (node->IsBusy() || logic->GetNumberOfActiveRuns() > 0)
+  {
+    if (timer.elapsed() > timeoutMs)
+    {
+      return false;
+    }
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+void qTarnelBaseQTCLITest::initTestCase()
+{
+  QVERIFY(qTarnelCoreApplication::application());
+  QVERIFY(this->scene());
+  QVERIFY(this->RunFolder.isValid());
+  QVERIFY(QFileInfo(cliModulesDir() + "/libThresholdScalarVolumeLib.so").isFile());
+  QVERIFY(QFileInfo(cliProgramsDir() + "/ThresholdScalarVolume").isExecutable());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCLITest::testModulePaths()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QSettings* settings = app->revisionUserSettings();
+  const QString home = app->tarnelHome();
+  const QString defaultFolder = home + "/lib/Tarnel-5.12/cli-modules";
+  QVERIFY(QDir().mkpath(defaultFolder));
+  QVERIFY(QDir().mkpath(home + "/extra-tools"));
+
+  settings->setValue("Modules/AdditionalPaths", QStringList() << "extra-tools" << defaultFolder);
+  const QStringList paths = qTarnelCLIModuleFactoryHelper::modulePaths();
+  // Additional folders first, relative ones made absolute; duplicates kept.
+  QCOMPARE(paths, QStringList() << home + "/extra-tools" << defaultFolder << defaultFolder);
+  QVERIFY(QCoreApplication::libraryPaths().contains(home + "/extra-tools"));
+
+  // Without the default folder only the additional ones remain.
+  QVERIFY(QDir(defaultFolder).removeRecursively());
+  settings->setValue("Modules/AdditionalPaths", QStringList() << "extra-tools");
+  QCOMPARE(qTarnelCLIModuleFactoryHelper::modulePaths(), QStringList() << home + "/extra-tools");
+  settings->remove("Modules/AdditionalPaths");
+  QCOMPARE(qTarnelCLIModuleFactoryHelper::modulePaths(), QStringList());
+
+  QVERIFY(qTarnelCLIModuleFactoryHelper::isBuiltIn(home + "/lib/Tarnel-5.12/cli-modules/libXLib.so"));
+  QVERIFY(!qTarnelCLIModuleFactoryHelper::isInstalled(home + "/lib/Tarnel-5.12/cli-modules/libXLib.so"));
+}
+
+void qTarnelBaseQTCLITest::testLoadableFileNames_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<bool>("valid");
+  QTest::addColumn<QString>("key");
+  QTest::newRow("library") << "libThresholdLib.so" << true << "Threshold";
+  QTest::newRow("no lib prefix") << "ThresholdLib.so" << false << "Threshold";
+  QTest::newRow("not ending in Lib") << "libThreshold.so" << false << "Threshold";
+  QTest::newRow("version suffix") << "libThresholdLib.so.1" << false << "Threshold";
+  QTest::newRow("program") << "Threshold" << false << "Threshold";
+  QTest::newRow("module word") << "libMyModuleToolLib.so" << true << "MyTool";
+}
+
+void qTarnelBaseQTCLITest::testLoadableFileNames()
+{
+  QFETCH(QString, fileName);
+  QFETCH(bool, valid);
+  QFETCH(QString, key);
+  const QString path = this->RunFolder.filePath(fileName);
+  QVERIFY(writeFile(path, "not a library", false));
+  QCOMPARE(this->LoadableFactory.isValidFile(QFileInfo(path)), valid);
+  QCOMPARE(this->LoadableFactory.fileNameToKey(fileName), key);
+  QVERIFY(QFile::remove(path));
+  // A folder is never a tool.
+  QVERIFY(QDir().mkpath(path));
+  QVERIFY(!this->LoadableFactory.isValidFile(QFileInfo(path)));
+  QVERIFY(QDir(path).removeRecursively());
+}
+
+void qTarnelBaseQTCLITest::testExecutableCandidates()
+{
+  QTemporaryDir folder;
+  struct Case
+  {
+    const char* Name;
+    QByteArray Content;
+    bool Executable;
+    bool Valid;
+  };
+  const Case cases[] = {
+    { "Tool", "#!/bin/sh\n", true, true },
+    { "NotExecutable", "#!/bin/sh\n", false, false },
+    { "Tool.sh", "#!/bin/sh\n", true, false },
+    { "Script.py", "#!/usr/bin/env python\n", false, true },
+    { "SCRIPT2.PY", "#!/usr/bin/env python\n", true, true },
+    { "NoShebang.py", "print(1)\n", true, false },
+  };
+  for (const Case& c : cases)
+  {
+    const QString path = folder.filePath(c.Name);
+    QVERIFY(writeFile(path, c.Content, c.Executable));
+    QVERIFY2(this->ExecutableFactory.isValidFile(QFileInfo(path)) == c.Valid, c.Name);
+  }
+  QCOMPARE(this->ExecutableFactory.fileNameToKey("Script.py"), QString("Script"));
+  QCOMPARE(this->ExecutableFactory.fileNameToKey("Tool"), QString("Tool"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCLITest::testModuleDescriptors_data()
+{
+  QTest::addColumn<QString>("category");
+  QTest::addColumn<QString>("index");
+  QTest::addColumn<QString>("link");
+  QTest::addColumn<QStringList>("categories");
+  QTest::addColumn<int>("expectedIndex");
+  QTest::newRow("two categories") << "Filtering.Arithmetic;Registration" << "3" << ""
+                                  << (QStringList() << "Filtering.Arithmetic" << "Registration") << 3;
+  QTest::newRow("empty") << "" << "" << "https://example.org/doc" << (QStringList() << "") << -1;
+  QTest::newRow("not a number") << "A;;B" << "x2" << "" << (QStringList() << "A" << "" << "B") << -1;
+}
+
+void qTarnelBaseQTCLITest::testModuleDescriptors()
+{
+  QFETCH(QString, category);
+  QFETCH(QString, index);
+  QFETCH(QString, link);
+  QFETCH(QStringList, categories);
+  QFETCH(int, expectedIndex);
+  qTarnelCLIModule module;
+  module.setModuleType("CommandLineModule");
+  module.setEntryPoint("/tools/Fixture");
+  const QString xml = QString("<?xml version=\"1.0\"?><executable><category>%1</category><index>%2</index>"
+                              "<title>Descriptor Fixture</title><description>Does things.</description>"
+                              "<documentation-url>%3</documentation-url><contributor>A, B</contributor>"
+                              "<acknowledgements>Thanks</acknowledgements></executable>")
+                        .arg(category, index, link);
+  module.setXmlModuleDescription(xml);
+  QCOMPARE(module.title(), QString("Descriptor Fixture"));
+  QCOMPARE(module.categories(), categories);
+  QCOMPARE(module.index(), expectedIndex);
+  QCOMPARE(module.contributors(), QStringList() << "A, B");
+  QCOMPARE(module.acknowledgementText(), QString("Thanks"));
+  QCOMPARE(module.associatedNodeTypes(), QStringList() << "vtkKSDLCommandLineModuleNode");
+  // The fields set before the parse stay.
+  QCOMPARE(module.moduleType(), QString("CommandLineModule"));
+  QCOMPARE(module.entryPoint(), QString("/tools/Fixture"));
+  if (link.isEmpty())
+  {
+    QCOMPARE(module.helpText(), QString("Does things."));
+  }
+  else
+  {
+    QCOMPARE(module.helpText(), QString("Does things.<p>For more information see the <a href=\"%1\">online "
+                                        "documentation</a>.</p>")
+                                  .arg(link));
+  }
+  QVERIFY(module.logo().isNull());
+  QVERIFY(vtkKSDLCommandLineModuleNode::HasRegisteredModuleDescription("Descriptor Fixture"));
+
+  // A logo of length 0 is no picture, whatever its size.
+  ModuleLogo logo;
+  logo.SetLogo("", 10, 10, 3, 0, 0);
+  QVERIFY(qTarnelCLIModule::moduleLogoToImage(logo).isNull());
+
+  // A description that does not parse only warns; it is not registered.
+  qTarnelCLIModule broken;
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to parse xml module description:"));
+  broken.setXmlModuleDescription("<executable><title>Broken Fixture</title>");
+  QVERIFY(!vtkKSDLCommandLineModuleNode::HasRegisteredModuleDescription("Broken Fixture"));
+
+  // In-memory transfer: only "false" exactly switches it off.
+  for (const char* value : { "false", "False" })
+  {
+    qTarnelCLIModule transferModule;
+    transferModule.setXmlModuleDescription(QString("<?xml version=\"1.0\"?><executable><title>Transfer %1</title>"
+                                                   "<parameters><label>P</label><boolean><name>AllowInMemoryTransfer"
+                                                   "</name><label>A</label><longflag>a</longflag><default>%1</default>"
+                                                   "</boolean></parameters></executable>")
+                                             .arg(value));
+    transferModule.initialize(qTarnelCoreApplication::application()->applicationLogic());
+    QVERIFY(transferModule.cliModuleLogic());
+    QCOMPARE(transferModule.cliModuleLogic()->GetAllowInMemoryTransfer(), QString(value) == "false" ? 0 : 1);
+  }
+}
+
+void qTarnelBaseQTCLITest::testLoadableModuleFromLibrary()
+{
+  qTarnelCLIModule* module = this->libraryModule("ThresholdScalarVolume");
+  QVERIFY(module);
+  QCOMPARE(module->name(), QString("ThresholdScalarVolume"));
+  QCOMPARE(module->title(), QString("Threshold Scalar Volume"));
+  QCOMPARE(module->moduleType(), QString("SharedObjectModule"));
+  QVERIFY(module->entryPoint().startsWith("tarnel:0x"));
+  QCOMPARE(module->categories(), QStringList() << "Filtering");
+  QVERIFY(module->helpText().contains("online documentation"));
+  QVERIFY(!module->logo().isNull());
+  QCOMPARE(module->path(), cliModulesDir() + "/libThresholdScalarVolumeLib.so");
+  QVERIFY(module->cliModuleLogic());
+  QCOMPARE(module->cliModuleLogic()->GetDefaultModuleDescription().GetTitle(), std::string("Threshold Scalar Volume"));
+  QCOMPARE(module->tempDirectory(), QDir::tempPath());
+
+  // A library without the description symbol is not registered.
+  const QString broken = this->RunFolder.filePath("libBrokenFixtureLib.so");
+  QVERIFY(writeFile(broken, "not a library", false));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*BrokenFixture.*"));
+  QVERIFY(this->LoadableFactory.registerFileItem(QFileInfo(broken)).isEmpty());
+}
+
+void qTarnelBaseQTCLITest::testLogoSymbols_data()
+{
+  QTest::addColumn<QString>("library");
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("height");
+  QTest::addColumn<bool>("nullImage");
+  QTest::addColumn<int>("loadErrors");
+  QTest::newRow("image without length") << "LogoImageFixture" << 0 << 0 << true << 1;
+  QTest::newRow("image with length") << "ImageLogoFixture" << 2 << 1 << false << 0;
+  QTest::newRow("both forms use the function") << "BothLogosFixture" << 2 << 2 << false << 0;
+}
+
+void qTarnelBaseQTCLITest::testLogoSymbols()
+{
+  QFETCH(QString, library);
+  QFETCH(int, width);
+  QFETCH(int, height);
+  QFETCH(bool, nullImage);
+  QFETCH(int, loadErrors);
+  qTarnelCLILoadableModuleFactory factory;
+  const QString path = fixturesDir() + "/logos/lib" + library + "Lib.so";
+  const QString key = factory.registerFileItem(QFileInfo(path));
+  QCOMPARE(key, library);
+  qTarnelCLIModule* module = dynamic_cast<qTarnelCLIModule*>(factory.instantiate(key));
+  QVERIFY(module);
+  QCOMPARE(module->moduleDescription().GetLogo().GetWidth(), width);
+  QCOMPARE(module->moduleDescription().GetLogo().GetHeight(), height);
+  QCOMPARE(module->logo().isNull(), nullImage);
+  if (!nullImage)
+  {
+    QCOMPARE(module->logo().size(), QSize(width, height));
+  }
+  QCOMPARE(factory.loadErrorStrings(key).size(), loadErrors);
+  if (loadErrors)
+  {
+    QCOMPARE(factory.loadErrorStrings(key).first(), QString("Failed to resolve expected symbol 'ModuleLogoLength'"));
+  }
+}
+
+void qTarnelBaseQTCLITest::testDeferredLibrary()
+{
+  QTemporaryDir folder;
+  const QString library = folder.filePath("libThresholdScalarVolumeLib.so");
+  QVERIFY(QFile::copy(cliModulesDir() + "/libThresholdScalarVolumeLib.so", library));
+  QFile xmlSource(TARNEL_CLI_TOOLS_SOURCE_DIR "/ThresholdScalarVolume/ThresholdScalarVolume.xml");
+  QVERIFY(xmlSource.open(QIODevice::ReadOnly));
+  QVERIFY(writeFile(folder.filePath("ThresholdScalarVolume.xml"), xmlSource.readAll(), false));
+
+  qTarnelCLILoadableModuleFactory factory;
+  const QString key = factory.registerFileItem(QFileInfo(library));
+  QCOMPARE(key, QString("ThresholdScalarVolume"));
+  qTarnelCLIModule* module = dynamic_cast<qTarnelCLIModule*>(factory.instantiate(key));
+  QVERIFY(module);
+  // The panel is built from the file; the library is loaded when needed.
+  QCOMPARE(module->title(), QString("Threshold Scalar Volume"));
+  QVERIFY(module->entryPoint().isEmpty());
+  QVERIFY(module->logo().isNull());
+  ModuleDescription copy = module->moduleDescription();
+  QVERIFY(copy.ResolveTarget());
+  QVERIFY(QString::fromStdString(copy.GetTarget()).startsWith("tarnel:0x"));
+  QVERIFY(!copy.GetLogo().IsEmpty());
+}
+
+void qTarnelBaseQTCLITest::testDeferredLibraryThatCannotLoad()
+{
+  QTemporaryDir folder;
+  const QString library = folder.filePath("libUnloadableFixtureLib.so");
+  QVERIFY(writeFile(library, "not a library", false));
+  QVERIFY(writeFile(folder.filePath("UnloadableFixture.xml"), fixtureXml("Unloadable Fixture"), false));
+  qTarnelCLILoadableModuleFactory factory;
+  const QString key = factory.registerFileItem(QFileInfo(library));
+  QCOMPARE(key, QString("UnloadableFixture"));
+  qTarnelCLIModule* module = dynamic_cast<qTarnelCLIModule*>(factory.instantiate(key));
+  QVERIFY(module);
+  QCOMPARE(module->title(), QString("Unloadable Fixture"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to load .*libUnloadableFixtureLib.so.*"));
+  QTest::ignoreMessage(QtWarningMsg, "QLibrary error message(s):  ");
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\(.*\\)$"));
+  ModuleDescription copy = module->moduleDescription();
+  QVERIFY(!copy.ResolveTarget());
+  QVERIFY(copy.GetTarget().empty());
+
+  // Running it ends with errors and tells why.
+  vtkTarnelCLIModuleLogic* logic = vtkTarnelCLIModuleLogic::New();
+  logic->SetDefaultModuleDescription(module->moduleDescription());
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to load .*libUnloadableFixtureLib.so.*"));
+  QTest::ignoreMessage(QtWarningMsg, "QLibrary error message(s):  ");
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\(.*\\)$"));
+  logic->ApplyAndWait(node);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QVERIFY(QString::fromStdString(node->GetErrorText()).contains("cannot be found"));
+  logic->Delete();
+}
+
+void qTarnelBaseQTCLITest::testExecutableProbe()
+{
+  QTemporaryDir folder;
+  const QByteArray xml = fixtureXml("Probe Fixture");
+  QVERIFY(writeFile(folder.filePath("xml.txt"), xml, false));
+  const QString cat = "#!/bin/sh\n[ \"$1\" = \"--xml\" ] || exit 3\n[ -z \"$ITK_AUTOLOAD_PATH\" ] || exit 4\n";
+  QVERIFY(writeFile(folder.filePath("Clean"), (cat + "cat xml.txt\n").toUtf8(), true));
+  QVERIFY(writeFile(folder.filePath("Chatty"), (cat + "echo hello there\ncat xml.txt\n").toUtf8(), true));
+  QVERIFY(writeFile(folder.filePath("Noisy"), (cat + "echo complaint >&2\ncat xml.txt\n").toUtf8(), true));
+  QVERIFY(writeFile(folder.filePath("Silent"), cat.toUtf8(), true));
+  QVERIFY(writeFile(folder.filePath("Beside"), "#!/bin/sh\nexit 9\n", true));
+  QVERIFY(writeFile(folder.filePath("Beside.xml"), fixtureXml("Beside Fixture"), false));
+  qputenv("ITK_AUTOLOAD_PATH", "/somewhere");
+
+  qTarnelCLIExecutableModuleFactory factory;
+  factory.setTempDirectory(folder.path());
+  const QString previousDir = QDir::currentPath();
+  for (const char* name : { "Clean", "Chatty", "Noisy", "Silent", "Beside" })
+  {
+    QCOMPARE(factory.registerFileItem(QFileInfo(folder.filePath(name))), QString(name));
+  }
+  qTarnelCLIModule* clean = dynamic_cast<qTarnelCLIModule*>(factory.instantiate("Clean"));
+  QVERIFY(clean);
+  QCOMPARE(clean->title(), QString("Probe Fixture"));
+  QCOMPARE(clean->moduleType(), QString("CommandLineModule"));
+  QCOMPARE(clean->entryPoint(), folder.filePath("Clean"));
+  QCOMPARE(clean->tempDirectory(), folder.path());
+  QVERIFY(factory.instantiateErrorStrings("Clean").isEmpty());
+  // The probe ran in the program's folder; the current folder is back.
+  QCOMPARE(QDir::currentPath(), previousDir);
+
+  qTarnelCLIModule* chatty = dynamic_cast<qTarnelCLIModule*>(factory.instantiate("Chatty"));
+  QVERIFY(chatty);
+  QCOMPARE(chatty->title(), QString("Probe Fixture"));
+  QCOMPARE(factory.instantiateWarningStrings("Chatty"),
+    QStringList() << "CLI executable: " + folder.filePath("Chatty") << "XML description doesn't start right away."
+                  << "Output before '<?xml' is [hello there\n]");
+
+  qTarnelCLIModule* noisy = dynamic_cast<qTarnelCLIModule*>(factory.instantiate("Noisy"));
+  QVERIFY(noisy);
+  QCOMPARE(factory.instantiateErrorStrings("Noisy"),
+    QStringList() << "CLI executable: " + folder.filePath("Noisy") << "complaint\n");
+
+  QVERIFY(!factory.instantiate("Silent"));
+  QVERIFY(factory.instantiateErrorStrings("Silent").contains("Failed to retrieve XML Description"));
+
+  // With its description beside it the program is never run for it.
+  qTarnelCLIModule* beside = dynamic_cast<qTarnelCLIModule*>(factory.instantiate("Beside"));
+  QVERIFY(beside);
+  QCOMPARE(beside->title(), QString("Beside Fixture"));
+  qunsetenv("ITK_AUTOLOAD_PATH");
+}
+
+void qTarnelBaseQTCLITest::testExecutableProbeTimeout()
+{
+  QTemporaryDir folder;
+  QVERIFY(writeFile(folder.filePath("Sleepy"), "#!/bin/sh\nsleep 6\n", true));
+  qTarnelCLIExecutableModuleFactory factory;
+  QCOMPARE(factory.registerFileItem(QFileInfo(folder.filePath("Sleepy"))), QString("Sleepy"));
+  QVERIFY(!factory.instantiate("Sleepy"));
+  QCOMPARE(factory.instantiateErrorStrings("Sleepy"),
+    QStringList() << "CLI executable: " + folder.filePath("Sleepy") << "The process timed out after 5000 msecs.");
+}
+
+void qTarnelBaseQTCLITest::testPythonScriptTools()
+{
+  QTemporaryDir folder;
+  QTemporaryDir bin;
+  QVERIFY(writeFile(folder.filePath("Tool.py"), "#!/usr/bin/env python\nprint('never run')\n", false));
+  QVERIFY(writeFile(folder.filePath("Tool.xml"), fixtureXml("Script Fixture"), false));
+  const QByteArray path = qgetenv("PATH");
+
+  // No interpreter on the search path: no module, and the script is named.
+  qputenv("PATH", bin.path().toUtf8());
+  QCOMPARE(findPython(), QString());
+  {
+    qTarnelCLIExecutableModuleFactory factory;
+    QCOMPARE(factory.registerFileItem(QFileInfo(folder.filePath("Tool.py"))), QString("Tool"));
+    QVERIFY(!factory.instantiate("Tool"));
+    QCOMPARE(factory.instantiateErrorStrings("Tool"),
+      QStringList() << "Failed to find python interpreter for CLI: " + folder.filePath("Tool.py"));
+  }
+
+  // With "python" on the path the interpreter is the location, the script
+  // the target; the description beside it means it is never run.
+  QVERIFY(QFile::link("/usr/bin/python3.11", bin.filePath("python")));
+  QCOMPARE(findPython(), bin.filePath("python"));
+  {
+    qTarnelCLIExecutableModuleFactory factory;
+    factory.registerFileItem(QFileInfo(folder.filePath("Tool.py")));
+    qTarnelCLIModule* module = dynamic_cast<qTarnelCLIModule*>(factory.instantiate("Tool"));
+    QVERIFY(module);
+    QCOMPARE(module->title(), QString("Script Fixture"));
+    QCOMPARE(QString::fromStdString(module->moduleDescription().GetLocation()), bin.filePath("python"));
+    QCOMPARE(module->entryPoint(), folder.filePath("Tool.py"));
+    // The interpreter comes first on the command line, then the script.
+    vtkNew<vtkKSDLCommandLineModuleNode> node;
+    node->SetModuleDescription(module->moduleDescription());
+    vtkNew<vtkTarnelCLIModuleLogic> logic;
+    const std::vector<std::string> words = logic->BuildCommandLine(node, {}, "");
+    QCOMPARE(words.size(), size_t(4));
+    QCOMPARE(QString::fromStdString(words[0]), bin.filePath("python"));
+    QCOMPARE(QString::fromStdString(words[1]), folder.filePath("Tool.py"));
+    QCOMPARE(words[2], std::string("--value"));
+    QCOMPARE(words[3], std::string("3"));
+  }
+  qputenv("PATH", path);
+}
+
+void qTarnelBaseQTCLITest::testEveryToolIsAModule()
+{
+  // Every tool library and every tool program becomes a module.
+  QStringList libraries = QDir(cliModulesDir()).entryList(QStringList() << "lib*Lib.so", QDir::Files);
+  QStringList programs = QDir(cliProgramsDir()).entryList(QDir::Files | QDir::Executable);
+  QVERIFY(libraries.size() >= 8);
+  QCOMPARE(programs.size(), libraries.size());
+  for (const QString& library : libraries)
+  {
+    qTarnelCLIModule* module = this->loadModule(this->LoadableFactory, cliModulesDir() + "/" + library);
+    QVERIFY2(module, qPrintable(library));
+    QVERIFY2(!module->title().isEmpty(), qPrintable(library));
+    QCOMPARE(module->moduleType(), QString("SharedObjectModule"));
+    QVERIFY(programs.contains(module->name()));
+  }
+  for (const QString& program : programs)
+  {
+    qTarnelCLIModule* module = this->programModule(program);
+    QVERIFY2(module, qPrintable(program));
+    QCOMPARE(module->moduleType(), QString("CommandLineModule"));
+    QCOMPARE(module->title(), this->libraryModule(program)->title());
+  }
+
+  // Registered together, the program of a tool wins over its library.
+  qTarnelModuleFactoryManager* manager = qTarnelCoreApplication::application()->moduleManager()->factoryManager();
+  qTarnelCLILoadableModuleFactory* loadable = new qTarnelCLILoadableModuleFactory;
+  qTarnelCLIExecutableModuleFactory* executable = new qTarnelCLIExecutableModuleFactory;
+  manager->registerFactory(loadable, 0);
+  manager->registerFactory(executable, 1);
+  manager->registerModules(cliModulesDir());
+  manager->registerModules(cliProgramsDir());
+  QVERIFY(manager->isRegistered("ThresholdScalarVolume"));
+  QVERIFY(manager->isRegistered("AddScalarVolumes"));
+  qTarnelCLIModule* threshold = dynamic_cast<qTarnelCLIModule*>(manager->instantiateModule("ThresholdScalarVolume"));
+  QVERIFY(threshold);
+  QCOMPARE(threshold->moduleType(), QString("CommandLineModule"));
+  manager->unregisterFactory(executable);
+  manager->unregisterFactory(loadable);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCLITest::testWidgetBuilder()
+{
+  qTarnelCLIModule module;
+  module.setModuleType("CommandLineModule");
+  module.setXmlModuleDescription(AllTagsXml);
+  qTarnelCLIModuleWidget panel;
+  panel.setKSDLScene(this->scene());
+  qTarnelCLIModuleUIHelper helper(&panel);
+  QMap<QString, QWidget*> widgets;
+  for (const ModuleParameter& parameter : module.moduleDescription().GetParameters())
+  {
+    const QString name = QString::fromStdString(parameter.GetName());
+    if (name == "badImage")
+    {
+      QTest::ignoreMessage(QtWarningMsg, "ImageTag - Unknown channel: \"\"");
+    }
+    widgets[name] = helper.createTagWidget(parameter);
+  }
+  QVERIFY(!widgets["unknown"]);
+  QVERIFY(!widgets["badImage"]);
+
+  QSpinBox* plainInteger = qobject_cast<QSpinBox*>(widgets["plainInteger"]);
+  QVERIFY(plainInteger);
+  QCOMPARE(plainInteger->value(), 0);
+  QCOMPARE(plainInteger->singleStep(), 1);
+  QCOMPARE(plainInteger->minimum(), -21474836);
+  QCOMPARE(plainInteger->maximum(), 21474836);
+  QCOMPARE(plainInteger->objectName(), QString("plainInteger"));
+
+  ctkSliderWidget* boundedInteger = qobject_cast<ctkSliderWidget*>(widgets["boundedInteger"]);
+  QVERIFY(boundedInteger);
+  QCOMPARE(boundedInteger->decimals(), 0);
+  QCOMPARE(boundedInteger->minimum(), 2.0);
+  QCOMPARE(boundedInteger->maximum(), 9.0);
+  QCOMPARE(boundedInteger->value(), 4.0);
+
+  ctkSliderWidget* preciseFloat = qobject_cast<ctkSliderWidget*>(widgets["preciseFloat"]);
+  QVERIFY(preciseFloat);
+  QCOMPARE(preciseFloat->decimals(), 3);
+  QCOMPARE(preciseFloat->value(), 0.125);
+  QCOMPARE(preciseFloat->maximum(), double(1.5f));
+
+  ctkDoubleSpinBox* plainFloat = qobject_cast<ctkDoubleSpinBox*>(widgets["plainFloat"]);
+  QVERIFY(plainFloat);
+  QCOMPARE(plainFloat->value(), 2.0);
+  QCOMPARE(plainFloat->singleStep(), double(0.1f));
+  QCOMPARE(plainFloat->maximum(), 3.4028235931503486e36);
+  QCOMPARE(plainFloat->decimalsOption(), ctkDoubleSpinBox::DecimalsByValue | ctkDoubleSpinBox::DecimalsByShortcuts);
+
+  ctkSliderWidget* halfDouble = qobject_cast<ctkSliderWidget*>(widgets["halfDouble"]);
+  QVERIFY(halfDouble);
+  QCOMPARE(halfDouble->maximum(), 1.7976931348623156e306);
+  QCOMPARE(halfDouble->decimals(), 1);
+
+  QCheckBox* capitalBoolean = qobject_cast<QCheckBox*>(widgets["capitalBoolean"]);
+  QVERIFY(capitalBoolean && !capitalBoolean->isChecked());
+  QCheckBox* trueBoolean = qobject_cast<QCheckBox*>(widgets["trueBoolean"]);
+  QVERIFY(trueBoolean && trueBoolean->isChecked());
+
+  QLineEdit* outputInteger = qobject_cast<QLineEdit*>(widgets["outputInteger"]);
+  QVERIFY(outputInteger && outputInteger->isReadOnly());
+  QCOMPARE(outputInteger->text(), QString("7"));
+  QLineEdit* vector = qobject_cast<QLineEdit*>(widgets["vector"]);
+  QVERIFY(vector && !vector->isReadOnly());
+  QCOMPARE(vector->text(), QString("1,2,3"));
+
+  ButtonGroupWidgetWrapper* choice = qobject_cast<ButtonGroupWidgetWrapper*>(widgets["choice"]);
+  QVERIFY(choice);
+  QCOMPARE(choice->buttonGroup()->buttons().size(), 3);
+  QCOMPARE(choice->checkedValue(), QString("b"));
+  ButtonGroupWidgetWrapper* strayChoice = qobject_cast<ButtonGroupWidgetWrapper*>(widgets["strayChoice"]);
+  QVERIFY(strayChoice);
+  QCOMPARE(strayChoice->checkedValue(), QString());
+
+  ctkDirectoryButton* folder = qobject_cast<ctkDirectoryButton*>(widgets["folder"]);
+  QVERIFY(folder);
+  QCOMPARE(folder->caption(), QString("Select folder ..."));
+
+  ctkPathLineEdit* inputFile = widgets["inputFile"]->findChild<ctkPathLineEdit*>();
+  QVERIFY(inputFile);
+  QCOMPARE(inputFile->nameFilters(), QStringList() << "All Files (*.*)");
+  QCOMPARE(int(inputFile->filters()), int(ctkPathLineEdit::Files));
+  ctkPathLineEdit* outputFile = widgets["outputFile"]->findChild<ctkPathLineEdit*>();
+  QVERIFY(outputFile);
+  QCOMPARE(outputFile->nameFilters(), QStringList() << "Compatible Files (*.nrrd *.nhdr)" << "All Files (*.*)");
+  QCOMPARE(int(outputFile->filters()), int(ctkPathLineEdit::Files | ctkPathLineEdit::Writable));
+  QCOMPARE(widgets["outputFile"]->objectName(), QString("outputFile"));
+
+  auto selector = [&](const char* name) { return qobject_cast<qKSDLNodeComboBox*>(widgets[name]); };
+  QVERIFY(selector("anyImage"));
+  QCOMPARE(selector("anyImage")->nodeTypes(), QStringList() << "vtkKSDLScalarVolumeNode");
+  QCOMPARE(selector("everyImage")->nodeTypes().size(), 6);
+  QVERIFY(selector("everyImage")->sortFilterProxyModel()->showChildNodeTypes());
+  QVERIFY(!selector("anyImage")->noneEnabled());
+  QVERIFY(!selector("anyImage")->addEnabled());
+  QVERIFY(selector("anyImage")->sortFilterProxyModel()->showChildNodeTypes());
+  QCOMPARE(selector("scalarImage")->nodeTypes(),
+    QStringList() << "vtkKSDLScalarVolumeNode" << "vtkKSDLLabelMapVolumeNode");
+  QVERIFY(selector("scalarImage")->noneEnabled());
+  QVERIFY(!selector("scalarImage")->sortFilterProxyModel()->showChildNodeTypes());
+  QCOMPARE(selector("labelImage")->nodeTypes(),
+    QStringList() << "vtkKSDLLabelMapVolumeNode" << "vtkKSDLSegmentationNode");
+  QVERIFY(selector("labelImage")->addEnabled());
+  QVERIFY(!selector("labelImage")->noneEnabled());
+  QCOMPARE(selector("signalImage")->nodeTypes(), QStringList() << "vtkKSDLMultiVolumeNode" << "vtkKSDLSequenceNode");
+  QCOMPARE(selector("otherImage")->nodeTypes(), QStringList() << "vtkKSDLScalarVolumeNode");
+  QVERIFY(!selector("otherImage")->sortFilterProxyModel()->showChildNodeTypes());
+  QCOMPARE(selector("models")->nodeTypes(), QStringList() << "vtkKSDLModelHierarchyNode");
+  QCOMPARE(selector("model")->nodeTypes(), QStringList() << "vtkKSDLModelNode");
+  QCOMPARE(selector("table")->nodeTypes(), QStringList() << "vtkKSDLTableNode");
+  QCOMPARE(selector("measurement")->nodeTypes(), QStringList() << "vtkKSDLTableNode");
+  QCOMPARE(selector("outputTransform")->nodeTypes(),
+    QStringList() << "vtkKSDLTransformNode" << "vtkKSDLLinearTransformNode" << "vtkKSDLGridTransformNode"
+                  << "vtkKSDLBSplineTransformNode");
+  QCOMPARE(selector("inputTransform")->nodeTypes(), QStringList() << "vtkKSDLTransformNode");
+  QVERIFY(selector("seed")->addEnabled());
+  QCOMPARE(selector("points")->nodeTypes().size(), 5);
+  QCOMPARE(selector("region")->nodeTypes(), QStringList() << "vtkKSDLMarkupsROINode" << "vtkKSDLROIListNode");
+  QVERIFY(selector("seed")->renameEnabled());
+  QCOMPARE(selector("table")->baseName(), QString("Table"));
+  QCOMPARE(selector("seed")->toolTip(), QString());
+  QCOMPARE(selector("table")->ksdlScene(), this->scene());
+
+  // A channel the builder does not know is taken as input, with a warning.
+  ModuleParameter strange;
+  strange.SetTag("integer");
+  strange.SetName("strange");
+  strange.SetChannel("sideways");
+  QTest::ignoreMessage(QtWarningMsg, "strange  - Unknown channel:  sideways  - assuming input channel");
+  QVERIFY(qobject_cast<QSpinBox*>(helper.createTagWidget(strange)));
+  for (QWidget* widget : widgets)
+  {
+    delete widget;
+  }
+}
+
+void qTarnelBaseQTCLITest::testWrappers()
+{
+  {
+    QSpinBox spinBox;
+    spinBox.setRange(-10, 10);
+    IntegerWithoutConstraintsWidgetValueWrapper wrapper("n", "N", &spinBox);
+    QSignalSpy changed(&wrapper, SIGNAL(valueChanged()));
+    wrapper.setValue("0");
+    QCOMPARE(changed.count(), 0);
+    wrapper.setValue("25");
+    QCOMPARE(spinBox.value(), 10);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(wrapper.value(), QVariant(10));
+    wrapper.setValue("abc");
+    QCOMPARE(spinBox.value(), 0);
+  }
+  {
+    ctkSliderWidget slider;
+    slider.setRange(0, 10);
+    IntegerWithConstraintsWidgetValueWrapper wrapper("n", "N", &slider);
+    wrapper.setValue("5");
+    QCOMPARE(int(wrapper.value().type()), int(QVariant::Double));
+    QCOMPARE(wrapper.value().toDouble(), 5.0);
+  }
+  {
+    QCheckBox box;
+    BooleanWidgetValueWrapper wrapper("b", "B", &box);
+    wrapper.setValue("TRUE");
+    QVERIFY(box.isChecked());
+    wrapper.setValue("yes");
+    QVERIFY(!box.isChecked());
+    QCOMPARE(wrapper.value(), QVariant(false));
+  }
+  {
+    qKSDLNodeComboBox selector;
+    selector.setNodeTypes(QStringList() << "vtkKSDLScalarVolumeNode");
+    selector.setNoneEnabled(true);
+    selector.setKSDLScene(this->scene());
+    ImageWidgetValueWrapper wrapper("i", "I", &selector);
+    QCOMPARE(wrapper.value(), QVariant(QString()));
+    vtkSmartPointer<vtkKSDLScalarVolumeNode> volume = newVolume(this->scene(), "wrapped", 2, VTK_UNSIGNED_CHAR, ramp);
+    QSignalSpy changed(&wrapper, SIGNAL(valueChanged()));
+    wrapper.setValue(volume->GetID());
+    QCOMPARE(wrapper.value().toString(), QString(volume->GetID()));
+    QVERIFY(changed.count() >= 1);
+    this->scene()->RemoveNode(volume);
+  }
+  {
+    ButtonGroupWidgetWrapper group;
+    for (const char* element : { "a", "b" })
+    {
+      QRadioButton* button = new QRadioButton(element, &group);
+      button->setProperty("EnumeratedValue", element);
+      group.buttonGroup()->addButton(button, -1);
+    }
+    EnumerationWidgetValueWrapper wrapper("e", "E", &group);
+    QCOMPARE(wrapper.value(), QVariant(QString()));
+    QSignalSpy changed(&wrapper, SIGNAL(valueChanged()));
+    wrapper.setValue("b");
+    QCOMPARE(group.checkedValue(), QString("b"));
+    wrapper.setValue("nothing");
+    QCOMPARE(group.checkedValue(), QString("b"));
+    QCOMPARE(changed.count(), 0);
+    // A click announces itself, also on the button already checked.
+    group.buttonGroup()->buttons().at(1)->click();
+    QCOMPARE(changed.count(), 1);
+  }
+  {
+    ctkPathLineEdit edit;
+    FileWidgetValueWrapper wrapper("f", "F", &edit);
+    wrapper.setValue("/tmp/x.nrrd");
+    QCOMPARE(wrapper.value().toString(), QString("/tmp/x.nrrd"));
+    ctkDirectoryButton button;
+    DirectoryWidgetValueWrapper directory("d", "D", &button);
+    directory.setValue("/tmp");
+    QCOMPARE(directory.value().toString(), QString("/tmp"));
+  }
+}
+
+void qTarnelBaseQTCLITest::testNodeSynchronisation()
+{
+  qTarnelCLIModule module;
+  module.setModuleType("CommandLineModule");
+  module.setXmlModuleDescription(AllTagsXml);
+  qTarnelCLIModuleWidget panel;
+  qTarnelCLIModuleUIHelper helper(&panel);
+  QMap<QString, QWidget*> widgets;
+  for (const ModuleParameter& parameter : module.moduleDescription().GetParameters())
+  {
+    if (parameter.GetName() != "badImage")
+    {
+      widgets[QString::fromStdString(parameter.GetName())] = helper.createTagWidget(parameter);
+    }
+  }
+  vtkNew<vtkKSDLCommandLineModuleNode> node;
+  node->SetModuleDescription(module.moduleDescription());
+
+  // Without a node every widget is disabled and keeps its value.
+  helper.updateUi(nullptr);
+  QVERIFY(!widgets["plainInteger"]->isEnabled());
+  QVERIFY(!widgets["outputFile"]->findChild<ctkPathLineEdit*>()->isEnabled());
+  QCOMPARE(qobject_cast<QLineEdit*>(widgets["text"])->text(), QString("hello"));
+
+  // Writing all values: one modification, every parameter written.
+  QSignalSpy changes(&helper, SIGNAL(valueChanged(QString, QVariant)));
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&modified);
+  counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  node->AddObserver(vtkCommand::ModifiedEvent, counter);
+  helper.updateKSDLCommandLineModuleNode(node);
+  QCOMPARE(modified, 1);
+  QVERIFY(node->HasParameter("plainInteger"));
+  QCOMPARE(node->GetParameterAsString("boundedInteger"), std::string("4"));
+  QCOMPARE(node->GetParameterAsString("capitalBoolean"), std::string("false"));
+  QCOMPARE(node->GetParameterAsString("preciseFloat"), std::string("0.125"));
+  QCOMPARE(node->GetParameterAsString("choice"), std::string("b"));
+  QCOMPARE(node->GetParameterAsString("anyImage"), std::string());
+
+  // A node with the widgets' values: nothing announced.
+  helper.updateUi(node);
+  QVERIFY(widgets["plainInteger"]->isEnabled());
+  QVERIFY2(changes.count() == 0, changes.isEmpty() ? "" : qPrintable(changes.first().first().toString()));
+  // The box of a "True" default starts unchecked, but the node's "True"
+  // reads as checked.
+  vtkNew<vtkKSDLCommandLineModuleNode> defaults;
+  defaults->SetModuleDescription(module.moduleDescription());
+  helper.updateUi(defaults);
+  QVERIFY(qobject_cast<QCheckBox*>(widgets["capitalBoolean"])->isChecked());
+  changes.clear();
+  helper.updateUi(node);
+  QVERIFY(!qobject_cast<QCheckBox*>(widgets["capitalBoolean"])->isChecked());
+  changes.clear();
+
+  // One edit reaches the node through the signal.
+  QObject::connect(&helper, &qTarnelCLIModuleUIHelper::valueChanged,
+    [&](const QString& name, const QVariant& value) { helper.setCommandLineModuleParameter(node, name, value); });
+  qobject_cast<QSpinBox*>(widgets["plainInteger"])->setValue(42);
+  QCOMPARE(node->GetParameterAsString("plainInteger"), std::string("42"));
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(changes.at(0).at(0).toString(), QString("plainInteger"));
+
+  // Values read back unchanged: updateUi leaves every widget alone.
+  changes.clear();
+  helper.updateUi(node);
+  QCOMPARE(changes.count(), 0);
+  node->SetParameterAsString("text", "changed");
+  helper.updateUi(node);
+  QCOMPARE(qobject_cast<QLineEdit*>(widgets["text"])->text(), QString("changed"));
+
+  // Node IDs: a text naming a node is stored as that node's reference; one
+  // naming no node as text; no scene: a warning and text.
+  QTest::ignoreMessage(QtWarningMsg,
+    "void qTarnelCLIModuleUIHelper::setCommandLineModuleParameter(vtkKSDLCommandLineModuleNode *, const QString &, "
+    "const QVariant &) cannot set node by ID, scene is not set");
+  helper.setCommandLineModuleParameter(node, "text", QString("vtkKSDLScalarVolumeNode999"));
+  QCOMPARE(node->GetParameterAsString("text"), std::string("vtkKSDLScalarVolumeNode999"));
+  panel.setKSDLScene(this->scene());
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> volume = newVolume(this->scene(), "referenced", 2, VTK_UNSIGNED_CHAR, ramp);
+  helper.setCommandLineModuleParameter(node, "anyImage", QString(volume->GetID()));
+  QCOMPARE(node->GetParameterAsString("anyImage"), std::string(volume->GetID()));
+  helper.setCommandLineModuleParameter(node, "text", QString("vtkKSDLNoSuchNode"));
+  QCOMPARE(node->GetParameterAsString("text"), std::string("vtkKSDLNoSuchNode"));
+  // A text parameter that names a node is handed to the tool as that text.
+  helper.setCommandLineModuleParameter(node, "text", QString(volume->GetID()));
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  const std::vector<std::string> words = logic->BuildCommandLine(node, {}, "");
+  const auto flag = std::find(words.begin(), words.end(), std::string("--text"));
+  QVERIFY(flag != words.end() && flag + 1 != words.end());
+  QCOMPARE(*(flag + 1), std::string(volume->GetID()));
+
+  // Other value types write nothing.
+  QTest::ignoreMessage(QtDebugMsg, "Unknown widget value type: QVariant::QStringList");
+  modified = 0;
+  helper.setCommandLineModuleParameter(node, "text", QStringList() << "a");
+  QCOMPARE(modified, 0);
+
+  // setValue: every wrapper of the name, nothing for an unknown name.
+  helper.setValue("plainInteger", QVariant(7));
+  QCOMPARE(qobject_cast<QSpinBox*>(widgets["plainInteger"])->value(), 7);
+  helper.setValue("noSuchParameter", QVariant(7));
+  this->scene()->RemoveNode(volume);
+  for (QWidget* widget : widgets)
+  {
+    delete widget;
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCLITest::testTextTail_data()
+{
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("lineCount");
+  QTest::addColumn<int>("maxLength");
+  QTest::addColumn<int>("expectedLines");
+  QTest::addColumn<bool>("cut");
+  QTest::newRow("40 lines, 30 shown") << 40 << 30 << 5000 << 31 << true;
+  QTest::newRow("20 lines shown whole") << 20 << 30 << 5000 << 20 << false;
+  QTest::newRow("errors: 11 lines") << 30 << 10 << 5000 << 11 << true;
+}
+
+void qTarnelBaseQTCLITest::testTextTail()
+{
+  QFETCH(int, lines);
+  QFETCH(int, lineCount);
+  QFETCH(int, maxLength);
+  QFETCH(int, expectedLines);
+  QFETCH(bool, cut);
+  QByteArray text;
+  for (int i = 0; i < lines; ++i)
+  {
+    text += "line " + QByteArray::number(i) + "\n";
+  }
+  const QByteArray tail = qTarnelCLIProgressBar::textTail(text, lineCount, maxLength);
+  QCOMPARE(tail.startsWith("..."), cut);
+  const QByteArray body = cut ? tail.mid(3) : tail.trimmed();
+  QCOMPARE(body.split('\n').size(), expectedLines);
+  QVERIFY(body.endsWith("line " + QByteArray::number(lines - 1)));
+  QCOMPARE(qTarnelCLIProgressBar::textTail(text, 0, 10), QByteArray());
+  QCOMPARE(qTarnelCLIProgressBar::textTail(QByteArray(), 3, 10), QByteArray());
+  // A long text without line feeds keeps its last bytes.
+  QCOMPARE(qTarnelCLIProgressBar::textTail(QByteArray(100, 'x') + "end", 3, 10), QByteArray("...xxxxxxxend"));
+}
+
+void qTarnelBaseQTCLITest::testProgressBar()
+{
+  qTarnelCLIProgressBar bar;
+  QProgressBar* progress = bar.findChild<QProgressBar*>("ProgressBar");
+  QProgressBar* stage = bar.findChild<QProgressBar*>("StageProgressBar");
+  QLabel* status = bar.findChild<QLabel*>("StatusLabel");
+  QLabel* name = bar.findChild<QLabel*>("NameLabel");
+  QLabel* statusLabel = bar.findChild<QLabel*>("StatusLabelLabel");
+  QTextBrowser* details = bar.findChild<QTextBrowser*>("DetailsTextBrowser");
+  QAbstractButton* expand = bar.findChild<QAbstractButton*>("DetailsTextExpandButton");
+  QVERIFY(progress && stage && status && name && statusLabel && details && expand);
+  bar.show();
+  QCOMPARE(progress->maximum(), 0);
+  QVERIFY(progress->isHidden());
+
+  vtkNew<vtkKSDLCommandLineModuleNode> node;
+  node->SetName("Parameter set <b>1</b>");
+  bar.setCommandLineModuleNode(node);
+  QCOMPARE(bar.commandLineModuleNode(), node.GetPointer());
+  QCOMPARE(status->text(), QString("Idle"));
+  QVERIFY(!name->isVisible());
+  bar.setNameVisibility(qTarnelCLIProgressBar::AlwaysVisible);
+  QVERIFY(name->isVisible());
+  QCOMPARE(name->text(), QString("Parameter set <b>1</b>"));
+  QCOMPARE(name->textFormat(), Qt::PlainText);
+  bar.setStatusVisibility(qTarnelCLIProgressBar::AlwaysHidden);
+  QVERIFY(!status->isVisible() && !statusLabel->isVisible());
+  bar.setStatusVisibility(qTarnelCLIProgressBar::AlwaysVisible);
+
+  ModuleProcessInformation* info = node->GetModuleDescription().GetProcessInformation();
+  node->SetStatus(vtkKSDLCommandLineModuleNode::Running);
+  QCOMPARE(progress->maximum(), 0);
+  QVERIFY(progress->isVisible());
+  QVERIFY(stage->isVisible());
+  info->Progress = 0.5f;
+  info->StageProgress = 0.25f;
+  info->ElapsedTime = 1.24;
+  std::strcpy(info->ProgressMessage, "Step %p");
+  node->Modified();
+  QCOMPARE(progress->maximum(), 100);
+  QCOMPARE(progress->value(), 50);
+  QCOMPARE(stage->value(), 25);
+  QCOMPARE(stage->format(), QString("Step %p"));
+  QCOMPARE(status->text(), QString("Running (1.2s)"));
+
+  // With the details open, a second change within 3 s does not rebuild them.
+  node->SetOutputText("first");
+  expand->click();
+  QVERIFY(node->IsContinuousOutputUpdateEnabled());
+  QVERIFY(details->isVisible());
+  QVERIFY(details->toPlainText().contains("first"));
+  node->SetOutputText("second");
+  QVERIFY(!details->toPlainText().contains("second"));
+  node->SetStatus(vtkKSDLCommandLineModuleNode::Completed);
+  QVERIFY(details->toPlainText().contains("second"));
+  QCOMPARE(progress->value(), 100);
+  expand->click();
+  QVERIFY(!node->IsContinuousOutputUpdateEnabled());
+  QVERIFY(!details->isVisible());
+
+  // Errors after a failed run show by themselves, escaped, in red.
+  node->SetErrorText("bad <input>");
+  node->SetStatus(vtkKSDLCommandLineModuleNode::CompletedWithErrors);
+  QVERIFY(details->isVisible());
+  QCOMPARE(details->toPlainText().trimmed(), QString("bad <input>"));
+  QVERIFY(details->toHtml().contains("#ff0000", Qt::CaseInsensitive));
+  QCOMPARE(status->text(), QString("Completed with errors (1.2s)"));
+
+  bar.setCommandLineModuleNode(nullptr);
+  QCOMPARE(status->text(), QString());
+  QVERIFY(!progress->isVisible());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCLITest::testPanelOfEveryTool()
+{
+  const QStringList libraries = QDir(cliModulesDir()).entryList(QStringList() << "lib*Lib.so", QDir::Files);
+  for (const QString& library : libraries)
+  {
+    qTarnelCLIModule* module = this->loadModule(this->LoadableFactory, cliModulesDir() + "/" + library);
+    QVERIFY(module);
+    qTarnelCLIModuleWidget* panel = dynamic_cast<qTarnelCLIModuleWidget*>(module->widgetRepresentation());
+    QVERIFY2(panel, qPrintable(library));
+    QCOMPARE(panel->objectName(), module->name() + "ModuleWidget");
+    panel->enter();
+    vtkKSDLCommandLineModuleNode* node = panel->currentCommandLineModuleNode();
+    QVERIFY2(node, qPrintable(library));
+    QCOMPARE(QString(node->GetAttribute("CommandLineModule")), module->title());
+    QCOMPARE(panel->findChild<QPushButton*>("ApplyPushButton")->isEnabled(), true);
+    bool edited = false;
+    for (const ModuleParameter& parameter : module->moduleDescription().GetParameters())
+    {
+      const QString name = QString::fromStdString(parameter.GetName());
+      QWidget* widget = panel->findChild<QWidget*>(name);
+      if (parameter.GetHiddenText() == "true")
+      {
+        QVERIFY(!widget);
+        continue;
+      }
+      QVERIFY2(widget, qPrintable(library + ": " + name));
+      const QString defaultValue = QString::fromStdString(parameter.GetDefault());
+      const std::string value = node->GetParameterAsString(parameter.GetName());
+      // The widget shows the default, and so does the new parameter set.
+      if (QSpinBox* spinBox = qobject_cast<QSpinBox*>(widget))
+      {
+        QCOMPARE(spinBox->value(), defaultValue.toInt());
+        if (!edited)
+        {
+          spinBox->setValue(spinBox->value() + 1);
+          QCOMPARE(QString::fromStdString(node->GetParameterAsString(parameter.GetName())),
+            QString::number(defaultValue.toInt() + 1));
+          edited = true;
+        }
+      }
+      else if (QCheckBox* box = qobject_cast<QCheckBox*>(widget))
+      {
+        QCOMPARE(box->isChecked(), defaultValue == "true");
+        if (!edited)
+        {
+          box->click();
+          QCOMPARE(QString::fromStdString(node->GetParameterAsString(parameter.GetName())),
+            box->isChecked() ? QString("true") : QString("false"));
+          edited = true;
+        }
+      }
+      else if (QLineEdit* line = qobject_cast<QLineEdit*>(widget))
+      {
+        QCOMPARE(line->text(), defaultValue);
+        if (!edited && !line->isReadOnly())
+        {
+          line->setText(defaultValue + "0");
+          QCOMPARE(QString::fromStdString(node->GetParameterAsString(parameter.GetName())), defaultValue + "0");
+          edited = true;
+        }
+      }
+      else if (ButtonGroupWidgetWrapper* group = qobject_cast<ButtonGroupWidgetWrapper*>(widget))
+      {
+        QCOMPARE(group->checkedValue(), defaultValue);
+        QCOMPARE(QString::fromStdString(value), defaultValue);
+      }
+      else if (ctkDoubleSpinBox* doubleSpinBox = qobject_cast<ctkDoubleSpinBox*>(widget))
+      {
+        QCOMPARE(doubleSpinBox->value(), defaultValue.toDouble());
+      }
+      else if (ctkSliderWidget* slider = qobject_cast<ctkSliderWidget*>(widget))
+      {
+        QCOMPARE(slider->value(), parameter.GetTag() == "float" ? double(defaultValue.toFloat()) : defaultValue.toDouble());
+      }
+      else if (qKSDLNodeComboBox* selector = qobject_cast<qKSDLNodeComboBox*>(widget))
+      {
+        QCOMPARE(selector->ksdlScene(), this->scene());
+      }
+    }
+    panel->exit();
+  }
+}
+
+void qTarnelBaseQTCLITest::testPanelButtonsAndAutoRunMenu()
+{
+  qTarnelCLIModule* module = this->libraryModule("ThresholdScalarVolume");
+  qTarnelCLIModuleWidget* panel = dynamic_cast<qTarnelCLIModuleWidget*>(module->widgetRepresentation());
+  QVERIFY(panel);
+  panel->enter();
+  vtkKSDLCommandLineModuleNode* node = panel->currentCommandLineModuleNode();
+  QVERIFY(node);
+  QPushButton* apply = panel->findChild<QPushButton*>("ApplyPushButton");
+  QPushButton* cancel = panel->findChild<QPushButton*>("CancelPushButton");
+  QPushButton* defaults = panel->findChild<QPushButton*>("DefaultPushButton");
+  QPushButton* autoRun = panel->findChild<QPushButton*>("AutoRunPushButton");
+  QVERIFY(apply && cancel && defaults && autoRun);
+  QVERIFY(apply->isEnabled() && defaults->isEnabled() && !cancel->isEnabled() && autoRun->isEnabled());
+
+  // The auto-run menu edits the node's mode bits.
+  QList<QAction*> actions = autoRun->menu()->actions();
+  QCOMPARE(actions.size(), 4);
+  QCOMPARE(actions.at(0)->text(), QString("AutoRun on changed parameter"));
+  node->SetAutoRunMode(0);
+  QVERIFY(!actions.at(0)->isChecked());
+  actions.at(1)->trigger();
+  QCOMPARE(node->GetAutoRunMode(), int(vtkKSDLCommandLineModuleNode::AutoRunOnModifiedInput));
+  actions.at(3)->trigger();
+  QCOMPARE(node->GetAutoRunMode(), 0x21);
+  autoRun->setChecked(true);
+  QVERIFY(node->GetAutoRun());
+  node->SetAutoRun(false);
+  QVERIFY(!autoRun->isChecked());
+
+  // While busy the widgets keep what the user types, the buttons follow.
+  QLineEdit* edit = nullptr;
+  ctkDoubleSpinBox* lower = panel->findChild<ctkDoubleSpinBox*>("Lower");
+  QVERIFY(lower);
+  Q_UNUSED(edit);
+  node->SetStatus(vtkKSDLCommandLineModuleNode::Running);
+  QVERIFY(!apply->isEnabled() && cancel->isEnabled());
+  lower->setValue(3.0);
+  node->SetParameterAsString("Lower", "9");
+  QCOMPARE(lower->value(), 3.0);
+  node->SetStatus(vtkKSDLCommandLineModuleNode::Completed);
+  QVERIFY(apply->isEnabled() && !cancel->isEnabled());
+  QCOMPARE(lower->value(), 9.0);
+
+  // Restore Defaults gives the node its description's values again.
+  defaults->click();
+  QCOMPARE(node->GetParameterAsString("Lower"), std::string("1"));
+  QCOMPARE(lower->value(), 1.0);
+
+  // A change while the scene closes is ignored.
+  panel->setCurrentCommandLineModuleNode(nullptr);
+  QVERIFY(!apply->isEnabled() && !autoRun->isEnabled());
+}
+
+void qTarnelBaseQTCLITest::testPanelEditedNode()
+{
+  std::vector<vtkKSDLNode*> parameterSets;
+  this->scene()->GetNodesByClass("vtkKSDLCommandLineModuleNode", parameterSets);
+  for (vtkKSDLNode* parameterSet : parameterSets)
+  {
+    this->scene()->RemoveNode(parameterSet);
+  }
+  qTarnelCLILoadableModuleFactory factory;
+  qTarnelCLIModule* module = this->loadModule(factory, cliModulesDir() + "/libAddScalarVolumesLib.so");
+  QVERIFY(module);
+  qTarnelCLIModuleWidget* panel = dynamic_cast<qTarnelCLIModuleWidget*>(module->widgetRepresentation());
+  QVERIFY(panel);
+  // No parameter set yet: the first edit makes one named after the module.
+  QVERIFY(!panel->currentCommandLineModuleNode());
+  ButtonGroupWidgetWrapper* order = panel->findChild<ButtonGroupWidgetWrapper*>("order");
+  QVERIFY(order);
+  QCOMPARE(order->checkedValue(), QString("1"));
+  order->buttonGroup()->buttons().at(3)->click();
+  vtkKSDLCommandLineModuleNode* node = panel->currentCommandLineModuleNode();
+  QVERIFY(node);
+  QVERIFY(QString(node->GetName()).startsWith(module->title()));
+  QCOMPARE(node->GetParameterAsString("order"), std::string("3"));
+  QCOMPARE(panel->nodeEditable(node), 0.5);
+
+  vtkNew<vtkKSDLCommandLineModuleNode> other;
+  QCOMPARE(panel->nodeEditable(other), 0.0);
+  QTest::ignoreMessage(QtWarningMsg,
+    "virtual bool qTarnelCLIModuleWidget::setEditedNode(vtkKSDLNode *, QString, QString)  failed: CommandLineModule "
+    "attribute of node is not set");
+  QVERIFY(!panel->setEditedNode(other));
+  other->SetAttribute("CommandLineModule", "Something Else");
+  QTest::ignoreMessage(QtWarningMsg,
+    "virtual bool qTarnelCLIModuleWidget::setEditedNode(vtkKSDLNode *, QString, QString)  failed: mismatch of module "
+    "title in CommandLineModule attribute of node");
+  QVERIFY(!panel->setEditedNode(other));
+  QTest::ignoreMessage(QtWarningMsg,
+    "virtual bool qTarnelCLIModuleWidget::setEditedNode(vtkKSDLNode *, QString, QString)  failed: invalid input node");
+  QVERIFY(!panel->setEditedNode(nullptr));
+
+  vtkKSDLCommandLineModuleNode* second = module->cliModuleLogic()->CreateNodeInScene();
+  QVERIFY(panel->setEditedNode(second));
+  QCOMPARE(panel->currentCommandLineModuleNode(), second);
+}
+
+void qTarnelBaseQTCLITest::testEventPlayer()
+{
+  qTarnelCLIModule* module = this->libraryModule("ThresholdScalarVolume");
+  qTarnelCLIModuleWidget* panel = dynamic_cast<qTarnelCLIModuleWidget*>(module->widgetRepresentation());
+  panel->enter();
+  vtkKSDLCommandLineModuleNode* node = panel->currentCommandLineModuleNode();
+  node->SetStatus(vtkKSDLCommandLineModuleNode::Idle);
+  const int runs = node->GetNumberOfRuns();
+  qTarnelCLIModuleWidgetEventPlayer player;
+  bool error = false;
+  QPushButton* apply = panel->findChild<QPushButton*>("ApplyPushButton");
+  QPushButton* cancel = panel->findChild<QPushButton*>("CancelPushButton");
+  QPushButton outside;
+  outside.setObjectName("ApplyPushButton");
+  QVERIFY(!player.playEvent(cancel, "activate", "", error));
+  QVERIFY(!player.playEvent(&outside, "activate", "", error));
+  QVERIFY(!player.playEvent(apply, "click", "", error));
+  QVERIFY(!player.playEvent(nullptr, "activate", "", error));
+  QCOMPARE(node->GetNumberOfRuns(), runs);
+  // Apply waits for the run (no input: the tool fails at once).
+  QVERIFY(player.playEvent(apply, "activate", "", error));
+  QVERIFY(!error);
+  QCOMPARE(node->GetNumberOfRuns(), runs + 1);
+  QVERIFY(!node->IsBusy());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCLITest::testRunTools_data()
+{
+  addRunModeRows();
+}
+
+void qTarnelBaseQTCLITest::testRunTools()
+{
+  QFETCH(bool, program);
+  QTemporaryDir temporary;
+  vtkKSDLScene* scene = this->scene();
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> input = newVolume(scene, "ramp", 16, VTK_UNSIGNED_CHAR, ramp);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> ten = newVolume(scene, "ten", 16, VTK_UNSIGNED_CHAR, constantTen);
+
+  // Threshold: values outside 50..100 become 7.
+  qTarnelCLIModule* threshold = program ? this->programModule("ThresholdScalarVolume") : this->libraryModule("ThresholdScalarVolume");
+  QVERIFY(threshold);
+  vtkTarnelCLIModuleLogic* logic = threshold->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> thresholded = newEmptyVolume(scene, "thresholded");
+  node->SetParameterAsNode("InputVolume", input);
+  node->SetParameterAsNode("OutputVolume", thresholded);
+  node->SetParameterAsString("ThresholdType", "Outside");
+  node->SetParameterAsDouble("Lower", 50);
+  node->SetParameterAsDouble("Upper", 100);
+  node->SetParameterAsDouble("OutsideValue", 7);
+  QVERIFY(this->runAndWait(logic, node));
+  QCOMPARE(QString::fromStdString(node->GetStatusString()), QString("Completed"));
+  QVERIFY2(node->GetErrorText().empty(), node->GetErrorText().c_str());
+  vtkImageData* image = thresholded->GetImageData();
+  QVERIFY(image);
+  int dimensions[3];
+  image->GetDimensions(dimensions);
+  QCOMPARE(dimensions[0] * dimensions[1] * dimensions[2], 16 * 16 * 16);
+  QCOMPARE(thresholded->GetSpacing()[2], 2.0);
+  QCOMPARE(image->GetScalarType(), VTK_UNSIGNED_CHAR);
+  for (int i = 0; i < 16 * 16 * 16; i += 37)
+  {
+    const int value = i % 256;
+    const int expected = value < 50 || value > 100 ? 7 : value;
+    QCOMPARE(int(image->GetPointData()->GetScalars()->GetComponent(i, 0)), expected);
+  }
+  QCOMPARE(node->GetProgress(), 1.0);
+  QCOMPARE(thresholded->GetNumberOfDisplayNodes(), 1);
+
+  // Add: ramp + 10.
+  qTarnelCLIModule* add = program ? this->programModule("AddScalarVolumes") : this->libraryModule("AddScalarVolumes");
+  QVERIFY(add);
+  vtkTarnelCLIModuleLogic* addLogic = add->cliModuleLogic();
+  addLogic->SetTemporaryDirectory(temporary.path().toStdString());
+  vtkKSDLCommandLineModuleNode* addNode = addLogic->CreateNodeInScene();
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> sum = newEmptyVolume(scene, "sum");
+  addNode->SetParameterAsNode("inputVolume1", input);
+  addNode->SetParameterAsNode("inputVolume2", ten);
+  addNode->SetParameterAsNode("outputVolume", sum);
+  QVERIFY(this->runAndWait(addLogic, addNode));
+  QCOMPARE(QString::fromStdString(addNode->GetStatusString()), QString("Completed"));
+  QVERIFY(sum->GetImageData());
+  for (int i = 0; i < 16 * 16 * 16; i += 41)
+  {
+    QCOMPARE(int(sum->GetImageData()->GetPointData()->GetScalars()->GetComponent(i, 0)), std::min(255, i % 256 + 10));
+  }
+
+  // Every run removed its files.
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+  for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ input, ten, thresholded, sum, node, addNode })
+  {
+    scene->RemoveNode(remove);
+  }
+}
+
+void qTarnelBaseQTCLITest::testProgressNeverGoesBack_data()
+{
+  addRunModeRows();
+}
+
+void qTarnelBaseQTCLITest::testProgressNeverGoesBack()
+{
+  QFETCH(bool, program);
+  QTemporaryDir temporary;
+  qTarnelCLIModule* module = program
+    ? this->loadModule(this->ExecutableFactory, fixturesDir() + "/slow/programs/SlowFixture")
+    : this->loadModule(this->LoadableFactory, fixturesDir() + "/slow/libSlowFixtureLib.so");
+  QVERIFY(module);
+  vtkTarnelCLIModuleLogic* logic = module->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> input = newVolume(this->scene(), "slow input", 4, VTK_SHORT, ramp);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> output = newEmptyVolume(this->scene(), "slow output");
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  node->SetParameterAsNode("inputVolume", input);
+  node->SetParameterAsNode("outputVolume", output);
+  node->SetParameterAsInt("steps", 8);
+  node->SetParameterAsInt("stepMilliseconds", 60);
+  node->SetParameterAsInt("stages", 3);
+  ProgressRecorder recorder(node);
+  QVERIFY(this->runAndWait(logic, node));
+  QCOMPARE(QString::fromStdString(node->GetStatusString()), QString("Completed"));
+  QVERIFY(recorder.sawIntermediate());
+  QVERIFY(recorder.neverBackwards());
+  QVERIFY(std::find(recorder.Statuses.begin(), recorder.Statuses.end(), int(vtkKSDLCommandLineModuleNode::Running))
+    != recorder.Statuses.end());
+  // The return parameter came back, the output file was read.
+  QCOMPARE(node->GetParameterAsString("stepsDone"), std::string("24"));
+  QVERIFY(output->GetImageData());
+  QCOMPARE(output->GetImageData()->GetScalarType(), VTK_SHORT);
+  // Progress tags are not part of the output text.
+  QVERIFY(QString::fromStdString(node->GetOutputText()).contains("Slow Fixture ran 24 steps"));
+  QVERIFY(!QString::fromStdString(node->GetOutputText()).contains("<filter-"));
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+  this->scene()->RemoveNode(input);
+  this->scene()->RemoveNode(output);
+  this->scene()->RemoveNode(node);
+}
+
+void qTarnelBaseQTCLITest::testCancel_data()
+{
+  addRunModeRows();
+}
+
+void qTarnelBaseQTCLITest::testCancel()
+{
+  QFETCH(bool, program);
+  QTemporaryDir temporary;
+  qTarnelCLIModule* module = program
+    ? this->loadModule(this->ExecutableFactory, fixturesDir() + "/slow/programs/SlowFixture")
+    : this->loadModule(this->LoadableFactory, fixturesDir() + "/slow/libSlowFixtureLib.so");
+  QVERIFY(module);
+  vtkTarnelCLIModuleLogic* logic = module->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> input = newVolume(this->scene(), "long input", 4, VTK_SHORT, ramp);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> output = newEmptyVolume(this->scene(), "long output");
+  const int volumesBefore = this->scene()->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode");
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  node->SetParameterAsNode("inputVolume", input);
+  node->SetParameterAsNode("outputVolume", output);
+  node->SetParameterAsInt("steps", 1000);
+  node->SetParameterAsInt("stepMilliseconds", 20);
+  QElapsedTimer timer;
+  timer.start();
+  logic->Apply(node, true);
+  QTRY_VERIFY_WITH_TIMEOUT(node->GetProgress() > 0.0, 10000);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Running));
+  node->Cancel();
+  QTRY_COMPARE_WITH_TIMEOUT(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Cancelled), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(logic->GetNumberOfActiveRuns(), 0, 10000);
+  // The run (40 s of work) stopped early, read nothing back, left no file.
+  QVERIFY(timer.elapsed() < 20000);
+  QVERIFY(!output->GetImageData());
+  QCOMPARE(this->scene()->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), volumesBefore);
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+  QVERIFY(node->GetErrorText().empty());
+  this->scene()->RemoveNode(input);
+  this->scene()->RemoveNode(output);
+  this->scene()->RemoveNode(node);
+}
+
+void qTarnelBaseQTCLITest::testFailingTool_data()
+{
+  addRunModeRows();
+}
+
+void qTarnelBaseQTCLITest::testFailingTool()
+{
+  QFETCH(bool, program);
+  QTemporaryDir temporary;
+  qTarnelCLIModule* threshold = program ? this->programModule("ThresholdScalarVolume") : this->libraryModule("ThresholdScalarVolume");
+  vtkTarnelCLIModuleLogic* logic = threshold->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  // A three-component volume is a file the tool refuses.
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> colour = newVolume(this->scene(), "colour", 4, VTK_UNSIGNED_CHAR, ramp, 3);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> output = newEmptyVolume(this->scene(), "refused output");
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  node->SetParameterAsNode("InputVolume", colour);
+  node->SetParameterAsNode("OutputVolume", output);
+  QVERIFY(this->runAndWait(logic, node));
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QCOMPARE(QString::fromStdString(node->GetDisplayableStatusString()), QString("Completed with errors"));
+  QVERIFY2(QString::fromStdString(node->GetErrorText()).contains("component", Qt::CaseInsensitive),
+    node->GetErrorText().c_str());
+  QVERIFY(!output->GetImageData());
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+
+  // No input at all: the tool's own message.
+  vtkKSDLCommandLineModuleNode* empty = logic->CreateNodeInScene();
+  QVERIFY(this->runAndWait(logic, empty));
+  QCOMPARE(empty->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QVERIFY(!empty->GetErrorText().empty());
+  this->scene()->RemoveNode(colour);
+  this->scene()->RemoveNode(output);
+  this->scene()->RemoveNode(node);
+  this->scene()->RemoveNode(empty);
+}
+
+void qTarnelBaseQTCLITest::testKeepTemporaryFiles()
+{
+  QTemporaryDir temporary;
+  qTarnelCoreApplication::application()->userSettings()->setValue("Developer/PreserveCLIModuleDataFiles", true);
+  qTarnelCLIModule module;
+  module.setModuleType("SharedObjectModule");
+  module.setXmlModuleDescription(fixtureXml("Kept Fixture"));
+  module.initialize(qTarnelCoreApplication::application()->applicationLogic());
+  qTarnelCoreApplication::application()->userSettings()->remove("Developer/PreserveCLIModuleDataFiles");
+  QVERIFY(module.cliModuleLogic());
+  QCOMPARE(module.cliModuleLogic()->GetDeleteTemporaryFiles(), 0);
+
+  // Kept files: the run's folder stays with the staged input.
+  qTarnelCLIModule* threshold = this->libraryModule("ThresholdScalarVolume");
+  vtkTarnelCLIModuleLogic* logic = threshold->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  logic->DeleteTemporaryFilesOff();
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> input = newVolume(this->scene(), "kept", 4, VTK_UNSIGNED_CHAR, ramp);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> output = newEmptyVolume(this->scene(), "kept output");
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  node->SetParameterAsNode("InputVolume", input);
+  node->SetParameterAsNode("OutputVolume", output);
+  logic->ApplyAndWait(node);
+  logic->DeleteTemporaryFilesOn();
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Completed));
+  const QStringList folders = fileNamesIn(temporary.path());
+  QCOMPARE(folders.size(), 1);
+  QVERIFY(folders.first().startsWith("TarnelCLI-"));
+  // The staged files are named by node IDs, never by node names.
+  const QStringList files = fileNamesIn(temporary.filePath(folders.first()));
+  QVERIFY(files.contains(QString("1_%1.nrrd").arg(input->GetID())));
+  QVERIFY(files.contains(QString("2_%1.nrrd").arg(output->GetID())));
+  this->scene()->RemoveNode(input);
+  this->scene()->RemoveNode(output);
+  this->scene()->RemoveNode(node);
+}
+
+void qTarnelBaseQTCLITest::testPanelApply()
+{
+  QTemporaryDir temporary;
+  qTarnelCLIModule* module = this->programModule("ThresholdScalarVolume");
+  module->cliModuleLogic()->SetTemporaryDirectory(temporary.path().toStdString());
+  qTarnelCLIModuleWidget* panel = dynamic_cast<qTarnelCLIModuleWidget*>(module->widgetRepresentation());
+  QVERIFY(panel);
+  panel->enter();
+  vtkKSDLCommandLineModuleNode* node = panel->currentCommandLineModuleNode();
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> input = newVolume(this->scene(), "panel input", 8, VTK_UNSIGNED_CHAR, ramp);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> output = newEmptyVolume(this->scene(), "panel output");
+  qKSDLNodeComboBox* inputSelector = panel->findChild<qKSDLNodeComboBox*>("InputVolume");
+  qKSDLNodeComboBox* outputSelector = panel->findChild<qKSDLNodeComboBox*>("OutputVolume");
+  QVERIFY(inputSelector && outputSelector);
+  inputSelector->setCurrentNode(input);
+  outputSelector->setCurrentNode(output);
+  QCOMPARE(node->GetParameterAsString("InputVolume"), std::string(input->GetID()));
+  panel->findChild<ctkDoubleSpinBox*>("Upper")->setValue(20);
+  panel->findChild<QPushButton*>("ApplyPushButton")->click();
+  QTRY_COMPARE_WITH_TIMEOUT(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Completed), 20000);
+  QVERIFY(output->GetImageData());
+  QCOMPARE(int(output->GetImageData()->GetPointData()->GetScalars()->GetComponent(30, 0)), 0);
+  QCOMPARE(int(output->GetImageData()->GetPointData()->GetScalars()->GetComponent(10, 0)), 10);
+  qTarnelCLIProgressBar* bar = panel->findChild<qTarnelCLIProgressBar*>("CLIProgressBar");
+  QVERIFY(bar);
+  QCOMPARE(bar->commandLineModuleNode(), node);
+  QVERIFY(bar->findChild<QLabel*>("StatusLabel")->text().startsWith("Completed"));
+  this->scene()->RemoveNode(input);
+  this->scene()->RemoveNode(output);
+}
+
+//-----------------------------------------------------------------------------
+int main(int argc, char* argv[])
+{
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  qputenv("TARNEL_HOME", (home.path() + "/tarnel").toUtf8());
+  QDir().mkpath(home.path() + "/tarnel");
+  QCoreApplication::setOrganizationName("TarnelCLITest");
+  QCoreApplication::setApplicationName("TarnelCLITest");
+  // The image and transform file formats, as the application has them.
+  tarnel_itk::itkFactoryRegistrar();
+  char program[] = "qTarnelBaseQTCLITest";
+  char testing[] = "--testing";
+  char noPython[] = "--disable-python";
+  char* appArgv[] = { program, testing, noPython, nullptr };
+  int appArgc = 3;
+  qTarnelApplication app(appArgc, appArgv);
+  int status = 0;
+  {
+    qTarnelBaseQTCLITest tester;
+    status = QTest::qExec(&tester, argc, argv);
+  }
+  return status;
+}
+
+#include "qTarnelBaseQTCLITest.moc"

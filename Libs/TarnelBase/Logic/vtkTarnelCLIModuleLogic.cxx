@@ -1,0 +1,1354 @@
+#include "vtkTarnelCLIModuleLogic.h"
+
+#include "vtkTarnelApplicationLogic.h"
+
+#include <ModuleDescription.h>
+#include <ModuleProcessInformation.h>
+#include <ModuleProcessInformationRegistry.h>
+
+#include <vtkKSDLCommandLineModuleNode.h>
+#include <vtkKSDLDisplayableNode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLStorableNode.h>
+#include <vtkKSDLStorageNode.h>
+#include <vtkKSDLVolumeArchetypeStorageNode.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkIntArray.h>
+#include <vtkObjectFactory.h>
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
+#include <vtksys/Process.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <list>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+vtkStandardNewMacro(vtkTarnelCLIModuleLogic);
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// In-process tools share the process's standard streams, which a run
+// captures: one in-process run at a time.
+std::mutex& inProcessMutex()
+{
+  static std::mutex mutex;
+  return mutex;
+}
+
+// Outputs the tool hands back through the return-parameter file.
+bool isReturnParameter(const ModuleParameter& parameter)
+{
+  return parameter.GetChannel() == "output" && !parameter.IsIndexed() && !parameter.IsNodeKind()
+    && parameter.GetTag() != "file" && parameter.GetTag() != "directory";
+}
+
+std::string fileNamePart(const std::string& text)
+{
+  std::string part;
+  for (char c : text)
+  {
+    part += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return part.empty() ? std::string("node") : part.substr(0, 64);
+}
+
+// The file extension a node of that class is handed over in.
+std::string fileExtensionFor(vtkKSDLNode* node, const ModuleParameter& parameter)
+{
+  const std::string tag = parameter.GetTag();
+  if (tag == "image")
+  {
+    return ".nrrd";
+  }
+  if (tag == "geometry")
+  {
+    return ".vtk";
+  }
+  if (tag == "transform")
+  {
+    return node && node->IsA("vtkKSDLLinearTransformNode") ? ".tfm" : ".h5";
+  }
+  if (tag == "table" || tag == "measurement")
+  {
+    return ".csv";
+  }
+  return ".txt";
+}
+
+// Removes the progress tags of a tool's standard output and fills the
+// progress block from them. Keeps a partial tag at the end for later.
+class ProgressTagParser
+{
+public:
+  explicit ProgressTagParser(ModuleProcessInformation* information)
+    : Information(information)
+  {
+  }
+
+  /// Returns the text of \a data that is not a progress tag.
+  std::string Feed(const std::string& data, bool& progressChanged)
+  {
+    this->Pending += data;
+    std::string plain;
+    std::string::size_type position = 0;
+    while (position < this->Pending.size())
+    {
+      const std::string::size_type open = this->Pending.find("<filter-", position);
+      if (open == std::string::npos)
+      {
+        // Keep a trailing "<" that may start a tag.
+        const std::string::size_type lt = this->Pending.find('<', position);
+        if (lt != std::string::npos && this->Pending.size() - lt < 16)
+        {
+          plain += this->Pending.substr(position, lt - position);
+          position = lt;
+          break;
+        }
+        plain += this->Pending.substr(position);
+        position = this->Pending.size();
+        break;
+      }
+      plain += this->Pending.substr(position, open - position);
+      const std::string::size_type nameEnd = this->Pending.find('>', open);
+      if (nameEnd == std::string::npos)
+      {
+        position = open;
+        break;
+      }
+      const std::string name = this->Pending.substr(open + 1, nameEnd - open - 1);
+      if (name == "filter-start" || name == "filter-end")
+      {
+        const std::string closing = "</" + name + ">";
+        const std::string::size_type close = this->Pending.find(closing, nameEnd);
+        if (close == std::string::npos)
+        {
+          position = open;
+          break;
+        }
+        const std::string block = this->Pending.substr(nameEnd + 1, close - nameEnd - 1);
+        this->Block(name, block);
+        progressChanged = true;
+        position = close + closing.size();
+      }
+      else
+      {
+        const std::string closing = "</" + name + ">";
+        const std::string::size_type close = this->Pending.find(closing, nameEnd);
+        if (close == std::string::npos)
+        {
+          position = open;
+          break;
+        }
+        this->Value(name, this->Pending.substr(nameEnd + 1, close - nameEnd - 1));
+        progressChanged = true;
+        position = close + closing.size();
+      }
+      // The tags stand on lines of their own.
+      if (position < this->Pending.size() && this->Pending[position] == '\n')
+      {
+        ++position;
+      }
+    }
+    this->Pending.erase(0, position);
+    return plain;
+  }
+
+  std::string Rest()
+  {
+    std::string rest;
+    rest.swap(this->Pending);
+    return rest;
+  }
+
+private:
+  static std::string Inner(const std::string& block, const std::string& tag)
+  {
+    const std::string open = "<" + tag + ">";
+    const std::string close = "</" + tag + ">";
+    const std::string::size_type begin = block.find(open);
+    const std::string::size_type end = block.find(close);
+    if (begin == std::string::npos || end == std::string::npos || end < begin)
+    {
+      return std::string();
+    }
+    return block.substr(begin + open.size(), end - begin - open.size());
+  }
+
+  void Message(std::string text)
+  {
+    const std::string blanks = " \t\r\n\"";
+    const std::string::size_type first = text.find_first_not_of(blanks);
+    const std::string::size_type last = text.find_last_not_of(blanks);
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    const std::size_t length = std::min<std::size_t>(text.size(), sizeof(this->Information->ProgressMessage) - 1);
+    std::memcpy(this->Information->ProgressMessage, text.data(), length);
+    this->Information->ProgressMessage[length] = 0;
+  }
+
+  void Block(const std::string& name, const std::string& block)
+  {
+    if (name == "filter-start")
+    {
+      const std::string comment = Inner(block, "filter-comment");
+      this->Message(comment.empty() ? Inner(block, "filter-name") : comment);
+      this->Information->StageProgress = 0.0f;
+    }
+    else
+    {
+      const std::string time = Inner(block, "filter-time");
+      if (!time.empty())
+      {
+        this->Elapsed += std::atof(time.c_str());
+        this->Information->ElapsedTime = this->Elapsed;
+      }
+    }
+  }
+
+  void Value(const std::string& name, const std::string& text)
+  {
+    const float value = static_cast<float>(std::atof(text.c_str()));
+    if (name == "filter-progress")
+    {
+      this->Information->Progress = value;
+    }
+    else if (name == "filter-stage-progress")
+    {
+      this->Information->StageProgress = value;
+    }
+    else if (name == "filter-comment" || name == "filter-name")
+    {
+      this->Message(text);
+    }
+  }
+
+  ModuleProcessInformation* Information;
+  std::string Pending;
+  double Elapsed = 0.0;
+};
+
+// A file descriptor redirected into a file for the duration of a call.
+class StreamCapture
+{
+public:
+  StreamCapture(int fd, const std::string& fileName)
+    : Fd(fd)
+    , FileName(fileName)
+  {
+    this->Saved = dup(fd);
+    const int file = open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (this->Saved >= 0 && file >= 0)
+    {
+      dup2(file, fd);
+    }
+    if (file >= 0)
+    {
+      close(file);
+    }
+  }
+
+  std::string Finish()
+  {
+    if (this->Saved >= 0)
+    {
+      dup2(this->Saved, this->Fd);
+      close(this->Saved);
+      this->Saved = -1;
+    }
+    std::ifstream in(this->FileName, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  ~StreamCapture() { this->Finish(); }
+
+private:
+  int Fd;
+  std::string FileName;
+  int Saved = -1;
+};
+
+// Collects what is written to a C++ stream, from any thread.
+class LockedStringBuffer : public std::streambuf
+{
+public:
+  std::string Text()
+  {
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    return this->Buffer;
+  }
+
+protected:
+  int_type overflow(int_type c) override
+  {
+    if (c != traits_type::eof())
+    {
+      std::lock_guard<std::mutex> lock(this->Mutex);
+      this->Buffer.push_back(static_cast<char>(c));
+    }
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* data, std::streamsize count) override
+  {
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    this->Buffer.append(data, static_cast<std::size_t>(count));
+    return count;
+  }
+
+private:
+  std::mutex Mutex;
+  std::string Buffer;
+};
+
+// Sends std::cout or std::cerr into a buffer for the duration of a call:
+// the application may have given the streams buffers of its own (its error
+// log), which the file descriptors alone would not catch.
+class CxxStreamCapture
+{
+public:
+  explicit CxxStreamCapture(std::ostream& stream)
+    : Stream(stream)
+    , Previous(stream.rdbuf(&this->Buffer))
+  {
+  }
+  ~CxxStreamCapture() { this->Finish(); }
+  std::string Finish()
+  {
+    if (!this->Restored)
+    {
+      this->Stream.flush();
+      this->Stream.rdbuf(this->Previous);
+      this->Restored = true;
+    }
+    return this->Buffer.Text();
+  }
+
+private:
+  std::ostream& Stream;
+  LockedStringBuffer Buffer;
+  std::streambuf* Previous;
+  bool Restored = false;
+};
+
+void flushStreams()
+{
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+/// One run: what the worker needs, what it reports back. The worker never
+/// touches scene objects; everything with a VTK object happens on the thread
+/// that called Apply.
+struct vtkTarnelCLIRun
+{
+  vtkWeakPointer<vtkKSDLCommandLineModuleNode> Node;
+  vtkWeakPointer<vtkTarnelCLIModuleLogic> Logic;
+  vtkWeakPointer<vtkTarnelApplicationLogic> AppLogic;
+  unsigned long NodeObserverTag = 0;
+  ModuleDescription Description;
+  std::vector<std::string> Command;
+  bool InProcess = false;
+  void* EntryPoint = nullptr;
+  std::string Folder;
+  std::string ReturnParameterFile;
+  struct Output
+  {
+    std::string Parameter;
+    vtkWeakPointer<vtkKSDLNode> Node;
+    std::string File;
+  };
+  std::vector<Output> Outputs;
+  bool UpdateDisplay = true;
+  bool KeepFiles = false;
+  bool Synchronous = false;
+
+  std::atomic<bool> Abort{ false };
+  std::atomic<bool> Finished{ false };
+  std::atomic<bool> UpdatePending{ false };
+  std::atomic<bool> ContinuousOutput{ false };
+  std::mutex Mutex; // guards the texts and the progress copy
+  std::string OutputText;
+  std::string ErrorText;
+  int ExitCode = 1;
+  std::string LaunchError;
+  Clock::time_point LastPost = Clock::time_point();
+  ModuleProcessInformation Information;
+  float MaximumProgress = 0.0f;
+
+  vtkTarnelCLIRun() { this->Information.Initialize(); }
+};
+
+struct vtkTarnelCLIModuleLogic::vtkInternal
+{
+  ModuleDescription DefaultDescription;
+  std::string TemporaryDirectory;
+  std::list<std::shared_ptr<vtkTarnelCLIRun>> Runs;
+  struct Worker
+  {
+    std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> Done;
+  };
+  std::list<Worker> Threads;
+  std::mutex ThreadsMutex;
+  int RunCounter = 0;
+  vtkNew<vtkCallbackCommand> NodeCallback;
+  vtkNew<vtkCallbackCommand> AutoRunCallback;
+  std::map<vtkKSDLCommandLineModuleNode*, unsigned long> AutoRunObservations;
+  std::map<vtkKSDLCommandLineModuleNode*, bool> PendingAutoRuns;
+};
+
+namespace
+{
+bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* node, vtkTarnelCLIRun& run);
+void runTool(const std::shared_ptr<vtkTarnelCLIRun>& run);
+void postUpdate(const std::shared_ptr<vtkTarnelCLIRun>& run, bool force);
+void finishRun(const std::shared_ptr<vtkTarnelCLIRun>& run);
+
+// Called on the tool's thread after each progress update of an in-process tool.
+void inProcessProgressCallback(void* clientData)
+{
+  std::shared_ptr<vtkTarnelCLIRun>* run = static_cast<std::shared_ptr<vtkTarnelCLIRun>*>(clientData);
+  if (!run)
+  {
+    return;
+  }
+  if ((*run)->Abort.load())
+  {
+    (*run)->Information.Abort = 1;
+  }
+  postUpdate(*run, false);
+}
+
+// Copies the run's progress into the node (GUI thread).
+void updateNodeFromRun(vtkTarnelCLIRun& run)
+{
+  run.UpdatePending = false;
+  vtkKSDLCommandLineModuleNode* node = run.Node;
+  if (!node || run.Finished.load())
+  {
+    return;
+  }
+  const int wasModifying = node->StartModify();
+  ModuleProcessInformation* target = node->GetModuleDescription().GetProcessInformation();
+  {
+    std::lock_guard<std::mutex> lock(run.Mutex);
+    // The bar a user sees never goes back within a run, although each filter
+    // of a tool starts again from zero.
+    run.MaximumProgress = std::max(run.MaximumProgress, std::isfinite(run.Information.Progress)
+        ? std::min(1.0f, run.Information.Progress) : 0.0f);
+    target->Progress = run.MaximumProgress;
+    target->StageProgress = run.Information.StageProgress;
+    std::memcpy(target->ProgressMessage, run.Information.ProgressMessage, sizeof(target->ProgressMessage));
+    target->ProgressMessage[sizeof(target->ProgressMessage) - 1] = 0;
+    target->ElapsedTime = run.Information.ElapsedTime;
+    run.ContinuousOutput = node->IsContinuousOutputUpdateEnabled();
+    if (node->IsContinuousOutputUpdateEnabled())
+    {
+      node->SetOutputText(run.OutputText, false);
+      node->SetErrorText(run.ErrorText, false);
+    }
+  }
+  if (node->GetStatus() == vtkKSDLCommandLineModuleNode::Scheduled)
+  {
+    node->SetStatus(vtkKSDLCommandLineModuleNode::Running, false);
+  }
+  node->SetProgress(target->Progress);
+  node->Modified();
+  node->EndModify(wasModifying);
+}
+
+void postUpdate(const std::shared_ptr<vtkTarnelCLIRun>& run, bool force)
+{
+  if (run->Synchronous)
+  {
+    return;
+  }
+  const Clock::time_point now = Clock::now();
+  {
+    std::lock_guard<std::mutex> lock(run->Mutex);
+    if (!force && now - run->LastPost < std::chrono::milliseconds(100))
+    {
+      return;
+    }
+    run->LastPost = now;
+  }
+  if (run->UpdatePending.exchange(true))
+  {
+    return;
+  }
+  vtkTarnelApplicationLogic* appLogic = run->AppLogic;
+  if (appLogic)
+  {
+    std::shared_ptr<vtkTarnelCLIRun> keep = run;
+    appLogic->RequestReadData([keep]() { updateNodeFromRun(*keep); });
+  }
+}
+
+int runInProcess(const std::shared_ptr<vtkTarnelCLIRun>& run)
+{
+  typedef int (*EntryPointType)(int, char**);
+  EntryPointType entryPoint = reinterpret_cast<EntryPointType>(run->EntryPoint);
+  std::vector<std::string> words = run->Command;
+  char address[64];
+  std::snprintf(address, sizeof(address), "%p", static_cast<void*>(&run->Information));
+  // The progress block goes right after the program name, before the
+  // positional arguments.
+  words.insert(words.begin() + 1, { "--processinformationaddress", address });
+  std::vector<char*> argv;
+  for (std::string& word : words)
+  {
+    argv.push_back(&word[0]);
+  }
+  argv.push_back(nullptr);
+
+  std::shared_ptr<vtkTarnelCLIRun> callbackData = run;
+  run->Information.SetProgressCallback(&inProcessProgressCallback, &callbackData);
+  std::lock_guard<std::mutex> lock(inProcessMutex());
+  if (run->Abort.load())
+  {
+    return 1;
+  }
+  ModuleProcessInformationRegistry::Register(&run->Information);
+  flushStreams();
+  int status = 1;
+  {
+    StreamCapture out(STDOUT_FILENO, run->Folder + "/stdout.txt");
+    StreamCapture err(STDERR_FILENO, run->Folder + "/stderr.txt");
+    CxxStreamCapture cxxOut(std::cout);
+    CxxStreamCapture cxxErr(std::cerr);
+    try
+    {
+      status = entryPoint(static_cast<int>(words.size()), argv.data());
+    }
+    catch (const std::exception& exception)
+    {
+      std::cerr << "The tool failed: " << exception.what() << std::endl;
+      status = 1;
+    }
+    catch (...)
+    {
+      std::cerr << "The tool failed with an unknown exception" << std::endl;
+      status = 1;
+    }
+    const std::string cxxErrorText = cxxErr.Finish();
+    const std::string cxxOutputText = cxxOut.Finish();
+    flushStreams();
+    const std::string errorText = err.Finish() + cxxErrorText;
+    const std::string outputText = out.Finish() + cxxOutputText;
+    std::lock_guard<std::mutex> textLock(run->Mutex);
+    run->ErrorText = errorText;
+    run->OutputText = outputText;
+  }
+  ModuleProcessInformationRegistry::Unregister(&run->Information);
+  run->Information.SetProgressCallback(nullptr, nullptr);
+  return status;
+}
+
+int runProgram(const std::shared_ptr<vtkTarnelCLIRun>& run)
+{
+  vtksysProcess* process = vtksysProcess_New();
+  std::vector<const char*> argv;
+  for (const std::string& word : run->Command)
+  {
+    argv.push_back(word.c_str());
+  }
+  argv.push_back(nullptr);
+  vtksysProcess_SetCommand(process, argv.data());
+  vtksysProcess_SetOption(process, vtksysProcess_Option_HideWindow, 1);
+  vtksysProcess_SetWorkingDirectory(process, run->Folder.c_str());
+  vtksysProcess_Execute(process);
+
+  ProgressTagParser parser(&run->Information);
+  char* data = nullptr;
+  int length = 0;
+  int pipe = 0;
+  bool aborted = false;
+  while (true)
+  {
+    double timeout = 0.1;
+    pipe = vtksysProcess_WaitForData(process, &data, &length, &timeout);
+    if (pipe == vtksysProcess_Pipe_None)
+    {
+      break;
+    }
+    if (run->Abort.load() && !aborted)
+    {
+      vtksysProcess_Kill(process);
+      aborted = true;
+    }
+    if (pipe == vtksysProcess_Pipe_Timeout)
+    {
+      continue;
+    }
+    const std::string text(data, static_cast<std::size_t>(length));
+    bool progressChanged = false;
+    if (pipe == vtksysProcess_Pipe_STDOUT)
+    {
+      std::string plain;
+      {
+        std::lock_guard<std::mutex> lock(run->Mutex);
+        plain = parser.Feed(text, progressChanged);
+        run->OutputText += plain;
+      }
+      if (progressChanged || (!plain.empty() && run->ContinuousOutput.load()))
+      {
+        postUpdate(run, false);
+      }
+    }
+    else if (pipe == vtksysProcess_Pipe_STDERR)
+    {
+      std::lock_guard<std::mutex> lock(run->Mutex);
+      run->ErrorText += text;
+    }
+  }
+  vtksysProcess_WaitForExit(process, nullptr);
+  int status = 1;
+  std::ostringstream problem;
+  switch (vtksysProcess_GetState(process))
+  {
+    case vtksysProcess_State_Exited:
+      status = vtksysProcess_GetExitValue(process);
+      break;
+    case vtksysProcess_State_Exception:
+      problem << run->Command.front() << " ended abnormally: " << vtksysProcess_GetExceptionString(process);
+      break;
+    case vtksysProcess_State_Error:
+      problem << "Cannot start " << run->Command.front() << ": " << vtksysProcess_GetErrorString(process);
+      break;
+    case vtksysProcess_State_Killed:
+      problem << run->Command.front() << " was stopped";
+      break;
+    default:
+      problem << run->Command.front() << " did not end normally";
+      break;
+  }
+  {
+    std::lock_guard<std::mutex> lock(run->Mutex);
+    run->OutputText += parser.Rest();
+    if (!problem.str().empty() && !aborted)
+    {
+      run->ErrorText += (run->ErrorText.empty() || run->ErrorText.back() == '\n' ? "" : "\n") + problem.str() + "\n";
+    }
+  }
+  vtksysProcess_Delete(process);
+  return status;
+}
+
+void runTool(const std::shared_ptr<vtkTarnelCLIRun>& run)
+{
+  int status = 1;
+  if (!run->Abort.load())
+  {
+    postUpdate(run, true);
+    status = run->InProcess ? runInProcess(run) : runProgram(run);
+  }
+  run->ExitCode = status;
+  if (run->Synchronous)
+  {
+    return;
+  }
+  vtkTarnelApplicationLogic* appLogic = run->AppLogic;
+  if (appLogic)
+  {
+    std::shared_ptr<vtkTarnelCLIRun> keep = run;
+    appLogic->RequestReadData([keep]() { finishRun(keep); });
+  }
+}
+
+void removeFolder(const std::string& folder)
+{
+  if (!folder.empty())
+  {
+    vtksys::SystemTools::RemoveADirectory(folder);
+  }
+}
+
+// Reads the "name = value" lines of the return-parameter file.
+std::map<std::string, std::string> readReturnParameters(const std::string& fileName)
+{
+  std::map<std::string, std::string> values;
+  std::ifstream in(fileName);
+  std::string line;
+  while (std::getline(in, line))
+  {
+    const std::string::size_type equal = line.find('=');
+    if (equal == std::string::npos)
+    {
+      continue;
+    }
+    auto trim = [](const std::string& text) {
+      const std::string::size_type first = text.find_first_not_of(" \t\r");
+      const std::string::size_type last = text.find_last_not_of(" \t\r");
+      return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    };
+    values[trim(line.substr(0, equal))] = trim(line.substr(equal + 1));
+  }
+  return values;
+}
+
+// Reads a tool's output file into its node (GUI thread). Empty on success,
+// else the reason.
+std::string readOutput(const vtkTarnelCLIRun::Output& output, bool updateDisplay)
+{
+  vtkKSDLStorableNode* node = vtkKSDLStorableNode::SafeDownCast(output.Node);
+  if (!node)
+  {
+    return std::string();
+  }
+  if (!vtksys::SystemTools::FileExists(output.File, true))
+  {
+    return "The tool wrote no file for the output \"" + output.Parameter + "\".";
+  }
+  vtkSmartPointer<vtkKSDLStorageNode> storage = vtkSmartPointer<vtkKSDLStorageNode>::Take(node->CreateDefaultStorageNode());
+  if (!storage)
+  {
+    return std::string("No reader for ") + node->GetClassName() + " (output \"" + output.Parameter + "\").";
+  }
+  storage->SetFileName(output.File.c_str());
+  if (!storage->ReadData(node, true))
+  {
+    std::string reason = "Cannot read the output \"" + output.Parameter + "\"";
+    if (storage->GetUserMessages() && storage->GetUserMessages()->GetNumberOfMessages() > 0)
+    {
+      reason += ": " + storage->GetUserMessages()->GetAllMessagesAsString();
+    }
+    return reason;
+  }
+  vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(node);
+  if (updateDisplay && displayable && displayable->GetScene() && displayable->GetNumberOfDisplayNodes() == 0)
+  {
+    displayable->CreateDefaultDisplayNodes();
+  }
+  return std::string();
+}
+
+void finishRun(const std::shared_ptr<vtkTarnelCLIRun>& run)
+{
+  if (run->Finished.exchange(true))
+  {
+    return;
+  }
+  vtkKSDLCommandLineModuleNode* node = run->Node;
+  vtkTarnelCLIModuleLogic* logic = run->Logic;
+  if (node && run->NodeObserverTag)
+  {
+    node->RemoveObserver(run->NodeObserverTag);
+    run->NodeObserverTag = 0;
+  }
+  const bool cancelled = run->Abort.load() || (node && node->GetStatus() == vtkKSDLCommandLineModuleNode::Cancelling);
+  std::string errors;
+  {
+    std::lock_guard<std::mutex> lock(run->Mutex);
+    errors = run->ErrorText;
+  }
+  bool failed = run->ExitCode != 0;
+  if (node && !cancelled && !failed)
+  {
+    // Outputs come back only from a run that ended well.
+    for (const vtkTarnelCLIRun::Output& output : run->Outputs)
+    {
+      const std::string reason = readOutput(output, run->UpdateDisplay);
+      if (!reason.empty())
+      {
+        errors += (errors.empty() || errors.back() == '\n' ? "" : "\n") + reason + "\n";
+        failed = true;
+      }
+    }
+    if (!run->ReturnParameterFile.empty())
+    {
+      for (const auto& value : readReturnParameters(run->ReturnParameterFile))
+      {
+        const ModuleParameter* parameter = run->Description.GetParameter(value.first);
+        if (parameter && isReturnParameter(*parameter))
+        {
+          node->SetParameterAsString(value.first, value.second);
+        }
+      }
+    }
+  }
+  if (failed && !cancelled && errors.empty())
+  {
+    errors = "The tool ended with status " + std::to_string(run->ExitCode) + ".\n";
+  }
+  if (!run->KeepFiles)
+  {
+    removeFolder(run->Folder);
+  }
+  if (node)
+  {
+    const int wasModifying = node->StartModify();
+    ModuleProcessInformation* target = node->GetModuleDescription().GetProcessInformation();
+    target->StageProgress = 0.0f;
+    target->ElapsedTime = run->Information.ElapsedTime;
+    if (!cancelled)
+    {
+      target->Progress = 1.0f;
+      node->SetProgress(1.0);
+    }
+    {
+      std::lock_guard<std::mutex> lock(run->Mutex);
+      node->SetOutputText(run->OutputText, false);
+    }
+    node->SetErrorText(cancelled ? std::string() : errors, false);
+    node->SetStatus(cancelled ? vtkKSDLCommandLineModuleNode::Cancelled
+                              : (failed ? vtkKSDLCommandLineModuleNode::CompletedWithErrors
+                                        : vtkKSDLCommandLineModuleNode::Completed),
+      false);
+    node->Modified();
+    node->EndModify(wasModifying);
+    node->InvokeEvent(vtkKSDLCommandLineModuleNode::RunEndedEvent);
+  }
+  if (logic)
+  {
+    logic->InvokeEvent(vtkCommand::ModifiedEvent);
+  }
+}
+
+void nodeModifiedDuringRun(vtkObject* caller, unsigned long, void* clientData, void*)
+{
+  vtkTarnelCLIRun* run = static_cast<vtkTarnelCLIRun*>(clientData);
+  vtkKSDLCommandLineModuleNode* node = vtkKSDLCommandLineModuleNode::SafeDownCast(caller);
+  if (run && node && node->GetStatus() == vtkKSDLCommandLineModuleNode::Cancelling && !run->Abort.load())
+  {
+    // The worker ends the program itself: a process handle is used by one
+    // thread only.
+    run->Abort = true;
+    run->Information.Abort = 1;
+  }
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkTarnelCLIModuleLogic::vtkTarnelCLIModuleLogic()
+  : Internal(new vtkInternal)
+{
+  this->Internal->AutoRunCallback->SetClientData(this);
+  this->Internal->AutoRunCallback->SetCallback([](vtkObject* caller, unsigned long eid, void* clientData, void*) {
+    vtkTarnelCLIModuleLogic* self = static_cast<vtkTarnelCLIModuleLogic*>(clientData);
+    vtkKSDLCommandLineModuleNode* node = vtkKSDLCommandLineModuleNode::SafeDownCast(caller);
+    if (!self || !node)
+    {
+      return;
+    }
+    if (eid == vtkKSDLCommandLineModuleNode::RunEndedEvent)
+    {
+      auto pending = self->Internal->PendingAutoRuns.find(node);
+      if (pending == self->Internal->PendingAutoRuns.end())
+      {
+        return;
+      }
+      self->Internal->PendingAutoRuns.erase(pending);
+      if (!node->GetAutoRun())
+      {
+        return;
+      }
+    }
+    else if (!node->GetAutoRun())
+    {
+      return;
+    }
+    if (node->IsBusy())
+    {
+      // One more run once this one is over; a running tool is stopped first
+      // when the node asks for it.
+      self->Internal->PendingAutoRuns[node] = true;
+      if (node->GetAutoRunMode() & vtkKSDLCommandLineModuleNode::AutoRunCancelsRunningProcess)
+      {
+        node->Cancel();
+      }
+      return;
+    }
+    self->Apply(node, true);
+  });
+}
+
+vtkTarnelCLIModuleLogic::~vtkTarnelCLIModuleLogic()
+{
+  for (auto& observation : this->Internal->AutoRunObservations)
+  {
+    observation.first->RemoveObserver(observation.second);
+  }
+  this->KillProcesses();
+  std::list<vtkInternal::Worker> threads;
+  {
+    std::lock_guard<std::mutex> lock(this->Internal->ThreadsMutex);
+    threads.swap(this->Internal->Threads);
+  }
+  for (vtkInternal::Worker& worker : threads)
+  {
+    if (worker.Thread.joinable())
+    {
+      worker.Thread.join();
+    }
+  }
+  // Runs whose end was not handed to the GUI thread yet: clean up now.
+  for (auto& run : this->Internal->Runs)
+  {
+    run->Logic = nullptr;
+    if (!run->Finished.load())
+    {
+      finishRun(run);
+    }
+  }
+}
+
+void vtkTarnelCLIModuleLogic::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Module: " << this->Internal->DefaultDescription.GetTitle() << "\n";
+  os << indent << "DeleteTemporaryFiles: " << this->DeleteTemporaryFiles << "\n";
+  os << indent << "AllowInMemoryTransfer: " << this->AllowInMemoryTransfer << "\n";
+}
+
+void vtkTarnelCLIModuleLogic::SetDefaultModuleDescription(const ModuleDescription& description)
+{
+  this->Internal->DefaultDescription = description;
+  this->Modified();
+}
+
+const ModuleDescription& vtkTarnelCLIModuleLogic::GetDefaultModuleDescription() const
+{
+  return this->Internal->DefaultDescription;
+}
+
+void vtkTarnelCLIModuleLogic::SetTemporaryDirectory(const std::string& directory)
+{
+  this->Internal->TemporaryDirectory = directory;
+}
+
+std::string vtkTarnelCLIModuleLogic::GetTemporaryDirectory() const
+{
+  if (!this->Internal->TemporaryDirectory.empty())
+  {
+    return this->Internal->TemporaryDirectory;
+  }
+  vtkTarnelApplicationLogic* appLogic = vtkTarnelApplicationLogic::SafeDownCast(this->GetKSDLApplicationLogic());
+  if (appLogic && appLogic->GetTemporaryPath() && *appLogic->GetTemporaryPath())
+  {
+    return appLogic->GetTemporaryPath();
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+vtkKSDLCommandLineModuleNode* vtkTarnelCLIModuleLogic::CreateNode()
+{
+  vtkKSDLCommandLineModuleNode* node = vtkKSDLCommandLineModuleNode::New();
+  node->SetModuleDescription(this->Internal->DefaultDescription);
+  node->SetName(this->Internal->DefaultDescription.GetTitle().c_str());
+  return node;
+}
+
+vtkKSDLCommandLineModuleNode* vtkTarnelCLIModuleLogic::CreateNodeInScene()
+{
+  if (!this->GetKSDLScene())
+  {
+    return nullptr;
+  }
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(this->CreateNode());
+  node->SetName(this->GetKSDLScene()->GenerateUniqueName(this->Internal->DefaultDescription.GetTitle()).c_str());
+  return vtkKSDLCommandLineModuleNode::SafeDownCast(this->GetKSDLScene()->AddNode(node));
+}
+
+//----------------------------------------------------------------------------
+std::vector<std::string> vtkTarnelCLIModuleLogic::BuildCommandLine(vtkKSDLCommandLineModuleNode* node,
+  const std::vector<std::pair<std::string, std::string>>& files, const std::string& returnParameterFile) const
+{
+  std::vector<std::string> words;
+  if (!node)
+  {
+    return words;
+  }
+  const ModuleDescription& description = node->GetModuleDescription();
+  if (!description.GetLocation().empty() && description.GetType() == "CommandLineModule")
+  {
+    words.push_back(description.GetLocation());
+  }
+  words.push_back(description.GetTarget());
+
+  std::map<int, std::string> positional;
+  for (const ModuleParameter& parameter : description.GetParameters())
+  {
+    const std::string& tag = parameter.GetTag();
+    std::string value = node->GetParameterAsString(parameter.GetName());
+    if (parameter.IsNodeKind())
+    {
+      value.clear();
+      for (const auto& file : files)
+      {
+        if (file.first == parameter.GetName())
+        {
+          value = file.second;
+        }
+      }
+    }
+    if (isReturnParameter(parameter))
+    {
+      continue;
+    }
+    if (parameter.IsIndexed())
+    {
+      if (!value.empty())
+      {
+        positional[std::atoi(parameter.GetIndex().c_str())] = value;
+      }
+      continue;
+    }
+    std::string flag;
+    if (!parameter.GetLongFlag().empty())
+    {
+      flag = "--" + parameter.GetLongFlag();
+    }
+    else if (!parameter.GetFlag().empty())
+    {
+      flag = "-" + parameter.GetFlag();
+    }
+    if (flag.empty())
+    {
+      continue;
+    }
+    if (tag == "boolean")
+    {
+      if (vtksys::SystemTools::LowerCase(value) == "true")
+      {
+        words.push_back(flag);
+      }
+      continue;
+    }
+    if (value.empty())
+    {
+      continue;
+    }
+    words.push_back(flag);
+    words.push_back(value);
+  }
+  if (!returnParameterFile.empty())
+  {
+    words.push_back("--returnparameterfile");
+    words.push_back(returnParameterFile);
+  }
+  for (const auto& entry : positional)
+  {
+    words.push_back(entry.second);
+  }
+  return words;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelCLIModuleLogic::Apply(vtkKSDLCommandLineModuleNode* node, bool updateDisplay)
+{
+  vtkTarnelApplicationLogic* appLogic = vtkTarnelApplicationLogic::SafeDownCast(this->GetKSDLApplicationLogic());
+  const bool asynchronous = appLogic && appLogic->HasObserver(vtkKSDLApplicationLogic::RequestReadDataEvent);
+  if (!node)
+  {
+    vtkErrorMacro("Apply failed: no parameter set");
+    return;
+  }
+  if (!asynchronous)
+  {
+    this->ApplyAndWait(node, updateDisplay);
+    return;
+  }
+  std::shared_ptr<vtkTarnelCLIRun> run = std::make_shared<vtkTarnelCLIRun>();
+  run->AppLogic = appLogic;
+  // Preparation happens here: the scene is only read on this thread.
+  if (!prepareRun(this, node, *run))
+  {
+    finishRun(run);
+    return;
+  }
+  run->UpdateDisplay = updateDisplay;
+  this->Internal->Runs.push_back(run);
+  std::lock_guard<std::mutex> lock(this->Internal->ThreadsMutex);
+  // Finished threads are joined as new ones start.
+  for (auto it = this->Internal->Threads.begin(); it != this->Internal->Threads.end();)
+  {
+    if (it->Done->load())
+    {
+      it->Thread.join();
+      it = this->Internal->Threads.erase(it);
+    }
+    else
+    {
+      ++it;
+    }
+  }
+  std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+  this->Internal->Threads.push_back({ std::thread([run, done]() {
+    runTool(run);
+    *done = true;
+  }),
+    done });
+  // Runs that have ended are forgotten.
+  this->Internal->Runs.remove_if([](const std::shared_ptr<vtkTarnelCLIRun>& r) { return r->Finished.load(); });
+}
+
+void vtkTarnelCLIModuleLogic::ApplyAndWait(vtkKSDLCommandLineModuleNode* node, bool updateDisplay)
+{
+  if (!node)
+  {
+    vtkErrorMacro("ApplyAndWait failed: no parameter set");
+    return;
+  }
+  std::shared_ptr<vtkTarnelCLIRun> run = std::make_shared<vtkTarnelCLIRun>();
+  run->Synchronous = true;
+  run->AppLogic = vtkTarnelApplicationLogic::SafeDownCast(this->GetKSDLApplicationLogic());
+  if (prepareRun(this, node, *run))
+  {
+    run->UpdateDisplay = updateDisplay;
+    this->Internal->Runs.push_back(run);
+    node->SetStatus(vtkKSDLCommandLineModuleNode::Running);
+    runTool(run);
+    updateNodeFromRun(*run);
+  }
+  finishRun(run);
+  this->Internal->Runs.remove(run);
+}
+
+void vtkTarnelCLIModuleLogic::KillProcesses()
+{
+  for (auto& run : this->Internal->Runs)
+  {
+    if (run->Finished.load())
+    {
+      continue;
+    }
+    run->Abort = true;
+    run->Information.Abort = 1;
+  }
+}
+
+int vtkTarnelCLIModuleLogic::GetNumberOfActiveRuns() const
+{
+  int count = 0;
+  for (const auto& run : this->Internal->Runs)
+  {
+    count += run->Finished.load() ? 0 : 1;
+  }
+  return count;
+}
+
+bool vtkTarnelCLIModuleLogic::WaitForActiveRuns(double timeoutSeconds)
+{
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000));
+  vtkTarnelApplicationLogic* appLogic = vtkTarnelApplicationLogic::SafeDownCast(this->GetKSDLApplicationLogic());
+  while (this->GetNumberOfActiveRuns() > 0)
+  {
+    if (appLogic)
+    {
+      appLogic->ProcessReadData();
+    }
+    if (Clock::now() > end)
+    {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  this->Internal->Runs.remove_if([](const std::shared_ptr<vtkTarnelCLIRun>& run) { return run->Finished.load(); });
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelCLIModuleLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
+{
+  for (auto& observation : this->Internal->AutoRunObservations)
+  {
+    observation.first->RemoveObserver(observation.second);
+  }
+  this->Internal->AutoRunObservations.clear();
+  vtkNew<vtkIntArray> events;
+  events->InsertNextValue(vtkKSDLScene::NodeAddedEvent);
+  events->InsertNextValue(vtkKSDLScene::NodeRemovedEvent);
+  this->SetAndObserveKSDLSceneEvents(newScene, events);
+  if (newScene)
+  {
+    std::vector<vtkKSDLNode*> nodes;
+    newScene->GetNodesByClass("vtkKSDLCommandLineModuleNode", nodes);
+    for (vtkKSDLNode* node : nodes)
+    {
+      this->OnKSDLSceneNodeAdded(node);
+    }
+  }
+}
+
+void vtkTarnelCLIModuleLogic::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
+{
+  vtkKSDLCommandLineModuleNode* cliNode = vtkKSDLCommandLineModuleNode::SafeDownCast(node);
+  if (!cliNode || this->Internal->DefaultDescription.GetTitle().empty()
+    || cliNode->GetModuleTitle() != this->Internal->DefaultDescription.GetTitle()
+    || this->Internal->AutoRunObservations.count(cliNode))
+  {
+    return;
+  }
+  this->Internal->AutoRunObservations[cliNode] =
+    cliNode->AddObserver(vtkKSDLCommandLineModuleNode::AutoRunEvent, this->Internal->AutoRunCallback);
+  // A pending auto-run starts when the run before it ends.
+  cliNode->AddObserver(vtkKSDLCommandLineModuleNode::RunEndedEvent, this->Internal->AutoRunCallback.GetPointer());
+}
+
+void vtkTarnelCLIModuleLogic::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
+{
+  vtkKSDLCommandLineModuleNode* cliNode = vtkKSDLCommandLineModuleNode::SafeDownCast(node);
+  auto it = this->Internal->AutoRunObservations.find(cliNode);
+  if (it != this->Internal->AutoRunObservations.end())
+  {
+    cliNode->RemoveObserver(it->second);
+    cliNode->RemoveObservers(vtkKSDLCommandLineModuleNode::RunEndedEvent, this->Internal->AutoRunCallback.GetPointer());
+    this->Internal->AutoRunObservations.erase(it);
+  }
+  this->Internal->PendingAutoRuns.erase(cliNode);
+  if (cliNode && cliNode->IsBusy())
+  {
+    cliNode->Cancel();
+  }
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+/// Stages the inputs and builds the argument list of a run (calling thread).
+/// False when the run cannot start; the reason is then the run's error text.
+bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* node, vtkTarnelCLIRun& run)
+{
+  run.Node = node;
+  run.Logic = logic;
+  run.KeepFiles = !logic->GetDeleteTemporaryFiles();
+  auto fail = [&](const std::string& reason) {
+    std::lock_guard<std::mutex> lock(run.Mutex);
+    run.ErrorText += reason + "\n";
+    run.ExitCode = 1;
+    return false;
+  };
+  node->IncrementNumberOfRuns();
+  // A node of a registered module but without description gets the logic's.
+  if (node->GetModuleDescription().GetTitle().empty())
+  {
+    node->SetModuleDescription(logic->GetDefaultModuleDescription());
+  }
+  ModuleDescription& description = node->GetModuleDescription();
+  if (description.GetTarget().empty() && description.GetTitle() == logic->GetDefaultModuleDescription().GetTitle())
+  {
+    const ModuleDescription& defaults = logic->GetDefaultModuleDescription();
+    description.SetTarget(defaults.GetTarget());
+    description.SetType(defaults.GetType());
+    description.SetLocation(defaults.GetLocation());
+    description.SetTargetCallback(defaults.GetTargetCallbackData(), defaults.GetTargetCallback());
+  }
+  description.GetProcessInformation()->Initialize();
+  node->SetProgress(0.0);
+  node->SetOutputText(std::string(), false);
+  node->SetErrorText(std::string(), false);
+  node->SetStatus(vtkKSDLCommandLineModuleNode::Scheduled);
+  if (!description.ResolveTarget())
+  {
+    return fail("The tool of \"" + description.GetTitle() + "\" cannot be found.");
+  }
+  run.Description = description;
+  if (description.GetType() == "SharedObjectModule")
+  {
+    const std::string& target = description.GetTarget();
+    void* address = nullptr;
+    if (target.compare(0, 7, "tarnel:") != 0 || std::sscanf(target.c_str() + 7, "%p", &address) != 1 || !address)
+    {
+      return fail("The tool of \"" + description.GetTitle() + "\" has no entry point (target \"" + target + "\").");
+    }
+    run.InProcess = true;
+    run.EntryPoint = address;
+  }
+  else if (description.GetType() != "CommandLineModule")
+  {
+    return fail("Unknown kind of tool \"" + description.GetType() + "\".");
+  }
+
+  // The run's folder, made with a name nobody can guess or take first.
+  const std::string parent = logic->GetTemporaryDirectory();
+  vtksys::SystemTools::MakeDirectory(parent);
+  std::string pattern = parent + "/TarnelCLI-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back(0);
+  if (!mkdtemp(buffer.data()))
+  {
+    return fail("Cannot make a folder for the run in " + parent + ": " + std::strerror(errno));
+  }
+  run.Folder = buffer.data();
+
+  vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
+  std::vector<std::pair<std::string, std::string>> files;
+  int counter = 0;
+  for (const ModuleParameter& parameter : description.GetParameters())
+  {
+    if (!parameter.IsNodeKind())
+    {
+      continue;
+    }
+    const std::string id = node->GetParameterAsString(parameter.GetName());
+    vtkKSDLNode* dataNode = id.empty() || !scene ? nullptr : scene->GetNodeByID(id);
+    if (!dataNode)
+    {
+      continue;
+    }
+    const std::string file = run.Folder + "/" + std::to_string(++counter) + "_" + fileNamePart(id)
+      + fileExtensionFor(dataNode, parameter);
+    if (parameter.GetChannel() == "output")
+    {
+      run.Outputs.push_back({ parameter.GetName(), dataNode, file });
+      files.emplace_back(parameter.GetName(), file);
+      continue;
+    }
+    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(dataNode);
+    vtkSmartPointer<vtkKSDLStorageNode> storage =
+      storable ? vtkSmartPointer<vtkKSDLStorageNode>::Take(storable->CreateDefaultStorageNode()) : nullptr;
+    if (!storage)
+    {
+      return fail("\"" + parameter.GetName() + "\": a " + dataNode->GetClassName() + " cannot be handed to a tool.");
+    }
+    storage->SetFileName(file.c_str());
+    storage->SetUseCompression(0);
+    if (!storage->WriteData(dataNode))
+    {
+      return fail("Cannot write the input \"" + parameter.GetName() + "\" for the tool: "
+        + storage->GetUserMessages()->GetAllMessagesAsString());
+    }
+    files.emplace_back(parameter.GetName(), file);
+  }
+  if (description.HasReturnParameters())
+  {
+    run.ReturnParameterFile = run.Folder + "/returnparameters.txt";
+  }
+  run.Command = logic->BuildCommandLine(node, files, run.ReturnParameterFile);
+  if (run.InProcess)
+  {
+    // The program name of an in-process call is the module's.
+    run.Command.front() = description.GetTitle();
+  }
+
+  // Cancelling the node reaches the run through its modified event.
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetClientData(&run);
+  callback->SetCallback(&nodeModifiedDuringRun);
+  run.NodeObserverTag = node->AddObserver(vtkCommand::ModifiedEvent, callback);
+  return true;
+}
+} // namespace
