@@ -7,6 +7,15 @@
 #include "qTarnelIOManager.h"
 #include "qTarnelLayoutManager.h"
 #include "qTarnelPythonManager.h"
+#include "qTarnelSettingsCachePanel.h"
+#include "qTarnelSettingsDeveloperPanel.h"
+#include "qTarnelSettingsGeneralPanel.h"
+#include "qTarnelSettingsInternationalizationPanel.h"
+#include "qTarnelSettingsModulesPanel.h"
+#include "qTarnelSettingsPythonPanel.h"
+#include "qTarnelSettingsStylesPanel.h"
+#include "qTarnelSettingsUserInformationPanel.h"
+#include "qTarnelSettingsViewsPanel.h"
 #include "ctkTarnelPythonConsoleCompleter.h"
 
 #include <qTarnelAbstractModuleRepresentation.h>
@@ -16,7 +25,12 @@
 #include <qTarnelModuleManager.h>
 #include <qTarnelVersionConfigure.h>
 
+#include <qKSDLCheckableNodeComboBoxEventPlayer.h>
 #include <qKSDLConnectionFactory.h>
+#include <qKSDLNodeComboBoxEventPlayer.h>
+#include <qKSDLNodeComboBoxEventTranslator.h>
+#include <qKSDLTreeViewEventPlayer.h>
+#include <qKSDLTreeViewEventTranslator.h>
 
 #include <ctkErrorLogFDMessageHandler.h>
 #include <ctkErrorLogModel.h>
@@ -25,11 +39,14 @@
 #include <ctkITKErrorLogMessageHandler.h>
 #include <ctkMessageBox.h>
 #include <ctkPythonConsole.h>
+#include <ctkQtTestingUtility.h>
 #include <ctkSettings.h>
 #include <ctkSettingsDialog.h>
 #include <ctkSettingsPanel.h>
 #include <ctkToolTipTrapper.h>
 #include <ctkVTKErrorLogMessageHandler.h>
+#include <ctkXMLEventObserver.h>
+#include <ctkXMLEventSource.h>
 
 #include <vtkCacheManager.h>
 #include <vtkKSDLNode.h>
@@ -145,6 +162,7 @@ qTarnelApplicationPrivate::~qTarnelApplicationPrivate()
     delete this->ExtensionsManagerDialog.data();
   }
   this->ExtensionsManagerDialog = nullptr;
+  delete this->TestingUtility;
   this->TestingUtility = nullptr;
 }
 
@@ -284,20 +302,56 @@ void qTarnelApplicationPrivate::init()
   this->addSettingsPanels();
   QObject::connect(this->SettingsDialog, SIGNAL(restartRequested()), q, SLOT(restart()));
 
-  // 16. The GUI-test utility is made by the testing layer when it exists.
+  // 16. The GUI-test utility: macros in XML, the players and recorders of
+  // the scene's widgets.
+  this->TestingUtility = new ctkQtTestingUtility;
+  this->TestingUtility->addEventObserver("xml", new ctkXMLEventObserver(this->TestingUtility));
+  ctkXMLEventSource* eventSource = new ctkXMLEventSource(this->TestingUtility);
+  eventSource->setRestoreSettingsAuto(qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_TestingEnabled));
+  this->TestingUtility->addEventSource("xml", eventSource);
+  this->TestingUtility->addPlayer(new qKSDLCheckableNodeComboBoxEventPlayer);
+  this->TestingUtility->addPlayer(new qKSDLNodeComboBoxEventPlayer);
+  this->TestingUtility->addTranslator(new qKSDLNodeComboBoxEventTranslator);
+  this->TestingUtility->addPlayer(new qKSDLTreeViewEventPlayer);
+  this->TestingUtility->addTranslator(new qKSDLTreeViewEventTranslator);
 }
 
 void qTarnelApplicationPrivate::addSettingsPanels()
 {
   qTarnelApplication* q = this->GUIApplication;
-  // Panels are added in the dialog's order; the cache is pruned between the
-  // cache panel and the internationalization panel.
+  ctkSettingsDialog* dialog = this->SettingsDialog;
+
+  qTarnelSettingsGeneralPanel* generalPanel = new qTarnelSettingsGeneralPanel;
+  dialog->addPanel(qTarnelApplication::tr("General"), generalPanel);
+  dialog->addPanel(qTarnelApplication::tr("Modules"), new qTarnelSettingsModulesPanel);
+  dialog->addPanel(qTarnelApplication::tr("Appearance"), new qTarnelSettingsStylesPanel(generalPanel));
+  dialog->addPanel(qTarnelApplication::tr("Views"), new qTarnelSettingsViewsPanel(generalPanel));
+
+  qTarnelSettingsUserInformationPanel* userPanel = new qTarnelSettingsUserInformationPanel;
+  if (q->applicationLogic())
+  {
+    userPanel->setUserInformation(q->applicationLogic()->GetUserInformation());
+  }
+  dialog->addPanel(qTarnelApplication::tr("User"), userPanel);
+  // The extensions page comes here when the extensions manager interface is
+  // part of the build.
+
   vtkCacheManager* cacheManager = q->ksdlScene() ? q->ksdlScene()->GetCacheManager() : nullptr;
+  qTarnelSettingsCachePanel* cachePanel = new qTarnelSettingsCachePanel;
+  cachePanel->setCacheManager(cacheManager);
+  dialog->addPanel(qTarnelApplication::tr("Cache"), cachePanel);
   QSettings* settings = q->userSettings();
   if (cacheManager && settings && settings->value("Cache/AutoPrune", true).toBool())
   {
     cacheManager->PruneCache();
   }
+
+  dialog->addPanel(qTarnelApplication::tr("Internationalization"), new qTarnelSettingsInternationalizationPanel);
+  if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled))
+  {
+    dialog->addPanel(qTarnelApplication::tr("Python"), new qTarnelSettingsPythonPanel);
+  }
+  dialog->addPanel(qTarnelApplication::tr("Developer"), new qTarnelSettingsDeveloperPanel);
 }
 
 //-----------------------------------------------------------------------------

@@ -200,6 +200,12 @@ void qTarnelIOManager::registerDialog(qTarnelFileDialog* dialog)
     d->WriteDialogs.prepend(dialog);
   }
   dialog->setParent(this);
+  // A dialog destroyed by someone else is no longer offered.
+  QObject::connect(dialog, &QObject::destroyed, this,
+    [d, dialog]() {
+      d->ReadDialogs.removeAll(dialog);
+      d->WriteDialogs.removeAll(dialog);
+    });
 }
 
 bool qTarnelIOManager::isDialogRegistered(const qTarnelIO::IOFileType& fileType, qTarnelFileDialog::IOAction action) const

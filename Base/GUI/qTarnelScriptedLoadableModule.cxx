@@ -1,6 +1,8 @@
 #include "qTarnelScriptedLoadableModule.h"
 
 #include "qTarnelApplication.h"
+#include "qTarnelIOManager.h"
+#include "qTarnelScriptedFileDialog.h"
 #include "qTarnelScriptedLoadableModuleWidget.h"
 
 #include <qTarnelCoreIOManager.h>
@@ -159,6 +161,16 @@ void qTarnelScriptedLoadableModule::setup()
                                         : (qTarnelCoreApplication::application()
                                               ? qTarnelCoreApplication::application()->coreIOManager()
                                               : nullptr);
+  // A file dialog of the module goes to the GUI IO manager, which owns it.
+  qTarnelScriptedFileDialog* dialog = new qTarnelScriptedFileDialog(this);
+  if (app && app->ioManager() && dialog->setPythonSource(d->PythonSource, QString(""), true))
+  {
+    app->ioManager()->registerDialog(dialog);
+  }
+  else
+  {
+    delete dialog;
+  }
   qTarnelScriptedFileWriter* writer = new qTarnelScriptedFileWriter(this);
   if (ioManager && writer->setPythonSource(d->PythonSource, QString(), true))
   {

@@ -46,6 +46,7 @@ QObject* newApplicationProcessTest();
 QObject* newModuleWidgetsTest();
 QObject* newScriptedModulesTest();
 QObject* newStylesTest();
+QObject* newSettingsPanelsTest();
 QObject* newIODialogsTest();
 QObject* newDataDialogsTest();
 
@@ -744,6 +745,8 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(scriptedTests.data(), argc, argv);
     QScopedPointer<QObject> stylesTests(newStylesTest());
     status |= QTest::qExec(stylesTests.data(), argc, argv);
+    QScopedPointer<QObject> settingsTests(newSettingsPanelsTest());
+    status |= QTest::qExec(settingsTests.data(), argc, argv);
     QScopedPointer<QObject> processTests(newApplicationProcessTest());
     status |= QTest::qExec(processTests.data(), argc, argv);
   }

@@ -8,7 +8,9 @@
 #include "qTarnelModuleSelectorToolBar.h"
 #include "qTarnelModulesListView.h"
 #include "qTarnelModulesMenu.h"
+#include "qTarnelIOManager.h"
 #include "qTarnelPythonManager.h"
+#include "qTarnelScriptedFileDialog.h"
 #include "qTarnelScriptedLoadableModule.h"
 #include "qTarnelScriptedLoadableModuleFactory.h"
 #include "qTarnelScriptedLoadableModuleWidget.h"
@@ -354,15 +356,48 @@ void qTarnelScriptedModulesTest::setupRegistersReaderAndWriter()
     "    def canLoadFile(self, filePath):\n"
     "        return True\n"
     "    def load(self, properties):\n"
-    "        return False\n"));
+    "        return False\n"
+    "class ReadableFileDialog:\n"
+    "    def __init__(self, dialog):\n"
+    "        dialog.fileType = 'ReadableFile'\n"
+    "        dialog.description = 'Readable dialog'\n"
+    "        dialog.action = 0\n"
+    "    def execDialog(self):\n"
+    "        return True\n"));
+  qTarnelIOManager* guiIOManager = qTarnelApplication::application()->ioManager();
+  QVERIFY(!guiIOManager->isDialogRegistered("ReadableFile", qTarnelFileDialog::Read));
   qTarnelScriptedLoadableModule module;
   QVERIFY(module.setPythonSource(path));
-  // No "setup" method: the reader is registered all the same; the file has
-  // no writer class, which is no error.
+  // No "setup" method: the reader and the dialog are registered all the
+  // same; the file has no writer class, which is no error.
   module.initialize(qTarnelApplication::application()->applicationLogic());
   qTarnelCoreIOManager* ioManager = qTarnelApplication::application()->coreIOManager();
   QCOMPARE(ioManager->fileDescriptionsByType("ReadableFile"), QStringList() << "Readable text");
   QVERIFY(ioManager->fileWriterDescriptions("ReadableFile").isEmpty());
+  // The dialog belongs to the GUI IO manager and opens through it.
+  QVERIFY(guiIOManager->isDialogRegistered("ReadableFile", qTarnelFileDialog::Read));
+  QVERIFY(!guiIOManager->isDialogRegistered("ReadableFile", qTarnelFileDialog::Write));
+  qTarnelScriptedFileDialog* registered = nullptr;
+  for (qTarnelScriptedFileDialog* dialog : guiIOManager->findChildren<qTarnelScriptedFileDialog*>())
+  {
+    if (dialog->fileType() == "ReadableFile")
+    {
+      registered = dialog;
+    }
+  }
+  QVERIFY(registered);
+  QCOMPARE(registered->pythonSource(), path);
+  QCOMPARE(registered->description(), QString("Readable dialog"));
+  QVERIFY(guiIOManager->openDialog("ReadableFile", qTarnelFileDialog::Read, qTarnelIO::IOProperties()));
+
+  // A module without a dialog class registers none.
+  const QString plainPath = folder.filePath("Plain.py");
+  QVERIFY(writeFile(plainPath, "class Plain:\n    def __init__(self, parent):\n        parent.title = 'Plain'\n"));
+  const int dialogsBefore = guiIOManager->findChildren<qTarnelScriptedFileDialog*>().size();
+  qTarnelScriptedLoadableModule plain;
+  QVERIFY(plain.setPythonSource(plainPath));
+  plain.initialize(qTarnelApplication::application()->applicationLogic());
+  QCOMPARE(guiIOManager->findChildren<qTarnelScriptedFileDialog*>().size(), dialogsBefore);
 }
 
 void qTarnelScriptedModulesTest::reloadShowsTheEditedPanelOnce()

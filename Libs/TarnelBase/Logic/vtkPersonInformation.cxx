@@ -76,7 +76,9 @@ bool vtkPersonInformation::SetString(const std::string& key, const std::string& 
   }
   if (key == "Email" && !value.empty() && !vtkPersonInformation::IsEmailValid(value))
   {
-    vtkErrorMacro("SetString failed: invalid email address '" << value << "'");
+    // The answer tells the caller (an address being typed is invalid on
+    // the way): not an error of the program.
+    vtkDebugMacro("SetString: invalid email address '" << value << "' refused");
     return false;
   }
   if (this->GetString(key) == value)

@@ -62,7 +62,11 @@ void ctkVTKAbstractViewPrivate::init()
   layout->addWidget(this->VTKWidget);
 
   this->RenderWindow = vtkGenericOpenGLRenderWindow::SafeDownCast(this->VTKWidget->renderWindow());
-  this->RenderWindow->SetMultiSamples(ctkVTKAbstractViewPrivate::MultiSamples);
+  // A negative count leaves the render window's own (automatic) choice.
+  if (ctkVTKAbstractViewPrivate::MultiSamples >= 0)
+  {
+    this->RenderWindow->SetMultiSamples(ctkVTKAbstractViewPrivate::MultiSamples);
+  }
   this->RenderWindow->SetAlphaBitPlanes(1);
 
   vtkNew<vtkCallbackCommand> renderEnd;
@@ -572,7 +576,7 @@ void ctkVTKAbstractView::setUseDepthPeeling(bool use)
 //----------------------------------------------------------------------------
 void ctkVTKAbstractView::setMultiSamples(int number)
 {
-  ctkVTKAbstractViewPrivate::MultiSamples = std::max(0, number);
+  ctkVTKAbstractViewPrivate::MultiSamples = std::max(-1, number);
 }
 
 //----------------------------------------------------------------------------

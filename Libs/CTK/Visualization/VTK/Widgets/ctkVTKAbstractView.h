@@ -73,7 +73,7 @@ public:
   bool useDepthPeeling() const;
 
   /// Number of multisamples the render windows of views created from now on
-  /// use (0: none, the default).
+  /// use (0: none, the default; -1: the render window's automatic choice).
   static void setMultiSamples(int number);
   static int multiSamples();
 

@@ -29,6 +29,8 @@
 #include <vtkChartXY.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkControlPointsItem.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkSmartPointer.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkScalarsToColorsItem.h>
 #include <vtkDoubleArray.h>
@@ -531,6 +533,13 @@ void ctkVTKViewsTest::viewSettings()
   ctkVTKAbstractView::setMultiSamples(4);
   ctkVTKRenderView multisampled;
   QCOMPARE(multisampled.renderWindow()->GetMultiSamples(), 4);
+  // Automatic: the render window keeps its own default; lower counts are
+  // automatic too.
+  const int automatic = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New()->GetMultiSamples();
+  ctkVTKAbstractView::setMultiSamples(-5);
+  QCOMPARE(ctkVTKAbstractView::multiSamples(), -1);
+  ctkVTKRenderView automaticView;
+  QCOMPARE(automaticView.renderWindow()->GetMultiSamples(), automatic);
   ctkVTKAbstractView::setMultiSamples(0);
 }
 
