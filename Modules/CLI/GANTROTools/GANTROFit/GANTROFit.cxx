@@ -1,0 +1,541 @@
+// The registration suite's registration tool: registers a moving volume to a
+// fixed volume through a chain of transform types from rigid to B-spline,
+// optionally with masks, a second image pair and histogram matching, and
+// writes the transform, its rigid part, the resampled moving volume and a
+// metric log.
+
+#include "GANTROFitCLP.h"
+
+#include "GANTROFitHelper.h"
+#include "GANTROReplaceFile.h"
+#include "GANTROThreadControl.h"
+#include "GANTROToolsVersion.h"
+#include "GenericTransformImage.h"
+#include "ReadMask.h"
+#include "itkGANTROROIAutoImageFilter.h"
+#include "itkIO.h"
+
+#include <itkMedianImageFilter.h>
+#include <itkMultiThreaderBase.h>
+
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+namespace
+{
+using Image4DType = itk::Image<float, 4>;
+using ImageType = itk::Image<float, 3>;
+using MaskImageType = itk::Image<unsigned char, 3>;
+using SpatialObjectType = itk::SpatialObject<3>;
+using CompositeTransformType = itk::CompositeTransform<double, 3>;
+
+/// A field of the metric log: written as it is, or in double quotes (inner
+/// quotes doubled) when it holds a comma, a quote or a line break, so that
+/// every log reads back as six fields.
+std::string CsvField(const std::string& text)
+{
+  if (text.find_first_of(",\"\r\n") == std::string::npos)
+  {
+    return text;
+  }
+  std::string quoted = "\"";
+  for (const char c : text)
+  {
+    quoted += c;
+    if (c == '"')
+    {
+      quoted += '"';
+    }
+  }
+  return quoted + "\"";
+}
+
+ImageType::Pointer ReadFrame(const std::string& fileName, int timeIndex, const char* originLabel)
+{
+  Image4DType::Pointer image = itkUtil::ReadImage<Image4DType>(fileName);
+  if (originLabel != nullptr)
+  {
+    std::cout << originLabel << image->GetOrigin() << std::endl;
+  }
+  return ExtractImage<Image4DType, ImageType>(image, static_cast<unsigned int>(timeIndex));
+}
+
+ImageType::Pointer MedianFiltered(const ImageType::Pointer& image, const ImageType::SizeType& radius)
+{
+  using MedianType = itk::MedianImageFilter<ImageType, ImageType>;
+  MedianType::Pointer median = MedianType::New();
+  median->SetRadius(radius);
+  median->SetInput(image);
+  median->Update();
+  ImageType::Pointer result = median->GetOutput();
+  result->DisconnectPipeline();
+  return result;
+}
+
+SpatialObjectType::ConstPointer AutomaticMask(const ImageType::Pointer& image, double closingSize, double dilateSize)
+{
+  using ROIAutoType = itk::GANTROROIAutoImageFilter<ImageType, MaskImageType>;
+  ROIAutoType::Pointer roiAuto = ROIAutoType::New();
+  roiAuto->SetInput(image);
+  roiAuto->SetClosingSize(closingSize);
+  roiAuto->SetDilateSize(dilateSize);
+  roiAuto->Update();
+  SpatialObjectType::ConstPointer mask = roiAuto->GetSpatialObjectROI().GetPointer();
+  return mask;
+}
+
+template <typename TPixel>
+void WriteVolumeAs(const ImageType::Pointer& image, const std::string& fileName, bool scale)
+{
+  using OutputImageType = itk::Image<TPixel, 3>;
+  typename OutputImageType::Pointer output;
+  if (scale)
+  {
+    output = itkUtil::ScaleAndCast<ImageType, OutputImageType>(image, std::numeric_limits<TPixel>::lowest(),
+      std::numeric_limits<TPixel>::max());
+  }
+  else
+  {
+    output = itkUtil::TypeCast<ImageType, OutputImageType>(image);
+  }
+  itkUtil::WriteImage<OutputImageType>(output, fileName);
+}
+
+/// Writes the resampled volume in the voxel type named; false for a name
+/// that is none of the six.
+bool WriteOutputVolume(const ImageType::Pointer& image, const std::string& fileName, const std::string& pixelType,
+  bool scale)
+{
+  if (pixelType == "float")
+  {
+    itkUtil::WriteImage<ImageType>(image, fileName);
+  }
+  else if (pixelType == "short")
+  {
+    WriteVolumeAs<short>(image, fileName, scale);
+  }
+  else if (pixelType == "ushort")
+  {
+    WriteVolumeAs<unsigned short>(image, fileName, scale);
+  }
+  else if (pixelType == "int")
+  {
+    WriteVolumeAs<int>(image, fileName, scale);
+  }
+  else if (pixelType == "uint")
+  {
+    WriteVolumeAs<unsigned int>(image, fileName, scale);
+  }
+  else if (pixelType == "uchar")
+  {
+    WriteVolumeAs<unsigned char>(image, fileName, scale);
+  }
+  else
+  {
+    return false;
+  }
+  return true;
+}
+} // namespace
+
+int ModuleEntryPoint(int argc, char* argv[])
+{
+  PARSE_ARGS;
+
+  auto run = [&]() -> int {
+    // 1. Version.
+    if (printVersionInfo)
+    {
+      std::cout << GANTROTools::Version::ExtendedVersionString() << std::endl;
+      return EXIT_SUCCESS;
+    }
+
+    // 2. Start-up.
+    GANTRORegisterAlternateIO();
+    const GANTROUtils::StackPushITKDefaultNumberOfThreads threadGuard(numberOfThreads);
+    if (debugLevel >= 2)
+    {
+      std::cout << "Number Of Threads used: " << numberOfThreads << std::endl;
+      std::cout << " " << itk::MultiThreaderBase::GetGlobalDefaultNumberOfThreads() << std::endl;
+    }
+    const std::string localInitializeTransformMode = initializeTransformMode;
+
+    // 3. Grid size.
+    std::vector<int> gridSize(3, 0);
+    if (splineGridSize.empty())
+    {
+      std::cout << "splineGridSize is empty.  There must be at least 3 divisions in each dimension of the image."
+                << std::endl;
+      return EXIT_FAILURE;
+    }
+    if (splineGridSize.size() < 3)
+    {
+      if (splineGridSize[0] < 3)
+      {
+        std::cout << "splineGridSize = " << splineGridSize[0]
+                  << " is invalid.  There must be at least 3 divisions in each dimension of the image." << std::endl;
+        return EXIT_FAILURE;
+      }
+      gridSize.assign(3, splineGridSize[0]);
+    }
+    else
+    {
+      for (unsigned int i = 0; i < 3; ++i)
+      {
+        if (splineGridSize[i] < 3)
+        {
+          std::cout << "splineGridSize[" << i << "]= " << splineGridSize[i]
+                    << " is invalid.  There must be at least 3 divisions in each dimension of the image." << std::endl;
+          return EXIT_FAILURE;
+        }
+        gridSize[i] = splineGridSize[i];
+      }
+    }
+
+    // 4. Phases.
+    std::vector<std::string> localTransformType;
+    if (useRigid || useScaleVersor3D || useScaleSkewVersor3D || useAffine || useBSpline || useSyN)
+    {
+      const std::pair<bool, const char*> switches[] = { { useRigid, "Rigid" }, { useScaleVersor3D, "ScaleVersor3D" },
+        { useScaleSkewVersor3D, "ScaleSkewVersor3D" }, { useAffine, "Affine" }, { useBSpline, "BSpline" },
+        { useSyN, "SyN" }, { useComposite, "Composite3D" } };
+      for (const auto& entry : switches)
+      {
+        if (entry.first)
+        {
+          localTransformType.emplace_back(entry.second);
+        }
+      }
+    }
+    else if (!transformType.empty())
+    {
+      localTransformType = transformType;
+    }
+    else if (initialTransform.empty() && initializeTransformMode == "Off")
+    {
+      std::cerr << "ERROR: No registration phases specified to perform!" << std::endl;
+      return EXIT_FAILURE;
+    }
+
+    // 5. The output transform.
+    const int transformNames =
+      (linearTransform.empty() ? 0 : 1) + (bsplineTransform.empty() ? 0 : 1) + (outputTransform.empty() ? 0 : 1);
+    if (transformNames > 1)
+    {
+      std::cout << "Error:  user can only specify one output transform type." << std::endl;
+      return EXIT_FAILURE;
+    }
+    std::string localOutputTransform;
+    if (!linearTransform.empty())
+    {
+      localOutputTransform = linearTransform;
+      if (!localTransformType.empty() &&
+          (localTransformType.back() == "BSpline" || localTransformType.back() == "SyN"))
+      {
+        std::cout << "Error:  Linear transforms can not be used for BSpline or SyN registration!" << std::endl;
+        return EXIT_FAILURE;
+      }
+    }
+    else if (!bsplineTransform.empty())
+    {
+      localOutputTransform = bsplineTransform;
+      if (localTransformType.empty())
+      {
+        std::cout << "Error:  Initializer only registrations require output transform to be of type Linear!"
+                  << std::endl;
+        return EXIT_FAILURE;
+      }
+      if (localTransformType.back() != "BSpline")
+      {
+        std::cout << "Error:  BSpline registrations require output transform to be of type BSpline!" << std::endl;
+        return EXIT_FAILURE;
+      }
+    }
+    else if (!outputTransform.empty())
+    {
+      localOutputTransform = outputTransform;
+    }
+
+    // 6. At least one output.
+    if (localOutputTransform.empty() && strippedOutputTransform.empty() && outputVolume.empty())
+    {
+      std::cout << "Error:  user requested neither localOutputTransform,"
+                << " nor strippedOutputTransform,"
+                << " nor outputVolume." << std::endl;
+      return 2;
+    }
+
+    // 7. Iterations per phase.
+    std::vector<int> iterations = numberOfIterations;
+    if (iterations.size() != localTransformType.size())
+    {
+      if (iterations.size() == 1)
+      {
+        iterations.assign(localTransformType.size(), iterations[0]);
+      }
+      else
+      {
+        std::cerr << "The numberOfIterations array must match the length of the transformType"
+                  << "length, or have a single value that is used for all registration phases." << std::endl;
+        return EXIT_FAILURE;
+      }
+    }
+
+    // 8. The order of the phases.
+    if (localInitializeTransformMode == "Off")
+    {
+      try
+      {
+        itk::ValidateTransformRankOrdering(localTransformType);
+      }
+      catch (itk::ExceptionObject& error)
+      {
+        std::cout << "Exception Object caught: " << std::endl;
+        error.Print(std::cout);
+        std::cout << std::endl;
+        throw;
+      }
+    }
+
+    // 9. and 10. The images.
+    ImageType::Pointer fixedImage = ReadFrame(fixedVolume, fixedVolumeTimeIndex, "Original Fixed image origin");
+    ImageType::Pointer movingImage = ReadFrame(movingVolume, movingVolumeTimeIndex, nullptr);
+    ImageType::Pointer fixedImage2;
+    ImageType::Pointer movingImage2;
+    if (!fixedVolume2.empty() && !movingVolume2.empty())
+    {
+      fixedImage2 = ReadFrame(fixedVolume2, fixedVolumeTimeIndex, "Second Fixed image original origin");
+      movingImage2 = ReadFrame(movingVolume2, movingVolumeTimeIndex, "Second Moving image original origin");
+    }
+
+    // 11. Median filtering of the first pair; a missing or negative radius
+    // counts as 0.
+    ImageType::SizeType radius;
+    bool filter = false;
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+      const int value = i < medianFilterSize.size() ? medianFilterSize[i] : 0;
+      radius[i] = value > 0 ? static_cast<ImageType::SizeValueType>(value) : 0;
+      filter = filter || value > 0;
+    }
+    if (filter)
+    {
+      std::cout << "Median radius  " << radius << std::endl;
+      std::cout << "Fixed Image size     " << fixedImage->GetLargestPossibleRegion().GetSize() << std::endl;
+      std::cout << "Moving Image size     " << movingImage->GetLargestPossibleRegion().GetSize() << std::endl;
+      fixedImage = MedianFiltered(fixedImage, radius);
+      movingImage = MedianFiltered(movingImage, radius);
+    }
+
+    // 12. Masks.
+    SpatialObjectType::ConstPointer fixedMask;
+    SpatialObjectType::ConstPointer movingMask;
+    if (maskProcessingMode == "NOMASK")
+    {
+      if (!fixedBinaryVolume.empty() || !movingBinaryVolume.empty())
+      {
+        std::cout << "ERROR:  Can not specify mask file names when the default of NOMASK is used for the "
+                     "maskProcessingMode"
+                  << std::endl;
+        return EXIT_FAILURE;
+      }
+    }
+    else if (maskProcessingMode == "ROIAUTO")
+    {
+      if (!fixedBinaryVolume.empty() || !movingBinaryVolume.empty())
+      {
+        std::cout << "ERROR:  Can not specify mask file names when ROIAUTO is used for the maskProcessingMode"
+                  << std::endl;
+        return EXIT_FAILURE;
+      }
+      fixedMask = AutomaticMask(fixedImage, ROIAutoClosingSize, ROIAutoDilateSize);
+      movingMask = AutomaticMask(movingImage, ROIAutoClosingSize, ROIAutoDilateSize);
+    }
+    else if (maskProcessingMode == "ROI")
+    {
+      if (fixedBinaryVolume.empty() && movingBinaryVolume.empty())
+      {
+        std::cout << "ERROR:  Must specify mask file names when ROI is used for the maskProcessingMode" << std::endl;
+        return EXIT_FAILURE;
+      }
+      if (!fixedBinaryVolume.empty())
+      {
+        fixedMask = ReadImageMask<SpatialObjectType, 3>(fixedBinaryVolume, fixedImage.GetPointer()).GetPointer();
+      }
+      if (!movingBinaryVolume.empty())
+      {
+        movingMask = ReadImageMask<SpatialObjectType, 3>(movingBinaryVolume, movingImage.GetPointer()).GetPointer();
+      }
+    }
+
+    // 13. The initial transform.
+    CompositeTransformType::Pointer initial;
+    if (!initialTransform.empty())
+    {
+      initial = CompositeTransformType::New();
+      initial->AddTransform(itk::ReadTransformFromDisk(initialTransform));
+    }
+
+    // 14. The front object.
+    itk::GANTROFitHelper::Pointer fit = itk::GANTROFitHelper::New();
+    fit->SetTransformType(localTransformType);
+    fit->SetFixedVolume(fixedImage);
+    fit->SetMovingVolume(movingImage);
+    if (fixedImage2.IsNotNull() && movingImage2.IsNotNull())
+    {
+      fit->SetFixedVolume2(fixedImage2);
+      fit->SetMovingVolume2(movingImage2);
+    }
+    fit->SetHistogramMatch(histogramMatch);
+    fit->SetRemoveIntensityOutliers(static_cast<float>(removeIntensityOutliers));
+    fit->SetNumberOfMatchPoints(static_cast<unsigned int>(numberOfMatchPoints));
+    fit->SetFixedBinaryVolume(fixedMask);
+    fit->SetMovingBinaryVolume(movingMask);
+    fit->SetOutputFixedVolumeROI(outputFixedVolumeROI);
+    fit->SetOutputMovingVolumeROI(outputMovingVolumeROI);
+    double localSamplingPercentage = samplingPercentage;
+    if (numberOfSamples > 0)
+    {
+      const ImageType::SizeType size = fixedImage->GetBufferedRegion().GetSize();
+      localSamplingPercentage =
+        static_cast<double>(numberOfSamples) / (static_cast<double>(size[0]) * size[1] * size[2]);
+      std::cout << "WARNING --numberOfSamples is deprecated, please use --samplingPercentage instead " << std::endl;
+      std::cout << "WARNING: Replacing command line --samplingPercentage " << localSamplingPercentage << std::endl;
+    }
+    fit->SetSamplingPercentage(localSamplingPercentage);
+    fit->SetNumberOfHistogramBins(static_cast<unsigned int>(numberOfHistogramBins));
+    fit->SetNumberOfIterations(iterations);
+    fit->SetMaximumStepLength(maximumStepLength);
+    fit->SetMinimumStepLength(minimumStepLength);
+    fit->SetRelaxationFactor(relaxationFactor);
+    fit->SetTranslationScale(translationScale);
+    fit->SetReproportionScale(reproportionScale);
+    fit->SetSkewScale(skewScale);
+    fit->SetBackgroundFillValue(backgroundFillValue);
+    fit->SetInitializeTransformMode(localInitializeTransformMode);
+    fit->SetMaskInferiorCutOffFromCenter(maskInferiorCutOffFromCenter);
+    fit->SetCurrentGenericTransform(initial);
+    fit->SetSplineGridSize(gridSize);
+    fit->SetCostFunctionConvergenceFactor(costFunctionConvergenceFactor);
+    fit->SetProjectedGradientTolerance(projectedGradientTolerance);
+    fit->SetMaxBSplineDisplacement(maxBSplineDisplacement);
+    fit->SetDisplayDeformedImage(UseDebugImageViewer);
+    fit->SetPromptUserAfterDisplay(PromptAfterImageSend);
+    fit->SetDebugLevel(static_cast<unsigned int>(debugLevel));
+    fit->SetCostMetricName(costMetric);
+    fit->SetUseROIBSpline(useROIBSpline);
+    if (!fit->SetSamplingStrategy(metricSamplingStrategy))
+    {
+      return EXIT_FAILURE;
+    }
+    fit->SetInitializeRegistrationByCurrentGenericTransform(initializeRegistrationByCurrentGenericTransform);
+    fit->SetMaximumNumberOfEvaluations(maximumNumberOfEvaluations);
+    fit->SetMaximumNumberOfCorrections(maximumNumberOfCorrections);
+    fit->SetWriteOutputTransformInFloat(writeOutputTransformInFloat);
+    fit->SetNormalizeInputImages(false);
+    if (debugLevel > 7)
+    {
+      fit->PrintCommandLine(true, "BF_INPUTS");
+    }
+
+    // 15. The registration.
+    try
+    {
+      fit->Update();
+    }
+    catch (itk::ExceptionObject& error)
+    {
+      std::cerr << "Exception during registration: " << std::endl;
+      std::cerr << error << std::endl;
+      return EXIT_FAILURE;
+    }
+
+    // The outputs.
+    CompositeTransformType::Pointer result = fit->GetCurrentGenericTransform();
+    if (result.IsNull() || std::string(result->GetNameOfClass()) != "CompositeTransform")
+    {
+      itkGenericExceptionMacro(<< "ERROR: Output transform is null.");
+    }
+    ImageType::Pointer preprocessedMoving = fit->GetModifiablePreprocessedMovingVolume();
+
+    // The log first: a log that cannot be written stops the run before any
+    // other output exists.
+    if (!logFileReport.empty())
+    {
+      std::ostringstream log;
+      log << "#MetricName,MetricValue,FixedImageName,FixedMaskName,MovingImageName,MovingMaskName" << std::endl;
+      log << CsvField(costMetric) << "," << fit->GetFinalMetricValue() << "," << CsvField(fixedVolume) << ","
+          << CsvField(fixedBinaryVolume) << "," << CsvField(movingVolume) << "," << CsvField(movingBinaryVolume)
+          << std::endl;
+      try
+      {
+        GANTROUtils::WriteFileReplacing(logFileReport, [&log](const std::string& path) {
+          std::ofstream file(path.c_str(), std::ios::out | std::ios::trunc);
+          file << log.str();
+          file.close();
+          if (!file)
+          {
+            itkGenericExceptionMacro(<< "Cannot write " << path);
+          }
+        });
+      }
+      catch (itk::ExceptionObject&)
+      {
+        std::cerr << "Error: Can't write log file report file " << logFileReport << std::endl;
+        return EXIT_FAILURE;
+      }
+    }
+    fit = nullptr;
+
+    // The transforms before the volume: a failed resampling does not lose
+    // the registration.
+    int transformStatus = 0;
+    const itk::TransformBaseTemplate<double>::ConstPointer resultToWrite = result.GetPointer();
+    if (writeOutputTransformInFloat)
+    {
+      std::cout << "Write the output transform in single (float) precision..." << std::endl;
+      transformStatus = itk::WriteBothTransformsToDisk<double, float>(resultToWrite, localOutputTransform,
+        strippedOutputTransform);
+    }
+    else
+    {
+      transformStatus = itk::WriteBothTransformsToDisk<double, double>(resultToWrite, localOutputTransform,
+        strippedOutputTransform);
+    }
+    if (transformStatus != 0)
+    {
+      std::cerr << "Error: the transform files asked for could not all be written from the registration result."
+                << std::endl;
+      return EXIT_FAILURE;
+    }
+
+    // The resampled moving volume, only when asked for.
+    if (!outputVolume.empty())
+    {
+      ImageType::Pointer resampled = GenericTransformImage<ImageType>(preprocessedMoving, fixedImage.GetPointer(),
+        result.GetPointer(), static_cast<float>(backgroundFillValue), interpolationMode, false);
+      if (!WriteOutputVolume(resampled, outputVolume, outputVolumePixelType, scaleOutputValues))
+      {
+        std::cerr << "Error: no output volume of pixel type " << outputVolumePixelType << " can be written."
+                  << std::endl;
+        return EXIT_FAILURE;
+      }
+    }
+    return EXIT_SUCCESS;
+  };
+
+  try
+  {
+    return run();
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    return tarnel_cli::ReportException(argv[0], exception);
+  }
+  catch (std::exception& exception)
+  {
+    return tarnel_cli::ReportException(argv[0], exception);
+  }
+}
