@@ -19,6 +19,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,43 @@ bool WriteImage(TImage* image, const std::string& fileName)
     return false;
   }
   return true;
+}
+
+/// The voxels (buffer offsets) of a label image that hold a value, or any
+/// nonzero value when the value is negative.
+template <typename TImage>
+std::set<std::size_t> VoxelsOf(const TImage* image, int value = -1)
+{
+  std::set<std::size_t> voxels;
+  const auto* buffer = image->GetBufferPointer();
+  const std::size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    if (value < 0 ? buffer[i] != 0 : static_cast<int>(buffer[i]) == value)
+      voxels.insert(i);
+  }
+  return voxels;
+}
+
+/// The distinct values of a volume.
+template <typename TImage>
+std::set<int> ValuesOf(const TImage* image)
+{
+  std::set<int> values;
+  const auto* buffer = image->GetBufferPointer();
+  const std::size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
+  for (std::size_t i = 0; i < count; ++i)
+    values.insert(static_cast<int>(buffer[i]));
+  return values;
+}
+
+/// The Dice overlap of two voxel sets (1 for two empty sets).
+inline double Dice(const std::set<std::size_t>& a, const std::set<std::size_t>& b)
+{
+  std::size_t common = 0;
+  for (std::size_t voxel : a)
+    common += b.count(voxel);
+  return a.empty() && b.empty() ? 1.0 : 2.0 * common / static_cast<double>(a.size() + b.size());
 }
 
 /// Runs a tool with output captured; returns the status.

@@ -31,41 +31,6 @@ std::string rasSeed(const TImage* image, const typename TImage::IndexType& index
   return QString("%1,%2,%3").arg(-lps[0], 0, 'g', 10).arg(-lps[1], 0, 'g', 10).arg(lps[2], 0, 'g', 10).toStdString();
 }
 
-/// Voxels of a label image that hold a value (or any nonzero value).
-template <typename TImage>
-std::set<std::size_t> voxelsOf(const TImage* image, int value = -1)
-{
-  std::set<std::size_t> voxels;
-  const auto* buffer = image->GetBufferPointer();
-  const std::size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
-  for (std::size_t i = 0; i < count; ++i)
-  {
-    if (value < 0 ? buffer[i] != 0 : static_cast<int>(buffer[i]) == value)
-      voxels.insert(i);
-  }
-  return voxels;
-}
-
-double dice(const std::set<std::size_t>& a, const std::set<std::size_t>& b)
-{
-  std::size_t common = 0;
-  for (std::size_t voxel : a)
-    common += b.count(voxel);
-  return a.empty() && b.empty() ? 1.0 : 2.0 * common / static_cast<double>(a.size() + b.size());
-}
-
-/// The distinct values of a volume.
-template <typename TImage>
-std::set<int> valuesOf(const TImage* image)
-{
-  std::set<int> values;
-  const auto* buffer = image->GetBufferPointer();
-  const std::size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
-  for (std::size_t i = 0; i < count; ++i)
-    values.insert(static_cast<int>(buffer[i]));
-  return values;
-}
-
 struct ProgressLog
 {
   std::vector<std::pair<std::string, float>> Reports;
@@ -146,7 +111,7 @@ private slots:
     QCOMPARE(RunTool(this->Host, { "--seed", rasSeed(blob.GetPointer(), seed), this->Blob, this->Path("grown.nrrd") }), 0);
     OutputImage::Pointer grown = ReadImage<OutputImage>(this->Path("grown.nrrd"));
     QVERIFY(grown);
-    QCOMPARE(valuesOf(grown.GetPointer()), (std::set<int>{ 0, 2 }));
+    QCOMPARE(ValuesOf(grown.GetPointer()), (std::set<int>{ 0, 2 }));
     // Every voxel two voxels or more inside the structure's edge is filled,
     // and nothing grows more than one voxel beyond the edge.
     std::size_t missedInside = 0;
@@ -175,7 +140,7 @@ private slots:
     }
     QCOMPARE(missedInside, std::size_t(0));
     QCOMPARE(beyondEdge, std::size_t(0));
-    const double overlap = dice(voxelsOf(grown.GetPointer()), voxelsOf(this->BlobMask.GetPointer()));
+    const double overlap = Dice(VoxelsOf(grown.GetPointer()), VoxelsOf(this->BlobMask.GetPointer()));
     QVERIFY2(overlap >= 0.9, qPrintable(QString("Dice %1").arg(overlap)));
     // The output keeps the input's grid.
     QCOMPARE(grown->GetLargestPossibleRegion(), blob->GetLargestPossibleRegion());
@@ -218,8 +183,8 @@ private slots:
       this->Head, this->Path("white.nrrd") }), 0);
     OutputImage::Pointer grown = ReadImage<OutputImage>(this->Path("white.nrrd"));
     QVERIFY(grown);
-    const std::set<std::size_t> region = voxelsOf(grown.GetPointer());
-    const std::set<std::size_t> white = voxelsOf(classes.GetPointer(), 6);
+    const std::set<std::size_t> region = VoxelsOf(grown.GetPointer());
+    const std::set<std::size_t> white = VoxelsOf(classes.GetPointer(), 6);
     std::size_t inWhite = 0;
     for (std::size_t voxel : region)
       inWhite += white.count(voxel);
@@ -239,13 +204,13 @@ private slots:
     OutputImage::Pointer a = ReadImage<OutputImage>(this->Path("a.nrrd"));
     OutputImage::Pointer b = ReadImage<OutputImage>(this->Path("b.nrrd"));
     QVERIFY(a && b);
-    QCOMPARE(valuesOf(a.GetPointer()), (std::set<int>{ 0, 255 }));
-    QVERIFY(voxelsOf(a.GetPointer(), 255) == voxelsOf(b.GetPointer(), 255));
+    QCOMPARE(ValuesOf(a.GetPointer()), (std::set<int>{ 0, 255 }));
+    QVERIFY(VoxelsOf(a.GetPointer(), 255) == VoxelsOf(b.GetPointer(), 255));
     // Only seeds outside: an empty region.
     QCOMPARE(RunTool(this->Host, { "--seed", "5000,5000,5000", this->Blob, this->Path("c.nrrd") }), 0);
     OutputImage::Pointer c = ReadImage<OutputImage>(this->Path("c.nrrd"));
     QVERIFY(c);
-    QCOMPARE(valuesOf(c.GetPointer()), (std::set<int>{ 0 }));
+    QCOMPARE(ValuesOf(c.GetPointer()), (std::set<int>{ 0 }));
   }
 
   void seedsAreRAS()
