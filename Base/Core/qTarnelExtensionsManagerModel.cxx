@@ -60,6 +60,8 @@ public:
   bool AutoUpdateCheck = true;
   bool AutoUpdateInstall = false;
   bool AutoInstallDependencies = true;
+  /// Extensions for which the last update check found a newer version.
+  QStringList AvailableUpdates;
   QString ExtensionsSettingsFilePath;
   QString TarnelRevision;
   QString TarnelOs;
@@ -736,7 +738,23 @@ void qTarnelExtensionsManagerModel::checkForExtensionsUpdates()
   {
     d->debug("No extensions server configured: no extension update check");
   }
+  d->AvailableUpdates.clear();
   emit this->extensionUpdatesAvailable(false);
+}
+
+QStringList qTarnelExtensionsManagerModel::availableUpdateExtensions() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  QStringList names;
+  for (const QString& name : d->AvailableUpdates)
+  {
+    if (this->isExtensionInstalled(name))
+    {
+      names << name;
+    }
+  }
+  names.sort();
+  return names;
 }
 
 bool qTarnelExtensionsManagerModel::updateScheduledExtensions(QStringList& updatedExtensions)

@@ -121,6 +121,9 @@ public:
   Q_INVOKABLE bool isExtensionBookmarked(const QString& extensionName) const;
   Q_INVOKABLE bool isExtensionEnabled(const QString& extensionName) const;
   Q_INVOKABLE bool isExtensionScheduledForUpdate(const QString& extensionName) const;
+  /// The installed extensions for which the last update check found a newer
+  /// version (sorted); empty before a check and without a catalogue server.
+  Q_INVOKABLE QStringList availableUpdateExtensions() const;
   Q_INVOKABLE bool isExtensionScheduledForUninstall(const QString& extensionName) const;
   /// The item model, one row per managed extension.
   Q_INVOKABLE const QStandardItemModel* model() const;

@@ -66,7 +66,7 @@ public:
   Q_INVOKABLE void setLayoutManager(qTarnelLayoutManager* layoutManager);
   Q_INVOKABLE ctkSettingsDialog* settingsDialog() const;
   /// The first top-level widget that is a main window, or null.
-  QMainWindow* mainWindow() const;
+  Q_INVOKABLE QMainWindow* mainWindow() const;
   /// Tool tips show when true.
   void setToolTipsEnabled(bool enable);
 

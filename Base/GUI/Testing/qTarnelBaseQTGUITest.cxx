@@ -49,6 +49,7 @@ QObject* newStylesTest();
 QObject* newSettingsPanelsTest();
 QObject* newIODialogsTest();
 QObject* newDataDialogsTest();
+QObject* newViewToolBarsTest();
 
 namespace
 {
@@ -747,6 +748,8 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(stylesTests.data(), argc, argv);
     QScopedPointer<QObject> settingsTests(newSettingsPanelsTest());
     status |= QTest::qExec(settingsTests.data(), argc, argv);
+    QScopedPointer<QObject> viewToolBarsTests(newViewToolBarsTest());
+    status |= QTest::qExec(viewToolBarsTests.data(), argc, argv);
     QScopedPointer<QObject> processTests(newApplicationProcessTest());
     status |= QTest::qExec(processTests.data(), argc, argv);
   }

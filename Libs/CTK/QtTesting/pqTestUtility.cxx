@@ -6,13 +6,17 @@
 #include "pqEventSource.h"
 #include "pqEventTranslator.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include "pqObjectNaming.h"
 
 //-----------------------------------------------------------------------------
 class pqTestUtilityPrivate
@@ -27,6 +31,8 @@ public:
   QScopedPointer<QSaveFile> File;
   QScopedPointer<QTextStream> Stream;
   QPointer<pqEventObserver> Observer;
+  /// Properties that make up the application's state.
+  QList<QPair<QPointer<QObject>, QString>> StateProperties;
 };
 
 //-----------------------------------------------------------------------------
@@ -227,4 +233,67 @@ bool pqTestUtility::isPlaying() const
 {
   Q_D(const pqTestUtility);
   return d->Dispatcher->isPlaying();
+}
+
+//-----------------------------------------------------------------------------
+void pqTestUtility::recordTestsBySuffix(const QString& fileExtension)
+{
+  const QString fileName = QFileDialog::getSaveFileName(QApplication::activeWindow(), tr("Macro File Name"),
+    QString(), tr("Macro Files (*.%1)").arg(fileExtension));
+  if (fileName.isEmpty())
+  {
+    return;
+  }
+  const QString suffix = "." + fileExtension;
+  this->recordTests(fileName.endsWith(suffix) ? fileName : fileName + suffix);
+}
+
+//-----------------------------------------------------------------------------
+void pqTestUtility::openPlayerDialog()
+{
+  Q_D(pqTestUtility);
+  QStringList patterns;
+  for (const QString& extension : d->Sources.keys())
+  {
+    patterns << "*." + extension;
+  }
+  const QString fileName = QFileDialog::getOpenFileName(QApplication::activeWindow(), tr("Macro File Name"),
+    QString(), tr("Macro Files (%1)").arg(patterns.join(" ")));
+  if (!fileName.isEmpty())
+  {
+    this->playTests(fileName);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void pqTestUtility::addObjectStateProperty(QObject* object, const QString& property)
+{
+  Q_D(pqTestUtility);
+  if (!object || property.isEmpty())
+  {
+    return;
+  }
+  for (const QPair<QPointer<QObject>, QString>& entry : d->StateProperties)
+  {
+    if (entry.first == object && entry.second == property)
+    {
+      return;
+    }
+  }
+  d->StateProperties.append(qMakePair(QPointer<QObject>(object), property));
+}
+
+//-----------------------------------------------------------------------------
+QStringList pqTestUtility::objectStateProperties() const
+{
+  Q_D(const pqTestUtility);
+  QStringList properties;
+  for (const QPair<QPointer<QObject>, QString>& entry : d->StateProperties)
+  {
+    if (entry.first)
+    {
+      properties << pqObjectNaming::GetName(*entry.first) + ":" + entry.second;
+    }
+  }
+  return properties;
 }

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QScopedPointer>
+#include <QStringList>
 
 class pqEventDispatcher;
 class pqEventObserver;
@@ -48,6 +49,19 @@ public:
   /// Plays the macro \a fileName; true when every event was played.
   bool playTests(const QString& fileName);
   bool isPlaying() const;
+
+  /// Asks for the file of a new macro with the suffix \a fileExtension (a
+  /// suffix an observer handles) and starts recording into it.
+  void recordTestsBySuffix(const QString& fileExtension);
+  /// Asks for a macro file of a suffix a source handles and plays it.
+  void openPlayerDialog();
+
+  /// Names a property of \a object that is part of the application's state
+  /// (the current layout, the current module, ...), once.
+  void addObjectStateProperty(QObject* object, const QString& property);
+  /// The state: "object path:property" for each object still alive, in the
+  /// order added.
+  QStringList objectStateProperties() const;
 
 Q_SIGNALS:
   void recordStarted();

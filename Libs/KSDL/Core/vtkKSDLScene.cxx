@@ -1478,6 +1478,14 @@ bool vtkKSDLScene::GetModifiedSinceRead(vtkCollection* modifiedNodes)
   bool modified = false;
   for (vtkKSDLNode* node : this->NodeList)
   {
+    // Singleton nodes (views, layout, interaction, selection, crosshair) and
+    // the views' cameras hold the application's view state, not the user's
+    // data.
+    const char* singletonTag = node->GetSingletonTag();
+    if ((singletonTag && *singletonTag) || node->IsA("vtkKSDLCameraNode"))
+    {
+      continue;
+    }
     if (node->GetSaveWithScene() && node->GetMTime() > this->StoredTime.GetMTime())
     {
       modified = true;
@@ -1498,7 +1506,9 @@ bool vtkKSDLScene::GetStorableNodesModifiedSinceRead(vtkCollection* modifiedStor
   for (vtkKSDLNode* node : this->GetClassList("vtkKSDLStorableNode"))
   {
     vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
-    if (storable && storable->GetModifiedSinceRead())
+    // Data that is not saved with the scene (the slice planes shown in 3D)
+    // has no file to be out of date with.
+    if (storable && storable->GetSaveWithScene() && storable->GetModifiedSinceRead())
     {
       modified = true;
       if (!modifiedStorableNodes)

@@ -278,9 +278,12 @@ public:
   void SetCacheManager(vtkCacheManager* manager);
   vtkCacheManager* GetCacheManager() const;
 
-  /// Whether nodes changed since the scene was last read or written.
+  /// Whether nodes changed since the scene was last read or written (nodes
+  /// kept out of the scene file, singleton nodes and the views' cameras do
+  /// not count).
   bool GetModifiedSinceRead(vtkCollection* modifiedNodes = nullptr);
-  /// Storable nodes whose data changed since read or written.
+  /// Storable nodes saved with the scene whose data changed since read or
+  /// written.
   bool GetStorableNodesModifiedSinceRead(vtkCollection* modifiedStorableNodes = nullptr);
   /// Marks every storable node as changed (so that it is written).
   void SetStorableNodesModifiedSinceRead();

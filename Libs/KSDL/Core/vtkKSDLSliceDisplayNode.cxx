@@ -2,7 +2,9 @@
 
 #include <vtkObjectFactory.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 vtkKSDLNodeNewMacro(vtkKSDLSliceDisplayNode);
 
@@ -52,6 +54,8 @@ void vtkKSDLSliceDisplayNode::WriteXML(ostream& of, int indent)
                     BoolToString(this->IntersectingSlicesTranslationEnabled));
   WriteXMLAttribute(of, "intersectingSlicesRotationEnabled", BoolToString(this->IntersectingSlicesRotationEnabled));
   WriteXMLAttribute(of, "intersectingThickSlabInteractive", BoolToString(this->IntersectingThickSlabInteractive));
+  WriteXMLAttribute(of, "intersectingSlicesIntersectionMode", std::to_string(this->IntersectingSlicesIntersectionMode));
+  WriteXMLAttribute(of, "intersectingSlicesLineThicknessMode", std::to_string(this->IntersectingSlicesLineThicknessMode));
 }
 
 void vtkKSDLSliceDisplayNode::ReadXMLAttributes(const char** atts)
@@ -80,6 +84,14 @@ void vtkKSDLSliceDisplayNode::ReadXMLAttributes(const char** atts)
     {
       this->SetIntersectingThickSlabInteractive(StringToBool(a[1]));
     }
+    else if (!strcmp(a[0], "intersectingSlicesIntersectionMode"))
+    {
+      this->SetIntersectingSlicesIntersectionMode(atoi(a[1]));
+    }
+    else if (!strcmp(a[0], "intersectingSlicesLineThicknessMode"))
+    {
+      this->SetIntersectingSlicesLineThicknessMode(atoi(a[1]));
+    }
   }
   this->EndModify(wasModifying);
 }
@@ -98,5 +110,7 @@ void vtkKSDLSliceDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   this->SetIntersectingSlicesTranslationEnabled(node->IntersectingSlicesTranslationEnabled);
   this->SetIntersectingSlicesRotationEnabled(node->IntersectingSlicesRotationEnabled);
   this->SetIntersectingThickSlabInteractive(node->IntersectingThickSlabInteractive);
+  this->SetIntersectingSlicesIntersectionMode(node->IntersectingSlicesIntersectionMode);
+  this->SetIntersectingSlicesLineThicknessMode(node->IntersectingSlicesLineThicknessMode);
   this->EndModify(wasModifying);
 }

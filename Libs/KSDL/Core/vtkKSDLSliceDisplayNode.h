@@ -42,6 +42,25 @@ public:
   vtkSetMacro(IntersectingThickSlabInteractive, bool);
   vtkBooleanMacro(IntersectingThickSlabInteractive, bool);
 
+  /// How the intersection lines are drawn: 0 with a gap where they cross,
+  /// 1 full lines.
+  enum IntersectingSlicesIntersectionModes
+  {
+    SkipLineCrossings = 0,
+    FullLines = 1
+  };
+  vtkGetMacro(IntersectingSlicesIntersectionMode, int);
+  vtkSetClampMacro(IntersectingSlicesIntersectionMode, int, SkipLineCrossings, FullLines);
+  /// Width of the intersection lines: 0 fine, 1 medium, 2 thick.
+  enum IntersectingSlicesLineThicknessModes
+  {
+    FineLines = 0,
+    MediumLines = 1,
+    ThickLines = 2
+  };
+  vtkGetMacro(IntersectingSlicesLineThicknessMode, int);
+  vtkSetClampMacro(IntersectingSlicesLineThicknessMode, int, FineLines, ThickLines);
+
   bool GetIntersectingSlicesInteractiveModeEnabled(int mode) const;
   void SetIntersectingSlicesInteractiveModeEnabled(int mode, bool enabled);
 
@@ -54,6 +73,8 @@ protected:
   bool IntersectingSlicesTranslationEnabled = true;
   bool IntersectingSlicesRotationEnabled = true;
   bool IntersectingThickSlabInteractive = false;
+  int IntersectingSlicesIntersectionMode = FullLines;
+  int IntersectingSlicesLineThicknessMode = FineLines;
 
 private:
   vtkKSDLSliceDisplayNode(const vtkKSDLSliceDisplayNode&) = delete;

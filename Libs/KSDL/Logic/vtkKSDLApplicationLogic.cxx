@@ -4,11 +4,13 @@
 #include "vtkKSDLSliceLogic.h"
 #include "vtkKSDLViewLogic.h"
 
+#include <vtkKSDLInteractionNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSelectionNode.h>
 #include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceDisplayNode.h>
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLViewNode.h>
 
@@ -17,6 +19,7 @@
 
 #include <vtkCollection.h>
 #include <vtkImageData.h>
+#include <vtkNew.h>
 
 #include <vtkObjectFactory.h>
 
@@ -301,6 +304,85 @@ void vtkKSDLApplicationLogic::FitSliceToAll(bool onlyIfPropagateVolumeSelectionA
     const int* dims = logic->GetSliceNode()->GetDimensions();
     logic->FitSliceToAll(dims[0], dims[1]);
   }
+}
+
+//----------------------------------------------------------------------------
+// Singleton nodes
+//----------------------------------------------------------------------------
+void vtkKSDLApplicationLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
+{
+  this->Superclass::SetKSDLSceneInternal(newScene);
+  if (!newScene)
+  {
+    return;
+  }
+  if (!newScene->GetSingletonNode("Singleton", "vtkKSDLSelectionNode"))
+  {
+    vtkNew<vtkKSDLSelectionNode> selectionNode;
+    newScene->AddNode(selectionNode);
+  }
+  if (!newScene->GetSingletonNode("Singleton", "vtkKSDLInteractionNode"))
+  {
+    vtkNew<vtkKSDLInteractionNode> interactionNode;
+    newScene->AddNode(interactionNode);
+  }
+}
+
+vtkKSDLInteractionNode* vtkKSDLApplicationLogic::GetInteractionNode() const
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  return scene ? vtkKSDLInteractionNode::SafeDownCast(scene->GetSingletonNode("Singleton", "vtkKSDLInteractionNode"))
+               : nullptr;
+}
+
+vtkKSDLSelectionNode* vtkKSDLApplicationLogic::GetSelectionNode() const
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  return scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetSingletonNode("Singleton", "vtkKSDLSelectionNode"))
+               : nullptr;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLApplicationLogic::SetIntersectingSlicesIntersectionMode(int mode)
+{
+  if (this->IntersectingSlicesIntersectionMode == mode)
+  {
+    return;
+  }
+  this->IntersectingSlicesIntersectionMode = mode;
+  if (this->SliceLogics)
+  {
+    for (int i = 0; i < this->SliceLogics->GetNumberOfItems(); ++i)
+    {
+      vtkKSDLSliceLogic* logic = vtkKSDLSliceLogic::SafeDownCast(this->SliceLogics->GetItemAsObject(i));
+      if (vtkKSDLSliceDisplayNode* display = logic ? logic->GetSliceDisplayNode() : nullptr)
+      {
+        display->SetIntersectingSlicesIntersectionMode(mode);
+      }
+    }
+  }
+  this->Modified();
+}
+
+void vtkKSDLApplicationLogic::SetIntersectingSlicesLineThicknessMode(int mode)
+{
+  if (this->IntersectingSlicesLineThicknessMode == mode)
+  {
+    return;
+  }
+  this->IntersectingSlicesLineThicknessMode = mode;
+  if (this->SliceLogics)
+  {
+    for (int i = 0; i < this->SliceLogics->GetNumberOfItems(); ++i)
+    {
+      vtkKSDLSliceLogic* logic = vtkKSDLSliceLogic::SafeDownCast(this->SliceLogics->GetItemAsObject(i));
+      if (vtkKSDLSliceDisplayNode* display = logic ? logic->GetSliceDisplayNode() : nullptr)
+      {
+        display->SetIntersectingSlicesLineThicknessMode(mode);
+      }
+    }
+  }
+  this->Modified();
 }
 
 //----------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 class vtkImageData;
 class vtkKSDLColorLogic;
 class vtkKSDLMessageCollection;
+class vtkKSDLInteractionNode;
+class vtkKSDLSelectionNode;
 class vtkKSDLModelDisplayNode;
 class vtkKSDLNode;
 class vtkKSDLSliceLogic;
@@ -140,6 +142,21 @@ public:
   /// sets the composite nodes' slice intersection visibility); raises modified.
   void SetIntersectingSlicesEnabled(int operation, bool enabled);
   bool GetIntersectingSlicesEnabled(int operation) const;
+  /// How every slice view draws the intersection lines (0 with a gap where
+  /// they cross, 1 full lines); raises modified.
+  void SetIntersectingSlicesIntersectionMode(int mode);
+  int GetIntersectingSlicesIntersectionMode() const { return this->IntersectingSlicesIntersectionMode; }
+  /// Width of the intersection lines of every slice view (0 fine, 1 medium,
+  /// 2 thick); raises modified.
+  void SetIntersectingSlicesLineThicknessMode(int mode);
+  int GetIntersectingSlicesLineThicknessMode() const { return this->IntersectingSlicesLineThicknessMode; }
+
+  /// The scene's singleton interaction node (the current mouse mode of the
+  /// views) and selection node (active volumes, the class of nodes to
+  /// place); null without a scene. Setting the scene gives it both when it
+  /// has none.
+  vtkKSDLInteractionNode* GetInteractionNode() const;
+  vtkKSDLSelectionNode* GetSelectionNode() const;
 
 protected:
   vtkKSDLApplicationLogic();
@@ -151,6 +168,10 @@ protected:
   vtkSmartPointer<vtkKSDLColorLogic> ColorLogic;
   vtkSmartPointer<vtkImageData> SceneScreenshot;
   bool IntersectingSlices[5] = { false, false, true, true, false };
+  int IntersectingSlicesIntersectionMode = 1;
+  int IntersectingSlicesLineThicknessMode = 0;
+
+  void SetKSDLSceneInternal(vtkKSDLScene* newScene) override;
 
   void PropagateVolumeSelection(int layers, int fit);
 

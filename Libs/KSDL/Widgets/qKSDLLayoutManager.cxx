@@ -99,14 +99,8 @@ void qKSDLLayoutManagerPrivate::setKSDLLayoutNode(vtkKSDLLayoutNode* node)
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLLayoutManagerPrivate::updateLayoutInternal()
+QDomDocument qKSDLLayoutManagerPrivate::layoutDocumentFromNode() const
 {
-  Q_Q(qKSDLLayoutManager);
-  const int layoutId = this->LayoutNode ? this->LayoutNode->GetViewArrangement() : NoLayoutId;
-  if (layoutId == UntouchedLayoutId)
-  {
-    return;
-  }
   std::string description;
   if (this->LayoutNode)
   {
@@ -123,7 +117,18 @@ void qKSDLLayoutManagerPrivate::updateLayoutInternal()
   }
   QDomDocument document;
   document.setContent(QString::fromStdString(description));
-  q->ctkLayoutFactory::setLayout(document);
+  return document;
+}
+
+void qKSDLLayoutManagerPrivate::updateLayoutInternal()
+{
+  Q_Q(qKSDLLayoutManager);
+  const int layoutId = this->LayoutNode ? this->LayoutNode->GetViewArrangement() : NoLayoutId;
+  if (layoutId == UntouchedLayoutId)
+  {
+    return;
+  }
+  q->ctkLayoutFactory::setLayout(this->layoutDocumentFromNode());
   emit q->layoutChanged(layoutId);
 }
 
@@ -322,6 +327,25 @@ bool qKSDLLayoutManager::isEnabled() const
 {
   Q_D(const qKSDLLayoutManager);
   return d->Enabled;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLLayoutManager::setupLayout()
+{
+  Q_D(qKSDLLayoutManager);
+  // A set-up (refresh() among others) lays out what the layout node
+  // describes now: changes made while the manager was disabled are taken
+  // then.
+  if (!d->SettingUpLayout && d->Enabled && d->Scene && !d->isBatchProcessing() && d->LayoutNode &&
+      d->LayoutNode->GetViewArrangement() != UntouchedLayoutId &&
+      d->layoutDocumentFromNode().toString() != this->ctkLayoutFactory::layout().toString())
+  {
+    d->SettingUpLayout = true;
+    d->updateLayoutInternal();
+    d->SettingUpLayout = false;
+    return;
+  }
+  this->Superclass::setupLayout();
 }
 
 //-----------------------------------------------------------------------------

@@ -118,6 +118,9 @@ protected:
   qKSDLLayoutManager(qKSDLLayoutManagerPrivate* pimpl, QWidget* viewport, QObject* parent);
 
   QWidget* createViewport(const QDomElement& viewportElement, const QString& viewportName) override;
+  /// Lays out the layout node's current description (taking changes made
+  /// while disabled), or the description already set.
+  void setupLayout() override;
   void onViewportChanged() override;
   void onViewportUsageChanged(const QString& viewportName) override;
 

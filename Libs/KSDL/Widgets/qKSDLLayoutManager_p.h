@@ -12,6 +12,7 @@
 #include <vtkSmartPointer.h>
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -37,6 +38,9 @@ public:
   bool isBatchProcessing() const;
   void setKSDLLayoutNode(vtkKSDLLayoutNode* node);
   void updateLayoutInternal();
+  /// The description of the layout node's current layout (with its
+  /// maximized view), as a document.
+  QDomDocument layoutDocumentFromNode() const;
 
   /// A secondary viewport: its window (dock widget or separate window), the
   /// widget in it given to the layout, and the geometry saved on hiding.
@@ -53,6 +57,8 @@ public:
   bool Enabled = true;
   QMap<QString, ViewportInfo> Viewports;
   int PauseRenderCount = 0;
+  /// True while setupLayout() takes the node's description.
+  bool SettingUpLayout = false;
 
 public Q_SLOTS:
   void onNodeAddedEvent(vtkObject* scene, vtkObject* node);

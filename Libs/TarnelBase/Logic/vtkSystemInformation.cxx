@@ -1,10 +1,18 @@
 #include "vtkSystemInformation.h"
 
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkOpenGLRenderWindow.h>
+#include <vtkOutputWindow.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
 #include <vtkSMPTools.h>
 #include <vtksys/SystemInformation.hxx>
 
-vtkStandardNewMacro(vtkSystemInformation);
+#include <cstdlib>
+#include <sstream>
+
+vtkObjectFactoryNewMacro(vtkSystemInformation);
 
 namespace
 {
@@ -24,6 +32,8 @@ struct vtkSystemInformation::Internals
   bool CPUChecked = false;
   bool OSChecked = false;
   bool MemoryChecked = false;
+  int RenderingCapabilities = 0;
+  std::string RenderingDetails;
 };
 
 vtkSystemInformation::vtkSystemInformation()
@@ -126,4 +136,82 @@ unsigned int vtkSystemInformation::GetNumberOfLogicalCPU()
 std::string vtkSystemInformation::GetThreadingBackend()
 {
   return text(vtkSMPTools::GetBackend());
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+/// Keeps VTK's messages of a failed context out of the log while the check
+/// runs: a weak or missing OpenGL is a finding here, not an error.
+class QuietOutputWindow
+{
+public:
+  QuietOutputWindow()
+    : Previous(vtkOutputWindow::GetInstance())
+  {
+    this->Previous->Register(nullptr);
+    vtkNew<vtkOutputWindow> quiet;
+    quiet->SetDisplayModeToNever();
+    vtkOutputWindow::SetInstance(quiet);
+  }
+  ~QuietOutputWindow()
+  {
+    vtkOutputWindow::SetInstance(this->Previous);
+    this->Previous->UnRegister(nullptr);
+  }
+
+private:
+  vtkOutputWindow* Previous;
+};
+} // namespace
+
+void vtkSystemInformation::RunRenderingCheck()
+{
+  Internals& internal = *this->Internal;
+  internal.RenderingCapabilities = NO_RENDERING;
+  internal.RenderingDetails.clear();
+#if defined(__unix__) && !defined(__APPLE__)
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland))
+  {
+    internal.RenderingDetails = "No display: the DISPLAY environment variable is not set.\n";
+    return;
+  }
+#endif
+  internal.RenderingCapabilities |= DISPLAY;
+  QuietOutputWindow quiet;
+  vtkNew<vtkRenderWindow> window;
+  vtkOpenGLRenderWindow* openGLWindow = vtkOpenGLRenderWindow::SafeDownCast(window);
+  if (!openGLWindow)
+  {
+    internal.RenderingDetails = std::string("The render window is not an OpenGL window (") +
+      window->GetClassName() + ").\n";
+    return;
+  }
+  if (!openGLWindow->SupportsOpenGL())
+  {
+    internal.RenderingDetails = "No OpenGL 3.2 or newer context could be made.\n";
+    return;
+  }
+  internal.RenderingCapabilities |= OPENGL | OPENGL_SUFFICIENT;
+  window->SetOffScreenRendering(1);
+  window->SetSize(8, 8);
+  vtkNew<vtkRenderer> renderer;
+  window->AddRenderer(renderer);
+  window->Render();
+  std::ostringstream details;
+  details << openGLWindow->ReportCapabilities();
+  internal.RenderingDetails = details.str();
+  window->Finalize();
+}
+
+int vtkSystemInformation::GetRenderingCapabilities()
+{
+  return this->Internal->RenderingCapabilities;
+}
+
+std::string vtkSystemInformation::GetRenderingCapabilitiesDetails()
+{
+  return this->Internal->RenderingDetails;
 }

@@ -9,11 +9,14 @@
 #include <string>
 
 /// \brief Facts about the machine the application runs on: operating
-/// system, memory and processors.
+/// system, memory, processors and graphics.
 ///
-/// The checks (RunCPUCheck, RunOSCheck, RunMemoryCheck) gather the facts;
-/// the getters answer what the last check found (empty texts and zeros
-/// before, or when the system does not tell).
+/// The checks (RunCPUCheck, RunOSCheck, RunMemoryCheck, RunRenderingCheck)
+/// gather the facts; the getters answer what the last check found (empty
+/// texts and zeros before, or when the system does not tell).
+///
+/// New() goes through VTK's object factories, so a registered factory may
+/// hand out a subclass (tests use one to play weak graphics).
 class TARNELBASELOGIC_EXPORT vtkSystemInformation : public vtkObject
 {
 public:
@@ -24,6 +27,27 @@ public:
   void RunCPUCheck();
   void RunOSCheck();
   void RunMemoryCheck();
+  /// Tries an off-screen OpenGL context: whether a display is there, whether
+  /// a context can be made and whether it offers OpenGL 3.2 or newer (what
+  /// the views need); the context's description goes into the details.
+  virtual void RunRenderingCheck();
+
+  /// Bits of GetRenderingCapabilities().
+  enum RenderingCapabilities
+  {
+    NO_RENDERING = 0,
+    /// A display (window system) is there.
+    DISPLAY = 0x01,
+    /// An OpenGL context could be made.
+    OPENGL = 0x02,
+    /// OpenGL 3.2 or newer: the views can render.
+    OPENGL_SUFFICIENT = 0x10
+  };
+  /// What the last RunRenderingCheck found (0 before).
+  virtual int GetRenderingCapabilities();
+  /// The OpenGL vendor, renderer and version of the last RunRenderingCheck,
+  /// or why none could be had.
+  virtual std::string GetRenderingCapabilitiesDetails();
 
   std::string GetOSName();
   std::string GetOSRelease();

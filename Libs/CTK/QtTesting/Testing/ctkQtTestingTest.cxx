@@ -109,6 +109,7 @@ private Q_SLOTS:
   void damagedOrMissingMacros();
   void playerErrors();
   void indexPaths();
+  void objectStateProperties();
 };
 
 //-----------------------------------------------------------------------------
@@ -306,6 +307,24 @@ void ctkQtTestingTester::indexPaths()
   QVERIFY(!error);
   QVERIFY(!pqTreeViewEventPlayer::GetIndex("0.0.5.0", panel.Tree, error).isValid());
   QVERIFY(error);
+}
+
+//-----------------------------------------------------------------------------
+void ctkQtTestingTester::objectStateProperties()
+{
+  ctkQtTestingUtility utility;
+  QCOMPARE(utility.objectStateProperties(), QStringList());
+  {
+    Panel panel;
+    utility.addObjectStateProperty(panel.Spin, "value");
+    utility.addObjectStateProperty(panel.Spin, "value");
+    utility.addObjectStateProperty(nullptr, "value");
+    utility.addObjectStateProperty(panel.Spin, "");
+    utility.addObjectStateProperty(panel.Button, "checked");
+    QCOMPARE(utility.objectStateProperties(), QStringList() << "Panel/Spin:value" << "Panel/Button:checked");
+  }
+  // Objects that went are no longer part of the state.
+  QCOMPARE(utility.objectStateProperties(), QStringList());
 }
 
 QTEST_MAIN(ctkQtTestingTester)
