@@ -4,7 +4,7 @@
 // Conversion of a linear transform into one of four linear classes, only
 // ever upwards: translation or versor, then versor-rigid, then
 // scale-versor, then scale-skew-versor; an affine target takes any
-// matrix-and-offset transform. A source of a lower order is expressed
+// matrix-and-offset transform and a translation. A source of a lower order is expressed
 // exactly by the target; nothing is projected down to a lower order.
 //
 // Classes are recognised by the name each object reports, so a subclass
@@ -37,7 +37,8 @@ inline bool IsClass(const itk::LightObject* object, const char* name)
 }
 
 /// Fills an affine target from the source: a copy of an affine source, the
-/// centre, matrix and translation of any other matrix-and-offset transform.
+/// centre, matrix and translation of any other matrix-and-offset transform,
+/// the offset of a translation.
 template <typename T>
 bool ExtractTransform(typename itk::AffineTransform<T, 3>::Pointer& result, const itk::Transform<T, 3, 3>* source)
 {
@@ -45,6 +46,13 @@ bool ExtractTransform(typename itk::AffineTransform<T, 3>::Pointer& result, cons
   if (IsClass(source, "AffineTransform"))
   {
     CopyParameters(result, source);
+    return true;
+  }
+  if (IsClass(source, "TranslationTransform"))
+  {
+    // A translation is an affine transform of identity matrix: it converts
+    // exactly, as it does to the versor-based classes.
+    result->SetOffset(static_cast<const itk::TranslationTransform<T, 3>*>(source)->GetOffset());
     return true;
   }
   const auto* matrixOffset = dynamic_cast<const itk::MatrixOffsetTransformBase<T, 3, 3>*>(source);

@@ -1,8 +1,8 @@
 // Rewrites a transform file: as a linear transform of an equal or higher
 // order, in another precision, or as a displacement field sampled on the
-// grid of a reference image. For a composite whose last four transforms are
-// displacement fields (two forward and inverse pairs), "Same" merges them
-// into one displacement field transform.
+// grid of a reference image. A composite is rewritten with "Same"; when its
+// last four transforms are displacement fields (two forward and inverse
+// pairs), they are merged into one displacement field transform first.
 
 #include "GANTROTransformConvertCLP.h"
 
@@ -122,18 +122,17 @@ int WriteDisplacementField(const itk::Transform<T, 3, 3>* transform, const std::
 /// Replaces the last four transforms of the composite, displacement fields
 /// A, B, C, D (forward and inverse fields of two registrations, the later
 /// one last), by one displacement field transform whose forward field is D
-/// composed with A and whose inverse field is B composed with C, and writes
-/// the composite to outputTransform + "Composite.h5". Leaves the composite
-/// alone when it does not end in four displacement fields.
+/// composed with A and whose inverse field is B composed with C. Leaves the
+/// composite alone when it does not end in four displacement fields.
 template <typename T>
-int MergeTrailingDisplacementFields(itk::CompositeTransform<T, 3>* composite, const std::string& outputTransform)
+void MergeTrailingDisplacementFields(itk::CompositeTransform<T, 3>* composite)
 {
   using DisplacementFieldTransformType = itk::DisplacementFieldTransform<T, 3>;
   using FieldType = typename DisplacementFieldTransformType::DisplacementFieldType;
   const std::size_t count = composite->GetNumberOfTransforms();
   if (count < 4)
   {
-    return EXIT_SUCCESS;
+    return;
   }
   std::vector<DisplacementFieldTransformType*> fields(4, nullptr);
   for (std::size_t back = 1; back <= 4; ++back)
@@ -141,12 +140,12 @@ int MergeTrailingDisplacementFields(itk::CompositeTransform<T, 3>* composite, co
     auto* transform = composite->GetNthTransform(count - back).GetPointer();
     if (transform->GetTransformCategory() != itk::TransformBaseTemplateEnums::TransformCategory::DisplacementField)
     {
-      return EXIT_SUCCESS;
+      return;
     }
     fields[4 - back] = dynamic_cast<DisplacementFieldTransformType*>(transform);
     if (fields[4 - back] == nullptr)
     {
-      return EXIT_SUCCESS;
+      return;
     }
   }
   const typename FieldType::Pointer a = fields[0]->GetDisplacementField();
@@ -172,12 +171,6 @@ int MergeTrailingDisplacementFields(itk::CompositeTransform<T, 3>* composite, co
     composite->RemoveTransform();
   }
   composite->AddTransform(merged);
-
-  const std::string fileName = outputTransform + "Composite.h5";
-  std::cout << "Converted Transforms are Written to the Disk ==> " << composite->GetTransformTypeAsString()
-            << std::endl;
-  itk::WriteTransformToDisk<T>(composite, fileName);
-  return EXIT_SUCCESS;
 }
 
 /// Converts the working transform into TTarget and writes it with its
@@ -287,7 +280,17 @@ int DoConversion(int argc, char* argv[])
       }
       // The merge works on a copy; the transform read stays as it was.
       typename itk::CompositeTransform<T, 3>::Pointer copy = read->Clone();
-      return MergeTrailingDisplacementFields<T>(copy, outputTransform);
+      MergeTrailingDisplacementFields<T>(copy);
+      if (outputTransform.empty())
+      {
+        return EXIT_SUCCESS;
+      }
+      // Written under the name asked for, merged or not, at the precision
+      // asked for.
+      std::cout << "Converted Transforms are Written to the Disk ==> " << copy->GetTransformTypeAsString()
+                << std::endl;
+      itk::WriteTransformToDisk<T>(copy.GetPointer(), outputTransform);
+      return EXIT_SUCCESS;
     }
 
     if (outputTransform.empty())

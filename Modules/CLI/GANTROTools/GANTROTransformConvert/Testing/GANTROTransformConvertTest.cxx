@@ -333,6 +333,7 @@ private slots:
     QTest::newRow("translation to scale versor") << "translation" << "ScaleVersor" << "ScaleVersor3DTransform";
     QTest::newRow("translation to scale skew versor")
       << "translation" << "ScaleSkewVersor" << "ScaleSkewVersor3DTransform";
+    QTest::newRow("translation to affine") << "translation" << "Affine" << "AffineTransform";
     QTest::newRow("versor to versor rigid") << "versor" << "VersorRigid" << "VersorRigid3DTransform";
     QTest::newRow("versor to affine") << "versor" << "Affine" << "AffineTransform";
     QTest::newRow("versor rigid to scale versor") << "versorRigid" << "ScaleVersor" << "ScaleVersor3DTransform";
@@ -425,9 +426,6 @@ private slots:
     QTest::newRow("affine to scale skew versor")
       << "affine" << "ScaleSkewVersor"
       << "Can't convert transform of type AffineTransform_double_3_3 to ScaleSkewVersor Transform\n";
-    QTest::newRow("translation to affine")
-      << "translation" << "Affine"
-      << "Can't convert transform of type TranslationTransform_double_3_3 to Affine Transform\n";
     QTest::newRow("scale skew versor to scale versor")
       << "scaleSkewVersor" << "ScaleVersor"
       << "Can't convert transform of type ScaleSkewVersor3DTransform_double_3_3 to ScaleVersor Transform\n";
@@ -471,6 +469,7 @@ private slots:
       input = { bspline.GetPointer() };
     }
     const std::string output = Path("refused.h5");
+    QFile::remove(QString::fromStdString(output));
     QCOMPARE(this->Convert(input, { "--outputTransformType", type.toStdString(), "--outputTransform", output }), 1);
     QCOMPARE(QString::fromStdString(this->Host.GetStandardError()), message);
     QVERIFY(!Exists(output));
@@ -635,10 +634,10 @@ private slots:
     const std::string output = Path("merged.h5");
     QCOMPARE(this->Convert({ composite.GetPointer() }, { "--outputTransformType", "Same", "--outputTransform", output }),
       0);
-    QVERIFY(!Exists(output));
+    QVERIFY(!Exists(output + "Composite.h5"));
     QVERIFY(Contains(this->Host.GetStandardOutput(), "Converted Transforms are Written to the Disk ==> "
                                                      "CompositeTransform_double_3_3\n"));
-    const auto entries = ReadTransforms<double>(output + "Composite.h5");
+    const auto entries = ReadTransforms<double>(output);
     QCOMPARE(entries.size(), std::size_t(1));
     const auto* merged = dynamic_cast<const itk::CompositeTransform<double, 3>*>(entries[0].GetPointer());
     QVERIFY(merged != nullptr);
@@ -657,17 +656,29 @@ private slots:
     const auto* original = dynamic_cast<const itk::CompositeTransform<double, 3>*>(reread[0].GetPointer());
     QCOMPARE(original->GetNumberOfTransforms(), std::size_t(5));
 
-    // Three trailing fields: nothing to merge, nothing written.
+    // Three trailing fields: nothing to merge; the composite is written as
+    // it is, in the precision asked for.
     auto three = itk::CompositeTransform<double, 3>::New();
     three->AddTransform(Affine());
     three->AddTransform(Affine());
     three->AddTransform(ConstantField(1, 0, 0));
     three->AddTransform(ConstantField(-1, 0, 0));
     three->AddTransform(ConstantField(0, 2, 0));
-    const std::string none = Path("notMerged.h5");
-    QCOMPARE(this->Convert({ three.GetPointer() }, { "--outputTransformType", "Same", "--outputTransform", none }), 0);
-    QVERIFY(!Exists(none));
-    QVERIFY(!Exists(none + "Composite.h5"));
+    const std::string unmerged = Path("notMerged.h5");
+    QCOMPARE(this->Convert({ three.GetPointer() }, { "--outputTransformType", "Same", "--outputPrecisionType", "float",
+                                                     "--outputTransform", unmerged }),
+      0);
+    const auto floats = ReadTransforms<float>(unmerged);
+    QCOMPARE(floats.size(), std::size_t(1));
+    QCOMPARE(floats[0]->GetTransformTypeAsString(), std::string("CompositeTransform_float_3_3"));
+    const auto* rewritten = dynamic_cast<const itk::CompositeTransform<float, 3>*>(floats[0].GetPointer());
+    QCOMPARE(rewritten->GetNumberOfTransforms(), std::size_t(5));
+    QVERIFY(!Exists(unmerged + "Composite.h5"));
+
+    // Without an output name nothing is written, not even into the working
+    // folder.
+    QCOMPARE(this->Convert({ composite.GetPointer() }, { "--outputTransformType", "Same" }), 0);
+    QVERIFY(!Exists("Composite.h5"));
   }
 };
 
