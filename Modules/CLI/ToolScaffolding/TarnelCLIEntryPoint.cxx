@@ -24,7 +24,7 @@ int AnswerFirstArgument(int argc, char* argv[], const char* xml, int logoWidth,
   {
     return -1;
   }
-  if (std::strcmp(argv[1], "--logo") == 0)
+  if (logoImage && std::strcmp(argv[1], "--logo") == 0)
   {
     std::cout << "LOGO" << std::endl;
     std::cout << logoWidth << std::endl;
@@ -191,8 +191,17 @@ std::vector<std::string> RewriteArguments(int argc, char* argv[], const Argument
 std::string ComposeMessage(const std::string& description, const std::string& contributor,
   const std::string& acknowledgements)
 {
-  return "Description: " + description + "\nAuthor(s): " + contributor
-    + "\nAcknowledgements: " + acknowledgements;
+  // The authors and acknowledgements come when the description has them.
+  std::string message = "Description: " + description;
+  if (!contributor.empty())
+  {
+    message += "\nAuthor(s): " + contributor;
+  }
+  if (!acknowledgements.empty())
+  {
+    message += "\nAcknowledgements: " + acknowledgements;
+  }
+  return message;
 }
 
 int ParseCommandLine(TCLAP::CmdLine& commandLine, int argc, char* argv[], const ArgumentTables& tables)

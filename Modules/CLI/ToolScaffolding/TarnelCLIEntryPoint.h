@@ -38,7 +38,8 @@ struct ArgumentTables
 };
 
 /// Answers "--logo" and "--xml" given as the first argument. Returns 0 when
-/// it answered and -1 when the call goes on.
+/// it answered and -1 when the call goes on. A tool without a logo passes a
+/// null logoImage: "--logo" is then an option like any other.
 int AnswerFirstArgument(int argc, char* argv[], const char* xml, int logoWidth,
   int logoHeight, int logoPixelSize, unsigned long logoLength, const char* logoImage);
 

@@ -432,6 +432,16 @@ void OutputFile::Commit(std::size_t voxelCount)
     fail(this->Target, "the voxel data was not written completely (is the disk full?)");
   }
 
+  this->MoveIntoPlace(name);
+}
+
+void OutputFile::Commit()
+{
+  this->MoveIntoPlace(this->WritePath.substr(this->TemporaryFolder.size() + 1));
+}
+
+void OutputFile::MoveIntoPlace(const std::string& name)
+{
   // Separate data files first, the file the target names last.
   std::vector<std::string> names = folderEntries(this->TemporaryFolder);
   std::stable_partition(names.begin(), names.end(), [&](const std::string& entry) { return entry != name; });

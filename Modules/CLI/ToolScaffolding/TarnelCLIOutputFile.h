@@ -38,11 +38,19 @@ public:
   /// it was, when a check fails.
   void Commit(std::size_t voxelCount);
 
+  /// Moves the written files over the target without reading them back: for
+  /// files that are not volumes, whose writer the caller has checked.
+  void Commit();
+
   /// Throws the toolkit's exception for a write of the target that failed
   /// for the given reason.
   [[noreturn]] void Fail(const std::string& reason) const;
 
 private:
+  /// Moves the files of the temporary folder beside the target, the file
+  /// the target names last.
+  void MoveIntoPlace(const std::string& name);
+
   std::string Target;
   std::string Folder;
   std::string TemporaryFolder;
