@@ -54,6 +54,32 @@ const char* vtkKSDLColorNode::GetColorName(int entry)
   return (*this->Entries)[entry].Name.c_str();
 }
 
+std::string vtkKSDLColorNode::GetColorNameAsFileName(int entry, const char* substitute)
+{
+  const char* name = this->GetColorName(entry);
+  if (!name)
+  {
+    return std::string();
+  }
+  const std::string replacement = substitute ? substitute : "";
+  std::string fileName;
+  for (const char* c = name; *c; ++c)
+  {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    const bool kept = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+      u == '_';
+    if (kept)
+    {
+      fileName += *c;
+    }
+    else
+    {
+      fileName += replacement;
+    }
+  }
+  return fileName;
+}
+
 int vtkKSDLColorNode::GetColorIndexByName(const char* name)
 {
   if (!name)

@@ -3,6 +3,8 @@
 
 #include "vtkKSDLStorableNode.h"
 
+#include <string>
+
 class vtkCodedEntry;
 class vtkLookupTable;
 class vtkScalarsToColors;
@@ -33,6 +35,11 @@ public:
   const char* GetColorName(int entry);
   /// The first entry of that name, -1 when none.
   int GetColorIndexByName(const char* name);
+  /// The entry's name made usable as a file name: every character other
+  /// than a letter, a digit, '-' or '_' (path separators and dots among
+  /// them) becomes \a substitute. Empty when the entry has no name or does
+  /// not exist.
+  std::string GetColorNameAsFileName(int entry, const char* substitute = "_");
   bool SetColorName(int entry, const char* name);
   /// Whether the entry is a defined color (not a gap in a sparse table).
   bool GetColorDefined(int entry);

@@ -36,6 +36,7 @@
 #include "vtkKSDLNRRDStorageNode.h"
 #include "vtkKSDLModelNode.h"
 #include "vtkKSDLModelDisplayNode.h"
+#include "vtkKSDLModelHierarchyNode.h"
 #include "vtkKSDLFolderDisplayNode.h"
 #include "vtkKSDLModelStorageNode.h"
 #include "vtkKSDLGridTransformNode.h"
@@ -227,6 +228,7 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLModelDisplayNode>,
       &CreateLibraryNode<vtkKSDLFolderDisplayNode>,
       &CreateLibraryNode<vtkKSDLModelStorageNode>,
+      &CreateLibraryNode<vtkKSDLModelHierarchyNode>,
       &CreateLibraryNode<vtkKSDLGridTransformNode>,
       &CreateLibraryNode<vtkKSDLBSplineTransformNode>,
       &CreateLibraryNode<vtkKSDLTransformStorageNode>,

@@ -3,6 +3,7 @@
 // batches, transforms, display nodes, undo, scene files and scene bundles.
 
 #include "vtkDataFileFormatHelper.h"
+#include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLCrosshairNode.h"
 #include "vtkKSDLDisplayNode.h"
 #include "vtkKSDLDisplayableHierarchyNode.h"
@@ -12,6 +13,9 @@
 #include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLLinearTransformNode.h"
 #include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLModelDisplayNode.h"
+#include "vtkKSDLModelHierarchyNode.h"
+#include "vtkKSDLModelNode.h"
 #include "vtkKSDLNode.h"
 #include "vtkKSDLScene.h"
 #include "vtkKSDLSceneXMLParser.h"
@@ -264,6 +268,9 @@ private slots:
   void hardenTransform();
   void displayNodes();
   void hierarchies();
+  void modelHierarchies();
+  void colorNamesAsFileNames_data();
+  void colorNamesAsFileNames();
   void undoRedo();
   void defaultNodesAndCopiesToScene();
   void storageHelpers_data();
@@ -1307,6 +1314,66 @@ void vtkKSDLCoreTester::hierarchies()
   QVERIFY(readRoot);
   QCOMPARE(readRoot->GetNumberOfChildrenNodes(), 2);
   QCOMPARE(QString(vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(read, data->GetID())->GetName()), QString("B"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreTester::modelHierarchies()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelHierarchyNode* top =
+    vtkKSDLModelHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Models"));
+  QVERIFY(top);
+  vtkKSDLModelHierarchyNode* child =
+    vtkKSDLModelHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Liver"));
+  vtkKSDLNode* model = scene->AddNewNodeByClass("vtkKSDLModelNode", "Model_5_Liver");
+  vtkKSDLNode* display = scene->AddNewNodeByClass("vtkKSDLModelDisplayNode");
+  QVERIFY(child->SetParentNodeID(top->GetID()));
+  child->SetAssociatedNodeID(model->GetID());
+  top->SetAndObserveDisplayNodeID(display->GetID());
+  child->SetHideFromEditors(1);
+  QCOMPARE(child->GetModelNode(), vtkKSDLModelNode::SafeDownCast(model));
+  QCOMPARE(top->GetModelDisplayNode(), vtkKSDLModelDisplayNode::SafeDownCast(display));
+  QVERIFY(!top->GetModelNode());
+  QCOMPARE(QString(top->GetNodeTagName()), QString("ModelHierarchy"));
+
+  // The class, the tree, the model and the display node read back.
+  vtkNew<vtkKSDLScene> read;
+  read->SetSceneXMLString(SceneXML(scene));
+  read->SetLoadFromXMLString(1);
+  QCOMPARE(read->Connect(), 1);
+  QCOMPARE(read->GetNumberOfNodesByClass("vtkKSDLModelHierarchyNode"), 2);
+  vtkKSDLModelHierarchyNode* readChild = vtkKSDLModelHierarchyNode::SafeDownCast(read->GetFirstNodeByName("Liver"));
+  QVERIFY(readChild);
+  QCOMPARE(readChild->GetHideFromEditors(), 1);
+  QVERIFY(readChild->GetModelNode());
+  QCOMPARE(QString(readChild->GetModelNode()->GetName()), QString("Model_5_Liver"));
+  vtkKSDLModelHierarchyNode* readTop = vtkKSDLModelHierarchyNode::SafeDownCast(readChild->GetParentNode());
+  QVERIFY(readTop);
+  QVERIFY(readTop->GetModelDisplayNode());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreTester::colorNamesAsFileNames_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("plain") << "Liver" << "Liver";
+  QTest::newRow("blanks") << "Left hippocampus" << "Left_hippocampus";
+  QTest::newRow("kept signs") << "grey-matter_2" << "grey-matter_2";
+  QTest::newRow("path separators and dots") << "../a/b\\c." << "___a_b_c_";
+  QTest::newRow("unnamed") << "" << "";
+}
+
+void vtkKSDLCoreTester::colorNamesAsFileNames()
+{
+  QFETCH(QString, name);
+  QFETCH(QString, fileName);
+  vtkNew<vtkKSDLColorTableNode> colors;
+  colors->SetNumberOfColors(4);
+  colors->SetColorName(2, name.toUtf8().constData());
+  QCOMPARE(QString::fromStdString(colors->GetColorNameAsFileName(2, "_")), fileName);
+  QCOMPARE(QString::fromStdString(colors->GetColorNameAsFileName(7, "_")), QString());
+  QCOMPARE(QString::fromStdString(colors->GetColorNameAsFileName(-1, "_")), QString());
 }
 
 //----------------------------------------------------------------------------

@@ -1,0 +1,1268 @@
+// Makes surface models from a label map: one closed triangle surface per
+// label, smoothed and decimated, written as a legacy VTK file in LPS patient
+// coordinates, and a scene file that lists the models under a model
+// hierarchy node, each coloured from the label map's colour table.
+
+#include "ModelMakerCLP.h"
+
+#include "TarnelCLIOutputFile.h"
+#include "vtkPluginFilterWatcher.h"
+
+#include "vtkKSDLColorTableNode.h"
+#include "vtkKSDLColorTableStorageNode.h"
+#include "vtkKSDLModelDisplayNode.h"
+#include "vtkKSDLModelHierarchyNode.h"
+#include "vtkKSDLModelNode.h"
+#include "vtkKSDLModelStorageNode.h"
+#include "vtkKSDLScene.h"
+#include "vtkToolkitBridgeArchetypeImageSeriesScalarReader.h"
+
+#include <vtkAlgorithmOutput.h>
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkDecimatePro.h>
+#include <vtkDiscreteFlyingEdges3D.h>
+#include <vtkFlyingEdges3D.h>
+#include <vtkGeometryFilter.h>
+#include <vtkImageAccumulate.h>
+#include <vtkImageChangeInformation.h>
+#include <vtkImageConstantPad.h>
+#include <vtkImageData.h>
+#include <vtkImageThreshold.h>
+#include <vtkImageToStructuredPoints.h>
+#include <vtkLookupTable.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkPolyDataWriter.h>
+#include <vtkReverseSense.h>
+#include <vtkSmartPointer.h>
+#include <vtkSmoothPolyDataFilter.h>
+#include <vtkStripper.h>
+#include <vtkThreshold.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+#include <vtkWindowedSincPolyDataFilter.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const ModelFileHeader = "3D Tarnel output. SPACE=LPS";
+const double HistogramBinLimit = 1000000.0;
+
+/// What one run shares between its steps and the work done per label.
+struct RunState
+{
+  // Parameters.
+  std::string Name;
+  bool SkipUnNamed = false;
+  bool JointSmoothing = false;
+  std::string FilterType;
+  double Decimate = 0.25;
+  bool SplitNormals = false;
+  bool PointNormals = false;
+  bool Pad = false;
+  bool SaveIntermediateModels = false;
+  bool Debug = false;
+  ModuleProcessInformation* ProcessInformation = nullptr;
+
+  std::string OutputDirectory;
+  vtkSmartPointer<vtkKSDLScene> Scene;
+  vtkKSDLModelHierarchyNode* OutputHierarchy = nullptr;
+  bool UseTemplate = false;
+  vtkSmartPointer<vtkKSDLColorTableNode> ColorNode;
+
+  vtkSmartPointer<vtkImageData> Image;
+  /// The image the surfaces are made of: padded when asked.
+  vtkSmartPointer<vtkAlgorithmOutput> SurfaceImagePort;
+  vtkSmartPointer<vtkImageAccumulate> Histogram;
+  int HistogramLastBin = -1;
+  vtkSmartPointer<vtkDiscreteFlyingEdges3D> MultiLabelSurface;
+  vtkSmartPointer<vtkWindowedSincPolyDataFilter> JointSmoother;
+
+  bool MakeMultiple = false;
+  float NumFilterSteps = 1.0f;
+  float CurrentFilterOffset = 0.0f;
+  std::vector<int> Made;
+  std::vector<int> Skipped;
+  vtkSmartPointer<vtkTransform> TransformIJKtoLPS;
+  int SmoothIterations = 10;
+  bool SincWarningPrinted = false;
+  /// Models whose file could not be written: they are left out of the scene.
+  int FailedWrites = 0;
+
+  /// A watcher of the next progress step.
+  std::unique_ptr<vtkPluginFilterWatcher> Watch(vtkAlgorithm* filter, const std::string& comment)
+  {
+    const double fraction = 1.0f / this->NumFilterSteps;
+    const double start = this->CurrentFilterOffset / this->NumFilterSteps;
+    this->CurrentFilterOffset += 1.0f;
+    std::unique_ptr<vtkPluginFilterWatcher> watcher(
+      new vtkPluginFilterWatcher(filter, comment.c_str(), this->ProcessInformation, fraction, start));
+    if (this->Debug)
+    {
+      watcher->SetQuiet(true);
+    }
+    return watcher;
+  }
+
+  /// Where a model file of the given name goes.
+  std::string ModelPath(const std::string& fileName) const
+  {
+    return this->OutputDirectory.empty() ? fileName : this->OutputDirectory + "/" + fileName;
+  }
+
+  /// The voxels of a label: its histogram bin, or a count over the image
+  /// for a label outside the bins.
+  double VoxelCount(int label) const
+  {
+    if (this->Histogram && label >= 0 && label <= this->HistogramLastBin)
+    {
+      vtkImageData* bins = this->Histogram->GetOutput();
+      return bins->GetScalarComponentAsDouble(label, 0, 0, 0);
+    }
+    vtkDataArray* scalars = this->Image ? this->Image->GetPointData()->GetScalars() : nullptr;
+    if (!scalars)
+    {
+      return 0;
+    }
+    double count = 0;
+    const vtkIdType n = scalars->GetNumberOfTuples();
+    for (vtkIdType i = 0; i < n; ++i)
+    {
+      count += scalars->GetComponent(i, 0) == label ? 1 : 0;
+    }
+    return count;
+  }
+};
+
+/// Writes a surface as a binary legacy VTK file with the model header; the
+/// target is replaced only by a complete file. False when it was not written.
+bool WriteModel(RunState& run, vtkAlgorithm* source, const std::string& path, const std::string& comment,
+  int fileVersion = 0)
+{
+  vtkNew<vtkPolyDataWriter> writer;
+  writer->SetInputConnection(source->GetOutputPort());
+  writer->SetHeader(ModelFileHeader);
+  writer->SetFileTypeToBinary();
+  if (fileVersion)
+  {
+    writer->SetFileVersion(fileVersion);
+  }
+  std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(writer, comment);
+  try
+  {
+    tarnel_cli::OutputFile output(path);
+    writer->SetFileName(output.GetWritePath().c_str());
+    if (writer->Write() != 1 || writer->GetErrorCode() != 0)
+    {
+      writer->SetInputConnection(nullptr);
+      return false;
+    }
+    output.Commit();
+  }
+  catch (itk::ExceptionObject&)
+  {
+    writer->SetInputConnection(nullptr);
+    return false;
+  }
+  writer->SetInputConnection(nullptr);
+  return true;
+}
+
+void WriteIntermediate(RunState& run, vtkAlgorithm* source, const std::string& fileName, const std::string& comment,
+  int fileVersion = 0)
+{
+  const std::string path = run.ModelPath(fileName);
+  if (run.Debug)
+  {
+    std::cout << "Writing intermediate file " << path << std::endl;
+  }
+  if (!WriteModel(run, source, path, comment, fileVersion))
+  {
+    std::cerr << "ERROR: Failed to write intermediate file " << path << std::endl;
+  }
+}
+
+void MoveToSkipped(RunState& run, int label)
+{
+  run.Made.erase(std::remove(run.Made.begin(), run.Made.end(), label), run.Made.end());
+  run.Skipped.push_back(label);
+}
+
+/// The filters of one label, replaced for every label. The watchers are
+/// declared last so that they go before the filters they observe.
+struct LabelFilters
+{
+  vtkSmartPointer<vtkImageThreshold> Threshold;
+  vtkSmartPointer<vtkImageToStructuredPoints> ToStructuredPoints;
+  vtkSmartPointer<vtkFlyingEdges3D> Cubes;
+  vtkSmartPointer<vtkThreshold> CellThreshold;
+  vtkSmartPointer<vtkGeometryFilter> Geometry;
+  vtkSmartPointer<vtkDecimatePro> Decimator;
+  vtkSmartPointer<vtkReverseSense> Reverser;
+  vtkSmartPointer<vtkPolyDataAlgorithm> Smoother;
+  vtkSmartPointer<vtkTransformPolyDataFilter> Transformer;
+  vtkSmartPointer<vtkPolyDataNormals> Normals;
+  vtkSmartPointer<vtkStripper> Stripper;
+  std::vector<std::unique_ptr<vtkPluginFilterWatcher>> Watchers;
+};
+
+/// Makes, writes and lists the model of one label. Returns false when the
+/// run must end with failure.
+bool MakeModel(RunState& run, int label)
+{
+  const std::string labelText = std::to_string(label);
+  if (run.MakeMultiple)
+  {
+    const double count = run.VoxelCount(label);
+    if (run.Debug && count > 0)
+    {
+      std::cout << "Label    " << label << " has " << count << " voxels." << std::endl;
+    }
+    if (count == 0)
+    {
+      run.Skipped.push_back(label);
+      return true;
+    }
+    run.Made.push_back(label);
+  }
+
+  std::string colorName;
+  if (run.ColorNode)
+  {
+    colorName = run.ColorNode->GetColorNameAsFileName(label, "_");
+  }
+  std::string labelName = run.Name;
+  if (run.MakeMultiple)
+  {
+    if (run.ColorNode && colorName.empty())
+    {
+      if (run.SkipUnNamed)
+      {
+        if (run.Debug)
+        {
+          std::cout << "Null color name for " << label << std::endl;
+        }
+        MoveToSkipped(run, label);
+        return true;
+      }
+      labelName = run.Name + "_" + labelText;
+    }
+    else if (run.ColorNode)
+    {
+      if (run.SkipUnNamed && (colorName == "invalid" || colorName == "(none)"))
+      {
+        if (run.Debug)
+        {
+          std::cout << "Invalid color name for " << labelText << " = " << colorName << ", skipping.\n" << std::endl;
+        }
+        MoveToSkipped(run, label);
+        return true;
+      }
+      labelName = run.Name + "_" + labelText + "_" + colorName;
+      if (run.Debug)
+      {
+        std::cout << "Got color name, set label name = " << labelName << " (color name w/o spaces = " << colorName
+                  << ")" << std::endl;
+      }
+    }
+    else
+    {
+      if (run.SkipUnNamed)
+      {
+        MoveToSkipped(run, label);
+        return true;
+      }
+      labelName = run.Name + "_" + labelText;
+    }
+  }
+
+  LabelFilters f;
+  vtkAlgorithm* surface = nullptr;
+  if (run.JointSmoothing)
+  {
+    if (!run.JointSmoother)
+    {
+      std::cerr << "\nERROR smoothing filter is null for joint smoothing!" << std::endl;
+      return false;
+    }
+    f.CellThreshold = vtkSmartPointer<vtkThreshold>::New();
+    f.CellThreshold->SetInputConnection(run.JointSmoother->GetOutputPort());
+    f.CellThreshold->SetLowerThreshold(label);
+    f.CellThreshold->SetUpperThreshold(label);
+    f.CellThreshold->SetThresholdFunction(vtkThreshold::THRESHOLD_BETWEEN);
+    f.CellThreshold->ReleaseDataFlagOn();
+    f.Watchers.push_back(run.Watch(f.CellThreshold, "Threshold " + labelName));
+    f.Geometry = vtkSmartPointer<vtkGeometryFilter>::New();
+    f.Geometry->SetInputConnection(f.CellThreshold->GetOutputPort());
+    f.Geometry->ReleaseDataFlagOn();
+    std::cout << "Skipping marching cubes..." << std::endl;
+    surface = f.Geometry;
+  }
+  else
+  {
+    // The label becomes 200 in an 8-bit image (whatever the input's voxel
+    // type, so that 200 is representable) and is contoured at 100.5.
+    f.Threshold = vtkSmartPointer<vtkImageThreshold>::New();
+    f.Threshold->SetInputConnection(run.SurfaceImagePort);
+    f.Threshold->SetReplaceIn(1);
+    f.Threshold->SetReplaceOut(1);
+    f.Threshold->SetInValue(200);
+    f.Threshold->SetOutValue(0);
+    f.Threshold->ThresholdBetween(label, label);
+    f.Threshold->SetOutputScalarTypeToUnsignedChar();
+    f.Threshold->ReleaseDataFlagOn();
+    f.Watchers.push_back(run.Watch(f.Threshold, "Threshold " + labelName));
+    f.ToStructuredPoints = vtkSmartPointer<vtkImageToStructuredPoints>::New();
+    f.ToStructuredPoints->SetInputConnection(f.Threshold->GetOutputPort());
+    f.ToStructuredPoints->ReleaseDataFlagOn();
+    try
+    {
+      f.ToStructuredPoints->Update();
+    }
+    catch (...)
+    {
+      std::cerr << "ERROR while updating image to structured points for label " << label << std::endl;
+      return false;
+    }
+
+    f.Cubes = vtkSmartPointer<vtkFlyingEdges3D>::New();
+    f.Cubes->SetInputConnection(f.ToStructuredPoints->GetOutputPort());
+    f.Cubes->SetValue(0, 100.5);
+    f.Cubes->ComputeScalarsOff();
+    f.Cubes->ComputeGradientsOff();
+    f.Cubes->ComputeNormalsOff();
+    f.Cubes->ReleaseDataFlagOn();
+    f.Watchers.push_back(run.Watch(f.Cubes, "Marching Cubes " + labelName));
+    try
+    {
+      f.Cubes->Update();
+    }
+    catch (...)
+    {
+      std::cerr << "ERROR while running marching cubes, for label " << label << std::endl;
+      return false;
+    }
+    vtkPolyData* cubesOutput = f.Cubes->GetOutput();
+    if (run.Debug)
+    {
+      std::cout << "\nNumber of polygons = " << cubesOutput->GetNumberOfPolys() << std::endl;
+    }
+    if (!cubesOutput->GetPolys() || cubesOutput->GetNumberOfPolys() == 0)
+    {
+      std::cout << "Cannot create a model from label " << label
+                << "\nNo polygons can be created,\nthere may be no voxels with this label in the volume." << std::endl;
+      if (run.Debug)
+      {
+        std::cout << "Setting image threshold input to null" << std::endl;
+      }
+      f.Watchers.clear();
+      f.Threshold->SetInputConnection(nullptr);
+      f.ToStructuredPoints->SetInputConnection(nullptr);
+      f.Cubes->SetInputConnection(nullptr);
+      std::cout << "...continuing" << std::endl;
+      return true;
+    }
+    if (run.SaveIntermediateModels)
+    {
+      WriteIntermediate(run, f.Cubes, labelName + "-MarchingCubes.vtk",
+        "Writing intermediate model after marching cubes " + labelName, 42);
+    }
+    surface = f.Cubes;
+  }
+
+  f.Decimator = vtkSmartPointer<vtkDecimatePro>::New();
+  f.Decimator->SetInputConnection(surface->GetOutputPort());
+  f.Decimator->SetFeatureAngle(60);
+  f.Decimator->SplittingOff();
+  f.Decimator->PreserveTopologyOn();
+  f.Decimator->SetMaximumError(1);
+  f.Decimator->SetTargetReduction(run.Decimate);
+  f.Decimator->ReleaseDataFlagOff();
+  f.Watchers.push_back(run.Watch(f.Decimator, "Decimate " + labelName));
+  try
+  {
+    f.Decimator->Update();
+  }
+  catch (...)
+  {
+    std::cerr << "ERROR decimating model " << label << std::endl;
+    return false;
+  }
+  if (run.Debug)
+  {
+    std::cout << "After decimation, number of polygons = " << f.Decimator->GetOutput()->GetNumberOfPolys()
+              << std::endl;
+  }
+  if (run.SaveIntermediateModels)
+  {
+    WriteIntermediate(
+      run, f.Decimator, labelName + "-Decimated.vtk", "Writing intermediate model after decimation " + labelName);
+  }
+
+  // A mirroring voxel frame turns the surface inside out: reverse it.
+  run.TransformIJKtoLPS->Update();
+  const double determinant = run.TransformIJKtoLPS->GetMatrix()->Determinant();
+  vtkAlgorithm* beforeSmoothing = f.Decimator;
+  if (determinant < 0)
+  {
+    if (run.Debug)
+    {
+      std::cout << "Determinant " << determinant << " is less than zero, reversing..." << std::endl;
+    }
+    f.Reverser = vtkSmartPointer<vtkReverseSense>::New();
+    f.Reverser->SetInputConnection(f.Decimator->GetOutputPort());
+    f.Reverser->ReverseNormalsOn();
+    f.Reverser->ReleaseDataFlagOn();
+    f.Watchers.push_back(run.Watch(f.Reverser, "Reverse " + labelName));
+    beforeSmoothing = f.Reverser;
+  }
+
+  vtkAlgorithm* beforeTransform = beforeSmoothing;
+  if (!run.JointSmoothing)
+  {
+    const bool sinc = run.FilterType == "Sinc";
+    if (sinc)
+    {
+      if (run.SmoothIterations == 1)
+      {
+        run.SmoothIterations = 2;
+        if (!run.SincWarningPrinted)
+        {
+          std::cerr << "Warning: Smoothing iterations of 1 not allowed for Sinc filter, using 2" << std::endl;
+          run.SincWarningPrinted = true;
+        }
+      }
+      vtkSmartPointer<vtkWindowedSincPolyDataFilter> smoother = vtkSmartPointer<vtkWindowedSincPolyDataFilter>::New();
+      smoother->SetPassBand(0.1);
+      smoother->SetNumberOfIterations(run.SmoothIterations);
+      smoother->FeatureEdgeSmoothingOff();
+      smoother->BoundarySmoothingOff();
+      f.Smoother = smoother;
+    }
+    else
+    {
+      vtkSmartPointer<vtkSmoothPolyDataFilter> smoother = vtkSmartPointer<vtkSmoothPolyDataFilter>::New();
+      smoother->SetRelaxationFactor(0.33);
+      smoother->SetFeatureAngle(60);
+      smoother->SetConvergence(0);
+      smoother->SetNumberOfIterations(run.SmoothIterations);
+      smoother->FeatureEdgeSmoothingOff();
+      smoother->BoundarySmoothingOff();
+      f.Smoother = smoother;
+    }
+    f.Smoother->SetInputConnection(beforeSmoothing->GetOutputPort());
+    f.Smoother->ReleaseDataFlagOn();
+    f.Watchers.push_back(run.Watch(f.Smoother, "Smooth " + labelName));
+    try
+    {
+      f.Smoother->Update();
+    }
+    catch (...)
+    {
+      std::cerr << (sinc ? "ERROR updating Sinc smoother for model " : "ERROR updating Poly smoother for model ")
+                << label << std::endl;
+      return false;
+    }
+    if (run.SaveIntermediateModels)
+    {
+      WriteIntermediate(
+        run, f.Smoother, labelName + "-Smoothed.vtk", "Writing intermediate model after smoothing " + labelName);
+    }
+    beforeTransform = f.Smoother;
+  }
+
+  f.Transformer = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+  f.Transformer->SetInputConnection(beforeTransform->GetOutputPort());
+  f.Transformer->SetTransform(run.TransformIJKtoLPS);
+  f.Transformer->ReleaseDataFlagOn();
+  f.Watchers.push_back(run.Watch(f.Transformer, "Transform " + labelName));
+
+  f.Normals = vtkSmartPointer<vtkPolyDataNormals>::New();
+  f.Normals->SetInputConnection(f.Transformer->GetOutputPort());
+  f.Normals->SetComputePointNormals(run.PointNormals ? 1 : 0);
+  f.Normals->SetFeatureAngle(60);
+  f.Normals->SetSplitting(run.SplitNormals ? 1 : 0);
+  f.Normals->ReleaseDataFlagOn();
+  f.Watchers.push_back(run.Watch(f.Normals, "Normals " + labelName));
+
+  f.Stripper = vtkSmartPointer<vtkStripper>::New();
+  f.Stripper->SetInputConnection(f.Normals->GetOutputPort());
+  f.Stripper->ReleaseDataFlagOff();
+  f.Watchers.push_back(run.Watch(f.Stripper, "Strip " + labelName));
+  try
+  {
+    f.Stripper->Update();
+  }
+  catch (...)
+  {
+    std::cerr << "ERROR updating stripper for model " << label << std::endl;
+    return false;
+  }
+
+  const std::string path = run.ModelPath(labelName + ".vtk");
+  if (run.OutputDirectory.empty())
+  {
+    std::cout << "WARNING: output directory is an empty string..." << std::endl;
+  }
+  if (run.Debug)
+  {
+    std::cout << "Writing model "
+              << " " << labelName << " to file " << path << std::endl;
+  }
+  if (!WriteModel(run, f.Stripper, path, "Write " + labelName))
+  {
+    // A scene entry would name a file that holds no such model.
+    std::cerr << "ERROR: Failed to write model file " << path << std::endl;
+    ++run.FailedWrites;
+    return true;
+  }
+
+  if (run.Debug)
+  {
+    std::cout << "Adding model " << labelName << " to the output scene, with filename " << path << std::endl;
+  }
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetName(labelName.c_str());
+  vtkNew<vtkKSDLModelStorageNode> storage;
+  storage->SetFileName(vtksys::SystemTools::CollapseFullPath(path).c_str());
+  if (!run.Scene->AddNode(storage))
+  {
+    std::cerr << "ERROR: unable to add the storage node to the model scene" << std::endl;
+  }
+  vtkNew<vtkKSDLModelDisplayNode> display;
+  display->SetColor(0.5, 0.5, 0.5);
+  if (run.ColorNode)
+  {
+    vtkLookupTable* table = run.ColorNode->GetLookupTable();
+    if (table && label >= 0 && label < table->GetNumberOfTableValues())
+    {
+      double rgba[4];
+      table->GetTableValue(label, rgba);
+      if (run.Debug)
+      {
+        std::cout << "Got color: " << rgba[0] << " " << rgba[1] << " " << rgba[2] << " " << rgba[3] << std::endl;
+      }
+      display->SetColor(rgba[0], rgba[1], rgba[2]);
+    }
+    else
+    {
+      std::cerr << "Couldn't get look up table value for " << label << ", display node color is not set (grey)"
+                << std::endl;
+    }
+  }
+  display->SetVisibility(1);
+  run.Scene->AddNode(display);
+  if (run.Debug)
+  {
+    std::cout << "Added display node: id = " << (display->GetID() ? display->GetID() : "(null)") << std::endl;
+    std::cout << "Setting model's storage node: id = " << (storage->GetID() ? storage->GetID() : "(null)")
+              << std::endl;
+  }
+  model->SetAndObserveStorageNodeID(storage->GetID());
+  model->SetAndObserveDisplayNodeID(display->GetID());
+  run.Scene->AddNode(model);
+
+  std::string hierarchyName = colorName;
+  if (!run.ColorNode)
+  {
+    hierarchyName = labelText;
+    if (run.Debug)
+    {
+      std::cout << "No color node, guessing at color name being same as label number " << label << std::endl;
+    }
+  }
+  vtkKSDLNode* templateNode =
+    run.UseTemplate && !hierarchyName.empty() ? run.Scene->GetFirstNodeByName(hierarchyName.c_str()) : nullptr;
+  if (templateNode && std::string(templateNode->GetClassName()) == "vtkKSDLModelHierarchyNode")
+  {
+    vtkKSDLModelHierarchyNode* colorHierarchy = vtkKSDLModelHierarchyNode::SafeDownCast(templateNode);
+    colorHierarchy->SetAssociatedNodeID(model->GetID());
+    colorHierarchy->SetHideFromEditors(1);
+    if (run.Debug)
+    {
+      std::cout << "Found a color hierarchy node with name " << hierarchyName
+                << ", set it's associated node to this model id: " << model->GetID() << std::endl;
+    }
+  }
+  else
+  {
+    vtkNew<vtkKSDLModelHierarchyNode> hierarchy;
+    hierarchy->SetHideFromEditors(1);
+    run.Scene->AddNode(hierarchy);
+    hierarchy->SetParentNodeID(run.OutputHierarchy->GetID());
+    hierarchy->SetAssociatedNodeID(model->GetID());
+  }
+  if (run.Debug)
+  {
+    std::cout << "...done adding model to output scene" << std::endl;
+  }
+  return true;
+}
+
+/// Prints a list of labels after its title, when it is not empty.
+void PrintLabels(const char* title, const std::vector<int>& labels)
+{
+  if (labels.empty())
+  {
+    return;
+  }
+  std::cout << title;
+  for (int label : labels)
+  {
+    std::cout << " " << label;
+  }
+  std::cout << std::endl;
+}
+
+/// The steps planned for a number of models (see the progress plan).
+float FilterSteps(float perModel, float fixed, float models, bool saveIntermediate, bool joint)
+{
+  float steps = perModel * models + fixed;
+  if (saveIntermediate)
+  {
+    steps += joint ? models : 3.0f * models;
+  }
+  return steps;
+}
+
+int Run(int argc, char* argv[])
+{
+  PARSE_ARGS;
+
+  if (debug)
+  {
+    std::cout << "The input volume is: " << InputVolume << std::endl;
+    std::cout << "The labels are: " << std::endl;
+    for (std::size_t i = 0; i < Labels.size(); ++i)
+    {
+      std::cout << "\tList element " << i << " = " << Labels[i] << std::endl;
+    }
+    std::cout << "The starting label is: " << StartLabel << std::endl;
+    std::cout << "The ending label is: " << EndLabel << std::endl;
+    std::cout << "The model name is: " << Name << std::endl;
+    std::cout << "Do joint smoothing flag is: " << JointSmoothing << std::endl;
+    std::cout << "Generate all flag is: " << GenerateAll << std::endl;
+    std::cout << "Number of smoothing iterations: " << Smooth << std::endl;
+    std::cout << "Number of decimate iterations: " << Decimate << std::endl;
+    std::cout << "Split normals? " << SplitNormals << std::endl;
+    std::cout << "Calculate point normals? " << PointNormals << std::endl;
+    std::cout << "Pad? " << Pad << std::endl;
+    std::cout << "Filter type: " << FilterType << std::endl;
+    std::cout << "Input color hierarchy scene file: " << (ModelHierarchyFile.empty() ? "None" : ModelHierarchyFile)
+              << std::endl;
+    std::cout << "Output model scene file: " << (ModelSceneFile.empty() ? std::string("None") : ModelSceneFile[0])
+              << std::endl;
+    std::cout << "Color table file : " << ColorTable << std::endl;
+    std::cout << "Save intermediate models: " << SaveIntermediateModels << std::endl;
+    std::cout << "Debug: " << debug << std::endl;
+    std::cout << "\nStarting..." << std::endl;
+  }
+
+  if (InputVolume.empty())
+  {
+    std::cerr << "ERROR: no input volume defined!" << std::endl;
+    return EXIT_FAILURE;
+  }
+
+  // Scene file name and hierarchy ID.
+  std::string sceneFileName;
+  std::string hierarchyID;
+  if (ModelSceneFile.empty())
+  {
+    std::string stem = vtksys::SystemTools::GetFilenameName(InputVolume);
+    stem = stem.substr(0, stem.find('.'));
+    sceneFileName = stem + ".ksdl";
+    std::cerr << "********\nERROR: no model scene defined! Using " << sceneFileName << std::endl;
+    std::cerr << "WARNING: If you started Model Maker from the Tarnel3 GUI, the models will NOT be loaded "
+                 "automatically.\nYou must use File->Import Scene "
+              << sceneFileName << " to see your models (don't use Load or it will close your current scene).\n*****"
+              << std::endl;
+  }
+  else
+  {
+    const std::string& value = ModelSceneFile[0];
+    const std::string::size_type hash = value.rfind('#');
+    if (hash == std::string::npos)
+    {
+      sceneFileName = value;
+    }
+    else
+    {
+      sceneFileName = value.substr(0, hash);
+      hierarchyID = value.substr(hash + 1);
+    }
+    if (debug)
+    {
+      std::cout << "Models file: " << sceneFileName << std::endl;
+      std::cout << "Model Hierarchy ID: " << hierarchyID << std::endl;
+    }
+  }
+  if (sceneFileName.empty())
+  {
+    std::cout << "No file to store models!" << std::endl;
+    return EXIT_FAILURE;
+  }
+
+  RunState run;
+  run.Name = Name;
+  run.SkipUnNamed = SkipUnNamed;
+  run.JointSmoothing = JointSmoothing;
+  run.FilterType = FilterType;
+  run.Decimate = Decimate;
+  run.SplitNormals = SplitNormals;
+  run.PointNormals = PointNormals;
+  run.Pad = Pad;
+  run.SaveIntermediateModels = SaveIntermediateModels;
+  run.Debug = debug;
+  run.ProcessInformation = CLPProcessInformation;
+  run.SmoothIterations = Smooth;
+
+  // Output scene and its hierarchy node.
+  run.OutputDirectory = vtksys::SystemTools::GetFilenamePath(sceneFileName);
+  const std::string rootDirectory = vtksys::SystemTools::CollapseFullPath(
+    run.OutputDirectory.empty() ? vtksys::SystemTools::GetCurrentWorkingDirectory() : run.OutputDirectory);
+  run.Scene = vtkSmartPointer<vtkKSDLScene>::New();
+  run.Scene->SetURL(sceneFileName.c_str());
+  run.Scene->SetRootDirectory(rootDirectory.c_str());
+  if (vtksys::SystemTools::FileExists(sceneFileName, true))
+  {
+    if (!run.Scene->Import(nullptr))
+    {
+      std::cerr << "ERROR: cannot read model scene file " << sceneFileName << std::endl;
+      return EXIT_FAILURE;
+    }
+    run.Scene->SetURL(sceneFileName.c_str());
+    run.Scene->SetRootDirectory(rootDirectory.c_str());
+    if (debug)
+    {
+      std::cout << "Imported model scene file " << sceneFileName << std::endl;
+    }
+  }
+  else
+  {
+    std::cerr << "Model scene file doesn't exist yet: " << sceneFileName << std::endl;
+  }
+  vtkKSDLNode* found = run.Scene->GetNodeByID(hierarchyID.c_str());
+  if (found)
+  {
+    run.OutputHierarchy = vtkKSDLModelHierarchyNode::SafeDownCast(found);
+    if (!run.OutputHierarchy)
+    {
+      std::cerr << "ERROR: the node at ID \"" << hierarchyID << "\" is not a model hierarchy node" << std::endl;
+      return EXIT_FAILURE;
+    }
+    if (debug)
+    {
+      std::cout << "Got model hierarchy node " << run.OutputHierarchy->GetID() << std::endl;
+    }
+  }
+  else
+  {
+    std::cerr << "Error: no model hierarchy node at ID \"" << hierarchyID << "\", creating one" << std::endl;
+    vtkNew<vtkKSDLModelHierarchyNode> hierarchy;
+    hierarchy->SetHideFromEditors(0);
+    run.Scene->AddNode(hierarchy);
+    run.OutputHierarchy = vtkKSDLModelHierarchyNode::SafeDownCast(run.Scene->GetNodeByID(hierarchy->GetID()));
+  }
+  if (!run.OutputHierarchy)
+  {
+    std::cerr << "ERROR: cannot add a model hierarchy node to the model scene" << std::endl;
+    return EXIT_FAILURE;
+  }
+
+  // Template colour hierarchy.
+  vtkKSDLModelHierarchyNode* topNode = nullptr;
+  if (!ModelHierarchyFile.empty())
+  {
+    if (vtksys::SystemTools::FileExists(ModelHierarchyFile, true))
+    {
+      run.Scene->SetURL(ModelHierarchyFile.c_str());
+      const int imported = run.Scene->Import(nullptr);
+      run.Scene->SetURL(sceneFileName.c_str());
+      run.Scene->SetRootDirectory(rootDirectory.c_str());
+      if (!imported)
+      {
+        std::cerr << "ERROR: cannot read model hierarchy scene file " << ModelHierarchyFile << std::endl;
+        return EXIT_FAILURE;
+      }
+      if (debug)
+      {
+        std::cout << "Imported model hierarchy scene file " << ModelHierarchyFile << std::endl;
+      }
+    }
+    else
+    {
+      std::cerr << "Model hierarchy scene file doesn't exist, using a flat hieararchy" << std::endl;
+    }
+    topNode = vtkKSDLModelHierarchyNode::SafeDownCast(run.Scene->GetNthNodeByClass(1, "vtkKSDLModelHierarchyNode"));
+    if (!topNode)
+    {
+      std::cerr << "Model hierarchy scene file failed to import a model hierarchy node" << std::endl;
+    }
+    else
+    {
+      if (debug)
+      {
+        std::cout << "Loaded a color based model hierarchy scene with top level node = " << topNode->GetName()
+                  << ", id = " << topNode->GetID() << std::endl;
+      }
+      topNode->SetParentNodeID(run.OutputHierarchy->GetID());
+      const std::vector<vtkKSDLHierarchyNode*> children = run.OutputHierarchy->GetChildrenNodes();
+      for (std::size_t i = 0; i < children.size(); ++i)
+      {
+        if (std::string(children[i]->GetID()) != topNode->GetID())
+        {
+          children[i]->SetParentNodeID(topNode->GetID());
+          if (debug)
+          {
+            std::cout << "Reset child " << i << " " << (children[i]->GetName() ? children[i]->GetName() : "")
+                      << " so parent is now " << topNode->GetID() << std::endl;
+          }
+        }
+      }
+      run.UseTemplate = true;
+    }
+  }
+
+  // Label mode and progress plan.
+  float perModel = JointSmoothing ? 7.0f : 9.0f;
+  float fixedSteps = 4.0f;
+  float numModelsToGenerate = 1.0f;
+  bool useStartEnd = false;
+  int labelsMin = 0;
+  int labelsMax = 0;
+  std::vector<int> labels = Labels;
+  if (GenerateAll)
+  {
+    if (debug)
+    {
+      std::cout << "GenerateAll! set make mult to true" << std::endl;
+    }
+    run.MakeMultiple = true;
+  }
+  else if (labels.size() == 1)
+  {
+    perModel = 9.0f;
+    fixedSteps = 1.0f;
+  }
+  else if (labels.size() > 1)
+  {
+    std::sort(labels.begin(), labels.end());
+    labelsMin = labels.front();
+    labelsMax = labels.back();
+    if (debug)
+    {
+      std::cout << "Set labels min to " << labelsMin << ", labels max = " << labelsMax
+                << ", labels vector size = " << labels.size() << std::endl;
+    }
+    run.MakeMultiple = true;
+    numModelsToGenerate = static_cast<float>(labels.size());
+  }
+  else
+  {
+    useStartEnd = EndLabel >= StartLabel && EndLabel != -1 && StartLabel != -1;
+    if (useStartEnd && EndLabel > StartLabel)
+    {
+      run.MakeMultiple = true;
+      numModelsToGenerate = static_cast<float>(EndLabel - StartLabel + 1);
+      labelsMin = StartLabel;
+      labelsMax = EndLabel;
+    }
+    else
+    {
+      perModel = 9.0f;
+      fixedSteps = 1.0f;
+    }
+  }
+  run.NumFilterSteps = FilterSteps(perModel, fixedSteps, numModelsToGenerate, SaveIntermediateModels, JointSmoothing);
+  if (debug)
+  {
+    std::cout << "useStartEnd = " << useStartEnd << ", numModelsToGenerate = " << numModelsToGenerate
+              << ", numFilterSteps " << run.NumFilterSteps << std::endl;
+  }
+
+  // Reading.
+  if (InputVolume.compare(0, 7, "tarnel:") != 0)
+  {
+    std::ifstream probe(InputVolume.c_str(), std::ios::in | std::ios::binary);
+    if (!probe.good() || vtksys::SystemTools::FileIsDirectory(InputVolume))
+    {
+      std::cerr << "ERROR: cannot open input volume file " << InputVolume << std::endl;
+      return EXIT_FAILURE;
+    }
+  }
+  vtkNew<vtkToolkitBridgeArchetypeImageSeriesScalarReader> reader;
+  reader->SetArchetype(InputVolume.c_str());
+  reader->SetOutputScalarTypeToNative();
+  reader->SetDesiredCoordinateOrientationToNative();
+  reader->SetUseNativeOriginOn();
+  {
+    std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(reader, "Read Volume");
+    reader->Update();
+  }
+  vtkImageData* read = reader->GetOutput();
+  if (*reader->GetErrorString() || !read || !read->GetPointData()->GetScalars())
+  {
+    std::cerr << "ERROR: cannot read input volume file " << InputVolume << ": " << reader->GetErrorString()
+              << std::endl;
+    return EXIT_FAILURE;
+  }
+  // Surfaces are made in voxel index coordinates.
+  vtkNew<vtkImageChangeInformation> indexSpace;
+  indexSpace->SetInputConnection(reader->GetOutputPort());
+  indexSpace->SetOutputSpacing(1, 1, 1);
+  indexSpace->SetOutputOrigin(0, 0, 0);
+  indexSpace->Update();
+  run.Image = indexSpace->GetOutput();
+  run.SurfaceImagePort = indexSpace->GetOutputPort();
+
+  vtkNew<vtkImageChangeInformation> padShift;
+  vtkNew<vtkImageConstantPad> pad;
+  if (Pad)
+  {
+    std::cout << "Adding 1 pixel padding around the image, shifting origin." << std::endl;
+    padShift->SetInputConnection(indexSpace->GetOutputPort());
+    padShift->SetExtentTranslation(1, 1, 1);
+    padShift->SetOriginTranslation(-1, -1, -1);
+    pad->SetInputConnection(padShift->GetOutputPort());
+    pad->SetConstant(0);
+    int extent[6];
+    run.Image->GetExtent(extent);
+    pad->SetOutputWholeExtent(extent[0], extent[1] + 2, extent[2], extent[3] + 2, extent[4], extent[5] + 2);
+    run.SurfaceImagePort = pad->GetOutputPort();
+  }
+
+  // Colour table.
+  if (!ColorTable.empty())
+  {
+    run.ColorNode = vtkSmartPointer<vtkKSDLColorTableNode>::New();
+    run.Scene->AddNode(run.ColorNode);
+    vtkNew<vtkKSDLColorTableStorageNode> colorStorage;
+    colorStorage->SetFileName(ColorTable.c_str());
+    run.Scene->AddNode(colorStorage);
+    if (debug)
+    {
+      std::cout << "color table file name = " << ColorTable << std::endl;
+      std::cout << "Setting the color node's storage node id to " << colorStorage->GetID()
+                << ", it's file name = " << colorStorage->GetFileName() << std::endl;
+    }
+    run.ColorNode->SetAndObserveStorageNodeID(colorStorage->GetID());
+    if (!colorStorage->ReadData(run.ColorNode, false))
+    {
+      std::cerr << "Error reading color file " << ColorTable << std::endl;
+      return EXIT_FAILURE;
+    }
+    if (debug)
+    {
+      std::cout << "Read color file  " << colorStorage->GetFileName() << std::endl;
+    }
+  }
+
+  vtkNew<vtkKSDLModelDisplayNode> hierarchyDisplay;
+  hierarchyDisplay->SetVisibility(1);
+  run.Scene->AddNode(hierarchyDisplay);
+  run.OutputHierarchy->SetAndObserveDisplayNodeID(hierarchyDisplay->GetID());
+
+  // Steps done once for all labels.
+  if (run.MakeMultiple)
+  {
+    run.Histogram = vtkSmartPointer<vtkImageAccumulate>::New();
+    run.Histogram->SetInputData(run.Image);
+    double lastBin = 0;
+    if (run.ColorNode)
+    {
+      lastBin = run.ColorNode->GetNumberOfColors() - 1;
+      if (debug)
+      {
+        std::cout << "Using color node to get max label" << std::endl;
+      }
+    }
+    else
+    {
+      const double scalarMax = run.Image->GetScalarTypeMax();
+      lastBin = std::floor(scalarMax - 1);
+      if (debug)
+      {
+        std::cout << "Image scalar max as double = " << scalarMax << std::endl;
+      }
+      if (lastBin > HistogramBinLimit)
+      {
+        std::cout << "\nWARNING: due to lack of color label information and an image with a scalar maximum of "
+                  << scalarMax << ", using  " << HistogramBinLimit << " as the histogram number of bins" << std::endl;
+        lastBin = HistogramBinLimit;
+      }
+      else
+      {
+        std::cout << "\nWARNING: due to lack of color label information, using the full scalar range of the input "
+                     "image when calculating the histogram over the image: "
+                  << lastBin << std::endl;
+      }
+      if (debug)
+      {
+        std::cout << "Setting histogram extentMax = " << lastBin << std::endl;
+      }
+    }
+    run.HistogramLastBin = static_cast<int>(std::max(0.0, lastBin));
+    run.Histogram->SetComponentExtent(0, run.HistogramLastBin, 0, 0, 0, 0);
+    run.Histogram->SetComponentOrigin(0, 0, 0);
+    run.Histogram->SetComponentSpacing(1, 1, 1);
+    {
+      run.CurrentFilterOffset = 1.0f;
+      std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.Histogram, "Histogram All Models");
+      run.Histogram->Update();
+    }
+    double histogramMin = run.Histogram->GetMin()[0];
+    const double histogramMax = run.Histogram->GetMax()[0];
+    if (histogramMin == 0)
+    {
+      if (debug)
+      {
+        std::cout << "Skipping 0" << std::endl;
+      }
+      histogramMin = 1;
+    }
+    else if (histogramMin < 0)
+    {
+      if (debug)
+      {
+        std::cout << "Histogram min was less than zero: " << histogramMin << ", resetting to 1\n" << std::endl;
+      }
+      histogramMin = 1;
+    }
+    if (debug)
+    {
+      std::cout << "Hist: Min = " << histogramMin << " and max = " << histogramMax
+                << " (image scalar type = " << run.Image->GetScalarType() << ", max = " << run.Image->GetScalarTypeMax()
+                << ")" << std::endl;
+    }
+    if (GenerateAll)
+    {
+      if (debug)
+      {
+        std::cout << "GenerateAll flag is true, resetting the start and end labels from: " << StartLabel << " and "
+                  << EndLabel << " to " << histogramMin << " and " << histogramMax << std::endl;
+      }
+      StartLabel = static_cast<int>(std::floor(histogramMin));
+      EndLabel = static_cast<int>(std::floor(histogramMax));
+      numModelsToGenerate = 0;
+      for (int label = StartLabel; label <= EndLabel; ++label)
+      {
+        numModelsToGenerate += run.VoxelCount(label) > 0 ? 1.0f : 0.0f;
+        if (label == EndLabel)
+        {
+          break; // the largest int would overflow the loop variable
+        }
+      }
+      if (debug)
+      {
+        std::cout << "\nGenerateAll: there are " << numModelsToGenerate << " models to be generated." << std::endl;
+      }
+      run.NumFilterSteps =
+        FilterSteps(perModel, fixedSteps, numModelsToGenerate, SaveIntermediateModels, JointSmoothing);
+      if (debug)
+      {
+        std::cout << "Reset numFilterSteps to " << run.NumFilterSteps << std::endl;
+      }
+      useStartEnd = true;
+    }
+
+    // The surface of all labels at once serves the joint smoothing only.
+    run.CurrentFilterOffset = 2.0f;
+    if (JointSmoothing)
+    {
+      run.MultiLabelSurface = vtkSmartPointer<vtkDiscreteFlyingEdges3D>::New();
+      run.MultiLabelSurface->SetInputConnection(run.SurfaceImagePort);
+      int low = labelsMin;
+      int high = labelsMax;
+      if (useStartEnd)
+      {
+        low = StartLabel;
+        high = EndLabel;
+        if (debug)
+        {
+          std::cout << "Marching cubes: Using end label = " << EndLabel << ", start label = " << StartLabel
+                    << std::endl;
+        }
+      }
+      else if (debug)
+      {
+        std::cout << "Marching cubes: Using max = " << labelsMax << ", min = " << labelsMin << std::endl;
+      }
+      run.MultiLabelSurface->GenerateValues(high - low + 1, low, high);
+      {
+        std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.MultiLabelSurface, "Discrete Marching Cubes");
+        try
+        {
+          run.MultiLabelSurface->Update();
+        }
+        catch (...)
+        {
+          std::cerr << "ERROR while updating marching cubes filter." << std::endl;
+          return EXIT_FAILURE;
+        }
+      }
+      run.MultiLabelSurface->ReleaseDataFlagOn();
+      run.JointSmoother = vtkSmartPointer<vtkWindowedSincPolyDataFilter>::New();
+      run.JointSmoother->SetInputConnection(run.MultiLabelSurface->GetOutputPort());
+      run.JointSmoother->SetNumberOfIterations(Smooth);
+      run.JointSmoother->BoundarySmoothingOff();
+      run.JointSmoother->FeatureEdgeSmoothingOff();
+      run.JointSmoother->SetFeatureAngle(120.0);
+      run.JointSmoother->SetPassBand(0.001);
+      run.JointSmoother->NonManifoldSmoothingOn();
+      run.JointSmoother->NormalizeCoordinatesOn();
+      std::ostringstream comment;
+      comment << "Joint Smooth All Models (" << numModelsToGenerate << " to process)";
+      std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.JointSmoother, comment.str());
+      try
+      {
+        run.JointSmoother->Update();
+      }
+      catch (...)
+      {
+        std::cerr << "ERROR while updating smoothing filter." << std::endl;
+        return EXIT_FAILURE;
+      }
+    }
+    run.CurrentFilterOffset = JointSmoothing ? 4.0f : 3.0f;
+  }
+  else
+  {
+    run.CurrentFilterOffset = 1.0f;
+  }
+
+  int extent[6];
+  run.Image->GetExtent(extent);
+  if (debug)
+  {
+    std::cout << "Image data extents: " << extent[0] << " " << extent[1] << " " << extent[2] << " " << extent[3]
+              << " " << extent[4] << " " << extent[5] << std::endl;
+  }
+  if (extent[0] == extent[1] || extent[2] == extent[3] || extent[4] == extent[5])
+  {
+    std::cerr << "The volume is not 3D." << std::endl;
+    std::cerr << "\tImage data extents: " << extent[0] << " " << extent[1] << " " << extent[2] << " " << extent[3]
+              << " " << extent[4] << " " << extent[5] << std::endl;
+    return EXIT_FAILURE;
+  }
+
+  // Voxel indices to RAS, then the first two axes negated: LPS.
+  run.TransformIJKtoLPS = vtkSmartPointer<vtkTransform>::New();
+  run.TransformIJKtoLPS->Scale(-1, -1, 1);
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  vtkMatrix4x4::Invert(reader->GetRasToIjkMatrix(), ijkToRas);
+  run.TransformIJKtoLPS->Concatenate(ijkToRas);
+
+  std::vector<int> labelList;
+  if (useStartEnd || GenerateAll)
+  {
+    for (long long label = StartLabel; label <= EndLabel; ++label)
+    {
+      labelList.push_back(static_cast<int>(label));
+    }
+  }
+  else
+  {
+    labelList = labels;
+  }
+  for (int label : labelList)
+  {
+    if (!MakeModel(run, label))
+    {
+      return EXIT_FAILURE;
+    }
+  }
+  if (debug)
+  {
+    std::cout << "End of looping over labels" << std::endl;
+  }
+  PrintLabels("Made models from labels:", run.Made);
+  PrintLabels("Skipped making models from labels:", run.Skipped);
+
+  // Saving: the colour table stays out of the scene file, and template
+  // nodes that received no model go.
+  if (debug)
+  {
+    std::cout << "Writing to model scene output file: " << sceneFileName << ", to url: " << run.Scene->GetURL()
+              << std::endl;
+  }
+  if (run.ColorNode)
+  {
+    run.Scene->RemoveNode(run.ColorNode);
+  }
+  if (run.UseTemplate && topNode)
+  {
+    std::vector<vtkKSDLHierarchyNode*> descendants;
+    topNode->GetAllChildrenNodes(descendants);
+    std::vector<vtkSmartPointer<vtkKSDLHierarchyNode>> unused;
+    for (vtkKSDLHierarchyNode* node : descendants)
+    {
+      const char* associated = node->GetAssociatedNodeID();
+      if ((!associated || !*associated) && node->GetNumberOfChildrenNodes() == 0)
+      {
+        unused.push_back(node);
+      }
+    }
+    for (vtkKSDLHierarchyNode* node : unused)
+    {
+      if (debug)
+      {
+        std::cout << "Removing extraneous hierarchy node " << (node->GetName() ? node->GetName() : "") << std::endl;
+      }
+      vtkKSDLDisplayableHierarchyNode* displayable = vtkKSDLDisplayableHierarchyNode::SafeDownCast(node);
+      vtkKSDLNode* display = displayable ? displayable->GetDisplayNode() : nullptr;
+      if (display)
+      {
+        if (debug)
+        {
+          std::cout << "\tand disp node " << display->GetID() << std::endl;
+        }
+        run.Scene->RemoveNode(display);
+      }
+      run.Scene->RemoveNode(node);
+    }
+  }
+  if (!run.Scene->Commit(nullptr, nullptr))
+  {
+    std::cerr << "ERROR: Failed to write model scene file " << sceneFileName << std::endl;
+    return EXIT_FAILURE;
+  }
+  std::cout << "Models saved to scene file " << sceneFileName << std::endl;
+  if (ModelSceneFile.empty())
+  {
+    std::cout << "\nIf you ran this from Tarnel3's GUI, use File->Import Scene... " << sceneFileName
+              << " to load your models.\n"
+              << std::endl;
+  }
+  if (debug)
+  {
+    std::cout << "Cleaning up" << std::endl;
+    std::cout << "Deleting model scene" << std::endl;
+  }
+  run.Scene->Clear(true);
+  if (run.FailedWrites > 0)
+  {
+    std::cerr << "ERROR: " << run.FailedWrites << " model file(s) could not be written" << std::endl;
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
+} // namespace
+
+int ModuleEntryPoint(int argc, char* argv[])
+{
+  return Run(argc, argv);
+}
