@@ -1,5 +1,7 @@
 #include "CLIToolTestSupport.h"
 
+#include "ModuleProcessInformation.h"
+
 #include "vtkKSDLModelDisplayNode.h"
 #include "vtkKSDLModelHierarchyNode.h"
 #include "vtkKSDLModelNode.h"
@@ -468,6 +470,79 @@ private slots:
     QCOMPARE(RunTool(this->Host, { "-l", "5", "--modelSceneFile", out + "/p.ksdl", this->Path("spheres.nrrd") }), 0);
     const std::vector<std::string> plain = StartedComments(this->Host.GetStandardOutput());
     QVERIFY(std::find(plain.begin(), plain.end(), "Reverse Model") == plain.end());
+  }
+
+  /// Models go under the template's nodes of their colour names; template
+  /// nodes that receive no model are left out of the scene.
+  void templateColourHierarchy()
+  {
+    const std::string out = this->folder("template");
+    {
+      vtkNew<vtkKSDLScene> colours;
+      auto* top = vtkKSDLModelHierarchyNode::SafeDownCast(colours->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Colours"));
+      auto* liver = vtkKSDLModelHierarchyNode::SafeDownCast(colours->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Liver"));
+      auto* kidney = vtkKSDLModelHierarchyNode::SafeDownCast(colours->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Kidney"));
+      vtkKSDLNode* kidneyDisplay = colours->AddNewNodeByClass("vtkKSDLModelDisplayNode", "KidneyDisplay");
+      QVERIFY(top && liver && kidney && kidneyDisplay);
+      QVERIFY(liver->SetParentNodeID(top->GetID()));
+      QVERIFY(kidney->SetParentNodeID(top->GetID()));
+      kidney->SetAndObserveDisplayNodeID(kidneyDisplay->GetID());
+      colours->SetURL(this->Path("colours.ksdl").c_str());
+      QVERIFY(colours->Commit());
+    }
+    QCOMPARE(RunTool(this->Host, { "-l", "1,5", "--color", this->Path("colors.ctbl"), "--modelHierarchyFile",
+                                   this->Path("colours.ksdl"), "--modelSceneFile", out + "/t.ksdl",
+                                   this->Path("spheres.nrrd") }),
+      0);
+    vtkNew<vtkKSDLScene> read;
+    read->SetURL((out + "/t.ksdl").c_str());
+    QVERIFY(read->Connect());
+    QVERIFY(!read->GetFirstNodeByName("Kidney"));
+    QVERIFY(!read->GetFirstNodeByName("KidneyDisplay"));
+    auto* liver = vtkKSDLModelHierarchyNode::SafeDownCast(read->GetFirstNodeByName("Liver"));
+    QVERIFY(liver);
+    QVERIFY(liver->GetModelNode());
+    QCOMPARE(QString(liver->GetModelNode()->GetName()), QString("Model_5_Liver"));
+    QCOMPARE(liver->GetHideFromEditors(), 1);
+    auto* top = vtkKSDLModelHierarchyNode::SafeDownCast(liver->GetParentNode());
+    QVERIFY(top);
+    QCOMPARE(QString(top->GetName()), QString("Colours"));
+    vtkKSDLHierarchyNode* output = top->GetParentNode();
+    QVERIFY(output && !output->GetParentNode());
+    // The unnamed label's model has a hierarchy node of its own under the
+    // template's top node (children of the output node move there).
+    vtkKSDLNode* first = read->GetFirstNodeByName("Model_1");
+    QVERIFY(first);
+    vtkKSDLHierarchyNode* own = vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(read, first->GetID());
+    QVERIFY(own && own->GetParentNode());
+
+    // A template file that does not exist leaves a flat hierarchy.
+    QCOMPARE(RunTool(this->Host, { "-l", "5", "--modelHierarchyFile", this->Path("none.ksdl"), "--modelSceneFile",
+                                   out + "/flat.ksdl", this->Path("spheres.nrrd") }),
+      0);
+    QVERIFY(this->Host.GetStandardError().find("Model hierarchy scene file doesn't exist, using a flat hieararchy")
+      != std::string::npos);
+    QVERIFY(this->Host.GetStandardError().find("failed to import a model hierarchy node") != std::string::npos);
+  }
+
+  /// With the host's progress block the watchers fill it instead of
+  /// printing tags.
+  void progressBlock()
+  {
+    const std::string out = this->folder("progress");
+    ModuleProcessInformation information;
+    information.Initialize();
+    int calls = 0;
+    information.SetProgressCallback([](void* count) { ++*static_cast<int*>(count); }, &calls);
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run({ "-l", "5", "--modelSceneFile", out + "/p.ksdl", this->Path("spheres.nrrd") },
+               &information),
+      0);
+    QVERIFY(this->Host.GetStandardOutput().find("<filter-start>") == std::string::npos);
+    QVERIFY(calls > 9);
+    QCOMPARE(QString(information.ProgressMessage), QString("Write Model"));
+    // Nine of the ten planned steps ran (no reversal in this frame).
+    QVERIFY2(std::abs(information.Progress - 0.9f) < 1e-5f, QByteArray::number(information.Progress));
   }
 
   void refusals()
