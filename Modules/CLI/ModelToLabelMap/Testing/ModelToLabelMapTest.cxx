@@ -16,18 +16,22 @@ using namespace CLIToolTest;
 
 namespace
 {
-/// Writes a closed sphere given in RAS (the file says so).
-bool writeSphere(const std::string& fileName, const std::array<double, 3>& rasCentre, double radius)
+/// Writes a closed sphere given in RAS, in RAS or LPS coordinates (the file
+/// says which).
+bool writeSphere(const std::string& fileName, const std::array<double, 3>& rasCentre, double radius, bool lps = false)
 {
   vtkNew<vtkSphereSource> sphere;
-  sphere->SetCenter(rasCentre[0], rasCentre[1], rasCentre[2]);
+  if (lps)
+    sphere->SetCenter(-rasCentre[0], -rasCentre[1], rasCentre[2]);
+  else
+    sphere->SetCenter(rasCentre[0], rasCentre[1], rasCentre[2]);
   sphere->SetRadius(radius);
   sphere->SetThetaResolution(96);
   sphere->SetPhiResolution(96);
   vtkNew<vtkPolyDataWriter> writer;
   writer->SetInputConnection(sphere->GetOutputPort());
   writer->SetFileName(fileName.c_str());
-  writer->SetHeader("sphere SPACE=RAS");
+  writer->SetHeader(lps ? "sphere SPACE=LPS" : "sphere SPACE=RAS");
   return writer->Write() == 1;
 }
 
@@ -128,9 +132,11 @@ private slots:
     QTest::addColumn<double>("degrees");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<double>("label");
-    QTest::newRow("default label, 16-bit reference") << Component::SHORT << 0.0 << QStringList() << 255.0;
-    QTest::newRow("label 7, float reference") << Component::FLOAT << 0.0 << QStringList{ "-l", "7" } << 7.0;
-    QTest::newRow("oblique grid") << Component::UCHAR << 30.0 << QStringList{ "--labelValue", "3" } << 3.0;
+    QTest::addColumn<bool>("lpsFile");
+    QTest::newRow("default label, 16-bit reference") << Component::SHORT << 0.0 << QStringList() << 255.0 << false;
+    QTest::newRow("label 7, float reference") << Component::FLOAT << 0.0 << QStringList{ "-l", "7" } << 7.0 << false;
+    QTest::newRow("oblique grid") << Component::UCHAR << 30.0 << QStringList{ "--labelValue", "3" } << 3.0 << false;
+    QTest::newRow("model file in LPS") << Component::UCHAR << -20.0 << QStringList() << 255.0 << true;
   }
 
   void fillsTheInside()
@@ -139,11 +145,12 @@ private slots:
     QFETCH(double, degrees);
     QFETCH(QStringList, options);
     QFETCH(double, label);
+    QFETCH(bool, lpsFile);
     const Volume ref = reference(type, degrees);
     QVERIFY(WriteVolume(this->Path("ref.nrrd"), ref));
     const std::array<double, 3> lps = gridCentre(ref);
     const double radius = 14.0;
-    QVERIFY(writeSphere(this->Path("sphere.vtk"), { { -lps[0], -lps[1], lps[2] } }, radius));
+    QVERIFY(writeSphere(this->Path("sphere.vtk"), { { -lps[0], -lps[1], lps[2] } }, radius, lpsFile));
 
     std::vector<std::string> arguments;
     for (const QString& option : options)
