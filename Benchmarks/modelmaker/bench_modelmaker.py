@@ -70,7 +70,11 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--size", type=int, default=256)
+    parser.add_argument("--write-labels", help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.write_labels:
+        write_labels(args.write_labels, args.size)
+        return
     plain = build(args.build_dir, args.jobs)
     host = os.path.join(args.build_dir, "bin", "TarnelCLIHost")
     tool = os.path.join(args.build_dir, "lib", "Tarnel-5.12", "cli-modules", "libModelMakerLib.so")
@@ -78,7 +82,10 @@ def main():
     work = tempfile.mkdtemp(prefix="bench_modelmaker_")
     try:
         labels = os.path.join(work, "labels.nrrd")
-        write_labels(labels, args.size)
+        # Made in a process of its own: a child's peak memory counts what its
+        # parent held when it was started.
+        subprocess.run([sys.executable, os.path.abspath(__file__), "--size", str(args.size),
+                        "--write-labels", labels], check=True)
         ours_times, ours_memory, plain_times, plain_memory = [], [], [], []
         for run in range(args.runs):
             ours_dir = os.path.join(work, "ours%d" % run)
