@@ -32,8 +32,12 @@
 #include <ModuleLogo.h>
 #include <ModuleProcessInformation.h>
 #include <vtkKSDLCommandLineModuleNode.h>
+#include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLMarkupsFiducialNode.h>
+#include <vtkKSDLMarkupsROINode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLStorageNode.h>
 #include <vtkKSDLVectorVolumeNode.h>
 #include <vtkTarnelApplicationLogic.h>
 #include <vtkTarnelCLIModuleLogic.h>
@@ -42,6 +46,7 @@
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 
@@ -67,6 +72,7 @@
 #include <QTextBrowser>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -341,6 +347,9 @@ private slots:
   // Runs.
   void testRunTools_data();
   void testRunTools();
+  void testPointParameters_data();
+  void testPointParameters();
+  void testPointAndRegionArguments();
   void testProgressNeverGoesBack_data();
   void testProgressNeverGoesBack();
   void testCancel_data();
@@ -1538,6 +1547,178 @@ void qTarnelBaseQTCLITest::testRunTools()
   // Every run removed its files.
   QCOMPARE(fileNamesIn(temporary.path()), QStringList());
   for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ input, ten, thresholded, sum, node, addNode })
+  {
+    scene->RemoveNode(remove);
+  }
+}
+
+void qTarnelBaseQTCLITest::testPointParameters_data()
+{
+  addRunModeRows();
+}
+
+// Point lists of the scene reach the tools as coordinates in the world
+// (through their parent transforms): region growing from a seed, and a
+// landmark registration whose transform and return values come back.
+void qTarnelBaseQTCLITest::testPointParameters()
+{
+  QFETCH(bool, program);
+  QTemporaryDir temporary;
+  vtkKSDLScene* scene = this->scene();
+
+  // A bright block (indices 4..11 on every axis) in a dark volume.
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> input = newVolume(scene, "block", 16, VTK_SHORT, [](int i) {
+    const int x = i % 16;
+    const int y = (i / 16) % 16;
+    const int z = i / 256;
+    const bool inside = x >= 4 && x <= 11 && y >= 4 && y <= 11 && z >= 4 && z <= 11;
+    return inside ? 200.0 + (i % 3) : 0.0;
+  });
+  vtkNew<vtkKSDLLinearTransformNode> shift;
+  scene->AddNode(shift);
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, 3.0);
+  shift->SetMatrixTransformToParent(matrix);
+  vtkNew<vtkKSDLMarkupsFiducialNode> seeds;
+  scene->AddNode(seeds);
+  seeds->AddControlPoint(4.5, 7.5, 15.0); // voxel (7.5, 7.5, 7.5) once shifted
+  seeds->AddControlPointUndefined();      // not placed: not handed over
+  seeds->SetAndObserveTransformNodeID(shift->GetID());
+
+  qTarnelCLIModule* growing = program ? this->programModule("SimpleRegionGrowingSegmentation")
+                                      : this->libraryModule("SimpleRegionGrowingSegmentation");
+  QVERIFY(growing);
+  vtkTarnelCLIModuleLogic* logic = growing->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> label = newEmptyVolume(scene, "grown");
+  node->SetParameterAsNode("inputVolume", input);
+  node->SetParameterAsNode("outputVolume", label);
+  node->SetParameterAsNode("seed", seeds);
+  node->SetParameterAsInt("smoothingIterations", 0);
+  QVERIFY(this->runAndWait(logic, node));
+  QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
+  vtkImageData* grown = label->GetImageData();
+  QVERIFY(grown);
+  auto labelAt = [grown](int x, int y, int z) {
+    return int(grown->GetScalarComponentAsDouble(x, y, z, 0));
+  };
+  QCOMPARE(labelAt(7, 7, 7), 2);
+  QCOMPARE(labelAt(4, 11, 4), 2);
+  QCOMPARE(labelAt(0, 0, 0), 0);
+  QCOMPARE(labelAt(12, 7, 7), 0);
+
+  // Landmarks: the moving points are the fixed ones moved by (5, -2, 1).
+  vtkNew<vtkKSDLMarkupsFiducialNode> fixedPoints;
+  vtkNew<vtkKSDLMarkupsFiducialNode> movingPoints;
+  scene->AddNode(fixedPoints);
+  scene->AddNode(movingPoints);
+  const double corners[4][3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 }, { 0, 0, 10 } };
+  for (const auto& corner : corners)
+  {
+    fixedPoints->AddControlPoint(corner[0], corner[1], corner[2]);
+    movingPoints->AddControlPoint(corner[0] + 5, corner[1] - 2, corner[2] + 1);
+  }
+  qTarnelCLIModule* registration =
+    program ? this->programModule("FiducialRegistration") : this->libraryModule("FiducialRegistration");
+  QVERIFY(registration);
+  vtkTarnelCLIModuleLogic* registrationLogic = registration->cliModuleLogic();
+  registrationLogic->SetTemporaryDirectory(temporary.path().toStdString());
+  vtkKSDLCommandLineModuleNode* registrationNode = registrationLogic->CreateNodeInScene();
+  vtkNew<vtkKSDLLinearTransformNode> result;
+  scene->AddNode(result);
+  registrationNode->SetParameterAsNode("fixedLandmarks", fixedPoints);
+  registrationNode->SetParameterAsNode("movingLandmarks", movingPoints);
+  registrationNode->SetParameterAsNode("saveTransform", result);
+  registrationNode->SetParameterAsString("transformType", "Translation");
+  QVERIFY(this->runAndWait(registrationLogic, registrationNode));
+  QVERIFY2(registrationNode->GetStatus() == vtkKSDLCommandLineModuleNode::Completed,
+    registrationNode->GetErrorText().c_str());
+  QVERIFY(std::fabs(std::atof(registrationNode->GetParameterAsString("rms").c_str())) < 1e-6);
+  QVERIFY(!registrationNode->GetParameterAsString("outputMessage").empty());
+  vtkNew<vtkMatrix4x4> found;
+  result->GetMatrixTransformToParent(found);
+  // The transform placed as parent of the moving points brings them onto
+  // the fixed ones.
+  for (const auto& corner : corners)
+  {
+    const double moving[4] = { corner[0] + 5, corner[1] - 2, corner[2] + 1, 1.0 };
+    double moved[4];
+    found->MultiplyPoint(moving, moved);
+    for (int i = 0; i < 3; ++i)
+    {
+      QVERIFY2(std::fabs(moved[i] - corner[i]) < 1e-6, qPrintable(QString("axis %1: %2").arg(i).arg(moved[i])));
+    }
+  }
+
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+  for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ input, label, seeds, shift, fixedPoints, movingPoints,
+         result, node, registrationNode })
+  {
+    scene->RemoveNode(remove);
+  }
+}
+
+// The argument list: every defined point once per flag of a parameter of
+// several points, the first one for a parameter of one, LPS when the
+// parameter asks for it; regions as centre and radius.
+void qTarnelBaseQTCLITest::testPointAndRegionArguments()
+{
+  const char* xml = "<?xml version=\"1.0\"?><executable><title>Points</title><parameters>"
+                    "<point multiple=\"true\"><name>many</name><longflag>many</longflag><channel>input</channel></point>"
+                    "<point coordinateSystem=\"lps\"><name>one</name><longflag>one</longflag><channel>input</channel></point>"
+                    "<region><name>box</name><longflag>box</longflag><channel>input</channel></region>"
+                    "<pointfile><name>list</name><longflag>list</longflag><channel>input</channel></pointfile>"
+                    "</parameters></executable>";
+  ModuleDescription description;
+  ModuleDescriptionParser parser;
+  QCOMPARE(parser.Parse(xml, description), 0);
+  description.SetType("CommandLineModule");
+  // The tool repeats its arguments.
+  description.SetTarget("/bin/echo");
+  vtkKSDLScene* scene = this->scene();
+  vtkNew<vtkKSDLMarkupsFiducialNode> points;
+  scene->AddNode(points);
+  points->AddControlPoint(1, 2, 3);
+  points->AddControlPoint(-4, 5.5, 6);
+  points->AddControlPointUndefined();
+  vtkNew<vtkKSDLMarkupsROINode> roi;
+  scene->AddNode(roi);
+  roi->SetCenter(1, -2, 3);
+  roi->SetSize(2, 4, 6);
+  vtkNew<vtkKSDLCommandLineModuleNode> node;
+  node->SetModuleDescription(description);
+  scene->AddNode(node);
+  node->SetParameterAsNode("many", points);
+  node->SetParameterAsNode("one", points);
+  node->SetParameterAsNode("box", roi);
+  node->SetParameterAsNode("list", points);
+
+  QTemporaryDir temporary;
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  logic->SetKSDLScene(scene);
+  logic->SetDefaultModuleDescription(description);
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  logic->SetDeleteTemporaryFiles(false);
+  logic->ApplyAndWait(node, false);
+  QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
+
+  // The run folder kept: the point list file beside the arguments.
+  const QStringList folders = fileNamesIn(temporary.path());
+  QCOMPARE(folders.size(), 1);
+  const QString folder = temporary.path() + "/" + folders.front();
+  const QStringList files = QDir(folder).entryList(QStringList() << "*.fcsv", QDir::Files);
+  QCOMPARE(files.size(), 1);
+  const std::string list = (folder + "/" + files.front()).toStdString();
+  QCOMPARE(node->GetOutputText(),
+    "--many 1,2,3 --many -4,5.5,6 --one -1,-2,3 --box 1,-2,3,1,2,3 --list " + list + "\n");
+  // The file holds the list as it is in the scene.
+  vtkNew<vtkKSDLMarkupsFiducialNode> reread;
+  scene->AddNode(reread);
+  QVERIFY(reread->AddDefaultStorageNode(list.c_str()));
+  QVERIFY(reread->GetStorageNode()->ReadData(reread));
+  QCOMPARE(reread->GetNumberOfControlPoints(), 3);
+  for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ points, roi, node, reread })
   {
     scene->RemoveNode(remove);
   }

@@ -54,6 +54,13 @@
 #include "vtkKSDLCameraNode.h"
 #include "vtkKSDLClipNode.h"
 #include "vtkKSDLROINode.h"
+#include "vtkKSDLMarkupsAngleNode.h"
+#include "vtkKSDLMarkupsClosedCurveNode.h"
+#include "vtkKSDLMarkupsCurveNode.h"
+#include "vtkKSDLMarkupsFiducialNode.h"
+#include "vtkKSDLMarkupsFiducialStorageNode.h"
+#include "vtkKSDLMarkupsLineNode.h"
+#include "vtkKSDLMarkupsROINode.h"
 #include "vtkKSDLSliceCompositeNode.h"
 #include "vtkKSDLSliceDisplayNode.h"
 #include "vtkKSDLSliceNode.h"
@@ -246,6 +253,13 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLCameraNode>,
       &CreateLibraryNode<vtkKSDLClipNode>,
       &CreateLibraryNode<vtkKSDLROINode>,
+      &CreateLibraryNode<vtkKSDLMarkupsFiducialNode>,
+      &CreateLibraryNode<vtkKSDLMarkupsLineNode>,
+      &CreateLibraryNode<vtkKSDLMarkupsAngleNode>,
+      &CreateLibraryNode<vtkKSDLMarkupsCurveNode>,
+      &CreateLibraryNode<vtkKSDLMarkupsClosedCurveNode>,
+      &CreateLibraryNode<vtkKSDLMarkupsROINode>,
+      &CreateLibraryNode<vtkKSDLMarkupsFiducialStorageNode>,
       &CreateLibraryNode<vtkKSDLUnitNode>,
       &CreateLibraryNode<vtkKSDLSubjectHierarchyNode>,
     };

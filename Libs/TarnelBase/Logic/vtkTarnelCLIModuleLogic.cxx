@@ -8,9 +8,12 @@
 
 #include <vtkKSDLCommandLineModuleNode.h>
 #include <vtkKSDLDisplayableNode.h>
+#include <vtkKSDLMarkupsNode.h>
+#include <vtkKSDLMarkupsROINode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLStorableNode.h>
+#include <vtkKSDLROINode.h>
 #include <vtkKSDLStorageNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
@@ -70,9 +73,51 @@ std::string fileNamePart(const std::string& text)
   return part.empty() ? std::string("node") : part.substr(0, 64);
 }
 
-// The file extension a node of that class is handed over in.
+// The storage node that hands \a node to a tool and takes it back: its
+// default one; transforms, which the scene file may keep without a file of
+// their own, go through transform files.
+vtkSmartPointer<vtkKSDLStorageNode> storageNodeFor(vtkKSDLNode* node)
+{
+  vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
+  if (!storable)
+  {
+    return nullptr;
+  }
+  vtkSmartPointer<vtkKSDLStorageNode> storage =
+    vtkSmartPointer<vtkKSDLStorageNode>::Take(storable->CreateDefaultStorageNode());
+  if (!storage && node->IsA("vtkKSDLTransformNode") && node->GetScene())
+  {
+    storage = vtkSmartPointer<vtkKSDLStorageNode>::Take(
+      vtkKSDLStorageNode::SafeDownCast(node->GetScene()->CreateNodeByClass("vtkKSDLTransformStorageNode")));
+  }
+  return storage;
+}
+
+// The file extension a node is handed over in: the first of the
+// parameter's extensions that the node's storage node writes, else the
+// usual one of the node's kind.
 std::string fileExtensionFor(vtkKSDLNode* node, const ModuleParameter& parameter)
 {
+  vtkSmartPointer<vtkKSDLStorageNode> storage = storageNodeFor(node);
+  if (storage)
+  {
+    for (std::string extension : parameter.GetFileExtensions())
+    {
+      extension = vtksys::SystemTools::LowerCase(extension);
+      if (extension.empty() || extension.find_first_of("/\\") != std::string::npos)
+      {
+        continue;
+      }
+      if (extension[0] != '.')
+      {
+        extension = "." + extension;
+      }
+      if (storage->GetSupportedFileExtension(("file" + extension).c_str(), false, true) == extension)
+      {
+        return extension;
+      }
+    }
+  }
   const std::string tag = parameter.GetTag();
   if (tag == "image")
   {
@@ -90,7 +135,76 @@ std::string fileExtensionFor(vtkKSDLNode* node, const ModuleParameter& parameter
   {
     return ".csv";
   }
+  if (tag == "pointfile")
+  {
+    return ".fcsv";
+  }
   return ".txt";
+}
+
+// Coordinates as a tool reads them: "x,y,z" in the parameter's coordinate
+// system (RAS unless it says "lps").
+std::string coordinatesText(const double* values, int count, bool lps, int flipped)
+{
+  std::string text;
+  for (int i = 0; i < count; ++i)
+  {
+    const double value = lps && i < flipped ? -values[i] : values[i];
+    text += (i ? "," : "") + vtkKSDLCommandLineModuleNode::DoubleToString(value == 0.0 ? 0.0 : value);
+  }
+  return text;
+}
+
+bool isLPS(const ModuleParameter& parameter)
+{
+  return vtksys::SystemTools::LowerCase(parameter.GetCoordinateSystem()) == "lps";
+}
+
+// The values of a point or region parameter, one per point or region; false
+// when the node is of no kind such a parameter takes.
+bool coordinateValues(vtkKSDLNode* node, const ModuleParameter& parameter, std::vector<std::string>& values)
+{
+  const bool lps = isLPS(parameter);
+  if (parameter.GetTag() == "point")
+  {
+    vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(node);
+    if (!markups)
+    {
+      return false;
+    }
+    for (int n = 0; n < markups->GetNumberOfControlPoints(); ++n)
+    {
+      if (markups->GetNthControlPointPositionStatus(n) != vtkKSDLMarkupsNode::PositionDefined)
+      {
+        continue;
+      }
+      double position[3];
+      markups->GetNthControlPointPositionWorld(n, position);
+      values.push_back(coordinatesText(position, 3, lps, 2));
+    }
+    return true;
+  }
+  double box[6];
+  if (vtkKSDLMarkupsROINode* roi = vtkKSDLMarkupsROINode::SafeDownCast(node))
+  {
+    if (roi->GetNthControlPointPositionStatus(0) != vtkKSDLMarkupsNode::PositionDefined)
+    {
+      return true;
+    }
+    roi->GetCenterWorld(box);
+    roi->GetRadiusXYZ(box + 3);
+  }
+  else if (vtkKSDLROINode* legacy = vtkKSDLROINode::SafeDownCast(node))
+  {
+    legacy->GetXYZ(box);
+    legacy->GetRadiusXYZ(box + 3);
+  }
+  else
+  {
+    return false;
+  }
+  values.push_back(coordinatesText(box, 6, lps, 2));
+  return true;
 }
 
 // Removes the progress tags of a tool's standard output and fills the
@@ -721,7 +835,7 @@ std::string readOutput(const vtkTarnelCLIRun::Output& output, bool updateDisplay
   {
     return "The tool wrote no file for the output \"" + output.Parameter + "\".";
   }
-  vtkSmartPointer<vtkKSDLStorageNode> storage = vtkSmartPointer<vtkKSDLStorageNode>::Take(node->CreateDefaultStorageNode());
+  vtkSmartPointer<vtkKSDLStorageNode> storage = storageNodeFor(node);
   if (!storage)
   {
     return std::string("No reader for ") + node->GetClassName() + " (output \"" + output.Parameter + "\").";
@@ -993,16 +1107,19 @@ std::vector<std::string> vtkTarnelCLIModuleLogic::BuildCommandLine(vtkKSDLComman
   {
     const std::string& tag = parameter.GetTag();
     std::string value = node->GetParameterAsString(parameter.GetName());
+    // Scene data arrives as files or coordinates, a parameter of several
+    // values (points of a list) once per value.
+    std::vector<std::string> nodeValues;
     if (parameter.IsNodeKind())
     {
-      value.clear();
       for (const auto& file : files)
       {
         if (file.first == parameter.GetName())
         {
-          value = file.second;
+          nodeValues.push_back(file.second);
         }
       }
+      value = nodeValues.empty() ? std::string() : nodeValues.front();
     }
     if (isReturnParameter(parameter))
     {
@@ -1039,6 +1156,15 @@ std::vector<std::string> vtkTarnelCLIModuleLogic::BuildCommandLine(vtkKSDLComman
     }
     if (value.empty())
     {
+      continue;
+    }
+    if (parameter.GetMultiple() && nodeValues.size() > 1)
+    {
+      for (const std::string& each : nodeValues)
+      {
+        words.push_back(flag);
+        words.push_back(each);
+      }
       continue;
     }
     words.push_back(flag);
@@ -1309,6 +1435,28 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
     {
       continue;
     }
+    if (parameter.GetTag() == "point" || parameter.GetTag() == "region")
+    {
+      if (parameter.GetChannel() == "output")
+      {
+        return fail("\"" + parameter.GetName() + "\": points and regions are handed to a tool, not taken back.");
+      }
+      std::vector<std::string> values;
+      if (!coordinateValues(dataNode, parameter, values))
+      {
+        return fail("\"" + parameter.GetName() + "\": a " + dataNode->GetClassName() + " holds no "
+          + (parameter.GetTag() == "point" ? "points." : "region."));
+      }
+      if (!parameter.GetMultiple() && values.size() > 1)
+      {
+        values.resize(1);
+      }
+      for (const std::string& value : values)
+      {
+        files.emplace_back(parameter.GetName(), value);
+      }
+      continue;
+    }
     const std::string file = run.Folder + "/" + std::to_string(++counter) + "_" + fileNamePart(id)
       + fileExtensionFor(dataNode, parameter);
     if (parameter.GetChannel() == "output")
@@ -1317,9 +1465,7 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
       files.emplace_back(parameter.GetName(), file);
       continue;
     }
-    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(dataNode);
-    vtkSmartPointer<vtkKSDLStorageNode> storage =
-      storable ? vtkSmartPointer<vtkKSDLStorageNode>::Take(storable->CreateDefaultStorageNode()) : nullptr;
+    vtkSmartPointer<vtkKSDLStorageNode> storage = storageNodeFor(dataNode);
     if (!storage)
     {
       return fail("\"" + parameter.GetName() + "\": a " + dataNode->GetClassName() + " cannot be handed to a tool.");

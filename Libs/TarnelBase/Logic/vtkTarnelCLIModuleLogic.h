@@ -52,7 +52,9 @@ public:
   const ModuleDescription& GetDefaultModuleDescription() const;
 
   /// The argument list of a run of \a node, with \a files giving the file of
-  /// each node-valued parameter by name (input and output alike). Exposed
+  /// each node-valued parameter by name (input and output alike), or for
+  /// points and regions their coordinates: a parameter that takes several
+  /// values and is listed several times gets its flag before each. Exposed
   /// for tests; the first word is the program, or the interpreter followed by
   /// the script. Parameters whose value is empty are left out.
   std::vector<std::string> BuildCommandLine(vtkKSDLCommandLineModuleNode* node,

@@ -12,6 +12,10 @@
 #include "vtkKSDLGridTransformNode.h"
 #include "vtkKSDLLabelMapVolumeNode.h"
 #include "vtkKSDLLinearTransformNode.h"
+#include "vtkKSDLMarkupsFiducialNode.h"
+#include "vtkKSDLMarkupsFiducialStorageNode.h"
+#include "vtkKSDLMarkupsLineNode.h"
+#include "vtkKSDLMarkupsROINode.h"
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLModelDisplayNode.h"
 #include "vtkKSDLModelNode.h"
@@ -363,6 +367,10 @@ private slots:
   void writeOnFullDiskKeepsOldFile_data();
   void writeOnFullDiskKeepsOldFile();
   void sceneAndBundleWriteOnFullDiskKeepOldFile();
+  void markupsControlPoints();
+  void markupsPointListRoundTrip();
+  void markupsPointListDamaged_data();
+  void markupsPointListDamaged();
 };
 
 //----------------------------------------------------------------------------
@@ -1967,6 +1975,233 @@ void vtkKSDLCoreStorageTest::hostileVolumeInsideABundle()
   QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
   QVERIFY2(result.Output.compare(0, 8, "1 empty ") == 0, result.Output.c_str());
   QVERIFY2(result.Output.find("exactly one integer conversion") != std::string::npos, result.Output.c_str());
+}
+
+//----------------------------------------------------------------------------
+// Control points: labels from the format, events with the point's index,
+// position states, removal and swapping, the limit of a type, positions
+// through a parent transform.
+void vtkKSDLCoreStorageTest::markupsControlPoints()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMarkupsFiducialNode> points;
+  points->SetName("F");
+  scene->AddNode(points);
+  std::vector<std::pair<unsigned long, int>> events;
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetClientData(&events);
+  callback->SetCallback([](vtkObject*, unsigned long event, void* clientData, void* callData) {
+    static_cast<std::vector<std::pair<unsigned long, int>>*>(clientData)->emplace_back(
+      event, callData ? *static_cast<int*>(callData) : -1);
+  });
+  for (unsigned long event : { vtkKSDLMarkupsNode::PointAddedEvent, vtkKSDLMarkupsNode::PointRemovedEvent,
+         vtkKSDLMarkupsNode::PointModifiedEvent, vtkKSDLMarkupsNode::PointPositionUndefinedEvent })
+  {
+    points->AddObserver(event, callback);
+  }
+  QCOMPARE(points->AddControlPoint(1, 2, 3), 0);
+  QCOMPARE(points->AddControlPoint(4, 5, 6, "tip"), 1);
+  QCOMPARE(points->AddControlPointUndefined(), 2);
+  QCOMPARE(points->GetNthControlPointLabel(0), std::string("F-1"));
+  QCOMPARE(points->GetNthControlPointLabel(1), std::string("tip"));
+  QCOMPARE(points->GetNthControlPointLabel(2), std::string("F-3"));
+  QCOMPARE(events.size(), std::size_t(3));
+  QCOMPARE(events[1], std::make_pair(static_cast<unsigned long>(vtkKSDLMarkupsNode::PointAddedEvent), 1));
+  QCOMPARE(points->GetNumberOfDefinedControlPoints(), 2);
+  QCOMPARE(points->GetNthControlPointPositionStatus(2), int(vtkKSDLMarkupsNode::PositionUndefined));
+
+  events.clear();
+  points->UnsetNthControlPointPosition(0);
+  QCOMPARE(points->GetNthControlPointPositionStatus(0), int(vtkKSDLMarkupsNode::PositionUndefined));
+  QCOMPARE(events.front(), std::make_pair(static_cast<unsigned long>(vtkKSDLMarkupsNode::PointPositionUndefinedEvent), 0));
+  points->RestoreNthControlPointPosition(0);
+  double position[3];
+  points->GetNthControlPointPosition(0, position);
+  QCOMPARE(points->GetNthControlPointPositionStatus(0), int(vtkKSDLMarkupsNode::PositionDefined));
+  QCOMPARE(position[2], 3.0);
+  points->SetNthControlPointPositionMissing(2);
+  QCOMPARE(points->GetNthControlPointPositionStatus(2), int(vtkKSDLMarkupsNode::PositionMissing));
+
+  // Removal moves the later points down; a swap outside the list changes nothing.
+  events.clear();
+  QVERIFY(points->RemoveNthControlPoint(0));
+  QCOMPARE(events.back(), std::make_pair(static_cast<unsigned long>(vtkKSDLMarkupsNode::PointRemovedEvent), 0));
+  QCOMPARE(points->GetNumberOfControlPoints(), 2);
+  QCOMPARE(points->GetNthControlPointLabel(0), std::string("tip"));
+  QVERIFY(!points->RemoveNthControlPoint(5));
+  points->SwapControlPoints(0, 7);
+  QCOMPARE(points->GetNthControlPointLabel(0), std::string("tip"));
+  points->SwapControlPoints(0, 1);
+  QCOMPARE(points->GetNthControlPointLabel(0), std::string("F-3"));
+
+  // A line takes two points.
+  vtkNew<vtkKSDLMarkupsLineNode> line;
+  scene->AddNode(line);
+  QCOMPARE(line->AddControlPoint(0, 0, 0), 0);
+  QCOMPARE(line->AddControlPoint(1, 0, 0), 1);
+  QCOMPARE(line->AddControlPoint(2, 0, 0), -1);
+  QVERIFY(line->GetControlPointPlacementComplete());
+
+  // World positions pass through the parent transform, both ways.
+  vtkNew<vtkKSDLLinearTransformNode> shift;
+  scene->AddNode(shift);
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, 10.0);
+  shift->SetMatrixTransformToParent(matrix);
+  QVERIFY(points->SetAndObserveTransformNodeID(shift->GetID()));
+  points->SetNthControlPointPosition(0, 1, 2, 3);
+  points->GetNthControlPointPositionWorld(0, position);
+  QCOMPARE(position[0], 11.0);
+  const double world[3] = { 20.0, 0.0, 0.0 };
+  points->SetNthControlPointPositionWorld(1, world);
+  points->GetNthControlPointPosition(1, position);
+  QCOMPARE(position[0], 10.0);
+
+  // An ROI: one centre, defined once set; its radius is half its size.
+  vtkNew<vtkKSDLMarkupsROINode> roi;
+  scene->AddNode(roi);
+  QCOMPARE(roi->GetNumberOfControlPoints(), 1);
+  QCOMPARE(roi->GetNthControlPointPositionStatus(0), int(vtkKSDLMarkupsNode::PositionUndefined));
+  roi->SetCenter(1, 2, 3);
+  roi->SetSize(4, -6, 8);
+  double radius[3];
+  roi->GetRadiusXYZ(radius);
+  QCOMPARE(radius[1], 3.0);
+  QCOMPARE(roi->GetNthControlPointPositionStatus(0), int(vtkKSDLMarkupsNode::PositionDefined));
+  QCOMPARE(roi->AddControlPoint(0, 0, 0), -1);
+  double bounds[6];
+  roi->SetAndObserveTransformNodeID(shift->GetID());
+  roi->GetRASBounds(bounds);
+  QCOMPARE(bounds[0], 9.0);
+  QCOMPARE(bounds[5], 7.0);
+}
+
+//----------------------------------------------------------------------------
+// Point lists written in LPS and read back in RAS; labels holding commas and
+// quotes survive; a legacy file in RAS (code 0) with its own column order
+// reads; an ROI takes its centre from the file.
+void vtkKSDLCoreStorageTest::markupsPointListRoundTrip()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMarkupsFiducialNode> points;
+  scene->AddNode(points);
+  points->AddControlPoint(1.5, -2.25, 3.0, "first, \"quoted\"");
+  points->AddControlPoint(-4.0, 5.0, 6.125, "second");
+  points->SetNthControlPointDescription(1, "a note");
+  points->SetNthControlPointLocked(1, true);
+  points->SetNthControlPointVisibility(0, false);
+  const std::string fileName = this->Path("points.fcsv");
+  QVERIFY(points->AddDefaultStorageNode(fileName.c_str()));
+  QVERIFY(points->GetStorageNode()->IsA("vtkKSDLMarkupsFiducialStorageNode"));
+  QVERIFY(points->GetStorageNode()->WriteData(points));
+  std::ifstream written(fileName);
+  std::stringstream text;
+  text << written.rdbuf();
+  QVERIFY(text.str().find("# CoordinateSystem = LPS") != std::string::npos);
+  QVERIFY(text.str().find(",-1.5,2.25,3,") != std::string::npos);
+
+  vtkNew<vtkKSDLMarkupsFiducialNode> loaded;
+  scene->AddNode(loaded);
+  QVERIFY(loaded->AddDefaultStorageNode(fileName.c_str()));
+  QVERIFY2(loaded->GetStorageNode()->ReadData(loaded),
+    loaded->GetStorageNode()->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(loaded->GetNumberOfControlPoints(), 2);
+  for (int n = 0; n < 2; ++n)
+  {
+    double expected[3];
+    double actual[3];
+    points->GetNthControlPointPosition(n, expected);
+    loaded->GetNthControlPointPosition(n, actual);
+    for (int i = 0; i < 3; ++i)
+    {
+      QCOMPARE(actual[i], expected[i]);
+    }
+    QCOMPARE(loaded->GetNthControlPointLabel(n), points->GetNthControlPointLabel(n));
+    QCOMPARE(loaded->GetNthControlPointPositionStatus(n), int(vtkKSDLMarkupsNode::PositionDefined));
+  }
+  QCOMPARE(loaded->GetNthControlPointDescription(1), std::string("a note"));
+  QVERIFY(loaded->GetNthControlPointLocked(1));
+  QVERIFY(!loaded->GetNthControlPointVisibility(0));
+
+  const std::string legacy = this->Path("legacy.fcsv");
+  {
+    std::ofstream file(legacy);
+    file << "# Markups fiducial file version = 4.6\n# CoordinateSystem = 0\n"
+            "# columns = label,x,y,z\nseed,10,20,30\r\n\nother,1,2,3\n";
+  }
+  vtkNew<vtkKSDLMarkupsFiducialNode> fromLegacy;
+  scene->AddNode(fromLegacy);
+  QVERIFY(fromLegacy->AddDefaultStorageNode(legacy.c_str()));
+  QVERIFY(fromLegacy->GetStorageNode()->ReadData(fromLegacy));
+  QCOMPARE(fromLegacy->GetNumberOfControlPoints(), 2);
+  double position[3];
+  fromLegacy->GetNthControlPointPosition(0, position);
+  QCOMPARE(position[0], 10.0);
+  QCOMPARE(position[1], 20.0);
+  QCOMPARE(fromLegacy->GetNthControlPointLabel(0), std::string("seed"));
+
+  vtkNew<vtkKSDLMarkupsROINode> roi;
+  scene->AddNode(roi);
+  {
+    std::ofstream file(this->Path("centre.fcsv"));
+    file << "# CoordinateSystem = LPS\n1,-7,-8,9,0,0,0,1,1,1,0,c,,\n";
+  }
+  QVERIFY(roi->AddDefaultStorageNode(this->Path("centre.fcsv").c_str()));
+  QVERIFY(roi->GetStorageNode()->ReadData(roi));
+  roi->GetCenter(position);
+  QCOMPARE(position[0], 7.0);
+  QCOMPARE(position[1], 8.0);
+  QCOMPARE(position[2], 9.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::markupsPointListDamaged_data()
+{
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<bool>("line");
+  QTest::newRow("coordinate not a number") << QByteArray("1,2,x,3\n") << false;
+  QTest::newRow("coordinate with trailing text") << QByteArray("1,2,3mm,3\n") << false;
+  QTest::newRow("infinite coordinate") << QByteArray("1,2,inf,3\n") << false;
+  QTest::newRow("no z") << QByteArray("1,2,3\n") << false;
+  QTest::newRow("zero byte") << QByteArray("1,2,3,4\n\0\n", 11) << false;
+  QTest::newRow("unknown coordinate system") << QByteArray("# CoordinateSystem = XYZ\n1,2,3,4\n") << false;
+  QTest::newRow("quote not closed") << QByteArray("1,2,3,4,0,0,0,1,1,1,0,\"open\n") << false;
+  QTest::newRow("three points for a line") << QByteArray("1,0,0,0\n2,1,0,0\n3,2,0,0\n") << true;
+}
+
+// A damaged file fails with a message and leaves the node's points as they
+// were, even where its first lines are sound.
+void vtkKSDLCoreStorageTest::markupsPointListDamaged()
+{
+  QFETCH(QByteArray, content);
+  QFETCH(bool, line);
+  const std::string fileName = this->Path("damaged.fcsv");
+  {
+    std::ofstream file(fileName, std::ios::binary);
+    file << "1,5,5,5,0,0,0,1,1,1,0,kept,,\n";
+    file.write(content.constData(), content.size());
+  }
+  vtkNew<vtkKSDLScene> scene;
+  vtkSmartPointer<vtkKSDLMarkupsNode> node;
+  if (line)
+  {
+    node = vtkSmartPointer<vtkKSDLMarkupsLineNode>::New();
+  }
+  else
+  {
+    node = vtkSmartPointer<vtkKSDLMarkupsFiducialNode>::New();
+    node->AddControlPoint(1, 1, 1, "before");
+  }
+  scene->AddNode(node);
+  const int before = node->GetNumberOfControlPoints();
+  QVERIFY(node->AddDefaultStorageNode(fileName.c_str()));
+  QVERIFY(!node->GetStorageNode()->ReadData(node));
+  QVERIFY(node->GetStorageNode()->GetUserMessages()->GetNumberOfMessages() > 0);
+  QCOMPARE(node->GetNumberOfControlPoints(), before);
+  if (!line)
+  {
+    QCOMPARE(node->GetNthControlPointLabel(0), std::string("before"));
+  }
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLCoreStorageTest)

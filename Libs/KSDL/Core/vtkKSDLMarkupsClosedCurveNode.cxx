@@ -1,0 +1,11 @@
+#include "vtkKSDLMarkupsClosedCurveNode.h"
+
+#include <vtkObjectFactory.h>
+
+vtkKSDLNodeNewMacro(vtkKSDLMarkupsClosedCurveNode);
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsClosedCurveNode::vtkKSDLMarkupsClosedCurveNode() = default;
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsClosedCurveNode::~vtkKSDLMarkupsClosedCurveNode() = default;

@@ -1,0 +1,28 @@
+#ifndef vtkKSDLMarkupsFiducialNode_h
+#define vtkKSDLMarkupsFiducialNode_h
+
+#include "vtkKSDLMarkupsNode.h"
+
+/// \brief A list of points, as many as the user places.
+class KSDLCORE_EXPORT vtkKSDLMarkupsFiducialNode : public vtkKSDLMarkupsNode
+{
+public:
+  static vtkKSDLMarkupsFiducialNode* New();
+  vtkTypeMacro(vtkKSDLMarkupsFiducialNode, vtkKSDLMarkupsNode);
+
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "MarkupsFiducial"; }
+  const char* GetMarkupType() override { return "Fiducial"; }
+  std::string GetTypeDisplayName() override { return "Point List"; }
+  std::string GetDefaultNodeNamePrefix() override { return "F"; }
+
+protected:
+  vtkKSDLMarkupsFiducialNode();
+  ~vtkKSDLMarkupsFiducialNode() override;
+
+private:
+  vtkKSDLMarkupsFiducialNode(const vtkKSDLMarkupsFiducialNode&) = delete;
+  void operator=(const vtkKSDLMarkupsFiducialNode&) = delete;
+};
+
+#endif

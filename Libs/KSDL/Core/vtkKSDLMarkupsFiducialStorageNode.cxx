@@ -1,0 +1,428 @@
+#include "vtkKSDLMarkupsFiducialStorageNode.h"
+
+#include "vtkKSDLMarkupsNode.h"
+#include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLTableStorageNode.h"
+
+#include <vtkObjectFactory.h>
+#include <vtkStringArray.h>
+
+#include <vtksys/SystemTools.hxx>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLMarkupsFiducialStorageNode);
+
+namespace
+{
+const char* const DefaultColumns[] = { "id", "x", "y", "z", "ow", "ox", "oy", "oz", "vis", "sel", "lock", "label",
+  "desc", "associatedNodeID" };
+
+std::string Trim(const std::string& text)
+{
+  const std::string::size_type first = text.find_first_not_of(" \t\r");
+  const std::string::size_type last = text.find_last_not_of(" \t\r");
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+/// A whole-field number; false for empty text, trailing characters or a
+/// value that is not finite.
+bool ToNumber(const std::string& text, double& value)
+{
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty())
+  {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(trimmed.c_str(), &end);
+  return end && *end == '\0' && errno != ERANGE && std::isfinite(value);
+}
+
+/// A flag field: an integer, non-zero meaning on. Empty keeps \a fallback.
+bool ToFlag(const std::string& text, bool fallback)
+{
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty())
+  {
+    return fallback;
+  }
+  return std::atoi(trimmed.c_str()) != 0 || trimmed == "true";
+}
+
+struct FilePoint
+{
+  std::string ID;
+  double Position[3];
+  bool Visible = true;
+  bool Selected = true;
+  bool Locked = false;
+  std::string Label;
+  std::string Description;
+};
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsFiducialStorageNode::vtkKSDLMarkupsFiducialStorageNode()
+  : CoordinateSystem(CoordinateSystemLPS)
+{
+  this->DefaultWriteFileExtension = "fcsv";
+  this->UseCompression = 0;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsFiducialStorageNode::~vtkKSDLMarkupsFiducialStorageNode() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsFiducialStorageNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "CoordinateSystem: " << GetCoordinateSystemTypeAsString(this->CoordinateSystem) << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsFiducialStorageNode::SetCoordinateSystem(int system)
+{
+  if ((system != CoordinateSystemRAS && system != CoordinateSystemLPS) || system == this->CoordinateSystem)
+  {
+    return;
+  }
+  this->CoordinateSystem = system;
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsFiducialStorageNode::WriteXML(ostream& of, int indent)
+{
+  this->Superclass::WriteXML(of, indent);
+  WriteXMLAttribute(of, "coordinateSystem", GetCoordinateSystemTypeAsString(this->CoordinateSystem));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsFiducialStorageNode::ReadXMLAttributes(const char** atts)
+{
+  int wasModifying = this->StartModify();
+  this->Superclass::ReadXMLAttributes(atts);
+  for (const char** a = atts; a && a[0] && a[1]; a += 2)
+  {
+    if (!strcmp(a[0], "coordinateSystem"))
+    {
+      this->SetCoordinateSystem(GetCoordinateSystemTypeFromString(a[1]));
+    }
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsFiducialStorageNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+{
+  this->Superclass::CopyContent(anode, deepCopy);
+  vtkKSDLMarkupsFiducialStorageNode* node = vtkKSDLMarkupsFiducialStorageNode::SafeDownCast(anode);
+  if (node)
+  {
+    this->SetCoordinateSystem(node->CoordinateSystem);
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsFiducialStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
+{
+  return refNode && refNode->IsA("vtkKSDLMarkupsNode");
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsFiducialStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode)
+{
+  return this->CanReadInReferenceNode(refNode);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsFiducialStorageNode::InitializeSupportedReadFileTypes()
+{
+  this->SupportedReadFileTypes->InsertNextValue("Markups Fiducial CSV (.fcsv)");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsFiducialStorageNode::InitializeSupportedWriteFileTypes()
+{
+  this->SupportedWriteFileTypes->InsertNextValue("Markups Fiducial CSV (.fcsv)");
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsFiducialStorageNode::PointToLine(const std::string& id, const double position[3],
+  bool visible, bool selected, bool locked, const std::string& label, const std::string& description)
+{
+  std::ostringstream line;
+  line.precision(17);
+  line << vtkKSDLTableStorageNode::QuoteCell(id, ',') << "," << position[0] << "," << position[1] << ","
+       << position[2] << ",0,0,0,1," << (visible ? 1 : 0) << "," << (selected ? 1 : 0) << "," << (locked ? 1 : 0)
+       << "," << vtkKSDLTableStorageNode::QuoteCell(label, ',') << ","
+       << vtkKSDLTableStorageNode::QuoteCell(description, ',') << ",";
+  return line.str();
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(refNode);
+  const std::string fileName = this->GetFullNameFromFileName();
+  if (!markups)
+  {
+    this->UserMessages->AddError("Point list files are read into markups nodes only.");
+    return 0;
+  }
+  if (static_cast<long long>(vtksys::SystemTools::FileLength(fileName)) > MaximumFileSize)
+  {
+    this->UserMessages->AddError("The point list file " + fileName + " is too large to read.");
+    return 0;
+  }
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  if (!file)
+  {
+    this->UserMessages->AddError("Cannot open point list file " + fileName + ".");
+    return 0;
+  }
+  std::vector<std::string> columns(std::begin(DefaultColumns), std::end(DefaultColumns));
+  int system = CoordinateSystemRAS;
+  std::vector<FilePoint> points;
+  std::string line;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& why) {
+    this->UserMessages->AddError(
+      "Line " + std::to_string(lineNumber) + " of the point list file " + fileName + ": " + why + ".");
+    return 0;
+  };
+  while (std::getline(file, line))
+  {
+    ++lineNumber;
+    if (line.find('\0') != std::string::npos)
+    {
+      return fail("it holds zero bytes; this is not a point list");
+    }
+    if (!line.empty() && line.back() == '\r')
+    {
+      line.pop_back();
+    }
+    if (Trim(line).empty())
+    {
+      continue;
+    }
+    if (line[0] == '#')
+    {
+      const std::string comment = line.substr(1);
+      const std::string::size_type equal = comment.find('=');
+      if (equal == std::string::npos)
+      {
+        continue;
+      }
+      const std::string key = Trim(comment.substr(0, equal));
+      const std::string value = Trim(comment.substr(equal + 1));
+      if (key == "CoordinateSystem")
+      {
+        if (value == "0" || value == "RAS")
+        {
+          system = CoordinateSystemRAS;
+        }
+        else if (value == "1" || value == "LPS")
+        {
+          system = CoordinateSystemLPS;
+        }
+        else
+        {
+          return fail("unknown coordinate system \"" + value + "\"");
+        }
+      }
+      else if (key == "columns")
+      {
+        std::vector<std::vector<std::string>> rows;
+        std::string why;
+        if (!vtkKSDLTableStorageNode::ParseDelimitedText(value, ',', rows, why) || rows.size() != 1)
+        {
+          return fail("the column names cannot be read");
+        }
+        columns.clear();
+        for (const std::string& name : rows.front())
+        {
+          columns.push_back(Trim(name));
+        }
+      }
+      continue;
+    }
+    std::vector<std::vector<std::string>> rows;
+    std::string why;
+    if (!vtkKSDLTableStorageNode::ParseDelimitedText(line, ',', rows, why) || rows.size() != 1)
+    {
+      return fail(why.empty() ? std::string("the fields cannot be read") : why);
+    }
+    const std::vector<std::string>& fields = rows.front();
+    FilePoint point;
+    bool hasCoordinate[3] = { false, false, false };
+    for (std::size_t c = 0; c < fields.size() && c < columns.size(); ++c)
+    {
+      const std::string& name = columns[c];
+      const std::string& field = fields[c];
+      if (name == "x" || name == "y" || name == "z")
+      {
+        const int axis = name[0] - 'x';
+        if (!ToNumber(field, point.Position[axis]))
+        {
+          return fail("the coordinate " + name + " \"" + field + "\" is not a number");
+        }
+        hasCoordinate[axis] = true;
+      }
+      else if (name == "id")
+      {
+        point.ID = field;
+      }
+      else if (name == "vis")
+      {
+        point.Visible = ToFlag(field, true);
+      }
+      else if (name == "sel")
+      {
+        point.Selected = ToFlag(field, true);
+      }
+      else if (name == "lock")
+      {
+        point.Locked = ToFlag(field, false);
+      }
+      else if (name == "label")
+      {
+        point.Label = field;
+      }
+      else if (name == "desc")
+      {
+        point.Description = field;
+      }
+    }
+    if (!hasCoordinate[0] || !hasCoordinate[1] || !hasCoordinate[2])
+    {
+      return fail("a point needs x, y and z");
+    }
+    if (system == CoordinateSystemLPS)
+    {
+      point.Position[0] = -point.Position[0];
+      point.Position[1] = -point.Position[1];
+    }
+    points.push_back(point);
+  }
+  if (file.bad())
+  {
+    this->UserMessages->AddError("Cannot read point list file " + fileName + ".");
+    return 0;
+  }
+
+  // The whole file is read: now the node changes.
+  int wasModifying = markups->StartModify();
+  if (markups->GetFixedNumberOfControlPoints())
+  {
+    if (static_cast<int>(points.size()) > markups->GetNumberOfControlPoints())
+    {
+      markups->EndModify(wasModifying);
+      this->UserMessages->AddError("The point list file " + fileName + " holds " + std::to_string(points.size()) +
+        " points; a " + markups->GetTypeDisplayName() + " takes " +
+        std::to_string(markups->GetNumberOfControlPoints()) + ".");
+      return 0;
+    }
+    for (std::size_t n = 0; n < points.size(); ++n)
+    {
+      markups->SetNthControlPointPosition(static_cast<int>(n), points[n].Position);
+    }
+  }
+  else
+  {
+    if (markups->GetMaximumNumberOfControlPoints() >= 0 &&
+      static_cast<int>(points.size()) > markups->GetMaximumNumberOfControlPoints())
+    {
+      markups->EndModify(wasModifying);
+      this->UserMessages->AddError("The point list file " + fileName + " holds " + std::to_string(points.size()) +
+        " points; a " + markups->GetTypeDisplayName() + " takes at most " +
+        std::to_string(markups->GetMaximumNumberOfControlPoints()) + ".");
+      return 0;
+    }
+    markups->RemoveAllControlPoints();
+    for (const FilePoint& point : points)
+    {
+      vtkKSDLMarkupsNode::ControlPoint controlPoint;
+      controlPoint.ID = point.ID;
+      controlPoint.Label = point.Label;
+      controlPoint.Description = point.Description;
+      std::copy(point.Position, point.Position + 3, controlPoint.Position);
+      controlPoint.PositionStatus = vtkKSDLMarkupsNode::PositionDefined;
+      controlPoint.Visibility = point.Visible;
+      controlPoint.Selected = point.Selected;
+      controlPoint.Locked = point.Locked;
+      markups->InsertControlPoint(controlPoint);
+    }
+  }
+  for (std::size_t n = 0; n < points.size(); ++n)
+  {
+    const int index = static_cast<int>(n);
+    markups->SetNthControlPointVisibility(index, points[n].Visible);
+    markups->SetNthControlPointSelected(index, points[n].Selected);
+    markups->SetNthControlPointLocked(index, points[n].Locked);
+    markups->SetNthControlPointLabel(index, points[n].Label);
+    markups->SetNthControlPointDescription(index, points[n].Description);
+  }
+  markups->EndModify(wasModifying);
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(refNode);
+  const std::string fileName = this->GetFullNameFromFileName();
+  if (!markups)
+  {
+    this->UserMessages->AddError("Only markups nodes are written as point lists.");
+    return 0;
+  }
+  const std::string temporary = fileName + ".part";
+  {
+    std::ofstream file(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!file)
+    {
+      this->UserMessages->AddError("Cannot write point list file " + fileName + ".");
+      return 0;
+    }
+    file << "# Markups fiducial file version = 4.11\n";
+    file << "# CoordinateSystem = " << GetCoordinateSystemTypeAsString(this->CoordinateSystem) << "\n";
+    file << "# columns = id,x,y,z,ow,ox,oy,oz,vis,sel,lock,label,desc,associatedNodeID\n";
+    for (int n = 0; n < markups->GetNumberOfControlPoints(); ++n)
+    {
+      double position[3];
+      markups->GetNthControlPointPosition(n, position);
+      if (this->CoordinateSystem == CoordinateSystemLPS)
+      {
+        position[0] = -position[0];
+        position[1] = -position[1];
+      }
+      file << PointToLine(markups->GetNthControlPointID(n), position, markups->GetNthControlPointVisibility(n),
+                markups->GetNthControlPointSelected(n), markups->GetNthControlPointLocked(n),
+                markups->GetNthControlPointLabel(n), markups->GetNthControlPointDescription(n))
+           << "\n";
+    }
+    file.close();
+    if (file.fail())
+    {
+      vtksys::SystemTools::RemoveFile(temporary);
+      this->UserMessages->AddError("Failed to write point list file " + fileName + ".");
+      return 0;
+    }
+  }
+  if (std::rename(temporary.c_str(), fileName.c_str()) != 0)
+  {
+    vtksys::SystemTools::RemoveFile(temporary);
+    this->UserMessages->AddError("Cannot replace point list file " + fileName + ".");
+    return 0;
+  }
+  return 1;
+}

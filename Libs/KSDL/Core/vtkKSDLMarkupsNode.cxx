@@ -1,0 +1,636 @@
+#include "vtkKSDLMarkupsNode.h"
+
+#include "vtkKSDLTransformNode.h"
+
+#include <vtkAbstractTransform.h>
+#include <vtkGeneralTransform.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsNode::vtkKSDLMarkupsNode() = default;
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsNode::~vtkKSDLMarkupsNode() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Locked: " << this->Locked << "\n";
+  os << indent << "MaximumNumberOfControlPoints: " << this->MaximumNumberOfControlPoints << "\n";
+  os << indent << "FixedNumberOfControlPoints: " << this->FixedNumberOfControlPoints << "\n";
+  os << indent << "ControlPointLabelFormat: " << this->ControlPointLabelFormat << "\n";
+  os << indent << "ControlPoints: " << this->ControlPoints.size() << "\n";
+  for (const ControlPoint& point : this->ControlPoints)
+  {
+    os << indent.GetNextIndent() << point.Label << " (" << point.Position[0] << ", " << point.Position[1] << ", "
+       << point.Position[2] << ") " << GetPositionStatusAsString(point.PositionStatus) << "\n";
+  }
+}
+
+//----------------------------------------------------------------------------
+const char* vtkKSDLMarkupsNode::GetPositionStatusAsString(int status)
+{
+  switch (status)
+  {
+    case PositionUndefined: return "undefined";
+    case PositionPreview: return "preview";
+    case PositionDefined: return "defined";
+    case PositionMissing: return "missing";
+    default: return "";
+  }
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::GetPositionStatusFromString(const char* name)
+{
+  for (int status = PositionUndefined; status <= PositionMissing; ++status)
+  {
+    if (name && !strcmp(name, GetPositionStatusAsString(status)))
+    {
+      return status;
+    }
+  }
+  return -1;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsNode::GetDefaultStorageNodeClassName(const char* /*fileName*/)
+{
+  return "vtkKSDLMarkupsFiducialStorageNode";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::ApplyTransform(vtkAbstractTransform* transform)
+{
+  if (!transform)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  for (int n = 0; n < this->GetNumberOfControlPoints(); ++n)
+  {
+    ControlPoint& point = this->ControlPoints[n];
+    double moved[3];
+    transform->TransformPoint(point.Position, moved);
+    std::copy(moved, moved + 3, point.Position);
+    this->PointModified(n);
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::GetBounds(double bounds[6])
+{
+  vtkMath::UninitializeBounds(bounds);
+  bool first = true;
+  for (int n = 0; n < this->GetNumberOfControlPoints(); ++n)
+  {
+    const int status = this->ControlPoints[n].PositionStatus;
+    if (status != PositionDefined && status != PositionPreview)
+    {
+      continue;
+    }
+    const double* p = this->ControlPoints[n].Position;
+    for (int i = 0; i < 3; ++i)
+    {
+      bounds[2 * i] = first ? p[i] : std::min(bounds[2 * i], p[i]);
+      bounds[2 * i + 1] = first ? p[i] : std::max(bounds[2 * i + 1], p[i]);
+    }
+    first = false;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::GetRASBounds(double bounds[6])
+{
+  vtkMath::UninitializeBounds(bounds);
+  bool first = true;
+  for (int n = 0; n < this->GetNumberOfControlPoints(); ++n)
+  {
+    const int status = this->ControlPoints[n].PositionStatus;
+    if (status != PositionDefined && status != PositionPreview)
+    {
+      continue;
+    }
+    double p[3];
+    this->GetNthControlPointPositionWorld(n, p);
+    for (int i = 0; i < 3; ++i)
+    {
+      bounds[2 * i] = first ? p[i] : std::min(bounds[2 * i], p[i]);
+      bounds[2 * i + 1] = first ? p[i] : std::max(bounds[2 * i + 1], p[i]);
+    }
+    first = false;
+  }
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::GetNumberOfDefinedControlPoints(bool includePreview) const
+{
+  int count = 0;
+  for (const ControlPoint& point : this->ControlPoints)
+  {
+    count += point.PositionStatus == PositionDefined || (includePreview && point.PositionStatus == PositionPreview);
+  }
+  return count;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::GetControlPointPlacementComplete() const
+{
+  return this->MaximumNumberOfControlPoints >= 0 &&
+         this->GetNumberOfDefinedControlPoints() >= this->MaximumNumberOfControlPoints;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetMaximumNumberOfControlPoints(int maximum)
+{
+  if (maximum == this->MaximumNumberOfControlPoints)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  this->MaximumNumberOfControlPoints = maximum;
+  while (maximum >= 0 && this->GetNumberOfControlPoints() > maximum)
+  {
+    const bool fixed = this->FixedNumberOfControlPoints;
+    this->FixedNumberOfControlPoints = false;
+    this->RemoveNthControlPoint(this->GetNumberOfControlPoints() - 1);
+    this->FixedNumberOfControlPoints = fixed;
+  }
+  this->Modified();
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetLocked(int locked)
+{
+  if (this->Locked == locked)
+  {
+    return;
+  }
+  this->Locked = locked;
+  this->Modified();
+  this->InvokeCustomModifiedEvent(LockModifiedEvent);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetControlPointLabelFormat(const std::string& format)
+{
+  if (format == this->ControlPointLabelFormat)
+  {
+    return;
+  }
+  this->ControlPointLabelFormat = format;
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsNode::GenerateControlPointLabel(int number)
+{
+  std::string label;
+  const std::string& format = this->ControlPointLabelFormat;
+  for (std::string::size_type i = 0; i < format.size(); ++i)
+  {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'N')
+    {
+      label += this->GetName() ? this->GetName() : "";
+      ++i;
+    }
+    else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'd')
+    {
+      label += std::to_string(number);
+      ++i;
+    }
+    else
+    {
+      label += format[i];
+    }
+  }
+  return label;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetControlPointPlacementStartIndex(int index)
+{
+  index = std::max(0, index);
+  if (index == this->ControlPointPlacementStartIndex)
+  {
+    return;
+  }
+  this->ControlPointPlacementStartIndex = index;
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsNode::NewControlPointID()
+{
+  std::string id;
+  do
+  {
+    id = std::to_string(++this->LastControlPointID);
+  } while (this->GetNthControlPointIndexByID(id.c_str()) >= 0);
+  return id;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::InsertControlPoint(ControlPoint point)
+{
+  if (this->FixedNumberOfControlPoints ||
+      (this->MaximumNumberOfControlPoints >= 0 && this->GetNumberOfControlPoints() >= this->MaximumNumberOfControlPoints))
+  {
+    return -1;
+  }
+  if (point.ID.empty() || this->GetNthControlPointIndexByID(point.ID.c_str()) >= 0)
+  {
+    point.ID = this->NewControlPointID();
+  }
+  // Every new point takes the next number, named or not.
+  ++this->LastControlPointNumber;
+  if (point.Label.empty())
+  {
+    point.Label = this->GenerateControlPointLabel(this->LastControlPointNumber);
+  }
+  this->ControlPoints.push_back(point);
+  int n = this->GetNumberOfControlPoints() - 1;
+  this->StorableModified();
+  this->Modified();
+  this->InvokeCustomModifiedEvent(PointAddedEvent, &n);
+  return n;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::AddControlPoint(const double position[3], const std::string& label)
+{
+  ControlPoint point;
+  point.Label = label;
+  std::copy(position, position + 3, point.Position);
+  point.PositionStatus = PositionDefined;
+  return this->InsertControlPoint(point);
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::AddControlPoint(double x, double y, double z, const std::string& label)
+{
+  const double position[3] = { x, y, z };
+  return this->AddControlPoint(position, label);
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::AddControlPointWorld(const double position[3], const std::string& label)
+{
+  int n = this->AddControlPointUndefined(label);
+  if (n >= 0)
+  {
+    this->SetNthControlPointPositionWorld(n, position);
+  }
+  return n;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::AddControlPointUndefined(const std::string& label)
+{
+  ControlPoint point;
+  point.Label = label;
+  return this->InsertControlPoint(point);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::RemoveNthControlPoint(int n)
+{
+  if (!this->ControlPointExists(n) || this->FixedNumberOfControlPoints)
+  {
+    return false;
+  }
+  this->ControlPoints.erase(this->ControlPoints.begin() + n);
+  this->StorableModified();
+  this->Modified();
+  this->InvokeCustomModifiedEvent(PointRemovedEvent, &n);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::RemoveAllControlPoints()
+{
+  if (this->ControlPoints.empty())
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  const bool fixed = this->FixedNumberOfControlPoints;
+  this->FixedNumberOfControlPoints = false;
+  while (!this->ControlPoints.empty())
+  {
+    this->RemoveNthControlPoint(this->GetNumberOfControlPoints() - 1);
+  }
+  this->FixedNumberOfControlPoints = fixed;
+  this->LastControlPointNumber = 0;
+  this->ControlPointPlacementStartIndex = 0;
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::UnsetAllControlPoints()
+{
+  int wasModifying = this->StartModify();
+  for (int n = 0; n < this->GetNumberOfControlPoints(); ++n)
+  {
+    this->UnsetNthControlPointPosition(n);
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SwapControlPoints(int m, int n)
+{
+  if (!this->ControlPointExists(m) || !this->ControlPointExists(n) || m == n)
+  {
+    return;
+  }
+  std::swap(this->ControlPoints[m], this->ControlPoints[n]);
+  int wasModifying = this->StartModify();
+  this->PointModified(m);
+  this->PointModified(n);
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::PointModified(int n, int statusEvent)
+{
+  this->StorableModified();
+  this->Modified();
+  if (statusEvent)
+  {
+    this->InvokeCustomModifiedEvent(statusEvent, &n);
+  }
+  this->InvokeCustomModifiedEvent(PointModifiedEvent, &n);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::GetNthControlPointPosition(int n, double position[3]) const
+{
+  if (!this->ControlPointExists(n))
+  {
+    position[0] = position[1] = position[2] = 0.0;
+    return false;
+  }
+  std::copy(this->ControlPoints[n].Position, this->ControlPoints[n].Position + 3, position);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthControlPointPosition(int n, double x, double y, double z, int status)
+{
+  if (!this->ControlPointExists(n) || status < PositionUndefined || status > PositionMissing)
+  {
+    return;
+  }
+  ControlPoint& point = this->ControlPoints[n];
+  if (point.Position[0] == x && point.Position[1] == y && point.Position[2] == z && point.PositionStatus == status)
+  {
+    return;
+  }
+  const bool statusChanged = point.PositionStatus != status;
+  point.Position[0] = x;
+  point.Position[1] = y;
+  point.Position[2] = z;
+  point.PositionStatus = status;
+  int statusEvent = 0;
+  if (statusChanged)
+  {
+    statusEvent = status == PositionDefined ? PointPositionDefinedEvent
+                                            : (status == PositionMissing ? PointPositionMissingEvent
+                                                                         : PointPositionUndefinedEvent);
+  }
+  this->PointModified(n, statusEvent);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthControlPointPosition(int n, const double position[3], int status)
+{
+  this->SetNthControlPointPosition(n, position[0], position[1], position[2], status);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::GetNthControlPointPositionWorld(int n, double position[3])
+{
+  if (!this->GetNthControlPointPosition(n, position))
+  {
+    return false;
+  }
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  if (parent)
+  {
+    vtkNew<vtkGeneralTransform> toWorld;
+    parent->GetTransformToWorld(toWorld);
+    double world[3];
+    toWorld->TransformPoint(position, world);
+    std::copy(world, world + 3, position);
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthControlPointPositionWorld(int n, const double position[3], int status)
+{
+  double local[3] = { position[0], position[1], position[2] };
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  if (parent)
+  {
+    vtkNew<vtkGeneralTransform> fromWorld;
+    parent->GetTransformFromWorld(fromWorld);
+    fromWorld->TransformPoint(position, local);
+  }
+  this->SetNthControlPointPosition(n, local, status);
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::GetNthControlPointPositionStatus(int n) const
+{
+  return this->ControlPointExists(n) ? this->ControlPoints[n].PositionStatus : PositionUndefined;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetPointStatus(int n, int status, int event)
+{
+  if (!this->ControlPointExists(n) || this->ControlPoints[n].PositionStatus == status)
+  {
+    return;
+  }
+  this->ControlPoints[n].PositionStatus = status;
+  this->PointModified(n, event);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::UnsetNthControlPointPosition(int n)
+{
+  // The last position stays for a later restore.
+  this->SetPointStatus(n, PositionUndefined, PointPositionUndefinedEvent);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::ResetNthControlPointPosition(int n)
+{
+  this->SetPointStatus(n, PositionPreview, PointPositionUndefinedEvent);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::RestoreNthControlPointPosition(int n)
+{
+  this->SetPointStatus(n, PositionDefined, PointPositionDefinedEvent);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthControlPointPositionMissing(int n)
+{
+  this->SetPointStatus(n, PositionMissing, PointPositionMissingEvent);
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsNode::GetNthControlPointLabel(int n) const
+{
+  return this->ControlPointExists(n) ? this->ControlPoints[n].Label : std::string();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthControlPointLabel(int n, const std::string& label)
+{
+  this->SetPointField(n, &ControlPoint::Label, label);
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsNode::GetNthControlPointDescription(int n) const
+{
+  return this->ControlPointExists(n) ? this->ControlPoints[n].Description : std::string();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthControlPointDescription(int n, const std::string& description)
+{
+  this->SetPointField(n, &ControlPoint::Description, description);
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsNode::GetNthControlPointID(int n) const
+{
+  return this->ControlPointExists(n) ? this->ControlPoints[n].ID : std::string();
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::GetNthControlPointIndexByID(const char* id) const
+{
+  for (int n = 0; id && n < this->GetNumberOfControlPoints(); ++n)
+  {
+    if (this->ControlPoints[n].ID == id)
+    {
+      return n;
+    }
+  }
+  return -1;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::GetNthControlPointSelected(int n) const
+{
+  return this->ControlPointExists(n) && this->ControlPoints[n].Selected;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthControlPointSelected(int n, bool selected)
+{
+  this->SetPointField(n, &ControlPoint::Selected, selected);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::GetNthControlPointLocked(int n) const
+{
+  return this->ControlPointExists(n) && this->ControlPoints[n].Locked;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthControlPointLocked(int n, bool locked)
+{
+  this->SetPointField(n, &ControlPoint::Locked, locked);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::GetNthControlPointVisibility(int n) const
+{
+  return this->ControlPointExists(n) && this->ControlPoints[n].Visibility;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthControlPointVisibility(int n, bool visible)
+{
+  this->SetPointField(n, &ControlPoint::Visibility, visible);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::WriteXML(ostream& of, int indent)
+{
+  this->Superclass::WriteXML(of, indent);
+  WriteXMLAttribute(of, "locked", std::to_string(this->Locked));
+  WriteXMLAttribute(of, "fixedNumberOfControlPoints", this->FixedNumberOfControlPoints ? "true" : "false");
+  WriteXMLAttribute(of, "maximumNumberOfControlPoints", std::to_string(this->MaximumNumberOfControlPoints));
+  WriteXMLAttribute(of, "controlPointLabelFormat", this->ControlPointLabelFormat);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::ReadXMLAttributes(const char** atts)
+{
+  int wasModifying = this->StartModify();
+  this->Superclass::ReadXMLAttributes(atts);
+  for (const char** a = atts; a && a[0] && a[1]; a += 2)
+  {
+    if (!strcmp(a[0], "locked"))
+    {
+      this->SetLocked(atoi(a[1]));
+    }
+    else if (!strcmp(a[0], "fixedNumberOfControlPoints"))
+    {
+      this->SetFixedNumberOfControlPoints(!strcmp(a[1], "true"));
+    }
+    else if (!strcmp(a[0], "maximumNumberOfControlPoints"))
+    {
+      // The type's own maximum is not widened by a file.
+      const int maximum = atoi(a[1]);
+      if (this->MaximumNumberOfControlPoints < 0 || (maximum >= 0 && maximum < this->MaximumNumberOfControlPoints))
+      {
+        this->SetMaximumNumberOfControlPoints(maximum);
+      }
+    }
+    else if (!strcmp(a[0], "controlPointLabelFormat"))
+    {
+      this->SetControlPointLabelFormat(a[1]);
+    }
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+{
+  this->Superclass::CopyContent(anode, deepCopy);
+  vtkKSDLMarkupsNode* node = vtkKSDLMarkupsNode::SafeDownCast(anode);
+  if (!node)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  this->ControlPoints = node->ControlPoints;
+  this->MaximumNumberOfControlPoints = node->MaximumNumberOfControlPoints;
+  this->FixedNumberOfControlPoints = node->FixedNumberOfControlPoints;
+  this->SetLocked(node->Locked);
+  this->ControlPointLabelFormat = node->ControlPointLabelFormat;
+  this->ControlPointPlacementStartIndex = node->ControlPointPlacementStartIndex;
+  this->LastControlPointNumber = node->LastControlPointNumber;
+  this->LastControlPointID = node->LastControlPointID;
+  this->StorableModified();
+  this->Modified();
+  this->EndModify(wasModifying);
+}

@@ -1,0 +1,199 @@
+#ifndef vtkKSDLMarkupsNode_h
+#define vtkKSDLMarkupsNode_h
+
+#include "vtkKSDLDisplayableNode.h"
+
+#include <string>
+#include <vector>
+
+class vtkAbstractTransform;
+
+/// \brief Base of the markups: an ordered list of control points in the
+/// node's coordinates (RAS before the parent transform).
+///
+/// Each control point has a label, a description, selected, locked and
+/// visibility flags and a position status: undefined (no position yet),
+/// preview (being placed), defined, or missing (skipped on purpose). Only
+/// preview and defined points have a position that counts. A point added
+/// with a position is defined.
+///
+/// Events, with the point index (an int*) as call data where one point is
+/// concerned: PointAddedEvent, PointRemovedEvent, PointModifiedEvent (any
+/// property of one point), PointPositionDefinedEvent,
+/// PointPositionUndefinedEvent, PointPositionMissingEvent, and the modified
+/// event for every change. LockModifiedEvent when the whole list is locked
+/// or unlocked.
+///
+/// Subclasses fix the markup type, its display name and how many points the
+/// type takes (MaximumNumberOfControlPoints, negative for no limit).
+class KSDLCORE_EXPORT vtkKSDLMarkupsNode : public vtkKSDLDisplayableNode
+{
+public:
+  vtkTypeMacro(vtkKSDLMarkupsNode, vtkKSDLDisplayableNode);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLMarkupsNode);
+
+  enum
+  {
+    LockModifiedEvent = vtkKSDL::MarkupsLockModifiedEvent,
+    PointAddedEvent = vtkKSDL::MarkupsPointAddedEvent,
+    PointRemovedEvent = vtkKSDL::MarkupsPointRemovedEvent,
+    PointPositionDefinedEvent = vtkKSDL::MarkupsPointPositionDefinedEvent,
+    PointPositionUndefinedEvent = vtkKSDL::MarkupsPointPositionUndefinedEvent,
+    PointModifiedEvent = vtkKSDL::MarkupsPointModifiedEvent,
+    PointPositionMissingEvent = vtkKSDL::MarkupsPointPositionMissingEvent
+  };
+
+  enum PositionStatus
+  {
+    PositionUndefined = 0,
+    PositionPreview = 1,
+    PositionDefined = 2,
+    PositionMissing = 3
+  };
+  static const char* GetPositionStatusAsString(int status);
+  /// -1 for a name that is no status.
+  static int GetPositionStatusFromString(const char* name);
+
+  /// Name of the markup type ("Fiducial", "Line", ...).
+  virtual const char* GetMarkupType() { return "Markup"; }
+  /// Name of the type shown to users ("Point List", "Line", ...).
+  std::string GetTypeDisplayName() override { return "Markup"; }
+  /// Default base name of new nodes of the type ("F", "L", ...).
+  std::string GetDefaultNodeNamePrefix() override { return "M"; }
+
+  std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;
+  bool CanApplyNonLinearTransforms() const override { return true; }
+  void ApplyTransform(vtkAbstractTransform* transform) override;
+  void GetRASBounds(double bounds[6]) override;
+  void GetBounds(double bounds[6]) override;
+
+  // ---- The list ---------------------------------------------------------
+  int GetNumberOfControlPoints() const { return static_cast<int>(this->ControlPoints.size()); }
+  /// Points whose position is defined or previewed.
+  int GetNumberOfDefinedControlPoints(bool includePreview = false) const;
+  /// Whether the list takes no more points (its maximum is reached).
+  bool GetControlPointPlacementComplete() const;
+  /// Largest number of points (negative: no limit). Points beyond a new,
+  /// smaller maximum are removed.
+  vtkGetMacro(MaximumNumberOfControlPoints, int);
+  void SetMaximumNumberOfControlPoints(int maximum);
+  /// Whether points may be added or removed (positions still change).
+  vtkGetMacro(FixedNumberOfControlPoints, bool);
+  vtkSetMacro(FixedNumberOfControlPoints, bool);
+  /// A locked list cannot be edited in the views.
+  vtkGetMacro(Locked, int);
+  void SetLocked(int locked);
+  /// Label of new points: "%N" is the node name, "%d" the point number.
+  const char* GetControlPointLabelFormat() const { return this->ControlPointLabelFormat.c_str(); }
+  void SetControlPointLabelFormat(const std::string& format);
+  /// The label the point with number \a number gets from the format.
+  std::string GenerateControlPointLabel(int number);
+  /// Index from which the views place the next points.
+  int GetControlPointPlacementStartIndex() const { return this->ControlPointPlacementStartIndex; }
+  void SetControlPointPlacementStartIndex(int index);
+
+  /// Adds a defined point at \a position (node coordinates). Returns its
+  /// index, -1 when the list is full or of fixed size.
+  int AddControlPoint(const double position[3], const std::string& label = std::string());
+  int AddControlPoint(double x, double y, double z, const std::string& label = std::string());
+  /// Adds a point at \a position given in world coordinates.
+  int AddControlPointWorld(const double position[3], const std::string& label = std::string());
+  /// Adds a point without position (undefined). -1 when the list is full.
+  int AddControlPointUndefined(const std::string& label = std::string());
+  /// Removes point \a n; later points move down. False for no such point
+  /// or a list of fixed size.
+  bool RemoveNthControlPoint(int n);
+  void RemoveAllControlPoints();
+  /// Makes every point undefined (the list keeps its length).
+  void UnsetAllControlPoints();
+  /// Exchanges two points; nothing when an index is outside the list.
+  void SwapControlPoints(int m, int n);
+
+  // ---- One point --------------------------------------------------------
+  bool ControlPointExists(int n) const { return n >= 0 && n < this->GetNumberOfControlPoints(); }
+  /// Position in the node's coordinates; false (zeros) for no such point.
+  bool GetNthControlPointPosition(int n, double position[3]) const;
+  /// Sets the position; the point becomes defined (or keeps \a status).
+  void SetNthControlPointPosition(int n, double x, double y, double z, int status = PositionDefined);
+  void SetNthControlPointPosition(int n, const double position[3], int status = PositionDefined);
+  /// Position in world coordinates (through the parent transforms).
+  bool GetNthControlPointPositionWorld(int n, double position[3]);
+  void SetNthControlPointPositionWorld(int n, const double position[3], int status = PositionDefined);
+  int GetNthControlPointPositionStatus(int n) const;
+  /// Undefined: the point loses its position.
+  void UnsetNthControlPointPosition(int n);
+  /// Preview: the point is the next one placed.
+  void ResetNthControlPointPosition(int n);
+  /// Defined again at its last position.
+  void RestoreNthControlPointPosition(int n);
+  /// Missing: skipped on purpose.
+  void SetNthControlPointPositionMissing(int n);
+
+  std::string GetNthControlPointLabel(int n) const;
+  void SetNthControlPointLabel(int n, const std::string& label);
+  std::string GetNthControlPointDescription(int n) const;
+  void SetNthControlPointDescription(int n, const std::string& description);
+  std::string GetNthControlPointID(int n) const;
+  /// Index of the point with that identifier, -1 when none.
+  int GetNthControlPointIndexByID(const char* id) const;
+  bool GetNthControlPointSelected(int n) const;
+  void SetNthControlPointSelected(int n, bool selected);
+  bool GetNthControlPointLocked(int n) const;
+  void SetNthControlPointLocked(int n, bool locked);
+  bool GetNthControlPointVisibility(int n) const;
+  void SetNthControlPointVisibility(int n, bool visible);
+
+protected:
+  vtkKSDLMarkupsNode();
+  ~vtkKSDLMarkupsNode() override;
+
+  struct ControlPoint
+  {
+    std::string ID;
+    std::string Label;
+    std::string Description;
+    double Position[3] = { 0.0, 0.0, 0.0 };
+    int PositionStatus = PositionUndefined;
+    bool Selected = true;
+    bool Locked = false;
+    bool Visibility = true;
+  };
+  int InsertControlPoint(ControlPoint point);
+#ifndef __VTK_WRAP__
+  /// Sets one property of point \a n, announcing a change.
+  template <typename T, typename V>
+  void SetPointField(int n, T ControlPoint::*field, const V& value)
+  {
+    if (this->ControlPointExists(n) && !(this->ControlPoints[n].*field == value))
+    {
+      this->ControlPoints[n].*field = value;
+      this->PointModified(n);
+    }
+  }
+#endif
+  /// Gives point \a n a position status, announcing it with \a event.
+  void SetPointStatus(int n, int status, int event);
+  void PointModified(int n, int statusEvent = 0);
+  std::string NewControlPointID();
+
+  std::vector<ControlPoint> ControlPoints;
+  int MaximumNumberOfControlPoints = -1;
+  bool FixedNumberOfControlPoints = false;
+  int Locked = 0;
+  std::string ControlPointLabelFormat = "%N-%d";
+  int ControlPointPlacementStartIndex = 0;
+  int LastControlPointNumber = 0;
+  int LastControlPointID = 0;
+
+  friend class vtkKSDLMarkupsFiducialStorageNode;
+
+private:
+  vtkKSDLMarkupsNode(const vtkKSDLMarkupsNode&) = delete;
+  void operator=(const vtkKSDLMarkupsNode&) = delete;
+};
+
+#endif

@@ -1,0 +1,181 @@
+#include "vtkKSDLMarkupsROINode.h"
+
+#include "vtkKSDLTransformNode.h"
+
+#include <vtkGeneralTransform.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+vtkKSDLNodeNewMacro(vtkKSDLMarkupsROINode);
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsROINode::vtkKSDLMarkupsROINode()
+{
+  this->AddControlPointUndefined("");
+  this->ControlPoints[0].Label.clear();
+  this->LastControlPointNumber = 0;
+  this->MaximumNumberOfControlPoints = 1;
+  this->FixedNumberOfControlPoints = true;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsROINode::~vtkKSDLMarkupsROINode() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Size: " << this->Size[0] << " " << this->Size[1] << " " << this->Size[2] << "\n";
+  os << indent << "InsideOut: " << this->InsideOut << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::GetCenter(double center[3])
+{
+  this->GetNthControlPointPosition(0, center);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::SetCenter(double x, double y, double z)
+{
+  this->SetNthControlPointPosition(0, x, y, z);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::GetCenterWorld(double center[3])
+{
+  this->GetNthControlPointPositionWorld(0, center);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::SetCenterWorld(const double center[3])
+{
+  this->SetNthControlPointPositionWorld(0, center);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::SetSize(double x, double y, double z)
+{
+  x = std::fabs(x);
+  y = std::fabs(y);
+  z = std::fabs(z);
+  if (this->Size[0] == x && this->Size[1] == y && this->Size[2] == z)
+  {
+    return;
+  }
+  this->Size[0] = x;
+  this->Size[1] = y;
+  this->Size[2] = z;
+  this->StorableModified();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::GetRadiusXYZ(double radius[3])
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    radius[i] = 0.5 * this->Size[i];
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::GetBounds(double bounds[6])
+{
+  double center[3];
+  this->GetCenter(center);
+  for (int i = 0; i < 3; ++i)
+  {
+    bounds[2 * i] = center[i] - 0.5 * this->Size[i];
+    bounds[2 * i + 1] = center[i] + 0.5 * this->Size[i];
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::GetRASBounds(double bounds[6])
+{
+  // The smallest axis-aligned box holding the eight corners in the world.
+  double local[6];
+  this->GetBounds(local);
+  vtkNew<vtkGeneralTransform> toWorld;
+  if (vtkKSDLTransformNode* parent = this->GetParentTransformNode())
+  {
+    parent->GetTransformToWorld(toWorld);
+  }
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    const double p[3] = { local[corner & 1 ? 1 : 0], local[corner & 2 ? 3 : 2], local[corner & 4 ? 5 : 4] };
+    double world[3];
+    toWorld->TransformPoint(p, world);
+    for (int i = 0; i < 3; ++i)
+    {
+      bounds[2 * i] = corner == 0 ? world[i] : std::fmin(bounds[2 * i], world[i]);
+      bounds[2 * i + 1] = corner == 0 ? world[i] : std::fmax(bounds[2 * i + 1], world[i]);
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::WriteXML(ostream& of, int indent)
+{
+  this->Superclass::WriteXML(of, indent);
+  double center[3];
+  this->GetCenter(center);
+  WriteXMLAttribute(of, "center", DoublesToString(center, 3));
+  WriteXMLAttribute(of, "centerDefined",
+    this->GetNthControlPointPositionStatus(0) == PositionDefined ? "true" : "false");
+  WriteXMLAttribute(of, "size", DoublesToString(this->Size, 3));
+  WriteXMLAttribute(of, "insideOut", this->InsideOut ? "true" : "false");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::ReadXMLAttributes(const char** atts)
+{
+  int wasModifying = this->StartModify();
+  this->Superclass::ReadXMLAttributes(atts);
+  double v[3];
+  bool defined = true;
+  bool hasCenter = false;
+  double center[3] = { 0.0, 0.0, 0.0 };
+  for (const char** a = atts; a && a[0] && a[1]; a += 2)
+  {
+    if (!strcmp(a[0], "center") && StringToDoubles(a[1], v, 3) == 3)
+    {
+      std::copy(v, v + 3, center);
+      hasCenter = true;
+    }
+    else if (!strcmp(a[0], "centerDefined"))
+    {
+      defined = !strcmp(a[1], "true");
+    }
+    else if (!strcmp(a[0], "size") && StringToDoubles(a[1], v, 3) == 3)
+    {
+      this->SetSize(v);
+    }
+    else if (!strcmp(a[0], "insideOut"))
+    {
+      this->SetInsideOut(!strcmp(a[1], "true"));
+    }
+  }
+  if (hasCenter)
+  {
+    this->SetNthControlPointPosition(0, center, defined ? PositionDefined : PositionUndefined);
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+{
+  this->Superclass::CopyContent(anode, deepCopy);
+  vtkKSDLMarkupsROINode* node = vtkKSDLMarkupsROINode::SafeDownCast(anode);
+  if (node)
+  {
+    this->SetSize(node->Size);
+    this->SetInsideOut(node->InsideOut);
+  }
+}
