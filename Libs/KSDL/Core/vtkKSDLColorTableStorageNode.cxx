@@ -76,6 +76,7 @@ void vtkKSDLColorTableStorageNode::InitializeSupportedReadFileTypes()
   this->SupportedReadFileTypes->InsertNextValue("Color table (.ctbl)");
   this->SupportedReadFileTypes->InsertNextValue("Text (.txt)");
   this->SupportedReadFileTypes->InsertNextValue("CSV (.csv)");
+  this->SupportedReadFileTypes->InsertNextValue("TSV (.tsv)");
 }
 
 //----------------------------------------------------------------------------
@@ -116,12 +117,14 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   };
 
   std::map<long long, Entry> entries;
-  const bool csv = GetLowercaseExtensionFromFileName(fullName) == ".csv";
-  if (csv)
+  const std::string extension = GetLowercaseExtensionFromFileName(fullName);
+  // Comma- or tab-separated values with a header row naming the columns.
+  const bool delimited = extension == ".csv" || extension == ".tsv";
+  if (delimited)
   {
     std::vector<std::vector<std::string>> rows;
     std::string why;
-    if (!vtkKSDLTableStorageNode::ParseDelimitedText(text, ',', rows, why))
+    if (!vtkKSDLTableStorageNode::ParseDelimitedText(text, extension == ".tsv" ? '\t' : ',', rows, why))
     {
       this->UserMessages->AddError("The color file " + fullName + " is damaged: " + why + ".");
       return 0;
@@ -214,8 +217,12 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       Entry entry;
       double values[4];
       size_t valueCount = 0;
-      // Take 4 values from the end when the fourth-last is a number too.
-      bool hasAlpha = tokens.size() >= 6 && ParseComponent(tokens[tokens.size() - 4], values[0]);
+      // Take 4 values from the end when the fourth-last is a number too (a
+      // number out of range is then refused, not taken into the name).
+      char* end = nullptr;
+      const std::string& fourthLast = tokens[tokens.size() - 4];
+      strtod(fourthLast.c_str(), &end);
+      const bool hasAlpha = tokens.size() >= 6 && end && *end == '\0';
       valueCount = hasAlpha ? 4 : 3;
       for (size_t k = 0; k < valueCount; ++k)
       {

@@ -1,13 +1,20 @@
 #include "vtkKSDLColorLogic.h"
 
 #include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLColorTableStorageNode.h>
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 
 #include <vtkIntArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkSmartPointer.h>
 
+#include <vtksys/Directory.hxx>
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -18,6 +25,56 @@ namespace
 const char* const GreyName = "Grey";
 const char* const LabelsName = "Labels";
 const int DefaultTableSize = 256;
+const char* const UserFileTagPrefix = "UserColorFile:";
+
+/// Reads a colour table file into a new node outside any scene, with its
+/// storage node; null (reasons in \a userMessages) when the read fails.
+vtkSmartPointer<vtkKSDLColorTableNode> readColorTable(const std::string& fileName,
+                                                      vtkSmartPointer<vtkKSDLColorTableStorageNode>& storageNode,
+                                                      vtkKSDLMessageCollection* userMessages)
+{
+  vtkNew<vtkKSDLColorTableNode> table;
+  storageNode = vtkSmartPointer<vtkKSDLColorTableStorageNode>::New();
+  storageNode->SetFileName(fileName.c_str());
+  if (!storageNode->ReadData(table))
+  {
+    if (userMessages)
+    {
+      userMessages->AddMessages(storageNode->GetUserMessages());
+    }
+    return nullptr;
+  }
+  return vtkSmartPointer<vtkKSDLColorTableNode>(table.GetPointer());
+}
+
+/// The colour table files a user path names: the file itself, or the colour
+/// files of a folder in name order.
+std::vector<std::string> colorFilesOfPath(const std::string& path)
+{
+  std::vector<std::string> files;
+  if (!vtksys::SystemTools::FileIsDirectory(path))
+  {
+    files.push_back(path);
+    return files;
+  }
+  vtksys::Directory directory;
+  if (!directory.Load(path))
+  {
+    return files;
+  }
+  for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
+  {
+    const std::string file = path + "/" + directory.GetFile(i);
+    const std::string extension = vtksys::SystemTools::LowerCase(vtksys::SystemTools::GetFilenameLastExtension(file));
+    if (!vtksys::SystemTools::FileIsDirectory(file) &&
+        (extension == ".ctbl" || extension == ".txt" || extension == ".csv" || extension == ".tsv"))
+    {
+      files.push_back(file);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
 }
 
 //----------------------------------------------------------------------------
@@ -121,10 +178,112 @@ void vtkKSDLColorLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
 void vtkKSDLColorLogic::OnKSDLSceneChanged()
 {
   this->AddDefaultColorNodes();
+  this->AddUserColorNodes();
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLColorLogic::OnKSDLSceneEndClose()
 {
   this->AddDefaultColorNodes();
+  this->AddUserColorNodes();
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLColorTableNode* vtkKSDLColorLogic::LoadColorFile(const char* fileName, const char* nodeName,
+                                                        vtkKSDLMessageCollection* userMessages, bool keepStorageNode)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    if (userMessages)
+    {
+      userMessages->AddError("There is no scene to load the color file into.");
+    }
+    vtkErrorMacro("LoadColorFile: no scene");
+    return nullptr;
+  }
+  if (!fileName || !*fileName)
+  {
+    if (userMessages)
+    {
+      userMessages->AddError("No color file name given.");
+    }
+    return nullptr;
+  }
+  vtkSmartPointer<vtkKSDLColorTableStorageNode> storageNode;
+  vtkSmartPointer<vtkKSDLColorTableNode> table = readColorTable(fileName, storageNode, userMessages);
+  if (!table)
+  {
+    return nullptr;
+  }
+  const std::string name = (nodeName && *nodeName)
+    ? std::string(nodeName)
+    : vtksys::SystemTools::GetFilenameWithoutLastExtension(vtksys::SystemTools::GetFilenameName(fileName));
+  table->SetName(scene->GenerateUniqueName(name.empty() ? std::string("ColorTable") : name).c_str());
+  if (keepStorageNode)
+  {
+    scene->AddNode(storageNode);
+    table->SetAndObserveStorageNodeID(storageNode->GetID());
+  }
+  scene->AddNode(table);
+  return table;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLColorLogic::SetUserColorFilePaths(const std::vector<std::string>& paths)
+{
+  if (paths == this->UserColorFilePaths)
+  {
+    return;
+  }
+  this->UserColorFilePaths = paths;
+  this->AddUserColorNodes();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+const std::vector<std::string>& vtkKSDLColorLogic::GetUserColorFilePaths() const
+{
+  return this->UserColorFilePaths;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLColorLogic::AddUserColorNodes()
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    return;
+  }
+  for (const std::string& path : this->UserColorFilePaths)
+  {
+    for (const std::string& file : colorFilesOfPath(path))
+    {
+      // One singleton per file: a scene close empties it, a scene file that
+      // holds it updates it.
+      const std::string tag = UserFileTagPrefix + vtksys::SystemTools::CollapseFullPath(file);
+      // A table already there is read again: a scene close emptied it, or
+      // the file changed.
+      vtkKSDLColorTableNode* existing =
+        vtkKSDLColorTableNode::SafeDownCast(scene->GetSingletonNode(tag.c_str(), "vtkKSDLColorTableNode"));
+      vtkNew<vtkKSDLMessageCollection> messages;
+      vtkSmartPointer<vtkKSDLColorTableStorageNode> storageNode;
+      vtkSmartPointer<vtkKSDLColorTableNode> table = readColorTable(file, storageNode, messages);
+      if (!table)
+      {
+        vtkWarningMacro("AddUserColorNodes: " << messages->GetAllMessagesAsString());
+        continue;
+      }
+      const std::string name =
+        vtksys::SystemTools::GetFilenameWithoutLastExtension(vtksys::SystemTools::GetFilenameName(file));
+      table->SetName(name.c_str());
+      table->SetSingletonTag(tag.c_str());
+      if (existing)
+      {
+        existing->Copy(table);
+        continue;
+      }
+      scene->AddNode(table);
+    }
+  }
 }

@@ -3,7 +3,11 @@
 
 #include "vtkKSDLAbstractLogic.h"
 
+#include <string>
+#include <vector>
+
 class vtkKSDLColorTableNode;
+class vtkKSDLMessageCollection;
 
 /// \brief The color tables every scene offers and the defaults of new
 /// display nodes.
@@ -36,6 +40,24 @@ public:
   /// A new "Grey" or "Labels" table, not in any scene (null for another name).
   static vtkKSDLColorTableNode* CreateDefaultColorTable(const char* name);
 
+  /// Reads a colour table file (".ctbl" and ".txt": one "index name r g b
+  /// [a]" line per entry, components 0..255, "#" comments; ".csv" and
+  /// ".tsv": a header row naming the columns LabelValue, Name, Color_R,
+  /// Color_G, Color_B and Color_A) into a new colour table node of the
+  /// scene, named \a nodeName or after the file (made unique). With \a
+  /// keepStorageNode the node keeps a storage node of the file, so that it
+  /// is saved with the scene. Returns the node (owned by the scene), or null
+  /// with the reasons added to \a userMessages (when given): nothing is
+  /// added to the scene then.
+  vtkKSDLColorTableNode* LoadColorFile(const char* fileName, const char* nodeName = nullptr,
+                                       vtkKSDLMessageCollection* userMessages = nullptr, bool keepStorageNode = true);
+
+  /// The user's extra colour table files (or folders of them), loaded into
+  /// every scene the logic gets as tables without storage node, once per
+  /// scene. Setting the list loads the new files into the current scene.
+  void SetUserColorFilePaths(const std::vector<std::string>& paths);
+  const std::vector<std::string>& GetUserColorFilePaths() const;
+
 protected:
   vtkKSDLColorLogic();
   ~vtkKSDLColorLogic() override;
@@ -43,6 +65,11 @@ protected:
   void SetKSDLSceneInternal(vtkKSDLScene* newScene) override;
   void OnKSDLSceneChanged() override;
   void OnKSDLSceneEndClose() override;
+
+  /// Loads the user colour files that the scene lacks.
+  void AddUserColorNodes();
+
+  std::vector<std::string> UserColorFilePaths;
 
 private:
   vtkKSDLColorLogic(const vtkKSDLColorLogic&) = delete;

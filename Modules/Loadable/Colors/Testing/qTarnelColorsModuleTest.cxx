@@ -1,0 +1,428 @@
+// Tests of the Colors module in a running application (testing mode, Python
+// off): the module plug-in loaded after the Terminologies module from the
+// application home, its colour logic linked with the application logic, the
+// colour table reader's confidence and loads of ".ctbl", ".txt", ".csv" and
+// ".tsv" tables (damaged ones give a clear error and add nothing), the colour
+// node writer, the user's extra colour files and the panel.
+
+#include "qTarnelColorsReader.h"
+
+#include <vtkTarnelColorLogic.h>
+
+#include <qTarnelAbstractModule.h>
+#include <qTarnelAbstractModuleWidget.h>
+#include <qTarnelApplication.h>
+#include <qTarnelCoreIOManager.h>
+#include <qTarnelFileWriter.h>
+#include <qTarnelLoadableModuleFactory.h>
+#include <qTarnelModuleFactoryManager.h>
+#include <qTarnelModuleManager.h>
+
+#include <qKSDLColorTableComboBox.h>
+#include <qKSDLWidget.h>
+
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScene.h>
+#include <vtkTarnelApplicationLogic.h>
+
+#include <vtkCollection.h>
+#include <vtkNew.h>
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Declared before the helpers: moc does not read past their raw strings.
+class qTarnelColorsModuleTester : public QObject
+{
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase();
+  void moduleDescription();
+  void logicLinkedWithApplicationLogic();
+  void readerAndWriterRegistered();
+  void readerConfidence_data();
+  void readerConfidence();
+  void loadColorTables_data();
+  void loadColorTables();
+  void damagedColorTables_data();
+  void damagedColorTables();
+  void readerWithoutLogic();
+  void writeAndReadBack();
+  void userColorFiles();
+  void panelShowsTheChosenTable();
+
+private:
+  QTemporaryDir Folder;
+};
+
+namespace
+{
+qTarnelApplication* app()
+{
+  return qTarnelApplication::application();
+}
+
+vtkKSDLScene* scene()
+{
+  return app()->ksdlScene();
+}
+
+vtkTarnelColorLogic* colorLogic()
+{
+  return vtkTarnelColorLogic::SafeDownCast(app()->moduleLogic("Colors"));
+}
+
+qTarnelFileReader* reader()
+{
+  return app()->coreIOManager()->reader("Color");
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+const QByteArray TextTable = "# Color table file abdomen.txt\n"
+                             "# 3 values\n"
+                             "0 Background 0 0 0 0\n"
+                             "1 liver 221 130 101 255\n"
+                             "4 left kidney 185 102 83\n";
+const QByteArray CsvTable = "LabelValue,Name,Color_R,Color_G,Color_B,Color_A\n"
+                            "0,Background,0,0,0,0\n"
+                            "1,liver,221,130,101,255\n"
+                            "4,\"kidney, left\",185,102,83,255\n";
+const QByteArray TsvTable = "LabelValue\tName\tColor_R\tColor_G\tColor_B\tColor_A\n"
+                            "0\tBackground\t0\t0\t0\t0\n"
+                            "1\tliver\t221\t130\t101\t255\n"
+                            "4\tkidney, left\t185\t102\t83\t255\n";
+
+int nodeCount(const char* className)
+{
+  std::vector<vtkKSDLNode*> nodes;
+  scene()->GetNodesByClass(className, nodes);
+  return static_cast<int>(nodes.size());
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::initTestCase()
+{
+  QVERIFY(app());
+  // Two extra colour files of the user: one relative to the application
+  // home, one folder holding a table.
+  QVERIFY(writeFile(QString(TARNEL_COLORS_FIXTURE_HOME) + "/colors/Spine.ctbl",
+                    "0 Background 0 0 0 0\n1 vertebra 241 214 145 255\n"));
+  QVERIFY(QDir().mkpath(this->Folder.filePath("more")));
+  QVERIFY(writeFile(this->Folder.filePath("more/Brain.txt"), "1 cortex 200 200 200 255\n"));
+  app()->userSettings()->setValue("QTCoreModules/Colors/ColorFilePaths",
+                                  QStringList() << "colors/Spine.ctbl" << this->Folder.filePath("more"));
+  qTarnelModuleFactoryManager* factoryManager = app()->moduleManager()->factoryManager();
+  factoryManager->registerFactory(new qTarnelLoadableModuleFactory);
+  factoryManager->setSearchPaths(qTarnelModuleFactoryManager::modulePaths(app()->tarnelHome()));
+  factoryManager->registerModules();
+  factoryManager->instantiateModules();
+  factoryManager->loadModules();
+  QVERIFY(app()->moduleManager()->module("Terminologies"));
+  QVERIFY(app()->moduleManager()->module("Colors"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::moduleDescription()
+{
+  qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("Colors"));
+  QVERIFY(module);
+  QCOMPARE(module->title(), QString("Colors"));
+  QCOMPARE(module->categories(), QStringList() << "Informatics");
+  QCOMPARE(module->dependencies(), QStringList() << "Terminologies");
+  QCOMPARE(module->associatedNodeTypes(), QStringList() << "vtkKSDLColorNode");
+  QVERIFY(module->helpText().startsWith("The <b>Colors Module</b> manages color look up tables"));
+  QVERIFY(module->helpText().endsWith(module->defaultDocumentationLink()));
+  QVERIFY(!module->icon().isNull());
+  QVERIFY(!QIcon(":/Icons/TarnelCopyColor.png").isNull());
+  QVERIFY(!QIcon(":/Icons/TarnelNewColor.png").isNull());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::logicLinkedWithApplicationLogic()
+{
+  vtkTarnelColorLogic* logic = colorLogic();
+  QVERIFY(logic);
+  QCOMPARE(static_cast<vtkKSDLColorLogic*>(logic), app()->applicationLogic()->GetColorLogic());
+  QCOMPARE(logic->GetKSDLApplicationLogic(), static_cast<vtkKSDLApplicationLogic*>(app()->applicationLogic()));
+  QCOMPARE(logic->GetKSDLScene(), scene());
+  // The scene has its default tables.
+  QVERIFY(scene()->GetNodeByID(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::readerAndWriterRegistered()
+{
+  QVERIFY(reader());
+  QCOMPARE(reader()->fileType(), QString("ColorTableFile"));
+  QCOMPARE(reader()->extensions(), QStringList() << "Color (*.csv *.tsv *.txt *.ctbl *.cxml)");
+  QCOMPARE(app()->coreIOManager()->registeredFileReaderCount("ColorTableFile"), 1);
+  QCOMPARE(app()->coreIOManager()->registeredFileWriterCount("ColorTableFile"), 1);
+  vtkNew<vtkKSDLColorTableNode> table;
+  qTarnelFileWriter* writer = app()->coreIOManager()->writer(table);
+  QVERIFY(writer);
+  QCOMPARE(writer->description(), QString("Colors"));
+  QCOMPARE(writer->fileType(), QString("ColorTableFile"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::readerConfidence_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<double>("confidence");
+  QTest::newRow("txt with the header") << "a.txt" << TextTable << 0.6;
+  QTest::newRow("TXT with the header") << "b.TXT" << TextTable << 0.6;
+  QTest::newRow("txt without the header") << "c.txt" << QByteArray("1 liver 221 130 101 255\n") << 0.4;
+  QTest::newRow("txt with the header after 100 characters")
+    << "d.txt" << QByteArray(120, '#') + "\n" + TextTable << 0.4;
+  QTest::newRow("txt with the header in other letter case")
+    << "e.txt" << QByteArray("# color table file\n1 a 1 2 3\n") << 0.4;
+  QTest::newRow("ctbl, whatever its content") << "f.ctbl" << QByteArray("anything") << 0.55;
+  QTest::newRow("cxml, whatever its content") << "g.cxml" << QByteArray("anything") << 0.55;
+  QTest::newRow("csv") << "h.csv" << CsvTable << 0.54;
+  QTest::newRow("tsv") << "i.tsv" << TsvTable << 0.54;
+  QTest::newRow("another extension") << "j.nrrd" << TextTable << 0.0;
+  QTest::newRow("missing file") << "" << QByteArray() << 0.0;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::readerConfidence()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(double, confidence);
+  QString path = this->Folder.filePath("missing.txt");
+  if (!fileName.isEmpty())
+  {
+    path = this->Folder.filePath(fileName);
+    QVERIFY(writeFile(path, content));
+  }
+  QVERIFY2(qAbs(reader()->canLoadFileConfidence(path) - confidence) < 1e-9,
+           qPrintable(QString::number(reader()->canLoadFileConfidence(path))));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::loadColorTables_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("kidneyName");
+  QTest::newRow("ctbl") << "abdomen.ctbl" << TextTable << "left kidney";
+  QTest::newRow("txt") << "abdomen.txt" << TextTable << "left kidney";
+  QTest::newRow("csv") << "abdomen.csv" << CsvTable << "kidney, left";
+  QTest::newRow("tsv") << "abdomen.tsv" << TsvTable << "kidney, left";
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::loadColorTables()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, kidneyName);
+  const QString path = this->Folder.filePath(fileName);
+  QVERIFY(writeFile(path, content));
+  QCOMPARE(app()->coreIOManager()->fileType(path), QString("ColorTableFile"));
+  const int tables = nodeCount("vtkKSDLColorTableNode");
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  vtkNew<vtkCollection> loaded;
+  QVERIFY(app()->coreIOManager()->loadNodes("ColorTableFile", properties, loaded));
+  QCOMPARE(nodeCount("vtkKSDLColorTableNode"), tables + 1);
+  QCOMPARE(loaded->GetNumberOfItems(), 1);
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(loaded->GetItemAsObject(0));
+  QVERIFY(table);
+  QCOMPARE(reader()->loadedNodes(), QStringList() << table->GetID());
+  QVERIFY(QString(table->GetName()).startsWith("abdomen"));
+  // Entries 0, 1 and 4; 2 and 3 are gaps.
+  QCOMPARE(table->GetNumberOfColors(), 5);
+  QVERIFY(table->GetColorDefined(1));
+  QVERIFY(!table->GetColorDefined(2));
+  QCOMPARE(QString(table->GetColorName(1)), QString("liver"));
+  QCOMPARE(QString(table->GetColorName(4)), kidneyName);
+  double rgba[4];
+  QVERIFY(table->GetColor(1, rgba));
+  QVERIFY(qAbs(rgba[0] - 221 / 255.0) < 1e-6);
+  QVERIFY(qAbs(rgba[2] - 101 / 255.0) < 1e-6);
+  QVERIFY(table->GetColor(0, rgba));
+  QCOMPARE(rgba[3], 0.0);
+  QVERIFY(table->GetColor(4, rgba));
+  QCOMPARE(rgba[3], 1.0);
+  // The table keeps its file, so that it is saved with the scene.
+  QVERIFY(table->GetStorageNode());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::damagedColorTables_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::newRow("empty") << "empty.ctbl" << QByteArray();
+  QTest::newRow("comments only") << "comments.txt" << QByteArray("# Color table file x\n# nothing\n");
+  QTest::newRow("a line without colour") << "short.ctbl" << QByteArray("1 liver 221 130 101\n2 kidney\n");
+  QTest::newRow("a component out of range") << "range.ctbl" << QByteArray("1 liver 300 130 101 255\n");
+  QTest::newRow("a negative index") << "index.txt" << QByteArray("# Color table file\n-1 liver 1 2 3 255\n");
+  QTest::newRow("binary") << "binary.ctbl" << QByteArray("1 liver\0 1 2 3", 14);
+  QTest::newRow("csv without colour columns") << "columns.csv" << QByteArray("LabelValue,Name\n1,liver\n");
+  QTest::newRow("csv with a word for a colour") << "word.csv" << QByteArray(CsvTable).replace("221", "red");
+  QTest::newRow("tsv cut in a quote") << "quote.tsv" << QByteArray(TsvTable).replace("liver", "\"liver");
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::damagedColorTables()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  const QString path = this->Folder.filePath(fileName);
+  QVERIFY(writeFile(path, content));
+  const int nodes = scene()->GetNumberOfNodes();
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  vtkNew<vtkKSDLMessageCollection> messages;
+  vtkNew<vtkCollection> loaded;
+  QVERIFY(!app()->coreIOManager()->loadNodes("ColorTableFile", properties, loaded, messages));
+  // Nothing is added, not even a storage node; the reason names the file.
+  QCOMPARE(scene()->GetNumberOfNodes(), nodes);
+  QCOMPARE(loaded->GetNumberOfItems(), 0);
+  QVERIFY(reader()->loadedNodes().isEmpty());
+  QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
+  QVERIFY2(QString::fromStdString(messages->GetAllMessagesAsString()).contains(fileName),
+           messages->GetAllMessagesAsString().c_str());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::readerWithoutLogic()
+{
+  const QString path = this->Folder.filePath("orphan.ctbl");
+  QVERIFY(writeFile(path, TextTable));
+  qTarnelColorsReader orphan(nullptr);
+  QVERIFY(!orphan.colorLogic());
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  const int nodes = scene()->GetNumberOfNodes();
+  QVERIFY(!orphan.load(properties));
+  QCOMPARE(scene()->GetNumberOfNodes(), nodes);
+  orphan.setColorLogic(colorLogic());
+  QCOMPARE(orphan.colorLogic(), colorLogic());
+  QVERIFY(orphan.load(properties));
+  QCOMPARE(orphan.loadedNodes().size(), 1);
+  QCOMPARE(QString(scene()->GetNodeByID(orphan.loadedNodes()[0].toUtf8().constData())->GetName()),
+           QString("orphan"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::writeAndReadBack()
+{
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetName("Written");
+  table->SetNumberOfColors(3);
+  table->SetColor(1, "bone", 241 / 255.0, 214 / 255.0, 145 / 255.0);
+  table->SetColor(2, "soft tissue", 0.5, 0.25, 0.125, 0.5);
+  scene()->AddNode(table);
+  for (const QString extension : { QString("ctbl"), QString("csv") })
+  {
+    const QString path = this->Folder.filePath("written." + extension);
+    qTarnelIO::IOProperties properties;
+    properties["nodeID"] = QString(table->GetID());
+    properties["fileName"] = path;
+    QVERIFY(app()->coreIOManager()->saveNodes("ColorTableFile", properties));
+    vtkKSDLColorTableNode* read = colorLogic()->LoadColorFile(path.toUtf8().constData(), "Read back");
+    QVERIFY(read);
+    QCOMPARE(QString(read->GetName()).left(9), QString("Read back"));
+    QCOMPARE(read->GetNumberOfColors(), 3);
+    QCOMPARE(QString(read->GetColorName(2)), QString("soft tissue"));
+    double rgba[4];
+    QVERIFY(read->GetColor(2, rgba));
+    QVERIFY(qAbs(rgba[3] - 0.5) < 0.01);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::userColorFiles()
+{
+  const std::vector<std::string> paths = colorLogic()->GetUserColorFilePaths();
+  QCOMPARE(int(paths.size()), 2);
+  // The relative entry is below the application home.
+  QCOMPARE(QDir::cleanPath(QString::fromStdString(paths[0])),
+           QDir::cleanPath(app()->tarnelHome() + "/colors/Spine.ctbl"));
+  QCOMPARE(QString::fromStdString(paths[1]), this->Folder.filePath("more"));
+  vtkKSDLColorTableNode* spine = vtkKSDLColorTableNode::SafeDownCast(scene()->GetFirstNodeByName("Spine"));
+  QVERIFY(spine);
+  QCOMPARE(QString(spine->GetColorName(1)), QString("vertebra"));
+  QVERIFY(!spine->GetStorageNode());
+  vtkKSDLColorTableNode* brain = vtkKSDLColorTableNode::SafeDownCast(scene()->GetFirstNodeByName("Brain"));
+  QVERIFY(brain);
+  // Once per scene: setting the paths again adds nothing.
+  const int tables = nodeCount("vtkKSDLColorTableNode");
+  colorLogic()->SetUserColorFilePaths(std::vector<std::string>());
+  colorLogic()->SetUserColorFilePaths(paths);
+  QCOMPARE(nodeCount("vtkKSDLColorTableNode"), tables);
+  // A scene close keeps them, filled again.
+  scene()->StartState(vtkKSDLScene::CloseState);
+  scene()->Clear(false);
+  scene()->EndState(vtkKSDLScene::CloseState);
+  spine = vtkKSDLColorTableNode::SafeDownCast(scene()->GetFirstNodeByName("Spine"));
+  QVERIFY(spine);
+  QCOMPARE(QString(spine->GetColorName(1)), QString("vertebra"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelShowsTheChosenTable()
+{
+  qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("Colors"));
+  QWidget* panel = dynamic_cast<QWidget*>(module->widgetRepresentation());
+  QVERIFY(panel);
+  qKSDLColorTableComboBox* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  QTableView* view = panel->findChild<QTableView*>("ColorView");
+  QVERIFY(selector && view);
+  vtkKSDLNode* spine = scene()->GetFirstNodeByName("Spine");
+  QVERIFY(spine);
+  selector->setCurrentNode(spine);
+  QCOMPARE(view->model()->rowCount(), 2);
+  bool found = false;
+  for (int column = 0; column < view->model()->columnCount(); ++column)
+  {
+    found = found || view->model()->index(1, column).data().toString() == "vertebra";
+  }
+  QVERIFY(found);
+}
+
+//-----------------------------------------------------------------------------
+int main(int argc, char* argv[])
+{
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+  qputenv("TMPDIR", home.path().toUtf8());
+  qputenv("TARNEL_HOME", TARNEL_COLORS_FIXTURE_HOME);
+  QCoreApplication::setOrganizationName("TarnelColorsTest");
+  QCoreApplication::setApplicationName("TarnelColorsTest");
+  qKSDLWidget::preInitializeApplication();
+  char program[] = "qTarnelColorsModuleTest";
+  char testing[] = "--testing";
+  char noPython[] = "--disable-python";
+  char* appArgv[] = { program, testing, noPython, nullptr };
+  int appArgc = 3;
+  qTarnelApplication application(appArgc, appArgv);
+  int status = 0;
+  {
+    qTarnelColorsModuleTester tester;
+    status = QTest::qExec(&tester, argc, argv);
+  }
+  return status;
+}
+
+#include "qTarnelColorsModuleTest.moc"

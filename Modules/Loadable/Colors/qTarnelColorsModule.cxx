@@ -1,0 +1,136 @@
+#include "qTarnelColorsModule.h"
+
+#include "qTarnelColorsModuleWidget.h"
+#include "qTarnelColorsReader.h"
+
+#include <vtkTarnelColorLogic.h>
+
+#include <qTarnelApplication.h>
+#include <qTarnelCoreApplication.h>
+#include <qTarnelCoreIOManager.h>
+#include <qTarnelNodeWriter.h>
+
+#include <vtkTarnelApplicationLogic.h>
+
+#include <QSettings>
+
+//-----------------------------------------------------------------------------
+class qTarnelColorsModulePrivate
+{
+};
+
+//-----------------------------------------------------------------------------
+qTarnelColorsModule::qTarnelColorsModule(QObject* parent)
+  : Superclass(parent)
+  , d_ptr(new qTarnelColorsModulePrivate)
+{
+}
+
+//-----------------------------------------------------------------------------
+qTarnelColorsModule::~qTarnelColorsModule() = default;
+
+//-----------------------------------------------------------------------------
+QString qTarnelColorsModule::title() const
+{
+  return tr("Colors");
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelColorsModule::categories() const
+{
+  return QStringList() << QCoreApplication::translate("qTarnelAbstractCoreModule", "Informatics");
+}
+
+//-----------------------------------------------------------------------------
+QIcon qTarnelColorsModule::icon() const
+{
+  return QIcon(":/Icons/Colors.png");
+}
+
+//-----------------------------------------------------------------------------
+QString qTarnelColorsModule::helpText() const
+{
+  QString help = tr(
+    "The <b>Colors Module</b> manages color look up tables, stored in Color nodes.<br>These tables translate between "
+    "a numeric value and a color for displaying of various data types, such as volumes and models.<br>Two lookup "
+    "table types are available:<br><ul><li>Discrete table: List of named colors are specified (example: "
+    "GenericAnatomyColors). Discrete tables can be used for continuous mapping as well, in this case the colors are "
+    "used as samples at equal distance within the specified range, and smoothly interpolating between them "
+    "(example: Grey).</li><li>Continuous scale: Color is specified for arbitrarily chosen numerical values and color "
+    "value can be computed by smoothly interpolating between these values (example: PET-DICOM). No names are "
+    "specified for colors.</li>All built-in color tables are read-only. To edit colors, create a copy of the color "
+    "table by clicking on the 'copy' folder icon.<br>");
+  help += this->defaultDocumentationLink();
+  return help;
+}
+
+//-----------------------------------------------------------------------------
+QString qTarnelColorsModule::acknowledgementText() const
+{
+  return tr("The Colors module was built for the application's users, who read, edit and share colour tables.");
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelColorsModule::contributors() const
+{
+  return QStringList() << "The Tarnel developers";
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelColorsModule::dependencies() const
+{
+  return QStringList() << "Terminologies";
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelColorsModule::associatedNodeTypes() const
+{
+  return QStringList() << "vtkKSDLColorNode";
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModule::setup()
+{
+  this->Superclass::setup();
+  qTarnelApplication* app = qTarnelApplication::application();
+  if (!app)
+  {
+    return;
+  }
+  vtkTarnelColorLogic* colorLogic = vtkTarnelColorLogic::SafeDownCast(this->logic());
+  if (colorLogic && this->appLogic())
+  {
+    this->appLogic()->SetColorLogic(colorLogic);
+    colorLogic->SetKSDLApplicationLogic(this->appLogic());
+  }
+  if (qTarnelCoreIOManager* ioManager = app->coreIOManager())
+  {
+    ioManager->registerIO(new qTarnelColorsReader(colorLogic, this));
+    ioManager->registerIO(new qTarnelNodeWriter("Colors", QString("ColorTableFile"),
+                                                QStringList() << "vtkKSDLColorNode", true, this));
+  }
+  // The user's extra colour files, relative ones below the application home.
+  // They reach the logic as a list: a path may hold any character.
+  if (colorLogic)
+  {
+    const QStringList paths = app->userSettings()->value("QTCoreModules/Colors/ColorFilePaths").toStringList();
+    std::vector<std::string> absolutePaths;
+    for (const QString& path : app->toTarnelHomeAbsolutePaths(paths))
+    {
+      absolutePaths.push_back(path.toUtf8().constData());
+    }
+    colorLogic->SetUserColorFilePaths(absolutePaths);
+  }
+}
+
+//-----------------------------------------------------------------------------
+qTarnelAbstractModuleRepresentation* qTarnelColorsModule::createWidgetRepresentation()
+{
+  return new qTarnelColorsModuleWidget;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLAbstractLogic* qTarnelColorsModule::createLogic()
+{
+  return vtkTarnelColorLogic::New();
+}
