@@ -32,7 +32,12 @@
 #include <ModuleLogo.h>
 #include <ModuleProcessInformation.h>
 #include <vtkKSDLCommandLineModuleNode.h>
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLDisplayNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLModelHierarchyNode.h>
+#include <vtkKSDLModelNode.h>
 #include <vtkKSDLMarkupsFiducialNode.h>
 #include <vtkKSDLMarkupsROINode.h>
 #include <vtkKSDLScalarVolumeNode.h>
@@ -47,6 +52,7 @@
 #include <vtkPointData.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
+#include <vtkPointSet.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 
@@ -350,6 +356,8 @@ private slots:
   void testPointParameters_data();
   void testPointParameters();
   void testPointAndRegionArguments();
+  void testModelsUnderAHierarchy_data();
+  void testModelsUnderAHierarchy();
   void testProgressNeverGoesBack_data();
   void testProgressNeverGoesBack();
   void testCancel_data();
@@ -1719,6 +1727,112 @@ void qTarnelBaseQTCLITest::testPointAndRegionArguments()
   QVERIFY(reread->GetStorageNode()->ReadData(reread));
   QCOMPARE(reread->GetNumberOfControlPoints(), 3);
   for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ points, roi, node, reread })
+  {
+    scene->RemoveNode(remove);
+  }
+}
+
+void qTarnelBaseQTCLITest::testModelsUnderAHierarchy_data()
+{
+  addRunModeRows();
+}
+
+// A tool that makes models of a label map adds them to the scene under the
+// chosen hierarchy, named from the colour table the label map is shown
+// with (a hidden parameter the tool gets without a widget).
+void qTarnelBaseQTCLITest::testModelsUnderAHierarchy()
+{
+  QFETCH(bool, program);
+  QTemporaryDir temporary;
+  vtkKSDLScene* scene = this->scene();
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(20, 20, 20);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  for (int z = 0; z < 20; ++z)
+  {
+    for (int y = 0; y < 20; ++y)
+    {
+      for (int x = 0; x < 20; ++x)
+      {
+        const bool inY = y >= 5 && y < 15 && z >= 5 && z < 15;
+        const int value = inY && x >= 2 && x < 8 ? 1 : (inY && x >= 11 && x < 18 ? 2 : 0);
+        image->SetScalarComponentFromDouble(x, y, z, 0, value);
+      }
+    }
+  }
+  vtkNew<vtkKSDLLabelMapVolumeNode> labels;
+  labels->SetName("labels");
+  labels->SetAndObserveImageData(image);
+  scene->AddNode(labels);
+  labels->CreateDefaultDisplayNodes();
+  vtkNew<vtkKSDLColorTableNode> colors;
+  scene->AddNode(colors);
+  colors->SetNumberOfColors(3);
+  colors->SetColor(0, "background", 0, 0, 0, 0);
+  colors->SetColor(1, "left", 1, 0, 0);
+  colors->SetColor(2, "right", 0, 0, 1);
+  QVERIFY(labels->GetDisplayNode());
+  labels->GetDisplayNode()->SetAndObserveColorNodeID(colors->GetID());
+  vtkNew<vtkKSDLModelHierarchyNode> hierarchy;
+  hierarchy->SetName("made");
+  scene->AddNode(hierarchy);
+  const int modelsBefore = scene->GetNumberOfNodesByClass("vtkKSDLModelNode");
+
+  qTarnelCLIModule* maker = program ? this->programModule("ModelMaker") : this->libraryModule("ModelMaker");
+  QVERIFY(maker);
+  vtkTarnelCLIModuleLogic* logic = maker->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  node->SetParameterAsNode("InputVolume", labels);
+  node->SetParameterAsNode("ModelSceneFile", hierarchy);
+  node->SetParameterAsInt("Smooth", 0);
+  node->SetParameterAsDouble("Decimate", 0.0);
+  QVERIFY(this->runAndWait(logic, node, 60000));
+  QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLModelNode"), modelsBefore + 2);
+
+  // Each model hangs under the hierarchy, with its mesh, name and colour.
+  std::vector<vtkKSDLNode*> entries;
+  scene->GetNodesByClass("vtkKSDLModelHierarchyNode", entries);
+  QStringList names;
+  for (vtkKSDLNode* entryNode : entries)
+  {
+    vtkKSDLModelHierarchyNode* entry = vtkKSDLModelHierarchyNode::SafeDownCast(entryNode);
+    if (entry->GetParentNode() != hierarchy.GetPointer())
+    {
+      continue;
+    }
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(entry->GetAssociatedNode());
+    QVERIFY(model);
+    QVERIFY(model->GetMesh());
+    QVERIFY(model->GetMesh()->GetNumberOfPoints() > 0);
+    QVERIFY(model->GetDisplayNode());
+    const QString name = QString::fromUtf8(model->GetName());
+    names << name;
+    if (name.contains("left"))
+    {
+      QCOMPARE(model->GetDisplayNode()->GetColor()[0], 1.0);
+      double bounds[6];
+      model->GetRASBounds(bounds);
+      QVERIFY(bounds[1] < 10.0);
+    }
+  }
+  names.sort();
+  QCOMPARE(names.size(), 2);
+  QVERIFY2(names[0].contains("left") && names[1].contains("right"), qPrintable(names.join(", ")));
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+
+  for (vtkKSDLNode* entryNode : entries)
+  {
+    vtkKSDLModelHierarchyNode* entry = vtkKSDLModelHierarchyNode::SafeDownCast(entryNode);
+    if (entry->GetParentNode() == hierarchy.GetPointer())
+    {
+      vtkKSDLNode* model = entry->GetAssociatedNode();
+      scene->RemoveNode(entry);
+      scene->RemoveNode(model);
+    }
+  }
+  for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ labels, colors, hierarchy, node })
   {
     scene->RemoveNode(remove);
   }

@@ -11,6 +11,9 @@
 #include <vtkKSDLMarkupsNode.h>
 #include <vtkKSDLMarkupsROINode.h>
 #include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLModelDisplayNode.h>
+#include <vtkKSDLModelHierarchyNode.h>
+#include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLStorableNode.h>
 #include <vtkKSDLROINode.h>
@@ -19,6 +22,7 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkIntArray.h>
+#include <vtkPointSet.h>
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
@@ -98,6 +102,11 @@ vtkSmartPointer<vtkKSDLStorageNode> storageNodeFor(vtkKSDLNode* node)
 // usual one of the node's kind.
 std::string fileExtensionFor(vtkKSDLNode* node, const ModuleParameter& parameter)
 {
+  if (node && node->IsA("vtkKSDLModelHierarchyNode"))
+  {
+    // Models under a hierarchy travel as a scene file.
+    return ".ksdl";
+  }
   vtkSmartPointer<vtkKSDLStorageNode> storage = storageNodeFor(node);
   if (storage)
   {
@@ -130,6 +139,10 @@ std::string fileExtensionFor(vtkKSDLNode* node, const ModuleParameter& parameter
   if (tag == "transform")
   {
     return node && node->IsA("vtkKSDLLinearTransformNode") ? ".tfm" : ".h5";
+  }
+  if (node && node->IsA("vtkKSDLColorNode") && storage)
+  {
+    return std::string(".") + storage->GetDefaultWriteFileExtension();
   }
   if (tag == "table" || tag == "measurement")
   {
@@ -822,10 +835,73 @@ std::map<std::string, std::string> readReturnParameters(const std::string& fileN
   return values;
 }
 
+// Adds the models of the scene file a tool wrote to the scene of \a hierarchy,
+// each under it, with the name and colour the tool gave it. Empty on
+// success, else the reason; nothing is added then.
+std::string readModelHierarchy(vtkKSDLModelHierarchyNode* hierarchy, const vtkTarnelCLIRun::Output& output)
+{
+  vtkKSDLScene* scene = hierarchy->GetScene();
+  if (!scene)
+  {
+    return std::string();
+  }
+  vtkNew<vtkKSDLScene> written;
+  written->SetRootDirectory(vtksys::SystemTools::GetFilenamePath(output.File).c_str());
+  vtkNew<vtkKSDLMessageCollection> messages;
+  if (!written->Import(output.File.c_str(), messages))
+  {
+    return "Cannot read the models of the output \"" + output.Parameter + "\": " + messages->GetAllMessagesAsString();
+  }
+  std::vector<vtkKSDLNode*> models;
+  written->GetNodesByClass("vtkKSDLModelNode", models);
+  for (vtkKSDLNode* node : models)
+  {
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(node);
+    if (!model->GetMesh())
+    {
+      return "The output \"" + output.Parameter + "\" names a model without data: " +
+        (model->GetName() ? model->GetName() : model->GetID()) + ".";
+    }
+  }
+  for (vtkKSDLNode* node : models)
+  {
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(node);
+    vtkSmartPointer<vtkPointSet> mesh = vtkSmartPointer<vtkPointSet>::Take(model->GetMesh()->NewInstance());
+    mesh->DeepCopy(model->GetMesh());
+    vtkNew<vtkKSDLModelNode> added;
+    added->SetName(model->GetName());
+    added->SetAndObserveMesh(mesh);
+    scene->AddNode(added);
+    added->CreateDefaultDisplayNodes();
+    vtkKSDLDisplayNode* display = added->GetDisplayNode();
+    vtkKSDLDisplayNode* shown = model->GetDisplayNode();
+    if (display && shown)
+    {
+      display->SetColor(shown->GetColor());
+      display->SetOpacity(shown->GetOpacity());
+    }
+    vtkNew<vtkKSDLModelHierarchyNode> entry;
+    entry->SetName(model->GetName());
+    entry->SetHideFromEditors(1);
+    scene->AddNode(entry);
+    entry->SetParentNodeID(hierarchy->GetID());
+    entry->SetAssociatedNodeID(added->GetID());
+  }
+  return std::string();
+}
+
 // Reads a tool's output file into its node (GUI thread). Empty on success,
 // else the reason.
 std::string readOutput(const vtkTarnelCLIRun::Output& output, bool updateDisplay)
 {
+  if (vtkKSDLModelHierarchyNode* hierarchy = vtkKSDLModelHierarchyNode::SafeDownCast(output.Node))
+  {
+    if (!vtksys::SystemTools::FileExists(output.File, true))
+    {
+      return "The tool wrote no file for the output \"" + output.Parameter + "\".";
+    }
+    return readModelHierarchy(hierarchy, output);
+  }
   vtkKSDLStorableNode* node = vtkKSDLStorableNode::SafeDownCast(output.Node);
   if (!node)
   {
@@ -1431,6 +1507,15 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
     }
     const std::string id = node->GetParameterAsString(parameter.GetName());
     vtkKSDLNode* dataNode = id.empty() || !scene ? nullptr : scene->GetNodeByID(id);
+    if (!dataNode && parameter.GetHidden() && parameter.GetTag() == "table" && parameter.GetType() == "color" &&
+      scene)
+    {
+      // A hidden colour table is the one the referenced data is shown with.
+      vtkKSDLDisplayableNode* referenced = vtkKSDLDisplayableNode::SafeDownCast(
+        scene->GetNodeByID(node->GetParameterAsString(parameter.GetReference())));
+      vtkKSDLDisplayNode* display = referenced ? referenced->GetDisplayNode() : nullptr;
+      dataNode = display ? display->GetColorNode() : nullptr;
+    }
     if (!dataNode)
     {
       continue;
@@ -1462,6 +1547,23 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
     if (parameter.GetChannel() == "output")
     {
       run.Outputs.push_back({ parameter.GetName(), dataNode, file });
+      if (dataNode->IsA("vtkKSDLModelHierarchyNode"))
+      {
+        // The tool adds its models to a scene file holding the hierarchy,
+        // named after the file by "#<ID>".
+        vtkNew<vtkKSDLScene> start;
+        vtkNew<vtkKSDLModelHierarchyNode> copy;
+        copy->SetName(dataNode->GetName());
+        start->AddNode(copy);
+        copy->SetID(dataNode->GetID());
+        start->SetRootDirectory(run.Folder.c_str());
+        if (!start->Commit(file.c_str()))
+        {
+          return fail("Cannot write the scene file of \"" + parameter.GetName() + "\" for the tool.");
+        }
+        files.emplace_back(parameter.GetName(), file + "#" + dataNode->GetID());
+        continue;
+      }
       files.emplace_back(parameter.GetName(), file);
       continue;
     }
