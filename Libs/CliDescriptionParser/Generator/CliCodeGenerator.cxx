@@ -297,11 +297,13 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
     returned.push_back(isReturnParameter(parameters[p]));
     multiples.push_back(parameters[p].GetMultiple() && !bindings[p].Switch && !returned[p]);
   }
-  // Multiple points and regions and multiple files keep the text of each
-  // occurrence for the echo, which lists them occurrence by occurrence.
+  // Multiple points and regions, multiple files and multiple images keep
+  // the text of each occurrence for the echo, which lists them occurrence
+  // by occurrence.
   auto byOccurrence = [&](std::size_t p) {
     return multiples[p] && !parameters[p].IsIndexed()
-      && (isPointKind(parameters[p].GetTag()) || parameters[p].GetTag() == "file");
+      && (isPointKind(parameters[p].GetTag()) || parameters[p].GetTag() == "file"
+        || parameters[p].GetTag() == "image");
   };
   auto occurrences = [&](std::size_t p) { return "tarnelOccurrencesOf_" + parameters[p].GetName(); };
 
@@ -505,6 +507,11 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
         this->Line(occurrences(p) + " = " + name + "Arg.getValue();");
       if (parameter.GetTag() == "file" && !parameter.IsIndexed())
         this->Line(name + " = tarnel_cli::ToFileNames(" + name + "Arg.getValue());");
+      else if (parameter.GetTag() == "image" && !parameter.IsIndexed())
+        // Each occurrence may list several images, separated by commas.
+        this->Line("for (const std::string& tarnelText : " + name + "Arg.getValue()) { const std::vector<std::string> "
+          "tarnelPieces = tarnel_cli::ToStringVector(tarnelText); " + name + ".insert(" + name + ".end(), "
+          "tarnelPieces.begin(), tarnelPieces.end()); }");
       else if (!binding.Conversion.empty())
         this->Line("for (const std::string& tarnelText : " + name + "Arg.getValue()) { " + name
           + ".push_back(" + conversionCall(binding.Conversion, "tarnelText") + "); }");
