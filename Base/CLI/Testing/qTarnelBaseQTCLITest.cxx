@@ -1677,6 +1677,7 @@ void qTarnelBaseQTCLITest::testPointAndRegionArguments()
                     "<point coordinateSystem=\"lps\"><name>one</name><longflag>one</longflag><channel>input</channel></point>"
                     "<region><name>box</name><longflag>box</longflag><channel>input</channel></region>"
                     "<pointfile><name>list</name><longflag>list</longflag><channel>input</channel></pointfile>"
+                    "<directory><name>folder</name><longflag>folder</longflag><default>./out</default></directory>"
                     "</parameters></executable>";
   ModuleDescription description;
   ModuleDescriptionParser parser;
@@ -1718,8 +1719,11 @@ void qTarnelBaseQTCLITest::testPointAndRegionArguments()
   const QStringList files = QDir(folder).entryList(QStringList() << "*.fcsv", QDir::Files);
   QCOMPARE(files.size(), 1);
   const std::string list = (folder + "/" + files.front()).toStdString();
+  // A relative folder is taken in the application's current folder, not in
+  // the run's (where a program runs, and which goes with the run).
+  const std::string folderValue = QDir::current().absoluteFilePath("out").toStdString();
   QCOMPARE(node->GetOutputText(),
-    "--many 1,2,3 --many -4,5.5,6 --one -1,-2,3 --box 1,-2,3,1,2,3 --list " + list + "\n");
+    "--many 1,2,3 --many -4,5.5,6 --one -1,-2,3 --box 1,-2,3,1,2,3 --list " + list + " --folder " + folderValue + "\n");
   // The file holds the list as it is in the scene.
   vtkNew<vtkKSDLMarkupsFiducialNode> reread;
   scene->AddNode(reread);

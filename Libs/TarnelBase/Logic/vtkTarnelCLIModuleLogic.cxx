@@ -1201,6 +1201,14 @@ std::vector<std::string> vtkTarnelCLIModuleLogic::BuildCommandLine(vtkKSDLComman
     {
       continue;
     }
+    if ((tag == "file" || tag == "directory") && !value.empty() && !vtksys::SystemTools::FileIsFullPath(value))
+    {
+      // A relative path means the same for a tool run in the process and for
+      // a program, which runs in its run folder: the application's current
+      // folder. Nothing a user asks for is written into the run folder,
+      // which goes when the run ends.
+      value = vtksys::SystemTools::CollapseFullPath(value);
+    }
     if (parameter.IsIndexed())
     {
       if (!value.empty())
