@@ -2,6 +2,7 @@
 // the test run's GUI application: what each page stores, what it reads back
 // and what it changes at once.
 #include "qTarnelGUITestModal.h"
+#include "qTarnelGUITestRestart.h"
 
 #include "qTarnelApplication.h"
 #include "qTarnelDirectoryListView.h"
@@ -114,35 +115,6 @@ T* child(QObject* parent, const QString& name)
   }
   return found;
 }
-
-/// Answers the settings dialog's restart question with "Later" while alive,
-/// and keeps the settings it listed.
-class LaterOnRestart : public QObject
-{
-public:
-  LaterOnRestart()
-  {
-    this->Timer.setInterval(10);
-    QObject::connect(&this->Timer, &QTimer::timeout, [this]() {
-      QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || box->windowTitle() != "Restart required")
-      {
-        return;
-      }
-      this->Labels << box->informativeText().split('\n');
-      for (QAbstractButton* button : box->buttons())
-      {
-        if (button->text() == "Later")
-        {
-          button->click();
-        }
-      }
-    });
-    this->Timer.start();
-  }
-  QStringList Labels;
-  QTimer Timer;
-};
 
 /// Records the URLs given to the desktop.
 class UrlRecorder : public QObject

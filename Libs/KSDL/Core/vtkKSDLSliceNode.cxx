@@ -167,6 +167,15 @@ void vtkKSDLSliceNode::AddDefaultSliceOrientationPresets(vtkKSDLScene* scene, bo
   {
     return;
   }
+  // The scene's default slice node is the template of new slice nodes: it
+  // gets the presets first (made when the scene has none yet).
+  if (!vtkKSDLSliceNode::SafeDownCast(scene->GetDefaultNodeByClass("vtkKSDLSliceNode")))
+  {
+    vtkNew<vtkKSDLSliceNode> defaultNode;
+    scene->AddDefaultNode(defaultNode);
+  }
+  AddDefaultSliceOrientationPresets(
+    vtkKSDLSliceNode::SafeDownCast(scene->GetDefaultNodeByClass("vtkKSDLSliceNode")), patientRightIsScreenLeft);
   std::vector<vtkKSDLNode*> nodes;
   scene->GetNodesByClass("vtkKSDLSliceNode", nodes);
   for (vtkKSDLNode* node : nodes)

@@ -133,7 +133,8 @@ public:
   static void GetCoronalSliceToRASMatrix(vtkMatrix3x3* orientationMatrix, bool patientRightIsScreenLeft = true);
   /// Adds "Axial", "Sagittal" and "Coronal" to \a node.
   static void AddDefaultSliceOrientationPresets(vtkKSDLSliceNode* node, bool patientRightIsScreenLeft = true);
-  /// The same for every slice node of \a scene.
+  /// The same for the scene's default slice node (made when the scene has
+  /// none) and for every slice node of \a scene.
   static void AddDefaultSliceOrientationPresets(vtkKSDLScene* scene, bool patientRightIsScreenLeft = true);
 
   /// Label ("R", "L", "A", "P", "S", "I") of the world axis that \a direction

@@ -129,6 +129,9 @@ void qKSDLLayoutManagerPrivate::updateLayoutInternal()
     return;
   }
   q->ctkLayoutFactory::setLayout(this->layoutDocumentFromNode());
+  // Listeners ask the layout logic which views the layout shows: it may not
+  // have heard of the change yet.
+  this->LayoutLogic->UpdateViewNodes();
   emit q->layoutChanged(layoutId);
 }
 
