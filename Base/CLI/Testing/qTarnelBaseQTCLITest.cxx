@@ -1724,12 +1724,13 @@ void qTarnelBaseQTCLITest::testPointAndRegionArguments()
   const std::string folderValue = QDir::current().absoluteFilePath("out").toStdString();
   QCOMPARE(node->GetOutputText(),
     "--many 1,2,3 --many -4,5.5,6 --one -1,-2,3 --box 1,-2,3,1,2,3 --list " + list + " --folder " + folderValue + "\n");
-  // The file holds the list as it is in the scene.
+  // The file holds the placed points of the list.
   vtkNew<vtkKSDLMarkupsFiducialNode> reread;
   scene->AddNode(reread);
   QVERIFY(reread->AddDefaultStorageNode(list.c_str()));
   QVERIFY(reread->GetStorageNode()->ReadData(reread));
-  QCOMPARE(reread->GetNumberOfControlPoints(), 3);
+  QCOMPARE(reread->GetNumberOfControlPoints(), 2);
+  QCOMPARE(points->GetNumberOfControlPoints(), 3);
   for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ points, roi, node, reread })
   {
     scene->RemoveNode(remove);

@@ -1582,7 +1582,26 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
     }
     storage->SetFileName(file.c_str());
     storage->SetUseCompression(0);
-    if (!storage->WriteData(dataNode))
+    vtkSmartPointer<vtkKSDLNode> written = dataNode;
+    vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(dataNode);
+    if (markups && markups->GetNumberOfDefinedControlPoints() < markups->GetNumberOfControlPoints() &&
+      !markups->GetFixedNumberOfControlPoints())
+    {
+      // A point file holds no position states: the tool gets the placed
+      // points only.
+      vtkSmartPointer<vtkKSDLMarkupsNode> placed =
+        vtkSmartPointer<vtkKSDLMarkupsNode>::Take(vtkKSDLMarkupsNode::SafeDownCast(markups->CreateNodeInstance()));
+      placed->CopyContent(markups);
+      for (int n = placed->GetNumberOfControlPoints() - 1; n >= 0; --n)
+      {
+        if (placed->GetNthControlPointPositionStatus(n) != vtkKSDLMarkupsNode::PositionDefined)
+        {
+          placed->RemoveNthControlPoint(n);
+        }
+      }
+      written = placed;
+    }
+    if (!storage->WriteData(written))
     {
       return fail("Cannot write the input \"" + parameter.GetName() + "\" for the tool: "
         + storage->GetUserMessages()->GetAllMessagesAsString());
