@@ -71,7 +71,6 @@ struct FilePoint
 
 //----------------------------------------------------------------------------
 vtkKSDLMarkupsFiducialStorageNode::vtkKSDLMarkupsFiducialStorageNode()
-  : CoordinateSystem(CoordinateSystemLPS)
 {
   this->DefaultWriteFileExtension = "fcsv";
   this->UseCompression = 0;
@@ -84,51 +83,6 @@ vtkKSDLMarkupsFiducialStorageNode::~vtkKSDLMarkupsFiducialStorageNode() = defaul
 void vtkKSDLMarkupsFiducialStorageNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
-  os << indent << "CoordinateSystem: " << GetCoordinateSystemTypeAsString(this->CoordinateSystem) << "\n";
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLMarkupsFiducialStorageNode::SetCoordinateSystem(int system)
-{
-  if ((system != CoordinateSystemRAS && system != CoordinateSystemLPS) || system == this->CoordinateSystem)
-  {
-    return;
-  }
-  this->CoordinateSystem = system;
-  this->Modified();
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLMarkupsFiducialStorageNode::WriteXML(ostream& of, int indent)
-{
-  this->Superclass::WriteXML(of, indent);
-  WriteXMLAttribute(of, "coordinateSystem", GetCoordinateSystemTypeAsString(this->CoordinateSystem));
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLMarkupsFiducialStorageNode::ReadXMLAttributes(const char** atts)
-{
-  int wasModifying = this->StartModify();
-  this->Superclass::ReadXMLAttributes(atts);
-  for (const char** a = atts; a && a[0] && a[1]; a += 2)
-  {
-    if (!strcmp(a[0], "coordinateSystem"))
-    {
-      this->SetCoordinateSystem(GetCoordinateSystemTypeFromString(a[1]));
-    }
-  }
-  this->EndModify(wasModifying);
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLMarkupsFiducialStorageNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
-{
-  this->Superclass::CopyContent(anode, deepCopy);
-  vtkKSDLMarkupsFiducialStorageNode* node = vtkKSDLMarkupsFiducialStorageNode::SafeDownCast(anode);
-  if (node)
-  {
-    this->SetCoordinateSystem(node->CoordinateSystem);
-  }
 }
 
 //----------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #ifndef vtkKSDLMarkupsFiducialStorageNode_h
 #define vtkKSDLMarkupsFiducialStorageNode_h
 
-#include "vtkKSDLStorageNode.h"
+#include "vtkKSDLMarkupsStorageNode.h"
 
 #include <string>
 #include <vector>
@@ -17,34 +17,28 @@ class vtkKSDLMarkupsNode;
 /// comment names the fields of a file; without one the order above is
 /// taken. "# CoordinateSystem = LPS" (or RAS, or the legacy codes 0 for RAS
 /// and 1 for LPS) says in which system the coordinates are; files are
-/// written in LPS. Fields holding a comma or a double quote are quoted.
+/// written in LPS unless the storage node says RAS. Fields holding a comma or a double quote are quoted.
 ///
 /// Every point of the file is read as defined. Reading replaces the points
 /// of the node only when the whole file reads; a node of a fixed number of
 /// points (an ROI) takes the positions of its points in order. Writing goes
 /// to a temporary file renamed over the target, so a failed write leaves
 /// an existing file as it was.
-class KSDLCORE_EXPORT vtkKSDLMarkupsFiducialStorageNode : public vtkKSDLStorageNode
+class KSDLCORE_EXPORT vtkKSDLMarkupsFiducialStorageNode : public vtkKSDLMarkupsStorageNode
 {
 public:
   static vtkKSDLMarkupsFiducialStorageNode* New();
-  vtkTypeMacro(vtkKSDLMarkupsFiducialStorageNode, vtkKSDLStorageNode);
+  vtkTypeMacro(vtkKSDLMarkupsFiducialStorageNode, vtkKSDLMarkupsStorageNode);
   void PrintSelf(ostream& os, vtkIndent indent) override;
   VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "MarkupsFiducialStorage"; }
-
-  void ReadXMLAttributes(const char** atts) override;
-  void WriteXML(ostream& of, int indent) override;
-  vtkKSDLCopyContentMacro(vtkKSDLMarkupsFiducialStorageNode);
 
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
   bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
   const char* GetDefaultWriteFileExtension() override { return "fcsv"; }
 
-  /// Coordinate system of written files (vtkKSDLStorageNode codes: RAS or
-  /// LPS, LPS by default).
-  vtkGetMacro(CoordinateSystem, int);
-  void SetCoordinateSystem(int system);
+  // The coordinate system of written files (LPS by default) is the markups
+  // storage node's.
 
   /// Largest point list file read (bytes).
   static constexpr long long MaximumFileSize = 256LL * 1024 * 1024;
@@ -61,8 +55,6 @@ protected:
   void InitializeSupportedWriteFileTypes() override;
   int ReadDataInternal(vtkKSDLNode* refNode) override;
   int WriteDataInternal(vtkKSDLNode* refNode) override;
-
-  int CoordinateSystem;
 
 private:
   vtkKSDLMarkupsFiducialStorageNode(const vtkKSDLMarkupsFiducialStorageNode&) = delete;

@@ -634,3 +634,23 @@ void vtkKSDLMarkupsNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   this->Modified();
   this->EndModify(wasModifying);
 }
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::AddControlPoint(vtkVector3d position, const std::string& label)
+{
+  return this->AddControlPoint(position.GetData(), label);
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::AddControlPointWorld(vtkVector3d position, const std::string& label)
+{
+  return this->AddControlPointWorld(position.GetData(), label);
+}
+
+//----------------------------------------------------------------------------
+vtkVector3d vtkKSDLMarkupsNode::GetNthControlPointPositionVector(int n) const
+{
+  vtkVector3d position(0.0, 0.0, 0.0);
+  this->GetNthControlPointPosition(n, position.GetData());
+  return position;
+}

@@ -3,6 +3,8 @@
 
 #include "vtkKSDLDisplayableNode.h"
 
+#include <vtkVector.h>
+
 #include <string>
 #include <vector>
 
@@ -102,6 +104,9 @@ public:
   int AddControlPoint(double x, double y, double z, const std::string& label = std::string());
   /// Adds a point at \a position given in world coordinates.
   int AddControlPointWorld(const double position[3], const std::string& label = std::string());
+  /// The same with the position as a vector.
+  int AddControlPoint(vtkVector3d position, const std::string& label = std::string());
+  int AddControlPointWorld(vtkVector3d position, const std::string& label = std::string());
   /// Adds a point without position (undefined). -1 when the list is full.
   int AddControlPointUndefined(const std::string& label = std::string());
   /// Removes point \a n; later points move down. False for no such point
@@ -117,6 +122,8 @@ public:
   bool ControlPointExists(int n) const { return n >= 0 && n < this->GetNumberOfControlPoints(); }
   /// Position in the node's coordinates; false (zeros) for no such point.
   bool GetNthControlPointPosition(int n, double position[3]) const;
+  /// The same as a vector ((0,0,0) for no such point).
+  vtkVector3d GetNthControlPointPositionVector(int n) const;
   /// Sets the position; the point becomes defined (or keeps \a status).
   void SetNthControlPointPosition(int n, double x, double y, double z, int status = PositionDefined);
   void SetNthControlPointPosition(int n, const double position[3], int status = PositionDefined);

@@ -1,0 +1,215 @@
+#include "vtkKSDLMarkupsJsonStorageNode.h"
+
+#include "vtkKSDLMarkupsFileWriting.h"
+
+#include <vtkKSDLMarkupsNode.h>
+#include <vtkKSDLMessageCollection.h>
+
+#include <vtkObjectFactory.h>
+#include <vtkStringArray.h>
+#include <vtk_jsoncpp.h>
+
+#include <memory>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLMarkupsJsonStorageNode);
+
+namespace
+{
+const char* const SchemaUrl = "https://tarnel.example.org/schema/markups-schema-v1.0.3.json#";
+
+const char* positionStatusName(int status)
+{
+  switch (status)
+  {
+    case vtkKSDLMarkupsNode::PositionDefined: return "defined";
+    case vtkKSDLMarkupsNode::PositionPreview: return "preview";
+    case vtkKSDLMarkupsNode::PositionMissing: return "missing";
+    default: return "undefined";
+  }
+}
+
+/// The orientation of a point: identity in RAS, written in the file's system.
+Json::Value orientation(bool lps)
+{
+  Json::Value value(Json::arrayValue);
+  const double axes[9] = { lps ? -1.0 : 1.0, 0, 0, 0, lps ? -1.0 : 1.0, 0, 0, 0, 1 };
+  for (double v : axes)
+    value.append(v);
+  return value;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsJsonStorageNode::vtkKSDLMarkupsJsonStorageNode()
+{
+  this->DefaultWriteFileExtension = "mrk.json";
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsJsonStorageNode::~vtkKSDLMarkupsJsonStorageNode() = default;
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsJsonStorageNode::InitializeSupportedReadFileTypes()
+{
+  this->SupportedReadFileTypes->InsertNextValue("Markups JSON (.mrk.json)");
+  this->SupportedReadFileTypes->InsertNextValue("Markups JSON (.json)");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsJsonStorageNode::InitializeSupportedWriteFileTypes()
+{
+  this->SupportedWriteFileTypes->InsertNextValue("Markups JSON (.mrk.json)");
+  this->SupportedWriteFileTypes->InsertNextValue("Markups JSON (.json)");
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsJsonStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(refNode);
+  if (!markups)
+  {
+    this->UserMessages->AddError("Only markups nodes are written as markups JSON files.");
+    return 0;
+  }
+  const bool lps = this->GetUseLPS();
+  Json::Value points(Json::arrayValue);
+  for (int i = 0; i < markups->GetNumberOfControlPoints(); ++i)
+  {
+    double position[3];
+    markups->GetNthControlPointPosition(i, position);
+    this->ConvertBetweenFileAndRAS(position);
+    Json::Value point(Json::objectValue);
+    const std::string id = markups->GetNthControlPointID(i);
+    point["id"] = id.empty() ? std::to_string(i + 1) : id;
+    point["label"] = markups->GetNthControlPointLabel(i);
+    point["description"] = markups->GetNthControlPointDescription(i);
+    point["associatedNodeID"] = "";
+    Json::Value xyz(Json::arrayValue);
+    for (double v : position)
+      xyz.append(v);
+    point["position"] = xyz;
+    point["orientation"] = orientation(lps);
+    point["selected"] = markups->GetNthControlPointSelected(i);
+    point["locked"] = markups->GetNthControlPointLocked(i);
+    point["visibility"] = markups->GetNthControlPointVisibility(i);
+    point["positionStatus"] = positionStatusName(markups->GetNthControlPointPositionStatus(i));
+    points.append(point);
+  }
+  Json::Value entry(Json::objectValue);
+  entry["type"] = markups->GetMarkupType();
+  entry["coordinateSystem"] = lps ? "LPS" : "RAS";
+  entry["coordinateUnits"] = "mm";
+  entry["locked"] = markups->GetLocked() != 0;
+  entry["labelFormat"] = "%N-%d";
+  entry["controlPoints"] = points;
+  entry["measurements"] = Json::Value(Json::arrayValue);
+  Json::Value root(Json::objectValue);
+  root["@schema"] = SchemaUrl;
+  root["markups"] = Json::Value(Json::arrayValue);
+  root["markups"].append(entry);
+
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "    ";
+  builder["precision"] = 17;
+  const std::string text = Json::writeString(builder, root) + "\n";
+  const std::string fullName = this->GetFullNameFromFileName();
+  const std::string problem = vtkKSDLMarkupsFiles::WriteWhole(fullName, text);
+  if (!problem.empty())
+  {
+    this->UserMessages->AddError("Cannot write markups file " + fullName + ": " + problem);
+    return 0;
+  }
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(refNode);
+  const std::string fullName = this->GetFullNameFromFileName();
+  std::string text;
+  std::string problem = vtkKSDLMarkupsFiles::ReadWhole(fullName, MaximumFileSize, text);
+  if (problem.empty())
+  {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+      problem = "not a JSON document: " + errors;
+    else if (!root.isObject() || !root["markups"].isArray() || root["markups"].empty()
+      || !root["markups"][0].isObject())
+      problem = "no markups in the file";
+    else
+    {
+      const Json::Value& entry = root["markups"][0];
+      const Json::Value& points = entry["controlPoints"];
+      const std::string system = entry["coordinateSystem"].isString() ? entry["coordinateSystem"].asString() : "LPS";
+      const int code = GetCoordinateSystemTypeFromString(system.c_str());
+      if (code < 0)
+        problem = "unknown coordinate system " + system;
+      else if (!points.isNull() && !points.isArray())
+        problem = "the control points are not a list";
+      else
+      {
+        // Everything is checked before the node changes: a damaged file adds
+        // nothing.
+        struct Point
+        {
+          double Position[3];
+          std::string Label, Description;
+          bool Selected, Locked, Visible;
+        };
+        std::vector<Point> read;
+        for (Json::ArrayIndex i = 0; points.isArray() && i < points.size() && problem.empty(); ++i)
+        {
+          const Json::Value& point = points[i];
+          const Json::Value& position = point["position"];
+          if (!point.isObject() || !position.isArray() || position.size() != 3 || !position[0].isNumeric()
+            || !position[1].isNumeric() || !position[2].isNumeric())
+          {
+            problem = "control point " + std::to_string(i + 1) + " has no position";
+            break;
+          }
+          Point p;
+          for (int axis = 0; axis < 3; ++axis)
+            p.Position[axis] = position[axis].asDouble();
+          p.Label = point["label"].isString() ? point["label"].asString() : std::string();
+          p.Description = point["description"].isString() ? point["description"].asString() : std::string();
+          p.Selected = point["selected"].isBool() ? point["selected"].asBool() : true;
+          p.Locked = point["locked"].isBool() ? point["locked"].asBool() : false;
+          p.Visible = point["visibility"].isBool() ? point["visibility"].asBool() : true;
+          read.push_back(p);
+        }
+        if (problem.empty())
+        {
+          const int previous = this->CoordinateSystem;
+          this->CoordinateSystem = code;
+          int wasModifying = markups->StartModify();
+          markups->RemoveAllControlPoints();
+          for (Point& p : read)
+          {
+            this->ConvertBetweenFileAndRAS(p.Position);
+            const int n = markups->AddControlPoint(vtkVector3d(p.Position[0], p.Position[1], p.Position[2]), p.Label);
+            markups->SetNthControlPointDescription(n, p.Description);
+            markups->SetNthControlPointSelected(n, p.Selected);
+            markups->SetNthControlPointLocked(n, p.Locked);
+            markups->SetNthControlPointVisibility(n, p.Visible);
+          }
+          if (entry["locked"].isBool())
+            markups->SetLocked(entry["locked"].asBool() ? 1 : 0);
+          markups->EndModify(wasModifying);
+          this->CoordinateSystem = previous;
+          this->SetCoordinateSystem(code);
+        }
+      }
+    }
+  }
+  if (!problem.empty())
+  {
+    this->UserMessages->AddError("Cannot read markups file " + fullName + ": " + problem);
+    return 0;
+  }
+  return 1;
+}
