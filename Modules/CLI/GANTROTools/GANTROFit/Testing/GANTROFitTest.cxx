@@ -7,6 +7,7 @@
 #include <itkImageFileWriter.h>
 #include <itkImageMomentsCalculator.h>
 #include <itkImageRegionConstIterator.h>
+#include <itkImageRegionIterator.h>
 #include <itkLinearInterpolateImageFunction.h>
 #include <itkResampleImageFilter.h>
 #include <itkShrinkImageFilter.h>
@@ -576,6 +577,43 @@ private slots:
       0);
     const double alone = ReadFirstTransform(transformFile)->TransformPoint(centre)[0] - centre[0];
     QVERIFY2(std::abs(alone - 4.0) < 0.3, std::to_string(alone).c_str());
+  }
+
+  void histogramMatchingWithoutMasks()
+  {
+    // The moving head is shifted and its intensities remapped (a square
+    // root): mean squares only compares them once the histograms are
+    // matched, which needs no mask.
+    const FloatImage::Pointer fixed = ReadFloat(this->FixedHead());
+    auto shift = RigidType::New();
+    RigidType::OutputVectorType translation;
+    translation.Fill(0);
+    translation[1] = 3;
+    shift->SetTranslation(translation);
+    FloatImage::Pointer moved = Resampled(fixed, shift->GetInverseTransform());
+    for (itk::ImageRegionIterator<FloatImage> it(moved, moved->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    {
+      it.Set(16.0f * std::sqrt(std::max(0.0f, it.Get())));
+    }
+    const std::string moving = Path("remappedMoving.nrrd");
+    WriteFloat(moved, moving);
+    const std::string transformFile = Path("matched.h5");
+    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid",
+                                   "--costMetric", "MSE", "--histogramMatch", "--linearTransform", transformFile,
+                                   "--samplingPercentage", "0.05", "--minimumStepLength", "0.0001" }),
+      0);
+    const itk::Point<double, 3> centre = CentreOfMass(fixed);
+    const itk::Point<double, 3> mapped = ReadFirstTransform(transformFile)->TransformPoint(centre);
+    QVERIFY2(std::abs(mapped[1] - centre[1] - 3.0) < 0.3 && std::abs(mapped[0] - centre[0]) < 0.3 &&
+               std::abs(mapped[2] - centre[2]) < 0.3,
+      std::to_string(mapped[1] - centre[1]).c_str());
+
+    // With a second pair, both pairs are matched.
+    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--fixedVolume2",
+                                   this->FixedHead(), "--movingVolume2", moving, "--useRigid", "--costMetric", "MSE",
+                                   "--histogramMatch", "--linearTransform", transformFile, "--samplingPercentage",
+                                   "0.05", "--numberOfIterations", "5" }),
+      0);
   }
 
   void initialiserOnlyRunPlacesTheCentres()
