@@ -38,6 +38,7 @@
 #include "vtkKSDLModelDisplayNode.h"
 #include "vtkKSDLModelHierarchyNode.h"
 #include "vtkKSDLFolderDisplayNode.h"
+#include "vtkKSDLColorLegendDisplayNode.h"
 #include "vtkKSDLModelStorageNode.h"
 #include "vtkKSDLGridTransformNode.h"
 #include "vtkKSDLBSplineTransformNode.h"
@@ -234,6 +235,7 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLModelNode>,
       &CreateLibraryNode<vtkKSDLModelDisplayNode>,
       &CreateLibraryNode<vtkKSDLFolderDisplayNode>,
+      &CreateLibraryNode<vtkKSDLColorLegendDisplayNode>,
       &CreateLibraryNode<vtkKSDLModelStorageNode>,
       &CreateLibraryNode<vtkKSDLModelHierarchyNode>,
       &CreateLibraryNode<vtkKSDLGridTransformNode>,

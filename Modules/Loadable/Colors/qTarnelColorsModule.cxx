@@ -3,7 +3,11 @@
 #include "qTarnelColorsModuleWidget.h"
 #include "qTarnelColorsReader.h"
 
+#include <vtkKSDLColorLegendDisplayableManager.h>
 #include <vtkTarnelColorLogic.h>
+
+#include <vtkKSDLSliceViewDisplayableManagerFactory.h>
+#include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
 
 #include <qTarnelApplication.h>
 #include <qTarnelCoreApplication.h>
@@ -92,6 +96,12 @@ QStringList qTarnelColorsModule::associatedNodeTypes() const
 void qTarnelColorsModule::setup()
 {
   this->Superclass::setup();
+  // The colour legends are drawn in every view, also without the GUI.
+  vtkTarnelColorsModuleKSDLDisplayableManager_AutoInit();
+  vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+    "vtkKSDLColorLegendDisplayableManager");
+  vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+    "vtkKSDLColorLegendDisplayableManager");
   qTarnelApplication* app = qTarnelApplication::application();
   if (!app)
   {
