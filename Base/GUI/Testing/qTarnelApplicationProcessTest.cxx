@@ -41,6 +41,10 @@ public:
     environment.insert("TARNEL_HOME", this->home());
     environment.insert("TARNEL_GUI_TEST_SCENARIO", scenario);
     environment.insert("TARNEL_GUI_TEST_RESULT", this->Root.filePath("result.txt"));
+    for (auto it = this->Environment.constBegin(); it != this->Environment.constEnd(); ++it)
+    {
+      environment.insert(it.key(), it.value());
+    }
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(TARNEL_GUI_TEST_PROGRAM, arguments);
@@ -74,6 +78,8 @@ public:
 
   QByteArray Output;
   QByteArray Error;
+  /// Variables added to the program's environment.
+  QMap<QString, QString> Environment;
 
 private:
   QTemporaryDir Root;
@@ -117,6 +123,7 @@ private slots:
   void applicationInformation();
   void exitAfterStartup_data();
   void exitAfterStartup();
+  void settingsTakeEffectAtNextStart();
 };
 
 void qTarnelApplicationProcessTest::errorLogEntries()
@@ -277,6 +284,59 @@ void qTarnelApplicationProcessTest::exitAfterStartup()
   QCOMPARE(run.run("startup", arguments), status);
   QCOMPARE(run.value("status"), QString::number(status));
   QCOMPARE(run.value("pythonManager"), pythonManager);
+}
+
+void qTarnelApplicationProcessTest::settingsTakeEffectAtNextStart()
+{
+  ChildRun run;
+  // A French translation in the home's translation folder, a folder of
+  // scripted modules outside the home.
+  QVERIFY(QDir().mkpath(run.home() + "/bin/translations"));
+  QVERIFY(QFile::copy(QString(TARNEL_GUI_TEST_QM_DIR) + "/TarnelGUITest_fr.qm",
+    run.home() + "/bin/translations/TarnelGUITest_fr.qm"));
+  const QString extra = run.root() + "/extra-modules";
+  QVERIFY(QDir().mkpath(extra));
+  QVERIFY(QFile::copy(QString(TARNEL_GUI_TEST_DATA_DIR) + "/ScriptedModules/FixtureBase.py",
+    extra + "/ExtraFixture.py"));
+  run.Environment.insert("TARNEL_GUI_TEST_EXTRA_MODULES", extra);
+
+  // Before: English, the built-in font size, no extra module.
+  QCOMPARE(run.run("nextstart", QStringList()), 0);
+  QCOMPARE(run.value("translated"), QString("Hello"));
+  QCOMPARE(run.value("generalPage"), QString("no"));
+  QVERIFY(!run.value("scripted").split(",").contains("ExtraFixture"));
+  const QString fontSize = run.value("fontSize");
+  QVERIFY(fontSize != "17");
+
+  QCOMPARE(run.run("settings", QStringList()), 0);
+  // Each asks for a restart.
+  QStringList restart = run.value("restart").split(",");
+  QVERIFY2(restart.contains("Additional module paths"), qPrintable(run.value("restart")));
+  QVERIFY(restart.contains("Enable/Disable Internationalization"));
+  {
+    QSettings settings(run.settingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value("Internationalization/Enabled").toBool(), true);
+  }
+
+  // After the restart the General page offers the languages of the
+  // translation folder; French is chosen.
+  QCOMPARE(run.run("language", QStringList()), 0);
+  QCOMPARE(run.value("languageRowShown"), QString("yes"));
+  QCOMPARE(run.value("languages"), QString("en,fr"));
+  QCOMPARE(run.value("language"), QString("fr"));
+  QCOMPARE(run.value("restart"), QString("Enable/Disable languages"));
+  {
+    QSettings settings(run.settingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value("language").toString(), QString("fr"));
+  }
+
+  // The next start is in French, with the font and the extra modules.
+  QCOMPARE(run.run("nextstart", QStringList()), 0);
+  QCOMPARE(run.value("translated"), QString("Bonjour"));
+  QCOMPARE(run.value("generalPage"), QString("yes"));
+  QCOMPARE(run.value("locale"), QString("fr"));
+  QCOMPARE(run.value("fontSize"), QString("17"));
+  QVERIFY2(run.value("scripted").split(",").contains("ExtraFixture"), qPrintable(run.value("scripted")));
 }
 
 QObject* newApplicationProcessTest()

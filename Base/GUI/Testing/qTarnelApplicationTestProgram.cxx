@@ -12,18 +12,36 @@
 // - "startup": the command line handled as the start-up code does, then the
 //   event loop (for --exit-after-startup); the exit status.
 // - "information": nothing more (the information block is in the log).
+// - "settings": the user's choices made on the settings pages (an extra
+//   module folder from TARNEL_GUI_TEST_EXTRA_MODULES, translation switched
+//   on, a 17-point font), applied as OK applies them.
+// - "language": French chosen on the General page (shown once translation
+//   is on), applied as OK applies it.
+// - "nextstart": what a start after "settings" makes of them: a translated
+//   text, the title of the first settings page, the application font and
+//   language, the scripted modules found.
 #include "qTarnelApplication.h"
 #include "qTarnelCommandOptions.h"
 #include "qTarnelPythonManager.h"
 
+#include "qTarnelDirectoryListView.h"
+#include "qTarnelScriptedLoadableModuleFactory.h"
+
 #include <ctkErrorLogModel.h>
+#include <ctkFontButton.h>
+#include <ctkLanguageComboBox.h>
+#include <ctkSettingsDialog.h>
+#include <ctkSettingsPanel.h>
 #include <ctkPythonConsole.h>
 
 #include <itkOutputWindow.h>
 #include <vtkNew.h>
 #include <vtkObject.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
+#include <QSettings>
 #include <QFile>
 #include <QTextStream>
 #include <QTimer>
@@ -117,6 +135,53 @@ int main(int argc, char* argv[])
   {
     result("recent", app.recentLogFiles().join(","));
     result("keep", QString::number(app.numberOfRecentLogFilesToKeep()));
+    return 0;
+  }
+  if (scenario == "settings" || scenario == "language")
+  {
+    ctkSettingsDialog* dialog = app.settingsDialog();
+    ctkLanguageComboBox* languages = dialog->panel("General")->findChild<ctkLanguageComboBox*>("LanguageComboBox");
+    if (scenario == "settings")
+    {
+      ctkSettingsPanel* modules = dialog->panel("Modules");
+      modules->findChild<qTarnelDirectoryListView*>("AdditionalModulePathsView")
+        ->addDirectory(qEnvironmentVariable("TARNEL_GUI_TEST_EXTRA_MODULES"));
+      dialog->panel("Internationalization")
+        ->findChild<QCheckBox*>("InternationalizationEnabledCheckBox")
+        ->setChecked(true);
+      QFont font = QApplication::font();
+      font.setPointSize(17);
+      dialog->panel("Appearance")->findChild<ctkFontButton*>("FontButton")->setCurrentFont(font);
+    }
+    else
+    {
+      result("languageRowShown", languages->isVisibleTo(dialog->panel("General")) ? "yes" : "no");
+      result("languages", languages->languages().join(","));
+      languages->setCurrentLanguage("fr");
+    }
+    result("restart", dialog->changedRestartRequiredLabels().join(","));
+    for (ctkSettingsPanel* panel : dialog->panels())
+    {
+      panel->applySettings();
+    }
+    app.userSettings()->sync();
+    app.revisionUserSettings()->sync();
+    result("language", languages->currentLanguage());
+    return 0;
+  }
+  if (scenario == "nextstart")
+  {
+    result("translated", QCoreApplication::translate("qTarnelApplicationTestProgram", "Hello"));
+    result("firstPage", app.settingsDialog()->panels().isEmpty() ? QString()
+                                                                   : app.settingsDialog()->panels().first()->windowTitle());
+    result("generalPage", app.settingsDialog()->panel(QString::fromUtf8("Général")) ? "yes" : "no");
+    result("locale", app.applicationLocaleName());
+    result("fontSize", QString::number(QApplication::font().pointSize()));
+    qTarnelScriptedLoadableModuleFactory factory;
+    factory.registerItems();
+    QStringList keys = factory.itemKeys();
+    keys.sort();
+    result("scripted", keys.join(","));
     return 0;
   }
   if (scenario == "startup")
