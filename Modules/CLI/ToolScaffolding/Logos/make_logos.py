@@ -5,7 +5,8 @@ of the zlib-compressed pixels has the length the tools announce.
 
 Usage: make_logos.py <output folder>
 Writes TarnelLogo63x40.logo (4 bytes a pixel, 4988 characters) and
-TarnelLogo33x40.logo (3 bytes a pixel, 2196 characters). A .logo file holds
+TarnelLogo33x40.logo (3 bytes a pixel, 2196 characters) and TarnelLogo40x40.logo
+(3 bytes a pixel, 3080 characters). A .logo file holds
 "width height pixelSize" on its first line and the base64 text on its second.
 """
 import base64
@@ -49,7 +50,7 @@ def logo(width, height, pixel_size, length):
 
 def main():
     folder = sys.argv[1]
-    for width, height, pixel_size, length in ((63, 40, 4, 4988), (33, 40, 3, 2196)):
+    for width, height, pixel_size, length in ((63, 40, 4, 4988), (33, 40, 3, 2196), (40, 40, 3, 3080)):
         text = logo(width, height, pixel_size, length)
         name = "%s/TarnelLogo%dx%d.logo" % (folder, width, height)
         with open(name, "w", encoding="ascii") as f:
