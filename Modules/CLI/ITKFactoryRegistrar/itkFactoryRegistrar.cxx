@@ -67,4 +67,8 @@ namespace tarnel_itk
 void itkFactoryRegistrar()
 {
 }
+
+void itkFactoryRegistration()
+{
+}
 } // namespace tarnel_itk

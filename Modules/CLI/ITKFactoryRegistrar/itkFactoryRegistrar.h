@@ -7,6 +7,8 @@ namespace tarnel_itk
 /// registers the image toolkit's image and transform file formats in the
 /// process before the caller's own code runs.
 __attribute__((visibility("default"))) void itkFactoryRegistrar();
+/// The same, under the name the application's start-up code calls.
+__attribute__((visibility("default"))) void itkFactoryRegistration();
 } // namespace tarnel_itk
 
 #endif

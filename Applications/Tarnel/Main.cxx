@@ -1,0 +1,59 @@
+// The Tarnel application program.
+//
+// Start-up: the application is prepared before its object exists, the GUI
+// application object is made, the main window is built (unless
+// --no-main-window), the module factories are set up and the modules
+// registered, instantiated and loaded; the window is shown with the home
+// module, and once the event loop runs the command line is handled (files
+// to load, Python code or script, --exit-after-startup).
+
+#include <qTarnelAppMainWindow.h>
+#include <qTarnelApplication.h>
+#include <qTarnelApplicationHelper.h>
+#include <qTarnelCommandOptions.h>
+#include <qTarnelModuleFactoryManager.h>
+#include <qTarnelModuleManager.h>
+#include <qTarnelStyle.h>
+
+#include <QScopedPointer>
+#include <QTimer>
+
+int main(int argc, char* argv[])
+{
+  qTarnelApplicationHelper::preInitializeApplication(argv[0], new qTarnelStyle);
+
+  qTarnelApplication app(argc, argv);
+  if (app.returnCode() != qTarnelCoreApplication::ExitNotRequested)
+  {
+    return app.returnCode();
+  }
+
+  QScopedPointer<qTarnelAppMainWindow> window;
+  if (!app.commandOptions()->noMainWindow())
+  {
+    window.reset(new qTarnelAppMainWindow);
+  }
+
+  qTarnelModuleFactoryManager* factoryManager = app.moduleManager()->factoryManager();
+  qTarnelApplicationHelper::setupModuleFactoryManager(factoryManager);
+  factoryManager->registerModules();
+  factoryManager->instantiateModules();
+  factoryManager->loadModules();
+
+  if (window)
+  {
+    window->setHomeModuleCurrent();
+    window->show();
+  }
+
+  // The command line is handled once the event loop runs (and so after the
+  // window's first show), then the start-up counts as complete.
+  QTimer::singleShot(0, &app, [&app]() {
+    QMetaObject::invokeMethod(&app, "handleCommandLineArguments", Qt::DirectConnection);
+    emit app.startupCompleted();
+  });
+
+  const int status = qTarnelApplication::exec();
+  window.reset();
+  return status;
+}

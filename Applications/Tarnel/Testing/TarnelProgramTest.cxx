@@ -1,0 +1,162 @@
+// Starts the application program build/bin/Tarnel in child processes, as a
+// user does, with data on the command line.
+#include "qTarnelGUITestIO.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+/// Share of the pixels of \a rect that differ from \a other (or, without
+/// it, that are not black) by more than a small tolerance.
+double changedShare(const QImage& image, const QRect& rect, const QImage* other = nullptr)
+{
+  int changed = 0;
+  int total = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+  {
+    for (int x = rect.left(); x <= rect.right(); ++x)
+    {
+      const QColor color = image.pixelColor(x, y);
+      const QColor reference = other ? other->pixelColor(x, y) : QColor(Qt::black);
+      const int difference = qAbs(color.red() - reference.red()) + qAbs(color.green() - reference.green()) +
+                             qAbs(color.blue() - reference.blue());
+      changed += difference > 24 ? 1 : 0;
+      ++total;
+    }
+  }
+  return total ? double(changed) / total : 0.0;
+}
+
+/// Python code that runs the test script \a name.
+QString runFile(const QString& name)
+{
+  const QString path = QString(TARNEL_PROGRAM_TEST_DATA) + "/" + name;
+  return QString("exec(compile(open(%1).read(), %1, 'exec'))").arg("'" + path + "'");
+}
+
+/// The inner part of a view (its edges hold annotations and borders).
+QRect inner(const QJsonObject& views, const QString& name)
+{
+  const QJsonArray a = views.value(name).toArray();
+  const QRect rect(a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt(), a.at(3).toInt());
+  return rect.adjusted(rect.width() / 8, rect.height() / 8, -rect.width() / 8, -rect.height() / 8);
+}
+} // namespace
+
+class TarnelProgramTest : public QObject
+{
+  Q_OBJECT
+
+  /// Runs the program with \a arguments; its exit status, or -1 when it
+  /// did not finish in time. Its output goes to \a output.
+  int run(const QStringList& arguments, const QString& outputFolder, QString& output)
+  {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TARNEL_PROGRAM_TEST_OUTPUT", outputFolder);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(TARNEL_PROGRAM, QStringList() << "--testing"
+                                                << "--disable-settings"
+                                                << "--additional-module-paths" << TARNEL_PROGRAM_TEST_MODULES
+                                                << arguments);
+    if (!process.waitForFinished(240000))
+    {
+      process.kill();
+      process.waitForFinished();
+      output = QString::fromUtf8(process.readAll());
+      return -1;
+    }
+    output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  }
+
+private slots:
+  void helpAndVersion();
+  void volumeAndModelShown();
+  void missingAndDamagedFiles();
+};
+
+void TarnelProgramTest::helpAndVersion()
+{
+  QProcess process;
+  process.start(TARNEL_PROGRAM, QStringList() << "--version");
+  QVERIFY(process.waitForFinished(60000));
+  QCOMPARE(process.exitCode(), 0);
+  QVERIFY(QString::fromUtf8(process.readAll()).contains("5.12.3"));
+  process.start(TARNEL_PROGRAM, QStringList() << "--help");
+  QVERIFY(process.waitForFinished(60000));
+  QCOMPARE(process.exitCode(), 0);
+  const QString help = QString::fromUtf8(process.readAll());
+  for (const char* option : { "--python-script", "--exit-after-startup", "--no-main-window", "--disable-settings" })
+  {
+    QVERIFY2(help.contains(option), option);
+  }
+}
+
+void TarnelProgramTest::volumeAndModelShown()
+{
+  QTemporaryDir dir;
+  const QString model = dir.filePath("tetrahedron.vtk");
+  QVERIFY(qTarnelGUITestFiles::writeModel(model));
+  QString output;
+  // Python code (unlike a script, which takes them as its arguments) leaves
+  // the files of the command line to the application, which loads them.
+  const int status = this->run(QStringList() << "--python-code" << runFile("CheckStartup.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI() << model,
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+
+  QFile viewsFile(dir.filePath("views.json"));
+  QVERIFY(viewsFile.open(QIODevice::ReadOnly));
+  const QJsonObject views = QJsonDocument::fromJson(viewsFile.readAll()).object();
+  const QImage shown(dir.filePath("fourup.png"));
+  const QImage hidden(dir.filePath("fourup-nomodel.png"));
+  QVERIFY(!shown.isNull() && !hidden.isNull());
+  // The volume fills a good part of each slice view (their background is
+  // black).
+  for (const char* slice : { "qKSDLSliceWidgetRed", "qKSDLSliceWidgetYellow", "qKSDLSliceWidgetGreen" })
+  {
+    QVERIFY2(views.contains(slice), slice);
+    const double share = changedShare(shown, inner(views, slice));
+    QVERIFY2(share > 0.05, qPrintable(QString("%1: %2").arg(slice).arg(share)));
+  }
+  // The model is drawn in the 3D view: hiding it changes the view.
+  QVERIFY(views.contains("ThreeDWidget1"));
+  const double modelShare = changedShare(shown, inner(views, "ThreeDWidget1"), &hidden);
+  QVERIFY2(modelShare > 0.005, qPrintable(QString::number(modelShare)));
+}
+
+void TarnelProgramTest::missingAndDamagedFiles()
+{
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("missing.nii.gz");
+  const QString damaged = dir.filePath("damaged.nii.gz");
+  QFile file(damaged);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("this is not a compressed NIfTI volume");
+  file.close();
+  QString output;
+  const int status = this->run(QStringList() << "--exit-after-startup"
+                                             << "--python-code" << runFile("DumpErrorLog.py")
+                                             << missing << damaged,
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QFile log(dir.filePath("errorlog.txt"));
+  QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(output));
+  const QString entries = QString::fromUtf8(log.readAll());
+  QVERIFY2(entries.contains(missing), qPrintable(entries));
+  QVERIFY2(entries.contains(damaged), qPrintable(entries));
+  QVERIFY(entries.contains("windowVisible=True"));
+}
+
+QTEST_GUILESS_MAIN(TarnelProgramTest)
+#include "TarnelProgramTest.moc"
