@@ -300,13 +300,14 @@ void qTarnelApplicationProcessTest::settingsTakeEffectAtNextStart()
     extra + "/ExtraFixture.py"));
   run.Environment.insert("TARNEL_GUI_TEST_EXTRA_MODULES", extra);
 
-  // Before: English, the built-in font size, no extra module.
+  // Before: English, the built-in font size, nothing skipped, no extra module.
   QCOMPARE(run.run("nextstart", QStringList()), 0);
   QCOMPARE(run.value("translated"), QString("Hello"));
   QCOMPARE(run.value("generalPage"), QString("no"));
   QVERIFY(!run.value("scripted").split(",").contains("ExtraFixture"));
   const QString fontSize = run.value("fontSize");
   QVERIFY(fontSize != "17");
+  QCOMPARE(run.value("builtInCLIModulesSkipped"), QString("no"));
 
   QCOMPARE(run.run("settings", QStringList()), 0);
   // Each asks for a restart.
@@ -336,6 +337,9 @@ void qTarnelApplicationProcessTest::settingsTakeEffectAtNextStart()
   QCOMPARE(run.value("generalPage"), QString("yes"));
   QCOMPARE(run.value("locale"), QString("fr"));
   QCOMPARE(run.value("fontSize"), QString("17"));
+  // The skip switch is the default of its command-line option.
+  QCOMPARE(run.value("builtInCLIModulesSkipped"), QString("yes"));
+  QCOMPARE(run.value("builtInLoadableModulesSkipped"), QString("no"));
   QVERIFY2(run.value("scripted").split(",").contains("ExtraFixture"), qPrintable(run.value("scripted")));
 }
 

@@ -13,15 +13,17 @@
 //   event loop (for --exit-after-startup); the exit status.
 // - "information": nothing more (the information block is in the log).
 // - "settings": the user's choices made on the settings pages (an extra
-//   module folder from TARNEL_GUI_TEST_EXTRA_MODULES, translation switched
-//   on, a 17-point font), applied as OK applies them.
+//   module folder from TARNEL_GUI_TEST_EXTRA_MODULES, built-in command-line
+//   modules skipped, translation switched on, a 17-point font), applied as
+//   OK applies them.
 // - "language": French chosen on the General page (shown once translation
 //   is on), applied as OK applies it.
 // - "nextstart": what a start after "settings" makes of them: a translated
 //   text, the title of the first settings page, the application font and
-//   language, the scripted modules found.
+//   language, the module kinds skipped, the scripted modules found.
 #include "qTarnelApplication.h"
 #include "qTarnelCommandOptions.h"
+#include "qTarnelCoreCommandOptions.h"
 #include "qTarnelPythonManager.h"
 
 #include "qTarnelDirectoryListView.h"
@@ -149,6 +151,7 @@ int main(int argc, char* argv[])
       dialog->panel("Internationalization")
         ->findChild<QCheckBox*>("InternationalizationEnabledCheckBox")
         ->setChecked(true);
+      modules->findChild<QCheckBox*>("LoadBuiltInCommandLineModulesCheckBox")->setChecked(true);
       QFont font = QApplication::font();
       font.setPointSize(17);
       dialog->panel("Appearance")->findChild<ctkFontButton*>("FontButton")->setCurrentFont(font);
@@ -177,6 +180,8 @@ int main(int argc, char* argv[])
     result("generalPage", app.settingsDialog()->panel(QString::fromUtf8("Général")) ? "yes" : "no");
     result("locale", app.applicationLocaleName());
     result("fontSize", QString::number(QApplication::font().pointSize()));
+    result("builtInCLIModulesSkipped", app.coreCommandOptions()->disableBuiltInCLIModules() ? "yes" : "no");
+    result("builtInLoadableModulesSkipped", app.coreCommandOptions()->disableBuiltInLoadableModules() ? "yes" : "no");
     qTarnelScriptedLoadableModuleFactory factory;
     factory.registerItems();
     QStringList keys = factory.itemKeys();
