@@ -476,6 +476,44 @@ private slots:
     QVERIFY(!Exists(Path("refused_Inverse.h5")));
   }
 
+  void bsplineWithItsBulkTransform()
+  {
+    using BSplineType = itk::BSplineDeformableTransform<double, 3, 3>;
+    auto bspline = BSplineType::New();
+    BSplineType::RegionType::SizeType size;
+    size.Fill(5);
+    BSplineType::RegionType region;
+    region.SetSize(size);
+    bspline->SetGridRegion(region);
+    BSplineType::SpacingType spacing;
+    spacing.Fill(20);
+    bspline->SetGridSpacing(spacing);
+    BSplineType::ParametersType parameters(bspline->GetNumberOfParameters());
+    for (unsigned int i = 0; i < parameters.GetSize(); ++i)
+    {
+      parameters[i] = std::cos(0.3 * i);
+    }
+    bspline->SetParametersByValue(parameters);
+    const TransformList input = { bspline.GetPointer(), Affine().GetPointer() };
+
+    // The B-spline is the transform to convert: no affine form.
+    QCOMPARE(this->Convert(input, { "--outputTransformType", "Affine", "--outputTransform", Path("bsplineAffine.h5") }),
+      1);
+    QCOMPARE(this->Host.GetStandardError(),
+      std::string("Can't convert transform of type BSplineDeformableTransform_double_3_3 to Affine Transform\n"));
+    QVERIFY(!Exists(Path("bsplineAffine.h5")));
+
+    // Rewritten, the file keeps the B-spline and its bulk transform.
+    QCOMPARE(this->Convert(input, { "--outputTransformType", "Same", "--outputPrecisionType", "float",
+                                    "--outputTransform", Path("bsplineSame.h5") }),
+      0);
+    const auto entries = ReadTransforms<float>(Path("bsplineSame.h5"));
+    QCOMPARE(entries.size(), std::size_t(2));
+    QCOMPARE(entries[0]->GetTransformTypeAsString(), std::string("BSplineDeformableTransform_float_3_3"));
+    QCOMPARE(entries[1]->GetTransformTypeAsString(), std::string("AffineTransform_float_3_3"));
+    QCOMPARE(entries[0]->GetNumberOfParameters(), bspline->GetNumberOfParameters());
+  }
+
   void emptyOutputWritesNothing()
   {
     QCOMPARE(this->Convert({ VersorRigid().GetPointer() }, { "--outputTransformType", "Affine" }), 0);
