@@ -8,6 +8,7 @@
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
 #include "itkToolVolumes.h"
+#include "itkWindowedSincInterpolators.h"
 
 #include <itkBSplineInterpolateImageFunction.h>
 #include <itkIdentityTransform.h>
@@ -16,7 +17,6 @@
 #include <itkLinearInterpolateImageFunction.h>
 #include <itkNearestNeighborInterpolateImageFunction.h>
 #include <itkResampleImageFilter.h>
-#include <itkWindowedSincInterpolateImageFunction.h>
 
 #include <cmath>
 #include <limits>
@@ -28,7 +28,6 @@ const int image_ITKLogo_decoded_length = 63 * 40 * 4;
 namespace
 {
 constexpr unsigned int Dimension = 3;
-constexpr unsigned int SincRadius = 3;
 
 /// The interpolator named by the tool's interpolation option; any other
 /// name (the parser admits none) gives the linear one.
@@ -40,26 +39,12 @@ typename itk::InterpolateImageFunction<TImage, double>::Pointer MakeInterpolator
     return itk::NearestNeighborInterpolateImageFunction<TImage, double>::New().GetPointer();
   if (name == "bspline")
     return itk::BSplineInterpolateImageFunction<TImage, double, double>::New().GetPointer();
-  if (name == "hamming")
-    return itk::WindowedSincInterpolateImageFunction<TImage, SincRadius,
-      itk::Function::HammingWindowFunction<SincRadius, double, double>, Boundary, double>::New()
-      .GetPointer();
-  if (name == "cosine")
-    return itk::WindowedSincInterpolateImageFunction<TImage, SincRadius,
-      itk::Function::CosineWindowFunction<SincRadius, double, double>, Boundary, double>::New()
-      .GetPointer();
-  if (name == "welch")
-    return itk::WindowedSincInterpolateImageFunction<TImage, SincRadius,
-      itk::Function::WelchWindowFunction<SincRadius, double, double>, Boundary, double>::New()
-      .GetPointer();
-  if (name == "lanczos")
-    return itk::WindowedSincInterpolateImageFunction<TImage, SincRadius,
-      itk::Function::LanczosWindowFunction<SincRadius, double, double>, Boundary, double>::New()
-      .GetPointer();
-  if (name == "blackman")
-    return itk::WindowedSincInterpolateImageFunction<TImage, SincRadius,
-      itk::Function::BlackmanWindowFunction<SincRadius, double, double>, Boundary, double>::New()
-      .GetPointer();
+  // The sinc kernels are named by their windows.
+  for (const char* window : { "hamming", "cosine", "welch", "lanczos", "blackman" })
+  {
+    if (name == window)
+      return tarnel_itk::MakeWindowedSincInterpolator<TImage, Boundary>(window[0]);
+  }
   return itk::LinearInterpolateImageFunction<TImage, double>::New().GetPointer();
 }
 

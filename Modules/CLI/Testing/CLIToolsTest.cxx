@@ -32,6 +32,8 @@ namespace
 const char* const OneVolumeTools[] = { "CastScalarVolume", "ThresholdScalarVolume", "OrientScalarVolume",
   "GANTROResample", "GANTROROIAuto", "GANTROIntensityNormalize", "GANTROResize", "ResampleScalarVolume",
   "SimpleRegionGrowingSegmentation", "N4ITKBiasFieldCorrection" };
+/// Tools that read volumes of any number of components per voxel.
+const char* const MultiComponentTools[] = { "ResampleScalarVectorDWIVolume" };
 const char* const TwoVolumeTools[] = { "AddScalarVolumes", "SubtractScalarVolumes", "MultiplyScalarVolumes",
   "MaskScalarVolume", "CheckerBoardFilter" };
 
@@ -229,6 +231,8 @@ private slots:
       QVERIFY2(this->host(tool).IsLoaded(), this->host(tool).GetErrorMessage().c_str());
     for (const char* tool : TwoVolumeTools)
       QVERIFY2(this->host(tool).IsLoaded(), this->host(tool).GetErrorMessage().c_str());
+    for (const char* tool : MultiComponentTools)
+      QVERIFY2(this->host(tool).IsLoaded(), this->host(tool).GetErrorMessage().c_str());
     QVERIFY(WriteVolume(this->path("scalar.nrrd"), MakeVolume(Component::SHORT, 3, 2, 2, { 1, 2, 3 })));
     QVERIFY(writeRGBVolume(this->path("rgb.nrrd")));
     QVERIFY(writeRGBVolume(this->path("rgb.nii")));
@@ -253,6 +257,12 @@ private slots:
     {
       for (const auto& input : refused)
         QTest::addRow("%s, first %s", tool, qPrintable(input.first)) << tool << input.first << "" << input.second;
+    }
+    for (const char* tool : MultiComponentTools)
+    {
+      for (std::size_t i = 2; i < refused.size(); ++i)
+        QTest::addRow("%s, first %s", tool, qPrintable(refused[i].first))
+          << tool << refused[i].first << "" << refused[i].second;
     }
     for (const char* tool : TwoVolumeTools)
     {
@@ -308,6 +318,8 @@ private slots:
     for (const char* tool : OneVolumeTools)
       QTest::addRow("%s", tool) << tool << "full.nii";
     for (const char* tool : TwoVolumeTools)
+      QTest::addRow("%s", tool) << tool << "full.nii";
+    for (const char* tool : MultiComponentTools)
       QTest::addRow("%s", tool) << tool << "full.nii";
   }
 

@@ -260,7 +260,10 @@ int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums:
   return 1;
 }
 
-std::string ProbeInputVolume(const std::string& fileName, itk::CommonEnums::IOComponent& componentType)
+namespace
+{
+/// The checks of both probes; the image IO that read the header is kept.
+std::string probeHeader(const std::string& fileName, itk::ImageIOBase::Pointer& io)
 {
   struct stat status;
   if (stat(fileName.c_str(), &status) != 0)
@@ -271,20 +274,13 @@ std::string ProbeInputVolume(const std::string& fileName, itk::CommonEnums::IOCo
   {
     return "not a regular file; only volume files are read";
   }
-  itk::ImageIOBase::Pointer io =
-    itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::ImageIOFactory::IOFileModeEnum::ReadMode);
+  io = itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::ImageIOFactory::IOFileModeEnum::ReadMode);
   if (!io)
   {
     itkGenericExceptionMacro("Cannot read " << fileName << ": no registered image file format recognises it");
   }
   io->SetFileName(fileName);
   io->ReadImageInformation();
-  if (io->GetNumberOfComponents() != 1)
-  {
-    return "holds " + std::to_string(io->GetNumberOfComponents()) + " components per voxel ("
-      + itk::ImageIOBase::GetPixelTypeAsString(io->GetPixelType())
-      + "); this tool handles scalar volumes only";
-  }
   for (unsigned int axis = 3; axis < io->GetNumberOfDimensions(); ++axis)
   {
     if (io->GetDimensions(axis) > 1)
@@ -298,7 +294,39 @@ std::string ProbeInputVolume(const std::string& fileName, itk::CommonEnums::IOCo
         + "); this tool handles three-dimensional volumes only";
     }
   }
+  return std::string();
+}
+} // namespace
+
+std::string ProbeInputVolume(const std::string& fileName, itk::CommonEnums::IOComponent& componentType)
+{
+  itk::ImageIOBase::Pointer io;
+  const std::string refusal = probeHeader(fileName, io);
+  if (!refusal.empty())
+  {
+    return refusal;
+  }
+  if (io->GetNumberOfComponents() != 1)
+  {
+    return "holds " + std::to_string(io->GetNumberOfComponents()) + " components per voxel ("
+      + itk::ImageIOBase::GetPixelTypeAsString(io->GetPixelType())
+      + "); this tool handles scalar volumes only";
+  }
   componentType = io->GetComponentType();
+  return std::string();
+}
+
+std::string ProbeInputFile(const std::string& fileName, itk::CommonEnums::IOComponent& componentType,
+  unsigned int& components)
+{
+  itk::ImageIOBase::Pointer io;
+  const std::string refusal = probeHeader(fileName, io);
+  if (!refusal.empty())
+  {
+    return refusal;
+  }
+  componentType = io->GetComponentType();
+  components = io->GetNumberOfComponents();
   return std::string();
 }
 

@@ -138,6 +138,13 @@ int DispatchScalarComponentType(itk::CommonEnums::IOComponent componentType, Wor
 /// file does not exist or no registered image IO reads it.
 std::string ProbeInputVolume(const std::string& fileName, itk::CommonEnums::IOComponent& componentType);
 
+/// The same probe for tools that read volumes of several components per
+/// voxel (vectors, diffusion-weighted volumes, tensors): refuses what
+/// ProbeInputVolume refuses except several components, and gives the
+/// number of components per voxel.
+std::string ProbeInputFile(const std::string& fileName, itk::CommonEnums::IOComponent& componentType,
+  unsigned int& components);
+
 /// Reports an input volume a tool refuses: the program name, the file and
 /// the reason on standard error. Returns 1.
 int ReportRefusedInput(const char* programName, const std::string& fileName, const std::string& reason);
