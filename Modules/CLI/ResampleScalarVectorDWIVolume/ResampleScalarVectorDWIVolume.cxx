@@ -56,30 +56,6 @@ typename itk::InterpolateImageFunction<TImage, double>::Pointer MakeInterpolator
   return nullptr;
 }
 
-/// Switches an image between the two patient coordinate conventions
-/// (right-anterior-superior and left-posterior-superior): the first two
-/// coordinates of its origin and the first two rows of its direction are
-/// negated.
-template <typename TImage>
-void ChangeSpace(TImage* image)
-{
-  typename TImage::PointType origin = image->GetOrigin();
-  typename TImage::DirectionType direction = image->GetDirection();
-  for (unsigned int i = 0; i < 2; ++i)
-  {
-    origin[i] = -origin[i];
-    for (unsigned int j = 0; j < Dimension; ++j)
-      direction[i][j] = -direction[i][j];
-  }
-  image->SetOrigin(origin);
-  image->SetDirection(direction);
-}
-
-bool AllZero(const std::vector<double>& values)
-{
-  return std::all_of(values.begin(), values.end(), [](double value) { return value == 0; });
-}
-
 /// The default pixel value in the voxel type, limited to its range.
 template <typename T>
 T ToPixel(double value)

@@ -7,6 +7,7 @@
 // one transform that maps every output point to the input point sampled.
 
 #include "ResampleScalarVectorDWIVolumeParameters.h"
+#include "ResampleTransformHelpers.h"
 #include "deformationfieldio.h"
 #include "itkTransformDeformationFieldFilter.h"
 #include "itkWarpTransform3D.h"
@@ -27,23 +28,16 @@
 namespace resample_dwi
 {
 using TransformType = itk::Transform<double, 3, 3>;
+using resample_common::AllZero;
+using resample_common::CenteredMatrix;
+using resample_common::ChangeSpace;
+using resample_common::ImageCenter;
+using resample_common::InitializeThinPlateSplineTransform;
+using resample_common::IsRigidTransformName;
+using resample_common::SetListFromTransform;
 using MatrixTransformType = itk::MatrixOffsetTransformBase<double, 3, 3>;
 using TransformReaderType = itk::TransformFileReaderTemplate<double>;
 using PointType = itk::Point<double, 3>;
-
-/// Class names of the file transforms rebuilt as rigid matrix transforms
-/// ("rt"), so that centring and inversion apply to them.
-inline bool IsRigidTransformName(const std::string& name)
-{
-  for (const char* rigid : { "VersorTransform", "Rigid3DTransform", "Euler3DTransform", "CenteredEuler3DTransform",
-         "QuaternionRigidTransform", "Similarity3DTransform", "ScaleVersor3DTransform", "ScaleSkewVersor3DTransform",
-         "VersorRigid3DTransform" })
-  {
-    if (name == rigid)
-      return true;
-  }
-  return false;
-}
 
 /// Class names of transforms that are a matrix and an offset.
 inline bool IsMatrixTransformName(const std::string& name)
@@ -59,64 +53,6 @@ inline bool IsMatrixTransformName(const std::string& name)
       return true;
   }
   return false;
-}
-
-/// Appends the transform's matrix by rows and its translation to
-/// transformMatrix, and its centre to rotationPoint.
-template <typename TPrecision>
-void SetListFromTransform(const typename itk::MatrixOffsetTransformBase<TPrecision, 3, 3>::Pointer& transform,
-  parameters& list)
-{
-  for (unsigned int i = 0; i < 3; ++i)
-    for (unsigned int j = 0; j < 3; ++j)
-      list.transformMatrix.push_back(transform->GetMatrix()[i][j]);
-  for (unsigned int i = 0; i < 3; ++i)
-    list.transformMatrix.push_back(transform->GetTranslation()[i]);
-  for (unsigned int i = 0; i < 3; ++i)
-    list.rotationPoint.push_back(static_cast<float>(transform->GetCenter()[i]));
-}
-
-/// Thin-plate splines read from a file need their weights before they map
-/// points; composites are searched at any depth.
-inline void InitializeThinPlateSplineTransform(TransformType::Pointer transform)
-{
-  const std::string name = transform->GetNameOfClass();
-  if (name == "ThinPlateSplineKernelTransform")
-  {
-    if (auto* kernel = dynamic_cast<itk::KernelTransform<double, 3>*>(transform.GetPointer()))
-      kernel->ComputeWMatrix();
-  }
-  else if (name == "CompositeTransform")
-  {
-    if (auto* composite = dynamic_cast<itk::CompositeTransform<double, 3>*>(transform.GetPointer()))
-    {
-      for (unsigned int i = 0; i < composite->GetNumberOfTransforms(); ++i)
-        InitializeThinPlateSplineTransform(composite->GetNthTransform(i));
-    }
-  }
-}
-
-/// The midpoint of the physical points of the first and the last voxel of
-/// the image's largest region.
-template <typename TImage>
-PointType ImageCenter(const TImage* image)
-{
-  typename TImage::IndexType first;
-  typename TImage::IndexType last;
-  const typename TImage::SizeType size = image->GetLargestPossibleRegion().GetSize();
-  for (unsigned int i = 0; i < 3; ++i)
-  {
-    first[i] = 0;
-    last[i] = static_cast<itk::IndexValueType>(size[i]) - 1;
-  }
-  PointType a;
-  PointType b;
-  image->TransformIndexToPhysicalPoint(first, a);
-  image->TransformIndexToPhysicalPoint(last, b);
-  PointType center;
-  for (unsigned int i = 0; i < 3; ++i)
-    center[i] = 0.5 * (a[i] + b[i]);
-  return center;
 }
 
 /// The next transform: the next one of the transform file (the first or,
@@ -194,23 +130,7 @@ TransformType::Pointer SetTransform(parameters& list, const TImage* image, Trans
     center = outputCenter;
   }
 
-  // M (x - c) + c + t as one homogeneous matrix.
-  itk::Matrix<double, 4, 4> h;
-  h.SetIdentity();
-  for (unsigned int i = 0; i < 3; ++i)
-  {
-    double offset = list.transformMatrix[9 + i] + center[i];
-    for (unsigned int j = 0; j < 3; ++j)
-    {
-      h[i][j] = list.transformMatrix[3 * i + j];
-      offset -= h[i][j] * center[j];
-    }
-    h[i][3] = offset;
-  }
-  if (list.inverseITKTransformation)
-  {
-    h = h.GetInverse();
-  }
+  const itk::Matrix<double, 4, 4> h = CenteredMatrix(list.transformMatrix, center, list.inverseITKTransformation);
   MatrixTransformType::MatrixType matrix;
   MatrixTransformType::OutputVectorType translation;
   for (unsigned int i = 0; i < 3; ++i)
