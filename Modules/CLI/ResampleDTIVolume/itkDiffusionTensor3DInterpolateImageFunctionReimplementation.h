@@ -11,7 +11,6 @@
 
 #include <itkInterpolateImageFunction.h>
 
-#include <algorithm>
 
 namespace itk
 {
@@ -35,7 +34,8 @@ public:
   itkTypeMacro(DiffusionTensor3DInterpolateImageFunctionReimplementation, DiffusionTensor3DInterpolateImageFunction);
 
   /// Splits the image into its six components (on NumberOfThreads work
-  /// units) and gives them to six new component interpolators.
+  /// units; 0 leaves the toolkit's default) and gives them to six new
+  /// component interpolators.
   void SetInputImage(const DiffusionImageType* image) override
   {
     Superclass::SetInputImage(image);
@@ -46,7 +46,10 @@ public:
     using SeparateType = SeparateComponentsOfADiffusionTensorImage<TData, TData>;
     typename SeparateType::Pointer separate = SeparateType::New();
     separate->SetInput(image);
-    separate->SetNumberOfWorkUnits(static_cast<ThreadIdType>(std::max(1, m_NumberOfThreads)));
+    if (m_NumberOfThreads > 0)
+    {
+      separate->SetNumberOfWorkUnits(static_cast<ThreadIdType>(m_NumberOfThreads));
+    }
     separate->Update();
     this->AllocateInterpolator();
     for (unsigned int i = 0; i < 6; ++i)

@@ -6,12 +6,11 @@
 // the parameters is the local derivative of the displacement, which the
 // non-rigid tensor transform uses to re-orient tensors.
 
-#include <itkConstNeighborhoodIterator.h>
 #include <itkImage.h>
 #include <itkTransform.h>
 #include <itkVector.h>
-#include <itkZeroFluxNeumannBoundaryCondition.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace itk
@@ -110,10 +109,11 @@ public:
     itkExceptionMacro(<< "ComputeJacobianWithRespectToPosition is not implemented for WarpTransform3D");
   }
 
-  /// The 3 x 3 central differences of the displacement along the index
-  /// axes, scaled by the spacing, at the nearest voxel (zero outside the
-  /// field); the border voxel stands in for its missing neighbour. The
-  /// identity is not included.
+  /// The 3 x 3 derivative of the displacement with respect to the world
+  /// coordinates at the nearest voxel (zero outside the field): differences
+  /// along the grid axes, central inside and one-sided on the border, taken
+  /// per unit of length and turned from the grid's axes into the world's by
+  /// the field's direction. The identity is not included.
   void ComputeJacobianWithRespectToParameters(const InputPointType& point, JacobianType& jacobian) const override
   {
     jacobian.SetSize(3, 3);
@@ -123,17 +123,43 @@ public:
     {
       return;
     }
-    using IteratorType =
-      ConstNeighborhoodIterator<DeformationImageType, ZeroFluxNeumannBoundaryCondition<DeformationImageType>>;
-    typename DeformationImageType::RegionType voxel(index, m_NeighborhoodRegionSize);
-    IteratorType it(m_NeighborhoodRadius, m_DeformationField, voxel);
+    // alongAxes[j][i]: derivative of component j along grid axis i, from
+    // the voxels the neighbourhood radius away on either side (fewer where
+    // the field ends).
+    double alongAxes[3][3] = { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } };
     for (unsigned int i = 0; i < 3; ++i)
     {
-      const DeformationPixelType next = it.GetNext(i);
-      const DeformationPixelType previous = it.GetPrevious(i);
+      const IndexValueType first = m_Region.GetIndex()[i];
+      const IndexValueType last = first + static_cast<IndexValueType>(m_Region.GetSize()[i]) - 1;
+      const auto radius = static_cast<IndexValueType>(m_NeighborhoodRadius[i]);
+      typename DeformationImageType::IndexType next = index;
+      typename DeformationImageType::IndexType previous = index;
+      next[i] = std::min(index[i] + radius, last);
+      previous[i] = std::max(index[i] - radius, first);
+      if (next[i] == previous[i])
+      {
+        continue;
+      }
+      const DeformationPixelType& a = m_DeformationField->GetPixel(next);
+      const DeformationPixelType& b = m_DeformationField->GetPixel(previous);
+      const double scale = m_InverseSpacing[i] / static_cast<double>(next[i] - previous[i]);
       for (unsigned int j = 0; j < 3; ++j)
       {
-        jacobian[j][i] = 0.5 * m_InverseSpacing[i] * (next[j] - previous[j]);
+        alongAxes[j][i] = scale * (a[j] - b[j]);
+      }
+    }
+    // d/dx_k = sum_i d/da_i * D[k][i], a_i the length along grid axis i.
+    const typename DeformationImageType::DirectionType& direction = m_DeformationField->GetDirection();
+    for (unsigned int j = 0; j < 3; ++j)
+    {
+      for (unsigned int k = 0; k < 3; ++k)
+      {
+        double sum = 0;
+        for (unsigned int i = 0; i < 3; ++i)
+        {
+          sum += alongAxes[j][i] * direction[k][i];
+        }
+        jacobian[j][k] = sum;
       }
     }
   }
@@ -143,7 +169,6 @@ protected:
     : Superclass(1)
   {
     m_NeighborhoodRadius.Fill(1);
-    m_NeighborhoodRegionSize.Fill(1);
     for (unsigned int i = 0; i < 3; ++i)
     {
       m_InverseSpacing[i] = 1.0;
@@ -172,7 +197,6 @@ private:
   double m_InverseSpacing[3];
   DeformationImagePointerType m_DeformationField;
   typename DeformationImageType::RegionType m_Region;
-  SizeType m_NeighborhoodRegionSize;
 };
 } // namespace itk
 

@@ -21,6 +21,7 @@
 #include <itkImageRegionIteratorWithIndex.h>
 #include <itkMetaDataObject.h>
 #include <itkTransformFileWriter.h>
+#include <itkTranslationTransform.h>
 
 #include <QFile>
 #include <QProcess>
@@ -868,6 +869,125 @@ private slots:
     itk::Point<double, 3> far;
     far.Fill(100.0);
     QCOMPARE(warp->TransformPoint(far)[0], 100.0);
+  }
+
+  void warpJacobianIsTheWorldDerivative()
+  {
+    // A displacement linear in the world coordinates, u(x) = G x, on an
+    // oblique, anisotropic grid: the warp's Jacobian is G at inner voxels
+    // and on the border alike, zero outside the field.
+    Matrix3 g;
+    g[0][0] = 0.1;
+    g[0][1] = -0.2;
+    g[0][2] = 0.05;
+    g[1][0] = 0.3;
+    g[1][1] = 0.0;
+    g[1][2] = -0.1;
+    g[2][0] = 0.02;
+    g[2][1] = 0.15;
+    g[2][2] = -0.05;
+    auto field = FieldImage::New();
+    FieldImage::SizeType size;
+    size[0] = 6;
+    size[1] = 5;
+    size[2] = 4;
+    field->SetRegions(size);
+    FieldImage::SpacingType spacing;
+    spacing[0] = 1.5;
+    spacing[1] = 0.8;
+    spacing[2] = 2.0;
+    field->SetSpacing(spacing);
+    field->SetDirection(rotationMatrix(30, 2) * rotationMatrix(20, 0));
+    FieldImage::PointType origin;
+    origin[0] = 3;
+    origin[1] = -2;
+    origin[2] = 1;
+    field->SetOrigin(origin);
+    field->Allocate();
+    for (itk::ImageRegionIteratorWithIndex<FieldImage> it(field, field->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    {
+      FieldImage::PointType x;
+      field->TransformIndexToPhysicalPoint(it.GetIndex(), x);
+      it.Set(g * x.GetVectorFromOrigin());
+    }
+    auto warp = itk::WarpTransform3D<double>::New();
+    warp->SetDeformationField(field);
+    for (const FieldImage::IndexType& index : { FieldImage::IndexType{ { 2, 2, 1 } }, FieldImage::IndexType{ { 0, 4, 3 } } })
+    {
+      FieldImage::PointType x;
+      field->TransformIndexToPhysicalPoint(index, x);
+      itk::Transform<double, 3, 3>::JacobianType jacobian;
+      warp->ComputeJacobianWithRespectToParameters(x, jacobian);
+      Matrix3 got;
+      for (unsigned int i = 0; i < 3; ++i)
+        for (unsigned int j = 0; j < 3; ++j)
+          got[i][j] = jacobian[i][j];
+      QVERIFY2(maxDifference(got, g) < 1e-12, qPrintable(QString::number(maxDifference(got, g))));
+      const itk::Point<double, 3> moved = warp->TransformPoint(x);
+      QVERIFY((moved - (x + g * x.GetVectorFromOrigin())).GetNorm() < 1e-12);
+    }
+    itk::Point<double, 3> far;
+    far.Fill(1000);
+    itk::Transform<double, 3, 3>::JacobianType outside;
+    warp->ComputeJacobianWithRespectToParameters(far, outside);
+    QCOMPARE(outside.frobenius_norm(), 0.0);
+  }
+
+  void chainOfLinearTransforms()
+  {
+    // Two rotations in a file are applied as their product, the first
+    // listed first: the same tensors as one rotation by the sum.
+    TensorImage::Pointer input = this->smooth();
+    const itk::Point<double, 3> center = ImageCenter(input.GetPointer());
+    auto first = itk::Euler3DTransform<double>::New();
+    first->SetCenter(center);
+    first->SetRotation(0, 0, 10 * M_PI / 180);
+    auto second = itk::Euler3DTransform<double>::New();
+    second->SetCenter(center);
+    second->SetRotation(0, 0, 20 * M_PI / 180);
+    auto both = itk::Euler3DTransform<double>::New();
+    both->SetCenter(center);
+    both->SetRotation(0, 0, 30 * M_PI / 180);
+    writeTransforms(Path("chain.tfm"), { first.GetPointer(), second.GetPointer() });
+    writeTransforms(Path("single.tfm"), { both.GetPointer() });
+    QCOMPARE(this->run({ "-f", Path("chain.tfm"), Path("smooth.nrrd"), Path("chain.nrrd") }), 0);
+    QCOMPARE(this->run({ "-f", Path("single.tfm"), Path("smooth.nrrd"), Path("single.nrrd") }), 0);
+    TensorImage::Pointer chain = ReadImage<TensorImage>(Path("chain.nrrd"));
+    TensorImage::Pointer single = ReadImage<TensorImage>(Path("single.nrrd"));
+    QVERIFY(chain && single);
+    double worst = 0;
+    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(chain, chain->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+      worst = std::max(worst, maxDifference(toMatrix(it.Get()), toMatrix(single->GetPixel(it.GetIndex()))));
+    QVERIFY2(worst < 1e-5, qPrintable(QString::number(worst)));
+  }
+
+  void singleNonLinearTransformLikeAField()
+  {
+    // A translation is not a matrix transform of the list: alone in a file
+    // it is composed into a displacement field, with the same result as
+    // the equivalent displacement field file.
+    auto field = FieldImage::New();
+    FieldImage::SizeType size;
+    size.Fill(N);
+    field->SetRegions(size);
+    field->Allocate();
+    FieldImage::PixelType shift;
+    shift[0] = 2;
+    shift[1] = -1;
+    shift[2] = 0;
+    field->FillBuffer(shift);
+    QVERIFY(WriteImage(field.GetPointer(), Path("shift2.nrrd")));
+    auto translation = itk::TranslationTransform<double, 3>::New();
+    translation->SetOffset(shift);
+    writeTransforms(Path("translation.tfm"), { translation.GetPointer() });
+    QCOMPARE(this->run({ "-f", Path("translation.tfm"), Path("smooth.nrrd"), Path("bytransform.nrrd") }), 0);
+    QCOMPARE(this->run({ "-H", Path("shift2.nrrd"), "--hfieldtype", "displacement", Path("smooth.nrrd"),
+               Path("byfield.nrrd") }),
+      0);
+    QFile a(QString::fromStdString(Path("bytransform.nrrd")));
+    QFile b(QString::fromStdString(Path("byfield.nrrd")));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(a.readAll(), b.readAll());
   }
 
   void badInputs_data()
