@@ -7,7 +7,8 @@ tool library and calls its entry point, start-up included) resamples a
 256 x 256 x 256 float NRRD volume through a rigid transform file with
 linear interpolation onto the input's grid; the plain program
 (Benchmarks/resample/PlainResampleRigid.cxx) is what a user writes with the
-toolkit alone: reader, transform file reader, ResampleImageFilter, writer.
+toolkit alone: reader, transform file reader, ResampleImageFilter, writer,
+built with the same image and transform formats as a tool's process has.
 Both run alternately in the same run, several times each, with the same
 number of toolkit threads. The tool writes into a temporary folder and
 renames the checked file over the output; the plain program is also timed
