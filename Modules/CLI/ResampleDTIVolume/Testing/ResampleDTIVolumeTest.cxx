@@ -2,6 +2,7 @@
 
 #include "ModuleDescription.h"
 #include "ModuleDescriptionParser.h"
+#include "ModuleProcessInformation.h"
 
 #include "ResampleDTIVolumeSetup.h"
 #include "itkDiffusionTensor3DBSplineInterpolateImageFunction.h"
@@ -14,6 +15,7 @@
 #include "itkWarpTransform3D.h"
 
 #include <itkAffineTransform.h>
+#include <itkBSplineDeformableTransform.h>
 #include <itkEuler3DTransform.h>
 #include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
@@ -988,6 +990,127 @@ private slots:
     QFile b(QString::fromStdString(Path("byfield.nrrd")));
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QCOMPARE(a.readAll(), b.readAll());
+  }
+
+  void bsplineWithItsBulkTransform()
+  {
+    // A B-spline without displacement followed by a translation: paired,
+    // the translation is the B-spline's bulk transform and moves the
+    // sampling; with --notbulk the two are applied one after the other,
+    // which for a zero B-spline gives the same mapping.
+    using BSplineType = itk::BSplineDeformableTransform<double, 3, 3>;
+    auto bspline = BSplineType::New();
+    BSplineType::RegionType region;
+    BSplineType::SizeType gridSize;
+    gridSize.Fill(6);
+    region.SetSize(gridSize);
+    bspline->SetGridRegion(region);
+    BSplineType::SpacingType gridSpacing;
+    gridSpacing.Fill(3.0);
+    bspline->SetGridSpacing(gridSpacing);
+    BSplineType::OriginType gridOrigin;
+    gridOrigin.Fill(-3.0);
+    bspline->SetGridOrigin(gridOrigin);
+    BSplineType::ParametersType parameters(bspline->GetNumberOfParameters());
+    parameters.Fill(0.0);
+    bspline->SetParametersByValue(parameters);
+    auto translation = itk::TranslationTransform<double, 3>::New();
+    Vector3 shift;
+    shift[0] = 1;
+    shift[1] = 0;
+    shift[2] = 0;
+    translation->SetOffset(shift);
+    writeTransforms(Path("bspline.tfm"), { bspline.GetPointer(), translation.GetPointer() });
+    QCOMPARE(this->run({ "-f", Path("bspline.tfm"), "-i", "nn", Path("smooth.nrrd"), Path("bulk.nrrd") }), 0);
+    QCOMPARE(this->run({ "-f", Path("bspline.tfm"), "-i", "nn", "--notbulk", Path("smooth.nrrd"), Path("notbulk.nrrd") }), 0);
+    TensorImage::Pointer input = this->smooth();
+    for (const char* name : { "bulk.nrrd", "notbulk.nrrd" })
+    {
+      TensorImage::Pointer output = ReadImage<TensorImage>(Path(name));
+      QVERIFY(output);
+      TensorImage::IndexType i;
+      i[0] = 4;
+      i[1] = 6;
+      i[2] = 5;
+      TensorImage::IndexType j = i;
+      j[0] = 5;
+      QVERIFY2(maxDifference(toMatrix(output->GetPixel(i)), toMatrix(input->GetPixel(j))) < 1e-6, name);
+    }
+  }
+
+  void hFieldOfItsOwnIndices()
+  {
+    // An h-field holding every voxel's own index is the identity.
+    auto field = FieldImage::New();
+    FieldImage::SizeType size;
+    size.Fill(N);
+    field->SetRegions(size);
+    field->Allocate();
+    for (itk::ImageRegionIteratorWithIndex<FieldImage> it(field, field->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    {
+      FieldImage::PixelType h;
+      for (unsigned int k = 0; k < 3; ++k)
+        h[k] = it.GetIndex()[k];
+      it.Set(h);
+    }
+    QVERIFY(WriteImage(field.GetPointer(), Path("hfield.nrrd")));
+    QCOMPARE(this->run({ "-H", Path("hfield.nrrd"), Path("smooth.nrrd"), Path("byhfield.nrrd") }), 0);
+    TensorImage::Pointer input = this->smooth();
+    TensorImage::Pointer output = ReadImage<TensorImage>(Path("byhfield.nrrd"));
+    QVERIFY(output);
+    double worst = 0;
+    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(input, input->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+      worst = std::max(worst, maxDifference(toMatrix(it.Get()), toMatrix(output->GetPixel(it.GetIndex()))));
+    QVERIFY2(worst < 1e-5, qPrintable(QString::number(worst)));
+  }
+
+  void spaceChangeKeepsTheConvention()
+  {
+    // With --spaceChange the output is written in the input's convention
+    // again: the same grid as the input.
+    auto input = this->smooth();
+    itk::Point<double, 3> origin;
+    origin[0] = 10;
+    origin[1] = -4;
+    origin[2] = 2;
+    input->SetOrigin(origin);
+    input->SetDirection(rotationMatrix(15, 2));
+    QVERIFY(writeTensors(input.GetPointer(), Path("placed.nrrd")));
+    QCOMPARE(this->run({ "--spaceChange", Path("placed.nrrd"), Path("space.nrrd") }), 0);
+    TensorImage::Pointer output = ReadImage<TensorImage>(Path("space.nrrd"));
+    QVERIFY(output);
+    for (unsigned int i = 0; i < 3; ++i)
+      QVERIFY(std::abs(output->GetOrigin()[i] - origin[i]) < 1e-6);
+    QVERIFY(maxDifference(output->GetDirection(), rotationMatrix(15, 2)) < 1e-9);
+  }
+
+  void repeatedAndGroupedFlags()
+  {
+    // The last value of a repeated flag counts; -cb is -c and -b.
+    QCOMPARE(this->run({ "-s", "1,1,1", "-s", "2,2,2", Path("smooth.nrrd"), Path("coarse.nrrd") }), 0);
+    TensorImage::Pointer coarse = ReadImage<TensorImage>(Path("coarse.nrrd"));
+    QVERIFY(coarse);
+    QCOMPARE(coarse->GetSpacing()[1], 2.0);
+    const std::string matrix = "1,0,0,0,0.8,-0.6,0,0.6,0.8,1,2,0";
+    QCOMPARE(this->run({ "-m", matrix, "-cb", Path("smooth.nrrd"), Path("grouped.nrrd") }), 0);
+    QCOMPARE(this->run({ "-m", matrix, "-c", "-b", Path("smooth.nrrd"), Path("separate.nrrd") }), 0);
+    QFile a(QString::fromStdString(Path("grouped.nrrd")));
+    QFile b(QString::fromStdString(Path("separate.nrrd")));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(a.readAll(), b.readAll());
+  }
+
+  void progress()
+  {
+    QCOMPARE(this->run({ Path("smooth.nrrd"), Path("tags.nrrd") }), 0);
+    QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
+      std::vector<std::string>({ "Resample DTI Volume", "Tensor correction" }));
+    ModuleProcessInformation information;
+    information.Initialize();
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run({ Path("smooth.nrrd"), Path("record.nrrd") }, &information), 0);
+    QVERIFY(this->Host.GetStandardOutput().find("<filter-start>") == std::string::npos);
+    QCOMPARE(std::string(information.ProgressMessage), std::string("Tensor correction"));
   }
 
   void badInputs_data()
