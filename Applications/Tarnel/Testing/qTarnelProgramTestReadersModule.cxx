@@ -16,13 +16,25 @@
 
 namespace
 {
-class ShowingVolumeReader : public qTarnelGUITestStorageReader
+/// Below the confidence of a module's own reader, which wins when both are
+/// there.
+class FallbackReader : public qTarnelGUITestStorageReader
 {
 public:
   using qTarnelGUITestStorageReader::qTarnelGUITestStorageReader;
+  double canLoadFileConfidence(const QString& file) const override
+  {
+    return 0.5 * this->qTarnelGUITestStorageReader::canLoadFileConfidence(file);
+  }
+};
+
+class ShowingVolumeReader : public FallbackReader
+{
+public:
+  using FallbackReader::FallbackReader;
   bool load(const qTarnelIO::IOProperties& properties) override
   {
-    if (!this->qTarnelGUITestStorageReader::load(properties))
+    if (!this->FallbackReader::load(properties))
     {
       return false;
     }
@@ -66,7 +78,7 @@ protected:
     }
     if (ioManager->readers("ModelFile").isEmpty())
     {
-      ioManager->registerIO(new qTarnelGUITestStorageReader("Model", "ModelFile", "vtkKSDLModelNode",
+      ioManager->registerIO(new FallbackReader("Model", "ModelFile", "vtkKSDLModelNode",
         "vtkKSDLModelStorageNode", QStringList() << "Model (*.vtk *.vtp *.stl *.obj *.ply)"));
     }
   }

@@ -16,10 +16,15 @@
 #include <qTarnelCoreIOManager.h>
 #include <qTarnelFileWriter.h>
 #include <qTarnelLayoutManager.h>
+#include <qTarnelAbstractModule.h>
+#include <qTarnelModuleFactoryManager.h>
+#include <qTarnelModuleManager.h>
 #include <qTarnelModuleSelectorToolBar.h>
 
 #include <ctkErrorLogAbstractModel.h>
+#include <ctkAbstractQObjectFactory.h>
 #include <ctkErrorLogWidget.h>
+#include <ctkMessageBox.h>
 #include <ctkPythonConsole.h>
 
 #include <vtkKSDLLayoutLogic.h>
@@ -32,6 +37,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QToolButton>
 #include <QCloseEvent>
@@ -117,6 +124,60 @@ public:
   QList<qTarnelIO::IOProperties> Saves;
 };
 
+/// Modules with an icon, for the favourite-module tool bar.
+class qTarnelFavoriteBaseModule : public qTarnelAbstractModule
+{
+  Q_OBJECT
+public:
+  using qTarnelAbstractModule::qTarnelAbstractModule;
+  QString title() const override { return this->name(); }
+  QIcon icon() const override { return QIcon(":/Icons/Medium/TarnelHome.png"); }
+
+protected:
+  void setup() override {}
+  qTarnelAbstractModuleRepresentation* createWidgetRepresentation() override { return nullptr; }
+  vtkKSDLAbstractLogic* createLogic() override { return nullptr; }
+};
+class qTarnelFavoriteAModule : public qTarnelFavoriteBaseModule
+{
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit qTarnelFavoriteAModule(QObject* parent = nullptr)
+    : qTarnelFavoriteBaseModule(parent)
+  {
+  }
+};
+class qTarnelFavoriteBModule : public qTarnelFavoriteBaseModule
+{
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit qTarnelFavoriteBModule(QObject* parent = nullptr)
+    : qTarnelFavoriteBaseModule(parent)
+  {
+  }
+};
+class qTarnelFavoriteCModule : public qTarnelFavoriteBaseModule
+{
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit qTarnelFavoriteCModule(QObject* parent = nullptr)
+    : qTarnelFavoriteBaseModule(parent)
+  {
+  }
+};
+class FavoriteModuleFactory : public ctkAbstractQObjectFactory<qTarnelAbstractCoreModule>
+{
+public:
+  void registerItems() override
+  {
+    QString key;
+    this->registerQObject<qTarnelFavoriteAModule>(key);
+    this->registerQObject<qTarnelFavoriteBModule>(key);
+    this->registerQObject<qTarnelFavoriteCModule>(key);
+  }
+  QString objectNameToKey(const QString& name) override { return qTarnelCoreModuleFactory::extractModuleName(name); }
+};
+
 /// The application's main window with its private part in reach.
 class TestWindow : public qTarnelAppMainWindow
 {
@@ -168,6 +229,12 @@ private slots:
   void sceneModifications();
   void saveToBundleAndDirectory();
   void closeConfirmation();
+
+  void closeScene();
+  void editShortcuts();
+  void disclaimer();
+  void eventLogger();
+  void favoriteModules();
 
   void helpMenu();
   void aboutDialog();
@@ -785,6 +852,169 @@ void qTarnelBaseQTAppTest::closeConfirmation()
     QCOMPARE(asked, 0);
   }
   QTest::qWait(10);
+}
+
+void qTarnelBaseQTAppTest::closeScene()
+{
+  vtkKSDLScene* scene = app()->ksdlScene();
+  scene->Clear(false);
+  vtkNew<vtkKSDLHierarchyNode> node;
+  scene->AddNode(node);
+  scene->SetURL("/data/some.ksdl");
+  this->settings.setValue("MainWindow/DontConfirmSceneClose", 0);
+  qTarnelAppMainWindow window;
+  // The question was switched off with the answer "close": the scene goes,
+  // its singletons stay.
+  const int singletons = scene->GetNumberOfNodesByClass("vtkKSDLLayoutNode");
+  window.findChild<QAction*>("FileCloseSceneAction")->trigger();
+  QVERIFY(!scene->GetNodeByID(node->GetID()) || node->GetScene() != scene);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLLayoutNode"), singletons);
+  QCOMPARE(QString(scene->GetURL()), QString());
+  QCOMPARE(app()->coreIOManager()->defaultSceneFileType(), QString("KSDL Scene (.ksdl)"));
+}
+
+namespace
+{
+/// Records the key presses and releases it receives.
+class KeyRecorder : public QLineEdit
+{
+public:
+  QStringList Keys;
+  bool event(QEvent* event) override
+  {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    {
+      QKeyEvent* key = static_cast<QKeyEvent*>(event);
+      this->Keys << QString("%1:%2:%3")
+                      .arg(event->type() == QEvent::KeyPress ? "press" : "release")
+                      .arg(QKeySequence(key->key()).toString())
+                      .arg(key->modifiers() == Qt::ControlModifier ? "ctrl" : "other");
+      return true;
+    }
+    return QLineEdit::event(event);
+  }
+};
+} // namespace
+
+void qTarnelBaseQTAppTest::editShortcuts()
+{
+  qTarnelAppMainWindow window;
+  KeyRecorder* recorder = new KeyRecorder;
+  window.setCentralWidget(recorder);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  // No window manager under Xvfb: the window is made active here.
+  QApplication::setActiveWindow(&window);
+  recorder->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(recorder));
+  window.findChild<QAction*>("CopyAction")->trigger();
+  window.findChild<QAction*>("PasteAction")->trigger();
+  QTRY_COMPARE(recorder->Keys, QStringList() << "press:C:ctrl"
+                                             << "release:C:ctrl"
+                                             << "press:V:ctrl"
+                                             << "release:V:ctrl");
+  QCOMPARE(window.findChild<QAction*>("CutAction")->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+}
+
+void qTarnelBaseQTAppTest::disclaimer()
+{
+  // Outside testing mode the first show thanks the user, once the event
+  // loop runs; the answer stored under its key skips the box itself.
+  this->settings.setValue("MainWindow/DontShowDisclaimerMessage", int(QMessageBox::Ok));
+  qTarnelCoreApplication::setAttribute(qTarnelCoreApplication::AA_TestingEnabled, false);
+  qTarnelAppMainWindow window;
+  QSignalSpy shown(&window, SIGNAL(initialWindowShown()));
+  window.show();
+  qTarnelCoreApplication::setAttribute(qTarnelCoreApplication::AA_TestingEnabled, true);
+  QCOMPARE(shown.count(), 1);
+  ctkMessageBox* box = window.findChild<ctkMessageBox*>();
+  QVERIFY(box);
+  QVERIFY(box->text().startsWith("Thank you for using " + app()->mainApplicationDisplayName() + " "));
+  QVERIFY(box->text().endsWith("This software is not intended for clinical use."));
+  QCOMPARE(box->dontShowAgainSettingsKey(), QString("MainWindow/DontShowDisclaimerMessage"));
+  QTest::qWait(20);
+  // A second show thanks nobody.
+  window.hide();
+  window.show();
+  QCOMPARE(shown.count(), 1);
+  {
+    // In testing mode there is none.
+    qTarnelAppMainWindow testingWindow;
+    testingWindow.show();
+    QVERIFY(!testingWindow.findChild<ctkMessageBox*>());
+  }
+}
+
+void qTarnelBaseQTAppTest::eventLogger()
+{
+  const int before = QApplication::topLevelWidgets().size();
+  qTarnelApplicationHelper::showKSDLEventLoggerWidget();
+  qTarnelApplicationHelper::showKSDLEventLoggerWidget();
+  QWidget* logger = nullptr;
+  int loggers = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+  {
+    if (QString(widget->metaObject()->className()) == "qKSDLEventLoggerWidget" && widget->isVisible())
+    {
+      logger = widget;
+      ++loggers;
+    }
+  }
+  QCOMPARE(loggers, 2);
+  QVERIFY(QApplication::topLevelWidgets().size() >= before + 2);
+  QVERIFY(logger->testAttribute(Qt::WA_DeleteOnClose));
+  for (QWidget* widget : QApplication::topLevelWidgets())
+  {
+    if (QString(widget->metaObject()->className()) == "qKSDLEventLoggerWidget")
+    {
+      widget->close();
+    }
+  }
+}
+
+void qTarnelBaseQTAppTest::favoriteModules()
+{
+  this->settings.setValue("Modules/FavoriteModules", QStringList() << "FavoriteA"
+                                                                   << "FavoriteB"
+                                                                   << "FavoriteC");
+  qTarnelAppMainWindow window;
+  QToolBar* favorites = window.findChild<QToolBar*>("ModuleToolBar");
+  qTarnelModuleFactoryManager* manager = app()->moduleManager()->factoryManager();
+  FavoriteModuleFactory* factory = new FavoriteModuleFactory;
+  manager->registerFactory(factory);
+  manager->registerModules();
+  // Loaded in another order than the favourites list: the bar follows the
+  // list.
+  QVERIFY(manager->loadModules(QStringList() << "FavoriteC"
+                                             << "FavoriteA"
+                                             << "FavoriteB"));
+  auto names = [favorites]() {
+    QStringList list;
+    for (QAction* action : favorites->actions())
+    {
+      list << action->data().toString();
+    }
+    return list;
+  };
+  QCOMPARE(names(), QStringList() << "FavoriteA"
+                                  << "FavoriteB"
+                                  << "FavoriteC");
+  // Unloading the current module leaves it and removes its button.
+  window.moduleSelector()->selectModule("FavoriteB");
+  QCOMPARE(window.moduleSelector()->selectedModule(), QString("FavoriteB"));
+  manager->unloadModule("FavoriteB");
+  QCOMPARE(window.moduleSelector()->selectedModule(), QString());
+  QCOMPARE(names(), QStringList() << "FavoriteA"
+                                  << "FavoriteC");
+  // A new list of favourites rebuilds the bar.
+  this->settings.setValue("Modules/FavoriteModules", QStringList() << "FavoriteC"
+                                                                   << "FavoriteA");
+  window.on_FavoriteModulesChanged();
+  QCOMPARE(names(), QStringList() << "FavoriteC"
+                                  << "FavoriteA");
+  manager->unloadModule("FavoriteA");
+  manager->unloadModule("FavoriteC");
+  manager->unregisterFactory(factory);
 }
 
 //-----------------------------------------------------------------------------
