@@ -17,7 +17,6 @@
 #include "itkDiffusionTensor3DRead.h"
 #include "itkDiffusionTensor3DWindowedSincInterpolateImageFunction.h"
 #include "itkDiffusionTensor3DWrite.h"
-#include "itkPluginFilterWatcher.h"
 #include "itkTransformDeformationFieldFilter.h"
 #include "itkWarpTransform3D.h"
 
@@ -84,7 +83,7 @@ typename itk::DiffusionTensor3DInterpolateImageFunction<TData>::Pointer MakeInte
 
 /// Runs a correction filter on the image and returns its output.
 template <typename TFilter, typename TImage>
-typename TImage::Pointer Correct(TImage* image, int threads, ModuleProcessInformation* progress)
+typename TImage::Pointer Correct(TImage* image, int threads)
 {
   typename TFilter::Pointer filter = TFilter::New();
   filter->SetInput(image);
@@ -92,7 +91,6 @@ typename TImage::Pointer Correct(TImage* image, int threads, ModuleProcessInform
   {
     filter->SetNumberOfWorkUnits(static_cast<itk::ThreadIdType>(threads));
   }
-  tarnel_itk::PluginFilterWatcher watcher(filter, "Tensor correction", progress);
   filter->Update();
   typename TImage::Pointer output = filter->GetOutput();
   output->DisconnectPipeline();
@@ -170,9 +168,9 @@ typename itk::DiffusionTensor3DTransform<TData>::Pointer ComposeIntoField(parame
 }
 
 /// The run for tensors of TData components: 0 when the output was written.
-/// Progress goes into the host's block, or as tags on standard output.
+/// Like the vector and DWI resampling, the run reports no progress.
 template <typename TData>
-int Do(parameters list, ModuleProcessInformation* progress = nullptr)
+int Do(parameters list)
 {
   using ImageType = TensorImageType<TData>;
   using ReaderType = itk::DiffusionTensor3DRead<TData>;
@@ -344,10 +342,7 @@ int Do(parameters list, ModuleProcessInformation* progress = nullptr)
   resampler->SetDefaultPixelValue(static_cast<TData>(list.defaultPixelValue));
   transform->SetMeasurementFrame(measurementFrame);
   resampler->SetTransform(transform);
-  {
-    tarnel_itk::PluginFilterWatcher watcher(resampler, "Resample DTI Volume", progress);
-    resampler->Update();
-  }
+  resampler->Update();
   writer->SetMeasurementFrame(MatrixType::GetIdentity());
   image = resampler->GetOutput();
   image->DisconnectPipeline();
@@ -356,15 +351,15 @@ int Do(parameters list, ModuleProcessInformation* progress = nullptr)
 
   if (list.correction == "zero")
   {
-    image = Correct<itk::DiffusionTensor3DZeroCorrectionFilter<ImageType, ImageType>>(image.GetPointer(), n, progress);
+    image = Correct<itk::DiffusionTensor3DZeroCorrectionFilter<ImageType, ImageType>>(image.GetPointer(), n);
   }
   else if (list.correction == "abs")
   {
-    image = Correct<itk::DiffusionTensor3DAbsCorrectionFilter<ImageType, ImageType>>(image.GetPointer(), n, progress);
+    image = Correct<itk::DiffusionTensor3DAbsCorrectionFilter<ImageType, ImageType>>(image.GetPointer(), n);
   }
   else if (list.correction == "nearest")
   {
-    image = Correct<itk::DiffusionTensor3DNearestCorrectionFilter<ImageType, ImageType>>(image.GetPointer(), n, progress);
+    image = Correct<itk::DiffusionTensor3DNearestCorrectionFilter<ImageType, ImageType>>(image.GetPointer(), n);
   }
   if (list.space)
   {
@@ -481,9 +476,9 @@ int ModuleEntryPoint(int argc, char* argv[])
     switch (componentType)
     {
       case itk::CommonEnums::IOComponent::FLOAT:
-        return Do<float>(list, CLPProcessInformation);
+        return Do<float>(list);
       case itk::CommonEnums::IOComponent::DOUBLE:
-        return Do<double>(list, CLPProcessInformation);
+        return Do<double>(list);
       default:
         // Only single and double precision tensors are resampled: another
         // type is a failed run, not a success with nothing written.

@@ -1100,17 +1100,18 @@ private slots:
     QCOMPARE(a.readAll(), b.readAll());
   }
 
-  void progress()
+  void noProgressReports()
   {
+    // The tool reports no progress: no tags on standard output, nothing in
+    // the host's progress block.
     QCOMPARE(this->run({ Path("smooth.nrrd"), Path("tags.nrrd") }), 0);
-    QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
-      std::vector<std::string>({ "Resample DTI Volume", "Tensor correction" }));
+    QVERIFY(this->Host.GetStandardOutput().find("<filter-start>") == std::string::npos);
     ModuleProcessInformation information;
     information.Initialize();
     this->Host.SetCaptureOutput(true);
     QCOMPARE(this->Host.Run({ Path("smooth.nrrd"), Path("record.nrrd") }, &information), 0);
-    QVERIFY(this->Host.GetStandardOutput().find("<filter-start>") == std::string::npos);
-    QCOMPARE(std::string(information.ProgressMessage), std::string("Tensor correction"));
+    QCOMPARE(std::string(information.ProgressMessage), std::string());
+    QVERIFY(QFile::exists(QString::fromStdString(Path("record.nrrd"))));
   }
 
   void badInputs_data()
