@@ -18,6 +18,27 @@
 
 #include "qTarnelTerminologiesReader.h"
 
+#include <qKSDLSimpleColorTableView.h>
+#include <qTarnelTerminologyNavigatorWidget.h>
+#include <qTarnelTerminologySelectorButton.h>
+#include <qTarnelTerminologySelectorDialog.h>
+
+#include <vtkTarnelTerminologyEntry.h>
+
+#include <ctkColorPickerButton.h>
+#include <ctkComboBox.h>
+#include <ctkSearchBox.h>
+
+#include <vtkKSDLColorTableNode.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTimer>
+
 #include <vtkTarnelTerminologiesModuleLogic.h>
 
 #include <vtkCollection.h>
@@ -48,6 +69,17 @@ private Q_SLOTS:
   void damagedFileAddsNothing();
   void readerWithoutLogic();
   void panelShowsLoadedContexts();
+
+  void bundleOwnsItsEntry();
+  void namesFromTerminology_data();
+  void namesFromTerminology();
+  void navigatorBrowsesCategoryTypeModifier();
+  void navigatorRegions();
+  void navigatorEntryRoundTrip();
+  void navigatorRecentContexts();
+  void navigatorColorTableAsTerminology();
+  void selectorDialogCancelAndSelect();
+  void selectorButton();
 
 private:
   QTemporaryDir Folder;
@@ -263,41 +295,492 @@ void qTarnelTerminologiesModuleTester::panelShowsLoadedContexts()
     qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("Terminologies"));
   QWidget* panel = dynamic_cast<QWidget*>(module->widgetRepresentation());
   QVERIFY(panel);
-  QTreeWidget* tree = panel->findChild<QTreeWidget*>("ContextTree");
-  QLineEdit* search = panel->findChild<QLineEdit*>("SearchBox");
-  QVERIFY(tree && search);
+  qTarnelTerminologyNavigatorWidget* navigator =
+    panel->findChild<qTarnelTerminologyNavigatorWidget*>("TerminologyNavigatorWidget");
+  QVERIFY(navigator);
+  ctkComboBox* terminologyBox = navigator->findChild<ctkComboBox*>("ComboBox_Terminology");
   std::vector<std::string> names;
   terminologies()->GetLoadedTerminologyNames(names);
-  std::vector<std::string> regionNames;
-  terminologies()->GetLoadedRegionContextNames(regionNames);
-  QCOMPARE(tree->topLevelItemCount(), int(names.size() + regionNames.size()));
-  QTreeWidgetItem* shipped = tree->topLevelItem(0);
-  QCOMPARE(shipped->text(0), QString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
-  QVERIFY(childTexts(shipped).contains("Anatomical Structure"));
-
-  // A search keeps the types that match, under their categories.
-  search->setText("kidney");
-  shipped = tree->topLevelItem(0);
-  QCOMPARE(childTexts(shipped), QStringList() << "Anatomical Structure");
-  QTreeWidgetItem* kidney = shipped->child(0)->child(0);
-  QCOMPARE(kidney->text(0), QString("Kidney"));
-  QCOMPARE(kidney->text(1), QString("SCT:64033007"));
-  QCOMPARE(childTexts(kidney), QStringList() << "Right" << "Left" << "Bilateral");
-  QVERIFY(kidney->data(0, Qt::DecorationRole).value<QColor>().isValid());
-  QTreeWidgetItem* regions = tree->topLevelItem(int(names.size()));
-  QCOMPARE(childTexts(regions), QStringList() << "Kidney");
-  search->clear();
-
-  // A context loaded later appears at once.
+  QCOMPARE(terminologyBox->count(), int(names.size()));
+  QCOMPARE(terminologyBox->itemText(0), QString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
+  ctkComboBox* regionBox = navigator->findChild<ctkComboBox*>("ComboBox_RegionContext");
+  QCOMPARE(regionBox->itemText(0), QString(vtkTarnelTerminologiesModuleLogic::GetDefaultRegionContextName()));
+  // A context loaded later is offered at once.
   const QString path = this->Folder.filePath("late.term.json");
   QVERIFY(writeFile(path, terminologyText("Late terminology")));
   QVERIFY(!terminologies()->LoadTerminologyFromFile(path.toStdString()).empty());
-  bool found = false;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+  QVERIFY(terminologyBox->findText("Late terminology") >= 0);
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+using Bundle = qTarnelTerminologyNavigatorWidget::TerminologyInfoBundle;
+const char* Default = vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName();
+
+template <class T>
+T* child(QWidget* widget, const char* name)
+{
+  T* found = widget->findChild<T*>(name);
+  if (!found)
   {
-    found = found || tree->topLevelItem(i)->text(0) == "Late terminology";
+    qWarning() << "no child" << name;
   }
-  QVERIFY(found);
+  return found;
+}
+
+/// Selects the category row of that meaning alone.
+bool selectCategory(qTarnelTerminologyNavigatorWidget& navigator, const QString& meaning)
+{
+  QTableWidget* categories = child<QTableWidget>(&navigator, "tableWidget_Category");
+  const QList<QTableWidgetItem*> items = categories->findItems(meaning, Qt::MatchExactly);
+  if (items.isEmpty())
+  {
+    return false;
+  }
+  categories->clearSelection();
+  categories->setCurrentItem(items[0]);
+  return true;
+}
+
+bool selectRow(QWidget* widget, const char* tableName, const QString& text)
+{
+  QTableWidget* table = child<QTableWidget>(widget, tableName);
+  const QList<QTableWidgetItem*> items = table->findItems(text, Qt::MatchExactly);
+  if (items.isEmpty())
+  {
+    return false;
+  }
+  table->setCurrentItem(items[0]);
+  return true;
+}
+
+bool selectTerminology(qTarnelTerminologyNavigatorWidget& navigator, const QString& name)
+{
+  ctkComboBox* combo = child<ctkComboBox>(&navigator, "ComboBox_Terminology");
+  const int index = combo->findText(name);
+  if (index < 0)
+  {
+    return false;
+  }
+  combo->setCurrentIndex(index == combo->currentIndex() ? -1 : index);
+  combo->setCurrentIndex(index);
+  return true;
+}
+
+vtkSmartPointer<vtkTarnelTerminologyEntry> kidneyTumourEntry()
+{
+  auto entry = vtkSmartPointer<vtkTarnelTerminologyEntry>::New();
+  entry->SetTerminologyContextName(Default);
+  entry->GetCategoryObject()->SetValueSchemeMeaning("49755003", "SCT", "Morphologically Altered Structure");
+  entry->GetCategoryObject()->SetShowAnatomy(true);
+  entry->GetTypeObject()->SetValueSchemeMeaning("108369006", "SCT", "Neoplasm");
+  entry->SetRegionContextName(vtkTarnelTerminologiesModuleLogic::GetDefaultRegionContextName());
+  entry->GetRegionObject()->SetValueSchemeMeaning("64033007", "SCT", "Kidney");
+  entry->GetRegionObject()->SetHasModifiers(true);
+  entry->GetRegionModifierObject()->SetValueSchemeMeaning("7771000", "SCT", "Left");
+  return entry;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::bundleOwnsItsEntry()
+{
+  Bundle empty;
+  QVERIFY(empty.GetTerminologyEntry());
+  QVERIFY(empty.Name.isEmpty());
+  QVERIFY(empty.NameAutoGenerated && empty.ColorAutoGenerated);
+  QVERIFY(!empty.Color.isValid() && !empty.GeneratedColor.isValid());
+  auto source = kidneyTumourEntry();
+  Bundle filled(source, "tumour", false, QColor(1, 2, 3), false, QColor(4, 5, 6));
+  // A copy of the source: changing the source leaves the bundle.
+  source->GetTypeObject()->SetValueSchemeMeaning("4147007", "SCT", "Mass");
+  QCOMPARE(QString(filled.GetTerminologyEntry()->GetTypeObject()->GetCodeMeaning()), QString("Neoplasm"));
+  Bundle copy;
+  vtkTarnelTerminologyEntry* ownEntry = copy.GetTerminologyEntry();
+  copy = filled;
+  QCOMPARE(copy.GetTerminologyEntry(), ownEntry);
+  QCOMPARE(QString(ownEntry->GetTypeObject()->GetCodeMeaning()), QString("Neoplasm"));
+  QCOMPARE(copy.Name, QString("tumour"));
+  QVERIFY(!copy.NameAutoGenerated && !copy.ColorAutoGenerated);
+  QCOMPARE(copy.GeneratedColor, QColor(4, 5, 6));
+  copy = empty;
+  QCOMPARE(copy.GetTerminologyEntry(), ownEntry);
+  QVERIFY(!ownEntry->IsValid());
+  Bundle fromNull(nullptr, "x", true, QColor(), true, QColor());
+  QVERIFY(fromNull.GetTerminologyEntry() && !fromNull.GetTerminologyEntry()->IsValid());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::namesFromTerminology_data()
+{
+  QTest::addColumn<QString>("typeLabel");
+  QTest::addColumn<bool>("hasModifiers");
+  QTest::addColumn<QString>("modifier");
+  QTest::addColumn<QString>("modifierLabel");
+  QTest::addColumn<QString>("region");
+  QTest::addColumn<QString>("regionModifier");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("type") << "" << false << "" << "" << "" << "" << "Kidney";
+  QTest::newRow("type and modifier") << "" << true << "Left" << "" << "" << "" << "Kidney, Left";
+  QTest::newRow("modifier of a type without modifiers") << "" << false << "Left" << "" << "" << "" << "Kidney";
+  QTest::newRow("type in region") << "" << false << "" << "" << "Liver" << "" << "Kidney in Liver";
+  QTest::newRow("all") << "" << true << "Left" << "" << "Liver" << "Right" << "Kidney, Left in Liver, Right";
+  QTest::newRow("label") << "kidney" << false << "" << "" << "" << "" << "kidney";
+  QTest::newRow("label with a region") << "kidney" << false << "" << "" << "Liver" << "" << "kidney in Liver";
+  QTest::newRow("modifier label") << "kidney" << true << "Left" << "left kidney" << "" << "" << "left kidney";
+  QTest::newRow("modifier without label") << "kidney" << true << "Left" << "" << "" << "" << "Kidney, Left";
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::namesFromTerminology()
+{
+  QFETCH(QString, typeLabel);
+  QFETCH(bool, hasModifiers);
+  QFETCH(QString, modifier);
+  QFETCH(QString, modifierLabel);
+  QFETCH(QString, region);
+  QFETCH(QString, regionModifier);
+  QFETCH(QString, name);
+  vtkNew<vtkTarnelTerminologyEntry> entry;
+  entry->GetTypeObject()->SetValueSchemeMeaning("64033007", "SCT", "Kidney");
+  entry->GetTypeObject()->SetLabel(typeLabel.toStdString());
+  entry->GetTypeObject()->SetHasModifiers(hasModifiers);
+  if (!modifier.isEmpty())
+  {
+    entry->GetTypeModifierObject()->SetValueSchemeMeaning("1", "SCT", modifier.toStdString());
+    entry->GetTypeModifierObject()->SetLabel(modifierLabel.toStdString());
+  }
+  if (!region.isEmpty())
+  {
+    entry->GetRegionObject()->SetValueSchemeMeaning("2", "SCT", region.toStdString());
+  }
+  if (!regionModifier.isEmpty())
+  {
+    entry->GetRegionModifierObject()->SetValueSchemeMeaning("3", "SCT", regionModifier.toStdString());
+  }
+  QCOMPARE(qTarnelTerminologyNavigatorWidget::nameFromTerminology(entry), name);
+  // An empty type gives no name.
+  vtkNew<vtkTarnelTerminologyEntry> none;
+  QVERIFY(qTarnelTerminologyNavigatorWidget::nameFromTerminology(none).isEmpty());
+  QVERIFY(!qTarnelTerminologyNavigatorWidget::recommendedColorFromTerminology(nullptr).isValid());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::navigatorBrowsesCategoryTypeModifier()
+{
+  qTarnelTerminologyNavigatorWidget navigator;
+  QSignalSpy validity(&navigator, SIGNAL(selectionValidityChanged(bool)));
+  ctkComboBox* terminologyBox = child<ctkComboBox>(&navigator, "ComboBox_Terminology");
+  std::vector<std::string> names;
+  terminologies()->GetLoadedTerminologyNames(names);
+  QCOMPARE(terminologyBox->count(), int(names.size()));
+  QVERIFY(selectTerminology(navigator, Default));
+  // Every category is selected, so every type is offered, after the none row.
+  QTableWidget* categories = child<QTableWidget>(&navigator, "tableWidget_Category");
+  QVERIFY(categories->rowCount() >= 4);
+  QCOMPARE(categories->selectedItems().size(), categories->rowCount());
+  QTableWidget* types = child<QTableWidget>(&navigator, "tableWidget_Type");
+  QCOMPARE(types->item(0, 0)->text(), QString("[ None ]"));
+  QVERIFY(types->rowCount() > 40);
+
+  // One category: its types only.
+  QVERIFY(selectCategory(navigator, "Anatomical Structure"));
+  QVERIFY(types->findItems("Neoplasm", Qt::MatchExactly).isEmpty());
+  QVERIFY(selectRow(&navigator, "tableWidget_Type", "Kidney"));
+  QVERIFY(!validity.isEmpty());
+  QCOMPARE(validity.last()[0].toBool(), true);
+  QTableWidgetItem* kidney = types->currentItem();
+  QCOMPARE(kidney->toolTip(), QString("Category: Anatomical Structure (anatomy:N/A)"));
+  QVERIFY(kidney->data(Qt::DecorationRole).value<QColor>().isValid());
+  // The name and colour follow the type.
+  QLineEdit* name = child<QLineEdit>(&navigator, "lineEdit_Name");
+  QCOMPARE(name->text(), QString("kidney"));
+  ctkColorPickerButton* color = child<ctkColorPickerButton>(&navigator, "ColorPickerButton_RecommendedRGB");
+  QCOMPARE(color->color(), QColor(185, 102, 83));
+  QVERIFY(!child<QPushButton>(&navigator, "pushButton_ResetName")->isEnabled());
+
+  // Its modifiers; a modifier without label names the type by meanings.
+  ctkComboBox* modifiers = child<ctkComboBox>(&navigator, "ComboBox_TypeModifier");
+  QVERIFY(modifiers->isEnabled());
+  QCOMPARE(modifiers->count(), 4);
+  QCOMPARE(modifiers->itemText(0), QString("No type modifier"));
+  modifiers->setCurrentIndex(modifiers->findText("Left"));
+  QCOMPARE(name->text(), QString("Kidney, Left"));
+  QCOMPARE(navigator.nameFromCurrentTerminology(), QString("Kidney, Left"));
+  vtkNew<vtkTarnelTerminologyEntry> entry;
+  QVERIFY(navigator.terminologyEntry(entry));
+  QCOMPARE(QString::fromStdString(entry->GetTerminologyContextName()), QString(Default));
+  QCOMPARE(QString(entry->GetTypeObject()->GetCodeValue()), QString("64033007"));
+  QCOMPARE(QString(entry->GetTypeModifierObject()->GetCodeValue()), QString("7771000"));
+
+  // A name of the user's stays through another choice, until reset.
+  name->setText("my kidney");
+  QVERIFY(child<QPushButton>(&navigator, "pushButton_ResetName")->isEnabled());
+  modifiers->setCurrentIndex(0);
+  QCOMPARE(name->text(), QString("my kidney"));
+  child<QPushButton>(&navigator, "pushButton_ResetName")->click();
+  QCOMPARE(name->text(), QString("kidney"));
+  // A type search has no none row.
+  child<ctkSearchBox>(&navigator, "SearchBox_Type")->setText("kid");
+  QCOMPARE(types->rowCount(), 1);
+  QCOMPARE(types->item(0, 0)->text(), QString("Kidney"));
+  child<ctkSearchBox>(&navigator, "SearchBox_Type")->setText("zzz");
+  QCOMPARE(types->rowCount(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::navigatorRegions()
+{
+  qTarnelTerminologyNavigatorWidget navigator;
+  QVERIFY(selectTerminology(navigator, Default));
+  QVERIFY(selectCategory(navigator, "Morphologically Altered Structure"));
+  QVERIFY(selectRow(&navigator, "tableWidget_Type", "Mass"));
+  QTableWidget* regions = child<QTableWidget>(&navigator, "tableWidget_Region");
+  QVERIFY(regions->isEnabled());
+  QCOMPARE(regions->item(0, 0)->text(), QString("[ None ]"));
+  QVERIFY(selectRow(&navigator, "tableWidget_Region", "Kidney"));
+  QLineEdit* name = child<QLineEdit>(&navigator, "lineEdit_Name");
+  QCOMPARE(name->text(), QString("mass in Kidney"));
+  ctkComboBox* regionModifiers = child<ctkComboBox>(&navigator, "ComboBox_RegionModifier");
+  QVERIFY(regionModifiers->isEnabled());
+  regionModifiers->setCurrentIndex(regionModifiers->findText("Right"));
+  QCOMPARE(name->text(), QString("mass in Kidney, Right"));
+  regionModifiers->setCurrentIndex(0);
+  QCOMPARE(name->text(), QString("mass in Kidney"));
+  // The none row drops the region.
+  regions->setCurrentCell(0, 0);
+  QCOMPARE(name->text(), QString("mass"));
+  // A category without anatomy disables the region side.
+  QVERIFY(selectCategory(navigator, "Anatomical Structure"));
+  QVERIFY(selectRow(&navigator, "tableWidget_Type", "Liver"));
+  QVERIFY(!regions->isEnabled());
+  vtkNew<vtkTarnelTerminologyEntry> entry;
+  QVERIFY(navigator.terminologyEntry(entry));
+  QVERIFY(entry->GetRegionObject()->IsEmpty());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::navigatorEntryRoundTrip()
+{
+  auto entry = kidneyTumourEntry();
+  // Through the text a segment keeps.
+  const std::string text = vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry);
+  vtkNew<vtkTarnelTerminologyEntry> read;
+  QVERIFY(vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(text, read));
+  qTarnelTerminologyNavigatorWidget navigator;
+  QVERIFY(navigator.setTerminologyEntry(read));
+  QTableWidget* types = child<QTableWidget>(&navigator, "tableWidget_Type");
+  QVERIFY(types->currentItem());
+  QCOMPARE(types->currentItem()->text(), QString("Neoplasm"));
+  QTableWidget* regions = child<QTableWidget>(&navigator, "tableWidget_Region");
+  QVERIFY(regions->currentItem());
+  QCOMPARE(regions->currentItem()->text(), QString("Kidney"));
+  QCOMPARE(child<ctkComboBox>(&navigator, "ComboBox_RegionModifier")->currentText(), QString("Left"));
+  vtkNew<vtkTarnelTerminologyEntry> back;
+  QVERIFY(navigator.terminologyEntry(back));
+  QCOMPARE(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(back), text);
+  // The label and colour come from the terminology.
+  QCOMPARE(navigator.nameFromCurrentTerminology(), QString("tumor in Kidney, Left"));
+  QVERIFY(navigator.recommendedColorFromCurrentTerminology().isValid());
+
+  // The bundle form: a custom name and colour are kept.
+  Bundle bundle(entry, "left kidney tumour", false, QColor(10, 20, 30), false, QColor());
+  navigator.setTerminologyInfo(bundle);
+  Bundle out;
+  navigator.terminologyInfo(out);
+  QCOMPARE(out.Name, QString("left kidney tumour"));
+  QVERIFY(!out.NameAutoGenerated);
+  QCOMPARE(out.Color, QColor(10, 20, 30));
+  QCOMPARE(QString(out.GetTerminologyEntry()->GetRegionModifierObject()->GetCodeMeaning()), QString("Left"));
+  // An automatic bundle gets the generated name and colour.
+  Bundle automatic(entry, QString(), true, QColor(), true, QColor());
+  navigator.setTerminologyInfo(automatic);
+  navigator.terminologyInfo(out);
+  QCOMPARE(out.Name, QString("tumor in Kidney, Left"));
+  QCOMPARE(out.Color, QColor(144, 238, 144));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::navigatorRecentContexts()
+{
+  const QString other = this->Folder.filePath("other.term.json");
+  QVERIFY(writeFile(other, terminologyText("Other terminology")));
+  QVERIFY(!terminologies()->LoadTerminologyFromFile(other.toStdString()).empty());
+  QSettings* settings = app()->userSettings();
+  settings->remove("Terminology/LastTerminologyContexts");
+  qTarnelTerminologyNavigatorWidget navigator;
+  // Filling the combo boxes writes nothing.
+  QVERIFY(settings->value("Terminology/LastTerminologyContexts").toStringList().isEmpty());
+  QVERIFY(selectTerminology(navigator, Default));
+  QVERIFY(selectTerminology(navigator, "Other terminology"));
+  QVERIFY(selectTerminology(navigator, Default));
+  QCOMPARE(settings->value("Terminology/LastTerminologyContexts").toStringList(),
+           QStringList() << Default << "Other terminology");
+  // At most 30, the oldest fall off.
+  QStringList many;
+  for (int i = 0; i < 40; ++i)
+  {
+    many << QString("T%1").arg(i);
+  }
+  settings->setValue("Terminology/LastTerminologyContexts", many);
+  QVERIFY(selectTerminology(navigator, "Other terminology"));
+  const QStringList recent = settings->value("Terminology/LastTerminologyContexts").toStringList();
+  QCOMPARE(recent.size(), 30);
+  QCOMPARE(recent[0], QString("Other terminology"));
+  QCOMPARE(recent[29], QString("T28"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::navigatorColorTableAsTerminology()
+{
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetName("Abdominal labels");
+  table->SetNumberOfColors(3);
+  table->SetColor(1, "liver", 1.0, 0.5, 0.0);
+  table->SetColor(2, "unknown", 0.0, 0.0, 1.0);
+  QVERIFY(table->SetTerminology(1, "123037004:SCT:Anatomical Structure", "10200004:SCT:Liver"));
+  app()->ksdlScene()->AddNode(table);
+  qTarnelTerminologyNavigatorWidget navigator;
+  navigator.show();
+  QSignalSpy validity(&navigator, SIGNAL(selectionValidityChanged(bool)));
+  ctkComboBox* terminologyBox = child<ctkComboBox>(&navigator, "ComboBox_Terminology");
+  const int index = terminologyBox->findText("Abdominal labels");
+  QVERIFY(index >= 0);
+  QCOMPARE(terminologyBox->itemData(index).toString(), QString(table->GetID()));
+  terminologyBox->setCurrentIndex(index);
+  QVERIFY(child<QFrame>(&navigator, "frame_ColorTable")->isVisible());
+  QVERIFY(!child<QFrame>(&navigator, "frame_TerminologyEntry")->isVisible());
+  qKSDLSimpleColorTableView* view = child<qKSDLSimpleColorTableView>(&navigator, "ColorTableView");
+  QVERIFY(view->selectColorByIndex(1));
+  QCOMPARE(view->selectedColorIndex(), 1);
+  QCOMPARE(validity.last()[0].toBool(), true);
+  QCOMPARE(child<QLineEdit>(&navigator, "lineEdit_Name")->text(), QString("liver"));
+  vtkNew<vtkTarnelTerminologyEntry> entry;
+  QVERIFY(navigator.terminologyEntry(entry));
+  QCOMPARE(QString::fromStdString(entry->GetTerminologyContextName()), QString("Abdominal labels"));
+  QCOMPARE(QString(entry->GetTypeObject()->GetCodeMeaning()), QString("Liver"));
+  QCOMPARE(int(entry->GetTypeObject()->GetRecommendedDisplayRGBValue()[1]), 127);
+  // An entry without terminology is refused.
+  view->clearSelection();
+  QVERIFY(view->selectColorByIndex(2));
+  QCOMPARE(validity.last()[0].toBool(), false);
+  // The entry leads back to the table.
+  QVERIFY(navigator.setTerminologyEntry(entry));
+  app()->ksdlScene()->RemoveNode(table);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::selectorDialogCancelAndSelect()
+{
+  auto entry = kidneyTumourEntry();
+  const std::string before = vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry);
+  // Cancelled: unchanged.
+  QTimer::singleShot(0, []() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+      if (QDialog* dialog = qobject_cast<QDialog*>(widget))
+      {
+        if (dialog->isVisible())
+        {
+          dialog->findChild<QPushButton*>("CancelButton")->click();
+        }
+      }
+    }
+  });
+  QVERIFY(!qTarnelTerminologySelectorDialog::getTerminology(entry, nullptr));
+  QCOMPARE(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry), before);
+
+  // Another type chosen and selected: the entry follows.
+  bool selectEnabledBefore = true;
+  QTimer::singleShot(0, [&selectEnabledBefore]() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+      QDialog* dialog = qobject_cast<QDialog*>(widget);
+      if (!dialog || !dialog->isVisible())
+      {
+        continue;
+      }
+      qTarnelTerminologyNavigatorWidget* navigator = dialog->findChild<qTarnelTerminologyNavigatorWidget*>();
+      // The name and colour section is hidden for a bare entry.
+      if (!navigator || navigator->overrideSectionVisible())
+      {
+        return;
+      }
+      QPushButton* select = dialog->findChild<QPushButton*>("SelectButton");
+      selectEnabledBefore = select->isEnabled();
+      selectRow(navigator, "tableWidget_Type", "Cyst");
+      select->click();
+    }
+  });
+  QVERIFY(qTarnelTerminologySelectorDialog::getTerminology(entry, nullptr));
+  QCOMPARE(QString(entry->GetTypeObject()->GetCodeMeaning()), QString("Cyst"));
+  // The entry shown was a valid choice already.
+  QVERIFY(selectEnabledBefore);
+
+  // With a bundle: name and colour come back too.
+  Bundle bundle(entry, QString(), true, QColor(), true, QColor());
+  QTimer::singleShot(0, []() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+      QDialog* dialog = qobject_cast<QDialog*>(widget);
+      if (dialog && dialog->isVisible())
+      {
+        dialog->findChild<QPushButton*>("SelectButton")->click();
+      }
+    }
+  });
+  QVERIFY(qTarnelTerminologySelectorDialog::getTerminology(bundle, nullptr));
+  QCOMPARE(bundle.Name, QString("cyst in Kidney, Left"));
+  QCOMPARE(bundle.Color, QColor(200, 200, 235));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::selectorButton()
+{
+  qTarnelTerminologySelectorButton button;
+  QVERIFY(button.isCheckable());
+  auto entry = kidneyTumourEntry();
+  Bundle bundle(entry, "tumour", true, QColor(), true, QColor());
+  button.setTerminologyInfo(bundle);
+  QSignalSpy changed(&button, SIGNAL(terminologyChanged()));
+  QSignalSpy canceled(&button, SIGNAL(canceled()));
+  QSignalSpy custom(&button, SIGNAL(userSetCustomNameOrColor()));
+  // Cancelled.
+  QTimer::singleShot(0, []() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+      QDialog* dialog = qobject_cast<QDialog*>(widget);
+      if (dialog && dialog->isVisible())
+      {
+        dialog->findChild<QPushButton*>("CancelButton")->click();
+      }
+    }
+  });
+  button.click();
+  QCOMPARE(canceled.count(), 1);
+  QCOMPARE(changed.count(), 0);
+  QVERIFY(!button.isChecked());
+  // Selected with a name of the user's.
+  QTimer::singleShot(0, []() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+      QDialog* dialog = qobject_cast<QDialog*>(widget);
+      if (dialog && dialog->isVisible())
+      {
+        dialog->findChild<QLineEdit*>("lineEdit_Name")->setText("my tumour");
+        dialog->findChild<QPushButton*>("SelectButton")->click();
+      }
+    }
+  });
+  button.click();
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(custom.count(), 1);
+  Bundle out;
+  button.terminologyInfo(out);
+  QCOMPARE(out.Name, QString("my tumour"));
+  QVERIFY(!out.NameAutoGenerated);
+  QVERIFY(!button.isChecked());
 }
 
 //-----------------------------------------------------------------------------
