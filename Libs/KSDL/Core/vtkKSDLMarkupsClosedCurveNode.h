@@ -15,6 +15,10 @@ public:
   const char* GetMarkupType() override { return "ClosedCurve"; }
   std::string GetTypeDisplayName() override { return "Closed Curve"; }
   std::string GetDefaultNodeNamePrefix() override { return "CC"; }
+  const char* GetIcon() override { return ":/Icons/MarkupsClosedCurve.png"; }
+  const char* GetAddIcon() override { return ":/Icons/MarkupsClosedCurve.png"; }
+  const char* GetPlaceAddIcon() override { return ":/Icons/MarkupsClosedCurveMouseModePlace.png"; }
+  bool GetCurveClosed() override { return true; }
 
 protected:
   vtkKSDLMarkupsClosedCurveNode();

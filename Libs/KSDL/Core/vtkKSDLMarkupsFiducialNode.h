@@ -15,6 +15,9 @@ public:
   const char* GetMarkupType() override { return "Fiducial"; }
   std::string GetTypeDisplayName() override { return "Point List"; }
   std::string GetDefaultNodeNamePrefix() override { return "F"; }
+  const char* GetIcon() override { return ":/Icons/MarkupsFiducial.png"; }
+  const char* GetAddIcon() override { return ":/Icons/MarkupsFiducial.png"; }
+  const char* GetPlaceAddIcon() override { return ":/Icons/MarkupsFiducialMouseModePlace.png"; }
 
 protected:
   vtkKSDLMarkupsFiducialNode();

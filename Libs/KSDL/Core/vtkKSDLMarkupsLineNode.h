@@ -15,8 +15,16 @@ public:
   const char* GetMarkupType() override { return "Line"; }
   std::string GetTypeDisplayName() override { return "Line"; }
   std::string GetDefaultNodeNamePrefix() override { return "L"; }
+  const char* GetIcon() override { return ":/Icons/MarkupsLine.png"; }
+  const char* GetAddIcon() override { return ":/Icons/MarkupsLine.png"; }
+  const char* GetPlaceAddIcon() override { return ":/Icons/MarkupsLineMouseModePlace.png"; }
+
+  /// Distance between the two points in world coordinates; 0 until both are placed.
+  double GetLineLengthWorld();
 
 protected:
+  void UpdateMeasurementsInternal() override;
+
   vtkKSDLMarkupsLineNode();
   ~vtkKSDLMarkupsLineNode() override;
 

@@ -1,21 +1,33 @@
 #include "vtkKSDLMarkupsNode.h"
 
+#include "vtkKSDLMarkupsDisplayNode.h"
+#include "vtkKSDLMeasurement.h"
+#include "vtkKSDLScene.h"
 #include "vtkKSDLTransformNode.h"
 
 #include <vtkAbstractTransform.h>
 #include <vtkGeneralTransform.h>
 #include <vtkMath.h>
+#include <vtkCollection.h>
 #include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkStringArray.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 //----------------------------------------------------------------------------
-vtkKSDLMarkupsNode::vtkKSDLMarkupsNode() = default;
+vtkKSDLMarkupsNode::vtkKSDLMarkupsNode()
+{
+  this->Measurements = vtkCollection::New();
+}
 
 //----------------------------------------------------------------------------
-vtkKSDLMarkupsNode::~vtkKSDLMarkupsNode() = default;
+vtkKSDLMarkupsNode::~vtkKSDLMarkupsNode()
+{
+  this->Measurements->Delete();
+}
 
 //----------------------------------------------------------------------------
 void vtkKSDLMarkupsNode::PrintSelf(ostream& os, vtkIndent indent)
@@ -259,6 +271,7 @@ int vtkKSDLMarkupsNode::InsertControlPoint(ControlPoint point)
   this->ControlPoints.push_back(point);
   int n = this->GetNumberOfControlPoints() - 1;
   this->StorableModified();
+  this->UpdateMeasurements();
   this->Modified();
   this->InvokeCustomModifiedEvent(PointAddedEvent, &n);
   return n;
@@ -309,6 +322,7 @@ bool vtkKSDLMarkupsNode::RemoveNthControlPoint(int n)
   }
   this->ControlPoints.erase(this->ControlPoints.begin() + n);
   this->StorableModified();
+  this->UpdateMeasurements();
   this->Modified();
   this->InvokeCustomModifiedEvent(PointRemovedEvent, &n);
   return true;
@@ -363,6 +377,7 @@ void vtkKSDLMarkupsNode::SwapControlPoints(int m, int n)
 void vtkKSDLMarkupsNode::PointModified(int n, int statusEvent)
 {
   this->StorableModified();
+  this->UpdateMeasurements();
   this->Modified();
   if (statusEvent)
   {
@@ -630,7 +645,29 @@ void vtkKSDLMarkupsNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   this->ControlPointPlacementStartIndex = node->ControlPointPlacementStartIndex;
   this->LastControlPointNumber = node->LastControlPointNumber;
   this->LastControlPointID = node->LastControlPointID;
+  for (int i = 0; i < node->Measurements->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLMeasurement* source = vtkKSDLMeasurement::SafeDownCast(node->Measurements->GetItemAsObject(i));
+    if (!source)
+    {
+      continue;
+    }
+    vtkKSDLMeasurement* own = nullptr;
+    for (int j = 0; j < this->Measurements->GetNumberOfItems() && !own; ++j)
+    {
+      vtkKSDLMeasurement* candidate = vtkKSDLMeasurement::SafeDownCast(this->Measurements->GetItemAsObject(j));
+      own = candidate && !strcmp(candidate->GetName(), source->GetName()) ? candidate : nullptr;
+    }
+    if (!own)
+    {
+      vtkNew<vtkKSDLMeasurement> copy;
+      this->Measurements->AddItem(copy);
+      own = copy;
+    }
+    own->Copy(source);
+  }
   this->StorableModified();
+  this->UpdateMeasurements();
   this->Modified();
   this->EndModify(wasModifying);
 }
@@ -653,4 +690,306 @@ vtkVector3d vtkKSDLMarkupsNode::GetNthControlPointPositionVector(int n) const
   vtkVector3d position(0.0, 0.0, 0.0);
   this->GetNthControlPointPosition(n, position.GetData());
   return position;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::CreateDefaultDisplayNodes()
+{
+  if (this->GetMarkupsDisplayNode() || !this->GetScene())
+  {
+    return;
+  }
+  vtkNew<vtkKSDLMarkupsDisplayNode> displayNode;
+  this->GetScene()->AddNode(displayNode);
+  this->AddAndObserveDisplayNodeID(displayNode->GetID());
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsDisplayNode* vtkKSDLMarkupsNode::GetMarkupsDisplayNode()
+{
+  return vtkKSDLMarkupsDisplayNode::SafeDownCast(this->GetDisplayNode());
+}
+
+//----------------------------------------------------------------------------
+vtkCollection* vtkKSDLMarkupsNode::GetMeasurements()
+{
+  this->UpdateMeasurements();
+  return this->Measurements;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::GetNumberOfMeasurements()
+{
+  return this->Measurements->GetNumberOfItems();
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::GetNumberOfEnabledMeasurements()
+{
+  int count = 0;
+  for (int i = 0; i < this->Measurements->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLMeasurement* measurement = vtkKSDLMeasurement::SafeDownCast(this->Measurements->GetItemAsObject(i));
+    count += measurement && measurement->GetEnabled() ? 1 : 0;
+  }
+  return count;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMeasurement* vtkKSDLMarkupsNode::GetNthMeasurement(int n)
+{
+  if (n < 0 || n >= this->Measurements->GetNumberOfItems())
+  {
+    return nullptr;
+  }
+  this->UpdateMeasurements();
+  return vtkKSDLMeasurement::SafeDownCast(this->Measurements->GetItemAsObject(n));
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMeasurement* vtkKSDLMarkupsNode::GetMeasurement(const char* name)
+{
+  if (!name)
+  {
+    return nullptr;
+  }
+  for (int i = 0; i < this->Measurements->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLMeasurement* measurement = vtkKSDLMeasurement::SafeDownCast(this->Measurements->GetItemAsObject(i));
+    if (measurement && !strcmp(measurement->GetName(), name))
+    {
+      this->UpdateMeasurements();
+      return measurement;
+    }
+  }
+  return nullptr;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::AddMeasurement(vtkKSDLMeasurement* measurement)
+{
+  if (!measurement)
+  {
+    return;
+  }
+  for (int i = 0; i < this->Measurements->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLMeasurement* existing = vtkKSDLMeasurement::SafeDownCast(this->Measurements->GetItemAsObject(i));
+    if (existing && !strcmp(existing->GetName(), measurement->GetName()))
+    {
+      this->Measurements->ReplaceItem(i, measurement);
+      this->UpdateMeasurements();
+      this->Modified();
+      return;
+    }
+  }
+  this->Measurements->AddItem(measurement);
+  this->UpdateMeasurements();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::RemoveNthMeasurement(int n)
+{
+  if (n < 0 || n >= this->Measurements->GetNumberOfItems())
+  {
+    return;
+  }
+  this->Measurements->RemoveItem(n);
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::RemoveAllMeasurements()
+{
+  if (this->Measurements->GetNumberOfItems() == 0)
+  {
+    return;
+  }
+  this->Measurements->RemoveAllItems();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetNthMeasurementEnabled(int n, bool enabled)
+{
+  vtkKSDLMeasurement* measurement = vtkKSDLMeasurement::SafeDownCast(this->Measurements->GetItemAsObject(n));
+  if (!measurement || measurement->GetEnabled() == enabled)
+  {
+    return;
+  }
+  measurement->SetEnabled(enabled);
+  this->UpdateMeasurements();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::UpdateMeasurements()
+{
+  if (this->UpdatingMeasurements || this->Measurements->GetNumberOfItems() == 0)
+  {
+    return;
+  }
+  this->UpdatingMeasurements = true;
+  this->UpdateMeasurementsInternal();
+  this->UpdatingMeasurements = false;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetMeasurementValue(const char* name, bool defined, double value)
+{
+  for (int i = 0; i < this->Measurements->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLMeasurement* measurement = vtkKSDLMeasurement::SafeDownCast(this->Measurements->GetItemAsObject(i));
+    if (!measurement || strcmp(measurement->GetName(), name) != 0)
+    {
+      continue;
+    }
+    if (!measurement->GetEnabled())
+    {
+      measurement->ClearValue();
+      measurement->SetLastComputationResult(vtkKSDLMeasurement::NoChange);
+    }
+    else if (defined)
+    {
+      measurement->SetValue(value);
+      measurement->SetLastComputationResult(vtkKSDLMeasurement::OK);
+    }
+    else
+    {
+      measurement->ClearValue();
+      measurement->SetLastComputationResult(vtkKSDLMeasurement::InsufficientInput);
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::GetDefinedPointWorld(int n, double position[3])
+{
+  const int status = this->GetNthControlPointPositionStatus(n);
+  if (status != PositionDefined && status != PositionPreview)
+  {
+    return false;
+  }
+  return this->GetNthControlPointPositionWorld(n, position);
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsNode::GetPropertiesLabelText()
+{
+  this->UpdateMeasurements();
+  std::string text;
+  for (int i = 0; i < this->Measurements->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLMeasurement* measurement = vtkKSDLMeasurement::SafeDownCast(this->Measurements->GetItemAsObject(i));
+    if (!measurement || !measurement->GetEnabled() || !measurement->GetValueDefined())
+    {
+      continue;
+    }
+    text += (text.empty() ? "" : "\n") + measurement->GetMeasurementAsPrintableString();
+  }
+  return text;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::GetControlPointLabels(vtkStringArray* labels)
+{
+  if (!labels)
+  {
+    return;
+  }
+  labels->Initialize();
+  for (const ControlPoint& point : this->ControlPoints)
+  {
+    labels->InsertNextValue(point.Label);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::SetControlPointLabels(vtkStringArray* labels, vtkPoints* points)
+{
+  if (!labels)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  if (points && !this->SetControlPointPositionsWorld(points))
+  {
+    this->EndModify(wasModifying);
+    return;
+  }
+  const int count = std::min(static_cast<int>(labels->GetNumberOfValues()), this->GetNumberOfControlPoints());
+  for (int n = 0; n < count; ++n)
+  {
+    this->SetNthControlPointLabel(n, labels->GetValue(n));
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::GetControlPointPositionsWorld(vtkPoints* points)
+{
+  if (!points)
+  {
+    return;
+  }
+  points->Initialize();
+  for (int n = 0; n < this->GetNumberOfControlPoints(); ++n)
+  {
+    double position[3] = { 0.0, 0.0, 0.0 };
+    if (this->ControlPoints[n].PositionStatus == PositionDefined
+        || this->ControlPoints[n].PositionStatus == PositionPreview)
+    {
+      this->GetNthControlPointPositionWorld(n, position);
+    }
+    points->InsertNextPoint(position);
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::SetControlPointPositionsWorld(vtkPoints* points)
+{
+  const int count = points ? static_cast<int>(points->GetNumberOfPoints()) : 0;
+  if (this->MaximumNumberOfControlPoints >= 0 && count > this->MaximumNumberOfControlPoints)
+  {
+    vtkErrorMacro("SetControlPointPositionsWorld: " << count << " points, the markup takes at most "
+                                                    << this->MaximumNumberOfControlPoints);
+    return false;
+  }
+  int wasModifying = this->StartModify();
+  const bool fixed = this->FixedNumberOfControlPoints;
+  this->FixedNumberOfControlPoints = false;
+  while (this->GetNumberOfControlPoints() > count)
+  {
+    this->RemoveNthControlPoint(this->GetNumberOfControlPoints() - 1);
+  }
+  for (int n = 0; n < count; ++n)
+  {
+    double position[3];
+    points->GetPoint(n, position);
+    if (n < this->GetNumberOfControlPoints())
+    {
+      this->SetNthControlPointPositionWorld(n, position);
+    }
+    else
+    {
+      this->AddControlPointWorld(position);
+    }
+  }
+  this->FixedNumberOfControlPoints = fixed;
+  this->EndModify(wasModifying);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::GetIndexOfName(const char* const* names, int count, const char* name)
+{
+  for (int i = 0; name && i < count; ++i)
+  {
+    if (!strcmp(names[i], name))
+    {
+      return i;
+    }
+  }
+  return -1;
 }

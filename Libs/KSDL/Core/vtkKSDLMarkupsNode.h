@@ -9,6 +9,11 @@
 #include <vector>
 
 class vtkAbstractTransform;
+class vtkCollection;
+class vtkKSDLMarkupsDisplayNode;
+class vtkKSDLMeasurement;
+class vtkPoints;
+class vtkStringArray;
 
 /// \brief Base of the markups: an ordered list of control points in the
 /// node's coordinates (RAS before the parent transform).
@@ -59,6 +64,11 @@ public:
   static const char* GetPositionStatusAsString(int status);
   /// -1 for a name that is no status.
   static int GetPositionStatusFromString(const char* name);
+#ifndef __VTK_WRAP__
+  /// Index of \a name in the \a count names (the names of an enumeration,
+  /// in value order); -1 for null or a name not listed.
+  static int GetIndexOfName(const char* const* names, int count, const char* name);
+#endif
 
   /// Name of the markup type ("Fiducial", "Line", ...).
   virtual const char* GetMarkupType() { return "Markup"; }
@@ -72,6 +82,36 @@ public:
   void ApplyTransform(vtkAbstractTransform* transform) override;
   void GetRASBounds(double bounds[6]) override;
   void GetBounds(double bounds[6]) override;
+
+  /// Gives the node a markups display node when it has none (a scene is needed).
+  void CreateDefaultDisplayNodes() override;
+  /// The first display node when it is a markups display node.
+  vtkKSDLMarkupsDisplayNode* GetMarkupsDisplayNode();
+
+  /// Resource paths of the icons of the type: "add a node" and "place a
+  /// point and add" (the place-mode icon).
+  virtual const char* GetIcon() { return ":/Icons/MarkupsGeneric.png"; }
+  virtual const char* GetAddIcon() { return ":/Icons/MarkupsGeneric.png"; }
+  virtual const char* GetPlaceAddIcon() { return ":/Icons/MarkupsGenericMouseModePlace.png"; }
+
+  // ---- Measurements -------------------------------------------------------
+  /// The measurements of the markup (vtkKSDLMeasurement items), recomputed
+  /// whenever the points change.
+  vtkCollection* GetMeasurements();
+  int GetNumberOfMeasurements();
+  int GetNumberOfEnabledMeasurements();
+  vtkKSDLMeasurement* GetNthMeasurement(int n);
+  /// The measurement of that name, or null.
+  vtkKSDLMeasurement* GetMeasurement(const char* name);
+  /// Adds a measurement; one of the same name is replaced.
+  void AddMeasurement(vtkKSDLMeasurement* measurement);
+  void RemoveNthMeasurement(int n);
+  void RemoveAllMeasurements();
+  void SetNthMeasurementEnabled(int n, bool enabled);
+  /// Computes the enabled measurements from the points now (world coordinates).
+  void UpdateMeasurements();
+  /// Every enabled measurement on its own line ("length: 12.34mm").
+  std::string GetPropertiesLabelText();
 
   // ---- The list ---------------------------------------------------------
   int GetNumberOfControlPoints() const { return static_cast<int>(this->ControlPoints.size()); }
@@ -117,6 +157,18 @@ public:
   void UnsetAllControlPoints();
   /// Exchanges two points; nothing when an index is outside the list.
   void SwapControlPoints(int m, int n);
+
+  /// Labels of all points, in order (the array is refilled).
+  void GetControlPointLabels(vtkStringArray* labels);
+  /// Labels of the first points from \a labels (extra labels are ignored).
+  void SetControlPointLabels(vtkStringArray* labels, vtkPoints* points = nullptr);
+  /// World positions of all points, in order (the points are refilled;
+  /// undefined points give the origin).
+  void GetControlPointPositionsWorld(vtkPoints* points);
+  /// Makes the list the given points (world coordinates), all defined,
+  /// keeping the labels and properties of the first ones. False when the
+  /// number exceeds the maximum.
+  bool SetControlPointPositionsWorld(vtkPoints* points);
 
   // ---- One point --------------------------------------------------------
   bool ControlPointExists(int n) const { return n >= 0 && n < this->GetNumberOfControlPoints(); }
@@ -195,6 +247,17 @@ protected:
   int ControlPointPlacementStartIndex = 0;
   int LastControlPointNumber = 0;
   int LastControlPointID = 0;
+
+  /// Computes the measurements of the type into this->Measurements; the
+  /// base has none.
+  virtual void UpdateMeasurementsInternal() {}
+  /// World position of point n when it is preview or defined.
+  bool GetDefinedPointWorld(int n, double position[3]);
+  /// Sets \a name (when enabled) from \a value, or InsufficientInput.
+  void SetMeasurementValue(const char* name, bool defined, double value);
+
+  vtkCollection* Measurements = nullptr;
+  bool UpdatingMeasurements = false;
 
   friend class vtkKSDLMarkupsFiducialStorageNode;
 

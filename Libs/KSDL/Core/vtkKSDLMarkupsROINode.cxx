@@ -1,5 +1,7 @@
 #include "vtkKSDLMarkupsROINode.h"
 
+#include "vtkKSDLMarkupsROIDisplayNode.h"
+#include "vtkKSDLScene.h"
 #include "vtkKSDLTransformNode.h"
 
 #include <vtkGeneralTransform.h>
@@ -130,6 +132,7 @@ void vtkKSDLMarkupsROINode::WriteXML(ostream& of, int indent)
     this->GetNthControlPointPositionStatus(0) == PositionDefined ? "true" : "false");
   WriteXMLAttribute(of, "size", DoublesToString(this->Size, 3));
   WriteXMLAttribute(of, "insideOut", this->InsideOut ? "true" : "false");
+  WriteXMLAttribute(of, "roiType", GetROITypeAsString(this->ROIType));
 }
 
 //----------------------------------------------------------------------------
@@ -160,6 +163,10 @@ void vtkKSDLMarkupsROINode::ReadXMLAttributes(const char** atts)
     {
       this->SetInsideOut(!strcmp(a[1], "true"));
     }
+    else if (!strcmp(a[0], "roiType"))
+    {
+      this->SetROIType(GetROITypeFromString(a[1]));
+    }
   }
   if (hasCenter)
   {
@@ -177,5 +184,53 @@ void vtkKSDLMarkupsROINode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   {
     this->SetSize(node->Size);
     this->SetInsideOut(node->InsideOut);
+    this->SetROIType(node->ROIType);
   }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::CreateDefaultDisplayNodes()
+{
+  if (vtkKSDLMarkupsROIDisplayNode::SafeDownCast(this->GetDisplayNode()) || !this->GetScene())
+  {
+    return;
+  }
+  vtkNew<vtkKSDLMarkupsROIDisplayNode> displayNode;
+  this->GetScene()->AddNode(displayNode);
+  this->AddAndObserveDisplayNodeID(displayNode->GetID());
+}
+
+//----------------------------------------------------------------------------
+const char* vtkKSDLMarkupsROINode::GetROITypeAsString(int type)
+{
+  switch (type)
+  {
+    case ROITypeBox: return "Box";
+    case ROITypeBoundingBox: return "BoundingBox";
+    default: return "";
+  }
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsROINode::GetROITypeFromString(const char* name)
+{
+  for (int type = 0; name && type < ROIType_Last; ++type)
+  {
+    if (!strcmp(name, GetROITypeAsString(type)))
+    {
+      return type;
+    }
+  }
+  return -1;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::SetROIType(int type)
+{
+  if (type < 0 || type >= ROIType_Last || type == this->ROIType)
+  {
+    return;
+  }
+  this->ROIType = type;
+  this->Modified();
 }

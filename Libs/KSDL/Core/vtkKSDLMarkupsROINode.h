@@ -21,6 +21,28 @@ public:
   const char* GetMarkupType() override { return "ROI"; }
   std::string GetTypeDisplayName() override { return "ROI"; }
   std::string GetDefaultNodeNamePrefix() override { return "R"; }
+  const char* GetIcon() override { return ":/Icons/MarkupsROI.png"; }
+  const char* GetAddIcon() override { return ":/Icons/MarkupsROI.png"; }
+  const char* GetPlaceAddIcon() override { return ":/Icons/MarkupsROIMouseModePlace.png"; }
+  /// An ROI display node.
+  void CreateDefaultDisplayNodes() override;
+
+  /// Box: placed by its centre and edges. BoundingBox: the box around
+  /// further points placed in it (the first point stays the centre).
+  enum ROITypes
+  {
+    ROITypeBox = 0,
+    ROITypeBoundingBox,
+    ROIType_Last
+  };
+  static const char* GetROITypeAsString(int type);
+  static int GetROITypeFromString(const char* name);
+  vtkGetMacro(ROIType, int);
+  void SetROIType(int type);
+  /// The centre under its other name.
+  void GetXYZ(double center[3]) { this->GetCenter(center); }
+  void SetXYZ(double x, double y, double z) { this->SetCenter(x, y, z); }
+  void SetXYZ(const double center[3]) { this->SetCenter(center); }
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLMarkupsROINode);
@@ -54,6 +76,7 @@ protected:
 
   double Size[3] = { 20.0, 20.0, 20.0 };
   bool InsideOut = false;
+  int ROIType = ROITypeBox;
 
 private:
   vtkKSDLMarkupsROINode(const vtkKSDLMarkupsROINode&) = delete;

@@ -61,6 +61,10 @@
 #include "vtkKSDLMarkupsFiducialNode.h"
 #include "vtkKSDLMarkupsFiducialStorageNode.h"
 #include "vtkKSDLMarkupsLineNode.h"
+#include "vtkKSDLMarkupsDisplayNode.h"
+#include "vtkKSDLMarkupsPlaneDisplayNode.h"
+#include "vtkKSDLMarkupsPlaneNode.h"
+#include "vtkKSDLMarkupsROIDisplayNode.h"
 #include "vtkKSDLMarkupsROINode.h"
 #include "vtkKSDLSliceCompositeNode.h"
 #include "vtkKSDLSliceDisplayNode.h"
@@ -261,6 +265,10 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLMarkupsCurveNode>,
       &CreateLibraryNode<vtkKSDLMarkupsClosedCurveNode>,
       &CreateLibraryNode<vtkKSDLMarkupsROINode>,
+      &CreateLibraryNode<vtkKSDLMarkupsPlaneNode>,
+      &CreateLibraryNode<vtkKSDLMarkupsDisplayNode>,
+      &CreateLibraryNode<vtkKSDLMarkupsPlaneDisplayNode>,
+      &CreateLibraryNode<vtkKSDLMarkupsROIDisplayNode>,
       &CreateLibraryNode<vtkKSDLMarkupsFiducialStorageNode>,
       &CreateLibraryNode<vtkKSDLUnitNode>,
       &CreateLibraryNode<vtkKSDLSubjectHierarchyNode>,

@@ -1,0 +1,692 @@
+// Tests of the markups classes of the scene library: display nodes with
+// their enumerations and text style, measurements of lines, angles and
+// curves (in world coordinates), curve resampling, planes, ROIs, per-point
+// operations and scene-file round trips.
+
+#include "vtkKSDLMarkupsAngleNode.h"
+#include "vtkKSDLMarkupsClosedCurveNode.h"
+#include "vtkKSDLMarkupsCurveNode.h"
+#include "vtkKSDLMarkupsDisplayNode.h"
+#include "vtkKSDLMarkupsFiducialNode.h"
+#include "vtkKSDLMarkupsLineNode.h"
+#include "vtkKSDLMarkupsPlaneDisplayNode.h"
+#include "vtkKSDLMarkupsPlaneNode.h"
+#include "vtkKSDLMarkupsROIDisplayNode.h"
+#include "vtkKSDLMarkupsROINode.h"
+#include "vtkKSDLMeasurement.h"
+#include "vtkKSDLEventIds.h"
+#include "vtkKSDLScene.h"
+#include "vtkKSDLTransformNode.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkSmartPointer.h>
+#include <vtkTextProperty.h>
+#include <vtkTransform.h>
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string SceneText(vtkKSDLScene* scene)
+{
+  std::string text;
+  scene->WriteToKSDL(text);
+  return text;
+}
+
+vtkSmartPointer<vtkKSDLScene> ReadBack(vtkKSDLScene* scene)
+{
+  vtkSmartPointer<vtkKSDLScene> read = vtkSmartPointer<vtkKSDLScene>::New();
+  read->SetSceneXMLString(SceneText(scene));
+  read->SetLoadFromXMLString(1);
+  if (read->Connect() != 1)
+  {
+    return nullptr;
+  }
+  return read;
+}
+
+struct EventLog
+{
+  std::vector<unsigned long> Events;
+  std::vector<int> Indices;
+  static void Callback(vtkObject*, unsigned long event, void* clientData, void* callData)
+  {
+    EventLog* log = static_cast<EventLog*>(clientData);
+    log->Events.push_back(event);
+    log->Indices.push_back(callData ? *static_cast<int*>(callData) : -1);
+  }
+  int Count(unsigned long event) const { return static_cast<int>(std::count(Events.begin(), Events.end(), event)); }
+};
+} // namespace
+
+class vtkKSDLMarkupsNodesTest : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void glyphTypeNames();
+  void enumerationNames_data();
+  void enumerationNames();
+  void textPropertyText();
+  void displayNodeRoundTrip();
+  void defaultDisplayNodes();
+  void lineLength();
+  void angleModes_data();
+  void angleModes();
+  void curveLengths();
+  void curveResampling();
+  void planeGeometry();
+  void planeFit();
+  void roiType();
+  void measurementText();
+  void pointOperationsAndEvents();
+  void markupsRoundTrip();
+};
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::glyphTypeNames()
+{
+  std::set<std::string> names;
+  for (int type = 1; type <= 14; ++type)
+  {
+    const std::string name = vtkKSDLMarkupsDisplayNode::GetGlyphTypeAsString(type);
+    QVERIFY2(!name.empty(), qPrintable(QString::number(type)));
+    names.insert(name);
+    QCOMPARE(vtkKSDLMarkupsDisplayNode::GetGlyphTypeFromString(name.c_str()), type);
+  }
+  QCOMPARE(int(names.size()), 14);
+  QCOMPARE(vtkKSDLMarkupsDisplayNode::GetGlyphTypeFromString("NoSuchGlyph"), 0);
+  QCOMPARE(vtkKSDLMarkupsDisplayNode::GetGlyphTypeFromString(""), 0);
+  QCOMPARE(vtkKSDLMarkupsDisplayNode::GetGlyphTypeFromString(nullptr), 0);
+  QVERIFY(!names.count(vtkKSDLMarkupsDisplayNode::GetGlyphTypeAsString(0)));
+
+  vtkNew<vtkKSDLMarkupsDisplayNode> node;
+  node->SetGlyphTypeFromString("Diamond3D");
+  QCOMPARE(node->GetGlyphType(), int(vtkKSDLMarkupsDisplayNode::Diamond3D));
+  QVERIFY(node->GlyphTypeIs3D());
+  node->SetGlyphType(vtkKSDLMarkupsDisplayNode::Square2D);
+  QCOMPARE(std::string(node->GetGlyphTypeAsString()), std::string("Square2D"));
+  QVERIFY(!node->GlyphTypeIs3D());
+  // Out-of-range numbers and unknown names leave the type as it is.
+  node->SetGlyphType(15);
+  node->SetGlyphTypeFromString("Hexagon");
+  QCOMPARE(node->GetGlyphType(), int(vtkKSDLMarkupsDisplayNode::Square2D));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::enumerationNames_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("count");
+  QTest::newRow("snap modes") << "snap" << 2;
+  QTest::newRow("curve line size modes") << "lineSize" << 2;
+  QTest::newRow("curve types") << "curveType" << 5;
+  QTest::newRow("angle modes") << "angle" << 3;
+  QTest::newRow("plane types") << "planeType" << 3;
+  QTest::newRow("plane size modes") << "sizeMode" << 2;
+  QTest::newRow("roi types") << "roiType" << 2;
+}
+
+void vtkKSDLMarkupsNodesTest::enumerationNames()
+{
+  QFETCH(QString, kind);
+  QFETCH(int, count);
+  auto toName = [&](int v) -> std::string {
+    if (kind == "snap") return vtkKSDLMarkupsDisplayNode::GetSnapModeAsString(v);
+    if (kind == "lineSize") return vtkKSDLMarkupsDisplayNode::GetCurveLineSizeModeAsString(v);
+    if (kind == "curveType") return vtkKSDLMarkupsCurveNode::GetCurveTypeAsString(v);
+    if (kind == "angle") return vtkKSDLMarkupsAngleNode::GetAngleMeasurementModeAsString(v);
+    if (kind == "planeType") return vtkKSDLMarkupsPlaneNode::GetPlaneTypeAsString(v);
+    if (kind == "sizeMode") return vtkKSDLMarkupsPlaneNode::GetSizeModeAsString(v);
+    return vtkKSDLMarkupsROINode::GetROITypeAsString(v);
+  };
+  auto fromName = [&](const char* name) -> int {
+    if (kind == "snap") return vtkKSDLMarkupsDisplayNode::GetSnapModeFromString(name);
+    if (kind == "lineSize") return vtkKSDLMarkupsDisplayNode::GetCurveLineSizeModeFromString(name);
+    if (kind == "curveType") return vtkKSDLMarkupsCurveNode::GetCurveTypeFromString(name);
+    if (kind == "angle") return vtkKSDLMarkupsAngleNode::GetAngleMeasurementModeFromString(name);
+    if (kind == "planeType") return vtkKSDLMarkupsPlaneNode::GetPlaneTypeFromString(name);
+    if (kind == "sizeMode") return vtkKSDLMarkupsPlaneNode::GetSizeModeFromString(name);
+    return vtkKSDLMarkupsROINode::GetROITypeFromString(name);
+  };
+  std::set<std::string> names;
+  for (int v = 0; v < count; ++v)
+  {
+    const std::string name = toName(v);
+    QVERIFY(!name.empty());
+    names.insert(name);
+    QCOMPARE(fromName(name.c_str()), v);
+  }
+  QCOMPARE(int(names.size()), count);
+  QVERIFY(toName(count).empty());
+  QCOMPARE(fromName("no such name"), -1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::textPropertyText()
+{
+  vtkNew<vtkTextProperty> style;
+  style->SetFontFamilyToCourier();
+  style->SetFontSize(22);
+  style->BoldOn();
+  style->ItalicOff();
+  style->ShadowOn();
+  style->SetColor(1.0, 0.0, 0.5);
+  style->SetBackgroundColor(0.0, 1.0, 0.0);
+  style->SetBackgroundOpacity(0.25);
+  const std::string text = vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(style);
+  QVERIFY(text.find("font-family:Courier") != std::string::npos);
+
+  vtkNew<vtkTextProperty> read;
+  vtkKSDLMarkupsDisplayNode::UpdateTextPropertyFromString(text, read);
+  QCOMPARE(read->GetFontFamily(), VTK_COURIER);
+  QCOMPARE(read->GetFontSize(), 22);
+  QCOMPARE(read->GetBold(), 1);
+  QCOMPARE(read->GetItalic(), 0);
+  QCOMPARE(read->GetShadow(), 1);
+  QVERIFY(std::fabs(read->GetColor()[2] - 0.5) < 0.01);
+  QVERIFY(std::fabs(read->GetBackgroundColor()[1] - 1.0) < 1e-9);
+  QVERIFY(std::fabs(read->GetBackgroundOpacity() - 0.25) < 1e-9);
+  QCOMPARE(vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(read), text);
+
+  // Unknown fields and malformed values are skipped.
+  vtkKSDLMarkupsDisplayNode::UpdateTextPropertyFromString("nonsense;font-size:abc;color:rgb(1);font-weight:normal", read);
+  QCOMPARE(read->GetFontSize(), 22);
+  QCOMPARE(read->GetBold(), 0);
+
+  // Changing the node's style modifies the node.
+  vtkNew<vtkKSDLMarkupsDisplayNode> node;
+  const vtkMTimeType before = node->GetMTime();
+  node->GetTextProperty()->SetFontSize(30);
+  QVERIFY(node->GetMTime() > before);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::displayNodeRoundTrip()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMarkupsDisplayNode> node;
+  node->SetGlyphType(vtkKSDLMarkupsDisplayNode::StarBurst2D);
+  node->SetSnapMode(vtkKSDLMarkupsDisplayNode::SnapModeUnconstrained);
+  node->SetCurveLineSizeMode(vtkKSDLMarkupsDisplayNode::UseLineDiameter);
+  node->SetGlyphScale(4.5);
+  node->SetLineColorFadingHueOffset(0.125);
+  node->SetFillVisibility(false);
+  node->SetSliceProjection(true);
+  node->SetSliceProjectionColor(0.1, 0.2, 0.3);
+  node->SetActiveColor(0.9, 0.8, 0.7);
+  node->SetLineDirectionMarkerForward(false);
+  node->SetRotationHandleComponentVisibility(false, true, false, true);
+  node->SetInteractionHandleScale(7.0);
+  node->GetTextProperty()->SetFontSize(19);
+  node->SetColor(0.2, 0.4, 0.6);
+  scene->AddNode(node);
+  vtkNew<vtkKSDLMarkupsPlaneDisplayNode> planeDisplay;
+  planeDisplay->SetNormalVisibility(false);
+  planeDisplay->SetNormalOpacity(0.4);
+  scene->AddNode(planeDisplay);
+
+  vtkSmartPointer<vtkKSDLScene> read = ReadBack(scene);
+  QVERIFY(read);
+  vtkKSDLMarkupsDisplayNode* copy = vtkKSDLMarkupsDisplayNode::SafeDownCast(read->GetNodeByID(node->GetID()));
+  QVERIFY(copy);
+  QCOMPARE(copy->GetGlyphType(), int(vtkKSDLMarkupsDisplayNode::StarBurst2D));
+  QCOMPARE(copy->GetSnapMode(), int(vtkKSDLMarkupsDisplayNode::SnapModeUnconstrained));
+  QCOMPARE(copy->GetCurveLineSizeMode(), int(vtkKSDLMarkupsDisplayNode::UseLineDiameter));
+  QCOMPARE(copy->GetGlyphScale(), 4.5);
+  QCOMPARE(copy->GetLineColorFadingHueOffset(), 0.125);
+  QCOMPARE(copy->GetFillVisibility(), false);
+  QCOMPARE(copy->GetSliceProjection(), true);
+  QCOMPARE(copy->GetSliceProjectionColor()[2], 0.3);
+  QCOMPARE(copy->GetActiveColor()[0], 0.9);
+  QCOMPARE(copy->GetLineDirectionMarkerForward(), false);
+  QCOMPARE(copy->GetRotationHandleComponentVisibility()[0], false);
+  QCOMPARE(copy->GetRotationHandleComponentVisibility()[3], true);
+  QCOMPARE(copy->GetInteractionHandleScale(), 7.0);
+  QCOMPARE(copy->GetTextProperty()->GetFontSize(), 19);
+  QCOMPARE(copy->GetColor()[1], 0.4);
+  vtkKSDLMarkupsPlaneDisplayNode* planeCopy =
+    vtkKSDLMarkupsPlaneDisplayNode::SafeDownCast(read->GetNodeByID(planeDisplay->GetID()));
+  QVERIFY(planeCopy);
+  QCOMPARE(planeCopy->GetNormalVisibility(), false);
+  QCOMPARE(planeCopy->GetNormalOpacity(), 0.4);
+
+  // A copy carries every property.
+  vtkNew<vtkKSDLMarkupsDisplayNode> other;
+  other->CopyContent(node);
+  QCOMPARE(other->GetGlyphType(), node->GetGlyphType());
+  QCOMPARE(other->GetSliceProjectionColor()[1], 0.2);
+  QCOMPARE(other->GetTextProperty()->GetFontSize(), 19);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::defaultDisplayNodes()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMarkupsFiducialNode> points;
+  vtkNew<vtkKSDLMarkupsPlaneNode> plane;
+  vtkNew<vtkKSDLMarkupsROINode> roi;
+  points->CreateDefaultDisplayNodes(); // no scene: nothing
+  QVERIFY(!points->GetDisplayNode());
+  scene->AddNode(points);
+  scene->AddNode(plane);
+  scene->AddNode(roi);
+  points->CreateDefaultDisplayNodes();
+  plane->CreateDefaultDisplayNodes();
+  roi->CreateDefaultDisplayNodes();
+  QVERIFY(points->GetMarkupsDisplayNode());
+  QCOMPARE(std::string(points->GetDisplayNode()->GetClassName()), std::string("vtkKSDLMarkupsDisplayNode"));
+  QVERIFY(vtkKSDLMarkupsPlaneDisplayNode::SafeDownCast(plane->GetDisplayNode()));
+  QVERIFY(vtkKSDLMarkupsROIDisplayNode::SafeDownCast(roi->GetDisplayNode()));
+  // A second call adds nothing.
+  const int displayNodes = scene->GetNumberOfNodesByClass("vtkKSDLMarkupsDisplayNode");
+  points->CreateDefaultDisplayNodes();
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLMarkupsDisplayNode"), displayNodes);
+  // Scale handles are for the markups that have a size.
+  QVERIFY(!points->GetMarkupsDisplayNode()->GetScaleHandlesSupported());
+  QVERIFY(roi->GetMarkupsDisplayNode()->GetScaleHandlesSupported());
+  QVERIFY(plane->GetMarkupsDisplayNode()->GetScaleHandlesSupported());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::lineLength()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMarkupsLineNode> line;
+  scene->AddNode(line);
+  vtkKSDLMeasurement* length = line->GetMeasurement("length");
+  QVERIFY(length);
+  QCOMPARE(length->GetValueDefined(), false);
+  line->AddControlPoint(0.0, 0.0, 0.0);
+  QCOMPARE(length->GetLastComputationResult(), int(vtkKSDLMeasurement::InsufficientInput));
+  line->AddControlPoint(3.0, 4.0, 0.0);
+  QCOMPARE(length->GetLastComputationResult(), int(vtkKSDLMeasurement::OK));
+  QCOMPARE(length->GetValue(), 5.0);
+  QCOMPARE(line->GetLineLengthWorld(), 5.0);
+  QCOMPARE(QString::fromStdString(length->GetValueWithUnitsAsPrintableString()), QString("5.000mm"));
+  // Moving a point recomputes it.
+  line->SetNthControlPointPosition(1, 0.0, 0.0, 12.0);
+  QCOMPARE(length->GetValue(), 12.0);
+  // World length: a parent transform that scales by 2.
+  vtkNew<vtkKSDLTransformNode> scale;
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 0, 2.0);
+  matrix->SetElement(1, 1, 2.0);
+  matrix->SetElement(2, 2, 2.0);
+  scale->SetMatrixTransformToParent(matrix);
+  scene->AddNode(scale);
+  line->SetAndObserveTransformNodeID(scale->GetID());
+  QCOMPARE(line->GetMeasurement("length")->GetValue(), 24.0);
+  // An undefined point makes the value undefined; a disabled measurement is not computed.
+  line->UnsetNthControlPointPosition(0);
+  QCOMPARE(length->GetValueDefined(), false);
+  line->RestoreNthControlPointPosition(0);
+  QCOMPARE(length->GetValue(), 24.0);
+  line->SetNthMeasurementEnabled(0, false);
+  QCOMPARE(length->GetValueDefined(), false);
+  QCOMPARE(line->GetNumberOfEnabledMeasurements(), 0);
+  QVERIFY(line->GetPropertiesLabelText().empty());
+  line->SetNthMeasurementEnabled(0, true);
+  QCOMPARE(QString::fromStdString(line->GetPropertiesLabelText()), QString("length: 24.00mm"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::angleModes_data()
+{
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<double>("axisZ");
+  QTest::addColumn<double>("expected");
+  // Arms along +x and -y from the vertex: a quarter turn clockwise about +z.
+  QTest::newRow("minimal") << int(vtkKSDLMarkupsAngleNode::Minimal) << 1.0 << 90.0;
+  QTest::newRow("signed, +z") << int(vtkKSDLMarkupsAngleNode::OrientedSigned) << 1.0 << -90.0;
+  QTest::newRow("signed, -z") << int(vtkKSDLMarkupsAngleNode::OrientedSigned) << -1.0 << 90.0;
+  QTest::newRow("positive, +z") << int(vtkKSDLMarkupsAngleNode::OrientedPositive) << 1.0 << 270.0;
+  QTest::newRow("positive, -z") << int(vtkKSDLMarkupsAngleNode::OrientedPositive) << -1.0 << 90.0;
+}
+
+void vtkKSDLMarkupsNodesTest::angleModes()
+{
+  QFETCH(int, mode);
+  QFETCH(double, axisZ);
+  QFETCH(double, expected);
+  vtkNew<vtkKSDLMarkupsAngleNode> angle;
+  angle->AddControlPoint(10.0, 0.0, 0.0);
+  angle->AddControlPoint(0.0, 0.0, 0.0);
+  QCOMPARE(angle->GetMeasurement("angle")->GetValueDefined(), false);
+  angle->AddControlPoint(0.0, -10.0, 0.0);
+  angle->SetAngleMeasurementMode(mode);
+  const double axis[3] = { 0.0, 0.0, 2.0 * axisZ };
+  angle->SetRotationAxis(axis);
+  double stored[3];
+  angle->GetRotationAxis(stored);
+  QCOMPARE(stored[2], axisZ); // normalised
+  QVERIFY2(std::fabs(angle->GetMeasurement("angle")->GetValue() - expected) < 1e-9,
+           qPrintable(QString::number(angle->GetMeasurement("angle")->GetValue())));
+  QVERIFY(std::fabs(angle->GetAngleDegrees() - expected) < 1e-9);
+  // A fourth point is refused: an angle has three.
+  QCOMPARE(angle->AddControlPoint(1.0, 1.0, 1.0), -1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::curveLengths()
+{
+  vtkNew<vtkKSDLMarkupsCurveNode> curve;
+  curve->SetCurveTypeToLinear();
+  curve->AddControlPoint(0.0, 0.0, 0.0);
+  curve->AddControlPoint(10.0, 0.0, 0.0);
+  curve->AddControlPoint(10.0, 10.0, 0.0);
+  QCOMPARE(curve->GetCurveLengthWorld(), 20.0);
+  QCOMPARE(curve->GetMeasurement("length")->GetValue(), 20.0);
+  QCOMPARE(curve->GetCurveLengthWorld(1, 2), 10.0);
+
+  // A spline through the same points is smooth: longer than the chord path
+  // would be only by rounding the corner, never shorter than the end-to-end
+  // distance, and it passes through every control point.
+  curve->SetCurveTypeToCardinalSpline();
+  const double spline = curve->GetCurveLengthWorld();
+  QVERIFY2(spline > std::sqrt(200.0) && spline < 22.0, qPrintable(QString::number(spline)));
+  vtkNew<vtkPoints> points;
+  curve->GetCurvePointsWorld(points);
+  QCOMPARE(int(points->GetNumberOfPoints()), 2 * curve->GetNumberOfPointsPerInterpolatingSegment() + 1);
+  double p[3];
+  points->GetPoint(curve->GetNumberOfPointsPerInterpolatingSegment(), p);
+  QCOMPARE(p[0], 10.0);
+  QCOMPARE(p[1], 0.0);
+
+  // A closed square of side 10 is 40 long.
+  vtkNew<vtkKSDLMarkupsClosedCurveNode> closed;
+  closed->SetCurveTypeToLinear();
+  closed->AddControlPoint(0.0, 0.0, 0.0);
+  closed->AddControlPoint(10.0, 0.0, 0.0);
+  closed->AddControlPoint(10.0, 10.0, 0.0);
+  closed->AddControlPoint(0.0, 10.0, 0.0);
+  QCOMPARE(closed->GetCurveLengthWorld(), 40.0);
+  QCOMPARE(closed->GetMeasurement("length")->GetValue(), 40.0);
+  QVERIFY(closed->GetCurveClosed());
+  QVERIFY(!curve->GetCurveClosed());
+
+  // One placed point: no length.
+  vtkNew<vtkKSDLMarkupsCurveNode> single;
+  single->AddControlPoint(1.0, 2.0, 3.0);
+  single->AddControlPointUndefined();
+  QCOMPARE(single->GetCurveLengthWorld(), 0.0);
+  QCOMPARE(single->GetMeasurement("length")->GetLastComputationResult(), int(vtkKSDLMeasurement::InsufficientInput));
+
+  // Stored curve properties.
+  curve->SetSurfaceCostFunctionType(vtkKSDLMarkupsCurveNode::CostFunctionInverseSquared);
+  curve->SetSurfaceDistanceWeightingFunction("activeScalar * 2");
+  curve->SetSurfaceConstraintMaximumSearchRadiusTolerance(1.5);
+  QCOMPARE(curve->GetSurfaceConstraintMaximumSearchRadiusTolerance(), 1.0);
+  curve->SetNumberOfPointsPerInterpolatingSegment(0);
+  QCOMPARE(curve->GetNumberOfPointsPerInterpolatingSegment(), 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::curveResampling()
+{
+  vtkNew<vtkKSDLMarkupsCurveNode> curve;
+  curve->SetCurveTypeToLinear();
+  curve->AddControlPoint(0.0, 0.0, 0.0, "start");
+  curve->AddControlPoint(10.0, 0.0, 0.0);
+  curve->AddControlPoint(10.0, 10.0, 0.0);
+  QVERIFY(!curve->ResampleCurveWorld(0.0));
+  QVERIFY(curve->ResampleCurveWorld(2.5));
+  // 20 mm in steps of 2.5: nine points, the ends kept.
+  QCOMPARE(curve->GetNumberOfControlPoints(), 9);
+  QCOMPARE(curve->GetNthControlPointLabel(0), std::string("start"));
+  double p[3];
+  curve->GetNthControlPointPosition(8, p);
+  QCOMPARE(p[0], 10.0);
+  QCOMPARE(p[1], 10.0);
+  for (int n = 0; n + 1 < curve->GetNumberOfControlPoints(); ++n)
+  {
+    double a[3], b[3];
+    curve->GetNthControlPointPosition(n, a);
+    curve->GetNthControlPointPosition(n + 1, b);
+    const double step = std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+    QVERIFY2(std::fabs(step - 2.5) < 1e-9, qPrintable(QString::number(step)));
+  }
+  QCOMPARE(curve->GetMeasurement("length")->GetValue(), 20.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::planeGeometry()
+{
+  vtkNew<vtkKSDLMarkupsPlaneNode> plane;
+  QCOMPARE(plane->GetMaximumNumberOfControlPoints(), 1);
+  double normal[3], origin[3];
+  QVERIFY(!plane->GetNormal(normal)); // nothing placed
+  plane->AddControlPoint(1.0, 2.0, 3.0);
+  QVERIFY(plane->GetNormal(normal));
+  QCOMPARE(normal[2], 1.0);
+  plane->FlipNormal();
+  plane->GetNormal(normal);
+  QCOMPARE(normal[2], -1.0);
+
+  plane->SetPlaneType(vtkKSDLMarkupsPlaneNode::PlaneType3Points);
+  QCOMPARE(plane->GetMaximumNumberOfControlPoints(), 3);
+  plane->AddControlPoint(2.0, 2.0, 3.0);
+  QVERIFY(!plane->GetNormal(normal)); // two points
+  plane->AddControlPoint(1.0, 3.0, 3.0);
+  QVERIFY(plane->GetNormal(normal));
+  QCOMPARE(normal[2], 1.0); // counter-clockwise seen from +z
+  QVERIFY(plane->GetOrigin(origin));
+  QCOMPARE(origin[0], 1.0);
+  plane->FlipNormal();
+  plane->GetNormal(normal);
+  QCOMPARE(normal[2], -1.0);
+
+  // Bounds and size follow each other; a minimum above its maximum is swapped.
+  plane->SetSize(40.0, 20.0);
+  double bounds[4];
+  plane->GetPlaneBounds(bounds);
+  QCOMPARE(bounds[0], -20.0);
+  QCOMPARE(bounds[3], 10.0);
+  plane->SetPlaneBounds(5.0, -5.0, 0.0, 30.0);
+  plane->GetPlaneBounds(bounds);
+  QCOMPARE(bounds[0], -5.0);
+  QCOMPARE(bounds[1], 5.0);
+  QCOMPARE(plane->GetSize()[0], 10.0);
+  QCOMPARE(plane->GetSize()[1], 30.0);
+  plane->SetSizeMode(vtkKSDLMarkupsPlaneNode::SizeModeAbsolute);
+  QCOMPARE(plane->GetSizeMode(), int(vtkKSDLMarkupsPlaneNode::SizeModeAbsolute));
+
+  // Collinear points give no normal.
+  vtkNew<vtkKSDLMarkupsPlaneNode> line;
+  line->SetPlaneType(vtkKSDLMarkupsPlaneNode::PlaneType3Points);
+  line->AddControlPoint(0.0, 0.0, 0.0);
+  line->AddControlPoint(1.0, 0.0, 0.0);
+  line->AddControlPoint(2.0, 0.0, 0.0);
+  QVERIFY(!line->GetNormal(normal));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::planeFit()
+{
+  vtkNew<vtkKSDLMarkupsPlaneNode> plane;
+  plane->SetPlaneType(vtkKSDLMarkupsPlaneNode::PlaneTypePlaneFit);
+  QCOMPARE(plane->GetMaximumNumberOfControlPoints(), -1);
+  // Points on the plane x = 5.
+  const double points[5][3] = { { 5, 0, 0 }, { 5, 10, 0 }, { 5, 10, 10 }, { 5, 0, 10 }, { 5, 5, 5 } };
+  for (const auto& p : points)
+  {
+    plane->AddControlPoint(p[0], p[1], p[2]);
+  }
+  double normal[3], origin[3];
+  QVERIFY(plane->GetNormal(normal));
+  QVERIFY2(std::fabs(std::fabs(normal[0]) - 1.0) < 1e-9, qPrintable(QString::number(normal[0])));
+  QVERIFY(plane->GetOrigin(origin));
+  QCOMPARE(origin[0], 5.0);
+  QCOMPARE(origin[1], 5.0);
+  const double before = normal[0];
+  plane->FlipNormal();
+  plane->GetNormal(normal);
+  QCOMPARE(normal[0], -before);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::roiType()
+{
+  vtkNew<vtkKSDLMarkupsROINode> roi;
+  QCOMPARE(roi->GetROIType(), int(vtkKSDLMarkupsROINode::ROITypeBox));
+  roi->SetROIType(vtkKSDLMarkupsROINode::ROITypeBoundingBox);
+  QCOMPARE(roi->GetROIType(), int(vtkKSDLMarkupsROINode::ROITypeBoundingBox));
+  roi->SetROIType(7);
+  QCOMPARE(roi->GetROIType(), int(vtkKSDLMarkupsROINode::ROITypeBoundingBox));
+  roi->SetXYZ(1.0, 2.0, 3.0);
+  roi->SetRadiusXYZ(4.0, 5.0, 6.0);
+  double center[3], bounds[6];
+  roi->GetXYZ(center);
+  QCOMPARE(center[2], 3.0);
+  roi->GetBounds(bounds);
+  QCOMPARE(bounds[0], -3.0);
+  QCOMPARE(bounds[5], 9.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::measurementText()
+{
+  vtkNew<vtkKSDLMeasurement> measurement;
+  measurement->SetName("area");
+  measurement->SetUnits("cm2");
+  QVERIFY(measurement->GetValueWithUnitsAsPrintableString().empty());
+  QCOMPARE(QString::fromStdString(measurement->GetMeasurementAsPrintableString()), QString("area: NoChange"));
+  measurement->SetValue(3.14159);
+  QCOMPARE(QString::fromStdString(measurement->GetValueWithUnitsAsPrintableString()), QString("3.142cm2"));
+  measurement->SetPrintFormat("%.1f %s");
+  QCOMPARE(QString::fromStdString(measurement->GetMeasurementAsPrintableString()), QString("area: 3.1 cm2"));
+  // A format asking for more arguments than a value and units is not used.
+  measurement->SetPrintFormat("%f %s %s %d");
+  QVERIFY(!measurement->GetValueWithUnitsAsPrintableString().empty());
+  measurement->ClearValue();
+  QCOMPARE(measurement->GetValueDefined(), false);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::pointOperationsAndEvents()
+{
+  QCOMPARE(int(vtkKSDLMarkupsNode::PointAddedEvent), 19002);
+  QCOMPARE(int(vtkKSDLMarkupsNode::PointRemovedEvent), 19003);
+  QCOMPARE(int(vtkKSDLMarkupsNode::PointModifiedEvent), 19008);
+  QCOMPARE(int(vtkKSDLMarkupsNode::PointPositionDefinedEvent), 19004);
+  QCOMPARE(int(vtkKSDLMarkupsNode::PointPositionUndefinedEvent), 19005);
+  QCOMPARE(int(vtkKSDLMarkupsNode::PointPositionMissingEvent), 19012);
+
+  vtkNew<vtkKSDLMarkupsFiducialNode> node;
+  EventLog log;
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetCallback(&EventLog::Callback);
+  callback->SetClientData(&log);
+  for (unsigned long event : { 19002ul, 19003ul, 19004ul, 19005ul, 19008ul, 19012ul })
+  {
+    node->AddObserver(event, callback);
+  }
+  node->AddControlPoint(0.0, 0.0, 0.0, "a");
+  node->AddControlPoint(1.0, 0.0, 0.0, "b");
+  QCOMPARE(log.Count(19002), 2);
+  QCOMPARE(log.Indices[log.Events.size() - 1], 1);
+  node->SwapControlPoints(0, 1);
+  QCOMPARE(node->GetNthControlPointLabel(0), std::string("b"));
+  log.Events.clear();
+  log.Indices.clear();
+  node->SwapControlPoints(0, 5); // outside the list: nothing
+  QVERIFY(log.Events.empty());
+  QCOMPARE(node->GetNthControlPointLabel(0), std::string("b"));
+  node->SetNthControlPointPositionMissing(1);
+  QCOMPARE(log.Count(19012), 1);
+  node->ResetNthControlPointPosition(1);
+  QCOMPARE(node->GetNthControlPointPositionStatus(1), int(vtkKSDLMarkupsNode::PositionPreview));
+  node->RestoreNthControlPointPosition(1);
+  QCOMPARE(node->GetNthControlPointPositionStatus(1), int(vtkKSDLMarkupsNode::PositionDefined));
+  QCOMPARE(log.Count(19004), 1);
+  node->RemoveNthControlPoint(0);
+  QCOMPARE(log.Count(19003), 1);
+  QCOMPARE(log.Indices.back(), 0);
+  QCOMPARE(node->GetNthControlPointLabel(0), std::string("a"));
+  QCOMPARE(std::string(node->GetPlaceAddIcon()), std::string(":/Icons/MarkupsFiducialMouseModePlace.png"));
+
+  // Positions and labels of a whole list.
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(1, 1, 1);
+  points->InsertNextPoint(2, 2, 2);
+  points->InsertNextPoint(3, 3, 3);
+  QVERIFY(node->SetControlPointPositionsWorld(points));
+  QCOMPARE(node->GetNumberOfControlPoints(), 3);
+  QCOMPARE(node->GetNthControlPointLabel(0), std::string("a"));
+  vtkNew<vtkPoints> back;
+  node->GetControlPointPositionsWorld(back);
+  QCOMPARE(back->GetPoint(2)[1], 3.0);
+  vtkNew<vtkKSDLMarkupsLineNode> line;
+  QVERIFY(!line->SetControlPointPositionsWorld(points)); // three points for a line
+  QCOMPARE(line->GetNumberOfControlPoints(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::markupsRoundTrip()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMarkupsAngleNode> angle;
+  angle->SetAngleMeasurementMode(vtkKSDLMarkupsAngleNode::OrientedPositive);
+  angle->SetOrientationRotationAxis(1.0, 0.0, 0.0);
+  scene->AddNode(angle);
+  vtkNew<vtkKSDLMarkupsCurveNode> curve;
+  curve->SetCurveTypeToPolynomial();
+  curve->SetNumberOfPointsPerInterpolatingSegment(4);
+  curve->SetSurfaceCostFunctionType(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative);
+  curve->SetSurfaceDistanceWeightingFunction("1 / activeScalar");
+  curve->SetSurfaceConstraintMaximumSearchRadiusTolerance(0.5);
+  scene->AddNode(curve);
+  vtkNew<vtkKSDLMarkupsPlaneNode> plane;
+  plane->SetPlaneType(vtkKSDLMarkupsPlaneNode::PlaneTypePlaneFit);
+  plane->SetSizeMode(vtkKSDLMarkupsPlaneNode::SizeModeAbsolute);
+  plane->SetPlaneBounds(-1.0, 2.0, -3.0, 4.0);
+  plane->SetNormal(0.0, 1.0, 0.0);
+  scene->AddNode(plane);
+  vtkNew<vtkKSDLMarkupsROINode> roi;
+  roi->SetROIType(vtkKSDLMarkupsROINode::ROITypeBoundingBox);
+  scene->AddNode(roi);
+
+  vtkSmartPointer<vtkKSDLScene> read = ReadBack(scene);
+  QVERIFY(read);
+  auto* angleCopy = vtkKSDLMarkupsAngleNode::SafeDownCast(read->GetNodeByID(angle->GetID()));
+  auto* curveCopy = vtkKSDLMarkupsCurveNode::SafeDownCast(read->GetNodeByID(curve->GetID()));
+  auto* planeCopy = vtkKSDLMarkupsPlaneNode::SafeDownCast(read->GetNodeByID(plane->GetID()));
+  auto* roiCopy = vtkKSDLMarkupsROINode::SafeDownCast(read->GetNodeByID(roi->GetID()));
+  QVERIFY(angleCopy && curveCopy && planeCopy && roiCopy);
+  QCOMPARE(angleCopy->GetAngleMeasurementMode(), int(vtkKSDLMarkupsAngleNode::OrientedPositive));
+  QCOMPARE(angleCopy->GetOrientationRotationAxis()[0], 1.0);
+  QCOMPARE(curveCopy->GetCurveType(), int(vtkKSDLMarkupsCurveNode::Polynomial));
+  QCOMPARE(curveCopy->GetNumberOfPointsPerInterpolatingSegment(), 4);
+  QCOMPARE(curveCopy->GetSurfaceCostFunctionType(), int(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative));
+  QCOMPARE(std::string(curveCopy->GetSurfaceDistanceWeightingFunction()), std::string("1 / activeScalar"));
+  QCOMPARE(curveCopy->GetSurfaceConstraintMaximumSearchRadiusTolerance(), 0.5);
+  QCOMPARE(planeCopy->GetPlaneType(), int(vtkKSDLMarkupsPlaneNode::PlaneTypePlaneFit));
+  QCOMPARE(planeCopy->GetMaximumNumberOfControlPoints(), -1);
+  QCOMPARE(planeCopy->GetSizeMode(), int(vtkKSDLMarkupsPlaneNode::SizeModeAbsolute));
+  QCOMPARE(planeCopy->GetPlaneBounds()[3], 4.0);
+  QCOMPARE(roiCopy->GetROIType(), int(vtkKSDLMarkupsROINode::ROITypeBoundingBox));
+  QCOMPARE(std::string(planeCopy->GetMarkupType()), std::string("Plane"));
+  QCOMPARE(planeCopy->GetTypeDisplayName(), std::string("Plane"));
+
+  // Copies keep the measurement settings.
+  vtkNew<vtkKSDLMarkupsLineNode> line;
+  line->SetNthMeasurementEnabled(0, false);
+  vtkNew<vtkKSDLMarkupsLineNode> copy;
+  copy->CopyContent(line);
+  QCOMPARE(copy->GetNumberOfMeasurements(), 1);
+  QCOMPARE(copy->GetNthMeasurement(0)->GetEnabled(), false);
+}
+
+QTEST_GUILESS_MAIN(vtkKSDLMarkupsNodesTest)
+#include "vtkKSDLMarkupsNodesTest.moc"
