@@ -14,7 +14,9 @@
 #include <qTarnelModuleSelectorToolBar.h>
 #include <qTarnelModulesMenu.h>
 
+#include <ctkErrorLogAbstractMessageHandler.h>
 #include <ctkErrorLogAbstractModel.h>
+#include <ctkErrorLogModel.h>
 #include <ctkErrorLogWidget.h>
 #include <ctkMessageBox.h>
 #include <ctkPythonConsole.h>
@@ -31,6 +33,7 @@
 #include <vtkTarnelApplicationLogic.h>
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDockWidget>
@@ -1366,9 +1369,19 @@ void qTarnelMainWindow::onPythonConsoleToggled(bool shown)
 
 void qTarnelMainWindow::onPythonConsoleUserInput(QString command)
 {
-  if (!command.isEmpty())
+  if (command.isEmpty())
   {
-    qDebug("Python console user input: %s", qPrintable(command));
+    return;
+  }
+  // What the user types may hold secrets: the entry stays in the error log
+  // of the run and never reaches the log file.
+  qTarnelApplication* app = qTarnelApplication::application();
+  ctkErrorLogModel* model = app ? qobject_cast<ctkErrorLogModel*>(app->errorLogModel()) : nullptr;
+  if (model)
+  {
+    const QString text = QString("Python console user input: %1").arg(command);
+    model->addEntry(QDateTime::currentDateTime(), ctkErrorLogAbstractMessageHandler::currentThreadId(),
+      ctkErrorLogLevel::Debug, "Python console", ctkErrorLogContext(text), text, false);
   }
 }
 

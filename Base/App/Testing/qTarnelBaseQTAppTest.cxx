@@ -23,6 +23,7 @@
 
 #include <ctkErrorLogAbstractModel.h>
 #include <ctkAbstractQObjectFactory.h>
+#include <ctkErrorLogModel.h>
 #include <ctkErrorLogWidget.h>
 #include <ctkMessageBox.h>
 #include <ctkPythonConsole.h>
@@ -230,6 +231,8 @@ private slots:
   void saveToBundleAndDirectory();
   void closeConfirmation();
 
+  void consoleInputKeptOutOfLogFile();
+  void modulePanelTitleBar();
   void closeScene();
   void editShortcuts();
   void disclaimer();
@@ -852,6 +855,47 @@ void qTarnelBaseQTAppTest::closeConfirmation()
     QCOMPARE(asked, 0);
   }
   QTest::qWait(10);
+}
+
+void qTarnelBaseQTAppTest::consoleInputKeptOutOfLogFile()
+{
+  qTarnelAppMainWindow window;
+  ctkErrorLogModel* model = qobject_cast<ctkErrorLogModel*>(app()->errorLogModel());
+  QVERIFY(model);
+  const QString secret = "password = 'typed-in-console-4711'";
+  QVERIFY(QMetaObject::invokeMethod(&window, "onPythonConsoleUserInput", Q_ARG(QString, secret)));
+  bool inModel = false;
+  for (int row = 0; row < model->logEntryCount(); ++row)
+  {
+    inModel = inModel || model->logEntryDescription(row) == "Python console user input: " + secret;
+  }
+  QVERIFY(inModel);
+  QFile logFile(app()->currentLogFile());
+  if (logFile.open(QIODevice::ReadOnly))
+  {
+    QVERIFY(!logFile.readAll().contains("typed-in-console-4711"));
+  }
+}
+
+void qTarnelBaseQTAppTest::modulePanelTitleBar()
+{
+  qTarnelAppMainWindow window;
+  window.show();
+  QDockWidget* dock = window.findChild<QDockWidget*>("PanelDockWidget");
+  QWidget* titleBar = dock->titleBarWidget();
+  QVERIFY(titleBar && titleBar->findChild<QLabel*>("LogoLabel"));
+  QList<QPushButton*> buttons = titleBar->findChildren<QPushButton*>();
+  QCOMPARE(buttons.size(), 2);
+  QVERIFY(!dock->isFloating());
+  buttons.at(0)->click();
+  QVERIFY(dock->isFloating());
+  buttons.at(0)->click();
+  QVERIFY(!dock->isFloating());
+  buttons.at(1)->click();
+  QVERIFY(dock->isHidden());
+  // The Appearance menu's entry shows it again.
+  dock->toggleViewAction()->trigger();
+  QVERIFY(!dock->isHidden());
 }
 
 void qTarnelBaseQTAppTest::closeScene()
