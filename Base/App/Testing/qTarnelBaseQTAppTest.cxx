@@ -1,6 +1,7 @@
 // Tests of the application assembly: the start-up class, the modules
 // compiled into the application, the main window and the application's own
 // main window with its about and error report dialogs.
+#include "qTarnelGUITestIO.h"
 #include "qTarnelGUITestModal.h"
 
 #include <qTarnelAboutDialog.h>
@@ -222,6 +223,7 @@ private slots:
   void pythonConsoleWindow();
   void recentFiles();
   void recentFilesCount();
+  void recentFileLoaded();
   void savedFilesInRecent();
   void layouts();
   void homeModule();
@@ -604,6 +606,33 @@ void qTarnelBaseQTAppTest::recentFilesCount()
   QVERIFY(!recent->isEnabled());
   window.addFileToRecentFiles(qTarnelIO::IOProperties{ { "fileName", QString() } });
   QCOMPARE(menuTexts(recent).size(), 2);
+}
+
+void qTarnelBaseQTAppTest::recentFileLoaded()
+{
+  QTemporaryDir dir;
+  const QString volume = dir.filePath("recent.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(volume));
+  qTarnelGUITestStorageReader* reader = new qTarnelGUITestStorageReader("Volume", "VolumeFile",
+    "vtkKSDLScalarVolumeNode", "vtkKSDLVolumeArchetypeStorageNode", QStringList() << "Volume (*.nrrd)");
+  app()->coreIOManager()->registerIO(reader);
+  qTarnelAppMainWindow window;
+  window.addFileToRecentFiles(qTarnelIO::IOProperties{ { "fileName", volume }, { "fileType", "VolumeFile" } });
+  QMenu* recent = window.findChild<QMenu*>("RecentlyLoadedMenu");
+  QAction* entry = recent->actions().first();
+  QCOMPARE(entry->text(), volume);
+  QVERIFY(entry->isEnabled());
+  const int before = app()->ksdlScene()->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode");
+  entry->trigger();
+  QCOMPARE(reader->Loads, QStringList() << volume);
+  QCOMPARE(app()->ksdlScene()->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), before + 1);
+  // A file that is gone fails to load and stays in the list.
+  QFile::remove(volume);
+  entry = recent->actions().first();
+  entry->trigger();
+  QCOMPARE(app()->ksdlScene()->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), before + 1);
+  QCOMPARE(recent->actions().first()->text(), volume);
+  app()->ksdlScene()->Clear(false);
 }
 
 void qTarnelBaseQTAppTest::savedFilesInRecent()
