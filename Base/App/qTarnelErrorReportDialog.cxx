@@ -68,25 +68,25 @@ qTarnelErrorReportDialog::qTarnelErrorReportDialog(QWidget* parent)
       cells << new QTableWidgetItem(path);
       table->setItem(row, column, cells.last());
     }
-    const QStringList pieces = QFileInfo(path).fileName().split("_", Qt::SkipEmptyParts);
-    auto piece = [&pieces](int index) { return index < pieces.size() ? pieces.at(index) : QString(); };
-    cells[0]->setText(piece(0));
+    const QStringList fields = QFileInfo(path).fileName().split("_", Qt::SkipEmptyParts);
+    auto field = [&fields](int index) { return index < fields.size() ? fields.at(index) : QString(); };
+    cells[0]->setText(field(0));
     cells[0]->setData(Qt::UserRole, path);
     QDate date;
     QTime time;
-    if (pieces.size() >= 6)
+    if (fields.size() >= 6)
     {
-      cells[1]->setText(piece(1));
-      cells[2]->setText(piece(2));
-      date = QDate::fromString(piece(3), "yyyyMMdd");
-      time = QTime::fromString(piece(4), "hhmmss");
+      cells[1]->setText(field(1));
+      cells[2]->setText(field(2));
+      date = QDate::fromString(field(3), "yyyyMMdd");
+      time = QTime::fromString(field(4), "hhmmss");
     }
     else
     {
       cells[1]->setText("unknown");
-      cells[2]->setText(piece(1));
-      date = QDate::fromString(piece(2), "yyyyMMdd");
-      time = QTime::fromString(piece(3), "hhmmss");
+      cells[2]->setText(field(1));
+      date = QDate::fromString(field(2), "yyyyMMdd");
+      time = QTime::fromString(field(3), "hhmmss");
     }
     cells[3]->setText(date.isValid() ? locale.toString(date, "ddd yyyy-MM-dd") : QString());
     cells[4]->setText(time.isValid() ? time.toString("hh:mm:ss") : QString());
