@@ -273,6 +273,20 @@ void vtkKSDLAbstractViewNode::ReadXMLAttributes(const char** atts)
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLAbstractViewNode::Reset(vtkKSDLNode* defaultNode)
+{
+  const std::string label = this->LayoutLabel;
+  double color[3] = { this->LayoutColor[0], this->LayoutColor[1], this->LayoutColor[2] };
+  const int viewGroup = this->ViewGroup;
+  const int wasModifying = this->StartModify();
+  this->Superclass::Reset(defaultNode);
+  this->SetLayoutLabel(label.c_str());
+  this->SetLayoutColor(color);
+  this->SetViewGroup(viewGroup);
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLAbstractViewNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
 {
   this->Superclass::CopyContent(anode, deepCopy);

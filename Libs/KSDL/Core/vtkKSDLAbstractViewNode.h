@@ -19,6 +19,9 @@ public:
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLAbstractViewNode);
+  /// Resets the node (see vtkKSDLNode::Reset) except what tells the view from
+  /// the other views of a layout: its layout name, label, colour and group.
+  void Reset(vtkKSDLNode* defaultNode) override;
 
   enum OrientationMarkerTypes
   {

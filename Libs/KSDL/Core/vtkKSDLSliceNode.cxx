@@ -1102,6 +1102,21 @@ void vtkKSDLSliceNode::ReadXMLAttributes(const char** atts)
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLSliceNode::Reset(vtkKSDLNode* defaultNode)
+{
+  const std::string orientation = this->OrientationReference;
+  int dimensions[3] = { this->Dimensions[0], this->Dimensions[1], this->Dimensions[2] };
+  const int wasModifying = this->StartModify();
+  this->Superclass::Reset(defaultNode);
+  if (!orientation.empty() && this->HasSliceOrientationPreset(orientation))
+  {
+    this->SetOrientation(orientation.c_str());
+  }
+  this->SetDimensions(dimensions);
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLSliceNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
 {
   this->Superclass::CopyContent(anode, deepCopy);

@@ -38,6 +38,10 @@ public:
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLSliceNode);
+  /// Resets the node as a view node does; the slice keeps its named
+  /// orientation (taken from the presets it has after the reset) and the
+  /// pixel size of its view.
+  void Reset(vtkKSDLNode* defaultNode) override;
 
   enum SliceSpacingModes
   {

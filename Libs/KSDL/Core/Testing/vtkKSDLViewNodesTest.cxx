@@ -83,6 +83,7 @@ class vtkKSDLViewNodesTester : public QObject
 {
   Q_OBJECT
 private slots:
+  void sceneCloseKeepsTheViews();
   void presetMatrices_data();
   void presetMatrices();
   void fieldOfViewAndDimensions_data();
@@ -920,4 +921,51 @@ void vtkKSDLViewNodesTester::parseLayout()
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLViewNodesTester)
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::sceneCloseKeepsTheViews()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLSliceNode> yellow;
+  yellow->SetLayoutName("Yellow");
+  yellow->SetLayoutLabel("Y");
+  const double yellowColor[3] = { 0.9, 0.8, 0.3 };
+  yellow->SetLayoutColor(yellowColor);
+  yellow->SetViewGroup(1);
+  yellow->SetOrientation("Sagittal");
+  yellow->SetDimensions(400, 300, 1);
+  yellow->SetSliceEdgeVisibility3D(true);
+  yellow->GetSliceToRAS()->SetElement(0, 3, 20.0);
+  yellow->UpdateMatrices();
+  scene->AddNode(yellow);
+  vtkNew<vtkKSDLViewNode> view;
+  view->SetLayoutName("1");
+  view->SetLayoutLabel("1");
+  view->SetBoxVisible(0);
+  scene->AddNode(view);
+
+  scene->Clear(false);
+  QCOMPARE(scene->GetNodeByID(yellow->GetID()), static_cast<vtkKSDLNode*>(yellow.GetPointer()));
+  // The views are still the yellow and the first 3D view of the layout ...
+  QCOMPARE(QString(yellow->GetLayoutName()), QString("Yellow"));
+  QCOMPARE(QString(yellow->GetLayoutLabel()), QString("Y"));
+  QCOMPARE(yellow->GetLayoutColor()[1], 0.8);
+  QCOMPARE(yellow->GetViewGroup(), 1);
+  QCOMPARE(QString(yellow->GetOrientation()), QString("Sagittal"));
+  vtkNew<vtkMatrix3x3> sagittal;
+  vtkKSDLSliceNode::GetSagittalSliceToRASMatrix(sagittal);
+  for (int row = 0; row < 3; ++row)
+  {
+    for (int column = 0; column < 3; ++column)
+    {
+      QCOMPARE(yellow->GetSliceToRAS()->GetElement(row, column), sagittal->GetElement(row, column));
+    }
+  }
+  QCOMPARE(yellow->GetDimensions()[0], 400);
+  QCOMPARE(QString(view->GetLayoutLabel()), QString("1"));
+  // ... with everything else as a new view has it.
+  QVERIFY(!yellow->GetSliceEdgeVisibility3D());
+  QCOMPARE(yellow->GetSliceToRAS()->GetElement(0, 3), 0.0);
+  QCOMPARE(view->GetBoxVisible(), 1);
+}
+
 #include "vtkKSDLViewNodesTest.moc"
