@@ -125,6 +125,7 @@ void TarnelPythonWrappingTester::testScript_data()
   QTest::newRow("segmentation to closed surface") << "SegmentationSurface.py" << "segmentation surface ok";
   QTest::newRow("every class wrapped") << "EveryClass.py" << "every class ok";
   QTest::newRow("module libraries") << "ModuleLibraries.py" << "module libraries ok";
+  QTest::newRow("markups logic") << "MarkupsLogic.py" << "markups logic ok";
 }
 
 //-----------------------------------------------------------------------------

@@ -182,6 +182,12 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
           p.Visible = point["visibility"].isBool() ? point["visibility"].asBool() : true;
           read.push_back(p);
         }
+        const int maximum = markups->GetMaximumNumberOfControlPoints();
+        if (problem.empty() && maximum >= 0 && static_cast<int>(read.size()) > maximum)
+        {
+          problem = std::to_string(read.size()) + " control points, a " + markups->GetMarkupType() + " takes at most "
+            + std::to_string(maximum);
+        }
         if (problem.empty())
         {
           const int previous = this->CoordinateSystem;
@@ -212,4 +218,38 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     return 0;
   }
   return 1;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(const char* filePath, std::vector<std::string>& types)
+{
+  types.clear();
+  std::string text;
+  std::string problem = vtkKSDLMarkupsFiles::ReadWhole(filePath ? filePath : "", MaximumFileSize, text);
+  if (!problem.empty())
+  {
+    return problem;
+  }
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+  {
+    return "not a JSON document: " + errors;
+  }
+  if (!root.isObject() || !root["markups"].isArray())
+  {
+    return "no markups in the file";
+  }
+  for (const Json::Value& entry : root["markups"])
+  {
+    if (!entry.isObject() || !entry["type"].isString())
+    {
+      types.clear();
+      return "a markup without a type";
+    }
+    types.push_back(entry["type"].asString());
+  }
+  return std::string();
 }

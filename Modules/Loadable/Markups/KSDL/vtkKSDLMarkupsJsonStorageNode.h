@@ -5,6 +5,9 @@
 
 #include <vtkKSDLMarkupsStorageNode.h>
 
+#include <string>
+#include <vector>
+
 /// \brief Reads and writes markups nodes as JSON markups files (.mrk.json).
 ///
 /// A file holds a "markups" list with one entry per node: its type
@@ -20,6 +23,11 @@ public:
 
   VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "MarkupsJsonStorage"; }
+
+  /// Reads the markup type of each entry of the JSON markups file
+  /// \a filePath into \a types, in file order. Returns why the file is not
+  /// a markups file (empty when it is one).
+  static std::string GetMarkupsTypesInFile(const char* filePath, std::vector<std::string>& types);
 
   /// Largest file read (bytes).
   static constexpr long long MaximumFileSize = 256LL * 1024 * 1024;

@@ -1,0 +1,989 @@
+#include "vtkTarnelMarkupsLogic.h"
+
+#include <vtkKSDLMarkupsJsonStorageNode.h>
+
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLCameraNode.h>
+#include <vtkKSDLMarkupsAngleNode.h>
+#include <vtkKSDLMarkupsClosedCurveNode.h>
+#include <vtkKSDLMarkupsCurveNode.h>
+#include <vtkKSDLMarkupsDisplayNode.h>
+#include <vtkKSDLMarkupsFiducialNode.h>
+#include <vtkKSDLMarkupsFiducialStorageNode.h>
+#include <vtkKSDLMarkupsLineNode.h>
+#include <vtkKSDLMarkupsPlaneNode.h>
+#include <vtkKSDLMarkupsROINode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLTableNode.h>
+
+#include <vtkIntArray.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkStringArray.h>
+#include <vtkTable.h>
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+vtkStandardNewMacro(vtkTarnelMarkupsLogic);
+
+namespace
+{
+/// The text as a finite number; false when it is not one (whole text).
+bool parseNumber(const std::string& text, double& value)
+{
+  const char* begin = text.c_str();
+  while (*begin == ' ' || *begin == '\t')
+  {
+    ++begin;
+  }
+  if (!*begin)
+  {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(begin, &end);
+  while (end && (*end == ' ' || *end == '\t' || *end == '\r'))
+  {
+    ++end;
+  }
+  return errno == 0 && end && *end == '\0' && std::isfinite(value);
+}
+
+std::string trim(const std::string& text)
+{
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+  {
+    return std::string();
+  }
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+/// A flag of a table cell or file field: "1", "true" (any case) are true.
+bool parseFlag(const std::string& text, bool fallback)
+{
+  std::string lower = vtksys::SystemTools::LowerCase(trim(text));
+  if (lower == "1" || lower == "true" || lower == "yes")
+  {
+    return true;
+  }
+  if (lower == "0" || lower == "false" || lower == "no")
+  {
+    return false;
+  }
+  return fallback;
+}
+
+/// Calls \a change for every point of \a node (null: nothing), the node
+/// announcing one modification.
+template <typename Change>
+void forEachPoint(vtkKSDLMarkupsNode* node, Change change)
+{
+  if (!node)
+  {
+    return;
+  }
+  int wasModifying = node->StartModify();
+  for (int n = 0; n < node->GetNumberOfControlPoints(); ++n)
+  {
+    change(node, n);
+  }
+  node->EndModify(wasModifying);
+}
+
+/// Largest annotation file read (bytes).
+constexpr std::streamoff MaximumAnnotationFileSize = 64LL * 1024 * 1024;
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkTarnelMarkupsLogic::vtkTarnelMarkupsLogic()
+{
+  this->DefaultMarkupsDisplayNode = vtkSmartPointer<vtkKSDLMarkupsDisplayNode>::New();
+  vtkNew<vtkKSDLMarkupsFiducialNode> pointList;
+  vtkNew<vtkKSDLMarkupsLineNode> line;
+  vtkNew<vtkKSDLMarkupsAngleNode> angle;
+  vtkNew<vtkKSDLMarkupsCurveNode> curve;
+  vtkNew<vtkKSDLMarkupsClosedCurveNode> closedCurve;
+  vtkNew<vtkKSDLMarkupsPlaneNode> plane;
+  vtkNew<vtkKSDLMarkupsROINode> roi;
+  for (vtkKSDLMarkupsNode* prototype : std::initializer_list<vtkKSDLMarkupsNode*>{
+         pointList, line, angle, curve, closedCurve, plane, roi })
+  {
+    this->RegisterMarkupsNode(prototype);
+  }
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelMarkupsLogic::~vtkTarnelMarkupsLogic()
+{
+  this->SetKSDLApplicationLogic(nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "RegisteredTypes:";
+  for (const RegisteredType& type : this->RegisteredTypes)
+  {
+    os << " " << type.Type;
+  }
+  os << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic)
+{
+  vtkKSDLApplicationLogic* previous = this->GetKSDLApplicationLogic();
+  if (logic == previous)
+  {
+    return;
+  }
+  if (previous && previous->GetModuleLogic(GetModuleName()) == this)
+  {
+    previous->SetModuleLogic(GetModuleName(), nullptr);
+  }
+  this->Superclass::SetKSDLApplicationLogic(logic);
+  if (logic && !logic->GetModuleLogic(GetModuleName()))
+  {
+    logic->SetModuleLogic(GetModuleName(), this);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
+{
+  vtkNew<vtkIntArray> events;
+  events->InsertNextValue(vtkKSDLScene::EndCloseEvent);
+  events->InsertNextValue(vtkKSDLScene::EndImportEvent);
+  events->InsertNextValue(vtkKSDLScene::EndRestoreEvent);
+  this->SetAndObserveKSDLSceneEvents(newScene, events);
+  this->UpdatePlaceNodeClasses();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::OnKSDLSceneEndClose()
+{
+  this->UpdatePlaceNodeClasses();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::OnKSDLSceneEndImport()
+{
+  this->UpdatePlaceNodeClasses();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::OnKSDLSceneEndRestore()
+{
+  this->UpdatePlaceNodeClasses();
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSelectionNode* vtkTarnelMarkupsLogic::GetSelectionNode()
+{
+  vtkKSDLApplicationLogic* appLogic = this->GetKSDLApplicationLogic();
+  if (appLogic && appLogic->GetSelectionNode() && appLogic->GetSelectionNode()->GetScene() == this->GetKSDLScene())
+  {
+    return appLogic->GetSelectionNode();
+  }
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  return scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLSelectionNode")) : nullptr;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::UpdatePlaceNodeClasses()
+{
+  vtkKSDLSelectionNode* selection = this->GetSelectionNode();
+  if (!selection)
+  {
+    return;
+  }
+  for (const RegisteredType& type : this->RegisteredTypes)
+  {
+    bool listed = false;
+    for (int i = 0; i < selection->GetNumberOfPlaceNodeClassNamesInList() && !listed; ++i)
+    {
+      listed = selection->GetPlaceNodeClassNameByIndex(i) == type.Prototype->GetClassName();
+    }
+    if (!listed)
+    {
+      selection->AddNewPlaceNodeClassNameToList(type.Prototype->GetClassName(), type.Prototype->GetPlaceAddIcon(),
+                                                type.Prototype->GetTypeDisplayName().c_str());
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, bool createPushButton)
+{
+  if (!prototype || !prototype->GetMarkupType() || !*prototype->GetMarkupType())
+  {
+    vtkErrorMacro("RegisterMarkupsNode: a markups node with a markup type is needed");
+    return;
+  }
+  const std::string type = prototype->GetMarkupType();
+  RegisteredType entry;
+  entry.Type = type;
+  entry.Prototype = prototype;
+  entry.CreatePushButton = createPushButton;
+  auto existing = std::find_if(this->RegisteredTypes.begin(), this->RegisteredTypes.end(),
+                               [&type](const RegisteredType& t) { return t.Type == type; });
+  if (existing != this->RegisteredTypes.end())
+  {
+    *existing = entry;
+  }
+  else
+  {
+    this->RegisteredTypes.push_back(entry);
+  }
+  this->UpdatePlaceNodeClasses();
+  this->InvokeEvent(MarkupRegistered, const_cast<char*>(type.c_str()));
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::UnregisterMarkupsNode(vtkKSDLMarkupsNode* prototype)
+{
+  if (!prototype || !prototype->GetMarkupType())
+  {
+    return;
+  }
+  const std::string type = prototype->GetMarkupType();
+  auto existing = std::find_if(this->RegisteredTypes.begin(), this->RegisteredTypes.end(),
+                               [&type](const RegisteredType& t) { return t.Type == type; });
+  if (existing == this->RegisteredTypes.end())
+  {
+    return;
+  }
+  const std::string className = existing->Prototype->GetClassName();
+  this->RegisteredTypes.erase(existing);
+  if (vtkKSDLSelectionNode* selection = this->GetSelectionNode())
+  {
+    selection->RemovePlaceNodeClassNameFromList(className.c_str());
+  }
+  this->InvokeEvent(MarkupUnregistered, const_cast<char*>(type.c_str()));
+}
+
+//----------------------------------------------------------------------------
+std::vector<std::string> vtkTarnelMarkupsLogic::GetRegisteredMarkupsTypes() const
+{
+  std::vector<std::string> types;
+  for (const RegisteredType& type : this->RegisteredTypes)
+  {
+    types.push_back(type.Type);
+  }
+  return types;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsNode* vtkTarnelMarkupsLogic::GetNodeByMarkupsType(const char* markupsType) const
+{
+  for (const RegisteredType& type : this->RegisteredTypes)
+  {
+    if (markupsType && type.Type == markupsType)
+    {
+      return type.Prototype;
+    }
+  }
+  return nullptr;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsLogic::GetCreateMarkupsPushButton(const char* markupsType) const
+{
+  for (const RegisteredType& type : this->RegisteredTypes)
+  {
+    if (markupsType && type.Type == markupsType)
+    {
+      return type.CreatePushButton;
+    }
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelMarkupsLogic::GetClassNameByMarkupsType(const char* markupsType) const
+{
+  vtkKSDLMarkupsNode* prototype = this->GetNodeByMarkupsType(markupsType);
+  return prototype ? prototype->GetClassName() : std::string();
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsNode* vtkTarnelMarkupsLogic::AddNewMarkupsNode(const std::string& className, const std::string& nodeName,
+                                                             vtkKSDLScene* scene)
+{
+  if (!scene)
+  {
+    scene = this->GetKSDLScene();
+  }
+  if (!scene)
+  {
+    vtkErrorMacro("AddNewMarkupsNode: no scene");
+    return nullptr;
+  }
+  vtkSmartPointer<vtkKSDLNode> created = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(className.c_str()));
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(created);
+  if (!markups)
+  {
+    vtkErrorMacro("AddNewMarkupsNode: " << className << " is no markups node class");
+    return nullptr;
+  }
+  const std::string name = nodeName.empty() ? scene->GenerateUniqueName(markups->GetDefaultNodeNamePrefix()) : nodeName;
+  markups->SetName(name.c_str());
+  scene->AddNode(markups);
+  this->AddNewDisplayNodeForMarkupsNode(markups);
+  if (scene == this->GetKSDLScene())
+  {
+    this->SetActiveList(markups);
+  }
+  return markups;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelMarkupsLogic::AddNewFiducialNode(const char* name, vtkKSDLScene* scene)
+{
+  vtkKSDLMarkupsNode* node = this->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode", name ? name : "", scene);
+  return node && node->GetID() ? node->GetID() : std::string();
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelMarkupsLogic::AddNewDisplayNodeForMarkupsNode(vtkKSDLNode* node)
+{
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(node);
+  if (!markups || !markups->GetScene())
+  {
+    vtkErrorMacro("AddNewDisplayNodeForMarkupsNode: a markups node in a scene is needed");
+    return std::string();
+  }
+  if (vtkKSDLMarkupsDisplayNode* existing = markups->GetMarkupsDisplayNode())
+  {
+    return existing->GetID() ? existing->GetID() : std::string();
+  }
+  markups->CreateDefaultDisplayNodes();
+  vtkKSDLMarkupsDisplayNode* displayNode = markups->GetMarkupsDisplayNode();
+  if (!displayNode)
+  {
+    return std::string();
+  }
+  this->SetDisplayNodeToDefaults(displayNode);
+  return displayNode->GetID() ? displayNode->GetID() : std::string();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::SetActiveList(vtkKSDLMarkupsNode* node)
+{
+  vtkKSDLSelectionNode* selection = this->GetSelectionNode();
+  if (!selection)
+  {
+    vtkErrorMacro("SetActiveList: the scene has no selection node");
+    return;
+  }
+  if (!node)
+  {
+    selection->SetActivePlaceNodeID(nullptr);
+    return;
+  }
+  // The class first: observers of the ID change find the matching class.
+  selection->SetReferenceActivePlaceNodeClassName(node->GetClassName());
+  selection->SetActivePlaceNodeID(node->GetID());
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelMarkupsLogic::GetActiveListID()
+{
+  vtkKSDLSelectionNode* selection = this->GetSelectionNode();
+  if (!selection || !selection->GetActivePlaceNodeID() || !this->GetKSDLScene())
+  {
+    return std::string();
+  }
+  vtkKSDLNode* node = this->GetKSDLScene()->GetNodeByID(selection->GetActivePlaceNodeID());
+  return vtkKSDLMarkupsNode::SafeDownCast(node) ? node->GetID() : std::string();
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelMarkupsLogic::GetSelectionNodeID()
+{
+  vtkKSDLSelectionNode* selection = this->GetSelectionNode();
+  return selection && selection->GetID() ? selection->GetID() : std::string();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::SetAllControlPointsVisibility(vtkKSDLMarkupsNode* node, bool flag)
+{
+  forEachPoint(node, [flag](vtkKSDLMarkupsNode* markups, int n) {
+    markups->SetNthControlPointVisibility(n, flag);
+  });
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::ToggleAllControlPointsVisibility(vtkKSDLMarkupsNode* node)
+{
+  forEachPoint(node, [](vtkKSDLMarkupsNode* markups, int n) {
+    markups->SetNthControlPointVisibility(n, !markups->GetNthControlPointVisibility(n));
+  });
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::SetAllControlPointsLocked(vtkKSDLMarkupsNode* node, bool flag)
+{
+  forEachPoint(node, [flag](vtkKSDLMarkupsNode* markups, int n) {
+    markups->SetNthControlPointLocked(n, flag);
+  });
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::ToggleAllControlPointsLocked(vtkKSDLMarkupsNode* node)
+{
+  forEachPoint(node, [](vtkKSDLMarkupsNode* markups, int n) {
+    markups->SetNthControlPointLocked(n, !markups->GetNthControlPointLocked(n));
+  });
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::SetAllControlPointsSelected(vtkKSDLMarkupsNode* node, bool flag)
+{
+  forEachPoint(node, [flag](vtkKSDLMarkupsNode* markups, int n) {
+    markups->SetNthControlPointSelected(n, flag);
+  });
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::ToggleAllControlPointsSelected(vtkKSDLMarkupsNode* node)
+{
+  forEachPoint(node, [](vtkKSDLMarkupsNode* markups, int n) {
+    markups->SetNthControlPointSelected(n, !markups->GetNthControlPointSelected(n));
+  });
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::RenameAllControlPointsFromCurrentFormat(vtkKSDLMarkupsNode* node)
+{
+  forEachPoint(node, [](vtkKSDLMarkupsNode* markups, int n) {
+    markups->SetNthControlPointLabel(n, markups->GenerateControlPointLabel(n + 1));
+  });
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsLogic::GetNthPointWorld(const char* nodeID, int n, double position[3])
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  vtkKSDLMarkupsNode* node =
+    scene && nodeID ? vtkKSDLMarkupsNode::SafeDownCast(scene->GetNodeByID(nodeID)) : nullptr;
+  if (!node || !node->ControlPointExists(n))
+  {
+    return false;
+  }
+  const int status = node->GetNthControlPointPositionStatus(n);
+  if (status != vtkKSDLMarkupsNode::PositionDefined && status != vtkKSDLMarkupsNode::PositionPreview)
+  {
+    return false;
+  }
+  return node->GetNthControlPointPositionWorld(n, position);
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsLogic::JumpSlicesToNthPointInMarkup(const char* nodeID, int n, bool centered, int viewGroup,
+                                                         vtkKSDLSliceNode* exclude)
+{
+  double position[3];
+  if (!this->GetNthPointWorld(nodeID, n, position))
+  {
+    return false;
+  }
+  this->JumpSlicesToLocation(position[0], position[1], position[2], centered, viewGroup, exclude);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::JumpSlicesToLocation(double x, double y, double z, bool centered, int viewGroup,
+                                                 vtkKSDLSliceNode* exclude)
+{
+  if (!this->GetKSDLScene())
+  {
+    return;
+  }
+  vtkKSDLSliceNode::JumpAllSlices(this->GetKSDLScene(), x, y, z,
+                                  centered ? vtkKSDLSliceNode::CenteredJumpSlice : vtkKSDLSliceNode::OffsetJumpSlice,
+                                  viewGroup, exclude);
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsLogic::FocusCamerasOnNthPointInMarkup(const char* nodeID, int n)
+{
+  return this->FocusCameraOnNthPointInMarkup(nullptr, nodeID, n);
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsLogic::FocusCameraOnNthPointInMarkup(const char* viewNodeID, const char* nodeID, int n)
+{
+  double position[3];
+  if (!this->GetNthPointWorld(nodeID, n, position))
+  {
+    return false;
+  }
+  std::vector<vtkKSDLNode*> cameras;
+  this->GetKSDLScene()->GetNodesByClass("vtkKSDLCameraNode", cameras);
+  for (vtkKSDLNode* node : cameras)
+  {
+    vtkKSDLCameraNode* camera = vtkKSDLCameraNode::SafeDownCast(node);
+    if (!camera || (viewNodeID && (!camera->GetLayoutName() || !this->GetKSDLScene()->GetNodeByID(viewNodeID)
+                                   || strcmp(camera->GetLayoutName(),
+                                             this->GetKSDLScene()->GetNodeByID(viewNodeID)->GetSingletonTag()
+                                               ? this->GetKSDLScene()->GetNodeByID(viewNodeID)->GetSingletonTag()
+                                               : "") != 0)))
+    {
+      continue;
+    }
+    // The camera moves with its focal point: the view keeps its direction and distance.
+    double focal[3], eye[3];
+    std::copy(camera->GetFocalPoint(), camera->GetFocalPoint() + 3, focal);
+    camera->GetPosition(eye);
+    int wasModifying = camera->StartModify();
+    camera->SetFocalPoint(position);
+    camera->SetPosition(eye[0] + position[0] - focal[0], eye[1] + position[1] - focal[1],
+                        eye[2] + position[2] - focal[2]);
+    camera->ResetClippingRange();
+    camera->EndModify(wasModifying);
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsDisplayNode* vtkTarnelMarkupsLogic::GetDefaultMarkupsDisplayNode()
+{
+  return this->DefaultMarkupsDisplayNode;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::SetDisplayDefaultsFromNode(vtkKSDLMarkupsDisplayNode* displayNode)
+{
+  if (!displayNode)
+  {
+    vtkErrorMacro("SetDisplayDefaultsFromNode: no display node");
+    return;
+  }
+  this->DefaultMarkupsDisplayNode->CopyContent(displayNode);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::SetDisplayNodeToDefaults(vtkKSDLMarkupsDisplayNode* displayNode)
+{
+  if (!displayNode)
+  {
+    vtkErrorMacro("SetDisplayNodeToDefaults: no display node");
+    return;
+  }
+  displayNode->CopyContent(this->DefaultMarkupsDisplayNode);
+}
+
+//----------------------------------------------------------------------------
+const char* vtkTarnelMarkupsLogic::AddLoadedNode(vtkKSDLMarkupsNode* node, const char* nodeName, const char* fileName,
+                                                 vtkKSDLNode* storageNode)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  std::string name = nodeName && *nodeName ? nodeName : "";
+  if (name.empty())
+  {
+    // The file name up to its first dot ("points.mrk.json" -> "points").
+    name = vtksys::SystemTools::GetFilenameWithoutExtension(vtksys::SystemTools::GetFilenameName(fileName));
+    name = name.substr(0, name.find('.'));
+    name = scene->GetUniqueNameByString(name.empty() ? node->GetDefaultNodeNamePrefix().c_str() : name.c_str());
+  }
+  int wasModifying = node->StartModify();
+  node->SetName(name.c_str());
+  scene->AddNode(storageNode);
+  scene->AddNode(node);
+  node->SetAndObserveStorageNodeID(storageNode->GetID());
+  this->AddNewDisplayNodeForMarkupsNode(node);
+  node->EndModify(wasModifying);
+  this->LastLoadedIDs = node->GetID();
+  return this->LastLoadedIDs.c_str();
+}
+
+//----------------------------------------------------------------------------
+const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char* nodeName,
+                                               vtkKSDLMessageCollection* userMessages)
+{
+  if (!fileName || !*fileName || !this->GetKSDLScene())
+  {
+    if (userMessages)
+    {
+      userMessages->AddError(!this->GetKSDLScene() ? "No scene to load markups into" : "No markups file given");
+    }
+    return nullptr;
+  }
+  const std::string path = vtksys::SystemTools::CollapseFullPath(fileName);
+  const std::string lower = vtksys::SystemTools::LowerCase(path);
+  auto endsWith = [&lower](const std::string& suffix) {
+    return lower.size() >= suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  if (endsWith(".fcsv"))
+  {
+    return this->LoadMarkupsFiducials(path.c_str(), nodeName, userMessages);
+  }
+  if (!endsWith(".json"))
+  {
+    if (userMessages)
+    {
+      userMessages->AddError("Not a markups file (.mrk.json, .json or .fcsv): " + path);
+    }
+    return nullptr;
+  }
+  // The node's class is the type of the file's markup.
+  std::vector<std::string> types;
+  std::string problem = vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(path.c_str(), types);
+  if (problem.empty() && types.empty())
+  {
+    problem = "no markups in the file";
+  }
+  std::string className;
+  if (problem.empty())
+  {
+    className = this->GetClassNameByMarkupsType(types[0].c_str());
+    if (className.empty())
+    {
+      problem = "unknown markup type " + types[0];
+    }
+  }
+  if (!problem.empty())
+  {
+    if (userMessages)
+    {
+      userMessages->AddError("Cannot read markups file " + path + ": " + problem);
+    }
+    return nullptr;
+  }
+  vtkSmartPointer<vtkKSDLMarkupsNode> node = vtkSmartPointer<vtkKSDLMarkupsNode>::Take(
+    vtkKSDLMarkupsNode::SafeDownCast(this->GetKSDLScene()->CreateNodeByClass(className.c_str())));
+  vtkNew<vtkKSDLMarkupsJsonStorageNode> storage;
+  storage->SetFileName(path.c_str());
+  if (!node || !storage->ReadData(node))
+  {
+    if (userMessages)
+    {
+      userMessages->AddMessages(storage->GetUserMessages());
+      if (storage->GetUserMessages()->GetNumberOfMessages() == 0)
+      {
+        userMessages->AddError("Cannot read markups file " + path);
+      }
+    }
+    return nullptr;
+  }
+  return this->AddLoadedNode(node, nodeName, path.c_str(), storage);
+}
+
+//----------------------------------------------------------------------------
+const char* vtkTarnelMarkupsLogic::LoadMarkupsFiducials(const char* fileName, const char* nodeName,
+                                                        vtkKSDLMessageCollection* userMessages)
+{
+  if (!fileName || !*fileName || !this->GetKSDLScene())
+  {
+    return nullptr;
+  }
+  const std::string path = vtksys::SystemTools::CollapseFullPath(fileName);
+  vtkNew<vtkKSDLMarkupsFiducialNode> node;
+  vtkNew<vtkKSDLMarkupsFiducialStorageNode> storage;
+  storage->SetFileName(path.c_str());
+  if (!storage->ReadData(node))
+  {
+    if (userMessages)
+    {
+      userMessages->AddMessages(storage->GetUserMessages());
+      if (storage->GetUserMessages()->GetNumberOfMessages() == 0)
+      {
+        userMessages->AddError("Cannot read point list file " + path);
+      }
+    }
+    return nullptr;
+  }
+  return this->AddLoadedNode(node, nodeName, path.c_str(), storage);
+}
+
+//----------------------------------------------------------------------------
+const char* vtkTarnelMarkupsLogic::LoadAnnotation(const char* fileName, const char* name, int kind)
+{
+  if (!fileName || !*fileName || !this->GetKSDLScene())
+  {
+    return nullptr;
+  }
+  if (kind != AnnotationFiducial && kind != AnnotationRuler && kind != AnnotationROI)
+  {
+    vtkErrorMacro("LoadAnnotation: no annotation kind chosen for " << fileName);
+    return nullptr;
+  }
+  std::ifstream stream(fileName, std::ios::binary | std::ios::ate);
+  if (!stream)
+  {
+    vtkErrorMacro("LoadAnnotation: cannot open " << fileName);
+    return nullptr;
+  }
+  if (stream.tellg() > MaximumAnnotationFileSize)
+  {
+    vtkErrorMacro("LoadAnnotation: " << fileName << " is too large for an annotation file");
+    return nullptr;
+  }
+  stream.seekg(0);
+  // Everything is read and checked before the scene changes.
+  struct Point
+  {
+    double Position[3];
+    bool Selected = true;
+    bool Visible = true;
+  };
+  std::vector<Point> points;
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(stream, line))
+  {
+    ++lineNumber;
+    line = trim(line);
+    if (line.empty() || line[0] == '#')
+    {
+      continue;
+    }
+    std::replace(line.begin(), line.end(), ',', '|');
+    std::vector<std::string> fields;
+    std::stringstream splitter(line);
+    std::string field;
+    while (std::getline(splitter, field, '|'))
+    {
+      fields.push_back(trim(field));
+    }
+    if (!fields.empty() && vtksys::SystemTools::LowerCase(fields[0]) == "point")
+    {
+      fields.erase(fields.begin());
+    }
+    Point point;
+    if (fields.size() < 3 || !parseNumber(fields[0], point.Position[0]) || !parseNumber(fields[1], point.Position[1])
+        || !parseNumber(fields[2], point.Position[2]))
+    {
+      vtkErrorMacro("LoadAnnotation: line " << lineNumber << " of " << fileName << " holds no point");
+      return nullptr;
+    }
+    point.Selected = fields.size() > 3 ? parseFlag(fields[3], true) : true;
+    point.Visible = fields.size() > 4 ? parseFlag(fields[4], true) : true;
+    points.push_back(point);
+  }
+  if (stream.bad())
+  {
+    vtkErrorMacro("LoadAnnotation: cannot read " << fileName);
+    return nullptr;
+  }
+  const size_t needed = kind == AnnotationFiducial ? 0 : 2;
+  if ((needed && points.size() != needed) || points.empty())
+  {
+    vtkErrorMacro("LoadAnnotation: " << fileName << " holds " << points.size() << " points, "
+                                     << (needed ? "2 are needed" : "at least one is needed"));
+    return nullptr;
+  }
+
+  vtkSmartPointer<vtkKSDLMarkupsNode> node;
+  if (kind == AnnotationROI)
+  {
+    vtkNew<vtkKSDLMarkupsROINode> roi;
+    roi->SetCenter(points[0].Position);
+    roi->SetRadiusXYZ(points[1].Position);
+    node = roi;
+  }
+  else
+  {
+    node = kind == AnnotationRuler ? vtkSmartPointer<vtkKSDLMarkupsNode>(vtkSmartPointer<vtkKSDLMarkupsLineNode>::New())
+                                   : vtkSmartPointer<vtkKSDLMarkupsNode>(vtkSmartPointer<vtkKSDLMarkupsFiducialNode>::New());
+    for (const Point& point : points)
+    {
+      const int n = node->AddControlPoint(point.Position);
+      node->SetNthControlPointSelected(n, point.Selected);
+      node->SetNthControlPointVisibility(n, point.Visible);
+    }
+  }
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  std::string nodeName = name && *name ? name : "";
+  if (nodeName.empty())
+  {
+    nodeName = vtksys::SystemTools::GetFilenameName(fileName);
+    nodeName = nodeName.substr(0, nodeName.find('.'));
+  }
+  node->SetName(scene->GetUniqueNameByString(nodeName.empty() ? node->GetDefaultNodeNamePrefix().c_str()
+                                                               : nodeName.c_str())
+                  .c_str());
+  // Relabel from the list's name.
+  for (int n = 0; n < node->GetNumberOfControlPoints() && kind != AnnotationROI; ++n)
+  {
+    node->SetNthControlPointLabel(n, node->GenerateControlPointLabel(n + 1));
+  }
+  scene->AddNode(node);
+  this->AddNewDisplayNodeForMarkupsNode(node);
+  this->LastLoadedIDs = node->GetID();
+  return this->LastLoadedIDs.c_str();
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsLogic::ExportControlPointsToTable(vtkKSDLMarkupsNode* markupsNode, vtkKSDLTableNode* tableNode,
+                                                       int coordinateSystem)
+{
+  if (!markupsNode || !tableNode)
+  {
+    vtkGenericWarningMacro("ExportControlPointsToTable: a markups node and a table node are needed");
+    return false;
+  }
+  const bool lps = coordinateSystem == 1;
+  vtkNew<vtkTable> table;
+  const char* names[] = { "label", lps ? "l" : "r", lps ? "p" : "a", "s", "defined", "selected", "visible", "locked",
+                          "description" };
+  std::vector<vtkSmartPointer<vtkStringArray>> columns;
+  for (const char* columnName : names)
+  {
+    vtkNew<vtkStringArray> column;
+    column->SetName(columnName);
+    column->SetNumberOfValues(markupsNode->GetNumberOfControlPoints());
+    table->AddColumn(column);
+    columns.emplace_back(column.GetPointer());
+  }
+  auto number = [](double value) {
+    std::ostringstream text;
+    text.precision(17);
+    text << value;
+    return text.str();
+  };
+  for (int n = 0; n < markupsNode->GetNumberOfControlPoints(); ++n)
+  {
+    const int status = markupsNode->GetNthControlPointPositionStatus(n);
+    const bool defined = status == vtkKSDLMarkupsNode::PositionDefined || status == vtkKSDLMarkupsNode::PositionPreview;
+    double position[3] = { 0.0, 0.0, 0.0 };
+    if (defined)
+    {
+      markupsNode->GetNthControlPointPositionWorld(n, position);
+    }
+    if (lps)
+    {
+      position[0] = -position[0];
+      position[1] = -position[1];
+    }
+    columns[0]->SetValue(n, markupsNode->GetNthControlPointLabel(n));
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      columns[1 + axis]->SetValue(n, defined ? number(position[axis]) : std::string());
+    }
+    columns[4]->SetValue(n, defined ? "1" : "0");
+    columns[5]->SetValue(n, markupsNode->GetNthControlPointSelected(n) ? "1" : "0");
+    columns[6]->SetValue(n, markupsNode->GetNthControlPointVisibility(n) ? "1" : "0");
+    columns[7]->SetValue(n, markupsNode->GetNthControlPointLocked(n) ? "1" : "0");
+    columns[8]->SetValue(n, markupsNode->GetNthControlPointDescription(n));
+  }
+  tableNode->SetAndObserveTable(table);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsLogic::ImportControlPointsFromTable(vtkKSDLMarkupsNode* markupsNode, vtkKSDLTableNode* tableNode,
+                                                         int firstRow, int rowCount)
+{
+  if (!markupsNode || !tableNode)
+  {
+    vtkGenericWarningMacro("ImportControlPointsFromTable: a markups node and a table node are needed");
+    return false;
+  }
+  const int rows = tableNode->GetNumberOfRows();
+  if (rowCount < 0)
+  {
+    rowCount = rows - firstRow;
+  }
+  if (firstRow < 0 || rowCount < 0 || firstRow + rowCount > rows)
+  {
+    vtkGenericWarningMacro("ImportControlPointsFromTable: rows " << firstRow << " to " << firstRow + rowCount - 1
+                                                                 << " are not all in the table of " << rows);
+    return false;
+  }
+  auto column = [tableNode](const char* name) { return tableNode->GetColumnIndex(name); };
+  bool lps = false;
+  int axes[3] = { column("r"), column("a"), column("s") };
+  if (axes[0] < 0 || axes[1] < 0)
+  {
+    axes[0] = column("l");
+    axes[1] = column("p");
+    lps = true;
+  }
+  if (axes[0] < 0 || axes[1] < 0 || axes[2] < 0)
+  {
+    vtkGenericWarningMacro("ImportControlPointsFromTable: the table has no r, a, s (or l, p, s) columns");
+    return false;
+  }
+  const int labelColumn = column("label");
+  const int definedColumn = column("defined");
+  const int selectedColumn = column("selected");
+  const int visibleColumn = column("visible");
+  const int lockedColumn = column("locked");
+  const int descriptionColumn = column("description");
+  struct Point
+  {
+    double Position[3] = { 0.0, 0.0, 0.0 };
+    bool Defined = true;
+    std::string Label, Description;
+    bool Selected = true, Visible = true, Locked = false;
+  };
+  std::vector<Point> points;
+  for (int row = firstRow; row < firstRow + rowCount; ++row)
+  {
+    Point point;
+    if (definedColumn >= 0)
+    {
+      point.Defined = parseFlag(tableNode->GetCellText(row, definedColumn), true);
+    }
+    for (int axis = 0; axis < 3 && point.Defined; ++axis)
+    {
+      if (!parseNumber(tableNode->GetCellText(row, axes[axis]), point.Position[axis]))
+      {
+        vtkGenericWarningMacro("ImportControlPointsFromTable: row " << row << " holds no coordinate in column "
+                                                                    << tableNode->GetColumnName(axes[axis]));
+        return false;
+      }
+    }
+    if (lps)
+    {
+      point.Position[0] = -point.Position[0];
+      point.Position[1] = -point.Position[1];
+    }
+    point.Label = labelColumn >= 0 ? tableNode->GetCellText(row, labelColumn) : std::string();
+    point.Description = descriptionColumn >= 0 ? tableNode->GetCellText(row, descriptionColumn) : std::string();
+    point.Selected = selectedColumn >= 0 ? parseFlag(tableNode->GetCellText(row, selectedColumn), true) : true;
+    point.Visible = visibleColumn >= 0 ? parseFlag(tableNode->GetCellText(row, visibleColumn), true) : true;
+    point.Locked = lockedColumn >= 0 ? parseFlag(tableNode->GetCellText(row, lockedColumn), false) : false;
+    points.push_back(point);
+  }
+  const int maximum = markupsNode->GetMaximumNumberOfControlPoints();
+  if (maximum >= 0 && static_cast<int>(points.size()) > maximum)
+  {
+    vtkGenericWarningMacro("ImportControlPointsFromTable: " << points.size() << " points, the markup takes at most "
+                                                            << maximum);
+    return false;
+  }
+  int wasModifying = markupsNode->StartModify();
+  markupsNode->RemoveAllControlPoints();
+  for (const Point& point : points)
+  {
+    const int n = point.Defined ? markupsNode->AddControlPointWorld(point.Position, point.Label)
+                                : markupsNode->AddControlPointUndefined(point.Label);
+    if (n < 0)
+    {
+      continue;
+    }
+    markupsNode->SetNthControlPointLabel(n, point.Label);
+    markupsNode->SetNthControlPointDescription(n, point.Description);
+    markupsNode->SetNthControlPointSelected(n, point.Selected);
+    markupsNode->SetNthControlPointVisibility(n, point.Visible);
+    markupsNode->SetNthControlPointLocked(n, point.Locked);
+  }
+  markupsNode->EndModify(wasModifying);
+  return true;
+}
