@@ -44,6 +44,24 @@ std::vector<std::string> Split(const std::string& text, char separator)
   return parts;
 }
 
+/// The entries of a backslash-separated UID list, without the spaces and
+/// NUL characters DICOM pads values with; empty entries are left out.
+std::vector<std::string> SplitUIDList(const std::string& list)
+{
+  std::vector<std::string> entries;
+  for (const std::string& part : Split(list, '\\'))
+  {
+    const std::string::size_type first = part.find_first_not_of(std::string(" \0", 2));
+    if (first == std::string::npos)
+    {
+      continue;
+    }
+    const std::string::size_type last = part.find_last_not_of(std::string(" \0", 2));
+    entries.push_back(part.substr(first, last - first + 1));
+  }
+  return entries;
+}
+
 bool ParseItemID(const std::string& text, vtkIdType& id)
 {
   if (text.empty())
@@ -1032,6 +1050,183 @@ std::vector<std::string> vtkKSDLSubjectHierarchyNode::GetItemAttributeNames(vtkI
 }
 
 //----------------------------------------------------------------------------
+// UIDs
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNode::SetItemUID(vtkIdType itemID, const std::string& uidName, const std::string& uidValue)
+{
+  Item* item = this->FindItem(itemID);
+  if (!item)
+  {
+    vtkErrorMacro("SetItemUID failed: invalid item " << itemID);
+    return;
+  }
+  if (uidName.empty())
+  {
+    vtkErrorMacro("SetItemUID failed: empty UID name");
+    return;
+  }
+  auto it = std::find_if(item->UIDs.begin(), item->UIDs.end(),
+                         [&](const std::pair<std::string, std::string>& uid) { return uid.first == uidName; });
+  if (uidValue.empty())
+  {
+    if (it == item->UIDs.end())
+    {
+      return;
+    }
+    item->UIDs.erase(it);
+  }
+  else if (it == item->UIDs.end())
+  {
+    item->UIDs.emplace_back(uidName, uidValue);
+  }
+  else
+  {
+    if (it->second == uidValue)
+    {
+      return;
+    }
+    it->second = uidValue;
+  }
+  this->Modified();
+  this->InvokeItemEvent(SubjectHierarchyItemModifiedEvent, itemID);
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLSubjectHierarchyNode::GetItemUID(vtkIdType itemID, const std::string& uidName) const
+{
+  if (const Item* item = this->FindItem(itemID))
+  {
+    for (const auto& uid : item->UIDs)
+    {
+      if (uid.first == uidName)
+      {
+        return uid.second;
+      }
+    }
+  }
+  return std::string();
+}
+
+//----------------------------------------------------------------------------
+std::vector<std::string> vtkKSDLSubjectHierarchyNode::GetItemUIDNames(vtkIdType itemID) const
+{
+  std::vector<std::string> names;
+  if (const Item* item = this->FindItem(itemID))
+  {
+    for (const auto& uid : item->UIDs)
+    {
+      names.push_back(uid.first);
+    }
+  }
+  return names;
+}
+
+//----------------------------------------------------------------------------
+vtkIdType vtkKSDLSubjectHierarchyNode::GetItemByUID(const std::string& uidName, const std::string& uidValue) const
+{
+  if (uidValue.empty())
+  {
+    return INVALID_ITEM_ID;
+  }
+  for (const auto& entry : this->Items)
+  {
+    for (const auto& uid : entry.second.UIDs)
+    {
+      if (uid.first == uidName && uid.second == uidValue)
+      {
+        return entry.first;
+      }
+    }
+  }
+  return INVALID_ITEM_ID;
+}
+
+//----------------------------------------------------------------------------
+vtkIdType vtkKSDLSubjectHierarchyNode::GetItemByUIDList(const std::string& uidName, const std::string& uidValue) const
+{
+  const std::vector<std::string> wanted = SplitUIDList(uidValue);
+  if (wanted.size() != 1)
+  {
+    // Empty, or itself a list: no single entry to look for.
+    return INVALID_ITEM_ID;
+  }
+  for (const auto& entry : this->Items)
+  {
+    const std::string list = this->GetItemUID(entry.first, uidName);
+    if (list.empty())
+    {
+      continue;
+    }
+    for (const std::string& value : SplitUIDList(list))
+    {
+      if (value == wanted.front())
+      {
+        return entry.first;
+      }
+    }
+  }
+  return INVALID_ITEM_ID;
+}
+
+//----------------------------------------------------------------------------
+std::vector<vtkIdType> vtkKSDLSubjectHierarchyNode::GetItemsListingAnyUID(vtkIdType excludedItemID,
+                                                                          const std::string& uidList,
+                                                                          bool inReferencedInstances) const
+{
+  std::vector<vtkIdType> found;
+  const std::vector<std::string> uids = SplitUIDList(uidList);
+  if (uids.empty())
+  {
+    return found;
+  }
+  const std::set<std::string> wanted(uids.begin(), uids.end());
+  for (const auto& entry : this->Items)
+  {
+    if (entry.first == excludedItemID)
+    {
+      continue;
+    }
+    const std::string listed =
+      inReferencedInstances ? this->GetItemAttribute(entry.first, GetDICOMReferencedInstanceUIDsAttributeName())
+                            : this->GetItemUID(entry.first, GetDICOMInstanceUIDName());
+    if (listed.empty())
+    {
+      continue;
+    }
+    for (const std::string& uid : SplitUIDList(listed))
+    {
+      if (wanted.count(uid))
+      {
+        found.push_back(entry.first);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+//----------------------------------------------------------------------------
+std::vector<vtkIdType> vtkKSDLSubjectHierarchyNode::GetItemsReferencedFromItemByDICOM(vtkIdType itemID) const
+{
+  if (!this->HasItem(itemID))
+  {
+    return std::vector<vtkIdType>();
+  }
+  return this->GetItemsListingAnyUID(
+    itemID, this->GetItemAttribute(itemID, GetDICOMReferencedInstanceUIDsAttributeName()), false);
+}
+
+//----------------------------------------------------------------------------
+std::vector<vtkIdType> vtkKSDLSubjectHierarchyNode::GetItemsReferencingItemByDICOM(vtkIdType itemID) const
+{
+  if (!this->HasItem(itemID))
+  {
+    return std::vector<vtkIdType>();
+  }
+  return this->GetItemsListingAnyUID(itemID, this->GetItemUID(itemID, GetDICOMInstanceUIDName()), true);
+}
+
+//----------------------------------------------------------------------------
 // Owner plug-in
 //----------------------------------------------------------------------------
 std::string vtkKSDLSubjectHierarchyNode::GetItemOwnerPluginName(vtkIdType itemID) const
@@ -1404,6 +1599,10 @@ void vtkKSDLSubjectHierarchyNode::WriteXML(ostream& of, int indent)
     {
       items << "|attribute:" << EncodeListItem(attribute.first) << "=" << EncodeListItem(attribute.second);
     }
+    for (const auto& uid : item->UIDs)
+    {
+      items << "|uid:" << EncodeListItem(uid.first) << "=" << EncodeListItem(uid.second);
+    }
   }
   WriteXMLAttribute(of, ItemsAttributeName, items.str());
 }
@@ -1487,6 +1686,26 @@ void vtkKSDLSubjectHierarchyNode::ReadXMLAttributes(const char** atts)
           {
             readItem.Fields.Attributes.emplace_back(DecodeListItem(value.substr(0, equals)),
                                                     DecodeListItem(value.substr(equals + 1)));
+          }
+        }
+        else if (key == "uid")
+        {
+          std::string::size_type equals = value.find('=');
+          std::string uidName = equals == std::string::npos ? std::string() : DecodeListItem(value.substr(0, equals));
+          std::string uidValue = equals == std::string::npos ? std::string() : DecodeListItem(value.substr(equals + 1));
+          if (!uidName.empty() && !uidValue.empty())
+          {
+            auto& uids = readItem.Fields.UIDs;
+            auto it = std::find_if(uids.begin(), uids.end(),
+                                   [&](const std::pair<std::string, std::string>& uid) { return uid.first == uidName; });
+            if (it == uids.end())
+            {
+              uids.emplace_back(uidName, uidValue);
+            }
+            else
+            {
+              it->second = uidValue;
+            }
           }
         }
       }

@@ -56,8 +56,15 @@ class vtkKSDLTransformNode;
 /// import, when the importer's own references are final.
 ///
 /// Scene files keep the whole tree (IDs, order, data node IDs, levels,
-/// names, attributes, visibility, expansion and owner names) in the
+/// names, attributes, UIDs, visibility, expansion and owner names) in the
 /// attribute "items".
+///
+/// Items can carry UIDs: named identifiers of the entity an item stands for
+/// (the "DICOM" UID of a study or series, for example). A UID whose value is
+/// a list holds its entries separated by backslashes, as DICOM multi-values
+/// are ("DICOMInstanceUID": the SOP instance UIDs of a series). DICOM
+/// references between series are the instance UIDs listed in an item's
+/// attribute "DICOM.ReferencedInstanceUIDs" (backslash separated too).
 class KSDLCORE_EXPORT vtkKSDLSubjectHierarchyNode : public vtkKSDLNode
 {
 public:
@@ -203,6 +210,36 @@ public:
   bool HasItemAttribute(vtkIdType itemID, const std::string& attributeName) const;
   std::vector<std::string> GetItemAttributeNames(vtkIdType itemID) const;
 
+  // ---- UIDs ------------------------------------------------------------------
+  /// UID of DICOM entities: the study instance UID of a study, the series
+  /// instance UID of a series.
+  static const char* GetDICOMUIDName() { return "DICOM"; }
+  /// UID list of the SOP instances of a DICOM series.
+  static const char* GetDICOMInstanceUIDName() { return "DICOMInstanceUID"; }
+  /// Attribute listing the SOP instance UIDs that a series references.
+  static const char* GetDICOMReferencedInstanceUIDsAttributeName() { return "DICOM.ReferencedInstanceUIDs"; }
+  /// Sets the UID \a uidName of the item; an empty value removes the UID.
+  /// Raises SubjectHierarchyItemModifiedEvent when the UID changes.
+  void SetItemUID(vtkIdType itemID, const std::string& uidName, const std::string& uidValue);
+  /// The UID's value, empty when the item has no such UID.
+  std::string GetItemUID(vtkIdType itemID, const std::string& uidName) const;
+  /// The UID names of the item, in the order they were first set.
+  std::vector<std::string> GetItemUIDNames(vtkIdType itemID) const;
+  /// The first item (lowest ID) whose UID \a uidName is \a uidValue; 0 when
+  /// none is, or for an empty value.
+  vtkIdType GetItemByUID(const std::string& uidName, const std::string& uidValue) const;
+  /// The first item (lowest ID) whose UID \a uidName is a backslash-separated
+  /// list holding \a uidValue as one of its entries; 0 when none does, or for
+  /// an empty value. Entries are compared without DICOM's trailing padding.
+  vtkIdType GetItemByUIDList(const std::string& uidName, const std::string& uidValue) const;
+  /// The items holding an instance UID (UID list "DICOMInstanceUID") that
+  /// the item lists in "DICOM.ReferencedInstanceUIDs": each once, in ID
+  /// order, never the item itself. Empty for unknown items.
+  std::vector<vtkIdType> GetItemsReferencedFromItemByDICOM(vtkIdType itemID) const;
+  /// The items whose "DICOM.ReferencedInstanceUIDs" lists one of the
+  /// item's instance UIDs: each once, in ID order, never the item itself.
+  std::vector<vtkIdType> GetItemsReferencingItemByDICOM(vtkIdType itemID) const;
+
   // ---- Owner plug-in --------------------------------------------------------
   std::string GetItemOwnerPluginName(vtkIdType itemID) const;
   void SetItemOwnerPluginName(vtkIdType itemID, const std::string& ownerPluginName);
@@ -246,6 +283,7 @@ protected:
     int DisplayVisibility = 1;
     bool Expanded = true;
     std::vector<std::pair<std::string, std::string>> Attributes;
+    std::vector<std::pair<std::string, std::string>> UIDs;
   };
 
   Item* FindItem(vtkIdType itemID);
@@ -263,6 +301,11 @@ protected:
   /// The data node of an item changed its ID (import renames, SetID).
   void RenameDataNodeID(const std::string& oldID, const std::string& newID);
   bool IsItemInBranch(vtkIdType itemID, vtkIdType branchRootID) const;
+  /// The items other than \a excludedItemID whose instance UID list (with
+  /// \a inReferencedInstances: whose referenced instance UIDs) holds an entry
+  /// of \a uidList, in ID order.
+  std::vector<vtkIdType> GetItemsListingAnyUID(vtkIdType excludedItemID, const std::string& uidList,
+                                               bool inReferencedInstances) const;
   void ClearItems();
   /// Moves the items (not the scene item) of \a other into this node.
   void MergeFrom(vtkKSDLSubjectHierarchyNode* other);

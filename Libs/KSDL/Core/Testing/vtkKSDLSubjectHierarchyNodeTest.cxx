@@ -141,6 +141,12 @@ private slots:
   void expandedState();
   void branchTransformed();
   void displayNodeForItem();
+  void itemUIDs();
+  void itemByUIDList_data();
+  void itemByUIDList();
+  void dicomReferences_data();
+  void dicomReferences();
+  void uidsInSceneFiles();
 };
 
 //----------------------------------------------------------------------------
@@ -903,6 +909,213 @@ void vtkKSDLSubjectHierarchyNodeTester::displayNodeForItem()
   QCOMPARE(shNode->GetDisplayNodeForItem(modelItem), static_cast<vtkKSDLDisplayNode*>(display.GetPointer()));
   QVERIFY(!shNode->GetDisplayNodeForItem(textItem));
   QVERIFY(!shNode->GetDisplayNodeForItem(shNode->GetSceneItemID()));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::itemUIDs()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType sceneItem = shNode->GetSceneItemID();
+  const vtkIdType study = shNode->CreateHierarchyItem(sceneItem, "Study", "Study");
+  const vtkIdType series = shNode->CreateItem(study, AddTextNode(scene, "Series"));
+  const vtkIdType copy = shNode->CreateHierarchyItem(sceneItem, "Copy", "Study");
+  EventRecorder recorder(shNode);
+
+  QCOMPARE(shNode->GetItemUID(study, "DICOM"), std::string());
+  shNode->SetItemUID(study, "DICOM", "1.2.276.0.1");
+  QCOMPARE(shNode->GetItemUID(study, "DICOM"), std::string("1.2.276.0.1"));
+  QCOMPARE(recorder.Count(62003, study), 1);
+  // The same value again changes nothing.
+  shNode->SetItemUID(study, "DICOM", "1.2.276.0.1");
+  QCOMPARE(recorder.Count(62003, study), 1);
+  shNode->SetItemUID(study, "Local", "A-17");
+  QCOMPARE(shNode->GetItemUIDNames(study), (std::vector<std::string>{ "DICOM", "Local" }));
+  QCOMPARE(recorder.Count(62003, study), 2);
+  // UIDs are not attributes.
+  QVERIFY(!shNode->HasItemAttribute(study, "DICOM"));
+  QCOMPARE(shNode->GetItemUID(series, "DICOM"), std::string());
+
+  // The first item with the value, by ID.
+  shNode->SetItemUID(copy, "DICOM", "1.2.276.0.1");
+  QCOMPARE(shNode->GetItemByUID("DICOM", "1.2.276.0.1"), study);
+  QCOMPARE(shNode->GetItemByUID("Local", "A-17"), study);
+  QCOMPARE(shNode->GetItemByUID("Local", "1.2.276.0.1"), vtkIdType(0));
+  QCOMPARE(shNode->GetItemByUID("DICOM", "1.2.276.0"), vtkIdType(0));
+  QCOMPARE(shNode->GetItemByUID("DICOM", ""), vtkIdType(0));
+  shNode->SetItemUID(series, "DICOM", "1.2.276.0.2");
+  QCOMPARE(shNode->GetItemByUID("DICOM", "1.2.276.0.2"), series);
+
+  // An empty value removes the UID.
+  shNode->SetItemUID(study, "DICOM", "");
+  QCOMPARE(recorder.Count(62003, study), 3);
+  QCOMPARE(shNode->GetItemUIDNames(study), (std::vector<std::string>{ "Local" }));
+  QCOMPARE(shNode->GetItemByUID("DICOM", "1.2.276.0.1"), copy);
+  shNode->SetItemUID(study, "DICOM", "");
+  QCOMPARE(recorder.Count(62003, study), 3);
+
+  // Unknown items and empty names are refused.
+  shNode->SetItemUID(999, "DICOM", "1.2.3");
+  QCOMPARE(shNode->GetItemUID(999, "DICOM"), std::string());
+  QCOMPARE(shNode->GetItemByUID("DICOM", "1.2.3"), vtkIdType(0));
+  shNode->SetItemUID(copy, "", "1.2.3");
+  QCOMPARE(shNode->GetItemUIDNames(copy), (std::vector<std::string>{ "DICOM" }));
+
+  // A removed item is no longer found.
+  QVERIFY(shNode->RemoveItem(series, true, true));
+  QCOMPARE(shNode->GetItemByUID("DICOM", "1.2.276.0.2"), vtkIdType(0));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::itemByUIDList_data()
+{
+  QTest::addColumn<QByteArray>("list");
+  QTest::addColumn<QByteArray>("wanted");
+  QTest::addColumn<bool>("found");
+  QTest::newRow("single value") << QByteArray("1.2.3") << QByteArray("1.2.3") << true;
+  QTest::newRow("first entry") << QByteArray("1.2.3\\1.2.4\\1.2.5") << QByteArray("1.2.3") << true;
+  QTest::newRow("middle entry") << QByteArray("1.2.3\\1.2.4\\1.2.5") << QByteArray("1.2.4") << true;
+  QTest::newRow("last entry") << QByteArray("1.2.3\\1.2.4\\1.2.5") << QByteArray("1.2.5") << true;
+  QTest::newRow("prefix of an entry") << QByteArray("1.2.30\\1.2.4") << QByteArray("1.2.3") << false;
+  QTest::newRow("entry padded with a space") << QByteArray("1.2.3 \\1.2.4") << QByteArray("1.2.3") << true;
+  QTest::newRow("list padded with a NUL") << QByteArray("1.2.3\\1.2.45\0", 13) << QByteArray("1.2.45") << true;
+  QTest::newRow("empty entries") << QByteArray("\\1.2.3\\\\") << QByteArray("1.2.3") << true;
+  QTest::newRow("empty value") << QByteArray("1.2.3") << QByteArray("") << false;
+  QTest::newRow("a list is no entry") << QByteArray("1.2.3\\1.2.4") << QByteArray("1.2.3\\1.2.4") << false;
+  QTest::newRow("other value") << QByteArray("1.2.3\\1.2.4") << QByteArray("1.2.6") << false;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::itemByUIDList()
+{
+  QFETCH(QByteArray, list);
+  QFETCH(QByteArray, wanted);
+  QFETCH(bool, found);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType other = shNode->CreateHierarchyItem(shNode->GetSceneItemID(), "Other", "Series");
+  const vtkIdType series = shNode->CreateHierarchyItem(shNode->GetSceneItemID(), "Series", "Series");
+  shNode->SetItemUID(other, "DICOM", "1.2.3");
+  shNode->SetItemUID(series, "DICOMInstanceUID", std::string(list.constData(), list.size()));
+  const std::string value(wanted.constData(), wanted.size());
+  QCOMPARE(shNode->GetItemByUIDList("DICOMInstanceUID", value), found ? series : vtkIdType(0));
+  // Only the named UID is searched.
+  QCOMPARE(shNode->GetItemByUIDList("Local", value), vtkIdType(0));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::dicomReferences_data()
+{
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QStringList>("referencedFrom");
+  QTest::addColumn<QStringList>("referencing");
+  QTest::newRow("referenced only") << "CT" << QStringList() << (QStringList{ "MR", "Structures" });
+  QTest::newRow("referenced and referencing") << "MR" << QStringList{ "CT" } << QStringList{ "Structures" };
+  QTest::newRow("references itself among others")
+    << "Structures" << (QStringList{ "CT", "MR" }) << QStringList{ "Plan" };
+  QTest::newRow("references without own instances") << "Plan" << QStringList{ "Structures" } << QStringList();
+  QTest::newRow("no DICOM data") << "Folder" << QStringList() << QStringList();
+  QTest::newRow("unknown item") << "" << QStringList() << QStringList();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::dicomReferences()
+{
+  QFETCH(QString, item);
+  QFETCH(QStringList, referencedFrom);
+  QFETCH(QStringList, referencing);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType study = shNode->CreateHierarchyItem(shNode->GetSceneItemID(), "Study", "Study");
+  const std::string instances = vtkKSDLSubjectHierarchyNode::GetDICOMInstanceUIDName();
+  const std::string references = vtkKSDLSubjectHierarchyNode::GetDICOMReferencedInstanceUIDsAttributeName();
+  QCOMPARE(references, std::string("DICOM.ReferencedInstanceUIDs"));
+  QMap<QString, vtkIdType> items;
+  items["CT"] = shNode->CreateItem(study, AddTextNode(scene, "CT"));
+  shNode->SetItemUID(items["CT"], instances, "1.1\\1.2\\1.3");
+  items["MR"] = shNode->CreateHierarchyItem(study, "MR", "Series");
+  shNode->SetItemUID(items["MR"], instances, "2.1\\2.2");
+  // Two instances of one series: the series is listed once.
+  shNode->SetItemAttribute(items["MR"], references, "1.2\\1.3");
+  items["Structures"] = shNode->CreateHierarchyItem(study, "Structures", "Series");
+  shNode->SetItemUID(items["Structures"], instances, "3.1");
+  shNode->SetItemAttribute(items["Structures"], references, "1.1\\2.1\\3.1");
+  items["Plan"] = shNode->CreateHierarchyItem(study, "Plan", "Series");
+  shNode->SetItemAttribute(items["Plan"], references, "3.1 \\9.9");
+  items["Folder"] = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  // A series UID is no instance UID.
+  shNode->SetItemUID(items["Folder"], "DICOM", "1.1");
+
+  auto names = [&](const std::vector<vtkIdType>& ids) {
+    QStringList result;
+    for (vtkIdType id : ids)
+    {
+      result << QString::fromStdString(shNode->GetItemName(id));
+    }
+    return result;
+  };
+  const vtkIdType itemID = item.isEmpty() ? 999 : items.value(item);
+  QCOMPARE(names(shNode->GetItemsReferencedFromItemByDICOM(itemID)), referencedFrom);
+  QCOMPARE(names(shNode->GetItemsReferencingItemByDICOM(itemID)), referencing);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::uidsInSceneFiles()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType study = shNode->CreateHierarchyItem(shNode->GetSceneItemID(), "Study", "Study");
+  const vtkIdType series = shNode->CreateItem(study, AddTextNode(scene, "Series"));
+  shNode->SetItemUID(study, "DICOM", "1.2.276.0.7230010.3.1.2.1");
+  shNode->SetItemUID(series, "DICOMInstanceUID", "1.2.1\\1.2.2");
+  shNode->SetItemUID(series, "odd=name|with:chars;", "value%;|=");
+  shNode->SetItemAttribute(series, "DICOM.ReferencedInstanceUIDs", "1.2.9");
+  const std::string text = SceneText(scene);
+
+  vtkNew<vtkKSDLScene> read;
+  read->SetSceneXMLString(text);
+  read->SetLoadFromXMLString(1);
+  QCOMPARE(read->Connect(), 1);
+  vtkKSDLSubjectHierarchyNode* readNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(read);
+  QCOMPARE(readNode->GetItemUID(study, "DICOM"), std::string("1.2.276.0.7230010.3.1.2.1"));
+  QCOMPARE(readNode->GetItemUID(series, "DICOMInstanceUID"), std::string("1.2.1\\1.2.2"));
+  QCOMPARE(readNode->GetItemUID(series, "odd=name|with:chars;"), std::string("value%;|="));
+  QCOMPARE(readNode->GetItemUIDNames(series), shNode->GetItemUIDNames(series));
+  QCOMPARE(readNode->GetItemByUIDList("DICOMInstanceUID", "1.2.2"), series);
+  QCOMPARE(readNode->GetItemByUID("DICOM", "1.2.276.0.7230010.3.1.2.1"), study);
+  QCOMPARE(ItemsAttribute(SceneText(read)), ItemsAttribute(text));
+
+  // A file written before items had UIDs loads with none.
+  std::string old = text;
+  for (std::string::size_type at = old.find("|uid:"); at != std::string::npos; at = old.find("|uid:"))
+  {
+    const std::string::size_type end = old.find_first_of("|;\"", at + 1);
+    old.erase(at, end - at);
+  }
+  QVERIFY(old.find("uid:") == std::string::npos);
+  vtkNew<vtkKSDLScene> oldScene;
+  oldScene->SetSceneXMLString(old);
+  oldScene->SetLoadFromXMLString(1);
+  QCOMPARE(oldScene->Connect(), 1);
+  vtkKSDLSubjectHierarchyNode* oldNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(oldScene);
+  QCOMPARE(oldNode->GetItemName(series), std::string("Series"));
+  QVERIFY(oldNode->GetItemUIDNames(series).empty());
+  QCOMPARE(oldNode->GetItemByUID("DICOM", "1.2.276.0.7230010.3.1.2.1"), vtkIdType(0));
+  QCOMPARE(oldNode->GetItemAttribute(series, "DICOM.ReferencedInstanceUIDs"), std::string("1.2.9"));
+
+  // Imported items bring their UIDs into the scene's hierarchy.
+  vtkNew<vtkKSDLScene> target;
+  vtkKSDLSubjectHierarchyNode* targetNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(target);
+  targetNode->CreateFolderItem(targetNode->GetSceneItemID(), "Own");
+  target->SetSceneXMLString(text);
+  target->SetLoadFromXMLString(1);
+  QCOMPARE(target->Import(), 1);
+  targetNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(target);
+  const vtkIdType importedSeries = targetNode->GetItemByUIDList("DICOMInstanceUID", "1.2.1");
+  QVERIFY(importedSeries != 0);
+  QCOMPARE(targetNode->GetItemName(importedSeries), std::string("Series"));
+  QCOMPARE(targetNode->GetItemName(targetNode->GetItemParent(importedSeries)), std::string("Study"));
+  QCOMPARE(targetNode->GetItemByUID("DICOM", "1.2.276.0.7230010.3.1.2.1"), targetNode->GetItemParent(importedSeries));
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLSubjectHierarchyNodeTester)

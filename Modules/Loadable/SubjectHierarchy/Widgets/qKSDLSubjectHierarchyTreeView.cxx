@@ -2556,13 +2556,24 @@ void qKSDLSubjectHierarchyTreeView::applyReferenceHighlightForItems(QList<vtkIdT
     QList<vtkIdType> referencing;
     if (dataNode)
     {
-      auto addItemOfNode = [&](QList<vtkIdType>& list, vtkKSDLNode* node) {
-        const vtkIdType nodeItemID = shNode->GetItemByDataNode(node);
-        if (nodeItemID != InvalidItemID && nodeItemID != itemID && !list.contains(nodeItemID))
+      auto addItem = [&](QList<vtkIdType>& list, vtkIdType listedItemID) {
+        if (listedItemID != InvalidItemID && listedItemID != itemID && !list.contains(listedItemID))
         {
-          list << nodeItemID;
+          list << listedItemID;
         }
       };
+      auto addItemOfNode = [&](QList<vtkIdType>& list, vtkKSDLNode* node) {
+        addItem(list, shNode->GetItemByDataNode(node));
+      };
+      // DICOM references lead both lists, node references follow.
+      for (vtkIdType referencedItemID : shNode->GetItemsReferencedFromItemByDICOM(itemID))
+      {
+        addItem(direct, referencedItemID);
+      }
+      for (vtkIdType referencingItemID : shNode->GetItemsReferencingItemByDICOM(itemID))
+      {
+        addItem(referencing, referencingItemID);
+      }
       vtkSmartPointer<vtkCollection> recursiveNodes;
       recursiveNodes.TakeReference(scene->GetReferencedNodes(dataNode, true));
       for (int i = 0; recursiveNodes && i < recursiveNodes->GetNumberOfItems(); ++i)

@@ -136,6 +136,9 @@ private Q_SLOTS:
   void selectPlugin();
   void addNode();
   void referenceHighlight();
+  void dicomReferenceHighlight_data();
+  void dicomReferenceHighlight();
+  void highlightWaitsForImport();
   void transformHighlight();
   void findFirstNodeByClass();
   void cancelledDragKeepsEditsWorking();
@@ -901,6 +904,160 @@ void qKSDLSubjectHierarchyTreeViewTester::referenceHighlight()
   quiet.setKSDLScene(fixture.Scene);
   quiet.setCurrentItem(fixture.Linear);
   QCOMPARE(quiet.model()->itemFromSubjectHierarchyItem(fixture.Model)->background().style(), Qt::NoBrush);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::dicomReferenceHighlight_data()
+{
+  // Instance UID lists and DICOM reference lists of the volume, text and
+  // model items; whether the transform node references the text node; the
+  // selected item; the highlights expected on the volume, model, transform
+  // and text rows ("-" none, "recursive", "direct", "referencing").
+  QTest::addColumn<QString>("volumeInstances");
+  QTest::addColumn<QString>("textInstances");
+  QTest::addColumn<QString>("volumeReferences");
+  QTest::addColumn<QString>("textReferences");
+  QTest::addColumn<QString>("modelReferences");
+  QTest::addColumn<bool>("transformReferencesText");
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<QStringList>("expected");
+
+  QTest::newRow("selecting the referencing series")
+    << "1.2.3.1\\1.2.3.2" << "" << "" << "1.2.3.2" << "" << false << "Text"
+    << QStringList{ "direct", "-", "-", "-" };
+  QTest::newRow("selecting the referenced series")
+    << "1.2.3.1\\1.2.3.2" << "" << "" << "1.2.3.2" << "" << false << "Volume"
+    << QStringList{ "-", "-", "-", "referencing" };
+  QTest::newRow("two series reference one")
+    << "1.2.3.1\\1.2.3.2" << "" << "" << "1.2.3.2" << "1.2.3.1" << false << "Volume"
+    << QStringList{ "-", "referencing", "-", "referencing" };
+  QTest::newRow("padded entries of a multi-valued list")
+    << "1.2.3.1 \\1.2.3.2" << "" << "" << "9.9\\1.2.3.1 " << "" << false << "Text"
+    << QStringList{ "direct", "-", "-", "-" };
+  QTest::newRow("referenced and referencing keeps the referenced colour")
+    << "1.2.3.1" << "5.1" << "5.1" << "1.2.3.1" << "" << false << "Volume"
+    << QStringList{ "-", "-", "-", "direct" };
+  QTest::newRow("node references follow DICOM references")
+    << "1.2.3.1" << "" << "" << "" << "1.2.3.1" << false << "Model"
+    << QStringList{ "direct", "-", "direct", "-" };
+  QTest::newRow("reference through another node")
+    << "" << "5.1" << "" << "" << "" << true << "Model"
+    << QStringList{ "-", "-", "direct", "recursive" };
+  QTest::newRow("a DICOM reference shows in the stronger colour")
+    << "" << "5.1" << "" << "" << "5.1" << true << "Model"
+    << QStringList{ "-", "-", "direct", "direct" };
+  QTest::newRow("unrelated instances")
+    << "1.2.3.1" << "" << "" << "9.9" << "" << false << "Text"
+    << QStringList{ "-", "-", "-", "-" };
+  QTest::newRow("a series referencing its own instances")
+    << "1.2.3.1" << "" << "1.2.3.1" << "" << "" << false << "Volume"
+    << QStringList{ "-", "-", "-", "-" };
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::dicomReferenceHighlight()
+{
+  QFETCH(QString, volumeInstances);
+  QFETCH(QString, textInstances);
+  QFETCH(QString, volumeReferences);
+  QFETCH(QString, textReferences);
+  QFETCH(QString, modelReferences);
+  QFETCH(bool, transformReferencesText);
+  QFETCH(QString, selected);
+  QFETCH(QStringList, expected);
+
+  qSubjectHierarchyScene fixture;
+  vtkKSDLSubjectHierarchyNode* shNode = fixture.Node;
+  const std::string instanceUID = vtkKSDLSubjectHierarchyNode::GetDICOMInstanceUIDName();
+  const std::string referencesAttribute = vtkKSDLSubjectHierarchyNode::GetDICOMReferencedInstanceUIDsAttributeName();
+  shNode->SetItemUID(fixture.Volume, instanceUID, volumeInstances.toStdString());
+  shNode->SetItemUID(fixture.Text, instanceUID, textInstances.toStdString());
+  const QList<QPair<vtkIdType, QString>> references = { { fixture.Volume, volumeReferences },
+                                                        { fixture.Text, textReferences },
+                                                        { fixture.Model, modelReferences } };
+  for (const auto& reference : references)
+  {
+    if (!reference.second.isEmpty())
+    {
+      shNode->SetItemAttribute(reference.first, referencesAttribute, reference.second.toStdString());
+    }
+  }
+  if (transformReferencesText)
+  {
+    fixture.LinearNode->AddNodeReferenceID("note", fixture.TextNode->GetID());
+  }
+
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  qKSDLSubjectHierarchyModel* model = view.model();
+  auto highlight = [&](vtkIdType itemID) {
+    const QBrush brush = model->itemFromSubjectHierarchyItem(itemID, model->nameColumn())->background();
+    const QColor color = brush.style() == Qt::NoBrush ? QColor(Qt::transparent) : brush.color();
+    if (color.alpha() == 0)
+    {
+      return QString("-");
+    }
+    if (color == QColor::fromRgb(255, 255, 170))
+    {
+      return QString("recursive");
+    }
+    if (color == QColor(Qt::yellow))
+    {
+      return QString("direct");
+    }
+    if (color == QColor::fromRgb(69, 204, 69))
+    {
+      return QString("referencing");
+    }
+    return color.name();
+  };
+  const QList<vtkIdType> rows = { fixture.Volume, fixture.Model, fixture.Linear, fixture.Text };
+  auto highlights = [&]() {
+    QStringList result;
+    for (vtkIdType row : rows)
+    {
+      result << highlight(row);
+    }
+    return result;
+  };
+  const QHash<QString, vtkIdType> items = { { "Volume", fixture.Volume },
+                                            { "Model", fixture.Model },
+                                            { "Text", fixture.Text } };
+  view.setCurrentItem(items.value(selected));
+  QCOMPARE(highlights(), expected);
+  // Selecting an item without data node clears every highlight.
+  view.setCurrentItem(fixture.Folder);
+  QCOMPARE(highlights(), (QStringList{ "-", "-", "-", "-" }));
+  // Selecting it again colours the same rows.
+  view.setCurrentItem(items.value(selected));
+  QCOMPARE(highlights(), expected);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::highlightWaitsForImport()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  qKSDLSubjectHierarchyModel* model = view.model();
+  auto background = [&](vtkIdType itemID) {
+    const QBrush brush = model->itemFromSubjectHierarchyItem(itemID, model->nameColumn())->background();
+    return brush.style() == Qt::NoBrush ? QColor(Qt::transparent) : brush.color();
+  };
+  view.setCurrentItem(fixture.Model);
+  QCOMPARE(background(fixture.Linear), QColor(Qt::yellow));
+  // While the scene imports a pass neither clears nor colours.
+  fixture.Scene->StartState(vtkKSDL::BatchProcessState);
+  fixture.Scene->StartState(vtkKSDL::ImportState);
+  view.applyReferenceHighlightForItems(QList<vtkIdType>() << fixture.Linear);
+  QCOMPARE(background(fixture.Linear), QColor(Qt::yellow));
+  QCOMPARE(background(fixture.Model).alpha(), 0);
+  fixture.Scene->EndState(vtkKSDL::ImportState);
+  // A batch alone is no import: the pass runs.
+  view.applyReferenceHighlightForItems(QList<vtkIdType>() << fixture.Linear);
+  QCOMPARE(background(fixture.Linear).alpha(), 0);
+  QCOMPARE(background(fixture.Model), QColor::fromRgb(69, 204, 69));
+  fixture.Scene->EndState(vtkKSDL::BatchProcessState);
 }
 
 //-----------------------------------------------------------------------------
