@@ -58,6 +58,72 @@ void vtkKSDLSegmentationDisplayNode::SetSegmentVisibility(const std::string& seg
   }
 }
 
+bool vtkKSDLSegmentationDisplayNode::SegmentDisplayProperties::operator==(const SegmentDisplayProperties& o) const
+{
+  return this->OverrideColor[0] == o.OverrideColor[0] && this->OverrideColor[1] == o.OverrideColor[1]
+    && this->OverrideColor[2] == o.OverrideColor[2] && this->Visible == o.Visible && this->Visible3D == o.Visible3D
+    && this->Visible2DFill == o.Visible2DFill && this->Visible2DOutline == o.Visible2DOutline
+    && this->Opacity3D == o.Opacity3D && this->Opacity2DFill == o.Opacity2DFill
+    && this->Opacity2DOutline == o.Opacity2DOutline && this->Pickable == o.Pickable;
+}
+
+bool vtkKSDLSegmentationDisplayNode::GetSegmentDisplayProperties(
+  const std::string& segmentID, SegmentDisplayProperties& properties)
+{
+  if (segmentID.empty())
+  {
+    return false;
+  }
+  auto it = this->SegmentProperties.find(segmentID);
+  properties = it == this->SegmentProperties.end() ? SegmentDisplayProperties() : it->second;
+  properties.Visible = this->GetSegmentVisibility(segmentID);
+  return true;
+}
+
+void vtkKSDLSegmentationDisplayNode::SetSegmentDisplayProperties(
+  const std::string& segmentID, const SegmentDisplayProperties& properties)
+{
+  if (segmentID.empty())
+  {
+    vtkErrorMacro("SetSegmentDisplayProperties: empty segment ID");
+    return;
+  }
+  SegmentDisplayProperties stored = properties;
+  auto clamp = [](double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); };
+  stored.Opacity3D = clamp(stored.Opacity3D);
+  stored.Opacity2DFill = clamp(stored.Opacity2DFill);
+  stored.Opacity2DOutline = clamp(stored.Opacity2DOutline);
+  SegmentDisplayProperties previous;
+  this->GetSegmentDisplayProperties(segmentID, previous);
+  this->SegmentVisibilities[segmentID] = stored.Visible;
+  stored.Visible = true;
+  this->SegmentProperties[segmentID] = stored;
+  stored.Visible = properties.Visible;
+  if (previous != stored)
+  {
+    this->Modified();
+  }
+}
+
+double vtkKSDLSegmentationDisplayNode::GetSegmentOpacity3D(const std::string& segmentID)
+{
+  SegmentDisplayProperties properties;
+  this->GetSegmentDisplayProperties(segmentID, properties);
+  return properties.Opacity3D;
+}
+
+void vtkKSDLSegmentationDisplayNode::SetSegmentOpacity3D(const std::string& segmentID, double opacity)
+{
+  SegmentDisplayProperties properties;
+  if (!this->GetSegmentDisplayProperties(segmentID, properties))
+  {
+    vtkErrorMacro("SetSegmentOpacity3D: empty segment ID");
+    return;
+  }
+  properties.Opacity3D = opacity;
+  this->SetSegmentDisplayProperties(segmentID, properties);
+}
+
 void vtkKSDLSegmentationDisplayNode::GetVisibleSegmentIDs(std::vector<std::string>& segmentIDs)
 {
   segmentIDs.clear();
@@ -131,6 +197,21 @@ void vtkKSDLSegmentationDisplayNode::WriteXML(ostream& of, int indent)
     text += EncodeListItem(entry.first) + ":" + (entry.second ? "1" : "0");
   }
   WriteXMLAttribute(of, "segmentVisibility", text);
+  // "id:r g b v3 vf vo o3 of oo p|...": the other per-segment properties.
+  text.clear();
+  for (const auto& entry : this->SegmentProperties)
+  {
+    const SegmentDisplayProperties& p = entry.second;
+    const double values[10] = { p.OverrideColor[0], p.OverrideColor[1], p.OverrideColor[2],
+      double(p.Visible3D), double(p.Visible2DFill), double(p.Visible2DOutline),
+      p.Opacity3D, p.Opacity2DFill, p.Opacity2DOutline, double(p.Pickable) };
+    if (!text.empty())
+    {
+      text += "|";
+    }
+    text += EncodeListItem(entry.first) + ":" + DoublesToString(values, 10);
+  }
+  WriteXMLAttribute(of, "segmentDisplayProperties", text);
 }
 
 void vtkKSDLSegmentationDisplayNode::ReadXMLAttributes(const char** atts)
@@ -196,6 +277,36 @@ void vtkKSDLSegmentationDisplayNode::ReadXMLAttributes(const char** atts)
       }
       this->Modified();
     }
+    else if (!strcmp(a[0], "segmentDisplayProperties"))
+    {
+      this->SegmentProperties.clear();
+      std::stringstream items(a[1]);
+      std::string item;
+      while (std::getline(items, item, '|'))
+      {
+        const size_t colon = item.rfind(':');
+        double values[10];
+        if (colon == std::string::npos || colon == 0
+          || StringToDoubles(item.substr(colon + 1).c_str(), values, 10) != 10)
+        {
+          continue;
+        }
+        SegmentDisplayProperties p;
+        for (int c = 0; c < 3; ++c)
+        {
+          p.OverrideColor[c] = values[c];
+        }
+        p.Visible3D = values[3] != 0.0;
+        p.Visible2DFill = values[4] != 0.0;
+        p.Visible2DOutline = values[5] != 0.0;
+        p.Opacity3D = values[6];
+        p.Opacity2DFill = values[7];
+        p.Opacity2DOutline = values[8];
+        p.Pickable = values[9] != 0.0;
+        this->SegmentProperties[DecodeListItem(item.substr(0, colon))] = p;
+      }
+      this->Modified();
+    }
   }
   this->EndModify(wasModifying);
 }
@@ -219,6 +330,11 @@ void vtkKSDLSegmentationDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCo
   if (this->SegmentVisibilities != node->SegmentVisibilities)
   {
     this->SegmentVisibilities = node->SegmentVisibilities;
+    this->Modified();
+  }
+  if (!(this->SegmentProperties == node->SegmentProperties))
+  {
+    this->SegmentProperties = node->SegmentProperties;
     this->Modified();
   }
   this->EndModify(wasModifying);

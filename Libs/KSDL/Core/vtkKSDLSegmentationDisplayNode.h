@@ -67,6 +67,38 @@ public:
   vtkSetMacro(ClippingOutline, bool);
   vtkBooleanMacro(ClippingOutline, bool);
 
+  /// Colour component value meaning "use the segment's own colour".
+  static constexpr double SEGMENT_COLOR_NO_OVERRIDE = -1.0;
+
+  /// How one segment is drawn. Visible is the segment's overall visibility
+  /// (the same flag as GetSegmentVisibility); the 3D and 2D flags and
+  /// opacities apply on top of it and of the node's own visibility and
+  /// opacity. An override colour component below 0 means no override.
+  struct SegmentDisplayProperties
+  {
+    double OverrideColor[3] = { SEGMENT_COLOR_NO_OVERRIDE, SEGMENT_COLOR_NO_OVERRIDE, SEGMENT_COLOR_NO_OVERRIDE };
+    bool Visible = true;
+    bool Visible3D = true;
+    bool Visible2DFill = true;
+    bool Visible2DOutline = true;
+    double Opacity3D = 1.0;
+    double Opacity2DFill = 1.0;
+    double Opacity2DOutline = 1.0;
+    bool Pickable = true;
+    bool operator==(const SegmentDisplayProperties& other) const;
+    bool operator!=(const SegmentDisplayProperties& other) const { return !(*this == other); }
+  };
+
+  /// Display properties of a segment (the defaults for a segment never set).
+  /// False when the ID is empty.
+  bool GetSegmentDisplayProperties(const std::string& segmentID, SegmentDisplayProperties& properties);
+  /// Stores the whole record (opacities clamped to 0..1); one modified event
+  /// when anything changed.
+  void SetSegmentDisplayProperties(const std::string& segmentID, const SegmentDisplayProperties& properties);
+  /// Per-segment 3D opacity (1 for a segment never set).
+  double GetSegmentOpacity3D(const std::string& segmentID);
+  void SetSegmentOpacity3D(const std::string& segmentID, double opacity);
+
   /// The segmentation node shown (null when none).
   vtkKSDLSegmentationNode* GetSegmentationNode();
 
@@ -83,6 +115,8 @@ protected:
   double ClippingCapOpacity = 1.0;
   bool ClippingOutline = false;
   std::map<std::string, bool> SegmentVisibilities;
+  // Every property but the overall visibility, per segment ID.
+  std::map<std::string, SegmentDisplayProperties> SegmentProperties;
 
 private:
   vtkKSDLSegmentationDisplayNode(const vtkKSDLSegmentationDisplayNode&) = delete;

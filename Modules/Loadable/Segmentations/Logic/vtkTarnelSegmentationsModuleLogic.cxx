@@ -1,0 +1,759 @@
+#include "vtkTarnelSegmentationsModuleLogic.h"
+
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLDisplayNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLModelStorageNode.h>
+#include <vtkKSDLNRRDStorageNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLStorageNode.h>
+#include <vtkKSDLTransformNode.h>
+#include <vtkKSDLVolumeArchetypeStorageNode.h>
+#include <vtkKSDLVolumeNode.h>
+
+#include <vtkOrientedImageData.h>
+#include <vtkOrientedImageDataResample.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
+#include <vtkSegmentationConverter.h>
+
+#include <vtkAppendPolyData.h>
+#include <vtkGeneralTransform.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+vtkStandardNewMacro(vtkTarnelSegmentationsModuleLogic);
+
+namespace
+{
+const char* const StatusMachineNames[] = { "notstarted", "inprogress", "completed", "flagged" };
+const char* const StatusHumanNames[] = { "Not started", "In progress", "Completed", "Flagged" };
+
+std::vector<std::string> ToVector(vtkStringArray* ids)
+{
+  std::vector<std::string> result;
+  for (vtkIdType i = 0; ids && i < ids->GetNumberOfValues(); ++i)
+  {
+    result.push_back(ids->GetValue(i));
+  }
+  return result;
+}
+
+// Copies into \a output, for every voxel of \a input equal to \a inputLabel,
+// the value \a outputLabel. Both images share one grid; only the
+// intersection of their extents is visited.
+template <typename TIn, typename TOut>
+void PaintLabel(vtkImageData* output, vtkImageData* input, double inputLabel, double outputLabel)
+{
+  int outExtent[6];
+  int inExtent[6];
+  output->GetExtent(outExtent);
+  input->GetExtent(inExtent);
+  int extent[6];
+  vtkOrientedImageDataResample::IntersectExtents(outExtent, inExtent, extent);
+  if (vtkOrientedImageData::IsExtentEmpty(extent))
+  {
+    return;
+  }
+  const TIn label = static_cast<TIn>(inputLabel);
+  const TOut value = static_cast<TOut>(outputLabel);
+  for (int k = extent[4]; k <= extent[5]; ++k)
+  {
+    for (int j = extent[2]; j <= extent[3]; ++j)
+    {
+      const TIn* in = static_cast<const TIn*>(input->GetScalarPointer(extent[0], j, k));
+      TOut* out = static_cast<TOut*>(output->GetScalarPointer(extent[0], j, k));
+      for (int i = extent[0]; i <= extent[1]; ++i, ++in, ++out)
+      {
+        if (*in == label)
+        {
+          *out = value;
+        }
+      }
+    }
+  }
+}
+
+template <typename TOut>
+void PaintLabelDispatch(vtkImageData* output, vtkImageData* input, double inputLabel, double outputLabel)
+{
+  switch (input->GetScalarType())
+  {
+    vtkTemplateMacro((PaintLabel<VTK_TT, TOut>(output, input, inputLabel, outputLabel)));
+  }
+}
+
+// Sets the voxels equal to \a label to 0.
+template <typename T>
+void ClearLabel(vtkImageData* image, double label)
+{
+  T* p = static_cast<T*>(image->GetScalarPointer());
+  const vtkIdType n = image->GetNumberOfPoints() * image->GetNumberOfScalarComponents();
+  const T value = static_cast<T>(label);
+  for (vtkIdType i = 0; i < n; ++i)
+  {
+    if (p[i] == value)
+    {
+      p[i] = 0;
+    }
+  }
+}
+
+vtkSmartPointer<vtkGeneralTransform> TransformBetween(vtkKSDLTransformableNode* from, vtkKSDLTransformableNode* to)
+{
+  vtkKSDLTransformNode* fromTransform = from ? from->GetParentTransformNode() : nullptr;
+  vtkKSDLTransformNode* toTransform = to ? to->GetParentTransformNode() : nullptr;
+  if (fromTransform == toTransform)
+  {
+    return nullptr;
+  }
+  auto transform = vtkSmartPointer<vtkGeneralTransform>::New();
+  vtkKSDLTransformNode::GetTransformBetweenNodes(fromTransform, toTransform, transform);
+  return transform;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkTarnelSegmentationsModuleLogic::vtkTarnelSegmentationsModuleLogic() = default;
+vtkTarnelSegmentationsModuleLogic::~vtkTarnelSegmentationsModuleLogic() = default;
+
+void vtkTarnelSegmentationsModuleLogic::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+}
+
+//----------------------------------------------------------------------------
+const char* vtkTarnelSegmentationsModuleLogic::GetSegmentStatusAsMachineReadableString(int status)
+{
+  return status >= 0 && status < LastStatus ? StatusMachineNames[status] : "";
+}
+
+const char* vtkTarnelSegmentationsModuleLogic::GetSegmentStatusAsHumanReadableString(int status)
+{
+  return status >= 0 && status < LastStatus ? StatusHumanNames[status] : "";
+}
+
+int vtkTarnelSegmentationsModuleLogic::GetSegmentStatusFromMachineReadableString(const std::string& name)
+{
+  for (int status = 0; status < LastStatus; ++status)
+  {
+    if (name == StatusMachineNames[status])
+    {
+      return status;
+    }
+  }
+  return -1;
+}
+
+int vtkTarnelSegmentationsModuleLogic::GetSegmentStatus(vtkSegment* segment)
+{
+  if (!segment)
+  {
+    vtkGenericWarningMacro("GetSegmentStatus: no segment");
+    return -1;
+  }
+  std::string value;
+  if (!segment->GetTag(GetStatusTagName(), value))
+  {
+    return NotStarted;
+  }
+  const int status = GetSegmentStatusFromMachineReadableString(value);
+  return status < 0 ? NotStarted : status;
+}
+
+void vtkTarnelSegmentationsModuleLogic::SetSegmentStatus(vtkSegment* segment, int status)
+{
+  if (!segment)
+  {
+    vtkGenericWarningMacro("SetSegmentStatus: no segment");
+    return;
+  }
+  if (status < 0 || status >= LastStatus)
+  {
+    vtkGenericWarningMacro("SetSegmentStatus: unknown status " << status);
+    return;
+  }
+  std::string previous;
+  if (segment->GetTag(GetStatusTagName(), previous) && previous == StatusMachineNames[status])
+  {
+    return;
+  }
+  segment->SetTag(GetStatusTagName(), StatusMachineNames[status]);
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::ClearSegment(vtkKSDLSegmentationNode* segmentationNode, const std::string& segmentID)
+{
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  vtkSegment* segment = segmentation ? segmentation->GetSegment(segmentID) : nullptr;
+  if (!segment)
+  {
+    vtkGenericWarningMacro("ClearSegment: segment '" << segmentID << "' not found");
+    return false;
+  }
+  const std::string source = segmentation->GetSourceRepresentationName();
+  vtkDataObject* data = segment->GetRepresentation(source);
+  if (vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(data))
+  {
+    if (labelmap->GetPointData() && labelmap->GetPointData()->GetScalars())
+    {
+      switch (labelmap->GetScalarType())
+      {
+        vtkTemplateMacro(ClearLabel<VTK_TT>(labelmap, segment->GetLabelValue()));
+      }
+      labelmap->Modified();
+    }
+  }
+  else if (vtkPolyData* surface = vtkPolyData::SafeDownCast(data))
+  {
+    surface->Initialize();
+    surface->Modified();
+  }
+  else if (data)
+  {
+    data->Initialize();
+    data->Modified();
+  }
+  segment->Modified();
+  segmentation->UpdateNonSourceRepresentations(segmentID);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::GetVolumeGeometry(vtkKSDLVolumeNode* volumeNode, vtkOrientedImageData* geometry)
+{
+  if (!volumeNode || !geometry || !volumeNode->GetImageData())
+  {
+    return false;
+  }
+  auto ijkToRas = vtkSmartPointer<vtkMatrix4x4>::New();
+  volumeNode->GetIJKToRASMatrix(ijkToRas);
+  geometry->Initialize();
+  geometry->SetExtent(volumeNode->GetImageData()->GetExtent());
+  geometry->SetImageToWorldMatrix(ijkToRas);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::GenerateMergedLabelmap(vtkKSDLSegmentationNode* segmentationNode,
+  const std::vector<std::string>& requestedIDs, vtkOrientedImageData* labelImage,
+  vtkKSDLVolumeNode* referenceVolumeNode, int extentComputationMode, vtkKSDLColorTableNode* colorTableNode)
+{
+  if (!labelImage)
+  {
+    return false;
+  }
+  labelImage->Initialize();
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    vtkGenericWarningMacro("GenerateMergedLabelmap: no segmentation");
+    return false;
+  }
+  std::vector<std::string> segmentIDs = requestedIDs;
+  if (segmentIDs.empty())
+  {
+    segmentation->GetSegmentIDs(segmentIDs);
+  }
+  if (segmentIDs.empty())
+  {
+    vtkGenericWarningMacro("GenerateMergedLabelmap: the segmentation has no segments");
+    return false;
+  }
+  for (const std::string& id : segmentIDs)
+  {
+    if (!segmentation->GetSegment(id))
+    {
+      vtkGenericWarningMacro("GenerateMergedLabelmap: segment '" << id << "' not found");
+      return false;
+    }
+  }
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  if (!segmentation->ContainsRepresentation(labelmapName) && !segmentation->CreateRepresentation(labelmapName))
+  {
+    vtkGenericWarningMacro("GenerateMergedLabelmap: the segments cannot be converted to a binary labelmap");
+    return false;
+  }
+
+  // Output label of each segment.
+  std::vector<int> labels;
+  int maxLabel = 0;
+  for (size_t i = 0; i < segmentIDs.size(); ++i)
+  {
+    int label = static_cast<int>(i) + 1;
+    if (colorTableNode)
+    {
+      const char* name = segmentation->GetSegment(segmentIDs[i])->GetName();
+      label = colorTableNode->GetColorIndexByName(name ? name : "");
+      if (label <= 0)
+      {
+        vtkGenericWarningMacro("GenerateMergedLabelmap: no colour named '" << (name ? name : "")
+          << "' in the colour table " << (colorTableNode->GetName() ? colorTableNode->GetName() : ""));
+        return false;
+      }
+    }
+    labels.push_back(label);
+    maxLabel = std::max(maxLabel, label);
+  }
+  const int scalarType = maxLabel <= 255 ? VTK_UNSIGNED_CHAR : (maxLabel <= 32767 ? VTK_SHORT : VTK_INT);
+
+  // Output grid.
+  auto geometry = vtkSmartPointer<vtkOrientedImageData>::New();
+  vtkSmartPointer<vtkGeneralTransform> segmentationToReference;
+  if (referenceVolumeNode)
+  {
+    if (!GetVolumeGeometry(referenceVolumeNode, geometry))
+    {
+      vtkGenericWarningMacro("GenerateMergedLabelmap: the reference volume has no image");
+      return false;
+    }
+    segmentationToReference = TransformBetween(segmentationNode, referenceVolumeNode);
+  }
+  else
+  {
+    const std::string geometryText = segmentation->DetermineCommonLabelmapGeometry(extentComputationMode, segmentIDs);
+    if (geometryText.empty() || !vtkSegmentationConverter::DeserializeImageGeometry(geometryText, geometry, false))
+    {
+      vtkGenericWarningMacro("GenerateMergedLabelmap: the segments have no labelmap geometry");
+      return false;
+    }
+  }
+  int extent[6];
+  geometry->GetExtent(extent);
+  if (vtkOrientedImageData::IsExtentEmpty(extent))
+  {
+    // Every segment is empty: a single background voxel keeps a valid image.
+    extent[0] = extent[2] = extent[4] = 0;
+    extent[1] = extent[3] = extent[5] = 0;
+    geometry->SetExtent(extent);
+  }
+  labelImage->SetExtent(extent);
+  labelImage->CopyGeometry(geometry);
+  labelImage->AllocateScalars(scalarType, 1);
+  labelImage->FillScalars(0.0);
+
+  for (size_t i = 0; i < segmentIDs.size(); ++i)
+  {
+    vtkSegment* segment = segmentation->GetSegment(segmentIDs[i]);
+    vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(labelmapName));
+    if (!labelmap || labelmap->IsEmpty() || !labelmap->GetPointData()->GetScalars())
+    {
+      continue;
+    }
+    vtkSmartPointer<vtkOrientedImageData> resampled = labelmap;
+    if (segmentationToReference || !vtkOrientedImageDataResample::DoGeometriesMatch(labelmap, labelImage))
+    {
+      resampled = vtkSmartPointer<vtkOrientedImageData>::New();
+      if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
+            labelmap, labelImage, resampled, false, false, segmentationToReference))
+      {
+        vtkGenericWarningMacro("GenerateMergedLabelmap: segment '" << segmentIDs[i] << "' could not be resampled");
+        labelImage->Initialize();
+        return false;
+      }
+    }
+    switch (scalarType)
+    {
+      case VTK_UNSIGNED_CHAR:
+        PaintLabelDispatch<unsigned char>(labelImage, resampled, segment->GetLabelValue(), labels[i]);
+        break;
+      case VTK_SHORT:
+        PaintLabelDispatch<short>(labelImage, resampled, segment->GetLabelValue(), labels[i]);
+        break;
+      default:
+        PaintLabelDispatch<int>(labelImage, resampled, segment->GetLabelValue(), labels[i]);
+        break;
+    }
+  }
+  labelImage->Modified();
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
+  const std::vector<std::string>& segmentIDs, vtkKSDLLabelMapVolumeNode* labelmapNode,
+  vtkKSDLVolumeNode* referenceVolumeNode, int extentComputationMode, vtkKSDLColorTableNode* colorTableNode)
+{
+  if (!labelmapNode)
+  {
+    vtkGenericWarningMacro("ExportSegmentsToLabelmapNode: no label map volume node");
+    return false;
+  }
+  auto merged = vtkSmartPointer<vtkOrientedImageData>::New();
+  if (!GenerateMergedLabelmap(segmentationNode, segmentIDs, merged, referenceVolumeNode, extentComputationMode,
+        colorTableNode))
+  {
+    return false;
+  }
+  auto ijkToRas = vtkSmartPointer<vtkMatrix4x4>::New();
+  merged->GetImageToWorldMatrix(ijkToRas);
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->ShallowCopy(merged);
+  // The volume node holds the geometry; its image has unit spacing at 0.
+  image->SetOrigin(0.0, 0.0, 0.0);
+  image->SetSpacing(1.0, 1.0, 1.0);
+  const int wasModifying = labelmapNode->StartModify();
+  labelmapNode->SetIJKToRASMatrix(ijkToRas);
+  labelmapNode->SetAndObserveImageData(image);
+  if (referenceVolumeNode)
+  {
+    labelmapNode->SetAndObserveTransformNodeID(referenceVolumeNode->GetTransformNodeID());
+  }
+  else
+  {
+    labelmapNode->SetAndObserveTransformNodeID(segmentationNode->GetTransformNodeID());
+  }
+  if (colorTableNode && labelmapNode->GetScene())
+  {
+    if (!labelmapNode->GetDisplayNode())
+    {
+      labelmapNode->CreateDefaultDisplayNodes();
+    }
+    if (labelmapNode->GetDisplayNode())
+    {
+      labelmapNode->GetDisplayNode()->SetAndObserveColorNodeID(colorTableNode->GetID());
+    }
+  }
+  labelmapNode->EndModify(wasModifying);
+  return true;
+}
+
+bool vtkTarnelSegmentationsModuleLogic::ExportAllSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
+  vtkKSDLLabelMapVolumeNode* labelmapNode, int extentComputationMode)
+{
+  return ExportSegmentsToLabelmapNode(segmentationNode, {}, labelmapNode, nullptr, extentComputationMode);
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+  const std::vector<std::string>& requestedIDs, std::vector<vtkKSDLModelNode*>* modelNodes)
+{
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  vtkKSDLScene* scene = segmentationNode ? segmentationNode->GetScene() : nullptr;
+  if (!segmentation || !scene)
+  {
+    vtkGenericWarningMacro("ExportSegmentsToModels: the segmentation node is missing or not in a scene");
+    return false;
+  }
+  std::vector<std::string> segmentIDs = requestedIDs;
+  if (segmentIDs.empty())
+  {
+    segmentation->GetSegmentIDs(segmentIDs);
+  }
+  for (const std::string& id : segmentIDs)
+  {
+    if (!segmentation->GetSegment(id))
+    {
+      vtkGenericWarningMacro("ExportSegmentsToModels: segment '" << id << "' not found");
+      return false;
+    }
+  }
+  const std::string surfaceName = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  if (!segmentation->ContainsRepresentation(surfaceName) && !segmentation->CreateRepresentation(surfaceName))
+  {
+    vtkGenericWarningMacro("ExportSegmentsToModels: the segments cannot be converted to closed surfaces");
+    return false;
+  }
+  for (const std::string& id : segmentIDs)
+  {
+    vtkSegment* segment = segmentation->GetSegment(id);
+    vtkPolyData* surface = vtkPolyData::SafeDownCast(segment->GetRepresentation(surfaceName));
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    if (surface)
+    {
+      copy->DeepCopy(surface);
+    }
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(
+      scene->AddNewNodeByClass("vtkKSDLModelNode", segment->GetName() ? segment->GetName() : id));
+    if (!model)
+    {
+      return false;
+    }
+    model->SetAndObservePolyData(copy);
+    model->SetAndObserveTransformNodeID(segmentationNode->GetTransformNodeID());
+    model->CreateDefaultDisplayNodes();
+    if (vtkKSDLDisplayNode* display = model->GetDisplayNode())
+    {
+      display->SetColor(segment->GetColor());
+    }
+    if (modelNodes)
+    {
+      modelNodes->push_back(model);
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelSegmentationsModuleLogic::SafeFileName(const std::string& name)
+{
+  std::string result;
+  for (unsigned char c : name)
+  {
+    const bool bad = c < 32 || c == 127 || std::string("/\\:*?\"<>|").find(char(c)) != std::string::npos;
+    result += bad ? '_' : char(c);
+  }
+  while (!result.empty() && (result[0] == '.' || result[0] == ' '))
+  {
+    result.erase(0, 1);
+  }
+  while (!result.empty() && (result.back() == '.' || result.back() == ' '))
+  {
+    result.pop_back();
+  }
+  if (result.empty())
+  {
+    return "_";
+  }
+  std::string upper = result.substr(0, result.find('.'));
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  static const char* const reserved[] = { "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
+    "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
+  for (const char* device : reserved)
+  {
+    if (upper == device)
+    {
+      return result + "_";
+    }
+  }
+  return result;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsClosedSurfaceRepresentationToFiles(
+  const std::string& destinationFolder, vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDArray,
+  const std::string& fileFormat, bool lps, double sizeScale, bool merge)
+{
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: no segmentation");
+    return false;
+  }
+  std::string format = fileFormat;
+  std::transform(format.begin(), format.end(), format.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  if (format != "STL" && format != "OBJ")
+  {
+    vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: unknown file format '" << fileFormat << "'");
+    return false;
+  }
+  const std::string extension = format == "STL" ? ".stl" : ".obj";
+  if (!vtksys::SystemTools::FileIsDirectory(destinationFolder)
+    && !vtksys::SystemTools::MakeDirectory(destinationFolder).IsSuccess())
+  {
+    vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: cannot create folder " << destinationFolder);
+    return false;
+  }
+  std::vector<std::string> segmentIDs = ToVector(segmentIDArray);
+  if (segmentIDs.empty())
+  {
+    segmentation->GetSegmentIDs(segmentIDs);
+  }
+  if (segmentIDs.empty())
+  {
+    vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: no segments to export");
+    return false;
+  }
+  for (const std::string& id : segmentIDs)
+  {
+    if (!segmentation->GetSegment(id))
+    {
+      vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: segment '" << id << "' not found");
+      return false;
+    }
+  }
+  const std::string surfaceName = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  if (!segmentation->ContainsRepresentation(surfaceName) && !segmentation->CreateRepresentation(surfaceName))
+  {
+    vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: no closed surface can be made");
+    return false;
+  }
+
+  // The files hold world coordinates: the parent transform is applied, then
+  // the scale; the storage node turns RAS into LPS.
+  auto toWorld = vtkSmartPointer<vtkGeneralTransform>::New();
+  if (vtkKSDLTransformNode* parent = segmentationNode->GetParentTransformNode())
+  {
+    parent->GetTransformToWorld(toWorld);
+  }
+  toWorld->PostMultiply();
+  toWorld->Scale(sizeScale, sizeScale, sizeScale);
+
+  auto writeOne = [&](vtkPolyData* surface, const std::string& baseName) -> bool
+  {
+    auto transformer = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+    transformer->SetInputData(surface);
+    transformer->SetTransform(toWorld);
+    transformer->Update();
+    auto model = vtkSmartPointer<vtkKSDLModelNode>::New();
+    model->SetAndObservePolyData(transformer->GetOutput());
+    auto storage = vtkSmartPointer<vtkKSDLModelStorageNode>::New();
+    storage->SetCoordinateSystem(lps ? vtkKSDLStorageNode::CoordinateSystemLPS : vtkKSDLStorageNode::CoordinateSystemRAS);
+    const std::string fileName = destinationFolder + "/" + SafeFileName(baseName) + extension;
+    storage->SetFileName(fileName.c_str());
+    if (!storage->WriteData(model))
+    {
+      vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: cannot write " << fileName);
+      return false;
+    }
+    return true;
+  };
+
+  if (merge)
+  {
+    auto append = vtkSmartPointer<vtkAppendPolyData>::New();
+    for (const std::string& id : segmentIDs)
+    {
+      vtkPolyData* surface = vtkPolyData::SafeDownCast(segmentation->GetSegment(id)->GetRepresentation(surfaceName));
+      if (surface && surface->GetNumberOfPoints() > 0)
+      {
+        append->AddInputData(surface);
+      }
+    }
+    if (append->GetNumberOfInputConnections(0) == 0)
+    {
+      vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: every segment is empty");
+      return false;
+    }
+    append->Update();
+    const char* nodeName = segmentationNode->GetName();
+    return writeOne(append->GetOutput(), nodeName ? nodeName : "Segmentation");
+  }
+
+  bool success = true;
+  std::map<std::string, int> usedNames;
+  for (const std::string& id : segmentIDs)
+  {
+    vtkSegment* segment = segmentation->GetSegment(id);
+    vtkPolyData* surface = vtkPolyData::SafeDownCast(segment->GetRepresentation(surfaceName));
+    if (!surface || surface->GetNumberOfPoints() == 0)
+    {
+      // An empty segment has no surface to write.
+      continue;
+    }
+    std::string base = SafeFileName(segment->GetName() ? segment->GetName() : id);
+    // Two segments of one name must not overwrite each other's file.
+    const int count = usedNames[base]++;
+    if (count > 0)
+    {
+      base += "_" + std::to_string(count);
+    }
+    success = writeOne(surface, base) && success;
+  }
+  return success;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsBinaryLabelmapRepresentationToFiles(
+  const std::string& destinationFolder, vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDArray,
+  const std::string& extension, bool useCompression, vtkKSDLVolumeNode* referenceVolumeNode,
+  int extentComputationMode, vtkKSDLColorTableNode* colorTableNode)
+{
+  if (!segmentationNode)
+  {
+    vtkGenericWarningMacro("ExportSegmentsBinaryLabelmapRepresentationToFiles: no segmentation node");
+    return false;
+  }
+  if (!vtksys::SystemTools::FileIsDirectory(destinationFolder)
+    && !vtksys::SystemTools::MakeDirectory(destinationFolder).IsSuccess())
+  {
+    vtkGenericWarningMacro("ExportSegmentsBinaryLabelmapRepresentationToFiles: cannot create folder " << destinationFolder);
+    return false;
+  }
+  auto labelmapNode = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  if (!ExportSegmentsToLabelmapNode(segmentationNode, ToVector(segmentIDArray), labelmapNode, referenceVolumeNode,
+        extentComputationMode, colorTableNode))
+  {
+    return false;
+  }
+  std::string ext = extension.empty() ? ".nrrd" : extension;
+  if (ext[0] != '.')
+  {
+    ext = "." + ext;
+  }
+  std::string lower = ext;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  vtkSmartPointer<vtkKSDLStorageNode> storage;
+  if (lower == ".nrrd" || lower == ".nhdr")
+  {
+    storage = vtkSmartPointer<vtkKSDLNRRDStorageNode>::New();
+  }
+  else
+  {
+    storage = vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New();
+  }
+  storage->SetUseCompression(useCompression ? 1 : 0);
+  const char* nodeName = segmentationNode->GetName();
+  const std::string fileName = destinationFolder + "/" + SafeFileName(nodeName ? nodeName : "Segmentation") + ext;
+  storage->SetFileName(fileName.c_str());
+  if (!storage->WriteData(labelmapNode))
+  {
+    vtkGenericWarningMacro("ExportSegmentsBinaryLabelmapRepresentationToFiles: cannot write " << fileName);
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::IsSegmentationExentOutsideReferenceGeometry(
+  vtkOrientedImageData* referenceGeometry, vtkOrientedImageData* segmentationGeometry)
+{
+  if (!referenceGeometry || !segmentationGeometry)
+  {
+    return false;
+  }
+  int effective[6];
+  segmentationGeometry->GetExtent(effective);
+  if (segmentationGeometry->GetPointData() && segmentationGeometry->GetPointData()->GetScalars())
+  {
+    vtkOrientedImageDataResample::CalculateEffectiveExtent(segmentationGeometry, effective);
+  }
+  if (vtkOrientedImageData::IsExtentEmpty(effective))
+  {
+    return false;
+  }
+  int inReference[6];
+  vtkOrientedImageDataResample::TransformExtent(effective, segmentationGeometry, referenceGeometry, inReference);
+  int referenceExtent[6];
+  referenceGeometry->GetExtent(referenceExtent);
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    if (inReference[2 * axis] < referenceExtent[2 * axis] || inReference[2 * axis + 1] > referenceExtent[2 * axis + 1])
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(
+  vtkKSDLVolumeNode* referenceVolumeNode, vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDs)
+{
+  auto reference = vtkSmartPointer<vtkOrientedImageData>::New();
+  if (!GetVolumeGeometry(referenceVolumeNode, reference) || !segmentationNode)
+  {
+    return false;
+  }
+  auto merged = vtkSmartPointer<vtkOrientedImageData>::New();
+  if (!GenerateMergedLabelmap(segmentationNode, ToVector(segmentIDs), merged, nullptr,
+        vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS))
+  {
+    return false;
+  }
+  return IsSegmentationExentOutsideReferenceGeometry(reference, merged);
+}

@@ -1,0 +1,130 @@
+#ifndef vtkTarnelSegmentationsModuleLogic_h
+#define vtkTarnelSegmentationsModuleLogic_h
+
+#include "vtkTarnelModuleLogic.h"
+#include "vtkTarnelSegmentationsModuleLogicExport.h"
+
+#include <string>
+#include <vector>
+
+class vtkKSDLColorTableNode;
+class vtkKSDLLabelMapVolumeNode;
+class vtkKSDLModelNode;
+class vtkKSDLSegmentationNode;
+class vtkKSDLVolumeNode;
+class vtkOrientedImageData;
+class vtkSegment;
+class vtkStringArray;
+
+/// \brief Logic of the Segmentations module: the editing status of segments
+/// (kept as a segment tag) and the export of segments to label map volumes,
+/// models and files.
+///
+/// Exports read the segments' representations in world (RAS) space. Label map
+/// exports give every exported segment its own label value: the index of the
+/// colour-table entry named like the segment when a colour table is given,
+/// else its position in the exported list plus one. Segments that overlap are
+/// written in list order, later segments over earlier ones.
+class VTKTARNELSEGMENTATIONSMODULELOGIC_EXPORT vtkTarnelSegmentationsModuleLogic : public vtkTarnelModuleLogic
+{
+public:
+  static vtkTarnelSegmentationsModuleLogic* New();
+  vtkTypeMacro(vtkTarnelSegmentationsModuleLogic, vtkTarnelModuleLogic);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  enum SegmentStatus
+  {
+    NotStarted = 0,
+    InProgress = 1,
+    Completed = 2,
+    Flagged = 3,
+    LastStatus
+  };
+
+  /// Name of the segment tag that holds the status.
+  static const char* GetStatusTagName() { return "Segmentation.Status"; }
+  /// "notstarted", "inprogress", "completed", "flagged"; empty for others.
+  static const char* GetSegmentStatusAsMachineReadableString(int status);
+  /// "Not started", "In progress", "Completed", "Flagged"; empty for others.
+  static const char* GetSegmentStatusAsHumanReadableString(int status);
+  /// The status of a machine-readable name; -1 for an unknown name.
+  static int GetSegmentStatusFromMachineReadableString(const std::string& name);
+  /// Status of the segment (NotStarted when no tag or an unknown tag value;
+  /// -1 for no segment).
+  static int GetSegmentStatus(vtkSegment* segment);
+  static void SetSegmentStatus(vtkSegment* segment, int status);
+
+  /// Empties the segment: its labelmap voxels (only its own label value in a
+  /// shared layer) or its surface. False when node or segment is missing.
+  static bool ClearSegment(vtkKSDLSegmentationNode* segmentationNode, const std::string& segmentID);
+
+  /// Geometry of a volume node as an oriented image (image-to-world matrix
+  /// and extent, no scalars). False when the volume has no image.
+  static bool GetVolumeGeometry(vtkKSDLVolumeNode* volumeNode, vtkOrientedImageData* geometry);
+
+  /// Merges the binary labelmaps of \a segmentIDs (all when empty) into one
+  /// label image. The grid is the reference volume's when one is given, else
+  /// the segmentation's common labelmap geometry with the extent chosen by
+  /// \a extentComputationMode (vtkSegmentation::ExtentComputationMode).
+  /// Segments without a binary labelmap are converted first. False (and
+  /// \a labelImage emptied) on failure.
+  static bool GenerateMergedLabelmap(vtkKSDLSegmentationNode* segmentationNode,
+    const std::vector<std::string>& segmentIDs, vtkOrientedImageData* labelImage,
+    vtkKSDLVolumeNode* referenceVolumeNode = nullptr, int extentComputationMode = 3,
+    vtkKSDLColorTableNode* colorTableNode = nullptr);
+
+  /// Fills \a labelmapNode with the merged labelmap of the segments (its
+  /// image, IJK-to-RAS matrix and, with a colour table, its colour node).
+  static bool ExportSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
+    const std::vector<std::string>& segmentIDs, vtkKSDLLabelMapVolumeNode* labelmapNode,
+    vtkKSDLVolumeNode* referenceVolumeNode = nullptr, int extentComputationMode = 3,
+    vtkKSDLColorTableNode* colorTableNode = nullptr);
+  static bool ExportAllSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
+    vtkKSDLLabelMapVolumeNode* labelmapNode, int extentComputationMode = 3);
+
+  /// Adds one model node per segment to the segmentation node's scene with
+  /// the segment's closed surface (created when missing), name and colour.
+  /// The new nodes are appended to \a modelNodes when given.
+  static bool ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+    const std::vector<std::string>& segmentIDs, std::vector<vtkKSDLModelNode*>* modelNodes = nullptr);
+
+  /// Writes the closed surfaces of the segments into \a destinationFolder as
+  /// "STL" or "OBJ" files, one per segment named after the segment (or one
+  /// file named after the node when \a merge), in LPS or RAS coordinates,
+  /// scaled by \a sizeScale. False when anything could not be written.
+  static bool ExportSegmentsClosedSurfaceRepresentationToFiles(const std::string& destinationFolder,
+    vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDs = nullptr,
+    const std::string& fileFormat = "STL", bool lps = true, double sizeScale = 1.0, bool merge = false);
+
+  /// Writes the merged labelmap of the segments into \a destinationFolder as
+  /// one volume file named after the segmentation node with \a extension
+  /// (".nrrd", ".nhdr", ".nii.gz", ...).
+  static bool ExportSegmentsBinaryLabelmapRepresentationToFiles(const std::string& destinationFolder,
+    vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDs = nullptr,
+    const std::string& extension = ".nrrd", bool useCompression = false,
+    vtkKSDLVolumeNode* referenceVolumeNode = nullptr, int extentComputationMode = 3,
+    vtkKSDLColorTableNode* colorTableNode = nullptr);
+
+  /// A segment or node name made safe as a file name: path separators,
+  /// control and reserved characters become '_', leading dots are dropped,
+  /// reserved device names get a '_' appended; never empty.
+  static std::string SafeFileName(const std::string& name);
+
+  /// True when the effective (non-zero) extent of the segments' labelmaps
+  /// reaches outside the reference geometry.
+  static bool IsSegmentationExentOutsideReferenceGeometry(
+    vtkOrientedImageData* referenceGeometry, vtkOrientedImageData* segmentationGeometry);
+  static bool IsEffectiveExentOutsideReferenceVolume(
+    vtkKSDLVolumeNode* referenceVolumeNode, vtkKSDLSegmentationNode* segmentationNode,
+    vtkStringArray* segmentIDs = nullptr);
+
+protected:
+  vtkTarnelSegmentationsModuleLogic();
+  ~vtkTarnelSegmentationsModuleLogic() override;
+
+private:
+  vtkTarnelSegmentationsModuleLogic(const vtkTarnelSegmentationsModuleLogic&) = delete;
+  void operator=(const vtkTarnelSegmentationsModuleLogic&) = delete;
+};
+
+#endif
