@@ -6,6 +6,9 @@
 #include <vtkKSDLColorLegendDisplayableManager.h>
 #include <vtkTarnelColorLogic.h>
 
+#include <qTarnelSubjectHierarchyColorLegendPlugin.h>
+#include <qTarnelSubjectHierarchyPluginHandler.h>
+
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
 #include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
 
@@ -130,6 +133,12 @@ void qTarnelColorsModule::setup()
       absolutePaths.push_back(path.toUtf8().constData());
     }
     colorLogic->SetUserColorFilePaths(absolutePaths);
+  }
+  // The handler owns the plug-in; one it refuses is deleted here.
+  qTarnelSubjectHierarchyColorLegendPlugin* plugin = new qTarnelSubjectHierarchyColorLegendPlugin;
+  if (!qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(plugin))
+  {
+    delete plugin;
   }
 }
 

@@ -19,6 +19,16 @@
 #include <qTarnelModuleManager.h>
 
 #include <qKSDLColorTableComboBox.h>
+#include <qTarnelSubjectHierarchyAbstractPlugin.h>
+#include <qTarnelSubjectHierarchyPluginHandler.h>
+
+#include <vtkKSDLColorLegendDisplayNode.h>
+#include <vtkKSDLLabelMapVolumeDisplayNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
+
+#include <QAction>
 #include <qKSDLWidget.h>
 
 #include <vtkKSDLApplicationLogic.h>
@@ -57,6 +67,7 @@ private Q_SLOTS:
   void writeAndReadBack();
   void userColorFiles();
   void panelShowsTheChosenTable();
+  void colorLegendFromVisibilityMenu();
 
 private:
   QTemporaryDir Folder;
@@ -397,6 +408,57 @@ void qTarnelColorsModuleTester::panelShowsTheChosenTable()
     found = found || view->model()->index(1, column).data().toString() == "vertebra";
   }
   QVERIFY(found);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::colorLegendFromVisibilityMenu()
+{
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  qTarnelSubjectHierarchyAbstractPlugin* plugin = handler->pluginByName("ColorLegend");
+  QVERIFY(plugin);
+  QCOMPARE(plugin->visibilityContextMenuActions().size(), 1);
+  QAction* show = plugin->visibilityContextMenuActions()[0];
+  QCOMPARE(show->text(), QString("Show color legend"));
+  handler->setKSDLScene(scene());
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene());
+  QVERIFY(shNode);
+  // A label map drawn with a colour table.
+  vtkNew<vtkKSDLLabelMapVolumeNode> volume;
+  volume->SetName("labels");
+  scene()->AddNode(volume);
+  vtkNew<vtkKSDLLabelMapVolumeDisplayNode> display;
+  scene()->AddNode(display);
+  display->SetAndObserveColorNodeID(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID());
+  volume->SetAndObserveDisplayNodeID(display->GetID());
+  vtkIdType item = shNode->GetItemByDataNode(volume);
+  if (!item)
+  {
+    item = shNode->CreateItem(shNode->GetSceneItemID(), volume);
+  }
+  QVERIFY(item);
+  handler->setCurrentItem(item);
+  plugin->showVisibilityContextMenuActionsForItem(item);
+  QVERIFY(show->isVisible());
+  QVERIFY(!show->isChecked());
+  show->trigger();
+  vtkKSDLColorLegendDisplayNode* legend = vtkTarnelColorLogic::GetColorLegendDisplayNode(volume.GetPointer());
+  QVERIFY(legend);
+  QVERIFY(legend->GetVisibility());
+  QVERIFY(legend->GetUseColorNamesForLabels());
+  show->trigger();
+  QVERIFY(!legend->GetVisibility());
+  plugin->showVisibilityContextMenuActionsForItem(item);
+  QVERIFY(!show->isChecked());
+  // A node without colour table gets no action.
+  vtkNew<vtkKSDLModelNode> model;
+  scene()->AddNode(model);
+  vtkIdType modelItem = shNode->GetItemByDataNode(model);
+  if (!modelItem)
+  {
+    modelItem = shNode->CreateItem(shNode->GetSceneItemID(), model);
+  }
+  plugin->showVisibilityContextMenuActionsForItem(modelItem);
+  QVERIFY(!show->isVisible());
 }
 
 //-----------------------------------------------------------------------------
