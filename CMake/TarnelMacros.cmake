@@ -65,6 +65,9 @@ set(TARNEL_BUILD_ONLY "" CACHE STRING "Configure only these source folders (empt
 function(tarnel_add_subdirectories)
   foreach(dir ${ARGN})
     if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      # Configure again once the folder appears: the parent's time stamp
+      # changes when an entry is added to it.
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}")
       continue()
     endif()
     file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")

@@ -862,9 +862,13 @@ void qKSDLThreeDViewControllerTester::viewFollowsAnimationMode()
     // the animation turns the camera on the view's timer
     const double before[3] = { fixture.view()->activeCamera()->GetPosition()[0],
       fixture.view()->activeCamera()->GetPosition()[1], fixture.view()->activeCamera()->GetPosition()[2] };
-    QTest::qWait(100);
-    const double* after = fixture.view()->activeCamera()->GetPosition();
-    QVERIFY(std::abs(after[0] - before[0]) + std::abs(after[1] - before[1]) + std::abs(after[2] - before[2]) > 1e-6);
+    // a loaded machine may run the first timer steps late: wait for the move
+    // rather than for a fixed time
+    const auto moved = [&]() {
+      const double* after = fixture.view()->activeCamera()->GetPosition();
+      return std::abs(after[0] - before[0]) + std::abs(after[1] - before[1]) + std::abs(after[2] - before[2]) > 1e-6;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(moved(), 5000);
     fixture.controller()->setAnimationMode(vtkKSDLViewNode::Off);
   }
 }
