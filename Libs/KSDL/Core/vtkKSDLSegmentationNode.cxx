@@ -111,6 +111,18 @@ void vtkKSDLSegmentationNode::WriteXML(ostream& of, int indent)
     text += EncodeListItem(id) + ":" + EncodeListItem(segment && segment->GetName() ? segment->GetName() : "");
   }
   WriteXMLAttribute(of, "segments", text);
+  WriteXMLAttribute(of, "segmentListFilterEnabled", BoolToString(this->SegmentListFilterEnabled));
+  WriteXMLAttribute(of, "segmentListFilterOptions", this->SegmentListFilterOptions);
+}
+
+void vtkKSDLSegmentationNode::SetSegmentListFilterOptions(const std::string& options)
+{
+  if (this->SegmentListFilterOptions == options)
+  {
+    return;
+  }
+  this->SegmentListFilterOptions = options;
+  this->Modified();
 }
 
 void vtkKSDLSegmentationNode::ReadXMLAttributes(const char** atts)
@@ -119,6 +131,16 @@ void vtkKSDLSegmentationNode::ReadXMLAttributes(const char** atts)
   this->Superclass::ReadXMLAttributes(atts);
   for (const char** a = atts; a && a[0] && a[1]; a += 2)
   {
+    if (!strcmp(a[0], "segmentListFilterEnabled"))
+    {
+      this->SetSegmentListFilterEnabled(StringToBool(a[1]));
+      continue;
+    }
+    if (!strcmp(a[0], "segmentListFilterOptions"))
+    {
+      this->SetSegmentListFilterOptions(a[1]);
+      continue;
+    }
     if (strcmp(a[0], "segments") != 0)
     {
       continue;
@@ -146,5 +168,10 @@ void vtkKSDLSegmentationNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   if (node && node->Segmentation)
   {
     this->Segmentation->DeepCopy(node->Segmentation);
+  }
+  if (node)
+  {
+    this->SetSegmentListFilterEnabled(node->SegmentListFilterEnabled);
+    this->SetSegmentListFilterOptions(node->SegmentListFilterOptions);
   }
 }

@@ -3,6 +3,8 @@
 
 #include "vtkKSDLDisplayableNode.h"
 
+#include <string>
+
 class vtkCallbackCommand;
 class vtkSegmentation;
 
@@ -31,6 +33,15 @@ public:
   /// Adds a segmentation display node when the node has none (needs a scene).
   void CreateDefaultDisplayNodes() override;
 
+  /// Whether the segment list shown for this node filters its segments (and
+  /// shows its filter bar). Saved with the scene.
+  vtkGetMacro(SegmentListFilterEnabled, bool);
+  vtkSetMacro(SegmentListFilterEnabled, bool);
+  vtkBooleanMacro(SegmentListFilterEnabled, bool);
+  /// The segment list's filter in its text form (UTF-8). Saved with the scene.
+  std::string GetSegmentListFilterOptions() { return this->SegmentListFilterOptions; }
+  void SetSegmentListFilterOptions(const std::string& options);
+
 protected:
   vtkKSDLSegmentationNode();
   ~vtkKSDLSegmentationNode() override;
@@ -39,6 +50,8 @@ protected:
 
   vtkSegmentation* Segmentation = nullptr;
   vtkCallbackCommand* SegmentationCallback = nullptr;
+  bool SegmentListFilterEnabled = false;
+  std::string SegmentListFilterOptions;
 
 private:
   vtkKSDLSegmentationNode(const vtkKSDLSegmentationNode&) = delete;

@@ -4,6 +4,7 @@
 #include "qKSDLDoubleSpinBoxDelegate.h"
 #include "qKSDLSegmentsModel.h"
 #include "qKSDLSortFilterSegmentsProxyModel.h"
+#include "SegmentListFilterParameters.h"
 
 #include <vtkTarnelSegmentationsModuleLogic.h>
 
@@ -110,6 +111,12 @@ private slots:
 
   void delegate();
   void displayPropertiesSaved();
+
+  void filterParametersText_data();
+  void filterParametersText();
+  void filterParametersRoundTrip_data();
+  void filterParametersRoundTrip();
+  void filterKeptInNode();
 };
 
 //----------------------------------------------------------------------------
@@ -701,6 +708,93 @@ void qTarnelSegmentationsModuleWidgetsTest::displayPropertiesSaved()
   copy->CopyContent(this->Display, true);
   QVERIFY(!copy->GetSegmentVisibility("tumor"));
   QCOMPARE(copy->GetSegmentOpacity3D("tumor"), 1.0);
+}
+
+//----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleWidgetsTest::filterParametersText_data()
+{
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("textFilter");
+  QTest::addColumn<QList<int>>("statuses");
+  QTest::newRow("empty") << "" << "" << QList<int>();
+  QTest::newRow("text, no status") << "text:abc;status:" << "abc" << QList<int>();
+  QTest::newRow("status only") << "status:inprogress,flagged" << "" << QList<int>{ 1, 3 };
+  QTest::newRow("two colons skipped") << "text:a:b;status:" << "" << QList<int>();
+  QTest::newRow("part without separator") << "text:a;b;status:" << "a" << QList<int>();
+  QTest::newRow("keys are case-sensitive") << "Text:abc;status:completed" << "" << QList<int>{ 2 };
+  QTest::newRow("empty status items") << "status:,," << "" << QList<int>();
+  QTest::newRow("last text wins") << "text:one;text:two" << "two" << QList<int>();
+  QTest::newRow("status parts add up") << "status:notstarted;status:completed" << "" << QList<int>{ 0, 2 };
+  QTest::newRow("unknown word and key") << "status:done,flagged;colour:red" << "" << QList<int>{ 3 };
+  QTest::newRow("utf-8") << QString::fromUtf8("text:rein é;status:") << QString::fromUtf8("rein é") << QList<int>();
+}
+
+void qTarnelSegmentationsModuleWidgetsTest::filterParametersText()
+{
+  QFETCH(QString, text);
+  QFETCH(QString, textFilter);
+  QFETCH(QList<int>, statuses);
+  SegmentListFilterParameters parameters;
+  parameters.TextFilter = "previous";
+  parameters.ShowStatus[2] = true;
+  parameters.deserializeStatusFilter(text);
+  QCOMPARE(parameters.TextFilter, textFilter);
+  for (int status = 0; status < 4; ++status)
+  {
+    QCOMPARE(parameters.ShowStatus[status], statuses.contains(status));
+  }
+}
+
+void qTarnelSegmentationsModuleWidgetsTest::filterParametersRoundTrip_data()
+{
+  QTest::addColumn<QString>("textFilter");
+  QTest::addColumn<QList<int>>("statuses");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("nothing") << "" << QList<int>() << "text:;status:";
+  QTest::newRow("text and two statuses") << "abc" << QList<int>{ 3, 1 } << "text:abc;status:inprogress,flagged";
+  QTest::newRow("all statuses") << "x y" << QList<int>{ 2, 0, 3, 1 }
+                                << "text:x y;status:notstarted,inprogress,completed,flagged";
+}
+
+void qTarnelSegmentationsModuleWidgetsTest::filterParametersRoundTrip()
+{
+  QFETCH(QString, textFilter);
+  QFETCH(QList<int>, statuses);
+  QFETCH(QString, text);
+  SegmentListFilterParameters parameters;
+  parameters.TextFilter = textFilter;
+  for (int status : statuses)
+  {
+    parameters.ShowStatus[status] = true;
+  }
+  QCOMPARE(parameters.serializeStatusFilter(), text);
+  SegmentListFilterParameters read;
+  read.deserializeStatusFilter(text);
+  QCOMPARE(read.TextFilter, textFilter);
+  for (int status = 0; status < 4; ++status)
+  {
+    QCOMPARE(read.ShowStatus[status], statuses.contains(status));
+  }
+}
+
+void qTarnelSegmentationsModuleWidgetsTest::filterKeptInNode()
+{
+  this->Node->SetSegmentListFilterEnabled(true);
+  this->Node->SetSegmentListFilterOptions("text:liv;status:completed");
+  std::stringstream xml;
+  this->Node->WriteXML(xml, 0);
+  const std::string text = xml.str();
+  QVERIFY(text.find("segmentListFilterEnabled=\"true\"") != std::string::npos);
+  QVERIFY(text.find("segmentListFilterOptions=\"text:liv;status:completed\"") != std::string::npos);
+  const char* atts[] = { "segmentListFilterEnabled", "true", "segmentListFilterOptions", "text:liv;status:completed",
+    nullptr };
+  vtkNew<vtkKSDLSegmentationNode> read;
+  read->ReadXMLAttributes(atts);
+  QVERIFY(read->GetSegmentListFilterEnabled());
+  QCOMPARE(QString::fromStdString(read->GetSegmentListFilterOptions()), QString("text:liv;status:completed"));
+  vtkNew<vtkKSDLSegmentationNode> copy;
+  copy->CopyContent(this->Node, true);
+  QCOMPARE(QString::fromStdString(copy->GetSegmentListFilterOptions()), QString("text:liv;status:completed"));
 }
 
 QTEST_MAIN(qTarnelSegmentationsModuleWidgetsTest)
