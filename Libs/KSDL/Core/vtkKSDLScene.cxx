@@ -14,6 +14,7 @@
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLNode.h"
 #include "vtkKSDLProceduralColorNode.h"
+#include "vtkKSDLSegmentEditorNode.h"
 #include "vtkKSDLSegmentationDisplayNode.h"
 #include "vtkKSDLSegmentationNode.h"
 #include "vtkKSDLSelectionNode.h"
@@ -224,6 +225,7 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLDiffusionTensorDisplayPropertiesNode>,
       &CreateLibraryNode<vtkKSDLSegmentationNode>,
       &CreateLibraryNode<vtkKSDLSegmentationDisplayNode>,
+      &CreateLibraryNode<vtkKSDLSegmentEditorNode>,
       &CreateLibraryNode<vtkKSDLScalarVolumeNode>,
       &CreateLibraryNode<vtkKSDLLabelMapVolumeNode>,
       &CreateLibraryNode<vtkKSDLVectorVolumeNode>,

@@ -1,0 +1,48 @@
+#ifndef qTarnelSegmentEditorAbstractLabelEffect_h
+#define qTarnelSegmentEditorAbstractLabelEffect_h
+
+#include "qTarnelSegmentEditorAbstractEffect.h"
+
+class qTarnelSegmentEditorAbstractLabelEffectPrivate;
+class vtkKSDLVolumeNode;
+class vtkMatrix4x4;
+
+/// \brief Base of the effects that edit the labelmap of one segment (Paint,
+/// Erase, Scissors and their scripted forms): empty implementations that
+/// subclasses call first, and the image helpers of the segment editor logic.
+class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorAbstractLabelEffect
+  : public qTarnelSegmentEditorAbstractEffect
+{
+  Q_OBJECT
+public:
+  typedef qTarnelSegmentEditorAbstractEffect Superclass;
+  explicit qTarnelSegmentEditorAbstractLabelEffect(QObject* parent = nullptr);
+  ~qTarnelSegmentEditorAbstractLabelEffect() override;
+
+  void setupOptionsFrame() override;
+  void setKSDLDefaults() override;
+  void referenceGeometryChanged() override;
+  void sourceVolumeNodeChanged() override;
+
+public slots:
+  void updateGUIFromKSDL() override;
+  void updateKSDLFromGUI() override;
+
+public:
+  /// \a inputImage receives \a appendedImage (the larger value per voxel).
+  Q_INVOKABLE static void appendImage(vtkOrientedImageData* inputImage, vtkOrientedImageData* appendedImage);
+  /// Image-to-world matrix of the volume (with its linear parent transform).
+  Q_INVOKABLE static void imageToWorldMatrix(vtkKSDLVolumeNode* node, vtkMatrix4x4* ijkToRas);
+  /// Image-to-world matrix of \a image placed in the segmentation node.
+  Q_INVOKABLE static void imageToWorldMatrix(vtkOrientedImageData* image, vtkKSDLSegmentationNode* node,
+    vtkMatrix4x4* ijkToRas);
+
+protected:
+  QScopedPointer<qTarnelSegmentEditorAbstractLabelEffectPrivate> d_ptr;
+
+private:
+  Q_DECLARE_PRIVATE(qTarnelSegmentEditorAbstractLabelEffect);
+  Q_DISABLE_COPY(qTarnelSegmentEditorAbstractLabelEffect);
+};
+
+#endif

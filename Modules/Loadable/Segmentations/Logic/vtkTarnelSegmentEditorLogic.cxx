@@ -1,0 +1,614 @@
+#include "vtkTarnelSegmentEditorLogic.h"
+
+#include <vtkKSDLSegmentEditorNode.h>
+#include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLTransformNode.h>
+#include <vtkKSDLVolumeNode.h>
+
+#include <vtkOrientedImageData.h>
+#include <vtkOrientedImageDataResample.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
+#include <vtkSegmentationConverter.h>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+vtkStandardNewMacro(vtkTarnelSegmentEditorLogic);
+
+namespace
+{
+const char* const BinaryLabelmap = "Binary labelmap";
+
+bool IsEmptyExtent(const int extent[6])
+{
+  return !extent || extent[0] > extent[1] || extent[2] > extent[3] || extent[4] > extent[5];
+}
+
+bool HasVoxels(vtkImageData* image)
+{
+  if (!image || !image->GetPointData() || !image->GetPointData()->GetScalars())
+  {
+    return false;
+  }
+  int extent[6];
+  image->GetExtent(extent);
+  return !IsEmptyExtent(extent);
+}
+
+/// Gives \a image the geometry of \a geometry with zero unsigned char voxels.
+void AllocateLike(vtkOrientedImageData* image, vtkOrientedImageData* geometry, const int* extent = nullptr)
+{
+  vtkNew<vtkMatrix4x4> matrix;
+  geometry->GetImageToWorldMatrix(matrix);
+  image->SetImageToWorldMatrix(matrix);
+  image->SetExtent(extent ? const_cast<int*>(extent) : geometry->GetExtent());
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  image->GetPointData()->GetScalars()->Fill(0);
+}
+
+/// The segment's labelmap, created (empty) when the segment has none.
+vtkOrientedImageData* SegmentLabelmap(vtkSegment* segment)
+{
+  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(BinaryLabelmap));
+  if (!labelmap)
+  {
+    vtkNew<vtkOrientedImageData> created;
+    segment->AddRepresentation(BinaryLabelmap, created);
+    labelmap = created;
+  }
+  return labelmap;
+}
+
+/// Voxel region of \a image that \a other covers, intersected with \a image's
+/// own extent when \a clip.
+void RegionOf(vtkOrientedImageData* other, vtkOrientedImageData* image, int region[6])
+{
+  vtkOrientedImageDataResample::TransformExtent(other->GetExtent(), other, image, region);
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkTarnelSegmentEditorLogic::vtkTarnelSegmentEditorLogic()
+  : AlignedSourceVolume(vtkSmartPointer<vtkOrientedImageData>::New())
+  , ModifierLabelmap(vtkSmartPointer<vtkOrientedImageData>::New())
+  , MaskLabelmap(vtkSmartPointer<vtkOrientedImageData>::New())
+  , SelectedSegmentLabelmap(vtkSmartPointer<vtkOrientedImageData>::New())
+  , ReferenceGeometryImage(vtkSmartPointer<vtkOrientedImageData>::New())
+{
+}
+
+vtkTarnelSegmentEditorLogic::~vtkTarnelSegmentEditorLogic() = default;
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "SegmentEditorNode: " << this->SegmentEditorNode.GetPointer() << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::SetSegmentEditorNode(vtkKSDLSegmentEditorNode* node)
+{
+  if (this->SegmentEditorNode == node)
+  {
+    return;
+  }
+  this->SegmentEditorNode = node;
+  this->Modified();
+}
+
+vtkKSDLSegmentEditorNode* vtkTarnelSegmentEditorLogic::GetSegmentEditorNode()
+{
+  return this->SegmentEditorNode;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode,
+  const char* segmentID, vtkOrientedImageData* modifierLabelmap, int modificationMode,
+  const int modificationExtent[6], bool vtkNotUsed(isPerSegment), bool vtkNotUsed(bypassMasking))
+{
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (!segmentation || !HasVoxels(modifierLabelmap))
+  {
+    vtkErrorMacro("ModifySegmentByLabelmap: invalid segmentation or modifier labelmap");
+    return false;
+  }
+  vtkSegment* segment = segmentID && *segmentID ? segmentation->GetSegment(segmentID) : nullptr;
+  if (!segment && modificationMode != ModificationModeRemoveAll)
+  {
+    vtkErrorMacro("ModifySegmentByLabelmap: segment " << (segmentID ? segmentID : "") << " not found");
+    return false;
+  }
+
+  // Region of the modifier (in its own index space) that may change.
+  int modifierRegion[6];
+  modifierLabelmap->GetExtent(modifierRegion);
+  if (!IsEmptyExtent(modificationExtent))
+  {
+    vtkOrientedImageDataResample::IntersectExtents(modifierRegion, modificationExtent, modifierRegion);
+    if (IsEmptyExtent(modifierRegion))
+    {
+      return true;
+    }
+  }
+
+  vtkKSDLSegmentEditorNode* editorNode = this->SegmentEditorNode;
+  const int overwriteMode = editorNode ? editorNode->GetOverwriteMode() : vtkKSDLSegmentEditorNode::OverwriteAllSegments;
+  vtkKSDLSegmentationDisplayNode* displayNode =
+    vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode());
+
+  // Applies \a operation to each voxel of \a labelmap inside the region, with
+  // the modifier's value at that voxel (nearest voxel of the modifier).
+  auto forEachVoxel = [&](vtkOrientedImageData* labelmap, bool grow, auto operation) {
+    int region[6];
+    vtkNew<vtkOrientedImageData> regionGeometry;
+    vtkNew<vtkMatrix4x4> modifierToWorld;
+    modifierLabelmap->GetImageToWorldMatrix(modifierToWorld);
+    regionGeometry->SetImageToWorldMatrix(modifierToWorld);
+    regionGeometry->SetExtent(modifierRegion);
+    if (!HasVoxels(labelmap))
+    {
+      if (!grow)
+      {
+        return;
+      }
+      AllocateLike(labelmap, modifierLabelmap, modifierRegion);
+    }
+    RegionOf(regionGeometry, labelmap, region);
+    if (grow)
+    {
+      int padded[6];
+      vtkOrientedImageDataResample::UnionExtents(labelmap->GetExtent(), region, padded);
+      int current[6];
+      labelmap->GetExtent(current);
+      if (padded[0] != current[0] || padded[1] != current[1] || padded[2] != current[2] ||
+          padded[3] != current[3] || padded[4] != current[4] || padded[5] != current[5])
+      {
+        vtkNew<vtkOrientedImageData> grown;
+        vtkOrientedImageDataResample::PadImage(labelmap, padded, grown);
+        labelmap->ShallowCopy(grown);
+      }
+    }
+    else
+    {
+      vtkOrientedImageDataResample::IntersectExtents(region, labelmap->GetExtent(), region);
+    }
+    if (IsEmptyExtent(region))
+    {
+      return;
+    }
+    // Labelmap index -> modifier index.
+    vtkNew<vtkMatrix4x4> labelmapToWorld;
+    labelmap->GetImageToWorldMatrix(labelmapToWorld);
+    vtkNew<vtkMatrix4x4> worldToModifier;
+    vtkMatrix4x4::Invert(modifierToWorld, worldToModifier);
+    vtkNew<vtkMatrix4x4> labelmapToModifier;
+    vtkMatrix4x4::Multiply4x4(worldToModifier, labelmapToWorld, labelmapToModifier);
+    for (int k = region[4]; k <= region[5]; ++k)
+    {
+      for (int j = region[2]; j <= region[3]; ++j)
+      {
+        for (int i = region[0]; i <= region[1]; ++i)
+        {
+          const double in[4] = { double(i), double(j), double(k), 1.0 };
+          double out[4];
+          labelmapToModifier->MultiplyPoint(in, out);
+          const int mi = int(std::floor(out[0] + 0.5));
+          const int mj = int(std::floor(out[1] + 0.5));
+          const int mk = int(std::floor(out[2] + 0.5));
+          bool inside = false;
+          if (mi >= modifierRegion[0] && mi <= modifierRegion[1] && mj >= modifierRegion[2] &&
+              mj <= modifierRegion[3] && mk >= modifierRegion[4] && mk <= modifierRegion[5])
+          {
+            inside = modifierLabelmap->GetScalarComponentAsDouble(mi, mj, mk, 0) > 0.0;
+          }
+          const double value = labelmap->GetScalarComponentAsDouble(i, j, k, 0);
+          double newValue = value;
+          if (operation(inside, value, newValue) && newValue != value)
+          {
+            labelmap->SetScalarComponentFromDouble(i, j, k, 0, newValue);
+          }
+        }
+      }
+    }
+    labelmap->Modified();
+  };
+
+  std::vector<std::string> segmentIDs;
+  segmentation->GetSegmentIDs(segmentIDs);
+
+  if (modificationMode == ModificationModeRemoveAll)
+  {
+    std::set<vtkDataObject*> done;
+    for (const std::string& id : segmentIDs)
+    {
+      vtkOrientedImageData* labelmap =
+        vtkOrientedImageData::SafeDownCast(segmentation->GetSegment(id)->GetRepresentation(BinaryLabelmap));
+      if (labelmap && done.insert(labelmap).second)
+      {
+        forEachVoxel(labelmap, false, [](bool inside, double, double& newValue) {
+          newValue = 0.0;
+          return inside;
+        });
+      }
+    }
+    return true;
+  }
+
+  vtkOrientedImageData* labelmap = SegmentLabelmap(segment);
+  const double label = segment->GetLabelValue() > 0 ? segment->GetLabelValue() : 1.0;
+  const bool adds = modificationMode == ModificationModeSet || modificationMode == ModificationModeAdd;
+
+  // Other segments that must lose the voxels this one gains.
+  std::vector<vtkSegment*> overwritten;
+  bool overlapKept = false;
+  for (const std::string& id : segmentIDs)
+  {
+    vtkSegment* other = segmentation->GetSegment(id);
+    if (other == segment)
+    {
+      continue;
+    }
+    const bool sameLayer = other->GetRepresentation(BinaryLabelmap) == labelmap;
+    bool overwrite = overwriteMode == vtkKSDLSegmentEditorNode::OverwriteAllSegments ||
+      (overwriteMode == vtkKSDLSegmentEditorNode::OverwriteVisibleSegments &&
+        (!displayNode || displayNode->GetSegmentVisibility(id)));
+    if (sameLayer && !overwrite)
+    {
+      overlapKept = true;
+    }
+    else if (!sameLayer && overwrite)
+    {
+      overwritten.push_back(other);
+    }
+  }
+  if (adds && overlapKept)
+  {
+    // A shared layer cannot hold two labels in one voxel.
+    segmentation->SeparateSegmentLabelmap(segmentID);
+    labelmap = SegmentLabelmap(segment);
+  }
+  const double writtenLabel = segment->GetLabelValue() > 0 ? segment->GetLabelValue() : label;
+
+  switch (modificationMode)
+  {
+    case ModificationModeAdd:
+      forEachVoxel(labelmap, true, [writtenLabel](bool inside, double, double& newValue) {
+        newValue = writtenLabel;
+        return inside;
+      });
+      break;
+    case ModificationModeSet:
+      forEachVoxel(labelmap, true, [writtenLabel](bool inside, double value, double& newValue) {
+        if (inside)
+        {
+          newValue = writtenLabel;
+          return true;
+        }
+        newValue = 0.0;
+        return value == writtenLabel;
+      });
+      break;
+    case ModificationModeRemove:
+      forEachVoxel(labelmap, false, [writtenLabel](bool inside, double value, double& newValue) {
+        newValue = 0.0;
+        return inside && value == writtenLabel;
+      });
+      break;
+    default:
+      vtkErrorMacro("ModifySegmentByLabelmap: unknown modification mode " << modificationMode);
+      return false;
+  }
+
+  if (adds)
+  {
+    std::set<vtkDataObject*> done;
+    for (vtkSegment* other : overwritten)
+    {
+      vtkOrientedImageData* otherLabelmap = vtkOrientedImageData::SafeDownCast(other->GetRepresentation(BinaryLabelmap));
+      if (!otherLabelmap)
+      {
+        continue;
+      }
+      const double otherLabel = other->GetLabelValue() > 0 ? other->GetLabelValue() : 1.0;
+      forEachVoxel(otherLabelmap, false, [otherLabel](bool inside, double value, double& newValue) {
+        newValue = 0.0;
+        return inside && value == otherLabel;
+      });
+    }
+  }
+  segment->Modified();
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::UpdateVolume(void* volumeToUpdate)
+{
+  if (volumeToUpdate == this->ReferenceGeometryImage.GetPointer())
+  {
+    return this->UpdateReferenceGeometryImage();
+  }
+  if (volumeToUpdate == this->AlignedSourceVolume.GetPointer())
+  {
+    return this->UpdateAlignedSourceVolume();
+  }
+  if (volumeToUpdate == this->ModifierLabelmap.GetPointer())
+  {
+    return this->UpdateModifierLabelmap();
+  }
+  if (volumeToUpdate == this->MaskLabelmap.GetPointer())
+  {
+    return this->UpdateMaskLabelmap();
+  }
+  if (volumeToUpdate == this->SelectedSegmentLabelmap.GetPointer())
+  {
+    return this->UpdateSelectedSegmentLabelmap();
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::UpdateReferenceGeometryImage()
+{
+  vtkKSDLSegmentationNode* segmentationNode =
+    this->SegmentEditorNode ? this->SegmentEditorNode->GetSegmentationNode() : nullptr;
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    return false;
+  }
+  std::string geometry =
+    segmentation->GetConverter()->GetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
+  if (geometry.empty())
+  {
+    geometry = segmentation->DetermineCommonLabelmapGeometry();
+  }
+  if (geometry.empty())
+  {
+    vtkKSDLVolumeNode* source = this->SegmentEditorNode->GetSourceVolumeNode();
+    if (!source || !source->GetImageData())
+    {
+      return false;
+    }
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    source->GetIJKToRASMatrix(ijkToRas);
+    geometry = vtkSegmentationConverter::SerializeImageGeometry(ijkToRas, source->GetImageData()->GetExtent());
+  }
+  return vtkSegmentationConverter::DeserializeImageGeometry(geometry, this->ReferenceGeometryImage, false);
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::UpdateAlignedSourceVolume()
+{
+  vtkKSDLVolumeNode* source = this->SegmentEditorNode ? this->SegmentEditorNode->GetSourceVolumeNode() : nullptr;
+  if (!source || !HasVoxels(source->GetImageData()) || !this->UpdateReferenceGeometryImage())
+  {
+    return false;
+  }
+  vtkNew<vtkOrientedImageData> sourceImage;
+  sourceImage->ShallowCopy(source->GetImageData());
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  source->GetIJKToRASMatrix(ijkToRas);
+  sourceImage->SetImageToWorldMatrix(ijkToRas);
+  return vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
+    sourceImage, this->ReferenceGeometryImage, this->AlignedSourceVolume, /*linear*/ false);
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::UpdateModifierLabelmap()
+{
+  if (!this->UpdateReferenceGeometryImage())
+  {
+    return false;
+  }
+  AllocateLike(this->ModifierLabelmap, this->ReferenceGeometryImage);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::UpdateMaskLabelmap()
+{
+  // Everything editable: the mask is 0 everywhere (0 means allowed).
+  if (!this->UpdateReferenceGeometryImage())
+  {
+    return false;
+  }
+  AllocateLike(this->MaskLabelmap, this->ReferenceGeometryImage);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::UpdateSelectedSegmentLabelmap()
+{
+  vtkKSDLSegmentationNode* segmentationNode =
+    this->SegmentEditorNode ? this->SegmentEditorNode->GetSegmentationNode() : nullptr;
+  const char* segmentID = this->SegmentEditorNode ? this->SegmentEditorNode->GetSelectedSegmentID() : nullptr;
+  vtkSegment* segment = segmentationNode && segmentationNode->GetSegmentation() && segmentID
+    ? segmentationNode->GetSegmentation()->GetSegment(segmentID)
+    : nullptr;
+  if (!segment || !this->UpdateReferenceGeometryImage())
+  {
+    return false;
+  }
+  AllocateLike(this->SelectedSegmentLabelmap, this->ReferenceGeometryImage);
+  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(BinaryLabelmap));
+  if (!HasVoxels(labelmap))
+  {
+    return true;
+  }
+  vtkNew<vtkOrientedImageData> resampled;
+  if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
+        labelmap, this->ReferenceGeometryImage, resampled))
+  {
+    return false;
+  }
+  const double label = segment->GetLabelValue() > 0 ? segment->GetLabelValue() : 1.0;
+  int extent[6];
+  this->SelectedSegmentLabelmap->GetExtent(extent);
+  vtkOrientedImageDataResample::IntersectExtents(extent, resampled->GetExtent(), extent);
+  for (int k = extent[4]; k <= extent[5]; ++k)
+  {
+    for (int j = extent[2]; j <= extent[3]; ++j)
+    {
+      for (int i = extent[0]; i <= extent[1]; ++i)
+      {
+        if (resampled->GetScalarComponentAsDouble(i, j, k, 0) == label)
+        {
+          this->SelectedSegmentLabelmap->SetScalarComponentFromDouble(i, j, k, 0, 1.0);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::IsSegmentationDisplayableInView(vtkKSDLAbstractViewNode* viewNode)
+{
+  vtkKSDLSegmentationNode* segmentationNode =
+    this->SegmentEditorNode ? this->SegmentEditorNode->GetSegmentationNode() : nullptr;
+  if (!viewNode || !segmentationNode)
+  {
+    return false;
+  }
+  for (int n = 0; n < segmentationNode->GetNumberOfDisplayNodes(); ++n)
+  {
+    vtkKSDLDisplayNode* displayNode = segmentationNode->GetNthDisplayNode(n);
+    if (displayNode && displayNode->IsDisplayableInView(viewNode->GetID()))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::RasToXy(double ras[3], vtkKSDLSliceNode* sliceNode, int outputXy[2])
+{
+  outputXy[0] = outputXy[1] = 0;
+  if (!sliceNode)
+  {
+    return;
+  }
+  vtkNew<vtkMatrix4x4> rasToXy;
+  vtkMatrix4x4::Invert(sliceNode->GetXYToRAS(), rasToXy);
+  const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
+  double out[4];
+  rasToXy->MultiplyPoint(in, out);
+  outputXy[0] = int(std::floor(out[0] + 0.5));
+  outputXy[1] = int(std::floor(out[1] + 0.5));
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::XyzToRas(double inputXyz[3], double outputRas[3], vtkKSDLSliceNode* sliceNode)
+{
+  outputRas[0] = outputRas[1] = outputRas[2] = 0.0;
+  if (!sliceNode)
+  {
+    return;
+  }
+  const double in[4] = { inputXyz[0], inputXyz[1], inputXyz[2], 1.0 };
+  double out[4];
+  sliceNode->GetXYToRAS()->MultiplyPoint(in, out);
+  outputRas[0] = out[0];
+  outputRas[1] = out[1];
+  outputRas[2] = out[2];
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::XyzToIjk(double inputXyz[3], int outputIjk[3], vtkKSDLSliceNode* sliceNode,
+  vtkOrientedImageData* image, vtkKSDLTransformNode* parentTransformNode)
+{
+  outputIjk[0] = outputIjk[1] = outputIjk[2] = 0;
+  if (!sliceNode || !image)
+  {
+    return;
+  }
+  double ras[4] = { 0.0, 0.0, 0.0, 1.0 };
+  XyzToRas(inputXyz, ras, sliceNode);
+  vtkNew<vtkMatrix4x4> worldToIjk;
+  image->GetImageToWorldMatrix(worldToIjk);
+  worldToIjk->Invert();
+  if (parentTransformNode)
+  {
+    // The image lives below the transform: world -> image's parent space first.
+    vtkNew<vtkMatrix4x4> fromWorld;
+    parentTransformNode->GetMatrixTransformFromWorld(fromWorld);
+    vtkMatrix4x4::Multiply4x4(worldToIjk, fromWorld, worldToIjk);
+  }
+  double ijk[4];
+  worldToIjk->MultiplyPoint(ras, ijk);
+  for (int c = 0; c < 3; ++c)
+  {
+    outputIjk[c] = int(std::floor(ijk[c] + 0.5));
+  }
+}
+
+//----------------------------------------------------------------------------
+double vtkTarnelSegmentEditorLogic::GetSliceSpacing(vtkKSDLSliceNode* sliceNode, vtkKSDLSliceLogic* sliceLogic)
+{
+  if (!sliceNode || !sliceLogic)
+  {
+    return 1.0;
+  }
+  double spacing[3] = { 1.0, 1.0, 1.0 };
+  sliceLogic->GetLowestVolumeSliceSpacing(spacing);
+  return spacing[2] > 0.0 ? spacing[2] : 1.0;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::AppendImage(vtkOrientedImageData* inputImage, vtkOrientedImageData* appendedImage)
+{
+  if (!inputImage || !HasVoxels(appendedImage))
+  {
+    return;
+  }
+  vtkOrientedImageDataResample::ModifyImage(inputImage, appendedImage, vtkOrientedImageDataResample::OPERATION_MAXIMUM);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(vtkKSDLVolumeNode* node, vtkMatrix4x4* ijkToRas)
+{
+  if (!node || !ijkToRas)
+  {
+    return;
+  }
+  node->GetIJKToRASMatrix(ijkToRas);
+  vtkKSDLTransformNode* parent = node->GetParentTransformNode();
+  if (parent && parent->IsTransformToWorldLinear())
+  {
+    vtkNew<vtkMatrix4x4> toWorld;
+    parent->GetMatrixTransformToWorld(toWorld);
+    vtkMatrix4x4::Multiply4x4(toWorld, ijkToRas, ijkToRas);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(vtkOrientedImageData* image, vtkKSDLSegmentationNode* node,
+  vtkMatrix4x4* ijkToRas)
+{
+  if (!image || !ijkToRas)
+  {
+    return;
+  }
+  image->GetImageToWorldMatrix(ijkToRas);
+  vtkKSDLTransformNode* parent = node ? node->GetParentTransformNode() : nullptr;
+  if (parent && parent->IsTransformToWorldLinear())
+  {
+    vtkNew<vtkMatrix4x4> toWorld;
+    parent->GetMatrixTransformToWorld(toWorld);
+    vtkMatrix4x4::Multiply4x4(toWorld, ijkToRas, ijkToRas);
+  }
+}
