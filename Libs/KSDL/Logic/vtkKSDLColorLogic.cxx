@@ -104,6 +104,12 @@ const char* vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()
 }
 
 //----------------------------------------------------------------------------
+const char* vtkKSDLColorLogic::GetDefaultColorPickerColorNodeID()
+{
+  return GetDefaultLabelMapColorNodeID();
+}
+
+//----------------------------------------------------------------------------
 vtkKSDLColorTableNode* vtkKSDLColorLogic::CreateDefaultColorTable(const char* name)
 {
   if (!name || (strcmp(name, GreyName) != 0 && strcmp(name, LabelsName) != 0))

@@ -32,6 +32,9 @@ public:
   static const char* GetDefaultVolumeColorNodeID();
   /// ID of the color node of new label map display nodes.
   static const char* GetDefaultLabelMapColorNodeID();
+  /// ID of the color node a colour picker shows before the user chooses
+  /// one: the named label colours.
+  virtual const char* GetDefaultColorPickerColorNodeID();
 
   /// Adds the default color tables the scene lacks, and fills again those a
   /// scene close emptied. Returns how many were added (0 without a scene).

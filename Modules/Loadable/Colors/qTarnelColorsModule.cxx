@@ -6,6 +6,7 @@
 #include <vtkKSDLColorLegendDisplayableManager.h>
 #include <vtkTarnelColorLogic.h>
 
+#include <qKSDLColorPickerWidget.h>
 #include <qTarnelSubjectHierarchyColorLegendPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 
@@ -20,10 +21,16 @@
 #include <vtkTarnelApplicationLogic.h>
 
 #include <QSettings>
+#include <QSharedPointer>
+
+#include <ctkColorDialog.h>
 
 //-----------------------------------------------------------------------------
 class qTarnelColorsModulePrivate
 {
+public:
+  /// The "Labels" tab of every colour dialog; it lives with the module.
+  QSharedPointer<qKSDLColorPickerWidget> ColorPickerWidget{ new qKSDLColorPickerWidget(nullptr) };
 };
 
 //-----------------------------------------------------------------------------
@@ -96,8 +103,17 @@ QStringList qTarnelColorsModule::associatedNodeTypes() const
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelColorsModule::setKSDLScene(vtkKSDLScene* scene)
+{
+  Q_D(qTarnelColorsModule);
+  d->ColorPickerWidget->setKSDLScene(scene);
+  this->Superclass::setKSDLScene(scene);
+}
+
+//-----------------------------------------------------------------------------
 void qTarnelColorsModule::setup()
 {
+  Q_D(qTarnelColorsModule);
   this->Superclass::setup();
   // The colour legends are drawn in every view, also without the GUI.
   vtkTarnelColorsModuleKSDLDisplayableManager_AutoInit();
@@ -134,6 +150,10 @@ void qTarnelColorsModule::setup()
     }
     colorLogic->SetUserColorFilePaths(absolutePaths);
   }
+  // Every colour dialog offers the entries of the scene's colour tables.
+  d->ColorPickerWidget->setKSDLColorLogic(colorLogic);
+  ctkColorDialog::insertDefaultTab(-1, d->ColorPickerWidget.data(), "Labels", SIGNAL(colorSelected(QColor)),
+                                   SIGNAL(colorNameSelected(QString)));
   // The handler owns the plug-in; one it refuses is deleted here.
   qTarnelSubjectHierarchyColorLegendPlugin* plugin = new qTarnelSubjectHierarchyColorLegendPlugin;
   if (!qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(plugin))

@@ -31,6 +31,8 @@ public:
   QStringList contributors() const override;
   QStringList dependencies() const override;
   QStringList associatedNodeTypes() const override;
+  /// The colour picker of the colour dialogs follows the module's scene.
+  void setKSDLScene(vtkKSDLScene* scene) override;
 
 protected:
   void setup() override;

@@ -18,7 +18,14 @@
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
 
+#include <qKSDLColorListView.h>
+#include <qKSDLColorPickerWidget.h>
 #include <qKSDLColorTableComboBox.h>
+#include <qKSDLSortFilterColorProxyModel.h>
+
+#include <ctkSearchBox.h>
+
+#include <QSignalSpy>
 #include <qTarnelSubjectHierarchyAbstractPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 
@@ -68,6 +75,9 @@ private Q_SLOTS:
   void userColorFiles();
   void panelShowsTheChosenTable();
   void colorLegendFromVisibilityMenu();
+  void pickerWaitsForTheDefaultTable();
+  void pickerSearchAndSignals();
+  void listViewShowsEntries();
 
 private:
   QTemporaryDir Folder;
@@ -459,6 +469,112 @@ void qTarnelColorsModuleTester::colorLegendFromVisibilityMenu()
   }
   plugin->showVisibilityContextMenuActionsForItem(modelItem);
   QVERIFY(!show->isVisible());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::pickerWaitsForTheDefaultTable()
+{
+  // A scene that holds the default table: shown at once.
+  qKSDLColorPickerWidget picker;
+  picker.setKSDLColorLogic(colorLogic());
+  picker.setKSDLScene(scene());
+  QVERIFY(picker.currentColorNode());
+  QCOMPARE(QString(picker.currentColorNode()->GetID()), QString(colorLogic()->GetDefaultColorPickerColorNodeID()));
+
+  // A scene without it: empty until it is added; other nodes change nothing.
+  vtkNew<vtkKSDLScene> empty;
+  qKSDLColorPickerWidget waiting;
+  QSignalSpy changed(&waiting, SIGNAL(currentColorNodeChanged(vtkKSDLNode*)));
+  waiting.setKSDLScene(empty);
+  vtkNew<vtkKSDLColorTableNode> other;
+  other->SetName("Other");
+  other->SetNumberOfColors(2);
+  empty->AddNode(other);
+  vtkSmartPointer<vtkKSDLColorTableNode> labels;
+  labels.TakeReference(vtkKSDLColorLogic::CreateDefaultColorTable("Labels"));
+  empty->AddNode(labels);
+  QVERIFY(waiting.currentColorNode());
+  QCOMPARE(QString(waiting.currentColorNode()->GetID()), QString(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
+  QVERIFY(changed.count() >= 1);
+
+  // A table chosen before the default arrives is kept.
+  vtkNew<vtkKSDLScene> third;
+  qKSDLColorPickerWidget chosen;
+  chosen.setKSDLScene(third);
+  vtkNew<vtkKSDLColorTableNode> mine;
+  mine->SetName("Mine");
+  mine->SetNumberOfColors(2);
+  third->AddNode(mine);
+  chosen.setCurrentColorNode(mine);
+  vtkSmartPointer<vtkKSDLColorTableNode> labels2;
+  labels2.TakeReference(vtkKSDLColorLogic::CreateDefaultColorTable("Labels"));
+  third->AddNode(labels2);
+  QCOMPARE(chosen.currentColorNode(), static_cast<vtkKSDLNode*>(mine.GetPointer()));
+  // No scene: no table.
+  chosen.setKSDLScene(nullptr);
+  QVERIFY(!chosen.currentColorNode());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::pickerSearchAndSignals()
+{
+  vtkNew<vtkKSDLScene> pickerScene;
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetName("Organs");
+  table->SetNumberOfColors(4);
+  table->SetColor(0, "background", 0, 0, 0, 0);
+  table->SetColor(1, "liver", 1, 0, 0);
+  table->SetColor(2, "left kidney", 0, 1, 0);
+  table->SetColor(3, "kidney, right", 0, 0, 1);
+  pickerScene->AddNode(table);
+  qKSDLColorPickerWidget picker;
+  picker.setKSDLScene(pickerScene);
+  picker.setCurrentColorNode(table);
+  QSignalSpy indexes(&picker, SIGNAL(colorEntrySelected(int)));
+  QSignalSpy colors(&picker, SIGNAL(colorSelected(QColor)));
+  QSignalSpy names(&picker, SIGNAL(colorNameSelected(QString)));
+  ctkSearchBox* search = picker.findChild<ctkSearchBox*>("SearchBox");
+  qKSDLColorListView* list = picker.findChild<qKSDLColorListView*>("KSDLColorListView");
+  QVERIFY(search && list);
+  // The start of a name, in any case.
+  search->setText("KID");
+  QCOMPARE(indexes.last()[0].toInt(), 3);
+  QCOMPARE(colors.last()[0].value<QColor>(), QColor(0, 0, 255));
+  QCOMPARE(names.last()[0].toString(), QString("kidney, right"));
+  // Else inside a name.
+  search->setText("left");
+  QCOMPARE(indexes.last()[0].toInt(), 2);
+  // Nothing: no current entry.
+  search->setText("spleen");
+  QVERIFY(!list->currentIndex().isValid());
+  // Another table clears the search.
+  search->setText("liv");
+  picker.setCurrentColorNode(static_cast<vtkKSDLNode*>(nullptr));
+  QVERIFY(search->text().isEmpty());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::listViewShowsEntries()
+{
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetName("Sparse");
+  table->SetNumberOfColors(4);
+  table->SetColor(1, "one", 1, 0, 0);
+  table->SetColorDefined(2, false);
+  qKSDLColorListView list;
+  QVERIFY(!list.showOnlyNamedColors());
+  list.setKSDLColorNode(table.GetPointer());
+  QCOMPARE(list.model()->rowCount(), 4);
+  list.setShowOnlyNamedColors(true);
+  QVERIFY(list.showOnlyNamedColors());
+  QVERIFY(list.model()->rowCount() < 4);
+  QSignalSpy index(&list, SIGNAL(colorSelected(int)));
+  list.setCurrentIndex(list.model()->index(0, 0));
+  QCOMPARE(index.count(), 1);
+  // A node that is not a colour node empties it, without a current item.
+  list.setKSDLColorNode(static_cast<vtkKSDLNode*>(nullptr));
+  QCOMPARE(list.model()->rowCount(), 0);
+  QCOMPARE(index.count(), 1);
 }
 
 //-----------------------------------------------------------------------------
