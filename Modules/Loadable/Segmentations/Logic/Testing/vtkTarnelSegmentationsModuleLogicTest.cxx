@@ -2,6 +2,7 @@
 // made by thresholding a real T1 brain image into three regions (an atlas-like
 // label volume) exported to label map volumes, models and files, each read
 // back and compared voxel by voxel or point by point.
+#include "vtkTarnelSegmentationGeometryLogic.h"
 #include "vtkTarnelSegmentationsModuleLogic.h"
 
 #include <vtkKSDLColorTableNode.h>
@@ -17,6 +18,7 @@
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
 #include <vtkOrientedImageData.h>
+#include <vtkOrientedImageDataResample.h>
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 #include <vtkSegmentationConverter.h>
@@ -35,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -104,6 +107,13 @@ private slots:
   void exportToModels();
   void clearSegment();
   void extentOutsideReference();
+
+  void geometryFromVolume_data();
+  void geometryFromVolume();
+  void geometryFromModelBounds();
+  void geometryAppliedResamples();
+  void geometryPadding();
+  void geometryRefused();
 };
 
 //----------------------------------------------------------------------------
@@ -509,6 +519,160 @@ void vtkTarnelSegmentationsModuleLogicTest::extentOutsideReference()
   this->Volume->GetIJKToRASMatrix(ijkToRas);
   small->SetIJKToRASMatrix(ijkToRas);
   QVERIFY(Logic::IsEffectiveExentOutsideReferenceVolume(small, this->Segmentation));
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentationsModuleLogicTest::geometryFromVolume_data()
+{
+  QTest::addColumn<double>("oversampling");
+  QTest::addColumn<bool>("isotropic");
+  QTest::newRow("as is") << 1.0 << false;
+  QTest::newRow("twice finer") << 2.0 << false;
+  QTest::newRow("half") << 0.5 << false;
+  QTest::newRow("isotropic") << 1.0 << true;
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::geometryFromVolume()
+{
+  QFETCH(double, oversampling);
+  QFETCH(bool, isotropic);
+  vtkNew<vtkTarnelSegmentationGeometryLogic> logic;
+  logic->SetInputSegmentationNode(this->Segmentation);
+  logic->SetSourceGeometryNode(this->Volume);
+  logic->SetOversamplingFactor(oversampling);
+  logic->SetIsotropicSpacing(isotropic);
+  QCOMPARE(QString::fromStdString(logic->CalculateOutputGeometry()), QString());
+  vtkOrientedImageData* output = logic->GetOutputGeometryImageData();
+  auto volume = vtkSmartPointer<vtkOrientedImageData>::New();
+  QVERIFY(Logic::GetVolumeGeometry(this->Volume, volume));
+  double spacing[3];
+  double outSpacing[3];
+  volume->GetSpacing(spacing);
+  output->GetSpacing(outSpacing);
+  const double smallest = std::min({ spacing[0], spacing[1], spacing[2] }) / oversampling;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    const double expected = isotropic ? smallest : spacing[axis] / oversampling;
+    QVERIFY(std::fabs(outSpacing[axis] - expected) < 1e-9);
+  }
+  // The grid covers the volume's region.
+  double volumeBounds[6];
+  double outputBounds[6];
+  volume->GetWorldVoxelRegionBounds(volumeBounds);
+  output->GetWorldVoxelRegionBounds(outputBounds);
+  for (int b = 0; b < 6; ++b)
+  {
+    QVERIFY2(std::fabs(volumeBounds[b] - outputBounds[b]) < 0.5 * std::max({ spacing[0], spacing[1], spacing[2] }),
+      qPrintable(QString("bound %1: %2 vs %3").arg(b).arg(volumeBounds[b]).arg(outputBounds[b])));
+  }
+  QVERIFY(!output->GetPointData()->GetScalars());
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::geometryFromModelBounds()
+{
+  std::vector<vtkKSDLModelNode*> models;
+  QVERIFY(Logic::ExportSegmentsToModels(this->Segmentation, { "bright" }, &models));
+  vtkNew<vtkTarnelSegmentationGeometryLogic> logic;
+  logic->SetInputSegmentationNode(this->Segmentation);
+  logic->SetSourceGeometryNode(models[0]);
+  logic->SetUserSpacing(2.0, 2.5, 3.0);
+  QCOMPARE(QString::fromStdString(logic->CalculateOutputGeometry()), QString());
+  vtkOrientedImageData* output = logic->GetOutputGeometryImageData();
+  double spacing[3];
+  output->GetSpacing(spacing);
+  QCOMPARE(spacing[1], 2.5);
+  double modelBounds[6];
+  double gridBounds[6];
+  models[0]->GetRASBounds(modelBounds);
+  output->GetWorldVoxelRegionBounds(gridBounds);
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    QVERIFY(std::fabs(gridBounds[2 * axis] - modelBounds[2 * axis]) < 1e-6);
+    QVERIFY(gridBounds[2 * axis + 1] >= modelBounds[2 * axis + 1] - 1e-6);
+    QVERIFY(gridBounds[2 * axis + 1] < modelBounds[2 * axis + 1] + spacing[axis]);
+  }
+  logic->SetUserSpacing(0.0, 1.0, 1.0);
+  QVERIFY(!logic->CalculateOutputGeometry().empty());
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::geometryAppliedResamples()
+{
+  vtkNew<vtkTarnelSegmentationGeometryLogic> logic;
+  logic->SetInputSegmentationNode(this->Segmentation);
+  logic->SetSourceGeometryNode(this->Volume);
+  logic->SetOversamplingFactor(2.0);
+  QVERIFY(logic->CalculateOutputGeometry().empty());
+  logic->SetReferenceImageGeometryInSegmentationNode();
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  QCOMPARE(QString::fromStdString(segmentation->GetConverter()->GetConversionParameter(
+             vtkSegmentationConverter::GetReferenceImageGeometryParameterName())),
+    QString::fromStdString(vtkSegmentationConverter::SerializeImageGeometry(logic->GetOutputGeometryImageData())));
+  QCOMPARE(QString(this->Segmentation->GetNodeReferenceID("referenceImageGeometryRef")), QString(this->Volume->GetID()));
+  QVERIFY(logic->ResampleLabelmapsInSegmentationNode());
+  // Each voxel became eight.
+  vtkOrientedImageData* grey = vtkOrientedImageData::SafeDownCast(
+    segmentation->GetSegment("grey")->GetRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  QVERIFY(vtkOrientedImageDataResample::DoGeometriesMatch(grey, logic->GetOutputGeometryImageData()));
+  QCOMPARE(CountValue(grey, 1), 8 * this->RegionVoxels[1]);
+  // Exported on the volume grid again, the regions are as before.
+  auto labelmap = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, {}, labelmap, this->Volume));
+  for (int r = 0; r < 3; ++r)
+  {
+    QCOMPARE(CountValue(labelmap->GetImageData(), r + 1), this->RegionVoxels[r]);
+  }
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::geometryPadding()
+{
+  // A source covering only the first slices cuts the segments...
+  auto small = vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "slab"));
+  vtkNew<vtkImageData> image;
+  image->SetExtent(0, 9, 0, 9, 0, 1);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  small->SetAndObserveImageData(image);
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  this->Volume->GetIJKToRASMatrix(ijkToRas);
+  small->SetIJKToRASMatrix(ijkToRas);
+  vtkNew<vtkTarnelSegmentationGeometryLogic> logic;
+  logic->SetInputSegmentationNode(this->Segmentation);
+  logic->SetSourceGeometryNode(small);
+  QVERIFY(logic->CalculateOutputGeometry().empty());
+  auto merged = vtkSmartPointer<vtkOrientedImageData>::New();
+  QVERIFY(Logic::GenerateMergedLabelmap(this->Segmentation, {}, merged));
+  QVERIFY(Logic::IsSegmentationExentOutsideReferenceGeometry(logic->GetOutputGeometryImageData(), merged));
+  // ...padding grows the grid to hold them all.
+  logic->SetPadSegmentation(true);
+  QVERIFY(logic->CalculateOutputGeometry().empty());
+  QVERIFY(!Logic::IsSegmentationExentOutsideReferenceGeometry(logic->GetOutputGeometryImageData(), merged));
+  logic->SetReferenceImageGeometryInSegmentationNode();
+  QVERIFY(logic->ResampleLabelmapsInSegmentationNode());
+  auto labelmap = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, {}, labelmap, this->Volume));
+  for (int r = 0; r < 3; ++r)
+  {
+    QCOMPARE(CountValue(labelmap->GetImageData(), r + 1), this->RegionVoxels[r]);
+  }
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::geometryRefused()
+{
+  vtkNew<vtkTarnelSegmentationGeometryLogic> logic;
+  QCOMPARE(QString::fromStdString(logic->CalculateOutputGeometry()), QString("No input segmentation specified"));
+  logic->SetInputSegmentationNode(this->Segmentation);
+  QCOMPARE(QString::fromStdString(logic->CalculateOutputGeometry()), QString("No source geometry node specified"));
+  logic->SetSourceGeometryNode(this->Volume);
+  logic->SetOversamplingFactor(0.0);
+  QVERIFY(!logic->CalculateOutputGeometry().empty());
+  QVERIFY(!logic->IsSourceSegmentationWithBinaryLabelmapMaster());
+  logic->SetSourceGeometryNode(this->Segmentation);
+  QVERIFY(logic->IsSourceSegmentationWithBinaryLabelmapMaster());
+  // Nothing computed: nothing to resample onto, the labelmaps are kept.
+  logic->ResetGeometryImageData();
+  QVERIFY(!logic->ResampleLabelmapsInSegmentationNode());
+  auto labelmap = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, { "dark" }, labelmap, this->Volume));
+  QCOMPARE(CountValue(labelmap->GetImageData(), 1), this->RegionVoxels[0]);
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelSegmentationsModuleLogicTest)
