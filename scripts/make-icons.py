@@ -327,6 +327,32 @@ def dicom(c):
     c.disc(12, 12, 3, (120, 120, 120))
 
 
+def labelmap(c):
+    volume(c)
+    c.disc(9, 15, 3, RED)
+    c.disc(15, 16, 3, GREEN)
+
+
+def model(c):
+    c.disc(12, 12, 9, (200, 170, 140))
+    c.disc(9, 9, 3, (235, 215, 195))
+
+
+def eye(c, open_):
+    c.polygon([(2, 12), (12, 5), (22, 12), (12, 19)], WHITE if open_ else GREY)
+    if open_:
+        c.disc(12, 12, 4, DARK)
+    else:
+        c.line(3, 20, 21, 4, DARK, 2)
+
+
+def data(c):
+    c.rect(3, 3, 21, 21, (230, 230, 230))
+    for row in range(3):
+        c.rect(5, 5 + row * 5, 9, 8 + row * 5, BLUE)
+        c.rect(10, 6 + row * 5, 19, 7 + row * 5, DARK)
+
+
 def icon(draw, size=24):
     c = Canvas(size, size)
     draw(c)
@@ -385,5 +411,31 @@ def main():
     save(main_app + "/SplashScreen.png", c)
 
 
+def module_icons():
+    """The icons of the Data, Volumes and Models modules and of their
+    subject hierarchy plug-ins."""
+    volumes = "Modules/Loadable/Volumes"
+    for size in ("Small", "Medium", "Large", "XLarge"):
+        save("%s/Resources/Icons/%s/TarnelVolumes.png" % (volumes, size), icon(volume))
+        save("%s/Resources/Icons/%s/TarnelAddVolume.png" % (volumes, size),
+             icon(lambda c: (volume(c), c.rect(15, 17, 23, 19, GREEN), c.rect(18, 14, 20, 22, GREEN))))
+    save(volumes + "/Resources/Icons/Volumes.png", icon(volume))
+    plugins = volumes + "/SubjectHierarchyPlugins/Resources/Icons"
+    save(plugins + "/Volume.png", icon(volume))
+    save(plugins + "/Labelmap.png", icon(labelmap))
+    save(plugins + "/VolumeVisibilityOn.png", icon(lambda c: eye(c, True)))
+    save(plugins + "/VolumeVisibilityOff.png", icon(lambda c: eye(c, False)))
+    models = "Modules/Loadable/Models"
+    for size in ("Small", "Medium", "Large", "XLarge"):
+        save("%s/Resources/Icons/%s/TarnelModels.png" % (models, size), icon(model))
+    save(models + "/SubjectHierarchyPlugins/Resources/Icons/Model.png", icon(model))
+    save("Modules/Loadable/Data/Resources/Icons/Data.png", icon(data))
+
+
 if __name__ == "__main__":
-    main()
+    import sys
+
+    if sys.argv[1:] == ["modules"]:
+        module_icons()
+    else:
+        main()

@@ -13,6 +13,12 @@ vtkKSDLLinearTransformNode::vtkKSDLLinearTransformNode() = default;
 vtkKSDLLinearTransformNode::~vtkKSDLLinearTransformNode() = default;
 
 //----------------------------------------------------------------------------
+std::string vtkKSDLLinearTransformNode::GetDefaultStorageNodeClassName(const char* /*fileName*/)
+{
+  return "vtkKSDLTransformStorageNode";
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLLinearTransformNode::ApplyTransform(vtkAbstractTransform* transform)
 {
   vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(transform);

@@ -6,6 +6,8 @@
 /// \brief A transform node whose transform to parent is a 4x4 matrix.
 ///
 /// Non-linear transforms set on it are refused (the matrix stays as it was).
+/// Like every transform node it is stored in a transform file, so a matrix
+/// made in the application is written beside the scene and read back.
 class KSDLCORE_EXPORT vtkKSDLLinearTransformNode : public vtkKSDLTransformNode
 {
 public:
@@ -14,6 +16,8 @@ public:
 
   VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "LinearTransform"; }
+
+  std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;
 
   bool IsLinear() override { return true; }
   bool CanApplyNonLinearTransforms() const override { return false; }

@@ -294,7 +294,9 @@ int vtkKSDLModelStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   }
   if (system < 0)
   {
-    system = CoordinateSystemLPS; // files that do not say are LPS
+    // Files that do not say are read in the storage node's own system
+    // (LPS unless the reader was told otherwise).
+    system = this->CoordinateSystem == CoordinateSystemRAS ? CoordinateSystemRAS : CoordinateSystemLPS;
   }
   this->FileCoordinateSystem = system;
   if (system == CoordinateSystemLPS)

@@ -14,8 +14,8 @@ class vtkPolyData;
 /// data (.vtp) and unstructured grids (.vtu), STL (.stl), Wavefront OBJ
 /// (.obj) and PLY (.ply, read by a checking parser of its own).
 ///
-/// Meshes are in RAS in the scene. Files are in LPS unless they say
-/// otherwise: a "SPACE=RAS" or "SPACE=LPS" marker in the header text (legacy
+/// Meshes are in RAS in the scene. Files are in CoordinateSystem (LPS by
+/// default) unless they say otherwise: a "SPACE=RAS" or "SPACE=LPS" marker in the header text (legacy
 /// VTK header line, STL header, OBJ and PLY comments) or a "SPACE" string in
 /// the field data (XML formats). Files are written in CoordinateSystem (LPS
 /// by default) with the marker.
@@ -39,7 +39,8 @@ public:
   bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
   const char* GetDefaultWriteFileExtension() override { return "vtk"; }
 
-  /// Coordinate system of written files (CoordinateSystemLPS by default).
+  /// Coordinate system of written files (CoordinateSystemLPS by default),
+  /// and the one files that name none are read in.
   vtkGetMacro(CoordinateSystem, int);
   vtkSetMacro(CoordinateSystem, int);
   /// Coordinate system found in the last file read.

@@ -872,6 +872,41 @@ bool vtkKSDLSubjectHierarchyNode::SetItemDataNode(vtkIdType itemID, vtkKSDLNode*
 }
 
 //----------------------------------------------------------------------------
+// Printing
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNode::PrintItem(vtkIdType itemID, ostream& os, vtkIndent indent) const
+{
+  const Item* item = this->FindItem(itemID);
+  if (!item)
+  {
+    return;
+  }
+  vtkKSDLNode* dataNode = this->GetItemDataNode(itemID);
+  os << indent << "ID: " << itemID << "\n";
+  os << indent << "Name: " << this->GetItemName(itemID) << "\n";
+  os << indent << "Level: " << this->GetItemLevel(itemID) << "\n";
+  os << indent << "DataNode: " << (dataNode && dataNode->GetID() ? dataNode->GetID() : "(none)") << "\n";
+  os << indent << "Parent: " << this->GetItemParent(itemID) << "\n";
+  os << indent << "OwnerPluginName: " << this->GetItemOwnerPluginName(itemID) << "\n";
+  os << indent << "Expanded: " << (this->GetItemExpanded(itemID) ? "true" : "false") << "\n";
+  const std::vector<std::string> attributes = this->GetItemAttributeNames(itemID);
+  os << indent << "Attributes:";
+  for (const std::string& name : attributes)
+  {
+    os << " " << name << ":" << this->GetItemAttribute(itemID, name);
+  }
+  os << "\n";
+  std::vector<vtkIdType> children;
+  this->GetItemChildren(itemID, children);
+  os << indent << "Children:";
+  for (vtkIdType child : children)
+  {
+    os << " " << child;
+  }
+  os << "\n";
+}
+
+//----------------------------------------------------------------------------
 // Names
 //----------------------------------------------------------------------------
 std::string vtkKSDLSubjectHierarchyNode::GetItemName(vtkIdType itemID) const

@@ -256,6 +256,11 @@ public:
   void SetItemDisplayVisibility(vtkIdType itemID, int visible);
   /// Raises SubjectHierarchyItemModifiedEvent for the item.
   void ItemModified(vtkIdType itemID);
+
+  /// Writes the item's fields (ID, name, level, data node, parent, owner
+  /// plug-in, expanded flag, attributes, children) one per line, each line
+  /// starting with \a indent. Writes nothing for an unknown item.
+  void PrintItem(vtkIdType itemID, ostream& os, vtkIndent indent) const;
   /// Asks the views to show the items (SubjectHierarchyItemShowInViewRequestedEvent); \a viewNode null means all views.
   void ShowItemsInView(vtkIdList* itemIDs, vtkKSDLAbstractViewNode* viewNode);
 

@@ -1,10 +1,33 @@
 // Tests of the scene writer, and of loading, saving and bundling real data
 // through the add-data and save-data dialogs of the GUI application, with
-// the modal dialogs answered in advance.
+// the modal dialogs answered in advance; the scene reader (replacing or
+// adding to the scene, version and extension reports) and its options, the
+// Data module's set-up and panel; a scene of a real volume, a model and an
+// in-memory transform saved and read back.
 #include "qTarnelGUITestIO.h"
 #include "qTarnelGUITestModal.h"
 
+#include "qTarnelDataModule.h"
+#include "qTarnelDataModuleWidget.h"
+#include "qTarnelSceneIOOptionsWidget.h"
+#include "qTarnelSceneReader.h"
 #include "qTarnelSceneWriter.h"
+
+#include <qTarnelModelsReader.h>
+#include <qTarnelSubjectHierarchyModelsPlugin.h>
+#include <qTarnelSubjectHierarchyLabelMapsPlugin.h>
+#include <qTarnelSubjectHierarchyVolumesPlugin.h>
+#include <qTarnelVolumesReader.h>
+#include <vtkTarnelModelsLogic.h>
+#include <vtkTarnelVolumesLogic.h>
+
+#include <qKSDLSubjectHierarchyTreeView.h>
+#include <qTarnelSubjectHierarchyPluginHandler.h>
+#include <qTarnelSubjectHierarchyPluginLogic.h>
+
+#include <qKSDLNodeAttributeTableWidget.h>
+#include <qKSDLSortFilterProxyModel.h>
+#include <qKSDLTreeView.h>
 
 #include <qTarnelApplication.h>
 #include <qTarnelDataDialog_p.h>
@@ -21,6 +44,9 @@
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLStorageNode.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
@@ -31,6 +57,9 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
@@ -249,6 +278,16 @@ void saveEverythingInto(QDialog* window, const QString& folder)
 }
 } // namespace
 
+/// The panel set up as its module does.
+class qTestDataModuleWidget : public qTarnelDataModuleWidget
+{
+public:
+  qTestDataModuleWidget()
+  {
+    this->setup();
+  }
+};
+
 class qTarnelDataModuleTest : public QObject
 {
   Q_OBJECT
@@ -276,6 +315,16 @@ private slots:
   void emptyFileName();
   void uncheckedSceneKeepsItsRootDirectory();
 
+  void sceneOptionsWidget();
+  void sceneReaderReplacesOrAdds();
+  void sceneReaderReportsVersionsAndExtensions_data();
+  void sceneReaderReportsVersionsAndExtensions();
+  void inMemoryTransformIsSavedWithTheScene_data();
+  void inMemoryTransformIsSavedWithTheScene();
+  void realDataInThePanelSavedAndReloaded();
+  void panelViewsAndTransformActions();
+  void moduleSetupRegistersReadersWritersAndDialogs();
+
 private:
   /// Loads the four kinds of data through the add-data dialog.
   bool loadThroughTheAddDataDialog();
@@ -286,6 +335,7 @@ private:
 void qTarnelDataModuleTest::initTestCase()
 {
   QVERIFY(this->Folder.isValid());
+  ioManager()->registerIO(new qTarnelSceneReader);
   ioManager()->registerIO(new qTarnelSceneBundleReader);
   ioManager()->registerIO(new qTarnelSceneWriter);
   ioManager()->registerIO(new qTarnelGUITestStorageReader("Volume", "VolumeFile", "vtkKSDLScalarVolumeNode",
@@ -838,6 +888,406 @@ void qTarnelDataModuleTest::uncheckedSceneKeepsItsRootDirectory()
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelDataModuleTest::sceneOptionsWidget()
+{
+  qTarnelSceneIOOptionsWidget widget;
+  QCOMPARE(widget.properties().value("clear").toBool(), false);
+  QVERIFY(widget.properties().contains("clear"));
+  QCheckBox* box = widget.findChild<QCheckBox*>("ClearSceneCheckBox");
+  QVERIFY(box);
+  widget.updateGUI(qTarnelIO::IOProperties());
+  QVERIFY(!box->isChecked());
+  qTarnelIO::IOProperties clear;
+  clear["clear"] = true;
+  widget.updateGUI(clear);
+  QVERIFY(box->isChecked());
+  QCOMPARE(widget.properties().value("clear").toBool(), true);
+  box->setChecked(false);
+  QCOMPARE(widget.properties().value("clear").toBool(), false);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDataModuleTest::sceneReaderReplacesOrAdds()
+{
+  // A scene file with one model.
+  vtkKSDLNode* saved = scene()->AddNewNodeByClass("vtkKSDLModelNode", "saved model");
+  QVERIFY(saved);
+  const QString file = this->Folder.filePath("replace-or-add.ksdl");
+  scene()->SetURL(file.toUtf8().constData());
+  QVERIFY(scene()->Commit());
+  scene()->Clear(false);
+  scene()->AddNewNodeByClass("vtkKSDLModelNode", "present model");
+
+  qTarnelSceneReader reader;
+  reader.setKSDLScene(scene());
+  QCOMPARE(reader.fileType(), QString("SceneFile"));
+  QCOMPARE(reader.extensions(), QStringList() << "*.ksdl");
+  QScopedPointer<qTarnelIOOptions> options(reader.options());
+  QVERIFY(dynamic_cast<qTarnelSceneIOOptionsWidget*>(options.data()));
+
+  // Added: both models, the default scene file type untouched.
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = file;
+  properties["clear"] = false;
+  properties["copyCameras"] = false;
+  QVERIFY(reader.load(properties));
+  QVERIFY(reader.loadedNodes().isEmpty());
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLModelNode"), 2);
+  QCOMPARE(ioManager()->defaultSceneFileType(), QString());
+
+  // Replaced: the file's model only, and scene files become the default.
+  properties["clear"] = true;
+  QVERIFY(reader.load(properties));
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLModelNode"), 1);
+  QVERIFY(scene()->GetFirstNodeByName("saved model"));
+  QCOMPARE(ioManager()->defaultSceneFileType(), QString("KSDL Scene (.ksdl)"));
+  QCOMPARE(QString(scene()->GetURL()), file);
+
+  // A missing file fails and leaves the default as it was.
+  ioManager()->setDefaultSceneFileType(QString());
+  properties["fileName"] = this->Folder.filePath("missing.ksdl");
+  QVERIFY(!reader.load(properties));
+  QCOMPARE(ioManager()->defaultSceneFileType(), QString());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDataModuleTest::sceneReaderReportsVersionsAndExtensions_data()
+{
+  QTest::addColumn<QString>("application");
+  QTest::addColumn<QString>("version");
+  QTest::addColumn<QString>("extensions");
+  QTest::addColumn<QString>("installed");
+  QTest::addColumn<QString>("warning");
+  QTest::addColumn<QString>("information");
+  QTest::newRow("same application, older") << "Tarnel" << "1.0.0" << "" << "" << "" << "";
+  QTest::newRow("same version, other revision") << "Tarnel" << "CURRENT r9999" << "" << "" << "" << "";
+  QTest::newRow("other application, newer")
+    << "Other" << "999.1.2" << "A;B;;C" << "A;C"
+    << "The scene file was saved with Other application (this application is Tarnel). The scene file was created "
+       "with a newer version of the application (999.1.2) than the current version (CURRENT). The scene may not "
+       "load correctly."
+    << "These extensions were installed when the scene was saved but not installed now: B. These extensions may be "
+       "required for successful loading of the scene.";
+  QTest::newRow("no warning, extensions differ") << "Tarnel" << "1.0.0" << "A;B" << "" << "" << "";
+  QTest::newRow("only order differs") << "Other" << "1.0.0" << "B;A" << "A;B"
+                                      << "The scene file was saved with Other application (this application is "
+                                         "Tarnel). The scene may not load correctly."
+                                      << "";
+}
+
+void qTarnelDataModuleTest::sceneReaderReportsVersionsAndExtensions()
+{
+  QFETCH(QString, application);
+  QFETCH(QString, version);
+  QFETCH(QString, extensions);
+  QFETCH(QString, installed);
+  QFETCH(QString, warning);
+  QFETCH(QString, information);
+  // The running application as the scene records it.
+  const QString versionBefore = QString::fromUtf8(scene()->GetVersion());
+  scene()->SetVersion("Tarnel 5.12.3 r2000");
+  version.replace("CURRENT", "5.12.3");
+  warning.replace("CURRENT", "5.12.3");
+
+  // A scene file whose version and extension records are edited.
+  const QString file = this->Folder.filePath("versions.ksdl");
+  scene()->AddNewNodeByClass("vtkKSDLModelNode", "model");
+  scene()->SetExtensions("X;Y");
+  scene()->SetURL(file.toUtf8().constData());
+  QVERIFY(scene()->Commit());
+  QFile in(file);
+  QVERIFY(in.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf8(in.readAll());
+  in.close();
+  const QString versionText = QString::fromUtf8(scene()->GetVersion());
+  QVERIFY(text.contains(versionText));
+  text.replace(versionText, application + " " + version);
+  QVERIFY(text.contains("\"X;Y\""));
+  text.replace("\"X;Y\"", "\"" + extensions + "\"");
+  QFile out(file);
+  QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(text.toUtf8());
+  out.close();
+  scene()->SetExtensions(installed.toUtf8().constData());
+
+  qTarnelSceneReader reader;
+  reader.setKSDLScene(scene());
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = file;
+  properties["clear"] = true;
+  QVERIFY(reader.load(properties));
+  vtkKSDLMessageCollection* messages = reader.userMessages();
+  QStringList warnings;
+  QStringList informations;
+  for (int i = 0; i < messages->GetNumberOfMessages(); ++i)
+  {
+    const QString message = QString::fromStdString(messages->GetNthMessageText(i));
+    if (messages->GetNthMessageType(i) == vtkCommand::WarningEvent)
+    {
+      warnings << message;
+    }
+    else if (messages->GetNthMessageType(i) == 102)
+    {
+      informations << message;
+    }
+  }
+  QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList() << warning);
+  QCOMPARE(informations, information.isEmpty() ? QStringList() : QStringList() << information);
+  scene()->SetExtensions("");
+  scene()->SetVersion(versionBefore.toUtf8().constData());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDataModuleTest::inMemoryTransformIsSavedWithTheScene_data()
+{
+  QTest::addColumn<QString>("target");
+  QTest::newRow("data bundle folder") << "bundle";
+  QTest::newRow("scene bundle") << "scene.ksb";
+}
+
+void qTarnelDataModuleTest::inMemoryTransformIsSavedWithTheScene()
+{
+  QFETCH(QString, target);
+  vtkKSDLLinearTransformNode* transform =
+    vtkKSDLLinearTransformNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLLinearTransformNode", "made here"));
+  QVERIFY(transform);
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, 12.5);
+  matrix->SetElement(1, 1, 2.0);
+  transform->SetMatrixTransformToParent(matrix);
+  QVERIFY(!transform->GetStorageNode());
+  QCOMPARE(QString::fromStdString(transform->GetDefaultStorageNodeClassName()), QString("vtkKSDLTransformStorageNode"));
+
+  QTemporaryDir folder;
+  const QString path = QDir(folder.path()).filePath(target);
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  QVERIFY(ioManager()->saveNodes("SceneFile", properties));
+  const bool folderBundle = !target.endsWith(".ksb");
+  if (folderBundle)
+  {
+    // The data-bundle folder gets the transform file.
+    QVERIFY(transform->GetStorageNode());
+    const QString transformFile = QString::fromUtf8(transform->GetStorageNode()->GetFileName());
+    QVERIFY2(QFileInfo(transformFile).isFile(), qPrintable(transformFile));
+  }
+
+  // Read back into an empty scene: the same matrix, from the transform file.
+  scene()->Clear(false);
+  qTarnelIO::IOProperties load;
+  load["fileName"] = target.endsWith(".ksb") ? path : QDir(path).filePath("bundle.ksdl");
+  load["clear"] = true;
+  QVERIFY(ioManager()->loadNodes("SceneFile", load));
+  vtkKSDLLinearTransformNode* read =
+    vtkKSDLLinearTransformNode::SafeDownCast(scene()->GetFirstNodeByName("made here"));
+  QVERIFY(read);
+  QCOMPARE(read->GetStorageNode() != nullptr, folderBundle);
+  vtkNew<vtkMatrix4x4> readMatrix;
+  read->GetMatrixTransformToParent(readMatrix);
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      QVERIFY(qAbs(readMatrix->GetElement(row, column) - matrix->GetElement(row, column)) < 1e-9);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDataModuleTest::realDataInThePanelSavedAndReloaded()
+{
+  vtkNew<vtkTarnelVolumesLogic> volumesLogic;
+  volumesLogic->SetKSDLApplicationLogic(qTarnelApplication::application()->applicationLogic());
+  volumesLogic->SetKSDLScene(scene());
+  vtkNew<vtkTarnelModelsLogic> modelsLogic;
+  modelsLogic->SetKSDLScene(scene());
+  qTarnelVolumesReader volumes(volumesLogic);
+  volumes.setKSDLScene(scene());
+  qTarnelModelsReader models(modelsLogic);
+  models.setKSDLScene(scene());
+
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] =
+    QString("/usr/share/doc/insighttoolkit5-examples/examples/Data/BrainProtonDensitySliceBorder20.nhdr");
+  QVERIFY(volumes.load(properties));
+  vtkKSDLScalarVolumeNode* volume =
+    vtkKSDLScalarVolumeNode::SafeDownCast(scene()->GetNodeByID(volumes.loadedNodes().first().toUtf8().constData()));
+  QVERIFY(volume);
+  const QString modelFile = this->Folder.filePath("tetra-real.vtk");
+  QVERIFY(qTarnelGUITestFiles::writeModel(modelFile));
+  properties["fileName"] = modelFile;
+  properties["coordinateSystem"] = vtkKSDLStorageNode::CoordinateSystemRAS;
+  QVERIFY(models.load(properties));
+  vtkKSDLModelNode* model =
+    vtkKSDLModelNode::SafeDownCast(scene()->GetNodeByID(models.loadedNodes().first().toUtf8().constData()));
+  QVERIFY(model);
+
+  // Both are items of the Data panel's tree, owned by their plug-ins.
+  qTestDataModuleWidget panel;
+  panel.setKSDLScene(scene());
+  panel.enter();
+  qKSDLSubjectHierarchyTreeView* tree = panel.findChild<qKSDLSubjectHierarchyTreeView*>("SubjectHierarchyTreeView");
+  QVERIFY(tree);
+  vtkKSDLSubjectHierarchyNode* shNode = tree->subjectHierarchyNode();
+  QVERIFY(shNode);
+  const vtkIdType volumeItem = shNode->GetItemByDataNode(volume);
+  const vtkIdType modelItem = shNode->GetItemByDataNode(model);
+  QVERIFY(volumeItem != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+  QVERIFY(modelItem != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+  QCOMPARE(QString::fromStdString(shNode->GetItemOwnerPluginName(volumeItem)), QString("Volumes"));
+  QCOMPARE(QString::fromStdString(shNode->GetItemOwnerPluginName(modelItem)), QString("Models"));
+  tree->setCurrentItem(volumeItem);
+  QLabel* info = panel.findChild<QLabel*>("SubjectHierarchyItemInfoLabel");
+  QVERIFY(info->text().contains(QString("DataNode: %1").arg(volume->GetID())));
+  QVERIFY(panel.findChild<qKSDLNodeAttributeTableWidget*>("KSDLNodeAttributeTableWidget")->isEnabled());
+  // Renaming the item reprints it.
+  shNode->SetItemName(volumeItem, "renamed brain");
+  QVERIFY(info->text().contains("Name: renamed brain"));
+
+  // An in-memory transform over the model, then the scene into a bundle.
+  vtkKSDLLinearTransformNode* transform =
+    vtkKSDLLinearTransformNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLLinearTransformNode", "shift"));
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(2, 3, -4.0);
+  transform->SetMatrixTransformToParent(matrix);
+  model->SetAndObserveTransformNodeID(transform->GetID());
+  double point[3];
+  model->GetPolyData()->GetPoint(1, point);
+  QCOMPARE(point[0], 10.0);
+  double value = volume->GetImageData()->GetScalarComponentAsDouble(110, 128, 0, 0);
+
+  const std::string modelName = model->GetName();
+  QTemporaryDir output;
+  const QString bundle = QDir(output.path()).filePath("real");
+  qTarnelIO::IOProperties save;
+  save["fileName"] = bundle;
+  QVERIFY(ioManager()->saveNodes("SceneFile", save));
+  scene()->Clear(false);
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLModelNode"), 0);
+
+  qTarnelSceneReader reader;
+  reader.setKSDLScene(scene());
+  qTarnelIO::IOProperties load;
+  load["fileName"] = QDir(bundle).filePath("real.ksdl");
+  load["clear"] = true;
+  QVERIFY(reader.load(load));
+  vtkKSDLScalarVolumeNode* readVolume =
+    vtkKSDLScalarVolumeNode::SafeDownCast(scene()->GetFirstNodeByName("renamed brain"));
+  QVERIFY(readVolume);
+  QVERIFY(readVolume->GetImageData());
+  QCOMPARE(readVolume->GetImageData()->GetScalarComponentAsDouble(110, 128, 0, 0), value);
+  vtkKSDLModelNode* readModel = vtkKSDLModelNode::SafeDownCast(scene()->GetFirstNodeByName(modelName.c_str()));
+  QVERIFY(readModel);
+  readModel->GetPolyData()->GetPoint(1, point);
+  QVERIFY(qAbs(point[0] - 10.0) < 1e-4);
+  QVERIFY(readModel->GetParentTransformNode());
+  vtkNew<vtkMatrix4x4> readMatrix;
+  readModel->GetParentTransformNode()->GetMatrixTransformToParent(readMatrix);
+  QCOMPARE(readMatrix->GetElement(2, 3), -4.0);
+  // The panel shows the new scene's items.
+  QVERIFY(tree->subjectHierarchyNode());
+  QVERIFY(tree->subjectHierarchyNode()->GetItemByDataNode(readVolume) != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDataModuleTest::panelViewsAndTransformActions()
+{
+  qTestDataModuleWidget panel;
+  panel.setKSDLScene(scene());
+  QCheckBox* shIDs = panel.findChild<QCheckBox*>("SubjectHierarchyDisplayDataNodeIDsCheckBox");
+  QCheckBox* transformIDs = panel.findChild<QCheckBox*>("TransformDisplayKSDLIDsCheckBox");
+  QCheckBox* allIDs = panel.findChild<QCheckBox*>("AllNodesDisplayKSDLIDsCheckBox");
+  QVERIFY(shIDs && transformIDs && allIDs);
+  transformIDs->setChecked(true);
+  QVERIFY(shIDs->isChecked());
+  QVERIFY(allIDs->isChecked());
+  qKSDLTreeView* transforms = panel.findChild<qKSDLTreeView*>("TransformKSDLTreeView");
+  qKSDLTreeView* all = panel.findChild<qKSDLTreeView*>("AllNodesKSDLTreeView");
+  QVERIFY(!transforms->isColumnHidden(1));
+  allIDs->setChecked(false);
+  QVERIFY(!shIDs->isChecked());
+  QVERIFY(transforms->isColumnHidden(1));
+  QVERIFY(all->isColumnHidden(1));
+
+  QCheckBox* hidden = panel.findChild<QCheckBox*>("TransformShowHiddenCheckBox");
+  QCheckBox* allHidden = panel.findChild<QCheckBox*>("AllNodesTransformShowHiddenCheckBox");
+  hidden->setChecked(true);
+  QVERIFY(allHidden->isChecked());
+  QVERIFY(transforms->sortFilterProxyModel()->showHidden());
+  QVERIFY(all->sortFilterProxyModel()->showHidden());
+
+  // Insert transform: under the current transform, else at the top.
+  QVERIFY(QMetaObject::invokeMethod(&panel, "insertTransformNode"));
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLLinearTransformNode"), 1);
+  vtkKSDLTransformNode* first =
+    vtkKSDLTransformNode::SafeDownCast(scene()->GetNthNodeByClass(0, "vtkKSDLLinearTransformNode"));
+  QVERIFY(!first->GetParentTransformNode());
+  transforms->setCurrentNode(first);
+  QVERIFY(QMetaObject::invokeMethod(&panel, "insertTransformNode"));
+  vtkKSDLTransformNode* second =
+    vtkKSDLTransformNode::SafeDownCast(scene()->GetNthNodeByClass(1, "vtkKSDLLinearTransformNode"));
+  QVERIFY(second->GetParentTransformNode() == first);
+
+  // Harden transform is offered for a node under a transform only.
+  auto hardenOffered = [&]() {
+    for (QAction* action : transforms->nodeMenu()->actions())
+    {
+      if (action->text() == "Harden transform")
+      {
+        return true;
+      }
+    }
+    return false;
+  };
+  QVERIFY(!hardenOffered());
+  vtkNew<vtkMatrix4x4> shift;
+  shift->SetElement(0, 3, 3.0);
+  first->SetMatrixTransformToParent(shift);
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "moved"));
+  vtkNew<vtkPolyData> polyData;
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(1, 2, 3);
+  polyData->SetPoints(points);
+  model->SetAndObservePolyData(polyData);
+  model->SetAndObserveTransformNodeID(first->GetID());
+  transforms->setCurrentNode(model);
+  QVERIFY(hardenOffered());
+  QVERIFY(QMetaObject::invokeMethod(&panel, "hardenTransformOnCurrentNode"));
+  QVERIFY(!model->GetParentTransformNode());
+  double point[3];
+  model->GetPolyData()->GetPoint(0, point);
+  QCOMPARE(point[0], 4.0);
+
+  // A folder item has no data node: the attribute table is disabled.
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "folder");
+  QVERIFY(QMetaObject::invokeMethod(&panel, "setDataNodeFromSubjectHierarchyItem", Q_ARG(vtkIdType, folder)));
+  qKSDLNodeAttributeTableWidget* attributes = panel.findChild<qKSDLNodeAttributeTableWidget*>("KSDLNodeAttributeTableWidget");
+  QVERIFY(!attributes->isEnabled());
+  QVERIFY(QMetaObject::invokeMethod(&panel, "onCurrentTabChanged", Q_ARG(int, 1)));
+  QVERIFY(attributes->isEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDataModuleTest::moduleSetupRegistersReadersWritersAndDialogs()
+{
+  const int readersBefore = ioManager()->readers("SceneFile").size();
+  const int writersBefore = ioManager()->writers("SceneFile").size();
+  qTarnelDataModule module;
+  QTest::ignoreMessage(QtCriticalMsg, "virtual void qTarnelDataModule::setup() : Cameras module is not found");
+  module.initialize(qTarnelApplication::application()->applicationLogic());
+  QCOMPARE(module.title(), QString("Data"));
+  QCOMPARE(module.categories(), QStringList() << QString() << "Informatics");
+  const QList<qTarnelFileReader*> readers = ioManager()->readers("SceneFile");
+  QCOMPARE(readers.size(), readersBefore + 2);
+  QVERIFY(qobject_cast<qTarnelSceneReader*>(readers[readersBefore]));
+  QVERIFY(qobject_cast<qTarnelSceneBundleReader*>(readers[readersBefore + 1]));
+  QCOMPARE(ioManager()->writers("SceneFile").size(), writersBefore + 1);
+  QVERIFY(qobject_cast<qTarnelSceneWriter*>(ioManager()->writers("SceneFile").last()));
+  QVERIFY(dynamic_cast<qTarnelDataModuleWidget*>(module.widgetRepresentation()));
+}
+
+//-----------------------------------------------------------------------------
 int main(int argc, char* argv[])
 {
   QTemporaryDir home;
@@ -852,8 +1302,24 @@ int main(int argc, char* argv[])
   char* appArgv[] = { program, testing, noPython, nullptr };
   int appArgc = 3;
   qTarnelApplication app(appArgc, appArgv);
-  qTarnelDataModuleTest tester;
-  return QTest::qExec(&tester, argc, argv);
+  // The subject hierarchy follows the scene, with the plug-ins of volumes,
+  // label maps and models, as in the application.
+  qTarnelSubjectHierarchyPluginLogic* pluginLogic = new qTarnelSubjectHierarchyPluginLogic();
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  handler->setPluginLogic(pluginLogic);
+  handler->registerPlugin(new qTarnelSubjectHierarchyVolumesPlugin);
+  handler->registerPlugin(new qTarnelSubjectHierarchyLabelMapsPlugin);
+  handler->registerPlugin(new qTarnelSubjectHierarchyModelsPlugin);
+  pluginLogic->setKSDLScene(app.ksdlScene());
+  int status = 0;
+  {
+    qTarnelDataModuleTest tester;
+    status = QTest::qExec(&tester, argc, argv);
+  }
+  pluginLogic->setKSDLScene(nullptr);
+  delete pluginLogic;
+  qTarnelSubjectHierarchyPluginHandler::cleanup();
+  return status;
 }
 
 #include "qTarnelDataModuleTest.moc"

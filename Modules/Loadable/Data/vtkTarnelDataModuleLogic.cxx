@@ -1,0 +1,5 @@
+#include "vtkTarnelDataModuleLogic.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(vtkTarnelDataModuleLogic);

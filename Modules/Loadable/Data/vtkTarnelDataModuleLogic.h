@@ -1,0 +1,25 @@
+#ifndef vtkTarnelDataModuleLogic_h
+#define vtkTarnelDataModuleLogic_h
+
+#include "qTarnelDataModuleExport.h"
+
+#include <vtkTarnelModuleLogic.h>
+
+/// \brief Logic of the Data module. Scenes are read and written by the scene
+/// itself and the application logic; the module keeps no state of its own.
+class QTARNELDATAMODULE_EXPORT vtkTarnelDataModuleLogic : public vtkTarnelModuleLogic
+{
+public:
+  static vtkTarnelDataModuleLogic* New();
+  vtkTypeMacro(vtkTarnelDataModuleLogic, vtkTarnelModuleLogic);
+
+protected:
+  vtkTarnelDataModuleLogic() = default;
+  ~vtkTarnelDataModuleLogic() override = default;
+
+private:
+  vtkTarnelDataModuleLogic(const vtkTarnelDataModuleLogic&) = delete;
+  void operator=(const vtkTarnelDataModuleLogic&) = delete;
+};
+
+#endif

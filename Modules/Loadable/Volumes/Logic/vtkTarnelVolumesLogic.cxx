@@ -1,0 +1,275 @@
+#include "vtkTarnelVolumesLogic.h"
+
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLNRRDStorageNode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLStorageNode.h>
+#include <vtkKSDLVolumeArchetypeStorageNode.h>
+#include <vtkKSDLVolumeDisplayNode.h>
+#include <vtkKSDLVolumeNode.h>
+
+#include <vtkImageCast.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
+
+#include <vector>
+
+vtkStandardNewMacro(vtkTarnelVolumesLogic);
+
+namespace
+{
+bool IsNrrdFileName(const std::string& fileName)
+{
+  const std::string extension = vtkKSDLStorageNode::GetLowercaseExtensionFromFileName(fileName);
+  return extension == ".nrrd" || extension == ".nhdr";
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkTarnelVolumesLogic::vtkTarnelVolumesLogic()
+  : LastReadMessages(vtkKSDLMessageCollection::New())
+{
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelVolumesLogic::~vtkTarnelVolumesLogic()
+{
+  this->LastReadMessages->Delete();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelVolumesLogic::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "LastReadMessages: " << this->LastReadMessages->GetNumberOfMessages() << "\n";
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMessageCollection* vtkTarnelVolumesLogic::GetLastReadMessages() const
+{
+  return this->LastReadMessages;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumeNode* vtkTarnelVolumesLogic::AddArchetypeVolume(
+  const char* fileName, const char* volumeName, int loadingOptions, vtkStringArray* fileList)
+{
+  this->LastReadMessages->ClearMessages();
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene || !fileName || !*fileName)
+  {
+    this->LastReadMessages->AddError(scene ? "No file name given." : "No scene to load the volume into.");
+    return nullptr;
+  }
+  const bool labelMap = (loadingOptions & LabelMap) != 0;
+  const char* scalarClass = labelMap ? "vtkKSDLLabelMapVolumeNode" : "vtkKSDLScalarVolumeNode";
+
+  // The kinds of node tried, in order: a NRRD header says what it holds;
+  // other files are read as scalar images first, then as images of several
+  // components per voxel.
+  std::vector<std::pair<std::string, std::string>> candidates;
+  const bool series = fileList && fileList->GetNumberOfValues() > 1;
+  if (IsNrrdFileName(fileName) && !series)
+  {
+    const std::string nodeClass = vtkKSDLNRRDStorageNode::GetNodeClassForFile(fileName);
+    if (nodeClass == "vtkKSDLDiffusionWeightedVolumeNode" || nodeClass == "vtkKSDLDiffusionTensorVolumeNode")
+    {
+      candidates.emplace_back(nodeClass, "vtkKSDLNRRDStorageNode");
+    }
+    else if (nodeClass == "vtkKSDLVectorVolumeNode")
+    {
+      candidates.emplace_back(nodeClass, "vtkKSDLVolumeArchetypeStorageNode");
+    }
+    else
+    {
+      // Unreadable headers go to the scalar read, which reports why.
+      candidates.emplace_back(scalarClass, "vtkKSDLVolumeArchetypeStorageNode");
+    }
+  }
+  else
+  {
+    candidates.emplace_back(scalarClass, "vtkKSDLVolumeArchetypeStorageNode");
+    if (!labelMap)
+    {
+      candidates.emplace_back("vtkKSDLVectorVolumeNode", "vtkKSDLVolumeArchetypeStorageNode");
+    }
+  }
+
+  for (size_t i = 0; i < candidates.size(); ++i)
+  {
+    vtkKSDLVolumeNode* volume =
+      this->ReadVolume(candidates[i].first, candidates[i].second, fileName, volumeName, loadingOptions, fileList);
+    if (volume)
+    {
+      this->LastReadMessages->ClearMessages();
+      if (vtkKSDLStorageNode* storage = volume->GetStorageNode())
+      {
+        this->LastReadMessages->AddMessages(storage->GetUserMessages());
+      }
+      return volume;
+    }
+    if (i + 1 < candidates.size())
+    {
+      // The scalar read refuses images of several components: only that
+      // refusal makes the next kind worth a try.
+      bool components = false;
+      for (int m = 0; m < this->LastReadMessages->GetNumberOfMessages(); ++m)
+      {
+        if (this->LastReadMessages->GetNthMessageText(m).find("components per voxel") != std::string::npos)
+        {
+          components = true;
+        }
+      }
+      if (!components)
+      {
+        break;
+      }
+      this->LastReadMessages->ClearMessages();
+    }
+  }
+  return nullptr;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolume(const std::string& nodeClass, const std::string& storageClass,
+  const char* fileName, const char* volumeName, int loadingOptions, vtkStringArray* fileList)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  vtkSmartPointer<vtkKSDLStorageNode> storage =
+    vtkSmartPointer<vtkKSDLStorageNode>::Take(vtkKSDLStorageNode::SafeDownCast(scene->CreateNodeByClass(storageClass.c_str())));
+  vtkSmartPointer<vtkKSDLVolumeNode> volume =
+    vtkSmartPointer<vtkKSDLVolumeNode>::Take(vtkKSDLVolumeNode::SafeDownCast(scene->CreateNodeByClass(nodeClass.c_str())));
+  if (!storage || !volume)
+  {
+    this->LastReadMessages->AddError("Cannot create a node of class " + (storage ? nodeClass : storageClass) + ".");
+    return nullptr;
+  }
+  storage->SetFileName(fileName);
+  if (fileList)
+  {
+    for (vtkIdType i = 0; i < fileList->GetNumberOfValues(); ++i)
+    {
+      storage->AddFileName(fileList->GetValue(i).c_str());
+    }
+  }
+  storage->SetSingleFile((loadingOptions & SingleFile) != 0 ? 1 : 0);
+  if (vtkKSDLVolumeArchetypeStorageNode* archetype = vtkKSDLVolumeArchetypeStorageNode::SafeDownCast(storage))
+  {
+    archetype->SetCenterImage((loadingOptions & CenterImage) != 0 ? 1 : 0);
+    archetype->SetLabelMap((loadingOptions & LabelMap) != 0 ? 1 : 0);
+    archetype->SetUseOrientationFromFile((loadingOptions & DiscardOrientation) != 0 ? 0 : 1);
+  }
+  else if (vtkKSDLNRRDStorageNode* nrrd = vtkKSDLNRRDStorageNode::SafeDownCast(storage))
+  {
+    nrrd->SetCenterImage((loadingOptions & CenterImage) != 0 ? 1 : 0);
+  }
+
+  // The node is read before it enters the scene: a failed read adds nothing.
+  const std::string baseName = volumeName && *volumeName ? volumeName : "Volume";
+  volume->SetName(scene->GetUniqueNameByString(baseName.c_str()).c_str());
+  if (!storage->ReadData(volume))
+  {
+    this->LastReadMessages->AddMessages(storage->GetUserMessages());
+    if (this->LastReadMessages->GetNumberOfMessages() == 0)
+    {
+      this->LastReadMessages->AddError(std::string("Cannot read volume file ") + fileName + ".");
+    }
+    return nullptr;
+  }
+
+  scene->AddNode(storage);
+  scene->AddNode(volume);
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  volume->CreateDefaultDisplayNodes();
+  if (vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode()))
+  {
+    if ((loadingOptions & AutoWindowLevel) != 0 || !volume->IsA("vtkKSDLLabelMapVolumeNode"))
+    {
+      display->SetAutoWindowLevel(1);
+    }
+  }
+  return volume;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelVolumesLogic::CopyVolumeContent(
+  vtkKSDLScene* scene, vtkKSDLVolumeNode* output, vtkKSDLVolumeNode* input, bool toLabels)
+{
+  if (!scene || !output || !input || !input->GetImageData() || !input->GetImageData()->GetPointData()->GetScalars())
+  {
+    vtkErrorMacro("Volume conversion failed: " << (!scene ? "no scene" : (!output || !input) ? "no volume" : "the input volume holds no image"));
+    return false;
+  }
+  vtkImageData* image = input->GetImageData();
+  vtkNew<vtkImageData> copy;
+  const int type = image->GetScalarType();
+  if (toLabels && (type == VTK_FLOAT || type == VTK_DOUBLE))
+  {
+    vtkNew<vtkImageCast> cast;
+    cast->SetInputData(image);
+    cast->SetOutputScalarTypeToShort();
+    cast->Update();
+    copy->DeepCopy(cast->GetOutput());
+  }
+  else
+  {
+    copy->DeepCopy(image);
+  }
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  input->GetIJKToRASMatrix(ijkToRAS);
+
+  const int wasModifying = output->StartModify();
+  output->SetIJKToRASMatrix(ijkToRAS);
+  output->SetAndObserveImageData(copy);
+  output->SetAndObserveTransformNodeID(input->GetTransformNodeID());
+  if (!output->GetScene())
+  {
+    scene->AddNode(output);
+  }
+  // A display of the wrong kind (a label display on a scalar volume or the
+  // reverse) is replaced by the default one of the output's kind.
+  vtkKSDLVolumeDisplayNode* display = output->GetVolumeDisplayNode();
+  const bool labelDisplay = display && display->IsA("vtkKSDLLabelMapVolumeDisplayNode");
+  if (display && labelDisplay != toLabels)
+  {
+    output->RemoveAllDisplayNodeIDs();
+    scene->RemoveNode(display);
+  }
+  output->CreateDefaultDisplayNodes();
+  if (!toLabels)
+  {
+    if (vtkKSDLScalarVolumeDisplayNode* scalarDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(output->GetDisplayNode()))
+    {
+      scalarDisplay->SetAutoWindowLevel(1);
+    }
+  }
+  output->EndModify(wasModifying);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLLabelMapVolumeNode* vtkTarnelVolumesLogic::CreateLabelVolumeFromVolume(
+  vtkKSDLScene* scene, vtkKSDLLabelMapVolumeNode* labelNode, vtkKSDLVolumeNode* inputVolume)
+{
+  return this->CopyVolumeContent(scene, labelNode, inputVolume, true) ? labelNode : nullptr;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLScalarVolumeNode* vtkTarnelVolumesLogic::CreateScalarVolumeFromVolume(
+  vtkKSDLScene* scene, vtkKSDLScalarVolumeNode* scalarNode, vtkKSDLVolumeNode* inputVolume)
+{
+  if (scalarNode && scalarNode->IsA("vtkKSDLLabelMapVolumeNode"))
+  {
+    vtkErrorMacro("CreateScalarVolumeFromVolume failed: the output is a label map");
+    return nullptr;
+  }
+  return this->CopyVolumeContent(scene, scalarNode, inputVolume, false) ? scalarNode : nullptr;
+}

@@ -1,0 +1,81 @@
+#ifndef vtkTarnelVolumesLogic_h
+#define vtkTarnelVolumesLogic_h
+
+#include "vtkTarnelVolumesModuleLogicExport.h"
+
+#include <vtkTarnelModuleLogic.h>
+
+#include <string>
+
+class vtkKSDLLabelMapVolumeNode;
+class vtkKSDLMessageCollection;
+class vtkKSDLScalarVolumeNode;
+class vtkKSDLScene;
+class vtkKSDLVolumeNode;
+class vtkStringArray;
+
+/// \brief Logic of the Volumes module: reads volume files into the scene and
+/// converts volumes between scalar volumes and label maps.
+///
+/// A volume file becomes a volume node of the kind its content asks for
+/// (diffusion-weighted and diffusion-tensor NRRD files, images of several
+/// components per voxel, scalar images, scalar images as label maps), with
+/// its display node and the storage node it was read through. A file that
+/// cannot be read adds nothing to the scene.
+class VTKTARNELVOLUMESMODULELOGIC_EXPORT vtkTarnelVolumesLogic : public vtkTarnelModuleLogic
+{
+public:
+  static vtkTarnelVolumesLogic* New();
+  vtkTypeMacro(vtkTarnelVolumesLogic, vtkTarnelModuleLogic);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// Bits of the loading options of AddArchetypeVolume().
+  enum LoadingOptions
+  {
+    LabelMap = 1,           ///< a label map volume
+    CenterImage = 2,        ///< the volume centred on the origin
+    SingleFile = 4,         ///< only the named file, no series
+    AutoWindowLevel = 8,    ///< window and level computed from the voxels
+    DiscardOrientation = 16 ///< the axis directions of the header ignored
+  };
+
+  /// Reads \a fileName (or the series it belongs to; \a fileList, when not
+  /// null, names the files of the series) into a new volume node named
+  /// after \a volumeName (made unique in the scene). Returns the node, or
+  /// null when the file could not be read: the reasons are then kept in the
+  /// messages (GetLastReadMessages()) and the scene is as it was.
+  vtkKSDLVolumeNode* AddArchetypeVolume(
+    const char* fileName, const char* volumeName, int loadingOptions = 0, vtkStringArray* fileList = nullptr);
+  /// The messages of the latest AddArchetypeVolume().
+  vtkKSDLMessageCollection* GetLastReadMessages() const;
+
+  /// Fills \a labelNode with the voxels (cast to a signed short integer type
+  /// when they are not integers), geometry and transform of \a inputVolume
+  /// and gives it a label map display. Returns \a labelNode, or null when
+  /// either node is missing or the input holds no image.
+  vtkKSDLLabelMapVolumeNode* CreateLabelVolumeFromVolume(
+    vtkKSDLScene* scene, vtkKSDLLabelMapVolumeNode* labelNode, vtkKSDLVolumeNode* inputVolume);
+  /// Fills \a scalarNode with the voxels, geometry and transform of
+  /// \a inputVolume and gives it a greyscale display. Returns \a scalarNode,
+  /// or null when either node is missing or the input holds no image.
+  vtkKSDLScalarVolumeNode* CreateScalarVolumeFromVolume(
+    vtkKSDLScene* scene, vtkKSDLScalarVolumeNode* scalarNode, vtkKSDLVolumeNode* inputVolume);
+
+protected:
+  vtkTarnelVolumesLogic();
+  ~vtkTarnelVolumesLogic() override;
+
+private:
+  /// Creates a node of \a nodeClass with a storage node of \a storageClass
+  /// and reads the file; removes both again when the read fails.
+  vtkKSDLVolumeNode* ReadVolume(const std::string& nodeClass, const std::string& storageClass, const char* fileName,
+    const char* volumeName, int loadingOptions, vtkStringArray* fileList);
+  bool CopyVolumeContent(vtkKSDLScene* scene, vtkKSDLVolumeNode* output, vtkKSDLVolumeNode* input, bool toLabels);
+
+  vtkKSDLMessageCollection* LastReadMessages;
+
+  vtkTarnelVolumesLogic(const vtkTarnelVolumesLogic&) = delete;
+  void operator=(const vtkTarnelVolumesLogic&) = delete;
+};
+
+#endif

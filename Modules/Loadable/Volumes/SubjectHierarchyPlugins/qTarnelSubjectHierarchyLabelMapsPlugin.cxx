@@ -1,0 +1,240 @@
+#include "qTarnelSubjectHierarchyLabelMapsPlugin.h"
+
+#include "qTarnelSubjectHierarchyVolumesPlugin.h"
+
+#include <qTarnelSubjectHierarchyDefaultPlugin.h>
+#include <qTarnelSubjectHierarchyPluginHandler.h>
+
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
+
+#include <QAction>
+#include <QDebug>
+
+namespace
+{
+qTarnelSubjectHierarchyVolumesPlugin* volumesPlugin()
+{
+  return qobject_cast<qTarnelSubjectHierarchyVolumesPlugin*>(
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Volumes"));
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+class qTarnelSubjectHierarchyLabelMapsPluginPrivate
+{
+public:
+  QIcon LabelMapIcon = QIcon(":Icons/Labelmap.png");
+  QAction* ToggleOutlineVisibilityAction = nullptr;
+};
+
+//-----------------------------------------------------------------------------
+qTarnelSubjectHierarchyLabelMapsPlugin::qTarnelSubjectHierarchyLabelMapsPlugin(QObject* parent)
+  : Superclass(parent)
+  , d_ptr(new qTarnelSubjectHierarchyLabelMapsPluginPrivate)
+{
+  Q_D(qTarnelSubjectHierarchyLabelMapsPlugin);
+  this->m_Name = "LabelMaps";
+  d->ToggleOutlineVisibilityAction = new QAction(tr("2D outline visibility"), this);
+  d->ToggleOutlineVisibilityAction->setCheckable(true);
+  d->ToggleOutlineVisibilityAction->setChecked(false);
+  connect(d->ToggleOutlineVisibilityAction, SIGNAL(toggled(bool)), this, SLOT(toggle2DOutlineVisibility(bool)));
+}
+
+//-----------------------------------------------------------------------------
+qTarnelSubjectHierarchyLabelMapsPlugin::~qTarnelSubjectHierarchyLabelMapsPlugin() = default;
+
+//-----------------------------------------------------------------------------
+double qTarnelSubjectHierarchyLabelMapsPlugin::canOwnSubjectHierarchyItem(vtkIdType itemID) const
+{
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid input item";
+    return 0.0;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return 0.0;
+  }
+  vtkKSDLNode* node = shNode->GetItemDataNode(itemID);
+  return node && node->IsA("vtkKSDLLabelMapVolumeNode") ? 0.7 : 0.0;
+}
+
+//-----------------------------------------------------------------------------
+const QString qTarnelSubjectHierarchyLabelMapsPlugin::roleForPlugin() const
+{
+  return "Label map volume";
+}
+
+//-----------------------------------------------------------------------------
+QIcon qTarnelSubjectHierarchyLabelMapsPlugin::icon(vtkIdType itemID)
+{
+  Q_D(qTarnelSubjectHierarchyLabelMapsPlugin);
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid input item";
+    return QIcon();
+  }
+  return this->canOwnSubjectHierarchyItem(itemID) != 0.0 ? d->LabelMapIcon : QIcon();
+}
+
+//-----------------------------------------------------------------------------
+QIcon qTarnelSubjectHierarchyLabelMapsPlugin::visibilityIcon(int visible)
+{
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  return volumes ? volumes->visibilityIcon(visible) : QIcon();
+}
+
+//-----------------------------------------------------------------------------
+QString qTarnelSubjectHierarchyLabelMapsPlugin::tooltip(vtkIdType itemID) const
+{
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  return volumes ? volumes->tooltip(itemID) : QString();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyLabelMapsPlugin::setDisplayVisibility(vtkIdType itemID, int visible)
+{
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid input item";
+    return;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return;
+  }
+  vtkKSDLLabelMapVolumeNode* labels = vtkKSDLLabelMapVolumeNode::SafeDownCast(shNode->GetItemDataNode(itemID));
+  if (!labels)
+  {
+    qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin()->setDisplayVisibility(itemID, visible);
+    return;
+  }
+  if (visible)
+  {
+    this->showLabelMapInAllViews(labels);
+    return;
+  }
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  if (!volumes)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access Volumes subject hierarchy plugin";
+    return;
+  }
+  volumes->hideVolumeFromAllViews(labels);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyLabelMapsPlugin::showLabelMapInAllViews(vtkKSDLLabelMapVolumeNode* node)
+{
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  if (!volumes)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access Volumes subject hierarchy plugin";
+    return;
+  }
+  volumes->showVolumeInAllViews(node, qTarnelSubjectHierarchyVolumesPlugin::LabelLayer);
+}
+
+//-----------------------------------------------------------------------------
+int qTarnelSubjectHierarchyLabelMapsPlugin::getDisplayVisibility(vtkIdType itemID) const
+{
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid input item";
+    return -1;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return -1;
+  }
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  if (!volumes)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access Volumes subject hierarchy plugin";
+    return -1;
+  }
+  if (!vtkKSDLLabelMapVolumeNode::SafeDownCast(shNode->GetItemDataNode(itemID)))
+  {
+    return -1;
+  }
+  QSet<vtkIdType> shown;
+  volumes->collectShownVolumes(shown, qTarnelSubjectHierarchyVolumesPlugin::AllLayers);
+  return shown.contains(itemID) ? 1 : 0;
+}
+
+//-----------------------------------------------------------------------------
+QList<QAction*> qTarnelSubjectHierarchyLabelMapsPlugin::visibilityContextMenuActions() const
+{
+  Q_D(const qTarnelSubjectHierarchyLabelMapsPlugin);
+  return QList<QAction*>() << d->ToggleOutlineVisibilityAction;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyLabelMapsPlugin::showVisibilityContextMenuActionsForItem(vtkIdType itemID)
+{
+  Q_D(qTarnelSubjectHierarchyLabelMapsPlugin);
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || this->canOwnSubjectHierarchyItem(itemID) == 0.0)
+  {
+    return;
+  }
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
+  vtkKSDLSliceNode* sliceNode =
+    scene ? vtkKSDLSliceNode::SafeDownCast(scene->GetNthNodeByClass(0, "vtkKSDLSliceNode")) : nullptr;
+  const bool outline = sliceNode && sliceNode->GetUseLabelOutline();
+  const bool blocked = d->ToggleOutlineVisibilityAction->blockSignals(true);
+  d->ToggleOutlineVisibilityAction->setChecked(outline);
+  d->ToggleOutlineVisibilityAction->blockSignals(blocked);
+  d->ToggleOutlineVisibilityAction->setVisible(true);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyLabelMapsPlugin::toggle2DOutlineVisibility(bool checked)
+{
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
+  if (!scene)
+  {
+    return;
+  }
+  const int count = scene->GetNumberOfNodesByClass("vtkKSDLSliceNode");
+  for (int i = 0; i < count; ++i)
+  {
+    if (vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkKSDLSliceNode")))
+    {
+      sliceNode->SetUseLabelOutline(checked ? 1 : 0);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+double qTarnelSubjectHierarchyLabelMapsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID) const
+{
+  Q_UNUSED(parentItemID);
+  if (!node)
+  {
+    qCritical() << Q_FUNC_INFO << ": Input node is nullptr!";
+    return 0.0;
+  }
+  return node->IsA("vtkKSDLLabelMapVolumeNode") ? 0.7 : 0.0;
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSubjectHierarchyLabelMapsPlugin::showItemInView(
+  vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow)
+{
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  if (!volumes)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access Volumes subject hierarchy plugin";
+    return false;
+  }
+  return volumes->showItemInView(itemID, viewNode, allItemsToShow);
+}

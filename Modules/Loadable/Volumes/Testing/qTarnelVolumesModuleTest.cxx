@@ -1,0 +1,629 @@
+// Tests of the Volumes module in a running application: the volumes logic
+// reading real files (scalar volumes, label maps, refused files), the reader's
+// confidence, loading options, series folding and selection of the loaded
+// volume, the options widget's guesses, the display widgets writing into the
+// display node (and the slice pixels following), the module set-up and the
+// panel's conversion between scalar volumes and label maps.
+#include "qTarnelGUITestIO.h"
+
+#include <qTarnelVolumesIOOptionsWidget.h>
+#include <qTarnelVolumesModule.h>
+#include <qTarnelVolumesModuleWidget.h>
+#include <qTarnelVolumesReader.h>
+
+#include <qTarnelLabelMapVolumeDisplayWidget.h>
+#include <qTarnelScalarVolumeDisplayWidget.h>
+#include <qTarnelVolumeDisplayWidget.h>
+
+#include <vtkTarnelVolumesLogic.h>
+
+#include <qKSDLSubjectHierarchyTreeView.h>
+
+#include <qTarnelSubjectHierarchyPluginHandler.h>
+#include <qTarnelSubjectHierarchyPluginLogic.h>
+
+#include <qTarnelApplication.h>
+#include <qTarnelIOManager.h>
+
+#include <qKSDLColorTableComboBox.h>
+#include <qKSDLNodeComboBox.h>
+#include <qKSDLVolumeThresholdWidget.h>
+#include <qKSDLWindowLevelWidget.h>
+
+#include <vtkKSDLColorLogic.h>
+#include <vtkKSDLLabelMapVolumeDisplayNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkTarnelApplicationLogic.h>
+
+#include <vtkAlgorithm.h>
+#include <vtkAlgorithmOutput.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+const QString ExampleData = "/usr/share/doc/insighttoolkit5-examples/examples/Data/";
+
+vtkKSDLScene* scene()
+{
+  return qTarnelApplication::application()->ksdlScene();
+}
+
+vtkKSDLApplicationLogic* appLogic()
+{
+  return qTarnelApplication::application()->applicationLogic();
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+/// The RGBA pixel a slice view draws at its centre.
+QList<int> centrePixel(vtkKSDLSliceLogic* sliceLogic)
+{
+  vtkImageData* image = sliceLogic->GetImageData();
+  if (!image || image->GetNumberOfScalarComponents() != 4)
+  {
+    return QList<int>();
+  }
+  int extent[6];
+  image->GetExtent(extent);
+  unsigned char* p =
+    static_cast<unsigned char*>(image->GetScalarPointer((extent[0] + extent[1]) / 2, (extent[2] + extent[3]) / 2, 0));
+  return QList<int>() << p[0] << p[1] << p[2] << p[3];
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+class qTarnelVolumesModuleTest : public QObject
+{
+  Q_OBJECT
+private slots:
+  void init();
+  void logicReadsVolumesAndLabelMaps();
+  void logicRefusesUnreadableFilesAndAddsNothing();
+  void readerConfidence_data();
+  void readerConfidence();
+  void readerLoadsWithOptionsAndSelectsTheVolume();
+  void readerFoldsANumberedSeries();
+  void optionsWidgetGuessesFromFileNames_data();
+  void optionsWidgetGuessesFromFileNames();
+  void optionsWidgetNamesAndSeries();
+  void displayWidgetsEditTheDisplayNode();
+  void moduleRegistersReaderAndWriter();
+  void panelConvertsBetweenScalarAndLabelMap();
+
+private:
+  vtkSmartPointer<vtkTarnelVolumesLogic> newLogic();
+  QTemporaryDir Folder;
+};
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::init()
+{
+  scene()->Clear(false);
+  // The colour logic the Colors module gives the application.
+  if (!appLogic()->GetColorLogic())
+  {
+    vtkNew<vtkKSDLColorLogic> colorLogic;
+    colorLogic->SetKSDLScene(scene());
+    appLogic()->SetColorLogic(colorLogic);
+  }
+}
+
+//-----------------------------------------------------------------------------
+vtkSmartPointer<vtkTarnelVolumesLogic> qTarnelVolumesModuleTest::newLogic()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = vtkSmartPointer<vtkTarnelVolumesLogic>::New();
+  logic->SetKSDLApplicationLogic(appLogic());
+  logic->SetKSDLScene(scene());
+  return logic;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::logicReadsVolumesAndLabelMaps()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  const QString file = ExampleData + "BrainProtonDensitySliceBorder20.nhdr";
+  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(file.toUtf8().constData(), "brain");
+  QVERIFY(volume);
+  QCOMPARE(QString(volume->GetClassName()), QString("vtkKSDLScalarVolumeNode"));
+  QCOMPARE(QString(volume->GetName()), QString("brain"));
+  QVERIFY(volume->GetScene() == scene());
+  QVERIFY(volume->GetStorageNode());
+  int dims[3];
+  volume->GetImageData()->GetDimensions(dims);
+  QCOMPARE(dims[0], 221);
+  QCOMPARE(dims[1], 257);
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
+  QVERIFY(display);
+  QVERIFY(display->GetColorNodeID());
+
+  // The same file again: a unique name; as a label map: a label map node
+  // with a label display.
+  vtkKSDLVolumeNode* second = logic->AddArchetypeVolume(file.toUtf8().constData(), "brain");
+  QVERIFY(second);
+  QVERIFY(QString(second->GetName()) != "brain");
+  vtkKSDLVolumeNode* labels = logic->AddArchetypeVolume(
+    file.toUtf8().constData(), "labels", vtkTarnelVolumesLogic::LabelMap | vtkTarnelVolumesLogic::CenterImage);
+  QVERIFY(labels);
+  QVERIFY(labels->IsA("vtkKSDLLabelMapVolumeNode"));
+  QVERIFY(vtkKSDLLabelMapVolumeDisplayNode::SafeDownCast(labels->GetDisplayNode()));
+  QVERIFY(labels->IsCentered());
+
+  // A 3-D MetaImage.
+  vtkKSDLVolumeNode* slices =
+    logic->AddArchetypeVolume((ExampleData + "BrainProtonDensity3Slices.mha").toUtf8().constData(), "slices");
+  QVERIFY(slices);
+  slices->GetImageData()->GetDimensions(dims);
+  QCOMPARE(dims[2], 3);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::logicRefusesUnreadableFilesAndAddsNothing()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  const int before = scene()->GetNumberOfNodes();
+  QVERIFY(!logic->AddArchetypeVolume(this->Folder.filePath("missing.nrrd").toUtf8().constData(), "missing"));
+  QCOMPARE(scene()->GetNumberOfNodes(), before);
+  QVERIFY(logic->GetLastReadMessages()->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
+
+  // A NRRD header whose data file is short.
+  const QString damaged = this->Folder.filePath("damaged.nrrd");
+  QVERIFY(writeText(damaged, "NRRD0004\ntype: short\ndimension: 3\nsizes: 40 30 20\nencoding: raw\n"
+                             "endian: little\n\n0123"));
+  QVERIFY(!logic->AddArchetypeVolume(damaged.toUtf8().constData(), "damaged"));
+  QCOMPARE(scene()->GetNumberOfNodes(), before);
+  QVERIFY(logic->GetLastReadMessages()->GetNumberOfMessages() > 0);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::readerConfidence_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<double>("confidence");
+  QTest::newRow("dwi nrrd") << "dwi.nrrd" << QByteArray("NRRD0004\ntype: short\nmodality:=DWMRI\n\n") << 0.7;
+  QTest::newRow("dwi nhdr, key inside a line") << "dwi.nhdr"
+                                              << QByteArray("NRRD0005\nDWMRI_b-value:=1000\nxx modality: dwmri\n")
+                                              << 0.7;
+  QTest::newRow("modality after the header")
+    << "late.nrrd" << QByteArray("NRRD0004\ntype: short\n\nmodality:=DWMRI\n") << 0.55;
+  QTest::newRow("not a nrrd header") << "scan.nrrd" << QByteArray("hello\nmodality:=DWMRI\n") << 0.55;
+  QTest::newRow("plain nrrd") << "plain.nrrd" << QByteArray("NRRD0004\ntype: short\nmodality:=CT\n\n") << 0.55;
+  QTest::newRow("nifti") << "head.nii.gz" << QByteArray("x") << 0.57;
+  QTest::newRow("unlisted extension") << "notes.xyz" << QByteArray("x") << 0.5;
+}
+
+void qTarnelVolumesModuleTest::readerConfidence()
+{
+  QFETCH(QString, name);
+  QFETCH(QByteArray, content);
+  QFETCH(double, confidence);
+  const QString path = this->Folder.filePath(name);
+  QVERIFY(writeText(path, content));
+  qTarnelVolumesReader reader;
+  QCOMPARE(reader.canLoadFileConfidence(path), confidence);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::readerLoadsWithOptionsAndSelectsTheVolume()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  qTarnelVolumesReader reader(logic);
+  reader.setKSDLScene(scene());
+  QCOMPARE(reader.fileType(), QString("VolumeFile"));
+  QCOMPARE(reader.extensions().size(), 4);
+  vtkKSDLSelectionNode* selection = appLogic()->GetSelectionNode();
+  QVERIFY(selection);
+
+  const QString nrrd = this->Folder.filePath("small.volume.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(nrrd));
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = nrrd;
+  QVERIFY(reader.load(properties));
+  QCOMPARE(reader.loadedNodes().size(), 1);
+  vtkKSDLNode* node = scene()->GetNodeByID(reader.loadedNodes().first().toUtf8().constData());
+  QVERIFY(node);
+  QCOMPARE(QString(node->GetName()), QString("small"));
+  QCOMPARE(QString(selection->GetActiveVolumeID()), QString(node->GetID()));
+
+  // Label map and centred, a given colour table: the active label volume.
+  properties["labelmap"] = true;
+  properties["center"] = true;
+  properties["name"] = "labels";
+  properties["colorNodeID"] = QString(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID());
+  QVERIFY(reader.load(properties));
+  vtkKSDLVolumeNode* labels =
+    vtkKSDLVolumeNode::SafeDownCast(scene()->GetNodeByID(reader.loadedNodes().first().toUtf8().constData()));
+  QVERIFY(labels && labels->IsA("vtkKSDLLabelMapVolumeNode"));
+  QCOMPARE(QString(labels->GetName()), QString("labels"));
+  QVERIFY(labels->IsCentered());
+  QCOMPARE(QString(selection->GetActiveLabelVolumeID()), QString(labels->GetID()));
+  QCOMPARE(QString(selection->GetActiveVolumeID()), QString(node->GetID()));
+  QCOMPARE(QString(labels->GetVolumeDisplayNode()->GetColorNodeID()),
+    QString(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
+
+  // show false: the selection stays.
+  properties.clear();
+  properties["fileName"] = nrrd;
+  properties["show"] = false;
+  QVERIFY(reader.load(properties));
+  QCOMPARE(QString(selection->GetActiveVolumeID()), QString(node->GetID()));
+
+  // A failed load: no node, the reasons in the reader's messages.
+  properties["fileName"] = this->Folder.filePath("missing.nrrd");
+  QVERIFY(!reader.load(properties));
+  QVERIFY(reader.loadedNodes().isEmpty());
+  QVERIFY(reader.userMessages()->GetNumberOfMessages() > 0);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::readerFoldsANumberedSeries()
+{
+  QTemporaryDir folder;
+  const QString source = ExampleData + "BrainProtonDensitySlice256x256.png";
+  QFileInfoList list;
+  const QStringList names = { "img001.png", "img002.png", "img003.png" };
+  for (const QString& name : names)
+  {
+    QVERIFY(QFile::copy(source, folder.filePath(name)));
+    list << QFileInfo(folder.filePath(name));
+  }
+  QVERIFY(writeText(folder.filePath("notes.txt"), "notes"));
+  list << QFileInfo(folder.filePath("notes.txt"));
+  qTarnelVolumesReader reader;
+  QFileInfo archetype;
+  qTarnelIO::IOProperties properties;
+  QVERIFY(reader.examineFileInfoList(list, archetype, properties));
+  QCOMPARE(list.size(), 2);
+  QCOMPARE(list[0].fileName(), QString("img001.png"));
+  QCOMPARE(list[1].fileName(), QString("notes.txt"));
+  QCOMPARE(archetype.fileName(), QString("img001.png"));
+  QCOMPARE(properties.value("singleFile").toBool(), false);
+
+  // Unrelated files: nothing changes.
+  QFileInfoList unrelated;
+  QVERIFY(writeText(folder.filePath("alpha.nrrd"), "NRRD0004\n"));
+  unrelated << QFileInfo(folder.filePath("notes.txt")) << QFileInfo(folder.filePath("alpha.nrrd"));
+  QFileInfo none;
+  qTarnelIO::IOProperties untouched;
+  QVERIFY(!reader.examineFileInfoList(unrelated, none, untouched));
+  QCOMPARE(unrelated.size(), 2);
+  QVERIFY(untouched.isEmpty());
+
+  // The series loads as one volume of three slices.
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  qTarnelVolumesReader loader(logic);
+  loader.setKSDLScene(scene());
+  qTarnelIO::IOProperties load;
+  load["fileName"] = folder.filePath("img001.png");
+  load["singleFile"] = false;
+  QVERIFY(loader.load(load));
+  vtkKSDLVolumeNode* volume =
+    vtkKSDLVolumeNode::SafeDownCast(scene()->GetNodeByID(loader.loadedNodes().first().toUtf8().constData()));
+  QVERIFY(volume);
+  int dims[3];
+  volume->GetImageData()->GetDimensions(dims);
+  QCOMPARE(dims[2], 3);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::optionsWidgetGuessesFromFileNames_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("singleFile");
+  QTest::addColumn<bool>("labelMap");
+  QTest::newRow("ct") << "ct.nrrd" << "ct" << true << false;
+  QTest::newRow("number name") << "001.dcm" << "001" << false << false;
+  QTest::newRow("number extension") << "image.001" << "image" << false << false;
+  QTest::newRow("label word") << "brain_label.nrrd" << "brain_label" << true << true;
+  QTest::newRow("labels") << "Labels.nii.gz" << "Labels" << true << true;
+  QTest::newRow("seg") << "seg.nrrd" << "seg" << true << true;
+  QTest::newRow("dash seg") << "brain-seg.nrrd" << "brain-seg" << true << true;
+  QTest::newRow("labelmap is no word") << "labelmap.nrrd" << "labelmap" << true << false;
+  QTest::newRow("segmentation is no word") << "segmentation.nrrd" << "segmentation" << true << false;
+}
+
+void qTarnelVolumesModuleTest::optionsWidgetGuessesFromFileNames()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, name);
+  QFETCH(bool, singleFile);
+  QFETCH(bool, labelMap);
+  const QString path = this->Folder.filePath(fileName);
+  QVERIFY(writeText(path, "x"));
+  qTarnelVolumesIOOptionsWidget widget;
+  widget.setKSDLScene(scene());
+  const int before = scene()->GetNumberOfNodes();
+  widget.setFileName(path);
+  QCOMPARE(scene()->GetNumberOfNodes(), before);
+  QCOMPARE(widget.findChild<QLineEdit*>("NameLineEdit")->text(), name);
+  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << name);
+  QCOMPARE(widget.properties().value("singleFile").toBool(), singleFile);
+  QCOMPARE(widget.properties().value("labelmap").toBool(), labelMap);
+  QCOMPARE(widget.properties().value("colorNodeID").toString(),
+    QString(labelMap ? vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()
+                     : vtkKSDLColorLogic::GetDefaultVolumeColorNodeID()));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::optionsWidgetNamesAndSeries()
+{
+  qTarnelVolumesIOOptionsWidget widget;
+  // A new widget: the defaults, no name.
+  QCOMPARE(widget.properties().value("singleFile").toBool(), true);
+  QCOMPARE(widget.properties().value("show").toBool(), true);
+  QCOMPARE(widget.properties().value("labelmap").toBool(), false);
+  QCOMPARE(widget.properties().value("center").toBool(), false);
+  QCOMPARE(widget.properties().value("discardOrientation").toBool(), false);
+  QVERIFY(!widget.properties().contains("name"));
+
+  widget.setKSDLScene(scene());
+  const QString a = this->Folder.filePath("a.nrrd");
+  const QString b = this->Folder.filePath("b.nrrd");
+  QVERIFY(writeText(a, "x") && writeText(b, "x"));
+  widget.setFileNames(QStringList() << a << b << this->Folder.filePath("label_dir_missing"));
+  QLineEdit* name = widget.findChild<QLineEdit*>("NameLineEdit");
+  QCOMPARE(name->text(), QString("a; b"));
+  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "a" << "b");
+  // A missing path names nothing but a label word in it still counts.
+  QCOMPARE(widget.properties().value("labelmap").toBool(), true);
+  name->setText("x ; ;y");
+  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "x" << "" << "y");
+  name->clear();
+  QVERIFY(!widget.properties().contains("name"));
+
+  // The series detection's answer shows.
+  qTarnelIO::IOProperties series;
+  series["singleFile"] = false;
+  widget.updateGUI(series);
+  QVERIFY(!widget.findChild<QCheckBox*>("SingleFileCheckBox")->isChecked());
+  QCOMPARE(widget.properties().value("singleFile").toBool(), false);
+  widget.updateGUI(qTarnelIO::IOProperties());
+  QVERIFY(!widget.findChild<QCheckBox*>("SingleFileCheckBox")->isChecked());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::displayWidgetsEditTheDisplayNode()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  const QString file = ExampleData + "BrainProtonDensitySliceBorder20.nhdr";
+  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(file.toUtf8().constData(), "brain");
+  vtkKSDLVolumeNode* labels =
+    logic->AddArchetypeVolume(file.toUtf8().constData(), "brain-label", vtkTarnelVolumesLogic::LabelMap);
+  QVERIFY(volume && labels);
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
+
+  qTarnelVolumeDisplayWidget widget;
+  widget.show();
+  QVERIFY(!widget.currentWidget());
+  widget.setKSDLVolumeNode(labels);
+  qTarnelLabelMapVolumeDisplayWidget* labelPanel = qobject_cast<qTarnelLabelMapVolumeDisplayWidget*>(widget.currentWidget());
+  QVERIFY(labelPanel);
+  QVERIFY(labelPanel->ksdlScene() == scene());
+  vtkKSDLLabelMapVolumeDisplayNode* labelDisplay =
+    vtkKSDLLabelMapVolumeDisplayNode::SafeDownCast(labels->GetDisplayNode());
+  labelDisplay->SetSliceIntersectionThickness(5);
+  QCOMPARE(labelPanel->sliceIntersectionThickness(), 5);
+  labelPanel->findChild<QSpinBox*>("SliceIntersectionThicknessSpinBox")->setValue(7);
+  QCOMPARE(labelDisplay->GetSliceIntersectionThickness(), 7);
+
+  // A scalar volume: the label panel is reset and hidden.
+  widget.setKSDLVolumeNode(volume);
+  qTarnelScalarVolumeDisplayWidget* scalarPanel = qobject_cast<qTarnelScalarVolumeDisplayWidget*>(widget.currentWidget());
+  QVERIFY(scalarPanel);
+  QVERIFY(!labelPanel->isVisible());
+  QVERIFY(!labelPanel->volumeNode());
+  QVERIFY(!labelPanel->ksdlScene());
+  QVERIFY(scalarPanel->volumeDisplayNode() == display);
+  labelDisplay->SetSliceIntersectionThickness(2);
+  QCOMPARE(labelPanel->sliceIntersectionThickness(), 7);
+
+  // Window/level, threshold and colour table written from the widget change
+  // the pixels of a slice view showing the volume.
+  vtkNew<vtkKSDLSliceLogic> sliceLogic;
+  sliceLogic->SetKSDLScene(scene());
+  sliceLogic->SetName("VolumesTest");
+  sliceLogic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  sliceLogic->FitSliceToBackground(64, 64);
+  qKSDLWindowLevelWidget* windowLevel = scalarPanel->findChild<qKSDLWindowLevelWidget*>("KSDLWindowLevelWidget");
+  QVERIFY(windowLevel);
+  windowLevel->setAutoWindowLevel(qKSDLWindowLevelWidget::Manual);
+  windowLevel->setWindowLevel(4000, 2000);
+  QCOMPARE(display->GetWindow(), 4000.0);
+  QCOMPARE(display->GetLevel(), 2000.0);
+  const QList<int> wide = centrePixel(sliceLogic);
+  QCOMPARE(wide.size(), 4);
+  windowLevel->setWindowLevel(20, 10);
+  QCOMPARE(display->GetWindow(), 20.0);
+  const QList<int> narrow = centrePixel(sliceLogic);
+  QVERIFY2(narrow[0] > wide[0], qPrintable(QString("%1 %2").arg(narrow[0]).arg(wide[0])));
+  QCOMPARE(narrow[3], 255);
+  // A threshold that leaves the voxel out makes it transparent.
+  qKSDLVolumeThresholdWidget* threshold = scalarPanel->findChild<qKSDLVolumeThresholdWidget*>("KSDLVolumeThresholdWidget");
+  QVERIFY(threshold);
+  threshold->setAutoThreshold(qKSDLVolumeThresholdWidget::Manual);
+  threshold->setThreshold(-100, -50);
+  QVERIFY(display->GetApplyThreshold());
+  QCOMPARE(centrePixel(sliceLogic)[3], 0);
+  threshold->setAutoThreshold(qKSDLVolumeThresholdWidget::Off);
+  QVERIFY(!display->GetApplyThreshold());
+  QCOMPARE(centrePixel(sliceLogic)[3], 255);
+
+  QCheckBox* interpolate = scalarPanel->findChild<QCheckBox*>("InterpolateCheckbox");
+  interpolate->setChecked(!interpolate->isChecked());
+  QCOMPARE(display->GetInterpolate() != 0, interpolate->isChecked());
+  display->SetInterpolate(!display->GetInterpolate());
+  QCOMPARE(display->GetInterpolate() != 0, interpolate->isChecked());
+
+  // The colour table chosen in the selector becomes the display's: grey
+  // pixels turn into colours.
+  qKSDLColorTableComboBox* colors = scalarPanel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  QVERIFY(colors);
+  windowLevel->setWindowLevel(400, 200);
+  const QList<int> grey = centrePixel(sliceLogic);
+  QCOMPARE(grey[0], grey[1]);
+  colors->setCurrentNodeID(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID());
+  QCOMPARE(QString(display->GetColorNodeID()), QString(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
+  const QList<int> coloured = centrePixel(sliceLogic);
+  QVERIFY2(coloured != grey, qPrintable(QString("%1,%2,%3").arg(coloured[0]).arg(coloured[1]).arg(coloured[2])));
+  display->SetAndObserveColorNodeID(vtkKSDLColorLogic::GetDefaultVolumeColorNodeID());
+  QCOMPARE(colors->currentNodeID(), QString(vtkKSDLColorLogic::GetDefaultVolumeColorNodeID()));
+
+  // Another node kind hides every panel.
+  vtkNew<vtkKSDLModelNode> model;
+  scene()->AddNode(model);
+  widget.setKSDLVolumeNode(model);
+  QVERIFY(!widget.currentWidget());
+  QVERIFY(!scalarPanel->isVisible());
+  QVERIFY(!scalarPanel->volumeNode());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::moduleRegistersReaderAndWriter()
+{
+  qTarnelVolumesModule module;
+  module.initialize(qTarnelApplication::application()->applicationLogic());
+  QCOMPARE(module.title(), QString("Volumes"));
+  QCOMPARE(module.associatedNodeTypes(), QStringList() << "vtkKSDLVolumeNode" << "vtkKSDLVolumeDisplayNode");
+  qTarnelIOManager* ioManager = qTarnelApplication::application()->ioManager();
+  bool readerFound = false;
+  for (qTarnelFileReader* reader : ioManager->readers("VolumeFile"))
+  {
+    if (qTarnelVolumesReader* volumes = qobject_cast<qTarnelVolumesReader*>(reader))
+    {
+      readerFound = true;
+      QVERIFY(volumes->logic() == module.logic());
+    }
+  }
+  QVERIFY(readerFound);
+  QVERIFY(!ioManager->writers("VolumeFile").isEmpty());
+
+  // Loading through the IO manager.
+  module.setKSDLScene(scene());
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = ExampleData + "RatLungSlice1.mha";
+  vtkKSDLNode* node = ioManager->loadNodesAndGetFirst("VolumeFile", properties);
+  QVERIFY(node);
+  QVERIFY(node->IsA("vtkKSDLScalarVolumeNode"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::panelConvertsBetweenScalarAndLabelMap()
+{
+  qTarnelVolumesModule module;
+  module.initialize(qTarnelApplication::application()->applicationLogic());
+  module.setKSDLScene(scene());
+  vtkTarnelVolumesLogic* logic = vtkTarnelVolumesLogic::SafeDownCast(module.logic());
+  QVERIFY(logic);
+  vtkKSDLVolumeNode* ct = logic->AddArchetypeVolume(
+    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "CT");
+  QVERIFY(ct);
+  ct->SetAttribute("origin", "scanner");
+  qTarnelVolumesModuleWidget* panel = dynamic_cast<qTarnelVolumesModuleWidget*>(module.widgetRepresentation());
+  QVERIFY(panel);
+  panel->show();
+  panel->enter();
+  qKSDLSubjectHierarchyTreeView* tree = panel->findChild<qKSDLSubjectHierarchyTreeView*>("ActiveVolumeNodeSelector");
+  QVERIFY(tree);
+  QVERIFY(tree->currentNode() == ct);
+  QLabel* label = panel->findChild<QLabel*>("ConvertVolumeLabel");
+  qKSDLNodeComboBox* target = panel->findChild<qKSDLNodeComboBox*>("ConvertVolumeTargetSelector");
+  QCOMPARE(label->text(), QString("Convert to label map:"));
+  QCOMPARE(target->nodeTypes(), QStringList() << "vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(target->baseName(), QString("CT_Label"));
+  QVERIFY(panel->findChild<QWidget*>("ConvertVolumeFrame")->isVisibleTo(panel));
+
+  // Replace: one label map of the same name and attributes, selected.
+  const std::string oldID = ct->GetID();
+  panel->findChild<QPushButton*>("ConvertVolumeButton")->click();
+  QVERIFY(!scene()->GetNodeByID(oldID));
+  vtkKSDLVolumeNode* labels = vtkKSDLVolumeNode::SafeDownCast(tree->currentNode());
+  QVERIFY(labels);
+  QCOMPARE(QString(labels->GetClassName()), QString("vtkKSDLLabelMapVolumeNode"));
+  QCOMPARE(QString(labels->GetName()), QString("CT"));
+  QCOMPARE(QString(labels->GetAttribute("origin")), QString("scanner"));
+  QVERIFY(labels->GetImageData());
+  QCOMPARE(label->text(), QString("Convert to scalar volume:"));
+  QVERIFY(vtkKSDLLabelMapVolumeDisplayNode::SafeDownCast(labels->GetDisplayNode()));
+
+  // And back to a scalar volume.
+  panel->findChild<QPushButton*>("ConvertVolumeButton")->click();
+  vtkKSDLVolumeNode* scalar = vtkKSDLVolumeNode::SafeDownCast(tree->currentNode());
+  QVERIFY(scalar);
+  QCOMPARE(QString(scalar->GetClassName()), QString("vtkKSDLScalarVolumeNode"));
+  QVERIFY(vtkKSDLScalarVolumeDisplayNode::SafeDownCast(scalar->GetDisplayNode()));
+  QCOMPARE(scene()->GetNodesByClass("vtkKSDLVolumeNode")->GetNumberOfItems(), 1);
+
+  // Into an existing label map: the source stays selected.
+  vtkNew<vtkKSDLLabelMapVolumeNode> existing;
+  existing->SetName("existing");
+  scene()->AddNode(existing);
+  target->setCurrentNode(existing);
+  panel->findChild<QPushButton*>("ConvertVolumeButton")->click();
+  QVERIFY(tree->currentNode() == scalar);
+  QVERIFY(existing->GetImageData());
+
+  // Edited nodes.
+  QVERIFY(panel->setEditedNode(existing->GetDisplayNode()));
+  QVERIFY(tree->currentNode() == existing.GetPointer());
+  vtkNew<vtkKSDLModelNode> model;
+  QVERIFY(!panel->setEditedNode(model));
+}
+
+//-----------------------------------------------------------------------------
+int main(int argc, char* argv[])
+{
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  QCoreApplication::setOrganizationName("TarnelVolumesModuleTest");
+  QCoreApplication::setApplicationName("TarnelVolumesModuleTest");
+  char program[] = "qTarnelVolumesModuleTest";
+  char testing[] = "--testing";
+  char noPython[] = "--disable-python";
+  char* appArgv[] = { program, testing, noPython, nullptr };
+  int appArgc = 3;
+  qTarnelApplication app(appArgc, appArgv);
+  // The subject hierarchy follows the scene as the Subject Hierarchy module
+  // makes it do in the application.
+  qTarnelSubjectHierarchyPluginLogic* pluginLogic = new qTarnelSubjectHierarchyPluginLogic();
+  qTarnelSubjectHierarchyPluginHandler::instance()->setPluginLogic(pluginLogic);
+  pluginLogic->setKSDLScene(app.ksdlScene());
+  int status = 0;
+  {
+    qTarnelVolumesModuleTest tester;
+    status = QTest::qExec(&tester, argc, argv);
+  }
+  pluginLogic->setKSDLScene(nullptr);
+  delete pluginLogic;
+  qTarnelSubjectHierarchyPluginHandler::cleanup();
+  return status;
+}
+
+#include "qTarnelVolumesModuleTest.moc"

@@ -1,0 +1,140 @@
+#include "qTarnelVolumeDisplayWidget.h"
+
+#include "qTarnelLabelMapVolumeDisplayWidget.h"
+#include "qTarnelScalarVolumeDisplayWidget.h"
+
+#include <vtkKSDLNode.h>
+#include <vtkKSDLScene.h>
+
+#include <QVBoxLayout>
+
+//-----------------------------------------------------------------------------
+class qTarnelVolumeDisplayWidgetPrivate
+{
+public:
+  QWidget* panelForNode(vtkKSDLNode* node) const
+  {
+    if (!node || !node->IsA("vtkKSDLVolumeNode"))
+    {
+      return nullptr;
+    }
+    // Diffusion volumes have panels of their own, which this widget does
+    // not offer: they get none rather than the scalar one.
+    if (node->IsA("vtkKSDLDiffusionTensorVolumeNode") || node->IsA("vtkKSDLDiffusionWeightedVolumeNode"))
+    {
+      return nullptr;
+    }
+    if (node->IsA("vtkKSDLLabelMapVolumeNode"))
+    {
+      return this->LabelMapWidget;
+    }
+    if (node->IsA("vtkKSDLScalarVolumeNode"))
+    {
+      return this->ScalarWidget;
+    }
+    return nullptr;
+  }
+
+  void setNodeInPanel(QWidget* panel, vtkKSDLNode* node)
+  {
+    qTarnelWidget* sceneWidget = qobject_cast<qTarnelWidget*>(panel);
+    if (!sceneWidget)
+    {
+      return;
+    }
+    vtkKSDLScene* scene = node ? node->GetScene() : nullptr;
+    if (scene && sceneWidget->ksdlScene() != scene)
+    {
+      sceneWidget->setKSDLScene(scene);
+    }
+    if (panel == this->ScalarWidget)
+    {
+      this->ScalarWidget->setKSDLVolumeNode(node);
+    }
+    else if (panel == this->LabelMapWidget)
+    {
+      this->LabelMapWidget->setKSDLVolumeNode(node);
+    }
+    if (!scene && sceneWidget->ksdlScene())
+    {
+      sceneWidget->setKSDLScene(nullptr);
+    }
+  }
+
+  void setCurrentPanel(QWidget* panel)
+  {
+    if (panel == this->CurrentWidget)
+    {
+      return;
+    }
+    if (this->CurrentWidget)
+    {
+      this->CurrentWidget->hide();
+    }
+    this->CurrentWidget = panel;
+    if (panel)
+    {
+      panel->show();
+    }
+  }
+
+  QWidget* CurrentWidget = nullptr;
+  qTarnelScalarVolumeDisplayWidget* ScalarWidget = nullptr;
+  qTarnelLabelMapVolumeDisplayWidget* LabelMapWidget = nullptr;
+};
+
+//-----------------------------------------------------------------------------
+qTarnelVolumeDisplayWidget::qTarnelVolumeDisplayWidget(QWidget* parent)
+  : Superclass(parent)
+  , d_ptr(new qTarnelVolumeDisplayWidgetPrivate)
+{
+  Q_D(qTarnelVolumeDisplayWidget);
+  QVBoxLayout* layout = new QVBoxLayout(this);
+  layout->setSpacing(4);
+  layout->setContentsMargins(0, 0, 0, 0);
+  d->ScalarWidget = new qTarnelScalarVolumeDisplayWidget(this);
+  layout->addWidget(d->ScalarWidget);
+  d->ScalarWidget->hide();
+  d->LabelMapWidget = new qTarnelLabelMapVolumeDisplayWidget(this);
+  layout->addWidget(d->LabelMapWidget);
+  d->LabelMapWidget->hide();
+}
+
+//-----------------------------------------------------------------------------
+qTarnelVolumeDisplayWidget::~qTarnelVolumeDisplayWidget() = default;
+
+//-----------------------------------------------------------------------------
+QWidget* qTarnelVolumeDisplayWidget::currentWidget() const
+{
+  Q_D(const qTarnelVolumeDisplayWidget);
+  return d->CurrentWidget;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumeDisplayWidget::setKSDLVolumeNode(vtkKSDLNode* node)
+{
+  Q_D(qTarnelVolumeDisplayWidget);
+  QWidget* panel = d->panelForNode(node);
+  if (!panel)
+  {
+    node = nullptr;
+  }
+  if (panel == d->CurrentWidget)
+  {
+    d->setNodeInPanel(panel, node);
+    return;
+  }
+  if (d->CurrentWidget)
+  {
+    d->setNodeInPanel(d->CurrentWidget, nullptr);
+  }
+  d->setNodeInPanel(panel, node);
+  d->setCurrentPanel(panel);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumeDisplayWidget::updateFromKSDL(vtkObject* volume)
+{
+  vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(volume);
+  this->setKSDLVolumeNode(node && node->IsA("vtkKSDLVolumeNode") ? node : nullptr);
+}

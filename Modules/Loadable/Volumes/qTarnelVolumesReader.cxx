@@ -1,0 +1,243 @@
+#include "qTarnelVolumesReader.h"
+
+#include "qTarnelVolumesIOOptionsWidget.h"
+
+#include <vtkTarnelVolumesLogic.h>
+
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLVolumeDisplayNode.h>
+#include <vtkKSDLVolumeNode.h>
+
+#include <itkArchetypeSeriesFileNames.h>
+
+#include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
+#include <vtkWeakPointer.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+//-----------------------------------------------------------------------------
+class qTarnelVolumesReaderPrivate
+{
+public:
+  vtkSmartPointer<vtkTarnelVolumesLogic> Logic;
+};
+
+//-----------------------------------------------------------------------------
+qTarnelVolumesReader::qTarnelVolumesReader(QObject* parent)
+  : qTarnelVolumesReader(nullptr, parent)
+{
+}
+
+//-----------------------------------------------------------------------------
+qTarnelVolumesReader::qTarnelVolumesReader(vtkTarnelVolumesLogic* logic, QObject* parent)
+  : Superclass(parent)
+  , d_ptr(new qTarnelVolumesReaderPrivate)
+{
+  this->setLogic(logic);
+}
+
+//-----------------------------------------------------------------------------
+qTarnelVolumesReader::~qTarnelVolumesReader() = default;
+
+//-----------------------------------------------------------------------------
+vtkTarnelVolumesLogic* qTarnelVolumesReader::logic() const
+{
+  Q_D(const qTarnelVolumesReader);
+  return d->Logic;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesReader::setLogic(vtkTarnelVolumesLogic* logic)
+{
+  Q_D(qTarnelVolumesReader);
+  d->Logic = logic;
+}
+
+//-----------------------------------------------------------------------------
+QString qTarnelVolumesReader::description() const
+{
+  return tr("Volume");
+}
+
+//-----------------------------------------------------------------------------
+qTarnelIO::IOFileType qTarnelVolumesReader::fileType() const
+{
+  return QString("VolumeFile");
+}
+
+//-----------------------------------------------------------------------------
+qTarnelIOOptions* qTarnelVolumesReader::options() const
+{
+  qTarnelVolumesIOOptionsWidget* options = new qTarnelVolumesIOOptionsWidget;
+  options->setKSDLScene(this->ksdlScene());
+  return options;
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelVolumesReader::extensions() const
+{
+  return QStringList()
+    << tr("Volume") + " (*.hdr *.nhdr *.nrrd *.mhd *.mha *.mnc *.nii *.nii.gz *.mgh *.mgz *.mgh.gz *.img *.img.gz *.pic)"
+    << tr("Dicom") + " (*.dcm *.ima)" << tr("Image") + " (*.png *.tif *.tiff *.jpg *.jpeg)"
+    << tr("All Files") + " (*)";
+}
+
+//-----------------------------------------------------------------------------
+double qTarnelVolumesReader::canLoadFileConfidence(const QString& fileName) const
+{
+  const double confidence = this->Superclass::canLoadFileConfidence(fileName);
+  if (confidence <= 0.0)
+  {
+    return confidence;
+  }
+  const QString upperName = fileName.toUpper();
+  if (!upperName.endsWith("NRRD") && !upperName.endsWith("NHDR"))
+  {
+    return confidence;
+  }
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  {
+    return confidence;
+  }
+  QTextStream in(&file);
+  if (!in.readLine().startsWith("NRRD"))
+  {
+    return confidence;
+  }
+  // The header ends at the first blank line; a diffusion modality line
+  // before it marks diffusion-weighted data.
+  const QRegularExpression modality("modality:([^\n]+)");
+  while (!in.atEnd())
+  {
+    const QString line = in.readLine();
+    if (line.trimmed().isEmpty())
+    {
+      break;
+    }
+    const QRegularExpressionMatch match = modality.match(line);
+    if (match.hasMatch() && match.captured(1).contains("dwmri", Qt::CaseInsensitive))
+    {
+      return 0.7;
+    }
+  }
+  return confidence;
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelVolumesReader::load(const qTarnelIO::IOProperties& properties)
+{
+  Q_D(qTarnelVolumesReader);
+  const QString fileName = properties.value("fileName").toString();
+  QString name = QFileInfo(fileName).baseName();
+  if (properties.contains("name"))
+  {
+    name = properties.value("name").toString();
+  }
+  int options = 0;
+  const std::vector<std::pair<const char*, int>> bits = { { "labelmap", vtkTarnelVolumesLogic::LabelMap },
+    { "center", vtkTarnelVolumesLogic::CenterImage }, { "singleFile", vtkTarnelVolumesLogic::SingleFile },
+    { "autoWindowLevel", vtkTarnelVolumesLogic::AutoWindowLevel },
+    { "discardOrientation", vtkTarnelVolumesLogic::DiscardOrientation } };
+  for (const auto& bit : bits)
+  {
+    if (properties.contains(bit.first))
+    {
+      options += properties.value(bit.first).toBool() * bit.second;
+    }
+  }
+  bool show = true;
+  if (properties.contains("show"))
+  {
+    show = properties.value("show").toBool();
+  }
+  vtkSmartPointer<vtkStringArray> fileList;
+  if (properties.contains("fileNames"))
+  {
+    fileList = vtkSmartPointer<vtkStringArray>::New();
+    for (const QString& file : properties.value("fileNames").toStringList())
+    {
+      fileList->InsertNextValue(file.toUtf8().constData());
+    }
+  }
+
+  this->setLoadedNodes(QStringList());
+  if (!d->Logic)
+  {
+    return false;
+  }
+  if (!d->Logic->GetKSDLScene())
+  {
+    d->Logic->SetKSDLScene(this->ksdlScene());
+  }
+  vtkWeakPointer<vtkKSDLVolumeNode> node =
+    d->Logic->AddArchetypeVolume(fileName.toUtf8().constData(), name.toUtf8().constData(), options, fileList);
+  if (!node)
+  {
+    // The logic's reasons go to the caller with the failed load.
+    this->userMessages()->AddMessages(d->Logic->GetLastReadMessages());
+    return false;
+  }
+  const QString colorNodeID = properties.value("colorNodeID").toString();
+  if (!colorNodeID.isEmpty() && node->GetVolumeDisplayNode())
+  {
+    node->GetVolumeDisplayNode()->SetAndObserveColorNodeID(colorNodeID.toUtf8().constData());
+  }
+  vtkKSDLApplicationLogic* appLogic = d->Logic->GetKSDLApplicationLogic();
+  if (show && appLogic && appLogic->GetSelectionNode())
+  {
+    if (node->IsA("vtkKSDLLabelMapVolumeNode"))
+    {
+      appLogic->GetSelectionNode()->SetActiveLabelVolumeID(node->GetID());
+    }
+    else
+    {
+      appLogic->GetSelectionNode()->SetActiveVolumeID(node->GetID());
+    }
+    appLogic->PropagateVolumeSelection(1);
+  }
+  this->setLoadedNodes(QStringList() << QString::fromUtf8(node->GetID()));
+  return true;
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelVolumesReader::examineFileInfoList(
+  QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo, qTarnelIO::IOProperties& ioProperties) const
+{
+  for (const QFileInfo& fileInfo : fileInfoList)
+  {
+    itk::ArchetypeSeriesFileNames::Pointer generator = itk::ArchetypeSeriesFileNames::New();
+    generator->SetArchetype(fileInfo.absoluteFilePath().toUtf8().constData());
+    const std::vector<std::string> names = generator->GetFileNames(0);
+    if (names.size() < 2)
+    {
+      continue;
+    }
+    archetypeFileInfo = fileInfo;
+    const QString archetypePath = fileInfo.absoluteFilePath();
+    QFileInfoList kept;
+    for (const QFileInfo& other : fileInfoList)
+    {
+      const std::string path = other.absoluteFilePath().toUtf8().constData();
+      const bool inSeries = std::find(names.begin(), names.end(), path) != names.end();
+      if (other.absoluteFilePath() == archetypePath || !inSeries)
+      {
+        kept << other;
+      }
+    }
+    fileInfoList = kept;
+    ioProperties["singleFile"] = false;
+    return true;
+  }
+  return false;
+}
