@@ -11,6 +11,7 @@
 #include <qTarnelVolumesModuleWidget.h>
 #include <qTarnelVolumesReader.h>
 
+#include <qTarnelDiffusionWeightedVolumeDisplayWidget.h>
 #include <qTarnelLabelMapVolumeDisplayWidget.h>
 #include <qTarnelScalarVolumeDisplayWidget.h>
 #include <qTarnelVolumeDisplayWidget.h>
@@ -31,6 +32,8 @@
 #include <qKSDLWindowLevelWidget.h>
 
 #include <vtkKSDLColorLogic.h>
+#include <vtkKSDLDiffusionWeightedVolumeDisplayNode.h>
+#include <vtkKSDLDiffusionWeightedVolumeNode.h>
 #include <vtkKSDLLabelMapVolumeDisplayNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLMessageCollection.h>
@@ -57,6 +60,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +117,7 @@ private slots:
   void optionsWidgetGuessesFromFileNames();
   void optionsWidgetNamesAndSeries();
   void displayWidgetsEditTheDisplayNode();
+  void diffusionWeightedDisplayChoosesTheComponent();
   void moduleRegistersReaderAndWriter();
   void panelConvertsBetweenScalarAndLabelMap();
 
@@ -502,6 +507,64 @@ void qTarnelVolumesModuleTest::displayWidgetsEditTheDisplayNode()
   QVERIFY(!widget.currentWidget());
   QVERIFY(!scalarPanel->isVisible());
   QVERIFY(!scalarPanel->volumeNode());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::diffusionWeightedDisplayChoosesTheComponent()
+{
+  // A diffusion-weighted NRRD file of 5 gradient images of 4 x 3 x 2 voxels.
+  const QString file = this->Folder.filePath("dwi.nhdr");
+  const QString raw = this->Folder.filePath("dwi.raw");
+  QByteArray header("NRRD0005\ntype: short\ndimension: 4\nspace: right-anterior-superior\nsizes: 5 4 3 2\n"
+                    "space directions: none (1,0,0) (0,1,0) (0,0,1)\nkinds: list domain domain domain\n"
+                    "endian: little\nencoding: raw\nspace origin: (0,0,0)\nmeasurement frame: (1,0,0) (0,1,0) (0,0,1)\n"
+                    "modality:=DWMRI\nDWMRI_b-value:=1000\n"
+                    "DWMRI_gradient_0000:=0 0 0\nDWMRI_gradient_0001:=1 0 0\nDWMRI_gradient_0002:=0 1 0\n"
+                    "DWMRI_gradient_0003:=0 0 1\nDWMRI_gradient_0004:=0.7071 0.7071 0\ndata file: dwi.raw\n\n");
+  QVERIFY(writeText(file, header));
+  QByteArray voxels;
+  for (int i = 0; i < 5 * 4 * 3 * 2; ++i)
+  {
+    const qint16 value = static_cast<qint16>(i);
+    voxels.append(reinterpret_cast<const char*>(&value), 2);
+  }
+  QVERIFY(writeText(raw, voxels));
+  qTarnelVolumesReader reader;
+  QCOMPARE(reader.canLoadFileConfidence(file), 0.7);
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  vtkKSDLDiffusionWeightedVolumeNode* dwi =
+    vtkKSDLDiffusionWeightedVolumeNode::SafeDownCast(logic->AddArchetypeVolume(file.toUtf8().constData(), "dwi"));
+  QVERIFY(dwi);
+  vtkKSDLDiffusionWeightedVolumeDisplayNode* display =
+    vtkKSDLDiffusionWeightedVolumeDisplayNode::SafeDownCast(dwi->GetVolumeDisplayNode());
+  QVERIFY(display);
+
+  qTarnelVolumeDisplayWidget stack;
+  stack.setKSDLVolumeNode(dwi);
+  qTarnelDiffusionWeightedVolumeDisplayWidget* widget =
+    qobject_cast<qTarnelDiffusionWeightedVolumeDisplayWidget*>(stack.currentWidget());
+  QVERIFY(widget);
+  QVERIFY(widget->isEnabled());
+  QSlider* slider = widget->findChild<QSlider*>("DWIComponentSlider");
+  QSpinBox* spinBox = widget->findChild<QSpinBox*>("DWIComponentSpinBox");
+  QVERIFY(slider && spinBox);
+  QCOMPARE(slider->maximum(), 4);
+  QCOMPARE(spinBox->maximum(), 4);
+  slider->setValue(3);
+  QCOMPARE(spinBox->value(), 3);
+  QCOMPARE(display->GetDiffusionComponent(), 3);
+  spinBox->setValue(1);
+  QCOMPARE(slider->value(), 1);
+  QCOMPARE(display->GetDiffusionComponent(), 1);
+  display->SetDiffusionComponent(2);
+  QCOMPARE(slider->value(), 2);
+  // The embedded scalar panel edits the same volume.
+  qTarnelScalarVolumeDisplayWidget* scalar = widget->findChild<qTarnelScalarVolumeDisplayWidget*>("ScalarVolumeDisplayWidget");
+  QVERIFY(scalar);
+  QVERIFY(scalar->volumeNode() == dwi);
+  stack.setKSDLVolumeNode(static_cast<vtkKSDLNode*>(nullptr));
+  QVERIFY(!widget->isEnabled());
+  QVERIFY(!scalar->volumeNode());
 }
 
 //-----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "qTarnelVolumeDisplayWidget.h"
 
+#include "qTarnelDiffusionWeightedVolumeDisplayWidget.h"
 #include "qTarnelLabelMapVolumeDisplayWidget.h"
 #include "qTarnelScalarVolumeDisplayWidget.h"
 
@@ -18,11 +19,15 @@ public:
     {
       return nullptr;
     }
-    // Diffusion volumes have panels of their own, which this widget does
-    // not offer: they get none rather than the scalar one.
-    if (node->IsA("vtkKSDLDiffusionTensorVolumeNode") || node->IsA("vtkKSDLDiffusionWeightedVolumeNode"))
+    // Tensor volumes need a panel of their own, which this widget does not
+    // offer: they get none rather than the scalar one.
+    if (node->IsA("vtkKSDLDiffusionTensorVolumeNode"))
     {
       return nullptr;
+    }
+    if (node->IsA("vtkKSDLDiffusionWeightedVolumeNode"))
+    {
+      return this->DiffusionWeightedWidget;
     }
     if (node->IsA("vtkKSDLLabelMapVolumeNode"))
     {
@@ -55,6 +60,10 @@ public:
     {
       this->LabelMapWidget->setKSDLVolumeNode(node);
     }
+    else if (panel == this->DiffusionWeightedWidget)
+    {
+      this->DiffusionWeightedWidget->setKSDLVolumeNode(node);
+    }
     if (!scene && sceneWidget->ksdlScene())
     {
       sceneWidget->setKSDLScene(nullptr);
@@ -81,6 +90,7 @@ public:
   QWidget* CurrentWidget = nullptr;
   qTarnelScalarVolumeDisplayWidget* ScalarWidget = nullptr;
   qTarnelLabelMapVolumeDisplayWidget* LabelMapWidget = nullptr;
+  qTarnelDiffusionWeightedVolumeDisplayWidget* DiffusionWeightedWidget = nullptr;
 };
 
 //-----------------------------------------------------------------------------
@@ -98,6 +108,9 @@ qTarnelVolumeDisplayWidget::qTarnelVolumeDisplayWidget(QWidget* parent)
   d->LabelMapWidget = new qTarnelLabelMapVolumeDisplayWidget(this);
   layout->addWidget(d->LabelMapWidget);
   d->LabelMapWidget->hide();
+  d->DiffusionWeightedWidget = new qTarnelDiffusionWeightedVolumeDisplayWidget(this);
+  layout->addWidget(d->DiffusionWeightedWidget);
+  d->DiffusionWeightedWidget->hide();
 }
 
 //-----------------------------------------------------------------------------

@@ -13,8 +13,8 @@ class qTarnelVolumeDisplayWidgetPrivate;
 class vtkKSDLNode;
 class vtkObject;
 
-/// \brief The display panel that fits a volume: a stack of the scalar and
-/// label map panels, of which the one for the given node's kind is shown
+/// \brief The display panel that fits a volume: a stack of the scalar,
+/// label map and diffusion-weighted panels, of which the one for the given node's kind is shown
 /// and fed the node and its scene.
 class QTARNELVOLUMESMODULEWIDGETS_EXPORT qTarnelVolumeDisplayWidget : public qKSDLWidget
 {
