@@ -26,7 +26,9 @@ class QTARNELBASEQTGUI_EXPORT qTarnelFileDialog : public QObject
   Q_PROPERTY(QStringList loadedNodes READ loadedNodes)
 public:
   typedef QObject Superclass;
-  enum IOAction
+  // A fixed underlying type: scripts and callers may pass any number, and
+  // actions other than Read are valid values (treated as writes).
+  enum IOAction : int
   {
     Read = 0,
     Write = 1

@@ -227,6 +227,8 @@ void qKSDLGUITestingTester::selectorRecordsAddAndRemove()
   vtkKSDLNode* added = panel.Selector->addNode();
   QVERIFY(added);
   QCOMPARE(panel.Selector->currentNode(), added);
+  // The removal below frees the node: keep its ID to look for it afterwards.
+  const std::string addedID = added->GetID() ? added->GetID() : "";
   QApplication::processEvents();
   QCOMPARE(recording.commands("ModelSelector").join(" | "), (QStringList() << "nodeAddedByUser ").join(" | "));
   // Removing records the removed node's name, not the next selection.
@@ -237,7 +239,8 @@ void qKSDLGUITestingTester::selectorRecordsAddAndRemove()
   QApplication::processEvents();
   QCOMPARE(recording.commands("ModelSelector").join(" | "), (QStringList() << "nodeAddedByUser "
                                                               << "nodeAboutToBeRemoved Extra").join(" | "));
-  QVERIFY(!scene->GetNodeByID(added->GetID() ? added->GetID() : ""));
+  QVERIFY(!addedID.empty());
+  QVERIFY(!scene->GetNodeByID(addedID));
 }
 
 //-----------------------------------------------------------------------------

@@ -629,13 +629,15 @@ void qKSDLSubjectHierarchyTreeViewTester::deleteAsksForBranches()
   view.setKSDLScene(fixture.Scene);
   view.DeleteAnswer = static_cast<QMessageBox::StandardButton>(answer);
 
-  // A single selected folder with children: asked first.
+  // A single selected folder with children: asked first. Deleting the
+  // branch frees the transform node, so it is looked for by its ID.
+  const std::string linearID = fixture.LinearNode->GetID();
   view.setCurrentItem(fixture.Folder);
   view.deleteSelectedItems();
   QCOMPARE(view.DeleteQuestions, 1);
   QVERIFY(!fixture.Node->HasItem(fixture.Folder));
   QCOMPARE(fixture.Node->HasItem(fixture.Linear), childrenRemain);
-  QCOMPARE(fixture.Scene->IsNodePresent(fixture.LinearNode), childrenRemain);
+  QCOMPARE(fixture.Scene->GetNodeByID(linearID) != nullptr, childrenRemain);
   QCOMPARE(qTarnelSubjectHierarchyPluginHandler::instance()->autoDeleteSubjectHierarchyChildren(), remembered);
 
   // An item without children goes without a question, with its data node.
