@@ -5,6 +5,9 @@
 #include "qTarnelSubjectHierarchyPluginHandler.h"
 #include "qTarnelTerminologyMetadata.h"
 
+#include <vtkTarnelTerminologiesModuleLogic.h>
+#include <vtkTarnelTerminologyEntry.h>
+
 #include <vtkTarnelSubjectHierarchyModuleLogic.h>
 
 #include <QApplication>
@@ -1261,8 +1264,18 @@ void qKSDLSubjectHierarchyModel::updateItemDataFromSubjectHierarchyItem(QStandar
     }
     item->setData(metadata.HasColor && metadata.Color.isValid() ? metadata.Color : color, MetadataColorRole);
     item->setData(color, DisplayColorRole);
-    // The terminology info text of the tooltip comes from the terminology
-    // logic, which reads the entry strings.
+    // The tooltip describes the item's terminology entry.
+    const QString entryText = item->data(TerminologyEntryRole).toString();
+    vtkNew<vtkTarnelTerminologyEntry> entry;
+    if (!entryText.isEmpty() &&
+        vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(entryText.toUtf8().constData(), entry))
+    {
+      item->setToolTip(QString::fromUtf8(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry).c_str()));
+    }
+    else
+    {
+      item->setToolTip(QString());
+    }
   }
   if (column == d->TransformColumn)
   {

@@ -1054,6 +1054,46 @@ bool vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(const std::s
 }
 
 //----------------------------------------------------------------------------
+std::string vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(vtkTarnelTerminologyEntry* entry)
+{
+  if (!entry)
+  {
+    return std::string();
+  }
+  std::vector<std::string> lines;
+  auto addName = [&lines](const char* label, const std::string& name) {
+    if (!name.empty())
+    {
+      lines.push_back(std::string(label) + ": " + name);
+    }
+  };
+  auto addCode = [&lines](const char* label, vtkCodedEntry* code) {
+    if (!hasCode(code))
+    {
+      return;
+    }
+    lines.push_back(std::string(label) + ": " + (code->GetCodeMeaning() ? code->GetCodeMeaning() : "") + " (" +
+                    code->GetCodingSchemeDesignator() + ":" + code->GetCodeValue() + ")");
+  };
+  addName("Terminology", entry->GetTerminologyContextName());
+  addCode("Category", entry->GetCategoryObject());
+  addCode("Type", entry->GetTypeObject());
+  addCode("Modifier", entry->GetTypeModifierObject());
+  if (hasCode(entry->GetRegionObject()))
+  {
+    addName("Region context", entry->GetRegionContextName());
+  }
+  addCode("Region", entry->GetRegionObject());
+  addCode("Region modifier", entry->GetRegionModifierObject());
+  std::string text;
+  for (const std::string& line : lines)
+  {
+    text += (text.empty() ? "" : "\n") + line;
+  }
+  return text;
+}
+
+//----------------------------------------------------------------------------
 std::string vtkTarnelTerminologiesModuleLogic::GetTerminologyEntryAsString(vtkKSDLNode* node)
 {
   return attributeText(node, GetTerminologyEntryAttributeName());

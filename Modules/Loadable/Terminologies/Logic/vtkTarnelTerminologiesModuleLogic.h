@@ -173,6 +173,10 @@ public:
   /// (entry emptied) for a null entry or a text that is not one.
   static bool DeserializeTerminologyEntry(const std::string& text, vtkTarnelTerminologyEntry* entry);
 
+  /// A human-readable description of \a entry, one line per part it has
+  /// ("Category: Tissue (SCT:85756007)", ...); empty for a null or empty entry.
+  static std::string GetInfoStringFromTerminologyEntry(vtkTarnelTerminologyEntry* entry);
+
   /// The terminology entry (text form) kept on \a node; empty when none.
   static std::string GetTerminologyEntryAsString(vtkKSDLNode* node);
   /// Keeps the entry text on \a node (an empty text removes it).

@@ -11,6 +11,9 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItem>
+#include <vtkTarnelTerminologiesModuleLogic.h>
+#include <vtkTarnelTerminologyEntry.h>
+
 #include <QTest>
 #include <QUrl>
 
@@ -97,6 +100,7 @@ private Q_SLOTS:
   void columnsAndHeaders();
   void hierarchyShown();
   void cellContents();
+  void colorCellTerminologyTooltip();
   void parentsVisible();
   void ownerlessAndUnknownOwner();
   void flags();
@@ -201,6 +205,26 @@ void qKSDLSubjectHierarchyModelTester::hierarchyShown()
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyModelTester::colorCellTerminologyTooltip()
+{
+  qSubjectHierarchyScene fixture;
+  fixture.Plugin->Colors[fixture.Model] = QColor(10, 200, 30);
+  fixture.Plugin->GiveMetadata = true;
+  fixture.Plugin->MetadataName = "Liver";
+  vtkNew<vtkTarnelTerminologyEntry> entry;
+  entry->SetTerminologyContextName("Anatomy");
+  entry->GetCategoryObject()->SetValueSchemeMeaning("123037004", "SCT", "Anatomical Structure");
+  entry->GetTypeObject()->SetValueSchemeMeaning("10200004", "SCT", "Liver");
+  fixture.Plugin->MetadataEntry = QString::fromStdString(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
+  qKSDLSubjectHierarchyModel model;
+  model.setKSDLScene(fixture.Scene);
+  QStandardItem* color = model.itemFromSubjectHierarchyItem(fixture.Model, model.colorColumn());
+  QCOMPARE(color->data(qKSDLSubjectHierarchyModel::TerminologyEntryRole).toString(), fixture.Plugin->MetadataEntry);
+  QCOMPARE(color->toolTip(), QString("Terminology: Anatomy\nCategory: Anatomical Structure (SCT:123037004)\n"
+                                     "Type: Liver (SCT:10200004)"));
+}
+
+//-----------------------------------------------------------------------------
 void qKSDLSubjectHierarchyModelTester::cellContents()
 {
   qSubjectHierarchyScene fixture;
@@ -230,6 +254,7 @@ void qKSDLSubjectHierarchyModelTester::cellContents()
   QCOMPARE(color->data(qKSDLSubjectHierarchyModel::TerminologyNameRole).toString(), QString("Liver"));
   QCOMPARE(color->data(qKSDLSubjectHierarchyModel::ColorAutoUpdateRole).toBool(), true);
   QVERIFY(!color->data(qKSDLSubjectHierarchyModel::TerminologyEntryRole).isValid());
+  QVERIFY(color->toolTip().isEmpty());
   // A plug-in without colour reports transparent black.
   QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Volume, model.colorColumn())
              ->data(qKSDLSubjectHierarchyModel::DisplayColorRole)

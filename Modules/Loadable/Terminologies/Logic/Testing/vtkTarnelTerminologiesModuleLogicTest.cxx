@@ -52,6 +52,7 @@ private Q_SLOTS:
   void findColorTableOfEntry();
   void completeEntry();
   void loadedEntryRoundTripsThroughText();
+  void infoString();
 };
 
 namespace
@@ -714,6 +715,21 @@ void vtkTarnelTerminologiesModuleLogicTester::loadedEntryRoundTripsThroughText()
   QVERIFY(read->GetCategoryObject()->GetShowAnatomy());
   QCOMPARE(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(read),
            vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
+}
+
+void vtkTarnelTerminologiesModuleLogicTester::infoString()
+{
+  vtkNew<vtkTarnelTerminologyEntry> entry;
+  QVERIFY(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(nullptr).empty());
+  QVERIFY(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry).empty());
+  fill(entry);
+  QCOMPARE(QString::fromStdString(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry)),
+           QString("Terminology: Segmentation category and type\n"
+                   "Category: Tissue (SCT:85756007)\n"
+                   "Type: Neoplasm | mass: left; right (SCT:108369006)\n"
+                   "Modifier: Left (SCT:7771000)\n"
+                   "Region context: Anatomic codes\n"
+                   "Region: Liver (SCT:10200004)"));
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelTerminologiesModuleLogicTester)
