@@ -67,6 +67,59 @@ struct FilePoint
   std::string Label;
   std::string Description;
 };
+
+/// The point of one line's \a fields, named by \a columns; false with the
+/// reason when a coordinate is missing or no number.
+bool ParsePointFields(const std::vector<std::string>& fields, const std::vector<std::string>& columns,
+                      FilePoint& point, std::string& why)
+{
+  bool hasCoordinate[3] = { false, false, false };
+  for (std::size_t c = 0; c < fields.size() && c < columns.size(); ++c)
+  {
+    const std::string& name = columns[c];
+    const std::string& field = fields[c];
+    if (name == "x" || name == "y" || name == "z")
+    {
+      const int axis = name[0] - 'x';
+      if (!ToNumber(field, point.Position[axis]))
+      {
+        why = "the coordinate " + name + " \"" + field + "\" is not a number";
+        return false;
+      }
+      hasCoordinate[axis] = true;
+    }
+    else if (name == "id")
+    {
+      point.ID = field;
+    }
+    else if (name == "vis")
+    {
+      point.Visible = ToFlag(field, true);
+    }
+    else if (name == "sel")
+    {
+      point.Selected = ToFlag(field, true);
+    }
+    else if (name == "lock")
+    {
+      point.Locked = ToFlag(field, false);
+    }
+    else if (name == "label")
+    {
+      point.Label = field;
+    }
+    else if (name == "desc")
+    {
+      point.Description = field;
+    }
+  }
+  if (!hasCoordinate[0] || !hasCoordinate[1] || !hasCoordinate[2])
+  {
+    why = "a point needs x, y and z";
+    return false;
+  }
+  return true;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -111,15 +164,98 @@ void vtkKSDLMarkupsFiducialStorageNode::InitializeSupportedWriteFileTypes()
 
 //----------------------------------------------------------------------------
 std::string vtkKSDLMarkupsFiducialStorageNode::PointToLine(const std::string& id, const double position[3],
-  bool visible, bool selected, bool locked, const std::string& label, const std::string& description)
+  bool visible, bool selected, bool locked, const std::string& label, const std::string& description, char delimiter)
 {
+  const char d = delimiter;
   std::ostringstream line;
   line.precision(17);
-  line << vtkKSDLTableStorageNode::QuoteCell(id, ',') << "," << position[0] << "," << position[1] << ","
-       << position[2] << ",0,0,0,1," << (visible ? 1 : 0) << "," << (selected ? 1 : 0) << "," << (locked ? 1 : 0)
-       << "," << vtkKSDLTableStorageNode::QuoteCell(label, ',') << ","
-       << vtkKSDLTableStorageNode::QuoteCell(description, ',') << ",";
+  line << vtkKSDLTableStorageNode::QuoteCell(id, d) << d << position[0] << d << position[1] << d << position[2] << d
+       << 0 << d << 0 << d << 0 << d << 1 << d << (visible ? 1 : 0) << d << (selected ? 1 : 0) << d
+       << (locked ? 1 : 0) << d << vtkKSDLTableStorageNode::QuoteCell(label, d) << d
+       << vtkKSDLTableStorageNode::QuoteCell(description, d) << d;
   return line.str();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsFiducialStorageNode::SetFieldDelimiterCharacters(const char* characters)
+{
+  const char delimiter = characters && *characters ? characters[0] : ',';
+  if (delimiter == '"' || delimiter == '\n' || delimiter == '\r')
+  {
+    vtkErrorMacro("SetFieldDelimiterCharacters: a quote or line break cannot separate fields");
+    return;
+  }
+  if (delimiter != this->FieldDelimiter)
+  {
+    this->FieldDelimiter = delimiter;
+    this->FieldDelimiterText = std::string(1, delimiter);
+    this->Modified();
+  }
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsFiducialStorageNode::ConvertControlPointToString(vtkKSDLMarkupsNode* markups, int n)
+{
+  if (!markups || !markups->ControlPointExists(n))
+  {
+    return std::string();
+  }
+  double position[3];
+  markups->GetNthControlPointPosition(n, position);
+  this->ConvertBetweenFileAndRAS(position);
+  return PointToLine(markups->GetNthControlPointID(n), position, markups->GetNthControlPointVisibility(n),
+                     markups->GetNthControlPointSelected(n), markups->GetNthControlPointLocked(n),
+                     markups->GetNthControlPointLabel(n), markups->GetNthControlPointDescription(n),
+                     this->FieldDelimiter);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsFiducialStorageNode::SetControlPointFromString(vtkKSDLMarkupsNode* markups, int n,
+                                                                  const std::string& line)
+{
+  if (!markups || n < 0 || n > markups->GetNumberOfControlPoints())
+  {
+    return false;
+  }
+  std::vector<std::vector<std::string>> rows;
+  std::string why;
+  const std::vector<std::string> columns(std::begin(DefaultColumns), std::end(DefaultColumns));
+  FilePoint point;
+  // Only the line end goes: with a tab delimiter, leading white space can be an empty field.
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+  {
+    text.pop_back();
+  }
+  if (!vtkKSDLTableStorageNode::ParseDelimitedText(text, this->FieldDelimiter, rows, why) || rows.size() != 1
+      || !ParsePointFields(rows.front(), columns, point, why))
+  {
+    vtkWarningMacro("SetControlPointFromString: " << (why.empty() ? std::string("no point") : why) << " in \""
+                                                  << line << "\"");
+    return false;
+  }
+  this->ConvertBetweenFileAndRAS(point.Position);
+  int wasModifying = markups->StartModify();
+  if (n == markups->GetNumberOfControlPoints())
+  {
+    n = markups->AddControlPoint(point.Position, point.Label);
+    if (n < 0)
+    {
+      markups->EndModify(wasModifying);
+      return false;
+    }
+  }
+  else
+  {
+    markups->SetNthControlPointPosition(n, point.Position);
+    markups->SetNthControlPointLabel(n, point.Label);
+  }
+  markups->SetNthControlPointDescription(n, point.Description);
+  markups->SetNthControlPointVisibility(n, point.Visible);
+  markups->SetNthControlPointSelected(n, point.Selected);
+  markups->SetNthControlPointLocked(n, point.Locked);
+  markups->EndModify(wasModifying);
+  return true;
 }
 
 //----------------------------------------------------------------------------
@@ -211,54 +347,14 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     }
     std::vector<std::vector<std::string>> rows;
     std::string why;
-    if (!vtkKSDLTableStorageNode::ParseDelimitedText(line, ',', rows, why) || rows.size() != 1)
+    if (!vtkKSDLTableStorageNode::ParseDelimitedText(line, this->FieldDelimiter, rows, why) || rows.size() != 1)
     {
       return fail(why.empty() ? std::string("the fields cannot be read") : why);
     }
-    const std::vector<std::string>& fields = rows.front();
     FilePoint point;
-    bool hasCoordinate[3] = { false, false, false };
-    for (std::size_t c = 0; c < fields.size() && c < columns.size(); ++c)
+    if (!ParsePointFields(rows.front(), columns, point, why))
     {
-      const std::string& name = columns[c];
-      const std::string& field = fields[c];
-      if (name == "x" || name == "y" || name == "z")
-      {
-        const int axis = name[0] - 'x';
-        if (!ToNumber(field, point.Position[axis]))
-        {
-          return fail("the coordinate " + name + " \"" + field + "\" is not a number");
-        }
-        hasCoordinate[axis] = true;
-      }
-      else if (name == "id")
-      {
-        point.ID = field;
-      }
-      else if (name == "vis")
-      {
-        point.Visible = ToFlag(field, true);
-      }
-      else if (name == "sel")
-      {
-        point.Selected = ToFlag(field, true);
-      }
-      else if (name == "lock")
-      {
-        point.Locked = ToFlag(field, false);
-      }
-      else if (name == "label")
-      {
-        point.Label = field;
-      }
-      else if (name == "desc")
-      {
-        point.Description = field;
-      }
-    }
-    if (!hasCoordinate[0] || !hasCoordinate[1] || !hasCoordinate[2])
-    {
-      return fail("a point needs x, y and z");
+      return fail(why);
     }
     if (system == CoordinateSystemLPS)
     {
@@ -361,7 +457,7 @@ int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
       }
       file << PointToLine(markups->GetNthControlPointID(n), position, markups->GetNthControlPointVisibility(n),
                 markups->GetNthControlPointSelected(n), markups->GetNthControlPointLocked(n),
-                markups->GetNthControlPointLabel(n), markups->GetNthControlPointDescription(n))
+                markups->GetNthControlPointLabel(n), markups->GetNthControlPointDescription(n), this->FieldDelimiter)
            << "\n";
     }
     file.close();

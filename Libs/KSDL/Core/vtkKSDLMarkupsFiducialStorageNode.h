@@ -45,7 +45,20 @@ public:
 
   /// The line of one point; \a position in the file's coordinate system.
   static std::string PointToLine(const std::string& id, const double position[3], bool visible, bool selected,
-    bool locked, const std::string& label, const std::string& description);
+    bool locked, const std::string& label, const std::string& description, char delimiter = ',');
+
+  /// The character between the fields of a line ("," by default; only the
+  /// first character counts, empty text restores ","). A tab makes lines
+  /// that paste into spreadsheets.
+  const char* GetFieldDelimiterCharacters() const { return this->FieldDelimiterText.c_str(); }
+  void SetFieldDelimiterCharacters(const char* characters);
+  /// Point \a n of \a markups as one line of the file (coordinates in the
+  /// storage node's system); empty for no such point.
+  std::string ConvertControlPointToString(vtkKSDLMarkupsNode* markups, int n);
+  /// Point \a n of \a markups from such a line (n equal to the number of
+  /// points appends one). False, and nothing changed, for a line that holds
+  /// no point, an index outside the list or a full list.
+  bool SetControlPointFromString(vtkKSDLMarkupsNode* markups, int n, const std::string& line);
 
 protected:
   vtkKSDLMarkupsFiducialStorageNode();
@@ -55,6 +68,9 @@ protected:
   void InitializeSupportedWriteFileTypes() override;
   int ReadDataInternal(vtkKSDLNode* refNode) override;
   int WriteDataInternal(vtkKSDLNode* refNode) override;
+
+  char FieldDelimiter = ',';
+  std::string FieldDelimiterText = ",";
 
 private:
   vtkKSDLMarkupsFiducialStorageNode(const vtkKSDLMarkupsFiducialStorageNode&) = delete;

@@ -8,6 +8,7 @@
 #include "vtkKSDLMarkupsCurveNode.h"
 #include "vtkKSDLMarkupsDisplayNode.h"
 #include "vtkKSDLMarkupsFiducialNode.h"
+#include "vtkKSDLMarkupsFiducialStorageNode.h"
 #include "vtkKSDLMarkupsLineNode.h"
 #include "vtkKSDLMarkupsPlaneDisplayNode.h"
 #include "vtkKSDLMarkupsPlaneNode.h"
@@ -92,6 +93,9 @@ private slots:
   void measurementText();
   void pointOperationsAndEvents();
   void markupsRoundTrip();
+  void pointLinesRoundTrip_data();
+  void pointLinesRoundTrip();
+  void displayModifiedEvent();
 };
 
 //----------------------------------------------------------------------------
@@ -686,6 +690,84 @@ void vtkKSDLMarkupsNodesTest::markupsRoundTrip()
   copy->CopyContent(line);
   QCOMPARE(copy->GetNumberOfMeasurements(), 1);
   QCOMPARE(copy->GetNthMeasurement(0)->GetEnabled(), false);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::pointLinesRoundTrip_data()
+{
+  QTest::addColumn<QString>("delimiter");
+  QTest::newRow("comma") << ",";
+  QTest::newRow("tab") << "\t";
+}
+
+void vtkKSDLMarkupsNodesTest::pointLinesRoundTrip()
+{
+  QFETCH(QString, delimiter);
+  vtkNew<vtkKSDLMarkupsFiducialNode> source;
+  source->AddControlPoint(1.25, -2.5, 3.0, "a, b\tc");
+  source->SetNthControlPointDescription(0, "say \"hi\"");
+  source->SetNthControlPointLocked(0, true);
+  source->SetNthControlPointSelected(0, false);
+  source->AddControlPoint(4.0, 5.0, 6.0, "");
+  vtkNew<vtkKSDLMarkupsFiducialStorageNode> storage;
+  QCOMPARE(std::string(storage->GetFieldDelimiterCharacters()), std::string(","));
+  storage->SetFieldDelimiterCharacters(delimiter.toUtf8().constData());
+  QCOMPARE(QString(storage->GetFieldDelimiterCharacters()), delimiter);
+
+  vtkNew<vtkKSDLMarkupsFiducialNode> target;
+  for (int n = 0; n < source->GetNumberOfControlPoints(); ++n)
+  {
+    const std::string line = storage->ConvertControlPointToString(source, n);
+    QVERIFY(line.find('\n') == std::string::npos);
+    QVERIFY(line.find(delimiter.toStdString()) != std::string::npos);
+    QVERIFY2(storage->SetControlPointFromString(target, target->GetNumberOfControlPoints(), line), line.c_str());
+  }
+  QCOMPARE(target->GetNumberOfControlPoints(), 2);
+  for (int n = 0; n < 2; ++n)
+  {
+    double a[3], b[3];
+    source->GetNthControlPointPosition(n, a);
+    target->GetNthControlPointPosition(n, b);
+    QCOMPARE(b[0], a[0]);
+    QCOMPARE(b[1], a[1]);
+    QCOMPARE(b[2], a[2]);
+    QCOMPARE(target->GetNthControlPointLabel(n), source->GetNthControlPointLabel(n));
+    QCOMPARE(target->GetNthControlPointDescription(n), source->GetNthControlPointDescription(n));
+    QCOMPARE(target->GetNthControlPointLocked(n), source->GetNthControlPointLocked(n));
+    QCOMPARE(target->GetNthControlPointSelected(n), source->GetNthControlPointSelected(n));
+  }
+  // A line replaces an existing point; bad lines and indices change nothing.
+  QVERIFY(storage->SetControlPointFromString(target, 0, storage->ConvertControlPointToString(source, 1)));
+  QCOMPARE(target->GetNthControlPointPositionVector(0)[0], 4.0);
+  QVERIFY(!storage->SetControlPointFromString(target, 5, storage->ConvertControlPointToString(source, 1)));
+  QVERIFY(!storage->SetControlPointFromString(target, 2, "not a point"));
+  QCOMPARE(target->GetNumberOfControlPoints(), 2);
+  QVERIFY(storage->ConvertControlPointToString(source, 7).empty());
+  // The file's coordinates are LPS by default: x and y change sign in the line.
+  storage->SetFieldDelimiterCharacters(",");
+  const std::string line = storage->ConvertControlPointToString(source, 1);
+  QVERIFY2(line.find(",-4,-5,6,") != std::string::npos, line.c_str());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::displayModifiedEvent()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMarkupsLineNode> line;
+  scene->AddNode(line);
+  line->CreateDefaultDisplayNodes();
+  EventLog log;
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetCallback(&EventLog::Callback);
+  callback->SetClientData(&log);
+  line->AddObserver(17000, callback);
+  line->AddObserver(15000, callback);
+  line->GetMarkupsDisplayNode()->SetGlyphScale(8.0);
+  QVERIFY(log.Count(17000) >= 1);
+  vtkNew<vtkKSDLTransformNode> transform;
+  scene->AddNode(transform);
+  line->SetAndObserveTransformNodeID(transform->GetID());
+  QVERIFY(log.Count(15000) >= 1);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLMarkupsNodesTest)
