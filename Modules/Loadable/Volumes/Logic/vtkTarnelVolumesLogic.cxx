@@ -273,3 +273,77 @@ vtkKSDLScalarVolumeNode* vtkTarnelVolumesLogic::CreateScalarVolumeFromVolume(
   }
   return this->CopyVolumeContent(scene, scalarNode, inputVolume, false) ? scalarNode : nullptr;
 }
+
+//----------------------------------------------------------------------------
+namespace
+{
+std::vector<vtkTarnelVolumesLogic::VolumeDisplayPreset> Presets()
+{
+  std::vector<vtkTarnelVolumesLogic::VolumeDisplayPreset> presets;
+  auto add = [&](const char* id, const char* name, const char* description, double window, double level,
+               const char* color) {
+    vtkTarnelVolumesLogic::VolumeDisplayPreset preset;
+    preset.id = id;
+    preset.name = name;
+    preset.description = description;
+    preset.icon = std::string(":/Icons/WindowLevelPreset-") + (id + 3) + ".png";
+    preset.window = window;
+    preset.level = level;
+    preset.colorNodeID = color;
+    presets.push_back(preset);
+  };
+  add("CT-bone", "CT-bone", "Emphasize bone in a CT volume.", 1000, 400, "vtkKSDLColorTableNodeGrey");
+  add("CT-air", "CT-air", "Emphasize air in a CT volume.", 1000, -426, "vtkKSDLColorTableNodeGrey");
+  add("CT-abdomen", "CT-abdomen", "Emphasize soft tissue in a CT volume.", 350, 40, "vtkKSDLColorTableNodeGrey");
+  add("CT-brain", "CT-brain", "Emphasize brain tissue in a CT volume.", 100, 50, "vtkKSDLColorTableNodeGrey");
+  add("CT-lung", "CT-lung", "Emphasize lung tissue in a CT volume.", 1400, -500, "vtkKSDLColorTableNodeGrey");
+  add("PET", "PET", "Display a PET volume with a heat colormap.", 10000, 6000, "vtkKSDLColorTableNodeRainbow");
+  add("DTI", "DTI", "Display a diffusion scalar map with a rainbow colormap.", 1, 0.5, "vtkKSDLColorTableNodeRainbow");
+  return presets;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+std::vector<std::string> vtkTarnelVolumesLogic::GetVolumeDisplayPresetIDs() const
+{
+  std::vector<std::string> ids;
+  for (const VolumeDisplayPreset& preset : Presets())
+  {
+    ids.push_back(preset.id);
+  }
+  return ids;
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelVolumesLogic::VolumeDisplayPreset vtkTarnelVolumesLogic::GetVolumeDisplayPreset(const std::string& presetId) const
+{
+  for (const VolumeDisplayPreset& preset : Presets())
+  {
+    if (preset.id == presetId)
+    {
+      return preset;
+    }
+  }
+  return VolumeDisplayPreset();
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelVolumesLogic::ApplyVolumeDisplayPreset(vtkKSDLScalarVolumeDisplayNode* displayNode, const std::string& presetId)
+{
+  const VolumeDisplayPreset preset = this->GetVolumeDisplayPreset(presetId);
+  if (!displayNode || preset.id.empty())
+  {
+    vtkErrorMacro("ApplyVolumeDisplayPreset failed: " << (displayNode ? "unknown preset " + presetId : "no display node"));
+    return false;
+  }
+  const int wasModifying = displayNode->StartModify();
+  displayNode->SetAutoWindowLevel(0);
+  displayNode->SetWindowLevel(preset.window, preset.level);
+  vtkKSDLScene* scene = displayNode->GetScene();
+  if (!preset.colorNodeID.empty() && scene && scene->GetNodeByID(preset.colorNodeID.c_str()))
+  {
+    displayNode->SetAndObserveColorNodeID(preset.colorNodeID.c_str());
+  }
+  displayNode->EndModify(wasModifying);
+  return true;
+}

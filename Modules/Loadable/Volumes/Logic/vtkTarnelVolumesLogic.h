@@ -6,11 +6,13 @@
 #include <vtkTarnelModuleLogic.h>
 
 #include <string>
+#include <vector>
 
 class vtkKSDLLabelMapVolumeNode;
 class vtkKSDLMessageCollection;
 class vtkKSDLScalarVolumeNode;
 class vtkKSDLScene;
+class vtkKSDLScalarVolumeDisplayNode;
 class vtkKSDLVolumeNode;
 class vtkStringArray;
 
@@ -60,6 +62,26 @@ public:
   /// or null when either node is missing or the input holds no image.
   vtkKSDLScalarVolumeNode* CreateScalarVolumeFromVolume(
     vtkKSDLScene* scene, vtkKSDLScalarVolumeNode* scalarNode, vtkKSDLVolumeNode* inputVolume);
+
+  /// A one-click display setting of scalar volumes (window/level and,
+  /// when not empty, a colour table).
+  struct VolumeDisplayPreset
+  {
+    std::string id;
+    std::string name;
+    std::string description;
+    std::string icon;
+    double window = 0.0;
+    double level = 0.0;
+    std::string colorNodeID;
+  };
+  /// The presets offered, in display order.
+  std::vector<std::string> GetVolumeDisplayPresetIDs() const;
+  /// The preset of that identifier (an empty record when unknown).
+  VolumeDisplayPreset GetVolumeDisplayPreset(const std::string& presetId) const;
+  /// Sets the preset's fixed window/level (and colour table, when the scene
+  /// has it) on \a displayNode. False for a missing node or unknown preset.
+  bool ApplyVolumeDisplayPreset(vtkKSDLScalarVolumeDisplayNode* displayNode, const std::string& presetId);
 
 protected:
   vtkTarnelVolumesLogic();

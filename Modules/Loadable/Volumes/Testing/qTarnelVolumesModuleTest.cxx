@@ -61,6 +61,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +119,7 @@ private slots:
   void optionsWidgetNamesAndSeries();
   void displayWidgetsEditTheDisplayNode();
   void diffusionWeightedDisplayChoosesTheComponent();
+  void presetButtonsSetWindowLevel();
   void moduleRegistersReaderAndWriter();
   void panelConvertsBetweenScalarAndLabelMap();
 
@@ -565,6 +567,39 @@ void qTarnelVolumesModuleTest::diffusionWeightedDisplayChoosesTheComponent()
   stack.setKSDLVolumeNode(static_cast<vtkKSDLNode*>(nullptr));
   QVERIFY(!widget->isEnabled());
   QVERIFY(!scalar->volumeNode());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::presetButtonsSetWindowLevel()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  appLogic()->SetModuleLogic("Volumes", logic);
+  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(
+    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "ct");
+  QVERIFY(volume);
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
+  qTarnelScalarVolumeDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  widget.setKSDLVolumeNode(volume);
+  QToolButton* bone = widget.findChild<QToolButton*>("CT-bone");
+  QVERIFY(bone);
+  QVERIFY(bone->toolTip().startsWith("CT-bone\n"));
+  bone->click();
+  QCOMPARE(display->GetWindow(), 1000.0);
+  QCOMPARE(display->GetLevel(), 400.0);
+  QCOMPARE(display->GetAutoWindowLevel(), 0);
+  widget.setPreset("CT-lung");
+  QCOMPARE(display->GetWindow(), 1400.0);
+  QCOMPARE(display->GetLevel(), -500.0);
+  // An unknown preset changes nothing.
+  widget.setPreset("no such preset");
+  QCOMPARE(display->GetWindow(), 1400.0);
+  appLogic()->SetModuleLogic("Volumes", nullptr);
+  qTarnelScalarVolumeDisplayWidget withoutLogic;
+  QWidget* presets = withoutLogic.findChild<QWidget*>("PresetsGroupBox");
+  QVERIFY(presets);
+  QVERIFY(presets->findChildren<QToolButton*>().isEmpty());
+  QCOMPARE(widget.findChild<QWidget*>("PresetsGroupBox")->findChildren<QToolButton*>().size(), 7);
 }
 
 //-----------------------------------------------------------------------------

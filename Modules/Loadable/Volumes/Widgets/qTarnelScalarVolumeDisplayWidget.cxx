@@ -1,5 +1,9 @@
 #include "qTarnelScalarVolumeDisplayWidget.h"
 
+#include <vtkTarnelVolumesLogic.h>
+
+#include <qTarnelCoreApplication.h>
+
 #include <qKSDLColorTableComboBox.h>
 #include <qKSDLVolumeThresholdWidget.h>
 #include <qKSDLWindowLevelWidget.h>
@@ -11,6 +15,9 @@
 
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +29,7 @@ class Ui_qTarnelScalarVolumeDisplayWidget
 {
 public:
   QFormLayout* formLayout = nullptr;
+  QGroupBox* PresetsGroupBox = nullptr;
   QLabel* LookupTableLabel = nullptr;
   qKSDLColorTableComboBox* ColorTableComboBox = nullptr;
   QLabel* InterpolateLabel = nullptr;
@@ -43,6 +51,16 @@ public:
     this->formLayout = new QFormLayout(widget);
     this->formLayout->setObjectName("formLayout");
     this->formLayout->setContentsMargins(0, 0, 0, 0);
+
+    this->PresetsGroupBox = new QGroupBox(QCoreApplication::translate(context, "Presets:"), widget);
+    this->PresetsGroupBox->setObjectName("PresetsGroupBox");
+    this->PresetsGroupBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QHBoxLayout* horizontalLayout = new QHBoxLayout(this->PresetsGroupBox);
+    horizontalLayout->setObjectName("horizontalLayout");
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(0, horizontalLayout->contentsMargins().top(), 0,
+      horizontalLayout->contentsMargins().bottom());
+    this->formLayout->addRow(this->PresetsGroupBox);
 
     this->LookupTableLabel = new QLabel(QCoreApplication::translate(context, "Lookup Table:"), widget);
     this->LookupTableLabel->setObjectName("LookupTableLabel");
@@ -96,6 +114,16 @@ class qTarnelScalarVolumeDisplayWidgetPrivate : public Ui_qTarnelScalarVolumeDis
 {
 };
 
+namespace
+{
+/// The logic of the Volumes module of the running application, or null.
+vtkTarnelVolumesLogic* volumesLogic()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  return app ? vtkTarnelVolumesLogic::SafeDownCast(app->moduleLogic("Volumes")) : nullptr;
+}
+} // namespace
+
 //-----------------------------------------------------------------------------
 qTarnelScalarVolumeDisplayWidget::qTarnelScalarVolumeDisplayWidget(QWidget* parent)
   : Superclass(parent)
@@ -103,6 +131,33 @@ qTarnelScalarVolumeDisplayWidget::qTarnelScalarVolumeDisplayWidget(QWidget* pare
 {
   Q_D(qTarnelScalarVolumeDisplayWidget);
   d->setupUi(this);
+  if (vtkTarnelVolumesLogic* logic = volumesLogic())
+  {
+    for (const std::string& id : logic->GetVolumeDisplayPresetIDs())
+    {
+      const vtkTarnelVolumesLogic::VolumeDisplayPreset preset = logic->GetVolumeDisplayPreset(id);
+      QToolButton* button = new QToolButton(d->PresetsGroupBox);
+      button->setObjectName(QString::fromStdString(id));
+      button->setToolTip(tr(preset.name.c_str()) + "\n" + tr(preset.description.c_str()));
+      const QIcon icon(QString::fromStdString(preset.icon));
+      if (!preset.icon.empty() && !icon.availableSizes().isEmpty())
+      {
+        button->setIcon(icon);
+        button->setIconSize(QSize(45, 45));
+      }
+      else
+      {
+        button->setText(QString::fromStdString(preset.name));
+      }
+      d->PresetsGroupBox->layout()->addWidget(button);
+      connect(button, SIGNAL(clicked()), this, SLOT(onPresetButtonClicked()));
+    }
+  }
+  else
+  {
+    qWarning() << "void qTarnelScalarVolumeDisplayWidgetPrivate::init()"
+               << " failed: Module logic 'Volumes' not found. No volume display presets will be added.";
+  }
   connect(d->InterpolateCheckbox, SIGNAL(toggled(bool)), this, SLOT(setInterpolate(bool)));
   connect(d->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(setColorNode(vtkKSDLNode*)));
   this->setEnabled(false);
@@ -207,4 +262,25 @@ void qTarnelScalarVolumeDisplayWidget::setColorNode(vtkKSDLNode* colorNode)
     return;
   }
   display->SetAndObserveColorNodeID(colorNode->GetID());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelScalarVolumeDisplayWidget::setPreset(const QString& presetName)
+{
+  vtkTarnelVolumesLogic* logic = volumesLogic();
+  if (!logic)
+  {
+    qCritical() << Q_FUNC_INFO << " failed: volumes module logic is not available";
+    return;
+  }
+  logic->ApplyVolumeDisplayPreset(this->volumeDisplayNode(), presetName.toUtf8().constData());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelScalarVolumeDisplayWidget::onPresetButtonClicked()
+{
+  if (QToolButton* button = qobject_cast<QToolButton*>(this->sender()))
+  {
+    this->setPreset(button->objectName());
+  }
 }

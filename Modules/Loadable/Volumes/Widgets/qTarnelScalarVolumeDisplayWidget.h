@@ -13,7 +13,8 @@ class vtkKSDLScalarVolumeDisplayNode;
 class vtkKSDLScalarVolumeNode;
 
 /// \brief Edits how a scalar volume is drawn in the slice views: colour
-/// table, interpolation, window/level and threshold. Every control writes into the volume's scalar volume display
+/// table, interpolation, window/level, threshold and one-click display
+/// presets. Every control writes into the volume's scalar volume display
 /// node, which the widget follows.
 class QTARNELVOLUMESMODULEWIDGETS_EXPORT qTarnelScalarVolumeDisplayWidget : public qTarnelWidget
 {
@@ -40,9 +41,12 @@ public Q_SLOTS:
   void setKSDLVolumeNode(vtkKSDLScalarVolumeNode* volumeNode);
   void setInterpolate(bool interpolate);
   void setColorNode(vtkKSDLNode* colorNode);
+  /// Applies the display preset of the volumes logic with that identifier.
+  void setPreset(const QString& presetName);
 
 protected Q_SLOTS:
   void updateWidgetFromKSDL();
+  void onPresetButtonClicked();
 
 protected:
   QScopedPointer<qTarnelScalarVolumeDisplayWidgetPrivate> d_ptr;
