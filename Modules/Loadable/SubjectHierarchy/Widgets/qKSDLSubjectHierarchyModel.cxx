@@ -2052,8 +2052,13 @@ void qKSDLSubjectHierarchyModel::updateSubjectHierarchyItemFromItemData(vtkIdTyp
         ownerPlugin->setDisplayColor(itemID, color, metadata);
       }
     }
-    // The default terminology entry is stored on the node by the
-    // terminology logic, which owns its format.
+    // The default terminology entry goes to the data node whatever the
+    // colour, through the terminology logic, which owns its format.
+    const QString defaultEntry = item->data(DefaultTerminologyEntryRole).toString();
+    if (!defaultEntry.isEmpty() && dataNode)
+    {
+      vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(dataNode, defaultEntry.toUtf8().constData());
+    }
   }
   if (column == d->TransformColumn)
   {

@@ -905,6 +905,13 @@ void qKSDLSubjectHierarchyModelTester::editColor()
   const int calls = fixture.Plugin->SetColorCalls;
   QVERIFY(model.setData(cell, QColor(), qKSDLSubjectHierarchyModel::DisplayColorRole));
   QCOMPARE(fixture.Plugin->SetColorCalls, calls);
+  // The default terminology entry reaches the data node.
+  const QString defaultEntry = "Segmentation category and type - general anatomy~SCT^85756007^Tissue~SCT^85756007^Tissue~^^~"
+                               "Anatomic codes - none~^^~^^";
+  QVERIFY(model.setData(cell, defaultEntry, qKSDLSubjectHierarchyModel::DefaultTerminologyEntryRole));
+  QCOMPARE(QString::fromStdString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntryAsString(
+             fixture.Node->GetItemDataNode(fixture.Model))),
+    defaultEntry);
 }
 
 //-----------------------------------------------------------------------------
