@@ -5,6 +5,7 @@
 #include "qKSDLSegmentsModel.h"
 #include "qKSDLSortFilterSegmentsProxyModel.h"
 #include "SegmentListFilterParameters.h"
+#include "qKSDLSegmentationShow3DButton.h"
 
 #include <vtkTarnelSegmentationsModuleLogic.h>
 
@@ -17,6 +18,7 @@
 #include <vtkSegmentationConverter.h>
 
 #include <vtkNew.h>
+#include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
 #include <QApplication>
@@ -117,6 +119,8 @@ private slots:
   void filterParametersRoundTrip_data();
   void filterParametersRoundTrip();
   void filterKeptInNode();
+
+  void show3DButton();
 };
 
 //----------------------------------------------------------------------------
@@ -795,6 +799,59 @@ void qTarnelSegmentationsModuleWidgetsTest::filterKeptInNode()
   vtkNew<vtkKSDLSegmentationNode> copy;
   copy->CopyContent(this->Node, true);
   QCOMPARE(QString::fromStdString(copy->GetSegmentListFilterOptions()), QString("text:liv;status:completed"));
+}
+
+void qTarnelSegmentationsModuleWidgetsTest::show3DButton()
+{
+  qKSDLSegmentationShow3DButton button;
+  QCOMPARE(button.text(), QString("Show 3D"));
+  QVERIFY(!button.isEnabled());
+  button.setSegmentationNode(this->Node);
+  QCOMPARE(button.segmentationNode(), this->Node);
+  QVERIFY(button.isEnabled());
+  QVERIFY(!button.isChecked());
+  const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+
+  // Checking creates the surfaces, unchecking removes them.
+  button.setChecked(true);
+  QVERIFY(this->segmentation()->ContainsRepresentation(surface));
+  QVERIFY(button.isChecked());
+  button.setChecked(false);
+  QVERIFY(!this->segmentation()->ContainsRepresentation(surface));
+  QVERIFY(!button.isChecked());
+
+  // The button follows surfaces made elsewhere.
+  QVERIFY(this->segmentation()->CreateRepresentation(surface));
+  QVERIFY(button.isChecked());
+
+  // The short form of onToggled passes true.
+  QVERIFY(this->segmentation()->RemoveRepresentation(surface));
+  QVERIFY(QMetaObject::invokeMethod(&button, "onToggled"));
+  QVERIFY(this->segmentation()->ContainsRepresentation(surface));
+
+  // Switching smoothing off stores the parameter and remakes the surfaces.
+  vtkPolyData* before = vtkPolyData::SafeDownCast(this->segment("liver")->GetRepresentation(surface));
+  QVERIFY(before);
+  QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceSmoothingToggled", Q_ARG(bool, false)));
+  QCOMPARE(QString::fromStdString(this->segmentation()->GetConverter()->GetConversionParameter("Smoothing factor")),
+    QString("-1"));
+  QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceNetsToggled", Q_ARG(bool, true)));
+  QCOMPARE(QString::fromStdString(this->segmentation()->GetConverter()->GetConversionParameter("Conversion method")),
+    QString("1"));
+  QVERIFY(this->segmentation()->ContainsRepresentation(surface));
+  QVERIFY(vtkPolyData::SafeDownCast(this->segment("liver")->GetRepresentation(surface))->GetNumberOfPoints() > 0);
+
+  // Locked: disabled and toggling changes nothing.
+  button.setProperty("locked", true);
+  QVERIFY(button.locked());
+  QVERIFY(!button.isEnabled());
+  QVERIFY(QMetaObject::invokeMethod(&button, "onToggled", Q_ARG(bool, false)));
+  QVERIFY(this->segmentation()->ContainsRepresentation(surface));
+  QVERIFY(button.isChecked());
+
+  button.setSegmentationNode(nullptr);
+  QVERIFY(!button.isEnabled());
+  QVERIFY(!button.isChecked());
 }
 
 QTEST_MAIN(qTarnelSegmentationsModuleWidgetsTest)
