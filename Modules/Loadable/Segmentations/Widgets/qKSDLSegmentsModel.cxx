@@ -5,9 +5,7 @@
 
 #include <vtkTarnelSegmentationsModuleLogic.h>
 #include <vtkTarnelTerminologiesModuleLogic.h>
-#include <vtkTarnelTerminologyCategory.h>
 #include <vtkTarnelTerminologyEntry.h>
-#include <vtkTarnelTerminologyType.h>
 
 #include <vtkKSDLSegmentationDisplayNode.h>
 #include <vtkKSDLSegmentationNode.h>
@@ -41,10 +39,6 @@ QColor ColorOfSegment(vtkSegment* segment)
   return result;
 }
 
-QString Meaning(vtkCodedEntry* entry)
-{
-  return entry && entry->GetCodeMeaning() ? QString::fromUtf8(entry->GetCodeMeaning()) : QString();
-}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -416,23 +410,7 @@ QString qKSDLSegmentsModel::terminologyTooltipForSegment(vtkSegment* segment)
   {
     return tr("Invalid terminology information");
   }
-  // One line per part of the entry that is present.
-  QStringList lines;
-  auto add = [&lines](const QString& label, const QString& value)
-  {
-    if (!value.isEmpty())
-    {
-      lines << label + ": " + value;
-    }
-  };
-  add(tr("Terminology"), QString::fromStdString(entry->GetTerminologyContextName()));
-  add(tr("Category"), Meaning(entry->GetCategoryObject()));
-  add(tr("Type"), Meaning(entry->GetTypeObject()));
-  add(tr("Modifier"), Meaning(entry->GetTypeModifierObject()));
-  add(tr("Anatomic context"), QString::fromStdString(entry->GetRegionContextName()));
-  add(tr("Anatomic region"), Meaning(entry->GetRegionObject()));
-  add(tr("Region modifier"), Meaning(entry->GetRegionModifierObject()));
-  return lines.join("\n");
+  return QString::fromUtf8(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry).c_str());
 }
 
 //----------------------------------------------------------------------------
