@@ -15,6 +15,7 @@
 #include "vtkKSDLNode.h"
 #include "vtkKSDLProceduralColorNode.h"
 #include "vtkKSDLSegmentEditorNode.h"
+#include "vtkKSDLSegmentationStorageNode.h"
 #include "vtkKSDLSegmentationDisplayNode.h"
 #include "vtkKSDLSegmentationNode.h"
 #include "vtkKSDLSelectionNode.h"
@@ -226,6 +227,7 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLSegmentationNode>,
       &CreateLibraryNode<vtkKSDLSegmentationDisplayNode>,
       &CreateLibraryNode<vtkKSDLSegmentEditorNode>,
+      &CreateLibraryNode<vtkKSDLSegmentationStorageNode>,
       &CreateLibraryNode<vtkKSDLScalarVolumeNode>,
       &CreateLibraryNode<vtkKSDLLabelMapVolumeNode>,
       &CreateLibraryNode<vtkKSDLVectorVolumeNode>,

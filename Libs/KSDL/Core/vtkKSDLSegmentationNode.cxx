@@ -1,4 +1,5 @@
 #include "vtkKSDLSegmentationNode.h"
+#include "vtkKSDLSegmentationStorageNode.h"
 
 #include "vtkKSDLScene.h"
 #include "vtkKSDLSegmentationDisplayNode.h"
@@ -174,4 +175,10 @@ void vtkKSDLSegmentationNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
     this->SetSegmentListFilterEnabled(node->SegmentListFilterEnabled);
     this->SetSegmentListFilterOptions(node->SegmentListFilterOptions);
   }
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLStorageNode* vtkKSDLSegmentationNode::CreateDefaultStorageNode()
+{
+  return vtkKSDLSegmentationStorageNode::New();
 }

@@ -32,6 +32,8 @@ public:
 
   /// Adds a segmentation display node when the node has none (needs a scene).
   void CreateDefaultDisplayNodes() override;
+  /// A segmentation storage node (".seg.nrrd" files).
+  VTK_NEWINSTANCE vtkKSDLStorageNode* CreateDefaultStorageNode() override;
 
   /// Whether the segment list shown for this node filters its segments (and
   /// shows its filter bar). Saved with the scene.

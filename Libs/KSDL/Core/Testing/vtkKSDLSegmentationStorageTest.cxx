@@ -1,0 +1,298 @@
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLSegmentationStorageNode.h>
+
+#include <vtkOrientedImageData.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
+
+#include <vtkDataArray.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+/// A labelmap on a 20x10x5 grid with spacing 0.5 1 2 and an oblique direction,
+/// holding \a label in the box [lo, hi] of each axis.
+vtkSmartPointer<vtkOrientedImageData> Box(int lo, int hi, int label, vtkOrientedImageData* addTo = nullptr)
+{
+  vtkSmartPointer<vtkOrientedImageData> image = addTo;
+  if (!image)
+  {
+    image = vtkSmartPointer<vtkOrientedImageData>::New();
+    vtkNew<vtkMatrix4x4> m;
+    m->SetElement(0, 0, 0.0);
+    m->SetElement(0, 1, -1.0);
+    m->SetElement(1, 0, 0.5);
+    m->SetElement(1, 1, 0.0);
+    m->SetElement(2, 2, 2.0);
+    m->SetElement(0, 3, 10.0);
+    m->SetElement(1, 3, -4.0);
+    m->SetElement(2, 3, 3.5);
+    image->SetImageToWorldMatrix(m);
+    image->SetExtent(0, 19, 0, 9, 0, 4);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    image->GetPointData()->GetScalars()->Fill(0);
+  }
+  for (int k = lo; k <= std::min(hi, 4); ++k)
+    for (int j = lo; j <= std::min(hi, 9); ++j)
+      for (int i = lo; i <= hi; ++i)
+        image->SetScalarComponentFromDouble(i, j, k, 0, label);
+  return image;
+}
+
+/// Voxels of segment \a id, as world positions of their centres.
+QSet<QString> Voxels(vtkSegmentation* segmentation, const char* id)
+{
+  QSet<QString> result;
+  vtkSegment* segment = segmentation->GetSegment(id);
+  vtkOrientedImageData* image = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation("Binary labelmap"));
+  vtkNew<vtkMatrix4x4> m;
+  image->GetImageToWorldMatrix(m);
+  const int* e = image->GetExtent();
+  for (int k = e[4]; k <= e[5]; ++k)
+    for (int j = e[2]; j <= e[3]; ++j)
+      for (int i = e[0]; i <= e[1]; ++i)
+        if (image->GetScalarComponentAsDouble(i, j, k, 0) == segment->GetLabelValue())
+        {
+          const double p[4] = { double(i), double(j), double(k), 1.0 };
+          double w[4];
+          m->MultiplyPoint(p, w);
+          result.insert(QString("%1 %2 %3").arg(w[0], 0, 'f', 3).arg(w[1], 0, 'f', 3).arg(w[2], 0, 'f', 3));
+        }
+  return result;
+}
+} // namespace
+
+class vtkKSDLSegmentationStorageTester : public QObject
+{
+  Q_OBJECT
+  QTemporaryDir Dir;
+
+  /// Three segments: "liver" and "spleen" share one layer, "tumor" overlaps
+  /// liver in a layer of its own.
+  vtkSmartPointer<vtkSegmentation> makeSegmentation()
+  {
+    auto segmentation = vtkSmartPointer<vtkSegmentation>::New();
+    segmentation->SetSourceRepresentationName("Binary labelmap");
+    vtkSmartPointer<vtkOrientedImageData> shared = Box(1, 3, 1);
+    Box(4, 6, 2, shared);
+    vtkNew<vtkSegment> liver;
+    liver->SetName("Liver");
+    liver->SetColor(0.8, 0.2, 0.1);
+    liver->SetLabelValue(1);
+    liver->SetTerminology("Segmentation category and type - 3D Slicer General Anatomy list~SCT^123037004^Anatomical Structure~SCT^10200004^Liver~^^~Anatomic codes~^^~^^");
+    liver->SetTag("Segmentation.Status", "completed");
+    liver->AddRepresentation("Binary labelmap", shared);
+    segmentation->AddSegment(liver, "liver");
+    vtkNew<vtkSegment> spleen;
+    spleen->SetName("Spleen");
+    spleen->SetColor(0.1, 0.5, 0.9);
+    spleen->SetLabelValue(2);
+    spleen->AddRepresentation("Binary labelmap", shared);
+    segmentation->AddSegment(spleen, "spleen");
+    vtkNew<vtkSegment> tumor;
+    tumor->SetName("Tumor");
+    tumor->SetColor(1.0, 1.0, 0.0);
+    tumor->SetLabelValue(1);
+    tumor->AddRepresentation("Binary labelmap", Box(2, 4, 1));
+    segmentation->AddSegment(tumor, "tumor");
+    return segmentation;
+  }
+
+private slots:
+  void testRoundTrip_data()
+  {
+    QTest::addColumn<bool>("crop");
+    QTest::addColumn<bool>("compress");
+    QTest::newRow("full, gzip") << false << true;
+    QTest::newRow("cropped, raw") << true << false;
+  }
+
+  void testRoundTrip()
+  {
+    QFETCH(bool, crop);
+    QFETCH(bool, compress);
+    vtkSmartPointer<vtkSegmentation> written = this->makeSegmentation();
+    const std::string file = this->Dir.filePath("organs.seg.nrrd").toStdString();
+    std::string error;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, written, crop, compress, error), error.c_str());
+
+    QFile raw(QString::fromStdString(file));
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray header = raw.read(4000);
+    QVERIFY(header.contains("Segment0_ID:=liver"));
+    QVERIFY(header.contains("Segment2_Layer:=1"));
+    QVERIFY(header.contains("Segment1_LabelValue:=2"));
+
+    vtkNew<vtkSegmentation> read;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error), error.c_str());
+    QCOMPARE(read->GetNumberOfSegments(), 3);
+    QCOMPARE(QString::fromStdString(read->GetNthSegmentID(0)), QString("liver"));
+    QCOMPARE(QString::fromStdString(read->GetNthSegmentID(2)), QString("tumor"));
+    QCOMPARE(read->GetNumberOfLayers(), 2);
+    QCOMPARE(QString(read->GetSegment("spleen")->GetName()), QString("Spleen"));
+    QCOMPARE(read->GetSegment("spleen")->GetColor()[2], 0.9);
+    QCOMPARE(QString::fromStdString(read->GetSegment("liver")->GetTerminology()),
+      QString::fromStdString(written->GetSegment("liver")->GetTerminology()));
+    std::string status;
+    QVERIFY(read->GetSegment("liver")->GetTag("Segmentation.Status", status));
+    QCOMPARE(QString::fromStdString(status), QString("completed"));
+    for (const char* id : { "liver", "spleen", "tumor" })
+    {
+      QCOMPARE(Voxels(read, id), Voxels(written, id));
+      QCOMPARE(Voxels(read, id).size(), QString(id) == "spleen" ? 9 : 27);
+    }
+  }
+
+  void testStorageNodeInScene()
+  {
+    vtkNew<vtkKSDLScene> scene;
+    vtkNew<vtkKSDLSegmentationNode> node;
+    scene->AddNode(node);
+    node->GetSegmentation()->DeepCopy(this->makeSegmentation());
+    vtkSmartPointer<vtkKSDLStorageNode> storage = vtkSmartPointer<vtkKSDLStorageNode>::Take(node->CreateDefaultStorageNode());
+    QVERIFY(vtkKSDLSegmentationStorageNode::SafeDownCast(storage));
+    QCOMPARE(QString(storage->GetDefaultWriteFileExtension()), QString("seg.nrrd"));
+    const std::string file = this->Dir.filePath("scene.seg.nrrd").toStdString();
+    storage->SetFileName(file.c_str());
+    QCOMPARE(storage->WriteData(node), 1);
+
+    vtkNew<vtkKSDLSegmentationNode> loaded;
+    scene->AddNode(loaded);
+    QCOMPARE(storage->ReadData(loaded), 1);
+    QCOMPARE(loaded->GetSegmentation()->GetNumberOfSegments(), 3);
+    QCOMPARE(Voxels(loaded->GetSegmentation(), "tumor"), Voxels(node->GetSegmentation(), "tumor"));
+  }
+
+  void testPlainLabelImage()
+  {
+    // A segmentation written with one layer and without segment keys reads
+    // as one segment per label value.
+    vtkNew<vtkSegmentation> plain;
+    plain->SetSourceRepresentationName("Binary labelmap");
+    vtkSmartPointer<vtkOrientedImageData> image = Box(0, 1, 3);
+    Box(3, 4, 7, image);
+    vtkNew<vtkSegment> segment;
+    segment->SetLabelValue(3);
+    segment->AddRepresentation("Binary labelmap", image);
+    plain->AddSegment(segment, "x");
+    const std::string file = this->Dir.filePath("plain.nrrd").toStdString();
+    std::string error;
+    QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, plain, false, false, error));
+    // Strip the segment keys.
+    QFile f(QString::fromStdString(file));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray content = f.readAll();
+    f.close();
+    const int blank = content.indexOf("\n\n");
+    QByteArray header = content.left(blank + 1);
+    QList<QByteArray> lines = header.split('\n');
+    QByteArray kept;
+    for (const QByteArray& line : lines)
+    {
+      if (!line.startsWith("Segment"))
+      {
+        kept += line + "\n";
+      }
+    }
+    kept.chop(1);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(kept + content.mid(blank + 1));
+    f.close();
+
+    vtkNew<vtkSegmentation> read;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error), error.c_str());
+    QCOMPARE(read->GetNumberOfSegments(), 2);
+    QCOMPARE(read->GetNthSegment(0)->GetLabelValue(), 3);
+    QCOMPARE(read->GetNthSegment(1)->GetLabelValue(), 7);
+    QCOMPARE(Voxels(read, read->GetNthSegmentID(1).c_str()).size(), 8);
+  }
+
+  void testDamagedFilesAddNothing_data()
+  {
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("truncate");
+    QTest::newRow("truncated data") << QByteArray() << QByteArray() << true;
+    QTest::newRow("missing layer") << QByteArray("Segment2_Layer:=1") << QByteArray("Segment2_Layer:=5") << false;
+    QTest::newRow("bad label") << QByteArray("Segment1_LabelValue:=2") << QByteArray("Segment1_LabelValue:=x") << false;
+    QTest::newRow("bad colour") << QByteArray("Segment0_Color:=") << QByteArray("Segment0_Color:=red ") << false;
+    QTest::newRow("repeated ID") << QByteArray("Segment1_ID:=spleen") << QByteArray("Segment1_ID:=liver") << false;
+  }
+
+  void testDamagedFilesAddNothing()
+  {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, truncate);
+    const std::string file = this->Dir.filePath("damaged.seg.nrrd").toStdString();
+    std::string error;
+    QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, this->makeSegmentation(), false, false, error));
+    QFile f(QString::fromStdString(file));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray content = f.readAll();
+    f.close();
+    if (truncate)
+    {
+      content.chop(100);
+    }
+    else
+    {
+      QVERIFY(content.contains(from));
+      content.replace(from, to);
+    }
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    f.close();
+
+    vtkNew<vtkSegmentation> read;
+    read->AddEmptySegment("existing");
+    QVERIFY(!vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error));
+    QVERIFY(!error.empty());
+    QCOMPARE(read->GetNumberOfSegments(), 1);
+    QVERIFY(read->GetSegment("existing"));
+
+    vtkNew<vtkKSDLSegmentationStorageNode> storage;
+    vtkNew<vtkKSDLSegmentationNode> node;
+    storage->SetFileName(file.c_str());
+    QCOMPARE(storage->ReadData(node), 0);
+    QVERIFY(storage->GetUserMessages()->GetNumberOfMessages() > 0);
+    QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 0);
+  }
+
+  void testFailedWriteKeepsOldFile()
+  {
+    const QString path = this->Dir.filePath("keep.seg.nrrd");
+    std::string error;
+    QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(path.toStdString(), this->makeSegmentation(), false, true, error));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    // A segmentation whose source is not a labelmap cannot be written.
+    vtkNew<vtkSegmentation> surfaces;
+    surfaces->SetSourceRepresentationName("Closed surface");
+    surfaces->AddEmptySegment("s");
+    QVERIFY(!vtkKSDLSegmentationStorageNode::WriteSegmentationFile(path.toStdString(), surfaces, false, true, error));
+    QVERIFY(!error.empty());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+
+    // A folder that does not exist: the write fails and says so.
+    QVERIFY(!vtkKSDLSegmentationStorageNode::WriteSegmentationFile(
+      this->Dir.filePath("no/such/folder/x.seg.nrrd").toStdString(), this->makeSegmentation(), false, true, error));
+  }
+};
+
+QTEST_GUILESS_MAIN(vtkKSDLSegmentationStorageTester)
+#include "vtkKSDLSegmentationStorageTest.moc"
