@@ -65,7 +65,6 @@ class TarnelProgramTest : public QObject
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(TARNEL_PROGRAM, QStringList() << "--testing"
                                                 << "--disable-settings"
-                                                << "--additional-module-paths" << TARNEL_PROGRAM_TEST_MODULES
                                                 << arguments);
     if (!process.waitForFinished(240000))
     {
