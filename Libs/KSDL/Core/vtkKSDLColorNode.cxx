@@ -5,6 +5,7 @@
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -31,7 +32,19 @@ vtkKSDLColorNode::~vtkKSDLColorNode()
 void vtkKSDLColorNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
+  os << indent << "Type: " << this->TypeCode << "\n";
   os << indent << "NumberOfColors: " << this->GetNumberOfColors() << "\n";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLColorNode::SetType(int type)
+{
+  if (type == this->TypeCode)
+  {
+    return;
+  }
+  this->TypeCode = type;
+  this->Modified();
 }
 
 //----------------------------------------------------------------------------
@@ -243,6 +256,7 @@ void vtkKSDLColorNode::WriteXML(ostream& of, int indent)
     }
   }
   WriteXMLAttribute(of, "entries", text);
+  WriteXMLAttribute(of, "type", std::to_string(this->TypeCode));
 }
 
 //----------------------------------------------------------------------------
@@ -252,6 +266,11 @@ void vtkKSDLColorNode::ReadXMLAttributes(const char** atts)
   this->Superclass::ReadXMLAttributes(atts);
   for (const char** a = atts; a && a[0] && a[1]; a += 2)
   {
+    if (strcmp(a[0], "type") == 0)
+    {
+      this->SetType(atoi(a[1]));
+      continue;
+    }
     if (strcmp(a[0], "entries") != 0)
     {
       continue;
@@ -301,6 +320,7 @@ void vtkKSDLColorNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   {
     return;
   }
+  this->TypeCode = node->TypeCode;
   node->ResizeEntryLists(node->GetNumberOfColors());
   *this->Entries = *node->Entries;
   // Coded entries are objects: copy them rather than share them.

@@ -23,6 +23,16 @@ public:
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLColorNode);
 
+  /// The kind of the node: built-in nodes keep their entries, only nodes
+  /// of the user type are edited by hand. -1 until a kind is given.
+  enum
+  {
+    User = 13
+  };
+  int GetType() const { return this->TypeCode; }
+  void SetType(int type);
+  void SetTypeToUser() { this->SetType(User); }
+
   virtual int GetNumberOfColors() = 0;
   /// RGBA in 0..1; false (and \a color untouched) when there is no such entry.
   virtual bool GetColor(int entry, double color[4]) = 0;
@@ -77,6 +87,7 @@ protected:
 
   struct EntryInfo;
   std::vector<EntryInfo>* Entries;
+  int TypeCode = -1;
 
 private:
   vtkKSDLColorNode(const vtkKSDLColorNode&) = delete;

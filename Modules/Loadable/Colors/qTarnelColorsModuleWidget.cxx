@@ -1,13 +1,11 @@
 #include "qTarnelColorsModuleWidget.h"
 
-#include <qKSDLColorModel.h>
 #include <qKSDLColorTableComboBox.h>
+#include <qKSDLColorTableView.h>
 
 #include <vtkKSDLColorNode.h>
 
-#include <QHeaderView>
 #include <QLabel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 //-----------------------------------------------------------------------------
@@ -15,8 +13,7 @@ class qTarnelColorsModuleWidgetPrivate
 {
 public:
   qKSDLColorTableComboBox* ColorTableComboBox = nullptr;
-  qKSDLColorModel* ColorModel = nullptr;
-  QTableView* ColorView = nullptr;
+  qKSDLColorTableView* ColorView = nullptr;
 };
 
 //-----------------------------------------------------------------------------
@@ -40,13 +37,8 @@ void qTarnelColorsModuleWidget::setup()
   d->ColorTableComboBox = new qKSDLColorTableComboBox(this);
   d->ColorTableComboBox->setObjectName("ColorTableComboBox");
   layout->addWidget(d->ColorTableComboBox);
-  d->ColorModel = new qKSDLColorModel(this);
-  d->ColorView = new QTableView(this);
+  d->ColorView = new qKSDLColorTableView(this);
   d->ColorView->setObjectName("ColorView");
-  d->ColorView->setModel(d->ColorModel);
-  d->ColorView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  d->ColorView->horizontalHeader()->setStretchLastSection(true);
-  d->ColorView->verticalHeader()->hide();
   layout->addWidget(d->ColorView, 1);
 
   connect(this, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), d->ColorTableComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
@@ -60,8 +52,8 @@ void qTarnelColorsModuleWidget::setup()
 void qTarnelColorsModuleWidget::setCurrentColorNode(vtkKSDLNode* colorNode)
 {
   Q_D(qTarnelColorsModuleWidget);
-  if (d->ColorModel)
+  if (d->ColorView)
   {
-    d->ColorModel->setKSDLColorNode(vtkKSDLColorNode::SafeDownCast(colorNode));
+    d->ColorView->setKSDLColorNode(vtkKSDLColorNode::SafeDownCast(colorNode));
   }
 }

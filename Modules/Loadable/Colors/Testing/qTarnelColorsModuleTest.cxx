@@ -19,8 +19,11 @@
 #include <qTarnelModuleManager.h>
 
 #include <qKSDLColorListView.h>
+#include <qKSDLColorModel.h>
 #include <qKSDLColorPickerWidget.h>
 #include <qKSDLColorTableComboBox.h>
+#include <qKSDLColorTableView.h>
+#include <qKSDLItemDelegate.h>
 #include <qKSDLSortFilterColorProxyModel.h>
 
 #include <ctkSearchBox.h>
@@ -53,6 +56,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <sstream>
 #include <QTest>
 
 // Declared before the helpers: moc does not read past their raw strings.
@@ -78,6 +82,12 @@ private Q_SLOTS:
   void pickerWaitsForTheDefaultTable();
   void pickerSearchAndSignals();
   void listViewShowsEntries();
+  void tableViewFiltersUndefinedEntries();
+  void tableViewEditableOnlyForUserType_data();
+  void tableViewEditableOnlyForUserType();
+  void tableViewRows_data();
+  void tableViewRows();
+  void colorTypeKeptByCopyAndScene();
 
 private:
   QTemporaryDir Folder;
@@ -575,6 +585,139 @@ void qTarnelColorsModuleTester::listViewShowsEntries()
   list.setKSDLColorNode(static_cast<vtkKSDLNode*>(nullptr));
   QCOMPARE(list.model()->rowCount(), 0);
   QCOMPARE(index.count(), 1);
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+// Entries 0 "zero", 1 "one", 3 "three"; entry 2 is a gap.
+void fillSparseTable(vtkKSDLColorTableNode* table)
+{
+  table->SetName("Sparse");
+  table->SetNumberOfColors(4);
+  table->SetColor(0, "zero", 0, 0, 0);
+  table->SetColor(1, "one", 1, 0, 0);
+  table->SetColor(3, "three", 0, 0, 1);
+  table->SetColorDefined(2, false);
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::tableViewFiltersUndefinedEntries()
+{
+  vtkNew<vtkKSDLColorTableNode> table;
+  fillSparseTable(table);
+  qKSDLColorTableView view;
+  QVERIFY(view.showOnlyNamedColors());
+  QVERIFY(view.property("showOnlyNamedColors").toBool());
+  view.setKSDLColorNode(table.GetPointer());
+  QCOMPARE(view.ksdlColorNode(), static_cast<vtkKSDLColorNode*>(table.GetPointer()));
+  QCOMPARE(view.model(), static_cast<QAbstractItemModel*>(view.sortFilterProxyModel()));
+  QCOMPARE(view.sortFilterProxyModel()->sourceModel(), static_cast<QAbstractItemModel*>(view.colorModel()));
+  QCOMPARE(view.model()->rowCount(), 3);
+  view.setShowOnlyNamedColors(false);
+  QVERIFY(!view.showOnlyNamedColors());
+  QCOMPARE(view.model()->rowCount(), 4);
+  QCOMPARE(view.selectionBehavior(), QAbstractItemView::SelectRows);
+  // A node that is not a colour node empties the view.
+  view.setKSDLColorNode(static_cast<vtkKSDLNode*>(nullptr));
+  QVERIFY(!view.ksdlColorNode());
+  QCOMPARE(view.model()->rowCount(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::tableViewEditableOnlyForUserType_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<bool>("editable");
+  QTest::newRow("no type given") << -1 << false;
+  QTest::newRow("built-in type") << 1 << false;
+  QTest::newRow("user type") << int(vtkKSDLColorNode::User) << true;
+}
+
+void qTarnelColorsModuleTester::tableViewEditableOnlyForUserType()
+{
+  QFETCH(int, type);
+  QFETCH(bool, editable);
+  vtkNew<vtkKSDLColorTableNode> table;
+  fillSparseTable(table);
+  table->SetType(type);
+  qKSDLColorTableView view;
+  view.setKSDLColorNode(table.GetPointer());
+  const QAbstractItemView::EditTriggers expected =
+    editable ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed)
+             : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers);
+  QCOMPARE(view.editTriggers(), expected);
+  // Editors come from the item delegate (a child of the view).
+  QVERIFY(qobject_cast<qKSDLItemDelegate*>(view.itemDelegate()));
+  QCOMPARE(view.itemDelegate()->parent(), static_cast<QObject*>(&view));
+  // Emptying the view takes editing away again.
+  view.setKSDLColorNode(static_cast<vtkKSDLColorNode*>(nullptr));
+  QCOMPARE(view.editTriggers(), QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::tableViewRows_data()
+{
+  QTest::addColumn<bool>("onlyNamed");
+  QTest::addColumn<int>("colorIndex");
+  QTest::addColumn<QString>("colorName");
+  QTest::addColumn<int>("row");
+  QTest::newRow("first entry") << true << 0 << "zero" << 0;
+  QTest::newRow("after the hidden gap") << true << 3 << "three" << 2;
+  QTest::newRow("gap hidden by the filter") << true << 2 << "" << -1;
+  QTest::newRow("gap shown") << false << 2 << "" << 2;
+  QTest::newRow("after the shown gap") << false << 3 << "three" << 3;
+  QTest::newRow("absent entry") << true << 9 << "nine" << -1;
+}
+
+void qTarnelColorsModuleTester::tableViewRows()
+{
+  QFETCH(bool, onlyNamed);
+  QFETCH(int, colorIndex);
+  QFETCH(QString, colorName);
+  QFETCH(int, row);
+  vtkNew<vtkKSDLColorTableNode> table;
+  fillSparseTable(table);
+  qKSDLColorTableView view;
+  QCOMPARE(view.rowFromColorIndex(0), -1); // no node yet
+  QCOMPARE(view.rowFromColorName("zero"), -1);
+  view.setKSDLColorNode(table.GetPointer());
+  view.setShowOnlyNamedColors(onlyNamed);
+  QCOMPARE(view.rowFromColorIndex(colorIndex), row);
+  if (!colorName.isEmpty())
+  {
+    QCOMPARE(view.rowFromColorName(colorName), row);
+  }
+  if (row >= 0)
+  {
+    const QModelIndex source = view.sortFilterProxyModel()->mapToSource(view.model()->index(row, 0));
+    QCOMPARE(view.colorModel()->colorFromItem(view.colorModel()->itemFromIndex(source)), colorIndex);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::colorTypeKeptByCopyAndScene()
+{
+  vtkNew<vtkKSDLColorTableNode> table;
+  fillSparseTable(table);
+  QCOMPARE(table->GetType(), -1);
+  table->SetTypeToUser();
+  QCOMPARE(table->GetType(), int(vtkKSDLColorNode::User));
+  QCOMPARE(table->GetType(), 13);
+
+  vtkNew<vtkKSDLColorTableNode> copy;
+  copy->Copy(table);
+  QCOMPARE(copy->GetType(), 13);
+
+  std::stringstream xml;
+  table->WriteXML(xml, 0);
+  const std::string text = xml.str();
+  QVERIFY(text.find("type=\"13\"") != std::string::npos);
+  vtkNew<vtkKSDLColorTableNode> read;
+  const char* atts[] = { "type", "13", nullptr };
+  read->ReadXMLAttributes(atts);
+  QCOMPARE(read->GetType(), 13);
 }
 
 //-----------------------------------------------------------------------------
