@@ -1,20 +1,193 @@
 #include "qTarnelColorsModuleWidget.h"
 
+#include <vtkTarnelColorLogic.h>
+
 #include <qKSDLColorTableComboBox.h>
 #include <qKSDLColorTableView.h>
+#include <qKSDLNodeComboBox.h>
+#include <qKSDLRangeWidget.h>
 
-#include <vtkKSDLColorNode.h>
+#include <ctkCollapsibleButton.h>
 
+#include <vtkKSDLColorLegendDisplayNode.h>
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLDisplayNode.h>
+#include <vtkKSDLDisplayableNode.h>
+#include <vtkKSDLProceduralColorNode.h>
+#include <vtkKSDLScene.h>
+
+#include <vtkLookupTable.h>
+#include <vtkWeakPointer.h>
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolButton>
 
 //-----------------------------------------------------------------------------
 class qTarnelColorsModuleWidgetPrivate
 {
 public:
+  void setupUi(qTarnelColorsModuleWidget* panel);
+  void selectDefaultColorNode(qTarnelColorsModuleWidget* panel);
+  vtkKSDLColorNode* currentColorNode() const
+  {
+    return this->ColorTableComboBox ? vtkKSDLColorNode::SafeDownCast(this->ColorTableComboBox->currentNode())
+                                    : nullptr;
+  }
+
   qKSDLColorTableComboBox* ColorTableComboBox = nullptr;
+  ctkCollapsibleButton* EditColorsCollapsibleButton = nullptr;
+  QWidget* ColorTableFrame = nullptr;
+  QSpinBox* NumberOfColorsSpinBox = nullptr;
+  QToolButton* AddNewColorButton = nullptr;
+  QCheckBox* HideInvalidColorsCheckBox = nullptr;
+  qKSDLRangeWidget* LUTRangeWidget = nullptr;
   qKSDLColorTableView* ColorView = nullptr;
+  qKSDLNodeComboBox* DisplayableNodeComboBox = nullptr;
+  QPushButton* CreateColorLegendButton = nullptr;
+  QPushButton* UseCurrentColorsButton = nullptr;
+  QPushButton* DeleteColorLegendButton = nullptr;
+
+  vtkWeakPointer<vtkKSDLDisplayableNode> DisplayableNode;
+  vtkWeakPointer<vtkKSDLColorLegendDisplayNode> ColorLegendNode;
 };
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
+{
+  if (panel->objectName().isEmpty())
+  {
+    panel->setObjectName("qTarnelColorsModuleWidget");
+  }
+  panel->setWindowTitle(qTarnelColorsModuleWidget::tr("Colors"));
+  QGridLayout* root = new QGridLayout(panel);
+  root->setObjectName("gridLayout_7");
+
+  QFrame* frame = new QFrame(panel);
+  frame->setObjectName("frame");
+  frame->setFrameShape(QFrame::StyledPanel);
+  frame->setFrameShadow(QFrame::Raised);
+  QFormLayout* frameLayout = new QFormLayout(frame);
+  this->ColorTableComboBox = new qKSDLColorTableComboBox(frame);
+  this->ColorTableComboBox->setObjectName("ColorTableComboBox");
+  this->ColorTableComboBox->setAddEnabled(false);
+  this->ColorTableComboBox->setRemoveEnabled(false);
+  QLabel* colorsLabel = new QLabel(qTarnelColorsModuleWidget::tr("Colors:"), frame);
+  colorsLabel->setObjectName("ColorTableLabel");
+  frameLayout->addRow(colorsLabel, this->ColorTableComboBox);
+  root->addWidget(frame, 0, 0, 1, 3);
+
+  this->EditColorsCollapsibleButton = new ctkCollapsibleButton(qTarnelColorsModuleWidget::tr("Color table"), panel);
+  this->EditColorsCollapsibleButton->setObjectName("EditColorsCollapsibleButton");
+  QGridLayout* editLayout = new QGridLayout(this->EditColorsCollapsibleButton);
+  this->ColorTableFrame = new QFrame(this->EditColorsCollapsibleButton);
+  this->ColorTableFrame->setObjectName("ColorTableFrame");
+  QFormLayout* tableLayout = new QFormLayout(this->ColorTableFrame);
+  tableLayout->setHorizontalSpacing(0);
+  QHBoxLayout* countLayout = new QHBoxLayout;
+  countLayout->setSpacing(6);
+  this->NumberOfColorsSpinBox = new QSpinBox(this->ColorTableFrame);
+  this->NumberOfColorsSpinBox->setObjectName("NumberOfColorsSpinBox");
+  this->NumberOfColorsSpinBox->setEnabled(false);
+  this->NumberOfColorsSpinBox->setMaximum(10000000);
+  this->AddNewColorButton = new QToolButton(this->ColorTableFrame);
+  this->AddNewColorButton->setObjectName("AddNewColorButton");
+  this->AddNewColorButton->setIcon(QIcon(":/Icons/Add.png"));
+  this->AddNewColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Add new color to color table"));
+  countLayout->addWidget(this->NumberOfColorsSpinBox);
+  countLayout->addWidget(this->AddNewColorButton);
+  tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Number of colors: "), this->ColorTableFrame),
+                      countLayout);
+  this->HideInvalidColorsCheckBox = new QCheckBox(this->ColorTableFrame);
+  this->HideInvalidColorsCheckBox->setObjectName("HideInvalidColorsCheckBox");
+  this->HideInvalidColorsCheckBox->setChecked(true);
+  this->HideInvalidColorsCheckBox->setToolTip(
+    qTarnelColorsModuleWidget::tr("Show/Hide the unnamed color entries in the list below."));
+  tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Hide empty colors: "), this->ColorTableFrame),
+                      this->HideInvalidColorsCheckBox);
+  tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Scalar Range:"), this->ColorTableFrame));
+  this->LUTRangeWidget = new qKSDLRangeWidget(this->ColorTableFrame);
+  this->LUTRangeWidget->setObjectName("LUTRangeWidget");
+  this->LUTRangeWidget->setEnabled(false);
+  this->LUTRangeWidget->setRange(-150, 150);
+  this->LUTRangeWidget->setValues(-100, 100);
+  this->LUTRangeWidget->setToolTip(
+    qTarnelColorsModuleWidget::tr("The range of scalars that are mapped to the full range of colors."));
+  tableLayout->addRow(this->LUTRangeWidget);
+  this->ColorView = new qKSDLColorTableView(this->ColorTableFrame);
+  this->ColorView->setObjectName("ColorView");
+  this->ColorView->setShowOnlyNamedColors(true);
+  tableLayout->addRow(this->ColorView);
+  editLayout->addWidget(this->ColorTableFrame, 0, 0);
+  root->addWidget(this->EditColorsCollapsibleButton, 1, 0, 1, 3);
+
+  ctkCollapsibleButton* legendButton = new ctkCollapsibleButton(qTarnelColorsModuleWidget::tr("Color legend"), panel);
+  legendButton->setObjectName("ColorLegendCollapsibleButton");
+  legendButton->setCollapsed(true);
+  QGridLayout* legendLayout = new QGridLayout(legendButton);
+  legendLayout->addWidget(new QLabel(qTarnelColorsModuleWidget::tr("Displayable node:"), legendButton), 0, 0);
+  this->DisplayableNodeComboBox = new qKSDLNodeComboBox(legendButton);
+  this->DisplayableNodeComboBox->setObjectName("DisplayableNodeComboBox");
+  this->DisplayableNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLScalarVolumeNode" << "vtkKSDLModelNode");
+  this->DisplayableNodeComboBox->setAddEnabled(false);
+  this->DisplayableNodeComboBox->setRemoveEnabled(false);
+  this->DisplayableNodeComboBox->setEditEnabled(true);
+  legendLayout->addWidget(this->DisplayableNodeComboBox, 0, 1);
+  legendLayout->addWidget(new QLabel(qTarnelColorsModuleWidget::tr("Color legend:"), legendButton), 2, 0);
+  QHBoxLayout* legendButtons = new QHBoxLayout;
+  this->CreateColorLegendButton = new QPushButton(qTarnelColorsModuleWidget::tr("Create"), legendButton);
+  this->CreateColorLegendButton->setObjectName("CreateColorLegendButton");
+  this->CreateColorLegendButton->setToolTip(
+    qTarnelColorsModuleWidget::tr("Create color legend for the selected displayable node."));
+  this->UseCurrentColorsButton = new QPushButton(qTarnelColorsModuleWidget::tr("Use current colors"), legendButton);
+  this->UseCurrentColorsButton->setObjectName("UseCurrentColorsButton");
+  this->UseCurrentColorsButton->setToolTip(
+    qTarnelColorsModuleWidget::tr("Use the currently selected colors for the selected displayable node."));
+  this->DeleteColorLegendButton = new QPushButton(qTarnelColorsModuleWidget::tr("Delete"), legendButton);
+  this->DeleteColorLegendButton->setObjectName("DeleteColorLegendButton");
+  this->DeleteColorLegendButton->setToolTip(
+    qTarnelColorsModuleWidget::tr("Delete the color legend for the selected displayable node."));
+  legendButtons->addWidget(this->CreateColorLegendButton);
+  legendButtons->addWidget(this->UseCurrentColorsButton);
+  legendButtons->addWidget(this->DeleteColorLegendButton);
+  legendLayout->addLayout(legendButtons, 2, 1);
+  root->addWidget(legendButton, 3, 0, 1, 3);
+  root->setRowStretch(5, 1);
+
+  QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ColorTableComboBox,
+                   SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->LUTRangeWidget,
+                   SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->DisplayableNodeComboBox,
+                   SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(this->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this->ColorView,
+                   SLOT(setKSDLColorNode(vtkKSDLNode*)));
+  QObject::connect(this->EditColorsCollapsibleButton, SIGNAL(toggled(bool)), this->ColorView,
+                   SLOT(setShowOnlyNamedColors(bool)));
+  QObject::connect(this->HideInvalidColorsCheckBox, SIGNAL(toggled(bool)), this->ColorView,
+                   SLOT(setShowOnlyNamedColors(bool)));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidgetPrivate::selectDefaultColorNode(qTarnelColorsModuleWidget* panel)
+{
+  vtkKSDLScene* scene = panel->ksdlScene();
+  if (!scene || !this->ColorTableComboBox || this->ColorTableComboBox->currentNode())
+  {
+    return;
+  }
+  vtkTarnelColorLogic* logic = vtkTarnelColorLogic::SafeDownCast(panel->logic());
+  const char* id = logic ? logic->GetDefaultLabelMapColorNodeID() : nullptr;
+  vtkKSDLColorNode* node = id ? vtkKSDLColorNode::SafeDownCast(scene->GetNodeByID(id)) : nullptr;
+  this->ColorTableComboBox->setCurrentNode(node);
+}
 
 //-----------------------------------------------------------------------------
 qTarnelColorsModuleWidget::qTarnelColorsModuleWidget(QWidget* parent)
@@ -30,30 +203,233 @@ qTarnelColorsModuleWidget::~qTarnelColorsModuleWidget() = default;
 void qTarnelColorsModuleWidget::setup()
 {
   Q_D(qTarnelColorsModuleWidget);
-  QVBoxLayout* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->setSpacing(4);
-  layout->addWidget(new QLabel(tr("Colors:"), this));
-  d->ColorTableComboBox = new qKSDLColorTableComboBox(this);
-  d->ColorTableComboBox->setObjectName("ColorTableComboBox");
-  layout->addWidget(d->ColorTableComboBox);
-  d->ColorView = new qKSDLColorTableView(this);
-  d->ColorView->setObjectName("ColorView");
-  layout->addWidget(d->ColorView, 1);
-
-  connect(this, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), d->ColorTableComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
-  connect(d->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-          SLOT(setCurrentColorNode(vtkKSDLNode*)));
-  d->ColorTableComboBox->setKSDLScene(this->ksdlScene());
   this->Superclass::setup();
+  d->setupUi(this);
+  connect(d->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+          SLOT(onKSDLColorNodeChanged(vtkKSDLNode*)));
+  connect(d->NumberOfColorsSpinBox, SIGNAL(editingFinished()), this, SLOT(updateNumberOfColors()));
+  connect(d->LUTRangeWidget, SIGNAL(valuesChanged(double, double)), this, SLOT(setLookupTableRange(double, double)));
+  connect(d->AddNewColorButton, SIGNAL(clicked()), this, SLOT(addNewColorInCurrentNode()));
+  connect(d->DisplayableNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+          SLOT(onDisplayableNodeChanged(vtkKSDLNode*)));
+  connect(d->CreateColorLegendButton, SIGNAL(clicked()), this, SLOT(createColorLegend()));
+  connect(d->DeleteColorLegendButton, SIGNAL(clicked()), this, SLOT(deleteColorLegend()));
+  connect(d->UseCurrentColorsButton, SIGNAL(clicked()), this, SLOT(useCurrentColorsForColorLegend()));
+  d->ColorTableComboBox->setKSDLScene(this->ksdlScene());
+  d->LUTRangeWidget->setKSDLScene(this->ksdlScene());
+  d->DisplayableNodeComboBox->setKSDLScene(this->ksdlScene());
+  this->onKSDLColorNodeChanged(d->ColorTableComboBox->currentNode());
+  this->updateColorLegendFromKSDL();
+  d->selectDefaultColorNode(this);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::setKSDLScene(vtkKSDLScene* scene)
+{
+  Q_D(qTarnelColorsModuleWidget);
+  this->Superclass::setKSDLScene(scene);
+  d->selectDefaultColorNode(this);
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelColorsModuleWidget::setEditedNode(vtkKSDLNode* node, QString role, QString context)
+{
+  Q_D(qTarnelColorsModuleWidget);
+  Q_UNUSED(role);
+  Q_UNUSED(context);
+  if (!vtkKSDLColorNode::SafeDownCast(node) || !d->ColorTableComboBox)
+  {
+    return false;
+  }
+  d->ColorTableComboBox->setCurrentNode(node);
+  return true;
 }
 
 //-----------------------------------------------------------------------------
 void qTarnelColorsModuleWidget::setCurrentColorNode(vtkKSDLNode* colorNode)
 {
   Q_D(qTarnelColorsModuleWidget);
-  if (d->ColorView)
+  if (d->ColorTableComboBox)
   {
-    d->ColorView->setKSDLColorNode(vtkKSDLColorNode::SafeDownCast(colorNode));
+    d->ColorTableComboBox->setCurrentNode(colorNode);
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
+{
+  Q_D(qTarnelColorsModuleWidget);
+  vtkKSDLColorNode* colorNode = vtkKSDLColorNode::SafeDownCast(node);
+  if (!colorNode)
+  {
+    d->AddNewColorButton->setEnabled(false);
+    d->NumberOfColorsSpinBox->setEnabled(false);
+    d->NumberOfColorsSpinBox->setValue(0);
+    d->LUTRangeWidget->setEnabled(false);
+    d->LUTRangeWidget->setValues(0., 0.);
+    return;
+  }
+  const bool editable = colorNode->GetType() == vtkKSDLColorNode::User;
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(colorNode);
+  if (vtkKSDLProceduralColorNode::SafeDownCast(colorNode))
+  {
+    // A continuous scale: no entries to edit one by one.
+    d->NumberOfColorsSpinBox->setEnabled(false);
+    d->NumberOfColorsSpinBox->setValue(0);
+    d->LUTRangeWidget->setEnabled(false);
+    d->LUTRangeWidget->setValues(0., 0.);
+    d->AddNewColorButton->setEnabled(false);
+    d->EditColorsCollapsibleButton->setText(tr("Continuous scale"));
+    return;
+  }
+  if (!table)
+  {
+    d->LUTRangeWidget->setValues(0., 0.);
+    return;
+  }
+  d->ColorTableFrame->setVisible(true);
+  d->EditColorsCollapsibleButton->setText(tr("Discrete table"));
+  d->NumberOfColorsSpinBox->setEnabled(editable);
+  d->AddNewColorButton->setEnabled(editable);
+  d->LUTRangeWidget->setEnabled(editable);
+  d->NumberOfColorsSpinBox->setValue(table->GetNumberOfColors());
+
+  // Showing the range of the new table must not write it back to any table.
+  disconnect(d->LUTRangeWidget, SIGNAL(valuesChanged(double, double)), this,
+             SLOT(setLookupTableRange(double, double)));
+  vtkLookupTable* lut = table->GetLookupTable();
+  const double* range = lut ? lut->GetRange() : nullptr;
+  if (range)
+  {
+    const double min = range[0];
+    const double max = range[1];
+    const double margin = (max - min) != 0. ? 0.1 * (max - min) : 10.;
+    d->LUTRangeWidget->setRange(min - margin, max + margin);
+    d->LUTRangeWidget->setValues(min, max);
+  }
+  else
+  {
+    d->LUTRangeWidget->setEnabled(false);
+    d->LUTRangeWidget->setValues(0., 0.);
+  }
+  connect(d->LUTRangeWidget, SIGNAL(valuesChanged(double, double)), this, SLOT(setLookupTableRange(double, double)));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::updateNumberOfColors()
+{
+  Q_D(qTarnelColorsModuleWidget);
+  if (!d->NumberOfColorsSpinBox->isEnabled())
+  {
+    return;
+  }
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(d->currentColorNode());
+  if (!table)
+  {
+    qWarning() << "updateNumberOfColors: please select a discrete color table node to adjust the number of colors";
+    return;
+  }
+  table->SetNumberOfColors(d->NumberOfColorsSpinBox->value());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::setLookupTableRange(double min, double max)
+{
+  Q_D(qTarnelColorsModuleWidget);
+  vtkKSDLColorNode* colorNode = d->currentColorNode();
+  vtkLookupTable* lut = colorNode ? colorNode->GetLookupTable() : nullptr;
+  if (lut)
+  {
+    lut->SetRange(min, max);
+    colorNode->Modified();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::addNewColorInCurrentNode()
+{
+  Q_D(qTarnelColorsModuleWidget);
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(d->currentColorNode());
+  if (!table)
+  {
+    return;
+  }
+  const int count = table->GetNumberOfColors();
+  const int newCount = count == 0 ? 2 : count + 1;
+  table->SetNumberOfColors(newCount);
+  table->SetColor(newCount - 1, tr("Unnamed").toStdString(), 0.5, 0.5, 0.5, 1.0);
+  const QSignalBlocker blocker(d->NumberOfColorsSpinBox);
+  d->NumberOfColorsSpinBox->setValue(newCount);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::onDisplayableNodeChanged(vtkKSDLNode* node)
+{
+  Q_D(qTarnelColorsModuleWidget);
+  vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(node);
+  qvtkReconnect(d->DisplayableNode, displayable, vtkKSDLDisplayableNode::DisplayModifiedEvent, this,
+                SLOT(updateColorLegendFromKSDL()));
+  d->DisplayableNode = displayable;
+  this->updateColorLegendFromKSDL();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::updateColorLegendFromKSDL()
+{
+  Q_D(qTarnelColorsModuleWidget);
+  const bool hasDisplay = d->DisplayableNode && d->DisplayableNode->GetDisplayNode();
+  d->ColorLegendNode = vtkTarnelColorLogic::GetColorLegendDisplayNode(d->DisplayableNode.GetPointer());
+  const bool hasLegend = d->ColorLegendNode != nullptr;
+  d->CreateColorLegendButton->setVisible(hasDisplay && !hasLegend);
+  d->UseCurrentColorsButton->setVisible(hasDisplay && hasLegend);
+  d->DeleteColorLegendButton->setEnabled(hasLegend);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::createColorLegend()
+{
+  Q_D(qTarnelColorsModuleWidget);
+  if (!d->DisplayableNode || !vtkTarnelColorLogic::SafeDownCast(this->logic()) || d->ColorLegendNode)
+  {
+    return;
+  }
+  vtkKSDLDisplayNode* displayNode = d->DisplayableNode->GetDisplayNode();
+  if (!displayNode)
+  {
+    return;
+  }
+  vtkKSDLColorNode* colorNode = d->currentColorNode();
+  if (!displayNode->GetColorNode() && colorNode)
+  {
+    displayNode->SetAndObserveColorNodeID(colorNode->GetID());
+  }
+  if (!vtkTarnelColorLogic::AddDefaultColorLegendDisplayNode(d->DisplayableNode.GetPointer()))
+  {
+    qWarning() << "createColorLegend: failed to add display node to scene";
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::useCurrentColorsForColorLegend()
+{
+  Q_D(qTarnelColorsModuleWidget);
+  vtkKSDLColorNode* colorNode = d->currentColorNode();
+  vtkKSDLDisplayNode* displayNode = d->DisplayableNode ? d->DisplayableNode->GetDisplayNode() : nullptr;
+  if (colorNode && displayNode)
+  {
+    displayNode->SetAndObserveColorNodeID(colorNode->GetID());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::deleteColorLegend()
+{
+  Q_D(qTarnelColorsModuleWidget);
+  if (d->ColorLegendNode && d->ColorLegendNode->GetScene())
+  {
+    d->ColorLegendNode->GetScene()->RemoveNode(d->ColorLegendNode);
+  }
+  // Removing a display node from the scene does not always make the
+  // displayable node report a display change: refresh here as well.
+  this->updateColorLegendFromKSDL();
 }

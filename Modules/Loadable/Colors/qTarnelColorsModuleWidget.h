@@ -7,9 +7,12 @@
 
 class qTarnelColorsModuleWidgetPrivate;
 class vtkKSDLNode;
+class vtkKSDLScene;
 
-/// \brief Panel of the Colors module: a colour table selector and the
-/// entries (index, colour, name, opacity) of the chosen table.
+/// \brief Panel of the Colors module: picks a colour node, edits user colour
+/// tables (number of colours, added entries, scalar range) and creates,
+/// re-colours and deletes the colour legend of a volume or model. Built-in
+/// colour nodes are shown read-only.
 class qTarnelColorsModuleWidget : public qTarnelAbstractModuleWidget
 {
   Q_OBJECT
@@ -18,9 +21,24 @@ public:
   explicit qTarnelColorsModuleWidget(QWidget* parent = nullptr);
   ~qTarnelColorsModuleWidget() override;
 
+  /// Selects \a node when it is a colour node.
+  bool setEditedNode(vtkKSDLNode* node, QString role = QString(), QString context = QString()) override;
+
 public Q_SLOTS:
-  /// Shows the entries of \a colorNode (a colour node; null shows none).
+  /// Holds \a scene, then selects the default label map colour table when
+  /// no colour node is selected yet.
+  void setKSDLScene(vtkKSDLScene* scene) override;
+  /// Selects \a colorNode in the colour selector.
   void setCurrentColorNode(vtkKSDLNode* colorNode);
+  void updateNumberOfColors();
+  void setLookupTableRange(double min, double max);
+  void addNewColorInCurrentNode();
+  void onDisplayableNodeChanged(vtkKSDLNode* node);
+  void createColorLegend();
+  void deleteColorLegend();
+  void useCurrentColorsForColorLegend();
+  void onKSDLColorNodeChanged(vtkKSDLNode* node);
+  void updateColorLegendFromKSDL();
 
 protected:
   void setup() override;

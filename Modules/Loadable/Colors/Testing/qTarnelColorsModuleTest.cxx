@@ -26,7 +26,15 @@
 #include <qKSDLItemDelegate.h>
 #include <qKSDLSortFilterColorProxyModel.h>
 
+#include <ctkCollapsibleButton.h>
 #include <ctkSearchBox.h>
+#include <qKSDLNodeComboBox.h>
+#include <qKSDLRangeWidget.h>
+#include <vtkLookupTable.h>
+#include <vtkSmartPointer.h>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
 
 #include <QSignalSpy>
 #include <qTarnelSubjectHierarchyAbstractPlugin.h>
@@ -35,6 +43,7 @@
 #include <vtkKSDLColorLegendDisplayNode.h>
 #include <vtkKSDLLabelMapVolumeDisplayNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 
@@ -88,6 +97,15 @@ private Q_SLOTS:
   void tableViewRows_data();
   void tableViewRows();
   void colorTypeKeptByCopyAndScene();
+  void panelEditsOnlyUserTables_data();
+  void panelEditsOnlyUserTables();
+  void panelScalarRangeLimits_data();
+  void panelScalarRangeLimits();
+  void panelRangeWrittenOnlyToCurrentTable();
+  void panelAddsColors_data();
+  void panelAddsColors();
+  void panelEditedNodeIsAColorNode();
+  void panelColorLegendButtons();
 
 private:
   QTemporaryDir Folder;
@@ -718,6 +736,245 @@ void qTarnelColorsModuleTester::colorTypeKeptByCopyAndScene()
   const char* atts[] = { "type", "13", nullptr };
   read->ReadXMLAttributes(atts);
   QCOMPARE(read->GetType(), 13);
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+QWidget* colorsPanel()
+{
+  qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("Colors"));
+  return module ? dynamic_cast<QWidget*>(module->widgetRepresentation()) : nullptr;
+}
+
+vtkSmartPointer<vtkKSDLColorTableNode> addTable(const char* name, int count, bool user)
+{
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetName(name);
+  table->SetNumberOfColors(count);
+  for (int i = 0; i < count; ++i)
+  {
+    table->SetColor(i, "entry" + std::to_string(i), 0.1 * i, 0.2, 0.3);
+  }
+  if (user)
+  {
+    table->SetTypeToUser();
+  }
+  scene()->AddNode(table);
+  return table.GetPointer();
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelEditsOnlyUserTables_data()
+{
+  QTest::addColumn<bool>("user");
+  QTest::newRow("built-in table") << false;
+  QTest::newRow("user table") << true;
+}
+
+void qTarnelColorsModuleTester::panelEditsOnlyUserTables()
+{
+  QFETCH(bool, user);
+  QWidget* panel = colorsPanel();
+  QVERIFY(panel);
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* count = panel->findChild<QSpinBox*>("NumberOfColorsSpinBox");
+  auto* add = panel->findChild<QToolButton*>("AddNewColorButton");
+  auto* range = panel->findChild<qKSDLRangeWidget*>("LUTRangeWidget");
+  auto* view = panel->findChild<qKSDLColorTableView*>("ColorView");
+  auto* section = panel->findChild<ctkCollapsibleButton*>("EditColorsCollapsibleButton");
+  QVERIFY(selector && count && add && range && view && section);
+  vtkSmartPointer<vtkKSDLColorTableNode> table = addTable(user ? "UserTable" : "BuiltInTable", 5, user);
+  table->GetLookupTable()->SetRange(0, 4);
+  selector->setCurrentNode(table);
+  QCOMPARE(view->ksdlColorNode(), static_cast<vtkKSDLColorNode*>(table.GetPointer()));
+  QCOMPARE(section->text(), QString("Discrete table"));
+  QCOMPARE(count->value(), 5);
+  QCOMPARE(count->isEnabled(), user);
+  QCOMPARE(add->isEnabled(), user);
+  QCOMPARE(range->isEnabled(), user);
+  QCOMPARE(view->editTriggers() != QAbstractItemView::NoEditTriggers, user);
+  // Nothing selected: nothing to edit.
+  selector->setCurrentNode(nullptr);
+  QVERIFY(!count->isEnabled() && !add->isEnabled() && !range->isEnabled());
+  QCOMPARE(count->value(), 0);
+  scene()->RemoveNode(table);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelScalarRangeLimits_data()
+{
+  QTest::addColumn<double>("min");
+  QTest::addColumn<double>("max");
+  QTest::addColumn<double>("lower");
+  QTest::addColumn<double>("upper");
+  QTest::newRow("0 to 255") << 0. << 255. << -25.5 << 280.5;
+  QTest::newRow("5 to 5") << 5. << 5. << -5. << 15.;
+}
+
+void qTarnelColorsModuleTester::panelScalarRangeLimits()
+{
+  QFETCH(double, min);
+  QFETCH(double, max);
+  QFETCH(double, lower);
+  QFETCH(double, upper);
+  QWidget* panel = colorsPanel();
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* range = panel->findChild<qKSDLRangeWidget*>("LUTRangeWidget");
+  vtkSmartPointer<vtkKSDLColorTableNode> table = addTable("RangeTable", 3, true);
+  table->GetLookupTable()->SetRange(min, max);
+  selector->setCurrentNode(table);
+  QCOMPARE(range->minimum(), lower);
+  QCOMPARE(range->maximum(), upper);
+  QCOMPARE(range->minimumValue(), min);
+  QCOMPARE(range->maximumValue(), max);
+  // Showing the range leaves the table's own range as it was.
+  QCOMPARE(table->GetLookupTable()->GetRange()[0], min);
+  QCOMPARE(table->GetLookupTable()->GetRange()[1], max);
+  selector->setCurrentNode(nullptr);
+  scene()->RemoveNode(table);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelRangeWrittenOnlyToCurrentTable()
+{
+  QWidget* panel = colorsPanel();
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* range = panel->findChild<qKSDLRangeWidget*>("LUTRangeWidget");
+  vtkSmartPointer<vtkKSDLColorTableNode> first = addTable("FirstRange", 3, true);
+  vtkSmartPointer<vtkKSDLColorTableNode> second = addTable("SecondRange", 3, true);
+  first->GetLookupTable()->SetRange(0, 100);
+  second->GetLookupTable()->SetRange(10, 20);
+  selector->setCurrentNode(first);
+  range->setValues(5, 50);
+  QCOMPARE(first->GetLookupTable()->GetRange()[0], 5.);
+  QCOMPARE(first->GetLookupTable()->GetRange()[1], 50.);
+  selector->setCurrentNode(second);
+  QCOMPARE(first->GetLookupTable()->GetRange()[0], 5.);
+  QCOMPARE(first->GetLookupTable()->GetRange()[1], 50.);
+  QCOMPARE(second->GetLookupTable()->GetRange()[0], 10.);
+  QCOMPARE(second->GetLookupTable()->GetRange()[1], 20.);
+  selector->setCurrentNode(nullptr);
+  scene()->RemoveNode(first);
+  scene()->RemoveNode(second);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelAddsColors_data()
+{
+  QTest::addColumn<int>("before");
+  QTest::addColumn<int>("after");
+  QTest::newRow("empty table gets two") << 0 << 2;
+  QTest::newRow("five become six") << 5 << 6;
+}
+
+void qTarnelColorsModuleTester::panelAddsColors()
+{
+  QFETCH(int, before);
+  QFETCH(int, after);
+  QWidget* panel = colorsPanel();
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* count = panel->findChild<QSpinBox*>("NumberOfColorsSpinBox");
+  auto* add = panel->findChild<QToolButton*>("AddNewColorButton");
+  vtkSmartPointer<vtkKSDLColorTableNode> table = addTable("Growing", before, true);
+  selector->setCurrentNode(table);
+  add->click();
+  QCOMPARE(table->GetNumberOfColors(), after);
+  QCOMPARE(QString(table->GetColorName(after - 1)), QString("Unnamed"));
+  double color[4] = { 0, 0, 0, 0 };
+  QVERIFY(table->GetColor(after - 1, color));
+  QCOMPARE(color[0], 0.5);
+  QCOMPARE(color[1], 0.5);
+  QCOMPARE(color[2], 0.5);
+  QCOMPARE(color[3], 1.0);
+  QCOMPARE(count->value(), after);
+  // The spin box sets the number of colours when editing finishes.
+  count->setValue(after + 3);
+  QMetaObject::invokeMethod(count, "editingFinished");
+  QCOMPARE(table->GetNumberOfColors(), after + 3);
+  selector->setCurrentNode(nullptr);
+  scene()->RemoveNode(table);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelEditedNodeIsAColorNode()
+{
+  auto* panel = dynamic_cast<qTarnelAbstractModuleWidget*>(colorsPanel());
+  QVERIFY(panel);
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  vtkSmartPointer<vtkKSDLColorTableNode> table = addTable("Edited", 2, false);
+  QVERIFY(panel->setEditedNode(table));
+  QCOMPARE(selector->currentNode(), static_cast<vtkKSDLNode*>(table.GetPointer()));
+  vtkNew<vtkKSDLModelNode> model;
+  scene()->AddNode(model);
+  QVERIFY(!panel->setEditedNode(model));
+  QCOMPARE(selector->currentNode(), static_cast<vtkKSDLNode*>(table.GetPointer()));
+  selector->setCurrentNode(nullptr);
+  scene()->RemoveNode(table);
+  scene()->RemoveNode(model);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelColorLegendButtons()
+{
+  QWidget* panel = colorsPanel();
+  auto* displayables = panel->findChild<qKSDLNodeComboBox*>("DisplayableNodeComboBox");
+  auto* create = panel->findChild<QPushButton*>("CreateColorLegendButton");
+  auto* use = panel->findChild<QPushButton*>("UseCurrentColorsButton");
+  auto* remove = panel->findChild<QPushButton*>("DeleteColorLegendButton");
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  QVERIFY(displayables && create && use && remove && selector);
+
+  // Without a display node there is nothing to give a legend.
+  vtkNew<vtkKSDLModelNode> bare;
+  scene()->AddNode(bare);
+  displayables->setCurrentNode(bare);
+  QVERIFY(create->isHidden());
+  QVERIFY(use->isHidden());
+  QVERIFY(!remove->isEnabled());
+
+  vtkNew<vtkKSDLModelNode> model;
+  scene()->AddNode(model);
+  vtkNew<vtkKSDLModelDisplayNode> display;
+  scene()->AddNode(display);
+  model->SetAndObserveDisplayNodeID(display->GetID());
+  QVERIFY(model->GetDisplayNode());
+  QVERIFY(!vtkTarnelColorLogic::GetColorLegendDisplayNode(model.GetPointer()));
+  displayables->setCurrentNode(model);
+  QCOMPARE(displayables->currentNode(), static_cast<vtkKSDLNode*>(model.GetPointer()));
+  QVERIFY(!create->isHidden());
+  QVERIFY(use->isHidden());
+  QVERIFY(!remove->isEnabled());
+
+  vtkSmartPointer<vtkKSDLColorTableNode> table = addTable("LegendColors", 3, false);
+  selector->setCurrentNode(table);
+  create->click();
+  vtkKSDLColorLegendDisplayNode* legend = vtkTarnelColorLogic::GetColorLegendDisplayNode(model.GetPointer());
+  QVERIFY(legend);
+  // The display node had no colours: it takes the selected table.
+  QCOMPARE(display->GetColorNode(), static_cast<vtkKSDLNode*>(table.GetPointer()));
+  QVERIFY(create->isHidden());
+  QVERIFY(!use->isHidden());
+  QVERIFY(remove->isEnabled());
+
+  vtkSmartPointer<vtkKSDLColorTableNode> other = addTable("OtherColors", 3, false);
+  selector->setCurrentNode(other);
+  use->click();
+  QCOMPARE(display->GetColorNode(), static_cast<vtkKSDLNode*>(other.GetPointer()));
+
+  remove->click();
+  QVERIFY(!vtkTarnelColorLogic::GetColorLegendDisplayNode(model.GetPointer()));
+  QVERIFY(!create->isHidden());
+  QVERIFY(use->isHidden());
+  QVERIFY(!remove->isEnabled());
+
+  displayables->setCurrentNode(nullptr);
+  selector->setCurrentNode(nullptr);
+  scene()->RemoveNode(table);
+  scene()->RemoveNode(other);
+  scene()->RemoveNode(model);
+  scene()->RemoveNode(bare);
 }
 
 //-----------------------------------------------------------------------------
