@@ -169,6 +169,7 @@ vtkKSDLScene::~vtkKSDLScene()
     node->SetScene(nullptr);
   }
   this->NodeList.clear();
+  this->PresentNodes.clear();
   this->NodeIDs.clear();
   this->Nodes->RemoveAllItems();
   this->Nodes->Delete();
@@ -533,13 +534,7 @@ vtkKSDLNode* vtkKSDLScene::GetFirstNode(const char* byName, const char* byClass,
 //----------------------------------------------------------------------------
 bool vtkKSDLScene::IsNodePresent(vtkKSDLNode* node)
 {
-  if (!node || node->GetScene() != this || node->ID.empty())
-  {
-    return false;
-  }
-  // The node's own string: no temporary copy of the ID for the look-up.
-  auto it = this->NodeIDs.find(node->ID);
-  return it != this->NodeIDs.end() && it->second == node;
+  return node && this->PresentNodes.count(node) > 0;
 }
 
 //----------------------------------------------------------------------------
@@ -780,6 +775,7 @@ void vtkKSDLScene::AddNodeNoNotify(vtkKSDLNode* node, int position)
   if (position < 0 || position >= static_cast<int>(this->NodeList.size()))
   {
     this->NodeList.push_back(node);
+    this->PresentNodes.insert(node);
     if (!this->NodesCollectionDirty)
     {
       this->Nodes->AddItem(node);
@@ -795,6 +791,7 @@ void vtkKSDLScene::AddNodeNoNotify(vtkKSDLNode* node, int position)
   else
   {
     this->NodeList.insert(this->NodeList.begin() + position, node);
+    this->PresentNodes.insert(node);
     this->NodesCollectionDirty = true;
     this->InvalidateClassCache();
   }
@@ -961,6 +958,7 @@ void vtkKSDLScene::RemoveNodeNoNotify(vtkKSDLNode* node)
   }
   vtkSmartPointer<vtkKSDLNode> keepAlive = node;
   this->NodeList.erase(it);
+  this->PresentNodes.erase(node);
   node->SetScene(nullptr);
 }
 

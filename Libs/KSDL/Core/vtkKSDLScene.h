@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class vtkCacheManager;
@@ -360,6 +361,10 @@ protected:
   vtkCollection* Nodes = nullptr;
   bool NodesCollectionDirty = false;
   std::unordered_map<std::string, vtkKSDLNode*> NodeIDs;
+  /// Same nodes as NodeList, by address: IsNodePresent answers without
+  /// touching the node, so a caller may ask about a pointer to a node that
+  /// a removal has freed.
+  std::unordered_set<const vtkKSDLNode*> PresentNodes;
   std::unordered_map<std::string, std::vector<vtkKSDLNode*>> ClassCache;
   std::unordered_map<std::string, int> NameCounts;
   std::unordered_map<std::string, int> UniqueNameIndex;
