@@ -132,6 +132,26 @@ bool vtkKSDLColorTableNode::SetOpacity(int entry, double opacity)
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLColorTableNode::RemoveColor(int entry)
+{
+  if (entry < 0 || entry >= this->GetNumberOfColors())
+  {
+    vtkErrorMacro("RemoveColor: entry " << entry << " is out of range");
+    return false;
+  }
+  const int wasModifying = this->StartModify();
+  this->SetColor(entry, "", 0, 0, 0, 0);
+  this->SetColorDefined(entry, false);
+  for (int part = 0; part < NumberOfTerminologyParts; ++part)
+  {
+    this->SetTerminologyEntry(entry, part, nullptr);
+  }
+  this->Modified();
+  this->EndModify(wasModifying);
+  return true;
+}
+
+//----------------------------------------------------------------------------
 std::string vtkKSDLColorTableNode::GetDefaultStorageNodeClassName(const char* /*fileName*/)
 {
   return "vtkKSDLColorTableStorageNode";

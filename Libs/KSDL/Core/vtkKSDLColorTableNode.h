@@ -37,6 +37,10 @@ public:
   /// Sets color, opacity and name at once.
   bool SetColor(int entry, const std::string& name, double r, double g, double b, double a = 1.0);
   bool SetOpacity(int entry, double opacity);
+  /// Empties entry \a entry (unnamed, undefined, transparent black, no
+  /// terminology); the other entries keep their indexes. False for an index
+  /// out of range.
+  bool RemoveColor(int entry);
 
 protected:
   vtkKSDLColorTableNode();

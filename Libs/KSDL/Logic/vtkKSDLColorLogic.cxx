@@ -2,6 +2,7 @@
 
 #include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLColorTableStorageNode.h>
+#include <vtkKSDLProceduralColorNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 
@@ -292,4 +293,36 @@ void vtkKSDLColorLogic::AddUserColorNodes()
       scene->AddNode(table);
     }
   }
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+template <class NodeType>
+NodeType* CopyColorNodeAs(vtkKSDLColorNode* node, const char* name)
+{
+  NodeType* source = NodeType::SafeDownCast(node);
+  if (!source)
+  {
+    return nullptr;
+  }
+  NodeType* copy = NodeType::New();
+  // The content only: the copy gets no storage node, so saving it never
+  // overwrites the file of the original.
+  copy->CopyContent(source, true);
+  copy->SetName(name ? name : "");
+  copy->SetTypeToUser();
+  copy->SetHideFromEditors(0);
+  return copy;
+}
+} // namespace
+
+vtkKSDLColorTableNode* vtkKSDLColorLogic::CopyNode(vtkKSDLColorNode* node, const char* name)
+{
+  return CopyColorNodeAs<vtkKSDLColorTableNode>(node, name);
+}
+
+vtkKSDLProceduralColorNode* vtkKSDLColorLogic::CopyProceduralNode(vtkKSDLColorNode* node, const char* name)
+{
+  return CopyColorNodeAs<vtkKSDLProceduralColorNode>(node, name);
 }

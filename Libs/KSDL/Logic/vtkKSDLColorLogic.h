@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+class vtkKSDLColorNode;
 class vtkKSDLColorTableNode;
+class vtkKSDLProceduralColorNode;
 class vtkKSDLMessageCollection;
 
 /// \brief The color tables every scene offers and the defaults of new
@@ -39,6 +41,13 @@ public:
   /// Adds the default color tables the scene lacks, and fills again those a
   /// scene close emptied. Returns how many were added (0 without a scene).
   int AddDefaultColorNodes();
+
+  /// A user-type (editable) copy of the entries of \a node named \a name,
+  /// not in any scene and with no storage of its own; the caller owns it.
+  /// Null without a node.
+  VTK_NEWINSTANCE static vtkKSDLColorTableNode* CopyNode(vtkKSDLColorNode* node, const char* name);
+  /// The same for a procedural colour node.
+  VTK_NEWINSTANCE static vtkKSDLProceduralColorNode* CopyProceduralNode(vtkKSDLColorNode* node, const char* name);
 
   /// A new "Grey" or "Labels" table, not in any scene (null for another name).
   static vtkKSDLColorTableNode* CreateDefaultColorTable(const char* name);

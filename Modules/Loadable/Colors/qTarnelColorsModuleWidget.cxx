@@ -10,6 +10,7 @@
 #include <ctkCollapsibleButton.h>
 
 #include <vtkKSDLColorLegendDisplayNode.h>
+#include <vtkKSDLColorLogic.h>
 #include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLDisplayableNode.h>
@@ -24,7 +25,10 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <qKSDLColorModel.h>
+#include <qKSDLSortFilterColorProxyModel.h>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -47,6 +51,9 @@ public:
   QWidget* ColorTableFrame = nullptr;
   QSpinBox* NumberOfColorsSpinBox = nullptr;
   QToolButton* AddNewColorButton = nullptr;
+  QToolButton* RemoveCurrentColorButton = nullptr;
+  QToolButton* CopyColorNodeButton = nullptr;
+  QToolButton* AddColorTableNodeButton = nullptr;
   QCheckBox* HideInvalidColorsCheckBox = nullptr;
   qKSDLRangeWidget* LUTRangeWidget = nullptr;
   qKSDLColorTableView* ColorView = nullptr;
@@ -79,9 +86,22 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->ColorTableComboBox->setObjectName("ColorTableComboBox");
   this->ColorTableComboBox->setAddEnabled(false);
   this->ColorTableComboBox->setRemoveEnabled(false);
+  this->CopyColorNodeButton = new QToolButton(frame);
+  this->CopyColorNodeButton->setObjectName("CopyColorNodeButton");
+  this->CopyColorNodeButton->setIcon(QIcon(":Icons/TarnelCopyColor.png"));
+  this->CopyColorNodeButton->setToolTip(qTarnelColorsModuleWidget::tr(
+    "Duplicate the current color node to allow editing colors, scalar range, size."));
+  this->AddColorTableNodeButton = new QToolButton(frame);
+  this->AddColorTableNodeButton->setObjectName("AddColorTableNodeButton");
+  this->AddColorTableNodeButton->setIcon(QIcon(":Icons/TarnelNewColor.png"));
+  this->AddColorTableNodeButton->setToolTip(qTarnelColorsModuleWidget::tr("Add new empty color table node."));
+  QHBoxLayout* selectorLayout = new QHBoxLayout;
+  selectorLayout->addWidget(this->ColorTableComboBox, 1);
+  selectorLayout->addWidget(this->CopyColorNodeButton);
+  selectorLayout->addWidget(this->AddColorTableNodeButton);
   QLabel* colorsLabel = new QLabel(qTarnelColorsModuleWidget::tr("Colors:"), frame);
   colorsLabel->setObjectName("ColorTableLabel");
-  frameLayout->addRow(colorsLabel, this->ColorTableComboBox);
+  frameLayout->addRow(colorsLabel, selectorLayout);
   root->addWidget(frame, 0, 0, 1, 3);
 
   this->EditColorsCollapsibleButton = new ctkCollapsibleButton(qTarnelColorsModuleWidget::tr("Color table"), panel);
@@ -103,6 +123,11 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->AddNewColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Add new color to color table"));
   countLayout->addWidget(this->NumberOfColorsSpinBox);
   countLayout->addWidget(this->AddNewColorButton);
+  this->RemoveCurrentColorButton = new QToolButton(this->ColorTableFrame);
+  this->RemoveCurrentColorButton->setObjectName("RemoveCurrentColorButton");
+  this->RemoveCurrentColorButton->setIcon(QIcon(":/Icons/Remove.png"));
+  this->RemoveCurrentColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Delete currently selected color"));
+  countLayout->addWidget(this->RemoveCurrentColorButton);
   tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Number of colors: "), this->ColorTableFrame),
                       countLayout);
   this->HideInvalidColorsCheckBox = new QCheckBox(this->ColorTableFrame);
@@ -210,6 +235,9 @@ void qTarnelColorsModuleWidget::setup()
   connect(d->NumberOfColorsSpinBox, SIGNAL(editingFinished()), this, SLOT(updateNumberOfColors()));
   connect(d->LUTRangeWidget, SIGNAL(valuesChanged(double, double)), this, SLOT(setLookupTableRange(double, double)));
   connect(d->AddNewColorButton, SIGNAL(clicked()), this, SLOT(addNewColorInCurrentNode()));
+  connect(d->RemoveCurrentColorButton, SIGNAL(clicked()), this, SLOT(removeCurrentColorEntry()));
+  connect(d->CopyColorNodeButton, SIGNAL(clicked()), this, SLOT(copyCurrentColorNode()));
+  connect(d->AddColorTableNodeButton, SIGNAL(clicked()), this, SLOT(addNewColorTableNode()));
   connect(d->DisplayableNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
           SLOT(onDisplayableNodeChanged(vtkKSDLNode*)));
   connect(d->CreateColorLegendButton, SIGNAL(clicked()), this, SLOT(createColorLegend()));
@@ -260,9 +288,11 @@ void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
 {
   Q_D(qTarnelColorsModuleWidget);
   vtkKSDLColorNode* colorNode = vtkKSDLColorNode::SafeDownCast(node);
+  d->CopyColorNodeButton->setEnabled(colorNode != nullptr);
   if (!colorNode)
   {
     d->AddNewColorButton->setEnabled(false);
+    d->RemoveCurrentColorButton->setEnabled(false);
     d->NumberOfColorsSpinBox->setEnabled(false);
     d->NumberOfColorsSpinBox->setValue(0);
     d->LUTRangeWidget->setEnabled(false);
@@ -279,6 +309,7 @@ void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
     d->LUTRangeWidget->setEnabled(false);
     d->LUTRangeWidget->setValues(0., 0.);
     d->AddNewColorButton->setEnabled(false);
+    d->RemoveCurrentColorButton->setEnabled(false);
     d->EditColorsCollapsibleButton->setText(tr("Continuous scale"));
     return;
   }
@@ -291,6 +322,7 @@ void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
   d->EditColorsCollapsibleButton->setText(tr("Discrete table"));
   d->NumberOfColorsSpinBox->setEnabled(editable);
   d->AddNewColorButton->setEnabled(editable);
+  d->RemoveCurrentColorButton->setEnabled(editable);
   d->LUTRangeWidget->setEnabled(editable);
   d->NumberOfColorsSpinBox->setValue(table->GetNumberOfColors());
 
@@ -432,4 +464,101 @@ void qTarnelColorsModuleWidget::deleteColorLegend()
   // Removing a display node from the scene does not always make the
   // displayable node report a display change: refresh here as well.
   this->updateColorLegendFromKSDL();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::copyCurrentColorNode()
+{
+  Q_D(qTarnelColorsModuleWidget);
+  vtkKSDLColorNode* colorNode = d->currentColorNode();
+  if (!colorNode)
+  {
+    return;
+  }
+  const QString name = QInputDialog::getText(this, tr("Color node name"),
+    tr("Please select a new name for the color node copy"), QLineEdit::Normal,
+    QString::fromUtf8(colorNode->GetName() ? colorNode->GetName() : "") + "Copy");
+  if (name.isEmpty())
+  {
+    return;
+  }
+  vtkSmartPointer<vtkKSDLColorNode> copy;
+  if (vtkKSDLColorTableNode::SafeDownCast(colorNode))
+  {
+    copy.TakeReference(vtkKSDLColorLogic::CopyNode(colorNode, name.toUtf8().constData()));
+  }
+  else if (vtkKSDLProceduralColorNode::SafeDownCast(colorNode))
+  {
+    copy.TakeReference(vtkKSDLColorLogic::CopyProceduralNode(colorNode, name.toUtf8().constData()));
+  }
+  else
+  {
+    qWarning() << "void qTarnelColorsModuleWidget::copyCurrentColorNode()"
+               << "Current node not of a color node type "
+               << "that can be copied. It's a " << colorNode->GetClassName()
+               << ", not a procedural or color table node";
+    return;
+  }
+  if (!copy || !this->ksdlScene() || !this->ksdlScene()->AddNode(copy))
+  {
+    qWarning() << "void qTarnelColorsModuleWidget::copyCurrentColorNode()"
+               << "Failed to add new node to scene";
+    return;
+  }
+  d->ColorTableComboBox->setCurrentNode(copy);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::addNewColorTableNode()
+{
+  Q_D(qTarnelColorsModuleWidget);
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene)
+  {
+    qCritical() << "void qTarnelColorsModuleWidget::addNewColorTableNode()"
+                << "failed: Invalid scene";
+    return;
+  }
+  const QString name = QInputDialog::getText(this, tr("Color node name"), tr("Please select a name for the color node"),
+    QLineEdit::Normal, QString::fromStdString(scene->GenerateUniqueName("ColorTable")));
+  if (name.isEmpty())
+  {
+    return;
+  }
+  vtkSmartPointer<vtkKSDLNode> created = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass("vtkKSDLColorTableNode"));
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(created);
+  if (!table)
+  {
+    qCritical() << "void qTarnelColorsModuleWidget::addNewColorTableNode()"
+                << "failed: could not instantiate vtkKSDLColorTableNode";
+    return;
+  }
+  table->SetTypeToUser();
+  table->SetHideFromEditors(0);
+  table->SetName(name.toUtf8().constData());
+  if (!scene->AddNode(table))
+  {
+    qCritical() << "void qTarnelColorsModuleWidget::addNewColorTableNode()"
+                << "Failed to add new node to scene";
+    d->ColorTableComboBox->setCurrentNode(nullptr);
+    return;
+  }
+  d->ColorTableComboBox->setCurrentNode(table);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleWidget::removeCurrentColorEntry()
+{
+  Q_D(qTarnelColorsModuleWidget);
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(d->currentColorNode());
+  if (!table || d->ColorTableFrame->isHidden())
+  {
+    return;
+  }
+  const QModelIndex sourceIndex = d->ColorView->sortFilterProxyModel()->mapToSource(d->ColorView->currentIndex());
+  const int entry = d->ColorView->colorModel()->colorFromItem(d->ColorView->colorModel()->itemFromIndex(sourceIndex));
+  if (entry >= 0)
+  {
+    table->RemoveColor(entry);
+  }
 }

@@ -32,7 +32,13 @@ public Q_SLOTS:
   void setCurrentColorNode(vtkKSDLNode* colorNode);
   void updateNumberOfColors();
   void setLookupTableRange(double min, double max);
+  /// Asks for a name and adds an editable copy of the current colour node.
+  void copyCurrentColorNode();
+  /// Asks for a name and adds an empty user colour table.
+  void addNewColorTableNode();
   void addNewColorInCurrentNode();
+  /// Empties the entry of the current row of the colour view.
+  void removeCurrentColorEntry();
   void onDisplayableNodeChanged(vtkKSDLNode* node);
   void createColorLegend();
   void deleteColorLegend();

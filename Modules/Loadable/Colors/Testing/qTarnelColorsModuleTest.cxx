@@ -35,6 +35,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QTimer>
 
 #include <QSignalSpy>
 #include <qTarnelSubjectHierarchyAbstractPlugin.h>
@@ -106,6 +109,11 @@ private Q_SLOTS:
   void panelAddsColors();
   void panelEditedNodeIsAColorNode();
   void panelColorLegendButtons();
+  void panelCopiesColorNode_data();
+  void panelCopiesColorNode();
+  void panelAddsColorTable_data();
+  void panelAddsColorTable();
+  void panelRemovesCurrentEntry();
 
 private:
   QTemporaryDir Folder;
@@ -975,6 +983,149 @@ void qTarnelColorsModuleTester::panelColorLegendButtons()
   scene()->RemoveNode(other);
   scene()->RemoveNode(model);
   scene()->RemoveNode(bare);
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+// Answers the next name dialog: "" cancels it, "=" accepts the proposed
+// name, anything else is typed in before accepting. Stores the proposal.
+void answerNameDialog(const QString& answer, QString* proposal)
+{
+  QTimer::singleShot(0, [answer, proposal]() {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+    {
+      return;
+    }
+    *proposal = dialog->textValue();
+    if (answer.isEmpty())
+    {
+      dialog->reject();
+      return;
+    }
+    if (answer != "=")
+    {
+      dialog->setTextValue(answer == "<empty>" ? QString() : answer);
+    }
+    dialog->accept();
+  });
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelCopiesColorNode_data()
+{
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<QString>("copyName");
+  QTest::newRow("proposed name") << "=" << "SourceTableCopy";
+  QTest::newRow("own name") << "Mine" << "Mine";
+  QTest::newRow("cancelled") << "" << "";
+  QTest::newRow("empty name") << "<empty>" << "";
+}
+
+void qTarnelColorsModuleTester::panelCopiesColorNode()
+{
+  QFETCH(QString, answer);
+  QFETCH(QString, copyName);
+  QWidget* panel = colorsPanel();
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* copyButton = panel->findChild<QToolButton*>("CopyColorNodeButton");
+  auto* count = panel->findChild<QSpinBox*>("NumberOfColorsSpinBox");
+  QVERIFY(selector && copyButton && count);
+  vtkSmartPointer<vtkKSDLColorTableNode> source = addTable("SourceTable", 4, false);
+  source->SetTerminology(1, "85756007^SCT^Tissue", "12738006^SCT^Brain");
+  selector->setCurrentNode(source);
+  QVERIFY(copyButton->isEnabled());
+  QVERIFY(!count->isEnabled());
+  const int tables = nodeCount("vtkKSDLColorTableNode");
+  QString proposal;
+  answerNameDialog(answer, &proposal);
+  copyButton->click();
+  QCOMPARE(proposal, QString("SourceTableCopy"));
+  if (copyName.isEmpty())
+  {
+    QCOMPARE(nodeCount("vtkKSDLColorTableNode"), tables);
+    QCOMPARE(selector->currentNode(), static_cast<vtkKSDLNode*>(source.GetPointer()));
+  }
+  else
+  {
+    QCOMPARE(nodeCount("vtkKSDLColorTableNode"), tables + 1);
+    auto* copy = vtkKSDLColorTableNode::SafeDownCast(selector->currentNode());
+    QVERIFY(copy && copy != source.GetPointer());
+    QCOMPARE(QString(copy->GetName()), copyName);
+    QCOMPARE(copy->GetType(), int(vtkKSDLColorNode::User));
+    QCOMPARE(copy->GetNumberOfColors(), 4);
+    QCOMPARE(QString(copy->GetColorName(2)), QString("entry2"));
+    QVERIFY(copy->GetTerminologyType(1));
+    QVERIFY(count->isEnabled()); // the copy is editable
+    scene()->RemoveNode(copy);
+  }
+  selector->setCurrentNode(nullptr);
+  scene()->RemoveNode(source);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelAddsColorTable_data()
+{
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<bool>("added");
+  QTest::newRow("named") << "Organs" << true;
+  QTest::newRow("cancelled") << "" << false;
+  QTest::newRow("empty name") << "<empty>" << false;
+}
+
+void qTarnelColorsModuleTester::panelAddsColorTable()
+{
+  QFETCH(QString, answer);
+  QFETCH(bool, added);
+  QWidget* panel = colorsPanel();
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* addButton = panel->findChild<QToolButton*>("AddColorTableNodeButton");
+  QVERIFY(selector && addButton);
+  selector->setCurrentNode(nullptr);
+  const int tables = nodeCount("vtkKSDLColorTableNode");
+  QString proposal;
+  answerNameDialog(answer, &proposal);
+  addButton->click();
+  QVERIFY(proposal.startsWith("ColorTable"));
+  QCOMPARE(nodeCount("vtkKSDLColorTableNode"), tables + (added ? 1 : 0));
+  auto* table = vtkKSDLColorTableNode::SafeDownCast(selector->currentNode());
+  QCOMPARE(table != nullptr, added);
+  if (table)
+  {
+    QCOMPARE(QString(table->GetName()), answer);
+    QCOMPARE(table->GetType(), int(vtkKSDLColorNode::User));
+    QVERIFY(!table->GetHideFromEditors());
+    selector->setCurrentNode(nullptr);
+    scene()->RemoveNode(table);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelRemovesCurrentEntry()
+{
+  QWidget* panel = colorsPanel();
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* removeButton = panel->findChild<QToolButton*>("RemoveCurrentColorButton");
+  auto* view = panel->findChild<qKSDLColorTableView*>("ColorView");
+  QVERIFY(selector && removeButton && view);
+  vtkSmartPointer<vtkKSDLColorTableNode> table = addTable("Trimmed", 4, true);
+  selector->setCurrentNode(table);
+  QVERIFY(removeButton->isEnabled());
+  view->setShowOnlyNamedColors(true);
+  const int row = view->rowFromColorIndex(2);
+  QVERIFY(row >= 0);
+  view->setCurrentIndex(view->model()->index(row, 0));
+  removeButton->click();
+  // The entry is emptied; the others keep their indexes.
+  QCOMPARE(table->GetNumberOfColors(), 4);
+  QVERIFY(!table->GetColorDefined(2));
+  QCOMPARE(QString(table->GetColorName(2)), QString());
+  QCOMPARE(QString(table->GetColorName(3)), QString("entry3"));
+  QVERIFY(table->GetColorDefined(3));
+  selector->setCurrentNode(nullptr);
+  scene()->RemoveNode(table);
 }
 
 //-----------------------------------------------------------------------------
