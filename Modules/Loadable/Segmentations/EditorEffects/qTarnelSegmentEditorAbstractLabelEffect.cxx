@@ -29,6 +29,18 @@ void qTarnelSegmentEditorAbstractLabelEffect::updateGUIFromKSDL()
 void qTarnelSegmentEditorAbstractLabelEffect::updateKSDLFromGUI() {}
 
 //----------------------------------------------------------------------------
+void qTarnelSegmentEditorAbstractLabelEffect::appendPolyMask(vtkOrientedImageData* input, vtkPolyData* polyData,
+  qKSDLSliceWidget* sliceWidget, vtkKSDLSegmentationNode* segmentationNode)
+{
+  vtkTarnelSegmentEditorLogic::AppendPolyMask(input, polyData, sliceNode(sliceWidget), segmentationNode);
+}
+
+void qTarnelSegmentEditorAbstractLabelEffect::createMaskImageFromPolyData(
+  vtkPolyData* polyData, vtkOrientedImageData* outputMask, qKSDLSliceWidget* sliceWidget)
+{
+  vtkTarnelSegmentEditorLogic::CreateMaskImageFromPolyData(polyData, outputMask, sliceNode(sliceWidget));
+}
+
 void qTarnelSegmentEditorAbstractLabelEffect::appendImage(
   vtkOrientedImageData* inputImage, vtkOrientedImageData* appendedImage)
 {

@@ -6,6 +6,7 @@
 class qTarnelSegmentEditorAbstractLabelEffectPrivate;
 class vtkKSDLVolumeNode;
 class vtkMatrix4x4;
+class vtkPolyData;
 
 /// \brief Base of the effects that edit the labelmap of one segment (Paint,
 /// Erase, Scissors and their scripted forms): empty implementations that
@@ -29,6 +30,14 @@ public slots:
   void updateKSDLFromGUI() override;
 
 public:
+  /// \a input receives (value 1) the voxels of the polygon \a polyData, given
+  /// in the xy coordinates of the slice view, on the slice it shows.
+  Q_INVOKABLE static void appendPolyMask(vtkOrientedImageData* input, vtkPolyData* polyData,
+    qKSDLSliceWidget* sliceWidget, vtkKSDLSegmentationNode* segmentationNode = nullptr);
+  /// \a outputMask (with its geometry set) receives the polygon's mask: 1
+  /// inside on the slice the view shows, 0 elsewhere.
+  Q_INVOKABLE static void createMaskImageFromPolyData(
+    vtkPolyData* polyData, vtkOrientedImageData* outputMask, qKSDLSliceWidget* sliceWidget);
   /// \a inputImage receives \a appendedImage (the larger value per voxel).
   Q_INVOKABLE static void appendImage(vtkOrientedImageData* inputImage, vtkOrientedImageData* appendedImage);
   /// Image-to-world matrix of the volume (with its linear parent transform).

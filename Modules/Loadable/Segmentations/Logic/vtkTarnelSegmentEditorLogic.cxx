@@ -13,15 +13,22 @@
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 #include <vtkSegmentationConverter.h>
+#include <vtkSegmentationHistory.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -77,6 +84,224 @@ void RegionOf(vtkOrientedImageData* other, vtkOrientedImageData* image, int regi
 {
   vtkOrientedImageDataResample::TransformExtent(other->GetExtent(), other, image, region);
 }
+
+int RoundIndex(double v)
+{
+  return int(std::floor(v + 0.5));
+}
+
+/// Nearest-voxel reader of one image through a fixed world-to-index map.
+struct VoxelProbe
+{
+  vtkImageData* Image = nullptr;
+  vtkNew<vtkMatrix4x4> WorldToIjk;
+  int Extent[6];
+
+  void Set(vtkImageData* image, vtkMatrix4x4* ijkToWorld)
+  {
+    this->Image = image;
+    vtkMatrix4x4::Invert(ijkToWorld, this->WorldToIjk);
+    image->GetExtent(this->Extent);
+  }
+  /// False outside the image.
+  bool Value(const double world[4], double& value) const
+  {
+    double ijk[4];
+    this->WorldToIjk->MultiplyPoint(world, ijk);
+    const int i = RoundIndex(ijk[0]), j = RoundIndex(ijk[1]), k = RoundIndex(ijk[2]);
+    if (i < this->Extent[0] || i > this->Extent[1] || j < this->Extent[2] || j > this->Extent[3] ||
+        k < this->Extent[4] || k > this->Extent[5])
+    {
+      return false;
+    }
+    value = this->Image->GetScalarComponentAsDouble(i, j, k, 0);
+    return true;
+  }
+};
+
+/// Even-odd test of (x, y) against the polygon \a xy (x0, y0, x1, y1, ...).
+bool InsidePolygon(const std::vector<double>& xy, double x, double y)
+{
+  bool inside = false;
+  const size_t n = xy.size() / 2;
+  for (size_t a = 0, b = n - 1; a < n; b = a++)
+  {
+    const double xa = xy[2 * a], ya = xy[2 * a + 1], xb = xy[2 * b], yb = xy[2 * b + 1];
+    if ((ya > y) != (yb > y) && x < (xb - xa) * (y - ya) / (yb - ya) + xa)
+    {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+} // namespace
+
+/// Which voxels of a modifier region may change: the editor node's mask mode
+/// (segments other than the edited one) and its source intensity range.
+class vtkTarnelSegmentEditorLogicEditableArea
+{
+public:
+  std::vector<std::uint8_t> Editable;
+  int Region[6] = { 0, -1, 0, -1, 0, -1 };
+
+  bool At(int i, int j, int k) const
+  {
+    if (i < this->Region[0] || i > this->Region[1] || j < this->Region[2] || j > this->Region[3] ||
+        k < this->Region[4] || k > this->Region[5])
+    {
+      return false;
+    }
+    const size_t nx = size_t(this->Region[1] - this->Region[0] + 1);
+    const size_t ny = size_t(this->Region[3] - this->Region[2] + 1);
+    return this->Editable[(size_t(k - this->Region[4]) * ny + size_t(j - this->Region[2])) * nx +
+      size_t(i - this->Region[0])] != 0;
+  }
+};
+
+namespace
+{
+/// Fills \a area over \a region of \a modifier; false when everything is
+/// editable (no mask applies), so that callers skip the test.
+bool ComputeEditableArea(vtkKSDLSegmentEditorNode* editorNode, vtkKSDLSegmentationNode* segmentationNode,
+  vtkSegment* editedSegment, vtkOrientedImageData* modifier, const int region[6],
+  vtkTarnelSegmentEditorLogicEditableArea& area)
+{
+  if (!editorNode)
+  {
+    return false;
+  }
+  const int maskMode = editorNode->GetMaskMode();
+  vtkKSDLVolumeNode* sourceNode = editorNode->GetSourceVolumeNode();
+  const bool intensityMask =
+    editorNode->GetSourceVolumeIntensityMask() && sourceNode && HasVoxels(sourceNode->GetImageData());
+  if (maskMode == vtkKSDLSegmentEditorNode::PaintAllowedEverywhere && !intensityMask)
+  {
+    return false;
+  }
+  vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+  vtkKSDLSegmentationDisplayNode* displayNode =
+    vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode());
+
+  // Segments whose voxels bound the editable area.
+  struct MaskSegment
+  {
+    VoxelProbe Probe;
+    double Label;
+  };
+  std::vector<std::unique_ptr<MaskSegment>> maskSegments;
+  bool inside = false;
+  bool segmentMask = false;
+  if (maskMode != vtkKSDLSegmentEditorNode::PaintAllowedEverywhere)
+  {
+    segmentMask = true;
+    inside = maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideAllSegments ||
+      maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments ||
+      maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment;
+    const bool visibleOnly = maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments ||
+      maskMode == vtkKSDLSegmentEditorNode::PaintAllowedOutsideVisibleSegments;
+    std::vector<std::string> ids;
+    if (maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment)
+    {
+      const char* maskID = editorNode->GetMaskSegmentID();
+      if (maskID && segmentation->GetSegment(maskID))
+      {
+        ids.push_back(maskID);
+      }
+      else
+      {
+        // The masking segment is gone: nothing bounds the area.
+        segmentMask = false;
+      }
+    }
+    else
+    {
+      segmentation->GetSegmentIDs(ids);
+    }
+    for (const std::string& id : ids)
+    {
+      vtkSegment* segment = segmentation->GetSegment(id);
+      if (maskMode != vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment && segment == editedSegment)
+      {
+        continue;
+      }
+      if (visibleOnly && displayNode && (!displayNode->GetVisibility() || !displayNode->GetSegmentVisibility(id)))
+      {
+        continue;
+      }
+      vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(BinaryLabelmap));
+      if (!HasVoxels(labelmap))
+      {
+        continue;
+      }
+      auto maskSegment = std::make_unique<MaskSegment>();
+      vtkNew<vtkMatrix4x4> toWorld;
+      labelmap->GetImageToWorldMatrix(toWorld);
+      maskSegment->Probe.Set(labelmap, toWorld);
+      maskSegment->Label = segment->GetLabelValue() > 0 ? segment->GetLabelValue() : 1.0;
+      maskSegments.push_back(std::move(maskSegment));
+    }
+  }
+
+  // The source volume in the modifier's (segmentation's) coordinates.
+  VoxelProbe sourceProbe;
+  double range[2] = { 0.0, 0.0 };
+  if (intensityMask)
+  {
+    vtkNew<vtkMatrix4x4> sourceToWorld;
+    vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(sourceNode, sourceToWorld);
+    vtkKSDLTransformNode* parent = segmentationNode->GetParentTransformNode();
+    if (parent && parent->IsTransformToWorldLinear())
+    {
+      vtkNew<vtkMatrix4x4> fromWorld;
+      parent->GetMatrixTransformFromWorld(fromWorld);
+      vtkMatrix4x4::Multiply4x4(fromWorld, sourceToWorld, sourceToWorld);
+    }
+    sourceProbe.Set(sourceNode->GetImageData(), sourceToWorld);
+    editorNode->GetSourceVolumeIntensityMaskRange(range);
+  }
+
+  std::copy(region, region + 6, area.Region);
+  const size_t nx = size_t(region[1] - region[0] + 1), ny = size_t(region[3] - region[2] + 1),
+               nz = size_t(region[5] - region[4] + 1);
+  area.Editable.assign(nx * ny * nz, 0);
+  vtkNew<vtkMatrix4x4> modifierToWorld;
+  modifier->GetImageToWorldMatrix(modifierToWorld);
+  size_t index = 0;
+  for (int k = region[4]; k <= region[5]; ++k)
+  {
+    for (int j = region[2]; j <= region[3]; ++j)
+    {
+      for (int i = region[0]; i <= region[1]; ++i, ++index)
+      {
+        const double ijk[4] = { double(i), double(j), double(k), 1.0 };
+        double world[4];
+        modifierToWorld->MultiplyPoint(ijk, world);
+        bool editable = true;
+        if (segmentMask)
+        {
+          bool inSegment = false;
+          for (const auto& maskSegment : maskSegments)
+          {
+            double value = 0.0;
+            if (maskSegment->Probe.Value(world, value) && value == maskSegment->Label)
+            {
+              inSegment = true;
+              break;
+            }
+          }
+          editable = inSegment == inside;
+        }
+        if (editable && intensityMask)
+        {
+          double value = 0.0;
+          editable = sourceProbe.Value(world, value) && value >= range[0] && value <= range[1];
+        }
+        area.Editable[index] = editable ? 1 : 0;
+      }
+    }
+  }
+  return true;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -86,10 +311,20 @@ vtkTarnelSegmentEditorLogic::vtkTarnelSegmentEditorLogic()
   , MaskLabelmap(vtkSmartPointer<vtkOrientedImageData>::New())
   , SelectedSegmentLabelmap(vtkSmartPointer<vtkOrientedImageData>::New())
   , ReferenceGeometryImage(vtkSmartPointer<vtkOrientedImageData>::New())
+  , SegmentationHistory(vtkSmartPointer<vtkSegmentationHistory>::New())
 {
+  vtkNew<vtkCallbackCommand> command;
+  command->SetClientData(this);
+  command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    static_cast<vtkTarnelSegmentEditorLogic*>(clientData)->InvokeEvent(SegmentationHistoryChangedEvent);
+  });
+  this->HistoryObserverTag = this->SegmentationHistory->AddObserver(vtkCommand::ModifiedEvent, command);
 }
 
-vtkTarnelSegmentEditorLogic::~vtkTarnelSegmentEditorLogic() = default;
+vtkTarnelSegmentEditorLogic::~vtkTarnelSegmentEditorLogic()
+{
+  this->SegmentationHistory->RemoveObserver(this->HistoryObserverTag);
+}
 
 //----------------------------------------------------------------------------
 void vtkTarnelSegmentEditorLogic::PrintSelf(ostream& os, vtkIndent indent)
@@ -117,7 +352,7 @@ vtkKSDLSegmentEditorNode* vtkTarnelSegmentEditorLogic::GetSegmentEditorNode()
 //----------------------------------------------------------------------------
 bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode,
   const char* segmentID, vtkOrientedImageData* modifierLabelmap, int modificationMode,
-  const int modificationExtent[6], bool vtkNotUsed(isPerSegment), bool vtkNotUsed(bypassMasking))
+  const int modificationExtent[6], bool vtkNotUsed(isPerSegment), bool bypassMasking)
 {
   vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
   if (!segmentation || !HasVoxels(modifierLabelmap))
@@ -145,6 +380,9 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   }
 
   vtkKSDLSegmentEditorNode* editorNode = this->SegmentEditorNode;
+  vtkTarnelSegmentEditorLogicEditableArea area;
+  const bool masked = !bypassMasking &&
+    ComputeEditableArea(editorNode, segmentationNode, segment, modifierLabelmap, modifierRegion, area);
   const int overwriteMode = editorNode ? editorNode->GetOverwriteMode() : vtkKSDLSegmentEditorNode::OverwriteAllSegments;
   vtkKSDLSegmentationDisplayNode* displayNode =
     vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode());
@@ -205,9 +443,13 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
           const double in[4] = { double(i), double(j), double(k), 1.0 };
           double out[4];
           labelmapToModifier->MultiplyPoint(in, out);
-          const int mi = int(std::floor(out[0] + 0.5));
-          const int mj = int(std::floor(out[1] + 0.5));
-          const int mk = int(std::floor(out[2] + 0.5));
+          const int mi = RoundIndex(out[0]);
+          const int mj = RoundIndex(out[1]);
+          const int mk = RoundIndex(out[2]);
+          if (masked && !area.At(mi, mj, mk))
+          {
+            continue; // outside the editable area nothing changes
+          }
           bool inside = false;
           if (mi >= modifierRegion[0] && mi <= modifierRegion[1] && mj >= modifierRegion[2] &&
               mj <= modifierRegion[3] && mk >= modifierRegion[4] && mk <= modifierRegion[5])
@@ -611,4 +853,235 @@ void vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(vtkOrientedImageData* image
     parent->GetMatrixTransformToWorld(toWorld);
     vtkMatrix4x4::Multiply4x4(toWorld, ijkToRas, ijkToRas);
   }
+}
+
+//----------------------------------------------------------------------------
+vtkSegmentationHistory* vtkTarnelSegmentEditorLogic::CurrentHistory()
+{
+  vtkKSDLSegmentationNode* segmentationNode =
+    this->SegmentEditorNode ? this->SegmentEditorNode->GetSegmentationNode() : nullptr;
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (this->SegmentationHistory->GetSegmentation() != segmentation)
+  {
+    this->SegmentationHistory->SetSegmentation(segmentation);
+  }
+  return segmentation ? this->SegmentationHistory.GetPointer() : nullptr;
+}
+
+bool vtkTarnelSegmentEditorLogic::SaveStateForUndo()
+{
+  vtkSegmentationHistory* history = this->CurrentHistory();
+  return history && history->SaveState();
+}
+
+bool vtkTarnelSegmentEditorLogic::CanUndo()
+{
+  vtkSegmentationHistory* history = this->CurrentHistory();
+  return history && history->IsRestorePreviousStateAvailable();
+}
+
+bool vtkTarnelSegmentEditorLogic::CanRedo()
+{
+  vtkSegmentationHistory* history = this->CurrentHistory();
+  return history && history->IsRestoreNextStateAvailable();
+}
+
+bool vtkTarnelSegmentEditorLogic::Undo()
+{
+  if (!this->CanUndo())
+  {
+    return false;
+  }
+  this->InvokeEvent(PauseRenderEvent);
+  const bool restored = this->SegmentationHistory->RestorePreviousState();
+  this->InvokeEvent(ResumeRenderEvent);
+  return restored;
+}
+
+bool vtkTarnelSegmentEditorLogic::Redo()
+{
+  if (!this->CanRedo())
+  {
+    return false;
+  }
+  this->InvokeEvent(PauseRenderEvent);
+  const bool restored = this->SegmentationHistory->RestoreNextState();
+  this->InvokeEvent(ResumeRenderEvent);
+  return restored;
+}
+
+void vtkTarnelSegmentEditorLogic::ClearUndoState()
+{
+  this->SegmentationHistory->RemoveAllStates();
+}
+
+int vtkTarnelSegmentEditorLogic::GetMaximumNumberOfUndoStates()
+{
+  return this->SegmentationHistory->GetMaximumNumberOfStates();
+}
+
+void vtkTarnelSegmentEditorLogic::SetMaximumNumberOfUndoStates(int maximumNumberOfUndoStates)
+{
+  this->SegmentationHistory->SetMaximumNumberOfStates(maximumNumberOfUndoStates);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::CreateMaskImageFromPolyData(
+  vtkPolyData* polyData, vtkOrientedImageData* outputMask, vtkKSDLSliceNode* sliceNode)
+{
+  if (!polyData || !polyData->GetPoints() || !outputMask || !sliceNode || !HasVoxels(outputMask))
+  {
+    return;
+  }
+  outputMask->GetPointData()->GetScalars()->Fill(0);
+  vtkPoints* points = polyData->GetPoints();
+  const vtkIdType count = points->GetNumberOfPoints();
+  if (count < 3)
+  {
+    outputMask->Modified();
+    return;
+  }
+  std::vector<double> xy;
+  xy.reserve(size_t(2 * count));
+  for (vtkIdType n = 0; n < count; ++n)
+  {
+    double p[3];
+    points->GetPoint(n, p);
+    xy.push_back(p[0]);
+    xy.push_back(p[1]);
+  }
+
+  // Voxel index -> slice view xy, and -> signed distance from the slice plane.
+  vtkNew<vtkMatrix4x4> ijkToWorld;
+  outputMask->GetImageToWorldMatrix(ijkToWorld);
+  vtkNew<vtkMatrix4x4> rasToXy;
+  vtkMatrix4x4::Invert(sliceNode->GetXYToRAS(), rasToXy);
+  vtkNew<vtkMatrix4x4> ijkToXy;
+  vtkMatrix4x4::Multiply4x4(rasToXy, ijkToWorld, ijkToXy);
+  vtkMatrix4x4* xyToRas = sliceNode->GetXYToRAS();
+  double normal[3] = { xyToRas->GetElement(0, 2), xyToRas->GetElement(1, 2), xyToRas->GetElement(2, 2) };
+  double normalLength = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+  if (normalLength <= 0.0)
+  {
+    return;
+  }
+  const double origin[3] = { xyToRas->GetElement(0, 3), xyToRas->GetElement(1, 3), xyToRas->GetElement(2, 3) };
+  double distanceOfIjk[4]; // distance = d . (i, j, k, 1)
+  double halfThickness = 0.0;
+  for (int c = 0; c < 3; ++c)
+  {
+    normal[c] /= normalLength;
+  }
+  for (int c = 0; c < 3; ++c)
+  {
+    const double step = normal[0] * ijkToWorld->GetElement(0, c) + normal[1] * ijkToWorld->GetElement(1, c) +
+      normal[2] * ijkToWorld->GetElement(2, c);
+    distanceOfIjk[c] = step;
+    halfThickness += 0.5 * std::fabs(step);
+  }
+  distanceOfIjk[3] = normal[0] * (ijkToWorld->GetElement(0, 3) - origin[0]) +
+    normal[1] * (ijkToWorld->GetElement(1, 3) - origin[1]) + normal[2] * (ijkToWorld->GetElement(2, 3) - origin[2]);
+
+  int extent[6];
+  outputMask->GetExtent(extent);
+  for (int k = extent[4]; k <= extent[5]; ++k)
+  {
+    for (int j = extent[2]; j <= extent[3]; ++j)
+    {
+      for (int i = extent[0]; i <= extent[1]; ++i)
+      {
+        const double distance =
+          distanceOfIjk[0] * i + distanceOfIjk[1] * j + distanceOfIjk[2] * k + distanceOfIjk[3];
+        // One layer of voxels: the plane cuts [-h, h) around the voxel centre.
+        if (distance < -halfThickness || distance >= halfThickness)
+        {
+          continue;
+        }
+        const double ijk[4] = { double(i), double(j), double(k), 1.0 };
+        double p[4];
+        ijkToXy->MultiplyPoint(ijk, p);
+        if (InsidePolygon(xy, p[0], p[1]))
+        {
+          outputMask->SetScalarComponentFromDouble(i, j, k, 0, 1.0);
+        }
+      }
+    }
+  }
+  outputMask->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentEditorLogic::AppendPolyMask(vtkOrientedImageData* input, vtkPolyData* polyData,
+  vtkKSDLSliceNode* sliceNode, vtkKSDLSegmentationNode* segmentationNode)
+{
+  if (!input || !polyData || !polyData->GetPoints() || !sliceNode)
+  {
+    return;
+  }
+  // Mask on the input's grid, limited to the voxels near the polygon.
+  vtkNew<vtkOrientedImageData> mask;
+  vtkNew<vtkMatrix4x4> ijkToWorld;
+  input->GetImageToWorldMatrix(ijkToWorld);
+  vtkKSDLTransformNode* parent = segmentationNode ? segmentationNode->GetParentTransformNode() : nullptr;
+  if (parent && parent->IsTransformToWorldLinear())
+  {
+    vtkNew<vtkMatrix4x4> toWorld;
+    parent->GetMatrixTransformToWorld(toWorld);
+    vtkMatrix4x4::Multiply4x4(toWorld, ijkToWorld, ijkToWorld);
+  }
+  mask->SetImageToWorldMatrix(ijkToWorld);
+
+  vtkNew<vtkMatrix4x4> worldToIjk;
+  vtkMatrix4x4::Invert(ijkToWorld, worldToIjk);
+  double bounds[6] = { VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX,
+    -VTK_DOUBLE_MAX };
+  vtkPoints* points = polyData->GetPoints();
+  for (vtkIdType n = 0; n < points->GetNumberOfPoints(); ++n)
+  {
+    double p[3];
+    points->GetPoint(n, p);
+    double xyz[3] = { p[0], p[1], 0.0 };
+    double ras[4] = { 0.0, 0.0, 0.0, 1.0 };
+    XyzToRas(xyz, ras, sliceNode);
+    double ijk[4];
+    worldToIjk->MultiplyPoint(ras, ijk);
+    for (int c = 0; c < 3; ++c)
+    {
+      bounds[2 * c] = std::min(bounds[2 * c], ijk[c]);
+      bounds[2 * c + 1] = std::max(bounds[2 * c + 1], ijk[c]);
+    }
+  }
+  if (points->GetNumberOfPoints() < 3)
+  {
+    return;
+  }
+  int extent[6];
+  for (int c = 0; c < 3; ++c)
+  {
+    extent[2 * c] = int(std::floor(bounds[2 * c])) - 1;
+    extent[2 * c + 1] = int(std::ceil(bounds[2 * c + 1])) + 1;
+  }
+  if (HasVoxels(input))
+  {
+    // Only the voxels the input already holds can receive the mask.
+    vtkOrientedImageDataResample::IntersectExtents(extent, input->GetExtent(), extent);
+    if (IsEmptyExtent(extent))
+    {
+      return;
+    }
+  }
+  mask->SetExtent(extent);
+  mask->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  CreateMaskImageFromPolyData(polyData, mask, sliceNode);
+  // Back into the input's own coordinates.
+  vtkNew<vtkMatrix4x4> inputToWorld;
+  input->GetImageToWorldMatrix(inputToWorld);
+  mask->SetImageToWorldMatrix(inputToWorld);
+  if (!HasVoxels(input))
+  {
+    input->ShallowCopy(mask);
+    input->SetImageToWorldMatrix(inputToWorld);
+    return;
+  }
+  AppendImage(input, mask);
 }

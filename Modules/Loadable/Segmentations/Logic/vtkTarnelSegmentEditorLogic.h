@@ -3,6 +3,7 @@
 
 #include "vtkTarnelSegmentationsModuleLogicExport.h"
 
+#include <vtkCommand.h>
 #include <vtkObject.h>
 #include <vtkOrientedImageData.h>
 #include <vtkSmartPointer.h>
@@ -17,6 +18,8 @@ class vtkKSDLSliceNode;
 class vtkKSDLTransformNode;
 class vtkKSDLVolumeNode;
 class vtkMatrix4x4;
+class vtkPolyData;
+class vtkSegmentationHistory;
 
 /// \brief Does every change of a segmentation made by the segment editor:
 /// writes modifier labelmaps into segments, keeps the images its effects
@@ -43,6 +46,15 @@ public:
     ModificationModeRemoveAll
   };
 
+  enum
+  {
+    /// The undo/redo history changed (a state saved, restored or cleared).
+    SegmentationHistoryChangedEvent = vtkCommand::UserEvent + 1,
+    /// Views should stop rendering until ResumeRenderEvent.
+    PauseRenderEvent = vtkCommand::UserEvent + 2,
+    ResumeRenderEvent = vtkCommand::UserEvent + 3
+  };
+
   void SetSegmentEditorNode(vtkKSDLSegmentEditorNode* node);
   vtkKSDLSegmentEditorNode* GetSegmentEditorNode();
 
@@ -60,6 +72,12 @@ public:
   /// segments lose it unless the editor node allows overlap (with
   /// "overwrite visible segments" only the visible ones lose it).
   /// False (and nothing changed) when the segment or the modifier is missing.
+  ///
+  /// Unless \a bypassMasking, only voxels of the editable area change: the
+  /// editor node's mask mode (inside or outside the other segments, all or
+  /// only the visible ones, or inside one named segment) and, when its
+  /// intensity mask is on, voxels whose source volume value lies within the
+  /// intensity range (ends included).
   bool ModifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode, const char* segmentID,
     vtkOrientedImageData* modifierLabelmap, int modificationMode, const int modificationExtent[6],
     bool isPerSegment, bool bypassMasking);
@@ -68,6 +86,21 @@ public:
   /// to date; false for an address that is none of them or without the data
   /// it is made from.
   bool UpdateVolume(void* volumeToUpdate);
+  void UpdateVolume(void* volumeToUpdate, bool& success) { success = this->UpdateVolume(volumeToUpdate); }
+
+  // Undo and redo: states of the edited segmentation (the editor node's
+  // segmentation node). Changing the segmentation forgets the states.
+  /// Saves the present state before a change; false without segmentation.
+  bool SaveStateForUndo();
+  bool CanUndo();
+  bool CanRedo();
+  /// Restores the state before the last change (keeping the present for
+  /// redo); false when there is none.
+  bool Undo();
+  bool Redo();
+  void ClearUndoState();
+  int GetMaximumNumberOfUndoStates();
+  void SetMaximumNumberOfUndoStates(int maximumNumberOfUndoStates);
 
   bool UpdateReferenceGeometryImage();
   bool UpdateAlignedSourceVolume();
@@ -88,6 +121,19 @@ public:
   /// along the view normal); 1.0 without slice logic.
   static double GetSliceSpacing(vtkKSDLSliceNode* sliceNode, vtkKSDLSliceLogic* sliceLogic);
 
+  /// Sets to 1 the voxels of \a outputMask (which must have its geometry and
+  /// scalars) that the slice plane of \a sliceNode cuts and whose centre lies
+  /// inside the polygon \a polyData, given in the slice view's xy pixel
+  /// coordinates (its points in order; the polygon closes itself). Other
+  /// voxels are set to 0.
+  static void CreateMaskImageFromPolyData(vtkPolyData* polyData, vtkOrientedImageData* outputMask,
+    vtkKSDLSliceNode* sliceNode);
+  /// Adds to \a input (value 1) the voxels of the polygon drawn in the slice
+  /// view; \a input is in the coordinates of \a segmentationNode (its parent
+  /// transform is taken into account) and grows when it holds no voxels yet.
+  static void AppendPolyMask(vtkOrientedImageData* input, vtkPolyData* polyData, vtkKSDLSliceNode* sliceNode,
+    vtkKSDLSegmentationNode* segmentationNode = nullptr);
+
   /// \a inputImage grows to hold \a appendedImage, which is written into it
   /// where it is above 0 (maximum of the two).
   static void AppendImage(vtkOrientedImageData* inputImage, vtkOrientedImageData* appendedImage);
@@ -107,6 +153,11 @@ protected:
   vtkSmartPointer<vtkOrientedImageData> MaskLabelmap;
   vtkSmartPointer<vtkOrientedImageData> SelectedSegmentLabelmap;
   vtkSmartPointer<vtkOrientedImageData> ReferenceGeometryImage;
+  vtkSmartPointer<vtkSegmentationHistory> SegmentationHistory;
+  unsigned long HistoryObserverTag = 0;
+
+  /// The history of the edited segmentation (rebound when it changed).
+  vtkSegmentationHistory* CurrentHistory();
 
 private:
   vtkTarnelSegmentEditorLogic(const vtkTarnelSegmentEditorLogic&) = delete;

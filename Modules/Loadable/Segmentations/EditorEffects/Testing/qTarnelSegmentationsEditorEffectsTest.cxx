@@ -2,6 +2,8 @@
 #include <qTarnelSegmentEditorEffectFactory.h>
 
 #include <vtkKSDLInteractionNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLSliceNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSegmentEditorNode.h>
 #include <vtkKSDLSegmentationDisplayNode.h>
@@ -19,6 +21,9 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkSmartPointer.h>
 
 #include <QApplication>
@@ -345,6 +350,347 @@ private slots:
     // The selected-segment image follows the segment.
     effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 6), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(effect.selectedSegmentLabelmap(), 1.0), 8);
+  }
+
+  /// Segment B holds the box [0, 4]; a source volume whose value is the
+  /// column index i. Returns the host wired to the editor node.
+  void prepareMasking(TestHost& host, TestEffect& effect)
+  {
+    host.wire(&effect);
+    effect.setParameterSetNode(this->EditorNode);
+    host.Logic->SetSegmentEditorNode(this->EditorNode);
+    this->EditorNode->SetSelectedSegmentID("B");
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    this->EditorNode->SetSelectedSegmentID("A");
+
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(10, 10, 10);
+    image->AllocateScalars(VTK_SHORT, 1);
+    for (int k = 0; k < 10; ++k)
+      for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 10; ++i)
+          image->SetScalarComponentFromDouble(i, j, k, 0, i);
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    this->Scene->AddNode(volume);
+    volume->SetAndObserveImageData(image);
+    this->EditorNode->SetAndObserveSourceVolumeNode(volume);
+  }
+
+  void testMaskModes_data()
+  {
+    QTest::addColumn<int>("maskMode");
+    QTest::addColumn<bool>("bHidden");
+    QTest::addColumn<int>("painted");
+    // Painting A over the whole 10x10x10 grid while B holds 125 voxels.
+    QTest::newRow("everywhere") << int(vtkKSDLSegmentEditorNode::PaintAllowedEverywhere) << false << 1000;
+    QTest::newRow("inside all") << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideAllSegments) << false << 125;
+    QTest::newRow("inside visible, B shown") << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments) << false << 125;
+    QTest::newRow("inside visible, B hidden") << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments) << true << 0;
+    QTest::newRow("outside all") << int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments) << false << 875;
+    QTest::newRow("outside all, B hidden") << int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments) << true << 875;
+    QTest::newRow("outside visible, B hidden") << int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideVisibleSegments) << true << 1000;
+    QTest::newRow("inside segment B") << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment) << false << 125;
+  }
+
+  void testMaskModes()
+  {
+    QFETCH(int, maskMode);
+    QFETCH(bool, bHidden);
+    QFETCH(int, painted);
+    TestHost host;
+    TestEffect effect;
+    this->prepareMasking(host, effect);
+    vtkKSDLSegmentationDisplayNode* displayNode =
+      vtkKSDLSegmentationDisplayNode::SafeDownCast(this->SegmentationNode->GetDisplayNode());
+    displayNode->SetSegmentVisibility("B", !bHidden);
+    this->EditorNode->SetMaskSegmentID("B");
+    this->EditorNode->SetMaskMode(maskMode);
+    // Overlap allowed, so that the mask alone decides what A gets.
+    this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteNone);
+
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), painted);
+    QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125);
+
+    // Bypassing the mask paints everywhere.
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd, /*bypassMasking*/ true);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 1000);
+  }
+
+  void testMaskKeepsVoxelsOutsideArea()
+  {
+    TestHost host;
+    TestEffect effect;
+    this->prepareMasking(host, effect);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 125);
+    // Inside B only: Set and Remove leave A's voxels outside B alone.
+    this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedInsideAllSegments);
+    this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteNone);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 1), qTarnelSegmentEditorAbstractEffect::ModificationModeSet);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 125 + 8);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeRemove);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 125);
+    QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125);
+
+    // Overwriting all: A takes 8 voxels of B, which B loses.
+    this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteAllSegments);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 125 + 8);
+    QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125 - 8);
+  }
+
+  void testIntensityMask_data()
+  {
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("painted");
+    // Columns i = low..high (ends included) of the 10x10x10 box.
+    QTest::newRow("3 to 5") << 3.0 << 5.0 << 300;
+    QTest::newRow("single value") << 7.0 << 7.0 << 100;
+    QTest::newRow("between values") << 2.2 << 2.8 << 0;
+    QTest::newRow("whole range") << -100.0 << 100.0 << 1000;
+  }
+
+  void testIntensityMask()
+  {
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, painted);
+    TestHost host;
+    TestEffect effect;
+    this->prepareMasking(host, effect);
+    this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteNone);
+    this->EditorNode->SetSourceVolumeIntensityMask(true);
+    this->EditorNode->SetSourceVolumeIntensityMaskRange(low, high);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), painted);
+    // With the mask switched off the range is not consulted.
+    this->EditorNode->SetSourceVolumeIntensityMask(false);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 1000);
+  }
+
+  void testIntensityAndSegmentMaskTogether()
+  {
+    TestHost host;
+    TestEffect effect;
+    this->prepareMasking(host, effect);
+    this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments);
+    this->EditorNode->SetSourceVolumeIntensityMask(true);
+    this->EditorNode->SetSourceVolumeIntensityMaskRange(4, 5);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    // Columns 4 and 5 (200 voxels) minus B's column 4 (25 voxels).
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 175);
+    QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125);
+  }
+
+  void testOverwriteVisibleSegments()
+  {
+    TestHost host;
+    TestEffect effect;
+    this->prepareMasking(host, effect);
+    this->SegmentationNode->GetSegmentation()->AddEmptySegment("C", "C");
+    this->EditorNode->SetSelectedSegmentID("C");
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    this->EditorNode->SetSelectedSegmentID("A");
+    vtkKSDLSegmentationDisplayNode* displayNode =
+      vtkKSDLSegmentationDisplayNode::SafeDownCast(this->SegmentationNode->GetDisplayNode());
+    displayNode->SetSegmentVisibility("C", false);
+    this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteVisibleSegments);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 1000);
+    QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 0);   // visible: overwritten
+    QCOMPARE(CountVoxels(this->labelmap("C"), this->labelOf("C")), 125); // hidden: kept
+  }
+
+  /// Labelmap of segment \a id as (i, j, k, value) for voxels above 0, in
+  /// world-independent index order (the segments share the reference grid).
+  QList<QList<int>> voxelsOf(const char* id)
+  {
+    QList<QList<int>> voxels;
+    vtkOrientedImageData* image = this->labelmap(id);
+    if (!image || !image->GetPointData()->GetScalars())
+    {
+      return voxels;
+    }
+    int e[6];
+    image->GetExtent(e);
+    for (int k = e[4]; k <= e[5]; ++k)
+      for (int j = e[2]; j <= e[3]; ++j)
+        for (int i = e[0]; i <= e[1]; ++i)
+        {
+          const int value = int(image->GetScalarComponentAsDouble(i, j, k, 0));
+          if (value > 0)
+          {
+            voxels << QList<int>{ i, j, k, value };
+          }
+        }
+    return voxels;
+  }
+
+  void testUndoRedo()
+  {
+    TestHost host;
+    TestEffect effect;
+    host.wire(&effect);
+    effect.setParameterSetNode(this->EditorNode);
+    vtkTarnelSegmentEditorLogic* logic = host.Logic;
+    logic->SetSegmentEditorNode(this->EditorNode);
+    int historyEvents = 0, pauseEvents = 0, resumeEvents = 0;
+    vtkNew<vtkCallbackCommand> historyCommand, pauseCommand, resumeCommand;
+    historyCommand->SetCallback(CountEvent);
+    historyCommand->SetClientData(&historyEvents);
+    pauseCommand->SetCallback(CountEvent);
+    pauseCommand->SetClientData(&pauseEvents);
+    resumeCommand->SetCallback(CountEvent);
+    resumeCommand->SetClientData(&resumeEvents);
+    QCOMPARE(int(vtkTarnelSegmentEditorLogic::SegmentationHistoryChangedEvent), 1001);
+    QCOMPARE(int(vtkTarnelSegmentEditorLogic::PauseRenderEvent), 1002);
+    QCOMPARE(int(vtkTarnelSegmentEditorLogic::ResumeRenderEvent), 1003);
+    logic->AddObserver(vtkTarnelSegmentEditorLogic::SegmentationHistoryChangedEvent, historyCommand);
+    logic->AddObserver(vtkTarnelSegmentEditorLogic::PauseRenderEvent, pauseCommand);
+    logic->AddObserver(vtkTarnelSegmentEditorLogic::ResumeRenderEvent, resumeCommand);
+
+    QVERIFY(!logic->CanUndo());
+    QVERIFY(!logic->CanRedo());
+    QVERIFY(!logic->Undo());
+
+    // Three edits, each preceded by a saved state.
+    QList<QList<QList<int>>> statesA, statesB;
+    statesA << this->voxelsOf("A");
+    statesB << this->voxelsOf("B");
+    QVERIFY(logic->SaveStateForUndo());
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 1, 5), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    statesA << this->voxelsOf("A");
+    statesB << this->voxelsOf("B");
+    QVERIFY(logic->SaveStateForUndo());
+    this->EditorNode->SetSelectedSegmentID("B");
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 4, 8), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    statesA << this->voxelsOf("A");
+    statesB << this->voxelsOf("B");
+    QVERIFY(logic->SaveStateForUndo());
+    this->EditorNode->SetSelectedSegmentID("A");
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 2, 3), qTarnelSegmentEditorAbstractEffect::ModificationModeRemove);
+    statesA << this->voxelsOf("A");
+    statesB << this->voxelsOf("B");
+    QVERIFY(historyEvents >= 3);
+    QVERIFY(statesA[1] != statesA[0] && statesB[2] != statesB[1] && statesA[3] != statesA[2]);
+
+    // Undo to the start, each step restoring the exact voxels and labels.
+    QVERIFY(logic->CanUndo());
+    for (int state = 2; state >= 0; --state)
+    {
+      QVERIFY(logic->Undo());
+      QCOMPARE(this->voxelsOf("A"), statesA[state]);
+      QCOMPARE(this->voxelsOf("B"), statesB[state]);
+    }
+    QVERIFY(!logic->CanUndo());
+    QVERIFY(logic->CanRedo());
+    QCOMPARE(pauseEvents, 3);
+    QCOMPARE(resumeEvents, 3);
+
+    // Redo back to the last edit.
+    for (int state = 1; state <= 3; ++state)
+    {
+      QVERIFY(logic->Redo());
+      QCOMPARE(this->voxelsOf("A"), statesA[state]);
+      QCOMPARE(this->voxelsOf("B"), statesB[state]);
+    }
+    QVERIFY(!logic->CanRedo());
+
+    // A new edit after undo drops the redo states.
+    QVERIFY(logic->Undo());
+    QVERIFY(logic->SaveStateForUndo());
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 9, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    QVERIFY(!logic->CanRedo());
+    QVERIFY(logic->CanUndo());
+
+    // The limit of states and clearing.
+    logic->SetMaximumNumberOfUndoStates(2);
+    QCOMPARE(logic->GetMaximumNumberOfUndoStates(), 2);
+    const int before = historyEvents;
+    logic->ClearUndoState();
+    QVERIFY(historyEvents > before);
+    QVERIFY(!logic->CanUndo());
+    QVERIFY(!logic->CanRedo());
+
+    // Another segmentation: the states of the first one do not apply.
+    QVERIFY(logic->SaveStateForUndo());
+    QVERIFY(logic->CanUndo());
+    vtkNew<vtkKSDLSegmentationNode> other;
+    this->Scene->AddNode(other);
+    this->EditorNode->SetAndObserveSegmentationNode(other);
+    QVERIFY(!logic->CanUndo());
+    this->EditorNode->SetAndObserveSegmentationNode(nullptr);
+    QVERIFY(!logic->SaveStateForUndo());
+    logic->RemoveAllObservers();
+  }
+
+  void testPolygonMask()
+  {
+    // An axial slice through k = 3 of the 10x10x10 unit grid.
+    vtkNew<vtkKSDLSliceNode> sliceNode;
+    sliceNode->SetDimensions(100, 100, 1);
+    sliceNode->SetFieldOfView(50, 50, 1);
+    vtkNew<vtkMatrix4x4> sliceToRas;
+    sliceToRas->SetElement(2, 3, 3.0);
+    sliceNode->SetSliceToRAS(sliceToRas);
+    sliceNode->UpdateMatrices();
+    vtkNew<vtkMatrix4x4> rasToXy;
+    vtkMatrix4x4::Invert(sliceNode->GetXYToRAS(), rasToXy);
+
+    // A triangle and a square given in world coordinates, drawn in xy.
+    auto polygon = [&](const QList<QPointF>& ras) {
+      vtkNew<vtkPoints> points;
+      for (const QPointF& p : ras)
+      {
+        const double in[4] = { p.x(), p.y(), 3.0, 1.0 };
+        double out[4];
+        rasToXy->MultiplyPoint(in, out);
+        points->InsertNextPoint(out[0], out[1], 0.0);
+      }
+      vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
+      polyData->SetPoints(points);
+      return polyData;
+    };
+    vtkSmartPointer<vtkPolyData> square = polygon({ { 1.5, 1.5 }, { 4.5, 1.5 }, { 4.5, 4.5 }, { 1.5, 4.5 } });
+
+    vtkNew<vtkOrientedImageData> mask;
+    mask->SetExtent(0, 9, 0, 9, 0, 9);
+    mask->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    mask->GetPointData()->GetScalars()->Fill(7);
+    vtkTarnelSegmentEditorLogic::CreateMaskImageFromPolyData(square, mask, sliceNode);
+    QCOMPARE(CountVoxels(mask, 1.0), 9);
+    QCOMPARE(CountVoxels(mask, 0.0), 991);
+    for (int j = 2; j <= 4; ++j)
+      for (int i = 2; i <= 4; ++i)
+        QCOMPARE(mask->GetScalarComponentAsDouble(i, j, 3, 0), 1.0);
+
+    // Appending a right triangle (legs along the axes): the voxel centres
+    // strictly inside it, to an image with a shifted origin.
+    vtkSmartPointer<vtkPolyData> triangle = polygon({ { -0.25, -0.25 }, { 6.6, -0.25 }, { -0.25, 6.6 } });
+    vtkNew<vtkOrientedImageData> input;
+    input->SetExtent(0, 9, 0, 9, 0, 9);
+    input->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    input->GetPointData()->GetScalars()->Fill(0);
+    input->SetScalarComponentFromDouble(9, 9, 9, 0, 1.0);
+    vtkTarnelSegmentEditorLogic::AppendPolyMask(input, triangle, sliceNode);
+    int expected = 1;
+    for (int j = 0; j <= 9; ++j)
+      for (int i = 0; i <= 9; ++i)
+        expected += i + j <= 6 ? 1 : 0;
+    QCOMPARE(CountVoxels(input, 1.0), expected);
+    QCOMPARE(input->GetScalarComponentAsDouble(0, 0, 3, 0), 1.0);
+    QCOMPARE(input->GetScalarComponentAsDouble(0, 0, 2, 0), 0.0);
+    QCOMPARE(input->GetScalarComponentAsDouble(9, 9, 9, 0), 1.0);
+
+    // Fewer than three points or no slice node: nothing is drawn.
+    vtkSmartPointer<vtkPolyData> line = polygon({ { 1, 1 }, { 5, 5 } });
+    vtkTarnelSegmentEditorLogic::AppendPolyMask(input, line, sliceNode);
+    vtkTarnelSegmentEditorLogic::AppendPolyMask(input, square, nullptr);
+    QCOMPARE(CountVoxels(input, 1.0), expected);
   }
 
   void testConfirmSegmentVisible()
