@@ -7,7 +7,7 @@
 
 #include "itkDiffusionTensor3DInterpolateImageFunctionReimplementation.h"
 
-#include <itkBSplineInterpolateImageFunction.h>
+#include "itkBoundedBSplineInterpolator.h"
 
 namespace itk
 {
@@ -23,7 +23,7 @@ public:
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
   using typename Superclass::ImageType;
-  using BSplineInterpolateFunctionType = BSplineInterpolateImageFunction<ImageType, TCoordRep, double>;
+  using BSplineInterpolateFunctionType = tarnel_itk::BoundedBSplineInterpolator<ImageType, TCoordRep, double>;
 
   itkNewMacro(Self);
   itkTypeMacro(DiffusionTensor3DBSplineInterpolateImageFunction,

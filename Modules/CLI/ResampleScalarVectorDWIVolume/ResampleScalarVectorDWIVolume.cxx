@@ -14,7 +14,7 @@
 #include "itkPluginUtilities.h"
 #include "itkWindowedSincInterpolators.h"
 
-#include <itkBSplineInterpolateImageFunction.h>
+#include "itkBoundedBSplineInterpolator.h"
 #include <itkConstantBoundaryCondition.h>
 #include <itkImage.h>
 #include <itkImageFileReader.h>
@@ -47,7 +47,7 @@ typename itk::InterpolateImageFunction<TImage, double>::Pointer MakeInterpolator
     return itk::NearestNeighborInterpolateImageFunction<TImage, double>::New().GetPointer();
   if (list.interpolationType == "bs")
   {
-    auto bspline = itk::BSplineInterpolateImageFunction<TImage, double, double>::New();
+    auto bspline = tarnel_itk::BoundedBSplineInterpolator<TImage>::New();
     bspline->SetSplineOrder(static_cast<unsigned int>(list.splineOrder));
     return bspline.GetPointer();
   }

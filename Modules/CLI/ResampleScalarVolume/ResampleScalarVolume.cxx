@@ -8,9 +8,9 @@
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
 #include "itkToolVolumes.h"
+#include "itkBoundedBSplineInterpolator.h"
 #include "itkWindowedSincInterpolators.h"
 
-#include <itkBSplineInterpolateImageFunction.h>
 #include <itkIdentityTransform.h>
 #include <itkImage.h>
 #include <itkImageFileWriter.h>
@@ -32,29 +32,13 @@ constexpr unsigned int Dimension = 3;
 /// The interpolator named by the tool's interpolation option; any other
 /// name (the parser admits none) gives the linear one.
 template <typename TImage>
-typename itk::InterpolateImageFunction<TImage, double>::Pointer MakeInterpolator(
-  const std::string& name, const typename TImage::SizeType& inputSize)
+typename itk::InterpolateImageFunction<TImage, double>::Pointer MakeInterpolator(const std::string& name)
 {
   using Boundary = itk::ZeroFluxNeumannBoundaryCondition<TImage>;
   if (name == "nearestNeighbor")
     return itk::NearestNeighborInterpolateImageFunction<TImage, double>::New().GetPointer();
   if (name == "bspline")
-  {
-    // The toolkit's spline mirrors its support once at the border: a cubic
-    // support reaches two voxels past the edge, which leaves an axis of two
-    // voxels (a two-slice volume) and reads outside the coefficients. Such
-    // an axis gets the quadratic spline, whose support one mirror covers.
-    using SplineType = itk::BSplineInterpolateImageFunction<TImage, double, double>;
-    typename SplineType::Pointer spline = SplineType::New();
-    unsigned int order = 3;
-    for (unsigned int i = 0; i < TImage::ImageDimension; ++i)
-    {
-      if (inputSize[i] == 2)
-        order = 2;
-    }
-    spline->SetSplineOrder(order);
-    return spline.GetPointer();
-  }
+    return tarnel_itk::BoundedBSplineInterpolator<TImage>::New().GetPointer();
   // The sinc kernels are named by their windows.
   for (const char* window : { "hamming", "cosine", "welch", "lanczos", "blackman" })
   {
@@ -129,7 +113,7 @@ int DoIt(int argc, char* argv[], T)
     tarnel_itk::PluginFilterWatcher watchResample(resample, "Resample Volume", CLPProcessInformation);
     resample->SetInput(input);
     resample->SetTransform(itk::IdentityTransform<double, Dimension>::New());
-    resample->SetInterpolator(MakeInterpolator<ImageType>(interpolationType, inputSize));
+    resample->SetInterpolator(MakeInterpolator<ImageType>(interpolationType));
     resample->SetOutputOrigin(input->GetOrigin());
     resample->SetOutputSpacing(outputSpacing);
     resample->SetOutputDirection(input->GetDirection());

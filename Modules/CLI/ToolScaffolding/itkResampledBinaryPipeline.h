@@ -5,7 +5,7 @@
 #include "itkPluginFilterWatcher.h"
 #include "itkToolVolumes.h"
 
-#include <itkBSplineInterpolateImageFunction.h>
+#include "itkBoundedBSplineInterpolator.h"
 #include <itkImageFileWriter.h>
 #include <itkLinearInterpolateImageFunction.h>
 #include <itkNearestNeighborInterpolateImageFunction.h>
@@ -32,7 +32,7 @@ typename TImage::Pointer ResampleWithOrder(const TImage* moving, const TImage* r
     auto interpolator = itk::LinearInterpolateImageFunction<TImage, double>::New();
     return ResampleOntoGrid(moving, reference, interpolator.GetPointer(), processInformation);
   }
-  auto interpolator = itk::BSplineInterpolateImageFunction<TImage, double, double>::New();
+  auto interpolator = BoundedBSplineInterpolator<TImage>::New();
   interpolator->SetSplineOrder(static_cast<unsigned int>(order));
   interpolator->SetInputImage(moving);
   return ResampleOntoGrid(moving, reference, interpolator.GetPointer(), processInformation);

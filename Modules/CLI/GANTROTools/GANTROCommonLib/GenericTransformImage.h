@@ -11,10 +11,10 @@
 //
 // Transform kinds are told apart by the class name each object reports.
 
+#include "itkBoundedBSplineInterpolator.h"
 #include "itkResampleInPlaceImageFilter.h"
 
 #include <itkAffineTransform.h>
-#include <itkBSplineInterpolateImageFunction.h>
 #include <itkBSplineTransform.h>
 #include <itkBinaryThresholdImageFilter.h>
 #include <itkCastImageFilter.h>
@@ -177,7 +177,7 @@ typename itk::InterpolateImageFunction<TImage, double>::Pointer GetInterpolatorF
   }
   else if (interpolationMode == "BSpline")
   {
-    interpolator = itk::BSplineInterpolateImageFunction<TImage, double, double>::New();
+    interpolator = tarnel_itk::BoundedBSplineInterpolator<TImage>::New();
   }
   else if (interpolationMode == "WindowedSinc")
   {

@@ -3,17 +3,20 @@
 #include "ModuleProcessInformation.h"
 #include "ModuleProcessInformationRegistry.h"
 #include "TarnelCLIEntryPoint.h"
+#include "itkBoundedBSplineInterpolator.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
 
 #include <itkCastImageFilter.h>
 #include <itkImage.h>
+#include <itkImageRegionIterator.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace CLIToolTest;
@@ -79,6 +82,75 @@ private slots:
   void initTestCase()
   {
     QVERIFY2(this->Fixture.Load(GENERATOR_FIXTURE), this->Fixture.GetErrorMessage().c_str());
+  }
+
+  void boundedSplineOrder_data()
+  {
+    QTest::addColumn<unsigned int>("requested");
+    QTest::addColumn<qulonglong>("length");
+    QTest::addColumn<unsigned int>("expected");
+    QTest::newRow("cubic, one sample") << 3u << 1ull << 3u;
+    QTest::newRow("cubic, two samples") << 3u << 2ull << 2u;
+    QTest::newRow("quadratic, two samples") << 2u << 2ull << 2u;
+    QTest::newRow("quintic, two samples") << 5u << 2ull << 2u;
+    QTest::newRow("quintic, three samples") << 5u << 3ull << 4u;
+    QTest::newRow("quartic, three samples") << 4u << 3ull << 4u;
+    QTest::newRow("quintic, four samples") << 5u << 4ull << 5u;
+    QTest::newRow("cubic, three samples") << 3u << 3ull << 3u;
+    QTest::newRow("linear, two samples") << 1u << 2ull << 1u;
+  }
+
+  void boundedSplineOrder()
+  {
+    QFETCH(unsigned int, requested);
+    QFETCH(qulonglong, length);
+    QFETCH(unsigned int, expected);
+    QCOMPARE(tarnel_itk::BoundedSplineOrder(requested, length), expected);
+  }
+
+  // A two-slice volume: the cubic spline would read past the coefficients
+  // at the far slice. The bounded interpolator uses the quadratic one there,
+  // still passes through the samples, and gives the order back for a larger
+  // image.
+  void boundedSplineInterpolator()
+  {
+    using ImageType = itk::Image<float, 3>;
+    auto makeImage = [](itk::SizeValueType slices) {
+      ImageType::Pointer image = ImageType::New();
+      ImageType::SizeType size{ { 4, 4, slices } };
+      image->SetRegions(size);
+      image->Allocate();
+      float value = 0.0f;
+      for (itk::ImageRegionIterator<ImageType> it(image, image->GetBufferedRegion()); !it.IsAtEnd(); ++it)
+        it.Set(value += 1.5f);
+      return image;
+    };
+    using Interpolator = tarnel_itk::BoundedBSplineInterpolator<ImageType>;
+    Interpolator::Pointer spline = Interpolator::New();
+    spline->SetSplineOrder(3);
+    ImageType::Pointer thin = makeImage(2);
+    spline->SetInputImage(thin);
+    QCOMPARE(spline->GetSplineOrder(), 2u);
+    QCOMPARE(spline->GetRequestedSplineOrder(), 3u);
+    for (const ImageType::IndexType index : { ImageType::IndexType{ { 0, 0, 0 } }, ImageType::IndexType{ { 3, 3, 1 } },
+           ImageType::IndexType{ { 1, 2, 1 } } })
+    {
+      itk::ContinuousIndex<double, 3> at(index);
+      QVERIFY(std::abs(spline->EvaluateAtContinuousIndex(at) - thin->GetPixel(index)) < 1e-3);
+    }
+    itk::ContinuousIndex<double, 3> edge;
+    edge[0] = 3.4;
+    edge[1] = 3.4;
+    edge[2] = 1.4;
+    QVERIFY(std::isfinite(spline->EvaluateAtContinuousIndex(edge)));
+
+    ImageType::Pointer thick = makeImage(5);
+    spline->SetInputImage(thick);
+    QCOMPARE(spline->GetSplineOrder(), 3u);
+    spline->SetSplineOrder(5); // recomputes the coefficients of the image already set
+    QCOMPARE(spline->GetSplineOrder(), 5u);
+    const ImageType::IndexType inside{ { 2, 1, 3 } };
+    QVERIFY(std::abs(spline->EvaluateAtContinuousIndex(itk::ContinuousIndex<double, 3>(inside)) - thick->GetPixel(inside)) < 1e-3);
   }
 
   void splitString_data()
