@@ -105,6 +105,8 @@ void vtkKSDLScalarVolumeDisplayNode::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "ApplyThreshold: " << this->ApplyThreshold << "\n";
   os << indent << "LowerThreshold: " << this->LowerThreshold << "\n";
   os << indent << "UpperThreshold: " << this->UpperThreshold << "\n";
+  os << indent << "WindowMappingMethod: " << this->WindowMappingMethod << "\n";
+  os << indent << "InvertDisplayScalarRange: " << this->InvertDisplayScalarRange << "\n";
 }
 
 //----------------------------------------------------------------------------
@@ -118,6 +120,8 @@ void vtkKSDLScalarVolumeDisplayNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "autoWindowLevel", std::to_string(this->AutoWindowLevel));
   WriteXMLAttribute(of, "applyThreshold", std::to_string(this->ApplyThreshold));
   WriteXMLAttribute(of, "autoThreshold", std::to_string(this->AutoThreshold));
+  WriteXMLAttribute(of, "windowMappingMethod", std::to_string(this->WindowMappingMethod));
+  WriteXMLAttribute(of, "invertDisplayScalarRange", std::to_string(this->InvertDisplayScalarRange));
   if (!this->WindowLevelPresets.empty())
   {
     std::ostringstream presets;
@@ -167,6 +171,18 @@ void vtkKSDLScalarVolumeDisplayNode::ReadXMLAttributes(const char** atts)
     {
       this->AutoThreshold = atoi(a[1]);
     }
+    else if (!strcmp(a[0], "windowMappingMethod"))
+    {
+      const int method = atoi(a[1]);
+      if (method >= WindowMappingLinear && method < WindowMappingLast)
+      {
+        this->WindowMappingMethod = method;
+      }
+    }
+    else if (!strcmp(a[0], "invertDisplayScalarRange"))
+    {
+      this->InvertDisplayScalarRange = atoi(a[1]) ? 1 : 0;
+    }
     else if (!strcmp(a[0], "windowLevelPresets"))
     {
       this->WindowLevelPresets.clear();
@@ -206,6 +222,8 @@ void vtkKSDLScalarVolumeDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCo
   this->UpperThreshold = node->UpperThreshold;
   this->WindowLevelPresets = node->WindowLevelPresets;
   this->WindowLevelLocked = node->WindowLevelLocked;
+  this->WindowMappingMethod = node->WindowMappingMethod;
+  this->InvertDisplayScalarRange = node->InvertDisplayScalarRange;
   this->UpdateImageDataPipeline();
   this->Modified();
   this->EndModify(wasModifying);
@@ -312,6 +330,46 @@ void vtkKSDLScalarVolumeDisplayNode::SetThreshold(double lower, double upper)
   this->LowerThreshold = lower;
   this->UpperThreshold = upper;
   this->UpdateImageDataPipeline();
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetWindowMappingMethod(int method)
+{
+  if (method < WindowMappingLinear || method >= WindowMappingLast)
+  {
+    vtkErrorMacro("SetWindowMappingMethod: unknown method " << method);
+    return;
+  }
+  if (method == this->WindowMappingMethod)
+  {
+    return;
+  }
+  this->WindowMappingMethod = method;
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+double vtkKSDLScalarVolumeDisplayNode::MapWindowFraction(double t, int method)
+{
+  t = std::min(1.0, std::max(0.0, t));
+  switch (method)
+  {
+    case WindowMappingLogarithmic: return std::log10(9.0 * t + 1.0);
+    case WindowMappingInverseLogarithmic: return 1.0 - std::log10(9.0 * (1.0 - t) + 1.0);
+    default: return t;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::SetInvertDisplayScalarRange(int invert)
+{
+  invert = invert ? 1 : 0;
+  if (invert == this->InvertDisplayScalarRange)
+  {
+    return;
+  }
+  this->InvertDisplayScalarRange = invert;
   this->Modified();
 }
 

@@ -65,6 +65,33 @@ public:
   /// Scalar range of the displayed scalars ({0, 0} without image).
   void GetDisplayScalarRange(double range[2]);
 
+  // ---- Colour mapping of the window -------------------------------------
+  /// How the values inside the window are spread over the colours.
+  enum WindowMappingMethodType
+  {
+    WindowMappingLinear = 0,
+    /// log10(9 t + 1): more contrast in the low part of the window.
+    WindowMappingLogarithmic,
+    /// 1 - log10(9 (1 - t) + 1): more contrast in the high part.
+    WindowMappingInverseLogarithmic,
+    WindowMappingLast
+  };
+  vtkGetMacro(WindowMappingMethod, int);
+  /// Unknown methods are refused.
+  void SetWindowMappingMethod(int method);
+  /// The fraction of the colour range shown at fraction t (0..1) of the
+  /// window for a mapping method.
+  static double MapWindowFraction(double t, int method);
+
+  /// When on, the colours run from the top of the window to the bottom.
+  vtkGetMacro(InvertDisplayScalarRange, int);
+  void SetInvertDisplayScalarRange(int invert);
+  vtkBooleanMacro(InvertDisplayScalarRange, int);
+
+  /// The lookup table that colours the window (the colour node's lookup,
+  /// null for plain grey).
+  vtkScalarsToColors* GetLookupTable() { return this->GetColorLookup(); }
+
   // ---- Presets ----------------------------------------------------------
   void AddWindowLevelPreset(double window, double level);
   void ResetWindowLevelPresets();
@@ -98,6 +125,8 @@ protected:
   bool WindowLevelLocked = false;
   int ApplyThreshold = 0;
   int AutoThreshold = 0;
+  int WindowMappingMethod = WindowMappingLinear;
+  int InvertDisplayScalarRange = 0;
   double LowerThreshold = VTK_SHORT_MIN;
   double UpperThreshold = VTK_SHORT_MAX;
   std::vector<std::pair<double, double>> WindowLevelPresets;

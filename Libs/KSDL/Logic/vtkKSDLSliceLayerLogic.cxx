@@ -20,6 +20,7 @@
 #include <vtkLookupTable.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 
 #include <cmath>
@@ -301,6 +302,8 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
   double window = 255.0, level = 127.5;
   bool threshold = false;
   double lower = 0.0, upper = 0.0;
+  int mapping = vtkKSDLScalarVolumeDisplayNode::WindowMappingLinear;
+  int inverted = 0;
   if (vtkKSDLScalarVolumeDisplayNode* scalarDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(display))
   {
     window = scalarDisplay->GetWindow();
@@ -308,6 +311,14 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
     threshold = scalarDisplay->GetApplyThreshold() != 0;
     lower = scalarDisplay->GetLowerThreshold();
     upper = scalarDisplay->GetUpperThreshold();
+    mapping = scalarDisplay->GetWindowMappingMethod();
+    inverted = scalarDisplay->GetInvertDisplayScalarRange();
+  }
+  const bool remapped = inverted || mapping != vtkKSDLScalarVolumeDisplayNode::WindowMappingLinear;
+  if (!lookup && remapped)
+  {
+    // Inverted or non-linear grey goes through the grey ramp, remapped below.
+    lookup = this->GreyLookup;
   }
   this->MapToWindowLevel->SetWindow(window != 0.0 ? window : 1e-6);
   this->MapToWindowLevel->SetLevel(level);
@@ -337,13 +348,33 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
     rgba = this->MapToColors->GetOutputPort();
   }
   // The window maps the scalars onto 0-255; the lookup table colours that range.
-  if (lookup && (lookup != this->WindowedLookupSource || lookup->GetMTime() != this->WindowedLookupSourceTime))
+  if (lookup && (lookup != this->WindowedLookupSource || lookup->GetMTime() != this->WindowedLookupSourceTime ||
+                 mapping != this->WindowedLookupMapping || inverted != this->WindowedLookupInverted))
   {
     this->WindowedLookup = vtkSmartPointer<vtkScalarsToColors>::Take(lookup->NewInstance());
     this->WindowedLookup->DeepCopy(lookup);
     this->WindowedLookup->SetRange(0.0, 255.0);
+    if (remapped)
+    {
+      // Window fraction t takes the colour at MapWindowFraction(t) of the
+      // lookup, read from its top down when inverted.
+      vtkNew<vtkLookupTable> remappedLookup;
+      remappedLookup->SetNumberOfTableValues(256);
+      remappedLookup->SetRange(0.0, 255.0);
+      for (int i = 0; i < 256; ++i)
+      {
+        const double t = (inverted ? 255 - i : i) / 255.0;
+        const double position = 255.0 * vtkKSDLScalarVolumeDisplayNode::MapWindowFraction(t, mapping);
+        double rgb[3];
+        this->WindowedLookup->GetColor(position, rgb);
+        remappedLookup->SetTableValue(i, rgb[0], rgb[1], rgb[2], this->WindowedLookup->GetOpacity(position));
+      }
+      this->WindowedLookup = remappedLookup.GetPointer();
+    }
     this->WindowedLookupSource = lookup;
     this->WindowedLookupSourceTime = lookup->GetMTime();
+    this->WindowedLookupMapping = mapping;
+    this->WindowedLookupInverted = inverted;
   }
   if (lookup && this->MapToColors->GetLookupTable() != this->WindowedLookup)
   {

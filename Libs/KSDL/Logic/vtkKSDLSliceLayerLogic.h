@@ -101,6 +101,9 @@ protected:
   vtkSmartPointer<vtkScalarsToColors> WindowedLookup;
   vtkScalarsToColors* WindowedLookupSource = nullptr;
   vtkMTimeType WindowedLookupSourceTime = 0;
+  /// Mapping method and inversion the windowed lookup was made for.
+  int WindowedLookupMapping = 0;
+  int WindowedLookupInverted = 0;
 
 private:
   vtkKSDLSliceLayerLogic(const vtkKSDLSliceLayerLogic&) = delete;

@@ -47,7 +47,16 @@
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkTarnelApplicationLogic.h>
 
+#include <ctkCollapsibleGroupBox.h>
+#include <ctkVTKHistogram.h>
+
 #include <vtkAlgorithm.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkDoubleArray.h>
+#include <vtkFloatArray.h>
+#include <vtkIntArray.h>
+#include <vtkShortArray.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkAlgorithmOutput.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
@@ -55,6 +64,8 @@
 #include <vtkSmartPointer.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -65,6 +76,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sstream>
 
 namespace
 {
@@ -84,6 +97,29 @@ bool writeText(const QString& path, const QByteArray& text)
 {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+/// A scalar volume in the scene whose voxels hold the values of \a values,
+/// with its default display node.
+vtkKSDLScalarVolumeNode* addVolumeWithScalars(vtkDataArray* values, const char* name)
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(static_cast<int>(values->GetNumberOfTuples()), 1, 1);
+  image->GetPointData()->SetScalars(values);
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName(name);
+  scene()->AddNode(volume);
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  return volume;
+}
+
+/// The colour of a background point as (r, g, b).
+QList<double> pointColor(vtkColorTransferFunction* function, int index)
+{
+  double node[6];
+  function->GetNodeValue(index, node);
+  return QList<double>() << node[1] << node[2] << node[3];
 }
 
 /// The RGBA pixel a slice view draws at its centre.
@@ -120,6 +156,11 @@ private slots:
   void displayWidgetsEditTheDisplayNode();
   void diffusionWeightedDisplayChoosesTheComponent();
   void presetButtonsSetWindowLevel();
+  void scalarDisplayInvertsAndMapsTheWindow();
+  void histogramBins_data();
+  void histogramBins();
+  void histogramBinsOnlyWhenShownAndExpanded();
+  void histogramBackgroundFollowsWindowLevelAndThreshold();
   void moduleRegistersReaderAndWriter();
   void panelConvertsBetweenScalarAndLabelMap();
 
@@ -600,6 +641,246 @@ void qTarnelVolumesModuleTest::presetButtonsSetWindowLevel()
   QVERIFY(presets);
   QVERIFY(presets->findChildren<QToolButton*>().isEmpty());
   QCOMPARE(widget.findChild<QWidget*>("PresetsGroupBox")->findChildren<QToolButton*>().size(), 7);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::scalarDisplayInvertsAndMapsTheWindow()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  const QString file = ExampleData + "BrainProtonDensitySliceBorder20.nhdr";
+  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(file.toUtf8().constData(), "brain");
+  QVERIFY(volume);
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
+  QVERIFY(display);
+  qTarnelScalarVolumeDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  widget.setKSDLVolumeNode(volume);
+  vtkNew<vtkKSDLSliceLogic> sliceLogic;
+  sliceLogic->SetKSDLScene(scene());
+  sliceLogic->SetName("InvertTest");
+  sliceLogic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  sliceLogic->FitSliceToBackground(64, 64);
+  display->SetAutoWindowLevel(0);
+  double range[2];
+  display->GetDisplayScalarRange(range);
+  display->SetWindowLevelMinMax(range[0], range[1]);
+  const QList<int> plain = centrePixel(sliceLogic);
+  QCOMPARE(plain.size(), 4);
+
+  // Invert: the grey of the voxel becomes its complement.
+  QCheckBox* invert = widget.findChild<QCheckBox*>("InvertDisplayScalarRangeCheckbox");
+  QVERIFY(invert);
+  invert->setChecked(true);
+  QCOMPARE(display->GetInvertDisplayScalarRange(), 1);
+  const QList<int> inverted = centrePixel(sliceLogic);
+  QVERIFY2(qAbs(inverted[0] + plain[0] - 255) <= 2, qPrintable(QString("%1 %2").arg(inverted[0]).arg(plain[0])));
+  QCOMPARE(inverted[3], 255);
+  display->SetInvertDisplayScalarRange(0);
+  QVERIFY(!invert->isChecked());
+  QCOMPARE(centrePixel(sliceLogic)[0], plain[0]);
+
+  // Logarithmic mapping brightens the lower part of the window, inverse
+  // logarithmic darkens it; the node's change shows in the combo box.
+  QComboBox* mapping = widget.findChild<QComboBox*>("ScalarMappingComboBox");
+  QVERIFY(mapping);
+  QCOMPARE(mapping->count(), 3);
+  QCOMPARE(mapping->itemText(2), QString("Inverse logarithmic"));
+  QVERIFY(plain[0] > 5 && plain[0] < 250);
+  mapping->setCurrentIndex(1);
+  QCOMPARE(display->GetWindowMappingMethod(), 1);
+  QCOMPARE(widget.scalarMappingMethod(), 1);
+  QVERIFY(centrePixel(sliceLogic)[0] > plain[0]);
+  display->SetWindowMappingMethod(vtkKSDLScalarVolumeDisplayNode::WindowMappingInverseLogarithmic);
+  QCOMPARE(mapping->currentIndex(), 2);
+  QVERIFY(centrePixel(sliceLogic)[0] < plain[0]);
+  // An unknown method is refused.
+  display->SetWindowMappingMethod(7);
+  QCOMPARE(display->GetWindowMappingMethod(), 2);
+
+  // Both settings travel with copies of the node.
+  vtkNew<vtkKSDLScalarVolumeDisplayNode> copy;
+  display->SetInvertDisplayScalarRange(1);
+  copy->CopyContent(display, true);
+  QCOMPARE(copy->GetInvertDisplayScalarRange(), 1);
+  QCOMPARE(copy->GetWindowMappingMethod(), 2);
+  // and with the scene file.
+  std::ostringstream xml;
+  display->WriteXML(xml, 0);
+  QVERIFY(QString::fromStdString(xml.str()).contains("windowMappingMethod=\"2\""));
+  QVERIFY(QString::fromStdString(xml.str()).contains("invertDisplayScalarRange=\"1\""));
+  vtkNew<vtkKSDLScalarVolumeDisplayNode> read;
+  const char* atts[] = { "windowMappingMethod", "1", "invertDisplayScalarRange", "1", nullptr };
+  read->ReadXMLAttributes(atts);
+  QCOMPARE(read->GetWindowMappingMethod(), 1);
+  QCOMPARE(read->GetInvertDisplayScalarRange(), 1);
+
+  // Without a node the controls write nothing.
+  widget.setKSDLVolumeNode(static_cast<vtkKSDLNode*>(nullptr));
+  QVERIFY(!widget.isEnabled());
+  widget.setInvert(false);
+  widget.setScalarMappingMethod(0);
+  QCOMPARE(display->GetInvertDisplayScalarRange(), 1);
+  QCOMPARE(display->GetWindowMappingMethod(), 2);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::histogramBins_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<double>("minimum");
+  QTest::addColumn<double>("maximum");
+  QTest::addColumn<int>("bins");
+  QTest::addColumn<QString>("centre");
+  QTest::newRow("unsigned char 0-255") << int(VTK_UNSIGNED_CHAR) << 0. << 255. << 256 << "127.5";
+  QTest::newRow("float") << int(VTK_FLOAT) << 0. << 10. << 1000 << "5";
+  QTest::newRow("int 0-5000") << int(VTK_INT) << 0. << 5000. << 1000 << "2500";
+  QTest::newRow("constant int") << int(VTK_INT) << 7. << 7. << 1 << "7";
+  QTest::newRow("CT short") << int(VTK_SHORT) << -1024. << 3071. << 1000 << "1023.5";
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::histogramBins()
+{
+  QFETCH(int, type);
+  QFETCH(double, minimum);
+  QFETCH(double, maximum);
+  QFETCH(int, bins);
+  QFETCH(QString, centre);
+  vtkSmartPointer<vtkDataArray> values = vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(type));
+  const int count = 101;
+  values->SetNumberOfTuples(count);
+  for (int i = 0; i < count; ++i)
+  {
+    values->SetTuple1(i, minimum + (maximum - minimum) * i / (count - 1));
+  }
+  vtkKSDLScalarVolumeNode* volume = addVolumeWithScalars(values, "histogram");
+  qTarnelScalarVolumeDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  widget.setKSDLVolumeNode(volume);
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  ctkCollapsibleGroupBox* section = widget.findChild<ctkCollapsibleGroupBox*>("HistogramGroupBox");
+  QVERIFY(section);
+  section->setCollapsed(false);
+  QCOMPARE(widget.histogram()->count(), bins);
+  // Every voxel is counted once.
+  int total = 0;
+  for (int i = 0; i < widget.histogram()->count(); ++i)
+  {
+    total += widget.histogram()->controlPoint(i).value().toInt();
+  }
+  QCOMPARE(total, count);
+  QCOMPARE(widget.findChild<QLabel*>("MinValueLabel")->text(), QString::number(minimum, 'g', 5));
+  QCOMPARE(widget.findChild<QLabel*>("CenterValueLabel")->text(), centre);
+  QCOMPARE(widget.findChild<QLabel*>("MaxValueLabel")->text(), QString::number(maximum, 'g', 5));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::histogramBinsOnlyWhenShownAndExpanded()
+{
+  vtkNew<vtkUnsignedCharArray> values;
+  values->SetNumberOfTuples(256);
+  for (int i = 0; i < 256; ++i)
+  {
+    values->SetValue(i, static_cast<unsigned char>(i));
+  }
+  vtkKSDLScalarVolumeNode* volume = addVolumeWithScalars(values, "lazy");
+  qTarnelScalarVolumeDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  QSignalSpy builds(widget.histogram(), SIGNAL(changed()));
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  ctkCollapsibleGroupBox* section = widget.findChild<ctkCollapsibleGroupBox*>("HistogramGroupBox");
+  QVERIFY(section && section->collapsed());
+  widget.setKSDLVolumeNode(volume);
+  QCOMPARE(builds.count(), 0);
+  QCOMPARE(widget.histogramBackground()->GetSize(), 0);
+  section->setCollapsed(false);
+  QCOMPARE(builds.count(), 1);
+  QVERIFY(widget.histogramBackground()->GetSize() > 0);
+  // Collapsing and expanding again without a change of the data: no binning.
+  section->setCollapsed(true);
+  section->setCollapsed(false);
+  QCOMPARE(builds.count(), 1);
+  // A change of the data (or of the display node) bins again once.
+  values->SetValue(0, 255);
+  values->Modified();
+  volume->GetVolumeDisplayNode()->Modified();
+  QCOMPARE(builds.count(), 2);
+  // A hidden widget does not bin.
+  widget.hide();
+  values->Modified();
+  volume->GetVolumeDisplayNode()->Modified();
+  QCOMPARE(builds.count(), 2);
+  widget.show();
+  QCOMPARE(builds.count(), 3);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::histogramBackgroundFollowsWindowLevelAndThreshold()
+{
+  vtkNew<vtkShortArray> values;
+  values->SetNumberOfTuples(2);
+  values->SetValue(0, -1024);
+  values->SetValue(1, 3071);
+  vtkKSDLScalarVolumeNode* volume = addVolumeWithScalars(values, "ct");
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
+  QVERIFY(display);
+  display->SetAndObserveColorNodeID(vtkKSDLColorLogic::GetDefaultVolumeColorNodeID());
+  display->SetAutoWindowLevel(0);
+  display->SetWindowLevelMinMax(-160, 240);
+  qTarnelScalarVolumeDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  widget.setKSDLVolumeNode(volume);
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  widget.findChild<ctkCollapsibleGroupBox*>("HistogramGroupBox")->setCollapsed(false);
+  vtkColorTransferFunction* background = widget.histogramBackground();
+
+  // Lookup colour of 0 up to -160, 50 ramp points up to 240, colour of 255
+  // up to 3071.
+  QCOMPARE(background->GetSize(), 2 + 50 + 2);
+  double node[6];
+  background->GetNodeValue(1, node);
+  QCOMPARE(node[0], -160.);
+  QCOMPARE(pointColor(background, 0), QList<double>() << 0. << 0. << 0.);
+  background->GetNodeValue(2, node);
+  QVERIFY(qAbs(node[0] - (-160.)) < 0.1);
+  background->GetNodeValue(51, node);
+  QVERIFY(qAbs(node[0] - 240.) < 0.1);
+  background->GetNodeValue(53, node);
+  QCOMPARE(node[0], 3071.);
+  QCOMPARE(pointColor(background, 53), QList<double>() << 1. << 1. << 1.);
+  // Linear ramp: point i = 24 is grey 24/49.
+  QVERIFY(qAbs(pointColor(background, 2 + 24)[0] - 24. / 49.) < 0.01);
+
+  // Logarithmic and inverse logarithmic ramps.
+  widget.findChild<QComboBox*>("ScalarMappingComboBox")->setCurrentIndex(1);
+  QVERIFY(qAbs(pointColor(background, 2 + 24)[0] - 0.733) < 0.01);
+  QVERIFY(qAbs(pointColor(background, 2)[0]) < 0.01);
+  QVERIFY(qAbs(pointColor(background, 51)[0] - 1.) < 0.01);
+  widget.findChild<QComboBox*>("ScalarMappingComboBox")->setCurrentIndex(2);
+  QVERIFY(qAbs(pointColor(background, 2 + 24)[0] - 0.252) < 0.01);
+  widget.findChild<QComboBox*>("ScalarMappingComboBox")->setCurrentIndex(0);
+
+  // Threshold 0..1000: dark grey below 0 and above 1000, ramp clipped to 0..240.
+  display->SetThreshold(0, 1000);
+  display->SetApplyThreshold(1);
+  QCOMPARE(pointColor(background, 0), QList<double>() << 0.2 << 0.2 << 0.2);
+  background->GetNodeValue(1, node);
+  QCOMPARE(node[0], 0.);
+  background->GetNodeValue(2, node);
+  QVERIFY(qAbs(node[0]) < 0.1);
+  QVERIFY(qAbs(pointColor(background, 2)[0] - 160. / 400.) < 0.01);
+  const int size = background->GetSize();
+  QCOMPARE(pointColor(background, size - 1), QList<double>() << 0.2 << 0.2 << 0.2);
+  background->GetNodeValue(size - 2, node);
+  QVERIFY(qAbs(node[0] - 1000.) < 0.1);
+
+  // Direct colour mapping: the ramp is two grey points.
+  display->SetApplyThreshold(0);
+  display->SetScalarRangeFlag(vtkKSDLDisplayNode::UseDirectMapping);
+  QCOMPARE(background->GetSize(), 2 + 2 + 2);
 }
 
 //-----------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include <ctkColorPickerButton.h>
 #include <ctkSliderWidget.h>
 #include <ctkVTKAbstractMatrixWidget.h>
+#include <ctkVTKColorTransferFunction.h>
+#include <ctkVTKHistogram.h>
 #include <ctkVTKDataSetArrayComboBox.h>
 #include <ctkVTKPropertyWidget.h>
 #include <ctkVTKSurfaceMaterialPropertyWidget.h>
@@ -15,6 +17,8 @@
 #include <QTest>
 
 #include <vtkCellData.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkDoubleArray.h>
 #include <vtkFloatArray.h>
 #include <vtkIntArray.h>
 #include <vtkMatrix4x4.h>
@@ -58,6 +62,8 @@ private Q_SLOTS:
   void textPropertyWidget();
   void dataSetArrays();
   void matrixWidget();
+  void histogramCountsAComponent();
+  void colorTransferFunctionFollowsTheVTKFunction();
 };
 
 //----------------------------------------------------------------------------
@@ -354,6 +360,86 @@ void ctkVTKPropertyWidgetsTest::matrixWidget()
   QCOMPARE(widget.value(0, 3), 0.);
   matrix->SetElement(0, 0, 2.); // no longer followed
   QVERIFY(widget.item(0, 0)->text().isEmpty());
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::histogramCountsAComponent()
+{
+  ctkVTKHistogram histogram;
+  QSignalSpy changed(&histogram, SIGNAL(changed()));
+  histogram.build();
+  QCOMPARE(histogram.count(), 0);
+  QCOMPARE(changed.count(), 1);
+
+  // Two components; the second is binned: values 0, 1, 1, 3 in 4 integer bins.
+  vtkNew<vtkIntArray> values;
+  values->SetNumberOfComponents(2);
+  const int data[4][2] = { { 9, 0 }, { 9, 1 }, { 9, 1 }, { 9, 3 } };
+  for (const auto& tuple : data)
+  {
+    values->InsertNextTuple2(tuple[0], tuple[1]);
+  }
+  histogram.setDataArray(values);
+  histogram.setComponent(1);
+  histogram.setNumberOfBins(100);
+  histogram.build();
+  QCOMPARE(histogram.count(), 4);
+  QCOMPARE(histogram.controlPoint(0).value().toInt(), 1);
+  QCOMPARE(histogram.controlPoint(1).value().toInt(), 2);
+  QCOMPARE(histogram.controlPoint(2).value().toInt(), 0);
+  QCOMPARE(histogram.controlPoint(3).value().toInt(), 1);
+  QCOMPARE(histogram.maxValue().toInt(), 2);
+  QCOMPARE(histogram.value(1.2).toInt(), 2);
+  QCOMPARE(histogram.minRange(), 0.);
+  QCOMPARE(histogram.maxRange(), 3.);
+  // A histogram is not edited.
+  QCOMPARE(histogram.insertControlPoint(ctkControlPoint()), -1);
+
+  // Real values: as many bins as asked, the largest value in the last one.
+  vtkNew<vtkDoubleArray> reals;
+  for (int i = 0; i <= 10; ++i)
+  {
+    reals->InsertNextValue(i / 10.);
+  }
+  histogram.setDataArray(reals);
+  histogram.setComponent(0);
+  histogram.setNumberOfBins(5);
+  histogram.build();
+  QCOMPARE(histogram.count(), 5);
+  QCOMPARE(histogram.controlPoint(4).value().toInt(), 3);
+  // A component the array lacks, or a deleted array, gives an empty histogram.
+  histogram.setComponent(3);
+  histogram.build();
+  QCOMPARE(histogram.count(), 0);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKPropertyWidgetsTest::colorTransferFunctionFollowsTheVTKFunction()
+{
+  vtkNew<vtkColorTransferFunction> function;
+  ctkVTKColorTransferFunction wrapper(function);
+  QSignalSpy changed(&wrapper, SIGNAL(changed()));
+  function->AddRGBPoint(-10, 0, 0, 0);
+  function->AddRGBPoint(10, 1, 0.5, 0);
+  QVERIFY(changed.count() >= 2);
+  QCOMPARE(wrapper.count(), 2);
+  QCOMPARE(wrapper.minRange(), -10.);
+  QCOMPARE(wrapper.maxRange(), 10.);
+  QCOMPARE(wrapper.controlPoint(1).value().value<QColor>(), QColor::fromRgbF(1, 0.5, 0));
+  const QColor middle = wrapper.value(0).value<QColor>();
+  QVERIFY(qAbs(middle.redF() - 0.5) < 0.01);
+  // Edits go to the VTK function.
+  wrapper.setControlPointValue(0, QColor(Qt::blue));
+  double rgb[3];
+  function->GetColor(-10, rgb);
+  QCOMPARE(rgb[2], 1.);
+  wrapper.removeControlPoint(10);
+  QCOMPARE(function->GetSize(), 1);
+  wrapper.setColorTransferFunction(nullptr);
+  QCOMPARE(wrapper.count(), 0);
+  const int before = changed.count();
+  function->AddRGBPoint(5, 1, 1, 1);
+  QCOMPARE(changed.count(), before);
 }
 
 QTEST_MAIN(ctkVTKPropertyWidgetsTest)
