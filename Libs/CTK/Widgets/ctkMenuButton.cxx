@@ -1,6 +1,8 @@
 #include "ctkMenuButton.h"
 
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -86,10 +88,34 @@ void ctkMenuButton::paintEvent(QPaintEvent*)
   painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
 }
 
+void ctkMenuButton::connectNotify(const QMetaMethod& signal)
+{
+  this->QPushButton::connectNotify(signal);
+  // QPushButton::setMenu connects pressed() to a slot that runs the menu
+  // modally on any press (mouse, keyboard or click()): only the arrow and
+  // the menu keys open it here.
+  if (signal == QMetaMethod::fromSignal(&QAbstractButton::pressed))
+  {
+    disconnect(this, SIGNAL(pressed()), this, SLOT(_q_popupPressed()));
+  }
+}
+
+void ctkMenuButton::keyPressEvent(QKeyEvent* event)
+{
+  const bool menuKey = (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))
+    || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier);
+  if (menu() && menuKey)
+  {
+    showMenu();
+    event->accept();
+    return;
+  }
+  this->QPushButton::keyPressEvent(event);
+}
+
 void ctkMenuButton::mousePressEvent(QMouseEvent* event)
 {
   // QPushButton opens (and runs) its menu on any press: only the arrow does here.
-  disconnect(this, SIGNAL(pressed()), this, SLOT(_q_popupPressed()));
   if (menu() && event->button() == Qt::LeftButton && indicatorRect().contains(event->pos()))
   {
     showMenu();

@@ -11,7 +11,8 @@ class ctkMenuButtonPrivate;
 /// \brief A push button with a separate drop-down arrow on its right.
 ///
 /// Clicking the arrow opens the menu; clicking the rest of the button is a
-/// plain click (the menu stays closed).
+/// plain click (the menu stays closed), as are click() from code and the
+/// Space key. Alt+Down or F4 opens the menu from the keyboard.
 class CTKWIDGETS_EXPORT ctkMenuButton : public QPushButton
 {
   Q_OBJECT
@@ -34,6 +35,10 @@ public Q_SLOTS:
 protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  /// Drops QPushButton's "open the menu on every press" connection as soon
+  /// as setMenu makes it.
+  void connectNotify(const QMetaMethod& signal) override;
   bool hitButton(const QPoint& pos) const override;
 
   QScopedPointer<ctkMenuButtonPrivate> d_ptr;

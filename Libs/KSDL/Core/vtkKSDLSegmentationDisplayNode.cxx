@@ -2,8 +2,15 @@
 
 #include "vtkKSDLSegmentationNode.h"
 
+#include <vtkDataObject.h>
 #include <vtkObjectFactory.h>
+#include <vtkPolyData.h>
+#include <vtkSegment.h>
 #include <vtkSegmentation.h>
+#include <vtkSegmentationConverter.h>
+#include <vtkSegmentationConverterFactory.h>
+#include <vtkSegmentationConverterRule.h>
+#include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
 
 #include <cstdlib>
@@ -24,6 +31,9 @@ void vtkKSDLSegmentationDisplayNode::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "Visibility2DOutline: " << this->Visibility2DOutline << "\n";
   os << indent << "Opacity2DFill: " << this->Opacity2DFill << "\n";
   os << indent << "Opacity2DOutline: " << this->Opacity2DOutline << "\n";
+  os << indent << "Opacity3D: " << this->Opacity3D << "\n";
+  os << indent << "PreferredDisplayRepresentationName2D: " << this->PreferredDisplayRepresentationName2D << "\n";
+  os << indent << "PreferredDisplayRepresentationName3D: " << this->PreferredDisplayRepresentationName3D << "\n";
   os << indent << "ClippingCapSurface: " << this->ClippingCapSurface << "\n";
   os << indent << "ClippingCapOpacity: " << this->ClippingCapOpacity << "\n";
   os << indent << "ClippingOutline: " << this->ClippingOutline << "\n";
@@ -112,16 +122,192 @@ double vtkKSDLSegmentationDisplayNode::GetSegmentOpacity3D(const std::string& se
   return properties.Opacity3D;
 }
 
-void vtkKSDLSegmentationDisplayNode::SetSegmentOpacity3D(const std::string& segmentID, double opacity)
+template <typename Member, typename Value>
+bool vtkKSDLSegmentationDisplayNode::SetSegmentProperty(
+  const std::string& segmentID, Member member, Value value, const char* caller)
 {
   SegmentDisplayProperties properties;
   if (!this->GetSegmentDisplayProperties(segmentID, properties))
   {
-    vtkErrorMacro("SetSegmentOpacity3D: empty segment ID");
-    return;
+    vtkErrorMacro(<< caller << ": empty segment ID");
+    return false;
   }
-  properties.Opacity3D = opacity;
+  properties.*member = value;
   this->SetSegmentDisplayProperties(segmentID, properties);
+  return true;
+}
+
+void vtkKSDLSegmentationDisplayNode::SetSegmentOpacity3D(const std::string& segmentID, double opacity)
+{
+  this->SetSegmentProperty(segmentID, &SegmentDisplayProperties::Opacity3D, opacity, "SetSegmentOpacity3D");
+}
+
+double vtkKSDLSegmentationDisplayNode::GetSegmentOpacity2DFill(const std::string& segmentID)
+{
+  SegmentDisplayProperties properties;
+  this->GetSegmentDisplayProperties(segmentID, properties);
+  return properties.Opacity2DFill;
+}
+
+void vtkKSDLSegmentationDisplayNode::SetSegmentOpacity2DFill(const std::string& segmentID, double opacity)
+{
+  this->SetSegmentProperty(segmentID, &SegmentDisplayProperties::Opacity2DFill, opacity, "SetSegmentOpacity2DFill");
+}
+
+double vtkKSDLSegmentationDisplayNode::GetSegmentOpacity2DOutline(const std::string& segmentID)
+{
+  SegmentDisplayProperties properties;
+  this->GetSegmentDisplayProperties(segmentID, properties);
+  return properties.Opacity2DOutline;
+}
+
+void vtkKSDLSegmentationDisplayNode::SetSegmentOpacity2DOutline(const std::string& segmentID, double opacity)
+{
+  this->SetSegmentProperty(
+    segmentID, &SegmentDisplayProperties::Opacity2DOutline, opacity, "SetSegmentOpacity2DOutline");
+}
+
+bool vtkKSDLSegmentationDisplayNode::GetSegmentVisibility3D(const std::string& segmentID)
+{
+  SegmentDisplayProperties properties;
+  this->GetSegmentDisplayProperties(segmentID, properties);
+  return properties.Visible3D;
+}
+
+void vtkKSDLSegmentationDisplayNode::SetSegmentVisibility3D(const std::string& segmentID, bool visible)
+{
+  this->SetSegmentProperty(segmentID, &SegmentDisplayProperties::Visible3D, visible, "SetSegmentVisibility3D");
+}
+
+bool vtkKSDLSegmentationDisplayNode::GetSegmentVisibility2DFill(const std::string& segmentID)
+{
+  SegmentDisplayProperties properties;
+  this->GetSegmentDisplayProperties(segmentID, properties);
+  return properties.Visible2DFill;
+}
+
+void vtkKSDLSegmentationDisplayNode::SetSegmentVisibility2DFill(const std::string& segmentID, bool visible)
+{
+  this->SetSegmentProperty(
+    segmentID, &SegmentDisplayProperties::Visible2DFill, visible, "SetSegmentVisibility2DFill");
+}
+
+bool vtkKSDLSegmentationDisplayNode::GetSegmentVisibility2DOutline(const std::string& segmentID)
+{
+  SegmentDisplayProperties properties;
+  this->GetSegmentDisplayProperties(segmentID, properties);
+  return properties.Visible2DOutline;
+}
+
+void vtkKSDLSegmentationDisplayNode::SetSegmentVisibility2DOutline(const std::string& segmentID, bool visible)
+{
+  this->SetSegmentProperty(
+    segmentID, &SegmentDisplayProperties::Visible2DOutline, visible, "SetSegmentVisibility2DOutline");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationDisplayNode::SetPreferredDisplayRepresentationName3D(const char* representationName)
+{
+  const std::string name = representationName ? representationName : "";
+  if (name != this->PreferredDisplayRepresentationName3D)
+  {
+    this->PreferredDisplayRepresentationName3D = name;
+    this->Modified();
+  }
+}
+
+void vtkKSDLSegmentationDisplayNode::SetPreferredDisplayRepresentationName2D(const char* representationName)
+{
+  const std::string name = representationName ? representationName : "";
+  if (name != this->PreferredDisplayRepresentationName2D)
+  {
+    this->PreferredDisplayRepresentationName2D = name;
+    this->Modified();
+  }
+}
+
+void vtkKSDLSegmentationDisplayNode::GetPolyDataRepresentationNames(std::set<std::string>& representationNames)
+{
+  representationNames.clear();
+  std::set<std::string> all;
+  vtkKSDLSegmentationNode* segmentationNode = this->GetSegmentationNode();
+  if (segmentationNode)
+  {
+    segmentationNode->GetSegmentation()->GetConverter()->GetAvailableRepresentationNames(all);
+  }
+  else
+  {
+    all.insert(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName());
+    all.insert(vtkSegmentationConverter::GetClosedSurfaceRepresentationName());
+  }
+  // A representation's data type is told by the rules that produce or read it.
+  for (const std::string& name : all)
+  {
+    for (vtkSegmentationConverterRule* rule : vtkSegmentationConverterFactory::GetInstance()->GetConverterRules())
+    {
+      if (name != rule->GetSourceRepresentationName() && name != rule->GetTargetRepresentationName())
+      {
+        continue;
+      }
+      vtkSmartPointer<vtkDataObject> object =
+        vtkSmartPointer<vtkDataObject>::Take(rule->ConstructRepresentationObjectByRepresentation(name));
+      if (vtkPolyData::SafeDownCast(object))
+      {
+        representationNames.insert(name);
+      }
+      break;
+    }
+  }
+}
+
+std::string vtkKSDLSegmentationDisplayNode::GetDisplayRepresentationName3D()
+{
+  vtkKSDLSegmentationNode* segmentationNode = this->GetSegmentationNode();
+  if (!segmentationNode)
+  {
+    return std::string();
+  }
+  vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+  std::set<std::string> polyDataNames;
+  this->GetPolyDataRepresentationNames(polyDataNames);
+  auto held = [&](const std::string& name)
+  { return !name.empty() && polyDataNames.count(name) && segmentation->ContainsRepresentation(name); };
+  if (held(this->PreferredDisplayRepresentationName3D))
+  {
+    return this->PreferredDisplayRepresentationName3D;
+  }
+  if (held(segmentation->GetSourceRepresentationName()))
+  {
+    return segmentation->GetSourceRepresentationName();
+  }
+  if (held(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()))
+  {
+    return vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  }
+  for (const std::string& name : polyDataNames)
+  {
+    if (held(name))
+    {
+      return name;
+    }
+  }
+  return std::string();
+}
+
+std::string vtkKSDLSegmentationDisplayNode::GetDisplayRepresentationName2D()
+{
+  vtkKSDLSegmentationNode* segmentationNode = this->GetSegmentationNode();
+  if (!segmentationNode)
+  {
+    return std::string();
+  }
+  vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+  if (!this->PreferredDisplayRepresentationName2D.empty()
+    && segmentation->ContainsRepresentation(this->PreferredDisplayRepresentationName2D))
+  {
+    return this->PreferredDisplayRepresentationName2D;
+  }
+  return segmentation->GetSourceRepresentationName();
 }
 
 void vtkKSDLSegmentationDisplayNode::GetVisibleSegmentIDs(std::vector<std::string>& segmentIDs)
@@ -183,6 +369,9 @@ void vtkKSDLSegmentationDisplayNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "visibility2DOutline", BoolToString(this->Visibility2DOutline));
   WriteXMLAttribute(of, "opacity2DFill", DoublesToString(&this->Opacity2DFill, 1));
   WriteXMLAttribute(of, "opacity2DOutline", DoublesToString(&this->Opacity2DOutline, 1));
+  WriteXMLAttribute(of, "opacity3D", DoublesToString(&this->Opacity3D, 1));
+  WriteXMLAttribute(of, "preferredDisplayRepresentationName2D", this->PreferredDisplayRepresentationName2D);
+  WriteXMLAttribute(of, "preferredDisplayRepresentationName3D", this->PreferredDisplayRepresentationName3D);
   WriteXMLAttribute(of, "clippingCapSurface", BoolToString(this->ClippingCapSurface));
   WriteXMLAttribute(of, "clippingCapOpacity", DoublesToString(&this->ClippingCapOpacity, 1));
   WriteXMLAttribute(of, "clippingOutline", BoolToString(this->ClippingOutline));
@@ -243,6 +432,22 @@ void vtkKSDLSegmentationDisplayNode::ReadXMLAttributes(const char** atts)
       {
         this->SetOpacity2DOutline(opacity);
       }
+    }
+    else if (!strcmp(a[0], "opacity3D"))
+    {
+      double opacity = 1.0;
+      if (StringToDoubles(a[1], &opacity, 1) == 1)
+      {
+        this->SetOpacity3D(opacity);
+      }
+    }
+    else if (!strcmp(a[0], "preferredDisplayRepresentationName2D"))
+    {
+      this->SetPreferredDisplayRepresentationName2D(a[1]);
+    }
+    else if (!strcmp(a[0], "preferredDisplayRepresentationName3D"))
+    {
+      this->SetPreferredDisplayRepresentationName3D(a[1]);
     }
     else if (!strcmp(a[0], "clippingCapSurface"))
     {
@@ -324,6 +529,9 @@ void vtkKSDLSegmentationDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCo
   this->SetVisibility2DOutline(node->Visibility2DOutline);
   this->SetOpacity2DFill(node->Opacity2DFill);
   this->SetOpacity2DOutline(node->Opacity2DOutline);
+  this->SetOpacity3D(node->Opacity3D);
+  this->SetPreferredDisplayRepresentationName2D(node->PreferredDisplayRepresentationName2D.c_str());
+  this->SetPreferredDisplayRepresentationName3D(node->PreferredDisplayRepresentationName3D.c_str());
   this->SetClippingCapSurface(node->ClippingCapSurface);
   this->SetClippingCapOpacity(node->ClippingCapOpacity);
   this->SetClippingOutline(node->ClippingOutline);

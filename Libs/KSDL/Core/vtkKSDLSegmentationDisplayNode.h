@@ -4,6 +4,7 @@
 #include "vtkKSDLDisplayNode.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,30 @@ public:
   vtkSetClampMacro(Opacity2DFill, double, 0.0, 1.0);
   vtkGetMacro(Opacity2DOutline, double);
   vtkSetClampMacro(Opacity2DOutline, double, 0.0, 1.0);
+
+  /// Opacity of the segments in 3D views, multiplied by the overall opacity
+  /// of the display node and by each segment's own 3D opacity.
+  vtkGetMacro(Opacity3D, double);
+  vtkSetClampMacro(Opacity3D, double, 0.0, 1.0);
+
+  /// The representation the user chose to show in 3D (poly data) and in
+  /// slice views; empty means automatic. Saved with the scene.
+  std::string GetPreferredDisplayRepresentationName3D() { return this->PreferredDisplayRepresentationName3D; }
+  void SetPreferredDisplayRepresentationName3D(const char* representationName);
+  std::string GetPreferredDisplayRepresentationName2D() { return this->PreferredDisplayRepresentationName2D; }
+  void SetPreferredDisplayRepresentationName2D(const char* representationName);
+  /// The representation shown in 3D views: the preferred one when the
+  /// segmentation holds it as poly data; otherwise the source representation
+  /// when it is poly data, the closed surface when present, or the first
+  /// poly-data representation held. Empty when the segmentation holds none.
+  std::string GetDisplayRepresentationName3D();
+  /// The representation shown in slice views: the preferred one when the
+  /// segmentation holds it, otherwise the source representation. Empty
+  /// without a segmentation.
+  std::string GetDisplayRepresentationName2D();
+  /// Names of the representations, among those the segmentation's
+  /// converter knows, whose data are poly data (sorted).
+  void GetPolyDataRepresentationNames(std::set<std::string>& representationNames);
 
   /// Per-segment visibility (true for a segment never set).
   bool GetSegmentVisibility(const std::string& segmentID);
@@ -98,6 +123,19 @@ public:
   /// Per-segment 3D opacity (1 for a segment never set).
   double GetSegmentOpacity3D(const std::string& segmentID);
   void SetSegmentOpacity3D(const std::string& segmentID, double opacity);
+  double GetSegmentOpacity2DFill(const std::string& segmentID);
+  void SetSegmentOpacity2DFill(const std::string& segmentID, double opacity);
+  double GetSegmentOpacity2DOutline(const std::string& segmentID);
+  void SetSegmentOpacity2DOutline(const std::string& segmentID, double opacity);
+  /// Per-segment visibility in 3D, as slice fill and as slice outline (true
+  /// for a segment never set); each applies on top of the segment's overall
+  /// visibility.
+  bool GetSegmentVisibility3D(const std::string& segmentID);
+  void SetSegmentVisibility3D(const std::string& segmentID, bool visible);
+  bool GetSegmentVisibility2DFill(const std::string& segmentID);
+  void SetSegmentVisibility2DFill(const std::string& segmentID, bool visible);
+  bool GetSegmentVisibility2DOutline(const std::string& segmentID);
+  void SetSegmentVisibility2DOutline(const std::string& segmentID, bool visible);
 
   /// The segmentation node shown (null when none).
   vtkKSDLSegmentationNode* GetSegmentationNode();
@@ -111,12 +149,20 @@ protected:
   // The fill lets the image underneath show through; the outline is solid.
   double Opacity2DFill = 0.5;
   double Opacity2DOutline = 1.0;
+  double Opacity3D = 1.0;
+  std::string PreferredDisplayRepresentationName2D;
+  std::string PreferredDisplayRepresentationName3D;
   bool ClippingCapSurface = false;
   double ClippingCapOpacity = 1.0;
   bool ClippingOutline = false;
   std::map<std::string, bool> SegmentVisibilities;
   // Every property but the overall visibility, per segment ID.
   std::map<std::string, SegmentDisplayProperties> SegmentProperties;
+
+  /// Changes one field of a segment's record; one modified event when it
+  /// changed. False for an empty ID.
+  template <typename Member, typename Value>
+  bool SetSegmentProperty(const std::string& segmentID, Member member, Value value, const char* caller);
 
 private:
   vtkKSDLSegmentationDisplayNode(const vtkKSDLSegmentationDisplayNode&) = delete;

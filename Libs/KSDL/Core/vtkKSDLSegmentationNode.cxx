@@ -1,14 +1,25 @@
 #include "vtkKSDLSegmentationNode.h"
 #include "vtkKSDLSegmentationStorageNode.h"
 
+#include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLScene.h"
 #include "vtkKSDLSegmentationDisplayNode.h"
+#include "vtkKSDLTransformNode.h"
 
 #include <vtkCallbackCommand.h>
+#include <vtkDataArray.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkOrientedImageData.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
+#include <vtkSegmentationConverter.h>
+
+#include <algorithm>
+#include <limits>
 
 #include <cstring>
 #include <sstream>
@@ -181,4 +192,101 @@ void vtkKSDLSegmentationNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
 vtkKSDLStorageNode* vtkKSDLSegmentationNode::CreateDefaultStorageNode()
 {
   return vtkKSDLSegmentationStorageNode::New();
+}
+
+//----------------------------------------------------------------------------
+double* vtkKSDLSegmentationNode::GetSegmentCenterRAS(const std::string& segmentID)
+{
+  vtkSegment* segment = this->Segmentation->GetSegment(segmentID);
+  if (!segment)
+  {
+    return nullptr;
+  }
+  double center[4] = { 0.0, 0.0, 0.0, 1.0 };
+  bool found = false;
+  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(
+    segment->GetRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  vtkPolyData* surface = vtkPolyData::SafeDownCast(
+    segment->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  vtkDataArray* scalars = labelmap ? labelmap->GetPointData()->GetScalars() : nullptr;
+  if (scalars && !labelmap->IsEmpty())
+  {
+    // The box of the voxels carrying the segment's label (a shared layer
+    // holds other segments under other labels).
+    int extent[6];
+    labelmap->GetExtent(extent);
+    int box[6] = { std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+      std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+      std::numeric_limits<int>::min() };
+    const double label = segment->GetLabelValue();
+    vtkIdType index = 0;
+    for (int k = extent[4]; k <= extent[5]; ++k)
+    {
+      for (int j = extent[2]; j <= extent[3]; ++j)
+      {
+        for (int i = extent[0]; i <= extent[1]; ++i, ++index)
+        {
+          if (scalars->GetComponent(index, 0) != label)
+          {
+            continue;
+          }
+          box[0] = std::min(box[0], i);
+          box[1] = std::max(box[1], i);
+          box[2] = std::min(box[2], j);
+          box[3] = std::max(box[3], j);
+          box[4] = std::min(box[4], k);
+          box[5] = std::max(box[5], k);
+          found = true;
+        }
+      }
+    }
+    if (found)
+    {
+      const double ijk[4] = { 0.5 * (box[0] + box[1]), 0.5 * (box[2] + box[3]), 0.5 * (box[4] + box[5]), 1.0 };
+      vtkNew<vtkMatrix4x4> imageToWorld;
+      labelmap->GetImageToWorldMatrix(imageToWorld);
+      imageToWorld->MultiplyPoint(ijk, center);
+    }
+  }
+  else if (surface && surface->GetNumberOfPoints() > 0)
+  {
+    double bounds[6];
+    surface->GetBounds(bounds);
+    center[0] = 0.5 * (bounds[0] + bounds[1]);
+    center[1] = 0.5 * (bounds[2] + bounds[3]);
+    center[2] = 0.5 * (bounds[4] + bounds[5]);
+    found = true;
+  }
+  if (!found)
+  {
+    return nullptr;
+  }
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  vtkNew<vtkMatrix4x4> toWorld;
+  if (parent && parent->GetMatrixTransformToWorld(toWorld))
+  {
+    double world[4];
+    toWorld->MultiplyPoint(center, world);
+    std::copy(world, world + 3, center);
+  }
+  std::copy(center, center + 3, this->SegmentCenterRAS);
+  return this->SegmentCenterRAS;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLColorTableNode* vtkKSDLSegmentationNode::GetLabelmapConversionColorTableNode()
+{
+  return vtkKSDLColorTableNode::SafeDownCast(
+    this->GetNodeReference(GetLabelmapConversionColorTableNodeReferenceRole()));
+}
+
+const char* vtkKSDLSegmentationNode::GetLabelmapConversionColorTableNodeID()
+{
+  return this->GetNodeReferenceID(GetLabelmapConversionColorTableNodeReferenceRole());
+}
+
+void vtkKSDLSegmentationNode::SetLabelmapConversionColorTableNodeID(const char* colorTableNodeID)
+{
+  this->SetNodeReferenceID(GetLabelmapConversionColorTableNodeReferenceRole(),
+    colorTableNodeID && *colorTableNodeID ? colorTableNodeID : nullptr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class vtkCallbackCommand;
+class vtkKSDLColorTableNode;
 class vtkSegmentation;
 
 /// \brief Scene node holding a segmentation (its segments and their
@@ -44,6 +45,25 @@ public:
   std::string GetSegmentListFilterOptions() { return this->SegmentListFilterOptions; }
   void SetSegmentListFilterOptions(const std::string& options);
 
+  /// Centre (RAS, through a linear parent transform) of the box holding the
+  /// segment's voxels in its binary labelmap, or of its closed surface when
+  /// it has no labelmap. Null when the segment is missing or empty; the
+  /// values stay valid until the next call.
+  double* GetSegmentCenterRAS(const std::string& segmentID);
+
+  /// Colour table whose entry names give the label values when segments are
+  /// exported to labelmap files (reference of role
+  /// "labelmapConversionColorTableNodeRef"; null when none).
+  vtkKSDLColorTableNode* GetLabelmapConversionColorTableNode();
+  const char* GetLabelmapConversionColorTableNodeID();
+  void SetLabelmapConversionColorTableNodeID(const char* colorTableNodeID);
+  static const char* GetLabelmapConversionColorTableNodeReferenceRole()
+  {
+    return "labelmapConversionColorTableNodeRef";
+  }
+  /// Role of the node the reference image geometry was taken from.
+  static const char* GetReferenceImageGeometryReferenceRole() { return "referenceImageGeometryRef"; }
+
 protected:
   vtkKSDLSegmentationNode();
   ~vtkKSDLSegmentationNode() override;
@@ -54,6 +74,7 @@ protected:
   vtkCallbackCommand* SegmentationCallback = nullptr;
   bool SegmentListFilterEnabled = false;
   std::string SegmentListFilterOptions;
+  double SegmentCenterRAS[3] = { 0.0, 0.0, 0.0 };
 
 private:
   vtkKSDLSegmentationNode(const vtkKSDLSegmentationNode&) = delete;

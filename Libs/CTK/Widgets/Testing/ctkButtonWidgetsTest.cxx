@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class ctkButtonWidgetsTest : public QObject
 {
@@ -30,6 +31,7 @@ private Q_SLOTS:
   void expandButton();
   void dynamicSpacer();
   void menuButton();
+  void menuButtonClickedWithoutMouse();
   void checkBoxIndicatorIcon();
   void checkablePushButton();
   void pushButtonAlignment();
@@ -152,6 +154,46 @@ void ctkButtonWidgetsTest::menuButton()
   QCOMPARE(clicked.count(), 1);
   QTRY_VERIFY(menu.isVisible());
   menu.hide();
+}
+
+void ctkButtonWidgetsTest::menuButtonClickedWithoutMouse()
+{
+  // A click from code or from the keyboard is the button's default action,
+  // also before any mouse press; the menu stays closed. A menu opened by
+  // mistake would run modally: it is closed from a timer so that the test
+  // ends either way.
+  ctkMenuButton button("Update");
+  QMenu menu;
+  menu.addAction("Remove");
+  button.setMenu(&menu);
+  button.resize(120, 30);
+  button.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&button));
+  bool menuShown = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&]() {
+    if (menu.isVisible())
+    {
+      menuShown = true;
+      menu.close();
+    }
+  });
+  closer.start(50);
+  QSignalSpy clicked(&button, SIGNAL(clicked(bool)));
+  button.click();
+  QCOMPARE(clicked.count(), 1);
+  button.setFocus();
+  QTest::keyClick(&button, Qt::Key_Space);
+  QCOMPARE(clicked.count(), 2);
+  QTest::qWait(100);
+  QVERIFY(!menuShown);
+  QVERIFY(!menu.isVisible());
+
+  // Alt+Down opens the menu from the keyboard.
+  QTest::keyClick(&button, Qt::Key_Down, Qt::AltModifier);
+  QTRY_VERIFY(menu.isVisible() || menuShown);
+  menu.hide();
+  QCOMPARE(clicked.count(), 2);
 }
 
 void ctkButtonWidgetsTest::checkBoxIndicatorIcon()
