@@ -613,20 +613,24 @@ bool vtkTarnelSegmentEditorLogic::UpdateReferenceGeometryImage()
   }
   std::string geometry =
     segmentation->GetConverter()->GetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
+  vtkKSDLVolumeNode* source = this->SegmentEditorNode->GetSourceVolumeNode();
+  if (geometry.empty() && source && HasVoxels(source->GetImageData()))
+  {
+    // Edits follow the source volume's grid; the segmentation keeps it, so
+    // that later edits do not shrink the grid to the segments painted so far.
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    source->GetIJKToRASMatrix(ijkToRas);
+    geometry = vtkSegmentationConverter::SerializeImageGeometry(ijkToRas, source->GetImageData()->GetExtent());
+    segmentation->GetConverter()->SetConversionParameter(
+      vtkSegmentationConverter::GetReferenceImageGeometryParameterName(), geometry);
+  }
   if (geometry.empty())
   {
     geometry = segmentation->DetermineCommonLabelmapGeometry();
   }
   if (geometry.empty())
   {
-    vtkKSDLVolumeNode* source = this->SegmentEditorNode->GetSourceVolumeNode();
-    if (!source || !source->GetImageData())
-    {
-      return false;
-    }
-    vtkNew<vtkMatrix4x4> ijkToRas;
-    source->GetIJKToRASMatrix(ijkToRas);
-    geometry = vtkSegmentationConverter::SerializeImageGeometry(ijkToRas, source->GetImageData()->GetExtent());
+    return false;
   }
   return vtkSegmentationConverter::DeserializeImageGeometry(geometry, this->ReferenceGeometryImage, false);
 }

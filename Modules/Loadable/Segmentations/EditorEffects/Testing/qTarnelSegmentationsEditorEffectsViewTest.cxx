@@ -1,0 +1,710 @@
+// Paint and Erase in a real slice view of a layout: strokes are made of
+// events given to the view's interactor, routed to the active effect by an
+// observer as the segment editor routes them, and the segment's voxels are
+// compared with the brush geometry.
+
+#include <qTarnelSegmentEditorEraseEffect.h>
+#include <qTarnelSegmentEditorPaintEffect.h>
+
+#include <qTarnelApplication.h>
+#include <qTarnelLayoutManager.h>
+
+#include <qKSDLSliceView.h>
+#include <qKSDLSliceWidget.h>
+#include <qKSDLThreeDView.h>
+#include <qKSDLThreeDWidget.h>
+#include <qKSDLWidget.h>
+
+#include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentEditorNode.h>
+#include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLVolumeArchetypeStorageNode.h>
+#include <vtkTarnelSegmentEditorLogic.h>
+
+#include <vtkOrientedImageData.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkPropCollection.h>
+#include <vtkActor2D.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkSmartPointer.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+struct Voxel
+{
+  int I, J, K;
+  bool operator==(const Voxel& other) const { return I == other.I && J == other.J && K == other.K; }
+};
+
+uint qHash(const Voxel& v)
+{
+  return (uint(v.I) * 73856093u) ^ (uint(v.J) * 19349663u) ^ (uint(v.K) * 83492791u);
+}
+
+QString DataFile(const QString& name)
+{
+  return qEnvironmentVariable("ITK_EXAMPLES_DATA") + "/" + name;
+}
+
+/// Routes a view's interactor events to the active effect, as the segment
+/// editor does: with priority 1, and a consumed event never reaches the view.
+class EventRouter
+{
+public:
+  EventRouter(vtkRenderWindowInteractor* interactor, qKSDLWidget* viewWidget)
+    : Interactor(interactor)
+    , ViewWidget(viewWidget)
+  {
+    this->Command->SetClientData(this);
+    this->Command->SetCallback(&EventRouter::Route);
+    const unsigned long events[] = { vtkCommand::LeftButtonPressEvent, vtkCommand::LeftButtonReleaseEvent,
+      vtkCommand::MouseMoveEvent, vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent,
+      vtkCommand::KeyPressEvent, vtkCommand::KeyReleaseEvent, vtkCommand::LeaveEvent };
+    for (unsigned long event : events)
+    {
+      this->Tags << interactor->AddObserver(event, this->Command, 1.0f);
+    }
+  }
+  ~EventRouter()
+  {
+    for (unsigned long tag : this->Tags)
+    {
+      this->Interactor->RemoveObserver(tag);
+    }
+  }
+  static void Route(vtkObject* caller, unsigned long eid, void* clientData, void*)
+  {
+    EventRouter* self = static_cast<EventRouter*>(clientData);
+    if (self->Effect && self->Effect->processInteractionEvents(vtkRenderWindowInteractor::SafeDownCast(caller), eid, self->ViewWidget))
+    {
+      ++self->Consumed;
+      self->Command->SetAbortFlag(1);
+    }
+  }
+
+  vtkRenderWindowInteractor* Interactor;
+  qKSDLWidget* ViewWidget;
+  qTarnelSegmentEditorAbstractEffect* Effect = nullptr;
+  vtkNew<vtkCallbackCommand> Command;
+  QList<unsigned long> Tags;
+  int Consumed = 0;
+};
+
+/// Host side of the effect signals, as the segment editor wires them.
+class TestHost : public QObject
+{
+  Q_OBJECT
+public:
+  vtkNew<vtkTarnelSegmentEditorLogic> Logic;
+  int UndoStates = 0;
+
+  void wire(qTarnelSegmentEditorAbstractEffect* effect, vtkKSDLSegmentEditorNode* node)
+  {
+    effect->setCallbackSlots(this, SLOT(setActiveEffectByName(QString)), SLOT(updateVolume(void*, bool&)),
+      SLOT(saveStateForUndo()));
+    effect->setSegmentEditorLogic(this->Logic);
+    effect->setParameterSetNode(node);
+    effect->setKSDLDefaults();
+    effect->setVolumes(this->Logic->GetAlignedSourceVolume(), this->Logic->GetModifierLabelmap(),
+      this->Logic->GetMaskLabelmap(), this->Logic->GetSelectedSegmentLabelmap(),
+      this->Logic->GetReferenceGeometryImage());
+    effect->setupOptionsFrame();
+  }
+
+public slots:
+  void setActiveEffectByName(QString) {}
+  void updateVolume(void* volume, bool& success) { success = this->Logic->UpdateVolume(volume); }
+  void saveStateForUndo()
+  {
+    ++this->UndoStates;
+    this->Logic->SaveStateForUndo();
+  }
+};
+} // namespace
+
+class qTarnelSegmentationsEditorEffectsViewTester : public QObject
+{
+  Q_OBJECT
+
+  vtkSmartPointer<vtkKSDLScene> Scene;
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> Volume;
+  vtkSmartPointer<vtkKSDLSegmentationNode> SegmentationNode;
+  vtkSmartPointer<vtkKSDLSegmentEditorNode> EditorNode;
+  QWidget* Viewport = nullptr;
+  qTarnelLayoutManager* LayoutManager = nullptr;
+  TestHost* Host = nullptr;
+  EventRouter* Router = nullptr;
+
+  qKSDLSliceWidget* red() { return this->LayoutManager->sliceWidget("Red"); }
+  vtkRenderWindowInteractor* interactor() { return this->red()->sliceView()->interactor(); }
+
+  void settle()
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      QApplication::processEvents();
+      QTest::qWait(5);
+    }
+  }
+
+  /// Index of a world point in the segment's labelmap grid (the volume's).
+  Voxel worldToVoxel(const double ras[3])
+  {
+    vtkNew<vtkMatrix4x4> rasToIjk;
+    this->Volume->GetRASToIJKMatrix(rasToIjk);
+    const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
+    double out[4];
+    rasToIjk->MultiplyPoint(in, out);
+    return { int(std::lround(out[0])), int(std::lround(out[1])), int(std::lround(out[2])) };
+  }
+
+  /// View position of the centre of voxel (i, j) on the shown slice.
+  QPoint viewPositionOf(int i, int j)
+  {
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    this->Volume->GetIJKToRASMatrix(ijkToRas);
+    const double ijk[4] = { double(i), double(j), 1.0, 1.0 };
+    double ras[4];
+    ijkToRas->MultiplyPoint(ijk, ras);
+    vtkNew<vtkMatrix4x4> rasToXy;
+    vtkMatrix4x4::Invert(this->red()->sliceLogic()->GetSliceNode()->GetXYToRAS(), rasToXy);
+    double xy[4];
+    rasToXy->MultiplyPoint(ras, xy);
+    return QPoint(int(std::lround(xy[0])), int(std::lround(xy[1])));
+  }
+
+  void sendEvent(unsigned long eid, const QPoint& position, bool shift = false, bool control = false,
+    const char* keySym = nullptr)
+  {
+    this->interactor()->SetEventInformation(position.x(), position.y(), control ? 1 : 0, shift ? 1 : 0, 0, 0, keySym);
+    this->interactor()->SetAltKey(0);
+    this->interactor()->InvokeEvent(eid);
+  }
+
+  /// A left-button drag through the voxel centres; returns the voxels of
+  /// every stroke point, including the points filled in between.
+  void stroke(const QList<QPoint>& voxels)
+  {
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(voxels.first().x(), voxels.first().y()));
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(voxels.first().x(), voxels.first().y()));
+    for (int n = 1; n < voxels.size(); ++n)
+    {
+      this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(voxels[n].x(), voxels[n].y()));
+    }
+    this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(voxels.last().x(), voxels.last().y()));
+  }
+
+  /// Voxels of slice 1 within the brush (5 mm across on a 1 mm grid: every
+  /// centre at most sqrt(5) mm from a stroke point) around each stroke point
+  /// of the path; points are filled in along each move every millimetre.
+  QSet<Voxel> brushVoxels(const QList<QPoint>& voxels)
+  {
+    QList<QPoint> points{ voxels.first() };
+    for (int n = 1; n < voxels.size(); ++n)
+    {
+      const QPoint from = voxels[n - 1], to = voxels[n];
+      const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+      for (int s = 1; s <= steps; ++s)
+      {
+        points << from + (to - from) * s / steps;
+      }
+    }
+    QSet<Voxel> expected;
+    for (const QPoint& p : points)
+    {
+      for (int dj = -2; dj <= 2; ++dj)
+        for (int di = -2; di <= 2; ++di)
+          if (di * di + dj * dj <= 5)
+            expected.insert({ p.x() + di, p.y() + dj, 1 });
+    }
+    return expected;
+  }
+
+  QSet<Voxel> segmentVoxels(const char* id)
+  {
+    QSet<Voxel> voxels;
+    vtkSegment* segment = this->SegmentationNode->GetSegmentation()->GetSegment(id);
+    vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation("Binary labelmap"));
+    if (!labelmap || !labelmap->GetPointData()->GetScalars())
+    {
+      return voxels;
+    }
+    const double label = segment->GetLabelValue() > 0 ? segment->GetLabelValue() : 1.0;
+    vtkNew<vtkMatrix4x4> ijkToWorld;
+    labelmap->GetImageToWorldMatrix(ijkToWorld);
+    int e[6];
+    labelmap->GetExtent(e);
+    for (int k = e[4]; k <= e[5]; ++k)
+      for (int j = e[2]; j <= e[3]; ++j)
+        for (int i = e[0]; i <= e[1]; ++i)
+          if (labelmap->GetScalarComponentAsDouble(i, j, k, 0) == label)
+          {
+            const double ijk[4] = { double(i), double(j), double(k), 1.0 };
+            double ras[4];
+            ijkToWorld->MultiplyPoint(ijk, ras);
+            voxels.insert(this->worldToVoxel(ras));
+          }
+    return voxels;
+  }
+
+  template <class Effect> Effect* makeEffect()
+  {
+    Effect* effect = new Effect();
+    this->Host->wire(effect, this->EditorNode);
+    effect->setCommonParameter("BrushDiameterIsRelative", 0);
+    effect->setCommonParameter("BrushAbsoluteDiameter", 5.0);
+    effect->activate();
+    this->Router->Effect = effect;
+    return effect;
+  }
+
+private slots:
+  void initTestCase()
+  {
+    QVERIFY2(QFile::exists(DataFile("BrainProtonDensity3Slices.mha")), "the brain fixture image exists");
+  }
+
+  void init()
+  {
+    this->Scene = vtkSmartPointer<vtkKSDLScene>::New();
+    this->Volume =
+      vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Brain"));
+    vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
+    reader->SetFileName(DataFile("BrainProtonDensity3Slices.mha").toUtf8().constData());
+    QVERIFY(reader->ReadData(this->Volume));
+
+    this->Viewport = new QWidget();
+    this->Viewport->resize(600, 500);
+    this->LayoutManager = new qTarnelLayoutManager(this->Viewport);
+    qTarnelApplication::application()->setLayoutManager(this->LayoutManager);
+    this->LayoutManager->setKSDLScene(this->Scene);
+    this->LayoutManager->setLayout(vtkKSDL::LayoutOneUpRedSliceView);
+    this->Viewport->show();
+    QVERIFY(QTest::qWaitForWindowExposed(this->Viewport));
+    this->settle();
+
+    // The volume in the background, one pixel per millimetre, through the
+    // middle slice, with view pixels on voxel centres.
+    vtkKSDLSliceLogic* sliceLogic = this->red()->sliceLogic();
+    sliceLogic->GetSliceCompositeNode()->SetBackgroundVolumeID(this->Volume->GetID());
+    vtkKSDLSliceNode* sliceNode = sliceLogic->GetSliceNode();
+    sliceNode->SetOrientation("Axial");
+    const int* dims = sliceNode->GetDimensions();
+    sliceNode->SetFieldOfView(dims[0], dims[1], sliceNode->GetFieldOfView()[2]);
+    sliceNode->SetSliceOffset(1.0);
+    this->settle();
+    vtkNew<vtkMatrix4x4> sliceToRas;
+    sliceToRas->DeepCopy(sliceNode->GetSliceToRAS());
+    for (int row = 0; row < 2; ++row)
+    {
+      const double t = sliceNode->GetXYToRAS()->GetElement(row, 3);
+      sliceToRas->SetElement(row, 3, sliceToRas->GetElement(row, 3) - (t - std::round(t)));
+    }
+    sliceNode->SetSliceToRAS(sliceToRas);
+    sliceNode->UpdateMatrices();
+    this->settle();
+
+    this->SegmentationNode =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+    this->SegmentationNode->CreateDefaultDisplayNodes();
+    this->SegmentationNode->GetSegmentation()->AddEmptySegment("tumor", "tumor");
+    this->SegmentationNode->GetSegmentation()->AddEmptySegment("brain", "brain");
+    this->EditorNode =
+      vtkKSDLSegmentEditorNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentEditorNode", "Editor"));
+    this->EditorNode->SetAndObserveSegmentationNode(this->SegmentationNode);
+    this->EditorNode->SetAndObserveSourceVolumeNode(this->Volume);
+    this->EditorNode->SetSelectedSegmentID("tumor");
+
+    this->Host = new TestHost();
+    this->Host->Logic->SetSegmentEditorNode(this->EditorNode);
+    this->Router = new EventRouter(this->interactor(), this->red());
+  }
+
+  void cleanup()
+  {
+    delete this->Router;
+    this->Router = nullptr;
+    qTarnelApplication::application()->setLayoutManager(nullptr);
+    delete this->LayoutManager;
+    this->LayoutManager = nullptr;
+    delete this->Viewport;
+    this->Viewport = nullptr;
+    delete this->Host;
+    this->Host = nullptr;
+  }
+
+  void testNamesAndDefaults()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    QScopedPointer<qTarnelSegmentEditorEraseEffect> erase(this->makeEffect<qTarnelSegmentEditorEraseEffect>());
+    QCOMPARE(paint->name(), QString("Paint"));
+    QCOMPARE(erase->name(), QString("Erase"));
+    QVERIFY(!paint->icon().isNull());
+    QVERIFY(!erase->icon().isNull());
+    QVERIFY(paint->helpText().startsWith("<html>Paint with a round brush"));
+    QVERIFY(erase->helpText().startsWith("<html>Erase from current segment"));
+    QVERIFY(qTarnelSegmentEditorPaintEffect().showEffectCursorInThreeDView());
+    // Once active, the 3D cursor follows "EditIn3DViews".
+    QVERIFY(!paint->showEffectCursorInThreeDView());
+    QScopedPointer<qTarnelSegmentEditorAbstractEffect> clone(erase->clone());
+    QCOMPARE(clone->name(), QString("Erase"));
+    QVERIFY(qobject_cast<qTarnelSegmentEditorEraseEffect*>(clone.data()));
+    QCOMPARE(paint->doubleParameter("BrushMaximumAbsoluteDiameter"), 100.0);
+    QCOMPARE(paint->doubleParameter("BrushRelativeDiameter"), 3.0);
+    QCOMPARE(paint->integerParameter("BrushPixelMode"), 0);
+    // Brush parameters are common, the erase-all option is the Erase effect's.
+    erase->setCommonParameter("BrushAbsoluteDiameter", 7.0);
+    QCOMPARE(paint->doubleParameter("BrushAbsoluteDiameter"), 7.0);
+    erase->setParameter("EraseAllSegments", 1);
+    QVERIFY(this->EditorNode->GetAttribute("Erase.EraseAllSegments"));
+    QVERIFY(!this->EditorNode->GetAttribute("Paint.EraseAllSegments") ||
+      QString(this->EditorNode->GetAttribute("Paint.EraseAllSegments")) == "0");
+    this->Router->Effect = nullptr;
+  }
+
+  void testPaintStroke()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    // A drag of 1, 3 and 7 voxel moves, then down the other axis.
+    const QList<QPoint> path{ { 60, 100 }, { 61, 100 }, { 64, 100 }, { 71, 100 }, { 71, 104 } };
+    this->stroke(path);
+    const QSet<Voxel> expected = this->brushVoxels(path);
+    const QSet<Voxel> painted = this->segmentVoxels("tumor");
+    QCOMPARE(painted.size(), expected.size());
+    QCOMPARE(painted, expected);
+    QVERIFY(this->Router->Consumed >= 2); // press and release
+    QCOMPARE(this->Host->UndoStates, 1);
+
+    // The other segment is untouched; undo restores the empty segment.
+    QVERIFY(this->segmentVoxels("brain").isEmpty());
+    QVERIFY(this->Host->Logic->Undo());
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    QVERIFY(this->Host->Logic->Redo());
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    this->Router->Effect = nullptr;
+  }
+
+  void testEraseStroke_data()
+  {
+    QTest::addColumn<int>("eraseAll");
+    QTest::newRow("selected segment") << 0;
+    QTest::newRow("all segments") << 1;
+  }
+
+  void testEraseStroke()
+  {
+    QFETCH(int, eraseAll);
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    const QList<QPoint> tumorPath{ { 80, 80 }, { 90, 80 } };
+    this->stroke(tumorPath);
+    this->EditorNode->SetSelectedSegmentID("brain");
+    const QList<QPoint> brainPath{ { 80, 90 }, { 90, 90 } };
+    this->stroke(brainPath);
+    QCOMPARE(this->segmentVoxels("tumor"), this->brushVoxels(tumorPath));
+    QCOMPARE(this->segmentVoxels("brain"), this->brushVoxels(brainPath));
+    this->Router->Effect = nullptr;
+    paint->deactivate();
+
+    // Erase across both strokes with the brain segment selected.
+    QScopedPointer<qTarnelSegmentEditorEraseEffect> erase(this->makeEffect<qTarnelSegmentEditorEraseEffect>());
+    erase->setParameter("EraseAllSegments", eraseAll);
+    const QList<QPoint> erasePath{ { 85, 78 }, { 85, 92 } };
+    this->stroke(erasePath);
+    const QSet<Voxel> erased = this->brushVoxels(erasePath);
+    QCOMPARE(this->segmentVoxels("brain"), this->brushVoxels(brainPath) - erased);
+    QCOMPARE(this->segmentVoxels("tumor"), eraseAll ? this->brushVoxels(tumorPath) - erased : this->brushVoxels(tumorPath));
+    // Erasing never changes the selected segment.
+    QCOMPARE(QString(this->EditorNode->GetSelectedSegmentID()), QString("brain"));
+    this->Router->Effect = nullptr;
+  }
+
+  void testPixelModeAndImmediatePaint()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    paint->setCommonParameter("BrushPixelMode", 1);
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(30, 40));
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(30, 40));
+    // Applied at once, before the release: exactly one voxel.
+    QCOMPARE(this->segmentVoxels("tumor"), QSet<Voxel>({ Voxel{ 30, 40, 1 } }));
+    this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(30, 40));
+    QCOMPARE(this->segmentVoxels("tumor").size(), 1);
+
+    // Pixel-mode erase removes the voxel under the cursor.
+    this->Router->Effect = nullptr;
+    paint->deactivate();
+    QScopedPointer<qTarnelSegmentEditorEraseEffect> erase(this->makeEffect<qTarnelSegmentEditorEraseEffect>());
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(30, 40));
+    this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(30, 40));
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    this->Router->Effect = nullptr;
+    erase->deactivate();
+
+    // Without delayed paint each point is written as it is added.
+    paint->activate();
+    this->Router->Effect = paint.data();
+    paint->setCommonParameter("BrushPixelMode", 0);
+    paint->setDelayedPaint(false);
+    QVERIFY(!paint->delayedPaint());
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(50, 50));
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(50, 50));
+    QCOMPARE(this->segmentVoxels("tumor"), this->brushVoxels({ { 50, 50 } }));
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(53, 50));
+    QCOMPARE(this->segmentVoxels("tumor"), this->brushVoxels({ { 50, 50 }, { 53, 50 } }));
+    this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(53, 50));
+    QCOMPARE(this->segmentVoxels("tumor"), this->brushVoxels({ { 50, 50 }, { 53, 50 } }));
+    this->Router->Effect = nullptr;
+  }
+
+  void testEventsNotConsumed()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    // A press with a modifier starts no stroke; moves are never consumed.
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(40, 40));
+    QCOMPARE(this->Router->Consumed, 0);
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(40, 40), /*shift*/ true);
+    this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(40, 40));
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(40, 40), false, /*control*/ true);
+    this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(40, 40));
+    QCOMPARE(this->Router->Consumed, 0);
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    // Other keys and key releases are the view's.
+    this->sendEvent(vtkCommand::KeyPressEvent, this->viewPositionOf(40, 40), false, false, "a");
+    this->sendEvent(vtkCommand::KeyReleaseEvent, this->viewPositionOf(40, 40), false, false, "plus");
+    this->sendEvent(vtkCommand::MouseWheelForwardEvent, this->viewPositionOf(40, 40));
+    QCOMPARE(this->Router->Consumed, 0);
+    QCOMPARE(paint->doubleParameter("BrushAbsoluteDiameter"), 5.0);
+    this->Router->Effect = nullptr;
+  }
+
+  void testBrushSize_data()
+  {
+    QTest::addColumn<int>("eventId");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("shift wheel forward") << int(vtkCommand::MouseWheelForwardEvent) << true << QString() << 1.2;
+    QTest::newRow("shift wheel backward") << int(vtkCommand::MouseWheelBackwardEvent) << true << QString() << 0.8;
+    QTest::newRow("plus") << int(vtkCommand::KeyPressEvent) << false << QString("plus") << 1.2;
+    QTest::newRow("equal") << int(vtkCommand::KeyPressEvent) << false << QString("equal") << 1.2;
+    QTest::newRow("minus") << int(vtkCommand::KeyPressEvent) << false << QString("minus") << 0.8;
+    QTest::newRow("underscore with shift") << int(vtkCommand::KeyPressEvent) << true << QString("underscore") << 0.8;
+  }
+
+  void testBrushSize()
+  {
+    QFETCH(int, eventId);
+    QFETCH(bool, shift);
+    QFETCH(QString, key);
+    QFETCH(double, factor);
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    const QByteArray keySym = key.toUtf8();
+    this->sendEvent(eventId, this->viewPositionOf(40, 40), shift, false, key.isEmpty() ? nullptr : keySym.constData());
+    QCOMPARE(this->Router->Consumed, 1);
+    QVERIFY(std::fabs(paint->doubleParameter("BrushAbsoluteDiameter") - 5.0 * factor) < 1e-4);
+    // In relative mode the relative diameter is scaled.
+    paint->setCommonParameter("BrushDiameterIsRelative", 1);
+    this->sendEvent(eventId, this->viewPositionOf(40, 40), shift, false, key.isEmpty() ? nullptr : keySym.constData());
+    QVERIFY(std::fabs(paint->doubleParameter("BrushRelativeDiameter") - 3.0 * factor) < 1e-4);
+    this->Router->Effect = nullptr;
+  }
+
+  void testRelativeDiameter()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    paint->setCommonParameter("BrushDiameterIsRelative", 1);
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(40, 40));
+    // 3 % of the view height at one millimetre per pixel.
+    const int height = this->red()->sliceView()->renderWindow()->GetSize()[1];
+    QVERIFY(std::fabs(paint->doubleParameter("BrushAbsoluteDiameter") - 0.03 * height) < 1e-3);
+    // A change below 1 % is not written.
+    paint->setCommonParameter("BrushAbsoluteDiameter", 0.03 * height * 1.005);
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(41, 40));
+    QVERIFY(std::fabs(paint->doubleParameter("BrushAbsoluteDiameter") - 0.03 * height * 1.005) < 1e-3);
+    this->Router->Effect = nullptr;
+  }
+
+  void testReferenceGeometryAndPanel()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    bool updated = false;
+    this->Host->updateVolume(this->Host->Logic->GetReferenceGeometryImage(), updated);
+    QVERIFY(updated);
+    paint->referenceGeometryChanged();
+    // 181 x 217 x 3 voxels of 1 mm.
+    QCOMPARE(paint->doubleParameter("BrushMinimumAbsoluteDiameter"), 0.5);
+    QCOMPARE(paint->doubleParameter("BrushMaximumAbsoluteDiameter"), 108.5);
+    QCOMPARE(paint->doubleParameter("BrushAbsoluteDiameter"), 25.0);
+
+    // The check boxes follow the parameters and write them back.
+    QCheckBox* sphere = paint->optionsFrame()->findChild<QCheckBox*>("BrushSphereCheckbox");
+    QCheckBox* smudge = paint->optionsFrame()->findChild<QCheckBox*>("ColorSmudgeCheckbox");
+    QVERIFY(sphere && smudge);
+    paint->setCommonParameter("BrushSphere", 1);
+    paint->updateGUIFromKSDL();
+    QVERIFY(sphere->isChecked());
+    smudge->click();
+    QCOMPARE(paint->integerParameter("ColorSmudge"), 1);
+    QCOMPARE(QString(this->EditorNode->GetAttribute("Paint.ColorSmudge")), QString("1"));
+    this->Router->Effect = nullptr;
+  }
+
+  void testSphereBrushAcrossSlices()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    paint->setCommonParameter("BrushSphere", 1);
+    this->stroke({ { 100, 100 } });
+    // A 5 mm sphere on the three slices: every centre within sqrt(5) mm of
+    // the point is painted, none at sqrt(8) mm or more (the faceted sphere
+    // may or may not reach the centres sqrt(6) mm away).
+    const QSet<Voxel> painted = this->segmentVoxels("tumor");
+    int inner = 0;
+    for (int dk = -1; dk <= 1; ++dk)
+      for (int dj = -2; dj <= 2; ++dj)
+        for (int di = -2; di <= 2; ++di)
+          if (di * di + dj * dj + dk * dk <= 5)
+          {
+            ++inner;
+            const Voxel voxel{ 100 + di, 100 + dj, 1 + dk };
+            QVERIFY2(painted.contains(voxel),
+              qPrintable(QString("voxel %1 %2 %3 missing").arg(100 + di).arg(100 + dj).arg(1 + dk)));
+          }
+    for (const Voxel& v : painted)
+    {
+      const int d2 = (v.I - 100) * (v.I - 100) + (v.J - 100) * (v.J - 100) + (v.K - 1) * (v.K - 1);
+      QVERIFY2(d2 <= 6, qPrintable(QString("voxel %1 %2 %3 outside the brush").arg(v.I).arg(v.J).arg(v.K)));
+    }
+    QVERIFY(painted.size() >= inner);
+    // Slices 0 and 2 are painted too, unlike with the cylinder brush.
+    const Voxel below{ 100, 100, 0 }, above{ 100, 100, 2 };
+    QVERIFY(painted.contains(below) && painted.contains(above));
+    // Nothing is painted outside the volume's three slices.
+    for (const Voxel& v : painted)
+    {
+      QVERIFY(v.K >= 0 && v.K <= 2);
+    }
+    this->Router->Effect = nullptr;
+  }
+
+  void testHiddenSegmentMadeVisible()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    // A remembered Yes: no dialog, the segment is shown and the stroke paints.
+    QSettings().setValue("Segmentations/ConfirmEditHiddenSegment", int(QMessageBox::Yes));
+    vtkKSDLSegmentationDisplayNode* displayNode =
+      vtkKSDLSegmentationDisplayNode::SafeDownCast(this->SegmentationNode->GetDisplayNode());
+    displayNode->SetSegmentVisibility("tumor", false);
+    this->stroke({ { 60, 60 }, { 62, 60 } });
+    QVERIFY(displayNode->GetSegmentVisibility("tumor"));
+    QCOMPARE(this->segmentVoxels("tumor"), this->brushVoxels({ { 60, 60 }, { 62, 60 } }));
+    QSettings().remove("Segmentations/ConfirmEditHiddenSegment");
+    this->Router->Effect = nullptr;
+  }
+
+  void testBrushPipelines()
+  {
+    vtkRenderer* renderer = qTarnelSegmentEditorAbstractEffect::renderer(this->red());
+    QVERIFY(renderer);
+    const int propsBefore = renderer->GetViewProps()->GetNumberOfItems();
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    // Activation gives the view showing the segmentation a brush and a
+    // feedback actor; the brush is hidden until a brush model exists.
+    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 2);
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(40, 40));
+    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 2);
+    this->settle();
+    // The stroke is applied: the pipelines are gone until the next move.
+    this->stroke({ { 40, 40 }, { 42, 40 } });
+    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore);
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(44, 40));
+    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 2);
+    this->settle();
+    // A segmentation no longer displayable in the view drops its pipeline.
+    this->SegmentationNode->GetDisplayNode()->AddViewNodeID("vtkKSDLViewNodeNone");
+    paint->updateGUIFromKSDL();
+    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore);
+    this->SegmentationNode->GetDisplayNode()->RemoveAllViewNodeIDs();
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(45, 40));
+    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 2);
+    paint->deactivate();
+    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore);
+    this->Router->Effect = nullptr;
+  }
+
+  void testPixelModeHidesBrush()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(40, 40));
+    vtkRenderer* renderer = qTarnelSegmentEditorAbstractEffect::renderer(this->red());
+    auto visibleBrushActors = [renderer]() {
+      int visible = 0;
+      vtkPropCollection* props = renderer->GetViewProps();
+      for (int n = 0; n < props->GetNumberOfItems(); ++n)
+      {
+        vtkActor2D* actor = vtkActor2D::SafeDownCast(props->GetItemAsObject(n));
+        visible += actor && actor->GetVisibility() && vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper()) ? 1 : 0;
+      }
+      return visible;
+    };
+    const int withBrush = visibleBrushActors();
+    QVERIFY(withBrush >= 1);
+    paint->setCommonParameter("BrushPixelMode", 1);
+    paint->updateGUIFromKSDL();
+    QCOMPARE(visibleBrushActors(), withBrush - 1);
+    this->Router->Effect = nullptr;
+  }
+};
+
+int main(int argc, char* argv[])
+{
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+  qputenv("TMPDIR", home.path().toUtf8());
+  QCoreApplication::setOrganizationName("TarnelEditorEffectsViewTest");
+  QCoreApplication::setApplicationName("TarnelEditorEffectsViewTest");
+  qKSDLWidget::preInitializeApplication();
+  char program[] = "qTarnelSegmentationsEditorEffectsViewTests";
+  char testing[] = "--testing";
+  char noPython[] = "--disable-python";
+  char* appArgv[] = { program, testing, noPython, nullptr };
+  int appArgc = 3;
+  qTarnelApplication application(appArgc, appArgv);
+  int status = 0;
+  {
+    qTarnelSegmentationsEditorEffectsViewTester tester;
+    status = QTest::qExec(&tester, argc, argv);
+  }
+  return status;
+}
+
+#include "qTarnelSegmentationsEditorEffectsViewTest.moc"
