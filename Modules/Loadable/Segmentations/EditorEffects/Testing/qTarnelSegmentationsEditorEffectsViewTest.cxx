@@ -5,6 +5,7 @@
 
 #include <qTarnelSegmentEditorEraseEffect.h>
 #include <qTarnelSegmentEditorPaintEffect.h>
+#include <qTarnelSegmentEditorScissorsEffect.h>
 
 #include <qTarnelApplication.h>
 #include <qTarnelLayoutManager.h>
@@ -200,6 +201,84 @@ class qTarnelSegmentationsEditorEffectsViewTester : public QObject
     double xy[4];
     rasToXy->MultiplyPoint(ras, xy);
     return QPoint(int(std::lround(xy[0])), int(std::lround(xy[1])));
+  }
+
+  /// View position of the (possibly fractional) voxel position (i, j) on the
+  /// shown slice.
+  QPoint viewPositionAt(double i, double j)
+  {
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    this->Volume->GetIJKToRASMatrix(ijkToRas);
+    const double ijk[4] = { i, j, 1.0, 1.0 };
+    double ras[4];
+    ijkToRas->MultiplyPoint(ijk, ras);
+    vtkNew<vtkMatrix4x4> rasToXy;
+    vtkMatrix4x4::Invert(this->red()->sliceLogic()->GetSliceNode()->GetXYToRAS(), rasToXy);
+    double xy[4];
+    rasToXy->MultiplyPoint(ras, xy);
+    return QPoint(int(std::lround(xy[0])), int(std::lround(xy[1])));
+  }
+
+  /// Shows \a pixels view pixels per millimetre, with even view positions on
+  /// voxel centres (odd ones half-way between them).
+  void setViewScale(int pixels)
+  {
+    vtkKSDLSliceNode* sliceNode = this->red()->sliceLogic()->GetSliceNode();
+    const int* dims = sliceNode->GetDimensions();
+    sliceNode->SetFieldOfView(double(dims[0]) / pixels, double(dims[1]) / pixels, sliceNode->GetFieldOfView()[2]);
+    this->settle();
+    vtkNew<vtkMatrix4x4> sliceToRas;
+    sliceToRas->DeepCopy(sliceNode->GetSliceToRAS());
+    for (int row = 0; row < 2; ++row)
+    {
+      const double t = sliceNode->GetXYToRAS()->GetElement(row, 3);
+      sliceToRas->SetElement(row, 3, sliceToRas->GetElement(row, 3) - (t - std::round(t)));
+    }
+    sliceNode->SetSliceToRAS(sliceToRas);
+    sliceNode->UpdateMatrices();
+    this->settle();
+  }
+
+  /// Draws an outline through the voxel positions with the left button (the
+  /// release is at the last position, which it does not add).
+  void drawOutline(const QList<QPointF>& voxels, bool shift = false)
+  {
+    QList<QPoint> positions;
+    for (const QPointF& v : voxels)
+    {
+      positions << this->viewPositionAt(v.x(), v.y());
+    }
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, positions.first(), shift);
+    for (int n = 1; n < positions.size(); ++n)
+    {
+      this->sendEvent(vtkCommand::MouseMoveEvent, positions[n], shift);
+    }
+    this->sendEvent(vtkCommand::LeftButtonReleaseEvent, positions.last(), shift);
+  }
+
+  /// Voxel centres of the given slices enclosed by the polygon (even-odd).
+  static QSet<Voxel> enclosedVoxels(const QList<QPointF>& polygon, QList<int> slices)
+  {
+    QSet<Voxel> voxels;
+    for (int k : slices)
+      for (int j = 0; j < 217; ++j)
+        for (int i = 0; i < 181; ++i)
+        {
+          bool inside = false;
+          for (int a = 0, b = polygon.size() - 1; a < polygon.size(); b = a++)
+          {
+            const QPointF pa = polygon[a], pb = polygon[b];
+            if ((pa.y() > j) != (pb.y() > j) && i < (pb.x() - pa.x()) * (j - pa.y()) / (pb.y() - pa.y()) + pa.x())
+            {
+              inside = !inside;
+            }
+          }
+          if (inside)
+          {
+            voxels.insert(Voxel{ i, j, k });
+          }
+        }
+    return voxels;
   }
 
   void sendEvent(unsigned long eid, const QPoint& position, bool shift = false, bool control = false,
@@ -679,6 +758,136 @@ private slots:
     paint->setCommonParameter("BrushPixelMode", 1);
     paint->updateGUIFromKSDL();
     QCOMPARE(visibleBrushActors(), withBrush - 1);
+    this->Router->Effect = nullptr;
+  }
+
+  /// An L-shaped outline with edges half-way between voxel centres, and a
+  /// triangle whose slanted edge passes no voxel centre.
+  static QList<QPointF> lShape()
+  {
+    return { { 40.5, 50.5 }, { 60.5, 50.5 }, { 60.5, 55.5 }, { 47.5, 55.5 }, { 47.5, 70.5 }, { 40.5, 70.5 } };
+  }
+  static QList<QPointF> triangle() { return { { 80.5, 80.5 }, { 90.5, 80.5 }, { 80.5, 100.5 } }; }
+
+  void testScissorsFillInsideOneSlice_data()
+  {
+    QTest::addColumn<QString>("shapeName");
+    QTest::newRow("L shape") << "L";
+    QTest::newRow("triangle") << "triangle";
+  }
+
+  void testScissorsFillInsideOneSlice()
+  {
+    QFETCH(QString, shapeName);
+    this->setViewScale(2);
+    QScopedPointer<qTarnelSegmentEditorScissorsEffect> scissors(this->makeEffect<qTarnelSegmentEditorScissorsEffect>());
+    QCOMPARE(scissors->parameter("Operation"), QString("EraseInside"));
+    QCOMPARE(scissors->parameter("Shape"), QString("FreeForm"));
+    QCOMPARE(scissors->parameter("SliceCutMode"), QString("Unlimited"));
+    scissors->setParameter("Operation", QString("FillInside"));
+    scissors->setParameter("SliceCutMode", QString("Symmetric"));
+    const QList<QPointF> polygon = shapeName == "L" ? lShape() : triangle();
+    this->drawOutline(polygon);
+    // Depth 0: exactly the enclosed voxels of the shown slice.
+    const QSet<Voxel> expected = enclosedVoxels(polygon, { 1 });
+    QVERIFY(expected.size() > 20);
+    const QSet<Voxel> filled = this->segmentVoxels("tumor");
+    QCOMPARE(filled.size(), expected.size());
+    QCOMPARE(filled, expected);
+    QCOMPARE(this->Host->UndoStates, 1);
+    this->Router->Effect = nullptr;
+  }
+
+  void testScissorsThroughAllSlices()
+  {
+    this->setViewScale(2);
+    QScopedPointer<qTarnelSegmentEditorScissorsEffect> scissors(this->makeEffect<qTarnelSegmentEditorScissorsEffect>());
+    scissors->setParameter("Operation", QString("FillInside"));
+    this->drawOutline(lShape());
+    QCOMPARE(this->segmentVoxels("tumor"), enclosedVoxels(lShape(), { 0, 1, 2 }));
+
+    // Erase inside a rectangle drawn from corner to corner, on every slice.
+    scissors->setParameter("Operation", QString("EraseInside"));
+    scissors->setParameter("Shape", QString("Rectangle"));
+    const QList<QPointF> rectangle{ { 38.5, 52.5 }, { 44.5, 52.5 }, { 44.5, 60.5 }, { 38.5, 60.5 } };
+    this->drawOutline({ rectangle[0], rectangle[2] });
+    QCOMPARE(this->segmentVoxels("tumor"),
+      enclosedVoxels(lShape(), { 0, 1, 2 }) - enclosedVoxels(rectangle, { 0, 1, 2 }));
+
+    // Erase outside a centred rectangle keeps only what it encloses.
+    scissors->setParameter("Operation", QString("EraseOutside"));
+    scissors->setParameter("ShapeDrawCentered", 1);
+    const QList<QPointF> centred{ { 43.5, 48.5 }, { 53.5, 48.5 }, { 53.5, 58.5 }, { 43.5, 58.5 } };
+    this->drawOutline({ { 48.5, 53.5 }, { 53.5, 58.5 } });
+    QCOMPARE(this->segmentVoxels("tumor"),
+      (enclosedVoxels(lShape(), { 0, 1, 2 }) - enclosedVoxels(rectangle, { 0, 1, 2 })) &
+        enclosedVoxels(centred, { 0, 1, 2 }));
+    this->Router->Effect = nullptr;
+  }
+
+  void testScissorsSliceSides()
+  {
+    this->setViewScale(2);
+    QScopedPointer<qTarnelSegmentEditorScissorsEffect> scissors(this->makeEffect<qTarnelSegmentEditorScissorsEffect>());
+    scissors->setParameter("Operation", QString("FillInside"));
+    scissors->setParameter("Shape", QString("Rectangle"));
+    const QList<QPointF> rectangle{ { 60.5, 60.5 }, { 70.5, 60.5 }, { 70.5, 66.5 }, { 60.5, 66.5 } };
+    // The shown slice and the side of the plane its normal points to.
+    scissors->setParameter("SliceCutMode", QString("Positive"));
+    this->drawOutline({ rectangle[0], rectangle[2] });
+    QCOMPARE(this->segmentVoxels("tumor"), enclosedVoxels(rectangle, { 1, 2 }));
+    // Fill outside in the negative half: slice 2 keeps only the rectangle,
+    // slices 0 and 1 are filled outside it.
+    this->EditorNode->SetSelectedSegmentID("brain");
+    scissors->setParameter("Operation", QString("FillOutside"));
+    scissors->setParameter("SliceCutMode", QString("Negative"));
+    this->drawOutline({ rectangle[0], rectangle[2] });
+    const QSet<Voxel> all01 = enclosedVoxels({ { -1, -1 }, { 181, -1 }, { 181, 217 }, { -1, 217 } }, { 0, 1 });
+    QCOMPARE(this->segmentVoxels("brain"), all01 - enclosedVoxels(rectangle, { 0, 1 }));
+    this->Router->Effect = nullptr;
+  }
+
+  void testScissorsVisibleSegmentsAndEvents()
+  {
+    this->setViewScale(2);
+    QScopedPointer<qTarnelSegmentEditorScissorsEffect> scissors(this->makeEffect<qTarnelSegmentEditorScissorsEffect>());
+    scissors->setParameter("Operation", QString("FillInside"));
+    this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteNone);
+    this->drawOutline(lShape());
+    this->EditorNode->SetSelectedSegmentID("brain");
+    this->drawOutline(triangle());
+    this->EditorNode->SetSelectedSegmentID("tumor");
+
+    // A press with a modifier is the view's; a click without a move applies
+    // nothing but is consumed.
+    const int consumed = this->Router->Consumed;
+    scissors->setParameter("Operation", QString("EraseInside"));
+    this->drawOutline(lShape(), /*shift*/ true);
+    QCOMPARE(this->Router->Consumed, consumed);
+    this->drawOutline({ { 45, 60 } });
+    QCOMPARE(this->Router->Consumed, consumed + 2);
+    QCOMPARE(this->segmentVoxels("tumor"), enclosedVoxels(lShape(), { 0, 1, 2 }));
+    QCOMPARE(this->Host->UndoStates, 2);
+
+    // Erasing in every visible segment; the selection is kept.
+    scissors->setParameter("ApplyToAllVisibleSegments", 1);
+    const QList<QPointF> band{ { 30.5, 60.5 }, { 100.5, 60.5 }, { 100.5, 90.5 }, { 30.5, 90.5 } };
+    this->drawOutline(band);
+    QCOMPARE(this->segmentVoxels("tumor"), enclosedVoxels(lShape(), { 0, 1, 2 }) - enclosedVoxels(band, { 0, 1, 2 }));
+    QCOMPARE(this->segmentVoxels("brain"), enclosedVoxels(triangle(), { 0, 1, 2 }) - enclosedVoxels(band, { 0, 1, 2 }));
+    QCOMPARE(QString(this->EditorNode->GetSelectedSegmentID()), QString("tumor"));
+
+    // The brush model can be written for inspection.
+    QTemporaryDir folder;
+    qTarnelSegmentEditorScissorsEffect::setDebugOutputFolder(folder.path());
+    this->drawOutline(lShape());
+    qTarnelSegmentEditorScissorsEffect::setDebugOutputFolder(QString());
+    QVERIFY(QFile::exists(folder.path() + "/DebugScissorBrush.vtp"));
+    // Deactivation removes the outline actors from the view.
+    vtkRenderer* renderer = qTarnelSegmentEditorAbstractEffect::renderer(this->red());
+    const int props = renderer->GetViewProps()->GetNumberOfItems();
+    scissors->deactivate();
+    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), props - 2);
     this->Router->Effect = nullptr;
   }
 };
