@@ -1,5 +1,10 @@
 #include "vtkKSDLDiffusionTensorVolumeDisplayNode.h"
 
+#include "vtkKSDLDiffusionTensorDisplayPropertiesNode.h"
+#include "vtkKSDLDiffusionTensorVolumeSliceDisplayNode.h"
+#include "vtkKSDLScene.h"
+#include "vtkKSDLVolumeNode.h"
+
 #include <vtkAlgorithm.h>
 #include <vtkAlgorithmOutput.h>
 #include <vtkFloatArray.h>
@@ -13,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 vtkKSDLNodeNewMacro(vtkKSDLDiffusionTensorVolumeDisplayNode);
 
@@ -151,6 +157,53 @@ double vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(const dou
     case SphericalMeasure: return trace != 0 ? 3.0 * l3 / trace : 0.0;
     default: return 0.0;
   }
+}
+
+//----------------------------------------------------------------------------
+std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> vtkKSDLDiffusionTensorVolumeDisplayNode::GetSliceGlyphDisplayNodes(
+  vtkKSDLVolumeNode* volume)
+{
+  std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> nodes;
+  for (int i = 0; volume && i < volume->GetNumberOfDisplayNodes(); ++i)
+  {
+    if (vtkKSDLGlyphableVolumeSliceDisplayNode* node =
+          vtkKSDLGlyphableVolumeSliceDisplayNode::SafeDownCast(volume->GetNthDisplayNode(i)))
+    {
+      nodes.push_back(node);
+    }
+  }
+  return nodes;
+}
+
+//----------------------------------------------------------------------------
+std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> vtkKSDLDiffusionTensorVolumeDisplayNode::AddSliceGlyphDisplayNodes(
+  vtkKSDLVolumeNode* volume)
+{
+  std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> nodes = this->GetSliceGlyphDisplayNodes(volume);
+  vtkKSDLScene* scene = volume ? volume->GetScene() : nullptr;
+  if (!nodes.empty() || !scene)
+  {
+    return nodes;
+  }
+  const char* const views[] = { "Red", "Yellow", "Green" };
+  for (const char* view : views)
+  {
+    vtkNew<vtkKSDLDiffusionTensorDisplayPropertiesNode> properties;
+    properties->SetName((std::string(view) + " glyph properties").c_str());
+    scene->AddNode(properties);
+    vtkNew<vtkKSDLDiffusionTensorVolumeSliceDisplayNode> slice;
+    slice->SetName((std::string(view) + " glyphs").c_str());
+    slice->AddViewNodeID((std::string("vtkKSDLSliceNode") + view).c_str());
+    scene->AddNode(slice);
+    slice->SetAndObserveDiffusionTensorDisplayPropertiesNodeID(properties->GetID());
+    if (this->GetColorNodeID())
+    {
+      slice->SetAndObserveColorNodeID(this->GetColorNodeID());
+    }
+    volume->AddAndObserveDisplayNodeID(slice->GetID());
+    nodes.push_back(slice);
+  }
+  return nodes;
 }
 
 //----------------------------------------------------------------------------

@@ -3,6 +3,10 @@
 
 #include "vtkKSDLScalarVolumeDisplayNode.h"
 
+#include <vector>
+
+class vtkKSDLGlyphableVolumeSliceDisplayNode;
+class vtkKSDLVolumeNode;
 class vtkTrivialProducer;
 
 /// \brief Display of a diffusion-tensor volume: a scalar invariant of the
@@ -44,6 +48,16 @@ public:
   static int GetScalarInvariantFromString(const char* name);
   /// The invariant of a symmetric 3x3 tensor given row by row (9 values).
   static double ComputeScalarInvariant(const double tensor[9], int invariant);
+
+  /// The glyph display nodes of the slice views for \a volume: its display
+  /// nodes of the glyphable slice kind, in the volume's order (red, yellow,
+  /// green when made by AddSliceGlyphDisplayNodes). Empty without a volume.
+  std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> GetSliceGlyphDisplayNodes(vtkKSDLVolumeNode* volume);
+  /// Makes the glyph display nodes of the red, yellow and green slice views
+  /// for \a volume (hidden, each with its own glyph properties node), adds
+  /// them to the volume's scene and display nodes, and returns them. Nothing
+  /// is made when the volume has them already or belongs to no scene.
+  std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> AddSliceGlyphDisplayNodes(vtkKSDLVolumeNode* volume);
 
   vtkAlgorithmOutput* GetScalarImageDataConnection() override;
   void UpdateImageDataPipeline() override;

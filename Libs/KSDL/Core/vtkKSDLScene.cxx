@@ -34,6 +34,7 @@
 #include "vtkKSDLVectorVolumeDisplayNode.h"
 #include "vtkKSDLDiffusionWeightedVolumeDisplayNode.h"
 #include "vtkKSDLDiffusionTensorVolumeDisplayNode.h"
+#include "vtkKSDLDiffusionTensorVolumeSliceDisplayNode.h"
 #include "vtkKSDLVolumeArchetypeStorageNode.h"
 #include "vtkKSDLNRRDStorageNode.h"
 #include "vtkKSDLModelNode.h"
@@ -239,6 +240,7 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLVectorVolumeDisplayNode>,
       &CreateLibraryNode<vtkKSDLDiffusionWeightedVolumeDisplayNode>,
       &CreateLibraryNode<vtkKSDLDiffusionTensorVolumeDisplayNode>,
+      &CreateLibraryNode<vtkKSDLDiffusionTensorVolumeSliceDisplayNode>,
       &CreateLibraryNode<vtkKSDLVolumeArchetypeStorageNode>,
       &CreateLibraryNode<vtkKSDLNRRDStorageNode>,
       &CreateLibraryNode<vtkKSDLModelNode>,

@@ -11,6 +11,8 @@
 #include <qTarnelVolumesModuleWidget.h>
 #include <qTarnelVolumesReader.h>
 
+#include <qTarnelDTISliceDisplayWidget.h>
+#include <qTarnelDiffusionTensorVolumeDisplayWidget.h>
 #include <qTarnelDiffusionWeightedVolumeDisplayWidget.h>
 #include <qTarnelLabelMapVolumeDisplayWidget.h>
 #include <qTarnelScalarVolumeDisplayWidget.h>
@@ -27,11 +29,16 @@
 #include <qTarnelIOManager.h>
 
 #include <qKSDLColorTableComboBox.h>
+#include <qKSDLScalarInvariantComboBox.h>
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLVolumeThresholdWidget.h>
 #include <qKSDLWindowLevelWidget.h>
 
 #include <vtkKSDLColorLogic.h>
+#include <vtkKSDLDiffusionTensorDisplayPropertiesNode.h>
+#include <vtkKSDLDiffusionTensorVolumeDisplayNode.h>
+#include <vtkKSDLDiffusionTensorVolumeNode.h>
+#include <vtkKSDLDiffusionTensorVolumeSliceDisplayNode.h>
 #include <vtkKSDLDiffusionWeightedVolumeDisplayNode.h>
 #include <vtkKSDLDiffusionWeightedVolumeNode.h>
 #include <vtkKSDLLabelMapVolumeDisplayNode.h>
@@ -48,6 +55,8 @@
 #include <vtkTarnelApplicationLogic.h>
 
 #include <ctkCollapsibleGroupBox.h>
+#include <ctkRangeWidget.h>
+#include <ctkSliderWidget.h>
 #include <ctkVTKHistogram.h>
 
 #include <vtkAlgorithm.h>
@@ -61,6 +70,7 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
 #include <QCheckBox>
@@ -74,6 +84,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +118,32 @@ vtkKSDLScalarVolumeNode* addVolumeWithScalars(vtkDataArray* values, const char* 
   image->SetDimensions(static_cast<int>(values->GetNumberOfTuples()), 1, 1);
   image->GetPointData()->SetScalars(values);
   vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName(name);
+  scene()->AddNode(volume);
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  return volume;
+}
+
+/// A diffusion-tensor volume of 4 x 4 x 2 voxels in the scene: tensor
+/// diag(3, 1, 1) * 1e-3 (prolate along x) everywhere but voxel 0, which is
+/// zero. Its default display node is made.
+vtkKSDLDiffusionTensorVolumeNode* addTensorVolume(const char* name)
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(4, 4, 2);
+  vtkNew<vtkFloatArray> tensors;
+  tensors->SetName("tensors");
+  tensors->SetNumberOfComponents(9);
+  tensors->SetNumberOfTuples(32);
+  for (vtkIdType i = 0; i < 32; ++i)
+  {
+    const float scale = i == 0 ? 0.f : 1e-3f;
+    const float t[9] = { 3 * scale, 0, 0, 0, scale, 0, 0, 0, scale };
+    tensors->SetTypedTuple(i, t);
+  }
+  image->GetPointData()->SetTensors(tensors);
+  vtkNew<vtkKSDLDiffusionTensorVolumeNode> volume;
   volume->SetName(name);
   scene()->AddNode(volume);
   volume->SetAndObserveImageData(image);
@@ -161,6 +198,13 @@ private slots:
   void histogramBins();
   void histogramBinsOnlyWhenShownAndExpanded();
   void histogramBackgroundFollowsWindowLevelAndThreshold();
+  void tensorDisplayMakesAndFollowsSliceGlyphs();
+  void tensorDisplayShownByTheVolumeDisplayWidget();
+  void dtiSliceRangePrecision_data();
+  void dtiSliceRangePrecision();
+  void dtiSliceEditsGlyphProperties();
+  void dtiSliceWithoutPropertiesNode();
+  void glyphPropertiesRoundTrip();
   void moduleRegistersReaderAndWriter();
   void panelConvertsBetweenScalarAndLabelMap();
 
@@ -881,6 +925,372 @@ void qTarnelVolumesModuleTest::histogramBackgroundFollowsWindowLevelAndThreshold
   display->SetApplyThreshold(0);
   display->SetScalarRangeFlag(vtkKSDLDisplayNode::UseDirectMapping);
   QCOMPARE(background->GetSize(), 2 + 2 + 2);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::tensorDisplayMakesAndFollowsSliceGlyphs()
+{
+  vtkKSDLDiffusionTensorVolumeNode* volume = addTensorVolume("dti");
+  vtkKSDLDiffusionTensorVolumeDisplayNode* display =
+    vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  QVERIFY(display);
+  QVERIFY(display->GetSliceGlyphDisplayNodes(volume).empty());
+
+  qTarnelDiffusionTensorVolumeDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  QVERIFY(!widget.isEnabled());
+  widget.setKSDLVolumeNode(volume);
+  QVERIFY(widget.isEnabled());
+  QVERIFY(widget.volumeDisplayNode() == display);
+  // Showing the volume made the red, yellow and green glyph nodes, hidden.
+  std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> slices = widget.sliceDisplayNodes();
+  QCOMPARE(int(slices.size()), 3);
+  QCOMPARE(QString(slices[1]->GetNthViewNodeID(0)), QString("vtkKSDLSliceNodeYellow"));
+  QVERIFY(volume->GetVolumeDisplayNode() == display);
+  qTarnelDTISliceDisplayWidget* glyphs = widget.findChild<qTarnelDTISliceDisplayWidget*>("DTISliceDisplayWidget");
+  QVERIFY(glyphs);
+  QVERIFY(glyphs->displayNode() == slices[0]);
+  QVERIFY(glyphs->isVisibilityHidden());
+  QCheckBox* red = widget.findChild<QCheckBox*>("RedSliceCheckBox");
+  QCheckBox* yellow = widget.findChild<QCheckBox*>("YellowSliceCheckBox");
+  QCheckBox* green = widget.findChild<QCheckBox*>("GreenSliceCheckBox");
+  QVERIFY(!red->isChecked() && !yellow->isChecked() && !green->isChecked());
+  // A second showing makes no more.
+  const int nodeCount = scene()->GetNumberOfNodes();
+  widget.setKSDLVolumeNode(static_cast<vtkKSDLNode*>(nullptr));
+  widget.setKSDLVolumeNode(volume);
+  QCOMPARE(scene()->GetNumberOfNodes(), nodeCount);
+  QCOMPARE(int(widget.sliceDisplayNodes().size()), 3);
+
+  // The slice boxes switch each view's glyphs.
+  green->setChecked(true);
+  QCOMPARE(slices[2]->GetVisibility(), 1);
+  QCOMPARE(slices[1]->GetVisibility(), 0);
+  yellow->setChecked(true);
+  yellow->setChecked(false);
+  QCOMPARE(slices[1]->GetVisibility(), 0);
+  QCOMPARE(slices[0]->GetVisibility(), 0);
+  // Visible red and green, hidden yellow: showing the volume ticks Red and Green.
+  slices[0]->SetVisibility(1);
+  widget.setKSDLVolumeNode(static_cast<vtkKSDLNode*>(nullptr));
+  QVERIFY(!widget.isEnabled());
+  widget.setKSDLVolumeNode(volume);
+  QVERIFY(red->isChecked());
+  QVERIFY(!yellow->isChecked());
+  QVERIFY(green->isChecked());
+
+  // Glyph opacity edited through the glyph editor reaches yellow and green;
+  // a change of yellow is not copied back.
+  glyphs->findChild<ctkSliderWidget*>("GlyphOpacitySliderWidget")->setValue(0.4);
+  QCOMPARE(slices[0]->GetOpacity(), 0.4);
+  QCOMPARE(slices[1]->GetOpacity(), 0.4);
+  QCOMPARE(slices[2]->GetOpacity(), 0.4);
+  slices[1]->SetOpacity(0.9);
+  QCOMPARE(slices[0]->GetOpacity(), 0.4);
+  slices[0]->SetAutoScalarRange(0);
+  slices[0]->SetScalarRange(0.1, 0.7);
+  slices[0]->SetColorMode(vtkKSDLGlyphableVolumeSliceDisplayNode::ColorModeSolid);
+  QCOMPARE(slices[2]->GetAutoScalarRange(), 0);
+  QCOMPARE(slices[2]->GetScalarRange()[1], 0.7);
+  QCOMPARE(slices[2]->GetColorMode(), int(vtkKSDLGlyphableVolumeSliceDisplayNode::ColorModeSolid));
+  QCOMPARE(slices[2]->GetVisibility(), 1);
+  QCOMPARE(slices[1]->GetVisibility(), 0);
+
+  // The scalar mode picks the invariant the volume shows.
+  qKSDLScalarInvariantComboBox* mode = widget.findChild<qKSDLScalarInvariantComboBox*>("ScalarInvariantComboBox");
+  QVERIFY(mode);
+  QCOMPARE(mode->scalarInvariant(), display->GetScalarInvariant());
+  mode->setScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace);
+  QCOMPARE(display->GetScalarInvariant(), int(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace));
+  display->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::MaxEigenvalue);
+  QCOMPARE(mode->scalarInvariant(), int(vtkKSDLDiffusionTensorVolumeDisplayNode::MaxEigenvalue));
+  qTarnelScalarVolumeDisplayWidget* scalar =
+    widget.findChild<qTarnelScalarVolumeDisplayWidget*>("ScalarVolumeDisplayWidget");
+  QVERIFY(scalar && scalar->volumeNode() == volume);
+  QVERIFY(scalar->isColorTableComboBoxEnabled());
+
+  // Null: disabled, nothing handed on; the old glyph nodes no longer sync.
+  widget.setKSDLVolumeNode(static_cast<vtkKSDLNode*>(nullptr));
+  QVERIFY(!widget.isEnabled());
+  QVERIFY(!scalar->volumeNode());
+  QVERIFY(!glyphs->displayNode());
+  slices[0]->SetOpacity(0.2);
+  QCOMPARE(slices[2]->GetOpacity(), 0.4);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::tensorDisplayShownByTheVolumeDisplayWidget()
+{
+  vtkKSDLDiffusionTensorVolumeNode* volume = addTensorVolume("dti");
+  qTarnelVolumeDisplayWidget widget;
+  widget.show();
+  widget.setKSDLVolumeNode(volume);
+  qTarnelDiffusionTensorVolumeDisplayWidget* panel =
+    qobject_cast<qTarnelDiffusionTensorVolumeDisplayWidget*>(widget.currentWidget());
+  QVERIFY(panel);
+  QVERIFY(panel->isVisible());
+  QVERIFY(panel->volumeNode() == volume);
+  QVERIFY(panel->ksdlScene() == scene());
+  widget.setKSDLVolumeNode(static_cast<vtkKSDLNode*>(nullptr));
+  QVERIFY(!widget.currentWidget());
+  QVERIFY(!panel->isVisible());
+  QVERIFY(!panel->volumeNode());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::dtiSliceRangePrecision_data()
+{
+  QTest::addColumn<double>("minimum");
+  QTest::addColumn<double>("maximum");
+  QTest::addColumn<int>("decimals");
+  QTest::addColumn<double>("step");
+  QTest::newRow("0..1") << 0. << 1. << 2 << 0.01;
+  QTest::newRow("0..1000") << 0. << 1000. << 0 << 1.;
+  QTest::newRow("0..0.5") << 0. << 0.5 << 3 << 0.001;
+  QTest::newRow("-1..1") << -1. << 1. << 2 << 0.01;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::dtiSliceRangePrecision()
+{
+  QFETCH(double, minimum);
+  QFETCH(double, maximum);
+  QFETCH(int, decimals);
+  QFETCH(double, step);
+  // The glyph scalars (trace) span minimum..maximum: glyphs colour by an
+  // invariant without a known range.
+  vtkKSDLDiffusionTensorVolumeNode* volume = addTensorVolume("dti");
+  vtkFloatArray* tensors = vtkFloatArray::SafeDownCast(volume->GetImageData()->GetPointData()->GetTensors());
+  for (vtkIdType i = 0; i < 32; ++i)
+  {
+    const float trace = i == 1 ? float(minimum) : float(maximum);
+    // Never zero (zero tensors get no glyph); the trace is the sum.
+    const float t[9] = { trace + 1, 0, 0, 0, -1, 0, 0, 0, 0 };
+    tensors->SetTypedTuple(i, t);
+  }
+  tensors->Modified();
+  vtkKSDLDiffusionTensorVolumeDisplayNode* display =
+    vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> slices = display->AddSliceGlyphDisplayNodes(volume);
+  QCOMPARE(int(slices.size()), 3);
+  vtkKSDLDiffusionTensorVolumeSliceDisplayNode* slice = vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(slices[0]);
+  vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = slice->GetDiffusionTensorDisplayPropertiesNode();
+  QVERIFY(properties);
+  properties->SetColorGlyphBy(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace);
+  properties->SetGlyphSpacing(1);
+  double range[2];
+  QVERIFY(slice->GetOutputGlyphGeometry());
+  slice->GetOutputGlyphGeometry()->GetScalarRange(range);
+  QCOMPARE(range[0], minimum);
+  QCOMPARE(range[1], maximum);
+
+  qTarnelDTISliceDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  widget.setKSDLDTISliceDisplayNode(slice);
+  ctkRangeWidget* rangeWidget = widget.findChild<ctkRangeWidget*>("GlyphScalarRangeWidget");
+  QCOMPARE(rangeWidget->decimals(), decimals);
+  QVERIFY(qAbs(rangeWidget->singleStep() - step) < step * 1e-6);
+  QCOMPARE(rangeWidget->minimum(), minimum);
+  QCOMPARE(rangeWidget->maximum(), maximum);
+
+  // An invariant with a known range gives that range, whatever the data.
+  properties->SetColorGlyphBy(vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy);
+  QCOMPARE(rangeWidget->minimum(), 0.);
+  QCOMPARE(rangeWidget->maximum(), 1.);
+  QCOMPARE(rangeWidget->decimals(), 2);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::dtiSliceEditsGlyphProperties()
+{
+  vtkKSDLDiffusionTensorVolumeNode* volume = addTensorVolume("dti");
+  vtkKSDLDiffusionTensorVolumeDisplayNode* display =
+    vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  vtkKSDLDiffusionTensorVolumeSliceDisplayNode* slice =
+    vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(display->AddSliceGlyphDisplayNodes(volume)[0]);
+  vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = slice->GetDiffusionTensorDisplayPropertiesNode();
+  QVERIFY(slice && properties);
+
+  qTarnelDTISliceDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  QVERIFY(!widget.isEnabled());
+  widget.setKSDLDTISliceDisplayNode(static_cast<vtkKSDLNode*>(volume));
+  QVERIFY(!widget.displayNode());
+  widget.setKSDLDTISliceDisplayNode(static_cast<vtkKSDLNode*>(slice));
+  QVERIFY(widget.isEnabled());
+  QVERIFY(widget.displayPropertiesNode() == properties);
+
+  // Glyph type Tubes shows the tube page; spacing 12.7 gives 12 and rebuilds
+  // the glyph source.
+  QComboBox* geometry = widget.findChild<QComboBox*>("GlyphGeometryComboBox");
+  QStackedWidget* pages = widget.findChild<QStackedWidget*>("GlyphAdvancedPropertiesWidget");
+  vtkPolyData* source = properties->GetGlyphSource();
+  geometry->setCurrentIndex(1);
+  QCOMPARE(properties->GetGlyphGeometry(), int(vtkKSDLDiffusionTensorDisplayPropertiesNode::Tubes));
+  QCOMPARE(pages->currentWidget()->objectName(), QString("TubePropertiesPage"));
+  QVERIFY(properties->GetGlyphSource() != source);
+  QCOMPARE(properties->GetGlyphSource()->GetNumberOfPolys(), vtkIdType(8));
+  source = properties->GetGlyphSource();
+  widget.findChild<ctkSliderWidget*>("GlyphSpacingSliderWidget")->setValue(12.7);
+  QCOMPARE(properties->GetGlyphSpacing(), 12);
+  QVERIFY(properties->GetGlyphSource() != source);
+  // With ellipsoids the spacing changes without a new glyph source.
+  geometry->setCurrentIndex(2);
+  QCOMPARE(pages->currentWidget()->objectName(), QString("EllipsoidPropertiesPage"));
+  source = properties->GetGlyphSource();
+  widget.setGlyphSpacing(3.2);
+  QCOMPARE(properties->GetGlyphSpacing(), 3);
+  QVERIFY(properties->GetGlyphSource() == source);
+
+  // "Minor" in either eigenvector box sets eigenvector 2; the other box follows.
+  widget.findChild<QComboBox*>("TubeEigenVectorComboBox")->setCurrentIndex(2);
+  QCOMPARE(properties->GetGlyphEigenvector(), 2);
+  QCOMPARE(widget.findChild<QComboBox*>("LineEigenVectorComboBox")->currentIndex(), 2);
+  properties->SetGlyphEigenvector(1);
+  QCOMPARE(widget.findChild<QComboBox*>("TubeEigenVectorComboBox")->currentIndex(), 1);
+
+  // Scale factor (the slider does not track: values arrive when released).
+  widget.setGlyphScaleFactor(25.);
+  QCOMPARE(properties->GetGlyphScaleFactor(), 25.);
+  QCOMPARE(widget.findChild<ctkSliderWidget*>("GlyphScaleSliderWidget")->value(), 25.);
+
+  // The manual range box enables the range widget and switches automatic
+  // range off, and back.
+  QCheckBox* manual = widget.findChild<QCheckBox*>("GlyphManualScalarRangeCheckBox");
+  ctkRangeWidget* rangeWidget = widget.findChild<ctkRangeWidget*>("GlyphScalarRangeWidget");
+  QVERIFY(!manual->isChecked());
+  QVERIFY(!rangeWidget->isEnabled());
+  manual->setChecked(true);
+  QVERIFY(rangeWidget->isEnabled());
+  QCOMPARE(slice->GetAutoScalarRange(), 0);
+  rangeWidget->setValues(0.2, 0.6);
+  QCOMPARE(slice->GetScalarRange()[0], 0.2);
+  QCOMPARE(slice->GetScalarRange()[1], 0.6);
+  manual->setChecked(false);
+  QVERIFY(!rangeWidget->isEnabled());
+  QCOMPARE(slice->GetAutoScalarRange(), 1);
+
+  // Colour by another invariant; the colour table stays selectable.
+  widget.findChild<qKSDLScalarInvariantComboBox*>("GlyphColorByScalarComboBox")
+    ->setScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::LinearMeasure);
+  QCOMPARE(properties->GetColorGlyphBy(), int(vtkKSDLDiffusionTensorVolumeDisplayNode::LinearMeasure));
+  QVERIFY(widget.findChild<qKSDLColorTableComboBox*>("GlyphScalarColorTableComboBox")->isEnabled());
+
+  // Colour table and visibility.
+  qKSDLColorTableComboBox* colors = widget.findChild<qKSDLColorTableComboBox*>("GlyphScalarColorTableComboBox");
+  colors->setCurrentNodeID(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID());
+  QCOMPARE(QString(slice->GetColorNodeID()), QString(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
+  widget.setVisibility(true);
+  QCOMPARE(slice->GetVisibility(), 1);
+  QVERIFY(widget.findChild<QCheckBox*>("GlyphVisibilityCheckBox")->isChecked());
+
+  // The visibility row can be hidden and shown.
+  widget.setVisibilityHidden(true);
+  QVERIFY(widget.isVisibilityHidden());
+  widget.setVisibilityHidden(false);
+  QVERIFY(!widget.isVisibilityHidden());
+
+  // The glyphs follow the tensors: one line per voxel with spacing 1 but
+  // the zero voxel, along the major eigenvector (x), 3e-3 x scale long.
+  properties->SetGlyphSpacing(1);
+  properties->SetGlyphEigenvector(vtkKSDLDiffusionTensorDisplayPropertiesNode::Major);
+  properties->SetGlyphGeometry(vtkKSDLDiffusionTensorDisplayPropertiesNode::Lines);
+  vtkPolyData* output = slice->GetOutputGlyphGeometry();
+  QVERIFY(output);
+  QCOMPARE(output->GetNumberOfLines(), vtkIdType(31));
+  double a[3], b[3];
+  output->GetPoint(0, a);
+  output->GetPoint(1, b);
+  QVERIFY(qAbs(qAbs(b[0] - a[0]) - 3e-3 * 25.) < 1e-6);
+  QVERIFY(qAbs(b[1] - a[1]) < 1e-9 && qAbs(b[2] - a[2]) < 1e-9);
+
+  // Setting null keeps the nodes but stops editing them.
+  widget.setKSDLDTISliceDisplayNode(static_cast<vtkKSDLDiffusionTensorVolumeSliceDisplayNode*>(nullptr));
+  QVERIFY(!widget.displayNode());
+  widget.setOpacity(0.1);
+  QVERIFY(slice->GetOpacity() != 0.1);
+  slice->Modified();
+  QVERIFY(!widget.isEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::dtiSliceWithoutPropertiesNode()
+{
+  vtkNew<vtkKSDLDiffusionTensorVolumeSliceDisplayNode> slice;
+  scene()->AddNode(slice);
+  slice->SetVisibility(1);
+  slice->SetOpacity(0.3);
+  slice->SetAutoScalarRange(0);
+  slice->SetScalarRange(2, 4);
+  qTarnelDTISliceDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  widget.setKSDLDTISliceDisplayNode(slice.GetPointer());
+  QVERIFY(widget.isEnabled());
+  QVERIFY(!widget.displayPropertiesNode());
+  QVERIFY(widget.findChild<QCheckBox*>("GlyphVisibilityCheckBox")->isChecked());
+  QCOMPARE(widget.findChild<ctkSliderWidget*>("GlyphOpacitySliderWidget")->value(), 0.3);
+  QVERIFY(widget.findChild<QCheckBox*>("GlyphManualScalarRangeCheckBox")->isChecked());
+  // The glyph controls write nothing without properties.
+  widget.setGlyphGeometry(2);
+  widget.setGlyphSpacing(4);
+  widget.setColorGlyphBy(0);
+  QVERIFY(!widget.displayPropertiesNode());
+  QCOMPARE(slice->GetScalarRange()[0], 2.);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::glyphPropertiesRoundTrip()
+{
+  vtkNew<vtkKSDLDiffusionTensorDisplayPropertiesNode> properties;
+  properties->SetColorGlyphBy(vtkKSDLDiffusionTensorVolumeDisplayNode::PlanarMeasure);
+  properties->SetGlyphGeometry(vtkKSDLDiffusionTensorDisplayPropertiesNode::Tubes);
+  properties->SetGlyphScaleFactor(12.5);
+  properties->SetGlyphSpacing(4);
+  properties->SetGlyphEigenvector(vtkKSDLDiffusionTensorDisplayPropertiesNode::Minor);
+  // Refused values change nothing.
+  properties->SetColorGlyphBy(99);
+  QCOMPARE(properties->GetColorGlyphBy(), int(vtkKSDLDiffusionTensorVolumeDisplayNode::PlanarMeasure));
+  std::ostringstream xml;
+  properties->WriteXML(xml, 0);
+  const QString text = QString::fromStdString(xml.str());
+  QVERIFY(text.contains("glyphGeometry=\"Tubes\""));
+  QVERIFY(text.contains("colorGlyphBy=\"PlanarMeasure\""));
+  vtkNew<vtkKSDLDiffusionTensorDisplayPropertiesNode> read;
+  const char* atts[] = { "colorGlyphBy", "PlanarMeasure", "glyphGeometry", "Tubes", "glyphScaleFactor", "12.5",
+                         "glyphSpacing", "4", "glyphEigenvector", "2", nullptr };
+  read->ReadXMLAttributes(atts);
+  QCOMPARE(read->GetColorGlyphBy(), int(vtkKSDLDiffusionTensorVolumeDisplayNode::PlanarMeasure));
+  QCOMPARE(read->GetGlyphGeometry(), int(vtkKSDLDiffusionTensorDisplayPropertiesNode::Tubes));
+  QCOMPARE(read->GetGlyphScaleFactor(), 12.5);
+  QCOMPARE(read->GetGlyphSpacing(), 4);
+  QCOMPARE(read->GetGlyphEigenvector(), 2);
+  vtkNew<vtkKSDLDiffusionTensorDisplayPropertiesNode> copy;
+  copy->CopyContent(properties, true);
+  QCOMPARE(copy->GetGlyphSpacing(), 4);
+  QCOMPARE(copy->GetGlyphGeometry(), int(vtkKSDLDiffusionTensorDisplayPropertiesNode::Tubes));
+  double range[2];
+  vtkKSDLDiffusionTensorDisplayPropertiesNode::ScalarInvariantKnownScalarRange(
+    vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy, range);
+  QCOMPARE(range[1], 1.);
+  QVERIFY(!vtkKSDLDiffusionTensorDisplayPropertiesNode::ScalarInvariantHasKnownScalarRange(
+    vtkKSDLDiffusionTensorVolumeDisplayNode::Trace));
+
+  // The slice glyph node's settings travel with the scene file too.
+  vtkNew<vtkKSDLDiffusionTensorVolumeSliceDisplayNode> slice;
+  slice->SetAutoScalarRange(0);
+  slice->SetColorMode(vtkKSDLGlyphableVolumeSliceDisplayNode::ColorModeSolid);
+  std::ostringstream sliceXml;
+  slice->WriteXML(sliceXml, 0);
+  QVERIFY(QString::fromStdString(sliceXml.str()).contains("autoScalarRange=\"0\""));
+  vtkNew<vtkKSDLDiffusionTensorVolumeSliceDisplayNode> sliceRead;
+  const char* sliceAtts[] = { "autoScalarRange", "0", "colorMode", "0", nullptr };
+  sliceRead->ReadXMLAttributes(sliceAtts);
+  QCOMPARE(sliceRead->GetAutoScalarRange(), 0);
+  QCOMPARE(sliceRead->GetColorMode(), 0);
+  // The scene knows the class, so scene files with glyph nodes read back.
+  vtkSmartPointer<vtkKSDLNode> made =
+    vtkSmartPointer<vtkKSDLNode>::Take(scene()->CreateNodeByClass("vtkKSDLDiffusionTensorVolumeSliceDisplayNode"));
+  QVERIFY(made);
 }
 
 //-----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "qTarnelVolumeDisplayWidget.h"
 
+#include "qTarnelDiffusionTensorVolumeDisplayWidget.h"
 #include "qTarnelDiffusionWeightedVolumeDisplayWidget.h"
 #include "qTarnelLabelMapVolumeDisplayWidget.h"
 #include "qTarnelScalarVolumeDisplayWidget.h"
@@ -19,11 +20,11 @@ public:
     {
       return nullptr;
     }
-    // Tensor volumes need a panel of their own, which this widget does not
-    // offer: they get none rather than the scalar one.
+    // Tensor, diffusion-weighted and label map volumes are scalar volumes
+    // too: the scalar panel comes last.
     if (node->IsA("vtkKSDLDiffusionTensorVolumeNode"))
     {
-      return nullptr;
+      return this->DiffusionTensorWidget;
     }
     if (node->IsA("vtkKSDLDiffusionWeightedVolumeNode"))
     {
@@ -64,6 +65,10 @@ public:
     {
       this->DiffusionWeightedWidget->setKSDLVolumeNode(node);
     }
+    else if (panel == this->DiffusionTensorWidget)
+    {
+      this->DiffusionTensorWidget->setKSDLVolumeNode(node);
+    }
     if (!scene && sceneWidget->ksdlScene())
     {
       sceneWidget->setKSDLScene(nullptr);
@@ -91,6 +96,7 @@ public:
   qTarnelScalarVolumeDisplayWidget* ScalarWidget = nullptr;
   qTarnelLabelMapVolumeDisplayWidget* LabelMapWidget = nullptr;
   qTarnelDiffusionWeightedVolumeDisplayWidget* DiffusionWeightedWidget = nullptr;
+  qTarnelDiffusionTensorVolumeDisplayWidget* DiffusionTensorWidget = nullptr;
 };
 
 //-----------------------------------------------------------------------------
@@ -111,6 +117,9 @@ qTarnelVolumeDisplayWidget::qTarnelVolumeDisplayWidget(QWidget* parent)
   d->DiffusionWeightedWidget = new qTarnelDiffusionWeightedVolumeDisplayWidget(this);
   layout->addWidget(d->DiffusionWeightedWidget);
   d->DiffusionWeightedWidget->hide();
+  d->DiffusionTensorWidget = new qTarnelDiffusionTensorVolumeDisplayWidget(this);
+  layout->addWidget(d->DiffusionTensorWidget);
+  d->DiffusionTensorWidget->hide();
 }
 
 //-----------------------------------------------------------------------------

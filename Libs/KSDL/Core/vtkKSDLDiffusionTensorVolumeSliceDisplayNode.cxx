@@ -1,0 +1,155 @@
+#include "vtkKSDLDiffusionTensorVolumeSliceDisplayNode.h"
+
+#include "vtkKSDLDiffusionTensorDisplayPropertiesNode.h"
+#include "vtkKSDLDiffusionTensorVolumeDisplayNode.h"
+#include "vtkKSDLVolumeNode.h"
+
+#include <vtkCellArray.h>
+#include <vtkCommand.h>
+#include <vtkDataArray.h>
+#include <vtkFloatArray.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+#include <algorithm>
+#include <cmath>
+
+vtkKSDLNodeNewMacro(vtkKSDLDiffusionTensorVolumeSliceDisplayNode);
+
+//----------------------------------------------------------------------------
+vtkKSDLDiffusionTensorVolumeSliceDisplayNode::vtkKSDLDiffusionTensorVolumeSliceDisplayNode() = default;
+
+//----------------------------------------------------------------------------
+vtkKSDLDiffusionTensorVolumeSliceDisplayNode::~vtkKSDLDiffusionTensorVolumeSliceDisplayNode() = default;
+
+//----------------------------------------------------------------------------
+vtkKSDLDiffusionTensorDisplayPropertiesNode*
+vtkKSDLDiffusionTensorVolumeSliceDisplayNode::GetDiffusionTensorDisplayPropertiesNode()
+{
+  return vtkKSDLDiffusionTensorDisplayPropertiesNode::SafeDownCast(
+    this->GetNodeReference(GetDiffusionTensorDisplayPropertiesNodeReferenceRole()));
+}
+
+//----------------------------------------------------------------------------
+const char* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::GetDiffusionTensorDisplayPropertiesNodeID()
+{
+  return this->GetNodeReferenceID(GetDiffusionTensorDisplayPropertiesNodeReferenceRole());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SetAndObserveDiffusionTensorDisplayPropertiesNodeID(const char* id)
+{
+  this->SetAndObserveNodeReferenceID(GetDiffusionTensorDisplayPropertiesNodeReferenceRole(), id);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDiffusionTensorVolumeSliceDisplayNode::ProcessKSDLEvents(vtkObject* caller, unsigned long event,
+                                                                    void* callData)
+{
+  this->Superclass::ProcessKSDLEvents(caller, event, callData);
+  vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = this->GetDiffusionTensorDisplayPropertiesNode();
+  if (properties && caller == properties && event == vtkCommand::ModifiedEvent)
+  {
+    this->Modified();
+  }
+}
+
+//----------------------------------------------------------------------------
+vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::GetOutputGlyphGeometry()
+{
+  vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(this->GetDisplayableNode());
+  vtkImageData* image = volume ? volume->GetImageData() : nullptr;
+  vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = this->GetDiffusionTensorDisplayPropertiesNode();
+  vtkDataArray* tensors = nullptr;
+  if (image)
+  {
+    tensors = image->GetPointData()->GetTensors();
+    if (!tensors && image->GetPointData()->GetScalars() &&
+        image->GetPointData()->GetScalars()->GetNumberOfComponents() == 9)
+    {
+      tensors = image->GetPointData()->GetScalars();
+    }
+  }
+  if (!tensors || tensors->GetNumberOfComponents() != 9 || !properties)
+  {
+    this->GlyphGeometry = nullptr;
+    return nullptr;
+  }
+  const vtkMTimeType imageTime = std::max(image->GetMTime(), tensors->GetMTime());
+  if (this->GlyphGeometry && imageTime == this->GlyphImageTime && properties->GetMTime() == this->GlyphPropertiesTime)
+  {
+    return this->GlyphGeometry;
+  }
+  this->GlyphImageTime = imageTime;
+  this->GlyphPropertiesTime = properties->GetMTime();
+
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  volume->GetIJKToRASMatrix(ijkToRas);
+  const int spacing = std::max(1, properties->GetGlyphSpacing());
+  const double scale = properties->GetGlyphScaleFactor();
+  const int invariant = properties->GetColorGlyphBy();
+  const int eigenvector = properties->GetGlyphGeometry() == vtkKSDLDiffusionTensorDisplayPropertiesNode::Ellipsoids
+    ? vtkKSDLDiffusionTensorDisplayPropertiesNode::Major
+    : properties->GetGlyphEigenvector();
+  int dimensions[3];
+  image->GetDimensions(dimensions);
+
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> lines;
+  vtkNew<vtkFloatArray> scalars;
+  scalars->SetName(vtkKSDLDiffusionTensorDisplayPropertiesNode::GetScalarEnumAsString(invariant));
+  for (int k = 0; k < dimensions[2]; k += spacing)
+  {
+    for (int j = 0; j < dimensions[1]; j += spacing)
+    {
+      for (int i = 0; i < dimensions[0]; i += spacing)
+      {
+        const vtkIdType id = i + static_cast<vtkIdType>(dimensions[0]) * (j + static_cast<vtkIdType>(dimensions[1]) * k);
+        double t[9];
+        tensors->GetTuple(id, t);
+        if (std::all_of(t, t + 9, [](double v) { return v == 0.0; }))
+        {
+          continue;
+        }
+        double m0[3], m1[3], m2[3];
+        double* rows[3] = { m0, m1, m2 };
+        for (int r = 0; r < 3; ++r)
+        {
+          for (int c = 0; c < 3; ++c)
+          {
+            rows[r][c] = 0.5 * (t[3 * r + c] + t[3 * c + r]);
+          }
+        }
+        double values[3];
+        double v0[3], v1[3], v2[3];
+        double* vectors[3] = { v0, v1, v2 };
+        vtkMath::Jacobi(rows, values, vectors); // columns are the eigenvectors, largest first
+        const double half = 0.5 * scale * std::abs(values[eigenvector]);
+        double direction[3] = { vectors[0][eigenvector], vectors[1][eigenvector], vectors[2][eigenvector] };
+        const double ijk[4] = { double(i), double(j), double(k), 1.0 };
+        double ras[4];
+        ijkToRas->MultiplyPoint(ijk, ras);
+        const float value = static_cast<float>(vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(t, invariant));
+        const vtkIdType first = points->InsertNextPoint(ras[0] - half * direction[0], ras[1] - half * direction[1],
+                                                        ras[2] - half * direction[2]);
+        points->InsertNextPoint(ras[0] + half * direction[0], ras[1] + half * direction[1], ras[2] + half * direction[2]);
+        scalars->InsertNextValue(value);
+        scalars->InsertNextValue(value);
+        const vtkIdType line[2] = { first, first + 1 };
+        lines->InsertNextCell(2, line);
+      }
+    }
+  }
+  vtkSmartPointer<vtkPolyData> geometry = vtkSmartPointer<vtkPolyData>::New();
+  geometry->SetPoints(points);
+  geometry->SetLines(lines);
+  geometry->GetPointData()->SetScalars(scalars);
+  this->GlyphGeometry = geometry;
+  return this->GlyphGeometry;
+}
