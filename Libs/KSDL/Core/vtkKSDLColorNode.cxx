@@ -15,6 +15,8 @@ struct vtkKSDLColorNode::EntryInfo
   std::string Name;
   bool Defined = true;
   vtkSmartPointer<vtkCodedEntry> Terminology[NumberOfTerminologyParts];
+  std::string TerminologyContextName;
+  std::string RegionContextName;
 };
 
 //----------------------------------------------------------------------------
@@ -231,12 +233,120 @@ bool vtkKSDLColorNode::SetTerminology(int entry, const std::string& category, co
 }
 
 //----------------------------------------------------------------------------
+std::string vtkKSDLColorNode::GetTerminologyContextName(int entry)
+{
+  if (entry < 0 || entry >= this->GetNumberOfColors())
+  {
+    return std::string();
+  }
+  this->ResizeEntryLists(this->GetNumberOfColors());
+  return (*this->Entries)[entry].TerminologyContextName;
+}
+
+std::string vtkKSDLColorNode::GetRegionContextName(int entry)
+{
+  if (entry < 0 || entry >= this->GetNumberOfColors())
+  {
+    return std::string();
+  }
+  this->ResizeEntryLists(this->GetNumberOfColors());
+  return (*this->Entries)[entry].RegionContextName;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLColorNode::GetTerminologyAsString(int entry)
+{
+  if (entry < 0 || entry >= this->GetNumberOfColors())
+  {
+    return std::string();
+  }
+  this->ResizeEntryLists(this->GetNumberOfColors());
+  const EntryInfo& info = (*this->Entries)[entry];
+  bool any = !info.TerminologyContextName.empty() || !info.RegionContextName.empty();
+  for (int part = 0; part < NumberOfTerminologyParts; ++part)
+  {
+    any = any || info.Terminology[part];
+  }
+  if (!any)
+  {
+    return std::string();
+  }
+  vtkNew<vtkCodedEntry> empty;
+  auto code = [&info, &empty](int part) {
+    return info.Terminology[part] ? info.Terminology[part]->ToString() : empty->ToString();
+  };
+  return EncodeListItem(info.TerminologyContextName) + "|" + code(Category) + "|" + code(Type) + "|" +
+    code(TypeModifier) + "|" + EncodeListItem(info.RegionContextName) + "|" + code(Region) + "|" +
+    code(RegionModifier);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLColorNode::SetTerminologyFromString(int entry, const std::string& terminology)
+{
+  if (entry < 0 || entry >= this->GetNumberOfColors())
+  {
+    vtkErrorMacro("SetTerminologyFromString: entry " << entry << " is out of range");
+    return false;
+  }
+  // Context name, three codes, anatomic context name, two codes.
+  std::vector<std::string> fields;
+  if (!terminology.empty())
+  {
+    std::stringstream stream(terminology);
+    std::string field;
+    while (std::getline(stream, field, '|'))
+    {
+      fields.push_back(field);
+    }
+    if (terminology.back() == '|')
+    {
+      fields.emplace_back();
+    }
+    if (fields.size() != 7)
+    {
+      vtkErrorMacro("SetTerminologyFromString: '" << terminology << "' is not a terminology");
+      return false;
+    }
+  }
+  vtkSmartPointer<vtkCodedEntry> codes[NumberOfTerminologyParts];
+  const size_t codeFields[NumberOfTerminologyParts] = { 1, 2, 3, 5, 6 };
+  for (int part = 0; part < NumberOfTerminologyParts; ++part)
+  {
+    codes[part] = vtkSmartPointer<vtkCodedEntry>::New();
+    if (!fields.empty() && !codes[part]->FromString(fields[codeFields[part]]))
+    {
+      vtkErrorMacro("SetTerminologyFromString: '" << terminology << "' is not a terminology");
+      return false;
+    }
+  }
+  const int wasModifying = this->StartModify();
+  this->ResizeEntryLists(this->GetNumberOfColors());
+  EntryInfo& info = (*this->Entries)[entry];
+  const std::string terminologyName = fields.empty() ? std::string() : DecodeListItem(fields[0]);
+  const std::string regionName = fields.empty() ? std::string() : DecodeListItem(fields[4]);
+  if (info.TerminologyContextName != terminologyName || info.RegionContextName != regionName)
+  {
+    info.TerminologyContextName = terminologyName;
+    info.RegionContextName = regionName;
+    this->StorableModified();
+    this->Modified();
+  }
+  for (int part = 0; part < NumberOfTerminologyParts; ++part)
+  {
+    this->SetTerminologyEntry(entry, part, codes[part]);
+  }
+  this->EndModify(wasModifying);
+  return true;
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLColorNode::WriteXML(ostream& of, int indent)
 {
   this->Superclass::WriteXML(of, indent);
   const int count = this->GetNumberOfColors();
   this->ResizeEntryLists(count);
-  // One item per entry: name,defined,category,type,typeModifier,region,regionModifier.
+  // One item per entry: name,defined,category,type,typeModifier,region,regionModifier
+  // and, when known, terminologyContextName,regionContextName.
   std::string text;
   for (int i = 0; i < count; ++i)
   {
@@ -253,6 +363,10 @@ void vtkKSDLColorNode::WriteXML(ostream& of, int indent)
       {
         text += EncodeListItem(info.Terminology[part]->ToString());
       }
+    }
+    if (!info.TerminologyContextName.empty() || !info.RegionContextName.empty())
+    {
+      text += "," + EncodeListItem(info.TerminologyContextName) + "," + EncodeListItem(info.RegionContextName);
     }
   }
   WriteXMLAttribute(of, "entries", text);
@@ -282,12 +396,18 @@ void vtkKSDLColorNode::ReadXMLAttributes(const char** atts)
     int entry = 0;
     while (std::getline(items, item, '|') && entry < this->GetNumberOfColors())
     {
+      // Empty fields count, a trailing one too.
       std::vector<std::string> fields;
-      std::stringstream fieldStream(item);
-      std::string field;
-      while (std::getline(fieldStream, field, ','))
+      size_t start = 0;
+      while (true)
       {
-        fields.push_back(field);
+        const size_t comma = item.find(',', start);
+        fields.push_back(item.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+        {
+          break;
+        }
+        start = comma + 1;
       }
       if (!fields.empty())
       {
@@ -304,6 +424,12 @@ void vtkKSDLColorNode::ReadXMLAttributes(const char** atts)
         {
           this->SetTerminologyEntry(entry, part, coded);
         }
+      }
+      if (fields.size() > 8)
+      {
+        this->ResizeEntryLists(this->GetNumberOfColors());
+        (*this->Entries)[entry].TerminologyContextName = DecodeListItem(fields[7]);
+        (*this->Entries)[entry].RegionContextName = DecodeListItem(fields[8]);
       }
       ++entry;
     }

@@ -66,6 +66,23 @@ public:
   bool SetTerminology(int entry, const std::string& category, const std::string& type,
     const std::string& typeModifier = "", const std::string& region = "", const std::string& regionModifier = "");
   bool SetTerminologyEntry(int entry, int part, vtkCodedEntry* coded);
+  /// One part (a TerminologyPart) of an entry's terminology; null when empty.
+  vtkCodedEntry* GetTerminologyPart(int entry, int part);
+
+  /// The terminology of an entry in its text form: terminology context name,
+  /// category, type, type modifier, anatomic context name, region and region
+  /// modifier, separated by '|' (each code as vtkCodedEntry::ToString, each
+  /// name list-encoded). Empty when the entry has no terminology or does
+  /// not exist.
+  std::string GetTerminologyAsString(int entry);
+  /// Sets the terminology of an entry from its text form; an empty text
+  /// clears it. False (nothing changed) for an entry that does not exist or
+  /// a text that is not of that form.
+  bool SetTerminologyFromString(int entry, const std::string& terminology);
+  /// Names of the terminology and anatomic contexts the entry's terminology
+  /// comes from (empty when not known).
+  std::string GetTerminologyContextName(int entry);
+  std::string GetRegionContextName(int entry);
 
   enum TerminologyPart
   {
@@ -83,7 +100,6 @@ protected:
 
   /// Keeps the per-entry lists as long as the number of colors.
   void ResizeEntryLists(int count);
-  vtkCodedEntry* GetTerminologyPart(int entry, int part);
 
   struct EntryInfo;
   std::vector<EntryInfo>* Entries;

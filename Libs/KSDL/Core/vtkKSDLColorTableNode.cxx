@@ -142,10 +142,7 @@ bool vtkKSDLColorTableNode::RemoveColor(int entry)
   const int wasModifying = this->StartModify();
   this->SetColor(entry, "", 0, 0, 0, 0);
   this->SetColorDefined(entry, false);
-  for (int part = 0; part < NumberOfTerminologyParts; ++part)
-  {
-    this->SetTerminologyEntry(entry, part, nullptr);
-  }
+  this->SetTerminologyFromString(entry, std::string());
   this->Modified();
   this->EndModify(wasModifying);
   return true;

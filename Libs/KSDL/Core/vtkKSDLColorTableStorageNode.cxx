@@ -1,9 +1,11 @@
 #include "vtkKSDLColorTableStorageNode.h"
 
+#include "vtkCodedEntry.h"
 #include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLTableStorageNode.h"
 
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkStringArray.h>
 
@@ -25,7 +27,17 @@ struct Entry
 {
   std::string Name;
   double RGBA[4] = { 0, 0, 0, 1 };
+  /// Value, scheme and meaning of each terminology part (CSV files).
+  std::string Terminology[vtkKSDLColorNode::NumberOfTerminologyParts][3];
+  bool HasTerminology = false;
 };
+
+/// Column name prefixes of the terminology parts in CSV files, in part order,
+/// and the suffixes of a part's code columns (value, scheme, meaning).
+const char* const TerminologyColumnPrefixes[vtkKSDLColorNode::NumberOfTerminologyParts] = {
+  "Category", "Type", "TypeModifier", "Region", "RegionModifier"
+};
+const char* const TerminologyColumnSuffixes[3] = { "_CodeValue", "_CodingSchemeDesignator", "_CodeMeaning" };
 
 bool ParseInteger(const std::string& text, long long& value)
 {
@@ -177,6 +189,15 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
         entry.RGBA[k] /= 255.0;
       }
       entry.Name = cell("Name");
+      for (int part = 0; part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
+      {
+        for (int code = 0; code < 3; ++code)
+        {
+          const std::string column = std::string(TerminologyColumnPrefixes[part]) + TerminologyColumnSuffixes[code];
+          entry.Terminology[part][code] = cell(column.c_str());
+          entry.HasTerminology = entry.HasTerminology || !entry.Terminology[part][code].empty();
+        }
+      }
       entries[index] = entry;
     }
   }
@@ -265,6 +286,12 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     int index = static_cast<int>(item.first);
     colorNode->SetColor(index, entry.Name, entry.RGBA[0], entry.RGBA[1], entry.RGBA[2], entry.RGBA[3]);
     colorNode->SetColorDefined(index, true);
+    for (int part = 0; entry.HasTerminology && part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
+    {
+      vtkNew<vtkCodedEntry> coded;
+      coded->SetValueSchemeMeaning(entry.Terminology[part][0], entry.Terminology[part][1], entry.Terminology[part][2]);
+      colorNode->SetTerminologyEntry(index, part, coded);
+    }
   }
   colorNode->EndModify(wasModifying);
   return 1;
@@ -278,9 +305,26 @@ int vtkKSDLColorTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   const bool csv = GetLowercaseExtensionFromFileName(fullName) == ".csv";
   std::ostringstream out;
   const int count = colorNode->GetNumberOfColors();
+  // Terminology columns only when some entry has a terminology.
+  bool withTerminology = false;
+  for (int i = 0; csv && i < count && !withTerminology; ++i)
+  {
+    for (int part = 0; part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
+    {
+      withTerminology = withTerminology || (colorNode->GetColorDefined(i) && colorNode->GetTerminologyPart(i, part));
+    }
+  }
   if (csv)
   {
-    out << "LabelValue,Name,Color_R,Color_G,Color_B,Color_A\n";
+    out << "LabelValue,Name,Color_R,Color_G,Color_B,Color_A";
+    for (int part = 0; withTerminology && part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
+    {
+      for (const char* suffix : TerminologyColumnSuffixes)
+      {
+        out << "," << TerminologyColumnPrefixes[part] << suffix;
+      }
+    }
+    out << "\n";
   }
   else
   {
@@ -298,7 +342,18 @@ int vtkKSDLColorTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     if (csv)
     {
       out << i << "," << vtkKSDLTableStorageNode::QuoteCell(name, ',') << "," << ComponentText(rgba[0]) << ","
-          << ComponentText(rgba[1]) << "," << ComponentText(rgba[2]) << "," << ComponentText(rgba[3]) << "\n";
+          << ComponentText(rgba[1]) << "," << ComponentText(rgba[2]) << "," << ComponentText(rgba[3]);
+      for (int part = 0; withTerminology && part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
+      {
+        vtkCodedEntry* coded = colorNode->GetTerminologyPart(i, part);
+        const std::string codes[3] = { coded ? coded->GetCodeValue() : "", coded ? coded->GetCodingSchemeDesignator() : "",
+          coded && coded->GetCodeMeaning() ? coded->GetCodeMeaning() : "" };
+        for (const std::string& code : codes)
+        {
+          out << "," << vtkKSDLTableStorageNode::QuoteCell(code, ',');
+        }
+      }
+      out << "\n";
     }
     else
     {

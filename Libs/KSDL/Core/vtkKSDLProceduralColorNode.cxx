@@ -1,9 +1,15 @@
 #include "vtkKSDLProceduralColorNode.h"
 
+#include <vtkCallbackCommand.h>
+#include <vtkColorTransferFunction.h>
 #include <vtkLookupTable.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLProceduralColorNode);
 
@@ -11,6 +17,11 @@ vtkKSDLNodeNewMacro(vtkKSDLProceduralColorNode);
 vtkKSDLProceduralColorNode::vtkKSDLProceduralColorNode()
 {
   this->Ramp = vtkLookupTable::New();
+  this->ColorTransferFunction = vtkColorTransferFunction::New();
+  this->FunctionCallback = vtkCallbackCommand::New();
+  this->FunctionCallback->SetClientData(this);
+  this->FunctionCallback->SetCallback(&vtkKSDLProceduralColorNode::OnFunctionModified);
+  this->ColorTransferFunction->AddObserver(vtkCommand::ModifiedEvent, this->FunctionCallback);
   const double hue[2] = { 0.0, 0.667 };
   const double one[2] = { 1.0, 1.0 };
   this->SetRamp(256, hue, one, one, one);
@@ -18,7 +29,84 @@ vtkKSDLProceduralColorNode::vtkKSDLProceduralColorNode()
 
 vtkKSDLProceduralColorNode::~vtkKSDLProceduralColorNode()
 {
+  this->ColorTransferFunction->RemoveObserver(this->FunctionCallback);
+  this->FunctionCallback->Delete();
+  this->ColorTransferFunction->Delete();
   this->Ramp->Delete();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLProceduralColorNode::OnFunctionModified(vtkObject*, unsigned long, void* clientData, void*)
+{
+  vtkKSDLProceduralColorNode* self = static_cast<vtkKSDLProceduralColorNode*>(clientData);
+  if (self->UpdatingFunction)
+  {
+    return;
+  }
+  self->UpdateRampFromFunction();
+  self->StorableModified();
+  self->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLProceduralColorNode::UpdateRampFromFunction()
+{
+  vtkColorTransferFunction* function = this->ColorTransferFunction;
+  if (function->GetSize() < 1)
+  {
+    return;
+  }
+  const vtkIdType count = this->Ramp->GetNumberOfTableValues();
+  double range[2];
+  function->GetRange(range);
+  this->Ramp->SetTableRange(range[0], range[1] > range[0] ? range[1] : range[0] + 1.0);
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    const double x = count > 1 ? range[0] + (range[1] - range[0]) * static_cast<double>(i) / (count - 1) : range[0];
+    double rgb[3];
+    function->GetColor(x, rgb);
+    double rgba[4];
+    this->Ramp->GetTableValue(i, rgba);
+    this->Ramp->SetTableValue(i, rgb[0], rgb[1], rgb[2], rgba[3]);
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLProceduralColorNode::SetColorTransferFunctionPoints(vtkColorTransferFunction* function)
+{
+  if (!function || function->GetSize() < 1 || function == this->ColorTransferFunction)
+  {
+    return false;
+  }
+  this->ColorTransferFunction->DeepCopy(function);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLProceduralColorNode::IsColorMapEqual(vtkColorTransferFunction* a, vtkColorTransferFunction* b)
+{
+  if (!a || !b)
+  {
+    return a == b;
+  }
+  if (a->GetSize() != b->GetSize())
+  {
+    return false;
+  }
+  for (int i = 0; i < a->GetSize(); ++i)
+  {
+    double pa[6], pb[6];
+    a->GetNodeValue(i, pa);
+    b->GetNodeValue(i, pb);
+    for (int k = 0; k < 6; ++k)
+    {
+      if (pa[k] != pb[k])
+      {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 void vtkKSDLProceduralColorNode::PrintSelf(ostream& os, vtkIndent indent)
@@ -42,6 +130,19 @@ void vtkKSDLProceduralColorNode::SetRamp(int numberOfColors, const double hueRan
   this->Ramp->SetValueRange(valueRange[0], valueRange[1]);
   this->Ramp->SetAlphaRange(alphaRange[0], alphaRange[1]);
   this->Ramp->ForceBuild();
+  // The function follows the ramp: one point per colour at its index (at
+  // most 256 points, evenly spread, for longer ramps).
+  this->UpdatingFunction = true;
+  this->ColorTransferFunction->RemoveAllPoints();
+  const int points = std::min(numberOfColors, 256);
+  for (int p = 0; p < points; ++p)
+  {
+    const int i = points > 1 ? static_cast<int>((static_cast<long long>(p) * (numberOfColors - 1)) / (points - 1)) : 0;
+    double rgba[4];
+    this->Ramp->GetTableValue(i, rgba);
+    this->ColorTransferFunction->AddRGBPoint(i, rgba[0], rgba[1], rgba[2]);
+  }
+  this->UpdatingFunction = false;
   this->ResizeEntryLists(numberOfColors);
   this->StorableModified();
   this->Modified();
@@ -76,6 +177,14 @@ void vtkKSDLProceduralColorNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "saturationRange", DoublesToString(this->Ramp->GetSaturationRange(), 2));
   WriteXMLAttribute(of, "valueRange", DoublesToString(this->Ramp->GetValueRange(), 2));
   WriteXMLAttribute(of, "alphaRange", DoublesToString(this->Ramp->GetAlphaRange(), 2));
+  // The function's points: position, red, green, blue, midpoint, sharpness.
+  const int size = this->ColorTransferFunction->GetSize();
+  std::vector<double> values(static_cast<size_t>(size) * 6);
+  for (int i = 0; i < size; ++i)
+  {
+    this->ColorTransferFunction->GetNodeValue(i, &values[static_cast<size_t>(i) * 6]);
+  }
+  WriteXMLAttribute(of, "colorMap", values.empty() ? std::string() : DoublesToString(values.data(), size * 6));
 }
 
 void vtkKSDLProceduralColorNode::ReadXMLAttributes(const char** atts)
@@ -83,6 +192,7 @@ void vtkKSDLProceduralColorNode::ReadXMLAttributes(const char** atts)
   const int wasModifying = this->StartModify();
   int count = this->GetNumberOfColors();
   double hue[2], saturation[2], value[2], alpha[2];
+  std::vector<double> colorMap;
   this->Ramp->GetHueRange(hue);
   this->Ramp->GetSaturationRange(saturation);
   this->Ramp->GetValueRange(value);
@@ -109,8 +219,29 @@ void vtkKSDLProceduralColorNode::ReadXMLAttributes(const char** atts)
     {
       StringToDoubles(a[1], alpha, 2);
     }
+    else if (!strcmp(a[0], "colorMap"))
+    {
+      std::istringstream values(a[1]);
+      double v = 0.;
+      colorMap.clear();
+      while (values >> v)
+      {
+        colorMap.push_back(v);
+      }
+    }
   }
   this->SetRamp(count, hue, saturation, value, alpha);
+  // Points of 6 values each; an incomplete list keeps the ramp's function.
+  if (!colorMap.empty() && colorMap.size() % 6 == 0)
+  {
+    vtkNew<vtkColorTransferFunction> function;
+    for (size_t i = 0; i < colorMap.size(); i += 6)
+    {
+      function->AddRGBPoint(colorMap[i], colorMap[i + 1], colorMap[i + 2], colorMap[i + 3], colorMap[i + 4],
+        colorMap[i + 5]);
+    }
+    this->SetColorTransferFunctionPoints(function);
+  }
   this->Superclass::ReadXMLAttributes(atts);
   this->EndModify(wasModifying);
 }
@@ -122,6 +253,10 @@ void vtkKSDLProceduralColorNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   {
     this->SetRamp(node->GetNumberOfColors(), node->Ramp->GetHueRange(), node->Ramp->GetSaturationRange(),
       node->Ramp->GetValueRange(), node->Ramp->GetAlphaRange());
+    if (!IsColorMapEqual(this->ColorTransferFunction, node->ColorTransferFunction))
+    {
+      this->SetColorTransferFunctionPoints(node->ColorTransferFunction);
+    }
   }
   this->Superclass::CopyContent(anode, deepCopy);
 }

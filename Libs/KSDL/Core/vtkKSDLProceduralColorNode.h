@@ -3,10 +3,16 @@
 
 #include "vtkKSDLColorNode.h"
 
+class vtkCallbackCommand;
+class vtkColorTransferFunction;
 class vtkLookupTable;
 
-/// \brief Color node computed from ranges (hue, saturation, value, alpha
-/// over a number of colors) rather than edited entry by entry.
+/// \brief Color node of a continuous scale: a colour transfer function
+/// (colours at points along the scalar axis) rather than entries edited one
+/// by one. The node's lookup table samples the function into its number of
+/// colours over the function's range and is rebuilt whenever the function
+/// changes; SetRamp fills the function from a hue, saturation, value and
+/// alpha ramp.
 class KSDLCORE_EXPORT vtkKSDLProceduralColorNode : public vtkKSDLColorNode
 {
 public:
@@ -24,15 +30,34 @@ public:
   bool GetColor(int entry, double color[4]) override;
   vtkScalarsToColors* GetScalarsToColors() override;
 
-  /// Recomputes the colors; each range is {start, end} in 0..1.
+  /// Recomputes the colors; each range is {start, end} in 0..1. The colour
+  /// transfer function gets one point per colour, at the colour's index.
   void SetRamp(int numberOfColors, const double hueRange[2], const double saturationRange[2],
     const double valueRange[2], const double alphaRange[2]);
+
+  /// The function that defines the scale (owned by the node, never null).
+  /// Editing its points modifies the node and resamples the colours.
+  vtkColorTransferFunction* GetColorTransferFunction() const { return this->ColorTransferFunction; }
+  /// Copies the points of \a function into the node's function (an empty
+  /// or null function leaves the node as it is and returns false).
+  bool SetColorTransferFunctionPoints(vtkColorTransferFunction* function);
+
+  /// Whether two functions have the same points (position, colour, midpoint
+  /// and sharpness); two null functions are equal.
+  static bool IsColorMapEqual(vtkColorTransferFunction* a, vtkColorTransferFunction* b);
 
 protected:
   vtkKSDLProceduralColorNode();
   ~vtkKSDLProceduralColorNode() override;
 
+  /// Samples the function into the lookup table.
+  void UpdateRampFromFunction();
+  static void OnFunctionModified(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+
   vtkLookupTable* Ramp;
+  vtkColorTransferFunction* ColorTransferFunction;
+  vtkCallbackCommand* FunctionCallback;
+  bool UpdatingFunction = false;
 
 private:
   vtkKSDLProceduralColorNode(const vtkKSDLProceduralColorNode&) = delete;

@@ -7,7 +7,12 @@
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLRangeWidget.h>
 
+#include <qKSDLColorLegendDisplayNodeWidget.h>
+
 #include <ctkCollapsibleButton.h>
+#include <ctkDynamicSpacer.h>
+#include <ctkVTKScalarsToColorsView.h>
+#include <ctkVTKScalarsToColorsWidget.h>
 
 #include <vtkKSDLColorLegendDisplayNode.h>
 #include <vtkKSDLColorLogic.h>
@@ -61,6 +66,9 @@ public:
   QPushButton* CreateColorLegendButton = nullptr;
   QPushButton* UseCurrentColorsButton = nullptr;
   QPushButton* DeleteColorLegendButton = nullptr;
+  qKSDLColorLegendDisplayNodeWidget* ColorLegendDisplayNodeWidget = nullptr;
+  ctkVTKScalarsToColorsWidget* ContinuousScalarsToColorsWidget = nullptr;
+  ctkDynamicSpacer* DynamicSpacer = nullptr;
 
   vtkWeakPointer<vtkKSDLDisplayableNode> DisplayableNode;
   vtkWeakPointer<vtkKSDLColorLegendDisplayNode> ColorLegendNode;
@@ -151,6 +159,10 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->ColorView->setShowOnlyNamedColors(true);
   tableLayout->addRow(this->ColorView);
   editLayout->addWidget(this->ColorTableFrame, 0, 0);
+  this->ContinuousScalarsToColorsWidget = new ctkVTKScalarsToColorsWidget(this->EditColorsCollapsibleButton);
+  this->ContinuousScalarsToColorsWidget->setObjectName("ContinuousScalarsToColorsWidget");
+  this->ContinuousScalarsToColorsWidget->setFixedHeight(120);
+  editLayout->addWidget(this->ContinuousScalarsToColorsWidget, 6, 0, 1, 2);
   root->addWidget(this->EditColorsCollapsibleButton, 1, 0, 1, 3);
 
   ctkCollapsibleButton* legendButton = new ctkCollapsibleButton(qTarnelColorsModuleWidget::tr("Color legend"), panel);
@@ -183,8 +195,14 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   legendButtons->addWidget(this->UseCurrentColorsButton);
   legendButtons->addWidget(this->DeleteColorLegendButton);
   legendLayout->addLayout(legendButtons, 2, 1);
+  this->ColorLegendDisplayNodeWidget = new qKSDLColorLegendDisplayNodeWidget(legendButton);
+  this->ColorLegendDisplayNodeWidget->setObjectName("ColorLegendDisplayNodeWidget");
+  legendLayout->addWidget(this->ColorLegendDisplayNodeWidget, 3, 0, 1, 2);
   root->addWidget(legendButton, 3, 0, 1, 3);
-  root->setRowStretch(5, 1);
+  this->DynamicSpacer = new ctkDynamicSpacer(panel);
+  this->DynamicSpacer->setObjectName("DynamicSpacer");
+  this->DynamicSpacer->setActiveSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding));
+  root->addWidget(this->DynamicSpacer, 5, 1);
 
   QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ColorTableComboBox,
                    SLOT(setKSDLScene(vtkKSDLScene*)));
@@ -192,8 +210,12 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
                    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->DisplayableNodeComboBox,
                    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ColorLegendDisplayNodeWidget,
+                   SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(this->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this->ColorView,
                    SLOT(setKSDLColorNode(vtkKSDLNode*)));
+  QObject::connect(this->EditColorsCollapsibleButton, SIGNAL(toggled(bool)), this->DynamicSpacer,
+                   SLOT(setInactive(bool)));
   QObject::connect(this->EditColorsCollapsibleButton, SIGNAL(toggled(bool)), this->ColorView,
                    SLOT(setShowOnlyNamedColors(bool)));
   QObject::connect(this->HideInvalidColorsCheckBox, SIGNAL(toggled(bool)), this->ColorView,
@@ -238,6 +260,11 @@ void qTarnelColorsModuleWidget::setup()
   connect(d->RemoveCurrentColorButton, SIGNAL(clicked()), this, SLOT(removeCurrentColorEntry()));
   connect(d->CopyColorNodeButton, SIGNAL(clicked()), this, SLOT(copyCurrentColorNode()));
   connect(d->AddColorTableNodeButton, SIGNAL(clicked()), this, SLOT(addNewColorTableNode()));
+  // The continuous scale editor: any abscissa, opacities 0..1, one colour
+  // transfer function plot that the current procedural node fills.
+  double validBounds[4] = { -1e299, 1e299, 0., 1. };
+  d->ContinuousScalarsToColorsWidget->view()->setValidBounds(validBounds);
+  d->ContinuousScalarsToColorsWidget->view()->addColorTransferFunction(nullptr, true);
   connect(d->DisplayableNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
           SLOT(onDisplayableNodeChanged(vtkKSDLNode*)));
   connect(d->CreateColorLegendButton, SIGNAL(clicked()), this, SLOT(createColorLegend()));
@@ -246,6 +273,7 @@ void qTarnelColorsModuleWidget::setup()
   d->ColorTableComboBox->setKSDLScene(this->ksdlScene());
   d->LUTRangeWidget->setKSDLScene(this->ksdlScene());
   d->DisplayableNodeComboBox->setKSDLScene(this->ksdlScene());
+  d->ColorLegendDisplayNodeWidget->setKSDLScene(this->ksdlScene());
   this->onKSDLColorNodeChanged(d->ColorTableComboBox->currentNode());
   this->updateColorLegendFromKSDL();
   d->selectDefaultColorNode(this);
@@ -297,11 +325,13 @@ void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
     d->NumberOfColorsSpinBox->setValue(0);
     d->LUTRangeWidget->setEnabled(false);
     d->LUTRangeWidget->setValues(0., 0.);
+    d->ContinuousScalarsToColorsWidget->setEnabled(false);
     return;
   }
   const bool editable = colorNode->GetType() == vtkKSDLColorNode::User;
   vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(colorNode);
-  if (vtkKSDLProceduralColorNode::SafeDownCast(colorNode))
+  vtkKSDLProceduralColorNode* procedural = vtkKSDLProceduralColorNode::SafeDownCast(colorNode);
+  if (procedural && !table)
   {
     // A continuous scale: no entries to edit one by one.
     d->NumberOfColorsSpinBox->setEnabled(false);
@@ -310,14 +340,20 @@ void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
     d->LUTRangeWidget->setValues(0., 0.);
     d->AddNewColorButton->setEnabled(false);
     d->RemoveCurrentColorButton->setEnabled(false);
+    d->ColorTableFrame->setVisible(false);
+    d->ContinuousScalarsToColorsWidget->setVisible(true);
     d->EditColorsCollapsibleButton->setText(tr("Continuous scale"));
+    d->ContinuousScalarsToColorsWidget->view()->setColorTransferFunctionToPlots(
+      procedural->GetColorTransferFunction(), editable);
+    d->ContinuousScalarsToColorsWidget->setEnabled(editable);
     return;
   }
-  if (!table)
+  if (!table || procedural)
   {
     d->LUTRangeWidget->setValues(0., 0.);
     return;
   }
+  d->ContinuousScalarsToColorsWidget->setVisible(false);
   d->ColorTableFrame->setVisible(true);
   d->EditColorsCollapsibleButton->setText(tr("Discrete table"));
   d->NumberOfColorsSpinBox->setEnabled(editable);
@@ -415,6 +451,7 @@ void qTarnelColorsModuleWidget::updateColorLegendFromKSDL()
   d->CreateColorLegendButton->setVisible(hasDisplay && !hasLegend);
   d->UseCurrentColorsButton->setVisible(hasDisplay && hasLegend);
   d->DeleteColorLegendButton->setEnabled(hasLegend);
+  d->ColorLegendDisplayNodeWidget->setKSDLColorLegendDisplayNode(d->ColorLegendNode.GetPointer());
 }
 
 //-----------------------------------------------------------------------------

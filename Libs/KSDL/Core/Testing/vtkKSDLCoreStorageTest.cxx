@@ -3,6 +3,7 @@
 // sample files, damaged files (truncated and bit-flipped copies), and scene
 // bundles that carry data.
 
+#include "vtkCodedEntry.h"
 #include "vtkKSDLArchive.h"
 #include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLColorTableStorageNode.h"
@@ -36,6 +37,7 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
+#include <vtkColorTransferFunction.h>
 #include <vtkDoubleArray.h>
 #include <vtkIntArray.h>
 #include <vtkFloatArray.h>
@@ -350,6 +352,10 @@ private slots:
   void tableGrowsKeepingValues();
   void colorTableRoundTrip_data();
   void colorTableRoundTrip();
+  void colorEntryTerminologyText_data();
+  void colorEntryTerminologyText();
+  void colorTableTerminologyInCsv();
+  void proceduralColorFunction();
   void matrixFileLayoutChecked_data();
   void matrixFileLayoutChecked();
   void damagedFiles_data();
@@ -1188,6 +1194,206 @@ void vtkKSDLCoreStorageTest::colorTableRoundTrip()
   QVERIFY(!storage->ReadData(loaded));
   QVERIFY(storage->GetUserMessages()->GetAllMessagesAsString().find("Line 1") != std::string::npos);
   QCOMPARE(loaded->GetNumberOfColors(), 8);
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+const char EntryTerminology[] = "General list|85756007:SCT:Tissue|272673000:SCT:Bone|::|Regions|39607008:SCT:Lung|"
+                                "7771000:SCT:Left";
+
+/// A scene holding \a node written as text and read into a new scene.
+vtkSmartPointer<vtkKSDLScene> SceneRoundTrip(vtkKSDLNode* node)
+{
+  vtkNew<vtkKSDLScene> scene;
+  scene->AddNode(node);
+  std::string text;
+  scene->WriteToKSDL(text);
+  vtkSmartPointer<vtkKSDLScene> read = vtkSmartPointer<vtkKSDLScene>::New();
+  read->SetSceneXMLString(text);
+  read->SetLoadFromXMLString(1);
+  read->Connect();
+  return read;
+}
+} // namespace
+
+void vtkKSDLCoreStorageTest::colorEntryTerminologyText_data()
+{
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("full") << EntryTerminology << true;
+  QTest::newRow("no region") << "General list|85756007:SCT:Tissue|272673000:SCT:Bone|::||::|::" << true;
+  QTest::newRow("names with separators") << "A%7CB%3A|85756007:SCT:Tissue|272673000:SCT:Bone|::|R%2C1|::|::" << true;
+  QTest::newRow("too few parts") << "General list|85756007:SCT:Tissue" << false;
+  QTest::newRow("too many parts") << (QString(EntryTerminology) + "|::") << false;
+  QTest::newRow("code without scheme") << "General list|85756007|272673000:SCT:Bone|::||::|::" << false;
+}
+
+void vtkKSDLCoreStorageTest::colorEntryTerminologyText()
+{
+  QFETCH(QString, text);
+  QFETCH(bool, accepted);
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetTypeToUser();
+  table->SetNumberOfColors(3);
+  table->SetColor(1, "bone", 0.9, 0.8, 0.6, 1.0);
+  QCOMPARE(table->GetTerminologyAsString(1), std::string());
+  // What an entry held before stays when a text is refused.
+  QVERIFY(table->SetTerminologyFromString(1, EntryTerminology));
+  const std::string before = table->GetTerminologyAsString(1);
+  QCOMPARE(before, std::string(EntryTerminology));
+  QCOMPARE(table->GetTerminologyContextName(1), std::string("General list"));
+  QCOMPARE(table->GetRegionContextName(1), std::string("Regions"));
+  QCOMPARE(std::string(table->GetTerminologyRegionModifier(1)->GetCodeMeaning()), std::string("Left"));
+  QVERIFY(!table->GetTerminologyTypeModifier(1));
+
+  const std::string wanted = text.toStdString();
+  QCOMPARE(table->SetTerminologyFromString(1, wanted), accepted);
+  QCOMPARE(table->GetTerminologyAsString(1), accepted ? wanted : before);
+  QCOMPARE(std::string(table->GetTerminologyType(1)->GetCodeMeaning()), std::string("Bone"));
+  QCOMPARE(std::string(table->GetColorName(1)), std::string("bone"));
+  QVERIFY(!table->SetTerminologyFromString(3, EntryTerminology));
+  QVERIFY(!table->SetTerminologyFromString(-1, EntryTerminology));
+  QCOMPARE(table->GetTerminologyAsString(3), std::string());
+
+  // Kept by the scene file and by copies; cleared by an empty text and when
+  // the entry is emptied.
+  vtkSmartPointer<vtkKSDLScene> read = SceneRoundTrip(table);
+  vtkKSDLColorTableNode* loaded = vtkKSDLColorTableNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLColorTableNode"));
+  QVERIFY(loaded);
+  QCOMPARE(loaded->GetTerminologyAsString(1), table->GetTerminologyAsString(1));
+  QCOMPARE(loaded->GetTerminologyAsString(0), std::string());
+  vtkNew<vtkKSDLColorTableNode> copy;
+  copy->Copy(table);
+  QCOMPARE(copy->GetTerminologyAsString(1), table->GetTerminologyAsString(1));
+  QVERIFY(copy->SetTerminologyFromString(1, ""));
+  QCOMPARE(copy->GetTerminologyAsString(1), std::string());
+  QVERIFY(!copy->GetTerminologyCategory(1));
+  QVERIFY(table->RemoveColor(1));
+  QCOMPARE(table->GetTerminologyAsString(1), std::string());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::colorTableTerminologyInCsv()
+{
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetNumberOfColors(4);
+  table->SetColor(0, "Background", 0, 0, 0, 0);
+  table->SetColor(1, "left lung", 0.5, 0.6, 0.7, 1.0);
+  table->SetColor(2, "tumour", 1.0, 0.0, 0.0, 1.0);
+  table->SetColorDefined(3, false);
+  QVERIFY(table->SetTerminology(1, "123037004:SCT:Anatomical Structure", "39607008:SCT:Lung", "",
+    "", ""));
+  vtkNew<vtkCodedEntry> left;
+  left->SetValueSchemeMeaning("7771000", "SCT", "Left, as seen");
+  QVERIFY(table->SetTerminologyEntry(1, vtkKSDLColorNode::TypeModifier, left));
+  QVERIFY(table->SetTerminology(2, "49755003:SCT:Morphologically Altered Structure", "108369006:SCT:Neoplasm", "",
+    "39607008:SCT:Lung", ""));
+
+  const std::string file = this->Path("terminology.csv");
+  vtkNew<vtkKSDLColorTableStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->WriteData(table), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  const std::string written = ReadFile(file);
+  QVERIFY(written.compare(0, written.find('\n'),
+            "LabelValue,Name,Color_R,Color_G,Color_B,Color_A,Category_CodeValue,Category_CodingSchemeDesignator,"
+            "Category_CodeMeaning,Type_CodeValue,Type_CodingSchemeDesignator,Type_CodeMeaning,TypeModifier_CodeValue,"
+            "TypeModifier_CodingSchemeDesignator,TypeModifier_CodeMeaning,Region_CodeValue,"
+            "Region_CodingSchemeDesignator,Region_CodeMeaning,RegionModifier_CodeValue,"
+            "RegionModifier_CodingSchemeDesignator,RegionModifier_CodeMeaning") == 0);
+
+  vtkNew<vtkKSDLColorTableNode> loaded;
+  QVERIFY2(storage->ReadData(loaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(loaded->GetNumberOfColors(), 3);
+  for (int entry = 0; entry < 3; ++entry)
+  {
+    for (int part = 0; part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
+    {
+      vtkCodedEntry* original = table->GetTerminologyPart(entry, part);
+      vtkCodedEntry* back = loaded->GetTerminologyPart(entry, part);
+      QCOMPARE(back != nullptr, original != nullptr);
+      if (original)
+      {
+        QCOMPARE(back->ToString(), original->ToString());
+      }
+    }
+  }
+  QCOMPARE(std::string(loaded->GetTerminologyTypeModifier(1)->GetCodeMeaning()), std::string("Left, as seen"));
+  QCOMPARE(std::string(loaded->GetTerminologyRegion(2)->GetCodeValue()), std::string("39607008"));
+
+  // A file with some of the terminology columns only; a table without any
+  // terminology is written without those columns.
+  WriteFile(file, "LabelValue,Name,Color_R,Color_G,Color_B,Type_CodeValue,Type_CodingSchemeDesignator,Type_CodeMeaning\n"
+                  "1,liver,221,130,101,10200004,SCT,Liver\n2,other,1,2,3,,,\n");
+  vtkNew<vtkKSDLColorTableNode> partial;
+  QVERIFY2(storage->ReadData(partial), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(std::string(partial->GetTerminologyType(1)->GetCodeMeaning()), std::string("Liver"));
+  QVERIFY(!partial->GetTerminologyCategory(1));
+  QVERIFY(!partial->GetTerminologyType(2));
+  QVERIFY(storage->WriteData(partial));
+  QVERIFY(ReadFile(file).find("Type_CodeValue") != std::string::npos);
+  QVERIFY(partial->SetTerminologyFromString(1, ""));
+  QVERIFY(storage->WriteData(partial));
+  QVERIFY(ReadFile(file).find("_Code") == std::string::npos);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::proceduralColorFunction()
+{
+  vtkNew<vtkKSDLProceduralColorNode> node;
+  double hue[2] = { 0, 0.66 }, saturation[2] = { 1, 1 }, value[2] = { 1, 1 }, alpha[2] = { 1, 1 };
+  node->SetRamp(4, hue, saturation, value, alpha);
+  vtkColorTransferFunction* function = node->GetColorTransferFunction();
+  QVERIFY(function);
+  QCOMPARE(function->GetSize(), 4);
+  double rgba[4], rgb[3];
+  QVERIFY(node->GetColor(3, rgba));
+  function->GetColor(3, rgb);
+  QVERIFY(std::fabs(rgb[2] - rgba[2]) < 1e-6);
+
+  // Editing the function modifies the node and resamples its colours over
+  // the function's range.
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> count;
+  count->SetClientData(&modified);
+  count->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+  node->AddObserver(vtkCommand::ModifiedEvent, count);
+  function->RemoveAllPoints();
+  function->AddRGBPoint(-10, 1, 0, 0);
+  function->AddRGBPoint(30, 0, 0, 1);
+  QVERIFY(modified >= 2);
+  QVERIFY(node->GetColor(0, rgba));
+  QCOMPARE(rgba[0], 1.0);
+  QVERIFY(node->GetColor(3, rgba));
+  QCOMPARE(rgba[2], 1.0);
+  QCOMPARE(rgba[0], 0.0);
+  double* range = node->GetScalarsToColors()->GetRange();
+  QCOMPARE(range[0], -10.0);
+  QCOMPARE(range[1], 30.0);
+
+  // Kept by the scene file and by copies.
+  vtkSmartPointer<vtkKSDLScene> read = SceneRoundTrip(node);
+  vtkKSDLProceduralColorNode* loaded =
+    vtkKSDLProceduralColorNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLProceduralColorNode"));
+  QVERIFY(loaded);
+  QVERIFY(vtkKSDLProceduralColorNode::IsColorMapEqual(loaded->GetColorTransferFunction(), function));
+  QVERIFY(loaded->GetColor(0, rgba));
+  QCOMPARE(rgba[0], 1.0);
+  vtkNew<vtkKSDLProceduralColorNode> copy;
+  copy->Copy(node);
+  QVERIFY(vtkKSDLProceduralColorNode::IsColorMapEqual(copy->GetColorTransferFunction(), function));
+  QVERIFY(copy->GetColorTransferFunction() != function);
+
+  // An incomplete point list in a scene file keeps the ramp's function.
+  const char* damaged[] = { "numColors", "8", "colorMap", "0 1 0 0 0.5", nullptr, nullptr };
+  vtkNew<vtkKSDLProceduralColorNode> fromFile;
+  fromFile->ReadXMLAttributes(damaged);
+  QCOMPARE(fromFile->GetNumberOfColors(), 8);
+  QCOMPARE(fromFile->GetColorTransferFunction()->GetSize(), 8);
+  QVERIFY(!vtkKSDLProceduralColorNode::IsColorMapEqual(fromFile->GetColorTransferFunction(), nullptr));
+  QVERIFY(vtkKSDLProceduralColorNode::IsColorMapEqual(nullptr, nullptr));
+  QVERIFY(!node->SetColorTransferFunctionPoints(nullptr));
+  node->RemoveObserver(count);
 }
 
 //----------------------------------------------------------------------------

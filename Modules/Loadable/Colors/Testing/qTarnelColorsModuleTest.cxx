@@ -18,6 +18,7 @@
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
 
+#include <qKSDLColorLegendDisplayNodeWidget.h>
 #include <qKSDLColorListView.h>
 #include <qKSDLColorModel.h>
 #include <qKSDLColorPickerWidget.h>
@@ -37,6 +38,7 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <QSignalSpy>
@@ -55,10 +57,16 @@
 
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLProceduralColorNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 #include <vtkTarnelApplicationLogic.h>
 
+#include <ctkVTKScalarsToColorsView.h>
+#include <ctkVTKScalarsToColorsWidget.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkChartXY.h>
+#include <vtkColorTransferFunctionItem.h>
 #include <vtkCollection.h>
 #include <vtkNew.h>
 
@@ -114,6 +122,8 @@ private Q_SLOTS:
   void panelAddsColorTable_data();
   void panelAddsColorTable();
   void panelRemovesCurrentEntry();
+  void panelContinuousScale_data();
+  void panelContinuousScale();
 
 private:
   QTemporaryDir Folder;
@@ -965,6 +975,15 @@ void qTarnelColorsModuleTester::panelColorLegendButtons()
   QVERIFY(create->isHidden());
   QVERIFY(!use->isHidden());
   QVERIFY(remove->isEnabled());
+  // The legend section edits the new legend.
+  auto* legendWidget = panel->findChild<qKSDLColorLegendDisplayNodeWidget*>("ColorLegendDisplayNodeWidget");
+  QVERIFY(legendWidget);
+  QCOMPARE(legendWidget->ksdlColorLegendDisplayNode(), legend);
+  QVERIFY(legendWidget->isEnabled());
+  auto* title = legendWidget->findChild<QLineEdit*>("TitleTextLineEdit");
+  QVERIFY(title);
+  title->setText("Labels");
+  QCOMPARE(legend->GetTitleText(), std::string("Labels"));
 
   vtkSmartPointer<vtkKSDLColorTableNode> other = addTable("OtherColors", 3, false);
   selector->setCurrentNode(other);
@@ -973,6 +992,8 @@ void qTarnelColorsModuleTester::panelColorLegendButtons()
 
   remove->click();
   QVERIFY(!vtkTarnelColorLogic::GetColorLegendDisplayNode(model.GetPointer()));
+  QVERIFY(!legendWidget->ksdlColorLegendDisplayNode());
+  QVERIFY(!legendWidget->isEnabled());
   QVERIFY(!create->isHidden());
   QVERIFY(use->isHidden());
   QVERIFY(!remove->isEnabled());
@@ -1126,6 +1147,78 @@ void qTarnelColorsModuleTester::panelRemovesCurrentEntry()
   QVERIFY(table->GetColorDefined(3));
   selector->setCurrentNode(nullptr);
   scene()->RemoveNode(table);
+}
+
+//-----------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelContinuousScale_data()
+{
+  QTest::addColumn<bool>("user");
+  QTest::newRow("built-in scale") << false;
+  QTest::newRow("user scale") << true;
+}
+
+void qTarnelColorsModuleTester::panelContinuousScale()
+{
+  QFETCH(bool, user);
+  QWidget* panel = colorsPanel();
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* frame = panel->findChild<QWidget*>("ColorTableFrame");
+  auto* scale = panel->findChild<ctkVTKScalarsToColorsWidget*>("ContinuousScalarsToColorsWidget");
+  auto* section = panel->findChild<ctkCollapsibleButton*>("EditColorsCollapsibleButton");
+  auto* count = panel->findChild<QSpinBox*>("NumberOfColorsSpinBox");
+  auto* range = panel->findChild<qKSDLRangeWidget*>("LUTRangeWidget");
+  auto* copy = panel->findChild<QToolButton*>("CopyColorNodeButton");
+  QVERIFY(selector && frame && scale && section && count && range && copy);
+  QCOMPARE(scale->minimumHeight(), 120);
+  QCOMPARE(scale->maximumHeight(), 120);
+
+  vtkNew<vtkKSDLProceduralColorNode> procedural;
+  procedural->SetName("Heat");
+  double hue[2] = { 0, 0.16 }, one[2] = { 1, 1 };
+  procedural->SetRamp(16, hue, one, one, one);
+  if (user)
+  {
+    procedural->SetTypeToUser();
+  }
+  scene()->AddNode(procedural);
+  selector->setCurrentNode(procedural);
+  QCOMPARE(section->text(), QString("Continuous scale"));
+  QVERIFY(frame->isHidden());
+  QVERIFY(!scale->isHidden());
+  QCOMPARE(scale->isEnabled(), user);
+  QVERIFY(copy->isEnabled());
+  QVERIFY(!count->isEnabled());
+  QCOMPARE(count->value(), 0);
+  QVERIFY(!range->isEnabled());
+
+  // The chart shows the node's own function: a change through it is a
+  // change of the node's colours.
+  vtkColorTransferFunction* shown = nullptr;
+  vtkChartXY* chart = scale->view()->chart();
+  for (vtkIdType i = 0; i < chart->GetNumberOfPlots(); ++i)
+  {
+    if (auto* item = vtkColorTransferFunctionItem::SafeDownCast(chart->GetPlot(i)))
+    {
+      shown = item->GetColorTransferFunction();
+    }
+  }
+  QCOMPARE(shown, procedural->GetColorTransferFunction());
+  shown->AddRGBPoint(15, 0, 0, 1);
+  double rgba[4];
+  QVERIFY(procedural->GetColor(15, rgba));
+  QCOMPARE(rgba[2], 1.0);
+
+  // A discrete table shows its table frame again.
+  vtkSmartPointer<vtkKSDLColorTableNode> table = addTable("AfterScale", 3, user);
+  selector->setCurrentNode(table);
+  QCOMPARE(section->text(), QString("Discrete table"));
+  QVERIFY(!frame->isHidden());
+  QVERIFY(scale->isHidden());
+  selector->setCurrentNode(nullptr);
+  QVERIFY(!scale->isEnabled());
+  scene()->RemoveNode(table);
+  scene()->RemoveNode(procedural);
 }
 
 //-----------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "qKSDLColorTableView.h"
 
+#include "qTarnelColorTableTerminologyDelegate.h"
+
 #include <qKSDLColorModel.h>
 #include <qKSDLItemDelegate.h>
 #include <qKSDLSortFilterColorProxyModel.h>
@@ -31,6 +33,11 @@ qKSDLColorTableView::qKSDLColorTableView(QWidget* parent)
     header->setSectionResizeMode(this->ColorModel->terminologyColumn(), QHeaderView::Stretch);
   }
   this->setItemDelegate(new qKSDLItemDelegate(this));
+  // The terminology of an entry is edited in the terminology editor.
+  if (this->ColorModel->terminologyColumn() >= 0)
+  {
+    this->setItemDelegateForColumn(this->ColorModel->terminologyColumn(), new qTarnelColorTableTerminologyDelegate(this));
+  }
 }
 
 //-----------------------------------------------------------------------------
