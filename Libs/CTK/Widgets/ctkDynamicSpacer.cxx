@@ -36,6 +36,11 @@ void ctkDynamicSpacer::setActive(bool enable)
   setSizePolicy(enable ? d->ActiveSizePolicy : d->InactiveSizePolicy);
 }
 
+void ctkDynamicSpacer::setInactive(bool inactive)
+{
+  this->setActive(!inactive);
+}
+
 QSizePolicy ctkDynamicSpacer::activeSizePolicy() const
 {
   Q_D(const ctkDynamicSpacer);

@@ -30,6 +30,8 @@ public:
 public Q_SLOTS:
   void activate(bool enable = true);
   void setActive(bool enable);
+  /// The opposite of setActive: follows a "collapsed" signal, for example.
+  void setInactive(bool inactive);
 
 protected:
   QScopedPointer<ctkDynamicSpacerPrivate> d_ptr;

@@ -43,6 +43,7 @@ void vtkKSDLProceduralColorNode::OnFunctionModified(vtkObject*, unsigned long, v
   {
     return;
   }
+  self->FunctionEdited = true;
   self->UpdateRampFromFunction();
   self->StorableModified();
   self->Modified();
@@ -143,6 +144,7 @@ void vtkKSDLProceduralColorNode::SetRamp(int numberOfColors, const double hueRan
     this->ColorTransferFunction->AddRGBPoint(i, rgba[0], rgba[1], rgba[2]);
   }
   this->UpdatingFunction = false;
+  this->FunctionEdited = false;
   this->ResizeEntryLists(numberOfColors);
   this->StorableModified();
   this->Modified();
@@ -177,6 +179,10 @@ void vtkKSDLProceduralColorNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "saturationRange", DoublesToString(this->Ramp->GetSaturationRange(), 2));
   WriteXMLAttribute(of, "valueRange", DoublesToString(this->Ramp->GetValueRange(), 2));
   WriteXMLAttribute(of, "alphaRange", DoublesToString(this->Ramp->GetAlphaRange(), 2));
+  if (!this->FunctionEdited)
+  {
+    return;
+  }
   // The function's points: position, red, green, blue, midpoint, sharpness.
   const int size = this->ColorTransferFunction->GetSize();
   std::vector<double> values(static_cast<size_t>(size) * 6);
@@ -253,7 +259,7 @@ void vtkKSDLProceduralColorNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   {
     this->SetRamp(node->GetNumberOfColors(), node->Ramp->GetHueRange(), node->Ramp->GetSaturationRange(),
       node->Ramp->GetValueRange(), node->Ramp->GetAlphaRange());
-    if (!IsColorMapEqual(this->ColorTransferFunction, node->ColorTransferFunction))
+    if (node->FunctionEdited && !IsColorMapEqual(this->ColorTransferFunction, node->ColorTransferFunction))
     {
       this->SetColorTransferFunctionPoints(node->ColorTransferFunction);
     }

@@ -58,6 +58,9 @@ protected:
   vtkColorTransferFunction* ColorTransferFunction;
   vtkCallbackCommand* FunctionCallback;
   bool UpdatingFunction = false;
+  /// Whether the function was changed since the last ramp (only then is it
+  /// written to scene files and copied: a ramp is rebuilt exactly).
+  bool FunctionEdited = false;
 
 private:
   vtkKSDLProceduralColorNode(const vtkKSDLProceduralColorNode&) = delete;

@@ -135,6 +135,11 @@ void ctkButtonWidgetsTest::dynamicSpacer()
   spacer.setActive(true);
   QCOMPARE(spacer.sizePolicy().verticalPolicy(), QSizePolicy::MinimumExpanding);
   QCOMPARE(spacer.sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+  spacer.setInactive(true);
+  QVERIFY(!spacer.isActive());
+  QCOMPARE(spacer.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+  spacer.setInactive(false);
+  QVERIFY(spacer.isActive());
 }
 
 void ctkButtonWidgetsTest::menuButton()

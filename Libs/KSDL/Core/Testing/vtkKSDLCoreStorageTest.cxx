@@ -1350,6 +1350,13 @@ void vtkKSDLCoreStorageTest::proceduralColorFunction()
   QVERIFY(node->GetColor(3, rgba));
   function->GetColor(3, rgb);
   QVERIFY(std::fabs(rgb[2] - rgba[2]) < 1e-6);
+  // A plain ramp is written as its ranges only.
+  auto written = [&node]() {
+    std::ostringstream xml;
+    node->WriteXML(xml, 0);
+    return xml.str();
+  };
+  QVERIFY(written().find("colorMap") == std::string::npos);
 
   // Editing the function modifies the node and resamples its colours over
   // the function's range.
@@ -1370,6 +1377,7 @@ void vtkKSDLCoreStorageTest::proceduralColorFunction()
   double* range = node->GetScalarsToColors()->GetRange();
   QCOMPARE(range[0], -10.0);
   QCOMPARE(range[1], 30.0);
+  QVERIFY(written().find("colorMap=\"-10 1 0 0 0.5 0 30 0 0 1 0.5 0\"") != std::string::npos);
 
   // Kept by the scene file and by copies.
   vtkSmartPointer<vtkKSDLScene> read = SceneRoundTrip(node);

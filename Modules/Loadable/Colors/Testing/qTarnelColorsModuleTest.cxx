@@ -28,6 +28,7 @@
 #include <qKSDLSortFilterColorProxyModel.h>
 
 #include <ctkCollapsibleButton.h>
+#include <ctkDynamicSpacer.h>
 #include <ctkSearchBox.h>
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLRangeWidget.h>
@@ -1171,6 +1172,13 @@ void qTarnelColorsModuleTester::panelContinuousScale()
   auto* copy = panel->findChild<QToolButton*>("CopyColorNodeButton");
   QVERIFY(selector && frame && scale && section && count && range && copy);
   QCOMPARE(scale->minimumHeight(), 120);
+  // The spacer below fills the panel while the colour section is collapsed.
+  auto* spacer = panel->findChild<ctkDynamicSpacer*>("DynamicSpacer", Qt::FindDirectChildrenOnly);
+  QVERIFY(spacer);
+  section->setCollapsed(true);
+  QVERIFY(spacer->isActive());
+  section->setCollapsed(false);
+  QVERIFY(!spacer->isActive());
   QCOMPARE(scale->maximumHeight(), 120);
 
   vtkNew<vtkKSDLProceduralColorNode> procedural;
