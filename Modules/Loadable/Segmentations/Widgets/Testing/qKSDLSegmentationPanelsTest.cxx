@@ -5,12 +5,16 @@
 #include "SegmentationWidgetsTestData.h"
 
 #include "qKSDLSegmentationDisplayNodeWidget.h"
+#include "qKSDLSegmentationGeometryDialog.h"
+#include "qKSDLSegmentationGeometryWidget.h"
 #include "qKSDLSegmentsTableView.h"
 
 #include <qTarnelApplication.h>
 
+#include <qKSDLCoordinatesWidget.h>
 #include <qKSDLWidget.h>
 
+#include <ctkMatrixWidget.h>
 #include <ctkSliderWidget.h>
 #include <ctkVTKSurfaceMaterialPropertyWidget.h>
 
@@ -19,13 +23,17 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
+#include <vtkMatrix4x4.h>
 #include <vtkProperty.h>
+#include <vtkSphereSource.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QFrame>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -121,6 +129,31 @@ class qKSDLSegmentationPanelsTest : public QObject
   vtkIdType Voxels[RegionCount] = { 0, 0, 0 };
 
   vtkSegmentation* segmentation() { return this->Node->GetSegmentation(); }
+  /// Dimensions shown by a geometry widget.
+  static QVector<int> shownDimensions(qKSDLSegmentationGeometryWidget& widget)
+  {
+    vtkNew<vtkOrientedImageData> geometry;
+    widget.geometryImageData(geometry);
+    int dimensions[3];
+    geometry->GetDimensions(dimensions);
+    return { dimensions[0], dimensions[1], dimensions[2] };
+  }
+  /// A model node holding a sphere of \a radius at the volume's centre.
+  vtkKSDLModelNode* sphereModel(double radius)
+  {
+    double bounds[6];
+    vtkNew<vtkOrientedImageData> geometry;
+    vtkTarnelSegmentationsModuleLogic::GetVolumeGeometry(this->Volume, geometry);
+    geometry->GetWorldBounds(bounds);
+    vtkNew<vtkSphereSource> sphere;
+    sphere->SetCenter(0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), 0.5 * (bounds[4] + bounds[5]));
+    sphere->SetRadius(radius);
+    sphere->Update();
+    vtkKSDLModelNode* model =
+      vtkKSDLModelNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLModelNode", "Sphere"));
+    model->SetAndObservePolyData(sphere->GetOutput());
+    return model;
+  }
 
 private slots:
   void init();
@@ -137,6 +170,18 @@ private slots:
   void displayWidgetMaterial();
   void displayWidgetClipNode();
   void displayNodeSavesNewValues();
+
+  void geometryWidgetWithoutNode();
+  void geometryWidgetShowsStoredGeometry();
+  void geometryWidgetSources_data();
+  void geometryWidgetSources();
+  void geometryWidgetVolumeOptions();
+  void geometryWidgetPaddingWarning();
+  void geometryWidgetRefusesOtherScene();
+  void geometryDialogWithoutEditing();
+  void geometryDialogCancel();
+  void geometryDialogApplies_data();
+  void geometryDialogApplies();
 };
 
 //----------------------------------------------------------------------------
@@ -437,6 +482,265 @@ void qKSDLSegmentationPanelsTest::displayNodeSavesNewValues()
   copy->CopyContent(this->Display, true);
   QCOMPARE(copy->GetOpacity3D(), 0.3);
   QCOMPARE(QString::fromStdString(copy->GetPreferredDisplayRepresentationName3D()), QString("Closed surface"));
+}
+
+//----------------------------------------------------------------------------
+void qKSDLSegmentationPanelsTest::geometryWidgetWithoutNode()
+{
+  qKSDLSegmentationGeometryWidget widget;
+  QVERIFY(!widget.isEnabled());
+  QLabel* error = widget.findChild<QLabel*>("label_Error");
+  QVERIFY(error);
+  QVERIFY(!error->isHidden());
+  QCOMPARE(error->text(), QString("No segmentation node specified!"));
+  QVERIFY(widget.findChild<QFrame*>("frame_SourceGeometry")->isHidden());
+  QCOMPARE(widget.segmentationNodeID(), QString(""));
+  QTest::ignoreMessage(QtCriticalMsg,
+    "void qKSDLSegmentationGeometryWidget::setReferenceImageGeometryForSegmentationNode(): No input segmentation specified");
+  widget.setReferenceImageGeometryForSegmentationNode();
+  // A null output is ignored.
+  widget.geometryImageData(nullptr);
+}
+
+void qKSDLSegmentationPanelsTest::geometryWidgetShowsStoredGeometry()
+{
+  qKSDLSegmentationGeometryWidget widget;
+  widget.setSegmentationNode(this->Node);
+  QVERIFY(widget.isEnabled());
+  QVERIFY(widget.findChild<QLabel*>("label_Error")->isHidden());
+  // No stored parameter: the reset (empty) geometry.
+  QCOMPARE(shownDimensions(widget), QVector<int>({ 0, 0, 0 }));
+
+  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(
+    this->segmentation()->GetSegment("dark")->GetRepresentation("Binary labelmap"));
+  this->segmentation()->GetConverter()->SetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
+    vtkSegmentationConverter::SerializeImageGeometry(labelmap));
+  this->Node->Modified();
+  QCOMPARE(shownDimensions(widget), QVector<int>({ 128, 128, 62 }));
+  QVERIFY(widget.findChild<QFrame*>("frame_SourceGeometry")->isHidden());
+  ctkMatrixWidget* directions = widget.findChild<ctkMatrixWidget*>("MatrixWidget_Directions");
+  vtkNew<vtkMatrix4x4> expected;
+  labelmap->GetDirectionMatrix(expected);
+  for (int row = 0; row < 3; ++row)
+  {
+    for (int column = 0; column < 3; ++column)
+    {
+      QCOMPARE(directions->value(row, column), expected->GetElement(row, column));
+    }
+  }
+  qKSDLCoordinatesWidget* spacing = widget.findChild<qKSDLCoordinatesWidget*>("KSDLCoordinatesWidget_Spacing");
+  QCOMPARE(spacing->coordinates()[0], 2.0);
+  QCOMPARE(spacing->coordinates()[2], 3.0);
+}
+
+void qKSDLSegmentationPanelsTest::geometryWidgetSources_data()
+{
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<bool>("volumeOptionsShown");
+  QTest::addColumn<bool>("spacingEditable");
+  QTest::newRow("none") << "none" << false << false;
+  QTest::newRow("scalar volume") << "volume" << true << false;
+  QTest::newRow("model") << "model" << false << true;
+  QTest::newRow("labelmap segmentation") << "segmentation" << true << false;
+}
+
+void qKSDLSegmentationPanelsTest::geometryWidgetSources()
+{
+  QFETCH(QString, source);
+  QFETCH(bool, volumeOptionsShown);
+  QFETCH(bool, spacingEditable);
+  vtkKSDLNode* node = nullptr;
+  if (source == "volume")
+  {
+    node = this->Volume;
+  }
+  else if (source == "model")
+  {
+    node = this->sphereModel(20.0);
+  }
+  else if (source == "segmentation")
+  {
+    vtkIdType voxels[RegionCount];
+    node = MakeSegmentation(this->Scene, this->Volume, voxels);
+  }
+  qKSDLSegmentationGeometryWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.setEditEnabled(true);
+  widget.setSourceNode(node);
+  QCOMPARE(widget.sourceNode(), node);
+  QVERIFY(!widget.findChild<QFrame*>("frame_SourceGeometry")->isHidden());
+  QCOMPARE(!widget.findChild<QGroupBox*>("groupBox_VolumeSpacingOptions")->isHidden(), volumeOptionsShown);
+  QCOMPARE(widget.findChild<qKSDLCoordinatesWidget*>("KSDLCoordinatesWidget_Spacing")->isEnabled(), spacingEditable);
+  if (node)
+  {
+    QVERIFY(widget.findChild<QLabel*>("label_Error")->isHidden());
+    QVERIFY(shownDimensions(widget)[0] > 0);
+  }
+}
+
+void qKSDLSegmentationPanelsTest::geometryWidgetVolumeOptions()
+{
+  qKSDLSegmentationGeometryWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.setEditEnabled(true);
+  widget.setSourceNode(this->Volume);
+  QCOMPARE(shownDimensions(widget), QVector<int>({ 128, 128, 62 }));
+  vtkNew<vtkOrientedImageData> geometry;
+
+  // Oversampling by a half: half as many voxels along each axis.
+  widget.setOversamplingFactor(0.5);
+  QCOMPARE(widget.oversamplingFactor(), 0.5);
+  QCOMPARE(shownDimensions(widget), QVector<int>({ 64, 64, 31 }));
+  widget.geometryImageData(geometry);
+  QCOMPARE(geometry->GetSpacing()[0], 4.0);
+  widget.setOversamplingFactor(1.0);
+
+  // Isotropic: cubic voxels of the smallest spacing.
+  widget.setIsotropicSpacing(true);
+  QVERIFY(widget.isotropicSpacing());
+  widget.geometryImageData(geometry);
+  QCOMPARE(geometry->GetSpacing()[2], 2.0);
+  QCOMPARE(shownDimensions(widget)[2], 93);
+  // Showing a computed spacing never becomes the typed spacing.
+  qKSDLCoordinatesWidget* spacing = widget.findChild<qKSDLCoordinatesWidget*>("KSDLCoordinatesWidget_Spacing");
+  QCOMPARE(spacing->coordinates()[2], 2.0);
+
+  // A model takes the typed spacing.
+  widget.setIsotropicSpacing(false);
+  widget.setSourceNode(this->sphereModel(20.0));
+  double typed[3] = { 1.0, 1.0, 1.0 };
+  widget.setSpacing(typed);
+  widget.geometryImageData(geometry);
+  QCOMPARE(geometry->GetSpacing()[0], 1.0);
+  // About the sphere's diameter (its polygons lie inside the round sphere).
+  QVERIFY(shownDimensions(widget)[0] >= 38 && shownDimensions(widget)[0] <= 42);
+}
+
+void qKSDLSegmentationPanelsTest::geometryWidgetPaddingWarning()
+{
+  qKSDLSegmentationGeometryWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.setEditEnabled(true);
+  // A small box in the middle: the segments reach beyond it.
+  widget.setSourceNode(this->sphereModel(10.0));
+  QCheckBox* pad = widget.findChild<QCheckBox*>("CheckBox_PadSegmentation");
+  QCOMPARE(pad->text(), QString("The current segmentation may not fit into the new geometry."));
+  QVERIFY(!pad->icon().isNull());
+  widget.setPadSegmentation(true);
+  QVERIFY(widget.padSegmentation());
+  QVERIFY(pad->text().isEmpty());
+  QVERIFY(pad->icon().isNull());
+  // The whole volume holds every segment.
+  widget.setPadSegmentation(false);
+  widget.setSourceNode(this->Volume);
+  QVERIFY(pad->text().isEmpty());
+}
+
+void qKSDLSegmentationPanelsTest::geometryWidgetRefusesOtherScene()
+{
+  vtkNew<vtkKSDLScene> otherScene;
+  vtkKSDLNode* foreign = otherScene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Foreign");
+  qKSDLSegmentationGeometryWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.setEditEnabled(true);
+  widget.setSourceNode(this->Volume);
+  QTest::ignoreMessage(QtCriticalMsg, "void qKSDLSegmentationGeometryWidget::setSourceNode(vtkKSDLNode*): KSDL "
+                                      "scene of the given source node and the widget are different, cannot set node");
+  widget.setSourceNode(foreign);
+  QCOMPARE(widget.sourceNode(), static_cast<vtkKSDLNode*>(this->Volume));
+}
+
+void qKSDLSegmentationPanelsTest::geometryDialogWithoutEditing()
+{
+  qKSDLSegmentationGeometryDialog dialog(this->Node);
+  QVERIFY(!dialog.editEnabled());
+  QVERIFY(!dialog.resampleLabelmaps());
+  bool cancelShown = true;
+  QString okToolTip;
+  AnswerNextModal(
+    [&](QWidget* modal)
+    {
+      cancelShown = modal->findChild<QPushButton*>("CancelButton")->isVisible();
+      QPushButton* ok = modal->findChild<QPushButton*>("OKButton");
+      okToolTip = ok->toolTip();
+      ok->click();
+    });
+  ModifiedCounter counter(this->Node);
+  QVERIFY(dialog.exec());
+  QVERIFY(!cancelShown);
+  QCOMPARE(okToolTip, QString("Set reference image geometry (do not resample)"));
+  QCOMPARE(counter.Count, 0);
+  QVERIFY(this->segmentation()->GetConverter()->GetConversionParameter("Reference image geometry").empty());
+}
+
+void qKSDLSegmentationPanelsTest::geometryDialogCancel()
+{
+  qKSDLSegmentationGeometryDialog dialog(this->Node);
+  dialog.setEditEnabled(true);
+  AnswerNextModal(
+    [&](QWidget* modal)
+    {
+      qKSDLSegmentationGeometryWidget* widget = modal->findChild<qKSDLSegmentationGeometryWidget*>();
+      widget->setSourceNode(this->Volume);
+      modal->findChild<QPushButton*>("CancelButton")->click();
+    });
+  QVERIFY(!dialog.exec());
+  QVERIFY(this->segmentation()->GetConverter()->GetConversionParameter("Reference image geometry").empty());
+}
+
+void qKSDLSegmentationPanelsTest::geometryDialogApplies_data()
+{
+  QTest::addColumn<bool>("resample");
+  QTest::newRow("geometry only") << false;
+  QTest::newRow("geometry and labelmaps") << true;
+}
+
+void qKSDLSegmentationPanelsTest::geometryDialogApplies()
+{
+  QFETCH(bool, resample);
+  qKSDLSegmentationGeometryDialog dialog(this->Node);
+  dialog.setEditEnabled(true);
+  dialog.setResampleLabelmaps(resample);
+  QVERIFY(dialog.property("editEnabled").toBool());
+  QCOMPARE(dialog.property("resampleLabelmaps").toBool(), resample);
+  QString okToolTip;
+  AnswerNextModal(
+    [&](QWidget* modal)
+    {
+      qKSDLSegmentationGeometryWidget* widget = modal->findChild<qKSDLSegmentationGeometryWidget*>();
+      widget->setSourceNode(this->Volume);
+      widget->setOversamplingFactor(0.5);
+      QPushButton* ok = modal->findChild<QPushButton*>("OKButton");
+      okToolTip = ok->toolTip();
+      ok->click();
+    });
+  ModifiedCounter counter(this->Node);
+  QVERIFY(dialog.exec());
+  QCOMPARE(counter.Count, 1);
+  QCOMPARE(okToolTip, resample ? QString("Set reference image geometry and resample all segment labelmaps")
+                               : QString("Set reference image geometry (do not resample)"));
+  vtkNew<vtkOrientedImageData> reference;
+  QVERIFY(vtkSegmentationConverter::DeserializeImageGeometry(
+    this->segmentation()->GetConverter()->GetConversionParameter("Reference image geometry"), reference, false));
+  int dimensions[3];
+  reference->GetDimensions(dimensions);
+  QCOMPARE(dimensions[0], 64);
+  QCOMPARE(QString(this->Node->GetNodeReferenceID("referenceImageGeometryRef")), QString(this->Volume->GetID()));
+  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(
+    this->segmentation()->GetSegment("grey")->GetRepresentation("Binary labelmap"));
+  const vtkIdType voxels = CountValue(labelmap, this->segmentation()->GetSegment("grey")->GetLabelValue());
+  if (resample)
+  {
+    // Four times coarser in plane, twice along the slices: about an eighth.
+    QVERIFY(labelmap->GetSpacing()[0] == 4.0);
+    QVERIFY(voxels > this->Voxels[1] / 16 && voxels < this->Voxels[1] / 4);
+  }
+  else
+  {
+    QCOMPARE(labelmap->GetSpacing()[0], 2.0);
+    QCOMPARE(voxels, this->Voxels[1]);
+  }
 }
 
 //----------------------------------------------------------------------------
