@@ -131,11 +131,11 @@ void vtkKSDLProceduralColorNode::SetRamp(int numberOfColors, const double hueRan
   this->Ramp->SetValueRange(valueRange[0], valueRange[1]);
   this->Ramp->SetAlphaRange(alphaRange[0], alphaRange[1]);
   this->Ramp->ForceBuild();
-  // The function follows the ramp: one point per colour at its index (at
-  // most 256 points, evenly spread, for longer ramps).
+  // The function follows the ramp: one point per colour at its index, at
+  // most 16 evenly spread points for longer ramps (few enough to edit).
   this->UpdatingFunction = true;
   this->ColorTransferFunction->RemoveAllPoints();
-  const int points = std::min(numberOfColors, 256);
+  const int points = std::min(numberOfColors, 16);
   for (int p = 0; p < points; ++p)
   {
     const int i = points > 1 ? static_cast<int>((static_cast<long long>(p) * (numberOfColors - 1)) / (points - 1)) : 0;

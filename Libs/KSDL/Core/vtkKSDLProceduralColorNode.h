@@ -31,7 +31,8 @@ public:
   vtkScalarsToColors* GetScalarsToColors() override;
 
   /// Recomputes the colors; each range is {start, end} in 0..1. The colour
-  /// transfer function gets one point per colour, at the colour's index.
+  /// transfer function gets points at colour indexes: every colour of a
+  /// ramp of up to 16, else 16 evenly spread ones (first and last included).
   void SetRamp(int numberOfColors, const double hueRange[2], const double saturationRange[2],
     const double valueRange[2], const double alphaRange[2]);
 

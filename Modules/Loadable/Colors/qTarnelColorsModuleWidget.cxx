@@ -69,6 +69,7 @@ public:
   qKSDLColorLegendDisplayNodeWidget* ColorLegendDisplayNodeWidget = nullptr;
   ctkVTKScalarsToColorsWidget* ContinuousScalarsToColorsWidget = nullptr;
   ctkDynamicSpacer* DynamicSpacer = nullptr;
+  QGridLayout* EditLayout = nullptr;
 
   vtkWeakPointer<vtkKSDLDisplayableNode> DisplayableNode;
   vtkWeakPointer<vtkKSDLColorLegendDisplayNode> ColorLegendNode;
@@ -115,6 +116,7 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->EditColorsCollapsibleButton = new ctkCollapsibleButton(qTarnelColorsModuleWidget::tr("Color table"), panel);
   this->EditColorsCollapsibleButton->setObjectName("EditColorsCollapsibleButton");
   QGridLayout* editLayout = new QGridLayout(this->EditColorsCollapsibleButton);
+  this->EditLayout = editLayout;
   this->ColorTableFrame = new QFrame(this->EditColorsCollapsibleButton);
   this->ColorTableFrame->setObjectName("ColorTableFrame");
   QFormLayout* tableLayout = new QFormLayout(this->ColorTableFrame);
@@ -345,7 +347,11 @@ void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
     d->EditColorsCollapsibleButton->setText(tr("Continuous scale"));
     d->ContinuousScalarsToColorsWidget->view()->setColorTransferFunctionToPlots(
       procedural->GetColorTransferFunction(), editable);
+    // The axes span the scale's points.
+    d->ContinuousScalarsToColorsWidget->view()->setAxesToChartBounds();
     d->ContinuousScalarsToColorsWidget->setEnabled(editable);
+    // The scale editor keeps its height at the top of the section.
+    d->EditLayout->setRowStretch(7, 1);
     return;
   }
   if (!table || procedural)
@@ -354,6 +360,7 @@ void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
     return;
   }
   d->ContinuousScalarsToColorsWidget->setVisible(false);
+  d->EditLayout->setRowStretch(7, 0);
   d->ColorTableFrame->setVisible(true);
   d->EditColorsCollapsibleButton->setText(tr("Discrete table"));
   d->NumberOfColorsSpinBox->setEnabled(editable);

@@ -1398,6 +1398,13 @@ void vtkKSDLCoreStorageTest::proceduralColorFunction()
   fromFile->ReadXMLAttributes(damaged);
   QCOMPARE(fromFile->GetNumberOfColors(), 8);
   QCOMPARE(fromFile->GetColorTransferFunction()->GetSize(), 8);
+  // A long ramp: 16 points from the first colour to the last.
+  fromFile->SetRamp(256, hue, saturation, value, alpha);
+  QCOMPARE(fromFile->GetColorTransferFunction()->GetSize(), 16);
+  double ends[2];
+  fromFile->GetColorTransferFunction()->GetRange(ends);
+  QCOMPARE(ends[0], 0.0);
+  QCOMPARE(ends[1], 255.0);
   QVERIFY(!vtkKSDLProceduralColorNode::IsColorMapEqual(fromFile->GetColorTransferFunction(), nullptr));
   QVERIFY(vtkKSDLProceduralColorNode::IsColorMapEqual(nullptr, nullptr));
   QVERIFY(!node->SetColorTransferFunctionPoints(nullptr));

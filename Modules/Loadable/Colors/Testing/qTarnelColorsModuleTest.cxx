@@ -216,6 +216,9 @@ void qTarnelColorsModuleTester::moduleDescription()
   QVERIFY(!module->icon().isNull());
   QVERIFY(!QIcon(":/Icons/TarnelCopyColor.png").isNull());
   QVERIFY(!QIcon(":/Icons/TarnelNewColor.png").isNull());
+  // The entry buttons of the colour table section have their icons.
+  QVERIFY(QFile::exists(":/Icons/Add.png"));
+  QVERIFY(QFile::exists(":/Icons/Remove.png"));
 }
 
 //-----------------------------------------------------------------------------

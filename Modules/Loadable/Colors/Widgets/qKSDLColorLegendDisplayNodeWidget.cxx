@@ -107,9 +107,10 @@ void qKSDLColorLegendDisplayNodeWidgetPrivate::setupUi(qKSDLColorLegendDisplayNo
   // Visibility.
   this->ColorLegendVisibilityCheckBox = new ctkCheckBox(widget);
   this->ColorLegendVisibilityCheckBox->setObjectName("ColorLegendVisibilityCheckBox");
+  // Checked (legend shown) draws the open eye, unchecked the closed one.
   QIcon visibilityIcon;
-  visibilityIcon.addFile(":/Icons/VisibleOn.png", QSize(), QIcon::Normal, QIcon::Off);
-  visibilityIcon.addFile(":/Icons/VisibleOff.png", QSize(), QIcon::Normal, QIcon::On);
+  visibilityIcon.addFile(":/Icons/VisibleOn.png", QSize(), QIcon::Normal, QIcon::On);
+  visibilityIcon.addFile(":/Icons/VisibleOff.png", QSize(), QIcon::Normal, QIcon::Off);
   this->ColorLegendVisibilityCheckBox->setIndicatorIcon(visibilityIcon);
   this->ColorLegendVisibilityCheckBox->setIndicatorIconSize(QSize(21, 21));
   form->addRow(this->newLabel(widget, "VisibilityLabel", tr("Visibility:")), this->ColorLegendVisibilityCheckBox);
