@@ -22,6 +22,7 @@
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
 
+#include <ctkCheckBox.h>
 #include <ctkDoubleSlider.h>
 #include <ctkVTKTextPropertyWidget.h>
 
@@ -204,6 +205,11 @@ void qTarnelColorsModuleWidgetsTester::legendWidgetDefaultsAndNode()
             ->toolTip()
             .contains("<b>%.4g</b>"));
   QVERIFY(!widget.ksdlColorLegendDisplayNode());
+  // The visibility box shows the open eye while checked.
+  const QIcon eye = child<ctkCheckBox>(&widget, "ColorLegendVisibilityCheckBox")->indicatorIcon();
+  QCOMPARE(child<ctkCheckBox>(&widget, "ColorLegendVisibilityCheckBox")->indicatorIconSize(), QSize(21, 21));
+  QCOMPARE(eye.pixmap(16, QIcon::Normal, QIcon::On).toImage(), QIcon(":/Icons/VisibleOn.png").pixmap(16).toImage());
+  QCOMPARE(eye.pixmap(16, QIcon::Normal, QIcon::Off).toImage(), QIcon(":/Icons/VisibleOff.png").pixmap(16).toImage());
 
   vtkNew<vtkKSDLColorLegendDisplayNode> node;
   node->SetVisibility(0);
@@ -783,6 +789,21 @@ void qTarnelColorsModuleWidgetsTester::delegateOnProceduralNodeWritesOnlyTermino
   QCOMPARE(after[1], before[1]);
   QCOMPARE(std::string(procedural->GetTerminologyType(2)->GetCodeMeaning()), std::string("Bone"));
   QCOMPARE(procedural->GetTerminologyContextName(2), std::string(GeneralAnatomy));
+
+  // A cell naming a node that is not the model's: nothing is written to
+  // either node.
+  vtkNew<vtkKSDLColorTableNode> stranger;
+  stranger->SetTypeToUser();
+  stranger->SetNumberOfColors(4);
+  stranger->SetColor(2, "stranger", 0.1, 0.1, 0.1, 1.0);
+  QVERIFY(procedural->SetTerminologyFromString(2, ""));
+  QStandardItem* item = model.itemFromIndex(model.index(2, model.terminologyColumn()));
+  QVERIFY(item);
+  item->setData(QVariant::fromValue(reinterpret_cast<qlonglong>(stranger.GetPointer())), Qt::UserRole + 1);
+  delegate.setModelData(editor, &model, model.index(2, model.terminologyColumn()));
+  QCOMPARE(stranger->GetTerminologyAsString(2), std::string());
+  QCOMPARE(std::string(stranger->GetColorName(2)), std::string("stranger"));
+  QCOMPARE(procedural->GetTerminologyAsString(2), std::string());
 
   // An item without a colour node: nothing happens.
   QStandardItemModel other;

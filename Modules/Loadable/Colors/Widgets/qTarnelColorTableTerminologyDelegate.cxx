@@ -16,6 +16,7 @@
 
 #include <vtkNew.h>
 
+#include <QAbstractProxyModel>
 #include <QDebug>
 #include <QSettings>
 
@@ -38,15 +39,31 @@ vtkTarnelTerminologiesModuleLogic* terminologiesLogic()
   return logic;
 }
 
-/// The colour node of a cell of the terminology column (null when none).
+/// The colour node of a cell of the terminology column: the node of the
+/// colour model behind the cell's model (through any proxies) when the
+/// cell names that very node; null otherwise. The address a cell holds is
+/// only compared, never followed, so a cell that outlived its node (the
+/// dialog runs an event loop) cannot reach freed memory.
 vtkKSDLColorNode* colorNodeOf(const QModelIndex& index)
 {
   const QVariant address = index.data(ColorNodeAddressRole);
-  if (!address.isValid())
+  if (!address.isValid() || address.toLongLong() == 0)
   {
     return nullptr;
   }
-  return reinterpret_cast<vtkKSDLColorNode*>(address.toLongLong());
+  const QAbstractItemModel* model = index.model();
+  while (model && !qobject_cast<const qKSDLColorModel*>(model))
+  {
+    const QAbstractProxyModel* proxy = qobject_cast<const QAbstractProxyModel*>(model);
+    model = proxy ? proxy->sourceModel() : nullptr;
+  }
+  const qKSDLColorModel* colorModel = qobject_cast<const qKSDLColorModel*>(model);
+  vtkKSDLColorNode* node = colorModel ? colorModel->ksdlColorNode() : nullptr;
+  if (!node || reinterpret_cast<qlonglong>(node) != address.toLongLong())
+  {
+    return nullptr;
+  }
+  return node;
 }
 
 /// The user's most recently used terminology contexts.
