@@ -4,6 +4,7 @@
 #include "qKSDLSegmentsNameDelegate.h"
 #include "qKSDLSortFilterSegmentsProxyModel.h"
 #include "SegmentListFilterParameters.h"
+#include "SegmentationWidgetsUserSettings.h"
 
 #include <qTarnelApplication.h>
 #include <qTarnelCoreApplication.h>
@@ -60,28 +61,6 @@
 
 namespace
 {
-/// The application's user settings, or the process-wide settings when no
-/// application object exists.
-class UserSettings
-{
-public:
-  UserSettings()
-  {
-    qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-    this->Settings = app ? app->userSettings() : nullptr;
-    if (!this->Settings)
-    {
-      this->Owned.reset(new QSettings);
-      this->Settings = this->Owned.get();
-    }
-  }
-  QSettings* operator->() { return this->Settings; }
-
-private:
-  QSettings* Settings = nullptr;
-  std::unique_ptr<QSettings> Owned;
-};
-
 const char* StatusIconPaths[4] = { ":Icons/NotStarted.png", ":Icons/InProgress.png", ":Icons/Completed.png",
   ":Icons/Flagged.png" };
 } // namespace
@@ -935,7 +914,7 @@ bool qKSDLSegmentsTableView::useTerminologySelector() const
   {
     return d->UseTerminologySelector;
   }
-  UserSettings settings;
+  SegmentationWidgetsUserSettings settings;
   return settings->value(d->UseTerminologySelectorSettingsKey, true).toBool();
 }
 
@@ -945,7 +924,7 @@ void qKSDLSegmentsTableView::setUseTerminologySelector(bool use)
   d->UseTerminologySelector = use;
   if (!d->UseTerminologySelectorSettingsKey.isEmpty())
   {
-    UserSettings settings;
+    SegmentationWidgetsUserSettings settings;
     settings->setValue(d->UseTerminologySelectorSettingsKey, use);
   }
 }
@@ -955,7 +934,7 @@ void qKSDLSegmentsTableView::onUseTerminologyActionToggled(bool useTerminologySe
   Q_D(qKSDLSegmentsTableView);
   if (!d->UseTerminologySelectorSettingsKey.isEmpty())
   {
-    UserSettings settings;
+    SegmentationWidgetsUserSettings settings;
     settings->setValue(d->UseTerminologySelectorSettingsKey, useTerminologySelector);
   }
 }

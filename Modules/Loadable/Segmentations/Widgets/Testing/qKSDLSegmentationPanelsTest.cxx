@@ -4,7 +4,9 @@
 // dialog, and the file export widget.
 #include "SegmentationWidgetsTestData.h"
 
+#include "qKSDLSegmentationConversionParametersWidget.h"
 #include "qKSDLSegmentationDisplayNodeWidget.h"
+#include "qKSDLSegmentationRepresentationsListView.h"
 #include "qKSDLSegmentationGeometryDialog.h"
 #include "qKSDLSegmentationGeometryWidget.h"
 #include "qKSDLSegmentsTableView.h"
@@ -15,6 +17,7 @@
 #include <qKSDLWidget.h>
 
 #include <ctkMatrixWidget.h>
+#include <ctkMenuButton.h>
 #include <ctkSliderWidget.h>
 #include <ctkVTKSurfaceMaterialPropertyWidget.h>
 
@@ -31,7 +34,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QSettings>
+#include <QTableWidget>
 #include <QLabel>
 #include <QFrame>
 #include <QMessageBox>
@@ -129,6 +137,56 @@ class qKSDLSegmentationPanelsTest : public QObject
   vtkIdType Voxels[RegionCount] = { 0, 0, 0 };
 
   vtkSegmentation* segmentation() { return this->Node->GetSegmentation(); }
+  /// Texts of the buttons of each row of a representations list, by row name.
+  static QMap<QString, QStringList> rowButtons(qKSDLSegmentationRepresentationsListView& view)
+  {
+    QMap<QString, QStringList> rows;
+    QListWidget* list = view.findChild<QListWidget*>("RepresentationsList");
+    for (int i = 0; list && i < list->count(); ++i)
+    {
+      QListWidgetItem* item = list->item(i);
+      QStringList buttons;
+      for (QPushButton* button : list->itemWidget(item)->findChildren<QPushButton*>())
+      {
+        buttons << button->text();
+      }
+      rows[item->data(Qt::UserRole).toString()] = buttons;
+    }
+    return rows;
+  }
+  static QPushButton* rowButton(qKSDLSegmentationRepresentationsListView& view, const QString& row, const QString& text)
+  {
+    QListWidget* list = view.findChild<QListWidget*>("RepresentationsList");
+    for (int i = 0; list && i < list->count(); ++i)
+    {
+      QListWidgetItem* item = list->item(i);
+      if (item->data(Qt::UserRole).toString() != row)
+      {
+        continue;
+      }
+      for (QPushButton* button : list->itemWidget(item)->findChildren<QPushButton*>())
+      {
+        if (button->text() == text)
+        {
+          return button;
+        }
+      }
+    }
+    return nullptr;
+  }
+  /// Voxels of each region in its labelmap.
+  QVector<vtkIdType> regionVoxels()
+  {
+    QVector<vtkIdType> counts;
+    for (int r = 0; r < RegionCount; ++r)
+    {
+      vtkSegment* segment = this->segmentation()->GetSegment(Regions[r].ID);
+      vtkOrientedImageData* labelmap =
+        vtkOrientedImageData::SafeDownCast(segment->GetRepresentation("Binary labelmap"));
+      counts << (labelmap ? CountValue(labelmap, segment->GetLabelValue()) : 0);
+    }
+    return counts;
+  }
   /// Dimensions shown by a geometry widget.
   static QVector<int> shownDimensions(qKSDLSegmentationGeometryWidget& widget)
   {
@@ -182,6 +240,19 @@ private slots:
   void geometryDialogCancel();
   void geometryDialogApplies_data();
   void geometryDialogApplies();
+
+  void conversionWidgetLabels();
+  void conversionWidgetPaths();
+  void conversionWidgetEditsAndConverts();
+  void conversionWidgetWithoutPath();
+  void conversionWidgetReferenceGeometry();
+  void representationsListRows();
+  void representationsListCreateUpdateRemove();
+  void representationsListMakeSource_data();
+  void representationsListMakeSource();
+  void representationsListEmptySegmentation();
+  void representationsListAdvancedWindow();
+  void surfaceRoundTripKeepsVoxels();
 };
 
 //----------------------------------------------------------------------------
@@ -740,6 +811,355 @@ void qKSDLSegmentationPanelsTest::geometryDialogApplies()
   {
     QCOMPARE(labelmap->GetSpacing()[0], 2.0);
     QCOMPARE(voxels, this->Voxels[1]);
+  }
+}
+
+//----------------------------------------------------------------------------
+void qKSDLSegmentationPanelsTest::conversionWidgetLabels()
+{
+  qKSDLSegmentationConversionParametersWidget widget;
+  QTableWidget* paths = widget.findChild<QTableWidget*>("PathsTable");
+  QTableWidget* parameters = widget.findChild<QTableWidget*>("ParametersTable");
+  QLabel* target = widget.findChild<QLabel*>("label_RepresentationName");
+  QLabel* segmentationName = widget.findChild<QLabel*>("label_SegmentationName");
+  QCOMPARE(target->text(), QString("Closed surface model"));
+  QCOMPARE(segmentationName->text(), QString("Segmentation"));
+  QCOMPARE(paths->rowCount(), 0);
+  QCOMPARE(parameters->rowCount(), 0);
+  QCOMPARE(paths->columnCount(), 2);
+
+  widget.setSegmentationNode(this->Volume);
+  QCOMPARE(segmentationName->text(), QString("Invalid segmentation"));
+  QVERIFY(!widget.segmentationNode());
+  widget.setSegmentationNode(this->Node);
+  QCOMPARE(segmentationName->text(), QString("Regions"));
+  widget.setTargetRepresentationName("");
+  QCOMPARE(target->text(), QString("Invalid representation"));
+  QCOMPARE(paths->rowCount(), 0);
+  QCOMPARE(widget.property("targetRepresentationName").toString(), QString());
+
+  QTest::ignoreMessage(QtCriticalMsg,
+    "void qKSDLSegmentationConversionParametersWidget::onSpecifyGeometryButtonClicked() failed: segmentation node is invalid");
+  widget.setSegmentationNode(nullptr);
+  QVERIFY(QMetaObject::invokeMethod(&widget, "onSpecifyGeometryButtonClicked"));
+  QSignalSpy done(&widget, SIGNAL(conversionDone()));
+  QTest::ignoreMessage(QtWarningMsg,
+    "void qKSDLSegmentationConversionParametersWidget::applyConversion() failed: segmentation node is invalid");
+  QVERIFY(QMetaObject::invokeMethod(&widget, "applyConversion"));
+  QCOMPARE(done.count(), 0);
+}
+
+void qKSDLSegmentationPanelsTest::conversionWidgetPaths()
+{
+  qKSDLSegmentationConversionParametersWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.setTargetRepresentationName("Closed surface");
+  QTableWidget* paths = widget.findChild<QTableWidget*>("PathsTable");
+  QTableWidget* parameters = widget.findChild<QTableWidget*>("ParametersTable");
+  QVERIFY(paths->rowCount() >= 1);
+  QCOMPARE(paths->item(0, 1)->text(), QString("Binary labelmap -> Closed surface"));
+  bool isNumber = false;
+  paths->item(0, 0)->text().toUInt(&isNumber);
+  QVERIFY(isNumber);
+  QVERIFY(!(paths->item(0, 1)->flags() & Qt::ItemIsEditable));
+  QCOMPARE(paths->item(0, 0)->data(Qt::UserRole).toInt(), 0);
+  // Nothing selected yet.
+  QVERIFY(!widget.selectedPath());
+  QCOMPARE(parameters->rowCount(), 1);
+  QCOMPARE(parameters->item(0, 1)->text(), QString("No path selected"));
+  QCOMPARE(parameters->item(0, 1)->font().weight(), 75);
+  QCOMPARE(widget.conversionParameters()->GetNumberOfParameters(), 0);
+
+  paths->selectRow(0);
+  QVERIFY(widget.selectedPath());
+  QVERIFY(parameters->rowCount() >= 2);
+  QStringList names;
+  for (int row = 0; row < parameters->rowCount(); ++row)
+  {
+    names << parameters->item(row, 0)->text();
+    QVERIFY(!(parameters->item(row, 0)->flags() & Qt::ItemIsEditable));
+    QVERIFY(parameters->item(row, 1)->flags() & Qt::ItemIsEditable);
+    QVERIFY(!parameters->item(row, 0)->toolTip().isEmpty());
+  }
+  QVERIFY(names.contains("Smoothing factor"));
+  QCOMPARE(widget.conversionParameters()->GetNumberOfParameters(), parameters->rowCount());
+
+  // A new target rebuilds the tables and clears the selection.
+  widget.setTargetRepresentationName("Binary labelmap");
+  QCOMPARE(paths->rowCount(), 1);
+  QCOMPARE(paths->item(0, 1)->text(), QString("No path available!"));
+  QCOMPARE(paths->item(0, 1)->font().weight(), 75);
+  paths->selectRow(0);
+  QVERIFY(!widget.selectedPath());
+  QCOMPARE(parameters->item(0, 1)->text(), QString("No path selected"));
+}
+
+void qKSDLSegmentationPanelsTest::conversionWidgetEditsAndConverts()
+{
+  qKSDLSegmentationConversionParametersWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.setTargetRepresentationName("Closed surface");
+  QTableWidget* paths = widget.findChild<QTableWidget*>("PathsTable");
+  QTableWidget* parameters = widget.findChild<QTableWidget*>("ParametersTable");
+  paths->selectRow(0);
+  int smoothingRow = -1;
+  for (int row = 0; row < parameters->rowCount(); ++row)
+  {
+    if (parameters->item(row, 0)->text() == "Smoothing factor")
+    {
+      smoothingRow = row;
+    }
+  }
+  QVERIFY(smoothingRow >= 0);
+  // An edit reaches the segmentation's converter at once.
+  parameters->item(smoothingRow, 1)->setText("0.2");
+  QCOMPARE(QString::fromStdString(this->segmentation()->GetConverter()->GetConversionParameter("Smoothing factor")),
+    QString("0.2"));
+  QCOMPARE(QString::fromStdString(widget.conversionParameters()->GetValue("Smoothing factor")), QString("0.2"));
+
+  QSignalSpy done(&widget, SIGNAL(conversionDone()));
+  ModifiedCounter counter(this->Node);
+  widget.findChild<QPushButton*>("pushButton_Convert")->click();
+  QCOMPARE(done.count(), 1);
+  QVERIFY(counter.Count <= 1);
+  QVERIFY(this->segmentation()->ContainsRepresentation("Closed surface"));
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void qKSDLSegmentationPanelsTest::conversionWidgetWithoutPath()
+{
+  qKSDLSegmentationConversionParametersWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.setTargetRepresentationName("Closed surface");
+  QSignalSpy done(&widget, SIGNAL(conversionDone()));
+  QString title;
+  QString text;
+  ClickInNextMessageBox("OK", &title, &text);
+  widget.findChild<QPushButton*>("pushButton_Convert")->click();
+  QCOMPARE(title, QString("Conversion failed"));
+  QCOMPARE(text, QString("Failed to convert Regions to Closed surface!"));
+  QCOMPARE(done.count(), 1);
+  QVERIFY(!this->segmentation()->ContainsRepresentation("Closed surface"));
+}
+
+void qKSDLSegmentationPanelsTest::conversionWidgetReferenceGeometry()
+{
+  // A segmentation whose source is the closed surface converts back to
+  // labelmaps on a reference geometry.
+  QVERIFY(this->segmentation()->CreateRepresentation("Closed surface"));
+  this->segmentation()->SetSourceRepresentationName("Closed surface");
+  qKSDLSegmentationConversionParametersWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.setTargetRepresentationName("Binary labelmap");
+  QTableWidget* paths = widget.findChild<QTableWidget*>("PathsTable");
+  QTableWidget* parameters = widget.findChild<QTableWidget*>("ParametersTable");
+  QVERIFY(paths->rowCount() >= 1);
+  paths->selectRow(0);
+  int geometryRow = -1;
+  for (int row = 0; row < parameters->rowCount(); ++row)
+  {
+    if (parameters->item(row, 0)->text() == "Reference image geometry")
+    {
+      geometryRow = row;
+    }
+  }
+  QVERIFY(geometryRow >= 0);
+  QVERIFY(!parameters->item(geometryRow, 1));
+  QWidget* cell = parameters->cellWidget(geometryRow, 1);
+  QVERIFY(cell);
+  QPushButton* specify = cell->findChild<QPushButton*>();
+  QVERIFY(specify);
+  QCOMPARE(specify->text(), QString("Specify geometry"));
+
+  // The geometry dialog edits and does not resample; its result shows.
+  bool cancelShown = false;
+  AnswerNextModal(
+    [&](QWidget* modal)
+    {
+      cancelShown = modal->findChild<QPushButton*>("CancelButton")->isVisible();
+      modal->findChild<qKSDLSegmentationGeometryWidget*>()->setSourceNode(this->Volume);
+      modal->findChild<QPushButton*>("OKButton")->click();
+    });
+  specify->click();
+  QVERIFY(cancelShown);
+  const QString stored =
+    QString::fromStdString(this->segmentation()->GetConverter()->GetConversionParameter("Reference image geometry"));
+  QVERIFY(!stored.isEmpty());
+  cell = parameters->cellWidget(geometryRow, 1);
+  QVERIFY(cell);
+  QCOMPARE(cell->findChild<QLabel*>()->text(), stored);
+}
+
+//----------------------------------------------------------------------------
+void qKSDLSegmentationPanelsTest::representationsListRows()
+{
+  qKSDLSegmentationRepresentationsListView view;
+  QLabel* message = view.findChild<QLabel*>("RepresentationsListMessageLabel");
+  QListWidget* list = view.findChild<QListWidget*>("RepresentationsList");
+  QCOMPARE(message->text(), QString("No node is selected"));
+  QVERIFY(!message->isHidden());
+  QCOMPARE(list->count(), 0);
+  QCOMPARE(list->selectionMode(), QAbstractItemView::NoSelection);
+
+  view.setSegmentationNode(this->Volume);
+  QVERIFY(!view.segmentationNode());
+  view.setSegmentationNode(this->Node);
+  QVERIFY(message->isHidden());
+  QCOMPARE(list->count(), 2);
+  QMap<QString, QStringList> rows = rowButtons(view);
+  QCOMPARE(rows.keys(), QStringList() << "Binary labelmap" << "Closed surface");
+  // The source row has no buttons; a missing one offers "Create".
+  QCOMPARE(rows["Binary labelmap"], QStringList());
+  QCOMPARE(rows["Closed surface"], QStringList() << "Create");
+  QVERIFY(list->item(0)->toolTip().startsWith("This is the source representation."));
+  QCOMPARE(list->item(1)->toolTip(), QString("This representation is not present"));
+  ctkMenuButton* create = qobject_cast<ctkMenuButton*>(rowButton(view, "Closed surface", "Create"));
+  QVERIFY(create);
+  QCOMPARE(create->menu()->actions().size(), 1);
+  QCOMPARE(create->menu()->actions()[0]->text(), QString("Advanced create..."));
+  QVERIFY(create->minimumWidth() >= create->sizeHint().width());
+
+  // Segment changes rebuild the rows: no segment, no "Create".
+  for (int r = 0; r < RegionCount; ++r)
+  {
+    this->segmentation()->RemoveSegment(Regions[r].ID);
+  }
+  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Make source");
+  this->segmentation()->AddEmptySegment("new", "New");
+  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Create");
+}
+
+void qKSDLSegmentationPanelsTest::representationsListCreateUpdateRemove()
+{
+  qKSDLSegmentationRepresentationsListView view;
+  view.setSegmentationNode(this->Node);
+  ModifiedCounter counter(this->Node);
+  rowButton(view, "Closed surface", "Create")->click();
+  QVERIFY(this->segmentation()->ContainsRepresentation("Closed surface"));
+  QVERIFY(counter.Count <= 1);
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Update" << "Make source");
+  QListWidget* list = view.findChild<QListWidget*>("RepresentationsList");
+  QCOMPARE(list->item(1)->toolTip(), QString("This representation is present"));
+
+  ctkMenuButton* update = qobject_cast<ctkMenuButton*>(rowButton(view, "Closed surface", "Update"));
+  QVERIFY(update);
+  QCOMPARE(update->menu()->actions()[0]->text(), QString("Remove"));
+  update->menu()->actions()[0]->trigger();
+  QCoreApplication::processEvents();
+  QVERIFY(!this->segmentation()->ContainsRepresentation("Closed surface"));
+  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Create");
+}
+
+void qKSDLSegmentationPanelsTest::representationsListMakeSource_data()
+{
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<bool>("changed");
+  QTest::newRow("no") << "No" << false;
+  QTest::newRow("yes") << "Yes" << true;
+}
+
+void qKSDLSegmentationPanelsTest::representationsListMakeSource()
+{
+  QFETCH(QString, answer);
+  QFETCH(bool, changed);
+  QVERIFY(this->segmentation()->CreateRepresentation("Closed surface"));
+  qKSDLSegmentationRepresentationsListView view;
+  view.setSegmentationNode(this->Node);
+  QString title;
+  ClickInNextMessageBox(answer, &title);
+  rowButton(view, "Closed surface", "Make source")->click();
+  QCOMPARE(title, QString("Confirm source representation change"));
+  QCOMPARE(QString::fromStdString(this->segmentation()->GetSourceRepresentationName()),
+    changed ? QString("Closed surface") : QString("Binary labelmap"));
+  QCOMPARE(rowButtons(view)[changed ? "Closed surface" : "Binary labelmap"], QStringList());
+}
+
+void qKSDLSegmentationPanelsTest::representationsListEmptySegmentation()
+{
+  vtkKSDLSegmentationNode* empty =
+    vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Empty"));
+  empty->GetSegmentation()->SetSourceRepresentationName("Binary labelmap");
+  qKSDLSegmentationRepresentationsListView view;
+  view.setSegmentationNode(empty);
+  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Make source");
+  // No question without segments.
+  rowButton(view, "Closed surface", "Make source")->click();
+  QCOMPARE(QString::fromStdString(empty->GetSegmentation()->GetSourceRepresentationName()), QString("Closed surface"));
+  QCOMPARE(rowButtons(view)["Binary labelmap"], QStringList() << "Make source");
+}
+
+void qKSDLSegmentationPanelsTest::representationsListAdvancedWindow()
+{
+  QSettings* settings = qTarnelApplication::application()->userSettings();
+  settings->remove("Segmentations/SegmentationConversionParametersWindowGeometry");
+  qKSDLSegmentationRepresentationsListView view;
+  view.setSegmentationNode(this->Node);
+  ctkMenuButton* create = qobject_cast<ctkMenuButton*>(rowButton(view, "Closed surface", "Create"));
+  QString target;
+  AnswerNextModal(
+    [&](QWidget* modal)
+    {
+      QCOMPARE(modal->objectName(), QString("SegmentationConversionParametersWindow"));
+      QCOMPARE(modal->windowTitle(), QString("Advanced segmentation conversion"));
+      qKSDLSegmentationConversionParametersWidget* widget =
+        modal->findChild<qKSDLSegmentationConversionParametersWidget*>();
+      target = widget->targetRepresentationName();
+      modal->resize(520, 300);
+      // A conversion closes the window.
+      widget->findChild<QTableWidget*>("PathsTable")->selectRow(0);
+      widget->findChild<QPushButton*>("pushButton_Convert")->click();
+    });
+  create->menu()->actions()[0]->trigger();
+  QCOMPARE(target, QString("Closed surface"));
+  QVERIFY(this->segmentation()->ContainsRepresentation("Closed surface"));
+  QVERIFY(settings->contains("Segmentations/SegmentationConversionParametersWindowGeometry"));
+  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Update" << "Make source");
+
+  // It reopens at the size it was left at.
+  QSize reopened;
+  AnswerNextModal(
+    [&](QWidget* modal)
+    {
+      reopened = modal->size();
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+  rowButton(view, "Closed surface", "Update")->click();
+  QCOMPARE(reopened, QSize(520, 300));
+}
+
+void qKSDLSegmentationPanelsTest::surfaceRoundTripKeepsVoxels()
+{
+  // Labelmaps to closed surfaces and back, on the same grid, through the
+  // representations list: each region keeps its voxel count to within 10%.
+  const QVector<vtkIdType> before = this->regionVoxels();
+  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(
+    this->segmentation()->GetSegment("dark")->GetRepresentation("Binary labelmap"));
+  this->segmentation()->GetConverter()->SetConversionParameter(
+    "Reference image geometry", vtkSegmentationConverter::SerializeImageGeometry(labelmap));
+  this->segmentation()->GetConverter()->SetConversionParameter("Smoothing factor", "0");
+  qKSDLSegmentationRepresentationsListView view;
+  view.setSegmentationNode(this->Node);
+  rowButton(view, "Closed surface", "Create")->click();
+  ClickInNextMessageBox("Yes");
+  rowButton(view, "Closed surface", "Make source")->click();
+  QCOMPARE(QString::fromStdString(this->segmentation()->GetSourceRepresentationName()), QString("Closed surface"));
+  if (this->segmentation()->ContainsRepresentation("Binary labelmap"))
+  {
+    ctkMenuButton* update = qobject_cast<ctkMenuButton*>(rowButton(view, "Binary labelmap", "Update"));
+    QVERIFY(update);
+    update->menu()->actions()[0]->trigger();
+    QCoreApplication::processEvents();
+  }
+  QVERIFY(!this->segmentation()->ContainsRepresentation("Binary labelmap"));
+  rowButton(view, "Binary labelmap", "Create")->click();
+  QVERIFY(this->segmentation()->ContainsRepresentation("Binary labelmap"));
+  const QVector<vtkIdType> after = this->regionVoxels();
+  for (int r = 0; r < RegionCount; ++r)
+  {
+    const double ratio = double(after[r]) / double(before[r]);
+    QVERIFY2(ratio > 0.9 && ratio < 1.1,
+      qPrintable(QString("%1: %2 voxels, then %3").arg(Regions[r].ID).arg(before[r]).arg(after[r])));
   }
 }
 
