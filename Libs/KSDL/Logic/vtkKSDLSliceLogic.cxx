@@ -22,6 +22,7 @@
 #include <vtkIntArray.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
@@ -373,6 +374,58 @@ vtkKSDLVolumeNode* vtkKSDLSliceLogic::GetLayerVolumeNode(int layer)
     default: return nullptr;
   }
   return id ? vtkKSDLVolumeNode::SafeDownCast(scene->GetNodeByID(id)) : nullptr;
+}
+
+namespace
+{
+/// Whether the voxel of \a volume nearest to \a ras lies in its image; its
+/// first component in \a value.
+bool VoxelAt(vtkKSDLVolumeNode* volume, const double ras[3], double& value)
+{
+  vtkImageData* image = volume ? volume->GetImageData() : nullptr;
+  if (!image || !image->GetPointData()->GetScalars())
+  {
+    return false;
+  }
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  volume->GetRASToIJKMatrix(rasToIJK);
+  const double point[4] = { ras[0], ras[1], ras[2], 1.0 };
+  double ijk[4];
+  rasToIJK->MultiplyPoint(point, ijk);
+  int extent[6];
+  image->GetExtent(extent);
+  int index[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    index[i] = static_cast<int>(std::floor(ijk[i] + 0.5));
+    if (index[i] < extent[2 * i] || index[i] > extent[2 * i + 1])
+    {
+      return false;
+    }
+  }
+  value = image->GetScalarComponentAsDouble(index[0], index[1], index[2], 0);
+  return true;
+}
+} // namespace
+
+int vtkKSDLSliceLogic::GetEditableLayerAtWorldPosition(const double worldPos[3], bool backgroundVolumeEditable,
+                                                       bool foregroundVolumeEditable)
+{
+  double value = 0.0;
+  if (VoxelAt(this->GetLayerVolumeNode(LayerLabel), worldPos, value) && value != 0.0)
+  {
+    return LayerLabel;
+  }
+  if (foregroundVolumeEditable && this->SliceCompositeNode && this->SliceCompositeNode->GetForegroundOpacity() > 0.0 &&
+      VoxelAt(this->GetLayerVolumeNode(LayerForeground), worldPos, value))
+  {
+    return LayerForeground;
+  }
+  if (backgroundVolumeEditable && VoxelAt(this->GetLayerVolumeNode(LayerBackground), worldPos, value))
+  {
+    return LayerBackground;
+  }
+  return LayerNone;
 }
 
 vtkKSDLVolumeNode* vtkKSDLSliceLogic::GetFirstVolumeNode(int& layer)

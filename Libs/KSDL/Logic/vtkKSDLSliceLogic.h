@@ -97,6 +97,14 @@ public:
 
   // ---- Volumes --------------------------------------------------------------
   vtkKSDLVolumeNode* GetLayerVolumeNode(int layer);
+  /// The volume of layer \a n (LayerBackground, LayerForeground, LayerLabel).
+  vtkKSDLVolumeNode* GetNthLayerVolumeNode(int n) { return this->GetLayerVolumeNode(n); }
+  /// The top-most layer whose volume covers the RAS position \a worldPos:
+  /// the label layer where its voxel there is not 0, else the foreground
+  /// (when editable and visible, opacity above 0), else the background (when
+  /// editable). LayerNone when no layer qualifies.
+  int GetEditableLayerAtWorldPosition(const double worldPos[3], bool backgroundVolumeEditable = true,
+                                      bool foregroundVolumeEditable = true);
   /// The first of background, foreground, label volume that is set.
   vtkKSDLVolumeNode* GetFirstVolumeNode(int& layer);
   /// Centre and size along R, A, S of the volume's RAS bounds.

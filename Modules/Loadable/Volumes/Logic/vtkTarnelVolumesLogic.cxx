@@ -347,3 +347,29 @@ bool vtkTarnelVolumesLogic::ApplyVolumeDisplayPreset(vtkKSDLScalarVolumeDisplayN
   displayNode->EndModify(wasModifying);
   return true;
 }
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelVolumesLogic::GetAppliedVolumeDisplayPresetId(vtkKSDLVolumeDisplayNode* displayNode) const
+{
+  vtkKSDLScalarVolumeDisplayNode* scalarDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(displayNode);
+  if (!scalarDisplay || scalarDisplay->GetAutoWindowLevel())
+  {
+    return std::string();
+  }
+  vtkKSDLScene* scene = scalarDisplay->GetScene();
+  const char* colorNodeID = scalarDisplay->GetColorNodeID();
+  for (const VolumeDisplayPreset& preset : Presets())
+  {
+    if (preset.window != scalarDisplay->GetWindow() || preset.level != scalarDisplay->GetLevel())
+    {
+      continue;
+    }
+    const bool colorApplies = !preset.colorNodeID.empty() && scene && scene->GetNodeByID(preset.colorNodeID.c_str());
+    if (colorApplies && (!colorNodeID || preset.colorNodeID != colorNodeID))
+    {
+      continue;
+    }
+    return preset.id;
+  }
+  return std::string();
+}

@@ -13,6 +13,7 @@ class vtkKSDLMessageCollection;
 class vtkKSDLScalarVolumeNode;
 class vtkKSDLScene;
 class vtkKSDLScalarVolumeDisplayNode;
+class vtkKSDLVolumeDisplayNode;
 class vtkKSDLVolumeNode;
 class vtkStringArray;
 
@@ -82,6 +83,11 @@ public:
   /// Sets the preset's fixed window/level (and colour table, when the scene
   /// has it) on \a displayNode. False for a missing node or unknown preset.
   bool ApplyVolumeDisplayPreset(vtkKSDLScalarVolumeDisplayNode* displayNode, const std::string& presetId);
+  /// The identifier of the preset \a displayNode shows: the first whose
+  /// window and level it has (automatic window/level off) and, for a preset
+  /// with a colour table present in the scene, whose colour table it uses.
+  /// Empty when none matches or the node is not a scalar volume display.
+  std::string GetAppliedVolumeDisplayPresetId(vtkKSDLVolumeDisplayNode* displayNode) const;
 
 protected:
   vtkTarnelVolumesLogic();

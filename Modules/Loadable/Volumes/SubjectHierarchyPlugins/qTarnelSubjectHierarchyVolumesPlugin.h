@@ -10,6 +10,7 @@
 
 class qTarnelSubjectHierarchyVolumesPluginPrivate;
 class vtkKSDLScalarVolumeNode;
+class vtkKSDLVolumeNode;
 
 /// \brief Subject hierarchy plug-in "Volumes": owns the items of scalar
 /// volumes and defines their visibility as being shown in a layer of the
@@ -19,6 +20,11 @@ class vtkKSDLScalarVolumeNode;
 /// two settings "SubjectHierarchy/ResetFieldOfViewOnShowVolume" and
 /// "SubjectHierarchy/ResetViewOrientationOnShowVolume" ask, fits the views
 /// to it and gives them their default orientation.
+///
+/// The visibility menu offers "Show volumes in folder", "Show in slice views
+/// as foreground" and the two settings; the view menu of a slice view offers,
+/// for the volume under the mouse, its window/level presets and its colour
+/// legend. Eye icons follow the slice views' layers.
 class QTARNELVOLUMESSUBJECTHIERARCHYPLUGINS_EXPORT qTarnelSubjectHierarchyVolumesPlugin
   : public qTarnelSubjectHierarchyAbstractPlugin
 {
@@ -37,6 +43,10 @@ public:
   int getDisplayVisibility(vtkIdType itemID) const override;
   double canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID = 0) const override;
   bool showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow) override;
+  QList<QAction*> visibilityContextMenuActions() const override;
+  void showVisibilityContextMenuActionsForItem(vtkIdType itemID) override;
+  QList<QAction*> viewContextMenuActions() const override;
+  void showViewContextMenuActionsForItem(vtkIdType itemID, QVariantMap eventData) override;
 
   /// Layers of the slice views, as bits.
   enum Layer
@@ -53,6 +63,24 @@ public:
   void hideVolumeFromAllViews(vtkKSDLScalarVolumeNode* node);
   /// The items of the volumes shown in the \a layers (bits) of the slice views.
   void collectShownVolumes(QSet<vtkIdType>& shownVolumeItemIDs, int layers = AllLayers) const;
+
+  /// The volume found under the mouse when the view menu was last prepared.
+  vtkKSDLVolumeNode* viewMenuVolume() const;
+
+protected Q_SLOTS:
+  void showVolumesInBranch();
+  void showVolumeInForeground();
+  void onLayoutChanged();
+  void onLayoutChanged(int layout);
+  void onSliceCompositeNodeModified();
+  void toggleResetFieldOfViewOnShowAction(bool on);
+  void toggleResetViewOrientationOnShowAction(bool on);
+  /// Applies a preset of the view menu to the view-menu volume: a window/level
+  /// preset of its display node, automatic window/level, or a preset of the
+  /// volumes logic.
+  void setVolumePreset(const QString& presetId);
+  /// Shows or hides the colour legend of the view-menu volume.
+  void toggleVisibilityForCurrentItem(bool on);
 
 protected:
   QScopedPointer<qTarnelSubjectHierarchyVolumesPluginPrivate> d_ptr;

@@ -23,6 +23,7 @@
 #include <qKSDLSubjectHierarchyTreeView.h>
 
 #include <qTarnelSubjectHierarchyPluginHandler.h>
+#include <qTarnelSubjectHierarchyVolumesPlugin.h>
 #include <qTarnelSubjectHierarchyPluginLogic.h>
 
 #include <qTarnelApplication.h>
@@ -34,7 +35,9 @@
 #include <qKSDLVolumeThresholdWidget.h>
 #include <qKSDLWindowLevelWidget.h>
 
+#include <vtkKSDLColorLegendDisplayNode.h>
 #include <vtkKSDLColorLogic.h>
+#include <vtkTarnelColorLogic.h>
 #include <vtkKSDLDiffusionTensorDisplayPropertiesNode.h>
 #include <vtkKSDLDiffusionTensorVolumeDisplayNode.h>
 #include <vtkKSDLDiffusionTensorVolumeNode.h>
@@ -60,6 +63,8 @@
 #include <ctkVTKHistogram.h>
 
 #include <vtkAlgorithm.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCollection.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkDoubleArray.h>
 #include <vtkFloatArray.h>
@@ -73,7 +78,10 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
+#include <QSettings>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QDir>
@@ -86,6 +94,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sstream>
@@ -151,6 +160,19 @@ vtkKSDLDiffusionTensorVolumeNode* addTensorVolume(const char* name)
   return volume;
 }
 
+/// The subject hierarchy item of \a node, made under the scene item when the
+/// node has none (no plug-in adds items in these tests).
+vtkIdType itemOf(vtkKSDLNode* node)
+{
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  vtkIdType item = shNode->GetItemByDataNode(node);
+  if (item == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    item = shNode->CreateItem(shNode->GetSceneItemID(), node);
+  }
+  return item;
+}
+
 /// The colour of a background point as (r, g, b).
 QList<double> pointColor(vtkColorTransferFunction* function, int index)
 {
@@ -205,6 +227,9 @@ private slots:
   void dtiSliceEditsGlyphProperties();
   void dtiSliceWithoutPropertiesNode();
   void glyphPropertiesRoundTrip();
+  void volumesPluginVisibilityMenu();
+  void volumesPluginViewMenu();
+  void volumesPluginFollowsSliceViews();
   void moduleRegistersReaderAndWriter();
   void panelConvertsBetweenScalarAndLabelMap();
 
@@ -1291,6 +1316,239 @@ void qTarnelVolumesModuleTest::glyphPropertiesRoundTrip()
   vtkSmartPointer<vtkKSDLNode> made =
     vtkSmartPointer<vtkKSDLNode>::Take(scene()->CreateNodeByClass("vtkKSDLDiffusionTensorVolumeSliceDisplayNode"));
   QVERIFY(made);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::volumesPluginVisibilityMenu()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  vtkKSDLVolumeNode* first = logic->AddArchetypeVolume(
+    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "first");
+  vtkKSDLVolumeNode* second = logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "second");
+  vtkKSDLVolumeNode* third = logic->AddArchetypeVolume((ExampleData + "RatLungSlice2.mha").toUtf8().constData(), "third");
+  QVERIFY(first && second && third);
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  QVERIFY(shNode);
+  const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  for (vtkKSDLVolumeNode* volume : { first, second, third })
+  {
+    shNode->SetItemParent(itemOf(volume), folder);
+  }
+  vtkNew<vtkKSDLSliceLogic> red;
+  red->SetKSDLScene(scene());
+  red->SetName("Red");
+  vtkKSDLSliceCompositeNode* composite = red->GetSliceCompositeNode();
+  composite->SetForegroundOpacity(0.0);
+
+  qTarnelSubjectHierarchyVolumesPlugin plugin;
+  const QList<QAction*> actions = plugin.visibilityContextMenuActions();
+  QCOMPARE(actions.size(), 5);
+  QCOMPARE(actions[0]->text(), QString("Show volumes in folder"));
+  QCOMPARE(actions[1]->text(), QString("Show in slice views as foreground"));
+  QCOMPARE(actions[4]->objectName(), QString("ShowColorLegendAction"));
+  auto hideAll = [&actions]() {
+    for (QAction* action : actions)
+    {
+      action->setVisible(false);
+    }
+  };
+
+  // A volume item: foreground and the two settings, checked from the settings.
+  QSettings().setValue("SubjectHierarchy/ResetFieldOfViewOnShowVolume", false);
+  QSettings().setValue("SubjectHierarchy/ResetViewOrientationOnShowVolume", true);
+  hideAll();
+  plugin.showVisibilityContextMenuActionsForItem(shNode->GetItemByDataNode(first));
+  QVERIFY(!actions[0]->isVisible());
+  QVERIFY(actions[1]->isVisible() && actions[2]->isVisible() && actions[3]->isVisible());
+  QVERIFY(!actions[2]->isChecked());
+  QVERIFY(actions[3]->isChecked());
+  QVERIFY(!actions[4]->isVisible());
+  actions[2]->toggle();
+  QCOMPARE(QSettings().value("SubjectHierarchy/ResetFieldOfViewOnShowVolume").toBool(), true);
+  actions[3]->toggle();
+  QCOMPARE(QSettings().value("SubjectHierarchy/ResetViewOrientationOnShowVolume").toBool(), false);
+  QSettings().setValue("SubjectHierarchy/ResetFieldOfViewOnShowVolume", false);
+
+  // A folder: only "Show volumes in folder".
+  hideAll();
+  plugin.showVisibilityContextMenuActionsForItem(folder);
+  QVERIFY(actions[0]->isVisible());
+  QVERIFY(!actions[1]->isVisible());
+
+  // Showing the folder: first as background (active volume), second as
+  // foreground at opacity 0.5 (secondary volume), third not shown.
+  vtkKSDLSelectionNode* selection = appLogic()->GetSelectionNode();
+  qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItem(folder);
+  actions[0]->trigger();
+  QCOMPARE(QString(composite->GetBackgroundVolumeID()), QString(first->GetID()));
+  QCOMPARE(QString(composite->GetForegroundVolumeID()), QString(second->GetID()));
+  QCOMPARE(composite->GetForegroundOpacity(), 0.5);
+  QCOMPARE(QString(selection->GetActiveVolumeID()), QString(first->GetID()));
+  QCOMPARE(QString(selection->GetActiveSecondaryVolumeID()), QString(second->GetID()));
+  QCOMPARE(plugin.getDisplayVisibility(shNode->GetItemByDataNode(third)), 0);
+
+  // Foreground from the item menu keeps an opacity that is not 0.
+  composite->SetForegroundOpacity(0.3);
+  qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItem(shNode->GetItemByDataNode(third));
+  actions[1]->trigger();
+  QCOMPARE(QString(composite->GetForegroundVolumeID()), QString(third->GetID()));
+  QCOMPARE(composite->GetForegroundOpacity(), 0.3);
+  // A current item that is not a volume changes nothing.
+  qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItem(folder);
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to get current item as a volume node"));
+  actions[1]->trigger();
+  QCOMPARE(QString(composite->GetForegroundVolumeID()), QString(third->GetID()));
+  qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItem(vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+  QSettings().remove("SubjectHierarchy");
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::volumesPluginViewMenu()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  appLogic()->SetModuleLogic("Volumes", logic);
+  vtkNew<vtkTarnelColorLogic> colors;
+  colors->SetKSDLScene(scene());
+  appLogic()->SetModuleLogic("Colors", colors);
+  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(
+    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "brain");
+  QVERIFY(volume);
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
+  display->AddWindowLevelPreset(100, 50);
+  display->AddWindowLevelPreset(200, 80);
+  display->SetAutoWindowLevel(1);
+  itemOf(volume);
+
+  // A slice view showing the volume, known to the application logic.
+  vtkNew<vtkKSDLSliceLogic> red;
+  red->SetKSDLScene(scene());
+  red->SetName("Red");
+  red->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  vtkSmartPointer<vtkCollection> previousLogics = appLogic()->GetSliceLogics();
+  vtkNew<vtkCollection> sliceLogics;
+  sliceLogics->AddItem(red);
+  appLogic()->SetSliceLogics(sliceLogics);
+
+  qTarnelSubjectHierarchyVolumesPlugin plugin;
+  const QList<QAction*> actions = plugin.viewContextMenuActions();
+  QCOMPARE(actions.size(), 2);
+  QAction* presets = actions[0];
+  QAction* legendAction = actions[1];
+  QCOMPARE(presets->objectName(), QString("VolumeDisplayPresetAction"));
+  QVERIFY(presets->menu());
+  QMenu* menu = presets->menu();
+  // Four display-node entries, Automatic, then one entry per logic preset.
+  QCOMPARE(menu->actions().size(), 4 + 1 + int(logic->GetVolumeDisplayPresetIDs().size()));
+  QCOMPARE(menu->actions()[4]->text(), QString("Automatic"));
+  QAction* bone = menu->findChild<QAction*>("CT-bone");
+  QVERIFY(bone);
+
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  double bounds[6];
+  volume->GetRASBounds(bounds);
+  QVariantMap eventData;
+  eventData["ViewNodeID"] = QString(red->GetSliceNode()->GetID());
+  eventData["WorldPosition"] = QVariantList() << 0.5 * (bounds[0] + bounds[1]) << 0.5 * (bounds[2] + bounds[3])
+                                              << 0.5 * (bounds[4] + bounds[5]);
+  plugin.showViewContextMenuActionsForItem(shNode->GetSceneItemID(), eventData);
+  QVERIFY(plugin.viewMenuVolume() == volume);
+  QVERIFY(presets->isVisible());
+  QVERIFY(legendAction->isVisible());
+  QVERIFY(!legendAction->isChecked());
+  // Two presets of the display node: entries 0 and 1 named, 2 and 3 hidden;
+  // automatic window/level checks "Automatic" and no preset entry.
+  QCOMPARE(menu->actions()[0]->text(), QString("Default (WW=100, WL=50)"));
+  QCOMPARE(menu->actions()[1]->text(), QString("Default (WW=200, WL=80)"));
+  QVERIFY(menu->actions()[1]->isVisible());
+  QVERIFY(!menu->actions()[2]->isVisible() && !menu->actions()[3]->isVisible());
+  QVERIFY(menu->actions()[4]->isChecked());
+  QVERIFY(!menu->actions()[0]->isChecked());
+
+  // Choosing entries applies them to the volume under the mouse.
+  menu->actions()[1]->trigger();
+  QCOMPARE(display->GetWindow(), 200.);
+  QCOMPARE(display->GetLevel(), 80.);
+  QCOMPARE(display->GetAutoWindowLevel(), 0);
+  plugin.showViewContextMenuActionsForItem(shNode->GetSceneItemID(), eventData);
+  QVERIFY(menu->actions()[1]->isChecked());
+  QVERIFY(!menu->actions()[4]->isChecked());
+  bone->trigger();
+  QCOMPARE(display->GetWindow(), 1000.);
+  QCOMPARE(display->GetLevel(), 400.);
+  plugin.showViewContextMenuActionsForItem(shNode->GetSceneItemID(), eventData);
+  QVERIFY(bone->isChecked());
+  QVERIFY(!menu->actions()[1]->isChecked());
+  menu->actions()[4]->trigger();
+  QCOMPARE(display->GetAutoWindowLevel(), 1);
+
+  // The colour legend: on creates it shown; off hides it for good (showing
+  // the volume again does not bring it back).
+  legendAction->trigger();
+  vtkKSDLColorLegendDisplayNode* legend = vtkTarnelColorLogic::GetColorLegendDisplayNode(volume);
+  QVERIFY(legend);
+  QCOMPARE(legend->GetVisibility(), 1);
+  plugin.showViewContextMenuActionsForItem(shNode->GetSceneItemID(), eventData);
+  QVERIFY(legendAction->isChecked());
+  legendAction->trigger();
+  QCOMPARE(legend->GetVisibility(), 0);
+  QCOMPARE(legend->GetShowMode(), 1);
+  plugin.showVolumeInAllViews(vtkKSDLScalarVolumeNode::SafeDownCast(volume), qTarnelSubjectHierarchyVolumesPlugin::BackgroundLayer);
+  QCOMPARE(legend->GetVisibility(), 0);
+
+  // Outside the volume: nothing under the mouse, both actions hidden.
+  eventData["WorldPosition"] = QVariantList() << bounds[1] + 1000 << bounds[3] << bounds[5];
+  plugin.showViewContextMenuActionsForItem(shNode->GetSceneItemID(), eventData);
+  QVERIFY(!plugin.viewMenuVolume());
+  QVERIFY(!presets->isVisible());
+  QVERIFY(!legendAction->isVisible());
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("failed: invalid volume"));
+  bone->trigger();
+  // A position of two values is refused.
+  eventData["WorldPosition"] = QVariantList() << 1. << 2.;
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Invalid world position"));
+  plugin.showViewContextMenuActionsForItem(shNode->GetSceneItemID(), eventData);
+  // A tree item (not the scene item) prepares nothing.
+  plugin.showViewContextMenuActionsForItem(shNode->GetItemByDataNode(volume), eventData);
+  QVERIFY(!presets->isVisible());
+
+  appLogic()->SetSliceLogics(previousLogics);
+  appLogic()->SetModuleLogic("Volumes", nullptr);
+  appLogic()->SetModuleLogic("Colors", nullptr);
+}
+
+namespace
+{
+void countEvent(vtkObject*, unsigned long, void* clientData, void*)
+{
+  ++*static_cast<int*>(clientData);
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::volumesPluginFollowsSliceViews()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "rat");
+  QVERIFY(volume);
+  itemOf(volume);
+  vtkNew<vtkKSDLSliceLogic> red;
+  red->SetKSDLScene(scene());
+  red->SetName("Red");
+  qTarnelSubjectHierarchyVolumesPlugin plugin;
+  // Asked twice (as after two layout changes), each composite node is
+  // observed once: one change marks the volume's item modified once.
+  QVERIFY(QMetaObject::invokeMethod(&plugin, "onLayoutChanged"));
+  QVERIFY(QMetaObject::invokeMethod(&plugin, "onLayoutChanged", Q_ARG(int, 3)));
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetCallback(countEvent);
+  counter->SetClientData(&modified);
+  shNode->AddObserver(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemModifiedEvent, counter);
+  red->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  shNode->RemoveObserver(counter);
+  QCOMPARE(modified, 1);
+  QCOMPARE(plugin.getDisplayVisibility(shNode->GetItemByDataNode(volume)), 1);
 }
 
 //-----------------------------------------------------------------------------
