@@ -5,6 +5,7 @@
 
 #include <qTarnelSubjectHierarchyLabelMapsPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
+#include <qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin.h>
 #include <qTarnelSubjectHierarchyVolumesPlugin.h>
 
 #include <vtkTarnelVolumesLogic.h>
@@ -93,7 +94,7 @@ void qTarnelVolumesModule::setup()
   }
   // A plug-in of a name already registered (a second set-up) is not used.
   const QList<qTarnelSubjectHierarchyAbstractPlugin*> plugins = { new qTarnelSubjectHierarchyVolumesPlugin,
-    new qTarnelSubjectHierarchyLabelMapsPlugin };
+    new qTarnelSubjectHierarchyLabelMapsPlugin, new qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin };
   for (qTarnelSubjectHierarchyAbstractPlugin* plugin : plugins)
   {
     if (!qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(plugin))

@@ -23,6 +23,7 @@
 #include <qKSDLSubjectHierarchyTreeView.h>
 
 #include <qTarnelSubjectHierarchyPluginHandler.h>
+#include <qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin.h>
 #include <qTarnelSubjectHierarchyVolumesPlugin.h>
 #include <qTarnelSubjectHierarchyPluginLogic.h>
 
@@ -231,6 +232,7 @@ private slots:
   void volumesPluginViewMenu();
   void volumesPluginFollowsSliceViews();
   void moduleRegistersReaderAndWriter();
+  void tensorVolumesPluginOwnsTensorItems();
   void panelConvertsBetweenScalarAndLabelMap();
 
 private:
@@ -1578,6 +1580,54 @@ void qTarnelVolumesModuleTest::moduleRegistersReaderAndWriter()
   vtkKSDLNode* node = ioManager->loadNodesAndGetFirst("VolumeFile", properties);
   QVERIFY(node);
   QVERIFY(node->IsA("vtkKSDLScalarVolumeNode"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::tensorVolumesPluginOwnsTensorItems()
+{
+  // The module's set-up (previous test) registered the three plug-ins.
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  qTarnelSubjectHierarchyAbstractPlugin* tensors = handler->pluginByName("DiffusionTensorVolumes");
+  qTarnelSubjectHierarchyAbstractPlugin* volumes = handler->pluginByName("Volumes");
+  QVERIFY(qobject_cast<qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin*>(tensors));
+  QVERIFY(volumes);
+  vtkKSDLDiffusionTensorVolumeNode* volume = addTensorVolume("tensors");
+  const vtkIdType item = itemOf(volume);
+  QCOMPARE(tensors->canOwnSubjectHierarchyItem(item), 0.7);
+  QCOMPARE(volumes->canOwnSubjectHierarchyItem(item), 0.5);
+  QCOMPARE(tensors->roleForPlugin(), QString("DTI volume"));
+  QVERIFY(!tensors->icon(item).isNull());
+  QCOMPARE(tensors->tooltip(item), volumes->tooltip(item));
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Invalid input item"));
+  QCOMPARE(tensors->tooltip(vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID), QString("Invalid!"));
+  vtkNew<vtkKSDLScalarVolumeNode> scalar;
+  QCOMPARE(tensors->canAddNodeToSubjectHierarchy(scalar), 0.0);
+  QCOMPARE(tensors->canAddNodeToSubjectHierarchy(volume), 0.7);
+
+  // No tractography module is loaded: neither seeding entry is offered.
+  const QList<QAction*> actions = tensors->itemContextMenuActions();
+  QCOMPARE(actions.size(), 2);
+  QCOMPARE(actions[0]->text(), QString("Tractography labelmap seeding..."));
+  for (QAction* action : actions)
+  {
+    action->setVisible(true);
+  }
+  tensors->showContextMenuActionsForItem(item);
+  QVERIFY(!actions[0]->isVisible() && !actions[1]->isVisible());
+
+  // The eye icon acts as the Volumes plug-in's: shown in the background.
+  vtkNew<vtkKSDLSliceLogic> red;
+  red->SetKSDLScene(scene());
+  red->SetName("Red");
+  QSettings().setValue("SubjectHierarchy/ResetFieldOfViewOnShowVolume", false);
+  QSettings().setValue("SubjectHierarchy/ResetViewOrientationOnShowVolume", false);
+  tensors->setDisplayVisibility(item, 1);
+  QCOMPARE(QString(red->GetSliceCompositeNode()->GetBackgroundVolumeID()), QString(volume->GetID()));
+  QCOMPARE(tensors->getDisplayVisibility(item), 1);
+  tensors->setDisplayVisibility(item, 0);
+  QVERIFY(!red->GetSliceCompositeNode()->GetBackgroundVolumeID());
+  QCOMPARE(tensors->getDisplayVisibility(item), 0);
+  QSettings().remove("SubjectHierarchy");
 }
 
 //-----------------------------------------------------------------------------

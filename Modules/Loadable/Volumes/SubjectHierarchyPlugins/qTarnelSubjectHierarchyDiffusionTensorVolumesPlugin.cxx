@@ -1,0 +1,213 @@
+#include "qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin.h"
+
+#include "qTarnelSubjectHierarchyVolumesPlugin.h"
+
+#include <qTarnelSubjectHierarchyPluginHandler.h>
+
+#include <qTarnelApplication.h>
+#include <qTarnelModuleManager.h>
+
+#include <vtkKSDLNode.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
+
+#include <QAction>
+#include <QDebug>
+
+namespace
+{
+qTarnelSubjectHierarchyVolumesPlugin* volumesPlugin()
+{
+  return qobject_cast<qTarnelSubjectHierarchyVolumesPlugin*>(
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Volumes"));
+}
+
+const char* LabelMapSeedingModule = "TractographyLabelMapSeeding";
+const char* InteractiveSeedingModule = "TractographyInteractiveSeeding";
+} // namespace
+
+//-----------------------------------------------------------------------------
+class qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate
+{
+public:
+  QIcon TensorVolumeIcon = QIcon(":Icons/DiffusionTensorVolume.png");
+  QAction* LabelMapSeedingAction = nullptr;
+  QAction* InteractiveSeedingAction = nullptr;
+};
+
+//-----------------------------------------------------------------------------
+qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin(QObject* parent)
+  : Superclass(parent)
+  , d_ptr(new qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate)
+{
+  Q_D(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
+  this->m_Name = "DiffusionTensorVolumes";
+  d->LabelMapSeedingAction = new QAction(tr("Tractography labelmap seeding..."), this);
+  connect(d->LabelMapSeedingAction, SIGNAL(triggered()), this, SLOT(onTractographyLabelMapSeeding()));
+  d->InteractiveSeedingAction = new QAction(tr("Tractography interactive seeding..."), this);
+  connect(d->InteractiveSeedingAction, SIGNAL(triggered()), this, SLOT(onTractographyInteractiveSeeding()));
+}
+
+//-----------------------------------------------------------------------------
+qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::~qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin() = default;
+
+//-----------------------------------------------------------------------------
+double qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::canOwnSubjectHierarchyItem(vtkIdType itemID) const
+{
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid input item";
+    return 0.0;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return 0.0;
+  }
+  vtkKSDLNode* node = shNode->GetItemDataNode(itemID);
+  return node && node->IsA("vtkKSDLDiffusionTensorVolumeNode") ? 0.7 : 0.0;
+}
+
+//-----------------------------------------------------------------------------
+const QString qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::roleForPlugin() const
+{
+  return "DTI volume";
+}
+
+//-----------------------------------------------------------------------------
+QIcon qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::icon(vtkIdType itemID)
+{
+  Q_D(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid input item";
+    return QIcon();
+  }
+  return this->canOwnSubjectHierarchyItem(itemID) != 0.0 ? d->TensorVolumeIcon : QIcon();
+}
+
+//-----------------------------------------------------------------------------
+QIcon qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::visibilityIcon(int visible)
+{
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  return volumes ? volumes->visibilityIcon(visible) : QIcon();
+}
+
+//-----------------------------------------------------------------------------
+QString qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::tooltip(vtkIdType itemID) const
+{
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid input item";
+    return tr("Invalid!");
+  }
+  if (!qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode())
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return tr("Error!");
+  }
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  return volumes ? volumes->tooltip(itemID) : QString();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::setDisplayVisibility(vtkIdType itemID, int visible)
+{
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  if (!volumes)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy volumes plugin";
+    return;
+  }
+  volumes->setDisplayVisibility(itemID, visible);
+}
+
+//-----------------------------------------------------------------------------
+int qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::getDisplayVisibility(vtkIdType itemID) const
+{
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  if (!volumes)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy volumes plugin";
+    return -1;
+  }
+  return volumes->getDisplayVisibility(itemID);
+}
+
+//-----------------------------------------------------------------------------
+QList<QAction*> qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::itemContextMenuActions() const
+{
+  Q_D(const qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
+  return QList<QAction*>() << d->LabelMapSeedingAction << d->InteractiveSeedingAction;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::showContextMenuActionsForItem(vtkIdType itemID)
+{
+  Q_D(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || this->canOwnSubjectHierarchyItem(itemID) == 0.0)
+  {
+    return;
+  }
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelModuleManager* manager = app ? app->moduleManager() : nullptr;
+  if (!manager)
+  {
+    return;
+  }
+  d->InteractiveSeedingAction->setVisible(manager->module(InteractiveSeedingModule) != nullptr);
+  d->LabelMapSeedingAction->setVisible(manager->module(LabelMapSeedingModule) != nullptr);
+}
+
+//-----------------------------------------------------------------------------
+double qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::canAddNodeToSubjectHierarchy(
+  vtkKSDLNode* node, vtkIdType parentItemID) const
+{
+  Q_UNUSED(parentItemID);
+  if (!node)
+  {
+    qCritical() << Q_FUNC_INFO << ": Input node is nullptr!";
+    return 0.0;
+  }
+  return node->IsA("vtkKSDLDiffusionTensorVolumeNode") ? 0.7 : 0.0;
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::showItemInView(
+  vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow)
+{
+  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
+  if (!volumes)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access Volumes subject hierarchy plugin";
+    return false;
+  }
+  return volumes->showItemInView(itemID, viewNode, allItemsToShow);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::onTractographyLabelMapSeeding()
+{
+  qTarnelSubjectHierarchyAbstractPlugin::switchToModule(LabelMapSeedingModule);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::onTractographyInteractiveSeeding()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return;
+  }
+  const vtkIdType current = qTarnelSubjectHierarchyPluginHandler::instance()->currentItem();
+  if (current == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid current item!";
+    return;
+  }
+  if (qTarnelApplication* app = qTarnelApplication::application())
+  {
+    app->openNodeModule(shNode->GetItemDataNode(current));
+  }
+}
