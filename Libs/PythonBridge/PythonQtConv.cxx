@@ -1228,6 +1228,35 @@ bool PythonQtConv::convertFromPython(
     result.setValue(value);
     return true;
   }
+  if (typeName == "QList<int>")
+  {
+    // Lists of integers (extents, indexes) from any sequence of int.
+    if (!PyList_Check(object) && !PyTuple_Check(object))
+    {
+      setTypeError("list", object);
+      return false;
+    }
+    QList<int> list;
+    const Py_ssize_t size = PySequence_Size(object);
+    for (Py_ssize_t i = 0; i < size; ++i)
+    {
+      PyObject* item = PySequence_Fast_GET_ITEM(object, i);
+      if (!PyLong_Check(item) || PyBool_Check(item))
+      {
+        PyErr_Format(PyExc_TypeError, "expected a list of int, item %zd is %s", i,
+          PythonQtConv::pythonTypeName(item).constData());
+        return false;
+      }
+      const long value = PyLong_AsLong(item);
+      if (value == -1 && PyErr_Occurred())
+      {
+        return false;
+      }
+      list.append(static_cast<int>(value));
+    }
+    result.setValue(QVariant::fromValue(list));
+    return true;
+  }
   if (typeId == QMetaType::UnknownType)
   {
     // Enumerations that are not registered travel as int.

@@ -2,6 +2,7 @@
 
 #include "qTarnelSegmentEditorAbstractEffect.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 qTarnelSegmentEditorEffectFactory* qTarnelSegmentEditorEffectFactory::m_Instance = nullptr;
@@ -25,6 +26,10 @@ qTarnelSegmentEditorEffectFactory::~qTarnelSegmentEditorEffectFactory()
 {
   qDeleteAll(this->m_RegisteredEffects);
   this->m_RegisteredEffects.clear();
+  if (m_Instance == this)
+  {
+    m_Instance = nullptr;
+  }
 }
 
 //----------------------------------------------------------------------------
@@ -33,7 +38,10 @@ qTarnelSegmentEditorEffectFactory* qTarnelSegmentEditorEffectFactory::instance()
   if (!m_Instance)
   {
     qTarnelSegmentEditorEffectFactoryCleanupGlobal.use();
-    m_Instance = new qTarnelSegmentEditorEffectFactory();
+    // With an application, the prototypes go with it, while the embedded
+    // interpreter that scripted effects are bound to still runs; the
+    // clean-up at exit deletes a factory made without one.
+    m_Instance = new qTarnelSegmentEditorEffectFactory(QCoreApplication::instance());
   }
   return m_Instance;
 }

@@ -1,11 +1,19 @@
-// Paint and Erase in a real slice view of a layout: strokes are made of
-// events given to the view's interactor, routed to the active effect by an
-// observer as the segment editor routes them, and the segment's voxels are
-// compared with the brush geometry.
+// Paint, Erase, Scissors and effects written in Python in a real slice view
+// of a layout: strokes and outlines are made of events given to the view's
+// interactor, routed to the active effect by an observer as the segment
+// editor routes them, and the segment's voxels are compared with the brush
+// geometry.
 
 #include <qTarnelSegmentEditorEraseEffect.h>
 #include <qTarnelSegmentEditorPaintEffect.h>
+#include <qTarnelSegmentEditorEffectFactory.h>
 #include <qTarnelSegmentEditorScissorsEffect.h>
+#include <qTarnelSegmentEditorScriptedEffect.h>
+#include <qTarnelSegmentEditorScriptedLabelEffect.h>
+#include <qTarnelSegmentEditorScriptedPaintEffect.h>
+
+#include <qTarnelCorePythonManager.h>
+#include <qTarnelPythonManager.h>
 
 #include <qTarnelApplication.h>
 #include <qTarnelLayoutManager.h>
@@ -52,6 +60,8 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSet>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +80,91 @@ uint qHash(const Voxel& v)
 {
   return (uint(v.I) * 73856093u) ^ (uint(v.J) * 19349663u) ^ (uint(v.K) * 83492791u);
 }
+
+QVariant Eval(const QString& expression)
+{
+  return qTarnelApplication::application()->pythonManager()->executeString(expression, ctkAbstractPythonManager::EvalInput);
+}
+
+void Run(const QString& code)
+{
+  qTarnelApplication::application()->pythonManager()->executeString(code, ctkAbstractPythonManager::FileInput);
+}
+
+/// Writes a Python source file below the folder.
+QString WriteSource(const QString& folder, const QString& relativePath, const QString& code)
+{
+  const QString path = folder + "/" + relativePath;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+  {
+    return QString();
+  }
+  file.write(code.toUtf8());
+  return path;
+}
+
+/// A whole-Python effect that records what it is asked.
+const char* const GrowSource = R"(
+import tarnel
+calls = []
+class GrowEffect(object):
+    answer = True
+    def __init__(self, scriptedEffect):
+        self.scriptedEffect = scriptedEffect
+        scriptedEffect.name = 'Grow'
+        scriptedEffect.perSegment = False
+    def clone(self):
+        effect = tarnel.qTarnelSegmentEditorScriptedEffect(None)
+        effect.setPythonSource(SOURCE)
+        return effect
+    def helpText(self):
+        return 'Grows the selected segment'
+    def icon(self):
+        return None
+    def activate(self):
+        calls.append('activate')
+    def deactivate(self):
+        calls.append('deactivate')
+    def updateGUIFromKSDL(self):
+        calls.append('updateGUIFromKSDL')
+    def setKSDLDefaults(self):
+        self.scriptedEffect.setParameterDefault('Iterations', 3)
+    def createCursor(self, widget):
+        return None
+    def processInteractionEvents(self, interactor, eid, widget):
+        calls.append((eid, interactor.GetClassName(), widget.objectName))
+        return GrowEffect.answer
+)";
+
+/// A paint effect whose strokes are written by Python.
+const char* const PyPaintSource = R"(
+import tarnel
+class PyPaintEffect(object):
+    mode = 'paint'
+    applied = 0
+    def __init__(self, scriptedEffect):
+        self.scriptedEffect = scriptedEffect
+        scriptedEffect.name = 'PyPaint'
+    def clone(self):
+        effect = tarnel.qTarnelSegmentEditorScriptedPaintEffect(None)
+        effect.setPythonSource(SOURCE)
+        return effect
+    def paintApply(self, viewWidget):
+        PyPaintEffect.applied += 1
+        if PyPaintEffect.mode == 'raise':
+            raise RuntimeError('left to the native paint')
+        if PyPaintEffect.mode == 'none':
+            self.scriptedEffect.clearBrushes()
+            return None
+        modifier = self.scriptedEffect.defaultModifierLabelmap()
+        extent = self.scriptedEffect.paintBrushesIntoLabelmap(modifier, viewWidget)
+        self.scriptedEffect.saveStateForUndo()
+        mode = 2 if PyPaintEffect.mode == 'erase' else 1
+        self.scriptedEffect.modifySelectedSegmentByLabelmap(modifier, mode, extent, False)
+        self.scriptedEffect.clearBrushes()
+)";
 
 QString DataFile(const QString& name)
 {
@@ -890,6 +985,164 @@ private slots:
     QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), props - 2);
     this->Router->Effect = nullptr;
   }
+
+  void testScriptedSourceNames()
+  {
+    QVERIFY(qTarnelSegmentEditorScriptedEffect::publishClassesToPython());
+    QTemporaryDir folder;
+    qTarnelSegmentEditorScriptedEffect unbound;
+    QCOMPARE(unbound.name(), QString("UnnamedScriptedEffect"));
+    QCOMPARE(qTarnelSegmentEditorScriptedLabelEffect().name(), QString("UnnamedScriptedLabelEffect"));
+    QCOMPARE(qTarnelSegmentEditorScriptedPaintEffect().name(), QString("UnnamedScriptedPaintEffect"));
+    // Other extensions are refused without loading anything.
+    QVERIFY(!unbound.setPythonSource(WriteSource(folder.path(), "MyEffects/Grow.PY", "x = 1\n")));
+    QVERIFY(!unbound.setPythonSource(WriteSource(folder.path(), "MyEffects/Grow.txt", "x = 1\n")));
+    QVERIFY(unbound.pythonSource().isEmpty());
+    QVERIFY(!unbound.self());
+    // Unbound: no help, no icon, events left to the view, no clone.
+    QVERIFY(unbound.helpText().isEmpty());
+    QVERIFY(unbound.icon().isNull());
+    QVERIFY(!unbound.processInteractionEvents(this->interactor(), vtkCommand::LeftButtonPressEvent, this->red()));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("clone: Failed to call mandatory clone method!"));
+    QVERIFY(!unbound.clone());
+    QVERIFY(qTarnelSegmentEditorScriptedPaintEffect().helpText().startsWith("<html>Paint with a round brush"));
+
+    // Base bridge: the folder is the module, the file's base name (with
+    // "Effect") the class; the instance is published under the module name.
+    const QString grow = WriteSource(folder.path(), "MyEffects/Grow.py",
+      QString(GrowSource).replace("SOURCE", qTarnelCorePythonManager::toPythonStringLiteral(folder.path() + "/MyEffects/Grow.py")));
+    qTarnelSegmentEditorScriptedEffect* effect = new qTarnelSegmentEditorScriptedEffect();
+    QVERIFY(effect->setPythonSource(grow));
+    QCOMPARE(effect->pythonSource(), grow);
+    QCOMPARE(effect->name(), QString("Grow"));
+    QVERIFY(!effect->perSegment());
+    QVERIFY(Eval("type(__import__('tarnel').MyEffects).__name__ == 'GrowEffect'").toBool());
+    PyObject* self = effect->self();
+    QVERIFY(self);
+    Py_DECREF(self);
+    delete effect;
+
+    // Label bridge: the file's base name is module and class.
+    const QString smooth = WriteSource(folder.path(), "MyEffects/SmoothEffect.py",
+      "class SmoothEffect(object):\n"
+      "    def __init__(self, scriptedEffect):\n"
+      "        scriptedEffect.name = 'Smooth'\n"
+      "    def helpText(self):\n"
+      "        return 42\n");
+    qTarnelSegmentEditorScriptedLabelEffect label;
+    QVERIFY(label.setPythonSource(smooth));
+    QCOMPARE(label.name(), QString("Smooth"));
+    QVERIFY(Eval("type(__import__('tarnel').SmoothEffect).__name__ == 'SmoothEffect'").toBool());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+      "SmoothEffect.py: qTarnelSegmentEditorScriptedLabelEffect: Function 'helpText' is expected to return a string!"));
+    QVERIFY(label.helpText().isEmpty());
+    // Label effects always work per segment.
+    QTest::ignoreMessage(QtCriticalMsg,
+      QRegularExpression("Cannot set per-segment flag for label effects! It is always true for this type."));
+    label.setPerSegment(false);
+    QVERIFY(label.perSegment());
+    // A class that is not in the file is an error and keeps nothing.
+    qTarnelSegmentEditorScriptedLabelEffect missing;
+    QVERIFY(!missing.setPythonSource(WriteSource(folder.path(), "Other.py", "class Something(object):\n    pass\n")));
+    QVERIFY(missing.pythonSource().isEmpty());
+  }
+
+  void testScriptedEffectForwarding()
+  {
+    QVERIFY(qTarnelSegmentEditorScriptedEffect::publishClassesToPython());
+    QTemporaryDir folder;
+    const QString grow = WriteSource(folder.path(), "MyEffects/Grow.py",
+      QString(GrowSource).replace("SOURCE", qTarnelCorePythonManager::toPythonStringLiteral(folder.path() + "/MyEffects/Grow.py")));
+    qTarnelSegmentEditorScriptedEffect* prototype = new qTarnelSegmentEditorScriptedEffect();
+    QVERIFY(prototype->setPythonSource(grow));
+    // The factory clones it like a native effect: the clone is bound too.
+    qTarnelSegmentEditorEffectFactory* factory = qTarnelSegmentEditorEffectFactory::instance();
+    QVERIFY(factory->registerEffect(prototype));
+    QList<qTarnelSegmentEditorAbstractEffect*> effects;
+    const QList<qTarnelSegmentEditorAbstractEffect*> added = factory->copyEffects(effects);
+    QCOMPARE(added.size(), 1);
+    QScopedPointer<qTarnelSegmentEditorAbstractEffect> effect(added.first());
+    QVERIFY(effect.data() != prototype);
+    QCOMPARE(effect->name(), QString("Grow"));
+    QCOMPARE(effect->helpText(), QString("Grows the selected segment"));
+    QVERIFY(effect->icon().isNull());
+    // A cursor that is none gives the default cursor.
+    QCOMPARE(effect->createCursor(this->red()).shape(), Qt::ArrowCursor);
+
+    Run("import sys; sys.modules['MyEffects'].calls.clear()");
+    this->Host->wire(effect.data(), this->EditorNode);
+    QCOMPARE(effect->integerParameter("Iterations"), 3);
+    effect->activate();
+    this->Router->Effect = effect.data();
+    // The base's activation refreshes the panel before Python's activate.
+    QCOMPARE(Eval("__import__('sys').modules['MyEffects'].calls[-2:] == ['updateGUIFromKSDL', 'activate']").toBool(), true);
+    // Python consumes the press: the router aborts it.
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(40, 40));
+    QCOMPARE(this->Router->Consumed, 1);
+    QVERIFY(Eval(QString("__import__('sys').modules['MyEffects'].calls[-1] == (12, 'vtkGenericRenderWindowInteractor', %1) or "
+                         "__import__('sys').modules['MyEffects'].calls[-1][0] == 12")
+                   .arg(qTarnelCorePythonManager::toPythonStringLiteral(this->red()->objectName())))
+              .toBool());
+    // Not a boolean: a warning, and the event is the view's.
+    Run("__import__('sys').modules['MyEffects'].GrowEffect.answer = None");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("function 'processInteractionEvents' is expected to return a boolean"));
+    this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(40, 40));
+    QCOMPARE(this->Router->Consumed, 1);
+    effect->deactivate();
+    QVERIFY(Eval("__import__('sys').modules['MyEffects'].calls[-1] == 'deactivate'").toBool());
+    // Inactive: the panel refresh reaches neither the base nor Python.
+    Run("__import__('sys').modules['MyEffects'].calls.clear()");
+    effect->updateGUIFromKSDL();
+    QVERIFY(Eval("__import__('sys').modules['MyEffects'].calls == []").toBool());
+    this->Router->Effect = nullptr;
+  }
+
+  void testScriptedPaintInView()
+  {
+    QVERIFY(qTarnelSegmentEditorScriptedEffect::publishClassesToPython());
+    QTemporaryDir folder;
+    const QString source = folder.path() + "/PyPaintEffect.py";
+    WriteSource(folder.path(), "PyPaintEffect.py",
+      QString(PyPaintSource).replace("SOURCE", qTarnelCorePythonManager::toPythonStringLiteral(source)));
+    QScopedPointer<qTarnelSegmentEditorScriptedPaintEffect> prototype(new qTarnelSegmentEditorScriptedPaintEffect());
+    QVERIFY(prototype->setPythonSource(source));
+    QScopedPointer<qTarnelSegmentEditorAbstractEffect> clone(prototype->clone());
+    qTarnelSegmentEditorPaintEffect* effect = qobject_cast<qTarnelSegmentEditorPaintEffect*>(clone.data());
+    QVERIFY(effect);
+    QCOMPARE(effect->name(), QString("PyPaint"));
+    // The Paint effect's help text and icon where Python has none.
+    QVERIFY(effect->helpText().startsWith("<html>Paint with a round brush"));
+    QVERIFY(!effect->icon().isNull());
+    this->Host->wire(effect, this->EditorNode);
+    effect->setCommonParameter("BrushDiameterIsRelative", 0);
+    effect->setCommonParameter("BrushAbsoluteDiameter", 5.0);
+    effect->activate();
+    this->Router->Effect = effect;
+
+    // Python writes the stroke with the Paint effect's brush: the same voxels
+    // as the native effect.
+    const QList<QPoint> path{ { 60, 100 }, { 61, 100 }, { 64, 100 }, { 71, 100 }, { 71, 104 } };
+    this->stroke(path);
+    QCOMPARE(Eval("__import__('sys').modules['PyPaintEffect'].PyPaintEffect.applied").toInt(), 1);
+    QCOMPARE(this->segmentVoxels("tumor"), this->brushVoxels(path));
+    QCOMPARE(this->Host->UndoStates, 1);
+    // Erasing through Python.
+    Run("__import__('sys').modules['PyPaintEffect'].PyPaintEffect.mode = 'erase'");
+    const QList<QPoint> erasePath{ { 64, 96 }, { 64, 106 } };
+    this->stroke(erasePath);
+    QCOMPARE(this->segmentVoxels("tumor"), this->brushVoxels(path) - this->brushVoxels(erasePath));
+    // A paintApply that returns None has painted (nothing).
+    Run("__import__('sys').modules['PyPaintEffect'].PyPaintEffect.mode = 'none'");
+    this->stroke({ { 100, 100 }, { 102, 100 } });
+    QCOMPARE(this->segmentVoxels("tumor"), this->brushVoxels(path) - this->brushVoxels(erasePath));
+    // One that raises leaves the stroke to the Paint effect.
+    Run("__import__('sys').modules['PyPaintEffect'].PyPaintEffect.mode = 'raise'");
+    this->stroke({ { 100, 100 }, { 102, 100 } });
+    QCOMPARE(this->segmentVoxels("tumor"),
+      (this->brushVoxels(path) - this->brushVoxels(erasePath)) + this->brushVoxels({ { 100, 100 }, { 102, 100 } }));
+    QCOMPARE(Eval("__import__('sys').modules['PyPaintEffect'].PyPaintEffect.applied").toInt(), 4);
+    this->Router->Effect = nullptr;
+  }
 };
 
 int main(int argc, char* argv[])
@@ -899,14 +1152,14 @@ int main(int argc, char* argv[])
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
   qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
   qputenv("TMPDIR", home.path().toUtf8());
+  qputenv("PYTHONPATH", TARNEL_PYTHON_PACKAGE_DIR);
   QCoreApplication::setOrganizationName("TarnelEditorEffectsViewTest");
   QCoreApplication::setApplicationName("TarnelEditorEffectsViewTest");
   qKSDLWidget::preInitializeApplication();
   char program[] = "qTarnelSegmentationsEditorEffectsViewTests";
   char testing[] = "--testing";
-  char noPython[] = "--disable-python";
-  char* appArgv[] = { program, testing, noPython, nullptr };
-  int appArgc = 3;
+  char* appArgv[] = { program, testing, nullptr };
+  int appArgc = 2;
   qTarnelApplication application(appArgc, appArgv);
   int status = 0;
   {
