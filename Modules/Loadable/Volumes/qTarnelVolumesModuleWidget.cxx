@@ -2,7 +2,10 @@
 
 #include <qTarnelVolumeDisplayWidget.h>
 
+#include <vtkTarnelColorLogic.h>
 #include <vtkTarnelVolumesLogic.h>
+
+#include <qKSDLColorLegendDisplayNodeWidget.h>
 
 #include <qKSDLSubjectHierarchyTreeView.h>
 
@@ -12,6 +15,8 @@
 #include <ctkCollapsibleButton.h>
 #include <ctkExpandableWidget.h>
 
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLColorLegendDisplayNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
@@ -23,6 +28,7 @@
 #include <QAbstractItemView>
 #include <QDebug>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -115,11 +121,26 @@ public:
     this->VolumeDisplayWidget->setObjectName("VolumeDisplayWidget");
     verticalLayout_3->addWidget(this->VolumeDisplayWidget);
     verticalLayout_2->addWidget(this->DisplayCollapsibleButton);
+
+    this->ColorLegendCollapsibleButton = new ctkCollapsibleButton(widget);
+    this->ColorLegendCollapsibleButton->setObjectName("ColorLegendCollapsibleButton");
+    this->ColorLegendCollapsibleButton->setText(QCoreApplication::translate(context, "Color Legend"));
+    this->ColorLegendCollapsibleButton->setEnabled(true);
+    this->ColorLegendCollapsibleButton->setCollapsed(true);
+    QGridLayout* gridLayout_2 = new QGridLayout(this->ColorLegendCollapsibleButton);
+    gridLayout_2->setObjectName("gridLayout_2");
+    this->ColorLegendDisplayNodeWidget = new qKSDLColorLegendDisplayNodeWidget(this->ColorLegendCollapsibleButton);
+    this->ColorLegendDisplayNodeWidget->setObjectName("ColorLegendDisplayNodeWidget");
+    this->ColorLegendDisplayNodeWidget->setEnabled(false);
+    gridLayout_2->addWidget(this->ColorLegendDisplayNodeWidget, 0, 0, 1, 1);
+    verticalLayout_2->addWidget(this->ColorLegendCollapsibleButton);
     verticalLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
     QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->KSDLVolumeInfoWidget,
       SLOT(setKSDLScene(vtkKSDLScene*)));
     QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ConvertVolumeTargetSelector,
+      SLOT(setKSDLScene(vtkKSDLScene*)));
+    QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ColorLegendDisplayNodeWidget,
       SLOT(setKSDLScene(vtkKSDLScene*)));
     QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ActiveVolumeNodeSelector,
       SLOT(setKSDLScene(vtkKSDLScene*)));
@@ -135,6 +156,8 @@ public:
   QPushButton* ConvertVolumeButton = nullptr;
   ctkCollapsibleButton* DisplayCollapsibleButton = nullptr;
   qTarnelVolumeDisplayWidget* VolumeDisplayWidget = nullptr;
+  ctkCollapsibleButton* ColorLegendCollapsibleButton = nullptr;
+  qKSDLColorLegendDisplayNodeWidget* ColorLegendDisplayNodeWidget = nullptr;
 };
 
 //-----------------------------------------------------------------------------
@@ -159,6 +182,8 @@ void qTarnelVolumesModuleWidget::setup()
     SLOT(setKSDLVolumeNode(vtkKSDLNode*)));
   connect(d->ActiveVolumeNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
     SLOT(nodeSelectionChanged(vtkKSDLNode*)));
+  connect(d->ColorLegendCollapsibleButton, SIGNAL(contentsCollapsed(bool)), this,
+    SLOT(colorLegendCollapsibleButtonCollapsed(bool)));
   d->ConvertVolumeFrame->setVisible(false);
   connect(d->ConvertVolumeButton, SIGNAL(clicked()), this, SLOT(convertVolume()));
   this->updateWidgetFromKSDL();
@@ -220,8 +245,15 @@ void qTarnelVolumesModuleWidget::updateWidgetFromKSDL()
     return;
   }
   vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(d->ActiveVolumeNodeSelector->currentNode());
+  vtkKSDLColorLegendDisplayNode* legend = volume ? vtkTarnelColorLogic::GetColorLegendDisplayNode(volume) : nullptr;
+  d->ColorLegendDisplayNodeWidget->setKSDLColorLegendDisplayNode(legend);
+  if (!legend)
+  {
+    d->ColorLegendCollapsibleButton->setCollapsed(true);
+  }
   d->InfoCollapsibleButton->setEnabled(volume != nullptr);
   d->DisplayCollapsibleButton->setEnabled(volume != nullptr);
+  d->ColorLegendCollapsibleButton->setEnabled(volume != nullptr);
   const QString className = volume ? QString(volume->GetClassName()) : QString();
   if (className == "vtkKSDLScalarVolumeNode" || className == "vtkKSDLLabelMapVolumeNode")
   {
@@ -297,4 +329,34 @@ void qTarnelVolumesModuleWidget::convertVolume()
     d->ActiveVolumeNodeSelector->setCurrentNode(output);
     scene->RemoveNode(source);
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleWidget::colorLegendCollapsibleButtonCollapsed(bool state)
+{
+  Q_D(qTarnelVolumesModuleWidget);
+  if (state)
+  {
+    return;
+  }
+  vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(d->ActiveVolumeNodeSelector->currentNode());
+  vtkKSDLColorLegendDisplayNode* legend = volume ? vtkTarnelColorLogic::GetColorLegendDisplayNode(volume) : nullptr;
+  if (volume && !legend)
+  {
+    vtkKSDLApplicationLogic* appLogic = this->logic() ? this->logic()->GetKSDLApplicationLogic() : nullptr;
+    if (appLogic)
+    {
+      appLogic->PauseRender();
+    }
+    legend = vtkTarnelColorLogic::AddDefaultColorLegendDisplayNode(volume);
+    if (legend)
+    {
+      legend->SetVisibility(false);
+    }
+    if (appLogic)
+    {
+      appLogic->ResumeRender();
+    }
+  }
+  d->ColorLegendDisplayNodeWidget->setKSDLColorLegendDisplayNode(legend);
 }

@@ -32,6 +32,9 @@ public Q_SLOTS:
   /// Converts the selected volume into the target chosen, or replaces it by
   /// a volume of the other kind.
   void convertVolume();
+  /// Expanding the colour legend section of a volume without a legend makes
+  /// one, hidden until switched on in the section.
+  void colorLegendCollapsibleButtonCollapsed(bool state);
 
 protected:
   void setup() override;

@@ -30,6 +30,7 @@
 #include <qTarnelApplication.h>
 #include <qTarnelIOManager.h>
 
+#include <qKSDLColorLegendDisplayNodeWidget.h>
 #include <qKSDLColorTableComboBox.h>
 #include <qKSDLScalarInvariantComboBox.h>
 #include <qKSDLNodeComboBox.h>
@@ -58,6 +59,7 @@
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkTarnelApplicationLogic.h>
 
+#include <ctkCollapsibleButton.h>
 #include <ctkCollapsibleGroupBox.h>
 #include <ctkRangeWidget.h>
 #include <ctkSliderWidget.h>
@@ -234,6 +236,7 @@ private slots:
   void moduleRegistersReaderAndWriter();
   void tensorVolumesPluginOwnsTensorItems();
   void panelConvertsBetweenScalarAndLabelMap();
+  void panelColorLegendSection();
 
 private:
   vtkSmartPointer<vtkTarnelVolumesLogic> newLogic();
@@ -1694,6 +1697,57 @@ void qTarnelVolumesModuleTest::panelConvertsBetweenScalarAndLabelMap()
 }
 
 //-----------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::panelColorLegendSection()
+{
+  qTarnelVolumesModule module;
+  module.initialize(qTarnelApplication::application()->applicationLogic());
+  module.setKSDLScene(scene());
+  vtkTarnelVolumesLogic* logic = vtkTarnelVolumesLogic::SafeDownCast(module.logic());
+  vtkKSDLVolumeNode* first = logic->AddArchetypeVolume(
+    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "first");
+  vtkKSDLVolumeNode* second = logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "second");
+  QVERIFY(first && second);
+  qTarnelVolumesModuleWidget* panel = dynamic_cast<qTarnelVolumesModuleWidget*>(module.widgetRepresentation());
+  QVERIFY(panel);
+  panel->show();
+  qKSDLSubjectHierarchyTreeView* tree = panel->findChild<qKSDLSubjectHierarchyTreeView*>("ActiveVolumeNodeSelector");
+  ctkCollapsibleButton* section = panel->findChild<ctkCollapsibleButton*>("ColorLegendCollapsibleButton");
+  qKSDLColorLegendDisplayNodeWidget* legendWidget =
+    panel->findChild<qKSDLColorLegendDisplayNodeWidget*>("ColorLegendDisplayNodeWidget");
+  QVERIFY(section && legendWidget);
+  QVERIFY(section->collapsed());
+  // Without a volume the section is disabled.
+  if (!tree->currentNode())
+  {
+    QVERIFY(!section->isEnabled());
+  }
+  tree->setCurrentNode(first);
+  QVERIFY(section->isEnabled());
+  QVERIFY(!vtkTarnelColorLogic::GetColorLegendDisplayNode(first));
+
+  // Expanding makes the volume's legend, hidden, and edits it.
+  section->setCollapsed(false);
+  vtkKSDLColorLegendDisplayNode* legend = vtkTarnelColorLogic::GetColorLegendDisplayNode(first);
+  QVERIFY(legend);
+  QCOMPARE(legend->GetVisibility(), 0);
+  // Collapsing makes nothing more.
+  const int nodes = scene()->GetNumberOfNodes();
+  section->setCollapsed(true);
+  QCOMPARE(scene()->GetNumberOfNodes(), nodes);
+
+  // Another volume without legend collapses the section; back to the first,
+  // its legend is edited again without a new one.
+  section->setCollapsed(false);
+  tree->setCurrentNode(second);
+  QVERIFY(section->collapsed());
+  QVERIFY(!vtkTarnelColorLogic::GetColorLegendDisplayNode(second));
+  tree->setCurrentNode(first);
+  section->setCollapsed(false);
+  QCOMPARE(scene()->GetNumberOfNodes(), nodes);
+  QVERIFY(vtkTarnelColorLogic::GetColorLegendDisplayNode(first) == legend);
+}
+
 int main(int argc, char* argv[])
 {
   QTemporaryDir home;
