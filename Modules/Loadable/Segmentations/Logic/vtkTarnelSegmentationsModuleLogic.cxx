@@ -559,8 +559,9 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsClosedSurfaceRepresentatio
     vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: cannot create folder " << destinationFolder);
     return false;
   }
+  // No list means every segment; an empty list means none.
   std::vector<std::string> segmentIDs = ToVector(segmentIDArray);
-  if (segmentIDs.empty())
+  if (!segmentIDArray)
   {
     segmentation->GetSegmentIDs(segmentIDs);
   }
@@ -675,6 +676,12 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsBinaryLabelmapRepresentati
     vtkGenericWarningMacro("ExportSegmentsBinaryLabelmapRepresentationToFiles: cannot create folder " << destinationFolder);
     return false;
   }
+  // No list means every segment; an empty list means none.
+  if (segmentIDArray && segmentIDArray->GetNumberOfValues() == 0)
+  {
+    vtkGenericWarningMacro("ExportSegmentsBinaryLabelmapRepresentationToFiles: no segments to export");
+    return false;
+  }
   auto labelmapNode = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
   if (!ExportSegmentsToLabelmapNode(segmentationNode, ToVector(segmentIDArray), labelmapNode, referenceVolumeNode,
         extentComputationMode, colorTableNode))
@@ -699,7 +706,8 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsBinaryLabelmapRepresentati
   }
   storage->SetUseCompression(useCompression ? 1 : 0);
   const char* nodeName = segmentationNode->GetName();
-  const std::string fileName = destinationFolder + "/" + SafeFileName(nodeName ? nodeName : "Segmentation") + ext;
+  // Format names given in capitals ("NRRD") still make the usual lower-case extension.
+  const std::string fileName = destinationFolder + "/" + SafeFileName(nodeName ? nodeName : "Segmentation") + lower;
   storage->SetFileName(fileName.c_str());
   if (!storage->WriteData(labelmapNode))
   {

@@ -91,13 +91,16 @@ public:
   /// Writes the closed surfaces of the segments into \a destinationFolder as
   /// "STL" or "OBJ" files, one per segment named after the segment (or one
   /// file named after the node when \a merge), in LPS or RAS coordinates,
-  /// scaled by \a sizeScale. False when anything could not be written.
+  /// scaled by \a sizeScale. No \a segmentIDs means every segment, an empty
+  /// list none (nothing is written). False when anything could not be written.
   static bool ExportSegmentsClosedSurfaceRepresentationToFiles(const std::string& destinationFolder,
     vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDs = nullptr,
     const std::string& fileFormat = "STL", bool lps = true, double sizeScale = 1.0, bool merge = false);
 
   /// Writes the merged labelmap of the segments into \a destinationFolder as
   /// one volume file named after the segmentation node with \a extension
+  /// (no \a segmentIDs means every segment; an empty list writes nothing and
+  /// fails)
   /// (".nrrd", ".nhdr", ".nii.gz", ...).
   static bool ExportSegmentsBinaryLabelmapRepresentationToFiles(const std::string& destinationFolder,
     vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDs = nullptr,

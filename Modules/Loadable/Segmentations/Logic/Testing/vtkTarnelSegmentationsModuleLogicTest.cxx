@@ -103,6 +103,7 @@ private slots:
   void surfaceRoundTripKeepsVoxels();
   void surfaceFilesReload_data();
   void surfaceFilesReload();
+  void emptySegmentListExportsNothing();
   void mergedSurfaceFile();
   void exportToModels();
   void clearSegment();
@@ -414,6 +415,16 @@ void vtkTarnelSegmentationsModuleLogicTest::surfaceFilesReload_data()
   QTest::newRow("stl lps") << "STL" << true << 1.0;
   QTest::newRow("obj ras") << "OBJ" << false << 1.0;
   QTest::newRow("stl lps scaled") << "stl" << true << 0.1;
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::emptySegmentListExportsNothing()
+{
+  // An empty list is no segment at all, not every segment.
+  QTemporaryDir dir;
+  vtkNew<vtkStringArray> none;
+  QVERIFY(!Logic::ExportSegmentsClosedSurfaceRepresentationToFiles(dir.path().toStdString(), this->Segmentation, none));
+  QVERIFY(!Logic::ExportSegmentsBinaryLabelmapRepresentationToFiles(dir.path().toStdString(), this->Segmentation, none));
+  QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::surfaceFilesReload()

@@ -23,7 +23,14 @@
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace SegmentationWidgetsTestData
 {
@@ -111,6 +118,55 @@ inline vtkKSDLSegmentationNode* MakeSegmentation(
     }
   }
   return node;
+}
+/// Runs \a answer on the next modal widget once it is shown.
+void AnswerNextModal(std::function<void(QWidget*)> answer)
+{
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [answer, poll]()
+  {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible())
+    {
+      answer(modal);
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+/// Clicks the button with \a text of the next modal message box, keeping
+/// its title and text.
+void ClickInNextMessageBox(const QString& text, QString* boxTitle = nullptr, QString* boxText = nullptr)
+{
+  AnswerNextModal(
+    [=](QWidget* modal)
+    {
+      QMessageBox* box = qobject_cast<QMessageBox*>(modal);
+      if (!box)
+      {
+        modal->close();
+        return;
+      }
+      if (boxTitle)
+      {
+        *boxTitle = box->windowTitle();
+      }
+      if (boxText)
+      {
+        *boxText = box->text();
+      }
+      for (QAbstractButton* button : box->buttons())
+      {
+        if (button->text().remove('&') == text)
+        {
+          button->click();
+          return;
+        }
+      }
+      box->reject();
+    });
 }
 } // namespace SegmentationWidgetsTestData
 

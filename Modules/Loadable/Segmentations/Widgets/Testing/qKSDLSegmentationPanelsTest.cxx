@@ -6,6 +6,7 @@
 
 #include "qKSDLSegmentationConversionParametersWidget.h"
 #include "qKSDLSegmentationDisplayNodeWidget.h"
+#include "qKSDLSegmentationFileExportWidget.h"
 #include "qKSDLSegmentationRepresentationsListView.h"
 #include "qKSDLSegmentationGeometryDialog.h"
 #include "qKSDLSegmentationGeometryWidget.h"
@@ -14,14 +15,20 @@
 #include <qTarnelApplication.h>
 
 #include <qKSDLCoordinatesWidget.h>
+#include <qKSDLNodeComboBox.h>
 #include <qKSDLWidget.h>
 
+#include <ctkDirectoryButton.h>
+#include <ctkDoubleSpinBox.h>
 #include <ctkMatrixWidget.h>
 #include <ctkMenuButton.h>
 #include <ctkSliderWidget.h>
 #include <ctkVTKSurfaceMaterialPropertyWidget.h>
 
 #include <vtkKSDLClipNode.h>
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLModelStorageNode.h>
 #include <vtkKSDLModelNode.h>
 
 #include <vtkCallbackCommand.h>
@@ -34,7 +41,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
@@ -75,55 +85,6 @@ struct ModifiedCounter
   ~ModifiedCounter() { this->Observed->RemoveObserver(this->Tag); }
 };
 
-/// Runs \a answer on the next modal widget once it is shown.
-void AnswerNextModal(std::function<void(QWidget*)> answer)
-{
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, poll]()
-  {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible())
-    {
-      answer(modal);
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
-
-/// Clicks the button with \a text of the next modal message box, keeping
-/// its title and text.
-void ClickInNextMessageBox(const QString& text, QString* boxTitle = nullptr, QString* boxText = nullptr)
-{
-  AnswerNextModal(
-    [=](QWidget* modal)
-    {
-      QMessageBox* box = qobject_cast<QMessageBox*>(modal);
-      if (!box)
-      {
-        modal->close();
-        return;
-      }
-      if (boxTitle)
-      {
-        *boxTitle = box->windowTitle();
-      }
-      if (boxText)
-      {
-        *boxText = box->text();
-      }
-      for (QAbstractButton* button : box->buttons())
-      {
-        if (button->text().remove('&') == text)
-        {
-          button->click();
-          return;
-        }
-      }
-      box->reject();
-    });
-}
 } // namespace
 
 class qKSDLSegmentationPanelsTest : public QObject
@@ -253,11 +214,36 @@ private slots:
   void representationsListEmptySegmentation();
   void representationsListAdvancedWindow();
   void surfaceRoundTripKeepsVoxels();
+
+  void exportWidgetEnabledWithNode();
+  void exportWidgetSettings();
+  void exportWidgetFolderInsideHome();
+  void exportWidgetFormats_data();
+  void exportWidgetFormats();
+  void exportWidgetColorTable();
+  void exportWidgetReferenceVolume();
+  void exportLabelmapFilesReload_data();
+  void exportLabelmapFilesReload();
+  void exportSurfaceFilesReload();
+  void exportVisibleOnlyWithNoneVisible();
+  void exportCropQuestion_data();
+  void exportCropQuestion();
+  void exportFailureIsReported();
+  void showDestinationFolderOpensFoldersOnly();
+
+public slots:
+  /// Stands in for the desktop's handler of file URLs.
+  void openFileUrl(const QUrl& url) { this->OpenedUrls << url; }
+
+private:
+  QList<QUrl> OpenedUrls;
 };
 
 //----------------------------------------------------------------------------
 void qKSDLSegmentationPanelsTest::init()
 {
+  QDesktopServices::setUrlHandler("file", this, "openFileUrl");
+  this->OpenedUrls.clear();
   this->Scene = vtkSmartPointer<vtkKSDLScene>::New();
   this->Volume = ReadVolume(this->Scene);
   QVERIFY2(this->Volume, "the T1 fixture image reads");
@@ -269,6 +255,7 @@ void qKSDLSegmentationPanelsTest::init()
 
 void qKSDLSegmentationPanelsTest::cleanup()
 {
+  QDesktopServices::unsetUrlHandler("file");
   this->Scene = nullptr;
   this->Volume = nullptr;
   this->Node = nullptr;
@@ -1161,6 +1148,375 @@ void qKSDLSegmentationPanelsTest::surfaceRoundTripKeepsVoxels()
     QVERIFY2(ratio > 0.9 && ratio < 1.1,
       qPrintable(QString("%1: %2 voxels, then %3").arg(Regions[r].ID).arg(before[r]).arg(after[r])));
   }
+}
+
+//----------------------------------------------------------------------------
+void qKSDLSegmentationPanelsTest::exportWidgetEnabledWithNode()
+{
+  qKSDLSegmentationFileExportWidget widget;
+  QVERIFY(!widget.isEnabled());
+  QCOMPARE(widget.segmentationNodeID(), QString(""));
+  widget.setKSDLScene(this->Scene);
+  widget.setSegmentationNode(this->Node);
+  QVERIFY(widget.isEnabled());
+  QCOMPARE(widget.segmentationNode(), this->Node);
+  QCOMPARE(widget.segmentationNodeID(), QString(this->Node->GetID()));
+  widget.setSegmentationNode(static_cast<vtkKSDLNode*>(this->Volume));
+  QVERIFY(!widget.segmentationNode());
+  QVERIFY(!widget.isEnabled());
+  // Designed states before any format is applied.
+  widget.setSegmentationNode(this->Node);
+  QCOMPARE(widget.findChild<QComboBox*>("FileFormatComboBox")->currentText(), QString("STL"));
+  QVERIFY(widget.findChild<QCheckBox*>("MergeIntoSingleOBJFileCheckBox")->isChecked());
+  QVERIFY(!widget.findChild<QCheckBox*>("MergeIntoSingleOBJFileCheckBox")->isEnabled());
+  QCOMPARE(widget.findChild<ctkDoubleSpinBox*>("SizeScaleSpinBox")->value(), 1.0);
+}
+
+void qKSDLSegmentationPanelsTest::exportWidgetSettings()
+{
+  QSettings* settings = qTarnelApplication::application()->userSettings();
+  settings->remove("ExportSegmentsToFiles");
+  settings->setValue("ExportSegmentsToFiles/FileFormat", "NIFTI");
+  settings->setValue("ExportSegmentsToFiles/SizeScale", 2.5);
+  settings->setValue("ExportSegmentsToFiles/CoordinateSystem", "RAS");
+  settings->setValue("ExportSegmentsToFiles/VisibleSegmentsOnly", true);
+
+  // Without a key nothing is read.
+  qKSDLSegmentationFileExportWidget widget;
+  QComboBox* format = widget.findChild<QComboBox*>("FileFormatComboBox");
+  QCOMPARE(format->currentText(), QString("STL"));
+  QCOMPARE(widget.settingsKey(), QString());
+
+  widget.setSettingsKey("ExportSegmentsToFiles");
+  QCOMPARE(widget.property("settingsKey").toString(), QString("ExportSegmentsToFiles"));
+  QCOMPARE(format->currentText(), QString("NIFTI"));
+  QCOMPARE(widget.findChild<ctkDoubleSpinBox*>("SizeScaleSpinBox")->value(), 2.5);
+  QCOMPARE(widget.findChild<QComboBox*>("CoordinateSystemComboBox")->currentText(), QString("RAS"));
+  QVERIFY(widget.findChild<QCheckBox*>("VisibleSegmentsOnlyCheckBox")->isChecked());
+  // Absent keys take their defaults.
+  QVERIFY(widget.findChild<QCheckBox*>("ShowDestinationFolderOnExportCompleteCheckBox")->isChecked());
+  QVERIFY(!widget.findChild<QCheckBox*>("MergeIntoSingleSTLFileCheckBox")->isChecked());
+  const QString home = qTarnelApplication::application()->toTarnelHomeAbsolutePath(".");
+  QCOMPARE(QDir(widget.findChild<ctkDirectoryButton*>("DestinationFolderButton")->directory()).absolutePath(),
+    QDir(home).absolutePath());
+  // A NIFTI format enables the labelmap options.
+  QVERIFY(widget.findChild<QCheckBox*>("UseCompressionCheckBox")->isEnabledTo(&widget));
+
+  // Saved back under the same keys (compression is not kept).
+  format->setCurrentText("OBJ");
+  widget.findChild<QCheckBox*>("MergeIntoSingleSTLFileCheckBox")->setChecked(true);
+  widget.updateSettingsFromWidget();
+  QCOMPARE(settings->value("ExportSegmentsToFiles/FileFormat").toString(), QString("OBJ"));
+  QCOMPARE(settings->value("ExportSegmentsToFiles/MergeIntoSingleFile").toBool(), true);
+  QVERIFY(!settings->contains("ExportSegmentsToFiles/UseCompression"));
+
+  // An unknown stored format leaves the combo without a current item.
+  settings->setValue("ExportSegmentsToFiles/FileFormat", "PLY");
+  widget.updateWidgetFromSettings();
+  QCOMPARE(format->currentIndex(), -1);
+  QVERIFY(widget.findChild<QCheckBox*>("UseCompressionCheckBox")->isEnabledTo(&widget));
+  settings->remove("ExportSegmentsToFiles");
+}
+
+void qKSDLSegmentationPanelsTest::exportWidgetFolderInsideHome()
+{
+  qTarnelApplication* app = qTarnelApplication::application();
+  QSettings* settings = app->userSettings();
+  settings->remove("ExportSegmentsToFiles");
+  const QString inside = QDir(app->toTarnelHomeAbsolutePath(".")).filePath("segmentation-exports");
+  QVERIFY(QDir().mkpath(inside));
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setSettingsKey("ExportSegmentsToFiles");
+  widget.findChild<ctkDirectoryButton*>("DestinationFolderButton")->setDirectory(inside);
+  widget.updateSettingsFromWidget();
+  QCOMPARE(settings->value("ExportSegmentsToFiles/DestinationFolder").toString(), QString("segmentation-exports"));
+  qKSDLSegmentationFileExportWidget other;
+  other.setSettingsKey("ExportSegmentsToFiles");
+  QCOMPARE(QDir(other.findChild<ctkDirectoryButton*>("DestinationFolderButton")->directory()).absolutePath(),
+    QDir(inside).absolutePath());
+  QDir(inside).removeRecursively();
+  settings->remove("ExportSegmentsToFiles");
+}
+
+void qKSDLSegmentationPanelsTest::exportWidgetFormats_data()
+{
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<bool>("stlMergeShown");
+  QTest::addColumn<bool>("objMergeShown");
+  QTest::addColumn<bool>("mergeEnabled");
+  QTest::addColumn<bool>("modelOptions");
+  QTest::newRow("STL") << "STL" << true << false << true << true;
+  QTest::newRow("OBJ") << "OBJ" << false << true << true << true;
+  QTest::newRow("NRRD") << "NRRD" << false << true << false << false;
+  QTest::newRow("NIFTI") << "NIFTI" << false << true << false << false;
+}
+
+void qKSDLSegmentationPanelsTest::exportWidgetFormats()
+{
+  QFETCH(QString, format);
+  QFETCH(bool, stlMergeShown);
+  QFETCH(bool, objMergeShown);
+  QFETCH(bool, mergeEnabled);
+  QFETCH(bool, modelOptions);
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setSegmentationNode(this->Node);
+  QComboBox* combo = widget.findChild<QComboBox*>("FileFormatComboBox");
+  combo->setCurrentText(format == "STL" ? "OBJ" : "STL");
+  combo->setCurrentText(format);
+  QCOMPARE(!widget.findChild<QCheckBox*>("MergeIntoSingleSTLFileCheckBox")->isHidden(), stlMergeShown);
+  QCOMPARE(!widget.findChild<QCheckBox*>("MergeIntoSingleOBJFileCheckBox")->isHidden(), objMergeShown);
+  QCOMPARE(widget.findChild<QCheckBox*>(stlMergeShown ? "MergeIntoSingleSTLFileCheckBox" : "MergeIntoSingleOBJFileCheckBox")
+             ->isEnabled(),
+    mergeEnabled);
+  QCOMPARE(widget.findChild<ctkDoubleSpinBox*>("SizeScaleSpinBox")->isEnabled(), modelOptions);
+  QCOMPARE(widget.findChild<QComboBox*>("CoordinateSystemComboBox")->isEnabled(), modelOptions);
+  QCOMPARE(widget.findChild<qKSDLNodeComboBox*>("ReferenceVolumeComboBox")->isEnabled(), !modelOptions);
+  QCOMPARE(widget.findChild<QCheckBox*>("UseCompressionCheckBox")->isEnabled(), !modelOptions);
+  QCOMPARE(widget.findChild<QCheckBox*>("UseColorTableValuesCheckBox")->isEnabled(), !modelOptions);
+  // The colour selector follows its box, and stays off for models.
+  QCheckBox* useColors = widget.findChild<QCheckBox*>("UseColorTableValuesCheckBox");
+  qKSDLNodeComboBox* colors = widget.findChild<qKSDLNodeComboBox*>("ColorTableNodeSelector");
+  useColors->setChecked(true);
+  QCOMPARE(colors->isEnabled(), !modelOptions);
+  useColors->setChecked(false);
+  QVERIFY(!colors->isEnabled());
+}
+
+void qKSDLSegmentationPanelsTest::exportWidgetColorTable()
+{
+  vtkKSDLColorTableNode* table =
+    vtkKSDLColorTableNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLColorTableNode", "Atlas"));
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setKSDLScene(this->Scene);
+  widget.setSegmentationNode(this->Node);
+  qKSDLNodeComboBox* colors = widget.findChild<qKSDLNodeComboBox*>("ColorTableNodeSelector");
+  QVERIFY(!colors->currentNode());
+  colors->setCurrentNode(table);
+  QCOMPARE(QString(this->Node->GetLabelmapConversionColorTableNodeID()), QString(table->GetID()));
+  QCOMPARE(this->Node->GetLabelmapConversionColorTableNode(), table);
+  // The same ID again changes nothing.
+  ModifiedCounter counter(this->Node);
+  QVERIFY(QMetaObject::invokeMethod(&widget, "setColorNodeID", Q_ARG(QString, QString(table->GetID()))));
+  QCOMPARE(counter.Count, 0);
+  colors->setCurrentNode(nullptr);
+  QVERIFY(!this->Node->GetLabelmapConversionColorTableNodeID());
+  // The node's choice shows in another widget.
+  this->Node->SetLabelmapConversionColorTableNodeID(table->GetID());
+  qKSDLSegmentationFileExportWidget other;
+  other.setKSDLScene(this->Scene);
+  other.setSegmentationNode(this->Node);
+  QCOMPARE(other.findChild<qKSDLNodeComboBox*>("ColorTableNodeSelector")->currentNode(), table);
+}
+
+void qKSDLSegmentationPanelsTest::exportWidgetReferenceVolume()
+{
+  this->Node->SetNodeReferenceID("referenceImageGeometryRef", this->Volume->GetID());
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setKSDLScene(this->Scene);
+  widget.setSegmentationNode(this->Node);
+  qKSDLNodeComboBox* reference = widget.findChild<qKSDLNodeComboBox*>("ReferenceVolumeComboBox");
+  QCOMPARE(reference->currentNode(), static_cast<vtkKSDLNode*>(this->Volume));
+  // Setting the same node again leaves the choice.
+  reference->setCurrentNode(nullptr);
+  widget.setSegmentationNode(this->Node);
+  QVERIFY(!reference->currentNode());
+  // A new reference geometry moves the selector.
+  vtkKSDLScalarVolumeNode* second = ReadVolume(this->Scene);
+  this->Node->SetNodeReferenceID("referenceImageGeometryRef", second->GetID());
+  this->Node->InvokeEvent(23000);
+  QCOMPARE(reference->currentNode(), static_cast<vtkKSDLNode*>(second));
+}
+
+void qKSDLSegmentationPanelsTest::exportLabelmapFilesReload_data()
+{
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<bool>("compression");
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("NRRD") << "NRRD" << false << "Regions.nrrd";
+  QTest::newRow("NRRD compressed") << "NRRD" << true << "Regions.nrrd";
+  QTest::newRow("NIFTI") << "NIFTI" << false << "Regions.nii";
+  QTest::newRow("NIFTI compressed") << "NIFTI" << true << "Regions.nii.gz";
+}
+
+void qKSDLSegmentationPanelsTest::exportLabelmapFilesReload()
+{
+  QFETCH(QString, format);
+  QFETCH(bool, compression);
+  QFETCH(QString, fileName);
+  QTemporaryDir folder;
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setKSDLScene(this->Scene);
+  widget.setSegmentationNode(this->Node);
+  widget.findChild<ctkDirectoryButton*>("DestinationFolderButton")->setDirectory(folder.path());
+  widget.findChild<QComboBox*>("FileFormatComboBox")->setCurrentText(format);
+  widget.findChild<QCheckBox*>("UseCompressionCheckBox")->setChecked(compression);
+  widget.findChild<QCheckBox*>("ShowDestinationFolderOnExportCompleteCheckBox")->setChecked(true);
+  QSignalSpy done(&widget, SIGNAL(exportToFilesDone()));
+  widget.findChild<QPushButton*>("ExportToFilesButton")->click();
+  QCOMPARE(done.count(), 1);
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList() << fileName);
+  // The folder was opened through the desktop.
+  QCOMPARE(this->OpenedUrls.size(), 1);
+  QCOMPARE(QDir(this->OpenedUrls[0].toLocalFile()).absolutePath(), QDir(folder.path()).absolutePath());
+
+  // Read back: each region's voxels under its own label.
+  vtkNew<vtkKSDLLabelMapVolumeNode> reloaded;
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
+  reader->SetFileName(QDir(folder.path()).filePath(fileName).toUtf8().constData());
+  QVERIFY(reader->ReadData(reloaded));
+  for (int r = 0; r < RegionCount; ++r)
+  {
+    QCOMPARE(CountValue(reloaded->GetImageData(), r + 1), this->Voxels[r]);
+  }
+}
+
+void qKSDLSegmentationPanelsTest::exportSurfaceFilesReload()
+{
+  QTemporaryDir folder;
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.findChild<ctkDirectoryButton*>("DestinationFolderButton")->setDirectory(folder.path());
+  widget.findChild<QComboBox*>("FileFormatComboBox")->setCurrentText("STL");
+  widget.findChild<QCheckBox*>("ShowDestinationFolderOnExportCompleteCheckBox")->setChecked(false);
+  QSignalSpy done(&widget, SIGNAL(exportToFilesDone()));
+  widget.exportToFiles();
+  QCOMPARE(done.count(), 1);
+  QVERIFY(this->OpenedUrls.isEmpty());
+  const QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+  QCOMPARE(files.size(), RegionCount);
+  for (int r = 0; r < RegionCount; ++r)
+  {
+    const QString file = QString(Regions[r].Name) + ".stl";
+    QVERIFY2(files.contains(file), qPrintable(files.join(",")));
+    vtkPolyData* surface =
+      vtkPolyData::SafeDownCast(this->segmentation()->GetSegment(Regions[r].ID)->GetRepresentation("Closed surface"));
+    QVERIFY(surface);
+    auto model = vtkSmartPointer<vtkKSDLModelNode>::New();
+    vtkNew<vtkKSDLModelStorageNode> reader;
+    reader->SetFileName(QDir(folder.path()).filePath(file).toUtf8().constData());
+    QVERIFY(reader->ReadData(model));
+    QCOMPARE(model->GetPolyData()->GetNumberOfCells(), surface->GetNumberOfCells());
+    double expected[6];
+    double read[6];
+    surface->GetBounds(expected);
+    model->GetPolyData()->GetBounds(read);
+    for (int i = 0; i < 6; ++i)
+    {
+      QVERIFY(std::abs(expected[i] - read[i]) < 1e-3);
+    }
+  }
+}
+
+void qKSDLSegmentationPanelsTest::exportVisibleOnlyWithNoneVisible()
+{
+  // An empty list of visible segments exports nothing (not every segment).
+  QTemporaryDir folder;
+  this->Display->SetAllSegmentsVisibility(false);
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.findChild<ctkDirectoryButton*>("DestinationFolderButton")->setDirectory(folder.path());
+  widget.findChild<QCheckBox*>("VisibleSegmentsOnlyCheckBox")->setChecked(true);
+  widget.findChild<QCheckBox*>("ShowDestinationFolderOnExportCompleteCheckBox")->setChecked(false);
+  ClickInNextMessageBox("OK");
+  widget.exportToFiles();
+  QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+  // One visible segment: one file.
+  this->Display->SetSegmentVisibility("grey", true);
+  widget.exportToFiles();
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList() << "Grey matter.stl");
+}
+
+void qKSDLSegmentationPanelsTest::exportCropQuestion_data()
+{
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<bool>("written");
+  QTest::newRow("cancel") << "Cancel" << false;
+  QTest::newRow("ok") << "OK" << true;
+}
+
+void qKSDLSegmentationPanelsTest::exportCropQuestion()
+{
+  QFETCH(QString, answer);
+  QFETCH(bool, written);
+  qTarnelApplication::application()->userSettings()->remove("Segmentations/AlwaysCropDuringSegmentationFileExport");
+  // A reference volume covering only the middle of the segments.
+  vtkNew<vtkImageData> small;
+  small->SetDimensions(8, 8, 8);
+  small->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  small->GetPointData()->GetScalars()->Fill(0);
+  vtkKSDLScalarVolumeNode* reference =
+    vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Small"));
+  reference->SetAndObserveImageData(small);
+  reference->SetSpacing(2.0, 2.0, 3.0);
+  double bounds[6];
+  vtkOrientedImageData::SafeDownCast(this->segmentation()->GetSegment("grey")->GetRepresentation("Binary labelmap"))
+    ->GetWorldBounds(bounds);
+  reference->SetOrigin(0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), 0.5 * (bounds[4] + bounds[5]));
+
+  QTemporaryDir folder;
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setKSDLScene(this->Scene);
+  widget.setSegmentationNode(this->Node);
+  widget.findChild<ctkDirectoryButton*>("DestinationFolderButton")->setDirectory(folder.path());
+  widget.findChild<QComboBox*>("FileFormatComboBox")->setCurrentText("NRRD");
+  widget.findChild<QCheckBox*>("ShowDestinationFolderOnExportCompleteCheckBox")->setChecked(true);
+  widget.findChild<qKSDLNodeComboBox*>("ReferenceVolumeComboBox")->setCurrentNode(reference);
+  QSignalSpy done(&widget, SIGNAL(exportToFilesDone()));
+  QString title;
+  QString text;
+  ClickInNextMessageBox(answer, &title, &text);
+  widget.exportToFiles();
+  QCOMPARE(title, QString("Exporting may erase data"));
+  QCOMPARE(text, QString("The current segmentation does not completely fit into the new geometry.\nDo you want to "
+                         "crop the segmentation?\n"));
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+  QCOMPARE(done.count(), written ? 1 : 0);
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), written ? 1 : 0);
+  QCOMPARE(this->OpenedUrls.size(), written ? 1 : 0);
+}
+
+void qKSDLSegmentationPanelsTest::exportFailureIsReported()
+{
+  // A destination below a plain file cannot be made: the export fails, the
+  // user is told, and nothing reports completion.
+  QTemporaryDir folder;
+  QFile blocker(QDir(folder.path()).filePath("file"));
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.findChild<ctkDirectoryButton*>("DestinationFolderButton")->setDirectory(blocker.fileName() + "/below");
+  widget.findChild<QComboBox*>("FileFormatComboBox")->setCurrentText("NRRD");
+  widget.findChild<QCheckBox*>("ShowDestinationFolderOnExportCompleteCheckBox")->setChecked(true);
+  QSignalSpy done(&widget, SIGNAL(exportToFilesDone()));
+  QString title;
+  ClickInNextMessageBox("OK", &title);
+  widget.exportToFiles();
+  QCOMPARE(title, QString("Export failed"));
+  QCOMPARE(done.count(), 0);
+  QVERIFY(this->OpenedUrls.isEmpty());
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void qKSDLSegmentationPanelsTest::showDestinationFolderOpensFoldersOnly()
+{
+  QTemporaryDir folder;
+  qKSDLSegmentationFileExportWidget widget;
+  ctkDirectoryButton* button = widget.findChild<ctkDirectoryButton*>("DestinationFolderButton");
+  button->setDirectory(folder.path());
+  widget.showDestinationFolder();
+  QCOMPARE(this->OpenedUrls.size(), 1);
+  QVERIFY(this->OpenedUrls[0].isLocalFile());
+  QCOMPARE(QDir(this->OpenedUrls[0].toLocalFile()).absolutePath(), QDir(folder.path()).absolutePath());
+  // A file is never handed to the desktop.
+  QFile file(QDir(folder.path()).filePath("run.sh"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  button->setDirectory(file.fileName());
+  widget.showDestinationFolder();
+  QCOMPARE(this->OpenedUrls.size(), 1);
 }
 
 //----------------------------------------------------------------------------

@@ -47,51 +47,6 @@ namespace
 using namespace SegmentationWidgetsTestData;
 using Logic = vtkTarnelSegmentationsModuleLogic;
 
-/// Runs \a answer on the next modal widget once it is shown.
-void AnswerNextModal(std::function<void(QWidget*)> answer)
-{
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, poll]()
-  {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible())
-    {
-      answer(modal);
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
-
-/// Clicks the button with \a text of the next modal message box.
-void ClickInNextMessageBox(const QString& text, QString* boxText = nullptr)
-{
-  AnswerNextModal(
-    [text, boxText](QWidget* modal)
-    {
-      QMessageBox* box = qobject_cast<QMessageBox*>(modal);
-      if (!box)
-      {
-        modal->close();
-        return;
-      }
-      if (boxText)
-      {
-        *boxText = box->text();
-      }
-      for (QAbstractButton* button : box->buttons())
-      {
-        if (button->text() == text)
-        {
-          button->click();
-          return;
-        }
-      }
-      box->reject();
-    });
-}
-
 struct ModifiedCounter
 {
   int Count = 0;
@@ -537,7 +492,7 @@ void qKSDLSegmentsTableViewTest::terminologyOverridePrompt()
     QVERIFY(this->View->userSetCustomNameOrColor());
   }
   QString text;
-  ClickInNextMessageBox(answer, &text);
+  ClickInNextMessageBox(answer, nullptr, &text);
   QVERIFY(this->View->userSetCustomNameOrColor());
   QCOMPARE(text, QString("You frequently enter custom name or color. How do you prefer setting name and color next time?"));
   QCOMPARE(this->View->useTerminologySelector(), selectorInUseAfter);
@@ -554,7 +509,7 @@ void qKSDLSegmentsTableViewTest::terminologyOverridePrompt()
     QVERIFY(this->View->userSetCustomNameOrColor());
   }
   text.clear();
-  ClickInNextMessageBox("Keep using terminology selector", &text);
+  ClickInNextMessageBox("Keep using terminology selector", nullptr, &text);
   QVERIFY(this->View->userSetCustomNameOrColor());
   QVERIFY(!text.isEmpty());
 }
@@ -748,7 +703,7 @@ void qKSDLSegmentsTableViewTest::clearSelectedSegments()
   QFETCH(bool, cleared);
   this->View->setSelectedSegmentIDs(ids({ "dark", "grey" }));
   QString text;
-  ClickInNextMessageBox(answer, &text);
+  ClickInNextMessageBox(answer, nullptr, &text);
   this->View->clearSelectedSegments();
   QCOMPARE(text, QString("Are you sure you want to clear the contents of the selected segments?"));
   for (int r = 0; r < RegionCount; ++r)
