@@ -273,7 +273,7 @@ int vtkKSDLMarkupsNode::InsertControlPoint(ControlPoint point)
   this->StorableModified();
   this->UpdateMeasurements();
   this->Modified();
-  this->InvokeCustomModifiedEvent(PointAddedEvent, &n);
+  this->InvokePointEvent(PointAddedEvent, n);
   return n;
 }
 
@@ -324,7 +324,7 @@ bool vtkKSDLMarkupsNode::RemoveNthControlPoint(int n)
   this->StorableModified();
   this->UpdateMeasurements();
   this->Modified();
-  this->InvokeCustomModifiedEvent(PointRemovedEvent, &n);
+  this->InvokePointEvent(PointRemovedEvent, n);
   return true;
 }
 
@@ -374,6 +374,16 @@ void vtkKSDLMarkupsNode::SwapControlPoints(int m, int n)
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::InvokePointEvent(int event, int n)
+{
+  // Inside StartModify/EndModify the event is held back and sent once at
+  // EndModify, for every point changed meanwhile: it then carries no index
+  // (receivers update all points), and never the address of this frame's
+  // index, which is gone by then.
+  this->InvokeCustomModifiedEvent(event, this->GetDisableModifiedEvent() ? nullptr : &n);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLMarkupsNode::PointModified(int n, int statusEvent)
 {
   this->StorableModified();
@@ -381,9 +391,9 @@ void vtkKSDLMarkupsNode::PointModified(int n, int statusEvent)
   this->Modified();
   if (statusEvent)
   {
-    this->InvokeCustomModifiedEvent(statusEvent, &n);
+    this->InvokePointEvent(statusEvent, n);
   }
-  this->InvokeCustomModifiedEvent(PointModifiedEvent, &n);
+  this->InvokePointEvent(PointModifiedEvent, n);
 }
 
 //----------------------------------------------------------------------------

@@ -237,6 +237,8 @@ protected:
   /// Gives point \a n a position status, announcing it with \a event.
   void SetPointStatus(int n, int status, int event);
   void PointModified(int n, int statusEvent = 0);
+  /// Sends a point event with the point's index as call data.
+  void InvokePointEvent(int event, int n);
   std::string NewControlPointID();
 
   std::vector<ControlPoint> ControlPoints;

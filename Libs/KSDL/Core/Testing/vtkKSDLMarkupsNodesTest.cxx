@@ -600,8 +600,14 @@ void vtkKSDLMarkupsNodesTest::pointOperationsAndEvents()
   node->AddControlPoint(1.0, 0.0, 0.0, "b");
   QCOMPARE(log.Count(19002), 2);
   QCOMPARE(log.Indices[log.Events.size() - 1], 1);
+  log.Events.clear();
+  log.Indices.clear();
   node->SwapControlPoints(0, 1);
   QCOMPARE(node->GetNthControlPointLabel(0), std::string("b"));
+  // Both points changed inside one modification: one point event, naming
+  // no single point.
+  QCOMPARE(log.Count(19008), 1);
+  QCOMPARE(log.Indices[std::find(log.Events.begin(), log.Events.end(), 19008ul) - log.Events.begin()], -1);
   log.Events.clear();
   log.Indices.clear();
   node->SwapControlPoints(0, 5); // outside the list: nothing
