@@ -316,16 +316,25 @@ void qTarnelVolumesModuleWidget::convertVolume()
     scene->AddNode(created);
     output = created;
   }
+  vtkKSDLVolumeNode* converted = nullptr;
   if (toScalar)
   {
-    logic->CreateScalarVolumeFromVolume(scene, vtkKSDLScalarVolumeNode::SafeDownCast(output), source);
+    converted = logic->CreateScalarVolumeFromVolume(scene, vtkKSDLScalarVolumeNode::SafeDownCast(output), source);
   }
   else
   {
-    logic->CreateLabelVolumeFromVolume(scene, vtkKSDLLabelMapVolumeNode::SafeDownCast(output), source);
+    converted = logic->CreateLabelVolumeFromVolume(scene, vtkKSDLLabelMapVolumeNode::SafeDownCast(output), source);
   }
   if (replace)
   {
+    if (!converted)
+    {
+      // The source is the user's data: it is replaced only by a volume that
+      // actually holds the converted voxels.
+      qWarning() << Q_FUNC_INFO << " failed: conversion of" << source->GetName() << "failed, the volume is kept";
+      scene->RemoveNode(output);
+      return;
+    }
     d->ActiveVolumeNodeSelector->setCurrentNode(output);
     scene->RemoveNode(source);
   }

@@ -236,6 +236,7 @@ private slots:
   void moduleRegistersReaderAndWriter();
   void tensorVolumesPluginOwnsTensorItems();
   void panelConvertsBetweenScalarAndLabelMap();
+  void panelKeepsTheVolumeWhenConversionFails();
   void panelColorLegendSection();
 
 private:
@@ -1128,6 +1129,14 @@ void qTarnelVolumesModuleTest::dtiSliceRangePrecision()
   QCOMPARE(rangeWidget->minimum(), 0.);
   QCOMPARE(rangeWidget->maximum(), 1.);
   QCOMPARE(rangeWidget->decimals(), 2);
+  // A manual range beyond the bounds is kept: showing the node does not
+  // clamp it.
+  slice->SetAutoScalarRange(0);
+  slice->SetScalarRange(-2., 5.);
+  widget.setKSDLDTISliceDisplayNode(slice);
+  QCOMPARE(slice->GetScalarRange()[0], -2.);
+  QCOMPARE(slice->GetScalarRange()[1], 5.);
+  QCOMPARE(rangeWidget->minimumValue(), -2.);
 }
 
 //-----------------------------------------------------------------------------
@@ -1697,6 +1706,31 @@ void qTarnelVolumesModuleTest::panelConvertsBetweenScalarAndLabelMap()
 }
 
 //-----------------------------------------------------------------------------
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::panelKeepsTheVolumeWhenConversionFails()
+{
+  qTarnelVolumesModule module;
+  module.initialize(qTarnelApplication::application()->applicationLogic());
+  module.setKSDLScene(scene());
+  // A scalar volume without voxels: nothing to convert.
+  vtkNew<vtkKSDLScalarVolumeNode> empty;
+  empty->SetName("empty");
+  scene()->AddNode(empty);
+  qTarnelVolumesModuleWidget* panel = dynamic_cast<qTarnelVolumesModuleWidget*>(module.widgetRepresentation());
+  QVERIFY(panel);
+  panel->show();
+  qKSDLSubjectHierarchyTreeView* tree = panel->findChild<qKSDLSubjectHierarchyTreeView*>("ActiveVolumeNodeSelector");
+  tree->setCurrentNode(empty);
+  QVERIFY(tree->currentNode() == empty.GetPointer());
+  const int volumes = scene()->GetNumberOfNodesByClass("vtkKSDLVolumeNode");
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("conversion of.*failed, the volume is kept"));
+  panel->convertVolume();
+  QVERIFY(scene()->GetNodeByID(empty->GetID()) == empty.GetPointer());
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLVolumeNode"), volumes);
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLLabelMapVolumeNode"), 0);
+  QVERIFY(tree->currentNode() == empty.GetPointer());
+}
+
 //-----------------------------------------------------------------------------
 void qTarnelVolumesModuleTest::panelColorLegendSection()
 {

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -304,6 +305,15 @@ void qTarnelDTISliceDisplayWidget::updateWidgetFromKSDL()
     // clamp it.
     display->GetScalarRange(bounds);
   }
+  // A manual range outside those bounds widens them, so that showing the
+  // node does not clamp (and write back) the user's range.
+  double range[2];
+  display->GetScalarRange(range);
+  if (!display->GetAutoScalarRange() && range[0] <= range[1])
+  {
+    bounds[0] = std::min(bounds[0], range[0]);
+    bounds[1] = std::max(bounds[1], range[1]);
+  }
   // A step of a hundredth of the range at most, in powers of ten; an empty
   // range keeps one decimal more than the value needs.
   const double wanted = std::abs(bounds[1] - bounds[0]) / 100.;
@@ -319,8 +329,6 @@ void qTarnelDTISliceDisplayWidget::updateWidgetFromKSDL()
   d->GlyphScalarRangeWidget->setSingleStep(step);
   d->GlyphScalarRangeWidget->setRange(bounds[0], bounds[1]);
   d->GlyphScalarRangeWidget->blockSignals(blocked);
-  double range[2];
-  display->GetScalarRange(range);
   d->GlyphScalarRangeWidget->setValues(range[0], range[1]);
 
   if (properties)
