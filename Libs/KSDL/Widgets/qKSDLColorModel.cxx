@@ -1,4 +1,6 @@
 #include "qKSDLColorModel.h"
+
+#include <QSignalBlocker>
 #include "qKSDLUtils.h"
 
 #include <QApplication>
@@ -310,20 +312,41 @@ void qKSDLColorModel::updateNode()
     d->IsUpdating = false;
     return;
   }
+  // The items are refreshed silently and announced once: a reset when the
+  // number of rows changes, else one change of the whole range (item by item
+  // signals make views and filters redo their work for every cell, which
+  // does not scale to tables of many thousand entries).
   const int count = d->ColorNode->GetNumberOfColors();
-  this->setRowCount(count + noneOffset);
-  for (int color = 0; color < count; ++color)
+  const int rows = count + noneOffset;
+  const bool resized = this->rowCount() != rows;
+  if (resized)
   {
-    for (int column = 0; column < this->columnCount(); ++column)
+    this->beginResetModel();
+  }
+  {
+    const QSignalBlocker blocker(this);
+    this->setRowCount(rows);
+    for (int color = 0; color < count; ++color)
     {
-      QStandardItem* colorItem = this->item(color + noneOffset, column);
-      if (!colorItem)
+      for (int column = 0; column < this->columnCount(); ++column)
       {
-        colorItem = new QStandardItem;
-        this->setItem(color + noneOffset, column, colorItem);
+        QStandardItem* colorItem = this->item(color + noneOffset, column);
+        if (!colorItem)
+        {
+          colorItem = new QStandardItem;
+          this->setItem(color + noneOffset, column, colorItem);
+        }
+        this->updateItemFromColor(colorItem, color, column);
       }
-      this->updateItemFromColor(colorItem, color, column);
     }
+  }
+  if (resized)
+  {
+    this->endResetModel();
+  }
+  else if (count > 0 && this->columnCount() > 0)
+  {
+    emit this->dataChanged(this->index(noneOffset, 0), this->index(rows - 1, this->columnCount() - 1));
   }
   d->IsUpdating = false;
 }
@@ -366,9 +389,16 @@ void qKSDLColorModel::updateItemFromColor(QStandardItem* item, int entry, int co
   {
     double rgba[4] = { 0., 0., 0., 1. };
     const bool validColor = d->ColorNode && d->ColorNode->GetColor(entry, rgba);
-    if (validColor)
+    const QColor color = validColor ? QColor::fromRgbF(rgba[0], rgba[1], rgba[2], 1.0) : QColor();
+    if (validColor && item->data(EntryColorRole).value<QColor>() == color &&
+        item->data(Qt::DecorationRole).isValid() &&
+        item->data(Qt::SizeHintRole).isValid() == (d->ColorColumn != d->LabelColumn))
     {
-      const QColor color = QColor::fromRgbF(rgba[0], rgba[1], rgba[2], 1.0);
+      // The swatch shows this colour already (a refresh after another
+      // entry changed).
+    }
+    else if (validColor)
+    {
       const QPixmap pixmap = qKSDLUtils::createColorPixmap(qApp->style(), color);
       item->setData(pixmap, Qt::DecorationRole);
       item->setData(color, EntryColorRole);

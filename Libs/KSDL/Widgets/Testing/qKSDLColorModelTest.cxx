@@ -3,6 +3,7 @@
 #include "qKSDLSortFilterHierarchyProxyModel.h"
 #include "qKSDLSceneModel.h"
 
+#include <QSignalSpy>
 #include <QStandardItem>
 #include <QTest>
 
@@ -18,6 +19,7 @@ class qKSDLColorModelTester : public QObject
 private Q_SLOTS:
   void testLayout();
   void testEntries();
+  void testRefreshAnnouncedOnce();
   void testNoneRow();
   void testWriteBack();
   void testTerminologyText_data();
@@ -89,6 +91,63 @@ void qKSDLColorModelTester::testEntries()
   // A node change rebuilds the rows.
   table->SetColorName(1, "Heart");
   QCOMPARE(model.itemFromColor(1, 0)->text(), QString("Heart"));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLColorModelTester::testRefreshAnnouncedOnce()
+{
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetNumberOfColors(500);
+  for (int i = 0; i < 500; ++i)
+  {
+    table->SetColor(i, "entry " + std::to_string(i), 0.5, 0.5, 0.5, 1.0);
+  }
+  qKSDLColorModel model;
+  qKSDLSortFilterColorProxyModel proxy;
+  proxy.setShowEmptyColors(false);
+  proxy.setSourceModel(&model);
+  auto defined = [&table]() {
+    int count = 0;
+    for (int i = 0; i < table->GetNumberOfColors(); ++i)
+    {
+      count += table->GetColorDefined(i) ? 1 : 0;
+    }
+    return count;
+  };
+  QSignalSpy reset(&model, SIGNAL(modelReset()));
+  QSignalSpy changed(&model, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)));
+  QSignalSpy inserted(&model, SIGNAL(rowsInserted(QModelIndex, int, int)));
+  model.setKSDLColorNode(table);
+  QCOMPARE(reset.count(), 1);
+  QCOMPARE(inserted.count(), 0);
+  QCOMPARE(model.rowCount(), 500);
+  QCOMPARE(proxy.rowCount(), 500);
+
+  // An entry changed: one change of the whole range, the new colour shown.
+  reset.clear();
+  table->SetColor(250, 1.0, 0.0, 0.0);
+  QCOMPARE(reset.count(), 0);
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+  QCOMPARE(changed.first().at(1).toModelIndex().row(), 499);
+  QCOMPARE(model.itemFromColor(250, 0)->data(qKSDLColorModel::EntryColorRole).value<QColor>(), QColor(255, 0, 0));
+  QCOMPARE(model.itemFromColor(249, 0)->data(qKSDLColorModel::EntryColorRole).value<QColor>().name(), QString("#808080"));
+
+  // Entries added or removed: a reset, and the filter follows.
+  changed.clear();
+  table->SetNumberOfColors(600);
+  QCOMPARE(reset.count(), 1);
+  QCOMPARE(model.rowCount(), 600);
+  QCOMPARE(proxy.rowCount(), defined());
+  const int before = proxy.rowCount();
+  table->SetColorDefined(10, false);
+  QCOMPARE(proxy.rowCount(), before - 1);
+  table->SetNumberOfColors(20);
+  QCOMPARE(reset.count(), 2);
+  QCOMPARE(proxy.rowCount(), 19);
+  model.setKSDLColorNode(nullptr);
+  QCOMPARE(model.rowCount(), 0);
+  QCOMPARE(proxy.rowCount(), 0);
 }
 
 //-----------------------------------------------------------------------------

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Colour table view, entry edit and colour picker against a plain QStandardItemModel
+# (QTableView; QListView in icon mode) of the same entries:
+# one ratio (ours / baseline) per case, time and peak memory, then the growth
+# of showing the table from 1,500 to 15,000 entries (linear: 10).
+# Usage: run.sh <build dir>   (configured with -DTARNEL_BUILD_BENCHMARKS=ON)
+set -e
+build="${1:-build}"
+program="$build/bin/ColorTableBenchmark"
+[ -x "$program" ] || { echo "run.sh: $program not found (build the ColorTableBenchmark target)" >&2; exit 1; }
+export QT_QPA_PLATFORM=offscreen
+# The best of three runs: "<ms> <KiB>".
+best() {
+  for run in 1 2 3; do "$program" "$1" "$2" | sed 's/.*: \([0-9.]*\) ms \([0-9]*\) KiB/\1 \2/'; done | sort -g | head -1
+}
+ratio() { /usr/bin/python3.11 -c "print('%.2f' % ($1 / $2))"; }
+for case in "table 1500" "table 15000" "edit 15000" "picker 15000"; do
+  set -- $case
+  ours=$(best "$1" "$2")
+  base=$(best "baseline-$1" "$2")
+  ours_ms=${ours% *}; ours_kib=${ours#* }
+  base_ms=${base% *}; base_kib=${base#* }
+  echo "$1 $2 entries: $ours_ms ms / $base_ms ms = $(ratio "$ours_ms" "$base_ms") (time), $ours_kib KiB / $base_kib KiB = $(ratio "$ours_kib" "$base_kib") (peak memory)"
+done
+small=$(best table 1500); large=$(best table 15000)
+echo "table showing, 15000 / 1500 entries: $(ratio "${large% *}" "${small% *}")"
