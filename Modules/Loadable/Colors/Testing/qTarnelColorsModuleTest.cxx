@@ -68,6 +68,7 @@
 #include <vtkColorTransferFunction.h>
 #include <vtkChartXY.h>
 #include <vtkColorTransferFunctionItem.h>
+#include <vtkCodedEntry.h>
 #include <vtkCollection.h>
 #include <vtkNew.h>
 
@@ -291,10 +292,19 @@ void qTarnelColorsModuleTester::loadColorTables_data()
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<QByteArray>("content");
   QTest::addColumn<QString>("kidneyName");
-  QTest::newRow("ctbl") << "abdomen.ctbl" << TextTable << "left kidney";
-  QTest::newRow("txt") << "abdomen.txt" << TextTable << "left kidney";
-  QTest::newRow("csv") << "abdomen.csv" << CsvTable << "kidney, left";
-  QTest::newRow("tsv") << "abdomen.tsv" << TsvTable << "kidney, left";
+  QTest::addColumn<QString>("liverType");
+  QTest::newRow("ctbl") << "abdomen.ctbl" << TextTable << "left kidney" << QString();
+  QTest::newRow("txt") << "abdomen.txt" << TextTable << "left kidney" << QString();
+  QTest::newRow("csv") << "abdomen.csv" << CsvTable << "kidney, left" << QString();
+  QTest::newRow("tsv") << "abdomen.tsv" << TsvTable << "kidney, left" << QString();
+  QTest::newRow("csv with terminology")
+    << "abdomen.csv"
+    << QByteArray("LabelValue,Name,Color_R,Color_G,Color_B,Color_A,Category_CodeValue,Category_CodingSchemeDesignator,"
+                  "Category_CodeMeaning,Type_CodeValue,Type_CodingSchemeDesignator,Type_CodeMeaning\n"
+                  "0,Background,0,0,0,0,,,,,,\n"
+                  "1,liver,221,130,101,255,123037004,SCT,Anatomical Structure,10200004,SCT,Liver\n"
+                  "4,\"kidney, left\",185,102,83,255,123037004,SCT,Anatomical Structure,64033007,SCT,Kidney\n")
+    << "kidney, left" << "Liver";
 }
 
 //-----------------------------------------------------------------------------
@@ -303,6 +313,7 @@ void qTarnelColorsModuleTester::loadColorTables()
   QFETCH(QString, fileName);
   QFETCH(QByteArray, content);
   QFETCH(QString, kidneyName);
+  QFETCH(QString, liverType);
   const QString path = this->Folder.filePath(fileName);
   QVERIFY(writeFile(path, content));
   QCOMPARE(app()->coreIOManager()->fileType(path), QString("ColorTableFile"));
@@ -331,6 +342,11 @@ void qTarnelColorsModuleTester::loadColorTables()
   QCOMPARE(rgba[3], 0.0);
   QVERIFY(table->GetColor(4, rgba));
   QCOMPARE(rgba[3], 1.0);
+  // Terminology columns give the entries their terminology.
+  vtkCodedEntry* type = table->GetTerminologyType(1);
+  QCOMPARE(type && type->GetCodeMeaning() ? QString(type->GetCodeMeaning()) : QString(), liverType);
+  QCOMPARE(qKSDLColorModel::terminologyTextForColor(table, 1).isEmpty(), liverType.isEmpty());
+  QVERIFY(!table->GetTerminologyCategory(0));
   // The table keeps its file, so that it is saved with the scene.
   QVERIFY(table->GetStorageNode());
 }
