@@ -280,25 +280,26 @@ namespace
 std::vector<vtkTarnelVolumesLogic::VolumeDisplayPreset> Presets()
 {
   std::vector<vtkTarnelVolumesLogic::VolumeDisplayPreset> presets;
-  auto add = [&](const char* id, const char* name, const char* description, double window, double level,
-               const char* color) {
+  // The icons are resources of the Volumes module's widget library.
+  auto add = [&](const char* id, const char* icon, const char* name, const char* description, double window,
+               double level, const char* color) {
     vtkTarnelVolumesLogic::VolumeDisplayPreset preset;
     preset.id = id;
     preset.name = name;
     preset.description = description;
-    preset.icon = std::string(":/Icons/WindowLevelPreset-") + (id + 3) + ".png";
+    preset.icon = std::string(":/Icons/WindowLevelPreset-") + icon + ".png";
     preset.window = window;
     preset.level = level;
     preset.colorNodeID = color;
     presets.push_back(preset);
   };
-  add("CT-bone", "CT-bone", "Emphasize bone in a CT volume.", 1000, 400, "vtkKSDLColorTableNodeGrey");
-  add("CT-air", "CT-air", "Emphasize air in a CT volume.", 1000, -426, "vtkKSDLColorTableNodeGrey");
-  add("CT-abdomen", "CT-abdomen", "Emphasize soft tissue in a CT volume.", 350, 40, "vtkKSDLColorTableNodeGrey");
-  add("CT-brain", "CT-brain", "Emphasize brain tissue in a CT volume.", 100, 50, "vtkKSDLColorTableNodeGrey");
-  add("CT-lung", "CT-lung", "Emphasize lung tissue in a CT volume.", 1400, -500, "vtkKSDLColorTableNodeGrey");
-  add("PET", "PET", "Display a PET volume with a heat colormap.", 10000, 6000, "vtkKSDLColorTableNodeRainbow");
-  add("DTI", "DTI", "Display a diffusion scalar map with a rainbow colormap.", 1, 0.5, "vtkKSDLColorTableNodeRainbow");
+  add("CT-bone", "CT-bone", "CT-bone", "Emphasize bone in a CT volume.", 1000, 400, "vtkKSDLColorTableNodeGrey");
+  add("CT-air", "CT-air", "CT-air", "Emphasize air in a CT volume.", 1000, -426, "vtkKSDLColorTableNodeGrey");
+  add("CT-abdomen", "Abdomen", "CT-abdomen", "Emphasize soft tissue in a CT volume.", 350, 40, "vtkKSDLColorTableNodeGrey");
+  add("CT-brain", "Brain", "CT-brain", "Emphasize brain tissue in a CT volume.", 100, 50, "vtkKSDLColorTableNodeGrey");
+  add("CT-lung", "Lung", "CT-lung", "Emphasize lung tissue in a CT volume.", 1400, -500, "vtkKSDLColorTableNodeGrey");
+  add("PET", "PET", "PET", "Display a PET volume with a heat colormap.", 10000, 6000, "vtkKSDLColorTableNodeRainbow");
+  add("DTI", "DTI", "DTI", "Display a diffusion scalar map with a rainbow colormap.", 1, 0.5, "vtkKSDLColorTableNodeRainbow");
   return presets;
 }
 } // namespace

@@ -700,6 +700,14 @@ void qTarnelVolumesModuleTest::presetButtonsSetWindowLevel()
   QToolButton* bone = widget.findChild<QToolButton*>("CT-bone");
   QVERIFY(bone);
   QVERIFY(bone->toolTip().startsWith("CT-bone\n"));
+  // Every preset has its icon among the widget library's resources.
+  QVERIFY(!bone->icon().isNull());
+  QCOMPARE(bone->iconSize(), QSize(45, 45));
+  for (const std::string& id : logic->GetVolumeDisplayPresetIDs())
+  {
+    const QString path = QString::fromStdString(logic->GetVolumeDisplayPreset(id).icon);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+  }
   bone->click();
   QCOMPARE(display->GetWindow(), 1000.0);
   QCOMPARE(display->GetLevel(), 400.0);
