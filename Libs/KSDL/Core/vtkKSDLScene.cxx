@@ -2203,6 +2203,9 @@ struct StorageState
   vtkSmartPointer<vtkKSDLStorageNode> StorageNode;
   std::string FileName;
   std::vector<std::string> FileNames;
+  // The node whose data has never been written got this storage node for
+  // the bundle only: it is taken away again unless the scene stays there.
+  vtkSmartPointer<vtkKSDLStorableNode> AddedFor;
 };
 } // namespace
 
@@ -2250,12 +2253,33 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(
     {
       continue;
     }
+    StorageState state;
     vtkKSDLStorageNode* storageNode = storable->GetStorageNode();
     if (!storageNode)
     {
-      continue;
+      // Data made in memory has no file yet: give the node its default
+      // storage node so that the data goes into the bundle. A node with
+      // nothing to write (no default storage, no data) stays a scene-file
+      // entry only, and so does a text node, whose text the scene file
+      // holds while it has no storage node.
+      if (storable->IsA("vtkKSDLTextNode"))
+      {
+        continue;
+      }
+      vtkSmartPointer<vtkKSDLStorageNode> created =
+        vtkSmartPointer<vtkKSDLStorageNode>::Take(storable->CreateDefaultStorageNode());
+      if (!created || !created->CanWriteFromReferenceNode(storable))
+      {
+        continue;
+      }
+      storageNode = vtkKSDLStorageNode::SafeDownCast(this->AddNode(created));
+      if (!storageNode)
+      {
+        continue;
+      }
+      storable->SetAndObserveStorageNodeID(storageNode->GetID());
+      state.AddedFor = storable;
     }
-    StorageState state;
     state.StorageNode = storageNode;
     state.FileName = storageNode->GetFileName() ? storageNode->GetFileName() : "";
     for (int i = 0; i < storageNode->GetNumberOfFileNames(); ++i)
@@ -2321,6 +2345,12 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(
   {
     for (StorageState& state : states)
     {
+      if (state.AddedFor)
+      {
+        state.AddedFor->SetAndObserveStorageNodeID(nullptr);
+        this->RemoveNode(state.StorageNode);
+        continue;
+      }
       int wasModifying = state.StorageNode->StartModify();
       state.StorageNode->SetFileName(state.FileName.empty() ? nullptr : state.FileName.c_str());
       state.StorageNode->ResetFileNameList();

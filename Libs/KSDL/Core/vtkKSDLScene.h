@@ -226,10 +226,14 @@ public:
   /// Writes the scene as a data bundle in \a directory (created when
   /// missing): every storable node's data, through its storage node, into
   /// the "Data" sub-folder under names made from its file or node name, and
-  /// the scene file "<folder name>.ksdl" into the folder. Nodes without a
-  /// storage node are left out. When \a keepNewLocation, the scene (URL, root
-  /// directory) and its storage nodes then name the written files; otherwise,
-  /// and always on failure, they get their own back. Returns true on success.
+  /// the scene file "<folder name>.ksdl" into the folder. A node without a
+  /// storage node (data made in memory) gets its default one, so that its
+  /// data is written too; nodes with nothing to write (and text nodes, whose
+  /// text the scene file holds) are left out. When
+  /// \a keepNewLocation, the scene (URL, root directory) and its storage
+  /// nodes then name the written files; otherwise, and always on failure,
+  /// they get their own back, and the storage nodes added for the write are
+  /// removed again. Returns true on success.
   bool WriteToDataBundleDirectory(
     const char* directory, bool keepNewLocation, vtkKSDLMessageCollection* userMessages = nullptr);
   /// Writes a scene bundle: the scene file and every storable node's data

@@ -473,18 +473,9 @@ bool vtkKSDLApplicationLogic::SaveSceneToTarnelDataBundleDirectory(
     }
     return false;
   }
-  // The bundle carries the data of every node: data that lives only in
-  // memory gets the storage node it needs to be written.
-  std::vector<vtkKSDLNode*> nodes;
-  scene->GetNodesByClass("vtkKSDLStorableNode", nodes);
-  for (vtkKSDLNode* node : nodes)
-  {
-    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
-    if (storable && storable->GetSaveWithScene() && !storable->GetStorageNode())
-    {
-      storable->AddDefaultStorageNode();
-    }
-  }
+  // The bundle carries the data of every node: the scene gives data that
+  // lives only in memory the storage node it needs, and keeps it, since the
+  // scene stays in the bundle.
   if (!scene->WriteToDataBundleDirectory(directory, true, userMessages))
   {
     return false;

@@ -54,6 +54,7 @@
 #include <vtkTable.h>
 #include <vtkTransform.h>
 #include <vtkUnstructuredGrid.h>
+#include <vtksys/SystemTools.hxx>
 
 #include "vtkBoundedChildProcess.h"
 
@@ -362,6 +363,9 @@ private slots:
   void damagedFiles();
   void sceneBundleWithData();
   void colorTableInSceneBundle();
+  void inMemoryNodesInSceneBundle_data();
+  void inMemoryNodesInSceneBundle();
+  void inMemoryNodeWriteFailureKeepsOldBundle();
   void niftiWithBadGeometryRefused();
   void volumeTakesImageFromFile();
   void onlyRegularFilesRead_data();
@@ -1659,6 +1663,151 @@ void vtkKSDLCoreStorageTest::sceneBundleWithData()
   QCOMPARE(table2->GetNumberOfRows(), 2);
   QCOMPARE(table2->GetTable()->GetValue(1, 0).ToDouble(), 2.5);
   QCOMPARE(table2->GetColumnUnitLabel("Volume"), std::string("ml"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::inMemoryNodesInSceneBundle_data()
+{
+  QTest::addColumn<bool>("zipped");
+  QTest::newRow("scene bundle file") << true;
+  QTest::newRow("data bundle folder") << false;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::inMemoryNodesInSceneBundle()
+{
+  QFETCH(bool, zipped);
+  // Nodes made in code, none of them with a storage node: their data must
+  // reach the bundle all the same.
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("Memory CT");
+  scene->AddNode(volume);
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 6, 5, 4));
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  MakeObliqueIJKToRAS(ijkToRAS);
+  volume->SetIJKToRASMatrix(ijkToRAS);
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetName("Memory model");
+  scene->AddNode(model);
+  model->SetAndObservePolyData(MakeTetrahedron());
+  vtkNew<vtkKSDLMarkupsFiducialNode> points;
+  points->SetName("Memory points");
+  scene->AddNode(points);
+  points->AddControlPoint(1.5, -2.0, 3.25, "P-1");
+  points->AddControlPoint(-7.0, 8.5, 0.0, "P-2");
+  // Empty model: nothing to write, stays a scene entry only.
+  vtkNew<vtkKSDLModelNode> empty;
+  empty->SetName("No mesh");
+  scene->AddNode(empty);
+  const int storageNodesBefore = scene->GetNumberOfNodesByClass("vtkKSDLStorageNode");
+  QCOMPARE(storageNodesBefore, 0);
+
+  const std::string target = this->Path(zipped ? "memory.ksb" : "MemoryBundle");
+  vtkNew<vtkKSDLMessageCollection> messages;
+  const bool written = zipped ? scene->WriteToKSB(target.c_str(), messages)
+                              : scene->WriteToDataBundleDirectory(target.c_str(), true, messages);
+  QVERIFY2(written, messages->GetAllMessagesAsString().c_str());
+  if (zipped)
+  {
+    // Writing a bundle file leaves the scene as it was.
+    QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLStorageNode"), 0);
+    QVERIFY(!volume->GetStorageNode());
+    QVERIFY(!model->GetStorageNode());
+    QVERIFY(!points->GetStorageNode());
+  }
+  else
+  {
+    // The scene stays in the folder: its nodes now name their files there.
+    QVERIFY(volume->GetStorageNode() && model->GetStorageNode() && points->GetStorageNode());
+    QVERIFY(!empty->GetStorageNode());
+    const std::string file = volume->GetStorageNode()->GetFullNameFromFileName();
+    QVERIFY2(file.rfind(target + "/Data/", 0) == 0, file.c_str());
+    QVERIFY(vtksys::SystemTools::FileExists(file, true));
+  }
+
+  vtkNew<vtkKSDLScene> restored;
+  restored->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  if (zipped)
+  {
+    QVERIFY2(restored->ReadFromKSB(target.c_str(), true, messages), messages->GetAllMessagesAsString().c_str());
+  }
+  else
+  {
+    const std::string sceneFile = target + "/MemoryBundle.ksdl";
+    QVERIFY2(restored->Connect(sceneFile.c_str(), messages), messages->GetAllMessagesAsString().c_str());
+  }
+  vtkKSDLScalarVolumeNode* volume2 = vtkKSDLScalarVolumeNode::SafeDownCast(restored->GetFirstNodeByName("Memory CT"));
+  QVERIFY(volume2 && volume2->GetImageData());
+  QVERIFY(SameVoxels(volume->GetImageData(), volume2->GetImageData()));
+  vtkNew<vtkMatrix4x4> m2;
+  volume2->GetIJKToRASMatrix(m2);
+  QVERIFY(SameMatrix(ijkToRAS, m2, 1e-6));
+  vtkKSDLModelNode* model2 = vtkKSDLModelNode::SafeDownCast(restored->GetFirstNodeByName("Memory model"));
+  QVERIFY(model2 && model2->GetPolyData());
+  QCOMPARE(model2->GetPolyData()->GetNumberOfPoints(), model->GetPolyData()->GetNumberOfPoints());
+  QCOMPARE(model2->GetPolyData()->GetNumberOfCells(), vtkIdType(4));
+  for (vtkIdType i = 0; i < model->GetPolyData()->GetNumberOfPoints(); ++i)
+  {
+    double a[3], b[3];
+    model->GetPolyData()->GetPoint(i, a);
+    model2->GetPolyData()->GetPoint(i, b);
+    QVERIFY(std::fabs(a[0] - b[0]) < 1e-5 && std::fabs(a[1] - b[1]) < 1e-5 && std::fabs(a[2] - b[2]) < 1e-5);
+  }
+  vtkKSDLMarkupsFiducialNode* points2 =
+    vtkKSDLMarkupsFiducialNode::SafeDownCast(restored->GetFirstNodeByName("Memory points"));
+  QVERIFY(points2);
+  QCOMPARE(points2->GetNumberOfControlPoints(), 2);
+  double p[3];
+  QVERIFY(points2->GetNthControlPointPosition(0, p));
+  QVERIFY(std::fabs(p[0] - 1.5) < 1e-6 && std::fabs(p[1] + 2.0) < 1e-6 && std::fabs(p[2] - 3.25) < 1e-6);
+  QCOMPARE(points2->GetNthControlPointLabel(1), std::string("P-2"));
+  vtkKSDLModelNode* empty2 = vtkKSDLModelNode::SafeDownCast(restored->GetFirstNodeByName("No mesh"));
+  QVERIFY(empty2);
+  QVERIFY(!empty2->GetStorageNode());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::inMemoryNodeWriteFailureKeepsOldBundle()
+{
+  const std::string bundle = this->Path("kept.ksb");
+  {
+    vtkNew<vtkKSDLScene> first;
+    first->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+    vtkNew<vtkKSDLModelNode> model;
+    model->SetName("First");
+    first->AddNode(model);
+    model->SetAndObservePolyData(MakeTetrahedron());
+    QVERIFY(first->WriteToKSB(bundle.c_str()));
+  }
+  const std::string before = ReadFile(bundle);
+  QVERIFY(!before.empty());
+
+  // A volume whose data cannot be written: the bundle write fails, the old
+  // file stays and the scene gets none of the storage nodes back.
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetName("Second");
+  scene->AddNode(model);
+  model->SetAndObservePolyData(MakeTetrahedron());
+  vtkNew<vtkKSDLScalarVolumeNode> broken;
+  broken->SetName("Broken");
+  scene->AddNode(broken);
+  vtkNew<vtkImageData> noVoxels;
+  noVoxels->SetDimensions(3, 3, 3);
+  broken->SetAndObserveImageData(noVoxels);
+  vtkNew<vtkKSDLMessageCollection> messages;
+  vtkObject::GlobalWarningDisplayOff();
+  const bool written = scene->WriteToKSB(bundle.c_str(), messages);
+  vtkObject::GlobalWarningDisplayOn();
+  QVERIFY(!written);
+  QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
+  QCOMPARE(ReadFile(bundle), before);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLStorageNode"), 0);
+  QVERIFY(!model->GetStorageNode());
+  QVERIFY(!broken->GetStorageNode());
 }
 
 //----------------------------------------------------------------------------

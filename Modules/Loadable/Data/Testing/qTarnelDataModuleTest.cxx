@@ -1081,7 +1081,8 @@ void qTarnelDataModuleTest::inMemoryTransformIsSavedWithTheScene()
   vtkKSDLLinearTransformNode* read =
     vtkKSDLLinearTransformNode::SafeDownCast(scene()->GetFirstNodeByName("made here"));
   QVERIFY(read);
-  QCOMPARE(read->GetStorageNode() != nullptr, folderBundle);
+  // Both kinds of bundle carry the transform in its own file.
+  QVERIFY(read->GetStorageNode());
   vtkNew<vtkMatrix4x4> readMatrix;
   read->GetMatrixTransformToParent(readMatrix);
   for (int row = 0; row < 4; ++row)
