@@ -129,6 +129,24 @@ void vtkKSDLModelDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
 }
 
 //----------------------------------------------------------------------------
+const char* vtkKSDLModelDisplayNode::GetDistanceEncodedProjectionColorNodeID() const
+{
+  return this->GetNodeReferenceID(GetDistanceEncodedProjectionColorNodeReferenceRole());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelDisplayNode::SetAndObserveDistanceEncodedProjectionColorNodeID(const char* colorNodeID)
+{
+  this->SetAndObserveNodeReferenceID(GetDistanceEncodedProjectionColorNodeReferenceRole(), colorNodeID);
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLNode* vtkKSDLModelDisplayNode::GetDistanceEncodedProjectionColorNode()
+{
+  return this->GetNodeReference(GetDistanceEncodedProjectionColorNodeReferenceRole());
+}
+
+//----------------------------------------------------------------------------
 vtkKSDLModelNode* vtkKSDLModelDisplayNode::GetModelNode()
 {
   return vtkKSDLModelNode::SafeDownCast(this->GetDisplayableNode());

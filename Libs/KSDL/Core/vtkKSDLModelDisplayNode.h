@@ -59,6 +59,14 @@ public:
   vtkGetVector3Macro(BackfaceColorHSVOffset, double);
   vtkSetVector3Macro(BackfaceColorHSVOffset, double);
 
+  /// Colour node that maps the distance from the slice plane to colours in
+  /// the distance-encoded projection slice display mode (a node reference,
+  /// kept in the scene file).
+  static const char* GetDistanceEncodedProjectionColorNodeReferenceRole() { return "distanceEncodedProjectionColor"; }
+  const char* GetDistanceEncodedProjectionColorNodeID() const;
+  void SetAndObserveDistanceEncodedProjectionColorNodeID(const char* colorNodeID);
+  vtkKSDLNode* GetDistanceEncodedProjectionColorNode();
+
   vtkKSDLModelNode* GetModelNode();
   /// The mesh of the model (null without model).
   vtkPointSet* GetInputMesh();

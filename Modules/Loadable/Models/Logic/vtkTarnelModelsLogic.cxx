@@ -1,6 +1,7 @@
 #include "vtkTarnelModelsLogic.h"
 
 #include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLModelStorageNode.h>
 #include <vtkKSDLScene.h>
@@ -72,4 +73,28 @@ vtkKSDLModelNode* vtkTarnelModelsLogic::AddModel(
   model->SetAndObserveStorageNodeID(storage->GetID());
   model->CreateDefaultDisplayNodes();
   return model;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelModelsLogic::SetAllModelsVisibility(int visible)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    return;
+  }
+  std::vector<vtkKSDLNode*> models;
+  scene->GetNodesByClass("vtkKSDLModelNode", models);
+  for (vtkKSDLNode* node : models)
+  {
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(node);
+    for (int i = 0; model && i < model->GetNumberOfDisplayNodes(); ++i)
+    {
+      // Only the model's own display nodes: colour legends keep theirs.
+      if (vtkKSDLModelDisplayNode* display = vtkKSDLModelDisplayNode::SafeDownCast(model->GetNthDisplayNode(i)))
+      {
+        display->SetVisibility(visible);
+      }
+    }
+  }
 }

@@ -26,6 +26,11 @@ public:
   vtkKSDLModelNode* AddModel(const char* fileName, int coordinateSystem = 1,
     vtkKSDLMessageCollection* userMessages = nullptr);
 
+  /// Shows (1) or hides (0) every model of the scene: the visibility of
+  /// each model display node of each model node (folders and colour legends
+  /// are left as they are).
+  void SetAllModelsVisibility(int visible);
+
 protected:
   vtkTarnelModelsLogic();
   ~vtkTarnelModelsLogic() override;
