@@ -147,7 +147,8 @@ bool vtkKSDLTransformStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode
 //----------------------------------------------------------------------------
 void vtkKSDLTransformStorageNode::InitializeSupportedReadFileTypes()
 {
-  const char* types[] = { "Transform (.h5)", "Transform (.tfm)", "Transform (.txt)", "Transform (.mat)",
+  const char* types[] = { "Transform (.h5)", "Transform (.hdf5)", "Transform (.he5)", "Transform (.tfm)",
+                          "Transform (.txt)", "Transform (.mat)",
                           "Displacement field (.nrrd)", "Displacement field (.nhdr)", "Displacement field (.nii)",
                           "Displacement field (.nii.gz)", "Displacement field (.mha)", "Displacement field (.mhd)" };
   for (const char* type : types)
@@ -166,6 +167,12 @@ void vtkKSDLTransformStorageNode::InitializeSupportedWriteFileTypes()
   }
   this->SupportedReadFileTypes->Reset();
   this->InitializeSupportedReadFileTypes();
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformStorageNode::IsHDF5Extension(const std::string& extension)
+{
+  return extension == ".h5" || extension == ".hdf5" || extension == ".he5";
 }
 
 //----------------------------------------------------------------------------
@@ -247,7 +254,7 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
     file.read(&head[0], static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(file.gcount()));
   }
-  if (extension == ".h5")
+  if (IsHDF5Extension(extension))
   {
     if (head.compare(0, 8, "\x89HDF\r\n\x1a\n") != 0)
     {
@@ -418,7 +425,7 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
 {
   vtkKSDLTransformNode* node = vtkKSDLTransformNode::SafeDownCast(refNode);
   std::string extension = GetLowercaseExtensionFromFileName(fileName);
-  if (extension != ".h5" && extension != ".tfm" && extension != ".txt" && extension != ".mat")
+  if (!IsHDF5Extension(extension) && extension != ".tfm" && extension != ".txt" && extension != ".mat")
   {
     this->UserMessages->AddError("No transform format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
     return 0;

@@ -6,8 +6,8 @@
 class vtkImageData;
 class vtkMatrix4x4;
 
-/// \brief Reads and writes transforms: ITK transform files (.h5, .tfm,
-/// .txt, .mat: affine, rigid, similarity, translation, composite and
+/// \brief Reads and writes transforms: ITK transform files (.h5, .hdf5,
+/// .he5, .tfm, .txt, .mat: affine, rigid, similarity, translation, composite and
 /// displacement-field transforms) and displacement fields stored as vector
 /// images (.nrrd, .nhdr, .nii, .nii.gz, .mha, .mhd).
 ///
@@ -36,6 +36,8 @@ public:
   /// Whether the file name names a displacement-field image rather than an
   /// ITK transform file.
   static bool IsImageFileName(const std::string& fileName);
+  /// Whether a (lower-case) extension names an HDF5 transform file.
+  static bool IsHDF5Extension(const std::string& extension);
   /// The LPS<->RAS conversion of a 4x4 matrix (its own inverse).
   static void ConvertBetweenRASAndLPS(vtkMatrix4x4* in, vtkMatrix4x4* out);
 

@@ -1,0 +1,41 @@
+#ifndef vtkTarnelTransformLogic_h
+#define vtkTarnelTransformLogic_h
+
+#include "vtkTarnelTransformsModuleLogicExport.h"
+
+#include <vtkTarnelModuleLogic.h>
+
+class vtkKSDLMessageCollection;
+class vtkKSDLScene;
+class vtkKSDLTransformNode;
+
+/// \brief Logic of the Transforms module: reads transform files into
+/// transform nodes of a scene.
+class VTKTARNELTRANSFORMSMODULELOGIC_EXPORT vtkTarnelTransformLogic : public vtkTarnelModuleLogic
+{
+public:
+  static vtkTarnelTransformLogic* New();
+  vtkTypeMacro(vtkTarnelTransformLogic, vtkTarnelModuleLogic);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// Reads \a fileName (an ITK transform file: .h5, .hdf5, .he5, .tfm,
+  /// .txt, .mat; or a displacement field image: .nrrd, .nhdr, .nii,
+  /// .nii.gz, .mha, .mhd) into a new transform node of \a scene, named
+  /// after the file (made unique) and with a storage node naming the file.
+  /// A linear transform gives a linear transform node, a displacement field
+  /// image a grid transform node, anything else a general transform node.
+  /// Returns the node, or null when the file cannot be read: the scene is
+  /// then as it was and the reasons are in \a userMessages (when given).
+  vtkKSDLTransformNode* AddTransform(
+    const char* fileName, vtkKSDLScene* scene, vtkKSDLMessageCollection* userMessages = nullptr);
+
+protected:
+  vtkTarnelTransformLogic();
+  ~vtkTarnelTransformLogic() override;
+
+private:
+  vtkTarnelTransformLogic(const vtkTarnelTransformLogic&) = delete;
+  void operator=(const vtkTarnelTransformLogic&) = delete;
+};
+
+#endif

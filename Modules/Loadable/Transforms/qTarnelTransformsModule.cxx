@@ -1,0 +1,88 @@
+#include "qTarnelTransformsModule.h"
+#include "qTarnelTransformsReader.h"
+
+#include <vtkTarnelTransformLogic.h>
+
+#include <qTarnelApplication.h>
+#include <qTarnelIOManager.h>
+#include <qTarnelModuleFactoryManager.h>
+#include <qTarnelModuleManager.h>
+#include <qTarnelNodeWriter.h>
+
+//-----------------------------------------------------------------------------
+qTarnelTransformsModule::qTarnelTransformsModule(QObject* parent)
+  : Superclass(parent)
+{
+}
+
+//-----------------------------------------------------------------------------
+qTarnelTransformsModule::~qTarnelTransformsModule() = default;
+
+//-----------------------------------------------------------------------------
+QString qTarnelTransformsModule::title() const
+{
+  return tr("Transforms");
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelTransformsModule::categories() const
+{
+  return QStringList() << QString() << qTarnelAbstractCoreModule::tr("Registration");
+}
+
+//-----------------------------------------------------------------------------
+QString qTarnelTransformsModule::helpText() const
+{
+  return tr("The Transforms Module creates and edits transforms.") + "<br>" + this->defaultDocumentationLink();
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelTransformsModule::dependencies() const
+{
+  // A module the application does not have would keep this one from
+  // loading: it is waited for only when present.
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  qTarnelModuleFactoryManager* factory =
+    app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
+  return factory && factory->isRegistered("Units") ? QStringList() << "Units" : QStringList();
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelTransformsModule::associatedNodeTypes() const
+{
+  return QStringList() << "vtkKSDLTransformNode" << "vtkKSDLTransformDisplayNode";
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelTransformsModule::isHidden() const
+{
+  return true;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModule::setup()
+{
+  this->Superclass::setup();
+  qTarnelApplication* app = qTarnelApplication::application();
+  if (!app || !app->ioManager())
+  {
+    return;
+  }
+  vtkTarnelTransformLogic* transformLogic = vtkTarnelTransformLogic::SafeDownCast(this->logic());
+  qTarnelIOManager* ioManager = app->ioManager();
+  ioManager->registerIO(new qTarnelTransformsReader(transformLogic, this));
+  ioManager->registerIO(
+    new qTarnelNodeWriter("Transforms", QString("TransformFile"), QStringList() << "vtkKSDLTransformNode", true, this));
+}
+
+//-----------------------------------------------------------------------------
+qTarnelAbstractModuleRepresentation* qTarnelTransformsModule::createWidgetRepresentation()
+{
+  return nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLAbstractLogic* qTarnelTransformsModule::createLogic()
+{
+  return vtkTarnelTransformLogic::New();
+}

@@ -1,0 +1,40 @@
+#ifndef qTarnelTransformsModule_h
+#define qTarnelTransformsModule_h
+
+#include "qTarnelTransformsModuleExport.h"
+
+#include <qTarnelLoadableModule.h>
+
+/// \brief The Transforms module: makes transforms a data type of the
+/// application. Its set-up registers the transform file reader and the
+/// transform writer with the IO manager.
+class QTARNELTRANSFORMSMODULE_EXPORT qTarnelTransformsModule : public qTarnelLoadableModule
+{
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID "org.tarnel.modules.loadable.qTarnelLoadableModule/1.0")
+  Q_INTERFACES(qTarnelLoadableModule)
+
+public:
+  typedef qTarnelLoadableModule Superclass;
+  explicit qTarnelTransformsModule(QObject* parent = nullptr);
+  ~qTarnelTransformsModule() override;
+
+  QString title() const override;
+  QStringList categories() const override;
+  QString helpText() const override;
+  QStringList dependencies() const override;
+  QStringList associatedNodeTypes() const override;
+  /// The module has no panel of its own: it is not listed among the modules
+  /// a user can open, while its reader and writer serve the data dialogs.
+  bool isHidden() const override;
+
+protected:
+  void setup() override;
+  qTarnelAbstractModuleRepresentation* createWidgetRepresentation() override;
+  vtkKSDLAbstractLogic* createLogic() override;
+
+private:
+  Q_DISABLE_COPY(qTarnelTransformsModule);
+};
+
+#endif
