@@ -274,6 +274,10 @@ struct FileInformation
   double Direction[3][3] = { { 1.0, 0.0, 0.0 }, { 0.0, 1.0, 0.0 }, { 0.0, 0.0, 1.0 } };
   itk::IOComponentEnum ComponentType = itk::IOComponentEnum::UNKNOWNCOMPONENTTYPE;
   unsigned int NumberOfComponents = 1;
+  /// A five-dimensional file with a fourth (time) axis of one voxel and
+  /// values along the fifth axis, read as a four-dimensional image whose
+  /// fourth axis holds those values.
+  bool FifthAxisAsFourth = false;
 };
 
 /// Reads the header of one file; false with the reason in \a why.
@@ -289,6 +293,16 @@ bool ReadFileInformation(const std::string& fileName, FileInformation& info, std
     info.IO->SetFileName(fileName);
     info.IO->ReadImageInformation();
     info.NumberOfDimensions = info.IO->GetNumberOfDimensions();
+    if (info.NumberOfDimensions == 5 && info.IO->GetDimensions(3) == 1 && info.IO->GetNumberOfComponents() == 1)
+    {
+      // NIfTI keeps vectors along the fifth axis, after a time axis of one
+      // voxel; the image reader makes vector pixels of them for some intent
+      // codes only (not for displacement fields, for example). The data is
+      // laid out as that of a four-dimensional image with the vector along
+      // the fourth axis, which is read as components.
+      info.FifthAxisAsFourth = true;
+      info.NumberOfDimensions = 4;
+    }
     if (info.NumberOfDimensions < 1 || info.NumberOfDimensions > 4)
     {
       why = "images of " + std::to_string(info.NumberOfDimensions) +
@@ -297,7 +311,7 @@ bool ReadFileInformation(const std::string& fileName, FileInformation& info, std
     }
     for (unsigned int d = 0; d < info.NumberOfDimensions; ++d)
     {
-      info.Size[d] = static_cast<size_t>(info.IO->GetDimensions(d));
+      info.Size[d] = static_cast<size_t>(info.IO->GetDimensions(info.FifthAxisAsFourth && d == 3 ? 4 : d));
       if (info.Size[d] < 1 || info.Size[d] > static_cast<size_t>(std::numeric_limits<int>::max()))
       {
         why = "invalid image size in " + fileName;
@@ -402,11 +416,19 @@ bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
   } join{ complete };
   try
   {
-    itk::ImageIORegion region(info.NumberOfDimensions);
-    for (unsigned int d = 0; d < info.NumberOfDimensions; ++d)
+    const unsigned int fileDimensions = info.FifthAxisAsFourth ? 5 : info.NumberOfDimensions;
+    itk::ImageIORegion region(fileDimensions);
+    for (unsigned int d = 0; d < fileDimensions; ++d)
     {
       region.SetIndex(d, 0);
-      region.SetSize(d, info.Size[d]);
+      if (info.FifthAxisAsFourth && d >= 3)
+      {
+        region.SetSize(d, d == 3 ? 1 : info.Size[3]);
+      }
+      else
+      {
+        region.SetSize(d, info.Size[d]);
+      }
     }
     info.IO->SetIORegion(region);
     info.IO->Read(buffer);

@@ -13,6 +13,9 @@
 #include "vtkBoundedChildProcess.h"
 #include "vtkNrrdBridgeTestUtilities.h"
 
+#include <QDataStream>
+
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -132,6 +135,8 @@ private slots:
   void writerKeepsExistingFileOnFailure();
   void fileReplacedBetweenHeaderAndData();
   void fourDimensionalImage();
+  void niftiVectorsAlongTheFifthAxis_data();
+  void niftiVectorsAlongTheFifthAxis();
   void centeredOriginAndScalarType();
   void scalarReaderRefusesVectors();
   void numberedSeries();
@@ -454,6 +459,80 @@ void vtkToolkitBridgeTest::fourDimensionalImage()
   QVERIFY(SameValues(scalars, nrrd->GetOutput()->GetPointData()->GetScalars()));
   QVERIFY(MatricesClose(reader->GetIjkToRasMatrix(), nrrd->GetIjkToRasMatrix(), 1e-12));
   QCOMPARE(reader->GetIjkToRasMatrix()->GetElement(0, 0), -1.5);
+}
+
+//----------------------------------------------------------------------------
+void vtkToolkitBridgeTest::niftiVectorsAlongTheFifthAxis_data()
+{
+  QTest::addColumn<int>("intentCode");
+  QTest::newRow("displacement field (1006)") << 1006;
+  QTest::newRow("vector (1007)") << 1007;
+  QTest::newRow("no intent") << 0;
+}
+
+void vtkToolkitBridgeTest::niftiVectorsAlongTheFifthAxis()
+{
+  // NIfTI keeps vectors along the fifth axis after a time axis of one
+  // voxel; the vector reader gives interleaved 3-vectors whatever the
+  // intent code.
+  QFETCH(int, intentCode);
+  const int nx = 3, ny = 2, nz = 2, nc = 3;
+  QByteArray header(352, '\0');
+  QDataStream out(&header, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+  out << qint32(348);
+  out.device()->seek(40);
+  out << qint16(5) << qint16(nx) << qint16(ny) << qint16(nz) << qint16(1) << qint16(nc) << qint16(1) << qint16(1);
+  out.device()->seek(68);
+  out << qint16(intentCode) << qint16(16) << qint16(32); // float32
+  out.device()->seek(76);
+  out << 0.0f << 2.0f << 2.0f << 2.0f << 1.0f << 1.0f << 1.0f << 1.0f;
+  out << 352.0f << 1.0f << 0.0f; // vox_offset, scl_slope, scl_inter
+  out.device()->seek(252);
+  out << qint16(1) << qint16(0);
+  out.device()->seek(344);
+  out.writeRawData("n+1\0", 4);
+  QByteArray content = header;
+  // Component planes one after the other: value = 100 * component + voxel.
+  for (int c = 0; c < nc; ++c)
+  {
+    for (int v = 0; v < nx * ny * nz; ++v)
+    {
+      const float value = static_cast<float>(100 * c + v);
+      content.append(reinterpret_cast<const char*>(&value), 4);
+    }
+  }
+  const QString file = this->path("vectors5d.nii");
+  QVERIFY(WriteFile(file, content));
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file);
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QCOMPARE(reader->GetNumberOfComponents(), nc);
+  int dims[3];
+  reader->GetOutput()->GetDimensions(dims);
+  QCOMPARE(dims[0], nx);
+  QCOMPARE(dims[1], ny);
+  QCOMPARE(dims[2], nz);
+  vtkDataArray* scalars = reader->GetOutput()->GetPointData()->GetScalars();
+  QCOMPARE(scalars->GetNumberOfTuples(), vtkIdType(nx * ny * nz));
+  QCOMPARE(scalars->GetComponent(0, 0), 0.0);
+  QCOMPARE(scalars->GetComponent(5, 1), 105.0);
+  QCOMPARE(scalars->GetComponent(11, 2), 211.0);
+  QCOMPARE(std::fabs(reader->GetIjkToRasMatrix()->GetElement(0, 0)), 2.0);
+
+  // A real time axis with vectors stays refused.
+  QByteArray timed = content;
+  QDataStream patch(&timed, QIODevice::ReadWrite);
+  patch.setByteOrder(QDataStream::LittleEndian);
+  patch.device()->seek(48);
+  patch << qint16(2);
+  timed.append(content.mid(352));
+  const QString timedFile = this->path("vectors5dtime.nii");
+  QVERIFY(WriteFile(timedFile, timed));
+  vtkObject::GlobalWarningDisplayOff();
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> refused = Read(timedFile);
+  vtkObject::GlobalWarningDisplayOn();
+  QVERIFY(!QString(refused->GetErrorString()).isEmpty());
 }
 
 void vtkToolkitBridgeTest::centeredOriginAndScalarType()

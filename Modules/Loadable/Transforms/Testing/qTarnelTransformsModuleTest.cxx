@@ -183,7 +183,7 @@ private slots:
   void logicReadsLinearTransforms();
   void logicReadsDisplacementFields_data();
   void logicReadsDisplacementFields();
-  void readerClaimsDisplacementIntentFile();
+  void displacementIntentFile();
   void logicRefusesDamagedFiles_data();
   void logicRefusesDamagedFiles();
   void readerConfidence_data();
@@ -273,7 +273,7 @@ void qTarnelTransformsModuleTest::logicReadsDisplacementFields()
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelTransformsModuleTest::readerClaimsDisplacementIntentFile()
+void qTarnelTransformsModuleTest::displacementIntentFile()
 {
   // A NIfTI file marked as a displacement field (intent 1006), the vector
   // along the fifth dimension, as registration tools write them.
@@ -281,6 +281,22 @@ void qTarnelTransformsModuleTest::readerClaimsDisplacementIntentFile()
   QVERIFY(writeBytes(path, niftiImage(QList<short>() << 5 << 3 << 4 << 2 << 1 << 3, 1006)));
   qTarnelTransformsReader reader;
   QCOMPARE(reader.canLoadFileConfidence(path), 0.6);
+  // And the logic reads it as a grid transform.
+  vtkNew<vtkTarnelTransformLogic> logic;
+  vtkNew<vtkKSDLMessageCollection> messages;
+  vtkKSDLTransformNode* node = logic->AddTransform(path.toUtf8().constData(), scene(), messages);
+  QVERIFY2(node, messages->GetAllMessagesAsString().c_str());
+  vtkKSDLGridTransformNode* grid = vtkKSDLGridTransformNode::SafeDownCast(node);
+  QVERIFY(grid);
+  vtkNew<vtkImageData> field;
+  vtkNew<vtkMatrix4x4> gridToRAS;
+  QVERIFY(grid->GetDisplacementField(field, gridToRAS));
+  int dims[3];
+  field->GetDimensions(dims);
+  QCOMPARE(dims[0], 3);
+  QCOMPARE(dims[1], 4);
+  QCOMPARE(dims[2], 2);
+  QCOMPARE(field->GetNumberOfScalarComponents(), 3);
 }
 
 //-----------------------------------------------------------------------------
