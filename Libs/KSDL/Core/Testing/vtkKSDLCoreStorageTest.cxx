@@ -25,6 +25,7 @@
 #include "vtkKSDLScalarVolumeDisplayNode.h"
 #include "vtkKSDLScalarVolumeNode.h"
 #include "vtkKSDLScene.h"
+#include "vtkKSDLSegmentationNode.h"
 #include "vtkKSDLTableNode.h"
 #include "vtkKSDLTableStorageNode.h"
 #include "vtkKSDLTextNode.h"
@@ -1701,6 +1702,10 @@ void vtkKSDLCoreStorageTest::inMemoryNodesInSceneBundle()
   vtkNew<vtkKSDLModelNode> empty;
   empty->SetName("No mesh");
   scene->AddNode(empty);
+  // An empty segmentation does not keep the rest from being written.
+  vtkNew<vtkKSDLSegmentationNode> segmentation;
+  segmentation->SetName("No segments");
+  scene->AddNode(segmentation);
   const int storageNodesBefore = scene->GetNumberOfNodesByClass("vtkKSDLStorageNode");
   QCOMPARE(storageNodesBefore, 0);
 
@@ -1766,6 +1771,7 @@ void vtkKSDLCoreStorageTest::inMemoryNodesInSceneBundle()
   vtkKSDLModelNode* empty2 = vtkKSDLModelNode::SafeDownCast(restored->GetFirstNodeByName("No mesh"));
   QVERIFY(empty2);
   QVERIFY(!empty2->GetStorageNode());
+  QVERIFY(vtkKSDLSegmentationNode::SafeDownCast(restored->GetFirstNodeByName("No segments")));
 }
 
 //----------------------------------------------------------------------------
