@@ -11,17 +11,23 @@
 #include "qKSDLSortFilterSegmentsProxyModel.h"
 
 #include <qTarnelApplication.h>
+#include <qTarnelLayoutManager.h>
 #include <vtkTarnelApplicationLogic.h>
 #include <vtkTarnelSegmentationsModuleLogic.h>
 #include <vtkTarnelTerminologiesModuleLogic.h>
 
+#include <qKSDLSliceWidget.h>
 #include <qKSDLWidget.h>
+
+#include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLSliceNode.h>
 
 #include <ctkColorDialog.h>
 #include <ctkSearchBox.h>
 
 #include <vtkCommand.h>
 #include <vtkCallbackCommand.h>
+#include <vtkMatrix4x4.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -97,6 +103,7 @@ private slots:
   void messages();
   void rowsListSegments();
   void segmentCenter();
+  void jumpSlicesToSelectedSegment();
   void selectionSetAndGet();
   void selectionWithoutNode();
   void selectionKeptOverReset();
@@ -125,6 +132,8 @@ private slots:
   void moveRefusedAtEdges();
   void segmentVisibility_data();
   void segmentVisibility();
+  void visibilityActions_data();
+  void visibilityActions();
 };
 
 //----------------------------------------------------------------------------
@@ -251,6 +260,58 @@ void qKSDLSegmentsTableViewTest::segmentCenter()
   QVERIFY(!this->Node->GetSegmentCenterRAS("missing"));
   this->segmentation()->AddEmptySegment("nothing", "Nothing");
   QVERIFY(!this->Node->GetSegmentCenterRAS("nothing"));
+}
+
+void qKSDLSegmentsTableViewTest::jumpSlicesToSelectedSegment()
+{
+  QWidget viewport;
+  viewport.resize(400, 400);
+  qTarnelLayoutManager* layoutManager = new qTarnelLayoutManager(&viewport);
+  qTarnelApplication::application()->setLayoutManager(layoutManager);
+  layoutManager->setKSDLScene(this->Scene);
+  layoutManager->setLayout(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+  viewport.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&viewport));
+  QCoreApplication::processEvents();
+  qKSDLSliceWidget* red = layoutManager->sliceWidget("Red");
+  QVERIFY(red && red->ksdlSliceNode());
+  vtkKSDLSliceNode* sliceNode = red->ksdlSliceNode();
+  auto sliceCenter = [sliceNode]()
+  {
+    vtkMatrix4x4* sliceToRas = sliceNode->GetSliceToRAS();
+    return QVector<double>{ sliceToRas->GetElement(0, 3), sliceToRas->GetElement(1, 3), sliceToRas->GetElement(2, 3) };
+  };
+  const double* center = this->Node->GetSegmentCenterRAS("bright");
+  QVERIFY(center);
+  const QVector<double> expected{ center[0], center[1], center[2] };
+
+  // Nothing selected: nothing moves.
+  const QVector<double> before = sliceCenter();
+  this->View->jumpSlices();
+  QCOMPARE(sliceCenter(), before);
+
+  this->View->setSelectedSegmentIDs(ids({ "bright" }));
+  this->View->jumpSlices();
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    QVERIFY2(std::abs(sliceCenter()[axis] - expected[axis]) < 1e-6, qPrintable(QString::number(axis)));
+  }
+
+  // Shown only in another view: this view stays.
+  this->View->clearSelection();
+  this->Display->AddViewNodeID("vtkKSDLViewNode1");
+  const QVector<double> kept = sliceCenter();
+  this->View->setJumpToSelectedSegmentEnabled(true);
+  QVERIFY(this->View->jumpToSelectedSegmentEnabled());
+  this->View->setSelectedSegmentIDs(ids({ "dark" }));
+  QCOMPARE(sliceCenter(), kept);
+  // Shown everywhere again: selecting jumps at once.
+  this->Display->RemoveAllViewNodeIDs();
+  this->View->setSelectedSegmentIDs(ids({ "grey" }));
+  const double* greyCenter = this->Node->GetSegmentCenterRAS("grey");
+  QVERIFY(std::abs(sliceCenter()[2] - greyCenter[2]) < 1e-6);
+
+  qTarnelApplication::application()->setLayoutManager(nullptr);
 }
 
 //----------------------------------------------------------------------------
@@ -829,6 +890,39 @@ void qKSDLSegmentsTableViewTest::segmentVisibility()
   QTest::ignoreMessage(QtCriticalMsg,
     "void qKSDLSegmentsTableView::setSegmentVisibility(QString, int, int, int, int) failed: segmentation node is not set");
   view.setSegmentVisibility(QString("grey"), 1, -1, -1, -1);
+}
+
+void qKSDLSegmentsTableViewTest::visibilityActions_data()
+{
+  QTest::addColumn<QString>("slot");
+  QTest::addColumn<int>("field"); // 0: 3D, 1: fill, 2: outline
+  QTest::newRow("3D") << "onVisibility3DActionToggled(bool)" << 0;
+  QTest::newRow("fill") << "onVisibility2DFillActionToggled(bool)" << 1;
+  QTest::newRow("outline") << "onVisibility2DOutlineActionToggled(bool)" << 2;
+}
+
+void qKSDLSegmentsTableViewTest::visibilityActions()
+{
+  QFETCH(QString, slot);
+  QFETCH(int, field);
+  // An action carrying the segment ID switches one view flag only.
+  QAction action;
+  action.setCheckable(true);
+  action.setChecked(true);
+  action.setProperty("ID", "dark");
+  QVERIFY(QObject::connect(&action, SIGNAL(toggled(bool)), this->View.data(), qPrintable("1" + slot)));
+  action.setChecked(false);
+  vtkKSDLSegmentationDisplayNode::SegmentDisplayProperties properties;
+  this->Display->GetSegmentDisplayProperties("dark", properties);
+  const bool flags[3] = { properties.Visible3D, properties.Visible2DFill, properties.Visible2DOutline };
+  for (int i = 0; i < 3; ++i)
+  {
+    QCOMPARE(flags[i], i != field);
+  }
+  QVERIFY(properties.Visible);
+  action.setChecked(true);
+  this->Display->GetSegmentDisplayProperties("dark", properties);
+  QVERIFY(properties.Visible3D && properties.Visible2DFill && properties.Visible2DOutline);
 }
 
 //----------------------------------------------------------------------------
