@@ -24,8 +24,8 @@ public:
   virtual ~vtkKSDLModelFileIO() = default;
 
   /// A reader of the mesh format named by \a extension (".vtk", ".vtp",
-  /// ".vtu", ".stl" or ".obj"; lower case) set to read \a fileName with all
-  /// its arrays; null for another extension.
+  /// ".vtu", ".stl", ".obj" or the multi-block ".vtm"; lower case) set to
+  /// read \a fileName with all its arrays; null for another extension.
   virtual vtkSmartPointer<vtkAlgorithm> NewReader(const std::string& extension, const std::string& fileName) = 0;
 
   /// A writer of one format, with the calls that set its file name and write.
@@ -37,7 +37,7 @@ public:
   };
   /// A writer of the mesh format named by \a extension (".vtk", ".vtp",
   /// ".vtu", ".stl", ".ply" or ".obj") for a polygonal mesh (\a polyData) or
-  /// an unstructured grid, binary or compressed where the format allows;
+  /// an unstructured grid (".vtm": a multi-block data set of meshes), binary or compressed where the format allows;
   /// \a header goes where the format keeps a header or a comment. Its
   /// Algorithm is null for a format that does not write that kind of mesh.
   virtual Writer NewWriter(const std::string& extension, bool polyData, const std::string& header) = 0;

@@ -2,6 +2,7 @@
 
 #include "vtkKSDLMeshFileChecker.h"
 #include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLErrorCollector_p.h"
 #include "vtkKSDLModelFileIO_p.h"
 #include "vtkKSDLModelNode.h"
 #include "vtkKSDLModuleLoader_p.h"
@@ -49,42 +50,6 @@ vtkKSDLModelFileIO* ModelFileIO(std::string& error)
 }
 
 const char* const SpaceFieldName = "SPACE";
-
-/// Collects the error messages a VTK object raises.
-class ErrorCollector
-{
-public:
-  explicit ErrorCollector(vtkObject* object)
-    : Object(object)
-  {
-    this->Callback->SetCallback(&ErrorCollector::OnError);
-    this->Callback->SetClientData(this);
-    this->ErrorTag = object->AddObserver(vtkCommand::ErrorEvent, this->Callback);
-  }
-  ~ErrorCollector() { this->Object->RemoveObserver(this->ErrorTag); }
-  ErrorCollector(const ErrorCollector&) = delete;
-  ErrorCollector& operator=(const ErrorCollector&) = delete;
-  std::string Message;
-  bool Failed = false;
-
-private:
-  static void OnError(vtkObject*, unsigned long, void* clientData, void* callData)
-  {
-    ErrorCollector* self = static_cast<ErrorCollector*>(clientData);
-    self->Failed = true;
-    if (callData && self->Message.empty())
-    {
-      self->Message = static_cast<const char*>(callData);
-      while (!self->Message.empty() && (self->Message.back() == '\n' || self->Message.back() == ' '))
-      {
-        self->Message.pop_back();
-      }
-    }
-  }
-  vtkObject* Object;
-  vtkNew<vtkCallbackCommand> Callback;
-  unsigned long ErrorTag = 0;
-};
 
 /// Replaces \a target by a file written under a temporary name.
 bool ReplaceFile(const std::string& temporary, const std::string& target)
@@ -236,7 +201,7 @@ vtkSmartPointer<vtkPointSet> vtkKSDLModelStorageNode::ReadMesh(const std::string
   {
     return nullptr;
   }
-  ErrorCollector errors(reader);
+  vtkKSDLErrorCollector errors(reader);
   try
   {
     reader->Update();
@@ -367,7 +332,7 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   // Some writers add their extension: keep it last.
   std::string temporary = fileName.substr(0, fileName.size() - extension.size()) + ".part" + extension;
   setFileName(temporary.c_str());
-  ErrorCollector errors(writer);
+  vtkKSDLErrorCollector errors(writer);
   int ok = write();
   if (!ok || errors.Failed)
   {

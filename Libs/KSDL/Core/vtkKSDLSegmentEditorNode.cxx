@@ -137,3 +137,27 @@ void vtkKSDLSegmentEditorNode::SetAndObserveSourceVolumeNode(vtkKSDLVolumeNode* 
 {
   this->SetNodeReferenceID(SourceVolumeReferenceRole(), node ? node->GetID() : nullptr);
 }
+
+//----------------------------------------------------------------------------
+const char* vtkKSDLSegmentEditorNode::ConvertOverwriteModeToString(int mode)
+{
+  switch (mode)
+  {
+    case OverwriteAllSegments: return "OverwriteAllSegments";
+    case OverwriteVisibleSegments: return "OverwriteVisibleSegments";
+    case OverwriteNone: return "OverwriteNone";
+    default: return "";
+  }
+}
+
+int vtkKSDLSegmentEditorNode::ConvertOverwriteModeFromString(const char* name)
+{
+  for (int mode = OverwriteAllSegments; name && mode <= OverwriteNone; ++mode)
+  {
+    if (!strcmp(name, ConvertOverwriteModeToString(mode)))
+    {
+      return mode;
+    }
+  }
+  return -1;
+}

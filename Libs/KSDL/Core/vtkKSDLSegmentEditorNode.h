@@ -52,6 +52,11 @@ public:
     OverwriteVisibleSegments,
     OverwriteNone
   };
+  /// "OverwriteAllSegments", "OverwriteVisibleSegments", "OverwriteNone";
+  /// empty for another mode.
+  static const char* ConvertOverwriteModeToString(int mode);
+  /// The mode of one of those names; -1 for another name (or null).
+  static int ConvertOverwriteModeFromString(const char* name);
 
   vtkKSDLSegmentationNode* GetSegmentationNode();
   void SetAndObserveSegmentationNode(vtkKSDLSegmentationNode* node);

@@ -1,10 +1,15 @@
 #include "vtkKSDLSegmentationStorageNode.h"
 
 #include "vtkKSDLMessageCollection.h"
+#include "vtkKSDLErrorCollector_p.h"
+#include "vtkKSDLModelFileIO_p.h"
+#include "vtkKSDLModuleLoader_p.h"
 #include "vtkKSDLSegmentationNode.h"
 
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkNrrdBridgeNRRDWriter.h>
+#include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
+#include <vtkToolkitBridgeImageFileChecker.h>
 
 #include <vtkOrientedImageData.h>
 #include <vtkOrientedImageDataResample.h>
@@ -12,20 +17,35 @@
 #include <vtkSegmentation.h>
 #include <vtkSegmentationConverter.h>
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkCompositeDataSet.h>
 #include <vtkDataArray.h>
+#include <vtkDirectory.h>
+#include <vtkExecutive.h>
+#include <vtkFieldData.h>
 #include <vtkImageData.h>
+#include <vtkInformation.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkMultiBlockDataSet.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
 
+#include <vtksys/SystemTools.hxx>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLSegmentationStorageNode);
@@ -86,6 +106,269 @@ bool HasVoxels(vtkImageData* image)
   const int* e = image->GetExtent();
   return e[0] <= e[1] && e[2] <= e[3] && e[4] <= e[5];
 }
+
+const char* const ClosedSurface = "Closed surface";
+
+bool IsSurfaceFileName(const std::string& fileName)
+{
+  return vtkKSDLStorageNode::GetLowercaseExtensionFromFileName(fileName) == ".vtm";
+}
+
+bool IsNiftiFileName(const std::string& fileName)
+{
+  const std::string extension = vtkKSDLStorageNode::GetLowercaseExtensionFromFileName(fileName);
+  return extension == ".nii" || extension == ".nii.gz" || extension == ".hdr";
+}
+
+/// The segment's tags (its terminology among them) as "key:value|...", with
+/// separators inside keys and values percent-encoded (terminology entries
+/// hold '|' and ':').
+std::string EncodeTags(vtkSegment* segment)
+{
+  std::map<std::string, std::string> segmentTags = segment->GetTags();
+  if (!segment->GetTerminology().empty())
+  {
+    segmentTags[TerminologyTag] = segment->GetTerminology();
+  }
+  std::string tags;
+  for (const auto& tag : segmentTags)
+  {
+    tags += vtkKSDLNode::EncodeListItem(tag.first) + ":" + vtkKSDLNode::EncodeListItem(tag.second) + "|";
+  }
+  return tags;
+}
+
+void DecodeTags(const std::string& text, vtkSegment* segment)
+{
+  std::istringstream tags(text);
+  std::string tag;
+  while (std::getline(tags, tag, '|'))
+  {
+    if (tag.empty())
+    {
+      continue;
+    }
+    const std::size_t colon = tag.find(':');
+    const std::string key = vtkKSDLNode::DecodeListItem(tag.substr(0, colon));
+    const std::string tagValue =
+      colon == std::string::npos ? std::string() : vtkKSDLNode::DecodeListItem(tag.substr(colon + 1));
+    if (key == TerminologyTag)
+    {
+      segment->SetTerminology(tagValue);
+    }
+    else
+    {
+      segment->SetTag(key, tagValue);
+    }
+  }
+}
+
+/// Stored conversion parameters as "name|value|description&...".
+std::string EncodeConversionParameters(vtkSegmentation* segmentation)
+{
+  vtkSegmentationConversionParameters* parameters = segmentation->GetConverter()->GetStoredConversionParameters();
+  std::string conversion;
+  for (int p = 0; parameters && p < parameters->GetNumberOfParameters(); ++p)
+  {
+    conversion += parameters->GetName(p) + "|" + parameters->GetValue(p) + "|" + parameters->GetDescription(p) + "&";
+  }
+  return conversion;
+}
+
+void DecodeConversionParameters(const std::string& text, vtkSegmentation* segmentation)
+{
+  std::istringstream entries(text);
+  std::string entry;
+  while (std::getline(entries, entry, '&'))
+  {
+    const std::size_t first = entry.find('|');
+    if (first == std::string::npos)
+    {
+      continue;
+    }
+    const std::size_t second = entry.find('|', first + 1);
+    segmentation->GetConverter()->SetConversionParameter(entry.substr(0, first),
+      entry.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1),
+      second == std::string::npos ? std::string() : entry.substr(second + 1));
+  }
+}
+
+std::string ContainedRepresentationNames(vtkSegmentation* segmentation)
+{
+  std::vector<std::string> representations;
+  segmentation->GetContainedRepresentationNames(representations);
+  std::string contained;
+  for (const std::string& name : representations)
+  {
+    contained += name + "|";
+  }
+  return contained;
+}
+
+/// One segment per label value of a label image, named "Segment_<label>".
+void AddSegmentsOfLabelImage(vtkOrientedImageData* labelmap, vtkSegmentation* segmentation)
+{
+  std::set<int> labels;
+  vtkDataArray* scalars = labelmap->GetPointData()->GetScalars();
+  for (vtkIdType t = 0; t < scalars->GetNumberOfTuples(); ++t)
+  {
+    const int label = int(scalars->GetComponent(t, 0));
+    if (label > 0)
+    {
+      labels.insert(label);
+    }
+  }
+  for (int label : labels)
+  {
+    vtkNew<vtkSegment> segment;
+    const std::string name = "Segment_" + std::to_string(label);
+    segment->SetName(name.c_str());
+    segment->SetLabelValue(label);
+    segment->AddRepresentation(BinaryLabelmap, labelmap);
+    segmentation->AddSegment(segment, name);
+  }
+}
+
+vtkKSDLModelFileIO* MeshFileIO(std::string& error)
+{
+  return static_cast<vtkKSDLModelFileIO*>(
+    vtkKSDLModuleLoader::Entry("libKSDLCoreModelFileIO.so", VTK_KSDL_MODEL_FILE_IO_ENTRY, error));
+}
+
+/// Moves every entry of \a stagingFolder into \a targetFolder, replacing
+/// entries of the same name. The replaced entries are put aside first and
+/// restored when a move fails, so that the target keeps its old files
+/// unless every new one is in place.
+bool MoveStagedEntries(const std::string& stagingFolder, const std::string& targetFolder, std::string& error)
+{
+  vtkNew<vtkDirectory> staged;
+  if (!staged->Open(stagingFolder.c_str()))
+  {
+    error = "cannot list " + stagingFolder;
+    return false;
+  }
+  std::vector<std::string> names;
+  for (vtkIdType i = 0; i < staged->GetNumberOfFiles(); ++i)
+  {
+    const std::string name = staged->GetFile(i);
+    if (name != "." && name != "..")
+    {
+      names.push_back(name);
+    }
+  }
+  // The sub-folder first: the file that names its pieces comes last.
+  std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    return vtksys::SystemTools::FileIsDirectory(stagingFolder + "/" + a) &&
+      !vtksys::SystemTools::FileIsDirectory(stagingFolder + "/" + b);
+  });
+  std::vector<std::pair<std::string, std::string>> putAside; // target, aside
+  std::vector<std::string> moved;
+  bool ok = true;
+  for (const std::string& name : names)
+  {
+    const std::string target = targetFolder + "/" + name;
+    const bool isFolder = vtksys::SystemTools::FileIsDirectory(stagingFolder + "/" + name);
+    if (isFolder && vtksys::SystemTools::FileExists(target))
+    {
+      const std::string aside = stagingFolder + "/" + name + ".previous";
+      if (std::rename(target.c_str(), aside.c_str()) != 0)
+      {
+        error = "cannot replace " + target;
+        ok = false;
+        break;
+      }
+      putAside.emplace_back(target, aside);
+    }
+    else if (!isFolder && vtksys::SystemTools::FileExists(target))
+    {
+      // Files are replaced in one step by the rename; keep a copy to restore.
+      const std::string aside = stagingFolder + "/" + name + ".previous";
+      if (!vtksys::SystemTools::CopyFileAlways(target, aside))
+      {
+        error = "cannot replace " + target;
+        ok = false;
+        break;
+      }
+      putAside.emplace_back(target, aside);
+    }
+    if (std::rename((stagingFolder + "/" + name).c_str(), target.c_str()) != 0)
+    {
+      error = "cannot move the written file to " + target;
+      ok = false;
+      break;
+    }
+    moved.push_back(target);
+  }
+  if (!ok)
+  {
+    for (const std::string& target : moved)
+    {
+      vtksys::SystemTools::FileIsDirectory(target) ? (void)vtksys::SystemTools::RemoveADirectory(target)
+                                                   : (void)vtksys::SystemTools::RemoveFile(target);
+    }
+    for (const auto& entry : putAside)
+    {
+      std::rename(entry.second.c_str(), entry.first.c_str());
+    }
+    return false;
+  }
+  for (const auto& entry : putAside)
+  {
+    vtksys::SystemTools::FileIsDirectory(entry.second) ? (void)vtksys::SystemTools::RemoveADirectory(entry.second)
+                                                       : (void)vtksys::SystemTools::RemoveFile(entry.second);
+  }
+  return true;
+}
+
+/// Number of files below \a folder (its sub-folders included) whose names
+/// end with \a suffix.
+std::size_t CountFiles(const std::string& folder, const std::string& suffix)
+{
+  vtkNew<vtkDirectory> directory;
+  if (!directory->Open(folder.c_str()))
+  {
+    return 0;
+  }
+  std::size_t count = 0;
+  for (vtkIdType i = 0; i < directory->GetNumberOfFiles(); ++i)
+  {
+    const std::string name = directory->GetFile(i);
+    if (name == "." || name == "..")
+    {
+      continue;
+    }
+    const std::string path = folder + "/" + name;
+    if (vtksys::SystemTools::FileIsDirectory(path))
+    {
+      count += CountFiles(path, suffix);
+    }
+    else if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    {
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::string FieldValue(vtkPolyData* surface, const char* name)
+{
+  vtkStringArray* array =
+    vtkStringArray::SafeDownCast(surface->GetFieldData() ? surface->GetFieldData()->GetAbstractArray(name) : nullptr);
+  return array && array->GetNumberOfValues() > 0 ? array->GetValue(0) : std::string();
+}
+
+bool HasField(vtkPolyData* surface, const char* name)
+{
+  return surface->GetFieldData() && vtkStringArray::SafeDownCast(surface->GetFieldData()->GetAbstractArray(name));
+}
+
+void SetFieldValue(vtkPolyData* surface, const char* name, const std::string& value)
+{
+  vtkNew<vtkStringArray> array;
+  array->SetName(name);
+  array->InsertNextValue(value);
+  surface->GetFieldData()->AddArray(array);
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -144,6 +427,11 @@ void vtkKSDLSegmentationStorageNode::InitializeSupportedReadFileTypes()
   this->SupportedReadFileTypes->InsertNextValue("Segmentation (.seg.nhdr)");
   this->SupportedReadFileTypes->InsertNextValue("Segmentation (.nrrd)");
   this->SupportedReadFileTypes->InsertNextValue("Segmentation (.nhdr)");
+  this->SupportedReadFileTypes->InsertNextValue("Segmentation (.seg.vtm)");
+  this->SupportedReadFileTypes->InsertNextValue("Segmentation (.vtm)");
+  this->SupportedReadFileTypes->InsertNextValue("Segmentation (.nii.gz)");
+  this->SupportedReadFileTypes->InsertNextValue("Segmentation (.nii)");
+  this->SupportedReadFileTypes->InsertNextValue("Segmentation (.hdr)");
 }
 
 void vtkKSDLSegmentationStorageNode::InitializeSupportedWriteFileTypes()
@@ -152,6 +440,8 @@ void vtkKSDLSegmentationStorageNode::InitializeSupportedWriteFileTypes()
   this->SupportedWriteFileTypes->InsertNextValue("Segmentation (.seg.nhdr)");
   this->SupportedWriteFileTypes->InsertNextValue("Segmentation (.nrrd)");
   this->SupportedWriteFileTypes->InsertNextValue("Segmentation (.nhdr)");
+  this->SupportedWriteFileTypes->InsertNextValue("Segmentation (.seg.vtm)");
+  this->SupportedWriteFileTypes->InsertNextValue("Segmentation (.vtm)");
 }
 
 //----------------------------------------------------------------------------
@@ -199,6 +489,15 @@ int vtkKSDLSegmentationStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
 bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fileName,
   vtkSegmentation* segmentation, bool cropToMinimumExtent, bool useCompression, std::string& error)
 {
+  if (IsSurfaceFileName(fileName))
+  {
+    return WriteClosedSurfaceFile(fileName, segmentation, error);
+  }
+  if (IsNiftiFileName(fileName))
+  {
+    error = "Segmentations are written as .seg.nrrd or .seg.vtm files, not as " + fileName + ".";
+    return false;
+  }
   if (segmentation->GetSourceRepresentationName() != BinaryLabelmap)
   {
     error = "Only segmentations whose source representation is the binary labelmap can be written to " + fileName + ".";
@@ -298,23 +597,10 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
     writer->SetVectorAxisKind("list");
   }
   writer->SetAttribute("Segmentation_MasterRepresentation", BinaryLabelmap);
-  std::vector<std::string> representations;
-  segmentation->GetContainedRepresentationNames(representations);
-  std::string contained;
-  for (const std::string& name : representations)
-  {
-    contained += name + "|";
-  }
-  writer->SetAttribute("Segmentation_ContainedRepresentationNames", contained);
+  writer->SetAttribute("Segmentation_ContainedRepresentationNames", ContainedRepresentationNames(segmentation));
   writer->SetAttribute("Segmentation_ReferenceImageExtentOffset", JoinInts(extent, 1) + " " +
       JoinInts(extent + 2, 1) + " " + JoinInts(extent + 4, 1));
-  vtkSegmentationConversionParameters* parameters = segmentation->GetConverter()->GetStoredConversionParameters();
-  std::string conversion;
-  for (int p = 0; parameters && p < parameters->GetNumberOfParameters(); ++p)
-  {
-    conversion += parameters->GetName(p) + "|" + parameters->GetValue(p) + "|" + parameters->GetDescription(p) + "&";
-  }
-  writer->SetAttribute("Segmentation_ConversionParameters", conversion);
+  writer->SetAttribute("Segmentation_ConversionParameters", EncodeConversionParameters(segmentation));
 
   for (int index = 0; index < int(ids.size()); ++index)
   {
@@ -344,17 +630,7 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
       }
     }
     writer->SetAttribute(SegmentKey(index, "Extent"), JoinInts(segmentExtent, 6));
-    std::string tags;
-    std::map<std::string, std::string> segmentTags = segment->GetTags();
-    if (!segment->GetTerminology().empty())
-    {
-      segmentTags[TerminologyTag] = segment->GetTerminology();
-    }
-    for (const auto& tag : segmentTags)
-    {
-      tags += tag.first + ":" + tag.second + "|";
-    }
-    writer->SetAttribute(SegmentKey(index, "Tags"), tags);
+    writer->SetAttribute(SegmentKey(index, "Tags"), EncodeTags(segment));
   }
 
   writer->Write();
@@ -370,6 +646,14 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
 bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fileName,
   vtkSegmentation* segmentation, std::string& error)
 {
+  if (IsSurfaceFileName(fileName))
+  {
+    return ReadClosedSurfaceFile(fileName, segmentation, error);
+  }
+  if (IsNiftiFileName(fileName))
+  {
+    return ReadLabelImageFile(fileName, segmentation, error);
+  }
   vtkNew<vtkNrrdBridgeNRRDReader> reader;
   if (!reader->CanReadFile(fileName.c_str()))
   {
@@ -442,25 +726,7 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
   if (!value(SegmentKey(0, "ID"), text))
   {
     // A plain label image: one segment per label value of the first layer.
-    std::set<int> labels;
-    vtkDataArray* out = layers[0]->GetPointData()->GetScalars();
-    for (vtkIdType t = 0; t < out->GetNumberOfTuples(); ++t)
-    {
-      const int label = int(out->GetComponent(t, 0));
-      if (label > 0)
-      {
-        labels.insert(label);
-      }
-    }
-    for (int label : labels)
-    {
-      vtkNew<vtkSegment> segment;
-      const std::string name = "Segment_" + std::to_string(label);
-      segment->SetName(name.c_str());
-      segment->SetLabelValue(label);
-      segment->AddRepresentation(BinaryLabelmap, layers[0]);
-      loaded->AddSegment(segment, name);
-    }
+    AddSegmentsOfLabelImage(layers[0], loaded);
     segmentation->DeepCopy(loaded);
     return true;
   }
@@ -505,26 +771,7 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
     segment->SetLabelValue(label);
     if (value(SegmentKey(index, "Tags"), text))
     {
-      std::istringstream tags(text);
-      std::string tag;
-      while (std::getline(tags, tag, '|'))
-      {
-        const std::size_t colon = tag.find(':');
-        if (tag.empty())
-        {
-          continue;
-        }
-        const std::string key = tag.substr(0, colon);
-        const std::string tagValue = colon == std::string::npos ? std::string() : tag.substr(colon + 1);
-        if (key == TerminologyTag)
-        {
-          segment->SetTerminology(tagValue);
-        }
-        else
-        {
-          segment->SetTag(key, tagValue);
-        }
-      }
+      DecodeTags(text, segment);
     }
     segment->AddRepresentation(BinaryLabelmap, layers[layer]);
     if (!loaded->AddSegment(segment, id))
@@ -535,21 +782,276 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
   }
   if (value("Segmentation_ConversionParameters", text))
   {
-    std::istringstream entries(text);
-    std::string entry;
-    while (std::getline(entries, entry, '&'))
+    DecodeConversionParameters(text, loaded);
+  }
+  segmentation->DeepCopy(loaded);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSegmentationStorageNode::WriteClosedSurfaceFile(const std::string& fileName,
+  vtkSegmentation* segmentation, std::string& error)
+{
+  std::vector<std::string> ids;
+  segmentation->GetSegmentIDs(ids);
+  if (!ids.empty() && !segmentation->ContainsRepresentation(ClosedSurface) &&
+      !segmentation->CreateRepresentation(ClosedSurface))
+  {
+    error = "The segments have no closed surface and none can be made; the segmentation was not written to " +
+      fileName + ".";
+    return false;
+  }
+  const std::string source = segmentation->GetSourceRepresentationName();
+  const std::string contained = ContainedRepresentationNames(segmentation);
+  const std::string conversion = EncodeConversionParameters(segmentation);
+
+  vtkNew<vtkMultiBlockDataSet> blocks;
+  blocks->SetNumberOfBlocks(static_cast<unsigned int>(ids.size()));
+  for (unsigned int index = 0; index < ids.size(); ++index)
+  {
+    vtkSegment* segment = segmentation->GetSegment(ids[index]);
+    vtkPolyData* surface = vtkPolyData::SafeDownCast(segment->GetRepresentation(ClosedSurface));
+    if (!surface)
     {
-      const std::size_t first = entry.find('|');
-      if (first == std::string::npos)
-      {
-        continue;
-      }
-      const std::size_t second = entry.find('|', first + 1);
-      loaded->GetConverter()->SetConversionParameter(entry.substr(0, first),
-        entry.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1),
-        second == std::string::npos ? std::string() : entry.substr(second + 1));
+      error = "Segment " + ids[index] + " has no closed surface; the segmentation was not written to " + fileName + ".";
+      return false;
+    }
+    // The metadata travels in the field data of a copy: the segment's own
+    // surface is not changed.
+    vtkNew<vtkPolyData> block;
+    vtkNew<vtkFieldData> fields;
+    if (surface->GetNumberOfPoints() > 0)
+    {
+      block->ShallowCopy(surface);
+    }
+    else
+    {
+      // Multi-block files leave out pieces without points: an empty
+      // segment is written as one point, marked so that it reads back empty.
+      vtkNew<vtkPoints> point;
+      point->InsertNextPoint(0.0, 0.0, 0.0);
+      block->SetPoints(point);
+    }
+    block->SetFieldData(fields);
+    if (surface->GetNumberOfPoints() == 0)
+    {
+      SetFieldValue(block, "SegmentEmpty", "1");
+    }
+    SetFieldValue(block, "SegmentID", ids[index]);
+    SetFieldValue(block, "SegmentName", segment->GetName() ? segment->GetName() : "");
+    SetFieldValue(block, "SegmentNameAutoGenerated", segment->GetNameAutoGenerated() ? "1" : "0");
+    SetFieldValue(block, "SegmentColor", Join(segment->GetColor(), 3));
+    SetFieldValue(block, "SegmentColorAutoGenerated", segment->GetColorAutoGenerated() ? "1" : "0");
+    SetFieldValue(block, "SegmentTags", EncodeTags(segment));
+    SetFieldValue(block, "Segmentation_MasterRepresentation", ClosedSurface);
+    SetFieldValue(block, "Segmentation_SourceRepresentation", source);
+    SetFieldValue(block, "Segmentation_ContainedRepresentationNames", contained);
+    SetFieldValue(block, "Segmentation_ConversionParameters", conversion);
+    SetFieldValue(block, "Segmentation_NumberOfSegments", std::to_string(ids.size()));
+    blocks->SetBlock(index, block);
+    blocks->GetMetaData(index)->Set(vtkCompositeDataSet::NAME(), ids[index].c_str());
+  }
+
+  std::string moduleError;
+  vtkKSDLModelFileIO* io = MeshFileIO(moduleError);
+  if (!io)
+  {
+    error = "Cannot write segmentation file " + fileName + ": " + moduleError + ".";
+    return false;
+  }
+  vtkKSDLModelFileIO::Writer made = io->NewWriter(".vtm", false, std::string());
+  if (!made.Algorithm)
+  {
+    error = "No writer of multi-block files; the segmentation was not written to " + fileName + ".";
+    return false;
+  }
+
+  // The file and the folder of its pieces are written into a staging folder
+  // beside the target and moved in place only when all of them are written.
+  static std::atomic<int> counter(0);
+  const std::string folder = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(fileName));
+  const std::string name = vtksys::SystemTools::GetFilenameName(fileName);
+  const std::string staging =
+    folder + "/." + name + ".part" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  if (!vtksys::SystemTools::MakeDirectory(staging))
+  {
+    error = "Cannot write segmentation file " + fileName + ": the folder cannot be written to.";
+    return false;
+  }
+  made.Algorithm->SetInputDataObject(blocks);
+  made.SetFileName((staging + "/" + name).c_str());
+  bool ok = false;
+  {
+    // The pipeline reports some failures on the writer's executive.
+    vtkKSDLErrorCollector errors(made.Algorithm);
+    vtkKSDLErrorCollector executiveErrors(made.Algorithm->GetExecutive());
+    ok = made.Write() != 0 && !errors.Failed && !executiveErrors.Failed;
+    const std::string message = !errors.Message.empty() ? errors.Message : executiveErrors.Message;
+    // Every segment must have its piece.
+    if (ok && (!vtksys::SystemTools::FileExists(staging + "/" + name, true) ||
+                CountFiles(staging, ".vtp") != ids.size()))
+    {
+      ok = false;
+    }
+    if (!ok)
+    {
+      error = "Cannot write segmentation file " + fileName + (message.empty() ? "." : ": " + message);
     }
   }
+  std::string moveError;
+  if (ok && !MoveStagedEntries(staging, folder, moveError))
+  {
+    error = "Cannot write segmentation file " + fileName + ": " + moveError + ".";
+    ok = false;
+  }
+  vtksys::SystemTools::RemoveADirectory(staging);
+  return ok;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fileName,
+  vtkSegmentation* segmentation, std::string& error)
+{
+  if (!vtksys::SystemTools::FileExists(fileName, true))
+  {
+    error = "The segmentation file " + fileName + " does not exist.";
+    return false;
+  }
+  std::string moduleError;
+  vtkKSDLModelFileIO* io = MeshFileIO(moduleError);
+  if (!io)
+  {
+    error = "Cannot read segmentation file " + fileName + ": " + moduleError + ".";
+    return false;
+  }
+  vtkSmartPointer<vtkAlgorithm> reader = io->NewReader(".vtm", fileName);
+  if (!reader)
+  {
+    error = "No reader of multi-block files; cannot read " + fileName + ".";
+    return false;
+  }
+  vtkMultiBlockDataSet* blocks = nullptr;
+  {
+    vtkKSDLErrorCollector errors(reader);
+    reader->Update();
+    blocks = vtkMultiBlockDataSet::SafeDownCast(reader->GetOutputDataObject(0));
+    if (errors.Failed || !blocks)
+    {
+      error = "Cannot read segmentation file " + fileName + (errors.Message.empty() ? "." : ": " + errors.Message);
+      return false;
+    }
+  }
+
+  vtkNew<vtkSegmentation> loaded;
+  loaded->SetSourceRepresentationName(ClosedSurface);
+  const unsigned int count = blocks->GetNumberOfBlocks();
+  for (unsigned int index = 0; index < count; ++index)
+  {
+    vtkPolyData* block = vtkPolyData::SafeDownCast(blocks->GetBlock(index));
+    const std::string where = "Segmentation file " + fileName + ": piece " + std::to_string(index);
+    if (!block)
+    {
+      error = where + " is missing or is no surface.";
+      return false;
+    }
+    if (!HasField(block, "SegmentID") || FieldValue(block, "SegmentID").empty())
+    {
+      error = where + " names no segment.";
+      return false;
+    }
+    const std::string declared = FieldValue(block, "Segmentation_NumberOfSegments");
+    int declaredCount = -1;
+    if (!declared.empty() && (!ParseNumbers(declared, &declaredCount, 1) || declaredCount != int(count)))
+    {
+      error = "Segmentation file " + fileName + " holds " + std::to_string(count) + " of its " + declared +
+        " segments.";
+      return false;
+    }
+    const std::string id = FieldValue(block, "SegmentID");
+    vtkNew<vtkSegment> segment;
+    segment->SetName(FieldValue(block, "SegmentName").c_str());
+    if (HasField(block, "SegmentColor"))
+    {
+      double color[3] = { 0.5, 0.5, 0.5 };
+      if (!ParseNumbers(FieldValue(block, "SegmentColor"), color, 3))
+      {
+        error = "Segmentation file " + fileName + ": segment " + id + " has a bad colour.";
+        return false;
+      }
+      segment->SetColor(color);
+    }
+    if (HasField(block, "SegmentNameAutoGenerated"))
+    {
+      segment->SetNameAutoGenerated(FieldValue(block, "SegmentNameAutoGenerated") == "1");
+    }
+    if (HasField(block, "SegmentColorAutoGenerated"))
+    {
+      segment->SetColorAutoGenerated(FieldValue(block, "SegmentColorAutoGenerated") == "1");
+    }
+    DecodeTags(FieldValue(block, "SegmentTags"), segment);
+    if (index == 0)
+    {
+      DecodeConversionParameters(FieldValue(block, "Segmentation_ConversionParameters"), loaded);
+    }
+    // The surface without the metadata arrays.
+    vtkNew<vtkPolyData> surface;
+    if (FieldValue(block, "SegmentEmpty") != "1")
+    {
+      surface->ShallowCopy(block);
+    }
+    vtkNew<vtkFieldData> fields;
+    surface->SetFieldData(fields);
+    segment->AddRepresentation(ClosedSurface, surface);
+    if (!loaded->AddSegment(segment, id))
+    {
+      error = "Segmentation file " + fileName + ": segment " + id + " cannot be added (repeated ID?).";
+      return false;
+    }
+  }
+  segmentation->DeepCopy(loaded);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSegmentationStorageNode::ReadLabelImageFile(const std::string& fileName,
+  vtkSegmentation* segmentation, std::string& error)
+{
+  std::string why;
+  // Refused before the image IO's orientation code, which never returns on
+  // headers with non-finite or huge geometry.
+  if (!vtksys::SystemTools::FileExists(fileName, true) ||
+      !vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(fileName, why))
+  {
+    error = "Cannot read segmentation file " + fileName + ": " + (why.empty() ? "no such file" : why) + ".";
+    return false;
+  }
+  vtkNew<vtkToolkitBridgeArchetypeImageSeriesScalarReader> reader;
+  reader->SetArchetype(fileName.c_str());
+  reader->SetSingleFile(true);
+  reader->SetUseNativeOrigin(true);
+  reader->SetOutputScalarTypeToNative();
+  reader->Update();
+  vtkImageData* image = reader->GetOutput();
+  const std::string readError = reader->GetErrorString() ? reader->GetErrorString() : "";
+  if (!readError.empty() || !HasVoxels(image))
+  {
+    error = "Cannot read segmentation file " + fileName + (readError.empty() ? "." : ": " + readError);
+    return false;
+  }
+  if (image->GetNumberOfScalarComponents() != 1 || image->GetScalarType() == VTK_FLOAT ||
+      image->GetScalarType() == VTK_DOUBLE)
+  {
+    error = "The file " + fileName + " is no label image (one integer value per voxel).";
+    return false;
+  }
+  vtkNew<vtkOrientedImageData> labelmap;
+  labelmap->ShallowCopy(image);
+  labelmap->SetOrigin(0, 0, 0);
+  labelmap->SetSpacing(1, 1, 1);
+  labelmap->SetImageToWorldMatrix(reader->GetIjkToRasMatrix());
+  vtkNew<vtkSegmentation> loaded;
+  loaded->SetSourceRepresentationName(BinaryLabelmap);
+  AddSegmentsOfLabelImage(labelmap, loaded);
   segmentation->DeepCopy(loaded);
   return true;
 }

@@ -11,6 +11,8 @@
 #include <vtkSTLReader.h>
 #include <vtkSTLWriter.h>
 #include <vtkUnstructuredGridWriter.h>
+#include <vtkXMLMultiBlockDataReader.h>
+#include <vtkXMLMultiBlockDataWriter.h>
 #include <vtkXMLPolyDataReader.h>
 #include <vtkXMLPolyDataWriter.h>
 #include <vtkXMLUnstructuredGridReader.h>
@@ -70,6 +72,10 @@ public:
     {
       return MakeReader<vtkOBJReader>(fileName);
     }
+    if (extension == ".vtm")
+    {
+      return MakeReader<vtkXMLMultiBlockDataReader>(fileName);
+    }
     return nullptr;
   }
 
@@ -118,6 +124,12 @@ public:
     if (extension == ".obj" && polyData)
     {
       auto writer = vtkSmartPointer<vtkOBJWriter>::New();
+      return MakeWriter(writer.GetPointer());
+    }
+    if (extension == ".vtm")
+    {
+      auto writer = vtkSmartPointer<vtkXMLMultiBlockDataWriter>::New();
+      writer->SetCompressorTypeToZLib();
       return MakeWriter(writer.GetPointer());
     }
     return Writer();

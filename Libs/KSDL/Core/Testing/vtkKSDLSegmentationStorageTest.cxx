@@ -88,7 +88,7 @@ class vtkKSDLSegmentationStorageTester : public QObject
     liver->SetName("Liver");
     liver->SetColor(0.8, 0.2, 0.1);
     liver->SetLabelValue(1);
-    liver->SetTerminology("Segmentation category and type - 3D Slicer General Anatomy list~SCT^123037004^Anatomical Structure~SCT^10200004^Liver~^^~Anatomic codes~^^~^^");
+    liver->SetTerminology("Segmentation category and type - General anatomy|123037004:SCT:Anatomical Structure|10200004:SCT:Liver|::|Anatomic codes|::|::");
     liver->SetTag("Segmentation.Status", "completed");
     liver->AddRepresentation("Binary labelmap", shared);
     segmentation->AddSegment(liver, "liver");

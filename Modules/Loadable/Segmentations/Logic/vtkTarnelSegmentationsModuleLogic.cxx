@@ -6,7 +6,11 @@
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLModelStorageNode.h>
 #include <vtkKSDLNRRDStorageNode.h>
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentEditorNode.h>
+#include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLSegmentationStorageNode.h>
 #include <vtkKSDLSegmentationNode.h>
 #include <vtkKSDLStorageNode.h>
 #include <vtkKSDLTransformNode.h>
@@ -20,6 +24,7 @@
 #include <vtkSegmentationConverter.h>
 
 #include <vtkAppendPolyData.h>
+#include <vtkCommand.h>
 #include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
@@ -30,10 +35,16 @@
 #include <vtkStringArray.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkNew.h>
 
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <cctype>
 #include <map>
 
@@ -764,4 +775,254 @@ bool vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(
     return false;
   }
   return IsSegmentationExentOutsideReferenceGeometry(reference, merged);
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSegmentationNode* vtkTarnelSegmentationsModuleLogic::LoadSegmentationFromFile(const char* fileName,
+  bool autoOpacities, const char* nodeName, vtkKSDLColorTableNode* colorTableNode,
+  vtkKSDLMessageCollection* userMessages)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene || !fileName || !*fileName)
+  {
+    if (userMessages)
+    {
+      userMessages->AddError(scene ? "No segmentation file name given." : "No scene to load the segmentation into.");
+    }
+    return nullptr;
+  }
+  vtkNew<vtkKSDLSegmentationStorageNode> storage;
+  storage->SetFileName(fileName);
+  vtkSmartPointer<vtkKSDLSegmentationNode> segmentationNode = vtkSmartPointer<vtkKSDLSegmentationNode>::Take(
+    vtkKSDLSegmentationNode::SafeDownCast(scene->CreateNodeByClass("vtkKSDLSegmentationNode")));
+  if (!segmentationNode)
+  {
+    segmentationNode = vtkSmartPointer<vtkKSDLSegmentationNode>::New();
+  }
+  std::string name = nodeName ? nodeName : "";
+  if (name.empty())
+  {
+    name = storage->GetFileNameWithoutExtension(vtksys::SystemTools::GetFilenameName(fileName).c_str());
+  }
+  if (name.empty())
+  {
+    name = "Segmentation";
+  }
+  segmentationNode->SetName(scene->GetUniqueNameByString(name.c_str()).c_str());
+  // Read before anything enters the scene: a failed read adds nothing.
+  if (!storage->ReadData(segmentationNode))
+  {
+    if (userMessages)
+    {
+      userMessages->AddMessages(storage->GetUserMessages());
+      if (userMessages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) == 0)
+      {
+        userMessages->AddError(std::string("Cannot read segmentation file ") + fileName + ".");
+      }
+    }
+    return nullptr;
+  }
+  if (userMessages)
+  {
+    userMessages->AddMessages(storage->GetUserMessages());
+  }
+
+  vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+  if (colorTableNode)
+  {
+    std::vector<std::string> ids;
+    segmentation->GetSegmentIDs(ids);
+    for (const std::string& id : ids)
+    {
+      vtkSegment* segment = segmentation->GetSegment(id);
+      const int label = segment->GetLabelValue();
+      double color[4] = { 0, 0, 0, 1 };
+      if (label <= 0 || label >= colorTableNode->GetNumberOfColors() || !colorTableNode->GetColorDefined(label) ||
+          !colorTableNode->GetColor(label, color))
+      {
+        continue;
+      }
+      // Only segments of a plain label image carry no names of their own.
+      if (segment->GetName() && std::string(segment->GetName()) == "Segment_" + std::to_string(label) &&
+          colorTableNode->GetColorName(label) && *colorTableNode->GetColorName(label))
+      {
+        segment->SetName(colorTableNode->GetColorName(label));
+      }
+      segment->SetColor(color[0], color[1], color[2]);
+    }
+  }
+
+  scene->AddNode(storage);
+  scene->AddNode(segmentationNode);
+  segmentationNode->SetAndObserveStorageNodeID(storage->GetID());
+  segmentationNode->CreateDefaultDisplayNodes();
+  if (autoOpacities)
+  {
+    SetSegmentOpacities3DByContainment(segmentationNode);
+  }
+  return segmentationNode;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::SetSegmentOpacities3DByContainment(vtkKSDLSegmentationNode* segmentationNode)
+{
+  vtkKSDLSegmentationDisplayNode* display =
+    segmentationNode ? vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode()) : nullptr;
+  if (!display)
+  {
+    return false;
+  }
+  vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+  std::vector<std::string> ids;
+  segmentation->GetSegmentIDs(ids);
+  const std::string source = segmentation->GetSourceRepresentationName();
+
+  // World bounds of each segment's non-empty part; segments without voxels
+  // or points hold nothing and are held by nothing.
+  std::vector<std::array<double, 6>> bounds(ids.size());
+  std::vector<bool> present(ids.size(), false);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+  {
+    vtkSegment* segment = segmentation->GetSegment(ids[i]);
+    vtkDataObject* representation = segment->GetRepresentation(source);
+    if (vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(representation))
+    {
+      int extent[6];
+      if (!vtkOrientedImageDataResample::CalculateLabelExtent(labelmap, segment->GetLabelValue(), extent))
+      {
+        continue;
+      }
+      vtkNew<vtkMatrix4x4> imageToWorld;
+      labelmap->GetImageToWorldMatrix(imageToWorld);
+      std::array<double, 6>& b = bounds[i];
+      b = { VTK_DOUBLE_MAX, VTK_DOUBLE_MIN, VTK_DOUBLE_MAX, VTK_DOUBLE_MIN, VTK_DOUBLE_MAX, VTK_DOUBLE_MIN };
+      for (int corner = 0; corner < 8; ++corner)
+      {
+        const double ijk[4] = { double(extent[(corner & 1) ? 1 : 0]), double(extent[(corner & 2) ? 3 : 2]),
+          double(extent[(corner & 4) ? 5 : 4]), 1.0 };
+        double world[4];
+        imageToWorld->MultiplyPoint(ijk, world);
+        for (int a = 0; a < 3; ++a)
+        {
+          b[2 * a] = std::min(b[2 * a], world[a]);
+          b[2 * a + 1] = std::max(b[2 * a + 1], world[a]);
+        }
+      }
+      present[i] = true;
+    }
+    else if (vtkPolyData* surface = vtkPolyData::SafeDownCast(representation))
+    {
+      if (surface->GetNumberOfPoints() > 0)
+      {
+        surface->GetBounds(bounds[i].data());
+        present[i] = true;
+      }
+    }
+  }
+  auto holds = [&](std::size_t outer, std::size_t inner) {
+    if (outer == inner || !present[outer] || !present[inner])
+    {
+      return false;
+    }
+    const std::array<double, 6>& o = bounds[outer];
+    const std::array<double, 6>& n = bounds[inner];
+    bool inside = true;
+    bool same = true;
+    for (int a = 0; a < 3; ++a)
+    {
+      inside = inside && o[2 * a] <= n[2 * a] && n[2 * a + 1] <= o[2 * a + 1];
+      same = same && o[2 * a] == n[2 * a] && o[2 * a + 1] == n[2 * a + 1];
+    }
+    // Of two segments with equal bounds the earlier one holds the later.
+    return inside && (!same || outer < inner);
+  };
+  // Depth: the longest chain of segments nested inside a segment.
+  std::vector<int> depth(ids.size(), -1);
+  std::function<int(std::size_t)> depthOf = [&](std::size_t i) {
+    if (depth[i] >= 0)
+    {
+      return depth[i];
+    }
+    depth[i] = 0; // guards against cycles, which equal bounds cannot make
+    int deepest = 0;
+    for (std::size_t j = 0; j < ids.size(); ++j)
+    {
+      if (holds(i, j))
+      {
+        deepest = std::max(deepest, 1 + depthOf(j));
+      }
+    }
+    depth[i] = deepest;
+    return deepest;
+  };
+  for (std::size_t i = 0; i < ids.size(); ++i)
+  {
+    display->SetSegmentOpacity3D(ids[i], 1.0 / (1.0 + depthOf(i)));
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentationsModuleLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
+{
+  this->Superclass::SetKSDLSceneInternal(newScene);
+  this->UpdateDefaultNodes();
+}
+
+void vtkTarnelSegmentationsModuleLogic::UpdateDefaultNodes()
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    return;
+  }
+  // The scene keeps copies of its default nodes: each is edited and put back.
+  vtkSmartPointer<vtkKSDLSegmentationNode> segmentationDefault = vtkSmartPointer<vtkKSDLSegmentationNode>::New();
+  if (vtkKSDLNode* existing = scene->GetDefaultNodeByClass("vtkKSDLSegmentationNode"))
+  {
+    segmentationDefault->Copy(existing);
+  }
+  vtkSegmentationConverter* converter = segmentationDefault->GetSegmentation()->GetConverter();
+  const std::string stored = converter->GetConversionParameter("Smoothing factor");
+  double factor = stored.empty() ? 0.5 : std::fabs(std::atof(stored.c_str()));
+  if (factor == 0.0)
+  {
+    factor = 0.5;
+  }
+  const double wanted = this->DefaultSurfaceSmoothingEnabled ? factor : -factor;
+  std::ostringstream text;
+  text << wanted;
+  converter->SetConversionParameter("Smoothing factor", text.str());
+  scene->AddDefaultNode(segmentationDefault);
+
+  vtkSmartPointer<vtkKSDLSegmentEditorNode> editorDefault = vtkSmartPointer<vtkKSDLSegmentEditorNode>::New();
+  if (vtkKSDLNode* existing = scene->GetDefaultNodeByClass("vtkKSDLSegmentEditorNode"))
+  {
+    editorDefault->Copy(existing);
+  }
+  editorDefault->SetOverwriteMode(this->DefaultOverwriteMode);
+  scene->AddDefaultNode(editorDefault);
+}
+
+void vtkTarnelSegmentationsModuleLogic::SetDefaultSurfaceSmoothingEnabled(bool enabled)
+{
+  this->DefaultSurfaceSmoothingEnabled = enabled;
+  this->UpdateDefaultNodes();
+}
+
+bool vtkTarnelSegmentationsModuleLogic::GetDefaultSurfaceSmoothingEnabled()
+{
+  return this->DefaultSurfaceSmoothingEnabled;
+}
+
+void vtkTarnelSegmentationsModuleLogic::SetDefaultOverwriteMode(int mode)
+{
+  this->DefaultOverwriteMode = std::max<int>(vtkKSDLSegmentEditorNode::OverwriteAllSegments,
+    std::min<int>(vtkKSDLSegmentEditorNode::OverwriteNone, mode));
+  this->UpdateDefaultNodes();
+}
+
+int vtkTarnelSegmentationsModuleLogic::GetDefaultOverwriteMode()
+{
+  return this->DefaultOverwriteMode;
 }

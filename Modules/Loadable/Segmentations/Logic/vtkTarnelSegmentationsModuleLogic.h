@@ -9,6 +9,7 @@
 
 class vtkKSDLColorTableNode;
 class vtkKSDLLabelMapVolumeNode;
+class vtkKSDLMessageCollection;
 class vtkKSDLModelNode;
 class vtkKSDLSegmentationNode;
 class vtkKSDLVolumeNode;
@@ -53,6 +54,35 @@ public:
   /// -1 for no segment).
   static int GetSegmentStatus(vtkSegment* segment);
   static void SetSegmentStatus(vtkSegment* segment, int status);
+
+  /// Reads a segmentation file (.seg.nrrd, .seg.nhdr, .nrrd, .nhdr, the
+  /// closed-surface .seg.vtm or a .nii/.nii.gz/.hdr label image) into a new
+  /// segmentation node of the scene, named \a nodeName when given (else after
+  /// the file), with its storage and display nodes. With \a autoOpacities a
+  /// segment that holds others is shown more transparent in 3D the more
+  /// levels of segments it holds (SetSegmentOpacities3DByContainment). With a
+  /// colour table, segments read from a plain label image take the name and
+  /// colour of their label value's entry. Null when the file cannot be read
+  /// whole: nothing is added, and the reasons are in \a userMessages.
+  vtkKSDLSegmentationNode* LoadSegmentationFromFile(const char* fileName, bool autoOpacities = true,
+    const char* nodeName = nullptr, vtkKSDLColorTableNode* colorTableNode = nullptr,
+    vtkKSDLMessageCollection* userMessages = nullptr);
+
+  /// Sets the 3D opacity of every segment from the segments it holds: a
+  /// segment whose bounds hold the bounds of others gets 1 / (1 + depth),
+  /// depth being the longest chain of segments nested inside it; a segment
+  /// that holds none stays opaque. False without a display node.
+  static bool SetSegmentOpacities3DByContainment(vtkKSDLSegmentationNode* segmentationNode);
+
+  /// Whether new segmentations of the scene smooth their closed surfaces:
+  /// kept in the scene's default segmentation node (its "Smoothing factor"
+  /// conversion parameter, negative when off).
+  void SetDefaultSurfaceSmoothingEnabled(bool enabled);
+  bool GetDefaultSurfaceSmoothingEnabled();
+  /// The overwrite mode of new segment editor nodes of the scene (kept in
+  /// the scene's default segment editor node).
+  void SetDefaultOverwriteMode(int mode);
+  int GetDefaultOverwriteMode();
 
   /// Empties the segment: its labelmap voxels (only its own label value in a
   /// shared layer) or its surface. False when node or segment is missing.
@@ -124,6 +154,13 @@ public:
 protected:
   vtkTarnelSegmentationsModuleLogic();
   ~vtkTarnelSegmentationsModuleLogic() override;
+
+  /// Puts the default smoothing and overwrite mode into the new scene.
+  void SetKSDLSceneInternal(vtkKSDLScene* newScene) override;
+  void UpdateDefaultNodes();
+
+  bool DefaultSurfaceSmoothingEnabled = true;
+  int DefaultOverwriteMode = 0;
 
 private:
   vtkTarnelSegmentationsModuleLogic(const vtkTarnelSegmentationsModuleLogic&) = delete;
