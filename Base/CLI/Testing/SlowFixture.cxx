@@ -3,7 +3,9 @@
 // stages of timed steps, reports each stage's progress from 0 to 1 (in the
 // host's registered progress block, or as progress tags on standard output),
 // stops when asked to abort, then copies its input file to its output and
-// writes the steps it ran into the return-parameter file.
+// writes the steps it ran into the return-parameter file. Volumes handed
+// over in memory are copied from block to block.
+#include <ModuleImageBlock.h>
 #include <ModuleProcessInformation.h>
 #include <ModuleProcessInformationRegistry.h>
 
@@ -101,14 +103,34 @@ FIXTURE_EXPORT int ModuleEntryPoint(int argc, char* argv[])
     }
   }
   std::cout << "Slow Fixture ran " << done << " steps" << std::endl;
-  std::ifstream in(positional[0], std::ios::binary);
-  std::ofstream out(positional[1], std::ios::binary);
-  if (!in || !out)
+  if (ModuleImageBlockRegistry::IsBlockName(positional[0]) || ModuleImageBlockRegistry::IsBlockName(positional[1]))
   {
-    std::cerr << "Slow Fixture: cannot copy " << positional[0] << " to " << positional[1] << std::endl;
-    return 1;
+    // Volumes handed over in memory: copied from block to block.
+    std::shared_ptr<ModuleImageBlock> in = ModuleImageBlockRegistry::Find(positional[0]);
+    std::shared_ptr<ModuleImageBlock> out = ModuleImageBlockRegistry::Find(positional[1]);
+    std::string error = "no such volume";
+    const ModuleImageBlock::Geometry geometry = in ? in->GetGeometry() : ModuleImageBlock::Geometry();
+    std::vector<char> voxels(geometry.GetDataSize());
+    if (!in || !out || !in->CopyData(voxels.data(), voxels.size(), error)
+      || !out->Store(geometry, voxels.data(), voxels.size(), error))
+    {
+      std::cerr << "Slow Fixture: cannot copy " << positional[0] << " to " << positional[1] << ": " << error
+                << std::endl;
+      return 1;
+    }
+    std::cout << "Slow Fixture copied " << positional[0] << std::endl;
   }
-  out << in.rdbuf();
+  else
+  {
+    std::ifstream in(positional[0], std::ios::binary);
+    std::ofstream out(positional[1], std::ios::binary);
+    if (!in || !out)
+    {
+      std::cerr << "Slow Fixture: cannot copy " << positional[0] << " to " << positional[1] << std::endl;
+      return 1;
+    }
+    out << in.rdbuf();
+  }
   if (!returnParameterFile.empty())
   {
     std::ofstream parameters(returnParameterFile);

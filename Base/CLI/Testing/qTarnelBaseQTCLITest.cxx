@@ -28,6 +28,7 @@
 #include <qKSDLSortFilterProxyModel.h>
 
 #include <ModuleDescription.h>
+#include <ModuleImageBlock.h>
 #include <ModuleDescriptionParser.h>
 #include <ModuleLogo.h>
 #include <ModuleProcessInformation.h>
@@ -60,6 +61,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QRegularExpression>
@@ -68,6 +70,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -80,6 +83,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
 
 namespace
@@ -211,6 +215,72 @@ vtkSmartPointer<vtkKSDLScalarVolumeNode> newEmptyVolume(vtkKSDLScene* scene, con
   node->SetName(name);
   scene->AddNode(node);
   return node;
+}
+
+/// A volume of the given size, voxel type and grid (an oblique one with a
+/// mirrored axis, or one along the axes with spacing and origin) whose voxel
+/// at linear index i holds fn(i).
+vtkSmartPointer<vtkKSDLScalarVolumeNode> newPlacedVolume(vtkKSDLScene* scene, const char* name, int scalarType,
+  double (*fn)(int), bool oblique)
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(12, 10, 8);
+  image->AllocateScalars(scalarType, 1);
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    image->GetPointData()->GetScalars()->SetComponent(i, 0, fn(static_cast<int>(i)));
+  }
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> node = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+  node->SetName(name);
+  node->SetAndObserveImageData(image);
+  if (oblique)
+  {
+    const double c = std::cos(0.5236);
+    const double s = std::sin(0.5236);
+    const double spacing[3] = { 0.7, 1.3, 2.1 };
+    const double axes[3][3] = { { c, -s, 0.0 }, { s, c, 0.0 }, { 0.0, 0.0, -1.0 } };
+    vtkNew<vtkMatrix4x4> ijkToRAS;
+    for (int row = 0; row < 3; ++row)
+    {
+      for (int axis = 0; axis < 3; ++axis)
+      {
+        ijkToRAS->SetElement(row, axis, axes[row][axis] * spacing[axis]);
+      }
+    }
+    ijkToRAS->SetElement(0, 3, 5.5);
+    ijkToRAS->SetElement(1, 3, -3.25);
+    ijkToRAS->SetElement(2, 3, 12.0);
+    node->SetIJKToRASMatrix(ijkToRAS);
+  }
+  else
+  {
+    node->SetSpacing(0.5, 0.75, 2.0);
+    node->SetOrigin(10.0, -20.0, 30.0);
+  }
+  scene->AddNode(node);
+  return node;
+}
+
+double signedRamp(int i)
+{
+  return (i * 13) % 4001 - 1000;
+}
+
+double quarterRamp(int i)
+{
+  return (i % 700) * 0.25;
+}
+
+/// Every file below a folder, with its path relative to it.
+QStringList filesBelow(const QString& folder)
+{
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+  {
+    files << QDir(folder).relativeFilePath(it.next());
+  }
+  return files;
 }
 
 /// The two ways of running a tool, as test rows.
@@ -364,6 +434,11 @@ private slots:
   void testCancel();
   void testFailingTool_data();
   void testFailingTool();
+  void testInMemoryHandOver_data();
+  void testInMemoryHandOver();
+  void testInMemoryRunWritesNoImageFile_data();
+  void testInMemoryRunWritesNoImageFile();
+  void testUnregisteredHandOverName();
   void testKeepTemporaryFiles();
   void testPanelApply();
 };
@@ -1914,6 +1989,8 @@ void qTarnelBaseQTCLITest::testCancel()
   logic->Apply(node, true);
   QTRY_VERIFY_WITH_TIMEOUT(node->GetProgress() > 0.0, 10000);
   QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Running));
+  // In the process the volumes are handed over in memory.
+  QCOMPARE(ModuleImageBlockRegistry::GetNumberOfBlocks(), std::size_t(program ? 0 : 2));
   node->Cancel();
   QTRY_COMPARE_WITH_TIMEOUT(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Cancelled), 10000);
   QTRY_COMPARE_WITH_TIMEOUT(logic->GetNumberOfActiveRuns(), 0, 10000);
@@ -1922,6 +1999,7 @@ void qTarnelBaseQTCLITest::testCancel()
   QVERIFY(!output->GetImageData());
   QCOMPARE(this->scene()->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), volumesBefore);
   QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+  QCOMPARE(ModuleImageBlockRegistry::GetNumberOfBlocks(), std::size_t(0));
   QVERIFY(node->GetErrorText().empty());
   this->scene()->RemoveNode(input);
   this->scene()->RemoveNode(output);
@@ -1954,6 +2032,24 @@ void qTarnelBaseQTCLITest::testFailingTool()
   QVERIFY(!output->GetImageData());
   QCOMPARE(fileNamesIn(temporary.path()), QStringList());
 
+  // A run that fails with its volumes handed over (in the process): the
+  // tool refuses its arguments, nothing comes back, no block is left.
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> scalar = newVolume(this->scene(), "scalar", 4, VTK_UNSIGNED_CHAR, ramp);
+  vtkKSDLCommandLineModuleNode* refused = logic->CreateNodeInScene();
+  refused->SetParameterAsNode("InputVolume", scalar);
+  refused->SetParameterAsNode("OutputVolume", output);
+  refused->SetParameterAsString("ThresholdType", "Sideways");
+  const std::size_t namesBefore = ModuleImageBlockRegistry::GetNumberOfNamesGiven();
+  QVERIFY(this->runAndWait(logic, refused));
+  QCOMPARE(refused->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QVERIFY(!refused->GetErrorText().empty());
+  QCOMPARE(ModuleImageBlockRegistry::GetNumberOfNamesGiven() - namesBefore, std::size_t(program ? 0 : 2));
+  QCOMPARE(ModuleImageBlockRegistry::GetNumberOfBlocks(), std::size_t(0));
+  QVERIFY(!output->GetImageData());
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+  this->scene()->RemoveNode(scalar);
+  this->scene()->RemoveNode(refused);
+
   // No input at all: the tool's own message.
   vtkKSDLCommandLineModuleNode* empty = logic->CreateNodeInScene();
   QVERIFY(this->runAndWait(logic, empty));
@@ -1963,6 +2059,251 @@ void qTarnelBaseQTCLITest::testFailingTool()
   this->scene()->RemoveNode(output);
   this->scene()->RemoveNode(node);
   this->scene()->RemoveNode(empty);
+}
+
+void qTarnelBaseQTCLITest::testInMemoryHandOver_data()
+{
+  QTest::addColumn<QString>("tool");
+  QTest::addColumn<int>("scalarType");
+  QTest::addColumn<bool>("oblique");
+  QTest::newRow("threshold u8") << "ThresholdScalarVolume" << int(VTK_UNSIGNED_CHAR) << false;
+  QTest::newRow("threshold i16 oblique") << "ThresholdScalarVolume" << int(VTK_SHORT) << true;
+  QTest::newRow("threshold f32") << "ThresholdScalarVolume" << int(VTK_FLOAT) << false;
+  QTest::newRow("add i16") << "AddScalarVolumes" << int(VTK_SHORT) << false;
+  QTest::newRow("add f32 oblique") << "AddScalarVolumes" << int(VTK_FLOAT) << true;
+}
+
+void qTarnelBaseQTCLITest::testInMemoryHandOver()
+{
+  QFETCH(QString, tool);
+  QFETCH(int, scalarType);
+  QFETCH(bool, oblique);
+  QTemporaryDir temporary;
+  vtkKSDLScene* scene = this->scene();
+  qTarnelCLIModule* module = this->libraryModule(tool);
+  QVERIFY(module);
+  vtkTarnelCLIModuleLogic* logic = module->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  QCOMPARE(logic->GetAllowInMemoryTransfer(), 1);
+  const bool add = tool == "AddScalarVolumes";
+  double (*values)(int) = scalarType == VTK_UNSIGNED_CHAR ? ramp : (scalarType == VTK_SHORT ? signedRamp : quarterRamp);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> first = newPlacedVolume(scene, "first", scalarType, values, oblique);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> second = newPlacedVolume(scene, "second", scalarType, constantTen, oblique);
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  if (add)
+  {
+    node->SetParameterAsNode("inputVolume1", first);
+    node->SetParameterAsNode("inputVolume2", second);
+  }
+  else
+  {
+    node->SetParameterAsNode("InputVolume", first);
+    node->SetParameterAsString("ThresholdType", "Outside");
+    node->SetParameterAsDouble("Lower", 50);
+    node->SetParameterAsDouble("Upper", 100);
+    node->SetParameterAsDouble("OutsideValue", 7);
+  }
+  const std::string outputParameter = add ? "outputVolume" : "OutputVolume";
+
+  // In memory (the default for a tool run in the process), then through
+  // files: the same voxels, voxel type and grid.
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> inMemory = newEmptyVolume(scene, "in memory");
+  node->SetParameterAsNode(outputParameter, inMemory);
+  const std::size_t namesBefore = ModuleImageBlockRegistry::GetNumberOfNamesGiven();
+  QVERIFY(this->runAndWait(logic, node));
+  QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
+  QCOMPARE(ModuleImageBlockRegistry::GetNumberOfNamesGiven() - namesBefore, std::size_t(add ? 3 : 2));
+  QCOMPARE(ModuleImageBlockRegistry::GetNumberOfBlocks(), std::size_t(0));
+
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> throughFiles = newEmptyVolume(scene, "through files");
+  node->SetParameterAsNode(outputParameter, throughFiles);
+  logic->SetAllowInMemoryTransfer(0);
+  const std::size_t namesBetween = ModuleImageBlockRegistry::GetNumberOfNamesGiven();
+  const bool ran = this->runAndWait(logic, node);
+  logic->SetAllowInMemoryTransfer(1);
+  QVERIFY(ran);
+  QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
+  QCOMPARE(ModuleImageBlockRegistry::GetNumberOfNamesGiven(), namesBetween);
+
+  vtkImageData* memoryImage = inMemory->GetImageData();
+  vtkImageData* fileImage = throughFiles->GetImageData();
+  QVERIFY(memoryImage && fileImage);
+  int memoryDimensions[3];
+  int fileDimensions[3];
+  memoryImage->GetDimensions(memoryDimensions);
+  fileImage->GetDimensions(fileDimensions);
+  QCOMPARE(memoryDimensions[0], 12);
+  QCOMPARE(memoryDimensions[1], 10);
+  QCOMPARE(memoryDimensions[2], 8);
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    QCOMPARE(memoryDimensions[axis], fileDimensions[axis]);
+  }
+  QCOMPARE(memoryImage->GetScalarType(), fileImage->GetScalarType());
+  QCOMPARE(memoryImage->GetScalarType(), scalarType);
+  QCOMPARE(memoryImage->GetNumberOfScalarComponents(), 1);
+  vtkDataArray* memoryVoxels = memoryImage->GetPointData()->GetScalars();
+  vtkDataArray* fileVoxels = fileImage->GetPointData()->GetScalars();
+  QCOMPARE(memoryVoxels->GetNumberOfValues(), fileVoxels->GetNumberOfValues());
+  QVERIFY(std::memcmp(memoryVoxels->GetVoidPointer(0), fileVoxels->GetVoidPointer(0),
+            static_cast<std::size_t>(memoryVoxels->GetNumberOfValues() * memoryVoxels->GetDataTypeSize())) == 0);
+  // The tool's work, not a copy of its input.
+  const double firstValue = values(0);
+  const double expected = add ? firstValue + 10.0 : (firstValue < 50 || firstValue > 100 ? 7.0 : firstValue);
+  QCOMPARE(memoryVoxels->GetComponent(0, 0), expected);
+  vtkNew<vtkMatrix4x4> memoryGrid;
+  vtkNew<vtkMatrix4x4> fileGrid;
+  vtkNew<vtkMatrix4x4> inputGrid;
+  inMemory->GetIJKToRASMatrix(memoryGrid);
+  throughFiles->GetIJKToRASMatrix(fileGrid);
+  first->GetIJKToRASMatrix(inputGrid);
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      QCOMPARE(memoryGrid->GetElement(row, column), fileGrid->GetElement(row, column));
+      QVERIFY(std::abs(memoryGrid->GetElement(row, column) - inputGrid->GetElement(row, column)) < 1e-9);
+    }
+  }
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    QCOMPARE(inMemory->GetSpacing()[axis], throughFiles->GetSpacing()[axis]);
+    QCOMPARE(inMemory->GetOrigin()[axis], throughFiles->GetOrigin()[axis]);
+  }
+  QCOMPARE(inMemory->GetNumberOfDisplayNodes(), 1);
+  // The input still holds its own voxels.
+  QCOMPARE(first->GetImageData()->GetPointData()->GetScalars()->GetComponent(0, 0), firstValue);
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+  for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ first, second, inMemory, throughFiles, node })
+  {
+    scene->RemoveNode(remove);
+  }
+}
+
+void qTarnelBaseQTCLITest::testInMemoryRunWritesNoImageFile_data()
+{
+  QTest::addColumn<bool>("inMemory");
+  QTest::newRow("in memory") << true;
+  QTest::newRow("through files") << false;
+}
+
+void qTarnelBaseQTCLITest::testInMemoryRunWritesNoImageFile()
+{
+  QFETCH(bool, inMemory);
+  QTemporaryDir temporary;
+  qTarnelCLIModule* module = this->loadModule(this->LoadableFactory, fixturesDir() + "/slow/libSlowFixtureLib.so");
+  QVERIFY(module);
+  vtkTarnelCLIModuleLogic* logic = module->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  logic->SetAllowInMemoryTransfer(inMemory ? 1 : 0);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> input = newVolume(this->scene(), "watched input", 6, VTK_SHORT, ramp);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> output = newEmptyVolume(this->scene(), "watched output");
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  node->SetParameterAsNode("inputVolume", input);
+  node->SetParameterAsNode("outputVolume", output);
+  node->SetParameterAsInt("steps", 10);
+  node->SetParameterAsInt("stepMilliseconds", 40);
+  node->SetParameterAsInt("stages", 2);
+  logic->Apply(node, true);
+  // While the tool runs: its run folder holds the captured output streams
+  // and, only when it goes through files, the volumes.
+  QTRY_VERIFY_WITH_TIMEOUT(node->GetProgress() > 0.0, 10000);
+  const QStringList during = filesBelow(temporary.path());
+  const std::size_t blocksDuring = ModuleImageBlockRegistry::GetNumberOfBlocks();
+  QTRY_COMPARE_WITH_TIMEOUT(logic->GetNumberOfActiveRuns(), 0, 20000);
+  logic->SetAllowInMemoryTransfer(1);
+  QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
+  QVERIFY(!during.isEmpty());
+  const QStringList volumeFiles = during.filter(QRegularExpression("\\.(nrrd|nhdr|raw)$"));
+  if (inMemory)
+  {
+    QVERIFY2(volumeFiles.isEmpty(), qPrintable(during.join(", ")));
+    QCOMPARE(blocksDuring, std::size_t(2));
+    QVERIFY(QString::fromStdString(node->GetOutputText()).contains("Slow Fixture copied tarnel:"));
+  }
+  else
+  {
+    QCOMPARE(volumeFiles.size(), 1);
+    QCOMPARE(blocksDuring, std::size_t(0));
+  }
+  // The copy came back either way.
+  QVERIFY(output->GetImageData());
+  QCOMPARE(output->GetImageData()->GetScalarType(), VTK_SHORT);
+  QCOMPARE(output->GetImageData()->GetPointData()->GetScalars()->GetComponent(77, 0), ramp(77));
+  QCOMPARE(output->GetSpacing()[2], 2.0);
+  QCOMPARE(ModuleImageBlockRegistry::GetNumberOfBlocks(), std::size_t(0));
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+  this->scene()->RemoveNode(input);
+  this->scene()->RemoveNode(output);
+  this->scene()->RemoveNode(node);
+}
+
+void qTarnelBaseQTCLITest::testUnregisteredHandOverName()
+{
+  QTemporaryDir temporary;
+  // The tool library the module runs, called directly in this process.
+  QVERIFY(this->libraryModule("ThresholdScalarVolume"));
+  void* library = dlopen(qPrintable(cliModulesDir() + "/libThresholdScalarVolumeLib.so"), RTLD_NOW | RTLD_LOCAL);
+  QVERIFY(library);
+  typedef int (*EntryPoint)(int, char**);
+  EntryPoint entryPoint = reinterpret_cast<EntryPoint>(dlsym(library, "ModuleEntryPoint"));
+  QVERIFY(entryPoint);
+  auto call = [&](const std::string& input, const std::string& output) {
+    std::vector<std::string> words = { "ThresholdScalarVolume", input, output };
+    std::vector<char*> argv;
+    for (std::string& word : words)
+    {
+      argv.push_back(&word[0]);
+    }
+    argv.push_back(nullptr);
+    return entryPoint(static_cast<int>(words.size()), argv.data());
+  };
+  const std::string outputFile = temporary.filePath("out.nrrd").toStdString();
+
+  // A name nobody registered.
+  QCOMPARE(call("tarnel:image-999999999#typed", outputFile), 1);
+  QVERIFY(!QFileInfo::exists(temporary.filePath("out.nrrd")));
+
+  // A name whose block is gone (a stale one), and an output's name given as
+  // an input.
+  static const unsigned char voxels[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+  ModuleImageBlock::Geometry geometry;
+  geometry.Dimensions[0] = geometry.Dimensions[1] = geometry.Dimensions[2] = 2;
+  geometry.Component = ModuleImageBlock::UInt8;
+  const std::string stale = ModuleImageBlockRegistry::Register(ModuleImageBlock::NewInput(geometry, voxels), "stale");
+  QVERIFY(ModuleImageBlockRegistry::Find(stale));
+  ModuleImageBlockRegistry::Unregister(stale);
+  QVERIFY(!ModuleImageBlockRegistry::Find(stale));
+  QCOMPARE(call(stale, outputFile), 1);
+  QVERIFY(!QFileInfo::exists(temporary.filePath("out.nrrd")));
+  std::shared_ptr<ModuleImageBlock> output = ModuleImageBlock::NewOutput();
+  const std::string outputName = ModuleImageBlockRegistry::Register(output, "output");
+  QVERIFY(outputName != stale);
+  QCOMPARE(call(outputName, outputFile), 1);
+  QVERIFY(!QFileInfo::exists(temporary.filePath("out.nrrd")));
+
+  // A registered input read, written to an unregistered output name: the
+  // write is refused, nothing is stored anywhere.
+  const std::string input = ModuleImageBlockRegistry::Register(ModuleImageBlock::NewInput(geometry, voxels), "input");
+  QCOMPARE(call(input, "tarnel:image-999999998#typed"), 1);
+  // The same input into the registered output: the tool's result.
+  QCOMPARE(call(input, outputName), 0);
+  QVERIFY(output->HasData());
+  QCOMPARE(output->GetGeometry().GetNumberOfVoxels(), std::size_t(8));
+  ModuleImageBlockRegistry::Unregister(input);
+  ModuleImageBlockRegistry::Unregister(outputName);
+  QCOMPARE(ModuleImageBlockRegistry::GetNumberOfBlocks(), std::size_t(0));
+  dlclose(library);
+
+  // A tool run as a program has no volume handed over to it.
+  QProcess program;
+  program.start(cliProgramsDir() + "/ThresholdScalarVolume",
+    { "tarnel:image-1#vtkKSDLScalarVolumeNode1", temporary.filePath("program.nrrd") });
+  QVERIFY(program.waitForFinished(30000));
+  QCOMPARE(program.exitCode(), 1);
+  QVERIFY2(QString(program.readAllStandardError()).contains("names no volume handed over"),
+    qPrintable(QString(program.readAllStandardError())));
+  QVERIFY(!QFileInfo::exists(temporary.filePath("program.nrrd")));
 }
 
 void qTarnelBaseQTCLITest::testKeepTemporaryFiles()

@@ -1,8 +1,10 @@
 #include "vtkTarnelCLIModuleLogic.h"
 
+#include "ModuleImageBlockIO.h"
 #include "vtkTarnelApplicationLogic.h"
 
 #include <ModuleDescription.h>
+#include <ModuleImageBlock.h>
 #include <ModuleProcessInformation.h>
 #include <ModuleProcessInformationRegistry.h>
 
@@ -17,12 +19,18 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLStorableNode.h>
 #include <vtkKSDLROINode.h>
+#include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLStorageNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
 #include <vtkCallbackCommand.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPointData.h>
 #include <vtkIntArray.h>
 #include <vtkPointSet.h>
+#include <vtkMath.h>
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
@@ -47,6 +55,8 @@
 #include <unistd.h>
 
 vtkStandardNewMacro(vtkTarnelCLIModuleLogic);
+
+static_assert(sizeof(long) == 8 && sizeof(vtkIdType) == 8, "64-bit long and vtkIdType expected");
 
 namespace
 {
@@ -218,6 +228,128 @@ bool coordinateValues(vtkKSDLNode* node, const ModuleParameter& parameter, std::
   }
   values.push_back(coordinatesText(box, 6, lps, 2));
   return true;
+}
+
+ModuleImageBlock::ComponentType blockComponentType(int vtkType);
+
+// Whether a volume parameter of a tool run in the process is handed over in
+// memory: scalar volumes of one component in one of the voxel types the
+// tools read, passed alone. Label maps, vector and diffusion volumes, lists
+// of volumes and anything else go through files.
+bool handedOverInMemory(const ModuleParameter& parameter, vtkKSDLNode* node)
+{
+  const std::string& type = parameter.GetType();
+  if (parameter.GetTag() != "image" || parameter.GetMultiple() || !(type.empty() || type == "scalar" || type == "any")
+    || !node || std::strcmp(node->GetClassName(), "vtkKSDLScalarVolumeNode") != 0)
+  {
+    return false;
+  }
+  if (parameter.GetChannel() == "output")
+  {
+    return true;
+  }
+  vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(node);
+  vtkImageData* image = volume->GetImageData();
+  vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
+  if (!scalars || scalars->GetNumberOfComponents() != 1 || !scalars->HasStandardMemoryLayout()
+    || blockComponentType(scalars->GetDataType()) == ModuleImageBlock::UnknownComponent)
+  {
+    return false;
+  }
+  int extent[6];
+  image->GetExtent(extent);
+  vtkIdType voxels = 1;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    if (extent[2 * axis + 1] < extent[2 * axis])
+    {
+      return false;
+    }
+    voxels *= extent[2 * axis + 1] - extent[2 * axis] + 1;
+  }
+  return voxels == scalars->GetNumberOfTuples();
+}
+
+ModuleImageBlock::ComponentType blockComponentType(int vtkType)
+{
+  switch (vtkType)
+  {
+    case VTK_UNSIGNED_CHAR: return ModuleImageBlock::UInt8;
+    case VTK_CHAR:
+#if VTK_TYPE_CHAR_IS_SIGNED
+      return ModuleImageBlock::Int8;
+#else
+      return ModuleImageBlock::UInt8;
+#endif
+    case VTK_SIGNED_CHAR: return ModuleImageBlock::Int8;
+    case VTK_UNSIGNED_SHORT: return ModuleImageBlock::UInt16;
+    case VTK_SHORT: return ModuleImageBlock::Int16;
+    case VTK_UNSIGNED_INT: return ModuleImageBlock::UInt32;
+    case VTK_INT: return ModuleImageBlock::Int32;
+    // 64-bit integers, as a volume file holds them.
+    case VTK_UNSIGNED_LONG:
+    case VTK_UNSIGNED_LONG_LONG: return ModuleImageBlock::UInt64;
+    case VTK_LONG:
+    case VTK_LONG_LONG:
+    case VTK_ID_TYPE: return ModuleImageBlock::Int64;
+    case VTK_FLOAT: return ModuleImageBlock::Float32;
+    case VTK_DOUBLE: return ModuleImageBlock::Float64;
+    default: return ModuleImageBlock::UnknownComponent;
+  }
+}
+
+// The scalar type a volume file of the tool's voxel type reads back as.
+int vtkScalarType(ModuleImageBlock::ComponentType type)
+{
+  switch (type)
+  {
+    case ModuleImageBlock::UInt8: return VTK_UNSIGNED_CHAR;
+    case ModuleImageBlock::Int8: return VTK_SIGNED_CHAR;
+    case ModuleImageBlock::UInt16: return VTK_UNSIGNED_SHORT;
+    case ModuleImageBlock::Int16: return VTK_SHORT;
+    case ModuleImageBlock::UInt32: return VTK_UNSIGNED_INT;
+    case ModuleImageBlock::Int32: return VTK_INT;
+    case ModuleImageBlock::UInt64: return VTK_UNSIGNED_LONG_LONG;
+    case ModuleImageBlock::Int64: return VTK_LONG_LONG;
+    case ModuleImageBlock::Float32: return VTK_FLOAT;
+    case ModuleImageBlock::Float64: return VTK_DOUBLE;
+    default: return VTK_VOID;
+  }
+}
+
+// The voxel grid of a volume as a tool sees it in a file written from the
+// node: axis directions, spacing and the first voxel's position in LPS.
+ModuleImageBlock::Geometry blockGeometry(vtkKSDLVolumeNode* volume)
+{
+  ModuleImageBlock::Geometry geometry;
+  vtkImageData* image = volume->GetImageData();
+  int extent[6];
+  image->GetExtent(extent);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+  const double toLPS[3] = { -1.0, -1.0, 1.0 };
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    geometry.Dimensions[axis] = static_cast<std::size_t>(extent[2 * axis + 1] - extent[2 * axis] + 1);
+    for (int row = 0; row < 3; ++row)
+    {
+      geometry.Direction[axis][row] = toLPS[row] * ijkToRAS->GetElement(row, axis);
+    }
+    geometry.Spacing[axis] = vtkMath::Normalize(geometry.Direction[axis]);
+  }
+  for (int row = 0; row < 3; ++row)
+  {
+    double origin = ijkToRAS->GetElement(row, 3);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      origin += ijkToRAS->GetElement(row, axis) * extent[2 * axis];
+    }
+    geometry.Origin[row] = toLPS[row] * origin;
+  }
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  geometry.Component = blockComponentType(scalars->GetDataType());
+  geometry.NumberOfComponents = static_cast<unsigned int>(scalars->GetNumberOfComponents());
+  return geometry;
 }
 
 // Removes the progress tags of a tool's standard output and fills the
@@ -505,8 +637,16 @@ struct vtkTarnelCLIRun
     std::string Parameter;
     vtkWeakPointer<vtkKSDLNode> Node;
     std::string File;
+    /// Set for a volume taken back in memory; File is its name then.
+    std::shared_ptr<ModuleImageBlock> Block;
   };
   std::vector<Output> Outputs;
+  /// Names of the volumes handed over in memory, registered from the
+  /// preparation until the tool returns, and the voxels of the inputs,
+  /// kept for as long.
+  std::vector<std::string> BlockNames;
+  std::vector<std::shared_ptr<ModuleImageBlock>> InputBlocks;
+  std::vector<vtkSmartPointer<vtkDataArray>> InputVoxels;
   bool UpdateDisplay = true;
   bool KeepFiles = false;
   bool Synchronous = false;
@@ -633,6 +773,14 @@ void postUpdate(const std::shared_ptr<vtkTarnelCLIRun>& run, bool force)
   }
 }
 
+void unregisterBlocks(vtkTarnelCLIRun& run)
+{
+  for (const std::string& name : run.BlockNames)
+  {
+    ModuleImageBlockRegistry::Unregister(name);
+  }
+}
+
 int runInProcess(const std::shared_ptr<vtkTarnelCLIRun>& run)
 {
   typedef int (*EntryPointType)(int, char**);
@@ -689,6 +837,9 @@ int runInProcess(const std::shared_ptr<vtkTarnelCLIRun>& run)
     run->OutputText = outputText;
   }
   ModuleProcessInformationRegistry::Unregister(&run->Information);
+  // The names of the volumes handed over mean nothing once the tool has
+  // returned.
+  unregisterBlocks(*run);
   run->Information.SetProgressCallback(nullptr, nullptr);
   return status;
 }
@@ -890,10 +1041,78 @@ std::string readModelHierarchy(vtkKSDLModelHierarchyNode* hierarchy, const vtkTa
   return std::string();
 }
 
+// Makes the volume a tool wrote in memory the node's image data, as reading
+// the file it would have written does. Empty on success, else the reason.
+std::string takeVolume(vtkKSDLVolumeNode* volume, const vtkTarnelCLIRun::Output& output)
+{
+  ModuleImageBlock::Geometry geometry;
+  void* voxels = output.Block->TakeData(geometry);
+  if (!voxels)
+  {
+    return "The tool wrote no volume for the output \"" + output.Parameter + "\".";
+  }
+  const int scalarType = vtkScalarType(geometry.Component);
+  vtkSmartPointer<vtkDataArray> scalars =
+    scalarType == VTK_VOID ? nullptr : vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(scalarType));
+  const std::size_t voxelCount = geometry.GetNumberOfVoxels();
+  bool fits = true;
+  for (std::size_t dimension : geometry.Dimensions)
+  {
+    fits = fits && dimension >= 1 && dimension <= static_cast<std::size_t>(VTK_INT_MAX);
+  }
+  if (!scalars || geometry.NumberOfComponents != 1 || !fits)
+  {
+    std::free(voxels);
+    if (geometry.NumberOfComponents != 1)
+    {
+      return "The output \"" + output.Parameter + "\" holds " + std::to_string(geometry.NumberOfComponents) +
+        " components per voxel; a scalar volume takes one.";
+    }
+    return "Cannot read the output \"" + output.Parameter + "\": its voxel grid or type is not one of a volume.";
+  }
+  // The array takes the voxels over and frees them.
+  scalars->SetVoidArray(voxels, static_cast<vtkIdType>(voxelCount), 0, vtkAbstractArray::VTK_DATA_ARRAY_FREE);
+  scalars->SetName("ImageScalars");
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(static_cast<int>(geometry.Dimensions[0]), static_cast<int>(geometry.Dimensions[1]),
+    static_cast<int>(geometry.Dimensions[2]));
+  image->GetPointData()->SetScalars(scalars);
+  const double toRAS[3] = { -1.0, -1.0, 1.0 };
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  for (int row = 0; row < 3; ++row)
+  {
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      ijkToRAS->SetElement(row, axis, toRAS[row] * geometry.Direction[axis][row] * geometry.Spacing[axis]);
+    }
+    ijkToRAS->SetElement(row, 3, toRAS[row] * geometry.Origin[row]);
+  }
+  if (ijkToRAS->Determinant() == 0.0 || !volume->SetImageDataFromFile(image, ijkToRAS, false))
+  {
+    return "Cannot read the output \"" + output.Parameter + "\": its voxel grid is degenerate.";
+  }
+  volume->StorableReadOrWritten();
+  return std::string();
+}
+
 // Reads a tool's output file into its node (GUI thread). Empty on success,
 // else the reason.
 std::string readOutput(const vtkTarnelCLIRun::Output& output, bool updateDisplay)
 {
+  if (output.Block)
+  {
+    vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(output.Node);
+    if (!volume)
+    {
+      return std::string();
+    }
+    const std::string reason = takeVolume(volume, output);
+    if (reason.empty() && updateDisplay && volume->GetScene() && volume->GetNumberOfDisplayNodes() == 0)
+    {
+      volume->CreateDefaultDisplayNodes();
+    }
+    return reason;
+  }
   if (vtkKSDLModelHierarchyNode* hierarchy = vtkKSDLModelHierarchyNode::SafeDownCast(output.Node))
   {
     if (!vtksys::SystemTools::FileExists(output.File, true))
@@ -982,6 +1201,16 @@ void finishRun(const std::shared_ptr<vtkTarnelCLIRun>& run)
   {
     errors = "The tool ended with status " + std::to_string(run->ExitCode) + ".\n";
   }
+  // Also for a run that never called its tool (cancelled before it started,
+  // or whose preparation failed part way).
+  unregisterBlocks(*run);
+  run->BlockNames.clear();
+  for (vtkTarnelCLIRun::Output& output : run->Outputs)
+  {
+    output.Block.reset();
+  }
+  run->InputBlocks.clear();
+  run->InputVoxels.clear();
   if (!run->KeepFiles)
   {
     removeFolder(run->Folder);
@@ -1034,6 +1263,9 @@ void nodeModifiedDuringRun(vtkObject* caller, unsigned long, void* clientData, v
 vtkTarnelCLIModuleLogic::vtkTarnelCLIModuleLogic()
   : Internal(new vtkInternal)
 {
+  // Before any run, so that the toolkit's list of formats never changes
+  // while a tool reads.
+  tarnel_itk::RegisterModuleImageBlockIOFactory();
   this->Internal->AutoRunCallback->SetClientData(this);
   this->Internal->AutoRunCallback->SetCallback([](vtkObject* caller, unsigned long eid, void* clientData, void*) {
     vtkTarnelCLIModuleLogic* self = static_cast<vtkTarnelCLIModuleLogic*>(clientData);
@@ -1507,6 +1739,9 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
   vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
   std::vector<std::pair<std::string, std::string>> files;
   int counter = 0;
+  // Volumes go to a tool in this process without files unless the module
+  // forbids it, or its files are kept for a look at them.
+  const bool inMemory = run.InProcess && logic->GetAllowInMemoryTransfer() && !run.KeepFiles;
   for (const ModuleParameter& parameter : description.GetParameters())
   {
     if (!parameter.IsNodeKind())
@@ -1550,11 +1785,40 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
       }
       continue;
     }
+    if (inMemory && handedOverInMemory(parameter, dataNode))
+    {
+      // The tool reads the volume from the node's voxels, or writes it for
+      // the node, through the name of a block registered for this run.
+      std::shared_ptr<ModuleImageBlock> block;
+      if (parameter.GetChannel() == "output")
+      {
+        block = ModuleImageBlock::NewOutput();
+      }
+      else
+      {
+        vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(dataNode);
+        vtkDataArray* scalars = volume->GetImageData()->GetPointData()->GetScalars();
+        const ModuleImageBlock::Geometry geometry = blockGeometry(volume);
+        // Held for the run: the node may get other voxels meanwhile, these
+        // stay as they are (a shared array is never resized in place).
+        run.InputVoxels.push_back(scalars);
+        block = ModuleImageBlock::NewInput(geometry, scalars->GetVoidPointer(0));
+        run.InputBlocks.push_back(block);
+      }
+      const std::string name = ModuleImageBlockRegistry::Register(block, id);
+      run.BlockNames.push_back(name);
+      if (parameter.GetChannel() == "output")
+      {
+        run.Outputs.push_back({ parameter.GetName(), dataNode, name, block });
+      }
+      files.emplace_back(parameter.GetName(), name);
+      continue;
+    }
     const std::string file = run.Folder + "/" + std::to_string(++counter) + "_" + fileNamePart(id)
       + fileExtensionFor(dataNode, parameter);
     if (parameter.GetChannel() == "output")
     {
-      run.Outputs.push_back({ parameter.GetName(), dataNode, file });
+      run.Outputs.push_back({ parameter.GetName(), dataNode, file, nullptr });
       if (dataNode->IsA("vtkKSDLModelHierarchyNode"))
       {
         // The tool adds its models to a scene file holding the hierarchy,

@@ -19,7 +19,8 @@ class ModuleDescription;
 /// command-line module.
 ///
 /// A run writes the input nodes named by the parameter set into files of a
-/// folder of its own below the temporary directory, builds the tool's
+/// folder of its own below the temporary directory (or, for a tool run in
+/// this process, hands volumes over in memory: SetAllowInMemoryTransfer), builds the tool's
 /// argument list from the parameter values (a list of words: no shell ever
 /// sees it), runs the tool and reads the files of the output nodes back into
 /// them, then removes its folder.
@@ -72,8 +73,15 @@ public:
   vtkGetMacro(DeleteTemporaryFiles, int);
   vtkBooleanMacro(DeleteTemporaryFiles, int);
 
-  /// Whether a tool may receive scene data without files. Tools here always
-  /// receive files; the flag is kept for descriptions that forbid it.
+  /// Whether a tool run in this process may receive and give back volumes
+  /// without files (default on). Scalar volumes of one component then go to
+  /// the tool, and come back from it, under names of blocks registered for
+  /// the run (ModuleImageBlockRegistry) that the image IO of the process
+  /// resolves; the tool reads the node's voxels and its output becomes the
+  /// output node's image data, with the grid a file would have carried.
+  /// Label maps, vector and diffusion volumes, lists of volumes, other data
+  /// and programs always use files, as do all runs while temporary files
+  /// are kept.
   vtkSetMacro(AllowInMemoryTransfer, int);
   vtkGetMacro(AllowInMemoryTransfer, int);
 

@@ -1,5 +1,6 @@
 #include "TarnelCLIEntryPoint.h"
 
+#include "ModuleImageBlock.h"
 #include "ModuleProcessInformationRegistry.h"
 #include "itkPluginUtilities.h"
 
@@ -266,11 +267,22 @@ namespace
 std::string probeHeader(const std::string& fileName, itk::ImageIOBase::Pointer& io)
 {
   struct stat status;
-  if (stat(fileName.c_str(), &status) != 0)
+  if (ModuleImageBlockRegistry::IsBlockName(fileName))
+  {
+    // A volume handed over in memory: only a name the application
+    // registered for this run is read, by the image IO it registered.
+    std::shared_ptr<ModuleImageBlock> block = ModuleImageBlockRegistry::Find(fileName);
+    if (!block || !block->HasData())
+    {
+      return "names no volume handed over by the application (names beginning with \"tarnel:\" are made by the"
+             " application for a tool it runs in its process, for that run only)";
+    }
+  }
+  else if (stat(fileName.c_str(), &status) != 0)
   {
     itkGenericExceptionMacro("Cannot read " << fileName << ": " << std::strerror(errno));
   }
-  if (!S_ISREG(status.st_mode))
+  else if (!S_ISREG(status.st_mode))
   {
     return "not a regular file; only volume files are read";
   }

@@ -134,8 +134,10 @@ int DispatchScalarComponentType(itk::CommonEnums::IOComponent componentType, Wor
 /// up to three dimensions in a regular file, and otherwise the reason it is
 /// refused: several components per voxel (RGB, vectors, tensors), a fourth
 /// dimension of more than one volume, or a file that is not a regular file
-/// (a FIFO would block the reader). Throws the toolkit's exception when the
-/// file does not exist or no registered image IO reads it.
+/// (a FIFO would block the reader). A name of a volume handed over in memory
+/// (ModuleImageBlockRegistry) is read only when the application registered
+/// it, and refused otherwise. Throws the toolkit's exception when the file
+/// does not exist or no registered image IO reads it.
 std::string ProbeInputVolume(const std::string& fileName, itk::CommonEnums::IOComponent& componentType);
 
 /// The same probe for tools that read volumes of several components per

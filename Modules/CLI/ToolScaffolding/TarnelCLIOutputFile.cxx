@@ -1,5 +1,7 @@
 #include "TarnelCLIOutputFile.h"
 
+#include <ModuleImageBlock.h>
+
 #include <itkImageIOBase.h>
 #include <itkImageIOFactory.h>
 
@@ -353,6 +355,20 @@ bool metaImageComplete(const std::string& folder, const std::string& name, std::
 OutputFile::OutputFile(const std::string& target)
   : Target(target)
 {
+  if (ModuleImageBlockRegistry::IsBlockName(target))
+  {
+    // A volume the application takes back in memory: written in one go by
+    // the image IO of the process, nothing is on disk to check or move.
+    std::shared_ptr<ModuleImageBlock> block = ModuleImageBlockRegistry::Find(target);
+    if (!block || !block->IsOutput())
+    {
+      fail(target, "it names no volume the application takes back from this tool (names beginning with"
+                   " \"tarnel:\" are made by the application for a tool it runs in its process, for that run only)", false);
+    }
+    this->InMemory = true;
+    this->WritePath = target;
+    return;
+  }
   const std::string::size_type slash = target.find_last_of('/');
   this->Folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -372,6 +388,10 @@ OutputFile::OutputFile(const std::string& target)
 
 OutputFile::~OutputFile()
 {
+  if (this->InMemory)
+  {
+    return;
+  }
   for (const std::string& name : folderEntries(this->TemporaryFolder))
   {
     unlink(joinPath(this->TemporaryFolder, name).c_str());
@@ -386,6 +406,20 @@ void OutputFile::Fail(const std::string& reason) const
 
 void OutputFile::Commit(std::size_t voxelCount)
 {
+  if (this->InMemory)
+  {
+    std::shared_ptr<ModuleImageBlock> block = ModuleImageBlockRegistry::Find(this->Target);
+    if (!block || !block->HasData())
+    {
+      fail(this->Target, "nothing was written", false);
+    }
+    if (block->GetGeometry().GetNumberOfVoxels() != voxelCount)
+    {
+      fail(this->Target, "the written volume holds " + std::to_string(block->GetGeometry().GetNumberOfVoxels())
+          + " voxels instead of " + std::to_string(voxelCount), false);
+    }
+    return;
+  }
   const std::string name = this->WritePath.substr(this->TemporaryFolder.size() + 1);
   itk::ImageIOBase::Pointer io =
     itk::ImageIOFactory::CreateImageIO(this->WritePath.c_str(), itk::ImageIOFactory::IOFileModeEnum::ReadMode);
@@ -437,6 +471,10 @@ void OutputFile::Commit(std::size_t voxelCount)
 
 void OutputFile::Commit()
 {
+  if (this->InMemory)
+  {
+    return;
+  }
   this->MoveIntoPlace(this->WritePath.substr(this->TemporaryFolder.size() + 1));
 }
 

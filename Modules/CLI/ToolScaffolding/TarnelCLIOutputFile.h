@@ -7,6 +7,11 @@
 // whatever the target held before. Moving replaces the target's directory
 // entry, so an output path that is a symbolic link is replaced by the new
 // file and the file the link pointed to is left as it was.
+//
+// A target that is the name of a volume the application takes back in
+// memory (ModuleImageBlockRegistry) is written as it is, and the written
+// volume's voxel count is checked; a name of that form that names no such
+// volume is refused before anything is written.
 
 #include <itkMacro.h>
 
@@ -55,6 +60,7 @@ private:
   std::string Folder;
   std::string TemporaryFolder;
   std::string WritePath;
+  bool InMemory = false;
 };
 
 /// Runs a writer through an OutputFile for the target file name. A failure
