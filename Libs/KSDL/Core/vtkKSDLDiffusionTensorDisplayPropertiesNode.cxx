@@ -41,7 +41,7 @@ void vtkKSDLDiffusionTensorDisplayPropertiesNode::PrintSelf(ostream& os, vtkInde
 //----------------------------------------------------------------------------
 void vtkKSDLDiffusionTensorDisplayPropertiesNode::SetColorGlyphBy(int invariant)
 {
-  if (invariant < 0 || invariant >= vtkKSDLDiffusionTensorVolumeDisplayNode::InvariantCount)
+  if (!vtkKSDLDiffusionTensorVolumeDisplayNode::IsValidScalarInvariant(invariant))
   {
     vtkErrorMacro("SetColorGlyphBy: unknown invariant " << invariant);
     return;
@@ -62,7 +62,12 @@ bool vtkKSDLDiffusionTensorDisplayPropertiesNode::ScalarInvariantHasKnownScalarR
     case vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy:
     case vtkKSDLDiffusionTensorVolumeDisplayNode::LinearMeasure:
     case vtkKSDLDiffusionTensorVolumeDisplayNode::PlanarMeasure:
-    case vtkKSDLDiffusionTensorVolumeDisplayNode::SphericalMeasure: return true;
+    case vtkKSDLDiffusionTensorVolumeDisplayNode::SphericalMeasure:
+    // Coloured by direction, weighted by the fractional anisotropy: each
+    // channel lies in 0..1.
+    case vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientation:
+    case vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMiddleEigenvector:
+    case vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMinEigenvector: return true;
     default: return false;
   }
 }
@@ -163,7 +168,7 @@ void vtkKSDLDiffusionTensorDisplayPropertiesNode::UpdateGlyphSource()
 //----------------------------------------------------------------------------
 void vtkKSDLDiffusionTensorDisplayPropertiesNode::SetScalarInvariant(int invariant)
 {
-  if (invariant < 0 || invariant >= vtkKSDLDiffusionTensorVolumeDisplayNode::InvariantCount)
+  if (!vtkKSDLDiffusionTensorVolumeDisplayNode::IsValidScalarInvariant(invariant))
   {
     vtkErrorMacro("SetScalarInvariant: unknown invariant " << invariant);
     return;

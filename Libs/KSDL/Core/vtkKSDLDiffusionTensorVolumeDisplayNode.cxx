@@ -15,6 +15,9 @@
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkTrivialProducer.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstring>
@@ -24,15 +27,62 @@ vtkKSDLNodeNewMacro(vtkKSDLDiffusionTensorVolumeDisplayNode);
 
 namespace
 {
-const char* const InvariantNames[] = { "Trace", "FractionalAnisotropy", "RelativeAnisotropy", "MaxEigenvalue",
-                                       "MidEigenvalue", "MinEigenvalue", "MeanDiffusivity", "LinearMeasure",
-                                       "PlanarMeasure", "SphericalMeasure" };
+struct InvariantEntry
+{
+  int Value;
+  const char* Name;
+};
+// The offered invariants, in display order.
+const InvariantEntry Invariants[] = {
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::Trace, "Trace" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy, "FractionalAnisotropy" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::RelativeAnisotropy, "RelativeAnisotropy" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::MaxEigenvalue, "MaxEigenvalue" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::MidEigenvalue, "MidEigenvalue" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::MinEigenvalue, "MinEigenvalue" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::MeanDiffusivity, "MeanDiffusivity" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::LinearMeasure, "LinearMeasure" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::PlanarMeasure, "PlanarMeasure" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::SphericalMeasure, "SphericalMeasure" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientation, "ColorOrientation" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMiddleEigenvector, "ColorOrientationMiddleEigenvector" },
+  { vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMinEigenvector, "ColorOrientationMinEigenvector" },
+};
+const int InvariantTableSize = static_cast<int>(sizeof(Invariants) / sizeof(Invariants[0]));
+
+/// Eigenvalues (largest first) and unit eigenvectors (columns of
+/// \a vectors) of the symmetric part of a tensor given row by row.
+void Eigensystem(const double tensor[9], double values[3], double vectors[3][3])
+{
+  double a0[3], a1[3], a2[3];
+  double* rows[3] = { a0, a1, a2 };
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      // Symmetrise: stored tensors may carry rounding noise.
+      rows[i][j] = 0.5 * (tensor[3 * i + j] + tensor[3 * j + i]);
+    }
+  }
+  double* columns[3] = { vectors[0], vectors[1], vectors[2] };
+  vtkMath::Jacobi(rows, values, columns); // sorted, largest first
+}
+
+double FractionalAnisotropyOf(const double values[3])
+{
+  const double mean = (values[0] + values[1] + values[2]) / 3.0;
+  const double deviation = std::sqrt((values[0] - mean) * (values[0] - mean) + (values[1] - mean) * (values[1] - mean) +
+                                     (values[2] - mean) * (values[2] - mean));
+  const double norm = std::sqrt(values[0] * values[0] + values[1] * values[1] + values[2] * values[2]);
+  return norm > 0 ? std::sqrt(1.5) * deviation / norm : 0.0;
+}
 }
 
 //----------------------------------------------------------------------------
 vtkKSDLDiffusionTensorVolumeDisplayNode::vtkKSDLDiffusionTensorVolumeDisplayNode()
 {
   this->InvariantProducer = vtkSmartPointer<vtkTrivialProducer>::New();
+  this->ColorProducer = vtkSmartPointer<vtkTrivialProducer>::New();
 }
 
 //----------------------------------------------------------------------------
@@ -78,7 +128,7 @@ void vtkKSDLDiffusionTensorVolumeDisplayNode::CopyContent(vtkKSDLNode* anode, bo
 //----------------------------------------------------------------------------
 void vtkKSDLDiffusionTensorVolumeDisplayNode::SetScalarInvariant(int invariant)
 {
-  if (invariant < 0 || invariant >= InvariantCount)
+  if (!IsValidScalarInvariant(invariant))
   {
     vtkErrorMacro("SetScalarInvariant: unknown invariant " << invariant);
     return;
@@ -95,40 +145,88 @@ void vtkKSDLDiffusionTensorVolumeDisplayNode::SetScalarInvariant(int invariant)
 }
 
 //----------------------------------------------------------------------------
+int vtkKSDLDiffusionTensorVolumeDisplayNode::GetNumberOfScalarInvariants()
+{
+  return InvariantTableSize;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLDiffusionTensorVolumeDisplayNode::GetNthScalarInvariant(int n)
+{
+  return (n >= 0 && n < InvariantTableSize) ? Invariants[n].Value : -1;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLDiffusionTensorVolumeDisplayNode::IsValidScalarInvariant(int invariant)
+{
+  for (const InvariantEntry& entry : Invariants)
+  {
+    if (entry.Value == invariant)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLDiffusionTensorVolumeDisplayNode::IsColorOrientationInvariant(int invariant)
+{
+  return invariant == ColorOrientation || invariant == ColorOrientationMiddleEigenvector ||
+    invariant == ColorOrientationMinEigenvector;
+}
+
+//----------------------------------------------------------------------------
 const char* vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarInvariantAsString(int invariant)
 {
-  return (invariant >= 0 && invariant < InvariantCount) ? InvariantNames[invariant] : "";
+  for (const InvariantEntry& entry : Invariants)
+  {
+    if (entry.Value == invariant)
+    {
+      return entry.Name;
+    }
+  }
+  return "";
 }
 
 //----------------------------------------------------------------------------
 int vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarInvariantFromString(const char* name)
 {
-  for (int i = 0; name && i < InvariantCount; ++i)
+  for (const InvariantEntry& entry : Invariants)
   {
-    if (!strcmp(name, InvariantNames[i]))
+    if (name && !strcmp(name, entry.Name))
     {
-      return i;
+      return entry.Value;
     }
   }
   return -1;
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(const double tensor[9], int invariant,
+                                                                      double rgb[3])
+{
+  rgb[0] = rgb[1] = rgb[2] = 0.0;
+  if (!IsColorOrientationInvariant(invariant))
+  {
+    return false;
+  }
+  double values[3];
+  double vectors[3][3];
+  Eigensystem(tensor, values, vectors);
+  const int column = invariant == ColorOrientation ? 0 : (invariant == ColorOrientationMiddleEigenvector ? 1 : 2);
+  const double weight = FractionalAnisotropyOf(values);
+  for (int c = 0; c < 3; ++c)
+  {
+    rgb[c] = std::min(1.0, std::abs(vectors[c][column]) * weight);
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
 double vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(const double tensor[9], int invariant)
 {
-  double m[3][3];
-  double a0[3], a1[3], a2[3];
-  double* rows[3] = { a0, a1, a2 };
-  for (int i = 0; i < 3; ++i)
-  {
-    for (int j = 0; j < 3; ++j)
-    {
-      // Symmetrise: stored tensors may carry rounding noise.
-      m[i][j] = 0.5 * (tensor[3 * i + j] + tensor[3 * j + i]);
-      rows[i][j] = m[i][j];
-    }
-  }
-  double trace = m[0][0] + m[1][1] + m[2][2];
+  const double trace = tensor[0] + tensor[4] + tensor[8];
   if (invariant == Trace)
   {
     return trace;
@@ -138,16 +236,18 @@ double vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(const dou
     return trace / 3.0;
   }
   double eigenvalues[3];
-  double v0[3], v1[3], v2[3];
-  double* vectors[3] = { v0, v1, v2 };
-  vtkMath::Jacobi(rows, eigenvalues, vectors); // sorted, largest first
-  double l1 = eigenvalues[0], l2 = eigenvalues[1], l3 = eigenvalues[2];
-  double mean = trace / 3.0;
-  double deviation = std::sqrt((l1 - mean) * (l1 - mean) + (l2 - mean) * (l2 - mean) + (l3 - mean) * (l3 - mean));
-  double norm = std::sqrt(l1 * l1 + l2 * l2 + l3 * l3);
+  double vectors[3][3];
+  Eigensystem(tensor, eigenvalues, vectors);
+  const double l1 = eigenvalues[0], l2 = eigenvalues[1], l3 = eigenvalues[2];
+  const double mean = trace / 3.0;
+  const double deviation =
+    std::sqrt((l1 - mean) * (l1 - mean) + (l2 - mean) * (l2 - mean) + (l3 - mean) * (l3 - mean));
   switch (invariant)
   {
-    case FractionalAnisotropy: return norm > 0 ? std::sqrt(1.5) * deviation / norm : 0.0;
+    case FractionalAnisotropy:
+    case ColorOrientation:
+    case ColorOrientationMiddleEigenvector:
+    case ColorOrientationMinEigenvector: return FractionalAnisotropyOf(eigenvalues);
     case RelativeAnisotropy: return mean != 0 ? deviation / (std::sqrt(3.0) * mean) : 0.0;
     case MaxEigenvalue: return l1;
     case MidEigenvalue: return l2;
@@ -221,6 +321,17 @@ vtkAlgorithmOutput* vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarImageDataC
 }
 
 //----------------------------------------------------------------------------
+vtkAlgorithmOutput* vtkKSDLDiffusionTensorVolumeDisplayNode::GetOutputImageDataConnection()
+{
+  if (!IsColorOrientationInvariant(this->ScalarInvariant) || !this->GetInputImageDataConnection())
+  {
+    return this->Superclass::GetOutputImageDataConnection();
+  }
+  this->UpdateImageDataPipeline();
+  return this->ColorProducer->GetOutputPort();
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLDiffusionTensorVolumeDisplayNode::UpdateImageDataPipeline()
 {
   if (this->InvariantProducer)
@@ -247,14 +358,22 @@ void vtkKSDLDiffusionTensorVolumeDisplayNode::UpdateImageDataPipeline()
     {
       this->InvariantInputTime = inputTime;
       this->InvariantComputed = this->ScalarInvariant;
+      // The invariant's values, and for a colour-by-direction invariant the
+      // RGBA colour of every voxel as well, in one pass over the tensors.
       vtkNew<vtkImageData> invariantImage;
+      vtkNew<vtkImageData> colorImage;
       if (input)
       {
+        const bool colored = IsColorOrientationInvariant(this->ScalarInvariant);
+        const vtkIdType count = input->GetNumberOfPoints();
         invariantImage->CopyStructure(input);
         vtkNew<vtkFloatArray> values;
         values->SetName(GetScalarInvariantAsString(this->ScalarInvariant));
-        vtkIdType count = input->GetNumberOfPoints();
         values->SetNumberOfTuples(count);
+        vtkNew<vtkUnsignedCharArray> colors;
+        colors->SetName(GetScalarInvariantAsString(this->ScalarInvariant));
+        colors->SetNumberOfComponents(4);
+        colors->SetNumberOfTuples(colored ? count : 0);
         for (vtkIdType i = 0; i < count; ++i)
         {
           double t[9] = { 0 };
@@ -263,10 +382,27 @@ void vtkKSDLDiffusionTensorVolumeDisplayNode::UpdateImageDataPipeline()
             tensors->GetTuple(i, t);
           }
           values->SetValue(i, static_cast<float>(ComputeScalarInvariant(t, this->ScalarInvariant)));
+          if (colored)
+          {
+            double rgb[3];
+            ComputeColorOrientation(t, this->ScalarInvariant, rgb);
+            unsigned char* color = colors->GetPointer(4 * i);
+            for (int c = 0; c < 3; ++c)
+            {
+              color[c] = static_cast<unsigned char>(std::lround(255.0 * rgb[c]));
+            }
+            color[3] = 255;
+          }
         }
         invariantImage->GetPointData()->SetScalars(values);
+        if (colored)
+        {
+          colorImage->CopyStructure(input);
+          colorImage->GetPointData()->SetScalars(colors);
+        }
       }
       this->InvariantProducer->SetOutput(invariantImage);
+      this->ColorProducer->SetOutput(colorImage);
     }
   }
   this->Superclass::UpdateImageDataPipeline();

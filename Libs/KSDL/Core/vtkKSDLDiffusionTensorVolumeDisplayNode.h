@@ -35,19 +35,41 @@ public:
     LinearMeasure,
     PlanarMeasure,
     SphericalMeasure,
-    InvariantCount
+    /// Colour by direction: red, green and blue are |x|, |y| and |z| of the
+    /// principal (largest) eigenvector, times the fractional anisotropy.
+    ColorOrientation = 10,
+    /// The same colouring from the middle eigenvector.
+    ColorOrientationMiddleEigenvector = 24,
+    /// The same colouring from the smallest eigenvector.
+    ColorOrientationMinEigenvector = 25
   };
   vtkGetMacro(ScalarInvariant, int);
   void SetScalarInvariant(int invariant);
   static const char* GetScalarInvariantAsString(int invariant);
   /// The invariants offered to the user, in display order.
-  static int GetNumberOfScalarInvariants() { return InvariantCount; }
+  static int GetNumberOfScalarInvariants();
   /// The n-th offered invariant (-1 for an index out of range).
-  static int GetNthScalarInvariant(int n) { return (n >= 0 && n < InvariantCount) ? n : -1; }
+  static int GetNthScalarInvariant(int n);
+  /// Whether \a invariant is a value of the ScalarInvariant enumeration.
+  static bool IsValidScalarInvariant(int invariant);
+  /// Whether \a invariant colours by direction (ColorOrientation and its
+  /// middle and smallest eigenvector forms) instead of giving one value.
+  static bool IsColorOrientationInvariant(int invariant);
   /// -1 when the name is unknown.
   static int GetScalarInvariantFromString(const char* name);
   /// The invariant of a symmetric 3x3 tensor given row by row (9 values).
+  /// For the colour-by-direction invariants this is their weight, the
+  /// fractional anisotropy.
   static double ComputeScalarInvariant(const double tensor[9], int invariant);
+  /// The colour (red, green, blue in 0..1) of a colour-by-direction
+  /// invariant for a tensor given row by row: the absolute x, y and z
+  /// components of the invariant's unit eigenvector, times the fractional
+  /// anisotropy. False, with black, for any other invariant.
+  static bool ComputeColorOrientation(const double tensor[9], int invariant, double rgb[3]);
+
+  /// In a colour-by-direction invariant the output is the RGBA colour of
+  /// every voxel (alpha 255) instead of the windowed scalars.
+  vtkAlgorithmOutput* GetOutputImageDataConnection() override;
 
   /// The glyph display nodes of the slice views for \a volume: its display
   /// nodes of the glyphable slice kind, in the volume's order (red, yellow,
@@ -69,6 +91,8 @@ protected:
 
   int ScalarInvariant = FractionalAnisotropy;
   vtkSmartPointer<vtkTrivialProducer> InvariantProducer;
+  /// The RGBA colours of a colour-by-direction invariant (empty otherwise).
+  vtkSmartPointer<vtkTrivialProducer> ColorProducer;
   vtkMTimeType InvariantInputTime = 0;
   int InvariantComputed = -1;
 

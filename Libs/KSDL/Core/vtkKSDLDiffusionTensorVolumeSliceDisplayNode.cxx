@@ -16,6 +16,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +103,19 @@ vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::GetOutputGlyphGeometr
 
   vtkNew<vtkPoints> points;
   vtkNew<vtkCellArray> lines;
-  vtkNew<vtkFloatArray> scalars;
+  // Colour-by-direction invariants give each glyph its RGB colour; the
+  // others one value that the colour table maps.
+  const bool direct = vtkKSDLDiffusionTensorVolumeDisplayNode::IsColorOrientationInvariant(invariant);
+  vtkSmartPointer<vtkDataArray> scalars;
+  if (direct)
+  {
+    scalars = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    scalars->SetNumberOfComponents(3);
+  }
+  else
+  {
+    scalars = vtkSmartPointer<vtkFloatArray>::New();
+  }
   scalars->SetName(vtkKSDLDiffusionTensorDisplayPropertiesNode::GetScalarEnumAsString(invariant));
   for (int k = 0; k < dimensions[2]; k += spacing)
   {
@@ -135,12 +148,24 @@ vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::GetOutputGlyphGeometr
         const double ijk[4] = { double(i), double(j), double(k), 1.0 };
         double ras[4];
         ijkToRas->MultiplyPoint(ijk, ras);
-        const float value = static_cast<float>(vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(t, invariant));
+        double value[3] = { 0.0, 0.0, 0.0 };
+        if (direct)
+        {
+          vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(t, invariant, value);
+          for (double& channel : value)
+          {
+            channel = std::round(255.0 * channel);
+          }
+        }
+        else
+        {
+          value[0] = vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(t, invariant);
+        }
         const vtkIdType first = points->InsertNextPoint(ras[0] - half * direction[0], ras[1] - half * direction[1],
                                                         ras[2] - half * direction[2]);
         points->InsertNextPoint(ras[0] + half * direction[0], ras[1] + half * direction[1], ras[2] + half * direction[2]);
-        scalars->InsertNextValue(value);
-        scalars->InsertNextValue(value);
+        scalars->InsertNextTuple(value);
+        scalars->InsertNextTuple(value);
         const vtkIdType line[2] = { first, first + 1 };
         lines->InsertNextCell(2, line);
       }

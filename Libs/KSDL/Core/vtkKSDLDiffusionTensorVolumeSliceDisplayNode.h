@@ -16,7 +16,9 @@ class vtkKSDLDiffusionTensorDisplayPropertiesNode;
 /// volume: a line (for lines and tubes along the chosen eigenvector, for
 /// ellipsoids along the major one) centred on the voxel, as long as the
 /// eigenvalue times the scale factor, carrying the colouring invariant of
-/// the tensor as point scalars. Voxels whose tensor is zero get no glyph.
+/// the tensor as point scalars (for a colour-by-direction invariant, its
+/// RGB colour as three 8-bit components). Voxels whose tensor is zero get no
+/// glyph.
 class KSDLCORE_EXPORT vtkKSDLDiffusionTensorVolumeSliceDisplayNode : public vtkKSDLGlyphableVolumeSliceDisplayNode
 {
 public:

@@ -230,6 +230,10 @@ private slots:
   void dtiSliceEditsGlyphProperties();
   void dtiSliceWithoutPropertiesNode();
   void glyphPropertiesRoundTrip();
+  void tensorColorOrientation_data();
+  void tensorColorOrientation();
+  void tensorColorModesSurviveCopyAndSceneReload();
+  void tensorWidgetsOfferColorOrientation();
   void volumesPluginVisibilityMenu();
   void volumesPluginViewMenu();
   void volumesPluginFollowsSliceViews();
@@ -1283,6 +1287,245 @@ void qTarnelVolumesModuleTest::dtiSliceWithoutPropertiesNode()
   widget.setColorGlyphBy(0);
   QVERIFY(!widget.displayPropertiesNode());
   QCOMPARE(slice->GetScalarRange()[0], 2.);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::tensorColorOrientation_data()
+{
+  QTest::addColumn<int>("invariant");
+  QTest::addColumn<QVector<double>>("tensor");
+  QTest::addColumn<QVector<double>>("direction");
+  QTest::addColumn<QVector<double>>("eigenvalues");
+
+  using Vector = QVector<double>;
+  const int principal = vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientation;
+  const int middle = vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMiddleEigenvector;
+  const int minimum = vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMinEigenvector;
+  // diag(1, 4, 2): largest along y, middle along z, smallest along x.
+  const Vector yzx = { 1, 0, 0, 0, 4, 0, 0, 0, 2 };
+  QTest::newRow("principal along x") << principal << Vector{ 3, 0, 0, 0, 1, 0, 0, 0, 1 } << Vector{ 1, 0, 0 }
+                                     << Vector{ 3, 1, 1 };
+  QTest::newRow("principal along y") << principal << yzx << Vector{ 0, 1, 0 } << Vector{ 4, 2, 1 };
+  QTest::newRow("middle along z") << middle << yzx << Vector{ 0, 0, 1 } << Vector{ 4, 2, 1 };
+  QTest::newRow("smallest along x") << minimum << yzx << Vector{ 1, 0, 0 } << Vector{ 4, 2, 1 };
+  // I + 2 v v^T with v = (1, 1, 0) / sqrt(2) and with v = (1, -1, 0) / sqrt(2):
+  // the sign of the direction does not change the colour.
+  const double h = std::sqrt(0.5);
+  QTest::newRow("principal oblique") << principal << Vector{ 2, 1, 0, 1, 2, 0, 0, 0, 1 } << Vector{ h, h, 0 }
+                                     << Vector{ 3, 1, 1 };
+  QTest::newRow("principal oblique, opposite sign")
+    << principal << Vector{ 2, -1, 0, -1, 2, 0, 0, 0, 1 } << Vector{ h, h, 0 } << Vector{ 3, 1, 1 };
+  // Isotropic: no anisotropy, black whatever the direction.
+  QTest::newRow("isotropic") << principal << Vector{ 2, 0, 0, 0, 2, 0, 0, 0, 2 } << Vector{ 1, 0, 0 }
+                             << Vector{ 2, 2, 2 };
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::tensorColorOrientation()
+{
+  QFETCH(int, invariant);
+  QFETCH(QVector<double>, tensor);
+  QFETCH(QVector<double>, direction);
+  QFETCH(QVector<double>, eigenvalues);
+  // Fractional anisotropy from the eigenvalues.
+  const double l1 = eigenvalues[0], l2 = eigenvalues[1], l3 = eigenvalues[2];
+  const double fa = std::sqrt(0.5) *
+    std::sqrt((l1 - l2) * (l1 - l2) + (l2 - l3) * (l2 - l3) + (l3 - l1) * (l3 - l1)) /
+    std::sqrt(l1 * l1 + l2 * l2 + l3 * l3);
+  double expected[3];
+  for (int c = 0; c < 3; ++c)
+  {
+    expected[c] = direction[c] * fa;
+  }
+
+  // The colour of one tensor (units of diffusivity do not matter).
+  double t[9];
+  for (int i = 0; i < 9; ++i)
+  {
+    t[i] = tensor[i] * 1e-3;
+  }
+  double rgb[3];
+  QVERIFY(vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(t, invariant, rgb));
+  for (int c = 0; c < 3; ++c)
+  {
+    QVERIFY2(std::abs(rgb[c] - expected[c]) < 1e-6, qPrintable(QString("channel %1: %2").arg(c).arg(rgb[c])));
+  }
+  // Its scalar is the weight.
+  QVERIFY(std::abs(vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(t, invariant) - fa) < 1e-6);
+  // Not a colour invariant: black, refused.
+  QVERIFY(!vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(
+    t, vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy, rgb));
+  QCOMPARE(rgb[0] + rgb[1] + rgb[2], 0.);
+
+  // A volume of that tensor: the display node's output is the RGBA colour of
+  // every voxel, and the glyphs carry the colour as RGB.
+  vtkKSDLDiffusionTensorVolumeNode* volume = addTensorVolume("dti");
+  vtkFloatArray* tensors = vtkFloatArray::SafeDownCast(volume->GetImageData()->GetPointData()->GetTensors());
+  for (vtkIdType i = 0; i < tensors->GetNumberOfTuples(); ++i)
+  {
+    tensors->SetTuple(i, t);
+  }
+  tensors->Modified();
+  volume->GetImageData()->Modified();
+  vtkKSDLDiffusionTensorVolumeDisplayNode* display =
+    vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  QVERIFY(display);
+  display->SetScalarInvariant(invariant);
+  QCOMPARE(display->GetScalarInvariant(), invariant);
+  vtkAlgorithmOutput* output = display->GetOutputImageDataConnection();
+  QVERIFY(output);
+  output->GetProducer()->Update(output->GetIndex());
+  vtkImageData* colors = vtkImageData::SafeDownCast(output->GetProducer()->GetOutputDataObject(output->GetIndex()));
+  QVERIFY(colors);
+  QCOMPARE(colors->GetNumberOfScalarComponents(), 4);
+  QCOMPARE(colors->GetScalarType(), VTK_UNSIGNED_CHAR);
+  int dimensions[3];
+  colors->GetDimensions(dimensions);
+  QCOMPARE(dimensions[0], 4);
+  QCOMPARE(dimensions[2], 2);
+  for (int c = 0; c < 3; ++c)
+  {
+    const double value = colors->GetScalarComponentAsDouble(2, 3, 1, c);
+    QVERIFY2(std::abs(value - 255. * expected[c]) <= 0.5, qPrintable(QString("channel %1: %2").arg(c).arg(value)));
+  }
+  QCOMPARE(colors->GetScalarComponentAsDouble(1, 1, 0, 3), 255.);
+  // The scalar stage (histogram, range) holds the weight.
+  vtkAlgorithmOutput* scalarPort = display->GetScalarImageDataConnection();
+  QVERIFY(scalarPort);
+  scalarPort->GetProducer()->Update(scalarPort->GetIndex());
+  vtkImageData* weights =
+    vtkImageData::SafeDownCast(scalarPort->GetProducer()->GetOutputDataObject(scalarPort->GetIndex()));
+  QVERIFY(weights && weights->GetNumberOfScalarComponents() == 1);
+  QVERIFY(std::abs(weights->GetScalarComponentAsDouble(1, 2, 1, 0) - fa) < 1e-5);
+
+  std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> slices = display->AddSliceGlyphDisplayNodes(volume);
+  QCOMPARE(int(slices.size()), 3);
+  vtkKSDLDiffusionTensorVolumeSliceDisplayNode* slice = vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(slices[0]);
+  vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = slice->GetDiffusionTensorDisplayPropertiesNode();
+  QVERIFY(properties);
+  properties->SetGlyphSpacing(1);
+  properties->SetColorGlyphBy(invariant);
+  QCOMPARE(properties->GetColorGlyphBy(), invariant);
+  // Every voxel has a nonzero tensor, so a glyph (black when isotropic).
+  vtkPolyData* glyphs = slice->GetOutputGlyphGeometry();
+  QVERIFY(glyphs && glyphs->GetNumberOfPoints() == 2 * 32);
+  vtkUnsignedCharArray* glyphColors = vtkUnsignedCharArray::SafeDownCast(glyphs->GetPointData()->GetScalars());
+  QVERIFY(glyphColors);
+  QCOMPARE(glyphColors->GetNumberOfComponents(), 3);
+  for (int c = 0; c < 3; ++c)
+  {
+    QVERIFY(std::abs(glyphColors->GetComponent(17, c) - 255. * expected[c]) <= 0.5);
+  }
+
+  // Back to a plain invariant: the windowed scalars again, one float per glyph point.
+  display->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace);
+  QVERIFY(display->GetOutputImageDataConnection() != output);
+  properties->SetColorGlyphBy(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace);
+  QVERIFY(vtkFloatArray::SafeDownCast(slice->GetOutputGlyphGeometry()->GetPointData()->GetScalars()));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::tensorColorModesSurviveCopyAndSceneReload()
+{
+  // The codes, names and order the combo boxes list.
+  QCOMPARE(int(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientation), 10);
+  QCOMPARE(int(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMiddleEigenvector), 24);
+  QCOMPARE(int(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMinEigenvector), 25);
+  const int count = vtkKSDLDiffusionTensorVolumeDisplayNode::GetNumberOfScalarInvariants();
+  QCOMPARE(count, 13);
+  QCOMPARE(vtkKSDLDiffusionTensorVolumeDisplayNode::GetNthScalarInvariant(10), 10);
+  QCOMPARE(vtkKSDLDiffusionTensorVolumeDisplayNode::GetNthScalarInvariant(11), 24);
+  QCOMPARE(vtkKSDLDiffusionTensorVolumeDisplayNode::GetNthScalarInvariant(12), 25);
+  QCOMPARE(vtkKSDLDiffusionTensorVolumeDisplayNode::GetNthScalarInvariant(13), -1);
+  QCOMPARE(QString(vtkKSDLDiffusionTensorDisplayPropertiesNode::GetScalarEnumAsString(24)),
+           QString("ColorOrientationMiddleEigenvector"));
+  QCOMPARE(vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarInvariantFromString("ColorOrientationMinEigenvector"), 25);
+  QVERIFY(vtkKSDLDiffusionTensorDisplayPropertiesNode::ScalarInvariantHasKnownScalarRange(10));
+
+  // Codes between the colour modes are refused.
+  vtkNew<vtkKSDLDiffusionTensorVolumeDisplayNode> display;
+  display->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMinEigenvector);
+  display->SetScalarInvariant(11);
+  display->SetScalarInvariant(26);
+  QCOMPARE(display->GetScalarInvariant(), 25);
+  vtkNew<vtkKSDLDiffusionTensorDisplayPropertiesNode> properties;
+  properties->SetColorGlyphBy(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMiddleEigenvector);
+  properties->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientation);
+  properties->SetColorGlyphBy(23);
+  QCOMPARE(properties->GetColorGlyphBy(), 24);
+
+  // Copies keep them.
+  vtkNew<vtkKSDLDiffusionTensorVolumeDisplayNode> displayCopy;
+  displayCopy->CopyContent(display, true);
+  QCOMPARE(displayCopy->GetScalarInvariant(), 25);
+  vtkNew<vtkKSDLDiffusionTensorDisplayPropertiesNode> propertiesCopy;
+  propertiesCopy->CopyContent(properties, true);
+  QCOMPARE(propertiesCopy->GetColorGlyphBy(), 24);
+  QCOMPARE(propertiesCopy->GetScalarInvariant(), 10);
+
+  // A scene file written and read back keeps them.
+  vtkNew<vtkKSDLScene> saved;
+  saved->AddNode(display);
+  saved->AddNode(properties);
+  const std::string displayID = display->GetID();
+  const std::string propertiesID = properties->GetID();
+  std::string text;
+  QVERIFY(saved->WriteToKSDL(text));
+  QVERIFY(QString::fromStdString(text).contains("scalarInvariant=\"ColorOrientationMinEigenvector\""));
+  QVERIFY(QString::fromStdString(text).contains("colorGlyphBy=\"ColorOrientationMiddleEigenvector\""));
+  vtkNew<vtkKSDLScene> reloaded;
+  reloaded->SetSceneXMLString(text);
+  reloaded->LoadFromXMLStringOn();
+  QVERIFY(reloaded->Connect());
+  vtkKSDLDiffusionTensorVolumeDisplayNode* displayRead =
+    vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(reloaded->GetNodeByID(displayID.c_str()));
+  vtkKSDLDiffusionTensorDisplayPropertiesNode* propertiesRead =
+    vtkKSDLDiffusionTensorDisplayPropertiesNode::SafeDownCast(reloaded->GetNodeByID(propertiesID.c_str()));
+  QVERIFY(displayRead && propertiesRead);
+  QCOMPARE(displayRead->GetScalarInvariant(), 25);
+  QCOMPARE(propertiesRead->GetColorGlyphBy(), 24);
+  QCOMPARE(propertiesRead->GetScalarInvariant(), 10);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::tensorWidgetsOfferColorOrientation()
+{
+  vtkKSDLDiffusionTensorVolumeNode* volume = addTensorVolume("dti");
+  vtkKSDLDiffusionTensorVolumeDisplayNode* display =
+    vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  qTarnelDiffusionTensorVolumeDisplayWidget widget;
+  widget.setKSDLScene(scene());
+  widget.setKSDLVolumeNode(volume);
+  qKSDLScalarInvariantComboBox* mode = widget.findChild<qKSDLScalarInvariantComboBox*>("ScalarInvariantComboBox");
+  QVERIFY(mode);
+  QComboBox* list = mode->findChild<QComboBox*>();
+  QVERIFY(list);
+  const int entry = list->findData(int(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientation));
+  QVERIFY(entry >= 0);
+  QCOMPARE(list->itemText(entry), QString("ColorOrientation"));
+  QVERIFY(list->findData(24) >= 0 && list->findData(25) >= 0);
+
+  // Choosing a colour mode in the list sets it on the display node, whose
+  // output is then the colours: no colour table to choose, automatic range.
+  list->setCurrentIndex(entry);
+  QCOMPARE(display->GetScalarInvariant(), int(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientation));
+  qTarnelScalarVolumeDisplayWidget* scalar =
+    widget.findChild<qTarnelScalarVolumeDisplayWidget*>("ScalarVolumeDisplayWidget");
+  QVERIFY(!scalar->isColorTableComboBoxEnabled());
+  QCOMPARE(display->GetAutoWindowLevel(), 1);
+  display->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMinEigenvector);
+  QCOMPARE(mode->scalarInvariant(), 25);
+
+  // The glyph editor colours by the middle eigenvector's direction.
+  qTarnelDTISliceDisplayWidget* glyphs = widget.findChild<qTarnelDTISliceDisplayWidget*>("DTISliceDisplayWidget");
+  QVERIFY(glyphs && glyphs->displayPropertiesNode());
+  qKSDLScalarInvariantComboBox* colorBy = glyphs->findChild<qKSDLScalarInvariantComboBox*>("GlyphColorByScalarComboBox");
+  QVERIFY(colorBy);
+  colorBy->setScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMiddleEigenvector);
+  QCOMPARE(glyphs->displayPropertiesNode()->GetColorGlyphBy(), 24);
+  QVERIFY(!glyphs->findChild<qKSDLColorTableComboBox*>("GlyphScalarColorTableComboBox")->isEnabled());
+  colorBy->setScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy);
+  QVERIFY(glyphs->findChild<qKSDLColorTableComboBox*>("GlyphScalarColorTableComboBox")->isEnabled());
 }
 
 //-----------------------------------------------------------------------------
