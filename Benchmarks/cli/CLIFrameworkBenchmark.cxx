@@ -1,12 +1,13 @@
 // Runs a command-line tool library on a volume held in a scene, either
 // through the command-line module framework (the parameter set run by the
-// command-line logic in this process: the volume is written for the tool,
-// the tool's entry point is called with a registered progress block, the
-// output is read back into an output volume of the scene) or by calling the
-// library's entry point directly on files written beforehand, as a program
-// that has its data on disk does.
+// command-line logic in this process: the volumes are handed to the tool in
+// memory, or with "framework-files" written for it and read back, the
+// tool's entry point is called with a registered progress block, the output
+// becomes an output volume of the scene) or by calling the library's entry
+// point directly on files written beforehand, as a program that has its
+// data on disk does.
 //
-//   CLIFrameworkBenchmark --mode framework|direct --tool <lib<Name>Lib.so>
+//   CLIFrameworkBenchmark --mode framework|framework-files|direct --tool <lib<Name>Lib.so>
 //     --type u8|i16|f32 [--size 256] [--runs 5] [--folder <dir>]
 //
 // Prints the time of each run and "median <seconds>".
@@ -156,9 +157,10 @@ int main(int argc, char* argv[])
     volumes.push_back(makeVolume(scene, size, type, static_cast<int>(i) * 17));
   }
   std::vector<double> times;
-  if (mode == "framework")
+  if (mode == "framework" || mode == "framework-files")
   {
     vtkNew<vtkTarnelCLIModuleLogic> logic;
+    logic->SetAllowInMemoryTransfer(mode == "framework" ? 1 : 0);
     logic->SetKSDLScene(scene);
     logic->SetTemporaryDirectory(folder);
     logic->SetDefaultModuleDescription(description);
