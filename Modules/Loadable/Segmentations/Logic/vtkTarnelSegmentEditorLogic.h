@@ -9,6 +9,9 @@
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
 
+#include <string>
+#include <vector>
+
 class vtkKSDLAbstractViewNode;
 class vtkKSDLScene;
 class vtkKSDLSegmentEditorNode;
@@ -57,6 +60,45 @@ public:
 
   void SetSegmentEditorNode(vtkKSDLSegmentEditorNode* node);
   vtkKSDLSegmentEditorNode* GetSegmentEditorNode();
+
+  /// The scene the edited nodes are in (held weakly).
+  void SetKSDLScene(vtkKSDLScene* scene);
+  vtkKSDLScene* GetKSDLScene();
+  vtkSetMacro(Verbose, bool);
+  vtkGetMacro(Verbose, bool);
+
+  /// The segmentation and source volume edited, kept in the segment editor
+  /// node (nothing happens without one).
+  void SetSegmentationNode(vtkKSDLSegmentationNode* node);
+  vtkKSDLSegmentationNode* GetSegmentationNode();
+  void SetSourceVolumeNode(vtkKSDLVolumeNode* node);
+  /// The scene's volume node of that ID (none for an unknown ID).
+  void SetSourceVolumeNodeID(const char* nodeID);
+  vtkKSDLVolumeNode* GetSourceVolumeNode();
+
+  /// Segments can be added: a segmentation is edited.
+  bool CanAddSegments();
+  /// Adds an empty segment (named \a name, or automatically when empty)
+  /// with the editing \a status (0-3), saving an undo state first, and
+  /// selects it. Its ID; empty when nothing was added.
+  std::string AddEmptySegment(const std::string& name = std::string(), int status = 0);
+  /// Removes the selected segment (saving an undo state first); the ID of
+  /// the segment to select next (the one after it, else the one before),
+  /// empty when none is left or nothing was removed.
+  std::string RemoveSelectedSegment();
+  /// The IDs of the edited segmentation's segments (empty without one).
+  void GetSegmentIDs(std::vector<std::string>& segmentIDs);
+  /// The selected segment ID of the segment editor node (empty when none).
+  std::string GetCurrentSegmentID();
+  /// Switches the source volume intensity mask on or off.
+  void ToggleSourceVolumeIntensityMask();
+  /// The terminology entry (serialised) that the first segment added to an
+  /// empty segmentation gets.
+  void SetDefaultTerminologyEntry(const std::string& entry) { this->DefaultTerminologyEntry = entry; }
+  std::string GetDefaultTerminologyEntry() { return this->DefaultTerminologyEntry; }
+  /// The IJK-to-RAS matrix of the edited labelmap grid (the reference
+  /// geometry); false when there is none.
+  bool GetSegmentationIJKToRAS(vtkMatrix4x4* ijkToRas);
 
   vtkOrientedImageData* GetAlignedSourceVolume() { return this->AlignedSourceVolume; }
   vtkOrientedImageData* GetModifierLabelmap() { return this->ModifierLabelmap; }
@@ -148,6 +190,9 @@ protected:
   ~vtkTarnelSegmentEditorLogic() override;
 
   vtkWeakPointer<vtkKSDLSegmentEditorNode> SegmentEditorNode;
+  vtkWeakPointer<vtkKSDLScene> Scene;
+  bool Verbose = false;
+  std::string DefaultTerminologyEntry;
   vtkSmartPointer<vtkOrientedImageData> AlignedSourceVolume;
   vtkSmartPointer<vtkOrientedImageData> ModifierLabelmap;
   vtkSmartPointer<vtkOrientedImageData> MaskLabelmap;

@@ -7,6 +7,7 @@
 
 #include <ctkVTKObject.h>
 
+#include <QScopedPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -22,6 +23,9 @@ class vtkKSDLScene;
 class vtkKSDLSegmentEditorNode;
 class vtkKSDLSegmentationNode;
 class vtkKSDLVolumeNode;
+class qTarnelAbstractModuleWidget;
+class vtkObject;
+class vtkTarnelSegmentEditorLogic;
 
 /// \brief The segment editor panel: a segmentation, its source volume, the
 /// segments table and the editor effects that modify the segments.
@@ -126,6 +130,18 @@ public:
   QString defaultTerminologyEntry();
   void setDefaultTerminologyEntry(const QString& terminologyEntry);
   bool jumpToSelectedSegmentEnabled() const;
+
+  /// The widget's own segment editor logic, which does all editing work.
+  vtkTarnelSegmentEditorLogic* segmentEditorLogic() const;
+  /// Makes the binary labelmap the segmentation's source representation,
+  /// asking the user first when that needs a conversion; false when it is not.
+  bool setSourceRepresentationToBinaryLabelmap();
+  /// Shows the Segmentations module; its panel, or null.
+  static qTarnelAbstractModuleWidget* switchToSegmentationsModule();
+  /// Applies the active effect the segment editor node names.
+  void updateEffectsSectionFromKSDL();
+  /// Callback of the view observers: hands the events to the active effect.
+  static void processEvents(vtkObject* caller, unsigned long eid, void* clientData, void* callData);
 
 signals:
   void currentSegmentIDChanged(const QString& segmentID);

@@ -1,0 +1,2688 @@
+#include "qKSDLSegmentEditorWidget.h"
+
+#include "qKSDLSegmentationFileExportWidget.h"
+#include "qKSDLSegmentationGeometryDialog.h"
+#include "qKSDLSegmentationShow3DButton.h"
+#include "qKSDLSegmentsTableView.h"
+#include "qKSDLSortFilterSegmentsProxyModel.h"
+
+#include <qTarnelSegmentEditorAbstractEffect.h>
+#include <qTarnelSegmentEditorEffectFactory.h>
+
+#include <vtkTarnelSegmentEditorLogic.h>
+
+#include <qTarnelAbstractModuleWidget.h>
+#include <qTarnelApplication.h>
+#include <qTarnelLayoutManager.h>
+#include <qTarnelModuleManager.h>
+#include <qTarnelAbstractModule.h>
+
+#include <qKSDLNodeComboBox.h>
+#include <qKSDLSliceView.h>
+#include <qKSDLSliceWidget.h>
+#include <qKSDLThreeDView.h>
+#include <qKSDLThreeDWidget.h>
+
+#include <vtkTarnelApplicationLogic.h>
+
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLInteractionNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentEditorNode.h>
+#include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLViewNode.h>
+#include <vtkKSDLVolumeNode.h>
+
+#include <vtkExtrasMathUtilities.h>
+
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
+
+#include <ctkCheckBox.h>
+#include <ctkCollapsibleButton.h>
+#include <ctkCollapsibleGroupBox.h>
+#include <ctkExpandableWidget.h>
+#include <ctkFittedTextBrowser.h>
+#include <ctkRangeWidget.h>
+#include <ctkVTKObjectEventsObserver.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkCollection.h>
+#include <vtkImageData.h>
+#include <vtkInteractorObserver.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QDebug>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QShortcut>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <set>
+#include <vector>
+
+namespace
+{
+const char* const InvalidNode = ": Invalid segment editor parameter set node";
+
+/// The observer command of one view: it keeps guarded pointers to the
+/// editor and to the view widget, so that events of a view whose editor or
+/// widget is gone do nothing.
+class vtkSegmentEditorEventCallbackCommand : public vtkCallbackCommand
+{
+public:
+  static vtkSegmentEditorEventCallbackCommand* New() { return new vtkSegmentEditorEventCallbackCommand; }
+  QPointer<qKSDLSegmentEditorWidget> EditorWidget;
+  QPointer<qKSDLWidget> ViewWidget;
+
+protected:
+  vtkSegmentEditorEventCallbackCommand() = default;
+  ~vtkSegmentEditorEventCallbackCommand() override
+  {
+    this->EditorWidget = nullptr;
+    this->ViewWidget = nullptr;
+  }
+};
+
+struct SegmentEditorEventObservation
+{
+  vtkSmartPointer<vtkSegmentEditorEventCallbackCommand> CallbackCommand;
+  vtkWeakPointer<vtkObject> ObservedObject;
+  std::vector<unsigned long> ObservationTags;
+};
+
+/// The grid position after (row, column) with \a columns per row (none or
+/// fewer: all in one row).
+void advance(int& row, int& column, int columns)
+{
+  if (columns > 0 && column + 1 >= columns)
+  {
+    ++row;
+    column = 0;
+  }
+  else
+  {
+    ++column;
+  }
+}
+
+bool isVisibleNow(const QWidget* widget)
+{
+  return widget && widget->isVisible();
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+class qKSDLSegmentEditorWidgetPrivate
+{
+  Q_DECLARE_PUBLIC(qKSDLSegmentEditorWidget);
+
+protected:
+  qKSDLSegmentEditorWidget* const q_ptr;
+
+public:
+  explicit qKSDLSegmentEditorWidgetPrivate(qKSDLSegmentEditorWidget& object);
+  ~qKSDLSegmentEditorWidgetPrivate();
+  void setupUi(qKSDLSegmentEditorWidget* widget);
+  void init();
+
+  void updateWidgetFromSegmentationNode();
+  void updateWidgetFromSourceVolumeNode();
+  void selectFirstSegment();
+  QToolButton* toolButton(qTarnelSegmentEditorAbstractEffect* effect) const;
+  void notifyEffectsOfSourceVolumeNodeChange();
+  void notifyEffectsOfLayoutChange();
+
+  // Form
+  QLabel* SegmentationNodeLabel = nullptr;
+  qKSDLNodeComboBox* SegmentationNodeComboBox = nullptr;
+  QToolButton* SliceRotateWarningButton = nullptr;
+  QLabel* SourceVolumeNodeLabel = nullptr;
+  qKSDLNodeComboBox* SourceVolumeNodeComboBox = nullptr;
+  QToolButton* SpecifyGeometryButton = nullptr;
+  QHBoxLayout* SegmentationNodeSelectorLayout = nullptr;
+  QHBoxLayout* SegmentActionsLayout = nullptr;
+  QPushButton* AddSegmentButton = nullptr;
+  QPushButton* RemoveSegmentButton = nullptr;
+  qKSDLSegmentationShow3DButton* Show3DButton = nullptr;
+  QToolButton* SwitchToSegmentationsButton = nullptr;
+  QFrame* EffectsGroupBox = nullptr;
+  QFrame* UndoRedoGroupBox = nullptr;
+  QToolButton* UndoButton = nullptr;
+  QToolButton* RedoButton = nullptr;
+  ctkExpandableWidget* SegmentsTableResizableFrame = nullptr;
+  qKSDLSegmentsTableView* SegmentsTableView = nullptr;
+  QGroupBox* OptionsGroupBox = nullptr;
+  ctkFittedTextBrowser* EffectHelpBrowser = nullptr;
+  QFrame* EffectsOptionsFrame = nullptr;
+  ctkCollapsibleGroupBox* MaskingGroupBox = nullptr;
+  QComboBox* MaskModeComboBox = nullptr;
+  ctkCheckBox* SourceVolumeIntensityMaskCheckBox = nullptr;
+  ctkRangeWidget* SourceVolumeIntensityMaskRangeWidget = nullptr;
+  QComboBox* OverwriteModeComboBox = nullptr;
+
+  vtkWeakPointer<vtkKSDLSegmentEditorNode> ParameterSetNode;
+  vtkWeakPointer<vtkKSDLSegmentationNode> SegmentationNode;
+  vtkWeakPointer<vtkKSDLVolumeNode> SourceVolumeNode;
+  vtkWeakPointer<vtkKSDLInteractionNode> InteractionNode;
+  bool ReadOnly = false;
+  QStringList EffectNameOrder;
+  bool UnorderedEffectsVisible = true;
+  int EffectColumnCount = 2;
+  bool MaskingSectionVisible = true;
+  bool SpecifyGeometryButtonVisible = true;
+  QList<qTarnelSegmentEditorAbstractEffect*> Effects;
+  qTarnelSegmentEditorAbstractEffect* ActiveEffect = nullptr;
+  qTarnelSegmentEditorAbstractEffect* LastActiveEffect = nullptr;
+  std::vector<SegmentEditorEventObservation> EventObservations;
+  std::set<std::string> CustomCursorInViews;
+  bool ViewsObserved = false;
+  std::map<std::string, QStringList> ObservedViewNodeIDs;
+  bool AutoShowSourceVolumeNode = true;
+  QButtonGroup EffectButtonGroup;
+  QButtonGroup UndoRedoButtonGroup;
+  int MaskModeComboBoxFixedItemsCount = 0;
+  QList<QShortcut*> KeyboardShortcuts;
+  Qt::ToolButtonStyle EffectButtonStyle = Qt::ToolButtonIconOnly;
+  bool SliceRotateWarningInSelectorRow = true;
+  QString DefaultTerminologyEntrySettingsKey = "Segmentations/DefaultTerminologyEntry";
+  vtkSmartPointer<vtkTarnelSegmentEditorLogic> SegmentEditorLogic;
+};
+
+//-----------------------------------------------------------------------------
+qKSDLSegmentEditorWidgetPrivate::qKSDLSegmentEditorWidgetPrivate(qKSDLSegmentEditorWidget& object)
+  : q_ptr(&object)
+  , SegmentEditorLogic(vtkSmartPointer<vtkTarnelSegmentEditorLogic>::New())
+{
+  this->EffectNameOrder << "Threshold" << "Paint" << "Draw" << "Erase" << "Level tracing" << "Grow from seeds"
+                        << "Fill between slices" << "Margin" << "Hollow" << "Smoothing" << "Scissors" << "Islands"
+                        << "Logical operators" << "Mask volume";
+}
+
+qKSDLSegmentEditorWidgetPrivate::~qKSDLSegmentEditorWidgetPrivate()
+{
+  Q_Q(qKSDLSegmentEditorWidget);
+  q->removeViewObservations();
+  for (qTarnelSegmentEditorAbstractEffect* effect : this->Effects)
+  {
+    effect->cleanup();
+    delete effect;
+  }
+  this->Effects.clear();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidgetPrivate::setupUi(qKSDLSegmentEditorWidget* widget)
+{
+  if (widget->objectName().isEmpty())
+  {
+    widget->setObjectName("qKSDLSegmentEditorWidget");
+  }
+  widget->resize(413, 579);
+  widget->setWindowTitle(qKSDLSegmentEditorWidget::tr("qKSDLSegmentEditorWidget"));
+  QGridLayout* gridLayout_2 = new QGridLayout(widget);
+  gridLayout_2->setObjectName("gridLayout_2");
+
+  QGridLayout* nodeSelectorLayout = new QGridLayout;
+  nodeSelectorLayout->setObjectName("NodeSelectorLayout");
+  this->SegmentationNodeLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Segmentation:"), widget);
+  this->SegmentationNodeLabel->setObjectName("SegmentationNodeLabel");
+  nodeSelectorLayout->addWidget(this->SegmentationNodeLabel, 0, 0);
+  this->SegmentationNodeSelectorLayout = new QHBoxLayout;
+  this->SegmentationNodeSelectorLayout->setObjectName("SegmentationNodeSelectorLayout");
+  this->SegmentationNodeComboBox = new qKSDLNodeComboBox(widget);
+  this->SegmentationNodeComboBox->setObjectName("SegmentationNodeComboBox");
+  this->SegmentationNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLSegmentationNode");
+  this->SegmentationNodeComboBox->setRenameEnabled(true);
+  this->SegmentationNodeSelectorLayout->addWidget(this->SegmentationNodeComboBox);
+  this->SliceRotateWarningButton = new QToolButton(widget);
+  this->SliceRotateWarningButton->setObjectName("SliceRotateWarningButton");
+  this->SliceRotateWarningButton->setText(qKSDLSegmentEditorWidget::tr("Slice rotated"));
+  this->SliceRotateWarningButton->setToolTip(qKSDLSegmentEditorWidget::tr(
+    "Slice views orientation are not aligned with segmentation. Striping artifacts may appear. Click to align slice "
+    "views to segmentation."));
+  this->SliceRotateWarningButton->setIcon(QIcon(":/Icons/TarnelRotateWarning.png"));
+  this->SegmentationNodeSelectorLayout->addWidget(this->SliceRotateWarningButton);
+  nodeSelectorLayout->addLayout(this->SegmentationNodeSelectorLayout, 0, 1, 1, 2);
+  this->SourceVolumeNodeLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Source volume:"), widget);
+  this->SourceVolumeNodeLabel->setObjectName("SourceVolumeNodeLabel");
+  nodeSelectorLayout->addWidget(this->SourceVolumeNodeLabel, 1, 0);
+  this->SourceVolumeNodeComboBox = new qKSDLNodeComboBox(widget);
+  this->SourceVolumeNodeComboBox->setObjectName("SourceVolumeNodeComboBox");
+  this->SourceVolumeNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLScalarVolumeNode");
+  this->SourceVolumeNodeComboBox->setHideChildNodeTypes(QStringList() << "vtkKSDLSegmentationNode");
+  this->SourceVolumeNodeComboBox->setNoneEnabled(true);
+  this->SourceVolumeNodeComboBox->setNoneDisplay(qKSDLSegmentEditorWidget::tr("Select source volume to enable editing"));
+  this->SourceVolumeNodeComboBox->setAddEnabled(false);
+  this->SourceVolumeNodeComboBox->setRenameEnabled(true);
+  nodeSelectorLayout->addWidget(this->SourceVolumeNodeComboBox, 1, 1);
+  this->SpecifyGeometryButton = new QToolButton(widget);
+  this->SpecifyGeometryButton->setObjectName("SpecifyGeometryButton");
+  this->SpecifyGeometryButton->setText(
+    qKSDLSegmentEditorWidget::tr("Specify geometry of the edited labelmap representation"));
+  this->SpecifyGeometryButton->setToolTip(qKSDLSegmentEditorWidget::tr(
+    "Specify geometry (grid origin, spacing, axis directions, and default extent) of the edited labelmap "
+    "representation"));
+  this->SpecifyGeometryButton->setIcon(QIcon(":/Icons/SegmentGeometry.png"));
+  nodeSelectorLayout->addWidget(this->SpecifyGeometryButton, 1, 2);
+  gridLayout_2->addLayout(nodeSelectorLayout, 0, 0);
+
+  this->SegmentActionsLayout = new QHBoxLayout;
+  this->SegmentActionsLayout->setObjectName("SegmentActionsLayout");
+  this->SegmentActionsLayout->setSpacing(4);
+  this->AddSegmentButton = new QPushButton(qKSDLSegmentEditorWidget::tr("Add"), widget);
+  this->AddSegmentButton->setObjectName("AddSegmentButton");
+  this->AddSegmentButton->setToolTip(qKSDLSegmentEditorWidget::tr("Add new empty segment"));
+  this->AddSegmentButton->setIcon(QIcon(":/Icons/Add.png"));
+  this->SegmentActionsLayout->addWidget(this->AddSegmentButton);
+  this->RemoveSegmentButton = new QPushButton(qKSDLSegmentEditorWidget::tr("Remove"), widget);
+  this->RemoveSegmentButton->setObjectName("RemoveSegmentButton");
+  this->RemoveSegmentButton->setToolTip(qKSDLSegmentEditorWidget::tr("Remove selected segment(s)"));
+  this->RemoveSegmentButton->setIcon(QIcon(":/Icons/Remove.png"));
+  this->SegmentActionsLayout->addWidget(this->RemoveSegmentButton);
+  this->Show3DButton = new qKSDLSegmentationShow3DButton(widget);
+  this->Show3DButton->setObjectName("Show3DButton");
+  this->SegmentActionsLayout->addWidget(this->Show3DButton);
+  this->SwitchToSegmentationsButton = new QToolButton(widget);
+  this->SwitchToSegmentationsButton->setObjectName("SwitchToSegmentationsButton");
+  this->SwitchToSegmentationsButton->setText(qKSDLSegmentEditorWidget::tr("Segmentations"));
+  this->SwitchToSegmentationsButton->setToolTip(qKSDLSegmentEditorWidget::tr("Go to Segmentations module"));
+  this->SwitchToSegmentationsButton->setPopupMode(QToolButton::MenuButtonPopup);
+  this->SegmentActionsLayout->addWidget(this->SwitchToSegmentationsButton);
+  gridLayout_2->addLayout(this->SegmentActionsLayout, 1, 0);
+
+  QHBoxLayout* horizontalLayout = new QHBoxLayout;
+  horizontalLayout->setObjectName("horizontalLayout");
+  QVBoxLayout* verticalLayout_3 = new QVBoxLayout;
+  verticalLayout_3->setObjectName("verticalLayout_3");
+  verticalLayout_3->setSpacing(7);
+  this->EffectsGroupBox = new QFrame(widget);
+  this->EffectsGroupBox->setObjectName("EffectsGroupBox");
+  this->EffectsGroupBox->setFrameShape(QFrame::StyledPanel);
+  this->EffectsGroupBox->setFrameShadow(QFrame::Raised);
+  verticalLayout_3->addWidget(this->EffectsGroupBox);
+  this->UndoRedoGroupBox = new QFrame(widget);
+  this->UndoRedoGroupBox->setObjectName("UndoRedoGroupBox");
+  this->UndoRedoGroupBox->setFrameShape(QFrame::StyledPanel);
+  this->UndoRedoGroupBox->setFrameShadow(QFrame::Raised);
+  QGridLayout* undoRedoLayout = new QGridLayout(this->UndoRedoGroupBox);
+  undoRedoLayout->setObjectName("UndoRedoLayout");
+  this->UndoButton = new QToolButton(this->UndoRedoGroupBox);
+  this->UndoButton->setObjectName("UndoButton");
+  this->UndoButton->setText(qKSDLSegmentEditorWidget::tr("Undo"));
+  this->UndoButton->setToolTip(qKSDLSegmentEditorWidget::tr("Undo last editing operation"));
+  this->UndoButton->setIcon(QIcon(":/Icons/Medium/TarnelUndo.png"));
+  this->UndoButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  undoRedoLayout->addWidget(this->UndoButton, 0, 0);
+  this->RedoButton = new QToolButton(this->UndoRedoGroupBox);
+  this->RedoButton->setObjectName("RedoButton");
+  this->RedoButton->setText(qKSDLSegmentEditorWidget::tr("Redo"));
+  this->RedoButton->setToolTip(qKSDLSegmentEditorWidget::tr("Redo last editing operation"));
+  this->RedoButton->setIcon(QIcon(":/Icons/Medium/TarnelRedo.png"));
+  this->RedoButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  undoRedoLayout->addWidget(this->RedoButton, 0, 1);
+  verticalLayout_3->addWidget(this->UndoRedoGroupBox);
+  verticalLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+  horizontalLayout->addLayout(verticalLayout_3);
+
+  QVBoxLayout* verticalLayout = new QVBoxLayout;
+  verticalLayout->setObjectName("verticalLayout");
+  this->SegmentsTableResizableFrame = new ctkExpandableWidget(widget);
+  this->SegmentsTableResizableFrame->setObjectName("SegmentsTableResizableFrame");
+  this->SegmentsTableResizableFrame->setWindowTitle(qKSDLSegmentEditorWidget::tr("Segments Table"));
+  this->SegmentsTableResizableFrame->setOrientations(Qt::Vertical);
+  this->SegmentsTableResizableFrame->setSizeGripInside(false);
+  this->SegmentsTableResizableFrame->setProperty("childrenCollapsible", false);
+  this->SegmentsTableResizableFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  QVBoxLayout* verticalLayout_2 = new QVBoxLayout(this->SegmentsTableResizableFrame);
+  verticalLayout_2->setObjectName("verticalLayout_2");
+  verticalLayout_2->setContentsMargins(0, 0, 0, 0);
+  this->SegmentsTableView = new qKSDLSegmentsTableView(this->SegmentsTableResizableFrame);
+  this->SegmentsTableView->setObjectName("SegmentsTableView");
+  this->SegmentsTableView->setOpacityColumnVisible(false);
+  this->SegmentsTableView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+  verticalLayout_2->addWidget(this->SegmentsTableView);
+  verticalLayout->addWidget(this->SegmentsTableResizableFrame);
+  this->OptionsGroupBox = new QGroupBox(qKSDLSegmentEditorWidget::tr("Options"), widget);
+  this->OptionsGroupBox->setObjectName("OptionsGroupBox");
+  QVBoxLayout* verticalLayout_4 = new QVBoxLayout(this->OptionsGroupBox);
+  verticalLayout_4->setObjectName("verticalLayout_4");
+  verticalLayout_4->setSpacing(0);
+  verticalLayout_4->setContentsMargins(4, 4, 4, 4);
+  this->EffectHelpBrowser = new ctkFittedTextBrowser(this->OptionsGroupBox);
+  this->EffectHelpBrowser->setObjectName("EffectHelpBrowser");
+  this->EffectHelpBrowser->setShowDetailsText(qKSDLSegmentEditorWidget::tr("Show details."));
+  this->EffectHelpBrowser->setFrameShape(QFrame::NoFrame);
+  this->EffectHelpBrowser->setOpenLinks(true);
+  this->EffectHelpBrowser->setOpenExternalLinks(true);
+  this->EffectHelpBrowser->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+  verticalLayout_4->addWidget(this->EffectHelpBrowser);
+  this->EffectsOptionsFrame = new QFrame(this->OptionsGroupBox);
+  this->EffectsOptionsFrame->setObjectName("EffectsOptionsFrame");
+  verticalLayout_4->addWidget(this->EffectsOptionsFrame);
+  verticalLayout->addWidget(this->OptionsGroupBox);
+  this->MaskingGroupBox = new ctkCollapsibleGroupBox(widget);
+  this->MaskingGroupBox->setObjectName("MaskingGroupBox");
+  this->MaskingGroupBox->setTitle(qKSDLSegmentEditorWidget::tr("Masking"));
+  this->MaskingGroupBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  QFormLayout* formLayout = new QFormLayout(this->MaskingGroupBox);
+  formLayout->setObjectName("formLayout");
+  formLayout->setHorizontalSpacing(4);
+  formLayout->setVerticalSpacing(4);
+  formLayout->setContentsMargins(4, 4, 4, 4);
+  QLabel* maskModeLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Editable area:"), this->MaskingGroupBox);
+  maskModeLabel->setObjectName("MaskModeLabel");
+  this->MaskModeComboBox = new QComboBox(this->MaskingGroupBox);
+  this->MaskModeComboBox->setObjectName("MaskModeComboBox");
+  this->MaskModeComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  formLayout->addRow(maskModeLabel, this->MaskModeComboBox);
+  QLabel* rangeLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Editable intensity range:"), this->MaskingGroupBox);
+  rangeLabel->setObjectName("SourceVolumeIntensityMaskRangeLabel");
+  this->SourceVolumeIntensityMaskCheckBox = new ctkCheckBox(this->MaskingGroupBox);
+  this->SourceVolumeIntensityMaskCheckBox->setObjectName("SourceVolumeIntensityMaskCheckBox");
+  this->SourceVolumeIntensityMaskCheckBox->setToolTip(qKSDLSegmentEditorWidget::tr(
+    "Only those regions are allowed to be changed where the source volume intensity is in the specified range"));
+  formLayout->addRow(rangeLabel, this->SourceVolumeIntensityMaskCheckBox);
+  this->SourceVolumeIntensityMaskRangeWidget = new ctkRangeWidget(this->MaskingGroupBox);
+  this->SourceVolumeIntensityMaskRangeWidget->setObjectName("SourceVolumeIntensityMaskRangeWidget");
+  this->SourceVolumeIntensityMaskRangeWidget->setSingleStep(0.01);
+  formLayout->addRow(this->SourceVolumeIntensityMaskRangeWidget);
+  QLabel* overwriteLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Modify other segments:"), this->MaskingGroupBox);
+  overwriteLabel->setObjectName("OverwriteModeLabel");
+  this->OverwriteModeComboBox = new QComboBox(this->MaskingGroupBox);
+  this->OverwriteModeComboBox->setObjectName("OverwriteModeComboBox");
+  this->OverwriteModeComboBox->setToolTip(qKSDLSegmentEditorWidget::tr(
+    "Controls which segments the current segment will overwrite. Segments that are not overwritten may overlap "
+    "with the selected segment."));
+  this->OverwriteModeComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  formLayout->addRow(overwriteLabel, this->OverwriteModeComboBox);
+  verticalLayout->addWidget(this->MaskingGroupBox);
+  verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+  horizontalLayout->addLayout(verticalLayout);
+  gridLayout_2->addLayout(horizontalLayout, 3, 0);
+
+  QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SegmentationNodeComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SourceVolumeNodeComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidgetPrivate::init()
+{
+  Q_Q(qKSDLSegmentEditorWidget);
+  this->setupUi(q);
+  this->SegmentationNodeComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  this->SourceVolumeNodeComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  const int segmentationHeight = this->SegmentationNodeComboBox->sizeHint().height();
+  this->SliceRotateWarningButton->setMaximumHeight(segmentationHeight);
+  this->SliceRotateWarningButton->setMaximumWidth(segmentationHeight);
+  const int sourceHeight = this->SourceVolumeNodeComboBox->sizeHint().height();
+  this->SpecifyGeometryButton->setMaximumHeight(sourceHeight);
+  this->SpecifyGeometryButton->setMaximumWidth(sourceHeight);
+
+  this->MaskModeComboBox->addItem(QIcon(), qKSDLSegmentEditorWidget::tr("Everywhere"),
+    int(vtkKSDLSegmentEditorNode::PaintAllowedEverywhere));
+  this->MaskModeComboBox->addItem(QIcon(), qKSDLSegmentEditorWidget::tr("Inside all segments"),
+    int(vtkKSDLSegmentEditorNode::PaintAllowedInsideAllSegments));
+  this->MaskModeComboBox->addItem(QIcon(), qKSDLSegmentEditorWidget::tr("Inside all visible segments"),
+    int(vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments));
+  this->MaskModeComboBox->addItem(QIcon(), qKSDLSegmentEditorWidget::tr("Outside all segments"),
+    int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments));
+  this->MaskModeComboBox->addItem(QIcon(), qKSDLSegmentEditorWidget::tr("Outside all visible segments"),
+    int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideVisibleSegments));
+  this->MaskModeComboBox->insertSeparator(this->MaskModeComboBox->count());
+  this->MaskModeComboBoxFixedItemsCount = this->MaskModeComboBox->count();
+
+  this->OverwriteModeComboBox->addItem(qKSDLSegmentEditorWidget::tr("Overwrite all"),
+    int(vtkKSDLSegmentEditorNode::OverwriteAllSegments));
+  this->OverwriteModeComboBox->addItem(qKSDLSegmentEditorWidget::tr("Overwrite visible"),
+    int(vtkKSDLSegmentEditorNode::OverwriteVisibleSegments));
+  this->OverwriteModeComboBox->addItem(qKSDLSegmentEditorWidget::tr("Allow overlap"),
+    int(vtkKSDLSegmentEditorNode::OverwriteNone));
+
+  this->SwitchToSegmentationsButton->setIcon(q->style()->standardIcon(QStyle::SP_ArrowRight));
+  QMenu* menu = new QMenu(qKSDLSegmentEditorWidget::tr("Segmentations"), this->SwitchToSegmentationsButton);
+  QObject::connect(menu->addAction(qKSDLSegmentEditorWidget::tr("Import/export nodes...")), SIGNAL(triggered()), q,
+    SLOT(onImportExportActionClicked()));
+  QObject::connect(menu->addAction(qKSDLSegmentEditorWidget::tr("Export to files...")), SIGNAL(triggered()), q,
+    SLOT(onExportToFilesActionClicked()));
+  QObject::connect(menu->addAction(qKSDLSegmentEditorWidget::tr("Export to color table")), SIGNAL(triggered()), q,
+    SLOT(onExportToColorTableActionClicked()));
+  this->SwitchToSegmentationsButton->setMenu(menu);
+
+  QObject::connect(this->SegmentationNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), q,
+    SLOT(onSegmentationNodeChanged(vtkKSDLNode*)));
+  QObject::connect(this->SliceRotateWarningButton, SIGNAL(clicked()), q, SLOT(rotateSliceViewsToSegmentation()));
+  QObject::connect(this->SpecifyGeometryButton, SIGNAL(clicked()), q, SLOT(showSegmentationGeometryDialog()));
+  QObject::connect(this->SourceVolumeNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), q,
+    SLOT(onSourceVolumeNodeChanged(vtkKSDLNode*)));
+  QObject::connect(this->SegmentsTableView, SIGNAL(selectionChanged(QItemSelection, QItemSelection)), q,
+    SLOT(onSegmentSelectionChanged(QItemSelection, QItemSelection)));
+  QObject::connect(this->SegmentsTableView, SIGNAL(segmentAboutToBeModified(QString)), q, SLOT(saveStateForUndo()));
+  QObject::connect(this->AddSegmentButton, SIGNAL(clicked()), q, SLOT(onAddSegment()));
+  QObject::connect(this->RemoveSegmentButton, SIGNAL(clicked()), q, SLOT(onRemoveSegment()));
+  QObject::connect(this->SwitchToSegmentationsButton, SIGNAL(clicked()), q, SLOT(onSwitchToSegmentations()));
+  QObject::connect(this->MaskModeComboBox, SIGNAL(currentIndexChanged(int)), q, SLOT(onMaskModeChanged(int)));
+  QObject::connect(this->SourceVolumeIntensityMaskCheckBox, SIGNAL(toggled(bool)), q,
+    SLOT(onSourceVolumeIntensityMaskChecked(bool)));
+  QObject::connect(this->SourceVolumeIntensityMaskRangeWidget, SIGNAL(valuesChanged(double, double)), q,
+    SLOT(onSourceVolumeIntensityMaskRangeChanged(double, double)));
+  QObject::connect(this->OverwriteModeComboBox, SIGNAL(currentIndexChanged(int)), q, SLOT(onOverwriteModeChanged(int)));
+  QObject::connect(this->UndoButton, SIGNAL(clicked()), q, SLOT(undo()));
+  QObject::connect(this->RedoButton, SIGNAL(clicked()), q, SLOT(redo()));
+
+  q->qvtkConnect(this->SegmentEditorLogic, vtkTarnelSegmentEditorLogic::SegmentationHistoryChangedEvent, q,
+    SLOT(onSegmentationHistoryChanged()));
+  q->qvtkConnect(this->SegmentEditorLogic, vtkTarnelSegmentEditorLogic::PauseRenderEvent, q, SLOT(pauseRender()));
+  q->qvtkConnect(this->SegmentEditorLogic, vtkTarnelSegmentEditorLogic::ResumeRenderEvent, q, SLOT(resumeRender()));
+
+  this->SegmentsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+  this->SegmentsTableView->setHeaderVisible(true);
+  this->SegmentsTableView->setVisibilityColumnVisible(true);
+  this->SegmentsTableView->setColorColumnVisible(true);
+  this->SegmentsTableView->setOpacityColumnVisible(false);
+
+  this->AddSegmentButton->setEnabled(false);
+  this->RemoveSegmentButton->setEnabled(false);
+  this->SwitchToSegmentationsButton->setEnabled(false);
+  this->EffectsGroupBox->setEnabled(false);
+  this->OptionsGroupBox->setEnabled(false);
+
+  new QGridLayout(this->EffectsGroupBox);
+  this->EffectButtonGroup.setExclusive(true);
+  QObject::connect(&this->EffectButtonGroup, SIGNAL(buttonClicked(QAbstractButton*)), q,
+    SLOT(onEffectButtonClicked(QAbstractButton*)));
+  this->UndoRedoButtonGroup.setExclusive(false);
+  this->UndoRedoButtonGroup.addButton(this->UndoButton);
+  this->UndoRedoButtonGroup.addButton(this->RedoButton);
+
+  QVBoxLayout* optionsLayout = new QVBoxLayout(this->EffectsOptionsFrame);
+  optionsLayout->setContentsMargins(0, 0, 0, 0);
+  optionsLayout->setSpacing(0);
+
+  q->updateEffectList();
+
+  this->OptionsGroupBox->hide();
+  this->OptionsGroupBox->setTitle(QString());
+  this->EffectHelpBrowser->setText(QString());
+  this->MaskingGroupBox->hide();
+  q->updateSliceRotateWarningButtonVisibility();
+}
+
+//-----------------------------------------------------------------------------
+QToolButton* qKSDLSegmentEditorWidgetPrivate::toolButton(qTarnelSegmentEditorAbstractEffect* effect) const
+{
+  for (QAbstractButton* button : this->EffectButtonGroup.buttons())
+  {
+    QObject* held = button->property("Effect").value<QObject*>();
+    if (held == static_cast<QObject*>(effect) && qobject_cast<QToolButton*>(button))
+    {
+      return qobject_cast<QToolButton*>(button);
+    }
+  }
+  return nullptr;
+}
+
+void qKSDLSegmentEditorWidgetPrivate::notifyEffectsOfSourceVolumeNodeChange()
+{
+  for (qTarnelSegmentEditorAbstractEffect* effect : this->Effects)
+  {
+    effect->sourceVolumeNodeChanged();
+    effect->masterVolumeNodeChanged();
+  }
+}
+
+void qKSDLSegmentEditorWidgetPrivate::notifyEffectsOfLayoutChange()
+{
+  for (qTarnelSegmentEditorAbstractEffect* effect : this->Effects)
+  {
+    effect->layoutChanged();
+  }
+}
+
+void qKSDLSegmentEditorWidgetPrivate::selectFirstSegment()
+{
+  std::vector<std::string> ids;
+  this->SegmentEditorLogic->GetSegmentIDs(ids);
+  if (!ids.empty())
+  {
+    this->SegmentsTableView->setSelectedSegmentIDs(QStringList() << QString::fromStdString(ids.front()));
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidgetPrivate::updateWidgetFromSegmentationNode()
+{
+  Q_Q(qKSDLSegmentEditorWidget);
+  if (!this->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+    return;
+  }
+  vtkKSDLSegmentationNode* node = this->SegmentEditorLogic->GetSegmentationNode();
+  if (this->SegmentationNodeComboBox->currentNode() != node)
+  {
+    const bool blocked = this->SegmentationNodeComboBox->blockSignals(true);
+    this->SegmentationNodeComboBox->setCurrentNode(node);
+    this->SegmentationNodeComboBox->blockSignals(blocked);
+  }
+  if (node != this->SegmentationNode)
+  {
+    vtkKSDLSegmentationNode* old = this->SegmentationNode;
+    q->qvtkReconnect(old, node, vtkCommand::ModifiedEvent, q, SLOT(updateWidgetFromKSDL()));
+    q->qvtkReconnect(old, node, vtkSegmentation::RepresentationModified, q, SLOT(onSegmentAddedRemoved()));
+    q->qvtkReconnect(old, node, vtkSegmentation::SegmentAdded, q, SLOT(onSegmentAddedRemoved()));
+    q->qvtkReconnect(old, node, vtkSegmentation::SegmentRemoved, q, SLOT(onSegmentAddedRemoved()));
+    q->qvtkReconnect(old, node, vtkSegmentation::SegmentModified, q, SLOT(updateMaskingSection()));
+    q->qvtkReconnect(old, node, vtkKSDLDisplayableNode::DisplayModifiedEvent, q, SLOT(onSegmentationDisplayModified()));
+    q->qvtkReconnect(old, node, vtkSegmentation::SourceRepresentationModified, q,
+      SLOT(updateSliceRotateWarningButtonVisibility()));
+    this->SegmentationNode = node;
+    {
+      const bool blocked = this->SegmentsTableView->blockSignals(true);
+      this->SegmentsTableView->setSegmentationNode(node);
+      this->SegmentsTableView->blockSignals(blocked);
+    }
+    this->Show3DButton->setSegmentationNode(node);
+    if (node)
+    {
+      this->SourceVolumeNodeComboBox->setCurrentNode(
+        node->GetNodeReference(vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole()));
+      node->CreateDefaultDisplayNodes();
+      vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
+      vtkSegmentation* segmentation = node->GetSegmentation();
+      if (display && segmentation)
+      {
+        if (segmentation->ContainsRepresentation("Closed surface"))
+        {
+          display->SetPreferredDisplayRepresentationName3D("Closed surface");
+        }
+        if (segmentation->ContainsRepresentation("Binary labelmap"))
+        {
+          display->SetPreferredDisplayRepresentationName2D("Binary labelmap");
+        }
+      }
+      if (segmentation && segmentation->GetNumberOfSegments() > 0)
+      {
+        this->selectFirstSegment();
+      }
+      q->hideLabelLayer();
+    }
+    emit q->segmentationNodeChanged(this->SegmentationNode);
+  }
+  q->onSegmentAddedRemoved();
+}
+
+void qKSDLSegmentEditorWidgetPrivate::updateWidgetFromSourceVolumeNode()
+{
+  Q_Q(qKSDLSegmentEditorWidget);
+  if (!this->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+    return;
+  }
+  vtkKSDLSegmentationNode* segmentationNode = this->ParameterSetNode->GetSegmentationNode();
+  if (!segmentationNode || !segmentationNode->GetSegmentation())
+  {
+    return;
+  }
+  vtkKSDLVolumeNode* volume = this->SegmentEditorLogic->GetSourceVolumeNode();
+  if (volume == this->SourceVolumeNode)
+  {
+    return;
+  }
+  q->qvtkReconnect(this->SourceVolumeNode, volume, vtkKSDLVolumeNode::ImageDataModifiedEvent, q,
+    SLOT(onSourceVolumeImageDataModified()));
+  this->SourceVolumeNode = volume;
+  {
+    const bool blocked = this->SourceVolumeNodeComboBox->blockSignals(true);
+    this->SourceVolumeNodeComboBox->setCurrentNode(volume);
+    this->SourceVolumeNodeComboBox->blockSignals(blocked);
+  }
+  if (volume && this->AutoShowSourceVolumeNode)
+  {
+    q->showSourceVolumeInSliceViewers(false, false);
+  }
+  q->onSourceVolumeImageDataModified();
+  emit q->sourceVolumeNodeChanged(volume);
+  emit q->masterVolumeNodeChanged(volume);
+  this->notifyEffectsOfSourceVolumeNodeChange();
+}
+
+//-----------------------------------------------------------------------------
+qKSDLSegmentEditorWidget::qKSDLSegmentEditorWidget(QWidget* parent)
+  : Superclass(parent)
+  , d_ptr(new qKSDLSegmentEditorWidgetPrivate(*this))
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->init();
+}
+
+qKSDLSegmentEditorWidget::~qKSDLSegmentEditorWidget()
+{
+  this->uninstallKeyboardShortcuts();
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLSegmentEditorNode* qKSDLSegmentEditorWidget::ksdlSegmentEditorNode() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->ParameterSetNode;
+}
+
+vtkKSDLNode* qKSDLSegmentEditorWidget::segmentationNode() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->SegmentationNodeComboBox->currentNode();
+}
+
+QString qKSDLSegmentEditorWidget::segmentationNodeID() const
+{
+  vtkKSDLNode* node = this->segmentationNode();
+  return node && node->GetID() ? QString::fromUtf8(node->GetID()) : QString();
+}
+
+vtkKSDLNode* qKSDLSegmentEditorWidget::sourceVolumeNode() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->SegmentEditorLogic->GetSourceVolumeNode();
+}
+
+QString qKSDLSegmentEditorWidget::sourceVolumeNodeID() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->SourceVolumeNode && d->SourceVolumeNode->GetID() ? QString::fromUtf8(d->SourceVolumeNode->GetID())
+                                                             : QString();
+}
+
+QString qKSDLSegmentEditorWidget::currentSegmentID() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return QString::fromStdString(d->SegmentEditorLogic->GetCurrentSegmentID());
+}
+
+vtkKSDLInteractionNode* qKSDLSegmentEditorWidget::interactionNode() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->InteractionNode;
+}
+
+vtkTarnelSegmentEditorLogic* qKSDLSegmentEditorWidget::segmentEditorLogic() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->SegmentEditorLogic;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::setKSDLScene(vtkKSDLScene* newScene)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (newScene == this->ksdlScene())
+  {
+    return;
+  }
+  vtkKSDLScene* oldScene = this->ksdlScene();
+  {
+    const bool segmentationBlocked = d->SegmentationNodeComboBox->blockSignals(true);
+    const bool sourceBlocked = d->SourceVolumeNodeComboBox->blockSignals(true);
+    this->Superclass::setKSDLScene(newScene);
+    d->SegmentationNodeComboBox->blockSignals(segmentationBlocked);
+    d->SourceVolumeNodeComboBox->blockSignals(sourceBlocked);
+  }
+  d->SegmentEditorLogic->SetKSDLScene(newScene);
+  d->SegmentEditorLogic->SetVerbose(true);
+
+  qTarnelApplication* app = qTarnelApplication::application();
+  if (app && app->layoutManager())
+  {
+    QObject::connect(app->layoutManager(), SIGNAL(layoutChanged(int)), this, SLOT(onLayoutChanged(int)),
+      Qt::UniqueConnection);
+  }
+  vtkKSDLInteractionNode* interaction = newScene
+    ? vtkKSDLInteractionNode::SafeDownCast(newScene->GetNodeByID("vtkKSDLInteractionNodeSingleton"))
+    : nullptr;
+  this->qvtkReconnect(d->InteractionNode, interaction, vtkCommand::ModifiedEvent, this, SLOT(onInteractionNodeModified()));
+  d->InteractionNode = interaction;
+
+  this->updateWidgetFromKSDL();
+
+  this->qvtkReconnect(oldScene, newScene, vtkKSDLScene::EndCloseEvent, this, SLOT(onKSDLSceneEndCloseEvent()));
+  this->qvtkReconnect(
+    oldScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(onKSDLSceneEndBatchProcessEvent()));
+}
+
+void qKSDLSegmentEditorWidget::setKSDLSegmentEditorNode(vtkKSDLSegmentEditorNode* newSegmentEditorNode)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (newSegmentEditorNode == d->ParameterSetNode)
+  {
+    return;
+  }
+  this->qvtkReconnect(d->ParameterSetNode, newSegmentEditorNode, vtkCommand::ModifiedEvent, this,
+    SLOT(updateWidgetFromKSDL()));
+  d->ParameterSetNode = newSegmentEditorNode;
+  d->SegmentEditorLogic->SetSegmentEditorNode(newSegmentEditorNode);
+  if (newSegmentEditorNode)
+  {
+    this->initializeParameterSetNode();
+    this->updateWidgetFromKSDL();
+  }
+}
+
+void qKSDLSegmentEditorWidget::setInteractionNode(vtkKSDLInteractionNode* interactionNode)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (interactionNode == d->InteractionNode)
+  {
+    return;
+  }
+  this->qvtkReconnect(d->InteractionNode, interactionNode, vtkCommand::ModifiedEvent, this,
+    SLOT(onInteractionNodeModified()));
+  d->InteractionNode = interactionNode;
+}
+
+void qKSDLSegmentEditorWidget::initializeParameterSetNode()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode)
+  {
+    return;
+  }
+  const int wasModifying = d->ParameterSetNode->StartModify();
+  for (qTarnelSegmentEditorAbstractEffect* effect : d->Effects)
+  {
+    effect->setParameterSetNode(d->ParameterSetNode);
+    effect->setKSDLDefaults();
+    this->qvtkReconnect(d->ParameterSetNode, vtkKSDLSegmentEditorNode::EffectParameterModified, effect,
+      SLOT(updateGUIFromKSDL()));
+  }
+  d->ParameterSetNode->EndModify(wasModifying);
+}
+
+void qKSDLSegmentEditorWidget::onKSDLSceneEndCloseEvent()
+{
+  this->initializeParameterSetNode();
+  this->updateWidgetFromKSDL();
+}
+
+void qKSDLSegmentEditorWidget::onKSDLSceneEndBatchProcessEvent()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!this->ksdlScene())
+  {
+    return;
+  }
+  if (d->ParameterSetNode)
+  {
+    vtkKSDLNode* selected = d->SegmentationNodeComboBox->currentNode();
+    if (d->ParameterSetNode->GetSegmentationNode() != selected &&
+        selected != d->SegmentEditorLogic->GetSegmentationNode())
+    {
+      d->SegmentEditorLogic->SetSegmentationNode(vtkKSDLSegmentationNode::SafeDownCast(selected));
+      d->ParameterSetNode->SetActiveEffectName("");
+    }
+    vtkKSDLNode* source = d->SourceVolumeNodeComboBox->currentNode();
+    if (d->ParameterSetNode->GetSourceVolumeNode() != source)
+    {
+      d->SegmentEditorLogic->SetSourceVolumeNode(vtkKSDLVolumeNode::SafeDownCast(source));
+    }
+  }
+  this->updateWidgetFromKSDL();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::updateWidgetFromKSDL()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene || scene->IsBatchProcessing())
+  {
+    return;
+  }
+  if (!d->ParameterSetNode)
+  {
+    d->SegmentationNodeComboBox->setEnabled(false);
+    d->EffectsGroupBox->setEnabled(false);
+    d->MaskingGroupBox->setEnabled(false);
+    d->EffectsOptionsFrame->setEnabled(false);
+    d->SourceVolumeNodeComboBox->setEnabled(false);
+    d->Show3DButton->setLocked(true);
+    return;
+  }
+  d->SegmentationNodeComboBox->setEnabled(true);
+  vtkSmartPointer<vtkKSDLSegmentEditorNode> node = d->ParameterSetNode.GetPointer();
+  const int wasModifying = node->StartModify();
+
+  d->updateWidgetFromSegmentationNode();
+  d->updateWidgetFromSourceVolumeNode();
+  this->updateSliceRotateWarningButtonVisibility();
+
+  const bool haveSegmentation = d->SegmentationNode != nullptr;
+  d->EffectsGroupBox->setEnabled(haveSegmentation);
+  d->MaskingGroupBox->setEnabled(haveSegmentation);
+  d->EffectsOptionsFrame->setEnabled(haveSegmentation);
+  d->SourceVolumeNodeComboBox->setEnabled(haveSegmentation);
+
+  QString selectedID = QString::fromUtf8(node->GetSelectedSegmentID() ? node->GetSelectedSegmentID() : "");
+  if (!selectedID.isEmpty() &&
+      (!d->SegmentationNode || !d->SegmentationNode->GetSegmentation() ||
+        d->SegmentationNode->GetSegmentation()->GetSegmentIndex(selectedID.toStdString()) < 0))
+  {
+    selectedID.clear();
+  }
+  d->AddSegmentButton->setEnabled(d->SegmentEditorLogic->CanAddSegments());
+  d->RemoveSegmentButton->setEnabled(!selectedID.isEmpty() && !d->ReadOnly);
+  d->Show3DButton->setLocked(d->ReadOnly);
+  d->SwitchToSegmentationsButton->setEnabled(true);
+  if (selectedID.isEmpty())
+  {
+    d->SegmentsTableView->clearSelection();
+  }
+  else if (d->SegmentEditorLogic->GetSegmentationNode())
+  {
+    d->SegmentsTableView->setSelectedSegmentIDs(QStringList() << selectedID);
+  }
+  d->SegmentsTableView->setReadOnly(d->ReadOnly);
+
+  this->updateEffectsSectionFromKSDL();
+  this->updateUndoRedoButtonsState();
+  this->updateMaskingSection();
+  this->onSegmentAddedRemoved();
+  node->EndModify(wasModifying);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::setSegmentationNode(vtkKSDLNode* node)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLSegmentationNode* segmentationNode = vtkKSDLSegmentationNode::SafeDownCast(node);
+  if (segmentationNode == d->SegmentEditorLogic->GetSegmentationNode())
+  {
+    return;
+  }
+  d->SegmentEditorLogic->SetSegmentationNode(segmentationNode);
+  if (d->ParameterSetNode)
+  {
+    d->ParameterSetNode->SetActiveEffectName("");
+  }
+}
+
+void qKSDLSegmentEditorWidget::setSegmentationNodeID(const QString& nodeID)
+{
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene)
+  {
+    qCritical() << Q_FUNC_INFO << " failed: KSDL scene is not set";
+    return;
+  }
+  this->setSegmentationNode(
+    vtkKSDLSegmentationNode::SafeDownCast(scene->GetNodeByID(nodeID.toUtf8().constData())));
+}
+
+void qKSDLSegmentEditorWidget::setSourceVolumeNode(vtkKSDLNode* node)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentEditorLogic->SetSourceVolumeNode(vtkKSDLVolumeNode::SafeDownCast(node));
+}
+
+void qKSDLSegmentEditorWidget::setSourceVolumeNodeID(const QString& nodeID)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentEditorLogic->SetSourceVolumeNodeID(nodeID.toUtf8().constData());
+}
+
+void qKSDLSegmentEditorWidget::onSegmentationNodeChanged(vtkKSDLNode* node)
+{
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene || scene->IsBatchProcessing())
+  {
+    return;
+  }
+  this->setSegmentationNode(node);
+}
+
+void qKSDLSegmentEditorWidget::onSourceVolumeNodeChanged(vtkKSDLNode* node)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene || scene->IsBatchProcessing())
+  {
+    return;
+  }
+  d->SegmentEditorLogic->SetSourceVolumeNode(vtkKSDLVolumeNode::SafeDownCast(node));
+}
+
+void qKSDLSegmentEditorWidget::setCurrentSegmentID(const QString& segmentID)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (d->ParameterSetNode)
+  {
+    d->ParameterSetNode->SetSelectedSegmentID(segmentID.toUtf8().constData());
+  }
+}
+
+void qKSDLSegmentEditorWidget::onSourceVolumeImageDataModified()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkImageData* image = d->SourceVolumeNode ? d->SourceVolumeNode->GetImageData() : nullptr;
+  if (image && image->GetPointData() && image->GetPointData()->GetScalars())
+  {
+    double range[2];
+    image->GetScalarRange(range);
+    d->SourceVolumeIntensityMaskRangeWidget->setRange(range[0], range[1]);
+    d->SourceVolumeIntensityMaskRangeWidget->setEnabled(true);
+  }
+  else
+  {
+    d->SourceVolumeIntensityMaskRangeWidget->setEnabled(false);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::onSegmentAddedRemoved()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLSegmentationNode* node = nullptr;
+  if (!d->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+  }
+  else
+  {
+    node = d->ParameterSetNode->GetSegmentationNode();
+  }
+  d->SwitchToSegmentationsButton->setEnabled(node != nullptr);
+  const bool blocked = d->MaskModeComboBox->blockSignals(true);
+  QString remembered;
+  if (d->MaskModeComboBox->currentIndex() >= d->MaskModeComboBoxFixedItemsCount)
+  {
+    remembered = d->MaskModeComboBox->currentData().toString();
+  }
+  while (d->MaskModeComboBox->count() > d->MaskModeComboBoxFixedItemsCount)
+  {
+    d->MaskModeComboBox->removeItem(d->MaskModeComboBox->count() - 1);
+  }
+  if (!node || !node->GetSegmentation())
+  {
+    d->MaskModeComboBox->blockSignals(blocked);
+    return;
+  }
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  std::vector<std::string> ids;
+  segmentation->GetSegmentIDs(ids);
+  for (const std::string& id : ids)
+  {
+    vtkSegment* segment = segmentation->GetSegment(id);
+    d->MaskModeComboBox->addItem(tr("Inside ") + QString::fromUtf8(segment->GetName() ? segment->GetName() : ""),
+      QString::fromLocal8Bit(id.c_str()));
+  }
+  if (!remembered.isEmpty())
+  {
+    d->MaskModeComboBox->setCurrentIndex(
+      d->MaskModeComboBox->findData(remembered, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  }
+  d->MaskModeComboBox->blockSignals(blocked);
+  if (d->MaskModeComboBox->currentIndex() < 0)
+  {
+    d->MaskModeComboBox->setCurrentIndex(0);
+  }
+}
+
+void qKSDLSegmentEditorWidget::updateMaskingSection()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene || scene->IsClosing())
+  {
+    return;
+  }
+  if (!d->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+    return;
+  }
+  vtkKSDLSegmentEditorNode* node = d->ParameterSetNode;
+  {
+    const bool blocked = d->MaskModeComboBox->blockSignals(true);
+    const QVariant data = node->GetMaskMode() == vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment
+      ? QVariant(QString::fromUtf8(node->GetMaskSegmentID() ? node->GetMaskSegmentID() : ""))
+      : QVariant(node->GetMaskMode());
+    int index = -1;
+    for (int i = 0; i < d->MaskModeComboBox->count() && index < 0; ++i)
+    {
+      const bool segmentItem = i >= d->MaskModeComboBoxFixedItemsCount;
+      const QVariant itemData = d->MaskModeComboBox->itemData(i);
+      if (node->GetMaskMode() == vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment
+            ? (segmentItem && itemData.toString() == data.toString())
+            : (!segmentItem && itemData.isValid() && itemData.toInt() == data.toInt()))
+      {
+        index = i;
+      }
+    }
+    d->MaskModeComboBox->setCurrentIndex(index);
+    d->MaskModeComboBox->blockSignals(blocked);
+  }
+  {
+    const bool blocked = d->SourceVolumeIntensityMaskCheckBox->blockSignals(true);
+    d->SourceVolumeIntensityMaskCheckBox->setChecked(node->GetSourceVolumeIntensityMask());
+    d->SourceVolumeIntensityMaskCheckBox->blockSignals(blocked);
+  }
+  if (vtkKSDLSegmentationNode* segmentationNode = node->GetSegmentationNode())
+  {
+    std::vector<std::string> ids;
+    segmentationNode->GetSegmentation()->GetSegmentIDs(ids);
+    for (const std::string& id : ids)
+    {
+      const int index = d->MaskModeComboBox->findData(QString::fromLocal8Bit(id.c_str()));
+      if (index >= d->MaskModeComboBoxFixedItemsCount)
+      {
+        const char* name = segmentationNode->GetSegmentation()->GetSegment(id)->GetName();
+        d->MaskModeComboBox->setItemText(index, QString::fromUtf8(name ? name : ""));
+      }
+    }
+  }
+  double range[2];
+  node->GetSourceVolumeIntensityMaskRange(range);
+  if (node->GetSourceVolumeIntensityMask() && range[0] == range[1])
+  {
+    double scalarRange[2] = { 0.0, 0.0 };
+    vtkImageData* image = d->SourceVolumeNode ? d->SourceVolumeNode->GetImageData() : nullptr;
+    if (image && image->GetPointData() && image->GetPointData()->GetScalars())
+    {
+      image->GetScalarRange(scalarRange);
+    }
+    const double width = scalarRange[1] - scalarRange[0];
+    node->SetSourceVolumeIntensityMaskRange(scalarRange[0] + 0.25 * width, scalarRange[0] + 0.75 * width);
+    node->GetSourceVolumeIntensityMaskRange(range);
+  }
+  {
+    const bool blocked = d->SourceVolumeIntensityMaskRangeWidget->blockSignals(true);
+    d->SourceVolumeIntensityMaskRangeWidget->setVisible(node->GetSourceVolumeIntensityMask());
+    d->SourceVolumeIntensityMaskRangeWidget->setMinimumValue(range[0]);
+    d->SourceVolumeIntensityMaskRangeWidget->setMaximumValue(range[1]);
+    d->SourceVolumeIntensityMaskRangeWidget->blockSignals(blocked);
+  }
+  {
+    const bool blocked = d->OverwriteModeComboBox->blockSignals(true);
+    d->OverwriteModeComboBox->setCurrentIndex(d->OverwriteModeComboBox->findData(node->GetOverwriteMode()));
+    d->OverwriteModeComboBox->blockSignals(blocked);
+  }
+}
+
+void qKSDLSegmentEditorWidget::onMaskModeChanged(int index)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+    return;
+  }
+  if (index < d->MaskModeComboBoxFixedItemsCount)
+  {
+    d->ParameterSetNode->SetMaskMode(d->MaskModeComboBox->itemData(index).toInt());
+  }
+  else
+  {
+    d->ParameterSetNode->SetMaskSegmentID(d->MaskModeComboBox->itemData(index).toString().toUtf8().constData());
+    d->ParameterSetNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment);
+  }
+}
+
+void qKSDLSegmentEditorWidget::onOverwriteModeChanged(int index)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+    return;
+  }
+  d->ParameterSetNode->SetOverwriteMode(d->OverwriteModeComboBox->itemData(index).toInt());
+}
+
+void qKSDLSegmentEditorWidget::onSourceVolumeIntensityMaskChecked(bool checked)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+    return;
+  }
+  d->ParameterSetNode->SetSourceVolumeIntensityMask(checked);
+}
+
+void qKSDLSegmentEditorWidget::onSourceVolumeIntensityMaskRangeChanged(double low, double high)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+    return;
+  }
+  d->ParameterSetNode->SetSourceVolumeIntensityMaskRange(low, high);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::onSegmentSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+  Q_UNUSED(selected);
+  Q_UNUSED(deselected);
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+    return;
+  }
+  const QStringList ids = d->SegmentsTableView->selectedSegmentIDs();
+  const QString newID = ids.isEmpty() ? QString() : ids.first();
+  const QString currentID =
+    d->ParameterSetNode->GetSelectedSegmentID() ? QString::fromUtf8(d->ParameterSetNode->GetSelectedSegmentID()) : QString();
+  if (newID == currentID)
+  {
+    return;
+  }
+  if (ids.isEmpty())
+  {
+    d->ParameterSetNode->SetSelectedSegmentID(nullptr);
+    if (d->ActiveEffect && d->ActiveEffect->perSegment())
+    {
+      d->ParameterSetNode->SetActiveEffectName("");
+    }
+  }
+  else
+  {
+    d->ParameterSetNode->SetSelectedSegmentID(newID.toUtf8().constData());
+  }
+  this->updateWidgetFromKSDL();
+  emit currentSegmentIDChanged(newID);
+}
+
+void qKSDLSegmentEditorWidget::onAddSegment()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  int status = 0;
+  for (int candidate = 0; candidate < 4; ++candidate)
+  {
+    if (d->SegmentsTableView->statusShown(candidate))
+    {
+      status = candidate;
+      break;
+    }
+  }
+  const std::string name = d->SegmentsTableView->textFilter().toUtf8().constData();
+  const std::string id = d->SegmentEditorLogic->AddEmptySegment(name, status);
+  if (!id.empty())
+  {
+    const int row = d->SegmentsTableView->rowForSegmentID(QString::fromStdString(id));
+    if (row >= 0)
+    {
+      QTableView* table = d->SegmentsTableView->tableWidget();
+      table->scrollTo(table->model()->index(row, 0));
+    }
+  }
+}
+
+void qKSDLSegmentEditorWidget::onRemoveSegment()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  const std::string next = d->SegmentEditorLogic->RemoveSelectedSegment();
+  if (!next.empty())
+  {
+    d->SegmentsTableView->setSelectedSegmentIDs(QStringList() << QString::fromStdString(next));
+  }
+}
+
+//-----------------------------------------------------------------------------
+// Visibility properties
+bool qKSDLSegmentEditorWidget::segmentationNodeSelectorVisible() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return isVisibleNow(d->SegmentationNodeComboBox);
+}
+
+void qKSDLSegmentEditorWidget::setSegmentationNodeSelectorVisible(bool visible)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentationNodeComboBox->setVisible(visible);
+  d->SegmentationNodeLabel->setVisible(visible);
+  if (visible != d->SliceRotateWarningInSelectorRow)
+  {
+    d->SliceRotateWarningInSelectorRow = visible;
+    if (visible)
+    {
+      d->SegmentActionsLayout->removeWidget(d->SliceRotateWarningButton);
+      d->SegmentationNodeSelectorLayout->addWidget(d->SliceRotateWarningButton);
+    }
+    else
+    {
+      d->SegmentationNodeSelectorLayout->removeWidget(d->SliceRotateWarningButton);
+      d->SegmentActionsLayout->addWidget(d->SliceRotateWarningButton);
+    }
+  }
+}
+
+bool qKSDLSegmentEditorWidget::sourceVolumeNodeSelectorVisible() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return isVisibleNow(d->SourceVolumeNodeComboBox);
+}
+
+void qKSDLSegmentEditorWidget::setSourceVolumeNodeSelectorVisible(bool visible)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SourceVolumeNodeComboBox->setVisible(visible);
+  d->SourceVolumeNodeLabel->setVisible(visible);
+  d->SpecifyGeometryButton->setVisible(visible && d->SpecifyGeometryButtonVisible);
+}
+
+bool qKSDLSegmentEditorWidget::maskingSectionVisible() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->MaskingSectionVisible;
+}
+
+void qKSDLSegmentEditorWidget::setMaskingSectionVisible(bool visible)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->MaskingSectionVisible = visible;
+  if (d->ParameterSetNode)
+  {
+    this->updateEffectsSectionFromKSDL();
+  }
+  d->MaskingGroupBox->setVisible(visible && d->ActiveEffect);
+}
+
+bool qKSDLSegmentEditorWidget::specifyGeometryButtonVisible() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->SpecifyGeometryButtonVisible;
+}
+
+void qKSDLSegmentEditorWidget::setSpecifyGeometryButtonVisible(bool visible)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SpecifyGeometryButtonVisible = visible;
+  d->SpecifyGeometryButton->setVisible(visible && isVisibleNow(d->SourceVolumeNodeComboBox));
+}
+
+bool qKSDLSegmentEditorWidget::show3DButtonVisible() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return isVisibleNow(d->Show3DButton);
+}
+
+void qKSDLSegmentEditorWidget::setShow3DButtonVisible(bool visible)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->Show3DButton->setVisible(visible);
+}
+
+bool qKSDLSegmentEditorWidget::addRemoveSegmentButtonsVisible() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return isVisibleNow(d->AddSegmentButton) && isVisibleNow(d->RemoveSegmentButton);
+}
+
+void qKSDLSegmentEditorWidget::setAddRemoveSegmentButtonsVisible(bool visible)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->AddSegmentButton->setVisible(visible);
+  d->RemoveSegmentButton->setVisible(visible);
+}
+
+bool qKSDLSegmentEditorWidget::autoShowSourceVolumeNode() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->AutoShowSourceVolumeNode;
+}
+
+void qKSDLSegmentEditorWidget::setAutoShowSourceVolumeNode(bool autoShow)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->AutoShowSourceVolumeNode = autoShow;
+}
+
+bool qKSDLSegmentEditorWidget::switchToSegmentationsButtonVisible() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return isVisibleNow(d->SwitchToSegmentationsButton);
+}
+
+void qKSDLSegmentEditorWidget::setSwitchToSegmentationsButtonVisible(bool visible)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SwitchToSegmentationsButton->setVisible(visible);
+}
+
+bool qKSDLSegmentEditorWidget::undoEnabled() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return isVisibleNow(d->UndoRedoGroupBox);
+}
+
+void qKSDLSegmentEditorWidget::setUndoEnabled(bool enabled)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (enabled)
+  {
+    d->SegmentEditorLogic->ClearUndoState();
+  }
+  d->UndoRedoGroupBox->setVisible(enabled);
+}
+
+int qKSDLSegmentEditorWidget::maximumNumberOfUndoStates() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->SegmentEditorLogic->GetMaximumNumberOfUndoStates();
+}
+
+void qKSDLSegmentEditorWidget::setMaximumNumberOfUndoStates(int maxNumberOfUndoStates)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentEditorLogic->SetMaximumNumberOfUndoStates(maxNumberOfUndoStates);
+}
+
+bool qKSDLSegmentEditorWidget::readOnly() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->ReadOnly;
+}
+
+void qKSDLSegmentEditorWidget::setReadOnly(bool aReadOnly)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->ReadOnly = aReadOnly;
+  if (aReadOnly && d->ParameterSetNode)
+  {
+    d->ParameterSetNode->SetActiveEffectName("");
+  }
+  this->updateWidgetFromKSDL();
+}
+
+QString qKSDLSegmentEditorWidget::defaultTerminologyEntrySettingsKey() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->DefaultTerminologyEntrySettingsKey;
+}
+
+void qKSDLSegmentEditorWidget::setDefaultTerminologyEntrySettingsKey(const QString& key)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->DefaultTerminologyEntrySettingsKey = key;
+}
+
+bool qKSDLSegmentEditorWidget::jumpToSelectedSegmentEnabled() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->SegmentsTableView->jumpToSelectedSegmentEnabled();
+}
+
+void qKSDLSegmentEditorWidget::setJumpToSelectedSegmentEnabled(bool enable)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentsTableView->setJumpToSelectedSegmentEnabled(enable);
+}
+
+void qKSDLSegmentEditorWidget::jumpSlices()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentsTableView->jumpSlices();
+}
+
+//-----------------------------------------------------------------------------
+// Forwarders
+void qKSDLSegmentEditorWidget::toggleSourceVolumeIntensityMaskEnabled()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentEditorLogic->ToggleSourceVolumeIntensityMask();
+}
+
+void qKSDLSegmentEditorWidget::undo()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentEditorLogic->Undo();
+}
+
+void qKSDLSegmentEditorWidget::redo()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentEditorLogic->Redo();
+}
+
+void qKSDLSegmentEditorWidget::updateUndoRedoButtonsState()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->UndoButton->setEnabled(!d->ReadOnly && d->SegmentEditorLogic->CanUndo());
+  d->RedoButton->setEnabled(!d->ReadOnly && d->SegmentEditorLogic->CanRedo());
+}
+
+void qKSDLSegmentEditorWidget::onSegmentationHistoryChanged()
+{
+  this->updateUndoRedoButtonsState();
+}
+
+void qKSDLSegmentEditorWidget::saveStateForUndo()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentEditorLogic->SaveStateForUndo();
+}
+
+void qKSDLSegmentEditorWidget::updateVolume(void* volumePtr, bool& success)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentEditorLogic->UpdateVolume(volumePtr, success);
+}
+
+void qKSDLSegmentEditorWidget::pauseRender()
+{
+  if (qTarnelApplication* app = qTarnelApplication::application())
+  {
+    app->pauseRender();
+  }
+}
+
+void qKSDLSegmentEditorWidget::resumeRender()
+{
+  if (qTarnelApplication* app = qTarnelApplication::application())
+  {
+    app->resumeRender();
+  }
+}
+
+void qKSDLSegmentEditorWidget::segmentationNodeSelectorAddAttribute(
+  const QString& nodeType, const QString& attributeName, const QVariant& attributeValue)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentationNodeComboBox->addAttribute(nodeType, attributeName, attributeValue);
+}
+
+void qKSDLSegmentEditorWidget::segmentationNodeSelectorRemoveAttribute(const QString& nodeType, const QString& attributeName)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentationNodeComboBox->removeAttribute(nodeType, attributeName);
+}
+
+void qKSDLSegmentEditorWidget::sourceVolumeNodeSelectorAddAttribute(
+  const QString& nodeType, const QString& attributeName, const QVariant& attributeValue)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SourceVolumeNodeComboBox->addAttribute(nodeType, attributeName, attributeValue);
+}
+
+void qKSDLSegmentEditorWidget::sourceVolumeNodeSelectorRemoveAttribute(const QString& nodeType, const QString& attributeName)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SourceVolumeNodeComboBox->removeAttribute(nodeType, attributeName);
+}
+
+//-----------------------------------------------------------------------------
+// Effects
+void qKSDLSegmentEditorWidget::updateEffectList()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->toolButton(nullptr))
+  {
+    QToolButton* none = new QToolButton(d->EffectsGroupBox);
+    none->setObjectName("NULL");
+    none->setCheckable(true);
+    none->setIcon(QIcon(":Icons/NullEffect.png"));
+    none->setText(tr("None"));
+    none->setToolTip(tr("No editing"));
+    none->setAccessibleName(none->toolTip());
+    none->setToolButtonStyle(d->EffectButtonStyle);
+    none->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    none->setProperty("Effect", QVariant::fromValue<QObject*>(nullptr));
+    d->EffectButtonGroup.addButton(none);
+  }
+  const QList<qTarnelSegmentEditorAbstractEffect*> added =
+    qTarnelSegmentEditorEffectFactory::instance()->copyEffects(d->Effects);
+  for (qTarnelSegmentEditorAbstractEffect* effect : added)
+  {
+    effect->setCallbackSlots(this, SLOT(setActiveEffectByName(QString)), SLOT(updateVolume(void*, bool&)),
+      SLOT(saveStateForUndo()));
+    effect->setSegmentEditorLogic(d->SegmentEditorLogic);
+    if (d->ParameterSetNode)
+    {
+      effect->setParameterSetNode(d->ParameterSetNode);
+      effect->setKSDLDefaults();
+      this->qvtkReconnect(d->ParameterSetNode, vtkKSDLSegmentEditorNode::EffectParameterModified, effect,
+        SLOT(updateGUIFromKSDL()));
+    }
+    effect->setVolumes(d->SegmentEditorLogic->GetAlignedSourceVolume(), d->SegmentEditorLogic->GetModifierLabelmap(),
+      d->SegmentEditorLogic->GetMaskLabelmap(), d->SegmentEditorLogic->GetSelectedSegmentLabelmap(),
+      d->SegmentEditorLogic->GetReferenceGeometryImage());
+    QToolButton* button = new QToolButton(d->EffectsGroupBox);
+    button->setObjectName(effect->name());
+    button->setCheckable(true);
+    button->setIcon(effect->icon());
+    button->setText(effect->title());
+    button->setToolTip(effect->title());
+    button->setAccessibleName(effect->title());
+    button->setToolButtonStyle(d->EffectButtonStyle);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    button->setProperty("Effect", QVariant::fromValue<QObject*>(effect));
+    d->EffectButtonGroup.addButton(button);
+    effect->setupOptionsFrame();
+    if (effect->optionsFrame())
+    {
+      effect->optionsFrame()->setVisible(false);
+      d->EffectsOptionsFrame->layout()->addWidget(effect->optionsFrame());
+    }
+  }
+
+  QGridLayout* grid = qobject_cast<QGridLayout*>(d->EffectsGroupBox->layout());
+  for (QAbstractButton* button : d->EffectButtonGroup.buttons())
+  {
+    button->hide();
+  }
+  while (QLayoutItem* item = grid->takeAt(0))
+  {
+    delete item; // the buttons stay
+  }
+  QList<qTarnelSegmentEditorAbstractEffect*> shown;
+  shown << nullptr;
+  for (const QString& name : d->EffectNameOrder)
+  {
+    if (qTarnelSegmentEditorAbstractEffect* effect = this->effectByName(name))
+    {
+      shown << effect;
+    }
+  }
+  if (d->UnorderedEffectsVisible)
+  {
+    for (qTarnelSegmentEditorAbstractEffect* effect : d->Effects)
+    {
+      if (!shown.contains(effect))
+      {
+        shown << effect;
+      }
+    }
+  }
+  int row = 0;
+  int column = 0;
+  for (qTarnelSegmentEditorAbstractEffect* effect : shown)
+  {
+    QToolButton* button = d->toolButton(effect);
+    if (!button)
+    {
+      qWarning() << Q_FUNC_INFO << " failed: error showing effect button";
+      continue;
+    }
+    button->show();
+    grid->addWidget(button, row, column);
+    advance(row, column, d->EffectColumnCount);
+  }
+  QGridLayout* undoGrid = qobject_cast<QGridLayout*>(d->UndoRedoGroupBox->layout());
+  row = 0;
+  column = 0;
+  for (QAbstractButton* button : d->UndoRedoButtonGroup.buttons())
+  {
+    undoGrid->removeWidget(button);
+    undoGrid->addWidget(button, row, column);
+    advance(row, column, d->EffectColumnCount);
+    if (QToolButton* tool = qobject_cast<QToolButton*>(button))
+    {
+      tool->setToolButtonStyle(d->EffectButtonStyle);
+    }
+  }
+}
+
+qTarnelSegmentEditorAbstractEffect* qKSDLSegmentEditorWidget::activeEffect() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->ActiveEffect;
+}
+
+void qKSDLSegmentEditorWidget::setActiveEffect(qTarnelSegmentEditorAbstractEffect* effect)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode)
+  {
+    if (effect)
+    {
+      qCritical() << Q_FUNC_INFO << InvalidNode;
+    }
+    return;
+  }
+  d->ParameterSetNode->SetActiveEffectName(effect ? effect->name().toUtf8().constData() : "");
+}
+
+void qKSDLSegmentEditorWidget::setActiveEffectByName(QString effectName)
+{
+  this->setActiveEffect(this->effectByName(effectName));
+}
+
+void qKSDLSegmentEditorWidget::onEffectButtonClicked(QAbstractButton* button)
+{
+  this->setActiveEffect(
+    qobject_cast<qTarnelSegmentEditorAbstractEffect*>(button ? button->property("Effect").value<QObject*>() : nullptr));
+}
+
+qTarnelSegmentEditorAbstractEffect* qKSDLSegmentEditorWidget::effectByName(QString name)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (name.isEmpty())
+  {
+    return nullptr;
+  }
+  for (qTarnelSegmentEditorAbstractEffect* effect : d->Effects)
+  {
+    if (effect->name() == name)
+    {
+      return effect;
+    }
+  }
+  return nullptr;
+}
+
+QStringList qKSDLSegmentEditorWidget::availableEffectNames()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  QStringList names;
+  for (qTarnelSegmentEditorAbstractEffect* effect : d->Effects)
+  {
+    names << effect->name();
+  }
+  return names;
+}
+
+void qKSDLSegmentEditorWidget::setEffectNameOrder(const QStringList& effectNames)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (effectNames == d->EffectNameOrder)
+  {
+    return;
+  }
+  d->EffectNameOrder = effectNames;
+  this->updateEffectList();
+}
+
+QStringList qKSDLSegmentEditorWidget::effectNameOrder() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->EffectNameOrder;
+}
+
+int qKSDLSegmentEditorWidget::effectCount()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  return d->EffectsGroupBox->layout()->count();
+}
+
+qTarnelSegmentEditorAbstractEffect* qKSDLSegmentEditorWidget::effectByIndex(int index)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (index < 0 || index >= this->effectCount())
+  {
+    return nullptr;
+  }
+  QLayoutItem* item = d->EffectsGroupBox->layout()->itemAt(index);
+  QWidget* button = item ? item->widget() : nullptr;
+  return button ? qobject_cast<qTarnelSegmentEditorAbstractEffect*>(button->property("Effect").value<QObject*>())
+                : nullptr;
+}
+
+Qt::ToolButtonStyle qKSDLSegmentEditorWidget::effectButtonStyle() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->EffectButtonStyle;
+}
+
+void qKSDLSegmentEditorWidget::setEffectButtonStyle(Qt::ToolButtonStyle toolButtonStyle)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (toolButtonStyle == d->EffectButtonStyle)
+  {
+    return;
+  }
+  d->EffectButtonStyle = toolButtonStyle;
+  for (QAbstractButton* button : d->EffectButtonGroup.buttons() + d->UndoRedoButtonGroup.buttons())
+  {
+    if (QToolButton* tool = qobject_cast<QToolButton*>(button))
+    {
+      tool->setToolButtonStyle(toolButtonStyle);
+    }
+  }
+}
+
+int qKSDLSegmentEditorWidget::effectColumnCount() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->EffectColumnCount;
+}
+
+void qKSDLSegmentEditorWidget::setEffectColumnCount(int columnCount)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->EffectColumnCount = columnCount;
+  this->updateEffectList();
+}
+
+bool qKSDLSegmentEditorWidget::unorderedEffectsVisible() const
+{
+  Q_D(const qKSDLSegmentEditorWidget);
+  return d->UnorderedEffectsVisible;
+}
+
+void qKSDLSegmentEditorWidget::setUnorderedEffectsVisible(bool visible)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (visible == d->UnorderedEffectsVisible)
+  {
+    return;
+  }
+  d->UnorderedEffectsVisible = visible;
+  this->updateEffectList();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::updateEffectsSectionFromKSDL()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << InvalidNode;
+    return;
+  }
+  vtkKSDLSegmentEditorNode* node = d->ParameterSetNode;
+  const bool enabled = node->GetSourceVolumeNode() && !d->ReadOnly;
+  d->EffectsGroupBox->setEnabled(enabled);
+  d->OptionsGroupBox->setEnabled(enabled);
+  if (enabled)
+  {
+    vtkKSDLSegmentationNode* segmentationNode = node->GetSegmentationNode();
+    const bool noSegments = !segmentationNode || !segmentationNode->GetSegmentation() ||
+      segmentationNode->GetSegmentation()->GetNumberOfSegments() < 1;
+    const bool haveSelection = node->GetSelectedSegmentID() && *node->GetSelectedSegmentID();
+    for (QAbstractButton* button : d->EffectButtonGroup.buttons())
+    {
+      qTarnelSegmentEditorAbstractEffect* effect =
+        qobject_cast<qTarnelSegmentEditorAbstractEffect*>(button->property("Effect").value<QObject*>());
+      if (!effect)
+      {
+        continue;
+      }
+      bool on = true;
+      if (!effect->requireSegments())
+      {
+        on = true;
+      }
+      else if (noSegments)
+      {
+        on = false;
+      }
+      else if (haveSelection)
+      {
+        on = true;
+      }
+      else
+      {
+        on = !effect->perSegment();
+      }
+      button->setEnabled(on);
+    }
+  }
+
+  qTarnelSegmentEditorAbstractEffect* next =
+    this->effectByName(QString::fromUtf8(node->GetActiveEffectName() ? node->GetActiveEffectName() : ""));
+  if (next == d->ActiveEffect)
+  {
+    return;
+  }
+  if (d->ActiveEffect)
+  {
+    d->ActiveEffect->deactivate();
+  }
+  QString checkedName = "NULL";
+  if (next && !this->setSourceRepresentationToBinaryLabelmap())
+  {
+    qDebug() << Q_FUNC_INFO
+             << ": Cannot activate effect, failed to set binary labelmap as source representation.";
+    next = nullptr;
+  }
+  if (next)
+  {
+    this->setupViewObservations();
+    if (d->InteractionNode && d->InteractionNode->GetCurrentInteractionMode() != vtkKSDLInteractionNode::ViewTransform)
+    {
+      d->InteractionNode->SetCurrentInteractionMode(vtkKSDLInteractionNode::ViewTransform);
+    }
+    next->activate();
+    d->OptionsGroupBox->show();
+    d->OptionsGroupBox->setTitle(next->title());
+    d->EffectHelpBrowser->setCollapsibleText(next->helpText());
+    d->MaskingGroupBox->setVisible(d->MaskingSectionVisible);
+    checkedName = next->name();
+  }
+  else
+  {
+    d->OptionsGroupBox->hide();
+    d->OptionsGroupBox->setTitle(QString());
+    d->EffectHelpBrowser->setText(QString());
+    d->MaskingGroupBox->hide();
+    this->removeViewObservations();
+  }
+  for (QAbstractButton* button : d->EffectButtonGroup.buttons())
+  {
+    const bool check = button->objectName() == checkedName;
+    if (button->isChecked() != check)
+    {
+      const bool blocked = button->blockSignals(true);
+      button->setChecked(check);
+      button->blockSignals(blocked);
+    }
+  }
+  if (!d->InteractionNode || d->InteractionNode->GetCurrentInteractionMode() == vtkKSDLInteractionNode::ViewTransform)
+  {
+    this->setEffectCursor(next);
+  }
+  d->LastActiveEffect = d->ActiveEffect;
+  d->ActiveEffect = next;
+}
+
+bool qKSDLSegmentEditorWidget::setSourceRepresentationToBinaryLabelmap()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLSegmentationNode* node = d->ParameterSetNode ? d->ParameterSetNode->GetSegmentationNode() : nullptr;
+  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    return false;
+  }
+  const std::string labelmap = "Binary labelmap";
+  if (segmentation->GetSourceRepresentationName() == labelmap)
+  {
+    return true;
+  }
+  // An empty segmentation changes its source without loss.
+  if (segmentation->GetNumberOfSegments() == 0)
+  {
+    segmentation->SetSourceRepresentationName(labelmap);
+    return true;
+  }
+  const QString question =
+    tr("Editing requires binary labelmap source representation, but currently the source representation is %1. "
+       "Changing the source representation requires conversion. Some details may be lost during conversion "
+       "process.\n\nChange source representation to binary labelmap?")
+      .arg(QString::fromStdString(segmentation->GetSourceRepresentationName()));
+  if (QMessageBox::question(nullptr, tr("Change source representation to binary labelmap?"), question,
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+  {
+    qDebug() << Q_FUNC_INFO << " failed: user rejected changing of source representation.";
+    return false;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool converted = segmentation->CreateRepresentation(labelmap, true);
+  if (converted)
+  {
+    segmentation->SetSourceRepresentationName(labelmap);
+  }
+  QApplication::restoreOverrideCursor();
+  if (!converted)
+  {
+    const QString text = tr("Failed to create binary labelmap representation in segmentation %1 for editing!\nPlease "
+                            "see Segmentations module for details.")
+                           .arg(QString::fromUtf8(node->GetName() ? node->GetName() : ""));
+    QMessageBox::critical(nullptr, tr("Failed to create binary labelmap for editing"), text);
+    qCritical() << Q_FUNC_INFO << ": " << text;
+    return false;
+  }
+  this->updateSliceRotateWarningButtonVisibility();
+  return true;
+}
+
+void qKSDLSegmentEditorWidget::onInteractionNodeModified()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (d->InteractionNode && d->ActiveEffect)
+  {
+    d->ActiveEffect->interactionNodeModified(d->InteractionNode);
+  }
+}
+
+void qKSDLSegmentEditorWidget::setEffectCursor(qTarnelSegmentEditorAbstractEffect* effect)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
+  if (!layoutManager)
+  {
+    return;
+  }
+  for (const QString& name : layoutManager->sliceViewNames())
+  {
+    qKSDLSliceWidget* sliceWidget = layoutManager->sliceWidget(name);
+    vtkKSDLSliceNode* sliceNode = sliceWidget ? sliceWidget->ksdlSliceNode() : nullptr;
+    if (!sliceNode || !sliceNode->GetID())
+    {
+      continue;
+    }
+    const std::string id = sliceNode->GetID();
+    if (!d->SegmentEditorLogic->IsSegmentationDisplayableInView(sliceNode) && !d->CustomCursorInViews.count(id))
+    {
+      continue;
+    }
+    if (effect && effect->showEffectCursorInSliceView())
+    {
+      sliceWidget->sliceView()->setViewCursor(effect->createCursor(sliceWidget));
+      sliceWidget->sliceView()->setDefaultViewCursor(effect->createCursor(sliceWidget));
+      d->CustomCursorInViews.insert(id);
+    }
+    else
+    {
+      sliceWidget->sliceView()->setViewCursor(QCursor());
+      sliceWidget->sliceView()->setDefaultViewCursor(QCursor());
+      d->CustomCursorInViews.erase(id);
+    }
+  }
+  for (int i = 0; i < layoutManager->threeDViewCount(); ++i)
+  {
+    qKSDLThreeDWidget* threeDWidget = layoutManager->threeDWidget(i);
+    vtkKSDLViewNode* viewNode = threeDWidget ? threeDWidget->ksdlViewNode() : nullptr;
+    if (!viewNode || !viewNode->GetID())
+    {
+      continue;
+    }
+    const std::string id = viewNode->GetID();
+    if (!d->SegmentEditorLogic->IsSegmentationDisplayableInView(viewNode) && !d->CustomCursorInViews.count(id))
+    {
+      continue;
+    }
+    if (effect && effect->showEffectCursorInThreeDView())
+    {
+      threeDWidget->threeDView()->setViewCursor(effect->createCursor(threeDWidget));
+      threeDWidget->threeDView()->setDefaultViewCursor(effect->createCursor(threeDWidget));
+      d->CustomCursorInViews.insert(id);
+    }
+    else
+    {
+      threeDWidget->threeDView()->setViewCursor(QCursor());
+      threeDWidget->threeDView()->setDefaultViewCursor(QCursor());
+      d->CustomCursorInViews.erase(id);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::setupViewObservations()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  this->removeViewObservations();
+  d->ObservedViewNodeIDs.clear();
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
+  if (!layoutManager)
+  {
+    return;
+  }
+  auto observe = [d](vtkObject* object, vtkSegmentEditorEventCallbackCommand* command,
+                   const std::vector<unsigned long>& events) {
+    if (!object)
+    {
+      return;
+    }
+    SegmentEditorEventObservation observation;
+    observation.CallbackCommand = command;
+    observation.ObservedObject = object;
+    for (unsigned long event : events)
+    {
+      observation.ObservationTags.push_back(object->AddObserver(event, command, 1.0));
+    }
+    d->EventObservations.push_back(observation);
+  };
+  const std::vector<unsigned long> sliceEvents = { vtkCommand::LeftButtonPressEvent, vtkCommand::LeftButtonReleaseEvent,
+    vtkCommand::LeftButtonDoubleClickEvent, vtkCommand::RightButtonPressEvent, vtkCommand::RightButtonReleaseEvent,
+    vtkCommand::RightButtonDoubleClickEvent, vtkCommand::MiddleButtonPressEvent, vtkCommand::MiddleButtonReleaseEvent,
+    vtkCommand::MiddleButtonDoubleClickEvent, vtkCommand::MouseMoveEvent, vtkCommand::MouseWheelForwardEvent,
+    vtkCommand::MouseWheelBackwardEvent, vtkCommand::MouseWheelLeftEvent, vtkCommand::MouseWheelRightEvent,
+    vtkCommand::KeyPressEvent, vtkCommand::KeyReleaseEvent, vtkCommand::EnterEvent, vtkCommand::LeaveEvent };
+  const std::vector<unsigned long> threeDEvents = { vtkCommand::LeftButtonPressEvent,
+    vtkCommand::LeftButtonReleaseEvent, vtkCommand::RightButtonPressEvent, vtkCommand::RightButtonReleaseEvent,
+    vtkCommand::MiddleButtonPressEvent, vtkCommand::MiddleButtonReleaseEvent, vtkCommand::MouseMoveEvent,
+    vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent, vtkCommand::MouseWheelLeftEvent,
+    vtkCommand::MouseWheelRightEvent, vtkCommand::KeyPressEvent, vtkCommand::KeyReleaseEvent, vtkCommand::EnterEvent,
+    vtkCommand::LeaveEvent };
+  for (const QString& name : layoutManager->sliceViewNames())
+  {
+    qKSDLSliceWidget* sliceWidget = layoutManager->sliceWidget(name);
+    vtkKSDLSliceNode* sliceNode = sliceWidget ? sliceWidget->ksdlSliceNode() : nullptr;
+    if (!sliceNode || !d->SegmentEditorLogic->IsSegmentationDisplayableInView(sliceNode))
+    {
+      continue;
+    }
+    vtkSmartPointer<vtkSegmentEditorEventCallbackCommand> command =
+      vtkSmartPointer<vtkSegmentEditorEventCallbackCommand>::New();
+    command->EditorWidget = this;
+    command->ViewWidget = sliceWidget;
+    command->SetClientData(command);
+    command->SetCallback(qKSDLSegmentEditorWidget::processEvents);
+    vtkInteractorObserver* style = sliceWidget->sliceView()->interactorStyle();
+    observe(style ? style->GetInteractor() : sliceWidget->sliceView()->interactor(), command, sliceEvents);
+    vtkKSDLSliceNode* logicSliceNode = sliceWidget->sliceLogic() ? sliceWidget->sliceLogic()->GetSliceNode() : sliceNode;
+    observe(logicSliceNode, command, { vtkCommand::ModifiedEvent });
+    observe(logicSliceNode ? logicSliceNode->GetSliceToRAS() : nullptr, command, { vtkCommand::ModifiedEvent });
+  }
+  for (int i = 0; i < layoutManager->threeDViewCount(); ++i)
+  {
+    qKSDLThreeDWidget* threeDWidget = layoutManager->threeDWidget(i);
+    vtkKSDLViewNode* viewNode = threeDWidget ? threeDWidget->ksdlViewNode() : nullptr;
+    if (!viewNode || !d->SegmentEditorLogic->IsSegmentationDisplayableInView(viewNode))
+    {
+      continue;
+    }
+    vtkSmartPointer<vtkSegmentEditorEventCallbackCommand> command =
+      vtkSmartPointer<vtkSegmentEditorEventCallbackCommand>::New();
+    command->EditorWidget = this;
+    command->ViewWidget = threeDWidget;
+    command->SetClientData(command);
+    command->SetCallback(qKSDLSegmentEditorWidget::processEvents);
+    observe(threeDWidget->threeDView()->interactor(), command, threeDEvents);
+    observe(viewNode, command, { vtkCommand::ModifiedEvent });
+  }
+  if (d->SegmentationNode)
+  {
+    for (int i = 0; i < d->SegmentationNode->GetNumberOfDisplayNodes(); ++i)
+    {
+      vtkKSDLDisplayNode* display = d->SegmentationNode->GetNthDisplayNode(i);
+      if (display && display->GetID())
+      {
+        QStringList views;
+        for (const std::string& id : display->GetViewNodeIDs())
+        {
+          views << QString::fromStdString(id);
+        }
+        d->ObservedViewNodeIDs[display->GetID()] = views;
+      }
+    }
+  }
+  this->updateSliceRotateWarningButtonVisibility();
+  d->ViewsObserved = true;
+}
+
+void qKSDLSegmentEditorWidget::removeViewObservations()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  for (SegmentEditorEventObservation& observation : d->EventObservations)
+  {
+    if (vtkObject* object = observation.ObservedObject)
+    {
+      for (unsigned long tag : observation.ObservationTags)
+      {
+        object->RemoveObserver(tag);
+      }
+    }
+  }
+  d->EventObservations.clear();
+  d->ViewsObserved = false;
+}
+
+void qKSDLSegmentEditorWidget::processEvents(vtkObject* caller, unsigned long eid, void* clientData, void* callData)
+{
+  Q_UNUSED(callData);
+  vtkSegmentEditorEventCallbackCommand* command = static_cast<vtkSegmentEditorEventCallbackCommand*>(clientData);
+  qKSDLSegmentEditorWidget* self = command ? command->EditorWidget.data() : nullptr;
+  qKSDLWidget* viewWidget = command ? command->ViewWidget.data() : nullptr;
+  if (!self || !viewWidget)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid event data";
+    return;
+  }
+  vtkKSDLScene* scene = self->ksdlScene();
+  if (!scene || (scene->IsBatchProcessing() && scene->IsClosing()) || !self->d_func()->ParameterSetNode)
+  {
+    return;
+  }
+  if (vtkMatrix4x4::SafeDownCast(caller))
+  {
+    self->updateSliceRotateWarningButtonVisibility();
+    return;
+  }
+  qTarnelSegmentEditorAbstractEffect* effect = self->d_func()->ActiveEffect;
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  if (!effect || !app || !app->applicationLogic())
+  {
+    return;
+  }
+  vtkRenderWindowInteractor* interactor = vtkRenderWindowInteractor::SafeDownCast(caller);
+  if (!interactor)
+  {
+    if (vtkKSDLAbstractViewNode* viewNode = vtkKSDLAbstractViewNode::SafeDownCast(caller))
+    {
+      effect->processViewNodeEvents(viewNode, eid, viewWidget);
+      return;
+    }
+    qCritical() << Q_FUNC_INFO << ": Unsupported caller object";
+    return;
+  }
+  if (effect->processInteractionEvents(interactor, eid, viewWidget))
+  {
+    command->SetAbortFlag(1);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::updateSliceRotateWarningButtonVisibility()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  if (!d->ParameterSetNode || !d->SegmentationNode || !d->SegmentationNode->GetSegmentation() || !layoutManager ||
+      !d->SegmentEditorLogic->GetSegmentationIJKToRAS(ijkToRas))
+  {
+    d->SliceRotateWarningButton->hide();
+    return;
+  }
+  double axes[3][3];
+  for (int c = 0; c < 3; ++c)
+  {
+    vtkExtrasMathUtilities::GetOrientationMatrixColumn(ijkToRas, c, axes[c]);
+  }
+  for (const QString& name : layoutManager->sliceViewNames())
+  {
+    qKSDLSliceWidget* sliceWidget = layoutManager->sliceWidget(name);
+    vtkKSDLSliceNode* sliceNode = sliceWidget ? sliceWidget->ksdlSliceNode() : nullptr;
+    if (!sliceNode || !d->SegmentEditorLogic->IsSegmentationDisplayableInView(sliceNode))
+    {
+      continue;
+    }
+    for (int column = 0; column < 2; ++column)
+    {
+      double direction[3];
+      vtkExtrasMathUtilities::GetOrientationMatrixColumn(sliceNode->GetSliceToRAS(), column, direction);
+      bool aligned = false;
+      for (int axis = 0; axis < 3 && !aligned; ++axis)
+      {
+        const double angle = vtkMath::AngleBetweenVectors(direction, axes[axis]);
+        aligned = angle < 0.001 || angle > 3.1405926535897932;
+      }
+      if (!aligned)
+      {
+        d->SliceRotateWarningButton->show();
+        return;
+      }
+    }
+  }
+  d->SliceRotateWarningButton->hide();
+}
+
+void qKSDLSegmentEditorWidget::rotateSliceViewsToSegmentation()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  if (!layoutManager || !d->SegmentEditorLogic->GetSegmentationIJKToRAS(ijkToRas))
+  {
+    return;
+  }
+  for (const QString& name : layoutManager->sliceViewNames())
+  {
+    qKSDLSliceWidget* sliceWidget = layoutManager->sliceWidget(name);
+    vtkKSDLSliceNode* sliceNode = sliceWidget ? sliceWidget->ksdlSliceNode() : nullptr;
+    if (sliceNode && d->SegmentEditorLogic->IsSegmentationDisplayableInView(sliceNode))
+    {
+      sliceNode->RotateToAxes(ijkToRas);
+    }
+  }
+  this->updateSliceRotateWarningButtonVisibility();
+}
+
+void qKSDLSegmentEditorWidget::onLayoutChanged(int layoutIndex)
+{
+  Q_UNUSED(layoutIndex);
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ViewsObserved)
+  {
+    return;
+  }
+  this->setupViewObservations();
+  if (d->AutoShowSourceVolumeNode)
+  {
+    this->showSourceVolumeInSliceViewers(false, false);
+  }
+  d->notifyEffectsOfLayoutChange();
+}
+
+void qKSDLSegmentEditorWidget::onSegmentationDisplayModified()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ViewsObserved || !d->SegmentationNode)
+  {
+    return;
+  }
+  std::map<std::string, QStringList> now;
+  for (int i = 0; i < d->SegmentationNode->GetNumberOfDisplayNodes(); ++i)
+  {
+    vtkKSDLDisplayNode* display = d->SegmentationNode->GetNthDisplayNode(i);
+    if (display && display->GetID())
+    {
+      QStringList views;
+      for (const std::string& id : display->GetViewNodeIDs())
+      {
+        views << QString::fromStdString(id);
+      }
+      now[display->GetID()] = views;
+    }
+  }
+  if (now != d->ObservedViewNodeIDs)
+  {
+    this->setupViewObservations();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::showSourceVolumeInSliceViewers(bool forceShowInBackground, bool fitSlice)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
+  vtkKSDLVolumeNode* source = d->ParameterSetNode ? d->ParameterSetNode->GetSourceVolumeNode() : nullptr;
+  if (!layoutManager || !source || !source->GetID())
+  {
+    return;
+  }
+  for (const QString& name : layoutManager->sliceViewNames())
+  {
+    qKSDLSliceWidget* sliceWidget = layoutManager->sliceWidget(name);
+    vtkKSDLSliceLogic* sliceLogic = sliceWidget ? sliceWidget->sliceLogic() : nullptr;
+    vtkKSDLSliceCompositeNode* composite = sliceLogic ? sliceLogic->GetSliceCompositeNode() : nullptr;
+    if (!composite || (sliceWidget->ksdlSliceNode() &&
+                        !d->SegmentEditorLogic->IsSegmentationDisplayableInView(sliceWidget->ksdlSliceNode())))
+    {
+      continue;
+    }
+    const char* background = composite->GetBackgroundVolumeID();
+    const char* foreground = composite->GetForegroundVolumeID();
+    const bool shown = (background && !strcmp(background, source->GetID())) ||
+      (foreground && !strcmp(foreground, source->GetID()));
+    if (!shown || forceShowInBackground)
+    {
+      if (!forceShowInBackground && background && *background && strcmp(background, source->GetID()))
+      {
+        composite->SetForegroundVolumeID(source->GetID());
+      }
+      else
+      {
+        composite->SetBackgroundVolumeID(source->GetID());
+      }
+    }
+    if (fitSlice)
+    {
+      sliceLogic->FitSliceToBackground();
+    }
+  }
+}
+
+void qKSDLSegmentEditorWidget::hideLabelLayer()
+{
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
+  if (!layoutManager)
+  {
+    return;
+  }
+  for (const QString& name : layoutManager->sliceViewNames())
+  {
+    qKSDLSliceWidget* sliceWidget = layoutManager->sliceWidget(name);
+    vtkKSDLSliceLogic* sliceLogic = sliceWidget ? sliceWidget->sliceLogic() : nullptr;
+    vtkKSDLSliceCompositeNode* composite = sliceLogic ? sliceLogic->GetSliceCompositeNode() : nullptr;
+    if (composite && composite->GetLabelVolumeID())
+    {
+      composite->SetLabelVolumeID(nullptr);
+    }
+  }
+}
+
+qTarnelAbstractModuleWidget* qKSDLSegmentEditorWidget::switchToSegmentationsModule()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  qTarnelAbstractModule* module = app && app->moduleManager()
+    ? qobject_cast<qTarnelAbstractModule*>(app->moduleManager()->module("Segmentations"))
+    : nullptr;
+  if (!module)
+  {
+    qCritical() << Q_FUNC_INFO << ": Segmentations module not found";
+    return nullptr;
+  }
+  qTarnelAbstractModuleWidget* widget = dynamic_cast<qTarnelAbstractModuleWidget*>(module->widgetRepresentation());
+  if (module->action())
+  {
+    module->action()->trigger();
+  }
+  if (!widget)
+  {
+    qCritical() << Q_FUNC_INFO << ": Segmentations module is not available";
+  }
+  return widget;
+}
+
+void qKSDLSegmentEditorWidget::onSwitchToSegmentations()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLSegmentationNode* node = d->ParameterSetNode ? d->ParameterSetNode->GetSegmentationNode() : nullptr;
+  if (!node)
+  {
+    return;
+  }
+  if (!switchToSegmentationsModule())
+  {
+    qCritical() << Q_FUNC_INFO << ": Segmentations module is not found";
+    return;
+  }
+  const QStringList selected = d->SegmentsTableView->selectedSegmentIDs();
+  if (qTarnelApplication* app = qTarnelApplication::application())
+  {
+    app->openNodeModule(node, "SegmentID", selected.isEmpty() ? QString() : selected.first());
+  }
+}
+
+void qKSDLSegmentEditorWidget::onImportExportActionClicked()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode || !d->ParameterSetNode->GetSegmentationNode())
+  {
+    return;
+  }
+  qTarnelAbstractModuleWidget* panel = switchToSegmentationsModule();
+  if (!panel)
+  {
+    qCritical() << Q_FUNC_INFO << ": Segmentations module is not found";
+    return;
+  }
+  ctkCollapsibleButton* section = panel->findChild<ctkCollapsibleButton*>("CollapsibleButton_ImportExportSegment");
+  if (!section)
+  {
+    qCritical() << Q_FUNC_INFO << ": CollapsibleButton_ImportExportSegment is not found in Segmentations module";
+    return;
+  }
+  section->setCollapsed(false);
+  QWidget* third = panel->parentWidget() && panel->parentWidget()->parentWidget()
+    ? panel->parentWidget()->parentWidget()->parentWidget()
+    : nullptr;
+  if (QScrollArea* scroll = qobject_cast<QScrollArea*>(third))
+  {
+    scroll->ensureWidgetVisible(section, 50, 50);
+  }
+}
+
+void qKSDLSegmentEditorWidget::onExportToFilesActionClicked()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->ParameterSetNode || !d->ParameterSetNode->GetSegmentationNode())
+  {
+    return;
+  }
+  QDialog* dialog = new QDialog(this);
+  dialog->setObjectName("SegmentationExportToFileWindow");
+  dialog->setWindowTitle(tr("Export segments to files"));
+  QVBoxLayout* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+  qKSDLSegmentationFileExportWidget* exporter = new qKSDLSegmentationFileExportWidget(dialog);
+  exporter->setKSDLScene(this->ksdlScene());
+  exporter->setSegmentationNode(d->SegmentationNode.GetPointer());
+  exporter->setSettingsKey("ExportSegmentsToFiles");
+  layout->addWidget(exporter);
+  QObject::connect(exporter, SIGNAL(exportToFilesDone()), dialog, SLOT(accept()));
+  dialog->exec();
+  dialog->deleteLater();
+}
+
+void qKSDLSegmentEditorWidget::onExportToColorTableActionClicked()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLSegmentationNode* node = d->ParameterSetNode ? d->ParameterSetNode->GetSegmentationNode() : nullptr;
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!node || !scene)
+  {
+    return;
+  }
+  // One entry per segment (label value = position + 1), named and coloured
+  // like the segment; entry 0 is the background.
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLColorTableNode",
+    scene->GetUniqueNameByString((std::string(node->GetName() ? node->GetName() : "Segmentation") + "_ColorTable").c_str())));
+  if (!table)
+  {
+    return;
+  }
+  std::vector<std::string> ids;
+  node->GetSegmentation()->GetSegmentIDs(ids);
+  table->SetNumberOfColors(int(ids.size()) + 1);
+  table->SetColor(0, "Background", 0.0, 0.0, 0.0, 0.0);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+  {
+    vtkSegment* segment = node->GetSegmentation()->GetSegment(ids[i]);
+    const double* color = segment->GetColor();
+    table->SetColor(int(i) + 1, segment->GetName() ? segment->GetName() : ids[i], color[0], color[1], color[2], 1.0);
+  }
+}
+
+void qKSDLSegmentEditorWidget::onCreateSurfaceToggled(bool on)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLSegmentationNode* node = d->ParameterSetNode ? d->ParameterSetNode->GetSegmentationNode() : nullptr;
+  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    return;
+  }
+  const std::string surface = "Closed surface";
+  if (on)
+  {
+    segmentation->CreateRepresentation(surface);
+  }
+  else if (segmentation->GetSourceRepresentationName() != surface)
+  {
+    segmentation->RemoveRepresentation(surface);
+  }
+}
+
+void qKSDLSegmentEditorWidget::showSegmentationGeometryDialog()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  if (!d->SegmentationNode || !d->ParameterSetNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid segmentation or parameter set node";
+    return;
+  }
+  qKSDLSegmentationGeometryDialog* dialog = new qKSDLSegmentationGeometryDialog(d->SegmentationNode, this);
+  dialog->setEditEnabled(true);
+  dialog->setResampleLabelmaps(true);
+  dialog->exec();
+  dialog->deleteLater();
+}
+
+QString qKSDLSegmentEditorWidget::defaultTerminologyEntry()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QSettings* settings = app ? app->userSettings() : nullptr;
+  if (!d->DefaultTerminologyEntrySettingsKey.isEmpty() && settings &&
+      settings->contains(d->DefaultTerminologyEntrySettingsKey))
+  {
+    d->SegmentEditorLogic->SetDefaultTerminologyEntry(
+      settings->value(d->DefaultTerminologyEntrySettingsKey).toString().toUtf8().constData());
+  }
+  return QString::fromUtf8(d->SegmentEditorLogic->GetDefaultTerminologyEntry().c_str());
+}
+
+void qKSDLSegmentEditorWidget::setDefaultTerminologyEntry(const QString& terminologyEntry)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  d->SegmentEditorLogic->SetDefaultTerminologyEntry(terminologyEntry.toUtf8().constData());
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  if (!d->DefaultTerminologyEntrySettingsKey.isEmpty() && app && app->userSettings())
+  {
+    app->userSettings()->setValue(d->DefaultTerminologyEntrySettingsKey, terminologyEntry);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSegmentEditorWidget::installKeyboardShortcuts(QWidget* parent)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  this->uninstallKeyboardShortcuts();
+  if (!parent)
+  {
+    qTarnelApplication* app = qTarnelApplication::application();
+    parent = app ? app->mainWindow() : nullptr;
+  }
+  if (!parent)
+  {
+    parent = this;
+  }
+  auto add = [&](const QKeySequence& keys, const char* slot, const char* property = nullptr, int value = 0) {
+    QShortcut* shortcut = new QShortcut(keys, parent);
+    shortcut->setContext(Qt::WindowShortcut);
+    if (property)
+    {
+      shortcut->setProperty(property, value);
+    }
+    QObject::connect(shortcut, SIGNAL(activated()), this, slot);
+    d->KeyboardShortcuts << shortcut;
+  };
+  for (int i = 1; i <= 10; ++i)
+  {
+    add(QKeySequence::fromString(QString::number(i % 10), QKeySequence::NativeText), SLOT(onSelectEffectShortcut()),
+      "effectIndex", i);
+  }
+  for (int i = 1; i <= 10; ++i)
+  {
+    add(QKeySequence::fromString("Shift+" + QString::number(i % 10), QKeySequence::NativeText),
+      SLOT(onSelectEffectShortcut()), "effectIndex", 10 + i);
+  }
+  add(QKeySequence(Qt::Key_Escape), SLOT(onSelectEffectShortcut()), "effectIndex", 0);
+  add(QKeySequence(Qt::Key_Space), SLOT(onSelectEffectShortcut()), "effectIndex", -1);
+  add(QKeySequence(Qt::Key_Z), SLOT(undo()));
+  add(QKeySequence(QKeySequence::Undo), SLOT(undo()));
+  add(QKeySequence(Qt::Key_Y), SLOT(redo()));
+  add(QKeySequence(QKeySequence::Redo), SLOT(redo()));
+  const int segmentKeys[][2] = { { Qt::Key_Q, -1 }, { Qt::Key_W, 1 }, { Qt::Key_Slash, -1 }, { Qt::Key_Asterisk, 1 },
+    { Qt::Key_Comma, -1 }, { Qt::Key_Period, 1 }, { Qt::Key_Greater, -1 }, { Qt::Key_Less, 1 } };
+  for (const auto& key : segmentKeys)
+  {
+    add(QKeySequence(key[0]), SLOT(onSelectSegmentShortcut()), "segmentIndexOffset", key[1]);
+  }
+  add(QKeySequence(Qt::Key_I), SLOT(toggleSourceVolumeIntensityMaskEnabled()));
+}
+
+void qKSDLSegmentEditorWidget::uninstallKeyboardShortcuts()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  for (QShortcut* shortcut : d->KeyboardShortcuts)
+  {
+    QObject::disconnect(shortcut, SIGNAL(activated()), nullptr, nullptr);
+    shortcut->setParent(nullptr);
+    delete shortcut;
+  }
+  d->KeyboardShortcuts.clear();
+}
+
+void qKSDLSegmentEditorWidget::onSelectEffectShortcut()
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  QShortcut* shortcut = qobject_cast<QShortcut*>(this->sender());
+  if (!shortcut || d->ReadOnly)
+  {
+    return;
+  }
+  const int index = shortcut->property("effectIndex").toInt();
+  if (index < 0)
+  {
+    this->setActiveEffect(d->LastActiveEffect);
+    return;
+  }
+  qTarnelSegmentEditorAbstractEffect* effect = this->effectByIndex(index);
+  this->setActiveEffect(effect == d->ActiveEffect ? nullptr : effect);
+}
+
+void qKSDLSegmentEditorWidget::onSelectSegmentShortcut()
+{
+  QShortcut* shortcut = qobject_cast<QShortcut*>(this->sender());
+  if (shortcut)
+  {
+    this->selectSegmentAtOffset(shortcut->property("segmentIndexOffset").toInt());
+  }
+}
+
+void qKSDLSegmentEditorWidget::selectPreviousSegment()
+{
+  this->selectSegmentAtOffset(-1);
+}
+
+void qKSDLSegmentEditorWidget::selectNextSegment()
+{
+  this->selectSegmentAtOffset(1);
+}
+
+void qKSDLSegmentEditorWidget::selectSegmentAtOffset(int offset)
+{
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkKSDLSegmentationNode* node = vtkKSDLSegmentationNode::SafeDownCast(this->segmentationNode());
+  vtkKSDLSegmentationDisplayNode* display =
+    node ? vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode()) : nullptr;
+  if (!display)
+  {
+    return;
+  }
+  std::vector<std::string> visible;
+  display->GetVisibleSegmentIDs(visible);
+  QString result = this->currentSegmentID();
+  QTableView* table = d->SegmentsTableView->tableWidget();
+  const QModelIndexList selected = table->selectionModel()->selectedRows(0);
+  if (selected.isEmpty())
+  {
+    return;
+  }
+  int row = selected.first().row();
+  const int count = table->model()->rowCount();
+  for (int step = 0; step < count; ++step)
+  {
+    row = (row + offset) % count;
+    if (row <= 0)
+    {
+      row = 0;
+    }
+    const std::string id = d->SegmentsTableView->segmentIDForRow(row).toStdString();
+    if (std::find(visible.begin(), visible.end(), id) != visible.end())
+    {
+      result = QString::fromStdString(id);
+      break;
+    }
+  }
+  if (d->ParameterSetNode)
+  {
+    d->ParameterSetNode->SetSelectedSegmentID(result.toUtf8().constData());
+  }
+}
