@@ -231,8 +231,7 @@ qKSDLSegmentEditorWidgetPrivate::qKSDLSegmentEditorWidgetPrivate(qKSDLSegmentEdi
 
 qKSDLSegmentEditorWidgetPrivate::~qKSDLSegmentEditorWidgetPrivate()
 {
-  Q_Q(qKSDLSegmentEditorWidget);
-  q->removeViewObservations();
+  // The widget removed its view observations; the effects are cleaned up.
   for (qTarnelSegmentEditorAbstractEffect* effect : this->Effects)
   {
     effect->cleanup();
@@ -691,6 +690,8 @@ qKSDLSegmentEditorWidget::qKSDLSegmentEditorWidget(QWidget* parent)
 
 qKSDLSegmentEditorWidget::~qKSDLSegmentEditorWidget()
 {
+  // The view observers hold this widget: they go before anything else.
+  this->removeViewObservations();
   this->uninstallKeyboardShortcuts();
 }
 
