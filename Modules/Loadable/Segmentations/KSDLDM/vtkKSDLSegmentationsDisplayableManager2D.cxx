@@ -104,6 +104,12 @@ vtkOrientedImageData* segmentLabelmap(vtkSegment* segment)
   {
     return nullptr;
   }
+  // A labelmap being reshaped (its extent already changed, its voxels not
+  // yet) raises modified events in between: it is drawn once it is whole.
+  if (labelmap->GetPointData()->GetScalars()->GetNumberOfTuples() != labelmap->GetNumberOfPoints())
+  {
+    return nullptr;
+  }
   return labelmap;
 }
 

@@ -58,14 +58,18 @@ bool HasVoxels(vtkImageData* image)
 }
 
 /// Gives \a image the geometry of \a geometry with zero unsigned char voxels.
+/// The new image is made aside and taken over in one step: observers of
+/// \a image (views drawing a segment) never see an extent without its voxels.
 void AllocateLike(vtkOrientedImageData* image, vtkOrientedImageData* geometry, const int* extent = nullptr)
 {
+  vtkNew<vtkOrientedImageData> allocated;
   vtkNew<vtkMatrix4x4> matrix;
   geometry->GetImageToWorldMatrix(matrix);
-  image->SetImageToWorldMatrix(matrix);
-  image->SetExtent(extent ? const_cast<int*>(extent) : geometry->GetExtent());
-  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
-  image->GetPointData()->GetScalars()->Fill(0);
+  allocated->SetImageToWorldMatrix(matrix);
+  allocated->SetExtent(extent ? const_cast<int*>(extent) : geometry->GetExtent());
+  allocated->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  allocated->GetPointData()->GetScalars()->Fill(0);
+  image->ShallowCopy(allocated);
 }
 
 /// The segment's labelmap, created (empty) when the segment has none.

@@ -25,6 +25,7 @@
 #include <qKSDLWidget.h>
 
 #include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLSliceViewDisplayableManagerFactory.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSegmentEditorNode.h>
@@ -465,6 +466,9 @@ private slots:
   void initTestCase()
   {
     QVERIFY2(QFile::exists(DataFile("BrainProtonDensity3Slices.mha")), "the brain fixture image exists");
+    // Slice views answer which segments they show where (colour smudge).
+    QVERIFY(vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+      "vtkKSDLSegmentationsDisplayableManager2D"));
   }
 
   void init()
@@ -807,29 +811,40 @@ private slots:
   {
     vtkRenderer* renderer = qTarnelSegmentEditorAbstractEffect::renderer(this->red());
     QVERIFY(renderer);
-    const int propsBefore = renderer->GetViewProps()->GetNumberOfItems();
+    // The effect's actors: outlines drawn with a 2D poly data mapper.
+    auto outlineActors = [renderer]() {
+      int count = 0;
+      vtkPropCollection* props = renderer->GetViewProps();
+      for (int n = 0; n < props->GetNumberOfItems(); ++n)
+      {
+        vtkActor2D* actor = vtkActor2D::SafeDownCast(props->GetItemAsObject(n));
+        count += actor && vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper()) ? 1 : 0;
+      }
+      return count;
+    };
+    const int propsBefore = outlineActors();
     QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
     // Activation gives the view showing the segmentation a brush and a
     // feedback actor; the brush is hidden until a brush model exists.
-    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 2);
+    QCOMPARE(outlineActors(), propsBefore + 2);
     this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(40, 40));
-    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 2);
+    QCOMPARE(outlineActors(), propsBefore + 2);
     this->settle();
     // The stroke is applied: the pipelines are gone until the next move.
     this->stroke({ { 40, 40 }, { 42, 40 } });
-    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore);
+    QCOMPARE(outlineActors(), propsBefore);
     this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(44, 40));
-    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 2);
+    QCOMPARE(outlineActors(), propsBefore + 2);
     this->settle();
     // A segmentation no longer displayable in the view drops its pipeline.
     this->SegmentationNode->GetDisplayNode()->AddViewNodeID("vtkKSDLViewNodeNone");
     paint->updateGUIFromKSDL();
-    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore);
+    QCOMPARE(outlineActors(), propsBefore);
     this->SegmentationNode->GetDisplayNode()->RemoveAllViewNodeIDs();
     this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(45, 40));
-    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 2);
+    QCOMPARE(outlineActors(), propsBefore + 2);
     paint->deactivate();
-    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), propsBefore);
+    QCOMPARE(outlineActors(), propsBefore);
     this->Router->Effect = nullptr;
   }
 
@@ -983,6 +998,66 @@ private slots:
     const int props = renderer->GetViewProps()->GetNumberOfItems();
     scissors->deactivate();
     QCOMPARE(renderer->GetViewProps()->GetNumberOfItems(), props - 2);
+    this->Router->Effect = nullptr;
+  }
+
+  void testColorSmudge()
+  {
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    this->EditorNode->SetSelectedSegmentID("brain");
+    const QList<QPoint> brainPath{ { 50, 50 }, { 58, 50 } };
+    this->stroke(brainPath);
+    this->EditorNode->SetSelectedSegmentID("tumor");
+    const QList<QPoint> tumorPath{ { 90, 90 }, { 96, 90 } };
+    this->stroke(tumorPath);
+    this->settle();
+    paint->setParameter("ColorSmudge", 1);
+
+    // Starting inside another segment selects it and adds to it.
+    const QList<QPoint> fromBrain{ { 54, 50 }, { 54, 58 } };
+    this->stroke(fromBrain);
+    QCOMPARE(QString(this->EditorNode->GetSelectedSegmentID()), QString("brain"));
+    QCOMPARE(this->segmentVoxels("brain"), this->brushVoxels(brainPath) + this->brushVoxels(fromBrain));
+    QCOMPARE(this->segmentVoxels("tumor"), this->brushVoxels(tumorPath));
+    this->settle();
+
+    // Starting where no segment is shown erases from the selected segment.
+    const QList<QPoint> fromEmpty{ { 54, 64 }, { 54, 52 } };
+    this->stroke(fromEmpty);
+    QCOMPARE(QString(this->EditorNode->GetSelectedSegmentID()), QString("brain"));
+    QCOMPARE(this->segmentVoxels("brain"),
+      (this->brushVoxels(brainPath) + this->brushVoxels(fromBrain)) - this->brushVoxels(fromEmpty));
+    this->Router->Effect = nullptr;
+  }
+
+  void testThreeDViews()
+  {
+    this->LayoutManager->setLayout(vtkKSDL::LayoutConventionalView);
+    this->settle();
+    qKSDLThreeDWidget* threeD = this->LayoutManager->threeDWidget(0);
+    QVERIFY(threeD);
+    vtkRenderWindowInteractor* interactor = threeD->threeDView()->interactor();
+    QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+    // The 3D view shows the brush too (a pipeline with its two actors).
+    vtkRenderer* renderer = qTarnelSegmentEditorAbstractEffect::renderer(threeD);
+    QVERIFY(renderer);
+    QCOMPARE(renderer->GetViewProps()->GetNumberOfItems() >= 2, true);
+    // Without "Edit in 3D views" the view rotates: nothing is consumed.
+    interactor->SetEventInformation(100, 100, 0, 0);
+    QVERIFY(!paint->processInteractionEvents(interactor, vtkCommand::LeftButtonPressEvent, threeD));
+    QVERIFY(!paint->processInteractionEvents(interactor, vtkCommand::KeyPressEvent, threeD));
+    // With it, a press that picks no surface starts no stroke either.
+    paint->setCommonParameter("EditIn3DViews", 1);
+    paint->updateGUIFromKSDL();
+    QVERIFY(paint->showEffectCursorInThreeDView());
+    QVERIFY(!paint->processInteractionEvents(interactor, vtkCommand::LeftButtonPressEvent, threeD));
+    QVERIFY(!paint->processInteractionEvents(interactor, vtkCommand::LeftButtonReleaseEvent, threeD));
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    // Brush resizing works in 3D views as in slice views.
+    interactor->SetKeySym("plus");
+    QVERIFY(paint->processInteractionEvents(interactor, vtkCommand::KeyPressEvent, threeD));
+    QVERIFY(std::fabs(paint->doubleParameter("BrushAbsoluteDiameter") - 6.0) < 1e-4);
+    paint->deactivate();
     this->Router->Effect = nullptr;
   }
 
