@@ -49,6 +49,9 @@
 #include <vtkTarnelCLIModuleLogic.h>
 
 #include <vtkCallbackCommand.h>
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
 #include <vtkImageData.h>
@@ -439,6 +442,7 @@ private slots:
   void testInMemoryRunWritesNoImageFile_data();
   void testInMemoryRunWritesNoImageFile();
   void testUnregisteredHandOverName();
+  void testModelToLabelMapReferenceInMemory();
   void testKeepTemporaryFiles();
   void testPanelApply();
 };
@@ -2304,6 +2308,85 @@ void qTarnelBaseQTCLITest::testUnregisteredHandOverName()
   QVERIFY2(QString(program.readAllStandardError()).contains("names no volume handed over"),
     qPrintable(QString(program.readAllStandardError())));
   QVERIFY(!QFileInfo::exists(temporary.filePath("program.nrrd")));
+}
+
+void qTarnelBaseQTCLITest::testModelToLabelMapReferenceInMemory()
+{
+  QTemporaryDir temporary;
+  vtkKSDLScene* scene = this->scene();
+  qTarnelCLIModule* module = this->libraryModule("ModelToLabelMap");
+  QVERIFY(module);
+  vtkTarnelCLIModuleLogic* logic = module->cliModuleLogic();
+  logic->SetTemporaryDirectory(temporary.path().toStdString());
+  // The reference grid spans x 10..15.5, y -20..-13.25, z 30..44 (RAS); a
+  // closed box inside it.
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> reference = newPlacedVolume(scene, "reference", VTK_SHORT, signedRamp, false);
+  vtkNew<vtkPoints> points;
+  const double low[3] = { 11.1, -18.1, 32.1 };
+  const double high[3] = { 14.1, -15.1, 40.1 };
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    points->InsertNextPoint(corner & 1 ? high[0] : low[0], corner & 2 ? high[1] : low[1], corner & 4 ? high[2] : low[2]);
+  }
+  const vtkIdType faces[6][4] = { { 0, 2, 3, 1 }, { 4, 5, 7, 6 }, { 0, 1, 5, 4 }, { 2, 6, 7, 3 }, { 0, 4, 6, 2 },
+    { 1, 3, 7, 5 } };
+  vtkNew<vtkCellArray> polygons;
+  for (const auto& face : faces)
+  {
+    polygons->InsertNextCell(4, face);
+  }
+  vtkNew<vtkPolyData> box;
+  box->SetPoints(points);
+  box->SetPolys(polygons);
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetName("box");
+  model->SetAndObserveMesh(box);
+  scene->AddNode(model);
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  node->SetParameterAsNode("InputVolume", reference);
+  node->SetParameterAsNode("surface", model);
+  std::vector<vtkSmartPointer<vtkKSDLLabelMapVolumeNode>> outputs;
+  for (int allow : { 1, 0 })
+  {
+    vtkSmartPointer<vtkKSDLLabelMapVolumeNode> labels = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+    scene->AddNode(labels);
+    node->SetParameterAsNode("OutputVolume", labels);
+    logic->SetAllowInMemoryTransfer(allow);
+    const std::size_t namesBefore = ModuleImageBlockRegistry::GetNumberOfNamesGiven();
+    const bool ran = this->runAndWait(logic, node);
+    logic->SetAllowInMemoryTransfer(1);
+    QVERIFY(ran);
+    QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
+    // The reference volume in memory, the label map through a file.
+    QCOMPARE(ModuleImageBlockRegistry::GetNumberOfNamesGiven() - namesBefore, std::size_t(allow));
+    QVERIFY(labels->GetImageData());
+    outputs.push_back(labels);
+  }
+  vtkDataArray* memoryLabels = outputs[0]->GetImageData()->GetPointData()->GetScalars();
+  vtkDataArray* fileLabels = outputs[1]->GetImageData()->GetPointData()->GetScalars();
+  QCOMPARE(memoryLabels->GetNumberOfValues(), vtkIdType(12 * 10 * 8));
+  QCOMPARE(memoryLabels->GetNumberOfValues(), fileLabels->GetNumberOfValues());
+  int inside = 0;
+  for (vtkIdType i = 0; i < memoryLabels->GetNumberOfValues(); ++i)
+  {
+    QCOMPARE(memoryLabels->GetComponent(i, 0), fileLabels->GetComponent(i, 0));
+    inside += memoryLabels->GetComponent(i, 0) != 0.0 ? 1 : 0;
+  }
+  // Voxel centres x 11.5..14 (6), y -18..-15.5 (4), z 34..40 (4).
+  QCOMPARE(inside, 6 * 4 * 4);
+  vtkNew<vtkMatrix4x4> memoryGrid;
+  vtkNew<vtkMatrix4x4> fileGrid;
+  outputs[0]->GetIJKToRASMatrix(memoryGrid);
+  outputs[1]->GetIJKToRASMatrix(fileGrid);
+  for (int element = 0; element < 16; ++element)
+  {
+    QCOMPARE(memoryGrid->GetElement(element / 4, element % 4), fileGrid->GetElement(element / 4, element % 4));
+  }
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList());
+  for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ reference, model, outputs[0], outputs[1], node })
+  {
+    scene->RemoveNode(remove);
+  }
 }
 
 void qTarnelBaseQTCLITest::testKeepTemporaryFiles()

@@ -10,7 +10,10 @@
 #include "vtkKSDLVolumeArchetypeStorageNode.h"
 #include "vtkOrientedImageData.h"
 
+#include <ModuleImageBlock.h>
+
 #include <vtkDataArray.h>
+#include <vtkImageData.h>
 #include <vtkImageStencil.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -56,6 +59,35 @@ int ModuleEntryPoint(int argc, char* argv[])
   }
 
   vtkNew<vtkKSDLScalarVolumeNode> referenceNode;
+  if (ModuleImageBlockRegistry::IsBlockName(InputVolume))
+  {
+    // A volume the application hands over in memory: only its grid is
+    // needed, given in LPS like a file's.
+    std::shared_ptr<ModuleImageBlock> block = ModuleImageBlockRegistry::Find(InputVolume);
+    if (!block || !block->HasData())
+    {
+      std::cerr << "Failed to read input volume " << InputVolume
+                << ": it names no volume handed over by the application" << std::endl;
+      return EXIT_FAILURE;
+    }
+    const ModuleImageBlock::Geometry grid = block->GetGeometry();
+    vtkNew<vtkImageData> gridImage;
+    gridImage->SetDimensions(static_cast<int>(grid.Dimensions[0]), static_cast<int>(grid.Dimensions[1]),
+      static_cast<int>(grid.Dimensions[2]));
+    vtkNew<vtkMatrix4x4> gridToRAS;
+    const double toRAS[3] = { -1.0, -1.0, 1.0 };
+    for (int row = 0; row < 3; ++row)
+    {
+      for (int axis = 0; axis < 3; ++axis)
+      {
+        gridToRAS->SetElement(row, axis, toRAS[row] * grid.Direction[axis][row] * grid.Spacing[axis]);
+      }
+      gridToRAS->SetElement(row, 3, toRAS[row] * grid.Origin[row]);
+    }
+    referenceNode->SetAndObserveImageData(gridImage);
+    referenceNode->SetIJKToRASMatrix(gridToRAS);
+  }
+  else
   {
     vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
     storage->SetFileName(InputVolume.c_str());
