@@ -59,6 +59,7 @@
 #include <vtkPointSet.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -316,7 +317,9 @@ struct ProgressRecorder
   std::vector<float> BlockProgress;
   std::vector<int> Statuses;
   vtkNew<vtkCallbackCommand> Callback;
-  vtkKSDLCommandLineModuleNode* Node = nullptr;
+  // Weak: tests remove the node from the scene, which frees it, before the
+  // recorder goes out of scope.
+  vtkWeakPointer<vtkKSDLCommandLineModuleNode> Node;
   unsigned long Tag = 0;
 
   explicit ProgressRecorder(vtkKSDLCommandLineModuleNode* node)
@@ -332,7 +335,11 @@ struct ProgressRecorder
     });
     this->Tag = node->AddObserver(vtkCommand::ModifiedEvent, this->Callback);
   }
-  ~ProgressRecorder() { this->Node->RemoveObserver(this->Tag); }
+  ~ProgressRecorder()
+  {
+    if (this->Node)
+      this->Node->RemoveObserver(this->Tag);
+  }
 
   bool neverBackwards() const
   {
