@@ -4,6 +4,7 @@
 #include "ctkValueProxy.h"
 #include "ctkWidgetsUtils_p.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -412,6 +413,14 @@ ctkDoubleSpinBox::~ctkDoubleSpinBox()
   if (d->Proxy)
   {
     disconnect(d->Proxy, nullptr, this, nullptr);
+  }
+  // The focus-out that QWidget's destructor sends to a focused inner spin
+  // box validates its text through this part, which is gone by then: let the
+  // focus go while it is alive.
+  QWidget* focused = QApplication::focusWidget();
+  if (focused && (focused == this || this->isAncestorOf(focused)))
+  {
+    focused->clearFocus();
   }
 }
 

@@ -4,6 +4,7 @@
 #include "ctkPopupWidget.h"
 #include "ctkSliderWidget.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@ private Q_SLOTS:
   void spinBoxTypedValue();
   void spinBoxValueProxy();
   void spinBoxRejectsNaN();
+  void spinBoxDeletedWhileFocused();
 
   void doubleSliderValue_data();
   void doubleSliderValue();
@@ -238,6 +240,25 @@ void ctkValueWidgetsTest::spinBoxValueProxy()
   QVERIFY(qAbs(spinBox.value() - 0.5) < 1e-12);
   spinBox.setValueProxy(nullptr);
   QCOMPARE(spinBox.cleanText(), QString("0.5"));
+}
+
+void ctkValueWidgetsTest::spinBoxDeletedWhileFocused()
+{
+  // Deleting a spin box whose editor has the focus sends the editor a
+  // focus-out, which validates the text: it must not reach the spin box's
+  // already destroyed part (the sanitizer run reports it).
+  QWidget window;
+  QLineEdit other(&window);
+  ctkDoubleSpinBox* spinBox = new ctkDoubleSpinBox(&window);
+  spinBox->move(0, 40);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QApplication::setActiveWindow(&window);
+  spinBox->spinBox()->setFocus();
+  QTRY_VERIFY(spinBox->spinBox()->hasFocus());
+  QTest::keyClicks(spinBox->spinBox(), "12");
+  delete spinBox;
+  QVERIFY(!window.findChild<ctkDoubleSpinBox*>());
 }
 
 void ctkValueWidgetsTest::spinBoxRejectsNaN()

@@ -33,6 +33,7 @@
 #include <vtkTarnelColorLogic.h>
 
 #include <vtkKSDLClipNode.h>
+#include <vtkWeakPointer.h>
 #include <vtkKSDLColorLegendDisplayNode.h>
 #include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLDisplayNode.h>
@@ -114,8 +115,13 @@ struct ModifiedCounter
       { ++static_cast<ModifiedCounter*>(clientData)->Count; });
     this->Tag = object->AddObserver(vtkCommand::ModifiedEvent, this->Callback);
   }
-  ~ModifiedCounter() { this->Object->RemoveObserver(this->Tag); }
-  vtkObject* Object;
+  ~ModifiedCounter()
+  {
+    if (this->Object)
+      this->Object->RemoveObserver(this->Tag);
+  }
+  // Weak: a test may free the object before the counter goes.
+  vtkWeakPointer<vtkObject> Object;
   vtkNew<vtkCallbackCommand> Callback;
   unsigned long Tag = 0;
   int Count = 0;
