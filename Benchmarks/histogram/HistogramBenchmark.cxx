@@ -1,13 +1,13 @@
 // Bins the voxels of a 512x512x200 16-bit volume (values spread over
-// -1024..3071) into 1000 bins, twice in one run:
+// -1024..3071) into 1000 bins, one side per process:
 //  - ours: ctkVTKHistogram, as the scalar volume display widget uses it;
-//  - baseline: vtkImageAccumulate with 1000 bins over the same range.
-// Checks that both count the same voxels, prints the time of each, the
-// peak memory of the process, and as the last line the ratio of the times
-// (ours / baseline; 1.0 means as fast as the plain filter).
+//  - baseline: vtkImageAccumulate with 1000 bins over the same range, the
+//    plain filter a user would call.
+// Prints the number of voxels counted and the binning time. run.py runs each
+// side as its own process and prints one ratio per measure (process time with
+// start-up, binning time, peak memory).
 //
-// Usage: HistogramBenchmark [rounds]
-
+// Usage: HistogramBenchmark ours|baseline [rounds]
 #include <ctkVTKHistogram.h>
 
 #include <vtkDataArray.h>
@@ -17,13 +17,13 @@
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -56,45 +56,48 @@ double Seconds(std::chrono::steady_clock::time_point start)
 
 int main(int argc, char* argv[])
 {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string side = argc > 1 ? argv[1] : "";
+  if (side != "ours" && side != "baseline")
+  {
+    std::fprintf(stderr, "usage: HistogramBenchmark ours|baseline [rounds]\n");
+    return EXIT_FAILURE;
+  }
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   vtkSmartPointer<vtkImageData> image = MakeVolume();
   vtkDataArray* scalars = image->GetPointData()->GetScalars();
-  double range[2];
-  scalars->GetRange(range, 0);
-
-  double ours = 1e30, baseline = 1e30;
-  long long oursTotal = 0, baselineTotal = 0;
+  double best = 1e30;
+  long long total = 0;
   for (int r = 0; r < rounds; ++r)
   {
-    auto start = std::chrono::steady_clock::now();
-    ctkVTKHistogram histogram;
-    histogram.setDataArray(scalars);
-    histogram.setNumberOfBins(Bins);
-    histogram.build();
-    ours = std::min(ours, Seconds(start));
-    oursTotal = 0;
-    for (int i = 0; i < histogram.count(); ++i)
+    const auto start = std::chrono::steady_clock::now();
+    if (side == "ours")
     {
-      oursTotal += histogram.controlPoint(i).value().toLongLong();
+      ctkVTKHistogram histogram;
+      histogram.setDataArray(scalars);
+      histogram.setNumberOfBins(Bins);
+      histogram.build();
+      best = std::min(best, Seconds(start));
+      total = 0;
+      for (int i = 0; i < histogram.count(); ++i)
+      {
+        total += histogram.controlPoint(i).value().toLongLong();
+      }
     }
-
-    start = std::chrono::steady_clock::now();
-    vtkNew<vtkImageAccumulate> accumulate;
-    accumulate->SetInputData(image);
-    const double width = (range[1] - range[0] + 1.) / Bins;
-    accumulate->SetComponentExtent(0, Bins - 1, 0, 0, 0, 0);
-    accumulate->SetComponentOrigin(range[0], 0, 0);
-    accumulate->SetComponentSpacing(width, 1, 1);
-    accumulate->Update();
-    baseline = std::min(baseline, Seconds(start));
-    baselineTotal = accumulate->GetVoxelCount();
+    else
+    {
+      double range[2];
+      scalars->GetRange(range, 0);
+      vtkNew<vtkImageAccumulate> accumulate;
+      accumulate->SetInputData(image);
+      accumulate->SetComponentExtent(0, Bins - 1, 0, 0, 0, 0);
+      accumulate->SetComponentOrigin(range[0], 0, 0);
+      accumulate->SetComponentSpacing((range[1] - range[0] + 1.) / Bins, 1, 1);
+      accumulate->Update();
+      best = std::min(best, Seconds(start));
+      total = accumulate->GetVoxelCount();
+    }
   }
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("voxels counted: ours %lld, vtkImageAccumulate %lld\n", oursTotal, baselineTotal);
-  std::printf("ours (ctkVTKHistogram, %d bins): %.3f s\n", Bins, ours);
-  std::printf("baseline (vtkImageAccumulate, %d bins): %.3f s\n", Bins, baseline);
-  std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
-  std::printf("%.3f\n", ours / baseline);
-  return oursTotal == baselineTotal ? EXIT_SUCCESS : EXIT_FAILURE;
+  std::printf("voxels: %lld\n", total);
+  std::printf("binning: %.4f\n", best);
+  return total == static_cast<long long>(Size[0]) * Size[1] * Size[2] ? EXIT_SUCCESS : EXIT_FAILURE;
 }
