@@ -13,9 +13,12 @@ class vtkKSDLSegmentationNode;
 
 /// \brief "Show 3D" button: checked while the segmentation has a closed
 /// surface representation; checking it creates the surfaces, unchecking
-/// removes them (unless they are the source representation). Its menu sets
-/// the surface conversion options (smoothing, surface nets) and re-creates
-/// the surfaces with them.
+/// removes them (never when they are the source representation). Its menu
+/// sets the surface conversion parameters (smoothing and its factor, surface
+/// nets and their smoothing) and re-creates existing surfaces with them.
+///
+/// A negative smoothing factor means smoothing off; its magnitude is the
+/// factor restored when smoothing is switched on again.
 class QTARNELSEGMENTATIONSMODULEWIDGETS_EXPORT qKSDLSegmentationShow3DButton : public ctkMenuButton
 {
   Q_OBJECT
@@ -27,8 +30,7 @@ public:
   explicit qKSDLSegmentationShow3DButton(QWidget* parent = nullptr);
   ~qKSDLSegmentationShow3DButton() override;
 
-  Q_INVOKABLE vtkKSDLSegmentationNode* segmentationNode();
-  /// A locked button cannot be toggled.
+  /// A locked button is disabled whatever the segmentation.
   bool locked() const;
 
 public slots:
@@ -41,12 +43,14 @@ protected slots:
   void onEnableSurfaceNetsToggled(bool surfaceNetsEnabled);
   void onEnableSurfaceNetsSmoothingToggled(bool surfaceNetsSmoothingEnabled);
   void onSurfaceSmoothingFactorChanged(double newSmoothingFactor);
+
+public slots:
   void updateWidgetFromKSDL();
 
-protected:
-  /// Stores a conversion parameter and re-creates existing surfaces.
-  void setConversionParameter(const char* name, const QString& value);
+public:
+  Q_INVOKABLE vtkKSDLSegmentationNode* segmentationNode();
 
+protected:
   QScopedPointer<qKSDLSegmentationShow3DButtonPrivate> d_ptr;
 
 private:

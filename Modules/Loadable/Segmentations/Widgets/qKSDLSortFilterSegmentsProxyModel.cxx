@@ -148,26 +148,34 @@ QModelIndex qKSDLSortFilterSegmentsProxyModel::indexFromSegmentID(QString segmen
 }
 
 //----------------------------------------------------------------------------
-bool qKSDLSortFilterSegmentsProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+QStandardItem* qKSDLSortFilterSegmentsProxyModel::sourceItem(const QModelIndex& sourceIndex) const
 {
   qKSDLSegmentsModel* model = this->sourceSegmentsModel();
   if (!model)
   {
+    return nullptr;
+  }
+  return sourceIndex.isValid() ? model->itemFromIndex(sourceIndex) : model->invisibleRootItem();
+}
+
+bool qKSDLSortFilterSegmentsProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+  qKSDLSegmentsModel* model = this->sourceSegmentsModel();
+  QStandardItem* parentItem = this->sourceItem(sourceParent);
+  if (!model || !parentItem)
+  {
     return false;
   }
-  // The row is judged by its first item that exists.
-  QStandardItem* parentItem = sourceParent.isValid() ? model->itemFromIndex(sourceParent) : model->invisibleRootItem();
-  QString segmentID;
-  for (int column = 0; parentItem && column < model->columnCount(sourceParent); ++column)
+  // The row is judged by its first item that exists; a row without items
+  // is no segment.
+  for (int column = 0; column < parentItem->columnCount(); ++column)
   {
-    QStandardItem* item = parentItem->child(sourceRow, column);
-    if (item)
+    if (QStandardItem* item = parentItem->child(sourceRow, column))
     {
-      segmentID = model->segmentIDFromItem(item);
-      break;
+      return this->filterAcceptsItem(model->segmentIDFromItem(item));
     }
   }
-  return this->filterAcceptsItem(segmentID);
+  return false;
 }
 
 bool qKSDLSortFilterSegmentsProxyModel::filterAcceptsItem(QString segmentID) const
@@ -187,7 +195,7 @@ bool qKSDLSortFilterSegmentsProxyModel::filterAcceptsItem(QString segmentID) con
   {
     return false;
   }
-  vtkSegment* segment = segmentation->GetSegment(segmentID.toStdString());
+  vtkSegment* segment = segmentation->GetSegment(segmentID.toUtf8().constData());
   if (!segment)
   {
     return false;
@@ -233,7 +241,7 @@ Qt::ItemFlags qKSDLSortFilterSegmentsProxyModel::flags(const QModelIndex& index)
 {
   qKSDLSegmentsModel* model = this->sourceSegmentsModel();
   const QModelIndex sourceIndex = this->mapToSource(index);
-  QStandardItem* item = model ? model->itemFromIndex(sourceIndex) : nullptr;
+  QStandardItem* item = model && sourceIndex.isValid() ? model->itemFromIndex(sourceIndex) : nullptr;
   if (!item)
   {
     return Qt::ItemFlags();

@@ -44,6 +44,9 @@ public:
   Q_INVOKABLE void setShowStatus(int status, bool shown);
 
   qKSDLSegmentsModel* sourceSegmentsModel() const;
+  /// The segments model's item for a source index, its invisible root item
+  /// for an invalid index; null when the source is not a segments model.
+  QStandardItem* sourceItem(const QModelIndex& sourceIndex) const;
 
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -57,7 +60,9 @@ public slots:
 
 protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-  bool filterAcceptsItem(QString segmentID) const;
+  /// Whether the segment passes: never when hidden, always when filtering
+  /// is off, else by name, text (name or tag values) and status.
+  virtual bool filterAcceptsItem(QString segmentID) const;
 
   QScopedPointer<qKSDLSortFilterSegmentsProxyModelPrivate> d_ptr;
 

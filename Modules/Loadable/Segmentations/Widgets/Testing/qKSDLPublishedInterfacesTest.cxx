@@ -176,7 +176,7 @@ void qKSDLPublishedInterfacesTest::show3DButtonEntries()
                   << "protected slot onEnableSurfaceNetsToggled(bool) [surfaceNetsEnabled]"
                   << "protected slot onEnableSurfaceNetsSmoothingToggled(bool) [surfaceNetsSmoothingEnabled]"
                   << "protected slot onSurfaceSmoothingFactorChanged(double) [newSmoothingFactor]"
-                  << "protected slot updateWidgetFromKSDL() []"
+                  << "public slot updateWidgetFromKSDL() []"
                   << "method segmentationNode() []");
   QString badFlags;
   CompareLists(OwnProperties(meta, &badFlags), QStringList() << "bool locked");

@@ -7,6 +7,9 @@
 #include "SegmentListFilterParameters.h"
 #include "qKSDLSegmentationShow3DButton.h"
 
+#include <ctkSliderWidget.h>
+#include <vtkBinaryLabelmapToClosedSurfaceConversionRule.h>
+
 #include <vtkTarnelSegmentationsModuleLogic.h>
 
 #include <vtkKSDLScene.h>
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
@@ -110,6 +114,7 @@ private slots:
   void proxyFilters();
   void proxyHiddenAndSignals();
   void proxyFlagsAndLookup();
+  void proxyEdgeCases();
 
   void delegate();
   void displayPropertiesSaved();
@@ -120,7 +125,11 @@ private slots:
   void filterParametersRoundTrip();
   void filterKeptInNode();
 
+  void show3DButtonWithoutSegmentation();
   void show3DButton();
+  void show3DButtonSmoothing_data();
+  void show3DButtonSmoothing();
+  void show3DButtonEnabledStates();
 };
 
 //----------------------------------------------------------------------------
@@ -628,6 +637,92 @@ void qTarnelSegmentationsModuleWidgetsTest::proxyFlagsAndLookup()
   QCOMPARE(result, proxy.index(2, 0));
 }
 
+namespace
+{
+/// A proxy whose filter can reject a segment without refiltering, to see
+/// that flags and filterAcceptsRow reach filterAcceptsItem virtually.
+class RejectingProxy : public qKSDLSortFilterSegmentsProxyModel
+{
+public:
+  QString Rejected;
+  bool filterAcceptsItem(QString segmentID) const override
+  {
+    return segmentID != this->Rejected && qKSDLSortFilterSegmentsProxyModel::filterAcceptsItem(segmentID);
+  }
+};
+} // namespace
+
+void qTarnelSegmentationsModuleWidgetsTest::proxyEdgeCases()
+{
+  Model model;
+  model.setSegmentationNode(this->Node);
+  qKSDLSortFilterSegmentsProxyModel proxy;
+  proxy.setSourceModel(&model);
+
+  // Source items: the root for an invalid index, the item of a valid one.
+  QCOMPARE(proxy.sourceItem(QModelIndex()), model.invisibleRootItem());
+  QCOMPARE(proxy.sourceItem(model.index(1, 0)), model.item(1, 0));
+
+  // Only the statuses asked for are shown.
+  proxy.setFilterEnabled(true);
+  QSignalSpy modified(&proxy, SIGNAL(filterModified()));
+  proxy.setShowStatus(2, true);
+  QStringList shown;
+  for (int row = 0; row < proxy.rowCount(); ++row)
+  {
+    shown << proxy.segmentIDFromIndex(proxy.index(row, 0));
+  }
+  QCOMPARE(shown, QStringList({ "kidney" }));
+  proxy.setShowStatus(4, true);
+  proxy.setShowStatus(-1, true);
+  QCOMPARE(modified.count(), 1);
+  QVERIFY(!proxy.showStatus(5));
+  QVERIFY(!proxy.showStatus(-1));
+  proxy.setNameFilter("liv");
+  proxy.setNameFilter("liv");
+  QCOMPARE(modified.count(), 2);
+
+  // A hidden segment stays hidden with filtering off.
+  proxy.setShowStatus(2, false);
+  proxy.setNameFilter(QString());
+  proxy.setFilterEnabled(false);
+  proxy.setHideSegments({ "tumor" });
+  QCOMPARE(proxy.rowCount(), 3);
+  QVERIFY(!proxy.indexFromSegmentID("tumor").isValid());
+
+  // Any other source model: every row rejected, no node, no lookups.
+  QStandardItemModel other(2, 2);
+  qKSDLSortFilterSegmentsProxyModel foreign;
+  foreign.setSourceModel(&other);
+  QCOMPARE(foreign.rowCount(), 0);
+  QVERIFY(!foreign.segmentationNode());
+  QVERIFY(!foreign.sourceItem(QModelIndex()));
+  QCOMPARE(foreign.segmentIDFromIndex(foreign.index(0, 0)), QString());
+  QVERIFY(!foreign.indexFromSegmentID("liver").isValid());
+
+  // A row that names no segment of the segmentation is hidden once
+  // filtering is on.
+  qKSDLSortFilterSegmentsProxyModel stale;
+  stale.setSourceModel(&model);
+  model.appendRow(new QStandardItem("not a segment"));
+  QCOMPARE(stale.rowCount(), 5);
+  stale.setFilterEnabled(true);
+  QCOMPARE(stale.rowCount(), 4);
+  model.removeRow(4);
+
+  // flags ask the virtual filter: a rejected row is not selectable.
+  RejectingProxy rejecting;
+  rejecting.setSourceModel(&model);
+  const QModelIndex liver = rejecting.indexFromSegmentID("liver", model.nameColumn());
+  QVERIFY(liver.isValid());
+  QVERIFY(rejecting.flags(liver) & Qt::ItemIsSelectable);
+  rejecting.Rejected = "liver";
+  QVERIFY(!(rejecting.flags(liver) & Qt::ItemIsSelectable));
+  QVERIFY(rejecting.flags(liver) & Qt::ItemIsEditable);
+  rejecting.setHideSegments(QStringList());
+  QVERIFY(!rejecting.indexFromSegmentID("liver").isValid());
+}
+
 void qTarnelSegmentationsModuleWidgetsTest::delegate()
 {
   QStandardItemModel model(1, 1);
@@ -801,57 +896,204 @@ void qTarnelSegmentationsModuleWidgetsTest::filterKeptInNode()
   QCOMPARE(QString::fromStdString(copy->GetSegmentListFilterOptions()), QString("text:liv;status:completed"));
 }
 
-void qTarnelSegmentationsModuleWidgetsTest::show3DButton()
+void qTarnelSegmentationsModuleWidgetsTest::show3DButtonWithoutSegmentation()
 {
   qKSDLSegmentationShow3DButton button;
   QCOMPARE(button.text(), QString("Show 3D"));
+  QVERIFY(button.isCheckable());
   QVERIFY(!button.isEnabled());
+  QVERIFY(button.menu());
+  QCOMPARE(button.menu()->title(), QString("Show 3D"));
+  const QList<QAction*> entries = button.menu()->actions();
+  QCOMPARE(entries.size(), 3);
+  QCOMPARE(entries[0]->text(), QString("Surface smoothing"));
+  QVERIFY(entries[0]->isChecked());
+  QVERIFY(entries[1]->menu());
+  QCOMPARE(entries[1]->menu()->objectName(), QString("surfaceSmoothingFactorMenu"));
+  QVERIFY(entries[2]->menu());
+  QCOMPARE(entries[2]->menu()->objectName(), QString("show3DExperimentalMenu"));
+  ctkSliderWidget* slider = button.findChild<ctkSliderWidget*>();
+  QVERIFY(slider);
+  QCOMPARE(slider->value(), 0.5);
+  QVERIFY(slider->isEnabled());
+  QVERIFY(!slider->hasTracking());
+  const QList<QAction*> experimental = entries[2]->menu()->actions();
+  QCOMPARE(experimental.size(), 2);
+  QCOMPARE(experimental[0]->text(), QString("Use Surface Nets (fast)"));
+  QCOMPARE(experimental[1]->text(), QString("Use Surface Nets Smoothing (faster)"));
+  QVERIFY(!experimental[0]->isChecked());
+  QVERIFY(!experimental[1]->isChecked());
+  QVERIFY(!experimental[1]->isEnabled());
+
+  // The menu slots refuse to work without a segmentation.
+  QTest::ignoreMessage(QtCriticalMsg,
+    "void qKSDLSegmentationShow3DButton::onEnableSurfaceSmoothingToggled(bool) : No segmentation selected");
+  QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceSmoothingToggled", Q_ARG(bool, false)));
+  QTest::ignoreMessage(QtCriticalMsg, "void qKSDLSegmentationShow3DButton::onEnableSurfaceNetsToggled(bool) : "
+                                      "No segmentation selected in onEnableSurfaceNetsToggled");
+  QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceNetsToggled", Q_ARG(bool, true)));
+  QTest::ignoreMessage(QtCriticalMsg, "void qKSDLSegmentationShow3DButton::onEnableSurfaceNetsSmoothingToggled(bool) "
+                                      ": No segmentation selected in onEnableSurfaceNetsSmoothingToggled");
+  QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceNetsSmoothingToggled", Q_ARG(bool, true)));
+  QTest::ignoreMessage(QtCriticalMsg,
+    "void qKSDLSegmentationShow3DButton::onSurfaceSmoothingFactorChanged(double) : No segmentation selected");
+  QVERIFY(QMetaObject::invokeMethod(&button, "onSurfaceSmoothingFactorChanged", Q_ARG(double, 0.2)));
+  // Toggling without a segmentation does nothing, silently.
+  QVERIFY(QMetaObject::invokeMethod(&button, "onToggled", Q_ARG(bool, true)));
+}
+
+void qTarnelSegmentationsModuleWidgetsTest::show3DButton()
+{
+  qKSDLSegmentationShow3DButton button;
   button.setSegmentationNode(this->Node);
   QCOMPARE(button.segmentationNode(), this->Node);
   QVERIFY(button.isEnabled());
   QVERIFY(!button.isChecked());
   const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  this->Display->SetPreferredDisplayRepresentationName3D("Binary labelmap");
+  this->Display->SetPreferredDisplayRepresentationName2D("Closed surface");
 
-  // Checking creates the surfaces, unchecking removes them.
+  // Checking creates the surfaces and shows them in 3D; unchecking removes them.
   button.setChecked(true);
   QVERIFY(this->segmentation()->ContainsRepresentation(surface));
   QVERIFY(button.isChecked());
+  QCOMPARE(QString::fromStdString(this->Display->GetPreferredDisplayRepresentationName3D()), QString("Closed surface"));
+  QCOMPARE(QString::fromStdString(this->Display->GetPreferredDisplayRepresentationName2D()), QString("Binary labelmap"));
   button.setChecked(false);
   QVERIFY(!this->segmentation()->ContainsRepresentation(surface));
   QVERIFY(!button.isChecked());
 
-  // The button follows surfaces made elsewhere.
+  // The button follows surfaces made and removed elsewhere.
   QVERIFY(this->segmentation()->CreateRepresentation(surface));
   QVERIFY(button.isChecked());
+  QVERIFY(this->segmentation()->RemoveRepresentation(surface));
+  QVERIFY(!button.isChecked());
 
   // The short form of onToggled passes true.
-  QVERIFY(this->segmentation()->RemoveRepresentation(surface));
   QVERIFY(QMetaObject::invokeMethod(&button, "onToggled"));
   QVERIFY(this->segmentation()->ContainsRepresentation(surface));
 
-  // Switching smoothing off stores the parameter and remakes the surfaces.
-  vtkPolyData* before = vtkPolyData::SafeDownCast(this->segment("liver")->GetRepresentation(surface));
+  // A changed parameter re-creates existing surfaces at once.
+  vtkSmartPointer<vtkDataObject> before = this->segment("liver")->GetRepresentation(surface);
   QVERIFY(before);
-  QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceSmoothingToggled", Q_ARG(bool, false)));
-  QCOMPARE(QString::fromStdString(this->segmentation()->GetConverter()->GetConversionParameter("Smoothing factor")),
-    QString("-1"));
   QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceNetsToggled", Q_ARG(bool, true)));
   QCOMPARE(QString::fromStdString(this->segmentation()->GetConverter()->GetConversionParameter("Conversion method")),
+    QString::number(vtkBinaryLabelmapToClosedSurfaceConversionRule::CONVERSION_METHOD_SURFACE_NETS));
+  vtkPolyData* after = vtkPolyData::SafeDownCast(this->segment("liver")->GetRepresentation(surface));
+  QVERIFY(after);
+  QVERIFY(after != before.GetPointer());
+  QVERIFY(after->GetNumberOfPoints() > 0);
+  QList<QAction*> experimental = button.menu()->actions()[2]->menu()->actions();
+  QVERIFY(experimental[0]->isChecked());
+  QVERIFY(experimental[1]->isEnabled());
+  QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceNetsSmoothingToggled", Q_ARG(bool, true)));
+  QCOMPARE(
+    QString::fromStdString(this->segmentation()->GetConverter()->GetConversionParameter("SurfaceNets smoothing")),
     QString("1"));
-  QVERIFY(this->segmentation()->ContainsRepresentation(surface));
-  QVERIFY(vtkPolyData::SafeDownCast(this->segment("liver")->GetRepresentation(surface))->GetNumberOfPoints() > 0);
+  QVERIFY(experimental[1]->isChecked());
 
-  // Locked: disabled and toggling changes nothing.
+  // Smoothing off disables the slider and the surface-nets smoothing entry.
+  QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceSmoothingToggled", Q_ARG(bool, false)));
+  QVERIFY(!button.findChild<ctkSliderWidget*>()->isEnabled());
+  QVERIFY(!experimental[1]->isEnabled());
+  QVERIFY(!button.menu()->actions()[0]->isChecked());
+
+  // Without a closed surface only the parameter changes.
+  button.setChecked(false);
+  QVERIFY(!this->segmentation()->ContainsRepresentation(surface));
+  QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceNetsToggled", Q_ARG(bool, false)));
+  QCOMPARE(QString::fromStdString(this->segmentation()->GetConverter()->GetConversionParameter("Conversion method")),
+    QString::number(vtkBinaryLabelmapToClosedSurfaceConversionRule::CONVERSION_METHOD_FLYING_EDGES));
+  QVERIFY(!this->segmentation()->ContainsRepresentation(surface));
+  QVERIFY(!experimental[0]->isChecked());
+}
+
+void qTarnelSegmentationsModuleWidgetsTest::show3DButtonSmoothing_data()
+{
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<bool>("toggle");
+  QTest::addColumn<double>("argument");
+  QTest::addColumn<QString>("expected");
+
+  QTest::newRow("off from 0.3") << "0.3" << true << 0.0 << "-0.3";
+  QTest::newRow("on from -0.3") << "-0.3" << true << 1.0 << "0.3";
+  QTest::newRow("on from 0") << "0" << true << 1.0 << "0.5";
+  QTest::newRow("off from 0") << "0" << true << 0.0 << "-0.5";
+  QTest::newRow("on while on: unchanged") << "0.30" << true << 1.0 << "0.30";
+  QTest::newRow("factor while off") << "-0.3" << false << 0.7 << "-0.7";
+  QTest::newRow("factor while on") << "0.3" << false << 0.7 << "0.7";
+  QTest::newRow("same magnitude: unchanged") << "-0.70" << false << 0.7 << "-0.70";
+  QTest::newRow("not a number reads 0") << "abc" << false << 0.25 << "0.25";
+}
+
+void qTarnelSegmentationsModuleWidgetsTest::show3DButtonSmoothing()
+{
+  QFETCH(QString, stored);
+  QFETCH(bool, toggle);
+  QFETCH(double, argument);
+  QFETCH(QString, expected);
+  vtkSegmentationConverter* converter = this->segmentation()->GetConverter();
+  converter->SetConversionParameter("Smoothing factor", stored.toStdString());
+  qKSDLSegmentationShow3DButton button;
+  button.setSegmentationNode(this->Node);
+  ctkSliderWidget* slider = button.findChild<ctkSliderWidget*>();
+  QVERIFY(slider);
+  QCOMPARE(slider->isEnabled(), stored.toDouble() >= 0.0);
+  QCOMPARE(button.menu()->actions()[0]->isChecked(), stored.toDouble() >= 0.0);
+  if (toggle)
+  {
+    QVERIFY(QMetaObject::invokeMethod(&button, "onEnableSurfaceSmoothingToggled", Q_ARG(bool, argument != 0.0)));
+  }
+  else
+  {
+    QVERIFY(QMetaObject::invokeMethod(&button, "onSurfaceSmoothingFactorChanged", Q_ARG(double, argument)));
+  }
+  // An unchanged value is not written again (the stored text stays as it was).
+  QCOMPARE(QString::fromStdString(converter->GetConversionParameter("Smoothing factor")), expected);
+}
+
+void qTarnelSegmentationsModuleWidgetsTest::show3DButtonEnabledStates()
+{
+  const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  qKSDLSegmentationShow3DButton button;
+  button.setSegmentationNode(this->Node);
+  QVERIFY(this->segmentation()->CreateRepresentation(surface));
+  QVERIFY(button.isEnabled());
+  QVERIFY(button.isChecked());
+
+  // Locked: disabled, but still shows that the surface exists.
   button.setProperty("locked", true);
   QVERIFY(button.locked());
   QVERIFY(!button.isEnabled());
+  QVERIFY(button.isChecked());
+  button.setLocked(false);
+  QVERIFY(button.isEnabled());
+
+  // A closed-surface source is never removed: disabled, checked, kept.
+  this->segmentation()->SetSourceRepresentationName(surface);
+  button.updateWidgetFromKSDL();
+  QVERIFY(!button.isEnabled());
+  QVERIFY(button.isChecked());
   QVERIFY(QMetaObject::invokeMethod(&button, "onToggled", Q_ARG(bool, false)));
   QVERIFY(this->segmentation()->ContainsRepresentation(surface));
-  QVERIFY(button.isChecked());
 
-  button.setSegmentationNode(nullptr);
+  // No segments: disabled.
+  vtkKSDLSegmentationNode* empty =
+    vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Empty"));
+  empty->GetSegmentation()->SetSourceRepresentationName("Binary labelmap");
+  button.setSegmentationNode(empty);
   QVERIFY(!button.isEnabled());
   QVERIFY(!button.isChecked());
+
+  // Without a node the button is disabled and its check state is left alone.
+  this->segmentation()->SetSourceRepresentationName("Binary labelmap");
+  button.setSegmentationNode(this->Node);
+  QVERIFY(button.isEnabled());
+  QVERIFY(button.isChecked());
+  button.setSegmentationNode(nullptr);
+  QVERIFY(!button.isEnabled());
+  QVERIFY(button.isChecked());
+  QVERIFY(!button.segmentationNode());
 }
 
 QTEST_MAIN(qTarnelSegmentationsModuleWidgetsTest)
