@@ -1080,7 +1080,9 @@ void qTarnelSegmentationsModuleTest::subjectHierarchyFollowsSegments()
   segmentation->RemoveSegment("Outer");
   QCOMPARE(segmentItems(), QStringList() << "third=Third" << "core=Inner");
 
-  // Removing the segmentation takes its segment items and keeps nothing.
+  // Removing the segmentation takes its segment items and keeps nothing (the node is held here so that the
+  // tree can still be asked about it once the scene has let it go).
+  vtkSmartPointer<vtkKSDLSegmentationNode> removed = node;
   scene()->RemoveNode(node);
   QCOMPARE(tree->GetItemByDataNode(node), vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
   std::vector<vtkIdType> all;
