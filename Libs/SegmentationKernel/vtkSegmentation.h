@@ -64,7 +64,10 @@ public:
     EXTENT_UNION_OF_SEGMENTS = 1,
     EXTENT_UNION_OF_SEGMENTS_PADDED = 2,
     EXTENT_UNION_OF_EFFECTIVE_SEGMENTS = 3,
-    EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED = 4
+    EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED = 4,
+    /// The reference geometry's extent grown to hold the effective extent of
+    /// every segment (the union of effective segments without a reference).
+    EXTENT_UNION_OF_REFERENCE_AND_EFFECTIVE_SEGMENTS = 5
   };
 
   /// Copies segments (deep, shared labelmaps stay shared), their order, the
@@ -88,6 +91,9 @@ public:
   /// without \a color a colour is picked (marked auto-generated). Returns the
   /// new ID, empty when nothing was added.
   std::string AddEmptySegment(std::string segmentId = "", std::string segmentName = "", double* color = nullptr);
+  /// The colour AddEmptySegment picks for a segment added after \a index
+  /// others (the palette repeats).
+  static void GetDefaultSegmentColor(unsigned int index, double color[3]);
 
   void RemoveSegment(const std::string& segmentId);
   void RemoveSegment(vtkSegment* segment);

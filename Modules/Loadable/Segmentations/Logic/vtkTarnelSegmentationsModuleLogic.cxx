@@ -1,5 +1,7 @@
 #include "vtkTarnelSegmentationsModuleLogic.h"
 
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLColorNode.h>
 #include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
@@ -13,6 +15,7 @@
 #include <vtkKSDLSegmentationStorageNode.h>
 #include <vtkKSDLSegmentationNode.h>
 #include <vtkKSDLStorageNode.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 #include <vtkKSDLVolumeNode.h>
@@ -23,7 +26,13 @@
 #include <vtkSegmentation.h>
 #include <vtkSegmentationConverter.h>
 
+#include <vtkTarnelTerminologiesModuleLogic.h>
+#include <vtkTarnelTerminologyCategory.h>
+#include <vtkTarnelTerminologyEntry.h>
+#include <vtkTarnelTerminologyType.h>
+
 #include <vtkAppendPolyData.h>
+#include <vtkCollection.h>
 #include <vtkCommand.h>
 #include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
@@ -47,6 +56,7 @@
 #include <sstream>
 #include <cctype>
 #include <map>
+#include <set>
 
 vtkStandardNewMacro(vtkTarnelSegmentationsModuleLogic);
 
@@ -123,6 +133,18 @@ void ClearLabel(vtkImageData* image, double label)
       p[i] = 0;
     }
   }
+}
+
+/// The segments the node's segmentation display node shows (none without one).
+std::vector<std::string> VisibleSegmentIDs(vtkKSDLSegmentationNode* segmentationNode)
+{
+  std::vector<std::string> visible;
+  if (auto* display = segmentationNode
+        ? vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode()) : nullptr)
+  {
+    display->GetVisibleSegmentIDs(visible);
+  }
+  return visible;
 }
 
 vtkSmartPointer<vtkGeneralTransform> TransformBetween(vtkKSDLTransformableNode* from, vtkKSDLTransformableNode* to)
@@ -444,6 +466,21 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToLabelmapNode(vtkKSDLSegm
   return true;
 }
 
+bool vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
+  vtkKSDLLabelMapVolumeNode* labelmapNode, vtkKSDLVolumeNode* referenceVolumeNode, int extentComputationMode,
+  vtkKSDLColorTableNode* colorTableNode)
+{
+  const std::vector<std::string> visible = VisibleSegmentIDs(segmentationNode);
+  if (visible.empty())
+  {
+    // An empty list would mean every segment.
+    vtkGenericWarningMacro("ExportVisibleSegmentsToLabelmapNode: no visible segment to export");
+    return false;
+  }
+  return ExportSegmentsToLabelmapNode(
+    segmentationNode, visible, labelmapNode, referenceVolumeNode, extentComputationMode, colorTableNode);
+}
+
 bool vtkTarnelSegmentationsModuleLogic::ExportAllSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
   vtkKSDLLabelMapVolumeNode* labelmapNode, int extentComputationMode)
 {
@@ -480,6 +517,20 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentati
     vtkGenericWarningMacro("ExportSegmentsToModels: the segments cannot be converted to closed surfaces");
     return false;
   }
+  std::vector<vtkKSDLModelNode*> created;
+  auto removeCreated = [&]() {
+    for (vtkKSDLModelNode* model : created)
+    {
+      for (int d = model->GetNumberOfDisplayNodes() - 1; d >= 0; --d)
+      {
+        if (vtkKSDLDisplayNode* display = model->GetNthDisplayNode(d))
+        {
+          scene->RemoveNode(display);
+        }
+      }
+      scene->RemoveNode(model);
+    }
+  };
   for (const std::string& id : segmentIDs)
   {
     vtkSegment* segment = segmentation->GetSegment(id);
@@ -493,8 +544,11 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentati
       scene->AddNewNodeByClass("vtkKSDLModelNode", segment->GetName() ? segment->GetName() : id));
     if (!model)
     {
+      vtkGenericWarningMacro("ExportSegmentsToModels: no model node could be added to the scene");
+      removeCreated();
       return false;
     }
+    created.push_back(model);
     model->SetAndObservePolyData(copy);
     model->SetAndObserveTransformNodeID(segmentationNode->GetTransformNodeID());
     model->CreateDefaultDisplayNodes();
@@ -502,12 +556,52 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentati
     {
       display->SetColor(segment->GetColor());
     }
-    if (modelNodes)
-    {
-      modelNodes->push_back(model);
-    }
+  }
+  if (modelNodes)
+  {
+    modelNodes->insert(modelNodes->end(), created.begin(), created.end());
   }
   return true;
+}
+
+bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+  const std::vector<std::string>& segmentIDs, vtkIdType folderItemId)
+{
+  vtkKSDLScene* scene = segmentationNode ? segmentationNode->GetScene() : nullptr;
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene);
+  if (!hierarchy)
+  {
+    vtkGenericWarningMacro("ExportSegmentsToModels: "
+      << (scene ? "the scene has no subject hierarchy" : "the segmentation node is missing or not in a scene"));
+    return false;
+  }
+  if (folderItemId == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !hierarchy->HasItem(folderItemId))
+  {
+    vtkGenericWarningMacro("ExportSegmentsToModels: no subject hierarchy item " << folderItemId);
+    return false;
+  }
+  std::vector<vtkKSDLModelNode*> models;
+  if (!ExportSegmentsToModels(segmentationNode, segmentIDs, &models))
+  {
+    return false;
+  }
+  for (vtkKSDLModelNode* model : models)
+  {
+    hierarchy->CreateItem(folderItemId, model);
+  }
+  return true;
+}
+
+bool vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+  vtkIdType folderItemId)
+{
+  const std::vector<std::string> visible = VisibleSegmentIDs(segmentationNode);
+  if (visible.empty())
+  {
+    vtkGenericWarningMacro("ExportVisibleSegmentsToModels: no visible segment to export");
+    return false;
+  }
+  return ExportSegmentsToModels(segmentationNode, visible, folderItemId);
 }
 
 //----------------------------------------------------------------------------
@@ -960,6 +1054,648 @@ bool vtkTarnelSegmentationsModuleLogic::SetSegmentOpacities3DByContainment(vtkKS
     display->SetSegmentOpacity3D(ids[i], 1.0 / (1.0 + depthOf(i)));
   }
   return true;
+}
+
+//----------------------------------------------------------------------------
+// Import of label maps and models
+
+namespace
+{
+/// Logs \a text and, when given, adds it to \a messages as an error.
+void ReportError(vtkKSDLMessageCollection* messages, const std::string& text)
+{
+  vtkGenericWarningMacro(<< text);
+  if (messages)
+  {
+    messages->AddError(text);
+  }
+}
+
+std::string NodeName(vtkKSDLNode* node, const char* fallback)
+{
+  return node && node->GetName() && *node->GetName() ? node->GetName() : fallback;
+}
+
+/// Collects the distinct values above 0 of the first component. False when
+/// a value is negative or not a whole number (then \a bad holds it).
+template <typename T>
+bool CollectLabels(vtkImageData* image, std::set<int>& labels, double& bad)
+{
+  const T* p = static_cast<const T*>(image->GetScalarPointer());
+  const int components = image->GetNumberOfScalarComponents();
+  const vtkIdType count = image->GetNumberOfPoints();
+  // Runs of one value are common: test only when the value changes.
+  bool first = true;
+  T previous = T();
+  for (vtkIdType v = 0; v < count; ++v, p += components)
+  {
+    const T value = *p;
+    if (!first && value == previous)
+    {
+      continue;
+    }
+    first = false;
+    previous = value;
+    const double asDouble = static_cast<double>(value);
+    if (asDouble < 0.0 || asDouble != std::floor(asDouble) || asDouble > VTK_INT_MAX)
+    {
+      bad = asDouble;
+      return false;
+    }
+    if (asDouble > 0.0)
+    {
+      labels.insert(static_cast<int>(asDouble));
+    }
+  }
+  return true;
+}
+
+/// Copies the first component into a single-component image of \a scalarType.
+template <typename TIn>
+void CopyFirstComponent(vtkImageData* input, vtkImageData* output)
+{
+  const TIn* in = static_cast<const TIn*>(input->GetScalarPointer());
+  const int components = input->GetNumberOfScalarComponents();
+  vtkDataArray* out = output->GetPointData()->GetScalars();
+  const vtkIdType count = input->GetNumberOfPoints();
+  for (vtkIdType v = 0; v < count; ++v, in += components)
+  {
+    out->SetComponent(v, 0, static_cast<double>(*in));
+  }
+}
+
+/// Whether the image-to-world matrix maps voxels onto a volume (no zero
+/// spacing, no collapsed axes, finite values).
+bool IsGeometryUsable(vtkMatrix4x4* imageToWorld)
+{
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      if (!std::isfinite(imageToWorld->GetElement(row, column)))
+      {
+        return false;
+      }
+    }
+  }
+  double m[3][3];
+  for (int row = 0; row < 3; ++row)
+  {
+    for (int column = 0; column < 3; ++column)
+    {
+      m[row][column] = imageToWorld->GetElement(row, column);
+    }
+  }
+  const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+    m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  return std::fabs(determinant) > 1e-12;
+}
+
+/// Adds \a segments in their order before \a insertBeforeSegmentId. An empty
+/// segmentation first takes \a sourceForEmpty as its source representation.
+/// When one cannot be added, the ones added are removed again and the source
+/// representation is restored.
+bool AddSegmentsOrNone(vtkSegmentation* segmentation, const std::vector<vtkSmartPointer<vtkSegment>>& segments,
+  const std::string& insertBeforeSegmentId, const std::string& sourceForEmpty, std::vector<std::string>& addedIds,
+  std::string& error)
+{
+  addedIds.clear();
+  const bool wasEmpty = segmentation->GetNumberOfSegments() == 0;
+  const std::string previousSource = segmentation->GetSourceRepresentationName();
+  if (wasEmpty)
+  {
+    segmentation->SetSourceRepresentationName(sourceForEmpty);
+  }
+  for (vtkSegment* segment : segments)
+  {
+    const std::string id = segmentation->GenerateUniqueSegmentID();
+    if (!segmentation->AddSegment(segment, id, insertBeforeSegmentId))
+    {
+      error = std::string("Segment '") + (segment->GetName() ? segment->GetName() : "") +
+        "' cannot be added to the segmentation (its " + segmentation->GetSourceRepresentationName() +
+        " cannot be made).";
+      for (auto it = addedIds.rbegin(); it != addedIds.rend(); ++it)
+      {
+        segmentation->RemoveSegment(*it);
+      }
+      addedIds.clear();
+      if (wasEmpty)
+      {
+        segmentation->SetSourceRepresentationName(previousSource);
+      }
+      return false;
+    }
+    addedIds.push_back(id);
+  }
+  return true;
+}
+
+/// The surface of a model as a closed-surface segment in the coordinates of
+/// the segmentation node. Null, with \a error set, when it has no surface.
+vtkSmartPointer<vtkSegment> SegmentFromModel(vtkKSDLModelNode* modelNode, vtkKSDLSegmentationNode* segmentationNode,
+  int colorIndex, std::string& error)
+{
+  vtkPolyData* surface = modelNode->GetPolyData();
+  const std::string name = NodeName(modelNode, "Model");
+  if (!surface)
+  {
+    error = "Model '" + name + "' holds no surface mesh.";
+    return nullptr;
+  }
+  if (surface->GetNumberOfPoints() == 0 || surface->GetNumberOfPolys() + surface->GetNumberOfStrips() == 0)
+  {
+    error = "Model '" + name + "' has no surface cells.";
+    return nullptr;
+  }
+  auto copy = vtkSmartPointer<vtkPolyData>::New();
+  if (vtkSmartPointer<vtkGeneralTransform> modelToSegmentation = TransformBetween(modelNode, segmentationNode))
+  {
+    vtkNew<vtkTransformPolyDataFilter> transformer;
+    transformer->SetInputData(surface);
+    transformer->SetTransform(modelToSegmentation);
+    transformer->Update();
+    copy->DeepCopy(transformer->GetOutput());
+  }
+  else
+  {
+    copy->DeepCopy(surface);
+  }
+  auto segment = vtkSmartPointer<vtkSegment>::New();
+  segment->SetName(name.c_str());
+  segment->SetNameAutoGenerated(false);
+  double color[3];
+  vtkSegmentation::GetDefaultSegmentColor(static_cast<unsigned int>(colorIndex), color);
+  bool colorGiven = false;
+  if (vtkKSDLDisplayNode* display = modelNode->GetDisplayNode())
+  {
+    display->GetColor(color);
+    colorGiven = true;
+  }
+  segment->SetColor(color);
+  segment->SetColorAutoGenerated(!colorGiven);
+  segment->AddRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), copy);
+  return segment;
+}
+
+/// Letter case, '_' and surrounding blanks do not tell names apart.
+std::string NormalizedName(const std::string& text)
+{
+  std::string result;
+  for (unsigned char c : text)
+  {
+    result += c == '_' ? ' ' : char(std::tolower(c));
+  }
+  const size_t begin = result.find_first_not_of(' ');
+  const size_t end = result.find_last_not_of(' ');
+  return begin == std::string::npos ? std::string() : result.substr(begin, end - begin + 1);
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(vtkKSDLLabelMapVolumeNode* labelmapNode,
+  vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId,
+  vtkKSDLMessageCollection* userMessages)
+{
+  std::vector<std::string> addedIds;
+  std::vector<int> labels;
+  return ImportLabelmap(labelmapNode, segmentationNode, insertBeforeSegmentId, userMessages, addedIds, labels);
+}
+
+bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode* labelmapNode,
+  vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId,
+  vtkKSDLMessageCollection* userMessages, std::vector<std::string>& addedIds, std::vector<int>& addedLabels)
+{
+  addedIds.clear();
+  addedLabels.clear();
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (!labelmapNode || !segmentation)
+  {
+    ReportError(userMessages, labelmapNode ? "ImportLabelmapToSegmentationNode: no segmentation to import into."
+                                           : "ImportLabelmapToSegmentationNode: no label map volume to import.");
+    return false;
+  }
+  const std::string labelmapName = NodeName(labelmapNode, "Label map");
+  vtkImageData* input = labelmapNode->GetImageData();
+  if (!input || !input->GetPointData() || !input->GetPointData()->GetScalars() || input->GetNumberOfPoints() == 0 ||
+    vtkOrientedImageData::IsExtentEmpty(input->GetExtent()))
+  {
+    ReportError(userMessages, "Label map volume '" + labelmapName + "' holds no voxels.");
+    return false;
+  }
+  if (input->GetPointData()->GetScalars()->GetNumberOfTuples() < input->GetNumberOfPoints())
+  {
+    ReportError(userMessages, "Label map volume '" + labelmapName + "' holds fewer values than voxels.");
+    return false;
+  }
+  std::set<int> labelSet;
+  double bad = 0.0;
+  bool valid = true;
+  switch (input->GetScalarType())
+  {
+    vtkTemplateMacro(valid = CollectLabels<VTK_TT>(input, labelSet, bad));
+    default:
+      ReportError(userMessages, "Label map volume '" + labelmapName + "' has an unsupported voxel type.");
+      return false;
+  }
+  if (!valid)
+  {
+    std::ostringstream text;
+    text << "Label map volume '" << labelmapName << "' holds the value " << bad
+         << ", which is not a label (labels are whole numbers from 0).";
+    ReportError(userMessages, text.str());
+    return false;
+  }
+  if (labelSet.empty())
+  {
+    ReportError(userMessages, "Label map volume '" + labelmapName + "' holds no label other than 0.");
+    return false;
+  }
+
+  // The label image in the segmentation node's coordinates.
+  auto imageToWorld = vtkSmartPointer<vtkMatrix4x4>::New();
+  labelmapNode->GetIJKToRASMatrix(imageToWorld);
+  vtkKSDLTransformNode* labelmapTransform = labelmapNode->GetParentTransformNode();
+  vtkKSDLTransformNode* segmentationTransform = segmentationNode->GetParentTransformNode();
+  if (labelmapTransform != segmentationTransform)
+  {
+    vtkNew<vtkMatrix4x4> labelmapToSegmentation;
+    if (!vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(labelmapTransform, segmentationTransform,
+          labelmapToSegmentation))
+    {
+      ReportError(userMessages, "Label map volume '" + labelmapName +
+          "' is under a non-linear transform that the segmentation is not under; harden the transform first.");
+      return false;
+    }
+    vtkMatrix4x4::Multiply4x4(labelmapToSegmentation, imageToWorld, imageToWorld);
+  }
+  if (!IsGeometryUsable(imageToWorld))
+  {
+    ReportError(userMessages, "Label map volume '" + labelmapName +
+        "' has a degenerate geometry (a zero spacing or collapsed axes).");
+    return false;
+  }
+  const int maxLabel = *labelSet.rbegin();
+  int scalarType = input->GetScalarType();
+  if (scalarType == VTK_FLOAT || scalarType == VTK_DOUBLE || input->GetNumberOfScalarComponents() != 1)
+  {
+    scalarType = maxLabel <= VTK_UNSIGNED_CHAR_MAX ? VTK_UNSIGNED_CHAR
+                                                    : (maxLabel <= VTK_UNSIGNED_SHORT_MAX ? VTK_UNSIGNED_SHORT : VTK_INT);
+  }
+  auto labelImage = vtkSmartPointer<vtkOrientedImageData>::New();
+  labelImage->SetExtent(input->GetExtent());
+  labelImage->AllocateScalars(scalarType, 1);
+  if (scalarType == input->GetScalarType() && input->GetNumberOfScalarComponents() == 1)
+  {
+    labelImage->GetPointData()->GetScalars()->DeepCopy(input->GetPointData()->GetScalars());
+  }
+  else
+  {
+    switch (input->GetScalarType())
+    {
+      vtkTemplateMacro(CopyFirstComponent<VTK_TT>(input, labelImage));
+    }
+  }
+  labelImage->SetImageToWorldMatrix(imageToWorld);
+  vtkOrientedImageDataResample::CropToEffectiveExtent(labelImage);
+
+  // Onto the segmentation's labelmap grid, when it has one.
+  const std::string labelmapRepresentation = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  const std::string referenceParameter = vtkSegmentationConverter::GetReferenceImageGeometryParameterName();
+  vtkSegmentationConverter* converter = segmentation->GetConverter();
+  const std::string previousReference = converter->GetConversionParameter(referenceParameter);
+  const std::string targetGeometry =
+    segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_REFERENCE_GEOMETRY);
+  auto target = vtkSmartPointer<vtkOrientedImageData>::New();
+  if (!targetGeometry.empty() && vtkSegmentationConverter::DeserializeImageGeometry(targetGeometry, target, false) &&
+    !vtkOrientedImageDataResample::DoGeometriesMatch(labelImage, target))
+  {
+    vtkNew<vtkMatrix4x4> targetToWorld;
+    target->GetImageToWorldMatrix(targetToWorld);
+    if (!IsGeometryUsable(targetToWorld))
+    {
+      ReportError(userMessages, "The segmentation's labelmap geometry is degenerate; the label map cannot be resampled.");
+      return false;
+    }
+    int extent[6];
+    vtkOrientedImageDataResample::TransformExtent(labelImage->GetExtent(), labelImage, target, extent);
+    target->SetExtent(extent);
+    auto resampled = vtkSmartPointer<vtkOrientedImageData>::New();
+    if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(labelImage, target, resampled))
+    {
+      ReportError(userMessages, "Label map volume '" + labelmapName +
+          "' cannot be resampled onto the segmentation's labelmap geometry.");
+      return false;
+    }
+    labelImage = resampled;
+    std::set<int> kept;
+    double unused = 0.0;
+    switch (labelImage->GetScalarType())
+    {
+      vtkTemplateMacro(CollectLabels<VTK_TT>(labelImage, kept, unused));
+    }
+    for (int label : labelSet)
+    {
+      if (!kept.count(label) && userMessages)
+      {
+        userMessages->AddWarning("Label " + std::to_string(label) + " of '" + labelmapName +
+          "' covers no voxel of the segmentation's coarser grid; its segment is empty.");
+      }
+    }
+  }
+
+  // One segment per label, sharing the label image as one layer.
+  vtkKSDLColorNode* colorNode =
+    labelmapNode->GetDisplayNode() ? vtkKSDLColorNode::SafeDownCast(labelmapNode->GetDisplayNode()->GetColorNode())
+                                   : nullptr;
+  std::vector<vtkSmartPointer<vtkSegment>> segments;
+  int colorIndex = segmentation->GetNumberOfSegments();
+  for (int label : labelSet)
+  {
+    auto segment = vtkSmartPointer<vtkSegment>::New();
+    std::string name;
+    double rgba[4] = { 0, 0, 0, 1 };
+    bool colorFound = false;
+    if (colorNode && label < colorNode->GetNumberOfColors() && colorNode->GetColorDefined(label))
+    {
+      const char* colorName = colorNode->GetColorName(label);
+      name = colorName ? colorName : "";
+      colorFound = colorNode->GetColor(label, rgba);
+      const std::string terminology = colorNode->GetTerminologyAsString(label);
+      if (!terminology.empty())
+      {
+        segment->SetTerminology(terminology);
+      }
+    }
+    if (name.empty())
+    {
+      name = "Label_" + std::to_string(label);
+    }
+    double color[3] = { rgba[0], rgba[1], rgba[2] };
+    if (!colorFound)
+    {
+      vtkSegmentation::GetDefaultSegmentColor(static_cast<unsigned int>(colorIndex), color);
+    }
+    ++colorIndex;
+    segment->SetName(name.c_str());
+    segment->SetNameAutoGenerated(false);
+    segment->SetColor(color);
+    segment->SetColorAutoGenerated(!colorFound);
+    segment->SetLabelValue(label);
+    segment->AddRepresentation(labelmapRepresentation, labelImage);
+    segments.push_back(segment);
+    addedLabels.push_back(label);
+  }
+
+  // A segmentation without a labelmap grid takes the label map's, so that
+  // what is painted later lines up with the imported voxels.
+  if (targetGeometry.empty())
+  {
+    converter->SetConversionParameter(referenceParameter, vtkSegmentationConverter::SerializeImageGeometry(labelImage));
+  }
+  std::string error;
+  if (!AddSegmentsOrNone(segmentation, segments, insertBeforeSegmentId, labelmapRepresentation, addedIds, error))
+  {
+    if (targetGeometry.empty())
+    {
+      converter->SetConversionParameter(referenceParameter, previousReference);
+    }
+    addedLabels.clear();
+    ReportError(userMessages, "Label map volume '" + labelmapName + "' cannot be imported: " + error);
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNodeWithTerminology(
+  vtkKSDLLabelMapVolumeNode* labelmapNode, vtkKSDLSegmentationNode* segmentationNode,
+  const std::string& terminologyContextName, const std::string& insertBeforeSegmentId,
+  vtkKSDLMessageCollection* userMessages)
+{
+  // Names of the context's types, looked up before anything changes.
+  using Code = vtkTarnelTerminologiesModuleLogic::CodeIdentifier;
+  std::map<std::string, std::pair<Code, Code>> typesByName;
+  vtkTarnelTerminologiesModuleLogic* terminologies = this->GetTerminologiesLogic();
+  if (!terminologyContextName.empty())
+  {
+    std::vector<Code> categories;
+    if (!terminologies || !terminologies->FindCategoriesInTerminology(terminologyContextName, categories, ""))
+    {
+      const std::string text = "Terminology context '" + terminologyContextName +
+        "' is not loaded; the imported labels get no terminology.";
+      vtkWarningMacro(<< text);
+      if (userMessages)
+      {
+        userMessages->AddWarning(text);
+      }
+    }
+    for (const Code& category : categories)
+    {
+      std::vector<Code> types;
+      vtkNew<vtkCollection> typeObjects;
+      if (!terminologies->FindTypesInTerminologyCategory(terminologyContextName, category, types, "", typeObjects))
+      {
+        continue;
+      }
+      for (size_t i = 0; i < types.size(); ++i)
+      {
+        // The first type of a name wins.
+        typesByName.emplace(NormalizedName(types[i].CodeMeaning), std::make_pair(category, types[i]));
+        auto* type = vtkTarnelTerminologyType::SafeDownCast(typeObjects->GetItemAsObject(static_cast<int>(i)));
+        if (type && !type->GetLabel().empty())
+        {
+          typesByName.emplace(NormalizedName(type->GetLabel()), std::make_pair(category, types[i]));
+        }
+      }
+    }
+    typesByName.erase(std::string());
+  }
+
+  std::vector<std::string> addedIds;
+  std::vector<int> labels;
+  if (!ImportLabelmap(labelmapNode, segmentationNode, insertBeforeSegmentId, userMessages, addedIds, labels))
+  {
+    return false;
+  }
+  if (typesByName.empty())
+  {
+    return true;
+  }
+  vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+  for (const std::string& id : addedIds)
+  {
+    vtkSegment* segment = segmentation->GetSegment(id);
+    if (!segment || !segment->GetTerminology().empty())
+    {
+      continue; // the colour table's own terminology stays
+    }
+    auto found = typesByName.find(NormalizedName(segment->GetName() ? segment->GetName() : ""));
+    if (found == typesByName.end())
+    {
+      continue;
+    }
+    vtkNew<vtkTarnelTerminologyEntry> entry;
+    entry->SetTerminologyContextName(terminologyContextName);
+    terminologies->GetCategoryInTerminology(terminologyContextName, found->second.first, entry->GetCategoryObject());
+    terminologies->GetTypeInTerminologyCategory(
+      terminologyContextName, found->second.first, found->second.second, entry->GetTypeObject());
+    segment->SetTerminology(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
+    vtkTarnelTerminologyType* type = entry->GetTypeObject();
+    if (segment->GetColorAutoGenerated() && type->HasRecommendedDisplayColor())
+    {
+      const unsigned char* rgb = type->GetRecommendedDisplayRGBValue();
+      segment->SetColor(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0);
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(vtkKSDLModelNode* modelNode,
+  vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId)
+{
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (!modelNode || !segmentation)
+  {
+    vtkGenericWarningMacro("ImportModelToSegmentationNode: " << (modelNode ? "no segmentation" : "no model node"));
+    return false;
+  }
+  std::string error;
+  vtkSmartPointer<vtkSegment> segment =
+    SegmentFromModel(modelNode, segmentationNode, segmentation->GetNumberOfSegments(), error);
+  std::vector<std::string> addedIds;
+  if (!segment ||
+    !AddSegmentsOrNone(segmentation, { segment }, insertBeforeSegmentId,
+      vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), addedIds, error))
+  {
+    vtkGenericWarningMacro("ImportModelToSegmentationNode: " << error);
+    return false;
+  }
+  return true;
+}
+
+bool vtkTarnelSegmentationsModuleLogic::ImportModelsToSegmentationNode(vtkIdType folderItemId,
+  vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId)
+{
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  vtkKSDLSubjectHierarchyNode* hierarchy =
+    segmentation ? vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(segmentationNode->GetScene()) : nullptr;
+  if (!hierarchy)
+  {
+    vtkGenericWarningMacro("ImportModelsToSegmentationNode: "
+      << (segmentation ? "the segmentation's scene has no subject hierarchy" : "no segmentation"));
+    return false;
+  }
+  if (folderItemId == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !hierarchy->HasItem(folderItemId))
+  {
+    vtkGenericWarningMacro("ImportModelsToSegmentationNode: no subject hierarchy item " << folderItemId);
+    return false;
+  }
+  std::vector<vtkIdType> children;
+  hierarchy->GetItemChildren(folderItemId, children, true);
+  std::vector<vtkSmartPointer<vtkSegment>> segments;
+  for (vtkIdType child : children)
+  {
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(hierarchy->GetItemDataNode(child));
+    if (!model)
+    {
+      continue;
+    }
+    std::string error;
+    vtkSmartPointer<vtkSegment> segment = SegmentFromModel(
+      model, segmentationNode, segmentation->GetNumberOfSegments() + static_cast<int>(segments.size()), error);
+    if (!segment)
+    {
+      vtkGenericWarningMacro("ImportModelsToSegmentationNode: " << error);
+      return false;
+    }
+    segments.push_back(segment);
+  }
+  if (segments.empty())
+  {
+    vtkGenericWarningMacro("ImportModelsToSegmentationNode: no model below '" << hierarchy->GetItemName(folderItemId)
+                                                                             << "'");
+    return false;
+  }
+  std::vector<std::string> addedIds;
+  std::string error;
+  if (!AddSegmentsOrNone(segmentation, segments, insertBeforeSegmentId,
+        vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), addedIds, error))
+  {
+    vtkGenericWarningMacro("ImportModelsToSegmentationNode: " << error);
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSegmentationNode* vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentation(
+  vtkKSDLScene* scene, vtkSegmentation* segmentation)
+{
+  if (!scene || !segmentation)
+  {
+    return nullptr;
+  }
+  std::vector<vtkKSDLNode*> nodes;
+  scene->GetNodesByClass("vtkKSDLSegmentationNode", nodes);
+  for (vtkKSDLNode* node : nodes)
+  {
+    vtkKSDLSegmentationNode* segmentationNode = vtkKSDLSegmentationNode::SafeDownCast(node);
+    if (segmentationNode && segmentationNode->GetSegmentation() == segmentation)
+    {
+      return segmentationNode;
+    }
+  }
+  return nullptr;
+}
+
+vtkKSDLSegmentationNode* vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentSubjectHierarchyItem(
+  vtkIdType itemId, vtkKSDLScene* scene)
+{
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene);
+  if (!hierarchy || itemId == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !hierarchy->HasItem(itemId))
+  {
+    return nullptr;
+  }
+  if (auto* node = vtkKSDLSegmentationNode::SafeDownCast(hierarchy->GetItemDataNode(itemId)))
+  {
+    return node;
+  }
+  if (hierarchy->GetItemAttribute(itemId, "segmentID").empty())
+  {
+    return nullptr;
+  }
+  return vtkKSDLSegmentationNode::SafeDownCast(hierarchy->GetItemDataNode(hierarchy->GetItemParent(itemId)));
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::CollapseBinaryLabelmaps(vtkKSDLSegmentationNode* segmentationNode,
+  bool forceToSingleLayer)
+{
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    vtkGenericWarningMacro("CollapseBinaryLabelmaps: no segmentation");
+    return false;
+  }
+  return segmentation->CollapseBinaryLabelmaps(forceToSingleLayer);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentationsModuleLogic::SetTerminologiesLogic(vtkTarnelTerminologiesModuleLogic* logic)
+{
+  this->TerminologiesLogic = logic;
+}
+
+vtkTarnelTerminologiesModuleLogic* vtkTarnelSegmentationsModuleLogic::GetTerminologiesLogic()
+{
+  if (this->TerminologiesLogic)
+  {
+    return this->TerminologiesLogic;
+  }
+  vtkKSDLApplicationLogic* application = this->GetKSDLApplicationLogic();
+  return application ? vtkTarnelTerminologiesModuleLogic::SafeDownCast(application->GetModuleLogic("Terminologies"))
+                     : nullptr;
 }
 
 //----------------------------------------------------------------------------

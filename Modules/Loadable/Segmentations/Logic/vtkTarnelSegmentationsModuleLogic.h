@@ -4,6 +4,8 @@
 #include "vtkTarnelModuleLogic.h"
 #include "vtkTarnelSegmentationsModuleLogicExport.h"
 
+#include <vtkWeakPointer.h>
+
 #include <string>
 #include <vector>
 
@@ -11,15 +13,26 @@ class vtkKSDLColorTableNode;
 class vtkKSDLLabelMapVolumeNode;
 class vtkKSDLMessageCollection;
 class vtkKSDLModelNode;
+class vtkKSDLScene;
 class vtkKSDLSegmentationNode;
 class vtkKSDLVolumeNode;
 class vtkOrientedImageData;
 class vtkSegment;
+class vtkSegmentation;
 class vtkStringArray;
+class vtkTarnelTerminologiesModuleLogic;
 
 /// \brief Logic of the Segmentations module: the editing status of segments
-/// (kept as a segment tag) and the export of segments to label map volumes,
-/// models and files.
+/// (kept as a segment tag), the import of label map volumes and models as
+/// segments, and the export of segments to label map volumes, models and
+/// files.
+///
+/// Imports add all their segments or none: when one cannot be added the
+/// segmentation is left as it was. Label map imports give one segment per
+/// label value present, named and coloured after the label map's colour
+/// table entry when it has one, with their voxels in the segmentation's
+/// labelmap geometry (resampled, nearest neighbour, when the label map's
+/// grid differs).
 ///
 /// Exports read the segments' representations in world (RAS) space. Label map
 /// exports give every exported segment its own label value: the index of the
@@ -112,11 +125,80 @@ public:
   static bool ExportAllSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
     vtkKSDLLabelMapVolumeNode* labelmapNode, int extentComputationMode = 3);
 
+  /// The visible segments of the segmentation's display node (none without
+  /// one). False when no segment is visible.
+  static bool ExportVisibleSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
+    vtkKSDLLabelMapVolumeNode* labelmapNode, vtkKSDLVolumeNode* referenceVolumeNode = nullptr,
+    int extentComputationMode = 3, vtkKSDLColorTableNode* colorTableNode = nullptr);
+
   /// Adds one model node per segment to the segmentation node's scene with
   /// the segment's closed surface (created when missing), name and colour.
-  /// The new nodes are appended to \a modelNodes when given.
+  /// The new nodes are appended to \a modelNodes when given. On failure no
+  /// model is left behind.
   static bool ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
     const std::vector<std::string>& segmentIDs, std::vector<vtkKSDLModelNode*>* modelNodes = nullptr);
+  /// The same, with the models placed under the subject hierarchy item
+  /// \a folderItemId (a folder, study or patient item of the scene's
+  /// subject hierarchy). False (nothing added) when the item is not there.
+  static bool ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+    const std::vector<std::string>& segmentIDs, vtkIdType folderItemId);
+  static bool ExportVisibleSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode, vtkIdType folderItemId);
+
+  /// Adds one segment per label value (other than 0) present in the label
+  /// map, before the segment \a insertBeforeSegmentId (at the end when empty
+  /// or unknown). Label values must be whole numbers. False, with the reason
+  /// in \a userMessages when given, for missing nodes, a label map without
+  /// voxels or without any label, values that are not labels, a grid that
+  /// cannot be resampled, or segments that cannot be added; the segmentation
+  /// is then unchanged.
+  static bool ImportLabelmapToSegmentationNode(vtkKSDLLabelMapVolumeNode* labelmapNode,
+    vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId = "",
+    vtkKSDLMessageCollection* userMessages = nullptr);
+  /// The same, and each new segment whose name (from the colour table) is
+  /// the label or code meaning of a type of the loaded terminology context
+  /// \a terminologyContextName (letter case, '_' and ' ' not told apart)
+  /// gets that terminology entry; a colour-table entry that carries its own
+  /// terminology gives that one. An empty or unknown context name maps no
+  /// names (an unknown one adds a warning to \a userMessages).
+  bool ImportLabelmapToSegmentationNodeWithTerminology(vtkKSDLLabelMapVolumeNode* labelmapNode,
+    vtkKSDLSegmentationNode* segmentationNode, const std::string& terminologyContextName,
+    const std::string& insertBeforeSegmentId = "", vtkKSDLMessageCollection* userMessages = nullptr);
+
+  /// Adds the model's surface (in the segmentation's coordinates) as a
+  /// closed-surface segment named and coloured like the model. An empty
+  /// segmentation takes "Closed surface" as its source representation; one
+  /// with another source gets the segment converted to it. False (nothing
+  /// added) for a model without points or a surface that cannot be
+  /// converted.
+  static bool ImportModelToSegmentationNode(vtkKSDLModelNode* modelNode, vtkKSDLSegmentationNode* segmentationNode,
+    const std::string& insertBeforeSegmentId = "");
+  /// Imports every model below the subject hierarchy item \a folderItemId
+  /// (at any depth, in hierarchy order). False, nothing added, when the item
+  /// holds no model or one of them cannot be imported.
+  static bool ImportModelsToSegmentationNode(vtkIdType folderItemId, vtkKSDLSegmentationNode* segmentationNode,
+    const std::string& insertBeforeSegmentId = "");
+
+  /// The segmentation node of \a scene that holds \a segmentation; null when
+  /// none does.
+  static vtkKSDLSegmentationNode* GetSegmentationNodeForSegmentation(vtkKSDLScene* scene, vtkSegmentation* segmentation);
+  /// The segmentation node that a subject hierarchy item stands for: the
+  /// item's own data node, or for a segment item the segmentation node of
+  /// its parent. Null otherwise.
+  static vtkKSDLSegmentationNode* GetSegmentationNodeForSegmentSubjectHierarchyItem(vtkIdType itemId,
+    vtkKSDLScene* scene);
+
+  /// Puts the segments' binary labelmaps into as few shared layers as
+  /// possible (vtkSegmentation::CollapseBinaryLabelmaps); with
+  /// \a forceToSingleLayer into one, where later segments win over earlier
+  /// ones they overlap. False without a segmentation or when its source
+  /// representation is not a binary labelmap.
+  static bool CollapseBinaryLabelmaps(vtkKSDLSegmentationNode* segmentationNode, bool forceToSingleLayer);
+
+  /// The Terminologies logic that maps imported labels to terminology
+  /// entries. Unless set, the logic registered as module "Terminologies"
+  /// with the application logic. Held weakly.
+  void SetTerminologiesLogic(vtkTarnelTerminologiesModuleLogic* logic);
+  vtkTarnelTerminologiesModuleLogic* GetTerminologiesLogic();
 
   /// Writes the closed surfaces of the segments into \a destinationFolder as
   /// "STL" or "OBJ" files, one per segment named after the segment (or one
@@ -155,12 +237,19 @@ protected:
   vtkTarnelSegmentationsModuleLogic();
   ~vtkTarnelSegmentationsModuleLogic() override;
 
+  /// The import of ImportLabelmapToSegmentationNode; gives the IDs of the
+  /// new segments and their label values, in the same order.
+  static bool ImportLabelmap(vtkKSDLLabelMapVolumeNode* labelmapNode, vtkKSDLSegmentationNode* segmentationNode,
+    const std::string& insertBeforeSegmentId, vtkKSDLMessageCollection* userMessages,
+    std::vector<std::string>& addedIds, std::vector<int>& addedLabels);
+
   /// Puts the default smoothing and overwrite mode into the new scene.
   void SetKSDLSceneInternal(vtkKSDLScene* newScene) override;
   void UpdateDefaultNodes();
 
   bool DefaultSurfaceSmoothingEnabled = true;
   int DefaultOverwriteMode = 0;
+  vtkWeakPointer<vtkTarnelTerminologiesModuleLogic> TerminologiesLogic;
 
 private:
   vtkTarnelSegmentationsModuleLogic(const vtkTarnelSegmentationsModuleLogic&) = delete;

@@ -1,11 +1,13 @@
 // Tests of the Segmentations module logic: segment status, and a segmentation
 // made by thresholding a real T1 brain image into three regions (an atlas-like
 // label volume) exported to label map volumes, models and files, each read
-// back and compared voxel by voxel or point by point.
+// back and compared voxel by voxel or point by point; label maps (the exported
+// ones and a real k-means classification) and models imported as segments.
 #include "vtkTarnelSegmentationGeometryLogic.h"
 #include "vtkTarnelSegmentationsModuleLogic.h"
 
 #include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLModelNode.h>
@@ -13,7 +15,10 @@
 #include <vtkKSDLNRRDStorageNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentationDisplayNode.h>
 #include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkKSDLTransformNode.h>
 #include <vtkKSDLStorageNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
@@ -22,15 +27,26 @@
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 #include <vtkSegmentationConverter.h>
+#include <vtkTarnelTerminologiesModuleLogic.h>
+#include <vtkTarnelTerminologyCategory.h>
+#include <vtkTarnelTerminologyEntry.h>
+#include <vtkTarnelTerminologyType.h>
 
+#include <vtkCellArray.h>
+#include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
 #include <vtkStringArray.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +55,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -108,6 +125,24 @@ private slots:
   void exportToModels();
   void clearSegment();
   void extentOutsideReference();
+
+  void importExportedLabelmap_data();
+  void importExportedLabelmap();
+  void importRealLabelmap();
+  void importResamplesOntoSegmentationGrid();
+  void importKeepsOrderAndSharesOneLayer();
+  void importRefused_data();
+  void importRefused();
+  void importWithTerminology();
+  void importModel();
+  void importModelIntoLabelmapSegmentation();
+  void importModelsFromFolder();
+  void importModelsRefused();
+  void exportModelsIntoFolder();
+  void exportVisibleSegments();
+  void exportReferenceExtentMode();
+  void segmentationNodeLookups();
+  void collapseLayers();
 
   void geometryFromVolume_data();
   void geometryFromVolume();
@@ -684,6 +719,699 @@ void vtkTarnelSegmentationsModuleLogicTest::geometryRefused()
   auto labelmap = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
   QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, { "dark" }, labelmap, this->Volume));
   QCOMPARE(CountValue(labelmap->GetImageData(), 1), this->RegionVoxels[0]);
+}
+
+//----------------------------------------------------------------------------
+// Import
+
+namespace
+{
+/// Voxels of the segment: those of its labelmap equal to its label value.
+vtkIdType SegmentVoxels(vtkSegment* segment)
+{
+  vtkOrientedImageData* labelmap = segment ? vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(
+                                               vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()))
+                                           : nullptr;
+  return labelmap && !labelmap->IsEmpty() ? CountValue(labelmap, segment->GetLabelValue()) : 0;
+}
+
+vtkKSDLSegmentationNode* NewSegmentation(vtkKSDLScene* scene, const char* name)
+{
+  auto node = vtkKSDLSegmentationNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSegmentationNode", name));
+  node->CreateDefaultDisplayNodes();
+  return node;
+}
+
+/// A label map volume node of the scene holding a copy of \a image, with
+/// the IJK-to-RAS matrix of \a like.
+vtkKSDLLabelMapVolumeNode* NewLabelmap(vtkKSDLScene* scene, vtkImageData* image, vtkKSDLVolumeNode* like)
+{
+  auto node = vtkKSDLLabelMapVolumeNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", "labels"));
+  vtkNew<vtkImageData> copy;
+  copy->DeepCopy(image);
+  node->SetAndObserveImageData(copy);
+  if (like)
+  {
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    like->GetIJKToRASMatrix(ijkToRas);
+    node->SetIJKToRASMatrix(ijkToRas);
+  }
+  return node;
+}
+
+vtkKSDLModelNode* NewSphereModel(vtkKSDLScene* scene, const char* name, double x, double radius, const double color[3])
+{
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetCenter(x, 0, 0);
+  sphere->SetRadius(radius);
+  sphere->SetThetaResolution(24);
+  sphere->SetPhiResolution(24);
+  sphere->Update();
+  auto model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode", name));
+  vtkNew<vtkPolyData> surface;
+  surface->DeepCopy(sphere->GetOutput());
+  model->SetAndObservePolyData(surface);
+  model->CreateDefaultDisplayNodes();
+  model->GetDisplayNode()->SetColor(color[0], color[1], color[2]);
+  return model;
+}
+
+/// The state of a segmentation that a refused import must not change.
+QString SegmentationState(vtkSegmentation* segmentation)
+{
+  QStringList parts;
+  std::vector<std::string> ids;
+  segmentation->GetSegmentIDs(ids);
+  for (const std::string& id : ids)
+  {
+    parts << QString::fromStdString(id) + ":" + QString::number(SegmentVoxels(segmentation->GetSegment(id)));
+  }
+  parts << QString::fromStdString(segmentation->GetSourceRepresentationName());
+  parts << QString::fromStdString(segmentation->GetConverter()->GetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName()));
+  return parts.join("|");
+}
+} // namespace
+
+void vtkTarnelSegmentationsModuleLogicTest::importExportedLabelmap_data()
+{
+  QTest::addColumn<bool>("colorTable");
+  QTest::addColumn<int>("scalarType");
+  QTest::newRow("labels 1-3") << false << int(VTK_UNSIGNED_CHAR);
+  QTest::newRow("colour table labels 12, 7, 300") << true << int(VTK_SHORT);
+  QTest::newRow("float voxels") << false << int(VTK_FLOAT);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importExportedLabelmap()
+{
+  QFETCH(bool, colorTable);
+  QFETCH(int, scalarType);
+  vtkKSDLColorTableNode* colors = nullptr;
+  if (colorTable)
+  {
+    colors = vtkKSDLColorTableNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLColorTableNode", "Atlas"));
+    colors->SetNumberOfColors(400);
+    colors->SetColor(12, "dark", 0.1, 0.2, 0.3);
+    colors->SetColor(7, "grey", 0.4, 0.5, 0.6);
+    colors->SetColor(300, "bright", 0.7, 0.8, 0.9);
+  }
+  auto exported = vtkKSDLLabelMapVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode"));
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, {}, exported, this->Volume,
+    vtkSegmentation::EXTENT_UNION_OF_REFERENCE_AND_EFFECTIVE_SEGMENTS, colors));
+  if (scalarType != exported->GetImageData()->GetScalarType())
+  {
+    vtkNew<vtkImageData> converted;
+    converted->SetExtent(exported->GetImageData()->GetExtent());
+    converted->AllocateScalars(scalarType, 1);
+    converted->GetPointData()->GetScalars()->DeepCopy(exported->GetImageData()->GetPointData()->GetScalars());
+    exported->SetAndObserveImageData(converted);
+  }
+  if (colors)
+  {
+    QVERIFY(exported->GetDisplayNode());
+  }
+
+  vtkKSDLSegmentationNode* imported = NewSegmentation(this->Scene, "Imported");
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY(Logic::ImportLabelmapToSegmentationNode(exported, imported, "", messages));
+  QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent), 0);
+  vtkSegmentation* segmentation = imported->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 3);
+  QCOMPARE(QString::fromStdString(segmentation->GetSourceRepresentationName()),
+    QString(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  // Segments in label order, each with exactly the voxels of its region.
+  const int regionOfSegment[3] = { colors ? 1 : 0, colors ? 0 : 1, 2 }; // labels 7, 12, 300 with the table
+  for (int s = 0; s < 3; ++s)
+  {
+    vtkSegment* segment = segmentation->GetNthSegment(s);
+    const Region& region = Regions[regionOfSegment[s]];
+    QCOMPARE(SegmentVoxels(segment), this->RegionVoxels[regionOfSegment[s]]);
+    if (colors)
+    {
+      QCOMPARE(QString(segment->GetName()), QString(region.Name));
+      double expected[4];
+      colors->GetColor(segment->GetLabelValue(), expected);
+      QCOMPARE(segment->GetColor()[0], expected[0]);
+      QVERIFY(!segment->GetColorAutoGenerated());
+    }
+    else
+    {
+      QCOMPARE(QString(segment->GetName()), QString("Label_%1").arg(s + 1));
+    }
+  }
+  // The segmentation takes the label map's grid for later segments.
+  QVERIFY(!segmentation->GetConverter()
+             ->GetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName())
+             .empty());
+
+  // Exported again on the same grid, the voxels are those of the first export.
+  auto again = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(imported, {}, again, this->Volume,
+    vtkSegmentation::EXTENT_UNION_OF_REFERENCE_AND_EFFECTIVE_SEGMENTS, colors));
+  vtkDataArray* first = exported->GetImageData()->GetPointData()->GetScalars();
+  vtkDataArray* second = again->GetImageData()->GetPointData()->GetScalars();
+  QCOMPARE(second->GetNumberOfTuples(), first->GetNumberOfTuples());
+  vtkIdType differences = 0;
+  for (vtkIdType v = 0; v < first->GetNumberOfTuples(); ++v)
+  {
+    differences += first->GetComponent(v, 0) != second->GetComponent(v, 0) ? 1 : 0;
+  }
+  QCOMPARE(differences, vtkIdType(0));
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importRealLabelmap()
+{
+  // A k-means classification of the T1 image: six classes, labels 1-6.
+  auto labelmap = vtkKSDLLabelMapVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode"));
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
+  reader->SetFileName(DataFile("KmeansTest_T1KmeansPrelimSegmentation.nii.gz").toUtf8().constData());
+  QVERIFY(reader->ReadData(labelmap));
+  std::map<int, vtkIdType> expected;
+  vtkDataArray* scalars = labelmap->GetImageData()->GetPointData()->GetScalars();
+  for (vtkIdType v = 0; v < scalars->GetNumberOfTuples(); ++v)
+  {
+    const int label = int(scalars->GetComponent(v, 0));
+    if (label != 0)
+    {
+      ++expected[label];
+    }
+  }
+  QCOMPARE(int(expected.size()), 6);
+
+  vtkKSDLSegmentationNode* imported = NewSegmentation(this->Scene, "Classes");
+  QVERIFY(Logic::ImportLabelmapToSegmentationNode(labelmap, imported));
+  vtkSegmentation* segmentation = imported->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 6);
+  int s = 0;
+  for (const auto& entry : expected)
+  {
+    vtkSegment* segment = segmentation->GetNthSegment(s++);
+    QCOMPARE(segment->GetLabelValue(), entry.first);
+    QCOMPARE(SegmentVoxels(segment), entry.second);
+  }
+  // Voxels lie where the file puts them: the world bounds of the segments
+  // stay inside the volume's.
+  double volumeBounds[6];
+  labelmap->GetRASBounds(volumeBounds);
+  double segmentBounds[6];
+  QVERIFY(segmentation->GetNthSegment(0)->GetBounds(
+    vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), segmentBounds));
+  for (int a = 0; a < 3; ++a)
+  {
+    QVERIFY(segmentBounds[2 * a] >= volumeBounds[2 * a] - 1e-3);
+    QVERIFY(segmentBounds[2 * a + 1] <= volumeBounds[2 * a + 1] + 1e-3);
+  }
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importResamplesOntoSegmentationGrid()
+{
+  // A label map at twice the volume's spacing, its voxel centres half a fine
+  // voxel in: each coarse voxel covers 2 x 2 x 2 voxels of the fine grid.
+  vtkNew<vtkMatrix4x4> fine;
+  this->Volume->GetIJKToRASMatrix(fine);
+  vtkNew<vtkMatrix4x4> coarse;
+  coarse->DeepCopy(fine);
+  for (int row = 0; row < 3; ++row)
+  {
+    double shift = 0.0;
+    for (int column = 0; column < 3; ++column)
+    {
+      coarse->SetElement(row, column, 2.0 * fine->GetElement(row, column));
+      shift += 0.5 * fine->GetElement(row, column);
+    }
+    coarse->SetElement(row, 3, fine->GetElement(row, 3) + shift);
+  }
+  vtkNew<vtkImageData> image;
+  image->SetExtent(0, 9, 0, 7, 0, 5);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  image->GetPointData()->GetScalars()->Fill(0);
+  vtkIdType coarseCounts[3] = { 0, 0, 0 };
+  for (int k = 1; k <= 4; ++k)
+  {
+    for (int j = 1; j <= 6; ++j)
+    {
+      for (int i = 1; i <= 8; ++i)
+      {
+        const int label = i <= 3 ? 1 : (i <= 5 ? 2 : 3);
+        *static_cast<unsigned char*>(image->GetScalarPointer(i, j, k)) = label;
+        ++coarseCounts[label - 1];
+      }
+    }
+  }
+  auto labelmap = NewLabelmap(this->Scene, image, nullptr);
+  labelmap->SetIJKToRASMatrix(coarse);
+
+  // The segmentation's own grid is the volume's.
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  const int before = segmentation->GetNumberOfSegments();
+  auto geometry = vtkSmartPointer<vtkOrientedImageData>::New();
+  QVERIFY(Logic::GetVolumeGeometry(this->Volume, geometry));
+  segmentation->GetConverter()->SetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
+    vtkSegmentationConverter::SerializeImageGeometry(geometry));
+  QVERIFY(Logic::ImportLabelmapToSegmentationNode(labelmap, this->Segmentation));
+  QCOMPARE(segmentation->GetNumberOfSegments(), before + 3);
+  for (int s = 0; s < 3; ++s)
+  {
+    vtkSegment* segment = segmentation->GetNthSegment(before + s);
+    QCOMPARE(SegmentVoxels(segment), 8 * coarseCounts[s]);
+    vtkOrientedImageData* labels = vtkOrientedImageData::SafeDownCast(
+      segment->GetRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+    QVERIFY(vtkOrientedImageDataResample::DoGeometriesMatch(labels, geometry));
+  }
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importKeepsOrderAndSharesOneLayer()
+{
+  auto exported = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, { "grey", "bright" }, exported, this->Volume));
+  auto labelmap = NewLabelmap(this->Scene, exported->GetImageData(), this->Volume);
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  const int layersBefore = segmentation->GetNumberOfLayers();
+  // Inserted before "grey": dark, Label_1, Label_2, grey, bright.
+  QVERIFY(Logic::ImportLabelmapToSegmentationNode(labelmap, this->Segmentation, "grey"));
+  QCOMPARE(segmentation->GetNumberOfSegments(), 5);
+  QCOMPARE(QString(segmentation->GetNthSegment(0)->GetName()), QString("dark"));
+  QCOMPARE(QString(segmentation->GetNthSegment(1)->GetName()), QString("Label_1"));
+  QCOMPARE(QString(segmentation->GetNthSegment(2)->GetName()), QString("Label_2"));
+  QCOMPARE(QString(segmentation->GetNthSegment(3)->GetName()), QString("grey"));
+  QCOMPARE(SegmentVoxels(segmentation->GetNthSegment(1)), this->RegionVoxels[1]);
+  QCOMPARE(SegmentVoxels(segmentation->GetNthSegment(2)), this->RegionVoxels[2]);
+  // The imported labels share one new layer; new IDs do not clash.
+  QCOMPARE(segmentation->GetNumberOfLayers(), layersBefore + 1);
+  QVERIFY(segmentation->GetNthSegmentID(1) != segmentation->GetNthSegmentID(2));
+  // The imported voxels are the segmentation's own: editing the label map
+  // afterwards leaves them alone.
+  labelmap->GetImageData()->GetPointData()->GetScalars()->Fill(0);
+  QCOMPARE(SegmentVoxels(segmentation->GetNthSegment(1)), this->RegionVoxels[1]);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importRefused_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("no label map") << "null labelmap";
+  QTest::newRow("no segmentation") << "null segmentation";
+  QTest::newRow("label map without image") << "no image";
+  QTest::newRow("only background") << "zeros";
+  QTest::newRow("negative value") << "negative";
+  QTest::newRow("fractional value") << "fraction";
+  QTest::newRow("zero spacing") << "degenerate";
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importRefused()
+{
+  QFETCH(QString, kind);
+  vtkNew<vtkImageData> image;
+  image->SetExtent(0, 4, 0, 4, 0, 2);
+  image->AllocateScalars(kind == "fraction" ? VTK_FLOAT : VTK_SHORT, 1);
+  image->GetPointData()->GetScalars()->Fill(0);
+  if (kind == "negative" || kind == "fraction" || kind == "degenerate")
+  {
+    image->GetPointData()->GetScalars()->SetComponent(3, 0, 2);
+    image->GetPointData()->GetScalars()->SetComponent(7, 0, kind == "negative" ? -1 : (kind == "fraction" ? 1.5 : 2));
+  }
+  vtkKSDLLabelMapVolumeNode* labelmap = NewLabelmap(this->Scene, image, this->Volume);
+  if (kind == "no image")
+  {
+    labelmap->SetAndObserveImageData(nullptr);
+  }
+  if (kind == "degenerate")
+  {
+    labelmap->SetSpacing(1.0, 0.0, 1.0);
+  }
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  const QString before = SegmentationState(segmentation);
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY(!Logic::ImportLabelmapToSegmentationNode(kind == "null labelmap" ? nullptr : labelmap,
+    kind == "null segmentation" ? nullptr : this->Segmentation, "", messages));
+  QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
+  QCOMPARE(SegmentationState(segmentation), before);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importWithTerminology()
+{
+  vtkNew<vtkTarnelTerminologiesModuleLogic> terminologies;
+  vtkNew<vtkTarnelSegmentationsModuleLogic> logic;
+  logic->SetKSDLScene(this->Scene);
+  logic->SetTerminologiesLogic(terminologies);
+  QCOMPARE(logic->GetTerminologiesLogic(), terminologies.GetPointer());
+
+  auto colors = vtkKSDLColorTableNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLColorTableNode", "Tissues"));
+  colors->SetNumberOfColors(5);
+  colors->SetColor(1, "bone", 0.9, 0.9, 0.8);
+  colors->SetColor(2, "Adipose_tissue", 0.9, 0.8, 0.2);
+  colors->SetColor(3, "mystery", 0.1, 0.1, 0.1);
+  colors->SetColor(4, "tagged", 0.3, 0.3, 0.3);
+  QVERIFY(colors->SetTerminology(4, "85756007:SCT:Tissue", "39607008:SCT:Lung"));
+  vtkNew<vtkImageData> image;
+  image->SetExtent(0, 3, 0, 3, 0, 0);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  for (int v = 0; v < 16; ++v)
+  {
+    image->GetPointData()->GetScalars()->SetComponent(v, 0, v % 5);
+  }
+  vtkKSDLLabelMapVolumeNode* labelmap = NewLabelmap(this->Scene, image, this->Volume);
+  labelmap->CreateDefaultDisplayNodes();
+  labelmap->GetDisplayNode()->SetAndObserveColorNodeID(colors->GetID());
+
+  vtkKSDLSegmentationNode* imported = NewSegmentation(this->Scene, "Tissues");
+  QVERIFY(logic->ImportLabelmapToSegmentationNodeWithTerminology(
+    labelmap, imported, vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
+  vtkSegmentation* segmentation = imported->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 4);
+  auto typeOf = [&](int index) {
+    vtkNew<vtkTarnelTerminologyEntry> entry;
+    const std::string text = segmentation->GetNthSegment(index)->GetTerminology();
+    if (text.empty() || !vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(text, entry))
+    {
+      return QString();
+    }
+    return QString("%1/%2/%3")
+      .arg(QString::fromStdString(entry->GetTerminologyContextName()))
+      .arg(entry->GetCategoryObject()->GetCodeValue())
+      .arg(entry->GetTypeObject()->GetCodeValue());
+  };
+  const QString context = vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName();
+  QCOMPARE(typeOf(0), context + "/85756007/272673000"); // by label
+  QCOMPARE(typeOf(1), context + "/85756007/55603005"); // by code meaning, '_' as ' '
+  QCOMPARE(typeOf(2), QString());                              // no such type
+  QCOMPARE(typeOf(3).section('/', 2), QString("39607008"));    // the colour table's own
+  // The colour table's colours stay.
+  QCOMPARE(segmentation->GetNthSegment(0)->GetColor()[2], 0.8);
+
+  // An unknown context imports the labels without terminology, with a warning.
+  vtkKSDLSegmentationNode* plain = NewSegmentation(this->Scene, "Plain");
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY(logic->ImportLabelmapToSegmentationNodeWithTerminology(labelmap, plain, "No such context", "", messages));
+  QCOMPARE(plain->GetSegmentation()->GetNumberOfSegments(), 4);
+  QVERIFY(plain->GetSegmentation()->GetNthSegment(0)->GetTerminology().empty());
+  QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent) > 0);
+  // A refused label map adds nothing.
+  labelmap->GetImageData()->GetPointData()->GetScalars()->Fill(0);
+  QVERIFY(!logic->ImportLabelmapToSegmentationNodeWithTerminology(labelmap, plain, context.toStdString()));
+  QCOMPARE(plain->GetSegmentation()->GetNumberOfSegments(), 4);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importModel()
+{
+  const double color[3] = { 0.25, 0.5, 0.75 };
+  vtkKSDLModelNode* model = NewSphereModel(this->Scene, "Ball", 10.0, 5.0, color);
+  vtkKSDLSegmentationNode* imported = NewSegmentation(this->Scene, "Surfaces");
+  QVERIFY(Logic::ImportModelToSegmentationNode(model, imported));
+  vtkSegmentation* segmentation = imported->GetSegmentation();
+  QCOMPARE(QString::fromStdString(segmentation->GetSourceRepresentationName()),
+    QString(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  QCOMPARE(segmentation->GetNumberOfSegments(), 1);
+  vtkSegment* segment = segmentation->GetNthSegment(0);
+  QCOMPARE(QString(segment->GetName()), QString("Ball"));
+  QCOMPARE(segment->GetColor()[2], 0.75);
+  vtkPolyData* surface =
+    vtkPolyData::SafeDownCast(segment->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  QVERIFY(surface && surface != model->GetPolyData());
+  QCOMPARE(surface->GetNumberOfPoints(), model->GetPolyData()->GetNumberOfPoints());
+  QCOMPARE(surface->GetNumberOfPolys(), model->GetPolyData()->GetNumberOfPolys());
+
+  // A model under a transform arrives where it is shown.
+  auto transform = vtkKSDLTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
+  vtkNew<vtkMatrix4x4> shift;
+  shift->SetElement(1, 3, 30.0);
+  transform->SetMatrixTransformToParent(shift);
+  model->SetAndObserveTransformNodeID(transform->GetID());
+  QVERIFY(Logic::ImportModelToSegmentationNode(model, imported));
+  double bounds[6];
+  QVERIFY(segmentation->GetNthSegment(1)->GetBounds(vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), bounds));
+  QVERIFY(std::fabs((bounds[2] + bounds[3]) / 2.0 - 30.0) < 1e-6);
+  QVERIFY(std::fabs((bounds[0] + bounds[1]) / 2.0 - 10.0) < 1e-6);
+  QVERIFY(segmentation->GetNthSegmentID(0) != segmentation->GetNthSegmentID(1));
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importModelIntoLabelmapSegmentation()
+{
+  // A ball in the middle of the T1 volume, imported into the labelmap
+  // segmentation on the volume's grid, becomes voxels of that grid.
+  double bounds[6];
+  this->Volume->GetRASBounds(bounds);
+  const double center[3] = { (bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2 };
+  const double color[3] = { 1, 0, 0 };
+  vtkKSDLModelNode* model = NewSphereModel(this->Scene, "Ball", 0.0, 20.0, color);
+  vtkNew<vtkTransform> toCenter;
+  toCenter->Translate(center);
+  vtkNew<vtkTransformPolyDataFilter> move;
+  move->SetInputData(model->GetPolyData());
+  move->SetTransform(toCenter);
+  move->Update();
+  vtkNew<vtkPolyData> moved;
+  moved->DeepCopy(move->GetOutput());
+  model->SetAndObservePolyData(moved);
+
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  auto geometry = vtkSmartPointer<vtkOrientedImageData>::New();
+  QVERIFY(Logic::GetVolumeGeometry(this->Volume, geometry));
+  segmentation->GetConverter()->SetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
+    vtkSegmentationConverter::SerializeImageGeometry(geometry));
+  QVERIFY(Logic::ImportModelToSegmentationNode(model, this->Segmentation));
+  QCOMPARE(segmentation->GetNumberOfSegments(), 4);
+  vtkSegment* segment = segmentation->GetNthSegment(3);
+  QCOMPARE(QString::fromStdString(segmentation->GetSourceRepresentationName()),
+    QString(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  // The voxel count is the ball's volume in voxels, within the error of the
+  // faceted sphere and of the voxel boundary.
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  this->Volume->GetIJKToRASMatrix(ijkToRas);
+  const double voxelVolume = std::fabs(ijkToRas->Determinant());
+  const double expected = 4.0 / 3.0 * vtkMath::Pi() * 20.0 * 20.0 * 20.0 / voxelVolume;
+  const double voxels = double(SegmentVoxels(segment));
+  QVERIFY2(std::fabs(voxels - expected) < 0.1 * expected, qPrintable(QString("%1 voxels, expected about %2")
+                                                                    .arg(voxels).arg(expected)));
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importModelsFromFolder()
+{
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(this->Scene);
+  QVERIFY(hierarchy);
+  const vtkIdType folder = hierarchy->CreateFolderItem(hierarchy->GetSceneItemID(), "Models");
+  const double red[3] = { 1, 0, 0 };
+  const double green[3] = { 0, 1, 0 };
+  hierarchy->CreateItem(folder, NewSphereModel(this->Scene, "Left", -20.0, 5.0, red));
+  const vtkIdType inner = hierarchy->CreateFolderItem(folder, "More");
+  hierarchy->CreateItem(inner, NewSphereModel(this->Scene, "Right", 20.0, 5.0, green));
+  hierarchy->CreateItem(folder, this->Volume); // not a model: left out
+  // A model elsewhere is not taken.
+  hierarchy->CreateItem(hierarchy->GetSceneItemID(), NewSphereModel(this->Scene, "Outside", 0.0, 5.0, red));
+
+  vtkKSDLSegmentationNode* imported = NewSegmentation(this->Scene, "Both");
+  QVERIFY(Logic::ImportModelsToSegmentationNode(folder, imported));
+  vtkSegmentation* segmentation = imported->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 2);
+  QCOMPARE(QString(segmentation->GetNthSegment(0)->GetName()), QString("Left"));
+  QCOMPARE(QString(segmentation->GetNthSegment(1)->GetName()), QString("Right"));
+  QCOMPARE(segmentation->GetNthSegment(1)->GetColor()[1], 1.0);
+
+  // A folder with a model that has no surface adds none of its models.
+  const vtkIdType mixed = hierarchy->CreateFolderItem(hierarchy->GetSceneItemID(), "Mixed");
+  hierarchy->CreateItem(mixed, NewSphereModel(this->Scene, "Good", 0.0, 5.0, red));
+  auto empty = vtkKSDLModelNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLModelNode", "Empty"));
+  empty->SetAndObservePolyData(vtkSmartPointer<vtkPolyData>::New());
+  hierarchy->CreateItem(mixed, empty);
+  QVERIFY(!Logic::ImportModelsToSegmentationNode(mixed, imported));
+  QCOMPARE(segmentation->GetNumberOfSegments(), 2);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importModelsRefused()
+{
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(this->Scene);
+  vtkKSDLSegmentationNode* target = NewSegmentation(this->Scene, "Target");
+  vtkSegmentation* segmentation = target->GetSegmentation();
+  const QString before = SegmentationState(segmentation);
+  const double color[3] = { 1, 1, 1 };
+  vtkKSDLModelNode* ball = NewSphereModel(this->Scene, "Ball", 0.0, 5.0, color);
+  QVERIFY(!Logic::ImportModelToSegmentationNode(nullptr, target));
+  QVERIFY(!Logic::ImportModelToSegmentationNode(ball, nullptr));
+  // Only lines: no surface to fill.
+  auto lines = vtkKSDLModelNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLModelNode", "Lines"));
+  vtkNew<vtkPolyData> polyline;
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 0);
+  points->InsertNextPoint(1, 0, 0);
+  polyline->SetPoints(points);
+  vtkNew<vtkCellArray> cells;
+  const vtkIdType line[2] = { 0, 1 };
+  cells->InsertNextCell(2, line);
+  polyline->SetLines(cells);
+  lines->SetAndObservePolyData(polyline);
+  QVERIFY(!Logic::ImportModelToSegmentationNode(lines, target));
+  // Folders: none, unknown, empty.
+  QVERIFY(!Logic::ImportModelsToSegmentationNode(vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID, target));
+  QVERIFY(!Logic::ImportModelsToSegmentationNode(987654, target));
+  QVERIFY(!Logic::ImportModelsToSegmentationNode(hierarchy->CreateFolderItem(hierarchy->GetSceneItemID(), "Void"), target));
+  QCOMPARE(SegmentationState(segmentation), before);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::exportModelsIntoFolder()
+{
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(this->Scene);
+  const vtkIdType folder = hierarchy->CreateFolderItem(hierarchy->GetSceneItemID(), "Regions-models");
+  const int modelsBefore = this->Scene->GetNumberOfNodesByClass("vtkKSDLModelNode");
+  QVERIFY(Logic::ExportSegmentsToModels(this->Segmentation, { "dark", "bright" }, folder));
+  QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLModelNode"), modelsBefore + 2);
+  std::vector<vtkIdType> children;
+  hierarchy->GetItemChildren(folder, children);
+  QCOMPARE(int(children.size()), 2);
+  QCOMPARE(QString(hierarchy->GetItemDataNode(children[0])->GetName()), QString("dark"));
+  QCOMPARE(QString(hierarchy->GetItemDataNode(children[1])->GetName()), QString("bright"));
+
+  // Models exported and imported back keep the surfaces.
+  vtkKSDLSegmentationNode* back = NewSegmentation(this->Scene, "Back");
+  QVERIFY(Logic::ImportModelsToSegmentationNode(folder, back));
+  QCOMPARE(back->GetSegmentation()->GetNumberOfSegments(), 2);
+  vtkPolyData* original = vtkPolyData::SafeDownCast(this->Segmentation->GetSegmentation()->GetSegment("dark")
+    ->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  vtkPolyData* returned = vtkPolyData::SafeDownCast(back->GetSegmentation()->GetNthSegment(0)
+    ->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  QCOMPARE(returned->GetNumberOfPoints(), original->GetNumberOfPoints());
+
+  // A folder that is not there: refused, no model added.
+  const int modelsNow = this->Scene->GetNumberOfNodesByClass("vtkKSDLModelNode");
+  QVERIFY(!Logic::ExportSegmentsToModels(this->Segmentation, { "dark" }, vtkIdType(987654)));
+  QVERIFY(!Logic::ExportSegmentsToModels(this->Segmentation, { "dark" },
+    vtkIdType(vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)));
+  QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLModelNode"), modelsNow);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::exportVisibleSegments()
+{
+  this->Segmentation->CreateDefaultDisplayNodes();
+  auto display = vtkKSDLSegmentationDisplayNode::SafeDownCast(this->Segmentation->GetDisplayNode());
+  QVERIFY(display);
+  display->SetSegmentVisibility("grey", false);
+  auto labelmap = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportVisibleSegmentsToLabelmapNode(this->Segmentation, labelmap, this->Volume));
+  QCOMPARE(CountValue(labelmap->GetImageData(), 1), this->RegionVoxels[0]);
+  QCOMPARE(CountValue(labelmap->GetImageData(), 2), this->RegionVoxels[2]);
+  QCOMPARE(CountValue(labelmap->GetImageData(), 3), vtkIdType(0));
+
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(this->Scene);
+  const vtkIdType folder = hierarchy->CreateFolderItem(hierarchy->GetSceneItemID(), "Visible");
+  QVERIFY(Logic::ExportVisibleSegmentsToModels(this->Segmentation, folder));
+  std::vector<vtkIdType> children;
+  hierarchy->GetItemChildren(folder, children);
+  QCOMPARE(int(children.size()), 2);
+
+  // Nothing visible: nothing exported (an empty list is not "all").
+  display->SetSegmentVisibility("dark", false);
+  display->SetSegmentVisibility("bright", false);
+  vtkImageData* before = labelmap->GetImageData();
+  QVERIFY(!Logic::ExportVisibleSegmentsToLabelmapNode(this->Segmentation, labelmap, this->Volume));
+  QCOMPARE(labelmap->GetImageData(), before);
+  QVERIFY(!Logic::ExportVisibleSegmentsToModels(this->Segmentation, folder));
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::exportReferenceExtentMode()
+{
+  // With the volume as the segmentation's reference grid, the export mode
+  // 5 keeps the whole grid even though the segments cover only part of it.
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  auto geometry = vtkSmartPointer<vtkOrientedImageData>::New();
+  QVERIFY(Logic::GetVolumeGeometry(this->Volume, geometry));
+  geometry->SetExtent(-3, geometry->GetExtent()[1], geometry->GetExtent()[2], geometry->GetExtent()[3],
+    geometry->GetExtent()[4], geometry->GetExtent()[5]);
+  segmentation->GetConverter()->SetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
+    vtkSegmentationConverter::SerializeImageGeometry(geometry));
+  auto labelmap = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, {}, labelmap, nullptr,
+    vtkSegmentation::EXTENT_UNION_OF_REFERENCE_AND_EFFECTIVE_SEGMENTS));
+  int dims[3];
+  labelmap->GetImageData()->GetDimensions(dims);
+  int volumeDims[3];
+  this->Volume->GetImageData()->GetDimensions(volumeDims);
+  QCOMPARE(dims[0], volumeDims[0] + 3);
+  QCOMPARE(dims[1], volumeDims[1]);
+  QCOMPARE(CountValue(labelmap->GetImageData(), 2), this->RegionVoxels[1]);
+
+  // A reference grid smaller than the segments grows to hold them.
+  geometry->SetExtent(10, 12, 10, 12, 10, 12);
+  segmentation->GetConverter()->SetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
+    vtkSegmentationConverter::SerializeImageGeometry(geometry));
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, {}, labelmap, nullptr,
+    vtkSegmentation::EXTENT_UNION_OF_REFERENCE_AND_EFFECTIVE_SEGMENTS));
+  for (int r = 0; r < 3; ++r)
+  {
+    QCOMPARE(CountValue(labelmap->GetImageData(), r + 1), this->RegionVoxels[r]);
+  }
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::segmentationNodeLookups()
+{
+  vtkKSDLSegmentationNode* other = NewSegmentation(this->Scene, "Other");
+  QCOMPARE(Logic::GetSegmentationNodeForSegmentation(this->Scene, other->GetSegmentation()), other);
+  QCOMPARE(Logic::GetSegmentationNodeForSegmentation(this->Scene, this->Segmentation->GetSegmentation()),
+    this->Segmentation);
+  vtkNew<vtkSegmentation> loose;
+  QVERIFY(!Logic::GetSegmentationNodeForSegmentation(this->Scene, loose));
+  QVERIFY(!Logic::GetSegmentationNodeForSegmentation(nullptr, other->GetSegmentation()));
+  QVERIFY(!Logic::GetSegmentationNodeForSegmentation(this->Scene, nullptr));
+  // Not in the scene any more: not found.
+  this->Scene->RemoveNode(other);
+  vtkNew<vtkSegmentation> stillLoose;
+  QVERIFY(!Logic::GetSegmentationNodeForSegmentation(this->Scene, stillLoose));
+
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(this->Scene);
+  const vtkIdType item = hierarchy->CreateItem(hierarchy->GetSceneItemID(), this->Segmentation);
+  const vtkIdType segmentItem = hierarchy->CreateHierarchyItem(item, "grey", "Segment");
+  hierarchy->SetItemAttribute(segmentItem, "segmentID", "grey");
+  const vtkIdType folder = hierarchy->CreateFolderItem(item, "Folder");
+  QCOMPARE(Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(item, this->Scene), this->Segmentation);
+  QCOMPARE(Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(segmentItem, this->Scene),
+    this->Segmentation);
+  QVERIFY(!Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(folder, this->Scene));
+  QVERIFY(!Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(987654, this->Scene));
+  QVERIFY(!Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(item, nullptr));
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::collapseLayers()
+{
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfLayers(), 3);
+  // The regions do not overlap: one shared layer holds all three.
+  QVERIFY(Logic::CollapseBinaryLabelmaps(this->Segmentation, false));
+  QCOMPARE(segmentation->GetNumberOfLayers(), 1);
+  for (int r = 0; r < 3; ++r)
+  {
+    QCOMPARE(SegmentVoxels(segmentation->GetSegment(Regions[r].Name)), this->RegionVoxels[r]);
+  }
+  // A segment overlapping "grey" needs a layer of its own ...
+  auto overlap = vtkSmartPointer<vtkOrientedImageData>::New();
+  vtkOrientedImageData* grey = vtkOrientedImageData::SafeDownCast(
+    segmentation->GetSegment("grey")->GetRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  overlap->DeepCopy(grey);
+  vtkDataArray* scalars = overlap->GetPointData()->GetScalars();
+  const double greyLabel = segmentation->GetSegment("grey")->GetLabelValue();
+  for (vtkIdType v = 0; v < scalars->GetNumberOfTuples(); ++v)
+  {
+    scalars->SetComponent(v, 0, scalars->GetComponent(v, 0) == greyLabel ? 1 : 0);
+  }
+  vtkNew<vtkSegment> copy;
+  copy->SetName("grey again");
+  copy->AddRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), overlap);
+  QVERIFY(segmentation->AddSegment(copy, "again"));
+  QVERIFY(Logic::CollapseBinaryLabelmaps(this->Segmentation, false));
+  QCOMPARE(segmentation->GetNumberOfLayers(), 2);
+  QCOMPARE(SegmentVoxels(segmentation->GetSegment("grey")), this->RegionVoxels[1]);
+  QCOMPARE(SegmentVoxels(segmentation->GetSegment("again")), this->RegionVoxels[1]);
+  // ... unless forced into one, where the later segment takes the voxels.
+  QVERIFY(Logic::CollapseBinaryLabelmaps(this->Segmentation, true));
+  QCOMPARE(segmentation->GetNumberOfLayers(), 1);
+  QCOMPARE(SegmentVoxels(segmentation->GetSegment("grey")), vtkIdType(0));
+  QCOMPARE(SegmentVoxels(segmentation->GetSegment("again")), this->RegionVoxels[1]);
+  QCOMPARE(SegmentVoxels(segmentation->GetSegment("dark")), this->RegionVoxels[0]);
+
+  QVERIFY(!Logic::CollapseBinaryLabelmaps(nullptr, false));
+  vtkKSDLSegmentationNode* surfaces = NewSegmentation(this->Scene, "Surfaces");
+  surfaces->GetSegmentation()->SetSourceRepresentationName(vtkSegmentationConverter::GetClosedSurfaceRepresentationName());
+  QVERIFY(!Logic::CollapseBinaryLabelmaps(surfaces, false));
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelSegmentationsModuleLogicTest)
