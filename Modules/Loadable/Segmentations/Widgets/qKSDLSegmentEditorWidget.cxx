@@ -36,12 +36,15 @@
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLViewNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLVolumeNode.h>
 
 #include <vtkExtrasMathUtilities.h>
 
 #include <vtkSegment.h>
+#include <vtkOrientedImageData.h>
 #include <vtkSegmentation.h>
+#include <vtkSegmentationConverter.h>
 
 #include <ctkCheckBox.h>
 #include <ctkCollapsibleButton.h>
@@ -53,6 +56,7 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkCollection.h>
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkInteractorObserver.h>
 #include <vtkMath.h>
@@ -63,6 +67,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
@@ -162,6 +167,33 @@ public:
   QToolButton* toolButton(qTarnelSegmentEditorAbstractEffect* effect) const;
   void notifyEffectsOfSourceVolumeNodeChange();
   void notifyEffectsOfLayoutChange();
+  /// The slice logics of the application's layout (null without a layout
+  /// manager or slice logics).
+  static vtkCollection* sliceLogics();
+  /// The image-to-world matrix of the edited segmentation's labelmap grid,
+  /// taken afresh (the logic keeps the grid of the last update, which may
+  /// be another segmentation's); false without a grid.
+  bool segmentationIJKToRAS(vtkMatrix4x4* ijkToRas);
+
+  // Work on the edited segmentation for the view, module and export
+  // operations; each acts on the segmentation the parameter node names.
+  vtkKSDLSegmentationNode* editedSegmentationNode() const;
+  /// The source representation is a binary labelmap already, or the
+  /// segmentation has no segments, so that it can change without loss.
+  bool canTriviallyConvertSourceRepresentationToBinaryLabelMap() const;
+  bool trivialSetSourceRepresentationToBinaryLabelmap();
+  /// Converts every segment to a binary labelmap and makes it the source
+  /// representation; false (the source unchanged) when a conversion fails.
+  bool setSourceRepresentationToBinaryLabelMap();
+  /// Without a source volume: a new scalar volume of the segmentation's
+  /// labelmap grid, filled with zeros, becomes the source volume so that
+  /// effects have a grid to work on.
+  void createAndSetBlankSourceVolumeIfNeeded();
+  /// A new colour table with one entry per segment (label value = position
+  /// + 1, the segment's name and colour; entry 0 the background), made the
+  /// segmentation's labelmap export colour table.
+  vtkKSDLColorTableNode* exportSegmentationToColorTableNode();
+  void toggleSegmentationSurfaceRepresentation(bool on);
 
   // Form
   QLabel* SegmentationNodeLabel = nullptr;
@@ -677,6 +709,169 @@ void qKSDLSegmentEditorWidgetPrivate::updateWidgetFromSourceVolumeNode()
   emit q->sourceVolumeNodeChanged(volume);
   emit q->masterVolumeNodeChanged(volume);
   this->notifyEffectsOfSourceVolumeNodeChange();
+}
+
+//-----------------------------------------------------------------------------
+vtkCollection* qKSDLSegmentEditorWidgetPrivate::sliceLogics()
+{
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
+  return layoutManager ? layoutManager->ksdlSliceLogics() : nullptr;
+}
+
+bool qKSDLSegmentEditorWidgetPrivate::segmentationIJKToRAS(vtkMatrix4x4* ijkToRas)
+{
+  return this->SegmentEditorLogic->UpdateReferenceGeometryImage() &&
+    this->SegmentEditorLogic->GetSegmentationIJKToRAS(ijkToRas);
+}
+
+vtkKSDLSegmentationNode* qKSDLSegmentEditorWidgetPrivate::editedSegmentationNode() const
+{
+  return this->ParameterSetNode ? this->ParameterSetNode->GetSegmentationNode() : nullptr;
+}
+
+bool qKSDLSegmentEditorWidgetPrivate::canTriviallyConvertSourceRepresentationToBinaryLabelMap() const
+{
+  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
+  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    return false;
+  }
+  return segmentation->GetSourceRepresentationName() == vtkSegmentationConverter::GetBinaryLabelmapRepresentationName() ||
+    segmentation->GetNumberOfSegments() == 0;
+}
+
+bool qKSDLSegmentEditorWidgetPrivate::trivialSetSourceRepresentationToBinaryLabelmap()
+{
+  if (!this->canTriviallyConvertSourceRepresentationToBinaryLabelMap())
+  {
+    return false;
+  }
+  vtkSegmentation* segmentation = this->editedSegmentationNode()->GetSegmentation();
+  const std::string labelmap = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  if (segmentation->GetSourceRepresentationName() != labelmap)
+  {
+    segmentation->SetSourceRepresentationName(labelmap);
+  }
+  return true;
+}
+
+bool qKSDLSegmentEditorWidgetPrivate::setSourceRepresentationToBinaryLabelMap()
+{
+  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
+  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    return false;
+  }
+  const std::string labelmap = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  if (segmentation->GetSourceRepresentationName() == labelmap)
+  {
+    return true;
+  }
+  KSDLNodeModifyBlocker blocker(node);
+  if (!segmentation->CreateRepresentation(labelmap, true))
+  {
+    return false;
+  }
+  segmentation->SetSourceRepresentationName(labelmap);
+  return true;
+}
+
+void qKSDLSegmentEditorWidgetPrivate::createAndSetBlankSourceVolumeIfNeeded()
+{
+  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
+  vtkKSDLScene* scene = this->SegmentEditorLogic->GetKSDLScene();
+  if (!node || !scene || this->ParameterSetNode->GetSourceVolumeNode())
+  {
+    return;
+  }
+  if (!this->SegmentEditorLogic->UpdateReferenceGeometryImage())
+  {
+    return;
+  }
+  vtkOrientedImageData* geometry = this->SegmentEditorLogic->GetReferenceGeometryImage();
+  int extent[6];
+  geometry->GetExtent(extent);
+  if (extent[0] > extent[1] || extent[2] > extent[3] || extent[4] > extent[5])
+  {
+    return;
+  }
+  const std::string name = std::string(node->GetName() ? node->GetName() : "Segmentation") + " blank volume";
+  vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(
+    scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", scene->GetUniqueNameByString(name.c_str())));
+  if (!volume)
+  {
+    return;
+  }
+  // The volume's image carries the grid's extent; its geometry goes into the
+  // node's IJK-to-RAS matrix.
+  vtkNew<vtkImageData> image;
+  image->SetExtent(extent);
+  image->AllocateScalars(VTK_SHORT, 1);
+  image->GetPointData()->GetScalars()->Fill(0.0);
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  geometry->GetImageToWorldMatrix(ijkToRas);
+  volume->SetIJKToRASMatrix(ijkToRas);
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  this->SegmentEditorLogic->SetSourceVolumeNode(volume);
+}
+
+vtkKSDLColorTableNode* qKSDLSegmentEditorWidgetPrivate::exportSegmentationToColorTableNode()
+{
+  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
+  vtkKSDLScene* scene = this->SegmentEditorLogic->GetKSDLScene();
+  if (!node || !node->GetSegmentation() || !scene)
+  {
+    return nullptr;
+  }
+  const std::string name = std::string(node->GetName() ? node->GetName() : "Segmentation") + "_ColorTable";
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(
+    scene->AddNewNodeByClass("vtkKSDLColorTableNode", scene->GetUniqueNameByString(name.c_str())));
+  if (!table)
+  {
+    return nullptr;
+  }
+  std::vector<std::string> ids;
+  node->GetSegmentation()->GetSegmentIDs(ids);
+  table->SetNumberOfColors(int(ids.size()) + 1);
+  table->SetColor(0, "Background", 0.0, 0.0, 0.0, 0.0);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+  {
+    vtkSegment* segment = node->GetSegmentation()->GetSegment(ids[i]);
+    const double* color = segment->GetColor();
+    table->SetColor(int(i) + 1, segment->GetName() ? segment->GetName() : ids[i].c_str(), color[0], color[1], color[2],
+      1.0);
+  }
+  return table;
+}
+
+void qKSDLSegmentEditorWidgetPrivate::toggleSegmentationSurfaceRepresentation(bool on)
+{
+  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
+  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    return;
+  }
+  const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  KSDLNodeModifyBlocker blocker(node);
+  if (on)
+  {
+    if (segmentation->CreateRepresentation(surface))
+    {
+      if (vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode()))
+      {
+        display->SetPreferredDisplayRepresentationName3D(surface.c_str());
+      }
+    }
+  }
+  else if (segmentation->GetSourceRepresentationName() != surface)
+  {
+    segmentation->RemoveRepresentation(surface);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -1914,28 +2109,21 @@ void qKSDLSegmentEditorWidget::updateEffectsSectionFromKSDL()
 bool qKSDLSegmentEditorWidget::setSourceRepresentationToBinaryLabelmap()
 {
   Q_D(qKSDLSegmentEditorWidget);
-  vtkKSDLSegmentationNode* node = d->ParameterSetNode ? d->ParameterSetNode->GetSegmentationNode() : nullptr;
-  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
-  if (!segmentation)
+  if (d->canTriviallyConvertSourceRepresentationToBinaryLabelMap())
   {
+    return d->trivialSetSourceRepresentationToBinaryLabelmap();
+  }
+  if (!d->SegmentationNode)
+  {
+    qDebug() << Q_FUNC_INFO << " failed: No segmentation node.";
     return false;
   }
-  const std::string labelmap = "Binary labelmap";
-  if (segmentation->GetSourceRepresentationName() == labelmap)
-  {
-    return true;
-  }
-  // An empty segmentation changes its source without loss.
-  if (segmentation->GetNumberOfSegments() == 0)
-  {
-    segmentation->SetSourceRepresentationName(labelmap);
-    return true;
-  }
+  vtkSegmentation* segmentation = d->SegmentationNode->GetSegmentation();
   const QString question =
     tr("Editing requires binary labelmap source representation, but currently the source representation is %1. "
        "Changing the source representation requires conversion. Some details may be lost during conversion "
        "process.\n\nChange source representation to binary labelmap?")
-      .arg(QString::fromStdString(segmentation->GetSourceRepresentationName()));
+      .arg(QString::fromStdString(segmentation ? segmentation->GetSourceRepresentationName() : std::string()));
   if (QMessageBox::question(nullptr, tr("Change source representation to binary labelmap?"), question,
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
   {
@@ -1943,18 +2131,16 @@ bool qKSDLSegmentEditorWidget::setSourceRepresentationToBinaryLabelmap()
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool converted = segmentation->CreateRepresentation(labelmap, true);
-  if (converted)
-  {
-    segmentation->SetSourceRepresentationName(labelmap);
-  }
+  const bool converted = d->setSourceRepresentationToBinaryLabelMap();
   QApplication::restoreOverrideCursor();
   if (!converted)
   {
     const QString text = tr("Failed to create binary labelmap representation in segmentation %1 for editing!\nPlease "
                             "see Segmentations module for details.")
-                           .arg(QString::fromUtf8(node->GetName() ? node->GetName() : ""));
-    QMessageBox::critical(nullptr, tr("Failed to create binary labelmap for editing"), text);
+                           .arg(QString::fromUtf8(d->SegmentationNode && d->SegmentationNode->GetName()
+                               ? d->SegmentationNode->GetName()
+                               : ""));
+    QMessageBox::critical(nullptr, tr("Failed to create binary labelmap for editing"), text, QMessageBox::Ok);
     qCritical() << Q_FUNC_INFO << ": " << text;
     return false;
   }
@@ -2199,7 +2385,7 @@ void qKSDLSegmentEditorWidget::updateSliceRotateWarningButtonVisibility()
   qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
   vtkNew<vtkMatrix4x4> ijkToRas;
   if (!d->ParameterSetNode || !d->SegmentationNode || !d->SegmentationNode->GetSegmentation() || !layoutManager ||
-      !d->SegmentEditorLogic->GetSegmentationIJKToRAS(ijkToRas))
+      !d->segmentationIJKToRAS(ijkToRas))
   {
     d->SliceRotateWarningButton->hide();
     return;
@@ -2243,8 +2429,9 @@ void qKSDLSegmentEditorWidget::rotateSliceViewsToSegmentation()
   qTarnelApplication* app = qTarnelApplication::application();
   qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
   vtkNew<vtkMatrix4x4> ijkToRas;
-  if (!layoutManager || !d->SegmentEditorLogic->GetSegmentationIJKToRAS(ijkToRas))
+  if (!d->segmentationIJKToRAS(ijkToRas) || !layoutManager)
   {
+    d->SliceRotateWarningButton->hide();
     return;
   }
   for (const QString& name : layoutManager->sliceViewNames())
@@ -2253,7 +2440,7 @@ void qKSDLSegmentEditorWidget::rotateSliceViewsToSegmentation()
     vtkKSDLSliceNode* sliceNode = sliceWidget ? sliceWidget->ksdlSliceNode() : nullptr;
     if (sliceNode && d->SegmentEditorLogic->IsSegmentationDisplayableInView(sliceNode))
     {
-      sliceNode->RotateToAxes(ijkToRas);
+      sliceNode->RotateToAxes(ijkToRas, -1);
     }
   }
   this->updateSliceRotateWarningButtonVisibility();
@@ -2282,83 +2469,95 @@ void qKSDLSegmentEditorWidget::onSegmentationDisplayModified()
   {
     return;
   }
-  std::map<std::string, QStringList> now;
-  for (int i = 0; i < d->SegmentationNode->GetNumberOfDisplayNodes(); ++i)
+  // The views are unchanged while every display node lists the same view
+  // node IDs, in the same order, as when the views were last observed.
+  const int displayNodeCount = d->SegmentationNode->GetNumberOfDisplayNodes();
+  bool unchanged = int(d->ObservedViewNodeIDs.size()) == displayNodeCount;
+  for (int i = 0; unchanged && i < displayNodeCount; ++i)
   {
     vtkKSDLDisplayNode* display = d->SegmentationNode->GetNthDisplayNode(i);
-    if (display && display->GetID())
+    if (!display)
     {
-      QStringList views;
-      for (const std::string& id : display->GetViewNodeIDs())
-      {
-        views << QString::fromStdString(id);
-      }
-      now[display->GetID()] = views;
+      continue;
+    }
+    const auto observed = d->ObservedViewNodeIDs.find(display->GetID() ? display->GetID() : "");
+    if (observed == d->ObservedViewNodeIDs.end())
+    {
+      unchanged = false;
+      break;
+    }
+    const std::vector<std::string>& views = display->GetViewNodeIDs();
+    unchanged = observed->second.size() == int(views.size());
+    for (std::size_t v = 0; unchanged && v < views.size(); ++v)
+    {
+      unchanged = observed->second[int(v)] == QString::fromStdString(views[v]);
     }
   }
-  if (now != d->ObservedViewNodeIDs)
+  if (unchanged)
   {
-    this->setupViewObservations();
+    return;
   }
+  this->setupViewObservations();
+  if (d->AutoShowSourceVolumeNode)
+  {
+    this->showSourceVolumeInSliceViewers(false, false);
+  }
+  d->notifyEffectsOfLayoutChange();
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSegmentEditorWidget::showSourceVolumeInSliceViewers(bool forceShowInBackground, bool fitSlice)
 {
   Q_D(qKSDLSegmentEditorWidget);
-  qTarnelApplication* app = qTarnelApplication::application();
-  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
   vtkKSDLVolumeNode* source = d->ParameterSetNode ? d->ParameterSetNode->GetSourceVolumeNode() : nullptr;
-  if (!layoutManager || !source || !source->GetID())
+  vtkCollection* sliceLogics = d->sliceLogics();
+  if (!source || !sliceLogics)
   {
     return;
   }
-  for (const QString& name : layoutManager->sliceViewNames())
+  const std::string sourceID = source->GetID() ? source->GetID() : "";
+  for (int i = 0; i < sliceLogics->GetNumberOfItems(); ++i)
   {
-    qKSDLSliceWidget* sliceWidget = layoutManager->sliceWidget(name);
-    vtkKSDLSliceLogic* sliceLogic = sliceWidget ? sliceWidget->sliceLogic() : nullptr;
-    vtkKSDLSliceCompositeNode* composite = sliceLogic ? sliceLogic->GetSliceCompositeNode() : nullptr;
-    if (!composite || (sliceWidget->ksdlSliceNode() &&
-                        !d->SegmentEditorLogic->IsSegmentationDisplayableInView(sliceWidget->ksdlSliceNode())))
+    vtkKSDLSliceLogic* sliceLogic = vtkKSDLSliceLogic::SafeDownCast(sliceLogics->GetItemAsObject(i));
+    if (!sliceLogic)
     {
       continue;
     }
-    const char* background = composite->GetBackgroundVolumeID();
-    const char* foreground = composite->GetForegroundVolumeID();
-    const bool shown = (background && !strcmp(background, source->GetID())) ||
-      (foreground && !strcmp(foreground, source->GetID()));
+    vtkKSDLSliceNode* sliceNode = sliceLogic->GetSliceNode();
+    vtkKSDLSliceCompositeNode* composite = sliceLogic->GetSliceCompositeNode();
+    if (!composite || !d->SegmentEditorLogic->IsSegmentationDisplayableInView(sliceNode))
+    {
+      continue;
+    }
+    const std::string background = composite->GetBackgroundVolumeID() ? composite->GetBackgroundVolumeID() : "";
+    const std::string foreground = composite->GetForegroundVolumeID() ? composite->GetForegroundVolumeID() : "";
+    const bool shown = background == sourceID || foreground == sourceID;
     if (!shown || forceShowInBackground)
     {
-      if (!forceShowInBackground && background && *background && strcmp(background, source->GetID()))
-      {
-        composite->SetForegroundVolumeID(source->GetID());
-      }
-      else
-      {
-        composite->SetBackgroundVolumeID(source->GetID());
-      }
+      composite->SetBackgroundVolumeID(source->GetID());
+      composite->SetForegroundVolumeID(nullptr);
+      composite->SetLabelVolumeID(nullptr);
     }
     if (fitSlice)
     {
-      sliceLogic->FitSliceToBackground();
+      sliceLogic->FitSliceToBackground(1, -1);
     }
   }
 }
 
 void qKSDLSegmentEditorWidget::hideLabelLayer()
 {
-  qTarnelApplication* app = qTarnelApplication::application();
-  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
-  if (!layoutManager)
+  Q_D(qKSDLSegmentEditorWidget);
+  vtkCollection* sliceLogics = d->sliceLogics();
+  if (!sliceLogics)
   {
     return;
   }
-  for (const QString& name : layoutManager->sliceViewNames())
+  for (int i = 0; i < sliceLogics->GetNumberOfItems(); ++i)
   {
-    qKSDLSliceWidget* sliceWidget = layoutManager->sliceWidget(name);
-    vtkKSDLSliceLogic* sliceLogic = sliceWidget ? sliceWidget->sliceLogic() : nullptr;
+    vtkKSDLSliceLogic* sliceLogic = vtkKSDLSliceLogic::SafeDownCast(sliceLogics->GetItemAsObject(i));
     vtkKSDLSliceCompositeNode* composite = sliceLogic ? sliceLogic->GetSliceCompositeNode() : nullptr;
-    if (composite && composite->GetLabelVolumeID())
+    if (composite && d->SegmentEditorLogic->IsSegmentationDisplayableInView(sliceLogic->GetSliceNode()))
     {
       composite->SetLabelVolumeID(nullptr);
     }
@@ -2368,19 +2567,20 @@ void qKSDLSegmentEditorWidget::hideLabelLayer()
 qTarnelAbstractModuleWidget* qKSDLSegmentEditorWidget::switchToSegmentationsModule()
 {
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  qTarnelAbstractModule* module = app && app->moduleManager()
-    ? qobject_cast<qTarnelAbstractModule*>(app->moduleManager()->module("Segmentations"))
-    : nullptr;
+  qTarnelModuleManager* moduleManager = app ? app->moduleManager() : nullptr;
+  qTarnelAbstractModule* module =
+    moduleManager ? qobject_cast<qTarnelAbstractModule*>(moduleManager->module("Segmentations")) : nullptr;
   if (!module)
   {
     qCritical() << Q_FUNC_INFO << ": Segmentations module not found";
     return nullptr;
   }
-  qTarnelAbstractModuleWidget* widget = dynamic_cast<qTarnelAbstractModuleWidget*>(module->widgetRepresentation());
-  if (module->action())
+  qTarnelAbstractModuleRepresentation* representation = module->widgetRepresentation();
+  if (QAction* action = module->action())
   {
-    module->action()->trigger();
+    action->trigger();
   }
+  qTarnelAbstractModuleWidget* widget = dynamic_cast<qTarnelAbstractModuleWidget*>(representation);
   if (!widget)
   {
     qCritical() << Q_FUNC_INFO << ": Segmentations module is not available";
@@ -2463,50 +2663,13 @@ void qKSDLSegmentEditorWidget::onExportToFilesActionClicked()
 void qKSDLSegmentEditorWidget::onExportToColorTableActionClicked()
 {
   Q_D(qKSDLSegmentEditorWidget);
-  vtkKSDLSegmentationNode* node = d->ParameterSetNode ? d->ParameterSetNode->GetSegmentationNode() : nullptr;
-  vtkKSDLScene* scene = this->ksdlScene();
-  if (!node || !scene)
-  {
-    return;
-  }
-  // One entry per segment (label value = position + 1), named and coloured
-  // like the segment; entry 0 is the background.
-  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLColorTableNode",
-    scene->GetUniqueNameByString((std::string(node->GetName() ? node->GetName() : "Segmentation") + "_ColorTable").c_str())));
-  if (!table)
-  {
-    return;
-  }
-  std::vector<std::string> ids;
-  node->GetSegmentation()->GetSegmentIDs(ids);
-  table->SetNumberOfColors(int(ids.size()) + 1);
-  table->SetColor(0, "Background", 0.0, 0.0, 0.0, 0.0);
-  for (std::size_t i = 0; i < ids.size(); ++i)
-  {
-    vtkSegment* segment = node->GetSegmentation()->GetSegment(ids[i]);
-    const double* color = segment->GetColor();
-    table->SetColor(int(i) + 1, segment->GetName() ? segment->GetName() : ids[i], color[0], color[1], color[2], 1.0);
-  }
+  d->exportSegmentationToColorTableNode();
 }
 
 void qKSDLSegmentEditorWidget::onCreateSurfaceToggled(bool on)
 {
   Q_D(qKSDLSegmentEditorWidget);
-  vtkKSDLSegmentationNode* node = d->ParameterSetNode ? d->ParameterSetNode->GetSegmentationNode() : nullptr;
-  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
-  if (!segmentation)
-  {
-    return;
-  }
-  const std::string surface = "Closed surface";
-  if (on)
-  {
-    segmentation->CreateRepresentation(surface);
-  }
-  else if (segmentation->GetSourceRepresentationName() != surface)
-  {
-    segmentation->RemoveRepresentation(surface);
-  }
+  d->toggleSegmentationSurfaceRepresentation(on);
 }
 
 void qKSDLSegmentEditorWidget::showSegmentationGeometryDialog()
@@ -2520,8 +2683,12 @@ void qKSDLSegmentEditorWidget::showSegmentationGeometryDialog()
   qKSDLSegmentationGeometryDialog* dialog = new qKSDLSegmentationGeometryDialog(d->SegmentationNode, this);
   dialog->setEditEnabled(true);
   dialog->setResampleLabelmaps(true);
-  dialog->exec();
+  const bool accepted = dialog->exec();
   dialog->deleteLater();
+  if (accepted)
+  {
+    d->createAndSetBlankSourceVolumeIfNeeded();
+  }
 }
 
 QString qKSDLSegmentEditorWidget::defaultTerminologyEntry()

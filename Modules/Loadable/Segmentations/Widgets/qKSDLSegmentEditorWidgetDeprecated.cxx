@@ -7,42 +7,44 @@
 
 namespace
 {
-void WarnDeprecated(const char* oldName, const char* newName)
+/// "qKSDLSegmentEditorWidget::<old> is deprecated, use <new> instead."
+/// (\a replacement names the new operation and says what it is).
+void WarnDeprecated(const char* oldName, const char* replacement)
 {
-  qWarning().noquote().nospace() << "qKSDLSegmentEditorWidget::" << oldName
-                                 << " is deprecated, use qKSDLSegmentEditorWidget::" << newName << " instead.";
+  qWarning().noquote().nospace() << "qKSDLSegmentEditorWidget::" << oldName << " is deprecated, use " << replacement
+                                 << " instead.";
 }
 } // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLNode* qKSDLSegmentEditorWidget::masterVolumeNode() const
 {
-  WarnDeprecated("masterVolumeNode", "sourceVolumeNode");
+  WarnDeprecated("masterVolumeNode", "sourceVolumeNode() method");
   return this->sourceVolumeNode();
 }
 
 QString qKSDLSegmentEditorWidget::masterVolumeNodeID() const
 {
-  WarnDeprecated("masterVolumeNodeID", "sourceVolumeNodeID");
+  WarnDeprecated("masterVolumeNodeID", "sourceVolumeNodeID() method");
   return this->sourceVolumeNodeID();
 }
 
 void qKSDLSegmentEditorWidget::setMasterVolumeNode(vtkKSDLNode* node)
 {
-  WarnDeprecated("setMasterVolumeNode", "setSourceVolumeNode");
+  WarnDeprecated("setMasterVolumeNode", "setSourceVolumeNode method");
   this->setSourceVolumeNode(node);
 }
 
 void qKSDLSegmentEditorWidget::setMasterVolumeNodeID(const QString& nodeID)
 {
-  WarnDeprecated("setMasterVolumeNodeID", "setSourceVolumeNodeID");
+  WarnDeprecated("setMasterVolumeNodeID", "setSourceVolumeNodeID method");
   this->setSourceVolumeNodeID(nodeID);
 }
 
 void qKSDLSegmentEditorWidget::masterVolumeNodeSelectorAddAttribute(
   const QString& nodeType, const QString& attributeName, const QVariant& attributeValue)
 {
-  WarnDeprecated("masterVolumeNodeSelectorAddAttribute", "sourceVolumeNodeSelectorAddAttribute");
+  WarnDeprecated("masterVolumeNodeSelectorAddAttribute", "sourceVolumeNodeSelectorAddAttribute method");
   this->sourceVolumeNodeSelectorAddAttribute(nodeType, attributeName, attributeValue);
 }
 
@@ -55,37 +57,37 @@ void qKSDLSegmentEditorWidget::masterVolumeNodeSelectorRemoveAttribute(
 
 bool qKSDLSegmentEditorWidget::masterVolumeNodeSelectorVisible() const
 {
-  WarnDeprecated("masterVolumeNodeSelectorVisible", "sourceVolumeNodeSelectorVisible");
+  WarnDeprecated("masterVolumeNodeSelectorVisible", "sourceVolumeNodeSelectorVisible() method");
   return this->sourceVolumeNodeSelectorVisible();
 }
 
 void qKSDLSegmentEditorWidget::setMasterVolumeNodeSelectorVisible(bool visible)
 {
-  WarnDeprecated("setMasterVolumeNodeSelectorVisible", "setSourceVolumeNodeSelectorVisible");
+  WarnDeprecated("setMasterVolumeNodeSelectorVisible", "setSourceVolumeNodeSelectorVisible method");
   this->setSourceVolumeNodeSelectorVisible(visible);
 }
 
 bool qKSDLSegmentEditorWidget::autoShowMasterVolumeNode() const
 {
-  WarnDeprecated("autoShowMasterVolumeNode", "autoShowSourceVolumeNode");
+  WarnDeprecated("autoShowMasterVolumeNode", "autoShowSourceVolumeNode() method");
   return this->autoShowSourceVolumeNode();
 }
 
 void qKSDLSegmentEditorWidget::setAutoShowMasterVolumeNode(bool autoShow)
 {
-  WarnDeprecated("setAutoShowMasterVolumeNode", "setAutoShowSourceVolumeNode");
+  WarnDeprecated("setAutoShowMasterVolumeNode", "setAutoShowSourceVolumeNode method");
   this->setAutoShowSourceVolumeNode(autoShow);
 }
 
 void qKSDLSegmentEditorWidget::toggleMasterVolumeIntensityMaskEnabled()
 {
-  WarnDeprecated("toggleMasterVolumeIntensityMaskEnabled", "toggleSourceVolumeIntensityMaskEnabled");
+  WarnDeprecated("toggleMasterVolumeIntensityMaskEnabled", "toggleSourceVolumeIntensityMaskEnabled method");
   this->toggleSourceVolumeIntensityMaskEnabled();
 }
 
 void qKSDLSegmentEditorWidget::showMasterVolumeInSliceViewers(bool forceShowInBackground, bool fitSlice)
 {
-  WarnDeprecated("showMasterVolumeInSliceViewers", "showSourceVolumeInSliceViewers");
+  WarnDeprecated("showMasterVolumeInSliceViewers", "showSourceVolumeInSliceViewers method");
   this->showSourceVolumeInSliceViewers(forceShowInBackground, fitSlice);
 }
 
