@@ -26,6 +26,22 @@ vtkStandardNewMacro(vtkTarnelSegmentationGeometryLogic);
 namespace
 {
 const unsigned long ReferenceImageGeometryChangedEvent = 23000;
+
+/// Whether voxel counts per axis can index an image (each an int, all of
+/// them together a vtkIdType); false for non-finite counts.
+bool FitsInGrid(const double counts[3])
+{
+  double total = 1.0;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    if (!std::isfinite(counts[axis]) || counts[axis] > VTK_INT_MAX)
+    {
+      return false;
+    }
+    total *= counts[axis];
+  }
+  return total < 9.0e18;
+}
 }
 
 vtkTarnelSegmentationGeometryLogic::vtkTarnelSegmentationGeometryLogic()
@@ -89,7 +105,7 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
   {
     if (!vtkTarnelSegmentationsModuleLogic::GetVolumeGeometry(volume, grid))
     {
-      return "The source volume has no image";
+      return volume->GetImageData() ? "The source geometry has an invalid spacing" : "The source volume has no image";
     }
     takesVolumeOptions = true;
   }
@@ -106,17 +122,25 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
 
   if (takesVolumeOptions)
   {
-    if (this->OversamplingFactor <= 0.0)
+    if (!(this->OversamplingFactor > 0.0) || !std::isfinite(this->OversamplingFactor))
     {
       return "Invalid oversampling factor";
     }
     int extent[6];
     grid->GetExtent(extent);
+    if (vtkOrientedImageData::IsExtentEmpty(extent))
+    {
+      return "The source geometry has no voxels";
+    }
     double spacing[3];
     grid->GetSpacing(spacing);
     double newSpacing[3];
     for (int axis = 0; axis < 3; ++axis)
     {
+      if (!(spacing[axis] > 0.0) || !std::isfinite(spacing[axis]))
+      {
+        return "The source geometry has an invalid spacing";
+      }
       newSpacing[axis] = spacing[axis] / this->OversamplingFactor;
     }
     if (this->IsotropicSpacing)
@@ -131,10 +155,19 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
     grid->GetOrigin(origin);
     int newExtent[6];
     double newOrigin[3] = { origin[0], origin[1], origin[2] };
+    double counts[3];
     for (int axis = 0; axis < 3; ++axis)
     {
       const int count = extent[2 * axis + 1] - extent[2 * axis] + 1;
-      const int newCount = std::max(1, int(std::floor(count * spacing[axis] / newSpacing[axis] + 0.5)));
+      counts[axis] = std::max(1.0, std::floor(count * spacing[axis] / newSpacing[axis] + 0.5));
+    }
+    if (!FitsInGrid(counts))
+    {
+      return "The oversampled grid has too many voxels";
+    }
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      const int newCount = static_cast<int>(counts[axis]);
       newExtent[2 * axis] = 0;
       newExtent[2 * axis + 1] = newCount - 1;
       // World position of the corner of the first voxel on this axis, then
@@ -154,7 +187,7 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
   {
     double bounds[6] = { 1, -1, 1, -1, 1, -1 };
     this->SourceGeometryNode->GetRASBounds(bounds);
-    if (bounds[0] > bounds[1] || bounds[2] > bounds[3] || bounds[4] > bounds[5])
+    if (!(bounds[0] <= bounds[1]) || !(bounds[2] <= bounds[3]) || !(bounds[4] <= bounds[5]))
     {
       return "The source node has no extent";
     }
@@ -167,10 +200,18 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
     }
     int extent[6];
     double origin[3];
+    double counts[3];
     for (int axis = 0; axis < 3; ++axis)
     {
-      const double length = bounds[2 * axis + 1] - bounds[2 * axis];
-      const int count = std::max(1, int(std::ceil(length / this->UserSpacing[axis])));
+      counts[axis] = std::max(1.0, std::ceil((bounds[2 * axis + 1] - bounds[2 * axis]) / this->UserSpacing[axis]));
+    }
+    if (!FitsInGrid(counts))
+    {
+      return "The grid over the source has too many voxels";
+    }
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      const int count = static_cast<int>(counts[axis]);
       extent[2 * axis] = 0;
       extent[2 * axis + 1] = count - 1;
       origin[axis] = bounds[2 * axis] + 0.5 * this->UserSpacing[axis];

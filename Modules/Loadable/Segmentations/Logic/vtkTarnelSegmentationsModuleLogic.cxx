@@ -135,6 +135,38 @@ void ClearLabel(vtkImageData* image, double label)
   }
 }
 
+/// Whether the image-to-world matrix maps voxels onto a volume (no zero
+/// spacing, no collapsed axes, finite values).
+bool IsGeometryUsable(vtkMatrix4x4* imageToWorld)
+{
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      if (!std::isfinite(imageToWorld->GetElement(row, column)))
+      {
+        return false;
+      }
+    }
+  }
+  double m[3][3];
+  for (int row = 0; row < 3; ++row)
+  {
+    for (int column = 0; column < 3; ++column)
+    {
+      m[row][column] = imageToWorld->GetElement(row, column);
+    }
+  }
+  const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+    m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  return std::fabs(determinant) > 1e-12;
+}
+
+std::string NodeName(vtkKSDLNode* node, const char* fallback)
+{
+  return node && node->GetName() && *node->GetName() ? node->GetName() : fallback;
+}
+
 /// The segments the node's segmentation display node shows (none without one).
 std::vector<std::string> VisibleSegmentIDs(vtkKSDLSegmentationNode* segmentationNode)
 {
@@ -276,6 +308,12 @@ bool vtkTarnelSegmentationsModuleLogic::GetVolumeGeometry(vtkKSDLVolumeNode* vol
   }
   auto ijkToRas = vtkSmartPointer<vtkMatrix4x4>::New();
   volumeNode->GetIJKToRASMatrix(ijkToRas);
+  if (!IsGeometryUsable(ijkToRas))
+  {
+    vtkGenericWarningMacro("GetVolumeGeometry: volume '" << NodeName(volumeNode, "")
+                                                         << "' has a zero spacing or collapsed axes");
+    return false;
+  }
   geometry->Initialize();
   geometry->SetExtent(volumeNode->GetImageData()->GetExtent());
   geometry->SetImageToWorldMatrix(ijkToRas);
@@ -350,9 +388,10 @@ bool vtkTarnelSegmentationsModuleLogic::GenerateMergedLabelmap(vtkKSDLSegmentati
   vtkSmartPointer<vtkGeneralTransform> segmentationToReference;
   if (referenceVolumeNode)
   {
-    if (!GetVolumeGeometry(referenceVolumeNode, geometry))
+    if (!GetVolumeGeometry(referenceVolumeNode, geometry) || vtkOrientedImageData::IsExtentEmpty(geometry->GetExtent()))
     {
-      vtkGenericWarningMacro("GenerateMergedLabelmap: the reference volume has no image");
+      // A grid without voxels would give a labelmap that holds none of the segments.
+      vtkGenericWarningMacro("GenerateMergedLabelmap: the reference volume has no voxels");
       return false;
     }
     segmentationToReference = TransformBetween(segmentationNode, referenceVolumeNode);
@@ -868,6 +907,55 @@ bool vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(
   {
     return false;
   }
+  // The merged labelmap is in the segmentation's coordinates, the reference
+  // grid in the volume's: compare them in the volume's.
+  vtkKSDLTransformNode* segmentationTransform = segmentationNode->GetParentTransformNode();
+  vtkKSDLTransformNode* referenceTransform = referenceVolumeNode->GetParentTransformNode();
+  if (segmentationTransform != referenceTransform)
+  {
+    vtkNew<vtkMatrix4x4> segmentationToReference;
+    if (vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(
+          segmentationTransform, referenceTransform, segmentationToReference))
+    {
+      vtkNew<vtkMatrix4x4> imageToWorld;
+      merged->GetImageToWorldMatrix(imageToWorld);
+      vtkMatrix4x4::Multiply4x4(segmentationToReference, imageToWorld, imageToWorld);
+      merged->SetImageToWorldMatrix(imageToWorld);
+    }
+    else
+    {
+      // Non-linear: the transformed bounds of the segments' voxels, in the
+      // reference's voxel indices.
+      vtkOrientedImageDataResample::CropToEffectiveExtent(merged);
+      if (merged->IsEmpty())
+      {
+        return false;
+      }
+      vtkSmartPointer<vtkGeneralTransform> transform = TransformBetween(segmentationNode, referenceVolumeNode);
+      double bounds[6] = { 1, -1, 1, -1, 1, -1 };
+      vtkOrientedImageDataResample::TransformOrientedImageDataBounds(merged, transform, bounds);
+      vtkNew<vtkMatrix4x4> worldToReference;
+      reference->GetWorldToImageMatrix(worldToReference);
+      int referenceExtent[6];
+      reference->GetExtent(referenceExtent);
+      for (int corner = 0; corner < 8; ++corner)
+      {
+        const double point[4] = { bounds[(corner & 1) ? 1 : 0], bounds[(corner & 2) ? 3 : 2],
+          bounds[(corner & 4) ? 5 : 4], 1.0 };
+        double ijk[4];
+        worldToReference->MultiplyPoint(point, ijk);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+          // Bounds reach the outer faces of the voxels: half a voxel of slack.
+          if (ijk[axis] < referenceExtent[2 * axis] - 0.5 - 1e-3 || ijk[axis] > referenceExtent[2 * axis + 1] + 0.5 + 1e-3)
+          {
+            return true;
+          }
+        }
+      }
+      return false;
+    }
+  }
   return IsSegmentationExentOutsideReferenceGeometry(reference, merged);
 }
 
@@ -1071,11 +1159,6 @@ void ReportError(vtkKSDLMessageCollection* messages, const std::string& text)
   }
 }
 
-std::string NodeName(vtkKSDLNode* node, const char* fallback)
-{
-  return node && node->GetName() && *node->GetName() ? node->GetName() : fallback;
-}
-
 /// Collects the distinct values above 0 of the first component. False when
 /// a value is negative or not a whole number (then \a bad holds it).
 template <typename T>
@@ -1122,33 +1205,6 @@ void CopyFirstComponent(vtkImageData* input, vtkImageData* output)
   {
     out->SetComponent(v, 0, static_cast<double>(*in));
   }
-}
-
-/// Whether the image-to-world matrix maps voxels onto a volume (no zero
-/// spacing, no collapsed axes, finite values).
-bool IsGeometryUsable(vtkMatrix4x4* imageToWorld)
-{
-  for (int row = 0; row < 4; ++row)
-  {
-    for (int column = 0; column < 4; ++column)
-    {
-      if (!std::isfinite(imageToWorld->GetElement(row, column)))
-      {
-        return false;
-      }
-    }
-  }
-  double m[3][3];
-  for (int row = 0; row < 3; ++row)
-  {
-    for (int column = 0; column < 3; ++column)
-    {
-      m[row][column] = imageToWorld->GetElement(row, column);
-    }
-  }
-  const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-    m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  return std::fabs(determinant) > 1e-12;
 }
 
 /// Adds \a segments in their order before \a insertBeforeSegmentId. An empty

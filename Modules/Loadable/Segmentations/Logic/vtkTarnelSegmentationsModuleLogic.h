@@ -102,7 +102,8 @@ public:
   static bool ClearSegment(vtkKSDLSegmentationNode* segmentationNode, const std::string& segmentID);
 
   /// Geometry of a volume node as an oriented image (image-to-world matrix
-  /// and extent, no scalars). False when the volume has no image.
+  /// and extent, no scalars). False when the volume has no image or its
+  /// IJK-to-RAS matrix has a zero spacing or collapsed axes.
   static bool GetVolumeGeometry(vtkKSDLVolumeNode* volumeNode, vtkOrientedImageData* geometry);
 
   /// Merges the binary labelmaps of \a segmentIDs (all when empty) into one

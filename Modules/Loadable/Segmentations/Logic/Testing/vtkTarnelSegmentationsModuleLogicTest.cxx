@@ -35,6 +35,7 @@
 #include <vtkCellArray.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
+#include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -55,6 +56,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace
@@ -143,6 +145,11 @@ private slots:
   void exportReferenceExtentMode();
   void segmentationNodeLookups();
   void collapseLayers();
+  void exportOnEmptyReferenceRefused();
+  void extentOutsideTransformedReference_data();
+  void extentOutsideTransformedReference();
+  void geometryHostileInput_data();
+  void geometryHostileInput();
 
   void geometryFromVolume_data();
   void geometryFromVolume();
@@ -1412,6 +1419,129 @@ void vtkTarnelSegmentationsModuleLogicTest::collapseLayers()
   vtkKSDLSegmentationNode* surfaces = NewSegmentation(this->Scene, "Surfaces");
   surfaces->GetSegmentation()->SetSourceRepresentationName(vtkSegmentationConverter::GetClosedSurfaceRepresentationName());
   QVERIFY(!Logic::CollapseBinaryLabelmaps(surfaces, false));
+}
+
+//----------------------------------------------------------------------------
+// Hostile input
+
+void vtkTarnelSegmentationsModuleLogicTest::exportOnEmptyReferenceRefused()
+{
+  // A reference volume without voxels: the export would hold no segment.
+  auto empty = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+  vtkNew<vtkImageData> image;
+  image->SetExtent(0, -1, 0, -1, 0, -1);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  empty->SetAndObserveImageData(image);
+  auto labelmap = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, { "dark" }, labelmap, this->Volume));
+  vtkImageData* before = labelmap->GetImageData();
+  QVERIFY(!Logic::ExportSegmentsToLabelmapNode(this->Segmentation, {}, labelmap, empty,
+    vtkSegmentation::EXTENT_UNION_OF_REFERENCE_AND_EFFECTIVE_SEGMENTS));
+  QCOMPARE(labelmap->GetImageData(), before);
+  QCOMPARE(CountValue(before, 1), this->RegionVoxels[0]);
+  QVERIFY(Logic::IsEffectiveExentOutsideReferenceVolume(empty, this->Segmentation));
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::extentOutsideTransformedReference_data()
+{
+  QTest::addColumn<QString>("transformed");
+  QTest::addColumn<bool>("linear");
+  QTest::addColumn<double>("shift");
+  QTest::addColumn<bool>("outside");
+  QTest::newRow("segmentation moved away") << "segmentation" << true << 500.0 << true;
+  QTest::newRow("volume moved away") << "volume" << true << 500.0 << true;
+  QTest::newRow("both moved alike") << "both" << true << 500.0 << false;
+  QTest::newRow("segmentation moved a little") << "segmentation" << true << 0.0 << false;
+  QTest::newRow("segmentation moved away, non-linear") << "segmentation" << false << 500.0 << true;
+  QTest::newRow("volume moved away, non-linear") << "volume" << false << 500.0 << true;
+  QTest::newRow("no move, non-linear") << "segmentation" << false << 0.0 << false;
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::extentOutsideTransformedReference()
+{
+  QFETCH(QString, transformed);
+  QFETCH(bool, linear);
+  QFETCH(double, shift);
+  QFETCH(bool, outside);
+  vtkKSDLTransformNode* transform = nullptr;
+  if (linear)
+  {
+    transform = vtkKSDLTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
+    vtkNew<vtkMatrix4x4> matrix;
+    matrix->SetElement(0, 3, shift);
+    transform->SetMatrixTransformToParent(matrix);
+  }
+  else
+  {
+    // A general transform is not linear for the scene, whatever it holds.
+    transform = vtkKSDLTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLTransformNode"));
+    vtkNew<vtkGeneralTransform> general;
+    general->Translate(shift, 0, 0);
+    transform->SetAndObserveTransformToParent(general);
+    QVERIFY(!transform->IsLinear());
+  }
+  if (transformed != "volume")
+  {
+    this->Segmentation->SetAndObserveTransformNodeID(transform->GetID());
+  }
+  if (transformed != "segmentation")
+  {
+    this->Volume->SetAndObserveTransformNodeID(transform->GetID());
+  }
+  QCOMPARE(Logic::IsEffectiveExentOutsideReferenceVolume(this->Volume, this->Segmentation), outside);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::geometryHostileInput_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("error");
+  QTest::newRow("not a number oversampling") << "nan oversampling" << "Invalid oversampling factor";
+  QTest::newRow("infinite oversampling") << "inf oversampling" << "Invalid oversampling factor";
+  QTest::newRow("huge oversampling") << "huge oversampling" << "The oversampled grid has too many voxels";
+  QTest::newRow("zero spacing volume") << "zero spacing" << "The source geometry has an invalid spacing";
+  QTest::newRow("volume without voxels") << "empty volume" << "The source geometry has no voxels";
+  QTest::newRow("tiny user spacing") << "tiny spacing" << "The grid over the source has too many voxels";
+  QTest::newRow("not a number user spacing") << "nan spacing" << "Invalid spacing";
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::geometryHostileInput()
+{
+  QFETCH(QString, kind);
+  QFETCH(QString, error);
+  vtkNew<vtkTarnelSegmentationGeometryLogic> logic;
+  logic->SetInputSegmentationNode(this->Segmentation);
+  auto volume = vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "v"));
+  vtkNew<vtkImageData> image;
+  if (kind == "empty volume")
+  {
+    image->SetExtent(0, -1, 0, -1, 0, -1);
+  }
+  else
+  {
+    image->SetExtent(0, 9, 0, 9, 0, 9);
+  }
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  volume->SetAndObserveImageData(image);
+  if (kind == "zero spacing")
+  {
+    volume->SetSpacing(1.0, 0.0, 1.0);
+  }
+  logic->SetSourceGeometryNode(volume);
+  if (kind.endsWith("spacing") && kind != "zero spacing")
+  {
+    // A model source takes the user spacing.
+    const double color[3] = { 1, 1, 1 };
+    logic->SetSourceGeometryNode(NewSphereModel(this->Scene, "Ball", 0.0, 50.0, color));
+    const double value = kind == "tiny spacing" ? 1e-9 : std::nan("");
+    logic->SetUserSpacing(value, value, value);
+  }
+  const double factor = kind == "nan oversampling" ? std::nan("")
+    : kind == "inf oversampling"                   ? std::numeric_limits<double>::infinity()
+    : kind == "huge oversampling"                  ? 1e12
+                                                   : 1.0;
+  logic->SetOversamplingFactor(factor);
+  QCOMPARE(QString::fromStdString(logic->CalculateOutputGeometry()), error);
+  QVERIFY(vtkOrientedImageData::IsExtentEmpty(logic->GetOutputGeometryImageData()->GetExtent()));
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelSegmentationsModuleLogicTest)
