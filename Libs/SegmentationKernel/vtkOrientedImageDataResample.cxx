@@ -466,11 +466,20 @@ void vtkOrientedImageDataResample::TransformExtent(
     }
   }
   // Voxels that overlap the mapped region (by more than a small tolerance,
-  // so that matching grids map exactly).
+  // so that matching grids map exactly). Indices beyond the range of an
+  // extent are clamped to it; a region that maps to no number is empty.
+  auto toIndex = [](double value) {
+    const double limit = double(VTK_INT_MAX) - 2.0;
+    return static_cast<int>(std::max(-limit, std::min(limit, value)));
+  };
   for (int a = 0; a < 3; ++a)
   {
-    outputExtent[2 * a] = int(std::floor(lo[a] - 0.5 + 1e-4)) + 1;
-    outputExtent[2 * a + 1] = int(std::ceil(hi[a] + 0.5 - 1e-4)) - 1;
+    if (!std::isfinite(lo[a] - hi[a]))
+    {
+      return;
+    }
+    outputExtent[2 * a] = toIndex(std::floor(lo[a] - 0.5 + 1e-4)) + 1;
+    outputExtent[2 * a + 1] = toIndex(std::ceil(hi[a] + 0.5 - 1e-4)) - 1;
   }
   if (vtkOrientedImageData::IsExtentEmpty(outputExtent))
   {

@@ -217,6 +217,7 @@ private slots:
   void applyImageMask();
   void effectiveExtentAndCrop();
   void resampleToReference();
+  void transformExtentOutOfRange();
   void isEqual();
 
   void conversionPathsAndParameters();
@@ -812,6 +813,28 @@ void SegmentationKernelTests::effectiveExtentAndCrop()
   QCOMPARE(image->GetExtent()[1], 9);
   QCOMPARE(CountValue(image, 1), vtkIdType(2));
   QCOMPARE(CountValue(image, 0), vtkIdType(998));
+}
+
+void SegmentationKernelTests::transformExtentOutOfRange()
+{
+  // A grid of tiny voxels: the mapped indices are beyond an int and are
+  // clamped, in order, instead of wrapping.
+  vtkNew<vtkOrientedImageData> from;
+  from->SetSpacing(1.0, 1.0, 1.0);
+  vtkNew<vtkOrientedImageData> to;
+  to->SetSpacing(1e-12, 1.0, 1.0);
+  const int extent[6] = { 0, 9, 0, 9, 0, 9 };
+  int out[6];
+  vtkOrientedImageDataResample::TransformExtent(extent, from, to, out);
+  QVERIFY(out[0] < 0 && out[1] > 1000000000);
+  QVERIFY(out[0] <= out[1]);
+  QCOMPARE(out[2], 0);
+  QCOMPARE(out[3], 9);
+  // A geometry that maps to no number gives an empty extent.
+  to->SetSpacing(1.0, 1.0, 1.0);
+  to->SetOrigin(std::nan(""), 0.0, 0.0);
+  vtkOrientedImageDataResample::TransformExtent(extent, from, to, out);
+  QVERIFY(vtkOrientedImageData::IsExtentEmpty(out));
 }
 
 void SegmentationKernelTests::resampleToReference()
