@@ -69,6 +69,7 @@ public:
     vtkSmartPointer<vtkActor> Actor;
     vtkSmartPointer<vtkPolyDataMapper> Mapper;
     vtkSmartPointer<vtkTransformPolyDataFilter> NonLinear;
+    vtkSmartPointer<vtkPolyData> Surface;
   };
   // Keyed by display node ID and segment ID.
   std::map<std::pair<std::string, std::string>, Pipeline> Pipelines;
@@ -132,6 +133,13 @@ vtkActor* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentActor(
   return it == this->Internal->Pipelines.end() ? nullptr : it->second.Actor.GetPointer();
 }
 
+vtkPolyData* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentPolyData(
+  const char* displayNodeID, const char* segmentID) const
+{
+  auto it = this->Internal->Pipelines.find({ displayNodeID ? displayNodeID : "", segmentID ? segmentID : "" });
+  return it == this->Internal->Pipelines.end() ? nullptr : it->second.Surface.GetPointer();
+}
+
 int vtkKSDLSegmentationsDisplayableManager3D::GetNumberOfActors() const
 {
   return static_cast<int>(this->Internal->Pipelines.size());
@@ -191,7 +199,6 @@ void vtkKSDLSegmentationsDisplayableManager3D::UpdateFromKSDL()
   vtkRenderer* renderer = this->GetRenderer();
   vtkKSDLViewNode* viewNode = this->GetKSDLViewNode();
   vtkKSDLScene* scene = this->GetKSDLScene();
-  const std::string surfaceName = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
   std::set<std::pair<std::string, std::string>> shown;
   if (renderer && viewNode && scene && viewNode->GetID())
   {
@@ -232,12 +239,19 @@ void vtkKSDLSegmentationsDisplayableManager3D::UpdateFromKSDL()
         {
           continue;
         }
+        // The representation the display node shows in 3D views.
+        const std::string representationName = display->GetDisplayRepresentationName3D();
+        if (representationName.empty())
+        {
+          continue;
+        }
         std::vector<std::string> segmentIDs;
         display->GetVisibleSegmentIDs(segmentIDs);
         for (const std::string& segmentID : segmentIDs)
         {
           vtkSegment* segment = segmentation->GetSegment(segmentID);
-          vtkPolyData* surface = segment ? vtkPolyData::SafeDownCast(segment->GetRepresentation(surfaceName)) : nullptr;
+          vtkPolyData* surface =
+            segment ? vtkPolyData::SafeDownCast(segment->GetRepresentation(representationName)) : nullptr;
           vtkKSDLSegmentationDisplayNode::SegmentDisplayProperties properties;
           display->GetSegmentDisplayProperties(segmentID, properties);
           if (!surface || surface->GetNumberOfPoints() == 0 || !properties.Visible3D)
@@ -246,6 +260,7 @@ void vtkKSDLSegmentationsDisplayableManager3D::UpdateFromKSDL()
           }
           const std::pair<std::string, std::string> key(display->GetID(), segmentID);
           vtkInternal::Pipeline& pipeline = this->Internal->GetPipeline(key, renderer);
+          pipeline.Surface = surface;
           if (nonLinear)
           {
             if (!pipeline.NonLinear)
@@ -277,7 +292,7 @@ void vtkKSDLSegmentationsDisplayableManager3D::UpdateFromKSDL()
           }
           vtkProperty* property = pipeline.Actor->GetProperty();
           property->SetColor(color);
-          property->SetOpacity(display->GetOpacity() * properties.Opacity3D);
+          property->SetOpacity(display->GetOpacity() * display->GetOpacity3D() * properties.Opacity3D);
           pipeline.Actor->SetPickable(properties.Pickable ? 1 : 0);
           pipeline.Actor->SetVisibility(1);
           shown.insert(key);
