@@ -1002,12 +1002,15 @@ bool vtkSegmentation::CollapseBinaryLabelmaps(bool forceToSingleLayer)
     int NextLabel{ 1 };
   };
   std::vector<Layer> layers;
+  // A forced single layer holds every segment, so it may need labels above 255.
+  const bool wide = forceToSingleLayer && this->SegmentIds.size() > VTK_UNSIGNED_CHAR_MAX;
+  const int maxLabel = wide ? VTK_UNSIGNED_SHORT_MAX : VTK_UNSIGNED_CHAR_MAX;
   auto newLayer = [&]() {
     Layer layer;
     layer.Image = vtkSmartPointer<vtkOrientedImageData>::New();
     layer.Image->CopyGeometry(geometry);
     layer.Image->SetExtent(geometry->GetExtent());
-    layer.Image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    layer.Image->AllocateScalars(wide ? VTK_UNSIGNED_SHORT : VTK_UNSIGNED_CHAR, 1);
     layer.Image->FillScalars(0);
     layers.push_back(layer);
     return layers.size() - 1;
@@ -1043,7 +1046,7 @@ bool vtkSegmentation::CollapseBinaryLabelmaps(bool forceToSingleLayer)
     size_t chosen = layers.size();
     for (size_t l = 0; l < layers.size() && chosen == layers.size(); ++l)
     {
-      if (layers[l].NextLabel > 255)
+      if (layers[l].NextLabel > maxLabel)
       {
         continue;
       }

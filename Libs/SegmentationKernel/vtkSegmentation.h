@@ -174,9 +174,12 @@ public:
 
   /// Puts the binary labelmaps of the segments into as few shared layers as
   /// possible: a segment joins the first layer where it overlaps no other
-  /// segment, with the next free label value. With \a forceToSingleLayer all
-  /// go into one layer (a later segment wins where they overlap). The shapes
-  /// are kept. False when the source representation is not a labelmap.
+  /// segment, with the next free label value (layers hold up to 255). With
+  /// \a forceToSingleLayer all go into one layer (a later segment wins where
+  /// they overlap; 16-bit labels beyond 255 segments). The layers take the
+  /// common labelmap geometry: the shapes are kept, resampled only for a
+  /// segment on another grid. False when the source representation is not a
+  /// labelmap.
   bool CollapseBinaryLabelmaps(bool forceToSingleLayer = false);
   /// Gives a segment of a shared layer a labelmap of its own (label value 1);
   /// its voxels are cleared from the shared layer.

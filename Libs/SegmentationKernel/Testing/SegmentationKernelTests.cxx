@@ -232,6 +232,7 @@ private slots:
   void commonLabelmapGeometry();
 
   void collapseAndSeparateLayers();
+  void collapseManySegmentsToOneLayer();
   void historyUndoRedo();
   void historyLimit();
 };
@@ -1235,6 +1236,40 @@ void SegmentationKernelTests::commonLabelmapGeometry()
     QList<int>({ 0, 19, 0, 19, 0, 19 }));
   QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS, { "a" })),
     QList<int>({ 3, 5, 3, 5, 3, 5 }));
+}
+
+void SegmentationKernelTests::collapseManySegmentsToOneLayer()
+{
+  // 300 segments of one voxel each, every one on its own labelmap.
+  vtkNew<vtkSegmentation> segmentation;
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  for (int s = 0; s < 300; ++s)
+  {
+    vtkNew<vtkOrientedImageData> labelmap;
+    labelmap->SetExtent(0, 19, 0, 14, 0, 0);
+    labelmap->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    labelmap->GetPointData()->GetScalars()->Fill(0);
+    labelmap->GetPointData()->GetScalars()->SetComponent(s, 0, 1);
+    vtkNew<vtkSegment> segment;
+    segment->AddRepresentation(labelmapName, labelmap);
+    QVERIFY(segmentation->AddSegment(segment));
+  }
+  QCOMPARE(segmentation->GetNumberOfLayers(), 300);
+  // Unforced: 255 labels to a layer.
+  QVERIFY(segmentation->CollapseBinaryLabelmaps(false));
+  QCOMPARE(segmentation->GetNumberOfLayers(), 2);
+  // Forced: one layer, each segment still exactly its voxel.
+  QVERIFY(segmentation->CollapseBinaryLabelmaps(true));
+  QCOMPARE(segmentation->GetNumberOfLayers(), 1);
+  for (int s = 0; s < 300; ++s)
+  {
+    vtkSegment* segment = segmentation->GetNthSegment(s);
+    vtkOrientedImageData* layer = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(labelmapName));
+    int extent[6];
+    QVERIFY(vtkOrientedImageDataResample::CalculateLabelExtent(layer, segment->GetLabelValue(), extent));
+    QCOMPARE(extent[0] + 20 * extent[2], s);
+    QCOMPARE(extent[1] + 20 * extent[3], s);
+  }
 }
 
 void SegmentationKernelTests::collapseAndSeparateLayers()
