@@ -138,6 +138,7 @@ private slots:
   void importWithTerminology();
   void importModel();
   void importModelIntoLabelmapSegmentation();
+  void importLabelmapIntoSurfaceSegmentation();
   void importModelsFromFolder();
   void importModelsRefused();
   void exportModelsIntoFolder();
@@ -1191,6 +1192,43 @@ void vtkTarnelSegmentationsModuleLogicTest::importModelIntoLabelmapSegmentation(
   const double voxels = double(SegmentVoxels(segment));
   QVERIFY2(std::fabs(voxels - expected) < 0.1 * expected, qPrintable(QString("%1 voxels, expected about %2")
                                                                     .arg(voxels).arg(expected)));
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importLabelmapIntoSurfaceSegmentation()
+{
+  // A segmentation of surfaces takes labels as surfaces made from them.
+  const double color[3] = { 1, 1, 0 };
+  vtkKSDLSegmentationNode* surfaces = NewSegmentation(this->Scene, "Surfaces");
+  QVERIFY(Logic::ImportModelToSegmentationNode(NewSphereModel(this->Scene, "Ball", 0.0, 5.0, color), surfaces));
+  auto exported = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, { "bright" }, exported, this->Volume));
+  vtkKSDLLabelMapVolumeNode* labelmap = NewLabelmap(this->Scene, exported->GetImageData(), this->Volume);
+  QVERIFY(Logic::ImportLabelmapToSegmentationNode(labelmap, surfaces, "no such segment"));
+  vtkSegmentation* segmentation = surfaces->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 2);
+  QCOMPARE(QString::fromStdString(segmentation->GetSourceRepresentationName()),
+    QString(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  // Appended (the insert-before segment is unknown), with a surface over
+  // the voxels of the region.
+  vtkSegment* imported = segmentation->GetNthSegment(1);
+  QCOMPARE(QString(imported->GetName()), QString("Label_1"));
+  vtkPolyData* surface = vtkPolyData::SafeDownCast(
+    imported->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  QVERIFY(surface && surface->GetNumberOfPolys() > 0);
+  double surfaceBounds[6];
+  double voxelBounds[6];
+  QVERIFY(imported->GetBounds(vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), surfaceBounds));
+  QVERIFY(this->Segmentation->GetSegmentation()->GetSegment("bright")->GetBounds(
+    vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), voxelBounds));
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  this->Volume->GetIJKToRASMatrix(ijkToRas);
+  const double voxel = std::max({ std::fabs(ijkToRas->GetElement(0, 0)), std::fabs(ijkToRas->GetElement(1, 1)),
+    std::fabs(ijkToRas->GetElement(2, 2)) });
+  for (int i = 0; i < 6; ++i)
+  {
+    QVERIFY2(std::fabs(surfaceBounds[i] - voxelBounds[i]) <= 2.0 * voxel,
+      qPrintable(QString("bound %1: surface %2, voxels %3").arg(i).arg(surfaceBounds[i]).arg(voxelBounds[i])));
+  }
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::importModelsFromFolder()
