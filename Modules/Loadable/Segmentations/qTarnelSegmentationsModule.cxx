@@ -18,6 +18,7 @@
 #include <qTarnelSegmentEditorEraseEffect.h>
 #include <qTarnelSegmentEditorPaintEffect.h>
 #include <qTarnelSegmentEditorScissorsEffect.h>
+#include <qTarnelSegmentEditorScriptedEffect.h>
 
 #include <qTarnelApplication.h>
 #include <qTarnelCoreIOManager.h>
@@ -207,6 +208,13 @@ void qTarnelSegmentationsModule::setup()
   if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled))
   {
     PythonQt::init(PythonQt::IgnoreSiteModule | PythonQt::RedirectStdOut, QByteArray());
+    // Scripts reach the effect classes, the scripted bridges and the effect
+    // factory in the tarnel package, so that effects written in Python can
+    // be registered, at start-up or later.
+    if (!qTarnelSegmentEditorScriptedEffect::publishClassesToPython())
+    {
+      qWarning() << Q_FUNC_INFO << ": the segment editor effect classes could not be published to Python";
+    }
     PythonQt* python = PythonQt::self();
     PythonQtObjectPtr context = python ? python->getMainModule() : PythonQtObjectPtr();
     if (context)
