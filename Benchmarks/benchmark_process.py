@@ -1,14 +1,38 @@
-"""Runs one benchmark process and measures it (shared by the benchmark scripts)."""
+"""Runs benchmark processes and measures them (shared by the benchmark scripts).
+
+Every script measures its programs here, so that both sides of a comparison
+are timed the same way: the wall time from just before the process is started
+until it has been waited for, its processor time (user and system, every
+thread) and its peak resident memory, all from the kernel's account of the
+finished process.
+
+A child's peak memory can count the memory its parent held when it was
+started: scripts that would hold large data make it in a process of their own.
+"""
+import collections
 import os
+import re
+import statistics
 import subprocess
+import sys
 import tempfile
 import time
 
 
+class Run(collections.namedtuple("Run", "output seconds cpu_seconds peak_kib")):
+    """One finished process: its standard output (text), wall time and
+    processor time in seconds and peak resident memory in KiB."""
+    __slots__ = ()
+
+    @property
+    def peak_mib(self):
+        return self.peak_kib / 1024.0
+
+
 def run_measured(command, environment=None):
-    """Runs command (a list); returns its standard output, its wall time in
-    seconds and its peak resident memory in KiB. Stops the script with the
-    program's output when it fails."""
+    """Runs command (a list) with the given environment (None: this one's) and
+    returns its Run. Stops the script with the program's output when it
+    fails."""
     with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as error:
         start = time.monotonic()
         process = subprocess.Popen(command, stdout=output, stderr=error, env=environment)
@@ -21,12 +45,101 @@ def run_measured(command, environment=None):
         if process.returncode != 0:
             raise SystemExit("failed (%d): %s\n%s%s" % (process.returncode, " ".join(command), text,
                                                         error.read().decode(errors="replace")))
-    return text, elapsed, usage.ru_maxrss
+    return Run(text, elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss)
 
 
-def printed_value(text, key, command):
-    """The number after "key: " in a program's output."""
+def built_program(name):
+    """The program name in the bin folder of the build folder that is the
+    script's first argument ("build" when there is none). Stops the script
+    when it has not been built."""
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    program = os.path.join(build, "bin", name)
+    if not os.access(program, os.X_OK):
+        raise SystemExit("%s: %s not found (build the %s target)" % (os.path.basename(sys.argv[0]), program, name))
+    return program
+
+
+def fastest_printed(command, pattern, environment=None, runs=3):
+    """Runs command runs times and keeps the run whose output has the least
+    time in the first group of pattern (see printed_fields()). Returns that
+    run's groups, as printed, and its Run."""
+    measured = []
+    for _ in range(runs):
+        run = run_measured(command, environment)
+        measured.append((printed_fields(run.output, pattern, command), run))
+    return min(measured, key=lambda fields_run: float(fields_run[0][0]))
+
+
+def run_measured_replacing(command, output, environment=None):
+    """run_measured() for a program that writes the file output (one of its
+    arguments), made to write the way a careful tool does: into a new
+    temporary folder beside output, the finished file then renamed over it.
+    The wall time covers the folder, the run and the rename."""
+    start = time.monotonic()
+    folder = tempfile.mkdtemp(prefix="." + os.path.basename(output) + ".writing-", dir=os.path.dirname(output))
+    written = os.path.join(folder, os.path.basename(output))
+    run = run_measured([written if word == output else word for word in command], environment)
+    os.rename(written, output)
+    os.rmdir(folder)
+    return run._replace(seconds=time.monotonic() - start)
+
+
+def alternated(runs, *sides):
+    """Calls each side (a function of no arguments, usually measuring one
+    process) in turn, runs times over, so that a change in the machine's load
+    falls on every side alike. Returns the list of results of each side."""
+    results = [[] for _ in sides]
+    for _ in range(runs):
+        for result, side in zip(results, sides):
+            result.append(side())
+    return results
+
+
+def medians(rows):
+    """The median of every column of rows (tuples of numbers of one length)."""
+    rows = list(rows)
+    return tuple(statistics.median(row[i] for row in rows) for i in range(len(rows[0])))
+
+
+def minima(rows):
+    """The least value of every column of rows (tuples of numbers of one
+    length): each measure at its best over several runs."""
+    rows = list(rows)
+    return tuple(min(row[i] for row in rows) for i in range(len(rows[0])))
+
+
+def median_run(runs):
+    """A Run with the median wall time, processor time and peak memory of runs
+    (each measure taken on its own) and no output."""
+    return Run("", *medians((run.seconds, run.cpu_seconds, run.peak_kib) for run in runs))
+
+
+def median_runs(runs, commands, environment=None):
+    """Runs the commands in turn, runs times over (see alternated()), and
+    returns the median_run() of each."""
+    sides = [lambda command=command: run_measured(command, environment) for command in commands]
+    return [median_run(results) for results in alternated(runs, *sides)]
+
+
+def ratios(ours, base):
+    """Wall time, processor time and peak memory of the Run ours, each divided
+    by that of the Run base."""
+    return ours.seconds / base.seconds, ours.cpu_seconds / base.cpu_seconds, ours.peak_kib / base.peak_kib
+
+
+def printed_fields(text, pattern, command):
+    """The groups of the first line of a program's output that matches the
+    regular expression pattern (whole). Stops the script when none does."""
+    found = re.search("^(?:%s)$" % pattern, text, re.MULTILINE)
+    if not found:
+        raise SystemExit("no line like %s from: %s\n%s" % (pattern, " ".join(command), text))
+    return found.groups()
+
+
+def printed_value(text, key, command, separator=": "):
+    """The number after "key" and separator at the start of a line of a
+    program's output. Stops the script when there is none."""
     for line in text.splitlines():
-        if line.startswith(key + ": "):
-            return float(line.split()[1])
+        if line.startswith(key + separator):
+            return float(line[len(key + separator):].split()[0])
     raise SystemExit("no %s from: %s\n%s" % (key, " ".join(command), text))

@@ -30,13 +30,14 @@ Usage: bench_cli.py [--build-dir DIR] [--runs N] [--threads N] [--jobs N]
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
+from benchmark_process import alternated, median_run, ratios, run_measured, run_measured_replacing  # noqa: E402
+
 TOOLS = ["AddScalarVolumes", "SubtractScalarVolumes", "MultiplyScalarVolumes", "CastScalarVolume",
          "ThresholdScalarVolume", "OrientScalarVolume", "MaskScalarVolume", "CheckerBoardFilter"]
 PLAIN = ["PlainEmpty", "PlainAdd", "PlainSubtract", "PlainMultiply", "PlainCast", "PlainThreshold",
@@ -58,33 +59,6 @@ def build(build_dir, jobs):
     subprocess.run(["ninja", "-C", plain_dir, "-j", str(jobs)] + PLAIN, check=True,
                    stdout=subprocess.DEVNULL)
     return plain_dir
-
-
-def measure(command, environment):
-    """Wall time and processor time (user and system) in seconds and peak
-    resident memory in MiB of one process."""
-    start = time.monotonic()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               env=environment)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.monotonic() - start
-    error = process.stderr.read().decode(errors="replace")
-    process.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit("failed: %s\n%s" % (" ".join(command), error))
-    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
-
-
-def measure_safe(command, output, environment):
-    """measure() for a plain program whose output is written into a new
-    temporary folder beside it and renamed over it, timed together."""
-    start = time.monotonic()
-    folder = tempfile.mkdtemp(prefix="." + os.path.basename(output) + ".writing-", dir=os.path.dirname(output))
-    written = os.path.join(folder, os.path.basename(output))
-    elapsed, cpu, memory = measure([written if word == output else word for word in command], environment)
-    os.rename(written, output)
-    os.rmdir(folder)
-    return time.monotonic() - start, cpu, memory
 
 
 def cases(data, out):
@@ -142,15 +116,14 @@ def main():
         out = os.path.join(work, "out.nii")
 
         def run_pair(ours_command, plain_command, safe=False):
-            ours, plain, plain_safe = [], [], []
-            for _ in range(args.runs):
-                ours.append(measure(ours_command, environment))
-                plain.append(measure(plain_command, environment))
-                if safe:
-                    plain_safe.append(measure_safe(plain_command, out, environment))
-            def medians(runs):
-                return [statistics.median(run[i] for run in runs) for i in range(3)] if runs else None
-            return medians(ours), medians(plain), medians(plain_safe)
+            """The median runs of both sides and, when safe, of the plain
+            program writing the way the tools do (None otherwise)."""
+            sides = [lambda: run_measured(ours_command, environment),
+                     lambda: run_measured(plain_command, environment)]
+            if safe:
+                sides.append(lambda: run_measured_replacing(plain_command, out, environment))
+            results = [median_run(runs) for runs in alternated(args.runs, *sides)]
+            return results[0], results[1], results[2] if safe else None
 
         rows = []
         startup = {}
@@ -158,20 +131,18 @@ def main():
             "case", "ours s", "plain s", "time", "steady", "cpu", "safe", "ours MiB", "plainMiB", "memory"))
 
         def report(name, ours, plain, steady, plain_safe):
-            time_ratio = ours[0] / plain[0]
-            cpu_ratio = ours[1] / plain[1]
-            memory_ratio = ours[2] / plain[2]
-            safe_ratio = ours[0] / plain_safe[0] if plain_safe else None
+            time_ratio, cpu_ratio, memory_ratio = ratios(ours, plain)
+            safe_ratio = ours.seconds / plain_safe.seconds if plain_safe else None
             rows.append((name, time_ratio, memory_ratio, cpu_ratio, safe_ratio))
             print("%-34s %7.3f %7.3f %6.3f %6s %6.3f %6s %8.1f %8.1f %6.3f" % (
-                name, ours[0], plain[0], time_ratio, "%.3f" % steady if steady is not None else "-",
+                name, ours.seconds, plain.seconds, time_ratio, "%.3f" % steady if steady is not None else "-",
                 cpu_ratio, "%.3f" % safe_ratio if safe_ratio is not None else "-",
-                ours[2], plain[2], memory_ratio), flush=True)
+                ours.peak_mib, plain.peak_mib, memory_ratio), flush=True)
 
         for tool in TOOLS:
             library = os.path.join(modules, "lib%sLib.so" % tool)
             ours, plain, _ = run_pair([host, library, "--xml"], [os.path.join(plain_dir, "PlainEmpty")])
-            startup[tool] = (ours[0], plain[0])
+            startup[tool] = (ours.seconds, plain.seconds)
             name = "start-up %s --xml" % tool
             if args.only in name:
                 report(name, ours, plain, None, None)
@@ -184,8 +155,8 @@ def main():
                                                [os.path.join(plain_dir, program)] + plain_args, safe=True)
             ours_start, plain_start = startup[tool]
             steady = None
-            if plain[0] > plain_start:
-                steady = max(ours[0] - ours_start, 0.0) / (plain[0] - plain_start)
+            if plain.seconds > plain_start:
+                steady = max(ours.seconds - ours_start, 0.0) / (plain.seconds - plain_start)
             report(name, ours, plain, steady, plain_safe)
 
         worst_time = max(rows, key=lambda row: row[1])

@@ -29,6 +29,9 @@ import sys
 import tempfile
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
+from benchmark_process import printed_value, run_measured  # noqa: E402
+
 CASES = [("Threshold u8", "ThresholdScalarVolume", "u8"), ("Threshold i16", "ThresholdScalarVolume", "i16"),
          ("Threshold f32", "ThresholdScalarVolume", "f32"), ("Add i16", "AddScalarVolumes", "i16")]
 
@@ -41,14 +44,9 @@ def build(build_dir, jobs):
 
 
 def run(command):
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
-    out = process.stdout.read().decode()
-    err = process.stderr.read().decode()
-    if status != 0:
-        sys.exit("failed: %s\n%s" % (" ".join(command), err))
-    median = [float(line.split()[1]) for line in out.splitlines() if line.startswith("median ")][0]
-    return median, usage.ru_maxrss / 1024.0
+    """The median run time the program printed (s) and its peak memory (MiB)."""
+    measured = run_measured(command)
+    return printed_value(measured.output, "median", command, separator=" "), measured.peak_mib
 
 
 def main():

@@ -9,23 +9,20 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from benchmark_process import printed_value, run_measured  # noqa: E402
+from benchmark_process import built_program, minima, printed_value, run_measured  # noqa: E402
 
-build = sys.argv[1] if len(sys.argv) > 1 else "build"
-program = os.path.join(build, "bin", "HistogramBenchmark")
-if not os.access(program, os.X_OK):
-    raise SystemExit("run.py: %s not found (build the HistogramBenchmark target)" % program)
+program = built_program("HistogramBenchmark")
 
 
 def best(side):
     runs = []
     for _ in range(3):
         command = [program, side, "3"]
-        text, elapsed, peak = run_measured(command)
-        if printed_value(text, "voxels", command) != 512 * 512 * 200:
+        run = run_measured(command)
+        if printed_value(run.output, "voxels", command) != 512 * 512 * 200:
             raise SystemExit("%s did not count every voxel" % side)
-        runs.append((elapsed, printed_value(text, "binning", command), peak))
-    return min(r[0] for r in runs), min(r[1] for r in runs), min(r[2] for r in runs)
+        runs.append((run.seconds, printed_value(run.output, "binning", command), run.peak_kib))
+    return minima(runs)
 
 
 ours = best("ours")

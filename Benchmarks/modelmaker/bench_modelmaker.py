@@ -16,7 +16,6 @@ Usage: bench_modelmaker.py [--build-dir DIR] [--runs N] [--jobs N] [--size N]
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -24,7 +23,7 @@ import tempfile
 import numpy
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from benchmark_process import run_measured  # noqa: E402
+from benchmark_process import median_run, run_measured  # noqa: E402
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -86,26 +85,22 @@ def main():
         # parent held when it was started.
         subprocess.run([sys.executable, os.path.abspath(__file__), "--size", str(args.size),
                         "--write-labels", labels], check=True)
-        ours_times, ours_memory, plain_times, plain_memory = [], [], [], []
+        ours_runs, plain_runs = [], []
         for run in range(args.runs):
             ours_dir = os.path.join(work, "ours%d" % run)
             plain_dir = os.path.join(work, "plain%d" % run)
             os.makedirs(ours_dir)
             os.makedirs(plain_dir)
-            _, elapsed, memory = run_measured([host, tool, "--generateAll", "--pad", "--smooth", "10",
-                                               "--decimate", "0.25", "--pointnormals", "--splitnormals",
-                                               "--modelSceneFile", os.path.join(ours_dir, "models.ksdl"),
-                                               labels])
-            ours_times.append(elapsed)
-            ours_memory.append(memory / 1024.0)
-            _, elapsed, memory = run_measured([plain, labels, plain_dir, "10", "0.25"])
-            plain_times.append(elapsed)
-            plain_memory.append(memory / 1024.0)
+            ours_runs.append(run_measured([host, tool, "--generateAll", "--pad", "--smooth", "10",
+                                           "--decimate", "0.25", "--pointnormals", "--splitnormals",
+                                           "--modelSceneFile", os.path.join(ours_dir, "models.ksdl"), labels]))
+            plain_runs.append(run_measured([plain, labels, plain_dir, "10", "0.25"]))
             made = len([f for f in os.listdir(ours_dir) if f.endswith(".vtk")])
             if made != 10:
                 raise SystemExit("the model maker made %d models instead of 10" % made)
-        ours_t, plain_t = statistics.median(ours_times), statistics.median(plain_times)
-        ours_m, plain_m = statistics.median(ours_memory), statistics.median(plain_memory)
+        ours, base = median_run(ours_runs), median_run(plain_runs)
+        ours_t, plain_t = ours.seconds, base.seconds
+        ours_m, plain_m = ours.peak_mib, base.peak_mib
         print("%-28s %8s %8s %7s" % ("case", "ours", "plain", "ratio"))
         print("%-28s %7.2fs %7.2fs %7.2f" % ("%d^3, 10 labels: time" % args.size, ours_t, plain_t, ours_t / plain_t))
         print("%-28s %6.0fMB %6.0fMB %7.2f" % ("%d^3, 10 labels: memory" % args.size, ours_m, plain_m,

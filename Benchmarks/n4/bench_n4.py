@@ -21,15 +21,14 @@ Usage: bench_n4.py [--build-dir DIR] [--runs N] [--threads N] [--jobs N]
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE, "Benchmarks", "cli"))
-from bench_cli import measure  # noqa: E402
+sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
+from benchmark_process import median_runs, ratios  # noqa: E402
 
 HEAD = "/usr/share/doc/insighttoolkit5-examples/examples/Data/KmeansTest_T1UCharRaw.nii.gz"
 
@@ -78,16 +77,12 @@ def main():
             "case", "ours s", "plain s", "time", "cpu", "ours MiB", "plainMiB", "memory"))
         rows = []
         for name, ours_command, plain_command in cases:
-            ours, theirs = [], []
-            for _ in range(args.runs):
-                ours.append(measure(ours_command, environment))
-                theirs.append(measure(plain_command, environment))
-            ours = [statistics.median(run[i] for run in ours) for i in range(3)]
-            theirs = [statistics.median(run[i] for run in theirs) for i in range(3)]
-            ratios = (ours[0] / theirs[0], ours[1] / theirs[1], ours[2] / theirs[2])
-            rows.append((name,) + ratios)
+            ours, theirs = median_runs(args.runs, [ours_command, plain_command], environment)
+            time_ratio, cpu_ratio, memory_ratio = ratios(ours, theirs)
+            rows.append((name, time_ratio, cpu_ratio, memory_ratio))
             print("%-40s %7.3f %7.3f %6.3f %6.3f %8.1f %8.1f %6.3f" % (
-                name, ours[0], theirs[0], ratios[0], ratios[1], ours[2], theirs[2], ratios[2]), flush=True)
+                name, ours.seconds, theirs.seconds, time_ratio, cpu_ratio, ours.peak_mib, theirs.peak_mib,
+                memory_ratio), flush=True)
         worst_time = max(rows, key=lambda row: row[1])
         worst_memory = max(rows, key=lambda row: row[3])
         print("ratio: worst time %.3f (%s), worst memory %.3f (%s)" % (

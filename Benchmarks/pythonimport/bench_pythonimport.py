@@ -22,19 +22,19 @@ Usage: bench_pythonimport.py [--build-dir DIR] [--runs N]
 import argparse
 import os
 import statistics
-import subprocess
 import sys
-import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
+from benchmark_process import alternated, printed_value, run_measured  # noqa: E402
+
 PYTHON = "/usr/bin/python3.11"
 
 CHILD = r"""
-import resource, sys, time
+import time
 start = time.perf_counter()
 {code}
-elapsed = time.perf_counter() - start
-print(elapsed, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)
+print("import: %r" % (time.perf_counter() - start))
 """
 
 TARNEL = """
@@ -50,21 +50,15 @@ def run_once(code, package_dir):
     environment = dict(os.environ)
     environment["PYTHONPATH"] = package_dir
     environment.pop("PYTHONHOME", None)
-    started = time.perf_counter()
-    result = subprocess.run([PYTHON, "-c", CHILD.format(code=code)], env=environment,
-                            check=True, capture_output=True, text=True)
-    wall = time.perf_counter() - started
-    statement, peak_kib = result.stdout.split()
-    return wall, float(statement), int(peak_kib)
+    command = [PYTHON, "-c", CHILD.format(code=code)]
+    run = run_measured(command, environment)
+    return run.seconds, printed_value(run.output, "import", command), run.peak_kib
 
 
 def measure(cases, package_dir, runs):
-    samples = {name: [] for name in cases}
-    for _ in range(runs):
-        for name, code in cases.items():
-            samples[name].append(run_once(code, package_dir))
+    samples = alternated(runs, *[lambda code=code: run_once(code, package_dir) for code in cases.values()])
     summary = {}
-    for name, values in samples.items():
+    for name, values in zip(cases, samples):
         summary[name] = (statistics.median(v[0] for v in values), statistics.median(v[1] for v in values),
                          max(v[2] for v in values))
         wall, statement, peak = summary[name]

@@ -24,15 +24,14 @@ Usage: bench_registration.py [--build-dir DIR] [--runs N] [--threads N] [--jobs 
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE, "Benchmarks", "cli"))
-from bench_cli import measure  # noqa: E402
+sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
+from benchmark_process import median_runs, ratios  # noqa: E402
 
 HEAD = "/usr/share/doc/insighttoolkit5-examples/examples/Data/KmeansTest_T1UCharRaw.nii.gz"
 MINIMUM_STEP = "0.0001"
@@ -93,20 +92,15 @@ def main():
             "case", "ours s", "plain s", "time", "cpu", "ours MiB", "plainMiB", "memory", "ours mm", "plain mm"))
         rows = []
         for name, stages, ours_command, ours_out, plain_command, plain_out in cases:
-            ours, theirs = [], []
-            for _ in range(args.runs):
-                ours.append(measure(ours_command, environment))
-                theirs.append(measure(plain_command, environment))
-            ours = [statistics.median(run[i] for run in ours) for i in range(3)]
-            theirs = [statistics.median(run[i] for run in theirs) for i in range(3)]
+            ours, theirs = median_runs(args.runs, [ours_command, plain_command], environment)
             truth = os.path.join(work, "%s_truth.h5" % stages)
             ours_error = error(folder, truth, ours_out, fixed)
             plain_error = error(folder, truth, plain_out, fixed)
-            ratios = (ours[0] / theirs[0], ours[1] / theirs[1], ours[2] / theirs[2])
-            rows.append((name,) + ratios)
+            time_ratio, cpu_ratio, memory_ratio = ratios(ours, theirs)
+            rows.append((name, time_ratio, cpu_ratio, memory_ratio))
             print("%-16s %7.3f %7.3f %6.3f %6.3f %8.1f %8.1f %6.3f %9.4f %9.4f" % (
-                name, ours[0], theirs[0], ratios[0], ratios[1], ours[2], theirs[2], ratios[2], ours_error,
-                plain_error), flush=True)
+                name, ours.seconds, theirs.seconds, time_ratio, cpu_ratio, ours.peak_mib, theirs.peak_mib, memory_ratio,
+                ours_error, plain_error), flush=True)
         worst_time = max(rows, key=lambda row: row[1])
         worst_memory = max(rows, key=lambda row: row[3])
         print("ratio: worst time %.3f (%s), worst memory %.3f (%s)" % (

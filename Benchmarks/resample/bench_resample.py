@@ -23,15 +23,14 @@ Usage: bench_resample.py [--build-dir DIR] [--runs N] [--threads N] [--jobs N] [
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE, "Benchmarks", "cli"))
-from bench_cli import measure, measure_safe  # noqa: E402
+sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
+from benchmark_process import alternated, median_run, ratios, run_measured, run_measured_replacing  # noqa: E402
 
 RIGID = """#Insight Transform File V1.0
 #Transform 0
@@ -77,24 +76,19 @@ def main():
         ours_command = [host, tool, "-f", transform, "-i", "linear", "-n", str(args.threads), volume, out]
         plain_command = [plain, volume, transform, out]
 
-        ours, direct, safe = [], [], []
-        for _ in range(args.runs):
-            ours.append(measure(ours_command, environment))
-            direct.append(measure(plain_command, environment))
-            safe.append(measure_safe(plain_command, out, environment))
-
-        def medians(runs):
-            return [statistics.median(run[i] for run in runs) for i in range(3)]
-
-        ours, direct, safe = medians(ours), medians(direct), medians(safe)
+        ours, direct, safe = (median_run(runs) for runs in alternated(
+            args.runs, lambda: run_measured(ours_command, environment),
+            lambda: run_measured(plain_command, environment),
+            lambda: run_measured_replacing(plain_command, out, environment)))
         print("%-40s %7s %7s %7s %6s %6s %6s %8s %8s %6s" % (
             "case", "ours s", "plain s", "safe s", "time", "t safe", "cpu", "ours MiB", "plainMiB", "memory"))
         name = "rigid linear f32 %d^3" % args.size
+        time_ratio, cpu_ratio, memory_ratio = ratios(ours, direct)
         print("%-40s %7.3f %7.3f %7.3f %6.3f %6.3f %6.3f %8.1f %8.1f %6.3f" % (
-            name, ours[0], direct[0], safe[0], ours[0] / direct[0], ours[0] / safe[0], ours[1] / direct[1],
-            ours[2], direct[2], ours[2] / direct[2]))
+            name, ours.seconds, direct.seconds, safe.seconds, time_ratio, ours.seconds / safe.seconds, cpu_ratio,
+            ours.peak_mib, direct.peak_mib, memory_ratio))
         print("ratio: time %.3f (%.3f against the plain program writing safely), memory %.3f" % (
-            ours[0] / direct[0], ours[0] / safe[0], ours[2] / direct[2]))
+            time_ratio, ours.seconds / safe.seconds, memory_ratio))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -21,13 +21,12 @@ script turns it on and builds the program).
 """
 import argparse
 import os
-import statistics
 import subprocess
 import sys
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
-from benchmark_process import printed_value, run_measured  # noqa: E402
+from benchmark_process import medians, printed_value, run_measured  # noqa: E402
 CASES = ["add", "close", "combobox", "import"]
 # Repetitions from scratch inside one process for the time of the timed part.
 REPEATS = 5
@@ -42,8 +41,9 @@ def build(build_dir, jobs):
 
 def measure(command, environment):
     """Timed part (s), wall time (s) and peak resident memory (KiB) of one run."""
-    output, elapsed, memory = run_measured(command, environment)
-    return printed_value(output, "time", command), elapsed, memory
+    run = run_measured(command, environment)
+    return printed_value(run.output, "time", command), run.seconds, run.peak_kib
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -62,7 +62,7 @@ def main():
         "ours MiB", "plain MiB", "memory"))
     for case in CASES:
         plains = ["plain", "plain+proxy"] if case == "combobox" else ["plain"]
-        medians = {}
+        summary = {}
         for count in (small, large):
             runs = {side: [] for side in ["ours"] + plains}
             for _ in range(args.runs):
@@ -71,9 +71,9 @@ def main():
                     _, whole, memory = measure([program, case, side, str(count)], environment)
                     runs[side].append((steady, whole, memory))
             for side, values in runs.items():
-                medians[(side, count)] = tuple(statistics.median(v[i] for v in values) for i in range(3))
+                summary[(side, count)] = medians(values)
             for plain in plains:
-                ours, base = medians[("ours", count)], medians[(plain, count)]
+                ours, base = summary[("ours", count)], summary[(plain, count)]
                 ratios = [ours[i] / base[i] for i in range(3)]
                 print("%-9s %6d %-11s %9.4f %9.4f %7.2f %9.3f %9.3f %7.2f %9.1f %9.1f %7.2f" % (
                     case, count, plain, ours[0], base[0], ratios[0], ours[1], base[1], ratios[1],
@@ -82,7 +82,7 @@ def main():
                     for key, ratio in zip(["time", "whole run", "memory"], ratios):
                         if key not in worst or ratio > worst[key][0]:
                             worst[key] = (ratio, "%s %d" % (case, count))
-        growth = ", ".join("%s %.1f" % (side, medians[(side, large)][0] / medians[(side, small)][0])
+        growth = ", ".join("%s %.1f" % (side, summary[(side, large)][0] / summary[(side, small)][0])
                            for side in ["ours"] + plains)
         print("%-9s growth %d -> %d nodes: %s" % (case, small, large, growth), flush=True)
     print("largest ratios: " + "; ".join("%s %.2f (%s)" % (key, ratio, case)

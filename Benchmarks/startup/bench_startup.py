@@ -21,9 +21,8 @@ RUNS = 5
 
 
 def best(command, environment):
-    runs = [run_measured(command, environment) for _ in range(RUNS)]
-    _, elapsed, memory = min(runs, key=lambda run: run[1])
-    return elapsed, memory
+    fastest = min((run_measured(command, environment) for _ in range(RUNS)), key=lambda run: run.seconds)
+    return fastest.seconds, fastest.peak_kib
 
 
 def main():

@@ -21,14 +21,13 @@ script turns it on and builds the two programs).
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "Benchmarks"))
-from benchmark_process import printed_value, run_measured  # noqa: E402
+from benchmark_process import alternated, medians, printed_value, run_measured  # noqa: E402
 FORMATS = [("nii", ".nii"), ("nii.gz", ".nii.gz"), ("nrrd raw", ".nrrd"), ("nrrd gzip", "-gzip.nrrd")]
 TYPES = ["uint8", "int16", "float"]
 
@@ -43,19 +42,13 @@ def build(build_dir, jobs):
 
 def measure(command):
     """Wall time (s), peak resident memory (KiB) and the load time the program printed."""
-    output, elapsed, memory = run_measured(command)
-    return elapsed, memory, printed_value(output, "load", command)
+    run = run_measured(command)
+    return run.seconds, run.peak_kib, printed_value(run.output, "load", command)
 
-def median_runs(ours, plain, runs):
-    results = {"ours": [], "plain": []}
-    for _ in range(runs):
-        results["ours"].append(measure(ours))
-        results["plain"].append(measure(plain))
-    summary = {}
-    for side, values in results.items():
-        summary[side] = (statistics.median(v[0] for v in values), statistics.median(v[1] for v in values),
-                         statistics.median(v[2] for v in values))
-    return summary
+
+def median_pair(ours, plain, runs):
+    ours_runs, plain_runs = alternated(runs, lambda: measure(ours), lambda: measure(plain))
+    return {"ours": medians(ours_runs), "plain": medians(plain_runs)}
 
 
 def main():
@@ -79,8 +72,8 @@ def main():
                 case = "%s %s" % (voxel, label)
                 # Warm the file cache so that both sides read from memory.
                 measure([plain, "read", path, voxel])
-                one = median_runs([scene, path], [plain, "read", path, voxel], args.runs)
-                five = median_runs([scene, path, "5"], [plain, "read", path, voxel, "5"], args.runs)
+                one = median_pair([scene, path], [plain, "read", path, voxel], args.runs)
+                five = median_pair([scene, path, "5"], [plain, "read", path, voxel, "5"], args.runs)
                 rows = [
                     ("1 per process", one["ours"][0], one["plain"][0], one["ours"][1], one["plain"][1]),
                     ("5 per process", five["ours"][0], five["plain"][0], five["ours"][1], five["plain"][1]),
