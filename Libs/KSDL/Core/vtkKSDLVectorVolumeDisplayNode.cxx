@@ -86,7 +86,7 @@ bool vtkKSDLVectorVolumeDisplayNode::IsInputRGB()
 //----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLVectorVolumeDisplayNode::GetOutputImageDataConnection()
 {
-  if (this->VisualizationMode == VisualizationModeRGB && this->IsInputRGB())
+  if (this->GetShowsColors())
   {
     return this->GetInputImageDataConnection();
   }

@@ -29,12 +29,16 @@ public:
 
   vtkAlgorithmOutput* GetOutputImageDataConnection() override;
 
+  /// Whether the input can be shown as colours (unsigned char, 3 or 4 components).
+  bool IsInputRGB();
+  /// Whether the volume is shown as its colours: RGB mode on an input that
+  /// can be shown as colours (else the magnitude is shown through window/level).
+  bool GetShowsColors() { return this->VisualizationMode == VisualizationModeRGB && this->IsInputRGB(); }
+
 protected:
   vtkKSDLVectorVolumeDisplayNode();
   ~vtkKSDLVectorVolumeDisplayNode() override;
   void SetInputToImageDataPipeline(vtkAlgorithmOutput* connection) override;
-  /// Whether the input can be shown as colours (unsigned char, 3 or 4 components).
-  bool IsInputRGB();
 
   int VisualizationMode = VisualizationModeScalar;
   vtkSmartPointer<vtkImageMagnitude> Magnitude;

@@ -2,14 +2,20 @@
 
 #include "vtkKSDLImageLabelOutline.h"
 
+#include <vtkKSDLDiffusionTensorVolumeDisplayNode.h>
+#include <vtkKSDLDiffusionWeightedVolumeDisplayNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLVectorVolumeDisplayNode.h>
 #include <vtkKSDLVolumeDisplayNode.h>
 #include <vtkKSDLVolumeNode.h>
 
+#include <vtkAlgorithm.h>
 #include <vtkAlgorithmOutput.h>
+#include <vtkDataArray.h>
 #include <vtkImageAppendComponents.h>
+#include <vtkImageConstantPad.h>
 #include <vtkImageData.h>
 #include <vtkImageExtractComponents.h>
 #include <vtkImageMapToColors.h>
@@ -22,6 +28,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
 
 #include <cmath>
 
@@ -93,6 +100,12 @@ vtkKSDLSliceLayerLogic::vtkKSDLSliceLayerLogic()
   this->ClipOutside->SetStencilConnection(this->Reslice->GetStencilOutputPort());
   this->ClipOutside->SetBackgroundColor(0.0, 0.0, 0.0, 0.0);
   this->ClipOutside->SetInputConnection(this->MapToColors->GetOutputPort());
+
+  // Resliced RGB colours get an opaque alpha channel.
+  this->OpaqueAlpha = vtkSmartPointer<vtkImageConstantPad>::New();
+  this->OpaqueAlpha->SetInputConnection(this->Reslice->GetOutputPort());
+  this->OpaqueAlpha->SetOutputNumberOfScalarComponents(4);
+  this->OpaqueAlpha->SetConstant(255.0);
 }
 
 //----------------------------------------------------------------------------
@@ -155,20 +168,71 @@ bool vtkKSDLSliceLayerLogic::HasImage()
 }
 
 //----------------------------------------------------------------------------
+vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetDisplayedImageConnection(bool& colors)
+{
+  colors = false;
+  vtkAlgorithmOutput* volumeImage = this->VolumeNode->GetImageDataConnection();
+  vtkKSDLVolumeDisplayNode* display = this->GetVolumeDisplayNode();
+  const bool label = this->IsLabelLayer || vtkKSDLLabelMapVolumeNode::SafeDownCast(this->VolumeNode) != nullptr;
+  // These display nodes compute what they show from the volume's image, and
+  // keep it until the image or their mode changes: the slice reslices their
+  // result (when they are fed with this volume's image).
+  if (!label && display && display->GetInputImageDataConnection() == volumeImage)
+  {
+    if (vtkKSDLDiffusionTensorVolumeDisplayNode* tensorDisplay =
+          vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(display))
+    {
+      if (vtkKSDLDiffusionTensorVolumeDisplayNode::IsColorOrientationInvariant(tensorDisplay->GetScalarInvariant()))
+      {
+        colors = true;
+        return tensorDisplay->GetOutputImageDataConnection();
+      }
+      return tensorDisplay->GetScalarImageDataConnection();
+    }
+    if (vtkKSDLDiffusionWeightedVolumeDisplayNode::SafeDownCast(display))
+    {
+      return display->GetScalarImageDataConnection();
+    }
+    if (vtkKSDLVectorVolumeDisplayNode* vectorDisplay = vtkKSDLVectorVolumeDisplayNode::SafeDownCast(display))
+    {
+      if (vectorDisplay->GetShowsColors())
+      {
+        colors = true;
+        return volumeImage;
+      }
+      return vectorDisplay->GetScalarImageDataConnection();
+    }
+  }
+  vtkDataArray* scalars = this->VolumeNode->GetImageData()->GetPointData()->GetScalars();
+  if (!scalars)
+  {
+    // Nothing to sample (e.g. tensors without a tensor display node).
+    return nullptr;
+  }
+  if (scalars->GetNumberOfComponents() > 1)
+  {
+    // Several components: the slice shows the first one.
+    if (this->ExtractFirstComponent->GetNumberOfInputConnections(0) != 1 ||
+        this->ExtractFirstComponent->GetInputConnection(0, 0) != volumeImage)
+    {
+      this->ExtractFirstComponent->SetInputConnection(volumeImage);
+    }
+    return this->ExtractFirstComponent->GetOutputPort();
+  }
+  return volumeImage;
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLSliceLayerLogic::UpdateConnections()
 {
-  if (!this->HasImage())
+  bool colors = false;
+  vtkAlgorithmOutput* input = this->HasImage() ? this->GetDisplayedImageConnection(colors) : nullptr;
+  this->ShowsColors = input && colors;
+  if (!input)
   {
     this->ExtractFirstComponent->RemoveAllInputConnections(0);
     this->Reslice->RemoveAllInputConnections(0);
     return;
-  }
-  vtkAlgorithmOutput* input = this->VolumeNode->GetImageDataConnection();
-  if (this->VolumeNode->GetImageData()->GetNumberOfScalarComponents() > 1)
-  {
-    // Several components: the slice shows the first one.
-    this->ExtractFirstComponent->SetInputConnection(input);
-    input = this->ExtractFirstComponent->GetOutputPort();
   }
   if (this->Reslice->GetNumberOfInputConnections(0) != 1 || this->Reslice->GetInputConnection(0, 0) != input)
   {
@@ -186,6 +250,7 @@ void vtkKSDLSliceLayerLogic::UpdateTransforms()
   this->UpdateConnections();
   const int* dims = this->SliceNode->GetDimensions();
   this->Reslice->SetOutputExtent(0, dims[0] - 1, 0, dims[1] - 1, 0, dims[2] - 1);
+  this->OpaqueAlpha->SetOutputWholeExtent(0, dims[0] - 1, 0, dims[1] - 1, 0, dims[2] - 1);
   if (!this->HasImage())
   {
     this->XYToIJK->Identity();
@@ -266,6 +331,8 @@ int vtkKSDLSliceLayerLogic::GetSlabNumberOfSlices() const
 //----------------------------------------------------------------------------
 void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
 {
+  // The display node's mode decides what is resliced (scalars or colours).
+  this->UpdateConnections();
   vtkKSDLVolumeDisplayNode* display = this->GetVolumeDisplayNode();
   bool label = this->IsLabelLayer || vtkKSDLLabelMapVolumeNode::SafeDownCast(this->VolumeNode) != nullptr;
   vtkScalarsToColors* lookup = display ? display->GetColorLookup() : nullptr;
@@ -298,6 +365,20 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
   else
   {
     this->Reslice->SetInterpolationModeToNearestNeighbor();
+  }
+  if (this->ShowsColors)
+  {
+    // Colours are shown as they are: no window/level, threshold or lookup.
+    vtkAlgorithmOutput* colors = this->Reslice->GetOutputPort();
+    if (this->ResliceInputComponents() == 3)
+    {
+      colors = this->OpaqueAlpha->GetOutputPort();
+    }
+    if (this->ClipOutside->GetInputConnection(0, 0) != colors)
+    {
+      this->ClipOutside->SetInputConnection(colors);
+    }
+    return;
   }
   double window = 255.0, level = 127.5;
   bool threshold = false;
@@ -399,10 +480,20 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
 //----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetImageDataConnection()
 {
-  return this->HasImage() ? this->ClipOutside->GetOutputPort() : nullptr;
+  return this->HasImage() && this->Reslice->GetNumberOfInputConnections(0) ? this->ClipOutside->GetOutputPort() : nullptr;
 }
 
 vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetReslicedImageDataConnection()
 {
-  return this->HasImage() ? this->Reslice->GetOutputPort() : nullptr;
+  return this->HasImage() && this->Reslice->GetNumberOfInputConnections(0) ? this->Reslice->GetOutputPort() : nullptr;
+}
+
+int vtkKSDLSliceLayerLogic::ResliceInputComponents()
+{
+  vtkAlgorithmOutput* input =
+    this->Reslice->GetNumberOfInputConnections(0) ? this->Reslice->GetInputConnection(0, 0) : nullptr;
+  vtkImageData* image =
+    input && input->GetProducer() ? vtkImageData::SafeDownCast(input->GetProducer()->GetOutputDataObject(input->GetIndex())) : nullptr;
+  vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
+  return scalars ? scalars->GetNumberOfComponents() : 0;
 }

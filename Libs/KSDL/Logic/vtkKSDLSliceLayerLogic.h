@@ -9,6 +9,7 @@
 
 class vtkAlgorithmOutput;
 class vtkImageAppendComponents;
+class vtkImageConstantPad;
 class vtkImageData;
 class vtkImageExtractComponents;
 class vtkImageMapToColors;
@@ -27,13 +28,20 @@ class vtkKSDLVolumeDisplayNode;
 /// \brief One layer (background, foreground or label map) of a slice view:
 /// reslices the layer's volume on the slice node's plane and maps it to RGBA.
 ///
-/// Pipeline: the volume's image -> vtkImageReslice (axes: the image's
-/// index-to-physical frame * RAS-to-IJK * the slice node's XY-to-RAS, output
-/// extent the view's pixels; thick slab when the slice node asks) ->
-/// scalar volumes: window/level with the display node's lookup table
-/// (threshold as transparency); label maps: optional outline, then the
-/// display node's lookup table -> pixels outside the volume transparent.
-/// The output (GetImageDataConnection) is unsigned char RGBA.
+/// Pipeline: the image the display node shows -> vtkImageReslice (axes: the
+/// image's index-to-physical frame * RAS-to-IJK * the slice node's XY-to-RAS,
+/// output extent the view's pixels; thick slab when the slice node asks) ->
+/// scalars: window/level with the display node's lookup table (threshold as
+/// transparency); label maps: optional outline, then the display node's
+/// lookup table; colours: as they are (opaque when without alpha) -> pixels
+/// outside the volume transparent. The output (GetImageDataConnection) is
+/// unsigned char RGBA.
+///
+/// The image shown is the display node's: a diffusion-tensor volume shows
+/// the scalar invariant its display node computes, or in a colour-by-direction
+/// mode that node's colours; a diffusion-weighted volume the component its
+/// display node selects; a vector volume its magnitude, or its colours in RGB
+/// mode. Other volumes show their scalars (the first component of several).
 class KSDLLOGIC_EXPORT vtkKSDLSliceLayerLogic : public vtkKSDLAbstractLogic
 {
 public:
@@ -61,7 +69,8 @@ public:
 
   /// RGBA output; null without a volume with image data.
   vtkAlgorithmOutput* GetImageDataConnection();
-  /// The resliced scalars (before colour mapping); null without a volume.
+  /// The resliced image the display node shows (before colour mapping:
+  /// scalars, or the colours of a colour display); null without a volume.
   vtkAlgorithmOutput* GetReslicedImageDataConnection();
   vtkImageReslice* GetReslice() { return this->Reslice; }
   /// XY (view pixel) to the volume's IJK.
@@ -70,12 +79,22 @@ public:
   /// Number of samples and their spacing (in view Z units) used for the thick slab.
   int GetSlabNumberOfSlices() const;
 
+  /// Whether the layer shows the colours of its display node (colour-by-
+  /// direction tensors, RGB vector volumes) rather than mapped scalars.
+  vtkGetMacro(ShowsColors, bool);
+
 protected:
   vtkKSDLSliceLayerLogic();
   ~vtkKSDLSliceLayerLogic() override;
 
   bool HasImage();
   void UpdateConnections();
+  /// The image to reslice: the display node's invariant, component, magnitude
+  /// or colours, else the volume's own image (null when it holds no scalars).
+  /// \a colors tells whether it holds RGB(A) colours to show as they are.
+  vtkAlgorithmOutput* GetDisplayedImageConnection(bool& colors);
+  /// Components of the image fed to the reslice (0 when it has none yet).
+  int ResliceInputComponents();
 
   vtkWeakPointer<vtkKSDLVolumeNode> VolumeNode;
   vtkWeakPointer<vtkKSDLSliceNode> SliceNode;
@@ -95,6 +114,9 @@ protected:
   /// filter would treat as "no change".
   vtkSmartPointer<vtkLookupTable> GreyLookup;
   vtkSmartPointer<vtkImageStencil> ClipOutside;
+  /// Opaque alpha for resliced RGB colours.
+  vtkSmartPointer<vtkImageConstantPad> OpaqueAlpha;
+  bool ShowsColors = false;
   int SlabSlices = 1;
   /// Lookup table applied after window/level (range 0-255): a copy of the
   /// display node's, remade only when that one changes.

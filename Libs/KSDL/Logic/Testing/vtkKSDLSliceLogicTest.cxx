@@ -2,7 +2,8 @@
 // the three orientations, rotated volumes and window/level; label outlines;
 // compositing and thick-slab modes; fitting, snapping and resizing; linked
 // views through the interaction brackets; volume selection propagation; the
-// slice plane model; 3D view and camera nodes by layout name.
+// slice plane model; 3D view and camera nodes by layout name; what tensor,
+// diffusion-weighted and vector volumes show as their display nodes say.
 
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLSliceLayerLogic.h>
@@ -10,6 +11,10 @@
 #include <vtkKSDLViewLogic.h>
 
 #include <vtkKSDLCameraNode.h>
+#include <vtkKSDLDiffusionTensorVolumeDisplayNode.h>
+#include <vtkKSDLDiffusionTensorVolumeNode.h>
+#include <vtkKSDLDiffusionWeightedVolumeDisplayNode.h>
+#include <vtkKSDLDiffusionWeightedVolumeNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
@@ -19,14 +24,19 @@
 #include <vtkKSDLSelectionNode.h>
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLVectorVolumeDisplayNode.h>
+#include <vtkKSDLVectorVolumeNode.h>
 #include <vtkKSDLViewNode.h>
 
 #include <vtkAlgorithm.h>
 #include <vtkAlgorithmOutput.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCollection.h>
+#include <vtkDataArray.h>
+#include <vtkFloatArray.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
@@ -125,6 +135,98 @@ double ReslicedValue(vtkKSDLSliceLayerLogic* layer, int x, int y)
   return image->GetScalarComponentAsDouble(x, y, 0, 0);
 }
 
+/// Pixel (x, y) of a layer's own RGBA output (before compositing).
+std::array<int, 4> LayerPixel(vtkKSDLSliceLayerLogic* layer, int x, int y)
+{
+  std::array<int, 4> rgba = { -1, -1, -1, -1 };
+  vtkAlgorithmOutput* port = layer->GetImageDataConnection();
+  if (!port)
+  {
+    return rgba;
+  }
+  port->GetProducer()->Update();
+  vtkImageData* image = vtkImageData::SafeDownCast(port->GetProducer()->GetOutputDataObject(0));
+  int extent[6];
+  image->GetExtent(extent);
+  if (x < extent[0] || x > extent[1] || y < extent[2] || y > extent[3] || image->GetNumberOfScalarComponents() != 4 ||
+      image->GetScalarType() != VTK_UNSIGNED_CHAR)
+  {
+    return rgba;
+  }
+  unsigned char* p = static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0));
+  for (int c = 0; c < 4; ++c)
+  {
+    rgba[c] = p[c];
+  }
+  return rgba;
+}
+
+/// Grey of \a value through window/level (0-255).
+double Windowed(double value, double window, double level)
+{
+  return std::max(0.0, std::min(255.0, (value - (level - 0.5 * window)) * 255.0 / window));
+}
+
+typedef std::function<double(int, int, int, int)> ComponentFunction;
+
+/// \a volume (a new node of the wanted class) on an image of \a dims unit
+/// voxels with \a components components of \a scalarType, component c of
+/// voxel (i, j, k) holding f(i, j, k, c), added to \a scene with its display
+/// node. With \a asTensors the 9 components are the point-data tensors (no
+/// scalars), as a tensor file gives them.
+vtkKSDLVolumeNode* AddComponentVolume(vtkKSDLScene* scene, vtkKSDLVolumeNode* volume, const int dims[3],
+                                      int components, int scalarType, const ComponentFunction& f,
+                                      bool asTensors = false)
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(dims[0], dims[1], dims[2]);
+  vtkSmartPointer<vtkDataArray> values;
+  values.TakeReference(vtkDataArray::CreateDataArray(scalarType));
+  values->SetNumberOfComponents(components);
+  values->SetNumberOfTuples(image->GetNumberOfPoints());
+  for (int k = 0; k < dims[2]; ++k)
+  {
+    for (int j = 0; j < dims[1]; ++j)
+    {
+      for (int i = 0; i < dims[0]; ++i)
+      {
+        const vtkIdType id = i + dims[0] * (j + dims[1] * static_cast<vtkIdType>(k));
+        for (int c = 0; c < components; ++c)
+        {
+          values->SetComponent(id, c, f(i, j, k, c));
+        }
+      }
+    }
+  }
+  if (asTensors)
+  {
+    image->GetPointData()->SetTensors(values);
+  }
+  else
+  {
+    image->GetPointData()->SetScalars(values);
+  }
+  volume->SetName("components");
+  volume->SetAndObserveImageData(image);
+  vtkKSDLVolumeNode* added = vtkKSDLVolumeNode::SafeDownCast(scene->AddNode(volume));
+  added->CreateDefaultDisplayNodes();
+  return added;
+}
+
+/// Tensors (row by row) of a 4 x 4 x 3 volume: isotropic (identity)
+/// everywhere but in slice k = 1, row j = 0, where voxel i holds
+/// 0: linear along x, 1: planar in x-y, 2: linear along y,
+/// 3: eigenvalues 3, 1, 0 along (1, 1, 0), (1, -1, 0) and z.
+double TestTensor(int i, int j, int k, int c)
+{
+  static const double isotropic[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+  static const double special[4][9] = { { 3, 0, 0, 0, 0, 0, 0, 0, 0 },
+                                        { 1.5, 0, 0, 0, 1.5, 0, 0, 0, 0 },
+                                        { 0, 0, 0, 0, 3, 0, 0, 0, 0 },
+                                        { 2, 1, 0, 1, 2, 0, 0, 0, 0 } };
+  return (k == 1 && j == 0) ? special[i][c] : isotropic[c];
+}
+
 /// A scene with one slice view named \a name on \a background.
 struct SliceView
 {
@@ -138,6 +240,38 @@ struct SliceView
   vtkKSDLSliceNode* Slice() { return this->Logic->GetSliceNode(); }
   vtkKSDLSliceCompositeNode* Composite() { return this->Logic->GetSliceCompositeNode(); }
 };
+
+/// The TestTensor volume (\a asTensors: as point-data tensors, else as 9
+/// scalar components) in the background of \a view, shown by its display
+/// node in \a invariant with a fixed window/level, on slice k = 1 in a 4 x 4
+/// view. Returns the display node (null when the volume got none).
+vtkKSDLDiffusionTensorVolumeDisplayNode* ShowTestTensors(SliceView& view, bool asTensors, int invariant,
+                                                         double window, double level)
+{
+  const int dims[3] = { 4, 4, 3 };
+  vtkKSDLVolumeNode* volume = AddComponentVolume(view.Scene, vtkNew<vtkKSDLDiffusionTensorVolumeNode>(), dims, 9,
+                                                 VTK_FLOAT, TestTensor, asTensors);
+  vtkKSDLDiffusionTensorVolumeDisplayNode* display =
+    vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  if (!display)
+  {
+    return nullptr;
+  }
+  display->SetScalarInvariant(invariant);
+  SetWindowLevel(volume, window, level);
+  view.Composite()->SetBackgroundVolumeID(volume->GetID());
+  view.Logic->FitSliceToBackground(4, 4);
+  view.Logic->SetSliceOffset(1.0);
+  return display;
+}
+
+/// The pixel showing TestTensor voxel \a voxel (0-3: voxel (voxel, 0, 1);
+/// 4: the isotropic voxel (0, 1, 1)): axial pixel (x, y) shows voxel (3 - x, y).
+void TestTensorPixel(int voxel, int& x, int& y)
+{
+  x = voxel == 4 ? 3 : 3 - voxel;
+  y = voxel == 4 ? 1 : 0;
+}
 } // namespace
 
 class vtkKSDLSliceLogicTester : public QObject
@@ -160,6 +294,14 @@ private slots:
   void propagateVolumeSelection();
   void sliceModelFollowsPlane();
   void viewLogicNodesAndLinkedCameras();
+  void tensorInvariant_data();
+  void tensorInvariant();
+  void tensorColorOrientation_data();
+  void tensorColorOrientation();
+  void tensorModeAndDataChangesUpdateTheSlice();
+  void diffusionWeightedComponent();
+  void vectorVolumeColors_data();
+  void vectorVolumeColors();
 };
 
 //----------------------------------------------------------------------------
@@ -742,4 +884,290 @@ void vtkKSDLSliceLogicTester::viewLogicNodesAndLinkedCameras()
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLSliceLogicTester)
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::tensorInvariant_data()
+{
+  QTest::addColumn<bool>("asTensors");
+  QTest::addColumn<int>("invariant");
+  QTest::addColumn<int>("voxel");
+  QTest::addColumn<double>("expected");
+  // Voxels of TestTensor (row j = 0 of slice k = 1); 4: an isotropic one.
+  for (bool asTensors : { true, false })
+  {
+    const QString form = asTensors ? "point-data tensors" : "9-component scalars";
+    const int fa = vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy;
+    const int trace = vtkKSDLDiffusionTensorVolumeDisplayNode::Trace;
+    QTest::newRow(qPrintable(form + ", FA isotropic")) << asTensors << fa << 4 << 0.0;
+    QTest::newRow(qPrintable(form + ", FA linear")) << asTensors << fa << 0 << 1.0;
+    QTest::newRow(qPrintable(form + ", FA planar")) << asTensors << fa << 1 << std::sqrt(0.5);
+    QTest::newRow(qPrintable(form + ", FA oblique")) << asTensors << fa << 3 << std::sqrt(0.7);
+    QTest::newRow(qPrintable(form + ", trace isotropic")) << asTensors << trace << 4 << 3.0;
+    QTest::newRow(qPrintable(form + ", trace oblique")) << asTensors << trace << 3 << 4.0;
+  }
+  QTest::newRow("max eigenvalue") << true << int(vtkKSDLDiffusionTensorVolumeDisplayNode::MaxEigenvalue) << 3 << 3.0;
+  QTest::newRow("mid eigenvalue") << true << int(vtkKSDLDiffusionTensorVolumeDisplayNode::MidEigenvalue) << 3 << 1.0;
+  QTest::newRow("min eigenvalue") << true << int(vtkKSDLDiffusionTensorVolumeDisplayNode::MinEigenvalue) << 4 << 1.0;
+  QTest::newRow("mean diffusivity") << true << int(vtkKSDLDiffusionTensorVolumeDisplayNode::MeanDiffusivity) << 3
+                                    << 4.0 / 3.0;
+}
+
+void vtkKSDLSliceLogicTester::tensorInvariant()
+{
+  QFETCH(bool, asTensors);
+  QFETCH(int, invariant);
+  QFETCH(int, voxel);
+  QFETCH(double, expected);
+  SliceView view;
+  const double window = 4.0, level = 2.0;
+  vtkKSDLDiffusionTensorVolumeDisplayNode* display = ShowTestTensors(view, asTensors, invariant, window, level);
+  QVERIFY(display);
+  QCOMPARE(display->GetWindow(), window);
+  vtkKSDLSliceLayerLogic* layer = view.Logic->GetBackgroundLayer();
+  QVERIFY(!layer->GetShowsColors());
+
+  int x = 0, y = 0;
+  TestTensorPixel(voxel, x, y);
+  const double resliced = ReslicedValue(layer, x, y);
+  QVERIFY2(std::abs(resliced - expected) < 1e-5, qPrintable(QString("resliced %1, expected %2").arg(resliced).arg(expected)));
+  const double grey = Windowed(expected, window, level);
+  std::array<int, 4> rgba = Pixel(view.Logic, x, y);
+  QVERIFY2(std::abs(rgba[0] - grey) <= 1.0, qPrintable(QString("grey %1, expected %2").arg(rgba[0]).arg(grey)));
+  QCOMPARE(rgba[1], rgba[0]);
+  QCOMPARE(rgba[2], rgba[0]);
+  QCOMPARE(rgba[3], 255);
+
+  // The threshold applies to the invariant.
+  display->SetAutoThreshold(0);
+  display->SetThreshold(expected + 0.1, expected + 10.0);
+  display->SetApplyThreshold(1);
+  QCOMPARE(Pixel(view.Logic, x, y)[3], 0);
+  display->SetThreshold(expected - 0.1, expected + 0.1);
+  QCOMPARE(Pixel(view.Logic, x, y)[3], 255);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::tensorColorOrientation_data()
+{
+  QTest::addColumn<bool>("asTensors");
+  QTest::addColumn<int>("invariant");
+  QTest::addColumn<int>("voxel");
+  QTest::addColumn<int>("red");
+  QTest::addColumn<int>("green");
+  QTest::addColumn<int>("blue");
+  const int principal = vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientation;
+  const int middle = vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMiddleEigenvector;
+  const int smallest = vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMinEigenvector;
+  // |x|, |y|, |z| of the eigenvector times FA (the oblique voxel: FA sqrt(0.7)).
+  const int obliqueXY = int(std::lround(255.0 * std::sqrt(0.7) * std::sqrt(0.5)));
+  const int obliqueZ = int(std::lround(255.0 * std::sqrt(0.7)));
+  QTest::newRow("linear along x") << true << principal << 0 << 255 << 0 << 0;
+  QTest::newRow("linear along y") << true << principal << 2 << 0 << 255 << 0;
+  QTest::newRow("linear along y, 9-component scalars") << false << principal << 2 << 0 << 255 << 0;
+  QTest::newRow("isotropic is black") << true << principal << 4 << 0 << 0 << 0;
+  QTest::newRow("oblique, principal") << true << principal << 3 << obliqueXY << obliqueXY << 0;
+  QTest::newRow("oblique, middle") << true << middle << 3 << obliqueXY << obliqueXY << 0;
+  QTest::newRow("oblique, smallest") << true << smallest << 3 << 0 << 0 << obliqueZ;
+  QTest::newRow("oblique, smallest, 9-component scalars") << false << smallest << 3 << 0 << 0 << obliqueZ;
+}
+
+void vtkKSDLSliceLogicTester::tensorColorOrientation()
+{
+  QFETCH(bool, asTensors);
+  QFETCH(int, invariant);
+  QFETCH(int, voxel);
+  QFETCH(int, red);
+  QFETCH(int, green);
+  QFETCH(int, blue);
+  SliceView view;
+  // Window/level and threshold do not apply to colours.
+  vtkKSDLDiffusionTensorVolumeDisplayNode* display = ShowTestTensors(view, asTensors, invariant, 0.01, 100.0);
+  QVERIFY(display);
+  display->SetAutoThreshold(0);
+  display->SetThreshold(50.0, 60.0);
+  display->SetApplyThreshold(1);
+  QVERIFY(view.Logic->GetBackgroundLayer()->GetShowsColors());
+
+  int x = 0, y = 0;
+  TestTensorPixel(voxel, x, y);
+  std::array<int, 4> rgba = Pixel(view.Logic, x, y);
+  const QString message =
+    QString("rgba %1 %2 %3 %4, expected %5 %6 %7").arg(rgba[0]).arg(rgba[1]).arg(rgba[2]).arg(rgba[3]).arg(red).arg(green).arg(blue);
+  QVERIFY2(std::abs(rgba[0] - red) <= 1 && std::abs(rgba[1] - green) <= 1 && std::abs(rgba[2] - blue) <= 1,
+           qPrintable(message));
+  QVERIFY2(rgba[3] == 255, qPrintable(message));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::tensorModeAndDataChangesUpdateTheSlice()
+{
+  SliceView view;
+  const double window = 4.0, level = 2.0;
+  vtkKSDLDiffusionTensorVolumeDisplayNode* display =
+    ShowTestTensors(view, true, vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy, window, level);
+  QVERIFY(display);
+  vtkKSDLVolumeNode* volume = view.Logic->GetBackgroundLayer()->GetVolumeNode();
+  QVERIFY(volume);
+  vtkKSDLSliceLayerLogic* layer = view.Logic->GetBackgroundLayer();
+  // The linear voxel (0, 0) is pixel (3, 0); an isotropic one pixel (3, 1).
+  QVERIFY(std::abs(Pixel(view.Logic, 3, 0)[0] - Windowed(1.0, window, level)) <= 1.0);
+  QVERIFY(std::abs(Pixel(view.Logic, 3, 1)[0] - Windowed(0.0, window, level)) <= 1.0);
+
+  // Only the display node changes: the slice logic sees it and updates.
+  display->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace);
+  QVERIFY(std::abs(Pixel(view.Logic, 3, 0)[0] - Windowed(3.0, window, level)) <= 1.0);
+  QVERIFY(std::abs(Pixel(view.Logic, 3, 1)[0] - Windowed(3.0, window, level)) <= 1.0);
+  QCOMPARE(ReslicedValue(layer, 3, 1), 3.0);
+
+  display->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientation);
+  QVERIFY(layer->GetShowsColors());
+  std::array<int, 4> red = Pixel(view.Logic, 3, 0);
+  QVERIFY(red[0] >= 254 && red[1] <= 1 && red[2] <= 1 && red[3] == 255);
+
+  // New tensor values in the volume's image: the colours follow.
+  vtkDataArray* tensors = volume->GetImageData()->GetPointData()->GetTensors();
+  const vtkIdType linearVoxel = 0 + 4 * (0 + 4 * 1);
+  const double alongZ[9] = { 0, 0, 0, 0, 0, 0, 0, 0, 2 };
+  tensors->SetTuple(linearVoxel, alongZ);
+  tensors->Modified();
+  volume->GetImageData()->Modified();
+  std::array<int, 4> blue = Pixel(view.Logic, 3, 0);
+  QVERIFY2(blue[0] <= 1 && blue[1] <= 1 && blue[2] >= 254,
+           qPrintable(QString("rgb %1 %2 %3").arg(blue[0]).arg(blue[1]).arg(blue[2])));
+
+  // Back to a scalar invariant: window/level again, on the new tensors.
+  display->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace);
+  QVERIFY(!layer->GetShowsColors());
+  QVERIFY(std::abs(Pixel(view.Logic, 3, 0)[0] - Windowed(2.0, window, level)) <= 1.0);
+  QCOMPARE(Pixel(view.Logic, 3, 0)[1], Pixel(view.Logic, 3, 0)[0]);
+
+  // Tensors as a label map (sampled as they are): no scalars, so no output,
+  // and the background still shows.
+  view.Composite()->SetLabelVolumeID(volume->GetID());
+  QCOMPARE(view.Logic->GetLabelLayer()->GetVolumeNode(), volume);
+  QVERIFY(!view.Logic->GetLabelLayer()->GetImageDataConnection());
+  QVERIFY(std::abs(Pixel(view.Logic, 3, 0)[0] - Windowed(2.0, window, level)) <= 1.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::diffusionWeightedComponent()
+{
+  SliceView view;
+  const int dims[3] = { 4, 4, 3 };
+  // Component c of voxel (i, j, k): 100 c + i + 4 j + 16 k.
+  vtkKSDLVolumeNode* volume = AddComponentVolume(view.Scene, vtkNew<vtkKSDLDiffusionWeightedVolumeNode>(), dims, 5,
+                                                 VTK_SHORT,
+                                                 [](int i, int j, int k, int c) { return 100 * c + i + 4 * j + 16 * k; });
+  vtkKSDLDiffusionWeightedVolumeDisplayNode* display =
+    vtkKSDLDiffusionWeightedVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  QVERIFY(display);
+  display->SetDiffusionComponent(2);
+  const double window = 1000.0, level = 500.0;
+  QVERIFY(SetWindowLevel(volume, window, level));
+  view.Composite()->SetBackgroundVolumeID(volume->GetID());
+  view.Logic->FitSliceToBackground(4, 4);
+  view.Logic->SetSliceOffset(1.0);
+  vtkKSDLSliceLayerLogic* layer = view.Logic->GetBackgroundLayer();
+  // Pixel (1, 2) shows voxel (2, 2, 1).
+  const double voxel = 2 + 8 + 16;
+  QCOMPARE(ReslicedValue(layer, 1, 2), 200 + voxel);
+  QVERIFY(std::abs(Pixel(view.Logic, 1, 2)[0] - Windowed(200 + voxel, window, level)) <= 1.0);
+  QVERIFY(!layer->GetShowsColors());
+
+  display->SetDiffusionComponent(4);
+  QCOMPARE(ReslicedValue(layer, 1, 2), 400 + voxel);
+  QVERIFY(std::abs(Pixel(view.Logic, 1, 2)[0] - Windowed(400 + voxel, window, level)) <= 1.0);
+  // A component past the last shows the last.
+  display->SetDiffusionComponent(9);
+  QCOMPARE(ReslicedValue(layer, 1, 2), 400 + voxel);
+  display->SetDiffusionComponent(0);
+  QCOMPARE(ReslicedValue(layer, 1, 2), voxel);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::vectorVolumeColors_data()
+{
+  QTest::addColumn<QString>("nodeClass");
+  QTest::addColumn<int>("scalarType");
+  QTest::addColumn<int>("components");
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("colors");
+  // Voxel (i, j, k) holds (10 i + 3, 20 j + 4, 0, 128) (as many components as
+  // there are): colours, or the magnitude through window/level.
+  const int rgb = vtkKSDLVectorVolumeDisplayNode::VisualizationModeRGB;
+  const int scalar = vtkKSDLVectorVolumeDisplayNode::VisualizationModeScalar;
+  QTest::newRow("RGB colours") << "vtkKSDLVectorVolumeNode" << VTK_UNSIGNED_CHAR << 3 << rgb << true;
+  QTest::newRow("RGBA colours") << "vtkKSDLVectorVolumeNode" << VTK_UNSIGNED_CHAR << 4 << rgb << true;
+  QTest::newRow("RGB magnitude") << "vtkKSDLVectorVolumeNode" << VTK_UNSIGNED_CHAR << 3 << scalar << false;
+  QTest::newRow("float vectors: magnitude in RGB mode") << "vtkKSDLVectorVolumeNode" << VTK_FLOAT << 3 << rgb << false;
+  QTest::newRow("scalar volume: first component") << "vtkKSDLScalarVolumeNode" << VTK_UNSIGNED_CHAR << 3 << -1 << false;
+}
+
+void vtkKSDLSliceLogicTester::vectorVolumeColors()
+{
+  QFETCH(QString, nodeClass);
+  QFETCH(int, scalarType);
+  QFETCH(int, components);
+  QFETCH(int, mode);
+  QFETCH(bool, colors);
+  SliceView view;
+  const int dims[3] = { 4, 4, 3 };
+  vtkSmartPointer<vtkKSDLVolumeNode> node;
+  if (nodeClass == "vtkKSDLVectorVolumeNode")
+  {
+    node = vtkSmartPointer<vtkKSDLVectorVolumeNode>::New();
+  }
+  else
+  {
+    node = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+  }
+  const ComponentFunction voxelValue = [](int i, int j, int, int c) {
+    const double value[4] = { 10.0 * i + 3, 20.0 * j + 4, 0, 128 };
+    return value[c];
+  };
+  vtkKSDLVolumeNode* volume = AddComponentVolume(view.Scene, node, dims, components, scalarType, voxelValue);
+  if (vtkKSDLVectorVolumeDisplayNode* vectorDisplay =
+        vtkKSDLVectorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode()))
+  {
+    vectorDisplay->SetVisualizationMode(mode);
+  }
+  else
+  {
+    QCOMPARE(mode, -1);
+  }
+  const double window = 200.0, level = 100.0;
+  QVERIFY(SetWindowLevel(volume, window, level));
+  view.Composite()->SetBackgroundVolumeID(volume->GetID());
+  view.Logic->FitSliceToBackground(4, 4);
+  view.Logic->SetSliceOffset(1.0);
+  vtkKSDLSliceLayerLogic* layer = view.Logic->GetBackgroundLayer();
+  QCOMPARE(layer->GetShowsColors(), colors);
+
+  // Pixel (1, 2) shows voxel (2, 2, 1).
+  const double r = voxelValue(2, 2, 1, 0), g = voxelValue(2, 2, 1, 1);
+  std::array<int, 4> rgba = LayerPixel(layer, 1, 2);
+  const QString message = QString("rgba %1 %2 %3 %4").arg(rgba[0]).arg(rgba[1]).arg(rgba[2]).arg(rgba[3]);
+  if (colors)
+  {
+    QVERIFY2(rgba[0] == r && rgba[1] == g && rgba[2] == 0, qPrintable(message));
+    QVERIFY2(rgba[3] == (components == 4 ? 128 : 255), qPrintable(message));
+    // Outside the volume: transparent.
+    view.Slice()->SetDimensions(8, 8, 1);
+    view.Slice()->SetFieldOfView(8, 8, 1);
+    QCOMPARE(LayerPixel(layer, 0, 0)[3], 0);
+    QCOMPARE(LayerPixel(layer, 4, 4)[3], components == 4 ? 128 : 255);
+    return;
+  }
+  // The magnitude keeps the voxels' type (whole numbers for 8-bit colours).
+  double shown = nodeClass == "vtkKSDLVectorVolumeNode" ? std::sqrt(r * r + g * g) : r;
+  if (scalarType != VTK_FLOAT)
+  {
+    shown = std::floor(shown);
+  }
+  QVERIFY2(std::abs(ReslicedValue(layer, 1, 2) - shown) <= 1e-4,
+           qPrintable(QString("resliced %1, expected %2").arg(ReslicedValue(layer, 1, 2)).arg(shown)));
+  const double grey = Windowed(shown, window, level);
+  QVERIFY2(std::abs(rgba[0] - grey) <= 1.5 && rgba[1] == rgba[0] && rgba[2] == rgba[0] && rgba[3] == 255,
+           qPrintable(message + QString(", expected grey %1").arg(grey)));
+}
+
 #include "vtkKSDLSliceLogicTest.moc"
