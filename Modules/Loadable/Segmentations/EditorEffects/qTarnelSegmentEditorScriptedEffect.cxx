@@ -8,20 +8,10 @@
 #include "qTarnelSegmentEditorScriptedPaintEffect.h"
 
 #include <PythonQt.h>
-#include <PythonQtConv.h>
 #include <PythonQtInstanceWrapper.h>
 #include <PythonQtObjectPtr.h>
 
-#include <qKSDLWidget.h>
-
-#include <vtkKSDLAbstractViewNode.h>
-#include <vtkKSDLInteractionNode.h>
-#include <vtkRenderWindowInteractor.h>
-#include <vtkSetGet.h>
-
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 
 /// The Python binding of the effect.
 class qTarnelSegmentEditorScriptedEffectPrivate : public qTarnelSegmentEditorScriptedEffectHelper
@@ -112,23 +102,7 @@ QString qTarnelSegmentEditorScriptedEffect::pythonSource() const
 bool qTarnelSegmentEditorScriptedEffect::setPythonSource(const QString newPythonSource)
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
-  if (!Helper::pythonReady())
-  {
-    return false;
-  }
-  if (!newPythonSource.endsWith(".py") && !newPythonSource.endsWith(".pyc"))
-  {
-    return false;
-  }
-  const QFileInfo file(newPythonSource);
-  // Module: the folder holding the file; class: the file's base name.
-  const QString moduleName = file.absoluteDir().dirName();
-  QString className = file.fileName().section('.', 0, 0);
-  if (!className.endsWith("Effect"))
-  {
-    className.append("Effect");
-  }
-  return d->bind(this, newPythonSource, moduleName, className, moduleName, "qTarnelSegmentEditorScriptedEffect");
+  return d->bindSource(this, newPythonSource, true, "qTarnelSegmentEditorScriptedEffect");
 }
 
 PyObject* qTarnelSegmentEditorScriptedEffect::self() const
@@ -141,71 +115,22 @@ PyObject* qTarnelSegmentEditorScriptedEffect::self() const
 QIcon qTarnelSegmentEditorScriptedEffect::icon()
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
-  PythonQtObjectPtr result;
-  result.setNewRef(d->call(Helper::IconMethod));
-  if (result.isNull())
-  {
-    return QIcon();
-  }
-  if (result.object() == Py_None)
-  {
-    return QIcon();
-  }
-  bool ok = false;
-  const QVariant icon = PythonQtConv::PyObjToQVariant(result, QMetaType::QIcon, &ok);
-  if (!ok)
-  {
-    PyErr_Clear();
-    return QIcon();
-  }
-  return icon.value<QIcon>();
+  QIcon icon;
+  d->icon(icon);
+  return icon;
 }
 
 const QString qTarnelSegmentEditorScriptedEffect::helpText() const
 {
-  qTarnelSegmentEditorScriptedEffectPrivate* d = const_cast<qTarnelSegmentEditorScriptedEffectPrivate*>(this->d_func());
-  PythonQtObjectPtr result;
-  result.setNewRef(d->call(Helper::HelpTextMethod));
-  if (result.isNull())
-  {
-    return QString();
-  }
-  if (!PyUnicode_Check(result.object()))
-  {
-    qWarning() << qPrintable(d->PythonSource +
-      ": qTarnelSegmentEditorScriptedEffect: Function 'helpText' is expected to return a string!");
-    return QString();
-  }
-  const char* text = PyUnicode_AsUTF8(result);
-  if (!text)
-  {
-    PyErr_Clear();
-    return QString();
-  }
-  return QString::fromUtf8(text);
+  QString text;
+  const_cast<qTarnelSegmentEditorScriptedEffectPrivate*>(this->d_func())->helpText(text, "qTarnelSegmentEditorScriptedEffect");
+  return text;
 }
 
 qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorScriptedEffect::clone()
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
-  PythonQtObjectPtr result;
-  result.setNewRef(d->call(Helper::CloneMethod));
-  if (result.isNull())
-  {
-    qCritical() << qPrintable(d->PythonSource +
-      ": clone: Failed to call mandatory clone method! If it is implemented, please see python output for errors.");
-    return nullptr;
-  }
-  QObject* object = PythonQtInstanceWrapper::object(result);
-  qTarnelSegmentEditorAbstractEffect* effect = qobject_cast<qTarnelSegmentEditorAbstractEffect*>(object);
-  if (!effect)
-  {
-    qCritical() << qPrintable(d->PythonSource + ": clone: Invalid cloned effect object returned from python!");
-    return nullptr;
-  }
-  // The caller owns the clone.
-  PythonQtInstanceWrapper::setPythonOwned(result, false);
-  return effect;
+  return d->clone();
 }
 
 void qTarnelSegmentEditorScriptedEffect::activate()
@@ -231,59 +156,22 @@ void qTarnelSegmentEditorScriptedEffect::setupOptionsFrame()
 QCursor qTarnelSegmentEditorScriptedEffect::createCursor(qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
-  if (!Helper::pythonReady())
-  {
-    return this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
-  }
-  PythonQtObjectPtr result;
-  result.setNewRef(d->call(Helper::CreateCursorMethod, Py_BuildValue("(N)", Helper::qtArgument(viewWidget))));
-  if (result.isNull())
-  {
-    return this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
-  }
-  bool ok = false;
-  const QVariant cursor = PythonQtConv::PyObjToQVariant(result, QMetaType::QCursor, &ok);
-  if (!ok)
-  {
-    PyErr_Clear();
-    return QCursor();
-  }
-  return cursor.value<QCursor>();
+  QCursor cursor;
+  return d->createCursor(viewWidget, cursor) ? cursor : this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
 }
 
 bool qTarnelSegmentEditorScriptedEffect::processInteractionEvents(
   vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
-  if (!Helper::pythonReady())
-  {
-    return false;
-  }
-  PythonQtObjectPtr result;
-  result.setNewRef(d->call(Helper::ProcessInteractionEventsMethod,
-    Py_BuildValue("(NkN)", Helper::vtkArgument(callerInteractor), eid, Helper::qtArgument(viewWidget))));
-  if (result.isNull())
-  {
-    return false;
-  }
-  if (!PyBool_Check(result.object()))
-  {
-    qWarning() << qPrintable(d->PythonSource + " - function 'processInteractionEvents' " + "is expected to return a boolean");
-    return false;
-  }
-  return result.object() == Py_True;
+  return d->processInteractionEvents(callerInteractor, eid, viewWidget);
 }
 
 void qTarnelSegmentEditorScriptedEffect::processViewNodeEvents(
   vtkKSDLAbstractViewNode* callerViewNode, unsigned long eid, qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
-  if (!Helper::pythonReady())
-  {
-    return;
-  }
-  d->callIgnoringResult(Helper::ProcessViewNodeEventsMethod,
-    Py_BuildValue("(NkN)", Helper::vtkArgument(callerViewNode), eid, Helper::qtArgument(viewWidget)));
+  d->processViewNodeEvents(callerViewNode, eid, viewWidget);
 }
 
 void qTarnelSegmentEditorScriptedEffect::setKSDLDefaults()
@@ -319,8 +207,7 @@ void qTarnelSegmentEditorScriptedEffect::layoutChanged()
 void qTarnelSegmentEditorScriptedEffect::interactionNodeModified(vtkKSDLInteractionNode* interactionNode)
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
-  if (!Helper::pythonReady() ||
-      !d->callIgnoringResult(Helper::InteractionNodeModifiedMethod, Py_BuildValue("(N)", Helper::vtkArgument(interactionNode))))
+  if (!d->interactionNodeModified(interactionNode))
   {
     this->qTarnelSegmentEditorAbstractEffect::interactionNodeModified(interactionNode);
   }

@@ -7,7 +7,17 @@
 #include <PythonQtInstanceWrapper.h>
 #include <PythonQtObjectPtr.h>
 
+#include "qTarnelSegmentEditorAbstractEffect.h"
+
+#include <qKSDLWidget.h>
+
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLInteractionNode.h>
+#include <vtkRenderWindowInteractor.h>
+
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 //----------------------------------------------------------------------------
 qTarnelSegmentEditorScriptedEffectHelper::qTarnelSegmentEditorScriptedEffectHelper(bool paint)
@@ -105,6 +115,24 @@ bool qTarnelSegmentEditorScriptedEffectHelper::bind(QObject* effect, const QStri
   return true;
 }
 
+bool qTarnelSegmentEditorScriptedEffectHelper::bindSource(
+  QObject* effect, const QString& filePath, bool moduleIsFolder, const char* bridgeClassName)
+{
+  if (!pythonReady() || (!filePath.endsWith(".py") && !filePath.endsWith(".pyc")))
+  {
+    return false;
+  }
+  const QFileInfo file(filePath);
+  const QString baseName = file.fileName().section('.', 0, 0);
+  QString className = baseName;
+  if (!className.endsWith("Effect"))
+  {
+    className.append("Effect");
+  }
+  const QString moduleName = moduleIsFolder ? file.absoluteDir().dirName() : baseName;
+  return this->bind(effect, filePath, moduleName, className, moduleIsFolder ? moduleName : className, bridgeClassName);
+}
+
 //----------------------------------------------------------------------------
 PyObject* qTarnelSegmentEditorScriptedEffectHelper::call(int id, PyObject* arguments)
 {
@@ -122,6 +150,137 @@ bool qTarnelSegmentEditorScriptedEffectHelper::callIgnoringResult(int id, PyObje
   PyObject* result = this->call(id, arguments);
   Py_XDECREF(result);
   return result != nullptr;
+}
+
+//----------------------------------------------------------------------------
+bool qTarnelSegmentEditorScriptedEffectHelper::icon(QIcon& icon)
+{
+  PythonQtObjectPtr result;
+  result.setNewRef(this->call(IconMethod));
+  if (result.isNull() || result.object() == Py_None)
+  {
+    return false;
+  }
+  bool ok = false;
+  const QVariant converted = PythonQtConv::PyObjToQVariant(result, QMetaType::QIcon, &ok);
+  if (!ok)
+  {
+    PyErr_Clear();
+    icon = QIcon();
+    return true;
+  }
+  icon = converted.value<QIcon>();
+  return true;
+}
+
+bool qTarnelSegmentEditorScriptedEffectHelper::helpText(QString& text, const char* bridgeClassName)
+{
+  PythonQtObjectPtr result;
+  result.setNewRef(this->call(HelpTextMethod));
+  if (result.isNull())
+  {
+    return false;
+  }
+  if (!PyUnicode_Check(result.object()))
+  {
+    qWarning() << qPrintable(
+      this->PythonSource + ": " + bridgeClassName + ": Function 'helpText' is expected to return a string!");
+    return false;
+  }
+  const char* utf8 = PyUnicode_AsUTF8(result);
+  if (!utf8)
+  {
+    PyErr_Clear();
+    return false;
+  }
+  text = QString::fromUtf8(utf8);
+  return true;
+}
+
+qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorScriptedEffectHelper::clone()
+{
+  PythonQtObjectPtr result;
+  result.setNewRef(this->call(CloneMethod));
+  if (result.isNull())
+  {
+    qCritical() << qPrintable(this->PythonSource +
+      ": clone: Failed to call mandatory clone method! If it is implemented, please see python output for errors.");
+    return nullptr;
+  }
+  QObject* object = PythonQtInstanceWrapper::object(result);
+  qTarnelSegmentEditorAbstractEffect* effect = qobject_cast<qTarnelSegmentEditorAbstractEffect*>(object);
+  if (!effect)
+  {
+    qCritical() << qPrintable(this->PythonSource + ": clone: Invalid cloned effect object returned from python!");
+    return nullptr;
+  }
+  // The caller owns the clone.
+  PythonQtInstanceWrapper::setPythonOwned(result, false);
+  return effect;
+}
+
+bool qTarnelSegmentEditorScriptedEffectHelper::createCursor(qKSDLWidget* viewWidget, QCursor& cursor)
+{
+  if (!pythonReady())
+  {
+    return false;
+  }
+  PythonQtObjectPtr result;
+  result.setNewRef(this->call(CreateCursorMethod, Py_BuildValue("(N)", qtArgument(viewWidget))));
+  if (result.isNull())
+  {
+    return false;
+  }
+  bool ok = false;
+  const QVariant converted = PythonQtConv::PyObjToQVariant(result, QMetaType::QCursor, &ok);
+  if (!ok)
+  {
+    PyErr_Clear();
+    cursor = QCursor();
+    return true;
+  }
+  cursor = converted.value<QCursor>();
+  return true;
+}
+
+bool qTarnelSegmentEditorScriptedEffectHelper::processInteractionEvents(
+  vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget)
+{
+  if (!pythonReady())
+  {
+    return false;
+  }
+  PythonQtObjectPtr result;
+  result.setNewRef(this->call(ProcessInteractionEventsMethod,
+    Py_BuildValue("(NkN)", vtkArgument(callerInteractor), eid, qtArgument(viewWidget))));
+  if (result.isNull())
+  {
+    return false;
+  }
+  if (!PyBool_Check(result.object()))
+  {
+    qWarning() << qPrintable(this->PythonSource + " - function 'processInteractionEvents' " +
+      "is expected to return a boolean");
+    return false;
+  }
+  return result.object() == Py_True;
+}
+
+void qTarnelSegmentEditorScriptedEffectHelper::processViewNodeEvents(
+  vtkKSDLAbstractViewNode* callerViewNode, unsigned long eid, qKSDLWidget* viewWidget)
+{
+  if (!pythonReady())
+  {
+    return;
+  }
+  this->callIgnoringResult(
+    ProcessViewNodeEventsMethod, Py_BuildValue("(NkN)", vtkArgument(callerViewNode), eid, qtArgument(viewWidget)));
+}
+
+bool qTarnelSegmentEditorScriptedEffectHelper::interactionNodeModified(vtkKSDLInteractionNode* interactionNode)
+{
+  return pythonReady() &&
+    this->callIgnoringResult(InteractionNodeModifiedMethod, Py_BuildValue("(N)", vtkArgument(interactionNode)));
 }
 
 //----------------------------------------------------------------------------

@@ -13,7 +13,12 @@
 #include <QString>
 
 class QObject;
+class qKSDLWidget;
+class qTarnelSegmentEditorAbstractEffect;
+class vtkKSDLAbstractViewNode;
+class vtkKSDLInteractionNode;
 class vtkObjectBase;
+class vtkRenderWindowInteractor;
 
 /// What the three scripted effect bridges share: the Python binding with the
 /// method names they forward, calls with native arguments and the
@@ -53,12 +58,43 @@ public:
   /// caller; the instance is published as tarnel.<attributeName>.
   bool bind(QObject* effect, const QString& filePath, const QString& moduleName, const QString& className,
     const QString& attributeName, const char* bridgeClassName);
+  /// Binds \a effect to the Python file \a filePath (".py" or ".pyc"; false
+  /// for others or without an interpreter). The class is the file's base
+  /// name with "Effect" appended unless it ends so. With \a moduleIsFolder
+  /// the module is named by the file's folder and the instance is published
+  /// under the module's name; otherwise module and published name are the
+  /// file's base name and the class name.
+  bool bindSource(QObject* effect, const QString& filePath, bool moduleIsFolder, const char* bridgeClassName);
 
   /// Calls method \a id with the argument tuple (stolen; may be null); a new
   /// reference, or null for no result (no method, or it raised).
   PyObject* call(int id, PyObject* arguments = nullptr);
   /// Calls a method whose result is not used; true when there was one.
   bool callIgnoringResult(int id, PyObject* arguments = nullptr);
+
+  // The forwarded operations whose results need converting. Each returns
+  // false when Python gave no usable answer (no interpreter, no method, a
+  // raised error or, where said, a result of the wrong type), so that the
+  // bridge falls back to the native behaviour of its base class.
+
+  /// Python's icon: false for no result or None; an icon Python gave that
+  /// does not convert reads as an empty icon.
+  bool icon(QIcon& icon);
+  /// Python's help text; a result that is not a string also warns, naming
+  /// \a bridgeClassName.
+  bool helpText(QString& text, const char* bridgeClassName);
+  /// The effect Python's clone made, owned by the caller; null (with a
+  /// critical message) when it made none.
+  qTarnelSegmentEditorAbstractEffect* clone();
+  /// Python's cursor for \a viewWidget; a result that does not convert
+  /// reads as the default cursor.
+  bool createCursor(qKSDLWidget* viewWidget, QCursor& cursor);
+  /// Whether Python consumed the event; a result that is not a boolean
+  /// warns and counts as not consumed.
+  bool processInteractionEvents(vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget);
+  void processViewNodeEvents(vtkKSDLAbstractViewNode* callerViewNode, unsigned long eid, qKSDLWidget* viewWidget);
+  /// True when Python had the method (and it did not raise).
+  bool interactionNodeModified(vtkKSDLInteractionNode* interactionNode);
 
   static PyObject* qtArgument(QObject* object);
   static PyObject* vtkArgument(vtkObjectBase* object);

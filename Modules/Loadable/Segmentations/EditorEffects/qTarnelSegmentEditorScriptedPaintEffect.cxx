@@ -2,21 +2,9 @@
 
 #include "qTarnelSegmentEditorScriptedEffectHelper_p.h"
 
-#include <PythonQt.h>
-#include <PythonQtConv.h>
-#include <PythonQtInstanceWrapper.h>
-#include <PythonQtObjectPtr.h>
-
 #include <qKSDLWidget.h>
 
-#include <vtkKSDLAbstractViewNode.h>
-#include <vtkKSDLInteractionNode.h>
-#include <vtkRenderWindowInteractor.h>
-#include <vtkSetGet.h>
-
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 
 /// The Python binding of the effect.
 class qTarnelSegmentEditorScriptedPaintEffectPrivate : public qTarnelSegmentEditorScriptedEffectHelper
@@ -50,23 +38,7 @@ QString qTarnelSegmentEditorScriptedPaintEffect::pythonSource() const
 bool qTarnelSegmentEditorScriptedPaintEffect::setPythonSource(const QString filePath)
 {
   Q_D(qTarnelSegmentEditorScriptedPaintEffect);
-  if (!Helper::pythonReady())
-  {
-    return false;
-  }
-  if (!filePath.endsWith(".py") && !filePath.endsWith(".pyc"))
-  {
-    return false;
-  }
-  const QFileInfo file(filePath);
-  // Module and class: the file's base name.
-  const QString moduleName = file.fileName().section('.', 0, 0);
-  QString className = moduleName;
-  if (!className.endsWith("Effect"))
-  {
-    className.append("Effect");
-  }
-  return d->bind(this, filePath, moduleName, className, className, "qTarnelSegmentEditorScriptedPaintEffect");
+  return d->bindSource(this, filePath, false, "qTarnelSegmentEditorScriptedPaintEffect");
 }
 
 PyObject* qTarnelSegmentEditorScriptedPaintEffect::self() const
@@ -79,71 +51,20 @@ PyObject* qTarnelSegmentEditorScriptedPaintEffect::self() const
 QIcon qTarnelSegmentEditorScriptedPaintEffect::icon()
 {
   Q_D(qTarnelSegmentEditorScriptedPaintEffect);
-  PythonQtObjectPtr result;
-  result.setNewRef(d->call(Helper::IconMethod));
-  if (result.isNull())
-  {
-    return this->Superclass::icon();
-  }
-  if (result.object() == Py_None)
-  {
-    return this->Superclass::icon();
-  }
-  bool ok = false;
-  const QVariant icon = PythonQtConv::PyObjToQVariant(result, QMetaType::QIcon, &ok);
-  if (!ok)
-  {
-    PyErr_Clear();
-    return QIcon();
-  }
-  return icon.value<QIcon>();
+  QIcon icon;
+  return d->icon(icon) ? icon : this->Superclass::icon();
 }
 
 const QString qTarnelSegmentEditorScriptedPaintEffect::helpText() const
 {
-  qTarnelSegmentEditorScriptedPaintEffectPrivate* d = const_cast<qTarnelSegmentEditorScriptedPaintEffectPrivate*>(this->d_func());
-  PythonQtObjectPtr result;
-  result.setNewRef(d->call(Helper::HelpTextMethod));
-  if (result.isNull())
-  {
-    return this->Superclass::helpText();
-  }
-  if (!PyUnicode_Check(result.object()))
-  {
-    qWarning() << qPrintable(d->PythonSource +
-      ": qTarnelSegmentEditorScriptedPaintEffect: Function 'helpText' is expected to return a string!");
-    return this->Superclass::helpText();
-  }
-  const char* text = PyUnicode_AsUTF8(result);
-  if (!text)
-  {
-    PyErr_Clear();
-    return this->Superclass::helpText();
-  }
-  return QString::fromUtf8(text);
+  QString text;
+  return const_cast<qTarnelSegmentEditorScriptedPaintEffectPrivate*>(this->d_func())->helpText(text, "qTarnelSegmentEditorScriptedPaintEffect") ? text : this->Superclass::helpText();
 }
 
 qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorScriptedPaintEffect::clone()
 {
   Q_D(qTarnelSegmentEditorScriptedPaintEffect);
-  PythonQtObjectPtr result;
-  result.setNewRef(d->call(Helper::CloneMethod));
-  if (result.isNull())
-  {
-    qCritical() << qPrintable(d->PythonSource +
-      ": clone: Failed to call mandatory clone method! If it is implemented, please see python output for errors.");
-    return nullptr;
-  }
-  QObject* object = PythonQtInstanceWrapper::object(result);
-  qTarnelSegmentEditorAbstractEffect* effect = qobject_cast<qTarnelSegmentEditorAbstractEffect*>(object);
-  if (!effect)
-  {
-    qCritical() << qPrintable(d->PythonSource + ": clone: Invalid cloned effect object returned from python!");
-    return nullptr;
-  }
-  // The caller owns the clone.
-  PythonQtInstanceWrapper::setPythonOwned(result, false);
-  return effect;
+  return d->clone();
 }
 
 void qTarnelSegmentEditorScriptedPaintEffect::activate()
@@ -170,24 +91,8 @@ void qTarnelSegmentEditorScriptedPaintEffect::setupOptionsFrame()
 QCursor qTarnelSegmentEditorScriptedPaintEffect::createCursor(qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorScriptedPaintEffect);
-  if (!Helper::pythonReady())
-  {
-    return this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
-  }
-  PythonQtObjectPtr result;
-  result.setNewRef(d->call(Helper::CreateCursorMethod, Py_BuildValue("(N)", Helper::qtArgument(viewWidget))));
-  if (result.isNull())
-  {
-    return this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
-  }
-  bool ok = false;
-  const QVariant cursor = PythonQtConv::PyObjToQVariant(result, QMetaType::QCursor, &ok);
-  if (!ok)
-  {
-    PyErr_Clear();
-    return QCursor();
-  }
-  return cursor.value<QCursor>();
+  QCursor cursor;
+  return d->createCursor(viewWidget, cursor) ? cursor : this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
 }
 
 void qTarnelSegmentEditorScriptedPaintEffect::setKSDLDefaults()
