@@ -432,10 +432,34 @@ def module_icons():
     save("Modules/Loadable/Data/Resources/Icons/Data.png", icon(data))
 
 
+def segmentations_panel_icons():
+    """The buttons of the Segmentations module panel: remove a segment, go
+    to the segment editor, clear the import/export node selection."""
+    icons = "Modules/Loadable/Segmentations/Resources/Icons"
+
+    def remove(c):
+        c.rect(3, 7, 13, 9.5, RED)
+
+    def edit(c):
+        c.line(4, 12, 11.5, 4.5, ORANGE, 3)
+        c.polygon([(2.5, 13.5), (3, 10.5), (5.5, 13)], DARK)
+        c.line(11, 5, 12.5, 3.5, (230, 120, 140), 3)
+
+    def clear(c):
+        c.ring(8, 8, 5.5, GREY, 1.5)
+        cross(c, GREY, 5.5, 5.5, 10.5, 10.5, 1.5)
+
+    save(icons + "/Remove.png", icon(remove, 16))
+    save(icons + "/Edit.png", icon(edit, 16))
+    save(icons + "/ClearSelection.png", icon(clear, 16))
+
+
 if __name__ == "__main__":
     import sys
 
     if sys.argv[1:] == ["modules"]:
         module_icons()
+    elif sys.argv[1:] == ["segmentations"]:
+        segmentations_panel_icons()
     else:
         main()

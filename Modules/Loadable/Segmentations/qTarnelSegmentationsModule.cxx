@@ -1,4 +1,5 @@
 #include "qTarnelSegmentationsModule.h"
+#include "qTarnelSegmentationsModuleWidget.h"
 
 #include "qTarnelSegmentationsNodeWriter.h"
 #include "qTarnelSegmentationsReader.h"
@@ -300,8 +301,7 @@ void qTarnelSegmentationsModule::onNodeAdded(vtkObject* sender, vtkObject* nodeO
 //-----------------------------------------------------------------------------
 qTarnelAbstractModuleRepresentation* qTarnelSegmentationsModule::createWidgetRepresentation()
 {
-  // The module panel comes with the segment tables and export widgets.
-  return nullptr;
+  return new qTarnelSegmentationsModuleWidget;
 }
 
 vtkKSDLAbstractLogic* qTarnelSegmentationsModule::createLogic()

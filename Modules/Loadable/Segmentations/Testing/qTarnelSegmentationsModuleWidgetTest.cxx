@@ -1,0 +1,1747 @@
+// Tests of the Segmentations module panel in a running application: its
+// form, entering with and without segmentations, opening a segmentation
+// with a segment, adding, removing and editing segments (the switch to a
+// segment editor), the source-geometry line, the binary labelmap layers,
+// refreshing around scene batch processing, copying and moving segments
+// between segmentations (with the conversion question), and exporting
+// segments to labelmap volumes and models and importing them back.
+#include <qTarnelSegmentationsModule.h>
+#include <qTarnelSegmentationsModuleWidget.h>
+
+#include <qKSDLSegmentEditorWidget.h>
+#include <qKSDLSegmentationDisplayNodeWidget.h>
+#include <qKSDLSegmentationFileExportWidget.h>
+#include <qKSDLSegmentationRepresentationsListView.h>
+#include <qKSDLSegmentationShow3DButton.h>
+#include <qKSDLSegmentsTableView.h>
+#include <qKSDLSortFilterSegmentsProxyModel.h>
+
+#include <vtkTarnelSegmentationsModuleLogic.h>
+#include <vtkTarnelTerminologiesModuleLogic.h>
+
+#include <qKSDLSubjectHierarchyComboBox.h>
+#include <qKSDLSubjectHierarchyTreeView.h>
+
+#include <qKSDLNodeComboBox.h>
+#include <qKSDLSortFilterProxyModel.h>
+#include <qKSDLWidget.h>
+
+#include <qTarnelAbstractModuleWidget.h>
+#include <qTarnelApplication.h>
+#include <qTarnelLoadableModule.h>
+#include <qTarnelLoadableModuleFactory.h>
+#include <qTarnelModuleFactoryManager.h>
+#include <qTarnelModuleManager.h>
+
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentEditorNode.h>
+#include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
+
+#include <vtkOrientedImageData.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
+#include <vtkSegmentationConverter.h>
+
+#include <ctkAbstractObjectFactory.h>
+#include <ctkCollapsibleButton.h>
+#include <ctkCollapsibleGroupBox.h>
+#include <ctkComboBox.h>
+#include <ctkExpandableWidget.h>
+#include <ctkPushButton.h>
+
+#include <vtkTarnelModuleLogic.h>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <functional>
+
+namespace
+{
+qTarnelApplication* app()
+{
+  return qTarnelApplication::application();
+}
+
+vtkKSDLScene* scene()
+{
+  return app()->ksdlScene();
+}
+
+/// The segment editor module's panel: the segment editor widget, whose
+/// segmentation selector and segments table the Segmentations panel finds
+/// by name.
+class qSegmentEditorTestWidget : public qTarnelAbstractModuleWidget
+{
+public:
+  using qTarnelAbstractModuleWidget::qTarnelAbstractModuleWidget;
+  qKSDLSegmentEditorWidget* Editor = nullptr;
+
+protected:
+  void setup() override
+  {
+    this->qTarnelAbstractModuleWidget::setup();
+    QVBoxLayout* layout = new QVBoxLayout(this);
+    this->Editor = new qKSDLSegmentEditorWidget(this);
+    layout->addWidget(this->Editor);
+    this->Editor->setKSDLScene(qTarnelApplication::application()->ksdlScene());
+  }
+};
+
+class qSegmentEditorTestModule : public qTarnelLoadableModule
+{
+public:
+  explicit qSegmentEditorTestModule(QObject* parent = nullptr)
+    : qTarnelLoadableModule(parent)
+  {
+  }
+  QString title() const override { return "Segment Editor"; }
+  QString helpText() const override { return "The segment editor of the tests."; }
+  QString acknowledgementText() const override { return "Thanks."; }
+
+protected:
+  void setup() override {}
+  qTarnelAbstractModuleRepresentation* createWidgetRepresentation() override { return new qSegmentEditorTestWidget; }
+  vtkKSDLAbstractLogic* createLogic() override { return vtkTarnelModuleLogic::New(); }
+};
+
+/// A panel of no module, built as the module framework builds one.
+class FreshPanel : public qTarnelSegmentationsModuleWidget
+{
+public:
+  void build() { this->setup(); }
+};
+
+class qSegmentationsTestModuleFactory : public ctkAbstractObjectFactory<qTarnelAbstractCoreModule>
+{
+public:
+  void registerItems() override
+  {
+    this->registerObject<qTarnelSegmentationsModule>("Segmentations");
+    this->registerObject<qSegmentEditorTestModule>("SegmentEditor");
+  }
+};
+
+/// Answers the next message box by clicking its \a button (once); gives up
+/// after 10 s. Count tells how many boxes it answered, Text the last text.
+class MessageBoxAnswer : public QObject
+{
+public:
+  explicit MessageBoxAnswer(QMessageBox::StandardButton button)
+    : Button(button)
+  {
+    ++active();
+    this->Clock.start();
+    connect(&this->Timer, &QTimer::timeout, this, [this]() {
+      QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box)
+      {
+        ++this->Count;
+        this->Text = box->text();
+        this->Title = box->windowTitle();
+        this->CursorOverridden = QApplication::overrideCursor() != nullptr;
+        if (QAbstractButton* button = box->button(this->Button))
+        {
+          button->click();
+        }
+        else
+        {
+          box->reject();
+        }
+      }
+      else if (this->Clock.elapsed() > 10000)
+      {
+        this->Timer.stop();
+      }
+    });
+    this->Timer.start(10);
+  }
+  ~MessageBoxAnswer() override { --active(); }
+  /// Answers alive: while there is none, a box is unexpected.
+  static int& active()
+  {
+    static int count = 0;
+    return count;
+  }
+  int Count = 0;
+  QString Text;
+  QString Title;
+  bool CursorOverridden = false;
+
+private:
+  QMessageBox::StandardButton Button;
+  QTimer Timer;
+  QElapsedTimer Clock;
+};
+
+/// A 16 x 16 x 8 labelmap of 1 mm voxels (origin 10, 20, 30) holding 1 in
+/// the box [i0, i1] x [j0, j1] x [k0, k1].
+vtkSmartPointer<vtkOrientedImageData> boxLabelmap(int i0, int i1, int j0, int j1, int k0, int k1)
+{
+  vtkSmartPointer<vtkOrientedImageData> labelmap = vtkSmartPointer<vtkOrientedImageData>::New();
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  ijkToRas->SetElement(0, 3, 10.0);
+  ijkToRas->SetElement(1, 3, 20.0);
+  ijkToRas->SetElement(2, 3, 30.0);
+  labelmap->SetImageToWorldMatrix(ijkToRas);
+  labelmap->SetExtent(0, 15, 0, 15, 0, 7);
+  labelmap->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  labelmap->GetPointData()->GetScalars()->Fill(0);
+  for (int k = k0; k <= k1; ++k)
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i)
+      {
+        labelmap->SetScalarComponentFromDouble(i, j, k, 0, 1);
+      }
+  return labelmap;
+}
+
+/// Voxels of \a image (in its own extent) that hold \a value.
+int countVoxels(vtkImageData* image, double value)
+{
+  if (!image || !image->GetPointData() || !image->GetPointData()->GetScalars())
+  {
+    return -1;
+  }
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  int count = 0;
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+  {
+    if (scalars->GetTuple1(i) == value)
+    {
+      ++count;
+    }
+  }
+  return count;
+}
+
+/// Voxels of the segment's binary labelmap (shared layers hold other
+/// segments under other label values).
+int segmentVoxels(vtkSegmentation* segmentation, const std::string& segmentID)
+{
+  vtkSegment* segment = segmentation ? segmentation->GetSegment(segmentID) : nullptr;
+  if (!segment)
+  {
+    return -1;
+  }
+  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(
+    segment->GetRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  return labelmap && !labelmap->IsEmpty() ? countVoxels(labelmap, segment->GetLabelValue()) : 0;
+}
+
+/// A labelmap segmentation node of the scene with one box segment per entry
+/// of \a boxes (IDs and names "A", "B", ...; each box i0, i1, j0, j1, k0, k1).
+vtkKSDLSegmentationNode* addBoxSegmentation(const char* name, const std::vector<std::array<int, 6>>& boxes)
+{
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", name));
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  segmentation->SetSourceRepresentationName(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName());
+  char id[2] = { 'A', 0 };
+  for (const std::array<int, 6>& box : boxes)
+  {
+    vtkNew<vtkSegment> segment;
+    segment->SetName(id);
+    segment->AddRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(),
+      boxLabelmap(box[0], box[1], box[2], box[3], box[4], box[5]));
+    segmentation->AddSegment(segment, id);
+    ++id[0];
+  }
+  node->CreateDefaultDisplayNodes();
+  return node;
+}
+
+/// A segmentation node whose segments are closed surfaces (spheres).
+vtkKSDLSegmentationNode* addSurfaceSegmentation(const char* name, int count)
+{
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", name));
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  const char* surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  segmentation->SetSourceRepresentationName(surface);
+  for (int i = 0; i < count; ++i)
+  {
+    vtkNew<vtkSphereSource> source;
+    source->SetCenter(20.0 * i, 0, 0);
+    source->SetRadius(5);
+    source->Update();
+    vtkNew<vtkPolyData> sphere;
+    sphere->DeepCopy(source->GetOutput());
+    vtkNew<vtkSegment> segment;
+    const std::string id = std::string("S") + std::to_string(i);
+    segment->SetName(id.c_str());
+    segment->AddRepresentation(surface, sphere);
+    segmentation->AddSegment(segment, id);
+  }
+  node->CreateDefaultDisplayNodes();
+  return node;
+}
+
+/// A label map volume of the scene on the 16 x 16 x 8 grid of boxLabelmap
+/// holding \a label in each box of \a boxes.
+vtkKSDLLabelMapVolumeNode* addLabelmapVolume(
+  const char* name, const std::vector<std::pair<int, std::array<int, 6>>>& boxes)
+{
+  vtkKSDLLabelMapVolumeNode* node =
+    vtkKSDLLabelMapVolumeNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", name));
+  vtkNew<vtkImageData> image;
+  image->SetExtent(0, 15, 0, 15, 0, 7);
+  image->AllocateScalars(VTK_SHORT, 1);
+  image->GetPointData()->GetScalars()->Fill(0);
+  for (const auto& labelled : boxes)
+  {
+    const std::array<int, 6>& box = labelled.second;
+    for (int k = box[4]; k <= box[5]; ++k)
+      for (int j = box[2]; j <= box[3]; ++j)
+        for (int i = box[0]; i <= box[1]; ++i)
+        {
+          image->SetScalarComponentFromDouble(i, j, k, 0, labelled.first);
+        }
+  }
+  node->SetOrigin(10.0, 20.0, 30.0);
+  node->SetSpacing(1.0, 1.0, 1.0);
+  node->SetAndObserveImageData(image);
+  node->CreateDefaultDisplayNodes();
+  return node;
+}
+
+vtkKSDLModelNode* addSphereModel(const char* name, double x, double radius)
+{
+  vtkKSDLModelNode* node = vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", name));
+  vtkNew<vtkSphereSource> source;
+  source->SetCenter(x, 0, 0);
+  source->SetRadius(radius);
+  source->Update();
+  vtkNew<vtkPolyData> sphere;
+  sphere->DeepCopy(source->GetOutput());
+  node->SetAndObservePolyData(sphere);
+  node->CreateDefaultDisplayNodes();
+  return node;
+}
+
+/// Nodes of \a className in the scene.
+std::vector<vtkKSDLNode*> nodesOf(const char* className)
+{
+  std::vector<vtkKSDLNode*> nodes;
+  scene()->GetNodesByClass(className, nodes);
+  return nodes;
+}
+
+QStringList segmentIDs(vtkKSDLSegmentationNode* node)
+{
+  std::vector<std::string> ids;
+  node->GetSegmentation()->GetSegmentIDs(ids);
+  QStringList result;
+  for (const std::string& id : ids)
+  {
+    result << QString::fromStdString(id);
+  }
+  return result;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+class qTarnelSegmentationsModuleWidgetTest : public QObject
+{
+  Q_OBJECT
+
+  /// Closes message boxes no test waits for (so that none blocks the run)
+  /// and keeps their texts: a test that shows one fails.
+  QTimer UnexpectedBoxes;
+  QStringList UnexpectedTexts;
+
+  qTarnelSegmentationsModule* module() const
+  {
+    return qobject_cast<qTarnelSegmentationsModule*>(app()->moduleManager()->module("Segmentations"));
+  }
+  qTarnelSegmentationsModuleWidget* panel() const
+  {
+    return this->module() ? qobject_cast<qTarnelSegmentationsModuleWidget*>(
+                              dynamic_cast<QObject*>(this->module()->widgetRepresentation()))
+                          : nullptr;
+  }
+  template <typename T>
+  T* child(const char* name) const
+  {
+    return this->panel() ? this->panel()->findChild<T*>(name) : nullptr;
+  }
+  qKSDLSubjectHierarchyTreeView* selector() const
+  {
+    return this->child<qKSDLSubjectHierarchyTreeView>("KSDLNodeSelector_Segmentation");
+  }
+  qKSDLSegmentsTableView* table(const char* name = "SegmentsTableView") const
+  {
+    return this->child<qKSDLSegmentsTableView>(name);
+  }
+  void click(const char* name) const
+  {
+    QAbstractButton* button = this->child<QAbstractButton>(name);
+    QVERIFY2(button, name);
+    button->click();
+  }
+  QString text(const char* name) const
+  {
+    QLabel* label = this->child<QLabel>(name);
+    return label ? label->text() : QString("<missing>");
+  }
+  /// Enters the panel afresh showing \a node (none: the tree's choice).
+  void enterWith(vtkKSDLSegmentationNode* node)
+  {
+    this->panel()->exit();
+    if (node)
+    {
+      this->selector()->setCurrentNode(node);
+    }
+    this->panel()->enter();
+  }
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void cleanupTestCase();
+
+  void createdByModule();
+  void form_data();
+  void form();
+  void formInitialState();
+
+  void enterSelectsFirstSegmentation();
+  void enterWithoutSegmentations();
+  void setEditedNode_data();
+  void setEditedNode();
+  void openNodeModuleSelectsSegment();
+  void selectSegmentationNode();
+
+  void addSegment_data();
+  void addSegment();
+  void addSegmentCopiesTerminology();
+  void removeSelectedSegments();
+  void editSegmentation();
+
+  void sourceGeometryLine();
+  void otherSelectorHidesShownSegmentation();
+  void labelmapLayers();
+  void batchProcessRefreshesOnce();
+  void exitStopsFollowing();
+
+  void copyMoveButtonStates();
+  void otherSegmentationIgnoredBeforeEntering();
+  void copyIntoEmptySegmentation_data();
+  void copyIntoEmptySegmentation();
+  void moveThreeSegments();
+  void copyToCurrentSegmentation();
+  void copyWithoutSelection();
+  void conversionRefused();
+  void conversionAccepted();
+
+  void importExportWidgets_data();
+  void importExportWidgets();
+  void clearImportExportSelection();
+  void exportLabelmapToNewNode_data();
+  void exportLabelmapToNewNode();
+  void exportLabelmapIntoFolder();
+  void exportLabelmapIntoChosenNode();
+  void exportModelsToNewFolder();
+  void exportVisibleSegments();
+  void exportWithoutVisibleSegments();
+  void exportReferenceVolumeCrop();
+  void exportColorTable();
+  void exportFailureLeavesNothing();
+  void importLabelmap();
+  void importModel();
+  void importFolderOfModels();
+  void importNothingSelected();
+  void importFailure();
+  void terminologyContexts();
+};
+
+//-----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleWidgetTest::initTestCase()
+{
+  QVERIFY(app());
+  qTarnelModuleFactoryManager* factoryManager = app()->moduleManager()->factoryManager();
+  factoryManager->registerFactory(new qSegmentationsTestModuleFactory);
+  factoryManager->registerFactory(new qTarnelLoadableModuleFactory);
+  factoryManager->setSearchPaths(qTarnelModuleFactoryManager::modulePaths(app()->tarnelHome()));
+  factoryManager->registerModules();
+  factoryManager->instantiateModules();
+  factoryManager->loadModules();
+  QVERIFY(app()->moduleManager()->module("Terminologies"));
+  QVERIFY(app()->moduleManager()->module("SubjectHierarchy"));
+  QVERIFY(this->module());
+  QVERIFY(app()->moduleManager()->module("SegmentEditor"));
+  QVERIFY(this->panel());
+  QCOMPARE(this->panel()->ksdlScene(), scene());
+  connect(&this->UnexpectedBoxes, &QTimer::timeout, this, [this]() {
+    QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && MessageBoxAnswer::active() == 0)
+    {
+      this->UnexpectedTexts << box->text();
+      box->reject();
+    }
+  });
+  this->UnexpectedBoxes.start(50);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::cleanup()
+{
+  const QStringList texts = this->UnexpectedTexts;
+  this->UnexpectedTexts.clear();
+  QVERIFY2(texts.isEmpty(), qPrintable(texts.join("; ")));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::init()
+{
+  this->panel()->exit();
+  scene()->Clear(false);
+  // The tree announces no new current node for a selection cleared while
+  // the scene clears (a batch process): the tables start empty here.
+  for (const char* name : { "SegmentsTableView", "SegmentsTableView_Current", "SegmentsTableView_Other" })
+  {
+    this->table(name)->setSegmentationNode(nullptr);
+  }
+  this->table()->setTextFilter(QString());
+  for (int status = 0; status <= 3; ++status)
+  {
+    this->table()->sortFilterProxyModel()->setShowStatus(status, true);
+  }
+}
+
+void qTarnelSegmentationsModuleWidgetTest::cleanupTestCase()
+{
+  this->panel()->exit();
+  scene()->Clear(false);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleWidgetTest::createdByModule()
+{
+  qTarnelSegmentationsModuleWidget* panel = this->panel();
+  QVERIFY(panel);
+  // One panel for the module's lifetime, set up with the module's name.
+  QCOMPARE(dynamic_cast<QObject*>(this->module()->widgetRepresentation()), static_cast<QObject*>(panel));
+  QCOMPARE(panel->objectName(), QString("SegmentationsModuleWidget"));
+  QCOMPARE(panel->windowTitle(), QString("Segmentations"));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::form_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("className");
+  QTest::addColumn<QString>("label");
+  QTest::newRow("selector") << "KSDLNodeSelector_Segmentation" << "qKSDLSubjectHierarchyTreeView" << "";
+  QTest::newRow("selector frame") << "ResizableFrame_2" << "ctkExpandableWidget" << "";
+  QTest::newRow("geometry text") << "label_ReferenceVolumeText" << "QLabel" << " Source geometry:";
+  QTest::newRow("geometry name") << "label_ReferenceVolumeName" << "QLabel" << "";
+  QTest::newRow("segments frame") << "ResizableFrame" << "ctkExpandableWidget" << "";
+  QTest::newRow("add") << "pushButton_AddSegment" << "QPushButton" << "Add segment";
+  QTest::newRow("remove") << "pushButton_RemoveSelected" << "QPushButton" << "Remove selected";
+  QTest::newRow("show 3D") << "show3DButton" << "qKSDLSegmentationShow3DButton" << "Show 3D";
+  QTest::newRow("edit") << "toolButton_Edit" << "QToolButton" << "...";
+  QTest::newRow("segments") << "SegmentsTableView" << "qKSDLSegmentsTableView" << "";
+  QTest::newRow("display") << "CollapsibleButton_Display" << "ctkCollapsibleButton" << "Display";
+  QTest::newRow("display widget") << "SegmentationDisplayNodeWidget" << "qKSDLSegmentationDisplayNodeWidget" << "";
+  QTest::newRow("representations") << "CollapsibleButton_Representations" << "ctkCollapsibleButton"
+                                   << "Representations";
+  QTest::newRow("representations list") << "RepresentationsListView" << "qKSDLSegmentationRepresentationsListView"
+                                        << "";
+  QTest::newRow("copy/move") << "CollapsibleButton_CopyMoveSegment" << "ctkCollapsibleButton"
+                             << "Copy/move segments";
+  QTest::newRow("current label") << "label_CurrentSegmentation_2" << "QLabel" << "Current segmentation";
+  QTest::newRow("current table") << "SegmentsTableView_Current" << "qKSDLSegmentsTableView" << "";
+  QTest::newRow("move from") << "toolButton_MoveFromCurrentSegmentation" << "QToolButton" << ">";
+  QTest::newRow("copy from") << "toolButton_CopyFromCurrentSegmentation" << "QToolButton" << "+>";
+  QTest::newRow("copy to") << "toolButton_CopyToCurrentSegmentation" << "QToolButton" << "<+";
+  QTest::newRow("move to") << "toolButton_MoveToCurrentSegmentation" << "QToolButton" << "<";
+  QTest::newRow("other selector") << "KSDLNodeComboBox_OtherSegmentationOrRepresentationNode" << "qKSDLNodeComboBox"
+                                  << "";
+  QTest::newRow("other table") << "SegmentsTableView_Other" << "qKSDLSegmentsTableView" << "";
+  QTest::newRow("import/export") << "CollapsibleButton_ImportExportSegment" << "ctkCollapsibleButton"
+                                 << "Export/import models and labelmaps";
+  QTest::newRow("operation") << "label" << "QLabel" << "Operation:";
+  QTest::newRow("export") << "radioButton_Export" << "QRadioButton" << "Export";
+  QTest::newRow("import") << "radioButton_Import" << "QRadioButton" << "Import";
+  QTest::newRow("type") << "label_ImportExportType" << "QLabel" << "Output type:";
+  QTest::newRow("labelmap") << "radioButton_Labelmap" << "QRadioButton" << "Labelmap";
+  QTest::newRow("models") << "radioButton_Model" << "QRadioButton" << "Models";
+  QTest::newRow("node label") << "label_ImportExportNode" << "QLabel" << "Output node:";
+  QTest::newRow("node") << "SubjectHierarchyComboBox_ImportExport" << "qKSDLSubjectHierarchyComboBox" << "";
+  QTest::newRow("clear") << "pushButton_ClearSelection" << "QPushButton" << "";
+  QTest::newRow("advanced") << "CollapsibleGroupBox_ImporExportAdvanced" << "ctkCollapsibleGroupBox" << "";
+  QTest::newRow("exported label") << "label_4" << "QLabel" << "Exported segments:";
+  QTest::newRow("exported") << "ComboBox_ExportedSegments" << "ctkComboBox" << "";
+  QTest::newRow("reference label") << "label_6" << "QLabel" << "Reference volume:";
+  QTest::newRow("reference") << "KSDLNodeComboBox_ExportLabelmapReferenceVolume" << "qKSDLNodeComboBox" << "";
+  QTest::newRow("color label") << "UseColorTableValuesLabel" << "QLabel" << "Use color table values:";
+  QTest::newRow("color check") << "UseColorTableValuesCheckBox" << "QCheckBox" << "";
+  QTest::newRow("color table") << "ColorTableNodeSelector" << "qKSDLNodeComboBox" << "";
+  QTest::newRow("context label") << "label_TerminologyContext" << "QLabel" << "Terminology context:";
+  QTest::newRow("context") << "ComboBox_TerminologyContext" << "ctkComboBox" << "";
+  QTest::newRow("apply") << "PushButton_ImportExport" << "ctkPushButton" << "Export";
+  QTest::newRow("to files") << "CollapsibleButton_ExportToFiles" << "ctkCollapsibleButton" << "Export to files";
+  QTest::newRow("to files widget") << "ExportToFilesWidget" << "qKSDLSegmentationFileExportWidget" << "";
+  QTest::newRow("layers") << "CollapsibleButton_BinaryLabelmapLayers" << "ctkCollapsibleButton"
+                          << "Binary labelmap layers";
+  QTest::newRow("layer count text") << "label_LayerCountText" << "QLabel" << "Number of layers:";
+  QTest::newRow("layer count") << "label_LayerCountValue" << "QLabel" << "0";
+  QTest::newRow("segment count text") << "label_SegmentCountText" << "QLabel" << "Number of segments:";
+  QTest::newRow("segment count") << "label_SegmentCountValue" << "QLabel" << "0";
+  QTest::newRow("overwrite text") << "label_OverwriteSegmentsText" << "QLabel" << "Force collapse to single layer:";
+  QTest::newRow("overwrite") << "checkBox_OverwriteSegments" << "QCheckBox" << "";
+  QTest::newRow("collapse") << "pushButton_CollapseLayers" << "QPushButton" << "Collapse labelmap layers";
+}
+
+void qTarnelSegmentationsModuleWidgetTest::form()
+{
+  QFETCH(QString, name);
+  QFETCH(QString, className);
+  QFETCH(QString, label);
+  // Child widgets of the sections may use the same names: the one of the
+  // panel's form is the one of the right class.
+  QWidget* widget = nullptr;
+  for (QWidget* candidate : this->panel()->findChildren<QWidget*>(name))
+  {
+    if (candidate->inherits(className.toLatin1().constData()) && !widget)
+    {
+      widget = candidate;
+    }
+  }
+  QVERIFY2(widget, qPrintable(name));
+  if (QLabel* asLabel = qobject_cast<QLabel*>(widget))
+  {
+    if (asLabel->text() != label)
+    {
+      // A same-named label elsewhere: the form's one has the text.
+      bool found = false;
+      for (QLabel* candidate : this->panel()->findChildren<QLabel*>(name))
+      {
+        found = found || candidate->text() == label;
+      }
+      QVERIFY2(found, qPrintable(asLabel->text()));
+    }
+  }
+  else if (QAbstractButton* button = qobject_cast<QAbstractButton*>(widget))
+  {
+    QCOMPARE(button->text(), label);
+  }
+  else if (ctkCollapsibleButton* section = qobject_cast<ctkCollapsibleButton*>(widget))
+  {
+    QCOMPARE(section->text(), label);
+  }
+}
+
+void qTarnelSegmentationsModuleWidgetTest::formInitialState()
+{
+  QVERIFY(this->child<QRadioButton>("radioButton_Export")->isChecked());
+  QVERIFY(this->child<QRadioButton>("radioButton_Labelmap")->isChecked());
+  QCOMPARE(this->child<QWidget>("RepresentationsListView")->minimumHeight(), 108);
+  QCOMPARE(this->child<qKSDLSegmentationFileExportWidget>("ExportToFilesWidget")->settingsKey(),
+    QString("ExportSegmentsToFiles"));
+  QVERIFY(!this->child<ctkCollapsibleButton>("CollapsibleButton_Display")->collapsed());
+  QVERIFY(this->child<ctkCollapsibleButton>("CollapsibleButton_CopyMoveSegment")->collapsed());
+  QVERIFY(this->child<ctkCollapsibleButton>("CollapsibleButton_ExportToFiles")->collapsed());
+  QVERIFY(this->child<ctkCollapsibleButton>("CollapsibleButton_BinaryLabelmapLayers")->collapsed());
+  QVERIFY(this->child<ctkCollapsibleGroupBox>("CollapsibleGroupBox_ImporExportAdvanced")->collapsed());
+  QCOMPARE(this->child<ctkComboBox>("ComboBox_TerminologyContext")->defaultText(), QString("Choose terminology..."));
+  QComboBox* exported = this->child<QComboBox>("ComboBox_ExportedSegments");
+  QCOMPARE(exported->count(), 2);
+  QCOMPARE(exported->itemText(0), QString("All"));
+  QCOMPARE(exported->itemText(1), QString("Visible"));
+
+  // The tree offers segmentations and folders only, without segment items.
+  qKSDLSubjectHierarchyTreeView* tree = this->selector();
+  QCOMPARE(tree->nodeTypes(), QStringList() << "vtkKSDLSegmentationNode");
+  QCOMPARE(tree->pluginAllowList(), QStringList() << "Segmentations" << "Folder" << "Visibility");
+  QCOMPARE(tree->excludeItemAttributeNamesFilter(), QStringList() << "segmentID");
+  QVERIFY(tree->multiSelection());
+  QVERIFY(!tree->editMenuActionVisible());
+  QVERIFY(tree->addNodeMenuActionVisible());
+  QVERIFY(!tree->idColumnVisible());
+
+  // The copy/move tables: extended selection, no header, names only.
+  for (const char* name : { "SegmentsTableView_Current", "SegmentsTableView_Other" })
+  {
+    qKSDLSegmentsTableView* side = this->table(name);
+    QCOMPARE(side->selectionMode(), int(QAbstractItemView::ExtendedSelection));
+    QVERIFY(!side->headerVisible());
+    QVERIFY(!side->visibilityColumnVisible());
+    QVERIFY(!side->colorColumnVisible());
+    QVERIFY(!side->opacityColumnVisible());
+    QVERIFY(!side->statusColumnVisible());
+  }
+  // The main table keeps its columns.
+  QVERIFY(this->table()->visibilityColumnVisible());
+  QVERIFY(this->table()->statusColumnVisible());
+
+  qKSDLNodeComboBox* other = this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode");
+  QVERIFY(other->noneEnabled());
+  QVERIFY(other->addEnabled());
+  QVERIFY(other->removeEnabled());
+  QVERIFY(other->renameEnabled());
+  qKSDLNodeComboBox* reference = this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_ExportLabelmapReferenceVolume");
+  QCOMPARE(reference->nodeTypes(), QStringList() << "vtkKSDLVolumeNode");
+  QVERIFY(reference->noneEnabled());
+  QVERIFY(!reference->addEnabled());
+  QVERIFY(!reference->removeEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleWidgetTest::enterSelectsFirstSegmentation()
+{
+  vtkKSDLSegmentationNode* first = addBoxSegmentation("First", { { 1, 3, 1, 3, 1, 3 } });
+  addBoxSegmentation("Second", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 } });
+  scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Volume");
+  QVERIFY(!this->selector()->currentNode());
+  this->panel()->enter();
+  QCOMPARE(this->selector()->currentNode(), static_cast<vtkKSDLNode*>(first));
+  QCOMPARE(this->table()->segmentationNode(), first);
+  QCOMPARE(this->table("SegmentsTableView_Current")->segmentationNode(), first);
+  QVERIFY(this->child<QPushButton>("pushButton_AddSegment")->isEnabled());
+  QVERIFY(this->child<QToolButton>("toolButton_Edit")->isEnabled());
+  // Nothing is selected in the table: nothing to remove.
+  QVERIFY(!this->child<QPushButton>("pushButton_RemoveSelected")->isEnabled());
+  this->table()->setSelectedSegmentIDs(QStringList() << "A");
+  QVERIFY(this->child<QPushButton>("pushButton_RemoveSelected")->isEnabled());
+  // The shown segmentation has its display node.
+  QVERIFY(vtkKSDLSegmentationDisplayNode::SafeDownCast(first->GetDisplayNode()));
+  QCOMPARE(this->panel()->segmentationDisplayNode(false), first->GetDisplayNode());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::enterWithoutSegmentations()
+{
+  scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Volume");
+  this->panel()->enter();
+  QVERIFY(!this->selector()->currentNode());
+  QVERIFY(!this->child<QPushButton>("pushButton_AddSegment")->isEnabled());
+  QVERIFY(!this->child<QToolButton>("toolButton_Edit")->isEnabled());
+  QVERIFY(!this->child<QPushButton>("pushButton_RemoveSelected")->isEnabled());
+  QVERIFY(!this->panel()->segmentationDisplayNode(true));
+  // With no segmentation, adding and removing do nothing (and do not crash).
+  this->click("pushButton_AddSegment");
+  this->click("pushButton_RemoveSelected");
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLSegmentationNode"), 0);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::setEditedNode_data()
+{
+  QTest::addColumn<QString>("role");
+  QTest::addColumn<QString>("context");
+  QTest::addColumn<QStringList>("selected");
+  QTest::newRow("segment") << "SegmentID" << "B" << (QStringList() << "B");
+  QTest::newRow("another segment") << "SegmentID" << "C" << (QStringList() << "C");
+  QTest::newRow("role in lower case") << "segmentid" << "B" << QStringList();
+  QTest::newRow("empty context") << "SegmentID" << "" << QStringList();
+  QTest::newRow("no role") << "" << "B" << QStringList();
+}
+
+void qTarnelSegmentationsModuleWidgetTest::setEditedNode()
+{
+  QFETCH(QString, role);
+  QFETCH(QString, context);
+  QFETCH(QStringList, selected);
+  addBoxSegmentation("First", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* node =
+    addBoxSegmentation("Edited", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 }, { 8, 9, 8, 9, 1, 2 } });
+  this->panel()->enter();
+  QVERIFY(this->panel()->setEditedNode(node, role, context));
+  QCOMPARE(this->selector()->currentNode(), static_cast<vtkKSDLNode*>(node));
+  QCOMPARE(this->table()->segmentationNode(), node);
+  QCOMPARE(this->table()->selectedSegmentIDs(), selected);
+
+  // Other nodes are refused and change nothing.
+  vtkKSDLNode* volume = scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Volume");
+  QVERIFY(!this->panel()->setEditedNode(volume, "SegmentID", "A"));
+  QVERIFY(!this->panel()->setEditedNode(nullptr));
+  QCOMPARE(this->selector()->currentNode(), static_cast<vtkKSDLNode*>(node));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::openNodeModuleSelectsSegment()
+{
+  addBoxSegmentation("First", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Opened", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 } });
+  this->panel()->enter();
+  // The way the segment editor opens a segmentation in this module.
+  app()->openNodeModule(node, "SegmentID", "B");
+  QCOMPARE(this->selector()->currentNode(), static_cast<vtkKSDLNode*>(node));
+  QCOMPARE(this->table()->selectedSegmentIDs(), QStringList() << "B");
+}
+
+void qTarnelSegmentationsModuleWidgetTest::selectSegmentationNode()
+{
+  vtkKSDLSegmentationNode* first = addBoxSegmentation("First", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* second = addBoxSegmentation("Second", { { 1, 3, 1, 3, 1, 3 } });
+  this->panel()->enter();
+  this->panel()->selectSegmentationNode(second);
+  QCOMPARE(this->selector()->currentNode(), static_cast<vtkKSDLNode*>(second));
+  this->panel()->selectSegmentationNode(nullptr);
+  QCOMPARE(this->selector()->currentNode(), static_cast<vtkKSDLNode*>(second));
+  this->panel()->selectSegmentationNode(first);
+  QCOMPARE(this->table()->segmentationNode(), first);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleWidgetTest::addSegment_data()
+{
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QList<int>>("shownStatuses");
+  QTest::addColumn<QString>("expectedID");
+  QTest::addColumn<int>("expectedStatus");
+  QTest::newRow("no filter") << "" << (QList<int>() << 0 << 1 << 2 << 3) << "Segment_1" << 0;
+  QTest::newRow("typed name") << "liver" << (QList<int>() << 0 << 1 << 2 << 3) << "liver" << 0;
+  QTest::newRow("only completed shown") << "" << (QList<int>() << 2) << "Segment_1" << 2;
+  QTest::newRow("in progress and flagged shown") << "" << (QList<int>() << 1 << 3) << "Segment_1" << 1;
+  QTest::newRow("none shown") << "" << QList<int>() << "Segment_1" << 0;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::addSegment()
+{
+  QFETCH(QString, filter);
+  QFETCH(QList<int>, shownStatuses);
+  QFETCH(QString, expectedID);
+  QFETCH(int, expectedStatus);
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Empty"));
+  this->enterWith(node);
+  this->table()->setTextFilter(filter);
+  for (int status = 0; status <= 3; ++status)
+  {
+    this->table()->sortFilterProxyModel()->setShowStatus(status, shownStatuses.contains(status));
+  }
+  this->click("pushButton_AddSegment");
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 1);
+  const std::string id = segmentation->GetNthSegmentID(0);
+  if (!filter.isEmpty())
+  {
+    // The typed text is passed on as the new segment's identifier.
+    QCOMPARE(QString::fromStdString(id), expectedID);
+  }
+  QCOMPARE(vtkTarnelSegmentationsModuleLogic::GetSegmentStatus(segmentation->GetSegment(id)), expectedStatus);
+  if (!shownStatuses.isEmpty())
+  {
+    // The new segment is listed and selected.
+    QCOMPARE(this->table()->selectedSegmentIDs(), QStringList() << QString::fromStdString(id));
+  }
+  // Adding the first segment copies no terminology.
+  QVERIFY(segmentation->GetSegment(id)->GetTerminology().empty());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::addSegmentCopiesTerminology()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Organs", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 } });
+  const std::string liver = "Segmentation category and type - General anatomy|123037004:SCT:Anatomical Structure|"
+                            "10200004:SCT:Liver|::|Anatomic codes|::|::";
+  node->GetSegmentation()->GetSegment("A")->SetTerminology("other");
+  node->GetSegmentation()->GetSegment("B")->SetTerminology(liver);
+  this->enterWith(node);
+  this->click("pushButton_AddSegment");
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 3);
+  vtkSegment* added = node->GetSegmentation()->GetNthSegment(2);
+  QCOMPARE(added->GetTerminology(), liver);
+  QCOMPARE(this->table()->selectedSegmentIDs(), QStringList() << QString::fromStdString(node->GetSegmentation()->GetNthSegmentID(2)));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::removeSelectedSegments()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation(
+    "Four", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 }, { 8, 9, 8, 9, 1, 2 }, { 11, 12, 11, 12, 1, 2 } });
+  this->enterWith(node);
+  // An empty selection removes nothing.
+  this->panel()->findChild<QPushButton*>("pushButton_RemoveSelected")->setEnabled(true);
+  this->click("pushButton_RemoveSelected");
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 4);
+  // Three selected segments go without a question.
+  this->table()->setSelectedSegmentIDs(QStringList() << "A" << "C" << "D");
+  this->click("pushButton_RemoveSelected");
+  QCOMPARE(segmentIDs(node), QStringList() << "B");
+}
+
+void qTarnelSegmentationsModuleWidgetTest::editSegmentation()
+{
+  addBoxSegmentation("First", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Edited", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 } });
+  qTarnelAbstractCoreModule* editorModule = app()->moduleManager()->module("SegmentEditor");
+  qSegmentEditorTestWidget* editorPanel =
+    dynamic_cast<qSegmentEditorTestWidget*>(editorModule->widgetRepresentation());
+  QVERIFY(editorPanel);
+  // The segment editor module gives its widget a parameter node.
+  vtkNew<vtkKSDLSegmentEditorNode> parameters;
+  scene()->AddNode(parameters);
+  editorPanel->Editor->setKSDLSegmentEditorNode(parameters);
+
+  this->enterWith(node);
+  this->table()->setSelectedSegmentIDs(QStringList() << "B" << "A");
+  this->click("toolButton_Edit");
+  qKSDLNodeComboBox* editorSelector = editorPanel->findChild<qKSDLNodeComboBox*>("SegmentationNodeComboBox");
+  QVERIFY(editorSelector);
+  QCOMPARE(editorSelector->currentNode(), static_cast<vtkKSDLNode*>(node));
+  qKSDLSegmentsTableView* editorTable = editorPanel->findChild<qKSDLSegmentsTableView*>("SegmentsTableView");
+  QVERIFY(editorTable);
+  // Exactly the first selected segment, in displayed order.
+  QCOMPARE(editorTable->selectedSegmentIDs(), QStringList() << "A");
+  editorPanel->Editor->setKSDLSegmentEditorNode(nullptr);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleWidgetTest::sourceGeometryLine()
+{
+  vtkKSDLSegmentationNode* plain = addBoxSegmentation("Plain", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* referenced = addBoxSegmentation("Referenced", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLNode* volume = scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Brain MR");
+  referenced->SetNodeReferenceID(vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole(), volume->GetID());
+  qKSDLNodeComboBox* reference = this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_ExportLabelmapReferenceVolume");
+
+  this->enterWith(plain);
+  QVERIFY(this->child<QLabel>("label_ReferenceVolumeText")->isHidden());
+  QVERIFY(this->child<QLabel>("label_ReferenceVolumeName")->isHidden());
+  QVERIFY(!reference->currentNode());
+
+  this->selector()->setCurrentNode(referenced);
+  QVERIFY(!this->child<QLabel>("label_ReferenceVolumeText")->isHidden());
+  QVERIFY(!this->child<QLabel>("label_ReferenceVolumeName")->isHidden());
+  QCOMPARE(this->text("label_ReferenceVolumeName"), QString("Brain MR"));
+  QCOMPARE(reference->currentNode(), volume);
+
+  // A reference set while shown is followed.
+  vtkKSDLNode* other = scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "CT");
+  referenced->SetNodeReferenceID(vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole(), other->GetID());
+  QCOMPARE(this->text("label_ReferenceVolumeName"), QString("CT"));
+  QCOMPARE(reference->currentNode(), other);
+
+  this->selector()->setCurrentNode(plain);
+  QVERIFY(this->child<QLabel>("label_ReferenceVolumeName")->isHidden());
+  QVERIFY(!reference->currentNode());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::otherSelectorHidesShownSegmentation()
+{
+  vtkKSDLSegmentationNode* first = addBoxSegmentation("First", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* second = addBoxSegmentation("Second", { { 1, 3, 1, 3, 1, 3 } });
+  qKSDLNodeComboBox* other = this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode");
+  this->enterWith(first);
+  QCOMPARE(other->sortFilterProxyModel()->hiddenNodeIDs(), QStringList() << first->GetID());
+  this->selector()->setCurrentNode(second);
+  QCOMPARE(other->sortFilterProxyModel()->hiddenNodeIDs(), QStringList() << second->GetID());
+  // Only the first is offered (besides none).
+  QStringList offered;
+  for (int i = 0; i < other->nodeCount(); ++i)
+  {
+    offered << other->nodeFromIndex(i)->GetID();
+  }
+  QCOMPARE(offered, QStringList() << first->GetID());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::labelmapLayers()
+{
+  // Three non-overlapping segments on three layers.
+  vtkKSDLSegmentationNode* node =
+    addBoxSegmentation("Layers", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 }, { 8, 9, 8, 9, 1, 2 } });
+  QCOMPARE(node->GetSegmentation()->GetNumberOfLayers("Binary labelmap"), 3);
+  ctkCollapsibleButton* section = this->child<ctkCollapsibleButton>("CollapsibleButton_BinaryLabelmapLayers");
+  section->setCollapsed(true);
+  this->child<QLabel>("label_LayerCountValue")->setText("0");
+  this->child<QLabel>("label_SegmentCountValue")->setText("0");
+  this->enterWith(node);
+  // Collapsed: not counted.
+  QCOMPARE(this->text("label_LayerCountValue"), QString("0"));
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("0"));
+  section->setCollapsed(false);
+  QCOMPARE(this->text("label_LayerCountValue"), QString("3"));
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("3"));
+
+  const int voxelsA = segmentVoxels(node->GetSegmentation(), "A");
+  const int voxelsC = segmentVoxels(node->GetSegmentation(), "C");
+  this->click("pushButton_CollapseLayers");
+  QCOMPARE(node->GetSegmentation()->GetNumberOfLayers("Binary labelmap"), 1);
+  this->panel()->updateWidgetFromKSDL();
+  QCOMPARE(this->text("label_LayerCountValue"), QString("1"));
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("3"));
+  // Collapsing keeps every segment's voxels.
+  QCOMPARE(segmentVoxels(node->GetSegmentation(), "A"), voxelsA);
+  QCOMPARE(segmentVoxels(node->GetSegmentation(), "C"), voxelsC);
+  section->setCollapsed(true);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::batchProcessRefreshesOnce()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Batch", { { 1, 3, 1, 3, 1, 3 } });
+  ctkCollapsibleButton* section = this->child<ctkCollapsibleButton>("CollapsibleButton_BinaryLabelmapLayers");
+  section->setCollapsed(false);
+  this->enterWith(node);
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("1"));
+  scene()->StartState(vtkKSDLScene::BatchProcessState);
+  node->GetSegmentation()->AddEmptySegment("second");
+  node->Modified();
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("1"));
+  this->panel()->updateWidgetFromKSDL();
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("1"));
+  scene()->EndState(vtkKSDLScene::BatchProcessState);
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("2"));
+  section->setCollapsed(true);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exitStopsFollowing()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Followed", { { 1, 3, 1, 3, 1, 3 } });
+  ctkCollapsibleButton* section = this->child<ctkCollapsibleButton>("CollapsibleButton_BinaryLabelmapLayers");
+  section->setCollapsed(false);
+  this->enterWith(node);
+  QVERIFY(this->panel()->qvtkIsConnected(node));
+  QVERIFY(this->panel()->qvtkIsConnected(scene()));
+  node->GetSegmentation()->AddEmptySegment("second");
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("2"));
+  this->panel()->exit();
+  QVERIFY(!this->panel()->qvtkIsConnected());
+  node->GetSegmentation()->AddEmptySegment("third");
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("2"));
+  // Entering again follows the same segmentation.
+  this->panel()->enter();
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("3"));
+  QVERIFY(this->panel()->qvtkIsConnected(node));
+  section->setCollapsed(true);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleWidgetTest::copyMoveButtonStates()
+{
+  vtkKSDLSegmentationNode* current = addBoxSegmentation("Current", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* other = addBoxSegmentation("Other", {});
+  qKSDLNodeComboBox* otherSelector =
+    this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode");
+  otherSelector->setCurrentNode(nullptr);
+  this->enterWith(current);
+  QToolButton* moveFrom = this->child<QToolButton>("toolButton_MoveFromCurrentSegmentation");
+  QToolButton* copyFrom = this->child<QToolButton>("toolButton_CopyFromCurrentSegmentation");
+  QToolButton* copyTo = this->child<QToolButton>("toolButton_CopyToCurrentSegmentation");
+  QToolButton* moveTo = this->child<QToolButton>("toolButton_MoveToCurrentSegmentation");
+  QVERIFY(moveFrom->isEnabled());
+  QVERIFY(copyFrom->isEnabled());
+  // Nothing to take from until an other segmentation is chosen.
+  QVERIFY(!copyTo->isEnabled());
+  QVERIFY(!moveTo->isEnabled());
+  otherSelector->setCurrentNode(other);
+  QCOMPARE(this->table("SegmentsTableView_Other")->segmentationNode(), other);
+  QVERIFY(copyTo->isEnabled());
+  QVERIFY(moveTo->isEnabled());
+  otherSelector->setCurrentNode(nullptr);
+  QVERIFY(!this->table("SegmentsTableView_Other")->segmentationNode());
+  QVERIFY(!copyTo->isEnabled());
+  // A current segmentation without segments has nothing to give.
+  this->selector()->setCurrentNode(other);
+  QVERIFY(!moveFrom->isEnabled());
+  QVERIFY(!copyFrom->isEnabled());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::otherSegmentationIgnoredBeforeEntering()
+{
+  // A panel that was never entered does not follow the other selector.
+  FreshPanel fresh;
+  fresh.build();
+  fresh.setKSDLScene(scene());
+  // The first segmentation is the one the panel shows once entered.
+  addBoxSegmentation("Current", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* other = addBoxSegmentation("Other", { { 1, 3, 1, 3, 1, 3 } });
+  qKSDLNodeComboBox* otherSelector =
+    fresh.findChild<qKSDLNodeComboBox*>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode");
+  QVERIFY(otherSelector);
+  QToolButton* copyTo = fresh.findChild<QToolButton*>("toolButton_CopyToCurrentSegmentation");
+  copyTo->setEnabled(false);
+  otherSelector->setCurrentNode(other);
+  QCOMPARE(otherSelector->currentNode(), static_cast<vtkKSDLNode*>(other));
+  QVERIFY(!fresh.findChild<qKSDLSegmentsTableView*>("SegmentsTableView_Other")->segmentationNode());
+  QVERIFY(!copyTo->isEnabled());
+  // Once entered, the choice is followed.
+  fresh.enter();
+  otherSelector->setCurrentNode(nullptr);
+  otherSelector->setCurrentNode(other);
+  QCOMPARE(fresh.findChild<qKSDLSegmentsTableView*>("SegmentsTableView_Other")->segmentationNode(), other);
+  QVERIFY(copyTo->isEnabled());
+  fresh.exit();
+}
+
+void qTarnelSegmentationsModuleWidgetTest::copyIntoEmptySegmentation_data()
+{
+  QTest::addColumn<bool>("surfaceSource");
+  QTest::newRow("labelmaps") << false;
+  QTest::newRow("closed surfaces") << true;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::copyIntoEmptySegmentation()
+{
+  QFETCH(bool, surfaceSource);
+  vtkKSDLSegmentationNode* current = surfaceSource
+    ? addSurfaceSegmentation("Current", 2)
+    : addBoxSegmentation("Current", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 6, 5, 6 } });
+  vtkKSDLSegmentationNode* other =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Empty"));
+  const std::string sourceName = current->GetSegmentation()->GetSourceRepresentationName();
+  // The empty segmentation keeps the other kind of source.
+  other->GetSegmentation()->SetSourceRepresentationName(surfaceSource
+      ? vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()
+      : vtkSegmentationConverter::GetClosedSurfaceRepresentationName());
+  this->enterWith(current);
+  this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
+  const QStringList ids = segmentIDs(current);
+  this->table("SegmentsTableView_Current")->setSelectedSegmentIDs(ids);
+  MessageBoxAnswer answer(QMessageBox::No);
+  this->click("toolButton_CopyFromCurrentSegmentation");
+  // No question: the empty target takes the source's representation.
+  QCOMPARE(answer.Count, 0);
+  QCOMPARE(other->GetSegmentation()->GetSourceRepresentationName(), sourceName);
+  QCOMPARE(segmentIDs(other), ids);
+  QCOMPARE(segmentIDs(current), ids);
+  QVERIFY(vtkKSDLSegmentationDisplayNode::SafeDownCast(other->GetDisplayNode()));
+  for (const QString& id : ids)
+  {
+    if (surfaceSource)
+    {
+      vtkPolyData* from = vtkPolyData::SafeDownCast(
+        current->GetSegmentation()->GetSegment(id.toStdString())->GetRepresentation(sourceName));
+      vtkPolyData* to = vtkPolyData::SafeDownCast(
+        other->GetSegmentation()->GetSegment(id.toStdString())->GetRepresentation(sourceName));
+      QVERIFY(from && to && to->GetNumberOfPoints() > 0);
+      QCOMPARE(to->GetNumberOfPoints(), from->GetNumberOfPoints());
+    }
+    else
+    {
+      QVERIFY(segmentVoxels(other->GetSegmentation(), id.toStdString()) > 0);
+      QCOMPARE(segmentVoxels(other->GetSegmentation(), id.toStdString()),
+        segmentVoxels(current->GetSegmentation(), id.toStdString()));
+    }
+  }
+}
+
+void qTarnelSegmentationsModuleWidgetTest::moveThreeSegments()
+{
+  vtkKSDLSegmentationNode* current =
+    addBoxSegmentation("Current", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 }, { 8, 9, 8, 9, 1, 2 } });
+  vtkKSDLSegmentationNode* other = addBoxSegmentation("Other", { { 10, 12, 10, 12, 1, 1 } });
+  const int voxels[3] = { segmentVoxels(current->GetSegmentation(), "A"),
+    segmentVoxels(current->GetSegmentation(), "B"), segmentVoxels(current->GetSegmentation(), "C") };
+  QCOMPARE(voxels[0], 27);
+  this->enterWith(current);
+  this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
+  this->table("SegmentsTableView_Current")->setSelectedSegmentIDs(QStringList() << "A" << "B" << "C");
+  this->click("toolButton_MoveFromCurrentSegmentation");
+  QCOMPARE(current->GetSegmentation()->GetNumberOfSegments(), 0);
+  // The target's own "A" stays; the moved "A" gets an identifier of its own.
+  QCOMPARE(other->GetSegmentation()->GetNumberOfSegments(), 4);
+  QCOMPARE(segmentVoxels(other->GetSegmentation(), "A"), 9);
+  int moved = 0;
+  std::vector<std::string> ids;
+  other->GetSegmentation()->GetSegmentIDs(ids);
+  for (size_t i = 1; i < ids.size(); ++i)
+  {
+    moved += segmentVoxels(other->GetSegmentation(), ids[i]);
+  }
+  QCOMPARE(moved, voxels[0] + voxels[1] + voxels[2]);
+  this->panel()->updateWidgetFromKSDL();
+  QVERIFY(!this->child<QToolButton>("toolButton_MoveFromCurrentSegmentation")->isEnabled());
+  QVERIFY(!this->child<QToolButton>("toolButton_CopyFromCurrentSegmentation")->isEnabled());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::copyToCurrentSegmentation()
+{
+  vtkKSDLSegmentationNode* current = addBoxSegmentation("Current", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* other =
+    addBoxSegmentation("Other", { { 1, 1, 1, 1, 1, 1 }, { 5, 6, 5, 6, 5, 6 }, { 8, 9, 8, 9, 1, 2 } });
+  this->enterWith(current);
+  this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
+  this->table("SegmentsTableView_Other")->setSelectedSegmentIDs(QStringList() << "B" << "C");
+  this->click("toolButton_CopyToCurrentSegmentation");
+  QCOMPARE(segmentIDs(current), QStringList() << "A" << "B" << "C");
+  QCOMPARE(segmentIDs(other), QStringList() << "A" << "B" << "C");
+  QCOMPARE(segmentVoxels(current->GetSegmentation(), "B"), 8);
+  QCOMPARE(segmentVoxels(current->GetSegmentation(), "C"), 8);
+  // Moving back to the current one empties the other of what was selected.
+  this->table("SegmentsTableView_Other")->setSelectedSegmentIDs(QStringList() << "A");
+  this->click("toolButton_MoveToCurrentSegmentation");
+  QCOMPARE(segmentIDs(other), QStringList() << "B" << "C");
+  QCOMPARE(current->GetSegmentation()->GetNumberOfSegments(), 4);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::copyWithoutSelection()
+{
+  vtkKSDLSegmentationNode* current = addBoxSegmentation("Current", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* other = addBoxSegmentation("Other", { { 5, 6, 5, 6, 5, 6 } });
+  this->enterWith(current);
+  qKSDLNodeComboBox* otherSelector =
+    this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode");
+  // No other segmentation: nothing happens.
+  otherSelector->setCurrentNode(nullptr);
+  this->table("SegmentsTableView_Current")->setSelectedSegmentIDs(QStringList() << "A");
+  this->child<QToolButton>("toolButton_CopyFromCurrentSegmentation")->click();
+  QCOMPARE(other->GetSegmentation()->GetNumberOfSegments(), 1);
+  // No selected segment: nothing happens.
+  otherSelector->setCurrentNode(other);
+  this->table("SegmentsTableView_Current")->clearSelection();
+  this->click("toolButton_MoveFromCurrentSegmentation");
+  QCOMPARE(other->GetSegmentation()->GetNumberOfSegments(), 1);
+  QCOMPARE(current->GetSegmentation()->GetNumberOfSegments(), 1);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::conversionRefused()
+{
+  // Labelmap segments into a segmentation of closed surfaces.
+  vtkKSDLSegmentationNode* current =
+    addBoxSegmentation("Boxes", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  vtkKSDLSegmentationNode* other = addSurfaceSegmentation("Spheres", 1);
+  this->enterWith(current);
+  this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
+  this->table("SegmentsTableView_Current")->setSelectedSegmentIDs(QStringList() << "A" << "B");
+  MessageBoxAnswer answer(QMessageBox::No);
+  this->click("toolButton_MoveFromCurrentSegmentation");
+  // One question for the first segment; the second is not tried.
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(answer.Title, QString("Failed to copy segment"));
+  QCOMPARE(answer.Text,
+    QString("Cannot convert source representation 'Binary labelmap' into target source 'Closed surface', thus unable "
+            "to copy segment 'A' from segmentation 'Boxes' to 'Spheres'.\n\nWould you like to change the source "
+            "representation of 'Spheres' to 'Binary labelmap'?\n\nNote: This may result in unwanted data loss in "
+            "Spheres."));
+  QCOMPARE(segmentIDs(current), QStringList() << "A" << "B");
+  QCOMPARE(segmentIDs(other), QStringList() << "S0");
+  QCOMPARE(other->GetSegmentation()->GetSourceRepresentationName(),
+    std::string(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::conversionAccepted()
+{
+  vtkKSDLSegmentationNode* current =
+    addBoxSegmentation("Boxes", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  vtkKSDLSegmentationNode* other = addSurfaceSegmentation("Spheres", 1);
+  this->enterWith(current);
+  this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
+  this->table("SegmentsTableView_Current")->setSelectedSegmentIDs(QStringList() << "A" << "B");
+  MessageBoxAnswer answer(QMessageBox::Yes);
+  this->click("toolButton_CopyFromCurrentSegmentation");
+  // Converted once; the second segment follows without a question.
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(other->GetSegmentation()->GetSourceRepresentationName(),
+    std::string(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  QCOMPARE(segmentIDs(other), QStringList() << "S0" << "A" << "B");
+  QCOMPARE(segmentVoxels(other->GetSegmentation(), "A"), 27);
+  QCOMPARE(segmentVoxels(other->GetSegmentation(), "B"), 64);
+  // The sphere became a labelmap too.
+  QVERIFY(segmentVoxels(other->GetSegmentation(), "S0") > 0);
+  QCOMPARE(segmentIDs(current), QStringList() << "A" << "B");
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleWidgetTest::importExportWidgets_data()
+{
+  QTest::addColumn<bool>("exporting");
+  QTest::addColumn<bool>("labelmap");
+  QTest::addColumn<QString>("typeText");
+  QTest::addColumn<QString>("nodeText");
+  QTest::addColumn<QString>("buttonText");
+  QTest::addColumn<bool>("terminologyShown");
+  QTest::addColumn<bool>("referenceEnabled");
+  QTest::addColumn<QString>("nodeType");
+  QTest::addColumn<QString>("defaultText");
+  QTest::newRow("export labelmap") << true << true << "Output type:" << "Output node:" << "Export" << false << true
+                                   << "vtkKSDLLabelMapVolumeNode" << "Export to new labelmap";
+  QTest::newRow("export models") << true << false << "Output type:" << "Output node:" << "Export" << false << false
+                                 << "vtkKSDLFolderDisplayNode" << "Export models to new folder";
+  QTest::newRow("import labelmap") << false << true << "Input type:" << "Input node:" << "Import" << true << false
+                                   << "vtkKSDLLabelMapVolumeNode" << "";
+  QTest::newRow("import models") << false << false << "Input type:" << "Input node:" << "Import" << false << false
+                                 << "vtkKSDLModelNode" << "";
+}
+
+void qTarnelSegmentationsModuleWidgetTest::importExportWidgets()
+{
+  QFETCH(bool, exporting);
+  QFETCH(bool, labelmap);
+  QFETCH(QString, typeText);
+  QFETCH(QString, nodeText);
+  QFETCH(QString, buttonText);
+  QFETCH(bool, terminologyShown);
+  QFETCH(bool, referenceEnabled);
+  QFETCH(QString, nodeType);
+  QFETCH(QString, defaultText);
+  qKSDLSubjectHierarchyComboBox* combo =
+    this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport");
+  const QString previousDefault = combo->defaultText();
+  this->child<QRadioButton>(exporting ? "radioButton_Export" : "radioButton_Import")->click();
+  this->child<QRadioButton>(labelmap ? "radioButton_Labelmap" : "radioButton_Model")->click();
+  QCOMPARE(this->text("label_ImportExportType"), typeText);
+  QCOMPARE(this->text("label_ImportExportNode"), nodeText);
+  QCOMPARE(this->child<QPushButton>("PushButton_ImportExport")->text(), buttonText);
+  QCOMPARE(!this->child<QLabel>("label_TerminologyContext")->isHidden(), terminologyShown);
+  QCOMPARE(!this->child<QWidget>("ComboBox_TerminologyContext")->isHidden(), terminologyShown);
+  QCOMPARE(this->child<QWidget>("ComboBox_ExportedSegments")->isEnabled(), exporting);
+  QCOMPARE(this->child<QWidget>("KSDLNodeComboBox_ExportLabelmapReferenceVolume")->isEnabled(), referenceEnabled);
+  QCOMPARE(!this->child<QWidget>("pushButton_ClearSelection")->isHidden(), exporting);
+  QCOMPARE(combo->nodeTypes(), QStringList() << nodeType);
+  // Import leaves the combo box's text as it was.
+  QCOMPARE(combo->defaultText(), exporting ? defaultText : previousDefault);
+  // Back to the start: export of a labelmap.
+  this->click("radioButton_Export");
+  this->click("radioButton_Labelmap");
+  QCOMPARE(this->child<QPushButton>("PushButton_ImportExport")->text(), QString("Export"));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::clearImportExportSelection()
+{
+  addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLLabelMapVolumeNode* labelmap = addLabelmapVolume("Chosen", {});
+  this->panel()->enter();
+  qKSDLSubjectHierarchyComboBox* combo =
+    this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport");
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  combo->setCurrentItem(shNode->GetItemByDataNode(labelmap));
+  QCOMPARE(combo->currentItem(), shNode->GetItemByDataNode(labelmap));
+  this->click("pushButton_ClearSelection");
+  // Nothing chosen: no item, or the scene's item (no data node).
+  QVERIFY(combo->currentItem() == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID ||
+          combo->currentItem() == shNode->GetSceneItemID());
+  QVERIFY(!combo->currentNode());
+  QCOMPARE(combo->defaultText(), QString("Export to new labelmap"));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportLabelmapToNewNode_data()
+{
+  QTest::addColumn<int>("segmentCount");
+  QTest::addColumn<QString>("expectedName");
+  QTest::newRow("one segment") << 1 << "Seg-A-label";
+  QTest::newRow("two segments") << 2 << "Seg-label";
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportLabelmapToNewNode()
+{
+  QFETCH(int, segmentCount);
+  QFETCH(QString, expectedName);
+  std::vector<std::array<int, 6>> boxes = { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 6, 5, 6 } };
+  boxes.resize(segmentCount);
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", boxes);
+  this->enterWith(node);
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")->clearSelection();
+  QVERIFY(nodesOf("vtkKSDLLabelMapVolumeNode").empty());
+  this->click("PushButton_ImportExport");
+  std::vector<vtkKSDLNode*> labelmaps = nodesOf("vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(int(labelmaps.size()), 1);
+  vtkKSDLLabelMapVolumeNode* labelmap = vtkKSDLLabelMapVolumeNode::SafeDownCast(labelmaps[0]);
+  QCOMPARE(QString(labelmap->GetName()), expectedName);
+  QVERIFY(labelmap->GetDisplayNode());
+  // Labels in segment order, each with its segment's voxels.
+  QCOMPARE(countVoxels(labelmap->GetImageData(), 1), segmentVoxels(node->GetSegmentation(), "A"));
+  if (segmentCount == 2)
+  {
+    QCOMPARE(countVoxels(labelmap->GetImageData(), 2), segmentVoxels(node->GetSegmentation(), "B"));
+  }
+  // A second export makes another node with a name of its own.
+  this->click("PushButton_ImportExport");
+  labelmaps = nodesOf("vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(int(labelmaps.size()), 2);
+  QVERIFY(QString(labelmaps[1]->GetName()) != expectedName);
+  QVERIFY(QString(labelmaps[1]->GetName()).startsWith(expectedName));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportLabelmapIntoFolder()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 6, 5, 6 } });
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Results");
+  this->enterWith(node);
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")->setCurrentItem(folder);
+  this->click("PushButton_ImportExport");
+  std::vector<vtkKSDLNode*> labelmaps = nodesOf("vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(int(labelmaps.size()), 1);
+  QCOMPARE(QString(labelmaps[0]->GetName()), QString("Seg-label"));
+  QCOMPARE(shNode->GetItemParent(shNode->GetItemByDataNode(labelmaps[0])), folder);
+  QCOMPARE(countVoxels(vtkKSDLLabelMapVolumeNode::SafeDownCast(labelmaps[0])->GetImageData(), 2), 16);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportLabelmapIntoChosenNode()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 6, 5, 6 } });
+  vtkKSDLLabelMapVolumeNode* chosen = addLabelmapVolume("Chosen", { { 9, { { 0, 15, 0, 15, 0, 7 } } } });
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  this->enterWith(node);
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")
+    ->setCurrentItem(shNode->GetItemByDataNode(chosen));
+  this->click("PushButton_ImportExport");
+  QCOMPARE(int(nodesOf("vtkKSDLLabelMapVolumeNode").size()), 1);
+  QCOMPARE(countVoxels(chosen->GetImageData(), 9), 0);
+  QCOMPARE(countVoxels(chosen->GetImageData(), 1), 27);
+  QCOMPARE(countVoxels(chosen->GetImageData(), 2), 16);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportModelsToNewFolder()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 6, 10, 6, 10, 2, 6 } });
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  // A folder of that name exists: the new one gets a name of its own.
+  shNode->CreateFolderItem(shNode->GetSceneItemID(), "Seg-models");
+  this->enterWith(node);
+  this->click("radioButton_Model");
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")->clearSelection();
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Labelmap");
+  std::vector<vtkKSDLNode*> models = nodesOf("vtkKSDLModelNode");
+  QCOMPARE(int(models.size()), 2);
+  const vtkIdType folder = shNode->GetItemParent(shNode->GetItemByDataNode(models[0]));
+  QCOMPARE(shNode->GetItemParent(shNode->GetItemByDataNode(models[1])), folder);
+  QVERIFY(folder != shNode->GetSceneItemID());
+  QCOMPARE(shNode->GetItemParent(folder), shNode->GetSceneItemID());
+  const QString folderName = QString::fromStdString(shNode->GetItemName(folder));
+  QVERIFY(folderName.startsWith("Seg-models"));
+  QVERIFY(folderName != "Seg-models");
+  QStringList names;
+  for (vtkKSDLNode* model : models)
+  {
+    names << model->GetName();
+    vtkPolyData* surface = vtkKSDLModelNode::SafeDownCast(model)->GetPolyData();
+    QVERIFY(surface && surface->GetNumberOfPoints() > 0);
+  }
+  names.sort();
+  QCOMPARE(names, QStringList() << "A" << "B");
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportVisibleSegments()
+{
+  vtkKSDLSegmentationNode* node =
+    addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 6, 5, 6 }, { 10, 11, 10, 11, 1, 1 } });
+  vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode())->SetSegmentVisibility("A", false);
+  vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode())->SetSegmentVisibility("C", false);
+  this->enterWith(node);
+  QComboBox* exported = this->child<QComboBox>("ComboBox_ExportedSegments");
+  exported->setCurrentIndex(1);
+  this->click("PushButton_ImportExport");
+  exported->setCurrentIndex(0);
+  std::vector<vtkKSDLNode*> labelmaps = nodesOf("vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(int(labelmaps.size()), 1);
+  // Only B: the name is the one of a single segment, its voxels label 1.
+  QCOMPARE(QString(labelmaps[0]->GetName()), QString("Seg-B-label"));
+  vtkImageData* image = vtkKSDLLabelMapVolumeNode::SafeDownCast(labelmaps[0])->GetImageData();
+  QCOMPARE(countVoxels(image, 1), 16);
+  QCOMPARE(countVoxels(image, 2), 0);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportWithoutVisibleSegments()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode())->SetSegmentVisibility("A", false);
+  this->enterWith(node);
+  QComboBox* exported = this->child<QComboBox>("ComboBox_ExportedSegments");
+  exported->setCurrentIndex(1);
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Model");
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Labelmap");
+  exported->setCurrentIndex(0);
+  // Nothing visible, nothing exported (not every segment).
+  QVERIFY(nodesOf("vtkKSDLLabelMapVolumeNode").empty());
+  QVERIFY(nodesOf("vtkKSDLModelNode").empty());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportReferenceVolumeCrop()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 10, 12, 10, 12, 5, 6 } });
+  // The reference grid holds only the first box.
+  vtkKSDLScalarVolumeNode* reference =
+    vtkKSDLScalarVolumeNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Small"));
+  vtkNew<vtkImageData> image;
+  image->SetExtent(0, 5, 0, 5, 0, 5);
+  image->AllocateScalars(VTK_SHORT, 1);
+  image->GetPointData()->GetScalars()->Fill(0);
+  reference->SetOrigin(10.0, 20.0, 30.0);
+  reference->SetAndObserveImageData(image);
+  // The segmentation's source geometry is preselected as reference volume.
+  node->SetNodeReferenceID(vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole(), reference->GetID());
+  this->enterWith(node);
+  QCOMPARE(this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_ExportLabelmapReferenceVolume")->currentNode(),
+    static_cast<vtkKSDLNode*>(reference));
+  QSettings().remove("Segmentations/AlwaysCropDuringSegmentationNodeExport");
+  {
+    MessageBoxAnswer answer(QMessageBox::Cancel);
+    this->click("PushButton_ImportExport");
+    QCOMPARE(answer.Count, 1);
+    QCOMPARE(answer.Title, QString("Export may erase data"));
+    QVERIFY(nodesOf("vtkKSDLLabelMapVolumeNode").empty());
+  }
+  // A remembered Ok: exported into the reference grid without asking.
+  QSettings().setValue("Segmentations/AlwaysCropDuringSegmentationNodeExport", int(QMessageBox::Ok));
+  {
+    MessageBoxAnswer answer(QMessageBox::Cancel);
+    this->click("PushButton_ImportExport");
+    QCOMPARE(answer.Count, 0);
+  }
+  QSettings().remove("Segmentations/AlwaysCropDuringSegmentationNodeExport");
+  std::vector<vtkKSDLNode*> labelmaps = nodesOf("vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(int(labelmaps.size()), 1);
+  vtkImageData* exported = vtkKSDLLabelMapVolumeNode::SafeDownCast(labelmaps[0])->GetImageData();
+  int extent[6];
+  exported->GetExtent(extent);
+  QCOMPARE(extent[1] - extent[0] + 1, 6);
+  QCOMPARE(countVoxels(exported, 1), 27);
+  QCOMPARE(countVoxels(exported, 2), 0);
+  this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_ExportLabelmapReferenceVolume")->setCurrentNode(nullptr);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportColorTable()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 6, 5, 6 } });
+  vtkKSDLColorTableNode* colors =
+    vtkKSDLColorTableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLColorTableNode", "Labels"));
+  colors->SetNumberOfColors(10);
+  colors->SetColor(0, "background", 0, 0, 0, 0);
+  colors->SetColor(5, "A", 1, 0, 0);
+  colors->SetColor(7, "B", 0, 1, 0);
+  this->enterWith(node);
+  // The user opens the advanced options first.
+  this->child<ctkCollapsibleGroupBox>("CollapsibleGroupBox_ImporExportAdvanced")->setCollapsed(false);
+  QCheckBox* use = this->child<QCheckBox>("UseColorTableValuesCheckBox");
+  qKSDLNodeComboBox* selector = this->child<qKSDLNodeComboBox>("ColorTableNodeSelector");
+  if (use->isChecked())
+  {
+    use->click();
+  }
+  QVERIFY(!selector->isEnabled());
+  use->click();
+  QVERIFY(selector->isEnabled());
+  selector->setCurrentNode(colors);
+  // The chosen table is kept in the segmentation node.
+  QCOMPARE(node->GetLabelmapConversionColorTableNode(), colors);
+  this->click("PushButton_ImportExport");
+  // Unchecked: the table shown is not used.
+  use->click();
+  QVERIFY(!selector->isEnabled());
+  QCOMPARE(selector->currentNode(), static_cast<vtkKSDLNode*>(colors));
+  QCOMPARE(node->GetLabelmapConversionColorTableNode(), colors);
+  this->click("PushButton_ImportExport");
+  std::vector<vtkKSDLNode*> labelmaps = nodesOf("vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(int(labelmaps.size()), 2);
+  vtkImageData* withTable = vtkKSDLLabelMapVolumeNode::SafeDownCast(labelmaps[0])->GetImageData();
+  QCOMPARE(countVoxels(withTable, 5), 27);
+  QCOMPARE(countVoxels(withTable, 7), 16);
+  vtkImageData* withoutTable = vtkKSDLLabelMapVolumeNode::SafeDownCast(labelmaps[1])->GetImageData();
+  QCOMPARE(countVoxels(withoutTable, 1), 27);
+  QCOMPARE(countVoxels(withoutTable, 2), 16);
+  // Shown again, the stored table is selected.
+  vtkKSDLSegmentationNode* second = addBoxSegmentation("Second", { { 1, 3, 1, 3, 1, 3 } });
+  this->selector()->setCurrentNode(second);
+  QVERIFY(!selector->currentNode());
+  this->selector()->setCurrentNode(node);
+  QCOMPARE(selector->currentNode(), static_cast<vtkKSDLNode*>(colors));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::exportFailureLeavesNothing()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 6, 5, 6 } });
+  // No entry named "B": the labelmap export fails.
+  vtkKSDLColorTableNode* colors =
+    vtkKSDLColorTableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLColorTableNode", "Partial"));
+  colors->SetNumberOfColors(4);
+  colors->SetColor(3, "A", 1, 0, 0);
+  this->enterWith(node);
+  this->child<ctkCollapsibleGroupBox>("CollapsibleGroupBox_ImporExportAdvanced")->setCollapsed(false);
+  QCheckBox* use = this->child<QCheckBox>("UseColorTableValuesCheckBox");
+  if (!use->isChecked())
+  {
+    use->click();
+  }
+  this->child<qKSDLNodeComboBox>("ColorTableNodeSelector")->setCurrentNode(colors);
+  MessageBoxAnswer answer(QMessageBox::Ok);
+  this->click("PushButton_ImportExport");
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(answer.Title, QString("Failed to export segments to labelmap"));
+  QVERIFY(answer.Text.startsWith("Failed to export segments from segmentation Seg to labelmap node Seg-label!"));
+  // The labelmap made for the export went again.
+  QVERIFY(nodesOf("vtkKSDLLabelMapVolumeNode").empty());
+  QVERIFY(!QApplication::overrideCursor());
+  use->click();
+}
+
+void qTarnelSegmentationsModuleWidgetTest::importLabelmap()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 12, 13, 12, 13, 6, 7 } });
+  vtkKSDLLabelMapVolumeNode* labelmap =
+    addLabelmapVolume("Labels", { { 3, { { 1, 3, 1, 3, 1, 3 } } }, { 8, { { 5, 8, 5, 6, 5, 6 } } } });
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  this->enterWith(node);
+  this->click("radioButton_Import");
+  ctkComboBox* contexts = this->child<ctkComboBox>("ComboBox_TerminologyContext");
+  // Nothing chosen: the combo box shows its default text, no context.
+  contexts->setCurrentIndex(-1);
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")
+    ->setCurrentItem(shNode->GetItemByDataNode(labelmap));
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Export");
+  // One new segment per label, after the existing one, with its voxels.
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 3);
+  const std::string first = node->GetSegmentation()->GetNthSegmentID(1);
+  const std::string second = node->GetSegmentation()->GetNthSegmentID(2);
+  QCOMPARE(segmentVoxels(node->GetSegmentation(), first), 27);
+  QCOMPARE(segmentVoxels(node->GetSegmentation(), second), 16);
+  QCOMPARE(segmentVoxels(node->GetSegmentation(), "A"), 8);
+  QVERIFY(!QApplication::overrideCursor());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::importModel()
+{
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+  vtkKSDLModelNode* model = addSphereModel("Liver", 0, 10);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  this->enterWith(node);
+  this->click("radioButton_Import");
+  this->click("radioButton_Model");
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")
+    ->setCurrentItem(shNode->GetItemByDataNode(model));
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Export");
+  this->click("radioButton_Labelmap");
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 1);
+  vtkSegment* segment = node->GetSegmentation()->GetNthSegment(0);
+  QCOMPARE(QString(segment->GetName()), QString("Liver"));
+  vtkPolyData* surface =
+    vtkPolyData::SafeDownCast(segment->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  QVERIFY(surface);
+  QCOMPARE(surface->GetNumberOfPoints(), model->GetPolyData()->GetNumberOfPoints());
+  QVERIFY(vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode()));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::importFolderOfModels()
+{
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Organs");
+  for (vtkKSDLModelNode* model : { addSphereModel("Kidney", 0, 5), addSphereModel("Spleen", 30, 6) })
+  {
+    shNode->SetItemParent(shNode->GetItemByDataNode(model), folder);
+  }
+  addSphereModel("Elsewhere", 60, 4);
+  this->enterWith(node);
+  this->click("radioButton_Import");
+  this->click("radioButton_Model");
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")->setCurrentItem(folder);
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Export");
+  this->click("radioButton_Labelmap");
+  QStringList names;
+  for (int i = 0; i < node->GetSegmentation()->GetNumberOfSegments(); ++i)
+  {
+    names << node->GetSegmentation()->GetNthSegment(i)->GetName();
+  }
+  QCOMPARE(names, QStringList() << "Kidney" << "Spleen");
+}
+
+void qTarnelSegmentationsModuleWidgetTest::importNothingSelected()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  addSphereModel("Model", 0, 5);
+  this->enterWith(node);
+  this->click("radioButton_Import");
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")->clearSelection();
+  MessageBoxAnswer answer(QMessageBox::Ok);
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Export");
+  QCOMPARE(answer.Count, 0);
+  QCOMPARE(segmentIDs(node), QStringList() << "A");
+  QVERIFY(!QApplication::overrideCursor());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::importFailure()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  // A model without points cannot become a segment.
+  vtkKSDLModelNode* empty = vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "Hollow"));
+  vtkNew<vtkPolyData> nothing;
+  empty->SetAndObservePolyData(nothing);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  this->enterWith(node);
+  this->click("radioButton_Import");
+  this->click("radioButton_Model");
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")
+    ->setCurrentItem(shNode->GetItemByDataNode(empty));
+  MessageBoxAnswer answer(QMessageBox::Ok);
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Export");
+  this->click("radioButton_Labelmap");
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(answer.Title, QString("Failed to import model node"));
+  QCOMPARE(answer.Text, QString("Failed to copy polydata from model node Hollow!"));
+  // The wait cursor shows until the box is closed, then goes.
+  QVERIFY(answer.CursorOverridden);
+  QVERIFY(!QApplication::overrideCursor());
+  QCOMPARE(segmentIDs(node), QStringList() << "A");
+}
+
+void qTarnelSegmentationsModuleWidgetTest::terminologyContexts()
+{
+  vtkTarnelTerminologiesModuleLogic* terminologies =
+    vtkTarnelTerminologiesModuleLogic::SafeDownCast(app()->moduleLogic("Terminologies"));
+  QVERIFY(terminologies);
+  std::vector<std::string> names;
+  terminologies->GetLoadedTerminologyNames(names);
+  QVERIFY(!names.empty());
+  ctkComboBox* contexts = this->child<ctkComboBox>("ComboBox_TerminologyContext");
+  contexts->clear();
+  this->panel()->enter();
+  QCOMPARE(contexts->count(), int(names.size()));
+  for (size_t i = 0; i < names.size(); ++i)
+  {
+    QCOMPARE(contexts->itemText(int(i)), QString::fromStdString(names[i]));
+  }
+}
+
+//-----------------------------------------------------------------------------
+int main(int argc, char* argv[])
+{
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+  qputenv("TMPDIR", home.path().toUtf8());
+  qputenv("TARNEL_HOME", TARNEL_SEGMENTATIONS_FIXTURE_HOME);
+  QCoreApplication::setOrganizationName("TarnelSegmentationsPanelTest");
+  QCoreApplication::setApplicationName("TarnelSegmentationsPanelTest");
+  qKSDLWidget::preInitializeApplication();
+  char program[] = "qTarnelSegmentationsModuleWidgetTest";
+  char testing[] = "--testing";
+  char noPython[] = "--disable-python";
+  char* appArgv[] = { program, testing, noPython, nullptr };
+  int appArgc = 3;
+  qTarnelApplication application(appArgc, appArgv);
+  int status = 0;
+  {
+    qTarnelSegmentationsModuleWidgetTest tester;
+    status = QTest::qExec(&tester, argc, argv);
+  }
+  return status;
+}
+
+#include "qTarnelSegmentationsModuleWidgetTest.moc"
