@@ -567,11 +567,26 @@ void qTarnelSegmentationsModuleWidget::onKSDLSceneEndBatchProcessEvent()
 
 void qTarnelSegmentationsModuleWidget::onKSDLSceneEndCloseEvent()
 {
+  Q_D(qTarnelSegmentationsModuleWidget);
   vtkKSDLScene* scene = this->ksdlScene();
-  if (scene && !scene->IsBatchProcessing())
+  if (!scene || scene->IsBatchProcessing())
   {
-    this->updateWidgetFromKSDL();
+    return;
   }
+  vtkKSDLSegmentationNode* shown = d->SegmentationNode;
+  if (shown && shown->GetScene() != scene)
+  {
+    // The tree tells of no new selection while the scene closes: what
+    // showed the segmentation the scene no longer has shows none now.
+    vtkKSDLNode* current = d->KSDLNodeSelector_Segmentation->currentNode();
+    this->onSegmentationNodeChanged(current);
+    d->SegmentsTableView->setSegmentationNode(current);
+    d->SegmentsTableView_Current->setSegmentationNode(current);
+    d->RepresentationsListView->setSegmentationNode(current);
+    d->ExportToFilesWidget->setSegmentationNode(current);
+    return;
+  }
+  this->updateWidgetFromKSDL();
 }
 
 //-----------------------------------------------------------------------------

@@ -413,6 +413,13 @@ class qTarnelSegmentationsModuleWidgetTest : public QObject
     QLabel* label = this->child<QLabel>(name);
     return label ? label->text() : QString("<missing>");
   }
+  /// Enters the panel showing \a node with the layers section expanded, so
+  /// that its segment count tells when the panel refreshed.
+  void enterCounting(vtkKSDLSegmentationNode* node)
+  {
+    this->child<ctkCollapsibleButton>("CollapsibleButton_BinaryLabelmapLayers")->setCollapsed(false);
+    this->enterWith(node);
+  }
   /// Enters the panel afresh showing \a node (none: the tree's choice).
   void enterWith(vtkKSDLSegmentationNode* node)
   {
@@ -453,6 +460,8 @@ private slots:
   void labelmapLayers();
   void batchProcessRefreshesOnce();
   void exitStopsFollowing();
+  void sceneCloseEmptiesPanel();
+  void sceneImportRefreshes();
 
   void copyMoveButtonStates();
   void otherSegmentationIgnoredBeforeEntering();
@@ -477,7 +486,10 @@ private slots:
   void exportReferenceVolumeCrop();
   void exportColorTable();
   void exportFailureLeavesNothing();
+  void exportModelsFailureLeavesNoFolder();
   void importLabelmap();
+  void importLabelmapTerminologyContext_data();
+  void importLabelmapTerminologyContext();
   void importModel();
   void importFolderOfModels();
   void importNothingSelected();
@@ -515,6 +527,7 @@ void qTarnelSegmentationsModuleWidgetTest::initTestCase()
 
 void qTarnelSegmentationsModuleWidgetTest::cleanup()
 {
+  this->child<ctkCollapsibleButton>("CollapsibleButton_BinaryLabelmapLayers")->setCollapsed(true);
   const QStringList texts = this->UnexpectedTexts;
   this->UnexpectedTexts.clear();
   QVERIFY2(texts.isEmpty(), qPrintable(texts.join("; ")));
@@ -524,8 +537,9 @@ void qTarnelSegmentationsModuleWidgetTest::init()
 {
   this->panel()->exit();
   scene()->Clear(false);
-  // The tree announces no new current node for a selection cleared while
-  // the scene clears (a batch process): the tables start empty here.
+  // The panel is not entered while the scene clears here, and the tree
+  // announces no new current node while a scene closes: the tables start
+  // empty.
   for (const char* name : { "SegmentsTableView", "SegmentsTableView_Current", "SegmentsTableView_Other" })
   {
     this->table(name)->setSegmentationNode(nullptr);
@@ -995,9 +1009,7 @@ void qTarnelSegmentationsModuleWidgetTest::labelmapLayers()
 void qTarnelSegmentationsModuleWidgetTest::batchProcessRefreshesOnce()
 {
   vtkKSDLSegmentationNode* node = addBoxSegmentation("Batch", { { 1, 3, 1, 3, 1, 3 } });
-  ctkCollapsibleButton* section = this->child<ctkCollapsibleButton>("CollapsibleButton_BinaryLabelmapLayers");
-  section->setCollapsed(false);
-  this->enterWith(node);
+  this->enterCounting(node);
   QCOMPARE(this->text("label_SegmentCountValue"), QString("1"));
   scene()->StartState(vtkKSDLScene::BatchProcessState);
   node->GetSegmentation()->AddEmptySegment("second");
@@ -1007,15 +1019,12 @@ void qTarnelSegmentationsModuleWidgetTest::batchProcessRefreshesOnce()
   QCOMPARE(this->text("label_SegmentCountValue"), QString("1"));
   scene()->EndState(vtkKSDLScene::BatchProcessState);
   QCOMPARE(this->text("label_SegmentCountValue"), QString("2"));
-  section->setCollapsed(true);
 }
 
 void qTarnelSegmentationsModuleWidgetTest::exitStopsFollowing()
 {
   vtkKSDLSegmentationNode* node = addBoxSegmentation("Followed", { { 1, 3, 1, 3, 1, 3 } });
-  ctkCollapsibleButton* section = this->child<ctkCollapsibleButton>("CollapsibleButton_BinaryLabelmapLayers");
-  section->setCollapsed(false);
-  this->enterWith(node);
+  this->enterCounting(node);
   QVERIFY(this->panel()->qvtkIsConnected(node));
   QVERIFY(this->panel()->qvtkIsConnected(scene()));
   node->GetSegmentation()->AddEmptySegment("second");
@@ -1028,7 +1037,35 @@ void qTarnelSegmentationsModuleWidgetTest::exitStopsFollowing()
   this->panel()->enter();
   QCOMPARE(this->text("label_SegmentCountValue"), QString("3"));
   QVERIFY(this->panel()->qvtkIsConnected(node));
-  section->setCollapsed(true);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::sceneCloseEmptiesPanel()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Closed", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 } });
+  this->enterCounting(node);
+  QCOMPARE(this->table()->segmentationNode(), node);
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("2"));
+  scene()->Clear(false);
+  // Nothing of the closed scene is shown any more.
+  QVERIFY(!this->table()->segmentationNode());
+  QVERIFY(!this->table("SegmentsTableView_Current")->segmentationNode());
+  QCOMPARE(this->table()->tableWidget()->model()->rowCount(), 0);
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("0"));
+  QVERIFY(!this->child<QPushButton>("pushButton_AddSegment")->isEnabled());
+  QVERIFY(!this->child<QToolButton>("toolButton_Edit")->isEnabled());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::sceneImportRefreshes()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Imported", { { 1, 3, 1, 3, 1, 3 } });
+  this->enterCounting(node);
+  // Segments added while the scene imports are counted when it ends.
+  scene()->StartState(vtkKSDLScene::ImportState);
+  node->GetSegmentation()->AddEmptySegment("second");
+  node->GetSegmentation()->AddEmptySegment("third");
+  this->child<QLabel>("label_SegmentCountValue")->setText("?");
+  scene()->EndState(vtkKSDLScene::ImportState);
+  QCOMPARE(this->text("label_SegmentCountValue"), QString("3"));
 }
 
 //-----------------------------------------------------------------------------
@@ -1584,6 +1621,36 @@ void qTarnelSegmentationsModuleWidgetTest::exportFailureLeavesNothing()
   use->click();
 }
 
+void qTarnelSegmentationsModuleWidgetTest::exportModelsFailureLeavesNoFolder()
+{
+  // Segments of a representation that no conversion turns into surfaces.
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Contours"));
+  node->GetSegmentation()->SetSourceRepresentationName("Planar contour");
+  vtkNew<vtkSegment> segment;
+  segment->SetName("first");
+  vtkNew<vtkSphereSource> contour;
+  contour->Update();
+  segment->AddRepresentation("Planar contour", contour->GetOutput());
+  QVERIFY(node->GetSegmentation()->AddSegment(segment, "first"));
+  node->CreateDefaultDisplayNodes();
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  const int itemsBefore = shNode->GetNumberOfItems();
+  this->enterWith(node);
+  this->click("radioButton_Model");
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")->clearSelection();
+  MessageBoxAnswer answer(QMessageBox::Ok);
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Labelmap");
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(answer.Title, QString("Failed to export segments to models"));
+  QVERIFY(answer.Text.startsWith("Failed to export segments from segmentation Contours to models in folder "
+                                 "Contours-models!"));
+  // The folder made for the export went again, and no model was added.
+  QCOMPARE(shNode->GetNumberOfItems(), itemsBefore);
+  QVERIFY(nodesOf("vtkKSDLModelNode").empty());
+}
+
 void qTarnelSegmentationsModuleWidgetTest::importLabelmap()
 {
   vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 12, 13, 12, 13, 6, 7 } });
@@ -1607,6 +1674,52 @@ void qTarnelSegmentationsModuleWidgetTest::importLabelmap()
   QCOMPARE(segmentVoxels(node->GetSegmentation(), second), 16);
   QCOMPARE(segmentVoxels(node->GetSegmentation(), "A"), 8);
   QVERIFY(!QApplication::overrideCursor());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::importLabelmapTerminologyContext_data()
+{
+  QTest::addColumn<bool>("contextChosen");
+  QTest::newRow("context chosen") << true;
+  QTest::newRow("no context") << false;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::importLabelmapTerminologyContext()
+{
+  QFETCH(bool, contextChosen);
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+  vtkKSDLLabelMapVolumeNode* labelmap = addLabelmapVolume("Organs", { { 4, { { 1, 3, 1, 3, 1, 3 } } } });
+  // Label 4 is named like a type of the general anatomy context.
+  vtkKSDLColorTableNode* colors =
+    vtkKSDLColorTableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLColorTableNode", "OrganColors"));
+  colors->SetNumberOfColors(5);
+  colors->SetColor(4, "Liver", 0.8, 0.4, 0.3);
+  labelmap->GetDisplayNode()->SetAndObserveColorNodeID(colors->GetID());
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  this->enterWith(node);
+  this->click("radioButton_Import");
+  ctkComboBox* contexts = this->child<ctkComboBox>("ComboBox_TerminologyContext");
+  const int index = contexts->findText("Tarnel general anatomy list");
+  QVERIFY(index >= 0);
+  contexts->setCurrentIndex(contextChosen ? index : -1);
+  this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport")
+    ->setCurrentItem(shNode->GetItemByDataNode(labelmap));
+  this->click("PushButton_ImportExport");
+  this->click("radioButton_Export");
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 1);
+  vtkSegment* segment = node->GetSegmentation()->GetNthSegment(0);
+  QCOMPARE(QString(segment->GetName()), QString("Liver"));
+  QCOMPARE(segmentVoxels(node->GetSegmentation(), node->GetSegmentation()->GetNthSegmentID(0)), 27);
+  // Mapped to the context's entry only when a context was chosen.
+  const QString terminology = QString::fromStdString(segment->GetTerminology());
+  if (contextChosen)
+  {
+    QVERIFY2(terminology.contains("Liver"), qPrintable(terminology));
+  }
+  else
+  {
+    QVERIFY2(!terminology.contains("Liver"), qPrintable(terminology));
+  }
 }
 
 void qTarnelSegmentationsModuleWidgetTest::importModel()
