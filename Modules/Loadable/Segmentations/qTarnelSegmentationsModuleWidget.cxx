@@ -155,8 +155,13 @@ qTarnelSegmentationsModuleWidget::qTarnelSegmentationsModuleWidget(QWidget* pare
 
 qTarnelSegmentationsModuleWidget::~qTarnelSegmentationsModuleWidget()
 {
-  // The observations call into the private part: they go first.
+  // The observations and the form's signals call into the private part,
+  // which goes before the form's widgets do: they are cut first.
   this->qvtkDisconnectAll();
+  for (QObject* child : this->findChildren<QObject*>())
+  {
+    QObject::disconnect(child, nullptr, this, nullptr);
+  }
 }
 
 //-----------------------------------------------------------------------------

@@ -462,6 +462,7 @@ private slots:
   void exitStopsFollowing();
   void sceneCloseEmptiesPanel();
   void sceneImportRefreshes();
+  void destroyedWhileEntered();
 
   void copyMoveButtonStates();
   void otherSegmentationIgnoredBeforeEntering();
@@ -1066,6 +1067,28 @@ void qTarnelSegmentationsModuleWidgetTest::sceneImportRefreshes()
   this->child<QLabel>("label_SegmentCountValue")->setText("?");
   scene()->EndState(vtkKSDLScene::ImportState);
   QCOMPARE(this->text("label_SegmentCountValue"), QString("3"));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::destroyedWhileEntered()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Kept", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* other = addBoxSegmentation("Other", { { 1, 3, 1, 3, 1, 3 } });
+  FreshPanel* panel = new FreshPanel;
+  panel->build();
+  panel->setKSDLScene(scene());
+  panel->enter();
+  panel->findChild<qKSDLNodeComboBox*>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
+  QVERIFY(panel->qvtkIsConnected(node));
+  QVERIFY(panel->qvtkIsConnected(scene()));
+  delete panel;
+  // The scene and the segmentations go on without the panel.
+  node->GetSegmentation()->AddEmptySegment("after");
+  node->Modified();
+  node->SetNodeReferenceID(vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole(), other->GetID());
+  scene()->StartState(vtkKSDLScene::BatchProcessState);
+  scene()->EndState(vtkKSDLScene::BatchProcessState);
+  scene()->RemoveNode(other);
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 2);
 }
 
 //-----------------------------------------------------------------------------
