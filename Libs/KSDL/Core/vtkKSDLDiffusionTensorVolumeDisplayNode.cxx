@@ -68,6 +68,23 @@ void Eigensystem(const double tensor[9], double values[3], double vectors[3][3])
   vtkMath::Jacobi(rows, values, columns); // sorted, largest first
 }
 
+/// The tensors of an image: its point-data tensors, else scalars of 9
+/// components (null when it has neither).
+vtkDataArray* TensorsOf(vtkImageData* image)
+{
+  if (!image)
+  {
+    return nullptr;
+  }
+  vtkDataArray* tensors = image->GetPointData()->GetTensors();
+  if (tensors && tensors->GetNumberOfComponents() == 9)
+  {
+    return tensors;
+  }
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  return scalars && scalars->GetNumberOfComponents() == 9 ? scalars : nullptr;
+}
+
 double FractionalAnisotropyOf(const double values[3])
 {
   const double mean = (values[0] + values[1] + values[2]) / 3.0;
@@ -314,6 +331,12 @@ void vtkKSDLDiffusionTensorVolumeDisplayNode::SetInputToImageDataPipeline(vtkAlg
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLDiffusionTensorVolumeDisplayNode::IsInputDisplayable()
+{
+  return TensorsOf(this->GetInputImageData()) != nullptr;
+}
+
+//----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarImageDataConnection()
 {
   this->UpdateImageDataPipeline();
@@ -323,7 +346,8 @@ vtkAlgorithmOutput* vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarImageDataC
 //----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLDiffusionTensorVolumeDisplayNode::GetOutputImageDataConnection()
 {
-  if (!IsColorOrientationInvariant(this->ScalarInvariant) || !this->GetInputImageDataConnection())
+  if (!IsColorOrientationInvariant(this->ScalarInvariant) || !this->GetInputImageDataConnection() ||
+      !this->IsInputDisplayable())
   {
     return this->Superclass::GetOutputImageDataConnection();
   }
@@ -343,16 +367,7 @@ void vtkKSDLDiffusionTensorVolumeDisplayNode::UpdateImageDataPipeline()
       connection->GetProducer()->Update(connection->GetIndex());
       input = vtkImageData::SafeDownCast(connection->GetProducer()->GetOutputDataObject(connection->GetIndex()));
     }
-    vtkDataArray* tensors = nullptr;
-    if (input)
-    {
-      tensors = input->GetPointData()->GetTensors();
-      if (!tensors && input->GetPointData()->GetScalars() &&
-          input->GetPointData()->GetScalars()->GetNumberOfComponents() == 9)
-      {
-        tensors = input->GetPointData()->GetScalars();
-      }
-    }
+    vtkDataArray* tensors = TensorsOf(input);
     vtkMTimeType inputTime = input ? input->GetMTime() : 0;
     if (inputTime != this->InvariantInputTime || this->InvariantComputed != this->ScalarInvariant)
     {

@@ -88,6 +88,8 @@ protected:
   vtkKSDLDiffusionTensorVolumeDisplayNode();
   ~vtkKSDLDiffusionTensorVolumeDisplayNode() override;
   void SetInputToImageDataPipeline(vtkAlgorithmOutput* connection) override;
+  /// Whether the input holds tensors (point-data tensors or 9 scalar components).
+  bool IsInputDisplayable() override;
 
   int ScalarInvariant = FractionalAnisotropy;
   vtkSmartPointer<vtkTrivialProducer> InvariantProducer;

@@ -1,8 +1,10 @@
 #include "vtkKSDLDiffusionWeightedVolumeDisplayNode.h"
 
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkImageExtractComponents.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
 
 #include <algorithm>
 #include <cstring>
@@ -70,9 +72,10 @@ void vtkKSDLDiffusionWeightedVolumeDisplayNode::UpdateImageDataPipeline()
   {
     int component = this->DiffusionComponent;
     vtkImageData* input = this->GetInputImageData();
-    if (input && component >= input->GetNumberOfScalarComponents())
+    vtkDataArray* scalars = input ? input->GetPointData()->GetScalars() : nullptr;
+    if (scalars && component >= scalars->GetNumberOfComponents())
     {
-      component = std::max(0, input->GetNumberOfScalarComponents() - 1);
+      component = std::max(0, scalars->GetNumberOfComponents() - 1);
     }
     this->ExtractFirstComponent->SetComponents(component);
   }

@@ -575,13 +575,13 @@ vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetScalarStagePort()
 //----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetScalarImageDataConnection()
 {
-  return this->GetInputImageDataConnection() ? this->GetScalarStagePort() : nullptr;
+  return this->GetInputImageDataConnection() && this->IsInputDisplayable() ? this->GetScalarStagePort() : nullptr;
 }
 
 //----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetOutputImageDataConnection()
 {
-  if (!this->GetInputImageDataConnection())
+  if (!this->GetInputImageDataConnection() || !this->IsInputDisplayable())
   {
     return nullptr;
   }

@@ -1,10 +1,12 @@
 #include "vtkKSDLVectorVolumeDisplayNode.h"
 
 #include <vtkAlgorithmOutput.h>
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkImageExtractComponents.h>
 #include <vtkImageMagnitude.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
 
 #include <cstring>
 
@@ -79,8 +81,9 @@ void vtkKSDLVectorVolumeDisplayNode::SetInputToImageDataPipeline(vtkAlgorithmOut
 bool vtkKSDLVectorVolumeDisplayNode::IsInputRGB()
 {
   vtkImageData* input = this->GetInputImageData();
-  return input && input->GetScalarType() == VTK_UNSIGNED_CHAR &&
-         (input->GetNumberOfScalarComponents() == 3 || input->GetNumberOfScalarComponents() == 4);
+  vtkDataArray* scalars = input ? input->GetPointData()->GetScalars() : nullptr;
+  return scalars && scalars->GetDataType() == VTK_UNSIGNED_CHAR &&
+         (scalars->GetNumberOfComponents() == 3 || scalars->GetNumberOfComponents() == 4);
 }
 
 //----------------------------------------------------------------------------

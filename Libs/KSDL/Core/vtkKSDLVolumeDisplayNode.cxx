@@ -8,6 +8,7 @@
 #include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
 #include <vtkScalarsToColors.h>
 
 #include <cstring>
@@ -106,6 +107,13 @@ vtkImageData* vtkKSDLVolumeDisplayNode::GetInputImageData()
 void vtkKSDLVolumeDisplayNode::SetInputToImageDataPipeline(vtkAlgorithmOutput* /*connection*/) {}
 
 //----------------------------------------------------------------------------
+bool vtkKSDLVolumeDisplayNode::IsInputDisplayable()
+{
+  vtkImageData* image = this->GetInputImageData();
+  return image && image->GetPointData()->GetScalars() != nullptr;
+}
+
+//----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLVolumeDisplayNode::GetOutputImageDataConnection()
 {
   return this->GetInputImageDataConnection();
@@ -126,7 +134,7 @@ vtkImageData* vtkKSDLVolumeDisplayNode::GetOutputImageData()
 //----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLVolumeDisplayNode::GetScalarImageDataConnection()
 {
-  return this->GetInputImageDataConnection();
+  return this->IsInputDisplayable() ? this->GetInputImageDataConnection() : nullptr;
 }
 
 //----------------------------------------------------------------------------

@@ -64,6 +64,9 @@ protected:
   void OnNodeReferenceAdded(const std::string& role, vtkKSDLNode* node) override;
   void OnNodeReferenceModified(const std::string& role, vtkKSDLNode* node) override;
   virtual void SetInputToImageDataPipeline(vtkAlgorithmOutput* connection);
+  /// Whether the input image holds what this node shows: point scalars here
+  /// (an image of tensors only has none, and the stages cannot run on it).
+  virtual bool IsInputDisplayable();
 
   vtkSmartPointer<vtkAlgorithmOutput> InputImageDataConnection;
   int Interpolate = 1;
