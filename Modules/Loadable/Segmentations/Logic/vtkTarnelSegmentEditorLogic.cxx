@@ -2,6 +2,8 @@
 
 #include "vtkTarnelSegmentationsModuleLogic.h"
 
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSegmentEditorNode.h>
 #include <vtkKSDLSegmentationDisplayNode.h>
@@ -611,12 +613,18 @@ bool vtkTarnelSegmentEditorLogic::UpdateVolume(void* volumeToUpdate)
 //----------------------------------------------------------------------------
 bool vtkTarnelSegmentEditorLogic::UpdateReferenceGeometryImage()
 {
+  return this->SetReferenceGeometry(this->SegmentationGeometry(true));
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelSegmentEditorLogic::SegmentationGeometry(bool storeSourceGeometry)
+{
   vtkKSDLSegmentationNode* segmentationNode =
     this->SegmentEditorNode ? this->SegmentEditorNode->GetSegmentationNode() : nullptr;
   vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
   if (!segmentation)
   {
-    return false;
+    return std::string();
   }
   std::string geometry =
     segmentation->GetConverter()->GetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
@@ -628,18 +636,41 @@ bool vtkTarnelSegmentEditorLogic::UpdateReferenceGeometryImage()
     vtkNew<vtkMatrix4x4> ijkToRas;
     source->GetIJKToRASMatrix(ijkToRas);
     geometry = vtkSegmentationConverter::SerializeImageGeometry(ijkToRas, source->GetImageData()->GetExtent());
-    segmentation->GetConverter()->SetConversionParameter(
-      vtkSegmentationConverter::GetReferenceImageGeometryParameterName(), geometry);
+    if (storeSourceGeometry)
+    {
+      segmentation->GetConverter()->SetConversionParameter(
+        vtkSegmentationConverter::GetReferenceImageGeometryParameterName(), geometry);
+    }
   }
   if (geometry.empty())
   {
     geometry = segmentation->DetermineCommonLabelmapGeometry();
   }
-  if (geometry.empty())
+  return geometry;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::SetReferenceGeometry(const std::string& geometry)
+{
+  vtkKSDLSegmentationNode* segmentationNode = this->GetSegmentationNode();
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (geometry.empty() || !segmentation)
   {
     return false;
   }
-  return vtkSegmentationConverter::DeserializeImageGeometry(geometry, this->ReferenceGeometryImage, false);
+  if (segmentation == this->ReferenceGeometrySegmentation.GetPointer() && geometry == this->ReferenceGeometryString)
+  {
+    return true;
+  }
+  if (!vtkSegmentationConverter::DeserializeImageGeometry(geometry, this->ReferenceGeometryImage, false))
+  {
+    this->ReferenceGeometrySegmentation = nullptr;
+    this->ReferenceGeometryString.clear();
+    return false;
+  }
+  this->ReferenceGeometrySegmentation = segmentation;
+  this->ReferenceGeometryString = geometry;
+  return true;
 }
 
 //----------------------------------------------------------------------------
@@ -1264,17 +1295,154 @@ void vtkTarnelSegmentEditorLogic::ToggleSourceVolumeIntensityMask()
 
 bool vtkTarnelSegmentEditorLogic::GetSegmentationIJKToRAS(vtkMatrix4x4* ijkToRas)
 {
-  if (!ijkToRas || !this->GetSegmentationNode())
+  // The grid is taken afresh (the segmentation is not changed by asking):
+  // the last update may have been another segmentation's, or this one's grid
+  // may have changed since.
+  if (!ijkToRas || !this->SetReferenceGeometry(this->SegmentationGeometry(false)))
   {
     return false;
   }
-  if (!this->ReferenceGeometryImage || vtkOrientedImageData::IsExtentEmpty(this->ReferenceGeometryImage->GetExtent()))
-  {
-    if (!this->UpdateReferenceGeometryImage())
-    {
-      return false;
-    }
-  }
   ImageToWorldMatrix(this->ReferenceGeometryImage, this->GetSegmentationNode(), ijkToRas);
   return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::CanTriviallyConvertSourceRepresentationToBinaryLabelMap()
+{
+  vtkKSDLSegmentationNode* node = this->GetSegmentationNode();
+  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    return false;
+  }
+  return segmentation->GetSourceRepresentationName() == vtkSegmentationConverter::GetBinaryLabelmapRepresentationName() ||
+    segmentation->GetNumberOfSegments() == 0;
+}
+
+bool vtkTarnelSegmentEditorLogic::TrivialSetSourceRepresentationToBinaryLabelmap()
+{
+  if (!this->CanTriviallyConvertSourceRepresentationToBinaryLabelMap())
+  {
+    return false;
+  }
+  vtkSegmentation* segmentation = this->GetSegmentationNode()->GetSegmentation();
+  const std::string labelmap = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  if (segmentation->GetSourceRepresentationName() != labelmap)
+  {
+    segmentation->SetSourceRepresentationName(labelmap);
+  }
+  return true;
+}
+
+bool vtkTarnelSegmentEditorLogic::SetSourceRepresentationToBinaryLabelMap()
+{
+  vtkKSDLSegmentationNode* node = this->GetSegmentationNode();
+  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    return false;
+  }
+  const std::string labelmap = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  if (segmentation->GetSourceRepresentationName() == labelmap)
+  {
+    return true;
+  }
+  KSDLNodeModifyBlocker blocker(node);
+  if (!segmentation->CreateRepresentation(labelmap, true))
+  {
+    return false;
+  }
+  segmentation->SetSourceRepresentationName(labelmap);
+  return true;
+}
+
+void vtkTarnelSegmentEditorLogic::CreateAndSetBlankSourceVolumeIfNeeded()
+{
+  vtkKSDLSegmentationNode* node = this->GetSegmentationNode();
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!node || !scene || this->SegmentEditorNode->GetSourceVolumeNode() || !this->UpdateReferenceGeometryImage())
+  {
+    return;
+  }
+  int extent[6];
+  this->ReferenceGeometryImage->GetExtent(extent);
+  if (IsEmptyExtent(extent))
+  {
+    return;
+  }
+  const std::string name = std::string(node->GetName() ? node->GetName() : "Segmentation") + " blank volume";
+  vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(
+    scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", scene->GetUniqueNameByString(name.c_str())));
+  if (!volume)
+  {
+    return;
+  }
+  // The volume's image carries the grid's extent; its geometry goes into the
+  // node's IJK-to-RAS matrix.
+  vtkNew<vtkImageData> image;
+  image->SetExtent(extent);
+  image->AllocateScalars(VTK_SHORT, 1);
+  image->GetPointData()->GetScalars()->Fill(0.0);
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  this->ReferenceGeometryImage->GetImageToWorldMatrix(ijkToRas);
+  volume->SetIJKToRASMatrix(ijkToRas);
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  this->SetSourceVolumeNode(volume);
+}
+
+vtkKSDLColorTableNode* vtkTarnelSegmentEditorLogic::ExportSegmentationToColorTableNode()
+{
+  vtkKSDLSegmentationNode* node = this->GetSegmentationNode();
+  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!segmentation || !scene)
+  {
+    return nullptr;
+  }
+  const std::string name = std::string(node->GetName() ? node->GetName() : "Segmentation") + "_ColorTable";
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(
+    scene->AddNewNodeByClass("vtkKSDLColorTableNode", scene->GetUniqueNameByString(name.c_str())));
+  if (!table)
+  {
+    return nullptr;
+  }
+  std::vector<std::string> ids;
+  segmentation->GetSegmentIDs(ids);
+  table->SetNumberOfColors(int(ids.size()) + 1);
+  table->SetColor(0, "Background", 0.0, 0.0, 0.0, 0.0);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+  {
+    vtkSegment* segment = segmentation->GetSegment(ids[i]);
+    const double* color = segment->GetColor();
+    table->SetColor(int(i) + 1, segment->GetName() ? segment->GetName() : ids[i].c_str(), color[0], color[1], color[2],
+      1.0);
+  }
+  return table;
+}
+
+void vtkTarnelSegmentEditorLogic::ToggleSegmentationSurfaceRepresentation(bool isSurfaceRepresentationOn)
+{
+  vtkKSDLSegmentationNode* node = this->GetSegmentationNode();
+  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
+  if (!segmentation)
+  {
+    return;
+  }
+  const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  KSDLNodeModifyBlocker blocker(node);
+  if (isSurfaceRepresentationOn)
+  {
+    if (segmentation->CreateRepresentation(surface))
+    {
+      if (vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode()))
+      {
+        display->SetPreferredDisplayRepresentationName3D(surface.c_str());
+      }
+    }
+  }
+  else if (segmentation->GetSourceRepresentationName() != surface)
+  {
+    segmentation->RemoveRepresentation(surface);
+  }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class vtkKSDLAbstractViewNode;
+class vtkKSDLColorTableNode;
 class vtkKSDLScene;
 class vtkKSDLSegmentEditorNode;
 class vtkKSDLSegmentationNode;
@@ -22,6 +23,7 @@ class vtkKSDLTransformNode;
 class vtkKSDLVolumeNode;
 class vtkMatrix4x4;
 class vtkPolyData;
+class vtkSegmentation;
 class vtkSegmentationHistory;
 
 /// \brief Does every change of a segmentation made by the segment editor:
@@ -96,9 +98,41 @@ public:
   /// empty segmentation gets.
   void SetDefaultTerminologyEntry(const std::string& entry) { this->DefaultTerminologyEntry = entry; }
   std::string GetDefaultTerminologyEntry() { return this->DefaultTerminologyEntry; }
-  /// The IJK-to-RAS matrix of the edited labelmap grid (the reference
-  /// geometry); false when there is none.
+  /// The IJK-to-RAS matrix of the edited segmentation's labelmap grid (its
+  /// reference geometry, else the source volume's grid, else the grid its
+  /// labelmaps share), with the segmentation node's linear parent transform;
+  /// false without a segmentation or a grid. The reference geometry image
+  /// follows the segmentation asked about and changes of its grid; the
+  /// segmentation itself is not changed.
   bool GetSegmentationIJKToRAS(vtkMatrix4x4* ijkToRas);
+
+  // Source representation, blank source volume, colour table and surfaces
+  // of the edited segmentation (the segment editor node's).
+  /// The source representation is a binary labelmap already, or the
+  /// segmentation has no segments, so that it can become one without loss.
+  bool CanTriviallyConvertSourceRepresentationToBinaryLabelMap();
+  /// Makes binary labelmap the source representation when that loses
+  /// nothing; false (nothing changed) otherwise.
+  bool TrivialSetSourceRepresentationToBinaryLabelmap();
+  /// Converts every segment to a binary labelmap and makes it the source
+  /// representation (true at once when it is one already); false, with the
+  /// source representation unchanged, without a segmentation or when a
+  /// segment cannot be converted.
+  bool SetSourceRepresentationToBinaryLabelMap();
+  /// Without a source volume: a new scalar volume of the segmentation's
+  /// labelmap grid, filled with zeros, is added to the scene and becomes the
+  /// source volume, so that effects have a grid to work on. Nothing happens
+  /// with a source volume, without scene or segmentation, or without a grid.
+  void CreateAndSetBlankSourceVolumeIfNeeded();
+  /// A new colour table node in the scene with one entry per segment (the
+  /// segment's position + 1, its name and colour; entry 0 the transparent
+  /// background), named after the segmentation. Null without scene or
+  /// segmentation.
+  vtkKSDLColorTableNode* ExportSegmentationToColorTableNode();
+  /// On: creates the closed-surface representation and makes the display
+  /// node show it in 3D. Off: removes the closed surfaces, unless they are the
+  /// source representation.
+  void ToggleSegmentationSurfaceRepresentation(bool isSurfaceRepresentationOn);
 
   vtkOrientedImageData* GetAlignedSourceVolume() { return this->AlignedSourceVolume; }
   vtkOrientedImageData* GetModifierLabelmap() { return this->ModifierLabelmap; }
@@ -198,11 +232,23 @@ protected:
   vtkSmartPointer<vtkOrientedImageData> MaskLabelmap;
   vtkSmartPointer<vtkOrientedImageData> SelectedSegmentLabelmap;
   vtkSmartPointer<vtkOrientedImageData> ReferenceGeometryImage;
+  /// The segmentation and serialised grid ReferenceGeometryImage was made
+  /// from (empty until it is made).
+  vtkWeakPointer<vtkSegmentation> ReferenceGeometrySegmentation;
+  std::string ReferenceGeometryString;
   vtkSmartPointer<vtkSegmentationHistory> SegmentationHistory;
   unsigned long HistoryObserverTag = 0;
 
   /// The history of the edited segmentation (rebound when it changed).
   vtkSegmentationHistory* CurrentHistory();
+  /// The serialised labelmap grid of the edited segmentation: its reference
+  /// geometry, else the source volume's grid (stored as the reference
+  /// geometry when \a storeSourceGeometry), else the grid its labelmaps
+  /// share. Empty without segmentation or grid.
+  std::string SegmentationGeometry(bool storeSourceGeometry);
+  /// Makes ReferenceGeometryImage the grid \a geometry of the edited
+  /// segmentation, unless it is that grid already.
+  bool SetReferenceGeometry(const std::string& geometry);
 
 private:
   vtkTarnelSegmentEditorLogic(const vtkTarnelSegmentEditorLogic&) = delete;

@@ -170,30 +170,6 @@ public:
   /// The slice logics of the application's layout (null without a layout
   /// manager or slice logics).
   static vtkCollection* sliceLogics();
-  /// The image-to-world matrix of the edited segmentation's labelmap grid,
-  /// taken afresh (the logic keeps the grid of the last update, which may
-  /// be another segmentation's); false without a grid.
-  bool segmentationIJKToRAS(vtkMatrix4x4* ijkToRas);
-
-  // Work on the edited segmentation for the view, module and export
-  // operations; each acts on the segmentation the parameter node names.
-  vtkKSDLSegmentationNode* editedSegmentationNode() const;
-  /// The source representation is a binary labelmap already, or the
-  /// segmentation has no segments, so that it can change without loss.
-  bool canTriviallyConvertSourceRepresentationToBinaryLabelMap() const;
-  bool trivialSetSourceRepresentationToBinaryLabelmap();
-  /// Converts every segment to a binary labelmap and makes it the source
-  /// representation; false (the source unchanged) when a conversion fails.
-  bool setSourceRepresentationToBinaryLabelMap();
-  /// Without a source volume: a new scalar volume of the segmentation's
-  /// labelmap grid, filled with zeros, becomes the source volume so that
-  /// effects have a grid to work on.
-  void createAndSetBlankSourceVolumeIfNeeded();
-  /// A new colour table with one entry per segment (label value = position
-  /// + 1, the segment's name and colour; entry 0 the background), made the
-  /// segmentation's labelmap export colour table.
-  vtkKSDLColorTableNode* exportSegmentationToColorTableNode();
-  void toggleSegmentationSurfaceRepresentation(bool on);
 
   // Form
   QLabel* SegmentationNodeLabel = nullptr;
@@ -717,161 +693,6 @@ vtkCollection* qKSDLSegmentEditorWidgetPrivate::sliceLogics()
   qTarnelApplication* app = qTarnelApplication::application();
   qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
   return layoutManager ? layoutManager->ksdlSliceLogics() : nullptr;
-}
-
-bool qKSDLSegmentEditorWidgetPrivate::segmentationIJKToRAS(vtkMatrix4x4* ijkToRas)
-{
-  return this->SegmentEditorLogic->UpdateReferenceGeometryImage() &&
-    this->SegmentEditorLogic->GetSegmentationIJKToRAS(ijkToRas);
-}
-
-vtkKSDLSegmentationNode* qKSDLSegmentEditorWidgetPrivate::editedSegmentationNode() const
-{
-  return this->ParameterSetNode ? this->ParameterSetNode->GetSegmentationNode() : nullptr;
-}
-
-bool qKSDLSegmentEditorWidgetPrivate::canTriviallyConvertSourceRepresentationToBinaryLabelMap() const
-{
-  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
-  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
-  if (!segmentation)
-  {
-    return false;
-  }
-  return segmentation->GetSourceRepresentationName() == vtkSegmentationConverter::GetBinaryLabelmapRepresentationName() ||
-    segmentation->GetNumberOfSegments() == 0;
-}
-
-bool qKSDLSegmentEditorWidgetPrivate::trivialSetSourceRepresentationToBinaryLabelmap()
-{
-  if (!this->canTriviallyConvertSourceRepresentationToBinaryLabelMap())
-  {
-    return false;
-  }
-  vtkSegmentation* segmentation = this->editedSegmentationNode()->GetSegmentation();
-  const std::string labelmap = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
-  if (segmentation->GetSourceRepresentationName() != labelmap)
-  {
-    segmentation->SetSourceRepresentationName(labelmap);
-  }
-  return true;
-}
-
-bool qKSDLSegmentEditorWidgetPrivate::setSourceRepresentationToBinaryLabelMap()
-{
-  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
-  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
-  if (!segmentation)
-  {
-    return false;
-  }
-  const std::string labelmap = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
-  if (segmentation->GetSourceRepresentationName() == labelmap)
-  {
-    return true;
-  }
-  KSDLNodeModifyBlocker blocker(node);
-  if (!segmentation->CreateRepresentation(labelmap, true))
-  {
-    return false;
-  }
-  segmentation->SetSourceRepresentationName(labelmap);
-  return true;
-}
-
-void qKSDLSegmentEditorWidgetPrivate::createAndSetBlankSourceVolumeIfNeeded()
-{
-  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
-  vtkKSDLScene* scene = this->SegmentEditorLogic->GetKSDLScene();
-  if (!node || !scene || this->ParameterSetNode->GetSourceVolumeNode())
-  {
-    return;
-  }
-  if (!this->SegmentEditorLogic->UpdateReferenceGeometryImage())
-  {
-    return;
-  }
-  vtkOrientedImageData* geometry = this->SegmentEditorLogic->GetReferenceGeometryImage();
-  int extent[6];
-  geometry->GetExtent(extent);
-  if (extent[0] > extent[1] || extent[2] > extent[3] || extent[4] > extent[5])
-  {
-    return;
-  }
-  const std::string name = std::string(node->GetName() ? node->GetName() : "Segmentation") + " blank volume";
-  vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(
-    scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", scene->GetUniqueNameByString(name.c_str())));
-  if (!volume)
-  {
-    return;
-  }
-  // The volume's image carries the grid's extent; its geometry goes into the
-  // node's IJK-to-RAS matrix.
-  vtkNew<vtkImageData> image;
-  image->SetExtent(extent);
-  image->AllocateScalars(VTK_SHORT, 1);
-  image->GetPointData()->GetScalars()->Fill(0.0);
-  vtkNew<vtkMatrix4x4> ijkToRas;
-  geometry->GetImageToWorldMatrix(ijkToRas);
-  volume->SetIJKToRASMatrix(ijkToRas);
-  volume->SetAndObserveImageData(image);
-  volume->CreateDefaultDisplayNodes();
-  this->SegmentEditorLogic->SetSourceVolumeNode(volume);
-}
-
-vtkKSDLColorTableNode* qKSDLSegmentEditorWidgetPrivate::exportSegmentationToColorTableNode()
-{
-  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
-  vtkKSDLScene* scene = this->SegmentEditorLogic->GetKSDLScene();
-  if (!node || !node->GetSegmentation() || !scene)
-  {
-    return nullptr;
-  }
-  const std::string name = std::string(node->GetName() ? node->GetName() : "Segmentation") + "_ColorTable";
-  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(
-    scene->AddNewNodeByClass("vtkKSDLColorTableNode", scene->GetUniqueNameByString(name.c_str())));
-  if (!table)
-  {
-    return nullptr;
-  }
-  std::vector<std::string> ids;
-  node->GetSegmentation()->GetSegmentIDs(ids);
-  table->SetNumberOfColors(int(ids.size()) + 1);
-  table->SetColor(0, "Background", 0.0, 0.0, 0.0, 0.0);
-  for (std::size_t i = 0; i < ids.size(); ++i)
-  {
-    vtkSegment* segment = node->GetSegmentation()->GetSegment(ids[i]);
-    const double* color = segment->GetColor();
-    table->SetColor(int(i) + 1, segment->GetName() ? segment->GetName() : ids[i].c_str(), color[0], color[1], color[2],
-      1.0);
-  }
-  return table;
-}
-
-void qKSDLSegmentEditorWidgetPrivate::toggleSegmentationSurfaceRepresentation(bool on)
-{
-  vtkKSDLSegmentationNode* node = this->editedSegmentationNode();
-  vtkSegmentation* segmentation = node ? node->GetSegmentation() : nullptr;
-  if (!segmentation)
-  {
-    return;
-  }
-  const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
-  KSDLNodeModifyBlocker blocker(node);
-  if (on)
-  {
-    if (segmentation->CreateRepresentation(surface))
-    {
-      if (vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode()))
-      {
-        display->SetPreferredDisplayRepresentationName3D(surface.c_str());
-      }
-    }
-  }
-  else if (segmentation->GetSourceRepresentationName() != surface)
-  {
-    segmentation->RemoveRepresentation(surface);
-  }
 }
 
 //-----------------------------------------------------------------------------
@@ -2109,9 +1930,9 @@ void qKSDLSegmentEditorWidget::updateEffectsSectionFromKSDL()
 bool qKSDLSegmentEditorWidget::setSourceRepresentationToBinaryLabelmap()
 {
   Q_D(qKSDLSegmentEditorWidget);
-  if (d->canTriviallyConvertSourceRepresentationToBinaryLabelMap())
+  if (d->SegmentEditorLogic->CanTriviallyConvertSourceRepresentationToBinaryLabelMap())
   {
-    return d->trivialSetSourceRepresentationToBinaryLabelmap();
+    return d->SegmentEditorLogic->TrivialSetSourceRepresentationToBinaryLabelmap();
   }
   if (!d->SegmentationNode)
   {
@@ -2131,7 +1952,7 @@ bool qKSDLSegmentEditorWidget::setSourceRepresentationToBinaryLabelmap()
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool converted = d->setSourceRepresentationToBinaryLabelMap();
+  const bool converted = d->SegmentEditorLogic->SetSourceRepresentationToBinaryLabelMap();
   QApplication::restoreOverrideCursor();
   if (!converted)
   {
@@ -2385,7 +2206,7 @@ void qKSDLSegmentEditorWidget::updateSliceRotateWarningButtonVisibility()
   qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
   vtkNew<vtkMatrix4x4> ijkToRas;
   if (!d->ParameterSetNode || !d->SegmentationNode || !d->SegmentationNode->GetSegmentation() || !layoutManager ||
-      !d->segmentationIJKToRAS(ijkToRas))
+      !d->SegmentEditorLogic->GetSegmentationIJKToRAS(ijkToRas))
   {
     d->SliceRotateWarningButton->hide();
     return;
@@ -2429,7 +2250,7 @@ void qKSDLSegmentEditorWidget::rotateSliceViewsToSegmentation()
   qTarnelApplication* app = qTarnelApplication::application();
   qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
   vtkNew<vtkMatrix4x4> ijkToRas;
-  if (!d->segmentationIJKToRAS(ijkToRas) || !layoutManager)
+  if (!d->SegmentEditorLogic->GetSegmentationIJKToRAS(ijkToRas) || !layoutManager)
   {
     d->SliceRotateWarningButton->hide();
     return;
@@ -2663,13 +2484,13 @@ void qKSDLSegmentEditorWidget::onExportToFilesActionClicked()
 void qKSDLSegmentEditorWidget::onExportToColorTableActionClicked()
 {
   Q_D(qKSDLSegmentEditorWidget);
-  d->exportSegmentationToColorTableNode();
+  d->SegmentEditorLogic->ExportSegmentationToColorTableNode();
 }
 
 void qKSDLSegmentEditorWidget::onCreateSurfaceToggled(bool on)
 {
   Q_D(qKSDLSegmentEditorWidget);
-  d->toggleSegmentationSurfaceRepresentation(on);
+  d->SegmentEditorLogic->ToggleSegmentationSurfaceRepresentation(on);
 }
 
 void qKSDLSegmentEditorWidget::showSegmentationGeometryDialog()
@@ -2687,7 +2508,7 @@ void qKSDLSegmentEditorWidget::showSegmentationGeometryDialog()
   dialog->deleteLater();
   if (accepted)
   {
-    d->createAndSetBlankSourceVolumeIfNeeded();
+    d->SegmentEditorLogic->CreateAndSetBlankSourceVolumeIfNeeded();
   }
 }
 

@@ -1,0 +1,458 @@
+// Tests of the segment editor logic's segmentation-wide operations: the
+// segmentation's voxel grid (following the segmentation asked about and
+// changes of its grid), the binary labelmap source representation (trivial
+// and by conversion), the blank source volume, the colour table export and
+// the closed-surface toggle.
+#include "vtkTarnelSegmentEditorLogic.h"
+
+#include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentEditorNode.h>
+#include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLSegmentationNode.h>
+
+#include <vtkOrientedImageData.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
+#include <vtkSegmentationConverter.h>
+#include <vtkSegmentationConversionPath.h>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+
+#include <QtTest>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+const std::string Labelmap = "Binary labelmap";
+const std::string Surface = "Closed surface";
+
+/// The IJK-to-RAS matrix of a grid with \a spacing, origin \a origin and the
+/// first two axes turned by \a angle (radians) about the third.
+vtkSmartPointer<vtkMatrix4x4> Grid(double spacing, const double origin[3], double angle)
+{
+  auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double axes[3][3] = { { c, s, 0 }, { -s, c, 0 }, { 0, 0, 1 } };
+  for (int column = 0; column < 3; ++column)
+  {
+    for (int row = 0; row < 3; ++row)
+    {
+      matrix->SetElement(row, column, axes[column][row] * spacing);
+    }
+    matrix->SetElement(column, 3, origin[column]);
+  }
+  return matrix;
+}
+
+/// A labelmap of that grid with a block of ones at \a block (inclusive
+/// index ranges).
+vtkSmartPointer<vtkOrientedImageData> Labelmap3D(vtkMatrix4x4* ijkToRas, const int extent[6], const int block[6])
+{
+  auto image = vtkSmartPointer<vtkOrientedImageData>::New();
+  image->SetImageToWorldMatrix(ijkToRas);
+  image->SetExtent(const_cast<int*>(extent));
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  image->GetPointData()->GetScalars()->Fill(0);
+  for (int k = block[4]; k <= block[5]; ++k)
+  {
+    for (int j = block[2]; j <= block[3]; ++j)
+    {
+      for (int i = block[0]; i <= block[1]; ++i)
+      {
+        *static_cast<unsigned char*>(image->GetScalarPointer(i, j, k)) = 1;
+      }
+    }
+  }
+  return image;
+}
+
+bool SameMatrix(vtkMatrix4x4* a, vtkMatrix4x4* b)
+{
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      if (std::fabs(a->GetElement(row, column) - b->GetElement(row, column)) > 1e-9)
+      {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+vtkIdType CountAbove(vtkImageData* image, double value)
+{
+  vtkDataArray* scalars = image && image->GetPointData() ? image->GetPointData()->GetScalars() : nullptr;
+  vtkIdType count = 0;
+  for (vtkIdType v = 0; scalars && v < scalars->GetNumberOfTuples(); ++v)
+  {
+    count += scalars->GetComponent(v, 0) > value ? 1 : 0;
+  }
+  return count;
+}
+} // namespace
+
+class vtkTarnelSegmentEditorLogicTest : public QObject
+{
+  Q_OBJECT
+
+  vtkSmartPointer<vtkKSDLScene> Scene;
+  vtkKSDLSegmentEditorNode* EditorNode = nullptr;
+  vtkSmartPointer<vtkTarnelSegmentEditorLogic> Logic;
+
+  /// A segmentation node with one labelmap segment "block" on the grid.
+  vtkKSDLSegmentationNode* addLabelmapSegmentation(
+    const char* name, vtkMatrix4x4* ijkToRas, const int extent[6], const int block[6])
+  {
+    vtkKSDLSegmentationNode* node =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", name));
+    node->CreateDefaultDisplayNodes();
+    vtkSegmentation* segmentation = node->GetSegmentation();
+    segmentation->SetSourceRepresentationName(Labelmap);
+    vtkNew<vtkSegment> segment;
+    segment->SetName("block");
+    segment->AddRepresentation(Labelmap, Labelmap3D(ijkToRas, extent, block));
+    segmentation->AddSegment(segment, "block");
+    return node;
+  }
+
+  /// A segmentation node whose source is closed surfaces: one sphere.
+  vtkKSDLSegmentationNode* addSurfaceSegmentation(const char* name)
+  {
+    vtkKSDLSegmentationNode* node =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", name));
+    node->CreateDefaultDisplayNodes();
+    vtkSegmentation* segmentation = node->GetSegmentation();
+    segmentation->SetSourceRepresentationName(Surface);
+    vtkNew<vtkSphereSource> sphere;
+    sphere->SetCenter(10, 10, 10);
+    sphere->SetRadius(6);
+    sphere->SetThetaResolution(24);
+    sphere->SetPhiResolution(24);
+    sphere->Update();
+    vtkNew<vtkSegment> segment;
+    segment->SetName("ball");
+    segment->AddRepresentation(Surface, sphere->GetOutput());
+    segmentation->AddSegment(segment, "ball");
+    return node;
+  }
+
+  vtkKSDLScalarVolumeNode* addVolume(const char* name, vtkMatrix4x4* ijkToRas, const int extent[6])
+  {
+    vtkKSDLScalarVolumeNode* volume =
+      vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", name));
+    vtkNew<vtkImageData> image;
+    image->SetExtent(const_cast<int*>(extent));
+    image->AllocateScalars(VTK_SHORT, 1);
+    image->GetPointData()->GetScalars()->Fill(7);
+    volume->SetIJKToRASMatrix(ijkToRas);
+    volume->SetAndObserveImageData(image);
+    return volume;
+  }
+
+private slots:
+  void init()
+  {
+    this->Scene = vtkSmartPointer<vtkKSDLScene>::New();
+    this->EditorNode =
+      vtkKSDLSegmentEditorNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentEditorNode", "Editor"));
+    this->Logic = vtkSmartPointer<vtkTarnelSegmentEditorLogic>::New();
+    this->Logic->SetKSDLScene(this->Scene);
+    this->Logic->SetSegmentEditorNode(this->EditorNode);
+  }
+
+  void cleanup()
+  {
+    this->Logic = nullptr;
+    this->EditorNode = nullptr;
+    this->Scene = nullptr;
+  }
+
+  void segmentationGridFollowsTheSegmentation()
+  {
+    const double originA[3] = { 0, 0, 0 };
+    const double originB[3] = { 10, -20, 5 };
+    auto gridA = Grid(1.0, originA, 0.0);
+    auto gridB = Grid(2.5, originB, 0.3);
+    const int extent[6] = { 0, 19, 0, 19, 0, 9 };
+    const int block[6] = { 2, 5, 2, 5, 2, 5 };
+    vtkKSDLSegmentationNode* a = this->addLabelmapSegmentation("A", gridA, extent, block);
+    vtkKSDLSegmentationNode* b = this->addLabelmapSegmentation("B", gridB, extent, block);
+
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    QVERIFY(!this->Logic->GetSegmentationIJKToRAS(ijkToRas));
+    this->Logic->SetSegmentationNode(a);
+    QVERIFY(!this->Logic->GetSegmentationIJKToRAS(nullptr));
+    QVERIFY(this->Logic->GetSegmentationIJKToRAS(ijkToRas));
+    QVERIFY(SameMatrix(ijkToRas, gridA));
+    // An edit's update of the images keeps A's grid...
+    QVERIFY(this->Logic->UpdateModifierLabelmap());
+    // ...and another segmentation asked about gets its own grid, and so do
+    // the effects' reference geometry image.
+    this->Logic->SetSegmentationNode(b);
+    QVERIFY(this->Logic->GetSegmentationIJKToRAS(ijkToRas));
+    QVERIFY(SameMatrix(ijkToRas, gridB));
+    vtkNew<vtkMatrix4x4> reference;
+    this->Logic->GetReferenceGeometryImage()->GetImageToWorldMatrix(reference);
+    QVERIFY(SameMatrix(reference, gridB));
+
+    // Back to A; then A's grid changes (a new reference geometry).
+    this->Logic->SetSegmentationNode(a);
+    QVERIFY(this->Logic->GetSegmentationIJKToRAS(ijkToRas));
+    QVERIFY(SameMatrix(ijkToRas, gridA));
+    const double originC[3] = { -3, 4, 8 };
+    auto gridC = Grid(0.5, originC, -0.7);
+    const int extentC[6] = { 0, 39, 0, 39, 0, 19 };
+    a->GetSegmentation()->GetConverter()->SetConversionParameter(
+      vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
+      vtkSegmentationConverter::SerializeImageGeometry(gridC, extentC));
+    QVERIFY(this->Logic->GetSegmentationIJKToRAS(ijkToRas));
+    QVERIFY(SameMatrix(ijkToRas, gridC));
+    int referenceExtent[6];
+    this->Logic->GetReferenceGeometryImage()->GetExtent(referenceExtent);
+    for (int i = 0; i < 6; ++i)
+    {
+      QCOMPARE(referenceExtent[i], extentC[i]);
+    }
+
+    // The segmentation node's linear parent transform is part of the matrix.
+    vtkKSDLLinearTransformNode* shift =
+      vtkKSDLLinearTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Shift"));
+    vtkNew<vtkMatrix4x4> toParent;
+    toParent->SetElement(0, 3, 100.0);
+    shift->SetMatrixTransformToParent(toParent);
+    a->SetAndObserveTransformNodeID(shift->GetID());
+    QVERIFY(this->Logic->GetSegmentationIJKToRAS(ijkToRas));
+    QCOMPARE(ijkToRas->GetElement(0, 3), originC[0] + 100.0);
+    QCOMPARE(ijkToRas->GetElement(1, 3), originC[1]);
+  }
+
+  void segmentationGridOfSourceVolumeWithoutStoringIt()
+  {
+    // Without a reference geometry, the grid is the source volume's; asking
+    // for it does not change the segmentation, an edit's update stores it.
+    const double origin[3] = { 5, 6, 7 };
+    auto grid = Grid(1.5, origin, 0.2);
+    const int extent[6] = { 0, 9, 0, 9, 0, 4 };
+    vtkKSDLScalarVolumeNode* volume = this->addVolume("Volume", grid, extent);
+    vtkKSDLSegmentationNode* empty =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Empty"));
+    this->Logic->SetSegmentationNode(empty);
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    QVERIFY(!this->Logic->GetSegmentationIJKToRAS(ijkToRas));
+    this->Logic->SetSourceVolumeNode(volume);
+    QVERIFY(this->Logic->GetSegmentationIJKToRAS(ijkToRas));
+    QVERIFY(SameMatrix(ijkToRas, grid));
+    const std::string parameter = vtkSegmentationConverter::GetReferenceImageGeometryParameterName();
+    QVERIFY(empty->GetSegmentation()->GetConverter()->GetConversionParameter(parameter).empty());
+    QVERIFY(this->Logic->UpdateReferenceGeometryImage());
+    QVERIFY(!empty->GetSegmentation()->GetConverter()->GetConversionParameter(parameter).empty());
+  }
+
+  void trivialBinaryLabelmapSource_data()
+  {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("withSegment");
+    QTest::addColumn<bool>("trivial");
+    QTest::newRow("labelmap with a segment") << QString::fromStdString(Labelmap) << true << true;
+    QTest::newRow("labelmap without segments") << QString::fromStdString(Labelmap) << false << true;
+    QTest::newRow("surface without segments") << QString::fromStdString(Surface) << false << true;
+    QTest::newRow("surface with a segment") << QString::fromStdString(Surface) << true << false;
+  }
+
+  void trivialBinaryLabelmapSource()
+  {
+    QFETCH(QString, source);
+    QFETCH(bool, withSegment);
+    QFETCH(bool, trivial);
+    // Nothing without a segmentation.
+    QVERIFY(!this->Logic->CanTriviallyConvertSourceRepresentationToBinaryLabelMap());
+    QVERIFY(!this->Logic->TrivialSetSourceRepresentationToBinaryLabelmap());
+
+    vtkKSDLSegmentationNode* node = withSegment && source.toStdString() == Surface
+      ? this->addSurfaceSegmentation("Seg")
+      : vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+    vtkSegmentation* segmentation = node->GetSegmentation();
+    segmentation->SetSourceRepresentationName(source.toStdString());
+    if (withSegment && source.toStdString() == Labelmap)
+    {
+      segmentation->AddEmptySegment("empty", "empty");
+    }
+    this->Logic->SetSegmentationNode(node);
+    QCOMPARE(this->Logic->CanTriviallyConvertSourceRepresentationToBinaryLabelMap(), trivial);
+    QCOMPARE(this->Logic->TrivialSetSourceRepresentationToBinaryLabelmap(), trivial);
+    QCOMPARE(segmentation->GetSourceRepresentationName(), trivial ? Labelmap : source.toStdString());
+    QCOMPARE(segmentation->GetNumberOfSegments(), withSegment ? 1 : 0);
+  }
+
+  void convertSourceToBinaryLabelmap()
+  {
+    QVERIFY(!this->Logic->SetSourceRepresentationToBinaryLabelMap());
+    vtkKSDLSegmentationNode* node = this->addSurfaceSegmentation("Seg");
+    vtkSegmentation* segmentation = node->GetSegmentation();
+    this->Logic->SetSegmentationNode(node);
+    QVERIFY(!this->Logic->CanTriviallyConvertSourceRepresentationToBinaryLabelMap());
+    QVERIFY(this->Logic->SetSourceRepresentationToBinaryLabelMap());
+    QCOMPARE(segmentation->GetSourceRepresentationName(), Labelmap);
+    vtkOrientedImageData* labelmap =
+      vtkOrientedImageData::SafeDownCast(segmentation->GetSegment("ball")->GetRepresentation(Labelmap));
+    QVERIFY(labelmap);
+    // A sphere of radius 6 holds about 905 unit voxels.
+    double spacing[3];
+    labelmap->GetSpacing(spacing);
+    const double voxels = double(CountAbove(labelmap, 0)) * spacing[0] * spacing[1] * spacing[2];
+    QVERIFY2(std::fabs(voxels - 4.0 / 3.0 * vtkMath::Pi() * 216.0) < 0.15 * 905, qPrintable(QString::number(voxels)));
+    // Already a labelmap: true, nothing to do.
+    QVERIFY(this->Logic->SetSourceRepresentationToBinaryLabelMap());
+  }
+
+  void convertSourceToBinaryLabelmapFailure()
+  {
+    // A source that no conversion turns into a labelmap keeps its name.
+    vtkKSDLSegmentationNode* node =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+    vtkSegmentation* segmentation = node->GetSegmentation();
+    segmentation->SetSourceRepresentationName("Planar contour");
+    vtkNew<vtkSegment> segment;
+    vtkNew<vtkPolyData> contour;
+    segment->AddRepresentation("Planar contour", contour);
+    segmentation->AddSegment(segment, "drawn");
+    if (segmentation->GetConverter()->GetCheapestPath("Planar contour", Labelmap))
+    {
+      QSKIP("planar contours convert to labelmaps here");
+    }
+    this->Logic->SetSegmentationNode(node);
+    QVERIFY(!this->Logic->SetSourceRepresentationToBinaryLabelMap());
+    QCOMPARE(segmentation->GetSourceRepresentationName(), std::string("Planar contour"));
+    QVERIFY(!segmentation->ContainsRepresentation(Labelmap));
+  }
+
+  void blankSourceVolume()
+  {
+    const double origin[3] = { -4, 2, 9 };
+    auto grid = Grid(0.75, origin, 0.4);
+    const int extent[6] = { 0, 11, 0, 7, 0, 5 };
+    const int block[6] = { 1, 3, 1, 3, 1, 3 };
+    const int nodesBefore = this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode");
+    // Without a segmentation, or with a segmentation without a grid: nothing.
+    this->Logic->CreateAndSetBlankSourceVolumeIfNeeded();
+    vtkKSDLSegmentationNode* empty =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Empty"));
+    this->Logic->SetSegmentationNode(empty);
+    this->Logic->CreateAndSetBlankSourceVolumeIfNeeded();
+    QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), nodesBefore);
+    QVERIFY(!this->EditorNode->GetSourceVolumeNode());
+
+    vtkKSDLSegmentationNode* node = this->addLabelmapSegmentation("Seg", grid, extent, block);
+    this->Logic->SetSegmentationNode(node);
+    this->Logic->CreateAndSetBlankSourceVolumeIfNeeded();
+    QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), nodesBefore + 1);
+    vtkKSDLVolumeNode* blank = this->EditorNode->GetSourceVolumeNode();
+    QVERIFY(blank);
+    QCOMPARE(QString(blank->GetName()), QString("Seg blank volume"));
+    vtkNew<vtkMatrix4x4> blankIJKToRAS;
+    blank->GetIJKToRASMatrix(blankIJKToRAS);
+    QVERIFY(SameMatrix(blankIJKToRAS, grid));
+    int blankExtent[6];
+    blank->GetImageData()->GetExtent(blankExtent);
+    for (int i = 0; i < 6; ++i)
+    {
+      QCOMPARE(blankExtent[i], extent[i]);
+    }
+    double range[2];
+    blank->GetImageData()->GetScalarRange(range);
+    QCOMPARE(range[0], 0.0);
+    QCOMPARE(range[1], 0.0);
+    QVERIFY(blank->GetDisplayNode());
+
+    // With a source volume: nothing more.
+    this->Logic->CreateAndSetBlankSourceVolumeIfNeeded();
+    QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), nodesBefore + 1);
+    QCOMPARE(this->EditorNode->GetSourceVolumeNode(), blank);
+  }
+
+  void exportToColorTable()
+  {
+    QVERIFY(!this->Logic->ExportSegmentationToColorTableNode());
+    const double origin[3] = { 0, 0, 0 };
+    auto grid = Grid(1.0, origin, 0.0);
+    const int extent[6] = { 0, 9, 0, 9, 0, 9 };
+    const int block[6] = { 1, 2, 1, 2, 1, 2 };
+    vtkKSDLSegmentationNode* node = this->addLabelmapSegmentation("Seg", grid, extent, block);
+    vtkSegmentation* segmentation = node->GetSegmentation();
+    segmentation->GetSegment("block")->SetColor(1.0, 0.0, 0.0);
+    double blue[3] = { 0.0, 0.5, 1.0 };
+    segmentation->AddEmptySegment("vessel", "vessel", blue);
+    this->Logic->SetSegmentationNode(node);
+    vtkKSDLColorTableNode* table = this->Logic->ExportSegmentationToColorTableNode();
+    QVERIFY(table);
+    QCOMPARE(table->GetScene(), this->Scene.GetPointer());
+    QCOMPARE(QString(table->GetName()), QString("Seg_ColorTable"));
+    QCOMPARE(table->GetNumberOfColors(), 3);
+    QCOMPARE(QString(table->GetColorName(0)), QString("Background"));
+    QCOMPARE(QString(table->GetColorName(1)), QString("block"));
+    QCOMPARE(QString(table->GetColorName(2)), QString("vessel"));
+    double color[4];
+    QVERIFY(table->GetColor(0, color));
+    QCOMPARE(color[3], 0.0);
+    QVERIFY(table->GetColor(1, color));
+    QCOMPARE(color[0], 1.0);
+    QCOMPARE(color[1], 0.0);
+    QCOMPARE(color[3], 1.0);
+    QVERIFY(table->GetColor(2, color));
+    QCOMPARE(color[1], 0.5);
+    QCOMPARE(color[2], 1.0);
+    // A second export gets a name of its own.
+    vtkKSDLColorTableNode* second = this->Logic->ExportSegmentationToColorTableNode();
+    QVERIFY(second && second != table);
+    QVERIFY(QString(second->GetName()) != QString("Seg_ColorTable"));
+  }
+
+  void surfaceToggle()
+  {
+    this->Logic->ToggleSegmentationSurfaceRepresentation(true); // no segmentation: nothing
+    const double origin[3] = { 0, 0, 0 };
+    auto grid = Grid(1.0, origin, 0.0);
+    const int extent[6] = { 0, 19, 0, 19, 0, 19 };
+    const int block[6] = { 5, 12, 5, 12, 5, 12 };
+    vtkKSDLSegmentationNode* node = this->addLabelmapSegmentation("Seg", grid, extent, block);
+    vtkSegmentation* segmentation = node->GetSegmentation();
+    vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
+    QVERIFY(display);
+    display->SetPreferredDisplayRepresentationName3D(Labelmap.c_str());
+    this->Logic->SetSegmentationNode(node);
+
+    this->Logic->ToggleSegmentationSurfaceRepresentation(true);
+    QVERIFY(segmentation->ContainsRepresentation(Surface));
+    vtkPolyData* surface = vtkPolyData::SafeDownCast(segmentation->GetSegment("block")->GetRepresentation(Surface));
+    QVERIFY(surface && surface->GetNumberOfPoints() > 0);
+    QCOMPARE(display->GetPreferredDisplayRepresentationName3D(), Surface);
+    this->Logic->ToggleSegmentationSurfaceRepresentation(false);
+    QVERIFY(!segmentation->ContainsRepresentation(Surface));
+    QVERIFY(segmentation->ContainsRepresentation(Labelmap));
+
+    // A closed-surface source is never removed.
+    vtkKSDLSegmentationNode* surfaces = this->addSurfaceSegmentation("Surfaces");
+    this->Logic->SetSegmentationNode(surfaces);
+    this->Logic->ToggleSegmentationSurfaceRepresentation(false);
+    QVERIFY(surfaces->GetSegmentation()->ContainsRepresentation(Surface));
+    QCOMPARE(surfaces->GetSegmentation()->GetSourceRepresentationName(), Surface);
+  }
+};
+
+QTEST_GUILESS_MAIN(vtkTarnelSegmentEditorLogicTest)
+#include "vtkTarnelSegmentEditorLogicTest.moc"
