@@ -454,6 +454,42 @@ def segmentations_panel_icons():
     save(icons + "/ClearSelection.png", icon(clear, 16))
 
 
+def segment_editor_icons():
+    """The buttons of the segment editor widget: show the segments in 3D,
+    the segmentation's geometry, the rotated-slice warning, undo and redo."""
+    icons = "Modules/Loadable/Segmentations/Widgets/Resources/Icons"
+
+    def make_model(c):
+        # A shaded surface rising from a labelmap slice.
+        c.polygon([(1, 12), (8, 9.5), (15, 12), (8, 14.5)], (170, 200, 230))
+        for i in range(3):
+            c.line(1 + i * 2.33 + 2.33, 12 - i * 0.83 - 0.83, 8 + i * 2.33 + 2.33, 14.5 - i * 0.83 - 0.83,
+                   (120, 150, 190), 0.5)
+        c.disc(8, 7, 5, (90, 170, 90))
+        c.disc(6.5, 5.5, 2, (170, 220, 160))
+
+    def segment_geometry(c):
+        c.rect(2, 2, 14, 14, (235, 235, 245))
+        for x in (2, 6, 10, 14):
+            c.line(x, 2, x, 14, BLUE, 1)
+            c.line(2, x, 14, x, BLUE, 1)
+        c.rect(6.5, 6.5, 9.5, 9.5, RED)
+
+    def rotate_warning(c):
+        # A slice turned against the grid, with a warning mark.
+        c.polygon([(8, 1.5), (14.5, 8), (8, 14.5), (1.5, 8)], (250, 225, 150))
+        for a, b in (((8, 1.5), (14.5, 8)), ((14.5, 8), (8, 14.5)), ((8, 14.5), (1.5, 8)), ((1.5, 8), (8, 1.5))):
+            c.line(a[0], a[1], b[0], b[1], ORANGE, 1.2)
+        c.rect(7.2, 4.5, 8.8, 9.5, DARK)
+        c.rect(7.2, 10.5, 8.8, 12, DARK)
+
+    save(icons + "/MakeModel.png", icon(make_model, 16))
+    save(icons + "/SegmentGeometry.png", icon(segment_geometry, 16))
+    save(icons + "/TarnelRotateWarning.png", icon(rotate_warning, 16))
+    save(icons + "/Medium/TarnelUndo.png", icon(lambda c: curved_arrow(c, True, BLUE)))
+    save(icons + "/Medium/TarnelRedo.png", icon(lambda c: curved_arrow(c, False, BLUE)))
+
+
 if __name__ == "__main__":
     import sys
 
@@ -461,5 +497,7 @@ if __name__ == "__main__":
         module_icons()
     elif sys.argv[1:] == ["segmentations"]:
         segmentations_panel_icons()
+    elif sys.argv[1:] == ["segmenteditor"]:
+        segment_editor_icons()
     else:
         main()
