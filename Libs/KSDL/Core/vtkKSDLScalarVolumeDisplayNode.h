@@ -115,7 +115,7 @@ protected:
   void SetInputToImageDataPipeline(vtkAlgorithmOutput* connection) override;
   /// The port of the scalars to map: the input itself when it has one
   /// component (no copy), else the first-component stage.
-  vtkAlgorithmOutput* GetScalarStagePort();
+  virtual vtkAlgorithmOutput* GetScalarStagePort();
   /// Histogram-based automatic window/level of \a image. False without data.
   static bool ComputeAutoWindowLevel(vtkImageData* image, double& window, double& level);
 

@@ -3,10 +3,14 @@
 
 #include "vtkKSDLScalarVolumeDisplayNode.h"
 
-class vtkImageMagnitude;
+class vtkImageAlgorithm;
 
 /// \brief Display of a vector volume: the vector magnitude through
 /// window/level, or (RGB images of unsigned char) the colours themselves.
+///
+/// The magnitude is computed as floating-point values (double for double
+/// vectors, float otherwise), so it never wraps in the input's type; the
+/// window/level, threshold and automatic levels work on those values.
 class KSDLCORE_EXPORT vtkKSDLVectorVolumeDisplayNode : public vtkKSDLScalarVolumeDisplayNode
 {
 public:
@@ -39,9 +43,11 @@ protected:
   vtkKSDLVectorVolumeDisplayNode();
   ~vtkKSDLVectorVolumeDisplayNode() override;
   void SetInputToImageDataPipeline(vtkAlgorithmOutput* connection) override;
+  /// The magnitude (one component already: no component stage).
+  vtkAlgorithmOutput* GetScalarStagePort() override;
 
   int VisualizationMode = VisualizationModeScalar;
-  vtkSmartPointer<vtkImageMagnitude> Magnitude;
+  vtkSmartPointer<vtkImageAlgorithm> Magnitude;
 
 private:
   vtkKSDLVectorVolumeDisplayNode(const vtkKSDLVectorVolumeDisplayNode&) = delete;

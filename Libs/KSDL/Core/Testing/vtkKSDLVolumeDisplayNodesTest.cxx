@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -81,6 +82,8 @@ private slots:
   void imageWithoutScalars_data();
   void imageWithoutScalars();
   void scalarVolumeOfTensorsInScene();
+  void vectorMagnitude_data();
+  void vectorMagnitude();
 };
 
 //----------------------------------------------------------------------------
@@ -189,6 +192,84 @@ void vtkKSDLVolumeDisplayNodesTester::scalarVolumeOfTensorsInScene()
   tensorVolume->SetAndObserveImageData(TensorOnlyImage());
   QVERIFY(tensorVolume->GetVolumeDisplayNode());
   QVERIFY(tensorVolume->GetVolumeDisplayNode()->GetOutputImageData());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeDisplayNodesTester::vectorMagnitude_data()
+{
+  QTest::addColumn<int>("scalarType");
+  QTest::addColumn<int>("components");
+  QTest::addColumn<int>("magnitudeType");
+  QTest::newRow("8-bit RGB") << VTK_UNSIGNED_CHAR << 3 << VTK_FLOAT;
+  QTest::newRow("8-bit, 2 components") << VTK_UNSIGNED_CHAR << 2 << VTK_FLOAT;
+  QTest::newRow("short vectors") << VTK_SHORT << 3 << VTK_FLOAT;
+  QTest::newRow("float vectors") << VTK_FLOAT << 3 << VTK_FLOAT;
+  QTest::newRow("double vectors") << VTK_DOUBLE << 3 << VTK_DOUBLE;
+}
+
+void vtkKSDLVolumeDisplayNodesTester::vectorMagnitude()
+{
+  QFETCH(int, scalarType);
+  QFETCH(int, components);
+  QFETCH(int, magnitudeType);
+  // Voxel i holds (v, v, ..., v) with v = 255 for i even and i % 7 for i odd:
+  // the largest magnitudes pass any 8-bit value.
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(5, 4, 3);
+  image->AllocateScalars(scalarType, components);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  std::vector<double> expected;
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    const double v = (i % 2 == 0) ? 255.0 : double(i % 7);
+    for (int c = 0; c < components; ++c)
+    {
+      scalars->SetComponent(i, c, v);
+    }
+    expected.push_back(std::sqrt(components * v * v));
+  }
+  vtkNew<vtkTrivialProducer> producer;
+  producer->SetOutput(image);
+  vtkNew<vtkKSDLVectorVolumeDisplayNode> display;
+  display->SetVisualizationMode(vtkKSDLVectorVolumeDisplayNode::VisualizationModeScalar);
+  display->SetInputImageDataConnection(producer->GetOutputPort());
+  QVERIFY(!display->GetShowsColors());
+
+  vtkImageData* magnitude = display->GetScalarImageData();
+  QVERIFY(magnitude);
+  QCOMPARE(magnitude->GetScalarType(), magnitudeType);
+  QCOMPARE(magnitude->GetNumberOfScalarComponents(), 1);
+  vtkDataArray* values = magnitude->GetPointData()->GetScalars();
+  QCOMPARE(values->GetNumberOfTuples(), image->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < values->GetNumberOfTuples(); ++i)
+  {
+    QVERIFY2(std::abs(values->GetTuple1(i) - expected[i]) < 1e-4 * expected[i] + 1e-6,
+             qPrintable(QString("voxel %1: %2, expected %3").arg(i).arg(values->GetTuple1(i)).arg(expected[i])));
+  }
+  // Window/level and automatic levels work on the magnitudes.
+  const double largest = std::sqrt(components * 255.0 * 255.0);
+  double range[2];
+  display->GetDisplayScalarRange(range);
+  QVERIFY(std::abs(range[1] - largest) < 1e-3);
+  display->SetAutoWindowLevel(1);
+  QVERIFY2(display->GetWindowLevelMax() > 255.0, qPrintable(QString::number(display->GetWindowLevelMax())));
+  display->SetAutoWindowLevel(0);
+  display->SetWindowLevelMinMax(0.0, largest);
+  vtkImageData* output = display->GetOutputImageData();
+  QVERIFY(output);
+  QCOMPARE(output->GetNumberOfScalarComponents(), 4);
+  // Voxel 0 is at the top of the window (white), voxel 1 near the bottom.
+  const unsigned char* top = static_cast<unsigned char*>(output->GetScalarPointer(0, 0, 0));
+  const unsigned char* low = static_cast<unsigned char*>(output->GetScalarPointer(1, 0, 0));
+  QVERIFY2(top[0] >= 250, qPrintable(QString::number(top[0])));
+  QVERIFY2(low[0] <= 5, qPrintable(QString::number(low[0])));
+  // The threshold applies to the magnitudes too.
+  display->SetAutoThreshold(0);
+  display->SetThreshold(largest - 1.0, largest + 1.0);
+  display->SetApplyThreshold(1);
+  output = display->GetOutputImageData();
+  QCOMPARE(static_cast<unsigned char*>(output->GetScalarPointer(0, 0, 0))[3], (unsigned char)255);
+  QCOMPARE(static_cast<unsigned char*>(output->GetScalarPointer(1, 0, 0))[3], (unsigned char)0);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLVolumeDisplayNodesTester)

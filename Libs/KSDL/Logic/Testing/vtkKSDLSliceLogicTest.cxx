@@ -1157,12 +1157,9 @@ void vtkKSDLSliceLogicTester::vectorVolumeColors()
     QCOMPARE(LayerPixel(layer, 4, 4)[3], components == 4 ? 128 : 255);
     return;
   }
-  // The magnitude keeps the voxels' type (whole numbers for 8-bit colours).
-  double shown = nodeClass == "vtkKSDLVectorVolumeNode" ? std::sqrt(r * r + g * g) : r;
-  if (scalarType != VTK_FLOAT)
-  {
-    shown = std::floor(shown);
-  }
+  // The magnitude is resliced as a floating-point value, whatever the
+  // voxels' type (not cut to whole numbers for 8-bit colours).
+  const double shown = nodeClass == "vtkKSDLVectorVolumeNode" ? std::sqrt(r * r + g * g) : r;
   QVERIFY2(std::abs(ReslicedValue(layer, 1, 2) - shown) <= 1e-4,
            qPrintable(QString("resliced %1, expected %2").arg(ReslicedValue(layer, 1, 2)).arg(shown)));
   const double grey = Windowed(shown, window, level);
