@@ -3,6 +3,7 @@
 #include "ctkCollapsibleChildren_p.h"
 
 #include <QChildEvent>
+#include <QRegion>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
@@ -161,7 +162,18 @@ void ctkCollapsibleGroupBox::childEvent(QChildEvent* c)
   {
     ctkCollapsibleChildren::hideNewChild(this, c->child());
   }
+  // An unchecked group box disables the children added or polished in it (a
+  // form builds the box collapsed before its children); collapsing hides them
+  // instead, so they stay enabled unless their owner disabled them.
+  QWidget* child = (c->added() || c->polished()) && c->child()->isWidgetType()
+    ? static_cast<QWidget*>(c->child())
+    : nullptr;
+  const bool keepEnabled = child && !child->isWindow() && isCheckable() && !child->testAttribute(Qt::WA_ForceDisabled);
   QGroupBox::childEvent(c);
+  if (keepEnabled)
+  {
+    child->setEnabled(true);
+  }
 }
 
 void ctkCollapsibleGroupBox::paintEvent(QPaintEvent*)
@@ -171,13 +183,19 @@ void ctkCollapsibleGroupBox::paintEvent(QPaintEvent*)
   QStyleOptionGroupBox option;
   initStyleOption(&option);
   const QRect check = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this);
-  // The frame and the title as usual, an arrow instead of the check box.
-  option.subControls &= ~QStyle::SC_GroupBoxCheckBox;
+  // The frame and the title as usual, an arrow instead of the check box. The
+  // check box stays among the sub-controls, as the style places the title
+  // after it, and is clipped away.
   if (d->Collapsed)
   {
     option.subControls &= ~QStyle::SC_GroupBoxFrame;
   }
+  if (isCheckable())
+  {
+    painter.setClipRegion(QRegion(rect()).subtracted(check));
+  }
   painter.drawComplexControl(QStyle::CC_GroupBox, option);
+  painter.setClipping(false);
   if (isCheckable())
   {
     QStyleOption arrow;

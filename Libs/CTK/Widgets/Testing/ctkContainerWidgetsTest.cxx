@@ -2,9 +2,12 @@
 #include "ctkCollapsibleGroupBox.h"
 #include "ctkPopupWidget.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -19,6 +22,8 @@ private Q_SLOTS:
   void collapsibleButtonClickHeaderOnly();
   void collapsibleButtonChildAddedWhileCollapsed();
   void collapsibleGroupBox();
+  void collapsibleGroupBoxBuiltCollapsed();
+  void collapsibleGroupBoxTitleBesideArrow();
 
   void popupShowHide();
   void popupAutoShowOnEnter();
@@ -145,6 +150,75 @@ void ctkContainerWidgetsTest::collapsibleGroupBox()
   QVERIFY(child->isVisible());
   QVERIFY(child->isEnabled());
   QVERIFY(!disabled->isEnabled()); // the owner's choice is kept
+}
+
+void ctkContainerWidgetsTest::collapsibleGroupBoxBuiltCollapsed()
+{
+  // As a form builds it: the box collapsed first, its children added after.
+  ctkCollapsibleGroupBox box("Advanced");
+  box.setChecked(false);
+  QVBoxLayout* layout = new QVBoxLayout(&box);
+  QPushButton* child = new QPushButton("child", &box);
+  QPushButton* disabled = new QPushButton("disabled");
+  disabled->setEnabled(false);
+  disabled->setParent(&box);
+  layout->addWidget(child);
+  layout->addWidget(disabled);
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  QVERIFY(box.collapsed());
+  QVERIFY(!child->isVisible());
+  QVERIFY(child->isEnabled());
+  box.setCollapsed(false);
+  QVERIFY(child->isVisible());
+  QVERIFY(child->isEnabled());
+  QVERIFY(!disabled->isEnabled());
+}
+
+void ctkContainerWidgetsTest::collapsibleGroupBoxTitleBesideArrow()
+{
+  // The arrow takes the check box's place and the title stays where the style
+  // puts it beside the check box: nothing is drawn between the two.
+  ctkCollapsibleGroupBox box("Advanced");
+  box.resize(200, 80);
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  QStyleOptionGroupBox option;
+  option.initFrom(&box);
+  option.text = box.title();
+  option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+  option.features = QStyleOptionFrame::None;
+  option.state |= QStyle::State_On;
+  const QRect check = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, &box);
+  const QRect label = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+  QVERIFY2(check.right() < label.left(), "the style puts the title after the check box");
+  const QImage image = box.grab().toImage();
+  const QRgb background = image.pixel(box.width() - 2, check.center().y());
+  auto inked = [&](int x0, int x1) {
+    int count = 0;
+    for (int x = x0; x <= x1; ++x)
+    {
+      for (int y = label.top(); y <= label.bottom(); ++y)
+      {
+        count += qGray(image.pixel(x, y)) < qGray(background) - 60 ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  QVERIFY(inked(check.left(), check.right()) > 0); // the arrow
+  QCOMPARE(inked(check.right() + 1, label.left() - 1), 0);
+  QVERIFY(inked(label.left(), label.right()) > 0); // the title
+  box.setCollapsed(true);
+  const QImage collapsed = box.grab().toImage();
+  int arrow = 0;
+  for (int x = check.left(); x <= check.right(); ++x)
+  {
+    for (int y = check.top(); y <= check.bottom(); ++y)
+    {
+      arrow += collapsed.pixel(x, y) != image.pixel(x, y) ? 1 : 0;
+    }
+  }
+  QVERIFY2(arrow > 0, "collapsing turns the arrow");
 }
 
 void ctkContainerWidgetsTest::popupShowHide()
