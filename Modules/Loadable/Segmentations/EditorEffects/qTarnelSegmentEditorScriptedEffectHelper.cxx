@@ -50,33 +50,98 @@ bool qTarnelSegmentEditorScriptedEffectHelper::pythonReady()
 }
 
 //----------------------------------------------------------------------------
+namespace
+{
+/// The loaded module of that name (borrowed; null when none).
+PyObject* LoadedModule(const QByteArray& name)
+{
+  return PyDict_GetItemString(PyImport_GetModuleDict(), name.constData());
+}
+
+/// The module's class of that name (null when it has none).
+PythonQtObjectPtr ModuleClass(PyObject* module, const QByteArray& className)
+{
+  PythonQtObjectPtr found;
+  if (module && PyObject_HasAttrString(module, className.constData()))
+  {
+    found.setNewRef(PyObject_GetAttrString(module, className.constData()));
+  }
+  return found;
+}
+
+/// The module was loaded from \a filePath.
+bool IsModuleOfFile(PyObject* module, const QString& filePath)
+{
+  PythonQtObjectPtr file;
+  file.setNewRef(PyObject_GetAttrString(module, "__file__"));
+  if (file.isNull() || !PyUnicode_Check(file.object()))
+  {
+    PyErr_Clear();
+    return false;
+  }
+  const char* text = PyUnicode_AsUTF8(file.object());
+  if (!text)
+  {
+    PyErr_Clear();
+    return false;
+  }
+  const QFileInfo loaded(QString::fromUtf8(text));
+  const QFileInfo wanted(filePath);
+  const QString loadedPath = loaded.canonicalFilePath();
+  return loadedPath.isEmpty() ? loaded.absoluteFilePath() == wanted.absoluteFilePath()
+                              : loadedPath == wanted.canonicalFilePath();
+}
+} // namespace
+
 bool qTarnelSegmentEditorScriptedEffectHelper::bind(QObject* effect, const QString& filePath,
   const QString& moduleName, const QString& className, const QString& attributeName, const char* bridgeClassName)
 {
-  const QByteArray moduleBytes = moduleName.toUtf8();
   const QByteArray classBytes = className.toUtf8();
 
-  // A module loaded already (with the class) is not read again.
+  // A module loaded already with the class is not read again. The file is
+  // loaded under the module name, unless another file's module (or a
+  // standard or package module) holds that name: that one stays, and the
+  // file takes the first free numbered name.
   PythonQtObjectPtr classToInstantiate;
-  PyObject* loaded = PyDict_GetItemString(PyImport_GetModuleDict(), moduleBytes.constData());
-  if (loaded && PyObject_HasAttrString(loaded, classBytes.constData()))
+  QByteArray loadName;
+  for (int n = 1; n <= 1000 && classToInstantiate.isNull() && loadName.isEmpty(); ++n)
   {
-    classToInstantiate.setNewRef(PyObject_GetAttrString(loaded, classBytes.constData()));
+    const QByteArray candidate = (n == 1 ? moduleName : QString("%1_%2").arg(moduleName).arg(n)).toUtf8();
+    PyObject* loaded = LoadedModule(candidate);
+    if (!loaded)
+    {
+      loadName = candidate;
+    }
+    else if (IsModuleOfFile(loaded, filePath) || n == 1)
+    {
+      classToInstantiate = ModuleClass(loaded, classBytes);
+      if (classToInstantiate.isNull() && IsModuleOfFile(loaded, filePath))
+      {
+        loadName = candidate; // this file again, changed since
+      }
+    }
   }
-  else
+  if (classToInstantiate.isNull() && !loadName.isEmpty())
   {
+    // What the name held before: a failed load leaves no half-run module.
+    PythonQtObjectPtr previous(LoadedModule(loadName));
     PythonQtObjectPtr localDict;
     localDict.setNewRef(PyDict_New());
     PyObject* globalDict = PyModule_GetDict(PythonQt::self()->getMainModule());
-    if (!qTarnelScriptedUtils::loadSourceAsModule(moduleName, filePath, globalDict, localDict))
+    if (!qTarnelScriptedUtils::loadSourceAsModule(QString::fromUtf8(loadName), filePath, globalDict, localDict))
     {
+      PyObject* modules = PyImport_GetModuleDict();
+      if (!previous.isNull())
+      {
+        PyDict_SetItemString(modules, loadName.constData(), previous);
+      }
+      else if (PyDict_GetItemString(modules, loadName.constData()))
+      {
+        PyDict_DelItemString(modules, loadName.constData());
+      }
       return false;
     }
-    loaded = PyDict_GetItemString(PyImport_GetModuleDict(), moduleBytes.constData());
-    if (loaded && PyObject_HasAttrString(loaded, classBytes.constData()))
-    {
-      classToInstantiate.setNewRef(PyObject_GetAttrString(loaded, classBytes.constData()));
-    }
+    classToInstantiate = ModuleClass(LoadedModule(loadName), classBytes);
   }
   if (classToInstantiate.isNull())
   {
@@ -116,7 +181,7 @@ bool qTarnelSegmentEditorScriptedEffectHelper::bind(QObject* effect, const QStri
 }
 
 bool qTarnelSegmentEditorScriptedEffectHelper::bindSource(
-  QObject* effect, const QString& filePath, bool moduleIsFolder, const char* bridgeClassName)
+  QObject* effect, const QString& filePath, bool publishUnderFolder, const char* bridgeClassName)
 {
   if (!pythonReady() || (!filePath.endsWith(".py") && !filePath.endsWith(".pyc")))
   {
@@ -129,8 +194,8 @@ bool qTarnelSegmentEditorScriptedEffectHelper::bindSource(
   {
     className.append("Effect");
   }
-  const QString moduleName = moduleIsFolder ? file.absoluteDir().dirName() : baseName;
-  return this->bind(effect, filePath, moduleName, className, moduleIsFolder ? moduleName : className, bridgeClassName);
+  return this->bind(
+    effect, filePath, baseName, className, publishUnderFolder ? file.absoluteDir().dirName() : className, bridgeClassName);
 }
 
 //----------------------------------------------------------------------------

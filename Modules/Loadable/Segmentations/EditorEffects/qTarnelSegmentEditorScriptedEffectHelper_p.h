@@ -54,17 +54,20 @@ public:
   virtual ~qTarnelSegmentEditorScriptedEffectHelper();
 
   /// Binds \a effect to the class found for \a filePath (see the bridges'
-  /// setPythonSource). \a moduleName and \a className are worked out by the
-  /// caller; the instance is published as tarnel.<attributeName>.
+  /// setPythonSource), loading the file as a module named \a moduleName
+  /// unless a module of that name holds the class already. A loaded module
+  /// of that name that is another file's is never replaced: the file is
+  /// then loaded under the first free name "<moduleName>_<n>" (n from 2).
+  /// The instance is published as tarnel.<attributeName>.
   bool bind(QObject* effect, const QString& filePath, const QString& moduleName, const QString& className,
     const QString& attributeName, const char* bridgeClassName);
   /// Binds \a effect to the Python file \a filePath (".py" or ".pyc"; false
-  /// for others or without an interpreter). The class is the file's base
-  /// name with "Effect" appended unless it ends so. With \a moduleIsFolder
-  /// the module is named by the file's folder and the instance is published
-  /// under the module's name; otherwise module and published name are the
-  /// file's base name and the class name.
-  bool bindSource(QObject* effect, const QString& filePath, bool moduleIsFolder, const char* bridgeClassName);
+  /// for others or without an interpreter). The module is named after the
+  /// file (its base name, up to the first dot), the class is that name with
+  /// "Effect" appended unless it ends so. With \a publishUnderFolder the
+  /// instance is published under the name of the file's folder, otherwise
+  /// under the class name.
+  bool bindSource(QObject* effect, const QString& filePath, bool publishUnderFolder, const char* bridgeClassName);
 
   /// Calls method \a id with the argument tuple (stolen; may be null); a new
   /// reference, or null for no result (no method, or it raised).

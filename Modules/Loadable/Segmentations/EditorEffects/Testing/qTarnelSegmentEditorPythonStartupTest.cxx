@@ -115,6 +115,10 @@ private slots:
   {
     // The package's registerEffects() ran during the module's set-up.
     QCOMPARE(Eval("__import__('SegmentEditorEffects').registered").toInt(), 1);
+    // Its effect's file, bound from inside the package, left the package in
+    // place (the effect's module is named after the file).
+    QVERIFY(Eval("hasattr(__import__('sys').modules['SegmentEditorEffects'], 'registerEffects')").toBool());
+    QVERIFY(Eval("hasattr(__import__('sys').modules['Outline'], 'OutlineEffect')").toBool());
     const QStringList names = Names(qTarnelSegmentEditorEffectFactory::instance()->registeredEffects());
     QCOMPARE(names, QStringList() << "Paint" << "Erase" << "Scissors" << "Outline");
   }
@@ -155,9 +159,9 @@ int main(int argc, char* argv[])
   qputenv("TMPDIR", home.path().toUtf8());
   // The effects package the module's set-up imports, with one effect.
   EffectsFolder = home.path() + "/python";
-  // (a bound source file becomes the module named by its folder: the effect
-  // lives in a folder of its own, not in the package it is registered by)
-  const QString outline = EffectsFolder + "/OutlineEffects/Outline.py";
+  // The effect's file lives in the package that registers it; binding it
+  // leaves the package in place.
+  const QString outline = EffectsFolder + "/SegmentEditorEffects/Outline.py";
   if (!WriteFile(outline, EffectSource("Outline")) ||
       !WriteFile(EffectsFolder + "/SegmentEditorEffects/__init__.py",
         QString("import os\n"
@@ -166,7 +170,7 @@ int main(int argc, char* argv[])
                 "def registerEffects():\n"
                 "    global registered\n"
                 "    effect = tarnel.qTarnelSegmentEditorScriptedEffect(None)\n"
-                "    effect.setPythonSource(os.path.join(os.path.dirname(os.path.dirname(__file__)), 'OutlineEffects', 'Outline.py'))\n"
+                "    effect.setPythonSource(os.path.join(os.path.dirname(__file__), 'Outline.py'))\n"
                 "    if tarnel.qTarnelSegmentEditorEffectFactory.instance().registerEffect(effect):\n"
                 "        registered += 1\n")))
   {

@@ -1082,8 +1082,8 @@ private slots:
     QVERIFY(!unbound.clone());
     QVERIFY(qTarnelSegmentEditorScriptedPaintEffect().helpText().startsWith("<html>Paint with a round brush"));
 
-    // Base bridge: the folder is the module, the file's base name (with
-    // "Effect") the class; the instance is published under the module name.
+    // Base bridge: the file's base name is the module, with "Effect" the
+    // class; the instance is published under the folder's name.
     const QString grow = WriteSource(folder.path(), "MyEffects/Grow.py",
       QString(GrowSource).replace("SOURCE", qTarnelCorePythonManager::toPythonStringLiteral(folder.path() + "/MyEffects/Grow.py")));
     qTarnelSegmentEditorScriptedEffect* effect = new qTarnelSegmentEditorScriptedEffect();
@@ -1092,6 +1092,8 @@ private slots:
     QCOMPARE(effect->name(), QString("Grow"));
     QVERIFY(!effect->perSegment());
     QVERIFY(Eval("type(__import__('tarnel').MyEffects).__name__ == 'GrowEffect'").toBool());
+    QVERIFY(Eval("'MyEffects' not in __import__('sys').modules").toBool());
+    QVERIFY(Eval("hasattr(__import__('sys').modules['Grow'], 'GrowEffect')").toBool());
     PyObject* self = effect->self();
     QVERIFY(self);
     Py_DECREF(self);
@@ -1122,6 +1124,57 @@ private slots:
     QVERIFY(missing.pythonSource().isEmpty());
   }
 
+  void testScriptedSourceKeepsLoadedModules()
+  {
+    // Effects in folders named like loaded modules, and a file named like
+    // one, leave those modules in place.
+    QVERIFY(qTarnelSegmentEditorScriptedEffect::publishClassesToPython());
+    QTemporaryDir folder;
+    Run("import json, string");
+    const char* const source = "import tarnel\n"
+                               "class %1Effect(object):\n"
+                               "    def __init__(self, scriptedEffect):\n"
+                               "        scriptedEffect.name = '%2'\n";
+    const QString expand = WriteSource(folder.path(), "json/Expand.py", QString(source).arg("Expand", "Expand"));
+    const QString shrink = WriteSource(folder.path(), "json/Shrink.py", QString(source).arg("Shrink", "Shrink"));
+    qTarnelSegmentEditorScriptedEffect expandEffect;
+    QVERIFY(expandEffect.setPythonSource(expand));
+    qTarnelSegmentEditorScriptedEffect shrinkEffect;
+    QVERIFY(shrinkEffect.setPythonSource(shrink));
+    QCOMPARE(expandEffect.name(), QString("Expand"));
+    QCOMPARE(shrinkEffect.name(), QString("Shrink"));
+    QVERIFY(Eval("hasattr(__import__('sys').modules['json'], 'dumps')").toBool());
+    // Each file is a module of its own: the second did not replace the first.
+    QVERIFY(Eval("hasattr(__import__('sys').modules['Expand'], 'ExpandEffect')").toBool());
+    QVERIFY(Eval("hasattr(__import__('sys').modules['Shrink'], 'ShrinkEffect')").toBool());
+    // Bound again (as clones are), the module is not read again.
+    Run("import sys; sys.modules['Expand'].marker = 1");
+    qTarnelSegmentEditorScriptedEffect again;
+    QVERIFY(again.setPythonSource(expand));
+    QCOMPARE(Eval("__import__('sys').modules['Expand'].marker").toInt(), 1);
+
+    // A file named like a loaded module without its class is loaded under
+    // a name of its own; the loaded module stays, and so on a second bind.
+    const QString named = WriteSource(folder.path(), "Mine/string.py", QString(source).arg("string", "Strings"));
+    qTarnelSegmentEditorScriptedLabelEffect strings;
+    QVERIFY(strings.setPythonSource(named));
+    QCOMPARE(strings.name(), QString("Strings"));
+    QVERIFY(Eval("hasattr(__import__('sys').modules['string'], 'ascii_letters')").toBool());
+    QVERIFY(Eval("not hasattr(__import__('sys').modules['string'], 'stringEffect')").toBool());
+    QVERIFY(Eval("hasattr(__import__('sys').modules['string_2'], 'stringEffect')").toBool());
+    qTarnelSegmentEditorScriptedLabelEffect stringsAgain;
+    QVERIFY(stringsAgain.setPythonSource(named));
+    QVERIFY(Eval("'string_3' not in __import__('sys').modules").toBool());
+
+    // A file that fails to run leaves nothing under its name.
+    const QString broken = WriteSource(folder.path(), "Mine/Broken.py", "raise RuntimeError('broken on purpose')\n");
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("loadSourceAsModule - Failed to load file"));
+    qTarnelSegmentEditorScriptedEffect brokenEffect;
+    QVERIFY(!brokenEffect.setPythonSource(broken));
+    QVERIFY(Eval("'Broken' not in __import__('sys').modules").toBool());
+    QVERIFY(brokenEffect.pythonSource().isEmpty());
+  }
+
   void testScriptedEffectForwarding()
   {
     QVERIFY(qTarnelSegmentEditorScriptedEffect::publishClassesToPython());
@@ -1144,31 +1197,31 @@ private slots:
     // A cursor that is none gives the default cursor.
     QCOMPARE(effect->createCursor(this->red()).shape(), Qt::ArrowCursor);
 
-    Run("import sys; sys.modules['MyEffects'].calls.clear()");
+    Run("import sys; sys.modules['Grow'].calls.clear()");
     this->Host->wire(effect.data(), this->EditorNode);
     QCOMPARE(effect->integerParameter("Iterations"), 3);
     effect->activate();
     this->Router->Effect = effect.data();
     // The base's activation refreshes the panel before Python's activate.
-    QCOMPARE(Eval("__import__('sys').modules['MyEffects'].calls[-2:] == ['updateGUIFromKSDL', 'activate']").toBool(), true);
+    QCOMPARE(Eval("__import__('sys').modules['Grow'].calls[-2:] == ['updateGUIFromKSDL', 'activate']").toBool(), true);
     // Python consumes the press: the router aborts it.
     this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(40, 40));
     QCOMPARE(this->Router->Consumed, 1);
-    QVERIFY(Eval(QString("__import__('sys').modules['MyEffects'].calls[-1] == (12, 'vtkGenericRenderWindowInteractor', %1) or "
-                         "__import__('sys').modules['MyEffects'].calls[-1][0] == 12")
+    QVERIFY(Eval(QString("__import__('sys').modules['Grow'].calls[-1] == (12, 'vtkGenericRenderWindowInteractor', %1) or "
+                         "__import__('sys').modules['Grow'].calls[-1][0] == 12")
                    .arg(qTarnelCorePythonManager::toPythonStringLiteral(this->red()->objectName())))
               .toBool());
     // Not a boolean: a warning, and the event is the view's.
-    Run("__import__('sys').modules['MyEffects'].GrowEffect.answer = None");
+    Run("__import__('sys').modules['Grow'].GrowEffect.answer = None");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("function 'processInteractionEvents' is expected to return a boolean"));
     this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(40, 40));
     QCOMPARE(this->Router->Consumed, 1);
     effect->deactivate();
-    QVERIFY(Eval("__import__('sys').modules['MyEffects'].calls[-1] == 'deactivate'").toBool());
+    QVERIFY(Eval("__import__('sys').modules['Grow'].calls[-1] == 'deactivate'").toBool());
     // Inactive: the panel refresh reaches neither the base nor Python.
-    Run("__import__('sys').modules['MyEffects'].calls.clear()");
+    Run("__import__('sys').modules['Grow'].calls.clear()");
     effect->updateGUIFromKSDL();
-    QVERIFY(Eval("__import__('sys').modules['MyEffects'].calls == []").toBool());
+    QVERIFY(Eval("__import__('sys').modules['Grow'].calls == []").toBool());
     this->Router->Effect = nullptr;
   }
 
