@@ -7,13 +7,14 @@
 
 #include <vtkAlgorithm.h>
 #include <vtkAlgorithmOutput.h>
+#include <vtkDoubleArray.h>
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
-#include <vtkImageExtractComponents.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
+#include <vtkSMPTools.h>
 #include <vtkTrivialProducer.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -85,15 +86,136 @@ vtkDataArray* TensorsOf(vtkImageData* image)
   return scalars && scalars->GetNumberOfComponents() == 9 ? scalars : nullptr;
 }
 
-double FractionalAnisotropyOf(const double values[3])
+/// The invariant of a tensor given row by row and, when \a rgb is given and
+/// the invariant colours by direction, its colour. The trace, the mean
+/// diffusivity and the anisotropies come from the symmetric part's entries
+/// (the sums of squared eigenvalues and of their squared deviations are its
+/// squared norms), the other invariants from one eigen-decomposition.
+double EvaluateTensor(const double tensor[9], int invariant, double rgb[3])
 {
-  const double mean = (values[0] + values[1] + values[2]) / 3.0;
-  const double deviation = std::sqrt((values[0] - mean) * (values[0] - mean) + (values[1] - mean) * (values[1] - mean) +
-                                     (values[2] - mean) * (values[2] - mean));
-  const double norm = std::sqrt(values[0] * values[0] + values[1] * values[1] + values[2] * values[2]);
-  return norm > 0 ? std::sqrt(1.5) * deviation / norm : 0.0;
+  using Node = vtkKSDLDiffusionTensorVolumeDisplayNode;
+  const double trace = tensor[0] + tensor[4] + tensor[8];
+  if (invariant == Node::Trace)
+  {
+    return trace;
+  }
+  const double mean = trace / 3.0;
+  if (invariant == Node::MeanDiffusivity)
+  {
+    return mean;
+  }
+  // Stored tensors may carry rounding noise: their symmetric part is used.
+  const double s01 = 0.5 * (tensor[1] + tensor[3]);
+  const double s02 = 0.5 * (tensor[2] + tensor[6]);
+  const double s12 = 0.5 * (tensor[5] + tensor[7]);
+  const double offDiagonal = 2.0 * (s01 * s01 + s02 * s02 + s12 * s12);
+  const double d0 = tensor[0] - mean, d1 = tensor[4] - mean, d2 = tensor[8] - mean;
+  // Sum over the eigenvalues of (l - mean)^2, and of l^2.
+  const double deviation2 = d0 * d0 + d1 * d1 + d2 * d2 + offDiagonal;
+  const double norm2 = tensor[0] * tensor[0] + tensor[4] * tensor[4] + tensor[8] * tensor[8] + offDiagonal;
+  const double anisotropy = norm2 > 0 ? std::sqrt(1.5 * deviation2 / norm2) : 0.0;
+  switch (invariant)
+  {
+    case Node::FractionalAnisotropy: return anisotropy;
+    case Node::RelativeAnisotropy: return mean != 0 ? std::sqrt(deviation2) / (std::sqrt(3.0) * mean) : 0.0;
+    case Node::ColorOrientation:
+    case Node::ColorOrientationMiddleEigenvector:
+    case Node::ColorOrientationMinEigenvector:
+      if (rgb)
+      {
+        double eigenvalues[3];
+        double vectors[3][3];
+        Eigensystem(tensor, eigenvalues, vectors);
+        const int column =
+          invariant == Node::ColorOrientation ? 0 : (invariant == Node::ColorOrientationMiddleEigenvector ? 1 : 2);
+        for (int c = 0; c < 3; ++c)
+        {
+          rgb[c] = std::min(1.0, std::abs(vectors[c][column]) * anisotropy);
+        }
+      }
+      return anisotropy;
+    default: break;
+  }
+  double eigenvalues[3];
+  double vectors[3][3];
+  Eigensystem(tensor, eigenvalues, vectors);
+  const double l1 = eigenvalues[0], l2 = eigenvalues[1], l3 = eigenvalues[2];
+  switch (invariant)
+  {
+    case Node::MaxEigenvalue: return l1;
+    case Node::MidEigenvalue: return l2;
+    case Node::MinEigenvalue: return l3;
+    case Node::LinearMeasure: return trace != 0 ? (l1 - l2) / trace : 0.0;
+    case Node::PlanarMeasure: return trace != 0 ? 2.0 * (l2 - l3) / trace : 0.0;
+    case Node::SphericalMeasure: return trace != 0 ? 3.0 * l3 / trace : 0.0;
+    default: return 0.0;
+  }
 }
+
+/// Reads tensor i: straight from the values of float and double arrays,
+/// through the array's tuple access otherwise.
+template <typename ArrayT>
+struct TensorReader
+{
+  const typename ArrayT::ValueType* Values;
+  explicit TensorReader(ArrayT* array) : Values(array->GetPointer(0)) {}
+  void operator()(vtkIdType i, double t[9]) const
+  {
+    const typename ArrayT::ValueType* v = this->Values + 9 * i;
+    for (int c = 0; c < 9; ++c)
+    {
+      t[c] = static_cast<double>(v[c]);
+    }
+  }
+};
+template <>
+struct TensorReader<vtkDataArray>
+{
+  vtkDataArray* Array;
+  explicit TensorReader(vtkDataArray* array) : Array(array) {}
+  void operator()(vtkIdType i, double t[9]) const { this->Array->GetTuple(i, t); }
+};
+
+/// The invariant of every voxel, and its RGBA colour for a colour-by-
+/// direction invariant, over a range of voxels. Each call writes only its
+/// own voxels of the output arrays, so ranges run in parallel.
+template <typename Reader>
+struct InvariantPass
+{
+  Reader Read;
+  int Invariant;
+  float* Values;
+  /// Four bytes per voxel, or null when no colours are asked for.
+  unsigned char* Colors;
+
+  void operator()(vtkIdType begin, vtkIdType end) const
+  {
+    double t[9];
+    double rgb[3];
+    for (vtkIdType i = begin; i < end; ++i)
+    {
+      this->Read(i, t);
+      this->Values[i] = static_cast<float>(EvaluateTensor(t, this->Invariant, this->Colors ? rgb : nullptr));
+      if (this->Colors)
+      {
+        unsigned char* color = this->Colors + 4 * i;
+        for (int c = 0; c < 3; ++c)
+        {
+          color[c] = static_cast<unsigned char>(std::lround(255.0 * rgb[c]));
+        }
+        color[3] = 255;
+      }
+    }
+  }
+};
+
+template <typename Reader>
+void RunInvariantPass(Reader read, vtkIdType count, int invariant, float* values, unsigned char* colors)
+{
+  InvariantPass<Reader> pass{ read, invariant, values, colors };
+  vtkSMPTools::For(0, count, pass);
 }
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLDiffusionTensorVolumeDisplayNode::vtkKSDLDiffusionTensorVolumeDisplayNode()
@@ -228,52 +350,14 @@ bool vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(const doub
   {
     return false;
   }
-  double values[3];
-  double vectors[3][3];
-  Eigensystem(tensor, values, vectors);
-  const int column = invariant == ColorOrientation ? 0 : (invariant == ColorOrientationMiddleEigenvector ? 1 : 2);
-  const double weight = FractionalAnisotropyOf(values);
-  for (int c = 0; c < 3; ++c)
-  {
-    rgb[c] = std::min(1.0, std::abs(vectors[c][column]) * weight);
-  }
+  EvaluateTensor(tensor, invariant, rgb);
   return true;
 }
 
 //----------------------------------------------------------------------------
 double vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(const double tensor[9], int invariant)
 {
-  const double trace = tensor[0] + tensor[4] + tensor[8];
-  if (invariant == Trace)
-  {
-    return trace;
-  }
-  if (invariant == MeanDiffusivity)
-  {
-    return trace / 3.0;
-  }
-  double eigenvalues[3];
-  double vectors[3][3];
-  Eigensystem(tensor, eigenvalues, vectors);
-  const double l1 = eigenvalues[0], l2 = eigenvalues[1], l3 = eigenvalues[2];
-  const double mean = trace / 3.0;
-  const double deviation =
-    std::sqrt((l1 - mean) * (l1 - mean) + (l2 - mean) * (l2 - mean) + (l3 - mean) * (l3 - mean));
-  switch (invariant)
-  {
-    case FractionalAnisotropy:
-    case ColorOrientation:
-    case ColorOrientationMiddleEigenvector:
-    case ColorOrientationMinEigenvector: return FractionalAnisotropyOf(eigenvalues);
-    case RelativeAnisotropy: return mean != 0 ? deviation / (std::sqrt(3.0) * mean) : 0.0;
-    case MaxEigenvalue: return l1;
-    case MidEigenvalue: return l2;
-    case MinEigenvalue: return l3;
-    case LinearMeasure: return trace != 0 ? (l1 - l2) / trace : 0.0;
-    case PlanarMeasure: return trace != 0 ? 2.0 * (l2 - l3) / trace : 0.0;
-    case SphericalMeasure: return trace != 0 ? 3.0 * l3 / trace : 0.0;
-    default: return 0.0;
-  }
+  return EvaluateTensor(tensor, invariant, nullptr);
 }
 
 //----------------------------------------------------------------------------
@@ -324,10 +408,16 @@ std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> vtkKSDLDiffusionTensorVolum
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLDiffusionTensorVolumeDisplayNode::SetInputToImageDataPipeline(vtkAlgorithmOutput* connection)
+void vtkKSDLDiffusionTensorVolumeDisplayNode::SetInputToImageDataPipeline(vtkAlgorithmOutput* /*connection*/)
 {
+  // The invariant is computed again from the new input.
   this->InvariantInputTime = 0;
-  this->ExtractFirstComponent->SetInputConnection(connection ? this->InvariantProducer->GetOutputPort() : nullptr);
+}
+
+//----------------------------------------------------------------------------
+vtkAlgorithmOutput* vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarStagePort()
+{
+  return this->InvariantProducer ? this->InvariantProducer->GetOutputPort() : this->Superclass::GetScalarStagePort();
 }
 
 //----------------------------------------------------------------------------
@@ -389,25 +479,27 @@ void vtkKSDLDiffusionTensorVolumeDisplayNode::UpdateImageDataPipeline()
         colors->SetName(GetScalarInvariantAsString(this->ScalarInvariant));
         colors->SetNumberOfComponents(4);
         colors->SetNumberOfTuples(colored ? count : 0);
-        for (vtkIdType i = 0; i < count; ++i)
+        if (tensors && tensors->GetNumberOfTuples() >= count)
         {
-          double t[9] = { 0 };
-          if (tensors && tensors->GetNumberOfComponents() == 9)
+          float* valueData = values->GetPointer(0);
+          unsigned char* colorData = colored ? colors->GetPointer(0) : nullptr;
+          if (vtkFloatArray* floats = vtkFloatArray::FastDownCast(tensors))
           {
-            tensors->GetTuple(i, t);
+            RunInvariantPass(TensorReader<vtkFloatArray>(floats), count, this->ScalarInvariant, valueData, colorData);
           }
-          values->SetValue(i, static_cast<float>(ComputeScalarInvariant(t, this->ScalarInvariant)));
-          if (colored)
+          else if (vtkDoubleArray* doubles = vtkDoubleArray::FastDownCast(tensors))
           {
-            double rgb[3];
-            ComputeColorOrientation(t, this->ScalarInvariant, rgb);
-            unsigned char* color = colors->GetPointer(4 * i);
-            for (int c = 0; c < 3; ++c)
-            {
-              color[c] = static_cast<unsigned char>(std::lround(255.0 * rgb[c]));
-            }
-            color[3] = 255;
+            RunInvariantPass(TensorReader<vtkDoubleArray>(doubles), count, this->ScalarInvariant, valueData, colorData);
           }
+          else
+          {
+            RunInvariantPass(TensorReader<vtkDataArray>(tensors), count, this->ScalarInvariant, valueData, colorData);
+          }
+        }
+        else
+        {
+          values->FillValue(0.0f);
+          colors->FillValue(0);
         }
         invariantImage->GetPointData()->SetScalars(values);
         if (colored)

@@ -90,11 +90,15 @@ protected:
   void SetInputToImageDataPipeline(vtkAlgorithmOutput* connection) override;
   /// Whether the input holds tensors (point-data tensors or 9 scalar components).
   bool IsInputDisplayable() override;
+  /// The invariant's image (one component already: no component stage).
+  vtkAlgorithmOutput* GetScalarStagePort() override;
 
   int ScalarInvariant = FractionalAnisotropy;
   vtkSmartPointer<vtkTrivialProducer> InvariantProducer;
   /// The RGBA colours of a colour-by-direction invariant (empty otherwise).
   vtkSmartPointer<vtkTrivialProducer> ColorProducer;
+  /// The input image time and the invariant the images were computed for:
+  /// the pass over the tensors runs again only when one of them changes.
   vtkMTimeType InvariantInputTime = 0;
   int InvariantComputed = -1;
 

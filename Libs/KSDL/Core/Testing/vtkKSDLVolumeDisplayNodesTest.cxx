@@ -17,14 +17,17 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 #include <vtkTrivialProducer.h>
 #include <vtkUnsignedCharArray.h>
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -84,6 +87,11 @@ private slots:
   void scalarVolumeOfTensorsInScene();
   void vectorMagnitude_data();
   void vectorMagnitude();
+  void tensorInvariantsOfEveryVoxel_data();
+  void tensorInvariantsOfEveryVoxel();
+  void tensorInvariantsAgreeWithTheirDefinitions_data();
+  void tensorInvariantsAgreeWithTheirDefinitions();
+  void tensorPassRunsOnlyOnChange();
 };
 
 //----------------------------------------------------------------------------
@@ -270,6 +278,227 @@ void vtkKSDLVolumeDisplayNodesTester::vectorMagnitude()
   output = display->GetOutputImageData();
   QCOMPARE(static_cast<unsigned char*>(output->GetScalarPointer(0, 0, 0))[3], (unsigned char)255);
   QCOMPARE(static_cast<unsigned char*>(output->GetScalarPointer(1, 0, 0))[3], (unsigned char)0);
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+/// An image of random symmetric tensors (with a few isotropic, zero and
+/// planar ones), held as point-data tensors of \a type or as 9 scalar
+/// components.
+vtkSmartPointer<vtkImageData> RandomTensorImage(int type, bool asScalars)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(17, 13, 11);
+  vtkSmartPointer<vtkDataArray> tensors;
+  tensors.TakeReference(vtkDataArray::CreateDataArray(type));
+  tensors->SetNumberOfComponents(9);
+  tensors->SetNumberOfTuples(image->GetNumberOfPoints());
+  unsigned int state = 12345u;
+  auto random = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) / double(1u << 24) * 2.0 - 1.0;
+  };
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    double t[9];
+    if (i % 31 == 0)
+    {
+      const double isotropic[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+      std::copy(isotropic, isotropic + 9, t);
+    }
+    else if (i % 37 == 0)
+    {
+      std::fill(t, t + 9, 0.0);
+    }
+    else if (i % 41 == 0)
+    {
+      const double planar[9] = { 2, 0, 0, 0, 2, 0, 0, 0, 0.1 };
+      std::copy(planar, planar + 9, t);
+    }
+    else
+    {
+      const double a = random(), b = random(), c = random();
+      t[0] = 2.0 + a;
+      t[4] = 1.0 + 0.5 * b;
+      t[8] = 0.5 + 0.4 * c;
+      t[1] = t[3] = 0.3 * random();
+      t[2] = t[6] = 0.3 * random();
+      t[5] = t[7] = 0.3 * random();
+    }
+    tensors->SetTuple(i, t);
+  }
+  if (asScalars)
+  {
+    image->GetPointData()->SetScalars(tensors);
+  }
+  else
+  {
+    image->GetPointData()->SetTensors(tensors);
+  }
+  return image;
+}
+} // namespace
+
+void vtkKSDLVolumeDisplayNodesTester::tensorInvariantsOfEveryVoxel_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<bool>("asScalars");
+  QTest::addColumn<bool>("sequential");
+  QTest::newRow("float tensors") << VTK_FLOAT << false << false;
+  QTest::newRow("double tensors") << VTK_DOUBLE << false << false;
+  QTest::newRow("short tensors") << VTK_SHORT << false << false;
+  QTest::newRow("float, 9 scalar components") << VTK_FLOAT << true << false;
+  QTest::newRow("float tensors, one thread") << VTK_FLOAT << false << true;
+}
+
+void vtkKSDLVolumeDisplayNodesTester::tensorInvariantsOfEveryVoxel()
+{
+  QFETCH(int, type);
+  QFETCH(bool, asScalars);
+  QFETCH(bool, sequential);
+  // The pass over the volume (on all cores, or on one) gives every voxel
+  // exactly what the one-tensor functions give.
+  struct BackendRestorer
+  {
+    std::string Backend = vtkSMPTools::GetBackend();
+    ~BackendRestorer() { vtkSMPTools::SetBackend(this->Backend.c_str()); }
+  } restorer;
+  if (sequential)
+  {
+    QVERIFY(vtkSMPTools::SetBackend("Sequential"));
+    QCOMPARE(std::string(vtkSMPTools::GetBackend()), std::string("Sequential"));
+  }
+  vtkSmartPointer<vtkImageData> image = RandomTensorImage(type, asScalars);
+  vtkDataArray* tensors = asScalars ? image->GetPointData()->GetScalars() : image->GetPointData()->GetTensors();
+  vtkNew<vtkTrivialProducer> producer;
+  producer->SetOutput(image);
+  vtkNew<vtkKSDLDiffusionTensorVolumeDisplayNode> display;
+  display->SetAutoWindowLevel(0);
+  display->SetInputImageDataConnection(producer->GetOutputPort());
+  int checked = 0;
+  for (int n = 0; n < vtkKSDLDiffusionTensorVolumeDisplayNode::GetNumberOfScalarInvariants(); ++n)
+  {
+    const int invariant = vtkKSDLDiffusionTensorVolumeDisplayNode::GetNthScalarInvariant(n);
+    display->SetScalarInvariant(invariant);
+    vtkImageData* scalars = display->GetScalarImageData();
+    QVERIFY(scalars);
+    vtkDataArray* values = scalars->GetPointData()->GetScalars();
+    QVERIFY(values);
+    QCOMPARE(values->GetDataType(), VTK_FLOAT);
+    QCOMPARE(values->GetNumberOfTuples(), image->GetNumberOfPoints());
+    const bool colored = vtkKSDLDiffusionTensorVolumeDisplayNode::IsColorOrientationInvariant(invariant);
+    vtkImageData* output = display->GetOutputImageData();
+    QVERIFY(output);
+    vtkDataArray* colors = colored ? output->GetPointData()->GetScalars() : nullptr;
+    if (colored)
+    {
+      QVERIFY(colors);
+      QCOMPARE(colors->GetNumberOfComponents(), 4);
+      QCOMPARE(colors->GetNumberOfTuples(), image->GetNumberOfPoints());
+    }
+    for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+    {
+      double t[9];
+      tensors->GetTuple(i, t);
+      const float expected =
+        static_cast<float>(vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(t, invariant));
+      if (static_cast<float>(values->GetComponent(i, 0)) != expected)
+      {
+        QFAIL(qPrintable(QString("%1, voxel %2: %3, expected %4")
+                           .arg(vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarInvariantAsString(invariant))
+                           .arg(i)
+                           .arg(values->GetComponent(i, 0))
+                           .arg(expected)));
+      }
+      if (colored)
+      {
+        double rgb[3];
+        QVERIFY(vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(t, invariant, rgb));
+        for (int c = 0; c < 3; ++c)
+        {
+          QCOMPARE(colors->GetComponent(i, c), double(std::lround(255.0 * rgb[c])));
+        }
+        QCOMPARE(colors->GetComponent(i, 3), 255.0);
+      }
+      ++checked;
+    }
+  }
+  QCOMPARE(checked, vtkKSDLDiffusionTensorVolumeDisplayNode::GetNumberOfScalarInvariants() * 17 * 13 * 11);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeDisplayNodesTester::tensorInvariantsAgreeWithTheirDefinitions_data()
+{
+  QTest::addColumn<QVector<double>>("tensor");
+  QTest::addColumn<int>("invariant");
+  QTest::addColumn<double>("expected");
+  using Node = vtkKSDLDiffusionTensorVolumeDisplayNode;
+  // Eigenvalues 3, 2, 1 along rotated axes (rotation by 30 degrees about z).
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  const QVector<double> rotated = { 3 * c * c + 2 * s * s, (3 - 2) * c * s, 0, (3 - 2) * c * s, 3 * s * s + 2 * c * c, 0, 0, 0, 1 };
+  const double mean = 2.0;
+  const double fa = std::sqrt(1.5) * std::sqrt(2.0) / std::sqrt(14.0);
+  QTest::newRow("trace") << rotated << int(Node::Trace) << 6.0;
+  QTest::newRow("mean diffusivity") << rotated << int(Node::MeanDiffusivity) << mean;
+  QTest::newRow("fractional anisotropy") << rotated << int(Node::FractionalAnisotropy) << fa;
+  QTest::newRow("relative anisotropy") << rotated << int(Node::RelativeAnisotropy) << std::sqrt(2.0) / (std::sqrt(3.0) * mean);
+  QTest::newRow("max eigenvalue") << rotated << int(Node::MaxEigenvalue) << 3.0;
+  QTest::newRow("mid eigenvalue") << rotated << int(Node::MidEigenvalue) << 2.0;
+  QTest::newRow("min eigenvalue") << rotated << int(Node::MinEigenvalue) << 1.0;
+  QTest::newRow("linear") << rotated << int(Node::LinearMeasure) << 1.0 / 6.0;
+  QTest::newRow("planar") << rotated << int(Node::PlanarMeasure) << 2.0 / 6.0;
+  QTest::newRow("spherical") << rotated << int(Node::SphericalMeasure) << 3.0 / 6.0;
+  QTest::newRow("colour weight is FA") << rotated << int(Node::ColorOrientation) << fa;
+  // Rounding noise off the diagonal: the symmetric part counts.
+  QTest::newRow("FA of the symmetric part")
+    << QVector<double>{ 3, 0.2, 0, 0, 1, 0, 0, 0, 1 } << int(Node::FractionalAnisotropy)
+    << std::sqrt(1.5 * (16.0 / 9 + 4.0 / 9 + 4.0 / 9 + 2 * 0.01) / (9.0 + 1 + 1 + 2 * 0.01));
+  QTest::newRow("zero tensor") << QVector<double>(9, 0.0) << int(Node::FractionalAnisotropy) << 0.0;
+  QTest::newRow("isotropic") << QVector<double>{ 2, 0, 0, 0, 2, 0, 0, 0, 2 } << int(Node::FractionalAnisotropy) << 0.0;
+}
+
+void vtkKSDLVolumeDisplayNodesTester::tensorInvariantsAgreeWithTheirDefinitions()
+{
+  QFETCH(QVector<double>, tensor);
+  QFETCH(int, invariant);
+  QFETCH(double, expected);
+  const double value = vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(tensor.constData(), invariant);
+  QVERIFY2(std::abs(value - expected) < 1e-12, qPrintable(QString("%1, expected %2").arg(value, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeDisplayNodesTester::tensorPassRunsOnlyOnChange()
+{
+  vtkSmartPointer<vtkImageData> image = RandomTensorImage(VTK_FLOAT, false);
+  vtkNew<vtkTrivialProducer> producer;
+  producer->SetOutput(image);
+  vtkNew<vtkKSDLDiffusionTensorVolumeDisplayNode> display;
+  display->SetInputImageDataConnection(producer->GetOutputPort());
+  vtkImageData* first = display->GetScalarImageData();
+  QVERIFY(first);
+  QVERIFY(display->GetOutputImageData());
+  const vtkMTimeType firstTime = first->GetMTime();
+  // Window/level, threshold, output requests and the same invariant again
+  // keep the computed image.
+  display->SetAutoWindowLevel(0);
+  display->SetWindowLevel(0.5, 0.25);
+  display->SetThreshold(0.1, 0.9);
+  display->SetApplyThreshold(1);
+  display->SetScalarInvariant(display->GetScalarInvariant());
+  display->SetInputImageDataConnection(producer->GetOutputPort());
+  QVERIFY(display->GetOutputImageData());
+  QCOMPARE(display->GetScalarImageData(), first);
+  QCOMPARE(display->GetScalarImageData()->GetMTime(), firstTime);
+  // Another invariant, or new tensors, compute it again.
+  display->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace);
+  vtkImageData* trace = display->GetScalarImageData();
+  QVERIFY(trace != first || trace->GetMTime() != firstTime);
+  const double before = trace->GetPointData()->GetScalars()->GetComponent(1, 0);
+  const double doubled[9] = { 2 * before, 0, 0, 0, 0, 0, 0, 0, 0 };
+  image->GetPointData()->GetTensors()->SetTuple(1, doubled);
+  image->GetPointData()->GetTensors()->Modified();
+  QCOMPARE(display->GetScalarImageData()->GetPointData()->GetScalars()->GetComponent(1, 0), 2 * before);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLVolumeDisplayNodesTester)
