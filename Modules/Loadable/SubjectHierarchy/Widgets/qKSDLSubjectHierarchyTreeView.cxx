@@ -79,6 +79,77 @@ QVariant settingsValue(const QString& key, const QVariant& defaultValue)
   return QSettings().value(key, defaultValue);
 }
 
+/// The style sheet of the row buttons: no padding around their icon.
+const char* const RowButtonStyleSheet = "QToolButton { padding: 0px; }";
+
+/// Whether a style sheet of the application or of \a widget or one of its
+/// ancestors applies to the widgets inside \a widget.
+bool underStyleSheet(const QWidget* widget)
+{
+  if (qApp && !qApp->styleSheet().isEmpty())
+  {
+    return true;
+  }
+  for (; widget; widget = widget->parentWidget())
+  {
+    if (!widget->styleSheet().isEmpty())
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// A row button. Without any style sheet around the view, it reports the
+/// size that the row-button style sheet gives a tool button, measured once
+/// on a button that has it, instead of carrying the style sheet itself: a
+/// style sheet makes every widget it applies to build and match its own
+/// style rules, which for a button on every row of a large tree costs more
+/// than all the rest of the row set-up. The padding is all the style sheet
+/// changes, and the view sets the geometry of its index widgets itself, so
+/// the button draws exactly as a styled one. Under a style sheet the button
+/// gets the row-button style sheet and reports its own size.
+class RowButton : public QToolButton
+{
+public:
+  RowButton(const QSize& iconSize, bool styled)
+    : Styled(styled)
+  {
+    this->setIconSize(iconSize);
+    if (styled)
+    {
+      this->setStyleSheet(RowButtonStyleSheet);
+    }
+  }
+
+  QSize sizeHint() const override { return this->Styled ? QToolButton::sizeHint() : unstyledHint(this->iconSize()); }
+  QSize minimumSizeHint() const override
+  {
+    return this->Styled ? QToolButton::minimumSizeHint() : unstyledHint(this->iconSize());
+  }
+
+private:
+  /// The size hint of an auto-raised tool button of that icon size that
+  /// carries the row-button style sheet.
+  static QSize unstyledHint(const QSize& iconSize)
+  {
+    static QHash<QPair<int, int>, QSize> hints;
+    const QPair<int, int> key(iconSize.width(), iconSize.height());
+    auto it = hints.find(key);
+    if (it == hints.end())
+    {
+      QToolButton probe;
+      probe.setAutoRaise(true);
+      probe.setIconSize(iconSize);
+      probe.setStyleSheet(RowButtonStyleSheet);
+      it = hints.insert(key, probe.sizeHint());
+    }
+    return it.value();
+  }
+
+  const bool Styled;
+};
+
 void setSettingsValue(const QString& key, const QVariant& value)
 {
   if (qTarnelCoreApplication* app = qTarnelCoreApplication::application())
@@ -191,6 +262,18 @@ public:
 
   bool RowSetupScheduled = false;
   qKSDLItemDelegate* ItemDelegate = nullptr;
+
+  /// Rectangles of the row-button cells, found by one pass over the shown
+  /// rows while the index widgets are placed (RowButtonRectsActive).
+  QHash<QModelIndex, QRect> RowButtonRects;
+  bool RowButtonRectsActive = false;
+  /// Counts the placements of the index widgets.
+  int EditorGeometryPasses = 0;
+  /// Fills RowButtonRects: the base class's rectangle for the cells of the
+  /// shown rows, an empty one for the cells of rows under a collapsed row.
+  void findRowButtonRects();
+  /// Whether \a index is a cell of the row buttons' columns.
+  bool isRowButtonCell(const QModelIndex& index) const;
 };
 
 //-----------------------------------------------------------------------------
@@ -245,10 +328,6 @@ void qKSDLSubjectHierarchyTreeViewPrivate::init()
   // height the view places rows (and the row buttons) without measuring
   // every row above them.
   q->setUniformRowHeights(true);
-  // The row buttons are laid out without padding. One style sheet for all of
-  // them (they live in the viewport) instead of one per button: a style
-  // sheet of its own makes every button build its own style.
-  q->viewport()->setStyleSheet("QToolButton { padding: 0px; }");
   q->setDragDropMode(QAbstractItemView::InternalMove);
   q->setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Clicking any cell selects its row: the view publishes the rows' items.
@@ -455,14 +534,14 @@ void qKSDLSubjectHierarchyTreeViewPrivate::updateColors()
 QToolButton* qKSDLSubjectHierarchyTreeViewPrivate::createRowButton(vtkIdType itemID) const
 {
   Q_Q(const qKSDLSubjectHierarchyTreeView);
-  QToolButton* button = new QToolButton();
+  const int iconSize = q->style()->pixelMetric(QStyle::PM_SmallIconSize);
+  QToolButton* button = new RowButton(QSize(iconSize, iconSize), underStyleSheet(q->viewport()));
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
-  const int iconSize = q->style()->pixelMetric(QStyle::PM_SmallIconSize);
-  button->setIconSize(QSize(iconSize, iconSize));
   button->setProperty("itemID", static_cast<long long>(itemID));
   button->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(button, SIGNAL(customContextMenuRequested(QPoint)), q, SLOT(onButtonContextMenuRequested(QPoint)));
+  QObject::connect(button, &QWidget::customContextMenuRequested, q,
+                   &qKSDLSubjectHierarchyTreeView::onButtonContextMenuRequested);
   return button;
 }
 
@@ -491,7 +570,7 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setupVisibilityButton(const QModelInd
   }
   QToolButton* button = this->createRowButton(itemID);
   button->setIcon(icon);
-  QObject::connect(button, SIGNAL(clicked()), q, SLOT(onVisibilityButtonClicked()));
+  QObject::connect(button, &QAbstractButton::clicked, q, &qKSDLSubjectHierarchyTreeView::onVisibilityButtonClicked);
   q->setIndexWidget(index, button);
 }
 
@@ -527,7 +606,7 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setupColorButton(const QModelIndex& i
   QToolButton* button = this->createRowButton(itemID);
   button->setIcon(colorIcon(color));
   button->setProperty("persistentIndex", QVariant::fromValue(QPersistentModelIndex(index)));
-  QObject::connect(button, SIGNAL(clicked()), q, SLOT(onColorButtonClicked()));
+  QObject::connect(button, &QAbstractButton::clicked, q, &qKSDLSubjectHierarchyTreeView::onColorButtonClicked);
   q->setIndexWidget(index, button);
 }
 
@@ -578,6 +657,82 @@ void qKSDLSubjectHierarchyTreeViewPrivate::onDataChanged(const QModelIndex& topL
       else if (button || showColor)
       {
         this->setupColorButton(index);
+      }
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLSubjectHierarchyTreeViewPrivate::isRowButtonCell(const QModelIndex& index) const
+{
+  return index.isValid() && (index.column() == this->Model->visibilityColumn() ||
+                             index.column() == this->Model->colorColumn());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewPrivate::findRowButtonRects()
+{
+  Q_Q(qKSDLSubjectHierarchyTreeView);
+  this->RowButtonRects.clear();
+  QAbstractItemModel* model = q->QTreeView::model();
+  if (!model)
+  {
+    return;
+  }
+  QVector<int> columns;
+  for (int column : { this->Model->visibilityColumn(), this->Model->colorColumn() })
+  {
+    if (column >= 0 && column < model->columnCount())
+    {
+      columns << column;
+    }
+  }
+  if (columns.isEmpty())
+  {
+    return;
+  }
+  // The shown rows in the view's order: the first row under the root that
+  // is not hidden, then every row below the previous one. Stepping to the
+  // next row and asking for the rectangles of the row just reached are
+  // cheap for the base class, which remembers the row it found last.
+  const QModelIndex root = q->rootIndex();
+  QModelIndex row;
+  for (int position = 0; position < model->rowCount(root) && !row.isValid(); ++position)
+  {
+    if (!q->isRowHidden(position, root))
+    {
+      row = model->index(position, 0, root);
+    }
+  }
+  std::vector<QModelIndex> collapsedBranch;
+  for (; row.isValid(); row = q->indexBelow(row))
+  {
+    for (int column : columns)
+    {
+      const QModelIndex cell = row.sibling(row.row(), column);
+      this->RowButtonRects.insert(cell, q->QTreeView::visualRect(cell));
+    }
+    // The rows under a collapsed row are not laid out: no rectangle.
+    if (q->isExpanded(row) || !model->hasChildren(row))
+    {
+      continue;
+    }
+    collapsedBranch.assign(1, row);
+    while (!collapsedBranch.empty())
+    {
+      const QModelIndex parent = collapsedBranch.back();
+      collapsedBranch.pop_back();
+      for (int position = 0; position < model->rowCount(parent); ++position)
+      {
+        for (int column : columns)
+        {
+          this->RowButtonRects.insert(model->index(position, column, parent), QRect());
+        }
+        const QModelIndex child = model->index(position, 0, parent);
+        if (model->hasChildren(child))
+        {
+          collapsedBranch.push_back(child);
+        }
       }
     }
   }
@@ -2254,6 +2409,51 @@ bool qKSDLSubjectHierarchyTreeView::showContextMenuHint(bool visibility)
 //-----------------------------------------------------------------------------
 // Visibility and colour cells
 //-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeView::updateEditorGeometries()
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  // The index widgets are children of the viewport. With only a few of them
+  // the base class's look-ups cost less than a pass over the shown rows.
+  const int fewWidgets = 16;
+  if (d->RowButtonRectsActive || this->viewport()->children().size() < fewWidgets)
+  {
+    this->QTreeView::updateEditorGeometries();
+    return;
+  }
+  // A pending layout is done first; it places the index widgets itself (it
+  // ends in this function).
+  const int passes = d->EditorGeometryPasses;
+  this->executeDelayedItemsLayout();
+  if (d->EditorGeometryPasses != passes)
+  {
+    return;
+  }
+  ++d->EditorGeometryPasses;
+  // The base class looks every index widget's row up from the start of its
+  // search, in no particular order: with a button on every row that is a
+  // search of the tree per button. The rectangles of the button cells are
+  // found in one pass instead.
+  d->findRowButtonRects();
+  d->RowButtonRectsActive = true;
+  this->QTreeView::updateEditorGeometries();
+  d->RowButtonRectsActive = false;
+  d->RowButtonRects.clear();
+}
+
+QRect qKSDLSubjectHierarchyTreeView::visualRect(const QModelIndex& index) const
+{
+  Q_D(const qKSDLSubjectHierarchyTreeView);
+  if (d->RowButtonRectsActive && index.model() == d->SortFilterModel && d->isRowButtonCell(index))
+  {
+    auto it = d->RowButtonRects.constFind(index);
+    if (it != d->RowButtonRects.constEnd())
+    {
+      return it.value();
+    }
+  }
+  return this->QTreeView::visualRect(index);
+}
+
 void qKSDLSubjectHierarchyTreeView::onSortFilterModelChanged()
 {
   Q_D(qKSDLSubjectHierarchyTreeView);

@@ -267,6 +267,18 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
 
+  /// Places the index widgets like the base class does, but finds the cells
+  /// of the row buttons in one pass over the shown rows rather than one
+  /// search of the tree per button.
+  void updateEditorGeometries() override;
+
+public:
+  /// The base class's rectangle; during updateEditorGeometries() those of the
+  /// row-button cells come from that pass.
+  QRect visualRect(const QModelIndex& index) const override;
+
+protected:
+
   /// Asks for a new name (title, "New name:", initial text); \a ok tells
   /// whether the answer was accepted. Subclasses and tests may answer
   /// without a dialog.

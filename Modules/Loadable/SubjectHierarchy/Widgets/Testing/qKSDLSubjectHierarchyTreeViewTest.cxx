@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -106,6 +107,24 @@ struct BatchCounter
     scene->AddObserver(vtkKSDL::SceneStartBatchProcessEvent, this->Command);
   }
 };
+/// A view that can also place its index widgets the way the base class does.
+class BasePlacementTreeView : public qKSDLSubjectHierarchyTreeView
+{
+public:
+  void placeIndexWidgetsByBaseClass() { this->QTreeView::updateEditorGeometries(); }
+  void layOut() { this->updateGeometries(); }
+};
+
+/// Where every row button of a view is and whether it is hidden.
+QMap<QToolButton*, QPair<QRect, bool>> rowButtonPlacements(QTreeView& view)
+{
+  QMap<QToolButton*, QPair<QRect, bool>> placements;
+  for (QToolButton* button : view.viewport()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+  {
+    placements.insert(button, qMakePair(button->geometry(), button->isHidden()));
+  }
+  return placements;
+}
 } // namespace
 
 class qKSDLSubjectHierarchyTreeViewTester : public QObject
@@ -120,6 +139,8 @@ private Q_SLOTS:
   void rootItem();
   void filtersForwarded();
   void rowButtons();
+  void rowButtonSize();
+  void rowButtonsPlacedInOnePass();
   void visibilityOfSelection();
   void largeBranchVisibilityIsBatched_data();
   void largeBranchVisibilityIsBatched();
@@ -429,6 +450,124 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtons()
   QVERIFY(!button(last, visibilityColumn));
   QCoreApplication::processEvents();
   QVERIFY(button(last, visibilityColumn));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rowButtonSize()
+{
+  qSubjectHierarchyScene fixture;
+  fixture.Plugin->Colors[fixture.Model] = QColor(Qt::red);
+  QWidget window;
+  qKSDLSubjectHierarchyTreeView* view = new qKSDLSubjectHierarchyTreeView(&window);
+  view->setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view->sortFilterProxyModel();
+  QToolButton* eye = qobject_cast<QToolButton*>(
+    view->indexWidget(proxy->indexFromSubjectHierarchyItem(fixture.Model, view->model()->visibilityColumn())));
+  QToolButton* swatch = qobject_cast<QToolButton*>(
+    view->indexWidget(proxy->indexFromSubjectHierarchyItem(fixture.Model, view->model()->colorColumn())));
+  QVERIFY(eye && swatch);
+  // The size of a button without padding around its icon.
+  QToolButton styled;
+  styled.setAutoRaise(true);
+  const int iconSize = view->style()->pixelMetric(QStyle::PM_SmallIconSize);
+  styled.setIconSize(QSize(iconSize, iconSize));
+  styled.setStyleSheet("QToolButton { padding: 0px; }");
+  QCOMPARE(eye->iconSize(), QSize(iconSize, iconSize));
+  QCOMPARE(eye->sizeHint(), styled.sizeHint());
+  QCOMPARE(eye->minimumSizeHint(), styled.minimumSizeHint());
+  QCOMPARE(swatch->sizeHint(), styled.sizeHint());
+  QVERIFY(eye->styleSheet().isEmpty());
+
+  // Under a style sheet the buttons carry the padding rule themselves, so
+  // that it applies together with the surrounding rules.
+  window.setStyleSheet("QToolButton { border: 2px solid red; }");
+  qKSDLSubjectHierarchyTreeView* styledView = new qKSDLSubjectHierarchyTreeView(&window);
+  styledView->setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  eye = qobject_cast<QToolButton*>(styledView->indexWidget(styledView->sortFilterProxyModel()->indexFromSubjectHierarchyItem(
+    fixture.Model, styledView->model()->visibilityColumn())));
+  QVERIFY(eye);
+  QCOMPARE(eye->styleSheet(), QString("QToolButton { padding: 0px; }"));
+  QToolButton styledInWindow(&window);
+  styledInWindow.setAutoRaise(true);
+  styledInWindow.setIconSize(QSize(iconSize, iconSize));
+  styledInWindow.setStyleSheet("QToolButton { padding: 0px; }");
+  QCOMPARE(eye->sizeHint(), styledInWindow.sizeHint());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rowButtonsPlacedInOnePass()
+{
+  // Enough rows for the single pass (and for a scroll bar).
+  qSubjectHierarchyScene fixture;
+  std::vector<vtkIdType> folders;
+  std::vector<vtkIdType> volumes;
+  for (int folder = 0; folder < 4; ++folder)
+  {
+    folders.push_back(
+      fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "Group " + std::to_string(folder)));
+    for (int volume = 0; volume < 12; ++volume)
+    {
+      vtkKSDLNode* node = fixture.Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Series");
+      volumes.push_back(fixture.Node->CreateItem(folders.back(), node));
+      fixture.Plugin->Colors[volumes.back()] = QColor(10 * volume, 100, 200);
+    }
+  }
+  BasePlacementTreeView view;
+  view.resize(400, 300);
+  view.show();
+  view.setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  const int visibilityColumn = view.model()->visibilityColumn();
+  const int colorColumn = view.model()->colorColumn();
+  auto button = [&](vtkIdType itemID, int column) {
+    return qobject_cast<QToolButton*>(view.indexWidget(proxy->indexFromSubjectHierarchyItem(itemID, column)));
+  };
+  QVERIFY(view.verticalScrollBar()->maximum() > 0);
+  QVERIFY(button(volumes.back(), visibilityColumn));
+  QVERIFY(button(volumes.back(), colorColumn));
+
+  // Every button is where the base class puts it, shown or hidden as it
+  // would have it, after each kind of change.
+  auto checkPlacements = [&]() {
+    view.layOut();
+    const QMap<QToolButton*, QPair<QRect, bool>> placed = rowButtonPlacements(view);
+    QVERIFY(placed.size() > 16);
+    view.placeIndexWidgetsByBaseClass();
+    QCOMPARE(rowButtonPlacements(view), placed);
+  };
+  checkPlacements();
+  QVERIFY(!button(volumes.back(), visibilityColumn)->isHidden());
+  QCOMPARE(button(volumes.front(), visibilityColumn)->geometry().center().y(),
+           view.visualRect(proxy->indexFromSubjectHierarchyItem(volumes.front(), visibilityColumn)).center().y());
+
+  // A collapsed group hides the buttons of its rows; the rows below move up.
+  const QRect lastBefore = button(volumes.back(), visibilityColumn)->geometry();
+  view.collapseItem(folders[1]);
+  QCoreApplication::processEvents();
+  checkPlacements();
+  QVERIFY(button(volumes[12], visibilityColumn)->isHidden());
+  QVERIFY(button(volumes[12], colorColumn)->isHidden());
+  QVERIFY(button(volumes.back(), visibilityColumn)->geometry().top() < lastBefore.top());
+
+  // Scrolling, a hidden column, a resize and an expanded group again.
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  checkPlacements();
+  view.setColorColumnVisible(false);
+  QCoreApplication::processEvents();
+  checkPlacements();
+  QVERIFY(button(volumes.back(), colorColumn)->isHidden());
+  view.setColorColumnVisible(true);
+  view.resize(500, 200);
+  view.expandItem(folders[1]);
+  QCoreApplication::processEvents();
+  checkPlacements();
+  QVERIFY(!button(volumes[12], visibilityColumn)->isHidden());
+  QVERIFY(!button(volumes.back(), colorColumn)->isHidden());
 }
 
 //-----------------------------------------------------------------------------
