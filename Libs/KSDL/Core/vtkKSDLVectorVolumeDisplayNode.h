@@ -8,6 +8,10 @@ class vtkImageAlgorithm;
 /// \brief Display of a vector volume: the vector magnitude through
 /// window/level, or (RGB images of unsigned char) the colours themselves.
 ///
+/// A new node is in RGB mode: an 8-bit image of 3 or 4 components (a colour
+/// photograph, a colour DICOM series) shows its colours, and any other
+/// vector image its magnitude. Scalar mode shows the magnitude of every image.
+///
 /// The magnitude is computed as floating-point values (double for double
 /// vectors, float otherwise), so it never wraps in the input's type; the
 /// window/level, threshold and automatic levels work on those values.
@@ -46,7 +50,7 @@ protected:
   /// The magnitude (one component already: no component stage).
   vtkAlgorithmOutput* GetScalarStagePort() override;
 
-  int VisualizationMode = VisualizationModeScalar;
+  int VisualizationMode = VisualizationModeRGB;
   vtkSmartPointer<vtkImageAlgorithm> Magnitude;
 
 private:

@@ -87,6 +87,8 @@ private slots:
   void scalarVolumeOfTensorsInScene();
   void vectorMagnitude_data();
   void vectorMagnitude();
+  void vectorVolumeShowsColorsByDefault_data();
+  void vectorVolumeShowsColorsByDefault();
   void tensorInvariantsOfEveryVoxel_data();
   void tensorInvariantsOfEveryVoxel();
   void tensorInvariantsAgreeWithTheirDefinitions_data();
@@ -278,6 +280,76 @@ void vtkKSDLVolumeDisplayNodesTester::vectorMagnitude()
   output = display->GetOutputImageData();
   QCOMPARE(static_cast<unsigned char*>(output->GetScalarPointer(0, 0, 0))[3], (unsigned char)255);
   QCOMPARE(static_cast<unsigned char*>(output->GetScalarPointer(1, 0, 0))[3], (unsigned char)0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeDisplayNodesTester::vectorVolumeShowsColorsByDefault_data()
+{
+  QTest::addColumn<int>("scalarType");
+  QTest::addColumn<int>("components");
+  QTest::addColumn<bool>("colors");
+  QTest::newRow("8-bit RGB") << VTK_UNSIGNED_CHAR << 3 << true;
+  QTest::newRow("8-bit RGBA") << VTK_UNSIGNED_CHAR << 4 << true;
+  QTest::newRow("8-bit, 2 components") << VTK_UNSIGNED_CHAR << 2 << false;
+  QTest::newRow("16-bit RGB") << VTK_UNSIGNED_SHORT << 3 << false;
+  QTest::newRow("float vectors") << VTK_FLOAT << 3 << false;
+}
+
+void vtkKSDLVolumeDisplayNodesTester::vectorVolumeShowsColorsByDefault()
+{
+  QFETCH(int, scalarType);
+  QFETCH(int, components);
+  QFETCH(bool, colors);
+  // A vector volume made the usual way (default display node, then the
+  // image): 8-bit colours show as colours, other vectors as magnitudes.
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLVectorVolumeNode> volume;
+  scene->AddNode(volume);
+  volume->CreateDefaultDisplayNodes();
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(3, 2, 1);
+  image->AllocateScalars(scalarType, components);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    for (int c = 0; c < components; ++c)
+    {
+      scalars->SetComponent(i, c, 40 * c + i);
+    }
+  }
+  volume->SetAndObserveImageData(image);
+  vtkKSDLVectorVolumeDisplayNode* display = vtkKSDLVectorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  QVERIFY(display);
+  QCOMPARE(display->GetVisualizationMode(), int(vtkKSDLVectorVolumeDisplayNode::VisualizationModeRGB));
+  QCOMPARE(display->GetShowsColors(), colors);
+  vtkImageData* output = display->GetOutputImageData();
+  QVERIFY(output);
+  if (colors)
+  {
+    // The voxels' own colours.
+    QCOMPARE(output->GetNumberOfScalarComponents(), components);
+    QCOMPARE(output->GetScalarComponentAsDouble(2, 1, 0, 1), 40.0 + 5);
+  }
+  else
+  {
+    // Grey levels of the magnitude.
+    QCOMPARE(output->GetNumberOfScalarComponents(), 4);
+    QCOMPARE(display->GetScalarImageData()->GetNumberOfScalarComponents(), 1);
+  }
+  // Scalar mode shows the magnitude of any image; the mode is saved.
+  display->SetVisualizationMode(vtkKSDLVectorVolumeDisplayNode::VisualizationModeScalar);
+  QVERIFY(!display->GetShowsColors());
+  QCOMPARE(display->GetOutputImageData()->GetNumberOfScalarComponents(), 4);
+  std::string xml;
+  QVERIFY(scene->WriteToKSDL(xml));
+  vtkNew<vtkKSDLScene> loaded;
+  loaded->SetLoadFromXMLString(1);
+  loaded->SetSceneXMLString(xml);
+  QVERIFY(loaded->Import());
+  vtkKSDLVectorVolumeDisplayNode* reloaded = vtkKSDLVectorVolumeDisplayNode::SafeDownCast(
+    loaded->GetFirstNodeByClass("vtkKSDLVectorVolumeDisplayNode"));
+  QVERIFY(reloaded);
+  QCOMPARE(reloaded->GetVisualizationMode(), int(vtkKSDLVectorVolumeDisplayNode::VisualizationModeScalar));
 }
 
 //----------------------------------------------------------------------------

@@ -57,6 +57,7 @@
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkKSDLVectorVolumeDisplayNode.h>
 #include <vtkTarnelApplicationLogic.h>
 
 #include <ctkCollapsibleButton.h>
@@ -208,6 +209,8 @@ private slots:
   void init();
   void logicReadsVolumesAndLabelMaps();
   void logicRefusesUnreadableFilesAndAddsNothing();
+  void logicShowsColourImagesInColour_data();
+  void logicShowsColourImagesInColour();
   void readerConfidence_data();
   void readerConfidence();
   void readerLoadsWithOptionsAndSelectsTheVolume();
@@ -307,6 +310,43 @@ void qTarnelVolumesModuleTest::logicReadsVolumesAndLabelMaps()
   QVERIFY(slices);
   slices->GetImageData()->GetDimensions(dims);
   QCOMPARE(dims[2], 3);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::logicShowsColourImagesInColour_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<int>("components");
+  QTest::newRow("RGB photograph") << "VisibleWomanHeadSlice.png" << 3;
+  QTest::newRow("RGBA image") << "FivePointsDilated.png" << 4;
+}
+
+void qTarnelVolumesModuleTest::logicShowsColourImagesInColour()
+{
+  QFETCH(QString, fileName);
+  QFETCH(int, components);
+  // An 8-bit colour image is read as a vector volume and shown in its
+  // colours, as they are in the file.
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  const QString file = ExampleData + fileName;
+  QVERIFY2(QFile::exists(file), qPrintable(file));
+  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(file.toUtf8().constData(), "colours");
+  QVERIFY(volume);
+  QCOMPARE(QString(volume->GetClassName()), QString("vtkKSDLVectorVolumeNode"));
+  QCOMPARE(volume->GetImageData()->GetNumberOfScalarComponents(), components);
+  vtkKSDLVectorVolumeDisplayNode* display = vtkKSDLVectorVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
+  QVERIFY(display);
+  QVERIFY(display->GetShowsColors());
+  vtkImageData* output = display->GetOutputImageData();
+  QVERIFY(output);
+  QCOMPARE(output->GetNumberOfScalarComponents(), components);
+  int dims[3];
+  volume->GetImageData()->GetDimensions(dims);
+  const int i = dims[0] / 2, j = dims[1] / 2;
+  for (int c = 0; c < components; ++c)
+  {
+    QCOMPARE(output->GetScalarComponentAsDouble(i, j, 0, c), volume->GetImageData()->GetScalarComponentAsDouble(i, j, 0, c));
+  }
 }
 
 //-----------------------------------------------------------------------------
