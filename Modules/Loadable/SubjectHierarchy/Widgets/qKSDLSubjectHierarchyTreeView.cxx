@@ -195,10 +195,12 @@ public:
   void setupVisibilityButton(const QModelIndex& index);
   void setupColorButton(const QModelIndex& index);
   void setupRowsRecursively(const QModelIndex& parent);
-  void setupAllButtons() { this->setupRowsRecursively(QModelIndex()); }
+  void setupAllButtons();
   void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
   static QIcon colorIcon(const QColor& color);
-  QToolButton* createRowButton(vtkIdType itemID) const;
+  QToolButton* createRowButton(vtkIdType itemID);
+  /// Row buttons made since the last setupAllButtons().
+  int CreatedRowButtons = 0;
 
   // Visibility and colour.
   void setSubjectHierarchyItemVisibility(vtkIdType itemID, VisibilityAction action);
@@ -531,9 +533,10 @@ void qKSDLSubjectHierarchyTreeViewPrivate::updateColors()
 //-----------------------------------------------------------------------------
 // Row buttons
 //-----------------------------------------------------------------------------
-QToolButton* qKSDLSubjectHierarchyTreeViewPrivate::createRowButton(vtkIdType itemID) const
+QToolButton* qKSDLSubjectHierarchyTreeViewPrivate::createRowButton(vtkIdType itemID)
 {
-  Q_Q(const qKSDLSubjectHierarchyTreeView);
+  Q_Q(qKSDLSubjectHierarchyTreeView);
+  ++this->CreatedRowButtons;
   const int iconSize = q->style()->pixelMetric(QStyle::PM_SmallIconSize);
   QToolButton* button = new RowButton(QSize(iconSize, iconSize), underStyleSheet(q->viewport()));
   button->setAutoRaise(true);
@@ -608,6 +611,24 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setupColorButton(const QModelIndex& i
   button->setProperty("persistentIndex", QVariant::fromValue(QPersistentModelIndex(index)));
   QObject::connect(button, &QAbstractButton::clicked, q, &qKSDLSubjectHierarchyTreeView::onColorButtonClicked);
   q->setIndexWidget(index, button);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewPrivate::setupAllButtons()
+{
+  this->CreatedRowButtons = 0;
+  this->setupRowsRecursively(QModelIndex());
+  if (this->CreatedRowButtons > 0)
+  {
+    // Every new widget has a polish request in the event queue, which the
+    // event loop only delivers on its next pass. Until then each of them
+    // lengthens every search of the queue that Qt makes when an event is
+    // posted (hiding or moving a widget posts some) or a widget is deleted:
+    // with a button on every row that search is repeated for each button.
+    // The buttons are polished at once instead.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+  }
+  this->CreatedRowButtons = 0;
 }
 
 //-----------------------------------------------------------------------------

@@ -115,6 +115,20 @@ public:
   void layOut() { this->updateGeometries(); }
 };
 
+/// Counts the polish requests that reach tool buttons.
+struct PolishRequestCounter : public QObject
+{
+  int Count = 0;
+  bool eventFilter(QObject* object, QEvent* event) override
+  {
+    if (event->type() == QEvent::PolishRequest && qobject_cast<QToolButton*>(object))
+    {
+      ++this->Count;
+    }
+    return false;
+  }
+};
+
 /// Where every row button of a view is and whether it is hidden.
 QMap<QToolButton*, QPair<QRect, bool>> rowButtonPlacements(QTreeView& view)
 {
@@ -141,6 +155,7 @@ private Q_SLOTS:
   void rowButtons();
   void rowButtonSize();
   void rowButtonsPlacedInOnePass();
+  void rowButtonsPolishedWhenMade();
   void visibilityOfSelection();
   void largeBranchVisibilityIsBatched_data();
   void largeBranchVisibilityIsBatched();
@@ -568,6 +583,26 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtonsPlacedInOnePass()
   checkPlacements();
   QVERIFY(!button(volumes[12], visibilityColumn)->isHidden());
   QVERIFY(!button(volumes.back(), colorColumn)->isHidden());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rowButtonsPolishedWhenMade()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.show();
+  PolishRequestCounter counter;
+  qApp->installEventFilter(&counter);
+  view.setKSDLScene(fixture.Scene);
+  // The pass that makes the buttons also delivers their polish requests:
+  // none is left waiting in the event queue.
+  QCoreApplication::processEvents();
+  const int buttons = view.viewport()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly).size();
+  QCOMPARE(buttons, 7);
+  QCOMPARE(counter.Count, buttons);
+  QCoreApplication::processEvents();
+  QCOMPARE(counter.Count, buttons);
+  qApp->removeEventFilter(&counter);
 }
 
 //-----------------------------------------------------------------------------
