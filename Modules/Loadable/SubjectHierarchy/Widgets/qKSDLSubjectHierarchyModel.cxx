@@ -1265,17 +1265,18 @@ void qKSDLSubjectHierarchyModel::updateItemDataFromSubjectHierarchyItem(QStandar
     item->setData(metadata.HasColor && metadata.Color.isValid() ? metadata.Color : color, MetadataColorRole);
     item->setData(color, DisplayColorRole);
     // The tooltip describes the item's terminology entry.
+    // (An empty entry text describes nothing: no entry object is made for it.)
     const QString entryText = item->data(TerminologyEntryRole).toString();
-    vtkNew<vtkTarnelTerminologyEntry> entry;
-    if (!entryText.isEmpty() &&
-        vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(entryText.toUtf8().constData(), entry))
+    QString tooltip;
+    if (!entryText.isEmpty())
     {
-      item->setToolTip(QString::fromUtf8(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry).c_str()));
+      vtkNew<vtkTarnelTerminologyEntry> entry;
+      if (vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(entryText.toUtf8().constData(), entry))
+      {
+        tooltip = QString::fromUtf8(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry).c_str());
+      }
     }
-    else
-    {
-      item->setToolTip(QString());
-    }
+    item->setToolTip(tooltip);
   }
   if (column == d->TransformColumn)
   {
