@@ -14,7 +14,9 @@
 #include <vtkToolkitBridgeImageWriter.h>
 #include <vtkToolkitBridgeMetaImageHeader.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkDoubleArray.h>
+#include <vtkExecutive.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -251,6 +253,11 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     toolkitReader->SetSingleFile(this->SingleFile != 0);
     toolkitReader->SetUseNativeOrigin(!this->CenterImage);
     toolkitReader->SetOutputScalarTypeToNative();
+    // The reader's errors reach the user through its error string, below; the
+    // console gets none (a refused read may be retried as another kind).
+    vtkNew<vtkCallbackCommand> quiet;
+    toolkitReader->AddObserver(vtkCommand::ErrorEvent, quiet);
+    toolkitReader->GetExecutive()->AddObserver(vtkCommand::ErrorEvent, quiet);
     toolkitReader->Update();
     error = toolkitReader->GetErrorString();
     readerIJKToRAS = toolkitReader->GetIjkToRasMatrix();

@@ -78,6 +78,8 @@
 #include <vtkAlgorithmOutput.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkOutputWindow.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -106,6 +108,17 @@
 namespace
 {
 const QString ExampleData = "/usr/share/doc/insighttoolkit5-examples/examples/Data/";
+
+/// Counts the errors that reach the console while it is the output window.
+class CountingOutputWindow : public vtkOutputWindow
+{
+public:
+  static CountingOutputWindow* New();
+  vtkTypeMacro(CountingOutputWindow, vtkOutputWindow);
+  void DisplayErrorText(const char*) override { ++this->Errors; }
+  int Errors = 0;
+};
+vtkStandardNewMacro(CountingOutputWindow);
 
 vtkKSDLScene* scene()
 {
@@ -330,8 +343,16 @@ void qTarnelVolumesModuleTest::logicShowsColourImagesInColour()
   vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
   const QString file = ExampleData + fileName;
   QVERIFY2(QFile::exists(file), qPrintable(file));
+  // The scalar read tried first refuses the file quietly: a load that works
+  // puts no error on the console.
+  vtkSmartPointer<vtkOutputWindow> console = vtkOutputWindow::GetInstance();
+  vtkNew<CountingOutputWindow> counter;
+  vtkOutputWindow::SetInstance(counter);
   vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(file.toUtf8().constData(), "colours");
+  vtkOutputWindow::SetInstance(console);
   QVERIFY(volume);
+  QCOMPARE(counter->Errors, 0);
+  QCOMPARE(logic->GetLastReadMessages()->GetNumberOfMessages(), 0);
   QCOMPARE(QString(volume->GetClassName()), QString("vtkKSDLVectorVolumeNode"));
   QCOMPARE(volume->GetImageData()->GetNumberOfScalarComponents(), components);
   vtkKSDLVectorVolumeDisplayNode* display = vtkKSDLVectorVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
