@@ -249,6 +249,9 @@ public:
   QList<vtkIdType> SelectedItems;
   QList<vtkIdType> SelectedItemsToRestore;
   QList<vtkIdType> HighlightedItems;
+  /// A scene close emptied a published selection; listeners learn of it
+  /// once the close (and any batch process around it) has ended.
+  bool ClearedSelectionUnannounced = false;
 
   QDateTime LastContextMenuUpdateTime;
 
@@ -1693,6 +1696,7 @@ void qKSDLSubjectHierarchyTreeView::onSelectionChanged(const QItemSelection& sel
   {
     items << (d->Model->noneEnabled() ? InvalidItemID : shNode->GetSceneItemID());
   }
+  d->ClearedSelectionUnannounced = false;
   qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItems(items);
   d->SelectedItems = items;
   if (d->HighlightReferencedItems)
@@ -2023,10 +2027,13 @@ void qKSDLSubjectHierarchyTreeView::onKSDLSceneStartClose(vtkObject* sceneObject
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
   Q_UNUSED(sceneObject);
+  const bool published = !d->SelectedItems.isEmpty();
+  // The scene is batch processing, so this deselection is not published.
   this->setCurrentItems(QList<vtkIdType>());
   d->SelectedItems.clear();
   d->HighlightedItems.clear();
   d->SelectedItemsToRestore.clear();
+  d->ClearedSelectionUnannounced = d->ClearedSelectionUnannounced || published;
 }
 
 void qKSDLSubjectHierarchyTreeView::onKSDLSceneEndClose(vtkObject* sceneObject)
@@ -2037,6 +2044,22 @@ void qKSDLSubjectHierarchyTreeView::onKSDLSceneEndClose(vtkObject* sceneObject)
     return;
   }
   this->setSubjectHierarchyNode(vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene));
+  this->announceClearedSelection(scene);
+}
+
+void qKSDLSubjectHierarchyTreeView::announceClearedSelection(vtkKSDLScene* scene)
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  if (!d->ClearedSelectionUnannounced || (scene->GetStates() & vtkKSDL::BatchProcessState))
+  {
+    return;
+  }
+  // The current items stay empty until the next selection change; what
+  // listeners were last told (a node of the closed scene) no longer holds.
+  d->ClearedSelectionUnannounced = false;
+  emit currentItemChanged(InvalidItemID);
+  emit currentItemsChanged(QList<vtkIdType>());
+  emit currentNodeChanged(nullptr);
 }
 
 void qKSDLSubjectHierarchyTreeView::onKSDLSceneStartBatchProcess(vtkObject* sceneObject)
@@ -2054,13 +2077,19 @@ void qKSDLSubjectHierarchyTreeView::onKSDLSceneStartBatchProcess(vtkObject* scen
 void qKSDLSubjectHierarchyTreeView::onKSDLSceneEndBatchProcess(vtkObject* sceneObject)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
-  if (!vtkKSDLScene::SafeDownCast(sceneObject) || d->SelectedItemsToRestore.isEmpty())
+  vtkKSDLScene* scene = vtkKSDLScene::SafeDownCast(sceneObject);
+  if (!scene)
   {
     return;
   }
-  const QList<vtkIdType> items = d->SelectedItemsToRestore;
-  d->SelectedItemsToRestore.clear();
-  this->setCurrentItems(items);
+  if (!d->SelectedItemsToRestore.isEmpty())
+  {
+    const QList<vtkIdType> items = d->SelectedItemsToRestore;
+    d->SelectedItemsToRestore.clear();
+    this->setCurrentItems(items);
+  }
+  // A close inside this batch process is told of now that both have ended.
+  this->announceClearedSelection(scene);
 }
 
 //-----------------------------------------------------------------------------

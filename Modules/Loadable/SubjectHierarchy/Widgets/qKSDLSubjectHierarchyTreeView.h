@@ -291,6 +291,10 @@ protected:
   QScopedPointer<qKSDLSubjectHierarchyTreeViewPrivate> d_ptr;
 
 private:
+  /// Tells listeners once that a scene close emptied the current items,
+  /// when the scene no longer batch processes.
+  void announceClearedSelection(vtkKSDLScene* scene);
+
   Q_DECLARE_PRIVATE(qKSDLSubjectHierarchyTreeView);
   Q_DISABLE_COPY(qKSDLSubjectHierarchyTreeView);
 };

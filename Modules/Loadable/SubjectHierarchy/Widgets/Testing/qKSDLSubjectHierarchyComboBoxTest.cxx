@@ -46,6 +46,7 @@ private Q_SLOTS:
   void popupMessages();
   void rightClickDoesNotOpen();
   void filtersReapplyRoot();
+  void sceneClose_data();
   void sceneClose();
 };
 
@@ -287,15 +288,48 @@ void qKSDLSubjectHierarchyComboBoxTester::filtersReapplyRoot()
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyComboBoxTester::sceneClose_data()
+{
+  QTest::addColumn<bool>("noneEnabled");
+  QTest::addColumn<QString>("callerText");
+  QTest::addColumn<QString>("titleAfterClose");
+  QTest::newRow("default") << false << QString() << QString("Select subject hierarchy item");
+  QTest::newRow("none row") << true << QString() << QString("No volume");
+  // A default text a caller set on the combo box itself is a title like any
+  // other: the close puts the no-item title back.
+  QTest::newRow("caller text") << false << QString("Export to new labelmap")
+                               << QString("Select subject hierarchy item");
+}
+
 void qKSDLSubjectHierarchyComboBoxTester::sceneClose()
 {
+  QFETCH(bool, noneEnabled);
+  QFETCH(QString, callerText);
+  QFETCH(QString, titleAfterClose);
   qSubjectHierarchyScene fixture;
   qKSDLSubjectHierarchyComboBox comboBox;
+  comboBox.setNoneEnabled(noneEnabled);
+  comboBox.setNoneDisplay("No volume");
   comboBox.setKSDLScene(fixture.Scene);
   comboBox.setCurrentItem(fixture.Text);
   QCOMPARE(comboBox.defaultText(), QString("Text"));
+  if (!callerText.isEmpty())
+  {
+    comboBox.clearSelection();
+    comboBox.setDefaultText(callerText);
+  }
+  // The combo box tells of the emptied selection once, its title already
+  // updated when it does.
+  QSignalSpy changed(&comboBox, SIGNAL(currentItemChanged(vtkIdType)));
+  QStringList titlesAtSignal;
+  QObject::connect(&comboBox, &qKSDLSubjectHierarchyComboBox::currentItemChanged,
+                   [&]() { titlesAtSignal << comboBox.defaultText(); });
   fixture.Scene->Clear(false);
-  QCOMPARE(comboBox.defaultText(), QString("Select subject hierarchy item"));
+  QCOMPARE(comboBox.defaultText(), titleAfterClose);
+  QCOMPARE(comboBox.currentItem(), vtkIdType(0));
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(changed.first().first().value<vtkIdType>(), vtkIdType(0));
+  QCOMPARE(titlesAtSignal, QStringList() << titleAfterClose);
 }
 
 //-----------------------------------------------------------------------------

@@ -179,6 +179,10 @@ private Q_SLOTS:
   void findFirstNodeByClass();
   void cancelledDragKeepsEditsWorking();
   void sceneClose();
+  void sceneCloseAnnouncesClearedSelection_data();
+  void sceneCloseAnnouncesClearedSelection();
+  void sceneCloseWithoutSelectionAnnouncesNothing();
+  void batchRemovingSelectionPublishesOnce();
   void batchKeepsSelection();
 };
 
@@ -1318,6 +1322,117 @@ void qKSDLSubjectHierarchyTreeViewTester::sceneClose()
   // New items after the close show.
   const vtkIdType folder = view.subjectHierarchyNode()->CreateFolderItem(view.subjectHierarchyNode()->GetSceneItemID(), "New");
   QVERIFY(view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(folder).isValid());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::sceneCloseAnnouncesClearedSelection_data()
+{
+  QTest::addColumn<bool>("insideBatch");
+  QTest::addColumn<bool>("noneEnabled");
+  QTest::newRow("close") << false << false;
+  QTest::newRow("close with none row") << false << true;
+  QTest::newRow("close inside a batch process") << true << false;
+}
+
+void qKSDLSubjectHierarchyTreeViewTester::sceneCloseAnnouncesClearedSelection()
+{
+  QFETCH(bool, insideBatch);
+  QFETCH(bool, noneEnabled);
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setNoneEnabled(noneEnabled);
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItem(fixture.Volume);
+  QCOMPARE(view.currentNode(), static_cast<vtkKSDLNode*>(fixture.VolumeNode));
+
+  QSignalSpy itemChanged(&view, SIGNAL(currentItemChanged(vtkIdType)));
+  QSignalSpy itemsChanged(&view, SIGNAL(currentItemsChanged(QList<vtkIdType>)));
+  QSignalSpy nodeChanged(&view, SIGNAL(currentNodeChanged(vtkKSDLNode*)));
+  // Listeners hear of it when the scene is no longer busy, with the tree
+  // already rooted in the emptied scene.
+  QList<int> statesAtSignal;
+  QList<vtkIdType> rootAtSignal;
+  QObject::connect(&view, &qKSDLSubjectHierarchyTreeView::currentNodeChanged, [&]() {
+    statesAtSignal << fixture.Scene->GetStates();
+    rootAtSignal << view.rootItem();
+  });
+
+  if (insideBatch)
+  {
+    fixture.Scene->StartState(vtkKSDL::BatchProcessState);
+  }
+  fixture.Scene->Clear(false);
+  if (insideBatch)
+  {
+    QCOMPARE(nodeChanged.count(), 0);
+    fixture.Scene->EndState(vtkKSDL::BatchProcessState);
+  }
+
+  QCOMPARE(itemChanged.count(), 1);
+  QCOMPARE(itemChanged.first().first().value<vtkIdType>(), vtkIdType(0));
+  QCOMPARE(itemsChanged.count(), 1);
+  QVERIFY(itemsChanged.first().first().value<QList<vtkIdType>>().isEmpty());
+  QCOMPARE(nodeChanged.count(), 1);
+  QVERIFY(!nodeChanged.first().first().value<vtkKSDLNode*>());
+  QCOMPARE(statesAtSignal, QList<int>() << 0);
+  QCOMPARE(rootAtSignal, QList<vtkIdType>() << view.subjectHierarchyNode()->GetSceneItemID());
+  // The current items stay empty until the next selection change.
+  QVERIFY(view.currentItems().isEmpty());
+  QCOMPARE(view.currentItem(), vtkIdType(0));
+  QVERIFY(!view.currentNode());
+
+  // A second close has nothing new to tell.
+  fixture.Scene->Clear(false);
+  QCOMPARE(nodeChanged.count(), 1);
+  QCOMPARE(itemChanged.count(), 1);
+}
+
+void qKSDLSubjectHierarchyTreeViewTester::sceneCloseWithoutSelectionAnnouncesNothing()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  QVERIFY(view.currentItems().isEmpty());
+  QSignalSpy itemChanged(&view, SIGNAL(currentItemChanged(vtkIdType)));
+  QSignalSpy nodeChanged(&view, SIGNAL(currentNodeChanged(vtkKSDLNode*)));
+  fixture.Scene->Clear(false);
+  QCOMPARE(itemChanged.count(), 0);
+  QCOMPARE(nodeChanged.count(), 0);
+}
+
+void qKSDLSubjectHierarchyTreeViewTester::batchRemovingSelectionPublishesOnce()
+{
+  qSubjectHierarchyScene fixture;
+  qKSDLSubjectHierarchyTreeView view;
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItem(fixture.Volume);
+  QSignalSpy itemChanged(&view, SIGNAL(currentItemChanged(vtkIdType)));
+  QSignalSpy nodeChanged(&view, SIGNAL(currentNodeChanged(vtkKSDLNode*)));
+  fixture.Scene->StartState(vtkKSDL::BatchProcessState);
+  fixture.Node->RemoveItem(fixture.Volume, true, false);
+  QCOMPARE(nodeChanged.count(), 0);
+  fixture.Scene->EndState(vtkKSDL::BatchProcessState);
+  // Nothing of the saved selection is left: the emptied selection is
+  // published as usual, with the scene item as the current item.
+  const vtkIdType sceneItem = fixture.Node->GetSceneItemID();
+  QCOMPARE(itemChanged.count(), 1);
+  QCOMPARE(itemChanged.first().first().value<vtkIdType>(), sceneItem);
+  QCOMPARE(nodeChanged.count(), 1);
+  QVERIFY(!nodeChanged.first().first().value<vtkKSDLNode*>());
+  QCOMPARE(view.currentItems(), QList<vtkIdType>() << sceneItem);
+
+  // A batch that keeps the selected item ends with that item published.
+  view.setCurrentItem(fixture.Model);
+  itemChanged.clear();
+  fixture.Scene->StartState(vtkKSDL::BatchProcessState);
+  fixture.Node->CreateFolderItem(sceneItem, "Other");
+  fixture.Scene->EndState(vtkKSDL::BatchProcessState);
+  QCOMPARE(view.currentItems(), QList<vtkIdType>() << fixture.Model);
+  QVERIFY(view.selectionModel()->isRowSelected(
+    view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(fixture.Model).row(),
+    view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(fixture.Model).parent()));
+  QVERIFY(!itemChanged.isEmpty());
+  QCOMPARE(itemChanged.last().first().value<vtkIdType>(), fixture.Model);
 }
 
 //-----------------------------------------------------------------------------
