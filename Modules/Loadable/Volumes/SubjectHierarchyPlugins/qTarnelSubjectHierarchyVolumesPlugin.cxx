@@ -79,6 +79,22 @@ vtkKSDLSubjectHierarchyNode* handlerHierarchy()
 {
   return qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
 }
+
+/// Sets half opacity on the foreground layer of every slice view where that
+/// layer is fully transparent, so that a volume just put there is seen.
+void revealForegroundLayers(vtkKSDLScene* scene)
+{
+  const int count = scene->GetNumberOfNodesByClass("vtkKSDLSliceCompositeNode");
+  for (int c = 0; c < count; ++c)
+  {
+    vtkKSDLSliceCompositeNode* composite =
+      vtkKSDLSliceCompositeNode::SafeDownCast(scene->GetNthNodeByClass(c, "vtkKSDLSliceCompositeNode"));
+    if (composite && composite->GetForegroundOpacity() == 0.0)
+    {
+      composite->SetForegroundOpacity(0.5);
+    }
+  }
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -770,16 +786,7 @@ void qTarnelSubjectHierarchyVolumesPlugin::showVolumesInBranch()
     {
       selection->SetActiveSecondaryVolumeID(volume->GetID());
       this->showVolumeInAllViews(volume, ForegroundLayer);
-      const int count = scene->GetNumberOfNodesByClass("vtkKSDLSliceCompositeNode");
-      for (int c = 0; c < count; ++c)
-      {
-        vtkKSDLSliceCompositeNode* composite =
-          vtkKSDLSliceCompositeNode::SafeDownCast(scene->GetNthNodeByClass(c, "vtkKSDLSliceCompositeNode"));
-        if (composite && composite->GetForegroundOpacity() == 0.0)
-        {
-          composite->SetForegroundOpacity(0.5);
-        }
-      }
+      revealForegroundLayers(scene);
     }
   }
 }
@@ -804,16 +811,7 @@ void qTarnelSubjectHierarchyVolumesPlugin::showVolumeInForeground()
     return;
   }
   this->showVolumeInAllViews(volume, ForegroundLayer);
-  const int count = scene->GetNumberOfNodesByClass("vtkKSDLSliceCompositeNode");
-  for (int c = 0; c < count; ++c)
-  {
-    vtkKSDLSliceCompositeNode* composite =
-      vtkKSDLSliceCompositeNode::SafeDownCast(scene->GetNthNodeByClass(c, "vtkKSDLSliceCompositeNode"));
-    if (composite && composite->GetForegroundOpacity() == 0.0)
-    {
-      composite->SetForegroundOpacity(0.5);
-    }
-  }
+  revealForegroundLayers(scene);
 }
 
 //-----------------------------------------------------------------------------
@@ -869,9 +867,9 @@ void qTarnelSubjectHierarchyVolumesPlugin::onSliceCompositeNodeModified()
   vtkKSDLSubjectHierarchyNode* shNode = handlerHierarchy();
   if (!shNode)
   {
-    const int states = scene->GetStates();
-    const bool closing = (states & 1) && (states & 2);
-    const bool restoring = (states & 1) && (states & 8);
+    // A scene being closed or restored has no hierarchy for a while.
+    const bool closing = scene->IsBatchProcessing() && scene->IsClosing();
+    const bool restoring = scene->IsBatchProcessing() && scene->IsRestoring();
     if (!closing && !restoring)
     {
       qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
