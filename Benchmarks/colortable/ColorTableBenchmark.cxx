@@ -30,7 +30,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include <sys/resource.h>
+#include "BenchmarkPeakMemory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,12 +77,6 @@ void fillBaseline(QStandardItemModel& model, vtkKSDLColorTableNode* table)
   }
 }
 
-long peakKiB()
-{
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -198,6 +192,6 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "ColorTableBenchmark: case %s does not show the table\n", mode);
     return 1;
   }
-  std::printf("%s %d: %.3f ms %ld KiB\n", mode, count, elapsed / 1.0e6, peakKiB());
+  std::printf("%s %d: %.3f ms %ld KiB\n", mode, count, elapsed / 1.0e6, BenchmarkPeakKiB());
   return 0;
 }

@@ -45,7 +45,7 @@
 #include <QObject>
 #include <QTest>
 
-#include <sys/resource.h>
+#include "BenchmarkPeakMemory.h"
 
 #include <cmath>
 #include <cstdio>
@@ -64,13 +64,6 @@ void StrokePoint(int n, double point[3])
   point[0] = 100.0 + 1.5 * n;
   point[1] = 192.0;
   point[2] = 150.0;
-}
-
-long PeakKiB()
-{
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
 }
 
 long CountSet(vtkImageData* image)
@@ -137,7 +130,7 @@ int Baseline()
   }
   image->Modified();
   const double ms = timer.nsecsElapsed() / 1e6;
-  std::printf("baseline: %.2f ms %ld KiB %ld voxels\n", ms, PeakKiB(), CountSet(image));
+  std::printf("baseline: %.2f ms %ld KiB %ld voxels\n", ms, BenchmarkPeakKiB(), CountSet(image));
   return 0;
 }
 
@@ -250,7 +243,7 @@ int Ours()
 
   vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(
     segmentationNode->GetSegmentation()->GetSegment("Lesion")->GetRepresentation("Binary labelmap"));
-  std::printf("ours: %.2f ms %ld KiB %ld voxels\n", ms, PeakKiB(), CountSet(labelmap));
+  std::printf("ours: %.2f ms %ld KiB %ld voxels\n", ms, BenchmarkPeakKiB(), CountSet(labelmap));
   effect.deactivate();
   return 0;
 }

@@ -30,7 +30,7 @@
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkNew.h>
 
-#include <sys/resource.h>
+#include "BenchmarkPeakMemory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,12 +86,6 @@ void fillBaseline(QStandardItem* parent, vtkKSDLSubjectHierarchyNode* shNode, vt
   }
 }
 
-long peakKiB()
-{
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -201,6 +195,6 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "SubjectHierarchyBenchmark: case %s shows no rows\n", mode);
     return 1;
   }
-  std::printf("%s %d: %.3f ms %ld KiB\n", mode, count, elapsed / 1.0e6, peakKiB());
+  std::printf("%s %d: %.3f ms %ld KiB\n", mode, count, elapsed / 1.0e6, BenchmarkPeakKiB());
   return 0;
 }
