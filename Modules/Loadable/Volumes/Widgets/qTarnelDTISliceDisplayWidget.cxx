@@ -7,6 +7,7 @@
 #include <qKSDLScalarInvariantComboBox.h>
 
 #include <vtkKSDLDiffusionTensorDisplayPropertiesNode.h>
+#include <vtkKSDLDiffusionTensorVolumeDisplayNode.h>
 #include <vtkKSDLDiffusionTensorVolumeSliceDisplayNode.h>
 
 #include <vtkCommand.h>
@@ -23,16 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-/// Colour-by invariants that colour by direction: the colour table does not
-/// apply and the scalar range is automatic.
-bool isOrientationInvariant(int invariant)
-{
-  return invariant == 10 || invariant == 24 || invariant == 25;
-}
-} // namespace
 
 //-----------------------------------------------------------------------------
 class qTarnelDTISliceDisplayWidgetPrivate
@@ -353,7 +344,9 @@ void qTarnelDTISliceDisplayWidget::setColorGlyphBy(int scalarInvariant)
     return;
   }
   properties->SetColorGlyphBy(scalarInvariant);
-  if (isOrientationInvariant(properties->GetColorGlyphBy()))
+  // Colouring by direction: the colour table does not apply and the scalar
+  // range is automatic.
+  if (vtkKSDLDiffusionTensorVolumeDisplayNode::IsColorOrientationInvariant(properties->GetColorGlyphBy()))
   {
     d->GlyphScalarColorTableComboBox->setEnabled(false);
     d->DisplayNode->AutoScalarRangeOn();

@@ -100,14 +100,6 @@ void qTarnelDiffusionTensorVolumeDisplayWidgetPrivate::setupUi(QWidget* widget)
     SLOT(setKSDLScene(vtkKSDLScene*)));
 }
 
-namespace
-{
-bool isOrientationInvariant(int invariant)
-{
-  return invariant == 10 || invariant == 24 || invariant == 25;
-}
-} // namespace
-
 //-----------------------------------------------------------------------------
 qTarnelDiffusionTensorVolumeDisplayWidget::qTarnelDiffusionTensorVolumeDisplayWidget(QWidget* parent)
   : Superclass(parent)
@@ -210,7 +202,7 @@ void qTarnelDiffusionTensorVolumeDisplayWidget::updateWidgetFromKSDL()
     return;
   }
   d->ScalarInvariantComboBox->setScalarInvariant(display->GetScalarInvariant());
-  if (isOrientationInvariant(display->GetScalarInvariant()))
+  if (vtkKSDLDiffusionTensorVolumeDisplayNode::IsColorOrientationInvariant(display->GetScalarInvariant()))
   {
     d->ScalarVolumeDisplayWidget->setColorTableComboBoxEnabled(false);
     d->ScalarVolumeDisplayWidget->setKSDLWindowLevelWidgetEnabled(false);
