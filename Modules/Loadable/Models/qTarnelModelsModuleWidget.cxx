@@ -370,8 +370,17 @@ void qTarnelModelsModuleWidget::onSubjectHierarchyItemModified(vtkObject* caller
 {
   Q_D(qTarnelModelsModuleWidget);
   Q_UNUSED(caller);
-  Q_UNUSED(callData);
-  this->setDisplaySelectionFromSubjectHierarchyItems(d->SubjectHierarchyTreeView->currentItems());
+  // Only a change of a selected item concerns the sections: the others
+  // (every item of the scene reports its changes here) would make the
+  // information section measure the selected mesh again for nothing.
+  const QList<vtkIdType> selected = d->SubjectHierarchyTreeView->currentItems();
+  const vtkIdType itemID =
+    callData ? *reinterpret_cast<vtkIdType*>(callData) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  if (itemID != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID && !selected.contains(itemID))
+  {
+    return;
+  }
+  this->setDisplaySelectionFromSubjectHierarchyItems(selected);
 }
 
 //-----------------------------------------------------------------------------

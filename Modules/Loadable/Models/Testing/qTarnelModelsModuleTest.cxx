@@ -776,6 +776,9 @@ void qTarnelModelsModuleTest::panelSelectionFeedsSections()
   panel.Tree->setCurrentNode(model);
   QVERIFY(panel.Info->ksdlModelNode() == model);
   panel.Info->setKSDLModelNode(static_cast<vtkKSDLModelNode*>(nullptr));
+  // A change of an item that is not selected leaves the sections alone.
+  other->SetName("Other renamed");
+  QVERIFY(!panel.Info->ksdlModelNode());
   model->SetName("Renamed");
   QVERIFY(panel.Info->ksdlModelNode() == model);
   panel.Panel->exit();
