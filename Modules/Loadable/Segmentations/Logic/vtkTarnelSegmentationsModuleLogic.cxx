@@ -36,6 +36,7 @@
 #include <vtkCommand.h>
 #include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
@@ -157,9 +158,7 @@ bool IsGeometryUsable(vtkMatrix4x4* imageToWorld)
       m[row][column] = imageToWorld->GetElement(row, column);
     }
   }
-  const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-    m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  return std::fabs(determinant) > 1e-12;
+  return std::fabs(vtkMath::Determinant3x3(m)) > 1e-12;
 }
 
 std::string NodeName(vtkKSDLNode* node, const char* fallback)
