@@ -1073,22 +1073,11 @@ bool vtkTarnelSegmentationsModuleLogic::SetSegmentOpacities3DByContainment(vtkKS
       {
         continue;
       }
-      vtkNew<vtkMatrix4x4> imageToWorld;
-      labelmap->GetImageToWorldMatrix(imageToWorld);
-      std::array<double, 6>& b = bounds[i];
-      b = { VTK_DOUBLE_MAX, VTK_DOUBLE_MIN, VTK_DOUBLE_MAX, VTK_DOUBLE_MIN, VTK_DOUBLE_MAX, VTK_DOUBLE_MIN };
-      for (int corner = 0; corner < 8; ++corner)
-      {
-        const double ijk[4] = { double(extent[(corner & 1) ? 1 : 0]), double(extent[(corner & 2) ? 3 : 2]),
-          double(extent[(corner & 4) ? 5 : 4]), 1.0 };
-        double world[4];
-        imageToWorld->MultiplyPoint(ijk, world);
-        for (int a = 0; a < 3; ++a)
-        {
-          b[2 * a] = std::min(b[2 * a], world[a]);
-          b[2 * a + 1] = std::max(b[2 * a + 1], world[a]);
-        }
-      }
+      // The world bounds of the label's voxel centres.
+      vtkNew<vtkOrientedImageData> region;
+      region->CopyGeometry(labelmap);
+      region->SetExtent(extent);
+      region->GetWorldBounds(bounds[i].data());
       present[i] = true;
     }
     else if (vtkPolyData* surface = vtkPolyData::SafeDownCast(representation))
