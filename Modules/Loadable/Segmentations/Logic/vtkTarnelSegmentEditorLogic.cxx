@@ -1200,23 +1200,23 @@ std::string vtkTarnelSegmentEditorLogic::AddEmptySegment(const std::string& name
   std::string segmentName = name;
   if (segmentName.empty())
   {
-    // The first "Segment_<n>" not taken, n counting from the segment count.
-    for (int n = segmentation->GetNumberOfSegments() + 1;; ++n)
+    // The first "Segment_<n>" that is no segment's ID or name, n counting
+    // from the segment count.
+    std::vector<std::string> ids;
+    segmentation->GetSegmentIDs(ids);
+    std::set<std::string> taken(ids.begin(), ids.end());
+    for (const std::string& id : ids)
     {
-      segmentName = "Segment_" + std::to_string(n);
-      std::vector<std::string> ids;
-      segmentation->GetSegmentIDs(ids);
-      bool taken = false;
-      for (const std::string& id : ids)
+      if (const char* other = segmentation->GetSegment(id)->GetName())
       {
-        const char* other = segmentation->GetSegment(id)->GetName();
-        taken = taken || id == segmentName || (other && segmentName == other);
-      }
-      if (!taken)
-      {
-        break;
+        taken.insert(other);
       }
     }
+    int n = segmentation->GetNumberOfSegments() + 1;
+    do
+    {
+      segmentName = "Segment_" + std::to_string(n++);
+    } while (taken.count(segmentName));
   }
   const std::string id = segmentation->AddEmptySegment("", segmentName);
   if (id.empty())
