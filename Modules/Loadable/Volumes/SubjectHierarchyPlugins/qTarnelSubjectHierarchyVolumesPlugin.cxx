@@ -124,6 +124,9 @@ public:
   vtkWeakPointer<vtkKSDLVolumeNode> ViewMenuVolume;
   /// Observes the slice composite nodes to keep eye icons current.
   ctkVTKObjectEventsObserver* Observer = nullptr;
+  /// The nodes the slice views showed in a layer when their composite nodes
+  /// last changed.
+  QList<vtkWeakPointer<vtkKSDLNode>> ShownInSliceViews;
 };
 
 //-----------------------------------------------------------------------------
@@ -858,6 +861,7 @@ void qTarnelSubjectHierarchyVolumesPlugin::onLayoutChanged()
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyVolumesPlugin::onSliceCompositeNodeModified()
 {
+  Q_D(qTarnelSubjectHierarchyVolumesPlugin);
   vtkKSDLScene* scene = handlerScene();
   if (!scene)
   {
@@ -876,10 +880,54 @@ void qTarnelSubjectHierarchyVolumesPlugin::onSliceCompositeNodeModified()
     }
     return;
   }
-  const int count = scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode");
+  // Only the volumes that entered or left a layer of a slice view change
+  // their eye icon: a composite node also changes for its opacities, its
+  // links and more, often many times a second while the user drags.
+  QList<vtkKSDLNode*> shown;
+  const int count = scene->GetNumberOfNodesByClass("vtkKSDLSliceCompositeNode");
   for (int i = 0; i < count; ++i)
   {
-    const vtkIdType item = shNode->GetItemByDataNode(scene->GetNthNodeByClass(i, "vtkKSDLScalarVolumeNode"));
+    vtkKSDLSliceCompositeNode* composite =
+      vtkKSDLSliceCompositeNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkKSDLSliceCompositeNode"));
+    if (!composite)
+    {
+      continue;
+    }
+    for (const char* id :
+      { composite->GetBackgroundVolumeID(), composite->GetForegroundVolumeID(), composite->GetLabelVolumeID() })
+    {
+      vtkKSDLNode* node = id && *id ? scene->GetNodeByID(id) : nullptr;
+      if (node && !shown.contains(node))
+      {
+        shown << node;
+      }
+    }
+  }
+  QList<vtkKSDLNode*> changed;
+  QList<vtkKSDLNode*> before;
+  for (const vtkWeakPointer<vtkKSDLNode>& node : d->ShownInSliceViews)
+  {
+    if (node)
+    {
+      before << node.GetPointer();
+      if (!shown.contains(node.GetPointer()))
+      {
+        changed << node.GetPointer();
+      }
+    }
+  }
+  d->ShownInSliceViews.clear();
+  for (vtkKSDLNode* node : shown)
+  {
+    d->ShownInSliceViews << node;
+    if (!before.contains(node))
+    {
+      changed << node;
+    }
+  }
+  for (vtkKSDLNode* node : changed)
+  {
+    const vtkIdType item = shNode->GetItemByDataNode(node);
     if (item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
     {
       shNode->ItemModified(item);
