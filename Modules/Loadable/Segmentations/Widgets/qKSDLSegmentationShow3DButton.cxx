@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QVariant>
 #include <QWidgetAction>
 
@@ -26,24 +27,6 @@ namespace
 using Rule = vtkBinaryLabelmapToClosedSurfaceConversionRule;
 const char* const ClosedSurface = "Closed surface";
 const char* const BinaryLabelmap = "Binary labelmap";
-
-/// Blocks the signals of an object for the lifetime of the blocker.
-class SignalBlocker
-{
-public:
-  explicit SignalBlocker(QObject* object)
-    : Object(object)
-    , WasBlocked(object->blockSignals(true))
-  {
-  }
-  ~SignalBlocker() { this->Object->blockSignals(this->WasBlocked); }
-  SignalBlocker(const SignalBlocker&) = delete;
-  SignalBlocker& operator=(const SignalBlocker&) = delete;
-
-private:
-  QObject* Object;
-  bool WasBlocked;
-};
 
 std::string Parameter(vtkSegmentation* segmentation, const char* name)
 {
@@ -246,7 +229,7 @@ void qKSDLSegmentationShow3DButton::updateWidgetFromKSDL()
   {
     this->setEnabled(!d->Locked && segmentation->GetNumberOfSegments() > 0 &&
       segmentation->GetSourceRepresentationName() != ClosedSurface);
-    SignalBlocker blocker(this);
+    const QSignalBlocker blocker(this);
     this->setChecked(segmentation->ContainsRepresentation(ClosedSurface));
   }
   else
@@ -256,8 +239,8 @@ void qKSDLSegmentationShow3DButton::updateWidgetFromKSDL()
 
   const double factor = segmentation ? SmoothingFactor(segmentation) : 0.5;
   {
-    SignalBlocker actionBlocker(d->SurfaceSmoothingEnabledAction);
-    SignalBlocker sliderBlocker(d->SurfaceSmoothingFactorSlider);
+    const QSignalBlocker actionBlocker(d->SurfaceSmoothingEnabledAction);
+    const QSignalBlocker sliderBlocker(d->SurfaceSmoothingFactorSlider);
     d->SurfaceSmoothingEnabledAction->setChecked(factor >= 0.0);
     d->SurfaceSmoothingFactorSlider->setValue(factor);
     d->SurfaceSmoothingFactorSlider->setEnabled(factor >= 0.0);
@@ -267,12 +250,12 @@ void qKSDLSegmentationShow3DButton::updateWidgetFromKSDL()
   const std::string method = segmentation ? Parameter(segmentation, Rule::GetConversionMethodParameterName())
                                           : MethodText(Rule::CONVERSION_METHOD_FLYING_EDGES);
   {
-    SignalBlocker blocker(d->SurfaceNetsEnabledAction);
+    const QSignalBlocker blocker(d->SurfaceNetsEnabledAction);
     d->SurfaceNetsEnabledAction->setChecked(method == surfaceNets);
   }
 
   {
-    SignalBlocker blocker(d->SurfaceNetsSmoothingEnabledAction);
+    const QSignalBlocker blocker(d->SurfaceNetsSmoothingEnabledAction);
     const bool internalSmoothing = segmentation &&
       QString::fromStdString(Parameter(segmentation, Rule::GetSurfaceNetsSmoothingParameterName())).toInt() == 1;
     d->SurfaceNetsSmoothingEnabledAction->setChecked(internalSmoothing);
