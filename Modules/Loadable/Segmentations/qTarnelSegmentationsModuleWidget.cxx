@@ -367,9 +367,9 @@ void qTarnelSegmentationsModuleWidget::updateWidgetFromKSDL()
   d->show3DButton->setSegmentationNode(segmentationNode);
 
   this->updateCopyMoveButtonStates();
-  this->updateExportColorWidgets();
   this->updateLayerWidgets();
   this->onSegmentSelectionChanged(QItemSelection(), QItemSelection());
+  // Also brings the export color widgets up to date.
   this->onSegmentationNodeReferenceChanged();
 }
 
