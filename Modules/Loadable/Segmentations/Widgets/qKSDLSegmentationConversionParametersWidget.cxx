@@ -434,7 +434,7 @@ void qKSDLSegmentationConversionParametersWidget::applyConversion()
   if (!node->GetSegmentation()->CreateRepresentation(path, d->CurrentConversionParameters))
   {
     QMessageBox::warning(nullptr, tr("Conversion failed"),
-      tr("Failed to convert %1 to %2!").arg(QString::fromUtf8(node->GetName())).arg(d->TargetRepresentationName),
+      tr("Failed to convert %1 to %2!").arg(QString::fromUtf8(node->GetName()), d->TargetRepresentationName),
       QMessageBox::Ok);
   }
   QApplication::restoreOverrideCursor();

@@ -494,9 +494,8 @@ void qKSDLSegmentationFileExportWidget::exportToFiles()
     // not opened.
     QMessageBox::warning(this, tr("Export failed"),
       tr("Failed to export the segments of %1 to %2 files in %3.")
-        .arg(QString::fromUtf8(d->SegmentationNode ? d->SegmentationNode->GetName() : ""))
-        .arg(format)
-        .arg(QString::fromStdString(folder)));
+        .arg(QString::fromUtf8(d->SegmentationNode ? d->SegmentationNode->GetName() : ""), format,
+          QString::fromStdString(folder)));
     return;
   }
   if (d->ShowDestinationFolderOnExportCompleteCheckBox->isChecked())

@@ -267,8 +267,7 @@ void qKSDLSegmentationRepresentationsListView::createRepresentationDefault()
     QMessageBox::warning(nullptr, tr("Conversion failed"),
       tr("Failed to convert %1 to %2!\n\nProbably there is no valid conversion path between the source "
          "representation and %2")
-        .arg(QString::fromUtf8(node->GetName()))
-        .arg(representationName),
+        .arg(QString::fromUtf8(node->GetName()), representationName),
       QMessageBox::Ok);
   }
   QApplication::restoreOverrideCursor();

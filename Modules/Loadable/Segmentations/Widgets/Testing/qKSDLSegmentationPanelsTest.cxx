@@ -206,6 +206,7 @@ private slots:
   void conversionWidgetPaths();
   void conversionWidgetEditsAndConverts();
   void conversionWidgetWithoutPath();
+  void conversionFailureNamesNodeVerbatim();
   void conversionWidgetReferenceGeometry();
   void representationsListRows();
   void representationsListCreateUpdateRemove();
@@ -229,6 +230,7 @@ private slots:
   void exportCropQuestion_data();
   void exportCropQuestion();
   void exportFailureIsReported();
+  void exportFailureNamesNodeVerbatim();
   void showDestinationFolderOpensFoldersOnly();
 
 public slots:
@@ -929,6 +931,19 @@ void qKSDLSegmentationPanelsTest::conversionWidgetWithoutPath()
   QVERIFY(!this->segmentation()->ContainsRepresentation("Closed surface"));
 }
 
+void qKSDLSegmentationPanelsTest::conversionFailureNamesNodeVerbatim()
+{
+  // A placeholder in the node name stays as typed in the message.
+  this->Node->SetName("Regions %2");
+  qKSDLSegmentationConversionParametersWidget widget;
+  widget.setSegmentationNode(this->Node);
+  widget.setTargetRepresentationName("Closed surface");
+  QString text;
+  ClickInNextMessageBox("OK", nullptr, &text);
+  widget.findChild<QPushButton*>("pushButton_Convert")->click();
+  QCOMPARE(text, QString("Failed to convert Regions %2 to Closed surface!"));
+}
+
 void qKSDLSegmentationPanelsTest::conversionWidgetReferenceGeometry()
 {
   // A segmentation whose source is the closed surface converts back to
@@ -1498,6 +1513,24 @@ void qKSDLSegmentationPanelsTest::exportFailureIsReported()
   QCOMPARE(done.count(), 0);
   QVERIFY(this->OpenedUrls.isEmpty());
   QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void qKSDLSegmentationPanelsTest::exportFailureNamesNodeVerbatim()
+{
+  QTemporaryDir folder;
+  QFile blocker(QDir(folder.path()).filePath("file"));
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  this->Node->SetName("Regions %2 %3");
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setSegmentationNode(this->Node);
+  ctkDirectoryButton* destination = widget.findChild<ctkDirectoryButton*>("DestinationFolderButton");
+  destination->setDirectory(blocker.fileName() + "/below");
+  widget.findChild<QComboBox*>("FileFormatComboBox")->setCurrentText("NRRD");
+  QString text;
+  ClickInNextMessageBox("OK", nullptr, &text);
+  widget.exportToFiles();
+  QCOMPARE(text, "Failed to export the segments of Regions %2 %3 to NRRD files in " + destination->directory() + ".");
 }
 
 void qKSDLSegmentationPanelsTest::showDestinationFolderOpensFoldersOnly()
