@@ -341,7 +341,7 @@ void qKSDLColorLegendDisplayNodeWidget::updateWidgetFromKSDL()
       d->HorizontalOrientationRadioButton->setChecked(true);
     }
   }
-  auto updateLabelTextButtons = [d, node]() {
+  {
     const QSignalBlocker value(d->UseScalarValueAsLabelTextRadioButton);
     const QSignalBlocker name(d->UseColorNameAsLabelTextRadioButton);
     const bool names = node->GetUseColorNamesForLabels();
@@ -355,8 +355,7 @@ void qKSDLColorLegendDisplayNodeWidget::updateWidgetFromKSDL()
     }
     d->NumberOfLabelsSpinBox->setEnabled(!names);
     d->MaxNumberOfColorsSpinBox->setEnabled(!names);
-  };
-  updateLabelTextButtons();
+  }
   {
     const QSignalBlocker shortSide(d->ShortSideSizeSlider);
     const QSignalBlocker longSide(d->LongSideSizeSlider);
@@ -388,7 +387,6 @@ void qKSDLColorLegendDisplayNodeWidget::updateWidgetFromKSDL()
     d->MaxNumberOfColorsSpinBox->setValue(node->GetMaxNumberOfColors());
     d->NumberOfLabelsSpinBox->setValue(node->GetNumberOfLabels());
   }
-  updateLabelTextButtons();
 }
 
 //-----------------------------------------------------------------------------
