@@ -1181,10 +1181,40 @@ bool CollectLabels(vtkImageData* image, std::set<int>& labels, double& bad)
   return true;
 }
 
-/// Copies the first component into a single-component image of \a scalarType.
+/// Copies the first component of the label image \a input (whole numbers
+/// that fit \a TOut) into the single-component \a output.
+template <typename TIn, typename TOut>
+void CopyFirstComponentAs(vtkImageData* input, vtkImageData* output)
+{
+  const TIn* in = static_cast<const TIn*>(input->GetScalarPointer());
+  const int components = input->GetNumberOfScalarComponents();
+  TOut* out = static_cast<TOut*>(output->GetScalarPointer());
+  const vtkIdType count = input->GetNumberOfPoints();
+  for (vtkIdType v = 0; v < count; ++v, in += components)
+  {
+    out[v] = static_cast<TOut>(*in);
+  }
+}
+
+/// The same for the label types an import makes (unsigned char, unsigned
+/// short or int); another output type is written value by value.
 template <typename TIn>
 void CopyFirstComponent(vtkImageData* input, vtkImageData* output)
 {
+  switch (output->GetScalarType())
+  {
+    case VTK_UNSIGNED_CHAR:
+      CopyFirstComponentAs<TIn, unsigned char>(input, output);
+      return;
+    case VTK_UNSIGNED_SHORT:
+      CopyFirstComponentAs<TIn, unsigned short>(input, output);
+      return;
+    case VTK_INT:
+      CopyFirstComponentAs<TIn, int>(input, output);
+      return;
+    default:
+      break;
+  }
   const TIn* in = static_cast<const TIn*>(input->GetScalarPointer());
   const int components = input->GetNumberOfScalarComponents();
   vtkDataArray* out = output->GetPointData()->GetScalars();

@@ -808,6 +808,7 @@ void vtkTarnelSegmentationsModuleLogicTest::importExportedLabelmap_data()
   QTest::newRow("labels 1-3") << false << int(VTK_UNSIGNED_CHAR);
   QTest::newRow("colour table labels 12, 7, 300") << true << int(VTK_SHORT);
   QTest::newRow("float voxels") << false << int(VTK_FLOAT);
+  QTest::newRow("float voxels, colour table labels 12, 7, 300") << true << int(VTK_FLOAT);
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::importExportedLabelmap()
