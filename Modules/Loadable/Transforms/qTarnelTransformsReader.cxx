@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <string>
 
 namespace
@@ -98,10 +97,6 @@ double qTarnelTransformsReader::canLoadFileConfidence(const QString& file) const
   {
     return confidence;
   }
-  if (!headerReader)
-  {
-    return confidence;
-  }
   // Image files are volumes unless the header marks a displacement field;
   // only the header is read.
   try
@@ -129,12 +124,9 @@ double qTarnelTransformsReader::canLoadFileConfidence(const QString& file) const
                                    intentCode == DisplacementFieldIntentCode;
     return displacementField ? 0.6 : 0.4;
   }
-  catch (const std::exception&)
-  {
-    return 0.4;
-  }
   catch (...)
   {
+    // An unreadable header: a volume reader may still know the file.
     return 0.4;
   }
 }
