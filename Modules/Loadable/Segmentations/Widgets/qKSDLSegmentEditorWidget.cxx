@@ -921,7 +921,6 @@ void qKSDLSegmentEditorWidget::updateWidgetFromKSDL()
   d->AddSegmentButton->setEnabled(d->SegmentEditorLogic->CanAddSegments());
   d->RemoveSegmentButton->setEnabled(!selectedID.isEmpty() && !d->ReadOnly);
   d->Show3DButton->setLocked(d->ReadOnly);
-  d->SwitchToSegmentationsButton->setEnabled(true);
   if (selectedID.isEmpty())
   {
     d->SegmentsTableView->clearSelection();
@@ -935,7 +934,12 @@ void qKSDLSegmentEditorWidget::updateWidgetFromKSDL()
   this->updateEffectsSectionFromKSDL();
   this->updateUndoRedoButtonsState();
   this->updateMaskingSection();
-  this->onSegmentAddedRemoved();
+  // The mask list was rebuilt with the segments above: a mask mode it does
+  // not hold falls back to its first item.
+  if (d->SegmentationNode && d->SegmentationNode->GetSegmentation() && d->MaskModeComboBox->currentIndex() < 0)
+  {
+    d->MaskModeComboBox->setCurrentIndex(0);
+  }
   node->EndModify(wasModifying);
 }
 
@@ -1125,7 +1129,7 @@ void qKSDLSegmentEditorWidget::updateMaskingSection()
       if (index >= d->MaskModeComboBoxFixedItemsCount)
       {
         const char* name = segmentationNode->GetSegmentation()->GetSegment(id)->GetName();
-        d->MaskModeComboBox->setItemText(index, QString::fromUtf8(name ? name : ""));
+        d->MaskModeComboBox->setItemText(index, tr("Inside ") + QString::fromUtf8(name ? name : ""));
       }
     }
   }

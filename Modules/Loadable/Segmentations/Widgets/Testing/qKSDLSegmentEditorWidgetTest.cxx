@@ -448,6 +448,11 @@ private slots:
     // Five modes, a separator, then one item per segment.
     QCOMPARE(maskMode->count(), 8);
     QCOMPARE(maskMode->itemText(6), QString("Inside tumor"));
+    // A renamed segment keeps its place and its "Inside" wording.
+    this->SegmentationNode->GetSegmentation()->GetSegment("tumor")->SetName("lesion");
+    this->settle();
+    QCOMPARE(maskMode->count(), 8);
+    QCOMPARE(maskMode->itemText(6), QString("Inside lesion"));
     maskMode->setCurrentIndex(2);
     QCOMPARE(this->EditorNode->GetMaskMode(), int(vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments));
     maskMode->setCurrentIndex(7);
