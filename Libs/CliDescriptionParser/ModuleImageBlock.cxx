@@ -27,6 +27,22 @@ std::size_t ModuleImageBlock::GetComponentSize(ComponentType type)
   }
 }
 
+void ModuleImageBlock::Geometry::GetIJKToRAS(double matrix[16]) const
+{
+  // LPS to RAS flips the first two coordinates.
+  const double toRAS[3] = { -1.0, -1.0, 1.0 };
+  for (int row = 0; row < 3; ++row)
+  {
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      matrix[4 * row + axis] = toRAS[row] * this->Direction[axis][row] * this->Spacing[axis];
+    }
+    matrix[4 * row + 3] = toRAS[row] * this->Origin[row];
+  }
+  matrix[12] = matrix[13] = matrix[14] = 0.0;
+  matrix[15] = 1.0;
+}
+
 ModuleImageBlock::ModuleImageBlock(bool output)
   : Output(output)
 {

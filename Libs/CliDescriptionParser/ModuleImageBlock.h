@@ -57,6 +57,9 @@ public:
     {
       return this->GetNumberOfVoxels() * this->NumberOfComponents * GetComponentSize(this->Component);
     }
+    /// The matrix from voxel indices to RAS positions, row by row (16
+    /// values): the grid that a volume file of this geometry gives a volume.
+    void GetIJKToRAS(double matrix[16]) const;
   };
 
   /// A block holding \a data, which must be geometry.GetDataSize() bytes.

@@ -1077,16 +1077,10 @@ std::string takeVolume(vtkKSDLVolumeNode* volume, const vtkTarnelCLIRun::Output&
   image->SetDimensions(static_cast<int>(geometry.Dimensions[0]), static_cast<int>(geometry.Dimensions[1]),
     static_cast<int>(geometry.Dimensions[2]));
   image->GetPointData()->SetScalars(scalars);
-  const double toRAS[3] = { -1.0, -1.0, 1.0 };
+  double elements[16];
+  geometry.GetIJKToRAS(elements);
   vtkNew<vtkMatrix4x4> ijkToRAS;
-  for (int row = 0; row < 3; ++row)
-  {
-    for (int axis = 0; axis < 3; ++axis)
-    {
-      ijkToRAS->SetElement(row, axis, toRAS[row] * geometry.Direction[axis][row] * geometry.Spacing[axis]);
-    }
-    ijkToRAS->SetElement(row, 3, toRAS[row] * geometry.Origin[row]);
-  }
+  ijkToRAS->DeepCopy(elements);
   if (ijkToRAS->Determinant() == 0.0 || !volume->SetImageDataFromFile(image, ijkToRAS, false))
   {
     return "Cannot read the output \"" + output.Parameter + "\": its voxel grid is degenerate.";

@@ -74,16 +74,10 @@ int ModuleEntryPoint(int argc, char* argv[])
     vtkNew<vtkImageData> gridImage;
     gridImage->SetDimensions(static_cast<int>(grid.Dimensions[0]), static_cast<int>(grid.Dimensions[1]),
       static_cast<int>(grid.Dimensions[2]));
+    double elements[16];
+    grid.GetIJKToRAS(elements);
     vtkNew<vtkMatrix4x4> gridToRAS;
-    const double toRAS[3] = { -1.0, -1.0, 1.0 };
-    for (int row = 0; row < 3; ++row)
-    {
-      for (int axis = 0; axis < 3; ++axis)
-      {
-        gridToRAS->SetElement(row, axis, toRAS[row] * grid.Direction[axis][row] * grid.Spacing[axis]);
-      }
-      gridToRAS->SetElement(row, 3, toRAS[row] * grid.Origin[row]);
-    }
+    gridToRAS->DeepCopy(elements);
     referenceNode->SetAndObserveImageData(gridImage);
     referenceNode->SetIJKToRASMatrix(gridToRAS);
   }
