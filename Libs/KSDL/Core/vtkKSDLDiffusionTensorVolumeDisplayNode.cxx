@@ -51,41 +51,6 @@ const InvariantEntry Invariants[] = {
 };
 const int InvariantTableSize = static_cast<int>(sizeof(Invariants) / sizeof(Invariants[0]));
 
-/// Eigenvalues (largest first) and unit eigenvectors (columns of
-/// \a vectors) of the symmetric part of a tensor given row by row.
-void Eigensystem(const double tensor[9], double values[3], double vectors[3][3])
-{
-  double a0[3], a1[3], a2[3];
-  double* rows[3] = { a0, a1, a2 };
-  for (int i = 0; i < 3; ++i)
-  {
-    for (int j = 0; j < 3; ++j)
-    {
-      // Symmetrise: stored tensors may carry rounding noise.
-      rows[i][j] = 0.5 * (tensor[3 * i + j] + tensor[3 * j + i]);
-    }
-  }
-  double* columns[3] = { vectors[0], vectors[1], vectors[2] };
-  vtkMath::Jacobi(rows, values, columns); // sorted, largest first
-}
-
-/// The tensors of an image: its point-data tensors, else scalars of 9
-/// components (null when it has neither).
-vtkDataArray* TensorsOf(vtkImageData* image)
-{
-  if (!image)
-  {
-    return nullptr;
-  }
-  vtkDataArray* tensors = image->GetPointData()->GetTensors();
-  if (tensors && tensors->GetNumberOfComponents() == 9)
-  {
-    return tensors;
-  }
-  vtkDataArray* scalars = image->GetPointData()->GetScalars();
-  return scalars && scalars->GetNumberOfComponents() == 9 ? scalars : nullptr;
-}
-
 /// The invariant of a tensor given row by row and, when \a rgb is given and
 /// the invariant colours by direction, its colour. The trace, the mean
 /// diffusivity and the anisotropies come from the symmetric part's entries
@@ -125,7 +90,7 @@ double EvaluateTensor(const double tensor[9], int invariant, double rgb[3])
       {
         double eigenvalues[3];
         double vectors[3][3];
-        Eigensystem(tensor, eigenvalues, vectors);
+        vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeEigensystem(tensor, eigenvalues, vectors);
         const int column =
           invariant == Node::ColorOrientation ? 0 : (invariant == Node::ColorOrientationMiddleEigenvector ? 1 : 2);
         for (int c = 0; c < 3; ++c)
@@ -138,7 +103,7 @@ double EvaluateTensor(const double tensor[9], int invariant, double rgb[3])
   }
   double eigenvalues[3];
   double vectors[3][3];
-  Eigensystem(tensor, eigenvalues, vectors);
+  vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeEigensystem(tensor, eigenvalues, vectors);
   const double l1 = eigenvalues[0], l2 = eigenvalues[1], l3 = eigenvalues[2];
   switch (invariant)
   {
@@ -355,6 +320,40 @@ bool vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(const doub
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeEigensystem(const double tensor[9], double values[3],
+                                                                 double vectors[3][3])
+{
+  double a0[3], a1[3], a2[3];
+  double* rows[3] = { a0, a1, a2 };
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      // Symmetrise: stored tensors may carry rounding noise.
+      rows[i][j] = 0.5 * (tensor[3 * i + j] + tensor[3 * j + i]);
+    }
+  }
+  double* columns[3] = { vectors[0], vectors[1], vectors[2] };
+  vtkMath::Jacobi(rows, values, columns); // sorted, largest first
+}
+
+//----------------------------------------------------------------------------
+vtkDataArray* vtkKSDLDiffusionTensorVolumeDisplayNode::GetImageTensors(vtkImageData* image)
+{
+  if (!image)
+  {
+    return nullptr;
+  }
+  vtkDataArray* tensors = image->GetPointData()->GetTensors();
+  if (tensors && tensors->GetNumberOfComponents() == 9)
+  {
+    return tensors;
+  }
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  return scalars && scalars->GetNumberOfComponents() == 9 ? scalars : nullptr;
+}
+
+//----------------------------------------------------------------------------
 double vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(const double tensor[9], int invariant)
 {
   return EvaluateTensor(tensor, invariant, nullptr);
@@ -423,7 +422,7 @@ vtkAlgorithmOutput* vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarStagePort(
 //----------------------------------------------------------------------------
 bool vtkKSDLDiffusionTensorVolumeDisplayNode::IsInputDisplayable()
 {
-  return TensorsOf(this->GetInputImageData()) != nullptr;
+  return GetImageTensors(this->GetInputImageData()) != nullptr;
 }
 
 //----------------------------------------------------------------------------
@@ -457,7 +456,7 @@ void vtkKSDLDiffusionTensorVolumeDisplayNode::UpdateImageDataPipeline()
       connection->GetProducer()->Update(connection->GetIndex());
       input = vtkImageData::SafeDownCast(connection->GetProducer()->GetOutputDataObject(connection->GetIndex()));
     }
-    vtkDataArray* tensors = TensorsOf(input);
+    vtkDataArray* tensors = GetImageTensors(input);
     vtkMTimeType inputTime = input ? input->GetMTime() : 0;
     if (inputTime != this->InvariantInputTime || this->InvariantComputed != this->ScalarInvariant)
     {

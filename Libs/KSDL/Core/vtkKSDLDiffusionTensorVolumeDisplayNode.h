@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class vtkDataArray;
+class vtkImageData;
 class vtkKSDLGlyphableVolumeSliceDisplayNode;
 class vtkKSDLVolumeNode;
 class vtkTrivialProducer;
@@ -66,6 +68,12 @@ public:
   /// components of the invariant's unit eigenvector, times the fractional
   /// anisotropy. False, with black, for any other invariant.
   static bool ComputeColorOrientation(const double tensor[9], int invariant, double rgb[3]);
+  /// Eigenvalues (largest first) and unit eigenvectors (the columns of
+  /// \a vectors) of the symmetric part of a tensor given row by row.
+  static void ComputeEigensystem(const double tensor[9], double values[3], double vectors[3][3]);
+  /// The tensors of an image: its point-data tensors of 9 components, else
+  /// its scalars of 9 components; null when it has neither.
+  static vtkDataArray* GetImageTensors(vtkImageData* image);
 
   /// In a colour-by-direction invariant the output is the RGBA colour of
   /// every voxel (alpha 255) instead of the windowed scalars.

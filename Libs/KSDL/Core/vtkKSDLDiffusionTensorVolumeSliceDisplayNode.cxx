@@ -9,7 +9,6 @@
 #include <vtkDataArray.h>
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
-#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -67,17 +66,8 @@ vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::GetOutputGlyphGeometr
   vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(this->GetDisplayableNode());
   vtkImageData* image = volume ? volume->GetImageData() : nullptr;
   vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = this->GetDiffusionTensorDisplayPropertiesNode();
-  vtkDataArray* tensors = nullptr;
-  if (image)
-  {
-    tensors = image->GetPointData()->GetTensors();
-    if (!tensors && image->GetPointData()->GetScalars() &&
-        image->GetPointData()->GetScalars()->GetNumberOfComponents() == 9)
-    {
-      tensors = image->GetPointData()->GetScalars();
-    }
-  }
-  if (!tensors || tensors->GetNumberOfComponents() != 9 || !properties)
+  vtkDataArray* tensors = vtkKSDLDiffusionTensorVolumeDisplayNode::GetImageTensors(image);
+  if (!tensors || !properties)
   {
     this->GlyphGeometry = nullptr;
     return nullptr;
@@ -130,19 +120,9 @@ vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::GetOutputGlyphGeometr
         {
           continue;
         }
-        double m0[3], m1[3], m2[3];
-        double* rows[3] = { m0, m1, m2 };
-        for (int r = 0; r < 3; ++r)
-        {
-          for (int c = 0; c < 3; ++c)
-          {
-            rows[r][c] = 0.5 * (t[3 * r + c] + t[3 * c + r]);
-          }
-        }
         double values[3];
-        double v0[3], v1[3], v2[3];
-        double* vectors[3] = { v0, v1, v2 };
-        vtkMath::Jacobi(rows, values, vectors); // columns are the eigenvectors, largest first
+        double vectors[3][3];
+        vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeEigensystem(t, values, vectors);
         const double half = 0.5 * scale * std::abs(values[eigenvector]);
         double direction[3] = { vectors[0][eigenvector], vectors[1][eigenvector], vectors[2][eigenvector] };
         const double ijk[4] = { double(i), double(j), double(k), 1.0 };
