@@ -205,17 +205,46 @@ std::string ContainedRepresentationNames(vtkSegmentation* segmentation)
   return contained;
 }
 
+/// The positive labels among the first components of \a count tuples of
+/// \a components values each. Runs of one label (the common case) cost one
+/// set insertion.
+template <typename T>
+void CollectPositiveLabels(const T* values, vtkIdType count, int components, std::set<int>& labels)
+{
+  int last = 0;
+  for (vtkIdType t = 0; t < count; ++t)
+  {
+    const int label = int(values[t * components]);
+    if (label > 0 && label != last)
+    {
+      labels.insert(label);
+      last = label;
+    }
+  }
+}
+
 /// One segment per label value of a label image, named "Segment_<label>".
 void AddSegmentsOfLabelImage(vtkOrientedImageData* labelmap, vtkSegmentation* segmentation)
 {
   std::set<int> labels;
   vtkDataArray* scalars = labelmap->GetPointData()->GetScalars();
-  for (vtkIdType t = 0; t < scalars->GetNumberOfTuples(); ++t)
+  if (scalars->HasStandardMemoryLayout())
   {
-    const int label = int(scalars->GetComponent(t, 0));
-    if (label > 0)
+    switch (scalars->GetDataType())
     {
-      labels.insert(label);
+      vtkTemplateMacro(CollectPositiveLabels(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)),
+        scalars->GetNumberOfTuples(), scalars->GetNumberOfComponents(), labels));
+    }
+  }
+  else
+  {
+    for (vtkIdType t = 0; t < scalars->GetNumberOfTuples(); ++t)
+    {
+      const int label = int(scalars->GetComponent(t, 0));
+      if (label > 0)
+      {
+        labels.insert(label);
+      }
     }
   }
   for (int label : labels)
