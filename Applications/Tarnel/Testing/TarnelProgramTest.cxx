@@ -81,6 +81,7 @@ private slots:
   void helpAndVersion();
   void volumeAndModelShown();
   void missingAndDamagedFiles();
+  void segmentEditorPaintAndUndo();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -155,6 +156,18 @@ void TarnelProgramTest::missingAndDamagedFiles()
   QVERIFY2(entries.contains(missing), qPrintable(entries));
   QVERIFY2(entries.contains(damaged), qPrintable(entries));
   QVERIFY(entries.contains("windowVisible=True"));
+}
+
+void TarnelProgramTest::segmentEditorPaintAndUndo()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("SegmentEditorPaint.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("painted.png")).isNull());
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)

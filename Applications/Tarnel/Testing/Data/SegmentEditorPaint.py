@@ -1,0 +1,124 @@
+"""Run by the program test: a user's first segmentation. Selects the Segment
+Editor module through the module selector, adds a segment, picks Paint and
+drags across the red slice view with the left button, then presses Undo.
+Checks that the segment holds voxels under the stroke after the drag and
+none after Undo. Writes painted.png (the window after the stroke) and
+done.txt into the folder named by TARNEL_PROGRAM_TEST_OUTPUT. A failed
+check raises, which ends the run with status 1."""
+import os
+
+import numpy
+import tarnel
+import vtk
+from PyQt5 import QtCore, QtGui, QtWidgets
+from vtk.util import numpy_support
+
+output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
+app = tarnel.app
+scene = app.ksdlScene()
+qapp = QtWidgets.QApplication.instance()
+window = app.mainWindow()
+window.resize(1400, 900)
+
+
+def settle(count=20):
+    for _ in range(count):
+        qapp.processEvents()
+
+
+def child(className, objectName=None, kind=QtWidgets.QWidget):
+    found = [w for w in window.findChildren(kind)
+             if w.metaObject().className() == className and (objectName is None or w.objectName() == objectName)]
+    assert found, (className, objectName)
+    return found[0]
+
+
+settle()
+# The module selector's menu holds the module's action, as the user sees it.
+selector = child("qTarnelModuleSelectorToolBar", kind=QtWidgets.QToolBar)
+menu = child("qTarnelModulesMenu", kind=QtWidgets.QMenu)
+actions = [a for a in menu.findChildren(QtWidgets.QAction) if a.text() == "Segment Editor"]
+actions = actions or [a for a in window.findChildren(QtWidgets.QAction) if a.objectName() == "actionSegmentEditor"]
+assert actions, "no Segment Editor action in the module selector"
+actions[0].trigger()
+settle(50)
+panel = child("qTarnelSegmentEditorModuleWidget", "SegmentEditorModuleWidget")
+assert panel.isVisible()
+editor = child("qKSDLSegmentEditorWidget")
+
+child("QPushButton", "AddSegmentButton", QtWidgets.QPushButton).click()
+settle()
+segmentations = scene.GetNodesByClass("vtkKSDLSegmentationNode")
+assert segmentations.GetNumberOfItems() == 1, segmentations.GetNumberOfItems()
+segmentationNode = segmentations.GetItemAsObject(0)
+segmentation = segmentationNode.GetSegmentation()
+assert segmentation.GetNumberOfSegments() == 1
+segment = segmentation.GetNthSegment(0)
+
+paint = child("QToolButton", "Paint", QtWidgets.QToolButton)
+paint.click()
+settle()
+assert paint.isChecked()
+
+# The red view's render widget receives the mouse as the window system
+# delivers it.
+redWidget = child("qKSDLSliceWidget", "qKSDLSliceWidgetRed")
+view = [w for w in redWidget.findChildren(QtWidgets.QWidget) if w.objectName() == "VTKWidget"][0]
+centre = QtCore.QPoint(view.width() // 2, view.height() // 2)
+stroke = [centre + QtCore.QPoint(4 * i - 60, i - 15) for i in range(31)]
+
+
+def send(kind, pos, buttons):
+    event = QtGui.QMouseEvent(kind, QtCore.QPointF(pos), QtCore.QPointF(view.mapToGlobal(pos)), QtCore.Qt.LeftButton,
+                              buttons, QtCore.Qt.NoModifier)
+    QtWidgets.QApplication.sendEvent(view, event)
+
+
+send(QtCore.QEvent.MouseMove, stroke[0], QtCore.Qt.NoButton)
+send(QtCore.QEvent.MouseButtonPress, stroke[0], QtCore.Qt.LeftButton)
+for point in stroke[1:]:
+    send(QtCore.QEvent.MouseMove, point, QtCore.Qt.LeftButton)
+    settle(2)
+send(QtCore.QEvent.MouseButtonRelease, stroke[-1], QtCore.Qt.NoButton)
+settle(30)
+assert window.grab().save(os.path.join(output, "painted.png"))
+
+
+def labelmapVoxels():
+    labelmap = segment.GetRepresentation("Binary labelmap")
+    if labelmap is None or labelmap.GetPointData().GetScalars() is None:
+        return labelmap, None
+    values = numpy_support.vtk_to_numpy(labelmap.GetPointData().GetScalars())
+    return labelmap, values == segment.GetLabelValue()
+
+
+labelmap, painted = labelmapVoxels()
+assert painted is not None and painted.sum() > 0, "nothing painted"
+
+# The voxels under the stroke's points (display to slice-node XY, y up) are
+# in the segment.
+sliceNode = scene.GetNodeByID("vtkKSDLSliceNodeRed")
+xyToRas = sliceNode.GetXYToRAS()
+worldToImage = vtk.vtkMatrix4x4()
+labelmap.GetWorldToImageMatrix(worldToImage)
+extent = labelmap.GetExtent()
+dims = [extent[1] - extent[0] + 1, extent[3] - extent[2] + 1, extent[5] - extent[4] + 1]
+under = 0
+for point in stroke[5:-5:5]:
+    xy = (point.x(), view.height() - 1 - point.y(), 0.0, 1.0)
+    ras = xyToRas.MultiplyPoint(xy)
+    ijk = [int(round(v)) for v in worldToImage.MultiplyPoint(ras)[:3]]
+    offset = [ijk[a] - extent[2 * a] for a in range(3)]
+    assert all(0 <= offset[a] < dims[a] for a in range(3)), (ijk, extent)
+    index = offset[0] + dims[0] * (offset[1] + dims[1] * offset[2])
+    under += 1 if painted[index] else 0
+assert under == len(stroke[5:-5:5]), "stroke points painted: %d of %d" % (under, len(stroke[5:-5:5]))
+
+undo = child("QToolButton", "UndoButton", QtWidgets.QToolButton)
+assert undo.isEnabled()
+undo.click()
+settle(20)
+labelmap, painted = labelmapVoxels()
+assert painted is None or painted.sum() == 0, "undo left %d voxels" % painted.sum()
+with open(os.path.join(output, "done.txt"), "w") as f:
+    f.write("painted and undone\n")
