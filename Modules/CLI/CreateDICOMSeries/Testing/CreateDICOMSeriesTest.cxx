@@ -692,6 +692,52 @@ private slots:
     QCOMPARE(old.readAll(), QByteArray("old"));
   }
 
+  /// A prefix or number format that would lead out of the DICOM directory
+  /// is refused before anything is read or written.
+  void namesStayInTheDirectory_data()
+  {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("parent prefix") << QStringList{ "--dicomPrefix", "../../x_" };
+    QTest::newRow("absolute prefix") << QStringList{ "--dicomPrefix", "/tmp/x_" };
+    QTest::newRow("separator in the number format") << QStringList{ "--dicomNumberFormat", "%04d/../../x" };
+  }
+
+  void namesStayInTheDirectory()
+  {
+    QFETCH(QStringList, options);
+    const std::string input = this->Path("names.nrrd");
+    QVERIFY(writeShort(input, { { 2, 2, 2 } }, { 1 }));
+    const std::string output = this->folder("names/a/b");
+    std::vector<std::string> arguments;
+    for (const QString& option : options)
+      arguments.push_back(option.toStdString());
+    QCOMPARE(this->run(input, output, arguments), 1);
+    QVERIFY(this->Host.GetStandardError().find("neither may hold a \"/\"") != std::string::npos);
+    QVERIFY(this->Host.GetStandardOutput().empty());
+    QVERIFY(dicomFiles(output).empty());
+    QCOMPARE(QDir(QString::fromStdString(this->Path("names"))).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(QString::fromStdString(this->Path("names/a"))).entryList(QDir::Files), QStringList());
+  }
+
+  /// Values are written as given, with a warning for each that does not fit
+  /// its value representation.
+  void valuesThatDoNotFitAreWrittenWithAWarning()
+  {
+    const std::string input = this->Path("misfit.nrrd");
+    QVERIFY(writeShort(input, { { 2, 2, 1 } }, { 1 }));
+    const std::string output = this->folder("misfit");
+    const std::string longName(100000, 'N');
+    QCOMPARE(this->run(input, output, { "--patientName", longName, "--studyDate", "notadate", "--studyTime", "12" }),
+      0);
+    const std::string err = this->Host.GetStandardError();
+    QVERIFY2(err.find("of PatientName (0010,0010) does not fit its value representation PN") != std::string::npos,
+      err.substr(0, 2000).c_str());
+    QVERIFY(err.find("\"notadate\" of StudyDate (0008,0020)") != std::string::npos);
+    QVERIFY(err.find("StudyTime") == std::string::npos);
+    QCOMPARE(attribute(output + "/IMG0001.dcm", DCM_StudyDate), QString("notadate"));
+    QCOMPARE(attribute(output + "/IMG0001.dcm", DCM_PatientName).size(), int(longName.size()));
+  }
+
   void echoAndDispatch()
   {
     const std::string input = this->Path("echo.nrrd");

@@ -1,0 +1,5 @@
+// The series writer for int samples (one pixel type per source file keeps
+// each object small to compile).
+#include "DICOMSeriesWriter.txx"
+
+TARNEL_DICOM_INSTANTIATE_WRITE_SERIES(int)

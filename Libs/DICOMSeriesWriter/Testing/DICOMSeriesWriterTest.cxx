@@ -1,0 +1,214 @@
+// Tests of the series writer on its own: the files of a small volume, the
+// checks of file names and identifiers, values that do not fit their value
+// representation (reported, written all the same) and a slice file writer
+// that refuses a write.
+
+#include <DICOMSeriesWriter.h>
+
+#include <itkImage.h>
+#include <itkMacro.h>
+
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sstream>
+
+namespace
+{
+using ImageType = itk::Image<short, 3>;
+
+ImageType::Pointer makeVolume(unsigned int nx, unsigned int ny, unsigned int nz)
+{
+  ImageType::Pointer image = ImageType::New();
+  ImageType::SizeType size = { { nx, ny, nz } };
+  image->SetRegions(ImageType::RegionType(size));
+  image->Allocate();
+  const ImageType::SpacingType::ValueType spacing[3] = { 0.5, 0.75, 2.5 };
+  image->SetSpacing(spacing);
+  const double origin[3] = { -10, 20, 30 };
+  image->SetOrigin(origin);
+  for (std::size_t i = 0; i < image->GetLargestPossibleRegion().GetNumberOfPixels(); ++i)
+  {
+    image->GetBufferPointer()[i] = static_cast<short>(i * 7 - 100);
+  }
+  return image;
+}
+
+QString attribute(const QString& fileName, const DcmTagKey& key)
+{
+  DcmFileFormat file;
+  if (file.loadFile(fileName.toUtf8().constData()).bad())
+  {
+    return "<unreadable>";
+  }
+  OFString value;
+  if (file.getDataset()->findAndGetOFStringArray(key, value).bad())
+  {
+    return "<absent>";
+  }
+  return QString::fromUtf8(value.c_str());
+}
+} // namespace
+
+class DICOMSeriesWriterTest : public QObject
+{
+  Q_OBJECT
+
+  QTemporaryDir Folder;
+
+  std::string folder(const QString& name)
+  {
+    const QString path = this->Folder.filePath(name);
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path.toStdString();
+  }
+
+private slots:
+  void writesOneFilePerSlice()
+  {
+    tarnel_dicom::SeriesParameters parameters;
+    parameters.DicomDirectory = this->folder("plain");
+    parameters.PatientName = "Doe^Jane";
+    parameters.Modality = "MR";
+    std::ostringstream out;
+    std::ostringstream err;
+    ImageType::Pointer image = makeVolume(4, 3, 2);
+    QCOMPARE(tarnel_dicom::WriteSeries<short>(image, parameters, out, err), 0);
+    QVERIFY2(err.str().empty(), err.str().c_str());
+    const QDir dir(QString::fromStdString(parameters.DicomDirectory));
+    QCOMPARE(dir.entryList(QDir::Files, QDir::Name), (QStringList{ "IMG0001.dcm", "IMG0002.dcm" }));
+    const QString second = dir.filePath("IMG0002.dcm");
+    QCOMPARE(attribute(second, DCM_PatientName), QString("Doe^Jane"));
+    QCOMPARE(attribute(second, DCM_Modality), QString("MR"));
+    QCOMPARE(attribute(second, DCM_InstanceNumber), QString("2"));
+    QCOMPARE(attribute(second, DCM_ImagePositionPatient), QString("-10\\20\\32.5"));
+    QCOMPARE(attribute(second, DCM_SpecificCharacterSet), QString("ISO_IR 192"));
+    QVERIFY(out.str().find("<filter-progress>0.5</filter-progress>") != std::string::npos);
+  }
+
+  void fileNamesStayInTheFolder_data()
+  {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("default") << "IMG" << "%04d" << true;
+    QTest::newRow("dots in a name") << "..IMG.." << "%04d" << true;
+    QTest::newRow("parent folder prefix") << "../../x_" << "%04d" << false;
+    QTest::newRow("absolute prefix") << "/tmp/x_" << "%04d" << false;
+    QTest::newRow("sub-folder prefix") << "sub/IMG" << "%04d" << false;
+    QTest::newRow("separator in the format") << "IMG" << "%04d/../x" << false;
+    QTest::newRow("unsafe format") << "IMG" << "%s" << false;
+  }
+
+  void fileNamesStayInTheFolder()
+  {
+    QFETCH(QString, prefix);
+    QFETCH(QString, format);
+    QFETCH(bool, accepted);
+    tarnel_dicom::SeriesParameters parameters;
+    parameters.DicomDirectory = this->folder("names/inside");
+    parameters.DicomPrefix = prefix.toStdString();
+    parameters.DicomNumberFormat = format.toStdString();
+    QCOMPARE(tarnel_dicom::CheckParameters(parameters, 2).empty(), accepted);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 2), parameters, out, err);
+    QCOMPARE(status, accepted ? 0 : 1);
+    // Nothing is written outside the chosen folder.
+    const QDir names(this->Folder.filePath("names"));
+    QCOMPARE(names.entryList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot), QStringList{ "inside" });
+    QCOMPARE(QDir(this->Folder.path()).entryList(QStringList{ "x_*" }, QDir::Files), QStringList());
+    QCOMPARE(QDir(QString::fromStdString(parameters.DicomDirectory)).entryList(QDir::Files | QDir::Hidden).size(), accepted ? 2 : 0);
+  }
+
+  void validUIDs_data()
+  {
+    QTest::addColumn<QString>("uid");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "1.2.840.10008.5.1.4.1.1.2" << true;
+    QTest::newRow("zero component") << "1.0.3" << true;
+    QTest::newRow("leading zero") << "1.02.3" << false;
+    QTest::newRow("double dot") << "1..3" << false;
+    QTest::newRow("parent folder") << ".." << false;
+    QTest::newRow("separator") << "1.2/3" << false;
+    QTest::newRow("letters") << "1.2.a" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("65 characters") << QString("1.") + QString(63, '1') << false;
+  }
+
+  void validUIDs()
+  {
+    QFETCH(QString, uid);
+    QFETCH(bool, valid);
+    QCOMPARE(tarnel_dicom::IsValidUID(uid.toStdString()), valid);
+  }
+
+  /// Values that do not fit their value representation are reported and
+  /// written as they are.
+  void valuesThatDoNotFitAreReported()
+  {
+    tarnel_dicom::SeriesParameters parameters;
+    parameters.DicomDirectory = this->folder("misfits");
+    parameters.PatientName = std::string(100000, 'N');
+    parameters.StudyDate = "notadate";
+    parameters.SeriesDescription = "Brain \xC3\xA9t\xC3\xA9"; // UTF-8 fits
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 1), parameters, out, err), 0);
+    const std::string messages = err.str();
+    QVERIFY2(messages.find("of PatientName (0010,0010) does not fit its value representation PN (a value longer than 64 characters)") != std::string::npos, messages.c_str());
+    QVERIFY(messages.find("(100000 characters)") != std::string::npos);
+    QVERIFY(messages.find("\"notadate\" of StudyDate (0008,0020) does not fit its value representation DA")
+      != std::string::npos);
+    QVERIFY(messages.find("SeriesDescription") == std::string::npos);
+    const QString file = QString::fromStdString(parameters.DicomDirectory) + "/IMG0001.dcm";
+    QCOMPARE(attribute(file, DCM_PatientName).size(), 100000);
+    QCOMPARE(attribute(file, DCM_StudyDate), QString("notadate"));
+    QCOMPARE(attribute(file, DCM_SeriesDescription), QString::fromUtf8("Brain \xC3\xA9t\xC3\xA9"));
+  }
+
+  void identifiersGivenInPart()
+  {
+    tarnel_dicom::SeriesParameters parameters;
+    parameters.DicomDirectory = this->folder("uids");
+    parameters.StudyInstanceUID = "1.2.3";
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 1), parameters, out, err), 1);
+    QVERIFY(err.str().find("then all of them must be specified") != std::string::npos);
+    parameters.SeriesInstanceUID = "1.2.3.4";
+    parameters.FrameOfReferenceUID = "1.2.3.4/../5";
+    QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 1), parameters, out, err), 1);
+    QVERIFY(err.str().find("Invalid UID \"1.2.3.4/../5\"") != std::string::npos);
+    QVERIFY(QDir(QString::fromStdString(parameters.DicomDirectory)).entryList(QDir::Files).isEmpty());
+  }
+
+  /// A slice file writer that fails: the run stops with the message.
+  void failingFileWriter()
+  {
+    tarnel_dicom::SeriesParameters parameters;
+    parameters.DicomDirectory = this->folder("refused");
+    std::ostringstream out;
+    std::ostringstream err;
+    int calls = 0;
+    tarnel_dicom::SliceFileWriter refuse = [&calls](const std::string& fileName, std::size_t voxels,
+                                             const std::function<void(const std::string&)>&) {
+      ++calls;
+      QCOMPARE(voxels, std::size_t(4));
+      itkGenericExceptionMacro("no room for " << fileName);
+    };
+    QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 3), parameters, out, err, refuse), 1);
+    QCOMPARE(calls, 1);
+    QVERIFY(err.str().find("no room for ") != std::string::npos);
+    QVERIFY(out.str().find("<filter-end>") == std::string::npos);
+  }
+};
+
+QTEST_GUILESS_MAIN(DICOMSeriesWriterTest)
+#include "DICOMSeriesWriterTest.moc"

@@ -1,0 +1,4 @@
+// The DICOM series tool's run for unsigned short samples.
+#include "CreateDICOMSeriesRun.txx"
+
+CREATE_DICOM_SERIES_INSTANTIATE_RUN(unsigned short)
