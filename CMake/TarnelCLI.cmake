@@ -28,7 +28,7 @@
 set(TARNEL_CLI_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/TarnelCLIExports.map")
 set(TARNEL_CLI_PROGRAM_MAIN "${CMAKE_CURRENT_LIST_DIR}/../Modules/CLI/ToolScaffolding/TarnelCLIProgramMain.cxx")
 set(TARNEL_CLI_SCAFFOLDING_DIR "${CMAKE_CURRENT_LIST_DIR}/../Modules/CLI/ToolScaffolding")
-set(TARNEL_CLI_REGISTRAR_DIR "${CMAKE_CURRENT_LIST_DIR}/../Modules/CLI/ITKFactoryRegistrar")
+set(TARNEL_CLI_REGISTRAR_DIR "${CMAKE_CURRENT_LIST_DIR}/../Libs/ITKFactoryRegistrar")
 if(NOT DEFINED Tarnel_CLIPROGRAMS_DIR)
   set(Tarnel_CLIPROGRAMS_DIR "${Tarnel_LIB_DIR}/cli-programs")
 endif()
@@ -105,4 +105,23 @@ function(tarnel_add_cli)
       install(TARGETS ${program} RUNTIME DESTINATION "${Tarnel_CLIPROGRAMS_DIR}")
     endif()
   endif()
+endfunction()
+
+# tarnel_add_cli_tools(<Name>...): the tool folders below the current one,
+# each with its tests (<Name>/Testing) unless the tests are switched off
+# (_tarnel_cli_tests). A missing folder or test folder stops the
+# configuration.
+function(tarnel_add_cli_tools)
+  foreach(tool ${ARGN})
+    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${tool}/CMakeLists.txt")
+      message(FATAL_ERROR "The tool folder ${CMAKE_CURRENT_SOURCE_DIR}/${tool} has no CMakeLists.txt")
+    endif()
+    add_subdirectory(${tool})
+    if(_tarnel_cli_tests)
+      if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${tool}/Testing/CMakeLists.txt")
+        message(FATAL_ERROR "The tool ${tool} has no tests (${tool}/Testing/CMakeLists.txt)")
+      endif()
+      add_subdirectory(${tool}/Testing)
+    endif()
+  endforeach()
 endfunction()

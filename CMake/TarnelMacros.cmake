@@ -55,38 +55,139 @@ function(tarnel_export_header target basename)
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
 
-# TARNEL_BUILD_ONLY: an optional list of source folders (relative to the top,
-# e.g. "Libs/KSDL/Core;Modules/CLI") that limits which folders are configured.
-# Empty means all. Useful to work on one layer while others are in progress.
-set(TARNEL_BUILD_ONLY "" CACHE STRING "Configure only these source folders (empty: all)")
-
-# tarnel_add_subdirectories(dir...) adds each folder below the current one
-# that has a CMakeLists.txt and passes the TARNEL_BUILD_ONLY filter.
+# tarnel_add_subdirectories(dir...) adds each folder below the current one, in
+# the order given, which is the order of dependency: a folder's targets may
+# link those of the folders listed before it (and of the folders those are
+# in), never those listed after it (tarnel_check_links). A listed folder
+# without a CMakeLists.txt stops the configuration.
 function(tarnel_add_subdirectories)
+  file(RELATIVE_PATH _parent "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_property(_parent_rank GLOBAL PROPERTY "TARNEL_FOLDER_RANK:${_parent}")
+  set(_index 0)
   foreach(dir ${ARGN})
     if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-      # Configure again once the folder appears: the parent's time stamp
-      # changes when an entry is added to it.
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}")
-      continue()
+      message(FATAL_ERROR "tarnel_add_subdirectories: ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt "
+        "does not exist (a folder listed in ${CMAKE_CURRENT_LIST_FILE})")
     endif()
-    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
-    set(wanted TRUE)
-    if(TARNEL_BUILD_ONLY)
-      set(wanted FALSE)
-      foreach(only ${TARNEL_BUILD_ONLY})
-        string(FIND "${rel}/" "${only}/" at)
-        string(FIND "${only}/" "${rel}/" at2)
-        if(at EQUAL 0 OR at2 EQUAL 0)
-          set(wanted TRUE)
-        endif()
-      endforeach()
+    file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+    math(EXPR _index "${_index} + 1")
+    string(LENGTH "${_index}" _digits)
+    math(EXPR _pad "4 - ${_digits}")
+    string(REPEAT "0" ${_pad} _zeros)
+    if(_parent_rank)
+      set(_rank "${_parent_rank}.${_zeros}${_index}")
+    else()
+      set(_rank "${_zeros}${_index}")
     endif()
-    if(wanted)
-      add_subdirectory(${dir})
-    endif()
+    set_property(GLOBAL PROPERTY "TARNEL_FOLDER_RANK:${_rel}" "${_rank}")
+    set_property(GLOBAL APPEND PROPERTY TARNEL_RANKED_FOLDERS "${_rel}")
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
+
+# The rank of the folder that holds a source folder: that of the nearest
+# folder added by tarnel_add_subdirectories ("" for the top).
+function(_tarnel_folder_rank source_dir out_rank out_folder)
+  file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${source_dir}")
+  while(_rel)
+    get_property(_rank GLOBAL PROPERTY "TARNEL_FOLDER_RANK:${_rel}")
+    if(_rank)
+      set(${out_rank} "${_rank}" PARENT_SCOPE)
+      set(${out_folder} "${_rel}" PARENT_SCOPE)
+      return()
+    endif()
+    get_filename_component(_rel "${_rel}" DIRECTORY)
+  endwhile()
+  set(${out_rank} "" PARENT_SCOPE)
+  set(${out_folder} "." PARENT_SCOPE)
+endfunction()
+
+function(_tarnel_collect_targets dir out)
+  get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(_sub IN LISTS _subdirs)
+    _tarnel_collect_targets("${_sub}" _more)
+    list(APPEND _targets ${_more})
+  endforeach()
+  set(${out} "${_targets}" PARENT_SCOPE)
+endfunction()
+
+# tarnel_check_links(): run once every folder is configured. Every name that
+# a target of the build links must be a target (of the build, or an imported
+# one such as VTK::CommonCore or ITKCommon): a misspelt or missing library
+# stops the configuration instead of failing at link time or being dropped.
+# And no target links one of a folder that comes after its own in the order
+# of tarnel_add_subdirectories (no upward link).
+function(tarnel_check_links)
+  _tarnel_collect_targets("${CMAKE_SOURCE_DIR}" _targets)
+  set(_errors)
+  foreach(_target IN LISTS _targets)
+    get_target_property(_type ${_target} TYPE)
+    if(_type STREQUAL "UTILITY" OR _type STREQUAL "GLOBAL_TARGET")
+      continue()
+    endif()
+    get_target_property(_source_dir ${_target} SOURCE_DIR)
+    _tarnel_folder_rank("${_source_dir}" _rank _folder)
+    # The imported targets seen from the target's folder: those of its folder
+    # and of the folders above it.
+    set(_visible)
+    set(_dir "${_source_dir}")
+    while(TRUE)
+      get_property(_imports DIRECTORY "${_dir}" PROPERTY IMPORTED_TARGETS)
+      list(APPEND _visible ${_imports})
+      if(_dir STREQUAL CMAKE_SOURCE_DIR)
+        break()
+      endif()
+      get_property(_dir DIRECTORY "${_dir}" PROPERTY PARENT_DIRECTORY)
+    endwhile()
+    set(_items)
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_link ${_target} LINK_LIBRARIES)
+      if(_link)
+        list(APPEND _items ${_link})
+      endif()
+    endif()
+    get_target_property(_interface ${_target} INTERFACE_LINK_LIBRARIES)
+    if(_interface)
+      list(APPEND _items ${_interface})
+    endif()
+    list(REMOVE_DUPLICATES _items)
+    foreach(_item IN LISTS _items)
+      if(_item MATCHES "^\\$<LINK_ONLY:([^$<>]*)>$")
+        set(_item "${CMAKE_MATCH_1}")
+      endif()
+      if(_item MATCHES "^\\$<" OR _item MATCHES "^-" OR IS_ABSOLUTE "${_item}")
+        continue()
+      endif()
+      if(_item IN_LIST _visible OR _item IN_LIST CMAKE_DL_LIBS)
+        continue()
+      endif()
+      if(NOT TARGET "${_item}")
+        list(APPEND _errors "  ${_target} (${_folder}) links ${_item}, which is not a target of the build")
+        continue()
+      endif()
+      get_target_property(_imported "${_item}" IMPORTED)
+      if(_imported)
+        continue()
+      endif()
+      get_target_property(_item_dir "${_item}" SOURCE_DIR)
+      _tarnel_folder_rank("${_item_dir}" _item_rank _item_folder)
+      if(_item_rank STRGREATER _rank AND NOT _item_rank MATCHES "^${_rank}\\.")
+        list(APPEND _errors "  ${_target} (${_folder}) links ${_item} of ${_item_folder}, which comes after it")
+      endif()
+    endforeach()
+  endforeach()
+  if(_errors)
+    list(JOIN _errors "\n" _text)
+    message(FATAL_ERROR "Wrong links: a target links targets of the build, of its own folder or of the "
+      "folders listed before it (tarnel_add_subdirectories):\n${_text}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL tarnel_check_links)
+
+# tarnel_add_loadable_module(Name ...): a loadable module with its libraries
+# and tests.
+include(TarnelLoadableModule)
 
 # tarnel_wrap_python(library): Python wrapping of a VTK-based library.
 include(TarnelWrapPython)

@@ -7,9 +7,7 @@
 #include <vtkKSDLColorNode.h>
 #include <vtkScalarsToColors.h>
 
-#ifdef QKSDLWIDGETS_HAVE_CTK_VTK_WIDGETS
 #include <ctkVTKWidgetsUtils.h>
-#endif
 
 namespace
 {
@@ -17,28 +15,7 @@ namespace
 /// pixel, opacity in the alpha channel.
 QImage gradientImage(vtkScalarsToColors* scalarsToColors, const QSize& size)
 {
-#ifdef QKSDLWIDGETS_HAVE_CTK_VTK_WIDGETS
   return ctk::scalarsToColorsImage(scalarsToColors, size);
-#else
-  if (!scalarsToColors || size.isEmpty())
-  {
-    return QImage();
-  }
-  QImage image(size, QImage::Format_ARGB32);
-  const double* range = scalarsToColors->GetRange();
-  for (int x = 0; x < size.width(); ++x)
-  {
-    const double value =
-      size.width() > 1 ? range[0] + (range[1] - range[0]) * x / double(size.width() - 1) : range[0];
-    const unsigned char* rgba = scalarsToColors->MapValue(value);
-    const QRgb color = qRgba(rgba[0], rgba[1], rgba[2], rgba[3]);
-    for (int y = 0; y < size.height(); ++y)
-    {
-      image.setPixel(x, y, color);
-    }
-  }
-  return image;
-#endif
 }
 } // namespace
 

@@ -1,5 +1,5 @@
-// Tests of what the segment filter proxy, the "Show 3D" button and (when it
-// is built) the segment editor widget publish to the meta-object system:
+// Tests of what the segment filter proxy, the "Show 3D" button and the
+// segment editor widget publish to the meta-object system:
 // their signals, slots, invokable operations and properties in order, with
 // argument names, access, short forms and property flags, and the behaviour
 // of the short forms and deprecated names.
@@ -8,9 +8,7 @@
 #include "qKSDLSegmentationShow3DButton.h"
 #include "qKSDLSegmentsModel.h"
 #include "qKSDLSortFilterSegmentsProxyModel.h"
-#ifdef TARNEL_HAVE_SEGMENT_EDITOR_WIDGET
 #include "qKSDLSegmentEditorWidget.h"
-#endif
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -96,13 +94,11 @@ private slots:
   void proxyShortForm();
   void show3DButtonEntries();
   void show3DButtonShortForm();
-#ifdef TARNEL_HAVE_SEGMENT_EDITOR_WIDGET
   void editorEntries();
   void editorProperties();
   void editorArgumentTypes();
   void editorTurnOffLightboxes();
   void editorDeprecatedProperty();
-#endif
 };
 
 //----------------------------------------------------------------------------
@@ -206,7 +202,6 @@ void qKSDLPublishedInterfacesTest::show3DButtonShortForm()
   QVERIFY(button.locked());
 }
 
-#ifdef TARNEL_HAVE_SEGMENT_EDITOR_WIDGET
 //----------------------------------------------------------------------------
 void qKSDLPublishedInterfacesTest::editorEntries()
 {
@@ -336,7 +331,6 @@ void qKSDLPublishedInterfacesTest::editorDeprecatedProperty()
   QVERIFY(editor.setProperty("masterVolumeNodeSelectorVisible", false));
   QVERIFY(!editor.sourceVolumeNodeSelectorVisible());
 }
-#endif
 
 QTEST_MAIN(qKSDLPublishedInterfacesTest)
 #include "qKSDLPublishedInterfacesTest.moc"

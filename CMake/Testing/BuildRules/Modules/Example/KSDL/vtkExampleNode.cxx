@@ -1,0 +1,1 @@
+int exampleNode() { return 3; }

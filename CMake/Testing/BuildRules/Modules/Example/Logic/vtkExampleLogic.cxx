@@ -1,0 +1,1 @@
+int exampleLogic() { return 4; }
