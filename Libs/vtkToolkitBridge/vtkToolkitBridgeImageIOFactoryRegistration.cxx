@@ -4,9 +4,7 @@
 #include <vtkObjectFactory.h>
 #include <vtksys/SystemTools.hxx>
 
-#include <itkMetaImageIOFactory.h>
-#include <itkNiftiImageIOFactory.h>
-#include <itkNrrdImageIOFactory.h>
+#include "itkFactoryRegistrarFormats.h"
 
 #include <dlfcn.h>
 
@@ -15,6 +13,8 @@
 #include <mutex>
 
 vtkStandardNewMacro(vtkToolkitBridgeImageIOFactoryRegistration);
+
+TARNEL_ITK_DECLARE_IMAGE_FORMATS(TARNEL_ITK_BRIDGE_FORMATS)
 
 namespace
 {
@@ -92,10 +92,8 @@ void vtkToolkitBridgeImageIOFactoryRegistration::RegisterCommonFactories()
     try
     {
       // The first factory whose IO accepts a file wins; the formats of the
-      // on-demand module follow these three.
-      itk::NrrdImageIOFactory::RegisterOneFactory();
-      itk::NiftiImageIOFactory::RegisterOneFactory();
-      itk::MetaImageIOFactory::RegisterOneFactory();
+      // on-demand module follow these (ITKFormats.cmake).
+      TARNEL_ITK_REGISTER_IMAGE_FORMATS(TARNEL_ITK_BRIDGE_FORMATS);
     }
     catch (...)
     {

@@ -5,22 +5,14 @@
 
 #include <vtksys/SystemTools.hxx>
 
-#include <itkBMPImageIOFactory.h>
-#include <itkBioRadImageIOFactory.h>
 #include <itkGDCMImageIO.h>
-#include <itkGDCMImageIOFactory.h>
 #include <itkGDCMSeriesFileNames.h>
-#include <itkGiplImageIOFactory.h>
-#include <itkHDF5ImageIOFactory.h>
-#include <itkJPEGImageIOFactory.h>
-#include <itkLSMImageIOFactory.h>
-#include <itkMRCImageIOFactory.h>
-#include <itkPNGImageIOFactory.h>
-#include <itkStimulateImageIOFactory.h>
-#include <itkTIFFImageIOFactory.h>
-#include <itkVTKImageIOFactory.h>
+
+#include "itkFactoryRegistrarFormats.h"
 
 #include <mutex>
+
+TARNEL_ITK_DECLARE_IMAGE_FORMATS(TARNEL_ITK_BRIDGE_ON_DEMAND_FORMATS)
 
 namespace
 {
@@ -57,22 +49,10 @@ public:
     std::call_once(this->Once, []() {
       try
       {
-        // After NRRD, NIfTI and MetaImage (registered by the library), in
-        // the library's order: the specific formats before the generic ones
-        // (LSM before TIFF), DICOM last, since its CanReadFile parses any
-        // file that no other IO claimed.
-        itk::LSMImageIOFactory::RegisterOneFactory();
-        itk::PNGImageIOFactory::RegisterOneFactory();
-        itk::TIFFImageIOFactory::RegisterOneFactory();
-        itk::JPEGImageIOFactory::RegisterOneFactory();
-        itk::VTKImageIOFactory::RegisterOneFactory();
-        itk::BMPImageIOFactory::RegisterOneFactory();
-        itk::GiplImageIOFactory::RegisterOneFactory();
-        itk::HDF5ImageIOFactory::RegisterOneFactory();
-        itk::MRCImageIOFactory::RegisterOneFactory();
-        itk::BioRadImageIOFactory::RegisterOneFactory();
-        itk::StimulateImageIOFactory::RegisterOneFactory();
-        itk::GDCMImageIOFactory::RegisterOneFactory();
+        // After the formats the library registers, in the order of every
+        // Tarnel process (ITKFormats.cmake): a process that registered them
+        // before (ITKFactoryRegistrar) keeps its order.
+        TARNEL_ITK_REGISTER_IMAGE_FORMATS(TARNEL_ITK_BRIDGE_ON_DEMAND_FORMATS);
       }
       catch (...)
       {

@@ -13,6 +13,8 @@
 #include "vtkBoundedChildProcess.h"
 #include "vtkNrrdBridgeTestUtilities.h"
 
+#include <itkObjectFactoryBase.h>
+
 #include <QDataStream>
 
 #include <cmath>
@@ -29,6 +31,21 @@ namespace
 QByteArray Utf8(const QString& text)
 {
   return text.toUtf8();
+}
+
+/// The image formats registered with the image toolkit, in their order.
+QStringList ImageIOFactoryNames()
+{
+  QStringList names;
+  for (itk::ObjectFactoryBase* factory : itk::ObjectFactoryBase::GetRegisteredFactories())
+  {
+    const QString name = factory->GetNameOfClass();
+    if (name.endsWith("ImageIOFactory"))
+    {
+      names << name;
+    }
+  }
+  return names;
 }
 
 double Sum(vtkDataArray* array, vtkIdType begin = 0, vtkIdType end = -1)
@@ -210,9 +227,17 @@ void vtkToolkitBridgeTest::onDemandFormats()
   QVERIFY(vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered());
   QVERIFY(LibraryLoaded("libvtkToolkitBridgeOnDemandFormats"));
   writeAndRead("other.vtk");
+  // The formats in the order of every Tarnel process, the library's before the
+  // module's, each once.
+  const QStringList order = { "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory",
+    "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory", "GiplImageIOFactory", "HDF5ImageIOFactory",
+    "JPEGImageIOFactory", "LSMImageIOFactory", "MRCImageIOFactory", "PNGImageIOFactory", "StimulateImageIOFactory",
+    "TIFFImageIOFactory", "VTKImageIOFactory" };
+  QCOMPARE(ImageIOFactoryNames(), order);
   // Registering everything again changes nothing.
   vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
   QVERIFY(vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories());
+  QCOMPARE(ImageIOFactoryNames(), order);
 }
 
 void vtkToolkitBridgeTest::roundTrip_data()

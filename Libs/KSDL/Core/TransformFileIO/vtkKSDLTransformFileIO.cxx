@@ -12,18 +12,19 @@
 #include <itkAffineTransform.h>
 #include <itkCompositeTransform.h>
 #include <itkDisplacementFieldTransform.h>
-#include <itkHDF5TransformIOFactory.h>
 #include <itkImage.h>
 #include <itkImageRegionConstIterator.h>
-#include <itkMatlabTransformIOFactory.h>
 #include <itkTransformFactoryBase.h>
 #include <itkTransformFileReader.h>
 #include <itkTransformFileWriter.h>
-#include <itkTxtTransformIOFactory.h>
+
+#include "itkFactoryRegistrarFormats.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+
+TARNEL_ITK_DECLARE_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FORMATS)
 
 namespace
 {
@@ -38,9 +39,8 @@ void RegisterTransformIO()
   static std::once_flag once;
   std::call_once(once, []() {
     itk::TransformFactoryBase::RegisterDefaultTransforms();
-    itk::HDF5TransformIOFactory::RegisterOneFactory();
-    itk::TxtTransformIOFactory::RegisterOneFactory();
-    itk::MatlabTransformIOFactory::RegisterOneFactory();
+    // Once per process: where ITKFactoryRegistrar registered them, nothing changes.
+    TARNEL_ITK_REGISTER_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FORMATS);
   });
 }
 

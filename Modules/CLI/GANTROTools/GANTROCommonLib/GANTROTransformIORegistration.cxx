@@ -1,24 +1,15 @@
 // Compiled into the suite's tool libraries that read or write transform
-// files: registers the toolkit's HDF5, MATLAB and text transform formats
-// when the library is loaded.
+// files: registers the toolkit's transform formats (HDF5, MATLAB and text,
+// the list of ITKFormats.cmake) when the library is loaded.
+#include "itkFactoryRegistrarFormats.h"
 
-namespace itk
-{
-void HDF5TransformIOFactoryRegister__Private();
-void MatlabTransformIOFactoryRegister__Private();
-void TxtTransformIOFactoryRegister__Private();
-} // namespace itk
+TARNEL_ITK_DECLARE_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FORMATS)
 
 namespace
 {
 struct GANTROTransformIORegistration
 {
-  GANTROTransformIORegistration()
-  {
-    itk::HDF5TransformIOFactoryRegister__Private();
-    itk::MatlabTransformIOFactoryRegister__Private();
-    itk::TxtTransformIOFactoryRegister__Private();
-  }
+  GANTROTransformIORegistration() { TARNEL_ITK_REGISTER_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FORMATS); }
 };
 
 const GANTROTransformIORegistration transformIORegistration;

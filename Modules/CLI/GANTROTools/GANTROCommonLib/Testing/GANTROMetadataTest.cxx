@@ -12,6 +12,7 @@
 #include <itkImageFileReader.h>
 #include <itkMetaDataObject.h>
 #include <itkMultiThreaderBase.h>
+#include <itkObjectFactoryBase.h>
 #include <itksys/SystemInformation.hxx>
 
 #include <QDir>
@@ -466,6 +467,24 @@ private slots:
       "GE4ImageIO", "GE5ImageIO", "GiplImageIO", "HDF5ImageIO", "JPEGImageIO", "JPEG2000ImageIO", "LSMImageIO",
       "MINCImageIO", "MRCImageIO", "MetaImageIO", "NiftiImageIO", "NrrdImageIO", "PNGImageIO", "StimulateImageIO",
       "TIFFImageIO", "VTKImageIO" };
+    QCOMPARE(names, expected);
+  }
+
+  void transformFormatsAreRegisteredInOrder()
+  {
+    // The transform formats of the tools that read or write transform files,
+    // in their order, each once.
+    std::vector<std::string> names;
+    for (itk::ObjectFactoryBase* factory : itk::ObjectFactoryBase::GetRegisteredFactories())
+    {
+      const std::string name = factory->GetNameOfClass();
+      if (name.size() > 18 && name.compare(name.size() - 18, 18, "TransformIOFactory") == 0)
+      {
+        names.push_back(name);
+      }
+    }
+    const std::vector<std::string> expected = { "HDF5TransformIOFactory", "MatlabTransformIOFactory",
+      "TxtTransformIOFactory" };
     QCOMPARE(names, expected);
   }
 };
