@@ -1,4 +1,5 @@
 #include "qTarnelScriptedIOHelper.h"
+#include "qTarnelScriptedUtils.h"
 
 #include "qTarnelPythonCppAPI.h"
 
@@ -32,15 +33,11 @@ bool qTarnelScriptedIOHelper::bind(QObject* object, qTarnelPythonCppAPI& api, co
   }
   api.setObjectName(boundClassName);
 
-  // The scripted module has loaded its source under the module's name; it is
-  // not imported here.
-  const QByteArray name = boundClassName.toUtf8();
-  PyObject* module = PyDict_GetItemString(PyImport_GetModuleDict(), moduleName.toUtf8().constData());
+  // The scripted module has loaded its source under the module's name (or a
+  // numbered one, qTarnelScriptedUtils::pythonClassFromFile); it is not
+  // imported here.
   PythonQtObjectPtr classToInstantiate;
-  if (module && PyObject_HasAttrString(module, name.constData()))
-  {
-    classToInstantiate.setNewRef(PyObject_GetAttrString(module, name.constData()));
-  }
+  classToInstantiate.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(filePath, moduleName, boundClassName, false));
   if (classToInstantiate.isNull())
   {
     PyErr_Clear();

@@ -3,6 +3,7 @@
 #include "qTarnelCorePythonManager.h"
 
 #include <PythonQt.h>
+#include <PythonQtObjectPtr.h>
 
 #include <QDebug>
 #include <QDir>
@@ -39,6 +40,182 @@ bool qTarnelScriptedUtils::loadSourceAsModule(
     qCritical() << "loadSourceAsModule - Failed to load file" << filePath << " as module" << moduleName << "!";
   }
   return success;
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelScriptedUtils::isModuleOfFile(PyObject* module, const QString& filePath)
+{
+  if (!module)
+  {
+    return false;
+  }
+  PythonQtObjectPtr file;
+  file.setNewRef(PyObject_GetAttrString(module, "__file__"));
+  if (file.isNull() || !PyUnicode_Check(file.object()))
+  {
+    PyErr_Clear();
+    return false;
+  }
+  const char* text = PyUnicode_AsUTF8(file.object());
+  if (!text)
+  {
+    PyErr_Clear();
+    return false;
+  }
+  const QFileInfo loaded(QString::fromUtf8(text));
+  const QFileInfo wanted(filePath);
+  const QString loadedPath = loaded.canonicalFilePath();
+  return loadedPath.isEmpty() ? loaded.absoluteFilePath() == wanted.absoluteFilePath()
+                              : loadedPath == wanted.canonicalFilePath();
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+/// The loaded module of that name (borrowed; null when none).
+PyObject* LoadedModule(const QByteArray& name)
+{
+  return PyDict_GetItemString(PyImport_GetModuleDict(), name.constData());
+}
+
+/// Whether \a name is the name of a module that is not loaded but would be
+/// imported from elsewhere than \a filePath: a standard or installed module
+/// (json, site, ...) that a later "import" must still find.
+bool NameOfAnotherModule(const QByteArray& name, const QString& filePath)
+{
+  PythonQtObjectPtr util;
+  util.setNewRef(PyImport_ImportModule("importlib.util"));
+  if (util.isNull())
+  {
+    PyErr_Clear();
+    return false;
+  }
+  PythonQtObjectPtr spec;
+  spec.setNewRef(PyObject_CallMethod(util, "find_spec", "s", name.constData()));
+  if (spec.isNull())
+  {
+    PyErr_Clear();
+    return false;
+  }
+  if (spec.object() == Py_None)
+  {
+    return false;
+  }
+  PythonQtObjectPtr origin;
+  origin.setNewRef(PyObject_GetAttrString(spec, "origin"));
+  if (origin.isNull() || !PyUnicode_Check(origin.object()))
+  {
+    PyErr_Clear();
+    return true; // a namespace package or a module without a file
+  }
+  const char* text = PyUnicode_AsUTF8(origin.object());
+  if (!text)
+  {
+    PyErr_Clear();
+    return true;
+  }
+  const QFileInfo found(QString::fromUtf8(text));
+  if (!found.exists())
+  {
+    return true; // "built-in", "frozen"
+  }
+  return found.canonicalFilePath() != QFileInfo(filePath).canonicalFilePath();
+}
+
+/// The module's class of that name (a new reference; null when it has none).
+PyObject* ModuleClass(PyObject* module, const QByteArray& className)
+{
+  if (!module || !PyObject_HasAttrString(module, className.constData()))
+  {
+    PyErr_Clear();
+    return nullptr;
+  }
+  return PyObject_GetAttrString(module, className.constData());
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+PyObject* qTarnelScriptedUtils::pythonClassFromFile(const QString& filePath, const QString& moduleName,
+  const QString& className, bool loadIfMissing, bool* loadFailed, QString* loadedModuleName)
+{
+  if (loadFailed)
+  {
+    *loadFailed = false;
+  }
+  PythonQt* bridge = PythonQt::self();
+  if (!bridge || moduleName.isEmpty() || className.isEmpty())
+  {
+    return nullptr;
+  }
+  const QByteArray classBytes = className.toUtf8();
+
+  // The first name that is free or holds this file's module: the module
+  // name itself (whose module is used as it is when it holds the class),
+  // then the numbered names.
+  PythonQtObjectPtr found;
+  QByteArray foundName;
+  QByteArray loadName;
+  for (int n = 1; n <= 1000 && found.isNull() && loadName.isEmpty(); ++n)
+  {
+    const QByteArray candidate = (n == 1 ? moduleName : QString("%1_%2").arg(moduleName).arg(n)).toUtf8();
+    PyObject* loaded = LoadedModule(candidate);
+    if (!loaded)
+    {
+      if (!NameOfAnotherModule(candidate, filePath))
+      {
+        loadName = candidate;
+      }
+      continue;
+    }
+    const bool ofFile = isModuleOfFile(loaded, filePath);
+    if (ofFile || n == 1)
+    {
+      found.setNewRef(ModuleClass(loaded, classBytes));
+      foundName = candidate;
+      if (found.isNull() && ofFile)
+      {
+        loadName = candidate; // this file again, changed since
+      }
+    }
+  }
+  if (found.isNull() && !loadName.isEmpty() && loadIfMissing)
+  {
+    // What the name held before: a failed load leaves no half-run module.
+    PythonQtObjectPtr previous(LoadedModule(loadName));
+    PythonQtObjectPtr localDict;
+    localDict.setNewRef(PyDict_New());
+    PyObject* globalDict = PyModule_GetDict(bridge->getMainModule());
+    if (!Self::loadSourceAsModule(QString::fromUtf8(loadName), filePath, globalDict, localDict))
+    {
+      PyObject* modules = PyImport_GetModuleDict();
+      if (!previous.isNull())
+      {
+        PyDict_SetItemString(modules, loadName.constData(), previous);
+      }
+      else if (PyDict_GetItemString(modules, loadName.constData()))
+      {
+        PyDict_DelItemString(modules, loadName.constData());
+      }
+      if (loadFailed)
+      {
+        *loadFailed = true;
+      }
+      return nullptr;
+    }
+    found.setNewRef(ModuleClass(LoadedModule(loadName), classBytes));
+    foundName = loadName;
+  }
+  if (found.isNull())
+  {
+    return nullptr;
+  }
+  if (loadedModuleName)
+  {
+    *loadedModuleName = QString::fromUtf8(foundName);
+  }
+  PyObject* result = found.object();
+  Py_INCREF(result);
+  return result;
 }
 
 //-----------------------------------------------------------------------------

@@ -24,6 +24,25 @@ public:
   static bool loadSourceAsModule(
     const QString& moduleName, const QString& filePath, PyObject* globalDict, PyObject* localDict);
 
+  /// The class \a className of the Python source file \a filePath (".py" or
+  /// ".pyc"), whose module is named \a moduleName (a new reference; null
+  /// when there is none). The module of that name is used when it holds the
+  /// class. A module of that name that belongs to another file (a standard
+  /// or package module such as "json", loaded or not yet imported, or
+  /// another folder's file) is never replaced nor hidden: the file's module
+  /// is then found, or loaded, under the first free name of moduleName_2,
+  /// moduleName_3, ... A module of this file
+  /// without the class (the file changed since) is loaded again under its
+  /// name. With \a loadIfMissing false nothing is loaded: only a module
+  /// loaded before is searched. A load that fails leaves the name as it was;
+  /// \a loadFailed (when given) tells a failed load from a missing class and
+  /// \a loadedModuleName (when given) receives the name of the module found.
+  static PyObject* pythonClassFromFile(const QString& filePath, const QString& moduleName, const QString& className,
+    bool loadIfMissing = true, bool* loadFailed = nullptr, QString* loadedModuleName = nullptr);
+
+  /// Whether the loaded Python module \a module was loaded from \a filePath.
+  static bool isModuleOfFile(PyObject* module, const QString& filePath);
+
   /// Sets \a attributeName of the module \a moduleName (the main module when
   /// empty; imported when needed) to \a attributeValue (borrowed).
   static bool setModuleAttribute(const QString& moduleName, const QString& attributeName, PyObject* attributeValue);

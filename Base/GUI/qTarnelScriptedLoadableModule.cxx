@@ -69,13 +69,16 @@ bool qTarnelScriptedLoadableModule::setPythonSource(const QString& filePath)
   const QString className = moduleName;
 
   bool loadFailed = false;
+  QString loadedName;
   PythonQtObjectPtr classToInstantiate;
-  classToInstantiate.setNewRef(qTarnelScriptedLoadableModule::pythonClass(moduleName, className, filePath, loadFailed));
+  classToInstantiate.setNewRef(
+    qTarnelScriptedLoadableModule::pythonClass(moduleName, className, filePath, loadFailed, &loadedName));
   if (loadFailed)
   {
     return false;
   }
-  PyObject* loaded = PyDict_GetItemString(PyImport_GetModuleDict(), moduleName.toUtf8().constData());
+  PyObject* loaded =
+    loadedName.isEmpty() ? nullptr : PyDict_GetItemString(PyImport_GetModuleDict(), loadedName.toUtf8().constData());
   if (classToInstantiate.isNull())
   {
     PyErr_Clear();
@@ -110,33 +113,10 @@ bool qTarnelScriptedLoadableModule::setPythonSource(const QString& filePath)
   return true;
 }
 
-PyObject* qTarnelScriptedLoadableModule::pythonClass(
-  const QString& moduleName, const QString& className, const QString& filePath, bool& loadFailed)
+PyObject* qTarnelScriptedLoadableModule::pythonClass(const QString& moduleName, const QString& className,
+  const QString& filePath, bool& loadFailed, QString* loadedModuleName)
 {
-  loadFailed = false;
-  const QByteArray moduleBytes = moduleName.toUtf8();
-  const QByteArray classBytes = className.toUtf8();
-  PyObject* loaded = PyDict_GetItemString(PyImport_GetModuleDict(), moduleBytes.constData());
-  if (loaded && PyObject_HasAttrString(loaded, classBytes.constData()))
-  {
-    return PyObject_GetAttrString(loaded, classBytes.constData());
-  }
-  PyErr_Clear();
-  PythonQtObjectPtr localDict;
-  localDict.setNewRef(PyDict_New());
-  PyObject* globalDict = PyModule_GetDict(PythonQt::self()->getMainModule());
-  if (!qTarnelScriptedUtils::loadSourceAsModule(moduleName, filePath, globalDict, localDict))
-  {
-    loadFailed = true;
-    return nullptr;
-  }
-  loaded = PyDict_GetItemString(PyImport_GetModuleDict(), moduleBytes.constData());
-  if (loaded && PyObject_HasAttrString(loaded, classBytes.constData()))
-  {
-    return PyObject_GetAttrString(loaded, classBytes.constData());
-  }
-  PyErr_Clear();
-  return nullptr;
+  return qTarnelScriptedUtils::pythonClassFromFile(filePath, moduleName, className, true, &loadFailed, loadedModuleName);
 }
 
 QString qTarnelScriptedLoadableModule::pythonSource() const

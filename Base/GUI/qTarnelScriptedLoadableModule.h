@@ -50,11 +50,13 @@ public:
 
   /// The class \a className of the Python module \a moduleName: taken from
   /// the loaded modules, else from \a filePath loaded as that module (in
-  /// the main module's namespace). A new reference, or null: with
-  /// \a loadFailed true when the file could not be loaded (the loader
-  /// reported it), false when it has no such class.
-  static PyObject* pythonClass(
-    const QString& moduleName, const QString& className, const QString& filePath, bool& loadFailed);
+  /// the main module's namespace), or under a numbered name when another
+  /// file's module holds that name (qTarnelScriptedUtils::pythonClassFromFile).
+  /// A new reference, or null: with \a loadFailed true when the file could
+  /// not be loaded (the loader reported it), false when it has no such
+  /// class. \a loadedModuleName (when given) receives the module's name.
+  static PyObject* pythonClass(const QString& moduleName, const QString& className, const QString& filePath,
+    bool& loadFailed, QString* loadedModuleName = nullptr);
 
   QString title() const override;
   void setTitle(const QString& title);

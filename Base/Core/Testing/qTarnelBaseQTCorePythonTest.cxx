@@ -103,6 +103,13 @@ private slots:
   void testLoadSourceAsModuleRejectsOtherFiles();
   void testLoadSourceAsModuleRaising();
   void testSetModuleAttribute();
+  void testClassFromFileLoadsOnce();
+  void testClassFromFileKeepsOtherModules_data();
+  void testClassFromFileKeepsOtherModules();
+  void testClassFromFileOfAnotherFolder();
+  void testClassFromFileReusesAHeldClass();
+  void testClassFromFileFailedLoad();
+  void testClassFromFileWithoutLoading();
   void testImportModulePythonExtensions_data();
   void testImportModulePythonExtensions();
   void testTarnelPackageHelpers();
@@ -427,6 +434,191 @@ void qTarnelBaseQTCorePythonTester::testLoadSourceAsModuleRaising()
   QVERIFY(PythonQt::self()->lastError().contains("top level raised"));
   QVERIFY(!PyErr_Occurred());
   QCOMPARE(this->eval("'TarnelRaising' in _tsys.modules").toBool(), true);
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+/// pythonClassFromFile's answer as the class's module name ("" for none).
+QString ModuleOfClass(PyObject* cls)
+{
+  if (!cls)
+  {
+    return QString();
+  }
+  PythonQtObjectPtr owner;
+  owner.setNewRef(PyObject_GetAttrString(cls, "__module__"));
+  const QString name = owner.isNull() ? QString() : QString::fromUtf8(PyUnicode_AsUTF8(owner));
+  PyErr_Clear();
+  return name;
+}
+} // namespace
+
+void qTarnelBaseQTCorePythonTester::testClassFromFileLoadsOnce()
+{
+  const QString path = this->Folder.filePath("once/TarnelOnce.py");
+  QVERIFY(writeFile(path, "import sys\nruns = getattr(sys, '_tarnelOnceRuns', 0) + 1\nsys._tarnelOnceRuns = runs\n"
+                          "class TarnelOnce:\n  pass\n"));
+  bool failed = true;
+  QString name;
+  PythonQtObjectPtr first;
+  first.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(path, "TarnelOnce", "TarnelOnce", true, &failed, &name));
+  QVERIFY(!first.isNull());
+  QVERIFY(!failed);
+  QCOMPARE(name, QString("TarnelOnce"));
+  QCOMPARE(ModuleOfClass(first), QString("TarnelOnce"));
+  // Asked again: the loaded module's class, the file not run again.
+  PythonQtObjectPtr second;
+  second.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(path, "TarnelOnce", "TarnelOnce"));
+  QCOMPARE(second.object(), first.object());
+  QCOMPARE(this->eval("_tsys._tarnelOnceRuns").toInt(), 1);
+  QVERIFY(!PyErr_Occurred());
+}
+
+void qTarnelBaseQTCorePythonTester::testClassFromFileKeepsOtherModules_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("importedBefore");
+  QTest::addColumn<QString>("standardAttribute");
+  QTest::newRow("json, imported") << "json" << true << "dumps";
+  QTest::newRow("colorsys, not imported yet") << "colorsys" << false << "rgb_to_hsv";
+  QTest::newRow("tarnel package") << "tarnel" << true << "__path__";
+}
+
+void qTarnelBaseQTCorePythonTester::testClassFromFileKeepsOtherModules()
+{
+  QFETCH(QString, name);
+  QFETCH(bool, importedBefore);
+  QFETCH(QString, standardAttribute);
+  const QString literal = pythonLiteral(name);
+  if (importedBefore)
+  {
+    this->manager()->executeString(QString("__import__(%1)").arg(literal));
+  }
+  else
+  {
+    this->manager()->executeString(QString("_tsys.modules.pop(%1, None)").arg(literal));
+  }
+  // A scripted file of the standard module's name, in a folder of its own.
+  const QString path = this->Folder.filePath("shadow/" + name + ".py");
+  QVERIFY(writeFile(path, QString("class %1:\n  fromFile = True\n").arg(name).toUtf8()));
+
+  bool failed = true;
+  QString loadedName;
+  PythonQtObjectPtr cls;
+  cls.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(path, name, name, true, &failed, &loadedName));
+  QVERIFY(!cls.isNull());
+  QVERIFY(!failed);
+  QCOMPARE(loadedName, name + "_2");
+  QCOMPARE(ModuleOfClass(cls), name + "_2");
+  QVERIFY(PyObject_HasAttrString(cls, "fromFile"));
+
+  // The standard module is the one a later import finds.
+  const QString imported = QString("__import__(%1)").arg(literal);
+  QCOMPARE(this->eval(QString("hasattr(%1, %2)").arg(imported, pythonLiteral(standardAttribute))).toBool(), true);
+  QCOMPARE(this->eval(QString("hasattr(%1, %2)").arg(imported, literal)).toBool(), false);
+  QCOMPARE(this->eval(QString("_tsys.modules[%1].__file__").arg(pythonLiteral(name + "_2"))).toString(), path);
+
+  // Found again under the numbered name, not loaded a third time.
+  PythonQtObjectPtr again;
+  again.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(path, name, name, true, nullptr, &loadedName));
+  QCOMPARE(again.object(), cls.object());
+  QCOMPARE(loadedName, name + "_2");
+  QCOMPARE(this->eval(QString("%1 in _tsys.modules").arg(pythonLiteral(name + "_3"))).toBool(), false);
+}
+
+void qTarnelBaseQTCorePythonTester::testClassFromFileOfAnotherFolder()
+{
+  // Two files of one name: the second neither replaces the first's module
+  // nor is taken for it when that module has no class of the name asked.
+  const QString first = this->Folder.filePath("one/TarnelTwin.py");
+  const QString second = this->Folder.filePath("two/TarnelTwin.py");
+  QVERIFY(writeFile(first, "where = 'one'\n"));
+  QVERIFY(writeFile(second, "where = 'two'\nclass TarnelTwinPlugin:\n  pass\n"));
+  PyObject* dict = PyModule_GetDict(this->manager()->mainContext());
+  QVERIFY(qTarnelScriptedUtils::loadSourceAsModule("TarnelTwin", first, dict, dict));
+  QString loadedName;
+  PythonQtObjectPtr cls;
+  cls.setNewRef(
+    qTarnelScriptedUtils::pythonClassFromFile(second, "TarnelTwin", "TarnelTwinPlugin", true, nullptr, &loadedName));
+  QVERIFY(!cls.isNull());
+  QCOMPARE(loadedName, QString("TarnelTwin_2"));
+  QCOMPARE(this->eval("_tsys.modules['TarnelTwin'].where").toString(), QString("one"));
+  QCOMPARE(this->eval("_tsys.modules['TarnelTwin_2'].where").toString(), QString("two"));
+}
+
+void qTarnelBaseQTCorePythonTester::testClassFromFileReusesAHeldClass()
+{
+  // The module of the name holds the class: it is used, whichever file it
+  // came from, and nothing is loaded.
+  const QString first = this->Folder.filePath("held/TarnelHeld.py");
+  const QString second = this->Folder.filePath("other/TarnelHeld.py");
+  QVERIFY(writeFile(first, "class TarnelHeld:\n  where = 'held'\n"));
+  QVERIFY(writeFile(second, "import sys\nsys._tarnelHeldOtherRan = True\nclass TarnelHeld:\n  where = 'other'\n"));
+  PythonQtObjectPtr held;
+  held.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(first, "TarnelHeld", "TarnelHeld"));
+  QVERIFY(!held.isNull());
+  PythonQtObjectPtr other;
+  other.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(second, "TarnelHeld", "TarnelHeld"));
+  QCOMPARE(other.object(), held.object());
+  QCOMPARE(this->eval("hasattr(_tsys, '_tarnelHeldOtherRan')").toBool(), false);
+}
+
+void qTarnelBaseQTCorePythonTester::testClassFromFileFailedLoad()
+{
+  // A file whose module is loaded but lacks the class (edited since) is
+  // loaded again; when that load fails the loaded module stays.
+  const QString path = this->Folder.filePath("edited/TarnelEdited.py");
+  QVERIFY(writeFile(path, "version = 1\n"));
+  PyObject* dict = PyModule_GetDict(this->manager()->mainContext());
+  QVERIFY(qTarnelScriptedUtils::loadSourceAsModule("TarnelEdited", path, dict, dict));
+  QVERIFY(writeFile(path, "version = 2\nraise RuntimeError('edited file raised')\n"));
+  bool failed = false;
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^loadSourceAsModule - Failed to load file"));
+  PythonQtObjectPtr cls;
+  cls.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(path, "TarnelEdited", "TarnelEdited", true, &failed));
+  QVERIFY(cls.isNull());
+  QVERIFY(failed);
+  QVERIFY(!PyErr_Occurred());
+  QCOMPARE(this->eval("_tsys.modules['TarnelEdited'].version").toInt(), 1);
+
+  // A new file that fails leaves its name free.
+  const QString fresh = this->Folder.filePath("edited/TarnelFreshRaising.py");
+  QVERIFY(writeFile(fresh, "raise RuntimeError('fresh file raised')\n"));
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^loadSourceAsModule - Failed to load file"));
+  cls.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(fresh, "TarnelFreshRaising", "TarnelFreshRaising", true, &failed));
+  QVERIFY(cls.isNull());
+  QVERIFY(failed);
+  QCOMPARE(this->eval("'TarnelFreshRaising' in _tsys.modules").toBool(), false);
+
+  // Loaded without the class: not a failed load.
+  QVERIFY(writeFile(path, "version = 3\n"));
+  cls.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(path, "TarnelEdited", "TarnelEdited", true, &failed));
+  QVERIFY(cls.isNull());
+  QVERIFY(!failed);
+  QCOMPARE(this->eval("_tsys.modules['TarnelEdited'].version").toInt(), 3);
+}
+
+void qTarnelBaseQTCorePythonTester::testClassFromFileWithoutLoading()
+{
+  const QString path = this->Folder.filePath("unloaded/TarnelUnloaded.py");
+  QVERIFY(writeFile(path, "class TarnelUnloadedReader:\n  pass\n"));
+  bool failed = true;
+  PythonQtObjectPtr cls;
+  cls.setNewRef(
+    qTarnelScriptedUtils::pythonClassFromFile(path, "TarnelUnloaded", "TarnelUnloadedReader", false, &failed));
+  QVERIFY(cls.isNull());
+  QVERIFY(!failed);
+  QCOMPARE(this->eval("'TarnelUnloaded' in _tsys.modules").toBool(), false);
+  // Once the file is loaded (under a numbered name here), it is found.
+  this->manager()->executeString("_tsys.modules['TarnelUnloaded'] = type(_tsys)('TarnelUnloaded')");
+  PyObject* dict = PyModule_GetDict(this->manager()->mainContext());
+  QVERIFY(qTarnelScriptedUtils::loadSourceAsModule("TarnelUnloaded_2", path, dict, dict));
+  QString loadedName;
+  cls.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(
+    path, "TarnelUnloaded", "TarnelUnloadedReader", false, &failed, &loadedName));
+  QVERIFY(!cls.isNull());
+  QCOMPARE(loadedName, QString("TarnelUnloaded_2"));
 }
 
 //-----------------------------------------------------------------------------

@@ -115,6 +115,7 @@ private slots:
   void moduleWithoutWidget();
   void bindingFailures();
   void setupRegistersReaderAndWriter();
+  void moduleNamedLikeAStandardModule();
   void reloadShowsTheEditedPanelOnce();
   void reloadOfADeletedFile();
   void factoryFiles_data();
@@ -398,6 +399,59 @@ void qTarnelScriptedModulesTest::setupRegistersReaderAndWriter()
   QVERIFY(plain.setPythonSource(plainPath));
   plain.initialize(qTarnelApplication::application()->applicationLogic());
   QCOMPARE(guiIOManager->findChildren<qTarnelScriptedFileDialog*>().size(), dialogsBefore);
+}
+
+void qTarnelScriptedModulesTest::moduleNamedLikeAStandardModule()
+{
+  // A module file json.py (an additional module folder may hold one): the
+  // module, its panel and its reader are bound, and "import json" still
+  // gives the standard module.
+  QTemporaryDir folder;
+  const QString path = folder.filePath("json.py");
+  QVERIFY(writeFile(path,
+    "class json:\n"
+    "    def __init__(self, parent):\n"
+    "        parent.title = 'JSON probe'\n"
+    "class jsonWidget:\n"
+    "    def __init__(self, parent):\n"
+    "        self.parent = parent\n"
+    "    def setup(self):\n"
+    "        pass\n"
+    "class jsonFileReader:\n"
+    "    def __init__(self, parent):\n"
+    "        self.parent = parent\n"
+    "    def description(self):\n"
+    "        return 'JSON probe file'\n"
+    "    def fileType(self):\n"
+    "        return 'JSONProbeFile'\n"
+    "    def extensions(self):\n"
+    "        return ['JSON probe (*.jsonprobe)']\n"
+    "    def canLoadFile(self, filePath):\n"
+    "        return True\n"
+    "    def load(self, properties):\n"
+    "        return False\n"));
+  python()->executeString("import json");
+  qTarnelScriptedLoadableModule module;
+  QVERIFY(module.setPythonSource(path));
+  QCOMPARE(module.name(), QString("json"));
+  QCOMPARE(module.title(), QString("JSON probe"));
+  QVERIFY(module.isWidgetRepresentationCreationEnabled());
+  QVERIFY(evaluate("hasattr(__import__('tarnel').modules, 'jsonInstance')").toBool());
+
+  qTarnelScriptedLoadableModuleWidget widget;
+  QVERIFY(widget.setPythonSource(path));
+  QVERIFY(widget.self());
+
+  module.initialize(qTarnelApplication::application()->applicationLogic());
+  qTarnelCoreIOManager* ioManager = qTarnelApplication::application()->coreIOManager();
+  QCOMPARE(ioManager->fileDescriptionsByType("JSONProbeFile"), QStringList() << "JSON probe file");
+
+  // The standard module is untouched, for the scripts already using it and
+  // for every later import.
+  QCOMPARE(evaluate("json.dumps([1, 2])").toString(), QString("[1, 2]"));
+  QCOMPARE(evaluate("__import__('json').dumps({'a': 1})").toString(), QString("{\"a\": 1}"));
+  QCOMPARE(evaluate("__import__('sys').modules['json_2'].__file__").toString(), path);
+  python()->clearError();
 }
 
 void qTarnelScriptedModulesTest::reloadShowsTheEditedPanelOnce()

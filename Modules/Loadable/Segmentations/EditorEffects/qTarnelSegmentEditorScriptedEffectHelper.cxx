@@ -49,99 +49,19 @@ bool qTarnelSegmentEditorScriptedEffectHelper::pythonReady()
   return Py_IsInitialized() && PythonQt::self();
 }
 
-//----------------------------------------------------------------------------
-namespace
-{
-/// The loaded module of that name (borrowed; null when none).
-PyObject* LoadedModule(const QByteArray& name)
-{
-  return PyDict_GetItemString(PyImport_GetModuleDict(), name.constData());
-}
-
-/// The module's class of that name (null when it has none).
-PythonQtObjectPtr ModuleClass(PyObject* module, const QByteArray& className)
-{
-  PythonQtObjectPtr found;
-  if (module && PyObject_HasAttrString(module, className.constData()))
-  {
-    found.setNewRef(PyObject_GetAttrString(module, className.constData()));
-  }
-  return found;
-}
-
-/// The module was loaded from \a filePath.
-bool IsModuleOfFile(PyObject* module, const QString& filePath)
-{
-  PythonQtObjectPtr file;
-  file.setNewRef(PyObject_GetAttrString(module, "__file__"));
-  if (file.isNull() || !PyUnicode_Check(file.object()))
-  {
-    PyErr_Clear();
-    return false;
-  }
-  const char* text = PyUnicode_AsUTF8(file.object());
-  if (!text)
-  {
-    PyErr_Clear();
-    return false;
-  }
-  const QFileInfo loaded(QString::fromUtf8(text));
-  const QFileInfo wanted(filePath);
-  const QString loadedPath = loaded.canonicalFilePath();
-  return loadedPath.isEmpty() ? loaded.absoluteFilePath() == wanted.absoluteFilePath()
-                              : loadedPath == wanted.canonicalFilePath();
-}
-} // namespace
-
 bool qTarnelSegmentEditorScriptedEffectHelper::bind(QObject* effect, const QString& filePath,
   const QString& moduleName, const QString& className, const QString& attributeName, const char* bridgeClassName)
 {
-  const QByteArray classBytes = className.toUtf8();
-
-  // A module loaded already with the class is not read again. The file is
-  // loaded under the module name, unless another file's module (or a
-  // standard or package module) holds that name: that one stays, and the
-  // file takes the first free numbered name.
+  // A module loaded already with the class is not read again; another
+  // file's module of that name (a standard or package module included) is
+  // never replaced.
+  bool loadFailed = false;
   PythonQtObjectPtr classToInstantiate;
-  QByteArray loadName;
-  for (int n = 1; n <= 1000 && classToInstantiate.isNull() && loadName.isEmpty(); ++n)
+  classToInstantiate.setNewRef(
+    qTarnelScriptedUtils::pythonClassFromFile(filePath, moduleName, className, true, &loadFailed));
+  if (loadFailed)
   {
-    const QByteArray candidate = (n == 1 ? moduleName : QString("%1_%2").arg(moduleName).arg(n)).toUtf8();
-    PyObject* loaded = LoadedModule(candidate);
-    if (!loaded)
-    {
-      loadName = candidate;
-    }
-    else if (IsModuleOfFile(loaded, filePath) || n == 1)
-    {
-      classToInstantiate = ModuleClass(loaded, classBytes);
-      if (classToInstantiate.isNull() && IsModuleOfFile(loaded, filePath))
-      {
-        loadName = candidate; // this file again, changed since
-      }
-    }
-  }
-  if (classToInstantiate.isNull() && !loadName.isEmpty())
-  {
-    // What the name held before: a failed load leaves no half-run module.
-    PythonQtObjectPtr previous(LoadedModule(loadName));
-    PythonQtObjectPtr localDict;
-    localDict.setNewRef(PyDict_New());
-    PyObject* globalDict = PyModule_GetDict(PythonQt::self()->getMainModule());
-    if (!qTarnelScriptedUtils::loadSourceAsModule(QString::fromUtf8(loadName), filePath, globalDict, localDict))
-    {
-      PyObject* modules = PyImport_GetModuleDict();
-      if (!previous.isNull())
-      {
-        PyDict_SetItemString(modules, loadName.constData(), previous);
-      }
-      else if (PyDict_GetItemString(modules, loadName.constData()))
-      {
-        PyDict_DelItemString(modules, loadName.constData());
-      }
-      return false;
-    }
-    classToInstantiate = ModuleClass(LoadedModule(loadName), classBytes);
+    return false;
   }
   if (classToInstantiate.isNull())
   {

@@ -288,30 +288,15 @@ bool qTarnelSubjectHierarchyScriptedPlugin::setPythonSource(const QString filePa
   {
     className.append("SubjectHierarchyPlugin");
   }
-  const QByteArray moduleBytes = moduleName.toUtf8();
-  const QByteArray classBytes = className.toUtf8();
-
-  // A module loaded already is not read again.
+  // A module loaded already is not read again; another file's module of
+  // that name is never replaced.
+  bool loadFailed = false;
   PythonQtObjectPtr classToInstantiate;
-  PyObject* loaded = PyDict_GetItemString(PyImport_GetModuleDict(), moduleBytes.constData());
-  if (loaded && PyObject_HasAttrString(loaded, classBytes.constData()))
+  classToInstantiate.setNewRef(
+    qTarnelScriptedUtils::pythonClassFromFile(filePath, moduleName, className, true, &loadFailed));
+  if (loadFailed)
   {
-    classToInstantiate.setNewRef(PyObject_GetAttrString(loaded, classBytes.constData()));
-  }
-  else
-  {
-    PythonQtObjectPtr localDict;
-    localDict.setNewRef(PyDict_New());
-    PyObject* globalDict = PyModule_GetDict(PythonQt::self()->getMainModule());
-    if (!qTarnelScriptedUtils::loadSourceAsModule(moduleName, filePath, globalDict, localDict))
-    {
-      return false;
-    }
-    loaded = PyDict_GetItemString(PyImport_GetModuleDict(), moduleBytes.constData());
-    if (loaded && PyObject_HasAttrString(loaded, classBytes.constData()))
-    {
-      classToInstantiate.setNewRef(PyObject_GetAttrString(loaded, classBytes.constData()));
-    }
+    return false;
   }
   if (classToInstantiate.isNull())
   {
