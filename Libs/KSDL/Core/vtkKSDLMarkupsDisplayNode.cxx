@@ -374,6 +374,30 @@ bool vtkKSDLMarkupsDisplayNode::GetScaleHandlesSupported()
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLMarkupsDisplayNode::GetHandleVisibility(int handleType)
+{
+  switch (handleType)
+  {
+    case ComponentRotationHandle: return this->RotationHandleVisibility;
+    case ComponentTranslationHandle: return this->TranslationHandleVisibility;
+    case ComponentScaleHandle: return this->ScaleHandleVisibility;
+    default: return false;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayNode::SetHandleVisibility(int handleType, bool visible)
+{
+  switch (handleType)
+  {
+    case ComponentRotationHandle: this->SetRotationHandleVisibility(visible); break;
+    case ComponentTranslationHandle: this->SetTranslationHandleVisibility(visible); break;
+    case ComponentScaleHandle: this->SetScaleHandleVisibility(visible); break;
+    default: break;
+  }
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLMarkupsDisplayNode::WriteXML(ostream& of, int indent)
 {
   this->Superclass::WriteXML(of, indent);

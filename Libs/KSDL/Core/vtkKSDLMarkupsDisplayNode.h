@@ -203,6 +203,17 @@ public:
   vtkSetMacro(InteractionHandleScale, double);
   /// Whether the markup can be resized by handles (ROIs and planes).
   bool GetScaleHandlesSupported();
+  /// Handle kinds as the views number them: rotation 5, translation 6, scale 7.
+  enum HandleTypes
+  {
+    ComponentRotationHandle = 5,
+    ComponentTranslationHandle = 6,
+    ComponentScaleHandle = 7
+  };
+  /// Visibility of the handles of one kind (false for any other number).
+  bool GetHandleVisibility(int handleType);
+  /// Shows or hides the handles of one kind; other numbers change nothing.
+  void SetHandleVisibility(int handleType, bool visible);
 
   /// The index of the point under the mouse in a view, -1 when none.
   vtkGetMacro(ActiveControlPoint, int);

@@ -314,6 +314,19 @@ int vtkKSDLMarkupsNode::AddControlPointUndefined(const std::string& label)
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLMarkupsNode::RemoveLastUnplacedControlPoint()
+{
+  const int n = this->GetNumberOfControlPoints() - 1;
+  const int status = this->GetNthControlPointPositionStatus(n);
+  if (n < 0 || (status != PositionUndefined && status != PositionPreview) || !this->RemoveNthControlPoint(n))
+  {
+    return false;
+  }
+  this->LastControlPointNumber = std::max(0, this->LastControlPointNumber - 1);
+  return true;
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLMarkupsNode::RemoveNthControlPoint(int n)
 {
   if (!this->ControlPointExists(n) || this->FixedNumberOfControlPoints)
@@ -1002,4 +1015,34 @@ int vtkKSDLMarkupsNode::GetIndexOfName(const char* const* names, int count, cons
     }
   }
   return -1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::GetClosestControlPointIndexToPositionWorld(const double position[3], bool visibleOnly)
+{
+  if (!position)
+  {
+    return -1;
+  }
+  int closest = -1;
+  double closestDistance2 = 0.0;
+  vtkNew<vtkPoints> points;
+  this->GetControlPointPositionsWorld(points);
+  for (int n = 0; n < this->GetNumberOfControlPoints() && n < points->GetNumberOfPoints(); ++n)
+  {
+    const int status = this->ControlPoints[n].PositionStatus;
+    if ((status != PositionDefined && status != PositionPreview) || (visibleOnly && !this->ControlPoints[n].Visibility))
+    {
+      continue;
+    }
+    double p[3];
+    points->GetPoint(n, p);
+    const double distance2 = vtkMath::Distance2BetweenPoints(p, position);
+    if (closest < 0 || distance2 < closestDistance2)
+    {
+      closest = n;
+      closestDistance2 = distance2;
+    }
+  }
+  return closest;
 }

@@ -153,6 +153,11 @@ public:
   /// or a list of fixed size.
   bool RemoveNthControlPoint(int n);
   void RemoveAllControlPoints();
+  /// Removes the last point when it has no placed position yet (undefined or
+  /// preview: a point the views added while placing and nobody placed), and
+  /// gives its number back to the next point. False when the last point is
+  /// placed, or there is none.
+  bool RemoveLastUnplacedControlPoint();
   /// Makes every point undefined (the list keeps its length).
   void UnsetAllControlPoints();
   /// Exchanges two points; nothing when an index is outside the list.
@@ -205,6 +210,10 @@ public:
   void SetNthControlPointLocked(int n, bool locked);
   bool GetNthControlPointVisibility(int n) const;
   void SetNthControlPointVisibility(int n, bool visible);
+  /// Index of the placed (preview or defined) point nearest to \a position
+  /// (world coordinates), only visible points with \a visibleOnly; the
+  /// first of equally near points. -1 when no point qualifies.
+  int GetClosestControlPointIndexToPositionWorld(const double position[3], bool visibleOnly = false);
 
 protected:
   vtkKSDLMarkupsNode();

@@ -96,7 +96,81 @@ private slots:
   void pointLinesRoundTrip_data();
   void pointLinesRoundTrip();
   void displayModifiedEvent();
+  void closestControlPoint();
+  void unplacedLastPointRemoved();
+  void handleVisibilityByType();
 };
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::closestControlPoint()
+{
+  vtkNew<vtkKSDLMarkupsFiducialNode> node;
+  const double at[3] = { 1.0, 0.0, 0.0 };
+  QCOMPARE(node->GetClosestControlPointIndexToPositionWorld(at), -1);
+  node->AddControlPoint(0.0, 0.0, 0.0);
+  node->AddControlPoint(2.0, 0.0, 0.0);
+  node->AddControlPoint(0.9, 0.1, 0.0);
+  QCOMPARE(node->GetClosestControlPointIndexToPositionWorld(at), 2);
+  // Hidden points count only when asked; undefined points never.
+  node->SetNthControlPointVisibility(2, false);
+  QCOMPARE(node->GetClosestControlPointIndexToPositionWorld(at, true), 0);
+  QCOMPARE(node->GetClosestControlPointIndexToPositionWorld(at, false), 2);
+  node->UnsetNthControlPointPosition(2);
+  QCOMPARE(node->GetClosestControlPointIndexToPositionWorld(at), 0);
+  // World positions: through the parent transform.
+  vtkNew<vtkKSDLScene> scene;
+  scene->AddNode(node);
+  vtkNew<vtkKSDLTransformNode> transform;
+  scene->AddNode(transform);
+  vtkNew<vtkMatrix4x4> shift;
+  shift->SetElement(0, 3, 10.0);
+  transform->SetMatrixTransformToParent(shift);
+  node->SetAndObserveTransformNodeID(transform->GetID());
+  const double shifted[3] = { 12.0, 0.0, 0.0 };
+  QCOMPARE(node->GetClosestControlPointIndexToPositionWorld(shifted), 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::unplacedLastPointRemoved()
+{
+  vtkNew<vtkKSDLMarkupsFiducialNode> node;
+  node->SetName("F");
+  node->AddControlPoint(0.0, 0.0, 0.0);
+  QVERIFY(!node->RemoveLastUnplacedControlPoint());
+  const int n = node->AddControlPointUndefined();
+  QCOMPARE(QString::fromStdString(node->GetNthControlPointLabel(n)), QString("F-2"));
+  const double p[3] = { 1.0, 2.0, 3.0 };
+  node->SetNthControlPointPosition(n, p, vtkKSDLMarkupsNode::PositionPreview);
+  QVERIFY(node->RemoveLastUnplacedControlPoint());
+  QCOMPARE(node->GetNumberOfControlPoints(), 1);
+  // The number of the removed point is given to the next one.
+  const int next = node->AddControlPoint(1.0, 1.0, 1.0);
+  QCOMPARE(QString::fromStdString(node->GetNthControlPointLabel(next)), QString("F-2"));
+  vtkNew<vtkKSDLMarkupsFiducialNode> empty;
+  QVERIFY(!empty->RemoveLastUnplacedControlPoint());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::handleVisibilityByType()
+{
+  vtkNew<vtkKSDLMarkupsDisplayNode> display;
+  const int types[3] = { vtkKSDLMarkupsDisplayNode::ComponentRotationHandle,
+                         vtkKSDLMarkupsDisplayNode::ComponentTranslationHandle,
+                         vtkKSDLMarkupsDisplayNode::ComponentScaleHandle };
+  for (int type : types)
+  {
+    QVERIFY(display->GetHandleVisibility(type));
+    display->SetHandleVisibility(type, false);
+    QVERIFY(!display->GetHandleVisibility(type));
+  }
+  QVERIFY(!display->GetRotationHandleVisibility());
+  QVERIFY(!display->GetTranslationHandleVisibility());
+  QVERIFY(!display->GetScaleHandleVisibility());
+  // Other numbers are no handle kind.
+  QVERIFY(!display->GetHandleVisibility(1));
+  display->SetHandleVisibility(1, true);
+  QVERIFY(!display->GetRotationHandleVisibility());
+}
 
 //----------------------------------------------------------------------------
 void vtkKSDLMarkupsNodesTest::glyphTypeNames()

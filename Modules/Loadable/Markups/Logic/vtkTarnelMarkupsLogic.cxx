@@ -2,6 +2,13 @@
 
 #include <vtkKSDLMarkupsJsonStorageNode.h>
 
+#include <vtkTarnelMarkupsAngleWidget.h>
+#include <vtkTarnelMarkupsCurveWidget.h>
+#include <vtkTarnelMarkupsLineWidget.h>
+#include <vtkTarnelMarkupsPlaneWidget.h>
+#include <vtkTarnelMarkupsPointListWidget.h>
+#include <vtkTarnelMarkupsROIWidget.h>
+
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLCameraNode.h>
 #include <vtkKSDLMarkupsAngleNode.h>
@@ -117,10 +124,18 @@ vtkTarnelMarkupsLogic::vtkTarnelMarkupsLogic()
   vtkNew<vtkKSDLMarkupsClosedCurveNode> closedCurve;
   vtkNew<vtkKSDLMarkupsPlaneNode> plane;
   vtkNew<vtkKSDLMarkupsROINode> roi;
-  for (vtkKSDLMarkupsNode* prototype : std::initializer_list<vtkKSDLMarkupsNode*>{
-         pointList, line, angle, curve, closedCurve, plane, roi })
+  vtkNew<vtkTarnelMarkupsPointListWidget> pointListWidget;
+  vtkNew<vtkTarnelMarkupsLineWidget> lineWidget;
+  vtkNew<vtkTarnelMarkupsAngleWidget> angleWidget;
+  vtkNew<vtkTarnelMarkupsCurveWidget> curveWidget;
+  vtkNew<vtkTarnelMarkupsPlaneWidget> planeWidget;
+  vtkNew<vtkTarnelMarkupsROIWidget> roiWidget;
+  const std::pair<vtkKSDLMarkupsNode*, vtkTarnelMarkupsWidget*> types[] = { { pointList, pointListWidget },
+    { line, lineWidget }, { angle, angleWidget }, { curve, curveWidget }, { closedCurve, curveWidget },
+    { plane, planeWidget }, { roi, roiWidget } };
+  for (const auto& type : types)
   {
-    this->RegisterMarkupsNode(prototype);
+    this->RegisterMarkupsNode(type.first, type.second);
   }
 }
 
@@ -228,6 +243,13 @@ void vtkTarnelMarkupsLogic::UpdatePlaceNodeClasses()
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, bool createPushButton)
 {
+  this->RegisterMarkupsNode(prototype, nullptr, createPushButton);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
+                                                bool createPushButton)
+{
   if (!prototype || !prototype->GetMarkupType() || !*prototype->GetMarkupType())
   {
     vtkErrorMacro("RegisterMarkupsNode: a markups node with a markup type is needed");
@@ -237,6 +259,7 @@ void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, b
   RegisteredType entry;
   entry.Type = type;
   entry.Prototype = prototype;
+  entry.Widget = widget;
   entry.CreatePushButton = createPushButton;
   auto existing = std::find_if(this->RegisteredTypes.begin(), this->RegisteredTypes.end(),
                                [&type](const RegisteredType& t) { return t.Type == type; });
@@ -294,6 +317,23 @@ vtkKSDLMarkupsNode* vtkTarnelMarkupsLogic::GetNodeByMarkupsType(const char* mark
     if (markupsType && type.Type == markupsType)
     {
       return type.Prototype;
+    }
+  }
+  return nullptr;
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelMarkupsWidget* vtkTarnelMarkupsLogic::GetWidgetByMarkupsType(const char* markupsType) const
+{
+  if (!markupsType)
+  {
+    return nullptr;
+  }
+  for (const RegisteredType& type : this->RegisteredTypes)
+  {
+    if (type.Type == markupsType)
+    {
+      return type.Widget;
     }
   }
   return nullptr;
@@ -376,7 +416,18 @@ std::string vtkTarnelMarkupsLogic::AddNewDisplayNodeForMarkupsNode(vtkKSDLNode* 
   {
     return std::string();
   }
+  // The defaults, but the interaction handles and the fill that a display
+  // class of its own gives its type (ROIs are resized by their handles).
+  const bool handles = displayNode->GetHandlesInteractive();
+  const double fillOpacity = displayNode->GetFillOpacity();
   this->SetDisplayNodeToDefaults(displayNode);
+  if (strcmp(displayNode->GetClassName(), "vtkKSDLMarkupsDisplayNode") != 0)
+  {
+    int wasModifying = displayNode->StartModify();
+    displayNode->SetHandlesInteractive(handles);
+    displayNode->SetFillOpacity(fillOpacity);
+    displayNode->EndModify(wasModifying);
+  }
   return displayNode->GetID() ? displayNode->GetID() : std::string();
 }
 

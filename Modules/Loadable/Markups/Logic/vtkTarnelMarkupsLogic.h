@@ -18,6 +18,7 @@ class vtkKSDLNode;
 class vtkKSDLSelectionNode;
 class vtkKSDLSliceNode;
 class vtkKSDLTableNode;
+class vtkTarnelMarkupsWidget;
 
 /// \brief Logic of the Markups module: the registered markups types, new
 /// markups nodes and the active list, operations on all points of a list,
@@ -58,12 +59,20 @@ public:
   /// says whether the panels offer a button that creates one. A type already
   /// registered is replaced. Null is refused.
   void RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, bool createPushButton = true);
+  /// The same with the widget that draws the type in the views and lets the
+  /// mouse edit it (its prototype: the views make their widgets with
+  /// NewInstance). A type without a widget is not drawn.
+  void RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
+                           bool createPushButton = true);
   /// Unregisters the type of \a prototype's markup type.
   void UnregisterMarkupsNode(vtkKSDLMarkupsNode* prototype);
   /// Markup type names in registration order.
   std::vector<std::string> GetRegisteredMarkupsTypes() const;
   /// Prototype of the type, or null.
   vtkKSDLMarkupsNode* GetNodeByMarkupsType(const char* markupsType) const;
+  /// Prototype of the widget of the type, or null (unknown type, or a type
+  /// registered without a widget).
+  vtkTarnelMarkupsWidget* GetWidgetByMarkupsType(const char* markupsType) const;
   /// Whether the type wants a create button (false for unknown types).
   bool GetCreateMarkupsPushButton(const char* markupsType) const;
   /// Class name of the type's nodes (empty for unknown types).
@@ -195,6 +204,7 @@ protected:
   {
     std::string Type;
     vtkSmartPointer<vtkKSDLMarkupsNode> Prototype;
+    vtkSmartPointer<vtkTarnelMarkupsWidget> Widget;
     bool CreatePushButton = true;
   };
   std::vector<RegisteredType> RegisteredTypes;

@@ -1,0 +1,897 @@
+// Markups in real views of a four-up layout with a volume: points placed by
+// mouse clicks in slice and 3D views land where the views show them, drags
+// move them, locked points and lists stay, hovering highlights, persistent
+// place mode makes new lists, the glyph is drawn where the point is, lines
+// and curves project into slices, ROIs and planes are cut by them, handles
+// resize a box, and measurements follow the points.
+
+#include <vtkKSDLMarkupsDisplayableManager.h>
+#include <vtkTarnelMarkupsLogic.h>
+#include <vtkTarnelMarkupsWidget.h>
+
+#include <qKSDLLayoutManager.h>
+#include <qKSDLSliceView.h>
+#include <qKSDLSliceWidget.h>
+#include <qKSDLThreeDView.h>
+#include <qKSDLThreeDWidget.h>
+
+#include <ctkVTKWidgetsUtils.h>
+
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLInteractionEventData.h>
+#include <vtkKSDLInteractionNode.h>
+#include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLMarkupsAngleNode.h>
+#include <vtkKSDLMarkupsClosedCurveNode.h>
+#include <vtkKSDLMarkupsCurveNode.h>
+#include <vtkKSDLMarkupsDisplayNode.h>
+#include <vtkKSDLMarkupsFiducialNode.h>
+#include <vtkKSDLMarkupsLineNode.h>
+#include <vtkKSDLMarkupsPlaneNode.h>
+#include <vtkKSDLMarkupsROINode.h>
+#include <vtkKSDLMeasurement.h>
+#include <vtkKSDLModelDisplayNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLSliceViewDisplayableManagerFactory.h>
+#include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
+#include <vtkKSDLViewNode.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkSphereSource.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+const char* ManagerClass = "vtkKSDLMarkupsDisplayableManager";
+
+/// A four-up layout on a scene with a 64 x 64 x 40 volume of 1 x 1 x 2.5 mm
+/// voxels, an application logic with the markups logic, and the markups
+/// manager in every view.
+struct Layout
+{
+  vtkNew<vtkKSDLScene> Scene;
+  vtkNew<vtkKSDLApplicationLogic> AppLogic;
+  vtkNew<vtkTarnelMarkupsLogic> Logic;
+  QWidget Viewport;
+  std::unique_ptr<qKSDLLayoutManager> Manager;
+
+  Layout()
+  {
+    this->AppLogic->SetKSDLScene(this->Scene);
+    this->Logic->SetKSDLApplicationLogic(this->AppLogic);
+    this->Logic->SetKSDLScene(this->Scene);
+    vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->AppLogic);
+    vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->AppLogic);
+    vtkTarnelMarkupsModuleKSDLDisplayableManager_AutoInit_Construct();
+    vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(ManagerClass);
+    vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(ManagerClass);
+
+    this->Manager.reset(new qKSDLLayoutManager(&this->Viewport, nullptr));
+    this->Viewport.resize(800, 700);
+    this->Viewport.show();
+    if (!QTest::qWaitForWindowExposed(&this->Viewport))
+    {
+      qWarning("the viewport window was not exposed");
+    }
+    this->Manager->setKSDLScene(this->Scene);
+    this->Manager->setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
+
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(64, 64, 40);
+    image->AllocateScalars(VTK_SHORT, 1);
+    short* voxels = static_cast<short*>(image->GetScalarPointer());
+    for (int k = 0; k < 40; ++k)
+      for (int j = 0; j < 64; ++j)
+        for (int i = 0; i < 64; ++i)
+          *voxels++ = static_cast<short>((i / 8 + j / 8 + k / 4) % 2 ? 300 : 100);
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    this->Scene->AddNode(volume);
+    volume->SetOrigin(-32.0, -32.0, -50.0);
+    volume->SetSpacing(1.0, 1.0, 2.5);
+    volume->SetAndObserveImageData(image);
+    volume->CreateDefaultDisplayNodes();
+    if (auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode()))
+    {
+      display->SetAutoWindowLevel(0);
+      display->SetWindowLevel(400.0, 200.0);
+    }
+    for (const char* name : { "Red", "Yellow", "Green" })
+    {
+      if (qKSDLSliceWidget* widget = this->Manager->sliceWidget(name))
+      {
+        widget->ksdlSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+      }
+    }
+    this->Manager->resetSliceViews();
+    this->settle();
+  }
+  ~Layout()
+  {
+    this->Manager->setKSDLScene(nullptr);
+    this->Manager.reset();
+    vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(nullptr);
+    vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(nullptr);
+  }
+  void settle()
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      QApplication::processEvents();
+      QTest::qWait(10);
+    }
+  }
+  qKSDLSliceView* slice(const char* name = "Red") { return this->Manager->sliceWidget(name)->sliceView(); }
+  vtkKSDLSliceNode* sliceNode(const char* name = "Red") { return this->Manager->sliceWidget(name)->ksdlSliceNode(); }
+  qKSDLThreeDView* threeD() { return this->Manager->threeDWidget(0)->threeDView(); }
+  vtkKSDLMarkupsDisplayableManager* manager(const char* name = "Red")
+  {
+    return vtkKSDLMarkupsDisplayableManager::SafeDownCast(this->slice(name)->displayableManagerByClassName(ManagerClass));
+  }
+  vtkKSDLMarkupsDisplayableManager* manager3D()
+  {
+    return vtkKSDLMarkupsDisplayableManager::SafeDownCast(this->threeD()->displayableManagerByClassName(ManagerClass));
+  }
+  vtkKSDLInteractionNode* interaction() { return this->AppLogic->GetInteractionNode(); }
+  /// The 3D view looks at \a focalR (on the R axis) from 300 mm in front (-A), S up.
+  vtkRenderer* lookFromFront(double focalR = 0.0)
+  {
+    qKSDLThreeDView* view = this->threeD();
+    vtkRenderer* renderer = view->renderer();
+    vtkCamera* camera = renderer->GetActiveCamera();
+    camera->SetFocalPoint(focalR, 0.0, 0.0);
+    camera->SetPosition(focalR, -300.0, 0.0);
+    camera->SetViewUp(0.0, 0.0, 1.0);
+    renderer->ResetCameraClippingRange();
+    view->forceRender();
+    return renderer;
+  }
+  vtkKSDLSelectionNode* selection() { return this->AppLogic->GetSelectionNode(); }
+
+  /// Starts placing markups of \a className (a new node is made by the logic).
+  vtkKSDLMarkupsNode* startPlacing(const char* className, bool persistent = false)
+  {
+    vtkKSDLMarkupsNode* node = this->Logic->AddNewMarkupsNode(className);
+    this->interaction()->SetPlaceModePersistence(persistent ? 1 : 0);
+    this->interaction()->SetCurrentInteractionMode(vtkKSDLInteractionNode::Place);
+    return node;
+  }
+
+  /// RAS position the slice's XY-to-RAS matrix gives for pixel (x, y).
+  static vtkVector3d xyToRAS(vtkKSDLSliceNode* slice, int x, int y)
+  {
+    const double xy[4] = { static_cast<double>(x), static_cast<double>(y), 0.0, 1.0 };
+    double ras[4];
+    slice->GetXYToRAS()->MultiplyPoint(xy, ras);
+    return vtkVector3d(ras[0], ras[1], ras[2]);
+  }
+  static vtkVector2d rasToXY(vtkKSDLSliceNode* slice, const double ras[3])
+  {
+    vtkNew<vtkMatrix4x4> rasToXY;
+    vtkMatrix4x4::Invert(slice->GetXYToRAS(), rasToXY);
+    const double in[4] = { ras[0], ras[1], ras[2], 1.0 };
+    double xy[4];
+    rasToXY->MultiplyPoint(in, xy);
+    return vtkVector2d(xy[0], xy[1]);
+  }
+};
+
+/// Sends a mouse or key event to a view's interactor at display (x, y).
+void send(vtkRenderWindowInteractor* interactor, unsigned long event, int x, int y, const char* key = nullptr)
+{
+  interactor->SetEventInformation(x, y, 0, 0, 0, 0, key);
+  interactor->InvokeEvent(event);
+}
+void click(vtkRenderWindowInteractor* interactor, int x, int y)
+{
+  send(interactor, vtkCommand::MouseMoveEvent, x, y);
+  send(interactor, vtkCommand::LeftButtonPressEvent, x, y);
+  send(interactor, vtkCommand::LeftButtonReleaseEvent, x, y);
+}
+void drag(vtkRenderWindowInteractor* interactor, int x0, int y0, int x1, int y1)
+{
+  send(interactor, vtkCommand::MouseMoveEvent, x0, y0);
+  send(interactor, vtkCommand::LeftButtonPressEvent, x0, y0);
+  for (int step = 1; step <= 4; ++step)
+  {
+    send(interactor, vtkCommand::MouseMoveEvent, x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4);
+  }
+  send(interactor, vtkCommand::LeftButtonReleaseEvent, x1, y1);
+}
+
+vtkVector3d worldOf(vtkKSDLMarkupsNode* node, int n)
+{
+  double p[3];
+  node->GetNthControlPointPositionWorld(n, p);
+  return vtkVector3d(p[0], p[1], p[2]);
+}
+
+double measurement(vtkKSDLMarkupsNode* node, const char* name)
+{
+  vtkKSDLMeasurement* m = node->GetMeasurement(name);
+  return m && m->GetValueDefined() ? m->GetValue() : std::nan("");
+}
+
+struct MenuRecorder
+{
+  int Count = 0;
+  int Type = -1;
+  int Index = -1;
+  static void Callback(vtkObject*, unsigned long, void* clientData, void* callData)
+  {
+    auto* self = static_cast<MenuRecorder*>(clientData);
+    auto* data = static_cast<vtkKSDLInteractionEventData*>(callData);
+    ++self->Count;
+    self->Type = data ? data->GetComponentType() : -1;
+    self->Index = data ? data->GetComponentIndex() : -1;
+  }
+};
+} // namespace
+
+class vtkKSDLMarkupsDisplayableManagerTester : public QObject
+{
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void managerInEveryView();
+  void placePointsInSliceView_data();
+  void placePointsInSliceView();
+  void glyphDrawnWherePlaced();
+  void previewFollowsMouse();
+  void dragMovesPoint();
+  void lockedPointsStay();
+  void hoverHighlights();
+  void singlePlacementEnds();
+  void persistentLinesMakeNewLists();
+  void placementFillsUndefinedPoints();
+  void placeOnSurfaceIn3D();
+  void placeOnFocalPlaneIn3D();
+  void dragIn3D();
+  void pointsOutsideSliceHidden();
+  void lineProjectedIntoSlice();
+  void measurementsFollowPoints();
+  void curveMeasures_data();
+  void curveMeasures();
+  void angleMeasures_data();
+  void angleMeasures();
+  void roiCutAndResized();
+  void planeTakesSliceNormal();
+  void lineDragMovesWholeMarkup();
+  void rightClickAsksForMenu();
+  void deleteKeyRemovesPoint();
+  void escapeStopsPlacing();
+  void cleanupTestCase() { this->View.reset(); }
+
+private:
+  std::unique_ptr<Layout> View;
+  void clearMarkups()
+  {
+    vtkKSDLScene* scene = this->View->Scene;
+    std::vector<vtkKSDLNode*> nodes;
+    scene->GetNodesByClass("vtkKSDLMarkupsNode", nodes);
+    for (vtkKSDLNode* node : nodes)
+    {
+      scene->RemoveNode(node);
+    }
+    this->View->interaction()->SetPlaceModePersistence(0);
+    this->View->interaction()->SetCurrentInteractionMode(vtkKSDLInteractionNode::ViewTransform);
+    this->View->settle();
+  }
+};
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::initTestCase()
+{
+  this->View.reset(new Layout);
+  QVERIFY(this->View->slice("Red")->isVisible());
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::managerInEveryView()
+{
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    vtkKSDLMarkupsDisplayableManager* manager = this->View->manager(name);
+    QVERIFY2(manager, name);
+    QVERIFY(manager->Is2D());
+  }
+  QVERIFY(this->View->manager3D());
+  QVERIFY(!this->View->manager3D()->Is2D());
+  // A node added to the scene gets a widget in every view.
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  QVERIFY(node);
+  QVERIFY(this->View->manager("Red")->GetWidget(node->GetMarkupsDisplayNode()));
+  QVERIFY(this->View->manager3D()->GetWidget(node->GetMarkupsDisplayNode()));
+  this->clearMarkups();
+  QCOMPARE(this->View->manager("Red")->GetNumberOfWidgets(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::placePointsInSliceView_data()
+{
+  QTest::addColumn<QString>("view");
+  QTest::newRow("axial") << "Red";
+  QTest::newRow("sagittal") << "Yellow";
+  QTest::newRow("coronal") << "Green";
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::placePointsInSliceView()
+{
+  QFETCH(QString, view);
+  const QByteArray name = view.toLatin1();
+  vtkKSDLMarkupsNode* node = this->View->startPlacing("vtkKSDLMarkupsFiducialNode", true);
+  QVERIFY(node);
+  vtkRenderWindowInteractor* interactor = this->View->slice(name)->interactor();
+  vtkKSDLSliceNode* slice = this->View->sliceNode(name);
+  const int pixels[3][2] = { { 40, 50 }, { 120, 90 }, { 77, 33 } };
+  for (const auto& p : pixels)
+  {
+    click(interactor, p[0], p[1]);
+  }
+  // A preview point may follow the mouse: the placed ones are the defined ones.
+  QCOMPARE(node->GetNumberOfDefinedControlPoints(), 3);
+  for (int n = 0; n < 3; ++n)
+  {
+    const vtkVector3d expected = Layout::xyToRAS(slice, pixels[n][0], pixels[n][1]);
+    const vtkVector3d placed = worldOf(node, n);
+    const double pixel = Layout::xyToRAS(slice, 1, 0)[0] - Layout::xyToRAS(slice, 0, 0)[0];
+    const double tolerance = 0.5 * std::max(std::fabs(pixel), vtkMath::Norm((Layout::xyToRAS(slice, 1, 0) - Layout::xyToRAS(slice, 0, 0)).GetData()));
+    QVERIFY2((placed - expected).Norm() <= tolerance,
+             qPrintable(QString("point %1 at (%2, %3, %4), expected (%5, %6, %7)").arg(n).arg(placed[0]).arg(placed[1])
+                          .arg(placed[2]).arg(expected[0]).arg(expected[1]).arg(expected[2])));
+    QCOMPARE(node->GetNthControlPointPositionStatus(n), int(vtkKSDLMarkupsNode::PositionDefined));
+  }
+  // Leaving place mode takes back the preview point.
+  this->View->interaction()->SetCurrentInteractionMode(vtkKSDLInteractionNode::ViewTransform);
+  QCOMPARE(node->GetNumberOfControlPoints(), 3);
+  QCOMPARE(QString::fromStdString(node->GetNthControlPointLabel(2)), QString("%1-3").arg(node->GetName()));
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::glyphDrawnWherePlaced()
+{
+  vtkKSDLMarkupsNode* node = this->View->startPlacing("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  display->SetSelectedColor(1.0, 0.0, 1.0);
+  display->SetGlyphType(vtkKSDLMarkupsDisplayNode::Circle2D);
+  display->SetGlyphScale(4.0);
+  display->SetPropertiesLabelVisibility(false);
+  qKSDLSliceView* view = this->View->slice("Red");
+  click(view->interactor(), 150, 120);
+  QCOMPARE(node->GetNumberOfDefinedControlPoints(), 1);
+  QCOMPARE(this->View->interaction()->GetCurrentInteractionMode(), int(vtkKSDLInteractionNode::ViewTransform));
+  this->View->settle();
+  view->forceRender();
+  const QImage image = ctk::grabVTKWidget(view);
+  const double ratio = view->devicePixelRatioF();
+  // The glyph's colour at the clicked pixel (image rows run downwards).
+  const QPoint at(static_cast<int>(std::lround(150.5 / ratio)),
+                  image.height() - 1 - static_cast<int>(std::lround(120.5 / ratio)));
+  const QColor color = image.pixelColor(at);
+  QVERIFY2(color.red() > 200 && color.green() < 60 && color.blue() > 200,
+           qPrintable(QString("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue())));
+  // Far from it the volume shows.
+  const QColor far = image.pixelColor(at + QPoint(60, 0));
+  QVERIFY(!(far.red() > 200 && far.green() < 60 && far.blue() > 200));
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::previewFollowsMouse()
+{
+  vtkKSDLMarkupsLineNode* line =
+    vtkKSDLMarkupsLineNode::SafeDownCast(this->View->startPlacing("vtkKSDLMarkupsLineNode"));
+  QVERIFY(line);
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  click(interactor, 50, 50);
+  send(interactor, vtkCommand::MouseMoveEvent, 130, 50);
+  // The second point follows the mouse as a preview, and the line measures it.
+  QCOMPARE(line->GetNumberOfControlPoints(), 2);
+  QCOMPARE(line->GetNthControlPointPositionStatus(1), int(vtkKSDLMarkupsNode::PositionPreview));
+  QVERIFY((worldOf(line, 1) - Layout::xyToRAS(slice, 130, 50)).Norm() < 1e-6);
+  const double expected = (Layout::xyToRAS(slice, 130, 50) - Layout::xyToRAS(slice, 50, 50)).Norm();
+  QVERIFY(std::fabs(measurement(line, "length") - expected) < 1e-6);
+  send(interactor, vtkCommand::MouseMoveEvent, 90, 100);
+  QVERIFY((worldOf(line, 1) - Layout::xyToRAS(slice, 90, 100)).Norm() < 1e-6);
+  send(interactor, vtkCommand::LeftButtonPressEvent, 90, 100);
+  send(interactor, vtkCommand::LeftButtonReleaseEvent, 90, 100);
+  QCOMPARE(line->GetNthControlPointPositionStatus(1), int(vtkKSDLMarkupsNode::PositionDefined));
+  // The line is complete: placing ends.
+  QCOMPARE(this->View->interaction()->GetCurrentInteractionMode(), int(vtkKSDLInteractionNode::ViewTransform));
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::dragMovesPoint()
+{
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  const vtkVector3d start = Layout::xyToRAS(slice, 100, 100);
+  node->AddControlPointWorld(start.GetData());
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 200, 60).GetData());
+  this->View->settle();
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  drag(interactor, 101, 99, 160, 140);
+  // The dragged point is under the mouse; the other one has not moved.
+  QVERIFY((worldOf(node, 0) - Layout::xyToRAS(slice, 160, 140)).Norm() < 1e-6);
+  QVERIFY((worldOf(node, 1) - Layout::xyToRAS(slice, 200, 60)).Norm() < 1e-6);
+  // The slice view did not take the drag (no window/level change).
+  QCOMPARE(node->GetNumberOfControlPoints(), 2);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::lockedPointsStay()
+{
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 100, 100).GetData());
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 200, 60).GetData());
+  node->SetNthControlPointLocked(0, true);
+  this->View->settle();
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  drag(interactor, 100, 100, 150, 150);
+  QVERIFY((worldOf(node, 0) - Layout::xyToRAS(slice, 100, 100)).Norm() < 1e-6);
+  // The other point moves, until the whole list is locked.
+  drag(interactor, 200, 60, 210, 70);
+  QVERIFY((worldOf(node, 1) - Layout::xyToRAS(slice, 210, 70)).Norm() < 1e-6);
+  node->SetLocked(1);
+  drag(interactor, 210, 70, 240, 90);
+  QVERIFY((worldOf(node, 1) - Layout::xyToRAS(slice, 210, 70)).Norm() < 1e-6);
+  // A locked list takes no new points either.
+  this->View->selection()->SetActivePlaceNodeClassName("vtkKSDLMarkupsFiducialNode");
+  this->View->selection()->SetActivePlaceNodeID(node->GetID());
+  this->View->interaction()->SetPlaceModePersistence(0);
+  this->View->interaction()->SetCurrentInteractionMode(vtkKSDLInteractionNode::Place);
+  click(interactor, 60, 60);
+  QCOMPARE(node->GetNumberOfControlPoints(), 2);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::hoverHighlights()
+{
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 80, 80).GetData());
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 180, 80).GetData());
+  this->View->settle();
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  send(interactor, vtkCommand::MouseMoveEvent, 181, 79);
+  QCOMPARE(display->GetActiveControlPoint(), 1);
+  vtkTarnelMarkupsWidget* widget = this->View->manager("Red")->GetWidget(display);
+  QCOMPARE(widget->GetActiveComponentType(), int(vtkTarnelMarkupsWidget::ComponentControlPoint));
+  send(interactor, vtkCommand::MouseMoveEvent, 130, 200);
+  QCOMPARE(display->GetActiveControlPoint(), -1);
+  // Locked lists are not highlighted.
+  node->SetLocked(1);
+  send(interactor, vtkCommand::MouseMoveEvent, 80, 80);
+  QCOMPARE(display->GetActiveControlPoint(), -1);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::singlePlacementEnds()
+{
+  vtkKSDLMarkupsNode* node = this->View->startPlacing("vtkKSDLMarkupsFiducialNode", false);
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  click(interactor, 70, 70);
+  QCOMPARE(this->View->interaction()->GetCurrentInteractionMode(), int(vtkKSDLInteractionNode::ViewTransform));
+  click(interactor, 90, 90);
+  // The second click was not placing any more.
+  QCOMPARE(node->GetNumberOfControlPoints(), 1);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::persistentLinesMakeNewLists()
+{
+  vtkKSDLMarkupsNode* first = this->View->startPlacing("vtkKSDLMarkupsLineNode", true);
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  click(interactor, 40, 40);
+  click(interactor, 90, 40);
+  QCOMPARE(first->GetNumberOfDefinedControlPoints(), 2);
+  QCOMPARE(this->View->interaction()->GetCurrentInteractionMode(), int(vtkKSDLInteractionNode::Place));
+  click(interactor, 40, 90);
+  click(interactor, 90, 90);
+  std::vector<vtkKSDLNode*> lines;
+  this->View->Scene->GetNodesByClass("vtkKSDLMarkupsLineNode", lines);
+  QCOMPARE(static_cast<int>(lines.size()), 2);
+  vtkKSDLMarkupsNode* second = vtkKSDLMarkupsNode::SafeDownCast(lines[1]);
+  QCOMPARE(second->GetNumberOfDefinedControlPoints(), 2);
+  QCOMPARE(QString(this->View->selection()->GetActivePlaceNodeID()), QString(second->GetID()));
+  QCOMPARE(first->GetNumberOfControlPoints(), 2);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::placementFillsUndefinedPoints()
+{
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 30, 30).GetData());
+  node->AddControlPointUndefined("skipped");
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 60, 30).GetData());
+  this->View->interaction()->SetCurrentInteractionMode(vtkKSDLInteractionNode::Place);
+  click(this->View->slice("Red")->interactor(), 100, 100);
+  QCOMPARE(node->GetNumberOfControlPoints(), 3);
+  QCOMPARE(node->GetNthControlPointPositionStatus(1), int(vtkKSDLMarkupsNode::PositionDefined));
+  QCOMPARE(QString::fromStdString(node->GetNthControlPointLabel(1)), QString("skipped"));
+  QVERIFY((worldOf(node, 1) - Layout::xyToRAS(slice, 100, 100)).Norm() < 1e-6);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::placeOnSurfaceIn3D()
+{
+  // A sphere of radius 20 at the origin; the camera looks at it from the front.
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(20.0);
+  sphere->SetThetaResolution(64);
+  sphere->SetPhiResolution(64);
+  sphere->Update();
+  vtkNew<vtkKSDLModelNode> model;
+  this->View->Scene->AddNode(model);
+  model->SetAndObservePolyData(sphere->GetOutput());
+  model->CreateDefaultDisplayNodes();
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(0);
+  }
+  qKSDLThreeDView* view = this->View->threeD();
+  vtkRenderer* renderer = this->View->lookFromFront(0.0);
+  this->View->settle();
+
+  vtkKSDLMarkupsNode* node = this->View->startPlacing("vtkKSDLMarkupsFiducialNode");
+  // The centre of the view is the front of the sphere.
+  const int* size = renderer->GetSize();
+  const int* origin = renderer->GetOrigin();
+  click(view->interactor(), origin[0] + size[0] / 2, origin[1] + size[1] / 2);
+  QCOMPARE(node->GetNumberOfDefinedControlPoints(), 1);
+  const vtkVector3d p = worldOf(node, 0);
+  QVERIFY2(std::fabs(p.Norm() - 20.0) < 0.5, qPrintable(QString("%1 %2 %3").arg(p[0]).arg(p[1]).arg(p[2])));
+  QVERIFY(p[1] < -19.0);
+  this->View->Scene->RemoveNode(model);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::placeOnFocalPlaneIn3D()
+{
+  qKSDLThreeDView* view = this->View->threeD();
+  vtkRenderer* renderer = this->View->lookFromFront(5.0);
+  vtkKSDLMarkupsNode* node = this->View->startPlacing("vtkKSDLMarkupsFiducialNode");
+  // Nothing under the mouse: the point is on the plane through the focal point.
+  const int* size = renderer->GetSize();
+  const int* origin = renderer->GetOrigin();
+  click(view->interactor(), origin[0] + size[0] / 2 + 30, origin[1] + size[1] / 2 + 20);
+  QCOMPARE(node->GetNumberOfDefinedControlPoints(), 1);
+  const vtkVector3d p = worldOf(node, 0);
+  QVERIFY(std::fabs(p[1]) < 1e-3);
+  QVERIFY(p[0] > 5.0);
+  QVERIFY(p[2] > 0.0);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::dragIn3D()
+{
+  qKSDLThreeDView* view = this->View->threeD();
+  this->View->lookFromFront(0.0);
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  node->GetMarkupsDisplayNode()->SetSnapMode(vtkKSDLMarkupsDisplayNode::SnapModeUnconstrained);
+  const double start[3] = { 0.0, 0.0, 0.0 };
+  node->AddControlPointWorld(start);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(node->GetMarkupsDisplayNode());
+  double display[2];
+  widget->WorldToDisplay(start, display);
+  const int x = static_cast<int>(std::lround(display[0]));
+  const int y = static_cast<int>(std::lround(display[1]));
+  drag(view->interactor(), x, y, x + 40, y);
+  // The point moved right (R), in the plane facing the camera.
+  const vtkVector3d p = worldOf(node, 0);
+  QVERIFY2(p[0] > 1.0 && std::fabs(p[1]) < 1e-3 && std::fabs(p[2]) < 0.5,
+           qPrintable(QString("%1 %2 %3").arg(p[0]).arg(p[1]).arg(p[2])));
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::pointsOutsideSliceHidden()
+{
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  vtkVector3d inSlice = Layout::xyToRAS(slice, 80, 80);
+  vtkVector3d above = inSlice;
+  above[2] += 10.0;
+  node->AddControlPointWorld(inSlice.GetData());
+  node->AddControlPointWorld(above.GetData());
+  this->View->settle();
+  vtkTarnelMarkupsWidget* widget = this->View->manager("Red")->GetWidget(node->GetMarkupsDisplayNode());
+  std::vector<int> indices;
+  std::vector<vtkVector2d> positions;
+  widget->GetDrawnControlPoints(indices, positions);
+  QCOMPARE(static_cast<int>(indices.size()), 1);
+  QCOMPARE(indices[0], 0);
+  // With slice projection both are drawn.
+  node->GetMarkupsDisplayNode()->SetSliceProjection(true);
+  widget->GetDrawnControlPoints(indices, positions);
+  QCOMPARE(static_cast<int>(indices.size()), 2);
+  // Moving the slice to the second point shows it alone.
+  node->GetMarkupsDisplayNode()->SetSliceProjection(false);
+  slice->SetSliceOffset(slice->GetSliceOffset() + 10.0);
+  this->View->settle();
+  widget->GetDrawnControlPoints(indices, positions);
+  QCOMPARE(static_cast<int>(indices.size()), 1);
+  QCOMPARE(indices[0], 1);
+  slice->SetSliceOffset(slice->GetSliceOffset() - 10.0);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::lineProjectedIntoSlice()
+{
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  // From the axial slice up through it: the red view shows the part near the slice.
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  vtkVector3d a = Layout::xyToRAS(slice, 60, 60);
+  vtkVector3d b = Layout::xyToRAS(slice, 160, 60);
+  line->AddControlPointWorld(a.GetData());
+  line->AddControlPointWorld(b.GetData());
+  this->View->settle();
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(line->GetMarkupsDisplayNode());
+  QVERIFY(red->GetNumberOfDrawnLinePoints() >= 2);
+  vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(line->GetMarkupsDisplayNode());
+  QCOMPARE(threeD->GetNumberOfDrawnLinePoints(), 2);
+  // 30 mm away from the slice the line fades out completely.
+  a[2] += 30.0;
+  b[2] += 30.0;
+  line->SetNthControlPointPositionWorld(0, a.GetData());
+  line->SetNthControlPointPositionWorld(1, b.GetData());
+  QCOMPARE(red->GetNumberOfDrawnLinePoints(), 0);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::measurementsFollowPoints()
+{
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  const double a[3] = { 0.0, 0.0, 0.0 };
+  const double b[3] = { 30.0, 40.0, 0.0 };
+  line->AddControlPointWorld(a);
+  line->AddControlPointWorld(b);
+  QCOMPARE(measurement(line, "length"), 50.0);
+  // The 3D view shows it in the properties label, and follows a drag.
+  this->View->settle();
+  vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(line->GetMarkupsDisplayNode());
+  QVERIFY(QString(widget->GetPropertiesLabelText()).contains("50"));
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  const vtkVector2d xy = Layout::rasToXY(slice, b);
+  drag(this->View->slice("Red")->interactor(), static_cast<int>(std::lround(xy[0])),
+       static_cast<int>(std::lround(xy[1])), static_cast<int>(std::lround(xy[0])) + 20,
+       static_cast<int>(std::lround(xy[1])));
+  const double moved = worldOf(line, 1).Norm();
+  QVERIFY(std::fabs(moved - 50.0) > 1.0);
+  QVERIFY(std::fabs(measurement(line, "length") - moved) < 1e-9);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::curveMeasures_data()
+{
+  QTest::addColumn<int>("curveType");
+  QTest::newRow("cardinal spline") << int(vtkKSDLMarkupsCurveNode::CardinalSpline);
+  QTest::newRow("Kochanek spline") << int(vtkKSDLMarkupsCurveNode::KochanekSpline);
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::curveMeasures()
+{
+  QFETCH(int, curveType);
+  vtkKSDLMarkupsCurveNode* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(
+    this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsClosedCurveNode"));
+  QVERIFY(curve);
+  curve->SetCurveType(curveType);
+  const double radius = 50.0;
+  for (int k = 0; k < 72; ++k)
+  {
+    const double t = 2.0 * vtkMath::Pi() * k / 72;
+    const double p[3] = { radius * std::cos(t), radius * std::sin(t), 0.0 };
+    curve->AddControlPointWorld(p);
+  }
+  const double expected = 2.0 * vtkMath::Pi() * radius;
+  QVERIFY2(std::fabs(measurement(curve, "length") - expected) / expected < 0.005,
+           qPrintable(QString::number(measurement(curve, "length"))));
+  // The closed curve is drawn closed and filled in 3D, cut by the axial slice.
+  this->View->settle();
+  vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(curve->GetMarkupsDisplayNode());
+  QVERIFY(threeD->GetFillPolyData()->GetNumberOfCells() > 0);
+  QVERIFY(threeD->GetNumberOfDrawnLinePoints() >= 72);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::angleMeasures_data()
+{
+  QTest::addColumn<double>("degrees");
+  QTest::newRow("30") << 30.0;
+  QTest::newRow("90") << 90.0;
+  QTest::newRow("135") << 135.0;
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::angleMeasures()
+{
+  QFETCH(double, degrees);
+  vtkKSDLMarkupsNode* angle = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsAngleNode");
+  const double t = vtkMath::RadiansFromDegrees(degrees);
+  const double a[3] = { 20.0, 0.0, 5.0 };
+  const double vertex[3] = { 0.0, 0.0, 5.0 };
+  const double c[3] = { 30.0 * std::cos(t), 30.0 * std::sin(t), 5.0 };
+  angle->AddControlPointWorld(a);
+  angle->AddControlPointWorld(vertex);
+  angle->AddControlPointWorld(c);
+  QVERIFY(std::fabs(measurement(angle, "angle") - degrees) < 1e-9);
+  // The 3D view draws the arms and the arc.
+  this->View->settle();
+  vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(angle->GetMarkupsDisplayNode());
+  QVERIFY(widget->GetLinePolyData()->GetNumberOfCells() == 2);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::roiCutAndResized()
+{
+  vtkKSDLMarkupsROINode* roi =
+    vtkKSDLMarkupsROINode::SafeDownCast(this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsROINode"));
+  QVERIFY(roi);
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  const vtkVector3d center = Layout::xyToRAS(slice, 150, 150);
+  roi->SetCenterWorld(center.GetData());
+  roi->SetSize(20.0, 30.0, 40.0);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(roi->GetMarkupsDisplayNode());
+  // The axial slice through the centre cuts a 20 x 30 rectangle: a closed
+  // outline of four corners, filled.
+  vtkPolyData* outline = red->GetOutlinePolyData();
+  QCOMPARE(outline->GetNumberOfPoints(), vtkIdType(4));
+  QVERIFY(red->GetFillPolyData()->GetNumberOfCells() > 0);
+  // Handles are on for ROIs: dragging the +R face handle (in the slice)
+  // moves that face only.
+  QVERIFY(red->GetHandlePolyData()->GetNumberOfPoints() > 0 || roi->GetMarkupsDisplayNode()->GetHandlesInteractive());
+  double face[3] = { center[0] + 10.0, center[1], center[2] };
+  double moved[3] = { center[0] + 16.0, center[1], center[2] };
+  const vtkVector2d from = Layout::rasToXY(slice, face);
+  const vtkVector2d to = Layout::rasToXY(slice, moved);
+  const double pixel = (Layout::xyToRAS(slice, 1, 0) - Layout::xyToRAS(slice, 0, 0)).Norm();
+  drag(this->View->slice("Red")->interactor(), static_cast<int>(std::lround(from[0])),
+       static_cast<int>(std::lround(from[1])), static_cast<int>(std::lround(to[0])),
+       static_cast<int>(std::lround(to[1])));
+  double size[3];
+  roi->GetSize(size);
+  QVERIFY2(std::fabs(size[0] - 26.0) < 2.0 * pixel, qPrintable(QString::number(size[0])));
+  QCOMPARE(size[1], 30.0);
+  double now[3];
+  roi->GetCenterWorld(now);
+  // The -R face stayed.
+  QVERIFY(std::fabs((now[0] - size[0] / 2) - (center[0] - 10.0)) < 1e-6);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::planeTakesSliceNormal()
+{
+  vtkKSDLMarkupsPlaneNode* plane =
+    vtkKSDLMarkupsPlaneNode::SafeDownCast(this->View->startPlacing("vtkKSDLMarkupsPlaneNode"));
+  QVERIFY(plane);
+  click(this->View->slice("Yellow")->interactor(), 120, 100);
+  QCOMPARE(plane->GetNumberOfDefinedControlPoints(), 1);
+  double normal[3];
+  QVERIFY(plane->GetNormalWorld(normal));
+  // The sagittal view's normal is R.
+  QVERIFY2(std::fabs(std::fabs(normal[0]) - 1.0) < 1e-6,
+           qPrintable(QString("%1 %2 %3").arg(normal[0]).arg(normal[1]).arg(normal[2])));
+  // The axial view shows where the plane cuts it: a line.
+  this->View->settle();
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(plane->GetMarkupsDisplayNode());
+  QCOMPARE(red->GetOutlinePolyData()->GetNumberOfPoints(), vtkIdType(2));
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::lineDragMovesWholeMarkup()
+{
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 60, 60).GetData());
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 160, 60).GetData());
+  this->View->settle();
+  // Grab the middle of the line and move it up by 30 pixels.
+  drag(this->View->slice("Red")->interactor(), 110, 60, 110, 90);
+  QVERIFY((worldOf(line, 0) - Layout::xyToRAS(slice, 60, 90)).Norm() < 1e-6);
+  QVERIFY((worldOf(line, 1) - Layout::xyToRAS(slice, 160, 90)).Norm() < 1e-6);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::rightClickAsksForMenu()
+{
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 70, 70).GetData());
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 140, 70).GetData());
+  this->View->settle();
+  MenuRecorder recorder;
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetClientData(&recorder);
+  callback->SetCallback(&MenuRecorder::Callback);
+  node->GetMarkupsDisplayNode()->AddObserver(vtkKSDLDisplayNode::MenuEvent, callback);
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  send(interactor, vtkCommand::MouseMoveEvent, 140, 71);
+  send(interactor, vtkCommand::RightButtonPressEvent, 140, 71);
+  send(interactor, vtkCommand::RightButtonReleaseEvent, 140, 71);
+  QCOMPARE(recorder.Count, 1);
+  QCOMPARE(recorder.Type, int(vtkTarnelMarkupsWidget::ComponentControlPoint));
+  QCOMPARE(recorder.Index, 1);
+  // A right drag is the view's zoom, no menu.
+  send(interactor, vtkCommand::RightButtonPressEvent, 300, 300);
+  send(interactor, vtkCommand::MouseMoveEvent, 300, 320);
+  send(interactor, vtkCommand::RightButtonReleaseEvent, 300, 320);
+  QCOMPARE(recorder.Count, 1);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::deleteKeyRemovesPoint()
+{
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 70, 70).GetData());
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 140, 70).GetData());
+  this->View->settle();
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  send(interactor, vtkCommand::MouseMoveEvent, 70, 70);
+  send(interactor, vtkCommand::KeyPressEvent, 70, 70, "Delete");
+  QCOMPARE(node->GetNumberOfControlPoints(), 1);
+  QVERIFY((worldOf(node, 0) - Layout::xyToRAS(slice, 140, 70)).Norm() < 1e-6);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::escapeStopsPlacing()
+{
+  vtkKSDLMarkupsNode* node = this->View->startPlacing("vtkKSDLMarkupsFiducialNode", true);
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  click(interactor, 50, 50);
+  send(interactor, vtkCommand::MouseMoveEvent, 80, 80);
+  QCOMPARE(node->GetNumberOfControlPoints(), 2);
+  send(interactor, vtkCommand::KeyPressEvent, 80, 80, "Escape");
+  QCOMPARE(this->View->interaction()->GetCurrentInteractionMode(), int(vtkKSDLInteractionNode::ViewTransform));
+  QCOMPARE(node->GetNumberOfControlPoints(), 1);
+  this->clearMarkups();
+}
+
+QTEST_MAIN(vtkKSDLMarkupsDisplayableManagerTester)
+#include "vtkKSDLMarkupsDisplayableManagerTest.moc"

@@ -1,0 +1,1868 @@
+#include "vtkTarnelMarkupsWidget.h"
+
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLMarkupsDisplayNode.h>
+#include <vtkKSDLMarkupsNode.h>
+#include <vtkKSDLSliceNode.h>
+
+#include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkGlyph3D.h>
+#include <vtkGlyph3DMapper.h>
+#include <vtkGlyphSource2D.h>
+#include <vtkLabeledDataMapper.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPlatonicSolidSource.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+#include <vtkStringArray.h>
+#include <vtkTextProperty.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWeakPointer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+/// Picking distance of points and lines, in display pixels.
+constexpr double PickTolerance = 8.0;
+/// Smallest drawn glyph, in pixels.
+constexpr double MinimumGlyphPixels = 3.0;
+
+unsigned char toByte(double value)
+{
+  return static_cast<unsigned char>(std::max(0.0, std::min(255.0, std::round(value * 255.0))));
+}
+
+void insertColor(vtkUnsignedCharArray* colors, const double rgb[3], double opacity)
+{
+  const unsigned char c[4] = { toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(opacity) };
+  colors->InsertNextTypedTuple(c);
+}
+
+vtkSmartPointer<vtkUnsignedCharArray> newColors()
+{
+  vtkSmartPointer<vtkUnsignedCharArray> colors = vtkSmartPointer<vtkUnsignedCharArray>::New();
+  colors->SetNumberOfComponents(4);
+  colors->SetName("Colors");
+  return colors;
+}
+
+/// Squared distance from \a p to the segment a-b (2D).
+double segmentDistance2(const vtkVector2d& p, const vtkVector2d& a, const vtkVector2d& b)
+{
+  const double dx = b[0] - a[0];
+  const double dy = b[1] - a[1];
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2 : 0.0;
+  t = std::max(0.0, std::min(1.0, t));
+  const double x = a[0] + t * dx - p[0];
+  const double y = a[1] + t * dy - p[1];
+  return x * x + y * y;
+}
+
+/// The glyph shape of vtkGlyphSource2D for a display node glyph type.
+int glyphShape2D(int glyphType)
+{
+  switch (glyphType)
+  {
+    case vtkKSDLMarkupsDisplayNode::Vertex2D: return VTK_VERTEX_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Dash2D: return VTK_DASH_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Cross2D: return VTK_CROSS_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::ThickCross2D: return VTK_THICKCROSS_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Triangle2D: return VTK_TRIANGLE_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Square2D: return VTK_SQUARE_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Diamond2D:
+    case vtkKSDLMarkupsDisplayNode::Diamond3D: return VTK_DIAMOND_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Arrow2D: return VTK_ARROW_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::ThickArrow2D: return VTK_THICKARROW_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::HookedArrow2D: return VTK_HOOKEDARROW_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::StarBurst2D: return VTK_EDGEARROW_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Circle2D:
+    case vtkKSDLMarkupsDisplayNode::Sphere3D:
+    default: return VTK_CIRCLE_GLYPH;
+  }
+}
+
+/// Whether the 2D glyph of the type has an inside to fill.
+bool glyphFillable(int glyphType)
+{
+  switch (glyphType)
+  {
+    case vtkKSDLMarkupsDisplayNode::Triangle2D:
+    case vtkKSDLMarkupsDisplayNode::Square2D:
+    case vtkKSDLMarkupsDisplayNode::Circle2D:
+    case vtkKSDLMarkupsDisplayNode::Diamond2D:
+    case vtkKSDLMarkupsDisplayNode::ThickCross2D:
+    case vtkKSDLMarkupsDisplayNode::ThickArrow2D:
+    case vtkKSDLMarkupsDisplayNode::Sphere3D:
+    case vtkKSDLMarkupsDisplayNode::Diamond3D: return true;
+    default: return false;
+  }
+}
+
+/// A 2D glyph pipeline: points (viewport coordinates) with RGBA colours,
+/// glyphed by a 2D glyph source, drawn by a 2D actor.
+struct GlyphPipeline2D
+{
+  vtkNew<vtkPolyData> Input;
+  vtkNew<vtkGlyphSource2D> Source;
+  vtkNew<vtkGlyph3D> Glypher;
+  vtkNew<vtkPolyDataMapper2D> Mapper;
+  vtkNew<vtkActor2D> Actor;
+  GlyphPipeline2D()
+  {
+    this->Glypher->SetInputData(this->Input);
+    this->Glypher->SetSourceConnection(this->Source->GetOutputPort());
+    this->Glypher->SetScaleModeToDataScalingOff();
+    this->Glypher->SetColorModeToColorByScalar();
+    this->Glypher->OrientOff();
+    this->Mapper->SetInputConnection(this->Glypher->GetOutputPort());
+    this->Mapper->SetColorModeToDirectScalars();
+    this->Mapper->ScalarVisibilityOn();
+    this->Actor->SetMapper(this->Mapper);
+    this->Actor->PickableOff();
+    this->Actor->VisibilityOff();
+  }
+};
+
+/// Lines or surfaces drawn with RGBA vertex colours: by a 2D actor
+/// (viewport coordinates) or a 3D actor (world coordinates).
+template <typename TMapper, typename TActor>
+struct Pipeline
+{
+  vtkNew<TMapper> Mapper;
+  vtkNew<TActor> Actor;
+  void Setup(vtkPolyData* input)
+  {
+    this->Mapper->SetInputData(input);
+    this->Mapper->SetColorModeToDirectScalars();
+    this->Mapper->ScalarVisibilityOn();
+    this->Actor->SetMapper(this->Mapper);
+    this->Actor->PickableOff();
+    this->Actor->VisibilityOff();
+  }
+};
+using LinePipeline2D = Pipeline<vtkPolyDataMapper2D, vtkActor2D>;
+using Pipeline3D = Pipeline<vtkPolyDataMapper, vtkActor>;
+
+void appendPolyline(vtkPoints* points, vtkCellArray* lines, const std::vector<vtkVector3d>& vertices, bool closed)
+{
+  if (vertices.size() < 2)
+  {
+    return;
+  }
+  const vtkIdType first = points->GetNumberOfPoints();
+  const vtkIdType count = static_cast<vtkIdType>(vertices.size());
+  lines->InsertNextCell(count + (closed ? 1 : 0));
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    points->InsertNextPoint(vertices[i].GetData());
+    lines->InsertCellPoint(first + i);
+  }
+  if (closed)
+  {
+    lines->InsertCellPoint(first);
+  }
+}
+
+/// Fraction of a line's colour kept at \a distance mm from the slice.
+double fading(double distance, double start, double end)
+{
+  distance = std::fabs(distance);
+  if (distance <= start)
+  {
+    return 1.0;
+  }
+  if (end <= start || distance >= end)
+  {
+    return 0.0;
+  }
+  return 1.0 - (distance - start) / (end - start);
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+class vtkTarnelMarkupsWidget::vtkInternal
+{
+public:
+  vtkInternal(vtkTarnelMarkupsWidget* external)
+    : External(external)
+  {
+    // 3D glyphs of 3D glyph types.
+    this->Glyph3DMapper->SetInputData(this->Points3D);
+    this->Glyph3DMapper->SetScalarModeToUsePointData();
+    this->Glyph3DMapper->SetColorModeToDirectScalars();
+    this->Glyph3DMapper->ScalarVisibilityOn();
+    this->Glyph3DMapper->ScalingOff();
+    this->Glyph3DMapper->OrientOff();
+    this->Sphere->SetThetaResolution(16);
+    this->Sphere->SetPhiResolution(12);
+    this->Sphere->SetRadius(0.5);
+    this->Diamond->SetSolidTypeToOctahedron();
+    this->Glyph3DActor->SetMapper(this->Glyph3DMapper);
+    this->Glyph3DActor->PickableOff();
+    this->Glyph3DActor->VisibilityOff();
+
+    this->OutlinedGlyphs.Source->FilledOff();
+    this->Lines3D.Setup(this->Lines);
+    this->Lines3D.Actor->GetProperty()->SetRenderLinesAsTubes(true);
+    this->Lines2D.Setup(this->Lines);
+    this->Fill3D.Setup(this->Fill);
+    this->Fill3D.Actor->GetProperty()->BackfaceCullingOff();
+    this->Fill2D.Setup(this->Fill);
+    this->Outline3D.Setup(this->Outline);
+    this->Outline3D.Actor->GetProperty()->SetRenderLinesAsTubes(true);
+    this->Outline2D.Setup(this->Outline);
+    this->Handles3D.Setup(this->HandleLines);
+    this->Handles3D.Actor->GetProperty()->SetRenderLinesAsTubes(true);
+    this->Handles2D.Setup(this->HandleLines);
+    this->HandleTips3D.Setup(this->HandleTips);
+    this->HandleTips3D.Actor->GetProperty()->SetRenderPointsAsSpheres(true);
+    this->HandleTips2D.Source->SetGlyphTypeToCircle();
+    this->HandleTips2D.Source->FilledOn();
+
+    // Label anchors are world positions of the view's renderer (the XY
+    // pixel coordinates in slice views).
+    for (vtkLabeledDataMapper* mapper : { this->PointLabelMapper.GetPointer(), this->PropertiesLabelMapper.GetPointer() })
+    {
+      mapper->SetLabelModeToLabelFieldData();
+      mapper->SetFieldDataName("Labels");
+    }
+    this->PointLabelMapper->SetInputData(this->PointLabels);
+    this->PropertiesLabelMapper->SetInputData(this->PropertiesLabel);
+    this->PointLabelActor->SetMapper(this->PointLabelMapper);
+    this->PropertiesLabelActor->SetMapper(this->PropertiesLabelMapper);
+    for (vtkActor2D* actor : { this->PointLabelActor.GetPointer(), this->PropertiesLabelActor.GetPointer() })
+    {
+      actor->PickableOff();
+      actor->VisibilityOff();
+    }
+  }
+
+  std::vector<vtkProp*> Props()
+  {
+    return { this->Fill3D.Actor, this->Outline3D.Actor, this->Lines3D.Actor, this->Glyph3DActor,
+             this->Handles3D.Actor, this->HandleTips3D.Actor, this->Fill2D.Actor, this->Outline2D.Actor,
+             this->Lines2D.Actor, this->FilledGlyphs.Actor, this->OutlinedGlyphs.Actor, this->Handles2D.Actor,
+             this->HandleTips2D.Actor, this->PointLabelActor, this->PropertiesLabelActor };
+  }
+
+  void HideAll()
+  {
+    for (vtkProp* prop : this->Props())
+    {
+      prop->SetVisibility(false);
+    }
+  }
+
+  bool Is2D() const { return vtkKSDLSliceNode::SafeDownCast(this->ViewNode) != nullptr; }
+
+  /// Display coordinates of the renderer's viewport origin (window pixels).
+  vtkVector2d ViewportOrigin() const
+  {
+    if (!this->Renderer)
+    {
+      return vtkVector2d(0.0, 0.0);
+    }
+    const int* origin = this->Renderer->GetOrigin();
+    return vtkVector2d(origin[0], origin[1]);
+  }
+
+  double ViewHeight() const
+  {
+    const int* size = this->Renderer ? this->Renderer->GetSize() : nullptr;
+    return size && size[1] > 0 ? size[1] : 300.0;
+  }
+
+  // --- 2D: slice coordinates -------------------------------------------------
+  void UpdateSliceMatrices()
+  {
+    vtkKSDLSliceNode* slice = vtkKSDLSliceNode::SafeDownCast(this->ViewNode);
+    if (!slice)
+    {
+      return;
+    }
+    this->XYToRAS->DeepCopy(slice->GetXYToRAS());
+    vtkMatrix4x4::Invert(this->XYToRAS, this->RASToXY);
+    double origin[4] = { 0, 0, 0, 1 };
+    double ras[4];
+    this->XYToRAS->MultiplyPoint(origin, ras);
+    std::copy(ras, ras + 3, this->SliceOrigin);
+    double x[3] = { this->XYToRAS->GetElement(0, 0), this->XYToRAS->GetElement(1, 0), this->XYToRAS->GetElement(2, 0) };
+    double y[3] = { this->XYToRAS->GetElement(0, 1), this->XYToRAS->GetElement(1, 1), this->XYToRAS->GetElement(2, 1) };
+    this->SlicePixelSize = std::max(1e-9, vtkMath::Norm(x));
+    vtkMath::Cross(x, y, this->SliceNormal);
+    if (vtkMath::Normalize(this->SliceNormal) == 0.0)
+    {
+      this->SliceNormal[0] = this->SliceNormal[1] = 0.0;
+      this->SliceNormal[2] = 1.0;
+    }
+  }
+  /// XY (pixel) coordinates of a world point and its signed distance from the slice.
+  vtkVector3d WorldToXY(const double world[3]) const
+  {
+    double in[4] = { world[0], world[1], world[2], 1.0 };
+    double out[4];
+    this->RASToXY->MultiplyPoint(in, out);
+    double d[3];
+    vtkMath::Subtract(world, this->SliceOrigin, d);
+    return vtkVector3d(out[0], out[1], vtkMath::Dot(d, this->SliceNormal));
+  }
+  vtkVector3d XYToWorld(double x, double y) const
+  {
+    double in[4] = { x, y, 0.0, 1.0 };
+    double out[4];
+    this->XYToRAS->MultiplyPoint(in, out);
+    return vtkVector3d(out[0], out[1], out[2]);
+  }
+
+  // --- 3D: projection ---------------------------------------------------------
+  void UpdateProjection()
+  {
+    this->Projection->Identity();
+    if (!this->Renderer || !this->Renderer->GetActiveCamera())
+    {
+      return;
+    }
+    vtkCamera* camera = this->Renderer->GetActiveCamera();
+    this->Projection->DeepCopy(
+      camera->GetCompositeProjectionTransformMatrix(this->Renderer->GetTiledAspectRatio(), 0.0, 1.0));
+  }
+  /// Viewport coordinates (pixels from the viewport's lower left) and depth.
+  vtkVector3d WorldToViewport(const double world[3]) const
+  {
+    double in[4] = { world[0], world[1], world[2], 1.0 };
+    double out[4];
+    this->Projection->MultiplyPoint(in, out);
+    if (out[3] == 0.0)
+    {
+      return vtkVector3d(0.0, 0.0, 0.0);
+    }
+    const int* size = this->Renderer ? this->Renderer->GetSize() : nullptr;
+    const double width = size ? size[0] : 1.0;
+    const double height = size ? size[1] : 1.0;
+    return vtkVector3d((out[0] / out[3] + 1.0) * 0.5 * width, (out[1] / out[3] + 1.0) * 0.5 * height,
+                       out[2] / out[3]);
+  }
+
+  /// Viewport coordinates of a world point, in either kind of view.
+  vtkVector2d ToViewport(const double world[3]) const
+  {
+    if (this->Is2D())
+    {
+      const vtkVector3d xy = this->WorldToXY(world);
+      return vtkVector2d(xy[0], xy[1]);
+    }
+    const vtkVector3d v = this->WorldToViewport(world);
+    return vtkVector2d(v[0], v[1]);
+  }
+
+  /// The colour of control point \a n.
+  void PointColor(int n, double rgb[3])
+  {
+    vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+    if (this->ActiveType == ComponentControlPoint && this->ActiveIndex == n)
+    {
+      display->GetActiveColor(rgb);
+    }
+    else if (this->MarkupsNode->GetNthControlPointSelected(n))
+    {
+      display->GetSelectedColor(rgb);
+    }
+    else
+    {
+      display->GetColor(rgb);
+    }
+  }
+
+  /// Colour of the lines and surfaces: the selected colour, the active
+  /// colour while the lines are under the mouse.
+  void LineColor(double rgb[3])
+  {
+    if (this->ActiveType == ComponentLine || this->ActiveType == ComponentPlane || this->ActiveType == ComponentROI)
+    {
+      this->DisplayNode->GetActiveColor(rgb);
+    }
+    else
+    {
+      this->DisplayNode->GetSelectedColor(rgb);
+    }
+  }
+
+  vtkTarnelMarkupsWidget* External;
+  vtkWeakPointer<vtkKSDLMarkupsNode> MarkupsNode;
+  vtkWeakPointer<vtkKSDLMarkupsDisplayNode> DisplayNode;
+  vtkWeakPointer<vtkRenderer> Renderer;
+  vtkWeakPointer<vtkKSDLAbstractViewNode> ViewNode;
+  double SliceTolerance = 0.5;
+  int ActiveType = ComponentNone;
+  int ActiveIndex = -1;
+
+  vtkNew<vtkMatrix4x4> XYToRAS;
+  vtkNew<vtkMatrix4x4> RASToXY;
+  double SliceOrigin[3] = { 0.0, 0.0, 0.0 };
+  double SliceNormal[3] = { 0.0, 0.0, 1.0 };
+  double SlicePixelSize = 1.0;
+  vtkNew<vtkMatrix4x4> Projection;
+
+  // Control points.
+  vtkNew<vtkPolyData> Points3D;
+  vtkNew<vtkGlyph3DMapper> Glyph3DMapper;
+  vtkNew<vtkActor> Glyph3DActor;
+  vtkNew<vtkSphereSource> Sphere;
+  vtkNew<vtkPlatonicSolidSource> Diamond;
+  GlyphPipeline2D FilledGlyphs;
+  GlyphPipeline2D OutlinedGlyphs;
+  // Lines, surfaces, outlines (world in 3D, viewport in 2D).
+  vtkNew<vtkPolyData> Lines;
+  vtkNew<vtkPolyData> Fill;
+  vtkNew<vtkPolyData> Outline;
+  Pipeline3D Lines3D;
+  LinePipeline2D Lines2D;
+  Pipeline3D Fill3D;
+  LinePipeline2D Fill2D;
+  Pipeline3D Outline3D;
+  LinePipeline2D Outline2D;
+  // Handles.
+  std::vector<Handle> Handles;
+  vtkNew<vtkPolyData> HandleLines;
+  vtkNew<vtkPolyData> HandleTips;
+  Pipeline3D Handles3D;
+  LinePipeline2D Handles2D;
+  Pipeline3D HandleTips3D;
+  GlyphPipeline2D HandleTips2D;
+  // Labels (viewport coordinates).
+  vtkNew<vtkPolyData> PointLabels;
+  vtkNew<vtkPolyData> PropertiesLabel;
+  vtkNew<vtkLabeledDataMapper> PointLabelMapper;
+  vtkNew<vtkLabeledDataMapper> PropertiesLabelMapper;
+  vtkNew<vtkActor2D> PointLabelActor;
+  vtkNew<vtkActor2D> PropertiesLabelActor;
+  std::string PropertiesText;
+
+  // What is drawn, for picking: control points (index, viewport position,
+  // picking radius) and the line vertices in viewport coordinates.
+  std::vector<int> DrawnIndices;
+  std::vector<vtkVector2d> DrawnViewport;
+  double DrawnRadius = 0.0;
+  std::vector<std::vector<vtkVector2d>> LineViewport;
+  bool LineViewportValid = false;
+  // World geometry of the last rebuild (3D views project it on camera changes).
+  std::vector<vtkVector3d> PointWorld;
+  std::vector<int> PointIndices;
+  std::vector<Polyline> LineWorld;
+  bool Visible = false;
+
+  // View state of the last view-dependent update.
+  vtkMTimeType CameraMTime = 0;
+  int LastSize[2] = { 0, 0 };
+
+  // Interaction.
+  bool Interacting = false;
+  int InteractionType = ComponentNone;
+  int InteractionIndex = -1;
+  vtkVector3d InteractionStartWorld;
+  vtkVector3d InteractionLastWorld;
+  vtkVector2d InteractionLastDisplay;
+  double InteractionCenter[3] = { 0.0, 0.0, 0.0 };
+  double InteractionAxis[3] = { 0.0, 0.0, 1.0 };
+};
+
+//----------------------------------------------------------------------------
+vtkTarnelMarkupsWidget::vtkTarnelMarkupsWidget()
+  : Internal(new vtkInternal(this))
+{
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelMarkupsWidget::~vtkTarnelMarkupsWidget()
+{
+  this->SetView(nullptr, nullptr);
+  delete this->Internal;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "MarkupsNode: " << (this->Internal->MarkupsNode ? this->Internal->MarkupsNode->GetID() : "(none)")
+     << "\n";
+  os << indent << "Is2D: " << this->Is2D() << "\n";
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::CanManage(vtkKSDLMarkupsNode* node)
+{
+  return node != nullptr;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::SetNodes(vtkKSDLMarkupsNode* markupsNode, vtkKSDLMarkupsDisplayNode* displayNode)
+{
+  this->Internal->MarkupsNode = markupsNode;
+  this->Internal->DisplayNode = displayNode;
+  this->Modified();
+}
+
+vtkKSDLMarkupsNode* vtkTarnelMarkupsWidget::GetMarkupsNode() const { return this->Internal->MarkupsNode; }
+vtkKSDLMarkupsDisplayNode* vtkTarnelMarkupsWidget::GetMarkupsDisplayNode() const { return this->Internal->DisplayNode; }
+vtkRenderer* vtkTarnelMarkupsWidget::GetRenderer() const { return this->Internal->Renderer; }
+vtkKSDLAbstractViewNode* vtkTarnelMarkupsWidget::GetViewNode() const { return this->Internal->ViewNode; }
+vtkKSDLSliceNode* vtkTarnelMarkupsWidget::GetSliceNode() const
+{
+  return vtkKSDLSliceNode::SafeDownCast(this->Internal->ViewNode);
+}
+bool vtkTarnelMarkupsWidget::Is2D() const { return this->Internal->Is2D(); }
+void vtkTarnelMarkupsWidget::SetSliceTolerance(double tolerance) { this->Internal->SliceTolerance = std::max(1e-6, tolerance); }
+double vtkTarnelMarkupsWidget::GetSliceTolerance() const { return this->Internal->SliceTolerance; }
+int vtkTarnelMarkupsWidget::GetActiveComponentType() const { return this->Internal->ActiveType; }
+int vtkTarnelMarkupsWidget::GetActiveComponentIndex() const { return this->Internal->ActiveIndex; }
+bool vtkTarnelMarkupsWidget::IsInteracting() const { return this->Internal->Interacting; }
+vtkPolyData* vtkTarnelMarkupsWidget::GetLinePolyData() { return this->Internal->Lines; }
+vtkPolyData* vtkTarnelMarkupsWidget::GetFillPolyData() { return this->Internal->Fill; }
+vtkPolyData* vtkTarnelMarkupsWidget::GetOutlinePolyData() { return this->Internal->Outline; }
+vtkPolyData* vtkTarnelMarkupsWidget::GetHandlePolyData() { return this->Internal->HandleLines; }
+const char* vtkTarnelMarkupsWidget::GetPropertiesLabelText() { return this->Internal->PropertiesText.c_str(); }
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::SetView(vtkRenderer* renderer, vtkKSDLAbstractViewNode* viewNode)
+{
+  vtkInternal* d = this->Internal;
+  if (d->Renderer && d->Renderer != renderer)
+  {
+    for (vtkProp* prop : d->Props())
+    {
+      d->Renderer->RemoveViewProp(prop);
+    }
+  }
+  const bool added = renderer && renderer != d->Renderer;
+  d->Renderer = renderer;
+  d->ViewNode = viewNode;
+  d->CameraMTime = 0;
+  if (added)
+  {
+    for (vtkProp* prop : d->Props())
+    {
+      renderer->AddViewProp(prop);
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelMarkupsWidget::GetNumberOfDrawnLinePoints()
+{
+  return static_cast<int>(this->Internal->Lines->GetNumberOfPoints());
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::IsVisibleInView()
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  if (!node || !display || !d->ViewNode || !d->Renderer)
+  {
+    return false;
+  }
+  if (!display->GetVisibility() || !node->GetDisplayVisibility())
+  {
+    return false;
+  }
+  if (d->Is2D() ? !display->GetVisibility2D() : !display->GetVisibility3D())
+  {
+    return false;
+  }
+  return display->IsDisplayableInView(d->ViewNode->GetID());
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::IsInteractive()
+{
+  vtkKSDLMarkupsNode* node = this->Internal->MarkupsNode;
+  return node && !node->GetLocked() && this->IsVisibleInView();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::GetPlacedPointsWorld(std::vector<vtkVector3d>& points, std::vector<int>* indices)
+{
+  points.clear();
+  if (indices)
+  {
+    indices->clear();
+  }
+  vtkKSDLMarkupsNode* node = this->Internal->MarkupsNode;
+  if (!node)
+  {
+    return;
+  }
+  vtkNew<vtkPoints> all;
+  node->GetControlPointPositionsWorld(all);
+  for (int n = 0; n < node->GetNumberOfControlPoints() && n < all->GetNumberOfPoints(); ++n)
+  {
+    const int status = node->GetNthControlPointPositionStatus(n);
+    if (status != vtkKSDLMarkupsNode::PositionDefined && status != vtkKSDLMarkupsNode::PositionPreview)
+    {
+      continue;
+    }
+    double p[3];
+    all->GetPoint(n, p);
+    points.emplace_back(p[0], p[1], p[2]);
+    if (indices)
+    {
+      indices->push_back(n);
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+double vtkTarnelMarkupsWidget::GetWorldPerPixel(const double* world)
+{
+  vtkInternal* d = this->Internal;
+  if (d->Is2D())
+  {
+    return d->SlicePixelSize;
+  }
+  vtkRenderer* renderer = d->Renderer;
+  vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;
+  if (!camera)
+  {
+    return 1.0;
+  }
+  const double height = d->ViewHeight();
+  if (camera->GetParallelProjection())
+  {
+    return 2.0 * camera->GetParallelScale() / height;
+  }
+  double position[3], direction[3], focal[3];
+  camera->GetPosition(position);
+  camera->GetDirectionOfProjection(direction);
+  camera->GetFocalPoint(focal);
+  const double* target = world ? world : focal;
+  double offset[3];
+  vtkMath::Subtract(target, position, offset);
+  const double depth = std::max(1e-6, vtkMath::Dot(offset, direction));
+  return 2.0 * depth * std::tan(vtkMath::RadiansFromDegrees(camera->GetViewAngle()) / 2.0) / height;
+}
+
+//----------------------------------------------------------------------------
+double vtkTarnelMarkupsWidget::GetGlyphDiameterWorld(const double* world)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->Internal->DisplayNode;
+  if (!display)
+  {
+    return 1.0;
+  }
+  if (!display->GetUseGlyphScale())
+  {
+    return std::max(1e-6, display->GetGlyphSize());
+  }
+  const double pixels = std::max(MinimumGlyphPixels, display->GetGlyphScale() * 0.01 * this->Internal->ViewHeight());
+  return pixels * this->GetWorldPerPixel(world);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::WorldToDisplay(const double world[3], double display[2])
+{
+  vtkInternal* d = this->Internal;
+  if (d->Is2D())
+  {
+    d->UpdateSliceMatrices();
+  }
+  else
+  {
+    d->UpdateProjection();
+  }
+  const vtkVector2d viewport = d->ToViewport(world);
+  const vtkVector2d origin = d->ViewportOrigin();
+  display[0] = viewport[0] + origin[0];
+  display[1] = viewport[1] + origin[1];
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::DisplayToWorld(const double position[2], const double* reference, double world[3])
+{
+  vtkInternal* d = this->Internal;
+  const vtkVector2d origin = d->ViewportOrigin();
+  if (d->Is2D())
+  {
+    d->UpdateSliceMatrices();
+    const vtkVector3d p = d->XYToWorld(position[0] - origin[0], position[1] - origin[1]);
+    double offset = 0.0;
+    if (reference)
+    {
+      offset = d->WorldToXY(reference)[2];
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+      world[i] = p[i] + offset * d->SliceNormal[i];
+    }
+    return;
+  }
+  vtkRenderer* renderer = d->Renderer;
+  if (!renderer || !renderer->GetActiveCamera())
+  {
+    world[0] = world[1] = world[2] = 0.0;
+    return;
+  }
+  double focal[3];
+  renderer->GetActiveCamera()->GetFocalPoint(focal);
+  const double* through = reference ? reference : focal;
+  renderer->SetWorldPoint(through[0], through[1], through[2], 1.0);
+  renderer->WorldToDisplay();
+  const double depth = renderer->GetDisplayPoint()[2];
+  renderer->SetDisplayPoint(position[0], position[1], depth);
+  renderer->DisplayToWorld();
+  const double* h = renderer->GetWorldPoint();
+  const double w = h[3] != 0.0 ? h[3] : 1.0;
+  for (int i = 0; i < 3; ++i)
+  {
+    world[i] = h[i] / w;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::BuildLines(std::vector<Polyline>&) {}
+void vtkTarnelMarkupsWidget::BuildSurfaces(vtkPolyData*, std::vector<Polyline>&) {}
+void vtkTarnelMarkupsWidget::BuildSliceCut(const double[3], const double[3], std::vector<Polyline>&, bool& filled)
+{
+  filled = false;
+}
+void vtkTarnelMarkupsWidget::BuildScaleHandles(const double[3], const double[3][3], double, std::vector<Handle>&) {}
+void vtkTarnelMarkupsWidget::ApplyScale(int, const double[3]) {}
+void vtkTarnelMarkupsWidget::OnControlPointPlaced(int) {}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::GetInteractionFrame(double origin[3], double axes[3][3])
+{
+  std::vector<vtkVector3d> points;
+  this->GetPlacedPointsWorld(points);
+  if (points.empty())
+  {
+    return false;
+  }
+  origin[0] = origin[1] = origin[2] = 0.0;
+  for (const vtkVector3d& p : points)
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      origin[i] += p[i] / points.size();
+    }
+  }
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      axes[i][j] = i == j ? 1.0 : 0.0;
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::ApplyTranslation(const double delta[3])
+{
+  vtkKSDLMarkupsNode* node = this->Internal->MarkupsNode;
+  if (!node)
+  {
+    return;
+  }
+  int wasModifying = node->StartModify();
+  for (int n = 0; n < node->GetNumberOfControlPoints(); ++n)
+  {
+    const int status = node->GetNthControlPointPositionStatus(n);
+    if (status != vtkKSDLMarkupsNode::PositionDefined && status != vtkKSDLMarkupsNode::PositionPreview)
+    {
+      continue;
+    }
+    double p[3];
+    node->GetNthControlPointPositionWorld(n, p);
+    vtkMath::Add(p, delta, p);
+    node->SetNthControlPointPositionWorld(n, p, status);
+  }
+  node->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::ApplyRotation(const double center[3], const double axis[3], double angle)
+{
+  vtkKSDLMarkupsNode* node = this->Internal->MarkupsNode;
+  if (!node)
+  {
+    return;
+  }
+  double unit[3] = { axis[0], axis[1], axis[2] };
+  if (vtkMath::Normalize(unit) == 0.0)
+  {
+    return;
+  }
+  // Rodrigues' rotation of each placed point about the axis through the centre.
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  int wasModifying = node->StartModify();
+  for (int n = 0; n < node->GetNumberOfControlPoints(); ++n)
+  {
+    const int status = node->GetNthControlPointPositionStatus(n);
+    if (status != vtkKSDLMarkupsNode::PositionDefined && status != vtkKSDLMarkupsNode::PositionPreview)
+    {
+      continue;
+    }
+    double p[3], v[3], cross[3], rotated[3];
+    node->GetNthControlPointPositionWorld(n, p);
+    vtkMath::Subtract(p, center, v);
+    vtkMath::Cross(unit, v, cross);
+    const double dot = vtkMath::Dot(unit, v);
+    for (int i = 0; i < 3; ++i)
+    {
+      rotated[i] = center[i] + v[i] * c + cross[i] * s + unit[i] * dot * (1.0 - c);
+    }
+    node->SetNthControlPointPositionWorld(n, rotated, status);
+  }
+  node->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateFromKSDL()
+{
+  vtkInternal* d = this->Internal;
+  d->LineViewportValid = false;
+  d->CameraMTime = 0;
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  d->Visible = this->IsVisibleInView();
+  d->PointWorld.clear();
+  d->PointIndices.clear();
+  d->LineWorld.clear();
+  if (!d->Visible)
+  {
+    d->HideAll();
+    d->DrawnIndices.clear();
+    d->DrawnViewport.clear();
+    d->PropertiesText.clear();
+    d->Handles.clear();
+    d->Lines->Initialize();
+    d->Fill->Initialize();
+    d->Outline->Initialize();
+    d->HandleLines->Initialize();
+    return;
+  }
+  // Visible points.
+  std::vector<vtkVector3d> placed;
+  std::vector<int> indices;
+  this->GetPlacedPointsWorld(placed, &indices);
+  for (size_t i = 0; i < placed.size(); ++i)
+  {
+    if (node->GetNthControlPointVisibility(indices[i]))
+    {
+      d->PointWorld.push_back(placed[i]);
+      d->PointIndices.push_back(indices[i]);
+    }
+  }
+  this->BuildLines(d->LineWorld);
+
+  if (d->Is2D())
+  {
+    d->UpdateSliceMatrices();
+    this->UpdateView2D();
+  }
+  else
+  {
+    // Surfaces and lines in world coordinates; sizes follow the camera.
+    d->Fill->Initialize();
+    vtkNew<vtkPoints> fillPoints;
+    d->Fill->SetPoints(fillPoints);
+    vtkNew<vtkCellArray> fillPolys;
+    d->Fill->SetPolys(fillPolys);
+    std::vector<Polyline> outlines;
+    this->BuildSurfaces(d->Fill, outlines);
+    double lineColor[3];
+    d->LineColor(lineColor);
+    vtkSmartPointer<vtkUnsignedCharArray> fillColors = newColors();
+    for (vtkIdType i = 0; i < d->Fill->GetNumberOfPoints(); ++i)
+    {
+      insertColor(fillColors, lineColor, display->GetOpacity() * display->GetFillOpacity());
+    }
+    d->Fill->GetPointData()->SetScalars(fillColors);
+    d->Fill->Modified();
+
+    vtkNew<vtkPoints> outlinePoints;
+    vtkNew<vtkCellArray> outlineCells;
+    for (const Polyline& line : outlines)
+    {
+      appendPolyline(outlinePoints, outlineCells, line.Points, line.Closed);
+    }
+    d->Outline->Initialize();
+    d->Outline->SetPoints(outlinePoints);
+    d->Outline->SetLines(outlineCells);
+    vtkSmartPointer<vtkUnsignedCharArray> outlineColors = newColors();
+    for (vtkIdType i = 0; i < outlinePoints->GetNumberOfPoints(); ++i)
+    {
+      insertColor(outlineColors, lineColor, display->GetOpacity() * display->GetOutlineOpacity());
+    }
+    d->Outline->GetPointData()->SetScalars(outlineColors);
+
+    vtkNew<vtkPoints> linePoints;
+    vtkNew<vtkCellArray> lineCells;
+    for (const Polyline& line : d->LineWorld)
+    {
+      appendPolyline(linePoints, lineCells, line.Points, line.Closed);
+    }
+    d->Lines->Initialize();
+    d->Lines->SetPoints(linePoints);
+    d->Lines->SetLines(lineCells);
+    vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
+    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
+    {
+      insertColor(lineColors, lineColor, display->GetOpacity());
+    }
+    d->Lines->GetPointData()->SetScalars(lineColors);
+
+    // 3D glyph points with their colours.
+    vtkNew<vtkPoints> points;
+    vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
+    points->SetNumberOfPoints(static_cast<vtkIdType>(d->PointWorld.size()));
+    for (size_t i = 0; i < d->PointWorld.size(); ++i)
+    {
+      points->SetPoint(static_cast<vtkIdType>(i), d->PointWorld[i].GetData());
+      double rgb[3];
+      d->PointColor(d->PointIndices[i], rgb);
+      insertColor(colors, rgb, display->GetOpacity());
+    }
+    d->Points3D->Initialize();
+    d->Points3D->SetPoints(points);
+    d->Points3D->GetPointData()->SetScalars(colors);
+    const bool glyph3D = display->GlyphTypeIs3D();
+    d->Glyph3DMapper->SetSourceConnection(display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D
+                                            ? d->Diamond->GetOutputPort()
+                                            : d->Sphere->GetOutputPort());
+    d->Glyph3DActor->SetVisibility(glyph3D && !d->PointWorld.empty());
+    d->Fill3D.Actor->SetVisibility(display->GetFillVisibility() && d->Fill->GetNumberOfCells() > 0);
+    d->Outline3D.Actor->SetVisibility(display->GetOutlineVisibility() && d->Outline->GetNumberOfCells() > 0);
+    d->Lines3D.Actor->SetVisibility(d->Lines->GetNumberOfCells() > 0);
+    d->Fill2D.Actor->VisibilityOff();
+    d->Outline2D.Actor->VisibilityOff();
+    d->Lines2D.Actor->VisibilityOff();
+    d->Handles2D.Actor->VisibilityOff();
+    d->HandleTips2D.Actor->VisibilityOff();
+    this->UpdateViewDependent();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateViewDependent()
+{
+  vtkInternal* d = this->Internal;
+  if (d->Is2D() || !d->Visible || !d->Renderer || !d->Renderer->GetActiveCamera())
+  {
+    return;
+  }
+  const int* size = d->Renderer->GetSize();
+  const vtkMTimeType cameraTime = d->Renderer->GetActiveCamera()->GetMTime();
+  if (d->CameraMTime == cameraTime && size[0] == d->LastSize[0] && size[1] == d->LastSize[1])
+  {
+    return;
+  }
+  d->CameraMTime = cameraTime;
+  d->LastSize[0] = size[0];
+  d->LastSize[1] = size[1];
+  d->UpdateProjection();
+  d->LineViewportValid = false;
+  this->UpdateView3D();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateView3D()
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  if (!node || !display)
+  {
+    return;
+  }
+  // The glyph size at the centre of the markup stands for all its points.
+  double center[3] = { 0.0, 0.0, 0.0 };
+  double axes[3][3];
+  const bool hasFrame = this->GetInteractionFrame(center, axes);
+  const double diameter = this->GetGlyphDiameterWorld(hasFrame ? center : nullptr);
+  const double worldPerPixel = this->GetWorldPerPixel(hasFrame ? center : nullptr);
+  const double glyphPixels = diameter / std::max(1e-12, worldPerPixel);
+  d->Glyph3DMapper->SetScaleFactor(diameter);
+
+  // Line width in pixels: a fraction of the glyph, or the absolute diameter.
+  double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                       ? display->GetLineDiameter() / std::max(1e-12, worldPerPixel)
+                       : display->GetLineThickness() * glyphPixels;
+  lineWidth = std::max(1.0, std::min(200.0, lineWidth));
+  d->Lines3D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+  d->Outline3D.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth * 0.5)));
+
+  // Drawn points in viewport coordinates (picking, 2D glyphs, labels).
+  d->DrawnIndices = d->PointIndices;
+  d->DrawnViewport.clear();
+  for (const vtkVector3d& p : d->PointWorld)
+  {
+    d->DrawnViewport.push_back(d->ToViewport(p.GetData()));
+  }
+  d->DrawnRadius = std::max(PickTolerance, 0.5 * glyphPixels);
+
+  // Glyph types that are shapes of the plane face the viewer: drawn over the view.
+  const bool glyph3D = display->GlyphTypeIs3D();
+  if (!glyph3D)
+  {
+    this->FillGlyphs2D(d->DrawnViewport, std::vector<bool>(d->DrawnViewport.size(), false),
+                       std::vector<double>(d->DrawnViewport.size(), 1.0), glyphPixels);
+  }
+  else
+  {
+    d->FilledGlyphs.Actor->VisibilityOff();
+    d->OutlinedGlyphs.Actor->VisibilityOff();
+  }
+  this->UpdateHandles(glyphPixels);
+  this->UpdateLabels(glyphPixels);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::FillGlyphs2D(const std::vector<vtkVector2d>& viewport, const std::vector<bool>& outlined,
+                                          const std::vector<double>& opacityScale, double glyphPixels)
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  const int glyphType = display->GetGlyphType();
+  const bool fillable = glyphFillable(glyphType);
+  GlyphPipeline2D* pipelines[2] = { &d->FilledGlyphs, &d->OutlinedGlyphs };
+  for (int outline = 0; outline < 2; ++outline)
+  {
+    GlyphPipeline2D& pipeline = *pipelines[outline];
+    pipeline.Source->SetGlyphType(glyphShape2D(glyphType));
+    pipeline.Source->SetFilled(!outline && fillable);
+    pipeline.Glypher->SetScaleFactor(glyphPixels);
+    vtkNew<vtkPoints> points;
+    vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
+    for (size_t i = 0; i < viewport.size(); ++i)
+    {
+      if (outlined[i] != (outline == 1))
+      {
+        continue;
+      }
+      // XY pixel (i, j) has its centre at viewport (i + 0.5, j + 0.5).
+      const double shift = d->Is2D() ? 0.5 : 0.0;
+      points->InsertNextPoint(viewport[i][0] + shift, viewport[i][1] + shift, 0.0);
+      double rgb[3];
+      d->PointColor(d->DrawnIndices[i], rgb);
+      insertColor(colors, rgb, display->GetOpacity() * opacityScale[i]);
+    }
+    pipeline.Input->Initialize();
+    pipeline.Input->SetPoints(points);
+    pipeline.Input->GetPointData()->SetScalars(colors);
+    pipeline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, glyphPixels * 0.12)));
+    pipeline.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels * 0.5)));
+    pipeline.Actor->SetVisibility(points->GetNumberOfPoints() > 0);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  const double offset = 0.5 * glyphPixels + 2.0;
+  double color[3];
+  display->GetSelectedColor(color);
+  const int fontSize = std::max(6, static_cast<int>(std::round(display->GetTextScale() * 0.01 * d->ViewHeight())));
+  for (vtkLabeledDataMapper* mapper : { d->PointLabelMapper.GetPointer(), d->PropertiesLabelMapper.GetPointer() })
+  {
+    vtkTextProperty* text = mapper->GetLabelTextProperty();
+    text->ShallowCopy(display->GetTextProperty());
+    text->SetFontSize(fontSize);
+    text->SetColor(color);
+    text->SetOpacity(display->GetOpacity());
+    text->SetJustificationToLeft();
+    text->SetVerticalJustificationToBottom();
+  }
+  // The anchor of a label: \a dx, \a dy pixels from drawn point \a i (in the
+  // renderer's world: XY pixels in slice views, millimetres in 3D views).
+  double right[3] = { 1.0, 0.0, 0.0 };
+  double up[3] = { 0.0, 1.0, 0.0 };
+  if (!d->Is2D() && d->Renderer && d->Renderer->GetActiveCamera())
+  {
+    vtkCamera* camera = d->Renderer->GetActiveCamera();
+    double direction[3];
+    camera->GetDirectionOfProjection(direction);
+    camera->GetViewUp(up);
+    vtkMath::Cross(direction, up, right);
+    vtkMath::Normalize(right);
+    vtkMath::Cross(right, direction, up);
+    vtkMath::Normalize(up);
+  }
+  auto anchor = [&](size_t i, double dx, double dy, double out[3]) {
+    if (d->Is2D())
+    {
+      out[0] = d->DrawnViewport[i][0] + 0.5 + dx;
+      out[1] = d->DrawnViewport[i][1] + 0.5 + dy;
+      out[2] = 0.0;
+      return;
+    }
+    const int n = d->DrawnIndices[i];
+    const auto found = std::find(d->PointIndices.begin(), d->PointIndices.end(), n);
+    const vtkVector3d p = found != d->PointIndices.end() ? d->PointWorld[found - d->PointIndices.begin()] : vtkVector3d(0.0);
+    const double scale = this->GetWorldPerPixel(p.GetData());
+    for (int k = 0; k < 3; ++k)
+    {
+      out[k] = p[k] + (right[k] * dx + up[k] * dy) * scale;
+    }
+  };
+
+  // Control point labels.
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkStringArray> labels;
+  labels->SetName("Labels");
+  if (display->GetPointLabelsVisibility())
+  {
+    for (size_t i = 0; i < d->DrawnViewport.size(); ++i)
+    {
+      const std::string label = node->GetNthControlPointLabel(d->DrawnIndices[i]);
+      if (label.empty())
+      {
+        continue;
+      }
+      double position[3];
+      anchor(i, offset, offset, position);
+      points->InsertNextPoint(position);
+      labels->InsertNextValue(label);
+    }
+  }
+  d->PointLabels->Initialize();
+  d->PointLabels->SetPoints(points);
+  d->PointLabels->GetPointData()->AddArray(labels);
+  d->PointLabelActor->SetVisibility(labels->GetNumberOfValues() > 0);
+
+  // Properties label: the name and the measurements, by the first point drawn.
+  d->PropertiesText.clear();
+  vtkNew<vtkPoints> propertiesPoint;
+  vtkNew<vtkStringArray> propertiesText;
+  propertiesText->SetName("Labels");
+  if (display->GetPropertiesLabelVisibility() && !d->DrawnViewport.empty())
+  {
+    std::string text = node->GetName() ? node->GetName() : "";
+    const std::string measurements = node->GetPropertiesLabelText();
+    if (!measurements.empty())
+    {
+      text += text.empty() ? measurements : "\n" + measurements;
+    }
+    if (!text.empty())
+    {
+      d->PropertiesText = text;
+      double position[3];
+      anchor(0, offset, -offset - fontSize, position);
+      propertiesPoint->InsertNextPoint(position);
+      propertiesText->InsertNextValue(text);
+    }
+  }
+  d->PropertiesLabel->Initialize();
+  d->PropertiesLabel->SetPoints(propertiesPoint);
+  d->PropertiesLabel->GetPointData()->AddArray(propertiesText);
+  d->PropertiesLabelActor->SetVisibility(propertiesText->GetNumberOfValues() > 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateHandles(double glyphPixels)
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  d->Handles.clear();
+  double origin[3];
+  double axes[3][3];
+  if (!display->GetHandlesInteractive() || !this->GetInteractionFrame(origin, axes))
+  {
+    d->HandleLines->Initialize();
+    d->HandleTips->Initialize();
+    d->Handles3D.Actor->VisibilityOff();
+    d->HandleTips3D.Actor->VisibilityOff();
+    d->Handles2D.Actor->VisibilityOff();
+    d->HandleTips2D.Actor->VisibilityOff();
+    return;
+  }
+  (void)glyphPixels;
+  const double worldPerPixel = this->GetWorldPerPixel(origin);
+  const double length = std::max(5.0, display->GetInteractionHandleScale() * 0.01 * d->ViewHeight()) * worldPerPixel * 2.0;
+  const double axisColors[4][3] = { { 1.0, 0.2, 0.2 }, { 0.2, 1.0, 0.2 }, { 0.3, 0.5, 1.0 }, { 0.9, 0.9, 0.9 } };
+  bool translation[4], rotation[4], scale[4];
+  display->GetTranslationHandleComponentVisibility(translation);
+  display->GetRotationHandleComponentVisibility(rotation);
+  display->GetScaleHandleComponentVisibility(scale);
+  // Translation: arrows along the axes from the centre, and the centre itself (view plane).
+  if (display->GetTranslationHandleVisibility())
+  {
+    for (int a = 0; a < 3; ++a)
+    {
+      if (!translation[a])
+      {
+        continue;
+      }
+      Handle handle;
+      handle.Type = ComponentTranslationHandle;
+      handle.Index = a;
+      handle.Line.Points.emplace_back(origin[0], origin[1], origin[2]);
+      handle.Tip = vtkVector3d(origin[0] + axes[a][0] * length, origin[1] + axes[a][1] * length,
+                               origin[2] + axes[a][2] * length);
+      handle.Line.Points.push_back(handle.Tip);
+      std::copy(axisColors[a], axisColors[a] + 3, handle.Color);
+      d->Handles.push_back(handle);
+    }
+    if (translation[3])
+    {
+      Handle handle;
+      handle.Type = ComponentTranslationHandle;
+      handle.Index = 3;
+      handle.Tip = vtkVector3d(origin[0], origin[1], origin[2]);
+      std::copy(axisColors[3], axisColors[3] + 3, handle.Color);
+      d->Handles.push_back(handle);
+    }
+  }
+  // Rotation: rings about the axes.
+  if (display->GetRotationHandleVisibility() && this->CanRotate())
+  {
+    for (int a = 0; a < 3; ++a)
+    {
+      if (!rotation[a])
+      {
+        continue;
+      }
+      Handle handle;
+      handle.Type = ComponentRotationHandle;
+      handle.Index = a;
+      handle.Line.Closed = true;
+      const double* u = axes[(a + 1) % 3];
+      const double* v = axes[(a + 2) % 3];
+      const double radius = 0.75 * length;
+      const int segments = 48;
+      for (int k = 0; k < segments; ++k)
+      {
+        const double t = 2.0 * vtkMath::Pi() * k / segments;
+        handle.Line.Points.emplace_back(origin[0] + radius * (std::cos(t) * u[0] + std::sin(t) * v[0]),
+                                        origin[1] + radius * (std::cos(t) * u[1] + std::sin(t) * v[1]),
+                                        origin[2] + radius * (std::cos(t) * u[2] + std::sin(t) * v[2]));
+      }
+      // The grip of the ring: halfway between the other two axes.
+      const double t = vtkMath::Pi() / 4.0;
+      handle.Tip = vtkVector3d(origin[0] + radius * (std::cos(t) * u[0] + std::sin(t) * v[0]),
+                               origin[1] + radius * (std::cos(t) * u[1] + std::sin(t) * v[1]),
+                               origin[2] + radius * (std::cos(t) * u[2] + std::sin(t) * v[2]));
+      std::copy(axisColors[a], axisColors[a] + 3, handle.Color);
+      d->Handles.push_back(handle);
+    }
+  }
+  if (display->GetScaleHandleVisibility() && this->CanScale())
+  {
+    std::vector<Handle> scaleHandles;
+    this->BuildScaleHandles(origin, axes, length, scaleHandles);
+    for (Handle& handle : scaleHandles)
+    {
+      const int axis = handle.Index >= 0 && handle.Index < 6 ? handle.Index / 2 : 3;
+      if (axis < 3 && !scale[axis])
+      {
+        continue;
+      }
+      handle.Type = ComponentScaleHandle;
+      std::copy(axisColors[std::min(axis, 3)], axisColors[std::min(axis, 3)] + 3, handle.Color);
+      d->Handles.push_back(handle);
+    }
+  }
+
+  // Geometry of the handles: world lines and tips in 3D views, their
+  // projection in slice views.
+  vtkNew<vtkPoints> linePoints;
+  vtkNew<vtkCellArray> lineCells;
+  vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
+  vtkNew<vtkPoints> tipPoints;
+  vtkNew<vtkCellArray> tipCells;
+  vtkSmartPointer<vtkUnsignedCharArray> tipColors = newColors();
+  for (const Handle& handle : d->Handles)
+  {
+    const bool active = d->ActiveType == handle.Type && d->ActiveIndex == handle.Index;
+    const double highlight[3] = { 1.0, 1.0, 0.0 };
+    const double* color = active ? highlight : handle.Color;
+    if (handle.Line.Points.size() >= 2)
+    {
+      std::vector<vtkVector3d> vertices;
+      for (const vtkVector3d& p : handle.Line.Points)
+      {
+        if (d->Is2D())
+        {
+          const vtkVector3d xy = d->WorldToXY(p.GetData());
+          vertices.emplace_back(xy[0] + 0.5, xy[1] + 0.5, 0.0);
+        }
+        else
+        {
+          vertices.push_back(p);
+        }
+      }
+      const vtkIdType before = linePoints->GetNumberOfPoints();
+      appendPolyline(linePoints, lineCells, vertices, handle.Line.Closed);
+      for (vtkIdType i = before; i < linePoints->GetNumberOfPoints(); ++i)
+      {
+        insertColor(lineColors, color, 1.0);
+      }
+    }
+    if (d->Is2D())
+    {
+      const vtkVector3d xy = d->WorldToXY(handle.Tip.GetData());
+      tipPoints->InsertNextPoint(xy[0] + 0.5, xy[1] + 0.5, 0.0);
+    }
+    else
+    {
+      tipPoints->InsertNextPoint(handle.Tip.GetData());
+    }
+    tipCells->InsertNextCell(1);
+    tipCells->InsertCellPoint(tipPoints->GetNumberOfPoints() - 1);
+    insertColor(tipColors, color, 1.0);
+  }
+  d->HandleLines->Initialize();
+  d->HandleLines->SetPoints(linePoints);
+  d->HandleLines->SetLines(lineCells);
+  d->HandleLines->GetPointData()->SetScalars(lineColors);
+  const double handlePixels = std::max(6.0, length / worldPerPixel * 0.12);
+  if (d->Is2D())
+  {
+    d->HandleTips2D.Input->Initialize();
+    d->HandleTips2D.Input->SetPoints(tipPoints);
+    d->HandleTips2D.Input->GetPointData()->SetScalars(tipColors);
+    d->HandleTips2D.Glypher->SetScaleFactor(handlePixels);
+    d->Handles2D.Actor->GetProperty()->SetLineWidth(2.0f);
+    d->Handles2D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
+    d->HandleTips2D.Actor->SetVisibility(tipPoints->GetNumberOfPoints() > 0);
+  }
+  else
+  {
+    d->HandleTips->Initialize();
+    d->HandleTips->SetPoints(tipPoints);
+    d->HandleTips->SetVerts(tipCells);
+    d->HandleTips->GetPointData()->SetScalars(tipColors);
+    d->Handles3D.Actor->GetProperty()->SetLineWidth(3.0f);
+    d->HandleTips3D.Actor->GetProperty()->SetPointSize(static_cast<float>(handlePixels));
+    d->Handles3D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
+    d->HandleTips3D.Actor->SetVisibility(tipPoints->GetNumberOfPoints() > 0);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateView2D()
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  d->Glyph3DActor->VisibilityOff();
+  d->Lines3D.Actor->VisibilityOff();
+  d->Fill3D.Actor->VisibilityOff();
+  d->Outline3D.Actor->VisibilityOff();
+  d->Handles3D.Actor->VisibilityOff();
+  d->HandleTips3D.Actor->VisibilityOff();
+
+  const double glyphPixels = std::max(MinimumGlyphPixels, this->GetGlyphDiameterWorld() / d->SlicePixelSize);
+  const double tolerance = d->SliceTolerance;
+  const bool projection = display->GetSliceProjection();
+  const bool outlinedBehind = display->GetSliceProjectionOutlinedBehindSlicePlane();
+
+  // Control points in the slice, and with projection the others.
+  d->DrawnIndices.clear();
+  d->DrawnViewport.clear();
+  std::vector<bool> outlined;
+  std::vector<double> opacity;
+  for (size_t i = 0; i < d->PointWorld.size(); ++i)
+  {
+    const vtkVector3d xy = d->WorldToXY(d->PointWorld[i].GetData());
+    const bool inSlice = std::fabs(xy[2]) <= tolerance;
+    if (!inSlice && !projection)
+    {
+      continue;
+    }
+    d->DrawnIndices.push_back(d->PointIndices[i]);
+    d->DrawnViewport.emplace_back(xy[0], xy[1]);
+    outlined.push_back(!inSlice && outlinedBehind && xy[2] < 0.0);
+    opacity.push_back(inSlice ? 1.0 : display->GetSliceProjectionOpacity());
+  }
+  d->DrawnRadius = std::max(PickTolerance, 0.5 * glyphPixels);
+  this->FillGlyphs2D(d->DrawnViewport, outlined, opacity, glyphPixels);
+
+  // Lines projected onto the slice, fading with their distance from it.
+  double lineColor[3];
+  d->LineColor(lineColor);
+  vtkNew<vtkPoints> linePoints;
+  vtkNew<vtkCellArray> lineCells;
+  vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
+  const double fadeStart = std::max(display->GetLineColorFadingStart(), tolerance);
+  const double fadeEnd = std::max(display->GetLineColorFadingEnd(), fadeStart);
+  for (const Polyline& line : d->LineWorld)
+  {
+    std::vector<vtkVector3d> vertices;
+    for (const vtkVector3d& p : line.Points)
+    {
+      vertices.push_back(d->WorldToXY(p.GetData()));
+    }
+    // Runs of vertices that are not completely faded are drawn.
+    const size_t count = vertices.size();
+    const size_t total = count + (line.Closed && count > 2 ? 1 : 0);
+    std::vector<vtkVector3d> run;
+    std::vector<double> runAlpha;
+    auto flush = [&]() {
+      if (run.size() >= 2)
+      {
+        const vtkIdType first = linePoints->GetNumberOfPoints();
+        lineCells->InsertNextCell(static_cast<vtkIdType>(run.size()));
+        for (size_t k = 0; k < run.size(); ++k)
+        {
+          linePoints->InsertNextPoint(run[k][0] + 0.5, run[k][1] + 0.5, 0.0);
+          lineCells->InsertCellPoint(first + static_cast<vtkIdType>(k));
+          insertColor(lineColors, lineColor, display->GetOpacity() * runAlpha[k]);
+        }
+      }
+      run.clear();
+      runAlpha.clear();
+    };
+    for (size_t k = 0; k < total; ++k)
+    {
+      const vtkVector3d& v = vertices[k % count];
+      const double alpha = fading(v[2], fadeStart, fadeEnd);
+      const double nextAlpha = k + 1 < total ? fading(vertices[(k + 1) % count][2], fadeStart, fadeEnd) : 0.0;
+      const double previousAlpha = k > 0 ? fading(vertices[(k - 1) % count][2], fadeStart, fadeEnd) : 0.0;
+      if (alpha > 0.0 || nextAlpha > 0.0 || previousAlpha > 0.0)
+      {
+        run.push_back(v);
+        runAlpha.push_back(alpha);
+      }
+      else
+      {
+        flush();
+      }
+    }
+    flush();
+  }
+  d->Lines->Initialize();
+  d->Lines->SetPoints(linePoints);
+  d->Lines->SetLines(lineCells);
+  d->Lines->GetPointData()->SetScalars(lineColors);
+  double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                       ? display->GetLineDiameter() / d->SlicePixelSize
+                       : display->GetLineThickness() * glyphPixels;
+  lineWidth = std::max(1.0, std::min(50.0, lineWidth));
+  d->Lines2D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+  d->Lines2D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
+
+  // Where the markup's surfaces cut the slice.
+  std::vector<Polyline> cut;
+  bool filled = false;
+  this->BuildSliceCut(d->SliceOrigin, d->SliceNormal, cut, filled);
+  vtkNew<vtkPoints> cutPoints;
+  vtkNew<vtkCellArray> cutLines;
+  vtkNew<vtkCellArray> cutPolys;
+  vtkSmartPointer<vtkUnsignedCharArray> outlineColors = newColors();
+  vtkSmartPointer<vtkUnsignedCharArray> fillColors = newColors();
+  vtkNew<vtkPoints> fillPoints;
+  for (const Polyline& line : cut)
+  {
+    std::vector<vtkVector3d> vertices;
+    for (const vtkVector3d& p : line.Points)
+    {
+      const vtkVector3d xy = d->WorldToXY(p.GetData());
+      vertices.emplace_back(xy[0] + 0.5, xy[1] + 0.5, 0.0);
+    }
+    const vtkIdType before = cutPoints->GetNumberOfPoints();
+    appendPolyline(cutPoints, cutLines, vertices, line.Closed);
+    for (vtkIdType i = before; i < cutPoints->GetNumberOfPoints(); ++i)
+    {
+      insertColor(outlineColors, lineColor, display->GetOpacity() * display->GetOutlineOpacity());
+    }
+    if (filled && line.Closed && vertices.size() >= 3)
+    {
+      // The cut of a convex surface is convex: a fan of triangles fills it.
+      const vtkIdType first = fillPoints->GetNumberOfPoints();
+      for (const vtkVector3d& v : vertices)
+      {
+        fillPoints->InsertNextPoint(v.GetData());
+        insertColor(fillColors, lineColor, display->GetOpacity() * display->GetFillOpacity());
+      }
+      for (size_t k = 1; k + 1 < vertices.size(); ++k)
+      {
+        const vtkIdType triangle[3] = { first, first + static_cast<vtkIdType>(k), first + static_cast<vtkIdType>(k + 1) };
+        cutPolys->InsertNextCell(3, triangle);
+      }
+    }
+  }
+  d->Outline->Initialize();
+  d->Outline->SetPoints(cutPoints);
+  d->Outline->SetLines(cutLines);
+  d->Outline->GetPointData()->SetScalars(outlineColors);
+  d->Outline2D.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth)));
+  d->Outline2D.Actor->SetVisibility(display->GetOutlineVisibility() && cutLines->GetNumberOfCells() > 0);
+  d->Fill->Initialize();
+  d->Fill->SetPoints(fillPoints);
+  d->Fill->SetPolys(cutPolys);
+  d->Fill->GetPointData()->SetScalars(fillColors);
+  d->Fill2D.Actor->SetVisibility(display->GetFillVisibility() && cutPolys->GetNumberOfCells() > 0);
+
+  // Lines in viewport coordinates for picking.
+  d->LineViewport.clear();
+  for (vtkIdType c = 0; c < lineCells->GetNumberOfCells(); ++c)
+  {
+    (void)c;
+  }
+  d->LineViewportValid = false;
+
+  this->UpdateHandles(glyphPixels);
+  this->UpdateLabels(glyphPixels);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::GetDrawnControlPoints(std::vector<int>& indices, std::vector<vtkVector2d>& displayPositions)
+{
+  vtkInternal* d = this->Internal;
+  this->UpdateViewDependent();
+  indices = d->DrawnIndices;
+  displayPositions.clear();
+  const vtkVector2d origin = d->ViewportOrigin();
+  for (const vtkVector2d& v : d->DrawnViewport)
+  {
+    displayPositions.emplace_back(v[0] + origin[0], v[1] + origin[1]);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::SetActiveComponent(int componentType, int componentIndex)
+{
+  vtkInternal* d = this->Internal;
+  if (componentType == ComponentNone)
+  {
+    componentIndex = -1;
+  }
+  if (d->ActiveType == componentType && d->ActiveIndex == componentIndex)
+  {
+    return;
+  }
+  d->ActiveType = componentType;
+  d->ActiveIndex = componentIndex;
+  if (vtkKSDLMarkupsDisplayNode* display = d->DisplayNode)
+  {
+    // The display node tells the other views and the panels which point is
+    // under the mouse; its modified event rebuilds every view.
+    display->SetActiveControlPoint(componentType == ComponentControlPoint ? componentIndex : -1);
+  }
+  this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::FindComponent(const double position[2], int& componentType, int& componentIndex,
+                                           double& distance2)
+{
+  vtkInternal* d = this->Internal;
+  componentType = ComponentNone;
+  componentIndex = -1;
+  distance2 = std::numeric_limits<double>::max();
+  if (!d->Visible || !d->Renderer)
+  {
+    return false;
+  }
+  this->UpdateViewDependent();
+  const vtkVector2d origin = d->ViewportOrigin();
+  const vtkVector2d p(position[0] - origin[0], position[1] - origin[1]);
+
+  // Control points first: the closest within its glyph.
+  const double pointRadius2 = d->DrawnRadius * d->DrawnRadius;
+  for (size_t i = 0; i < d->DrawnViewport.size(); ++i)
+  {
+    const double dx = d->DrawnViewport[i][0] - p[0];
+    const double dy = d->DrawnViewport[i][1] - p[1];
+    const double dist2 = dx * dx + dy * dy;
+    if (dist2 <= pointRadius2 && dist2 < distance2)
+    {
+      distance2 = dist2;
+      componentType = ComponentControlPoint;
+      componentIndex = d->DrawnIndices[i];
+    }
+  }
+  if (componentType != ComponentNone)
+  {
+    return true;
+  }
+
+  // Handles: their tips and lines.
+  const double tolerance2 = PickTolerance * PickTolerance;
+  for (const Handle& handle : d->Handles)
+  {
+    const vtkVector2d tip = d->ToViewport(handle.Tip.GetData());
+    double best = (tip - p).SquaredNorm();
+    const size_t count = handle.Line.Points.size();
+    if (handle.Type != ComponentTranslationHandle)
+    {
+      for (size_t k = 0; k + 1 < count + (handle.Line.Closed ? 1 : 0); ++k)
+      {
+        const vtkVector2d a = d->ToViewport(handle.Line.Points[k].GetData());
+        const vtkVector2d b = d->ToViewport(handle.Line.Points[(k + 1) % count].GetData());
+        best = std::min(best, segmentDistance2(p, a, b));
+      }
+    }
+    else if (count >= 2)
+    {
+      const vtkVector2d a = d->ToViewport(handle.Line.Points[0].GetData());
+      best = std::min(best, segmentDistance2(p, a, tip));
+    }
+    // The centre of the handles belongs to the view-plane translation only
+    // where nothing else is closer.
+    if (best <= tolerance2 * (handle.Index == 3 ? 2.0 : 1.0) && best < distance2)
+    {
+      distance2 = best;
+      componentType = handle.Type;
+      componentIndex = handle.Index;
+    }
+  }
+  if (componentType != ComponentNone)
+  {
+    return true;
+  }
+
+  // Lines, outlines and surfaces: the whole markup.
+  if (!d->LineViewportValid)
+  {
+    d->LineViewport.clear();
+    auto addCells = [&](vtkPolyData* poly, bool viewportInput) {
+      vtkCellArray* cells = poly->GetLines();
+      vtkPoints* points = poly->GetPoints();
+      if (!cells || !points)
+      {
+        return;
+      }
+      vtkIdType count = 0;
+      const vtkIdType* ids = nullptr;
+      for (cells->InitTraversal(); cells->GetNextCell(count, ids);)
+      {
+        std::vector<vtkVector2d> line;
+        for (vtkIdType k = 0; k < count; ++k)
+        {
+          double x[3];
+          points->GetPoint(ids[k], x);
+          line.push_back(viewportInput ? vtkVector2d(x[0] - 0.5, x[1] - 0.5) : d->ToViewport(x));
+        }
+        d->LineViewport.push_back(line);
+      }
+    };
+    addCells(d->Lines, d->Is2D());
+    addCells(d->Outline, d->Is2D());
+    d->LineViewportValid = true;
+  }
+  const double lineTolerance = std::max(PickTolerance, 0.5 * d->Lines2D.Actor->GetProperty()->GetLineWidth());
+  double best = std::numeric_limits<double>::max();
+  for (const std::vector<vtkVector2d>& line : d->LineViewport)
+  {
+    for (size_t k = 0; k + 1 < line.size(); ++k)
+    {
+      best = std::min(best, segmentDistance2(p, line[k], line[k + 1]));
+    }
+  }
+  if (best <= lineTolerance * lineTolerance)
+  {
+    distance2 = best;
+    componentType = this->GetBodyComponentType();
+    componentIndex = 0;
+    return true;
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelMarkupsWidget::GetBodyComponentType()
+{
+  return ComponentLine;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::StartInteraction(int componentType, int componentIndex, const double position[2])
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  if (!node || !this->IsInteractive())
+  {
+    return false;
+  }
+  double reference[3] = { 0.0, 0.0, 0.0 };
+  switch (componentType)
+  {
+    case ComponentControlPoint:
+      if (!node->ControlPointExists(componentIndex) || node->GetNthControlPointLocked(componentIndex))
+      {
+        return false;
+      }
+      node->GetNthControlPointPositionWorld(componentIndex, reference);
+      break;
+    case ComponentLine:
+    case ComponentPlane:
+    case ComponentROI:
+    case ComponentCenterPoint:
+    {
+      if (!this->CanTranslateByLine())
+      {
+        return false;
+      }
+      // A markup holding locked points does not move as a whole.
+      for (int n = 0; n < node->GetNumberOfControlPoints(); ++n)
+      {
+        if (node->GetNthControlPointLocked(n))
+        {
+          return false;
+        }
+      }
+      double axes[3][3];
+      if (!this->GetInteractionFrame(reference, axes))
+      {
+        return false;
+      }
+      // Drag the point under the mouse, at the depth of the markup.
+      break;
+    }
+    case ComponentTranslationHandle:
+    case ComponentRotationHandle:
+    case ComponentScaleHandle:
+    {
+      double axes[3][3];
+      if (!this->GetInteractionFrame(reference, axes))
+      {
+        return false;
+      }
+      std::copy(reference, reference + 3, d->InteractionCenter);
+      if (componentIndex >= 0 && componentIndex < 3)
+      {
+        std::copy(axes[componentIndex], axes[componentIndex] + 3, d->InteractionAxis);
+      }
+      else if (componentType == ComponentScaleHandle && componentIndex >= 0 && componentIndex < 6)
+      {
+        std::copy(axes[componentIndex / 2], axes[componentIndex / 2] + 3, d->InteractionAxis);
+      }
+      break;
+    }
+    default: return false;
+  }
+  double start[3];
+  this->DisplayToWorld(position, reference, start);
+  if (componentType == ComponentControlPoint)
+  {
+    std::copy(reference, reference + 3, start);
+  }
+  d->Interacting = true;
+  d->InteractionType = componentType;
+  d->InteractionIndex = componentIndex;
+  d->InteractionStartWorld = vtkVector3d(start[0], start[1], start[2]);
+  d->InteractionLastWorld = d->InteractionStartWorld;
+  d->InteractionLastDisplay = vtkVector2d(position[0], position[1]);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::ContinueInteraction(const double position[2], const double* snapPosition)
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  if (!d->Interacting || !node)
+  {
+    return;
+  }
+  const double* last = d->InteractionLastWorld.GetData();
+  double world[3];
+  this->DisplayToWorld(position, last, world);
+  switch (d->InteractionType)
+  {
+    case ComponentControlPoint:
+    {
+      const int n = d->InteractionIndex;
+      if (!node->ControlPointExists(n))
+      {
+        this->EndInteraction();
+        return;
+      }
+      if (snapPosition)
+      {
+        std::copy(snapPosition, snapPosition + 3, world);
+      }
+      node->SetNthControlPointPositionWorld(n, world);
+      break;
+    }
+    case ComponentLine:
+    case ComponentPlane:
+    case ComponentROI:
+    case ComponentCenterPoint:
+    {
+      double delta[3];
+      vtkMath::Subtract(world, last, delta);
+      this->ApplyTranslation(delta);
+      break;
+    }
+    case ComponentTranslationHandle:
+    {
+      double delta[3];
+      vtkMath::Subtract(world, last, delta);
+      if (d->InteractionIndex >= 0 && d->InteractionIndex < 3)
+      {
+        // Along the axis: the component of the mouse motion along it.
+        const double along = vtkMath::Dot(delta, d->InteractionAxis);
+        for (int i = 0; i < 3; ++i)
+        {
+          delta[i] = along * d->InteractionAxis[i];
+        }
+      }
+      this->ApplyTranslation(delta);
+      break;
+    }
+    case ComponentRotationHandle:
+    {
+      // The angle swept about the axis by the mouse, seen from the centre.
+      double a[3], b[3];
+      vtkMath::Subtract(last, d->InteractionCenter, a);
+      vtkMath::Subtract(world, d->InteractionCenter, b);
+      const double* axis = d->InteractionAxis;
+      double pa[3], pb[3];
+      for (int i = 0; i < 3; ++i)
+      {
+        pa[i] = a[i] - vtkMath::Dot(a, axis) * axis[i];
+        pb[i] = b[i] - vtkMath::Dot(b, axis) * axis[i];
+      }
+      if (vtkMath::Norm(pa) < 1e-9 || vtkMath::Norm(pb) < 1e-9)
+      {
+        break;
+      }
+      double cross[3];
+      vtkMath::Cross(pa, pb, cross);
+      const double angle = std::atan2(vtkMath::Dot(cross, axis), vtkMath::Dot(pa, pb));
+      this->ApplyRotation(d->InteractionCenter, axis, angle);
+      break;
+    }
+    case ComponentScaleHandle:
+      this->ApplyScale(d->InteractionIndex, world);
+      break;
+    default: break;
+  }
+  d->InteractionLastWorld = vtkVector3d(world[0], world[1], world[2]);
+  d->InteractionLastDisplay = vtkVector2d(position[0], position[1]);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::EndInteraction()
+{
+  this->Internal->Interacting = false;
+  this->Internal->InteractionType = ComponentNone;
+  this->Internal->InteractionIndex = -1;
+}
