@@ -21,14 +21,16 @@
 #   SOURCES <file>...       sources besides the folder's own (relative to the part's folder)
 #   AUTOINIT <vtk module>... VTK modules whose object factories the library registers when it loads
 #   WRAP_EXCLUDE <header>... VTK headers left out of the Python wrapping
-#   NO_WRAP                 a vtk* library that is not wrapped for Python
+#   NO_WRAP                 a library that is not wrapped for Python
 #   EXPORT_MACRO <name>     the export macro's name (default <TARGET>_EXPORT, upper case)
 #   TESTS                   the part's folder has a Testing/ folder with its tests
 #
 # A part's sources are the folder's *.cxx and *.h files, its forms
 # (Resources/UI/*.ui) and its resource files (Resources/*.qrc). Every library
 # is shared and has an export header <target>Export.h; the vtk* libraries are
-# wrapped for Python (tarnel_wrap_python) unless NO_WRAP is given. Each
+# wrapped for Python (tarnel_wrap_python) and the Qt classes of the others
+# reach Python through the bridge (tarnel_wrap_python_qt), unless NO_WRAP is
+# given. Each
 # library's folder is a public include folder.
 #
 # Nothing is skipped: a part whose folder is missing or has no sources, a
@@ -221,5 +223,8 @@ function(_tarnel_add_module_part name part folder target link private sources au
   elseif(wrap_exclude)
     message(FATAL_ERROR "tarnel_add_loadable_module(${name}): WRAP_EXCLUDE in part ${part}, "
       "which is not wrapped for Python")
+  elseif(NOT target MATCHES "^vtk" AND NOT no_wrap)
+    # The Qt classes of the part reach Python as their own classes.
+    tarnel_wrap_python_qt(${target})
   endif()
 endfunction()

@@ -23,6 +23,23 @@
 # folder is configured, so that a library may link one that is configured
 # after it.
 
+# The Qt classes of our Qt libraries reach Python through the application's
+# Python bridge (Libs/PythonBridge), not through VTK's wrapping:
+#
+#   tarnel_wrap_python_qt(<library>)
+#
+# One call after a Qt library's target_link_libraries makes the Python
+# extension module <library>PythonQt, whose import registers every class
+# with Q_OBJECT of the library's public headers (private "_p.h" headers left
+# out) with the bridge: objects of these classes handed out by slots,
+# invokable methods and properties arrive in Python as their own class, and
+# a class whose public constructor takes its parent can be created from
+# Python. Libraries under Libs/ and Base/ go into the package (the windowed
+# application's start-up script imports them, see tarnel.importQtLibraries);
+# module libraries under Modules/ go beside the loadable modules, where
+# module loading imports every qTarnel*PythonQt module into tarnel. The
+# module can only be imported inside the running application.
+
 find_program(TARNEL_VTK_WRAP_HIERARCHY NAMES vtkWrapHierarchy-9.1 REQUIRED)
 find_program(TARNEL_VTK_WRAP_PYTHON NAMES vtkWrapPython-9.1 REQUIRED)
 find_program(TARNEL_VTK_WRAP_PYTHON_INIT NAMES vtkWrapPythonInit-9.1 REQUIRED)
@@ -36,6 +53,27 @@ set(_tarnel_wrap_dir "${CMAKE_BINARY_DIR}/Wrapping/Python")
 set(TARNEL_PYTHON_WRAPPED_CLASSES_FILE "${_tarnel_wrap_dir}/classes.txt")
 # Depends on every Python-wrapped library: what the Python tests need built.
 add_custom_target(TarnelPythonWrapping)
+
+# A Python extension module built into the build tree's folder destination.
+function(_tarnel_python_extension_properties module destination)
+  set_target_properties(${module} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME "${module}"
+    SUFFIX "${TARNEL_PYTHON_EXTENSION_SUFFIX}"
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${destination}"
+    AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# The wrappers are made once every folder is configured (see below).
+function(_tarnel_wrap_python_defer)
+  get_property(_deferred GLOBAL PROPERTY TARNEL_PYTHON_WRAPPING_DEFERRED)
+  if(NOT _deferred)
+    set_property(GLOBAL PROPERTY TARNEL_PYTHON_WRAPPING_DEFERRED ON)
+    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _tarnel_wrap_python_all)
+  endif()
+endfunction()
 
 function(tarnel_wrap_python library)
   cmake_parse_arguments(W "" "" "EXCLUDE" ${ARGN})
@@ -77,11 +115,39 @@ function(tarnel_wrap_python library)
     TARNEL_PYTHON_HIERARCHY "${_tarnel_wrap_dir}/${library}/${library}Python-hierarchy.txt")
   set_property(GLOBAL APPEND PROPERTY TARNEL_PYTHON_WRAPPED_LIBRARIES ${library})
 
-  get_property(_deferred GLOBAL PROPERTY TARNEL_PYTHON_WRAPPING_DEFERRED)
-  if(NOT _deferred)
-    set_property(GLOBAL PROPERTY TARNEL_PYTHON_WRAPPING_DEFERRED ON)
-    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _tarnel_wrap_python_all)
+  _tarnel_wrap_python_defer()
+endfunction()
+
+function(tarnel_wrap_python_qt library)
+  if(NOT TARGET ${library})
+    message(FATAL_ERROR "tarnel_wrap_python_qt: ${library} is not a target")
   endif()
+  get_target_property(_sources ${library} SOURCES)
+  get_target_property(_source_dir ${library} SOURCE_DIR)
+  # The headers among the sources, and the header beside each source (a
+  # library may list only its .cxx files and leave the headers to moc).
+  set(_headers)
+  foreach(_source IN LISTS _sources)
+    get_filename_component(_path "${_source}" ABSOLUTE BASE_DIR "${_source_dir}")
+    if(_path MATCHES "\\.(cxx|cpp)$")
+      string(REGEX REPLACE "\\.(cxx|cpp)$" ".h" _path "${_path}")
+      if(NOT EXISTS "${_path}")
+        continue()
+      endif()
+    endif()
+    if(NOT _path MATCHES "\\.h$" OR _path MATCHES "_p\\.h$")
+      continue()
+    endif()
+    list(APPEND _headers "${_path}")
+  endforeach()
+  list(REMOVE_DUPLICATES _headers)
+  list(SORT _headers)
+  if(NOT _headers)
+    message(FATAL_ERROR "tarnel_wrap_python_qt: ${library} has no header to look through")
+  endif()
+  set_target_properties(${library} PROPERTIES TARNEL_PYTHON_QT_HEADERS "${_headers}")
+  set_property(GLOBAL APPEND PROPERTY TARNEL_PYTHON_QT_LIBRARIES ${library})
+  _tarnel_wrap_python_defer()
 endfunction()
 
 # The dependencies of a library that have Python wrappings, read from the
@@ -213,20 +279,47 @@ function(_tarnel_wrap_python_library library)
     VERBATIM)
 
   add_library(${_module} MODULE ${_wrapped_sources} "${_init}" "${_init_impl}")
-  set_target_properties(${_module} PROPERTIES
-    PREFIX ""
-    OUTPUT_NAME "${_module}"
-    SUFFIX "${TARNEL_PYTHON_EXTENSION_SUFFIX}"
-    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${_destination}"
-    AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+  _tarnel_python_extension_properties(${_module} "${_destination}")
   # Generated code: its warnings are the wrapper generator's, not ours.
   target_compile_options(${_module} PRIVATE -w)
   if(_package)
     target_compile_definitions(${_module} PRIVATE "PYTHON_PACKAGE=\"${_package}\"")
   endif()
   target_link_libraries(${_module} PRIVATE ${library} VTK::WrappingPythonCore VTK::Python)
+  install(TARGETS ${_module} LIBRARY DESTINATION "${_destination}")
+  add_dependencies(TarnelPythonWrapping ${_module})
+endfunction()
+
+# The Python module of the Qt classes of one library: its source is written
+# by TarnelWrapPythonQt.py from the library's headers.
+function(_tarnel_wrap_python_qt_library library out_package_module)
+  get_target_property(_headers ${library} TARNEL_PYTHON_QT_HEADERS)
+  get_target_property(_source_dir ${library} SOURCE_DIR)
+  file(RELATIVE_PATH _relative "${CMAKE_SOURCE_DIR}" "${_source_dir}")
+  set(_module "${library}PythonQt")
+  if(_relative MATCHES "^Modules/")
+    set(_destination "${Tarnel_QTLOADABLEMODULES_LIB_DIR}")
+    set(${out_package_module} "" PARENT_SCOPE)
+  else()
+    set(_destination "${Tarnel_LIB_DIR}/python/tarnel")
+    set(${out_package_module} "${_module}" PARENT_SCOPE)
+  endif()
+  set(_dir "${_tarnel_wrap_dir}/${library}")
+  file(MAKE_DIRECTORY "${_dir}")
+  set(_script "${CMAKE_SOURCE_DIR}/CMake/TarnelWrapPythonQt.py")
+  set(_output "${_dir}/${_module}.cxx")
+  add_custom_command(OUTPUT "${_output}"
+    COMMAND "${Python3_EXECUTABLE}" "${_script}" "${_module}" "${_output}" ${_headers}
+    DEPENDS ${_headers} "${_script}"
+    COMMENT "Generating the Python module of the Qt classes of ${library}"
+    VERBATIM)
+  add_library(${_module} MODULE "${_output}")
+  _tarnel_python_extension_properties(${_module} "${_destination}")
+  # The headers are read as the library reads them (its private include
+  # folders and definitions too).
+  target_include_directories(${_module} PRIVATE "${_source_dir}" "$<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>")
+  target_compile_definitions(${_module} PRIVATE "$<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>")
+  target_link_libraries(${_module} PRIVATE ${library} PythonBridge Qt5::Widgets)
   install(TARGETS ${_module} LIBRARY DESTINATION "${_destination}")
   add_dependencies(TarnelPythonWrapping ${_module})
 endfunction()
@@ -259,9 +352,26 @@ function(_tarnel_wrap_python_all)
   endforeach()
   file(GENERATE OUTPUT "${TARNEL_PYTHON_WRAPPED_CLASSES_FILE}" CONTENT "${_class_list}")
 
+  get_property(_qt_libraries GLOBAL PROPERTY TARNEL_PYTHON_QT_LIBRARIES)
+  set(_package_qt_modules)
+  if(_qt_libraries AND NOT TARGET PythonBridge)
+    message(FATAL_ERROR "Qt libraries are wrapped for Python (${_qt_libraries}) but the PythonBridge library is not built")
+  endif()
+  foreach(_library IN LISTS _qt_libraries)
+    _tarnel_wrap_python_qt_library(${_library} _package_module)
+    if(_package_module)
+      list(APPEND _package_qt_modules "${_package_module}")
+    endif()
+  endforeach()
+
   # The list of the package's wrapped libraries, imported by tarnel/__init__.py.
   set(_content "# Written by the build: the Python-wrapped libraries of the package.\nLIBRARIES = (\n")
   foreach(_name IN LISTS _package_modules)
+    string(APPEND _content "    \"${_name}\",\n")
+  endforeach()
+  string(APPEND _content ")\n")
+  string(APPEND _content "# The package's Python modules of Qt classes, imported inside the application.\nQT_LIBRARIES = (\n")
+  foreach(_name IN LISTS _package_qt_modules)
     string(APPEND _content "    \"${_name}\",\n")
   endforeach()
   string(APPEND _content ")\n")

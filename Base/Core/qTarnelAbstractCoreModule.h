@@ -107,8 +107,8 @@ public:
   Q_INVOKABLE vtkKSDLScene* ksdlScene() const;
 
   /// The main representation, made on the first call and kept. The caller
-  /// does not own it.
-  qTarnelAbstractModuleRepresentation* widgetRepresentation();
+  /// does not own it. In Python it arrives as the panel widget.
+  Q_INVOKABLE qTarnelAbstractModuleRepresentation* widgetRepresentation();
   /// A new representation on every call (kept in the module's list). Null
   /// when creation is disabled or the module has none.
   qTarnelAbstractModuleRepresentation* createNewWidgetRepresentation();

@@ -3,6 +3,7 @@
 #include "qTarnelCorePythonManager.h"
 
 #include "qTarnelAbstractCoreModule.h"
+#include "qTarnelAbstractModuleRepresentation.h"
 #include "qTarnelApplicationUpdateManager.h"
 #include "qTarnelCoreApplication.h"
 #include "qTarnelCoreCommandOptions.h"
@@ -19,6 +20,8 @@
 
 #include <PythonQt.h>
 #include <PythonQtConv.h>
+#include <PythonQtForeignWrapperFactory.h>
+#include <PythonQtInstanceWrapper.h>
 #include <ctkVTKPythonQtWrapperFactory.h>
 
 #include <QDebug>
@@ -26,10 +29,44 @@
 
 #include <vtkObject.h>
 
+namespace
+{
+/// Module panels are handed out as their representation base, which is not
+/// a QObject: Python gets (and gives) the panel's Qt object.
+class RepresentationWrapperFactory : public PythonQtForeignWrapperFactory
+{
+public:
+  PyObject* wrap(const QByteArray& className, void* pointer) override
+  {
+    if (className != "qTarnelAbstractModuleRepresentation")
+    {
+      return nullptr;
+    }
+    QObject* object = dynamic_cast<QObject*>(static_cast<qTarnelAbstractModuleRepresentation*>(pointer));
+    if (!object)
+    {
+      PyErr_SetString(PyExc_TypeError, "the module representation is not a Qt object");
+      return nullptr;
+    }
+    return PythonQtInstanceWrapper::wrap(object);
+  }
+
+  void* unwrap(const QByteArray& className, PyObject* object) override
+  {
+    if (className != "qTarnelAbstractModuleRepresentation")
+    {
+      return nullptr;
+    }
+    return dynamic_cast<qTarnelAbstractModuleRepresentation*>(PythonQtInstanceWrapper::object(object));
+  }
+};
+} // namespace
+
 class qTarnelCorePythonManagerPrivate
 {
 public:
   ctkVTKPythonQtWrapperFactory* Factory = nullptr;
+  RepresentationWrapperFactory Representations;
 };
 
 namespace
@@ -81,9 +118,13 @@ qTarnelCorePythonManager::qTarnelCorePythonManager(QObject* parent)
 qTarnelCorePythonManager::~qTarnelCorePythonManager()
 {
   Q_D(qTarnelCorePythonManager);
-  if (d->Factory && PythonQt::self())
+  if (PythonQt::self())
   {
-    PythonQt::self()->removeWrapperFactory(d->Factory);
+    if (d->Factory)
+    {
+      PythonQt::self()->removeWrapperFactory(d->Factory);
+    }
+    PythonQt::self()->removeWrapperFactory(&d->Representations);
   }
   delete d->Factory;
   d->Factory = nullptr;
@@ -104,6 +145,7 @@ void qTarnelCorePythonManager::preInitialization()
   {
     d->Factory = new ctkVTKPythonQtWrapperFactory;
     this->addWrapperFactory(d->Factory);
+    this->addWrapperFactory(&d->Representations);
   }
   // Objects of the core classes that the application hands out (IO manager,
   // module manager, readers, ...) reach Python as wrappers.

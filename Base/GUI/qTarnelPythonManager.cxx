@@ -1,6 +1,10 @@
 #include "qTarnelPythonManager.h"
 
+#include "qTarnelAbstractModule.h"
 #include "qTarnelApplication.h"
+#include "qTarnelLoadableModule.h"
+
+#include <qTarnelModuleManager.h>
 
 #include <QFileInfo>
 
@@ -30,4 +34,23 @@ void qTarnelPythonManager::executeInitializationScripts()
     return;
   }
   this->executeFile(app->tarnelHome() + "/bin/Python/tarnelqt.py");
+  // Every module loaded from now on is reachable as tarnel.modules.<name>
+  // and its name as tarnel.moduleNames.<name> (the name in lower case).
+  qTarnelModuleManager* moduleManager = app->moduleManager();
+  if (!moduleManager)
+  {
+    return;
+  }
+  QObject::connect(moduleManager, &qTarnelModuleManager::moduleLoaded, this, [this](const QString& moduleName) {
+    qTarnelApplication* application = qTarnelApplication::application();
+    qTarnelAbstractModule* module = application && application->moduleManager()
+                                      ? qobject_cast<qTarnelAbstractModule*>(
+                                          application->moduleManager()->module(moduleName))
+                                      : nullptr;
+    if (module)
+    {
+      qTarnelLoadableModule::addModuleToTarnelModules(this, module, moduleName);
+    }
+    qTarnelLoadableModule::addModuleNameToTarnelModuleNames(this, moduleName);
+  });
 }

@@ -8,7 +8,8 @@
 /// \brief The interpreter manager of the windowed application: the core
 /// manager plus the GUI start-up script "bin/Python/tarnelqt.py" of the
 /// application home, run once the interpreter is up (only when a GUI
-/// application is running).
+/// application is running). Modules loaded after it are published as
+/// tarnel.modules.<name> and tarnel.moduleNames.<name> (lower-case names).
 class QTARNELBASEQTGUI_EXPORT qTarnelPythonManager : public qTarnelCorePythonManager
 {
   Q_OBJECT

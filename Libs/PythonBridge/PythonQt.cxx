@@ -838,13 +838,31 @@ bool PythonQt::registerClass(const QMetaObject* metaObject, const QString& modul
   {
     return false;
   }
-  PyTypeObject* type = PythonQtInstanceWrapper::classType(metaObject);
   PyObject* module = moduleName.isEmpty() ? d->Module.object() : PyImport_AddModule(moduleName.toUtf8().constData());
-  if (!type || !module ||
-    PyObject_SetAttrString(module, metaObject->className(), reinterpret_cast<PyObject*>(type)) < 0)
+  if (!module)
   {
     this->handleError();
     return false;
+  }
+  return this->registerClass(metaObject, module, nullptr);
+}
+
+//-----------------------------------------------------------------------------
+bool PythonQt::registerClass(const QMetaObject* metaObject, PyObject* module, QObject* (*creator)(QObject* parent))
+{
+  if (!metaObject || !module)
+  {
+    return false;
+  }
+  PyTypeObject* type = PythonQtInstanceWrapper::classType(metaObject);
+  if (!type || PyObject_SetAttrString(module, metaObject->className(), reinterpret_cast<PyObject*>(type)) < 0)
+  {
+    this->handleError();
+    return false;
+  }
+  if (creator)
+  {
+    PythonQtInstanceWrapper::setCreator(metaObject, creator);
   }
   // The keys of the class's own enumerations are attributes of the class
   // (Class.Key), as they are of its objects.

@@ -103,6 +103,10 @@ public:
   /// is deleted with its last Python reference. Returns false with the
   /// error reported.
   bool registerClass(const QMetaObject* metaObject, const QString& moduleName = QString());
+  /// The same into the module object \a module. A class without invokable
+  /// constructors becomes constructible through \a creator, which makes an
+  /// object given its parent (see PythonQtInstanceWrapper::setCreator).
+  bool registerClass(const QMetaObject* metaObject, PyObject* module, QObject* (*creator)(QObject* parent));
 
   /// Factories are asked in order of registration; not owned.
   void addWrapperFactory(PythonQtForeignWrapperFactory* factory);

@@ -575,6 +575,12 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
   {
     return enumToPython(typeId, data);
   }
+  if ((flags & QMetaType::PointerToQObject) && endsWithStar(typeName))
+  {
+    // Declared classes are handled alike whether Qt knows the pointer type
+    // or not.
+    return PythonQtConv::pointerToPython(pointerClassName(typeName), *static_cast<void* const*>(data));
+  }
   if (flags & QMetaType::PointerToQObject)
   {
     return PythonQtInstanceWrapper::wrap(*static_cast<QObject* const*>(data));
@@ -613,10 +619,33 @@ PyObject* PythonQtConv::pointerToPython(const QByteArray& className, void* point
   {
     Py_RETURN_NONE;
   }
-  if (PythonQtConv::metaObjectForClassName(className))
+  // Qt's own classes as PyQt5 knows them (null for the application's).
+  PyObject* declared = PythonQtConv::pyQtClass(className.constData());
+  bool qobjectClass = PythonQtConv::metaObjectForClassName(className) != nullptr;
+  if (!qobjectClass && declared)
   {
-    // Classes with a meta-object have QObject as their first base.
+    PyObject* qobjectType = PythonQtConv::pyQtClass("QObject");
+    qobjectClass = qobjectType && PyObject_IsSubclass(declared, qobjectType) == 1;
+    PyErr_Clear();
+  }
+  // A pointer declared as QObject itself arrives as the object's own class.
+  if (qobjectClass && className == "QObject")
+  {
     return PythonQtInstanceWrapper::wrap(static_cast<QObject*>(pointer));
+  }
+  if (qobjectClass)
+  {
+    // Classes with a meta-object have QObject as their first base. A pointer
+    // declared as one of the application's classes arrives as the bridge's
+    // object of the object's own class; one declared as a class of Qt's own
+    // (QWidget, QMainWindow, ...) as the PyQt5 object, so that it goes back
+    // into PyQt5 calls (PythonQt.fromPyQt gives the bridge's object).
+    QObject* object = static_cast<QObject*>(pointer);
+    if (!declared)
+    {
+      return PythonQtInstanceWrapper::wrap(object);
+    }
+    return PythonQtConv::QObjectToPyQt(object, nullptr);
   }
   if (PythonQt::self())
   {
@@ -771,6 +800,16 @@ PyObject* PythonQtConv::pyQtClass(const char* className)
   {
     return nullptr;
   }
+  // The modules (and so their classes) live as long as the process: every
+  // answer is kept, a missing class too.
+  static QHash<QByteArray, PyObject*> known;
+  const QByteArray name(className);
+  auto it = known.constFind(name);
+  if (it != known.constEnd())
+  {
+    return it.value();
+  }
+  PyObject* found = nullptr;
   for (PyObject* module : pyQtModules())
   {
     PyObject* cls = PyObject_GetAttrString(module, className);
@@ -780,12 +819,15 @@ PyObject* PythonQtConv::pyQtClass(const char* className)
       Py_DECREF(cls);
       if (PyType_Check(cls))
       {
-        return cls;
+        found = cls;
+        break;
       }
     }
     PyErr_Clear();
   }
-  return nullptr;
+  PyErr_Clear();
+  known.insert(name, found);
+  return found;
 }
 
 //-----------------------------------------------------------------------------

@@ -49,6 +49,57 @@ QHash<PyTypeObject*, const QMetaObject*>& classMetaObjects()
   return metaObjects;
 }
 
+QHash<const QMetaObject*, PythonQtInstanceWrapper::Creator>& classCreators()
+{
+  static QHash<const QMetaObject*, PythonQtInstanceWrapper::Creator> creators;
+  return creators;
+}
+
+// Runs the creator of a class without invokable constructors: the call may
+// pass the parent (positional or as "parent"), nothing else.
+QObject* createWithCreator(const QMetaObject* mo, PythonQtInstanceWrapper::Creator creator, PyObject* args,
+  PyObject* kwargs)
+{
+  const Py_ssize_t count = args ? PyTuple_Size(args) : 0;
+  PyObject* parentObject = count == 1 ? PyTuple_GET_ITEM(args, 0) : nullptr;
+  if (kwargs && PyDict_Size(kwargs) > 0)
+  {
+    PyObject* keyword = PyDict_GetItemString(kwargs, "parent");
+    if (!keyword || PyDict_Size(kwargs) > 1 || parentObject)
+    {
+      PyErr_Format(PyExc_TypeError, "%s() takes only its parent, as the one argument or as parent=", mo->className());
+      return nullptr;
+    }
+    parentObject = keyword;
+  }
+  if (count > 1)
+  {
+    PyErr_Format(PyExc_TypeError, "%s() takes at most one argument, its parent (%zd given)", mo->className(), count);
+    return nullptr;
+  }
+  QObject* parent = nullptr;
+  if (parentObject && parentObject != Py_None)
+  {
+    bool ok = false;
+    parent = static_cast<QObject*>(PythonQtConv::pythonToPointer(parentObject, "QObject", ok));
+    if (!ok || !parent)
+    {
+      if (!PyErr_Occurred())
+      {
+        PyErr_Format(PyExc_TypeError, "the parent of a %s must be a Qt object or None", mo->className());
+      }
+      return nullptr;
+    }
+  }
+  QObject* object = creator(parent);
+  if (!object)
+  {
+    PyErr_Format(PyExc_TypeError, "a %s cannot be created with a parent of class %s", mo->className(),
+      parent ? parent->metaObject()->className() : "None");
+  }
+  return object;
+}
+
 void initWrapper(WrapperObject* wrapper, QObject* object)
 {
   new (&wrapper->Object) QPointer<QObject>(object);
@@ -252,7 +303,9 @@ PyObject* wrapperNew(PyTypeObject* type, PyObject* args, PyObject* kwargs)
     PyErr_Format(PyExc_TypeError, "'%s' objects cannot be created from Python", type->tp_name);
     return nullptr;
   }
-  QObject* object = PythonQtSlotFunction::construct(mo, args, kwargs);
+  PythonQtInstanceWrapper::Creator creator = mo->constructorCount() == 0 ? classCreators().value(mo, nullptr) : nullptr;
+  QObject* object =
+    creator ? createWithCreator(mo, creator, args, kwargs) : PythonQtSlotFunction::construct(mo, args, kwargs);
   if (!object)
   {
     return nullptr;
@@ -267,6 +320,13 @@ PyObject* wrapperNew(PyTypeObject* type, PyObject* args, PyObject* kwargs)
   initWrapper(wrapper, object);
   wrapper->PythonOwned = object->parent() == nullptr;
   return self;
+}
+
+// The object is made by __new__; __init__ takes the same arguments and has
+// nothing left to do (a Python subclass passes them on to its base).
+int wrapperInit(PyObject*, PyObject*, PyObject*)
+{
+  return 0;
 }
 
 void wrapperDealloc(PyObject* self)
@@ -494,28 +554,75 @@ PyObject* wrapperChildren(PyObject* self, PyObject*)
   return objectList(object->children());
 }
 
-PyObject* wrapperFindChild(PyObject* self, PyObject* arg)
+// findChild(type[, name]) and findChildren(type[, name]) with a PyQt5 class
+// are PyQt5's own calls, made on the object's PyQt5 view.
+PyObject* findThroughPyQt(PyObject* self, const char* method, PyObject* args)
 {
   QObject* object = liveObject(self);
-  bool ok = false;
-  QString name = object ? PythonQtConv::PyObjGetString(arg, true, ok) : QString();
-  if (!ok)
+  if (!object)
   {
     return nullptr;
   }
-  return PythonQtInstanceWrapper::wrap(object->findChild<QObject*>(name));
+  PyObject* view = PythonQtConv::QObjectToPyQt(object, nullptr);
+  if (!view)
+  {
+    return nullptr;
+  }
+  PyObject* bound = PyObject_GetAttrString(view, method);
+  Py_DECREF(view);
+  if (!bound)
+  {
+    return nullptr;
+  }
+  PyObject* result = PyObject_Call(bound, args, nullptr);
+  Py_DECREF(bound);
+  return result;
 }
 
-PyObject* wrapperFindChildren(PyObject* self, PyObject* arg)
+// The name of findChild(name)/findChildren(name); false (no error) when the
+// call has another form, false with an error for a bad name.
+bool childName(PyObject* args, QString& name, bool& byName)
 {
-  QObject* object = liveObject(self);
+  byName = PyTuple_Size(args) == 1 && PyUnicode_Check(PyTuple_GET_ITEM(args, 0));
+  if (!byName)
+  {
+    return true;
+  }
   bool ok = false;
-  QString name = object ? PythonQtConv::PyObjGetString(arg, true, ok) : QString();
-  if (!ok)
+  name = PythonQtConv::PyObjGetString(PyTuple_GET_ITEM(args, 0), true, ok);
+  return ok;
+}
+
+PyObject* wrapperFindChild(PyObject* self, PyObject* args)
+{
+  QString name;
+  bool byName = false;
+  if (!childName(args, name, byName))
   {
     return nullptr;
   }
-  return objectList(object->findChildren<QObject*>(name));
+  if (!byName)
+  {
+    return findThroughPyQt(self, "findChild", args);
+  }
+  QObject* object = liveObject(self);
+  return object ? PythonQtInstanceWrapper::wrap(object->findChild<QObject*>(name)) : nullptr;
+}
+
+PyObject* wrapperFindChildren(PyObject* self, PyObject* args)
+{
+  QString name;
+  bool byName = false;
+  if (!childName(args, name, byName))
+  {
+    return nullptr;
+  }
+  if (!byName)
+  {
+    return findThroughPyQt(self, "findChildren", args);
+  }
+  QObject* object = liveObject(self);
+  return object ? objectList(object->findChildren<QObject*>(name)) : nullptr;
 }
 
 int signalIndexFromSignature(QObject* object, PyObject* signature)
@@ -724,8 +831,12 @@ PyMethodDef wrapperMethods[] = {
   { "inherits", wrapperInherits, METH_O, "Whether the object's class is or derives from the named Qt class." },
   { "parent", wrapperParent, METH_NOARGS, "The parent object, or None." },
   { "children", wrapperChildren, METH_NOARGS, "The child objects." },
-  { "findChild", wrapperFindChild, METH_O, "The first descendant with this object name, or None." },
-  { "findChildren", wrapperFindChildren, METH_O, "All descendants with this object name (all for '')." },
+  { "findChild", wrapperFindChild, METH_VARARGS,
+    "findChild(name): the first descendant with this object name, or None; findChild(PyQt5 class[, name]): "
+    "PyQt5's own call." },
+  { "findChildren", wrapperFindChildren, METH_VARARGS,
+    "findChildren(name): all descendants with this object name (all for ''); findChildren(PyQt5 class[, name]): "
+    "PyQt5's own call." },
   { "connect", wrapperConnect, METH_VARARGS,
     "connect(signature, callable): call the callable when the signal (e.g. 'valueChanged(int)') is emitted." },
   { "disconnect", wrapperDisconnect, METH_VARARGS,
@@ -766,6 +877,7 @@ bool PythonQtInstanceWrapper::ready()
   type.tp_weaklistoffset = offsetof(WrapperObject, WeakRefs);
   type.tp_methods = wrapperMethods;
   type.tp_new = wrapperNew;
+  type.tp_init = wrapperInit;
   type.tp_dictoffset = offsetof(WrapperObject, Dict);
   type.tp_alloc = PyType_GenericAlloc;
   type.tp_free = PyObject_GC_Del;
@@ -824,6 +936,23 @@ PyTypeObject* PythonQtInstanceWrapper::classType(const QMetaObject* metaObject)
   types.insert(metaObject, reinterpret_cast<PyTypeObject*>(type));
   classMetaObjects().insert(reinterpret_cast<PyTypeObject*>(type), metaObject);
   return reinterpret_cast<PyTypeObject*>(type);
+}
+
+//-----------------------------------------------------------------------------
+void PythonQtInstanceWrapper::setCreator(const QMetaObject* metaObject, Creator creator)
+{
+  if (!metaObject)
+  {
+    return;
+  }
+  if (creator)
+  {
+    classCreators().insert(metaObject, creator);
+  }
+  else
+  {
+    classCreators().remove(metaObject);
+  }
 }
 
 //-----------------------------------------------------------------------------

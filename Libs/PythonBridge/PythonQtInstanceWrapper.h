@@ -38,6 +38,14 @@ public:
   static QByteArray className(PyObject* object);
   /// Python class for a Qt class (borrowed; lives as long as the process).
   static PyTypeObject* classType(const QMetaObject* metaObject);
+
+  /// Makes an object of a class for Python, given its parent (null for
+  /// none); null when the class cannot take that parent.
+  typedef QObject* (*Creator)(QObject* parent);
+  /// Lets Python create objects of a class that has no invokable
+  /// constructor: calling the class with no argument or with a parent (a
+  /// Qt object or None, positional or as "parent") runs \a creator.
+  static void setCreator(const QMetaObject* metaObject, Creator creator);
   /// Sets a RuntimeError telling that the object behind \a wrapper is gone.
   static void setDeletedError(PyObject* wrapper, const char* attribute = nullptr);
   /// Marks whether deleting the wrapper deletes a parentless object.

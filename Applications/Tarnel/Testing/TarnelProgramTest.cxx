@@ -82,6 +82,7 @@ private slots:
   void volumeAndModelShown();
   void missingAndDamagedFiles();
   void segmentEditorPaintAndUndo();
+  void pythonReach();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -168,6 +169,18 @@ void TarnelProgramTest::segmentEditorPaintAndUndo()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("painted.png")).isNull());
+}
+
+void TarnelProgramTest::pythonReach()
+{
+  QTemporaryDir dir;
+  qputenv("TARNEL_PROGRAM_TEST_VOLUME", qTarnelGUITestFiles::exampleNIfTI().toUtf8());
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("CheckPythonReach.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)

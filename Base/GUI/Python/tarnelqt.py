@@ -2,6 +2,7 @@
 
 Run once in the interpreter's main module by the GUI Python manager when the
 interpreter is up. It makes the application reachable as ``tarnel.app``,
+adds the Qt classes of the application's libraries to ``tarnel``,
 publishes the application's scene as ``tarnel.ksdlScene``, creates the
 namespaces ``tarnel.modules`` (module objects, scripted module instances and
 widgets) and ``tarnel.moduleNames`` (module names by lower-case attribute),
@@ -19,6 +20,9 @@ def _tarnelqt_setup():
 
     app = getattr(__main__, "_qTarnelCoreApplicationInstance", None)
     tarnel.app = app
+    # The Qt classes of the application's libraries: objects the application
+    # hands out arrive as their own class.
+    tarnel.importQtLibraries()
     for name, doc in (("modules", "Modules of the application, by lower-case name."),
                       ("moduleNames", "Module names, by lower-case name.")):
         if not hasattr(tarnel, name):

@@ -6,6 +6,13 @@ their classes as attributes of the package: tarnel.vtkKSDLScene,
 tarnel.vtkKSDLScalarVolumeNode, tarnel.vtkSegmentation, ... They take and
 return VTK's own Python objects (vtkmodules).
 
+Inside the running application, importQtLibraries() adds the Qt classes of
+the application's libraries (views, node selectors, panels, the console,
+...) as attributes too: tarnel.qKSDLSliceWidget, tarnel.qKSDLNodeComboBox,
+... Objects of these classes handed out by the application arrive as their
+own class, and widget classes can be created from Python (with their parent
+as the only argument, or none).
+
 Classes of loadable modules (Python-wrapped VTK and Qt classes shipped beside
 a module's library) are added to this package as attributes by
 tarnel.util.importVTKClassesFromDirectory and importQtClassesFromDirectory
@@ -15,6 +22,7 @@ when the module is loaded.
 import importlib as _importlib
 
 from ._libraries import LIBRARIES as _LIBRARIES
+from ._libraries import QT_LIBRARIES as _QT_LIBRARIES
 
 __all__ = []
 
@@ -34,3 +42,11 @@ def _addLibrary(name):
 for _name in _LIBRARIES:
     _addLibrary(_name)
 del _name
+
+
+def importQtLibraries():
+    """Adds the Qt classes of the application's libraries to the package.
+    Works only inside the running application (the classes reach Python
+    through its bridge); raises ImportError elsewhere."""
+    for name in _QT_LIBRARIES:
+        _addLibrary(name)

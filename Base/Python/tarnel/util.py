@@ -13,6 +13,9 @@ __all__ = [
     "importClassesFromDirectory",
     "getTarnelRCFileName",
     "loadTarnelRCFile",
+    "mainWindow",
+    "selectModule",
+    "loadScene",
 ]
 
 
@@ -132,3 +135,63 @@ def loadTarnelRCFile():
             namespace.pop("__file__", None)
         else:
             namespace["__file__"] = previous
+
+
+def _application():
+    """The running application object; RuntimeError outside the application."""
+    import tarnel
+
+    app = getattr(tarnel, "app", None)
+    if app is None:
+        raise RuntimeError("no running application: this works only inside Tarnel")
+    return app
+
+
+def mainWindow():
+    """The application's main window as its own class (qTarnelMainWindow:
+    moduleSelector(), pythonConsole(), ... and Qt's QMainWindow methods), or
+    None when the application runs without one."""
+    window = _application().mainWindow()
+    if window is None:
+        return None
+    import PythonQt
+
+    try:
+        return PythonQt.fromPyQt(window)
+    except TypeError:
+        # Already the bridge's own object.
+        return window
+
+
+def selectModule(module):
+    """Shows the module (its name, e.g. 'SegmentEditor', or the module
+    object) in the main window, as choosing it in the module selector does.
+    Raises ValueError for a module that is not loaded and RuntimeError when
+    there is no main window."""
+    app = _application()
+    name = module if isinstance(module, str) else getattr(module, "name", None)
+    if not isinstance(name, str) or not name:
+        raise ValueError("not a module or module name: %r" % (module,))
+    if app.moduleManager().module(name) is None:
+        raise ValueError("no loaded module is named %r" % (name,))
+    window = mainWindow()
+    if window is None:
+        raise RuntimeError("the application has no main window to show module %r in" % (name,))
+    window.moduleSelector().selectModule(name)
+
+
+def loadScene(filename, properties=None):
+    """Loads the scene file (.ksdl, .ksb bundle or data-bundle folder) into
+    the application's scene; the dictionary properties is passed to the
+    scene reader ({'clear': True} empties the scene first; by default the
+    file's nodes are added). Raises RuntimeError, with the reader's messages,
+    when the scene is not loaded."""
+    import tarnel
+
+    app = _application()
+    parameters = dict(properties or {})
+    parameters["fileName"] = os.fspath(filename)
+    messages = tarnel.vtkKSDLMessageCollection()
+    if not app.ioManager().loadNodes("SceneFile", parameters, None, messages):
+        text = messages.GetAllMessagesAsString()
+        raise RuntimeError("cannot load scene %r%s" % (parameters["fileName"], (": " + text) if text else ""))

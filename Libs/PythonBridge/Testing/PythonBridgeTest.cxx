@@ -75,6 +75,8 @@ private Q_SLOTS:
   void testDynamicPropertiesAndDir();
   void testPythonObjectsPassThrough();
   void testRegisteredClass();
+  void testCreatedWidgetClass();
+  void testDeclaredClassOfPointers();
   void testBadContainers();
   void testPythonClassBoundToNativeObject();
 };
@@ -663,6 +665,106 @@ void PythonBridgeTest::testRegisteredClass()
   QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
   this->exec("import PythonQt\nPythonQt.QtObjectWrapper()");
   QVERIFY(PythonQt::self()->lastError().contains("cannot be created"));
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testCreatedWidgetClass()
+{
+  PythonQtObjectPtr module;
+  module.setNewRef(PyModule_New("bridgewidgets"));
+  QVERIFY(!module.isNull());
+  QObject* (*creator)(QObject*) = [](QObject* parent) -> QObject* {
+    if (parent && !parent->isWidgetType())
+    {
+      return nullptr;
+    }
+    return new PythonBridgeTestWidget(static_cast<QWidget*>(parent));
+  };
+  const bool registered =
+    PythonQt::self()->registerClass(&PythonBridgeTestWidget::staticMetaObject, module.object(), creator);
+  QVERIFY(registered);
+  PyObject_SetAttrString(this->Main.object(), "bridgewidgets", module.object());
+  const int before = PythonBridgeTestWidget::Instances;
+  // Without a parent, with a parent given positionally or by name, and with
+  // a PyQt5 widget as parent.
+  QVERIFY(this->execChecked("import PythonQt\nfrom PyQt5 import QtWidgets\n"
+                            "top = bridgewidgets.PythonBridgeTestWidget()\n"
+                            "inner = bridgewidgets.PythonBridgeTestWidget(top)\n"
+                            "named = bridgewidgets.PythonBridgeTestWidget(parent=top)\n"
+                            "pyqtParent = QtWidgets.QWidget()\n"
+                            "held = bridgewidgets.PythonBridgeTestWidget(pyqtParent)\n"
+                            "none = bridgewidgets.PythonBridgeTestWidget(None)\n"));
+  QCOMPARE(PythonBridgeTestWidget::Instances, before + 5);
+  QCOMPARE(this->eval("inner.parent() is top and named.parent() is top").toBool(), true);
+  QCOMPARE(this->eval("PythonQt.toPyQt(held).parent() is pyqtParent").toBool(), true);
+  QCOMPARE(this->eval("none.parent() is None").toBool(), true);
+  QCOMPARE(this->eval("type(top).__name__").toString(), QString("PythonBridgeTestWidget"));
+  // PyQt5's forms of findChildren on the bridge's object.
+  QCOMPARE(this->eval("len(top.findChildren(QtWidgets.QWidget))").toInt(), 2);
+  QCOMPARE(this->eval("all(isinstance(w, QtWidgets.QWidget) for w in top.findChildren(QtWidgets.QWidget))").toBool(),
+    true);
+  QCOMPARE(this->eval("len(top.findChildren(''))").toInt(), 2);
+  // A parentless object goes with its last reference, children with their
+  // parent.
+  QVERIFY(this->execChecked("del none\n"));
+  QCOMPARE(PythonBridgeTestWidget::Instances, before + 4);
+  QVERIFY(this->execChecked("del inner, named\n"));
+  QCOMPARE(PythonBridgeTestWidget::Instances, before + 4);
+  QVERIFY(this->execChecked("del top\nimport gc\ngc.collect()\n"));
+  QCOMPARE(PythonBridgeTestWidget::Instances, before + 1);
+  QVERIFY(this->execChecked("del held, pyqtParent\ngc.collect()\n"));
+  QCOMPARE(PythonBridgeTestWidget::Instances, before);
+
+  // A Python subclass passes the parent on to the base's __init__.
+  QVERIFY(this->execChecked("class Section(bridgewidgets.PythonBridgeTestWidget):\n"
+                            "  def __init__(self, parent=None):\n"
+                            "    super().__init__(parent)\n"
+                            "    self.label = 'made in Python'\n"
+                            "owner = bridgewidgets.PythonBridgeTestWidget()\n"
+                            "section = Section(owner)\n"));
+  QCOMPARE(this->eval("section.label").toString(), QString("made in Python"));
+  QCOMPARE(this->eval("section.parent() is owner and isinstance(section, Section)").toBool(), true);
+  QVERIFY(this->execChecked("del section, owner\ngc.collect()\n"));
+  QCOMPARE(PythonBridgeTestWidget::Instances, before);
+
+  // Wrong calls raise and make nothing.
+  this->exec("bridgewidgets.PythonBridgeTestWidget(1, 2)");
+  QVERIFY(PythonQt::self()->lastError().contains("at most one argument"));
+  PythonQt::self()->clearError();
+  this->exec("bridgewidgets.PythonBridgeTestWidget(owner=None)");
+  QVERIFY(PythonQt::self()->lastError().contains("takes only its parent"));
+  PythonBridgeTestObject notAWidget;
+  PythonQt::self()->addObject(this->Main, "notAWidget", &notAWidget);
+  PythonQt::self()->clearError();
+  this->exec("bridgewidgets.PythonBridgeTestWidget(notAWidget)");
+  QVERIFY(PythonQt::self()->lastError().contains("cannot be created with a parent of class PythonBridgeTestObject"));
+  PythonQt::self()->clearError();
+  this->exec("bridgewidgets.PythonBridgeTestWidget('text')");
+  QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
+  QCOMPARE(PythonBridgeTestWidget::Instances, before);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testDeclaredClassOfPointers()
+{
+  PythonBridgeTestObject object;
+  PythonBridgeTestWidget widget;
+  object.Widget = &widget;
+  PythonQt::self()->addObject(this->Main, "holder", &object);
+  QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestWidget::staticMetaObject, "bridgedeclared"));
+  // Declared as a class registered with the bridge (the application's
+  // classes are): the bridge's object of the object's class.
+  QCOMPARE(this->eval("type(holder.ownWidget()).__name__").toString(), QString("PythonBridgeTestWidget"));
+  QCOMPARE(this->eval("holder.ownWidget().className()").toString(), QString("PythonBridgeTestWidget"));
+  // Declared as Qt's own class: the PyQt5 object, which PyQt5 calls take,
+  // now that the class is known to the bridge as well.
+  QVERIFY(this->execChecked("import PythonQt\nfrom PyQt5 import QtWidgets\nasQt = holder.widgetAsQWidget()\n"));
+  QCOMPARE(this->eval("isinstance(asQt, QtWidgets.QWidget)").toBool(), true);
+  QCOMPARE(this->eval("QtWidgets.QWidget.isWindow(asQt)").toBool(), true);
+  QCOMPARE(this->eval("PythonQt.fromPyQt(asQt) is holder.ownWidget()").toBool(), true);
+  object.Widget = nullptr;
+  QCOMPARE(this->eval("holder.ownWidget() is None").toBool(), true);
+  QVERIFY(this->execChecked("del asQt, holder\n"));
 }
 
 //-----------------------------------------------------------------------------

@@ -9,6 +9,18 @@
 #include <algorithm>
 
 int PythonBridgeTestObject::Instances = 0;
+int PythonBridgeTestWidget::Instances = 0;
+
+PythonBridgeTestWidget::PythonBridgeTestWidget(QWidget* parent)
+  : QWidget(parent)
+{
+  ++Instances;
+}
+
+PythonBridgeTestWidget::~PythonBridgeTestWidget()
+{
+  --Instances;
+}
 
 PythonBridgeTestObject::PythonBridgeTestObject(QObject* parent)
   : QObject(parent)

@@ -6,9 +6,24 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 
-class QWidget;
 typedef struct _object PyObject;
+
+// A widget class of the application's kind: no invokable constructor, a
+// constructor taking the parent widget.
+class PythonBridgeTestWidget : public QWidget
+{
+  Q_OBJECT
+  Q_PROPERTY(QString label MEMBER Label)
+
+public:
+  explicit PythonBridgeTestWidget(QWidget* parent = nullptr);
+  ~PythonBridgeTestWidget() override;
+  static int Instances;
+
+  QString Label;
+};
 
 // An object with one property, slot, invokable and signal of each kind the
 // bridge converts.
@@ -66,6 +81,10 @@ public:
   Q_INVOKABLE PyObject* makePair(int first, const QString& second) const;
   Q_INVOKABLE int tupleSize(PyObject* object) const;
   Q_INVOKABLE int eventType(QEvent* event) const { return event ? static_cast<int>(event->type()) : -1; }
+  /// The same widget, declared as the application's class and as Qt's.
+  Q_INVOKABLE PythonBridgeTestWidget* ownWidget() const { return this->Widget; }
+  Q_INVOKABLE QWidget* widgetAsQWidget() const { return this->Widget; }
+  PythonBridgeTestWidget* Widget = nullptr;
 
   QString Name;
   int Count = 0;

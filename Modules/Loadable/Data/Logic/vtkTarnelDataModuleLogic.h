@@ -1,13 +1,13 @@
 #ifndef vtkTarnelDataModuleLogic_h
 #define vtkTarnelDataModuleLogic_h
 
-#include "qTarnelDataModuleExport.h"
+#include "vtkTarnelDataModuleLogicExport.h"
 
 #include <vtkTarnelModuleLogic.h>
 
 /// \brief Logic of the Data module. Scenes are read and written by the scene
 /// itself and the application logic; the module keeps no state of its own.
-class QTARNELDATAMODULE_EXPORT vtkTarnelDataModuleLogic : public vtkTarnelModuleLogic
+class VTKTARNELDATAMODULELOGIC_EXPORT vtkTarnelDataModuleLogic : public vtkTarnelModuleLogic
 {
 public:
   static vtkTarnelDataModuleLogic* New();

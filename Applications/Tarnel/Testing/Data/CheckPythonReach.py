@@ -1,0 +1,168 @@
+"""Run by the program test: a script reaches the views, panels, console,
+error log, options, module logics and helpers of the running application,
+each as its own class, and calls a method of each. Writes done.txt into the
+folder named by TARNEL_PROGRAM_TEST_OUTPUT. A failed check raises, which ends
+the run with status 1."""
+import os
+
+import PythonQt
+import tarnel
+import tarnel.util
+import vtk
+from PyQt5 import QtWidgets
+
+output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
+app = tarnel.app
+scene = app.ksdlScene()
+qapp = QtWidgets.QApplication.instance()
+
+
+def settle(count=10):
+    for _ in range(count):
+        qapp.processEvents()
+
+
+def own(obj, className):
+    """obj is the bridge's object of exactly that class."""
+    assert obj is not None, className
+    assert type(obj).__name__ == className, (type(obj).__name__, className)
+    assert obj.className() == className, (obj.className(), className)
+    return obj
+
+
+# Views.
+layoutManager = own(app.layoutManager(), "qTarnelLayoutManager")
+red = own(layoutManager.sliceWidget("Red"), "qKSDLSliceWidget")
+assert red.sliceOrientation == "Axial", red.sliceOrientation
+assert red.ksdlSliceNode().GetLayoutName() == "Red"
+sliceView = own(red.sliceView(), "qKSDLSliceView")
+sliceView.scheduleRender()
+threeD = own(layoutManager.threeDWidget(0), "qKSDLThreeDWidget")
+assert threeD.ksdlViewNode().IsA("vtkKSDLViewNode")
+own(threeD.threeDView(), "qKSDLThreeDView")
+assert isinstance(red, tarnel.qKSDLSliceWidget)
+
+# Console, error log, settings, options, interpreter manager.
+console = own(app.pythonConsole(), "ctkPythonConsole")
+console.executeScript("reachedFromConsole = 42")
+import __main__  # noqa: E402
+
+assert getattr(__main__, "reachedFromConsole", None) == 42
+errorLog = own(app.errorLogModel(), "ctkErrorLogModel")
+assert errorLog.logEntryCount() >= 0
+assert errorLog.maximumEntryCount >= 0
+settings = own(app.settingsDialog(), "ctkSettingsDialog")
+assert settings.resetButton in (True, False)
+options = own(app.commandOptions(), "qTarnelCommandOptions")
+assert options.testingEnabled is True and options.pythonDisabled is False
+assert options.noMainWindow is False
+manager = own(app.pythonManager(), "qTarnelPythonManager")
+assert manager.toPythonStringLiteral("a'b") == "'a\\'b'"
+
+# Main window and module selection.
+window = tarnel.util.mainWindow()
+assert window.className() in ("qTarnelMainWindow", "qTarnelAppMainWindow"), window.className()
+selector = own(window.moduleSelector(), "qTarnelModuleSelectorToolBar")
+tarnel.util.selectModule("Data")
+settle()
+assert app.moduleManager().module("Data").widgetRepresentation().isEntered
+tarnel.util.selectModule("Volumes")
+settle()
+try:
+    tarnel.util.selectModule("NoSuchModule")
+    raise AssertionError("an unknown module was selected")
+except ValueError:
+    pass
+
+# Modules and their panels.
+for name in ("Volumes", "Models", "Transforms", "Data", "Segmentations", "SegmentEditor"):
+    module = getattr(tarnel.modules, name.lower())
+    assert module.name == name, (module.name, name)
+    assert getattr(tarnel.moduleNames, name.lower()) == name
+volumesPanel = tarnel.modules.volumes.widgetRepresentation()
+assert volumesPanel.className() == "qTarnelVolumesModuleWidget", volumesPanel.className()
+assert volumesPanel.isEntered
+editorPanel = tarnel.modules.segmenteditor.widgetRepresentation()
+assert editorPanel.className() == "qTarnelSegmentEditorModuleWidget"
+editor = own(editorPanel.editor(), "qKSDLSegmentEditorWidget")
+assert editor.availableEffectNames()[:3] == ["Paint", "Erase", "Scissors"], editor.availableEffectNames()
+
+# Module logics, with their own methods.
+volumesLogic = tarnel.modules.volumes.logic()
+assert volumesLogic.GetClassName() == "vtkTarnelVolumesLogic", volumesLogic.GetClassName()
+volumeFile = os.environ["TARNEL_PROGRAM_TEST_VOLUME"]
+volume = volumesLogic.AddArchetypeVolume(volumeFile, "ReachedVolume")
+assert volume is not None and volume.GetImageData().GetNumberOfPoints() > 0
+assert volume.GetName().startswith("ReachedVolume")
+
+sphere = vtk.vtkSphereSource()
+sphere.Update()
+modelFile = os.path.join(output, "sphere.vtk")
+writer = vtk.vtkPolyDataWriter()
+writer.SetFileName(modelFile)
+writer.SetInputData(sphere.GetOutput())
+assert writer.Write() == 1
+modelsLogic = tarnel.modules.models.logic()
+assert modelsLogic.GetClassName() == "vtkTarnelModelsLogic", modelsLogic.GetClassName()
+model = modelsLogic.AddModel(modelFile)
+assert model is not None and model.GetPolyData().GetNumberOfPoints() == sphere.GetOutput().GetNumberOfPoints()
+
+transformFile = os.path.join(output, "shift.tfm")
+with open(transformFile, "w") as f:
+    f.write("#Insight Transform File V1.0\n#Transform 0\nTransform: AffineTransform_double_3_3\n"
+            "Parameters: 1 0 0 0 1 0 0 0 1 5 0 0\nFixedParameters: 0 0 0\n")
+transformsLogic = tarnel.modules.transforms.logic()
+assert transformsLogic.GetClassName() == "vtkTarnelTransformLogic", transformsLogic.GetClassName()
+messages = tarnel.vtkKSDLMessageCollection()
+transform = transformsLogic.AddTransform(transformFile, scene, messages)
+assert transform is not None, messages.GetAllMessagesAsString()
+assert tarnel.modules.data.logic().GetClassName() == "vtkTarnelDataModuleLogic"
+
+# Scenes through the helper.
+sceneFile = os.path.join(output, "reached.ksdl")
+assert scene.Commit(sceneFile) == 1
+volumes = scene.GetNodesByClass("vtkKSDLScalarVolumeNode").GetNumberOfItems()
+tarnel.util.loadScene(sceneFile, {"clear": True})
+assert scene.GetNodesByClass("vtkKSDLScalarVolumeNode").GetNumberOfItems() == volumes
+try:
+    tarnel.util.loadScene(os.path.join(output, "missing.ksdl"))
+    raise AssertionError("a missing scene was loaded")
+except RuntimeError:
+    pass
+
+# Widgets made from Python for a scripted panel, with and without a parent.
+panel = QtWidgets.QWidget()
+layout = QtWidgets.QVBoxLayout(panel)
+selectorWidget = own(tarnel.qKSDLNodeComboBox(), "qKSDLNodeComboBox")
+selectorWidget.nodeTypes = ["vtkKSDLScalarVolumeNode"]
+selectorWidget.setKSDLScene(scene)
+layout.addWidget(PythonQt.toPyQt(selectorWidget))
+assert selectorWidget.currentNode() is not None
+assert selectorWidget.currentNode().IsA("vtkKSDLScalarVolumeNode")
+child = tarnel.ctkCollapsibleButton(panel)
+assert PythonQt.toPyQt(child).parent() is panel
+named = tarnel.qKSDLSliderWidget(parent=panel)
+assert named.className() == "qKSDLSliderWidget"
+
+
+class Section(tarnel.ctkCollapsibleButton):
+    def __init__(self, parent=None):
+        super().__init__(parent)
+        self.text = "Section"
+
+
+section = Section(panel)
+assert section.text == "Section" and isinstance(section, tarnel.ctkCollapsibleButton)
+try:
+    tarnel.qKSDLNodeComboBox(1, 2)
+    raise AssertionError("a widget was made from two arguments")
+except TypeError:
+    pass
+try:
+    tarnel.qTarnelAbstractModule()
+    raise AssertionError("an abstract module was made")
+except TypeError:
+    pass
+
+with open(os.path.join(output, "done.txt"), "w") as f:
+    f.write("reached\n")
