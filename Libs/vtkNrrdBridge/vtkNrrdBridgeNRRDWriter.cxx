@@ -1,5 +1,7 @@
 #include "vtkNrrdBridgeNRRDWriter.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
@@ -571,13 +573,15 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
   }
   header << "\n";
 
-  // Write under temporary names, then rename over the targets.
-  const std::string headerTemp = std::string(this->FileName) + ".partial";
-  const std::string dataTemp = detached ? dataPath + ".partial" : std::string();
+  // Write files beside the targets, then put them in place: the data file
+  // before the header that names it.
+  const std::string headerTemp = tarnel::CreateFileBeside(this->FileName);
+  const std::string dataTemp = detached ? tarnel::CreateFileBeside(dataPath) : std::string();
   const unsigned char* bytes = static_cast<const unsigned char*>(data->GetVoidPointer(0));
   const size_t byteCount =
     static_cast<size_t>(data->GetNumberOfValues()) * static_cast<size_t>(data->GetDataTypeSize());
-  bool ok = true;
+  bool ok = !headerTemp.empty() && (!detached || !dataTemp.empty());
+  if (ok)
   {
     std::ofstream os(headerTemp, std::ios::binary | std::ios::trunc);
     ok = static_cast<bool>(os);
@@ -603,19 +607,16 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
   }
   if (ok && detached)
   {
-    ok = std::rename(dataTemp.c_str(), dataPath.c_str()) == 0;
+    ok = tarnel::ReplaceFile(dataTemp, dataPath);
   }
   if (ok)
   {
-    ok = std::rename(headerTemp.c_str(), this->FileName) == 0;
+    ok = tarnel::ReplaceFile(headerTemp, this->FileName);
   }
   if (!ok)
   {
-    std::remove(headerTemp.c_str());
-    if (detached)
-    {
-      std::remove(dataTemp.c_str());
-    }
+    tarnel::RemoveFileBeside(headerTemp);
+    tarnel::RemoveFileBeside(dataTemp);
     this->SetError(std::string("WriteData: cannot write ") + this->FileName);
     return;
   }

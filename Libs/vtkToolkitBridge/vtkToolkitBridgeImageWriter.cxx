@@ -3,6 +3,8 @@
 #include "vtkToolkitBridgeImageIOFactoryRegistration.h"
 #include "vtkToolkitBridgeMetaImageHeader.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkInformation.h>
@@ -363,13 +365,13 @@ void vtkToolkitBridgeImageWriter::WriteData()
   const std::string target = this->FileName;
   const std::string folder = vtksys::SystemTools::GetFilenamePath(target);
   const std::string name = vtksys::SystemTools::GetFilenameName(target);
-  std::string pattern = (folder.empty() ? std::string() : folder + "/") + ".partial-" + name + "-XXXXXX";
-  if (!mkdtemp(&pattern[0]))
+  std::string besideError;
+  const std::string partialFolder = tarnel::CreateFolderBeside(target, &besideError);
+  if (partialFolder.empty())
   {
-    this->SetError("WriteData: cannot create a temporary folder beside " + target + ": " + std::strerror(errno));
+    this->SetError("WriteData: cannot create a temporary folder beside " + target + ": " + besideError);
     return;
   }
-  const std::string partialFolder = pattern;
   struct PartialRemover
   {
     std::string Folder;
@@ -483,9 +485,10 @@ void vtkToolkitBridgeImageWriter::WriteData()
   for (const std::string& file : files)
   {
     const std::string destination = (folder.empty() ? std::string() : folder + "/") + file;
-    if (std::rename((partialFolder + "/" + file).c_str(), destination.c_str()) != 0)
+    std::string replaceError;
+    if (!tarnel::ReplaceFile(partialFolder + "/" + file, destination, &replaceError))
     {
-      this->SetError("WriteData: cannot replace " + destination + ": " + std::strerror(errno));
+      this->SetError("WriteData: " + replaceError);
       return;
     }
   }

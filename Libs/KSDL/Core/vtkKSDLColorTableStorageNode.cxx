@@ -5,6 +5,8 @@
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLTableStorageNode.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkStringArray.h>
@@ -373,21 +375,24 @@ int vtkKSDLColorTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
           << ComponentText(rgba[2]) << " " << ComponentText(rgba[3]) << "\n";
     }
   }
-  std::string temporary = fullName + ".part";
+  const std::string temporary = tarnel::CreateFileBeside(fullName);
   {
-    std::ofstream file(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    std::ofstream file;
+    if (!temporary.empty())
+    {
+      file.open(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    }
     file << out.str();
     file.close();
-    if (file.fail())
+    if (temporary.empty() || file.fail())
     {
-      vtksys::SystemTools::RemoveFile(temporary);
+      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("Cannot write color file " + fullName + ".");
       return 0;
     }
   }
-  if (std::rename(temporary.c_str(), fullName.c_str()) != 0)
+  if (!tarnel::ReplaceFile(temporary, fullName))
   {
-    vtksys::SystemTools::RemoveFile(temporary);
     this->UserMessages->AddError("Cannot replace color file " + fullName + ".");
     return 0;
   }

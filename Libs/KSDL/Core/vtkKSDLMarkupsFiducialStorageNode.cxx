@@ -4,6 +4,8 @@
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLTableStorageNode.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkObjectFactory.h>
 #include <vtkStringArray.h>
 
@@ -435,11 +437,16 @@ int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Only markups nodes are written as point lists.");
     return 0;
   }
-  const std::string temporary = fileName + ".part";
+  const std::string temporary = tarnel::CreateFileBeside(fileName);
   {
-    std::ofstream file(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    std::ofstream file;
+    if (!temporary.empty())
+    {
+      file.open(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    }
     if (!file)
     {
+      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("Cannot write point list file " + fileName + ".");
       return 0;
     }
@@ -463,14 +470,13 @@ int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     file.close();
     if (file.fail())
     {
-      vtksys::SystemTools::RemoveFile(temporary);
+      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("Failed to write point list file " + fileName + ".");
       return 0;
     }
   }
-  if (std::rename(temporary.c_str(), fileName.c_str()) != 0)
+  if (!tarnel::ReplaceFile(temporary, fileName))
   {
-    vtksys::SystemTools::RemoveFile(temporary);
     this->UserMessages->AddError("Cannot replace point list file " + fileName + ".");
     return 0;
   }

@@ -7,6 +7,8 @@
 #include "vtkKSDLModelNode.h"
 #include "vtkKSDLModuleLoader_p.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
@@ -50,17 +52,6 @@ vtkKSDLModelFileIO* ModelFileIO(std::string& error)
 }
 
 const char* const SpaceFieldName = "SPACE";
-
-/// Replaces \a target by a file written under a temporary name.
-bool ReplaceFile(const std::string& temporary, const std::string& target)
-{
-  if (std::rename(temporary.c_str(), target.c_str()) != 0)
-  {
-    vtksys::SystemTools::RemoveFile(temporary);
-    return false;
-  }
-  return true;
-}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -329,14 +320,20 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   {
     writer->SetInputDataObject(mesh);
   }
-  // Some writers add their extension: keep it last.
-  std::string temporary = fileName.substr(0, fileName.size() - extension.size()) + ".part" + extension;
+  // Some writers add their extension: the file beside keeps it last.
+  std::string besideError;
+  const std::string temporary = tarnel::CreateFileBeside(fileName, &besideError);
+  if (temporary.empty())
+  {
+    this->UserMessages->AddError("Cannot write model file " + fileName + ": " + besideError + ".");
+    return false;
+  }
   setFileName(temporary.c_str());
   vtkKSDLErrorCollector errors(writer);
   int ok = write();
   if (!ok || errors.Failed)
   {
-    vtksys::SystemTools::RemoveFile(temporary);
+    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError("Cannot write model file " + fileName + (errors.Message.empty() ? "." : ": " + errors.Message));
     return false;
   }
@@ -352,7 +349,7 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
     out.close();
     if (out.fail())
     {
-      vtksys::SystemTools::RemoveFile(temporary);
+      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("Cannot write model file " + fileName + ".");
       return false;
     }
@@ -363,11 +360,11 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   vtkPointSet* written = extension == ".stl" ? vtkPointSet::SafeDownCast(triangles->GetOutputDataObject(0)) : mesh;
   if (!this->ReadsBackAs(temporary, extension, written, why))
   {
-    vtksys::SystemTools::RemoveFile(temporary);
+    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError("Cannot write model file " + fileName + ": " + why);
     return false;
   }
-  if (!ReplaceFile(temporary, fileName))
+  if (!tarnel::ReplaceFile(temporary, fileName))
   {
     this->UserMessages->AddError("Cannot replace model file " + fileName + ".");
     return false;

@@ -75,6 +75,8 @@
 #include "vtkKSDLUnitNode.h"
 #include "vtkKSDLViewNode.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkCallbackCommand.h>
 #include <vtkCollection.h>
 #include <vtkCommand.h>
@@ -1740,11 +1742,16 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
     vtksys::SystemTools::CollapseFullPath(this->URL));
   this->SetRootDirectory(directory.c_str());
   // Write to a temporary file first so that a failure leaves an existing file intact.
-  std::string temporary = this->URL + ".part";
+  const std::string temporary = tarnel::CreateFileBeside(this->URL);
   {
-    std::ofstream file(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    std::ofstream file;
+    if (!temporary.empty())
+    {
+      file.open(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    }
     if (!file)
     {
+      tarnel::RemoveFileBeside(temporary);
       vtkErrorMacro("Commit: cannot write " << this->URL);
       if (userMessages)
       {
@@ -1755,7 +1762,7 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
     if (!this->WriteToKSDL(file, userMessages))
     {
       file.close();
-      vtksys::SystemTools::RemoveFile(temporary);
+      tarnel::RemoveFileBeside(temporary);
       if (userMessages)
       {
         userMessages->AddError("Failed to write scene file " + this->URL + ".");
@@ -1765,7 +1772,7 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
     file.close();
     if (file.fail())
     {
-      vtksys::SystemTools::RemoveFile(temporary);
+      tarnel::RemoveFileBeside(temporary);
       if (userMessages)
       {
         userMessages->AddError("Failed to write scene file " + this->URL + ".");
@@ -1773,9 +1780,8 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
       return 0;
     }
   }
-  if (std::rename(temporary.c_str(), this->URL.c_str()) != 0)
+  if (!tarnel::ReplaceFile(temporary, this->URL))
   {
-    vtksys::SystemTools::RemoveFile(temporary);
     vtkErrorMacro("Commit: cannot replace " << this->URL);
     if (userMessages)
     {

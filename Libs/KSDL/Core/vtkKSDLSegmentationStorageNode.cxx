@@ -6,6 +6,8 @@
 #include "vtkKSDLModuleLoader_p.h"
 #include "vtkKSDLSegmentationNode.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkNrrdBridgeNRRDWriter.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
@@ -39,13 +41,11 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLSegmentationStorageNode);
@@ -320,7 +320,8 @@ bool MoveStagedEntries(const std::string& stagingFolder, const std::string& targ
       }
       putAside.emplace_back(target, aside);
     }
-    if (std::rename((stagingFolder + "/" + name).c_str(), target.c_str()) != 0)
+    const std::string staged = stagingFolder + "/" + name;
+    if (isFolder ? std::rename(staged.c_str(), target.c_str()) != 0 : !tarnel::ReplaceFile(staged, target))
     {
       error = "cannot move the written file to " + target;
       ok = false;
@@ -897,12 +898,11 @@ bool vtkKSDLSegmentationStorageNode::WriteClosedSurfaceFile(const std::string& f
 
   // The file and the folder of its pieces are written into a staging folder
   // beside the target and moved in place only when all of them are written.
-  static std::atomic<int> counter(0);
-  const std::string folder = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(fileName));
+  const std::string fullName = vtksys::SystemTools::CollapseFullPath(fileName);
+  const std::string folder = vtksys::SystemTools::GetFilenamePath(fullName);
   const std::string name = vtksys::SystemTools::GetFilenameName(fileName);
-  const std::string staging =
-    folder + "/." + name + ".part" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  if (!vtksys::SystemTools::MakeDirectory(staging))
+  const std::string staging = tarnel::CreateFolderBeside(fullName);
+  if (staging.empty())
   {
     error = "Cannot write segmentation file " + fileName + ": the folder cannot be written to.";
     return false;

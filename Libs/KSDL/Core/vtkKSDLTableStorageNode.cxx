@@ -4,6 +4,8 @@
 #include "vtkKSDLScene.h"
 #include "vtkKSDLTableNode.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkAbstractArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkNew.h>
@@ -408,11 +410,16 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
 bool vtkKSDLTableStorageNode::WriteRows(const std::string& fileName, const std::vector<std::vector<std::string>>& rows)
 {
   char delimiter = DelimiterFor(fileName);
-  std::string temporary = fileName + ".part";
+  const std::string temporary = tarnel::CreateFileBeside(fileName);
   {
-    std::ofstream file(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    std::ofstream file;
+    if (!temporary.empty())
+    {
+      file.open(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    }
     if (!file)
     {
+      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("Cannot write table file " + fileName + ".");
       return false;
     }
@@ -427,14 +434,13 @@ bool vtkKSDLTableStorageNode::WriteRows(const std::string& fileName, const std::
     file.close();
     if (file.fail())
     {
-      vtksys::SystemTools::RemoveFile(temporary);
+      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("Failed to write table file " + fileName + ".");
       return false;
     }
   }
-  if (std::rename(temporary.c_str(), fileName.c_str()) != 0)
+  if (!tarnel::ReplaceFile(temporary, fileName))
   {
-    vtksys::SystemTools::RemoveFile(temporary);
     this->UserMessages->AddError("Cannot replace table file " + fileName + ".");
     return false;
   }

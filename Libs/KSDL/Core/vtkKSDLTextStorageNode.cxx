@@ -3,6 +3,8 @@
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLTextNode.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkObjectFactory.h>
 #include <vtkStringArray.h>
 
@@ -74,10 +76,15 @@ int vtkKSDLTextStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   vtkKSDLTextNode* textNode = vtkKSDLTextNode::SafeDownCast(refNode);
   std::string fullName = this->GetFullNameFromFileName();
   // Written under a temporary name: a failed write leaves the old file.
-  const std::string temporary = fullName + ".part";
-  std::ofstream file(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+  const std::string temporary = tarnel::CreateFileBeside(fullName);
+  std::ofstream file;
+  if (!temporary.empty())
+  {
+    file.open(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+  }
   if (!file)
   {
+    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError("Cannot write text file " + fullName + ".");
     return 0;
   }
@@ -85,13 +92,12 @@ int vtkKSDLTextStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   file.close();
   if (file.fail())
   {
-    vtksys::SystemTools::RemoveFile(temporary);
+    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError("Failed to write text file " + fullName + ".");
     return 0;
   }
-  if (std::rename(temporary.c_str(), fullName.c_str()) != 0)
+  if (!tarnel::ReplaceFile(temporary, fullName))
   {
-    vtksys::SystemTools::RemoveFile(temporary);
     this->UserMessages->AddError("Cannot write text file " + fullName + ".");
     return 0;
   }

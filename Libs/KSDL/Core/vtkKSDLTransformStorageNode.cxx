@@ -6,6 +6,8 @@
 #include "vtkKSDLModuleLoader_p.h"
 #include "vtkKSDLTransformFileIO_p.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkOrientedGridTransform.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
 #include <vtkToolkitBridgeImageWriter.h>
@@ -39,22 +41,6 @@ vtkKSDLTransformFileIO* TransformFileIO(std::string& error)
 {
   return static_cast<vtkKSDLTransformFileIO*>(
     vtkKSDLModuleLoader::Entry("libKSDLCoreTransformFileIO.so", VTK_KSDL_TRANSFORM_FILE_IO_ENTRY, error));
-}
-
-std::string TemporaryName(const std::string& fileName)
-{
-  std::string extension = vtkKSDLStorageNode::GetLowercaseExtensionFromFileName(fileName);
-  return fileName.substr(0, fileName.size() - extension.size()) + ".part" + fileName.substr(fileName.size() - extension.size());
-}
-
-bool ReplaceFile(const std::string& temporary, const std::string& target)
-{
-  if (std::rename(temporary.c_str(), target.c_str()) != 0)
-  {
-    vtksys::SystemTools::RemoveFile(temporary);
-    return false;
-  }
-  return true;
 }
 
 /// Every grid point of \a field has its 3-component vector: the writers
@@ -438,7 +424,12 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
     return 0;
   }
   vtkKSDLGridTransformNode* gridNode = vtkKSDLGridTransformNode::SafeDownCast(refNode);
-  std::string temporary = TemporaryName(fileName);
+  const std::string temporary = tarnel::CreateFileBeside(fileName, &error);
+  if (temporary.empty())
+  {
+    this->UserMessages->AddError("Cannot write transform file " + fileName + ": " + error + ".");
+    return 0;
+  }
   bool written = false;
   if (node->IsLinear())
   {
@@ -467,7 +458,7 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   }
   if (!written)
   {
-    vtksys::SystemTools::RemoveFile(temporary);
+    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError(error);
     return 0;
   }
@@ -475,12 +466,12 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   // the file must hold whole matrices. (The module reads text files back.)
   if (extension == ".mat" && !IsCompleteMatlabMatrixFile(temporary, vtksys::SystemTools::FileLength(temporary)))
   {
-    vtksys::SystemTools::RemoveFile(temporary);
+    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError(
       "Cannot write transform file " + fileName + ": the written file is incomplete (disk full?)");
     return 0;
   }
-  if (!ReplaceFile(temporary, fileName))
+  if (!tarnel::ReplaceFile(temporary, fileName))
   {
     this->UserMessages->AddError("Cannot replace transform file " + fileName + ".");
     return 0;

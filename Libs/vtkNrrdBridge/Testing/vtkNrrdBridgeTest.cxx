@@ -136,7 +136,9 @@ void vtkNrrdBridgeTest::roundTrip()
   }
   QVERIFY(writer->Write());
   QVERIFY(writer->GetWriteSucceeded());
-  QVERIFY(!QFile::exists(file + ".partial"));
+  // Nothing is left beside the written files.
+  QCOMPARE(QDir(this->Dir.path()).entryList({ ".*" }, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+    QStringList());
   const QByteArray header = ReadFile(file);
   QVERIFY(header.contains(compress ? "encoding: gzip" : "encoding: raw"));
   QVERIFY(header.contains("space: left-posterior-superior"));
@@ -850,7 +852,8 @@ void vtkNrrdBridgeTest::writerKeepsOldFilesWhenDiskIsFull()
   {
     QCOMPARE(ReadFile(this->path(dataFile)), oldData);
   }
-  QCOMPARE(QDir(this->Dir.path()).entryList({ "*.partial*" }, QDir::Files | QDir::Hidden).size(), 0);
+  QCOMPARE(QDir(this->Dir.path()).entryList({ ".*" }, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+    QStringList());
 }
 
 QTEST_APPLESS_MAIN(vtkNrrdBridgeTest)

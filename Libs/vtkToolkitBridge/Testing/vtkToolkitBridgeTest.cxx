@@ -430,7 +430,8 @@ void vtkToolkitBridgeTest::writerKeepsExistingFileOnFailure()
   writer->Write();
   QVERIFY(writer->GetWriteSucceeded());
   QVERIFY(ReadFile(file) != QByteArray("original"));
-  QCOMPARE(QDir(this->Dir.path()).entryList({ ".partial-*" }, QDir::Hidden | QDir::Files | QDir::Dirs).size(), 0);
+  QCOMPARE(QDir(this->Dir.path()).entryList({ ".*" }, QDir::Hidden | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+    QStringList());
 }
 
 void vtkToolkitBridgeTest::fileReplacedBetweenHeaderAndData()

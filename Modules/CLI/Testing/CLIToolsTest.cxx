@@ -124,10 +124,11 @@ std::map<QString, QByteArray> filesStartingWith(const QString& folder, const QSt
   return files;
 }
 
-/// Names of the temporary folders that outputs are written in.
+/// Names of the hidden files and folders beside the outputs, that outputs
+/// are written in before they go into place.
 QStringList leftoverFolders(const QString& folder)
 {
-  return QDir(folder).entryList({ "*.writing-*" }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  return QDir(folder).entryList({ ".*" }, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 struct ChildRun

@@ -1,5 +1,7 @@
 #include "TarnelCLIOutputFile.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <ModuleImageBlock.h>
 
 #include <itkImageIOBase.h>
@@ -377,12 +379,12 @@ OutputFile::OutputFile(const std::string& target)
   {
     fail(target, "the output names a folder, not a file");
   }
-  std::string pattern = joinPath(this->Folder, "." + name + ".writing-XXXXXX");
-  if (!mkdtemp(&pattern[0]))
+  std::string error;
+  this->TemporaryFolder = tarnel::CreateFolderBeside(target, &error);
+  if (this->TemporaryFolder.empty())
   {
-    fail(target, "cannot create a temporary folder in " + this->Folder + " (" + std::strerror(errno) + ")");
+    fail(target, "cannot create a temporary folder in " + this->Folder + " (" + error + ")");
   }
-  this->TemporaryFolder = pattern;
   this->WritePath = joinPath(this->TemporaryFolder, name);
 }
 
@@ -486,10 +488,10 @@ void OutputFile::MoveIntoPlace(const std::string& name)
   for (const std::string& entry : names)
   {
     const std::string destination = entry == name ? this->Target : joinPath(this->Folder, entry);
-    if (std::rename(joinPath(this->TemporaryFolder, entry).c_str(), destination.c_str()) != 0)
+    std::string error;
+    if (!tarnel::ReplaceFile(joinPath(this->TemporaryFolder, entry), destination, &error))
     {
-      fail(this->Target, "cannot move the written file " + entry + " into place (" + std::strerror(errno) + ")",
-        false);
+      fail(this->Target, "cannot move the written file " + entry + " into place (" + error + ")", false);
     }
   }
 }

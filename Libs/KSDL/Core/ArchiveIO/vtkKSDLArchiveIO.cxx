@@ -3,6 +3,8 @@
 
 #include "vtkKSDLArchiveIO_p.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkObjectFactory.h>
 
 #include <archive.h>
@@ -353,7 +355,13 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
   }
 
   const fs::path target(zipFileName);
-  const fs::path partial = target.string() + ".partial-" + std::to_string(::getpid());
+  std::string besideError;
+  const fs::path partial = tarnel::CreateFileBeside(target.string(), &besideError);
+  if (partial.empty())
+  {
+    ReportError(messages, "Zip", Tr("Cannot write archive '%1': %2", { zipFileName, besideError }));
+    return false;
+  }
 
   ZipWriter writer;
   writer.Messages = messages;
@@ -367,7 +375,7 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
     ReportError(messages, "Zip",
       Tr("Cannot write archive '%1': %2", { zipFileName, ArchiveError(writer.Archive) }));
     archive_write_free(writer.Archive);
-    fs::remove(partial, error);
+    tarnel::RemoveFileBeside(partial.string());
     return false;
   }
   bool success = writer.WriteTree(baseName, directory);
@@ -378,21 +386,18 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
     success = false;
   }
   archive_write_free(writer.Archive);
-  if (success)
-  {
-    fs::rename(partial, target, error);
-    if (error)
-    {
-      ReportError(messages, "Zip",
-        Tr("Cannot write archive '%1': %2", { zipFileName, error.message() }));
-      success = false;
-    }
-  }
   if (!success)
   {
-    fs::remove(partial, error);
+    tarnel::RemoveFileBeside(partial.string());
+    return false;
   }
-  return success;
+  std::string replaceError;
+  if (!tarnel::ReplaceFile(partial.string(), target.string(), &replaceError))
+  {
+    ReportError(messages, "Zip", Tr("Cannot write archive '%1': %2", { zipFileName, replaceError }));
+    return false;
+  }
+  return true;
 }
 
 /// First pass: reads every entry and all its data, writing nothing, and

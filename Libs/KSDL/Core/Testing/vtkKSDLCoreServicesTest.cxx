@@ -1029,7 +1029,11 @@ void vtkKSDLCoreServicesTester::zipRoundTrip()
   QVERIFY(vtkKSDLArchive::Zip(zipFile, scene.string(), messages));
   QCOMPARE(messages->GetNumberOfMessages(), 0);
   QVERIFY(fs::file_size(zipFile) > 0);
-  QVERIFY(!fs::exists(zipFile + ".partial-" + std::to_string(::getpid())));
+  // Nothing is left beside the archive.
+  for (const fs::directory_entry& entry : fs::directory_iterator(base))
+  {
+    QVERIFY2(entry.path().filename().string()[0] != '.', entry.path().c_str());
+  }
 
   // Entries are "MyScene/..." relative to the folder's parent.
   {

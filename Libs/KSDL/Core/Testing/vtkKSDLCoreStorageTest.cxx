@@ -377,6 +377,9 @@ private slots:
   void hostileVolumeInsideABundle();
   void writeOnFullDiskKeepsOldFile_data();
   void writeOnFullDiskKeepsOldFile();
+  void rewriteKeepsPermissions_data();
+  void rewriteKeepsPermissions();
+  void sceneAndBundleKeepPermissions();
   void sceneAndBundleWriteOnFullDiskKeepOldFile();
   void markupsControlPoints();
   void markupsPointListRoundTrip();
@@ -2220,6 +2223,82 @@ void vtkKSDLCoreStorageTest::writeOnFullDiskKeepsOldFile()
   // The old file still reads.
   vtkSmartPointer<vtkKSDLNode> target = c.MakeTarget();
   QVERIFY2(c.Storage->ReadData(target), c.Storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::rewriteKeepsPermissions_data()
+{
+  this->writeOnFullDiskKeepsOldFile_data();
+}
+
+void vtkKSDLCoreStorageTest::rewriteKeepsPermissions()
+{
+  // Every file a writer makes has the permissions of a new file; written
+  // again over files the user made private, they stay private; nothing is
+  // left beside them.
+  QFETCH(QString, fixture);
+  QFETCH(QString, kind);
+  const QString folder = this->Folder.path() + "/permissions-" + fixture;
+  QVERIFY(QDir().mkpath(folder));
+  const std::string file = (folder + "/" + fixture).toStdString();
+  StorageCase c = MakeStorageCase(kind, fixture);
+  c.Storage->SetFileName(file.c_str());
+  const mode_t mask = ::umask(027);
+  const bool written = c.Storage->WriteData(c.Source) != 0;
+  ::umask(mask);
+  QVERIFY2(written, c.Storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  QVERIFY(!files.isEmpty());
+  for (const QString& name : files)
+  {
+    struct stat state;
+    QCOMPARE(::stat((folder + "/" + name).toLocal8Bit().constData(), &state), 0);
+    QCOMPARE(state.st_mode & 07777, mode_t(0640));
+    QCOMPARE(::chmod((folder + "/" + name).toLocal8Bit().constData(), 0600), 0);
+  }
+  QVERIFY2(c.Storage->WriteData(c.Source), c.Storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
+  for (const QString& name : files)
+  {
+    struct stat state;
+    QCOMPARE(::stat((folder + "/" + name).toLocal8Bit().constData(), &state), 0);
+    QCOMPARE(state.st_mode & 07777, mode_t(0600));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::sceneAndBundleKeepPermissions()
+{
+  QTemporaryDir area;
+  const std::string temporary = area.path().toStdString();
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(temporary.c_str());
+  scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "moved");
+  const std::string sceneFile = temporary + "/scene.ksdl";
+  const std::string bundle = temporary + "/scene.ksb";
+  const mode_t mask = ::umask(027);
+  const int committed = scene->Commit(sceneFile.c_str());
+  const bool bundled = scene->WriteToKSB(bundle.c_str());
+  ::umask(mask);
+  QCOMPARE(committed, 1);
+  QVERIFY(bundled);
+  for (const std::string& file : { sceneFile, bundle })
+  {
+    struct stat state;
+    QCOMPARE(::stat(file.c_str(), &state), 0);
+    QCOMPARE(state.st_mode & 07777, mode_t(0640));
+    QCOMPARE(::chmod(file.c_str(), 0600), 0);
+  }
+  QCOMPARE(scene->Commit(sceneFile.c_str()), 1);
+  QVERIFY(scene->WriteToKSB(bundle.c_str()));
+  for (const std::string& file : { sceneFile, bundle })
+  {
+    struct stat state;
+    QCOMPARE(::stat(file.c_str(), &state), 0);
+    QCOMPARE(state.st_mode & 07777, mode_t(0600));
+  }
+  const QStringList left = QDir(area.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  QCOMPARE(left, QStringList({ "scene.ksb", "scene.ksdl" }));
 }
 
 //----------------------------------------------------------------------------

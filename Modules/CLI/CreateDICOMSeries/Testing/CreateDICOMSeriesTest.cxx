@@ -21,7 +21,12 @@
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
 #include <set>
+
+#include <sys/resource.h>
 
 using namespace CLIToolTest;
 
@@ -678,14 +683,32 @@ private slots:
     const std::string input = this->Path("keep.nrrd");
     QVERIFY(writeShort(input, { { 2, 2, 1 } }, { 1 }));
     const std::string output = this->folder("keep");
-    const std::string prefix(242, 'p');
-    const QString file = QString::fromStdString(output + "/" + prefix + "0001.dcm");
+    const QString file = QString::fromStdString(output + "/IMG0001.dcm");
     {
       QFile old(file);
       QVERIFY(old.open(QIODevice::WriteOnly));
       old.write("old");
     }
-    QCOMPARE(this->run(input, output, { "--dicomPrefix", prefix }), 1);
+    // Files of this process may not grow past 64 bytes for the run (a full
+    // disk, in effect): the slice's file cannot be written.
+    struct rlimit limit;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlim_t previous = limit.rlim_cur;
+    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 64;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int status = this->run(input, output, { "--dicomPrefix", "IMG" });
+    limit.rlim_cur = previous;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::signal(SIGXFSZ, previousHandler);
+    // The tool's captured output met the limit too: the standard streams
+    // write again.
+    std::cout.clear();
+    std::cerr.clear();
+    std::clog.clear();
+    std::clearerr(stdout);
+    std::clearerr(stderr);
+    QCOMPARE(status, 1);
     QVERIFY(this->Host.GetStandardError().find("Exception thrown while writing the file ") != std::string::npos);
     QFile old(file);
     QVERIFY(old.open(QIODevice::ReadOnly));

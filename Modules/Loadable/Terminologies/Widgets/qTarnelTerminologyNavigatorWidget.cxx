@@ -1,5 +1,7 @@
 #include "qTarnelTerminologyNavigatorWidget.h"
 
+#include <tarnelFileReplacement.h>
+
 #include "qKSDLSimpleColorTableView.h"
 
 #include <vtkTarnelTerminologiesModuleLogic.h>
@@ -1217,13 +1219,13 @@ void qTarnelTerminologyNavigatorWidgetPrivate::copyContextToUserDirectory(QStrin
   }
   // The stored copy is replaced only once the new one is complete: a copy
   // that fails keeps the stored file.
-  const QString partial = target + ".part";
-  QFile::remove(partial);
-  if (!QFile::copy(filePath, partial) || (QFile::exists(target) && !QFile::remove(target)) ||
-      !QFile::rename(partial, target))
+  QFile source(filePath);
+  std::string error = "cannot read the loaded file";
+  if (!source.open(QIODevice::ReadOnly) ||
+      !tarnel::WriteFileReplacing(QFile::encodeName(target).toStdString(), source.readAll().toStdString(), &error))
   {
-    QFile::remove(partial);
-    qCritical() << Q_FUNC_INFO << ": Failed to store the context file" << filePath << "as" << target;
+    qCritical() << Q_FUNC_INFO << ": Failed to store the context file" << filePath << "as" << target << ":"
+                << error.c_str();
   }
 }
 

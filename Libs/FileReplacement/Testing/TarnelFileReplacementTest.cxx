@@ -1,0 +1,189 @@
+// Tests of the replacement of files: the content is replaced whole or not
+// at all, nothing is left beside the target, and the permissions follow the
+// rule (those of the replaced file; of a new file otherwise).
+#include "tarnelFileReplacement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+QByteArray ReadAll(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t Permissions(const QString& path)
+{
+  struct stat state;
+  return ::stat(QFile::encodeName(path).constData(), &state) == 0 ? (state.st_mode & 07777) : 0;
+}
+
+QStringList Entries(const QString& folder)
+{
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+std::string Path(const QString& path)
+{
+  return QFile::encodeName(path).toStdString();
+}
+} // namespace
+
+class TarnelFileReplacementTest : public QObject
+{
+  Q_OBJECT
+
+  QTemporaryDir Folder;
+  mode_t PreviousMask = 022;
+
+private slots:
+  void initTestCase()
+  {
+    QVERIFY(this->Folder.isValid());
+    // A mask other than the usual one, so that the permissions of a new
+    // file are told from a fixed 0644.
+    this->PreviousMask = ::umask(027);
+  }
+  void cleanupTestCase() { ::umask(this->PreviousMask); }
+
+  void newFileGetsTheNewFilePermissions()
+  {
+    const QString target = this->Folder.filePath("new/scene.ksdl");
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    std::string error;
+    QVERIFY(tarnel::WriteFileReplacing(Path(target), "<ksdl/>\n", &error));
+    QVERIFY2(error.empty(), error.c_str());
+    QCOMPARE(ReadAll(target), QByteArray("<ksdl/>\n"));
+    QCOMPARE(Permissions(target), mode_t(0640));
+    QCOMPARE(Entries(QFileInfo(target).path()), QStringList() << "scene.ksdl");
+  }
+
+  void replacedFileKeepsItsPermissions_data()
+  {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private") << 0600;
+    QTest::newRow("shared with the group") << 0660;
+    QTest::newRow("readable by all") << 0644;
+    QTest::newRow("read-only") << 0444;
+  }
+  void replacedFileKeepsItsPermissions()
+  {
+    QFETCH(int, mode);
+    const QString folder = this->Folder.filePath(QString("kept%1").arg(mode, 0, 8));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + "/volume.nrrd";
+    QVERIFY(tarnel::WriteFileReplacing(Path(target), "old"));
+    QCOMPARE(::chmod(Path(target).c_str(), static_cast<mode_t>(mode)), 0);
+    std::string error;
+    QVERIFY(tarnel::WriteFileReplacing(Path(target), "new content", &error));
+    QCOMPARE(ReadAll(target), QByteArray("new content"));
+    QCOMPARE(Permissions(target), static_cast<mode_t>(mode));
+    QCOMPARE(Entries(folder), QStringList() << "volume.nrrd");
+  }
+
+  void fileBesideKeepsTheName()
+  {
+    const QString target = this->Folder.filePath("beside/brain.nii.gz");
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    const std::string first = tarnel::CreateFileBeside(Path(target));
+    const std::string second = tarnel::CreateFileBeside(Path(target));
+    QVERIFY(!first.empty());
+    QVERIFY(first != second);
+    for (const std::string& made : { first, second })
+    {
+      const QFileInfo info(QString::fromStdString(made));
+      QCOMPARE(info.path(), QFileInfo(target).path());
+      QVERIFY(info.fileName().startsWith('.'));
+      QVERIFY(info.fileName().endsWith(".brain.nii.gz"));
+      QCOMPARE(info.size(), qint64(0));
+      QCOMPARE(Permissions(info.filePath()), mode_t(0640));
+    }
+    tarnel::RemoveFileBeside(first);
+    tarnel::RemoveFileBeside(second);
+    QVERIFY(Entries(QFileInfo(target).path()).isEmpty());
+
+    // A name as long as the file system allows keeps its end.
+    const QString longName = QString(240, 'n') + ".nii.gz";
+    const std::string made = tarnel::CreateFileBeside(Path(this->Folder.filePath("beside/" + longName)));
+    QVERIFY(!made.empty());
+    QVERIFY(QString::fromStdString(made).endsWith("nnn.nii.gz"));
+    tarnel::RemoveFileBeside(made);
+  }
+
+  void folderBesideIsPrivate()
+  {
+    const QString target = this->Folder.filePath("folder/series.nhdr");
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    const std::string folder = tarnel::CreateFolderBeside(Path(target));
+    QVERIFY(!folder.empty());
+    QVERIFY(QFileInfo(QString::fromStdString(folder)).isDir());
+    QCOMPARE(Permissions(QString::fromStdString(folder)), mode_t(0700));
+    // A file made there by a writer goes into place with the rule.
+    const QString written = QString::fromStdString(folder) + "/series.raw";
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("voxels");
+    file.close();
+    const QString destination = QFileInfo(target).path() + "/series.raw";
+    std::string error;
+    QVERIFY(tarnel::ReplaceFile(Path(written), Path(destination), &error));
+    QCOMPARE(ReadAll(destination), QByteArray("voxels"));
+    QVERIFY(QDir(QString::fromStdString(folder)).isEmpty());
+    QVERIFY(QDir().rmdir(QString::fromStdString(folder)));
+  }
+
+  void failedReplacementLeavesTheTarget()
+  {
+    // The target is a folder: the rename fails, the folder and its content
+    // stay, and nothing is left beside it.
+    const QString parent = this->Folder.filePath("failing");
+    const QString target = parent + "/scene.ksdl";
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(QFile(target + "/inside").open(QIODevice::WriteOnly));
+    std::string error;
+    QVERIFY(!tarnel::WriteFileReplacing(Path(target), "content", &error));
+    QVERIFY(QString::fromStdString(error).contains("cannot replace"));
+    QVERIFY(QFileInfo(target).isDir());
+    QCOMPARE(Entries(target), QStringList() << "inside");
+    QCOMPARE(Entries(parent), QStringList() << "scene.ksdl");
+
+    // A folder that does not exist: nothing is made.
+    QVERIFY(!tarnel::WriteFileReplacing(Path(parent + "/missing/scene.ksdl"), "content", &error));
+    QVERIFY(QString::fromStdString(error).contains("cannot create a file"));
+    QVERIFY(tarnel::CreateFileBeside(Path(parent + "/missing/scene.ksdl")).empty());
+
+    // A written file that is gone is reported, the target kept.
+    const QString kept = parent + "/kept.txt";
+    QVERIFY(tarnel::WriteFileReplacing(Path(kept), "kept"));
+    QVERIFY(!tarnel::ReplaceFile(Path(parent + "/.gone.kept.txt"), Path(kept), &error));
+    QVERIFY(QString::fromStdString(error).contains("missing"));
+    QCOMPARE(ReadAll(kept), QByteArray("kept"));
+  }
+
+  void linkBesideIsNotFollowed()
+  {
+    // A link planted where a file beside the target would go is never
+    // written through: the new file is made under another name.
+    const QString folder = this->Folder.filePath("links");
+    QVERIFY(QDir().mkpath(folder));
+    const QString outside = this->Folder.filePath("outside.txt");
+    QVERIFY(tarnel::WriteFileReplacing(Path(outside), "outside"));
+    const QString target = folder + "/table.tsv";
+    QVERIFY(tarnel::WriteFileReplacing(Path(target), "first"));
+    QVERIFY(QFile::link(outside, folder + "/table.tsv.part"));
+    QVERIFY(tarnel::WriteFileReplacing(Path(target), "second"));
+    QCOMPARE(ReadAll(target), QByteArray("second"));
+    QCOMPARE(ReadAll(outside), QByteArray("outside"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TarnelFileReplacementTest)
+#include "TarnelFileReplacementTest.moc"

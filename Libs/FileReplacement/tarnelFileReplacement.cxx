@@ -1,0 +1,231 @@
+#include "tarnelFileReplacement.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+void SetError(std::string* error, const std::string& text)
+{
+  if (error)
+  {
+    *error = text;
+  }
+}
+
+std::string FolderOf(const std::string& path)
+{
+  const std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos)
+  {
+    return ".";
+  }
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+  const std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// A name no file of the folder is likely to have: ".<12 random letters>.".
+std::string RandomPrefix()
+{
+  static thread_local std::mt19937_64 generator(std::random_device{}() ^ static_cast<unsigned long long>(::getpid()));
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof(letters)) - 2);
+  std::string prefix = ".";
+  for (int i = 0; i < 12; ++i)
+  {
+    prefix += letters[pick(generator)];
+  }
+  return prefix + ".";
+}
+
+/// The path beside \a target for a try: "<folder>/.<random>.<name>", with
+/// \a suffix. A name too long for the file system keeps its end (the
+/// extension).
+std::string CandidateBeside(const std::string& target, const std::string& suffix = std::string())
+{
+  const std::string folder = FolderOf(target);
+  const std::string prefix = RandomPrefix();
+  std::string name = NameOf(target);
+  const std::size_t longest = 255 - prefix.size() - suffix.size();
+  if (name.size() > longest)
+  {
+    name = name.substr(name.size() - longest);
+  }
+  return (folder == "/" ? folder : folder + "/") + prefix + name + suffix;
+}
+
+bool SyncPath(const std::string& path, int flags)
+{
+  const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (descriptor < 0)
+  {
+    return false;
+  }
+  int result;
+  do
+  {
+    result = ::fsync(descriptor);
+  } while (result != 0 && errno == EINTR);
+  const int saved = errno;
+  ::close(descriptor);
+  errno = saved;
+  return result == 0;
+}
+} // namespace
+
+namespace tarnel
+{
+namespace
+{
+/// Makes \a what ("file", "folder") beside \a target with \a make(path),
+/// which answers false with errno EEXIST when the name is taken.
+template <typename Make>
+std::string MakeBeside(
+  const std::string& target, const std::string& suffix, const char* what, std::string* error, Make make)
+{
+  if (target.empty() || target.back() == '/')
+  {
+    SetError(error, "no file name given");
+    return std::string();
+  }
+  for (int attempt = 0; attempt < 100; ++attempt)
+  {
+    const std::string candidate = CandidateBeside(target, suffix);
+    if (make(candidate))
+    {
+      return candidate;
+    }
+    if (errno != EEXIST)
+    {
+      SetError(error, std::string("cannot create a ") + what + " in " + FolderOf(target) + ": " + std::strerror(errno));
+      return std::string();
+    }
+  }
+  SetError(error, std::string("cannot create a ") + what + " of a new name in " + FolderOf(target));
+  return std::string();
+}
+} // namespace
+
+std::string CreateFileBeside(const std::string& target, std::string* error)
+{
+  return MakeBeside(target, std::string(), "file", error, [](const std::string& path) {
+    // The kernel applies the file-creation mask (and a default ACL of the
+    // folder) to 0666: the permissions of any new file.
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+    {
+      return false;
+    }
+    ::close(descriptor);
+    return true;
+  });
+}
+
+std::string CreateFolderBeside(const std::string& target, std::string* error)
+{
+  return MakeBeside(
+    target, ".partial", "folder", error, [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; });
+}
+
+bool ReplaceFile(const std::string& written, const std::string& target, std::string* error)
+{
+  struct stat state;
+  if (::lstat(written.c_str(), &state) != 0 || !S_ISREG(state.st_mode))
+  {
+    SetError(error, "the written file " + written + " is missing");
+    RemoveFileBeside(written);
+    return false;
+  }
+  if (!SyncPath(written, O_RDONLY))
+  {
+    SetError(error, "cannot write " + target + " to disk: " + std::strerror(errno));
+    RemoveFileBeside(written);
+    return false;
+  }
+  struct stat replaced;
+  if (::stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+  {
+    // The replaced file's permissions: a private file stays private.
+    if (::chmod(written.c_str(), replaced.st_mode & 07777) != 0)
+    {
+      SetError(error, "cannot give " + target + " its permissions: " + std::strerror(errno));
+      RemoveFileBeside(written);
+      return false;
+    }
+  }
+  if (std::rename(written.c_str(), target.c_str()) != 0)
+  {
+    SetError(error, "cannot replace " + target + ": " + std::strerror(errno));
+    RemoveFileBeside(written);
+    return false;
+  }
+  // The new name is on disk too; a folder that cannot be synced (some
+  // network file systems) changes nothing for the reader.
+  SyncPath(FolderOf(target), O_RDONLY | O_DIRECTORY);
+  return true;
+}
+
+bool WriteFileReplacing(const std::string& target, const std::string& content, std::string* error)
+{
+  const std::string written = CreateFileBeside(target, error);
+  if (written.empty())
+  {
+    return false;
+  }
+  const int descriptor = ::open(written.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0)
+  {
+    SetError(error, "cannot write " + target + ": " + std::strerror(errno));
+    RemoveFileBeside(written);
+    return false;
+  }
+  const char* data = content.data();
+  std::size_t left = content.size();
+  int failure = 0;
+  while (left > 0)
+  {
+    const ssize_t count = ::write(descriptor, data, left);
+    if (count < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (count <= 0)
+    {
+      failure = count < 0 ? errno : ENOSPC;
+      break;
+    }
+    data += count;
+    left -= static_cast<std::size_t>(count);
+  }
+  if (::close(descriptor) != 0 && !failure)
+  {
+    failure = errno;
+  }
+  if (failure)
+  {
+    SetError(error, "cannot write " + target + ": " + std::strerror(failure));
+    RemoveFileBeside(written);
+    return false;
+  }
+  return ReplaceFile(written, target, error);
+}
+
+void RemoveFileBeside(const std::string& written)
+{
+  if (!written.empty())
+  {
+    ::unlink(written.c_str());
+  }
+}
+} // namespace tarnel

@@ -1,0 +1,51 @@
+#ifndef tarnelFileReplacement_h
+#define tarnelFileReplacement_h
+
+#include "TarnelFileReplacementExport.h"
+
+#include <string>
+
+/// Replacing a file so that it is never seen half-written: the new content
+/// is written to a file beside the target (in the same folder, so that the
+/// rename is atomic), flushed to disk, and renamed over the target. A
+/// failure at any step leaves the target as it was and removes the file
+/// beside it.
+///
+/// Permissions: the new file keeps the permissions of the file it replaces
+/// (a file the user made private stays private); a file that did not exist
+/// gets the permissions of any new file in its folder (0666 less the
+/// process's file-creation mask).
+namespace tarnel
+{
+/// Makes a new, empty file beside \a target and returns its path; empty on
+/// failure, with the reason in \a error. The file is created by this call
+/// (never one that existed, nor through a link), with the permissions of a
+/// new file. Its name is hidden and ends with the target's file name, so
+/// that writers choosing a format by the extension ("brain.nii.gz") choose
+/// the target's.
+TARNELFILEREPLACEMENT_EXPORT std::string CreateFileBeside(const std::string& target, std::string* error = nullptr);
+
+/// Makes a new, empty, private folder beside \a target (for writers that
+/// make several files, or name their files themselves); empty on failure.
+/// Its files go into place with ReplaceFile; the caller removes the folder.
+TARNELFILEREPLACEMENT_EXPORT std::string CreateFolderBeside(const std::string& target, std::string* error = nullptr);
+
+/// Puts the completely written file \a written (made beside \a target) in
+/// place of \a target: syncs its data to disk, gives it the permissions of
+/// the rule above, renames it over \a target and syncs the folder. On
+/// failure \a written is removed, \a target is unchanged, and false is
+/// returned with the reason in \a error.
+TARNELFILEREPLACEMENT_EXPORT bool ReplaceFile(
+  const std::string& written, const std::string& target, std::string* error = nullptr);
+
+/// Writes \a content as the file \a target: CreateFileBeside, all of the
+/// content, ReplaceFile.
+TARNELFILEREPLACEMENT_EXPORT bool WriteFileReplacing(
+  const std::string& target, const std::string& content, std::string* error = nullptr);
+
+/// Removes a file made by CreateFileBeside that is not to be used (no
+/// error when it is gone already).
+TARNELFILEREPLACEMENT_EXPORT void RemoveFileBeside(const std::string& written);
+} // namespace tarnel
+
+#endif
