@@ -5,6 +5,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkKSDLScene.h>
 #include <vtkObjectFactory.h>
+#include <vtkStringArray.h>
 #include <vtkWeakPointer.h>
 
 #include <cctype>
@@ -177,9 +178,16 @@ void vtkKSDLCommandLineModuleNode::ReadXMLAttributes(const char** atts)
     }
   }
   // The module title may bring the registered description, which resets the
-  // values: set them afterwards.
+  // values: set them afterwards. A value of a parameter the module no longer
+  // has is left out.
   for (const auto& value : values)
   {
+    if (!this->Internal->Description.GetParameters().empty() && !this->IsModuleParameter(value.first))
+    {
+      vtkWarningMacro("ReadXMLAttributes: the module \"" << this->Internal->Description.GetTitle()
+                      << "\" has no parameter \"" << value.first << "\"; its value is left out");
+      continue;
+    }
     this->SetParameterAsString(value.first, value.second);
   }
   this->EndModify(wasModifying);
@@ -271,6 +279,17 @@ bool vtkKSDLCommandLineModuleNode::SetParameterAsString(const std::string& name,
     vtkErrorMacro("SetParameterAsString failed: invalid parameter name '" << name << "'");
     return false;
   }
+  if (!this->Internal->Description.HasParameter(name) && !this->Internal->Description.GetParameters().empty())
+  {
+    std::string known;
+    for (const ModuleParameter& parameter : this->Internal->Description.GetParameters())
+    {
+      known += (known.empty() ? "" : ", ") + parameter.GetName();
+    }
+    vtkErrorMacro("SetParameterAsString failed: the module \"" << this->Internal->Description.GetTitle()
+                  << "\" has no parameter \"" << name << "\"; its parameters are " << known);
+    return false;
+  }
   auto it = this->Parameters.find(name);
   if (it != this->Parameters.end() && it->second == value)
   {
@@ -280,6 +299,42 @@ bool vtkKSDLCommandLineModuleNode::SetParameterAsString(const std::string& name,
   this->Modified();
   this->ParameterChanged(name);
   return true;
+}
+
+void vtkKSDLCommandLineModuleNode::GetParameterNames(vtkStringArray* names) const
+{
+  if (!names)
+  {
+    return;
+  }
+  names->Reset();
+  for (const ModuleParameter& parameter : this->Internal->Description.GetParameters())
+  {
+    names->InsertNextValue(parameter.GetName());
+  }
+}
+
+std::string vtkKSDLCommandLineModuleNode::GetParameterTag(const std::string& name) const
+{
+  const ModuleParameter* parameter = this->Internal->Description.GetParameter(name);
+  return parameter ? parameter->GetTag() : std::string();
+}
+
+std::string vtkKSDLCommandLineModuleNode::GetParameterChannel(const std::string& name) const
+{
+  const ModuleParameter* parameter = this->Internal->Description.GetParameter(name);
+  return parameter ? parameter->GetChannel() : std::string();
+}
+
+std::string vtkKSDLCommandLineModuleNode::GetParameterLabel(const std::string& name) const
+{
+  const ModuleParameter* parameter = this->Internal->Description.GetParameter(name);
+  return parameter ? parameter->GetLabel() : std::string();
+}
+
+bool vtkKSDLCommandLineModuleNode::IsModuleParameter(const std::string& name) const
+{
+  return this->Internal->Description.HasParameter(name);
 }
 
 bool vtkKSDLCommandLineModuleNode::SetParameterAsBool(const std::string& name, bool value)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class vtkStringArray;
 #ifndef __VTK_WRAP__
 class ModuleDescription;
 #endif
@@ -113,7 +114,9 @@ public:
   /// Text value of a parameter: the value set on the node, else the
   /// default of the module's description; empty when neither has one.
   std::string GetParameterAsString(const std::string& name) const;
-  /// Sets a parameter value; returns whether it changed.
+  /// Sets a parameter value; returns whether it changed. When the node's
+  /// module has a description, a name that is not one of its parameters is
+  /// refused with an error naming the module's parameters.
   bool SetParameterAsString(const std::string& name, const std::string& value);
   bool SetParameterAsBool(const std::string& name, bool value);
   bool SetParameterAsInt(const std::string& name, int value);
@@ -122,6 +125,21 @@ public:
   bool SetParameterAsNode(const std::string& name, vtkKSDLNode* node);
   /// Whether the node holds a value of its own for the parameter.
   bool HasParameter(const std::string& name) const;
+
+  /// The parameters of the node's module, in the order of its description
+  /// (\a names is emptied first; nothing without a description).
+  void GetParameterNames(vtkStringArray* names) const;
+  /// The kind of a parameter of the module: its description's element
+  /// ("image", "integer", "boolean", "string-enumeration", ...); empty
+  /// for a name that is not one of its parameters.
+  std::string GetParameterTag(const std::string& name) const;
+  /// "input" or "output" for a parameter that has a channel (images,
+  /// models, files, ...), else empty.
+  std::string GetParameterChannel(const std::string& name) const;
+  /// The label the module's panel shows for the parameter.
+  std::string GetParameterLabel(const std::string& name) const;
+  /// Whether the module's description has the parameter.
+  bool IsModuleParameter(const std::string& name) const;
   void ClearParameter(const std::string& name);
   int GetNumberOfParameters() const { return static_cast<int>(this->Parameters.size()); }
 

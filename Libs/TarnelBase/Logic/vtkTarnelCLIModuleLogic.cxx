@@ -1666,6 +1666,41 @@ namespace
 {
 /// Stages the inputs and builds the argument list of a run (calling thread).
 /// False when the run cannot start; the reason is then the run's error text.
+/// Whether every node the parameters name is in \a scene and every node
+/// parameter the tool's command line needs (one given by its position) names
+/// a node; else false with the reason.
+bool checkNodeParameters(const ModuleDescription& description, vtkKSDLCommandLineModuleNode* node, vtkKSDLScene* scene,
+  std::string& reason)
+{
+  for (const ModuleParameter& parameter : description.GetParameters())
+  {
+    if (!parameter.IsNodeKind() || parameter.GetHidden())
+    {
+      continue;
+    }
+    const std::string& label = parameter.GetLabel();
+    const std::string what = std::string(parameter.GetChannel() == "output" ? "Output" : "Input") + " \"" +
+                             parameter.GetName() + "\"" +
+                             (label.empty() || label == parameter.GetName() ? "" : " (" + label + ")");
+    const std::string id = node->GetParameterAsString(parameter.GetName());
+    if (!id.empty())
+    {
+      if (!scene || !scene->GetNodeByID(id))
+      {
+        reason = what + " names the node \"" + id + "\", which is not in the scene.";
+        return false;
+      }
+      continue;
+    }
+    if (parameter.IsIndexed())
+    {
+      reason = what + " has no node: the tool needs one.";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* node, vtkTarnelCLIRun& run)
 {
   run.Node = node;
@@ -1718,6 +1753,13 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
     return fail("Unknown kind of tool \"" + description.GetType() + "\".");
   }
 
+  vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
+  std::string missing;
+  if (!checkNodeParameters(description, node, scene, missing))
+  {
+    return fail(missing);
+  }
+
   // The run's folder, made with a name nobody can guess or take first.
   const std::string parent = logic->GetTemporaryDirectory();
   vtksys::SystemTools::MakeDirectory(parent);
@@ -1730,7 +1772,6 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
   }
   run.Folder = buffer.data();
 
-  vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
   std::vector<std::pair<std::string, std::string>> files;
   int counter = 0;
   // Volumes go to a tool in this process without files unless the module

@@ -21,6 +21,7 @@
 #include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,7 @@ class TarnelBaseLogicTest : public QObject
 private slots:
   void testCLICommandLine();
   void testCLIProgramRun();
+  void testCLIParameterErrors();
   void testFoldersAndFonts();
   void testPersonInformation_data();
   void testPersonInformation();
@@ -380,6 +382,49 @@ const char* const CommandLineXml = R"(<?xml version="1.0"?><executable><title>Wo
 <string><name>unflagged</name><label>U</label><default>lost</default></string>
 <integer><name>count</name><label>C</label><channel>output</channel><default>0</default></integer>
 </parameters></executable>)";
+
+/// The description of the tool without its two images.
+std::string withoutImages()
+{
+  std::string xml = CommandLineXml;
+  for (const char* name : { "input", "output" })
+  {
+    const size_t start = xml.find(std::string("<image><name>") + name + "<");
+    const size_t end = xml.find("</image>", start);
+    xml.erase(start, end + 8 - start + 1);
+  }
+  return xml;
+}
+
+/// A shell tool that leaves a mark in its folder when it runs.
+QString writeMarkingTool(const QTemporaryDir& folder)
+{
+  const QString script = folder.filePath("Marking");
+  QFile file(script);
+  if (!file.open(QIODevice::WriteOnly))
+  {
+    return QString();
+  }
+  file.write(QString("#!/bin/sh\ntouch '%1'\n").arg(folder.filePath("ran")).toUtf8());
+  file.close();
+  file.setPermissions(file.permissions() | QFile::ExeOwner);
+  return script;
+}
+
+/// The error messages a VTK object reports while it is alive.
+struct ErrorMessages
+{
+  std::vector<std::string> Texts;
+  vtkNew<vtkCallbackCommand> Command;
+  explicit ErrorMessages(vtkObject* object)
+  {
+    this->Command->SetClientData(this);
+    this->Command->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+      static_cast<ErrorMessages*>(clientData)->Texts.push_back(static_cast<const char*>(callData));
+    });
+    object->AddObserver(vtkCommand::ErrorEvent, this->Command);
+  }
+};
 } // namespace
 
 void TarnelBaseLogicTest::testCLICommandLine()
@@ -421,9 +466,11 @@ void TarnelBaseLogicTest::testCLIProgramRun()
              "exit 3\n");
   file.close();
   QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+  // The run of a tool without images (a run without the images a tool
+  // needs is refused, see testCLIParameterErrors).
   ModuleDescription description;
   ModuleDescriptionParser parser;
-  QCOMPARE(parser.Parse(CommandLineXml, description), 0);
+  QCOMPARE(parser.Parse(withoutImages(), description), 0);
   description.SetType("CommandLineModule");
   description.SetTarget(script.toStdString());
   vtkNew<vtkTarnelCLIModuleLogic> logic;
@@ -447,6 +494,75 @@ void TarnelBaseLogicTest::testCLIProgramRun()
   logic->ApplyAndWait(missing);
   QCOMPARE(missing->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
   QVERIFY(QString::fromStdString(missing->GetErrorText()).contains("Missing"));
+}
+
+void TarnelBaseLogicTest::testCLIParameterErrors()
+{
+  QTemporaryDir folder;
+  const QString script = writeMarkingTool(folder);
+  QVERIFY(!script.isEmpty());
+  ModuleDescription description;
+  ModuleDescriptionParser parser;
+  QCOMPARE(parser.Parse(CommandLineXml, description), 0);
+  description.SetType("CommandLineModule");
+  description.SetTarget(script.toStdString());
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  logic->SetKSDLScene(scene);
+  logic->SetTemporaryDirectory(folder.filePath("runs").toStdString());
+  logic->SetDefaultModuleDescription(description);
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  scene->AddNode(node);
+
+  // The tool's parameters, in the order of its description.
+  vtkNew<vtkStringArray> names;
+  node->GetParameterNames(names);
+  std::vector<std::string> listed;
+  for (vtkIdType i = 0; i < names->GetNumberOfValues(); ++i)
+  {
+    listed.push_back(names->GetValue(i));
+  }
+  const std::vector<std::string> expected = { "input", "output", "on", "off", "sigma", "note", "spacing", "unflagged",
+    "count" };
+  QCOMPARE(listed, expected);
+  QCOMPARE(node->GetParameterTag("sigma"), std::string("double"));
+  QCOMPARE(node->GetParameterChannel("output"), std::string("output"));
+  QCOMPARE(node->GetParameterLabel("input"), std::string("I"));
+  QVERIFY(node->IsModuleParameter("note"));
+  QVERIFY(!node->IsModuleParameter("lower"));
+  QCOMPARE(node->GetParameterTag("lower"), std::string());
+
+  // A name the tool does not have is refused, naming its parameters.
+  {
+    ErrorMessages errors(node);
+    QVERIFY(!node->SetParameterAsString("lower", "60"));
+    QVERIFY(!node->HasParameter("lower"));
+    QCOMPARE(errors.Texts.size(), std::size_t(1));
+    const QString text = QString::fromStdString(errors.Texts.front());
+    QVERIFY2(text.contains("\"lower\"") && text.contains("input, output, on, off, sigma"), qPrintable(text));
+    QVERIFY(!node->SetParameterAsDouble("Sigma", 2.0));
+    QCOMPARE(node->GetParameterAsString("sigma"), std::string("1.5"));
+    QVERIFY(node->SetParameterAsDouble("sigma", 2.0));
+  }
+
+  // An image the tool needs is missing: the run is refused, naming it, and
+  // the tool does not run.
+  logic->ApplyAndWait(node);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QVERIFY2(QString::fromStdString(node->GetErrorText()).contains("Input \"input\" (I) has no node"),
+    node->GetErrorText().c_str());
+  QVERIFY(!QFile::exists(folder.filePath("ran")));
+
+  // A node that is not in the scene.
+  node->SetParameterAsString("input", "vtkKSDLScalarVolumeNode7");
+  logic->ApplyAndWait(node);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QVERIFY2(QString::fromStdString(node->GetErrorText())
+             .contains("Input \"input\" (I) names the node \"vtkKSDLScalarVolumeNode7\", which is not in the scene"),
+    node->GetErrorText().c_str());
+  QVERIFY(!QFile::exists(folder.filePath("ran")));
+  QCOMPARE(QDir(folder.filePath("runs")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TarnelBaseLogicTest)
