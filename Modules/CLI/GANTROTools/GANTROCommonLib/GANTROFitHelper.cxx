@@ -5,6 +5,7 @@
 #include "GANTROFitPreprocessing.h"
 #include "GANTROReplaceFile.h"
 #include "GenericTransformImage.h"
+#include "itkBoundedMemoryMattesMutualInformationMetricv4.h"
 #include "itkIO.h"
 
 #include <itkCorrelationImageToImageMetricv4.h>
@@ -28,7 +29,10 @@ namespace itk
 namespace
 {
 using FloatImageType = GANTROFitHelper::FixedImageType;
-using MattesMetricType = MattesMutualInformationImageToImageMetricv4<FloatImageType, FloatImageType, FloatImageType, double>;
+// The Mattes metric, with a derivative whose memory stays bounded for the
+// thousands of parameters of a B-spline grid.
+using MattesMetricType =
+  BoundedMemoryMattesMutualInformationMetricv4<FloatImageType, FloatImageType, FloatImageType, double>;
 using MeanSquaresMetricType = MeanSquaresImageToImageMetricv4<FloatImageType, FloatImageType, FloatImageType, double>;
 using CorrelationMetricType = CorrelationImageToImageMetricv4<FloatImageType, FloatImageType, FloatImageType, double>;
 using JointHistogramMetricType =

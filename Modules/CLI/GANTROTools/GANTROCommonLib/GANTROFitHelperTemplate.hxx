@@ -517,6 +517,8 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunBSplineStage(int nu
   typename RegistrationType::MetricSamplingPercentageArrayType percentages(1);
   percentages[0] = this->m_SamplingPercentage;
   registration->SetMetricSamplingPercentagePerLevel(percentages);
+  // The same samples on every run, as in the linear stages.
+  registration->MetricSamplingReinitializeSeed(121212);
   registration->SetMetric(this->m_CostMetricObject);
   registration->SetOptimizer(optimizer);
 

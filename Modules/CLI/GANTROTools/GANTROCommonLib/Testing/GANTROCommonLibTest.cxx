@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
 {
   QCoreApplication application(argc, argv);
   int status = 0;
-  for (QObject* (*make)() : { NewGANTROFilesTest, NewGANTROFiltersTest, NewGANTROMetadataTest })
+  for (QObject* (*make)() : { NewGANTROFilesTest, NewGANTROFiltersTest, NewGANTROMetadataTest, NewGANTROMetricTest })
   {
     std::unique_ptr<QObject> test(make());
     status |= QTest::qExec(test.get(), argc, argv);

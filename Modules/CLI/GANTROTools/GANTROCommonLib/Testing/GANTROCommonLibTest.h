@@ -7,5 +7,6 @@
 QObject* NewGANTROFilesTest();
 QObject* NewGANTROFiltersTest();
 QObject* NewGANTROMetadataTest();
+QObject* NewGANTROMetricTest();
 
 #endif
