@@ -26,6 +26,7 @@
 #include <vtkGeometryFilter.h>
 #include <vtkImageAccumulate.h>
 #include <vtkImageChangeInformation.h>
+#include <vtkImageClip.h>
 #include <vtkImageConstantPad.h>
 #include <vtkImageData.h>
 #include <vtkImageThreshold.h>
@@ -44,6 +45,7 @@
 #include <vtkThreshold.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkType.h>
 #include <vtkWindowedSincPolyDataFilter.h>
 #include <vtksys/SystemTools.hxx>
 
@@ -51,15 +53,101 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
 {
 const char* const ModelFileHeader = "3D Tarnel output. SPACE=LPS";
 const double HistogramBinLimit = 1000000.0;
+
+/// The voxels of one label value: how many, and the extent that holds them.
+struct LabelVoxels
+{
+  long long Count = 0;
+  int Extent[6] = { 0, -1, 0, -1, 0, -1 };
+};
+
+int ClampToInt(double value)
+{
+  if (!(value > std::numeric_limits<int>::min()))
+  {
+    return std::numeric_limits<int>::min();
+  }
+  if (!(value < std::numeric_limits<int>::max()))
+  {
+    return std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(value);
+}
+
+template <typename T>
+void CountVoxels(const T* values, int components, const int extent[6], std::unordered_map<int, LabelVoxels>& census)
+{
+  LabelVoxels* current = nullptr;
+  T currentValue = T();
+  for (int k = extent[4]; k <= extent[5]; ++k)
+  {
+    for (int j = extent[2]; j <= extent[3]; ++j)
+    {
+      for (int i = extent[0]; i <= extent[1]; ++i, values += components)
+      {
+        const T value = *values;
+        if (!current || value != currentValue)
+        {
+          const double asDouble = static_cast<double>(value);
+          if (asDouble != std::floor(asDouble) || asDouble < std::numeric_limits<int>::min() ||
+            asDouble > std::numeric_limits<int>::max())
+          {
+            current = nullptr;
+            continue;
+          }
+          currentValue = value;
+          current = &census[static_cast<int>(asDouble)];
+        }
+        if (current->Count++ == 0)
+        {
+          current->Extent[0] = current->Extent[1] = i;
+          current->Extent[2] = current->Extent[3] = j;
+          current->Extent[4] = current->Extent[5] = k;
+          continue;
+        }
+        current->Extent[0] = std::min(current->Extent[0], i);
+        current->Extent[1] = std::max(current->Extent[1], i);
+        current->Extent[2] = std::min(current->Extent[2], j);
+        current->Extent[3] = std::max(current->Extent[3], j);
+        current->Extent[4] = std::min(current->Extent[4], k);
+        current->Extent[5] = std::max(current->Extent[5], k);
+      }
+    }
+  }
+}
+
+/// One pass over the first component of an image: the voxels of each
+/// whole-numbered value.
+std::unordered_map<int, LabelVoxels> TakeCensus(vtkImageData* image)
+{
+  std::unordered_map<int, LabelVoxels> census;
+  if (!image || !image->GetPointData()->GetScalars() || image->GetNumberOfScalarComponents() < 1)
+  {
+    return census;
+  }
+  const int components = image->GetNumberOfScalarComponents();
+  int extent[6];
+  image->GetExtent(extent);
+  void* values = image->GetScalarPointer();
+  switch (image->GetScalarType())
+  {
+    vtkTemplateMacro(CountVoxels(static_cast<const VTK_TT*>(values), components, extent, census));
+    default:
+      break;
+  }
+  return census;
+}
 
 /// What one run shares between its steps and the work done per label.
 struct RunState
@@ -86,6 +174,11 @@ struct RunState
   vtkSmartPointer<vtkImageData> Image;
   /// The image the surfaces are made of: padded when asked.
   vtkSmartPointer<vtkAlgorithmOutput> SurfaceImagePort;
+  /// Its whole extent.
+  int SurfaceExtent[6] = { 0, -1, 0, -1, 0, -1 };
+  /// Every whole-numbered voxel value of the image: its voxels and box.
+  std::unordered_map<int, LabelVoxels> Census;
+  bool CensusTaken = false;
   vtkSmartPointer<vtkImageAccumulate> Histogram;
   int HistogramLastBin = -1;
   vtkSmartPointer<vtkDiscreteFlyingEdges3D> MultiLabelSurface;
@@ -123,27 +216,29 @@ struct RunState
     return this->OutputDirectory.empty() ? fileName : this->OutputDirectory + "/" + fileName;
   }
 
-  /// The voxels of a label: its histogram bin, or a count over the image
+  /// The voxels of a label: its histogram bin, or the voxels equal to it
   /// for a label outside the bins.
-  double VoxelCount(int label) const
+  double VoxelCount(int label)
   {
     if (this->Histogram && label >= 0 && label <= this->HistogramLastBin)
     {
       vtkImageData* bins = this->Histogram->GetOutput();
       return bins->GetScalarComponentAsDouble(label, 0, 0, 0);
     }
-    vtkDataArray* scalars = this->Image ? this->Image->GetPointData()->GetScalars() : nullptr;
-    if (!scalars)
+    const LabelVoxels* voxels = this->VoxelsOf(label);
+    return voxels ? static_cast<double>(voxels->Count) : 0.0;
+  }
+
+  /// The voxels equal to a label, or null when there are none.
+  const LabelVoxels* VoxelsOf(int label)
+  {
+    if (!this->CensusTaken)
     {
-      return 0;
+      this->Census = TakeCensus(this->Image);
+      this->CensusTaken = true;
     }
-    double count = 0;
-    const vtkIdType n = scalars->GetNumberOfTuples();
-    for (vtkIdType i = 0; i < n; ++i)
-    {
-      count += scalars->GetComponent(i, 0) == label ? 1 : 0;
-    }
-    return count;
+    const auto found = this->Census.find(label);
+    return found == this->Census.end() ? nullptr : &found->second;
   }
 };
 
@@ -205,8 +300,11 @@ void MoveToSkipped(RunState& run, int label)
 /// declared last so that they go before the filters they observe.
 struct LabelFilters
 {
+  vtkSmartPointer<vtkImageClip> Region;
   vtkSmartPointer<vtkImageThreshold> Threshold;
   vtkSmartPointer<vtkImageToStructuredPoints> ToStructuredPoints;
+  vtkSmartPointer<vtkImageChangeInformation> Frame;
+  int RegionExtent[6] = { 0, -1, 0, -1, 0, -1 };
   vtkSmartPointer<vtkFlyingEdges3D> Cubes;
   vtkSmartPointer<vtkThreshold> CellThreshold;
   vtkSmartPointer<vtkGeometryFilter> Geometry;
@@ -219,9 +317,17 @@ struct LabelFilters
   std::vector<std::unique_ptr<vtkPluginFilterWatcher>> Watchers;
 };
 
-/// Makes, writes and lists the model of one label. Returns false when the
-/// run must end with failure.
-bool MakeModel(RunState& run, int label)
+/// How a step of one label's model ended.
+enum class Step
+{
+  Continue, ///< go on with the next step
+  Done,     ///< this label is finished (made or skipped)
+  Fail      ///< the run ends with failure
+};
+
+/// The model's name, from the colour table when there is one; Done when
+/// the label is skipped (no voxels, or no name and unnamed labels skipped).
+Step NameModel(RunState& run, int label, std::string& labelName, std::string& colorName)
 {
   const std::string labelText = std::to_string(label);
   if (run.MakeMultiple)
@@ -234,17 +340,17 @@ bool MakeModel(RunState& run, int label)
     if (count == 0)
     {
       run.Skipped.push_back(label);
-      return true;
+      return Step::Done;
     }
     run.Made.push_back(label);
   }
 
-  std::string colorName;
+  colorName.clear();
   if (run.ColorNode)
   {
     colorName = run.ColorNode->GetColorNameAsFileName(label, "_");
   }
-  std::string labelName = run.Name;
+  labelName = run.Name;
   if (run.MakeMultiple)
   {
     if (run.ColorNode && colorName.empty())
@@ -256,7 +362,7 @@ bool MakeModel(RunState& run, int label)
           std::cout << "Null color name for " << label << std::endl;
         }
         MoveToSkipped(run, label);
-        return true;
+        return Step::Done;
       }
       labelName = run.Name + "_" + labelText;
     }
@@ -269,7 +375,7 @@ bool MakeModel(RunState& run, int label)
           std::cout << "Invalid color name for " << labelText << " = " << colorName << ", skipping.\n" << std::endl;
         }
         MoveToSkipped(run, label);
-        return true;
+        return Step::Done;
       }
       labelName = run.Name + "_" + labelText + "_" + colorName;
       if (run.Debug)
@@ -283,20 +389,53 @@ bool MakeModel(RunState& run, int label)
       if (run.SkipUnNamed)
       {
         MoveToSkipped(run, label);
-        return true;
+        return Step::Done;
       }
       labelName = run.Name + "_" + labelText;
     }
   }
 
-  LabelFilters f;
-  vtkAlgorithm* surface = nullptr;
+  return Step::Continue;
+}
+
+/// The part of the surface image that holds a label's voxels and the voxel
+/// around them (so that the contour closes where it did on the whole image),
+/// or all of it when the label has no voxels of its own there. Contouring
+/// that part gives the surface of the whole image, at a fraction of the
+/// thresholding and copying.
+vtkAlgorithm* LabelRegion(RunState& run, int label, LabelFilters& f)
+{
+  f.Region = vtkSmartPointer<vtkImageClip>::New();
+  f.Region->SetInputConnection(run.SurfaceImagePort);
+  f.Region->ClipDataOff();
+  int extent[6];
+  std::copy(run.SurfaceExtent, run.SurfaceExtent + 6, extent);
+  const LabelVoxels* voxels = run.Image->GetNumberOfScalarComponents() == 1 ? run.VoxelsOf(label) : nullptr;
+  if (voxels)
+  {
+    // A padded image holds voxel i at index i + 1.
+    const int shift = run.Pad ? 1 : 0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      extent[2 * axis] = std::max(extent[2 * axis], voxels->Extent[2 * axis] + shift - 1);
+      extent[2 * axis + 1] = std::min(extent[2 * axis + 1], voxels->Extent[2 * axis + 1] + shift + 1);
+    }
+  }
+  f.Region->SetOutputWholeExtent(extent);
+  std::copy(extent, extent + 6, f.RegionExtent);
+  return f.Region;
+}
+
+/// The label's surface: its cells of the jointly smoothed surface, or the
+/// contour of its voxels.
+Step MakeSurface(RunState& run, int label, const std::string& labelName, LabelFilters& f, vtkAlgorithm*& surface)
+{
   if (run.JointSmoothing)
   {
     if (!run.JointSmoother)
     {
       std::cerr << "\nERROR smoothing filter is null for joint smoothing!" << std::endl;
-      return false;
+      return Step::Fail;
     }
     f.CellThreshold = vtkSmartPointer<vtkThreshold>::New();
     f.CellThreshold->SetInputConnection(run.JointSmoother->GetOutputPort());
@@ -310,13 +449,14 @@ bool MakeModel(RunState& run, int label)
     f.Geometry->ReleaseDataFlagOn();
     std::cout << "Skipping marching cubes..." << std::endl;
     surface = f.Geometry;
+    return Step::Continue;
   }
   else
   {
     // The label becomes 200 in an 8-bit image (whatever the input's voxel
     // type, so that 200 is representable) and is contoured at 100.5.
     f.Threshold = vtkSmartPointer<vtkImageThreshold>::New();
-    f.Threshold->SetInputConnection(run.SurfaceImagePort);
+    f.Threshold->SetInputConnection(LabelRegion(run, label, f)->GetOutputPort());
     f.Threshold->SetReplaceIn(1);
     f.Threshold->SetReplaceOut(1);
     f.Threshold->SetInValue(200);
@@ -335,11 +475,19 @@ bool MakeModel(RunState& run, int label)
     catch (...)
     {
       std::cerr << "ERROR while updating image to structured points for label " << label << std::endl;
-      return false;
+      return Step::Fail;
     }
 
+    // The contour is computed relative to the image's origin in single
+    // precision: a part of the image keeps the whole image's origin and
+    // indices, so that its points are those of the whole image's contour.
+    f.Frame = vtkSmartPointer<vtkImageChangeInformation>::New();
+    f.Frame->SetInputConnection(f.ToStructuredPoints->GetOutputPort());
+    f.Frame->SetOutputOrigin(run.Pad ? -1.0 : 0.0, run.Pad ? -1.0 : 0.0, run.Pad ? -1.0 : 0.0);
+    f.Frame->SetOutputExtentStart(f.RegionExtent[0], f.RegionExtent[2], f.RegionExtent[4]);
+
     f.Cubes = vtkSmartPointer<vtkFlyingEdges3D>::New();
-    f.Cubes->SetInputConnection(f.ToStructuredPoints->GetOutputPort());
+    f.Cubes->SetInputConnection(f.Frame->GetOutputPort());
     f.Cubes->SetValue(0, 100.5);
     f.Cubes->ComputeScalarsOff();
     f.Cubes->ComputeGradientsOff();
@@ -353,7 +501,7 @@ bool MakeModel(RunState& run, int label)
     catch (...)
     {
       std::cerr << "ERROR while running marching cubes, for label " << label << std::endl;
-      return false;
+      return Step::Fail;
     }
     vtkPolyData* cubesOutput = f.Cubes->GetOutput();
     if (run.Debug)
@@ -371,9 +519,10 @@ bool MakeModel(RunState& run, int label)
       f.Watchers.clear();
       f.Threshold->SetInputConnection(nullptr);
       f.ToStructuredPoints->SetInputConnection(nullptr);
+      f.Frame->SetInputConnection(nullptr);
       f.Cubes->SetInputConnection(nullptr);
       std::cout << "...continuing" << std::endl;
-      return true;
+      return Step::Done;
     }
     if (run.SaveIntermediateModels)
     {
@@ -382,7 +531,15 @@ bool MakeModel(RunState& run, int label)
     }
     surface = f.Cubes;
   }
+  return Step::Continue;
 
+}
+
+/// Decimation, and the reversal of the surface in a mirroring frame.
+Step DecimateSurface(
+  RunState& run, int label, const std::string& labelName, LabelFilters& f, vtkAlgorithm* surface,
+  vtkAlgorithm*& beforeSmoothing)
+{
   f.Decimator = vtkSmartPointer<vtkDecimatePro>::New();
   f.Decimator->SetInputConnection(surface->GetOutputPort());
   f.Decimator->SetFeatureAngle(60);
@@ -399,7 +556,7 @@ bool MakeModel(RunState& run, int label)
   catch (...)
   {
     std::cerr << "ERROR decimating model " << label << std::endl;
-    return false;
+    return Step::Fail;
   }
   if (run.Debug)
   {
@@ -415,7 +572,7 @@ bool MakeModel(RunState& run, int label)
   // A mirroring voxel frame turns the surface inside out: reverse it.
   run.TransformIJKtoLPS->Update();
   const double determinant = run.TransformIJKtoLPS->GetMatrix()->Determinant();
-  vtkAlgorithm* beforeSmoothing = f.Decimator;
+  beforeSmoothing = f.Decimator;
   if (determinant < 0)
   {
     if (run.Debug)
@@ -429,8 +586,15 @@ bool MakeModel(RunState& run, int label)
     f.Watchers.push_back(run.Watch(f.Reverser, "Reverse " + labelName));
     beforeSmoothing = f.Reverser;
   }
+  return Step::Continue;
 
-  vtkAlgorithm* beforeTransform = beforeSmoothing;
+}
+
+/// Smoothing of one label's surface (the joint smoothing has smoothed it).
+Step SmoothSurface(RunState& run, int label, const std::string& labelName, LabelFilters& f,
+  vtkAlgorithm* beforeSmoothing, vtkAlgorithm*& beforeTransform)
+{
+  beforeTransform = beforeSmoothing;
   if (!run.JointSmoothing)
   {
     const bool sinc = run.FilterType == "Sinc";
@@ -474,7 +638,7 @@ bool MakeModel(RunState& run, int label)
     {
       std::cerr << (sinc ? "ERROR updating Sinc smoother for model " : "ERROR updating Poly smoother for model ")
                 << label << std::endl;
-      return false;
+      return Step::Fail;
     }
     if (run.SaveIntermediateModels)
     {
@@ -483,7 +647,14 @@ bool MakeModel(RunState& run, int label)
     }
     beforeTransform = f.Smoother;
   }
+  return Step::Continue;
 
+}
+
+/// LPS coordinates, normals and triangle strips.
+Step FinishSurface(RunState& run, int label, const std::string& labelName, LabelFilters& f,
+  vtkAlgorithm* beforeTransform)
+{
   f.Transformer = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
   f.Transformer->SetInputConnection(beforeTransform->GetOutputPort());
   f.Transformer->SetTransform(run.TransformIJKtoLPS);
@@ -509,9 +680,18 @@ bool MakeModel(RunState& run, int label)
   catch (...)
   {
     std::cerr << "ERROR updating stripper for model " << label << std::endl;
-    return false;
+    return Step::Fail;
   }
 
+  return Step::Continue;
+}
+
+/// Writes the model file and lists the model in the scene, under the
+/// template's node of its colour or a new hierarchy node.
+void WriteAndListModel(
+  RunState& run, int label, const std::string& labelName, const std::string& colorName, LabelFilters& f)
+{
+  const std::string labelText = std::to_string(label);
   const std::string path = run.ModelPath(labelName + ".vtk");
   if (run.OutputDirectory.empty())
   {
@@ -527,7 +707,7 @@ bool MakeModel(RunState& run, int label)
     // A scene entry would name a file that holds no such model.
     std::cerr << "ERROR: Failed to write model file " << path << std::endl;
     ++run.FailedWrites;
-    return true;
+    return;
   }
 
   if (run.Debug)
@@ -609,7 +789,41 @@ bool MakeModel(RunState& run, int label)
   {
     std::cout << "...done adding model to output scene" << std::endl;
   }
-  return true;
+}
+
+
+/// Makes, writes and lists the model of one label. Returns false when the
+/// run must end with failure.
+bool MakeModel(RunState& run, int label)
+{
+  std::string labelName;
+  std::string colorName;
+  Step step = NameModel(run, label, labelName, colorName);
+  LabelFilters f;
+  vtkAlgorithm* surface = nullptr;
+  vtkAlgorithm* beforeSmoothing = nullptr;
+  vtkAlgorithm* beforeTransform = nullptr;
+  if (step == Step::Continue)
+  {
+    step = MakeSurface(run, label, labelName, f, surface);
+  }
+  if (step == Step::Continue)
+  {
+    step = DecimateSurface(run, label, labelName, f, surface, beforeSmoothing);
+  }
+  if (step == Step::Continue)
+  {
+    step = SmoothSurface(run, label, labelName, f, beforeSmoothing, beforeTransform);
+  }
+  if (step == Step::Continue)
+  {
+    step = FinishSurface(run, label, labelName, f, beforeTransform);
+  }
+  if (step == Step::Continue)
+  {
+    WriteAndListModel(run, label, labelName, colorName, f);
+  }
+  return step != Step::Fail;
 }
 
 /// Prints a list of labels after its title, when it is not empty.
@@ -638,51 +852,67 @@ float FilterSteps(float perModel, float fixed, float models, bool saveIntermedia
   return steps;
 }
 
-int Run(int argc, char* argv[])
+/// The tool's parameters, as parsed.
+struct Options
 {
-  PARSE_ARGS;
+  std::string InputVolume;
+  std::string ColorTable;
+  std::vector<std::string> ModelSceneFile;
+  std::string Name;
+  bool GenerateAll = false;
+  std::vector<int> Labels;
+  int StartLabel = -1;
+  int EndLabel = -1;
+  bool SkipUnNamed = false;
+  bool JointSmoothing = false;
+  int Smooth = 10;
+  std::string FilterType;
+  double Decimate = 0.25;
+  bool SplitNormals = false;
+  bool PointNormals = false;
+  bool Pad = false;
+  std::string ModelHierarchyFile;
+  bool SaveIntermediateModels = false;
+  bool Debug = false;
+  ModuleProcessInformation* ProcessInformation = nullptr;
+};
 
-  if (debug)
+void PrintParameters(const Options& o)
+{
+  std::cout << "The input volume is: " << o.InputVolume << std::endl;
+  std::cout << "The labels are: " << std::endl;
+  for (std::size_t i = 0; i < o.Labels.size(); ++i)
   {
-    std::cout << "The input volume is: " << InputVolume << std::endl;
-    std::cout << "The labels are: " << std::endl;
-    for (std::size_t i = 0; i < Labels.size(); ++i)
-    {
-      std::cout << "\tList element " << i << " = " << Labels[i] << std::endl;
-    }
-    std::cout << "The starting label is: " << StartLabel << std::endl;
-    std::cout << "The ending label is: " << EndLabel << std::endl;
-    std::cout << "The model name is: " << Name << std::endl;
-    std::cout << "Do joint smoothing flag is: " << JointSmoothing << std::endl;
-    std::cout << "Generate all flag is: " << GenerateAll << std::endl;
-    std::cout << "Number of smoothing iterations: " << Smooth << std::endl;
-    std::cout << "Number of decimate iterations: " << Decimate << std::endl;
-    std::cout << "Split normals? " << SplitNormals << std::endl;
-    std::cout << "Calculate point normals? " << PointNormals << std::endl;
-    std::cout << "Pad? " << Pad << std::endl;
-    std::cout << "Filter type: " << FilterType << std::endl;
-    std::cout << "Input color hierarchy scene file: " << (ModelHierarchyFile.empty() ? "None" : ModelHierarchyFile)
-              << std::endl;
-    std::cout << "Output model scene file: " << (ModelSceneFile.empty() ? std::string("None") : ModelSceneFile[0])
-              << std::endl;
-    std::cout << "Color table file : " << ColorTable << std::endl;
-    std::cout << "Save intermediate models: " << SaveIntermediateModels << std::endl;
-    std::cout << "Debug: " << debug << std::endl;
-    std::cout << "\nStarting..." << std::endl;
+    std::cout << "\tList element " << i << " = " << o.Labels[i] << std::endl;
   }
+  std::cout << "The starting label is: " << o.StartLabel << std::endl;
+  std::cout << "The ending label is: " << o.EndLabel << std::endl;
+  std::cout << "The model name is: " << o.Name << std::endl;
+  std::cout << "Do joint smoothing flag is: " << o.JointSmoothing << std::endl;
+  std::cout << "Generate all flag is: " << o.GenerateAll << std::endl;
+  std::cout << "Number of smoothing iterations: " << o.Smooth << std::endl;
+  std::cout << "Number of decimate iterations: " << o.Decimate << std::endl;
+  std::cout << "Split normals? " << o.SplitNormals << std::endl;
+  std::cout << "Calculate point normals? " << o.PointNormals << std::endl;
+  std::cout << "Pad? " << o.Pad << std::endl;
+  std::cout << "Filter type: " << o.FilterType << std::endl;
+  std::cout << "Input color hierarchy scene file: " << (o.ModelHierarchyFile.empty() ? "None" : o.ModelHierarchyFile)
+            << std::endl;
+  std::cout << "Output model scene file: " << (o.ModelSceneFile.empty() ? std::string("None") : o.ModelSceneFile[0])
+            << std::endl;
+  std::cout << "Color table file : " << o.ColorTable << std::endl;
+  std::cout << "Save intermediate models: " << o.SaveIntermediateModels << std::endl;
+  std::cout << "Debug: " << o.Debug << std::endl;
+  std::cout << "\nStarting..." << std::endl;
+}
 
-  if (InputVolume.empty())
+/// The scene file name and the ID of the hierarchy node given after '#'.
+/// False when there is no file to store the models in.
+bool SceneFileName(const Options& o, std::string& sceneFileName, std::string& hierarchyID)
+{
+  if (o.ModelSceneFile.empty())
   {
-    std::cerr << "ERROR: no input volume defined!" << std::endl;
-    return EXIT_FAILURE;
-  }
-
-  // Scene file name and hierarchy ID.
-  std::string sceneFileName;
-  std::string hierarchyID;
-  if (ModelSceneFile.empty())
-  {
-    std::string stem = vtksys::SystemTools::GetFilenameName(InputVolume);
+    std::string stem = vtksys::SystemTools::GetFilenameName(o.InputVolume);
     stem = stem.substr(0, stem.find('.'));
     sceneFileName = stem + ".ksdl";
     std::cerr << "********\nERROR: no model scene defined! Using " << sceneFileName << std::endl;
@@ -693,7 +923,7 @@ int Run(int argc, char* argv[])
   }
   else
   {
-    const std::string& value = ModelSceneFile[0];
+    const std::string& value = o.ModelSceneFile[0];
     const std::string::size_type hash = value.rfind('#');
     if (hash == std::string::npos)
     {
@@ -704,7 +934,7 @@ int Run(int argc, char* argv[])
       sceneFileName = value.substr(0, hash);
       hierarchyID = value.substr(hash + 1);
     }
-    if (debug)
+    if (o.Debug)
     {
       std::cout << "Models file: " << sceneFileName << std::endl;
       std::cout << "Model Hierarchy ID: " << hierarchyID << std::endl;
@@ -713,27 +943,15 @@ int Run(int argc, char* argv[])
   if (sceneFileName.empty())
   {
     std::cout << "No file to store models!" << std::endl;
-    return EXIT_FAILURE;
+    return false;
   }
+  return true;
+}
 
-  RunState run;
-  run.Name = Name;
-  run.SkipUnNamed = SkipUnNamed;
-  run.JointSmoothing = JointSmoothing;
-  run.FilterType = FilterType;
-  run.Decimate = Decimate;
-  run.SplitNormals = SplitNormals;
-  run.PointNormals = PointNormals;
-  run.Pad = Pad;
-  run.SaveIntermediateModels = SaveIntermediateModels;
-  run.Debug = debug;
-  run.ProcessInformation = CLPProcessInformation;
-  run.SmoothIterations = Smooth;
-
-  // Output scene and its hierarchy node.
-  run.OutputDirectory = vtksys::SystemTools::GetFilenamePath(sceneFileName);
-  const std::string rootDirectory = vtksys::SystemTools::CollapseFullPath(
-    run.OutputDirectory.empty() ? vtksys::SystemTools::GetCurrentWorkingDirectory() : run.OutputDirectory);
+/// The output scene (the existing file imported) and its hierarchy node.
+bool OpenOutputScene(RunState& run, const std::string& sceneFileName, const std::string& hierarchyID,
+  const std::string& rootDirectory)
+{
   run.Scene = vtkSmartPointer<vtkKSDLScene>::New();
   run.Scene->SetURL(sceneFileName.c_str());
   run.Scene->SetRootDirectory(rootDirectory.c_str());
@@ -742,11 +960,11 @@ int Run(int argc, char* argv[])
     if (!run.Scene->Import(nullptr))
     {
       std::cerr << "ERROR: cannot read model scene file " << sceneFileName << std::endl;
-      return EXIT_FAILURE;
+      return false;
     }
     run.Scene->SetURL(sceneFileName.c_str());
     run.Scene->SetRootDirectory(rootDirectory.c_str());
-    if (debug)
+    if (run.Debug)
     {
       std::cout << "Imported model scene file " << sceneFileName << std::endl;
     }
@@ -762,9 +980,9 @@ int Run(int argc, char* argv[])
     if (!run.OutputHierarchy)
     {
       std::cerr << "ERROR: the node at ID \"" << hierarchyID << "\" is not a model hierarchy node" << std::endl;
-      return EXIT_FAILURE;
+      return false;
     }
-    if (debug)
+    if (run.Debug)
     {
       std::cout << "Got model hierarchy node " << run.OutputHierarchy->GetID() << std::endl;
     }
@@ -780,132 +998,213 @@ int Run(int argc, char* argv[])
   if (!run.OutputHierarchy)
   {
     std::cerr << "ERROR: cannot add a model hierarchy node to the model scene" << std::endl;
-    return EXIT_FAILURE;
+    return false;
   }
+  return true;
+}
 
-  // Template colour hierarchy.
-  vtkKSDLModelHierarchyNode* topNode = nullptr;
-  if (!ModelHierarchyFile.empty())
+/// Imports the template colour hierarchy under the output hierarchy. False
+/// when its file cannot be read; topNode is its top node (or null).
+bool ImportTemplateHierarchy(RunState& run, const std::string& hierarchyFile, const std::string& sceneFileName,
+  const std::string& rootDirectory, vtkKSDLModelHierarchyNode*& topNode)
+{
+  topNode = nullptr;
+  if (hierarchyFile.empty())
   {
-    if (vtksys::SystemTools::FileExists(ModelHierarchyFile, true))
+    return true;
+  }
+  if (vtksys::SystemTools::FileExists(hierarchyFile, true))
+  {
+    run.Scene->SetURL(hierarchyFile.c_str());
+    const int imported = run.Scene->Import(nullptr);
+    run.Scene->SetURL(sceneFileName.c_str());
+    run.Scene->SetRootDirectory(rootDirectory.c_str());
+    if (!imported)
     {
-      run.Scene->SetURL(ModelHierarchyFile.c_str());
-      const int imported = run.Scene->Import(nullptr);
-      run.Scene->SetURL(sceneFileName.c_str());
-      run.Scene->SetRootDirectory(rootDirectory.c_str());
-      if (!imported)
-      {
-        std::cerr << "ERROR: cannot read model hierarchy scene file " << ModelHierarchyFile << std::endl;
-        return EXIT_FAILURE;
-      }
-      if (debug)
-      {
-        std::cout << "Imported model hierarchy scene file " << ModelHierarchyFile << std::endl;
-      }
+      std::cerr << "ERROR: cannot read model hierarchy scene file " << hierarchyFile << std::endl;
+      return false;
     }
-    else
+    if (run.Debug)
     {
-      std::cerr << "Model hierarchy scene file doesn't exist, using a flat hieararchy" << std::endl;
-    }
-    topNode = vtkKSDLModelHierarchyNode::SafeDownCast(run.Scene->GetNthNodeByClass(1, "vtkKSDLModelHierarchyNode"));
-    if (!topNode)
-    {
-      std::cerr << "Model hierarchy scene file failed to import a model hierarchy node" << std::endl;
-    }
-    else
-    {
-      if (debug)
-      {
-        std::cout << "Loaded a color based model hierarchy scene with top level node = " << topNode->GetName()
-                  << ", id = " << topNode->GetID() << std::endl;
-      }
-      topNode->SetParentNodeID(run.OutputHierarchy->GetID());
-      const std::vector<vtkKSDLHierarchyNode*> children = run.OutputHierarchy->GetChildrenNodes();
-      for (std::size_t i = 0; i < children.size(); ++i)
-      {
-        if (std::string(children[i]->GetID()) != topNode->GetID())
-        {
-          children[i]->SetParentNodeID(topNode->GetID());
-          if (debug)
-          {
-            std::cout << "Reset child " << i << " " << (children[i]->GetName() ? children[i]->GetName() : "")
-                      << " so parent is now " << topNode->GetID() << std::endl;
-          }
-        }
-      }
-      run.UseTemplate = true;
+      std::cout << "Imported model hierarchy scene file " << hierarchyFile << std::endl;
     }
   }
-
-  // Label mode and progress plan.
-  float perModel = JointSmoothing ? 7.0f : 9.0f;
-  float fixedSteps = 4.0f;
-  float numModelsToGenerate = 1.0f;
-  bool useStartEnd = false;
-  int labelsMin = 0;
-  int labelsMax = 0;
-  std::vector<int> labels = Labels;
-  if (GenerateAll)
+  else
   {
-    if (debug)
+    std::cerr << "Model hierarchy scene file doesn't exist, using a flat hieararchy" << std::endl;
+  }
+  topNode = vtkKSDLModelHierarchyNode::SafeDownCast(run.Scene->GetNthNodeByClass(1, "vtkKSDLModelHierarchyNode"));
+  if (!topNode)
+  {
+    std::cerr << "Model hierarchy scene file failed to import a model hierarchy node" << std::endl;
+    return true;
+  }
+  if (run.Debug)
+  {
+    std::cout << "Loaded a color based model hierarchy scene with top level node = " << topNode->GetName()
+              << ", id = " << topNode->GetID() << std::endl;
+  }
+  topNode->SetParentNodeID(run.OutputHierarchy->GetID());
+  const std::vector<vtkKSDLHierarchyNode*> children = run.OutputHierarchy->GetChildrenNodes();
+  for (std::size_t i = 0; i < children.size(); ++i)
+  {
+    if (std::string(children[i]->GetID()) != topNode->GetID())
+    {
+      children[i]->SetParentNodeID(topNode->GetID());
+      if (run.Debug)
+      {
+        std::cout << "Reset child " << i << " " << (children[i]->GetName() ? children[i]->GetName() : "")
+                  << " so parent is now " << topNode->GetID() << std::endl;
+      }
+    }
+  }
+  run.UseTemplate = true;
+  return true;
+}
+
+/// Which labels a run makes, and its progress plan.
+struct LabelPlan
+{
+  float PerModel = 9.0f;
+  float FixedSteps = 4.0f;
+  float NumModels = 1.0f;
+  bool UseStartEnd = false;
+  int LabelsMin = 0;
+  int LabelsMax = 0;
+  std::vector<int> Labels;
+};
+
+/// Cuts a range of labels to the values the image holds: a label beyond
+/// them has no voxels, and a range of billions would be billions of models
+/// to try.
+void ClipToImageLabels(RunState& run, Options& o, LabelPlan& plan)
+{
+  double range[2];
+  run.Image->GetPointData()->GetScalars()->GetRange(range, 0);
+  const int low = ClampToInt(std::ceil(range[0]));
+  const int high = ClampToInt(std::floor(range[1]));
+  if (o.StartLabel >= low && o.EndLabel <= high)
+  {
+    return;
+  }
+  std::cout << "Labels " << o.StartLabel << " to " << o.EndLabel << ": the volume holds labels from " << low
+            << " to " << high << " only, the others have no voxels." << std::endl;
+  o.StartLabel = std::max(o.StartLabel, low);
+  o.EndLabel = std::min(o.EndLabel, high);
+  plan.LabelsMin = o.StartLabel;
+  plan.LabelsMax = o.EndLabel;
+  plan.NumModels = static_cast<float>(std::max(0LL, static_cast<long long>(o.EndLabel) - o.StartLabel + 1));
+  run.NumFilterSteps =
+    FilterSteps(plan.PerModel, plan.FixedSteps, plan.NumModels, o.SaveIntermediateModels, o.JointSmoothing);
+}
+
+/// The labels from first to last: every one within the histogram's bins,
+/// beyond them those the image holds.
+std::vector<int> LabelsOfRange(RunState& run, int first, int last)
+{
+  std::vector<int> labels;
+  if (first > last)
+  {
+    return labels;
+  }
+  if (!run.Histogram)
+  {
+    for (long long label = first; label <= last; ++label)
+    {
+      labels.push_back(static_cast<int>(label));
+    }
+    return labels;
+  }
+  const int binnedFirst = std::max(first, 0);
+  const int binnedLast = std::min(last, run.HistogramLastBin);
+  for (long long label = binnedFirst; label <= binnedLast; ++label)
+  {
+    labels.push_back(static_cast<int>(label));
+  }
+  run.VoxelsOf(first);
+  for (const auto& entry : run.Census)
+  {
+    if (entry.first >= first && entry.first <= last && (entry.first < binnedFirst || entry.first > binnedLast))
+    {
+      labels.push_back(entry.first);
+    }
+  }
+  std::sort(labels.begin(), labels.end());
+  return labels;
+}
+
+LabelPlan PlanLabels(RunState& run, const Options& o)
+{
+  LabelPlan plan;
+  plan.PerModel = o.JointSmoothing ? 7.0f : 9.0f;
+  plan.Labels = o.Labels;
+  if (o.GenerateAll)
+  {
+    if (o.Debug)
     {
       std::cout << "GenerateAll! set make mult to true" << std::endl;
     }
     run.MakeMultiple = true;
   }
-  else if (labels.size() == 1)
+  else if (plan.Labels.size() == 1)
   {
-    perModel = 9.0f;
-    fixedSteps = 1.0f;
+    plan.PerModel = 9.0f;
+    plan.FixedSteps = 1.0f;
   }
-  else if (labels.size() > 1)
+  else if (plan.Labels.size() > 1)
   {
-    std::sort(labels.begin(), labels.end());
-    labelsMin = labels.front();
-    labelsMax = labels.back();
-    if (debug)
+    std::sort(plan.Labels.begin(), plan.Labels.end());
+    plan.LabelsMin = plan.Labels.front();
+    plan.LabelsMax = plan.Labels.back();
+    if (o.Debug)
     {
-      std::cout << "Set labels min to " << labelsMin << ", labels max = " << labelsMax
-                << ", labels vector size = " << labels.size() << std::endl;
+      std::cout << "Set labels min to " << plan.LabelsMin << ", labels max = " << plan.LabelsMax
+                << ", labels vector size = " << plan.Labels.size() << std::endl;
     }
     run.MakeMultiple = true;
-    numModelsToGenerate = static_cast<float>(labels.size());
+    plan.NumModels = static_cast<float>(plan.Labels.size());
   }
   else
   {
-    useStartEnd = EndLabel >= StartLabel && EndLabel != -1 && StartLabel != -1;
-    if (useStartEnd && EndLabel > StartLabel)
+    plan.UseStartEnd = o.EndLabel >= o.StartLabel && o.EndLabel != -1 && o.StartLabel != -1;
+    if (plan.UseStartEnd && o.EndLabel > o.StartLabel)
     {
       run.MakeMultiple = true;
-      numModelsToGenerate = static_cast<float>(EndLabel - StartLabel + 1);
-      labelsMin = StartLabel;
-      labelsMax = EndLabel;
+      plan.NumModels = static_cast<float>(static_cast<long long>(o.EndLabel) - o.StartLabel + 1);
+      plan.LabelsMin = o.StartLabel;
+      plan.LabelsMax = o.EndLabel;
     }
     else
     {
-      perModel = 9.0f;
-      fixedSteps = 1.0f;
+      plan.PerModel = 9.0f;
+      plan.FixedSteps = 1.0f;
     }
   }
-  run.NumFilterSteps = FilterSteps(perModel, fixedSteps, numModelsToGenerate, SaveIntermediateModels, JointSmoothing);
-  if (debug)
+  run.NumFilterSteps =
+    FilterSteps(plan.PerModel, plan.FixedSteps, plan.NumModels, o.SaveIntermediateModels, o.JointSmoothing);
+  if (o.Debug)
   {
-    std::cout << "useStartEnd = " << useStartEnd << ", numModelsToGenerate = " << numModelsToGenerate
+    std::cout << "useStartEnd = " << plan.UseStartEnd << ", numModelsToGenerate = " << plan.NumModels
               << ", numFilterSteps " << run.NumFilterSteps << std::endl;
   }
+  return plan;
+}
 
-  // Reading.
-  if (InputVolume.compare(0, 7, "tarnel:") != 0)
+/// Reads the label map into index space (unit spacing, zero origin), padded
+/// by one voxel when asked. The reader stays for its voxel frame.
+bool ReadVolume(RunState& run, const Options& o, vtkToolkitBridgeArchetypeImageSeriesScalarReader* reader,
+  vtkImageChangeInformation* indexSpace, vtkImageChangeInformation* padShift, vtkImageConstantPad* pad)
+{
+  if (o.InputVolume.compare(0, 7, "tarnel:") != 0)
   {
-    std::ifstream probe(InputVolume.c_str(), std::ios::in | std::ios::binary);
-    if (!probe.good() || vtksys::SystemTools::FileIsDirectory(InputVolume))
+    std::ifstream probe(o.InputVolume.c_str(), std::ios::in | std::ios::binary);
+    if (!probe.good() || vtksys::SystemTools::FileIsDirectory(o.InputVolume))
     {
-      std::cerr << "ERROR: cannot open input volume file " << InputVolume << std::endl;
-      return EXIT_FAILURE;
+      std::cerr << "ERROR: cannot open input volume file " << o.InputVolume << std::endl;
+      return false;
     }
   }
-  vtkNew<vtkToolkitBridgeArchetypeImageSeriesScalarReader> reader;
-  reader->SetArchetype(InputVolume.c_str());
+  reader->SetArchetype(o.InputVolume.c_str());
   reader->SetOutputScalarTypeToNative();
   reader->SetDesiredCoordinateOrientationToNative();
   reader->SetUseNativeOriginOn();
@@ -916,22 +1215,19 @@ int Run(int argc, char* argv[])
   vtkImageData* read = reader->GetOutput();
   if (*reader->GetErrorString() || !read || !read->GetPointData()->GetScalars())
   {
-    std::cerr << "ERROR: cannot read input volume file " << InputVolume << ": " << reader->GetErrorString()
+    std::cerr << "ERROR: cannot read input volume file " << o.InputVolume << ": " << reader->GetErrorString()
               << std::endl;
-    return EXIT_FAILURE;
+    return false;
   }
   // Surfaces are made in voxel index coordinates.
-  vtkNew<vtkImageChangeInformation> indexSpace;
   indexSpace->SetInputConnection(reader->GetOutputPort());
   indexSpace->SetOutputSpacing(1, 1, 1);
   indexSpace->SetOutputOrigin(0, 0, 0);
   indexSpace->Update();
   run.Image = indexSpace->GetOutput();
   run.SurfaceImagePort = indexSpace->GetOutputPort();
-
-  vtkNew<vtkImageChangeInformation> padShift;
-  vtkNew<vtkImageConstantPad> pad;
-  if (Pad)
+  run.Image->GetExtent(run.SurfaceExtent);
+  if (o.Pad)
   {
     std::cout << "Adding 1 pixel padding around the image, shifting origin." << std::endl;
     padShift->SetInputConnection(indexSpace->GetOutputPort());
@@ -943,258 +1239,211 @@ int Run(int argc, char* argv[])
     run.Image->GetExtent(extent);
     pad->SetOutputWholeExtent(extent[0], extent[1] + 2, extent[2], extent[3] + 2, extent[4], extent[5] + 2);
     run.SurfaceImagePort = pad->GetOutputPort();
-  }
-
-  // Colour table.
-  if (!ColorTable.empty())
-  {
-    run.ColorNode = vtkSmartPointer<vtkKSDLColorTableNode>::New();
-    run.Scene->AddNode(run.ColorNode);
-    vtkNew<vtkKSDLColorTableStorageNode> colorStorage;
-    colorStorage->SetFileName(ColorTable.c_str());
-    run.Scene->AddNode(colorStorage);
-    if (debug)
+    for (int axis = 0; axis < 3; ++axis)
     {
-      std::cout << "color table file name = " << ColorTable << std::endl;
-      std::cout << "Setting the color node's storage node id to " << colorStorage->GetID()
-                << ", it's file name = " << colorStorage->GetFileName() << std::endl;
-    }
-    run.ColorNode->SetAndObserveStorageNodeID(colorStorage->GetID());
-    if (!colorStorage->ReadData(run.ColorNode, false))
-    {
-      std::cerr << "Error reading color file " << ColorTable << std::endl;
-      return EXIT_FAILURE;
-    }
-    if (debug)
-    {
-      std::cout << "Read color file  " << colorStorage->GetFileName() << std::endl;
+      run.SurfaceExtent[2 * axis + 1] += 2;
     }
   }
+  return true;
+}
 
-  vtkNew<vtkKSDLModelDisplayNode> hierarchyDisplay;
-  hierarchyDisplay->SetVisibility(1);
-  run.Scene->AddNode(hierarchyDisplay);
-  run.OutputHierarchy->SetAndObserveDisplayNodeID(hierarchyDisplay->GetID());
-
-  // Steps done once for all labels.
-  if (run.MakeMultiple)
+bool ReadColorTable(RunState& run, const std::string& colorTable)
+{
+  if (colorTable.empty())
   {
-    run.Histogram = vtkSmartPointer<vtkImageAccumulate>::New();
-    run.Histogram->SetInputData(run.Image);
-    double lastBin = 0;
-    if (run.ColorNode)
+    return true;
+  }
+  run.ColorNode = vtkSmartPointer<vtkKSDLColorTableNode>::New();
+  run.Scene->AddNode(run.ColorNode);
+  vtkNew<vtkKSDLColorTableStorageNode> colorStorage;
+  colorStorage->SetFileName(colorTable.c_str());
+  run.Scene->AddNode(colorStorage);
+  if (run.Debug)
+  {
+    std::cout << "color table file name = " << colorTable << std::endl;
+    std::cout << "Setting the color node's storage node id to " << colorStorage->GetID()
+              << ", it's file name = " << colorStorage->GetFileName() << std::endl;
+  }
+  run.ColorNode->SetAndObserveStorageNodeID(colorStorage->GetID());
+  if (!colorStorage->ReadData(run.ColorNode, false))
+  {
+    std::cerr << "Error reading color file " << colorTable << std::endl;
+    return false;
+  }
+  if (run.Debug)
+  {
+    std::cout << "Read color file  " << colorStorage->GetFileName() << std::endl;
+  }
+  return true;
+}
+
+/// The histogram of all labels; with GenerateAll, the labels it finds.
+void CountLabels(RunState& run, Options& o, LabelPlan& plan)
+{
+  run.Histogram = vtkSmartPointer<vtkImageAccumulate>::New();
+  run.Histogram->SetInputData(run.Image);
+  double lastBin = 0;
+  if (run.ColorNode)
+  {
+    lastBin = run.ColorNode->GetNumberOfColors() - 1;
+    if (o.Debug)
     {
-      lastBin = run.ColorNode->GetNumberOfColors() - 1;
-      if (debug)
-      {
-        std::cout << "Using color node to get max label" << std::endl;
-      }
+      std::cout << "Using color node to get max label" << std::endl;
+    }
+  }
+  else
+  {
+    const double scalarMax = run.Image->GetScalarTypeMax();
+    lastBin = std::floor(scalarMax - 1);
+    if (o.Debug)
+    {
+      std::cout << "Image scalar max as double = " << scalarMax << std::endl;
+    }
+    if (lastBin > HistogramBinLimit)
+    {
+      std::cout << "\nWARNING: due to lack of color label information and an image with a scalar maximum of "
+                << scalarMax << ", using  " << HistogramBinLimit << " as the histogram number of bins" << std::endl;
+      lastBin = HistogramBinLimit;
     }
     else
     {
-      const double scalarMax = run.Image->GetScalarTypeMax();
-      lastBin = std::floor(scalarMax - 1);
-      if (debug)
-      {
-        std::cout << "Image scalar max as double = " << scalarMax << std::endl;
-      }
-      if (lastBin > HistogramBinLimit)
-      {
-        std::cout << "\nWARNING: due to lack of color label information and an image with a scalar maximum of "
-                  << scalarMax << ", using  " << HistogramBinLimit << " as the histogram number of bins" << std::endl;
-        lastBin = HistogramBinLimit;
-      }
-      else
-      {
-        std::cout << "\nWARNING: due to lack of color label information, using the full scalar range of the input "
-                     "image when calculating the histogram over the image: "
-                  << lastBin << std::endl;
-      }
-      if (debug)
-      {
-        std::cout << "Setting histogram extentMax = " << lastBin << std::endl;
-      }
+      std::cout << "\nWARNING: due to lack of color label information, using the full scalar range of the input "
+                   "image when calculating the histogram over the image: "
+                << lastBin << std::endl;
     }
-    run.HistogramLastBin = static_cast<int>(std::max(0.0, lastBin));
-    run.Histogram->SetComponentExtent(0, run.HistogramLastBin, 0, 0, 0, 0);
-    run.Histogram->SetComponentOrigin(0, 0, 0);
-    run.Histogram->SetComponentSpacing(1, 1, 1);
+    if (o.Debug)
     {
-      run.CurrentFilterOffset = 1.0f;
-      std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.Histogram, "Histogram All Models");
-      run.Histogram->Update();
+      std::cout << "Setting histogram extentMax = " << lastBin << std::endl;
     }
-    double histogramMin = run.Histogram->GetMin()[0];
-    const double histogramMax = run.Histogram->GetMax()[0];
-    if (histogramMin == 0)
-    {
-      if (debug)
-      {
-        std::cout << "Skipping 0" << std::endl;
-      }
-      histogramMin = 1;
-    }
-    else if (histogramMin < 0)
-    {
-      if (debug)
-      {
-        std::cout << "Histogram min was less than zero: " << histogramMin << ", resetting to 1\n" << std::endl;
-      }
-      histogramMin = 1;
-    }
-    if (debug)
-    {
-      std::cout << "Hist: Min = " << histogramMin << " and max = " << histogramMax
-                << " (image scalar type = " << run.Image->GetScalarType() << ", max = " << run.Image->GetScalarTypeMax()
-                << ")" << std::endl;
-    }
-    if (GenerateAll)
-    {
-      if (debug)
-      {
-        std::cout << "GenerateAll flag is true, resetting the start and end labels from: " << StartLabel << " and "
-                  << EndLabel << " to " << histogramMin << " and " << histogramMax << std::endl;
-      }
-      StartLabel = static_cast<int>(std::floor(histogramMin));
-      EndLabel = static_cast<int>(std::floor(histogramMax));
-      numModelsToGenerate = 0;
-      for (int label = StartLabel; label <= EndLabel; ++label)
-      {
-        numModelsToGenerate += run.VoxelCount(label) > 0 ? 1.0f : 0.0f;
-        if (label == EndLabel)
-        {
-          break; // the largest int would overflow the loop variable
-        }
-      }
-      if (debug)
-      {
-        std::cout << "\nGenerateAll: there are " << numModelsToGenerate << " models to be generated." << std::endl;
-      }
-      run.NumFilterSteps =
-        FilterSteps(perModel, fixedSteps, numModelsToGenerate, SaveIntermediateModels, JointSmoothing);
-      if (debug)
-      {
-        std::cout << "Reset numFilterSteps to " << run.NumFilterSteps << std::endl;
-      }
-      useStartEnd = true;
-    }
-
-    // The surface of all labels at once serves the joint smoothing only.
-    run.CurrentFilterOffset = 2.0f;
-    if (JointSmoothing)
-    {
-      run.MultiLabelSurface = vtkSmartPointer<vtkDiscreteFlyingEdges3D>::New();
-      run.MultiLabelSurface->SetInputConnection(run.SurfaceImagePort);
-      int low = labelsMin;
-      int high = labelsMax;
-      if (useStartEnd)
-      {
-        low = StartLabel;
-        high = EndLabel;
-        if (debug)
-        {
-          std::cout << "Marching cubes: Using end label = " << EndLabel << ", start label = " << StartLabel
-                    << std::endl;
-        }
-      }
-      else if (debug)
-      {
-        std::cout << "Marching cubes: Using max = " << labelsMax << ", min = " << labelsMin << std::endl;
-      }
-      run.MultiLabelSurface->GenerateValues(high - low + 1, low, high);
-      {
-        std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.MultiLabelSurface, "Discrete Marching Cubes");
-        try
-        {
-          run.MultiLabelSurface->Update();
-        }
-        catch (...)
-        {
-          std::cerr << "ERROR while updating marching cubes filter." << std::endl;
-          return EXIT_FAILURE;
-        }
-      }
-      run.MultiLabelSurface->ReleaseDataFlagOn();
-      run.JointSmoother = vtkSmartPointer<vtkWindowedSincPolyDataFilter>::New();
-      run.JointSmoother->SetInputConnection(run.MultiLabelSurface->GetOutputPort());
-      run.JointSmoother->SetNumberOfIterations(Smooth);
-      run.JointSmoother->BoundarySmoothingOff();
-      run.JointSmoother->FeatureEdgeSmoothingOff();
-      run.JointSmoother->SetFeatureAngle(120.0);
-      run.JointSmoother->SetPassBand(0.001);
-      run.JointSmoother->NonManifoldSmoothingOn();
-      run.JointSmoother->NormalizeCoordinatesOn();
-      std::ostringstream comment;
-      comment << "Joint Smooth All Models (" << numModelsToGenerate << " to process)";
-      std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.JointSmoother, comment.str());
-      try
-      {
-        run.JointSmoother->Update();
-      }
-      catch (...)
-      {
-        std::cerr << "ERROR while updating smoothing filter." << std::endl;
-        return EXIT_FAILURE;
-      }
-    }
-    run.CurrentFilterOffset = JointSmoothing ? 4.0f : 3.0f;
   }
-  else
+  run.HistogramLastBin = static_cast<int>(std::max(0.0, std::min(lastBin, HistogramBinLimit)));
+  run.Histogram->SetComponentExtent(0, run.HistogramLastBin, 0, 0, 0, 0);
+  run.Histogram->SetComponentOrigin(0, 0, 0);
+  run.Histogram->SetComponentSpacing(1, 1, 1);
   {
     run.CurrentFilterOffset = 1.0f;
+    std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.Histogram, "Histogram All Models");
+    run.Histogram->Update();
   }
-
-  int extent[6];
-  run.Image->GetExtent(extent);
-  if (debug)
+  double histogramMin = run.Histogram->GetMin()[0];
+  const double histogramMax = run.Histogram->GetMax()[0];
+  if (histogramMin == 0)
   {
-    std::cout << "Image data extents: " << extent[0] << " " << extent[1] << " " << extent[2] << " " << extent[3]
-              << " " << extent[4] << " " << extent[5] << std::endl;
-  }
-  if (extent[0] == extent[1] || extent[2] == extent[3] || extent[4] == extent[5])
-  {
-    std::cerr << "The volume is not 3D." << std::endl;
-    std::cerr << "\tImage data extents: " << extent[0] << " " << extent[1] << " " << extent[2] << " " << extent[3]
-              << " " << extent[4] << " " << extent[5] << std::endl;
-    return EXIT_FAILURE;
-  }
-
-  // Voxel indices to RAS, then the first two axes negated: LPS.
-  run.TransformIJKtoLPS = vtkSmartPointer<vtkTransform>::New();
-  run.TransformIJKtoLPS->Scale(-1, -1, 1);
-  vtkNew<vtkMatrix4x4> ijkToRas;
-  vtkMatrix4x4::Invert(reader->GetRasToIjkMatrix(), ijkToRas);
-  run.TransformIJKtoLPS->Concatenate(ijkToRas);
-
-  std::vector<int> labelList;
-  if (useStartEnd || GenerateAll)
-  {
-    for (long long label = StartLabel; label <= EndLabel; ++label)
+    if (o.Debug)
     {
-      labelList.push_back(static_cast<int>(label));
+      std::cout << "Skipping 0" << std::endl;
+    }
+    histogramMin = 1;
+  }
+  else if (histogramMin < 0)
+  {
+    if (o.Debug)
+    {
+      std::cout << "Histogram min was less than zero: " << histogramMin << ", resetting to 1\n" << std::endl;
+    }
+    histogramMin = 1;
+  }
+  if (o.Debug)
+  {
+    std::cout << "Hist: Min = " << histogramMin << " and max = " << histogramMax
+              << " (image scalar type = " << run.Image->GetScalarType() << ", max = " << run.Image->GetScalarTypeMax()
+              << ")" << std::endl;
+  }
+  if (!o.GenerateAll)
+  {
+    return;
+  }
+  if (o.Debug)
+  {
+    std::cout << "GenerateAll flag is true, resetting the start and end labels from: " << o.StartLabel << " and "
+              << o.EndLabel << " to " << histogramMin << " and " << histogramMax << std::endl;
+  }
+  o.StartLabel = ClampToInt(std::floor(histogramMin));
+  o.EndLabel = ClampToInt(std::floor(histogramMax));
+  ClipToImageLabels(run, o, plan);
+  plan.NumModels = 0;
+  for (int label : LabelsOfRange(run, o.StartLabel, o.EndLabel))
+  {
+    plan.NumModels += run.VoxelCount(label) > 0 ? 1.0f : 0.0f;
+  }
+  if (o.Debug)
+  {
+    std::cout << "\nGenerateAll: there are " << plan.NumModels << " models to be generated." << std::endl;
+  }
+  run.NumFilterSteps =
+    FilterSteps(plan.PerModel, plan.FixedSteps, plan.NumModels, o.SaveIntermediateModels, o.JointSmoothing);
+  if (o.Debug)
+  {
+    std::cout << "Reset numFilterSteps to " << run.NumFilterSteps << std::endl;
+  }
+  plan.UseStartEnd = true;
+}
+
+/// The surface of all labels at once, smoothed together, for the joint
+/// smoothing.
+bool SmoothAllLabels(RunState& run, const Options& o, const LabelPlan& plan)
+{
+  run.MultiLabelSurface = vtkSmartPointer<vtkDiscreteFlyingEdges3D>::New();
+  run.MultiLabelSurface->SetInputConnection(run.SurfaceImagePort);
+  int low = plan.LabelsMin;
+  int high = plan.LabelsMax;
+  if (plan.UseStartEnd)
+  {
+    low = o.StartLabel;
+    high = o.EndLabel;
+    if (o.Debug)
+    {
+      std::cout << "Marching cubes: Using end label = " << o.EndLabel << ", start label = " << o.StartLabel
+                << std::endl;
     }
   }
-  else
+  else if (o.Debug)
   {
-    labelList = labels;
+    std::cout << "Marching cubes: Using max = " << plan.LabelsMax << ", min = " << plan.LabelsMin << std::endl;
   }
-  for (int label : labelList)
+  run.MultiLabelSurface->GenerateValues(static_cast<int>(static_cast<long long>(high) - low + 1), low, high);
   {
-    if (!MakeModel(run, label))
+    std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.MultiLabelSurface, "Discrete Marching Cubes");
+    try
     {
-      return EXIT_FAILURE;
+      run.MultiLabelSurface->Update();
+    }
+    catch (...)
+    {
+      std::cerr << "ERROR while updating marching cubes filter." << std::endl;
+      return false;
     }
   }
-  if (debug)
+  run.MultiLabelSurface->ReleaseDataFlagOn();
+  run.JointSmoother = vtkSmartPointer<vtkWindowedSincPolyDataFilter>::New();
+  run.JointSmoother->SetInputConnection(run.MultiLabelSurface->GetOutputPort());
+  run.JointSmoother->SetNumberOfIterations(o.Smooth);
+  run.JointSmoother->BoundarySmoothingOff();
+  run.JointSmoother->FeatureEdgeSmoothingOff();
+  run.JointSmoother->SetFeatureAngle(120.0);
+  run.JointSmoother->SetPassBand(0.001);
+  run.JointSmoother->NonManifoldSmoothingOn();
+  run.JointSmoother->NormalizeCoordinatesOn();
+  std::ostringstream comment;
+  comment << "Joint Smooth All Models (" << plan.NumModels << " to process)";
+  std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.JointSmoother, comment.str());
+  try
   {
-    std::cout << "End of looping over labels" << std::endl;
+    run.JointSmoother->Update();
   }
-  PrintLabels("Made models from labels:", run.Made);
-  PrintLabels("Skipped making models from labels:", run.Skipped);
+  catch (...)
+  {
+    std::cerr << "ERROR while updating smoothing filter." << std::endl;
+    return false;
+  }
+  return true;
+}
 
-  // Saving: the colour table stays out of the scene file, and template
-  // nodes that received no model go.
-  if (debug)
+/// Leaves the hierarchy nodes of the template that received no model, and
+/// the colour table, out of the scene, and writes it.
+bool SaveScene(RunState& run, vtkKSDLModelHierarchyNode* topNode, const std::string& sceneFileName)
+{
+  if (run.Debug)
   {
     std::cout << "Writing to model scene output file: " << sceneFileName << ", to url: " << run.Scene->GetURL()
               << std::endl;
@@ -1218,7 +1467,7 @@ int Run(int argc, char* argv[])
     }
     for (vtkKSDLHierarchyNode* node : unused)
     {
-      if (debug)
+      if (run.Debug)
       {
         std::cout << "Removing extraneous hierarchy node " << (node->GetName() ? node->GetName() : "") << std::endl;
       }
@@ -1226,7 +1475,7 @@ int Run(int argc, char* argv[])
       vtkKSDLNode* display = displayable ? displayable->GetDisplayNode() : nullptr;
       if (display)
       {
-        if (debug)
+        if (run.Debug)
         {
           std::cout << "\tand disp node " << display->GetID() << std::endl;
         }
@@ -1238,16 +1487,167 @@ int Run(int argc, char* argv[])
   if (!run.Scene->Commit(nullptr, nullptr))
   {
     std::cerr << "ERROR: Failed to write model scene file " << sceneFileName << std::endl;
-    return EXIT_FAILURE;
+    return false;
   }
   std::cout << "Models saved to scene file " << sceneFileName << std::endl;
-  if (ModelSceneFile.empty())
+  return true;
+}
+
+int Run(Options& o)
+{
+  if (o.Debug)
+  {
+    PrintParameters(o);
+  }
+  if (o.InputVolume.empty())
+  {
+    std::cerr << "ERROR: no input volume defined!" << std::endl;
+    return EXIT_FAILURE;
+  }
+
+  // Scene file name and hierarchy ID.
+  std::string sceneFileName;
+  std::string hierarchyID;
+  if (!SceneFileName(o, sceneFileName, hierarchyID))
+  {
+    return EXIT_FAILURE;
+  }
+
+  RunState run;
+  run.Name = o.Name;
+  run.SkipUnNamed = o.SkipUnNamed;
+  run.JointSmoothing = o.JointSmoothing;
+  run.FilterType = o.FilterType;
+  run.Decimate = o.Decimate;
+  run.SplitNormals = o.SplitNormals;
+  run.PointNormals = o.PointNormals;
+  run.Pad = o.Pad;
+  run.SaveIntermediateModels = o.SaveIntermediateModels;
+  run.Debug = o.Debug;
+  run.SmoothIterations = o.Smooth;
+  run.ProcessInformation = o.ProcessInformation;
+
+  // Output scene and its hierarchy node.
+  run.OutputDirectory = vtksys::SystemTools::GetFilenamePath(sceneFileName);
+  const std::string rootDirectory = vtksys::SystemTools::CollapseFullPath(
+    run.OutputDirectory.empty() ? vtksys::SystemTools::GetCurrentWorkingDirectory() : run.OutputDirectory);
+  if (!OpenOutputScene(run, sceneFileName, hierarchyID, rootDirectory))
+  {
+    return EXIT_FAILURE;
+  }
+
+  // Template colour hierarchy.
+  vtkKSDLModelHierarchyNode* topNode = nullptr;
+  if (!ImportTemplateHierarchy(run, o.ModelHierarchyFile, sceneFileName, rootDirectory, topNode))
+  {
+    return EXIT_FAILURE;
+  }
+
+  // Label mode and progress plan.
+  LabelPlan plan = PlanLabels(run, o);
+
+  // Reading.
+  vtkNew<vtkToolkitBridgeArchetypeImageSeriesScalarReader> reader;
+  vtkNew<vtkImageChangeInformation> indexSpace;
+  vtkNew<vtkImageChangeInformation> padShift;
+  vtkNew<vtkImageConstantPad> pad;
+  if (!ReadVolume(run, o, reader, indexSpace, padShift, pad))
+  {
+    return EXIT_FAILURE;
+  }
+
+  // A range of labels covers the labels the image can hold, not more.
+  if (plan.UseStartEnd && run.MakeMultiple && !o.GenerateAll)
+  {
+    ClipToImageLabels(run, o, plan);
+  }
+
+  // Colour table.
+  if (!ReadColorTable(run, o.ColorTable))
+  {
+    return EXIT_FAILURE;
+  }
+
+  vtkNew<vtkKSDLModelDisplayNode> hierarchyDisplay;
+  hierarchyDisplay->SetVisibility(1);
+  run.Scene->AddNode(hierarchyDisplay);
+  run.OutputHierarchy->SetAndObserveDisplayNodeID(hierarchyDisplay->GetID());
+
+  // Steps done once for all labels.
+  if (run.MakeMultiple)
+  {
+    CountLabels(run, o, plan);
+    // The surface of all labels at once serves the joint smoothing only.
+    run.CurrentFilterOffset = 2.0f;
+    if (o.JointSmoothing && !SmoothAllLabels(run, o, plan))
+    {
+      return EXIT_FAILURE;
+    }
+    run.CurrentFilterOffset = o.JointSmoothing ? 4.0f : 3.0f;
+  }
+  else
+  {
+    run.CurrentFilterOffset = 1.0f;
+  }
+
+  int extent[6];
+  run.Image->GetExtent(extent);
+  if (o.Debug)
+  {
+    std::cout << "Image data extents: " << extent[0] << " " << extent[1] << " " << extent[2] << " " << extent[3]
+              << " " << extent[4] << " " << extent[5] << std::endl;
+  }
+  if (extent[0] == extent[1] || extent[2] == extent[3] || extent[4] == extent[5])
+  {
+    std::cerr << "The volume is not 3D." << std::endl;
+    std::cerr << "\tImage data extents: " << extent[0] << " " << extent[1] << " " << extent[2] << " " << extent[3]
+              << " " << extent[4] << " " << extent[5] << std::endl;
+    return EXIT_FAILURE;
+  }
+
+  // Voxel indices to RAS, then the first two axes negated: LPS.
+  run.TransformIJKtoLPS = vtkSmartPointer<vtkTransform>::New();
+  run.TransformIJKtoLPS->Scale(-1, -1, 1);
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  vtkMatrix4x4::Invert(reader->GetRasToIjkMatrix(), ijkToRas);
+  run.TransformIJKtoLPS->Concatenate(ijkToRas);
+
+  std::vector<int> labelList;
+  if (plan.UseStartEnd || o.GenerateAll)
+  {
+    labelList = LabelsOfRange(run, o.StartLabel, o.EndLabel);
+  }
+  else
+  {
+    labelList = plan.Labels;
+  }
+  for (int label : labelList)
+  {
+    if (!MakeModel(run, label))
+    {
+      return EXIT_FAILURE;
+    }
+  }
+  if (o.Debug)
+  {
+    std::cout << "End of looping over labels" << std::endl;
+  }
+  PrintLabels("Made models from labels:", run.Made);
+  PrintLabels("Skipped making models from labels:", run.Skipped);
+
+  // Saving: the colour table stays out of the scene file, and template
+  // nodes that received no model go.
+  if (!SaveScene(run, topNode, sceneFileName))
+  {
+    return EXIT_FAILURE;
+  }
+  if (o.ModelSceneFile.empty())
   {
     std::cout << "\nIf you ran this from Tarnel3's GUI, use File->Import Scene... " << sceneFileName
               << " to load your models.\n"
               << std::endl;
   }
-  if (debug)
+  if (o.Debug)
   {
     std::cout << "Cleaning up" << std::endl;
     std::cout << "Deleting model scene" << std::endl;
@@ -1259,6 +1659,33 @@ int Run(int argc, char* argv[])
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;
+}
+
+int Run(int argc, char* argv[])
+{
+  PARSE_ARGS;
+  Options o;
+  o.InputVolume = InputVolume;
+  o.ColorTable = ColorTable;
+  o.ModelSceneFile = ModelSceneFile;
+  o.Name = Name;
+  o.GenerateAll = GenerateAll;
+  o.Labels = Labels;
+  o.StartLabel = StartLabel;
+  o.EndLabel = EndLabel;
+  o.SkipUnNamed = SkipUnNamed;
+  o.JointSmoothing = JointSmoothing;
+  o.Smooth = Smooth;
+  o.FilterType = FilterType;
+  o.Decimate = Decimate;
+  o.SplitNormals = SplitNormals;
+  o.PointNormals = PointNormals;
+  o.Pad = Pad;
+  o.ModelHierarchyFile = ModelHierarchyFile;
+  o.SaveIntermediateModels = SaveIntermediateModels;
+  o.Debug = debug;
+  o.ProcessInformation = CLPProcessInformation;
+  return Run(o);
 }
 } // namespace
 

@@ -287,6 +287,12 @@ private slots:
                                                     << QString();
     QTest::newRow("a range") << QStringList{ "-s", "4", "-e", "5" } << QStringList{ "Model_5.vtk" }
                              << QString("Made models from labels: 5\n");
+    // Ranges are cut to the labels the image holds: no billions of labels.
+    QTest::newRow("a range up to the largest int") << QStringList{ "-s", "2", "-e", "2147483647" }
+                                                   << QStringList{ "Model_5.vtk" }
+                                                   << QString("Made models from labels: 5\n");
+    QTest::newRow("a range of all ints below the labels") << QStringList{ "-s", "-2147483648", "-e", "-5" }
+                                                          << QStringList{} << QString();
   }
 
   void labelChoice()
