@@ -343,17 +343,34 @@ int Correct(const Settings& settings)
     to.Set(from.Get()[0]);
   }
 
+  // The field's lattice image is no longer needed once copied.
+  bspliner = nullptr;
+
+  // Both run in place: the field becomes its exponential, the (padded)
+  // input the corrected image. Only what is written is cropped back to the
+  // input's region, and only when padding made it larger.
   using ExpType = itk::ExpImageFilter<ImageType, ImageType>;
   ExpType::Pointer exp = ExpType::New();
   exp->SetInput(logField);
+  exp->InPlaceOn();
+  logField = nullptr;
   using DivideType = itk::DivideImageFilter<ImageType, ImageType, ImageType>;
   DivideType::Pointer divide = DivideType::New();
   divide->SetInput1(image);
   divide->SetInput2(exp->GetOutput());
+  divide->InPlaceOn();
+  image = nullptr;
   divide->Update();
 
-  ImageType::Pointer corrected = Crop<ImageType>(divide->GetOutput(), inputRegion);
-  ImageType::Pointer biasField = Crop<ImageType>(exp->GetOutput(), inputRegion);
+  const auto cropped = [&inputRegion](ImageType* whole) -> ImageType::Pointer {
+    if (whole->GetLargestPossibleRegion() == inputRegion)
+    {
+      return whole;
+    }
+    return Crop<ImageType>(whole, inputRegion);
+  };
+  ImageType::Pointer corrected = cropped(divide->GetOutput());
+  ImageType::Pointer biasField = settings.BiasField.empty() ? nullptr : cropped(exp->GetOutput());
 
   using WriterType = itk::ImageFileWriter<ImageType>;
   try
