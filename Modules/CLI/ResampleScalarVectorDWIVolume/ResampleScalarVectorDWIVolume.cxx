@@ -15,6 +15,7 @@
 #include "itkWindowedSincInterpolators.h"
 
 #include "itkBoundedBSplineInterpolator.h"
+#include "itkRoundingInterpolateImageFunction.h"
 #include <itkConstantBoundaryCondition.h>
 #include <itkImage.h>
 #include <itkImageFileReader.h>
@@ -259,7 +260,7 @@ int Rotate(parameters& list, unsigned int count)
   resample->SetSize(grid.Size);
   resample->SetDefaultPixelValue(ToPixel<T>(list.defaultPixelValue));
   resample->SetTransform(transform);
-  resample->SetInterpolator(interpolator);
+  resample->SetInterpolator(tarnel_itk::RoundedForIntegerVoxels<T>(interpolator.GetPointer()));
   std::vector<typename ImageType::Pointer> resampled;
   for (unsigned int c = 0; c < n; ++c)
   {

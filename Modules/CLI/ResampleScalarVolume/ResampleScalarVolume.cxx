@@ -10,6 +10,7 @@
 #include "itkToolVolumes.h"
 #include "itkBoundedBSplineInterpolator.h"
 #include "itkWindowedSincInterpolators.h"
+#include "itkRoundingInterpolateImageFunction.h"
 
 #include <itkIdentityTransform.h>
 #include <itkImage.h>
@@ -113,7 +114,8 @@ int DoIt(int argc, char* argv[], T)
     tarnel_itk::PluginFilterWatcher watchResample(resample, "Resample Volume", CLPProcessInformation);
     resample->SetInput(input);
     resample->SetTransform(itk::IdentityTransform<double, Dimension>::New());
-    resample->SetInterpolator(MakeInterpolator<ImageType>(interpolationType));
+    resample->SetInterpolator(tarnel_itk::RoundedForIntegerVoxels<T>(
+      MakeInterpolator<ImageType>(interpolationType).GetPointer()));
     resample->SetOutputOrigin(input->GetOrigin());
     resample->SetOutputSpacing(outputSpacing);
     resample->SetOutputDirection(input->GetDirection());

@@ -6,6 +6,7 @@
 // where they do not.
 
 #include "itkPluginFilterWatcher.h"
+#include "itkRoundingInterpolateImageFunction.h"
 
 #include <itkImageFileReader.h>
 #include <itkImageToImageFilterCommon.h>
@@ -81,7 +82,8 @@ typename TImage::Pointer ResampleOntoGrid(const TImage* moving, const TReference
   resample->SetOutputDirection(reference->GetDirection());
   resample->SetOutputStartIndex(reference->GetLargestPossibleRegion().GetIndex());
   resample->SetSize(reference->GetLargestPossibleRegion().GetSize());
-  resample->SetInterpolator(interpolator);
+  resample->SetInterpolator(RoundedForIntegerVoxels<typename TImage::PixelType>(
+    static_cast<itk::InterpolateImageFunction<TImage, double>*>(interpolator)));
   resample->SetDefaultPixelValue(0);
   resample->Update();
   typename TImage::Pointer resampled = resample->GetOutput();

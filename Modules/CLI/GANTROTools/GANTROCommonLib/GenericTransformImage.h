@@ -13,6 +13,7 @@
 
 #include "itkBoundedBSplineInterpolator.h"
 #include "itkResampleInPlaceImageFilter.h"
+#include "itkRoundingInterpolateImageFunction.h"
 
 #include <itkAffineTransform.h>
 #include <itkBSplineTransform.h>
@@ -231,7 +232,7 @@ typename OutputImageType::Pointer TransformResample(const InputImageType* inputI
   typename ResampleImageFilter::Pointer resample = ResampleImageFilter::New();
   resample->SetInput(inputImage);
   resample->SetTransform(transform);
-  resample->SetInterpolator(interp);
+  resample->SetInterpolator(tarnel_itk::RoundedForIntegerVoxels<typename OutputImageType::PixelType>(interp.GetPointer()));
   if (ReferenceImage != nullptr)
   {
     resample->SetOutputOrigin(ReferenceImage->GetOrigin());

@@ -7,6 +7,7 @@
 #include "GANTROToolsVersion.h"
 #include "GenericTransformImage.h"
 #include "itkIO.h"
+#include "itkRoundingInterpolateImageFunction.h"
 
 #include <itkIdentityTransform.h>
 #include <itkLinearInterpolateImageFunction.h>
@@ -50,7 +51,8 @@ int Resample(const std::string& inputVolume, const std::string& outputVolume, do
   using ResampleType = itk::ResampleImageFilter<TImage, TImage>;
   typename ResampleType::Pointer resample = ResampleType::New();
   resample->SetTransform(itk::IdentityTransform<double, 3>::New());
-  resample->SetInterpolator(itk::LinearInterpolateImageFunction<TImage, double>::New());
+  resample->SetInterpolator(tarnel_itk::RoundedForIntegerVoxels<typename TImage::PixelType>(
+    itk::LinearInterpolateImageFunction<TImage, double>::New().GetPointer()));
   resample->SetOutputSpacing(spacing);
   resample->SetOutputOrigin(input->GetOrigin());
   resample->SetOutputDirection(input->GetDirection());

@@ -211,6 +211,56 @@ private slots:
         qPrintable(QString("%1 against %2").arg(out.Get()).arg(in.Get())));
   }
 
+  void integerVoxelsKeepTheirValues_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("component");
+    for (const char* name : { "linear", "bspline", "lanczos" })
+    {
+      QTest::addRow("%s, unsigned 8-bit", name) << name << int(Component::UCHAR);
+      QTest::addRow("%s, signed 16-bit", name) << name << int(Component::SHORT);
+    }
+  }
+
+  void integerVoxelsKeepTheirValues()
+  {
+    // An oblique grid whose points coincide with the input's voxels: the
+    // interpolated values are a hair off the voxel values (99.9999 for 100)
+    // and round back to them, none truncated to one grey level less.
+    QFETCH(QString, name);
+    QFETCH(int, component);
+    Volume oblique = MakeVolume(Component(component), 12, 11, 9, { 0 });
+    oblique.Spacing = { { 0.7, 1.3, 2.1 } };
+    oblique.Origin = { { -31.7, 12.9, 101.3 } };
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    oblique.Direction = { { c, -s, 0, s * 0.8, c * 0.8, -0.6, s * 0.6, c * 0.6, 0.8 } };
+    for (std::size_t i = 0; i < oblique.Values.size(); ++i)
+      oblique.Values[i] = double((i * 37 + 11) % 101) + (component == int(Component::SHORT) ? -50.0 : 100.0);
+    QVERIFY(WriteVolume(Path("oblique.nrrd"), oblique));
+    Volume result;
+    QVERIFY(this->RunAndRead({ "-i", name.toStdString(), Path("oblique.nrrd"), Path("oblique-same.nrrd") },
+      Path("oblique-same.nrrd"), result));
+    QCOMPARE(result.ComponentType, Component(component));
+    QCOMPARE(result.Values, oblique.Values);
+  }
+
+  void halfwayValuesRoundToNearest()
+  {
+    // Linear interpolation halfway between 10 and 13 is 11.5, between 10 and
+    // 12 exactly 11: integer voxels get 12 and 11, floats keep 11.5.
+    for (Component type : { Component::SHORT, Component::FLOAT })
+    {
+      Volume pair = MakeVolume(type, 4, 2, 2, { 10, 13, 10, 12 });
+      QVERIFY(WriteVolume(Path("pair.nrrd"), pair));
+      Volume result;
+      QVERIFY(this->RunAndRead({ "-s", "0.5,1,1", Path("pair.nrrd"), Path("pair-fine.nrrd") }, Path("pair-fine.nrrd"),
+        result));
+      QCOMPARE(result.Size[0], 8ul);
+      QCOMPARE(result.Values[1], type == Component::SHORT ? 12.0 : 11.5);
+      QCOMPARE(result.Values[5], 11.0);
+    }
+  }
+
   void cubicSplineBetweenGridPoints()
   {
     // Along the first axis the samples are x²; halfway between grid points
