@@ -14,11 +14,14 @@
 #include <itkImageFileWriter.h>
 #include <itkImageSeriesReader.h>
 #include <itkRescaleIntensityImageFilter.h>
+#include <itkUnaryGeneratorImageFilter.h>
 #include <itksys/SystemTools.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,44 @@ typename TOutputImage::Pointer TypeCast(const typename TInputImage::Pointer& inp
   toReal->SetInput(input);
   toReal->Update();
   return toReal->GetOutput();
+}
+
+/// The input converted to the output's voxel type; for integer voxels each
+/// value is rounded to the nearest integer and kept within the type's range
+/// (an interpolated 99.9999 is 100, not 99).
+template <typename TInputImage, typename TOutputImage>
+typename TOutputImage::Pointer RoundAndCast(const typename TInputImage::Pointer& input)
+{
+  using OutputPixel = typename TOutputImage::PixelType;
+  if constexpr (!std::numeric_limits<OutputPixel>::is_integer)
+  {
+    return TypeCast<TInputImage, TOutputImage>(input);
+  }
+  else
+  {
+    using InputPixel = typename TInputImage::PixelType;
+    using FilterType = itk::UnaryGeneratorImageFilter<TInputImage, TOutputImage>;
+    typename FilterType::Pointer round = FilterType::New();
+    round->SetFunctor([](const InputPixel& value) -> OutputPixel {
+      const double rounded = std::round(static_cast<double>(value));
+      if (std::isnan(rounded))
+      {
+        return OutputPixel(0);
+      }
+      if (!(rounded > static_cast<double>(std::numeric_limits<OutputPixel>::lowest())))
+      {
+        return std::numeric_limits<OutputPixel>::lowest();
+      }
+      if (!(rounded < static_cast<double>(std::numeric_limits<OutputPixel>::max())))
+      {
+        return std::numeric_limits<OutputPixel>::max();
+      }
+      return static_cast<OutputPixel>(rounded);
+    });
+    round->SetInput(input);
+    round->Update();
+    return round->GetOutput();
+  }
 }
 
 /// Maps the input's range linearly onto [outputMin, outputMax].

@@ -98,7 +98,7 @@ void WriteVolumeAs(const ImageType::Pointer& image, const std::string& fileName,
   }
   else
   {
-    output = itkUtil::TypeCast<ImageType, OutputImageType>(image);
+    output = itkUtil::RoundAndCast<ImageType, OutputImageType>(image);
   }
   itkUtil::WriteImage<OutputImageType>(output, fileName);
 }
@@ -138,6 +138,211 @@ bool WriteOutputVolume(const ImageType::Pointer& image, const std::string& fileN
   }
   return true;
 }
+/// The B-spline grid: three sizes of at least 3, or one size for all axes.
+bool GridSize(const std::vector<int>& splineGridSize, std::vector<int>& gridSize)
+{
+  gridSize.assign(3, 0);
+  if (splineGridSize.empty())
+  {
+    std::cout << "splineGridSize is empty.  There must be at least 3 divisions in each dimension of the image."
+              << std::endl;
+    return false;
+  }
+  if (splineGridSize.size() < 3)
+  {
+    if (splineGridSize[0] < 3)
+    {
+      std::cout << "splineGridSize = " << splineGridSize[0]
+                << " is invalid.  There must be at least 3 divisions in each dimension of the image." << std::endl;
+      return false;
+    }
+    gridSize.assign(3, splineGridSize[0]);
+  }
+  else
+  {
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+      if (splineGridSize[i] < 3)
+      {
+        std::cout << "splineGridSize[" << i << "]= " << splineGridSize[i]
+                  << " is invalid.  There must be at least 3 divisions in each dimension of the image." << std::endl;
+        return false;
+      }
+      gridSize[i] = splineGridSize[i];
+    }
+  }
+  return true;
+}
+
+/// The phase switches of the command line.
+struct PhaseSwitches
+{
+  bool Rigid, ScaleVersor3D, ScaleSkewVersor3D, Affine, BSpline, SyN, Composite;
+};
+
+/// The phases: from the switches when any is set, otherwise the transform
+/// type list; false when there is nothing to do at all.
+bool Phases(const PhaseSwitches& on, const std::vector<std::string>& transformType,
+  const std::string& initialTransform, const std::string& initializeTransformMode,
+  std::vector<std::string>& localTransformType)
+{
+  if (on.Rigid || on.ScaleVersor3D || on.ScaleSkewVersor3D || on.Affine || on.BSpline || on.SyN)
+  {
+    const std::pair<bool, const char*> switches[] = { { on.Rigid, "Rigid" }, { on.ScaleVersor3D, "ScaleVersor3D" },
+      { on.ScaleSkewVersor3D, "ScaleSkewVersor3D" }, { on.Affine, "Affine" }, { on.BSpline, "BSpline" },
+      { on.SyN, "SyN" }, { on.Composite, "Composite3D" } };
+    for (const auto& entry : switches)
+    {
+      if (entry.first)
+      {
+        localTransformType.emplace_back(entry.second);
+      }
+    }
+  }
+  else if (!transformType.empty())
+  {
+    localTransformType = transformType;
+  }
+  else if (initialTransform.empty() && initializeTransformMode == "Off")
+  {
+    std::cerr << "ERROR: No registration phases specified to perform!" << std::endl;
+    return false;
+  }
+  return true;
+}
+
+/// The output transform's name from the three transform parameters, checked
+/// against the phases; EXIT_FAILURE for a refused combination, 2 when no
+/// output at all is asked for.
+int OutputTransform(const std::string& linearTransform, const std::string& bsplineTransform,
+  const std::string& outputTransform, const std::string& strippedOutputTransform, const std::string& outputVolume,
+  const std::vector<std::string>& localTransformType, std::string& localOutputTransform)
+{
+  const int transformNames =
+    (linearTransform.empty() ? 0 : 1) + (bsplineTransform.empty() ? 0 : 1) + (outputTransform.empty() ? 0 : 1);
+  if (transformNames > 1)
+  {
+    std::cout << "Error:  user can only specify one output transform type." << std::endl;
+    return EXIT_FAILURE;
+  }
+  if (!linearTransform.empty())
+  {
+    localOutputTransform = linearTransform;
+    if (!localTransformType.empty() &&
+        (localTransformType.back() == "BSpline" || localTransformType.back() == "SyN"))
+    {
+      std::cout << "Error:  Linear transforms can not be used for BSpline or SyN registration!" << std::endl;
+      return EXIT_FAILURE;
+    }
+  }
+  else if (!bsplineTransform.empty())
+  {
+    localOutputTransform = bsplineTransform;
+    if (localTransformType.empty())
+    {
+      std::cout << "Error:  Initializer only registrations require output transform to be of type Linear!"
+                << std::endl;
+      return EXIT_FAILURE;
+    }
+    if (localTransformType.back() != "BSpline")
+    {
+      std::cout << "Error:  BSpline registrations require output transform to be of type BSpline!" << std::endl;
+      return EXIT_FAILURE;
+    }
+  }
+  else if (!outputTransform.empty())
+  {
+    localOutputTransform = outputTransform;
+  }
+
+  // 6. At least one output.
+  if (localOutputTransform.empty() && strippedOutputTransform.empty() && outputVolume.empty())
+  {
+    std::cout << "Error:  user requested neither localOutputTransform,"
+              << " nor strippedOutputTransform,"
+              << " nor outputVolume." << std::endl;
+    return 2;
+  }
+  return EXIT_SUCCESS;
+}
+
+/// The masks of the mask processing mode: none, made from the images, or
+/// read; false for file names that the mode refuses or lacks.
+bool Masks(const std::string& maskProcessingMode, const std::string& fixedBinaryVolume,
+  const std::string& movingBinaryVolume, const ImageType::Pointer& fixedImage, const ImageType::Pointer& movingImage,
+  double ROIAutoClosingSize, double ROIAutoDilateSize, SpatialObjectType::ConstPointer& fixedMask,
+  SpatialObjectType::ConstPointer& movingMask)
+{
+  if (maskProcessingMode == "NOMASK")
+  {
+    if (!fixedBinaryVolume.empty() || !movingBinaryVolume.empty())
+    {
+      std::cout << "ERROR:  Can not specify mask file names when the default of NOMASK is used for the "
+                   "maskProcessingMode"
+                << std::endl;
+      return false;
+    }
+  }
+  else if (maskProcessingMode == "ROIAUTO")
+  {
+    if (!fixedBinaryVolume.empty() || !movingBinaryVolume.empty())
+    {
+      std::cout << "ERROR:  Can not specify mask file names when ROIAUTO is used for the maskProcessingMode"
+                << std::endl;
+      return false;
+    }
+    fixedMask = AutomaticMask(fixedImage, ROIAutoClosingSize, ROIAutoDilateSize);
+    movingMask = AutomaticMask(movingImage, ROIAutoClosingSize, ROIAutoDilateSize);
+  }
+  else if (maskProcessingMode == "ROI")
+  {
+    if (fixedBinaryVolume.empty() && movingBinaryVolume.empty())
+    {
+      std::cout << "ERROR:  Must specify mask file names when ROI is used for the maskProcessingMode" << std::endl;
+      return false;
+    }
+    if (!fixedBinaryVolume.empty())
+    {
+      fixedMask = ReadImageMask<SpatialObjectType, 3>(fixedBinaryVolume, fixedImage.GetPointer()).GetPointer();
+    }
+    if (!movingBinaryVolume.empty())
+    {
+      movingMask = ReadImageMask<SpatialObjectType, 3>(movingBinaryVolume, movingImage.GetPointer()).GetPointer();
+    }
+  }
+  return true;
+}
+
+/// The metric log: its header line and one line of values. False (with a
+/// message) when it cannot be written.
+bool WriteMetricLog(const std::string& logFileReport, const std::string& costMetric, double finalValue,
+  const std::string& fixedVolume, const std::string& fixedBinaryVolume, const std::string& movingVolume,
+  const std::string& movingBinaryVolume)
+{
+  std::ostringstream log;
+  log << "#MetricName,MetricValue,FixedImageName,FixedMaskName,MovingImageName,MovingMaskName" << std::endl;
+  log << CsvField(costMetric) << "," << finalValue << "," << CsvField(fixedVolume) << ","
+      << CsvField(fixedBinaryVolume) << "," << CsvField(movingVolume) << "," << CsvField(movingBinaryVolume)
+      << std::endl;
+  try
+  {
+    GANTROUtils::WriteFileReplacing(logFileReport, [&log](const std::string& path) {
+      std::ofstream file(path.c_str(), std::ios::out | std::ios::trunc);
+      file << log.str();
+      file.close();
+      if (!file)
+      {
+        itkGenericExceptionMacro(<< "Cannot write " << path);
+      }
+    });
+  }
+  catch (itk::ExceptionObject&)
+  {
+    std::cerr << "Error: Can't write log file report file " << logFileReport << std::endl;
+    return false;
+  }
+  return true;
+}
 } // namespace
 
 int ModuleEntryPoint(int argc, char* argv[])
@@ -163,108 +368,28 @@ int ModuleEntryPoint(int argc, char* argv[])
     const std::string localInitializeTransformMode = initializeTransformMode;
 
     // 3. Grid size.
-    std::vector<int> gridSize(3, 0);
-    if (splineGridSize.empty())
+    std::vector<int> gridSize;
+    if (!GridSize(splineGridSize, gridSize))
     {
-      std::cout << "splineGridSize is empty.  There must be at least 3 divisions in each dimension of the image."
-                << std::endl;
       return EXIT_FAILURE;
-    }
-    if (splineGridSize.size() < 3)
-    {
-      if (splineGridSize[0] < 3)
-      {
-        std::cout << "splineGridSize = " << splineGridSize[0]
-                  << " is invalid.  There must be at least 3 divisions in each dimension of the image." << std::endl;
-        return EXIT_FAILURE;
-      }
-      gridSize.assign(3, splineGridSize[0]);
-    }
-    else
-    {
-      for (unsigned int i = 0; i < 3; ++i)
-      {
-        if (splineGridSize[i] < 3)
-        {
-          std::cout << "splineGridSize[" << i << "]= " << splineGridSize[i]
-                    << " is invalid.  There must be at least 3 divisions in each dimension of the image." << std::endl;
-          return EXIT_FAILURE;
-        }
-        gridSize[i] = splineGridSize[i];
-      }
     }
 
     // 4. Phases.
+    const PhaseSwitches switches{ useRigid, useScaleVersor3D, useScaleSkewVersor3D, useAffine, useBSpline, useSyN,
+      useComposite };
     std::vector<std::string> localTransformType;
-    if (useRigid || useScaleVersor3D || useScaleSkewVersor3D || useAffine || useBSpline || useSyN)
+    if (!Phases(switches, transformType, initialTransform, initializeTransformMode, localTransformType))
     {
-      const std::pair<bool, const char*> switches[] = { { useRigid, "Rigid" }, { useScaleVersor3D, "ScaleVersor3D" },
-        { useScaleSkewVersor3D, "ScaleSkewVersor3D" }, { useAffine, "Affine" }, { useBSpline, "BSpline" },
-        { useSyN, "SyN" }, { useComposite, "Composite3D" } };
-      for (const auto& entry : switches)
-      {
-        if (entry.first)
-        {
-          localTransformType.emplace_back(entry.second);
-        }
-      }
-    }
-    else if (!transformType.empty())
-    {
-      localTransformType = transformType;
-    }
-    else if (initialTransform.empty() && initializeTransformMode == "Off")
-    {
-      std::cerr << "ERROR: No registration phases specified to perform!" << std::endl;
       return EXIT_FAILURE;
     }
 
-    // 5. The output transform.
-    const int transformNames =
-      (linearTransform.empty() ? 0 : 1) + (bsplineTransform.empty() ? 0 : 1) + (outputTransform.empty() ? 0 : 1);
-    if (transformNames > 1)
-    {
-      std::cout << "Error:  user can only specify one output transform type." << std::endl;
-      return EXIT_FAILURE;
-    }
+    // 5. and 6. The output transform; at least one output.
     std::string localOutputTransform;
-    if (!linearTransform.empty())
+    const int outputStatus = OutputTransform(linearTransform, bsplineTransform, outputTransform,
+      strippedOutputTransform, outputVolume, localTransformType, localOutputTransform);
+    if (outputStatus != EXIT_SUCCESS)
     {
-      localOutputTransform = linearTransform;
-      if (!localTransformType.empty() &&
-          (localTransformType.back() == "BSpline" || localTransformType.back() == "SyN"))
-      {
-        std::cout << "Error:  Linear transforms can not be used for BSpline or SyN registration!" << std::endl;
-        return EXIT_FAILURE;
-      }
-    }
-    else if (!bsplineTransform.empty())
-    {
-      localOutputTransform = bsplineTransform;
-      if (localTransformType.empty())
-      {
-        std::cout << "Error:  Initializer only registrations require output transform to be of type Linear!"
-                  << std::endl;
-        return EXIT_FAILURE;
-      }
-      if (localTransformType.back() != "BSpline")
-      {
-        std::cout << "Error:  BSpline registrations require output transform to be of type BSpline!" << std::endl;
-        return EXIT_FAILURE;
-      }
-    }
-    else if (!outputTransform.empty())
-    {
-      localOutputTransform = outputTransform;
-    }
-
-    // 6. At least one output.
-    if (localOutputTransform.empty() && strippedOutputTransform.empty() && outputVolume.empty())
-    {
-      std::cout << "Error:  user requested neither localOutputTransform,"
-                << " nor strippedOutputTransform,"
-                << " nor outputVolume." << std::endl;
-      return 2;
+      return outputStatus;
     }
 
     // 7. Iterations per phase.
@@ -332,42 +457,10 @@ int ModuleEntryPoint(int argc, char* argv[])
     // 12. Masks.
     SpatialObjectType::ConstPointer fixedMask;
     SpatialObjectType::ConstPointer movingMask;
-    if (maskProcessingMode == "NOMASK")
+    if (!Masks(maskProcessingMode, fixedBinaryVolume, movingBinaryVolume, fixedImage, movingImage, ROIAutoClosingSize,
+          ROIAutoDilateSize, fixedMask, movingMask))
     {
-      if (!fixedBinaryVolume.empty() || !movingBinaryVolume.empty())
-      {
-        std::cout << "ERROR:  Can not specify mask file names when the default of NOMASK is used for the "
-                     "maskProcessingMode"
-                  << std::endl;
-        return EXIT_FAILURE;
-      }
-    }
-    else if (maskProcessingMode == "ROIAUTO")
-    {
-      if (!fixedBinaryVolume.empty() || !movingBinaryVolume.empty())
-      {
-        std::cout << "ERROR:  Can not specify mask file names when ROIAUTO is used for the maskProcessingMode"
-                  << std::endl;
-        return EXIT_FAILURE;
-      }
-      fixedMask = AutomaticMask(fixedImage, ROIAutoClosingSize, ROIAutoDilateSize);
-      movingMask = AutomaticMask(movingImage, ROIAutoClosingSize, ROIAutoDilateSize);
-    }
-    else if (maskProcessingMode == "ROI")
-    {
-      if (fixedBinaryVolume.empty() && movingBinaryVolume.empty())
-      {
-        std::cout << "ERROR:  Must specify mask file names when ROI is used for the maskProcessingMode" << std::endl;
-        return EXIT_FAILURE;
-      }
-      if (!fixedBinaryVolume.empty())
-      {
-        fixedMask = ReadImageMask<SpatialObjectType, 3>(fixedBinaryVolume, fixedImage.GetPointer()).GetPointer();
-      }
-      if (!movingBinaryVolume.empty())
-      {
-        movingMask = ReadImageMask<SpatialObjectType, 3>(movingBinaryVolume, movingImage.GetPointer()).GetPointer();
-      }
+      return EXIT_FAILURE;
     }
 
     // 13. The initial transform.
@@ -462,30 +555,11 @@ int ModuleEntryPoint(int argc, char* argv[])
 
     // The log first: a log that cannot be written stops the run before any
     // other output exists.
-    if (!logFileReport.empty())
+    if (!logFileReport.empty() &&
+        !WriteMetricLog(logFileReport, costMetric, fit->GetFinalMetricValue(), fixedVolume, fixedBinaryVolume,
+          movingVolume, movingBinaryVolume))
     {
-      std::ostringstream log;
-      log << "#MetricName,MetricValue,FixedImageName,FixedMaskName,MovingImageName,MovingMaskName" << std::endl;
-      log << CsvField(costMetric) << "," << fit->GetFinalMetricValue() << "," << CsvField(fixedVolume) << ","
-          << CsvField(fixedBinaryVolume) << "," << CsvField(movingVolume) << "," << CsvField(movingBinaryVolume)
-          << std::endl;
-      try
-      {
-        GANTROUtils::WriteFileReplacing(logFileReport, [&log](const std::string& path) {
-          std::ofstream file(path.c_str(), std::ios::out | std::ios::trunc);
-          file << log.str();
-          file.close();
-          if (!file)
-          {
-            itkGenericExceptionMacro(<< "Cannot write " << path);
-          }
-        });
-      }
-      catch (itk::ExceptionObject&)
-      {
-        std::cerr << "Error: Can't write log file report file " << logFileReport << std::endl;
-        return EXIT_FAILURE;
-      }
+      return EXIT_FAILURE;
     }
     fit = nullptr;
 

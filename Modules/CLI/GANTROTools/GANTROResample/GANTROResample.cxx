@@ -78,11 +78,7 @@ template <typename TPixel>
 void CastAndWrite(const ImageType::Pointer& image, const std::string& fileName)
 {
   using OutputImageType = itk::Image<TPixel, 3>;
-  using CastType = itk::CastImageFilter<ImageType, OutputImageType>;
-  typename CastType::Pointer cast = CastType::New();
-  cast->SetInput(image);
-  cast->Update();
-  itkUtil::WriteImage<OutputImageType>(cast->GetOutput(), fileName);
+  itkUtil::WriteImage<OutputImageType>(itkUtil::RoundAndCast<ImageType, OutputImageType>(image), fileName);
 }
 
 /// A new transform of the class of a linear transform holding its inverse;

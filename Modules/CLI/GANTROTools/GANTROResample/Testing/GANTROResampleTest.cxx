@@ -339,6 +339,27 @@ private slots:
     QCOMPARE(result.Values, input.Values);
   }
 
+  void integerOutputsRoundToNearest()
+  {
+    // Halfway between 10 and 13 the interpolated 11.5 is written as 12 in
+    // integer voxels (not truncated to 11); between 10 and 12 it is 11.
+    QVERIFY(WriteVolume(Path("pair.nrrd"), MakeVolume(Component::SHORT, 4, 2, 2, { 10, 13, 10, 12 })));
+    Volume shifted = MakeVolume(Component::SHORT, 4, 2, 2, { 0 });
+    shifted.Origin = { { 0.5, 0, 0 } };
+    QVERIFY(WriteVolume(Path("pair-grid.nrrd"), shifted));
+    for (const char* type : { "short", "int", "uchar" })
+    {
+      const std::string output = Path(std::string("pair-") + type + ".nrrd");
+      Volume result;
+      QVERIFY(this->RunAndRead({ "--inputVolume", Path("pair.nrrd"), "--referenceVolume", Path("pair-grid.nrrd"),
+                                 "--outputVolume", output, "--pixelType", type },
+        output, result));
+      QCOMPARE(result.Values[0], 12.0);
+      QCOMPARE(result.Values[1], 12.0);
+      QCOMPARE(result.Values[2], 11.0);
+    }
+  }
+
   void inputPixelTypesWithoutWriter()
   {
     QVERIFY(WriteVolume(Path("doubles.nrrd"), MakeVolume(Component::DOUBLE, 4, 4, 4, { 0.5 })));
