@@ -10,8 +10,11 @@
 # tool's one source (default <Name>.cxx) includes it and defines
 # ModuleEntryPoint. The shared tool code (image type probe, splitters,
 # progress watcher, entry point support) is compiled into every tool.
-# OUTPUT_DIRECTORY builds the library elsewhere and does not install it
-# (test fixtures that the application must not find). NO_LOGO builds a tool
+# The exported description is also written beside the library as <Name>.xml,
+# from which the application lists the tool without loading the library.
+# OUTPUT_DIRECTORY builds the library elsewhere, without the description
+# file, and does not install it (test fixtures that the application must
+# not find). NO_LOGO builds a tool
 # without logo data and without the "--logo" switch; HIDE_LOGO_PIXEL_SIZE
 # keeps the logo's pixel size out of the exported data.
 #
@@ -53,6 +56,15 @@ function(tarnel_add_cli)
   endif()
 
   set(header "${CMAKE_CURRENT_BINARY_DIR}/${CLI_NAME}CLP.h")
+  # The exported description beside the library (not for fixtures): the
+  # application lists the tool from it at start-up and loads the library
+  # only when the tool first runs.
+  set(description_args)
+  set(description)
+  if(NOT CLI_OUTPUT_DIRECTORY)
+    set(description "${CMAKE_BINARY_DIR}/${Tarnel_CLIMODULES_LIB_DIR}/${CLI_NAME}.xml")
+    set(description_args --description-output "${description}")
+  endif()
   set(logo_args)
   if(CLI_LOGO)
     set(logo_args --logo "${CLI_LOGO}")
@@ -61,14 +73,14 @@ function(tarnel_add_cli)
     endif()
   endif()
   add_custom_command(
-    OUTPUT "${header}"
-    COMMAND CliCodeGenerator --xml "${CLI_XML}" ${logo_args} --output "${header}"
+    OUTPUT "${header}" ${description}
+    COMMAND CliCodeGenerator --xml "${CLI_XML}" ${logo_args} --output "${header}" ${description_args}
     DEPENDS CliCodeGenerator "${CLI_XML}" ${CLI_LOGO}
     COMMENT "Generating the argument code of ${CLI_NAME}"
     VERBATIM)
 
   set(target ${CLI_NAME}Cli)
-  add_library(${target} SHARED ${CLI_SOURCES} "${header}")
+  add_library(${target} SHARED ${CLI_SOURCES} "${header}" ${description})
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE TarnelCLIToolScaffolding ${CLI_LIBRARIES})
   set_target_properties(${target} PROPERTIES
@@ -86,6 +98,7 @@ function(tarnel_add_cli)
       OUTPUT_NAME ${CLI_NAME}Lib
       LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${Tarnel_CLIMODULES_LIB_DIR}")
     install(TARGETS ${target} LIBRARY DESTINATION "${Tarnel_CLIMODULES_LIB_DIR}")
+    install(FILES "${description}" DESTINATION "${Tarnel_CLIMODULES_LIB_DIR}")
   endif()
 
   if(NOT CLI_NO_PROGRAM)

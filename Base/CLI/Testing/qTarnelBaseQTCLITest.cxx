@@ -19,6 +19,7 @@
 #include <qTarnelCoreApplication.h>
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
+#include <qTarnelUtils.h>
 
 #include <ctkDirectoryButton.h>
 #include <ctkDoubleSpinBox.h>
@@ -71,6 +72,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -408,6 +410,7 @@ private slots:
   void testLogoSymbols_data();
   void testLogoSymbols();
   void testDeferredLibrary();
+  void testBuiltToolsHaveTheirDescriptionBeside();
   void testDeferredLibraryThatCannotLoad();
   void testExecutableProbe();
   void testExecutableProbeTimeout();
@@ -666,7 +669,11 @@ void qTarnelBaseQTCLITest::testModuleDescriptors()
 
 void qTarnelBaseQTCLITest::testLoadableModuleFromLibrary()
 {
-  qTarnelCLIModule* module = this->libraryModule("ThresholdScalarVolume");
+  // Without the description beside it the library is loaded at once.
+  QTemporaryDir folder;
+  const QString library = folder.filePath("libThresholdScalarVolumeLib.so");
+  QVERIFY(QFile::copy(cliModulesDir() + "/libThresholdScalarVolumeLib.so", library));
+  qTarnelCLIModule* module = this->loadModule(this->LoadableFactory, library);
   QVERIFY(module);
   QCOMPARE(module->name(), QString("ThresholdScalarVolume"));
   QCOMPARE(module->title(), QString("Threshold Scalar Volume"));
@@ -675,7 +682,7 @@ void qTarnelBaseQTCLITest::testLoadableModuleFromLibrary()
   QCOMPARE(module->categories(), QStringList() << "Filtering");
   QVERIFY(module->helpText().contains("online documentation"));
   QVERIFY(!module->logo().isNull());
-  QCOMPARE(module->path(), cliModulesDir() + "/libThresholdScalarVolumeLib.so");
+  QCOMPARE(module->path(), library);
   QVERIFY(module->cliModuleLogic());
   QCOMPARE(module->cliModuleLogic()->GetDefaultModuleDescription().GetTitle(), std::string("Threshold Scalar Volume"));
   QCOMPARE(module->tempDirectory(), QDir::tempPath());
@@ -748,6 +755,36 @@ void qTarnelBaseQTCLITest::testDeferredLibrary()
   QVERIFY(copy.ResolveTarget());
   QVERIFY(QString::fromStdString(copy.GetTarget()).startsWith("tarnel:0x"));
   QVERIFY(!copy.GetLogo().IsEmpty());
+}
+
+void qTarnelBaseQTCLITest::testBuiltToolsHaveTheirDescriptionBeside()
+{
+  // Every tool of the build is listed from the description file beside its
+  // library, which holds exactly what the library exports; the library is
+  // loaded when the tool first runs.
+  const QStringList libraries = QDir(cliModulesDir()).entryList({ "lib*Lib.so" }, QDir::Files);
+  QVERIFY(libraries.size() > 20);
+  for (const QString& name : libraries)
+  {
+    const QString key = qTarnelUtils::extractModuleNameFromLibraryName(name);
+    QFile description(cliModulesDir() + "/" + key + ".xml");
+    QVERIFY2(description.open(QIODevice::ReadOnly), qPrintable(description.fileName()));
+    QLibrary library(cliModulesDir() + "/" + name);
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    const char* exported = reinterpret_cast<const char*>(library.resolve("XMLModuleDescription"));
+    QVERIFY(exported);
+    QCOMPARE(description.readAll(), QByteArray(exported));
+  }
+  qTarnelCLILoadableModuleFactory factory;
+  const QString key = factory.registerFileItem(QFileInfo(cliModulesDir() + "/libThresholdScalarVolumeLib.so"));
+  QCOMPARE(key, QString("ThresholdScalarVolume"));
+  qTarnelCLIModule* module = dynamic_cast<qTarnelCLIModule*>(factory.instantiate(key));
+  QVERIFY(module);
+  QCOMPARE(module->title(), QString("Threshold Scalar Volume"));
+  QVERIFY(module->entryPoint().isEmpty());
+  ModuleDescription copy = module->moduleDescription();
+  QVERIFY(copy.ResolveTarget());
+  QVERIFY(QString::fromStdString(copy.GetTarget()).startsWith("tarnel:0x"));
 }
 
 void qTarnelBaseQTCLITest::testDeferredLibraryThatCannotLoad()
