@@ -1,0 +1,11 @@
+#include "vtkKSDLGPURayCastVolumeRenderingDisplayNode.h"
+
+#include <vtkObjectFactory.h>
+
+vtkKSDLNodeNewMacro(vtkKSDLGPURayCastVolumeRenderingDisplayNode);
+
+//----------------------------------------------------------------------------
+vtkKSDLGPURayCastVolumeRenderingDisplayNode::vtkKSDLGPURayCastVolumeRenderingDisplayNode() = default;
+
+//----------------------------------------------------------------------------
+vtkKSDLGPURayCastVolumeRenderingDisplayNode::~vtkKSDLGPURayCastVolumeRenderingDisplayNode() = default;

@@ -1,0 +1,626 @@
+#include "vtkKSDLVolumePropertyStorageNode.h"
+
+#include "vtkKSDLVolumePropertyNode.h"
+#include "vtkKSDLVolumeRenderingFiles.h"
+
+#include <tarnelFileReplacement.h>
+
+#include <vtkKSDLMessageCollection.h>
+
+#include <vtkColorTransferFunction.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkStringArray.h>
+#include <vtkVolumeProperty.h>
+#include <vtk_jsoncpp.h>
+
+#include <vtksys/SystemTools.hxx>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLVolumePropertyStorageNode);
+
+namespace
+{
+const char* const SchemaName = "tarnel-volume-property-v1";
+
+bool IsJsonFileName(const std::string& fileName)
+{
+  const std::string lower = vtksys::SystemTools::LowerCase(fileName);
+  return lower.size() >= 8 && lower.compare(lower.size() - 8, 8, ".vp.json") == 0;
+}
+
+/// One property read from a file, before any node changes.
+struct ReadProperty
+{
+  vtkNew<vtkVolumeProperty> Property;
+  std::string Name;
+  double EffectiveRange[2] = { 0.0, -1.0 };
+  int Components = 1;
+};
+
+// ---- Legacy text --------------------------------------------------------
+
+bool ReadLegacy(const std::string& text, ReadProperty& result, std::string& problem)
+{
+  std::istringstream stream(text);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(stream, line))
+  {
+    if (!line.empty() && line.back() == '\r')
+    {
+      line.pop_back();
+    }
+    if (line.find_first_not_of(" \t") == std::string::npos)
+    {
+      continue;
+    }
+    lines.push_back(line);
+  }
+  if (lines.size() != 9)
+  {
+    problem = "a transfer function file has nine lines, this one has " + std::to_string(lines.size());
+    return false;
+  }
+  double numbers[6];
+  for (int i = 0; i < 6; ++i)
+  {
+    char* end = nullptr;
+    numbers[i] = std::strtod(lines[i].c_str(), &end);
+    if (end == lines[i].c_str() || !std::isfinite(numbers[i]) ||
+        std::string(end).find_first_not_of(" \t") != std::string::npos)
+    {
+      problem = "line " + std::to_string(i + 1) + " is not a number";
+      return false;
+    }
+  }
+  vtkNew<vtkPiecewiseFunction> scalarOpacity;
+  vtkNew<vtkPiecewiseFunction> gradientOpacity;
+  vtkNew<vtkColorTransferFunction> color;
+  if (!vtkKSDLVolumePropertyNode::DataFromString(lines[6], scalarOpacity))
+  {
+    problem = "the scalar opacity (line 7) is not a complete list of points";
+    return false;
+  }
+  if (!vtkKSDLVolumePropertyNode::DataFromString(lines[7], gradientOpacity))
+  {
+    problem = "the gradient opacity (line 8) is not a complete list of points";
+    return false;
+  }
+  if (!vtkKSDLVolumePropertyNode::DataFromString(lines[8], color))
+  {
+    problem = "the colour function (line 9) is not a complete list of points";
+    return false;
+  }
+  vtkVolumeProperty* property = result.Property;
+  property->SetInterpolationType(numbers[0] == 0 ? VTK_NEAREST_INTERPOLATION : VTK_LINEAR_INTERPOLATION);
+  property->SetShade(numbers[1] != 0);
+  property->SetDiffuse(numbers[2]);
+  property->SetAmbient(numbers[3]);
+  property->SetSpecular(numbers[4]);
+  property->SetSpecularPower(numbers[5]);
+  property->SetScalarOpacity(scalarOpacity);
+  property->SetGradientOpacity(gradientOpacity);
+  property->SetColor(color);
+  return true;
+}
+
+std::string WriteLegacy(vtkKSDLVolumePropertyNode* node)
+{
+  vtkVolumeProperty* property = node->GetVolumeProperty();
+  std::ostringstream text;
+  text << property->GetInterpolationType() << "\n";
+  text << property->GetShade() << "\n";
+  text << vtkKSDLNode::DoubleToString(property->GetDiffuse()) << "\n";
+  text << vtkKSDLNode::DoubleToString(property->GetAmbient()) << "\n";
+  text << vtkKSDLNode::DoubleToString(property->GetSpecular()) << "\n";
+  text << vtkKSDLNode::DoubleToString(property->GetSpecularPower()) << "\n";
+  text << vtkKSDLVolumePropertyNode::DataToString(node->GetScalarOpacity()) << "\n";
+  text << vtkKSDLVolumePropertyNode::DataToString(node->GetGradientOpacity()) << "\n";
+  text << vtkKSDLVolumePropertyNode::DataToString(node->GetColor()) << "\n";
+  return text.str();
+}
+
+// ---- JSON ---------------------------------------------------------------
+
+bool ReadNumber(const Json::Value& value, double& number)
+{
+  if (!value.isNumeric())
+  {
+    return false;
+  }
+  number = value.asDouble();
+  return std::isfinite(number);
+}
+
+/// Reads "points" of an opacity (withColor false) or colour function.
+bool ReadFunctionPoints(const Json::Value& function, bool withColor, std::vector<std::vector<double>>& points,
+                        std::string& problem)
+{
+  const Json::Value& list = function["points"];
+  if (!function.isObject() || !list.isArray())
+  {
+    problem = "a transfer function has no \"points\" list";
+    return false;
+  }
+  if (list.size() > static_cast<Json::ArrayIndex>(vtkKSDLVolumePropertyNode::MaximumNumberOfPoints))
+  {
+    problem = "a transfer function has too many points";
+    return false;
+  }
+  for (const Json::Value& point : list)
+  {
+    std::vector<double> values;
+    double x = 0.0;
+    if (!point.isObject() || !ReadNumber(point["x"], x))
+    {
+      problem = "a transfer function point has no number \"x\"";
+      return false;
+    }
+    values.push_back(x);
+    if (withColor)
+    {
+      const Json::Value& color = point["color"];
+      if (!color.isArray() || color.size() != 3)
+      {
+        problem = "a colour point has no \"color\" of three numbers";
+        return false;
+      }
+      for (Json::ArrayIndex c = 0; c < 3; ++c)
+      {
+        double channel = 0.0;
+        if (!ReadNumber(color[c], channel))
+        {
+          problem = "a colour point has a colour that is not a number";
+          return false;
+        }
+        values.push_back(std::max(0.0, std::min(channel, 1.0)));
+      }
+    }
+    else
+    {
+      double y = 0.0;
+      if (!ReadNumber(point["y"], y))
+      {
+        problem = "an opacity point has no number \"y\"";
+        return false;
+      }
+      values.push_back(std::max(0.0, std::min(y, 1.0)));
+    }
+    double midpoint = 0.5;
+    double sharpness = 0.0;
+    if (point.isMember("midpoint") && !ReadNumber(point["midpoint"], midpoint))
+    {
+      problem = "a transfer function point has a \"midpoint\" that is not a number";
+      return false;
+    }
+    if (point.isMember("sharpness") && !ReadNumber(point["sharpness"], sharpness))
+    {
+      problem = "a transfer function point has a \"sharpness\" that is not a number";
+      return false;
+    }
+    values.push_back(std::max(0.0, std::min(midpoint, 1.0)));
+    values.push_back(std::max(0.0, std::min(sharpness, 1.0)));
+    points.push_back(values);
+  }
+  return true;
+}
+
+bool ReadJsonProperty(const Json::Value& entry, ReadProperty& result, std::string& problem)
+{
+  if (!entry.isObject())
+  {
+    problem = "a volume property is not an object";
+    return false;
+  }
+  vtkVolumeProperty* property = result.Property;
+  if (entry.isMember("name"))
+  {
+    if (!entry["name"].isString())
+    {
+      problem = "\"name\" is not a text";
+      return false;
+    }
+    result.Name = entry["name"].asString();
+  }
+  if (entry.isMember("effectiveRange"))
+  {
+    const Json::Value& range = entry["effectiveRange"];
+    if (!range.isArray() || range.size() != 2 || !ReadNumber(range[0], result.EffectiveRange[0]) ||
+        !ReadNumber(range[1], result.EffectiveRange[1]))
+    {
+      problem = "\"effectiveRange\" is not two numbers";
+      return false;
+    }
+  }
+  if (entry.isMember("interpolationType"))
+  {
+    const std::string interpolation = entry["interpolationType"].isString() ? entry["interpolationType"].asString() : "";
+    if (interpolation == "nearest")
+    {
+      property->SetInterpolationTypeToNearest();
+    }
+    else if (interpolation == "linear")
+    {
+      property->SetInterpolationTypeToLinear();
+    }
+    else
+    {
+      problem = "\"interpolationType\" is neither \"nearest\" nor \"linear\"";
+      return false;
+    }
+  }
+  if (entry.isMember("independentComponents"))
+  {
+    if (!entry["independentComponents"].isBool())
+    {
+      problem = "\"independentComponents\" is not true or false";
+      return false;
+    }
+    property->SetIndependentComponents(entry["independentComponents"].asBool());
+  }
+  const Json::Value& components = entry["components"];
+  if (!components.isArray() || components.size() < 1 ||
+      components.size() > static_cast<Json::ArrayIndex>(vtkKSDLVolumePropertyNode::MaximumNumberOfComponents))
+  {
+    problem = "\"components\" is not a list of one to four components";
+    return false;
+  }
+  result.Components = static_cast<int>(components.size());
+  for (Json::ArrayIndex index = 0; index < components.size(); ++index)
+  {
+    const int c = static_cast<int>(index);
+    const Json::Value& component = components[index];
+    if (!component.isObject())
+    {
+      problem = "a component is not an object";
+      return false;
+    }
+    double weight = 1.0;
+    if (component.isMember("componentWeight") && !ReadNumber(component["componentWeight"], weight))
+    {
+      problem = "\"componentWeight\" is not a number";
+      return false;
+    }
+    property->SetComponentWeight(c, weight);
+    if (component.isMember("shade"))
+    {
+      if (!component["shade"].isBool())
+      {
+        problem = "\"shade\" is not true or false";
+        return false;
+      }
+      property->SetShade(c, component["shade"].asBool());
+    }
+    if (component.isMember("lighting"))
+    {
+      const Json::Value& lighting = component["lighting"];
+      const char* names[] = { "diffuse", "ambient", "specular", "specularPower" };
+      for (const char* name : names)
+      {
+        if (!lighting.isMember(name))
+        {
+          continue;
+        }
+        double value = 0.0;
+        if (!ReadNumber(lighting[name], value))
+        {
+          problem = std::string("\"") + name + "\" is not a number";
+          return false;
+        }
+        const std::string key = name;
+        if (key == "diffuse")
+        {
+          property->SetDiffuse(c, value);
+        }
+        else if (key == "ambient")
+        {
+          property->SetAmbient(c, value);
+        }
+        else if (key == "specular")
+        {
+          property->SetSpecular(c, value);
+        }
+        else
+        {
+          property->SetSpecularPower(c, value);
+        }
+      }
+    }
+    std::vector<std::vector<double>> points;
+    vtkNew<vtkColorTransferFunction> color;
+    if (component.isMember("rgbTransferFunction"))
+    {
+      if (!ReadFunctionPoints(component["rgbTransferFunction"], true, points, problem))
+      {
+        return false;
+      }
+      for (const auto& p : points)
+      {
+        color->AddRGBPoint(p[0], p[1], p[2], p[3], p[4], p[5]);
+      }
+    }
+    property->SetColor(c, color);
+    const char* opacities[] = { "scalarOpacity", "gradientOpacity" };
+    for (const char* name : opacities)
+    {
+      vtkNew<vtkPiecewiseFunction> function;
+      if (component.isMember(name))
+      {
+        points.clear();
+        if (!ReadFunctionPoints(component[name], false, points, problem))
+        {
+          return false;
+        }
+        for (const auto& p : points)
+        {
+          function->AddPoint(p[0], p[1], p[2], p[3]);
+        }
+      }
+      else if (std::string(name) == "gradientOpacity")
+      {
+        function->AddPoint(0.0, 1.0);
+        function->AddPoint(255.0, 1.0);
+      }
+      if (std::string(name) == "scalarOpacity")
+      {
+        property->SetScalarOpacity(c, function);
+      }
+      else
+      {
+        property->SetGradientOpacity(c, function);
+      }
+    }
+  }
+  return true;
+}
+
+Json::Value FunctionToJson(vtkPiecewiseFunction* function)
+{
+  Json::Value points(Json::arrayValue);
+  for (int i = 0; function && i < function->GetSize(); ++i)
+  {
+    double node[4];
+    function->GetNodeValue(i, node);
+    Json::Value point(Json::objectValue);
+    point["x"] = node[0];
+    point["y"] = node[1];
+    point["midpoint"] = node[2];
+    point["sharpness"] = node[3];
+    points.append(point);
+  }
+  Json::Value result(Json::objectValue);
+  result["points"] = points;
+  return result;
+}
+
+Json::Value FunctionToJson(vtkColorTransferFunction* function)
+{
+  Json::Value points(Json::arrayValue);
+  for (int i = 0; function && i < function->GetSize(); ++i)
+  {
+    double node[6];
+    function->GetNodeValue(i, node);
+    Json::Value point(Json::objectValue);
+    point["x"] = node[0];
+    Json::Value color(Json::arrayValue);
+    color.append(node[1]);
+    color.append(node[2]);
+    color.append(node[3]);
+    point["color"] = color;
+    point["midpoint"] = node[4];
+    point["sharpness"] = node[5];
+    points.append(point);
+  }
+  Json::Value result(Json::objectValue);
+  result["points"] = points;
+  return result;
+}
+
+Json::Value PropertyToJson(vtkKSDLVolumePropertyNode* node)
+{
+  vtkVolumeProperty* property = node->GetVolumeProperty();
+  Json::Value entry(Json::objectValue);
+  entry["name"] = node->GetName() ? node->GetName() : "";
+  Json::Value range(Json::arrayValue);
+  range.append(node->GetEffectiveRange()[0]);
+  range.append(node->GetEffectiveRange()[1]);
+  entry["effectiveRange"] = range;
+  entry["interpolationType"] = property->GetInterpolationType() == VTK_NEAREST_INTERPOLATION ? "nearest" : "linear";
+  entry["independentComponents"] = property->GetIndependentComponents() != 0;
+  Json::Value components(Json::arrayValue);
+  for (int c = 0; c < node->GetNumberOfIndependentComponents(); ++c)
+  {
+    Json::Value component(Json::objectValue);
+    component["componentWeight"] = property->GetComponentWeight(c);
+    component["shade"] = property->GetShade(c) != 0;
+    Json::Value lighting(Json::objectValue);
+    lighting["diffuse"] = property->GetDiffuse(c);
+    lighting["ambient"] = property->GetAmbient(c);
+    lighting["specular"] = property->GetSpecular(c);
+    lighting["specularPower"] = property->GetSpecularPower(c);
+    component["lighting"] = lighting;
+    component["rgbTransferFunction"] = FunctionToJson(node->GetColor(c));
+    component["scalarOpacity"] = FunctionToJson(node->GetScalarOpacity(c));
+    component["gradientOpacity"] = FunctionToJson(node->GetGradientOpacity(c));
+    components.append(component);
+  }
+  entry["components"] = components;
+  return entry;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumePropertyStorageNode::vtkKSDLVolumePropertyStorageNode()
+{
+  this->UseCompression = 0;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumePropertyStorageNode::~vtkKSDLVolumePropertyStorageNode() = default;
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumePropertyStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
+{
+  return refNode && refNode->IsA("vtkKSDLVolumePropertyNode");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumePropertyStorageNode::InitializeSupportedReadFileTypes()
+{
+  this->SupportedReadFileTypes->InsertNextValue("Volume Property (.vp.json)");
+  this->SupportedReadFileTypes->InsertNextValue("Transfer Function (.vp)");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumePropertyStorageNode::InitializeSupportedWriteFileTypes()
+{
+  this->SupportedWriteFileTypes->InsertNextValue("Volume Property (.vp.json)");
+  this->SupportedWriteFileTypes->InsertNextValue("Transfer Function (.vp)");
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(
+  const std::string& fileName, std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>>& nodes,
+  vtkKSDLMessageCollection* messages)
+{
+  nodes.clear();
+  std::string text;
+  std::string problem = vtkKSDLVolumeRenderingFiles::ReadWhole(fileName, MaximumFileSize, text);
+  std::vector<std::unique_ptr<ReadProperty>> properties;
+  if (problem.empty() && IsJsonFileName(fileName))
+  {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+    {
+      problem = "not a JSON file (" + errors + ")";
+    }
+    else if (!root.isObject() || !root["volumeProperties"].isArray() || root["volumeProperties"].empty())
+    {
+      problem = "it holds no \"volumeProperties\" list";
+    }
+    else
+    {
+      for (const Json::Value& entry : root["volumeProperties"])
+      {
+        std::unique_ptr<ReadProperty> property(new ReadProperty);
+        if (!ReadJsonProperty(entry, *property, problem))
+        {
+          break;
+        }
+        properties.push_back(std::move(property));
+      }
+    }
+  }
+  else if (problem.empty())
+  {
+    std::unique_ptr<ReadProperty> property(new ReadProperty);
+    if (ReadLegacy(text, *property, problem))
+    {
+      properties.push_back(std::move(property));
+    }
+  }
+  if (!problem.empty())
+  {
+    if (messages)
+    {
+      messages->AddError("Cannot read transfer function file " + fileName + ": " + problem + ".");
+    }
+    return false;
+  }
+  const std::string baseName = vtksys::SystemTools::GetFilenameWithoutExtension(
+    vtksys::SystemTools::GetFilenameWithoutExtension(fileName));
+  for (const auto& property : properties)
+  {
+    vtkNew<vtkKSDLVolumePropertyNode> node;
+    node->SetNumberOfIndependentComponents(property->Components);
+    node->SetVolumeProperty(property->Property);
+    node->SetEffectiveRange(property->EffectiveRange);
+    node->SetName(property->Name.empty() ? baseName.c_str() : property->Name.c_str());
+    nodes.push_back(node.GetPointer());
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumePropertyStorageNode::WriteVolumePropertyFile(
+  const std::string& fileName, const std::vector<vtkKSDLVolumePropertyNode*>& nodes,
+  vtkKSDLMessageCollection* messages)
+{
+  if (nodes.empty() || !nodes[0])
+  {
+    if (messages)
+    {
+      messages->AddError("No volume property to write into " + fileName + ".");
+    }
+    return false;
+  }
+  std::string text;
+  if (IsJsonFileName(fileName))
+  {
+    Json::Value root(Json::objectValue);
+    root["@schema"] = SchemaName;
+    Json::Value list(Json::arrayValue);
+    for (vtkKSDLVolumePropertyNode* node : nodes)
+    {
+      if (node)
+      {
+        list.append(PropertyToJson(node));
+      }
+    }
+    root["volumeProperties"] = list;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "  ";
+    builder["precision"] = 17;
+    text = Json::writeString(builder, root) + "\n";
+  }
+  else
+  {
+    text = WriteLegacy(nodes[0]);
+  }
+  std::string problem;
+  if (!tarnel::WriteFileReplacing(fileName, text, &problem))
+  {
+    if (messages)
+    {
+      messages->AddError("Cannot write transfer function file " + fileName + ": " + problem);
+    }
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLVolumePropertyStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLVolumePropertyNode* node = vtkKSDLVolumePropertyNode::SafeDownCast(refNode);
+  std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>> read;
+  if (!node || !ReadVolumePropertyFile(this->GetFullNameFromFileName(), read, this->UserMessages) || read.empty())
+  {
+    return 0;
+  }
+  int wasModifying = node->StartModify();
+  node->SetNumberOfIndependentComponents(read[0]->GetNumberOfIndependentComponents());
+  node->SetVolumeProperty(read[0]->GetVolumeProperty());
+  node->SetEffectiveRange(read[0]->GetEffectiveRange());
+  node->EndModify(wasModifying);
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLVolumePropertyStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLVolumePropertyNode* node = vtkKSDLVolumePropertyNode::SafeDownCast(refNode);
+  if (!node)
+  {
+    return 0;
+  }
+  return WriteVolumePropertyFile(this->GetFullNameFromFileName(), { node }, this->UserMessages) ? 1 : 0;
+}
