@@ -14,7 +14,9 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -443,6 +445,125 @@ bool ParseTagAttributes(const std::string& tag, std::map<std::string, std::strin
     }
     attributes[name] = tag.substr(i + 2, valueEnd - i - 2);
     i = valueEnd + 1;
+  }
+  return true;
+}
+
+/// The next whitespace-separated word of \a is as a whole integer.
+bool ReadIntegerToken(std::istream& is, long long& value)
+{
+  std::string token;
+  if (!(is >> token))
+  {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  value = strtoll(token.c_str(), &end, 10);
+  return end && *end == '\0' && errno == 0;
+}
+
+/// The next word of \a is as a whole finite number.
+bool ReadNumberToken(std::istream& is, double& value)
+{
+  std::string token;
+  if (!(is >> token))
+  {
+    return false;
+  }
+  char* end = nullptr;
+  value = strtod(token.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(value);
+}
+
+/// The nodes of each cell type of AVS UCD files.
+int UCDCellNodes(const std::string& type)
+{
+  static const std::map<std::string, int> nodes = { { "pt", 1 }, { "line", 2 }, { "tri", 3 }, { "quad", 4 },
+    { "tet", 4 }, { "pyr", 5 }, { "prism", 6 }, { "hex", 8 } };
+  auto it = nodes.find(type);
+  return it == nodes.end() ? 0 : it->second;
+}
+
+/// The next line of \a is that is not a comment (lines starting with '#').
+bool NextUCDLine(std::istream& is, std::string& line)
+{
+  while (std::getline(is, line))
+  {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string::npos && line[first] != '#')
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// A UCD data section: its component line, one label line per component,
+/// then one line per item (its id, one of \a ids, and \a values values).
+bool CheckUCDData(std::istream& is, long long values, long long items, const std::set<long long>& ids,
+  const char* what, std::string& why)
+{
+  std::string line;
+  long long components = 0;
+  if (!NextUCDLine(is, line))
+  {
+    why = std::string("it ends before its ") + what + " data";
+    return false;
+  }
+  std::istringstream header(line);
+  if (!ReadIntegerToken(header, components) || components < 1 || components > values)
+  {
+    why = std::string("the component count of its ") + what + " data is wrong";
+    return false;
+  }
+  long long total = 0;
+  for (long long c = 0; c < components; ++c)
+  {
+    long long size = 0;
+    if (!ReadIntegerToken(header, size) || size < 1)
+    {
+      why = std::string("the component sizes of its ") + what + " data are wrong";
+      return false;
+    }
+    total += size;
+  }
+  if (total != values)
+  {
+    why = std::string("the component sizes of its ") + what + " data do not add up to the values it states";
+    return false;
+  }
+  for (long long c = 0; c < components; ++c)
+  {
+    if (!NextUCDLine(is, line))
+    {
+      why = std::string("it ends before the labels of its ") + what + " data";
+      return false;
+    }
+  }
+  for (long long i = 0; i < items; ++i)
+  {
+    long long id = 0;
+    if (!NextUCDLine(is, line))
+    {
+      why = std::string("it ends before all its ") + what + " data";
+      return false;
+    }
+    std::istringstream words(line);
+    if (!ReadIntegerToken(words, id) || !ids.count(id))
+    {
+      why = std::string("its ") + what + " data name an item it does not have";
+      return false;
+    }
+    for (long long v = 0; v < values; ++v)
+    {
+      double value = 0.0;
+      if (!ReadNumberToken(words, value))
+      {
+        why = std::string("its ") + what + " data of item " + std::to_string(id) + " are not all numbers";
+        return false;
+      }
+    }
   }
   return true;
 }
@@ -904,6 +1025,14 @@ bool vtkKSDLMeshFileChecker::CheckFile(const std::string& fileName, const std::s
   {
     return this->CheckXMLFile(fileName, extension == ".vtp" ? "PolyData" : "UnstructuredGrid", head, size);
   }
+  if (extension == ".g" || extension == ".byu")
+  {
+    return this->CheckBYUFile(fileName, head, size);
+  }
+  if (extension == ".ucd")
+  {
+    return this->CheckUCDFile(fileName, head, size);
+  }
   return this->Refuse(fileName, "its extension is not a model format");
 }
 
@@ -1143,6 +1272,179 @@ bool vtkKSDLMeshFileChecker::CheckXMLFile(const std::string& fileName, const std
                       " is more than the file can hold");
       }
     }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckBYUFile(const std::string& fileName, const std::string& head, double size)
+{
+  auto refuse = [&](const std::string& why) { return this->Refuse(fileName, why); };
+  if (head.find('\0') != std::string::npos)
+  {
+    return refuse("it is not a text file");
+  }
+  std::ifstream in(fileName.c_str());
+  long long parts = 0, points = 0, polygons = 0, entries = 0;
+  if (!ReadIntegerToken(in, parts) || !ReadIntegerToken(in, points) || !ReadIntegerToken(in, polygons) ||
+      !ReadIntegerToken(in, entries))
+  {
+    return refuse("it does not start with the four counts of a BYU file");
+  }
+  if (parts < 1 || points < 1 || polygons < 1 || entries < 1)
+  {
+    return refuse("its counts of parts, points, polygons and connectivity entries are not all positive");
+  }
+  // A point takes at least six characters (three numbers and their
+  // separators), a connectivity entry two.
+  if (parts > polygons || polygons > entries || 6.0 * points + 2.0 * entries > size)
+  {
+    return refuse("its counts need more data than the file holds");
+  }
+  for (long long part = 1; part <= parts; ++part)
+  {
+    long long first = 0, last = 0;
+    if (!ReadIntegerToken(in, first) || !ReadIntegerToken(in, last) || first < 1 || first > last || last > polygons)
+    {
+      return refuse("part " + std::to_string(part) + " names polygons outside 1 to " + std::to_string(polygons));
+    }
+  }
+  for (long long i = 0; i < 3 * points; ++i)
+  {
+    double coordinate = 0.0;
+    if (!ReadNumberToken(in, coordinate))
+    {
+      return refuse("it ends, or holds something else than a number, before all " + std::to_string(points) +
+                    " points");
+    }
+  }
+  long long closed = 0;
+  long long open = 0;
+  for (long long i = 0; i < entries; ++i)
+  {
+    long long entry = 0;
+    if (!ReadIntegerToken(in, entry))
+    {
+      return refuse("it ends before all " + std::to_string(entries) + " connectivity entries");
+    }
+    if (entry == 0 || entry < -points || entry > points)
+    {
+      return refuse("polygon " + std::to_string(closed + 1) + " names point " + std::to_string(entry) + " of " +
+                    std::to_string(points));
+    }
+    ++open;
+    if (entry < 0)
+    {
+      // The last point of a polygon is given negative.
+      ++closed;
+      open = 0;
+      if (closed > polygons)
+      {
+        return refuse("its connectivity holds more than " + std::to_string(polygons) + " polygons");
+      }
+    }
+  }
+  if (open != 0 || closed != polygons)
+  {
+    return refuse("its connectivity does not close its " + std::to_string(polygons) + " polygons");
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckUCDFile(const std::string& fileName, const std::string& head, double size)
+{
+  auto refuse = [&](const std::string& why) { return this->Refuse(fileName, why); };
+  if (!head.empty() && head[0] == 7)
+  {
+    return refuse("it is a binary UCD file, which is not read (save the mesh as an ASCII UCD file)");
+  }
+  if (head.find('\0') != std::string::npos)
+  {
+    return refuse("it is not a text file");
+  }
+  std::ifstream in(fileName.c_str());
+  std::string line;
+  long long nodes = 0, cells = 0, nodeValues = 0, cellValues = 0, modelValues = 0;
+  if (!NextUCDLine(in, line))
+  {
+    return refuse("it has no UCD header");
+  }
+  {
+    std::istringstream header(line);
+    if (!ReadIntegerToken(header, nodes) || !ReadIntegerToken(header, cells) || !ReadIntegerToken(header, nodeValues) ||
+        !ReadIntegerToken(header, cellValues) || !ReadIntegerToken(header, modelValues) || nodes < 1 || cells < 0 ||
+        nodeValues < 0 || cellValues < 0 || modelValues < 0)
+    {
+      return refuse("its first line does not hold the five counts of a UCD file");
+    }
+  }
+  // A node line takes at least eight characters ("1 0 0 0" and its line
+  // end), a cell line at least nine.
+  if (8.0 * nodes + 9.0 * cells > size)
+  {
+    return refuse("its counts need more data than the file holds");
+  }
+  std::set<long long> nodeIds;
+  for (long long i = 0; i < nodes; ++i)
+  {
+    long long id = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!NextUCDLine(in, line))
+    {
+      return refuse("it ends before all " + std::to_string(nodes) + " nodes");
+    }
+    std::istringstream words(line);
+    if (!ReadIntegerToken(words, id) || !ReadNumberToken(words, x) || !ReadNumberToken(words, y) ||
+        !ReadNumberToken(words, z))
+    {
+      return refuse("node line " + std::to_string(i + 1) + " is not an id and three coordinates");
+    }
+    if (!nodeIds.insert(id).second)
+    {
+      return refuse("node " + std::to_string(id) + " is given twice");
+    }
+  }
+  std::set<long long> cellIds;
+  for (long long i = 0; i < cells; ++i)
+  {
+    long long id = 0, material = 0;
+    std::string type;
+    if (!NextUCDLine(in, line))
+    {
+      return refuse("it ends before all " + std::to_string(cells) + " cells");
+    }
+    std::istringstream words(line);
+    if (!ReadIntegerToken(words, id) || !ReadIntegerToken(words, material) || !(words >> type))
+    {
+      return refuse("cell line " + std::to_string(i + 1) + " does not start with an id, a material and a type");
+    }
+    const int count = UCDCellNodes(type);
+    if (count == 0)
+    {
+      return refuse("cell " + std::to_string(id) + " is of the unknown type \"" + type + "\"");
+    }
+    for (int n = 0; n < count; ++n)
+    {
+      long long node = 0;
+      if (!ReadIntegerToken(words, node) || !nodeIds.count(node))
+      {
+        return refuse("cell " + std::to_string(id) + " names a node the file does not have");
+      }
+    }
+    if (!cellIds.insert(id).second)
+    {
+      return refuse("cell " + std::to_string(id) + " is given twice");
+    }
+  }
+  std::string why;
+  if (nodeValues > 0 && !CheckUCDData(in, nodeValues, nodes, nodeIds, "node", why))
+  {
+    return refuse(why);
+  }
+  if (cellValues > 0 && !CheckUCDData(in, cellValues, cells, cellIds, "cell", why))
+  {
+    return refuse(why);
   }
   return true;
 }

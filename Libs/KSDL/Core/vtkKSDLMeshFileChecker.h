@@ -23,6 +23,12 @@ class vtkPolyData;
 ///   the reader will meet, and the counts against what the file can hold;
 /// - STL (".stl"): a binary file's triangle count against its size;
 /// - OBJ (".obj"): a text file;
+/// - MOVIE.BYU (".g", ".byu"): a text file whose part ranges, coordinates
+///   and connectivity are all there, every connectivity entry naming an
+///   existing point and every polygon closed;
+/// - AVS UCD (".ucd"): an ASCII file walked whole (nodes with unique ids,
+///   cells of known types naming existing nodes, node and cell data of the
+///   stated sizes); binary UCD files are refused;
 /// - PLY (".ply"): parsed whole (header known, every element and list
 ///   inside the data, face indices naming existing vertices); the mesh is
 ///   then in GetPLYMesh().
@@ -61,6 +67,8 @@ protected:
   bool CheckLegacyFile(const std::string& fileName, const std::string& head, double size);
   bool CheckSTLFile(const std::string& fileName, const std::string& head, double size);
   bool CheckOBJFile(const std::string& fileName, const std::string& head, double size);
+  bool CheckBYUFile(const std::string& fileName, const std::string& head, double size);
+  bool CheckUCDFile(const std::string& fileName, const std::string& head, double size);
   bool CheckPLYFile(const std::string& fileName, const std::string& head, double size);
   bool CheckXMLFile(
     const std::string& fileName, const std::string& expectedType, const std::string& head, double size);

@@ -10,7 +10,7 @@
 #include <string>
 
 /// \brief VTK's readers and writers of mesh files (.vtk, .vtp, .vtu, .stl,
-/// .obj, .ply) for vtkKSDLModelStorageNode.
+/// .obj, .ply; .g, .byu and .ucd are read only) for vtkKSDLModelStorageNode.
 ///
 /// VTK's legacy, XML, geometry and PLY IO libraries (with the image IO and
 /// compression libraries they bring) are needed only to read or write a
@@ -24,8 +24,9 @@ public:
   virtual ~vtkKSDLModelFileIO() = default;
 
   /// A reader of the mesh format named by \a extension (".vtk", ".vtp",
-  /// ".vtu", ".stl", ".obj" or the multi-block ".vtm"; lower case) set to
-  /// read \a fileName with all its arrays; null for another extension.
+  /// ".vtu", ".stl", ".obj", ".g" and ".byu" (MOVIE.BYU), ".ucd" (ASCII AVS
+  /// UCD) or the multi-block ".vtm"; lower case) set to read \a fileName
+  /// with all its arrays; null for another extension.
   virtual vtkSmartPointer<vtkAlgorithm> NewReader(const std::string& extension, const std::string& fileName) = 0;
 
   /// A writer of one format, with the calls that set its file name and write.

@@ -130,11 +130,22 @@ bool vtkKSDLModelStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode)
 }
 
 //----------------------------------------------------------------------------
+namespace
+{
+// The formats read and written; then those only read.
+const char* const ReadWriteTypes[] = { "Poly Data (.vtk)", "XML Poly Data (.vtp)", "XML Unstructured Grid (.vtu)",
+  "Stereolithography (.stl)", "Wavefront OBJ (.obj)", "Stanford PLY (.ply)" };
+const char* const ReadOnlyTypes[] = { "MOVIE.BYU (.g)", "MOVIE.BYU (.byu)", "AVS UCD (.ucd)" };
+} // namespace
+
+//----------------------------------------------------------------------------
 void vtkKSDLModelStorageNode::InitializeSupportedReadFileTypes()
 {
-  const char* types[] = { "Poly Data (.vtk)", "XML Poly Data (.vtp)", "XML Unstructured Grid (.vtu)",
-                          "Stereolithography (.stl)", "Wavefront OBJ (.obj)", "Stanford PLY (.ply)" };
-  for (const char* type : types)
+  for (const char* type : ReadWriteTypes)
+  {
+    this->SupportedReadFileTypes->InsertNextValue(type);
+  }
+  for (const char* type : ReadOnlyTypes)
   {
     this->SupportedReadFileTypes->InsertNextValue(type);
   }
@@ -143,14 +154,10 @@ void vtkKSDLModelStorageNode::InitializeSupportedReadFileTypes()
 //----------------------------------------------------------------------------
 void vtkKSDLModelStorageNode::InitializeSupportedWriteFileTypes()
 {
-  this->InitializeSupportedReadFileTypes();
-  for (vtkIdType i = 0; i < this->SupportedReadFileTypes->GetNumberOfValues(); ++i)
+  for (const char* type : ReadWriteTypes)
   {
-    this->SupportedWriteFileTypes->InsertNextValue(this->SupportedReadFileTypes->GetValue(i));
+    this->SupportedWriteFileTypes->InsertNextValue(type);
   }
-  this->SupportedReadFileTypes->Reset();
-  this->SupportedReadFileTypes->Squeeze();
-  this->InitializeSupportedReadFileTypes();
 }
 
 //----------------------------------------------------------------------------

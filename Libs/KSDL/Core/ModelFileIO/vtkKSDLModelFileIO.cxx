@@ -2,6 +2,8 @@
 
 #include "vtkKSDLModelFileIO_p.h"
 
+#include <vtkAVSucdReader.h>
+#include <vtkBYUReader.h>
 #include <vtkDataSetReader.h>
 #include <vtkNew.h>
 #include <vtkOBJReader.h>
@@ -75,6 +77,26 @@ public:
     if (extension == ".vtm")
     {
       return MakeReader<vtkXMLMultiBlockDataReader>(fileName);
+    }
+    if (extension == ".g" || extension == ".byu")
+    {
+      // The geometry file only: displacement, scalar and texture files are
+      // not named by a model file.
+      vtkNew<vtkBYUReader> reader;
+      reader->SetGeometryFileName(fileName.c_str());
+      reader->ReadDisplacementOff();
+      reader->ReadScalarOff();
+      reader->ReadTextureOff();
+      return vtkSmartPointer<vtkAlgorithm>(reader.GetPointer());
+    }
+    if (extension == ".ucd")
+    {
+      // ASCII files (the mesh checker refuses binary ones), every node and
+      // cell array.
+      vtkNew<vtkAVSucdReader> reader;
+      reader->SetFileName(fileName.c_str());
+      reader->BinaryFileOff();
+      return vtkSmartPointer<vtkAlgorithm>(reader.GetPointer());
     }
     return nullptr;
   }

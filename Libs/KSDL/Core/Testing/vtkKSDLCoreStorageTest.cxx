@@ -37,6 +37,7 @@
 #include "vtkNrrdBridgeTestUtilities.h"
 
 #include <vtkCallbackCommand.h>
+#include <vtkCellData.h>
 #include <vtkCellArray.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkDoubleArray.h>
@@ -344,6 +345,7 @@ private slots:
   void modelRoundTrip_data();
   void modelRoundTrip();
   void modelFileWithoutMarkerIsLPS();
+  void modelReadOnlyFormats();
   void transformRoundTrip_data();
   void transformRoundTrip();
   void transformFileConvention();
@@ -879,6 +881,74 @@ void vtkKSDLCoreStorageTest::modelRoundTrip()
   }
   // No marker array is left on the mesh.
   QVERIFY(!loaded->GetMesh()->GetFieldData()->GetAbstractArray("SPACE"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::modelReadOnlyFormats()
+{
+  // MOVIE.BYU: a square of two triangles, in LPS like every file without a
+  // marker.
+  const std::string byu = this->Path("square.g");
+  WriteFile(byu, "1 4 2 6\n1 2\n1 2 3 4 2 3 4 5 3 0 5 3\n1 2 -3 1 3 -4\n");
+  vtkNew<vtkKSDLModelNode> square;
+  vtkNew<vtkKSDLModelStorageNode> byuReader;
+  byuReader->SetFileName(byu.c_str());
+  QVERIFY2(byuReader->ReadData(square), byuReader->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(square->GetPolyData());
+  QCOMPARE(square->GetMesh()->GetNumberOfPoints(), vtkIdType(4));
+  QCOMPARE(square->GetMesh()->GetNumberOfCells(), vtkIdType(2));
+  QCOMPARE(square->GetPolyData()->GetNumberOfPolys(), vtkIdType(2));
+  double* p = square->GetMesh()->GetPoint(1);
+  QCOMPARE(p[0], -4.0);
+  QCOMPARE(p[1], -2.0);
+  QCOMPARE(p[2], 3.0);
+
+  // AVS UCD: a tetrahedron and a triangle, node ids not in order, with node
+  // and cell data.
+  const std::string ucd = this->Path("cells.ucd");
+  WriteFile(ucd, "# made by hand\n4 2 1 1 0\n1 0 0 0\n2 1 0 0\n5 0 1 0\n7 0 0 1\n"
+                 "1 1 tet 1 2 5 7\n2 1 tri 1 2 5\n"
+                 "1 1\ntemperature, kelvin\n1 10\n2 20\n5 30\n7 40\n1 1\nquality, none\n1 3\n2 4\n");
+  vtkNew<vtkKSDLModelNode> cells;
+  vtkNew<vtkKSDLModelStorageNode> ucdReader;
+  ucdReader->SetFileName(ucd.c_str());
+  QVERIFY2(ucdReader->ReadData(cells), ucdReader->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkUnstructuredGrid* grid = cells->GetUnstructuredGrid();
+  QVERIFY(grid);
+  QCOMPARE(grid->GetNumberOfPoints(), vtkIdType(4));
+  QCOMPARE(grid->GetNumberOfCells(), vtkIdType(2));
+  QCOMPARE(grid->GetCellType(0), int(VTK_TETRA));
+  QCOMPARE(grid->GetCellType(1), int(VTK_TRIANGLE));
+  vtkDataArray* temperature = grid->GetPointData()->GetArray("temperature");
+  QVERIFY(temperature);
+  QCOMPARE(temperature->GetTuple1(2), 30.0);
+  QVERIFY(grid->GetCellData()->GetArray("quality"));
+  QCOMPARE(grid->GetCellData()->GetArray("quality")->GetTuple1(1), 4.0);
+  // The node of id 5 (the third) at (0, 1, 0) in LPS.
+  QCOMPARE(grid->GetPoint(2)[1], -1.0);
+
+  // Damaged files are refused and leave the node as it was.
+  const std::string broken = this->Path("broken.byu");
+  WriteFile(broken, "1 4 2 6\n1 2\n1 2 3 4 2 3 4 5 3 0 5 3\n1 2 -3 1 3 -9\n");
+  vtkNew<vtkKSDLModelNode> untouched;
+  vtkNew<vtkKSDLModelStorageNode> brokenReader;
+  brokenReader->SetFileName(broken.c_str());
+  QVERIFY(!brokenReader->ReadData(untouched));
+  QVERIFY(!untouched->GetMesh());
+  QVERIFY(QString::fromStdString(brokenReader->GetUserMessages()->GetAllMessagesAsString()).contains("names point -9"));
+
+  // The formats are read only: offered for reading, not for writing.
+  vtkNew<vtkStringArray> readable;
+  vtkNew<vtkStringArray> writable;
+  vtkNew<vtkKSDLModelStorageNode> types;
+  vtkKSDLStorageNode::GetFileExtensionsFromFileTypes(types->GetSupportedReadFileTypes(), readable);
+  vtkKSDLStorageNode::GetFileExtensionsFromFileTypes(types->GetSupportedWriteFileTypes(), writable);
+  for (const char* extension : { ".g", ".byu", ".ucd" })
+  {
+    QVERIFY2(readable->LookupValue(extension) >= 0, extension);
+    QVERIFY2(writable->LookupValue(extension) < 0, extension);
+  }
+  QVERIFY(writable->LookupValue(".ply") >= 0);
 }
 
 //----------------------------------------------------------------------------

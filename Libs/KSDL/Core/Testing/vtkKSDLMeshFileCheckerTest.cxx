@@ -142,6 +142,49 @@ void vtkKSDLMeshFileCheckerTest::checkFile_data()
   QTest::newRow("VTK XML of another type")
     << ".vtu" << QByteArray(xmlHead + "<PolyData><Piece></Piece></PolyData></VTKFile>\n") << "not a UnstructuredGrid"
     << "";
+  // MOVIE.BYU: two triangles of four points in one part.
+  const QByteArray byuHead = "1 4 2 6\n1 2\n";
+  const QByteArray byuPoints = "0 0 0 1 0 0 1 1 0 0 1 0\n";
+  QTest::newRow("BYU") << ".g" << QByteArray(byuHead + byuPoints + "1 2 -3 1 3 -4\n") << "" << "";
+  QTest::newRow("BYU named .byu") << ".byu" << QByteArray(byuHead + byuPoints + "1 2 -3 1 3 -4\n") << "" << "";
+  QTest::newRow("BYU polygon naming a missing point")
+    << ".g" << QByteArray(byuHead + byuPoints + "1 2 -3 1 9 -4\n") << "names point 9 of 4" << "";
+  QTest::newRow("BYU polygon left open")
+    << ".g" << QByteArray(byuHead + byuPoints + "1 2 -3 1 3 4\n") << "does not close its 2 polygons" << "";
+  QTest::newRow("BYU with more polygons than it states")
+    << ".g" << QByteArray("1 4 1 6\n1 1\n" + byuPoints + "1 2 -3 1 3 -4\n") << "more than 1 polygons" << "";
+  QTest::newRow("BYU counts beyond the file")
+    << ".g" << QByteArray("1 40000000 2 6\n1 2\n0 0 0\n") << "need more data than the file holds" << "";
+  QTest::newRow("BYU part outside the polygons")
+    << ".g" << QByteArray("1 4 2 6\n1 3\n" + byuPoints + "1 2 -3 1 3 -4\n") << "part 1 names polygons" << "";
+  QTest::newRow("BYU points cut short")
+    << ".g" << QByteArray(byuHead + "0 0 0 1 0 0 1 1 x 0 1 0\n1 2 -3 1 3 -4\n") << "before all 4 points" << "";
+  QTest::newRow("BYU without counts") << ".g" << QByteArray("MOVIE\n") << "four counts of a BYU file" << "";
+
+  // AVS UCD: a tetrahedron and a triangle with node and cell data.
+  const QByteArray ucdMesh = "# a comment\n4 2 1 1 0\n1 0 0 0\n2 1 0 0\n5 0 1 0\n7 0 0 1\n"
+                             "1 1 tet 1 2 5 7\n2 1 tri 1 2 5\n";
+  const QByteArray ucdData = "1 1\ntemperature, kelvin\n1 10\n2 20\n5 30\n7 40\n1 1\nmaterial, none\n1 3\n2 4\n";
+  QTest::newRow("UCD") << ".ucd" << QByteArray(ucdMesh + ucdData) << "" << "";
+  QTest::newRow("UCD without data") << ".ucd" << QByteArray("4 1 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n"
+                                                          "1 0 tet 1 2 3 4\n")
+                                    << "" << "";
+  QTest::newRow("UCD cell naming a missing node")
+    << ".ucd" << QByteArray("4 1 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n1 0 tet 1 2 3 9\n")
+    << "names a node the file does not have" << "";
+  QTest::newRow("UCD cell of an unknown type")
+    << ".ucd" << QByteArray("4 1 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n1 0 blob 1 2 3 4\n")
+    << "unknown type \"blob\"" << "";
+  QTest::newRow("UCD node given twice")
+    << ".ucd" << QByteArray("2 0 0 0 0\n1 0 0 0\n1 1 0 0\n") << "node 1 is given twice" << "";
+  QTest::newRow("UCD counts beyond the file")
+    << ".ucd" << QByteArray("90000000 1 0 0 0\n1 0 0 0\n") << "need more data than the file holds" << "";
+  QTest::newRow("UCD data sizes not adding up")
+    << ".ucd" << QByteArray(ucdMesh + "1 2\ntemperature, kelvin\n1 10\n2 20\n5 30\n7 40\n")
+    << "do not add up" << "";
+  QTest::newRow("UCD data cut short")
+    << ".ucd" << QByteArray(ucdMesh + "1 1\ntemperature, kelvin\n1 10\n2 20\n") << "before all its node data" << "";
+  QTest::newRow("UCD binary") << ".ucd" << QByteArray("\x07\0\0\0\x04", 5) << "binary UCD file" << "";
   QTest::newRow("not a model extension") << ".txt" << QByteArray("x") << "not a model format" << "";
 }
 
