@@ -160,10 +160,7 @@ void KSDLLogicTest::testSceneEventsDispatched()
   logic->SetKSDLScene(scene);
   QCOMPARE(logic->SceneChanges, 1);
   vtkKSDLNode* node = scene->AddNewNodeByClass("vtkKSDLCrosshairNode");
-  if (!node)
-  {
-    QSKIP("the scene library does not know the crosshair node class");
-  }
+  QVERIFY2(node, "the scene library knows the crosshair node class");
   QCOMPARE(logic->Added.size(), size_t(1));
   QCOMPARE(logic->Added[0], std::string("vtkKSDLCrosshairNode"));
   scene->RemoveNode(node);

@@ -65,10 +65,7 @@ void qKSDLDisplayNodeViewComboBoxTester::testViews()
 {
   vtkNew<vtkKSDLScene> scene;
   vtkSmartPointer<vtkKSDLNode> probe = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass("vtkKSDLViewNode"));
-  if (!probe || !probe->IsA("vtkKSDLAbstractViewNode"))
-  {
-    QSKIP("the scene library has no view node class registered");
-  }
+  QVERIFY2(probe && probe->IsA("vtkKSDLAbstractViewNode"), "the scene library has the view node class registered");
   vtkKSDLNode* view1 = scene->AddNewNodeByClass("vtkKSDLViewNode", "View1");
   vtkKSDLNode* view2 = scene->AddNewNodeByClass("vtkKSDLViewNode", "View2");
   vtkKSDLNode* view3 = scene->AddNewNodeByClass("vtkKSDLViewNode", "View3");
