@@ -154,6 +154,169 @@ bool WriteBytes(std::ostream& os, const unsigned char* data, size_t size, bool c
   deflateEnd(&stream);
   return true;
 }
+
+/// What of \a array a file holds: symmetric 3x3 tensors as their 6 distinct
+/// values ("3D-symmetric-matrix"), other tensors whole ("3D-matrix");
+/// scalars as they are. Empty, or why the array cannot be written.
+std::string DataToWrite(vtkDataArray* tensors, vtkDataArray* array, vtkSmartPointer<vtkDataArray>& data,
+  std::string& componentKind)
+{
+  data = array;
+  if (!tensors)
+  {
+    return std::string();
+  }
+  if (tensors->GetNumberOfComponents() == 6)
+  {
+    componentKind = "3D-symmetric-matrix";
+    return std::string();
+  }
+  if (tensors->GetNumberOfComponents() != 9)
+  {
+    return "WriteData: tensors must have 6 or 9 components";
+  }
+  bool symmetric = true;
+  double t[9];
+  for (vtkIdType i = 0; i < tensors->GetNumberOfTuples() && symmetric; ++i)
+  {
+    tensors->GetTuple(i, t);
+    const double scale = std::max({ std::fabs(t[1]), std::fabs(t[3]), std::fabs(t[2]),
+      std::fabs(t[6]), std::fabs(t[5]), std::fabs(t[7]), 1e-30 });
+    symmetric = std::fabs(t[1] - t[3]) <= 1e-6 * scale &&
+      std::fabs(t[2] - t[6]) <= 1e-6 * scale && std::fabs(t[5] - t[7]) <= 1e-6 * scale;
+  }
+  if (!symmetric)
+  {
+    componentKind = "3D-matrix";
+    return std::string();
+  }
+  componentKind = "3D-symmetric-matrix";
+  data.TakeReference(tensors->NewInstance());
+  data->SetNumberOfComponents(6);
+  data->SetNumberOfTuples(tensors->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < tensors->GetNumberOfTuples(); ++i)
+  {
+    tensors->GetTuple(i, t);
+    const double reduced[6] = { t[0], t[1], t[2], t[4], t[5], t[8] };
+    data->SetTuple(i, reduced);
+  }
+  return std::string();
+}
+
+/// The axis directions (columns) and origin in LPS of the voxel at the
+/// extent's first index, from an IJK-to-RAS matrix.
+void LpsGeometry(vtkMatrix4x4* ijkToRas, const int extent[6], double directions[3][3], double origin[3])
+{
+  const double toLps[3] = { -1.0, -1.0, 1.0 };
+  for (int r = 0; r < 3; ++r)
+  {
+    double o = ijkToRas->GetElement(r, 3);
+    for (int c = 0; c < 3; ++c)
+    {
+      directions[c][r] = toLps[r] * ijkToRas->GetElement(r, c);
+      o += ijkToRas->GetElement(r, c) * extent[2 * c];
+    }
+    origin[r] = toLps[r] * o;
+  }
+}
+
+/// The key-value lines of a diffusion-weighted image: the modality, the
+/// largest b-value and one gradient a component, scaled so that its length
+/// tells the component's b-value relative to the largest.
+void WriteDiffusionFields(std::ostream& header, vtkDoubleArray* gradients, vtkDoubleArray* bValues, int components)
+{
+  double maximumB = 0.0;
+  if (bValues)
+  {
+    for (vtkIdType i = 0; i < components; ++i)
+    {
+      maximumB = std::max(maximumB, bValues->GetValue(i));
+    }
+  }
+  header << "modality:=DWMRI\n";
+  if (bValues)
+  {
+    header << "DWMRI_b-value:=" << maximumB << "\n";
+  }
+  for (int i = 0; i < components; ++i)
+  {
+    double g[3];
+    gradients->GetTuple(i, g);
+    const double length = vtkMath::Norm(g);
+    double scale = 0.0;
+    if (length > 0.0)
+    {
+      scale = 1.0 / length;
+      if (bValues && maximumB > 0.0)
+      {
+        scale *= std::sqrt(std::max(0.0, bValues->GetValue(i)) / maximumB);
+      }
+      else if (bValues)
+      {
+        scale = 0.0;
+      }
+    }
+    char key[64];
+    std::snprintf(key, sizeof(key), "DWMRI_gradient_%04d", i);
+    std::ostringstream value;
+    value.precision(std::numeric_limits<double>::max_digits10);
+    for (int k = 0; k < 3; ++k)
+    {
+      const double v = g[k] * scale;
+      value << (k ? " " : "") << (v == 0.0 ? 0.0 : v);
+    }
+    header << key << ":=" << value.str() << "\n";
+  }
+}
+
+/// Writes the header (with the data when \a dataPath is empty) and the data
+/// file beside their targets, then puts them in place: the data file before
+/// the header that names it. False, with the targets as they were, when a
+/// file cannot be written whole.
+bool WriteNrrdFiles(const std::string& headerPath, const std::string& dataPath, const std::string& header,
+  const unsigned char* bytes, size_t byteCount, bool compress, int level)
+{
+  const bool detached = !dataPath.empty();
+  const std::string headerTemp = tarnel::CreateFileBeside(headerPath);
+  const std::string dataTemp = detached ? tarnel::CreateFileBeside(dataPath) : std::string();
+  bool ok = !headerTemp.empty() && (!detached || !dataTemp.empty());
+  if (ok)
+  {
+    std::ofstream os(headerTemp, std::ios::binary | std::ios::trunc);
+    ok = static_cast<bool>(os);
+    if (ok)
+    {
+      os.write(header.data(), static_cast<std::streamsize>(header.size()));
+      if (!detached)
+      {
+        ok = WriteBytes(os, bytes, byteCount, compress, level);
+      }
+      os.close();
+      ok = ok && !os.fail();
+    }
+  }
+  if (ok && detached)
+  {
+    std::ofstream os(dataTemp, std::ios::binary | std::ios::trunc);
+    ok = static_cast<bool>(os) && WriteBytes(os, bytes, byteCount, compress, level);
+    os.close();
+    ok = ok && !os.fail();
+  }
+  if (ok && detached)
+  {
+    ok = tarnel::ReplaceFile(dataTemp, dataPath);
+  }
+  if (ok)
+  {
+    ok = tarnel::ReplaceFile(headerTemp, headerPath);
+  }
+  if (!ok)
+  {
+    tarnel::RemoveFileBeside(headerTemp);
+    tarnel::RemoveFileBeside(dataTemp);
+  }
+  return ok;
+}
 }
 
 //----------------------------------------------------------------------------
@@ -298,6 +461,87 @@ std::vector<std::string> vtkNrrdBridgeNRRDWriter::GetAttributeKeys() const
 }
 
 //----------------------------------------------------------------------------
+std::string vtkNrrdBridgeNRRDWriter::HeaderText(const char* typeName, int components, const int dims[3],
+  const double directions[3][3], const double origin[3], const std::string& componentKind, int dataTypeSize,
+  const std::string& dataFileName) const
+{
+  const bool isDWI = this->DiffusionGradients != nullptr;
+  const bool detached = !dataFileName.empty();
+  const double toLps[3] = { -1.0, -1.0, 1.0 };
+  std::ostringstream header;
+  header.precision(std::numeric_limits<double>::max_digits10);
+  header << "NRRD0004\n";
+  header << "# NRRD file written by Tarnel\n";
+  header << "type: " << typeName << "\n";
+  header << "dimension: " << (components > 1 ? 4 : 3) << "\n";
+  header << "space: left-posterior-superior\n";
+  header << "sizes:";
+  if (components > 1)
+  {
+    header << " " << components;
+  }
+  header << " " << dims[0] << " " << dims[1] << " " << dims[2] << "\n";
+  header << "space directions:";
+  if (components > 1)
+  {
+    header << " none";
+  }
+  for (int c = 0; c < 3; ++c)
+  {
+    header << " " << VectorText(directions[c]);
+  }
+  header << "\n";
+  header << "kinds:";
+  if (components > 1)
+  {
+    header << " " << componentKind;
+  }
+  header << " domain domain domain\n";
+  if (dataTypeSize > 1)
+  {
+    header << "endian: " << (MachineIsBigEndian() ? "big" : "little") << "\n";
+  }
+  header << "encoding: " << (this->UseCompression ? "gzip" : "raw") << "\n";
+  header << "space origin: " << VectorText(origin) << "\n";
+  if (this->MeasurementFrameMatrix)
+  {
+    header << "measurement frame:";
+    for (int c = 0; c < 3; ++c)
+    {
+      double column[3];
+      for (int r = 0; r < 3; ++r)
+      {
+        column[r] = toLps[r] * this->MeasurementFrameMatrix->GetElement(r, c);
+      }
+      header << " " << VectorText(column);
+    }
+    header << "\n";
+  }
+  if (detached)
+  {
+    header << "data file: " << dataFileName << "\n";
+  }
+  auto isGenerated = [isDWI](const std::string& key) {
+    return isDWI &&
+      (key == "modality" || key == "DWMRI_b-value" || key.rfind("DWMRI_gradient_", 0) == 0 ||
+        key.rfind("DWMRI_NEX_", 0) == 0);
+  };
+  for (const auto& entry : this->Attributes)
+  {
+    if (!isGenerated(entry.first))
+    {
+      header << entry.first << ":=" << EscapeValue(entry.second) << "\n";
+    }
+  }
+  if (isDWI)
+  {
+    WriteDiffusionFields(header, this->DiffusionGradients, this->BValues, components);
+  }
+  header << "\n";
+  return header.str();
+}
+
+//----------------------------------------------------------------------------
 void vtkNrrdBridgeNRRDWriter::WriteData()
 {
   this->WriteSucceeded = false;
@@ -338,49 +582,13 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
   }
 
   // Data to write: tensors reduced to 6 values when symmetric.
-  vtkSmartPointer<vtkDataArray> data = array;
+  vtkSmartPointer<vtkDataArray> data;
   std::string componentKind;
-  if (tensors)
+  const std::string dataError = DataToWrite(tensors, array, data, componentKind);
+  if (!dataError.empty())
   {
-    if (tensors->GetNumberOfComponents() == 6)
-    {
-      componentKind = "3D-symmetric-matrix";
-    }
-    else if (tensors->GetNumberOfComponents() == 9)
-    {
-      bool symmetric = true;
-      double t[9];
-      for (vtkIdType i = 0; i < tensors->GetNumberOfTuples() && symmetric; ++i)
-      {
-        tensors->GetTuple(i, t);
-        const double scale = std::max({ std::fabs(t[1]), std::fabs(t[3]), std::fabs(t[2]),
-          std::fabs(t[6]), std::fabs(t[5]), std::fabs(t[7]), 1e-30 });
-        symmetric = std::fabs(t[1] - t[3]) <= 1e-6 * scale &&
-          std::fabs(t[2] - t[6]) <= 1e-6 * scale && std::fabs(t[5] - t[7]) <= 1e-6 * scale;
-      }
-      if (symmetric)
-      {
-        componentKind = "3D-symmetric-matrix";
-        data.TakeReference(tensors->NewInstance());
-        data->SetNumberOfComponents(6);
-        data->SetNumberOfTuples(tensors->GetNumberOfTuples());
-        for (vtkIdType i = 0; i < tensors->GetNumberOfTuples(); ++i)
-        {
-          tensors->GetTuple(i, t);
-          const double reduced[6] = { t[0], t[1], t[2], t[4], t[5], t[8] };
-          data->SetTuple(i, reduced);
-        }
-      }
-      else
-      {
-        componentKind = "3D-matrix";
-      }
-    }
-    else
-    {
-      this->SetError("WriteData: tensors must have 6 or 9 components");
-      return;
-    }
+    this->SetError(dataError);
+    return;
   }
   const int components = data->GetNumberOfComponents();
   const bool isDWI = this->DiffusionGradients != nullptr;
@@ -435,19 +643,9 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
     this->SetError("WriteData: the IJK-to-RAS matrix is singular");
     return;
   }
-  const double toLps[3] = { -1.0, -1.0, 1.0 };
   double directions[3][3];
   double origin[3];
-  for (int r = 0; r < 3; ++r)
-  {
-    double o = ijkToRas->GetElement(r, 3);
-    for (int c = 0; c < 3; ++c)
-    {
-      directions[c][r] = toLps[r] * ijkToRas->GetElement(r, c);
-      o += ijkToRas->GetElement(r, c) * extent[2 * c];
-    }
-    origin[r] = toLps[r] * o;
-  }
+  LpsGeometry(ijkToRas, extent, directions, origin);
 
   // Header text.
   const bool detached = vtksys::SystemTools::LowerCase(
@@ -461,162 +659,16 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
           ? dataFileName
           : vtksys::SystemTools::GetFilenamePath(this->FileName) + "/" + dataFileName)
     : std::string();
-  std::ostringstream header;
-  header.precision(std::numeric_limits<double>::max_digits10);
-  header << "NRRD0004\n";
-  header << "# NRRD file written by Tarnel\n";
-  header << "type: " << typeName << "\n";
-  header << "dimension: " << (components > 1 ? 4 : 3) << "\n";
-  header << "space: left-posterior-superior\n";
-  header << "sizes:";
-  if (components > 1)
-  {
-    header << " " << components;
-  }
-  header << " " << dims[0] << " " << dims[1] << " " << dims[2] << "\n";
-  header << "space directions:";
-  if (components > 1)
-  {
-    header << " none";
-  }
-  for (int c = 0; c < 3; ++c)
-  {
-    header << " " << VectorText(directions[c]);
-  }
-  header << "\n";
-  header << "kinds:";
-  if (components > 1)
-  {
-    header << " " << componentKind;
-  }
-  header << " domain domain domain\n";
-  if (data->GetDataTypeSize() > 1)
-  {
-    header << "endian: " << (MachineIsBigEndian() ? "big" : "little") << "\n";
-  }
-  header << "encoding: " << (this->UseCompression ? "gzip" : "raw") << "\n";
-  header << "space origin: " << VectorText(origin) << "\n";
-  if (this->MeasurementFrameMatrix)
-  {
-    header << "measurement frame:";
-    for (int c = 0; c < 3; ++c)
-    {
-      double column[3];
-      for (int r = 0; r < 3; ++r)
-      {
-        column[r] = toLps[r] * this->MeasurementFrameMatrix->GetElement(r, c);
-      }
-      header << " " << VectorText(column);
-    }
-    header << "\n";
-  }
-  if (detached)
-  {
-    header << "data file: " << dataFileName << "\n";
-  }
-  auto isGenerated = [isDWI](const std::string& key) {
-    return isDWI &&
-      (key == "modality" || key == "DWMRI_b-value" || key.rfind("DWMRI_gradient_", 0) == 0 ||
-        key.rfind("DWMRI_NEX_", 0) == 0);
-  };
-  for (const auto& entry : this->Attributes)
-  {
-    if (!isGenerated(entry.first))
-    {
-      header << entry.first << ":=" << EscapeValue(entry.second) << "\n";
-    }
-  }
-  if (isDWI)
-  {
-    double maximumB = 0.0;
-    if (this->BValues)
-    {
-      for (vtkIdType i = 0; i < components; ++i)
-      {
-        maximumB = std::max(maximumB, this->BValues->GetValue(i));
-      }
-    }
-    header << "modality:=DWMRI\n";
-    if (this->BValues)
-    {
-      header << "DWMRI_b-value:=" << maximumB << "\n";
-    }
-    for (int i = 0; i < components; ++i)
-    {
-      double g[3];
-      this->DiffusionGradients->GetTuple(i, g);
-      const double length = vtkMath::Norm(g);
-      double scale = 0.0;
-      if (length > 0.0)
-      {
-        scale = 1.0 / length;
-        if (this->BValues && maximumB > 0.0)
-        {
-          scale *= std::sqrt(std::max(0.0, this->BValues->GetValue(i)) / maximumB);
-        }
-        else if (this->BValues)
-        {
-          scale = 0.0;
-        }
-      }
-      char key[64];
-      std::snprintf(key, sizeof(key), "DWMRI_gradient_%04d", i);
-      std::ostringstream value;
-      value.precision(std::numeric_limits<double>::max_digits10);
-      for (int k = 0; k < 3; ++k)
-      {
-        const double v = g[k] * scale;
-        value << (k ? " " : "") << (v == 0.0 ? 0.0 : v);
-      }
-      header << key << ":=" << value.str() << "\n";
-    }
-  }
-  header << "\n";
+  const std::string header = this->HeaderText(typeName, components, dims, directions, origin, componentKind,
+    data->GetDataTypeSize(), dataFileName);
 
-  // Write files beside the targets, then put them in place: the data file
-  // before the header that names it.
-  const std::string headerTemp = tarnel::CreateFileBeside(this->FileName);
-  const std::string dataTemp = detached ? tarnel::CreateFileBeside(dataPath) : std::string();
+  // The files, each replacing its target whole or not at all.
   const unsigned char* bytes = static_cast<const unsigned char*>(data->GetVoidPointer(0));
   const size_t byteCount =
     static_cast<size_t>(data->GetNumberOfValues()) * static_cast<size_t>(data->GetDataTypeSize());
-  bool ok = !headerTemp.empty() && (!detached || !dataTemp.empty());
-  if (ok)
+  if (!WriteNrrdFiles(this->FileName, dataPath, header, bytes, byteCount, this->UseCompression,
+        this->CompressionLevel))
   {
-    std::ofstream os(headerTemp, std::ios::binary | std::ios::trunc);
-    ok = static_cast<bool>(os);
-    if (ok)
-    {
-      const std::string text = header.str();
-      os.write(text.data(), static_cast<std::streamsize>(text.size()));
-      if (!detached)
-      {
-        ok = WriteBytes(os, bytes, byteCount, this->UseCompression, this->CompressionLevel);
-      }
-      os.close();
-      ok = ok && !os.fail();
-    }
-  }
-  if (ok && detached)
-  {
-    std::ofstream os(dataTemp, std::ios::binary | std::ios::trunc);
-    ok = static_cast<bool>(os) &&
-      WriteBytes(os, bytes, byteCount, this->UseCompression, this->CompressionLevel);
-    os.close();
-    ok = ok && !os.fail();
-  }
-  if (ok && detached)
-  {
-    ok = tarnel::ReplaceFile(dataTemp, dataPath);
-  }
-  if (ok)
-  {
-    ok = tarnel::ReplaceFile(headerTemp, this->FileName);
-  }
-  if (!ok)
-  {
-    tarnel::RemoveFileBeside(headerTemp);
-    tarnel::RemoveFileBeside(dataTemp);
     this->SetError(std::string("WriteData: cannot write ") + this->FileName);
     return;
   }

@@ -1664,8 +1664,6 @@ void vtkTarnelCLIModuleLogic::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 //----------------------------------------------------------------------------
 namespace
 {
-/// Stages the inputs and builds the argument list of a run (calling thread).
-/// False when the run cannot start; the reason is then the run's error text.
 /// Whether every node the parameters name is in \a scene and every node
 /// parameter the tool's command line needs (one given by its position) names
 /// a node; else false with the reason.
@@ -1701,17 +1699,12 @@ bool checkNodeParameters(const ModuleDescription& description, vtkKSDLCommandLin
   return true;
 }
 
-bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* node, vtkTarnelCLIRun& run)
+/// Readies the node's module description for a run: the logic's
+/// description for a node without one, the node's state reset, the tool's
+/// target resolved (the entry point of a tool in the process). Empty, or why
+/// the tool cannot run.
+std::string prepareTool(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* node, vtkTarnelCLIRun& run)
 {
-  run.Node = node;
-  run.Logic = logic;
-  run.KeepFiles = !logic->GetDeleteTemporaryFiles();
-  auto fail = [&](const std::string& reason) {
-    std::lock_guard<std::mutex> lock(run.Mutex);
-    run.ErrorText += reason + "\n";
-    run.ExitCode = 1;
-    return false;
-  };
   node->IncrementNumberOfRuns();
   // A node of a registered module but without description gets the logic's.
   if (node->GetModuleDescription().GetTitle().empty())
@@ -1734,7 +1727,7 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
   node->SetStatus(vtkKSDLCommandLineModuleNode::Scheduled);
   if (!description.ResolveTarget())
   {
-    return fail("The tool of \"" + description.GetTitle() + "\" cannot be found.");
+    return "The tool of \"" + description.GetTitle() + "\" cannot be found.";
   }
   run.Description = description;
   if (description.GetType() == "SharedObjectModule")
@@ -1743,24 +1736,22 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
     void* address = nullptr;
     if (target.compare(0, 7, "tarnel:") != 0 || std::sscanf(target.c_str() + 7, "%p", &address) != 1 || !address)
     {
-      return fail("The tool of \"" + description.GetTitle() + "\" has no entry point (target \"" + target + "\").");
+      return "The tool of \"" + description.GetTitle() + "\" has no entry point (target \"" + target + "\").";
     }
     run.InProcess = true;
     run.EntryPoint = address;
   }
   else if (description.GetType() != "CommandLineModule")
   {
-    return fail("Unknown kind of tool \"" + description.GetType() + "\".");
+    return "Unknown kind of tool \"" + description.GetType() + "\".";
   }
+  return std::string();
+}
 
-  vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
-  std::string missing;
-  if (!checkNodeParameters(description, node, scene, missing))
-  {
-    return fail(missing);
-  }
-
-  // The run's folder, made with a name nobody can guess or take first.
+/// The run's folder, made with a name nobody can guess or take first. Empty,
+/// or why it cannot be made.
+std::string makeRunFolder(vtkTarnelCLIModuleLogic* logic, vtkTarnelCLIRun& run)
+{
   const std::string parent = logic->GetTemporaryDirectory();
   vtksys::SystemTools::MakeDirectory(parent);
   std::string pattern = parent + "/TarnelCLI-XXXXXX";
@@ -1768,10 +1759,179 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
   buffer.push_back(0);
   if (!mkdtemp(buffer.data()))
   {
-    return fail("Cannot make a folder for the run in " + parent + ": " + std::strerror(errno));
+    return "Cannot make a folder for the run in " + parent + ": " + std::strerror(errno);
   }
   run.Folder = buffer.data();
+  return std::string();
+}
 
+/// The node a node parameter names; for a hidden colour table, the one the
+/// referenced data is shown with. Null when there is none.
+vtkKSDLNode* parameterDataNode(
+  vtkKSDLScene* scene, vtkKSDLCommandLineModuleNode* node, const ModuleParameter& parameter, const std::string& id)
+{
+  vtkKSDLNode* dataNode = id.empty() || !scene ? nullptr : scene->GetNodeByID(id);
+  if (!dataNode && parameter.GetHidden() && parameter.GetTag() == "table" && parameter.GetType() == "color" &&
+    scene)
+  {
+    vtkKSDLDisplayableNode* referenced = vtkKSDLDisplayableNode::SafeDownCast(
+      scene->GetNodeByID(node->GetParameterAsString(parameter.GetReference())));
+    vtkKSDLDisplayNode* display = referenced ? referenced->GetDisplayNode() : nullptr;
+    dataNode = display ? display->GetColorNode() : nullptr;
+  }
+  return dataNode;
+}
+
+/// The coordinates of a point or region parameter's node as arguments.
+/// Empty, or why they cannot be given.
+std::string coordinateArguments(const ModuleParameter& parameter, vtkKSDLNode* dataNode,
+  std::vector<std::pair<std::string, std::string>>& files)
+{
+  if (parameter.GetChannel() == "output")
+  {
+    return "\"" + parameter.GetName() + "\": points and regions are handed to a tool, not taken back.";
+  }
+  std::vector<std::string> values;
+  if (!coordinateValues(dataNode, parameter, values))
+  {
+    return "\"" + parameter.GetName() + "\": a " + dataNode->GetClassName() + " holds no "
+      + (parameter.GetTag() == "point" ? "points." : "region.");
+  }
+  if (!parameter.GetMultiple() && values.size() > 1)
+  {
+    values.resize(1);
+  }
+  for (const std::string& value : values)
+  {
+    files.emplace_back(parameter.GetName(), value);
+  }
+  return std::string();
+}
+
+/// A volume handed to a tool in this process without files: the tool reads
+/// it from the node's voxels, or writes it for the node, through the name of
+/// a block registered for this run.
+void inMemoryArgument(vtkTarnelCLIRun& run, const ModuleParameter& parameter, vtkKSDLNode* dataNode,
+  const std::string& id, std::vector<std::pair<std::string, std::string>>& files)
+{
+  std::shared_ptr<ModuleImageBlock> block;
+  if (parameter.GetChannel() == "output")
+  {
+    block = ModuleImageBlock::NewOutput();
+  }
+  else
+  {
+    vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(dataNode);
+    vtkDataArray* scalars = volume->GetImageData()->GetPointData()->GetScalars();
+    const ModuleImageBlock::Geometry geometry = blockGeometry(volume);
+    // Held for the run: the node may get other voxels meanwhile, these
+    // stay as they are (a shared array is never resized in place).
+    run.InputVoxels.push_back(scalars);
+    block = ModuleImageBlock::NewInput(geometry, scalars->GetVoidPointer(0));
+    run.InputBlocks.push_back(block);
+  }
+  const std::string name = ModuleImageBlockRegistry::Register(block, id);
+  run.BlockNames.push_back(name);
+  if (parameter.GetChannel() == "output")
+  {
+    run.Outputs.push_back({ parameter.GetName(), dataNode, name, block });
+  }
+  files.emplace_back(parameter.GetName(), name);
+}
+
+/// A node parameter handed over as a file of the run's folder: an input
+/// written there, an output named there (a model hierarchy as a scene file
+/// holding it). Empty, or why the node cannot be handed over.
+std::string fileArgument(vtkTarnelCLIRun& run, const ModuleParameter& parameter, vtkKSDLNode* dataNode,
+  const std::string& id, int& counter, std::vector<std::pair<std::string, std::string>>& files)
+{
+  const std::string file = run.Folder + "/" + std::to_string(++counter) + "_" + fileNamePart(id)
+    + fileExtensionFor(dataNode, parameter);
+  if (parameter.GetChannel() == "output")
+  {
+    run.Outputs.push_back({ parameter.GetName(), dataNode, file, nullptr });
+    if (dataNode->IsA("vtkKSDLModelHierarchyNode"))
+    {
+      // The tool adds its models to a scene file holding the hierarchy,
+      // named after the file by "#<ID>".
+      vtkNew<vtkKSDLScene> start;
+      vtkNew<vtkKSDLModelHierarchyNode> copy;
+      copy->SetName(dataNode->GetName());
+      start->AddNode(copy);
+      copy->SetID(dataNode->GetID());
+      start->SetRootDirectory(run.Folder.c_str());
+      if (!start->Commit(file.c_str()))
+      {
+        return "Cannot write the scene file of \"" + parameter.GetName() + "\" for the tool.";
+      }
+      files.emplace_back(parameter.GetName(), file + "#" + dataNode->GetID());
+      return std::string();
+    }
+    files.emplace_back(parameter.GetName(), file);
+    return std::string();
+  }
+  vtkSmartPointer<vtkKSDLStorageNode> storage = storageNodeFor(dataNode);
+  if (!storage)
+  {
+    return "\"" + parameter.GetName() + "\": a " + dataNode->GetClassName() + " cannot be handed to a tool.";
+  }
+  storage->SetFileName(file.c_str());
+  storage->SetUseCompression(0);
+  vtkSmartPointer<vtkKSDLNode> written = dataNode;
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(dataNode);
+  if (markups && markups->GetNumberOfDefinedControlPoints() < markups->GetNumberOfControlPoints() &&
+    !markups->GetFixedNumberOfControlPoints())
+  {
+    // A point file holds no position states: the tool gets the placed
+    // points only.
+    vtkSmartPointer<vtkKSDLMarkupsNode> placed =
+      vtkSmartPointer<vtkKSDLMarkupsNode>::Take(vtkKSDLMarkupsNode::SafeDownCast(markups->CreateNodeInstance()));
+    placed->CopyContent(markups);
+    for (int n = placed->GetNumberOfControlPoints() - 1; n >= 0; --n)
+    {
+      if (placed->GetNthControlPointPositionStatus(n) != vtkKSDLMarkupsNode::PositionDefined)
+      {
+        placed->RemoveNthControlPoint(n);
+      }
+    }
+    written = placed;
+  }
+  if (!storage->WriteData(written))
+  {
+    return "Cannot write the input \"" + parameter.GetName() + "\" for the tool: "
+      + storage->GetUserMessages()->GetAllMessagesAsString();
+  }
+  files.emplace_back(parameter.GetName(), file);
+  return std::string();
+}
+
+/// Stages the inputs and builds the argument list of a run (calling thread).
+/// False when the run cannot start; the reason is then the run's error text.
+bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* node, vtkTarnelCLIRun& run)
+{
+  run.Node = node;
+  run.Logic = logic;
+  run.KeepFiles = !logic->GetDeleteTemporaryFiles();
+  auto fail = [&](const std::string& reason) {
+    std::lock_guard<std::mutex> lock(run.Mutex);
+    run.ErrorText += reason + "\n";
+    run.ExitCode = 1;
+    return false;
+  };
+  vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
+  std::string reason = prepareTool(logic, node, run);
+  if (reason.empty() && checkNodeParameters(run.Description, node, scene, reason))
+  {
+    reason = makeRunFolder(logic, run);
+  }
+  if (!reason.empty())
+  {
+    return fail(reason);
+  }
+  const ModuleDescription& description = run.Description;
+
+  // The arguments of the node parameters: coordinates, blocks in memory or
+  // files of the run's folder.
   std::vector<std::pair<std::string, std::string>> files;
   int counter = 0;
   // Volumes go to a tool in this process without files unless the module
@@ -1784,128 +1944,27 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
       continue;
     }
     const std::string id = node->GetParameterAsString(parameter.GetName());
-    vtkKSDLNode* dataNode = id.empty() || !scene ? nullptr : scene->GetNodeByID(id);
-    if (!dataNode && parameter.GetHidden() && parameter.GetTag() == "table" && parameter.GetType() == "color" &&
-      scene)
-    {
-      // A hidden colour table is the one the referenced data is shown with.
-      vtkKSDLDisplayableNode* referenced = vtkKSDLDisplayableNode::SafeDownCast(
-        scene->GetNodeByID(node->GetParameterAsString(parameter.GetReference())));
-      vtkKSDLDisplayNode* display = referenced ? referenced->GetDisplayNode() : nullptr;
-      dataNode = display ? display->GetColorNode() : nullptr;
-    }
+    vtkKSDLNode* dataNode = parameterDataNode(scene, node, parameter, id);
     if (!dataNode)
     {
       continue;
     }
     if (parameter.GetTag() == "point" || parameter.GetTag() == "region")
     {
-      if (parameter.GetChannel() == "output")
-      {
-        return fail("\"" + parameter.GetName() + "\": points and regions are handed to a tool, not taken back.");
-      }
-      std::vector<std::string> values;
-      if (!coordinateValues(dataNode, parameter, values))
-      {
-        return fail("\"" + parameter.GetName() + "\": a " + dataNode->GetClassName() + " holds no "
-          + (parameter.GetTag() == "point" ? "points." : "region."));
-      }
-      if (!parameter.GetMultiple() && values.size() > 1)
-      {
-        values.resize(1);
-      }
-      for (const std::string& value : values)
-      {
-        files.emplace_back(parameter.GetName(), value);
-      }
-      continue;
+      reason = coordinateArguments(parameter, dataNode, files);
     }
-    if (inMemory && handedOverInMemory(parameter, dataNode))
+    else if (inMemory && handedOverInMemory(parameter, dataNode))
     {
-      // The tool reads the volume from the node's voxels, or writes it for
-      // the node, through the name of a block registered for this run.
-      std::shared_ptr<ModuleImageBlock> block;
-      if (parameter.GetChannel() == "output")
-      {
-        block = ModuleImageBlock::NewOutput();
-      }
-      else
-      {
-        vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(dataNode);
-        vtkDataArray* scalars = volume->GetImageData()->GetPointData()->GetScalars();
-        const ModuleImageBlock::Geometry geometry = blockGeometry(volume);
-        // Held for the run: the node may get other voxels meanwhile, these
-        // stay as they are (a shared array is never resized in place).
-        run.InputVoxels.push_back(scalars);
-        block = ModuleImageBlock::NewInput(geometry, scalars->GetVoidPointer(0));
-        run.InputBlocks.push_back(block);
-      }
-      const std::string name = ModuleImageBlockRegistry::Register(block, id);
-      run.BlockNames.push_back(name);
-      if (parameter.GetChannel() == "output")
-      {
-        run.Outputs.push_back({ parameter.GetName(), dataNode, name, block });
-      }
-      files.emplace_back(parameter.GetName(), name);
-      continue;
+      inMemoryArgument(run, parameter, dataNode, id, files);
     }
-    const std::string file = run.Folder + "/" + std::to_string(++counter) + "_" + fileNamePart(id)
-      + fileExtensionFor(dataNode, parameter);
-    if (parameter.GetChannel() == "output")
+    else
     {
-      run.Outputs.push_back({ parameter.GetName(), dataNode, file, nullptr });
-      if (dataNode->IsA("vtkKSDLModelHierarchyNode"))
-      {
-        // The tool adds its models to a scene file holding the hierarchy,
-        // named after the file by "#<ID>".
-        vtkNew<vtkKSDLScene> start;
-        vtkNew<vtkKSDLModelHierarchyNode> copy;
-        copy->SetName(dataNode->GetName());
-        start->AddNode(copy);
-        copy->SetID(dataNode->GetID());
-        start->SetRootDirectory(run.Folder.c_str());
-        if (!start->Commit(file.c_str()))
-        {
-          return fail("Cannot write the scene file of \"" + parameter.GetName() + "\" for the tool.");
-        }
-        files.emplace_back(parameter.GetName(), file + "#" + dataNode->GetID());
-        continue;
-      }
-      files.emplace_back(parameter.GetName(), file);
-      continue;
+      reason = fileArgument(run, parameter, dataNode, id, counter, files);
     }
-    vtkSmartPointer<vtkKSDLStorageNode> storage = storageNodeFor(dataNode);
-    if (!storage)
+    if (!reason.empty())
     {
-      return fail("\"" + parameter.GetName() + "\": a " + dataNode->GetClassName() + " cannot be handed to a tool.");
+      return fail(reason);
     }
-    storage->SetFileName(file.c_str());
-    storage->SetUseCompression(0);
-    vtkSmartPointer<vtkKSDLNode> written = dataNode;
-    vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(dataNode);
-    if (markups && markups->GetNumberOfDefinedControlPoints() < markups->GetNumberOfControlPoints() &&
-      !markups->GetFixedNumberOfControlPoints())
-    {
-      // A point file holds no position states: the tool gets the placed
-      // points only.
-      vtkSmartPointer<vtkKSDLMarkupsNode> placed =
-        vtkSmartPointer<vtkKSDLMarkupsNode>::Take(vtkKSDLMarkupsNode::SafeDownCast(markups->CreateNodeInstance()));
-      placed->CopyContent(markups);
-      for (int n = placed->GetNumberOfControlPoints() - 1; n >= 0; --n)
-      {
-        if (placed->GetNthControlPointPositionStatus(n) != vtkKSDLMarkupsNode::PositionDefined)
-        {
-          placed->RemoveNthControlPoint(n);
-        }
-      }
-      written = placed;
-    }
-    if (!storage->WriteData(written))
-    {
-      return fail("Cannot write the input \"" + parameter.GetName() + "\" for the tool: "
-        + storage->GetUserMessages()->GetAllMessagesAsString());
-    }
-    files.emplace_back(parameter.GetName(), file);
   }
   if (description.HasReturnParameters())
   {

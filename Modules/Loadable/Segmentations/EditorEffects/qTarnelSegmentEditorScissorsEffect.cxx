@@ -69,6 +69,37 @@ void SegmentationToWorld(vtkKSDLSegmentationNode* segmentationNode, vtkMatrix4x4
   matrix->Identity();
   vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(segmentationNode->GetParentTransformNode(), nullptr, matrix);
 }
+
+/// The brush of \a modelPoints (a near and a far point of each of \a n
+/// outline points): the side wall as one closed strip, and the near and far
+/// ends.
+vtkSmartPointer<vtkPolyData> ExtrudedOutline(vtkPoints* modelPoints, vtkIdType n)
+{
+  vtkNew<vtkCellArray> strips;
+  strips->InsertNextCell(2 * n + 2);
+  for (vtkIdType id = 0; id < 2 * n; ++id)
+  {
+    strips->InsertCellPoint(id);
+  }
+  strips->InsertCellPoint(0);
+  strips->InsertCellPoint(1);
+  vtkNew<vtkCellArray> polys;
+  polys->InsertNextCell(n);
+  for (vtkIdType j = 0; j < n; ++j)
+  {
+    polys->InsertCellPoint(2 * j);
+  }
+  polys->InsertNextCell(n);
+  for (vtkIdType j = 0; j < n; ++j)
+  {
+    polys->InsertCellPoint(2 * j + 1);
+  }
+  vtkSmartPointer<vtkPolyData> model = vtkSmartPointer<vtkPolyData>::New();
+  model->SetPoints(modelPoints);
+  model->SetStrips(strips);
+  model->SetPolys(polys);
+  return model;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -392,193 +423,21 @@ bool qTarnelSegmentEditorScissorsEffectPrivate::updateBrushModel(qKSDLWidget* vi
   vtkNew<vtkMatrix4x4> segmentationToWorld;
   SegmentationToWorld(segmentationNode, segmentationToWorld);
 
-  const vtkIdType n = outline->GetNumberOfPoints();
+  // A near and a far point of each outline point, as the view sees them.
   vtkNew<vtkPoints> modelPoints;
   vtkSmartPointer<vtkPolyData> capBox;
-
   if (qobject_cast<qKSDLSliceWidget*>(viewWidget))
   {
-    vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(qTarnelSegmentEditorAbstractEffect::viewNode(viewWidget));
-    if (!sliceNode)
+    if (!this->sliceViewBrushPoints(viewWidget, outline, modifierLabelmap, segmentationToWorld, modelPoints, capBox))
     {
-      qCritical() << Q_FUNC_INFO << ": Failed to get slice node";
       return false;
-    }
-    vtkMatrix4x4* xyToRas = sliceNode->GetXYToRAS();
-    vtkNew<vtkMatrix4x4> rasToXy;
-    vtkMatrix4x4::Invert(xyToRas, rasToXy);
-    vtkNew<vtkTransform> segmentationToXy;
-    segmentationToXy->Concatenate(rasToXy);
-    segmentationToXy->Concatenate(segmentationToWorld);
-
-    double working[6] = { 0, -1, 0, -1, 0, -1 };
-    double full[6] = { 0, -1, 0, -1, 0, -1 };
-    vtkOrientedImageDataResample::TransformOrientedImageDataBounds(modifierLabelmap, segmentationToXy, working);
-    vtkOrientedImageDataResample::TransformOrientedImageDataBounds(modifierLabelmap, segmentationToXy, full);
-
-    const int sliceCutMode = ConvertSliceCutModeFromString(q->parameter("SliceCutMode"));
-    bool margin = true;
-    if (sliceCutMode == SliceCutModePositive)
-    {
-      working[4] = 0.0;
-    }
-    else if (sliceCutMode == SliceCutModeNegative)
-    {
-      working[5] = 0.0;
-    }
-    else if (sliceCutMode == SliceCutModeSymmetric)
-    {
-      vtkNew<vtkMatrix4x4> xyToSegmentation;
-      vtkMatrix4x4::Invert(segmentationToXy->GetMatrix(), xyToSegmentation);
-      const double unit[4] = { 0.0, 0.0, 1.0, 0.0 };
-      double direction[4];
-      xyToSegmentation->MultiplyPoint(unit, direction);
-      const double length = vtkMath::Norm(direction);
-      const double halfThickness =
-        std::max(0.5, length > 0.0 ? q->doubleParameter("SliceCutDepthMm") / length * 0.5 : 0.5);
-      working[4] = -halfThickness;
-      working[5] = halfThickness;
-      margin = false;
-    }
-    if (margin)
-    {
-      double epsilon = 0.001;
-      if (working[4] < working[5])
-      {
-        working[4] -= 0.5;
-        working[5] += 0.5;
-      }
-      else
-      {
-        working[4] += 0.5;
-        working[5] -= 0.5;
-        epsilon = -0.001;
-      }
-      if (!this->operationInside() &&
-          (sliceCutMode == SliceCutModePositive || sliceCutMode == SliceCutModeNegative))
-      {
-        // The half-space the cut excludes, kept unchanged by outside operations.
-        vtkNew<vtkCubeSource> box;
-        if (sliceCutMode == SliceCutModePositive)
-        {
-          box->SetBounds(working[0], working[1], working[2], working[3], full[4], working[4] - epsilon);
-        }
-        else
-        {
-          box->SetBounds(working[0], working[1], working[2], working[3], working[5] + epsilon, full[5]);
-        }
-        vtkNew<vtkTransform> xyToRasTransform;
-        xyToRasTransform->SetMatrix(xyToRas);
-        vtkNew<vtkTransformPolyDataFilter> boxToWorld;
-        boxToWorld->SetInputConnection(box->GetOutputPort());
-        boxToWorld->SetTransform(xyToRasTransform);
-        boxToWorld->Update();
-        capBox = boxToWorld->GetOutput();
-      }
-    }
-    for (vtkIdType j = 0; j < n; ++j)
-    {
-      double p[3];
-      outline->GetPoint(j, p);
-      const double nearXy[4] = { p[0], p[1], working[4], 1.0 };
-      const double farXy[4] = { p[0], p[1], working[5], 1.0 };
-      double nearRas[4], farRas[4];
-      xyToRas->MultiplyPoint(nearXy, nearRas);
-      xyToRas->MultiplyPoint(farXy, farRas);
-      modelPoints->InsertNextPoint(nearRas);
-      modelPoints->InsertNextPoint(farRas);
     }
   }
   else if (qobject_cast<qKSDLThreeDWidget*>(viewWidget))
   {
-    vtkRenderer* renderer = qTarnelSegmentEditorAbstractEffect::renderer(viewWidget);
-    if (!renderer)
+    if (!this->threeDViewBrushPoints(viewWidget, outline, modifierLabelmap, segmentationToWorld, modelPoints))
     {
-      qCritical() << Q_FUNC_INFO << ": Failed to get renderer";
       return false;
-    }
-    vtkCamera* camera = renderer->GetActiveCamera();
-    if (!camera)
-    {
-      qCritical() << Q_FUNC_INFO << ": Failed to get camera";
-      return false;
-    }
-    double position[3], focalPoint[3], viewUp[3];
-    camera->GetPosition(position);
-    camera->GetFocalPoint(focalPoint);
-    camera->GetViewUp(viewUp);
-    double direction[3] = { focalPoint[0] - position[0], focalPoint[1] - position[1], focalPoint[2] - position[2] };
-    if (vtkMath::Norm(direction) > 0.0)
-    {
-      vtkMath::Normalize(direction);
-    }
-    if (vtkMath::Norm(viewUp) > 0.0)
-    {
-      vtkMath::Normalize(viewUp);
-    }
-    renderer->SetWorldPoint(focalPoint[0], focalPoint[1], focalPoint[2], 1.0);
-    renderer->WorldToDisplay();
-    const double focalDepth = renderer->GetDisplayPoint()[2];
-
-    double side[3];
-    vtkMath::Cross(direction, viewUp, side);
-    vtkNew<vtkMatrix4x4> cameraFrame;
-    for (int row = 0; row < 3; ++row)
-    {
-      cameraFrame->SetElement(row, 0, viewUp[row]);
-      cameraFrame->SetElement(row, 1, side[row]);
-      cameraFrame->SetElement(row, 2, direction[row]);
-      cameraFrame->SetElement(row, 3, position[row]);
-    }
-    vtkNew<vtkMatrix4x4> worldToCamera;
-    vtkMatrix4x4::Invert(cameraFrame, worldToCamera);
-    vtkNew<vtkTransform> segmentationToCamera;
-    segmentationToCamera->Concatenate(worldToCamera);
-    segmentationToCamera->Concatenate(segmentationToWorld);
-    double bounds[6] = { 0, -1, 0, -1, 0, -1 };
-    vtkOrientedImageDataResample::TransformOrientedImageDataBounds(modifierLabelmap, segmentationToCamera, bounds);
-    double clippingRange[2];
-    camera->GetClippingRange(clippingRange);
-    const double nearDistance = std::max(clippingRange[0], std::min(bounds[4], bounds[5]) - 0.5);
-    const double farDistance = std::min(clippingRange[1], std::max(bounds[4], bounds[5]) + 0.5);
-
-    for (vtkIdType j = 0; j < n; ++j)
-    {
-      double p[3];
-      outline->GetPoint(j, p);
-      renderer->SetDisplayPoint(p[0], p[1], focalDepth);
-      renderer->DisplayToWorld();
-      double world[4];
-      renderer->GetWorldPoint(world);
-      if (world[3] == 0.0)
-      {
-        qWarning() << Q_FUNC_INFO << ": Bad homogeneous coordinates";
-        return false;
-      }
-      double w[3] = { world[0] / world[3], world[1] / world[3], world[2] / world[3] };
-      const double toPoint[3] = { w[0] - position[0], w[1] - position[1], w[2] - position[2] };
-      const double d = vtkMath::Dot(direction, toPoint);
-      if (d == 0.0)
-      {
-        qWarning() << Q_FUNC_INFO << ": Cannot process points";
-        return false;
-      }
-      double nearPoint[3], farPoint[3];
-      for (int c = 0; c < 3; ++c)
-      {
-        if (camera->GetParallelProjection())
-        {
-          nearPoint[c] = w[c] + (nearDistance - d) * direction[c];
-          farPoint[c] = w[c] + (farDistance - d) * direction[c];
-        }
-        else
-        {
-          nearPoint[c] = position[c] + nearDistance / d * toPoint[c];
-          farPoint[c] = position[c] + farDistance / d * toPoint[c];
-        }
-      }
-      modelPoints->InsertNextPoint(nearPoint);
-      modelPoints->InsertNextPoint(farPoint);
     }
   }
   else
@@ -586,30 +445,8 @@ bool qTarnelSegmentEditorScissorsEffectPrivate::updateBrushModel(qKSDLWidget* vi
     return false;
   }
 
-  // Side wall as one closed strip, and the near and far ends.
-  vtkNew<vtkCellArray> strips;
-  strips->InsertNextCell(2 * n + 2);
-  for (vtkIdType id = 0; id < 2 * n; ++id)
-  {
-    strips->InsertCellPoint(id);
-  }
-  strips->InsertCellPoint(0);
-  strips->InsertCellPoint(1);
-  vtkNew<vtkCellArray> polys;
-  polys->InsertNextCell(n);
-  for (vtkIdType j = 0; j < n; ++j)
-  {
-    polys->InsertCellPoint(2 * j);
-  }
-  polys->InsertNextCell(n);
-  for (vtkIdType j = 0; j < n; ++j)
-  {
-    polys->InsertCellPoint(2 * j + 1);
-  }
-  vtkSmartPointer<vtkPolyData> model = vtkSmartPointer<vtkPolyData>::New();
-  model->SetPoints(modelPoints);
-  model->SetStrips(strips);
-  model->SetPolys(polys);
+  const vtkIdType n = outline->GetNumberOfPoints();
+  vtkSmartPointer<vtkPolyData> model = ExtrudedOutline(modelPoints, n);
 
   if (capBox)
   {
@@ -626,6 +463,203 @@ bool qTarnelSegmentEditorScissorsEffectPrivate::updateBrushModel(qKSDLWidget* vi
   }
   this->BrushNormals->SetInputData(this->BrushModel);
   DebugWritePolyData(this->BrushModel);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool qTarnelSegmentEditorScissorsEffectPrivate::sliceViewBrushPoints(qKSDLWidget* viewWidget, vtkPoints* outline,
+  vtkOrientedImageData* modifierLabelmap, vtkMatrix4x4* segmentationToWorld, vtkPoints* modelPoints,
+  vtkSmartPointer<vtkPolyData>& capBox)
+{
+  Q_Q(qTarnelSegmentEditorScissorsEffect);
+  const vtkIdType n = outline->GetNumberOfPoints();
+  vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(qTarnelSegmentEditorAbstractEffect::viewNode(viewWidget));
+  if (!sliceNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to get slice node";
+    return false;
+  }
+  vtkMatrix4x4* xyToRas = sliceNode->GetXYToRAS();
+  vtkNew<vtkMatrix4x4> rasToXy;
+  vtkMatrix4x4::Invert(xyToRas, rasToXy);
+  vtkNew<vtkTransform> segmentationToXy;
+  segmentationToXy->Concatenate(rasToXy);
+  segmentationToXy->Concatenate(segmentationToWorld);
+
+  double working[6] = { 0, -1, 0, -1, 0, -1 };
+  double full[6] = { 0, -1, 0, -1, 0, -1 };
+  vtkOrientedImageDataResample::TransformOrientedImageDataBounds(modifierLabelmap, segmentationToXy, working);
+  vtkOrientedImageDataResample::TransformOrientedImageDataBounds(modifierLabelmap, segmentationToXy, full);
+
+  const int sliceCutMode = ConvertSliceCutModeFromString(q->parameter("SliceCutMode"));
+  bool margin = true;
+  if (sliceCutMode == SliceCutModePositive)
+  {
+    working[4] = 0.0;
+  }
+  else if (sliceCutMode == SliceCutModeNegative)
+  {
+    working[5] = 0.0;
+  }
+  else if (sliceCutMode == SliceCutModeSymmetric)
+  {
+    vtkNew<vtkMatrix4x4> xyToSegmentation;
+    vtkMatrix4x4::Invert(segmentationToXy->GetMatrix(), xyToSegmentation);
+    const double unit[4] = { 0.0, 0.0, 1.0, 0.0 };
+    double direction[4];
+    xyToSegmentation->MultiplyPoint(unit, direction);
+    const double length = vtkMath::Norm(direction);
+    const double halfThickness =
+      std::max(0.5, length > 0.0 ? q->doubleParameter("SliceCutDepthMm") / length * 0.5 : 0.5);
+    working[4] = -halfThickness;
+    working[5] = halfThickness;
+    margin = false;
+  }
+  if (margin)
+  {
+    double epsilon = 0.001;
+    if (working[4] < working[5])
+    {
+      working[4] -= 0.5;
+      working[5] += 0.5;
+    }
+    else
+    {
+      working[4] += 0.5;
+      working[5] -= 0.5;
+      epsilon = -0.001;
+    }
+    if (!this->operationInside() &&
+        (sliceCutMode == SliceCutModePositive || sliceCutMode == SliceCutModeNegative))
+    {
+      // The half-space the cut excludes, kept unchanged by outside operations.
+      vtkNew<vtkCubeSource> box;
+      if (sliceCutMode == SliceCutModePositive)
+      {
+        box->SetBounds(working[0], working[1], working[2], working[3], full[4], working[4] - epsilon);
+      }
+      else
+      {
+        box->SetBounds(working[0], working[1], working[2], working[3], working[5] + epsilon, full[5]);
+      }
+      vtkNew<vtkTransform> xyToRasTransform;
+      xyToRasTransform->SetMatrix(xyToRas);
+      vtkNew<vtkTransformPolyDataFilter> boxToWorld;
+      boxToWorld->SetInputConnection(box->GetOutputPort());
+      boxToWorld->SetTransform(xyToRasTransform);
+      boxToWorld->Update();
+      capBox = boxToWorld->GetOutput();
+    }
+  }
+  for (vtkIdType j = 0; j < n; ++j)
+  {
+    double p[3];
+    outline->GetPoint(j, p);
+    const double nearXy[4] = { p[0], p[1], working[4], 1.0 };
+    const double farXy[4] = { p[0], p[1], working[5], 1.0 };
+    double nearRas[4], farRas[4];
+    xyToRas->MultiplyPoint(nearXy, nearRas);
+    xyToRas->MultiplyPoint(farXy, farRas);
+    modelPoints->InsertNextPoint(nearRas);
+    modelPoints->InsertNextPoint(farRas);
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool qTarnelSegmentEditorScissorsEffectPrivate::threeDViewBrushPoints(qKSDLWidget* viewWidget, vtkPoints* outline,
+  vtkOrientedImageData* modifierLabelmap, vtkMatrix4x4* segmentationToWorld, vtkPoints* modelPoints)
+{
+  const vtkIdType n = outline->GetNumberOfPoints();
+  vtkRenderer* renderer = qTarnelSegmentEditorAbstractEffect::renderer(viewWidget);
+  if (!renderer)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to get renderer";
+    return false;
+  }
+  vtkCamera* camera = renderer->GetActiveCamera();
+  if (!camera)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to get camera";
+    return false;
+  }
+  double position[3], focalPoint[3], viewUp[3];
+  camera->GetPosition(position);
+  camera->GetFocalPoint(focalPoint);
+  camera->GetViewUp(viewUp);
+  double direction[3] = { focalPoint[0] - position[0], focalPoint[1] - position[1], focalPoint[2] - position[2] };
+  if (vtkMath::Norm(direction) > 0.0)
+  {
+    vtkMath::Normalize(direction);
+  }
+  if (vtkMath::Norm(viewUp) > 0.0)
+  {
+    vtkMath::Normalize(viewUp);
+  }
+  renderer->SetWorldPoint(focalPoint[0], focalPoint[1], focalPoint[2], 1.0);
+  renderer->WorldToDisplay();
+  const double focalDepth = renderer->GetDisplayPoint()[2];
+
+  double side[3];
+  vtkMath::Cross(direction, viewUp, side);
+  vtkNew<vtkMatrix4x4> cameraFrame;
+  for (int row = 0; row < 3; ++row)
+  {
+    cameraFrame->SetElement(row, 0, viewUp[row]);
+    cameraFrame->SetElement(row, 1, side[row]);
+    cameraFrame->SetElement(row, 2, direction[row]);
+    cameraFrame->SetElement(row, 3, position[row]);
+  }
+  vtkNew<vtkMatrix4x4> worldToCamera;
+  vtkMatrix4x4::Invert(cameraFrame, worldToCamera);
+  vtkNew<vtkTransform> segmentationToCamera;
+  segmentationToCamera->Concatenate(worldToCamera);
+  segmentationToCamera->Concatenate(segmentationToWorld);
+  double bounds[6] = { 0, -1, 0, -1, 0, -1 };
+  vtkOrientedImageDataResample::TransformOrientedImageDataBounds(modifierLabelmap, segmentationToCamera, bounds);
+  double clippingRange[2];
+  camera->GetClippingRange(clippingRange);
+  const double nearDistance = std::max(clippingRange[0], std::min(bounds[4], bounds[5]) - 0.5);
+  const double farDistance = std::min(clippingRange[1], std::max(bounds[4], bounds[5]) + 0.5);
+
+  for (vtkIdType j = 0; j < n; ++j)
+  {
+    double p[3];
+    outline->GetPoint(j, p);
+    renderer->SetDisplayPoint(p[0], p[1], focalDepth);
+    renderer->DisplayToWorld();
+    double world[4];
+    renderer->GetWorldPoint(world);
+    if (world[3] == 0.0)
+    {
+      qWarning() << Q_FUNC_INFO << ": Bad homogeneous coordinates";
+      return false;
+    }
+    double w[3] = { world[0] / world[3], world[1] / world[3], world[2] / world[3] };
+    const double toPoint[3] = { w[0] - position[0], w[1] - position[1], w[2] - position[2] };
+    const double d = vtkMath::Dot(direction, toPoint);
+    if (d == 0.0)
+    {
+      qWarning() << Q_FUNC_INFO << ": Cannot process points";
+      return false;
+    }
+    double nearPoint[3], farPoint[3];
+    for (int c = 0; c < 3; ++c)
+    {
+      if (camera->GetParallelProjection())
+      {
+        nearPoint[c] = w[c] + (nearDistance - d) * direction[c];
+        farPoint[c] = w[c] + (farDistance - d) * direction[c];
+      }
+      else
+      {
+        nearPoint[c] = position[c] + nearDistance / d * toPoint[c];
+        farPoint[c] = position[c] + farDistance / d * toPoint[c];
+      }
+    }
+    modelPoints->InsertNextPoint(nearPoint);
+    modelPoints->InsertNextPoint(farPoint);
+  }
   return true;
 }
 

@@ -29,6 +29,9 @@ class QCheckBox;
 class QGridLayout;
 class QRadioButton;
 class qKSDLSpinBox;
+class vtkMatrix4x4;
+class vtkOrientedImageData;
+class vtkPoints;
 
 /// The outline being drawn in one view, as 2D overlay actors.
 class ScissorsPipeline : public QObject
@@ -101,6 +104,17 @@ public:
   bool operationErase();
   void paintApply(qKSDLWidget* viewWidget);
   bool updateBrushModel(qKSDLWidget* viewWidget);
+  /// The outline of a slice view drawn through the modifier labelmap's
+  /// extent along the slice normal (as far as the slice cut mode says): a
+  /// near and a far point of each outline point into \a modelPoints, and, for
+  /// an outside operation cutting one side only, the box of the other side
+  /// in \a capBox.
+  bool sliceViewBrushPoints(qKSDLWidget* viewWidget, vtkPoints* outline, vtkOrientedImageData* modifierLabelmap,
+    vtkMatrix4x4* segmentationToWorld, vtkPoints* modelPoints, vtkSmartPointer<vtkPolyData>& capBox);
+  /// The outline of a 3D view cast along the view rays through the modifier
+  /// labelmap's extent: a near and a far point of each outline point.
+  bool threeDViewBrushPoints(qKSDLWidget* viewWidget, vtkPoints* outline, vtkOrientedImageData* modifierLabelmap,
+    vtkMatrix4x4* segmentationToWorld, vtkPoints* modelPoints);
   bool updateBrushStencil(qKSDLWidget* viewWidget);
 
 public:

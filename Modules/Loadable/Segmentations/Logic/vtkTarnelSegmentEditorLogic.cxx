@@ -311,6 +311,134 @@ bool ComputeEditableArea(vtkKSDLSegmentEditorNode* editorNode, vtkKSDLSegmentati
   }
   return true;
 }
+
+/// A modifier labelmap applied to segment labelmaps: each voxel of a
+/// labelmap inside the modifier's region (and, when masked, its editable
+/// area) gets the modifier's value at that voxel (the nearest voxel of the
+/// modifier).
+struct ModifierVoxels
+{
+  vtkOrientedImageData* Modifier;
+  int* Region; // of the modifier, in its own index space
+  bool Masked;
+  const vtkTarnelSegmentEditorLogicEditableArea* Area;
+
+  /// Calls \a operation(inside, value, newValue) for each voxel of
+  /// \a labelmap in the region and writes newValue where it answers true;
+  /// with \a grow the labelmap is first extended over the region.
+  template <typename Operation>
+  void Apply(vtkOrientedImageData* labelmap, bool grow, Operation operation) const
+  {
+    int region[6];
+    vtkNew<vtkOrientedImageData> regionGeometry;
+    vtkNew<vtkMatrix4x4> modifierToWorld;
+    this->Modifier->GetImageToWorldMatrix(modifierToWorld);
+    regionGeometry->SetImageToWorldMatrix(modifierToWorld);
+    regionGeometry->SetExtent(this->Region);
+    if (!HasVoxels(labelmap))
+    {
+      if (!grow)
+      {
+        return;
+      }
+      AllocateLike(labelmap, this->Modifier, this->Region);
+    }
+    RegionOf(regionGeometry, labelmap, region);
+    if (grow)
+    {
+      int padded[6];
+      vtkOrientedImageDataResample::UnionExtents(labelmap->GetExtent(), region, padded);
+      int current[6];
+      labelmap->GetExtent(current);
+      if (padded[0] != current[0] || padded[1] != current[1] || padded[2] != current[2] ||
+          padded[3] != current[3] || padded[4] != current[4] || padded[5] != current[5])
+      {
+        vtkNew<vtkOrientedImageData> grown;
+        vtkOrientedImageDataResample::PadImage(labelmap, padded, grown);
+        labelmap->ShallowCopy(grown);
+      }
+    }
+    else
+    {
+      vtkOrientedImageDataResample::IntersectExtents(region, labelmap->GetExtent(), region);
+    }
+    if (IsEmptyExtent(region))
+    {
+      return;
+    }
+    // Labelmap index -> modifier index.
+    vtkNew<vtkMatrix4x4> labelmapToWorld;
+    labelmap->GetImageToWorldMatrix(labelmapToWorld);
+    vtkNew<vtkMatrix4x4> worldToModifier;
+    vtkMatrix4x4::Invert(modifierToWorld, worldToModifier);
+    vtkNew<vtkMatrix4x4> labelmapToModifier;
+    vtkMatrix4x4::Multiply4x4(worldToModifier, labelmapToWorld, labelmapToModifier);
+    for (int k = region[4]; k <= region[5]; ++k)
+    {
+      for (int j = region[2]; j <= region[3]; ++j)
+      {
+        for (int i = region[0]; i <= region[1]; ++i)
+        {
+          const double in[4] = { double(i), double(j), double(k), 1.0 };
+          double out[4];
+          labelmapToModifier->MultiplyPoint(in, out);
+          const int mi = RoundIndex(out[0]);
+          const int mj = RoundIndex(out[1]);
+          const int mk = RoundIndex(out[2]);
+          if (this->Masked && !this->Area->At(mi, mj, mk))
+          {
+            continue; // outside the editable area nothing changes
+          }
+          bool inside = false;
+          if (mi >= this->Region[0] && mi <= this->Region[1] && mj >= this->Region[2] &&
+              mj <= this->Region[3] && mk >= this->Region[4] && mk <= this->Region[5])
+          {
+            inside = this->Modifier->GetScalarComponentAsDouble(mi, mj, mk, 0) > 0.0;
+          }
+          const double value = labelmap->GetScalarComponentAsDouble(i, j, k, 0);
+          double newValue = value;
+          if (operation(inside, value, newValue) && newValue != value)
+          {
+            labelmap->SetScalarComponentFromDouble(i, j, k, 0, newValue);
+          }
+        }
+      }
+    }
+    labelmap->Modified();
+  }
+};
+
+/// The other segments of \a segment's segmentation that lose the voxels it
+/// gains (those of other layers that the overwrite mode lets it overwrite),
+/// and whether one sharing its layer keeps them (\a overlapKept).
+std::vector<vtkSegment*> OverwrittenSegments(vtkSegmentation* segmentation, vtkSegment* segment,
+  vtkOrientedImageData* labelmap, const std::vector<std::string>& segmentIDs, int overwriteMode,
+  vtkKSDLSegmentationDisplayNode* displayNode, bool& overlapKept)
+{
+  std::vector<vtkSegment*> overwritten;
+  overlapKept = false;
+  for (const std::string& id : segmentIDs)
+  {
+    vtkSegment* other = segmentation->GetSegment(id);
+    if (other == segment)
+    {
+      continue;
+    }
+    const bool sameLayer = other->GetRepresentation(BinaryLabelmap) == labelmap;
+    bool overwrite = overwriteMode == vtkKSDLSegmentEditorNode::OverwriteAllSegments ||
+      (overwriteMode == vtkKSDLSegmentEditorNode::OverwriteVisibleSegments &&
+        (!displayNode || displayNode->GetSegmentVisibility(id)));
+    if (sameLayer && !overwrite)
+    {
+      overlapKept = true;
+    }
+    else if (!sameLayer && overwrite)
+    {
+      overwritten.push_back(other);
+    }
+  }
+  return overwritten;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -396,86 +524,7 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   vtkKSDLSegmentationDisplayNode* displayNode =
     vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode());
 
-  // Applies \a operation to each voxel of \a labelmap inside the region, with
-  // the modifier's value at that voxel (nearest voxel of the modifier).
-  auto forEachVoxel = [&](vtkOrientedImageData* labelmap, bool grow, auto operation) {
-    int region[6];
-    vtkNew<vtkOrientedImageData> regionGeometry;
-    vtkNew<vtkMatrix4x4> modifierToWorld;
-    modifierLabelmap->GetImageToWorldMatrix(modifierToWorld);
-    regionGeometry->SetImageToWorldMatrix(modifierToWorld);
-    regionGeometry->SetExtent(modifierRegion);
-    if (!HasVoxels(labelmap))
-    {
-      if (!grow)
-      {
-        return;
-      }
-      AllocateLike(labelmap, modifierLabelmap, modifierRegion);
-    }
-    RegionOf(regionGeometry, labelmap, region);
-    if (grow)
-    {
-      int padded[6];
-      vtkOrientedImageDataResample::UnionExtents(labelmap->GetExtent(), region, padded);
-      int current[6];
-      labelmap->GetExtent(current);
-      if (padded[0] != current[0] || padded[1] != current[1] || padded[2] != current[2] ||
-          padded[3] != current[3] || padded[4] != current[4] || padded[5] != current[5])
-      {
-        vtkNew<vtkOrientedImageData> grown;
-        vtkOrientedImageDataResample::PadImage(labelmap, padded, grown);
-        labelmap->ShallowCopy(grown);
-      }
-    }
-    else
-    {
-      vtkOrientedImageDataResample::IntersectExtents(region, labelmap->GetExtent(), region);
-    }
-    if (IsEmptyExtent(region))
-    {
-      return;
-    }
-    // Labelmap index -> modifier index.
-    vtkNew<vtkMatrix4x4> labelmapToWorld;
-    labelmap->GetImageToWorldMatrix(labelmapToWorld);
-    vtkNew<vtkMatrix4x4> worldToModifier;
-    vtkMatrix4x4::Invert(modifierToWorld, worldToModifier);
-    vtkNew<vtkMatrix4x4> labelmapToModifier;
-    vtkMatrix4x4::Multiply4x4(worldToModifier, labelmapToWorld, labelmapToModifier);
-    for (int k = region[4]; k <= region[5]; ++k)
-    {
-      for (int j = region[2]; j <= region[3]; ++j)
-      {
-        for (int i = region[0]; i <= region[1]; ++i)
-        {
-          const double in[4] = { double(i), double(j), double(k), 1.0 };
-          double out[4];
-          labelmapToModifier->MultiplyPoint(in, out);
-          const int mi = RoundIndex(out[0]);
-          const int mj = RoundIndex(out[1]);
-          const int mk = RoundIndex(out[2]);
-          if (masked && !area.At(mi, mj, mk))
-          {
-            continue; // outside the editable area nothing changes
-          }
-          bool inside = false;
-          if (mi >= modifierRegion[0] && mi <= modifierRegion[1] && mj >= modifierRegion[2] &&
-              mj <= modifierRegion[3] && mk >= modifierRegion[4] && mk <= modifierRegion[5])
-          {
-            inside = modifierLabelmap->GetScalarComponentAsDouble(mi, mj, mk, 0) > 0.0;
-          }
-          const double value = labelmap->GetScalarComponentAsDouble(i, j, k, 0);
-          double newValue = value;
-          if (operation(inside, value, newValue) && newValue != value)
-          {
-            labelmap->SetScalarComponentFromDouble(i, j, k, 0, newValue);
-          }
-        }
-      }
-    }
-    labelmap->Modified();
-  };
+  const ModifierVoxels modifier{ modifierLabelmap, modifierRegion, masked, &area };
 
   std::vector<std::string> segmentIDs;
   segmentation->GetSegmentIDs(segmentIDs);
@@ -489,7 +538,7 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
         vtkOrientedImageData::SafeDownCast(segmentation->GetSegment(id)->GetRepresentation(BinaryLabelmap));
       if (labelmap && done.insert(labelmap).second)
       {
-        forEachVoxel(labelmap, false, [](bool inside, double, double& newValue) {
+        modifier.Apply(labelmap, false, [](bool inside, double, double& newValue) {
           newValue = 0.0;
           return inside;
         });
@@ -503,28 +552,9 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   const bool adds = modificationMode == ModificationModeSet || modificationMode == ModificationModeAdd;
 
   // Other segments that must lose the voxels this one gains.
-  std::vector<vtkSegment*> overwritten;
   bool overlapKept = false;
-  for (const std::string& id : segmentIDs)
-  {
-    vtkSegment* other = segmentation->GetSegment(id);
-    if (other == segment)
-    {
-      continue;
-    }
-    const bool sameLayer = other->GetRepresentation(BinaryLabelmap) == labelmap;
-    bool overwrite = overwriteMode == vtkKSDLSegmentEditorNode::OverwriteAllSegments ||
-      (overwriteMode == vtkKSDLSegmentEditorNode::OverwriteVisibleSegments &&
-        (!displayNode || displayNode->GetSegmentVisibility(id)));
-    if (sameLayer && !overwrite)
-    {
-      overlapKept = true;
-    }
-    else if (!sameLayer && overwrite)
-    {
-      overwritten.push_back(other);
-    }
-  }
+  const std::vector<vtkSegment*> overwritten =
+    OverwrittenSegments(segmentation, segment, labelmap, segmentIDs, overwriteMode, displayNode, overlapKept);
   if (adds && overlapKept)
   {
     // A shared layer cannot hold two labels in one voxel.
@@ -536,13 +566,13 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   switch (modificationMode)
   {
     case ModificationModeAdd:
-      forEachVoxel(labelmap, true, [writtenLabel](bool inside, double, double& newValue) {
+      modifier.Apply(labelmap, true, [writtenLabel](bool inside, double, double& newValue) {
         newValue = writtenLabel;
         return inside;
       });
       break;
     case ModificationModeSet:
-      forEachVoxel(labelmap, true, [writtenLabel](bool inside, double value, double& newValue) {
+      modifier.Apply(labelmap, true, [writtenLabel](bool inside, double value, double& newValue) {
         if (inside)
         {
           newValue = writtenLabel;
@@ -553,7 +583,7 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
       });
       break;
     case ModificationModeRemove:
-      forEachVoxel(labelmap, false, [writtenLabel](bool inside, double value, double& newValue) {
+      modifier.Apply(labelmap, false, [writtenLabel](bool inside, double value, double& newValue) {
         newValue = 0.0;
         return inside && value == writtenLabel;
       });
@@ -574,7 +604,7 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
         continue;
       }
       const double otherLabel = other->GetLabelValue() > 0 ? other->GetLabelValue() : 1.0;
-      forEachVoxel(otherLabelmap, false, [otherLabel](bool inside, double value, double& newValue) {
+      modifier.Apply(otherLabelmap, false, [otherLabel](bool inside, double value, double& newValue) {
         newValue = 0.0;
         return inside && value == otherLabel;
       });
