@@ -1,5 +1,5 @@
 # tarnel_add_cli(NAME <Name> [XML <file>] [LOGO <file> | NO_LOGO] [HIDE_LOGO_PIXEL_SIZE]
-#                [SOURCES ...] [LIBRARIES ...] [OUTPUT_DIRECTORY <folder>])
+#                [SOURCES ...] [LIBRARIES ...] [OUTPUT_DIRECTORY <folder>] [SPLIT_BY_VOXEL_TYPE])
 #
 # Builds the command-line tool library <Name>Cli, written as lib<Name>Lib.so
 # into the command-line module folder of the build tree (and installed into
@@ -16,7 +16,9 @@
 # file, and does not install it (test fixtures that the application must
 # not find). NO_LOGO builds a tool
 # without logo data and without the "--logo" switch; HIDE_LOGO_PIXEL_SIZE
-# keeps the logo's pixel size out of the exported data.
+# keeps the logo's pixel size out of the exported data. SPLIT_BY_VOXEL_TYPE
+# compiles the first source once more for each voxel type the tools
+# dispatch on, with TARNEL_CLI_VOXEL_TYPE defined (TarnelCLIVoxelTypes.h).
 #
 # Each tool also gets its program form, <Name> in the command-line program
 # folder (lib/Tarnel-5.12/cli-programs; "<OUTPUT_DIRECTORY>/programs" for
@@ -36,7 +38,8 @@ if(NOT DEFINED Tarnel_CLIPROGRAMS_DIR)
   set(Tarnel_CLIPROGRAMS_DIR "${Tarnel_LIB_DIR}/cli-programs")
 endif()
 function(tarnel_add_cli)
-  cmake_parse_arguments(CLI "NO_LOGO;HIDE_LOGO_PIXEL_SIZE;NO_PROGRAM" "NAME;XML;LOGO;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(CLI "NO_LOGO;HIDE_LOGO_PIXEL_SIZE;NO_PROGRAM;SPLIT_BY_VOXEL_TYPE" "NAME;XML;LOGO;OUTPUT_DIRECTORY"
+    "SOURCES;LIBRARIES" ${ARGN})
   if(NOT CLI_NAME)
     message(FATAL_ERROR "tarnel_add_cli: NAME is required")
   endif()
@@ -79,8 +82,32 @@ function(tarnel_add_cli)
     COMMENT "Generating the argument code of ${CLI_NAME}"
     VERBATIM)
 
+  # One more unit per voxel type for the tool's per-type work (see
+  # TarnelCLIVoxelTypes.h), so that no single object takes minutes.
+  set(voxel_units)
+  if(CLI_SPLIT_BY_VOXEL_TYPE)
+    list(GET CLI_SOURCES 0 main_source)
+    get_filename_component(main_source "${main_source}" ABSOLUTE)
+    set(index 0)
+    foreach(voxel_type "unsigned char" "char" "unsigned short" "short" "unsigned int" "int" "unsigned long" "long"
+        "float" "double")
+      set(unit "${CMAKE_CURRENT_BINARY_DIR}/${CLI_NAME}VoxelType${index}.cxx")
+      set(text "// Generated: the work of ${CLI_NAME} for ${voxel_type} voxels.\n#define TARNEL_CLI_VOXEL_TYPE ${voxel_type}\n#include \"${main_source}\"\n")
+      if(EXISTS "${unit}")
+        file(READ "${unit}" old_text)
+      else()
+        set(old_text "")
+      endif()
+      if(NOT old_text STREQUAL text)
+        file(WRITE "${unit}" "${text}")
+      endif()
+      list(APPEND voxel_units "${unit}")
+      math(EXPR index "${index} + 1")
+    endforeach()
+  endif()
+
   set(target ${CLI_NAME}Cli)
-  add_library(${target} SHARED ${CLI_SOURCES} "${header}" ${description})
+  add_library(${target} SHARED ${CLI_SOURCES} ${voxel_units} "${header}" ${description})
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE TarnelCLIToolScaffolding ${CLI_LIBRARIES})
   set_target_properties(${target} PROPERTIES

@@ -283,33 +283,44 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
       << "#include <iostream>\n#include <sstream>\n#include <string>\n#include <vector>\n\n"
       << "extern \"C\" {\n"
       << "TARNEL_CLI_EXPORT int ModuleEntryPoint(int argc, char* argv[]);\n"
-      << "TARNEL_CLI_EXPORT extern const char XMLModuleDescription[];\n"
-      << "const char XMLModuleDescription[] =" << cppLongLiteral(document) << ";\n"
-      << "TARNEL_CLI_EXPORT const char* GetXMLModuleDescription() { return XMLModuleDescription; }\n";
+      << "TARNEL_CLI_EXPORT extern const char XMLModuleDescription[];\n";
   if (hasLogo)
   {
     out << "TARNEL_CLI_EXPORT extern const char ModuleLogoImage[];\n"
-        << "const char ModuleLogoImage[] =" << cppLongLiteral(logoText) << ";\n"
         << "TARNEL_CLI_EXPORT extern const int ModuleLogoWidth;\n"
-        << "const int ModuleLogoWidth = " << logoWidth << ";\n"
-        << "TARNEL_CLI_EXPORT extern const int ModuleLogoHeight;\n"
-        << "const int ModuleLogoHeight = " << logoHeight << ";\n";
+        << "TARNEL_CLI_EXPORT extern const int ModuleLogoHeight;\n";
     if (hideLogoPixelSize)
     {
       out << "static const int ModuleLogoPixelSize = " << logoPixelSize << ";\n";
     }
     else
     {
-      out << "TARNEL_CLI_EXPORT extern const int ModuleLogoPixelSize;\n"
-          << "const int ModuleLogoPixelSize = " << logoPixelSize << ";\n";
+      out << "TARNEL_CLI_EXPORT extern const int ModuleLogoPixelSize;\n";
     }
-    out << "TARNEL_CLI_EXPORT extern const unsigned long ModuleLogoLength;\n"
-        << "const unsigned long ModuleLogoLength = " << logoText.size() << "UL;\n"
+    out << "TARNEL_CLI_EXPORT extern const unsigned long ModuleLogoLength;\n";
+  }
+  // A tool whose work is compiled once per voxel type includes this header
+  // in each of those units too (TARNEL_CLI_VOXEL_TYPE defined): the data
+  // are defined only in the unit of the entry point.
+  out << "#ifndef TARNEL_CLI_VOXEL_TYPE\n"
+      << "const char XMLModuleDescription[] =" << cppLongLiteral(document) << ";\n"
+      << "TARNEL_CLI_EXPORT const char* GetXMLModuleDescription() { return XMLModuleDescription; }\n";
+  if (hasLogo)
+  {
+    out << "const char ModuleLogoImage[] =" << cppLongLiteral(logoText) << ";\n"
+        << "const int ModuleLogoWidth = " << logoWidth << ";\n"
+        << "const int ModuleLogoHeight = " << logoHeight << ";\n";
+    if (!hideLogoPixelSize)
+    {
+      out << "const int ModuleLogoPixelSize = " << logoPixelSize << ";\n";
+    }
+    out << "const unsigned long ModuleLogoLength = " << logoText.size() << "UL;\n"
         << "TARNEL_CLI_EXPORT const char* GetModuleLogo(int* width, int* height, int* pixelSize, unsigned long* length)\n"
         << "{\n  *width = ModuleLogoWidth;\n  *height = ModuleLogoHeight;\n  *pixelSize = ModuleLogoPixelSize;\n"
         << "  *length = ModuleLogoLength;\n  return ModuleLogoImage;\n}\n";
   }
-  out << "}\n\n";
+  out << "#endif\n"
+      << "}\n\n";
 
   const std::vector<ModuleParameter> parameters = this->Description.GetParameters();
   std::vector<Binding> bindings;

@@ -1,5 +1,6 @@
 #include "AddScalarVolumesCLP.h"
 
+#include "TarnelCLIVoxelTypes.h"
 #include "itkContiguousBinaryFunctorFilter.h"
 #include "itkExactIntegerArithmetic.h"
 #include "itkPluginUtilities.h"
@@ -8,7 +9,7 @@
 #include <itkConstrainedValueAdditionImageFilter.h>
 #include <itkImage.h>
 
-namespace
+namespace addscalarvolumes
 {
 template <typename T>
 int DoIt(int argc, char* argv[], T)
@@ -24,12 +25,17 @@ int DoIt(int argc, char* argv[], T)
     inputVolume1, inputVolume2, outputVolume, order, "Adding", CLPProcessInformation);
   return EXIT_SUCCESS;
 }
-} // namespace
+} // namespace addscalarvolumes
 
+#define ADDSCALARVOLUMES_WORK(T) template int addscalarvolumes::DoIt<T>(int, char*[], T);
+TARNEL_CLI_VOXEL_TYPE_UNITS(ADDSCALARVOLUMES_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
 int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
   return tarnel_cli::ProbeAndDispatch(
-    argv[0], { inputVolume1, inputVolume2 }, [&](auto voxel) { return DoIt(argc, argv, voxel); });
+    argv[0], { inputVolume1, inputVolume2 }, [&](auto voxel) { return addscalarvolumes::DoIt(argc, argv, voxel); });
 }
+#endif

@@ -3,13 +3,15 @@
 #include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
+#include "TarnelCLIVoxelTypes.h"
 
 #include <itkCastImageFilter.h>
 #include <itkImage.h>
 #include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
 
-namespace
+// The work is compiled once per input voxel type (TarnelCLIVoxelTypes.h).
+namespace castscalarvolume
 {
 template <typename TIn, typename TOut>
 int DoIt(int argc, char* argv[], TIn, TOut)
@@ -62,12 +64,19 @@ int DoItForOutputType(int argc, char* argv[], const std::string& type, TIn input
   std::cerr << "Unknown output type " << type << std::endl;
   return EXIT_FAILURE;
 }
-} // namespace
+} // namespace castscalarvolume
 
+#define CAST_SCALAR_VOLUME_WORK(T)                                                                                     \
+  template int castscalarvolume::DoItForOutputType<T>(int, char*[], const std::string&, T);
+TARNEL_CLI_VOXEL_TYPE_UNITS(CAST_SCALAR_VOLUME_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
 int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
   return tarnel_cli::ProbeAndDispatch(argv[0], InputVolume,
-    [&](auto voxel) { return DoItForOutputType(argc, argv, Type, voxel); }, "Unknown component type");
+    [&](auto voxel) { return castscalarvolume::DoItForOutputType(argc, argv, Type, voxel); },
+    "Unknown component type");
 }
+#endif

@@ -1,5 +1,6 @@
 #include "CheckerBoardFilterCLP.h"
 
+#include "TarnelCLIVoxelTypes.h"
 #include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
@@ -11,7 +12,7 @@
 #include <itkImageFileWriter.h>
 #include <itkLinearInterpolateImageFunction.h>
 
-namespace
+namespace checkerboardfilter
 {
 template <typename T>
 int DoIt(int argc, char* argv[], T)
@@ -75,12 +76,17 @@ int DoIt(int argc, char* argv[], T)
   tarnel_cli::WriteOutput(writer.GetPointer(), outputVolume);
   return EXIT_SUCCESS;
 }
-} // namespace
+} // namespace checkerboardfilter
 
+#define CHECKERBOARDFILTER_WORK(T) template int checkerboardfilter::DoIt<T>(int, char*[], T);
+TARNEL_CLI_VOXEL_TYPE_UNITS(CHECKERBOARDFILTER_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
 int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
   return tarnel_cli::ProbeAndDispatch(
-    argv[0], { inputVolume1, inputVolume2 }, [&](auto voxel) { return DoIt(argc, argv, voxel); });
+    argv[0], { inputVolume1, inputVolume2 }, [&](auto voxel) { return checkerboardfilter::DoIt(argc, argv, voxel); });
 }
+#endif

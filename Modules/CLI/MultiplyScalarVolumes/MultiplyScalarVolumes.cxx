@@ -1,5 +1,6 @@
 #include "MultiplyScalarVolumesCLP.h"
 
+#include "TarnelCLIVoxelTypes.h"
 #include "itkConstrainedValueMultiplicationImageFilter.h"
 #include "itkContiguousBinaryFunctorFilter.h"
 #include "itkPluginUtilities.h"
@@ -7,7 +8,7 @@
 
 #include <itkImage.h>
 
-namespace
+namespace multiplyscalarvolumes
 {
 template <typename T>
 int DoIt(int argc, char* argv[], T)
@@ -22,8 +23,12 @@ int DoIt(int argc, char* argv[], T)
     inputVolume1, inputVolume2, outputVolume, order, "Multiplying", CLPProcessInformation);
   return EXIT_SUCCESS;
 }
-} // namespace
+} // namespace multiplyscalarvolumes
 
+#define MULTIPLYSCALARVOLUMES_WORK(T) template int multiplyscalarvolumes::DoIt<T>(int, char*[], T);
+TARNEL_CLI_VOXEL_TYPE_UNITS(MULTIPLYSCALARVOLUMES_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
 int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
@@ -37,25 +42,26 @@ int ModuleEntryPoint(int argc, char* argv[])
       switch (componentTypes.front())
       {
         case Component::CHAR:
-          return DoIt(argc, argv, static_cast<char>(0));
+          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<char>(0));
         case Component::UCHAR:
         case Component::SHORT:
-          return DoIt(argc, argv, static_cast<short>(0));
+          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<short>(0));
         case Component::USHORT:
         case Component::INT:
-          return DoIt(argc, argv, static_cast<int>(0));
+          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<int>(0));
         case Component::UINT:
         case Component::ULONG:
         case Component::LONG:
         case Component::ULONGLONG: // 64-bit integers of NRRD and MetaImage files
         case Component::LONGLONG:
-          return DoIt(argc, argv, static_cast<long>(0));
+          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<long>(0));
         case Component::FLOAT:
-          return DoIt(argc, argv, static_cast<float>(0));
+          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<float>(0));
         case Component::DOUBLE:
-          return DoIt(argc, argv, static_cast<double>(0));
+          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<double>(0));
         default:
           return tarnel_cli::ReportUnsupportedComponentType("unknown component type", componentTypes.front());
       }
     });
 }
+#endif

@@ -1,5 +1,6 @@
 #include "OrientScalarVolumeCLP.h"
 
+#include "TarnelCLIVoxelTypes.h"
 #include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
@@ -41,11 +42,11 @@ void AlignVolumeCenters(const TImage* reference, const TImage* moving, typename 
 }
 } // namespace tarnel_itk
 
-namespace
+namespace orientscalarvolume
 {
 using OrientationCode = itk::SpatialOrientation::ValidCoordinateOrientationFlags;
 
-void CreateOrientationMap(std::map<std::string, OrientationCode>& orientationMap)
+inline void CreateOrientationMap(std::map<std::string, OrientationCode>& orientationMap)
 {
   orientationMap["Axial"] = itk::SpatialOrientation::ITK_COORDINATE_ORIENTATION_RAI;
   orientationMap["Coronal"] = itk::SpatialOrientation::ITK_COORDINATE_ORIENTATION_RSA;
@@ -148,12 +149,17 @@ int DoIt(int argc, char* argv[], T)
   std::cout << "Output origin is: " << change->GetOutput()->GetOrigin() << std::endl;
   return EXIT_SUCCESS;
 }
-} // namespace
+} // namespace orientscalarvolume
 
+#define ORIENTSCALARVOLUME_WORK(T) template int orientscalarvolume::DoIt<T>(int, char*[], T);
+TARNEL_CLI_VOXEL_TYPE_UNITS(ORIENTSCALARVOLUME_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
 int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
   return tarnel_cli::ProbeAndDispatch(
-    argv[0], inputVolume1, [&](auto voxel) { return DoIt(argc, argv, voxel); });
+    argv[0], inputVolume1, [&](auto voxel) { return orientscalarvolume::DoIt(argc, argv, voxel); });
 }
+#endif

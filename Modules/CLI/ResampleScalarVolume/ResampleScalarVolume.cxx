@@ -4,6 +4,7 @@
 
 #include "ResampleScalarVolumeCLP.h"
 
+#include "TarnelCLIVoxelTypes.h"
 #include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
@@ -24,9 +25,11 @@
 
 // The byte count of the logo's decoded pixels (63 x 40 x 4).
 extern "C" TARNEL_CLI_EXPORT const int image_ITKLogo_decoded_length;
+#ifndef TARNEL_CLI_VOXEL_TYPE
 const int image_ITKLogo_decoded_length = 63 * 40 * 4;
+#endif
 
-namespace
+namespace resamplescalarvolume
 {
 constexpr unsigned int Dimension = 3;
 
@@ -51,7 +54,7 @@ typename itk::InterpolateImageFunction<TImage, double>::Pointer MakeInterpolator
 
 /// Checks the spacing option before anything is read: three values, each
 /// 0 (keep the input's) or positive and finite. Further values are ignored.
-bool CheckSpacing(const std::vector<float>& spacing)
+inline bool CheckSpacing(const std::vector<float>& spacing)
 {
   if (spacing.size() < Dimension)
   {
@@ -141,15 +144,21 @@ int DoIt(int argc, char* argv[], T)
   }
   return EXIT_SUCCESS;
 }
-} // namespace
+} // namespace resamplescalarvolume
 
+#define RESAMPLESCALARVOLUME_WORK(T) template int resamplescalarvolume::DoIt<T>(int, char*[], T);
+TARNEL_CLI_VOXEL_TYPE_UNITS(RESAMPLESCALARVOLUME_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
 int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  if (!CheckSpacing(outputPixelSpacing))
+  if (!resamplescalarvolume::CheckSpacing(outputPixelSpacing))
   {
     return EXIT_FAILURE;
   }
-  return tarnel_cli::ProbeAndDispatch(argv[0], InputVolume, [&](auto voxel) { return DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatch(
+    argv[0], InputVolume, [&](auto voxel) { return resamplescalarvolume::DoIt(argc, argv, voxel); });
 }
+#endif

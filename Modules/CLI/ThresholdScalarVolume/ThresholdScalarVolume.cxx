@@ -1,5 +1,6 @@
 #include "ThresholdScalarVolumeCLP.h"
 
+#include "TarnelCLIVoxelTypes.h"
 #include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
@@ -17,7 +18,7 @@
 #include <limits>
 #include <type_traits>
 
-namespace
+namespace thresholdscalarvolume
 {
 /// A parameter as a voxel value: exact for float and double; for integer
 /// voxels truncated toward zero and clamped to the type's range.
@@ -156,12 +157,17 @@ int DoIt(int argc, char* argv[], T)
   tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
   return EXIT_SUCCESS;
 }
-} // namespace
+} // namespace thresholdscalarvolume
 
+#define THRESHOLDSCALARVOLUME_WORK(T) template int thresholdscalarvolume::DoIt<T>(int, char*[], T);
+TARNEL_CLI_VOXEL_TYPE_UNITS(THRESHOLDSCALARVOLUME_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
 int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
   return tarnel_cli::ProbeAndDispatch(
-    argv[0], InputVolume, [&](auto voxel) { return DoIt(argc, argv, voxel); });
+    argv[0], InputVolume, [&](auto voxel) { return thresholdscalarvolume::DoIt(argc, argv, voxel); });
 }
+#endif
