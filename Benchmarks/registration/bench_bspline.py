@@ -77,7 +77,9 @@ def main():
         repeatable = []
         for threads in [int(value) for value in args.threads.split(",")]:
             environment = dict(os.environ, ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS=str(threads))
-            ours_out = os.path.join(work, "ours_%d.h5" % threads)
+            # Text transform files: the repeated runs compare their parameters (HDF5
+            # files differ in their metadata).
+            ours_out = os.path.join(work, "ours_%d.txt" % threads)
             plain_out = os.path.join(work, "plain_%d.h5" % threads)
             ours_command = [host, tool, "--fixedVolume", fixed, "--movingVolume", moving, "--useBSpline",
                             "--bsplineTransform", ours_out, "--samplingPercentage", SAMPLING,
@@ -92,7 +94,7 @@ def main():
             print("%-8d %7.2f %7.2f %6.3f %8.1f %8.1f %6.3f %6.3f/%6.3f %6.3f/%6.3f" % (
                 threads, ours.seconds, theirs.seconds, time_ratio, ours.peak_mib, theirs.peak_mib, memory_ratio,
                 ours_error[0], ours_error[1], plain_error[0], plain_error[1]), flush=True)
-            again = os.path.join(work, "again_%d.h5" % threads)
+            again = os.path.join(work, "again_%d.txt" % threads)
             median_runs(1, [[again if word == ours_out else word for word in ours_command]], environment)
             repeatable.append("%d: %s" % (threads, "same" if filecmp.cmp(ours_out, again, shallow=False)
                                           else "different"))
