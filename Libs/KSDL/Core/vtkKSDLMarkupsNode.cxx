@@ -14,6 +14,7 @@
 #include <vtkStringArray.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,8 +73,20 @@ int vtkKSDLMarkupsNode::GetPositionStatusFromString(const char* name)
 }
 
 //----------------------------------------------------------------------------
-std::string vtkKSDLMarkupsNode::GetDefaultStorageNodeClassName(const char* /*fileName*/)
+std::string vtkKSDLMarkupsNode::GetDefaultStorageNodeClassName(const char* fileName)
 {
+  // Markups are saved as JSON markups files once the markups library has
+  // entered its storage node into the scene; point-list files (.fcsv) and
+  // scenes without that library keep the point-list storage.
+  std::string name = fileName ? fileName : "";
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string pointList = ".fcsv";
+  const bool pointListFile =
+    name.size() >= pointList.size() && name.compare(name.size() - pointList.size(), pointList.size(), pointList) == 0;
+  if (!pointListFile && this->GetScene() && this->GetScene()->IsNodeClassRegistered("vtkKSDLMarkupsJsonStorageNode"))
+  {
+    return "vtkKSDLMarkupsJsonStorageNode";
+  }
   return "vtkKSDLMarkupsFiducialStorageNode";
 }
 

@@ -77,6 +77,9 @@ public:
   /// Default base name of new nodes of the type ("F", "L", ...).
   std::string GetDefaultNodeNamePrefix() override { return "M"; }
 
+  /// "vtkKSDLMarkupsJsonStorageNode" when the scene has that class registered
+  /// (by the markups logic) and \a fileName is no point-list file (.fcsv);
+  /// otherwise "vtkKSDLMarkupsFiducialStorageNode".
   std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;
   bool CanApplyNonLinearTransforms() const override { return true; }
   void ApplyTransform(vtkAbstractTransform* transform) override;

@@ -184,6 +184,13 @@ void vtkTarnelMarkupsLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
   events->InsertNextValue(vtkKSDLScene::EndImportEvent);
   events->InsertNextValue(vtkKSDLScene::EndRestoreEvent);
   this->SetAndObserveKSDLSceneEvents(newScene, events);
+  // Markups are saved as JSON markups files, and scenes naming that storage
+  // node restore it.
+  if (newScene && !newScene->IsNodeClassRegistered("vtkKSDLMarkupsJsonStorageNode"))
+  {
+    vtkNew<vtkKSDLMarkupsJsonStorageNode> prototype;
+    newScene->RegisterNodeClass(prototype);
+  }
   this->UpdatePlaceNodeClasses();
 }
 

@@ -211,7 +211,9 @@ public:
     this->Glyph3DMapper->SetScalarModeToUsePointData();
     this->Glyph3DMapper->SetColorModeToDirectScalars();
     this->Glyph3DMapper->ScalarVisibilityOn();
-    this->Glyph3DMapper->ScalingOff();
+    // Every glyph is scaled by the scale factor alone (the diameter in world units).
+    this->Glyph3DMapper->ScalingOn();
+    this->Glyph3DMapper->SetScaleModeToNoDataScaling();
     this->Glyph3DMapper->OrientOff();
     this->Sphere->SetThetaResolution(16);
     this->Sphere->SetPhiResolution(12);
@@ -1386,10 +1388,12 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
   d->DrawnViewport.clear();
   std::vector<bool> outlined;
   std::vector<double> opacity;
+  bool pointInSlice = false;
   for (size_t i = 0; i < d->PointWorld.size(); ++i)
   {
     const vtkVector3d xy = d->WorldToXY(d->PointWorld[i].GetData());
     const bool inSlice = std::fabs(xy[2]) <= tolerance;
+    pointInSlice = pointInSlice || inSlice;
     if (!inSlice && !projection)
     {
       continue;
@@ -1520,13 +1524,19 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
 
   // Lines in viewport coordinates for picking.
   d->LineViewport.clear();
-  for (vtkIdType c = 0; c < lineCells->GetNumberOfCells(); ++c)
-  {
-    (void)c;
-  }
   d->LineViewportValid = false;
 
   this->UpdateHandles(glyphPixels);
+  // A markup that neither cuts the slice nor has a point in it offers no
+  // handles there: they would move it from a place where it is not seen.
+  if (!pointInSlice && cutLines->GetNumberOfCells() == 0)
+  {
+    d->Handles.clear();
+    d->HandleLines->Initialize();
+    d->HandleTips2D.Input->Initialize();
+    d->Handles2D.Actor->VisibilityOff();
+    d->HandleTips2D.Actor->VisibilityOff();
+  }
   this->UpdateLabels(glyphPixels);
 }
 

@@ -258,6 +258,7 @@ private slots:
   void placePointsInSliceView_data();
   void placePointsInSliceView();
   void glyphDrawnWherePlaced();
+  void sphereGlyphDrawnIn3D();
   void previewFollowsMouse();
   void dragMovesPoint();
   void lockedPointsStay();
@@ -276,6 +277,7 @@ private slots:
   void angleMeasures_data();
   void angleMeasures();
   void roiCutAndResized();
+  void noHandlesWhereNotCut();
   void planeTakesSliceNormal();
   void lineDragMovesWholeMarkup();
   void rightClickAsksForMenu();
@@ -396,6 +398,53 @@ void vtkKSDLMarkupsDisplayableManagerTester::glyphDrawnWherePlaced()
   const QColor far = image.pixelColor(at + QPoint(60, 0));
   QVERIFY(!(far.red() > 200 && far.green() < 60 && far.blue() > 200));
   this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::sphereGlyphDrawnIn3D()
+{
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(0);
+  }
+  qKSDLThreeDView* view = this->View->threeD();
+  this->View->lookFromFront(0.0);
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  display->SetGlyphType(vtkKSDLMarkupsDisplayNode::Sphere3D);
+  display->SetSelectedColor(1.0, 0.0, 1.0);
+  display->SetGlyphScale(8.0);
+  display->SetPointLabelsVisibility(false);
+  display->SetPropertiesLabelVisibility(false);
+  const double start[3] = { 0.0, 0.0, 0.0 };
+  node->AddControlPointWorld(start);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(display);
+  QVERIFY(widget);
+  double at[2];
+  widget->WorldToDisplay(start, at);
+  view->forceRender();
+  const QImage image = ctk::grabVTKWidget(view);
+  const double ratio = view->devicePixelRatioF();
+  auto pixel = [&](double dx) {
+    return image.pixelColor(static_cast<int>(std::lround((at[0] + dx) / ratio)),
+                            image.height() - 1 - static_cast<int>(std::lround(at[1] / ratio)));
+  };
+  // The sphere faces the camera at its centre: its colour, lit.
+  const QColor centre = pixel(0.0);
+  QVERIFY2(centre.red() > 150 && centre.blue() > 150 && centre.green() < 90,
+           qPrintable(QString("(%1, %2, %3)").arg(centre.red()).arg(centre.green()).arg(centre.blue())));
+  // Its diameter is the glyph scale's share of the view's height.
+  const double radius = 0.5 * 0.08 * view->height() * ratio;
+  const QColor inside = pixel(0.6 * radius);
+  QVERIFY(inside.red() > 100 && inside.blue() > 100 && inside.green() < 90);
+  const QColor outside = pixel(1.6 * radius);
+  QVERIFY(!(outside.red() > 100 && outside.blue() > 100 && outside.green() < 90));
+  this->clearMarkups();
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(1);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -780,7 +829,8 @@ void vtkKSDLMarkupsDisplayableManagerTester::roiCutAndResized()
   QVERIFY(red->GetFillPolyData()->GetNumberOfCells() > 0);
   // Handles are on for ROIs: dragging the +R face handle (in the slice)
   // moves that face only.
-  QVERIFY(red->GetHandlePolyData()->GetNumberOfPoints() > 0 || roi->GetMarkupsDisplayNode()->GetHandlesInteractive());
+  QVERIFY(roi->GetMarkupsDisplayNode()->GetHandlesInteractive());
+  QVERIFY(red->GetHandlePolyData()->GetNumberOfPoints() > 0);
   double face[3] = { center[0] + 10.0, center[1], center[2] };
   double moved[3] = { center[0] + 16.0, center[1], center[2] };
   const vtkVector2d from = Layout::rasToXY(slice, face);
@@ -797,6 +847,52 @@ void vtkKSDLMarkupsDisplayableManagerTester::roiCutAndResized()
   roi->GetCenterWorld(now);
   // The -R face stayed.
   QVERIFY(std::fabs((now[0] - size[0] / 2) - (center[0] - 10.0)) < 1e-6);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::noHandlesWhereNotCut()
+{
+  vtkKSDLMarkupsROINode* roi =
+    vtkKSDLMarkupsROINode::SafeDownCast(this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsROINode"));
+  QVERIFY(roi);
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  // Centred 40 mm below the axial slice, 20 mm tall: the slice misses it.
+  vtkVector3d center = Layout::xyToRAS(slice, 150, 150);
+  double normal[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    normal[i] = slice->GetSliceToRAS()->GetElement(i, 2);
+  }
+  for (int i = 0; i < 3; ++i)
+  {
+    center[i] -= 40.0 * normal[i];
+  }
+  roi->SetCenterWorld(center.GetData());
+  roi->SetSize(20.0, 30.0, 20.0);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(roi->GetMarkupsDisplayNode());
+  QCOMPARE(red->GetOutlinePolyData()->GetNumberOfCells(), vtkIdType(0));
+  QCOMPARE(red->GetHandlePolyData()->GetNumberOfPoints(), vtkIdType(0));
+  // A click where the centre projects is no handle: nothing moves.
+  double before[3];
+  roi->GetCenterWorld(before);
+  const vtkVector2d xy = Layout::rasToXY(slice, center.GetData());
+  drag(this->View->slice("Red")->interactor(), static_cast<int>(std::lround(xy[0])),
+       static_cast<int>(std::lround(xy[1])), static_cast<int>(std::lround(xy[0])) + 30,
+       static_cast<int>(std::lround(xy[1])));
+  double after[3];
+  roi->GetCenterWorld(after);
+  QCOMPARE(vtkVector3d(after[0], after[1], after[2]), vtkVector3d(before[0], before[1], before[2]));
+  // Moved into the slice, it is cut and offers its handles again.
+  for (int i = 0; i < 3; ++i)
+  {
+    center[i] += 40.0 * normal[i];
+  }
+  roi->SetCenterWorld(center.GetData());
+  this->View->settle();
+  QVERIFY(red->GetOutlinePolyData()->GetNumberOfCells() > 0);
+  QVERIFY(red->GetHandlePolyData()->GetNumberOfPoints() > 0);
   this->clearMarkups();
 }
 
