@@ -1,5 +1,6 @@
 #include "MaskScalarVolumeCLP.h"
 
+#include "TarnelCLIVoxelTypes.h"
 #include "TarnelCLIOutputFile.h"
 #include "itkContiguousBinaryFunctorFilter.h"
 #include "itkPluginFilterWatcher.h"
@@ -11,7 +12,8 @@
 #include <itkImageFileWriter.h>
 #include <itkNearestNeighborInterpolateImageFunction.h>
 
-namespace
+// The work is compiled once per input voxel type (TarnelCLIVoxelTypes.h).
+namespace maskscalarvolume
 {
 /// The input voxel where the label volume holds the chosen label, the
 /// replacement value everywhere else. Labels are compared as themselves,
@@ -108,17 +110,31 @@ int DoIt(int argc, char* argv[], T, TLabel)
   tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
   return EXIT_SUCCESS;
 }
-} // namespace
 
+/// The work for one input voxel type and every label voxel type.
+template <typename T>
+int DoItForLabels(int argc, char* argv[], T voxel, itk::CommonEnums::IOComponent labelType)
+{
+  return DispatchLabelType(labelType, [&](auto label) { return DoIt(argc, argv, voxel, label); });
+}
+} // namespace maskscalarvolume
+
+#define MASK_SCALAR_VOLUME_WORK(T)                                                                                     \
+  template int maskscalarvolume::DoItForLabels<T>(int, char*[], T, itk::CommonEnums::IOComponent);
+TARNEL_CLI_VOXEL_TYPE_UNITS(MASK_SCALAR_VOLUME_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
 int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
+  // The label volume's type is checked first.
   return tarnel_cli::ProbeAndRun(argv[0], { InputVolume, MaskVolume },
     [&](const std::vector<itk::CommonEnums::IOComponent>& componentTypes) {
-      return DispatchLabelType(componentTypes[1], [&](auto label) {
-        return tarnel_cli::DispatchScalarComponentType(
-          componentTypes[0], [&](auto voxel) { return DoIt(argc, argv, voxel, label); });
+      return maskscalarvolume::DispatchLabelType(componentTypes[1], [&](auto) {
+        return tarnel_cli::DispatchScalarComponentType(componentTypes[0],
+          [&](auto voxel) { return maskscalarvolume::DoItForLabels(argc, argv, voxel, componentTypes[1]); });
       });
     });
 }
+#endif
