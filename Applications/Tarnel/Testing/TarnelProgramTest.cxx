@@ -83,6 +83,7 @@ private slots:
   void missingAndDamagedFiles();
   void segmentEditorPaintAndUndo();
   void pythonReach();
+  void tensorGlyphsInSliceView();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -179,6 +180,15 @@ void TarnelProgramTest::pythonReach()
   const int status = this->run(QStringList() << "--python-code" << runFile("CheckPythonReach.py")
                                              << qTarnelGUITestFiles::exampleNIfTI(),
     dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+}
+
+void TarnelProgramTest::tensorGlyphsInSliceView()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("TensorGlyphs.py"), dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
 }

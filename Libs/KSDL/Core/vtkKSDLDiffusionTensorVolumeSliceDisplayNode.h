@@ -6,6 +6,7 @@
 #include <vtkSmartPointer.h>
 
 class vtkKSDLDiffusionTensorDisplayPropertiesNode;
+class vtkMatrix4x4;
 
 /// \brief The tensor glyphs one slice view draws for a diffusion-tensor
 /// volume. Their shape, size, spacing, eigenvector and colouring invariant
@@ -37,6 +38,20 @@ public:
   void SetAndObserveDiffusionTensorDisplayPropertiesNodeID(const char* id);
 
   vtkPolyData* GetOutputGlyphGeometry() override;
+
+  /// The glyphs a slice view draws, in RAS: the glyph properties' shape
+  /// (a line or a tube along the chosen eigenvector, or the tensor's
+  /// ellipsoid) at every GlyphSpacing-th voxel, along the two voxel axes
+  /// closest to the slice plane, of the voxels the plane crosses (in each
+  /// column of voxels across the plane, the one nearest to it), sized as the
+  /// eigenvalues times the scale factor (a glyph's length, or an
+  /// ellipsoid's diameter along each eigenvector). The plane is the z = 0
+  /// plane of the view's pixel coordinates that \a xyToRAS maps to RAS;
+  /// only glyphs centred within the view's \a width x \a height pixels are
+  /// made. Tensors are taken into RAS by the volume's measurement frame.
+  /// Point scalars as in GetOutputGlyphGeometry(). Null without tensors or
+  /// glyph properties; an empty mesh when the plane misses the volume.
+  VTK_NEWINSTANCE vtkPolyData* NewSliceGlyphGeometry(vtkMatrix4x4* xyToRAS, int width, int height);
 
   void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
 

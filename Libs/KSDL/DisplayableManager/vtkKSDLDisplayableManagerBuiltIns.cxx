@@ -10,6 +10,7 @@
 #include "vtkKSDLScalarBarDisplayableManager.h"
 #include "vtkKSDLThreeDReformatDisplayableManager.h"
 #include "vtkKSDLThreeDSliceEdgeDisplayableManager.h"
+#include "vtkKSDLVolumeGlyphSliceDisplayableManager.h"
 #include "vtkKSDLVolumeSliceDisplayableManager.h"
 #include "vtkKSDLViewDisplayableManager.h"
 
@@ -37,6 +38,7 @@ void vtkKSDLDisplayableManagerBuiltIns::Register(const Adder& add)
   KSDL_ADD_MANAGER(add, vtkKSDLScalarBarDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLThreeDReformatDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLThreeDSliceEdgeDisplayableManager);
+  KSDL_ADD_MANAGER(add, vtkKSDLVolumeGlyphSliceDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLVolumeSliceDisplayableManager);
   KSDL_ADD_MANAGER(add, vtkKSDLViewDisplayableManager);
 }

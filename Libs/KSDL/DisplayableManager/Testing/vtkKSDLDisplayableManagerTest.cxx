@@ -15,6 +15,7 @@
 #include <vtkKSDLThreeDReformatDisplayableManager.h>
 #include <vtkKSDLThreeDSliceEdgeDisplayableManager.h>
 #include <vtkKSDLThreeDViewInteractorStyle.h>
+#include <vtkKSDLVolumeGlyphSliceDisplayableManager.h>
 #include <vtkKSDLVolumeSliceDisplayableManager.h>
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLModelDisplayableManager.h>
@@ -25,6 +26,10 @@
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLCameraNode.h>
 #include <vtkKSDLCrosshairNode.h>
+#include <vtkKSDLDiffusionTensorDisplayPropertiesNode.h>
+#include <vtkKSDLDiffusionTensorVolumeDisplayNode.h>
+#include <vtkKSDLDiffusionTensorVolumeNode.h>
+#include <vtkKSDLDiffusionTensorVolumeSliceDisplayNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
@@ -37,6 +42,9 @@
 #include <vtkKSDLViewNode.h>
 
 #include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkPointData.h>
+#include <vtkProperty2D.h>
 #include <vtkAlgorithm.h>
 #include <vtkAlgorithmOutput.h>
 #include <vtkCallbackCommand.h>
@@ -412,6 +420,7 @@ private slots:
   void orthographicFramesPerspectiveView();
   void threeDStyleRotateZoomPan();
   void modelSliceIntersection();
+  void volumeGlyphs();
   void rulerLength_data();
   void rulerLength();
   void orientationMarker();
@@ -1481,6 +1490,118 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   view.sliceNode()->SetSliceOffset(0.0);
   // Hidden in 2D.
   model->GetDisplayNode()->SetVisibility2D(0);
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::volumeGlyphs()
+{
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLVolumeGlyphSliceDisplayableManager"));
+  auto* manager = vtkKSDLVolumeGlyphSliceDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLVolumeGlyphSliceDisplayableManager"));
+  QVERIFY(manager);
+  view.sliceNode()->SetOrientation("Axial");
+  // 40 x 40 x 5 voxels of 1 mm from (-20, -20, -2): every tensor has its
+  // major axis (eigenvalue 0.4) along x, the others 0.1.
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(40, 40, 5);
+  image->AllocateScalars(VTK_FLOAT, 9);
+  vtkDataArray* tensors = image->GetPointData()->GetScalars();
+  const double tensor[9] = { 0.4, 0, 0, 0, 0.1, 0, 0, 0, 0.1 };
+  for (vtkIdType i = 0; i < tensors->GetNumberOfTuples(); ++i)
+  {
+    tensors->SetTuple(i, tensor);
+  }
+  vtkNew<vtkKSDLDiffusionTensorVolumeNode> volume;
+  volume->SetAndObserveImageData(image);
+  vtkNew<vtkMatrix4x4> ijkToRas;
+  ijkToRas->SetElement(0, 3, -20.0);
+  ijkToRas->SetElement(1, 3, -20.0);
+  ijkToRas->SetElement(2, 3, -2.0);
+  volume->SetIJKToRASMatrix(ijkToRas);
+  view.Scene->AddNode(volume);
+  vtkNew<vtkKSDLDiffusionTensorVolumeDisplayNode> display;
+  view.Scene->AddNode(display);
+  volume->SetAndObserveDisplayNodeID(display->GetID());
+  std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> slices = display->AddSliceGlyphDisplayNodes(volume);
+  QCOMPARE(int(slices.size()), 3);
+  auto* red = vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(slices[0]);
+  QVERIFY(red && red->IsDisplayableInView(view.sliceNode()->GetID()));
+  vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = red->GetDiffusionTensorDisplayPropertiesNode();
+  QVERIFY(properties);
+
+  auto lit = [&]() {
+    std::vector<unsigned char> rgb = view.frame();
+    int count = 0;
+    for (size_t p = 0; p + 2 < rgb.size(); p += 3)
+    {
+      count += rgb[p] + rgb[p + 1] + rgb[p + 2] > 60 ? 1 : 0;
+    }
+    return count;
+  };
+  // Hidden glyphs (as made): nothing drawn.
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+  QCOMPARE(lit(), 0);
+
+  // Lines every 5 voxels: 8 x 8 of them, 0.4 x 50 = 20 mm (20 pixels) long
+  // along x, in the plane of the slice.
+  properties->SetGlyphSpacing(5);
+  properties->SetGlyphScaleFactor(50.0);
+  properties->SetGlyphGeometry(vtkKSDLDiffusionTensorDisplayPropertiesNode::Lines);
+  properties->UpdateGlyphSource();
+  red->SetVisibility(1);
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  vtkPolyData* glyphs = manager->GetGlyphsByDisplayNodeID(red->GetID());
+  QVERIFY(glyphs);
+  QCOMPARE(glyphs->GetNumberOfLines(), vtkIdType(64));
+  double a[3], b[3];
+  glyphs->GetPoint(0, a);
+  glyphs->GetPoint(1, b);
+  QVERIFY2(std::abs(std::abs(b[0] - a[0]) - 20.0) < 1e-6, qPrintable(QString::number(b[0] - a[0])));
+  QVERIFY(std::abs(b[1] - a[1]) < 1e-6);
+  // Eight rows of lines overlapping along x: each row about 55 pixels lit.
+  const int lines = lit();
+  QVERIFY2(lines > 8 * 45, qPrintable(QString::number(lines)));
+
+  // Ellipsoids cover more pixels than lines; wider spacing, fewer glyphs.
+  properties->SetGlyphGeometry(vtkKSDLDiffusionTensorDisplayPropertiesNode::Ellipsoids);
+  properties->UpdateGlyphSource();
+  properties->Modified();
+  glyphs = manager->GetGlyphsByDisplayNodeID(red->GetID());
+  QVERIFY(glyphs && glyphs->GetNumberOfPolys() > 0);
+  const int ellipsoids = lit();
+  QVERIFY2(ellipsoids > 2 * lines, qPrintable(QString("%1 %2").arg(ellipsoids).arg(lines)));
+  properties->SetGlyphSpacing(10);
+  QCOMPARE(manager->GetGlyphsByDisplayNodeID(red->GetID())->GetNumberOfPoints(),
+    16 * properties->GetGlyphSource()->GetNumberOfPoints());
+
+  // Solid colour: every glyph pixel in the node's colour; opacity kept.
+  red->SetColorMode(vtkKSDLGlyphableVolumeSliceDisplayNode::ColorModeSolid);
+  red->SetColor(0.0, 1.0, 0.0);
+  red->SetOpacity(0.5);
+  std::vector<unsigned char> rgb = view.frame();
+  int green = 0, other = 0;
+  for (size_t p = 0; p + 2 < rgb.size(); p += 3)
+  {
+    if (rgb[p] + rgb[p + 1] + rgb[p + 2] > 60)
+    {
+      (rgb[p + 1] > 100 && rgb[p] < 20 && rgb[p + 2] < 20 ? green : other) += 1;
+    }
+  }
+  QVERIFY2(green > 0 && other == 0, qPrintable(QString("%1 %2").arg(green).arg(other)));
+  QCOMPARE(manager->GetActorByDisplayNodeID(red->GetID())->GetProperty()->GetOpacity(), 0.5);
+
+  // A slice past the volume crosses no voxel; the other views' nodes are
+  // not drawn here.
+  view.sliceNode()->SetSliceOffset(30.0);
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+  QCOMPARE(lit(), 0);
+  view.sliceNode()->SetSliceOffset(0.0);
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  slices[1]->SetVisibility(1);
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  red->SetVisibility(0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
 }
 
