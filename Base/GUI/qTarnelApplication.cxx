@@ -32,6 +32,7 @@
 #include <qKSDLTreeViewEventPlayer.h>
 #include <qKSDLTreeViewEventTranslator.h>
 
+#include <ctkDICOMBrowser.h>
 #include <ctkErrorLogFDMessageHandler.h>
 #include <ctkErrorLogModel.h>
 #include <ctkErrorLogQtMessageHandler.h>
@@ -564,8 +565,9 @@ void qTarnelApplication::setHasBorderInFullScreen(bool hasBorder)
 
 ctkDICOMBrowser* qTarnelApplication::createDICOMBrowserForMainDatabase()
 {
-  qWarning() << Q_FUNC_INFO << "failed: the DICOM browser is not part of this build";
-  return nullptr;
+  ctkDICOMBrowser* browser = new ctkDICOMBrowser(this->dicomDatabaseShared());
+  browser->setDatabaseDirectoryBase(this->tarnelHome());
+  return browser;
 }
 
 //-----------------------------------------------------------------------------

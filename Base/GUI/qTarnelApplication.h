@@ -80,8 +80,9 @@ public:
   /// Logs the application information block (debug level).
   Q_INVOKABLE virtual void logApplicationInformation() const;
   Q_INVOKABLE bool isCodePageUtf8() const;
-  /// A new DICOM browser on the application's database (the caller owns
-  /// it); null while no DICOM browser exists in this build.
+  /// A new DICOM browser on the application's database, without parent (the
+  /// caller owns it); a relative database folder is taken in the
+  /// application home.
   Q_INVOKABLE ctkDICOMBrowser* createDICOMBrowserForMainDatabase();
 
   /// Runs \a dialog modally and returns its result; the runner set with

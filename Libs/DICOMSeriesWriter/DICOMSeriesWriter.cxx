@@ -198,6 +198,21 @@ std::string CheckParameters(const SeriesParameters& parameters, std::size_t samp
   return std::string();
 }
 
+std::vector<std::string> SeriesFileNames(const SeriesParameters& parameters, unsigned int sliceCount)
+{
+  std::vector<std::string> names;
+  detail::NumberFormat format;
+  if (!detail::ParseNumberFormat(parameters.DicomNumberFormat, format))
+  {
+    return names;
+  }
+  for (unsigned int k = 0; k < sliceCount; ++k)
+  {
+    names.push_back(detail::SliceFileName(parameters, format, k + 1));
+  }
+  return names;
+}
+
 namespace detail
 {
 //-----------------------------------------------------------------------------

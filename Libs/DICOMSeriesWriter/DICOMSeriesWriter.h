@@ -16,6 +16,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tarnel_dicom
 {
@@ -83,6 +84,11 @@ DICOMSERIESWRITER_EXPORT std::string CheckParameters(const SeriesParameters& par
 /// can also serve as a file or folder name: it holds no separator and is
 /// never "." or "..".
 DICOMSERIESWRITER_EXPORT bool IsValidUID(const std::string& uid);
+
+/// The names of the files a series of \a sliceCount slices is written to
+/// (empty when the number format is not valid).
+DICOMSERIESWRITER_EXPORT std::vector<std::string> SeriesFileNames(
+  const SeriesParameters& parameters, unsigned int sliceCount);
 
 /// Stored value of a voxel: (value - intercept) / slope rounded to the
 /// nearest integer and held within the range of T (NaN stores 0).

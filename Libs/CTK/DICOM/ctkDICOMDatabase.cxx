@@ -1,10 +1,50 @@
 #include "ctkDICOMDatabase.h"
 
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dctagkey.h>
+
 #include <QDebug>
+#include <functional>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
+
+namespace
+{
+/// Version of the schema below; a database of another version is made anew.
+const char* const SchemaVersion = "tarnel-dicom-2";
+
+/// Table columns filled from DICOM keywords: column, keyword.
+struct Column
+{
+  const char* Name;
+  const char* Keyword;
+};
+const Column PatientColumns[] = { { "PatientsName", "PatientName" }, { "PatientID", "PatientID" },
+  { "PatientsBirthDate", "PatientBirthDate" }, { "PatientsSex", "PatientSex" },
+  { "PatientsComments", "PatientComments" } };
+const Column StudyColumns[] = { { "StudyID", "StudyID" }, { "StudyDate", "StudyDate" }, { "StudyTime", "StudyTime" },
+  { "AccessionNumber", "AccessionNumber" }, { "InstitutionName", "InstitutionName" },
+  { "ReferringPhysician", "ReferringPhysicianName" }, { "StudyDescription", "StudyDescription" } };
+const Column SeriesColumns[] = { { "SeriesNumber", "SeriesNumber" }, { "SeriesDate", "SeriesDate" },
+  { "SeriesTime", "SeriesTime" }, { "SeriesDescription", "SeriesDescription" }, { "Modality", "Modality" },
+  { "BodyPartExamined", "BodyPartExamined" }, { "Rows", "Rows" }, { "Columns", "Columns" } };
+
+/// A field's text; a missing one is the empty text (never SQL's NULL).
+QString text(const QVariantMap& fields, const char* keyword)
+{
+  const QString value = fields.value(QLatin1String(keyword)).toString();
+  return value.isNull() ? QString("") : value;
+}
+} // namespace
 
 class ctkDICOMDatabasePrivate
 {
@@ -24,10 +64,14 @@ public:
     }
     return true;
   }
-  bool execStatement(const QString& statement)
+  bool execStatement(const QString& statement, const QVariantList& values = QVariantList())
   {
     QSqlQuery query(this->Database);
     query.prepare(statement);
+    for (const QVariant& value : values)
+    {
+      query.addBindValue(value);
+    }
     return this->exec(query);
   }
   QStringList column(const QString& statement, const QVariantList& values) const
@@ -38,6 +82,7 @@ public:
       return result;
     }
     QSqlQuery query(this->Database);
+    query.setForwardOnly(true);
     query.prepare(statement);
     for (const QVariant& value : values)
     {
@@ -54,12 +99,153 @@ public:
     }
     return result;
   }
-  bool hasSchema() const
+  bool hasCurrentSchema() const
   {
-    return this->Database.tables().contains("Images");
+    if (!this->Database.tables().contains("SchemaInfo"))
+    {
+      return false;
+    }
+    return this->column("SELECT Version FROM SchemaInfo", {}).value(0) == SchemaVersion;
+  }
+  /// A field of one row, when \a field is a column of \a table.
+  QString field(const QString& table, const QString& keyColumn, const QString& field, const QString& key) const
+  {
+    if (!this->Database.isOpen() || !this->Database.record(table).contains(field) || field.contains('"'))
+    {
+      return QString();
+    }
+    // The column name is one of the table's own (checked above), quoted as
+    // an identifier; the key is bound.
+    return this->column(
+      QString("SELECT \"%1\" FROM %2 WHERE %3 = ?").arg(field, table, keyColumn), { key }).value(0);
+  }
+  bool removeEmptyStudiesAndPatients()
+  {
+    return this->execStatement("DELETE FROM Studies WHERE StudyInstanceUID NOT IN "
+                               "(SELECT DISTINCT StudyInstanceUID FROM Series)")
+      && this->execStatement("DELETE FROM Patients WHERE UID NOT IN (SELECT DISTINCT PatientsUID FROM Studies)");
+  }
+  bool insert(const QList<QVariantMap>& instances);
+  /// Runs the statements of \a work in one transaction: all or none.
+  bool inTransaction(ctkDICOMDatabase* q, const std::function<bool()>& work)
+  {
+    if (!this->Database.isOpen())
+    {
+      this->LastError = "database not open";
+      return false;
+    }
+    this->Database.transaction();
+    if (!work())
+    {
+      this->Database.rollback();
+      return false;
+    }
+    this->Database.commit();
+    emit q->databaseChanged();
+    return true;
   }
 };
 
+//-----------------------------------------------------------------------------
+bool ctkDICOMDatabasePrivate::insert(const QList<QVariantMap>& instances)
+{
+  QSqlQuery insertPatient(this->Database);
+  insertPatient.prepare("INSERT OR IGNORE INTO Patients (PatientsName, PatientID, PatientsBirthDate, PatientsSex, "
+                        "PatientsComments, InsertTimestamp) VALUES (?, ?, ?, ?, ?, datetime('now'))");
+  QSqlQuery selectPatient(this->Database);
+  selectPatient.prepare("SELECT UID FROM Patients WHERE PatientID = ? AND PatientsName = ?");
+  QSqlQuery insertStudy(this->Database);
+  insertStudy.prepare("INSERT OR IGNORE INTO Studies (StudyInstanceUID, PatientsUID, StudyID, StudyDate, StudyTime, "
+                      "AccessionNumber, InstitutionName, ReferringPhysician, StudyDescription, InsertTimestamp) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, datetime('now'))");
+  QSqlQuery insertSeries(this->Database);
+  insertSeries.prepare("INSERT OR IGNORE INTO Series (SeriesInstanceUID, StudyInstanceUID, SeriesNumber, SeriesDate, "
+                       "SeriesTime, SeriesDescription, Modality, BodyPartExamined, Rows, Columns, InsertTimestamp) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, datetime('now'))");
+  QSqlQuery insertImage(this->Database);
+  insertImage.prepare("INSERT OR REPLACE INTO Images (SOPInstanceUID, Filename, SeriesInstanceUID, InstanceNumber, "
+                      "InsertTimestamp) VALUES (?, ?, ?, ?, datetime('now'))");
+
+  QHash<QString, QVariant> patientKeys;
+  QSet<QString> studies;
+  QSet<QString> series;
+  for (const QVariantMap& fields : instances)
+  {
+    const QString patientID = text(fields, "PatientID");
+    const QString patientName = text(fields, "PatientName");
+    const QString studyUID = text(fields, "StudyInstanceUID");
+    const QString seriesUID = text(fields, "SeriesInstanceUID");
+    const QString sopUID = text(fields, "SOPInstanceUID");
+    const QString fileName = text(fields, "Filename");
+    if (studyUID.isEmpty() || seriesUID.isEmpty() || sopUID.isEmpty() || fileName.isEmpty())
+    {
+      this->LastError = "missing identifier or file";
+      return false;
+    }
+    const QString patient = patientID + QChar(0) + patientName;
+    QVariant patientKey = patientKeys.value(patient);
+    if (!patientKey.isValid())
+    {
+      for (const Column& column : PatientColumns)
+      {
+        insertPatient.addBindValue(text(fields, column.Keyword));
+      }
+      selectPatient.addBindValue(patientID);
+      selectPatient.addBindValue(patientName);
+      if (!this->exec(insertPatient) || !this->exec(selectPatient))
+      {
+        return false;
+      }
+      if (!selectPatient.next())
+      {
+        this->LastError = "the patient row was not recorded";
+        return false;
+      }
+      patientKey = selectPatient.value(0);
+      selectPatient.finish();
+      patientKeys.insert(patient, patientKey);
+    }
+    if (!studies.contains(studyUID))
+    {
+      insertStudy.addBindValue(studyUID);
+      insertStudy.addBindValue(patientKey);
+      for (const Column& column : StudyColumns)
+      {
+        insertStudy.addBindValue(text(fields, column.Keyword));
+      }
+      if (!this->exec(insertStudy))
+      {
+        return false;
+      }
+      studies.insert(studyUID);
+    }
+    if (!series.contains(seriesUID))
+    {
+      insertSeries.addBindValue(seriesUID);
+      insertSeries.addBindValue(studyUID);
+      for (const Column& column : SeriesColumns)
+      {
+        insertSeries.addBindValue(text(fields, column.Keyword));
+      }
+      if (!this->exec(insertSeries))
+      {
+        return false;
+      }
+      series.insert(seriesUID);
+    }
+    insertImage.addBindValue(sopUID);
+    insertImage.addBindValue(fileName);
+    insertImage.addBindValue(seriesUID);
+    insertImage.addBindValue(text(fields, "InstanceNumber"));
+    if (!this->exec(insertImage))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+//-----------------------------------------------------------------------------
 ctkDICOMDatabase::ctkDICOMDatabase(QObject* parent)
   : QObject(parent)
   , d_ptr(new ctkDICOMDatabasePrivate)
@@ -100,10 +286,18 @@ bool ctkDICOMDatabase::openDatabase(const QString& databaseFile, const QString& 
   }
   d->DatabaseFileName = databaseFile;
   d->execStatement("PRAGMA foreign_keys = ON");
-  if (!d->hasSchema() && !this->initializeDatabase())
+  if (!d->hasCurrentSchema())
   {
-    this->closeDatabase();
-    return false;
+    if (d->Database.tables().contains("Images"))
+    {
+      qWarning() << "ctkDICOMDatabase::openDatabase:" << databaseFile
+                 << "holds an index of another version; it is made anew (import the files again)";
+    }
+    if (!this->initializeDatabase())
+    {
+      this->closeDatabase();
+      return false;
+    }
   }
   emit this->opened();
   return true;
@@ -140,6 +334,16 @@ QString ctkDICOMDatabase::databaseFilename() const
   return d->DatabaseFileName;
 }
 
+QString ctkDICOMDatabase::databaseDirectory() const
+{
+  Q_D(const ctkDICOMDatabase);
+  if (d->DatabaseFileName.isEmpty() || d->DatabaseFileName == ":memory:")
+  {
+    return QString();
+  }
+  return QFileInfo(d->DatabaseFileName).absolutePath();
+}
+
 QString ctkDICOMDatabase::lastError() const
 {
   Q_D(const ctkDICOMDatabase);
@@ -165,14 +369,23 @@ bool ctkDICOMDatabase::initializeDatabase()
     "DROP TABLE IF EXISTS Series",
     "DROP TABLE IF EXISTS Studies",
     "DROP TABLE IF EXISTS Patients",
-    "CREATE TABLE Patients (UID INTEGER PRIMARY KEY AUTOINCREMENT, PatientID TEXT NOT NULL, "
-    "PatientsName TEXT, UNIQUE (PatientID, PatientsName))",
+    "DROP TABLE IF EXISTS SchemaInfo",
+    "CREATE TABLE SchemaInfo (Version TEXT NOT NULL)",
+    "CREATE TABLE Patients (UID INTEGER PRIMARY KEY AUTOINCREMENT, PatientsName TEXT NOT NULL DEFAULT '', "
+    "PatientID TEXT NOT NULL DEFAULT '', PatientsBirthDate TEXT, PatientsSex TEXT, PatientsComments TEXT, "
+    "InsertTimestamp TEXT, UNIQUE (PatientID, PatientsName))",
     "CREATE TABLE Studies (StudyInstanceUID TEXT PRIMARY KEY, PatientsUID INTEGER NOT NULL "
-    "REFERENCES Patients(UID))",
+    "REFERENCES Patients(UID), StudyID TEXT, StudyDate TEXT, StudyTime TEXT, AccessionNumber TEXT, "
+    "InstitutionName TEXT, ReferringPhysician TEXT, StudyDescription TEXT, InsertTimestamp TEXT)",
     "CREATE TABLE Series (SeriesInstanceUID TEXT PRIMARY KEY, StudyInstanceUID TEXT NOT NULL "
-    "REFERENCES Studies(StudyInstanceUID))",
+    "REFERENCES Studies(StudyInstanceUID), SeriesNumber TEXT, SeriesDate TEXT, SeriesTime TEXT, "
+    "SeriesDescription TEXT, Modality TEXT, BodyPartExamined TEXT, Rows TEXT, Columns TEXT, InsertTimestamp TEXT)",
     "CREATE TABLE Images (SOPInstanceUID TEXT PRIMARY KEY, Filename TEXT NOT NULL, SeriesInstanceUID TEXT "
-    "NOT NULL REFERENCES Series(SeriesInstanceUID), InsertTimestamp TEXT)",
+    "NOT NULL REFERENCES Series(SeriesInstanceUID), InstanceNumber TEXT, InsertTimestamp TEXT)",
+    "CREATE INDEX ImagesSeries ON Images (SeriesInstanceUID)",
+    "CREATE INDEX ImagesFilename ON Images (Filename)",
+    "CREATE INDEX SeriesStudy ON Series (StudyInstanceUID)",
+    "CREATE INDEX StudiesPatient ON Studies (PatientsUID)",
   };
   d->Database.transaction();
   for (const QString& statement : statements)
@@ -182,6 +395,11 @@ bool ctkDICOMDatabase::initializeDatabase()
       d->Database.rollback();
       return false;
     }
+  }
+  if (!d->execStatement("INSERT INTO SchemaInfo (Version) VALUES (?)", { QString(SchemaVersion) }))
+  {
+    d->Database.rollback();
+    return false;
   }
   d->Database.commit();
   emit this->databaseChanged();
@@ -205,58 +423,17 @@ bool ctkDICOMDatabase::insertInstance(const QString& patientID, const QString& p
     qWarning() << "ctkDICOMDatabase::insertInstance failed:" << d->LastError;
     return false;
   }
-  d->Database.transaction();
-  QSqlQuery query(d->Database);
-  query.prepare("INSERT OR IGNORE INTO Patients (PatientID, PatientsName) VALUES (?, ?)");
-  query.addBindValue(patientID);
-  query.addBindValue(patientName);
-  bool ok = d->exec(query);
-  QString patientKey;
-  if (ok)
-  {
-    query.prepare("SELECT UID FROM Patients WHERE PatientID = ? AND PatientsName = ?");
-    query.addBindValue(patientID);
-    query.addBindValue(patientName);
-    ok = d->exec(query) && query.next();
-    if (ok)
-    {
-      patientKey = query.value(0).toString();
-    }
-  }
-  if (ok)
-  {
-    query.prepare("INSERT OR IGNORE INTO Studies (StudyInstanceUID, PatientsUID) VALUES (?, ?)");
-    query.addBindValue(studyInstanceUID);
-    query.addBindValue(patientKey);
-    ok = d->exec(query);
-  }
-  if (ok)
-  {
-    query.prepare("INSERT OR IGNORE INTO Series (SeriesInstanceUID, StudyInstanceUID) VALUES (?, ?)");
-    query.addBindValue(seriesInstanceUID);
-    query.addBindValue(studyInstanceUID);
-    ok = d->exec(query);
-  }
-  if (ok)
-  {
-    query.prepare("INSERT OR REPLACE INTO Images (SOPInstanceUID, Filename, SeriesInstanceUID, InsertTimestamp) "
-                  "VALUES (?, ?, ?, datetime('now'))");
-    query.addBindValue(sopInstanceUID);
-    query.addBindValue(filePath);
-    query.addBindValue(seriesInstanceUID);
-    ok = d->exec(query);
-  }
-  if (!ok)
-  {
-    d->Database.rollback();
-    return false;
-  }
-  d->Database.commit();
-  emit this->databaseChanged();
-  return true;
+  QVariantMap fields;
+  fields["PatientID"] = patientID;
+  fields["PatientName"] = patientName;
+  fields["StudyInstanceUID"] = studyInstanceUID;
+  fields["SeriesInstanceUID"] = seriesInstanceUID;
+  fields["SOPInstanceUID"] = sopInstanceUID;
+  fields["Filename"] = filePath;
+  return this->insertInstances({ fields });
 }
 
-bool ctkDICOMDatabase::removeSeries(const QString& seriesInstanceUID)
+bool ctkDICOMDatabase::insertInstances(const QList<QVariantMap>& instances)
 {
   Q_D(ctkDICOMDatabase);
   if (!d->Database.isOpen())
@@ -264,28 +441,64 @@ bool ctkDICOMDatabase::removeSeries(const QString& seriesInstanceUID)
     d->LastError = "database not open";
     return false;
   }
-  d->Database.transaction();
-  QSqlQuery query(d->Database);
-  query.prepare("DELETE FROM Images WHERE SeriesInstanceUID = ?");
-  query.addBindValue(seriesInstanceUID);
-  bool ok = d->exec(query);
-  if (ok)
+  if (instances.isEmpty())
   {
-    query.prepare("DELETE FROM Series WHERE SeriesInstanceUID = ?");
-    query.addBindValue(seriesInstanceUID);
-    ok = d->exec(query);
+    return true;
   }
-  ok = ok && d->execStatement("DELETE FROM Studies WHERE StudyInstanceUID NOT IN "
-                              "(SELECT DISTINCT StudyInstanceUID FROM Series)");
-  ok = ok && d->execStatement("DELETE FROM Patients WHERE UID NOT IN (SELECT DISTINCT PatientsUID FROM Studies)");
-  if (!ok)
+  d->Database.transaction();
+  if (!d->insert(instances))
   {
+    qWarning() << "ctkDICOMDatabase::insertInstances failed:" << d->LastError;
     d->Database.rollback();
     return false;
   }
-  d->Database.commit();
+  if (!d->Database.commit())
+  {
+    d->LastError = d->Database.lastError().text();
+    qWarning() << "ctkDICOMDatabase::insertInstances failed:" << d->LastError;
+    d->Database.rollback();
+    return false;
+  }
   emit this->databaseChanged();
   return true;
+}
+
+bool ctkDICOMDatabase::removeSeries(const QString& seriesInstanceUID)
+{
+  Q_D(ctkDICOMDatabase);
+  return d->inTransaction(this, [d, &seriesInstanceUID]() {
+    return d->execStatement("DELETE FROM Images WHERE SeriesInstanceUID = ?", { seriesInstanceUID })
+      && d->execStatement("DELETE FROM Series WHERE SeriesInstanceUID = ?", { seriesInstanceUID })
+      && d->removeEmptyStudiesAndPatients();
+  });
+}
+
+bool ctkDICOMDatabase::removeStudy(const QString& studyInstanceUID)
+{
+  Q_D(ctkDICOMDatabase);
+  return d->inTransaction(this, [d, &studyInstanceUID]() {
+    return d->execStatement("DELETE FROM Images WHERE SeriesInstanceUID IN "
+                            "(SELECT SeriesInstanceUID FROM Series WHERE StudyInstanceUID = ?)",
+             { studyInstanceUID })
+      && d->execStatement("DELETE FROM Series WHERE StudyInstanceUID = ?", { studyInstanceUID })
+      && d->execStatement("DELETE FROM Studies WHERE StudyInstanceUID = ?", { studyInstanceUID })
+      && d->removeEmptyStudiesAndPatients();
+  });
+}
+
+bool ctkDICOMDatabase::removePatient(const QString& patientKey)
+{
+  Q_D(ctkDICOMDatabase);
+  return d->inTransaction(this, [d, &patientKey]() {
+    return d->execStatement("DELETE FROM Images WHERE SeriesInstanceUID IN (SELECT SeriesInstanceUID FROM Series "
+                            "WHERE StudyInstanceUID IN (SELECT StudyInstanceUID FROM Studies WHERE PatientsUID = ?))",
+             { patientKey })
+      && d->execStatement("DELETE FROM Series WHERE StudyInstanceUID IN "
+                          "(SELECT StudyInstanceUID FROM Studies WHERE PatientsUID = ?)",
+        { patientKey })
+      && d->execStatement("DELETE FROM Studies WHERE PatientsUID = ?", { patientKey })
+      && d->execStatement("DELETE FROM Patients WHERE UID = ?", { patientKey });
+  });
 }
 
 QStringList ctkDICOMDatabase::patients() const
@@ -297,8 +510,7 @@ QStringList ctkDICOMDatabase::patients() const
 QString ctkDICOMDatabase::nameForPatient(const QString& patientKey) const
 {
   Q_D(const ctkDICOMDatabase);
-  const QStringList names = d->column("SELECT PatientsName FROM Patients WHERE UID = ?", { patientKey });
-  return names.value(0);
+  return d->column("SELECT PatientsName FROM Patients WHERE UID = ?", { patientKey }).value(0);
 }
 
 QStringList ctkDICOMDatabase::studiesForPatient(const QString& patientKey) const
@@ -331,4 +543,104 @@ QString ctkDICOMDatabase::fileForInstance(const QString& sopInstanceUID) const
 {
   Q_D(const ctkDICOMDatabase);
   return d->column("SELECT Filename FROM Images WHERE SOPInstanceUID = ?", { sopInstanceUID }).value(0);
+}
+
+QString ctkDICOMDatabase::instanceForFile(const QString& fileName) const
+{
+  Q_D(const ctkDICOMDatabase);
+  return d->column("SELECT SOPInstanceUID FROM Images WHERE Filename = ?", { fileName }).value(0);
+}
+
+QString ctkDICOMDatabase::seriesForFile(const QString& fileName) const
+{
+  Q_D(const ctkDICOMDatabase);
+  return d->column("SELECT SeriesInstanceUID FROM Images WHERE Filename = ?", { fileName }).value(0);
+}
+
+QString ctkDICOMDatabase::studyForSeries(const QString& seriesInstanceUID) const
+{
+  Q_D(const ctkDICOMDatabase);
+  return d->column("SELECT StudyInstanceUID FROM Series WHERE SeriesInstanceUID = ?", { seriesInstanceUID }).value(0);
+}
+
+QString ctkDICOMDatabase::patientForStudy(const QString& studyInstanceUID) const
+{
+  Q_D(const ctkDICOMDatabase);
+  return d->column("SELECT PatientsUID FROM Studies WHERE StudyInstanceUID = ?", { studyInstanceUID }).value(0);
+}
+
+QStringList ctkDICOMDatabase::allFiles() const
+{
+  Q_D(const ctkDICOMDatabase);
+  return d->column("SELECT Filename FROM Images ORDER BY rowid", {});
+}
+
+QString ctkDICOMDatabase::fieldForPatient(const QString& field, const QString& patientKey) const
+{
+  Q_D(const ctkDICOMDatabase);
+  return d->field("Patients", "UID", field, patientKey);
+}
+
+QString ctkDICOMDatabase::fieldForStudy(const QString& field, const QString& studyInstanceUID) const
+{
+  Q_D(const ctkDICOMDatabase);
+  return d->field("Studies", "StudyInstanceUID", field, studyInstanceUID);
+}
+
+QString ctkDICOMDatabase::fieldForSeries(const QString& field, const QString& seriesInstanceUID) const
+{
+  Q_D(const ctkDICOMDatabase);
+  return d->field("Series", "SeriesInstanceUID", field, seriesInstanceUID);
+}
+
+QStringList ctkDICOMDatabase::fieldsOfTable(const QString& table) const
+{
+  Q_D(const ctkDICOMDatabase);
+  QStringList fields;
+  if (!d->Database.isOpen())
+  {
+    return fields;
+  }
+  const QSqlRecord record = d->Database.record(table);
+  for (int i = 0; i < record.count(); ++i)
+  {
+    fields << record.fieldName(i);
+  }
+  return fields;
+}
+
+QString ctkDICOMDatabase::fileValue(const QString& fileName, const QString& tag)
+{
+  bool groupOk = false;
+  bool elementOk = false;
+  const QStringList parts = tag.split(',');
+  if (parts.size() != 2)
+  {
+    return QString();
+  }
+  const unsigned int group = parts[0].trimmed().toUInt(&groupOk, 16);
+  const unsigned int element = parts[1].trimmed().toUInt(&elementOk, 16);
+  if (!groupOk || !elementOk || group > 0xffff || element > 0xffff)
+  {
+    return QString();
+  }
+  DcmFileFormat file;
+  if (file.loadFile(QFile::encodeName(fileName).constData(), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).bad())
+  {
+    return QString();
+  }
+  const DcmTagKey key(static_cast<Uint16>(group), static_cast<Uint16>(element));
+  OFString value;
+  if (file.getDataset()->findAndGetOFStringArray(key, value).bad()
+    && file.getMetaInfo()->findAndGetOFStringArray(key, value).bad())
+  {
+    return QString();
+  }
+  return QString::fromUtf8(value.c_str());
+}
+
+QString ctkDICOMDatabase::instanceValue(const QString& sopInstanceUID, const QString& tag) const
+{
+  const QString fileName = this->fileForInstance(sopInstanceUID);
+  return fileName.isEmpty() ? QString() : ctkDICOMDatabase::fileValue(fileName, tag);
 }

@@ -7,32 +7,44 @@
 #include <QScopedPointer>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariantMap>
 
 class ctkDICOMDatabasePrivate;
 
 /// \brief Local DICOM database: patients, their studies, series and the
 /// instance files, in an SQLite file (or in memory with ":memory:").
 ///
+/// Tables: Patients (key UID, with name, ID, birth date, sex, comments),
+/// Studies (StudyInstanceUID, with the patient's key, ID, date, time,
+/// accession number, description, ...), Series (SeriesInstanceUID, with its
+/// study, number, date, time, description, modality, ...) and Images
+/// (SOPInstanceUID, file name, series). The files that the indexer copies
+/// into the database are kept below databaseDirectory() + "/dicom".
+///
 /// Every query binds its values; no text given by a caller becomes part of
-/// an SQL statement.
+/// an SQL statement (field names are checked against the table's columns).
 class CTKDICOMCORE_EXPORT ctkDICOMDatabase : public QObject
 {
   Q_OBJECT
   Q_PROPERTY(bool isOpen READ isOpen NOTIFY opened)
   Q_PROPERTY(QString lastError READ lastError)
   Q_PROPERTY(QString databaseFilename READ databaseFilename)
+  Q_PROPERTY(QString databaseDirectory READ databaseDirectory)
 
 public:
-  explicit ctkDICOMDatabase(QObject* parent = nullptr);
+  Q_INVOKABLE explicit ctkDICOMDatabase(QObject* parent = nullptr);
   ~ctkDICOMDatabase() override;
 
   /// Opens (creating when needed) the database file; ":memory:" keeps it in
-  /// memory. The schema is created when the file has none. Returns false and
-  /// sets lastError() on failure.
+  /// memory. The schema is created when the file has none, and made anew
+  /// (emptying the index, not the stored files) when it is of another
+  /// version. Returns false and sets lastError() on failure.
   Q_INVOKABLE bool openDatabase(const QString& databaseFile, const QString& connectionName = QString());
   Q_INVOKABLE void closeDatabase();
   bool isOpen() const;
   QString databaseFilename() const;
+  /// The folder of the database file (empty for an in-memory database).
+  QString databaseDirectory() const;
   QString lastError() const;
   const QSqlDatabase& database() const;
 
@@ -45,8 +57,24 @@ public:
     const QString& studyInstanceUID, const QString& seriesInstanceUID, const QString& sopInstanceUID,
     const QString& filePath);
 
+  /// Records instance files described by their attributes: each map holds
+  /// DICOM keywords (PatientName, PatientID, PatientBirthDate, PatientSex,
+  /// PatientComments, StudyInstanceUID, StudyID, StudyDate, StudyTime,
+  /// AccessionNumber, InstitutionName, ReferringPhysicianName,
+  /// StudyDescription, SeriesInstanceUID, SeriesNumber, SeriesDate,
+  /// SeriesTime, SeriesDescription, Modality, BodyPartExamined, Rows,
+  /// Columns, SOPInstanceUID, InstanceNumber) and "Filename". The study,
+  /// series and instance UIDs and the file name are required; the patient ID
+  /// may be empty. All are recorded in one transaction: on failure nothing
+  /// is recorded. An instance recorded before gets the new file.
+  Q_INVOKABLE bool insertInstances(const QList<QVariantMap>& instances);
+
   /// Removes a series, its instance rows and studies/patients left empty.
   Q_INVOKABLE bool removeSeries(const QString& seriesInstanceUID);
+  /// Removes a study with its series, and its patient when left empty.
+  Q_INVOKABLE bool removeStudy(const QString& studyInstanceUID);
+  /// Removes a patient with everything below it.
+  Q_INVOKABLE bool removePatient(const QString& patientKey);
 
   /// Database keys of the patients, in insertion order.
   Q_INVOKABLE QStringList patients() const;
@@ -56,6 +84,27 @@ public:
   Q_INVOKABLE QStringList instancesForSeries(const QString& seriesInstanceUID) const;
   Q_INVOKABLE QStringList filesForSeries(const QString& seriesInstanceUID) const;
   Q_INVOKABLE QString fileForInstance(const QString& sopInstanceUID) const;
+  Q_INVOKABLE QString instanceForFile(const QString& fileName) const;
+  Q_INVOKABLE QString seriesForFile(const QString& fileName) const;
+  Q_INVOKABLE QString studyForSeries(const QString& seriesInstanceUID) const;
+  Q_INVOKABLE QString patientForStudy(const QString& studyInstanceUID) const;
+  Q_INVOKABLE QStringList allFiles() const;
+
+  /// A column of a patient, study or series row ("PatientsName",
+  /// "StudyDescription", "Modality", ...; see the table description above).
+  /// Empty for an unknown column or row.
+  Q_INVOKABLE QString fieldForPatient(const QString& field, const QString& patientKey) const;
+  Q_INVOKABLE QString fieldForStudy(const QString& field, const QString& studyInstanceUID) const;
+  Q_INVOKABLE QString fieldForSeries(const QString& field, const QString& seriesInstanceUID) const;
+  /// The columns of a table ("Patients", "Studies", "Series", "Images").
+  Q_INVOKABLE QStringList fieldsOfTable(const QString& table) const;
+
+  /// The value of the attribute \a tag ("gggg,eeee", hexadecimal) of a
+  /// file, read from the file (multiple values separated by "\"); empty when
+  /// the file does not read or has no such attribute.
+  Q_INVOKABLE static QString fileValue(const QString& fileName, const QString& tag);
+  /// The same for an instance of the database.
+  Q_INVOKABLE QString instanceValue(const QString& sopInstanceUID, const QString& tag) const;
 
 signals:
   void opened();

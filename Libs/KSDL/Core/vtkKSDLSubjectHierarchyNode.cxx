@@ -975,6 +975,29 @@ std::string vtkKSDLSubjectHierarchyNode::GetItemLevel(vtkIdType itemID) const
 }
 
 //----------------------------------------------------------------------------
+vtkIdType vtkKSDLSubjectHierarchyNode::GetItemAncestorAtLevel(vtkIdType itemID, const std::string& level) const
+{
+  const Item* item = this->FindItem(itemID);
+  // The chain of parents ends at the scene item; a bound guards a loop.
+  std::size_t steps = this->Items.size();
+  while (item && steps-- > 0)
+  {
+    const vtkIdType parentID = item->Parent;
+    const Item* parent = this->FindItem(parentID);
+    if (!parent)
+    {
+      break;
+    }
+    if (parent->Level == level)
+    {
+      return parentID;
+    }
+    item = parent;
+  }
+  return INVALID_ITEM_ID;
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLSubjectHierarchyNode::SetItemLevel(vtkIdType itemID, const std::string& level)
 {
   this->SetItemText(itemID, &Item::Level, level, "SetItemLevel");

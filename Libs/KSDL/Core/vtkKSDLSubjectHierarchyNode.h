@@ -203,6 +203,9 @@ public:
   std::string GetItemLevel(vtkIdType itemID) const;
   void SetItemLevel(vtkIdType itemID, const std::string& level);
   bool IsItemLevel(vtkIdType itemID, const std::string& level) const;
+  /// The nearest ancestor of the item (its parent, its parent's parent, ...)
+  /// at \a level; INVALID_ITEM_ID when there is none.
+  vtkIdType GetItemAncestorAtLevel(vtkIdType itemID, const std::string& level) const;
   /// The attribute's value, empty when absent.
   std::string GetItemAttribute(vtkIdType itemID, const std::string& attributeName) const;
   void SetItemAttribute(vtkIdType itemID, const std::string& attributeName, const std::string& attributeValue);

@@ -248,3 +248,36 @@ vtkIdType vtkTarnelSubjectHierarchyModuleLogic::CloneSubjectHierarchyItem(vtkKSD
   }
   return cloneItemID;
 }
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSubjectHierarchyModuleLogic::IsPatientTag(std::string tagName)
+{
+  static const char* const patientTags[] = { "PatientName", "PatientID", "PatientSex", "PatientBirthDate",
+    "PatientBirthTime", "PatientComments", "PatientAge", "PatientSize", "PatientWeight", "OtherPatientIDs",
+    "OtherPatientNames", "IssuerOfPatientID", "EthnicGroup", "PatientSpeciesDescription", "PatientBreedDescription",
+    "ResponsiblePerson" };
+  for (const char* name : patientTags)
+  {
+    if (tagName == name)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSubjectHierarchyModuleLogic::IsStudyTag(std::string tagName)
+{
+  static const char* const studyTags[] = { "StudyInstanceUID", "StudyID", "StudyDescription", "StudyDate",
+    "StudyTime", "AccessionNumber", "ReferringPhysicianName", "StudyComments", "AdmittingDiagnosesDescription",
+    "PhysiciansOfRecord", "NameOfPhysiciansReadingStudy" };
+  for (const char* name : studyTags)
+  {
+    if (tagName == name)
+    {
+      return true;
+    }
+  }
+  return false;
+}

@@ -5,6 +5,8 @@
 
 #include <vtkTarnelModuleLogic.h>
 
+#include <string>
+
 class vtkKSDLSubjectHierarchyNode;
 class vtkKSDLTransformNode;
 
@@ -44,6 +46,14 @@ public:
   /// null. Returns the new item, 0 on failure.
   static vtkIdType CloneSubjectHierarchyItem(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID,
                                              const char* name = nullptr);
+
+  /// Whether a DICOM tag (keyword, without the attribute prefix) belongs to
+  /// the patient: the patient module's attributes (PatientName, PatientID,
+  /// PatientSex, PatientBirthDate, PatientComments, PatientAge, ...).
+  static bool IsPatientTag(std::string tagName);
+  /// Whether a DICOM tag belongs to the study: StudyInstanceUID, StudyID,
+  /// StudyDescription, StudyDate, StudyTime, AccessionNumber, ...
+  static bool IsStudyTag(std::string tagName);
 
 protected:
   vtkTarnelSubjectHierarchyModuleLogic();

@@ -1,0 +1,183 @@
+// Tests of the DICOM browser: a folder imported into the browser's database
+// fills the patients, studies and series tables with their attributes,
+// selecting a patient shows its studies and a study its series, the refused
+// files are told, the selected series can be removed (with the files the
+// database copied) and its attributes shown.
+
+#include "ctkDICOMTestFiles.h"
+
+#include <ctkDICOMBrowser.h>
+#include <ctkDICOMDatabase.h>
+#include <ctkDICOMObjectListWidget.h>
+#include <ctkDICOMTableManager.h>
+#include <ctkDICOMTableView.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+QMap<QString, QString> instance(const QString& patient, const QString& study, const QString& series,
+  const QString& sop, const QString& description)
+{
+  return { { "PatientName", patient }, { "PatientID", patient.left(3) }, { "StudyInstanceUID", study },
+    { "SeriesInstanceUID", series }, { "SOPInstanceUID", sop }, { "Modality", "MR" },
+    { "StudyDescription", "Brain" }, { "StudyDate", "20240131" }, { "SeriesDescription", description },
+    { "SeriesNumber", "2" } };
+}
+QStringList sorted(QStringList list)
+{
+  list.sort();
+  return list;
+}
+} // namespace
+
+class CTKDICOMWidgetsTest : public QObject
+{
+  Q_OBJECT
+
+  QTemporaryDir Folder;
+
+  /// Two patients: the first with one study of two series (2 and 1
+  /// images), the second with one series; and a file that is no DICOM.
+  QString makeFolder()
+  {
+    const QString source = this->Folder.filePath("source");
+    QDir(source).removeRecursively();
+    QDir().mkpath(source + "/sub");
+    ctkDICOMTest::writeInstance(source + "/a1.dcm", instance("Doe^Jane", "1.1", "1.1.1", "1.1.1.1", "T1"));
+    ctkDICOMTest::writeInstance(source + "/a2.dcm", instance("Doe^Jane", "1.1", "1.1.1", "1.1.1.2", "T1"));
+    ctkDICOMTest::writeInstance(source + "/sub/b1.dcm", instance("Doe^Jane", "1.1", "1.1.2", "1.1.2.1", "T2"));
+    ctkDICOMTest::writeInstance(source + "/c1.dcm", instance("Roe^Rick", "2.1", "2.1.1", "2.1.1.1", "DWI"));
+    QFile text(source + "/notes.txt");
+    text.open(QIODevice::WriteOnly);
+    text.write("not a DICOM file");
+    return source;
+  }
+
+private slots:
+  void importFillsTheTables()
+  {
+    const QString source = this->makeFolder();
+    ctkDICOMBrowser browser;
+    browser.setDatabaseDirectory(this->Folder.filePath("db1"));
+    QVERIFY(browser.database()->isOpen());
+    QCOMPARE(browser.database()->databaseFilename(), this->Folder.filePath("db1/ctkDICOM.sql"));
+    browser.resize(900, 700);
+    browser.show();
+    QSignalSpy imported(&browser, SIGNAL(directoryImported()));
+    browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryAddLink);
+    QCOMPARE(imported.count(), 1);
+    QCOMPARE(browser.importedCount(), 4);
+    QCOMPARE(browser.refusedFiles().size(), 1);
+    QVERIFY(browser.refusedFiles().at(0).startsWith(source + "/notes.txt: "));
+    QLabel* label = browser.findChild<QLabel*>("ImportLabel");
+    QVERIFY(label->text().contains("4 instance(s) added, 1 file(s) refused"));
+    QVERIFY(browser.findChild<QPushButton*>("RefusedFilesButton")->isVisible());
+
+    ctkDICOMTableManager* tables = browser.dicomTableManager();
+    ctkDICOMTableView* patients = tables->patientsTable();
+    QCOMPARE(patients->shownKeys().size(), 2);
+    const QString jane = patients->shownKeys().at(0);
+    QCOMPARE(patients->cellText(jane, "Patient name"), QString("Doe^Jane"));
+    QCOMPARE(patients->cellText(jane, "Studies"), QString("1"));
+    QCOMPARE(sorted(tables->studiesTable()->shownKeys()), (QStringList{ "1.1", "2.1" }));
+    QCOMPARE(tables->studiesTable()->cellText("1.1", "Study date"), QString("2024-01-31"));
+    QCOMPARE(tables->studiesTable()->cellText("1.1", "Modalities"), QString("MR"));
+    QCOMPARE(tables->seriesTable()->shownKeys().size(), 3);
+
+    // A patient's studies, a study's series.
+    patients->setCurrentSelection({ jane });
+    QCOMPARE(tables->studiesTable()->shownKeys(), QStringList{ "1.1" });
+    QCOMPARE(sorted(tables->seriesTable()->shownKeys()), (QStringList{ "1.1.1", "1.1.2" }));
+    QCOMPARE(sorted(tables->seriesOfSelection()), (QStringList{ "1.1.1", "1.1.2" }));
+    QSignalSpy seriesChanged(&browser, SIGNAL(seriesSelectionChanged(QStringList)));
+    tables->seriesTable()->setCurrentSelection({ "1.1.1" });
+    QCOMPARE(seriesChanged.count(), 1);
+    QCOMPARE(tables->seriesTable()->cellText("1.1.1", "Images"), QString("2"));
+    QCOMPARE(tables->seriesTable()->cellText("1.1.1", "Series description"), QString("T1"));
+    QCOMPARE(tables->seriesTable()->cellText("1.1.1", "Size"), QString("4 x 3"));
+    QCOMPARE(sorted(browser.fileListForCurrentSelection()), (QStringList{ source + "/a1.dcm", source + "/a2.dcm" }));
+
+    // The filter box narrows the rows.
+    tables->seriesTable()->setFilterText("T2");
+    QCOMPARE(tables->seriesTable()->shownKeys(), QStringList{ "1.1.2" });
+    tables->seriesTable()->setFilterText("");
+
+    // Importing again adds nothing new.
+    browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryAddLink);
+    QCOMPARE(browser.database()->allFiles().size(), 4);
+    QCOMPARE(patients->shownKeys().size(), 2);
+  }
+
+  void metadataOfTheSelection()
+  {
+    const QString source = this->makeFolder();
+    ctkDICOMBrowser browser;
+    browser.setDatabaseDirectory(this->Folder.filePath("db2"));
+    browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryAddLink);
+    browser.dicomTableManager()->seriesTable()->setCurrentSelection({ "2.1.1" });
+    browser.showMetadataForSelection();
+    QDialog* dialog = browser.findChild<QDialog*>("MetadataDialog");
+    QVERIFY(dialog);
+    ctkDICOMObjectListWidget* list = dialog->findChild<ctkDICOMObjectListWidget*>("ObjectListWidget");
+    QCOMPARE(list->fileList(), QStringList{ source + "/c1.dcm" });
+    QCOMPARE(list->shownValue("PatientName"), QString("Roe^Rick"));
+    QCOMPARE(list->shownValue("(0008,103e)"), QString("DWI"));
+    QVERIFY(list->shownValue("PixelData").contains("bytes"));
+    dialog->close();
+  }
+
+  void removeSelectedSeries()
+  {
+    const QString source = this->makeFolder();
+    ctkDICOMBrowser browser;
+    browser.setDatabaseDirectory(this->Folder.filePath("db3"));
+    browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryCopy);
+    QCOMPARE(browser.importedCount(), 4);
+    const QString stored = this->Folder.filePath("db3/dicom/1.1/1.1.1/1.1.1.1");
+    QVERIFY(QFileInfo(stored).isFile());
+    browser.dicomTableManager()->seriesTable()->setCurrentSelection({ "1.1.1" });
+    browser.removeSelectedItems();
+    QCOMPARE(sorted(browser.dicomTableManager()->seriesTable()->shownKeys()), (QStringList{ "1.1.2", "2.1.1" }));
+    QVERIFY(!QFileInfo(stored).exists());
+    QVERIFY(QFileInfo(source + "/a1.dcm").isFile());
+    // Linked files stay where they are when their rows go.
+    ctkDICOMBrowser linked;
+    linked.setDatabaseDirectory(this->Folder.filePath("db4"));
+    linked.importDirectory(source, ctkDICOMBrowser::ImportDirectoryAddLink);
+    linked.dicomTableManager()->patientsTable()->selectAll();
+    linked.removeSelectedItems();
+    QVERIFY(linked.database()->patients().isEmpty());
+    QVERIFY(QFileInfo(source + "/c1.dcm").isFile());
+  }
+
+  void sharedDatabaseRefreshes()
+  {
+    const QString source = this->makeFolder();
+    QSharedPointer<ctkDICOMDatabase> database(new ctkDICOMDatabase);
+    QDir().mkpath(this->Folder.filePath("db5"));
+    QVERIFY(database->openDatabase(this->Folder.filePath("db5/ctkDICOM.sql")));
+    ctkDICOMBrowser browser(database);
+    QCOMPARE(browser.database(), database.data());
+    QCOMPARE(browser.databaseDirectory(), this->Folder.filePath("db5"));
+    QVERIFY(database->insertInstance("P9", "New^Patient", "9.1", "9.1.1", "9.1.1.1", "/nowhere"));
+    QCOMPARE(browser.dicomTableManager()->patientsTable()->shownKeys().size(), 1);
+    // A relative folder is taken in the base folder.
+    ctkDICOMBrowser based;
+    based.setDatabaseDirectoryBase(this->Folder.filePath("base"));
+    based.setDatabaseDirectory("relative");
+    QCOMPARE(based.databaseDirectory(), this->Folder.filePath("base/relative"));
+    QVERIFY(QFileInfo(this->Folder.filePath("base/relative/ctkDICOM.sql")).isFile());
+  }
+};
+
+QTEST_MAIN(CTKDICOMWidgetsTest)
+#include "CTKDICOMWidgetsTest.moc"

@@ -1,0 +1,584 @@
+// Tests of the DICOM module's logic: the loadable and exportable records;
+// the scalar volume series reader against the image toolkit's own series
+// reader (voxels and geometry), in every transfer syntax of pydicom's sample
+// images, with the rescale applied, refusing damaged series members and
+// pixel data shorter than the image; the examination of a folder of files;
+// the writer of a volume as a series, read back.
+
+#include <vtkTarnelDICOMExportable.h>
+#include <vtkTarnelDICOMLoadable.h>
+#include <vtkTarnelDICOMScalarVolumeReader.h>
+#include <vtkTarnelDICOMScalarVolumeWriter.h>
+
+#include <itkGDCMImageIO.h>
+#include <itkImage.h>
+#include <itkImageSeriesReader.h>
+
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcuid.h>
+
+#include <vtkCollection.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <sstream>
+
+namespace
+{
+const char* const Samples = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
+
+using SeriesImage = itk::Image<double, 3>;
+
+/// The series as the image toolkit reads it (values after the rescale,
+/// geometry in LPS).
+SeriesImage::Pointer toolkitRead(const std::vector<std::string>& files)
+{
+  auto reader = itk::ImageSeriesReader<SeriesImage>::New();
+  reader->SetImageIO(itk::GDCMImageIO::New());
+  reader->SetFileNames(files);
+  reader->Update();
+  return reader->GetOutput();
+}
+
+std::vector<std::string> filesOf(vtkStringArray* array)
+{
+  std::vector<std::string> files;
+  for (vtkIdType i = 0; i < array->GetNumberOfValues(); ++i)
+  {
+    files.push_back(array->GetValue(i));
+  }
+  return files;
+}
+
+vtkSmartPointer<vtkStringArray> array(const QStringList& files)
+{
+  auto result = vtkSmartPointer<vtkStringArray>::New();
+  for (const QString& file : files)
+  {
+    result->InsertNextValue(file.toStdString());
+  }
+  return result;
+}
+
+/// A volume of short values with a gradient, in the given geometry.
+vtkSmartPointer<vtkImageData> makeVolume(int nx, int ny, int nz, int scalarType = VTK_SHORT)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(nx, ny, nz);
+  image->AllocateScalars(scalarType, 1);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+  {
+    const double value = scalarType == VTK_FLOAT ? 0.37 * double(i % 1000) - 100.25 : double((i * 13) % 3000) - 1000;
+    scalars->SetTuple1(i, value);
+  }
+  return image;
+}
+
+vtkSmartPointer<vtkMatrix4x4> obliqueMatrix()
+{
+  auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  // Columns: 0.8 mm along a rotated x, 0.9 mm along a rotated y, 2.5 mm slices.
+  const double c = std::cos(0.3);
+  const double s = std::sin(0.3);
+  const double columns[3][3] = { { 0.8 * c, 0.8 * s, 0 }, { -0.9 * s, 0.9 * c, 0 }, { 0, 0, 2.5 } };
+  for (int row = 0; row < 3; ++row)
+  {
+    for (int column = 0; column < 3; ++column)
+    {
+      matrix->SetElement(row, column, columns[column][row]);
+    }
+  }
+  matrix->SetElement(0, 3, -12.5);
+  matrix->SetElement(1, 3, 30.25);
+  matrix->SetElement(2, 3, -80);
+  return matrix;
+}
+
+/// Compares the reader's voxels and geometry with the toolkit's.
+void compareWithToolkit(vtkTarnelDICOMScalarVolumeReader* reader, double tolerance, bool geometry = true)
+{
+  SeriesImage::Pointer reference = toolkitRead(filesOf(reader->GetSortedFileNames()));
+  vtkImageData* ours = reader->GetOutput();
+  int dimensions[3];
+  ours->GetDimensions(dimensions);
+  for (int i = 0; i < 3; ++i)
+  {
+    QCOMPARE(static_cast<unsigned long>(dimensions[i]), reference->GetLargestPossibleRegion().GetSize()[i]);
+  }
+  vtkMatrix4x4* matrix = reader->GetIJKToRASMatrix();
+  for (int column = 0; geometry && column < 3; ++column)
+  {
+    // The spacing of a single slice is a choice: the toolkit takes 1, the
+    // reader the slice thickness. Their directions agree.
+    double scale = 1;
+    if (column == 2 && dimensions[2] == 1)
+    {
+      scale = std::sqrt(std::pow(matrix->GetElement(0, 2), 2) + std::pow(matrix->GetElement(1, 2), 2)
+        + std::pow(matrix->GetElement(2, 2), 2)) / reference->GetSpacing()[2];
+    }
+    for (int row = 0; row < 3; ++row)
+    {
+      const double lps = reference->GetDirection()[row][column] * reference->GetSpacing()[column] * scale;
+      const double ras = (row < 2 ? -1 : 1) * lps;
+      QVERIFY2(std::abs(matrix->GetElement(row, column) - ras) < 1e-4,
+        qPrintable(QString("matrix %1,%2: %3 vs %4").arg(row).arg(column).arg(matrix->GetElement(row, column)).arg(ras)));
+    }
+    const double origin = (column < 2 ? -1 : 1) * reference->GetOrigin()[column];
+    QVERIFY(std::abs(matrix->GetElement(column, 3) - origin) < 1e-3);
+  }
+  const std::size_t count = reference->GetLargestPossibleRegion().GetNumberOfPixels();
+  vtkDataArray* scalars = ours->GetPointData()->GetScalars();
+  QCOMPARE(static_cast<std::size_t>(scalars->GetNumberOfTuples()), count);
+  double worst = 0;
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    worst = std::max(worst, std::abs(scalars->GetTuple1(static_cast<vtkIdType>(i)) - reference->GetBufferPointer()[i]));
+  }
+  QVERIFY2(worst <= tolerance, qPrintable(QString("largest difference %1").arg(worst)));
+}
+
+/// Writes one DICOM image of the given pixel data (16-bit samples).
+bool writeImage(const QString& fileName, Uint16 rows, Uint16 columns, const std::vector<Uint16>& pixels,
+  const char* series, int instance, double z)
+{
+  DcmFileFormat file;
+  DcmDataset* dataset = file.getDataset();
+  char uid[100];
+  dataset->putAndInsertString(DCM_SOPClassUID, UID_CTImageStorage);
+  dataset->putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT));
+  dataset->putAndInsertString(DCM_StudyInstanceUID, "1.2.3");
+  dataset->putAndInsertString(DCM_SeriesInstanceUID, series);
+  dataset->putAndInsertString(DCM_Modality, "CT");
+  dataset->putAndInsertString(DCM_InstanceNumber, std::to_string(instance).c_str());
+  dataset->putAndInsertString(DCM_ImagePositionPatient, ("0\\0\\" + std::to_string(z)).c_str());
+  dataset->putAndInsertString(DCM_ImageOrientationPatient, "1\\0\\0\\0\\1\\0");
+  dataset->putAndInsertString(DCM_PixelSpacing, "1\\1");
+  dataset->putAndInsertString(DCM_RescaleIntercept, "-1024");
+  dataset->putAndInsertString(DCM_RescaleSlope, "1");
+  dataset->putAndInsertUint16(DCM_Rows, rows);
+  dataset->putAndInsertUint16(DCM_Columns, columns);
+  dataset->putAndInsertUint16(DCM_SamplesPerPixel, 1);
+  dataset->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+  dataset->putAndInsertUint16(DCM_BitsAllocated, 16);
+  dataset->putAndInsertUint16(DCM_BitsStored, 12);
+  dataset->putAndInsertUint16(DCM_HighBit, 11);
+  dataset->putAndInsertUint16(DCM_PixelRepresentation, 0);
+  dataset->putAndInsertUint16Array(DCM_PixelData, pixels.data(), static_cast<unsigned long>(pixels.size()));
+  return file.saveFile(fileName.toUtf8().constData(), EXS_LittleEndianExplicit).good();
+}
+} // namespace
+
+class vtkTarnelDICOMLibModuleLogicTest : public QObject
+{
+  Q_OBJECT
+
+  QTemporaryDir Folder;
+
+  /// A new empty folder of the test.
+  QString folder(const QString& name)
+  {
+    const QString path = this->Folder.filePath(name);
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+  }
+
+  /// Writes a volume as a series with the writer; returns its files.
+  QStringList writeSeries(const QString& name, vtkImageData* image, vtkMatrix4x4* matrix,
+    const std::map<std::string, std::string>& tags = {})
+  {
+    vtkNew<vtkTarnelDICOMScalarVolumeWriter> writer;
+    writer->SetImageData(image);
+    writer->SetIJKToRASMatrix(matrix);
+    writer->SetOutputDirectory(this->folder(name).toUtf8().constData());
+    for (const auto& tag : tags)
+    {
+      writer->SetTag(tag.first, tag.second);
+    }
+    if (!writer->Write())
+    {
+      qWarning() << writer->GetErrorText();
+      return QStringList();
+    }
+    QStringList files;
+    for (const std::string& file : filesOf(writer->GetWrittenFiles()))
+    {
+      files << QString::fromStdString(file);
+    }
+    return files;
+  }
+
+private slots:
+  //---------------------------------------------------------------------------
+  // Records
+  void loadableDefaultsAndArrays()
+  {
+    vtkNew<vtkTarnelDICOMLoadable> loadable;
+    QCOMPARE(QString(loadable->GetName()), QString("Unknown"));
+    QCOMPARE(QString(loadable->GetTooltip()), QString("No further information available"));
+    QVERIFY(!loadable->GetWarning());
+    QCOMPARE(loadable->GetConfidence(), 0.5);
+    QVERIFY(!loadable->GetSelected());
+    QVERIFY(!loadable->GetLoadSuccess());
+    QCOMPARE(loadable->GetFiles()->GetNumberOfValues(), vtkIdType(0));
+    loadable->AddFile("a.dcm");
+    loadable->AddReferencedInstanceUID("1.2");
+    QCOMPARE(loadable->GetFiles()->GetValue(0), std::string("a.dcm"));
+    // An equal text leaves the modification time.
+    loadable->SetName("Series");
+    const vtkMTimeType time = loadable->GetMTime();
+    loadable->SetName("Series");
+    QCOMPARE(loadable->GetMTime(), time);
+    loadable->SetConfidence(0.5);
+    QCOMPARE(loadable->GetMTime(), time);
+    loadable->SelectedOn();
+    QVERIFY(loadable->GetMTime() > time);
+    // Without arrays nothing is appended.
+    loadable->SetFiles(nullptr);
+    loadable->AddFile("b.dcm");
+    QVERIFY(!loadable->GetFiles());
+    std::ostringstream printed;
+    loadable->Print(printed);
+    QVERIFY(printed.str().find("Files:   NULL") != std::string::npos);
+    QVERIFY(printed.str().find("Warning:   NULL") != std::string::npos);
+    QVERIFY(printed.str().find("LoadSuccess:   false\n") != std::string::npos);
+    const std::size_t loadSuccess = printed.str().find("LoadSuccess:");
+    QVERIFY(printed.str().find("  1.2", loadSuccess) != std::string::npos);
+    QVERIFY(loadable->IsA("vtkObject"));
+  }
+
+  void exportableTags()
+  {
+    vtkNew<vtkTarnelDICOMExportable> exportable;
+    QCOMPARE(QString(exportable->GetName()), QString("Unknown exporter"));
+    QCOMPARE(QString(exportable->GetTooltip()), QString("Creates a DICOM file from the selected data"));
+    QCOMPARE(exportable->GetSubjectHierarchyItemID(), vtkIdType(0));
+    QVERIFY(!exportable->GetPluginClass());
+    QVERIFY(!exportable->GetDirectory());
+    QCOMPARE(exportable->GetConfidence(), 0.0);
+    // Reading a missing tag adds it, empty.
+    QCOMPARE(QString(exportable->GetTag("Modality")), QString(""));
+    QCOMPARE(exportable->GetTags().size(), std::size_t(1));
+    const vtkMTimeType time = exportable->GetMTime();
+    exportable->SetTag("Modality", "CT");
+    exportable->SetTag("Beta", "x");
+    QCOMPARE(exportable->GetMTime(), time);
+    QCOMPARE(QString(exportable->GetTag("Modality")), QString("CT"));
+    std::ostringstream printed;
+    exportable->Print(printed);
+    const std::string text = printed.str();
+    QVERIFY(text.find("Tags:   \n") != std::string::npos);
+    QVERIFY(text.find("  Beta, x\n") < text.find("  Modality, CT\n"));
+  }
+
+  //---------------------------------------------------------------------------
+  // Reading
+  /// The same MR image in every transfer syntax of pydicom's samples gives
+  /// the voxels of the uncompressed one.
+  void transferSyntaxes_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("explicit big endian") << "MR_small_bigendian.dcm";
+    QTest::newRow("implicit little endian") << "MR_small_implicit.dcm";
+    QTest::newRow("RLE") << "MR_small_RLE.dcm";
+    QTest::newRow("JPEG 2000 lossless") << "MR_small_jp2klossless.dcm";
+    QTest::newRow("JPEG-LS lossless") << "MR_small_jpeg_ls_lossless.dcm";
+    QTest::newRow("padded") << "MR_small_padded.dcm";
+  }
+
+  void transferSyntaxes()
+  {
+    QFETCH(QString, file);
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> plain;
+    plain->SetFileNames(array({ QString(Samples) + "MR_small.dcm" }));
+    plain->Update();
+    QVERIFY2(QString(plain->GetErrorText()).isEmpty(), plain->GetErrorText());
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(array({ QString(Samples) + file }));
+    reader->Update();
+    QVERIFY2(QString(reader->GetErrorText()).isEmpty(), reader->GetErrorText());
+    vtkDataArray* expected = plain->GetOutput()->GetPointData()->GetScalars();
+    vtkDataArray* read = reader->GetOutput()->GetPointData()->GetScalars();
+    QCOMPARE(read->GetNumberOfTuples(), expected->GetNumberOfTuples());
+    QCOMPARE(read->GetNumberOfTuples(), vtkIdType(64 * 64));
+    for (vtkIdType i = 0; i < read->GetNumberOfTuples(); ++i)
+    {
+      QCOMPARE(read->GetTuple1(i), expected->GetTuple1(i));
+    }
+    compareWithToolkit(reader, 0);
+  }
+
+  /// A CT image with a rescale: the values are those of the toolkit.
+  void rescaleOfSampleFiles_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("geometry");
+    QTest::newRow("CT") << "CT_small.dcm" << true;
+    QTest::newRow("JPEG 2000 lossy") << "693_J2KI.dcm" << true;
+    // A secondary capture without position: the toolkit ignores its pixel
+    // spacing, the reader keeps it.
+    QTest::newRow("JPEG extended, 12 bits") << "JPGExtended.dcm" << false;
+  }
+
+  void rescaleOfSampleFiles()
+  {
+    QFETCH(QString, file);
+    QFETCH(bool, geometry);
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(array({ QString(Samples) + file }));
+    reader->Update();
+    QVERIFY2(QString(reader->GetErrorText()).isEmpty(), reader->GetErrorText());
+    compareWithToolkit(reader, 1e-3, geometry);
+  }
+
+  /// A volume written as a series reads back in the toolkit and in the
+  /// reader with the same voxels and geometry, whatever order the files are
+  /// given in.
+  void seriesRoundTrip_data()
+  {
+    QTest::addColumn<int>("scalarType");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("short") << int(VTK_SHORT) << 0.0;
+    QTest::newRow("unsigned char") << int(VTK_UNSIGNED_CHAR) << 0.0;
+    QTest::newRow("float, rescaled") << int(VTK_FLOAT) << 369.63 / 65535.0;
+  }
+
+  void seriesRoundTrip()
+  {
+    QFETCH(int, scalarType);
+    QFETCH(double, tolerance);
+    vtkSmartPointer<vtkImageData> volume = makeVolume(20, 17, 9, scalarType);
+    if (scalarType == VTK_UNSIGNED_CHAR)
+    {
+      vtkDataArray* scalars = volume->GetPointData()->GetScalars();
+      for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+        scalars->SetTuple1(i, double(i % 256));
+    }
+    QStringList files = this->writeSeries("roundtrip", volume, obliqueMatrix(), { { "Modality", "MR" } });
+    QCOMPARE(files.size(), 9);
+    std::reverse(files.begin(), files.end());
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(array(files));
+    reader->Update();
+    QVERIFY2(QString(reader->GetErrorText()).isEmpty(), reader->GetErrorText());
+    QVERIFY2(QString(reader->GetWarningText()).isEmpty(), reader->GetWarningText());
+    compareWithToolkit(reader, tolerance + 1e-6);
+    // And with the volume written.
+    vtkDataArray* original = volume->GetPointData()->GetScalars();
+    vtkDataArray* read = reader->GetOutput()->GetPointData()->GetScalars();
+    double worst = 0;
+    for (vtkIdType i = 0; i < original->GetNumberOfTuples(); ++i)
+    {
+      worst = std::max(worst, std::abs(read->GetTuple1(i) - original->GetTuple1(i)));
+    }
+    QVERIFY2(worst <= tolerance + 1e-6, qPrintable(QString("largest difference %1").arg(worst)));
+    vtkNew<vtkMatrix4x4> expected;
+    expected->DeepCopy(obliqueMatrix());
+    for (int row = 0; row < 3; ++row)
+    {
+      for (int column = 0; column < 4; ++column)
+      {
+        QVERIFY(std::abs(reader->GetIJKToRASMatrix()->GetElement(row, column) - expected->GetElement(row, column)) < 1e-4);
+      }
+    }
+    QCOMPARE(reader->GetOutput()->GetScalarType(), scalarType == VTK_FLOAT ? VTK_FLOAT : scalarType);
+  }
+
+  /// Stored 12-bit values with an intercept: an integer volume of the
+  /// values after the rescale.
+  void integerRescale()
+  {
+    const QString folder = this->folder("integer");
+    std::vector<Uint16> pixels = { 0, 1024, 4095, 7, 8, 9 };
+    QVERIFY(writeImage(folder + "/1.dcm", 2, 3, pixels, "1.2.3.9", 1, 0));
+    QVERIFY(writeImage(folder + "/2.dcm", 2, 3, pixels, "1.2.3.9", 2, 2));
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(array({ folder + "/2.dcm", folder + "/1.dcm" }));
+    reader->Update();
+    QVERIFY2(QString(reader->GetErrorText()).isEmpty(), reader->GetErrorText());
+    QCOMPARE(reader->GetOutput()->GetScalarType(), VTK_SHORT);
+    vtkDataArray* scalars = reader->GetOutput()->GetPointData()->GetScalars();
+    QCOMPARE(scalars->GetTuple1(0), -1024.0);
+    QCOMPARE(scalars->GetTuple1(2), 3071.0);
+    QCOMPARE(reader->GetIJKToRASMatrix()->GetElement(2, 2), 2.0);
+    QCOMPARE(QString::fromStdString(reader->GetSortedFileNames()->GetValue(0)), folder + "/1.dcm");
+  }
+
+  /// Pixel data shorter than the image it announces makes the read fail.
+  void shortPixelDataRefused()
+  {
+    const QString folder = this->folder("short");
+    QVERIFY(writeImage(folder + "/1.dcm", 2, 3, { 1, 2, 3, 4, 5, 6 }, "1.2.3.8", 1, 0));
+    QVERIFY(writeImage(folder + "/2.dcm", 2, 3, { 1, 2, 3, 4 }, "1.2.3.8", 2, 1));
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(array({ folder + "/1.dcm", folder + "/2.dcm" }));
+    reader->GlobalWarningDisplayOff();
+    reader->Update();
+    QVERIFY(QString(reader->GetErrorText()).contains("pixel data holds 8 bytes"));
+    QVERIFY(QString(reader->GetErrorText()).contains("2.dcm"));
+    QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+  }
+
+  /// A damaged member of a series makes the read fail; the examination
+  /// leaves it out of the series and tells of the gap.
+  void damagedSeriesMember()
+  {
+    QStringList files = this->writeSeries("damaged", makeVolume(8, 8, 5), obliqueMatrix());
+    QCOMPARE(files.size(), 5);
+    {
+      QFile cut(files.at(2));
+      QVERIFY(cut.resize(cut.size() - 20));
+    }
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->GlobalWarningDisplayOff();
+    reader->SetFileNames(array(files));
+    reader->Update();
+    QVERIFY2(QString(reader->GetErrorText()).contains(files.at(2)), reader->GetErrorText());
+    QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0));
+    QCOMPARE(loadable->GetFiles()->GetNumberOfValues(), vtkIdType(4));
+    QVERIFY(QString(loadable->GetWarning()).contains("slice spacing is uneven"));
+  }
+
+  /// Examining pydicom's samples: only single-frame scalar images become
+  /// loadables; colour, multi-frame and non-image files do not.
+  void examineSampleFiles()
+  {
+    QStringList files;
+    // Of these, one image has damaged JPEG 2000 fragments: it is offered
+    // (its header is sound), but reading it fails.
+    const QString damaged = QString(Samples) + "JPEG2000-embedded-sequence-delimiter.dcm";
+    for (const QString& name : QDir(Samples).entryList({ "*.dcm" }, QDir::Files))
+    {
+      if (QString(Samples) + name != damaged)
+      {
+        files << QString(Samples) + name;
+      }
+    }
+    {
+      vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+      reader->GlobalWarningDisplayOff();
+      reader->SetFileNames(array({ damaged }));
+      reader->Update();
+      QVERIFY(QString(reader->GetErrorText()).contains("its pixel data cannot be decoded"));
+    }
+    vtkNew<vtkCollection> loadables;
+    const int count = vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables);
+    QVERIFY(count > 5);
+    QStringList offered;
+    for (int i = 0; i < loadables->GetNumberOfItems(); ++i)
+    {
+      auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(i));
+      QVERIFY(loadable->GetFiles()->GetNumberOfValues() >= 1);
+      for (vtkIdType f = 0; f < loadable->GetFiles()->GetNumberOfValues(); ++f)
+      {
+        offered << QFileInfo(QString::fromStdString(loadable->GetFiles()->GetValue(f))).fileName();
+      }
+    }
+    QVERIFY(offered.contains("CT_small.dcm"));
+    QVERIFY(offered.contains("MR_small_jp2klossless.dcm"));
+    for (const char* other : { "SC_rgb_small_odd.dcm", "rtdose.dcm", "rtplan.dcm", "MR_truncated.dcm",
+           "SC_rgb_rle_2frame.dcm", "liver_1frame.dcm" })
+    {
+      QVERIFY2(!offered.contains(other), other);
+    }
+    // Each offered loadable reads.
+    for (int i = 0; i < loadables->GetNumberOfItems(); ++i)
+    {
+      auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(i));
+      if (loadable->GetConfidence() <= 0)
+      {
+        continue;
+      }
+      vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+      reader->SetFileNames(loadable->GetFiles());
+      reader->Update();
+      QVERIFY2(QString(reader->GetErrorText()).isEmpty(),
+        qPrintable(QString(loadable->GetName()) + ": " + reader->GetErrorText()));
+    }
+  }
+
+  //---------------------------------------------------------------------------
+  // Writing
+  void writerTagsAndUIDs()
+  {
+    vtkSmartPointer<vtkImageData> volume = makeVolume(4, 4, 2);
+    const QStringList first = this->writeSeries("tags", volume, obliqueMatrix(),
+      { { "PatientName", "Doe^Jane" }, { "PatientID", "ID7" }, { "StudyInstanceUID", "1.2.826.0.1.3680043.2.1" },
+        { "SeriesDescription", "Exported; 'quoted'" }, { "Modality", "MR" } });
+    QCOMPARE(first.size(), 2);
+    DcmFileFormat file;
+    QVERIFY(file.loadFile(first.at(0).toUtf8().constData()).good());
+    OFString value;
+    file.getDataset()->findAndGetOFString(DCM_PatientName, value);
+    QCOMPARE(QString(value.c_str()), QString("Doe^Jane"));
+    file.getDataset()->findAndGetOFString(DCM_StudyInstanceUID, value);
+    QCOMPARE(QString(value.c_str()), QString("1.2.826.0.1.3680043.2.1"));
+    file.getDataset()->findAndGetOFString(DCM_SeriesDescription, value);
+    QCOMPARE(QString(value.c_str()), QString("Exported; 'quoted'"));
+    OFString series;
+    file.getDataset()->findAndGetOFString(DCM_SeriesInstanceUID, series);
+    QVERIFY(!series.empty());
+
+    // A second export into the same folder keeps the first one's files and
+    // gets a series UID of its own.
+    vtkNew<vtkTarnelDICOMScalarVolumeWriter> writer;
+    writer->SetImageData(volume);
+    writer->SetIJKToRASMatrix(obliqueMatrix());
+    writer->SetOutputDirectory(this->Folder.filePath("tags").toUtf8().constData());
+    writer->SetTag("StudyInstanceUID", "1.2.826.0.1.3680043.2.1");
+    QVERIFY(writer->Write());
+    QCOMPARE(QString::fromStdString(writer->GetWrittenFiles()->GetValue(0)),
+      this->Folder.filePath("tags") + "/IMG2_0001.dcm");
+    QCOMPARE(QDir(this->Folder.filePath("tags")).entryList(QDir::Files).size(), 4);
+    DcmFileFormat second;
+    QVERIFY(second.loadFile(writer->GetWrittenFiles()->GetValue(0).c_str()).good());
+    OFString otherSeries;
+    second.getDataset()->findAndGetOFString(DCM_SeriesInstanceUID, otherSeries);
+    QVERIFY(otherSeries != series);
+  }
+
+  void writerRefusals()
+  {
+    vtkNew<vtkTarnelDICOMScalarVolumeWriter> writer;
+    writer->GlobalWarningDisplayOff();
+    QVERIFY(!writer->Write());
+    QCOMPARE(QString(writer->GetErrorText()), QString("no volume to write"));
+    vtkNew<vtkImageData> colour;
+    colour->SetDimensions(2, 2, 1);
+    colour->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+    writer->SetImageData(colour);
+    writer->SetOutputDirectory(this->folder("refusals").toUtf8().constData());
+    QVERIFY(!writer->Write());
+    QVERIFY(QString(writer->GetErrorText()).contains("3 components"));
+    writer->SetImageData(makeVolume(2, 2, 1));
+    writer->SetOutputDirectory(this->Folder.filePath("no/such/folder").toUtf8().constData());
+    QVERIFY(!writer->Write());
+    QVERIFY(QString(writer->GetErrorText()).contains("is not a folder"));
+    writer->SetOutputDirectory(this->folder("refusals").toUtf8().constData());
+    writer->SetFilePrefix("../escape");
+    QVERIFY(!writer->Write());
+    QVERIFY(QDir(this->Folder.path()).entryList({ "escape*" }).isEmpty());
+    QVERIFY(QDir(this->Folder.filePath("refusals")).entryList(QDir::Files).isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(vtkTarnelDICOMLibModuleLogicTest)
+#include "vtkTarnelDICOMLibModuleLogicTest.moc"

@@ -1,0 +1,757 @@
+#include "vtkTarnelDICOMScalarVolumeReader.h"
+
+#include "vtkTarnelDICOMLoadable.h"
+
+#include <DJ2KDecoderRegistration.h>
+
+#include <dcmtk/dcmdata/dccodec.h>
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcrledrg.h>
+#include <dcmtk/dcmdata/dcxfer.h>
+#include <dcmtk/dcmjpeg/djdecode.h>
+#include <dcmtk/dcmjpls/djdecode.h>
+
+#include <vtkCollection.h>
+#include <vtkImageData.h>
+#include <vtkInformation.h>
+#include <vtkInformationVector.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkStreamingDemandDrivenPipeline.h>
+#include <vtkStringArray.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+vtkStandardNewMacro(vtkTarnelDICOMScalarVolumeReader);
+
+namespace
+{
+/// What the reader needs of one file's header.
+struct FileHeader
+{
+  std::string FileName;
+  std::string Problem; // why the file is no scalar image that can be read
+  std::string SeriesInstanceUID;
+  std::string SeriesDescription;
+  std::string SeriesNumber;
+  std::string Modality;
+  std::string EchoNumbers;
+  std::string TemporalPosition;
+  unsigned int Rows = 0;
+  unsigned int Columns = 0;
+  unsigned int SamplesPerPixel = 1;
+  unsigned int BitsAllocated = 0;
+  unsigned int BitsStored = 0;
+  unsigned int HighBit = 0;
+  unsigned int PixelRepresentation = 0;
+  bool HasPosition = false;
+  bool HasOrientation = false;
+  double Position[3] = { 0, 0, 0 };
+  double Orientation[6] = { 1, 0, 0, 0, 1, 0 };
+  double PixelSpacing[2] = { 1, 1 }; // between rows, between columns
+  double SliceSpacing = 0;           // spacing between slices or thickness, 0 when absent
+  double Slope = 1;
+  double Intercept = 0;
+  long InstanceNumber = 0;
+  bool HasWindow = false;
+  double WindowCenter = 0;
+  double WindowWidth = 0;
+};
+
+std::string stringValue(DcmItem* dataset, const DcmTagKey& key)
+{
+  OFString value;
+  if (dataset->findAndGetOFStringArray(key, value).bad())
+  {
+    return std::string();
+  }
+  return std::string(value.c_str());
+}
+
+bool float64Values(DcmItem* dataset, const DcmTagKey& key, double* values, unsigned long count)
+{
+  for (unsigned long i = 0; i < count; ++i)
+  {
+    Float64 value = 0;
+    if (dataset->findAndGetFloat64(key, value, i).bad() || !std::isfinite(value))
+    {
+      return false;
+    }
+    values[i] = value;
+  }
+  return true;
+}
+
+unsigned int uint16Value(DcmItem* dataset, const DcmTagKey& key, unsigned int missing)
+{
+  Uint16 value = 0;
+  return dataset->findAndGetUint16(key, value).good() ? value : missing;
+}
+
+/// Reads the header of \a dataset into \a header and tells in Problem why
+/// its pixels cannot be read as one slice of a scalar volume.
+void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& header)
+{
+  header.SeriesInstanceUID = stringValue(dataset, DCM_SeriesInstanceUID);
+  header.SeriesDescription = stringValue(dataset, DCM_SeriesDescription);
+  header.SeriesNumber = stringValue(dataset, DCM_SeriesNumber);
+  header.Modality = stringValue(dataset, DCM_Modality);
+  header.EchoNumbers = stringValue(dataset, DCM_EchoNumbers);
+  header.TemporalPosition = stringValue(dataset, DCM_TemporalPositionIdentifier);
+  header.Rows = uint16Value(dataset, DCM_Rows, 0);
+  header.Columns = uint16Value(dataset, DCM_Columns, 0);
+  header.SamplesPerPixel = uint16Value(dataset, DCM_SamplesPerPixel, 1);
+  header.BitsAllocated = uint16Value(dataset, DCM_BitsAllocated, 0);
+  header.BitsStored = uint16Value(dataset, DCM_BitsStored, header.BitsAllocated);
+  header.HighBit = uint16Value(dataset, DCM_HighBit, header.BitsStored > 0 ? header.BitsStored - 1 : 0);
+  header.PixelRepresentation = uint16Value(dataset, DCM_PixelRepresentation, 0);
+  header.HasPosition = float64Values(dataset, DCM_ImagePositionPatient, header.Position, 3);
+  header.HasOrientation = float64Values(dataset, DCM_ImageOrientationPatient, header.Orientation, 6);
+  if (!float64Values(dataset, DCM_PixelSpacing, header.PixelSpacing, 2)
+    || header.PixelSpacing[0] <= 0 || header.PixelSpacing[1] <= 0)
+  {
+    header.PixelSpacing[0] = header.PixelSpacing[1] = 1;
+  }
+  double spacing = 0;
+  if ((float64Values(dataset, DCM_SpacingBetweenSlices, &spacing, 1) && spacing > 0)
+    || (float64Values(dataset, DCM_SliceThickness, &spacing, 1) && spacing > 0))
+  {
+    header.SliceSpacing = spacing;
+  }
+  double rescale = 1;
+  if (float64Values(dataset, DCM_RescaleSlope, &rescale, 1) && rescale != 0)
+  {
+    header.Slope = rescale;
+  }
+  if (float64Values(dataset, DCM_RescaleIntercept, &rescale, 1))
+  {
+    header.Intercept = rescale;
+  }
+  Sint32 instance = 0;
+  if (dataset->findAndGetSint32(DCM_InstanceNumber, instance).good())
+  {
+    header.InstanceNumber = instance;
+  }
+  header.HasWindow = float64Values(dataset, DCM_WindowCenter, &header.WindowCenter, 1)
+    && float64Values(dataset, DCM_WindowWidth, &header.WindowWidth, 1) && header.WindowWidth > 0;
+
+  // Only images of one frame and one sample whose pixels can be decoded.
+  Sint32 frames = 1;
+  if (dataset->findAndGetSint32(DCM_NumberOfFrames, frames).bad())
+  {
+    frames = 1;
+  }
+  std::ostringstream problem;
+  if (!dataset->tagExists(DCM_PixelData))
+  {
+    problem << "it holds no image";
+  }
+  else if (header.Rows == 0 || header.Columns == 0)
+  {
+    problem << "its image has no rows or columns";
+  }
+  else if (frames != 1)
+  {
+    problem << "it holds " << frames << " frames";
+  }
+  else if (header.SamplesPerPixel != 1)
+  {
+    problem << "its pixels have " << header.SamplesPerPixel << " samples (colour)";
+  }
+  else if (header.BitsAllocated != 8 && header.BitsAllocated != 16 && header.BitsAllocated != 32)
+  {
+    problem << "its pixels are " << header.BitsAllocated << "-bit samples";
+  }
+  else if (header.BitsStored == 0 || header.BitsStored > header.BitsAllocated || header.HighBit >= header.BitsAllocated
+    || header.HighBit + 1 < header.BitsStored)
+  {
+    problem << "its bits stored (" << header.BitsStored << "), high bit (" << header.HighBit
+            << ") and bits allocated (" << header.BitsAllocated << ") do not agree";
+  }
+  else
+  {
+    const DcmXfer xfer(transferSyntax);
+    if (xfer.isEncapsulated() && !DcmCodecList::canChangeCoding(transferSyntax, EXS_LittleEndianExplicit))
+    {
+      problem << "no decoder reads its transfer syntax " << xfer.getXferName();
+    }
+  }
+  header.Problem = problem.str();
+}
+
+/// Loads a file's header (large values are read when they are used).
+bool loadHeader(DcmFileFormat& file, const std::string& fileName, std::string& problem)
+{
+  const OFCondition status = file.loadFile(fileName.c_str(), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect);
+  if (status.bad())
+  {
+    problem = std::string("it does not read as DICOM (") + status.text() + ")";
+    return false;
+  }
+  return true;
+}
+
+/// The normal of the images: the cross product of their row and column
+/// directions.
+void normalOf(const FileHeader& header, double normal[3])
+{
+  const double* r = header.Orientation;
+  const double* c = header.Orientation + 3;
+  normal[0] = r[1] * c[2] - r[2] * c[1];
+  normal[1] = r[2] * c[0] - r[0] * c[2];
+  normal[2] = r[0] * c[1] - r[1] * c[0];
+}
+
+double positionAlong(const FileHeader& header, const double normal[3])
+{
+  return header.Position[0] * normal[0] + header.Position[1] * normal[1] + header.Position[2] * normal[2];
+}
+
+/// Files of one volume: same series, echo and temporal position, size,
+/// orientation (to 1e-4) and pixel spacing (to 1e-4 mm).
+std::string geometryKey(const FileHeader& header)
+{
+  std::ostringstream key;
+  key << header.SeriesInstanceUID << '|' << header.EchoNumbers << '|' << header.TemporalPosition << '|'
+      << header.Rows << 'x' << header.Columns << '|';
+  for (double value : header.Orientation)
+  {
+    key << std::lround(value * 1e4) << ',';
+  }
+  key << '|' << std::lround(header.PixelSpacing[0] * 1e4) << ',' << std::lround(header.PixelSpacing[1] * 1e4);
+  key << '|' << (header.HasPosition && header.HasOrientation ? 'p' : 'n');
+  return key.str();
+}
+
+/// Puts the files of one volume in slice order: by position along the
+/// normal when every file has one, else by instance number. Tells about
+/// what makes the stack doubtful in \a warning; gives false with the reason
+/// in \a problem when the files cannot make one volume.
+bool sortSlices(std::vector<FileHeader>& headers, std::string& warning, std::string& problem)
+{
+  warning.clear();
+  problem.clear();
+  if (headers.empty())
+  {
+    problem = "no files";
+    return false;
+  }
+  const bool positioned = std::all_of(headers.begin(), headers.end(),
+    [](const FileHeader& header) { return header.HasPosition && header.HasOrientation; });
+  if (!positioned)
+  {
+    std::stable_sort(headers.begin(), headers.end(),
+      [](const FileHeader& a, const FileHeader& b) { return a.InstanceNumber < b.InstanceNumber; });
+    if (headers.size() > 1)
+    {
+      warning = "The images do not all give their position: they are stacked in the order of their instance numbers.";
+    }
+    return true;
+  }
+  double normal[3];
+  normalOf(headers.front(), normal);
+  std::stable_sort(headers.begin(), headers.end(), [&normal](const FileHeader& a, const FileHeader& b) {
+    return positionAlong(a, normal) < positionAlong(b, normal);
+  });
+  if (headers.size() < 2)
+  {
+    return true;
+  }
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < headers.size(); ++i)
+  {
+    const double gap = positionAlong(headers[i], normal) - positionAlong(headers[i - 1], normal);
+    if (gap < 1e-3)
+    {
+      problem = "two images lie at the same position (" + headers[i - 1].FileName + " and " + headers[i].FileName + ")";
+      return false;
+    }
+    gaps.push_back(gap);
+  }
+  const double smallest = *std::min_element(gaps.begin(), gaps.end());
+  const double largest = *std::max_element(gaps.begin(), gaps.end());
+  if (largest - smallest > std::max(1e-3, 0.01 * smallest))
+  {
+    std::ostringstream text;
+    text << "The slice spacing is uneven (from " << smallest << " to " << largest
+         << " mm; an image may be missing): the slices are placed at even spacing between the first and the last.";
+    warning = text.str();
+  }
+  return true;
+}
+
+/// Scalar type of the output: an integer type when every file's rescale
+/// maps integers to integers, float otherwise.
+int outputScalarType(const std::vector<FileHeader>& headers, double& commonIntercept)
+{
+  bool integral = true;
+  double lowest = std::numeric_limits<double>::max();
+  double highest = std::numeric_limits<double>::lowest();
+  commonIntercept = headers.front().Intercept;
+  for (const FileHeader& header : headers)
+  {
+    if (header.Slope != 1.0 || header.Intercept != std::round(header.Intercept)
+      || header.Intercept != commonIntercept)
+    {
+      integral = false;
+    }
+    const double bits = header.BitsStored;
+    const double low = header.PixelRepresentation ? -std::pow(2.0, bits - 1) : 0.0;
+    const double high = header.PixelRepresentation ? std::pow(2.0, bits - 1) - 1 : std::pow(2.0, bits) - 1;
+    lowest = std::min(lowest, low + header.Intercept);
+    highest = std::max(highest, high + header.Intercept);
+  }
+  if (!integral)
+  {
+    return VTK_FLOAT;
+  }
+  const std::tuple<int, double, double> types[] = {
+    std::make_tuple(VTK_UNSIGNED_CHAR, 0.0, 255.0),
+    std::make_tuple(VTK_SIGNED_CHAR, -128.0, 127.0),
+    std::make_tuple(VTK_UNSIGNED_SHORT, 0.0, 65535.0),
+    std::make_tuple(VTK_SHORT, -32768.0, 32767.0),
+    std::make_tuple(VTK_UNSIGNED_INT, 0.0, 4294967295.0),
+    std::make_tuple(VTK_INT, -2147483648.0, 2147483647.0),
+  };
+  for (const auto& type : types)
+  {
+    if (lowest >= std::get<1>(type) && highest <= std::get<2>(type))
+    {
+      return std::get<0>(type);
+    }
+  }
+  return VTK_DOUBLE;
+}
+
+/// Stored value of sample \a index of the raw pixel data: the bits stored,
+/// taken below the high bit and sign-extended when the pixels are signed.
+inline std::int64_t storedSample(const unsigned char* data, std::size_t index, const FileHeader& header)
+{
+  std::uint32_t raw = 0;
+  switch (header.BitsAllocated)
+  {
+    case 8:
+      raw = data[index];
+      break;
+    case 16:
+      raw = reinterpret_cast<const std::uint16_t*>(data)[index];
+      break;
+    default:
+      raw = reinterpret_cast<const std::uint32_t*>(data)[index];
+      break;
+  }
+  const unsigned int shift = header.HighBit + 1 - header.BitsStored;
+  const std::uint64_t mask = header.BitsStored >= 32 ? 0xffffffffu : ((std::uint64_t(1) << header.BitsStored) - 1);
+  std::uint64_t value = (std::uint64_t(raw) >> shift) & mask;
+  if (header.PixelRepresentation && header.BitsStored < 64 && (value >> (header.BitsStored - 1)) & 1)
+  {
+    return static_cast<std::int64_t>(value) - (std::int64_t(1) << header.BitsStored);
+  }
+  return static_cast<std::int64_t>(value);
+}
+
+template <typename T>
+void copySlice(const unsigned char* data, const FileHeader& header, double intercept, bool integral, T* out)
+{
+  const std::size_t count = std::size_t(header.Rows) * header.Columns;
+  if (integral)
+  {
+    const std::int64_t offset = static_cast<std::int64_t>(intercept);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+      out[i] = static_cast<T>(storedSample(data, i, header) + offset);
+    }
+  }
+  else
+  {
+    for (std::size_t i = 0; i < count; ++i)
+    {
+      out[i] = static_cast<T>(static_cast<double>(storedSample(data, i, header)) * header.Slope + header.Intercept);
+    }
+  }
+}
+
+/// The decoded pixel data of a loaded file, or null with the reason.
+const unsigned char* decodedPixels(DcmDataset* dataset, const FileHeader& header, std::string& problem)
+{
+  OFCondition status = dataset->chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
+  if (status.bad() || !dataset->canWriteXfer(EXS_LittleEndianExplicit))
+  {
+    problem = std::string("its pixel data cannot be decoded (") + (status.bad() ? status.text() : "no decoder") + ")";
+    return nullptr;
+  }
+  const unsigned char* pixels = nullptr;
+  unsigned long bytes = 0;
+  if (header.BitsAllocated == 8)
+  {
+    const Uint8* values = nullptr;
+    status = dataset->findAndGetUint8Array(DCM_PixelData, values, &bytes);
+    pixels = values;
+  }
+  else
+  {
+    const Uint16* words = nullptr;
+    status = dataset->findAndGetUint16Array(DCM_PixelData, words, &bytes);
+    pixels = reinterpret_cast<const unsigned char*>(words);
+    bytes *= 2;
+  }
+  if (status.bad() || !pixels)
+  {
+    problem = std::string("its pixel data cannot be read (") + status.text() + ")";
+    return nullptr;
+  }
+  const unsigned long expected = static_cast<unsigned long>(header.Rows) * header.Columns * (header.BitsAllocated / 8);
+  if (bytes < expected)
+  {
+    std::ostringstream text;
+    text << "its pixel data holds " << bytes << " bytes, where its " << header.Rows << " x " << header.Columns
+         << " image of " << header.BitsAllocated << "-bit samples needs " << expected;
+    problem = text.str();
+    return nullptr;
+  }
+  return pixels;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+class vtkTarnelDICOMScalarVolumeReader::vtkInternal
+{
+public:
+  std::vector<FileHeader> Headers; // in slice order after RequestInformation
+  int ScalarType = VTK_SHORT;
+  double Intercept = 0;
+  bool Integral = true;
+  bool Valid = false;
+};
+
+//----------------------------------------------------------------------------
+vtkTarnelDICOMScalarVolumeReader::vtkTarnelDICOMScalarVolumeReader()
+  : Internal(new vtkInternal)
+{
+  this->SetNumberOfInputPorts(0);
+  this->IJKToRASMatrix = vtkMatrix4x4::New();
+  this->SortedFileNames = vtkStringArray::New();
+  vtkTarnelDICOMScalarVolumeReader::RegisterCodecs();
+}
+
+vtkTarnelDICOMScalarVolumeReader::~vtkTarnelDICOMScalarVolumeReader()
+{
+  this->SetFileNames(nullptr);
+  this->IJKToRASMatrix->Delete();
+  this->SortedFileNames->Delete();
+  delete this->Internal;
+}
+
+void vtkTarnelDICOMScalarVolumeReader::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "FileNames: " << (this->FileNames ? this->FileNames->GetNumberOfValues() : 0) << "\n";
+  os << indent << "ErrorText: " << this->ErrorText << "\n";
+  os << indent << "WarningText: " << this->WarningText << "\n";
+}
+
+void vtkTarnelDICOMScalarVolumeReader::SetFileNames(vtkStringArray* fileNames)
+{
+  vtkSetObjectBodyMacro(FileNames, vtkStringArray, fileNames);
+}
+
+vtkMatrix4x4* vtkTarnelDICOMScalarVolumeReader::GetIJKToRASMatrix()
+{
+  return this->IJKToRASMatrix;
+}
+
+vtkStringArray* vtkTarnelDICOMScalarVolumeReader::GetSortedFileNames()
+{
+  return this->SortedFileNames;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelDICOMScalarVolumeReader::RegisterCodecs()
+{
+  static std::once_flag once;
+  std::call_once(once, []() {
+    DcmRLEDecoderRegistration::registerCodecs();
+    DJDecoderRegistration::registerCodecs();
+    DJLSDecoderRegistration::registerCodecs();
+    DJ2KDecoderRegistration::registerCodecs();
+  });
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCollection* loadables)
+{
+  if (!files || !loadables)
+  {
+    return 0;
+  }
+  vtkTarnelDICOMScalarVolumeReader::RegisterCodecs();
+  // Headers of the scalar images, grouped by volume in the order met.
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<FileHeader>> groups;
+  for (vtkIdType i = 0; i < files->GetNumberOfValues(); ++i)
+  {
+    FileHeader header;
+    header.FileName = files->GetValue(i);
+    DcmFileFormat file;
+    if (!loadHeader(file, header.FileName, header.Problem))
+    {
+      continue;
+    }
+    describe(file.getDataset(), file.getDataset()->getOriginalXfer(), header);
+    if (!header.Problem.empty())
+    {
+      continue;
+    }
+    const std::string key = geometryKey(header);
+    if (!groups.count(key))
+    {
+      order.push_back(key);
+    }
+    groups[key].push_back(header);
+  }
+
+  int added = 0;
+  for (const std::string& key : order)
+  {
+    std::vector<FileHeader>& headers = groups[key];
+    std::string warning;
+    std::string problem;
+    const bool stacked = sortSlices(headers, warning, problem);
+    const FileHeader& first = headers.front();
+    std::ostringstream name;
+    name << (first.SeriesNumber.empty() ? std::string() : first.SeriesNumber + ": ")
+         << (first.SeriesDescription.empty() ? std::string("No series description") : first.SeriesDescription);
+    if (order.size() > 1)
+    {
+      name << " - " << first.Columns << "x" << first.Rows << "x" << headers.size();
+      if (!first.EchoNumbers.empty())
+      {
+        name << " echo " << first.EchoNumbers;
+      }
+    }
+    std::ostringstream tooltip;
+    tooltip << first.Modality << (first.Modality.empty() ? "" : " ") << "scalar volume of " << headers.size()
+            << (headers.size() == 1 ? " image" : " images") << " of " << first.Columns << " x " << first.Rows
+            << " pixels";
+    vtkNew<vtkTarnelDICOMLoadable> loadable;
+    loadable->SetName(name.str().c_str());
+    loadable->SetTooltip(tooltip.str().c_str());
+    for (const FileHeader& header : headers)
+    {
+      loadable->AddFile(header.FileName.c_str());
+    }
+    if (!stacked)
+    {
+      loadable->SetWarning(("The images cannot make one volume: " + problem + ".").c_str());
+      loadable->SetConfidence(0.0);
+    }
+    else
+    {
+      if (!warning.empty())
+      {
+        loadable->SetWarning(warning.c_str());
+      }
+      // A lone image of a series that holds other volumes is least likely
+      // what the user means.
+      loadable->SetConfidence(headers.size() == 1 && order.size() > 1 ? 0.3 : 0.5);
+    }
+    loadable->SetSelected(stacked);
+    loadables->AddItem(loadable);
+    ++added;
+  }
+  return added;
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelDICOMScalarVolumeReader::RequestInformation(
+  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+{
+  vtkInternal* internal = this->Internal;
+  internal->Headers.clear();
+  internal->Valid = false;
+  this->ErrorText.clear();
+  this->WarningText.clear();
+  this->IJKToRASMatrix->Identity();
+  this->SortedFileNames->Reset();
+  this->WindowCenter = 0;
+  this->WindowWidth = 0;
+
+  auto fail = [this, outputVector](const std::string& reason) {
+    this->ErrorText = reason;
+    vtkErrorMacro(<< "RequestInformation: " << reason);
+    int empty[6] = { 0, -1, 0, -1, 0, -1 };
+    outputVector->GetInformationObject(0)->Set(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), empty, 6);
+    return 1;
+  };
+  if (!this->FileNames || this->FileNames->GetNumberOfValues() == 0)
+  {
+    return fail("no DICOM files to read");
+  }
+  for (vtkIdType i = 0; i < this->FileNames->GetNumberOfValues(); ++i)
+  {
+    FileHeader header;
+    header.FileName = this->FileNames->GetValue(i);
+    DcmFileFormat file;
+    if (!loadHeader(file, header.FileName, header.Problem))
+    {
+      return fail("cannot read " + header.FileName + ": " + header.Problem);
+    }
+    describe(file.getDataset(), file.getDataset()->getOriginalXfer(), header);
+    if (!header.Problem.empty())
+    {
+      return fail("cannot read " + header.FileName + " as a slice of a scalar volume: " + header.Problem);
+    }
+    if (!internal->Headers.empty() && geometryKey(header) != geometryKey(internal->Headers.front()))
+    {
+      return fail(header.FileName + " differs in series, size, orientation or pixel spacing from "
+        + internal->Headers.front().FileName);
+    }
+    internal->Headers.push_back(header);
+  }
+  std::string problem;
+  if (!sortSlices(internal->Headers, this->WarningText, problem))
+  {
+    return fail("the images cannot make one volume: " + problem);
+  }
+  const std::vector<FileHeader>& headers = internal->Headers;
+  const FileHeader& first = headers.front();
+  internal->ScalarType = outputScalarType(headers, internal->Intercept);
+  internal->Integral = internal->ScalarType != VTK_FLOAT && internal->ScalarType != VTK_DOUBLE;
+
+  // Geometry in LPS, then turned into RAS.
+  const double* row = first.Orientation;
+  const double* column = first.Orientation + 3;
+  double normal[3];
+  normalOf(first, normal);
+  double sliceStep[3] = { 0, 0, 0 };
+  const bool positioned = first.HasPosition && first.HasOrientation;
+  if (positioned && headers.size() > 1)
+  {
+    const FileHeader& last = headers.back();
+    for (int i = 0; i < 3; ++i)
+    {
+      sliceStep[i] = (last.Position[i] - first.Position[i]) / static_cast<double>(headers.size() - 1);
+    }
+  }
+  else
+  {
+    const double spacing = first.SliceSpacing > 0 ? first.SliceSpacing : 1.0;
+    for (int i = 0; i < 3; ++i)
+    {
+      sliceStep[i] = normal[i] * spacing;
+    }
+  }
+  vtkMatrix4x4* matrix = this->IJKToRASMatrix;
+  for (int i = 0; i < 3; ++i)
+  {
+    const double flip = i < 2 ? -1.0 : 1.0; // LPS to RAS
+    matrix->SetElement(i, 0, flip * row[i] * first.PixelSpacing[1]);
+    matrix->SetElement(i, 1, flip * column[i] * first.PixelSpacing[0]);
+    matrix->SetElement(i, 2, flip * sliceStep[i]);
+    matrix->SetElement(i, 3, flip * (positioned ? first.Position[i] : 0.0));
+  }
+  for (const FileHeader& header : headers)
+  {
+    this->SortedFileNames->InsertNextValue(header.FileName);
+  }
+  if (first.HasWindow)
+  {
+    this->WindowCenter = first.WindowCenter;
+    this->WindowWidth = first.WindowWidth;
+  }
+
+  vtkInformation* outInfo = outputVector->GetInformationObject(0);
+  int extent[6] = { 0, static_cast<int>(first.Columns) - 1, 0, static_cast<int>(first.Rows) - 1, 0,
+    static_cast<int>(headers.size()) - 1 };
+  outInfo->Set(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent, 6);
+  double spacing[3] = { 1, 1, 1 };
+  double origin[3] = { 0, 0, 0 };
+  outInfo->Set(vtkDataObject::SPACING(), spacing, 3);
+  outInfo->Set(vtkDataObject::ORIGIN(), origin, 3);
+  vtkDataObject::SetPointDataActiveScalarInfo(outInfo, internal->ScalarType, 1);
+  internal->Valid = true;
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelDICOMScalarVolumeReader::RequestData(
+  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+{
+  vtkImageData* output = vtkImageData::GetData(outputVector);
+  vtkInternal* internal = this->Internal;
+  output->Initialize();
+  if (!internal->Valid)
+  {
+    return 1;
+  }
+  const std::vector<FileHeader>& headers = internal->Headers;
+  const FileHeader& first = headers.front();
+  output->SetDimensions(static_cast<int>(first.Columns), static_cast<int>(first.Rows), static_cast<int>(headers.size()));
+  output->SetSpacing(1, 1, 1);
+  output->SetOrigin(0, 0, 0);
+  output->AllocateScalars(internal->ScalarType, 1);
+  if (!output->GetPointData()->GetScalars())
+  {
+    this->ErrorText = "not enough memory for the volume";
+    vtkErrorMacro(<< "RequestData: " << this->ErrorText);
+    output->Initialize();
+    return 1;
+  }
+  for (std::size_t k = 0; k < headers.size(); ++k)
+  {
+    this->UpdateProgress(static_cast<double>(k) / static_cast<double>(headers.size()));
+    const FileHeader& header = headers[k];
+    DcmFileFormat file;
+    std::string problem;
+    const unsigned char* pixels = nullptr;
+    OFCondition status = file.loadFile(header.FileName.c_str());
+    if (status.bad())
+    {
+      problem = std::string("it does not read (") + status.text() + ")";
+    }
+    else
+    {
+      // The header read now must be the one the volume was laid out for.
+      FileHeader now;
+      describe(file.getDataset(), file.getDataset()->getOriginalXfer(), now);
+      if (!now.Problem.empty() || geometryKey(now) != geometryKey(header) || now.BitsAllocated != header.BitsAllocated
+        || now.BitsStored != header.BitsStored || now.HighBit != header.HighBit
+        || now.PixelRepresentation != header.PixelRepresentation)
+      {
+        problem = "it changed while it was read";
+      }
+      else
+      {
+        pixels = decodedPixels(file.getDataset(), header, problem);
+      }
+    }
+    if (!pixels)
+    {
+      this->ErrorText = "cannot read " + header.FileName + ": " + problem;
+      vtkErrorMacro(<< "RequestData: " << this->ErrorText);
+      output->Initialize();
+      return 1;
+    }
+    void* slice = output->GetScalarPointer(0, 0, static_cast<int>(k));
+    switch (internal->ScalarType)
+    {
+      vtkTemplateMacro(copySlice<VTK_TT>(
+        pixels, header, internal->Intercept, internal->Integral, static_cast<VTK_TT*>(slice)));
+    }
+  }
+  this->UpdateProgress(1.0);
+  return 1;
+}

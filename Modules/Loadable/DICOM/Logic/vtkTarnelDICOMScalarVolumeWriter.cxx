@@ -1,0 +1,450 @@
+#include "vtkTarnelDICOMScalarVolumeWriter.h"
+
+#include <DICOMSeriesWriter.h>
+
+#include <dcmtk/dcmdata/dcuid.h>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkStringArray.h>
+
+#include <itkImage.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <sys/stat.h>
+
+vtkStandardNewMacro(vtkTarnelDICOMScalarVolumeWriter);
+
+namespace
+{
+/// The pixel types the series writer writes.
+enum class PixelType
+{
+  Char,
+  UnsignedChar,
+  Short,
+  UnsignedShort,
+  Int,
+  UnsignedInt
+};
+
+bool fileExists(const std::string& path)
+{
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+std::string newUID()
+{
+  char uid[100];
+  dcmGenerateUniqueIdentifier(uid, SITE_SERIES_UID_ROOT);
+  return uid;
+}
+
+/// Smallest and largest finite values and whether all are integers.
+template <typename TIn>
+void valueRange(const TIn* values, std::size_t count, double& low, double& high, bool& integral)
+{
+  low = std::numeric_limits<double>::max();
+  high = std::numeric_limits<double>::lowest();
+  integral = true;
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    const double value = static_cast<double>(values[i]);
+    if (!std::isfinite(value))
+    {
+      integral = false;
+      continue;
+    }
+    low = value < low ? value : low;
+    high = value > high ? value : high;
+    if (integral && value != std::floor(value))
+    {
+      integral = false;
+    }
+  }
+  if (low > high)
+  {
+    low = high = 0;
+  }
+}
+
+template <typename T, typename TIn>
+void convert(const TIn* in, std::size_t count, double intercept, double slope, T* out)
+{
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    out[i] = tarnel_dicom::StoredValue<T>(static_cast<double>(in[i]), intercept, slope);
+  }
+}
+
+/// The volume as an image of the toolkit in LPS, of stored values of T.
+template <typename T>
+typename itk::Image<T, 3>::Pointer makeImage(vtkImageData* imageData, vtkMatrix4x4* ijkToRAS, double intercept,
+  double slope, std::string& problem)
+{
+  using ImageType = itk::Image<T, 3>;
+  int dimensions[3];
+  imageData->GetDimensions(dimensions);
+  typename ImageType::Pointer image = ImageType::New();
+  typename ImageType::SizeType size;
+  for (int i = 0; i < 3; ++i)
+  {
+    size[i] = static_cast<typename ImageType::SizeValueType>(dimensions[i]);
+  }
+  image->SetRegions(typename ImageType::RegionType(size));
+  typename ImageType::SpacingType spacing;
+  typename ImageType::PointType origin;
+  typename ImageType::DirectionType direction;
+  for (int column = 0; column < 3; ++column)
+  {
+    double axis[3];
+    for (int row = 0; row < 3; ++row)
+    {
+      axis[row] = (row < 2 ? -1.0 : 1.0) * ijkToRAS->GetElement(row, column); // RAS to LPS
+    }
+    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    if (!(length > 0) || !std::isfinite(length))
+    {
+      problem = "the volume's index-to-RAS matrix has an axis of no length";
+      return nullptr;
+    }
+    spacing[column] = length;
+    for (int row = 0; row < 3; ++row)
+    {
+      direction[row][column] = axis[row] / length;
+    }
+    origin[column] = (column < 2 ? -1.0 : 1.0) * ijkToRAS->GetElement(column, 3);
+  }
+  image->SetSpacing(spacing);
+  image->SetOrigin(origin);
+  image->SetDirection(direction);
+  try
+  {
+    image->Allocate();
+  }
+  catch (std::exception&)
+  {
+    problem = "not enough memory for the stored values";
+    return nullptr;
+  }
+  const std::size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
+  void* scalars = imageData->GetScalarPointer();
+  switch (imageData->GetScalarType())
+  {
+    vtkTemplateMacro(convert<T>(static_cast<const VTK_TT*>(scalars), count, intercept, slope, image->GetBufferPointer()));
+    default:
+      problem = "the volume's voxel type cannot be written";
+      return nullptr;
+  }
+  return image;
+}
+
+template <typename T>
+int writeAs(vtkImageData* imageData, vtkMatrix4x4* ijkToRAS, const tarnel_dicom::SeriesParameters& parameters,
+  std::ostream& err)
+{
+  std::string problem;
+  typename itk::Image<T, 3>::Pointer image =
+    makeImage<T>(imageData, ijkToRAS, parameters.RescaleIntercept, parameters.RescaleSlope, problem);
+  if (!image)
+  {
+    err << problem << std::endl;
+    return 1;
+  }
+  std::ostringstream progress; // progress tags are for the tool's callers
+  try
+  {
+    return tarnel_dicom::WriteSeries<T>(image, parameters, progress, err);
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    err << exception.GetDescription() << std::endl;
+    return 1;
+  }
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkTarnelDICOMScalarVolumeWriter::vtkTarnelDICOMScalarVolumeWriter()
+{
+  this->IJKToRASMatrix = vtkMatrix4x4::New();
+  this->WrittenFiles = vtkStringArray::New();
+  this->SetFilePrefix("IMG");
+}
+
+vtkTarnelDICOMScalarVolumeWriter::~vtkTarnelDICOMScalarVolumeWriter()
+{
+  this->SetImageData(nullptr);
+  this->IJKToRASMatrix->Delete();
+  this->WrittenFiles->Delete();
+  this->SetOutputDirectory(nullptr);
+  this->SetFilePrefix(nullptr);
+}
+
+void vtkTarnelDICOMScalarVolumeWriter::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "OutputDirectory: " << (this->OutputDirectory ? this->OutputDirectory : "(none)") << "\n";
+  os << indent << "FilePrefix: " << (this->FilePrefix ? this->FilePrefix : "(none)") << "\n";
+  for (const auto& tag : this->Tags)
+  {
+    os << indent << "  " << tag.first << ": " << tag.second << "\n";
+  }
+}
+
+void vtkTarnelDICOMScalarVolumeWriter::SetImageData(vtkImageData* imageData)
+{
+  vtkSetObjectBodyMacro(ImageData, vtkImageData, imageData);
+}
+
+vtkImageData* vtkTarnelDICOMScalarVolumeWriter::GetImageData()
+{
+  return this->ImageData;
+}
+
+void vtkTarnelDICOMScalarVolumeWriter::SetIJKToRASMatrix(vtkMatrix4x4* matrix)
+{
+  if (matrix)
+  {
+    this->IJKToRASMatrix->DeepCopy(matrix);
+  }
+  else
+  {
+    this->IJKToRASMatrix->Identity();
+  }
+  this->Modified();
+}
+
+void vtkTarnelDICOMScalarVolumeWriter::SetTag(std::string keyword, std::string value)
+{
+  this->Tags[keyword] = value;
+}
+
+const char* vtkTarnelDICOMScalarVolumeWriter::GetTag(std::string keyword)
+{
+  auto it = this->Tags.find(keyword);
+  return it == this->Tags.end() ? "" : it->second.c_str();
+}
+
+vtkStringArray* vtkTarnelDICOMScalarVolumeWriter::GetWrittenFiles()
+{
+  return this->WrittenFiles;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDICOMScalarVolumeWriter::Write()
+{
+  this->ErrorText.clear();
+  this->WarningText.clear();
+  this->WrittenFiles->Reset();
+  this->RescaleSlope = 1.0;
+  this->RescaleIntercept = 0.0;
+  auto fail = [this](const std::string& reason) {
+    this->ErrorText = reason;
+    vtkErrorMacro(<< "Write: " << reason);
+    return false;
+  };
+
+  vtkImageData* imageData = this->ImageData;
+  int dimensions[3] = { 0, 0, 0 };
+  if (imageData)
+  {
+    imageData->GetDimensions(dimensions);
+  }
+  if (!imageData || !imageData->GetPointData()->GetScalars() || dimensions[0] < 1 || dimensions[1] < 1
+    || dimensions[2] < 1)
+  {
+    return fail("no volume to write");
+  }
+  if (imageData->GetNumberOfScalarComponents() != 1)
+  {
+    return fail("the volume has " + std::to_string(imageData->GetNumberOfScalarComponents())
+      + " components per voxel; only scalar volumes are written as DICOM images");
+  }
+  if (dimensions[0] > 65535 || dimensions[1] > 65535)
+  {
+    return fail("a DICOM image holds at most 65535 rows and columns");
+  }
+  struct stat status;
+  if (!this->OutputDirectory || ::stat(this->OutputDirectory, &status) != 0 || !S_ISDIR(status.st_mode))
+  {
+    return fail(std::string("the output folder ") + (this->OutputDirectory ? this->OutputDirectory : "(none)")
+      + " is not a folder");
+  }
+
+  // The series tool's parameters, from the tags that were set.
+  tarnel_dicom::SeriesParameters parameters;
+  parameters.DicomDirectory = this->OutputDirectory;
+  const std::map<std::string, std::string*> textParameters = {
+    { "PatientName", &parameters.PatientName },
+    { "PatientID", &parameters.PatientID },
+    { "PatientSex", &parameters.PatientSex },
+    { "PatientBirthDate", &parameters.PatientBirthDate },
+    { "PatientComments", &parameters.PatientComments },
+    { "StudyInstanceUID", &parameters.StudyInstanceUID },
+    { "StudyID", &parameters.StudyID },
+    { "StudyDescription", &parameters.StudyDescription },
+    { "StudyDate", &parameters.StudyDate },
+    { "StudyTime", &parameters.StudyTime },
+    { "StudyComments", &parameters.StudyComments },
+    { "Modality", &parameters.Modality },
+    { "Manufacturer", &parameters.Manufacturer },
+    { "ManufacturerModelName", &parameters.Model },
+    { "SeriesInstanceUID", &parameters.SeriesInstanceUID },
+    { "SeriesNumber", &parameters.SeriesNumber },
+    { "SeriesDescription", &parameters.SeriesDescription },
+    { "SeriesDate", &parameters.SeriesDate },
+    { "SeriesTime", &parameters.SeriesTime },
+    { "ContentDate", &parameters.ContentDate },
+    { "ContentTime", &parameters.ContentTime },
+    { "FrameOfReferenceUID", &parameters.FrameOfReferenceUID },
+    { "PatientPosition", &parameters.PatientPosition },
+    { "RescaleType", &parameters.RescaleType },
+  };
+  for (const auto& tag : this->Tags)
+  {
+    auto it = textParameters.find(tag.first);
+    if (it != textParameters.end())
+    {
+      *it->second = tag.second;
+    }
+  }
+  if (parameters.PatientSex.empty())
+  {
+    parameters.PatientSex = "[unknown]";
+  }
+  // Identifiers: all three or none.
+  if (!parameters.StudyInstanceUID.empty() || !parameters.SeriesInstanceUID.empty()
+    || !parameters.FrameOfReferenceUID.empty())
+  {
+    for (std::string* uid :
+      { &parameters.StudyInstanceUID, &parameters.SeriesInstanceUID, &parameters.FrameOfReferenceUID })
+    {
+      if (uid->empty())
+      {
+        *uid = newUID();
+      }
+    }
+  }
+
+  // The stored type and rescale.
+  const std::size_t count = std::size_t(dimensions[0]) * dimensions[1] * dimensions[2];
+  double low = 0;
+  double high = 0;
+  bool integral = true;
+  switch (imageData->GetScalarType())
+  {
+    vtkTemplateMacro(valueRange(static_cast<const VTK_TT*>(imageData->GetScalarPointer()), count, low, high, integral));
+    default:
+      return fail("the volume's voxel type cannot be written");
+  }
+  PixelType type = PixelType::Short;
+  switch (imageData->GetScalarType())
+  {
+    case VTK_CHAR:
+    case VTK_SIGNED_CHAR:
+      type = PixelType::Char;
+      break;
+    case VTK_UNSIGNED_CHAR:
+      type = PixelType::UnsignedChar;
+      break;
+    case VTK_SHORT:
+      type = PixelType::Short;
+      break;
+    case VTK_UNSIGNED_SHORT:
+      type = PixelType::UnsignedShort;
+      break;
+    case VTK_INT:
+      type = PixelType::Int;
+      break;
+    case VTK_UNSIGNED_INT:
+      type = PixelType::UnsignedInt;
+      break;
+    default:
+      // Wider integers and floating point values: exact when they are
+      // integers that fit, else 16-bit stored values with a rescale.
+      if (integral && low >= -32768 && high <= 32767)
+      {
+        type = PixelType::Short;
+      }
+      else if (integral && low >= std::numeric_limits<int>::lowest() && high <= std::numeric_limits<int>::max())
+      {
+        type = PixelType::Int;
+      }
+      else
+      {
+        type = PixelType::Short;
+        const double slope = high > low ? (high - low) / 65535.0 : 1.0;
+        this->RescaleSlope = slope;
+        this->RescaleIntercept = low + 32768.0 * slope;
+        parameters.RescaleSlope = this->RescaleSlope;
+        parameters.RescaleIntercept = this->RescaleIntercept;
+      }
+      break;
+  }
+
+  // A prefix whose files are in the folder already becomes another one.
+  const std::string prefix = this->FilePrefix && *this->FilePrefix ? this->FilePrefix : "IMG";
+  parameters.DicomPrefix = prefix;
+  const std::string refusal = tarnel_dicom::CheckParameters(parameters, 2);
+  if (!refusal.empty())
+  {
+    return fail(refusal);
+  }
+  if (this->UniqueFilePrefix)
+  {
+    for (int attempt = 2; attempt < 100000; ++attempt)
+    {
+      bool taken = false;
+      for (const std::string& name : tarnel_dicom::SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
+      {
+        taken = taken || fileExists(name);
+      }
+      if (!taken)
+      {
+        break;
+      }
+      parameters.DicomPrefix = prefix + std::to_string(attempt) + "_";
+    }
+  }
+
+  std::ostringstream messages;
+  int result = 1;
+  switch (type)
+  {
+    case PixelType::Char:
+      result = writeAs<signed char>(imageData, this->IJKToRASMatrix, parameters, messages);
+      break;
+    case PixelType::UnsignedChar:
+      result = writeAs<unsigned char>(imageData, this->IJKToRASMatrix, parameters, messages);
+      break;
+    case PixelType::Short:
+      result = writeAs<short>(imageData, this->IJKToRASMatrix, parameters, messages);
+      break;
+    case PixelType::UnsignedShort:
+      result = writeAs<unsigned short>(imageData, this->IJKToRASMatrix, parameters, messages);
+      break;
+    case PixelType::Int:
+      result = writeAs<int>(imageData, this->IJKToRASMatrix, parameters, messages);
+      break;
+    case PixelType::UnsignedInt:
+      result = writeAs<unsigned int>(imageData, this->IJKToRASMatrix, parameters, messages);
+      break;
+  }
+  if (result != 0)
+  {
+    return fail(messages.str().empty() ? std::string("the series could not be written") : messages.str());
+  }
+  this->WarningText = messages.str();
+  for (const std::string& name : tarnel_dicom::SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
+  {
+    this->WrittenFiles->InsertNextValue(name);
+  }
+  return true;
+}

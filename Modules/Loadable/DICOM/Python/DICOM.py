@@ -1,0 +1,65 @@
+"""The DICOM module: the application's DICOM database, with its browser,
+the loading of DICOM series into the scene and the export of data to DICOM.
+
+At set-up it opens the application's DICOM database (the setting
+"DatabaseDirectory"), registers the DICOM plug-ins of DICOMLib in
+tarnel.modules.dicomPlugins and the subject hierarchy plug-in "DICOM" of
+patients and studies (with its "Export to DICOM..." action).
+"""
+
+import logging
+
+import tarnel
+
+import DICOMLib
+
+
+class DICOM:
+    def __init__(self, parent):
+        parent.title = "DICOM"
+        parent.categories = [""]
+        parent.dependencies = ["SubjectHierarchy"]
+        parent.contributors = ["The Tarnel developers"]
+        parent.helpText = (
+            "Imports DICOM files into the application's DICOM database and loads series from it, and exports "
+            "data of the scene to DICOM.<br><br>"
+            "<b>Import</b>: the browser's Import button adds the DICOM files of a folder (copied into the "
+            "database's folder, or linked where they are).<br>"
+            "<b>Load</b>: select patients, studies or series and click Load (or double-click a series).<br>"
+            "<b>Export</b>: right-click a volume or a study in the data tree and choose 'Export to DICOM...', "
+            "or use the Export button.")
+        parent.acknowledgementText = "The DICOM files are read with the DICOM toolkit and the image toolkit."
+        self.parent = parent
+        # The browser panel, once the module's panel is made.
+        self.browserWidget = None
+        DICOMLib.registerPlugins()
+
+    def setup(self):
+        if not DICOMLib.DICOMUtils.openDatabase():
+            logging.warning("The application's DICOM database could not be opened")
+        # The handler owns the plug-in once registered (it refuses a second
+        # one of the same name, which then goes with its Python reference).
+        handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
+        handler.registerPlugin(tarnel.qTarnelSubjectHierarchyDICOMPlugin())
+
+
+class DICOMWidget:
+    def __init__(self, parent):
+        self.parent = parent
+        self.browserWidget = None
+
+    def setup(self):
+        import PythonQt
+
+        panel = PythonQt.toPyQt(self.parent)
+        self.browserWidget = DICOMLib.DICOMBrowserWidget(panel.layout())
+        module = getattr(tarnel.modules, "DICOMInstance", None)
+        if module is not None:
+            module.browserWidget = self.browserWidget
+
+    def enter(self):
+        if self.browserWidget is not None:
+            self.browserWidget.dicomBrowser.dicomTableManager().updateTableViews()
+
+    def exit(self):
+        pass

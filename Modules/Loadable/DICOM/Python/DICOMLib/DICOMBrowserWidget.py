@@ -1,0 +1,103 @@
+"""The DICOM module's panel: the browser of the application's DICOM database
+(import a folder, the patients, studies and series with their tags), the
+loading of the selected series and the export of data to DICOM."""
+
+import logging
+
+import tarnel
+
+from . import DICOMUtils
+
+__all__ = ["DICOMBrowserWidget"]
+
+
+class DICOMBrowserWidget:
+    """Builds the panel into a PyQt5 layout. dicomBrowser is the browser
+    (ctkDICOMBrowser, a widget of the application)."""
+
+    def __init__(self, layout):
+        import PythonQt
+        from PyQt5 import QtWidgets
+
+        self.dicomBrowser = tarnel.app.createDICOMBrowserForMainDatabase()
+        self.dicomBrowser.objectName = "DICOMBrowser"
+        self._browserView = PythonQt.toPyQt(self.dicomBrowser)
+        layout.addWidget(self._browserView, 1)
+
+        row = QtWidgets.QHBoxLayout()
+        self.loadButton = QtWidgets.QPushButton("Load")
+        self.loadButton.setObjectName("LoadButton")
+        self.loadButton.setToolTip("Load the selected series (or all series of the selected studies or patients) "
+                                   "into the scene")
+        self.loadButton.setEnabled(False)
+        row.addWidget(self.loadButton)
+        self.exportButton = QtWidgets.QPushButton("Export to DICOM...")
+        self.exportButton.setObjectName("ExportButton")
+        self.exportButton.setToolTip("Export data of the scene to DICOM, into the database or a folder")
+        row.addWidget(self.exportButton)
+        row.addStretch(1)
+        layout.addLayout(row)
+        self.statusLabel = QtWidgets.QLabel("")
+        self.statusLabel.setObjectName("StatusLabel")
+        self.statusLabel.setWordWrap(True)
+        layout.addWidget(self.statusLabel)
+
+        self.loadButton.clicked.connect(self.loadSelection)
+        self.exportButton.clicked.connect(self.openExportDialog)
+        manager = self.dicomBrowser.dicomTableManager()
+        for signal in ("seriesSelectionChanged(QStringList)", "studiesSelectionChanged(QStringList)",
+                       "patientsSelectionChanged(QStringList)"):
+            manager.connect(signal, self._updateButtons)
+        self.dicomBrowser.connect("seriesDoubleClicked(QString)", lambda uid: self.loadSeries([uid]))
+
+    def _updateButtons(self, *arguments):
+        self.loadButton.setEnabled(bool(self.selectedSeries()))
+
+    def selectedSeries(self):
+        """The series the selection means (see ctkDICOMTableManager)."""
+        return list(self.dicomBrowser.dicomTableManager().seriesOfSelection())
+
+    def loadSelection(self):
+        return self.loadSeries(self.selectedSeries())
+
+    def loadSeries(self, seriesUIDs):
+        """Loads the series; tells in the status line what was loaded."""
+        from PyQt5 import QtCore, QtWidgets
+
+        if not seriesUIDs:
+            return []
+        QtWidgets.QApplication.setOverrideCursor(QtCore.Qt.WaitCursor)
+        try:
+            nodes = DICOMUtils.loadSeriesByUID(seriesUIDs)
+        except RuntimeError as error:
+            QtWidgets.QApplication.restoreOverrideCursor()
+            self.statusLabel.setText(str(error))
+            logging.error("DICOM loading: %s", error)
+            return []
+        QtWidgets.QApplication.restoreOverrideCursor()
+        names = ", ".join(node.GetName() for node in nodes)
+        self.statusLabel.setText("Loaded: %s" % names)
+        self._showInViews(nodes)
+        return nodes
+
+    @staticmethod
+    def _showInViews(nodes):
+        """The first loaded volume becomes the background of the slice views."""
+        volumes = [node for node in nodes if node.IsA("vtkKSDLScalarVolumeNode")]
+        if not volumes:
+            return
+        logic = tarnel.app.applicationLogic() if hasattr(tarnel.app, "applicationLogic") else None
+        if logic is None:
+            return
+        selection = logic.GetSelectionNode()
+        if selection is None:
+            return
+        selection.SetActiveVolumeID(volumes[0].GetID())
+        logic.PropagateVolumeSelection(1)
+
+    def openExportDialog(self):
+        dialog = tarnel.qTarnelDICOMExportDialog()
+        dialog.setKSDLScene(tarnel.app.ksdlScene())
+        handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
+        dialog.execDialog(handler.currentItem())
+        dialog.delete()

@@ -1,0 +1,142 @@
+"""The DICOM plug-in of scalar volumes.
+
+Loading: a series of single-frame, single-sample images of one geometry, in
+any transfer syntax that the DICOM toolkit's codecs and the application's
+JPEG 2000 codec decode, becomes a scalar volume with each file's rescale
+applied (tarnel.vtkTarnelDICOMScalarVolumeReader).
+
+Export: a scalar volume is written as a series of single-frame images with
+the tags of its exportable, through the DICOM series tool's writer
+(tarnel.vtkTarnelDICOMScalarVolumeWriter).
+"""
+
+import logging
+import os
+
+import tarnel
+import vtkmodules.vtkCommonCore as vtkCommonCore
+import vtkmodules.vtkCommonDataModel as vtkCommonDataModel
+import vtkmodules.vtkCommonMath as vtkCommonMath
+
+from .DICOMPlugin import DICOMPlugin
+
+__all__ = ["DICOMScalarVolumePlugin"]
+
+
+def _stringArray(values):
+    array = vtkCommonCore.vtkStringArray()
+    for value in values:
+        array.InsertNextValue(value)
+    return array
+
+
+class DICOMScalarVolumePlugin(DICOMPlugin):
+    """Scalar volumes from and to DICOM series of single-frame images."""
+
+    def __init__(self):
+        super().__init__()
+        self.loadType = "Scalar Volume"
+
+    # ---- Loading ---------------------------------------------------------
+    def examineForImport(self, fileLists):
+        loadables = []
+        for files in fileLists:
+            loadables.extend(self.examineFiles(files))
+        return loadables
+
+    def examineFiles(self, files):
+        found = vtkCommonCore.vtkCollection()
+        tarnel.vtkTarnelDICOMScalarVolumeReader.ExamineFiles(_stringArray(files), found)
+        loadables = []
+        for i in range(found.GetNumberOfItems()):
+            loadable = tarnel.qTarnelDICOMLoadable()
+            loadable.copyFromVtkLoadable(found.GetItemAsObject(i))
+            loadables.append(loadable)
+        return loadables
+
+    def load(self, loadable):
+        reader = tarnel.vtkTarnelDICOMScalarVolumeReader()
+        reader.SetFileNames(_stringArray(loadable.files))
+        reader.Update()
+        error = reader.GetErrorText()
+        if error:
+            self.logError("Could not load %s: %s" % (loadable.name, error))
+            loadable.loadSuccess = False
+            return None
+        image = vtkCommonDataModel.vtkImageData()
+        image.ShallowCopy(reader.GetOutput())
+        scene = tarnel.app.ksdlScene()
+        node = tarnel.vtkKSDLScalarVolumeNode()
+        node.SetName(scene.GenerateUniqueName(loadable.name or "DICOM volume"))
+        matrix = vtkCommonMath.vtkMatrix4x4()
+        matrix.DeepCopy(reader.GetIJKToRASMatrix())
+        node.SetIJKToRASMatrix(matrix)
+        node.SetAndObserveImageData(image)
+        scene.AddNode(node)
+        node.CreateDefaultDisplayNodes()
+        display = node.GetDisplayNode()
+        if display is not None and reader.GetWindowWidth() > 0:
+            display.SetAutoWindowLevel(0)
+            display.SetWindowLevel(reader.GetWindowWidth(), reader.GetWindowCenter())
+        self.addSeriesInSubjectHierarchy(loadable, node)
+        warning = reader.GetWarningText()
+        if warning:
+            loadable.warning = warning
+        loadable.loadSuccess = True
+        return node
+
+    # ---- Exporting -------------------------------------------------------
+    def examineForExport(self, subjectHierarchyItemID):
+        shNode = self.subjectHierarchyNode()
+        node = shNode.GetItemDataNode(subjectHierarchyItemID) if shNode is not None else None
+        if node is None or not node.IsA("vtkKSDLScalarVolumeNode") or node.GetImageData() is None:
+            return []
+        if node.GetImageData().GetNumberOfScalarComponents() != 1:
+            return []
+        exportable = tarnel.qTarnelDICOMExportable()
+        exportable.name = self.loadType
+        exportable.tooltip = "Creates a series of DICOM files from scalar volumes"
+        exportable.subjectHierarchyItemID = subjectHierarchyItemID
+        exportable.pluginClass = type(self).__name__
+        # A label map is a volume too, but other plug-ins export it better.
+        exportable.confidence = 0.3 if node.IsA("vtkKSDLLabelMapVolumeNode") else 0.5
+        stored = lambda keyword, default: (
+            shNode.GetItemAttribute(subjectHierarchyItemID, "DICOM." + keyword) or default)
+        exportable.setTag("SeriesDescription", stored("SeriesDescription", node.GetName()))
+        exportable.setTag("Modality", stored("Modality", "CT"))
+        exportable.setTag("Manufacturer", "Unknown manufacturer")
+        exportable.setTag("ManufacturerModelName", "Unknown model")
+        exportable.setTag("SeriesDate", "")
+        exportable.setTag("SeriesTime", "")
+        exportable.setTag("SeriesNumber", stored("SeriesNumber", "1"))
+        exportable.setTag("ContentDate", "")
+        exportable.setTag("ContentTime", "")
+        return [exportable]
+
+    def export(self, exportables):
+        shNode = self.subjectHierarchyNode()
+        for exportable in exportables:
+            node = shNode.GetItemDataNode(exportable.subjectHierarchyItemID) if shNode is not None else None
+            if node is None or node.GetImageData() is None:
+                return "The item to export has no volume"
+            directory = exportable.directory
+            if not directory or not os.path.isdir(directory):
+                return "The output folder %r is not a folder" % (directory,)
+            writer = tarnel.vtkTarnelDICOMScalarVolumeWriter()
+            writer.SetImageData(node.GetImageData())
+            matrix = vtkCommonMath.vtkMatrix4x4()
+            node.GetIJKToRASMatrix(matrix)
+            writer.SetIJKToRASMatrix(matrix)
+            for name in exportable.tagNames():
+                value = exportable.tag(name)
+                # Empty dates and times are those of the export.
+                if not value and name in ("SeriesDate", "SeriesTime", "ContentDate", "ContentTime"):
+                    value = "[now]"
+                writer.SetTag(name, value)
+            writer.SetOutputDirectory(directory)
+            if not writer.Write():
+                return "Exporting %s failed: %s" % (node.GetName(), writer.GetErrorText())
+            warnings = writer.GetWarningText()
+            if warnings:
+                logging.warning("Exporting %s: %s", node.GetName(), warnings.strip())
+        return ""

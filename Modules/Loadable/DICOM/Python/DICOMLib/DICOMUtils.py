@@ -1,0 +1,164 @@
+"""Helpers of the DICOM module for scripts: the application's database,
+importing folders, loading series and the registered DICOM plug-ins."""
+
+import logging
+import os
+
+import tarnel
+
+__all__ = [
+    "registerPlugin",
+    "plugins",
+    "database",
+    "defaultDatabaseDirectory",
+    "openDatabase",
+    "importDicom",
+    "loadSeriesByUID",
+    "loadableSeries",
+]
+
+# The settings key of the folder of the application's DICOM database.
+DATABASE_DIRECTORY_KEY = "DatabaseDirectory"
+
+
+def _modules():
+    modules = getattr(tarnel, "modules", None)
+    if modules is None:
+        import types
+
+        modules = types.ModuleType("tarnel.modules")
+        tarnel.modules = modules
+    return modules
+
+
+def plugins():
+    """The DICOM plug-ins: tarnel.modules.dicomPlugins, plug-in class name to
+    class (made when missing)."""
+    modules = _modules()
+    if not hasattr(modules, "dicomPlugins"):
+        modules.dicomPlugins = {}
+    return modules.dicomPlugins
+
+
+def registerPlugin(pluginClass):
+    """Registers a DICOM plug-in class under its class name."""
+    plugins()[pluginClass.__name__] = pluginClass
+
+
+def database():
+    """The application's DICOM database (ctkDICOMDatabase), or None."""
+    app = getattr(tarnel, "app", None)
+    return app.dicomDatabase() if app is not None else None
+
+
+def _settings():
+    app = getattr(tarnel, "app", None)
+    if app is None:
+        return None
+    import PythonQt
+
+    try:
+        return PythonQt.toPyQt(app.userSettings())
+    except Exception:
+        return None
+
+
+def defaultDatabaseDirectory():
+    """The folder of the application's DICOM database: the setting
+    "DatabaseDirectory", else "TarnelDICOMDatabase" in the user's documents
+    folder. A relative folder is taken in the application home."""
+    settings = _settings()
+    directory = settings.value(DATABASE_DIRECTORY_KEY, "") if settings is not None else ""
+    if not directory:
+        documents = os.path.join(os.path.expanduser("~"), "Documents")
+        directory = os.path.join(documents, "TarnelDICOMDatabase")
+    if not os.path.isabs(directory):
+        home = tarnel.app.tarnelHome() if getattr(tarnel, "app", None) is not None else os.getcwd()
+        directory = os.path.join(home, directory)
+    return os.path.normpath(directory)
+
+
+def openDatabase(directory=None):
+    """Opens (creating when needed) the application's DICOM database in
+    directory (defaultDatabaseDirectory() when None) and remembers the folder
+    in the settings. Returns whether it is open."""
+    db = database()
+    if db is None:
+        return False
+    directory = os.path.abspath(directory) if directory else defaultDatabaseDirectory()
+    os.makedirs(directory, exist_ok=True)
+    fileName = os.path.join(directory, "ctkDICOM.sql")
+    if db.isOpen and db.databaseFilename == fileName:
+        return True
+    if not db.openDatabase(fileName):
+        logging.error("The DICOM database %s cannot be opened: %s", fileName, db.lastError)
+        return False
+    settings = _settings()
+    if settings is not None:
+        settings.setValue(DATABASE_DIRECTORY_KEY, directory)
+    return True
+
+
+def importDicom(directory, copyFiles=False):
+    """Imports the DICOM files of a folder into the application's database
+    (copied into its folder, or linked where they are). Returns the
+    indexer, which tells what was imported and refused."""
+    db = database()
+    if db is None or not db.isOpen:
+        raise RuntimeError("The application's DICOM database is not open")
+    indexer = tarnel.ctkDICOMIndexer()
+    indexer.setDatabase(db)
+    indexer.addDirectory(os.path.abspath(directory), copyFiles, True)
+    return indexer
+
+
+def loadableSeries(seriesUIDs):
+    """Asks every DICOM plug-in for loadables of the files of each series:
+    a list of (plug-in object, loadable)."""
+    db = database()
+    fileLists = [db.filesForSeries(uid) for uid in seriesUIDs]
+    fileLists = [files for files in fileLists if files]
+    found = []
+    for name, pluginClass in plugins().items():
+        plugin = pluginClass()
+        try:
+            for loadable in plugin.examineForImport(fileLists):
+                found.append((plugin, loadable))
+        except Exception:
+            logging.exception("DICOM plug-in %s failed to examine the files", name)
+    return found
+
+
+def loadSeriesByUID(seriesUIDs):
+    """Loads the series of the database: for each group of files the best
+    selected loadable (the highest confidence) is loaded. Returns the nodes
+    loaded; raises RuntimeError with the reasons when nothing could be."""
+    candidates = loadableSeries(seriesUIDs)
+    best = {}
+    for plugin, loadable in candidates:
+        if not loadable.selected or loadable.confidence <= 0:
+            continue
+        key = tuple(sorted(loadable.files))
+        if key not in best or loadable.confidence > best[key][1].confidence:
+            best[key] = (plugin, loadable)
+    # Loadables that share files with a better one are left out.
+    chosen = []
+    taken = set()
+    for plugin, loadable in sorted(best.values(), key=lambda pair: -pair[1].confidence):
+        files = set(loadable.files)
+        if files & taken:
+            continue
+        taken |= files
+        chosen.append((plugin, loadable))
+    nodes = []
+    problems = []
+    for plugin, loadable in chosen:
+        node = plugin.load(loadable)
+        if node is not None:
+            nodes.append(node)
+        else:
+            problems.append(loadable.name)
+    if not nodes and (problems or seriesUIDs):
+        raise RuntimeError("Nothing could be loaded" + (": " + ", ".join(problems) if problems else
+                                                        " (no plug-in offers to load these series)"))
+    return nodes

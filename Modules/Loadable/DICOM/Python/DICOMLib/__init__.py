@@ -1,0 +1,20 @@
+"""The DICOM module's library: the DICOM plug-ins, the helpers of scripts
+and the browser panel.
+
+    import DICOMLib
+    DICOMLib.DICOMUtils.openDatabase("/data/dicom-db")
+    indexer = DICOMLib.DICOMUtils.importDicom("/data/incoming")
+    nodes = DICOMLib.DICOMUtils.loadSeriesByUID(["1.2.840...."])
+"""
+
+from . import DICOMUtils
+from .DICOMBrowserWidget import DICOMBrowserWidget
+from .DICOMPlugin import DICOMPlugin
+from .DICOMScalarVolumePlugin import DICOMScalarVolumePlugin
+
+__all__ = ["DICOMBrowserWidget", "DICOMPlugin", "DICOMScalarVolumePlugin", "DICOMUtils", "registerPlugins"]
+
+
+def registerPlugins():
+    """Registers the plug-ins of this library in tarnel.modules.dicomPlugins."""
+    DICOMUtils.registerPlugin(DICOMScalarVolumePlugin)

@@ -1,0 +1,118 @@
+"""Run by the DICOM module test: pydicom's sample files and a series made
+from a NIfTI volume (with a damaged file among them) are imported into a
+fresh database through the module's browser; the browser lists patients,
+studies and series with their tags and the refused files; loading the MR
+series from the browser gives the voxels and geometry of the NIfTI volume.
+Writes done.txt into TARNEL_PROGRAM_TEST_OUTPUT; a failed check raises."""
+import os
+import shutil
+
+import numpy
+import tarnel
+import tarnel.util
+import DICOMLib
+from DICOMTestSupport import NIFTI, SAMPLES, ijkToRAS, loadVolume, output, settle, voxels, write
+
+# A fresh database, then the module's panel.
+assert DICOMLib.DICOMUtils.openDatabase(os.path.join(output, "database"))
+tarnel.util.selectModule("DICOM")
+settle()
+browserWidget = tarnel.modules.DICOMInstance.browserWidget
+browser = browserWidget.dicomBrowser
+tables = browser.dicomTableManager()
+
+# An MR series of the NIfTI volume, with one damaged extra file.
+original = loadVolume(NIFTI)
+seriesFolder = os.path.join(output, "incoming", "mr")
+os.makedirs(seriesFolder)
+writer = tarnel.vtkTarnelDICOMScalarVolumeWriter()
+writer.SetImageData(original.GetImageData())
+import vtkmodules.vtkCommonMath as vtkCommonMath
+matrix = vtkCommonMath.vtkMatrix4x4()
+original.GetIJKToRASMatrix(matrix)
+writer.SetIJKToRASMatrix(matrix)
+for tag, value in (("Modality", "MR"), ("PatientName", "Kmeans^Test"), ("PatientID", "KM1"),
+                   ("SeriesDescription", "T1 from NIfTI"), ("StudyDescription", "Brain")):
+    writer.SetTag(tag, value)
+writer.SetOutputDirectory(seriesFolder)
+assert writer.Write(), writer.GetErrorText()
+files = [writer.GetWrittenFiles().GetValue(i) for i in range(writer.GetWrittenFiles().GetNumberOfValues())]
+assert len(files) == 62, len(files)
+damaged = os.path.join(output, "incoming", "damaged.dcm")
+with open(files[10], "rb") as source:
+    data = source.read()
+with open(damaged, "wb") as target:
+    target.write(data[: len(data) // 2])
+shutil.copytree(SAMPLES, os.path.join(output, "incoming", "samples"))
+
+# Import through the browser, copying into the database.
+browser.importDirectory(os.path.join(output, "incoming"), tarnel.ctkDICOMBrowser.ImportDirectoryCopy)
+settle()
+refused = list(browser.refusedFiles())
+assert any(entry.startswith(damaged + ": ") for entry in refused), refused
+assert browser.importedCount() >= 62 + 40, browser.importedCount()
+db = tarnel.app.dicomDatabase()
+assert len(db.allFiles()) == browser.importedCount()
+assert "file(s) refused" in browser.findChild("ImportLabel").text
+
+# The tables list the patients, studies and series with their tags.
+patients = tables.patientsTable()
+names = [patients.cellText(key, "Patient name") for key in patients.shownKeys()]
+assert "Kmeans^Test" in names, names
+assert "CompressedSamples^CT1" in names, names
+kmeans = patients.shownKeys()[names.index("Kmeans^Test")]
+assert patients.cellText(kmeans, "Patient ID") == "KM1"
+patients.setCurrentSelection([kmeans])
+settle()
+studies = tables.studiesTable()
+assert len(studies.shownKeys()) == 1, studies.shownKeys()
+assert studies.cellText(studies.shownKeys()[0], "Study description") == "Brain"
+series = tables.seriesTable()
+assert len(series.shownKeys()) == 1
+mrSeries = series.shownKeys()[0]
+assert series.cellText(mrSeries, "Modality") == "MR"
+assert series.cellText(mrSeries, "Images") == "62"
+assert series.cellText(mrSeries, "Series description") == "T1 from NIfTI"
+assert series.cellText(mrSeries, "Size") == "128 x 128"
+
+# Load it as a user does: select the series, click Load.
+series.setCurrentSelection([mrSeries])
+settle()
+assert browserWidget.loadButton.isEnabled()
+browserWidget.loadButton.click()
+settle()
+scene = tarnel.app.ksdlScene()
+loaded = [scene.GetNodesByClass("vtkKSDLScalarVolumeNode").GetItemAsObject(i)
+          for i in range(scene.GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"))]
+loaded = [node for node in loaded if node is not original]
+assert len(loaded) == 1, [n.GetName() for n in loaded]
+volume = loaded[0]
+assert browserWidget.statusLabel.text().startswith("Loaded: "), browserWidget.statusLabel.text()
+assert numpy.array_equal(voxels(volume), voxels(original)), "voxels differ"
+for a, b in zip(numpy.array(ijkToRAS(volume)).ravel(), numpy.array(ijkToRAS(original)).ravel()):
+    assert abs(a - b) < 1e-4, (ijkToRAS(volume), ijkToRAS(original))
+# Shown in the views, placed under its patient and study.
+selection = tarnel.app.applicationLogic().GetSelectionNode()
+assert selection.GetActiveVolumeID() == volume.GetID()
+sh = tarnel.vtkKSDLSubjectHierarchyNode.GetSubjectHierarchyNode(scene)
+item = sh.GetItemByDataNode(volume)
+study = sh.GetItemParent(item)
+patient = sh.GetItemParent(study)
+assert sh.IsItemLevel(study, "Study") and sh.IsItemLevel(patient, "Patient")
+assert sh.GetItemAttribute(patient, "DICOM.PatientName") == "Kmeans^Test"
+assert sh.GetItemAttribute(item, "DICOM.Modality") == "MR"
+
+# A sample in another transfer syntax loads with its rescale.
+ct = db.seriesForFile(db.fileForInstance(DICOMLib.DICOMPlugin.fileValue(os.path.join(SAMPLES, "CT_small.dcm"),
+                                                                       "SOPInstanceUID")))
+nodes = DICOMLib.DICOMUtils.loadSeriesByUID([ct])
+assert len(nodes) == 1 and nodes[0].GetImageData().GetDimensions() == (128, 128, 1)
+
+# Showing the attributes of the selected series.
+browser.showMetadataForSelection()
+settle()
+listed = browser.findChild("ObjectListWidget")
+assert listed is not None
+assert listed.shownValue("PatientName") == "Kmeans^Test", listed.shownValue("PatientName")
+assert listed.attributeCount() > 20
+write("done.txt", "ok")

@@ -1,0 +1,521 @@
+#include "qTarnelDICOMExportDialog.h"
+
+#include "qTarnelDICOMExportable.h"
+#include "qTarnelDICOMTagEditorWidget.h"
+
+#include "ui_qTarnelDICOMExportDialog.h"
+
+#include <qKSDLSubjectHierarchyModel.h>
+#include <qKSDLSubjectHierarchyTreeView.h>
+
+#include <qTarnelApplication.h>
+#include <qTarnelCoreApplication.h>
+#include <qTarnelCorePythonManager.h>
+
+#include <ctkDICOMDatabase.h>
+#include <ctkDICOMIndexer.h>
+#include <ctkPathLineEdit.h>
+#include <ctkSettingsDialog.h>
+
+#include <vtkKSDLNode.h>
+#include <vtkKSDLSubjectHierarchyConstants.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
+
+#include <PythonQt.h>
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDialog>
+#include <QDir>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMultiMap>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+
+//-----------------------------------------------------------------------------
+class qTarnelDICOMExportDialogPrivate : public QDialog, public Ui_qTarnelDICOMExportDialog
+{
+  Q_DECLARE_PUBLIC(qTarnelDICOMExportDialog);
+
+protected:
+  qTarnelDICOMExportDialog* const q_ptr;
+
+public:
+  qTarnelDICOMExportDialogPrivate(qTarnelDICOMExportDialog& object);
+  ~qTarnelDICOMExportDialogPrivate() override = default;
+
+  void init();
+  /// The settings the dialog keeps its choices in.
+  static QSettings* settings();
+  /// Runs a script in the interpreter's main module; false without Python.
+  static bool runScript(const QString& script);
+
+  vtkKSDLScene* Scene = nullptr;
+  vtkIdType ItemToSelect = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+};
+
+qTarnelDICOMExportDialogPrivate::qTarnelDICOMExportDialogPrivate(qTarnelDICOMExportDialog& object)
+  : QDialog(nullptr)
+  , q_ptr(&object)
+{
+  this->setupUi(this);
+  this->PathLineEdit_OutputFolder->setFilters(ctkPathLineEdit::Dirs | ctkPathLineEdit::Drives
+    | ctkPathLineEdit::Readable | ctkPathLineEdit::Writable | ctkPathLineEdit::Executable
+    | ctkPathLineEdit::NoDotAndDotDot);
+  this->PathLineEdit_OutputFolder->setOptions(QFileDialog::ShowDirsOnly);
+}
+
+QSettings* qTarnelDICOMExportDialogPrivate::settings()
+{
+  qTarnelApplication* app = qTarnelApplication::application();
+  if (app && app->settingsDialog() && app->settingsDialog()->settings())
+  {
+    return app->settingsDialog()->settings();
+  }
+  // Without a settings dialog: the user's settings of the application.
+  qTarnelCoreApplication* coreApp = qTarnelCoreApplication::application();
+  if (coreApp && coreApp->userSettings())
+  {
+    return coreApp->userSettings();
+  }
+  static QSettings fallback;
+  return &fallback;
+}
+
+bool qTarnelDICOMExportDialogPrivate::runScript(const QString& script)
+{
+  PythonQt::init(PythonQt::IgnoreSiteModule | PythonQt::RedirectStdOut, QByteArray());
+  PythonQt* python = PythonQt::self();
+  if (!python)
+  {
+    qCritical() << "qTarnelDICOMExportDialog: the Python interpreter is not available";
+    return false;
+  }
+  PythonQtObjectPtr context = python->getMainModule();
+  python->evalScript(context, script, Py_file_input);
+  return true;
+}
+
+void qTarnelDICOMExportDialogPrivate::init()
+{
+  Q_Q(qTarnelDICOMExportDialog);
+  this->SubjectHierarchyTreeView->setKSDLScene(this->Scene);
+  this->SubjectHierarchyTreeView->expandToDepth(4);
+  this->SubjectHierarchyTreeView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  if (qKSDLSubjectHierarchyModel* model = this->SubjectHierarchyTreeView->model())
+  {
+    this->SubjectHierarchyTreeView->setColumnHidden(model->idColumn(), true);
+    this->SubjectHierarchyTreeView->setColumnHidden(model->visibilityColumn(), true);
+    this->SubjectHierarchyTreeView->setColumnHidden(model->transformColumn(), true);
+  }
+  this->ErrorLabel->setText(QString());
+
+  QObject::connect(this->SubjectHierarchyTreeView, SIGNAL(currentItemChanged(vtkIdType)), q,
+    SLOT(onCurrentItemChanged(vtkIdType)), Qt::UniqueConnection);
+  QObject::connect(this->ExportablesListWidget, SIGNAL(currentRowChanged(int)), q,
+    SLOT(onExportableSelectedAtRow(int)), Qt::UniqueConnection);
+  QObject::connect(this->DICOMTagEditorWidget, SIGNAL(tagEdited()), q, SLOT(onTagEdited()), Qt::UniqueConnection);
+  QObject::connect(this->ExportButton, SIGNAL(clicked()), q, SLOT(onExport()), Qt::UniqueConnection);
+  QObject::connect(this->SaveTagsCheckBox, SIGNAL(toggled(bool)), q, SLOT(onSaveTagsCheckBoxToggled(bool)),
+    Qt::UniqueConnection);
+  QObject::connect(this->ExportToFolderCheckBox, SIGNAL(toggled(bool)), q,
+    SLOT(onExportToFolderCheckBoxToggled(bool)), Qt::UniqueConnection);
+}
+
+//-----------------------------------------------------------------------------
+qTarnelDICOMExportDialog::qTarnelDICOMExportDialog(QObject* parent)
+  : Superclass(parent)
+  , d_ptr(new qTarnelDICOMExportDialogPrivate(*this))
+{
+  qRegisterMetaType<vtkIdType>("vtkIdType");
+}
+
+qTarnelDICOMExportDialog::~qTarnelDICOMExportDialog() = default;
+
+void qTarnelDICOMExportDialog::setKSDLScene(vtkKSDLScene* scene)
+{
+  Q_D(qTarnelDICOMExportDialog);
+  d->Scene = scene;
+}
+
+QObject* qTarnelDICOMExportDialog::dialogWindow() const
+{
+  Q_D(const qTarnelDICOMExportDialog);
+  return const_cast<qTarnelDICOMExportDialogPrivate*>(d);
+}
+
+bool qTarnelDICOMExportDialog::exec(const vtkIdType& itemToSelect)
+{
+  Q_D(qTarnelDICOMExportDialog);
+  d->init();
+  d->ItemToSelect = itemToSelect;
+  QTimer::singleShot(0, this, SLOT(makeDialogSelections()));
+  return qTarnelApplication::runModal(d) == QDialog::Accepted;
+}
+
+bool qTarnelDICOMExportDialog::execDialog(vtkIdType itemToSelect)
+{
+  return this->exec(itemToSelect);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDICOMExportDialog::makeDialogSelections()
+{
+  Q_D(qTarnelDICOMExportDialog);
+  if (d->ItemToSelect != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    d->SubjectHierarchyTreeView->setCurrentItem(d->ItemToSelect);
+  }
+  QSettings* settings = qTarnelDICOMExportDialogPrivate::settings();
+  if (settings->contains("DICOM/ExportToFolder"))
+  {
+    d->ExportToFolderCheckBox->setChecked(settings->value("DICOM/ExportToFolder").toBool());
+  }
+}
+
+void qTarnelDICOMExportDialog::onCurrentItemChanged(vtkIdType itemID)
+{
+  Q_D(qTarnelDICOMExportDialog);
+  Q_UNUSED(itemID);
+  d->ErrorLabel->setText(QString());
+  this->examineSelectedItem();
+}
+
+void qTarnelDICOMExportDialog::examineSelectedItem()
+{
+  Q_D(qTarnelDICOMExportDialog);
+  const vtkIdType selectedItemID = d->SubjectHierarchyTreeView->currentItem();
+  if (selectedItemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Unable to get current subject hierarchy item";
+    return;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = d->SubjectHierarchyTreeView->subjectHierarchyNode();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to get subject hierarchy node";
+    return;
+  }
+  d->ExportablesListWidget->clear();
+  d->DICOMTagEditorWidget->clear();
+
+  // A study: its direct children; a data node: itself.
+  QList<vtkIdType> itemsToExamine;
+  if (shNode->IsItemLevel(selectedItemID, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy()))
+  {
+    std::vector<vtkIdType> children;
+    shNode->GetItemChildren(selectedItemID, children, false);
+    for (vtkIdType child : children)
+    {
+      itemsToExamine << child;
+    }
+  }
+  else if (shNode->GetItemDataNode(selectedItemID))
+  {
+    itemsToExamine << selectedItemID;
+  }
+  else
+  {
+    qCritical() << Q_FUNC_INFO << ": Can only export data node or study item";
+    return;
+  }
+
+  // Every plug-in is asked for exportables of each item.
+  QMultiMap<QString, qTarnelDICOMExportable*> exportablesByPlugin;
+  for (vtkIdType itemID : itemsToExamine)
+  {
+    const QString script = QString(
+      "exportables = []\n"
+      "import tarnel\n"
+      "for pluginClass in tarnel.modules.dicomPlugins:\n"
+      "  plugin = tarnel.modules.dicomPlugins[pluginClass]()\n"
+      "  try:\n"
+      "    exportables.extend(plugin.examineForExport(%1))\n"
+      "  except Exception as e:\n"
+      "    import logging, traceback\n"
+      "    logging.error('Failed to get exportables from plugin ' + type(plugin).__name__)\n"
+      "    traceback.print_exc()\n")
+                             .arg(itemID);
+    if (!qTarnelDICOMExportDialogPrivate::runScript(script))
+    {
+      continue;
+    }
+    PythonQt* python = PythonQt::self();
+    const QVariantList found = python->getVariable(python->getMainModule(), "exportables").toList();
+    for (const QVariant& element : found)
+    {
+      qTarnelDICOMExportable* exportable = qobject_cast<qTarnelDICOMExportable*>(element.value<QObject*>());
+      if (!exportable)
+      {
+        qCritical() << Q_FUNC_INFO << ": Invalid exportable returned by DICOM plugin for "
+                    << shNode->GetItemName(selectedItemID).c_str();
+        continue;
+      }
+      exportable->setParent(this);
+      exportablesByPlugin.insert(exportable->pluginClass(), exportable);
+    }
+  }
+
+  // One row per plug-in class, the highest mean confidence first.
+  QMultiMap<double, QList<qTarnelDICOMExportable*>> groupsBySortKey;
+  for (const QString& pluginClass : exportablesByPlugin.uniqueKeys())
+  {
+    const QList<qTarnelDICOMExportable*> group = exportablesByPlugin.values(pluginClass);
+    double sum = 0;
+    for (qTarnelDICOMExportable* exportable : group)
+    {
+      sum += exportable->confidence();
+    }
+    groupsBySortKey.insert(1.0 - sum / group.size(), group);
+  }
+  for (const double sortKey : groupsBySortKey.uniqueKeys())
+  {
+    for (const QList<qTarnelDICOMExportable*>& group : groupsBySortKey.values(sortKey))
+    {
+      qTarnelDICOMExportable* first = group.first();
+      QListWidgetItem* row = new QListWidgetItem(QString("%1 (%2%, %3 series) (%4)")
+                                                   .arg(first->name())
+                                                   .arg((1.0 - sortKey) * 100.0, 0, 'f', 0)
+                                                   .arg(group.size())
+                                                   .arg(first->pluginClass()));
+      row->setToolTip(first->tooltip());
+      QVariantList exportables;
+      for (qTarnelDICOMExportable* exportable : group)
+      {
+        exportables << QVariant::fromValue<QObject*>(exportable);
+      }
+      row->setData(Qt::UserRole, exportables);
+      d->ExportablesListWidget->addItem(row);
+    }
+  }
+  d->ExportablesListWidget->setCurrentRow(0);
+}
+
+void qTarnelDICOMExportDialog::onExportableSelectedAtRow(int row)
+{
+  Q_D(qTarnelDICOMExportDialog);
+  d->ErrorLabel->setText(QString());
+  QListWidgetItem* item = d->ExportablesListWidget->item(row);
+  if (!item)
+  {
+    return;
+  }
+  QList<qTarnelDICOMExportable*> exportables;
+  for (const QVariant& element : item->data(Qt::UserRole).toList())
+  {
+    qTarnelDICOMExportable* exportable = qobject_cast<qTarnelDICOMExportable*>(element.value<QObject*>());
+    if (!exportable)
+    {
+      const QString error("Unable to extract exportable");
+      qCritical() << Q_FUNC_INFO << ": " << error;
+      d->ErrorLabel->setText(error);
+      return;
+    }
+    exportables << exportable;
+  }
+  d->DICOMTagEditorWidget->setKSDLScene(d->Scene);
+  const QString error = d->DICOMTagEditorWidget->setExportables(exportables);
+  if (!error.isEmpty())
+  {
+    d->ErrorLabel->setText(error);
+  }
+}
+
+void qTarnelDICOMExportDialog::onTagEdited()
+{
+  Q_D(qTarnelDICOMExportDialog);
+  if (d->SaveTagsCheckBox->isChecked())
+  {
+    d->DICOMTagEditorWidget->commitChangesToItems();
+  }
+}
+
+void qTarnelDICOMExportDialog::onSaveTagsCheckBoxToggled(bool on)
+{
+  Q_D(qTarnelDICOMExportDialog);
+  if (on)
+  {
+    d->DICOMTagEditorWidget->commitChangesToItems();
+  }
+}
+
+void qTarnelDICOMExportDialog::onExportToFolderCheckBoxToggled(bool on)
+{
+  qTarnelDICOMExportDialogPrivate::settings()->setValue("DICOM/ExportToFolder", on);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDICOMExportDialog::onExport()
+{
+  Q_D(qTarnelDICOMExportDialog);
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  const bool toFolder = d->ExportToFolderCheckBox->isChecked();
+  if (toFolder)
+  {
+    d->PathLineEdit_OutputFolder->addCurrentPathToHistory();
+  }
+  d->ErrorLabel->setText(QString());
+
+  QDir outputFolder(d->PathLineEdit_OutputFolder->currentPath());
+  QString temporaryName;
+  if (!toFolder)
+  {
+    // Into the database: written into a folder of the export's own, imported
+    // from there, and the folder removed.
+    qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+    const QString temporaryPath = app ? app->temporaryPath() : QDir::tempPath();
+    temporaryName =
+      QString("DICOMExportTemp_%1").arg(QLocale(QLocale::English, QLocale::UnitedStates)
+                                           .toString(QDateTime::currentDateTime(), "yyyyMMdd_hhmmss"));
+    outputFolder.setPath(temporaryPath);
+    // A folder of that name left by another export is not this export's.
+    for (int attempt = 2; outputFolder.exists(temporaryName); ++attempt)
+    {
+      temporaryName = temporaryName.section("_", 0, 2) + QString("_%1").arg(attempt);
+    }
+    if (!outputFolder.mkdir(temporaryName) || !outputFolder.cd(temporaryName))
+    {
+      d->ErrorLabel->setText(tr("The temporary folder %1 cannot be made in %2")
+                               .arg(temporaryName, QDir::toNativeSeparators(temporaryPath)));
+      QApplication::restoreOverrideCursor();
+      return;
+    }
+  }
+
+  const bool exported = this->exportSeries(outputFolder);
+
+  if (!toFolder)
+  {
+    if (exported)
+    {
+      qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+      ctkDICOMDatabase* database = app ? app->dicomDatabase() : nullptr;
+      if (!database)
+      {
+        d->ErrorLabel->setText(
+          "No DICOM database is set, so the data (that was successfully exported) cannot be imported back");
+        QApplication::restoreOverrideCursor();
+        return; // the exported files stay in the folder
+      }
+      ctkDICOMIndexer indexer;
+      indexer.setDatabase(database);
+      indexer.addDirectory(outputFolder.absolutePath(), true, true);
+      if (!indexer.refusedFiles().isEmpty() || indexer.importedCount() == 0)
+      {
+        // Not all of the export reached the database: told, and the files
+        // are kept where they were written.
+        d->ErrorLabel->setText(tr("The exported files could not all be imported into the DICOM database (%1); "
+                                  "they are kept in %2")
+                                 .arg(indexer.refusedFiles().value(0, tr("no file was imported")),
+                                   QDir::toNativeSeparators(outputFolder.absolutePath())));
+        QApplication::restoreOverrideCursor();
+        return;
+      }
+    }
+    // Only the export's own files go, and its folder when it is then empty.
+    for (const QString& entry : outputFolder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+    {
+      outputFolder.remove(entry);
+    }
+    outputFolder.cdUp();
+    outputFolder.rmdir(temporaryName);
+  }
+
+  QApplication::restoreOverrideCursor();
+  if (!exported)
+  {
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, tr("Export successful"),
+    tr("DICOM dataset successfully exported to ")
+      + (toFolder ? outputFolder.absolutePath() : tr("the DICOM database")),
+    QMessageBox::Ok);
+  box.setObjectName("ExportSuccessfulMessageBox");
+  qTarnelApplication::runModal(&box);
+  if (!toFolder)
+  {
+    qTarnelDICOMExportDialog::showUpdatedDICOMBrowser();
+  }
+  d->done(0);
+}
+
+bool qTarnelDICOMExportDialog::exportSeries(const QDir& outputFolder)
+{
+  Q_D(qTarnelDICOMExportDialog);
+  if (d->SaveTagsCheckBox->isChecked())
+  {
+    d->DICOMTagEditorWidget->commitChangesToItems();
+  }
+  const QList<qTarnelDICOMExportable*> exportables = d->DICOMTagEditorWidget->exportables();
+  if (exportables.isEmpty())
+  {
+    return false;
+  }
+  QVariantList exportableList;
+  for (qTarnelDICOMExportable* exportable : exportables)
+  {
+    exportable->setDirectory(outputFolder.absolutePath());
+    exportableList << QVariant::fromValue<QObject*>(exportable);
+  }
+
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  PythonQt::init(PythonQt::IgnoreSiteModule | PythonQt::RedirectStdOut, QByteArray());
+  PythonQt* python = PythonQt::self();
+  if (!python)
+  {
+    QApplication::restoreOverrideCursor();
+    d->ErrorLabel->setText("Error occurred in exporter");
+    return false;
+  }
+  PythonQtObjectPtr context = python->getMainModule();
+  python->addVariable(context, "exportables", exportableList);
+  // errorMessage is reset first: a plug-in that fails before it answers
+  // leaves no answer of an earlier export behind, so its failure is never
+  // taken for a success.
+  const QString script =
+    QString("errorMessage = None\n"
+            "import tarnel\n"
+            "plugin = tarnel.modules.dicomPlugins[%1]()\n"
+            "try:\n"
+            "  errorMessage = plugin.export(exportables)\n"
+            "except Exception as e:\n"
+            "  errorMessage = 'DICOM export failed. See application log for details'\n"
+            "  import logging, traceback\n"
+            "  logging.error('Failed to export using plugin ' + type(plugin).__name__)\n"
+            "  traceback.print_exc()\n")
+      .arg(qTarnelCorePythonManager::toPythonStringLiteral(exportables.first()->pluginClass()));
+  python->evalScript(context, script, Py_file_input);
+  QApplication::restoreOverrideCursor();
+
+  const QVariant answer = python->getVariable(context, "errorMessage");
+  const QString errorMessage = answer.isValid() ? answer.toString() : QString();
+  if (!answer.isValid() || answer.isNull())
+  {
+    d->ErrorLabel->setText("Error occurred in exporter");
+    return false;
+  }
+  if (!errorMessage.isEmpty())
+  {
+    d->ErrorLabel->setText(errorMessage);
+    return false;
+  }
+  return true;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDICOMExportDialog::showUpdatedDICOMBrowser()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  if (!app || !app->dicomDatabase())
+  {
+    qCritical() << Q_FUNC_INFO << ": No DICOM database is set";
+    return;
+  }
+  qTarnelDICOMExportDialogPrivate::runScript(
+    "import tarnel\n"
+    "tarnel.util.selectModule('DICOM')\n"
+    "tarnel.modules.DICOMInstance.browserWidget.dicomBrowser.dicomTableManager().updateTableViews()\n");
+}

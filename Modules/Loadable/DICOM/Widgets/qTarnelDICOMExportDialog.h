@@ -1,0 +1,66 @@
+#ifndef qTarnelDICOMExportDialog_h
+#define qTarnelDICOMExportDialog_h
+
+#include "qTarnelDICOMLibModuleWidgetsExport.h"
+
+#include <vtkType.h>
+
+#include <QObject>
+#include <QScopedPointer>
+
+class qTarnelDICOMExportDialogPrivate;
+class vtkKSDLScene;
+class QDir;
+
+/// \brief The dialog that exports a data node or a study to DICOM: 1. select
+/// a node, 2. select an export type (one row per DICOM plug-in that can
+/// export it, best first), 3. edit the DICOM tags; then Export writes the
+/// files into the application's DICOM database or into a chosen folder.
+///
+/// The exporters are the DICOM plug-ins registered in
+/// tarnel.modules.dicomPlugins: the dialog asks each for exportables
+/// (examineForExport) and has the chosen one write them (export). The
+/// dialog owns the exportables it collected until it is destroyed.
+class QTARNELDICOMLIBMODULEWIDGETS_EXPORT qTarnelDICOMExportDialog : public QObject
+{
+  Q_OBJECT
+
+public:
+  typedef QObject Superclass;
+  Q_INVOKABLE explicit qTarnelDICOMExportDialog(QObject* parent = nullptr);
+  ~qTarnelDICOMExportDialog() override;
+
+  /// Shows the dialog modally with \a itemToSelect selected; whether it was
+  /// accepted (an export closes it as rejected).
+  virtual bool exec(const vtkIdType& itemToSelect = 0);
+  /// The same for scripts.
+  Q_INVOKABLE bool execDialog(vtkIdType itemToSelect = 0);
+  Q_INVOKABLE void setKSDLScene(vtkKSDLScene* scene);
+
+  /// Switches to the DICOM module and refreshes its browser.
+  Q_INVOKABLE static void showUpdatedDICOMBrowser();
+
+  /// The dialog window (for scripts and tests).
+  Q_INVOKABLE QObject* dialogWindow() const;
+
+protected Q_SLOTS:
+  void makeDialogSelections();
+  void onCurrentItemChanged(vtkIdType itemID);
+  void examineSelectedItem();
+  void onExportableSelectedAtRow(int);
+  void onTagEdited();
+  void onExport();
+  void onSaveTagsCheckBoxToggled(bool);
+  void onExportToFolderCheckBoxToggled(bool);
+
+protected:
+  bool exportSeries(const QDir& outputFolder);
+
+  QScopedPointer<qTarnelDICOMExportDialogPrivate> d_ptr;
+
+private:
+  Q_DECLARE_PRIVATE(qTarnelDICOMExportDialog);
+  Q_DISABLE_COPY(qTarnelDICOMExportDialog);
+};
+
+#endif
