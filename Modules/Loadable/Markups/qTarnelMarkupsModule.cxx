@@ -3,6 +3,7 @@
 #include "qTarnelAnnotationsReader.h"
 #include "qTarnelMarkupsModuleWidget.h"
 #include "qTarnelMarkupsReader.h"
+#include "qTarnelMarkupsSettingsPanel.h"
 #include "qTarnelMarkupsWriter.h"
 
 #include <qKSDLMarkupsAngleMeasurementsWidget.h>
@@ -34,6 +35,8 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
+#include <ctkSettingsDialog.h>
+
 #include <QSettings>
 
 #include <functional>
@@ -309,8 +312,14 @@ void qTarnelMarkupsModule::setup()
     qWarning() << Q_FUNC_INFO << ": no IO manager; markups files cannot be read or written";
   }
 
-  // 3. The tool bar.
+  // 3. The tool bar, and the settings page of the default display.
   d->addToolBar();
+  if (app && app->settingsDialog())
+  {
+    qTarnelMarkupsSettingsPanel* panel = new qTarnelMarkupsSettingsPanel;
+    app->settingsDialog()->addPanel(tr("Markups"), panel);
+    panel->setMarkupsLogic(logic);
+  }
 
   // 4. The subject hierarchy plug-in.
   qTarnelSubjectHierarchyMarkupsPlugin* plugin = new qTarnelSubjectHierarchyMarkupsPlugin();

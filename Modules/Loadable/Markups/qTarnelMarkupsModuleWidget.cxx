@@ -1645,7 +1645,14 @@ void qTarnelMarkupsModuleWidget::onActiveMarkupTableCellChanged(int row, int col
       {
         break;
       }
-      const double typed[3] = { r->text().toDouble(), a->text().toDouble(), s->text().toDouble() };
+      // A text that is no number moves nothing: the row shows the point again.
+      bool ok[3] = { false, false, false };
+      const double typed[3] = { r->text().toDouble(&ok[0]), a->text().toDouble(&ok[1]), s->text().toDouble(&ok[2]) };
+      if (!ok[0] || !ok[1] || !ok[2])
+      {
+        this->updateRow(row);
+        break;
+      }
       const bool world = d->coordinatesComboBox->currentIndex() == 0;
       double current[3] = { 0.0, 0.0, 0.0 };
       if (world)
@@ -2364,12 +2371,17 @@ void qTarnelMarkupsModuleWidget::onActiveMarkupsNodePointRemovedEvent(vtkObject*
     return;
   }
   const int* index = static_cast<const int*>(callData);
-  if (index && *index >= 0)
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  // The node's modified event comes first and may have rebuilt the table
+  // already: a row is removed only while the table still has it.
+  if (index && *index >= 0 && node && *index < d->activeMarkupTableWidget->rowCount() &&
+      d->activeMarkupTableWidget->rowCount() == node->GetNumberOfControlPoints() + 1)
   {
     d->activeMarkupTableWidget->removeRow(*index);
     return;
   }
   this->updateWidgetFromKSDL();
+  this->updateRows();
 }
 
 void qTarnelMarkupsModuleWidget::onActiveMarkupsNodeDisplayModifiedEvent()

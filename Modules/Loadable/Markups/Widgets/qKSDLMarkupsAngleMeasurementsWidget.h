@@ -19,6 +19,8 @@ class QTARNELMARKUPSMODULEWIDGETS_EXPORT qKSDLMarkupsAngleMeasurementsWidget : p
 
 public:
   typedef qKSDLMarkupsAbstractOptionsWidget Superclass;
+  /// The overload taking any scene node stays callable.
+  using Superclass::setKSDLMarkupsNode;
   qKSDLMarkupsAngleMeasurementsWidget(QWidget* parent = nullptr);
   ~qKSDLMarkupsAngleMeasurementsWidget() override;
 

@@ -19,6 +19,8 @@ class QTARNELMARKUPSMODULEWIDGETS_EXPORT qKSDLMarkupsCurveSettingsWidget : publi
 
 public:
   typedef qKSDLMarkupsAbstractOptionsWidget Superclass;
+  /// The overload taking any scene node stays callable.
+  using Superclass::setKSDLMarkupsNode;
   qKSDLMarkupsCurveSettingsWidget(QWidget* parent = nullptr);
   ~qKSDLMarkupsCurveSettingsWidget() override;
 

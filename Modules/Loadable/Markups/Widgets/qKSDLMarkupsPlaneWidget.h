@@ -20,6 +20,8 @@ class QTARNELMARKUPSMODULEWIDGETS_EXPORT qKSDLMarkupsPlaneWidget : public qKSDLM
 
 public:
   typedef qKSDLMarkupsAbstractOptionsWidget Superclass;
+  /// The overload taking any scene node stays callable.
+  using Superclass::setKSDLMarkupsNode;
   qKSDLMarkupsPlaneWidget(QWidget* parent = nullptr);
   ~qKSDLMarkupsPlaneWidget() override;
 

@@ -10,6 +10,7 @@
 #include <vtkCommand.h>
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -40,6 +41,9 @@ public:
   qKSDLRangeWidget* ISRangeWidget = nullptr;
   QToolButton* DisplayClippingBoxButton = nullptr;
   QCheckBox* InteractiveModeCheckBox = nullptr;
+  /// Set while setInteractiveMode works: the refreshes its node changes
+  /// cause leave the check box alone.
+  bool SettingInteractiveMode = false;
 };
 
 //-----------------------------------------------------------------------------
@@ -190,7 +194,10 @@ void qKSDLMarkupsROIWidget::updateWidgetFromKSDL()
   {
     d->range(axis)->setTracking(interactive);
   }
-  d->InteractiveModeCheckBox->setChecked(interactive);
+  if (!d->SettingInteractiveMode)
+  {
+    d->InteractiveModeCheckBox->setChecked(interactive);
+  }
   double center[3], radius[3];
   roi->GetXYZ(center);
   roi->GetRadiusXYZ(radius);
@@ -272,11 +279,15 @@ void qKSDLMarkupsROIWidget::setDisplayClippingBox(bool visible)
 //-----------------------------------------------------------------------------
 void qKSDLMarkupsROIWidget::setInteractiveMode(bool interactive)
 {
+  Q_D(qKSDLMarkupsROIWidget);
   vtkKSDLMarkupsROINode* roi = this->ksdlROINode();
-  if (!roi)
+  if (!roi || d->SettingInteractiveMode)
   {
     return;
   }
+  // The display nodes made here refresh the widget, which would otherwise
+  // tick the box after the new nodes' own handle state and undo the choice.
+  d->SettingInteractiveMode = true;
   if (!roi->GetDisplayNode() || !roi->GetDisplayNode()->IsA("vtkKSDLMarkupsROIDisplayNode"))
   {
     roi->CreateDefaultDisplayNodes();
@@ -284,6 +295,13 @@ void qKSDLMarkupsROIWidget::setInteractiveMode(bool interactive)
   if (vtkKSDLMarkupsDisplayNode* display = vtkKSDLMarkupsDisplayNode::SafeDownCast(roi->GetDisplayNode()))
   {
     display->SetInteractionHandlesVisibility(interactive);
+  }
+  d->SettingInteractiveMode = false;
+  const QSignalBlocker blocker(d->InteractiveModeCheckBox);
+  d->InteractiveModeCheckBox->setChecked(interactive);
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    d->range(axis)->setTracking(interactive);
   }
 }
 

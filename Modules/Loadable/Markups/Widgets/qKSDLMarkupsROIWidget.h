@@ -20,6 +20,8 @@ class QTARNELMARKUPSMODULEWIDGETS_EXPORT qKSDLMarkupsROIWidget : public qKSDLMar
 
 public:
   typedef qKSDLMarkupsAbstractOptionsWidget Superclass;
+  /// The overload taking any scene node stays callable.
+  using Superclass::setKSDLMarkupsNode;
   qKSDLMarkupsROIWidget(QWidget* parent = nullptr);
   ~qKSDLMarkupsROIWidget() override;
 
