@@ -554,7 +554,20 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateTechniques(Pip
       mapper->SetBlendMode(vtkVolumeMapper::COMPOSITE_BLEND);
       break;
   }
-  const double sampleDistance = this->External->GetSampleDistance(pipeline.DisplayNode);
+  // The mappers take the sample distance in the units of their input's
+  // grid: voxels of the volume's own grid (the prop's matrix scales them),
+  // millimetres for the multi-volume's world-aligned grids.
+  double sampleDistance = this->External->GetSampleDistance(pipeline.DisplayNode);
+  vtkKSDLVolumeNode* volume = pipeline.VolumeNode;
+  if (pipeline.Mapper != this->MultiMapper && volume)
+  {
+    const double* spacing = volume->GetSpacing();
+    const double smallest = std::min(std::fabs(spacing[0]), std::min(std::fabs(spacing[1]), std::fabs(spacing[2])));
+    if (smallest > 0.0)
+    {
+      sampleDistance /= smallest;
+    }
+  }
   const bool adaptive = view->GetVolumeRenderingQuality() == vtkKSDLViewNode::Adaptive;
   if (auto* cpu = vtkFixedPointVolumeRayCastMapper::SafeDownCast(mapper))
   {

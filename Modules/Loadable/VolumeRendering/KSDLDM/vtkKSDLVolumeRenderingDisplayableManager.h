@@ -46,7 +46,9 @@ public:
   vtkVolumeMapper* GetVolumeMapper(vtkKSDLVolumeRenderingDisplayNode* displayNode) const;
   /// Number of display nodes drawn in this view, visible or not.
   int GetNumberOfDisplayedVolumes() const;
-  /// The sample distance the view's quality gives for \a displayNode.
+  /// The sample distance (millimetres) the view's quality gives for
+  /// \a displayNode: half the smallest voxel size, a tenth at maximum
+  /// quality. The mappers get it in the units of their input's grid.
   double GetSampleDistance(vtkKSDLVolumeRenderingDisplayNode* displayNode) const;
 
   /// Whether this manager draws the display nodes of \a className.

@@ -596,12 +596,15 @@ void vtkKSDLVolumeRenderingDisplayableManagerTester::techniquesOfView()
   settle();
   auto* gpu = vtkGPUVolumeRayCastMapper::SafeDownCast(setup.manager()->GetVolumeMapper(gpuNode));
   QVERIFY(gpu);
-  // Normal quality: half the smallest spacing (2 mm), no automatic adjustment.
+  // Normal quality: half the smallest spacing (1 mm of 2 mm voxels), no
+  // automatic adjustment; the mapper counts in voxels of its input.
   QCOMPARE(setup.ViewNode->GetVolumeRenderingQuality(), int(vtkKSDLViewNode::Normal));
+  QCOMPARE(setup.manager()->GetSampleDistance(gpuNode), 1.0);
   QCOMPARE(gpu->GetAutoAdjustSampleDistances(), 0);
-  QCOMPARE(gpu->GetSampleDistance(), 1.0f);
+  QCOMPARE(gpu->GetSampleDistance(), 0.5f);
   setup.ViewNode->SetVolumeRenderingQuality(vtkKSDLViewNode::Maximum);
-  QCOMPARE(gpu->GetSampleDistance(), 0.2f);
+  QCOMPARE(setup.manager()->GetSampleDistance(gpuNode), 0.2);
+  QCOMPARE(gpu->GetSampleDistance(), 0.1f);
   setup.ViewNode->SetVolumeRenderingQuality(vtkKSDLViewNode::Adaptive);
   QCOMPARE(gpu->GetAutoAdjustSampleDistances(), 1);
   setup.ViewNode->SetExpectedFPS(20);
@@ -629,7 +632,7 @@ void vtkKSDLVolumeRenderingDisplayableManagerTester::techniquesOfView()
   QCOMPARE(cpu->GetAutoAdjustSampleDistances(), 1);
   setup.ViewNode->SetVolumeRenderingQuality(vtkKSDLViewNode::Normal);
   QCOMPARE(cpu->GetAutoAdjustSampleDistances(), 0);
-  QCOMPARE(cpu->GetSampleDistance(), 1.0f);
+  QCOMPARE(cpu->GetSampleDistance(), 0.5f);
 }
 
 //-----------------------------------------------------------------------------
