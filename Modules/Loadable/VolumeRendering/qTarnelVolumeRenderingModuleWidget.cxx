@@ -76,6 +76,8 @@ void qTarnelVolumeRenderingModuleWidgetPrivate::setupUi(qTarnelVolumeRenderingMo
                    SLOT(setEnabled(bool)));
   QObject::connect(this->ROINodeComboBox, SIGNAL(currentNodeChanged(bool)), this->ROIFitPushButton,
                    SLOT(setEnabled(bool)));
+  QObject::connect(this->ROINodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this->MarkupsROIWidget,
+                   SLOT(setKSDLMarkupsNode(vtkKSDLNode*)));
   QObject::connect(this->SynchronizeScalarDisplayNodeButton, SIGNAL(checkBoxToggled(bool)),
                    this->SynchronizeScalarDisplayNodeButton, SLOT(setChecked(bool)));
   QObject::connect(this->ExpandSynchronizeWithVolumesButton, SIGNAL(toggled(bool)),
@@ -262,6 +264,7 @@ void qTarnelVolumeRenderingModuleWidget::setup()
   connect(d->ClippingExpandInfoButton, SIGNAL(clicked()), this, SLOT(updateWidgetFromKSDL()));
 
   d->ClippingInfoLabel->setVisible(false);
+  d->MarkupsROIWidget->setVisible(false);
   d->InputsCollapsibleButton->setCollapsed(true);
   d->InputsCollapsibleButton->setEnabled(false);
   d->AdvancedCollapsibleButton->setCollapsed(true);
@@ -406,8 +409,8 @@ void qTarnelVolumeRenderingModuleWidget::updateWidgetFromKSDL()
     propertyNode ? std::min(propertyNode->GetNumberOfIndependentComponents(), 4) : 1);
   d->VolumePropertyNodeWidget->setEnabled(propertyNode != nullptr);
 
-  // The ROI editor of the advanced section comes with the markups widgets.
-  (void)roi;
+  d->MarkupsROIWidget->setKSDLMarkupsNode(roi);
+  d->MarkupsROIWidget->setVisible(roi != nullptr);
 
   QString method = displayNode ? QString(displayNode->GetClassName())
                                : QSettings().value("VolumeRendering/RenderingMethod", DefaultRenderingMethodClass).toString();
@@ -836,6 +839,17 @@ void qTarnelVolumeRenderingModuleWidget::fitROIToVolume()
     qCritical() << Q_FUNC_INFO << ": ROI node mismatch";
     return;
   }
+  if (d->MarkupsROIWidget->ksdlROINode() != roi)
+  {
+    qCritical() << Q_FUNC_INFO << ": ROI node mismatch";
+    return;
+  }
+  double center[3] = {0.0, 0.0, 0.0};
+  double radius[3] = {0.0, 0.0, 0.0};
+  roi->GetXYZ(center);
+  roi->GetRadiusXYZ(radius);
+  d->MarkupsROIWidget->setExtent(center[0] - radius[0], center[0] + radius[0], center[1] - radius[1],
+                                 center[1] + radius[1], center[2] - radius[2], center[2] + radius[2]);
 }
 
 //-----------------------------------------------------------------------------

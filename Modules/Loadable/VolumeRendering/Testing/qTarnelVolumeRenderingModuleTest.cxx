@@ -51,6 +51,10 @@
 
 #include <vtkKSDLCameraNode.h>
 #include <vtkKSDLMarkupsROINode.h>
+#include <qKSDLMarkupsROIWidget.h>
+#include <ctkRangeWidget.h>
+
+#include <cmath>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
@@ -99,6 +103,7 @@ private Q_SLOTS:
   void panelVisibilityRendersVolume();
   void panelPreset();
   void panelCropping();
+  void panelROIEditor();
   void panelRenderingMethod();
   void panelTechniquesInAllViews();
   void panelEditedNodes();
@@ -737,6 +742,52 @@ void qTarnelVolumeRenderingModuleTester::panelCropping()
   QCOMPARE(widget->nodeEditable(unused), 0.0);
   crop->click();
   QVERIFY(!node->GetCroppingEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumeRenderingModuleTester::panelROIEditor()
+{
+  qTarnelAbstractModuleWidget* widget = panel();
+  qKSDLMarkupsROIWidget* editor = child<qKSDLMarkupsROIWidget>(widget, "MarkupsROIWidget");
+  // Without a rendered volume there is nothing to edit.
+  QVERIFY(editor->isHidden());
+  QVERIFY(!editor->ksdlROINode());
+  vtkKSDLScalarVolumeNode* volume = readMRI("Edited");
+  QMetaObject::invokeMethod(widget, "setKSDLVolumeNode", Q_ARG(vtkKSDLNode*, volume));
+  vtkKSDLVolumeRenderingDisplayNode* node = logic()->GetFirstVolumeRenderingDisplayNode(volume);
+  QVERIFY(node);
+  QVERIFY(editor->isHidden());
+  // Cropping makes an ROI: the editor edits it.
+  child<QCheckBox>(widget, "ROICropCheckBox")->click();
+  vtkKSDLMarkupsROINode* roi = node->GetMarkupsROINode();
+  QVERIFY(roi);
+  QCOMPARE(editor->ksdlROINode(), roi);
+  QVERIFY(!editor->isHidden());
+  // Fit to volume spans the editor's sliders over the fitted box.
+  roi->SetCenter(900, 900, 900);
+  child<QPushButton>(widget, "ROIFitPushButton")->click();
+  double bounds[6];
+  volume->GetRASBounds(bounds);
+  const char* names[3] = {"LRRangeWidget", "PARangeWidget", "ISRangeWidget"};
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    ctkRangeWidget* range = child<ctkRangeWidget>(editor, names[axis]);
+    QVERIFY2(std::abs(range->minimum() - bounds[2 * axis]) < 1e-3, names[axis]);
+    QVERIFY2(std::abs(range->maximum() - bounds[2 * axis + 1]) < 1e-3, names[axis]);
+  }
+  // Moving the ROI in the editor crops the rendered volume to it.
+  ctkRangeWidget* lr = child<ctkRangeWidget>(editor, "LRRangeWidget");
+  const double middle = (bounds[0] + bounds[1]) / 2.0;
+  lr->setValues(bounds[0], middle);
+  double roiBounds[6];
+  roi->GetRASBounds(roiBounds);
+  QVERIFY(std::abs(roiBounds[1] - middle) < 1e-3);
+  // Another display node without an ROI hides the editor again.
+  vtkKSDLScalarVolumeNode* other = readMRI("Plain");
+  QMetaObject::invokeMethod(widget, "setKSDLVolumeNode", Q_ARG(vtkKSDLNode*, other));
+  QVERIFY(!logic()->GetFirstVolumeRenderingDisplayNode(other)->GetMarkupsROINode());
+  QVERIFY(editor->isHidden());
+  QVERIFY(!editor->ksdlROINode());
 }
 
 //-----------------------------------------------------------------------------
