@@ -33,6 +33,7 @@
 #include <mutex>
 #include <sstream>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 vtkStandardNewMacro(vtkTarnelDICOMScalarVolumeReader);
@@ -336,51 +337,60 @@ int outputScalarType(const std::vector<FileHeader>& headers, double& commonInter
   return VTK_DOUBLE;
 }
 
-/// Stored value of sample \a index of the raw pixel data: the bits stored,
-/// taken below the high bit and sign-extended when the pixels are signed.
-inline std::int64_t storedSample(const unsigned char* data, std::size_t index, const FileHeader& header)
+/// Copies the samples of one slice to the output, each stored value taken
+/// from the bits stored below the high bit (sign-extended for signed pixels)
+/// and mapped through the rescale: with an integer offset for integer
+/// output, with the slope and intercept otherwise.
+template <typename TRaw, typename T>
+void copySamples(const TRaw* raw, std::size_t count, const FileHeader& header, double intercept, bool integral, T* out)
 {
-  std::uint32_t raw = 0;
-  switch (header.BitsAllocated)
+  const unsigned int bits = header.BitsStored;
+  const unsigned int shift = header.HighBit + 1 - bits;
+  const unsigned int width = 8 * sizeof(TRaw);
+  const bool isSigned = header.PixelRepresentation != 0;
+  const std::int64_t offset = static_cast<std::int64_t>(intercept);
+  const double slope = header.Slope;
+  const double shiftBy = header.Intercept;
+  if (bits == width && shift == 0)
   {
-    case 8:
-      raw = data[index];
-      break;
-    case 16:
-      raw = reinterpret_cast<const std::uint16_t*>(data)[index];
-      break;
-    default:
-      raw = reinterpret_cast<const std::uint32_t*>(data)[index];
-      break;
+    // The whole sample is the stored value.
+    using Signed = typename std::make_signed<TRaw>::type;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+      const std::int64_t value = isSigned ? std::int64_t(static_cast<Signed>(raw[i])) : std::int64_t(raw[i]);
+      out[i] = integral ? static_cast<T>(value + offset) : static_cast<T>(static_cast<double>(value) * slope + shiftBy);
+    }
+    return;
   }
-  const unsigned int shift = header.HighBit + 1 - header.BitsStored;
-  const std::uint64_t mask = header.BitsStored >= 32 ? 0xffffffffu : ((std::uint64_t(1) << header.BitsStored) - 1);
-  std::uint64_t value = (std::uint64_t(raw) >> shift) & mask;
-  if (header.PixelRepresentation && header.BitsStored < 64 && (value >> (header.BitsStored - 1)) & 1)
+  const std::uint64_t mask = (std::uint64_t(1) << bits) - 1;
+  const std::uint64_t signBit = std::uint64_t(1) << (bits - 1);
+  for (std::size_t i = 0; i < count; ++i)
   {
-    return static_cast<std::int64_t>(value) - (std::int64_t(1) << header.BitsStored);
+    std::uint64_t field = (std::uint64_t(raw[i]) >> shift) & mask;
+    std::int64_t value = static_cast<std::int64_t>(field);
+    if (isSigned && (field & signBit))
+    {
+      value -= std::int64_t(1) << bits;
+    }
+    out[i] = integral ? static_cast<T>(value + offset) : static_cast<T>(static_cast<double>(value) * slope + shiftBy);
   }
-  return static_cast<std::int64_t>(value);
 }
 
 template <typename T>
 void copySlice(const unsigned char* data, const FileHeader& header, double intercept, bool integral, T* out)
 {
   const std::size_t count = std::size_t(header.Rows) * header.Columns;
-  if (integral)
+  switch (header.BitsAllocated)
   {
-    const std::int64_t offset = static_cast<std::int64_t>(intercept);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-      out[i] = static_cast<T>(storedSample(data, i, header) + offset);
-    }
-  }
-  else
-  {
-    for (std::size_t i = 0; i < count; ++i)
-    {
-      out[i] = static_cast<T>(static_cast<double>(storedSample(data, i, header)) * header.Slope + header.Intercept);
-    }
+    case 8:
+      copySamples(reinterpret_cast<const std::uint8_t*>(data), count, header, intercept, integral, out);
+      break;
+    case 16:
+      copySamples(reinterpret_cast<const std::uint16_t*>(data), count, header, intercept, integral, out);
+      break;
+    default:
+      copySamples(reinterpret_cast<const std::uint32_t*>(data), count, header, intercept, integral, out);
+      break;
   }
 }
 
