@@ -41,6 +41,25 @@ class DICOM:
         # one of the same name, which then goes with its Python reference).
         handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
         handler.registerPlugin(tarnel.qTarnelSubjectHierarchyDICOMPlugin())
+        self.showLoadDICOMAction()
+
+    @staticmethod
+    def showLoadDICOMAction():
+        """The main window's "Load DICOM" action (hidden until a DICOM module
+        is there to show) is shown."""
+        try:
+            import tarnel.util
+            import PythonQt
+            from PyQt5 import QtWidgets
+
+            window = tarnel.util.mainWindow()
+            if window is None:
+                return
+            action = PythonQt.toPyQt(window).findChild(QtWidgets.QAction, "LoadDICOMAction")
+            if action is not None:
+                action.setVisible(True)
+        except Exception:
+            logging.exception("The Load DICOM action could not be shown")
 
 
 class DICOMWidget:

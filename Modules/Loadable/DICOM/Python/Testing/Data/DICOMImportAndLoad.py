@@ -13,10 +13,15 @@ import tarnel.util
 import DICOMLib
 from DICOMTestSupport import NIFTI, SAMPLES, ijkToRAS, loadVolume, output, settle, voxels, write
 
-# A fresh database, then the module's panel.
+# A fresh database, then the module's panel through the tool bar's Load DICOM.
 assert DICOMLib.DICOMUtils.openDatabase(os.path.join(output, "database"))
-tarnel.util.selectModule("DICOM")
+import PythonQt
+from PyQt5 import QtWidgets
+loadDICOM = PythonQt.toPyQt(tarnel.util.mainWindow()).findChild(QtWidgets.QAction, "LoadDICOMAction")
+assert loadDICOM.isVisible()
+loadDICOM.trigger()
 settle()
+assert getattr(tarnel.modules.DICOMInstance, "browserWidget", None) is not None
 browserWidget = tarnel.modules.DICOMInstance.browserWidget
 browser = browserWidget.dicomBrowser
 tables = browser.dicomTableManager()
