@@ -94,7 +94,23 @@ void ctkDICOMBrowserPrivate::init()
 
   QObject::connect(import, &QAction::triggered, q, &ctkDICOMBrowser::openImportDialog);
   QObject::connect(metadata, &QAction::triggered, q, &ctkDICOMBrowser::showMetadataForSelection);
-  QObject::connect(remove, &QAction::triggered, q, &ctkDICOMBrowser::removeSelectedItems);
+  // From the tool bar, removal asks first (scripts call removeSelectedItems).
+  QObject::connect(remove, &QAction::triggered, q, [q]() {
+    const QStringList series = q->dicomTableManager()->seriesOfSelection();
+    if (series.isEmpty())
+    {
+      return;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::question(q, ctkDICOMBrowser::tr("Remove from the database"),
+      ctkDICOMBrowser::tr("Remove %n series from the DICOM database? The files the database copied into its "
+                          "folder are deleted; linked files stay where they are.",
+        nullptr, series.size()),
+      QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+    {
+      q->removeSelectedItems();
+    }
+  });
   QObject::connect(this->TableManager, &ctkDICOMTableManager::seriesSelectionChanged, q,
     &ctkDICOMBrowser::seriesSelectionChanged);
   QObject::connect(this->TableManager, &ctkDICOMTableManager::seriesDoubleClicked, q,

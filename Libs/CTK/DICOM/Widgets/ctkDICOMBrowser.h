@@ -76,7 +76,8 @@ public Q_SLOTS:
   /// Asks for a folder to import (and the import mode).
   void openImportDialog();
   /// Removes the selected series (or studies, or patients) from the
-  /// database; files in the database's own store are deleted.
+  /// database; files in the database's own store are deleted. The tool
+  /// bar's Remove asks before it calls this.
   void removeSelectedItems();
   /// Shows the attributes of the files of the selected series.
   void showMetadataForSelection();

@@ -139,7 +139,10 @@ class DICOMPlugin:
             shNode.SetItemParent(seriesItem, studyItem)
         if values["SeriesInstanceUID"]:
             shNode.SetItemUID(seriesItem, "DICOM", values["SeriesInstanceUID"])
-        instanceUIDs = [self.fileValue(f, "SOPInstanceUID") for f in loadable.files]
+        # The instance UIDs from the database's index, else from the files.
+        db = self.database()
+        instanceUIDs = [(db.instanceForFile(f) if db is not None else "") or self.fileValue(f, "SOPInstanceUID")
+                        for f in loadable.files]
         shNode.SetItemUID(seriesItem, "DICOMInstanceUID", "\\".join(u for u in instanceUIDs if u))
         for keyword in SERIES_TAGS:
             shNode.SetItemAttribute(seriesItem, ATTRIBUTE_PREFIX + keyword, values[keyword])
