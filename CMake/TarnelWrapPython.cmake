@@ -66,6 +66,37 @@ function(_tarnel_python_extension_properties module destination)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# tarnel_add_python_package(<target> <folder> [FOR <target>...])
+#
+# Copies the Python package <folder> (a folder of .py files below the current
+# source folder, such as "Python/SubjectHierarchyLib") into the build tree's
+# package folder (TARNEL_PYTHON_PACKAGE_DIR/<folder name>) with the target
+# <target>, which the FOR targets depend on, and installs it beside the
+# package "tarnel".
+function(tarnel_add_python_package target folder)
+  cmake_parse_arguments(P "" "" "FOR" ${ARGN})
+  get_filename_component(_name "${folder}" NAME)
+  file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.py")
+  if(NOT _sources)
+    message(FATAL_ERROR "tarnel_add_python_package: ${CMAKE_CURRENT_SOURCE_DIR}/${folder} holds no Python file")
+  endif()
+  set(_outputs)
+  foreach(_source IN LISTS _sources)
+    get_filename_component(_file "${_source}" NAME)
+    set(_output "${TARNEL_PYTHON_PACKAGE_DIR}/${_name}/${_file}")
+    add_custom_command(OUTPUT "${_output}"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${_source}" "${_output}"
+      DEPENDS "${_source}"
+      COMMENT "Copying ${_name}/${_file}")
+    list(APPEND _outputs "${_output}")
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${_outputs})
+  foreach(_dependent IN LISTS P_FOR)
+    add_dependencies(${_dependent} ${target})
+  endforeach()
+  install(DIRECTORY "${folder}" DESTINATION "${Tarnel_LIB_DIR}/python" FILES_MATCHING PATTERN "*.py")
+endfunction()
+
 # The wrappers are made once every folder is configured (see below).
 function(_tarnel_wrap_python_defer)
   get_property(_deferred GLOBAL PROPERTY TARNEL_PYTHON_WRAPPING_DEFERRED)

@@ -1,4 +1,5 @@
 #include "qTarnelPythonCppAPI.h"
+#include <PythonQtGILGuard.h>
 
 #include <PythonQt.h>
 
@@ -53,6 +54,7 @@ void qTarnelPythonCppAPI::declareMethod(int id, const char* name)
 //-----------------------------------------------------------------------------
 PyObject* qTarnelPythonCppAPI::instantiateClass(QObject* object, const QString& className, PyObject* classToInstantiate)
 {
+  PythonQtGILGuard gil;
   PythonQt* bridge = PythonQt::self();
   if (!bridge || !classToInstantiate)
   {
@@ -111,6 +113,7 @@ PyObject* qTarnelPythonCppAPI::instantiateClass(QObject* object, const QString& 
 //-----------------------------------------------------------------------------
 PyObject* qTarnelPythonCppAPI::callMethod(int id, PyObject* arguments)
 {
+  PythonQtGILGuard gil;
   if (!this->PythonAPIMethods.contains(id))
   {
     return nullptr;
@@ -134,6 +137,7 @@ PyObject* qTarnelPythonCppAPI::callMethod(int id, PyObject* arguments)
 //-----------------------------------------------------------------------------
 PyObject* qTarnelPythonCppAPI::pythonSelf() const
 {
+  PythonQtGILGuard gil;
   if (this->PythonSelf.isNull())
   {
     return nullptr;

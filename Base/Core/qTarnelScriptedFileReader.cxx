@@ -1,4 +1,5 @@
 #include "qTarnelScriptedFileReader.h"
+#include <PythonQtGILGuard.h>
 
 #include "qTarnelPythonCppAPI.h"
 #include "qTarnelScriptedIOHelper.h"
@@ -91,6 +92,7 @@ bool qTarnelScriptedFileReader::setPythonSource(
 //-----------------------------------------------------------------------------
 PyObject* qTarnelScriptedFileReader::self()
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedFileReader);
   return d->PythonCppAPI.pythonSelf();
 }
@@ -98,6 +100,7 @@ PyObject* qTarnelScriptedFileReader::self()
 //-----------------------------------------------------------------------------
 QString qTarnelScriptedFileReader::description() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileReader);
   const PythonQtObjectPtr result = d->call(qTarnelScriptedFileReaderPrivate::DescriptionMethod);
   QString text;
@@ -111,6 +114,7 @@ QString qTarnelScriptedFileReader::description() const
 //-----------------------------------------------------------------------------
 qTarnelIO::IOFileType qTarnelScriptedFileReader::fileType() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileReader);
   const PythonQtObjectPtr result = d->call(qTarnelScriptedFileReaderPrivate::FileTypeMethod);
   QString text;
@@ -124,6 +128,7 @@ qTarnelIO::IOFileType qTarnelScriptedFileReader::fileType() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelScriptedFileReader::extensions() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileReader);
   const PythonQtObjectPtr result = d->call(qTarnelScriptedFileReaderPrivate::ExtensionsMethod);
   QStringList extensions;
@@ -138,6 +143,7 @@ QStringList qTarnelScriptedFileReader::extensions() const
 //-----------------------------------------------------------------------------
 bool qTarnelScriptedFileReader::canLoadFile(const QString& file) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileReader);
   const PythonQtObjectPtr result = d->call(qTarnelScriptedFileReaderPrivate::CanLoadFileMethod, fileNameArguments(file));
   if (result.isNull())
@@ -155,6 +161,7 @@ bool qTarnelScriptedFileReader::canLoadFile(const QString& file) const
 //-----------------------------------------------------------------------------
 double qTarnelScriptedFileReader::canLoadFileConfidence(const QString& file) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileReader);
   const PythonQtObjectPtr result =
     d->call(qTarnelScriptedFileReaderPrivate::CanLoadFileConfidenceMethod, fileNameArguments(file));
@@ -173,6 +180,7 @@ double qTarnelScriptedFileReader::canLoadFileConfidence(const QString& file) con
 //-----------------------------------------------------------------------------
 bool qTarnelScriptedFileReader::load(const IOProperties& properties)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedFileReader);
   PythonQtObjectPtr dictionary;
   dictionary.setNewRef(PythonQtConv::QVariantToPyObject(QVariant(properties)));

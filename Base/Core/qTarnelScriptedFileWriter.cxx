@@ -1,4 +1,5 @@
 #include "qTarnelScriptedFileWriter.h"
+#include <PythonQtGILGuard.h>
 
 #include "qTarnelPythonCppAPI.h"
 #include "qTarnelScriptedIOHelper.h"
@@ -98,6 +99,7 @@ bool qTarnelScriptedFileWriter::setPythonSource(
 //-----------------------------------------------------------------------------
 PyObject* qTarnelScriptedFileWriter::self()
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedFileWriter);
   return d->PythonCppAPI.pythonSelf();
 }
@@ -105,6 +107,7 @@ PyObject* qTarnelScriptedFileWriter::self()
 //-----------------------------------------------------------------------------
 QString qTarnelScriptedFileWriter::description() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileWriter);
   const PythonQtObjectPtr result = d->call(qTarnelScriptedFileWriterPrivate::DescriptionMethod);
   QString text;
@@ -118,6 +121,7 @@ QString qTarnelScriptedFileWriter::description() const
 //-----------------------------------------------------------------------------
 qTarnelIO::IOFileType qTarnelScriptedFileWriter::fileType() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileWriter);
   const PythonQtObjectPtr result = d->call(qTarnelScriptedFileWriterPrivate::FileTypeMethod);
   QString text;
@@ -131,6 +135,7 @@ qTarnelIO::IOFileType qTarnelScriptedFileWriter::fileType() const
 //-----------------------------------------------------------------------------
 bool qTarnelScriptedFileWriter::canWriteObject(vtkObject* object) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileWriter);
   const PythonQtObjectPtr result = d->callWithObject(qTarnelScriptedFileWriterPrivate::CanWriteObjectMethod, object);
   if (result.isNull())
@@ -148,6 +153,7 @@ bool qTarnelScriptedFileWriter::canWriteObject(vtkObject* object) const
 //-----------------------------------------------------------------------------
 double qTarnelScriptedFileWriter::canWriteObjectConfidence(vtkObject* object) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileWriter);
   const PythonQtObjectPtr result =
     d->callWithObject(qTarnelScriptedFileWriterPrivate::CanWriteObjectConfidenceMethod, object);
@@ -166,6 +172,7 @@ double qTarnelScriptedFileWriter::canWriteObjectConfidence(vtkObject* object) co
 //-----------------------------------------------------------------------------
 QStringList qTarnelScriptedFileWriter::extensions(vtkObject* object) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedFileWriter);
   const PythonQtObjectPtr result = d->callWithObject(qTarnelScriptedFileWriterPrivate::ExtensionsMethod, object);
   QStringList extensions;
@@ -180,6 +187,7 @@ QStringList qTarnelScriptedFileWriter::extensions(vtkObject* object) const
 //-----------------------------------------------------------------------------
 bool qTarnelScriptedFileWriter::write(const qTarnelIO::IOProperties& properties)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedFileWriter);
   PythonQtObjectPtr dictionary;
   dictionary.setNewRef(PythonQtConv::QVariantToPyObject(QVariant(properties)));

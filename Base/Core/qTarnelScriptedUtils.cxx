@@ -1,4 +1,5 @@
 #include "qTarnelScriptedUtils.h"
+#include <PythonQtGILGuard.h>
 
 #include "qTarnelCorePythonManager.h"
 
@@ -13,6 +14,7 @@
 bool qTarnelScriptedUtils::loadSourceAsModule(
   const QString& moduleName, const QString& filePath, PyObject* globalDict, PyObject* localDict)
 {
+  PythonQtGILGuard gil;
   PythonQt* bridge = PythonQt::self();
   bool success = false;
   if (bridge && (filePath.endsWith(".py") || filePath.endsWith(".pyc")))
@@ -45,6 +47,7 @@ bool qTarnelScriptedUtils::loadSourceAsModule(
 //-----------------------------------------------------------------------------
 bool qTarnelScriptedUtils::isModuleOfFile(PyObject* module, const QString& filePath)
 {
+  PythonQtGILGuard gil;
   if (!module)
   {
     return false;
@@ -138,6 +141,7 @@ PyObject* ModuleClass(PyObject* module, const QByteArray& className)
 PyObject* qTarnelScriptedUtils::pythonClassFromFile(const QString& filePath, const QString& moduleName,
   const QString& className, bool loadIfMissing, bool* loadFailed, QString* loadedModuleName)
 {
+  PythonQtGILGuard gil;
   if (loadFailed)
   {
     *loadFailed = false;
@@ -222,6 +226,7 @@ PyObject* qTarnelScriptedUtils::pythonClassFromFile(const QString& filePath, con
 bool qTarnelScriptedUtils::setModuleAttribute(
   const QString& moduleName, const QString& attributeName, PyObject* attributeValue)
 {
+  PythonQtGILGuard gil;
   if (!attributeValue)
   {
     return false;

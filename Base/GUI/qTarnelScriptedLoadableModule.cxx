@@ -1,4 +1,5 @@
 #include "qTarnelScriptedLoadableModule.h"
+#include <PythonQtGILGuard.h>
 
 #include "qTarnelApplication.h"
 #include "qTarnelIOManager.h"
@@ -55,6 +56,7 @@ qTarnelScriptedLoadableModule::~qTarnelScriptedLoadableModule() = default;
 
 bool qTarnelScriptedLoadableModule::setPythonSource(const QString& filePath)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedLoadableModule);
   if (!Py_IsInitialized() || !PythonQt::self())
   {
@@ -127,12 +129,14 @@ QString qTarnelScriptedLoadableModule::pythonSource() const
 
 PyObject* qTarnelScriptedLoadableModule::self() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedLoadableModule);
   return d->PythonCppAPI.pythonSelf();
 }
 
 void qTarnelScriptedLoadableModule::setup()
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedLoadableModule);
   // Without a GUI application the core's IO manager takes the reader and the
   // writer.

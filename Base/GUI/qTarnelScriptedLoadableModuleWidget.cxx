@@ -1,4 +1,5 @@
 #include "qTarnelScriptedLoadableModuleWidget.h"
+#include <PythonQtGILGuard.h>
 
 #include "qTarnelScriptedLoadableModule.h"
 
@@ -50,6 +51,7 @@ public:
 
 void qTarnelScriptedLoadableModuleWidgetPrivate::holdPyQtViews(QWidget* panel)
 {
+  PythonQtGILGuard gil;
   if (!this->PyQtPanel.isNull())
   {
     return;
@@ -91,6 +93,7 @@ qTarnelScriptedLoadableModuleWidget::~qTarnelScriptedLoadableModuleWidget() = de
 
 bool qTarnelScriptedLoadableModuleWidget::setPythonSource(const QString& filePath, const QString& className)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedLoadableModuleWidget);
   if (!Py_IsInitialized() || !PythonQt::self())
   {
@@ -154,12 +157,14 @@ QString qTarnelScriptedLoadableModuleWidget::pythonSource() const
 
 PyObject* qTarnelScriptedLoadableModuleWidget::self() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelScriptedLoadableModuleWidget);
   return d->PythonCppAPI.pythonSelf();
 }
 
 void qTarnelScriptedLoadableModuleWidget::reload()
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedLoadableModuleWidget);
   if (!QFileInfo(d->PythonSource).isFile())
   {
@@ -203,6 +208,7 @@ void qTarnelScriptedLoadableModuleWidget::reload()
 
 void qTarnelScriptedLoadableModuleWidget::setup()
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedLoadableModuleWidget);
   this->Superclass::setup();
   d->call(qTarnelScriptedLoadableModuleWidgetPrivate::SetupMethod);
@@ -210,6 +216,7 @@ void qTarnelScriptedLoadableModuleWidget::setup()
 
 void qTarnelScriptedLoadableModuleWidget::enter()
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedLoadableModuleWidget);
   this->Superclass::enter();
   d->call(qTarnelScriptedLoadableModuleWidgetPrivate::EnterMethod);
@@ -217,6 +224,7 @@ void qTarnelScriptedLoadableModuleWidget::enter()
 
 void qTarnelScriptedLoadableModuleWidget::exit()
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedLoadableModuleWidget);
   this->Superclass::exit();
   d->call(qTarnelScriptedLoadableModuleWidgetPrivate::ExitMethod);
@@ -224,6 +232,7 @@ void qTarnelScriptedLoadableModuleWidget::exit()
 
 bool qTarnelScriptedLoadableModuleWidget::setEditedNode(vtkKSDLNode* node, QString role, QString context)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedLoadableModuleWidget);
   PythonQtObjectPtr arguments;
   arguments.setNewRef(PyTuple_New(3));
@@ -246,6 +255,7 @@ bool qTarnelScriptedLoadableModuleWidget::setEditedNode(vtkKSDLNode* node, QStri
 
 double qTarnelScriptedLoadableModuleWidget::nodeEditable(vtkKSDLNode* node)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelScriptedLoadableModuleWidget);
   PythonQtObjectPtr arguments;
   arguments.setNewRef(PyTuple_New(1));

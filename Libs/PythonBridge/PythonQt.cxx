@@ -1,4 +1,5 @@
 #include "PythonQt.h"
+#include "PythonQtGILGuard.h"
 
 #include "PythonQtConv.h"
 #include "PythonQtForeignWrapperFactory.h"
@@ -415,6 +416,7 @@ PythonQt::~PythonQt() = default;
 //-----------------------------------------------------------------------------
 void PythonQt::init(int flags, const QByteArray& pythonQtModuleName)
 {
+  PythonQtGILGuard gil;
   if (pythonQtInstance)
   {
     return;
@@ -464,6 +466,7 @@ void PythonQt::init(int flags, const QByteArray& pythonQtModuleName)
 //-----------------------------------------------------------------------------
 void PythonQt::configureInterpreterHome(PyConfig* config)
 {
+  PythonQtGILGuard gil;
   QString home = QString::fromLocal8Bit(qgetenv("PYTHONHOME"));
   if (!config || home.isEmpty() || config->home)
   {
@@ -487,6 +490,7 @@ void PythonQt::configureInterpreterHome(PyConfig* config)
 //-----------------------------------------------------------------------------
 void PythonQt::cleanup()
 {
+  PythonQtGILGuard gil;
   if (!pythonQtInstance)
   {
     return;
@@ -525,12 +529,14 @@ int PythonQt::initFlags() const
 //-----------------------------------------------------------------------------
 PythonQtObjectPtr PythonQt::getMainModule()
 {
+  PythonQtGILGuard gil;
   return PythonQtObjectPtr(PyImport_AddModule("__main__"));
 }
 
 //-----------------------------------------------------------------------------
 PythonQtObjectPtr PythonQt::importModule(const QString& name)
 {
+  PythonQtGILGuard gil;
   PythonQtObjectPtr module;
   module.setNewRef(PyImport_ImportModule(name.toUtf8().constData()));
   if (module.isNull())
@@ -543,6 +549,7 @@ PythonQtObjectPtr PythonQt::importModule(const QString& name)
 //-----------------------------------------------------------------------------
 QVariant PythonQt::evalScript(PyObject* object, const QString& script, int start)
 {
+  PythonQtGILGuard gil;
   PyObject* dict = PythonQtPrivate::namespaceDict(object);
   if (!dict)
   {
@@ -569,6 +576,7 @@ QVariant PythonQt::evalScript(PyObject* object, const QString& script, int start
 //-----------------------------------------------------------------------------
 PythonQtObjectPtr PythonQt::runString(const QString& script, PyObject* globals, PyObject* locals, int start)
 {
+  PythonQtGILGuard gil;
   PythonQtObjectPtr result;
   PyObject* dict = globals;
   if (!dict)
@@ -587,6 +595,7 @@ PythonQtObjectPtr PythonQt::runString(const QString& script, PyObject* globals, 
 //-----------------------------------------------------------------------------
 bool PythonQt::evalFile(PyObject* object, const QString& fileName)
 {
+  PythonQtGILGuard gil;
   Q_D(PythonQt);
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
@@ -665,6 +674,7 @@ bool PythonQt::evalFile(PyObject* object, const QString& fileName)
 //-----------------------------------------------------------------------------
 void PythonQt::addObject(PyObject* object, const QString& name, QObject* qObject)
 {
+  PythonQtGILGuard gil;
   PyObject* wrapper = PythonQtInstanceWrapper::wrap(qObject);
   if (!wrapper || PythonQtPrivate::setVariable(object, name, wrapper) < 0)
   {
@@ -676,6 +686,7 @@ void PythonQt::addObject(PyObject* object, const QString& name, QObject* qObject
 //-----------------------------------------------------------------------------
 void PythonQt::addVariable(PyObject* object, const QString& name, const QVariant& value)
 {
+  PythonQtGILGuard gil;
   PyObject* pyValue = PythonQtConv::QVariantToPyObject(value);
   if (!pyValue || PythonQtPrivate::setVariable(object, name, pyValue) < 0)
   {
@@ -687,6 +698,7 @@ void PythonQt::addVariable(PyObject* object, const QString& name, const QVariant
 //-----------------------------------------------------------------------------
 void PythonQt::removeVariable(PyObject* object, const QString& name)
 {
+  PythonQtGILGuard gil;
   QByteArray key = name.toUtf8();
   if (!object)
   {
@@ -709,6 +721,7 @@ void PythonQt::removeVariable(PyObject* object, const QString& name)
 //-----------------------------------------------------------------------------
 QVariant PythonQt::getVariable(PyObject* object, const QString& name)
 {
+  PythonQtGILGuard gil;
   QByteArray key = name.toUtf8();
   if (!object)
   {
@@ -742,6 +755,7 @@ QVariant PythonQt::getVariable(PyObject* object, const QString& name)
 //-----------------------------------------------------------------------------
 PythonQtObjectPtr PythonQt::lookupObject(PyObject* module, const QString& dottedName)
 {
+  PythonQtGILGuard gil;
   PythonQtObjectPtr current(module ? module : PyImport_AddModule("__main__"));
   const QStringList parts = dottedName.split('.', Qt::SkipEmptyParts);
   for (int i = 0; i < parts.size() && !current.isNull(); ++i)
@@ -771,6 +785,7 @@ PythonQtObjectPtr PythonQt::lookupObject(PyObject* module, const QString& dotted
 //-----------------------------------------------------------------------------
 PythonQtObjectPtr PythonQt::callAndReturnPyObject(PyObject* callable, const QVariantList& args)
 {
+  PythonQtGILGuard gil;
   PythonQtObjectPtr result;
   if (!callable || !PyCallable_Check(callable))
   {
@@ -804,6 +819,7 @@ PythonQtObjectPtr PythonQt::callAndReturnPyObject(PyObject* callable, const QVar
 //-----------------------------------------------------------------------------
 QVariant PythonQt::call(PyObject* callable, const QVariantList& args)
 {
+  PythonQtGILGuard gil;
   PythonQtObjectPtr result = this->callAndReturnPyObject(callable, args);
   if (result.isNull())
   {
@@ -821,18 +837,21 @@ QVariant PythonQt::call(PyObject* callable, const QVariantList& args)
 //-----------------------------------------------------------------------------
 PyObject* PythonQt::wrapQObject(QObject* object)
 {
+  PythonQtGILGuard gil;
   return PythonQtInstanceWrapper::wrap(object);
 }
 
 //-----------------------------------------------------------------------------
 PyObject* PythonQt::wrapQObjectAsPyQt(QObject* object, const char* pyQtClassName)
 {
+  PythonQtGILGuard gil;
   return PythonQtConv::QObjectToPyQt(object, pyQtClassName);
 }
 
 //-----------------------------------------------------------------------------
 bool PythonQt::registerClass(const QMetaObject* metaObject, const QString& moduleName)
 {
+  PythonQtGILGuard gil;
   Q_D(PythonQt);
   if (!metaObject)
   {
@@ -850,6 +869,7 @@ bool PythonQt::registerClass(const QMetaObject* metaObject, const QString& modul
 //-----------------------------------------------------------------------------
 bool PythonQt::registerClass(const QMetaObject* metaObject, PyObject* module, QObject* (*creator)(QObject* parent))
 {
+  PythonQtGILGuard gil;
   if (!metaObject || !module)
   {
     return false;
@@ -911,6 +931,7 @@ QList<PythonQtForeignWrapperFactory*> PythonQt::foreignWrapperFactories() const
 //-----------------------------------------------------------------------------
 bool PythonQt::handleError()
 {
+  PythonQtGILGuard gil;
   Q_D(PythonQt);
   if (!PyErr_Occurred())
   {

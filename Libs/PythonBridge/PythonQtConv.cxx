@@ -1,4 +1,5 @@
 #include "PythonQtConv.h"
+#include "PythonQtGILGuard.h"
 
 #include "PythonQt.h"
 #include "PythonQtArgument.h"
@@ -342,6 +343,7 @@ bool isPyQtObject(PyObject* object)
 //-----------------------------------------------------------------------------
 QByteArray PythonQtConv::pythonTypeName(PyObject* object)
 {
+  PythonQtGILGuard gil;
   if (!object)
   {
     return "NULL";
@@ -366,6 +368,7 @@ void PythonQtConv::registerMetaObject(const QMetaObject* metaObject)
 //-----------------------------------------------------------------------------
 const QMetaObject* PythonQtConv::metaObjectForClassName(const QByteArray& className)
 {
+  PythonQtGILGuard gil;
   const QMetaObject* mo = knownMetaObjects().value(className, nullptr);
   if (mo)
   {
@@ -386,6 +389,7 @@ const QMetaObject* PythonQtConv::metaObjectForClassName(const QByteArray& classN
 //-----------------------------------------------------------------------------
 PyObject* PythonQtConv::QStringToPyObject(const QString& text)
 {
+  PythonQtGILGuard gil;
   if (text.isEmpty())
   {
     return PyUnicode_FromStringAndSize("", 0);
@@ -399,6 +403,7 @@ PyObject* PythonQtConv::QStringToPyObject(const QString& text)
 //-----------------------------------------------------------------------------
 PyObject* PythonQtConv::QStringListToPyObject(const QStringList& list)
 {
+  PythonQtGILGuard gil;
   PyObject* result = PyList_New(list.size());
   if (!result)
   {
@@ -420,6 +425,7 @@ PyObject* PythonQtConv::QStringListToPyObject(const QStringList& list)
 //-----------------------------------------------------------------------------
 QString PythonQtConv::PyObjGetString(PyObject* object, bool strict, bool& ok)
 {
+  PythonQtGILGuard gil;
   ok = false;
   if (PyUnicode_Check(object))
   {
@@ -464,6 +470,7 @@ QString PythonQtConv::PyObjGetString(PyObject* object, bool strict, bool& ok)
 //-----------------------------------------------------------------------------
 PyObject* PythonQtConv::QVariantToPyObject(const QVariant& value)
 {
+  PythonQtGILGuard gil;
   if (!value.isValid())
   {
     Py_RETURN_NONE;
@@ -474,6 +481,7 @@ PyObject* PythonQtConv::QVariantToPyObject(const QVariant& value)
 //-----------------------------------------------------------------------------
 PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, const void* data)
 {
+  PythonQtGILGuard gil;
   if (typeName == "PyObject*")
   {
     PyObject* object = data ? *static_cast<PyObject* const*>(data) : nullptr;
@@ -615,6 +623,7 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
 //-----------------------------------------------------------------------------
 PyObject* PythonQtConv::pointerToPython(const QByteArray& className, void* pointer)
 {
+  PythonQtGILGuard gil;
   if (!pointer)
   {
     Py_RETURN_NONE;
@@ -681,6 +690,7 @@ PyObject* PythonQtConv::pointerToPython(const QByteArray& className, void* point
 //-----------------------------------------------------------------------------
 void* PythonQtConv::pythonToPointer(PyObject* object, const QByteArray& className, bool& ok)
 {
+  PythonQtGILGuard gil;
   ok = false;
   if (object == Py_None)
   {
@@ -743,6 +753,7 @@ void* PythonQtConv::pythonToPointer(PyObject* object, const QByteArray& classNam
 //-----------------------------------------------------------------------------
 PyObject* PythonQtConv::vtkObjectToPyObject(vtkObjectBase* object)
 {
+  PythonQtGILGuard gil;
   if (!object)
   {
     Py_RETURN_NONE;
@@ -780,6 +791,7 @@ PyObject* PythonQtConv::vtkObjectToPyObject(vtkObjectBase* object)
 //-----------------------------------------------------------------------------
 vtkObjectBase* PythonQtConv::pyObjectToVTKObject(PyObject* object, const char* className)
 {
+  PythonQtGILGuard gil;
   if (!object || object == Py_None)
   {
     return nullptr;
@@ -796,6 +808,7 @@ vtkObjectBase* PythonQtConv::pyObjectToVTKObject(PyObject* object, const char* c
 //-----------------------------------------------------------------------------
 PyObject* PythonQtConv::pyQtClass(const char* className)
 {
+  PythonQtGILGuard gil;
   if (!className || !*className)
   {
     return nullptr;
@@ -833,6 +846,7 @@ PyObject* PythonQtConv::pyQtClass(const char* className)
 //-----------------------------------------------------------------------------
 PyObject* PythonQtConv::QObjectToPyQt(QObject* object, const char* pyQtClassName)
 {
+  PythonQtGILGuard gil;
   if (!object)
   {
     Py_RETURN_NONE;
@@ -885,6 +899,7 @@ QObject* PythonQtConv::PyQtToQObject(PyObject* object)
 //-----------------------------------------------------------------------------
 QVariant PythonQtConv::containerToQVariant(PyObject* object, bool& success)
 {
+  PythonQtGILGuard gil;
   success = false;
   if (PyList_Check(object) || PyTuple_Check(object))
   {
@@ -936,6 +951,7 @@ QVariant PythonQtConv::containerToQVariant(PyObject* object, bool& success)
 //-----------------------------------------------------------------------------
 QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
 {
+  PythonQtGILGuard gil;
   bool dummy = false;
   bool& success = ok ? *ok : dummy;
   success = false;
@@ -1064,6 +1080,7 @@ QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
 bool PythonQtConv::convertFromPython(
   PyObject* object, int typeId, const QByteArray& typeName, bool strict, PythonQtArgument& result)
 {
+  PythonQtGILGuard gil;
   if (typeName == "PyObject*")
   {
     result.setPointer(object);

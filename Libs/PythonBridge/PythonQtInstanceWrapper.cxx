@@ -1,4 +1,5 @@
 #include "PythonQtInstanceWrapper.h"
+#include "PythonQtGILGuard.h"
 
 #include "PythonQtConv.h"
 #include "PythonQtArgument.h"
@@ -858,6 +859,7 @@ bool typeReady = false;
 //-----------------------------------------------------------------------------
 bool PythonQtInstanceWrapper::ready()
 {
+  PythonQtGILGuard gil;
   if (typeReady)
   {
     return true;
@@ -898,6 +900,7 @@ PyTypeObject* PythonQtInstanceWrapper::baseType()
 //-----------------------------------------------------------------------------
 PyTypeObject* PythonQtInstanceWrapper::classType(const QMetaObject* metaObject)
 {
+  PythonQtGILGuard gil;
   if (!metaObject || !PythonQtInstanceWrapper::ready())
   {
     return nullptr;
@@ -958,6 +961,7 @@ void PythonQtInstanceWrapper::setCreator(const QMetaObject* metaObject, Creator 
 //-----------------------------------------------------------------------------
 PyObject* PythonQtInstanceWrapper::wrap(QObject* object)
 {
+  PythonQtGILGuard gil;
   if (!object)
   {
     Py_RETURN_NONE;
@@ -987,12 +991,14 @@ PyObject* PythonQtInstanceWrapper::wrap(QObject* object)
 //-----------------------------------------------------------------------------
 bool PythonQtInstanceWrapper::check(PyObject* object)
 {
+  PythonQtGILGuard gil;
   return typeReady && object && PyObject_TypeCheck(object, &WrapperBaseType);
 }
 
 //-----------------------------------------------------------------------------
 QObject* PythonQtInstanceWrapper::object(PyObject* object)
 {
+  PythonQtGILGuard gil;
   if (!PythonQtInstanceWrapper::check(object))
   {
     return nullptr;
@@ -1003,6 +1009,7 @@ QObject* PythonQtInstanceWrapper::object(PyObject* object)
 //-----------------------------------------------------------------------------
 QByteArray PythonQtInstanceWrapper::className(PyObject* object)
 {
+  PythonQtGILGuard gil;
   if (!PythonQtInstanceWrapper::check(object))
   {
     return QByteArray();
@@ -1013,6 +1020,7 @@ QByteArray PythonQtInstanceWrapper::className(PyObject* object)
 //-----------------------------------------------------------------------------
 void PythonQtInstanceWrapper::setDeletedError(PyObject* wrapper, const char* attribute)
 {
+  PythonQtGILGuard gil;
   QByteArray className = PythonQtInstanceWrapper::className(wrapper);
   if (attribute)
   {
@@ -1028,6 +1036,7 @@ void PythonQtInstanceWrapper::setDeletedError(PyObject* wrapper, const char* att
 //-----------------------------------------------------------------------------
 void PythonQtInstanceWrapper::setPythonOwned(PyObject* wrapper, bool owned)
 {
+  PythonQtGILGuard gil;
   if (PythonQtInstanceWrapper::check(wrapper))
   {
     asWrapper(wrapper)->PythonOwned = owned;

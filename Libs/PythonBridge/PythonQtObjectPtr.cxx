@@ -1,4 +1,5 @@
 #include "PythonQtObjectPtr.h"
+#include "PythonQtGILGuard.h"
 
 #include "PythonQt.h"
 
@@ -20,12 +21,14 @@ bool bridgeReady(const char* function)
 PythonQtObjectPtr::PythonQtObjectPtr(PyObject* object)
   : Object(object)
 {
+  PythonQtGILGuard gil;
   Py_XINCREF(this->Object);
 }
 
 PythonQtObjectPtr::PythonQtObjectPtr(const PythonQtObjectPtr& other)
   : Object(other.Object)
 {
+  PythonQtGILGuard gil;
   Py_XINCREF(this->Object);
 }
 
@@ -39,6 +42,7 @@ PythonQtObjectPtr::~PythonQtObjectPtr()
 {
   if (this->Object && Py_IsInitialized())
   {
+    PythonQtGILGuard gil;
     Py_DECREF(this->Object);
   }
 }
@@ -47,6 +51,7 @@ PythonQtObjectPtr& PythonQtObjectPtr::operator=(const PythonQtObjectPtr& other)
 {
   if (this != &other)
   {
+    PythonQtGILGuard gil;
     PyObject* previous = this->Object;
     this->Object = other.Object;
     Py_XINCREF(this->Object);
@@ -59,6 +64,7 @@ PythonQtObjectPtr& PythonQtObjectPtr::operator=(PythonQtObjectPtr&& other) noexc
 {
   if (this != &other)
   {
+    PythonQtGILGuard gil;
     PyObject* previous = this->Object;
     this->Object = other.Object;
     other.Object = nullptr;
@@ -69,6 +75,7 @@ PythonQtObjectPtr& PythonQtObjectPtr::operator=(PythonQtObjectPtr&& other) noexc
 
 PythonQtObjectPtr& PythonQtObjectPtr::operator=(PyObject* object)
 {
+  PythonQtGILGuard gil;
   PyObject* previous = this->Object;
   this->Object = object;
   Py_XINCREF(this->Object);
@@ -78,6 +85,7 @@ PythonQtObjectPtr& PythonQtObjectPtr::operator=(PyObject* object)
 
 void PythonQtObjectPtr::setNewRef(PyObject* object)
 {
+  PythonQtGILGuard gil;
   PyObject* previous = this->Object;
   this->Object = object;
   Py_XDECREF(previous);
@@ -92,6 +100,7 @@ PyObject* PythonQtObjectPtr::takeObject()
 
 QVariant PythonQtObjectPtr::getVariable(const QString& name) const
 {
+  PythonQtGILGuard gil;
   if (!this->Object || !bridgeReady("PythonQtObjectPtr::getVariable"))
   {
     return QVariant();
@@ -101,6 +110,7 @@ QVariant PythonQtObjectPtr::getVariable(const QString& name) const
 
 void PythonQtObjectPtr::addVariable(const QString& name, const QVariant& value)
 {
+  PythonQtGILGuard gil;
   if (this->Object && bridgeReady("PythonQtObjectPtr::addVariable"))
   {
     PythonQt::self()->addVariable(this->Object, name, value);
@@ -109,6 +119,7 @@ void PythonQtObjectPtr::addVariable(const QString& name, const QVariant& value)
 
 void PythonQtObjectPtr::addObject(const QString& name, QObject* object)
 {
+  PythonQtGILGuard gil;
   if (this->Object && bridgeReady("PythonQtObjectPtr::addObject"))
   {
     PythonQt::self()->addObject(this->Object, name, object);
@@ -117,6 +128,7 @@ void PythonQtObjectPtr::addObject(const QString& name, QObject* object)
 
 void PythonQtObjectPtr::removeVariable(const QString& name)
 {
+  PythonQtGILGuard gil;
   if (this->Object && bridgeReady("PythonQtObjectPtr::removeVariable"))
   {
     PythonQt::self()->removeVariable(this->Object, name);
@@ -125,6 +137,7 @@ void PythonQtObjectPtr::removeVariable(const QString& name)
 
 QVariant PythonQtObjectPtr::evalScript(const QString& script, int start)
 {
+  PythonQtGILGuard gil;
   if (!this->Object || !bridgeReady("PythonQtObjectPtr::evalScript"))
   {
     return QVariant();
@@ -134,6 +147,7 @@ QVariant PythonQtObjectPtr::evalScript(const QString& script, int start)
 
 QVariant PythonQtObjectPtr::call(const QString& callable, const QVariantList& args)
 {
+  PythonQtGILGuard gil;
   if (!this->Object || !bridgeReady("PythonQtObjectPtr::call"))
   {
     return QVariant();
@@ -150,6 +164,7 @@ QVariant PythonQtObjectPtr::call(const QString& callable, const QVariantList& ar
 
 QVariant PythonQtObjectPtr::call(const QVariantList& args)
 {
+  PythonQtGILGuard gil;
   if (!this->Object || !bridgeReady("PythonQtObjectPtr::call"))
   {
     return QVariant();

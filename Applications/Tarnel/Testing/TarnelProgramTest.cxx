@@ -84,6 +84,7 @@ private slots:
   void segmentEditorPaintAndUndo();
   void pythonReach();
   void tensorGlyphsInSliceView();
+  void segmentEditorPythonEffects();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -189,6 +190,17 @@ void TarnelProgramTest::tensorGlyphsInSliceView()
   QTemporaryDir dir;
   QString output;
   const int status = this->run(QStringList() << "--python-code" << runFile("TensorGlyphs.py"), dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+}
+
+void TarnelProgramTest::segmentEditorPythonEffects()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("SegmentEditorEffects.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
 }

@@ -1,5 +1,6 @@
 #include "PythonQt.h"
 #include "PythonQtConv.h"
+#include "PythonQtGILGuard.h"
 #include "PythonQtObjectPtr.h"
 
 #include "PythonBridgeTestObject.h"
@@ -77,6 +78,7 @@ private Q_SLOTS:
   void testRegisteredClass();
   void testCreatedWidgetClass();
   void testDeclaredClassOfPointers();
+  void testCallsWithoutTheInterpreterLock();
   void testBadContainers();
   void testPythonClassBoundToNativeObject();
 };
@@ -765,6 +767,40 @@ void PythonBridgeTest::testDeclaredClassOfPointers()
   object.Widget = nullptr;
   QCOMPARE(this->eval("holder.ownWidget() is None").toBool(), true);
   QVERIFY(this->execChecked("del asQt, holder\n"));
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testCallsWithoutTheInterpreterLock()
+{
+  // As PyQt5 does around every call into Qt: the lock is free while native
+  // code runs, and that code calls into Python through the bridge.
+  PythonBridgeTestObject object;
+  object.setObjectName("unlocked");
+  PyThreadState* saved = PyEval_SaveThread();
+  const QVariant sum = PythonQt::self()->evalScript(this->Main, "40 + 2", Py_eval_input);
+  PythonQt::self()->addObject(this->Main, "unlockedObject", &object);
+  const QVariant name = PythonQt::self()->evalScript(this->Main, "unlockedObject.objectName", Py_eval_input);
+  PythonQtObjectPtr wrapper;
+  wrapper.setNewRef(PythonQt::self()->wrapQObject(&object));
+  const bool wrapped = !wrapper.isNull();
+  {
+    // A reference dropped while the lock is free.
+    PythonQtObjectPtr copy = wrapper;
+    wrapper = nullptr;
+  }
+  const QVariant converted = [&]() {
+    PythonQtGILGuard gil;
+    PyObject* value = PythonQtConv::QVariantToPyObject(QVariant(QStringList{ "a", "b" }));
+    const bool isList = value && PyList_Check(value);
+    Py_XDECREF(value);
+    return QVariant(isList);
+  }();
+  PyEval_RestoreThread(saved);
+  QCOMPARE(sum.toInt(), 42);
+  QCOMPARE(name.toString(), QString("unlocked"));
+  QVERIFY(wrapped);
+  QCOMPARE(converted.toBool(), true);
+  QVERIFY(this->execChecked("del unlockedObject\n"));
 }
 
 //-----------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "qTarnelSegmentEditorScriptedEffect.h"
+#include <PythonQtGILGuard.h>
 
 #include "qTarnelSegmentEditorScriptedEffectHelper_p.h"
 #include "qTarnelSegmentEditorEffectFactory.h"
@@ -39,6 +40,7 @@ PyMethodDef FactoryInstanceMethod = { "instance", &factoryInstance, METH_NOARGS,
 //----------------------------------------------------------------------------
 bool qTarnelSegmentEditorScriptedEffect::publishClassesToPython()
 {
+  PythonQtGILGuard gil;
   PythonQt* bridge = PythonQt::self();
   if (!Py_IsInitialized() || !bridge)
   {
@@ -107,6 +109,7 @@ bool qTarnelSegmentEditorScriptedEffect::setPythonSource(const QString newPython
 
 PyObject* qTarnelSegmentEditorScriptedEffect::self() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSegmentEditorScriptedEffect);
   return d->PythonCppAPI.pythonSelf();
 }

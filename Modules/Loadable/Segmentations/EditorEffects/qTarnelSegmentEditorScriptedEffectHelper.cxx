@@ -1,4 +1,5 @@
 #include "qTarnelSegmentEditorScriptedEffectHelper_p.h"
+#include <PythonQtGILGuard.h>
 
 #include <qTarnelScriptedUtils.h>
 
@@ -46,12 +47,14 @@ qTarnelSegmentEditorScriptedEffectHelper::~qTarnelSegmentEditorScriptedEffectHel
 
 bool qTarnelSegmentEditorScriptedEffectHelper::pythonReady()
 {
+  PythonQtGILGuard gil;
   return Py_IsInitialized() && PythonQt::self();
 }
 
 bool qTarnelSegmentEditorScriptedEffectHelper::bind(QObject* effect, const QString& filePath,
   const QString& moduleName, const QString& className, const QString& attributeName, const char* bridgeClassName)
 {
+  PythonQtGILGuard gil;
   // A module loaded already with the class is not read again; another
   // file's module of that name (a standard or package module included) is
   // never replaced.
@@ -121,6 +124,7 @@ bool qTarnelSegmentEditorScriptedEffectHelper::bindSource(
 //----------------------------------------------------------------------------
 PyObject* qTarnelSegmentEditorScriptedEffectHelper::call(int id, PyObject* arguments)
 {
+  PythonQtGILGuard gil;
   if (!pythonReady())
   {
     return nullptr;
@@ -132,6 +136,7 @@ PyObject* qTarnelSegmentEditorScriptedEffectHelper::call(int id, PyObject* argum
 
 bool qTarnelSegmentEditorScriptedEffectHelper::callIgnoringResult(int id, PyObject* arguments)
 {
+  PythonQtGILGuard gil;
   PyObject* result = this->call(id, arguments);
   Py_XDECREF(result);
   return result != nullptr;
@@ -140,6 +145,7 @@ bool qTarnelSegmentEditorScriptedEffectHelper::callIgnoringResult(int id, PyObje
 //----------------------------------------------------------------------------
 bool qTarnelSegmentEditorScriptedEffectHelper::icon(QIcon& icon)
 {
+  PythonQtGILGuard gil;
   PythonQtObjectPtr result;
   result.setNewRef(this->call(IconMethod));
   if (result.isNull() || result.object() == Py_None)
@@ -160,6 +166,7 @@ bool qTarnelSegmentEditorScriptedEffectHelper::icon(QIcon& icon)
 
 bool qTarnelSegmentEditorScriptedEffectHelper::helpText(QString& text, const char* bridgeClassName)
 {
+  PythonQtGILGuard gil;
   PythonQtObjectPtr result;
   result.setNewRef(this->call(HelpTextMethod));
   if (result.isNull())
@@ -184,6 +191,7 @@ bool qTarnelSegmentEditorScriptedEffectHelper::helpText(QString& text, const cha
 
 qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorScriptedEffectHelper::clone()
 {
+  PythonQtGILGuard gil;
   PythonQtObjectPtr result;
   result.setNewRef(this->call(CloneMethod));
   if (result.isNull())
@@ -206,6 +214,7 @@ qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorScriptedEffectHelper::cl
 
 bool qTarnelSegmentEditorScriptedEffectHelper::createCursor(qKSDLWidget* viewWidget, QCursor& cursor)
 {
+  PythonQtGILGuard gil;
   if (!pythonReady())
   {
     return false;
@@ -231,6 +240,7 @@ bool qTarnelSegmentEditorScriptedEffectHelper::createCursor(qKSDLWidget* viewWid
 bool qTarnelSegmentEditorScriptedEffectHelper::processInteractionEvents(
   vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget)
 {
+  PythonQtGILGuard gil;
   if (!pythonReady())
   {
     return false;
@@ -254,6 +264,7 @@ bool qTarnelSegmentEditorScriptedEffectHelper::processInteractionEvents(
 void qTarnelSegmentEditorScriptedEffectHelper::processViewNodeEvents(
   vtkKSDLAbstractViewNode* callerViewNode, unsigned long eid, qKSDLWidget* viewWidget)
 {
+  PythonQtGILGuard gil;
   if (!pythonReady())
   {
     return;
@@ -264,6 +275,7 @@ void qTarnelSegmentEditorScriptedEffectHelper::processViewNodeEvents(
 
 bool qTarnelSegmentEditorScriptedEffectHelper::interactionNodeModified(vtkKSDLInteractionNode* interactionNode)
 {
+  PythonQtGILGuard gil;
   return pythonReady() &&
     this->callIgnoringResult(InteractionNodeModifiedMethod, Py_BuildValue("(N)", vtkArgument(interactionNode)));
 }
@@ -271,11 +283,13 @@ bool qTarnelSegmentEditorScriptedEffectHelper::interactionNodeModified(vtkKSDLIn
 //----------------------------------------------------------------------------
 PyObject* qTarnelSegmentEditorScriptedEffectHelper::qtArgument(QObject* object)
 {
+  PythonQtGILGuard gil;
   return PythonQtConv::QVariantToPyObject(QVariant::fromValue<QObject*>(object));
 }
 
 PyObject* qTarnelSegmentEditorScriptedEffectHelper::vtkArgument(vtkObjectBase* object)
 {
+  PythonQtGILGuard gil;
   if (!object)
   {
     Py_INCREF(Py_None);

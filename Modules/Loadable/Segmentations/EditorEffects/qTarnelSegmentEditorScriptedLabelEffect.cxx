@@ -1,4 +1,5 @@
 #include "qTarnelSegmentEditorScriptedLabelEffect.h"
+#include <PythonQtGILGuard.h>
 
 #include "qTarnelSegmentEditorScriptedEffectHelper_p.h"
 
@@ -41,6 +42,7 @@ bool qTarnelSegmentEditorScriptedLabelEffect::setPythonSource(const QString file
 
 PyObject* qTarnelSegmentEditorScriptedLabelEffect::self() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSegmentEditorScriptedLabelEffect);
   return d->PythonCppAPI.pythonSelf();
 }

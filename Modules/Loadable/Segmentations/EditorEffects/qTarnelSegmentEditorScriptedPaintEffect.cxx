@@ -1,4 +1,5 @@
 #include "qTarnelSegmentEditorScriptedPaintEffect.h"
+#include <PythonQtGILGuard.h>
 
 #include "qTarnelSegmentEditorScriptedEffectHelper_p.h"
 
@@ -43,6 +44,7 @@ bool qTarnelSegmentEditorScriptedPaintEffect::setPythonSource(const QString file
 
 PyObject* qTarnelSegmentEditorScriptedPaintEffect::self() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSegmentEditorScriptedPaintEffect);
   return d->PythonCppAPI.pythonSelf();
 }
@@ -153,6 +155,7 @@ void qTarnelSegmentEditorScriptedPaintEffect::setName(QString name)
 
 void qTarnelSegmentEditorScriptedPaintEffect::paintApply(qKSDLWidget* viewWidget)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelSegmentEditorScriptedPaintEffect);
   if (Helper::pythonReady() &&
       d->callIgnoringResult(Helper::PaintApplyMethod, Py_BuildValue("(N)", Helper::qtArgument(viewWidget))))

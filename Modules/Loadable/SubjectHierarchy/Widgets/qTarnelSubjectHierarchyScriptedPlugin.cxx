@@ -1,4 +1,5 @@
 #include "qTarnelSubjectHierarchyScriptedPlugin.h"
+#include <PythonQtGILGuard.h>
 
 #include "qTarnelSubjectHierarchyCloneNodePlugin.h"
 #include "qTarnelSubjectHierarchyDefaultPlugin.h"
@@ -187,6 +188,7 @@ PyMethodDef HandlerInstanceMethod = { "instance", &handlerInstance, METH_NOARGS,
 //-----------------------------------------------------------------------------
 bool qTarnelSubjectHierarchyScriptedPlugin::publishClassesToPython()
 {
+  PythonQtGILGuard gil;
   PythonQt* bridge = PythonQt::self();
   if (!Py_IsInitialized() || !bridge)
   {
@@ -273,6 +275,7 @@ QString qTarnelSubjectHierarchyScriptedPlugin::pythonSource() const
 //-----------------------------------------------------------------------------
 bool qTarnelSubjectHierarchyScriptedPlugin::setPythonSource(const QString filePath)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   if (!Py_IsInitialized() || !PythonQt::self())
   {
@@ -330,6 +333,7 @@ bool qTarnelSubjectHierarchyScriptedPlugin::setPythonSource(const QString filePa
 //-----------------------------------------------------------------------------
 PyObject* qTarnelSubjectHierarchyScriptedPlugin::self() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   return d->PythonCppAPI.pythonSelf();
 }
@@ -343,6 +347,7 @@ void qTarnelSubjectHierarchyScriptedPlugin::setName(QString name)
 //-----------------------------------------------------------------------------
 double qTarnelSubjectHierarchyScriptedPlugin::canOwnSubjectHierarchyItem(vtkIdType itemID) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::CanOwnSubjectHierarchyItemMethod,
@@ -363,6 +368,7 @@ double qTarnelSubjectHierarchyScriptedPlugin::canOwnSubjectHierarchyItem(vtkIdTy
 //-----------------------------------------------------------------------------
 const QString qTarnelSubjectHierarchyScriptedPlugin::roleForPlugin() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::RoleForPluginMethod));
@@ -382,6 +388,7 @@ const QString qTarnelSubjectHierarchyScriptedPlugin::roleForPlugin() const
 //-----------------------------------------------------------------------------
 const QString qTarnelSubjectHierarchyScriptedPlugin::helpText() const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::HelpTextMethod));
@@ -401,6 +408,7 @@ const QString qTarnelSubjectHierarchyScriptedPlugin::helpText() const
 //-----------------------------------------------------------------------------
 QIcon qTarnelSubjectHierarchyScriptedPlugin::icon(vtkIdType itemID)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::IconMethod, d->itemArgument(itemID)));
@@ -411,6 +419,7 @@ QIcon qTarnelSubjectHierarchyScriptedPlugin::icon(vtkIdType itemID)
 //-----------------------------------------------------------------------------
 QIcon qTarnelSubjectHierarchyScriptedPlugin::visibilityIcon(int visible)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::VisibilityIconMethod,
@@ -422,6 +431,7 @@ QIcon qTarnelSubjectHierarchyScriptedPlugin::visibilityIcon(int visible)
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyScriptedPlugin::editProperties(vtkIdType itemID)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::EditPropertiesMethod, d->itemArgument(itemID)));
@@ -434,6 +444,7 @@ void qTarnelSubjectHierarchyScriptedPlugin::editProperties(vtkIdType itemID)
 //-----------------------------------------------------------------------------
 QString qTarnelSubjectHierarchyScriptedPlugin::displayedItemName(vtkIdType itemID) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(
@@ -454,6 +465,7 @@ QString qTarnelSubjectHierarchyScriptedPlugin::displayedItemName(vtkIdType itemI
 //-----------------------------------------------------------------------------
 QString qTarnelSubjectHierarchyScriptedPlugin::tooltip(vtkIdType itemID) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::TooltipMethod, d->itemArgument(itemID)));
@@ -473,6 +485,7 @@ QString qTarnelSubjectHierarchyScriptedPlugin::tooltip(vtkIdType itemID) const
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyScriptedPlugin::setDisplayVisibility(vtkIdType itemID, int visible)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(
@@ -487,6 +500,7 @@ void qTarnelSubjectHierarchyScriptedPlugin::setDisplayVisibility(vtkIdType itemI
 //-----------------------------------------------------------------------------
 int qTarnelSubjectHierarchyScriptedPlugin::getDisplayVisibility(vtkIdType itemID) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(
@@ -531,6 +545,7 @@ QList<QAction*> qTarnelSubjectHierarchyScriptedPlugin::sceneContextMenuActions()
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyScriptedPlugin::showContextMenuActionsForItem(vtkIdType itemID)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::ShowContextMenuActionsForItemMethod,
@@ -540,6 +555,7 @@ void qTarnelSubjectHierarchyScriptedPlugin::showContextMenuActionsForItem(vtkIdT
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyScriptedPlugin::showViewContextMenuActionsForItem(vtkIdType itemID, QVariantMap eventData)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   if (!Py_IsInitialized() || d->PythonSource.isEmpty())
   {
@@ -561,6 +577,7 @@ void qTarnelSubjectHierarchyScriptedPlugin::showViewContextMenuActionsForItem(vt
 double qTarnelSubjectHierarchyScriptedPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
                                                                            vtkIdType parentItemID) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   if (!Py_IsInitialized() || d->PythonSource.isEmpty())
   {
@@ -592,6 +609,7 @@ double qTarnelSubjectHierarchyScriptedPlugin::canAddNodeToSubjectHierarchy(vtkKS
 double qTarnelSubjectHierarchyScriptedPlugin::canReparentItemInsideSubjectHierarchy(vtkIdType itemID,
                                                                                     vtkIdType parentItemID) const
 {
+  PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::CanReparentItemInsideSubjectHierarchyMethod,
@@ -614,6 +632,7 @@ double qTarnelSubjectHierarchyScriptedPlugin::canReparentItemInsideSubjectHierar
 bool qTarnelSubjectHierarchyScriptedPlugin::reparentItemInsideSubjectHierarchy(vtkIdType itemID,
                                                                                vtkIdType parentItemID)
 {
+  PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::ReparentItemInsideSubjectHierarchyMethod,

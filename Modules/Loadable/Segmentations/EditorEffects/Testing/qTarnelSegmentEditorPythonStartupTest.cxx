@@ -177,7 +177,8 @@ int main(int argc, char* argv[])
     qWarning("the effects package could not be written");
     return 1;
   }
-  qputenv("PYTHONPATH", QString("%1:%2").arg(TARNEL_PYTHON_PACKAGE_DIR, EffectsFolder).toUtf8());
+  // The fixture's effects package comes before the application's own.
+  qputenv("PYTHONPATH", QString("%1:%2").arg(EffectsFolder, TARNEL_PYTHON_PACKAGE_DIR).toUtf8());
   QCoreApplication::setOrganizationName("TarnelSegmentEditorPythonStartupTest");
   QCoreApplication::setApplicationName("TarnelSegmentEditorPythonStartupTest");
   qKSDLWidget::preInitializeApplication();

@@ -1,0 +1,86 @@
+"""The Smoothing effect: median smoothing, or opening (removing extrusions)
+and closing (filling holes), of the selected segment."""
+import math
+import os
+
+import vtk
+from PyQt5 import QtWidgets
+
+from SegmentEditorEffects._EffectBase import EffectBase
+
+METHODS = (("MEDIAN", "Median"), ("MORPHOLOGICAL_OPENING", "Opening (remove extrusions)"),
+           ("MORPHOLOGICAL_CLOSING", "Closing (fill holes)"))
+
+
+class SmoothingEffect(EffectBase):
+    NAME = "Smoothing"
+    FILE = os.path.abspath(__file__)
+    LETTER = "S"
+    COLOR = (90, 160, 90)
+    HELP = ("<html>Smooth the selected segment.<p><b>Median</b> removes small extrusions and fills small gaps "
+            "while keeping smooth contours; <b>Opening</b> removes extrusions narrower than the kernel; "
+            "<b>Closing</b> fills holes and gaps narrower than the kernel. Press <b>Apply</b>.</html>")
+
+    def setupOptions(self, layout):
+        self.methodBox = QtWidgets.QComboBox()
+        self.methodBox.setObjectName("SmoothingMethod")
+        for value, text in METHODS:
+            self.methodBox.addItem(text, value)
+        self.methodBox.currentIndexChanged.connect(self.onChanged)
+        self.kernelBox = QtWidgets.QDoubleSpinBox()
+        self.kernelBox.setObjectName("SmoothingKernelSize")
+        self.kernelBox.setRange(0.1, 100.0)
+        self.kernelBox.setDecimals(1)
+        self.kernelBox.setSuffix(" mm")
+        self.kernelBox.valueChanged.connect(self.onChanged)
+        layout.addRow("Method:", self.methodBox)
+        layout.addRow("Kernel size:", self.kernelBox)
+
+    def setKSDLDefaults(self):
+        self.scriptedEffect.setParameterDefault("SmoothingMethod", "MEDIAN")
+        self.scriptedEffect.setParameterDefault("KernelSizeMm", 3.0)
+
+    def readParameters(self):
+        index = self.methodBox.findData(self.scriptedEffect.parameter("SmoothingMethod"))
+        self.methodBox.setCurrentIndex(max(0, index))
+        self.kernelBox.setValue(self.scriptedEffect.doubleParameter("KernelSizeMm"))
+
+    def writeParameters(self):
+        self.scriptedEffect.setParameter("SmoothingMethod", str(self.methodBox.currentData()))
+        self.scriptedEffect.setParameter("KernelSizeMm", float(self.kernelBox.value()))
+
+    def apply(self):
+        segment = self.selectedSegmentBinary()
+        if segment is None:
+            return
+        method = self.scriptedEffect.parameter("SmoothingMethod")
+        size = self.scriptedEffect.doubleParameter("KernelSizeMm")
+        # Odd kernel sizes in voxels, at least 1.
+        kernel = [max(1, 2 * int(round(size / s / 2.0)) + 1) if s > 0 else 1 for s in self.spacing(segment)]
+        extent = segment.GetExtent()
+        pad = vtk.vtkImageConstantPad()
+        pad.SetInputData(segment)
+        pad.SetConstant(0)
+        pad.SetOutputWholeExtent(extent[0] - kernel[0], extent[1] + kernel[0], extent[2] - kernel[1],
+                                 extent[3] + kernel[1], extent[4] - kernel[2], extent[5] + kernel[2])
+        if method == "MEDIAN":
+            median = vtk.vtkImageMedian3D()
+            median.SetInputConnection(pad.GetOutputPort())
+            median.SetKernelSize(*kernel)
+            median.Update()
+            result = median.GetOutput()
+        else:
+            closing = method == "MORPHOLOGICAL_CLOSING"
+            first = vtk.vtkImageDilateErode3D()
+            first.SetInputConnection(pad.GetOutputPort())
+            first.SetKernelSize(*kernel)
+            first.SetDilateValue(1 if closing else 0)
+            first.SetErodeValue(0 if closing else 1)
+            second = vtk.vtkImageDilateErode3D()
+            second.SetInputConnection(first.GetOutputPort())
+            second.SetKernelSize(*kernel)
+            second.SetDilateValue(0 if closing else 1)
+            second.SetErodeValue(1 if closing else 0)
+            second.Update()
+            result = second.GetOutput()
+        self.modify(self.oriented(result, segment))

@@ -1,0 +1,45 @@
+"""The segment editor effects written in Python.
+
+registerEffects(), run by the Segmentations module at start-up, registers
+one prototype of each effect with the effect factory; every segment editor
+widget then works on copies of its own. Each effect lives in a file of this
+package, <Name>.py, with its class <Name>Effect; the class takes the native
+effect object (a scripted effect bridge) it is bound to.
+"""
+import os
+
+from .Islands import IslandsEffect
+from .LogicalOperators import LogicalOperatorsEffect
+from .Margin import MarginEffect
+from .Smoothing import SmoothingEffect
+from .Threshold import ThresholdEffect
+
+__all__ = ["registerEffects", "effectFiles", "ThresholdEffect", "MarginEffect", "IslandsEffect", "SmoothingEffect",
+           "LogicalOperatorsEffect"]
+
+_FOLDER = os.path.dirname(os.path.abspath(__file__))
+
+
+def effectFiles():
+    """The source files of the package's effects, in the order they are
+    registered."""
+    return [os.path.join(_FOLDER, name + ".py")
+            for name in ("Threshold", "Margin", "Smoothing", "Islands", "LogicalOperators")]
+
+
+def registerEffects():
+    """Registers a prototype of every effect of the package with the effect
+    factory; an effect of a name already registered is left out. Returns the
+    names registered."""
+    import tarnel
+
+    factory = tarnel.qTarnelSegmentEditorEffectFactory.instance()
+    registered = []
+    for path in effectFiles():
+        effect = tarnel.qTarnelSegmentEditorScriptedEffect(None)
+        if not effect.setPythonSource(path):
+            raise RuntimeError("the segment editor effect of %r could not be made" % (path,))
+        name = effect.name
+        if factory.registerEffect(effect):
+            registered.append(name)
+    return registered
