@@ -1,6 +1,7 @@
 #include "vtkKSDLMarkupsJsonStorageNode.h"
 
 #include "vtkKSDLMarkupsFileWriting.h"
+#include "vtkKSDLMarkupsJsonProperties.h"
 
 #include <vtkKSDLMarkupsNode.h>
 #include <vtkKSDLMessageCollection.h>
@@ -104,6 +105,7 @@ int vtkKSDLMarkupsJsonStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   entry["labelFormat"] = "%N-%d";
   entry["controlPoints"] = points;
   entry["measurements"] = Json::Value(Json::arrayValue);
+  vtkKSDLMarkupsJsonProperties::Write(markups, lps, entry);
   Json::Value root(Json::objectValue);
   root["@schema"] = SchemaUrl;
   root["markups"] = Json::Value(Json::arrayValue);
@@ -190,9 +192,17 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
         }
         if (problem.empty())
         {
+          problem = vtkKSDLMarkupsJsonProperties::Check(entry);
+        }
+        if (problem.empty())
+        {
           const int previous = this->CoordinateSystem;
           this->CoordinateSystem = code;
           int wasModifying = markups->StartModify();
+          // A list of a fixed number of points (an ROI's one centre) takes
+          // the file's points too.
+          const bool fixed = markups->GetFixedNumberOfControlPoints();
+          markups->SetFixedNumberOfControlPoints(false);
           markups->RemoveAllControlPoints();
           for (Point& p : read)
           {
@@ -203,8 +213,13 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
             markups->SetNthControlPointLocked(n, p.Locked);
             markups->SetNthControlPointVisibility(n, p.Visible);
           }
+          markups->SetFixedNumberOfControlPoints(fixed);
           if (entry["locked"].isBool())
             markups->SetLocked(entry["locked"].asBool() ? 1 : 0);
+          vtkKSDLMarkupsJsonProperties::Apply(entry, code == CoordinateSystemLPS, markups);
+          Json::StreamWriterBuilder compact;
+          compact["indentation"] = "";
+          this->DisplayPropertiesRead = entry["display"].isObject() ? Json::writeString(compact, entry["display"]) : "";
           markups->EndModify(wasModifying);
           this->CoordinateSystem = previous;
           this->SetCoordinateSystem(code);
@@ -252,4 +267,22 @@ std::string vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(const char* fil
     types.push_back(entry["type"].asString());
   }
   return std::string();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsJsonStorageNode::ApplyDisplayPropertiesRead(vtkKSDLMarkupsDisplayNode* display)
+{
+  if (this->DisplayPropertiesRead.empty() || !display)
+  {
+    return;
+  }
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value properties;
+  std::string errors;
+  const std::string& text = this->DisplayPropertiesRead;
+  if (reader->parse(text.data(), text.data() + text.size(), &properties, &errors))
+  {
+    vtkKSDLMarkupsJsonProperties::ApplyDisplay(properties, display);
+  }
 }

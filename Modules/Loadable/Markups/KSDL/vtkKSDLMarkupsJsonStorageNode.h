@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class vtkKSDLMarkupsDisplayNode;
+
 /// \brief Reads and writes markups nodes as JSON markups files (.mrk.json).
 ///
 /// A file holds a "markups" list with one entry per node: its type
@@ -29,6 +31,9 @@ public:
   /// a markups file (empty when it is one).
   static std::string GetMarkupsTypesInFile(const char* filePath, std::vector<std::string>& types);
 
+  /// Sets the display properties of the file read last on \a display.
+  void ApplyDisplayPropertiesRead(vtkKSDLMarkupsDisplayNode* display);
+
   /// Largest file read (bytes).
   static constexpr long long MaximumFileSize = 256LL * 1024 * 1024;
 
@@ -42,6 +47,8 @@ protected:
   int WriteDataInternal(vtkKSDLNode* refNode) override;
 
 private:
+  /// The "display" object of the file read last, as JSON text.
+  std::string DisplayPropertiesRead;
   vtkKSDLMarkupsJsonStorageNode(const vtkKSDLMarkupsJsonStorageNode&) = delete;
   void operator=(const vtkKSDLMarkupsJsonStorageNode&) = delete;
 };

@@ -738,7 +738,10 @@ const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char*
     }
     return nullptr;
   }
-  return this->AddLoadedNode(node, nodeName, path.c_str(), storage);
+  const char* id = this->AddLoadedNode(node, nodeName, path.c_str(), storage);
+  // The file's display properties over the defaults the new node got.
+  storage->ApplyDisplayPropertiesRead(node->GetMarkupsDisplayNode());
+  return id;
 }
 
 //----------------------------------------------------------------------------

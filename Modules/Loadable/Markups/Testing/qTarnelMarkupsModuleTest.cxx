@@ -24,11 +24,14 @@
 
 #include <qKSDLWidget.h>
 
+#include <vtkKSDLMarkupsAngleNode.h>
+#include <vtkKSDLMarkupsCurveNode.h>
 #include <vtkKSDLMarkupsDisplayNode.h>
 #include <vtkKSDLMarkupsFiducialNode.h>
 #include <vtkKSDLMarkupsFiducialStorageNode.h>
 #include <vtkKSDLMarkupsJsonStorageNode.h>
 #include <vtkKSDLMarkupsLineNode.h>
+#include <vtkKSDLMarkupsPlaneNode.h>
 #include <vtkKSDLMarkupsROINode.h>
 #include <vtkKSDLMeasurement.h>
 #include <vtkKSDLMessageCollection.h>
@@ -141,6 +144,10 @@ private slots:
   void readerNeedsLogic();
   void jsonRoundTrip();
   void jsonSavedByDefault();
+  void jsonKeepsDisplayAndStates();
+  void jsonKeepsTypeSettings_data();
+  void jsonKeepsTypeSettings();
+  void jsonTypeSettingsChecked();
   void pointListRoundTrip();
   void damagedFileRefused_data();
   void damagedFileRefused();
@@ -353,6 +360,195 @@ void qTarnelMarkupsModuleTest::jsonSavedByDefault()
   QVERIFY2(points->GetStorageNode()->IsA("vtkKSDLMarkupsJsonStorageNode"), points->GetStorageNode()->GetClassName());
   qTarnelMarkupsReader reader(this->logic());
   QCOMPARE(reader.canLoadFileConfidence(this->path("targets.json")), 0.6);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleTest::jsonKeepsDisplayAndStates()
+{
+  vtkKSDLMarkupsNode* points = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode", "styled");
+  for (int i = 0; i < 3; ++i)
+  {
+    points->AddControlPointWorld(vtkVector3d(i, 2 * i, 3 * i));
+  }
+  points->UnsetNthControlPointPosition(1);
+  points->SetNthControlPointPositionMissing(2);
+  points->SetControlPointLabelFormat("T%d");
+  vtkKSDLMarkupsDisplayNode* display = points->GetMarkupsDisplayNode();
+  display->SetGlyphType(vtkKSDLMarkupsDisplayNode::GetGlyphTypeFromString("Diamond2D"));
+  display->SetGlyphScale(7.25);
+  display->SetTextScale(1.5);
+  display->SetOpacity(0.4);
+  display->SetSelectedColor(0.1, 0.2, 0.3);
+  display->SetColor(0.9, 0.8, 0.7);
+  display->SetPointLabelsVisibility(true);
+  display->SetSliceProjection(true);
+  display->SetSnapMode(vtkKSDLMarkupsDisplayNode::SnapModeUnconstrained);
+  display->GetTextProperty()->SetBold(true);
+  const QString file = this->path("styled.mrk.json");
+  qTarnelIO::IOProperties save;
+  save["nodeID"] = QString(points->GetID());
+  save["fileName"] = file;
+  QVERIFY(app()->coreIOManager()->saveNodes("MarkupsFile", save));
+
+  scene()->Clear(false);
+  vtkNew<vtkCollection> loaded;
+  qTarnelIO::IOProperties load;
+  load["fileName"] = file;
+  QVERIFY(app()->coreIOManager()->loadNodes("MarkupsFile", load, loaded));
+  vtkKSDLMarkupsNode* read = vtkKSDLMarkupsNode::SafeDownCast(loaded->GetItemAsObject(0));
+  QVERIFY(read);
+  QCOMPARE(read->GetNumberOfControlPoints(), 3);
+  QCOMPARE(read->GetNthControlPointPositionStatus(0), int(vtkKSDLMarkupsNode::PositionDefined));
+  QCOMPARE(read->GetNthControlPointPositionStatus(1), int(vtkKSDLMarkupsNode::PositionUndefined));
+  QCOMPARE(read->GetNthControlPointPositionStatus(2), int(vtkKSDLMarkupsNode::PositionMissing));
+  QCOMPARE(QString(read->GetControlPointLabelFormat()), QString("T%d"));
+  QVERIFY(!read->GetFixedNumberOfControlPoints());
+  vtkKSDLMarkupsDisplayNode* readDisplay = read->GetMarkupsDisplayNode();
+  QVERIFY(readDisplay);
+  QCOMPARE(QString(readDisplay->GetGlyphTypeAsString()), QString("Diamond2D"));
+  QCOMPARE(readDisplay->GetGlyphScale(), 7.25);
+  QCOMPARE(readDisplay->GetTextScale(), 1.5);
+  QCOMPARE(readDisplay->GetOpacity(), 0.4);
+  double color[3];
+  readDisplay->GetSelectedColor(color);
+  QCOMPARE(vtkVector3d(color[0], color[1], color[2]), vtkVector3d(0.1, 0.2, 0.3));
+  readDisplay->GetColor(color);
+  QCOMPARE(vtkVector3d(color[0], color[1], color[2]), vtkVector3d(0.9, 0.8, 0.7));
+  QVERIFY(readDisplay->GetPointLabelsVisibility());
+  QVERIFY(readDisplay->GetSliceProjection());
+  QCOMPARE(readDisplay->GetSnapMode(), int(vtkKSDLMarkupsDisplayNode::SnapModeUnconstrained));
+  QVERIFY(readDisplay->GetTextProperty()->GetBold());
+  // A fixed number of points is kept too.
+  vtkKSDLMarkupsNode* fixed = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode", "fixed");
+  fixed->AddControlPointWorld(vtkVector3d(1, 1, 1));
+  fixed->SetFixedNumberOfControlPoints(true);
+  save["nodeID"] = QString(fixed->GetID());
+  save["fileName"] = this->path("fixed.mrk.json");
+  QVERIFY(app()->coreIOManager()->saveNodes("MarkupsFile", save));
+  load["fileName"] = this->path("fixed.mrk.json");
+  loaded->RemoveAllItems();
+  QVERIFY(app()->coreIOManager()->loadNodes("MarkupsFile", load, loaded));
+  QVERIFY(vtkKSDLMarkupsNode::SafeDownCast(loaded->GetItemAsObject(0))->GetFixedNumberOfControlPoints());
+}
+
+void qTarnelMarkupsModuleTest::jsonKeepsTypeSettings_data()
+{
+  QTest::addColumn<bool>("lps");
+  QTest::newRow("LPS file") << true;
+  QTest::newRow("RAS file") << false;
+}
+
+void qTarnelMarkupsModuleTest::jsonKeepsTypeSettings()
+{
+  QFETCH(bool, lps);
+  vtkKSDLMarkupsPlaneNode* plane =
+    vtkKSDLMarkupsPlaneNode::SafeDownCast(this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsPlaneNode", "plane"));
+  plane->AddControlPointWorld(vtkVector3d(5, 6, 7));
+  plane->SetNormal(1, 2, 2);
+  plane->SetSizeMode(vtkKSDLMarkupsPlaneNode::SizeModeAbsolute);
+  plane->SetPlaneBounds(-10, 20, -5, 15);
+  vtkKSDLMarkupsROINode* roi =
+    vtkKSDLMarkupsROINode::SafeDownCast(this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsROINode", "box"));
+  roi->SetCenter(1, 2, 3);
+  roi->SetSize(10, 20, 30);
+  roi->SetInsideOut(true);
+  vtkKSDLMarkupsAngleNode* angle =
+    vtkKSDLMarkupsAngleNode::SafeDownCast(this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsAngleNode", "angle"));
+  for (const vtkVector3d& p : { vtkVector3d(1, 0, 0), vtkVector3d(0, 0, 0), vtkVector3d(0, 1, 0) })
+  {
+    angle->AddControlPointWorld(p);
+  }
+  angle->SetAngleMeasurementMode(vtkKSDLMarkupsAngleNode::OrientedSigned);
+  angle->SetOrientationRotationAxis(1, 0, 0);
+  vtkKSDLMarkupsCurveNode* curve =
+    vtkKSDLMarkupsCurveNode::SafeDownCast(this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsCurveNode", "curve"));
+  curve->AddControlPointWorld(vtkVector3d(0, 0, 0));
+  curve->AddControlPointWorld(vtkVector3d(10, 0, 0));
+  curve->SetCurveTypeToLinear();
+  for (vtkKSDLMarkupsNode* node : { static_cast<vtkKSDLMarkupsNode*>(plane), static_cast<vtkKSDLMarkupsNode*>(roi),
+                                    static_cast<vtkKSDLMarkupsNode*>(angle), static_cast<vtkKSDLMarkupsNode*>(curve) })
+  {
+    vtkNew<vtkKSDLMarkupsJsonStorageNode> storage;
+    storage->SetCoordinateSystem(lps ? vtkKSDLStorageNode::CoordinateSystemLPS : vtkKSDLStorageNode::CoordinateSystemRAS);
+    storage->SetFileName(this->path(QString("%1.mrk.json").arg(node->GetName())).toUtf8().constData());
+    QVERIFY(storage->WriteData(node));
+  }
+  scene()->Clear(false);
+  auto load = [this](const char* name) {
+    vtkNew<vtkCollection> loaded;
+    qTarnelIO::IOProperties properties;
+    properties["fileName"] = this->path(QString("%1.mrk.json").arg(name));
+    return app()->coreIOManager()->loadNodes("MarkupsFile", properties, loaded) && loaded->GetNumberOfItems() == 1
+             ? vtkKSDLMarkupsNode::SafeDownCast(loaded->GetItemAsObject(0))
+             : nullptr;
+  };
+  vtkKSDLMarkupsPlaneNode* readPlane = vtkKSDLMarkupsPlaneNode::SafeDownCast(load("plane"));
+  QVERIFY(readPlane);
+  QCOMPARE(readPlane->GetPlaneType(), int(vtkKSDLMarkupsPlaneNode::PlaneTypePointNormal));
+  QCOMPARE(readPlane->GetSizeMode(), int(vtkKSDLMarkupsPlaneNode::SizeModeAbsolute));
+  double normal[3], bounds[4];
+  QVERIFY(readPlane->GetNormalWorld(normal));
+  QVERIFY((vtkVector3d(normal[0], normal[1], normal[2]) - vtkVector3d(1, 2, 2) * (1.0 / 3.0)).Norm() < 1e-9);
+  readPlane->GetPlaneBounds(bounds);
+  QCOMPARE(bounds[0], -10.0);
+  QCOMPARE(bounds[3], 15.0);
+  QVERIFY((worldOf(readPlane, 0) - vtkVector3d(5, 6, 7)).Norm() < 1e-9);
+
+  vtkKSDLMarkupsROINode* readROI = vtkKSDLMarkupsROINode::SafeDownCast(load("box"));
+  QVERIFY(readROI);
+  double center[3], size[3];
+  readROI->GetCenter(center);
+  readROI->GetSize(size);
+  QVERIFY2((vtkVector3d(center[0], center[1], center[2]) - vtkVector3d(1, 2, 3)).Norm() < 1e-9,
+           qPrintable(QString("%1 %2 %3 of %4 points").arg(center[0]).arg(center[1]).arg(center[2]).arg(readROI->GetNumberOfControlPoints())));
+  QCOMPARE(vtkVector3d(size[0], size[1], size[2]), vtkVector3d(10, 20, 30));
+  QVERIFY(readROI->GetInsideOut());
+
+  vtkKSDLMarkupsAngleNode* readAngle = vtkKSDLMarkupsAngleNode::SafeDownCast(load("angle"));
+  QVERIFY(readAngle);
+  QCOMPARE(readAngle->GetAngleMeasurementMode(), int(vtkKSDLMarkupsAngleNode::OrientedSigned));
+  double axis[3];
+  readAngle->GetOrientationRotationAxis(axis);
+  QCOMPARE(vtkVector3d(axis[0], axis[1], axis[2]), vtkVector3d(1, 0, 0));
+
+  vtkKSDLMarkupsCurveNode* readCurve = vtkKSDLMarkupsCurveNode::SafeDownCast(load("curve"));
+  QVERIFY(readCurve);
+  QCOMPARE(readCurve->GetCurveType(), int(vtkKSDLMarkupsCurveNode::Linear));
+}
+
+void qTarnelMarkupsModuleTest::jsonTypeSettingsChecked()
+{
+  // A size that is no list of numbers: the file is refused, nothing added.
+  QVERIFY(writeText(this->path("badroi.mrk.json"),
+                    "{\"markups\": [{\"type\": \"ROI\", \"coordinateSystem\": \"RAS\", \"size\": [10, \"wide\", 30], "
+                    "\"controlPoints\": [{\"position\": [1, 2, 3]}]}]}"));
+  QVERIFY(writeText(this->path("bigplane.mrk.json"),
+                    "{\"markups\": [{\"type\": \"Plane\", \"coordinateSystem\": \"RAS\", \"normal\": [0, 0], "
+                    "\"controlPoints\": [{\"position\": [1, 2, 3]}]}]}"));
+  for (const char* name : { "badroi.mrk.json", "bigplane.mrk.json" })
+  {
+    const int before = scene()->GetNumberOfNodes();
+    qTarnelMarkupsReader* markups = reader<qTarnelMarkupsReader>("MarkupsFile");
+    qTarnelIO::IOProperties load;
+    load["fileName"] = this->path(name);
+    QVERIFY2(!markups->load(load), name);
+    QCOMPARE(scene()->GetNumberOfNodes(), before);
+  }
+  // Display values of other types are passed over; the rest is read.
+  QVERIFY(writeText(this->path("oddDisplay.mrk.json"),
+                    "{\"markups\": [{\"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
+                    "[{\"position\": [1, 2, 3]}], \"display\": {\"glyphScale\": \"big\", \"opacity\": 0.5, "
+                    "\"glyphType\": 12, \"selectedColor\": [2, -1, 0.5]}}]}"));
+  vtkNew<vtkCollection> loaded;
+  qTarnelIO::IOProperties load;
+  load["fileName"] = this->path("oddDisplay.mrk.json");
+  QVERIFY(app()->coreIOManager()->loadNodes("MarkupsFile", load, loaded));
+  vtkKSDLMarkupsDisplayNode* display = vtkKSDLMarkupsNode::SafeDownCast(loaded->GetItemAsObject(0))->GetMarkupsDisplayNode();
+  QCOMPARE(display->GetOpacity(), 0.5);
+  QCOMPARE(display->GetGlyphScale(), this->logic()->GetDefaultMarkupsDisplayNode()->GetGlyphScale());
+  double color[3];
+  display->GetSelectedColor(color);
+  QCOMPARE(vtkVector3d(color[0], color[1], color[2]), vtkVector3d(1, 0, 0.5));
 }
 
 void qTarnelMarkupsModuleTest::pointListRoundTrip()
