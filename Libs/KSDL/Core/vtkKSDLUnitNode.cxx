@@ -33,6 +33,9 @@ void vtkKSDLUnitNode::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLUnitNode::Reset(vtkKSDLNode* vtkNotUsed(defaultNode)) {}
+
+//----------------------------------------------------------------------------
 const char* vtkKSDLUnitNode::GetQuantity() const
 {
   const char* quantity = this->GetAttribute("Quantity");

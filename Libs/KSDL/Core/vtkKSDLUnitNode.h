@@ -21,6 +21,10 @@ public:
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLUnitNode);
+  /// A unit node says how the application shows values, not what a scene
+  /// holds: resetting the scene's nodes (closing the scene keeps its
+  /// singleton unit nodes) leaves it as it is.
+  void Reset(vtkKSDLNode* defaultNode) override;
 
   /// The quantity ("length" by default); also the node's "Quantity" attribute.
   const char* GetQuantity() const;
