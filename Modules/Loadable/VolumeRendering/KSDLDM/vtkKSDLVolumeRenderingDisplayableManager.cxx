@@ -17,6 +17,7 @@
 #include <vtkKSDLViewNode.h>
 #include <vtkKSDLVolumeNode.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
@@ -202,10 +203,21 @@ public:
 
   bool Interacting = false;
 
+  /// The renderer whose renders are watched, and whether this manager took
+  /// depth peeling of volumes away from it.
+  vtkWeakPointer<vtkRenderer> ObservedRenderer;
+  unsigned long RenderStartTag = 0;
+  bool PeelingForVolumesOff = false;
+
   vtkRenderer* Renderer() const { return this->External->GetRenderer(); }
   vtkKSDLViewNode* ViewNode() const { return this->External->GetKSDLViewNode(); }
 
   void RemoveAll();
+  void ObserveRenderer();
+  void UnobserveRenderer();
+  bool ShowsCPUVolume() const;
+  void UpdateDepthPeelingForVolumes();
+  static void OnRenderStart(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   void RemovePipeline(vtkKSDLVolumeRenderingDisplayNode* displayNode);
   void UpdatePipeline(vtkKSDLVolumeRenderingDisplayNode* displayNode);
   bool IsRelated(Pipeline& pipeline, vtkKSDLNode* node);
@@ -218,6 +230,90 @@ public:
   static void AddFastClippingPlanes(vtkKSDLClipNode* clipNode, vtkPlaneCollection* planes);
   static bool KeepFunctions(vtkKSDLClipNode* clipNode, std::vector<KeepFunction>& functions);
 };
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::ObserveRenderer()
+{
+  vtkRenderer* renderer = this->Renderer();
+  if (renderer == this->ObservedRenderer)
+  {
+    return;
+  }
+  this->UnobserveRenderer();
+  if (!renderer)
+  {
+    return;
+  }
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetCallback(&vtkInternal::OnRenderStart);
+  callback->SetClientData(this);
+  this->RenderStartTag = renderer->AddObserver(vtkCommand::StartEvent, callback);
+  this->ObservedRenderer = renderer;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UnobserveRenderer()
+{
+  if (this->ObservedRenderer)
+  {
+    this->ObservedRenderer->RemoveObserver(this->RenderStartTag);
+    if (this->PeelingForVolumesOff)
+    {
+      this->ObservedRenderer->SetUseDepthPeelingForVolumes(this->ObservedRenderer->GetUseDepthPeeling() != 0);
+    }
+  }
+  this->ObservedRenderer = nullptr;
+  this->RenderStartTag = 0;
+  this->PeelingForVolumesOff = false;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::ShowsCPUVolume() const
+{
+  for (const auto& entry : this->Pipelines)
+  {
+    if (entry.second.Visible && vtkFixedPointVolumeRayCastMapper::SafeDownCast(entry.second.Mapper))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateDepthPeelingForVolumes()
+{
+  // Depth peeling of volumes only knows the GPU ray caster: the CPU ray
+  // caster's image, drawn inside the peeling passes, comes out as garbage
+  // wherever translucent surfaces (an ROI box, a model) overlap it. While a
+  // CPU-rendered volume is shown, the view peels its surfaces only and
+  // composites the volume afterwards, as it does without depth peeling.
+  vtkRenderer* renderer = this->ObservedRenderer;
+  if (!renderer)
+  {
+    return;
+  }
+  if (this->ShowsCPUVolume())
+  {
+    if (renderer->GetUseDepthPeelingForVolumes())
+    {
+      renderer->SetUseDepthPeelingForVolumes(false);
+      this->PeelingForVolumesOff = true;
+    }
+  }
+  else if (this->PeelingForVolumesOff)
+  {
+    renderer->SetUseDepthPeelingForVolumes(renderer->GetUseDepthPeeling() != 0);
+    this->PeelingForVolumesOff = false;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::OnRenderStart(
+  vtkObject* /*caller*/, unsigned long /*event*/, void* clientData, void* /*callData*/)
+{
+  static_cast<vtkInternal*>(clientData)->UpdateDepthPeelingForVolumes();
+}
 
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::RemoveAll()
@@ -1016,6 +1112,7 @@ vtkKSDLVolumeRenderingDisplayableManager::vtkKSDLVolumeRenderingDisplayableManag
 vtkKSDLVolumeRenderingDisplayableManager::~vtkKSDLVolumeRenderingDisplayableManager()
 {
   this->Internal->RemoveAll();
+  this->Internal->UnobserveRenderer();
   delete this->Internal;
 }
 
@@ -1087,6 +1184,7 @@ double vtkKSDLVolumeRenderingDisplayableManager::GetSampleDistance(
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeRenderingDisplayableManager::Create()
 {
+  this->Internal->ObserveRenderer();
   this->UpdateFromKSDL();
 }
 

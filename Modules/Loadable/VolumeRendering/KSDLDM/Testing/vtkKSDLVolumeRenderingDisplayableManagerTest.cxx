@@ -31,7 +31,9 @@
 #include <vtkKSDLViewNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
+#include <vtkActor.h>
 #include <vtkColorTransferFunction.h>
+#include <vtkCubeSource.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
 #include <vtkImageData.h>
@@ -39,6 +41,8 @@
 #include <vtkNew.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPlaneCollection.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
@@ -69,6 +73,7 @@ private Q_SLOTS:
   void otherViewOrHidden();
   void techniquesOfView();
   void methodChangeKeepsDrawing();
+  void cpuVolumeInsideTranslucentBox();
 };
 
 namespace
@@ -657,6 +662,53 @@ void vtkKSDLVolumeRenderingDisplayableManagerTester::methodChangeKeepsDrawing()
   // The scene closing leaves the view empty.
   setup.Scene->Clear(0);
   QCOMPARE(setup.manager()->GetNumberOfDisplayedVolumes(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLVolumeRenderingDisplayableManagerTester::cpuVolumeInsideTranslucentBox()
+{
+  // A CPU-rendered volume inside a translucent box (as a shown ROI is) looks
+  // the same with the view's depth peeling on as with it off.
+  ViewSetup setup;
+  QVERIFY(setup.Volume);
+  QVERIFY(QTest::qWaitForWindowExposed(setup.Widget.get()));
+  vtkKSDLVolumeRenderingDisplayNode* node = setup.addDisplayNode<vtkKSDLCPURayCastVolumeRenderingDisplayNode>();
+  node->SetVisibility(0);
+  setup.showVolume();
+  double bounds[6];
+  setup.Volume->GetRASBounds(bounds);
+  vtkNew<vtkCubeSource> box;
+  box->SetBounds(bounds[0] - 10, bounds[1] + 10, bounds[2] - 10, bounds[3] + 10, bounds[4] - 10, bounds[5] + 10);
+  vtkNew<vtkPolyDataMapper> boxMapper;
+  boxMapper->SetInputConnection(box->GetOutputPort());
+  vtkNew<vtkActor> boxActor;
+  boxActor->SetMapper(boxMapper);
+  boxActor->GetProperty()->SetColor(0.2, 0.4, 1.0);
+  boxActor->GetProperty()->SetOpacity(0.3);
+  setup.renderer()->AddActor(boxActor);
+
+  setup.ViewNode->SetUseDepthPeeling(1);
+  const QImage boxOnly = setup.grab();
+  QVERIFY(setup.renderer()->GetUseDepthPeelingForVolumes());
+  node->SetVisibility(1);
+  const QImage peeled = setup.grab();
+  QVERIFY(setup.renderer()->GetUseDepthPeeling());
+  setup.ViewNode->SetUseDepthPeeling(0);
+  const QImage plain = setup.grab();
+  QVERIFY(!setup.renderer()->GetUseDepthPeeling());
+
+  const QRect outline = setup.outline(plain);
+  QVERIFY(differingPixels(plain, boxOnly, outline) > 100);
+  const int area = outline.intersected(plain.rect()).width() * outline.intersected(plain.rect()).height();
+  const int differing = differingPixels(peeled, plain, outline);
+  QVERIFY2(differing < area / 50, qPrintable(QString("%1 of %2 pixels differ").arg(differing).arg(area)));
+
+  // Without a CPU-rendered volume the view peels volumes again.
+  setup.ViewNode->SetUseDepthPeeling(1);
+  node->SetVisibility(0);
+  setup.grab();
+  QVERIFY(setup.renderer()->GetUseDepthPeelingForVolumes());
+  setup.renderer()->RemoveActor(boxActor);
 }
 
 QTEST_MAIN(vtkKSDLVolumeRenderingDisplayableManagerTester)
