@@ -358,6 +358,16 @@ void qTarnelDICOMExportDialog::onExport()
     d->PathLineEdit_OutputFolder->addCurrentPathToHistory();
   }
   d->ErrorLabel->setText(QString());
+  // Data the tag editor refused (not placed under a study and a patient)
+  // is told, not passed over in silence.
+  if (d->DICOMTagEditorWidget->exportables().isEmpty())
+  {
+    QApplication::restoreOverrideCursor();
+    d->ErrorLabel->setText(tr("Nothing to export: the selected data must be under a study item, itself under a "
+                              "patient item, in the data tree ('Export to DICOM...' in the data tree's menu "
+                              "offers to create them)."));
+    return;
+  }
 
   QDir outputFolder(d->PathLineEdit_OutputFolder->currentPath());
   QString temporaryName;

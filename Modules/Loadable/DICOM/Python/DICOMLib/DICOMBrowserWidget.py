@@ -96,8 +96,21 @@ class DICOMBrowserWidget:
         logic.PropagateVolumeSelection(1)
 
     def openExportDialog(self):
-        dialog = tarnel.qTarnelDICOMExportDialog()
-        dialog.setKSDLScene(tarnel.app.ksdlScene())
+        """Data chosen in the data tree goes through the "DICOM" plug-in's
+        export (which offers to place it under a patient and a study, as the
+        data tree's Export to DICOM... does); otherwise the dialog opens with
+        nothing chosen."""
         handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
-        dialog.execDialog(handler.currentItem())
+        scene = tarnel.app.ksdlScene()
+        shNode = tarnel.vtkKSDLSubjectHierarchyNode.GetSubjectHierarchyNode(scene)
+        current = handler.currentItem()
+        plugin = handler.pluginByName("DICOM")
+        # Item 0 is no item; the plug-in exports a data node or a study.
+        if (plugin is not None and shNode is not None and current and current != shNode.GetSceneItemID()
+                and (shNode.GetItemDataNode(current) is not None or shNode.IsItemLevel(current, "Study"))):
+            plugin.openDICOMExportDialog()
+            return
+        dialog = tarnel.qTarnelDICOMExportDialog()
+        dialog.setKSDLScene(scene)
+        dialog.execDialog(current)
         dialog.delete()

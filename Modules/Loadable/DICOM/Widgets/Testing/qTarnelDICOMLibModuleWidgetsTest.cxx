@@ -674,6 +674,52 @@ private slots:
     }
   }
 
+  /// With nothing exportable chosen (data not under a study and a patient,
+  /// or an item that is neither data nor a study) Export tells why, asks no
+  /// plug-in to write and writes nothing.
+  void dialogRefusesWithNothingToExport_data()
+  {
+    QTest::addColumn<bool>("patientItem");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("data at top level") << false << "No patient found";
+    QTest::newRow("a patient item") << true << "Can only export data node or study item";
+  }
+
+  void dialogRefusesWithNothingToExport()
+  {
+    QFETCH(bool, patientItem);
+    QFETCH(QString, logged);
+    vtkKSDLSubjectHierarchyNode* sh = hierarchy();
+    Hierarchy h = makeHierarchy(1);
+    if (!patientItem)
+    {
+      sh->SetItemParent(h.Series[0], sh->GetSceneItemID());
+    }
+    this->usePlugins({ "AlphaPlugin" });
+    run("calls.clear()");
+    const QString output = this->Folder.filePath(QString("nothing-%1").arg(patientItem));
+    QDir().mkpath(output);
+    qTarnelDICOMExportDialog dialog;
+    dialog.setKSDLScene(scene());
+    QString label;
+    int result = -1;
+    this->Boxes.clear();
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(logged));
+    this->runDialog(dialog, patientItem ? h.Patient : h.Series[0], [&](QDialog* window) {
+      window->findChild<QCheckBox*>("ExportToFolderCheckBox")->setChecked(true);
+      window->findChild<ctkPathLineEdit*>("PathLineEdit_OutputFolder")->setCurrentPath(output);
+      window->findChild<QPushButton*>("ExportButton")->click();
+      label = window->findChild<QLabel*>("ErrorLabel")->text();
+      result = window->result();
+    });
+    QVERIFY2(label.startsWith("Nothing to export: the selected data must be under a study item"), qPrintable(label));
+    QCOMPARE(result, 0);
+    QVERIFY(this->Boxes.isEmpty());
+    QCOMPARE(eval("len(calls)").toInt(), 0);
+    QCOMPARE(QDir(output).entryList(QDir::Files), QStringList());
+    settings()->setValue("DICOM/ExportToFolder", false);
+  }
+
   void dialogOnlyForDataAndStudies()
   {
     Hierarchy h = makeHierarchy(1);

@@ -148,4 +148,48 @@ stored = db.filesForSeries(seriesTable.shownKeys()[descriptions.index("Into the 
 assert len(stored) == original.GetImageData().GetDimensions()[2]
 assert all(f.startswith(os.path.join(output, "database", "dicom")) for f in stored)
 assert not glob.glob(os.path.join(tarnel.app.temporaryPath, "DICOMExportTemp_*"))
+# The module's Export button with a volume chosen that is under no study:
+# the data is placed under a new patient and study (asked first) and the
+# dialog shows its tags and exports it.
+loose = loadVolume(NIFTI)
+handler.setCurrentItem(sh.GetItemByDataNode(loose))
+looseFolder = os.path.join(output, "exported-from-button")
+os.makedirs(looseFolder)
+seen = {"question": False, "tags": [], "boxes": []}
+
+
+def handleButtonExport(widget):
+    if widget.objectName() == "CreatePatientAndStudyQuestion":
+        seen["question"] = True
+        widget.button(QtWidgets.QMessageBox.Ok).click()
+        return True
+    if isinstance(widget, QtWidgets.QMessageBox):
+        seen["boxes"].append(widget.windowTitle() + ": " + widget.text())
+        widget.button(QtWidgets.QMessageBox.Ok).click()
+        return False
+    table = widget.findChild(QtWidgets.QTableWidget, "TagsTable")
+    if table is None:
+        return True
+    seen["tags"] = [table.item(row, 0).text() for row in range(table.rowCount()) if table.item(row, 0)]
+    widget.findChild(QtWidgets.QCheckBox, "ExportToFolderCheckBox").setChecked(True)
+    import PythonQt
+    PythonQt.fromPyQt(widget.findChild(QtWidgets.QWidget, "PathLineEdit_OutputFolder")).currentPath = looseFolder
+    widget.findChild(QtWidgets.QPushButton, "ExportButton").click()
+    return True
+
+
+state = answerModals(handleButtonExport)
+tarnel.modules.DICOMInstance.browserWidget.exportButton.click()
+state["done"] = True
+settle()
+assert seen["question"], seen
+assert "PatientName" in seen["tags"] and "SeriesDescription" in seen["tags"], seen
+assert seen["boxes"] == ["Export successful: DICOM dataset successfully exported to " + looseFolder], seen
+files, datasets = readBack(looseFolder)
+assert len(files) == loose.GetImageData().GetDimensions()[2], len(files)
+assert numpy.abs(numpy.stack([ds.pixel_array for ds in datasets]) - voxels(loose)).max() == 0
+looseItem = sh.GetItemByDataNode(loose)
+assert sh.IsItemLevel(sh.GetItemParent(looseItem), "Study")
+assert sh.IsItemLevel(sh.GetItemParent(sh.GetItemParent(looseItem)), "Patient")
+
 write("done.txt", "ok")
