@@ -85,6 +85,7 @@ private slots:
   void pythonReach();
   void tensorGlyphsInSliceView();
   void segmentEditorPythonEffects();
+  void markupsPlaceDragAndSave();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -203,6 +204,18 @@ void TarnelProgramTest::segmentEditorPythonEffects()
     dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+}
+
+void TarnelProgramTest::markupsPlaceDragAndSave()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("MarkupsPlaceAndMeasure.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("placed.png")).isNull());
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)
