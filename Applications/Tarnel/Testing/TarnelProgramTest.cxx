@@ -77,6 +77,18 @@ class TarnelProgramTest : public QObject
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
   }
 
+  /// Runs the program with the test script \a script and \a arguments; the
+  /// script ends the run with status 0 and leaves done.txt when all its
+  /// checks hold.
+  void runScript(const QString& script, const QStringList& arguments)
+  {
+    QTemporaryDir dir;
+    QString output;
+    const int status = this->run(QStringList() << "--python-code" << runFile(script) << arguments, dir.path(), output);
+    QVERIFY2(status == 0, qPrintable(output));
+    QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  }
+
 private slots:
   void helpAndVersion();
   void volumeAndModelShown();
@@ -86,6 +98,8 @@ private slots:
   void tensorGlyphsInSliceView();
   void segmentEditorPythonEffects();
   void markupsPlaceDragAndSave();
+  void commandLineToolFromScript();
+  void scriptedModuleSelectedThroughPyQt();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -197,13 +211,18 @@ void TarnelProgramTest::tensorGlyphsInSliceView()
 
 void TarnelProgramTest::segmentEditorPythonEffects()
 {
-  QTemporaryDir dir;
-  QString output;
-  const int status = this->run(QStringList() << "--python-code" << runFile("SegmentEditorEffects.py")
-                                             << qTarnelGUITestFiles::exampleNIfTI(),
-    dir.path(), output);
-  QVERIFY2(status == 0, qPrintable(output));
-  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  this->runScript("SegmentEditorEffects.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI());
+}
+
+void TarnelProgramTest::commandLineToolFromScript()
+{
+  this->runScript("CLIFromScript.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI());
+}
+
+void TarnelProgramTest::scriptedModuleSelectedThroughPyQt()
+{
+  this->runScript("ScriptedModuleThroughPyQt.py", QStringList() << "--additional-module-path"
+                                                                << QString(TARNEL_PROGRAM_TEST_DATA) + "/ScriptedModules");
 }
 
 void TarnelProgramTest::markupsPlaceDragAndSave()
