@@ -33,6 +33,7 @@
 #include <mutex>
 #include <sstream>
 #include <tuple>
+#include <vector>
 #include <type_traits>
 #include <vector>
 
@@ -395,8 +396,13 @@ void copySlice(const unsigned char* data, const FileHeader& header, double inter
 }
 
 /// The decoded pixel data of a loaded file, or null with the reason.
-const unsigned char* decodedPixels(DcmDataset* dataset, const FileHeader& header, std::string& problem)
+/// 32-bit samples of a big-endian file are put in host order into
+/// \a reordered (the toolkit swaps the bytes of each 16-bit word of the
+/// pixel data only, which leaves the two words of a sample in file order).
+const unsigned char* decodedPixels(
+  DcmDataset* dataset, const FileHeader& header, std::vector<std::uint32_t>& reordered, std::string& problem)
 {
+  const bool bigEndian = DcmXfer(dataset->getOriginalXfer()).getByteOrder() == EBO_BigEndian;
   OFCondition status = dataset->chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
   if (status.bad() || !dataset->canWriteXfer(EXS_LittleEndianExplicit))
   {
@@ -431,6 +437,18 @@ const unsigned char* decodedPixels(DcmDataset* dataset, const FileHeader& header
          << " image of " << header.BitsAllocated << "-bit samples needs " << expected;
     problem = text.str();
     return nullptr;
+  }
+  if (bigEndian && header.BitsAllocated == 32)
+  {
+    const std::size_t count = std::size_t(header.Rows) * header.Columns;
+    reordered.resize(count);
+    const Uint16* words = reinterpret_cast<const Uint16*>(pixels);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+      // The first word of a big-endian sample holds its high half.
+      reordered[i] = (std::uint32_t(words[2 * i]) << 16) | std::uint32_t(words[2 * i + 1]);
+    }
+    return reinterpret_cast<const unsigned char*>(reordered.data());
   }
   return pixels;
 }
@@ -727,6 +745,7 @@ int vtkTarnelDICOMScalarVolumeReader::RequestData(
     DcmFileFormat file;
     std::string problem;
     const unsigned char* pixels = nullptr;
+    std::vector<std::uint32_t> reordered;
     OFCondition status = file.loadFile(header.FileName.c_str());
     if (status.bad())
     {
@@ -745,7 +764,7 @@ int vtkTarnelDICOMScalarVolumeReader::RequestData(
       }
       else
       {
-        pixels = decodedPixels(file.getDataset(), header, problem);
+        pixels = decodedPixels(file.getDataset(), header, reordered, problem);
       }
     }
     if (!pixels)

@@ -287,24 +287,31 @@ private slots:
 
   //---------------------------------------------------------------------------
   // Reading
-  /// The same MR image in every transfer syntax of pydicom's samples gives
-  /// the voxels of the uncompressed one.
+  /// The same image in every transfer syntax of pydicom's samples gives
+  /// the voxels of the uncompressed little-endian one (16-bit MR, 32-bit
+  /// dose).
   void transferSyntaxes_data()
   {
     QTest::addColumn<QString>("file");
-    QTest::newRow("explicit big endian") << "MR_small_bigendian.dcm";
-    QTest::newRow("implicit little endian") << "MR_small_implicit.dcm";
-    QTest::newRow("RLE") << "MR_small_RLE.dcm";
-    QTest::newRow("JPEG 2000 lossless") << "MR_small_jp2klossless.dcm";
-    QTest::newRow("JPEG-LS lossless") << "MR_small_jpeg_ls_lossless.dcm";
-    QTest::newRow("padded") << "MR_small_padded.dcm";
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("voxels");
+    QTest::newRow("explicit big endian") << "MR_small_bigendian.dcm" << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("implicit little endian") << "MR_small_implicit.dcm" << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("RLE") << "MR_small_RLE.dcm" << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("JPEG 2000 lossless") << "MR_small_jp2klossless.dcm" << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("JPEG-LS lossless") << "MR_small_jpeg_ls_lossless.dcm" << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("padded") << "MR_small_padded.dcm" << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("32 bits, explicit big endian") << "rtdose_expb_1frame.dcm" << "rtdose_1frame.dcm" << 10 * 10;
+    QTest::newRow("32 bits, RLE") << "rtdose_rle_1frame.dcm" << "rtdose_1frame.dcm" << 10 * 10;
   }
 
   void transferSyntaxes()
   {
     QFETCH(QString, file);
+    QFETCH(QString, reference);
+    QFETCH(int, voxels);
     vtkNew<vtkTarnelDICOMScalarVolumeReader> plain;
-    plain->SetFileNames(array({ QString(Samples) + "MR_small.dcm" }));
+    plain->SetFileNames(array({ QString(Samples) + reference }));
     plain->Update();
     QVERIFY2(QString(plain->GetErrorText()).isEmpty(), plain->GetErrorText());
     vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
@@ -314,12 +321,17 @@ private slots:
     vtkDataArray* expected = plain->GetOutput()->GetPointData()->GetScalars();
     vtkDataArray* read = reader->GetOutput()->GetPointData()->GetScalars();
     QCOMPARE(read->GetNumberOfTuples(), expected->GetNumberOfTuples());
-    QCOMPARE(read->GetNumberOfTuples(), vtkIdType(64 * 64));
+    QCOMPARE(read->GetNumberOfTuples(), vtkIdType(voxels));
+    // Not all one value (a reading that drops the samples would pass).
+    QVERIFY(expected->GetRange()[1] > expected->GetRange()[0]);
     for (vtkIdType i = 0; i < read->GetNumberOfTuples(); ++i)
     {
       QCOMPARE(read->GetTuple1(i), expected->GetTuple1(i));
     }
-    compareWithToolkit(reader, 0);
+    if (reference == "MR_small.dcm")
+    {
+      compareWithToolkit(reader, 0);
+    }
   }
 
   /// A CT image with a rescale: the values are those of the toolkit.
