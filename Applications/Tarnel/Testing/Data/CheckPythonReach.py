@@ -118,6 +118,70 @@ transform = transformsLogic.AddTransform(transformFile, scene, messages)
 assert transform is not None, messages.GetAllMessagesAsString()
 assert tarnel.modules.data.logic().GetClassName() == "vtkTarnelDataModuleLogic"
 
+# The testing utility and the slice view's lightbox manager.
+testing = own(app.testingUtility(), "ctkQtTestingUtility")
+assert isinstance(testing.objectName, str)
+lightBox = sliceView.lightBoxRendererManager()
+assert type(lightBox).__name__ == lightBox.GetClassName() == "vtkLightBoxRendererManager", type(lightBox).__name__
+assert lightBox.GetRenderWindowRowCount() >= 1
+
+# Every object our classes hand out through a method without arguments (the
+# getters of the application, the views and the module panels) arrives as
+# its own class. Methods that make, show, change or remove something are not
+# called.
+from PyQt5 import QtCore  # noqa: E402
+from PyQt5 import sip  # noqa: E402
+
+actions = ("create", "show", "exec", "open", "take", "exit", "quit", "close", "reset", "clear", "remove", "delete",
+           "restart", "hide", "save", "load", "select", "set", "reload", "apply", "cancel", "update", "refresh")
+
+
+def handedOut(root, path, seen, found, depth=0):
+    pyqt = PythonQt.toPyQt(root)
+    address = sip.unwrapinstance(pyqt)
+    if address in seen or depth > 3:
+        return
+    seen.add(address)
+    meta = pyqt.metaObject()
+    for i in range(meta.methodCount()):
+        method = meta.method(i)
+        declared = bytes(method.typeName()).decode() if isinstance(method.typeName(), bytes) else method.typeName()
+        name = bytes(method.name()).decode()
+        if (method.parameterCount() != 0 or method.access() != QtCore.QMetaMethod.Public
+                or method.methodType() not in (QtCore.QMetaMethod.Method, QtCore.QMetaMethod.Slot)
+                or not declared.startswith(("q", "ctk", "vtk")) or not declared.endswith("*")
+                or name.startswith(actions) or name in ("deleteLater", "self")):
+            continue
+        try:
+            result = getattr(root, name)()
+        except Exception as error:  # noqa: BLE001
+            raise AssertionError("%s.%s(): %s" % (path, name, error))
+        if result is None:
+            continue
+        ownName = result.className() if hasattr(result, "className") else result.GetClassName()
+        # (A VTK class that Python has no wrapping of, such as the Qt
+        # interactor of VTK, arrives as its nearest wrapped base.)
+        known = hasattr(result, "className") or hasattr(tarnel, ownName) or hasattr(vtk, ownName)
+        assert not known or type(result).__name__ == ownName, ("%s.%s()" % (path, name), declared, type(result).__name__, ownName)
+        found.append("%s.%s()" % (path, name))
+        if hasattr(result, "className"):
+            handedOut(result, "%s.%s()" % (path, name), seen, found, depth + 1)
+
+
+seen = set()
+found = []
+roots = {"app": app, "layoutManager": layoutManager, "red": red, "threeD": threeD, "window": window}
+for name in app.moduleManager().modulesNames():
+    module = app.moduleManager().module(name)
+    roots["module " + name] = module
+    roots["panel " + name] = module.widgetRepresentation()
+for path, root in roots.items():
+    if root is not None:  # (a module without a panel)
+        handedOut(root, path, seen, found)
+for path in ("app.testingUtility()", "app.pythonConsole()", "red.sliceView()", "red.sliceView().lightBoxRendererManager()",
+             "threeD.threeDView()", "module Volumes.widgetRepresentation()", "module Volumes.logic()"):
+    assert path in found, (path, found)
+
 # Scenes through the helper.
 sceneFile = os.path.join(output, "reached.ksdl")
 assert scene.Commit(sceneFile) == 1
