@@ -2,17 +2,35 @@
 
 #include "vtkKSDLMeasurement.h"
 #include "vtkKSDLModelNode.h"
+#include "vtkKSDLTransformNode.h"
 
+#include <vtkArrayCalculator.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCellArray.h>
+#include <vtkCellArrayIterator.h>
+#include <vtkDataArray.h>
+#include <vtkDataSet.h>
+#include <vtkGeneralTransform.h>
+#include <vtkIntArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
 #include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
-#include <cmath>
-#include <cstring>
-#include <iterator>
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <queue>
+#include <utility>
 #include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLMarkupsCurveNode);
@@ -44,7 +62,174 @@ double distance(const Point& a, const Point& b)
 {
   return std::sqrt(vtkMath::Distance2BetweenPoints(a.data(), b.data()));
 }
+
+/// Whether a point array's name can stand as a variable of the weighting
+/// function (letters, digits and underscores, not starting with a digit).
+bool isVariableName(const char* name)
+{
+  if (!name || !*name || std::isdigit(static_cast<unsigned char>(*name)))
+  {
+    return false;
+  }
+  for (const char* c = name; *c; ++c)
+  {
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_')
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The weighting function evaluated at every point of \a mesh; empty when
+/// it cannot be (a function the parser refuses, an unknown variable).
+std::vector<double> pointWeights(vtkPolyData* mesh, const std::string& function)
+{
+  vtkNew<vtkPolyData> input;
+  input->SetPoints(mesh->GetPoints());
+  input->GetPointData()->ShallowCopy(mesh->GetPointData());
+  vtkNew<vtkArrayCalculator> calculator;
+  calculator->SetInputData(input);
+  calculator->SetAttributeTypeToPointData();
+  vtkDataArray* active = mesh->GetPointData()->GetScalars();
+  if (active && active->GetName() && *active->GetName())
+  {
+    calculator->AddScalarVariable("activeScalar", active->GetName(), 0);
+  }
+  for (int i = 0; i < mesh->GetPointData()->GetNumberOfArrays(); ++i)
+  {
+    vtkDataArray* array = mesh->GetPointData()->GetArray(i);
+    if (array && array->GetNumberOfComponents() == 1 && isVariableName(array->GetName()) &&
+        std::string(array->GetName()) != "activeScalar")
+    {
+      calculator->AddScalarArrayName(array->GetName(), 0);
+    }
+  }
+  const char* resultName = "SurfaceCostWeight";
+  calculator->SetFunction(function.c_str());
+  calculator->SetResultArrayName(resultName);
+  // A function the parser refuses is reported once by the caller, not by
+  // the parser at every evaluation.
+  bool failed = false;
+  vtkNew<vtkCallbackCommand> onError;
+  onError->SetClientData(&failed);
+  onError->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { *static_cast<bool*>(clientData) = true; });
+  calculator->AddObserver(vtkCommand::ErrorEvent, onError);
+  calculator->AddObserver(vtkCommand::WarningEvent, onError);
+  std::vector<double> weights;
+  if (function.empty())
+  {
+    return weights;
+  }
+  calculator->Update();
+  vtkDataSet* output = vtkDataSet::SafeDownCast(calculator->GetOutput());
+  vtkDataArray* result = output ? output->GetPointData()->GetArray(resultName) : nullptr;
+  if (failed || !result || result->GetNumberOfTuples() != mesh->GetNumberOfPoints())
+  {
+    return weights;
+  }
+  weights.resize(static_cast<size_t>(result->GetNumberOfTuples()));
+  for (vtkIdType i = 0; i < result->GetNumberOfTuples(); ++i)
+  {
+    weights[static_cast<size_t>(i)] = result->GetComponent(i, 0);
+  }
+  return weights;
+}
 } // namespace
+
+//----------------------------------------------------------------------------
+struct vtkKSDLMarkupsCurveNode::SurfacePaths
+{
+  // What the graph was built from.
+  vtkWeakPointer<vtkPolyData> Mesh;
+  vtkMTimeType MeshTime = 0;
+  vtkWeakPointer<vtkKSDLTransformNode> Transform;
+  vtkMTimeType TransformTime = 0;
+  int CostFunction = -1;
+  std::string Function;
+  bool Built = false;
+
+  // The graph: mesh points in world coordinates and, per point, its
+  // neighbours along cell edges with the cost of the edge.
+  std::vector<Point> Vertices;
+  std::vector<std::vector<std::pair<int, double>>> Edges;
+  double SearchDiagonal = 0.0;
+
+  // The paths of the curve's segments found last.
+  struct Segment
+  {
+    Point From;
+    Point To;
+    double Radius;
+    std::vector<Point> Path;
+  };
+  std::vector<Segment> Segments;
+
+  /// The mesh point nearest to p, or -1 when it is farther than radius.
+  int Nearest(const Point& p, double radius) const
+  {
+    int best = -1;
+    double bestDistance2 = radius * radius;
+    for (size_t i = 0; i < this->Vertices.size(); ++i)
+    {
+      const double d2 = vtkMath::Distance2BetweenPoints(p.data(), this->Vertices[i].data());
+      if (d2 <= bestDistance2)
+      {
+        bestDistance2 = d2;
+        best = static_cast<int>(i);
+      }
+    }
+    return best;
+  }
+
+  /// The cheapest chain of mesh points from source to target (both
+  /// included); empty when the surface does not join them.
+  std::vector<Point> Cheapest(int source, int target) const
+  {
+    const size_t count = this->Vertices.size();
+    std::vector<double> cost(count, std::numeric_limits<double>::infinity());
+    std::vector<int> previous(count, -1);
+    typedef std::pair<double, int> Entry;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    cost[static_cast<size_t>(source)] = 0.0;
+    queue.push(Entry(0.0, source));
+    while (!queue.empty())
+    {
+      const Entry entry = queue.top();
+      queue.pop();
+      const int at = entry.second;
+      if (entry.first > cost[static_cast<size_t>(at)])
+      {
+        continue;
+      }
+      if (at == target)
+      {
+        break;
+      }
+      for (const std::pair<int, double>& edge : this->Edges[static_cast<size_t>(at)])
+      {
+        const double reached = entry.first + edge.second;
+        if (reached < cost[static_cast<size_t>(edge.first)])
+        {
+          cost[static_cast<size_t>(edge.first)] = reached;
+          previous[static_cast<size_t>(edge.first)] = at;
+          queue.push(Entry(reached, edge.first));
+        }
+      }
+    }
+    std::vector<Point> path;
+    if (source != target && previous[static_cast<size_t>(target)] < 0)
+    {
+      return path;
+    }
+    for (int at = target; at >= 0; at = at == source ? -1 : previous[static_cast<size_t>(at)])
+    {
+      path.push_back(this->Vertices[static_cast<size_t>(at)]);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+  }
+};
 
 //----------------------------------------------------------------------------
 vtkKSDLMarkupsCurveNode::vtkKSDLMarkupsCurveNode()
@@ -57,6 +242,186 @@ vtkKSDLMarkupsCurveNode::vtkKSDLMarkupsCurveNode()
 
 //----------------------------------------------------------------------------
 vtkKSDLMarkupsCurveNode::~vtkKSDLMarkupsCurveNode() = default;
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsCurveNode::AppendSurfacePath(const std::vector<Point>& placed, bool closed, vtkPoints* curve)
+{
+  vtkKSDLModelNode* model = this->GetSurfaceConstraintNode();
+  vtkPolyData* mesh = model ? model->GetPolyData() : nullptr;
+  if (!mesh || !mesh->GetPoints() || mesh->GetNumberOfPoints() == 0)
+  {
+    return false;
+  }
+  if (!this->Paths)
+  {
+    this->Paths.reset(new SurfacePaths);
+  }
+  SurfacePaths& paths = *this->Paths;
+  vtkKSDLTransformNode* transform = model->GetParentTransformNode();
+  const vtkMTimeType meshTime = std::max(mesh->GetMTime(), mesh->GetPoints()->GetMTime());
+  const vtkMTimeType transformTime = transform ? transform->GetMTime() : 0;
+  if (!paths.Built || paths.Mesh != mesh || paths.MeshTime != meshTime || paths.Transform != transform ||
+      paths.TransformTime != transformTime || paths.CostFunction != this->SurfaceCostFunctionType ||
+      paths.Function != this->SurfaceDistanceWeightingFunction)
+  {
+    paths.Mesh = mesh;
+    paths.MeshTime = meshTime;
+    paths.Transform = transform;
+    paths.TransformTime = transformTime;
+    paths.CostFunction = this->SurfaceCostFunctionType;
+    paths.Function = this->SurfaceDistanceWeightingFunction;
+    paths.Segments.clear();
+    paths.Built = true;
+
+    const vtkIdType count = mesh->GetNumberOfPoints();
+    paths.Vertices.assign(static_cast<size_t>(count), Point());
+    vtkNew<vtkGeneralTransform> toWorld;
+    if (transform)
+    {
+      vtkKSDLTransformNode::GetTransformBetweenNodes(transform, nullptr, toWorld);
+    }
+    double bounds[6] = { VTK_DOUBLE_MAX, VTK_DOUBLE_MIN, VTK_DOUBLE_MAX, VTK_DOUBLE_MIN, VTK_DOUBLE_MAX,
+      VTK_DOUBLE_MIN };
+    for (vtkIdType i = 0; i < count; ++i)
+    {
+      Point& p = paths.Vertices[static_cast<size_t>(i)];
+      mesh->GetPoint(i, p.data());
+      if (transform)
+      {
+        toWorld->TransformPoint(p.data(), p.data());
+      }
+      for (int c = 0; c < 3; ++c)
+      {
+        bounds[2 * c] = std::min(bounds[2 * c], p[c]);
+        bounds[2 * c + 1] = std::max(bounds[2 * c + 1], p[c]);
+      }
+    }
+    paths.SearchDiagonal = std::sqrt((bounds[1] - bounds[0]) * (bounds[1] - bounds[0]) +
+                                     (bounds[3] - bounds[2]) * (bounds[3] - bounds[2]) +
+                                     (bounds[5] - bounds[4]) * (bounds[5] - bounds[4]));
+
+    std::vector<double> weights;
+    if (this->SurfaceCostFunctionType != CostFunctionDistance)
+    {
+      weights = pointWeights(mesh, this->SurfaceDistanceWeightingFunction);
+      if (weights.empty())
+      {
+        vtkWarningMacro("The distance weighting function \"" << this->SurfaceDistanceWeightingFunction
+                                                              << "\" cannot be evaluated on the points of the surface "
+                                                              << model->GetName() << "; the curve follows the shortest distance");
+      }
+    }
+    const int cost = this->SurfaceCostFunctionType;
+    auto edgeCost = [&paths, &weights, cost](vtkIdType a, vtkIdType b) {
+      const double length = distance(paths.Vertices[static_cast<size_t>(a)], paths.Vertices[static_cast<size_t>(b)]);
+      if (weights.empty())
+      {
+        return length;
+      }
+      // Each half of the edge is weighed by the scalar of its own end.
+      auto weighed = [length, cost](double w) {
+        switch (cost)
+        {
+          case CostFunctionAdditive: return length + w;
+          case CostFunctionMultiplicative: return length * w;
+          case CostFunctionInverseSquared: return w != 0.0 ? length / (w * w) : std::numeric_limits<double>::max();
+          default: return length;
+        }
+      };
+      const double value =
+        0.5 * weighed(weights[static_cast<size_t>(a)]) + 0.5 * weighed(weights[static_cast<size_t>(b)]);
+      // Dijkstra's search needs costs that are numbers and not negative.
+      return std::isfinite(value) ? std::max(0.0, value) : std::numeric_limits<double>::max();
+    };
+    paths.Edges.assign(static_cast<size_t>(count), std::vector<std::pair<int, double>>());
+    auto join = [&paths, &edgeCost, count](vtkIdType a, vtkIdType b) {
+      if (a == b || a < 0 || b < 0 || a >= count || b >= count)
+      {
+        return;
+      }
+      const double c = edgeCost(a, b);
+      paths.Edges[static_cast<size_t>(a)].push_back(std::make_pair(static_cast<int>(b), c));
+      paths.Edges[static_cast<size_t>(b)].push_back(std::make_pair(static_cast<int>(a), c));
+    };
+    // Edges of polygons (closed), lines and triangle strips.
+    for (vtkCellArray* cells : { mesh->GetPolys(), mesh->GetLines(), mesh->GetStrips() })
+    {
+      if (!cells)
+      {
+        continue;
+      }
+      const bool polygon = cells == mesh->GetPolys();
+      const bool strip = cells == mesh->GetStrips();
+      auto iterator = vtk::TakeSmartPointer(cells->NewIterator());
+      for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell())
+      {
+        vtkIdType size = 0;
+        const vtkIdType* ids = nullptr;
+        iterator->GetCurrentCell(size, ids);
+        for (vtkIdType i = 0; i + 1 < size; ++i)
+        {
+          join(ids[i], ids[i + 1]);
+          if (strip && i + 2 < size)
+          {
+            join(ids[i], ids[i + 2]);
+          }
+        }
+        if (polygon && size > 2)
+        {
+          join(ids[size - 1], ids[0]);
+        }
+      }
+    }
+  }
+
+  // Each segment: its start, then the surface path from the mesh point
+  // nearest to it to the one nearest to its end (a segment found before is
+  // taken again).
+  const double radius = this->SurfaceConstraintMaximumSearchRadiusTolerance * paths.SearchDiagonal;
+  const int count = static_cast<int>(placed.size());
+  const int segments = closed ? count : count - 1;
+  std::vector<SurfacePaths::Segment> found;
+  found.reserve(static_cast<size_t>(segments));
+  for (int s = 0; s < segments; ++s)
+  {
+    const Point& from = placed[static_cast<size_t>(s)];
+    const Point& to = placed[static_cast<size_t>((s + 1) % count)];
+    auto known = std::find_if(paths.Segments.begin(), paths.Segments.end(), [&](const SurfacePaths::Segment& segment) {
+      return segment.From == from && segment.To == to && segment.Radius == radius;
+    });
+    if (known != paths.Segments.end())
+    {
+      found.push_back(*known);
+    }
+    else
+    {
+      SurfacePaths::Segment segment{ from, to, radius, std::vector<Point>() };
+      const int source = paths.Nearest(from, radius);
+      const int target = source >= 0 ? paths.Nearest(to, radius) : -1;
+      if (target >= 0)
+      {
+        segment.Path = paths.Cheapest(source, target);
+      }
+      found.push_back(segment);
+    }
+    Point last = from;
+    curve->InsertNextPoint(from.data());
+    for (const Point& p : found.back().Path)
+    {
+      if (p != last && p != to)
+      {
+        curve->InsertNextPoint(p.data());
+        last = p;
+      }
+    }
+  }
+  paths.Segments.swap(found);
+  if (!closed)
+  {
+    curve->InsertNextPoint(placed.back().data());
+  }
+  return true;
+}
 
 //----------------------------------------------------------------------------
 void vtkKSDLMarkupsCurveNode::PrintSelf(ostream& os, vtkIndent indent)
@@ -117,7 +482,56 @@ vtkKSDLModelNode* vtkKSDLMarkupsCurveNode::GetSurfaceConstraintNode()
 //----------------------------------------------------------------------------
 void vtkKSDLMarkupsCurveNode::SetAndObserveSurfaceConstraintNode(vtkKSDLModelNode* modelNode)
 {
-  this->SetAndObserveNodeReferenceID(GetSurfaceConstraintReferenceRole(), modelNode ? modelNode->GetID() : nullptr);
+  // The curve follows edits of the surface's mesh and of its transform.
+  vtkNew<vtkIntArray> events;
+  events->InsertNextValue(vtkCommand::ModifiedEvent);
+  events->InsertNextValue(vtkKSDLModelNode::MeshModifiedEvent);
+  events->InsertNextValue(vtkKSDLModelNode::TransformModifiedEvent);
+  this->SetAndObserveNodeReferenceID(GetSurfaceConstraintReferenceRole(), modelNode ? modelNode->GetID() : nullptr,
+                                     events);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsCurveNode::SurfacePathChanged()
+{
+  if (this->CurveType == ShortestDistanceOnSurface)
+  {
+    this->UpdateMeasurements();
+  }
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsCurveNode::ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  this->Superclass::ProcessKSDLEvents(caller, event, callData);
+  vtkKSDLModelNode* surface = this->GetSurfaceConstraintNode();
+  if (surface && caller == surface && this->CurveType == ShortestDistanceOnSurface &&
+      (event == vtkCommand::ModifiedEvent || event == vtkKSDLModelNode::MeshModifiedEvent ||
+       event == vtkKSDLModelNode::TransformModifiedEvent))
+  {
+    this->SurfacePathChanged();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsCurveNode::OnNodeReferenceAdded(const std::string& role, vtkKSDLNode* node)
+{
+  this->Superclass::OnNodeReferenceAdded(role, node);
+  if (role == GetSurfaceConstraintReferenceRole())
+  {
+    this->SurfacePathChanged();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsCurveNode::OnNodeReferenceRemoved(const std::string& role, vtkKSDLNode* node)
+{
+  this->Superclass::OnNodeReferenceRemoved(role, node);
+  if (role == GetSurfaceConstraintReferenceRole())
+  {
+    this->SurfacePathChanged();
+  }
 }
 
 //----------------------------------------------------------------------------
@@ -140,7 +554,7 @@ void vtkKSDLMarkupsCurveNode::SetSurfaceCostFunctionType(int type)
     return;
   }
   this->SurfaceCostFunctionType = type;
-  this->Modified();
+  this->SurfacePathChanged();
 }
 
 //----------------------------------------------------------------------------
@@ -150,7 +564,7 @@ void vtkKSDLMarkupsCurveNode::SetSurfaceDistanceWeightingFunction(const char* fu
   if (value != this->SurfaceDistanceWeightingFunction)
   {
     this->SurfaceDistanceWeightingFunction = value;
-    this->Modified();
+    this->SurfacePathChanged();
   }
 }
 
@@ -161,7 +575,7 @@ void vtkKSDLMarkupsCurveNode::SetSurfaceConstraintMaximumSearchRadiusTolerance(d
   if (tolerance != this->SurfaceConstraintMaximumSearchRadiusTolerance)
   {
     this->SurfaceConstraintMaximumSearchRadiusTolerance = tolerance;
-    this->Modified();
+    this->SurfacePathChanged();
   }
 }
 
@@ -188,6 +602,10 @@ void vtkKSDLMarkupsCurveNode::GetCurvePointsWorld(vtkPoints* points)
     return;
   }
   const bool closed = this->GetCurveClosed() && count > 2;
+  if (this->CurveType == ShortestDistanceOnSurface && this->AppendSurfacePath(placed, closed, points))
+  {
+    return;
+  }
   const int segments = closed ? count : count - 1;
   const bool smooth = this->CurveType == CardinalSpline || this->CurveType == KochanekSpline;
   auto at = [&](int i) -> const Point& {

@@ -3,6 +3,10 @@
 
 #include "vtkKSDLMarkupsNode.h"
 
+#include <array>
+#include <memory>
+#include <vector>
+
 class vtkKSDLModelNode;
 class vtkPoints;
 
@@ -11,11 +15,15 @@ class vtkPoints;
 /// The curve runs through the placed points (preview and defined ones, in
 /// order): straight between them (Linear) or as a smooth spline through them
 /// (CardinalSpline and KochanekSpline, interpolated with
-/// NumberOfPointsPerInterpolatingSegment points per segment). Polynomial and
-/// ShortestDistanceOnSurface curves are measured along the straight path
-/// between their points here; the surface constraint and its cost function
-/// are kept for the views, which draw such curves. The "length" measurement
-/// is the world length of the curve.
+/// NumberOfPointsPerInterpolatingSegment points per segment). Polynomial
+/// curves run straight between their points. A ShortestDistanceOnSurface
+/// curve follows the cheapest path along the edges of its surface
+/// constraint model between the mesh points nearest to its control points
+/// (straight where a control point lies farther from the surface than the
+/// search radius, where the surface does not join two points, or without a
+/// surface); the cost of an edge is its length, or that length combined with
+/// the weighting function of the surface's point scalars. The "length"
+/// measurement is the world length of the curve.
 class KSDLCORE_EXPORT vtkKSDLMarkupsCurveNode : public vtkKSDLMarkupsNode
 {
 public:
@@ -82,7 +90,8 @@ public:
   /// surface's active scalar).
   const char* GetSurfaceDistanceWeightingFunction() const { return this->SurfaceDistanceWeightingFunction.c_str(); }
   void SetSurfaceDistanceWeightingFunction(const char* function);
-  /// How far from the curve the surface is searched, a fraction of the curve's extent (0 to 1).
+  /// How far from a control point the surface is searched, a fraction of
+  /// the diagonal of the surface's bounding box (0 to 1).
   vtkGetMacro(SurfaceConstraintMaximumSearchRadiusTolerance, double);
   void SetSurfaceConstraintMaximumSearchRadiusTolerance(double tolerance);
 
@@ -100,6 +109,11 @@ public:
 
 protected:
   void UpdateMeasurementsInternal() override;
+  void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  void OnNodeReferenceAdded(const std::string& role, vtkKSDLNode* node) override;
+  void OnNodeReferenceRemoved(const std::string& role, vtkKSDLNode* node) override;
+  /// The measurements and observers of the curve see a changed surface path.
+  void SurfacePathChanged();
 
   int CurveType = CardinalSpline;
   int NumberOfPointsPerInterpolatingSegment = 10;
@@ -111,6 +125,15 @@ protected:
   ~vtkKSDLMarkupsCurveNode() override;
 
 private:
+#ifndef __VTK_WRAP__
+  /// The surface's edge graph and the paths found last (kept while the
+  /// surface, its transform and the cost settings stay the same).
+  struct SurfacePaths;
+  std::unique_ptr<SurfacePaths> Paths;
+  /// Appends to \a curve the surface path of the placed points (as
+  /// GetCurvePointsWorld lists them); false without a usable surface.
+  bool AppendSurfacePath(const std::vector<std::array<double, 3>>& placed, bool closed, vtkPoints* curve);
+#endif
   vtkKSDLMarkupsCurveNode(const vtkKSDLMarkupsCurveNode&) = delete;
   void operator=(const vtkKSDLMarkupsCurveNode&) = delete;
 };

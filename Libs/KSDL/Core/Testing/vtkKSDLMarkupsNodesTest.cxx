@@ -15,11 +15,16 @@
 #include "vtkKSDLMarkupsROIDisplayNode.h"
 #include "vtkKSDLMarkupsROINode.h"
 #include "vtkKSDLMeasurement.h"
+#include "vtkKSDLModelNode.h"
 #include "vtkKSDLEventIds.h"
 #include "vtkKSDLScene.h"
 #include "vtkKSDLTransformNode.h"
 
 #include <vtkCallbackCommand.h>
+#include <vtkCellArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -38,6 +43,62 @@
 
 namespace
 {
+/// A triangulated roof over the square 0..20 x 0..20 (grid step 1): its
+/// ridge runs along x = 10 at z = 10, its eaves at x = 0 and x = 20 at z = 0.
+/// Two point arrays: "cost" (active scalars) is 1 everywhere but 1000 on
+/// the ridge except for y < 2, "ease" is 1 everywhere but 0.01 there.
+vtkSmartPointer<vtkPolyData> RoofMesh(double lift = 0.0)
+{
+  const int n = 21;
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkDoubleArray> cost;
+  cost->SetName("cost");
+  vtkNew<vtkDoubleArray> ease;
+  ease->SetName("ease");
+  for (int y = 0; y < n; ++y)
+  {
+    for (int x = 0; x < n; ++x)
+    {
+      points->InsertNextPoint(x, y, 10.0 - std::abs(x - 10) + lift);
+      const bool wall = x == 10 && y >= 2;
+      cost->InsertNextValue(wall ? 1000.0 : 1.0);
+      ease->InsertNextValue(wall ? 0.01 : 1.0);
+    }
+  }
+  vtkNew<vtkCellArray> triangles;
+  for (int y = 0; y + 1 < n; ++y)
+  {
+    for (int x = 0; x + 1 < n; ++x)
+    {
+      const vtkIdType a = y * n + x, b = a + 1, c = a + n, d = c + 1;
+      const vtkIdType first[3] = { a, b, d };
+      const vtkIdType second[3] = { a, d, c };
+      triangles->InsertNextCell(3, first);
+      triangles->InsertNextCell(3, second);
+    }
+  }
+  vtkSmartPointer<vtkPolyData> mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(triangles);
+  mesh->GetPointData()->SetScalars(cost);
+  mesh->GetPointData()->AddArray(ease);
+  return mesh;
+}
+
+/// A roof model and a surface curve from eave to eave across it (the
+/// surface not yet its constraint), both in \a scene.
+vtkKSDLMarkupsCurveNode* RoofCurve(vtkKSDLScene* scene, vtkKSDLModelNode*& model)
+{
+  model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode"));
+  model->SetAndObservePolyData(RoofMesh());
+  vtkKSDLMarkupsCurveNode* curve =
+    vtkKSDLMarkupsCurveNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsCurveNode"));
+  curve->AddControlPoint(0.0, 10.0, 0.0);
+  curve->AddControlPoint(20.0, 10.0, 0.0);
+  curve->SetCurveTypeToShortestDistanceOnSurface();
+  return curve;
+}
+
 std::string SceneText(vtkKSDLScene* scene)
 {
   std::string text;
@@ -87,6 +148,9 @@ private slots:
   void angleModes();
   void curveLengths();
   void curveResampling();
+  void curveOnSurface_data();
+  void curveOnSurface();
+  void curveOnSurfaceFollowsChanges();
   void planeGeometry();
   void planeFit();
   void roiType();
@@ -508,6 +572,119 @@ void vtkKSDLMarkupsNodesTest::curveLengths()
   QCOMPARE(curve->GetSurfaceConstraintMaximumSearchRadiusTolerance(), 1.0);
   curve->SetNumberOfPointsPerInterpolatingSegment(0);
   QCOMPARE(curve->GetNumberOfPointsPerInterpolatingSegment(), 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::curveOnSurface_data()
+{
+  QTest::addColumn<int>("costFunction");
+  QTest::addColumn<QString>("function");
+  QTest::addColumn<bool>("detour");
+  const int distance = vtkKSDLMarkupsCurveNode::CostFunctionDistance;
+  QTest::newRow("distance") << distance << "activeScalar" << false;
+  QTest::newRow("multiplicative, active scalar") << int(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative)
+                                                 << "activeScalar" << true;
+  QTest::newRow("additive, array by name") << int(vtkKSDLMarkupsCurveNode::CostFunctionAdditive) << "cost * 2" << true;
+  QTest::newRow("inverse squared") << int(vtkKSDLMarkupsCurveNode::CostFunctionInverseSquared) << "ease" << true;
+  // A weighting function that cannot be evaluated leaves the distance.
+  QTest::newRow("function refused") << int(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative) << "cost +* ("
+                                    << false;
+  QTest::newRow("unknown variable") << int(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative) << "nosuch * 2"
+                                    << false;
+}
+
+void vtkKSDLMarkupsNodesTest::curveOnSurface()
+{
+  QFETCH(int, costFunction);
+  QFETCH(QString, function);
+  QFETCH(bool, detour);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* model = nullptr;
+  vtkKSDLMarkupsCurveNode* curve = RoofCurve(scene, model);
+  curve->SetSurfaceCostFunctionType(costFunction);
+  curve->SetSurfaceDistanceWeightingFunction(function.toUtf8().constData());
+  curve->SetAndObserveSurfaceConstraintNode(model);
+
+  vtkNew<vtkPoints> points;
+  curve->GetCurvePointsWorld(points);
+  QVERIFY(points->GetNumberOfPoints() > 2);
+  // The curve runs over the roof: every point on it, from end to end.
+  double p[3];
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    points->GetPoint(i, p);
+    QVERIFY2(std::abs(p[2] - (10.0 - std::abs(p[0] - 10.0))) < 1e-9, qPrintable(QString("point %1").arg(i)));
+  }
+  points->GetPoint(0, p);
+  QVERIFY(p[0] == 0.0 && p[1] == 10.0 && p[2] == 0.0);
+  points->GetPoint(points->GetNumberOfPoints() - 1, p);
+  QVERIFY(p[0] == 20.0 && p[1] == 10.0 && p[2] == 0.0);
+  // Over the ridge, it rises 1 for each step across: no path is shorter
+  // than 20 steps of sqrt(2).
+  const double shortest = 20.0 * std::sqrt(2.0);
+  const double length = curve->GetCurveLengthWorld();
+  QCOMPARE(curve->GetMeasurement("length")->GetValue(), length);
+  if (!detour)
+  {
+    QVERIFY2(std::abs(length - shortest) < 1e-9, qPrintable(QString::number(length)));
+    return;
+  }
+  // The costly ridge is crossed where it is cheap (y < 2) only.
+  QVERIFY2(length > shortest + 10.0, qPrintable(QString::number(length)));
+  bool crossed = false;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    points->GetPoint(i, p);
+    if (p[0] == 10.0)
+    {
+      QVERIFY2(p[1] < 2.0, qPrintable(QString("ridge crossed at y = %1").arg(p[1])));
+      crossed = true;
+    }
+  }
+  QVERIFY(crossed);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::curveOnSurfaceFollowsChanges()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* model = nullptr;
+  vtkKSDLMarkupsCurveNode* curve = RoofCurve(scene, model);
+  vtkKSDLMeasurement* length = curve->GetMeasurement("length");
+  // Without a surface the curve is straight.
+  QCOMPARE(length->GetValue(), 20.0);
+  const double overRidge = 20.0 * std::sqrt(2.0);
+  curve->SetAndObserveSurfaceConstraintNode(model);
+  QVERIFY(std::abs(length->GetValue() - overRidge) < 1e-9);
+
+  // The surface lifted by 5 (new mesh): the curve climbs to it and back.
+  model->SetAndObservePolyData(RoofMesh(5.0));
+  QVERIFY2(std::abs(length->GetValue() - (overRidge + 10.0)) < 1e-9, qPrintable(QString::number(length->GetValue())));
+  // Its transform moves it back down.
+  vtkKSDLTransformNode* transform =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
+  QVERIFY(transform);
+  vtkNew<vtkMatrix4x4> down;
+  down->SetElement(2, 3, -5.0);
+  transform->SetMatrixTransformToParent(down);
+  model->SetAndObserveTransformNodeID(transform->GetID());
+  QVERIFY2(std::abs(length->GetValue() - overRidge) < 1e-9, qPrintable(QString::number(length->GetValue())));
+  model->SetAndObserveTransformNodeID(nullptr);
+
+  // Control points farther from the surface than the search radius (a
+  // tenth of the 30 mm diagonal) are not joined over it.
+  curve->SetSurfaceConstraintMaximumSearchRadiusTolerance(0.1);
+  QCOMPARE(length->GetValue(), 20.0);
+  curve->SetSurfaceConstraintMaximumSearchRadiusTolerance(0.25);
+  QVERIFY(std::abs(length->GetValue() - (overRidge + 10.0)) < 1e-9);
+  // A moved control point is followed; other curve types stay straight.
+  curve->SetNthControlPointPosition(1, 20.0, 0.0, 5.0);
+  QVERIFY(length->GetValue() > overRidge + 5.0);
+  curve->SetCurveTypeToLinear();
+  QVERIFY(std::abs(length->GetValue() - std::sqrt(525.0)) < 1e-9);
+  curve->SetCurveTypeToShortestDistanceOnSurface();
+  curve->SetAndObserveSurfaceConstraintNode(nullptr);
+  QVERIFY(std::abs(length->GetValue() - std::sqrt(525.0)) < 1e-9);
 }
 
 //----------------------------------------------------------------------------
