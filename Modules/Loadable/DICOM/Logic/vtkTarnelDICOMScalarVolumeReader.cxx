@@ -529,6 +529,11 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
   // Headers of the scalar images, grouped by volume in the order met.
   std::vector<std::string> order;
   std::map<std::string, std::vector<FileHeader>> groups;
+  // Files that do not read are left out, and every loadable tells of them;
+  // a file of a series that is no image that can be read (a damaged one
+  // among them) is told by the loadables of its series.
+  std::vector<std::string> unreadable;
+  std::map<std::string, std::vector<std::string>> leftOutOfSeries;
   for (vtkIdType i = 0; i < files->GetNumberOfValues(); ++i)
   {
     FileHeader header;
@@ -536,11 +541,16 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
     DcmFileFormat file;
     if (!loadHeader(file, header.FileName, header.Problem))
     {
+      unreadable.push_back(header.FileName + ": " + header.Problem);
       continue;
     }
     describe(file.getDataset(), file.getDataset()->getOriginalXfer(), header);
     if (!header.Problem.empty())
     {
+      if (!header.SeriesInstanceUID.empty())
+      {
+        leftOutOfSeries[header.SeriesInstanceUID].push_back(header.FileName + ": " + header.Problem);
+      }
       continue;
     }
     const std::string key = geometryKey(header);
@@ -551,10 +561,33 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
     groups[key].push_back(header);
   }
 
+  auto tellLeftOut = [](const std::vector<std::string>& entries, const char* why) {
+    if (entries.empty())
+    {
+      return std::string();
+    }
+    std::ostringstream text;
+    text << why << ":";
+    for (const std::string& entry : entries)
+    {
+      text << " " << entry << ";";
+    }
+    std::string told = text.str();
+    told.back() = '.';
+    return told;
+  };
+  const std::string unreadableText = tellLeftOut(unreadable, "Files left out (they do not read)");
   int added = 0;
   for (const std::string& key : order)
   {
     std::vector<FileHeader>& headers = groups[key];
+    std::string leftOut = unreadableText;
+    const auto seriesLeftOut = leftOutOfSeries.find(headers.front().SeriesInstanceUID);
+    if (seriesLeftOut != leftOutOfSeries.end())
+    {
+      const std::string told = tellLeftOut(seriesLeftOut->second, "Files of the series left out (no image that can be read)");
+      leftOut = leftOut.empty() ? told : leftOut + " " + told;
+    }
     std::string warning;
     std::string problem;
     const bool stacked = sortSlices(headers, warning, problem);
@@ -583,11 +616,16 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
     }
     if (!stacked)
     {
-      loadable->SetWarning(("The images cannot make one volume: " + problem + ".").c_str());
+      loadable->SetWarning(
+        ("The images cannot make one volume: " + problem + "." + (leftOut.empty() ? "" : " " + leftOut)).c_str());
       loadable->SetConfidence(0.0);
     }
     else
     {
+      if (!leftOut.empty())
+      {
+        warning = warning.empty() ? leftOut : leftOut + " " + warning;
+      }
       if (!warning.empty())
       {
         loadable->SetWarning(warning.c_str());

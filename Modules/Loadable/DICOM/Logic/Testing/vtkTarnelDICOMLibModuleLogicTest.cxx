@@ -446,27 +446,44 @@ private slots:
   }
 
   /// A damaged member of a series makes the read fail; the examination
-  /// leaves it out of the series and tells of the gap.
+  /// leaves it out of the series and tells so (and of the gap it leaves).
+  void damagedSeriesMember_data()
+  {
+    QTest::addColumn<int>("damaged");
+    QTest::addColumn<bool>("gap");
+    QTest::newRow("middle slice") << 2 << true;
+    QTest::newRow("last slice") << 4 << false;
+  }
+
   void damagedSeriesMember()
   {
-    QStringList files = this->writeSeries("damaged", makeVolume(8, 8, 5), obliqueMatrix());
+    QFETCH(int, damaged);
+    QFETCH(bool, gap);
+    QStringList files = this->writeSeries(QString("damaged-%1").arg(damaged), makeVolume(8, 8, 5), obliqueMatrix());
     QCOMPARE(files.size(), 5);
     {
-      QFile cut(files.at(2));
+      QFile cut(files.at(damaged));
       QVERIFY(cut.resize(cut.size() - 20));
     }
     vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
     reader->GlobalWarningDisplayOff();
     reader->SetFileNames(array(files));
     reader->Update();
-    QVERIFY2(QString(reader->GetErrorText()).contains(files.at(2)), reader->GetErrorText());
+    QVERIFY2(QString(reader->GetErrorText()).contains(files.at(damaged)), reader->GetErrorText());
     QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
 
     vtkNew<vtkCollection> loadables;
     QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
     auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0));
     QCOMPARE(loadable->GetFiles()->GetNumberOfValues(), vtkIdType(4));
-    QVERIFY(QString(loadable->GetWarning()).contains("slice spacing is uneven"));
+    const QString warning = loadable->GetWarning();
+    QVERIFY2(warning.startsWith("Files ") && warning.contains(" left out ("), qPrintable(warning));
+    QVERIFY2(warning.contains(": " + files.at(damaged) + ": "), qPrintable(warning));
+    for (int i = 0; i < files.size(); ++i)
+    {
+      QCOMPARE(warning.contains(files.at(i)), i == damaged);
+    }
+    QCOMPARE(warning.contains("slice spacing is uneven"), gap);
   }
 
   /// Examining pydicom's samples: only single-frame scalar images become

@@ -67,8 +67,9 @@ class DICOMBrowserWidget:
         if not seriesUIDs:
             return []
         QtWidgets.QApplication.setOverrideCursor(QtCore.Qt.WaitCursor)
+        messages = []
         try:
-            nodes = DICOMUtils.loadSeriesByUID(seriesUIDs)
+            nodes = DICOMUtils.loadSeriesByUID(seriesUIDs, messages)
         except RuntimeError as error:
             QtWidgets.QApplication.restoreOverrideCursor()
             self.statusLabel.setText(str(error))
@@ -76,7 +77,8 @@ class DICOMBrowserWidget:
             return []
         QtWidgets.QApplication.restoreOverrideCursor()
         names = ", ".join(node.GetName() for node in nodes)
-        self.statusLabel.setText("Loaded: %s" % names)
+        # What did not load, and the warnings of what did, are told too.
+        self.statusLabel.setText("\n".join(["Loaded: %s" % names] + messages))
         self._showInViews(nodes)
         return nodes
 

@@ -61,6 +61,8 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
         error = reader.GetErrorText()
         if error:
             self.logError("Could not load %s: %s" % (loadable.name, error))
+            # The warning of a loadable that failed tells why.
+            loadable.warning = error
             loadable.loadSuccess = False
             return None
         image = vtkCommonDataModel.vtkImageData()
@@ -79,9 +81,11 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
             display.SetAutoWindowLevel(0)
             display.SetWindowLevel(reader.GetWindowWidth(), reader.GetWindowCenter())
         self.addSeriesInSubjectHierarchy(loadable, node)
+        # The reader's warning joins what the examination told (files left
+        # out), each told once.
         warning = reader.GetWarningText()
-        if warning:
-            loadable.warning = warning
+        if warning and warning not in loadable.warning:
+            loadable.warning = (loadable.warning + " " + warning).strip()
         loadable.loadSuccess = True
         return node
 

@@ -129,10 +129,12 @@ def loadableSeries(seriesUIDs):
     return found
 
 
-def loadSeriesByUID(seriesUIDs):
+def loadSeriesByUID(seriesUIDs, messages=None):
     """Loads the series of the database: for each group of files the best
     selected loadable (the highest confidence) is loaded. Returns the nodes
-    loaded; raises RuntimeError with the reasons when nothing could be."""
+    loaded; raises RuntimeError with the reasons when nothing could be.
+    A list given as messages receives a text for each loadable that did not
+    load and for each warning of one that did."""
     candidates = loadableSeries(seriesUIDs)
     best = {}
     for plugin, loadable in candidates:
@@ -156,9 +158,13 @@ def loadSeriesByUID(seriesUIDs):
         node = plugin.load(loadable)
         if node is not None:
             nodes.append(node)
+            if loadable.warning and messages is not None:
+                messages.append("%s: %s" % (loadable.name, loadable.warning))
         else:
-            problems.append(loadable.name)
+            problems.append("%s (%s)" % (loadable.name, loadable.warning) if loadable.warning else loadable.name)
     if not nodes and (problems or seriesUIDs):
-        raise RuntimeError("Nothing could be loaded" + (": " + ", ".join(problems) if problems else
+        raise RuntimeError("Nothing could be loaded" + (": " + "; ".join(problems) if problems else
                                                         " (no plug-in offers to load these series)"))
+    if messages is not None:
+        messages.extend("Not loaded: " + problem for problem in problems)
     return nodes

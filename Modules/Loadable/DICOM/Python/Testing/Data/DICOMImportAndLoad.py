@@ -120,4 +120,51 @@ listed = browser.findChild("ObjectListWidget")
 assert listed is not None
 assert listed.shownValue("PatientName") == "Kmeans^Test", listed.shownValue("PatientName")
 assert listed.attributeCount() > 20
+# A linked series whose member is cut short after the import loads
+# without it, and the status tells which file was left out and of the gap.
+# A series whose every file is cut adds nothing and tells why.
+brokenFolder = os.path.join(output, "linked", "broken")
+os.makedirs(brokenFolder)
+writer = tarnel.vtkTarnelDICOMScalarVolumeWriter()
+writer.SetImageData(original.GetImageData())
+writer.SetIJKToRASMatrix(matrix)
+for tag, value in (("Modality", "MR"), ("PatientName", "Broken^Series"), ("PatientID", "KM2"),
+                   ("SeriesDescription", "Cut short")):
+    writer.SetTag(tag, value)
+writer.SetOutputDirectory(brokenFolder)
+assert writer.Write(), writer.GetErrorText()
+brokenFiles = [writer.GetWrittenFiles().GetValue(i) for i in range(writer.GetWrittenFiles().GetNumberOfValues())]
+browser.importDirectory(os.path.join(output, "linked"), tarnel.ctkDICOMBrowser.ImportDirectoryAddLink)
+settle()
+brokenSeries = db.seriesForFile(brokenFiles[0])
+assert brokenSeries and len(db.filesForSeries(brokenSeries)) == len(brokenFiles)
+
+
+def cutShort(fileName):
+    with open(fileName, "rb") as stream:
+        data = stream.read()
+    with open(fileName, "wb") as stream:
+        stream.write(data[: len(data) - 5000])
+
+
+cut = brokenFiles[20]
+cutShort(cut)
+volumesBefore = scene.GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode")
+nodes = browserWidget.loadSeries([brokenSeries])
+assert len(nodes) == 1 and nodes[0].GetImageData().GetDimensions()[2] == len(brokenFiles) - 1, nodes
+status = browserWidget.statusLabel.text().split("\n")
+assert status[0] == "Loaded: " + nodes[0].GetName(), status
+assert len(status) == 2 and " left out (" in status[1] and (": " + cut + ": ") in status[1], status
+assert "slice spacing is uneven" in status[1], status
+assert scene.GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode") == volumesBefore + 1
+for fileName in brokenFiles:
+    if fileName != cut:
+        cutShort(fileName)
+try:
+    browserWidget.loadSeries([brokenSeries])
+except Exception as error:
+    raise AssertionError("the browser let a failed load through: %s" % error)
+status = browserWidget.statusLabel.text()
+assert status.startswith("Nothing could be loaded"), status
+assert scene.GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode") == volumesBefore + 1
 write("done.txt", "ok")
