@@ -1,5 +1,6 @@
 # tarnel_add_cli(NAME <Name> [XML <file>] [LOGO <file> | NO_LOGO] [HIDE_LOGO_PIXEL_SIZE]
-#                [SOURCES ...] [LIBRARIES ...] [OUTPUT_DIRECTORY <folder>] [SPLIT_BY_VOXEL_TYPE])
+#                [SOURCES ...] [LIBRARIES ...] [OUTPUT_DIRECTORY <folder>]
+#                [SPLIT_BY_VOXEL_TYPE [VOXEL_TYPES <type>...]])
 #
 # Builds the command-line tool library <Name>Cli, written as lib<Name>Lib.so
 # into the command-line module folder of the build tree (and installed into
@@ -18,7 +19,8 @@
 # without logo data and without the "--logo" switch; HIDE_LOGO_PIXEL_SIZE
 # keeps the logo's pixel size out of the exported data. SPLIT_BY_VOXEL_TYPE
 # compiles the first source once more for each voxel type the tools
-# dispatch on, with TARNEL_CLI_VOXEL_TYPE defined (TarnelCLIVoxelTypes.h).
+# dispatch on, with TARNEL_CLI_VOXEL_TYPE defined (TarnelCLIVoxelTypes.h);
+# VOXEL_TYPES names the types instead, for a tool that handles fewer.
 #
 # Each tool also gets its program form, <Name> in the command-line program
 # folder (lib/Tarnel-5.12/cli-programs; "<OUTPUT_DIRECTORY>/programs" for
@@ -39,7 +41,7 @@ if(NOT DEFINED Tarnel_CLIPROGRAMS_DIR)
 endif()
 function(tarnel_add_cli)
   cmake_parse_arguments(CLI "NO_LOGO;HIDE_LOGO_PIXEL_SIZE;NO_PROGRAM;SPLIT_BY_VOXEL_TYPE" "NAME;XML;LOGO;OUTPUT_DIRECTORY"
-    "SOURCES;LIBRARIES" ${ARGN})
+    "SOURCES;LIBRARIES;VOXEL_TYPES" ${ARGN})
   if(NOT CLI_NAME)
     message(FATAL_ERROR "tarnel_add_cli: NAME is required")
   endif()
@@ -88,9 +90,12 @@ function(tarnel_add_cli)
   if(CLI_SPLIT_BY_VOXEL_TYPE)
     list(GET CLI_SOURCES 0 main_source)
     get_filename_component(main_source "${main_source}" ABSOLUTE)
-    set(index 0)
-    foreach(voxel_type "unsigned char" "char" "unsigned short" "short" "unsigned int" "int" "unsigned long" "long"
+    if(NOT CLI_VOXEL_TYPES)
+      set(CLI_VOXEL_TYPES "unsigned char" "char" "unsigned short" "short" "unsigned int" "int" "unsigned long" "long"
         "float" "double")
+    endif()
+    set(index 0)
+    foreach(voxel_type IN LISTS CLI_VOXEL_TYPES)
       set(unit "${CMAKE_CURRENT_BINARY_DIR}/${CLI_NAME}VoxelType${index}.cxx")
       set(text "// Generated: the work of ${CLI_NAME} for ${voxel_type} voxels.\n#define TARNEL_CLI_VOXEL_TYPE ${voxel_type}\n#include \"${main_source}\"\n")
       if(EXISTS "${unit}")

@@ -26,10 +26,10 @@
 #include <itkTransformFactory.h>
 #include <itkWindowedSincInterpolateImageFunction.h>
 
-namespace
+// The run is compiled once per tensor component type, float and double, in
+// units of their own (TarnelCLIVoxelTypes.h).
+namespace resample_dti
 {
-using namespace resample_dti;
-
 template <typename TData>
 using TensorImageType = itk::Image<itk::DiffusionTensor3D<TData>, 3>;
 
@@ -377,6 +377,17 @@ int Do(parameters list)
   }
   return EXIT_SUCCESS;
 }
+} // namespace resample_dti
+
+#ifdef TARNEL_CLI_VOXEL_TYPE
+template int resample_dti::Do<TARNEL_CLI_VOXEL_TYPE>(resample_dti::parameters);
+#else
+extern template int resample_dti::Do<float>(resample_dti::parameters);
+extern template int resample_dti::Do<double>(resample_dti::parameters);
+
+namespace
+{
+using namespace resample_dti;
 
 /// Refuses an input that is not a three-dimensional volume of six-component
 /// tensors (a two-dimensional image has no tensors to turn in space).
@@ -494,3 +505,4 @@ int ModuleEntryPoint(int argc, char* argv[])
     return tarnel_cli::ReportException(argv[0], exception);
   }
 }
+#endif

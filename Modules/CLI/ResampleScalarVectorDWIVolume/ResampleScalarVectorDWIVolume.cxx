@@ -13,6 +13,7 @@
 #include "dwiHeaderCheck.h"
 #include "itkPluginUtilities.h"
 #include "itkWindowedSincInterpolators.h"
+#include "TarnelCLIVoxelTypes.h"
 
 #include "itkBoundedBSplineInterpolator.h"
 #include "itkRoundingInterpolateImageFunction.h"
@@ -33,9 +34,10 @@
 #include <cmath>
 #include <limits>
 
-namespace
+// The per-voxel-type work is compiled once per voxel type
+// (TarnelCLIVoxelTypes.h).
+namespace resample_dwi
 {
-using namespace resample_dwi;
 constexpr unsigned int Dimension = 3;
 
 template <typename TImage>
@@ -322,6 +324,15 @@ int Rotate(parameters& list, unsigned int count)
   }
   return status;
 }
+} // namespace resample_dwi
+
+#define RESAMPLE_DWI_WORK(T) template int resample_dwi::Rotate<T>(parameters&, unsigned int);
+TARNEL_CLI_VOXEL_TYPE_UNITS(RESAMPLE_DWI_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
+namespace
+{
+using namespace resample_dwi;
 
 /// The record of a run, from the parsed values.
 parameters MakeParameters(int numberOfThread, const std::string& interpolationType,
@@ -416,3 +427,4 @@ int ModuleEntryPoint(int argc, char* argv[])
     return tarnel_cli::ReportException(argv[0], exception);
   }
 }
+#endif

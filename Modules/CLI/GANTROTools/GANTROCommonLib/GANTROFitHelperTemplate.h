@@ -198,6 +198,11 @@ protected:
   template <typename TransformType>
   void StartLinearStage(typename TransformType::Pointer& stageTransform, const std::string& stageName);
 
+  /** One linear stage: its transform started from the transform present,
+   * then optimised. */
+  template <typename TransformType, typename OptimizerType>
+  void RunLinearStage(int numberOfIterations, double minimumStepLength, const std::string& stageName);
+
   /** The B-spline stage. */
   void RunBSplineStage(int numberOfIterations);
 

@@ -7,15 +7,14 @@
 #include "GANTROFitCLP.h"
 
 #include "GANTROFitHelper.h"
+#include "GANTROFitSteps.h"
 #include "GANTROReplaceFile.h"
 #include "GANTROThreadControl.h"
 #include "GANTROToolsVersion.h"
 #include "GenericTransformImage.h"
 #include "ReadMask.h"
-#include "itkGANTROROIAutoImageFilter.h"
 #include "itkIO.h"
 
-#include <itkMedianImageFilter.h>
 #include <itkMultiThreaderBase.h>
 
 #include <fstream>
@@ -52,92 +51,6 @@ std::string CsvField(const std::string& text)
   return quoted + "\"";
 }
 
-ImageType::Pointer ReadFrame(const std::string& fileName, int timeIndex, const char* originLabel)
-{
-  Image4DType::Pointer image = itkUtil::ReadImage<Image4DType>(fileName);
-  if (originLabel != nullptr)
-  {
-    std::cout << originLabel << image->GetOrigin() << std::endl;
-  }
-  return ExtractImage<Image4DType, ImageType>(image, static_cast<unsigned int>(timeIndex));
-}
-
-ImageType::Pointer MedianFiltered(const ImageType::Pointer& image, const ImageType::SizeType& radius)
-{
-  using MedianType = itk::MedianImageFilter<ImageType, ImageType>;
-  MedianType::Pointer median = MedianType::New();
-  median->SetRadius(radius);
-  median->SetInput(image);
-  median->Update();
-  ImageType::Pointer result = median->GetOutput();
-  result->DisconnectPipeline();
-  return result;
-}
-
-SpatialObjectType::ConstPointer AutomaticMask(const ImageType::Pointer& image, double closingSize, double dilateSize)
-{
-  using ROIAutoType = itk::GANTROROIAutoImageFilter<ImageType, MaskImageType>;
-  ROIAutoType::Pointer roiAuto = ROIAutoType::New();
-  roiAuto->SetInput(image);
-  roiAuto->SetClosingSize(closingSize);
-  roiAuto->SetDilateSize(dilateSize);
-  roiAuto->Update();
-  SpatialObjectType::ConstPointer mask = roiAuto->GetSpatialObjectROI().GetPointer();
-  return mask;
-}
-
-template <typename TPixel>
-void WriteVolumeAs(const ImageType::Pointer& image, const std::string& fileName, bool scale)
-{
-  using OutputImageType = itk::Image<TPixel, 3>;
-  typename OutputImageType::Pointer output;
-  if (scale)
-  {
-    output = itkUtil::ScaleAndCast<ImageType, OutputImageType>(image, std::numeric_limits<TPixel>::lowest(),
-      std::numeric_limits<TPixel>::max());
-  }
-  else
-  {
-    output = itkUtil::RoundAndCast<ImageType, OutputImageType>(image);
-  }
-  itkUtil::WriteImage<OutputImageType>(output, fileName);
-}
-
-/// Writes the resampled volume in the voxel type named; false for a name
-/// that is none of the six.
-bool WriteOutputVolume(const ImageType::Pointer& image, const std::string& fileName, const std::string& pixelType,
-  bool scale)
-{
-  if (pixelType == "float")
-  {
-    itkUtil::WriteImage<ImageType>(image, fileName);
-  }
-  else if (pixelType == "short")
-  {
-    WriteVolumeAs<short>(image, fileName, scale);
-  }
-  else if (pixelType == "ushort")
-  {
-    WriteVolumeAs<unsigned short>(image, fileName, scale);
-  }
-  else if (pixelType == "int")
-  {
-    WriteVolumeAs<int>(image, fileName, scale);
-  }
-  else if (pixelType == "uint")
-  {
-    WriteVolumeAs<unsigned int>(image, fileName, scale);
-  }
-  else if (pixelType == "uchar")
-  {
-    WriteVolumeAs<unsigned char>(image, fileName, scale);
-  }
-  else
-  {
-    return false;
-  }
-  return true;
-}
 /// The B-spline grid: three sizes of at least 3, or one size for all axes.
 bool GridSize(const std::vector<int>& splineGridSize, std::vector<int>& gridSize)
 {
@@ -291,8 +204,8 @@ bool Masks(const std::string& maskProcessingMode, const std::string& fixedBinary
                 << std::endl;
       return false;
     }
-    fixedMask = AutomaticMask(fixedImage, ROIAutoClosingSize, ROIAutoDilateSize);
-    movingMask = AutomaticMask(movingImage, ROIAutoClosingSize, ROIAutoDilateSize);
+    fixedMask = gantro_fit::AutomaticMask(fixedImage, ROIAutoClosingSize, ROIAutoDilateSize);
+    movingMask = gantro_fit::AutomaticMask(movingImage, ROIAutoClosingSize, ROIAutoDilateSize);
   }
   else if (maskProcessingMode == "ROI")
   {
@@ -425,14 +338,14 @@ int ModuleEntryPoint(int argc, char* argv[])
     }
 
     // 9. and 10. The images.
-    ImageType::Pointer fixedImage = ReadFrame(fixedVolume, fixedVolumeTimeIndex, "Original Fixed image origin");
-    ImageType::Pointer movingImage = ReadFrame(movingVolume, movingVolumeTimeIndex, nullptr);
+    ImageType::Pointer fixedImage = gantro_fit::ReadFrame(fixedVolume, fixedVolumeTimeIndex, "Original Fixed image origin");
+    ImageType::Pointer movingImage = gantro_fit::ReadFrame(movingVolume, movingVolumeTimeIndex, nullptr);
     ImageType::Pointer fixedImage2;
     ImageType::Pointer movingImage2;
     if (!fixedVolume2.empty() && !movingVolume2.empty())
     {
-      fixedImage2 = ReadFrame(fixedVolume2, fixedVolumeTimeIndex, "Second Fixed image original origin");
-      movingImage2 = ReadFrame(movingVolume2, movingVolumeTimeIndex, "Second Moving image original origin");
+      fixedImage2 = gantro_fit::ReadFrame(fixedVolume2, fixedVolumeTimeIndex, "Second Fixed image original origin");
+      movingImage2 = gantro_fit::ReadFrame(movingVolume2, movingVolumeTimeIndex, "Second Moving image original origin");
     }
 
     // 11. Median filtering of the first pair; a missing or negative radius
@@ -450,8 +363,8 @@ int ModuleEntryPoint(int argc, char* argv[])
       std::cout << "Median radius  " << radius << std::endl;
       std::cout << "Fixed Image size     " << fixedImage->GetLargestPossibleRegion().GetSize() << std::endl;
       std::cout << "Moving Image size     " << movingImage->GetLargestPossibleRegion().GetSize() << std::endl;
-      fixedImage = MedianFiltered(fixedImage, radius);
-      movingImage = MedianFiltered(movingImage, radius);
+      fixedImage = gantro_fit::MedianFiltered(fixedImage, radius);
+      movingImage = gantro_fit::MedianFiltered(movingImage, radius);
     }
 
     // 12. Masks.
@@ -588,9 +501,9 @@ int ModuleEntryPoint(int argc, char* argv[])
     // The resampled moving volume, only when asked for.
     if (!outputVolume.empty())
     {
-      ImageType::Pointer resampled = GenericTransformImage<ImageType>(preprocessedMoving, fixedImage.GetPointer(),
-        result.GetPointer(), static_cast<float>(backgroundFillValue), interpolationMode, false);
-      if (!WriteOutputVolume(resampled, outputVolume, outputVolumePixelType, scaleOutputValues))
+      ImageType::Pointer resampled = gantro_fit::ResampledMoving(preprocessedMoving, fixedImage, result,
+        static_cast<float>(backgroundFillValue), interpolationMode);
+      if (!gantro_fit::WriteOutputVolume(resampled, outputVolume, outputVolumePixelType, scaleOutputValues))
       {
         std::cerr << "Error: no output volume of pixel type " << outputVolumePixelType << " can be written."
                   << std::endl;

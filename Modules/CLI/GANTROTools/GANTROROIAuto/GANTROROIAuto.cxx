@@ -16,7 +16,9 @@
 
 #include <limits>
 
-namespace
+// The writing of the output volume is compiled once per output voxel type,
+// in units of their own (TarnelCLIVoxelTypes.h).
+namespace gantro_roi_auto
 {
 using VolumeImageType = itk::Image<int, 3>;
 using VolumeMaskType = itk::Image<unsigned char, 3>;
@@ -24,7 +26,7 @@ using VolumeMaskType = itk::Image<unsigned char, 3>;
 /// The smallest region that holds every voxel of the mask that is not 0,
 /// its last planes included. Throws the toolkit's exception for a mask
 /// without any.
-VolumeMaskType::RegionType MaskExtent(const VolumeMaskType* mask)
+inline VolumeMaskType::RegionType MaskExtent(const VolumeMaskType* mask)
 {
   VolumeMaskType::IndexType lowest;
   VolumeMaskType::IndexType highest;
@@ -54,7 +56,6 @@ VolumeMaskType::RegionType MaskExtent(const VolumeMaskType* mask)
   }
   return VolumeMaskType::RegionType(lowest, size);
 }
-} // namespace
 
 /// Writes the working image in voxel type T: values beyond T's range are
 /// held at its ends (a 300 in unsigned 8 bits is 255, not 44), masked and
@@ -91,6 +92,26 @@ void GANTROROIAUTOWriteOutputVolume(const VolumeImageType::Pointer& image, const
   }
   itkUtil::WriteImage<WriteOutImageType>(current, fileName);
 }
+
+} // namespace gantro_roi_auto
+
+using gantro_roi_auto::GANTROROIAUTOWriteOutputVolume;
+using gantro_roi_auto::VolumeImageType;
+using gantro_roi_auto::VolumeMaskType;
+
+#ifdef TARNEL_CLI_VOXEL_TYPE
+template void gantro_roi_auto::GANTROROIAUTOWriteOutputVolume<TARNEL_CLI_VOXEL_TYPE>(
+  const VolumeImageType::Pointer&, const VolumeMaskType::Pointer&, const std::string&, bool, bool);
+#else
+#define GANTRO_ROI_AUTO_WORK(T)                                                                                        \
+  extern template void gantro_roi_auto::GANTROROIAUTOWriteOutputVolume<T>(                                            \
+    const VolumeImageType::Pointer&, const VolumeMaskType::Pointer&, const std::string&, bool, bool);
+GANTRO_ROI_AUTO_WORK(float)
+GANTRO_ROI_AUTO_WORK(short)
+GANTRO_ROI_AUTO_WORK(unsigned short)
+GANTRO_ROI_AUTO_WORK(int)
+GANTRO_ROI_AUTO_WORK(unsigned int)
+GANTRO_ROI_AUTO_WORK(unsigned char)
 
 int ModuleEntryPoint(int argc, char* argv[])
 {
@@ -152,3 +173,4 @@ int ModuleEntryPoint(int argc, char* argv[])
     return EXIT_SUCCESS;
   });
 }
+#endif

@@ -4,19 +4,14 @@
 
 #include "GANTROResampleCLP.h"
 
+#include "GANTROResampleSteps.h"
 #include "GANTROThreadControl.h"
 #include "GANTROToolsVersion.h"
 #include "GenericTransformImage.h"
-#include "itkGridForwardWarpImageFilterNew.h"
-#include "itkIO.h"
 
-#include <itkCastImageFilter.h>
 #include <itkDisplacementFieldTransform.h>
 #include <itkImageFileReader.h>
 #include <itkImageIOFactory.h>
-#include <itkMaximumImageFilter.h>
-#include <itkStatisticsImageFilter.h>
-#include <itkTransformToDisplacementFieldFilter.h>
 
 #include <iomanip>
 #include <sstream>
@@ -74,13 +69,6 @@ itk::ImageBase<3>::ConstPointer ReadGrid(const std::string& fileName)
   return grid.GetPointer();
 }
 
-template <typename TPixel>
-void CastAndWrite(const ImageType::Pointer& image, const std::string& fileName)
-{
-  using OutputImageType = itk::Image<TPixel, 3>;
-  itkUtil::WriteImage<OutputImageType>(itkUtil::RoundAndCast<ImageType, OutputImageType>(image), fileName);
-}
-
 /// A new transform of the class of a linear transform holding its inverse;
 /// null when the matrix has no inverse.
 template <typename TLinear>
@@ -105,6 +93,153 @@ bool WritablePixelType(const std::string& name)
     }
   }
   return false;
+}
+
+/// The voxel type to write, from the pixelType argument ("input": the
+/// input's), and whether the volume is resampled as a binary mask.
+struct OutputChoice
+{
+  std::string PixelTypeName = "unknown";
+  bool Binary = false;
+};
+
+/// The checks of the command line, before anything is read. The warp
+/// transform becomes "Identity" when neither a transform nor a displacement
+/// field is given. False after a message.
+bool CheckArguments(const std::string& inputVolume, const std::string& outputVolume, std::string& warpTransform,
+  const std::string& deformationVolume, const OutputChoice& output, bool& transformInUse)
+{
+  transformInUse = !warpTransform.empty();
+  if (inputVolume.empty())
+  {
+    std::cout << "ERROR: missing input volume name" << std::endl;
+    return false;
+  }
+  if (outputVolume.empty())
+  {
+    std::cout << "ERROR: missing output volume name" << std::endl;
+    return false;
+  }
+  if (!warpTransform.empty() && !deformationVolume.empty())
+  {
+    std::cout << "ERROR: warpTransform and deformationVolume are mutually exclusive, only use one of them."
+              << std::endl;
+    return false;
+  }
+  if (warpTransform.empty() && deformationVolume.empty())
+  {
+    std::cout << "WARNING: neither warpTransform nor deformationVolume are defined, so warpTransform is set as "
+                 "identity."
+              << std::endl;
+    warpTransform = "Identity";
+    transformInUse = true;
+  }
+  // A pixel type without a writer would only fail after the whole
+  // resampling: refuse it before anything is read.
+  if (!WritablePixelType(output.PixelTypeName))
+  {
+    std::cout << "ERROR:  Invalid pixelType" << std::endl;
+    return false;
+  }
+  return true;
+}
+
+/// The block of the run's settings.
+void PrintSettings(const std::string& inputVolume, const std::string& referenceVolume,
+  const std::string& outputVolume, const OutputChoice& output, const std::string& interpolationMode,
+  float defaultValue, const std::string& deformationVolume, bool transformInUse, const std::string& warpTransform)
+{
+  const std::string rule(53, '=');
+  std::cout << rule << std::endl;
+  std::cout << "Input Volume:     " << inputVolume << std::endl;
+  std::cout << "Reference Volume: " << referenceVolume << std::endl;
+  std::cout << "Output Volume:    " << outputVolume << std::endl;
+  std::cout << "Pixel Type:       " << output.PixelTypeName << std::endl;
+  std::cout << "Interpolation:    " << interpolationMode << std::endl;
+  std::cout << "Background Value: " << defaultValue << std::endl;
+  if (!deformationVolume.empty())
+  {
+    std::cout << "Warp by Displacement Volume: " << deformationVolume << std::endl;
+  }
+  if (transformInUse)
+  {
+    std::cout << "Warp By Transform: " << warpTransform << std::endl;
+  }
+  std::cout << rule << std::endl;
+}
+
+/// The transform to resample through: the displacement field's, the
+/// identity, or the one of the transform file. Null after a message when
+/// the file holds none this tool applies; throws the toolkit's exception
+/// for a file that cannot be read.
+TransformType::Pointer ReadWarp(const std::string& deformationVolume, const std::string& warpTransform)
+{
+  if (!deformationVolume.empty())
+  {
+    using FieldReaderType = itk::ImageFileReader<DisplacementFieldType>;
+    FieldReaderType::Pointer fieldReader = FieldReaderType::New();
+    fieldReader->SetFileName(deformationVolume);
+    fieldReader->Update();
+    using FieldTransformType = itk::DisplacementFieldTransform<double, 3>;
+    FieldTransformType::Pointer fieldTransform = FieldTransformType::New();
+    fieldTransform->SetDisplacementField(fieldReader->GetOutput());
+    return fieldTransform.GetPointer();
+  }
+  if (warpTransform == "Identity")
+  {
+    return itk::VersorRigid3DTransformType::New().GetPointer();
+  }
+  TransformType::Pointer transform;
+  try
+  {
+    transform = itk::ReadTransformFromDisk(warpTransform);
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    ReportCaught(__FILE__, __LINE__, exception, true);
+    throw;
+  }
+  if (transform.IsNull())
+  {
+    std::cerr << "ERROR: " << warpTransform << " holds no transform this tool can apply." << std::endl;
+  }
+  return transform;
+}
+
+/// The inverse of a linear transform read from warpTransform; null after a
+/// message for a kind without an inverse or a matrix that has none.
+TransformType::Pointer Inverted(const TransformType* transform, const std::string& warpTransform)
+{
+  const std::string kind = transform->GetNameOfClass();
+  std::cout << "Transform File Type:: " << kind << std::endl;
+  TransformType::Pointer inverse;
+  if (kind == "AffineTransform")
+  {
+    inverse = InverseOf<itk::AffineTransformType>(transform);
+  }
+  else if (kind == "VersorRigid3DTransform")
+  {
+    inverse = InverseOf<itk::VersorRigid3DTransformType>(transform);
+  }
+  else if (kind == "Similarity3DTransform")
+  {
+    inverse = InverseOf<itk::Similarity3DTransformType>(transform);
+  }
+  else
+  {
+    // Resampling with the transform as read would give the opposite of
+    // what was asked for.
+    std::cout << "*** ERROR ***" << std::endl
+              << " The transform type of " << kind << " does NOT support inverse transformation"
+              << " from GANTROResample tool." << std::endl;
+    return nullptr;
+  }
+  if (inverse.IsNull())
+  {
+    std::cout << "*** ERROR ***" << std::endl
+              << " The matrix of the " << kind << " of " << warpTransform << " cannot be inverted." << std::endl;
+  }
+  return inverse;
 }
 } // namespace
 
@@ -176,72 +311,27 @@ int ModuleEntryPoint(int argc, char* argv[])
   const QuietWarnings quiet;
   const GANTROUtils::StackPushITKDefaultNumberOfThreads threadGuard(numberOfThreads);
 
-  std::string pixelTypeName = "unknown";
-  bool binaryFlag = false;
+  OutputChoice output;
   if (pixelType == "input")
   {
-    pixelTypeName = inputImageToStringPixelType(inputVolume);
+    output.PixelTypeName = inputImageToStringPixelType(inputVolume);
   }
   else if (pixelType == "binary")
   {
-    pixelTypeName = "binary";
-    binaryFlag = true;
+    output.PixelTypeName = "binary";
+    output.Binary = true;
   }
   else
   {
-    pixelTypeName = pixelType;
+    output.PixelTypeName = pixelType;
   }
-
-  bool transformInUse = !warpTransform.empty();
-  if (inputVolume.empty())
+  bool transformInUse = false;
+  if (!CheckArguments(inputVolume, outputVolume, warpTransform, deformationVolume, output, transformInUse))
   {
-    std::cout << "ERROR: missing input volume name" << std::endl;
     return EXIT_FAILURE;
   }
-  if (outputVolume.empty())
-  {
-    std::cout << "ERROR: missing output volume name" << std::endl;
-    return EXIT_FAILURE;
-  }
-  if (!warpTransform.empty() && !deformationVolume.empty())
-  {
-    std::cout << "ERROR: warpTransform and deformationVolume are mutually exclusive, only use one of them."
-              << std::endl;
-    return EXIT_FAILURE;
-  }
-  if (warpTransform.empty() && deformationVolume.empty())
-  {
-    std::cout << "WARNING: neither warpTransform nor deformationVolume are defined, so warpTransform is set as "
-                 "identity."
-              << std::endl;
-    warpTransform = "Identity";
-    transformInUse = true;
-  }
-  // A pixel type without a writer would only fail after the whole
-  // resampling: refuse it before anything is read.
-  if (!WritablePixelType(pixelTypeName))
-  {
-    std::cout << "ERROR:  Invalid pixelType" << std::endl;
-    return EXIT_FAILURE;
-  }
-
-  const std::string rule(53, '=');
-  std::cout << rule << std::endl;
-  std::cout << "Input Volume:     " << inputVolume << std::endl;
-  std::cout << "Reference Volume: " << referenceVolume << std::endl;
-  std::cout << "Output Volume:    " << outputVolume << std::endl;
-  std::cout << "Pixel Type:       " << pixelTypeName << std::endl;
-  std::cout << "Interpolation:    " << interpolationMode << std::endl;
-  std::cout << "Background Value: " << defaultValue << std::endl;
-  if (!deformationVolume.empty())
-  {
-    std::cout << "Warp by Displacement Volume: " << deformationVolume << std::endl;
-  }
-  if (transformInUse)
-  {
-    std::cout << "Warp By Transform: " << warpTransform << std::endl;
-  }
-  std::cout << rule << std::endl;
+  PrintSettings(inputVolume, referenceVolume, outputVolume, output, interpolationMode, defaultValue,
+    deformationVolume, transformInUse, warpTransform);
 
   return tarnel_cli::ProbeAndRun(argv[0], { inputVolume }, [&](const std::vector<itk::CommonEnums::IOComponent>&) {
     try
@@ -260,145 +350,32 @@ int ModuleEntryPoint(int argc, char* argv[])
         reference = ReadGrid(referenceVolume);
       }
 
-      TransformType::Pointer transform;
-      if (!deformationVolume.empty())
+      TransformType::Pointer transform = ReadWarp(deformationVolume, warpTransform);
+      if (transform.IsNull())
       {
-        using FieldReaderType = itk::ImageFileReader<DisplacementFieldType>;
-        FieldReaderType::Pointer fieldReader = FieldReaderType::New();
-        fieldReader->SetFileName(deformationVolume);
-        fieldReader->Update();
-        using FieldTransformType = itk::DisplacementFieldTransform<double, 3>;
-        FieldTransformType::Pointer fieldTransform = FieldTransformType::New();
-        fieldTransform->SetDisplacementField(fieldReader->GetOutput());
-        transform = fieldTransform;
+        return EXIT_FAILURE;
       }
-      else if (warpTransform == "Identity")
-      {
-        transform = itk::VersorRigid3DTransformType::New();
-      }
-      else
-      {
-        try
-        {
-          transform = itk::ReadTransformFromDisk(warpTransform);
-        }
-        catch (itk::ExceptionObject& exception)
-        {
-          ReportCaught(__FILE__, __LINE__, exception, true);
-          throw;
-        }
-        if (transform.IsNull())
-        {
-          std::cerr << "ERROR: " << warpTransform << " holds no transform this tool can apply." << std::endl;
-          return EXIT_FAILURE;
-        }
-      }
-
       if (inverseTransform && deformationVolume.empty())
       {
-        const std::string kind = transform->GetNameOfClass();
-        std::cout << "Transform File Type:: " << kind << std::endl;
-        TransformType::Pointer inverse;
-        if (kind == "AffineTransform")
+        transform = Inverted(transform, warpTransform);
+        if (transform.IsNull())
         {
-          inverse = InverseOf<itk::AffineTransformType>(transform);
-        }
-        else if (kind == "VersorRigid3DTransform")
-        {
-          inverse = InverseOf<itk::VersorRigid3DTransformType>(transform);
-        }
-        else if (kind == "Similarity3DTransform")
-        {
-          inverse = InverseOf<itk::Similarity3DTransformType>(transform);
-        }
-        else
-        {
-          // Resampling with the transform as read would give the opposite of
-          // what was asked for.
-          std::cout << "*** ERROR ***" << std::endl
-                    << " The transform type of " << kind << " does NOT support inverse transformation"
-                    << " from GANTROResample tool." << std::endl;
           return EXIT_FAILURE;
         }
-        if (inverse.IsNull())
-        {
-          std::cout << "*** ERROR ***" << std::endl
-                    << " The matrix of the " << kind << " of " << warpTransform << " cannot be inverted." << std::endl;
-          return EXIT_FAILURE;
-        }
-        transform = inverse;
       }
 
-      ImageType::Pointer result = GenericTransformImage<ImageType>(input, reference.GetPointer(), transform.GetPointer(),
-        static_cast<double>(defaultValue), interpolationMode, binaryFlag);
+      ImageType::Pointer result = gantro_resample::Resampled(input, reference, transform,
+        static_cast<double>(defaultValue), interpolationMode, output.Binary);
       if (result.IsNull())
       {
         std::cerr << "ERROR: the volume was not resampled." << std::endl;
         return EXIT_FAILURE;
       }
-
       if (gridSpacing.size() == 3)
       {
-        using StatisticsType = itk::StatisticsImageFilter<ImageType>;
-        StatisticsType::Pointer statistics = StatisticsType::New();
-        statistics->SetInput(result);
-        statistics->Update();
-        // The field on the output grid: that of the transform, or of the
-        // displacement field resampled onto it.
-        using FieldFilterType = itk::TransformToDisplacementFieldFilter<DisplacementFieldType, double>;
-        FieldFilterType::Pointer fieldFilter = FieldFilterType::New();
-        fieldFilter->SetTransform(transform);
-        fieldFilter->SetReferenceImage(result);
-        fieldFilter->SetUseReferenceImage(true);
-        fieldFilter->Update();
-        using GridType = itk::GridForwardWarpImageFilterNew<DisplacementFieldType, ImageType>;
-        GridType::Pointer grid = GridType::New();
-        grid->SetInput(fieldFilter->GetOutput());
-        GridType::GridSpacingType spacing;
-        for (unsigned int i = 0; i < 3; ++i)
-        {
-          spacing[i] = gridSpacing[i];
-        }
-        grid->SetGridPixelSpacing(spacing);
-        grid->SetBackgroundValue(statistics->GetMinimum());
-        grid->SetForegroundValue(statistics->GetMaximum());
-        using MaximumType = itk::MaximumImageFilter<ImageType, ImageType, ImageType>;
-        MaximumType::Pointer maximum = MaximumType::New();
-        maximum->SetInput1(grid->GetOutput());
-        maximum->SetInput2(result);
-        maximum->Update();
-        result = maximum->GetOutput();
-        result->DisconnectPipeline();
+        result = gantro_resample::WithWarpedGrid(result, transform, gridSpacing);
       }
-
-      if (binaryFlag)
-      {
-        CastAndWrite<short>(result, outputVolume);
-      }
-      else if (pixelTypeName == "uchar")
-      {
-        CastAndWrite<unsigned char>(result, outputVolume);
-      }
-      else if (pixelTypeName == "short")
-      {
-        CastAndWrite<short>(result, outputVolume);
-      }
-      else if (pixelTypeName == "ushort")
-      {
-        CastAndWrite<unsigned short>(result, outputVolume);
-      }
-      else if (pixelTypeName == "int")
-      {
-        CastAndWrite<int>(result, outputVolume);
-      }
-      else if (pixelTypeName == "uint")
-      {
-        CastAndWrite<unsigned int>(result, outputVolume);
-      }
-      else
-      {
-        itkUtil::WriteImage<ImageType>(result, outputVolume);
-      }
+      gantro_resample::WriteResult(result, outputVolume, output.PixelTypeName, output.Binary);
     }
     catch (itk::ExceptionObject& exception)
     {

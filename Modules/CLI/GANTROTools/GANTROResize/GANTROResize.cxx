@@ -15,7 +15,9 @@
 
 #include <cmath>
 
-namespace
+// The resampling is compiled once per output voxel type, in units of their
+// own (TarnelCLIVoxelTypes.h).
+namespace gantro_resize
 {
 /// The output grid: spacing times the factor, size divided by it and cut
 /// to whole voxels. False (after a message) when an axis keeps no voxel.
@@ -70,6 +72,26 @@ int Resample(const std::string& inputVolume, const std::string& outputVolume, do
   itkUtil::WriteImage<TImage>(resample->GetOutput(), outputVolume);
   return EXIT_SUCCESS;
 }
+
+} // namespace gantro_resize
+
+#ifdef TARNEL_CLI_VOXEL_TYPE
+template int gantro_resize::Resample<itk::Image<TARNEL_CLI_VOXEL_TYPE, 3>>(
+  const std::string&, const std::string&, double);
+#else
+#define GANTRO_RESIZE_WORK(T)                                                                                          \
+  extern template int gantro_resize::Resample<itk::Image<T, 3>>(const std::string&, const std::string&, double);
+GANTRO_RESIZE_WORK(float)
+GANTRO_RESIZE_WORK(short)
+GANTRO_RESIZE_WORK(unsigned short)
+GANTRO_RESIZE_WORK(int)
+GANTRO_RESIZE_WORK(unsigned int)
+GANTRO_RESIZE_WORK(unsigned char)
+
+namespace
+{
+using gantro_resize::Resample;
+using gantro_resize::ScaledGrid;
 
 /// A mask resized through its signed distance map, so that it stays
 /// smooth and keeps its extent; written as unsigned 8-bit voxels.
@@ -130,3 +152,4 @@ int ModuleEntryPoint(int argc, char* argv[])
     }
   });
 }
+#endif

@@ -6,6 +6,7 @@
 
 #include "GANTROReplaceFile.h"
 #include "itkIO.h"
+#include "TarnelCLIVoxelTypes.h"
 
 #include <itkCenteredRigid2DTransform.h>
 #include <itkImageIOFactory.h>
@@ -17,7 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
+// The work is compiled once per voxel type (TarnelCLIVoxelTypes.h).
+namespace strip_rotation
 {
 /// A direction that is a rotation: a reflection passes the rigid
 /// transforms' orthogonality check but would be written as another motion.
@@ -83,7 +85,6 @@ itk::TransformBaseTemplate<double>::Pointer MakeRotation(const itk::Matrix<doubl
   std::cerr << std::endl;
   return transform.GetPointer();
 }
-} // namespace
 
 /// The rotation of a direction matrix as a new transform: a centred rigid
 /// transform in two dimensions, a versor transform in three.
@@ -173,6 +174,24 @@ int ReadAndSplitImage(const std::string& inputName, const std::string& outputNam
   return EXIT_SUCCESS;
 }
 
+/// ReadAndSplitImage for a two- or three-dimensional image of T voxels.
+template <typename T>
+int SplitImage(unsigned int dimensions, const std::string& inputName, const std::string& outputName,
+  const std::string& transformName)
+{
+  if (dimensions == 2)
+  {
+    return ReadAndSplitImage<itk::Image<T, 2>>(inputName, outputName, transformName);
+  }
+  return ReadAndSplitImage<itk::Image<T, 3>>(inputName, outputName, transformName);
+}
+} // namespace strip_rotation
+
+#define STRIP_ROTATION_WORK(T)                                                                                         \
+  template int strip_rotation::SplitImage<T>(unsigned int, const std::string&, const std::string&, const std::string&);
+TARNEL_CLI_VOXEL_TYPE_UNITS(STRIP_ROTATION_WORK)
+
+#ifndef TARNEL_CLI_VOXEL_TYPE
 int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
@@ -221,12 +240,7 @@ int ModuleEntryPoint(int argc, char* argv[])
     const itk::CommonEnums::IOComponent componentType = imageIO->GetComponentType();
     imageIO = nullptr;
     const auto split = [&](auto voxel) {
-      using Voxel = decltype(voxel);
-      if (dimensions == 2)
-      {
-        return ReadAndSplitImage<itk::Image<Voxel, 2>>(inputVolume, outputVolume, transform);
-      }
-      return ReadAndSplitImage<itk::Image<Voxel, 3>>(inputVolume, outputVolume, transform);
+      return strip_rotation::SplitImage<decltype(voxel)>(dimensions, inputVolume, outputVolume, transform);
     };
     if (dimensions != 2 && dimensions != 3)
     {
@@ -262,3 +276,4 @@ int ModuleEntryPoint(int argc, char* argv[])
     return tarnel_cli::ReportException(argv[0], exception);
   }
 }
+#endif

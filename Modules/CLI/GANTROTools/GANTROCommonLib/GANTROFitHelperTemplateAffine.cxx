@@ -1,0 +1,11 @@
+// The affine stage of the registration driver for the registration tool's
+// images (32-bit float, three dimensions).
+
+#define GANTROFitHelperTemplate_cxx
+#include "GANTROFitHelperTemplateLinear.hxx"
+
+namespace itk
+{
+template void GANTROFitHelperTemplate<Image<float, 3>, Image<float, 3>>::RunLinearStage<AffineTransform<double, 3>,
+  ConjugateGradientLineSearchOptimizerv4Template<double>>(int, double, const std::string&);
+} // namespace itk
