@@ -205,9 +205,38 @@ void qTarnelCLIModuleWidgetPrivate::onValueChanged(const QString& name, const QV
   }
   if (!this->CommandLineModuleNode)
   {
-    this->KSDLCommandLineModuleNodeSelector->addNode();
+    // The first value set before the panel has a parameter set (a script
+    // choosing a node in a selector, a selector taking the first node): the
+    // new set takes this value with all the others the panel shows.
+    this->addCommandLineModuleNodeFromUi();
+    return;
   }
   this->CLIModuleUIHelper->setCommandLineModuleParameter(this->CommandLineModuleNode, name, value);
+}
+
+vtkKSDLCommandLineModuleNode* qTarnelCLIModuleWidgetPrivate::addCommandLineModuleNodeFromUi()
+{
+  Q_Q(qTarnelCLIModuleWidget);
+  if (!this->KSDLCommandLineModuleNodeSelector->ksdlScene())
+  {
+    // During set-up the parameter widgets get the scene before the
+    // selector: the values they take wait in the panel.
+    return nullptr;
+  }
+  // Made quietly: showing the new set's defaults in the panel first would
+  // lose what the panel holds.
+  vtkKSDLCommandLineModuleNode* node = nullptr;
+  {
+    const QSignalBlocker blocker(this->KSDLCommandLineModuleNodeSelector);
+    node = vtkKSDLCommandLineModuleNode::SafeDownCast(this->KSDLCommandLineModuleNodeSelector->addNode());
+    this->setDefaultNodeValue(node);
+  }
+  if (node)
+  {
+    this->CLIModuleUIHelper->updateKSDLCommandLineModuleNode(node);
+  }
+  q->setCurrentCommandLineModuleNode(node);
+  return node;
 }
 
 //-----------------------------------------------------------------------------

@@ -27,6 +27,9 @@ public:
   void addParameterGroups();
   vtkTarnelCLIModuleLogic* logic() const;
   const ModuleDescription& description() const;
+  /// A new parameter set, made current, that takes the values the panel
+  /// shows (null when the selector cannot make one yet).
+  vtkKSDLCommandLineModuleNode* addCommandLineModuleNodeFromUi();
 
 public Q_SLOTS:
   void updateUiFromCommandLineModuleNode(vtkObject* node);

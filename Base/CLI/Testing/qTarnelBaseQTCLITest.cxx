@@ -455,6 +455,8 @@ private slots:
   void testModelToLabelMapReferenceInMemory();
   void testKeepTemporaryFiles();
   void testPanelApply();
+  void testPanelValuesBeforeItsParameterSet_data();
+  void testPanelValuesBeforeItsParameterSet();
 };
 
 qTarnelCLIModule* qTarnelBaseQTCLITest::loadModule(
@@ -2497,6 +2499,70 @@ void qTarnelBaseQTCLITest::testPanelApply()
   QVERIFY(bar);
   QCOMPARE(bar->commandLineModuleNode(), node);
   QVERIFY(bar->findChild<QLabel*>("StatusLabel")->text().startsWith("Completed"));
+  this->scene()->RemoveNode(input);
+  this->scene()->RemoveNode(output);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCLITest::testPanelValuesBeforeItsParameterSet_data()
+{
+  QTest::addColumn<QString>("tool");
+  QTest::addColumn<QString>("inputName");
+  QTest::addColumn<QString>("outputName");
+  QTest::addColumn<bool>("outputFirst");
+  QTest::addColumn<bool>("enterAfterwards");
+  QTest::newRow("input chosen first") << "CastScalarVolume" << "InputVolume" << "OutputVolume" << false << false;
+  QTest::newRow("output chosen first") << "OrientScalarVolume" << "inputVolume1" << "outputVolume" << true << false;
+  QTest::newRow("panel shown afterwards") << "ResampleScalarVolume" << "InputVolume" << "OutputVolume" << false
+                                          << true;
+}
+
+void qTarnelBaseQTCLITest::testPanelValuesBeforeItsParameterSet()
+{
+  QFETCH(QString, tool);
+  QFETCH(QString, inputName);
+  QFETCH(QString, outputName);
+  QFETCH(bool, outputFirst);
+  QFETCH(bool, enterAfterwards);
+  QTemporaryDir temporary;
+  qTarnelCLIModule* module = this->programModule(tool);
+  QVERIFY(module);
+  module->cliModuleLogic()->SetTemporaryDirectory(temporary.path().toStdString());
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> input = newVolume(this->scene(), "early input", 8, VTK_UNSIGNED_CHAR, ramp);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> output = newEmptyVolume(this->scene(), "early output");
+  // A panel that was never shown has no parameter set yet: the nodes chosen
+  // in its selectors (as a script does) are the ones the run gets.
+  qTarnelCLIModuleWidget* panel = dynamic_cast<qTarnelCLIModuleWidget*>(module->widgetRepresentation());
+  QVERIFY(panel);
+  QVERIFY(!panel->currentCommandLineModuleNode());
+  qKSDLNodeComboBox* inputSelector = panel->findChild<qKSDLNodeComboBox*>(inputName);
+  qKSDLNodeComboBox* outputSelector = panel->findChild<qKSDLNodeComboBox*>(outputName);
+  QVERIFY(inputSelector && outputSelector);
+  if (outputFirst)
+  {
+    outputSelector->setCurrentNode(output);
+    inputSelector->setCurrentNode(input);
+  }
+  else
+  {
+    inputSelector->setCurrentNode(input);
+    outputSelector->setCurrentNode(output);
+  }
+  if (enterAfterwards)
+  {
+    panel->enter();
+  }
+  vtkKSDLCommandLineModuleNode* node = panel->currentCommandLineModuleNode();
+  QVERIFY(node);
+  QCOMPARE(inputSelector->currentNode(), input.GetPointer());
+  QCOMPARE(outputSelector->currentNode(), output.GetPointer());
+  QCOMPARE(node->GetParameterAsString(inputName.toStdString()), std::string(input->GetID()));
+  QCOMPARE(node->GetParameterAsString(outputName.toStdString()), std::string(output->GetID()));
+  panel->findChild<QPushButton*>("ApplyPushButton")->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!node->IsBusy(), 20000);
+  QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
+  QVERIFY(output->GetImageData());
+  QCOMPARE(output->GetImageData()->GetDimensions()[0], input->GetImageData()->GetDimensions()[0]);
   this->scene()->RemoveNode(input);
   this->scene()->RemoveNode(output);
 }
