@@ -198,6 +198,10 @@ protected:
   template <typename TransformType>
   void StartLinearStage(typename TransformType::Pointer& stageTransform, const std::string& stageName);
 
+  /** The starting transform from the images' centres (the initialisation
+   * mode). */
+  void RunCenteredInitialization(typename MultiMetricType::Pointer& multiMetric);
+
   /** One linear stage: its transform started from the transform present,
    * then optimised. */
   template <typename TransformType, typename OptimizerType>

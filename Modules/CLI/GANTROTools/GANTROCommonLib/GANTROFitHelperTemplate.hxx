@@ -47,7 +47,9 @@ void PrintList(std::ostream& os, const std::vector<T>& values)
 template <typename FixedImageType, typename MovingImageType>
 GANTROFitHelperTemplate<FixedImageType, MovingImageType>::GANTROFitHelperTemplate() = default;
 
-// StartLinearStage, FitCommonCode and RunLinearStage are defined in
+// RunCenteredInitialization is defined in
+// GANTROFitHelperTemplateInitialization.cxx, StartLinearStage, FitCommonCode
+// and RunLinearStage in
 // GANTROFitHelperTemplateLinear.hxx and compiled in a unit per linear
 // transform type; RunBSplineStage is defined in
 // GANTROFitHelperTemplateBSpline.hxx and
@@ -113,26 +115,7 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::Update()
 
   if (this->m_CurrentGenericTransform.IsNull() && this->m_InitializeTransformMode != "Off")
   {
-    std::cout << "Initializing transform with " << this->m_InitializeTransformMode << std::endl;
-    using InitializerType = CenteredVersorTransformInitializer<FixedImageType, MovingImageType>;
-    typename VersorRigidType::Pointer initial =
-      DoCenteredInitialization<FixedImageType, MovingImageType, VersorRigidType, InitializerType, MultiMetricType>(
-        this->m_FixedVolume, this->m_MovingVolume, this->m_FixedBinaryVolume, this->m_MovingBinaryVolume,
-        std::string(this->m_InitializeTransformMode), multiMetric);
-    this->m_CurrentGenericTransform = CompositeTransformType::New();
-    this->m_CurrentGenericTransform->AddTransform(initial);
-    DoCenteredTransformMaskClipping<VersorRigidType, 3>(this->m_FixedBinaryVolume, this->m_MovingBinaryVolume, initial,
-      this->m_MaskInferiorCutOffFromCenter);
-    if (this->m_FixedBinaryVolume.IsNotNull() && !this->m_OutputFixedVolumeROI.empty())
-    {
-      itkUtil::WriteConstImage<MaskImageType>(
-        ExtractConstPointerToImageMaskFromImageSpatialObject(this->m_FixedBinaryVolume), this->m_OutputFixedVolumeROI);
-    }
-    if (this->m_MovingBinaryVolume.IsNotNull() && !this->m_OutputMovingVolumeROI.empty())
-    {
-      itkUtil::WriteConstImage<MaskImageType>(
-        ExtractConstPointerToImageMaskFromImageSpatialObject(this->m_MovingBinaryVolume), this->m_OutputMovingVolumeROI);
-    }
+    this->RunCenteredInitialization(multiMetric);
   }
 
   for (std::size_t i = 0; i < this->m_TransformType.size(); ++i)
