@@ -2,7 +2,7 @@
 segment, or remove its pieces smaller than a size."""
 import os
 
-import vtk
+from vtkmodules.vtkImagingMorphological import vtkImageConnectivityFilter
 from PyQt5 import QtWidgets
 
 from SegmentEditorEffects._EffectBase import EffectBase
@@ -52,7 +52,7 @@ class IslandsEffect(EffectBase):
         segment = self.selectedSegmentBinary()
         if segment is None:
             return
-        connectivity = vtk.vtkImageConnectivityFilter()
+        connectivity = vtkImageConnectivityFilter()
         connectivity.SetInputData(segment)
         # The voxels of value 1 (integer bounds: the range is cast to the voxel type).
         connectivity.SetScalarRange(1, 1)

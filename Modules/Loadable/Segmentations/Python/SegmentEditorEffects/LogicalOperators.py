@@ -2,7 +2,7 @@
 one (copy, add, subtract, intersect), inverted, cleared or filled."""
 import os
 
-import vtk
+from vtkmodules.vtkImagingCore import vtkImageThreshold
 from PyQt5 import QtWidgets
 
 from SegmentEditorEffects._EffectBase import EffectBase
@@ -121,7 +121,7 @@ class LogicalOperatorsEffect(EffectBase):
                     self.binary(selected, self.selectedLabelValue()), geometry, inside)
             else:
                 geometry.FillScalars(0)
-            invert = vtk.vtkImageThreshold()
+            invert = vtkImageThreshold()
             invert.SetInputData(inside)
             invert.ThresholdByLower(0)
             invert.SetInValue(1)

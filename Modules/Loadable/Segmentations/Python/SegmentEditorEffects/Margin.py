@@ -2,7 +2,8 @@
 import math
 import os
 
-import vtk
+from vtkmodules.vtkImagingCore import vtkImageConstantPad
+from vtkmodules.vtkImagingMorphological import vtkImageDilateErode3D
 from PyQt5 import QtWidgets
 
 from SegmentEditorEffects._EffectBase import EffectBase
@@ -44,12 +45,12 @@ class MarginEffect(EffectBase):
         # does not stop at its border.
         radius = [max(1, int(math.ceil(abs(margin) / s - 1e-9))) if s > 0 else 1 for s in spacing]
         extent = segment.GetExtent()
-        pad = vtk.vtkImageConstantPad()
+        pad = vtkImageConstantPad()
         pad.SetInputData(segment)
         pad.SetConstant(0)
         pad.SetOutputWholeExtent(extent[0] - radius[0], extent[1] + radius[0], extent[2] - radius[1],
                                  extent[3] + radius[1], extent[4] - radius[2], extent[5] + radius[2])
-        morphology = vtk.vtkImageDilateErode3D()
+        morphology = vtkImageDilateErode3D()
         morphology.SetInputConnection(pad.GetOutputPort())
         morphology.SetKernelSize(2 * radius[0] + 1, 2 * radius[1] + 1, 2 * radius[2] + 1)
         if margin > 0:

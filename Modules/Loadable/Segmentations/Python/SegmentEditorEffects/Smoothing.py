@@ -3,7 +3,9 @@ and closing (filling holes), of the selected segment."""
 import math
 import os
 
-import vtk
+from vtkmodules.vtkImagingCore import vtkImageConstantPad
+from vtkmodules.vtkImagingGeneral import vtkImageMedian3D
+from vtkmodules.vtkImagingMorphological import vtkImageDilateErode3D
 from PyQt5 import QtWidgets
 
 from SegmentEditorEffects._EffectBase import EffectBase
@@ -58,25 +60,25 @@ class SmoothingEffect(EffectBase):
         # Odd kernel sizes in voxels, at least 1.
         kernel = [max(1, 2 * int(round(size / s / 2.0)) + 1) if s > 0 else 1 for s in self.spacing(segment)]
         extent = segment.GetExtent()
-        pad = vtk.vtkImageConstantPad()
+        pad = vtkImageConstantPad()
         pad.SetInputData(segment)
         pad.SetConstant(0)
         pad.SetOutputWholeExtent(extent[0] - kernel[0], extent[1] + kernel[0], extent[2] - kernel[1],
                                  extent[3] + kernel[1], extent[4] - kernel[2], extent[5] + kernel[2])
         if method == "MEDIAN":
-            median = vtk.vtkImageMedian3D()
+            median = vtkImageMedian3D()
             median.SetInputConnection(pad.GetOutputPort())
             median.SetKernelSize(*kernel)
             median.Update()
             result = median.GetOutput()
         else:
             closing = method == "MORPHOLOGICAL_CLOSING"
-            first = vtk.vtkImageDilateErode3D()
+            first = vtkImageDilateErode3D()
             first.SetInputConnection(pad.GetOutputPort())
             first.SetKernelSize(*kernel)
             first.SetDilateValue(1 if closing else 0)
             first.SetErodeValue(0 if closing else 1)
-            second = vtk.vtkImageDilateErode3D()
+            second = vtkImageDilateErode3D()
             second.SetInputConnection(first.GetOutputPort())
             second.SetKernelSize(*kernel)
             second.SetDilateValue(0 if closing else 1)

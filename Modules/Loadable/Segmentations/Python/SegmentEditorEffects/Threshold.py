@@ -2,7 +2,7 @@
 source volume intensity lies in a range."""
 import os
 
-import vtk
+from vtkmodules.vtkImagingCore import vtkImageThreshold
 from PyQt5 import QtWidgets
 
 from SegmentEditorEffects._EffectBase import EffectBase
@@ -62,7 +62,7 @@ class ThresholdEffect(EffectBase):
             return
         low = self.scriptedEffect.doubleParameter("MinimumThreshold")
         high = self.scriptedEffect.doubleParameter("MaximumThreshold")
-        threshold = vtk.vtkImageThreshold()
+        threshold = vtkImageThreshold()
         threshold.SetInputData(source)
         threshold.ThresholdBetween(min(low, high), max(low, high))
         threshold.SetInValue(1)

@@ -2,7 +2,8 @@
 for editor widgets, an icon drawn from the effect's letter, the options
 frame with an Apply button, and the labelmap helpers the effects compute
 with."""
-import vtk
+from vtkmodules.vtkCommonMath import vtkMatrix4x4
+from vtkmodules.vtkImagingCore import vtkImageThreshold
 from PyQt5 import QtCore, QtGui, QtWidgets
 
 
@@ -128,7 +129,7 @@ class EffectBase(object):
         labelValue (any value from 1 up when None), else 0, with its
         geometry. The threshold is cast to the voxel type: it is a whole
         number."""
-        threshold = vtk.vtkImageThreshold()
+        threshold = vtkImageThreshold()
         threshold.SetInputData(image)
         if labelValue is None:
             threshold.ThresholdByUpper(1)
@@ -148,7 +149,7 @@ class EffectBase(object):
 
         result = tarnel.vtkOrientedImageData()
         result.ShallowCopy(image)
-        matrix = vtk.vtkMatrix4x4()
+        matrix = vtkMatrix4x4()
         geometry.GetImageToWorldMatrix(matrix)
         result.SetImageToWorldMatrix(matrix)
         return result
@@ -156,7 +157,7 @@ class EffectBase(object):
     @staticmethod
     def spacing(image):
         """The voxel size along each axis of an oriented image, in mm."""
-        matrix = vtk.vtkMatrix4x4()
+        matrix = vtkMatrix4x4()
         image.GetImageToWorldMatrix(matrix)
         return [((matrix.GetElement(0, c) ** 2 + matrix.GetElement(1, c) ** 2 + matrix.GetElement(2, c) ** 2) ** 0.5)
                 for c in range(3)]
