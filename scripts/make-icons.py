@@ -490,6 +490,21 @@ def segment_editor_icons():
     save(icons + "/Medium/TarnelRedo.png", icon(lambda c: curved_arrow(c, False, BLUE)))
 
 
+def small_module_icons():
+    """The icons of the Tables module and of its subject hierarchy plug-in."""
+
+    def table(c):
+        c.rect(3, 4, 21, 20, WHITE)
+        c.rect(3, 4, 21, 8, BLUE)
+        for x in (3, 9, 15, 20):
+            c.rect(x, 4, x + 1, 20, DARK)
+        for y in (4, 8, 12, 16, 19):
+            c.rect(3, y, 21, y + 1, DARK)
+
+    save("Modules/Loadable/Tables/Resources/Icons/Tables.png", icon(table))
+    save("Modules/Loadable/Tables/SubjectHierarchyPlugins/Resources/Icons/Table.png", icon(table))
+
+
 if __name__ == "__main__":
     import sys
 
@@ -499,5 +514,7 @@ if __name__ == "__main__":
         segmentations_panel_icons()
     elif sys.argv[1:] == ["segmenteditor"]:
         segment_editor_icons()
+    elif sys.argv[1:] == ["smallmodules"]:
+        small_module_icons()
     else:
         main()

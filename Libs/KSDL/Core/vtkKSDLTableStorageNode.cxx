@@ -94,6 +94,7 @@ void vtkKSDLTableStorageNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   {
     this->SetSchemaFileName(node->GetSchemaFileName());
     this->SetWriteSchema(node->WriteSchema);
+    this->SetReadSchema(node->ReadSchema);
   }
 }
 
@@ -310,7 +311,7 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     schemaName = this->GetScene()->GetAbsolutePathFromRoot(schemaName);
   }
   vtkNew<vtkTable> schema;
-  if (vtksys::SystemTools::FileExists(schemaName, true))
+  if (this->ReadSchema && vtksys::SystemTools::FileExists(schemaName, true))
   {
     std::vector<std::vector<std::string>> schemaRows;
     if (!this->ReadRows(schemaName, schemaRows))

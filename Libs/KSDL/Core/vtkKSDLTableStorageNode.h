@@ -39,6 +39,11 @@ public:
   vtkGetMacro(WriteSchema, int);
   vtkSetMacro(WriteSchema, int);
   vtkBooleanMacro(WriteSchema, int);
+  /// Whether a schema file is looked for when reading (default on; off reads
+  /// the table alone, its column types guessed from the cells).
+  vtkGetMacro(ReadSchema, int);
+  vtkSetMacro(ReadSchema, int);
+  vtkBooleanMacro(ReadSchema, int);
   /// The schema file that goes with \a tableFileName.
   static std::string GetSchemaFileNameFor(const std::string& tableFileName);
 
@@ -65,6 +70,7 @@ protected:
 
   std::string SchemaFileName;
   int WriteSchema = 1;
+  int ReadSchema = 1;
 
 private:
   vtkKSDLTableStorageNode(const vtkKSDLTableStorageNode&) = delete;

@@ -7,11 +7,13 @@
 #include <vtkKSDLInteractionNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLNode.h>
+#include <vtkKSDLPlotViewNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSelectionNode.h>
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceDisplayNode.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLTableViewNode.h>
 #include <vtkKSDLViewNode.h>
 
 #include <vtkKSDLMessageCollection.h>
@@ -236,6 +238,48 @@ void vtkKSDLApplicationLogic::PropagateForegroundVolumeSelection(int fit)
 void vtkKSDLApplicationLogic::PropagateLabelVolumeSelection(int fit)
 {
   this->PropagateVolumeSelection(4, fit);
+}
+
+void vtkKSDLApplicationLogic::PropagateTableSelection()
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  vtkKSDLSelectionNode* selectionNode = this->GetSelectionNode();
+  if (!scene || !selectionNode)
+  {
+    return;
+  }
+  const char* tableID = selectionNode->GetActiveTableID();
+  std::vector<vtkKSDLNode*> views;
+  scene->GetNodesByClass("vtkKSDLTableViewNode", views);
+  for (vtkKSDLNode* node : views)
+  {
+    vtkKSDLTableViewNode* view = vtkKSDLTableViewNode::SafeDownCast(node);
+    if (view && view->GetDoPropagateTableSelection())
+    {
+      view->SetTableNodeID(tableID);
+    }
+  }
+}
+
+void vtkKSDLApplicationLogic::PropagatePlotChartSelection()
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  vtkKSDLSelectionNode* selectionNode = this->GetSelectionNode();
+  if (!scene || !selectionNode)
+  {
+    return;
+  }
+  const char* chartID = selectionNode->GetActivePlotChartID();
+  std::vector<vtkKSDLNode*> views;
+  scene->GetNodesByClass("vtkKSDLPlotViewNode", views);
+  for (vtkKSDLNode* node : views)
+  {
+    vtkKSDLPlotViewNode* view = vtkKSDLPlotViewNode::SafeDownCast(node);
+    if (view && view->GetDoPropagatePlotChartSelection())
+    {
+      view->SetPlotChartNodeID(chartID);
+    }
+  }
 }
 
 void vtkKSDLApplicationLogic::PropagateVolumeSelection(int layers, int fit)

@@ -125,6 +125,12 @@ public:
   void PropagateBackgroundVolumeSelection(int fit = 1);
   void PropagateForegroundVolumeSelection(int fit = 1);
   void PropagateLabelVolumeSelection(int fit = 1);
+  /// Shows the selection node's active table in every table view that
+  /// accepts propagation.
+  void PropagateTableSelection();
+  /// Shows the selection node's active plot chart in every plot view that
+  /// accepts propagation.
+  void PropagatePlotChartSelection();
   /// Fits every slice view to its volumes (only views that accept volume
   /// propagation when \a onlyIfPropagateVolumeSelectionAllowed).
   void FitSliceToAll(bool onlyIfPropagateVolumeSelectionAllowed = false);
