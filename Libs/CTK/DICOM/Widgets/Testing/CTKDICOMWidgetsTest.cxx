@@ -16,11 +16,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QAction>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -157,6 +160,46 @@ private slots:
     linked.removeSelectedItems();
     QVERIFY(linked.database()->patients().isEmpty());
     QVERIFY(QFileInfo(source + "/c1.dcm").isFile());
+  }
+
+  /// The tool bar's Remove asks first: Cancel keeps the series and its
+  /// stored files, Yes removes them.
+  void removeFromTheToolBarAsks_data()
+  {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("yes") << true;
+  }
+
+  void removeFromTheToolBarAsks()
+  {
+    QFETCH(bool, yes);
+    const QString source = this->makeFolder();
+    const QString folder = this->Folder.filePath(yes ? "db6-yes" : "db6-cancel");
+    ctkDICOMBrowser browser;
+    browser.setDatabaseDirectory(folder);
+    browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryCopy);
+    const QString stored = folder + "/dicom/1.1/1.1.1/1.1.1.1";
+    QVERIFY(QFileInfo(stored).isFile());
+    browser.dicomTableManager()->seriesTable()->setCurrentSelection({ "1.1.1" });
+    QAction* remove = browser.findChild<QAction*>("ActionRemove");
+    QVERIFY(remove);
+    QString question;
+    QTimer::singleShot(50, [&]() {
+      QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box)
+      {
+        return;
+      }
+      question = box->text();
+      box->button(yes ? QMessageBox::Yes : QMessageBox::Cancel)->click();
+    });
+    remove->trigger();
+    QVERIFY2(question.startsWith("Remove 1 series from the DICOM database?"), qPrintable(question));
+    const QStringList shown = sorted(browser.dicomTableManager()->seriesTable()->shownKeys());
+    QCOMPARE(shown.contains("1.1.1"), !yes);
+    QCOMPARE(QFileInfo(stored).exists(), !yes);
+    QVERIFY(QFileInfo(source + "/a1.dcm").isFile());
   }
 
   void sharedDatabaseRefreshes()
