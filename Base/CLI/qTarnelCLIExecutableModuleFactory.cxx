@@ -18,9 +18,46 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace
 {
 const int XmlProbeTimeoutMs = 5000;
+/// The largest description read (a program's answer to "--xml" or the XML
+/// file beside it). Descriptions are a few kilobytes; a program that prints
+/// without end, or a huge file, must not fill the memory, nor reach the
+/// help text's HTML parser.
+const qint64 MaximumDescriptionBytes = 4 * 1024 * 1024;
+/// What is kept of a probe's standard error.
+const qint64 MaximumProbeErrorBytes = 64 * 1024;
+
+/// A process in a process group of its own, so that a probe that does not
+/// end in time is ended with every process it started.
+class ProcessGroupProcess : public QProcess
+{
+public:
+  ~ProcessGroupProcess() override { this->endGroup(true); }
+  /// Ends the whole group (the program and its children) while the program
+  /// runs (its group cannot have been reused then); \a wait for it to end.
+  void endGroup(bool wait)
+  {
+    const qint64 id = this->processId();
+    if (id > 0 && this->state() != QProcess::NotRunning)
+    {
+      ::kill(-static_cast<pid_t>(id), SIGKILL);
+      if (wait)
+      {
+        this->waitForFinished(1000);
+      }
+    }
+  }
+
+protected:
+  void setupChildProcess() override { ::setpgid(0, 0); }
+};
 
 QString tr(const char* text)
 {
@@ -85,9 +122,15 @@ qTarnelAbstractCoreModule* qTarnelCLIExecutableModuleFactoryItem::instanciator()
   if (QFile::exists(xmlFilePath))
   {
     QFile file(xmlFilePath);
-    if (file.open(QIODevice::ReadOnly))
+    if (file.size() > MaximumDescriptionBytes)
     {
-      xml = textUpToNul(file.readAll());
+      this->appendInstantiateErrorString(tr("CLI description: %1").arg(xmlFilePath));
+      this->appendInstantiateErrorString(
+        tr("The XML description is larger than %1 bytes: it is not read.").arg(MaximumDescriptionBytes));
+    }
+    else if (file.open(QIODevice::ReadOnly))
+    {
+      xml = textUpToNul(file.read(MaximumDescriptionBytes));
     }
     else
     {
@@ -116,17 +159,51 @@ qTarnelAbstractCoreModule* qTarnelCLIExecutableModuleFactoryItem::instanciator()
 QString qTarnelCLIExecutableModuleFactoryItem::runCLIWithXmlArgument()
 {
   ctkScopedCurrentDir scopedCurrentDir(QFileInfo(this->path()).path());
-  QProcess process;
+  ProcessGroupProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("ITK_AUTOLOAD_PATH", QString());
   process.setProcessEnvironment(environment);
+  // The output is taken as it comes, up to the size a description can have.
+  QByteArray output;
+  QByteArray errorOutput;
+  bool tooLarge = false;
+  QObject::connect(&process, &QProcess::readyReadStandardOutput, [&]() {
+    output += process.readAllStandardOutput();
+    if (output.size() > MaximumDescriptionBytes && !tooLarge)
+    {
+      tooLarge = true;
+      process.endGroup(false);
+    }
+  });
+  QObject::connect(&process, &QProcess::readyReadStandardError, [&]() {
+    const QByteArray more = process.readAllStandardError();
+    errorOutput += more.left(static_cast<int>(std::max<qint64>(0, MaximumProbeErrorBytes - errorOutput.size())));
+  });
   process.start(this->path(), QStringList() << "--xml", QIODevice::ReadWrite);
-  if (!process.waitForFinished(XmlProbeTimeoutMs) || process.exitStatus() == QProcess::CrashExit
-    || process.error() == QProcess::FailedToStart)
+  const bool finished = process.waitForFinished(XmlProbeTimeoutMs);
+  // What went wrong, before ending the group makes it a crash.
+  const QProcess::ProcessError failure = process.error();
+  if (tooLarge)
+  {
+    process.endGroup(true);
+    this->appendInstantiateErrorString(tr("CLI executable: %1").arg(this->path()));
+    this->appendInstantiateErrorString(
+      tr("The XML description is larger than %1 bytes: it is not read.").arg(MaximumDescriptionBytes));
+    return QString();
+  }
+  if (!finished)
+  {
+    // The program and whatever it started.
+    process.endGroup(true);
+  }
+  output += process.readAllStandardOutput();
+  errorOutput += process.readAllStandardError().left(
+    static_cast<int>(std::max<qint64>(0, MaximumProbeErrorBytes - errorOutput.size())));
+  if (!finished || process.exitStatus() == QProcess::CrashExit || failure == QProcess::FailedToStart)
   {
     this->appendInstantiateErrorString(tr("CLI executable: %1").arg(this->path()));
     QString reason;
-    switch (process.error())
+    switch (failure)
     {
       case QProcess::FailedToStart:
         reason = tr("The process failed to start. Either the invoked program is missing, or you may have "
@@ -149,13 +226,20 @@ QString qTarnelCLIExecutableModuleFactoryItem::runCLIWithXmlArgument()
     this->appendInstantiateErrorString(reason);
     return QString();
   }
-  const QString errors = textUpToNul(process.readAllStandardError());
+  const QString errors = textUpToNul(errorOutput);
   if (!errors.isEmpty())
   {
     this->appendInstantiateErrorString(tr("CLI executable: %1").arg(this->path()));
     this->appendInstantiateErrorString(errors);
   }
-  QString xml = textUpToNul(process.readAllStandardOutput());
+  if (output.size() > MaximumDescriptionBytes)
+  {
+    this->appendInstantiateErrorString(tr("CLI executable: %1").arg(this->path()));
+    this->appendInstantiateErrorString(
+      tr("The XML description is larger than %1 bytes: it is not read.").arg(MaximumDescriptionBytes));
+    return QString();
+  }
+  QString xml = textUpToNul(output);
   if (xml.isEmpty())
   {
     this->appendInstantiateErrorString(tr("CLI executable: %1").arg(this->path()));

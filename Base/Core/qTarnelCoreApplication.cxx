@@ -55,6 +55,7 @@
 #include <QProcess>
 #include <QResource>
 #include <QSettings>
+#include <QThread>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -2089,6 +2090,14 @@ void qTarnelCoreApplication::terminate(int exitCode)
 {
   Q_D(qTarnelCoreApplication);
   d->ReturnCode = exitCode;
+  if (QThread::currentThread()->loopLevel() == 0)
+  {
+    // Before the event loop runs (a script ending the application while
+    // modules load), an exit request would be lost: it is made once the
+    // loop starts, before anything the loop was given to do.
+    QTimer::singleShot(0, this, [exitCode]() { QCoreApplication::exit(exitCode); });
+    return;
+  }
   QCoreApplication::exit(exitCode);
 }
 

@@ -286,6 +286,9 @@ bool qTarnelScriptedUtils::importModulePythonExtensions(
     pythonManager->appendPythonPaths(QStringList() << folder);
   }
   const QString literal = qTarnelCorePythonManager::toPythonStringLiteral(folder);
+  // The interpreter's error flag stays set after an error until cleared: an
+  // error that an earlier module raised (and reported) is not this import's.
+  pythonManager->clearError();
   pythonManager->executeString(
     QString("from tarnel.util import importVTKClassesFromDirectory;"
             "importVTKClassesFromDirectory(%1, 'tarnel', filematch='vtkTarnel*ModuleLogicPython.*');"

@@ -2,12 +2,15 @@
 // user does, with data on the command line.
 #include "qTarnelGUITestIO.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +103,9 @@ private slots:
   void markupsPlaceDragAndSave();
   void commandLineToolFromScript();
   void scriptedModuleSelectedThroughPyQt();
+  void scriptedModuleFailingAtStartUp();
+  void scriptedModuleEndingTheApplication();
+  void sceneLoadAndExitGrowLinearly();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -235,6 +241,115 @@ void TarnelProgramTest::markupsPlaceDragAndSave()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("placed.png")).isNull());
+}
+
+namespace
+{
+bool writeText(const QString& path, const QByteArray& text)
+{
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+} // namespace
+
+void TarnelProgramTest::scriptedModuleFailingAtStartUp()
+{
+  // A module that fails on import, then sound ones: each of these loads and
+  // imports its Python extensions as if the failure had not been (the
+  // interpreter's error flag is not theirs).
+  QTemporaryDir dir;
+  QVERIFY(writeText(dir.filePath("AaaBroken.py"), "raise RuntimeError('broken on purpose')\n"));
+  for (const char* name : { "MmmSound", "ZzzSound" })
+  {
+    QVERIFY(writeText(dir.filePath(QString(name) + ".py"),
+      QString("class %1:\n    def __init__(self, parent):\n        parent.title = '%1'\n").arg(name).toUtf8()));
+  }
+  QString output;
+  const int status = this->run(QStringList() << "--no-main-window"
+                                             << "--additional-module-paths" << dir.path() << "--python-code"
+                                             << "import tarnel; print('sound modules:', "
+                                                "hasattr(tarnel.modules, 'MmmSoundInstance'), "
+                                                "hasattr(tarnel.modules, 'ZzzSoundInstance'))",
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(output.contains("broken on purpose"), qPrintable(output));
+  QVERIFY2(output.contains("sound modules: True True"), qPrintable(output));
+  QVERIFY2(!output.contains("python extensions"), qPrintable(output));
+}
+
+void TarnelProgramTest::scriptedModuleEndingTheApplication()
+{
+  // sys.exit in a module's import ends the application with its code, even
+  // in testing mode and before the event loop runs; the script is not run.
+  QTemporaryDir dir;
+  QTemporaryDir scripts;
+  QVERIFY(writeText(dir.filePath("Quitter.py"), "import sys\nsys.exit(3)\n"));
+  QVERIFY(writeText(scripts.filePath("script.py"), "print('the script ran')\n"));
+  QString output;
+  const int status = this->run(QStringList() << "--no-main-window"
+                                             << "--additional-module-paths" << dir.path() << "--python-script"
+                                             << scripts.filePath("script.py"),
+    dir.path(), output);
+  QVERIFY2(status == 3, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(!output.contains("the script ran"), qPrintable(output));
+}
+
+void TarnelProgramTest::sceneLoadAndExitGrowLinearly()
+{
+  // A scene of N models with their display nodes, loaded from its file and
+  // then the application ended: ten times the nodes must take about ten
+  // times as long, not a hundred (both took N^2 steps: display nodes
+  // searched the scene for their model, event observations were found and
+  // removed among all others).
+  QTemporaryDir dir;
+  auto write = [&dir](int count) {
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KSDL version=\"\">\n";
+    for (int i = 1; i <= count; ++i)
+    {
+      const QByteArray n = QByteArray::number(i);
+      text += "<Model id=\"vtkKSDLModelNode" + n + "\" name=\"M" + n + "\" references=\"display=vtkKSDLModelDisplayNode" +
+        n + "|33\"></Model>\n";
+    }
+    for (int i = 1; i <= count; ++i)
+    {
+      const QByteArray n = QByteArray::number(i);
+      text += "<ModelDisplay id=\"vtkKSDLModelDisplayNode" + n + "\" name=\"D" + n + "\" color=\"0.5 0.5 0.5\"></ModelDisplay>\n";
+    }
+    text += "</KSDL>\n";
+    const QString path = dir.filePath(QString("models%1.ksdl").arg(count));
+    return writeText(path, text) ? path : QString();
+  };
+  const QString timing = "import time\n"
+                         "app = _qTarnelCoreApplicationInstance\n"
+                         "models = lambda: app.ksdlScene().GetNumberOfNodesByClass('vtkKSDLModelNode')\n"
+                         "before = models()\n"
+                         "start = time.time()\n"
+                         "ok = app.coreIOManager().loadNodes('SceneFile', {'fileName': '%1'})\n"
+                         "print('loaded', ok, models() - before, "
+                         "'in %.3f' % (time.time() - start), 'ended at %.3f' % time.time(), flush=True)\n";
+  QMap<int, double> load;
+  QMap<int, double> exit;
+  for (int count : { 2000, 20000 })
+  {
+    const QString scene = write(count);
+    QVERIFY(!scene.isEmpty());
+    QVERIFY(writeText(dir.filePath("timing.py"), timing.arg(scene).toUtf8()));
+    QString output;
+    const int status = this->run(QStringList() << "--python-script" << dir.filePath("timing.py")
+                                               << "--exit-after-startup",
+      dir.path(), output);
+    const double ended = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    QVERIFY2(status == 0, qPrintable(output));
+    const QRegularExpressionMatch match =
+      QRegularExpression("loaded True (\\d+) in ([0-9.]+) ended at ([0-9.]+)").match(output);
+    QVERIFY2(match.hasMatch(), qPrintable(output));
+    QCOMPARE(match.captured(1).toInt(), count);
+    load[count] = match.captured(2).toDouble();
+    exit[count] = ended - match.captured(3).toDouble();
+    qInfo("%d models: loaded in %.2f s, the application ended %.2f s later", count, load[count], exit[count]);
+  }
+  QVERIFY2(load[20000] < 32.0 * load[2000], qPrintable(QString("load ratio %1").arg(load[20000] / load[2000])));
+  QVERIFY2(exit[20000] < 32.0 * exit[2000], qPrintable(QString("exit ratio %1").arg(exit[20000] / exit[2000])));
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)

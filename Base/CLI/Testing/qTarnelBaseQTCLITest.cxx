@@ -88,9 +88,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
+#include <sys/types.h>
 
 namespace
 {
@@ -414,6 +416,7 @@ private slots:
   void testDeferredLibraryThatCannotLoad();
   void testExecutableProbe();
   void testExecutableProbeTimeout();
+  void testExecutableProbeBounds();
   void testPythonScriptTools();
   void testEveryToolIsAModule();
 
@@ -883,6 +886,53 @@ void qTarnelBaseQTCLITest::testExecutableProbeTimeout()
   QVERIFY(!factory.instantiate("Sleepy"));
   QCOMPARE(factory.instantiateErrorStrings("Sleepy"),
     QStringList() << "CLI executable: " + folder.filePath("Sleepy") << "The process timed out after 5000 msecs.");
+}
+
+void qTarnelBaseQTCLITest::testExecutableProbeBounds()
+{
+  QTemporaryDir folder;
+  // A program that starts a child and never answers: when the time is up,
+  // the child ends with it.
+  QVERIFY(writeFile(folder.filePath("Parent"), "#!/bin/sh\nsleep 60 &\necho $! > child.pid\nsleep 60\n", true));
+  // A program that prints without end, and one whose description beside it
+  // is far larger than any description.
+  QVERIFY(writeFile(folder.filePath("Flood"), "#!/bin/sh\nprintf '<?xml version=\"1.0\"?>'\nexec yes '<executable>'\n", true));
+  QVERIFY(writeFile(folder.filePath("Huge"), "#!/bin/sh\nexit 9\n", true));
+  QVERIFY(writeFile(folder.filePath("Huge.xml"), QByteArray(5 * 1024 * 1024, ' ') + fixtureXml("Huge Fixture"), false));
+  qTarnelCLIExecutableModuleFactory factory;
+  for (const char* name : { "Parent", "Flood", "Huge" })
+  {
+    QCOMPARE(factory.registerFileItem(QFileInfo(folder.filePath(name))), QString(name));
+  }
+
+  QVERIFY(!factory.instantiate("Parent"));
+  QCOMPARE(factory.instantiateErrorStrings("Parent"),
+    QStringList() << "CLI executable: " + folder.filePath("Parent") << "The process timed out after 5000 msecs.");
+  QFile pidFile(folder.filePath("child.pid"));
+  QVERIFY(pidFile.open(QIODevice::ReadOnly));
+  const pid_t child = static_cast<pid_t>(pidFile.readAll().trimmed().toLongLong());
+  QVERIFY(child > 0);
+  QElapsedTimer waited;
+  waited.start();
+  // Ended (and reaped by the system) shortly after its parent.
+  while (::kill(child, 0) == 0 && waited.elapsed() < 5000)
+  {
+    QTest::qWait(50);
+  }
+  QVERIFY2(::kill(child, 0) != 0, "the probe's child still runs");
+
+  QElapsedTimer flood;
+  flood.start();
+  QVERIFY(!factory.instantiate("Flood"));
+  QCOMPARE(factory.instantiateErrorStrings("Flood"),
+    QStringList() << "CLI executable: " + folder.filePath("Flood")
+                  << "The XML description is larger than 4194304 bytes: it is not read.");
+  QVERIFY(flood.elapsed() < 5000);
+
+  QVERIFY(!factory.instantiate("Huge"));
+  QCOMPARE(factory.instantiateErrorStrings("Huge"),
+    QStringList() << "CLI description: " + folder.filePath("Huge.xml")
+                  << "The XML description is larger than 4194304 bytes: it is not read.");
 }
 
 void qTarnelBaseQTCLITest::testPythonScriptTools()

@@ -13,6 +13,9 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -34,7 +37,106 @@ bool Matches(vtkObservation* observation, vtkObject* subject, unsigned long even
 struct vtkEventBroker::Internals
 {
   std::recursive_mutex Mutex;
+  /// Observations in the order they were added; a removed one leaves an
+  /// empty slot until the slots are compacted (removing N observations one
+  /// by one, as closing a scene or a module does, stays linear).
   std::vector<vtkSmartPointer<vtkObservation>> Observations;
+  size_t EmptySlots = 0;
+  std::unordered_map<vtkObservation*, size_t> Slot;
+  /// The observations of each subject and of each observer.
+  std::unordered_map<vtkObject*, std::unordered_set<vtkObservation*>> BySubject;
+  std::unordered_map<vtkObject*, std::unordered_set<vtkObservation*>> ByObserver;
+
+  void Insert(vtkObservation* observation)
+  {
+    this->Slot[observation] = this->Observations.size();
+    this->Observations.emplace_back(observation);
+    this->BySubject[observation->GetSubject()].insert(observation);
+    if (observation->GetObserver())
+    {
+      this->ByObserver[observation->GetObserver()].insert(observation);
+    }
+  }
+  /// Takes \a observation out of the list and the indexes; null when it is
+  /// not there.
+  vtkSmartPointer<vtkObservation> Take(vtkObservation* observation)
+  {
+    auto slot = this->Slot.find(observation);
+    if (slot == this->Slot.end())
+    {
+      return nullptr;
+    }
+    vtkSmartPointer<vtkObservation> taken = this->Observations[slot->second];
+    this->Observations[slot->second] = nullptr;
+    this->Slot.erase(slot);
+    ++this->EmptySlots;
+    auto unindex = [observation](std::unordered_map<vtkObject*, std::unordered_set<vtkObservation*>>& index,
+                     vtkObject* key) {
+      auto found = index.find(key);
+      if (found != index.end())
+      {
+        found->second.erase(observation);
+        if (found->second.empty())
+        {
+          index.erase(found);
+        }
+      }
+    };
+    unindex(this->BySubject, observation->GetSubject());
+    if (observation->GetObserver())
+    {
+      unindex(this->ByObserver, observation->GetObserver());
+    }
+    if (this->EmptySlots > 64 && this->EmptySlots * 2 > this->Observations.size())
+    {
+      this->Compact();
+    }
+    return taken;
+  }
+  void Compact()
+  {
+    if (this->EmptySlots == 0)
+    {
+      return;
+    }
+    this->Observations.erase(
+      std::remove(this->Observations.begin(), this->Observations.end(), nullptr), this->Observations.end());
+    this->EmptySlots = 0;
+    for (size_t i = 0; i < this->Observations.size(); ++i)
+    {
+      this->Slot[this->Observations[i]] = i;
+    }
+  }
+  /// The observations that may match a query on \a subject or \a observer
+  /// (all when neither is given), in the order they were added.
+  std::vector<vtkObservation*> Candidates(vtkObject* subject, vtkObject* observer)
+  {
+    std::vector<vtkObservation*> candidates;
+    const std::unordered_set<vtkObservation*>* set = nullptr;
+    if (subject || observer)
+    {
+      auto& index = subject ? this->BySubject : this->ByObserver;
+      auto found = index.find(subject ? subject : observer);
+      if (found == index.end())
+      {
+        return candidates;
+      }
+      set = &found->second;
+      candidates.assign(set->begin(), set->end());
+      std::sort(candidates.begin(), candidates.end(),
+        [this](vtkObservation* a, vtkObservation* b) { return this->Slot[a] < this->Slot[b]; });
+      return candidates;
+    }
+    candidates.reserve(this->Observations.size() - this->EmptySlots);
+    for (vtkObservation* observation : this->Observations)
+    {
+      if (observation)
+      {
+        candidates.push_back(observation);
+      }
+    }
+    return candidates;
+  }
   std::deque<vtkSmartPointer<vtkObservation>> EventQueue;
   int EventMode = vtkEventBroker::Synchronous;
   ScriptHandler Handler = nullptr;
@@ -149,7 +251,7 @@ vtkObservation* vtkEventBroker::AddObservation(vtkObject* subject, unsigned long
   }
   {
     std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
-    for (vtkObservation* existing : this->Internal->Observations)
+    for (vtkObservation* existing : this->Internal->Candidates(subject, nullptr))
     {
       if (Matches(existing, subject, event, observer, callback))
       {
@@ -207,7 +309,7 @@ vtkObservation* vtkEventBroker::AttachObservation(vtkObservation* observation)
   }
   {
     std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
-    this->Internal->Observations.push_back(observation);
+    this->Internal->Insert(observation);
   }
   this->Modified();
   return observation;
@@ -225,14 +327,12 @@ void vtkEventBroker::DetachObservations(const ObservationVector& observations)
     std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
     for (vtkObservation* observation : observations)
     {
-      auto it = std::find(
-        this->Internal->Observations.begin(), this->Internal->Observations.end(), observation);
-      if (it == this->Internal->Observations.end())
+      vtkSmartPointer<vtkObservation> taken = this->Internal->Take(observation);
+      if (!taken)
       {
         continue; // already removed (e.g. by a callback)
       }
-      detached.push_back(*it);
-      this->Internal->Observations.erase(it);
+      detached.push_back(taken);
       if (observation->InEventQueue)
       {
         auto& queue = this->Internal->EventQueue;
@@ -288,7 +388,7 @@ void vtkEventBroker::RemoveObservations(
   ObservationVector matching;
   {
     std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
-    for (vtkObservation* observation : this->Internal->Observations)
+    for (vtkObservation* observation : this->Internal->Candidates(subject, observer))
     {
       if (Matches(observation, subject, event, observer, callback))
       {
@@ -318,13 +418,14 @@ void vtkEventBroker::RemoveAllObservations()
 int vtkEventBroker::GetNumberOfObservations()
 {
   std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
-  return static_cast<int>(this->Internal->Observations.size());
+  return static_cast<int>(this->Internal->Observations.size() - this->Internal->EmptySlots);
 }
 
 //----------------------------------------------------------------------------
 vtkObservation* vtkEventBroker::GetNthObservation(int index)
 {
   std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
+  this->Internal->Compact();
   if (index < 0 || index >= static_cast<int>(this->Internal->Observations.size()))
   {
     return nullptr;
@@ -339,7 +440,7 @@ vtkEventBroker::ObservationVector vtkEventBroker::GetObservations(vtkObject* sub
 {
   ObservationVector result;
   std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
-  for (vtkObservation* observation : this->Internal->Observations)
+  for (vtkObservation* observation : this->Internal->Candidates(subject, observer))
   {
     if ((subject && observation->Subject != subject) || (event && observation->Event != event) ||
       (observer && observation->Observer != observer) ||
@@ -361,7 +462,7 @@ bool vtkEventBroker::GetObservationExist(
   vtkObject* subject, unsigned long event, vtkObject* observer, vtkCallbackCommand* callback)
 {
   std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
-  for (vtkObservation* observation : this->Internal->Observations)
+  for (vtkObservation* observation : this->Internal->Candidates(subject, observer))
   {
     if (Matches(observation, subject, event, observer, callback))
     {

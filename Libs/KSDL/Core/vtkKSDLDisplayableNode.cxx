@@ -136,6 +136,19 @@ void vtkKSDLDisplayableNode::ProcessKSDLEvents(vtkObject* caller, unsigned long 
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLDisplayableNode::UpdateNodeReferences()
+{
+  this->Superclass::UpdateNodeReferences();
+  for (int n = 0; n < this->GetNumberOfDisplayNodes(); ++n)
+  {
+    if (vtkKSDLDisplayNode* displayNode = this->GetNthDisplayNode(n))
+    {
+      displayNode->SetDisplayableNodeInternal(this);
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLDisplayableNode::OnNodeReferenceAdded(const std::string& role, vtkKSDLNode* node)
 {
   this->Superclass::OnNodeReferenceAdded(role, node);

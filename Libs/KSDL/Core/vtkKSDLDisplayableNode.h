@@ -51,6 +51,10 @@ public:
   virtual void GetBounds(double bounds[6]);
 
   void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  /// Also tells each display node that is in the scene which node it
+  /// displays (display nodes read from a scene file, or added after the
+  /// reference was made, would otherwise search the scene for it).
+  void UpdateNodeReferences() override;
 
 protected:
   vtkKSDLDisplayableNode();

@@ -283,6 +283,10 @@ int vtkKSDLMarkupsNode::InsertControlPoint(ControlPoint point)
   }
   this->ControlPoints.push_back(point);
   int n = this->GetNumberOfControlPoints() - 1;
+  if (this->IndexByIDValid)
+  {
+    this->IndexByID[point.ID] = n;
+  }
   this->StorableModified();
   this->UpdateMeasurements();
   this->Modified();
@@ -346,7 +350,17 @@ bool vtkKSDLMarkupsNode::RemoveNthControlPoint(int n)
   {
     return false;
   }
+  const std::string removedID = this->ControlPoints[n].ID;
   this->ControlPoints.erase(this->ControlPoints.begin() + n);
+  if (n == this->GetNumberOfControlPoints() && this->IndexByIDValid)
+  {
+    // The last point: the others keep their indices.
+    this->IndexByID.erase(removedID);
+  }
+  else
+  {
+    this->InvalidateIndexByID();
+  }
   this->StorableModified();
   this->UpdateMeasurements();
   this->Modified();
@@ -393,6 +407,7 @@ void vtkKSDLMarkupsNode::SwapControlPoints(int m, int n)
     return;
   }
   std::swap(this->ControlPoints[m], this->ControlPoints[n]);
+  this->InvalidateIndexByID();
   int wasModifying = this->StartModify();
   this->PointModified(m);
   this->PointModified(n);
@@ -575,14 +590,22 @@ std::string vtkKSDLMarkupsNode::GetNthControlPointID(int n) const
 //----------------------------------------------------------------------------
 int vtkKSDLMarkupsNode::GetNthControlPointIndexByID(const char* id) const
 {
-  for (int n = 0; id && n < this->GetNumberOfControlPoints(); ++n)
+  if (!id)
   {
-    if (this->ControlPoints[n].ID == id)
-    {
-      return n;
-    }
+    return -1;
   }
-  return -1;
+  if (!this->IndexByIDValid)
+  {
+    this->IndexByID.clear();
+    // The first of points that share an identifier is the one found.
+    for (int n = this->GetNumberOfControlPoints() - 1; n >= 0; --n)
+    {
+      this->IndexByID[this->ControlPoints[n].ID] = n;
+    }
+    this->IndexByIDValid = true;
+  }
+  auto found = this->IndexByID.find(id);
+  return found == this->IndexByID.end() ? -1 : found->second;
 }
 
 //----------------------------------------------------------------------------
@@ -674,6 +697,7 @@ void vtkKSDLMarkupsNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   }
   int wasModifying = this->StartModify();
   this->ControlPoints = node->ControlPoints;
+  this->InvalidateIndexByID();
   this->MaximumNumberOfControlPoints = node->MaximumNumberOfControlPoints;
   this->FixedNumberOfControlPoints = node->FixedNumberOfControlPoints;
   this->SetLocked(node->Locked);
@@ -866,9 +890,25 @@ void vtkKSDLMarkupsNode::UpdateMeasurements()
   {
     return;
   }
+  if (this->GetDisableModifiedEvent())
+  {
+    this->MeasurementsPending = true;
+    return;
+  }
+  this->MeasurementsPending = false;
   this->UpdatingMeasurements = true;
   this->UpdateMeasurementsInternal();
   this->UpdatingMeasurements = false;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLMarkupsNode::InvokePendingModifiedEvent()
+{
+  if (this->MeasurementsPending && !this->GetDisableModifiedEvent())
+  {
+    this->UpdateMeasurements();
+  }
+  return this->Superclass::InvokePendingModifiedEvent();
 }
 
 //----------------------------------------------------------------------------

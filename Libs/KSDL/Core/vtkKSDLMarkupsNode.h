@@ -6,6 +6,7 @@
 #include <vtkVector.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class vtkAbstractTransform;
@@ -113,6 +114,7 @@ public:
   void SetNthMeasurementEnabled(int n, bool enabled);
   /// Computes the enabled measurements from the points now (world coordinates).
   void UpdateMeasurements();
+  int InvokePendingModifiedEvent() override;
   /// Every enabled measurement on its own line ("length: 12.34mm").
   std::string GetPropertiesLabelText();
 
@@ -254,6 +256,13 @@ protected:
   std::string NewControlPointID();
 
   std::vector<ControlPoint> ControlPoints;
+  /// Index of each point by its identifier, kept up to date by insertions
+  /// and rebuilt on the next look-up after any other change of the list
+  /// (identifiers are looked up on every insertion: a linear search made
+  /// loading N points take N^2 steps).
+  mutable std::unordered_map<std::string, int> IndexByID;
+  mutable bool IndexByIDValid = true;
+  void InvalidateIndexByID() { this->IndexByIDValid = false; }
   int MaximumNumberOfControlPoints = -1;
   bool FixedNumberOfControlPoints = false;
   int Locked = 0;
@@ -272,6 +281,10 @@ protected:
 
   vtkCollection* Measurements = nullptr;
   bool UpdatingMeasurements = false;
+  /// Measurements asked for inside a modification batch are computed once,
+  /// when the batch ends (a curve's length takes all its points: computed
+  /// per added point, loading N points took N^2 steps).
+  bool MeasurementsPending = false;
 
   friend class vtkKSDLMarkupsFiducialStorageNode;
 

@@ -177,8 +177,9 @@ public:
   int EndModify(int previousDisableState);
   vtkGetMacro(DisableModifiedEvent, int);
   void SetDisableModifiedEvent(int onOff) { this->DisableModifiedEvent = onOff; }
-  /// Raises the held events now.
-  int InvokePendingModifiedEvent();
+  /// Raises the held events now (subclasses first bring up to date what
+  /// they left for the end of a batch).
+  virtual int InvokePendingModifiedEvent();
   /// Raises \a event (or holds it back during a batch; held events are
   /// raised once each at the end).
   void InvokeCustomModifiedEvent(int event, void* callData = nullptr);

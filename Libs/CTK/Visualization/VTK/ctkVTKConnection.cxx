@@ -157,16 +157,17 @@ bool ctkVTKConnection::setup(vtkObject* vtkObj, unsigned long vtkEvent, const QO
   const Qt::ConnectionType qtType =
     static_cast<Qt::ConnectionType>(connectionType & ~Qt::UniqueConnection);
   QObject* receiver = const_cast<QObject*>(qtObj);
-  const bool connected = (type == SlotObjectObject)
+  d->SlotConnection = (type == SlotObjectObject)
     ? QObject::connect(this, SIGNAL(emitExecuteWithObject(vtkObject*, vtkObject*)), receiver, target.constData(), qtType)
     : QObject::connect(this, SIGNAL(emitExecute(vtkObject*, void*, unsigned long, void*)), receiver,
         target.constData(), qtType);
-  if (!connected)
+  if (!d->SlotConnection)
   {
     qWarning() << "ctkVTKConnection::setup failed: cannot connect" << description;
     return false;
   }
-  QObject::connect(receiver, SIGNAL(destroyed(QObject*)), this, SLOT(qobjectDeleted()), Qt::DirectConnection);
+  d->DestroyedConnection =
+    QObject::connect(receiver, SIGNAL(destroyed(QObject*)), this, SLOT(qobjectDeleted()), Qt::DirectConnection);
 
   d->VTKObject = vtkObj;
   d->VTKEvent = vtkEvent;
@@ -204,11 +205,8 @@ void ctkVTKConnection::disconnect()
       this->removeObserver(d->VTKObject, vtkCommand::DeleteEvent, d->Callback);
     }
   }
-  if (d->Receiver)
-  {
-    QObject::disconnect(this, nullptr, d->Receiver, nullptr);
-    QObject::disconnect(d->Receiver, SIGNAL(destroyed(QObject*)), this, SLOT(qobjectDeleted()));
-  }
+  QObject::disconnect(d->SlotConnection);
+  QObject::disconnect(d->DestroyedConnection);
 }
 
 //----------------------------------------------------------------------------

@@ -37,6 +37,12 @@ public:
   bool ObservesDeleteEvent = false;
   bool Blocked = false;
   QString Id;
+  /// The Qt connections made by setup(), undone by their handles: undoing
+  /// the one on the receiver's destroyed() by signal and slot would search
+  /// all of the receiver's connections (an object that observes N nodes
+  /// took N^2 steps to let them go).
+  QMetaObject::Connection SlotConnection;
+  QMetaObject::Connection DestroyedConnection;
 };
 
 #endif

@@ -4,23 +4,92 @@
 #include "ctkVTKConnectionFactory.h"
 
 #include <QDebug>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
 
 #include <vtkObject.h>
 
 class ctkVTKObjectEventsObserverPrivate
 {
 public:
-  QList<ctkVTKConnection*> Connections;
+  /// The connections in the order they were made, and indexes by VTK
+  /// object and by identifier: an observer of N objects adds, finds and
+  /// removes each connection without going through all the others.
+  QMap<quint64, ctkVTKConnection*> Connections;
+  quint64 NextOrder = 0;
+  QHash<ctkVTKConnection*, quint64> OrderOf;
+  QHash<ctkVTKConnection*, vtkObject*> ObjectOf;
+  QHash<vtkObject*, QSet<ctkVTKConnection*>> ByObject;
+  QHash<QString, ctkVTKConnection*> ById;
   bool AllBlocked = false;
   bool StrictTypeCheck = false;
 
-  /// The live connections matching the (wildcard) values.
+  void insert(ctkVTKConnection* connection)
+  {
+    const quint64 order = this->NextOrder++;
+    this->Connections.insert(order, connection);
+    this->OrderOf.insert(connection, order);
+    this->ObjectOf.insert(connection, connection->vtkobject());
+    this->ByObject[connection->vtkobject()].insert(connection);
+    this->ById.insert(connection->id(), connection);
+  }
+  /// Forgets \a connection; false when it is not one of these.
+  bool remove(ctkVTKConnection* connection)
+  {
+    auto order = this->OrderOf.find(connection);
+    if (order == this->OrderOf.end())
+    {
+      return false;
+    }
+    this->Connections.remove(order.value());
+    this->OrderOf.erase(order);
+    vtkObject* object = this->ObjectOf.take(connection);
+    auto byObject = this->ByObject.find(object);
+    if (byObject != this->ByObject.end())
+    {
+      byObject->remove(connection);
+      if (byObject->isEmpty())
+      {
+        this->ByObject.erase(byObject);
+      }
+    }
+    auto byId = this->ById.find(connection->id());
+    if (byId != this->ById.end() && byId.value() == connection)
+    {
+      this->ById.erase(byId);
+    }
+    return true;
+  }
+  QList<ctkVTKConnection*> all() const { return this->Connections.values(); }
+
+  /// The live connections matching the (wildcard) values, in the order
+  /// they were made.
   QList<ctkVTKConnection*> find(vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj,
     const char* qt_slot) const
   {
+    QList<ctkVTKConnection*> candidates;
+    if (vtk_obj)
+    {
+      const auto byObject = this->ByObject.constFind(vtk_obj);
+      if (byObject == this->ByObject.constEnd())
+      {
+        return candidates;
+      }
+      candidates = byObject->values();
+      std::sort(candidates.begin(), candidates.end(), [this](ctkVTKConnection* a, ctkVTKConnection* b) {
+        return this->OrderOf.value(a) < this->OrderOf.value(b);
+      });
+    }
+    else
+    {
+      candidates = this->all();
+    }
     QList<ctkVTKConnection*> result;
     const QString slot = qt_slot ? QString::fromLatin1(qt_slot) : QString();
-    for (ctkVTKConnection* connection : this->Connections)
+    for (ctkVTKConnection* connection : candidates)
     {
       if (connection->isConnected() && connection->isEqual(vtk_obj, vtk_event, qt_obj, slot))
       {
@@ -50,7 +119,7 @@ void ctkVTKObjectEventsObserver::printAdditionalInfo()
   Q_D(ctkVTKObjectEventsObserver);
   qDebug() << "ctkVTKObjectEventsObserver:" << this << "connections:" << d->Connections.size()
            << "all blocked:" << d->AllBlocked << "strict type check:" << d->StrictTypeCheck;
-  for (ctkVTKConnection* connection : d->Connections)
+  for (ctkVTKConnection* connection : d->all())
   {
     qDebug() << "  " << connection->id() << connection->shortDescription()
              << (connection->isBlocked() ? "(blocked)" : "");
@@ -115,7 +184,7 @@ QString ctkVTKObjectEventsObserver::addConnection(vtkObject* vtk_obj, unsigned l
   }
   connection->setBlocked(d->AllBlocked);
   QObject::connect(connection, SIGNAL(isBroke()), this, SLOT(onConnectionBroke()));
-  d->Connections << connection;
+  d->insert(connection);
   return connection->id();
 }
 
@@ -179,7 +248,7 @@ int ctkVTKObjectEventsObserver::removeConnection(
   const QList<ctkVTKConnection*> matching = d->find(vtk_obj, vtk_event, qt_obj, qt_slot);
   for (ctkVTKConnection* connection : matching)
   {
-    d->Connections.removeOne(connection);
+    d->remove(connection);
     delete connection;
   }
   return matching.size();
@@ -194,7 +263,7 @@ bool ctkVTKObjectEventsObserver::removeConnection(const QString& id)
     return false;
   }
   Q_D(ctkVTKObjectEventsObserver);
-  d->Connections.removeOne(found);
+  d->remove(found);
   delete found;
   return true;
 }
@@ -203,8 +272,12 @@ bool ctkVTKObjectEventsObserver::removeConnection(const QString& id)
 int ctkVTKObjectEventsObserver::removeAllConnections()
 {
   Q_D(ctkVTKObjectEventsObserver);
-  const QList<ctkVTKConnection*> all = d->Connections;
+  const QList<ctkVTKConnection*> all = d->all();
   d->Connections.clear();
+  d->OrderOf.clear();
+  d->ObjectOf.clear();
+  d->ByObject.clear();
+  d->ById.clear();
   int count = 0;
   for (ctkVTKConnection* connection : all)
   {
@@ -226,14 +299,8 @@ bool ctkVTKObjectEventsObserver::containsConnection(
 ctkVTKConnection* ctkVTKObjectEventsObserver::connection(const QString& id) const
 {
   Q_D(const ctkVTKObjectEventsObserver);
-  for (ctkVTKConnection* connection : d->Connections)
-  {
-    if (connection->isConnected() && connection->id() == id)
-    {
-      return connection;
-    }
-  }
-  return nullptr;
+  ctkVTKConnection* found = d->ById.value(id, nullptr);
+  return found && found->isConnected() ? found : nullptr;
 }
 
 //----------------------------------------------------------------------------
@@ -255,7 +322,7 @@ bool ctkVTKObjectEventsObserver::blockAllConnections(bool block)
   Q_D(ctkVTKObjectEventsObserver);
   const bool previous = d->AllBlocked;
   d->AllBlocked = block;
-  for (ctkVTKConnection* connection : d->Connections)
+  for (ctkVTKConnection* connection : d->all())
   {
     connection->setBlocked(block);
   }
@@ -302,7 +369,7 @@ void ctkVTKObjectEventsObserver::onConnectionBroke()
   Q_D(ctkVTKObjectEventsObserver);
   // Compare pointers only: the sender may already be gone when the call was queued.
   ctkVTKConnection* broken = static_cast<ctkVTKConnection*>(this->sender());
-  if (broken && d->Connections.removeOne(broken))
+  if (broken && d->remove(broken))
   {
     delete broken;
   }
