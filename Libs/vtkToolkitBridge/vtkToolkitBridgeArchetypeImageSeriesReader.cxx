@@ -634,6 +634,7 @@ const char* vtkToolkitBridgeArchetypeImageSeriesReader::GetHeaderValue(const cha
 bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
 {
   this->SeriesFileNames.clear();
+  this->LeftOutFileNames.clear();
   if (this->FileNames.size() > 1)
   {
     this->SeriesFileNames = this->FileNames;
@@ -705,6 +706,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
           else
           {
             anyDamaged = true;
+            this->LeftOutFileNames.push_back(path);
           }
         }
       }
@@ -830,6 +832,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::CheckDataSize(size_t bytes)
 bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
 {
   this->ErrorString.clear();
+  this->WarningString.clear();
   this->HeaderKeyValues.clear();
   this->MeasurementFrameMatrix->Identity();
   this->RasToIjkMatrix->Identity();
@@ -943,6 +946,11 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
     }
     const double step[3] = { last.Origin[0] - info.Origin[0], last.Origin[1] - info.Origin[1],
       last.Origin[2] - info.Origin[2] };
+    for (int r = 0; r < 3; ++r)
+    {
+      this->SeriesOrigin[r] = info.Origin[r];
+      this->SeriesStep[r] = step[r] / static_cast<double>(slices - 1);
+    }
     const double normal[3] = { direction[0][2], direction[1][2], direction[2][2] };
     const double along = vtkMath::Dot(step, normal) / static_cast<double>(slices - 1);
     if (std::fabs(along) > 1e-6)
@@ -1115,6 +1123,7 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
   }
   else
   {
+    const double stepLength = std::sqrt(vtkMath::Dot(this->SeriesStep, this->SeriesStep));
     for (size_t slice = 0; slice < this->SeriesFileNames.size(); ++slice)
     {
       FileInformation info;
@@ -1122,6 +1131,37 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
       {
         this->SetError("ReadData: " + why);
         return 0;
+      }
+      // The volume puts its slices at even steps from the first to the last:
+      // a slice elsewhere (a missing or damaged file, uneven spacing) would
+      // be shown where it was not taken.
+      if (stepLength > 1e-6)
+      {
+        double offset[3];
+        for (int r = 0; r < 3; ++r)
+        {
+          offset[r] = info.Origin[r] - (this->SeriesOrigin[r] + static_cast<double>(slice) * this->SeriesStep[r]);
+        }
+        const double distance = std::sqrt(vtkMath::Dot(offset, offset));
+        if (distance > 0.2 * stepLength)
+        {
+          std::ostringstream message;
+          message << "ReadData: slice " << slice + 1 << " of " << this->SeriesFileNames.size() << " ("
+                  << this->SeriesFileNames[slice] << ") lies " << distance
+                  << " mm from where evenly spaced slices put it: the series is not evenly spaced";
+          if (!this->LeftOutFileNames.empty())
+          {
+            message << ", and " << this->LeftOutFileNames.size()
+                    << " damaged file(s) of its folder could not be read (" << this->LeftOutFileNames.front()
+                    << (this->LeftOutFileNames.size() > 1 ? ", ..." : "") << ")";
+          }
+          else
+          {
+            message << " (are files of it missing?)";
+          }
+          this->SetError(message.str());
+          return 0;
+        }
       }
       int size = 0;
       if (info.Size[0] != static_cast<size_t>(this->Dimensions[0]) ||
@@ -1174,6 +1214,14 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
     }
     converted->DeepCopy(array);
     array = converted;
+  }
+  if (this->SeriesFileNames.size() > 1 && !this->LeftOutFileNames.empty())
+  {
+    std::ostringstream message;
+    message << this->LeftOutFileNames.size() << " damaged file(s) of the folder of "
+            << this->SeriesFileNames.front() << " could not be read and are not part of the volume ("
+            << this->LeftOutFileNames.front() << (this->LeftOutFileNames.size() > 1 ? ", ..." : "") << ")";
+    this->WarningString = message.str();
   }
   array->SetName("ImageScalars");
   output->SetExtent(0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0,

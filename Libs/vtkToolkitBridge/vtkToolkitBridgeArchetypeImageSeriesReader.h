@@ -119,6 +119,10 @@ public:
 
   /// Text of the last failure, empty after success.
   const char* GetErrorString() { return this->ErrorString.c_str(); }
+  /// What a successful read left out that a user should know of: files of
+  /// the archetype's folder that could not be part of a DICOM series
+  /// because they are damaged. Empty when nothing was left out.
+  const char* GetWarningString() { return this->WarningString.c_str(); }
 
 protected:
   vtkToolkitBridgeArchetypeImageSeriesReader();
@@ -145,7 +149,14 @@ protected:
   int DesiredCoordinateOrientation;
 
   std::string ErrorString;
+  std::string WarningString;
   std::vector<std::string> SeriesFileNames;
+  /// Damaged files of the folder that the DICOM series scan left out.
+  std::vector<std::string> LeftOutFileNames;
+  /// Position (LPS) of the first slice of a series and the step from one
+  /// slice to the next, from the first and last slices.
+  double SeriesOrigin[3] = { 0.0, 0.0, 0.0 };
+  double SeriesStep[3] = { 0.0, 0.0, 0.0 };
   std::map<std::string, std::string> HeaderKeyValues;
   int Dimensions[3];
   int FileDimensions[4];

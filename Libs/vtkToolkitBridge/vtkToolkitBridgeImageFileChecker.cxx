@@ -695,6 +695,12 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
   long bitsAllocated = -1;
   long bitsStored = -1;
   long highBit = -1;
+  long rows = -1;
+  long columns = -1;
+  long frames = 1;
+  std::string photometric;
+  // Length of native (defined-length) pixel data, -1 when there is none.
+  long long pixelDataLength = -1;
   bool inMeta = true;
   bool explicitVR = true;
   bool bigEndian = false;
@@ -894,7 +900,8 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
       continue;
     }
     if (containers.empty() && groupNow == 0x0028 && length == 2 &&
-      (element == 0x0002 || element == 0x0100 || element == 0x0101 || element == 0x0102))
+      (element == 0x0002 || element == 0x0100 || element == 0x0101 || element == 0x0102 ||
+        element == 0x0010 || element == 0x0011))
     {
       unsigned char value[2];
       if (!read(value, 2))
@@ -904,8 +911,36 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
       const long number = static_cast<long>(u16(value, big));
       (element == 0x0002 ? samplesPerPixel
                          : element == 0x0100 ? bitsAllocated
-                                             : element == 0x0101 ? bitsStored : highBit) = number;
+                         : element == 0x0101 ? bitsStored
+                         : element == 0x0102 ? highBit
+                         : element == 0x0010 ? rows : columns) = number;
       continue;
+    }
+    if (containers.empty() && groupNow == 0x0028 && (element == 0x0008 || element == 0x0004) && length <= 64)
+    {
+      // Number of frames (a number as text) and the photometric interpretation.
+      std::string text(static_cast<size_t>(length), '\0');
+      if (length > 0 && !read(reinterpret_cast<unsigned char*>(&text[0]), static_cast<long long>(length)))
+      {
+        break;
+      }
+      text.erase(0, text.find_first_not_of(" \0"));
+      text.erase(text.find_last_not_of(" \0") + 1);
+      if (element == 0x0004)
+      {
+        photometric = text;
+      }
+      else
+      {
+        char* stop = nullptr;
+        const long value = std::strtol(text.c_str(), &stop, 10);
+        frames = (stop && *stop == '\0' && value >= 1) ? value : 1;
+      }
+      continue;
+    }
+    if (containers.empty() && groupNow == 0x7fe0 && element == 0x0010)
+    {
+      pixelDataLength = static_cast<long long>(length);
     }
     // Descend into defined-length sequences and items, so that the lengths
     // inside are checked too; a value of unknown type that starts with an
@@ -960,6 +995,31 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
   {
     why = "damaged DICOM file: inconsistent bits allocated, stored and high bit: " + path;
     return false;
+  }
+  // Native pixel data must hold every pixel of every frame: the DICOM
+  // library reads a short value as if it were whole (the rest is memory it
+  // never wrote). Encapsulated (compressed) data has no defined length.
+  const bool native = transferSyntax.empty() || transferSyntax == "1.2.840.10008.1.2" ||
+    transferSyntax == "1.2.840.10008.1.2.1" || transferSyntax == "1.2.840.10008.1.2.2";
+  if (native && pixelDataLength >= 0 && rows > 0 && columns > 0 && bitsAllocated > 0)
+  {
+    long samples = samplesPerPixel > 0 ? samplesPerPixel : 1;
+    if (samples == 3 && photometric.compare(0, 8, "YBR_FULL") == 0 && photometric.find("422") != std::string::npos)
+    {
+      samples = 2; // two chroma values shared by each pair of pixels
+    }
+    const double bits = static_cast<double>(rows) * static_cast<double>(columns) * static_cast<double>(frames) *
+      static_cast<double>(samples) * static_cast<double>(bitsAllocated);
+    const double needed = std::ceil(bits / 8.0);
+    if (static_cast<double>(pixelDataLength) < needed)
+    {
+      std::ostringstream os;
+      os << "damaged DICOM file: its pixel data holds " << pixelDataLength << " bytes where " << rows << " rows, "
+         << columns << " columns, " << frames << " frame(s) and " << samples << " sample(s) of " << bitsAllocated
+         << " bits need " << static_cast<long long>(needed) << ": " << path;
+      why = os.str();
+      return false;
+    }
   }
   return true;
 }

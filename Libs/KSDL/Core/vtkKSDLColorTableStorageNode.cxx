@@ -131,6 +131,21 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   };
 
   std::map<long long, Entry> entries;
+  // The line of each label value: a value given twice is refused (which
+  // entry was meant cannot be told).
+  std::map<long long, int> lineOfIndex;
+  auto take = [&](long long index, const Entry& entry, int line) {
+    auto known = lineOfIndex.find(index);
+    if (known != lineOfIndex.end())
+    {
+      this->UserMessages->AddError("Line " + std::to_string(line) + " of color file " + fullName + ": the label value " +
+        std::to_string(index) + " is already given on line " + std::to_string(known->second) + ".");
+      return false;
+    }
+    lineOfIndex[index] = line;
+    entries[index] = entry;
+    return true;
+  };
   const std::string extension = GetLowercaseExtensionFromFileName(fullName);
   // Comma- or tab-separated values with a header row naming the columns.
   const bool delimited = extension == ".csv" || extension == ".tsv";
@@ -200,7 +215,10 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
           entry.HasTerminology = entry.HasTerminology || !entry.Terminology[part][code].empty();
         }
       }
-      entries[index] = entry;
+      if (!take(index, entry, static_cast<int>(r + 1)))
+      {
+        return 0;
+      }
     }
   }
   else
@@ -266,7 +284,10 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       {
         entry.Name += (t > 1 ? " " : "") + tokens[t];
       }
-      entries[index] = entry;
+      if (!take(index, entry, lineNumber))
+      {
+        return 0;
+      }
     }
   }
   if (entries.empty())

@@ -14,6 +14,7 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -39,25 +40,6 @@ bool ReadFileHead(const std::string& fileName, size_t maxBytes, std::string& hea
   file.read(&head[0], static_cast<std::streamsize>(maxBytes));
   head.resize(static_cast<size_t>(file.gcount()));
   return true;
-}
-
-int ValueSize(const std::string& type)
-{
-  if (type == "bit" || type == "char" || type == "unsigned_char" || type == "uchar" || type == "int8" ||
-      type == "uint8")
-  {
-    return 1;
-  }
-  if (type == "short" || type == "unsigned_short" || type == "ushort" || type == "int16" || type == "uint16")
-  {
-    return 2;
-  }
-  if (type == "double" || type == "long" || type == "unsigned_long" || type == "vtktypeint64" ||
-      type == "vtktypeuint64" || type == "vtkIdType" || type == "float64")
-  {
-    return 8;
-  }
-  return 4;
 }
 
 /// Numbers in a text header line: refuse negative or absurd counts.
@@ -275,24 +257,323 @@ bool ParsePLYHeader(const std::string& content, PLYHeader& header, std::string& 
   header.Body = body;
   return true;
 }
-/// Reads \a count integers of \a bytes each (big-endian) or as text.
-bool ReadIntegers(std::istream& is, bool binary, int bytes, long long count, std::vector<long long>& values)
+/// Walks a legacy VTK file section by section as the legacy readers read
+/// it, checking that every section holds all the values its header line
+/// announces (the readers fill what is missing with zeros, or go on with
+/// cells read past the end of the file, and report it only on the console).
+class LegacyWalker
 {
-  values.clear();
-  if (count < 0)
+public:
+  LegacyWalker(std::istream& in, long long size, bool binary, bool offsetLayout)
+    : In(in)
+    , Size(size)
+    , Binary(binary)
+    , OffsetLayout(offsetLayout)
   {
+  }
+
+  /// Walks from the current position to the end; false with Why set.
+  bool Walk();
+  std::string Why;
+
+private:
+  bool Fail(const std::string& why)
+  {
+    this->Why = why;
     return false;
   }
-  values.reserve(static_cast<size_t>(count));
-  for (long long i = 0; i < count; ++i)
+  long long Position()
   {
-    long long value = 0;
-    if (binary)
+    const std::streamoff at = this->In.tellg();
+    return at < 0 ? this->Size : static_cast<long long>(at);
+  }
+  /// The next whitespace-separated token; false at the end of the file.
+  bool Token(std::string& token)
+  {
+    token.clear();
+    int c = this->In.get();
+    while (c != EOF && std::isspace(c))
     {
-      unsigned char buffer[8];
-      if (!is.read(reinterpret_cast<char*>(buffer), bytes))
+      c = this->In.get();
+    }
+    while (c != EOF && !std::isspace(c))
+    {
+      if (token.size() > 4096)
       {
         return false;
+      }
+      token += static_cast<char>(c);
+      c = this->In.get();
+    }
+    if (c != EOF)
+    {
+      this->In.unget();
+    }
+    return !token.empty();
+  }
+  bool Count(long long& value)
+  {
+    std::string token;
+    if (!this->Token(token))
+    {
+      return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    value = strtoll(token.c_str(), &end, 10);
+    return end && *end == '\0' && errno == 0 && value >= 0;
+  }
+  /// The rest of the current line (binary data starts after it).
+  bool SkipLine()
+  {
+    std::string rest;
+    std::getline(this->In, rest);
+    return !this->In.fail() || this->In.eof();
+  }
+  /// Bytes per value of a legacy type name in a binary file; 0 for an
+  /// unknown type, -1 for strings and -2 for bits.
+  static int BinarySize(const std::string& type);
+  static bool IsIntegerType(const std::string& type);
+  /// \a count values of \a type; \a finite refuses values that are not.
+  bool Values(long long count, const std::string& type, const std::string& section);
+  bool Strings(long long count, const std::string& section);
+  bool Cells(const std::string& keyword, long long a, long long b);
+  bool Attribute(const std::string& keyword, long long tuples);
+  bool FieldArrays(long long arrays, const std::string& section);
+  bool MetaData();
+
+  std::istream& In;
+  long long Size;
+  bool Binary;
+  bool OffsetLayout;
+  long long LastComponents = 1;
+};
+
+int LegacyWalker::BinarySize(const std::string& type)
+{
+  static const std::map<std::string, int> sizes = { { "bit", -2 }, { "char", 1 }, { "signed_char", 1 },
+    { "unsigned_char", 1 }, { "short", 2 }, { "unsigned_short", 2 }, { "int", 4 }, { "unsigned_int", 4 },
+    { "long", static_cast<int>(sizeof(long)) }, { "unsigned_long", static_cast<int>(sizeof(unsigned long)) },
+    { "vtktypeint64", 8 }, { "vtktypeuint64", 8 }, { "long_long", 8 }, { "unsigned_long_long", 8 },
+    { "float", 4 }, { "double", 8 }, { "vtkidtype", 4 }, { "string", -1 }, { "utf8_string", -1 } };
+  std::string lower = type;
+  for (char& c : lower)
+  {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  auto found = sizes.find(lower);
+  return found == sizes.end() ? 0 : found->second;
+}
+
+bool LegacyWalker::IsIntegerType(const std::string& type)
+{
+  std::string lower = type;
+  for (char& c : lower)
+  {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return lower != "float" && lower != "double";
+}
+
+bool LegacyWalker::Values(long long count, const std::string& type, const std::string& section)
+{
+  const int size = BinarySize(type);
+  if (size == 0)
+  {
+    return this->Fail("its " + section + " section has the unknown value type \"" + type.substr(0, 40) + "\"");
+  }
+  if (size == -1)
+  {
+    return this->Strings(count, section);
+  }
+  const double left = static_cast<double>(this->Size - this->Position());
+  if (this->Binary)
+  {
+    if (!this->SkipLine())
+    {
+      return this->Fail("its " + section + " section needs more data than the file holds");
+    }
+    const double bytes = size == -2 ? std::ceil(static_cast<double>(count) / 8.0)
+                                    : static_cast<double>(count) * size;
+    const long long start = this->Position();
+    if (bytes > static_cast<double>(this->Size - start))
+    {
+      return this->Fail("its " + section + " section needs more data than the file holds");
+    }
+    this->In.seekg(static_cast<std::streamoff>(start + static_cast<long long>(bytes)));
+    return true;
+  }
+  if (static_cast<double>(count) * 2.0 > left + 1.0)
+  {
+    return this->Fail("its " + section + " section needs more data than the file holds");
+  }
+  const bool integers = IsIntegerType(type);
+  std::string token;
+  for (long long i = 0; i < count; ++i)
+  {
+    if (!this->Token(token))
+    {
+      return this->Fail("its " + section + " section ends early (" + std::to_string(i) + " of " +
+        std::to_string(count) + " values)");
+    }
+    char* end = nullptr;
+    if (integers)
+    {
+      strtoll(token.c_str(), &end, 10);
+    }
+    else
+    {
+      const double value = strtod(token.c_str(), &end);
+      if (end && *end == '\0' && !std::isfinite(value))
+      {
+        // The readers cannot read non-finite values from text: they would
+        // stop there and fill the rest with zeros.
+        return this->Fail("its " + section + " section holds a value that is not a finite number");
+      }
+    }
+    if (!end || *end != '\0')
+    {
+      return this->Fail("its " + section + " section ends early (\"" + token.substr(0, 20) +
+        "\" where a number belongs)");
+    }
+  }
+  return true;
+}
+
+bool LegacyWalker::Strings(long long count, const std::string& section)
+{
+  if (!this->SkipLine())
+  {
+    return this->Fail("its " + section + " section ends early");
+  }
+  for (long long i = 0; i < count; ++i)
+  {
+    if (!this->Binary)
+    {
+      std::string line;
+      if (!std::getline(this->In, line))
+      {
+        return this->Fail("its " + section + " section ends early");
+      }
+      continue;
+    }
+    // Each string is its length (1, 2, 4 or 8 bytes, big-endian, the two
+    // top bits of the first byte telling which) and its bytes.
+    const int first = this->In.get();
+    if (first == EOF)
+    {
+      return this->Fail("its " + section + " section ends early");
+    }
+    const int kind = (first >> 6) & 3;
+    const int extra = kind == 3 ? 0 : (kind == 2 ? 1 : (kind == 1 ? 3 : 7));
+    unsigned long long length = kind == 0 ? 0 : static_cast<unsigned long long>(first & 0x3f);
+    for (int k = 0; k < extra; ++k)
+    {
+      const int next = this->In.get();
+      if (next == EOF)
+      {
+        return this->Fail("its " + section + " section ends early");
+      }
+      length = (length << 8) | static_cast<unsigned long long>(next);
+    }
+    const long long start = this->Position();
+    if (length > static_cast<unsigned long long>(this->Size - start))
+    {
+      return this->Fail("its " + section + " section needs more data than the file holds");
+    }
+    this->In.seekg(static_cast<std::streamoff>(start + static_cast<long long>(length)));
+  }
+  return true;
+}
+
+bool LegacyWalker::Cells(const std::string& keyword, long long a, long long b)
+{
+  const std::string section = keyword;
+  if (!this->OffsetLayout)
+  {
+    // a cells as (count, ids...) in b integers.
+    if (static_cast<double>(b) * (this->Binary ? 4.0 : 2.0) > static_cast<double>(this->Size - this->Position()) + 1.0)
+    {
+      return this->Fail("its " + section + " section needs more data than the file holds");
+    }
+    if (this->Binary && !this->SkipLine())
+    {
+      return this->Fail("its " + section + " section is inconsistent (the cell data ends early)");
+    }
+    long long at = 0;
+    long long cells = 0;
+    std::string token;
+    for (long long i = 0; i < b; ++i)
+    {
+      long long value = 0;
+      if (this->Binary)
+      {
+        unsigned char bytes[4];
+        if (!this->In.read(reinterpret_cast<char*>(bytes), 4))
+        {
+          return this->Fail("its " + section + " section is inconsistent (the cell data ends early)");
+        }
+        value = static_cast<int>((static_cast<unsigned>(bytes[0]) << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]);
+      }
+      else
+      {
+        char* end = nullptr;
+        if (!this->Token(token) || (value = strtoll(token.c_str(), &end, 10), !end || *end != '\0'))
+        {
+          return this->Fail("its " + section + " section is inconsistent (the cell data ends early)");
+        }
+      }
+      if (at == i)
+      {
+        // A cell's size.
+        if (value < 0 || value > b - i - 1 || cells >= a)
+        {
+          return this->Fail("its " + section + " section is inconsistent (a cell is longer than the section)");
+        }
+        at = i + 1 + value;
+        ++cells;
+      }
+    }
+    if (at != b || cells != a)
+    {
+      return this->Fail("its " + section + " section is inconsistent (the cell sizes do not add up)");
+    }
+    return true;
+  }
+  // "OFFSETS type" with a values, then "CONNECTIVITY type" with b values.
+  auto typeLine = [this](const char* expected, int& bytes) {
+    std::string word, type;
+    if (!this->Token(word) || !this->Token(type) || word != expected)
+    {
+      return false;
+    }
+    bytes = type == "vtktypeint64" ? 8 : (type == "vtktypeint32" ? 4 : 0);
+    return bytes != 0;
+  };
+  int bytes = 0;
+  if (!typeLine("OFFSETS", bytes))
+  {
+    return this->Fail("its " + section + " section is inconsistent (no OFFSETS line)");
+  }
+  if (static_cast<double>(a) * (this->Binary ? bytes : 2.0) > static_cast<double>(this->Size - this->Position()) + 1.0)
+  {
+    return this->Fail("its " + section + " section needs more data than the file holds");
+  }
+  if (this->Binary && !this->SkipLine())
+  {
+    return this->Fail("its " + section + " section is inconsistent (the offsets end early)");
+  }
+  long long previous = 0;
+  std::string token;
+  for (long long i = 0; i < a; ++i)
+  {
+    long long value = 0;
+    if (this->Binary)
+    {
+      unsigned char buffer[8];
+      if (!this->In.read(reinterpret_cast<char*>(buffer), bytes))
+      {
+        return this->Fail("its " + section + " section is inconsistent (the offsets end early)");
       }
       unsigned long long u = 0;
       for (int k = 0; k < bytes; ++k)
@@ -302,113 +583,310 @@ bool ReadIntegers(std::istream& is, bool binary, int bytes, long long count, std
       value = bytes == 4 ? static_cast<long long>(static_cast<int>(static_cast<unsigned int>(u)))
                          : static_cast<long long>(u);
     }
-    else if (!(is >> value))
+    else
     {
-      return false;
+      char* end = nullptr;
+      if (!this->Token(token) || (value = strtoll(token.c_str(), &end, 10), !end || *end != '\0'))
+      {
+        return this->Fail("its " + section + " section is inconsistent (the offsets end early)");
+      }
     }
-    values.push_back(value);
+    if (i == 0 && value != 0)
+    {
+      return this->Fail("its " + section + " section is inconsistent (the first offset is not 0)");
+    }
+    if (value < previous)
+    {
+      return this->Fail("its " + section + " section is inconsistent (the offsets go backwards)");
+    }
+    previous = value;
+  }
+  if (a > 0 && previous != b)
+  {
+    return this->Fail("its " + section + " section is inconsistent (the last offset is not the connectivity size)");
+  }
+  if (!typeLine("CONNECTIVITY", bytes))
+  {
+    return this->Fail("its " + section + " section is inconsistent (no CONNECTIVITY line)");
+  }
+  if (!this->Values(b, bytes == 8 ? "vtktypeint64" : "int", section))
+  {
+    this->Why = "its " + section + " section is inconsistent (the connectivity ends early)";
+    return false;
   }
   return true;
 }
 
-/// Legacy cell block: n cells as (count, ids...) in \a size integers.
-bool CheckLegacyCells(std::istream& is, bool binary, long long cells, long long size, std::string& why)
+bool LegacyWalker::MetaData()
 {
-  std::vector<long long> values;
-  if (!ReadIntegers(is, binary, 4, size, values))
+  // Lines up to an empty one: component names and information keys.
+  std::string line;
+  std::getline(this->In, line); // the rest of the METADATA line
+  while (std::getline(this->In, line))
   {
-    why = "the cell data ends early";
-    return false;
-  }
-  long long at = 0;
-  for (long long c = 0; c < cells; ++c)
-  {
-    if (at >= size || values[static_cast<size_t>(at)] < 0 || values[static_cast<size_t>(at)] > size - at - 1)
+    if (!line.empty() && line.back() == '\r')
     {
-      why = "a cell is longer than the section";
-      return false;
+      line.pop_back();
     }
-    at += 1 + values[static_cast<size_t>(at)];
-  }
-  if (at != size)
-  {
-    why = "the cell sizes do not add up";
-    return false;
-  }
-  if (!binary)
-  {
-    std::string rest;
-    std::getline(is, rest);
+    if (line.find_first_not_of(" \t") == std::string::npos)
+    {
+      return true;
+    }
+    if (line.compare(0, 15, "COMPONENT_NAMES") == 0)
+    {
+      // One line per component, empty for a component without a name.
+      for (long long i = 0; i < this->LastComponents; ++i)
+      {
+        if (!std::getline(this->In, line))
+        {
+          return this->Fail("its metadata ends early");
+        }
+      }
+    }
+    else if (line.compare(0, 11, "INFORMATION") == 0)
+    {
+      // Keys of two lines each, up to the empty line that ends the metadata.
+      while (std::getline(this->In, line) && line.find_first_not_of(" \t\r") != std::string::npos)
+      {
+      }
+      return true;
+    }
+    else
+    {
+      return this->Fail("its metadata is damaged");
+    }
   }
   return true;
 }
 
-/// Offset cell block: "OFFSETS type" with \a offsets values, then
-/// "CONNECTIVITY type" with \a size values.
-bool CheckOffsetCells(std::istream& is, bool binary, long long offsets, long long size, std::string& why)
+bool LegacyWalker::FieldArrays(long long arrays, const std::string& section)
 {
-  auto readTypeLine = [&is](const char* keyword, int& bytes) {
-    std::string line;
-    while (std::getline(is, line) && line.find_first_not_of(" \t\r") == std::string::npos)
+  for (long long i = 0; i < arrays; ++i)
+  {
+    std::string name, type;
+    long long components = 0, tuples = 0;
+    if (!this->Token(name))
     {
+      return this->Fail("its " + section + " section ends early");
     }
-    std::istringstream words(line);
-    std::string word, type;
-    words >> word >> type;
-    bytes = type == "vtktypeint64" ? 8 : (type == "vtktypeint32" ? 4 : 0);
-    return word == keyword && bytes != 0;
-  };
-  int bytes = 0;
-  if (!readTypeLine("OFFSETS", bytes))
-  {
-    why = "no OFFSETS line";
-    return false;
-  }
-  std::vector<long long> values;
-  if (!ReadIntegers(is, binary, bytes, offsets, values))
-  {
-    why = "the offsets end early";
-    return false;
-  }
-  if (!values.empty() && values.front() != 0)
-  {
-    why = "the first offset is not 0";
-    return false;
-  }
-  for (size_t i = 1; i < values.size(); ++i)
-  {
-    if (values[i] < values[i - 1])
+    if (name == "NULL_ARRAY")
     {
-      why = "the offsets go backwards";
+      continue;
+    }
+    if (name == "METADATA")
+    {
+      if (!this->MetaData())
+      {
+        return false;
+      }
+      --i;
+      continue;
+    }
+    if (!this->Count(components) || !this->Count(tuples) || !this->Token(type) || components < 1)
+    {
+      return this->Fail("an array line of its " + section + " section is malformed");
+    }
+    this->LastComponents = components;
+    if (!this->Values(components * tuples, type, section))
+    {
       return false;
     }
   }
-  if (!values.empty() && values.back() != size)
+  return true;
+}
+
+bool LegacyWalker::Attribute(const std::string& keyword, long long tuples)
+{
+  std::string name, type, word;
+  long long components = 1;
+  if (keyword == "SCALARS")
   {
-    why = "the last offset is not the connectivity size";
-    return false;
-  }
-  if (!binary)
-  {
-    std::string rest;
-    std::getline(is, rest);
-  }
-  if (!readTypeLine("CONNECTIVITY", bytes))
-  {
-    why = "no CONNECTIVITY line";
-    return false;
-  }
-  if (binary)
-  {
-    is.seekg(static_cast<std::streamoff>(size) * bytes, std::ios::cur);
-    if (!is)
+    // SCALARS name type [components] LOOKUP_TABLE table
+    if (!this->Token(name) || !this->Token(type) || !this->Token(word))
     {
-      why = "the connectivity ends early";
-      return false;
+      return this->Fail("a SCALARS line is malformed");
     }
+    if (word != "LOOKUP_TABLE")
+    {
+      char* end = nullptr;
+      components = strtoll(word.c_str(), &end, 10);
+      if (!end || *end != '\0' || components < 1 || components > 4096 || !this->Token(word) || word != "LOOKUP_TABLE")
+      {
+        return this->Fail("a SCALARS line is malformed");
+      }
+    }
+    if (!this->Token(word))
+    {
+      return this->Fail("a SCALARS line is malformed");
+    }
+  }
+  else if (keyword == "COLOR_SCALARS")
+  {
+    if (!this->Token(name) || !this->Count(components) || components < 1 || components > 4)
+    {
+      return this->Fail("a COLOR_SCALARS line is malformed");
+    }
+    type = this->Binary ? "unsigned_char" : "float";
+  }
+  else if (keyword == "LOOKUP_TABLE")
+  {
+    long long size = 0;
+    if (!this->Token(name) || !this->Count(size))
+    {
+      return this->Fail("a LOOKUP_TABLE line is malformed");
+    }
+    this->LastComponents = 4;
+    return this->Values(4 * size, this->Binary ? "unsigned_char" : "float", keyword);
+  }
+  else if (keyword == "TEXTURE_COORDINATES")
+  {
+    if (!this->Token(name) || !this->Count(components) || components < 1 || components > 3 || !this->Token(type))
+    {
+      return this->Fail("a TEXTURE_COORDINATES line is malformed");
+    }
+  }
+  else
+  {
+    if (!this->Token(name) || !this->Token(type))
+    {
+      return this->Fail("a " + keyword + " line is malformed");
+    }
+    components = keyword == "VECTORS" || keyword == "NORMALS" ? 3
+      : keyword == "TENSORS" ? 9
+      : keyword == "TENSORS6" ? 6
+      : 1;
+  }
+  this->LastComponents = components;
+  return this->Values(components * tuples, type, keyword);
+}
+
+bool LegacyWalker::Walk()
+{
+  long long tuples = -1;
+  std::string keyword;
+  while (this->Token(keyword))
+  {
+    for (char& c : keyword)
+    {
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    long long a = 0, b = 0;
+    std::string type;
+    if (keyword == "DATASET")
+    {
+      if (!this->Token(type))
+      {
+        return this->Fail("its DATASET line is malformed");
+      }
+    }
+    else if (keyword == "POINTS")
+    {
+      if (!this->Count(a) || !this->Token(type))
+      {
+        return this->Fail("a POINTS line is malformed");
+      }
+      this->LastComponents = 3;
+      if (!this->Values(3 * a, type, keyword))
+      {
+        return false;
+      }
+    }
+    else if (keyword == "POLYGONS" || keyword == "LINES" || keyword == "VERTICES" || keyword == "TRIANGLE_STRIPS" ||
+      keyword == "CELLS")
+    {
+      if (!this->Count(a) || !this->Count(b))
+      {
+        return this->Fail("a " + keyword + " line is malformed");
+      }
+      if (!this->Cells(keyword, a, b))
+      {
+        return false;
+      }
+    }
+    else if (keyword == "CELL_TYPES")
+    {
+      if (!this->Count(a))
+      {
+        return this->Fail("the CELL_TYPES line is malformed");
+      }
+      this->LastComponents = 1;
+      if (!this->Values(a, "int", keyword))
+      {
+        return false;
+      }
+    }
+    else if (keyword == "POINT_DATA" || keyword == "CELL_DATA")
+    {
+      if (!this->Count(tuples))
+      {
+        return this->Fail("a " + keyword + " line is malformed");
+      }
+    }
+    else if (keyword == "FIELD")
+    {
+      std::string name;
+      if (!this->Token(name) || !this->Count(a))
+      {
+        return this->Fail("a FIELD line is malformed");
+      }
+      if (!this->FieldArrays(a, keyword))
+      {
+        return false;
+      }
+    }
+    else if (keyword == "METADATA")
+    {
+      if (!this->MetaData())
+      {
+        return false;
+      }
+    }
+    else if (keyword == "SCALARS" || keyword == "COLOR_SCALARS" || keyword == "LOOKUP_TABLE" ||
+      keyword == "VECTORS" || keyword == "NORMALS" || keyword == "TENSORS" || keyword == "TENSORS6" ||
+      keyword == "TEXTURE_COORDINATES" || keyword == "GLOBAL_IDS" || keyword == "PEDIGREE_IDS" ||
+      keyword == "EDGE_FLAGS")
+    {
+      if (tuples < 0 && keyword != "LOOKUP_TABLE")
+      {
+        return this->Fail("its " + keyword + " section comes before POINT_DATA or CELL_DATA");
+      }
+      if (!this->Attribute(keyword, tuples < 0 ? 0 : tuples))
+      {
+        return false;
+      }
+    }
+    else
+    {
+      // The readers stop at a keyword they do not know, keeping what they read.
+      return this->Fail("it holds the unknown keyword \"" + keyword.substr(0, 40) + "\"");
+    }
+  }
+  return true;
+}
+
+/// The next start tag of \a xml from \a at on (declarations, comments and
+/// end tags passed over): its element name, the end of the name and the
+/// position of the tag's closing '>' (npos when the tag is not closed).
+/// False when there is no further start tag; \a at is then npos.
+bool NextStartTag(const std::string& xml, size_t& at, std::string& name, size_t& nameEnd, size_t& end)
+{
+  while ((at = xml.find('<', at)) != std::string::npos)
+  {
+    if (xml.compare(at, 2, "<?") == 0 || xml.compare(at, 2, "</") == 0 || xml.compare(at, 4, "<!--") == 0)
+    {
+      ++at;
+      continue;
+    }
+    nameEnd = at + 1;
+    while (nameEnd < xml.size() && (isalnum(static_cast<unsigned char>(xml[nameEnd])) || xml[nameEnd] == '_'))
+    {
+      ++nameEnd;
+    }
+    name = xml.substr(at + 1, nameEnd - at - 1);
+    end = xml.find('>', nameEnd);
     return true;
   }
-  return ReadIntegers(is, false, bytes, size, values) || (why = "the connectivity ends early", false);
+  return false;
 }
 
 /// Attributes of one XML start tag (text between '<name' and '>'); false
@@ -822,25 +1300,16 @@ bool vtkKSDLMeshFileChecker::CheckVTKXMLStructure(const std::string& xml, const 
                                                   "Polys", "Cells", "DataArray", "Array", "InformationKey", "Value",
                                                   "AppendedData" };
   size_t at = 0;
-  while ((at = xml.find('<', at)) != std::string::npos)
+  std::string name;
+  size_t nameEnd = 0;
+  size_t end = 0;
+  while (NextStartTag(xml, at, name, nameEnd, end))
   {
-    if (xml.compare(at, 2, "<?") == 0 || xml.compare(at, 2, "</") == 0 || xml.compare(at, 4, "<!--") == 0)
-    {
-      ++at;
-      continue;
-    }
-    size_t nameEnd = at + 1;
-    while (nameEnd < xml.size() && (isalnum(static_cast<unsigned char>(xml[nameEnd])) || xml[nameEnd] == '_'))
-    {
-      ++nameEnd;
-    }
-    std::string name = xml.substr(at + 1, nameEnd - at - 1);
     if (!elements.count(name))
     {
       why = "it holds an unknown element \"" + name.substr(0, 20) + "\"";
       return false;
     }
-    size_t end = xml.find('>', nameEnd);
     if (end == std::string::npos)
     {
       why = "an element is not closed";
@@ -974,6 +1443,136 @@ bool vtkKSDLMeshFileChecker::CellsAreValid(vtkPointSet* mesh, std::string& why)
 
 
 //----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::PointsAreFinite(vtkPointSet* mesh, std::string& why)
+{
+  vtkPoints* points = mesh ? mesh->GetPoints() : nullptr;
+  if (!points || points->GetNumberOfPoints() == 0)
+  {
+    return true;
+  }
+  vtkDataArray* coordinates = points->GetData();
+  const vtkIdType count = coordinates->GetNumberOfTuples();
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    double p[3];
+    coordinates->GetTuple(i, p);
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+    {
+      why = "point " + std::to_string(i) + " has coordinates that are not finite numbers";
+      return false;
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::MeshIsValid(vtkPointSet* mesh, std::string& why)
+{
+  return CellsAreValid(mesh, why) && PointsAreFinite(mesh, why);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::ListMultiBlockFiles(
+  const std::string& fileName, std::vector<std::string>& files, std::string& why)
+{
+  files.clear();
+  const unsigned long long size = vtksys::SystemTools::FileLength(fileName);
+  if (size > 16ULL * 1024 * 1024)
+  {
+    why = "it is too large for a multi-block file";
+    return false;
+  }
+  std::string xml;
+  if (!ReadFileHead(fileName, static_cast<size_t>(size), xml))
+  {
+    why = "it cannot be opened";
+    return false;
+  }
+  size_t root = xml.find("<VTKFile");
+  size_t rootEnd = root == std::string::npos ? root : xml.find('>', root);
+  std::map<std::string, std::string> attributes;
+  if (rootEnd == std::string::npos || !ParseTagAttributes(xml.substr(root + 8, rootEnd - root - 8), attributes) ||
+    attributes["type"] != "vtkMultiBlockDataSet")
+  {
+    why = "it is not a VTK multi-block file";
+    return false;
+  }
+  const std::string folder = vtksys::SystemTools::GetFilenamePath(fileName);
+  // Elements of a multi-block file: blocks, and data sets naming their file.
+  static const std::set<std::string> known = { "VTKFile", "vtkMultiBlockDataSet", "Block", "DataSet" };
+  size_t at = rootEnd;
+  std::string name;
+  size_t nameEnd = 0;
+  size_t end = 0;
+  while (NextStartTag(xml, at, name, nameEnd, end))
+  {
+    if (!known.count(name) || end == std::string::npos)
+    {
+      why = "it holds an unknown or unclosed element \"" + name.substr(0, 20) + "\"";
+      return false;
+    }
+    std::string body = xml.substr(nameEnd, end - nameEnd);
+    if (!body.empty() && body.back() == '/')
+    {
+      body.pop_back();
+    }
+    if (!ParseTagAttributes(body, attributes))
+    {
+      why = "one of its elements is malformed";
+      return false;
+    }
+    if (name == "DataSet" && attributes.count("file"))
+    {
+      // XML character references in the attribute.
+      const std::string& raw = attributes["file"];
+      std::string path;
+      for (size_t i = 0; i < raw.size(); ++i)
+      {
+        if (raw[i] != '&')
+        {
+          path += raw[i];
+          continue;
+        }
+        const size_t semicolon = raw.find(';', i);
+        const std::string entity = semicolon == std::string::npos ? std::string() : raw.substr(i + 1, semicolon - i - 1);
+        static const std::map<std::string, char> named = { { "amp", '&' }, { "lt", '<' }, { "gt", '>' },
+          { "quot", '"' }, { "apos", '\'' } };
+        if (named.count(entity))
+        {
+          path += named.at(entity);
+        }
+        else if (entity.size() > 1 && entity[0] == '#')
+        {
+          const bool hex = entity[1] == 'x' || entity[1] == 'X';
+          char* stop = nullptr;
+          const long code = strtol(entity.c_str() + (hex ? 2 : 1), &stop, hex ? 16 : 10);
+          if (!stop || *stop != '\0' || code <= 0 || code > 127)
+          {
+            why = "a block's file name holds a character it cannot name";
+            return false;
+          }
+          path += static_cast<char>(code);
+        }
+        else
+        {
+          why = "a block's file name is malformed";
+          return false;
+        }
+        i = semicolon;
+      }
+      if (path.empty() || path.find('\0') != std::string::npos)
+      {
+        why = "a block's file name is empty";
+        return false;
+      }
+      files.push_back(vtksys::SystemTools::FileIsFullPath(path) ? path : folder + "/" + path);
+    }
+    at = end;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
 vtkPolyData* vtkKSDLMeshFileChecker::GetPLYMesh() const
 {
   return this->PLYMesh;
@@ -1033,6 +1632,38 @@ bool vtkKSDLMeshFileChecker::CheckFile(const std::string& fileName, const std::s
   {
     return this->CheckUCDFile(fileName, head, size);
   }
+  if (extension == ".vtm")
+  {
+    // The multi-block file and every block it names, as the blocks' own
+    // files would be checked.
+    std::vector<std::string> blocks;
+    std::string why;
+    if (!ListMultiBlockFiles(fileName, blocks, why))
+    {
+      return this->Refuse(fileName, why);
+    }
+    for (const std::string& block : blocks)
+    {
+      const std::string blockExtension =
+        vtksys::SystemTools::LowerCase(vtksys::SystemTools::GetFilenameLastExtension(block));
+      if (blockExtension != ".vtp" && blockExtension != ".vtu")
+      {
+        return this->Refuse(fileName, "its block " + block + " is not a VTK XML mesh file");
+      }
+      if (!vtksys::SystemTools::FileExists(block, true) || vtksys::SystemTools::FileIsDirectory(block))
+      {
+        return this->Refuse(fileName, "its block " + block + " does not exist");
+      }
+      if (!this->CheckFile(block, blockExtension))
+      {
+        const std::string blockError = this->ErrorString;
+        this->ErrorString = "The multi-block file " + fileName + " is damaged: " + blockError;
+        return false;
+      }
+    }
+    this->Marker.clear();
+    return true;
+  }
   return this->Refuse(fileName, "its extension is not a model format");
 }
 
@@ -1077,87 +1708,18 @@ bool vtkKSDLMeshFileChecker::CheckLegacyFile(const std::string& fileName, const 
   {
     return refuse("it holds no poly data or unstructured grid");
   }
-  // Counts of every section (scanning the whole file: sections follow binary blocks).
+  // Every section walked as the readers read it: the header lines are the
+  // first three lines of the file.
   std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
-  std::string text;
-  const double minimumBytes = binary ? 1.0 : 2.0; // per value
-  while (std::getline(file, text))
+  std::string skipped;
+  for (int i = 0; i < 3; ++i)
   {
-    std::istringstream is(text);
-    std::string keyword;
-    if (!(is >> keyword) || keyword.empty() || !isupper(static_cast<unsigned char>(keyword[0])))
-    {
-      continue;
-    }
-    long long a = 0, b = 0;
-    std::string type;
-    double values = 0.0;
-    if (keyword == "POINTS")
-    {
-      if (!ParseCount(is, a) || !(is >> type))
-      {
-        return refuse("a POINTS line is malformed");
-      }
-      values = 3.0 * a * (binary ? ValueSize(type) : minimumBytes);
-    }
-    else if (keyword == "POLYGONS" || keyword == "LINES" || keyword == "VERTICES" || keyword == "TRIANGLE_STRIPS" ||
-             keyword == "CELLS")
-    {
-      if (!ParseCount(is, a) || !ParseCount(is, b))
-      {
-        return refuse("a " + keyword + " line is malformed");
-      }
-      values = static_cast<double>(b) * (binary ? 4.0 : minimumBytes);
-      if (values > size || static_cast<double>(a) * (binary ? 4.0 : minimumBytes) > size)
-      {
-        return refuse("its " + keyword + " section needs more data than the file holds");
-      }
-      // The reader trusts the cell sizes: walk them first.
-      std::string why;
-      if (!(offsetLayout ? CheckOffsetCells(file, binary, a, b, why) : CheckLegacyCells(file, binary, a, b, why)))
-      {
-        return refuse("its " + keyword + " section is inconsistent (" + why + ")");
-      }
-      continue;
-    }
-    else if (keyword == "CELL_TYPES")
-    {
-      if (!ParseCount(is, a))
-      {
-        return refuse("the CELL_TYPES line is malformed");
-      }
-      values = a * (binary ? 4.0 : minimumBytes);
-    }
-    else if (keyword == "OFFSETS" || keyword == "CONNECTIVITY")
-    {
-      // Newer layout: sizes follow on the POLYGONS/CELLS line already checked.
-      continue;
-    }
-    else if (keyword == "SCALARS" || keyword == "NORMALS" || keyword == "VECTORS" || keyword == "TENSORS" ||
-             keyword == "TEXTURE_COORDINATES" || keyword == "COLOR_SCALARS")
-    {
-      continue; // sized by POINT_DATA / CELL_DATA
-    }
-    else if (keyword == "POINT_DATA" || keyword == "CELL_DATA")
-    {
-      if (!ParseCount(is, a))
-      {
-        return refuse("a " + keyword + " line is malformed");
-      }
-      values = a * (binary ? 1.0 : minimumBytes);
-    }
-    else if (keyword == "FIELD")
-    {
-      continue;
-    }
-    else
-    {
-      continue;
-    }
-    if (values > size)
-    {
-      return refuse("its " + keyword + " section needs more data than the file holds");
-    }
+    std::getline(file, skipped);
+  }
+  LegacyWalker walker(file, static_cast<long long>(size), binary, offsetLayout);
+  if (!walker.Walk())
+  {
+    return refuse(walker.Why);
   }
   return true;
 }
@@ -1203,6 +1765,88 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
   if (head.find('\0') != std::string::npos)
   {
     return refuse("it is not a text file");
+  }
+  // The reader takes what it cannot parse for zero (or for a part of the
+  // number before it) and keeps faces that name missing vertices: every
+  // vertex, normal, texture coordinate and face is checked.
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  long long counts[3] = { 0, 0, 0 }; // v, vt, vn
+  long long number = 0;
+  auto where = [&number]() { return " (line " + std::to_string(number) + ")"; };
+  while (std::getline(file, line))
+  {
+    ++number;
+    if (line.find('\0') != std::string::npos)
+    {
+      return refuse("it is not a text file");
+    }
+    std::istringstream words(line);
+    std::string keyword;
+    if (!(words >> keyword) || keyword[0] == '#')
+    {
+      continue;
+    }
+    if (keyword == "v" || keyword == "vt" || keyword == "vn")
+    {
+      std::vector<double> values;
+      std::string word;
+      while (words >> word)
+      {
+        char* end = nullptr;
+        const double value = strtod(word.c_str(), &end);
+        if (!end || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 3.0e38)
+        {
+          return refuse("a value of its \"" + keyword + "\" lines is not a finite number" + where());
+        }
+        values.push_back(value);
+      }
+      const size_t n = values.size();
+      const bool fits = keyword == "v" ? (n == 3 || n == 4 || n == 6 || n == 7)
+                                       : (keyword == "vn" ? n == 3 : (n >= 1 && n <= 3));
+      if (!fits)
+      {
+        return refuse("one of its \"" + keyword + "\" lines has " + std::to_string(n) + " numbers" + where());
+      }
+      ++counts[keyword == "v" ? 0 : (keyword == "vt" ? 1 : 2)];
+    }
+    else if (keyword == "f" || keyword == "l" || keyword == "p")
+    {
+      std::string word;
+      int corners = 0;
+      while (words >> word)
+      {
+        // index[/texture[/normal]], negative indices counting back.
+        int part = 0;
+        size_t start = 0;
+        while (part < 3 && start <= word.size())
+        {
+          const size_t slash = word.find('/', start);
+          const std::string item = word.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+          if (!item.empty() || part == 0)
+          {
+            char* end = nullptr;
+            const long long index = strtoll(item.c_str(), &end, 10);
+            const long long count = counts[part];
+            if (item.empty() || !end || *end != '\0' || index == 0 || index > count || -index > count)
+            {
+              return refuse("one of its faces names a vertex, texture coordinate or normal that does not exist" +
+                where());
+            }
+          }
+          ++part;
+          if (slash == std::string::npos)
+          {
+            break;
+          }
+          start = slash + 1;
+        }
+        ++corners;
+      }
+      if (corners == 0)
+      {
+        return refuse("one of its faces has no vertices" + where());
+      }
+    }
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <vtkSmartPointer.h>
 
 #include <string>
+#include <vector>
 
 class vtkPointSet;
 class vtkPolyData;
@@ -17,18 +18,22 @@ class vtkPolyData;
 /// VTK's mesh readers trust the counts a file states: they allocate what a
 /// header claims and index points by the numbers in cell lists. CheckFile()
 /// compares a file with what it claims before any reader runs:
-/// - legacy VTK (".vtk"): every section's counts against the file size, and
-///   every cell block walked (sizes add up, in both cell layouts);
+/// - legacy VTK (".vtk"): walked section by section as the readers read it:
+///   every section holds all the values its header announces (text values
+///   are numbers, finite), every cell block adds up (in both cell layouts);
 /// - VTK XML (".vtp", ".vtu"): the root element, every element and array
 ///   the reader will meet, and the counts against what the file can hold;
 /// - STL (".stl"): a binary file's triangle count against its size;
-/// - OBJ (".obj"): a text file;
+/// - OBJ (".obj"): a text file whose vertices, normals and texture
+///   coordinates are finite numbers and whose faces name existing ones;
 /// - MOVIE.BYU (".g", ".byu"): a text file whose part ranges, coordinates
 ///   and connectivity are all there, every connectivity entry naming an
 ///   existing point and every polygon closed;
 /// - AVS UCD (".ucd"): an ASCII file walked whole (nodes with unique ids,
 ///   cells of known types naming existing nodes, node and cell data of the
 ///   stated sizes); binary UCD files are refused;
+/// - VTK multi-block (".vtm"): its elements, and every block file it names
+///   checked as a file of its own;
 /// - PLY (".ply"): parsed whole (header known, every element and list
 ///   inside the data, face indices naming existing vertices); the mesh is
 ///   then in GetPLYMesh().
@@ -58,6 +63,14 @@ public:
   /// Every cell of \a mesh refers to existing points, cell types are known
   /// and point and cell arrays match the mesh.
   static bool CellsAreValid(vtkPointSet* mesh, std::string& why);
+  /// Every point of \a mesh has finite coordinates.
+  static bool PointsAreFinite(vtkPointSet* mesh, std::string& why);
+  /// CellsAreValid() and PointsAreFinite(): the checks of a mesh just read.
+  static bool MeshIsValid(vtkPointSet* mesh, std::string& why);
+  /// The files a VTK multi-block file (".vtm") names for its data sets, in
+  /// their order, relative names taken from the file's folder; false with
+  /// \a why set when it is not a multi-block file or is malformed.
+  static bool ListMultiBlockFiles(const std::string& fileName, std::vector<std::string>& files, std::string& why);
 
 protected:
   vtkKSDLMeshFileChecker() = default;

@@ -243,7 +243,7 @@ int vtkKSDLModelStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     return 0;
   }
   std::string why;
-  if (!vtkKSDLMeshFileChecker::CellsAreValid(mesh, why))
+  if (!vtkKSDLMeshFileChecker::MeshIsValid(mesh, why))
   {
     this->UserMessages->AddError("The model file " + fullName + " is damaged: " + why + ".");
     return 0;

@@ -68,16 +68,9 @@ void vtkKSDLNRRDStorageNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
 std::vector<std::string> vtkKSDLNRRDStorageNode::GetFilesToRead()
 {
   std::vector<std::string> files = this->Superclass::GetFilesToRead();
-  vtkNew<vtkNrrdBridgeNRRDReader> reader;
-  reader->SetFileName(this->GetFullNameFromFileName().c_str());
-  // Failures are reported by the read itself.
-  const int warnings = vtkObject::GetGlobalWarningDisplay();
-  vtkObject::GlobalWarningDisplayOff();
-  const bool parsed = !files.empty() && reader->CanReadFile(files.front().c_str()) && reader->ReadHeader();
-  vtkObject::SetGlobalWarningDisplay(warnings);
-  if (parsed && reader->GetDataFileName() != files.front())
+  if (!files.empty())
   {
-    files.push_back(reader->GetDataFileName());
+    AppendFilesNamedInImageHeader(files.front(), files);
   }
   return files;
 }

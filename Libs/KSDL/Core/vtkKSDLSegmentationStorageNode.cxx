@@ -2,6 +2,7 @@
 
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLErrorCollector_p.h"
+#include "vtkKSDLMeshFileChecker.h"
 #include "vtkKSDLModelFileIO_p.h"
 #include "vtkKSDLModuleLoader_p.h"
 #include "vtkKSDLSegmentationNode.h"
@@ -43,6 +44,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -731,6 +733,18 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
   }
   int dims[3];
   voxels->GetDimensions(dims);
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    // The extent of the grid must be representable.
+    const long long last = static_cast<long long>(offset[axis]) + dims[axis] - 1;
+    if (last > std::numeric_limits<int>::max() || static_cast<long long>(offset[axis]) <
+        static_cast<long long>(std::numeric_limits<int>::min()) + 1)
+    {
+      error = "Segmentation file " + fileName + " has a Segmentation_ReferenceImageExtentOffset that puts its voxels "
+        "outside any grid.";
+      return false;
+    }
+  }
   const int extent[6] = { offset[0], offset[0] + dims[0] - 1, offset[1], offset[1] + dims[1] - 1, offset[2],
     offset[2] + dims[2] - 1 };
 
@@ -938,12 +952,44 @@ bool vtkKSDLSegmentationStorageNode::WriteClosedSurfaceFile(const std::string& f
 }
 
 //----------------------------------------------------------------------------
+std::vector<std::string> vtkKSDLSegmentationStorageNode::GetFilesToRead()
+{
+  std::vector<std::string> files = this->Superclass::GetFilesToRead();
+  if (files.empty())
+  {
+    return files;
+  }
+  const std::string file = files.front();
+  if (IsSurfaceFileName(file))
+  {
+    std::vector<std::string> blocks;
+    std::string why;
+    // A file that cannot be listed is refused by the read.
+    if (vtkKSDLMeshFileChecker::ListMultiBlockFiles(file, blocks, why))
+    {
+      files.insert(files.end(), blocks.begin(), blocks.end());
+    }
+    return files;
+  }
+  AppendFilesNamedInImageHeader(file, files);
+  return files;
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fileName,
   vtkSegmentation* segmentation, std::string& error)
 {
   if (!vtksys::SystemTools::FileExists(fileName, true))
   {
     error = "The segmentation file " + fileName + " does not exist.";
+    return false;
+  }
+  // The multi-block reader trusts the counts its pieces state: the file and
+  // every piece are checked first, as model files are.
+  vtkNew<vtkKSDLMeshFileChecker> checker;
+  if (!checker->CheckFile(fileName, ".vtm"))
+  {
+    error = "Cannot read segmentation file " + fileName + ": " + checker->GetErrorString();
     return false;
   }
   std::string moduleError;
@@ -962,7 +1008,15 @@ bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fi
   vtkMultiBlockDataSet* blocks = nullptr;
   {
     vtkKSDLErrorCollector errors(reader);
-    reader->Update();
+    try
+    {
+      reader->Update();
+    }
+    catch (const std::bad_alloc&)
+    {
+      error = "Not enough memory to read segmentation file " + fileName + ".";
+      return false;
+    }
     blocks = vtkMultiBlockDataSet::SafeDownCast(reader->GetOutputDataObject(0));
     if (errors.Failed || !blocks)
     {
@@ -981,6 +1035,12 @@ bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fi
     if (!block)
     {
       error = where + " is missing or is no surface.";
+      return false;
+    }
+    std::string why;
+    if (!vtkKSDLMeshFileChecker::MeshIsValid(block, why))
+    {
+      error = where + " is damaged: " + why + ".";
       return false;
     }
     if (!HasField(block, "SegmentID") || FieldValue(block, "SegmentID").empty())

@@ -35,6 +35,9 @@ public:
   vtkKSDLCopyContentMacro(vtkKSDLSegmentationStorageNode);
 
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
+  /// The file, and the files it names: the pieces of a multi-block file,
+  /// the detached data of a NRRD header, the other file of a NIfTI pair.
+  std::vector<std::string> GetFilesToRead() override;
 
   /// Write only the voxels that some segment covers (on by default off).
   vtkGetMacro(CropToMinimumExtent, bool);

@@ -5,7 +5,11 @@
 #include "vtkKSDLScene.h"
 #include "vtkKSDLStorableNode.h"
 
+#include <vtkNew.h>
 #include <vtkStringArray.h>
+
+#include <vtkNrrdBridgeNRRDReader.h>
+#include <vtkToolkitBridgeMetaImageHeader.h>
 
 #include <vtksys/SystemTools.hxx>
 
@@ -738,6 +742,70 @@ std::vector<std::string> vtkKSDLStorageNode::GetFilesToRead()
     files.push_back(this->GetFullNameFromNthFileName(i));
   }
   return files;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLStorageNode::AppendFilesNamedInImageHeader(const std::string& file, std::vector<std::string>& files)
+{
+  const std::string extension = GetLowercaseExtensionFromFileName(file);
+  auto append = [&files, &file](const std::string& name) {
+    if (name != file && std::find(files.begin(), files.end(), name) == files.end())
+    {
+      files.push_back(name);
+    }
+  };
+  if (extension == ".nrrd" || extension == ".nhdr")
+  {
+    vtkNew<vtkNrrdBridgeNRRDReader> reader;
+    reader->SetFileName(file.c_str());
+    // Failures are reported by the read itself.
+    const int warnings = vtkObject::GetGlobalWarningDisplay();
+    vtkObject::GlobalWarningDisplayOff();
+    const bool parsed = reader->CanReadFile(file.c_str()) && reader->ReadHeader();
+    vtkObject::SetGlobalWarningDisplay(warnings);
+    if (parsed)
+    {
+      append(reader->GetDataFileName());
+    }
+    return;
+  }
+  if (vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(file))
+  {
+    vtkNew<vtkToolkitBridgeMetaImageHeader> header;
+    if (header->Read(file))
+    {
+      for (const std::string& data : header->GetDataFiles())
+      {
+        append(data);
+      }
+    }
+    return;
+  }
+  // An Analyze or NIfTI pair: the image IO opens the other file of the pair.
+  const std::string lower = vtksys::SystemTools::LowerCase(file);
+  auto endsWith = [&lower](const char* suffix) {
+    const size_t n = strlen(suffix);
+    return lower.size() > n && lower.compare(lower.size() - n, n, suffix) == 0;
+  };
+  std::string base;
+  std::vector<const char*> partners;
+  if (endsWith(".hdr") || endsWith(".hdr.gz"))
+  {
+    base = file.substr(0, file.size() - (endsWith(".hdr") ? 4 : 7));
+    partners = { ".img", ".img.gz", ".IMG", ".IMG.GZ" };
+  }
+  else if (endsWith(".img") || endsWith(".img.gz"))
+  {
+    base = file.substr(0, file.size() - (endsWith(".img") ? 4 : 7));
+    partners = { ".hdr", ".hdr.gz", ".HDR", ".HDR.GZ" };
+  }
+  for (const char* partner : partners)
+  {
+    if (vtksys::SystemTools::FileExists(base + partner))
+    {
+      append(base + partner);
+    }
+  }
 }
 
 //----------------------------------------------------------------------------

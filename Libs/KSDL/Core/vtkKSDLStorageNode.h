@@ -137,6 +137,14 @@ protected:
   vtkKSDLStorageNode();
   ~vtkKSDLStorageNode() override;
 
+  /// Appends to \a files the further files that the header of the image
+  /// file \a file makes a read open: the detached data file of a NRRD
+  /// header, the data files of a MetaImage header, the image file beside an
+  /// Analyze or NIfTI header and the header beside such an image. Files of
+  /// other kinds, and headers that cannot be parsed (their read fails),
+  /// add nothing.
+  static void AppendFilesNamedInImageHeader(const std::string& file, std::vector<std::string>& files);
+
   virtual void InitializeSupportedReadFileTypes() {}
   virtual void InitializeSupportedWriteFileTypes() {}
   virtual int ReadDataInternal(vtkKSDLNode* refNode);

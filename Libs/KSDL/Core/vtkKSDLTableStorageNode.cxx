@@ -138,6 +138,31 @@ void vtkKSDLTableStorageNode::InitializeSupportedWriteFileTypes()
 }
 
 //----------------------------------------------------------------------------
+std::string vtkKSDLTableStorageNode::GetSchemaFileToRead(const std::string& tableFileName)
+{
+  if (this->SchemaFileName.empty())
+  {
+    return GetSchemaFileNameFor(tableFileName);
+  }
+  return this->GetScene() ? this->GetScene()->GetAbsolutePathFromRoot(this->SchemaFileName) : this->SchemaFileName;
+}
+
+//----------------------------------------------------------------------------
+std::vector<std::string> vtkKSDLTableStorageNode::GetFilesToRead()
+{
+  std::vector<std::string> files = this->Superclass::GetFilesToRead();
+  if (!files.empty())
+  {
+    const std::string schema = this->GetSchemaFileToRead(files.front());
+    if (vtksys::SystemTools::FileExists(schema, true))
+    {
+      files.push_back(schema);
+    }
+  }
+  return files;
+}
+
+//----------------------------------------------------------------------------
 std::string vtkKSDLTableStorageNode::GetSchemaFileNameFor(const std::string& tableFileName)
 {
   std::string extension = GetLowercaseExtensionFromFileName(tableFileName);
@@ -305,11 +330,7 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   }
 
   // Schema (optional).
-  std::string schemaName = this->SchemaFileName.empty() ? GetSchemaFileNameFor(fullName) : this->SchemaFileName;
-  if (this->GetScene() && !this->SchemaFileName.empty())
-  {
-    schemaName = this->GetScene()->GetAbsolutePathFromRoot(schemaName);
-  }
+  const std::string schemaName = this->GetSchemaFileToRead(fullName);
   vtkNew<vtkTable> schema;
   if (this->ReadSchema && vtksys::SystemTools::FileExists(schemaName, true))
   {

@@ -31,6 +31,8 @@ public:
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
   bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
   const char* GetDefaultWriteFileExtension() override { return "tsv"; }
+  /// The table file and its schema file, when there is one.
+  std::vector<std::string> GetFilesToRead() override;
 
   /// Schema file used with the table file (empty: "<name>.schema<ext>" beside it).
   const char* GetSchemaFileName() const { return this->SchemaFileName.c_str(); }
@@ -59,6 +61,9 @@ public:
 protected:
   vtkKSDLTableStorageNode();
   ~vtkKSDLTableStorageNode() override;
+
+  /// The schema file a read of \a tableFileName opens when it exists.
+  std::string GetSchemaFileToRead(const std::string& tableFileName);
 
   void InitializeSupportedReadFileTypes() override;
   void InitializeSupportedWriteFileTypes() override;

@@ -8,6 +8,8 @@
 #include <vtkObjectFactory.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -454,7 +456,13 @@ void vtkKSDLTransformNode::ReadXMLAttributes(const char** atts)
     if (!strcmp(a[0], "matrixTransformToParent"))
     {
       double values[16];
-      if (StringToDoubles(a[1], values, 16) == 16)
+      if (StringToDoubles(a[1], values, 16) == 16 &&
+          !std::all_of(values, values + 16, [](double v) { return std::isfinite(v); }))
+      {
+        vtkErrorMacro("ReadXMLAttributes: matrixTransformToParent holds values that are not finite numbers; "
+                      "it is not used");
+      }
+      else if (StringToDoubles(a[1], values, 16) == 16)
       {
         vtkNew<vtkMatrix4x4> matrix;
         matrix->DeepCopy(values);

@@ -156,6 +156,17 @@ void vtkKSDLTransformStorageNode::InitializeSupportedWriteFileTypes()
 }
 
 //----------------------------------------------------------------------------
+std::vector<std::string> vtkKSDLTransformStorageNode::GetFilesToRead()
+{
+  std::vector<std::string> files = this->Superclass::GetFilesToRead();
+  if (!files.empty() && IsImageFileName(files.front()))
+  {
+    AppendFilesNamedInImageHeader(files.front(), files);
+  }
+  return files;
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLTransformStorageNode::IsHDF5Extension(const std::string& extension)
 {
   return extension == ".h5" || extension == ".hdf5" || extension == ".he5";

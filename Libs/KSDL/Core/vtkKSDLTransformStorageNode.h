@@ -29,6 +29,9 @@ public:
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
   bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
   const char* GetDefaultWriteFileExtension() override { return "h5"; }
+  /// The file, and for a displacement field image the data files its
+  /// header names.
+  std::vector<std::string> GetFilesToRead() override;
 
   /// Largest transform text/matrix file read (bytes).
   static constexpr long long MaximumTextFileSize = 256LL * 1024 * 1024;

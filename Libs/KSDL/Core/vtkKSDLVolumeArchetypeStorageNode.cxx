@@ -12,7 +12,6 @@
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
 #include <vtkToolkitBridgeImageFileChecker.h>
 #include <vtkToolkitBridgeImageWriter.h>
-#include <vtkToolkitBridgeMetaImageHeader.h>
 
 #include <vtkCallbackCommand.h>
 #include <vtkDoubleArray.h>
@@ -104,35 +103,7 @@ std::vector<std::string> vtkKSDLVolumeArchetypeStorageNode::GetFilesToRead()
   const std::vector<std::string> named = files;
   for (const std::string& file : named)
   {
-    const std::string extension = GetLowercaseExtensionFromFileName(file);
-    if (extension == ".nrrd" || extension == ".nhdr")
-    {
-      vtkNew<vtkNrrdBridgeNRRDReader> reader;
-      reader->SetFileName(file.c_str());
-      // Failures are reported by the read itself.
-      const int warnings = vtkObject::GetGlobalWarningDisplay();
-      vtkObject::GlobalWarningDisplayOff();
-      const bool parsed = reader->CanReadFile(file.c_str()) && reader->ReadHeader();
-      vtkObject::SetGlobalWarningDisplay(warnings);
-      if (parsed && reader->GetDataFileName() != file)
-      {
-        files.push_back(reader->GetDataFileName());
-      }
-    }
-    else if (vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(file))
-    {
-      vtkNew<vtkToolkitBridgeMetaImageHeader> header;
-      if (header->Read(file))
-      {
-        for (const std::string& data : header->GetDataFiles())
-        {
-          if (data != file)
-          {
-            files.push_back(data);
-          }
-        }
-      }
-    }
+    AppendFilesNamedInImageHeader(file, files);
   }
   return files;
 }
@@ -260,6 +231,10 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     toolkitReader->GetExecutive()->AddObserver(vtkCommand::ErrorEvent, quiet);
     toolkitReader->Update();
     error = toolkitReader->GetErrorString();
+    if (error.empty() && *toolkitReader->GetWarningString())
+    {
+      this->UserMessages->AddWarning(toolkitReader->GetWarningString());
+    }
     readerIJKToRAS = toolkitReader->GetIjkToRasMatrix();
     toolkitReader->GetSpacing(readerSpacing);
     this->HeaderKeys = toolkitReader->GetHeaderKeysMap();

@@ -67,16 +67,38 @@ void vtkKSDLVolumeNode::ReadXMLAttributes(const char** atts)
 {
   int wasModifying = this->StartModify();
   this->Superclass::ReadXMLAttributes(atts);
+  // A geometry that is not finite (or a spacing of zero) would give a
+  // matrix that maps no voxel anywhere: such a value is refused and the
+  // geometry keeps what it had.
+  auto finite = [](const double* values, int count) {
+    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
+  };
   for (const char** a = atts; a && a[0] && a[1]; a += 2)
   {
     double values[9];
     if (!strcmp(a[0], "spacing") && StringToDoubles(a[1], values, 3) == 3)
     {
-      this->SetSpacing(values);
+      if (finite(values, 3) && values[0] != 0.0 && values[1] != 0.0 && values[2] != 0.0)
+      {
+        this->SetSpacing(values);
+      }
+      else
+      {
+        vtkErrorMacro("ReadXMLAttributes: the spacing \"" << a[1] << "\" of " << (this->GetName() ? this->GetName() : "")
+                                                          << " is not a valid voxel size; it is not used");
+      }
     }
     else if (!strcmp(a[0], "origin") && StringToDoubles(a[1], values, 3) == 3)
     {
-      this->SetOrigin(values);
+      if (finite(values, 3))
+      {
+        this->SetOrigin(values);
+      }
+      else
+      {
+        vtkErrorMacro("ReadXMLAttributes: the origin \"" << a[1] << "\" of " << (this->GetName() ? this->GetName() : "")
+                                                         << " is not a position; it is not used");
+      }
     }
     else if (!strcmp(a[0], "ijkToRASDirections") && StringToDoubles(a[1], values, 9) == 9)
     {
@@ -88,7 +110,15 @@ void vtkKSDLVolumeNode::ReadXMLAttributes(const char** atts)
           directions[row][axis] = values[axis * 3 + row];
         }
       }
-      this->SetIJKToRASDirections(directions);
+      if (finite(values, 9) && vtkMath::Determinant3x3(directions) != 0.0)
+      {
+        this->SetIJKToRASDirections(directions);
+      }
+      else
+      {
+        vtkErrorMacro("ReadXMLAttributes: the directions \"" << a[1] << "\" of " << (this->GetName() ? this->GetName() : "")
+                                                             << " are not independent axes; they are not used");
+      }
     }
   }
   this->EndModify(wasModifying);

@@ -162,6 +162,8 @@ private slots:
   void dicomLibraryFailureIsReported();
   void dicomSeries();
   void dicomSeriesWithDamagedNeighbour();
+  void dicomPixelDataShorterThanTheImage();
+  void dicomSeriesWithADamagedSlice();
   void examplesData();
   void relativeFileNames();
   void examplesObliqueSlices();
@@ -831,6 +833,100 @@ void vtkToolkitBridgeTest::dicomSeriesWithDamagedNeighbour()
   QVERIFY2(QString(direct->GetErrorString()).contains("damaged DICOM file"),
     direct->GetErrorString());
   QVERIFY(QDir(QDir::tempPath()).entryList({ "tarnel-series-*" }).isEmpty());
+  // The series loads, and says what it left out.
+  QVERIFY2(QString(reader->GetWarningString()).contains("slice_d.dcm"), reader->GetWarningString());
+}
+
+namespace
+{
+/// A copy of a slice of the test series whose native pixel data holds only
+/// \a kept of its 512 bytes (its length says so, and the file ends there).
+QByteArray ShortPixelData(const QByteArray& slice, int kept)
+{
+  QByteArray damaged = slice;
+  const int pixelData = damaged.lastIndexOf(QByteArray("\xe0\x7f\x10\x00", 4));
+  if (pixelData < 0)
+  {
+    return QByteArray();
+  }
+  // Explicit VR: tag, "OW", two reserved bytes, a 4-byte length.
+  const int lengthAt = damaged.mid(pixelData + 4, 2) == "OW" || damaged.mid(pixelData + 4, 2) == "OB"
+    ? pixelData + 8
+    : pixelData + 4;
+  const unsigned int length = static_cast<unsigned int>(kept);
+  std::memcpy(damaged.data() + lengthAt, &length, 4);
+  damaged.truncate(lengthAt + 4 + kept);
+  return damaged;
+}
+}
+
+void vtkToolkitBridgeTest::dicomPixelDataShorterThanTheImage()
+{
+  // 16 x 16 pixels of 16 bits need 512 bytes: 256 would leave the second
+  // half of the image as whatever the memory held.
+  const QString folder = QString(TOOLKIT_BRIDGE_TEST_DATA) + "/ctseries";
+  QDir(this->Dir.path()).mkdir("shortpixels");
+  const QByteArray damaged = ShortPixelData(ReadFile(folder + "/slice_a.dcm"), 256);
+  QVERIFY(!damaged.isEmpty());
+  const QString file = this->path("shortpixels/short.dcm");
+  QVERIFY(WriteFile(file, damaged));
+  std::string why;
+  QVERIFY(!vtkToolkitBridgeImageFileChecker::CheckDicomStructure(file.toStdString(), why));
+  QVERIFY2(QString::fromStdString(why).contains("pixel data holds 256 bytes where 16 rows, 16 columns, 1 frame(s) "
+                                                "and 1 sample(s) of 16 bits need 512"),
+    why.c_str());
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true, true);
+  QVERIFY2(QString(reader->GetErrorString()).contains("pixel data holds 256 bytes"), reader->GetErrorString());
+  QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+  // The whole pixel data (and one padding byte more) is accepted.
+  QVERIFY(WriteFile(file, ShortPixelData(ReadFile(folder + "/slice_a.dcm"), 512)));
+  QVERIFY2(vtkToolkitBridgeImageFileChecker::CheckDicomStructure(file.toStdString(), why), why.c_str());
+}
+
+void vtkToolkitBridgeTest::dicomSeriesWithADamagedSlice()
+{
+  // Four slices 5 mm apart; the second is damaged. The three others lie at
+  // 0, 10 and 15 mm: as an evenly spaced volume they would be shown 7.5 mm
+  // apart with nothing said. The series is refused, naming the damaged file.
+  const QString folder = QString(TOOLKIT_BRIDGE_TEST_DATA) + "/ctfour";
+  QDir(this->Dir.path()).mkdir("gapseries");
+  for (const char* name : { "s0.dcm", "s2.dcm", "s3.dcm" })
+  {
+    QVERIFY(QFile::copy(folder + "/" + name, this->path(QString("gapseries/") + name)));
+  }
+  QVERIFY(WriteFile(this->path("gapseries/s1.dcm"), ShortPixelData(ReadFile(folder + "/s1.dcm"), 100)));
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(this->path("gapseries/s0.dcm"), true);
+  const QString error = reader->GetErrorString();
+  QVERIFY2(error.contains("the series is not evenly spaced"), qPrintable(error));
+  QVERIFY2(error.contains("s1.dcm"), qPrintable(error));
+  QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+
+  // The slices given as a list (as the DICOM browser does), without the
+  // damaged one: refused the same way.
+  vtkNew<vtkToolkitBridgeArchetypeImageSeriesScalarReader> listed;
+  for (const char* name : { "s0.dcm", "s2.dcm", "s3.dcm" })
+  {
+    listed->AddFileName(this->path(QString("gapseries/") + name).toUtf8().constData());
+  }
+  listed->SetOutputScalarTypeToNative();
+  vtkObject::GlobalWarningDisplayOff();
+  listed->Update();
+  vtkObject::GlobalWarningDisplayOn();
+  QVERIFY2(QString(listed->GetErrorString()).contains("not evenly spaced (are files of it missing?)"),
+    listed->GetErrorString());
+
+  // Whole again, the four slices load 5 mm apart.
+  QFile::remove(this->path("gapseries/s1.dcm"));
+  QVERIFY(QFile::copy(folder + "/s1.dcm", this->path("gapseries/s1.dcm")));
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> whole = Read(this->path("gapseries/s0.dcm"), true);
+  QCOMPARE(QString(whole->GetErrorString()), QString());
+  QCOMPARE(QString(whole->GetWarningString()), QString());
+  int dims[3];
+  whole->GetOutput()->GetDimensions(dims);
+  QCOMPARE(dims[2], 4);
+  double spacing[3];
+  whole->GetSpacing(spacing);
+  QVERIFY(std::fabs(spacing[2] - 5.0) < 1e-4);
 }
 
 void vtkToolkitBridgeTest::examplesData()

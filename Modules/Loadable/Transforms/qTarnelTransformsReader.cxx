@@ -7,6 +7,7 @@
 #include <vtkKSDLTransformNode.h>
 
 #include <vtkSmartPointer.h>
+#include <vtkToolkitBridgeImageFileChecker.h>
 
 #include <itkImageIOBase.h>
 #include <itkMetaDataObject.h>
@@ -84,9 +85,22 @@ double qTarnelTransformsReader::canLoadFileConfidence(const QString& file) const
     return confidence;
   }
   const QString upper = file.toUpper();
+  const std::string path = file.toUtf8().constData();
+  std::string why;
   itk::ImageIOBase::Pointer headerReader;
+  if (!vtkToolkitBridgeImageFileChecker::IsRegularFile(path))
+  {
+    // Opening a FIFO or a device would block: the read refuses it.
+    return confidence;
+  }
   if (upper.endsWith(".NII") || upper.endsWith(".NII.GZ"))
   {
+    // The NIfTI IO's orientation code never returns on some damaged
+    // headers: those are the volume reader's to refuse.
+    if (!vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(path, why))
+    {
+      return 0.4;
+    }
     headerReader = itk::NiftiImageIO::New();
   }
   else if (upper.endsWith(".NRRD") || upper.endsWith(".NHDR"))

@@ -26,6 +26,7 @@
 #include "vtkKSDLScalarVolumeNode.h"
 #include "vtkKSDLScene.h"
 #include "vtkKSDLSegmentationNode.h"
+#include "vtkKSDLSegmentationStorageNode.h"
 #include "vtkKSDLTableNode.h"
 #include "vtkKSDLTableStorageNode.h"
 #include "vtkKSDLTextNode.h"
@@ -60,6 +61,8 @@
 
 #include "vtkBoundedChildProcess.h"
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -364,6 +367,9 @@ private slots:
   void matrixFileLayoutChecked();
   void damagedFiles_data();
   void damagedFiles();
+  void hostileFilesRefused_data();
+  void hostileFilesRefused();
+  void bundleHeadersNamingFilesOutsideRefused();
   void sceneBundleWithData();
   void colorTableInSceneBundle();
   void inMemoryNodesInSceneBundle_data();
@@ -1648,6 +1654,195 @@ void vtkKSDLCoreStorageTest::damagedFiles()
 }
 
 //----------------------------------------------------------------------------
+namespace
+{
+/// A MATLAB version 4 matrix (little-endian doubles, one column).
+QByteArray MatlabMatrix(const char* name, const std::vector<double>& values)
+{
+  QByteArray bytes;
+  auto word = [&bytes](int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), 4); };
+  word(0);
+  word(static_cast<int32_t>(values.size()));
+  word(1);
+  word(0);
+  word(static_cast<int32_t>(std::strlen(name) + 1));
+  bytes.append(name, static_cast<int>(std::strlen(name) + 1));
+  for (double value : values)
+  {
+    bytes.append(reinterpret_cast<const char*>(&value), 8);
+  }
+  return bytes;
+}
+
+/// Zips \a folder into the scene bundle \a bundle and reads that into
+/// \a scene, extracted below \a temporary.
+bool ZipAndRead(const std::string& folder, const std::string& bundle, const std::string& temporary,
+  vtkKSDLScene* scene, vtkKSDLMessageCollection* messages)
+{
+  if (!vtkKSDLArchive::Zip(bundle, folder, messages))
+  {
+    return false;
+  }
+  scene->SetTemporaryDirectory(temporary.c_str());
+  vtkObject::GlobalWarningDisplayOff();
+  const bool read = scene->ReadFromKSB(bundle.c_str(), true, messages);
+  vtkObject::GlobalWarningDisplayOn();
+  return read;
+}
+
+/// The names, sizes and times of every file below \a folder.
+QStringList FolderState(const QString& folder)
+{
+  QStringList state;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator::Subdirectories);
+  while (it.hasNext())
+  {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    state << QString("%1 %2 %3").arg(info.filePath()).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+  }
+  state.sort();
+  return state;
+}
+}
+
+void vtkKSDLCoreStorageTest::hostileFilesRefused_data()
+{
+  // Damaged or hostile files of every kind a storage node of this library
+  // reads, made here: each is refused with its reason, leaves the node it
+  // was read into as it was, and changes no file. Contents starting with
+  // "@" are made by the test (see below).
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("reason");
+  const QByteArray legacy = "# vtk DataFile Version 5.1\nx\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n";
+  const QByteArray polygon = "POLYGONS 2 3\nOFFSETS vtktypeint64\n0 3\nCONNECTIVITY vtktypeint64\n0 1 2\n";
+  QTest::newRow("legacy mesh, normals shorter than the points")
+    << "model" << "hostile.vtk"
+    << QByteArray(legacy + "0 0 0 1 0 0 0 1 0\n" + polygon + "POINT_DATA 3\nNORMALS n float\n0 0 1 0 0 1 0 0\n\n\n")
+    << "its NORMALS section ends early (8 of 9 values)";
+  QTest::newRow("legacy mesh, a point at NaN")
+    << "model" << "hostile.vtk" << QByteArray(legacy + "0 0 0 nan 0 0 0 1 0\n" + polygon)
+    << "its POINTS section holds a value that is not a finite number";
+  {
+    QByteArray binary = "# vtk DataFile Version 5.1\nx\nBINARY\nDATASET POLYDATA\nPOINTS 3 float\n" +
+      QByteArray(36, '\0') + "\nPOLYGONS 2 3\nOFFSETS vtktypeint64\n" + QByteArray(15, '\0') + QByteArray(1, 3) +
+      "\nCONNECTIVITY vtktypeint64\n" + QByteArray(10, '\0');
+    QTest::newRow("binary legacy mesh cut inside its connectivity")
+      << "model" << "hostile.vtk" << binary << "its POLYGONS section is inconsistent (the connectivity ends early)";
+  }
+  QTest::newRow("OBJ vertex at NaN") << "model" << "hostile.obj"
+                                     << QByteArray("v 0 0 0\nv 1 nan 0\nv 0 1 0\nf 1 2 3\n")
+                                     << "a value of its \"v\" lines is not a finite number (line 2)";
+  QTest::newRow("OBJ face naming a missing vertex") << "model" << "hostile.obj"
+                                                    << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n")
+                                                    << "does not exist (line 4)";
+  QTest::newRow("XML mesh with a point at NaN")
+    << "model" << "hostile.vtp" << QByteArray("@nan") << "has coordinates that are not finite numbers";
+  QTest::newRow("STL mesh with a point at infinity")
+    << "model" << "hostile.stl" << QByteArray("@inf") << "has coordinates that are not finite numbers";
+
+  const QByteArray tfm = "#Insight Transform File V1.0\n#Transform 0\n";
+  QTest::newRow("B-spline whose grid is larger than its parameters")
+    << "transform" << "hostile.tfm"
+    << QByteArray(tfm + "Transform: BSplineTransform_double_3_3\nParameters: 0 0 0\n"
+                        "FixedParameters: 100000 100000 100000 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1\n")
+    << "the grid of the BSplineTransform_double_3_3 is larger than its parameters";
+  QTest::newRow("B-spline without its grid")
+    << "transform" << "hostile.tfm"
+    << QByteArray(tfm + "Transform: BSplineTransform_double_3_3\nParameters: 0 0 0\nFixedParameters: 1 1 1\n")
+    << "has 3 fixed parameters instead of 18";
+  QTest::newRow("B-spline with a grid of no points")
+    << "transform" << "hostile.tfm"
+    << QByteArray(tfm + "Transform: BSplineTransform_double_3_3\nParameters: \n"
+                        "FixedParameters: 0 4 4 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1\n")
+    << "has an invalid size";
+  QTest::newRow("displacement field larger than its values")
+    << "transform" << "hostile.tfm"
+    << QByteArray(tfm + "Transform: DisplacementFieldTransform_double_3_3\nParameters: 0 0 0 0 0 0\n"
+                        "FixedParameters: 2 2 2 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1\n")
+    << "needs 24 parameters, the file holds 6";
+  {
+    std::vector<double> fixed = { 50000, 50000, 50000, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+    QTest::newRow("B-spline matrix file whose grid is larger than its parameters")
+      << "transform" << "hostile.mat"
+      << QByteArray(MatlabMatrix("BSplineTransform_double_3_3", { 0, 0, 0 }) + MatlabMatrix("fixed", fixed))
+      << "the grid of the BSplineTransform_double_3_3 is larger than its parameters";
+  }
+  QTest::newRow("HDF5 displacement field whose grid is larger than its values")
+    << "transform" << "hostile.h5" << QByteArray("@grid") << "needs 206158430208 parameters, the file holds 72";
+
+  QTest::newRow("colour table giving a label twice")
+    << "color" << "hostile.ctbl" << QByteArray("# colours\n0 background 0 0 0 0\n1 liver 200 100 80 255\n1 spleen 10 20 30 255\n")
+    << "the label value 1 is already given on line 3";
+  QTest::newRow("comma-separated colour table giving a label twice")
+    << "color" << "hostile.csv"
+    << QByteArray("LabelValue,Name,Color_R,Color_G,Color_B,Color_A\n1,liver,200,100,80,255\n1,spleen,10,20,30,255\n")
+    << "the label value 1 is already given on line 2";
+}
+
+void vtkKSDLCoreStorageTest::hostileFilesRefused()
+{
+  QFETCH(QString, kind);
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, reason);
+  QTemporaryDir sandbox(this->Folder.path() + "/hostile-XXXXXX");
+  const std::string file = (sandbox.path() + "/" + fileName).toStdString();
+  StorageCase c = MakeStorageCase(kind, fileName.startsWith("hostile.h5") ? "ff.h5" : fileName);
+  if (content == "@nan" || content == "@inf")
+  {
+    // Written by the mesh writers, which put such points in the file as
+    // they are.
+    vtkSmartPointer<vtkPolyData> mesh = MakeTetrahedron();
+    const double bad = content == "@nan" ? std::numeric_limits<double>::quiet_NaN()
+                                         : std::numeric_limits<double>::infinity();
+    mesh->GetPoints()->SetPoint(2, 10, bad, 30);
+    vtkNew<vtkKSDLModelNode> model;
+    model->SetAndObservePolyData(mesh);
+    vtkNew<vtkKSDLModelStorageNode> writer;
+    writer->SetFileName(file.c_str());
+    QVERIFY2(writer->WriteData(model), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+  }
+  else if (content == "@grid")
+  {
+    // A displacement field of 4 x 3 x 2 vectors, its grid size in the
+    // fixed parameters then made 4096 x 4096 x 4096.
+    vtkSmartPointer<vtkKSDLTransformStorageNode> writer = vtkSmartPointer<vtkKSDLTransformStorageNode>::New();
+    writer->SetUseCompression(0);
+    writer->SetFileName(file.c_str());
+    QVERIFY2(writer->WriteData(c.Source), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+    std::string bytes = ReadFile(file);
+    const double grid[3] = { 4, 3, 2 };
+    const std::string pattern(reinterpret_cast<const char*>(grid), sizeof(grid));
+    const size_t at = bytes.find(pattern);
+    QVERIFY(at != std::string::npos);
+    const double huge[3] = { 4096, 4096, 4096 };
+    bytes.replace(at, sizeof(huge), std::string(reinterpret_cast<const char*>(huge), sizeof(huge)));
+    WriteFile(file, bytes);
+  }
+  else
+  {
+    WriteFile(file, content.toStdString());
+  }
+  const QStringList before = FolderState(this->Folder.path());
+  vtkSmartPointer<vtkKSDLStorageNode> storage = c.Storage;
+  storage->SetFileName(file.c_str());
+  vtkSmartPointer<vtkKSDLNode> target = c.MakeTarget();
+  vtkObject::GlobalWarningDisplayOff();
+  const int read = storage->ReadData(target);
+  vtkObject::GlobalWarningDisplayOn();
+  const QString messages = QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString());
+  QVERIFY2(!read, qPrintable(messages));
+  QVERIFY2(messages.contains(reason), qPrintable(messages));
+  QVERIFY2(messages.contains(QString::fromStdString(file)), qPrintable(messages));
+  QVERIFY(c.IsUntouched(target));
+  QCOMPARE(FolderState(this->Folder.path()), before);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::sceneBundleWithData()
 {
   vtkNew<vtkKSDLScene> scene;
@@ -2113,14 +2308,8 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
   WriteFile(folder + "/Shared.ksdl", xml);
   const std::string bundle = temporary + "/shared.ksb";
   vtkNew<vtkKSDLMessageCollection> messages;
-  QVERIFY2(vtkKSDLArchive::Zip(bundle, folder, messages), messages->GetAllMessagesAsString().c_str());
-
   vtkNew<vtkKSDLScene> scene;
-  scene->SetTemporaryDirectory(temporary.c_str());
-  vtkObject::GlobalWarningDisplayOff();
-  const bool read = scene->ReadFromKSB(bundle.c_str(), true, messages);
-  vtkObject::GlobalWarningDisplayOn();
-  QVERIFY2(read, messages->GetAllMessagesAsString().c_str());
+  QVERIFY2(ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
   const std::string text = messages->GetAllMessagesAsString();
   QVERIFY2(text.find("Absolute refers to " + absolute + ", outside the scene bundle") != std::string::npos, text.c_str());
   QVERIFY2(text.find("Upward refers to") != std::string::npos, text.c_str());
@@ -2158,6 +2347,92 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
     }
   }
   QCOMPARE(dataFiles, 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::bundleHeadersNamingFilesOutsideRefused()
+{
+  // Files inside a bundle that name, inside themselves, files of this
+  // computer: the pieces of a multi-block segmentation, the data of a
+  // segmentation or displacement field header, a table's schema.
+  QTemporaryDir area;
+  const std::string temporary = area.path().toStdString();
+  const std::string secret = temporary + "/secret.raw";
+  WriteFile(secret, std::string(27 * 8 * 3, '\x11'));
+  const std::string secretPiece = temporary + "/secret.vtp";
+  WriteFile(secretPiece, "<VTKFile type=\"PolyData\"/>");
+  const std::string secretSchema = temporary + "/secret.schema.tsv";
+  WriteFile(secretSchema, "columnName\ttype\na\tstring\n");
+  const std::string folder = temporary + "/make/Shared";
+  QVERIFY(QDir().mkpath(QString::fromStdString(folder + "/Data")));
+  const std::string multiBlockHead = "<?xml version=\"1.0\"?>\n<VTKFile type=\"vtkMultiBlockDataSet\" version=\"1.0\" "
+                                     "byte_order=\"LittleEndian\" header_type=\"UInt32\">\n<vtkMultiBlockDataSet>\n";
+  WriteFile(folder + "/Data/absolute.seg.vtm",
+    multiBlockHead + "<DataSet index=\"0\" file=\"" + secretPiece + "\"/>\n</vtkMultiBlockDataSet>\n</VTKFile>\n");
+  WriteFile(folder + "/Data/upward.seg.vtm", multiBlockHead +
+      "<Block index=\"0\"><DataSet index=\"0\" file=\"../../../secret.vtp\"/></Block>\n</vtkMultiBlockDataSet>\n</VTKFile>\n");
+  WriteFile(folder + "/Data/labels.seg.nhdr", "NRRD0004\ntype: unsigned char\ndimension: 3\nsizes: 3 3 3\n"
+                                              "encoding: raw\ndata file: " + secret + "\n\n");
+  WriteFile(folder + "/Data/field.nhdr", "NRRD0004\ntype: double\ndimension: 4\nsizes: 3 3 3 3\n"
+                                         "kinds: vector domain domain domain\nendian: little\nencoding: raw\n"
+                                         "data file: " + secret + "\n\n");
+  WriteFile(folder + "/Data/table.tsv", "a\nx\n");
+
+  vtkNew<vtkKSDLScene> source;
+  source->SetRootDirectory(folder.c_str());
+  auto add = [&source](vtkKSDLStorableNode* node, vtkKSDLStorageNode* storage, const char* name, const std::string& file) {
+    node->SetName(name);
+    source->AddNode(node);
+    source->AddNode(storage);
+    storage->SetFileName(file.c_str());
+    node->SetAndObserveStorageNodeID(storage->GetID());
+  };
+  vtkNew<vtkKSDLSegmentationNode> absolute;
+  vtkNew<vtkKSDLSegmentationStorageNode> absoluteStorage;
+  add(absolute, absoluteStorage, "AbsolutePiece", folder + "/Data/absolute.seg.vtm");
+  vtkNew<vtkKSDLSegmentationNode> upward;
+  vtkNew<vtkKSDLSegmentationStorageNode> upwardStorage;
+  add(upward, upwardStorage, "UpwardPiece", folder + "/Data/upward.seg.vtm");
+  vtkNew<vtkKSDLSegmentationNode> labels;
+  vtkNew<vtkKSDLSegmentationStorageNode> labelsStorage;
+  add(labels, labelsStorage, "DetachedLabels", folder + "/Data/labels.seg.nhdr");
+  vtkNew<vtkKSDLGridTransformNode> field;
+  vtkNew<vtkKSDLTransformStorageNode> fieldStorage;
+  add(field, fieldStorage, "DetachedField", folder + "/Data/field.nhdr");
+  vtkNew<vtkKSDLTableNode> table;
+  vtkNew<vtkKSDLTableStorageNode> tableStorage;
+  add(table, tableStorage, "OutsideSchema", folder + "/Data/table.tsv");
+  tableStorage->SetSchemaFileName(secretSchema.c_str());
+  std::string xml;
+  source->WriteToKSDL(xml);
+  WriteFile(folder + "/Shared.ksdl", xml);
+  const std::string bundle = temporary + "/shared.ksb";
+  vtkNew<vtkKSDLMessageCollection> messages;
+  vtkNew<vtkKSDLScene> scene;
+  QVERIFY2(ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
+  const std::string text = messages->GetAllMessagesAsString();
+  for (const std::string& expected : { "AbsolutePiece refers to " + secretPiece, std::string("UpwardPiece refers to "),
+         "DetachedLabels refers to " + secret, "DetachedField refers to " + secret,
+         "OutsideSchema refers to " + secretSchema })
+  {
+    QVERIFY2(text.find(expected + "") != std::string::npos, (expected + "\n" + text).c_str());
+  }
+  for (const char* name : { "AbsolutePiece", "UpwardPiece", "DetachedLabels", "DetachedField", "OutsideSchema" })
+  {
+    vtkKSDLStorableNode* left = vtkKSDLStorableNode::SafeDownCast(scene->GetFirstNodeByName(name));
+    QVERIFY2(left, name);
+    QVERIFY2(!left->GetStorageNode(), name);
+  }
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLStorageNode"), 0);
+
+  // Every storage node names what it reads, the header-named files too.
+  const std::vector<std::string> pieces = absoluteStorage->GetFilesToRead();
+  QCOMPARE(pieces.size(), size_t(2));
+  QCOMPARE(pieces[1], secretPiece);
+  QCOMPARE(upwardStorage->GetFilesToRead().back(), folder + "/Data/../../../secret.vtp");
+  QCOMPARE(labelsStorage->GetFilesToRead().back(), secret);
+  QCOMPARE(fieldStorage->GetFilesToRead().back(), secret);
+  QCOMPARE(tableStorage->GetFilesToRead().back(), secretSchema);
 }
 
 //----------------------------------------------------------------------------

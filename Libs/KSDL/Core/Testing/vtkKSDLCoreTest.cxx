@@ -12,6 +12,7 @@
 #include "vtkKSDLInteractionNode.h"
 #include "vtkKSDLLayoutNode.h"
 #include "vtkKSDLLinearTransformNode.h"
+#include "vtkKSDLScalarVolumeNode.h"
 #include "vtkKSDLMessageCollection.h"
 #include "vtkKSDLModelDisplayNode.h"
 #include "vtkKSDLModelHierarchyNode.h"
@@ -46,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +295,8 @@ private slots:
   void ksbHostileBundles();
   void ksdlHostileFiles_data();
   void ksdlHostileFiles();
+  void ksdlGeometryNotFinite_data();
+  void ksdlGeometryNotFinite();
   void ksdlTransformCyclesBroken_data();
   void ksdlTransformCyclesBroken();
   void layoutDescriptionNestingRefused();
@@ -2106,6 +2110,53 @@ void vtkKSDLCoreTester::ksdlTransformCyclesBroken_data()
   QTest::newRow("t1 -> t2 -> t1") << "two";
   QTest::newRow("t1 -> t1") << "self";
   QTest::newRow("t1 -> t2 -> t3 -> t1, text under t3") << "three";
+}
+
+void vtkKSDLCoreTester::ksdlGeometryNotFinite_data()
+{
+  // Geometry attributes of a scene file that give no voxel grid or matrix:
+  // refused, the node keeps what it had.
+  QTest::addColumn<QString>("attributes");
+  QTest::newRow("spacing NaN") << "spacing=\"nan nan nan\"";
+  QTest::newRow("spacing infinite") << "spacing=\"1 inf 1\"";
+  QTest::newRow("spacing zero") << "spacing=\"1 0 1\"";
+  QTest::newRow("origin NaN") << "origin=\"0 nan 0\"";
+  QTest::newRow("directions NaN") << "ijkToRASDirections=\"1 0 0 0 1 0 0 0 nan\"";
+  QTest::newRow("directions degenerate") << "ijkToRASDirections=\"1 0 0 1 0 0 0 0 1\"";
+}
+
+void vtkKSDLCoreTester::ksdlGeometryNotFinite()
+{
+  QFETCH(QString, attributes);
+  const std::string xml = "<?xml version=\"1.0\"?>\n<KSDL version=\"\">\n<Volume id=\"vtkKSDLScalarVolumeNode1\" "
+                          "name=\"V\" " + attributes.toStdString() + "></Volume>\n"
+                          "<LinearTransform id=\"vtkKSDLLinearTransformNode1\" name=\"T\" "
+                          "matrixTransformToParent=\"1 0 0 nan 0 1 0 0 0 0 1 0 0 0 0 1\"></LinearTransform>\n</KSDL>\n";
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetSceneXMLString(xml);
+  scene->SetLoadFromXMLString(1);
+  vtkObject::GlobalWarningDisplayOff();
+  const int read = scene->Connect();
+  vtkObject::GlobalWarningDisplayOn();
+  QCOMPARE(read, 1);
+  vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(scene->GetNodeByID("vtkKSDLScalarVolumeNode1"));
+  QVERIFY(volume);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+  for (int r = 0; r < 4; ++r)
+  {
+    for (int c = 0; c < 4; ++c)
+    {
+      QVERIFY(std::isfinite(ijkToRAS->GetElement(r, c)));
+    }
+  }
+  QVERIFY(ijkToRAS->Determinant() != 0.0);
+  QVERIFY(ijkToRAS->IsIdentity());
+  vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(scene->GetNodeByID("vtkKSDLLinearTransformNode1"));
+  QVERIFY(transform);
+  vtkNew<vtkMatrix4x4> matrix;
+  transform->GetMatrixTransformToParent(matrix);
+  QVERIFY(matrix->IsIdentity());
 }
 
 void vtkKSDLCoreTester::ksdlTransformCyclesBroken()

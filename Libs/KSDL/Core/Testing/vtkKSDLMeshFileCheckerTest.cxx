@@ -92,6 +92,69 @@ void vtkKSDLMeshFileCheckerTest::checkFile_data()
                                       << QByteArray("# vtk DataFile Version 4.2\nx\nASCII\nDATASET STRUCTURED_POINTS\n")
                                       << "no poly data or unstructured grid" << "";
   QTest::newRow("empty") << ".vtk" << QByteArray() << "is empty" << "";
+  // Sections shorter than their header says: the readers fill them with
+  // zeros (or stop there) and report it on the console only.
+  const QByteArray triangle = "POINTS 3 float\n0 0 0 1 0 0 0 1 0\n";
+  QTest::newRow("legacy, normals shorter than the points")
+    << ".vtk" << QByteArray(legacyHead + triangle + "POINT_DATA 3\nNORMALS n float\n0 0 1 0 0 1\n")
+    << "NORMALS section needs more data than the file holds" << "";
+  QTest::newRow("legacy, scalars shorter than the points")
+    << ".vtk" << QByteArray(legacyHead + triangle + "POINT_DATA 3\nSCALARS s float 1\nLOOKUP_TABLE default\n1 2\n")
+    << "SCALARS section ends early" << "";
+  QTest::newRow("legacy, cell array shorter than the cells")
+    << ".vtk"
+    << QByteArray(legacyHead + triangle + "POLYGONS 2 3\nOFFSETS vtktypeint64\n0 3\nCONNECTIVITY vtktypeint64\n0 1 2\n"
+                                         "CELL_DATA 1\nFIELD FieldData 1\nlabel 2 1 int\n7\n")
+    << "FIELD section ends early" << "";
+  QTest::newRow("legacy, a word among the normals")
+    << ".vtk" << QByteArray(legacyHead + triangle + "POINT_DATA 3\nNORMALS n float\n0 0 1 0 0 1 x 0 1\n")
+    << "NORMALS section ends early (\"x\" where a number belongs)" << "";
+  QTest::newRow("legacy, a point at NaN")
+    << ".vtk" << QByteArray(legacyHead + "POINTS 3 float\nnan 0 0 1 0 0 0 1 0\n") << "not a finite number" << "";
+  QTest::newRow("legacy, a point at infinity")
+    << ".vtk" << QByteArray(legacyHead + "POINTS 3 float\n0 0 0 1 -inf 0 0 1 0\n") << "not a finite number" << "";
+  QTest::newRow("legacy, an unknown section")
+    << ".vtk" << QByteArray(legacyHead + triangle + "SURPRISE 3\n1 2 3\n") << "unknown keyword \"SURPRISE\"" << "";
+  QTest::newRow("legacy, cells of the classic layout cut short")
+    << ".vtk"
+    << QByteArray("# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\n" + triangle + "POLYGONS 2 8\n3 0 1 2\n3 0 1\n")
+    << "POLYGONS section is inconsistent (the cell data ends early)" << "";
+  {
+    // Binary sections: the reader goes on past the end of the file.
+    const QByteArray binaryHead = "# vtk DataFile Version 5.1\nbinary\nBINARY\nDATASET POLYDATA\n";
+    const QByteArray points = "POINTS 3 float\n" + QByteArray(36, '\0') + "\n";
+    const QByteArray offsets = "POLYGONS 2 3\nOFFSETS vtktypeint64\n" + QByteArray(8, '\0') +
+      QByteArray("\0\0\0\0\0\0\0\3", 8) + "\nCONNECTIVITY vtktypeint64\n";
+    QByteArray connectivity;
+    for (char id : { 0, 1, 2 })
+    {
+      connectivity += QByteArray(7, '\0') + QByteArray(1, id);
+    }
+    QTest::newRow("legacy binary") << ".vtk" << QByteArray(binaryHead + points + offsets + connectivity + "\n")
+                                   << "" << "binary";
+    QTest::newRow("legacy binary, cut inside the connectivity")
+      << ".vtk" << QByteArray(binaryHead + points + offsets + connectivity.left(12))
+      << "POLYGONS section is inconsistent (the connectivity ends early)" << "";
+    QTest::newRow("legacy binary, cut inside the points")
+      << ".vtk" << QByteArray(binaryHead + points.left(30)) << "POINTS section needs more data" << "";
+    QTest::newRow("legacy binary, normals cut")
+      << ".vtk"
+      << QByteArray(binaryHead + points + offsets + connectivity + "\nPOINT_DATA 3\nNORMALS Normals float\n" +
+           QByteArray(20, '\0'))
+      << "NORMALS section needs more data" << "";
+  }
+  // What the toolkit's writer puts in a text file: field data with strings
+  // and bits, component names and information keys.
+  QTest::newRow("legacy with strings, bits and metadata")
+    << ".vtk"
+    << QByteArray(legacyHead +
+         "FIELD FieldData 1\nnames 1 2 string\nhello%20world\nxx\n\n" + triangle +
+         "POLYGONS 2 3\nOFFSETS vtktypeint64\n0 3\nCONNECTIVITY vtktypeint64\n0 1 2\n\n"
+         "CELL_DATA 1\nFIELD FieldData 1\nbits 1 1 bit\n1\n\n"
+         "POINT_DATA 3\nNORMALS Normals float\n0 0 1 0 0 1 0 0 1\nMETADATA\nCOMPONENT_NAMES\n\ny\n\n"
+         "INFORMATION 2\nNAME UNITS_LABEL LOCATION vtkDataArray\nDATA mm\nNAME GUI_HIDE LOCATION vtkAbstractArray\n"
+         "DATA 1\n\nFIELD FieldData 1\nlab 2 3 int\n3 3 3 3 3 3\nMETADATA\nCOMPONENT_NAMES\nfirst\n\n\n\n")
+    << "" << "made here SPACE=LPS";
 
   QTest::newRow("binary STL") << ".stl" << BinarySTL(2, 2) << "" << "solid-less binary STL file";
   QTest::newRow("binary STL claiming more triangles") << ".stl" << BinarySTL(1000000, 2)
@@ -101,6 +164,24 @@ void vtkKSDLMeshFileCheckerTest::checkFile_data()
   QTest::newRow("OBJ") << ".obj" << QByteArray("# SPACE=RAS\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n") << ""
                        << "# SPACE=RAS";
   QTest::newRow("OBJ with zero bytes") << ".obj" << QByteArray("v 0 0 0\n\0\0\0", 11) << "not a text file" << "";
+  QTest::newRow("OBJ with texture coordinates and normals")
+    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0 0.5 0.5 0.5\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\ng part\n"
+                            "usemtl x\nf 1/1/1 2/2/1 3/3/1\nf -3//1 -2//1 -1//1\nl 1 2\n")
+    << "" << "";
+  QTest::newRow("OBJ vertex at NaN") << ".obj" << QByteArray("v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n")
+                                     << "\"v\" lines is not a finite number (line 2)" << "";
+  QTest::newRow("OBJ vertex beyond single precision")
+    << ".obj" << QByteArray("v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n") << "not a finite number" << "";
+  QTest::newRow("OBJ vertex with two decimal points")
+    << ".obj" << QByteArray("v 0 0 0\nv 1.5.3 0 0\nv 0 1 0\nf 1 2 3\n") << "not a finite number" << "";
+  QTest::newRow("OBJ vertex with two coordinates")
+    << ".obj" << QByteArray("v 0 0\n") << "has 2 numbers (line 1)" << "";
+  QTest::newRow("OBJ face naming a missing vertex")
+    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n") << "does not exist (line 4)" << "";
+  QTest::newRow("OBJ face naming a missing normal")
+    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//2\n") << "does not exist" << "";
+  QTest::newRow("OBJ face counting back too far")
+    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nf -1 -2 -3\n") << "does not exist" << "";
 
   QTest::newRow("PLY") << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n")) << ""
                        << "comment 3D output. SPACE=RAS";

@@ -3,6 +3,7 @@
 #include "vtkKSDLMarkupsFileWriting.h"
 #include "vtkKSDLMarkupsJsonProperties.h"
 
+#include <vtkKSDLJsonDocument_p.h>
 #include <vtkKSDLMarkupsNode.h>
 #include <vtkKSDLMessageCollection.h>
 
@@ -10,6 +11,7 @@
 #include <vtkStringArray.h>
 #include <vtk_jsoncpp.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -132,100 +134,105 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   const std::string fullName = this->GetFullNameFromFileName();
   std::string text;
   std::string problem = vtkKSDLMarkupsFiles::ReadWhole(fullName, MaximumFileSize, text);
-  if (problem.empty())
+  Json::Value root;
+  if (problem.empty() && vtkKSDLJsonDocument::Parse(text, root, problem))
   {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
-      problem = "not a JSON document: " + errors;
-    else if (!root.isObject() || !root["markups"].isArray() || root["markups"].empty()
-      || !root["markups"][0].isObject())
-      problem = "no markups in the file";
-    else
-    {
-      const Json::Value& entry = root["markups"][0];
-      const Json::Value& points = entry["controlPoints"];
-      const std::string system = entry["coordinateSystem"].isString() ? entry["coordinateSystem"].asString() : "LPS";
-      const int code = GetCoordinateSystemTypeFromString(system.c_str());
-      if (code < 0)
-        problem = "unknown coordinate system " + system;
-      else if (!points.isNull() && !points.isArray())
-        problem = "the control points are not a list";
+    // A value of an unexpected type makes jsoncpp throw: the walk is guarded.
+    problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+      std::string problem;
+      if (!root.isObject() || !root["markups"].isArray() || root["markups"].empty()
+        || !root["markups"][0].isObject())
+        problem = "no markups in the file";
       else
       {
-        // Everything is checked before the node changes: a damaged file adds
-        // nothing.
-        struct Point
+        const Json::Value& entry = root["markups"][0];
+        const Json::Value& points = entry["controlPoints"];
+        const std::string system = entry["coordinateSystem"].isString() ? entry["coordinateSystem"].asString() : "LPS";
+        const int code = GetCoordinateSystemTypeFromString(system.c_str());
+        if (code < 0)
+          problem = "unknown coordinate system " + system;
+        else if (!points.isNull() && !points.isArray())
+          problem = "the control points are not a list";
+        else
         {
-          double Position[3];
-          std::string Label, Description;
-          bool Selected, Locked, Visible;
-        };
-        std::vector<Point> read;
-        for (Json::ArrayIndex i = 0; points.isArray() && i < points.size() && problem.empty(); ++i)
-        {
-          const Json::Value& point = points[i];
-          const Json::Value& position = point["position"];
-          if (!point.isObject() || !position.isArray() || position.size() != 3 || !position[0].isNumeric()
-            || !position[1].isNumeric() || !position[2].isNumeric())
+          // Everything is checked before the node changes: a damaged file adds
+          // nothing.
+          struct Point
           {
-            problem = "control point " + std::to_string(i + 1) + " has no position";
-            break;
-          }
-          Point p;
-          for (int axis = 0; axis < 3; ++axis)
-            p.Position[axis] = position[axis].asDouble();
-          p.Label = point["label"].isString() ? point["label"].asString() : std::string();
-          p.Description = point["description"].isString() ? point["description"].asString() : std::string();
-          p.Selected = point["selected"].isBool() ? point["selected"].asBool() : true;
-          p.Locked = point["locked"].isBool() ? point["locked"].asBool() : false;
-          p.Visible = point["visibility"].isBool() ? point["visibility"].asBool() : true;
-          read.push_back(p);
-        }
-        const int maximum = markups->GetMaximumNumberOfControlPoints();
-        if (problem.empty() && maximum >= 0 && static_cast<int>(read.size()) > maximum)
-        {
-          problem = std::to_string(read.size()) + " control points, a " + markups->GetMarkupType() + " takes at most "
-            + std::to_string(maximum);
-        }
-        if (problem.empty())
-        {
-          problem = vtkKSDLMarkupsJsonProperties::Check(entry);
-        }
-        if (problem.empty())
-        {
-          const int previous = this->CoordinateSystem;
-          this->CoordinateSystem = code;
-          int wasModifying = markups->StartModify();
-          // A list of a fixed number of points (an ROI's one centre) takes
-          // the file's points too.
-          const bool fixed = markups->GetFixedNumberOfControlPoints();
-          markups->SetFixedNumberOfControlPoints(false);
-          markups->RemoveAllControlPoints();
-          for (Point& p : read)
+            double Position[3];
+            std::string Label, Description;
+            bool Selected, Locked, Visible;
+          };
+          std::vector<Point> read;
+          for (Json::ArrayIndex i = 0; points.isArray() && i < points.size() && problem.empty(); ++i)
           {
-            this->ConvertBetweenFileAndRAS(p.Position);
-            const int n = markups->AddControlPoint(vtkVector3d(p.Position[0], p.Position[1], p.Position[2]), p.Label);
-            markups->SetNthControlPointDescription(n, p.Description);
-            markups->SetNthControlPointSelected(n, p.Selected);
-            markups->SetNthControlPointLocked(n, p.Locked);
-            markups->SetNthControlPointVisibility(n, p.Visible);
+            const Json::Value& point = points[i];
+            const Json::Value& position = point.isObject() ? point["position"] : Json::Value::nullSingleton();
+            if (!point.isObject() || !position.isArray() || position.size() != 3 || !position[0].isNumeric()
+              || !position[1].isNumeric() || !position[2].isNumeric())
+            {
+              problem = "control point " + std::to_string(i + 1) + " has no position";
+              break;
+            }
+            Point p;
+            for (int axis = 0; axis < 3; ++axis)
+              p.Position[axis] = position[axis].asDouble();
+            if (!std::isfinite(p.Position[0]) || !std::isfinite(p.Position[1]) || !std::isfinite(p.Position[2]))
+            {
+              problem = "control point " + std::to_string(i + 1) + " has a position that is not a finite number";
+              break;
+            }
+            p.Label = point["label"].isString() ? point["label"].asString() : std::string();
+            p.Description = point["description"].isString() ? point["description"].asString() : std::string();
+            p.Selected = point["selected"].isBool() ? point["selected"].asBool() : true;
+            p.Locked = point["locked"].isBool() ? point["locked"].asBool() : false;
+            p.Visible = point["visibility"].isBool() ? point["visibility"].asBool() : true;
+            read.push_back(p);
           }
-          markups->SetFixedNumberOfControlPoints(fixed);
-          if (entry["locked"].isBool())
-            markups->SetLocked(entry["locked"].asBool() ? 1 : 0);
-          vtkKSDLMarkupsJsonProperties::Apply(entry, code == CoordinateSystemLPS, markups);
-          Json::StreamWriterBuilder compact;
-          compact["indentation"] = "";
-          this->DisplayPropertiesRead = entry["display"].isObject() ? Json::writeString(compact, entry["display"]) : "";
-          markups->EndModify(wasModifying);
-          this->CoordinateSystem = previous;
-          this->SetCoordinateSystem(code);
+          const int maximum = markups->GetMaximumNumberOfControlPoints();
+          if (problem.empty() && maximum >= 0 && static_cast<int>(read.size()) > maximum)
+          {
+            problem = std::to_string(read.size()) + " control points, a " + markups->GetMarkupType() + " takes at most "
+              + std::to_string(maximum);
+          }
+          if (problem.empty())
+          {
+            problem = vtkKSDLMarkupsJsonProperties::Check(entry);
+          }
+          if (problem.empty())
+          {
+            const int previous = this->CoordinateSystem;
+            this->CoordinateSystem = code;
+            int wasModifying = markups->StartModify();
+            // A list of a fixed number of points (an ROI's one centre) takes
+            // the file's points too.
+            const bool fixed = markups->GetFixedNumberOfControlPoints();
+            markups->SetFixedNumberOfControlPoints(false);
+            markups->RemoveAllControlPoints();
+            for (Point& p : read)
+            {
+              this->ConvertBetweenFileAndRAS(p.Position);
+              const int n = markups->AddControlPoint(vtkVector3d(p.Position[0], p.Position[1], p.Position[2]), p.Label);
+              markups->SetNthControlPointDescription(n, p.Description);
+              markups->SetNthControlPointSelected(n, p.Selected);
+              markups->SetNthControlPointLocked(n, p.Locked);
+              markups->SetNthControlPointVisibility(n, p.Visible);
+            }
+            markups->SetFixedNumberOfControlPoints(fixed);
+            if (entry["locked"].isBool())
+              markups->SetLocked(entry["locked"].asBool() ? 1 : 0);
+            vtkKSDLMarkupsJsonProperties::Apply(entry, code == CoordinateSystemLPS, markups);
+            Json::StreamWriterBuilder compact;
+            compact["indentation"] = "";
+            this->DisplayPropertiesRead = entry["display"].isObject() ? Json::writeString(compact, entry["display"]) : "";
+            markups->EndModify(wasModifying);
+            this->CoordinateSystem = previous;
+            this->SetCoordinateSystem(code);
+          }
         }
       }
-    }
+      return problem;
+    });
   }
   if (!problem.empty())
   {
@@ -245,28 +252,31 @@ std::string vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(const char* fil
   {
     return problem;
   }
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
-  std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+  if (!vtkKSDLJsonDocument::Parse(text, root, problem))
   {
-    return "not a JSON document: " + errors;
+    return problem;
   }
-  if (!root.isObject() || !root["markups"].isArray())
-  {
-    return "no markups in the file";
-  }
-  for (const Json::Value& entry : root["markups"])
-  {
-    if (!entry.isObject() || !entry["type"].isString())
+  problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+    if (!root.isObject() || !root["markups"].isArray())
     {
-      types.clear();
-      return "a markup without a type";
+      return "no markups in the file";
     }
-    types.push_back(entry["type"].asString());
+    for (const Json::Value& entry : root["markups"])
+    {
+      if (!entry.isObject() || !entry["type"].isString())
+      {
+        return "a markup without a type";
+      }
+      types.push_back(entry["type"].asString());
+    }
+    return std::string();
+  });
+  if (!problem.empty())
+  {
+    types.clear();
   }
-  return std::string();
+  return problem;
 }
 
 //----------------------------------------------------------------------------
@@ -276,13 +286,13 @@ void vtkKSDLMarkupsJsonStorageNode::ApplyDisplayPropertiesRead(vtkKSDLMarkupsDis
   {
     return;
   }
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value properties;
-  std::string errors;
-  const std::string& text = this->DisplayPropertiesRead;
-  if (reader->parse(text.data(), text.data() + text.size(), &properties, &errors))
+  std::string problem;
+  if (vtkKSDLJsonDocument::Parse(this->DisplayPropertiesRead, properties, problem))
   {
-    vtkKSDLMarkupsJsonProperties::ApplyDisplay(properties, display);
+    vtkKSDLJsonDocument::Guard([&]() -> std::string {
+      vtkKSDLMarkupsJsonProperties::ApplyDisplay(properties, display);
+      return std::string();
+    });
   }
 }

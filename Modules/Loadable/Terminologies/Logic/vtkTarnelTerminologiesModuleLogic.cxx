@@ -7,6 +7,7 @@
 #include "vtkTarnelTerminologiesDefaultContexts.h"
 
 #include <vtkKSDLColorNode.h>
+#include <vtkKSDLJsonDocument_p.h>
 #include <vtkKSDLNode.h>
 #include <vtkKSDLScene.h>
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -257,15 +259,35 @@ bool readItem(const Json::Value& object, const char* childrenKey, const char* gr
 
 bool parseJson(const std::string& text, Json::Value& root, std::string& error)
 {
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  return reader->parse(text.data(), text.data() + text.size(), &root, &error) && root.isObject();
+  return vtkKSDLJsonDocument::Parse(text, root, error) && root.isObject();
 }
 
-/// Reads a context of the given kind; false with \a error on any fault.
+bool readContextTree(const std::string& text, const char* nameKey, const char* codesKey, const char* itemsKey,
+                     const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error);
+
+/// Reads a context of the given kind; false with \a error on any fault
+/// (a value of another type than the format's makes jsoncpp throw: the walk
+/// is guarded).
 bool readContext(const std::string& text, const char* nameKey, const char* codesKey, const char* itemsKey,
                  const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error)
+{
+  std::string walkError;
+  const std::string problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+    return readContextTree(text, nameKey, codesKey, itemsKey, childrenKey, grandChildrenKey, context, walkError)
+      ? std::string()
+      : (walkError.empty() ? std::string("not a JSON object") : walkError);
+  });
+  if (!problem.empty())
+  {
+    error = problem;
+    context = Context();
+    return false;
+  }
+  return true;
+}
+
+bool readContextTree(const std::string& text, const char* nameKey, const char* codesKey, const char* itemsKey,
+                     const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error)
 {
   Json::Value root;
   if (!parseJson(text, root, error))
@@ -301,6 +323,14 @@ bool readContext(const std::string& text, const char* nameKey, const char* codes
 
 bool readFile(const std::string& filePath, std::string& text)
 {
+  // Terminology and context files are small; FIFOs and devices never end.
+  const long long MaximumFileSize = 256LL * 1024 * 1024;
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(filePath, failure) ||
+      static_cast<long long>(std::filesystem::file_size(filePath, failure)) > MaximumFileSize || failure)
+  {
+    return false;
+  }
   std::ifstream file(filePath.c_str(), std::ios::in | std::ios::binary);
   if (!file)
   {

@@ -1,11 +1,13 @@
 #include "vtkKSDLMarkupsJsonStorageNode.h"
 
 #include <vtkKSDLMarkupsCurveNode.h>
+#include <vtkKSDLMarkupsFiducialNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 
 #include <vtkNew.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -104,6 +106,129 @@ private slots:
     vtkKSDLNode* node = scene->CreateNodeByClass("vtkKSDLMarkupsCurveNode");
     QVERIFY(node);
     node->Delete();
+  }
+
+  void hostileJsonRefused_data()
+  {
+    // Files that made the JSON library throw (through the reader and the
+    // type look-up) or that hold no position a point can have.
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nested 200000 deep") << QByteArray(200000, '[') << "values nested more than 256 deep";
+    QTest::newRow("nested 200000 deep inside a point")
+      << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"controlPoints\": [{\"position\": " + QByteArray(200000, '[') +
+           QByteArray(200000, ']') + "}]}]}")
+      << "values nested more than 256 deep";
+    QTest::newRow("a point that is a list")
+      << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"controlPoints\": [[1, 2, 3]]}]}") << "control point 1 has no position";
+    QTest::newRow("a system that is a number")
+      << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"coordinateSystem\": 3, \"controlPoints\": [{\"position\": "
+                    "[1, 2, 3], \"label\": [\"x\"], \"selected\": \"yes\"}]}]}")
+      << "";
+    QTest::newRow("markups that are a text") << QByteArray("{\"markups\": \"Curve\"}") << "no markups in the file";
+    QTest::newRow("a position beyond double precision")
+      << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"controlPoints\": [{\"position\": [1e999, 2, 3]}]}]}")
+      << "1e999";
+    QTest::newRow("a position of NaN")
+      << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"controlPoints\": [{\"position\": [NaN, 2, 3]}]}]}")
+      << "not a JSON document";
+  }
+
+  void hostileJsonRefused()
+  {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QVERIFY(writeFile(this->Folder.filePath("hostile.mrk.json"), content));
+    vtkNew<vtkKSDLMarkupsCurveNode> curve;
+    curve->AddControlPoint(vtkVector3d(7, 8, 9));
+    vtkNew<vtkKSDLMarkupsJsonStorageNode> reader;
+    reader->SetFileName(this->path("hostile.mrk.json").c_str());
+    std::vector<std::string> types;
+    const std::string typeProblem = vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(
+      this->path("hostile.mrk.json").c_str(), types);
+    const bool read = reader->ReadData(curve) != 0;
+    const QString messages = QString::fromStdString(reader->GetUserMessages()->GetAllMessagesAsString());
+    if (reason.isEmpty())
+    {
+      // Values of other types than the format's are passed over.
+      QVERIFY2(read, qPrintable(messages));
+      QCOMPARE(curve->GetNumberOfControlPoints(), 1);
+      QCOMPARE(curve->GetNthControlPointPositionVector(0), vtkVector3d(-1, -2, 3));
+      return;
+    }
+    QVERIFY(!read);
+    QVERIFY2(messages.contains(reason), qPrintable(messages));
+    QCOMPARE(curve->GetNumberOfControlPoints(), 1);
+    QCOMPARE(curve->GetNthControlPointPositionVector(0), vtkVector3d(7, 8, 9));
+    if (content.startsWith("[") || content.contains("NaN") || content.contains("1e999"))
+    {
+      // Not a document: the type look-up says so too, and finds nothing.
+      QVERIFY2(QString::fromStdString(typeProblem).contains("not a JSON document"), typeProblem.c_str());
+      QVERIFY(types.empty());
+    }
+  }
+
+  void loadTimeGrowsLinearly_data()
+  {
+    QTest::addColumn<QString>("type");
+    QTest::newRow("point list") << "Fiducial";
+    QTest::newRow("curve (its length measured)") << "Curve";
+  }
+
+  void loadTimeGrowsLinearly()
+  {
+    // Loading N points took N^2 steps (each new point's identifier was
+    // looked for among all others, a curve measured its length at each new
+    // point): 8 times the points must take about 8 times as long, not 64.
+    QFETCH(QString, type);
+    auto write = [this, &type](int count) {
+      QByteArray text = "{\"markups\": [{\"type\": \"" + type.toUtf8() +
+        "\", \"coordinateSystem\": \"RAS\", \"controlPoints\": [";
+      for (int i = 0; i < count; ++i)
+      {
+        text += (i ? ", " : "") + QByteArray("{\"label\": \"P-") + QByteArray::number(i) + "\", \"position\": [" +
+          QByteArray::number(i * 0.5) + ", 1, 2]}";
+      }
+      text += "]}]}";
+      const QString name = QString("%1%2.mrk.json").arg(type).arg(count);
+      return writeFile(this->Folder.filePath(name), text) ? this->Folder.filePath(name).toStdString() : std::string();
+    };
+    auto load = [&type](const std::string& file, int expected) {
+      double best = 1e30;
+      for (int run = 0; run < 3; ++run)
+      {
+        vtkSmartPointer<vtkKSDLMarkupsNode> points;
+        if (type == "Curve")
+        {
+          points = vtkSmartPointer<vtkKSDLMarkupsCurveNode>::New();
+        }
+        else
+        {
+          points = vtkSmartPointer<vtkKSDLMarkupsFiducialNode>::New();
+        }
+        vtkNew<vtkKSDLMarkupsJsonStorageNode> reader;
+        reader->SetFileName(file.c_str());
+        QElapsedTimer timer;
+        timer.start();
+        const bool read = reader->ReadData(points) != 0;
+        const double seconds = timer.nsecsElapsed() * 1e-9;
+        if (!read || points->GetNumberOfControlPoints() != expected)
+        {
+          return -1.0;
+        }
+        best = std::min(best, seconds);
+      }
+      return best;
+    };
+    const std::string small = write(10000);
+    const std::string large = write(80000);
+    QVERIFY(!small.empty() && !large.empty());
+    const double smallTime = load(small, 10000);
+    const double largeTime = load(large, 80000);
+    QVERIFY(smallTime > 0.0 && largeTime > 0.0);
+    const double ratio = largeTime / smallTime;
+    qInfo("10000 points: %.3f s, 80000 points: %.3f s, ratio %.1f", smallTime, largeTime, ratio);
+    QVERIFY2(ratio < 32.0, qPrintable(QString("ratio %1").arg(ratio)));
   }
 };
 

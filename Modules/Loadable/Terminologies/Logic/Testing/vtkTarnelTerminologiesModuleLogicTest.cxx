@@ -483,6 +483,13 @@ void vtkTarnelTerminologiesModuleLogicTester::damagedFiles_data()
   QTest::newRow("a colour out of range") << QByteArray(good).replace("[10, 20, 30]", "[10, 20, 300]");
   QTest::newRow("a colour of words") << QByteArray(good).replace("[10, 20, 30]", "[\"red\", 20, 30]");
   QTest::newRow("types not a list") << QByteArray(good).replace("\"Type\": [", "\"Type\": { \"a\": [").replace("] } ] } }", "] } } ] } }");
+  // The JSON library throws on these (its stack limit, a value of another
+  // type than asked for): refused all the same.
+  QTest::newRow("nested 200000 deep") << QByteArray(200000, '[') + QByteArray(200000, ']');
+  QTest::newRow("nested 200000 deep inside the codes")
+    << QByteArray(good).replace("\"Category\": [", "\"Category\": " + QByteArray(200000, '[') + QByteArray(199999, ']') + ", [");
+  QTest::newRow("codes that are a text")
+    << QByteArray("{\"SegmentationCategoryTypeContextName\": \"User terminology\", \"SegmentationCodes\": \"none\"}");
 }
 
 void vtkTarnelTerminologiesModuleLogicTester::damagedFiles()
