@@ -240,6 +240,8 @@ public:
     this->HandleTips3D.Actor->GetProperty()->SetRenderPointsAsSpheres(true);
     this->HandleTips2D.Source->SetGlyphTypeToCircle();
     this->HandleTips2D.Source->FilledOn();
+    this->Crossings2D.Source->SetGlyphTypeToCircle();
+    this->Crossings2D.Source->FilledOn();
 
     // Label anchors are world positions of the view's renderer (the XY
     // pixel coordinates in slice views).
@@ -264,7 +266,7 @@ public:
     return { this->Fill3D.Actor, this->Outline3D.Actor, this->Lines3D.Actor, this->Glyph3DActor,
              this->Handles3D.Actor, this->HandleTips3D.Actor, this->Fill2D.Actor, this->Outline2D.Actor,
              this->Lines2D.Actor, this->FilledGlyphs.Actor, this->OutlinedGlyphs.Actor, this->Handles2D.Actor,
-             this->HandleTips2D.Actor, this->PointLabelActor, this->PropertiesLabelActor };
+             this->HandleTips2D.Actor, this->Crossings2D.Actor, this->PointLabelActor, this->PropertiesLabelActor };
   }
 
   void HideAll()
@@ -451,6 +453,8 @@ public:
   LinePipeline2D Handles2D;
   Pipeline3D HandleTips3D;
   GlyphPipeline2D HandleTips2D;
+  // Where lines and curves cross the slice (slice views).
+  GlyphPipeline2D Crossings2D;
   // Labels (viewport coordinates).
   vtkNew<vtkPolyData> PointLabels;
   vtkNew<vtkPolyData> PropertiesLabel;
@@ -572,6 +576,20 @@ void vtkTarnelMarkupsWidget::SetView(vtkRenderer* renderer, vtkKSDLAbstractViewN
 int vtkTarnelMarkupsWidget::GetNumberOfDrawnLinePoints()
 {
   return static_cast<int>(this->Internal->Lines->GetNumberOfPoints());
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::GetDrawnSliceCrossings(std::vector<vtkVector2d>& xy)
+{
+  xy.clear();
+  vtkPoints* points = this->Internal->Crossings2D.Input->GetPoints();
+  for (vtkIdType i = 0; points && this->Internal->Crossings2D.Actor->GetVisibility() && i < points->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    // Marks are drawn at pixel centres (XY + 0.5).
+    xy.emplace_back(p[0] - 0.5, p[1] - 0.5);
+  }
 }
 
 //----------------------------------------------------------------------------
@@ -963,6 +981,7 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
     d->Lines2D.Actor->VisibilityOff();
     d->Handles2D.Actor->VisibilityOff();
     d->HandleTips2D.Actor->VisibilityOff();
+    d->Crossings2D.Actor->VisibilityOff();
     this->UpdateViewDependent();
   }
 }
@@ -1414,12 +1433,30 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
   vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
   const double fadeStart = std::max(display->GetLineColorFadingStart(), tolerance);
   const double fadeEnd = std::max(display->GetLineColorFadingEnd(), fadeStart);
+  const bool markCrossings = display->GetLineSliceIntersectionPointVisibility();
+  vtkNew<vtkPoints> crossings;
+  vtkSmartPointer<vtkUnsignedCharArray> crossingColors = newColors();
   for (const Polyline& line : d->LineWorld)
   {
     std::vector<vtkVector3d> vertices;
     for (const vtkVector3d& p : line.Points)
     {
       vertices.push_back(d->WorldToXY(p.GetData()));
+    }
+    // Each segment that goes from one side of the slice to the other (or
+    // ends on it coming from one side) crosses it once.
+    const size_t segments = vertices.size() < 2 ? 0 : vertices.size() - (line.Closed && vertices.size() > 2 ? 0 : 1);
+    for (size_t k = 0; markCrossings && k < segments; ++k)
+    {
+      const vtkVector3d& a = vertices[k];
+      const vtkVector3d& b = vertices[(k + 1) % vertices.size()];
+      if (!((a[2] < 0.0 && b[2] >= 0.0) || (a[2] >= 0.0 && b[2] < 0.0)))
+      {
+        continue;
+      }
+      const double t = a[2] / (a[2] - b[2]);
+      crossings->InsertNextPoint(a[0] + t * (b[0] - a[0]) + 0.5, a[1] + t * (b[1] - a[1]) + 0.5, 0.0);
+      insertColor(crossingColors, lineColor, display->GetOpacity());
     }
     // Runs of vertices that are not completely faded are drawn.
     const size_t count = vertices.size();
@@ -1469,6 +1506,12 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
   lineWidth = std::max(1.0, std::min(50.0, lineWidth));
   d->Lines2D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
   d->Lines2D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
+  d->Crossings2D.Input->Initialize();
+  d->Crossings2D.Input->SetPoints(crossings);
+  d->Crossings2D.Input->GetPointData()->SetScalars(crossingColors);
+  // Half a control point's glyph, never thinner than the line.
+  d->Crossings2D.Glypher->SetScaleFactor(std::max(0.5 * glyphPixels, lineWidth + 2.0));
+  d->Crossings2D.Actor->SetVisibility(crossings->GetNumberOfPoints() > 0);
 
   // Where the markup's surfaces cut the slice.
   std::vector<Polyline> cut;

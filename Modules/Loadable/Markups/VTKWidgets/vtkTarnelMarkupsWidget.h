@@ -144,6 +144,9 @@ public:
   void GetDrawnControlPoints(std::vector<int>& indices, std::vector<vtkVector2d>& displayPositions);
   /// Number of line vertices drawn (3D lines or 2D projections).
   int GetNumberOfDrawnLinePoints();
+  /// Slice views: the XY positions where the markup's lines and curves
+  /// cross the slice, as marked (none unless the display node shows them).
+  void GetDrawnSliceCrossings(std::vector<vtkVector2d>& xy);
   /// The polydata of the drawn lines (world in 3D, XY in 2D).
   vtkPolyData* GetLinePolyData();
   /// The drawn surfaces (3D) or slice cuts (2D).

@@ -57,6 +57,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointF>
+#include <QVector>
+#include <QVector3D>
 #include <QTest>
 
 #include <cmath>
@@ -271,6 +274,8 @@ private slots:
   void dragIn3D();
   void pointsOutsideSliceHidden();
   void lineProjectedIntoSlice();
+  void sliceCrossingsMarked_data();
+  void sliceCrossingsMarked();
   void measurementsFollowPoints();
   void curveMeasures_data();
   void curveMeasures();
@@ -722,6 +727,78 @@ void vtkKSDLMarkupsDisplayableManagerTester::lineProjectedIntoSlice()
   line->SetNthControlPointPositionWorld(0, a.GetData());
   line->SetNthControlPointPositionWorld(1, b.GetData());
   QCOMPARE(red->GetNumberOfDrawnLinePoints(), 0);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::sliceCrossingsMarked_data()
+{
+  // Control points as XY pixels of the red slice and heights above it (mm);
+  // the XY pixels where the markup is to be marked as crossing the slice.
+  QTest::addColumn<QString>("className");
+  QTest::addColumn<QVector<QVector3D>>("points");
+  QTest::addColumn<bool>("marked");
+  QTest::addColumn<QVector<QPointF>>("crossings");
+  const QVector<QVector3D> rising = { QVector3D(60, 60, -10), QVector3D(160, 60, 10) };
+  QTest::newRow("line through the slice") << "vtkKSDLMarkupsLineNode" << rising << true
+                                          << QVector<QPointF>{ QPointF(110, 60) };
+  QTest::newRow("marks not shown") << "vtkKSDLMarkupsLineNode" << rising << false << QVector<QPointF>();
+  QTest::newRow("line beside the slice")
+    << "vtkKSDLMarkupsLineNode" << QVector<QVector3D>{ QVector3D(60, 60, 3), QVector3D(160, 60, 5) } << true
+    << QVector<QPointF>();
+  QTest::newRow("curve crossing twice")
+    << "vtkKSDLMarkupsCurveNode"
+    << QVector<QVector3D>{ QVector3D(60, 60, -4), QVector3D(100, 60, 4), QVector3D(140, 60, -4) } << true
+    << QVector<QPointF>{ QPointF(80, 60), QPointF(120, 60) };
+  QTest::newRow("closed curve across the slice")
+    << "vtkKSDLMarkupsClosedCurveNode"
+    << QVector<QVector3D>{ QVector3D(60, 60, -5), QVector3D(160, 60, -5), QVector3D(160, 160, 5),
+                           QVector3D(60, 160, 5) }
+    << true << QVector<QPointF>{ QPointF(160, 110), QPointF(60, 110) };
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::sliceCrossingsMarked()
+{
+  QFETCH(QString, className);
+  QFETCH(QVector<QVector3D>, points);
+  QFETCH(bool, marked);
+  QFETCH(QVector<QPointF>, crossings);
+  vtkKSDLMarkupsNode* markup = this->View->Logic->AddNewMarkupsNode(className.toStdString());
+  QVERIFY(markup);
+  if (vtkKSDLMarkupsCurveNode* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(markup))
+  {
+    curve->SetCurveTypeToLinear();
+  }
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  double normal[3] = { slice->GetSliceToRAS()->GetElement(0, 2), slice->GetSliceToRAS()->GetElement(1, 2),
+                       slice->GetSliceToRAS()->GetElement(2, 2) };
+  vtkMath::Normalize(normal);
+  for (const QVector3D& p : points)
+  {
+    vtkVector3d world = Layout::xyToRAS(slice, p.x(), p.y());
+    for (int k = 0; k < 3; ++k)
+    {
+      world[k] += p.z() * normal[k];
+    }
+    markup->AddControlPointWorld(world.GetData());
+  }
+  markup->GetMarkupsDisplayNode()->SetLineSliceIntersectionPointVisibility(marked);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(markup->GetMarkupsDisplayNode());
+  QVERIFY(red);
+  std::vector<vtkVector2d> drawn;
+  red->GetDrawnSliceCrossings(drawn);
+  QCOMPARE(int(drawn.size()), crossings.size());
+  for (int i = 0; i < crossings.size(); ++i)
+  {
+    const QPointF& expected = crossings[i];
+    QVERIFY2(std::hypot(drawn[i][0] - expected.x(), drawn[i][1] - expected.y()) < 0.5,
+             qPrintable(QString("crossing %1 at %2, %3").arg(i).arg(drawn[i][0]).arg(drawn[i][1])));
+  }
+  // 3D views mark nothing.
+  vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(markup->GetMarkupsDisplayNode());
+  threeD->GetDrawnSliceCrossings(drawn);
+  QVERIFY(drawn.empty());
   this->clearMarkups();
 }
 
