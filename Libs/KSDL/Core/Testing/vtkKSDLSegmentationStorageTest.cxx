@@ -13,7 +13,10 @@
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,6 +72,20 @@ QSet<QString> Voxels(vtkSegmentation* segmentation, const char* id)
         }
   return result;
 }
+
+/// The files under \a folder with their sizes, sorted.
+QStringList FilesIn(const QString& folder)
+{
+  QStringList files;
+  QDirIterator walk(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (walk.hasNext())
+  {
+    const QString path = walk.next();
+    files << path + " " + QString::number(QFileInfo(path).size());
+  }
+  files.sort();
+  return files;
+}
 } // namespace
 
 class vtkKSDLSegmentationStorageTester : public QObject
@@ -105,6 +122,29 @@ class vtkKSDLSegmentationStorageTester : public QObject
     tumor->AddRepresentation("Binary labelmap", Box(2, 4, 1));
     segmentation->AddSegment(tumor, "tumor");
     return segmentation;
+  }
+
+  /// Both ways of reading \a file refuse it, with a message holding \a reason,
+  /// and add nothing to what they read into.
+  void verifyRefused(const std::string& file, const QString& reason)
+  {
+    std::string error;
+    vtkNew<vtkSegmentation> read;
+    read->AddEmptySegment("existing");
+    QVERIFY(!vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error));
+    QVERIFY(!error.empty());
+    QVERIFY2(QString::fromStdString(error).contains(reason), error.c_str());
+    QCOMPARE(read->GetNumberOfSegments(), 1);
+    QVERIFY(read->GetSegment("existing"));
+
+    vtkNew<vtkKSDLSegmentationStorageNode> storage;
+    vtkNew<vtkKSDLSegmentationNode> node;
+    storage->SetFileName(file.c_str());
+    QCOMPARE(storage->ReadData(node), 0);
+    QVERIFY(storage->GetUserMessages()->GetNumberOfMessages() > 0);
+    const std::string messages = storage->GetUserMessages()->GetAllMessagesAsString();
+    QVERIFY2(QString::fromStdString(messages).contains(reason), messages.c_str());
+    QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 0);
   }
 
 private slots:
@@ -253,19 +293,97 @@ private slots:
     f.write(content);
     f.close();
 
-    vtkNew<vtkSegmentation> read;
-    read->AddEmptySegment("existing");
-    QVERIFY(!vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error));
-    QVERIFY(!error.empty());
-    QCOMPARE(read->GetNumberOfSegments(), 1);
-    QVERIFY(read->GetSegment("existing"));
+    this->verifyRefused(file, QString());
+  }
 
-    vtkNew<vtkKSDLSegmentationStorageNode> storage;
-    vtkNew<vtkKSDLSegmentationNode> node;
-    storage->SetFileName(file.c_str());
-    QCOMPARE(storage->ReadData(node), 0);
-    QVERIFY(storage->GetUserMessages()->GetNumberOfMessages() > 0);
-    QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 0);
+  void testHostileFilesRefused_data()
+  {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("pieceName");
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<QString>("reason");
+    // A reference extent offset near the end of the int range: its voxels
+    // would lie outside any grid (the read made an impossible extent).
+    QTest::newRow("extent offset overflowing an int")
+      << "offset.seg.nrrd" << QByteArray("2147483640 0 0") << QString() << QByteArray() << "outside";
+    const QByteArray multiBlock = "<?xml version=\"1.0\"?>\n<VTKFile type=\"vtkMultiBlockDataSet\" version=\"1.0\" "
+                                  "byte_order=\"LittleEndian\" header_type=\"UInt32\">\n<vtkMultiBlockDataSet>\n"
+                                  "<DataSet index=\"0\" name=\"liver\" file=\"blocks/piece.vtp\"/>\n"
+                                  "</vtkMultiBlockDataSet>\n</VTKFile>\n";
+    // The multi-block reader allocated what the piece claims (2^31 points).
+    QTest::newRow("piece claiming 2^31 points")
+      << "huge.seg.vtm" << multiBlock << "blocks/piece.vtp"
+      << QByteArray("<?xml version=\"1.0\"?>\n<VTKFile type=\"PolyData\" version=\"1.0\" byte_order=\"LittleEndian\">\n"
+                    "<PolyData><Piece NumberOfPoints=\"2147483648\" NumberOfPolys=\"0\">\n<Points>"
+                    "<DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0</DataArray></Points>\n"
+                    "</Piece></PolyData>\n</VTKFile>\n")
+      << "piece.vtp";
+    QTest::newRow("piece with a point at NaN")
+      << "nan.seg.vtm" << multiBlock << "blocks/piece.vtp"
+      << QByteArray("<?xml version=\"1.0\"?>\n<VTKFile type=\"PolyData\" version=\"1.0\" byte_order=\"LittleEndian\">\n"
+                    "<PolyData><Piece NumberOfPoints=\"3\" NumberOfPolys=\"1\">\n<Points>"
+                    "<DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0 1 0 0 nan 1 0</DataArray>"
+                    "</Points>\n<Polys><DataArray type=\"Int32\" Name=\"connectivity\" format=\"ascii\">0 1 2</DataArray>"
+                    "<DataArray type=\"Int32\" Name=\"offsets\" format=\"ascii\">3</DataArray></Polys>\n"
+                    "</Piece></PolyData>\n</VTKFile>\n")
+      << "not finite";
+    QTest::newRow("piece that is missing")
+      << "missing.seg.vtm" << multiBlock << QString() << QByteArray() << "piece.vtp";
+  }
+
+  void testHostileFilesRefused()
+  {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, pieceName);
+    QFETCH(QByteArray, piece);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(fileName).toStdString();
+    std::string error;
+    if (fileName.endsWith(".nrrd"))
+    {
+      // A sound file whose offset line is changed to the row's.
+      QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, this->makeSegmentation(), false, false, error));
+      QFile f(QString::fromStdString(file));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QByteArray written = f.readAll();
+      f.close();
+      const QByteArray key = "Segmentation_ReferenceImageExtentOffset:=";
+      const int start = written.indexOf(key);
+      QVERIFY(start >= 0);
+      const int end = written.indexOf('\n', start);
+      written.replace(start + key.size(), end - start - key.size(), content);
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      QCOMPARE(f.write(written), qint64(written.size()));
+      f.close();
+    }
+    else
+    {
+      QFile f(QString::fromStdString(file));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(content);
+      f.close();
+      if (!pieceName.isEmpty())
+      {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(pieceName)).path()));
+        QFile p(dir.filePath(pieceName));
+        QVERIFY(p.open(QIODevice::WriteOnly));
+        p.write(piece);
+        p.close();
+      }
+    }
+    const QStringList before = FilesIn(dir.path());
+
+    this->verifyRefused(file, reason);
+    if (QTest::currentTestFailed())
+    {
+      return;
+    }
+
+    // Nothing was written or removed beside the file.
+    QCOMPARE(FilesIn(dir.path()), before);
   }
 
   void testFailedWriteKeepsOldFile()

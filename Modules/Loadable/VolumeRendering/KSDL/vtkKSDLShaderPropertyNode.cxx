@@ -7,6 +7,8 @@
 #include <vtkUniforms.h>
 #include <vtk_jsoncpp.h>
 
+#include <vtkKSDLJsonDocument_p.h>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -244,24 +246,12 @@ std::string vtkKSDLShaderPropertyNode::ShaderPropertyToJson(vtkShaderProperty* p
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLShaderPropertyNode::ShaderPropertyFromJson(const std::string& text, vtkShaderProperty* property,
-                                                       std::string& problem)
+namespace
 {
-  if (!property)
-  {
-    problem = "no shader property";
-    return false;
-  }
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value root;
-  std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
-  {
-    problem = "not a JSON object" + (errors.empty() ? std::string() : " (" + errors + ")");
-    return false;
-  }
-  // Everything is read and checked before the property changes.
+/// Reads the shader property described by \a root into \a property: all of
+/// it is read and checked before the property changes.
+bool readShaderProperty(const Json::Value& root, vtkShaderProperty* property, std::string& problem)
+{
   std::string codes[3];
   const char* codeNames[] = { "vertexShaderCode", "fragmentShaderCode", "geometryShaderCode" };
   for (int i = 0; i < 3; ++i)
@@ -364,6 +354,38 @@ bool vtkKSDLShaderPropertyNode::ShaderPropertyFromJson(const std::string& text, 
   }
   property->Modified();
   return true;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+bool vtkKSDLShaderPropertyNode::ShaderPropertyFromJson(const std::string& text, vtkShaderProperty* property,
+                                                       std::string& problem)
+{
+  if (!property)
+  {
+    problem = "no shader property";
+    return false;
+  }
+  Json::Value root;
+  std::string parseProblem;
+  if (!vtkKSDLJsonDocument::Parse(text, root, parseProblem) || !root.isObject())
+  {
+    problem = "not a JSON object" + (parseProblem.empty() ? std::string() : " (" + parseProblem + ")");
+    return false;
+  }
+  // A value of an unexpected type (or a number out of range) makes jsoncpp
+  // throw: the walk is guarded.
+  bool read = false;
+  const std::string thrown = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+    read = readShaderProperty(root, property, problem);
+    return std::string();
+  });
+  if (!thrown.empty())
+  {
+    problem = thrown;
+    return false;
+  }
+  return read;
 }
 
 //----------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include <vtkStringArray.h>
 #include <vtk_jsoncpp.h>
 
+#include <vtkKSDLJsonDocument_p.h>
+
 #include <memory>
 
 vtkKSDLNodeNewMacro(vtkKSDLShaderPropertyStorageNode);
@@ -62,11 +64,9 @@ int vtkKSDLShaderPropertyStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   std::string problem = vtkKSDLVolumeRenderingFiles::ReadWhole(fullName, MaximumFileSize, text);
   if (problem.empty())
   {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
+    std::string parseProblem;
+    if (!vtkKSDLJsonDocument::Parse(text, root, parseProblem) || !root.isObject())
     {
       problem = "not a JSON object";
     }

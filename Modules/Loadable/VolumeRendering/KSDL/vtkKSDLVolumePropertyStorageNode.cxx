@@ -15,6 +15,8 @@
 #include <vtkVolumeProperty.h>
 #include <vtk_jsoncpp.h>
 
+#include <vtkKSDLJsonDocument_p.h>
+
 #include <vtksys/SystemTools.hxx>
 
 #include <cmath>
@@ -494,28 +496,30 @@ bool vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(
   std::vector<std::unique_ptr<ReadProperty>> properties;
   if (problem.empty() && IsJsonFileName(fileName))
   {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+    if (vtkKSDLJsonDocument::Parse(text, root, problem))
     {
-      problem = "not a JSON file (" + errors + ")";
-    }
-    else if (!root.isObject() || !root["volumeProperties"].isArray() || root["volumeProperties"].empty())
-    {
-      problem = "it holds no \"volumeProperties\" list";
-    }
-    else
-    {
-      for (const Json::Value& entry : root["volumeProperties"])
-      {
-        std::unique_ptr<ReadProperty> property(new ReadProperty);
-        if (!ReadJsonProperty(entry, *property, problem))
+      // A value of an unexpected type makes jsoncpp throw: the walk is guarded.
+      problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+        if (!root.isObject() || !root["volumeProperties"].isArray() || root["volumeProperties"].empty())
         {
-          break;
+          return "it holds no \"volumeProperties\" list";
         }
-        properties.push_back(std::move(property));
+        std::string walkProblem;
+        for (const Json::Value& entry : root["volumeProperties"])
+        {
+          std::unique_ptr<ReadProperty> property(new ReadProperty);
+          if (!ReadJsonProperty(entry, *property, walkProblem))
+          {
+            break;
+          }
+          properties.push_back(std::move(property));
+        }
+        return walkProblem;
+      });
+      if (!problem.empty())
+      {
+        properties.clear();
       }
     }
   }

@@ -451,6 +451,12 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::brokenTransferFunctionFiles_data(
   QTest::newRow("json, second broken") << "second.vp.json"
     << QByteArray(R"({"volumeProperties":[{"components":[{}]},{"components":[{"scalarOpacity":{"points":[{"x":"a","y":0}]}}]}]})");
   QTest::newRow("json, bad interpolation") << "interp.vp.json" << QByteArray(R"({"volumeProperties":[{"interpolationType":"cubic","components":[{}]}]})");
+  // jsoncpp throws on these (its stack limit, a value of another type than
+  // asked): the reader refuses them instead.
+  QTest::newRow("json, nested without end") << "deep.vp.json"
+    << QByteArray(R"({"volumeProperties":)") + QByteArray(200000, '[');
+  QTest::newRow("json, function of a number") << "number.vp.json" << QByteArray(R"({"volumeProperties":[{"components":[{"scalarOpacity":5}]}]})");
+  QTest::newRow("json, components of text") << "text.vp.json" << QByteArray(R"({"volumeProperties":[{"name":"T","components":"abc"}]})");
 }
 
 //-----------------------------------------------------------------------------
@@ -476,6 +482,11 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::brokenTransferFunctionFiles()
     QVERIFY(read.empty());
     QVERIFY(messages->GetNumberOfMessages() > 0);
     QVERIFY(QString::fromStdString(messages->GetAllMessagesAsString()).contains(fileName));
+    if (fileName.startsWith("deep"))
+    {
+      QVERIFY2(QString::fromStdString(messages->GetAllMessagesAsString()).contains("nested more than"),
+        messages->GetAllMessagesAsString().c_str());
+    }
   }
 }
 
@@ -599,6 +610,8 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::brokenShaderPropertyFiles_data()
   QTest::newRow("uniform without values") << QByteArray(R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"float","numberOfComponents":1,"values":[]}]}})");
   QTest::newRow("uniform values do not fill") << QByteArray(R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeVector","scalarType":"float","numberOfComponents":3,"values":[1,2]}]}})");
   QTest::newRow("uniform of doubles") << QByteArray(R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"double","numberOfComponents":1,"values":[1]}]}})");
+  QTest::newRow("nested without end") << QByteArray(R"({"shaderProperty":)") + QByteArray(200000, '[');
+  QTest::newRow("integer uniform out of range") << QByteArray(R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"int","numberOfComponents":1,"values":[1e300]}]}})");
 }
 
 //-----------------------------------------------------------------------------
