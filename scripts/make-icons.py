@@ -491,7 +491,7 @@ def segment_editor_icons():
 
 
 def small_module_icons():
-    """The icons of the Tables module and of its subject hierarchy plug-in."""
+    """The icons of the Tables and Plots modules and of their subject hierarchy plug-ins."""
 
     def table(c):
         c.rect(3, 4, 21, 20, WHITE)
@@ -503,6 +503,27 @@ def small_module_icons():
 
     save("Modules/Loadable/Tables/Resources/Icons/Tables.png", icon(table))
     save("Modules/Loadable/Tables/SubjectHierarchyPlugins/Resources/Icons/Table.png", icon(table))
+
+    def plot(c):
+        c.rect(3, 3, 21, 21, WHITE)
+        c.rect(4, 4, 5, 20, DARK)
+        c.rect(4, 19, 20, 20, DARK)
+        c.line(6, 17, 10, 11, BLUE, 1.5)
+        c.line(10, 11, 14, 14, BLUE, 1.5)
+        c.line(14, 14, 19, 6, BLUE, 1.5)
+
+    def series(c):
+        for x, y in ((5, 17), (9, 12), (13, 14), (18, 7)):
+            c.disc(x, y, 2, ORANGE)
+        c.line(5, 17, 9, 12, DARK, 1)
+        c.line(9, 12, 13, 14, DARK, 1)
+        c.line(13, 14, 18, 7, DARK, 1)
+
+    plots = "Modules/Loadable/Plots/Resources/Icons"
+    save(plots + "/Plots.png", icon(plot))
+    for size in ("XSmall", "Small", "Medium", "Large", "XLarge"):
+        save("%s/%s/TarnelPlotSeries.png" % (plots, size), icon(series))
+    save(plots + "/Medium/TarnelVisible.png", icon(lambda c: eye(c, True)))
 
 
 if __name__ == "__main__":

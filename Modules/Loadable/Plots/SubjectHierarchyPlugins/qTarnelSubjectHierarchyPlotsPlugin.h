@@ -1,0 +1,49 @@
+#ifndef qTarnelSubjectHierarchyPlotsPlugin_h
+#define qTarnelSubjectHierarchyPlotsPlugin_h
+
+#include "qTarnelPlotsSubjectHierarchyPluginsExport.h"
+
+#include <qTarnelSubjectHierarchyAbstractPlugin.h>
+
+#include <QScopedPointer>
+
+class qTarnelSubjectHierarchyPlotsPluginPrivate;
+class vtkKSDLPlotViewNode;
+class vtkTarnelPlotsLogic;
+
+/// \brief Subject hierarchy plug-in "Plots": owns the items of plot charts
+/// and plot series. A chart is visible when the first plot view shows it, a
+/// series when that chart holds it; showing a series adds it to the shown
+/// chart (a new chart when the view shows none).
+class QTARNELPLOTSSUBJECTHIERARCHYPLUGINS_EXPORT qTarnelSubjectHierarchyPlotsPlugin
+  : public qTarnelSubjectHierarchyAbstractPlugin
+{
+  Q_OBJECT
+public:
+  typedef qTarnelSubjectHierarchyAbstractPlugin Superclass;
+  explicit qTarnelSubjectHierarchyPlotsPlugin(QObject* parent = nullptr);
+  ~qTarnelSubjectHierarchyPlotsPlugin() override;
+
+  double canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID = 0) const override;
+  double canOwnSubjectHierarchyItem(vtkIdType itemID) const override;
+  Q_INVOKABLE const QString roleForPlugin() const override;
+  QIcon icon(vtkIdType itemID) override;
+  QIcon visibilityIcon(int visible) override;
+  void setDisplayVisibility(vtkIdType itemID, int visible) override;
+  int getDisplayVisibility(vtkIdType itemID) const override;
+
+  /// The logic that shows charts in the layout (held weakly; null allowed).
+  void setPlotsLogic(vtkTarnelPlotsLogic* plotsLogic);
+
+protected:
+  /// The view node of the first plot view of the layout, or null.
+  vtkKSDLPlotViewNode* getPlotViewNode() const;
+
+  QScopedPointer<qTarnelSubjectHierarchyPlotsPluginPrivate> d_ptr;
+
+private:
+  Q_DECLARE_PRIVATE(qTarnelSubjectHierarchyPlotsPlugin);
+  Q_DISABLE_COPY(qTarnelSubjectHierarchyPlotsPlugin);
+};
+
+#endif
