@@ -154,6 +154,17 @@ def loadSeriesByUID(seriesUIDs, messages=None):
         chosen.append((plugin, loadable))
     nodes = []
     problems = []
+    # A series none of whose files any plug-in offers to load is told too.
+    db = database()
+    offered = set()
+    for plugin, loadable in candidates:
+        offered |= set(loadable.files)
+    for uid in seriesUIDs:
+        files = list(db.filesForSeries(uid)) if db is not None else []
+        if files and not offered & set(files):
+            name = db.fieldForSeries("SeriesDescription", uid) or uid
+            problems.append("%s (no DICOM plug-in offers to load its %d file%s)" %
+                            (name, len(files), "" if len(files) == 1 else "s"))
     for plugin, loadable in chosen:
         node = plugin.load(loadable)
         if node is not None:

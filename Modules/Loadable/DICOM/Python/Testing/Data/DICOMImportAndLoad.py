@@ -165,6 +165,7 @@ try:
 except Exception as error:
     raise AssertionError("the browser let a failed load through: %s" % error)
 status = browserWidget.statusLabel.text()
-assert status.startswith("Nothing could be loaded"), status
+assert status == "Nothing could be loaded: Cut short (no DICOM plug-in offers to load its %d files)" % len(
+    brokenFiles), status
 assert scene.GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode") == volumesBefore + 1
 write("done.txt", "ok")
