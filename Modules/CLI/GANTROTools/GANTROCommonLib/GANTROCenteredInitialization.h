@@ -5,7 +5,9 @@
 // translation from the image grids, the intensity centres of mass, the mask
 // centroids or the head centres (the last two refined by a coarse rotation
 // search over the metric), and the clipping of the masks below a cut-off
-// plane under that guess.
+// plane under that guess. The guesses from the images (AlignGeometries,
+// AlignMoments, FindHeadCentres) are compiled in units of their own by the
+// registration driver.
 
 #include "GANTROFitPreprocessing.h"
 #include "itkFindCenterOfBrainFilter.h"
@@ -17,6 +19,7 @@
 #include <itkImageRegionIteratorWithIndex.h>
 #include <itkLabelImageToStatisticsLabelMapFilter.h>
 #include <itkVersor.h>
+#include <itkVersorRigid3DTransform.h>
 
 #include <iostream>
 #include <string>
@@ -41,6 +44,85 @@ inline itk::Point<double, 3> MaskCentroid(const GANTROFitMasks::MaskImageType* m
 }
 } // namespace GANTROCenteredInitializationDetail
 
+/// The transform's centre and translation from the two image grids.
+template <typename FixedImageType, typename MovingImageType, typename TransformType>
+void AlignGeometries(const typename FixedImageType::Pointer& orientedFixedVolume,
+  const typename MovingImageType::Pointer& orientedMovingVolume, typename TransformType::Pointer& initialTransform)
+{
+  using InitializerType = itk::CenteredTransformInitializer<TransformType, FixedImageType, MovingImageType>;
+  typename InitializerType::Pointer initializer = InitializerType::New();
+  initializer->SetFixedImage(orientedFixedVolume);
+  initializer->SetMovingImage(orientedMovingVolume);
+  initializer->SetTransform(initialTransform);
+  initializer->GeometryOn();
+  initializer->InitializeTransform();
+}
+
+/// The transform's centre and translation from the images' intensity
+/// centres of mass.
+template <typename FixedImageType, typename MovingImageType, typename TransformType,
+  typename SpecificInitializerType>
+void AlignMoments(const typename FixedImageType::Pointer& orientedFixedVolume,
+  const typename MovingImageType::Pointer& orientedMovingVolume, typename TransformType::Pointer& initialTransform)
+{
+  typename SpecificInitializerType::Pointer initializer = SpecificInitializerType::New();
+  initializer->SetFixedImage(orientedFixedVolume);
+  initializer->SetMovingImage(orientedMovingVolume);
+  initializer->SetTransform(initialTransform);
+  initializer->MomentsOn();
+  initializer->InitializeTransform();
+}
+
+/// The head centres of both images; each mask is replaced by its clipped
+/// head mask.
+template <typename FixedImageType, typename MovingImageType>
+void FindHeadCentres(const typename FixedImageType::Pointer& orientedFixedVolume,
+  const typename MovingImageType::Pointer& orientedMovingVolume,
+  GANTROFitMasks::SpatialObjectType::ConstPointer& fixedMask, GANTROFitMasks::SpatialObjectType::ConstPointer& movingMask,
+  itk::Point<double, 3>& fixedCenter, itk::Point<double, 3>& movingCenter)
+{
+  using MaskImageType = GANTROFitMasks::MaskImageType;
+  using FindCenterFilter = itk::FindCenterOfBrainFilter<MovingImageType, MaskImageType>;
+  {
+    typename FindCenterFilter::Pointer findMovingCenter = FindCenterFilter::New();
+    findMovingCenter->SetInput(orientedMovingVolume);
+    if (movingMask.IsNotNull())
+    {
+      findMovingCenter->SetImageMask(ExtractConstPointerToImageMaskFromImageSpatialObject(movingMask));
+    }
+    findMovingCenter->Update();
+    movingCenter = findMovingCenter->GetCenterOfBrain();
+    movingMask = ConvertMaskImageToSpatialMask(findMovingCenter->GetClippedImageMask());
+  }
+  {
+    using FindFixedCenterFilter = itk::FindCenterOfBrainFilter<FixedImageType, MaskImageType>;
+    typename FindFixedCenterFilter::Pointer findFixedCenter = FindFixedCenterFilter::New();
+    findFixedCenter->SetInput(orientedFixedVolume);
+    if (fixedMask.IsNotNull())
+    {
+      findFixedCenter->SetImageMask(ExtractConstPointerToImageMaskFromImageSpatialObject(fixedMask));
+    }
+    findFixedCenter->Update();
+    fixedCenter = findFixedCenter->GetCenterOfBrain();
+    fixedMask = ConvertMaskImageToSpatialMask(findFixedCenter->GetClippedImageMask());
+  }
+}
+
+// The guesses from the images, compiled in units of their own
+// (GANTROFitHelperTemplateImageAlignment.cxx, ...HeadCentres.cxx).
+#define GANTRO_FIT_IMAGE_GUESSES(PREFIX)                                                                             \
+  PREFIX template void AlignGeometries<itk::Image<float, 3>, itk::Image<float, 3>, itk::VersorRigid3DTransform<double>>(\
+    const itk::Image<float, 3>::Pointer&, const itk::Image<float, 3>::Pointer&,                                      \
+    itk::VersorRigid3DTransform<double>::Pointer&);                                                                 \
+  PREFIX template void AlignMoments<itk::Image<float, 3>, itk::Image<float, 3>, itk::VersorRigid3DTransform<double>,   \
+    itk::CenteredVersorTransformInitializer<itk::Image<float, 3>, itk::Image<float, 3>>>(                            \
+    const itk::Image<float, 3>::Pointer&, const itk::Image<float, 3>::Pointer&,                                      \
+    itk::VersorRigid3DTransform<double>::Pointer&);
+#define GANTRO_FIT_HEAD_CENTRES(PREFIX)                                                                              \
+  PREFIX template void FindHeadCentres<itk::Image<float, 3>, itk::Image<float, 3>>(const itk::Image<float, 3>::Pointer&,\
+    const itk::Image<float, 3>::Pointer&, GANTROFitMasks::SpatialObjectType::ConstPointer&,                          \
+    GANTROFitMasks::SpatialObjectType::ConstPointer&, itk::Point<double, 3>&, itk::Point<double, 3>&);
+
 /// A new rigid transform placing the moving image on the fixed image by the
 /// mode "useGeometryAlign", "useMomentsAlign", "useCenterOfROIAlign" (both
 /// masks needed) or "useCenterOfHeadAlign" (replaces both masks by the
@@ -61,22 +143,13 @@ typename TransformType::Pointer DoCenteredInitialization(typename FixedImageType
   bool search = false;
   if (initializeTransformMode == "useGeometryAlign")
   {
-    using InitializerType = itk::CenteredTransformInitializer<TransformType, FixedImageType, MovingImageType>;
-    typename InitializerType::Pointer initializer = InitializerType::New();
-    initializer->SetFixedImage(orientedFixedVolume);
-    initializer->SetMovingImage(orientedMovingVolume);
-    initializer->SetTransform(initialTransform);
-    initializer->GeometryOn();
-    initializer->InitializeTransform();
+    AlignGeometries<FixedImageType, MovingImageType, TransformType>(
+      orientedFixedVolume, orientedMovingVolume, initialTransform);
   }
   else if (initializeTransformMode == "useMomentsAlign")
   {
-    typename SpecificInitializerType::Pointer initializer = SpecificInitializerType::New();
-    initializer->SetFixedImage(orientedFixedVolume);
-    initializer->SetMovingImage(orientedMovingVolume);
-    initializer->SetTransform(initialTransform);
-    initializer->MomentsOn();
-    initializer->InitializeTransform();
+    AlignMoments<FixedImageType, MovingImageType, TransformType, SpecificInitializerType>(
+      orientedFixedVolume, orientedMovingVolume, initialTransform);
   }
   else if (initializeTransformMode == "useCenterOfROIAlign" && fixedMask.IsNotNull() && movingMask.IsNotNull())
   {
@@ -88,31 +161,8 @@ typename TransformType::Pointer DoCenteredInitialization(typename FixedImageType
   }
   else if (initializeTransformMode == "useCenterOfHeadAlign")
   {
-    using MaskImageType = GANTROFitMasks::MaskImageType;
-    using FindCenterFilter = itk::FindCenterOfBrainFilter<MovingImageType, MaskImageType>;
-    {
-      typename FindCenterFilter::Pointer findMovingCenter = FindCenterFilter::New();
-      findMovingCenter->SetInput(orientedMovingVolume);
-      if (movingMask.IsNotNull())
-      {
-        findMovingCenter->SetImageMask(ExtractConstPointerToImageMaskFromImageSpatialObject(movingMask));
-      }
-      findMovingCenter->Update();
-      movingCenter = findMovingCenter->GetCenterOfBrain();
-      movingMask = ConvertMaskImageToSpatialMask(findMovingCenter->GetClippedImageMask());
-    }
-    {
-      using FindFixedCenterFilter = itk::FindCenterOfBrainFilter<FixedImageType, MaskImageType>;
-      typename FindFixedCenterFilter::Pointer findFixedCenter = FindFixedCenterFilter::New();
-      findFixedCenter->SetInput(orientedFixedVolume);
-      if (fixedMask.IsNotNull())
-      {
-        findFixedCenter->SetImageMask(ExtractConstPointerToImageMaskFromImageSpatialObject(fixedMask));
-      }
-      findFixedCenter->Update();
-      fixedCenter = findFixedCenter->GetCenterOfBrain();
-      fixedMask = ConvertMaskImageToSpatialMask(findFixedCenter->GetClippedImageMask());
-    }
+    FindHeadCentres<FixedImageType, MovingImageType>(
+      orientedFixedVolume, orientedMovingVolume, fixedMask, movingMask, fixedCenter, movingCenter);
     search = true;
   }
   else

@@ -13,6 +13,9 @@
 
 #include <iostream>
 
+GANTRO_FIT_IMAGE_GUESSES(extern)
+GANTRO_FIT_HEAD_CENTRES(extern)
+
 namespace itk
 {
 template <typename FixedImageType, typename MovingImageType>
