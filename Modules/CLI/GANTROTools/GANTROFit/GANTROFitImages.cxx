@@ -1,9 +1,8 @@
-// Reading and preparing the input images of the registration tool
+// Reading and filtering the input images of the registration tool
 // (GANTROFitSteps.h).
 
 #include "GANTROFitSteps.h"
 
-#include "itkGANTROROIAutoImageFilter.h"
 #include "itkIO.h"
 
 #include <itkMedianImageFilter.h>
@@ -15,7 +14,6 @@ namespace gantro_fit
 namespace
 {
 using Image4DType = itk::Image<float, 4>;
-using MaskImageType = itk::Image<unsigned char, 3>;
 } // namespace
 
 ImageType::Pointer ReadFrame(const std::string& fileName, int timeIndex, const char* originLabel)
@@ -38,17 +36,5 @@ ImageType::Pointer MedianFiltered(const ImageType::Pointer& image, const ImageTy
   ImageType::Pointer result = median->GetOutput();
   result->DisconnectPipeline();
   return result;
-}
-
-SpatialObjectType::ConstPointer AutomaticMask(const ImageType::Pointer& image, double closingSize, double dilateSize)
-{
-  using ROIAutoType = itk::GANTROROIAutoImageFilter<ImageType, MaskImageType>;
-  ROIAutoType::Pointer roiAuto = ROIAutoType::New();
-  roiAuto->SetInput(image);
-  roiAuto->SetClosingSize(closingSize);
-  roiAuto->SetDilateSize(dilateSize);
-  roiAuto->Update();
-  SpatialObjectType::ConstPointer mask = roiAuto->GetSpatialObjectROI().GetPointer();
-  return mask;
 }
 } // namespace gantro_fit

@@ -1,22 +1,14 @@
-// The resampled moving volume of the registration tool in the chosen voxel
-// type (GANTROFitSteps.h).
+// The resampled moving volume of the registration tool written in the
+// chosen voxel type (GANTROFitSteps.h).
 
 #include "GANTROFitSteps.h"
 
-#include "GenericTransformImage.h"
 #include "itkIO.h"
 
 #include <limits>
 
 namespace gantro_fit
 {
-ImageType::Pointer ResampledMoving(const ImageType::Pointer& moving, const ImageType::Pointer& fixed,
-  const itk::CompositeTransform<double, 3>* transform, float backgroundFillValue, const std::string& interpolationMode)
-{
-  return GenericTransformImage<ImageType>(moving, fixed.GetPointer(), transform, backgroundFillValue,
-    interpolationMode, false);
-}
-
 namespace
 {
 template <typename TPixel>

@@ -3,9 +3,10 @@
 
 // The image steps of the registration tool around the registration, each
 // group compiled in a unit of its own (with the tool's entry point in one
-// unit it took over a minute to compile): reading and preparing the input
-// images (GANTROFitImages.cxx), and the resampled moving volume in the
-// chosen voxel type (GANTROFitOutputVolume.cxx).
+// unit it took over a minute to compile): reading and filtering the input
+// images (GANTROFitImages.cxx), the automatic mask (GANTROFitMask.cxx), the
+// resampled moving volume (GANTROFitResampledMoving.cxx) and its writing in
+// the chosen voxel type (GANTROFitOutputVolume.cxx).
 
 #include <itkCompositeTransform.h>
 #include <itkImage.h>
