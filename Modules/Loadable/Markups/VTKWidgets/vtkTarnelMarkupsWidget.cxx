@@ -242,6 +242,9 @@ public:
     this->HandleTips2D.Source->FilledOn();
     this->Crossings2D.Source->SetGlyphTypeToCircle();
     this->Crossings2D.Source->FilledOn();
+    this->OccludedGlyphs.Source->SetGlyphTypeToCircle();
+    this->OccludedGlyphs.Source->FilledOn();
+    this->OccludedLines2D.Setup(this->OccludedLines);
 
     // Label anchors are world positions of the view's renderer (the XY
     // pixel coordinates in slice views).
@@ -266,7 +269,8 @@ public:
     return { this->Fill3D.Actor, this->Outline3D.Actor, this->Lines3D.Actor, this->Glyph3DActor,
              this->Handles3D.Actor, this->HandleTips3D.Actor, this->Fill2D.Actor, this->Outline2D.Actor,
              this->Lines2D.Actor, this->FilledGlyphs.Actor, this->OutlinedGlyphs.Actor, this->Handles2D.Actor,
-             this->HandleTips2D.Actor, this->Crossings2D.Actor, this->PointLabelActor, this->PropertiesLabelActor };
+             this->HandleTips2D.Actor, this->Crossings2D.Actor, this->OccludedLines2D.Actor,
+             this->OccludedGlyphs.Actor, this->PointLabelActor, this->PropertiesLabelActor };
   }
 
   void HideAll()
@@ -455,6 +459,11 @@ public:
   GlyphPipeline2D HandleTips2D;
   // Where lines and curves cross the slice (slice views).
   GlyphPipeline2D Crossings2D;
+  // 3D views: the faded copy of points and lines drawn over the view, so
+  // that what a surface hides still shows (occluded visibility).
+  GlyphPipeline2D OccludedGlyphs;
+  vtkNew<vtkPolyData> OccludedLines;
+  LinePipeline2D OccludedLines2D;
   // Labels (viewport coordinates).
   vtkNew<vtkPolyData> PointLabels;
   vtkNew<vtkPolyData> PropertiesLabel;
@@ -1056,6 +1065,49 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
     d->FilledGlyphs.Actor->VisibilityOff();
     d->OutlinedGlyphs.Actor->VisibilityOff();
   }
+
+  // Occluded visibility: the points (of 3D glyphs; the others are drawn over
+  // the view anyway) and the lines again over the view, at the occluded
+  // opacity.
+  const bool occluded = display->GetOccludedVisibility() && display->GetOccludedOpacity() > 0.0;
+  const double occludedAlpha = display->GetOpacity() * display->GetOccludedOpacity();
+  vtkNew<vtkPoints> hiddenPoints;
+  vtkSmartPointer<vtkUnsignedCharArray> hiddenColors = newColors();
+  for (size_t i = 0; occluded && glyph3D && i < d->DrawnViewport.size(); ++i)
+  {
+    hiddenPoints->InsertNextPoint(d->DrawnViewport[i][0], d->DrawnViewport[i][1], 0.0);
+    double rgb[3];
+    d->PointColor(d->DrawnIndices[i], rgb);
+    insertColor(hiddenColors, rgb, occludedAlpha);
+  }
+  d->OccludedGlyphs.Input->Initialize();
+  d->OccludedGlyphs.Input->SetPoints(hiddenPoints);
+  d->OccludedGlyphs.Input->GetPointData()->SetScalars(hiddenColors);
+  d->OccludedGlyphs.Glypher->SetScaleFactor(glyphPixels);
+  d->OccludedGlyphs.Actor->SetVisibility(hiddenPoints->GetNumberOfPoints() > 0);
+  vtkNew<vtkPoints> hiddenLinePoints;
+  vtkNew<vtkCellArray> hiddenLines;
+  vtkSmartPointer<vtkUnsignedCharArray> hiddenLineColors = newColors();
+  vtkPoints* linePoints = d->Lines->GetPoints();
+  vtkCellArray* lineCells = d->Lines->GetLines();
+  if (occluded && linePoints && lineCells)
+  {
+    double lineColor[3];
+    d->LineColor(lineColor);
+    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
+    {
+      const vtkVector2d v = d->ToViewport(linePoints->GetPoint(i));
+      hiddenLinePoints->InsertNextPoint(v[0], v[1], 0.0);
+      insertColor(hiddenLineColors, lineColor, occludedAlpha);
+    }
+    hiddenLines->DeepCopy(lineCells);
+  }
+  d->OccludedLines->Initialize();
+  d->OccludedLines->SetPoints(hiddenLinePoints);
+  d->OccludedLines->SetLines(hiddenLines);
+  d->OccludedLines->GetPointData()->SetScalars(hiddenLineColors);
+  d->OccludedLines2D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+  d->OccludedLines2D.Actor->SetVisibility(hiddenLines->GetNumberOfCells() > 0);
   this->UpdateHandles(glyphPixels);
   this->UpdateLabels(glyphPixels);
 }
@@ -1396,6 +1448,8 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
   d->Outline3D.Actor->VisibilityOff();
   d->Handles3D.Actor->VisibilityOff();
   d->HandleTips3D.Actor->VisibilityOff();
+  d->OccludedGlyphs.Actor->VisibilityOff();
+  d->OccludedLines2D.Actor->VisibilityOff();
 
   const double glyphPixels = std::max(MinimumGlyphPixels, this->GetGlyphDiameterWorld() / d->SlicePixelSize);
   const double tolerance = d->SliceTolerance;

@@ -49,6 +49,8 @@
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -274,6 +276,7 @@ private slots:
   void dragIn3D();
   void pointsOutsideSliceHidden();
   void lineProjectedIntoSlice();
+  void occludedPointsShowThrough();
   void sliceCrossingsMarked_data();
   void sliceCrossingsMarked();
   void measurementsFollowPoints();
@@ -728,6 +731,87 @@ void vtkKSDLMarkupsDisplayableManagerTester::lineProjectedIntoSlice()
   line->SetNthControlPointPositionWorld(1, b.GetData());
   QCOMPARE(red->GetNumberOfDrawnLinePoints(), 0);
   this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::occludedPointsShowThrough()
+{
+  // An opaque white wall between the camera and a magenta point.
+  vtkNew<vtkPoints> corners;
+  corners->InsertNextPoint(-80.0, -20.0, -80.0);
+  corners->InsertNextPoint(80.0, -20.0, -80.0);
+  corners->InsertNextPoint(80.0, -20.0, 80.0);
+  corners->InsertNextPoint(-80.0, -20.0, 80.0);
+  vtkNew<vtkCellArray> quad;
+  const vtkIdType ids[4] = { 0, 1, 2, 3 };
+  quad->InsertNextCell(4, ids);
+  vtkNew<vtkPolyData> wall;
+  wall->SetPoints(corners);
+  wall->SetPolys(quad);
+  vtkNew<vtkKSDLModelNode> model;
+  this->View->Scene->AddNode(model);
+  model->SetAndObservePolyData(wall);
+  model->CreateDefaultDisplayNodes();
+  model->GetDisplayNode()->SetColor(1.0, 1.0, 1.0);
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(0);
+  }
+  qKSDLThreeDView* view = this->View->threeD();
+  this->View->lookFromFront(0.0);
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  display->SetGlyphType(vtkKSDLMarkupsDisplayNode::Sphere3D);
+  display->SetSelectedColor(1.0, 0.0, 1.0);
+  display->SetColor(1.0, 0.0, 1.0);
+  display->SetGlyphScale(8.0);
+  display->SetPointLabelsVisibility(false);
+  display->SetPropertiesLabelVisibility(false);
+  const double a[3] = { 0.0, 0.0, 0.0 };
+  const double b[3] = { 40.0, 0.0, 0.0 };
+  node->AddControlPointWorld(a);
+  node->AddControlPointWorld(b);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(display);
+  QVERIFY(widget);
+  double at[2], onLine[2];
+  widget->WorldToDisplay(a, at);
+  const double middle[3] = { 20.0, 0.0, 0.0 };
+  widget->WorldToDisplay(middle, onLine);
+  auto colorAt = [&](const double position[2]) {
+    view->forceRender();
+    const QImage image = ctk::grabVTKWidget(view);
+    const double ratio = view->devicePixelRatioF();
+    return image.pixelColor(static_cast<int>(std::lround(position[0] / ratio)),
+                            image.height() - 1 - static_cast<int>(std::lround(position[1] / ratio)));
+  };
+  auto describe = [](const QColor& c) { return QString("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
+  // Hidden: the wall's colour (grey to white, as lit) at the point and on the line.
+  for (const double* position : { at, onLine })
+  {
+    const QColor hidden = colorAt(position);
+    QVERIFY2(std::abs(hidden.red() - hidden.green()) < 20 && hidden.green() > 100, qPrintable(describe(hidden)));
+  }
+  // Occluded visibility: both show through the wall, faded.
+  display->SetOccludedVisibility(true);
+  display->SetOccludedOpacity(0.6);
+  this->View->settle();
+  for (const double* position : { at, onLine })
+  {
+    const QColor through = colorAt(position);
+    QVERIFY2(through.red() - through.green() > 60 && through.blue() - through.green() > 60, qPrintable(describe(through)));
+  }
+  // Opacity 0 hides them again.
+  display->SetOccludedOpacity(0.0);
+  this->View->settle();
+  const QColor none = colorAt(at);
+  QVERIFY2(std::abs(none.red() - none.green()) < 20, qPrintable(describe(none)));
+  this->View->Scene->RemoveNode(model);
+  this->clearMarkups();
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(1);
+  }
 }
 
 //-----------------------------------------------------------------------------
