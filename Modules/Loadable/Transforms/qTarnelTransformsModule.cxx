@@ -1,6 +1,9 @@
 #include "qTarnelTransformsModule.h"
+#include "qTarnelTransformsModuleWidget.h"
 #include "qTarnelTransformsReader.h"
 
+#include <qTarnelSubjectHierarchyPluginHandler.h>
+#include <qTarnelSubjectHierarchyTransformsPlugin.h>
 #include <vtkTarnelTransformLogic.h>
 
 #include <qTarnelApplication.h>
@@ -54,9 +57,9 @@ QStringList qTarnelTransformsModule::associatedNodeTypes() const
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelTransformsModule::isHidden() const
+QIcon qTarnelTransformsModule::icon() const
 {
-  return true;
+  return QIcon(":/Icons/Transforms.png");
 }
 
 //-----------------------------------------------------------------------------
@@ -73,12 +76,15 @@ void qTarnelTransformsModule::setup()
   ioManager->registerIO(new qTarnelTransformsReader(transformLogic, this));
   ioManager->registerIO(
     new qTarnelNodeWriter("Transforms", QString("TransformFile"), QStringList() << "vtkKSDLTransformNode", true, this));
+  // A refused registration (a plug-in of that name already there) is
+  // reported by the handler.
+  qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(new qTarnelSubjectHierarchyTransformsPlugin());
 }
 
 //-----------------------------------------------------------------------------
 qTarnelAbstractModuleRepresentation* qTarnelTransformsModule::createWidgetRepresentation()
 {
-  return nullptr;
+  return new qTarnelTransformsModuleWidget;
 }
 
 //-----------------------------------------------------------------------------

@@ -24,9 +24,7 @@ public:
   QString helpText() const override;
   QStringList dependencies() const override;
   QStringList associatedNodeTypes() const override;
-  /// The module has no panel of its own: it is not listed among the modules
-  /// a user can open, while its reader and writer serve the data dialogs.
-  bool isHidden() const override;
+  QIcon icon() const override;
 
 protected:
   void setup() override;

@@ -8,6 +8,7 @@
 class vtkKSDLMessageCollection;
 class vtkKSDLScene;
 class vtkKSDLTransformNode;
+class vtkKSDLTransformableNode;
 
 /// \brief Logic of the Transforms module: reads transform files into
 /// transform nodes of a scene.
@@ -28,6 +29,16 @@ public:
   /// then as it was and the reasons are in \a userMessages (when given).
   vtkKSDLTransformNode* AddTransform(
     const char* fileName, vtkKSDLScene* scene, vtkKSDLMessageCollection* userMessages = nullptr);
+
+  /// Bakes the transform to world of \a node into its data and removes its
+  /// parent transform. A volume under a linear transform gets the matrix
+  /// in its geometry (voxels untouched); under a non-linear one its voxels
+  /// are resampled on its own grid (nearest neighbour for label maps,
+  /// linear otherwise). Models, markups and transforms take any transform
+  /// through the node itself; a segmentation transforms each of its
+  /// representations (label maps as volumes, surfaces point by point).
+  /// False (and nothing changed) when the node cannot take the transform.
+  static bool hardenTransform(vtkKSDLTransformableNode* node);
 
 protected:
   vtkTarnelTransformLogic();

@@ -5,6 +5,7 @@
 // confidence from NIfTI and NRRD headers, its loads and the module's
 // registrations.
 #include <qTarnelTransformsModule.h>
+#include <qTarnelTransformsModuleWidget.h>
 #include <qTarnelTransformsReader.h>
 
 #include <vtkTarnelTransformLogic.h>
@@ -12,7 +13,16 @@
 #include <qTarnelApplication.h>
 #include <qTarnelIOManager.h>
 
+#include <qKSDLSubjectHierarchyTreeView.h>
+#include <qKSDLTreeView.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
+#include <qTarnelSubjectHierarchyPluginHandler.h>
+#include <qTarnelSubjectHierarchyPluginLogic.h>
+
 #include <vtkKSDLGridTransformNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
@@ -20,13 +30,26 @@
 
 #include <vtkCommand.h>
 #include <vtkDoubleArray.h>
+#include <vtkGridTransform.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkTransform.h>
 
+#include <itkImage.h>
+#include <itkImageFileReader.h>
+#include <itkNiftiImageIO.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QApplication>
 #include <QByteArray>
+#include <QPointer>
+#include <QClipboard>
 #include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
@@ -179,6 +202,7 @@ class qTarnelTransformsModuleTest : public QObject
   Q_OBJECT
 private slots:
   void init();
+  void cleanupTestCase();
   void logicReadsLinearTransforms_data();
   void logicReadsLinearTransforms();
   void logicReadsDisplacementFields_data();
@@ -190,6 +214,15 @@ private slots:
   void readerConfidence();
   void readerLoads();
   void moduleRegistrations();
+  void hardenRigidKeepsVoxels_data();
+  void hardenRigidKeepsVoxels();
+  void hardenDisplacementResamples_data();
+  void hardenDisplacementResamples();
+  void hardenMovesModelPoints();
+  void cycleRefused();
+  void panelCopyPaste_data();
+  void panelCopyPaste();
+  void panelApplyAndHarden();
 
 private:
   QTemporaryDir Folder;
@@ -456,6 +489,414 @@ void qTarnelTransformsModuleTest::moduleRegistrations()
 }
 
 //-----------------------------------------------------------------------------
+namespace
+{
+const char* const T1Path = "/usr/share/doc/insighttoolkit5-examples/examples/Data/KmeansTest_T1UCharRaw.nii.gz";
+
+/// The toolkit's example T1 as a volume node of the scene (geometry from the
+/// file, right-anterior-superior); null when it cannot be read.
+template <class VolumeNode>
+vtkSmartPointer<VolumeNode> loadT1()
+{
+  using ImageType = itk::Image<unsigned char, 3>;
+  auto reader = itk::ImageFileReader<ImageType>::New();
+  reader->SetFileName(T1Path);
+  reader->SetImageIO(itk::NiftiImageIO::New());
+  try
+  {
+    reader->Update();
+  }
+  catch (const itk::ExceptionObject&)
+  {
+    return nullptr;
+  }
+  ImageType* image = reader->GetOutput();
+  const auto size = image->GetLargestPossibleRegion().GetSize();
+  vtkNew<vtkImageData> data;
+  data->SetDimensions(int(size[0]), int(size[1]), int(size[2]));
+  data->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  std::copy(image->GetBufferPointer(), image->GetBufferPointer() + image->GetLargestPossibleRegion().GetNumberOfPixels(),
+    static_cast<unsigned char*>(data->GetScalarPointer()));
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  for (int row = 0; row < 3; ++row)
+  {
+    const double flip = row < 2 ? -1.0 : 1.0;
+    for (int column = 0; column < 3; ++column)
+    {
+      ijkToRAS->SetElement(row, column, flip * image->GetDirection()[row][column] * image->GetSpacing()[column]);
+    }
+    ijkToRAS->SetElement(row, 3, flip * image->GetOrigin()[row]);
+  }
+  vtkSmartPointer<VolumeNode> volume = vtkSmartPointer<VolumeNode>::New();
+  volume->SetIJKToRASMatrix(ijkToRAS);
+  volume->SetAndObserveImageData(data);
+  volume->SetName("T1");
+  scene()->AddNode(volume);
+  return volume;
+}
+
+/// The module whose panel the panel tests use, deleted at the end of the run.
+QPointer<qTarnelTransformsModule> PanelModule;
+
+/// The panel of one module of the run, made as the application makes it.
+qTarnelTransformsModuleWidget* transformsPanel()
+{
+  if (!PanelModule)
+  {
+    PanelModule = new qTarnelTransformsModule();
+    PanelModule->initialize(qTarnelApplication::application()->applicationLogic());
+    PanelModule->setKSDLScene(scene());
+  }
+  return dynamic_cast<qTarnelTransformsModuleWidget*>(PanelModule->widgetRepresentation());
+}
+
+vtkKSDLLinearTransformNode* addLinearTransform(const double translation[3], const double rotationAxis[3], double degrees)
+{
+  vtkNew<vtkTransform> transform;
+  transform->Translate(translation);
+  transform->RotateWXYZ(degrees, rotationAxis);
+  vtkNew<vtkKSDLLinearTransformNode> node;
+  node->SetMatrixTransformToParent(transform->GetMatrix());
+  scene()->AddNode(node);
+  return node;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::cleanupTestCase()
+{
+  delete PanelModule;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::hardenRigidKeepsVoxels_data()
+{
+  QTest::addColumn<double>("tx");
+  QTest::addColumn<double>("ty");
+  QTest::addColumn<double>("tz");
+  QTest::addColumn<double>("degrees");
+  QTest::addColumn<bool>("underParent");
+  QTest::newRow("translation") << 12.5 << -3.0 << 7.0 << 0.0 << false;
+  QTest::newRow("rotation") << 0.0 << 0.0 << 0.0 << 30.0 << false;
+  QTest::newRow("rotation and translation") << 4.0 << 5.0 << -6.0 << -75.0 << false;
+  QTest::newRow("under a parent transform") << 4.0 << 5.0 << -6.0 << 15.0 << true;
+}
+
+void qTarnelTransformsModuleTest::hardenRigidKeepsVoxels()
+{
+  QFETCH(double, tx);
+  QFETCH(double, ty);
+  QFETCH(double, tz);
+  QFETCH(double, degrees);
+  QFETCH(bool, underParent);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> volume = loadT1<vtkKSDLScalarVolumeNode>();
+  QVERIFY(volume);
+  vtkNew<vtkImageData> voxelsBefore;
+  voxelsBefore->DeepCopy(volume->GetImageData());
+  vtkNew<vtkMatrix4x4> ijkToRASBefore;
+  volume->GetIJKToRASMatrix(ijkToRASBefore);
+
+  const double translation[3] = { tx, ty, tz };
+  const double axis[3] = { 0.3, -0.5, 0.8 };
+  vtkKSDLLinearTransformNode* transform = addLinearTransform(translation, axis, degrees);
+  if (underParent)
+  {
+    const double parentTranslation[3] = { -20.0, 0.0, 3.0 };
+    vtkKSDLLinearTransformNode* parent = addLinearTransform(parentTranslation, axis, 40.0);
+    QVERIFY(transform->SetAndObserveTransformNodeID(parent->GetID()));
+  }
+  QVERIFY(volume->SetAndObserveTransformNodeID(transform->GetID()));
+  vtkNew<vtkMatrix4x4> toWorld;
+  transform->GetMatrixTransformToWorld(toWorld);
+  vtkNew<vtkMatrix4x4> expected;
+  vtkMatrix4x4::Multiply4x4(toWorld, ijkToRASBefore, expected);
+
+  QVERIFY(vtkTarnelTransformLogic::hardenTransform(volume));
+  QVERIFY(!volume->GetParentTransformNode());
+  vtkNew<vtkMatrix4x4> ijkToRASAfter;
+  volume->GetIJKToRASMatrix(ijkToRASAfter);
+  QVERIFY(sameMatrix(expected, ijkToRASAfter));
+  // The voxels are the same, value for value.
+  vtkImageData* after = volume->GetImageData();
+  QCOMPARE(after->GetNumberOfPoints(), voxelsBefore->GetNumberOfPoints());
+  const unsigned char* a = static_cast<unsigned char*>(voxelsBefore->GetScalarPointer());
+  const unsigned char* b = static_cast<unsigned char*>(after->GetScalarPointer());
+  QVERIFY(std::equal(a, a + voxelsBefore->GetNumberOfPoints(), b));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::hardenDisplacementResamples_data()
+{
+  QTest::addColumn<bool>("labelMap");
+  QTest::addColumn<int>("shiftI");
+  QTest::addColumn<int>("shiftJ");
+  QTest::addColumn<int>("shiftK");
+  QTest::newRow("scalar volume, shift along i") << false << 3 << 0 << 0;
+  QTest::newRow("scalar volume, oblique shift") << false << -2 << 4 << 1;
+  QTest::newRow("label map, oblique shift") << true << 5 << -1 << 2;
+}
+
+void qTarnelTransformsModuleTest::hardenDisplacementResamples()
+{
+  QFETCH(bool, labelMap);
+  QFETCH(int, shiftI);
+  QFETCH(int, shiftJ);
+  QFETCH(int, shiftK);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> volume =
+    labelMap ? vtkSmartPointer<vtkKSDLScalarVolumeNode>(loadT1<vtkKSDLLabelMapVolumeNode>())
+             : loadT1<vtkKSDLScalarVolumeNode>();
+  QVERIFY(volume);
+  vtkNew<vtkImageData> before;
+  before->DeepCopy(volume->GetImageData());
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+
+  // A displacement field that moves every point by a whole number of voxels:
+  // resampling gives the voxels shifted exactly, whatever the interpolator.
+  double shift[4] = { double(shiftI), double(shiftJ), double(shiftK), 0.0 };
+  ijkToRAS->MultiplyPoint(shift, shift);
+  vtkNew<vtkImageData> field;
+  field->SetDimensions(4, 4, 4);
+  field->SetOrigin(-500.0, -500.0, -500.0);
+  field->SetSpacing(400.0, 400.0, 400.0);
+  field->AllocateScalars(VTK_DOUBLE, 3);
+  double* vectors = static_cast<double*>(field->GetScalarPointer());
+  for (vtkIdType i = 0; i < field->GetNumberOfPoints(); ++i)
+  {
+    // The field maps a world point to where it is read in the volume.
+    vectors[3 * i + 0] = shift[0];
+    vectors[3 * i + 1] = shift[1];
+    vectors[3 * i + 2] = shift[2];
+  }
+  vtkNew<vtkGridTransform> grid;
+  grid->SetDisplacementGridData(field);
+  grid->SetInterpolationModeToLinear();
+  vtkNew<vtkKSDLGridTransformNode> transform;
+  transform->SetAndObserveTransformFromParent(grid);
+  scene()->AddNode(transform);
+  QVERIFY(!transform->IsLinear());
+  QVERIFY(volume->SetAndObserveTransformNodeID(transform->GetID()));
+
+  QVERIFY(vtkTarnelTransformLogic::hardenTransform(volume));
+  QVERIFY(!volume->GetParentTransformNode());
+  vtkNew<vtkMatrix4x4> ijkToRASAfter;
+  volume->GetIJKToRASMatrix(ijkToRASAfter);
+  QVERIFY(sameMatrix(ijkToRAS, ijkToRASAfter));
+  vtkImageData* after = volume->GetImageData();
+  int dims[3];
+  before->GetDimensions(dims);
+  int compared = 0;
+  for (int k = 0; k < dims[2]; k += 7)
+  {
+    for (int j = 0; j < dims[1]; j += 5)
+    {
+      for (int i = 0; i < dims[0]; i += 3)
+      {
+        const int si = i + shiftI, sj = j + shiftJ, sk = k + shiftK;
+        if (si < 0 || sj < 0 || sk < 0 || si >= dims[0] || sj >= dims[1] || sk >= dims[2])
+        {
+          continue;
+        }
+        QCOMPARE(after->GetScalarComponentAsDouble(i, j, k, 0), before->GetScalarComponentAsDouble(si, sj, sk, 0));
+        ++compared;
+      }
+    }
+  }
+  QVERIFY(compared > 1000);
+  // The voxels did change (the example has structure).
+  QVERIFY(!std::equal(static_cast<unsigned char*>(before->GetScalarPointer()),
+    static_cast<unsigned char*>(before->GetScalarPointer()) + before->GetNumberOfPoints(),
+    static_cast<unsigned char*>(after->GetScalarPointer())));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::hardenMovesModelPoints()
+{
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0.0, 0.0, 0.0);
+  points->InsertNextPoint(10.0, -4.0, 2.5);
+  points->InsertNextPoint(-7.0, 3.0, 30.0);
+  vtkNew<vtkPolyData> mesh;
+  mesh->SetPoints(points);
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetAndObservePolyData(mesh);
+  scene()->AddNode(model);
+  const double translation[3] = { 1.0, 2.0, 3.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* transform = addLinearTransform(translation, axis, 90.0);
+  QVERIFY(model->SetAndObserveTransformNodeID(transform->GetID()));
+  vtkNew<vtkMatrix4x4> toWorld;
+  transform->GetMatrixTransformToWorld(toWorld);
+  QVERIFY(vtkTarnelTransformLogic::hardenTransform(model));
+  QVERIFY(!model->GetParentTransformNode());
+  QCOMPARE(model->GetPolyData()->GetNumberOfPoints(), vtkIdType(3));
+  for (vtkIdType i = 0; i < 3; ++i)
+  {
+    double original[4] = { 0, 0, 0, 1 };
+    points->GetPoint(i, original);
+    original[3] = 1.0;
+    double expected[4];
+    toWorld->MultiplyPoint(original, expected);
+    double moved[3];
+    model->GetPolyData()->GetPoint(i, moved);
+    for (int c = 0; c < 3; ++c)
+    {
+      QVERIFY(std::fabs(moved[c] - expected[c]) < 1e-9);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::cycleRefused()
+{
+  const double zero[3] = { 0.0, 0.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* a = addLinearTransform(zero, axis, 10.0);
+  vtkKSDLLinearTransformNode* b = addLinearTransform(zero, axis, 20.0);
+  vtkKSDLLinearTransformNode* c = addLinearTransform(zero, axis, 30.0);
+  QVERIFY(b->SetAndObserveTransformNodeID(a->GetID()));
+  QVERIFY(c->SetAndObserveTransformNodeID(b->GetID()));
+  // a under c would close a -> c -> b -> a; a under itself is a cycle too.
+  QVERIFY(!a->SetAndObserveTransformNodeID(c->GetID()));
+  QVERIFY(!a->GetParentTransformNode());
+  QVERIFY(!a->SetAndObserveTransformNodeID(a->GetID()));
+  QVERIFY(!a->GetParentTransformNode());
+  QVERIFY(c->GetParentTransformNode() == b);
+
+  // The panel's apply refuses it the same way and changes nothing.
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  panel.setEditedNode(c);
+  qKSDLTreeView* transformable = panel.findChild<qKSDLTreeView*>("TransformableTreeView");
+  QVERIFY(transformable);
+  transformable->setCurrentNode(a);
+  QVERIFY(transformable->selectionModel()->selectedRows().size() == 1);
+  panel.findChild<QAbstractButton*>("TransformToolButton")->click();
+  QVERIFY(!a->GetParentTransformNode());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelCopyPaste_data()
+{
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("accepted");
+  QTest::addColumn<double>("tx");
+  QTest::addColumn<double>("ty");
+  QTest::addColumn<double>("tz");
+  QTest::newRow("brackets, commas and semicolons")
+    << "[1,0,0,10;0,1,0,20;0,0,1,30;0,0,0,1]" << true << 10.0 << 20.0 << 30.0;
+  QTest::newRow("bottom row forced") << "[1,0,0,10;0,1,0,20;0,0,1,30;5,5,5,5]" << true << 10.0 << 20.0 << 30.0;
+  QTest::newRow("tabs and colons") << "1\t0\t0\t-4:0 1 0 2.5\n0 0 1 0\n0 0 0 1" << true << -4.0 << 2.5 << 0.0;
+  QTest::newRow("too few numbers") << "1 0 0 10 0 1 0 20" << false << 0.0 << 0.0 << 0.0;
+  QTest::newRow("not numbers") << "translate by ten" << false << 0.0 << 0.0 << 0.0;
+}
+
+void qTarnelTransformsModuleTest::panelCopyPaste()
+{
+  QFETCH(QString, text);
+  QFETCH(bool, accepted);
+  QFETCH(double, tx);
+  QFETCH(double, ty);
+  QFETCH(double, tz);
+  const double start[3] = { 1.0, 2.0, 3.0 };
+  const double axis[3] = { 1.0, 0.0, 0.0 };
+  vtkKSDLLinearTransformNode* source = addLinearTransform(start, axis, 33.0);
+  vtkKSDLLinearTransformNode* target = addLinearTransform(start, axis, -12.0);
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  QVERIFY(panel.setEditedNode(source));
+  qKSDLSubjectHierarchyTreeView* selector = panel.findChild<qKSDLSubjectHierarchyTreeView*>("TransformNodeSelector");
+  QVERIFY(selector);
+  QVERIFY(selector->currentNode() == source);
+  QAction* copy = panel.findChild<QAction*>("CopyAction");
+  QAction* paste = panel.findChild<QAction*>("PasteAction");
+  QVERIFY(copy && paste);
+
+  // Copy: four rows of four numbers, single spaces; pasting it on another
+  // transform gives that one the same matrix.
+  copy->trigger();
+  const QStringList rows = QApplication::clipboard()->text().split('\n');
+  QCOMPARE(rows.size(), 4);
+  for (const QString& row : rows)
+  {
+    QCOMPARE(row.split(' ').size(), 4);
+  }
+  QVERIFY(panel.setEditedNode(target));
+  paste->trigger();
+  vtkNew<vtkMatrix4x4> sourceMatrix;
+  vtkNew<vtkMatrix4x4> targetMatrix;
+  source->GetMatrixTransformToParent(sourceMatrix);
+  target->GetMatrixTransformToParent(targetMatrix);
+  QVERIFY(sameMatrix(sourceMatrix, targetMatrix));
+
+  // The row's own text.
+  QApplication::clipboard()->setText(text);
+  paste->trigger();
+  target->GetMatrixTransformToParent(targetMatrix);
+  if (!accepted)
+  {
+    QVERIFY(sameMatrix(sourceMatrix, targetMatrix));
+    return;
+  }
+  QCOMPARE(targetMatrix->GetElement(0, 3), tx);
+  QCOMPARE(targetMatrix->GetElement(1, 3), ty);
+  QCOMPARE(targetMatrix->GetElement(2, 3), tz);
+  for (int column = 0; column < 4; ++column)
+  {
+    QCOMPARE(targetMatrix->GetElement(3, column), column == 3 ? 1.0 : 0.0);
+    QCOMPARE(targetMatrix->GetElement(column < 3 ? column : 0, column < 3 ? column : 0), 1.0);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelApplyAndHarden()
+{
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> volume = loadT1<vtkKSDLScalarVolumeNode>();
+  QVERIFY(volume);
+  vtkNew<vtkMatrix4x4> ijkToRASBefore;
+  volume->GetIJKToRASMatrix(ijkToRASBefore);
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  scene()->AddNode(transform);
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  QVERIFY(panel.setEditedNode(transform));
+  QVERIFY(!panel.setEditedNode(volume));
+
+  // Identity and invert act on the current transform.
+  const double translation[3] = { 5.0, -6.0, 7.0 };
+  vtkNew<vtkTransform> moved;
+  moved->Translate(translation);
+  transform->SetMatrixTransformToParent(moved->GetMatrix());
+  panel.invert();
+  vtkNew<vtkMatrix4x4> matrix;
+  transform->GetMatrixTransformToParent(matrix);
+  QCOMPARE(matrix->GetElement(0, 3), -5.0);
+  QCOMPARE(matrix->GetElement(1, 3), 6.0);
+  panel.identity();
+  transform->GetMatrixTransformToParent(matrix);
+  QVERIFY(matrix->IsIdentity());
+  transform->SetMatrixTransformToParent(moved->GetMatrix());
+
+  // Apply through the transformable tree, harden through the transformed one.
+  qKSDLTreeView* transformable = panel.findChild<qKSDLTreeView*>("TransformableTreeView");
+  qKSDLTreeView* transformed = panel.findChild<qKSDLTreeView*>("TransformedTreeView");
+  QVERIFY(transformable && transformed);
+  transformable->setCurrentNode(volume);
+  panel.findChild<QAbstractButton*>("TransformToolButton")->click();
+  QVERIFY(volume->GetParentTransformNode() == transform.GetPointer());
+  transformed->setCurrentNode(volume);
+  QCOMPARE(transformed->selectionModel()->selectedRows().size(), 1);
+  panel.findChild<QAbstractButton*>("HardenToolButton")->click();
+  QVERIFY(!volume->GetParentTransformNode());
+  vtkNew<vtkMatrix4x4> ijkToRASAfter;
+  volume->GetIJKToRASMatrix(ijkToRASAfter);
+  for (int row = 0; row < 3; ++row)
+  {
+    QCOMPARE(ijkToRASAfter->GetElement(row, 3), ijkToRASBefore->GetElement(row, 3) + translation[row]);
+  }
+}
+
+//-----------------------------------------------------------------------------
 int main(int argc, char* argv[])
 {
   QTemporaryDir home;
@@ -469,8 +910,20 @@ int main(int argc, char* argv[])
   char* appArgv[] = { program, testing, noPython, nullptr };
   int appArgc = 3;
   qTarnelApplication app(appArgc, appArgv);
-  qTarnelTransformsModuleTest tester;
-  return QTest::qExec(&tester, argc, argv);
+  // The subject hierarchy follows the scene as the Subject Hierarchy module
+  // makes it do in the application.
+  qTarnelSubjectHierarchyPluginLogic* pluginLogic = new qTarnelSubjectHierarchyPluginLogic();
+  qTarnelSubjectHierarchyPluginHandler::instance()->setPluginLogic(pluginLogic);
+  pluginLogic->setKSDLScene(app.ksdlScene());
+  int status = 0;
+  {
+    qTarnelTransformsModuleTest tester;
+    status = QTest::qExec(&tester, argc, argv);
+  }
+  pluginLogic->setKSDLScene(nullptr);
+  delete pluginLogic;
+  qTarnelSubjectHierarchyPluginHandler::cleanup();
+  return status;
 }
 
 #include "qTarnelTransformsModuleTest.moc"

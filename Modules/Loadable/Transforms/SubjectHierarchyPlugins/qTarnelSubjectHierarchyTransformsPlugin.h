@@ -1,0 +1,64 @@
+#ifndef qTarnelSubjectHierarchyTransformsPlugin_h
+#define qTarnelSubjectHierarchyTransformsPlugin_h
+
+#include "qTarnelTransformsSubjectHierarchyPluginsExport.h"
+
+#include <qTarnelSubjectHierarchyAbstractPlugin.h>
+
+#include <QMessageBox>
+#include <QScopedPointer>
+
+class qTarnelSubjectHierarchyTransformsPluginPrivate;
+class vtkKSDLTransformNode;
+
+/// \brief Subject hierarchy plug-in "Transforms": owns the items of
+/// transform nodes, shows their icon and a description of the transform,
+/// puts a branch dropped on a transform item under that transform, offers
+/// inverting and resetting a transform in its item menu, and gives every
+/// item the transform submenu (no transform, each transform of the scene,
+/// harden, create a new transform).
+class QTARNELTRANSFORMSSUBJECTHIERARCHYPLUGINS_EXPORT qTarnelSubjectHierarchyTransformsPlugin
+  : public qTarnelSubjectHierarchyAbstractPlugin
+{
+  Q_OBJECT
+public:
+  typedef qTarnelSubjectHierarchyAbstractPlugin Superclass;
+  explicit qTarnelSubjectHierarchyTransformsPlugin(QObject* parent = nullptr);
+  ~qTarnelSubjectHierarchyTransformsPlugin() override;
+
+  double canOwnSubjectHierarchyItem(vtkIdType itemID) const override;
+  Q_INVOKABLE const QString roleForPlugin() const override;
+  QIcon icon(vtkIdType itemID) override;
+  QIcon visibilityIcon(int visible) override;
+  QString tooltip(vtkIdType itemID) const override;
+  QList<QAction*> itemContextMenuActions() const override;
+  void showContextMenuActionsForItem(vtkIdType itemID) override;
+  QList<QAction*> transformContextMenuActions() const override;
+  void showTransformContextMenuActionsForItem(vtkIdType itemID) override;
+  double canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID = 0) const override;
+  double canReparentItemInsideSubjectHierarchy(vtkIdType itemID, vtkIdType parentItemID) const override;
+  bool reparentItemInsideSubjectHierarchy(vtkIdType itemID, vtkIdType parentItemID) override;
+
+  double transformListSection() const { return 20.0; }
+
+protected Q_SLOTS:
+  void invert();
+  void identity();
+  virtual void onTransformActionSelected();
+  virtual void onHardenTransformOnBranchOfCurrentItem();
+  virtual void onRemoveTransformsFromBranchOfCurrentItem();
+  virtual void onCreateNewTransform();
+
+protected:
+  /// Asks whether transforms already in a dropped branch are hardened
+  /// first (Yes), replaced (No) or the drop abandoned (Cancel).
+  virtual QMessageBox::StandardButton askHardenExistingTransforms();
+
+  QScopedPointer<qTarnelSubjectHierarchyTransformsPluginPrivate> d_ptr;
+
+private:
+  Q_DECLARE_PRIVATE(qTarnelSubjectHierarchyTransformsPlugin);
+  Q_DISABLE_COPY(qTarnelSubjectHierarchyTransformsPlugin);
+};
+
+#endif
