@@ -128,6 +128,7 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   this->TransformNodeSelector->setObjectName("TransformNodeSelector");
   this->TransformNodeSelector->setDragDropMode(QAbstractItemView::InternalMove);
   this->TransformNodeSelector->setIndentation(12);
+  this->TransformNodeSelector->setMinimumHeight(120);
   this->TransformNodeSelector->setMultiSelection(true);
   this->TransformNodeSelector->setNodeTypes(QStringList() << "vtkKSDLTransformNode");
   this->TransformNodeSelector->setIdColumnVisible(false);

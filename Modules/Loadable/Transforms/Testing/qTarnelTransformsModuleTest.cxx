@@ -15,6 +15,7 @@
 
 #include <qKSDLSubjectHierarchyTreeView.h>
 #include <qKSDLTreeView.h>
+#include <qTarnelSubjectHierarchyTransformsPlugin.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 #include <qTarnelSubjectHierarchyPluginLogic.h>
@@ -223,6 +224,11 @@ private slots:
   void panelCopyPaste_data();
   void panelCopyPaste();
   void panelApplyAndHarden();
+  void pluginOwnership_data();
+  void pluginOwnership();
+  void pluginTransformSubmenu();
+  void pluginDrop_data();
+  void pluginDrop();
 
 private:
   QTemporaryDir Folder;
@@ -533,6 +539,60 @@ vtkSmartPointer<VolumeNode> loadT1()
   volume->SetName("T1");
   scene()->AddNode(volume);
   return volume;
+}
+
+/// The "Transforms" plug-in with the answer to the harden question given.
+class AnsweringTransformsPlugin : public qTarnelSubjectHierarchyTransformsPlugin
+{
+public:
+  QMessageBox::StandardButton Answer = QMessageBox::Yes;
+  int Asked = 0;
+
+protected:
+  QMessageBox::StandardButton askHardenExistingTransforms() override
+  {
+    ++this->Asked;
+    return this->Answer;
+  }
+};
+
+vtkKSDLSubjectHierarchyNode* subjectHierarchy()
+{
+  return vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+}
+
+vtkIdType itemOf(vtkKSDLNode* node)
+{
+  return subjectHierarchy()->GetItemByDataNode(node);
+}
+
+vtkKSDLModelNode* addModel(double x)
+{
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(x, 0.0, 0.0);
+  vtkNew<vtkPolyData> mesh;
+  mesh->SetPoints(points);
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetAndObservePolyData(mesh);
+  scene()->AddNode(model);
+  if (!itemOf(model))
+  {
+    // The Models module, which claims model items, is not part of this run.
+    subjectHierarchy()->CreateItem(subjectHierarchy()->GetSceneItemID(), model);
+  }
+  return model;
+}
+
+QAction* actionNamed(const QList<QAction*>& actions, const QString& name)
+{
+  for (QAction* action : actions)
+  {
+    if (action->objectName() == name)
+    {
+      return action;
+    }
+  }
+  return nullptr;
 }
 
 /// The module whose panel the panel tests use, deleted at the end of the run.
@@ -894,6 +954,155 @@ void qTarnelTransformsModuleTest::panelApplyAndHarden()
   {
     QCOMPARE(ijkToRASAfter->GetElement(row, 3), ijkToRASBefore->GetElement(row, 3) + translation[row]);
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginOwnership_data()
+{
+  QTest::addColumn<QString>("nodeClass");
+  QTest::addColumn<double>("confidence");
+  QTest::newRow("linear transform") << "vtkKSDLLinearTransformNode" << 0.5;
+  QTest::newRow("grid transform") << "vtkKSDLGridTransformNode" << 0.5;
+  QTest::newRow("model") << "vtkKSDLModelNode" << 0.1;
+  QTest::newRow("scalar volume") << "vtkKSDLScalarVolumeNode" << 0.1;
+  QTest::newRow("markups") << "vtkKSDLMarkupsFiducialNode" << 0.0;
+  QTest::newRow("folder") << QString() << 0.0;
+}
+
+void qTarnelTransformsModuleTest::pluginOwnership()
+{
+  QFETCH(QString, nodeClass);
+  QFETCH(double, confidence);
+  AnsweringTransformsPlugin plugin;
+  QCOMPARE(plugin.name(), QString("Transforms"));
+  QCOMPARE(plugin.roleForPlugin(), QString("Transform"));
+  vtkIdType item = 0;
+  vtkKSDLNode* node = nullptr;
+  if (nodeClass.isEmpty())
+  {
+    item = subjectHierarchy()->CreateFolderItem(subjectHierarchy()->GetSceneItemID(), "Folder");
+  }
+  else
+  {
+    node = scene()->AddNewNodeByClass(nodeClass.toStdString());
+    QVERIFY(node);
+    item = itemOf(node);
+    if (!item)
+    {
+      // The module that claims such items is not part of this run.
+      item = subjectHierarchy()->CreateItem(subjectHierarchy()->GetSceneItemID(), node);
+    }
+  }
+  QVERIFY(item);
+  QCOMPARE(plugin.canOwnSubjectHierarchyItem(item), confidence);
+  QCOMPARE(plugin.icon(item).isNull(), confidence == 0.0);
+  // A transform's tool tip ends with the descriptions of both directions.
+  vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(node);
+  if (node)
+  {
+    QCOMPARE(plugin.canAddNodeToSubjectHierarchy(node), transform ? 0.5 : 0.0);
+  }
+  const QString tip = plugin.tooltip(item);
+  QCOMPARE(tip.contains("\nTransform to parent: "), transform != nullptr);
+  QCOMPARE(tip.contains("\nTransform from parent: "), transform != nullptr);
+  QVERIFY(!tip.endsWith('\n'));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginTransformSubmenu()
+{
+  AnsweringTransformsPlugin plugin;
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  vtkKSDLModelNode* first = addModel(1.0);
+  vtkKSDLModelNode* second = addModel(2.0);
+  const double translation[3] = { 0.0, 10.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* transform = addLinearTransform(translation, axis, 0.0);
+  const vtkIdType folder = subjectHierarchy()->CreateFolderItem(subjectHierarchy()->GetSceneItemID(), "Branch");
+  QVERIFY(subjectHierarchy()->SetItemParent(itemOf(first), folder));
+  QVERIFY(subjectHierarchy()->SetItemParent(itemOf(second), folder));
+  handler->setCurrentItems(QList<vtkIdType>() << folder);
+  plugin.showTransformContextMenuActionsForItem(folder);
+  QAction* none = actionNamed(plugin.transformContextMenuActions(), "Transform:None");
+  QAction* entry = actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID());
+  QAction* harden = actionNamed(plugin.transformContextMenuActions(), "TransformHarden");
+  QVERIFY(none && entry && harden);
+  QVERIFY(none->isChecked());
+  QVERIFY(!entry->isChecked());
+  QVERIFY(!harden->isEnabled());
+
+  // Choosing the transform puts the whole branch under it.
+  entry->trigger();
+  QVERIFY(first->GetParentTransformNode() == transform);
+  QVERIFY(second->GetParentTransformNode() == transform);
+  plugin.showTransformContextMenuActionsForItem(folder);
+  entry = actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID());
+  QVERIFY(entry->isChecked());
+  QVERIFY(actionNamed(plugin.transformContextMenuActions(), "TransformHarden")->isEnabled());
+
+  // A mixed branch checks nothing.
+  second->SetAndObserveTransformNodeID(nullptr);
+  plugin.showTransformContextMenuActionsForItem(folder);
+  QVERIFY(!actionNamed(plugin.transformContextMenuActions(), "Transform:None")->isChecked());
+  QVERIFY(!actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID())->isChecked());
+
+  // Harden moves the points and removes the transform.
+  actionNamed(plugin.transformContextMenuActions(), "TransformHarden")->trigger();
+  QVERIFY(!first->GetParentTransformNode());
+  double point[3];
+  first->GetPolyData()->GetPoint(0, point);
+  QCOMPARE(point[1], 10.0);
+
+  // A transform is not offered to itself.
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(transform));
+  plugin.showTransformContextMenuActionsForItem(itemOf(transform));
+  QVERIFY(!actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID())->isEnabled());
+  handler->setCurrentItems(QList<vtkIdType>());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginDrop_data()
+{
+  QTest::addColumn<bool>("alreadyTransformed");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("expectMoved");
+  QTest::addColumn<double>("expectedX");
+  QTest::newRow("untransformed branch: no question") << false << int(QMessageBox::Cancel) << true << 1.0;
+  QTest::newRow("transformed, yes hardens first") << true << int(QMessageBox::Yes) << true << 6.0;
+  QTest::newRow("transformed, no replaces") << true << int(QMessageBox::No) << true << 1.0;
+  QTest::newRow("transformed, cancel changes nothing") << true << int(QMessageBox::Cancel) << false << 1.0;
+}
+
+void qTarnelTransformsModuleTest::pluginDrop()
+{
+  QFETCH(bool, alreadyTransformed);
+  QFETCH(int, answer);
+  QFETCH(bool, expectMoved);
+  QFETCH(double, expectedX);
+  AnsweringTransformsPlugin plugin;
+  plugin.Answer = QMessageBox::StandardButton(answer);
+  vtkKSDLModelNode* model = addModel(1.0);
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  const double shift[3] = { 5.0, 0.0, 0.0 };
+  const double other[3] = { 0.0, 0.0, 7.0 };
+  vtkKSDLLinearTransformNode* existing = addLinearTransform(shift, axis, 0.0);
+  vtkKSDLLinearTransformNode* target = addLinearTransform(other, axis, 0.0);
+  if (alreadyTransformed)
+  {
+    QVERIFY(model->SetAndObserveTransformNodeID(existing->GetID()));
+  }
+  const vtkIdType folder = subjectHierarchy()->CreateFolderItem(subjectHierarchy()->GetSceneItemID(), "Dropped");
+  QVERIFY(subjectHierarchy()->SetItemParent(itemOf(model), folder));
+  QCOMPARE(plugin.canReparentItemInsideSubjectHierarchy(folder, itemOf(target)), 1.0);
+  QCOMPARE(plugin.canReparentItemInsideSubjectHierarchy(folder, itemOf(model)), 0.0);
+
+  QVERIFY(!plugin.reparentItemInsideSubjectHierarchy(folder, itemOf(target)));
+  QCOMPARE(plugin.Asked, alreadyTransformed ? 1 : 0);
+  QCOMPARE(subjectHierarchy()->GetItemParent(folder), subjectHierarchy()->GetSceneItemID());
+  QVERIFY(model->GetParentTransformNode() == (expectMoved ? target : (alreadyTransformed ? existing : nullptr)));
+  double point[3];
+  model->GetPolyData()->GetPoint(0, point);
+  QCOMPARE(point[0], expectedX);
 }
 
 //-----------------------------------------------------------------------------
