@@ -209,16 +209,20 @@ void qKSDLTableModel::updateModelFromKSDL()
   const int dataRows = std::max(0, R + 1 - H);
   const int dataColumns = std::max(0, K - C);
   const bool transposed = d->Transposed;
-  if (transposed)
+  // A table of another shape (a new table, rows or columns added or
+  // removed) is filled as a reset, without a signal per cell: every cell
+  // change would otherwise make the views and proxies over the model
+  // re-examine all rows, which takes minutes for a large table.
+  const int modelRows = transposed ? dataColumns : dataRows;
+  const int modelColumns = transposed ? dataRows : dataColumns;
+  const bool reshaped = this->rowCount() != modelRows || this->columnCount() != modelColumns;
+  if (reshaped)
   {
-    this->setRowCount(dataColumns);
-    this->setColumnCount(dataRows);
+    this->beginResetModel();
+    this->blockSignals(true);
   }
-  else
-  {
-    this->setRowCount(dataRows);
-    this->setColumnCount(dataColumns);
-  }
+  this->setRowCount(modelRows);
+  this->setColumnCount(modelColumns);
   QFont boldFont;
   boldFont.setWeight(75);
   const QFont normalFont;
@@ -348,6 +352,11 @@ void qKSDLTableModel::updateModelFromKSDL()
         item->setToolTip(tip);
       }
     }
+  }
+  if (reshaped)
+  {
+    this->blockSignals(false);
+    this->endResetModel();
   }
   QObject::connect(this, SIGNAL(itemChanged(QStandardItem*)), this, SLOT(onItemChanged(QStandardItem*)));
 }
