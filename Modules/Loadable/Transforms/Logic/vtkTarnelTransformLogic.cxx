@@ -109,63 +109,80 @@ bool hardenSegmentation(vtkKSDLSegmentationNode* node, vtkKSDLTransformNode* par
     parent->GetTransformFromWorld(fromWorld);
   }
   toWorld->Update();
+  // Only the source representation is moved; the others are made from it
+  // again afterwards (moving them too would move them twice once the
+  // segmentation has remade them from the moved source).
+  const std::string source = segmentation->GetSourceRepresentationName();
   std::vector<std::string> segmentIDs;
   segmentation->GetSegmentIDs(segmentIDs);
+  std::set<std::string> derived;
+  for (const std::string& segmentID : segmentIDs)
+  {
+    if (vtkSegment* segment = segmentation->GetSegment(segmentID))
+    {
+      std::vector<std::string> names;
+      segment->GetContainedRepresentationNames(names);
+      for (const std::string& name : names)
+      {
+        if (name != source)
+        {
+          derived.insert(name);
+        }
+      }
+    }
+  }
+  for (const std::string& name : derived)
+  {
+    segmentation->RemoveRepresentation(name);
+  }
   std::set<vtkDataObject*> done;
   for (const std::string& segmentID : segmentIDs)
   {
     vtkSegment* segment = segmentation->GetSegment(segmentID);
-    if (!segment)
+    vtkDataObject* data = segment ? segment->GetRepresentation(source) : nullptr;
+    // Segments sharing one label map move it once.
+    if (!data || !done.insert(data).second)
     {
       continue;
     }
-    std::vector<std::string> names;
-    segment->GetContainedRepresentationNames(names);
-    for (const std::string& name : names)
+    if (vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(data))
     {
-      vtkDataObject* data = segment->GetRepresentation(name);
-      if (!data || !done.insert(data).second)
+      vtkNew<vtkMatrix4x4> imageToWorld;
+      labelmap->GetImageToWorldMatrix(imageToWorld);
+      if (linear)
       {
-        continue;
+        vtkMatrix4x4::Multiply4x4(toWorldMatrix, imageToWorld, imageToWorld);
+        labelmap->SetImageToWorldMatrix(imageToWorld);
       }
-      if (vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(data))
+      else
       {
-        vtkNew<vtkMatrix4x4> imageToWorld;
-        labelmap->GetImageToWorldMatrix(imageToWorld);
-        if (linear)
+        // The image-to-world matrix holds spacing and origin: resample the
+        // voxels in index space and keep the geometry.
+        vtkNew<vtkImageData> indexImage;
+        indexImage->ShallowCopy(labelmap);
+        vtkSmartPointer<vtkImageData> moved = resampleOnOwnGrid(indexImage, imageToWorld, fromWorld, true, 0.0);
+        if (moved)
         {
-          vtkMatrix4x4::Multiply4x4(toWorldMatrix, imageToWorld, imageToWorld);
-          labelmap->SetImageToWorldMatrix(imageToWorld);
-        }
-        else
-        {
-          // The image-to-world matrix holds spacing and origin: resample
-          // the voxels in index space and keep the geometry.
-          vtkNew<vtkOrientedImageData> unitGeometry;
-          unitGeometry->ShallowCopy(labelmap);
-          unitGeometry->SetOrigin(0.0, 0.0, 0.0);
-          unitGeometry->SetSpacing(1.0, 1.0, 1.0);
-          vtkSmartPointer<vtkImageData> moved = resampleOnOwnGrid(unitGeometry, imageToWorld, fromWorld, true, 0.0);
-          if (moved)
-          {
-            labelmap->GetPointData()->GetScalars()->DeepCopy(moved->GetPointData()->GetScalars());
-            labelmap->Modified();
-          }
+          labelmap->GetPointData()->GetScalars()->DeepCopy(moved->GetPointData()->GetScalars());
         }
       }
-      else if (vtkPolyData* surface = vtkPolyData::SafeDownCast(data))
-      {
-        vtkNew<vtkTransformPolyDataFilter> filter;
-        filter->SetInputData(surface);
-        filter->SetTransform(toWorld);
-        filter->Update();
-        vtkNew<vtkPolyData> moved;
-        moved->DeepCopy(filter->GetOutput());
-        surface->ShallowCopy(moved);
-      }
-      data->Modified();
     }
+    else if (vtkPolyData* surface = vtkPolyData::SafeDownCast(data))
+    {
+      vtkNew<vtkTransformPolyDataFilter> filter;
+      filter->SetInputData(surface);
+      filter->SetTransform(toWorld);
+      filter->Update();
+      vtkNew<vtkPolyData> moved;
+      moved->DeepCopy(filter->GetOutput());
+      surface->ShallowCopy(moved);
+    }
+    data->Modified();
     segment->Modified();
+  }
+  for (const std::string& name : derived)
+  {
+    segmentation->CreateRepresentation(name);
   }
   segmentation->Modified();
   return true;

@@ -24,6 +24,10 @@
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLSegmentationNode.h>
+#include <vtkOrientedImageData.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
@@ -220,6 +224,8 @@ private slots:
   void hardenDisplacementResamples_data();
   void hardenDisplacementResamples();
   void hardenMovesModelPoints();
+  void hardenSegmentation_data();
+  void hardenSegmentation();
   void cycleRefused();
   void panelCopyPaste_data();
   void panelCopyPaste();
@@ -803,6 +809,126 @@ void qTarnelTransformsModuleTest::hardenMovesModelPoints()
     {
       QVERIFY(std::fabs(moved[c] - expected[c]) < 1e-9);
     }
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::hardenSegmentation_data()
+{
+  QTest::addColumn<bool>("linear");
+  QTest::newRow("rigid transform") << true;
+  QTest::newRow("displacement field") << false;
+}
+
+void qTarnelTransformsModuleTest::hardenSegmentation()
+{
+  QFETCH(bool, linear);
+  // One segment with a label map (a block of voxels) and a surface.
+  vtkNew<vtkOrientedImageData> labelmap;
+  labelmap->SetDimensions(20, 20, 20);
+  labelmap->SetSpacing(2.0, 2.0, 2.0);
+  labelmap->SetOrigin(5.0, 0.0, -3.0);
+  labelmap->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  labelmap->GetPointData()->GetScalars()->Fill(0);
+  for (int k = 8; k < 12; ++k)
+  {
+    for (int j = 8; j < 12; ++j)
+    {
+      for (int i = 8; i < 12; ++i)
+      {
+        labelmap->SetScalarComponentFromDouble(i, j, k, 0, 1.0);
+      }
+    }
+  }
+  vtkNew<vtkOrientedImageData> labelsBefore;
+  labelsBefore->DeepCopy(labelmap);
+  vtkNew<vtkMatrix4x4> imageToWorldBefore;
+  labelmap->GetImageToWorldMatrix(imageToWorldBefore);
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(20.0, 20.0, 20.0);
+  points->InsertNextPoint(30.0, 18.0, 25.0);
+  vtkNew<vtkPolyData> surface;
+  surface->SetPoints(points);
+  vtkNew<vtkSegment> segment;
+  QVERIFY(segment->AddRepresentation("Binary labelmap", labelmap));
+  QVERIFY(segment->AddRepresentation("Closed surface", surface));
+  vtkNew<vtkKSDLSegmentationNode> segmentationNode;
+  scene()->AddNode(segmentationNode);
+  QVERIFY(segmentationNode->GetSegmentation()->AddSegment(segment, "block"));
+
+  vtkSmartPointer<vtkKSDLTransformNode> transform;
+  if (linear)
+  {
+    const double translation[3] = { 3.0, -4.0, 5.0 };
+    const double axis[3] = { 0.2, 0.9, -0.4 };
+    transform = addLinearTransform(translation, axis, 25.0);
+  }
+  else
+  {
+    // Every point is read two voxels further along i: the block moves two
+    // voxels back.
+    vtkNew<vtkImageData> field;
+    field->SetDimensions(3, 3, 3);
+    field->SetOrigin(-100.0, -100.0, -100.0);
+    field->SetSpacing(150.0, 150.0, 150.0);
+    field->AllocateScalars(VTK_DOUBLE, 3);
+    double* vectors = static_cast<double*>(field->GetScalarPointer());
+    for (vtkIdType i = 0; i < field->GetNumberOfPoints(); ++i)
+    {
+      vectors[3 * i] = 4.0;
+      vectors[3 * i + 1] = 0.0;
+      vectors[3 * i + 2] = 0.0;
+    }
+    vtkNew<vtkGridTransform> grid;
+    grid->SetDisplacementGridData(field);
+    transform = vtkSmartPointer<vtkKSDLGridTransformNode>::New();
+    transform->SetAndObserveTransformFromParent(grid);
+    scene()->AddNode(transform);
+  }
+  QVERIFY(segmentationNode->SetAndObserveTransformNodeID(transform->GetID()));
+  QVERIFY(vtkTarnelTransformLogic::hardenTransform(segmentationNode));
+  QVERIFY(!segmentationNode->GetParentTransformNode());
+  vtkOrientedImageData* labelsAfter =
+    vtkOrientedImageData::SafeDownCast(segmentationNode->GetSegmentation()->GetSegment("block")->GetRepresentation("Binary labelmap"));
+  vtkPolyData* surfaceAfter =
+    vtkPolyData::SafeDownCast(segmentationNode->GetSegmentation()->GetSegment("block")->GetRepresentation("Closed surface"));
+  QVERIFY(labelsAfter && surfaceAfter);
+  vtkNew<vtkMatrix4x4> imageToWorldAfter;
+  labelsAfter->GetImageToWorldMatrix(imageToWorldAfter);
+  if (linear)
+  {
+    // Geometry takes the matrix, voxels stay.
+    vtkNew<vtkMatrix4x4> toWorldMatrix;
+    transform->GetMatrixTransformToWorld(toWorldMatrix);
+    vtkNew<vtkMatrix4x4> expected;
+    vtkMatrix4x4::Multiply4x4(toWorldMatrix, imageToWorldBefore, expected);
+    QVERIFY(sameMatrix(expected, imageToWorldAfter));
+    for (int i = 0; i < 20; ++i)
+    {
+      QCOMPARE(labelsAfter->GetScalarComponentAsDouble(i, 9, 9, 0), labelsBefore->GetScalarComponentAsDouble(i, 9, 9, 0));
+    }
+  }
+  else
+  {
+    // Geometry stays, the block moved two voxels back along i.
+    QVERIFY(sameMatrix(imageToWorldBefore, imageToWorldAfter));
+    for (int i = 0; i < 18; ++i)
+    {
+      QCOMPARE(labelsAfter->GetScalarComponentAsDouble(i, 9, 9, 0), labelsBefore->GetScalarComponentAsDouble(i + 2, 9, 9, 0));
+    }
+  }
+  // The surface is made again from the moved label map: it lies where the
+  // block now is, in world coordinates.
+  QVERIFY(surfaceAfter->GetNumberOfPoints() > 0);
+  double bounds[6];
+  surfaceAfter->GetBounds(bounds);
+  double blockCenter[4] = { 9.5 - (linear ? 0.0 : 2.0), 9.5, 9.5, 1.0 };
+  double expectedCenter[4];
+  (linear ? imageToWorldAfter.GetPointer() : imageToWorldBefore.GetPointer())->MultiplyPoint(blockCenter, expectedCenter);
+  for (int c = 0; c < 3; ++c)
+  {
+    const double center = 0.5 * (bounds[2 * c] + bounds[2 * c + 1]);
+    QVERIFY2(std::fabs(center - expectedCenter[c]) < 1.5, qPrintable(QString("%1 vs %2").arg(center).arg(expectedCenter[c])));
   }
 }
 
