@@ -122,6 +122,7 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   this->ResizableFrame->setObjectName("ResizableFrame");
   this->ResizableFrame->setOrientations(Qt::Vertical);
   this->ResizableFrame->setSizeGripInside(false);
+  this->ResizableFrame->setMinimumHeight(150);
   QVBoxLayout* frameLayout = new QVBoxLayout(this->ResizableFrame);
   frameLayout->setContentsMargins(0, 0, 0, 0);
   this->TransformNodeSelector = new qKSDLSubjectHierarchyTreeView(this->ResizableFrame);
