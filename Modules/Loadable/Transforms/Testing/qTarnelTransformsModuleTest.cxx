@@ -230,6 +230,8 @@ private slots:
   void panelCopyPaste_data();
   void panelCopyPaste();
   void panelApplyAndHarden();
+  void panelFollowsTransformKind_data();
+  void panelFollowsTransformKind();
   void pluginOwnership_data();
   void pluginOwnership();
   void pluginTransformSubmenu();
@@ -1080,6 +1082,51 @@ void qTarnelTransformsModuleTest::panelApplyAndHarden()
   {
     QCOMPARE(ijkToRASAfter->GetElement(row, 3), ijkToRASBefore->GetElement(row, 3) + translation[row]);
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelFollowsTransformKind_data()
+{
+  QTest::addColumn<bool>("linear");
+  QTest::newRow("linear transform") << true;
+  QTest::newRow("grid transform") << false;
+}
+
+void qTarnelTransformsModuleTest::panelFollowsTransformKind()
+{
+  QFETCH(bool, linear);
+  vtkSmartPointer<vtkKSDLTransformNode> transform;
+  if (linear)
+  {
+    transform = vtkSmartPointer<vtkKSDLLinearTransformNode>::New();
+  }
+  else
+  {
+    vtkNew<vtkImageData> field;
+    field->SetDimensions(2, 2, 2);
+    field->AllocateScalars(VTK_DOUBLE, 3);
+    field->GetPointData()->GetScalars()->Fill(1.0);
+    vtkNew<vtkGridTransform> grid;
+    grid->SetDisplacementGridData(field);
+    transform = vtkSmartPointer<vtkKSDLGridTransformNode>::New();
+    transform->SetAndObserveTransformFromParent(grid);
+  }
+  scene()->AddNode(transform);
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  panel.show();
+  QVERIFY(panel.setEditedNode(transform));
+  for (const char* name : { "MatrixViewGroupBox", "TranslationSliders", "RotationSliders", "TranslateFirstToolButton",
+         "CopyTransformToolButton", "PasteTransformToolButton", "CenterOfTransformationGroupBox" })
+  {
+    QWidget* widget = panel.findChild<QWidget*>(name);
+    QVERIFY2(widget, name);
+    QVERIFY2(widget->isVisibleTo(&panel) == linear, name);
+  }
+  QCOMPARE(panel.findChild<QWidget*>("IdentityPushButton")->isEnabled(), linear);
+  QVERIFY(panel.findChild<QWidget*>("InvertPushButton")->isEnabled());
+  QVERIFY(panel.findChild<QWidget*>("HardenToolButton")->isEnabled());
+  panel.hide();
 }
 
 //-----------------------------------------------------------------------------
