@@ -14,6 +14,7 @@
 #include <itkMeanSquaresImageToImageMetricv4.h>
 #include <itkPointSet.h>
 #include <itkTransformFileReader.h>
+#include <tarnelTransformFileCheck.h>
 #include <itksys/SystemTools.hxx>
 
 #include <cmath>
@@ -76,6 +77,11 @@ int Evaluate(const Settings& settings)
       if (!itksys::SystemTools::FileExists(settings.Transform, true))
       {
         itkGenericExceptionMacro("The transform file " << settings.Transform << " does not exist.");
+      }
+      std::string damaged;
+      if (!tarnel::CheckTransformFileBeforeReading(settings.Transform, &damaged))
+      {
+        itkGenericExceptionMacro(<< damaged);
       }
       reader->Update();
     }

@@ -15,6 +15,7 @@
 #include "itkDiffusionTensor3DLinearInterpolateFunction.h"
 #include "itkDiffusionTensor3DNearestNeighborInterpolateFunction.h"
 #include "itkDiffusionTensor3DRead.h"
+#include "tarnelTransformFileCheck.h"
 #include "itkDiffusionTensor3DWindowedSincInterpolateImageFunction.h"
 #include "itkDiffusionTensor3DWrite.h"
 #include "itkTransformDeformationFieldFilter.h"
@@ -225,6 +226,12 @@ int Do(parameters list)
   std::size_t fileTransforms = 0;
   if (!list.transformationFile.empty())
   {
+    std::string damaged;
+    if (!tarnel::CheckTransformFileBeforeReading(list.transformationFile, &damaged))
+    {
+      std::cerr << damaged << std::endl;
+      return EXIT_FAILURE;
+    }
     transformReader = TransformReaderType::New();
     transformReader->SetFileName(list.transformationFile);
     transformReader->Update();

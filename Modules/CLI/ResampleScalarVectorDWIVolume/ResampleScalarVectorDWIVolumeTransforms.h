@@ -20,6 +20,7 @@
 #include <itkMatrix.h>
 #include <itkMatrixOffsetTransformBase.h>
 #include <itkTransformFileReader.h>
+#include <tarnelTransformFileCheck.h>
 
 #include <iostream>
 #include <string>
@@ -171,6 +172,12 @@ TransformType::Pointer BuildResamplingTransform(parameters& list, const TImage* 
   unsigned int nonMatrix = 0;
   if (!list.transformationFile.empty())
   {
+    std::string damaged;
+    if (!tarnel::CheckTransformFileBeforeReading(list.transformationFile, &damaged))
+    {
+      std::cerr << damaged << std::endl;
+      return nullptr;
+    }
     reader = TransformReaderType::New();
     reader->SetFileName(list.transformationFile);
     reader->Update();

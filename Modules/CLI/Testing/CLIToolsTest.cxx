@@ -300,6 +300,65 @@ private slots:
     QVERIFY(leftoverFolders(this->Folder.path()).isEmpty());
   }
 
+  void damagedGridTransform_data()
+  {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("reason");
+    // A 4 x 4 x 4 B-spline grid holds 192 parameters; the file holds 192.
+    const std::vector<std::pair<QString, QString>> grids = {
+      { "100000 100000 100000", "is larger than its parameters" },
+      { "2 2 2", "needs 24 parameters, the file holds 192" },
+      { "4 4", "has 17 fixed parameters instead of 18" },
+    };
+    for (const char* tool : { "ResampleScalarVectorDWIVolume", "GANTROResample", "GANTROTransformConvert" })
+    {
+      for (const auto& grid : grids)
+        QTest::addRow("%s, grid %s", tool, qPrintable(grid.first)) << tool << grid.first << grid.second;
+    }
+  }
+
+  void damagedGridTransform()
+  {
+    // A transform file whose B-spline grid does not match its parameters is
+    // refused with a message and status 1 before the toolkit's reader sees
+    // it (that reader allocates the grid the file claims, and in ITK 5.2
+    // frees memory twice when that fails); no output is written.
+    QFETCH(QString, tool);
+    QFETCH(QString, grid);
+    QFETCH(QString, reason);
+    const std::string transform = this->path("damaged-bspline.tfm");
+    {
+      QFile file(QString::fromStdString(transform));
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      QByteArray parameters;
+      for (int i = 0; i < 192; ++i)
+        parameters += " 0";
+      file.write("#Insight Transform File V1.0\n#Transform 0\nTransform: BSplineTransform_double_3_3\n");
+      file.write("Parameters:" + parameters + "\n");
+      file.write("FixedParameters: " + grid.toLatin1() + " 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1\n");
+    }
+    const std::string output = this->path(tool == "GANTROTransformConvert" ? "damaged-out.h5" : "damaged-out.nrrd");
+    QFile::remove(QString::fromStdString(output));
+    std::vector<std::string> words;
+    if (tool == "ResampleScalarVectorDWIVolume")
+      words = { "-f", transform, this->path("scalar.nrrd"), output };
+    else if (tool == "GANTROResample")
+      words = { "--inputVolume", this->path("scalar.nrrd"), "--warpTransform", transform, "--outputVolume", output };
+    else
+      words = { "--inputTransform", transform, "--outputTransform", output };
+    TarnelCLIToolHost& tool_ = this->host(tool);
+    QVERIFY2(tool_.IsLoaded(), tool_.GetErrorMessage().c_str());
+    QCOMPARE(RunTool(tool_, words), 1);
+    const QString errors = QString::fromStdString(tool_.GetStandardError());
+    QVERIFY2(errors.contains(QString::fromStdString("Cannot read transform file " + transform +
+               ": it is damaged (")),
+      qPrintable(errors));
+    QVERIFY2(errors.contains(reason), qPrintable(errors));
+    QVERIFY(!QFile::exists(QString::fromStdString(output)));
+    QVERIFY(leftoverFolders(this->Folder.path()).isEmpty());
+  }
+
   void singleVolumeSeriesIsAccepted()
   {
     // A fourth axis of one volume is a three-dimensional volume.

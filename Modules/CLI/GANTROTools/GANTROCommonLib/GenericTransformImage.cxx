@@ -8,6 +8,7 @@
 #include <itkImageRegionIterator.h>
 #include <itkTransformFactory.h>
 #include <itkTransformFileReader.h>
+#include <tarnelTransformFileCheck.h>
 #include <itkTransformFileWriter.h>
 #include <itksys/SystemTools.hxx>
 #include <vnl/algo/vnl_determinant.h>
@@ -72,6 +73,13 @@ typename Transform<TParametersValueType, 3, 3>::Pointer ReadTransformFromDisk(co
   RegisterReadableTransformKinds();
 
   std::cout << "Read ITK transform from file: " << initialTransform << std::endl;
+  std::string damaged;
+  if (!tarnel::CheckTransformFileBeforeReading(initialTransform, &damaged))
+  {
+    std::cerr << "[FAILED]" << std::endl;
+    std::cerr << damaged << std::endl;
+    throw ExceptionObject(__FILE__, __LINE__, "ITK ERROR: " + damaged, ITK_LOCATION);
+  }
   using ReaderType = TransformFileReaderTemplate<TParametersValueType>;
   typename ReaderType::Pointer transformReader = ReaderType::New();
   transformReader->SetFileName(initialTransform.c_str());

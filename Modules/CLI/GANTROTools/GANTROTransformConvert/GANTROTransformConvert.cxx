@@ -19,6 +19,7 @@
 #include <itkImageRegionIteratorWithIndex.h>
 #include <itkTransformFactory.h>
 #include <itkTransformFileReader.h>
+#include <tarnelTransformFileCheck.h>
 #include <itkTransformFileWriter.h>
 
 #include <iostream>
@@ -199,6 +200,12 @@ int DoConversion(int argc, char* argv[])
 
   using TransformType = itk::Transform<T, 3, 3>;
   using ReaderType = itk::TransformFileReaderTemplate<T>;
+  std::string damaged;
+  if (!tarnel::CheckTransformFileBeforeReading(inputTransform, &damaged))
+  {
+    std::cerr << damaged << std::endl;
+    return EXIT_FAILURE;
+  }
   typename ReaderType::Pointer reader = ReaderType::New();
   reader->SetFileName(inputTransform);
   try

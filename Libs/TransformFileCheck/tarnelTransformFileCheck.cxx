@@ -1,0 +1,405 @@
+// Checking a transform file before the image toolkit reads it (see tarnelTransformFileCheck.h).
+
+#include "tarnelTransformFileCheck.h"
+
+#include <hdf5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+
+/// What a file states of one of its transforms, before the toolkit reads it.
+struct StatedTransform
+{
+  std::string Type;
+  unsigned long long Parameters = 0;
+  std::vector<double> Fixed;
+};
+
+/// The transforms of a text transform file (".tfm", ".txt"): the
+/// "Transform:", "Parameters:" and "FixedParameters:" lines.
+bool StatedTextTransforms(const std::string& fileName, std::vector<StatedTransform>& stated)
+{
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  if (!file)
+  {
+    return false;
+  }
+  std::string line;
+  while (std::getline(file, line))
+  {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || line.empty() || line[0] == '#')
+    {
+      continue;
+    }
+    std::string key = line.substr(0, colon);
+    key.erase(0, key.find_first_not_of(" \t"));
+    key.erase(key.find_last_not_of(" \t\r") + 1);
+    std::istringstream values(line.substr(colon + 1));
+    if (key == "Transform")
+    {
+      stated.emplace_back();
+      values >> stated.back().Type;
+    }
+    else if (key == "Parameters" && !stated.empty())
+    {
+      std::string value;
+      unsigned long long count = 0;
+      while (values >> value)
+      {
+        ++count;
+      }
+      stated.back().Parameters = count;
+    }
+    else if (key == "FixedParameters" && !stated.empty())
+    {
+      std::string value;
+      stated.back().Fixed.clear();
+      while (values >> value && stated.back().Fixed.size() < 4096)
+      {
+        stated.back().Fixed.push_back(std::strtod(value.c_str(), nullptr));
+      }
+    }
+  }
+  return true;
+}
+
+/// The transform of a MATLAB version 4 matrix file (".mat"): its first
+/// matrix is named after the transform type and holds the parameters, the
+/// matrix "fixed" the fixed parameters. A file whose matrices do not fit it
+/// states nothing (the toolkit reports it).
+bool StatedMatlabTransforms(const std::string& fileName, std::vector<StatedTransform>& stated)
+{
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  if (!file)
+  {
+    return false;
+  }
+  std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  size_t offset = 0;
+  while (data.size() - offset >= 20)
+  {
+    const unsigned char* header = reinterpret_cast<const unsigned char*>(&data[offset]);
+    const bool little = header[0] == 0 && header[1] == 0 && header[2] == 0 && header[3] == 0;
+    auto word = [header, little](int index) {
+      const unsigned char* b = header + 4 * index;
+      return little ? static_cast<uint32_t>(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24)
+                    : static_cast<uint32_t>(b[3] | b[2] << 8 | b[1] << 16 | uint32_t(b[0]) << 24);
+    };
+    const unsigned long long rows = word(1), columns = word(2), nameLength = word(4);
+    const unsigned long long block = 20 + nameLength + 8 * rows * columns;
+    if (nameLength < 1 || nameLength > 256 || rows > 4096 || columns > 4096 || block > data.size() - offset)
+    {
+      return false;
+    }
+    const std::string name(&data[offset + 20], static_cast<size_t>(nameLength - 1));
+    if (name == "fixed" && !stated.empty())
+    {
+      for (unsigned long long i = 0; i < rows * columns && i < 4096; ++i)
+      {
+        unsigned char bytes[8];
+        std::memcpy(bytes, &data[offset + 20 + nameLength + 8 * i], 8);
+        if (!little)
+        {
+          std::reverse(bytes, bytes + 8);
+        }
+        double value = 0.0;
+        std::memcpy(&value, bytes, 8);
+        stated.back().Fixed.push_back(value);
+      }
+    }
+    else
+    {
+      stated.emplace_back();
+      stated.back().Type = name;
+      stated.back().Parameters = rows * columns;
+    }
+    offset += static_cast<size_t>(block);
+  }
+  return true;
+}
+
+/// The transforms of an HDF5 transform file: the groups under
+/// "/TransformGroup", each with its type and the sizes of its parameter
+/// data sets. Files of another layout state nothing (the toolkit reports
+/// them).
+bool StatedHDF5Transforms(const std::string& fileName, std::vector<StatedTransform>& stated)
+{
+  H5E_auto2_t previousHandler = nullptr;
+  void* previousData = nullptr;
+  H5Eget_auto2(H5E_DEFAULT, &previousHandler, &previousData);
+  H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+  struct Restore
+  {
+    H5E_auto2_t Handler;
+    void* Data;
+    ~Restore() { H5Eset_auto2(H5E_DEFAULT, this->Handler, this->Data); }
+  } restore{ previousHandler, previousData };
+  const hid_t file = H5Fopen(fileName.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  if (file < 0)
+  {
+    return false;
+  }
+  auto count = [](hid_t group, const char* name, std::vector<double>* values) -> long long {
+    if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
+    {
+      return -1;
+    }
+    const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
+    if (dataset < 0)
+    {
+      return -1;
+    }
+    const hid_t space = H5Dget_space(dataset);
+    const hssize_t points = space < 0 ? -1 : H5Sget_simple_extent_npoints(space);
+    if (values && points > 0 && points <= 4096)
+    {
+      values->resize(static_cast<size_t>(points));
+      if (H5Dread(dataset, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values->data()) < 0)
+      {
+        values->clear();
+      }
+    }
+    if (space >= 0)
+    {
+      H5Sclose(space);
+    }
+    H5Dclose(dataset);
+    return static_cast<long long>(points);
+  };
+  auto text = [](hid_t group, const char* name) -> std::string {
+    std::string result;
+    if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
+    {
+      return result;
+    }
+    const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
+    if (dataset < 0)
+    {
+      return result;
+    }
+    const hid_t type = H5Dget_type(dataset);
+    if (type >= 0 && H5Tget_class(type) == H5T_STRING)
+    {
+      if (H5Tis_variable_str(type) > 0)
+      {
+        const hid_t memory = H5Tcopy(H5T_C_S1);
+        H5Tset_size(memory, H5T_VARIABLE);
+        const hid_t space = H5Dget_space(dataset);
+        if (space >= 0 && H5Sget_simple_extent_npoints(space) == 1)
+        {
+          char* value = nullptr;
+          if (H5Dread(dataset, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, &value) >= 0 && value)
+          {
+            result = value;
+            H5Dvlen_reclaim(memory, space, H5P_DEFAULT, &value);
+          }
+        }
+        if (space >= 0)
+        {
+          H5Sclose(space);
+        }
+        H5Tclose(memory);
+      }
+      else
+      {
+        const size_t size = H5Tget_size(type);
+        const hid_t space = H5Dget_space(dataset);
+        if (size > 0 && size <= 4096 && space >= 0 && H5Sget_simple_extent_npoints(space) == 1)
+        {
+          std::vector<char> value(size + 1, '\0');
+          const hid_t memory = H5Tcopy(H5T_C_S1);
+          H5Tset_size(memory, size);
+          if (H5Dread(dataset, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, value.data()) >= 0)
+          {
+            result = value.data();
+          }
+          H5Tclose(memory);
+        }
+        if (space >= 0)
+        {
+          H5Sclose(space);
+        }
+      }
+    }
+    if (type >= 0)
+    {
+      H5Tclose(type);
+    }
+    H5Dclose(dataset);
+    return result;
+  };
+  if (H5Lexists(file, "/TransformGroup", H5P_DEFAULT) > 0)
+  {
+    const hid_t groups = H5Gopen2(file, "/TransformGroup", H5P_DEFAULT);
+    H5G_info_t info;
+    if (groups >= 0 && H5Gget_info(groups, &info) >= 0)
+    {
+      for (hsize_t i = 0; i < info.nlinks && i < 100000; ++i)
+      {
+        const std::string name = std::to_string(i);
+        if (H5Lexists(groups, name.c_str(), H5P_DEFAULT) <= 0)
+        {
+          continue;
+        }
+        const hid_t group = H5Gopen2(groups, name.c_str(), H5P_DEFAULT);
+        if (group < 0)
+        {
+          continue;
+        }
+        StatedTransform transform;
+        transform.Type = text(group, "TransformType");
+        const long long parameters = count(group, "TransformParameters", nullptr);
+        transform.Parameters = parameters < 0 ? 0 : static_cast<unsigned long long>(parameters);
+        const long long fixed = count(group, "TransformFixedParameters", &transform.Fixed);
+        if (fixed > 4096)
+        {
+          // More fixed parameters than any transform has: refused below.
+          transform.Fixed.assign(4097, 0.0);
+        }
+        stated.push_back(transform);
+        H5Gclose(group);
+      }
+    }
+    if (groups >= 0)
+    {
+      H5Gclose(groups);
+    }
+  }
+  H5Fclose(file);
+  return true;
+}
+
+/// Transforms on a grid (B-splines, displacement and velocity fields) take
+/// the grid size from their fixed parameters (size, origin, spacing and
+/// direction) and allocate it when the toolkit sets them: the grid must
+/// match the parameters the file holds before the toolkit sees the file
+/// (ITK 5.2's reader frees memory twice when the allocation fails).
+bool GridsMatchParameters(const std::vector<StatedTransform>& stated, std::string& why)
+{
+  static const char* const gridTypes[] = { "BSplineTransform_", "BSplineDeformableTransform_",
+    "DisplacementFieldTransform_", "GaussianSmoothingOnUpdateDisplacementFieldTransform_",
+    "BSplineSmoothingOnUpdateDisplacementFieldTransform_", "GaussianExponentialDiffeomorphicTransform_",
+    "BSplineExponentialDiffeomorphicTransform_", "ConstantVelocityFieldTransform_" };
+  for (const StatedTransform& transform : stated)
+  {
+    bool grid = false;
+    for (const char* prefix : gridTypes)
+    {
+      grid = grid || transform.Type.compare(0, std::strlen(prefix), prefix) == 0;
+    }
+    if (!grid)
+    {
+      continue;
+    }
+    // The dimension is the last number of the type name ("..._double_3_3").
+    const size_t underscore = transform.Type.rfind('_');
+    const int dimension = underscore == std::string::npos ? 0 : std::atoi(transform.Type.c_str() + underscore + 1);
+    if (dimension < 1 || dimension > 4)
+    {
+      why = "the transform " + transform.Type + " has no valid dimension";
+      return false;
+    }
+    const size_t expected = static_cast<size_t>(dimension) * (3 + dimension);
+    if (transform.Fixed.size() != expected)
+    {
+      why = "the " + transform.Type + " has " + std::to_string(transform.Fixed.size()) + " fixed parameters instead of " +
+        std::to_string(expected);
+      return false;
+    }
+    // The toolkit writes an unset B-spline deformable transform with an empty
+    // grid (every size 0) and no parameters: empty, not damaged.
+    const char* const deformable = "BSplineDeformableTransform_";
+    if (transform.Type.compare(0, std::strlen(deformable), deformable) == 0 && transform.Parameters == 0 &&
+      std::all_of(transform.Fixed.begin(), transform.Fixed.begin() + dimension, [](double size) { return size == 0.0; }))
+    {
+      continue;
+    }
+    unsigned long long points = 1;
+    for (int axis = 0; axis < dimension; ++axis)
+    {
+      const double size = transform.Fixed[static_cast<size_t>(axis)];
+      if (!std::isfinite(size) || size < 1.0 || size > 1.0e9 || size != std::floor(size))
+      {
+        why = "the grid of the " + transform.Type + " has an invalid size";
+        return false;
+      }
+      points *= static_cast<unsigned long long>(size);
+      if (points > (1ULL << 40))
+      {
+        why = "the grid of the " + transform.Type + " is larger than its parameters";
+        return false;
+      }
+    }
+    if (points * static_cast<unsigned long long>(dimension) != transform.Parameters)
+    {
+      why = "the grid of the " + transform.Type + " needs " + std::to_string(points * dimension) +
+        " parameters, the file holds " + std::to_string(transform.Parameters);
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The extension of \a fileName after its last dot, in lower case.
+std::string LowerExtension(const std::string& fileName)
+{
+  const size_t slash = fileName.find_last_of('/');
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+  {
+    return std::string();
+  }
+  std::string extension = fileName.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+} // namespace
+
+namespace tarnel
+{
+bool TransformFileGridsMatchParameters(const std::string& fileName, std::string* why)
+{
+  const std::string extension = LowerExtension(fileName);
+  std::vector<StatedTransform> stated;
+  const bool walked = extension == ".mat" ? StatedMatlabTransforms(fileName, stated)
+    : (extension == ".tfm" || extension == ".txt") ? StatedTextTransforms(fileName, stated)
+                                                     : StatedHDF5Transforms(fileName, stated);
+  std::string reason;
+  if (walked && !GridsMatchParameters(stated, reason))
+  {
+    if (why)
+    {
+      *why = reason;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool CheckTransformFileBeforeReading(const std::string& fileName, std::string* error)
+{
+  std::string why;
+  if (TransformFileGridsMatchParameters(fileName, &why))
+  {
+    return true;
+  }
+  if (error)
+  {
+    *error = "Cannot read transform file " + fileName + ": it is damaged (" + why + ").";
+  }
+  return false;
+}
+} // namespace tarnel

@@ -1,0 +1,34 @@
+#ifndef tarnelTransformFileCheck_h
+#define tarnelTransformFileCheck_h
+
+#include "TarnelTransformFileCheckExport.h"
+
+#include <string>
+
+/// Looking at a transform file before the image toolkit reads it. Transforms
+/// on a grid (B-splines, displacement and velocity fields) take the size of
+/// their grid from their fixed parameters and allocate it when the toolkit
+/// sets them; a file whose grid does not match the parameters it holds makes
+/// the toolkit's reader allocate what the file never fills, or fail an
+/// allocation and free memory twice (ITK 5.2). Text (".tfm", ".txt"),
+/// MATLAB (".mat") and HDF5 files are walked without the toolkit. Every
+/// reader of transform files, the application's and every tool's, calls it
+/// before handing the file over.
+namespace tarnel
+{
+/// False, with the reason in \a why, when a grid transform of \a fileName
+/// does not match its parameters (wrong number of fixed parameters, an
+/// invalid grid size, a grid larger or smaller than the parameters). A file
+/// that cannot be walked (missing, another layout) passes: the toolkit's
+/// reader reports it.
+TARNELTRANSFORMFILECHECK_EXPORT bool TransformFileGridsMatchParameters(
+  const std::string& fileName, std::string* why = nullptr);
+
+/// TransformFileGridsMatchParameters with the message a reader reports:
+/// "Cannot read transform file <name>: it is damaged (<reason>)." in
+/// \a error.
+TARNELTRANSFORMFILECHECK_EXPORT bool CheckTransformFileBeforeReading(
+  const std::string& fileName, std::string* error = nullptr);
+} // namespace tarnel
+
+#endif
