@@ -174,14 +174,17 @@ QSize ctkExpandableWidget::minimumSizeHint() const
 {
   Q_D(const ctkExpandableWidget);
   QSize hint = QFrame::minimumSizeHint();
-  // The user may shrink it below its contents in the resizable directions.
+  // The height is the user's (or, until the user drags the grip, the
+  // contents'): a panel short of room scrolls rather than squeezing the
+  // frame (a tree would keep its header row only). The width follows the
+  // panel unless the user chose one.
   if (d->Orientations & Qt::Vertical)
   {
-    hint.setHeight(d->Grip->height());
+    hint.setHeight(this->sizeHint().height());
   }
-  if (d->Orientations & Qt::Horizontal)
+  if ((d->Orientations & Qt::Horizontal) && d->UserSize.isValid())
   {
-    hint.setWidth(d->Grip->width());
+    hint.setWidth(d->UserSize.width());
   }
   return hint;
 }
@@ -196,7 +199,8 @@ void ctkExpandableWidget::updateSizeHint()
 void ctkExpandableWidget::setSizeHintByUser(const QSize& size)
 {
   Q_D(ctkExpandableWidget);
-  d->UserSize = size.expandedTo(minimumSizeHint());
+  // The user may shrink it below its contents, down to the grip.
+  d->UserSize = size.expandedTo(d->Grip->size());
   updateGeometry();
   if (!parentWidget() || !parentWidget()->layout())
   {

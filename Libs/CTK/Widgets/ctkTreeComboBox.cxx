@@ -194,14 +194,21 @@ void ctkTreeComboBox::resizePopup()
     return;
   }
   QWidget* container = d->Tree->window();
-  const int rowHeight = qMax(d->Tree->sizeHintForRow(0), 1);
-  int visibleRows = 0;
-  for (QModelIndex index = d->Tree->indexAt(QPoint(0, 0)); index.isValid(); index = d->Tree->indexBelow(index))
+  // Every row the tree shows (expanded branches included), from the top of
+  // the model whatever row the list is scrolled to, each with its own
+  // height (rows with icons are taller than text rows).
+  int rows = 0;
+  int rowsHeight = 0;
+  const QAbstractItemModel* treeModel = d->Tree->model();
+  QModelIndex index = treeModel ? treeModel->index(0, 0, d->Tree->rootIndex()) : QModelIndex();
+  for (; index.isValid() && rows < maxVisibleItems(); index = d->Tree->indexBelow(index))
   {
-    ++visibleRows;
+    rowsHeight += qMax(d->Tree->sizeHintForIndex(index).height(), d->Tree->visualRect(index).height());
+    ++rows;
   }
-  const int height = qMin(visibleRows, maxVisibleItems()) * rowHeight + 2 * container->contentsMargins().top() + 4;
-  container->resize(container->width(), qMax(height, rowHeight));
+  const int frame = container->height() - d->Tree->viewport()->height();
+  const int height = qMax(rowsHeight, qMax(d->Tree->sizeHintForRow(0), 1)) + qMax(frame, 0);
+  container->resize(container->width(), height);
 }
 
 void ctkTreeComboBox::paintEvent(QPaintEvent* event)

@@ -3,6 +3,8 @@
 #include "ctkComboBox.h"
 #include "ctkTreeComboBox.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -62,6 +64,7 @@ private Q_SLOTS:
 
   void treeComboVisibleColumn();
   void treeComboCurrentIndex();
+  void treeComboPopupShowsEveryRow();
 };
 
 void ctkComboBoxesTest::defaultText_data()
@@ -294,6 +297,41 @@ void ctkComboBoxesTest::treeComboCurrentIndex()
   combo.setDefaultText("None");
   combo.setCurrentModelIndex(QModelIndex());
   QCOMPARE(combo.currentIndex(), -1);
+}
+
+void ctkComboBoxesTest::treeComboPopupShowsEveryRow()
+{
+  // The list opened on the last entry of a branch shows the whole tree,
+  // rows with icons at their own height, without a scroll bar.
+  QStandardItemModel model;
+  QStandardItem* scene = new QStandardItem("Scene");
+  QPixmap swatch(40, 24);
+  swatch.fill(Qt::darkGreen);
+  for (const char* name : { "Grey", "Labels", "Rainbow", "Ocean" })
+  {
+    scene->appendRow(new QStandardItem(QIcon(swatch), name));
+  }
+  model.appendRow(scene);
+  ctkTreeComboBox combo;
+  combo.setIconSize(QSize(40, 24));
+  combo.setModel(&model);
+  combo.treeView()->setIconSize(QSize(40, 24));
+  combo.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&combo));
+  combo.setCurrentModelIndex(model.index(3, 0, model.index(0, 0)));
+  combo.showPopup();
+  combo.treeView()->expandAll();
+  QApplication::processEvents();
+  QTreeView* tree = combo.treeView();
+  QModelIndex index = model.index(0, 0);
+  int rows = 0;
+  for (; index.isValid(); index = tree->indexBelow(index), ++rows)
+  {
+    const QRect rect = tree->visualRect(index);
+    QVERIFY2(tree->viewport()->rect().contains(rect), qPrintable(QString("row %1 not shown").arg(rows)));
+  }
+  QCOMPARE(rows, 5);
+  combo.hidePopup();
 }
 
 int runComboBoxesTest(int argc, char** argv)

@@ -21,6 +21,7 @@ private Q_SLOTS:
   void collapsibleButtonKeepsHiddenChildren();
   void collapsibleButtonClickHeaderOnly();
   void collapsibleButtonChildAddedWhileCollapsed();
+  void collapsibleButtonChildShownWhileCollapsed();
   void collapsibleGroupBox();
   void collapsibleGroupBoxBuiltCollapsed();
   void collapsibleGroupBoxTitleBesideArrow();
@@ -124,6 +125,30 @@ void ctkContainerWidgetsTest::collapsibleButtonChildAddedWhileCollapsed()
   QVERIFY(!late->isVisible());
   button.setCollapsed(false);
   QVERIFY(late->isVisible());
+}
+
+void ctkContainerWidgetsTest::collapsibleButtonChildShownWhileCollapsed()
+{
+  // A panel shows or hides parts of a section as the chosen node asks, also
+  // while the section is collapsed: nothing shows through the collapsed
+  // section, and the expanded section shows what the panel asked for.
+  ctkCollapsibleButton button("Section");
+  QVBoxLayout* layout = new QVBoxLayout(&button);
+  QLabel* optional = new QLabel("optional");
+  QLabel* always = new QLabel("always");
+  layout->addWidget(optional);
+  layout->addWidget(always);
+  optional->hide();
+  button.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&button));
+  button.setCollapsed(true);
+  optional->show();
+  QApplication::processEvents();
+  QVERIFY(!optional->isVisible());
+  QVERIFY(!always->isVisible());
+  button.setCollapsed(false);
+  QVERIFY(optional->isVisible());
+  QVERIFY(always->isVisible());
 }
 
 void ctkContainerWidgetsTest::collapsibleGroupBox()

@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QTreeView>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -38,6 +40,7 @@ private Q_SLOTS:
   void flowLayoutReplace();
   void flowLayoutWraps();
   void expandableWidget();
+  void expandableWidgetKeepsItsHeightInAShortPanel();
   void fittedTextBrowser();
   void matrixWidget();
   void matrixWidgetCellEditable();
@@ -196,6 +199,42 @@ void ctkMiscWidgetsTest::expandableWidget()
   QCOMPARE(frame.sizeHint().width(), before.width()); // not resizable horizontally
   frame.updateSizeHint();
   QCOMPARE(frame.sizeHint(), before);
+}
+
+void ctkMiscWidgetsTest::expandableWidgetKeepsItsHeightInAShortPanel()
+{
+  // A module panel in a scroll area: more contents than room. The frame
+  // with its tree keeps its height (the panel scrolls) instead of being
+  // squeezed to its header.
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  QWidget* panel = new QWidget;
+  QVBoxLayout* panelLayout = new QVBoxLayout(panel);
+  ctkExpandableWidget* frame = new ctkExpandableWidget;
+  frame->setOrientations(Qt::Vertical);
+  QVBoxLayout* frameLayout = new QVBoxLayout(frame);
+  QTreeView* tree = new QTreeView;
+  frameLayout->addWidget(tree);
+  panelLayout->addWidget(frame);
+  QLabel* tall = new QLabel("other sections");
+  tall->setMinimumHeight(900);
+  panelLayout->addWidget(tall);
+  area.setWidget(panel);
+  area.resize(300, 400);
+  area.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&area));
+  QCoreApplication::processEvents();
+  QVERIFY2(frame->height() >= frame->sizeHint().height(), qPrintable(QString::number(frame->height())));
+  QVERIFY(tree->height() > 150);
+  // The user can still make it smaller than its contents, and larger.
+  frame->setSizeHintByUser(QSize(frame->width(), 60));
+  QCoreApplication::processEvents();
+  QCOMPARE(frame->height(), 60);
+  frame->setSizeHintByUser(QSize(frame->width(), 5));
+  QCOMPARE(frame->sizeHint().height(), frame->sizeGrip()->height());
+  frame->setSizeHintByUser(QSize(frame->width(), 500));
+  QCoreApplication::processEvents();
+  QCOMPARE(frame->height(), 500);
 }
 
 void ctkMiscWidgetsTest::fittedTextBrowser()
