@@ -2,10 +2,115 @@
 
 #include <QBoxLayout>
 #include <QDebug>
+#include <QEvent>
 #include <QGridLayout>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QVariant>
 #include <QWidgetItem>
+
+#include <numeric>
+
+namespace
+{
+/// Keeps the parts of a splitter in the proportions the description gives
+/// (the items' "splitSize", equal parts without one) whenever the splitter
+/// is resized, until the user drags one of its handles. A splitter is made
+/// before it has its final size: proportions given at that time are lost to
+/// the first resizes, which go to the parts that grow most readily.
+class ctkSplitterProportions : public QObject
+{
+public:
+  explicit ctkSplitterProportions(QSplitter* splitter)
+    : QObject(splitter)
+    , Splitter(splitter)
+  {
+    splitter->installEventFilter(this);
+    QObject::connect(splitter, &QSplitter::splitterMoved, this, [this]() { this->UserMoved = true; });
+  }
+
+  static ctkSplitterProportions* of(QSplitter* splitter)
+  {
+    const char* key = "ctkSplitterProportions";
+    auto* keeper = static_cast<ctkSplitterProportions*>(splitter->property(key).value<QObject*>());
+    if (!keeper)
+    {
+      keeper = new ctkSplitterProportions(splitter);
+      splitter->setProperty(key, QVariant::fromValue<QObject*>(keeper));
+    }
+    return keeper;
+  }
+
+  /// The part just added to the splitter: its weight, or none (-1).
+  void addPart(int weight)
+  {
+    this->Weights << weight;
+    this->apply();
+  }
+
+  bool eventFilter(QObject* object, QEvent* event) override
+  {
+    if (object == this->Splitter && !this->UserMoved &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    {
+      this->apply();
+    }
+    return false;
+  }
+
+  void apply()
+  {
+    const int count = this->Splitter->count();
+    if (count < 2 || this->Weights.size() != count)
+    {
+      return;
+    }
+    const bool horizontal = this->Splitter->orientation() == Qt::Horizontal;
+    const int available = (horizontal ? this->Splitter->width() : this->Splitter->height()) -
+                          this->Splitter->handleWidth() * (count - 1);
+    if (available <= count)
+    {
+      return;
+    }
+    // Parts without a size get the mean of the given ones (all equal when
+    // none is given).
+    double given = 0.0;
+    int givenCount = 0;
+    for (int weight : this->Weights)
+    {
+      if (weight > 0)
+      {
+        given += weight;
+        ++givenCount;
+      }
+    }
+    const double fallback = givenCount > 0 ? given / givenCount : 1.0;
+    QList<double> weights;
+    for (int weight : this->Weights)
+    {
+      weights << (weight > 0 ? double(weight) : fallback);
+    }
+    const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
+    QList<int> sizes;
+    int used = 0;
+    for (int i = 0; i < count; ++i)
+    {
+      const int size = i == count - 1 ? available - used : int(available * weights[i] / total + 0.5);
+      sizes << size;
+      used += size;
+    }
+    if (sizes != this->Splitter->sizes())
+    {
+      this->Splitter->setSizes(sizes);
+    }
+  }
+
+private:
+  QSplitter* Splitter;
+  QList<int> Weights;
+  bool UserMoved = false;
+};
+} // namespace
 
 ctkLayoutManagerPrivate::ctkLayoutManagerPrivate(ctkLayoutManager& object)
   : q_ptr(&object)
@@ -443,12 +548,16 @@ void ctkLayoutManager::addChildItemToLayout(QDomElement itemElement, QLayoutItem
     }
     splitter->addWidget(child);
     child->show();
-    if (itemElement.hasAttribute(QStringLiteral("splitSize")))
+    const int splitSize = itemElement.hasAttribute(QStringLiteral("splitSize"))
+                            ? itemElement.attribute(QStringLiteral("splitSize")).toInt()
+                            : -1;
+    if (splitSize > 0)
     {
       QList<int> sizes = splitter->sizes();
-      sizes[sizes.size() - 1] = itemElement.attribute(QStringLiteral("splitSize")).toInt();
+      sizes[sizes.size() - 1] = splitSize;
       splitter->setSizes(sizes);
     }
+    ctkSplitterProportions::of(splitter)->addPart(splitSize);
     return;
   }
   if (QTabWidget* tabs = qobject_cast<QTabWidget*>(container))

@@ -103,6 +103,8 @@ class ctkLayoutTest : public QObject
 private Q_SLOTS:
   void boxLayoutAndReuse();
   void splitterAndTabs();
+  void splitterKeepsTheLayoutsProportions_data();
+  void splitterKeepsTheLayoutsProportions();
   void gridPlacement();
   void multipleViews();
   void unsupportedElements();
@@ -185,6 +187,61 @@ void ctkLayoutTest::splitterAndTabs()
   QVERIFY(c);
   QCOMPARE(c->parentWidget(), &viewport);
   QCOMPARE(factory.Created, 3);
+}
+
+void ctkLayoutTest::splitterKeepsTheLayoutsProportions_data()
+{
+  QTest::addColumn<QString>("sizes");
+  QTest::addColumn<double>("topShare");
+  // A top view that grows less readily than the bottom ones (a 3D view over
+  // slice views): it still gets its share.
+  QTest::newRow("equal sizes") << "splitSize='500'|splitSize='500'" << 0.5;
+  QTest::newRow("no sizes") << "|" << 0.5;
+  QTest::newRow("one third") << "splitSize='300'|splitSize='600'" << 1.0 / 3.0;
+}
+
+void ctkLayoutTest::splitterKeepsTheLayoutsProportions()
+{
+  QFETCH(QString, sizes);
+  QFETCH(double, topShare);
+  const QStringList attributes = sizes.split('|');
+  QWidget viewport;
+  ctkLayoutFactory manager(&viewport);
+  LabelViewFactory factory(&viewport);
+  manager.registerViewFactory(&factory);
+  manager.setLayout(document(QString("<layout type='vertical' split='true'>"
+                                     "<item %1><view name='Top'/></item>"
+                                     "<item %2><layout type='horizontal' split='true'>"
+                                     "<item><view name='Left'/></item><item><view name='Right'/></item>"
+                                     "</layout></item></layout>")
+                               .arg(attributes.value(0), attributes.value(1))));
+  QWidget* top = viewport.findChild<QWidget*>("Top");
+  QWidget* left = viewport.findChild<QWidget*>("Left");
+  QVERIFY(top && left);
+  top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  left->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  viewport.resize(300, 200);
+  viewport.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&viewport));
+  // Grows in steps, as a main window does while it opens.
+  for (const QSize& size : { QSize(500, 400), QSize(900, 700), QSize(1200, 900) })
+  {
+    viewport.resize(size);
+    QCoreApplication::processEvents();
+  }
+  QSplitter* rows = qobject_cast<QSplitter*>(top->parentWidget());
+  QVERIFY(rows);
+  const double share = double(top->height()) / (rows->height() - rows->handleWidth());
+  QVERIFY2(qAbs(share - topShare) < 0.02, qPrintable(QString::number(share)));
+  // The two views of the bottom row share it equally.
+  QWidget* right = viewport.findChild<QWidget*>("Right");
+  QVERIFY(qAbs(left->width() - right->width()) <= 2);
+  // Once the user drags a handle, the layout leaves the sizes alone.
+  rows->setSizes({ 100, rows->height() - 100 });
+  emit rows->splitterMoved(100, 1);
+  viewport.resize(1200, 1000);
+  QCoreApplication::processEvents();
+  QVERIFY(top->height() < 0.25 * rows->height());
 }
 
 void ctkLayoutTest::gridPlacement()
