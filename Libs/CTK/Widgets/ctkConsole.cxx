@@ -40,6 +40,8 @@ public:
   int HistoryIndex = 0;
   QString PendingCommand;
   bool Continuation = false;
+  /// True while a command runs: its output is appended after its line.
+  bool Executing = false;
   QString Ps1 = QStringLiteral(">>> ");
   QString Ps2 = QStringLiteral("... ");
   QColor PromptColor;
@@ -101,7 +103,24 @@ void ctkConsolePrivate::moveToEnd()
 
 void ctkConsolePrivate::insertText(const QString& text, const QColor& color)
 {
-  // Output goes before the prompt line being typed, which is kept.
+  if (Executing)
+  {
+    // What a command prints follows the command's own line.
+    QTextCursor cursor(Edit->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(color);
+    cursor.insertText(text, format);
+    if (!text.endsWith(QLatin1Char('\n')))
+    {
+      cursor.insertText(QStringLiteral("\n"), format);
+    }
+    moveToEnd();
+    Edit->verticalScrollBar()->setValue(Edit->verticalScrollBar()->maximum());
+    return;
+  }
+  // Output that arrives while the user types goes before the prompt line,
+  // which is kept.
   const QString command = Edit->toPlainText().mid(CommandPosition);
   QTextCursor cursor(Edit->document());
   cursor.setPosition(CommandPosition);
@@ -160,7 +179,9 @@ void ctkConsolePrivate::runCurrentCommand()
   PendingCommand = Continuation ? PendingCommand + QLatin1Char('\n') + command : command;
   const QString toRun = PendingCommand;
   emit q->aboutToExecute(toRun);
+  Executing = true;
   const bool needsMore = q->executeCommand(toRun);
+  Executing = false;
   emit q->executed(toRun);
   if (!needsMore)
   {

@@ -44,6 +44,7 @@ private slots:
   void unfinishedStatementAsksForMore();
   void errorsShowTheirTraceback();
   void printReachesTheConsoleAndTheStandardStream();
+  void outputFollowsItsCommand();
   void completionOfAttributes();
   void singleCandidateIsInserted();
   void tabCompletes();
@@ -109,6 +110,27 @@ void ctkScriptingPythonWidgetsTest::printReachesTheConsoleAndTheStandardStream()
   QVERIFY(this->Console->text().contains("hello from python\n"));
   // The unfinished line is shown once the command is done.
   QVERIFY(this->Console->text().contains("\na\n"));
+}
+
+void ctkScriptingPythonWidgetsTest::outputFollowsItsCommand()
+{
+  const QString ps1 = this->Console->ps1();
+  this->Console->exec("print('A')");
+  this->Console->exec("for i in range(2): print('line', i)");
+  this->Console->exec("");
+  this->Console->exec("1 / 0");
+  const QStringList lines = this->Console->text().split('\n');
+  const int first = lines.indexOf(ps1 + "print('A')");
+  QVERIFY2(first >= 0, qPrintable(this->Console->text()));
+  QCOMPARE(lines.value(first + 1), QString("A"));
+  QCOMPARE(lines.value(first + 2), ps1 + "for i in range(2): print('line', i)");
+  QCOMPARE(lines.value(first + 3), this->Console->ps2());
+  QCOMPARE(lines.value(first + 4), QString("line 0"));
+  QCOMPARE(lines.value(first + 5), QString("line 1"));
+  QCOMPARE(lines.value(first + 6), ps1 + "1 / 0");
+  QVERIFY(lines.value(first + 7).startsWith("Traceback"));
+  // The next prompt comes last, empty.
+  QCOMPARE(lines.last(), ps1);
 }
 
 void ctkScriptingPythonWidgetsTest::completionOfAttributes()
