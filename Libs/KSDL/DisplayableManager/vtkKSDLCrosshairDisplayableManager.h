@@ -10,6 +10,13 @@ class vtkKSDLCrosshairNode;
 /// position projected on the slice, in the crosshair node's mode (basic
 /// lines, lines with a gap at the centre, hash marks, small variants),
 /// thickness and color.
+///
+/// It also draws the slice intersections: where the planes of the other
+/// slice views shown in the layout (of the same view group) cut this view's
+/// plane, one line each in that view's color, while this view's slice
+/// display node asks for them (intersecting-slices visibility), with its
+/// intersection mode (full lines, or a gap where the lines cross) and line
+/// thickness.
 class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLCrosshairDisplayableManager : public vtkKSDLAbstractSliceViewDisplayableManager
 {
 public:
@@ -23,6 +30,10 @@ public:
 
   vtkKSDLCrosshairNode* GetCrosshairNode() const;
   vtkActor2D* GetActor() const;
+  /// The slice-intersection lines (hidden while there are none to draw).
+  vtkActor2D* GetIntersectionActor() const;
+  /// Number of intersection lines drawn (one per other slice view shown).
+  int GetNumberOfIntersectionLines() const;
 
   void UpdateFromKSDL() override;
 
@@ -32,7 +43,12 @@ protected:
 
   void Create() override;
   void OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller) override;
+  void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
+  void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
+  void OnViewLogicChanged() override;
+  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
   void BuildCrosshair();
+  void BuildIntersections();
 
 private:
   vtkKSDLCrosshairDisplayableManager(const vtkKSDLCrosshairDisplayableManager&) = delete;

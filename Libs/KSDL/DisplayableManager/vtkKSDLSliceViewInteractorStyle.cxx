@@ -1,5 +1,11 @@
 #include "vtkKSDLSliceViewInteractorStyle.h"
 
+#include "vtkKSDLAbstractSliceViewDisplayableManager.h"
+#include "vtkKSDLCrosshairDisplayableManager.h"
+#include "vtkKSDLDisplayableManagerGroup.h"
+
+#include <vtkKSDLCrosshairNode.h>
+
 #include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceCompositeNode.h>
@@ -116,6 +122,97 @@ void vtkKSDLSliceViewInteractorStyle::OnKeyPressDefault()
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLSliceViewInteractorStyle::GetRASAtDisplayPosition(int x, int y, double ras[3], int& pane)
+{
+  vtkKSDLSliceNode* sliceNode = this->SliceLogic ? this->SliceLogic->GetSliceNode() : nullptr;
+  if (!sliceNode)
+  {
+    return false;
+  }
+  vtkRenderer* renderer = this->DisplayableManagers ? this->DisplayableManagers->GetRenderer() : nullptr;
+  if (!renderer)
+  {
+    renderer = this->CurrentRenderer;
+  }
+  double xyz[3];
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertDeviceToXYZ(renderer, sliceNode, x, y, xyz);
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(sliceNode, xyz, ras);
+  pane = static_cast<int>(std::lround(xyz[2]));
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::UpdateCursorPosition()
+{
+  vtkKSDLSliceNode* sliceNode = this->SliceLogic ? this->SliceLogic->GetSliceNode() : nullptr;
+  vtkKSDLCrosshairNode* crosshair =
+    sliceNode ? vtkKSDLCrosshairDisplayableManager::FindCrosshairNode(sliceNode->GetScene()) : nullptr;
+  if (!crosshair || !this->Interactor)
+  {
+    return;
+  }
+  const int* position = this->Interactor->GetEventPosition();
+  double ras[3];
+  int pane = 0;
+  if (this->GetRASAtDisplayPosition(position[0], position[1], ras, pane))
+  {
+    crosshair->SetCursorViewNodeID(sliceNode->GetID());
+    crosshair->SetCursorPositionRAS(ras);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::MoveCrosshairToEvent()
+{
+  vtkKSDLSliceNode* sliceNode = this->SliceLogic ? this->SliceLogic->GetSliceNode() : nullptr;
+  vtkKSDLScene* scene = sliceNode ? sliceNode->GetScene() : nullptr;
+  vtkKSDLCrosshairNode* crosshair = vtkKSDLCrosshairDisplayableManager::FindCrosshairNode(scene);
+  if (!crosshair || !this->Interactor)
+  {
+    return;
+  }
+  const int* position = this->Interactor->GetEventPosition();
+  double ras[3];
+  int pane = 0;
+  if (!this->GetRASAtDisplayPosition(position[0], position[1], ras, pane))
+  {
+    return;
+  }
+  crosshair->SetCrosshairRAS(ras, pane);
+  const int behavior = crosshair->GetCrosshairBehavior();
+  if (behavior == vtkKSDLCrosshairNode::NoAction)
+  {
+    return;
+  }
+  const int jumpMode = behavior == vtkKSDLCrosshairNode::CenteredJumpSlice ? vtkKSDLSliceNode::CenteredJumpSlice
+                                                                           : vtkKSDLSliceNode::OffsetJumpSlice;
+  vtkKSDLSliceNode::JumpAllSlices(scene, ras[0], ras[1], ras[2], jumpMode, sliceNode->GetViewGroup(), sliceNode);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnMouseMove()
+{
+  // Before the managers: the cursor position is wanted whoever takes the
+  // event.
+  this->UpdateCursorPosition();
+  this->Superclass::OnMouseMove();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::OnLeave()
+{
+  this->Superclass::OnLeave();
+  vtkKSDLSliceNode* sliceNode = this->SliceLogic ? this->SliceLogic->GetSliceNode() : nullptr;
+  vtkKSDLCrosshairNode* crosshair =
+    sliceNode ? vtkKSDLCrosshairDisplayableManager::FindCrosshairNode(sliceNode->GetScene()) : nullptr;
+  if (crosshair && sliceNode && sliceNode->GetID() && crosshair->GetCursorViewNodeID() &&
+    strcmp(crosshair->GetCursorViewNodeID(), sliceNode->GetID()) == 0)
+  {
+    crosshair->SetCursorPositionInvalid();
+  }
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLSliceViewInteractorStyle::StartAction(int action)
 {
   vtkKSDLSliceLogic* logic = this->SliceLogic;
@@ -212,8 +309,16 @@ void vtkKSDLSliceViewInteractorStyle::OnMouseMoveDefault()
 {
   vtkKSDLSliceLogic* logic = this->SliceLogic;
   vtkKSDLSliceNode* sliceNode = logic ? logic->GetSliceNode() : nullptr;
-  if (this->Action == NoAction || !sliceNode || !this->Interactor)
+  if (!sliceNode || !this->Interactor)
   {
+    return;
+  }
+  if (this->Action == NoAction)
+  {
+    if (this->Interactor->GetShiftKey())
+    {
+      this->MoveCrosshairToEvent();
+    }
     return;
   }
   const int* position = this->Interactor->GetEventPosition();

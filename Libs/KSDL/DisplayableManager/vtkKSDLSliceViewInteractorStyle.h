@@ -16,9 +16,14 @@ class vtkMatrix4x4;
 /// - left drag: window (horizontal: right widens) and level (vertical: up
 ///   lowers the level, brightening the image) of the background volume;
 /// - right drag: zoom (up zooms in) around the view centre;
-/// - middle drag (or shift + left drag): pan, the image follows the mouse.
+/// - middle drag (or shift + left drag): pan, the image follows the mouse;
+/// - shift + move (no button): the crosshair goes to the point under the
+///   mouse and, as the crosshair's behaviour asks, the other slice views of
+///   the view group jump there.
 /// The edits go through the slice logic's interaction brackets so linked
-/// views follow.
+/// views follow. Every move also gives the crosshair node the cursor
+/// position under the mouse (invalid once the mouse leaves the view), which
+/// is what the data probe reads.
 class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLSliceViewInteractorStyle : public vtkKSDLViewInteractorStyle
 {
 public:
@@ -41,6 +46,13 @@ public:
   };
   vtkGetMacro(Action, int);
 
+  void OnMouseMove() override;
+  void OnLeave() override;
+
+  /// The RAS position under the display position (x, y) of the view and
+  /// the light-box pane it is in; false without a slice node.
+  bool GetRASAtDisplayPosition(int x, int y, double ras[3], int& pane);
+
 protected:
   vtkKSDLSliceViewInteractorStyle();
   ~vtkKSDLSliceViewInteractorStyle() override;
@@ -55,6 +67,11 @@ protected:
   void OnMouseWheelForwardDefault() override;
   void OnMouseWheelBackwardDefault() override;
   void OnKeyPressDefault() override;
+
+  /// Shift + move: the crosshair to the mouse, other slices jump to it.
+  void MoveCrosshairToEvent();
+  /// The cursor position of the scene's crosshair node follows the mouse.
+  void UpdateCursorPosition();
 
   void StartAction(int action);
   void EndAction();

@@ -555,6 +555,19 @@ void vtkKSDLSliceLogic::UpdateSliceModel()
     display->SetHideFromEditors(1);
     display->SetSaveWithScene(0);
     display->SetUndoEnabled(false);
+    // A view made after the user chose how slice intersections look shows
+    // them the same way as the others.
+    if (vtkKSDLApplicationLogic* application = this->GetKSDLApplicationLogic())
+    {
+      using A = vtkKSDLApplicationLogic;
+      display->SetIntersectingSlicesVisibility(application->GetIntersectingSlicesEnabled(A::IntersectingSlicesVisibility));
+      display->SetIntersectingSlicesInteractive(application->GetIntersectingSlicesEnabled(A::IntersectingSlicesInteractive));
+      display->SetIntersectingSlicesTranslationEnabled(
+        application->GetIntersectingSlicesEnabled(A::IntersectingSlicesTranslation));
+      display->SetIntersectingSlicesRotationEnabled(application->GetIntersectingSlicesEnabled(A::IntersectingSlicesRotation));
+      display->SetIntersectingSlicesIntersectionMode(application->GetIntersectingSlicesIntersectionMode());
+      display->SetIntersectingSlicesLineThicknessMode(application->GetIntersectingSlicesLineThicknessMode());
+    }
     vtkKSDLNode* addedDisplay = scene->AddNode(display);
     vtkNew<vtkKSDLModelNode> model;
     model->SetName(name);

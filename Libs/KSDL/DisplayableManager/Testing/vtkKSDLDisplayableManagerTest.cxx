@@ -34,6 +34,7 @@
 #include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceDisplayNode.h>
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLModelNode.h>
@@ -415,6 +416,11 @@ private slots:
   void sliceStyleScrollsOffset();
   void sliceStyleWindowLevelZoomPan();
   void sliceStyleGivesEventsToManagersFirst();
+  void sliceStyleShiftMoveMovesTheCrosshair_data();
+  void sliceStyleShiftMoveMovesTheCrosshair();
+  void sliceStyleCursorPosition();
+  void sliceIntersectionPixels_data();
+  void sliceIntersectionPixels();
   void cameraManagerSyncsNode();
   void observingAgainInsideNodeEvent();
   void orthographicFramesPerspectiveView();
@@ -1194,6 +1200,200 @@ void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelZoomPan()
   {
     QVERIFY2(std::abs(releaseRAS[i] - pressRAS[i]) < 1e-6, qPrintable(QString("%1: %2 vs %3").arg(i).arg(releaseRAS[i]).arg(pressRAS[i])));
   }
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+/// A slice node of another view, shown in the layout.
+vtkKSDLSliceNode* addOtherSliceView(vtkKSDLScene* scene, const char* name, const char* orientation,
+  const double color[3], int viewGroup = 0)
+{
+  vtkNew<vtkKSDLSliceNode> node;
+  node->SetLayoutName(name);
+  node->SetName(name);
+  node->SetOrientation(orientation);
+  node->SetLayoutColor(color);
+  node->SetViewGroup(viewGroup);
+  node->SetDimensionsAndFieldOfView(120, 100, 1, 120, 100, 1.0);
+  vtkKSDLSliceNode* added = vtkKSDLSliceNode::SafeDownCast(scene->AddNode(node));
+  added->SetMappedInLayout(1);
+  return added;
+}
+
+vtkKSDLCrosshairNode* addDefaultCrosshair(vtkKSDLScene* scene)
+{
+  vtkNew<vtkKSDLCrosshairNode> crosshair;
+  crosshair->SetSingletonTag("default");
+  return vtkKSDLCrosshairNode::SafeDownCast(scene->AddNode(crosshair));
+}
+} // namespace
+
+void vtkKSDLDisplayableManagerTester::sliceStyleShiftMoveMovesTheCrosshair_data()
+{
+  QTest::addColumn<int>("behavior");
+  QTest::addColumn<bool>("jumps");
+  QTest::newRow("offset jump") << int(vtkKSDLCrosshairNode::OffsetJumpSlice) << true;
+  QTest::newRow("centered jump") << int(vtkKSDLCrosshairNode::CenteredJumpSlice) << true;
+  QTest::newRow("no jump") << int(vtkKSDLCrosshairNode::NoAction) << false;
+}
+
+void vtkKSDLDisplayableManagerTester::sliceStyleShiftMoveMovesTheCrosshair()
+{
+  QFETCH(int, behavior);
+  QFETCH(bool, jumps);
+  SliceViewSetup view;
+  view.sliceNode()->SetOrientation("Axial");
+  vtkKSDLCrosshairNode* crosshair = addDefaultCrosshair(view.Scene);
+  crosshair->SetCrosshairBehavior(behavior);
+  const double yellow[3] = { 1.0, 1.0, 0.0 };
+  vtkKSDLSliceNode* sagittal = addOtherSliceView(view.Scene, "Yellow", "Sagittal", yellow);
+  const double otherGroup[3] = { 0.5, 0.5, 0.5 };
+  vtkKSDLSliceNode* elsewhere = addOtherSliceView(view.Scene, "Other", "Sagittal", otherGroup, 1);
+  const double offsetBefore = sagittal->GetSliceOffset();
+  const double redOffset = view.sliceNode()->GetSliceOffset();
+
+  double xyz[3] = { 30.0, 40.0, 0.0 };
+  double expected[3];
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(view.sliceNode(), xyz, expected);
+  // A move without Shift leaves the crosshair where it is.
+  view.mouse(vtkCommand::MouseMoveEvent, 30, 40);
+  double ras[3];
+  crosshair->GetCrosshairRAS(ras);
+  QCOMPARE(ras[0], 0.0);
+  // Shift + move: the crosshair goes to the point under the mouse.
+  view.mouse(vtkCommand::MouseMoveEvent, 30, 40, 0, 1);
+  crosshair->GetCrosshairRAS(ras);
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY2(std::abs(ras[i] - expected[i]) < 1e-9, qPrintable(QString("%1: %2 vs %3").arg(i).arg(ras[i]).arg(expected[i])));
+  }
+  // The sagittal view of the same view group passes through it when the
+  // crosshair asks for jumps; the view itself and other groups stay.
+  if (jumps)
+  {
+    QVERIFY(std::abs(sagittal->GetSliceOffset() - expected[0]) < 1e-9);
+  }
+  else
+  {
+    QCOMPARE(sagittal->GetSliceOffset(), offsetBefore);
+  }
+  QCOMPARE(elsewhere->GetSliceOffset(), offsetBefore);
+  QCOMPARE(view.sliceNode()->GetSliceOffset(), redOffset);
+  // Shift + left drag still pans (no crosshair move during it).
+  view.mouse(vtkCommand::LeftButtonPressEvent, 30, 40, 0, 1);
+  QCOMPARE(view.Style->GetAction(), int(vtkKSDLSliceViewInteractorStyle::PanAction));
+  view.mouse(vtkCommand::MouseMoveEvent, 50, 60, 0, 1);
+  view.mouse(vtkCommand::LeftButtonReleaseEvent, 50, 60, 0, 1);
+  crosshair->GetCrosshairRAS(ras);
+  QVERIFY(std::abs(ras[0] - expected[0]) < 1e-9 && std::abs(ras[1] - expected[1]) < 1e-9);
+}
+
+void vtkKSDLDisplayableManagerTester::sliceStyleCursorPosition()
+{
+  SliceViewSetup view;
+  view.sliceNode()->SetOrientation("Coronal");
+  vtkKSDLCrosshairNode* crosshair = addDefaultCrosshair(view.Scene);
+  int cursorEvents = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&cursorEvents);
+  counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  crosshair->AddObserver(vtkKSDLCrosshairNode::CursorPositionModifiedEvent, counter);
+  double position[3];
+  QVERIFY(!crosshair->GetCursorPositionRAS(position));
+
+  view.mouse(vtkCommand::MouseMoveEvent, 70, 20);
+  QVERIFY(crosshair->GetCursorPositionRAS(position));
+  QCOMPARE(QString(crosshair->GetCursorViewNodeID()), QString(view.sliceNode()->GetID()));
+  double xyz[3] = { 70.0, 20.0, 0.0 };
+  double expected[3];
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(view.sliceNode(), xyz, expected);
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY(std::abs(position[i] - expected[i]) < 1e-9);
+  }
+  QCOMPARE(cursorEvents, 1);
+  // Also while dragging (window/level): the probe follows the mouse.
+  view.mouse(vtkCommand::LeftButtonPressEvent, 70, 20);
+  view.mouse(vtkCommand::MouseMoveEvent, 80, 20);
+  view.mouse(vtkCommand::LeftButtonReleaseEvent, 80, 20);
+  QCOMPARE(cursorEvents, 2);
+  // Leaving the view: no cursor position any more.
+  view.mouse(vtkCommand::LeaveEvent, 80, 20);
+  QVERIFY(!crosshair->GetCursorPositionRAS(position));
+  QCOMPARE(cursorEvents, 3);
+}
+
+void vtkKSDLDisplayableManagerTester::sliceIntersectionPixels_data()
+{
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("crossingDrawn");
+  QTest::newRow("full lines") << int(vtkKSDLSliceDisplayNode::FullLines) << true;
+  QTest::newRow("skip line crossings") << int(vtkKSDLSliceDisplayNode::SkipLineCrossings) << false;
+}
+
+void vtkKSDLDisplayableManagerTester::sliceIntersectionPixels()
+{
+  QFETCH(int, mode);
+  QFETCH(bool, crossingDrawn);
+  SliceViewSetup view;
+  view.sliceNode()->SetOrientation("Axial");
+  const double yellow[3] = { 1.0, 1.0, 0.0 };
+  const double green[3] = { 0.0, 1.0, 0.0 };
+  vtkKSDLSliceNode* sagittal = addOtherSliceView(view.Scene, "Yellow", "Sagittal", yellow);
+  vtkKSDLSliceNode* coronal = addOtherSliceView(view.Scene, "Green", "Coronal", green);
+  // The other planes through XY (30, 40) of this view.
+  double xyz[3] = { 30.0, 40.0, 0.0 };
+  double ras[3];
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(view.sliceNode(), xyz, ras);
+  sagittal->JumpSliceByOffsetting(ras[0], ras[1], ras[2]);
+  coronal->JumpSliceByOffsetting(ras[0], ras[1], ras[2]);
+  // The slice logic made its display node with the slice model.
+  vtkKSDLSliceDisplayNode* display = view.Logic->GetSliceDisplayNode();
+  QVERIFY(display);
+  auto* manager = vtkKSDLCrosshairDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLCrosshairDisplayableManager"));
+  QVERIFY(manager);
+
+  auto colorAt = [](const std::vector<unsigned char>& rgb, int x, int y) {
+    const unsigned char* p = &rgb[3 * (y * 120 + x)];
+    return std::array<int, 3>{ p[0], p[1], p[2] };
+  };
+  // Hidden until the view's display node asks for them.
+  std::vector<unsigned char> rgb = view.frame();
+  QCOMPARE(colorAt(rgb, 30, 80), (std::array<int, 3>{ 0, 0, 0 }));
+  QCOMPARE(manager->GetNumberOfIntersectionLines(), 0);
+
+  display->SetIntersectingSlicesIntersectionMode(mode);
+  display->SetIntersectingSlicesVisibility(true);
+  QCOMPARE(manager->GetNumberOfIntersectionLines(), 2);
+  rgb = view.frame();
+  // The sagittal plane is a vertical yellow line at x = 30, the coronal one
+  // a horizontal green line at y = 40.
+  QCOMPARE(colorAt(rgb, 30, 80), (std::array<int, 3>{ 255, 255, 0 }));
+  QCOMPARE(colorAt(rgb, 30, 5), (std::array<int, 3>{ 255, 255, 0 }));
+  QCOMPARE(colorAt(rgb, 100, 40), (std::array<int, 3>{ 0, 255, 0 }));
+  QCOMPARE(colorAt(rgb, 2, 40), (std::array<int, 3>{ 0, 255, 0 }));
+  QCOMPARE(colorAt(rgb, 60, 70), (std::array<int, 3>{ 0, 0, 0 }));
+  // Full lines cross; the other mode leaves a gap around the crossing.
+  const std::array<int, 3> nearCrossing = colorAt(rgb, 30, 45);
+  QCOMPARE(nearCrossing != (std::array<int, 3>{ 0, 0, 0 }), crossingDrawn);
+
+  // A view that leaves the layout is not drawn; moving a plane moves its
+  // line.
+  coronal->SetMappedInLayout(0);
+  QCOMPARE(manager->GetNumberOfIntersectionLines(), 1);
+  xyz[0] = 90.0;
+  vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(view.sliceNode(), xyz, ras);
+  sagittal->JumpSliceByOffsetting(ras[0], ras[1], ras[2]);
+  rgb = view.frame();
+  QCOMPARE(colorAt(rgb, 90, 80), (std::array<int, 3>{ 255, 255, 0 }));
+  QCOMPARE(colorAt(rgb, 30, 80), (std::array<int, 3>{ 0, 0, 0 }));
+  QCOMPARE(colorAt(rgb, 100, 40), (std::array<int, 3>{ 0, 0, 0 }));
+
+  display->SetIntersectingSlicesVisibility(false);
+  rgb = view.frame();
+  QCOMPARE(colorAt(rgb, 90, 80), (std::array<int, 3>{ 0, 0, 0 }));
 }
 
 //----------------------------------------------------------------------------
