@@ -63,6 +63,7 @@ void qKSDLSliceViewPrivate::init()
   // The user style does nothing itself: the slice-view style, attached to
   // the same interactor by setInteractor, handles mouse and keys.
   vtkNew<vtkInteractorStyleUser> userStyle;
+  qKSDLViewSupport::ignoreDefaultKeys(userStyle);
   if (q->interactor())
   {
     q->interactor()->SetInteractorStyle(userStyle);

@@ -117,6 +117,7 @@ void qKSDLThreeDViewPrivate::init()
   // The interactor observer (handed the interactor by setInteractor) moves
   // the camera; the installed style only takes what is left.
   vtkNew<vtkInteractorStyle3D> interactorStyle;
+  qKSDLViewSupport::ignoreDefaultKeys(interactorStyle);
   if (vtkRenderWindowInteractor* interactor = q->interactor())
   {
     interactor->SetInteractorStyle(interactorStyle);

@@ -12,7 +12,10 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkIdList.h>
+#include <vtkInteractorStyle.h>
 #include <vtkNew.h>
 
 #include <QCursor>
@@ -24,6 +27,20 @@
 /// render widget, and subject-hierarchy items dropped onto them.
 namespace qKSDLViewSupport
 {
+/// The style installed on a view's interactor takes no key of its own: the
+/// view's interactor observer answers the keys the views define. (VTK's
+/// default keys would toggle stereo rendering, wireframe, picking and the
+/// like.) A style hands an event to its observers instead of its own
+/// handler as soon as it has one; this one does nothing.
+inline void ignoreDefaultKeys(vtkInteractorStyle* style)
+{
+  vtkNew<vtkCallbackCommand> ignore;
+  for (unsigned long event : { vtkCommand::CharEvent, vtkCommand::KeyPressEvent, vtkCommand::KeyReleaseEvent })
+  {
+    style->AddObserver(event, ignore);
+  }
+}
+
 inline void setViewCursor(ctkVTKAbstractView* view, const QCursor& cursor)
 {
   view->setCursor(cursor);

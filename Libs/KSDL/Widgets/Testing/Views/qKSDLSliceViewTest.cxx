@@ -16,9 +16,12 @@
 #include <vtkKSDLSubjectHierarchyNode.h>
 
 #include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkCollection.h>
 #include <vtkIdList.h>
 #include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -131,6 +134,8 @@ private Q_SLOTS:
   void displayableManagers();
   void conversionsWithoutCrosshairManager();
   void deprecatedInteractorStyle();
+  void defaultKeysOfTheToolkitAreIgnored_data();
+  void defaultKeysOfTheToolkitAreIgnored();
 };
 
 //-----------------------------------------------------------------------------
@@ -429,6 +434,42 @@ void qKSDLSliceViewTester::deprecatedInteractorStyle()
   QTest::ignoreMessage(QtWarningMsg, "qKSDLSliceView::sliceViewInteractorStyle is deprecated. Use interactorObserver instead.");
   QCOMPARE(view.sliceViewInteractorStyle(), view.interactorObserver());
   QCOMPARE(view.interactorObserver()->GetInteractor(), view.interactor());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceViewTester::defaultKeysOfTheToolkitAreIgnored_data()
+{
+  QTest::addColumn<char>("key");
+  // Stereo, wireframe, surface, reset camera, pick, fly to, exit, user.
+  for (char key : { '3', 'w', 's', 'r', 'p', 'f', 'e', 'q', 'u', 'j', 't', 'a', 'c' })
+  {
+    QTest::newRow(QByteArray(1, key).constData()) << key;
+  }
+}
+
+void qKSDLSliceViewTester::defaultKeysOfTheToolkitAreIgnored()
+{
+  // The toolkit's own keys (stereo on '3', which turned a view magenta,
+  // and the others) do nothing in a slice view.
+  QFETCH(char, key);
+  qKSDLSliceView view;
+  view.resize(120, 100);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  vtkRenderWindowInteractor* interactor = view.interactor();
+  QVERIFY(interactor);
+  vtkRenderWindow* window = interactor->GetRenderWindow();
+  const int stereo = window->GetStereoRender();
+  const int exits = interactor->HasObserver(vtkCommand::ExitEvent);
+  interactor->SetEventInformation(60, 50, 0, 0, key, 1, QByteArray(1, key).constData());
+  interactor->InvokeEvent(vtkCommand::KeyPressEvent);
+  interactor->InvokeEvent(vtkCommand::CharEvent);
+  interactor->InvokeEvent(vtkCommand::KeyReleaseEvent);
+  QCOMPARE(window->GetStereoRender(), stereo);
+  QCOMPARE(interactor->HasObserver(vtkCommand::ExitEvent), exits);
+  QVERIFY(view.isVisible());
+  // The view's own style still gets the keys.
+  QVERIFY(view.interactorObserver()->GetInteractor() == interactor);
 }
 
 QTEST_MAIN(qKSDLSliceViewTester)
