@@ -1829,6 +1829,13 @@ void qTarnelCoreApplication::setKSDLScene(vtkKSDLScene* scene)
   if (scene)
   {
     scene->SetRootDirectory(this->defaultScenePath().toUtf8().constData());
+    // Scene files written from this scene say which program wrote them.
+    QString version = this->applicationName() + " " + this->applicationVersion();
+    if (!this->revision().isEmpty())
+    {
+      version += " r" + this->revision();
+    }
+    scene->SetVersion(version.toUtf8().constData());
     vtkNew<vtkKSDLCommandLineModuleNode> commandLineModuleNode;
     scene->RegisterNodeClass(commandLineModuleNode);
     vtkNew<vtkKSDLCrosshairNode> crosshairNode;

@@ -1,5 +1,7 @@
 #include "vtkKSDLCameraNode.h"
 
+#include "vtkKSDLScene.h"
+
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkMath.h>
@@ -8,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLCameraNode);
 
@@ -66,8 +69,29 @@ void vtkKSDLCameraNode::SetLayoutName(const char* name)
   {
     return;
   }
+  const int wasModifying = this->StartModify();
   this->LayoutName = value;
   this->Modified();
+  // The camera changed views: whoever shows a view's camera looks again.
+  this->InvokeCustomModifiedEvent(CameraInteractionEvent);
+  this->EndModify(wasModifying);
+  // A view has one camera: the camera that takes a view's name takes the
+  // view from the camera that had it.
+  vtkKSDLScene* scene = this->GetScene();
+  if (!scene || value.empty() || !scene->IsNodePresent(this))
+  {
+    return;
+  }
+  std::vector<vtkKSDLNode*> cameras;
+  scene->GetNodesByClass("vtkKSDLCameraNode", cameras);
+  for (vtkKSDLNode* node : cameras)
+  {
+    vtkKSDLCameraNode* other = vtkKSDLCameraNode::SafeDownCast(node);
+    if (other && other != this && other->LayoutName == value)
+    {
+      other->SetLayoutName("");
+    }
+  }
 }
 
 void vtkKSDLCameraNode::SetActiveTag(const char* tag)

@@ -1958,12 +1958,48 @@ void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nod
     }
   }
   this->ReferencedIDChanges.clear();
+  this->ReplaceCamerasOfImportedViews(added);
   for (vtkKSDLNode* node : added)
   {
     node->UpdateScene(this);
   }
   this->BreakTransformCycles(added, userMessages);
   this->ReadStorableNodesData(added, userMessages);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScene::ReplaceCamerasOfImportedViews(const std::vector<vtkKSDLNode*>& imported)
+{
+  // A view has one camera: the camera a scene file brings for a view takes
+  // the place of the one the view had (loading a scene again does not pile
+  // up cameras).
+  std::set<std::string> layoutNames;
+  std::set<vtkKSDLNode*> importedSet(imported.begin(), imported.end());
+  for (vtkKSDLNode* node : imported)
+  {
+    vtkKSDLCameraNode* camera = vtkKSDLCameraNode::SafeDownCast(node);
+    if (camera && *camera->GetLayoutName())
+    {
+      layoutNames.insert(camera->GetLayoutName());
+    }
+  }
+  if (layoutNames.empty())
+  {
+    return;
+  }
+  std::vector<vtkSmartPointer<vtkKSDLNode>> replaced;
+  for (vtkKSDLNode* node : this->GetClassList("vtkKSDLCameraNode"))
+  {
+    vtkKSDLCameraNode* camera = vtkKSDLCameraNode::SafeDownCast(node);
+    if (camera && !importedSet.count(camera) && layoutNames.count(camera->GetLayoutName()))
+    {
+      replaced.push_back(camera);
+    }
+  }
+  for (vtkKSDLNode* camera : replaced)
+  {
+    this->RemoveNode(camera);
+  }
 }
 
 //----------------------------------------------------------------------------

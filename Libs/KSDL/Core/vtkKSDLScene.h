@@ -347,6 +347,8 @@ protected:
   std::string CreatePrivateTemporaryFolder(const std::string& prefix);
   int ReadScene(const char* url, bool clear, vtkKSDLMessageCollection* userMessages);
   bool ReadSceneText(const char* url, std::string& text, vtkKSDLMessageCollection* userMessages);
+  /// Cameras of the scene whose view an imported camera is for are removed.
+  void ReplaceCamerasOfImportedViews(const std::vector<vtkKSDLNode*>& imported);
   /// Drops the parent transform references of loaded nodes that close a
   /// cycle of transforms, with a warning for each.
   void BreakTransformCycles(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages);

@@ -184,6 +184,15 @@ void vtkKSDLCameraDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObje
 void vtkKSDLCameraDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
+  vtkKSDLViewNode* viewNode = this->GetKSDLViewNode();
+  if (caller == this->CameraNode.GetPointer() && viewNode && !this->Updating &&
+    strcmp(this->CameraNode->GetLayoutName(), viewNode->GetLayoutName() ? viewNode->GetLayoutName() : "") != 0)
+  {
+    // The camera went to another view (or to none): this view takes the
+    // camera that now carries its name.
+    this->RequestUpdateFromKSDL();
+    return;
+  }
   if (caller == this->CameraNode.GetPointer())
   {
     if (vtkRenderer* renderer = this->GetRenderer())

@@ -28,6 +28,9 @@
 #include <vtkStringArray.h>
 #include <vtkXMLDataElement.h>
 
+#include <QTemporaryDir>
+#include <QFile>
+#include <QMap>
 #include <QtTest>
 
 #include <array>
@@ -98,6 +101,9 @@ private slots:
   void abstractViewLayoutState();
   void viewNodeDefaultsAndLabels();
   void cameraNode();
+  void oneCameraPerView();
+  void importedCamerasReplaceTheViewsCameras();
+  void sceneFileNamesItsWriter();
   void clipNodeStatesByID();
   void clipNodeOfDisplayNode();
   void roiNodeBox();
@@ -548,6 +554,109 @@ void vtkKSDLViewNodesTester::cameraNode()
   camera->Reset(true, false, false, nullptr);
   camera->GetPosition(p);
   QVERIFY(std::fabs(p[1] - 120) < 1e-9);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::oneCameraPerView()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLCameraNode> first, second;
+  first->SetLayoutName("1");
+  scene->AddNode(first);
+  scene->AddNode(second);
+  int viewChanges = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&viewChanges);
+  counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  first->AddObserver(vtkKSDLCameraNode::CameraInteractionEvent, counter);
+  second->AddObserver(vtkKSDLCameraNode::CameraInteractionEvent, counter);
+
+  // The camera that takes the view's name takes the view: the other one
+  // gives it up; both tell their observers.
+  second->SetLayoutName("1");
+  QCOMPARE(QString(second->GetLayoutName()), QString("1"));
+  QCOMPARE(QString(first->GetLayoutName()), QString());
+  QCOMPARE(viewChanges, 2);
+  // Another view leaves the first view alone.
+  first->SetLayoutName("2");
+  QCOMPARE(QString(second->GetLayoutName()), QString("1"));
+  // The same name again changes nothing and tells nobody.
+  viewChanges = 0;
+  first->SetLayoutName("2");
+  QCOMPARE(viewChanges, 0);
+  // Outside a scene nothing else is touched.
+  vtkNew<vtkKSDLCameraNode> loose;
+  loose->SetLayoutName("1");
+  QCOMPARE(QString(second->GetLayoutName()), QString("1"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::importedCamerasReplaceTheViewsCameras()
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath("cameras.ksdl");
+  {
+    vtkNew<vtkKSDLScene> writer;
+    vtkNew<vtkKSDLCameraNode> camera;
+    camera->SetLayoutName("1");
+    camera->SetPosition(11, 22, 33);
+    writer->AddNode(camera);
+    vtkNew<vtkKSDLCameraNode> otherView;
+    otherView->SetLayoutName("2");
+    writer->AddNode(otherView);
+    writer->SetURL(file.toUtf8().constData());
+    QVERIFY(writer->Commit());
+  }
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLCameraNode> viewCamera;
+  viewCamera->SetLayoutName("1");
+  scene->AddNode(viewCamera);
+  vtkNew<vtkKSDLCameraNode> thirdView;
+  thirdView->SetLayoutName("3");
+  scene->AddNode(thirdView);
+  // Loading the file again and again leaves one camera per view.
+  for (int round = 0; round < 3; ++round)
+  {
+    QVERIFY(scene->Import(file.toUtf8().constData()));
+    QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLCameraNode"), 3);
+    QMap<QString, int> perView;
+    std::vector<vtkKSDLNode*> cameras;
+    scene->GetNodesByClass("vtkKSDLCameraNode", cameras);
+    vtkKSDLCameraNode* ofView1 = nullptr;
+    for (vtkKSDLNode* node : cameras)
+    {
+      vtkKSDLCameraNode* camera = vtkKSDLCameraNode::SafeDownCast(node);
+      ++perView[camera->GetLayoutName()];
+      if (QString(camera->GetLayoutName()) == "1")
+      {
+        ofView1 = camera;
+      }
+    }
+    QCOMPARE(perView, (QMap<QString, int>{ { "1", 1 }, { "2", 1 }, { "3", 1 } }));
+    // The file's camera is the one kept, and the third view's is untouched.
+    double position[3];
+    ofView1->GetPosition(position);
+    QCOMPARE(position[0], 11.0);
+    QVERIFY(scene->IsNodePresent(thirdView));
+  }
+  QVERIFY(!scene->IsNodePresent(viewCamera));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::sceneFileNamesItsWriter()
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath("version.ksdl");
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetVersion("Tarnel 5.12.3 r42");
+  scene->SetURL(file.toUtf8().constData());
+  QVERIFY(scene->Commit());
+  QFile written(file);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  QVERIFY(QString::fromUtf8(written.readAll()).contains("version=\"Tarnel 5.12.3 r42\""));
+  vtkNew<vtkKSDLScene> reader;
+  QVERIFY(reader->Connect(file.toUtf8().constData()));
+  QCOMPARE(QString(reader->GetLastLoadedVersion()), QString("Tarnel 5.12.3 r42"));
 }
 
 //----------------------------------------------------------------------------

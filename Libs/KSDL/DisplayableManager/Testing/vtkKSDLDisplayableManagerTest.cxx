@@ -422,6 +422,7 @@ private slots:
   void sliceIntersectionPixels_data();
   void sliceIntersectionPixels();
   void cameraManagerSyncsNode();
+  void cameraManagerFollowsTheViewsCamera();
   void observingAgainInsideNodeEvent();
   void orthographicFramesPerspectiveView();
   void threeDStyleRotateZoomPan();
@@ -1568,6 +1569,34 @@ void vtkKSDLDisplayableManagerTester::cameraManagerSyncsNode()
   QCOMPARE(scene2->GetNumberOfNodesByClass("vtkKSDLCameraNode"), 1);
   scene2->RemoveNode(existing);
   QVERIFY(setup.Renderer->GetActiveCamera() != nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::cameraManagerFollowsTheViewsCamera()
+{
+  RenderSetup setup;
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  viewNode->SetLayoutName("1");
+  scene->AddNode(viewNode);
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  QVERIFY(group->AddDisplayableManager("vtkKSDLCameraDisplayableManager"));
+  group->SetKSDLDisplayableNode(viewNode);
+  auto* manager = vtkKSDLCameraDisplayableManager::SafeDownCast(group->GetNthDisplayableManager(0));
+  vtkKSDLCameraNode* first = manager->GetCameraNode();
+  QVERIFY(first);
+  // Another camera given the view's name (the Cameras panel does so)
+  // becomes the view's camera.
+  vtkNew<vtkKSDLCameraNode> second;
+  second->SetPosition(0.0, 0.0, 700.0);
+  scene->AddNode(second);
+  QCOMPARE(manager->GetCameraNode(), first);
+  second->SetLayoutName("1");
+  QCOMPARE(manager->GetCameraNode(), second.GetPointer());
+  QCOMPARE(setup.Renderer->GetActiveCamera(), second->GetCamera());
+  QCOMPARE(QString(first->GetLayoutName()), QString());
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLCameraNode"), 2);
 }
 
 //----------------------------------------------------------------------------
