@@ -871,13 +871,9 @@ void qTarnelSubjectHierarchyVolumesPlugin::onSliceCompositeNodeModified()
   vtkKSDLSubjectHierarchyNode* shNode = handlerHierarchy();
   if (!shNode)
   {
-    // A scene being closed or restored has no hierarchy for a while.
-    const bool closing = scene->IsBatchProcessing() && scene->IsClosing();
-    const bool restoring = scene->IsBatchProcessing() && scene->IsRestoring();
-    if (!closing && !restoring)
-    {
-      qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
-    }
+    // No hierarchy (a scene being closed or restored has none for a while,
+    // and the views are emptied right after a close): no item shows an eye
+    // icon to update.
     return;
   }
   // Only the volumes that entered or left a layer of a slice view change
