@@ -26,6 +26,8 @@
 #include <vtkObjectFactory.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 vtkStandardNewMacro(vtkKSDLApplicationLogic);
 
@@ -299,6 +301,12 @@ void vtkKSDLApplicationLogic::PropagateVolumeSelection(int layers, int fit)
   }
   std::vector<vtkKSDLNode*> nodes;
   scene->GetNodesByClass("vtkKSDLSliceCompositeNode", nodes);
+  // The views to fit: those that show another background now, and those
+  // without background that show another volume in one of their layers.
+  // A view that keeps its background keeps its place and zoom (a label map
+  // loaded over a volume does not move the slices).
+  std::set<vtkKSDLSliceCompositeNode*> changed;
+  auto same = [](const char* a, const char* b) { return std::string(a ? a : "") == std::string(b ? b : ""); };
   for (vtkKSDLNode* node : nodes)
   {
     vtkKSDLSliceCompositeNode* composite = vtkKSDLSliceCompositeNode::SafeDownCast(node);
@@ -306,6 +314,9 @@ void vtkKSDLApplicationLogic::PropagateVolumeSelection(int layers, int fit)
     {
       continue;
     }
+    const std::string background = composite->GetBackgroundVolumeID() ? composite->GetBackgroundVolumeID() : "";
+    const std::string foreground = composite->GetForegroundVolumeID() ? composite->GetForegroundVolumeID() : "";
+    const std::string label = composite->GetLabelVolumeID() ? composite->GetLabelVolumeID() : "";
     int wasModifying = composite->StartModify();
     if (layers & 1)
     {
@@ -320,10 +331,26 @@ void vtkKSDLApplicationLogic::PropagateVolumeSelection(int layers, int fit)
       composite->SetLabelVolumeID(selection->GetActiveLabelVolumeID());
     }
     composite->EndModify(wasModifying);
+    const bool newBackground = !same(background.c_str(), composite->GetBackgroundVolumeID());
+    const bool noBackground = !composite->GetBackgroundVolumeID() || !*composite->GetBackgroundVolumeID();
+    const bool otherLayers = !same(foreground.c_str(), composite->GetForegroundVolumeID()) ||
+                             !same(label.c_str(), composite->GetLabelVolumeID());
+    if (newBackground || (noBackground && otherLayers))
+    {
+      changed.insert(composite);
+    }
   }
-  if (fit)
+  if (fit && this->SliceLogics)
   {
-    this->FitSliceToAll(true);
+    for (int i = 0; i < this->SliceLogics->GetNumberOfItems(); ++i)
+    {
+      vtkKSDLSliceLogic* logic = vtkKSDLSliceLogic::SafeDownCast(this->SliceLogics->GetItemAsObject(i));
+      if (logic && logic->GetSliceNode() && changed.count(logic->GetSliceCompositeNode()))
+      {
+        const int* dims = logic->GetSliceNode()->GetDimensions();
+        logic->FitSliceToAll(dims[0], dims[1]);
+      }
+    }
   }
 }
 

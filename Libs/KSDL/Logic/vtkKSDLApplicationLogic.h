@@ -120,7 +120,9 @@ public:
 
   /// Puts the selection node's active volume (background), secondary volume
   /// (foreground) and label volume into every slice view that accepts
-  /// propagation; \a fit then fits those views to their volumes.
+  /// propagation; \a fit then fits to their volumes the views that show
+  /// another background now (or, without background, another volume in a
+  /// layer). A view whose background stays keeps its place and zoom.
   void PropagateVolumeSelection(int fit = 1);
   void PropagateBackgroundVolumeSelection(int fit = 1);
   void PropagateForegroundVolumeSelection(int fit = 1);

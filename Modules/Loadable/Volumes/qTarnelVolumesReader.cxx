@@ -196,15 +196,19 @@ bool qTarnelVolumesReader::load(const qTarnelIO::IOProperties& properties)
   vtkKSDLApplicationLogic* appLogic = d->Logic->GetKSDLApplicationLogic();
   if (show && appLogic && appLogic->GetSelectionNode())
   {
+    // The new volume goes into its layer of the slice views; the other
+    // layers keep what the user put there (and a label map over a shown
+    // volume leaves the views where they are).
     if (node->IsA("vtkKSDLLabelMapVolumeNode"))
     {
       appLogic->GetSelectionNode()->SetActiveLabelVolumeID(node->GetID());
+      appLogic->PropagateLabelVolumeSelection(1);
     }
     else
     {
       appLogic->GetSelectionNode()->SetActiveVolumeID(node->GetID());
+      appLogic->PropagateBackgroundVolumeSelection(1);
     }
-    appLogic->PropagateVolumeSelection(1);
   }
   this->setLoadedNodes(QStringList() << QString::fromUtf8(node->GetID()));
   return true;

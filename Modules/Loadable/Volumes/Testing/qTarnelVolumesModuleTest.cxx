@@ -227,6 +227,7 @@ private slots:
   void readerConfidence_data();
   void readerConfidence();
   void readerLoadsWithOptionsAndSelectsTheVolume();
+  void readerKeepsTheLayersTheUserArranged();
   void readerFoldsANumberedSeries();
   void optionsWidgetGuessesFromFileNames_data();
   void optionsWidgetGuessesFromFileNames();
@@ -467,6 +468,50 @@ void qTarnelVolumesModuleTest::readerLoadsWithOptionsAndSelectsTheVolume()
   QVERIFY(!reader.load(properties));
   QVERIFY(reader.loadedNodes().isEmpty());
   QVERIFY(reader.userMessages()->GetNumberOfMessages() > 0);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::readerKeepsTheLayersTheUserArranged()
+{
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  qTarnelVolumesReader reader(logic);
+  reader.setKSDLScene(scene());
+  vtkNew<vtkKSDLSliceCompositeNode> compositePrototype;
+  compositePrototype->SetLayoutName("ReaderTestView");
+  vtkKSDLSliceCompositeNode* composite =
+    vtkKSDLSliceCompositeNode::SafeDownCast(scene()->AddNode(compositePrototype));
+  QVERIFY(composite);
+
+  const QString nrrd = this->Folder.filePath("arranged.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(nrrd));
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = nrrd;
+  QVERIFY(reader.load(properties));
+  const QString first = reader.loadedNodes().first();
+  QVERIFY(reader.load(properties));
+  const QString second = reader.loadedNodes().first();
+  // A new scalar volume is the background.
+  QCOMPARE(QString(composite->GetBackgroundVolumeID()), second);
+  // The user puts the first one back and the second one in the foreground.
+  composite->SetBackgroundVolumeID(first.toUtf8().constData());
+  composite->SetForegroundVolumeID(second.toUtf8().constData());
+
+  // A label map goes into the label layer only.
+  properties["labelmap"] = true;
+  QVERIFY(reader.load(properties));
+  const QString labels = reader.loadedNodes().first();
+  QCOMPARE(QString(composite->GetLabelVolumeID()), labels);
+  QCOMPARE(QString(composite->GetBackgroundVolumeID()), first);
+  QCOMPARE(QString(composite->GetForegroundVolumeID()), second);
+
+  // Another scalar volume replaces the background only.
+  properties.remove("labelmap");
+  QVERIFY(reader.load(properties));
+  const QString third = reader.loadedNodes().first();
+  QCOMPARE(QString(composite->GetBackgroundVolumeID()), third);
+  QCOMPARE(QString(composite->GetForegroundVolumeID()), second);
+  QCOMPARE(QString(composite->GetLabelVolumeID()), labels);
+  scene()->RemoveNode(composite);
 }
 
 //-----------------------------------------------------------------------------
@@ -1994,7 +2039,14 @@ void qTarnelVolumesModuleTest::panelConvertsBetweenScalarAndLabelMap()
   QCOMPARE(label->text(), QString("Convert to label map:"));
   QCOMPARE(target->nodeTypes(), QStringList() << "vtkKSDLLabelMapVolumeNode");
   QCOMPARE(target->baseName(), QString("CT_Label"));
-  QVERIFY(panel->findChild<QWidget*>("ConvertVolumeFrame")->isVisibleTo(panel));
+  // The frame is shown for a volume that can be converted, once its
+  // (collapsed) section is opened: nothing shows through a closed section.
+  ctkCollapsibleButton* information = panel->findChild<ctkCollapsibleButton*>("InfoCollapsibleButton");
+  QVERIFY(information);
+  QWidget* convertFrame = panel->findChild<QWidget*>("ConvertVolumeFrame");
+  QCOMPARE(convertFrame->isVisibleTo(panel), !information->collapsed());
+  information->setCollapsed(false);
+  QVERIFY(convertFrame->isVisibleTo(panel));
 
   // Replace: one label map of the same name and attributes, selected.
   const std::string oldID = ct->GetID();
