@@ -414,6 +414,20 @@ void ctkLayoutManager::setupViewport(const QDomElement& layoutElement, const QSt
       setupView(d->PlacedViews[i].first, d->PlacedViews[i].second);
     }
   }
+  // Setting the views up shows them: the pages of a tab widget but its
+  // current one go back out of sight (they showed through, unsized, over
+  // the current page).
+  for (const QPointer<QWidget>& container : d->Containers)
+  {
+    QTabWidget* tabs = qobject_cast<QTabWidget*>(container.data());
+    for (int page = 0; tabs && page < tabs->count(); ++page)
+    {
+      if (page != tabs->currentIndex() && tabs->widget(page))
+      {
+        tabs->widget(page)->hide();
+      }
+    }
+  }
 }
 
 void ctkLayoutManager::setLayout(const QDomDocument& newLayout)
@@ -566,7 +580,6 @@ void ctkLayoutManager::addChildItemToLayout(QDomElement itemElement, QLayoutItem
     if (child)
     {
       tabs->addTab(child, itemElement.attribute(QStringLiteral("name")));
-      child->show();
     }
     return;
   }

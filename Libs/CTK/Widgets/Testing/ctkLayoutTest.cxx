@@ -179,6 +179,12 @@ void ctkLayoutTest::splitterAndTabs()
   QCOMPARE(tabs->widget(0)->objectName(), QString("B"));
   QPointer<QWidget> c = viewport.findChild<QWidget*>("C");
   QVERIFY(tabs->widget(1)->isAncestorOf(c));
+  // Only the current page is shown; the others show once chosen.
+  QVERIFY(tabs->widget(0)->isVisibleTo(tabs));
+  QVERIFY(!tabs->widget(1)->isVisibleTo(tabs));
+  tabs->setCurrentIndex(1);
+  QVERIFY(tabs->widget(1)->isVisibleTo(tabs));
+  QVERIFY(!tabs->widget(0)->isVisibleTo(tabs));
 
   // Switching layouts deletes the containers and keeps the views.
   QPointer<QSplitter> oldSplitter = splitter;
