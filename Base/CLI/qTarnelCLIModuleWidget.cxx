@@ -207,8 +207,13 @@ void qTarnelCLIModuleWidgetPrivate::onValueChanged(const QString& name, const QV
   {
     // The first value set before the panel has a parameter set (a script
     // choosing a node in a selector, a selector taking the first node): the
-    // new set takes this value with all the others the panel shows.
-    this->addCommandLineModuleNodeFromUi();
+    // new set takes this value with all the others the panel shows. While
+    // the panel hands a new scene down, the parameter widgets have it before
+    // the parameter set selector: the values wait in the panel.
+    if (this->KSDLCommandLineModuleNodeSelector->ksdlScene() == scene)
+    {
+      this->addCommandLineModuleNodeFromUi();
+    }
     return;
   }
   this->CLIModuleUIHelper->setCommandLineModuleParameter(this->CommandLineModuleNode, name, value);

@@ -174,9 +174,12 @@ void qTarnelCoreApplicationPrivate::initializeEnvironmentFromLauncher()
   ctkAppLauncherSettings launcherSettings;
   launcherSettings.setLauncherName(q->applicationName());
   launcherSettings.setLauncherDir(this->TarnelHome);
-  if (!launcherSettings.readSettings(q->launcherSettingsFilePath()))
+  // A build tree and a plain installation have no launcher settings file:
+  // only one that is there and cannot be read is a failure.
+  const QString launcherSettingsFile = q->launcherSettingsFilePath();
+  if (QFileInfo::exists(launcherSettingsFile) && !launcherSettings.readSettings(launcherSettingsFile))
   {
-    q->showConsoleMessage(QString("Failed to read launcher settings %1").arg(q->launcherSettingsFilePath()));
+    q->showConsoleMessage(QString("Failed to read launcher settings %1").arg(launcherSettingsFile));
   }
 
   const QHash<QString, QString> variables = launcherSettings.envVars();
@@ -1830,10 +1833,10 @@ void qTarnelCoreApplication::setKSDLScene(vtkKSDLScene* scene)
   {
     scene->SetRootDirectory(this->defaultScenePath().toUtf8().constData());
     // Scene files written from this scene say which program wrote them.
-    QString version = this->applicationName() + " " + this->applicationVersion();
-    if (!this->revision().isEmpty())
+    QString version = this->mainApplicationName() + " " + this->applicationVersion();
+    if (!this->mainApplicationRevision().isEmpty())
     {
-      version += " r" + this->revision();
+      version += " r" + this->mainApplicationRevision();
     }
     scene->SetVersion(version.toUtf8().constData());
     vtkNew<vtkKSDLCommandLineModuleNode> commandLineModuleNode;

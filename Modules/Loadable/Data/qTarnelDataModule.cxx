@@ -51,6 +51,12 @@ QString qTarnelDataModule::helpText() const
 }
 
 //-----------------------------------------------------------------------------
+QString qTarnelDataModule::acknowledgementText() const
+{
+  return tr("The Data module is part of the application's own modules.");
+}
+
+//-----------------------------------------------------------------------------
 QStringList qTarnelDataModule::dependencies() const
 {
   // A module the application does not have would keep this one from

@@ -24,6 +24,7 @@ public:
   QString title() const override;
   QStringList categories() const override;
   QString helpText() const override;
+  QString acknowledgementText() const override;
   /// "Cameras" when the application has it (it is loaded first).
   QStringList dependencies() const override;
   QIcon icon() const override;

@@ -62,6 +62,12 @@ QString qTarnelModelsModule::helpText() const
 }
 
 //-----------------------------------------------------------------------------
+QString qTarnelModelsModule::acknowledgementText() const
+{
+  return tr("The Models module is part of the application's own modules.");
+}
+
+//-----------------------------------------------------------------------------
 QStringList qTarnelModelsModule::dependencies() const
 {
   // A module the application does not have would keep this one from

@@ -23,6 +23,7 @@ public:
   QStringList categories() const override;
   QIcon icon() const override;
   QString helpText() const override;
+  QString acknowledgementText() const override;
   /// "Colors" when the application has it (it is loaded first).
   QStringList dependencies() const override;
   QStringList associatedNodeTypes() const override;

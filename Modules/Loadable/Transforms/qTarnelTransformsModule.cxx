@@ -40,6 +40,12 @@ QString qTarnelTransformsModule::helpText() const
 }
 
 //-----------------------------------------------------------------------------
+QString qTarnelTransformsModule::acknowledgementText() const
+{
+  return tr("The Transforms module is part of the application's own modules.");
+}
+
+//-----------------------------------------------------------------------------
 QStringList qTarnelTransformsModule::dependencies() const
 {
   // A module the application does not have would keep this one from

@@ -22,6 +22,7 @@ public:
   QString title() const override;
   QStringList categories() const override;
   QString helpText() const override;
+  QString acknowledgementText() const override;
   QStringList dependencies() const override;
   QStringList associatedNodeTypes() const override;
   QIcon icon() const override;

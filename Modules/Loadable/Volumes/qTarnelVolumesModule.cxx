@@ -54,6 +54,12 @@ QString qTarnelVolumesModule::helpText() const
 }
 
 //-----------------------------------------------------------------------------
+QString qTarnelVolumesModule::acknowledgementText() const
+{
+  return tr("The Volumes module is part of the application's own modules.");
+}
+
+//-----------------------------------------------------------------------------
 QStringList qTarnelVolumesModule::dependencies() const
 {
   // A module the application does not have would keep this one from

@@ -22,6 +22,7 @@ public:
   QStringList categories() const override;
   QIcon icon() const override;
   QString helpText() const override;
+  QString acknowledgementText() const override;
   /// "Colors" and "Units", those of them the application has: they are
   /// loaded first.
   QStringList dependencies() const override;
