@@ -19,7 +19,10 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLStorableNode.h>
 #include <vtkKSDLROINode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLStorageNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
@@ -1147,6 +1150,79 @@ std::string readOutput(const vtkTarnelCLIRun::Output& output, bool updateDisplay
   return std::string();
 }
 
+/// Whether a slice view of \a scene shows \a volume in one of its layers.
+bool shownInASliceView(vtkKSDLScene* scene, vtkKSDLVolumeNode* volume)
+{
+  std::vector<vtkKSDLNode*> composites;
+  scene->GetNodesByClass("vtkKSDLSliceCompositeNode", composites);
+  const std::string id = volume->GetID() ? volume->GetID() : "";
+  for (vtkKSDLNode* node : composites)
+  {
+    vtkKSDLSliceCompositeNode* composite = vtkKSDLSliceCompositeNode::SafeDownCast(node);
+    for (const char* shown : { composite->GetBackgroundVolumeID(), composite->GetForegroundVolumeID(),
+           composite->GetLabelVolumeID() })
+    {
+      if (shown && id == shown)
+      {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+/// Output volumes that no slice view shows yet (a volume made for the run)
+/// go into the slice views: the first scalar volume as background, the
+/// first label map into the label layer. What the user arranged otherwise
+/// stays: the other layers, and where the views look unless a view had no
+/// background at all.
+void showNewOutputVolumes(const vtkTarnelCLIRun& run)
+{
+  vtkTarnelApplicationLogic* appLogic = run.AppLogic;
+  vtkKSDLSelectionNode* selection = appLogic ? appLogic->GetSelectionNode() : nullptr;
+  vtkKSDLScene* scene = appLogic ? appLogic->GetKSDLScene() : nullptr;
+  if (!selection || !scene)
+  {
+    return;
+  }
+  vtkKSDLScalarVolumeNode* background = nullptr;
+  vtkKSDLLabelMapVolumeNode* label = nullptr;
+  for (const vtkTarnelCLIRun::Output& output : run.Outputs)
+  {
+    vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(output.Node);
+    if (!volume || !volume->GetImageData() || !scene->IsNodePresent(volume) || shownInASliceView(scene, volume))
+    {
+      continue;
+    }
+    if (vtkKSDLLabelMapVolumeNode* labels = vtkKSDLLabelMapVolumeNode::SafeDownCast(volume))
+    {
+      label = label ? label : labels;
+    }
+    else
+    {
+      background = background ? background : volume;
+    }
+  }
+  bool viewWithoutBackground = false;
+  std::vector<vtkKSDLNode*> composites;
+  scene->GetNodesByClass("vtkKSDLSliceCompositeNode", composites);
+  for (vtkKSDLNode* node : composites)
+  {
+    const char* id = vtkKSDLSliceCompositeNode::SafeDownCast(node)->GetBackgroundVolumeID();
+    viewWithoutBackground = viewWithoutBackground || !id || !*id;
+  }
+  if (background)
+  {
+    selection->SetActiveVolumeID(background->GetID());
+    appLogic->PropagateBackgroundVolumeSelection(viewWithoutBackground ? 1 : 0);
+  }
+  if (label)
+  {
+    selection->SetActiveLabelVolumeID(label->GetID());
+    appLogic->PropagateLabelVolumeSelection(viewWithoutBackground && !background ? 1 : 0);
+  }
+}
+
 void finishRun(const std::shared_ptr<vtkTarnelCLIRun>& run)
 {
   if (run->Finished.exchange(true))
@@ -1178,6 +1254,10 @@ void finishRun(const std::shared_ptr<vtkTarnelCLIRun>& run)
         errors += (errors.empty() || errors.back() == '\n' ? "" : "\n") + reason + "\n";
         failed = true;
       }
+    }
+    if (!failed && run->UpdateDisplay)
+    {
+      showNewOutputVolumes(*run);
     }
     if (!run->ReturnParameterFile.empty())
     {
