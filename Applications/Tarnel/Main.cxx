@@ -17,9 +17,46 @@
 
 #include <QScopedPointer>
 #include <QTimer>
+#include <QtGlobal>
+
+#include <cstring>
+
+namespace
+{
+/// True when the command line asks for an option that only prints
+/// something and ends the program (--help, --version, ...). Arguments of a
+/// script (after --python-script FILE) and after "--" are the script's.
+bool printsAndExits(int argc, char* argv[])
+{
+  static const char* const options[] = { "--help", "-h", "--version", "--program-path", "--home", "--settings-path",
+    "--temporary-path", "--application-information" };
+  for (int i = 1; i < argc; ++i)
+  {
+    if (!std::strcmp(argv[i], "--") || !std::strcmp(argv[i], "--python-script"))
+    {
+      return false;
+    }
+    for (const char* option : options)
+    {
+      if (!std::strcmp(argv[i], option))
+      {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
+  // Printing the help or the version needs no display: without one, the
+  // program still answers (rather than failing to open the display).
+  if (printsAndExits(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY") &&
+    qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   qTarnelApplicationHelper::preInitializeApplication(argv[0], new qTarnelStyle);
 
   qTarnelApplication app(argc, argv);

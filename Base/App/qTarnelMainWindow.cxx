@@ -44,6 +44,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QTextEdit>
@@ -1191,7 +1193,19 @@ void qTarnelMainWindow::onLayoutChanged(int layout)
 void qTarnelMainWindow::setHomeModuleCurrent()
 {
   Q_D(qTarnelMainWindow);
-  d->ModuleSelectorToolBar->selectModule(QSettings().value("Modules/HomeModule").toString());
+  QString home = QSettings().value("Modules/HomeModule").toString();
+  // A home module that this installation does not have (the default one
+  // may be missing) gives way to the Data module, the default editor of
+  // every node, rather than to an empty panel.
+  qTarnelModuleManager* manager = qTarnelCoreApplication::application()
+                                    ? qTarnelCoreApplication::application()->moduleManager()
+                                    : nullptr;
+  const QStringList loaded = manager ? manager->modulesNames() : QStringList();
+  if (!home.isEmpty() && manager && !loaded.contains(home) && loaded.contains("Data"))
+  {
+    home = "Data";
+  }
+  d->ModuleSelectorToolBar->selectModule(home);
 }
 
 void qTarnelMainWindow::on_ModuleHomeAction_triggered()
@@ -1424,6 +1438,25 @@ void qTarnelMainWindow::changeEvent(QEvent* event)
 //-----------------------------------------------------------------------------
 // First show and window state
 
+void qTarnelMainWindowPrivate::applyFirstStartGeometry()
+{
+  Q_Q(qTarnelMainWindow);
+  // Most of the screen, centred; the module panel a quarter of the window.
+  QScreen* screen = q->screen() ? q->screen() : QGuiApplication::primaryScreen();
+  if (screen && !q->isMaximized() && !q->isFullScreen())
+  {
+    const QRect available = screen->availableGeometry();
+    const QSize size(qRound(available.width() * 0.9), qRound(available.height() * 0.9));
+    q->resize(size.expandedTo(q->minimumSizeHint()).boundedTo(available.size()));
+    q->move(available.center() - QPoint(q->width() / 2, q->height() / 2));
+  }
+  if (this->PanelDockWidget && !this->PanelDockWidget->isFloating())
+  {
+    const int width = qBound(320, q->width() / 4, 480);
+    q->resizeDocks({ this->PanelDockWidget }, { width }, Qt::Horizontal);
+  }
+}
+
 void qTarnelMainWindow::showEvent(QShowEvent* event)
 {
   Q_D(qTarnelMainWindow);
@@ -1433,6 +1466,10 @@ void qTarnelMainWindow::showEvent(QShowEvent* event)
     return;
   }
   d->WindowInitialShowCompleted = true;
+  if (d->FirstStartGeometry)
+  {
+    d->applyFirstStartGeometry();
+  }
   if (d->LayoutManager)
   {
     d->LayoutManager->setEnabled(true);
@@ -1499,7 +1536,7 @@ void qTarnelMainWindow::restoreGUIState(bool force)
     settings.value("ShowToolButtonText").toBool() ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
   if (force || settings.value("RestoreGeometry", DefaultRestoreGeometry).toBool())
   {
-    this->restoreGeometry(settings.value("geometry").toByteArray());
+    d->FirstStartGeometry = !this->restoreGeometry(settings.value("geometry").toByteArray());
     this->restoreState(settings.value("windowState").toByteArray());
     if (d->LayoutManager)
     {

@@ -43,6 +43,8 @@ public:
 
   void updatePythonConsolePalette();
   void setErrorLogIconHighlighted(bool);
+  /// The window on most of the screen and the module panel at its usual width.
+  void applyFirstStartGeometry();
   void addFavoriteModule(const QString& moduleName);
 
   static QList<qTarnelIO::IOProperties> readRecentlyLoadedFiles();
@@ -66,6 +68,9 @@ public:
   QList<qTarnelIO::IOProperties> RecentlyLoadedFileProperties;
   QByteArray DefaultWindowState;
   bool WindowInitialShowCompleted = false;
+  /// No stored geometry was restored: the first show sizes the window to the
+  /// screen and the module panel to its usual width.
+  bool FirstStartGeometry = true;
   bool IsClosing = false;
 };
 
