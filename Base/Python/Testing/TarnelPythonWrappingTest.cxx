@@ -124,6 +124,7 @@ void TarnelPythonWrappingTester::testScript_data()
   QTest::newRow("wrong argument types") << "WrongArguments.py" << "wrong arguments ok";
   QTest::newRow("segmentation to closed surface") << "SegmentationSurface.py" << "segmentation surface ok";
   QTest::newRow("every class wrapped") << "EveryClass.py" << "every class ok";
+  QTest::newRow("fixed-size array returns") << "ArrayReturns.py" << "array returns ok";
   QTest::newRow("module libraries") << "ModuleLibraries.py" << "module libraries ok";
   QTest::newRow("markups logic") << "MarkupsLogic.py" << "markups logic ok";
 }

@@ -66,15 +66,15 @@ public:
 
   void SetPosition(double x, double y, double z);
   void SetPosition(const double p[3]) { this->SetPosition(p[0], p[1], p[2]); }
-  double* GetPosition();
+  double* GetPosition() VTK_SIZEHINT(3);
   void GetPosition(double p[3]);
   void SetFocalPoint(double x, double y, double z);
   void SetFocalPoint(const double p[3]) { this->SetFocalPoint(p[0], p[1], p[2]); }
-  double* GetFocalPoint();
+  double* GetFocalPoint() VTK_SIZEHINT(3);
   void GetFocalPoint(double p[3]);
   void SetViewUp(double x, double y, double z);
   void SetViewUp(const double v[3]) { this->SetViewUp(v[0], v[1], v[2]); }
-  double* GetViewUp();
+  double* GetViewUp() VTK_SIZEHINT(3);
   void GetViewUp(double v[3]);
   void SetParallelProjection(int parallel);
   int GetParallelProjection();

@@ -37,7 +37,7 @@ public:
   /// IsWorldPositionValid() is true.
   void SetWorldPosition(const double position[3], bool valid = true);
   void GetWorldPosition(double position[3]) const;
-  const double* GetWorldPosition() const { return this->WorldPosition; }
+  const double* GetWorldPosition() const VTK_SIZEHINT(3) { return this->WorldPosition; }
   bool IsWorldPositionValid() const { return this->WorldPositionValid; }
   void SetWorldPositionInvalid() { this->WorldPositionValid = false; }
 

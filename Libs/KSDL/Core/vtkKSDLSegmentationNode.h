@@ -49,7 +49,7 @@ public:
   /// segment's voxels in its binary labelmap, or of its closed surface when
   /// it has no labelmap. Null when the segment is missing or empty; the
   /// values stay valid until the next call.
-  double* GetSegmentCenterRAS(const std::string& segmentID);
+  double* GetSegmentCenterRAS(const std::string& segmentID) VTK_SIZEHINT(3);
 
   /// Colour table whose entry names give the label values when segments are
   /// exported to labelmap files (reference of role

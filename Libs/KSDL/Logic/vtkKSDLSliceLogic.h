@@ -124,7 +124,7 @@ public:
   /// spacing in prescribed mode; (1, 1, 1) without volumes.
   void GetLowestVolumeSliceSpacing(double spacing[3]);
   /// The same, kept by the logic; null without a volume in automatic mode.
-  double* GetLowestVolumeSliceSpacing();
+  double* GetLowestVolumeSliceSpacing() VTK_SIZEHINT(3);
   /// The slice node of the same layout name as \a compositeNode, or null.
   static vtkKSDLSliceNode* GetSliceNode(vtkKSDLSliceCompositeNode* compositeNode);
 
