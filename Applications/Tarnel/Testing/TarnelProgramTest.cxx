@@ -59,11 +59,16 @@ class TarnelProgramTest : public QObject
 
   /// Runs the program with \a arguments; its exit status, or -1 when it
   /// did not finish in time. Its output goes to \a output.
-  int run(const QStringList& arguments, const QString& outputFolder, QString& output)
+  int run(const QStringList& arguments, const QString& outputFolder, QString& output,
+    const QProcessEnvironment& extra = QProcessEnvironment())
   {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TARNEL_PROGRAM_TEST_OUTPUT", outputFolder);
+    for (const QString& key : extra.keys())
+    {
+      environment.insert(key, extra.value(key));
+    }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(TARNEL_PROGRAM, QStringList() << "--testing"
@@ -92,6 +97,19 @@ class TarnelProgramTest : public QObject
     QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   }
 
+  /// Runs the test script \a script with \a files on the command line; the
+  /// run must end well and print \a done.
+  void runScript(const QString& script, const QStringList& files, const QString& done,
+    const QProcessEnvironment& extra = QProcessEnvironment())
+  {
+    QTemporaryDir dir;
+    QString output;
+    const int status =
+      this->run(QStringList() << "--python-code" << runFile(script) << files, dir.path(), output, extra);
+    QVERIFY2(status == 0, qPrintable(output));
+    QVERIFY2(output.contains(done), qPrintable(output));
+  }
+
 private slots:
   void helpAndVersion();
   void volumeAndModelShown();
@@ -106,6 +124,12 @@ private slots:
   void scriptedModuleFailingAtStartUp();
   void scriptedModuleEndingTheApplication();
   void sceneLoadAndExitGrowLinearly();
+  void helpAndVersionWithoutDisplay();
+  void firstStartPanelsAndLayouts();
+  void crosshairIntersectionsProbeAndKeys();
+  void consoleOutputFollowsItsCommand();
+  void toolOutputIsShown();
+  void quietStartLoadCloseAndExit();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -350,6 +374,94 @@ void TarnelProgramTest::sceneLoadAndExitGrowLinearly()
   }
   QVERIFY2(load[20000] < 32.0 * load[2000], qPrintable(QString("load ratio %1").arg(load[20000] / load[2000])));
   QVERIFY2(exit[20000] < 32.0 * exit[2000], qPrintable(QString("exit ratio %1").arg(exit[20000] / exit[2000])));
+}
+
+void TarnelProgramTest::helpAndVersionWithoutDisplay()
+{
+  // No display at all: the information options still answer.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+  {
+    environment.remove(name);
+  }
+  for (const char* option : { "--version", "--help", "--home" })
+  {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(TARNEL_PROGRAM, QStringList() << option);
+    QVERIFY(process.waitForFinished(60000));
+    const QString output = QString::fromUtf8(process.readAll());
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
+    QVERIFY2(!output.trimmed().isEmpty(), option);
+    if (QString(option) == "--version")
+    {
+      QVERIFY2(output.contains("5.12.3"), qPrintable(output));
+    }
+  }
+}
+
+void TarnelProgramTest::firstStartPanelsAndLayouts()
+{
+  this->runScript("UserInterface.py", QStringList(), "user interface ok");
+}
+
+void TarnelProgramTest::crosshairIntersectionsProbeAndKeys()
+{
+  this->runScript("Views.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(), "views ok");
+}
+
+void TarnelProgramTest::consoleOutputFollowsItsCommand()
+{
+  this->runScript("Console.py", QStringList(), "console ok");
+}
+
+void TarnelProgramTest::toolOutputIsShown()
+{
+  this->runScript("ToolOutput.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(), "tool output ok");
+}
+
+void TarnelProgramTest::quietStartLoadCloseAndExit()
+{
+  QTemporaryDir dir;
+  QProcessEnvironment extra;
+  extra.insert("TARNEL_PROGRAM_TEST_LABELS",
+    "/usr/share/doc/insighttoolkit5-examples/examples/Data/KmeansTest_T1KmeansPrelimSegmentation.nii.gz");
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("QuietLog.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output, extra);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(output.contains("quiet log ok"), qPrintable(output));
+  // Read once the program has ended: the exit is part of the run.
+  QFile logName(dir.filePath("log.txt"));
+  QVERIFY(logName.open(QIODevice::ReadOnly));
+  QFile log(QString::fromUtf8(logName.readAll()).trimmed());
+  QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+  const QStringList lines = QString::fromUtf8(log.readAll()).split('\n');
+  QStringList alarming;
+  for (const QString& line : lines)
+  {
+    if (line.startsWith("[WARNING]") || line.startsWith("[ERROR]") || line.startsWith("[CRITICAL]") ||
+      line.startsWith("[FATAL]"))
+    {
+      alarming << line;
+    }
+  }
+  QVERIFY2(alarming.isEmpty(), qPrintable(alarming.join('\n')));
+  QVERIFY(lines.size() > 10);
+  // Nor on the terminal.
+  for (const char* noise : { "Not implemented", "is not found", "Failed to read launcher settings",
+         "no current renderer" })
+  {
+    QVERIFY2(!output.contains(noise), qPrintable(output));
+  }
+  // A scene saved and loaded again and again keeps one camera per 3D view,
+  // and names the program that wrote it.
+  QFile scene(dir.filePath("cycle.ksdl"));
+  QVERIFY(scene.open(QIODevice::ReadOnly));
+  QVERIFY2(QString::fromUtf8(scene.readAll()).contains(QRegularExpression("<KSDL version=\"Tarnel 5\\.12\\.3[^\"]*\"")),
+    "no version in the scene file");
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)

@@ -1,0 +1,67 @@
+"""Run by the program test with a real volume on the command line: what a
+user does in the first minutes (a label map loaded over the volume, a few
+modules and layouts, a tool panel, the scene closed and a volume loaded
+again), after which the program test reads the run's log file: it must hold
+no warning and no error. The log file's name goes into log.txt of the
+folder TARNEL_PROGRAM_TEST_OUTPUT."""
+import os
+
+import tarnel
+import tarnel.util
+from PyQt5 import QtCore, QtWidgets
+
+app = tarnel.app
+qapp = QtWidgets.QApplication.instance()
+scene = app.ksdlScene()
+output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
+
+
+def settle(n=20):
+    for _ in range(n):
+        qapp.processEvents()
+
+
+settle()
+volume = scene.GetNodesByClass("vtkKSDLScalarVolumeNode").GetItemAsObject(0)
+assert volume is not None
+volumeFile = volume.GetStorageNode().GetFileName()
+labels = os.environ["TARNEL_PROGRAM_TEST_LABELS"]
+redSlice = scene.GetNodeByID("vtkKSDLSliceNodeRed")
+redSlice.SetSliceOffset(redSlice.GetSliceOffset() + 9.0)
+offset = redSlice.GetSliceOffset()
+assert app.ioManager().loadNodes("VolumeFile", {"fileName": labels, "labelmap": True})
+settle()
+# The label map goes over the volume; the slice stays where the user put it.
+red = scene.GetNodeByID("vtkKSDLSliceCompositeNodeRed")
+assert red.GetBackgroundVolumeID() == volume.GetID(), red.GetBackgroundVolumeID()
+assert red.GetLabelVolumeID() and red.GetLabelVolumeID() != volume.GetID()
+assert abs(redSlice.GetSliceOffset() - offset) < 1e-6, (redSlice.GetSliceOffset(), offset)
+for module in ("Volumes", "Models", "Segmentations", "Colors", "Data", "Cameras", "ThresholdScalarVolume", "DataProbe"):
+    tarnel.util.selectModule(module)
+    settle()
+window = app.mainWindow()
+for name in ("ViewLayoutConventionalAction", "ViewLayoutThreeOverThreeAction", "ViewLayoutFourUpAction"):
+    window.findChild(QtWidgets.QAction, name).trigger()
+    settle()
+QtCore.QSettings().setValue("MainWindow/DontConfirmSceneClose", 0)
+window.findChild(QtWidgets.QAction, "FileCloseSceneAction").trigger()
+settle()
+assert scene.GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode") == 0
+assert app.ioManager().loadNodes("VolumeFile", {"fileName": volumeFile})
+settle()
+
+# Saved and loaded again: one camera per 3D view, however often.
+scenePath = os.path.join(output, "cycle.ksdl")
+scene.SetURL(scenePath)
+assert scene.Commit()
+views = scene.GetNumberOfNodesByClass("vtkKSDLViewNode")
+for _ in range(3):
+    tarnel.util.loadScene(scenePath, {"clear": True})
+    settle()
+    cameras = scene.GetNodesByClass("vtkKSDLCameraNode")
+    layoutNames = sorted(cameras.GetItemAsObject(i).GetLayoutName() for i in range(cameras.GetNumberOfItems()))
+    assert len(layoutNames) == len(set(layoutNames)) and cameras.GetNumberOfItems() <= max(views, 1), layoutNames
+print("scene cycles ok")
+with open(os.path.join(output, "log.txt"), "w") as f:
+    f.write(app.currentLogFile())
+print("quiet log ok")
