@@ -7,10 +7,11 @@
 
 #include <vtkTarnelCamerasModuleLogic.h>
 
+#include "qTarnelGUITestApplication.h"
+
 #include <qTarnelApplication.h>
 
 #include <qKSDLNodeComboBox.h>
-#include <qKSDLWidget.h>
 
 #include <vtkKSDLCameraNode.h>
 #include <vtkKSDLModelNode.h>
@@ -20,7 +21,6 @@
 #include <vtkNew.h>
 
 #include <QPluginLoader>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -241,26 +241,7 @@ void qTarnelCamerasModuleTester::pluginInstance()
 //-----------------------------------------------------------------------------
 int main(int argc, char* argv[])
 {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-  qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-  qputenv("TMPDIR", home.path().toUtf8());
-  QCoreApplication::setOrganizationName("TarnelCamerasTest");
-  QCoreApplication::setApplicationName("TarnelCamerasTest");
-  qKSDLWidget::preInitializeApplication();
-  char program[] = "qTarnelCamerasModuleTest";
-  char testing[] = "--testing";
-  char noPython[] = "--disable-python";
-  char* appArgv[] = { program, testing, noPython, nullptr };
-  int appArgc = 3;
-  qTarnelApplication application(appArgc, appArgv);
-  int status = 0;
-  {
-    qTarnelCamerasModuleTester tester;
-    status = QTest::qExec(&tester, argc, argv);
-  }
-  return status;
+  return qTarnelRunGUITest<qTarnelCamerasModuleTester>("TarnelCamerasTest", argc, argv);
 }
 
 #include "qTarnelCamerasModuleTest.moc"

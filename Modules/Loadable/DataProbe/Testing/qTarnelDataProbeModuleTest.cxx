@@ -7,9 +7,10 @@
 #include "qTarnelDataProbeModule.h"
 #include "qTarnelDataProbeSliceAnnotations.h"
 
+#include "qTarnelGUITestApplication.h"
+
 #include <qTarnelApplication.h>
 
-#include <qKSDLWidget.h>
 
 #include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLCrosshairNode.h>
@@ -29,7 +30,6 @@
 
 #include <QLabel>
 #include <QPluginLoader>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -319,26 +319,7 @@ void qTarnelDataProbeModuleTester::pluginInstance()
 //-----------------------------------------------------------------------------
 int main(int argc, char* argv[])
 {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-  qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-  qputenv("TMPDIR", home.path().toUtf8());
-  QCoreApplication::setOrganizationName("TarnelDataProbeTest");
-  QCoreApplication::setApplicationName("TarnelDataProbeTest");
-  qKSDLWidget::preInitializeApplication();
-  char program[] = "qTarnelDataProbeModuleTest";
-  char testing[] = "--testing";
-  char noPython[] = "--disable-python";
-  char* appArgv[] = { program, testing, noPython, nullptr };
-  int appArgc = 3;
-  qTarnelApplication application(appArgc, appArgv);
-  int status = 0;
-  {
-    qTarnelDataProbeModuleTester tester;
-    status = QTest::qExec(&tester, argc, argv);
-  }
-  return status;
+  return qTarnelRunGUITest<qTarnelDataProbeModuleTester>("TarnelDataProbeTest", argc, argv);
 }
 
 #include "qTarnelDataProbeModuleTest.moc"
