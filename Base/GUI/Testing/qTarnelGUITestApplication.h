@@ -9,6 +9,9 @@
 
 #include <qKSDLWidget.h>
 
+#include <ctkCollapsibleButton.h>
+#include <ctkCollapsibleGroupBox.h>
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -35,6 +38,24 @@ int qTarnelRunGUITest(const char* name, int argc, char* argv[])
   qTarnelApplication application(appArgc, appArgv);
   Tester tester;
   return QTest::qExec(&tester, argc, argv);
+}
+
+/// Opens every closed section (collapsible button or group box) around
+/// \a widget, as a user opens them: what a panel shows inside a closed
+/// section stays out of sight until the section opens.
+inline void qTarnelOpenSectionsAround(QWidget* widget)
+{
+  for (QWidget* parent = widget ? widget->parentWidget() : nullptr; parent; parent = parent->parentWidget())
+  {
+    if (ctkCollapsibleButton* button = qobject_cast<ctkCollapsibleButton*>(parent))
+    {
+      button->setCollapsed(false);
+    }
+    else if (ctkCollapsibleGroupBox* box = qobject_cast<ctkCollapsibleGroupBox*>(parent))
+    {
+      box->setCollapsed(false);
+    }
+  }
 }
 
 #endif

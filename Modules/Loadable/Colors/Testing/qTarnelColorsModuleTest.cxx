@@ -7,6 +7,8 @@
 
 #include "qTarnelColorsReader.h"
 
+#include "qTarnelGUITestApplication.h"
+
 #include <vtkTarnelColorLogic.h>
 
 #include <qTarnelAbstractModule.h>
@@ -963,6 +965,7 @@ void qTarnelColorsModuleTester::panelColorLegendButtons()
   auto* remove = panel->findChild<QPushButton*>("DeleteColorLegendButton");
   auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
   QVERIFY(displayables && create && use && remove && selector);
+  qTarnelOpenSectionsAround(create);
 
   // Without a display node there is nothing to give a legend.
   vtkNew<vtkKSDLModelNode> bare;

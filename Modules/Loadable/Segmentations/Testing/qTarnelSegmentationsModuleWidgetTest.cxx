@@ -5,6 +5,8 @@
 // refreshing around scene batch processing, copying and moving segments
 // between segmentations (with the conversion question), and exporting
 // segments to labelmap volumes and models and importing them back.
+#include "qTarnelGUITestApplication.h"
+
 #include <qTarnelSegmentationsModule.h>
 #include <qTarnelSegmentationsModuleWidget.h>
 
@@ -1353,6 +1355,7 @@ void qTarnelSegmentationsModuleWidgetTest::importExportWidgets()
   qKSDLSubjectHierarchyComboBox* combo =
     this->child<qKSDLSubjectHierarchyComboBox>("SubjectHierarchyComboBox_ImportExport");
   const QString previousDefault = combo->defaultText();
+  qTarnelOpenSectionsAround(this->child<QLabel>("label_TerminologyContext"));
   this->child<QRadioButton>(exporting ? "radioButton_Export" : "radioButton_Import")->click();
   this->child<QRadioButton>(labelmap ? "radioButton_Labelmap" : "radioButton_Model")->click();
   QCOMPARE(this->text("label_ImportExportType"), typeText);

@@ -7,6 +7,7 @@
 #include "qTarnelViewControllersModule.h"
 #include "qTarnelViewControllersModuleWidget.h"
 
+#include "qTarnelGUITestApplication.h"
 #include "qTarnelGUITestModal.h"
 #include "qTarnelGUITestRestart.h"
 
@@ -690,6 +691,7 @@ void qTarnelViewControllersModuleTester::panelAdvancedSection()
   QVERIFY(!selector->removeEnabled());
   QCOMPARE(selector->ksdlScene(), scene.GetPointer());
 
+  qTarnelOpenSectionsAround(sliceInformation);
   selector->setCurrentNode(plot);
   QVERIFY(sliceInformation->isHidden());
   QVERIFY(threeDInformation->isHidden());
