@@ -25,6 +25,13 @@ public:
   void init();
   QModelIndexList computeCheckedIndexes() const;
   void updateCheckedList();
+  /// Rows \a first to \a last of the list (under the root index) may have
+  /// changed their check state: only they are read. A list of many rows
+  /// filled or ticked one row at a time stays linear.
+  void updateCheckedRows(const QModelIndex& parent, int first, int last);
+  /// Drops the rows that left the model.
+  void dropInvalidChecked();
+  void checkedListChanged();
   QList<QModelIndex> rowIndexes() const;
 
   ctkCheckableModelHelper* Helper = nullptr;
@@ -73,6 +80,78 @@ QModelIndexList ctkCheckableComboBoxPrivate::computeCheckedIndexes() const
   return result;
 }
 
+void ctkCheckableComboBoxPrivate::checkedListChanged()
+{
+  Q_Q(ctkCheckableComboBox);
+  q->update();
+  emit q->checkedIndexesChanged();
+}
+
+void ctkCheckableComboBoxPrivate::updateCheckedRows(const QModelIndex& parent, int first, int last)
+{
+  Q_Q(ctkCheckableComboBox);
+  QAbstractItemModel* model = q->model();
+  if (!model || parent != q->rootModelIndex())
+  {
+    return;
+  }
+  bool changed = false;
+  for (int row = first; row <= last; ++row)
+  {
+    const QModelIndex index = model->index(row, q->modelColumn(), parent);
+    if (!index.isValid())
+    {
+      continue;
+    }
+    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    // Checked holds the checked rows in row order.
+    int position = 0;
+    bool listed = false;
+    for (; position < Checked.size(); ++position)
+    {
+      if (Checked[position].row() == row && Checked[position].parent() == parent)
+      {
+        listed = true;
+        break;
+      }
+      if (Checked[position].row() > row)
+      {
+        break;
+      }
+    }
+    if (checked && !listed)
+    {
+      Checked.insert(position, QPersistentModelIndex(index));
+      changed = true;
+    }
+    else if (!checked && listed)
+    {
+      Checked.removeAt(position);
+      changed = true;
+    }
+  }
+  if (changed)
+  {
+    this->checkedListChanged();
+  }
+}
+
+void ctkCheckableComboBoxPrivate::dropInvalidChecked()
+{
+  const int before = Checked.size();
+  for (int i = Checked.size() - 1; i >= 0; --i)
+  {
+    if (!Checked[i].isValid())
+    {
+      Checked.removeAt(i);
+    }
+  }
+  if (Checked.size() != before)
+  {
+    this->checkedListChanged();
+  }
+}
+
 void ctkCheckableComboBoxPrivate::updateCheckedList()
 {
   Q_Q(ctkCheckableComboBox);
@@ -87,8 +166,7 @@ void ctkCheckableComboBoxPrivate::updateCheckedList()
     return;
   }
   Checked = persistent;
-  q->update();
-  emit q->checkedIndexesChanged();
+  this->checkedListChanged();
 }
 
 //-----------------------------------------------------------------------------
@@ -117,9 +195,22 @@ void ctkCheckableComboBox::setCheckableModel(QAbstractItemModel* newModel)
   if (newModel)
   {
     connect(newModel, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& a, const QModelIndex& b) { onDataChanged(a, b); });
-    connect(newModel, &QAbstractItemModel::rowsInserted, this, &ctkCheckableComboBox::onRowsChanged);
-    connect(newModel, &QAbstractItemModel::rowsRemoved, this, &ctkCheckableComboBox::onRowsChanged);
+      [this](const QModelIndex& a, const QModelIndex& b, const QVector<int>& roles) {
+        if (roles.isEmpty() || roles.contains(Qt::CheckStateRole))
+        {
+          onDataChanged(a, b);
+        }
+      });
+    // Rows come and go one by one while a list is filled: only they are read.
+    connect(newModel, &QAbstractItemModel::rowsInserted, this,
+      [this](const QModelIndex& parent, int first, int last) {
+        Q_D(ctkCheckableComboBox);
+        d->updateCheckedRows(parent, first, last);
+      });
+    connect(newModel, &QAbstractItemModel::rowsRemoved, this, [this]() {
+      Q_D(ctkCheckableComboBox);
+      d->dropInvalidChecked();
+    });
     connect(newModel, &QAbstractItemModel::modelReset, this, &ctkCheckableComboBox::onRowsChanged);
     connect(newModel, &QAbstractItemModel::layoutChanged, this, &ctkCheckableComboBox::onRowsChanged);
   }
@@ -185,9 +276,14 @@ ctkCheckableModelHelper* ctkCheckableComboBox::checkableModelHelper() const
   return d->Helper;
 }
 
-void ctkCheckableComboBox::onDataChanged(const QModelIndex&, const QModelIndex&)
+void ctkCheckableComboBox::onDataChanged(const QModelIndex& start, const QModelIndex& end)
 {
   Q_D(ctkCheckableComboBox);
+  if (start.isValid() && end.isValid() && start.parent() == end.parent())
+  {
+    d->updateCheckedRows(start.parent(), start.row(), end.row());
+    return;
+  }
   d->updateCheckedList();
 }
 

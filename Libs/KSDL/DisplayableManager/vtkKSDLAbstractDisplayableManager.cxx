@@ -23,6 +23,9 @@ vtkKSDLAbstractDisplayableManager::vtkKSDLAbstractDisplayableManager()
   this->SceneCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   this->SceneCallbackCommand->SetClientData(this);
   this->SceneCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::SceneCallback);
+  this->RenderCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
+  this->RenderCallbackCommand->SetClientData(this);
+  this->RenderCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::RenderCallback);
 }
 
 //----------------------------------------------------------------------------
@@ -34,9 +37,14 @@ vtkKSDLAbstractDisplayableManager::~vtkKSDLAbstractDisplayableManager()
     this->DisplayableNode->RemoveObserver(this->DisplayableNodeTag);
   }
   this->SetKSDLScene(nullptr);
+  if (this->Renderer)
+  {
+    this->Renderer->RemoveObserver(this->RenderCallbackCommand);
+  }
   // Callbacks may still be referenced by subjects that outlive us: detach.
   this->NodesCallbackCommand->SetClientData(nullptr);
   this->SceneCallbackCommand->SetClientData(nullptr);
+  this->RenderCallbackCommand->SetClientData(nullptr);
 }
 
 //----------------------------------------------------------------------------
@@ -67,7 +75,15 @@ void vtkKSDLAbstractDisplayableManager::SetRenderer(vtkRenderer* renderer)
   {
     return;
   }
+  if (this->Renderer)
+  {
+    this->Renderer->RemoveObserver(this->RenderCallbackCommand);
+  }
   this->Renderer = renderer;
+  if (renderer)
+  {
+    renderer->AddObserver(vtkCommand::StartEvent, this->RenderCallbackCommand);
+  }
   this->CreateIfReady();
   this->Modified();
 }
@@ -233,6 +249,40 @@ void vtkKSDLAbstractDisplayableManager::RequestUpdateFromKSDL()
   }
   this->UpdateFromKSDLRequested = false;
   this->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::RequestUpdateFromKSDLBeforeRender()
+{
+  if (this->Scene && this->Scene->IsBatchProcessing())
+  {
+    this->UpdateFromKSDLRequested = true;
+    return;
+  }
+  if (!this->UpdateBeforeRenderRequested)
+  {
+    this->UpdateBeforeRenderRequested = true;
+    this->RequestRender();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::FlushUpdateFromKSDLBeforeRender()
+{
+  if (this->UpdateBeforeRenderRequested)
+  {
+    this->UpdateBeforeRenderRequested = false;
+    this->UpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::RenderCallback(vtkObject*, unsigned long, void* clientData, void*)
+{
+  if (auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData))
+  {
+    self->FlushUpdateFromKSDLBeforeRender();
+  }
 }
 
 //----------------------------------------------------------------------------

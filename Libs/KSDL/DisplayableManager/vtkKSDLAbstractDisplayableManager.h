@@ -115,7 +115,23 @@ protected:
 
   /// Rebuild later (end of batch) when the scene is batch processing, now otherwise.
   void RequestUpdateFromKSDL();
-  void SetUpdateFromKSDLRequested(bool requested) { this->UpdateFromKSDLRequested = requested; }
+  /// Rebuild once, just before the view renders next (or at the end of the
+  /// scene's batch): many changes in a row (segments added one by one)
+  /// cost one rebuild. A render is asked for.
+  void RequestUpdateFromKSDLBeforeRender();
+  /// A rebuild asked for before the next render happens now (for getters
+  /// that must answer from the current state).
+  void FlushUpdateFromKSDLBeforeRender();
+  /// Managers clear it when they rebuild: a rebuild also answers a request
+  /// for one before the next render.
+  void SetUpdateFromKSDLRequested(bool requested)
+  {
+    this->UpdateFromKSDLRequested = requested;
+    if (!requested)
+    {
+      this->UpdateBeforeRenderRequested = false;
+    }
+  }
 
   /// The view node's scene (cached; follows the node's scene).
   void SetKSDLScene(vtkKSDLScene* scene);
@@ -128,6 +144,7 @@ private:
 
   static void NodesCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   static void SceneCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+  static void RenderCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   void CreateIfReady();
 
   vtkKSDLDisplayableManagerGroup* Group = nullptr; // the group owns the manager
@@ -137,6 +154,8 @@ private:
   vtkSmartPointer<vtkKSDLScene> Scene;
   vtkSmartPointer<vtkCallbackCommand> NodesCallbackCommand;
   vtkSmartPointer<vtkCallbackCommand> SceneCallbackCommand;
+  vtkSmartPointer<vtkCallbackCommand> RenderCallbackCommand;
+  bool UpdateBeforeRenderRequested = false;
   struct NodeObservation
   {
     vtkWeakPointer<vtkKSDLNode> Node;

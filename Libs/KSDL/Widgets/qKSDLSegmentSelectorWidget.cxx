@@ -4,6 +4,7 @@
 
 #include <ctkCheckableComboBox.h>
 
+#include <QSet>
 #include <QDebug>
 #include <QStandardItemModel>
 
@@ -225,13 +226,17 @@ void qKSDLSegmentSelectorWidget::setSelectedSegmentIDs(QStringList segmentIDList
     }
   }
   d->SelectedSegmentIDs = valid;
+  const QSet<QString> ticked(valid.begin(), valid.end());
   const bool wasBlocked = d->CheckableComboBox_Segment->blockSignals(true);
   QAbstractItemModel* model = d->CheckableComboBox_Segment->checkableModel();
   for (int row = 0; model && row < model->rowCount(); ++row)
   {
     const QModelIndex index = model->index(row, 0);
-    d->CheckableComboBox_Segment->setCheckState(
-      index, valid.contains(index.data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
+    const Qt::CheckState state = ticked.contains(index.data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked;
+    if (d->CheckableComboBox_Segment->checkState(index) != state)
+    {
+      d->CheckableComboBox_Segment->setCheckState(index, state);
+    }
   }
   // Set by the caller, not by the user: no selection change is reported.
   d->CheckableComboBox_Segment->blockSignals(wasBlocked);

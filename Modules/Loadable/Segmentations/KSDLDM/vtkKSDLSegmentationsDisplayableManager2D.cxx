@@ -1,4 +1,5 @@
 #include "vtkKSDLSegmentationsDisplayableManager2D.h"
+#include "SegmentationsDisplayableManagerEvents.h"
 
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLDisplayableNode.h>
@@ -446,6 +447,8 @@ void vtkKSDLSegmentationsDisplayableManager2D::PrintSelf(ostream& os, vtkIndent 
 //----------------------------------------------------------------------------
 vtkActor2D* vtkKSDLSegmentationsDisplayableManager2D::GetActorByDisplayNodeID(const char* displayNodeID) const
 {
+  // Answers from the segments as they are now, drawn or not yet.
+  const_cast<vtkKSDLSegmentationsDisplayableManager2D*>(this)->FlushUpdateFromKSDLBeforeRender();
   auto it = this->Internal->Pipelines.find(displayNodeID ? displayNodeID : "");
   return it == this->Internal->Pipelines.end() ? nullptr : it->second.Actor.GetPointer();
 }
@@ -453,6 +456,8 @@ vtkActor2D* vtkKSDLSegmentationsDisplayableManager2D::GetActorByDisplayNodeID(co
 //----------------------------------------------------------------------------
 vtkImageData* vtkKSDLSegmentationsDisplayableManager2D::GetImageByDisplayNodeID(const char* displayNodeID) const
 {
+  // Answers from the segments as they are now, drawn or not yet.
+  const_cast<vtkKSDLSegmentationsDisplayableManager2D*>(this)->FlushUpdateFromKSDLBeforeRender();
   auto it = this->Internal->Pipelines.find(displayNodeID ? displayNodeID : "");
   return it == this->Internal->Pipelines.end() ? nullptr : it->second.Image.GetPointer();
 }
@@ -460,6 +465,8 @@ vtkImageData* vtkKSDLSegmentationsDisplayableManager2D::GetImageByDisplayNodeID(
 //----------------------------------------------------------------------------
 int vtkKSDLSegmentationsDisplayableManager2D::GetNumberOfActors() const
 {
+  // Answers from the segments as they are now, drawn or not yet.
+  const_cast<vtkKSDLSegmentationsDisplayableManager2D*>(this)->FlushUpdateFromKSDLBeforeRender();
   return static_cast<int>(this->Internal->Pipelines.size());
 }
 
@@ -519,7 +526,15 @@ void vtkKSDLSegmentationsDisplayableManager2D::ProcessKSDLNodesEvents(
   vtkObject* caller, unsigned long event, void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller != this->GetKSDLDisplayableNode() && !this->Internal->Updating)
+  if (caller == this->GetKSDLDisplayableNode() || this->Internal->Updating)
+  {
+    return;
+  }
+  if (vtkKSDLSegmentationsIsSegmentBurstEvent(event))
+  {
+    this->RequestUpdateFromKSDLBeforeRender();
+  }
+  else
   {
     this->RequestUpdateFromKSDL();
   }

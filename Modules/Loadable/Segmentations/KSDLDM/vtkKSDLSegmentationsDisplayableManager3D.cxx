@@ -1,4 +1,5 @@
 #include "vtkKSDLSegmentationsDisplayableManager3D.h"
+#include "SegmentationsDisplayableManagerEvents.h"
 
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLDisplayableNode.h>
@@ -129,6 +130,8 @@ void vtkKSDLSegmentationsDisplayableManager3D::PrintSelf(ostream& os, vtkIndent 
 vtkActor* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentActor(
   const char* displayNodeID, const char* segmentID) const
 {
+  // Answers from the segments as they are now, drawn or not yet.
+  const_cast<vtkKSDLSegmentationsDisplayableManager3D*>(this)->FlushUpdateFromKSDLBeforeRender();
   auto it = this->Internal->Pipelines.find({ displayNodeID ? displayNodeID : "", segmentID ? segmentID : "" });
   return it == this->Internal->Pipelines.end() ? nullptr : it->second.Actor.GetPointer();
 }
@@ -136,12 +139,16 @@ vtkActor* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentActor(
 vtkPolyData* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentPolyData(
   const char* displayNodeID, const char* segmentID) const
 {
+  // Answers from the segments as they are now, drawn or not yet.
+  const_cast<vtkKSDLSegmentationsDisplayableManager3D*>(this)->FlushUpdateFromKSDLBeforeRender();
   auto it = this->Internal->Pipelines.find({ displayNodeID ? displayNodeID : "", segmentID ? segmentID : "" });
   return it == this->Internal->Pipelines.end() ? nullptr : it->second.Surface.GetPointer();
 }
 
 int vtkKSDLSegmentationsDisplayableManager3D::GetNumberOfActors() const
 {
+  // Answers from the segments as they are now, drawn or not yet.
+  const_cast<vtkKSDLSegmentationsDisplayableManager3D*>(this)->FlushUpdateFromKSDLBeforeRender();
   return static_cast<int>(this->Internal->Pipelines.size());
 }
 
@@ -181,7 +188,15 @@ void vtkKSDLSegmentationsDisplayableManager3D::ProcessKSDLNodesEvents(
   vtkObject* caller, unsigned long event, void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller != this->GetKSDLDisplayableNode() && !this->Internal->Updating)
+  if (caller == this->GetKSDLDisplayableNode() || this->Internal->Updating)
+  {
+    return;
+  }
+  if (vtkKSDLSegmentationsIsSegmentBurstEvent(event))
+  {
+    this->RequestUpdateFromKSDLBeforeRender();
+  }
+  else
   {
     this->RequestUpdateFromKSDL();
   }
