@@ -3,8 +3,18 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
+
+namespace
+{
+/// The popup opened last by the pointer: opening another one closes it, so
+/// that popups of neighbouring widgets do not pile up.
+QPointer<ctkPopupWidget> LastAutoOpened;
+}
 
 class ctkPopupWidgetPrivate : public ctkBasePopupWidgetPrivate
 {
@@ -20,6 +30,16 @@ public:
   /// True when the mouse is over the base widget, the popup or one of the
   /// popup's own popups (menus, combo lists).
   bool isMouseOver() const;
+  /// True when the popup's window must step aside: a modal dialog runs, or
+  /// another window of the application (a dialog, a floating panel) has the
+  /// focus.
+  bool isCovered() const;
+  /// Checks, while the popup is open (or a pinned one waits), that it still
+  /// belongs where it is: next to its shown base widget (which may have moved
+  /// with a layout change), under no dialog, and under the pointer unless
+  /// pinned. Leave events alone miss a pointer that jumps, a base widget
+  /// whose parent moved or was hidden, and dialogs opened over it.
+  void watch();
 
   bool Active = false;
   bool AutoShow = true;
@@ -29,6 +49,12 @@ public:
   bool Pinned = false;
   QTimer* ShowTimer = nullptr;
   QTimer* HideTimer = nullptr;
+  QTimer* WatchTimer = nullptr;
+  /// Since when the pointer is away from the base and the popup.
+  QElapsedTimer AwaySince;
+  /// A pinned popup hidden while its base is hidden or a dialog covers it:
+  /// it opens again when they are gone.
+  bool Suspended = false;
 };
 
 void ctkPopupWidgetPrivate::init()
@@ -41,6 +67,9 @@ void ctkPopupWidgetPrivate::init()
   HideTimer->setSingleShot(true);
   QObject::connect(ShowTimer, &QTimer::timeout, q, &ctkPopupWidget::updatePopup);
   QObject::connect(HideTimer, &QTimer::timeout, q, &ctkPopupWidget::updatePopup);
+  WatchTimer = new QTimer(q);
+  WatchTimer->setInterval(100);
+  QObject::connect(WatchTimer, &QTimer::timeout, q, [this]() { this->watch(); });
 }
 
 void ctkPopupWidgetPrivate::watchBaseWidget(bool watch)
@@ -82,6 +111,101 @@ bool ctkPopupWidgetPrivate::isMouseOver() const
     }
   }
   return false;
+}
+
+bool ctkPopupWidgetPrivate::isCovered() const
+{
+  Q_Q(const ctkPopupWidget);
+  // The windows the popup belongs to: its own, its base widget's, and on
+  // through the parents (a popup opened from a widget in another popup).
+  auto belongs = [q](const QWidget* window) {
+    for (const QWidget* w = q; w; w = w->parentWidget())
+    {
+      if (w == window)
+      {
+        return true;
+      }
+    }
+    return false;
+  };
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && !belongs(modal))
+  {
+    return true;
+  }
+  if (QApplication::activePopupWidget())
+  {
+    // A menu or list is open (perhaps from the popup): it has the focus.
+    return false;
+  }
+  QWindow* focus = QGuiApplication::focusWindow();
+  while (focus && focus->parent())
+  {
+    focus = focus->parent();
+  }
+  if (!focus || !focus->isVisible())
+  {
+    // No window of the application, or a closed one, has the focus.
+    return false;
+  }
+  for (const QWidget* w = q; w; w = w->parentWidget())
+  {
+    if (w->isWindow() && w->windowHandle() == focus)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ctkPopupWidgetPrivate::watch()
+{
+  Q_Q(ctkPopupWidget);
+  if (!q->isWindow() || (!q->isOpen() && !Suspended))
+  {
+    WatchTimer->stop();
+    Suspended = false;
+    return;
+  }
+  const bool baseShown = BaseWidget && BaseWidget->isVisible() && !BaseWidget->window()->isMinimized();
+  if (!baseShown || this->isCovered())
+  {
+    if (Pinned)
+    {
+      if (q->isOpen())
+      {
+        Suspended = true;
+        q->ctkBasePopupWidget::hidePopup();
+      }
+    }
+    else
+    {
+      q->hidePopup();
+    }
+    return;
+  }
+  if (Suspended)
+  {
+    Suspended = false;
+    q->ctkBasePopupWidget::showPopup();
+  }
+  const QRect wanted = q->desiredOpenGeometry();
+  if (q->geometry() != wanted)
+  {
+    q->setGeometry(wanted);
+  }
+  if (!Active || !AutoHide || Pinned || this->isMouseOver())
+  {
+    AwaySince.invalidate();
+  }
+  else if (!AwaySince.isValid())
+  {
+    AwaySince.start();
+  }
+  else if (AwaySince.elapsed() >= HideDelay)
+  {
+    q->hidePopup();
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -273,13 +397,38 @@ void ctkPopupWidget::showPopup()
 {
   Q_D(ctkPopupWidget);
   d->ShowTimer->stop();
+  if (isWindow() && d->isCovered())
+  {
+    // Not over a dialog; a pinned popup opens once the dialog is gone.
+    d->Suspended = d->Pinned;
+    if (d->Suspended)
+    {
+      d->WatchTimer->start();
+    }
+    return;
+  }
+  if (d->Active && !d->Pinned && isWindow())
+  {
+    if (LastAutoOpened && LastAutoOpened != this && !LastAutoOpened->d_func()->Pinned)
+    {
+      LastAutoOpened->hidePopup();
+    }
+    LastAutoOpened = this;
+  }
   ctkBasePopupWidget::showPopup();
+  if (isOpen() && isWindow())
+  {
+    d->AwaySince.invalidate();
+    d->WatchTimer->start();
+  }
 }
 
 void ctkPopupWidget::hidePopup()
 {
   Q_D(ctkPopupWidget);
   d->HideTimer->stop();
+  d->WatchTimer->stop();
+  d->Suspended = false;
   d->Pinned = false;
   ctkBasePopupWidget::hidePopup();
 }

@@ -2,9 +2,12 @@
 #include "ctkCollapsibleGroupBox.h"
 #include "ctkPopupWidget.h"
 
+#include <QDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -30,6 +33,12 @@ private Q_SLOTS:
   void popupAutoShowOnEnter();
   void popupGeometry_data();
   void popupGeometry();
+  void popupHidesWhenPointerIsAway();
+  void popupsDoNotPileUp();
+  void popupFollowsItsBase_data();
+  void popupFollowsItsBase();
+  void popupStepsAside_data();
+  void popupStepsAside();
 };
 
 void ctkContainerWidgetsTest::collapsibleButton_data()
@@ -246,6 +255,25 @@ void ctkContainerWidgetsTest::collapsibleGroupBoxTitleBesideArrow()
   QVERIFY2(arrow > 0, "collapsing turns the arrow");
 }
 
+namespace
+{
+/// A place on the screen away from the test windows (which open in its top
+/// left corner): a pointer put outside the screen would stop at its edge.
+QPoint awayFromWindows()
+{
+  return QGuiApplication::primaryScreen()->geometry().bottomRight() - QPoint(5, 5);
+}
+
+/// A popup of \a base that opens and closes with the pointer.
+ctkPopupWidget* activePopup(QWidget* base)
+{
+  ctkPopupWidget* popup = new ctkPopupWidget(base);
+  new QLabel("contents", popup);
+  popup->setActive(true);
+  return popup;
+}
+} // namespace
+
 void ctkContainerWidgetsTest::popupShowHide()
 {
   QWidget window;
@@ -290,7 +318,7 @@ void ctkContainerWidgetsTest::popupAutoShowOnEnter()
   popup->setAutoHide(true);
   popup->setHideDelay(0);
   QEvent leave(QEvent::Leave);
-  QCursor::setPos(window.mapToGlobal(QPoint(-500, -500)));
+  QCursor::setPos(awayFromWindows());
   QApplication::sendEvent(base, &leave);
   QTRY_VERIFY(!popup->isOpen());
 }
@@ -342,6 +370,165 @@ int runContainerWidgetsTest(int argc, char** argv)
 {
   ctkContainerWidgetsTest test;
   return QTest::qExec(&test, argc, argv);
+}
+
+
+void ctkContainerWidgetsTest::popupHidesWhenPointerIsAway()
+{
+  QWidget window;
+  QPushButton* base = new QPushButton("base", &window);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ctkPopupWidget* popup = activePopup(base);
+  popup->setHideDelay(0);
+  QCursor::setPos(base->mapToGlobal(base->rect().center()));
+  popup->showPopup();
+  QVERIFY(popup->isOpen());
+  QTest::qWait(300);
+  QVERIFY2(popup->isOpen(), "the pointer is still over the base");
+  // The pointer jumps away without any leave event reaching the base.
+  QCursor::setPos(awayFromWindows());
+  QTRY_VERIFY(!popup->isOpen());
+}
+
+void ctkContainerWidgetsTest::popupsDoNotPileUp()
+{
+  QWidget window;
+  QPushButton* first = new QPushButton("first", &window);
+  QPushButton* second = new QPushButton("second", &window);
+  second->move(0, 100);
+  window.resize(200, 200);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ctkPopupWidget* a = activePopup(first);
+  ctkPopupWidget* b = activePopup(second);
+  a->setAutoHide(false);
+  b->setAutoHide(false);
+  a->showPopup();
+  b->showPopup();
+  QVERIFY(!a->isOpen());
+  QVERIFY(b->isOpen());
+  a->showPopup();
+  QVERIFY(a->isOpen());
+  QVERIFY(!b->isOpen());
+  // A pinned popup stays open when another one opens.
+  a->pinPopup(true);
+  b->showPopup();
+  QVERIFY(a->isOpen());
+  QVERIFY(b->isOpen());
+  a->hidePopup();
+  b->hidePopup();
+}
+
+void ctkContainerWidgetsTest::popupFollowsItsBase_data()
+{
+  QTest::addColumn<QString>("change");
+  QTest::newRow("the base's parent moves") << "parent moves";
+  QTest::newRow("the base is resized") << "base resized";
+  QTest::newRow("the window moves") << "window moves";
+}
+
+void ctkContainerWidgetsTest::popupFollowsItsBase()
+{
+  QFETCH(QString, change);
+  QWidget window;
+  QWidget* holder = new QWidget(&window);
+  holder->setGeometry(10, 10, 200, 100);
+  QPushButton* base = new QPushButton("base", holder);
+  base->setGeometry(0, 0, 100, 30);
+  window.resize(400, 400);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ctkPopupWidget* popup = new ctkPopupWidget(base);
+  popup->setFixedSize(60, 40);
+  popup->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  popup->pinPopup(true);
+  QVERIFY(popup->isOpen());
+  QTRY_COMPARE(popup->geometry(), popup->desiredOpenGeometry());
+  const QRect before = popup->geometry();
+  if (change == "parent moves")
+  {
+    // A layout change moves the frame around the base, not the base itself.
+    holder->move(150, 200);
+  }
+  else if (change == "base resized")
+  {
+    base->setGeometry(0, 40, 100, 30);
+  }
+  else
+  {
+    window.move(window.pos() + QPoint(30, 40));
+  }
+  QTRY_VERIFY(popup->desiredOpenGeometry() != before);
+  QTRY_COMPARE(popup->geometry(), popup->desiredOpenGeometry());
+  QVERIFY(popup->isOpen());
+  popup->hidePopup();
+}
+
+void ctkContainerWidgetsTest::popupStepsAside_data()
+{
+  QTest::addColumn<QString>("cause");
+  QTest::addColumn<bool>("pinned");
+  QTest::newRow("modal dialog, pinned popup") << "dialog" << true;
+  QTest::newRow("modal dialog, open popup") << "dialog" << false;
+  QTest::newRow("hidden base, pinned popup") << "hidden base" << true;
+  QTest::newRow("hidden base, open popup") << "hidden base" << false;
+}
+
+void ctkContainerWidgetsTest::popupStepsAside()
+{
+  QFETCH(QString, cause);
+  QFETCH(bool, pinned);
+  QWidget window;
+  QWidget* holder = new QWidget(&window);
+  holder->setGeometry(0, 0, 200, 100);
+  QPushButton* base = new QPushButton("base", holder);
+  window.resize(300, 300);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QCursor::setPos(awayFromWindows());
+  ctkPopupWidget* popup = activePopup(base);
+  popup->setAutoShow(false);
+  popup->setAutoHide(false);
+  if (pinned)
+  {
+    popup->pinPopup(true);
+  }
+  else
+  {
+    popup->showPopup();
+  }
+  QVERIFY(popup->isOpen());
+  QDialog dialog(&window);
+  dialog.resize(150, 100);
+  if (cause == "dialog")
+  {
+    dialog.setModal(true);
+    dialog.show();
+    QTRY_VERIFY(!popup->isOpen());
+    // Nor does it open over the dialog.
+    popup->showPopup();
+    QVERIFY(!popup->isOpen());
+    dialog.hide();
+  }
+  else
+  {
+    // A layout change hides the view that holds the base.
+    holder->hide();
+    QTRY_VERIFY(!popup->isOpen());
+    holder->show();
+  }
+  // A pinned popup comes back; an open one stays closed until asked.
+  if (pinned)
+  {
+    QTRY_VERIFY(popup->isOpen());
+  }
+  else
+  {
+    QTest::qWait(300);
+    QVERIFY(!popup->isOpen());
+  }
+  popup->hidePopup();
 }
 
 #include "ctkContainerWidgetsTest.moc"
