@@ -19,6 +19,8 @@
 
 #include <qTarnelApplication.h>
 
+#include "qTarnelGUITestApplication.h"
+
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLWidget.h>
 
@@ -608,6 +610,8 @@ void qTarnelMarkupsModuleWidgetsTest::displayNodeWidgetDefaults()
   QVERIFY(widget.isEnabled());
   QVERIFY(!child<QWidget>(&widget, "curveLineThicknessSliderWidget")->isEnabled());
   vtkKSDLMarkupsNode* line = this->addNode("vtkKSDLMarkupsLineNode");
+  // What the panel shows in a closed section appears once the section opens.
+  qTarnelOpenSectionsAround(child<QWidget>(&widget, "LineDirectionMarkersCollapsibleGroupBox"));
   widget.setKSDLMarkupsNode(line);
   QVERIFY(child<QWidget>(&widget, "curveLineThicknessSliderWidget")->isEnabled());
   QVERIFY(!child<QWidget>(&widget, "LineDirectionMarkersCollapsibleGroupBox")->isHidden());
