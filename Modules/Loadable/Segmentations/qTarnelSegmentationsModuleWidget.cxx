@@ -36,6 +36,7 @@
 
 #include <ctkMessageBox.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
@@ -45,7 +46,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 
 #include <string>
 #include <vector>
@@ -69,6 +73,64 @@ public:
 
 private:
   bool Active = true;
+};
+
+/// A progress bar for the segments added to \a segmentation while the
+/// object lives: it appears when the adding takes longer than a second and
+/// follows the segmentation's progress events.
+class ImportProgress
+{
+public:
+  ImportProgress(vtkSegmentation* segmentation, QWidget* parent)
+    : Segmentation(segmentation)
+  {
+    this->Dialog = new QProgressDialog(
+      qTarnelSegmentationsModuleWidget::tr("Importing segments..."), QString(), 0, 100, parent);
+    this->Dialog->setWindowTitle(qTarnelSegmentationsModuleWidget::tr("Import"));
+    this->Dialog->setWindowModality(Qt::WindowModal);
+    this->Dialog->setMinimumDuration(1000);
+    this->Dialog->setValue(0);
+    this->Callback->SetClientData(this);
+    this->Callback->SetCallback(&ImportProgress::onProgress);
+    if (this->Segmentation)
+    {
+      this->Tag = this->Segmentation->AddObserver(vtkCommand::ProgressEvent, this->Callback);
+    }
+    this->Shown.start();
+  }
+  ~ImportProgress()
+  {
+    if (this->Segmentation)
+    {
+      this->Segmentation->RemoveObserver(this->Tag);
+    }
+    delete this->Dialog;
+  }
+  ImportProgress(const ImportProgress&) = delete;
+  ImportProgress& operator=(const ImportProgress&) = delete;
+
+private:
+  static void onProgress(vtkObject*, unsigned long, void* clientData, void* callData)
+  {
+    auto* self = static_cast<ImportProgress*>(clientData);
+    if (!self || !callData || !self->Dialog)
+    {
+      return;
+    }
+    const int value = qBound(0, static_cast<int>(*static_cast<double*>(callData) * 100.0), 99);
+    // Each step of a shown dialog lets the window repaint: a few a second.
+    if (value > self->Dialog->value() && (self->Shown.elapsed() >= 100 || !self->Dialog->isVisible()))
+    {
+      self->Dialog->setValue(value);
+      self->Shown.restart();
+    }
+  }
+
+  vtkWeakPointer<vtkSegmentation> Segmentation;
+  QPointer<QProgressDialog> Dialog;
+  vtkNew<vtkCallbackCommand> Callback;
+  unsigned long Tag = 0;
+  QElapsedTimer Shown;
 };
 
 /// The extent of an exported labelmap: the segments' effective extent
@@ -867,6 +929,7 @@ bool qTarnelSegmentationsModuleWidget::importToCurrentSegmentation()
     const std::string contextName =
       context == d->ComboBox_TerminologyContext->defaultText() ? std::string() : context.toUtf8().constData();
     vtkTarnelSegmentationsModuleLogic* logic = d->logic();
+    ImportProgress progress(segmentationNode->GetSegmentation(), this);
     if (!logic ||
         !logic->ImportLabelmapToSegmentationNodeWithTerminology(labelmapNode, segmentationNode, contextName, "", nullptr))
     {

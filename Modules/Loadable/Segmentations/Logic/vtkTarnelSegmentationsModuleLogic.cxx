@@ -1240,6 +1240,9 @@ bool AddSegmentsOrNone(vtkSegmentation* segmentation, const std::vector<vtkSmart
   {
     segmentation->SetSourceRepresentationName(sourceForEmpty);
   }
+  // The segmentation tells its observers how far the adding has come (the
+  // fraction of the segments added), for a progress bar of long imports.
+  size_t added = 0;
   for (vtkSegment* segment : segments)
   {
     const std::string id = segmentation->GenerateUniqueSegmentID();
@@ -1260,6 +1263,8 @@ bool AddSegmentsOrNone(vtkSegmentation* segmentation, const std::vector<vtkSmart
       return false;
     }
     addedIds.push_back(id);
+    double progress = static_cast<double>(++added) / static_cast<double>(segments.size());
+    segmentation->InvokeEvent(vtkCommand::ProgressEvent, &progress);
   }
   return true;
 }

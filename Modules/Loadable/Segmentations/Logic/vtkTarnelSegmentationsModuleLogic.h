@@ -151,7 +151,8 @@ public:
   /// in \a userMessages when given, for missing nodes, a label map without
   /// voxels or without any label, values that are not labels, a grid that
   /// cannot be resampled, or segments that cannot be added; the segmentation
-  /// is then unchanged.
+  /// is then unchanged. While the segments are added, the segmentation
+  /// invokes vtkCommand::ProgressEvent with the fraction added (a double).
   static bool ImportLabelmapToSegmentationNode(vtkKSDLLabelMapVolumeNode* labelmapNode,
     vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId = "",
     vtkKSDLMessageCollection* userMessages = nullptr);

@@ -33,6 +33,7 @@
 #include <vtkTarnelTerminologyType.h>
 
 #include <vtkCellArray.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkGeneralTransform.h>
@@ -133,6 +134,7 @@ private slots:
   void importRealLabelmap();
   void importResamplesOntoSegmentationGrid();
   void importKeepsOrderAndSharesOneLayer();
+  void importReportsProgress();
   void importRefused_data();
   void importRefused();
   void importWithTerminology();
@@ -1013,6 +1015,48 @@ void vtkTarnelSegmentationsModuleLogicTest::importKeepsOrderAndSharesOneLayer()
   // afterwards leaves them alone.
   labelmap->GetImageData()->GetPointData()->GetScalars()->Fill(0);
   QCOMPARE(SegmentVoxels(segmentation->GetNthSegment(1)), this->RegionVoxels[1]);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::importReportsProgress()
+{
+  auto exported = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, { "dark", "grey", "bright" }, exported, this->Volume));
+  auto labelmap = NewLabelmap(this->Scene, exported->GetImageData(), this->Volume);
+  vtkKSDLSegmentationNode* imported = NewSegmentation(this->Scene, "Imported");
+  vtkSegmentation* segmentation = imported->GetSegmentation();
+  // Each step tells the fraction added, and the segments are there by then.
+  struct Step
+  {
+    double Fraction;
+    int Segments;
+  };
+  std::vector<Step> steps;
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetClientData(&steps);
+  callback->SetCallback([](vtkObject* caller, unsigned long, void* clientData, void* callData) {
+    static_cast<std::vector<Step>*>(clientData)->push_back(
+      { *static_cast<double*>(callData), vtkSegmentation::SafeDownCast(caller)->GetNumberOfSegments() });
+  });
+  segmentation->AddObserver(vtkCommand::ProgressEvent, callback);
+  QVERIFY(Logic::ImportLabelmapToSegmentationNode(labelmap, imported));
+  segmentation->RemoveObserver(callback);
+  QCOMPARE(segmentation->GetNumberOfSegments(), 3);
+  QCOMPARE(static_cast<int>(steps.size()), 3);
+  for (int i = 0; i < 3; ++i)
+  {
+    QCOMPARE(steps[i].Fraction, (i + 1) / 3.0);
+    QCOMPARE(steps[i].Segments, i + 1);
+  }
+  // A refused import tells of no progress.
+  steps.clear();
+  segmentation->AddObserver(vtkCommand::ProgressEvent, callback);
+  auto empty = vtkSmartPointer<vtkImageData>::New();
+  empty->SetDimensions(4, 4, 4);
+  empty->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  empty->GetPointData()->GetScalars()->Fill(0);
+  QVERIFY(!Logic::ImportLabelmapToSegmentationNode(NewLabelmap(this->Scene, empty, nullptr), imported));
+  segmentation->RemoveObserver(callback);
+  QVERIFY(steps.empty());
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::importRefused_data()
