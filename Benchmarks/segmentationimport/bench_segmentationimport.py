@@ -6,7 +6,8 @@ the Segmentations panel shown and a segment per label in its table, against
 a plain VTK program that labels the connected regions of the same image
 (vtkImageConnectivityFilter, all regions of every label value). Prints the
 best of three runs of each and one ratio (ours / baseline) per measure: the
-import against the labelling, and the process time with start-up.
+import against the labelling, the process time with start-up and the peak
+memory.
 Usage: bench_segmentationimport.py <build dir>
 (needs a display: xvfb-run -a /usr/bin/python3.11 bench_segmentationimport.py build)"""
 import os
@@ -74,13 +75,15 @@ print("baseline: %%.3f s" %% seconds)
 
 def best(command, side):
     fields, run = fastest_printed(command, r"%s: ([0-9.]+) s" % side)
-    return float(fields[0]), run.seconds
+    return float(fields[0]), run
 
 
 ours, ours_process = best([program, "--testing", "--disable-settings", "--no-splash", "--python-code",
                            "exec(open(%r).read())" % ours_script], "ours")
 base, base_process = best([sys.executable, baseline_script], "baseline")
 print("import: %.3f s / labelling %.3f s = %.2f" % (ours, base, ours / base))
-print("process: %.3f s / %.3f s = %.2f (time with start-up)" % (ours_process, base_process,
-                                                                 ours_process / base_process))
+print("process: %.3f s / %.3f s = %.2f (time with start-up)" % (ours_process.seconds, base_process.seconds,
+                                                                 ours_process.seconds / base_process.seconds))
+print("memory: %.0f MiB / %.0f MiB = %.2f (peak)" % (ours_process.peak_mib, base_process.peak_mib,
+                                                   ours_process.peak_kib / base_process.peak_kib))
 print("%.2f" % (ours / base))
