@@ -43,6 +43,28 @@ function(tarnel_add_plain_test)
     ENVIRONMENT "TARNEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARNEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
+# tarnel_add_module_test_home(<target> HOME <dir> MODULES <module target>...
+#                             [DIRECTORIES <dir>...])
+# Adds the custom target <target> that makes <dir> an application home whose
+# loadable-modules folder holds the given modules only (and creates the extra
+# DIRECTORIES). The modules are symbolic links to the built libraries, never
+# copies: a test that also links a module it finds in the home then has one
+# library in its process, not two with the same classes. Tests that use the
+# home depend on <target>.
+function(tarnel_add_module_test_home target)
+  cmake_parse_arguments(PARSE_ARGV 1 H "" "HOME" "MODULES;DIRECTORIES")
+  if(NOT H_HOME OR NOT H_MODULES)
+    message(FATAL_ERROR "tarnel_add_module_test_home(${target}): HOME and MODULES are required")
+  endif()
+  set(modules_dir "${H_HOME}/${Tarnel_QTLOADABLEMODULES_LIB_DIR}")
+  set(commands COMMAND ${CMAKE_COMMAND} -E make_directory "${modules_dir}" ${H_DIRECTORIES})
+  foreach(module IN LISTS H_MODULES)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E create_symlink
+      "$<TARGET_FILE:${module}>" "${modules_dir}/$<TARGET_FILE_NAME:${module}>")
+  endforeach()
+  add_custom_target(${target} ${commands} DEPENDS ${H_MODULES} VERBATIM)
+endfunction()
+
 # tarnel_export_header(target BASENAME) writes <BASENAME>Export.h with the
 # visibility macro <BASENAME>_EXPORT for a shared library.
 include(GenerateExportHeader)
