@@ -29,16 +29,52 @@ vtkStandardNewMacro(vtkKSDLModelSliceDisplayableManager);
 class vtkKSDLModelSliceDisplayableManager::vtkInternal
 {
 public:
+  /// What draws one model display node: the mesh moved to world (only when
+  /// the model has a transform), cut by the slice plane, mapped to display
+  /// coordinates. A pipeline lives as long as its display node is shown, so
+  /// that moving the slice re-cuts the meshes and nothing else.
   struct Pipeline
   {
     vtkSmartPointer<vtkActor2D> Actor;
+    vtkSmartPointer<vtkTransform> ModelToWorld;
+    vtkSmartPointer<vtkTransformFilter> ToWorld;
     vtkSmartPointer<vtkCutter> Cutter;
     vtkSmartPointer<vtkTransformFilter> ToXY;
+    vtkPointSet* Mesh = nullptr;
+    bool Transformed = false;
   };
   std::map<std::string, Pipeline> Pipelines;
   vtkNew<vtkPlane> Plane;
   vtkNew<vtkTransform> RASToDisplay;
+  vtkNew<vtkMatrix4x4> RASToDisplayMatrix;
+
+  Pipeline NewPipeline();
+  static void UpdatePipeline(Pipeline& pipeline, vtkPointSet* mesh, vtkMatrix4x4* modelToWorld);
 };
+
+namespace
+{
+bool SameMatrix(vtkMatrix4x4* a, vtkMatrix4x4* b)
+{
+  for (int i = 0; i < 4; ++i)
+  {
+    for (int j = 0; j < 4; ++j)
+    {
+      if (a->GetElement(i, j) != b->GetElement(i, j))
+      {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool IsIdentity(vtkMatrix4x4* m)
+{
+  vtkNew<vtkMatrix4x4> identity;
+  return SameMatrix(m, identity);
+}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLModelSliceDisplayableManager::vtkKSDLModelSliceDisplayableManager()
@@ -99,8 +135,9 @@ void vtkKSDLModelSliceDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* no
 void vtkKSDLModelSliceDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller)
 {
   (void)caller;
-  // Slice moved: new plane, new XY mapping.
-  this->UpdateFromKSDL();
+  // Slice moved: a new plane and XY mapping; the pipelines re-cut when drawn.
+  this->UpdateSliceGeometry();
+  this->RequestRender();
 }
 
 //----------------------------------------------------------------------------
@@ -114,10 +151,100 @@ void vtkKSDLModelSliceDisplayableManager::ProcessKSDLNodesEvents(vtkObject* call
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLModelSliceDisplayableManager::UpdateSliceGeometry()
+{
+  vtkKSDLSliceNode* sliceNode = this->GetKSDLSliceNode();
+  if (!sliceNode)
+  {
+    return;
+  }
+  // Slice plane in RAS, and RAS to display coordinates (XY plus half a pixel).
+  vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
+  this->Internal->Plane->SetOrigin(sliceToRAS->GetElement(0, 3), sliceToRAS->GetElement(1, 3), sliceToRAS->GetElement(2, 3));
+  this->Internal->Plane->SetNormal(sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2), sliceToRAS->GetElement(2, 2));
+  vtkNew<vtkMatrix4x4> rasToDisplay;
+  vtkMatrix4x4::Invert(sliceNode->GetXYToRAS(), rasToDisplay);
+  for (int i = 0; i < 2; ++i)
+  {
+    rasToDisplay->SetElement(i, 3, rasToDisplay->GetElement(i, 3) + 0.5);
+  }
+  if (!SameMatrix(rasToDisplay, this->Internal->RASToDisplayMatrix))
+  {
+    this->Internal->RASToDisplayMatrix->DeepCopy(rasToDisplay);
+    this->Internal->RASToDisplay->SetMatrix(rasToDisplay);
+  }
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
 {
   this->SetUpdateFromKSDLRequested(false);
   vtkRenderer* renderer = this->GetRenderer();
+  vtkKSDLSliceNode* sliceNode = this->GetKSDLSliceNode();
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  std::map<std::string, vtkInternal::Pipeline> shown;
+  if (renderer && sliceNode && scene)
+  {
+    this->UpdateSliceGeometry();
+    std::vector<vtkKSDLNode*> models;
+    scene->GetNodesByClass("vtkKSDLModelNode", models);
+    for (vtkKSDLNode* node : models)
+    {
+      auto* model = vtkKSDLModelNode::SafeDownCast(node);
+      if (!model || model->GetHideFromEditors())
+      {
+        // Hidden helper models (such as slice planes) have no intersections.
+        continue;
+      }
+      this->ObserveNode(model, { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent,
+                                 vtkKSDLDisplayableNode::DisplayModifiedEvent,
+                                 vtkKSDLTransformableNode::TransformModifiedEvent });
+      vtkPointSet* mesh = model->GetMesh();
+      if (!mesh || mesh->GetNumberOfPoints() == 0)
+      {
+        continue;
+      }
+      vtkNew<vtkMatrix4x4> modelToWorld;
+      if (vtkKSDLTransformNode* transform = model->GetParentTransformNode())
+      {
+        if (transform->IsTransformToWorldLinear())
+        {
+          transform->GetMatrixTransformToWorld(modelToWorld);
+        }
+      }
+      for (int i = 0; i < model->GetNumberOfDisplayNodes(); ++i)
+      {
+        auto* display = vtkKSDLModelDisplayNode::SafeDownCast(model->GetNthDisplayNode(i));
+        if (!display || !display->GetID() || shown.count(display->GetID()))
+        {
+          continue;
+        }
+        if (!display->GetVisibility() || !display->GetVisibility2D() || !display->IsDisplayableInView(sliceNode->GetID()))
+        {
+          continue;
+        }
+        auto existing = this->Internal->Pipelines.find(display->GetID());
+        vtkInternal::Pipeline pipeline;
+        if (existing != this->Internal->Pipelines.end())
+        {
+          pipeline = existing->second;
+          this->Internal->Pipelines.erase(existing);
+        }
+        else
+        {
+          pipeline = this->Internal->NewPipeline();
+          renderer->AddViewProp(pipeline.Actor);
+        }
+        vtkInternal::UpdatePipeline(pipeline, mesh, modelToWorld);
+        vtkProperty2D* property = pipeline.Actor->GetProperty();
+        property->SetColor(display->GetColor());
+        property->SetOpacity(display->GetSliceIntersectionOpacity());
+        property->SetLineWidth(static_cast<float>(std::max(1, display->GetSliceIntersectionThickness())));
+        shown[display->GetID()] = pipeline;
+      }
+    }
+  }
+  // What is left was shown and no longer is.
   for (auto& entry : this->Internal->Pipelines)
   {
     if (renderer)
@@ -125,88 +252,54 @@ void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
       renderer->RemoveViewProp(entry.second.Actor);
     }
   }
-  this->Internal->Pipelines.clear();
-  vtkKSDLSliceNode* sliceNode = this->GetKSDLSliceNode();
-  vtkKSDLScene* scene = this->GetKSDLScene();
-  if (!renderer || !sliceNode || !scene)
-  {
-    this->RequestRender();
-    return;
-  }
-  // Slice plane in RAS, and RAS to display coordinates (XY plus half a pixel).
-  vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
-  this->Internal->Plane->SetOrigin(sliceToRAS->GetElement(0, 3), sliceToRAS->GetElement(1, 3), sliceToRAS->GetElement(2, 3));
-  this->Internal->Plane->SetNormal(sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2), sliceToRAS->GetElement(2, 2));
-  vtkNew<vtkMatrix4x4> rasToXY;
-  vtkMatrix4x4::Invert(sliceNode->GetXYToRAS(), rasToXY);
-  this->Internal->RASToDisplay->Identity();
-  this->Internal->RASToDisplay->PostMultiply();
-  this->Internal->RASToDisplay->Concatenate(rasToXY);
-  this->Internal->RASToDisplay->Translate(0.5, 0.5, 0.0);
-  this->Internal->RASToDisplay->Modified();
-
-  std::vector<vtkKSDLNode*> models;
-  scene->GetNodesByClass("vtkKSDLModelNode", models);
-  for (vtkKSDLNode* node : models)
-  {
-    auto* model = vtkKSDLModelNode::SafeDownCast(node);
-    if (!model || model->GetHideFromEditors())
-    {
-      // Hidden helper models (such as slice planes) have no intersections.
-      continue;
-    }
-    this->ObserveNode(model, { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent,
-                               vtkKSDLDisplayableNode::DisplayModifiedEvent,
-                               vtkKSDLTransformableNode::TransformModifiedEvent });
-    vtkPointSet* mesh = model->GetMesh();
-    if (!mesh || mesh->GetNumberOfPoints() == 0)
-    {
-      continue;
-    }
-    vtkNew<vtkMatrix4x4> modelToWorld;
-    if (vtkKSDLTransformNode* transform = model->GetParentTransformNode())
-    {
-      if (transform->IsTransformToWorldLinear())
-      {
-        transform->GetMatrixTransformToWorld(modelToWorld);
-      }
-    }
-    for (int i = 0; i < model->GetNumberOfDisplayNodes(); ++i)
-    {
-      auto* display = vtkKSDLModelDisplayNode::SafeDownCast(model->GetNthDisplayNode(i));
-      if (!display || !display->GetID())
-      {
-        continue;
-      }
-      if (!display->GetVisibility() || !display->GetVisibility2D() || !display->IsDisplayableInView(sliceNode->GetID()))
-      {
-        continue;
-      }
-      vtkInternal::Pipeline pipeline;
-      // Model to world first, then cut in world, then world to display.
-      vtkNew<vtkTransform> modelTransform;
-      modelTransform->SetMatrix(modelToWorld);
-      vtkNew<vtkTransformFilter> toWorld;
-      toWorld->SetInputData(mesh);
-      toWorld->SetTransform(modelTransform);
-      pipeline.Cutter = vtkSmartPointer<vtkCutter>::New();
-      pipeline.Cutter->SetCutFunction(this->Internal->Plane);
-      pipeline.Cutter->SetInputConnection(toWorld->GetOutputPort());
-      pipeline.ToXY = vtkSmartPointer<vtkTransformFilter>::New();
-      pipeline.ToXY->SetInputConnection(pipeline.Cutter->GetOutputPort());
-      pipeline.ToXY->SetTransform(this->Internal->RASToDisplay);
-      vtkNew<vtkPolyDataMapper2D> mapper;
-      mapper->SetInputConnection(pipeline.ToXY->GetOutputPort());
-      mapper->ScalarVisibilityOff();
-      pipeline.Actor = vtkSmartPointer<vtkActor2D>::New();
-      pipeline.Actor->SetMapper(mapper);
-      pipeline.Actor->PickableOff();
-      pipeline.Actor->GetProperty()->SetColor(display->GetColor());
-      pipeline.Actor->GetProperty()->SetOpacity(display->GetSliceIntersectionOpacity());
-      pipeline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1, display->GetSliceIntersectionThickness())));
-      renderer->AddViewProp(pipeline.Actor);
-      this->Internal->Pipelines[display->GetID()] = pipeline;
-    }
-  }
+  this->Internal->Pipelines.swap(shown);
   this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLModelSliceDisplayableManager::vtkInternal::Pipeline vtkKSDLModelSliceDisplayableManager::vtkInternal::NewPipeline()
+{
+  vtkInternal::Pipeline pipeline;
+  pipeline.ModelToWorld = vtkSmartPointer<vtkTransform>::New();
+  pipeline.ToWorld = vtkSmartPointer<vtkTransformFilter>::New();
+  pipeline.ToWorld->SetTransform(pipeline.ModelToWorld);
+  pipeline.Cutter = vtkSmartPointer<vtkCutter>::New();
+  pipeline.Cutter->SetCutFunction(this->Plane);
+  pipeline.ToXY = vtkSmartPointer<vtkTransformFilter>::New();
+  pipeline.ToXY->SetInputConnection(pipeline.Cutter->GetOutputPort());
+  pipeline.ToXY->SetTransform(this->RASToDisplay);
+  vtkNew<vtkPolyDataMapper2D> mapper;
+  mapper->SetInputConnection(pipeline.ToXY->GetOutputPort());
+  mapper->ScalarVisibilityOff();
+  pipeline.Actor = vtkSmartPointer<vtkActor2D>::New();
+  pipeline.Actor->SetMapper(mapper);
+  pipeline.Actor->PickableOff();
+  return pipeline;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelSliceDisplayableManager::vtkInternal::UpdatePipeline(
+  Pipeline& pipeline, vtkPointSet* mesh, vtkMatrix4x4* modelToWorld)
+{
+  // A model without a transform is cut as it is, without a moved copy of its mesh.
+  const bool transformed = !IsIdentity(modelToWorld);
+  if (pipeline.Mesh != mesh || pipeline.Transformed != transformed)
+  {
+    pipeline.Mesh = mesh;
+    pipeline.Transformed = transformed;
+    if (transformed)
+    {
+      pipeline.ToWorld->SetInputData(mesh);
+      pipeline.Cutter->SetInputConnection(pipeline.ToWorld->GetOutputPort());
+    }
+    else
+    {
+      pipeline.ToWorld->RemoveAllInputs();
+      pipeline.Cutter->SetInputData(mesh);
+    }
+  }
+  if (transformed && !SameMatrix(pipeline.ModelToWorld->GetMatrix(), modelToWorld))
+  {
+    pipeline.ModelToWorld->SetMatrix(modelToWorld);
+  }
 }

@@ -5,11 +5,15 @@
 
 class vtkActor2D;
 class vtkKSDLModelNode;
+class vtkMatrix4x4;
+class vtkPointSet;
 
 /// Draws in a slice view where each model crosses the slice plane: the
 /// model's mesh cut by the plane, as lines in the model display node's
 /// color, slice-intersection thickness and opacity, for display nodes
-/// visible in 2D and in this view.
+/// visible in 2D and in this view. Each shown display node keeps its
+/// pipeline: moving the slice only re-cuts, a changed mesh or transform
+/// only re-runs its own pipeline.
 class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLModelSliceDisplayableManager : public vtkKSDLAbstractSliceViewDisplayableManager
 {
 public:
@@ -37,6 +41,8 @@ private:
 
   class vtkInternal;
   vtkInternal* Internal;
+
+  void UpdateSliceGeometry();
 };
 
 #endif

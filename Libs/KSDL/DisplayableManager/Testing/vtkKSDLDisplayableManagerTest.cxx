@@ -30,6 +30,7 @@
 #include <vtkKSDLDiffusionTensorVolumeDisplayNode.h>
 #include <vtkKSDLDiffusionTensorVolumeNode.h>
 #include <vtkKSDLDiffusionTensorVolumeSliceDisplayNode.h>
+#include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
@@ -1712,11 +1713,37 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   QVERIFY(redAt(edge));
   QVERIFY(redAt(edge2));
   QVERIFY(!redAt(inside));
-  // Moving the slice past the cube: no intersection.
+  // Moving the slice past the cube: no intersection; the same pipeline re-cuts.
+  vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+  QVERIFY(actor);
   view.sliceNode()->SetSliceOffset(30.0);
   rgb = view.frame();
   QVERIFY(!redAt(edge));
+  QCOMPARE(manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID()), actor);
   view.sliceNode()->SetSliceOffset(0.0);
+  rgb = view.frame();
+  QVERIFY(redAt(edge));
+
+  // Under a transform moving it 15 mm right, the square's edges are at 5 and 25.
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  view.Scene->AddNode(transform);
+  vtkNew<vtkMatrix4x4> shift;
+  shift->SetElement(0, 3, 15.0);
+  transform->SetMatrixTransformToParent(shift);
+  model->SetAndObserveTransformNodeID(transform->GetID());
+  rgb = view.frame();
+  const double shifted[3] = { 25.0, 0.0, 0.0 };
+  const double leftEdge[3] = { -10.0, 0.0, 0.0 };
+  QVERIFY(redAt(shifted));
+  QVERIFY(!redAt(leftEdge));
+  // The transform changes again: the intersection follows.
+  shift->SetElement(0, 3, 0.0);
+  transform->SetMatrixTransformToParent(shift);
+  rgb = view.frame();
+  QVERIFY(!redAt(shifted));
+  QVERIFY(redAt(leftEdge));
+  QCOMPARE(manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID()), actor);
+
   // Hidden in 2D.
   model->GetDisplayNode()->SetVisibility2D(0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
