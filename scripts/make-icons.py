@@ -339,11 +339,28 @@ def model(c):
 
 
 def eye(c, open_):
-    c.polygon([(2, 12), (12, 5), (22, 12), (12, 19)], WHITE if open_ else GREY)
-    if open_:
-        c.disc(12, 12, 4, DARK)
-    else:
-        c.line(3, 20, 21, 4, DARK, 2)
+    view_eye(c, "on" if open_ else "off", c.w / 16.0)
+
+
+def view_eye(c, state, k=1.0):
+    """The eye of the visibility columns and toggles, drawn on a 16-pixel
+    grid scaled by k: an open eye with a blue iris when shown, a grey
+    crossed-out one when hidden, a grey iris when only some of the children
+    are shown. It has an outline, so that it reads on white and on grey rows
+    alike."""
+    outline = DARK if state != "off" else GREY
+    upper = [(1, 8), (4, 4.8), (8, 3.6), (12, 4.8), (15, 8)]
+    lower = [(1, 8), (4, 11.2), (8, 12.4), (12, 11.2), (15, 8)]
+    scaled = lambda points: [(x * k, y * k) for x, y in points]
+    c.polygon(scaled(upper + lower[::-1][1:-1]), WHITE)
+    for curve in (scaled(upper), scaled(lower)):
+        for (x0, y0), (x1, y1) in zip(curve, curve[1:]):
+            c.line(x0, y0, x1, y1, outline, 1.3 * k)
+    if state == "off":
+        c.line(2.5 * k, 14 * k, 13.5 * k, 2 * k, DARK, 1.6 * k)
+        return
+    c.disc(8 * k, 8 * k, 3.2 * k, BLUE if state == "on" else GREY)
+    c.disc(8 * k, 8 * k, 1.4 * k, DARK)
 
 
 def data(c):
@@ -526,6 +543,16 @@ def small_module_icons():
     save(plots + "/Medium/TarnelVisible.png", icon(lambda c: eye(c, True)))
 
 
+def visibility_icons():
+    icons = "Libs/KSDL/Widgets/Resources/Icons"
+    for state, name in (("on", "VisibleOn"), ("off", "VisibleOff"), ("partially", "VisiblePartially")):
+        save("%s/%s.png" % (icons, name), icon(lambda c: view_eye(c, state), 16))
+    volumes = "Modules/Loadable/Volumes/SubjectHierarchyPlugins/Resources/Icons"
+    save(volumes + "/VolumeVisibilityOn.png", icon(lambda c: eye(c, True)))
+    save(volumes + "/VolumeVisibilityOff.png", icon(lambda c: eye(c, False)))
+    save("Modules/Loadable/Plots/Resources/Icons/Medium/TarnelVisible.png", icon(lambda c: eye(c, True)))
+
+
 if __name__ == "__main__":
     import sys
 
@@ -535,6 +562,8 @@ if __name__ == "__main__":
         segmentations_panel_icons()
     elif sys.argv[1:] == ["segmenteditor"]:
         segment_editor_icons()
+    elif sys.argv[1:] == ["visibility"]:
+        visibility_icons()
     elif sys.argv[1:] == ["smallmodules"]:
         small_module_icons()
     else:
