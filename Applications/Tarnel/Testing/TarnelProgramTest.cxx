@@ -37,11 +37,13 @@ double changedShare(const QImage& image, const QRect& rect, const QImage* other 
   return total ? double(changed) / total : 0.0;
 }
 
-/// Python code that runs the test script \a name.
+/// Python code that runs the test script \a name, with the scripts' folder
+/// searched first for modules (the helpers they share, programtest.py).
 QString runFile(const QString& name)
 {
-  const QString path = QString(TARNEL_PROGRAM_TEST_DATA) + "/" + name;
-  return QString("exec(compile(open(%1).read(), %1, 'exec'))").arg("'" + path + "'");
+  const QString folder = "'" + QString(TARNEL_PROGRAM_TEST_DATA) + "'";
+  const QString path = "'" + QString(TARNEL_PROGRAM_TEST_DATA) + "/" + name + "'";
+  return QString("import sys; sys.path.insert(0, %1); exec(compile(open(%2).read(), %2, 'exec'))").arg(folder, path);
 }
 
 /// The inner part of a view (its edges hold annotations and borders).

@@ -10,16 +10,11 @@ import tarnel
 import tarnel.util
 import vtk
 from PyQt5 import QtWidgets
+from programtest import settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 app = tarnel.app
 scene = app.ksdlScene()
-qapp = QtWidgets.QApplication.instance()
-
-
-def settle(count=10):
-    for _ in range(count):
-        qapp.processEvents()
 
 
 def own(obj, className):

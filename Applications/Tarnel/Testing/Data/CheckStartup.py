@@ -9,16 +9,11 @@ import os
 
 import tarnel
 from PyQt5 import QtCore, QtWidgets
+from programtest import settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 app = tarnel.app
 scene = app.ksdlScene()
-qapp = QtWidgets.QApplication.instance()
-
-
-def settle():
-    for _ in range(10):
-        qapp.processEvents()
 
 
 volumes = scene.GetNodesByClass("vtkKSDLScalarVolumeNode")

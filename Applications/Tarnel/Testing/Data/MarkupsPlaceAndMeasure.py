@@ -15,26 +15,14 @@ import re
 
 import tarnel
 import vtk
-from PyQt5 import QtCore, QtGui, QtWidgets
+from PyQt5 import QtCore, QtWidgets
+from programtest import childOfClass as child, mouse, settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 app = tarnel.app
 scene = app.ksdlScene()
-qapp = QtWidgets.QApplication.instance()
 window = app.mainWindow()
 window.resize(1400, 900)
-
-
-def settle(count=20):
-    for _ in range(count):
-        qapp.processEvents()
-
-
-def child(className, objectName=None, kind=QtWidgets.QWidget):
-    found = [w for w in window.findChildren(kind)
-             if w.metaObject().className() == className and (objectName is None or w.objectName() == objectName)]
-    assert found, (className, objectName)
-    return found[0]
 
 
 settle()
@@ -62,9 +50,7 @@ sliceNode = scene.GetNodeByID("vtkKSDLSliceNodeRed")
 
 
 def send(kind, pos, button, buttons):
-    event = QtGui.QMouseEvent(kind, QtCore.QPointF(pos), QtCore.QPointF(view.mapToGlobal(pos)), button, buttons,
-                              QtCore.Qt.NoModifier)
-    QtWidgets.QApplication.sendEvent(view, event)
+    mouse(view, kind, pos, button, buttons)
 
 
 def click(pos):

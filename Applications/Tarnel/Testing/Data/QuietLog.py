@@ -9,16 +9,11 @@ import os
 import tarnel
 import tarnel.util
 from PyQt5 import QtCore, QtWidgets
+from programtest import settle
 
 app = tarnel.app
-qapp = QtWidgets.QApplication.instance()
 scene = app.ksdlScene()
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
-
-
-def settle(n=20):
-    for _ in range(n):
-        qapp.processEvents()
 
 
 settle()

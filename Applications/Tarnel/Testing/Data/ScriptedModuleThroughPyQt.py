@@ -12,18 +12,13 @@ import PythonQt
 import tarnel
 import tarnel.util
 from PyQt5 import QtCore, QtWidgets
+from programtest import settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 app = tarnel.app
-qapp = QtWidgets.QApplication.instance()
 selector = PythonQt.toPyQt(tarnel.util.mainWindow().moduleSelector())
 recording = app.moduleManager().module("RecordingPanel")
 assert recording is not None, "the scripted module of the additional folder is not loaded"
-
-
-def settle():
-    for _ in range(20):
-        qapp.processEvents()
 
 
 def entered(name):

@@ -11,28 +11,17 @@ import tarnel
 import vtk
 from PyQt5 import QtWidgets
 from vtk.util import numpy_support
+from programtest import child, settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 app = tarnel.app
 scene = app.ksdlScene()
-qapp = QtWidgets.QApplication.instance()
 window = app.mainWindow()
 window.resize(1400, 900)
 
 
-def settle(count=20):
-    for _ in range(count):
-        qapp.processEvents()
-
-
-def child(kind, name):
-    found = [w for w in window.findChildren(kind) if w.objectName() == name and w.isVisible()]
-    assert found, name
-    return found[0]
-
-
 def click(kind, name):
-    child(kind, name).click()
+    child(kind, name, visible=True).click()
     settle()
 
 

@@ -13,27 +13,15 @@ import numpy
 import tarnel
 import tarnel.util
 import vtk
-from PyQt5 import QtCore, QtGui, QtWidgets
+from PyQt5 import QtCore, QtWidgets
 from vtk.util import numpy_support
+from programtest import childOfClass as child, mouse, settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 app = tarnel.app
 scene = app.ksdlScene()
-qapp = QtWidgets.QApplication.instance()
 window = app.mainWindow()
 window.resize(1400, 900)
-
-
-def settle(count=20):
-    for _ in range(count):
-        qapp.processEvents()
-
-
-def child(className, objectName=None, kind=QtWidgets.QWidget):
-    found = [w for w in window.findChildren(kind)
-             if w.metaObject().className() == className and (objectName is None or w.objectName() == objectName)]
-    assert found, (className, objectName)
-    return found[0]
 
 
 settle()
@@ -72,9 +60,7 @@ stroke = [centre + QtCore.QPoint(4 * i - 60, i - 15) for i in range(31)]
 
 
 def send(kind, pos, buttons):
-    event = QtGui.QMouseEvent(kind, QtCore.QPointF(pos), QtCore.QPointF(view.mapToGlobal(pos)), QtCore.Qt.LeftButton,
-                              buttons, QtCore.Qt.NoModifier)
-    QtWidgets.QApplication.sendEvent(view, event)
+    mouse(view, kind, pos, QtCore.Qt.LeftButton, buttons)
 
 
 def drag(points):

@@ -12,17 +12,12 @@ import struct
 import PythonQt
 import tarnel
 from PyQt5 import QtWidgets
+from programtest import child, settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 app = tarnel.app
-qapp = QtWidgets.QApplication.instance()
 window = app.mainWindow()
 window.resize(1400, 900)
-
-
-def settle(count=30):
-    for _ in range(count):
-        qapp.processEvents()
 
 
 def writeTensors(path, n=32, slices=6, scale=0.08):
@@ -48,12 +43,6 @@ def writeTensors(path, n=32, slices=6, scale=0.08):
         f.write(data)
 
 
-def child(kind, name):
-    found = [w for w in window.findChildren(kind) if w.objectName() == name]
-    assert found, name
-    return found[0]
-
-
 def changedShare(before, after):
     changed = total = 0
     for y in range(0, before.height(), 2):
@@ -66,17 +55,17 @@ def changedShare(before, after):
 path = os.path.join(output, "circles.nrrd")
 writeTensors(path)
 assert app.ioManager().loadFile(path)
-settle()
+settle(30)
 volume = app.ksdlScene().GetFirstNodeByClass("vtkKSDLDiffusionTensorVolumeNode")
 assert volume is not None and volume.GetName() == "circles"
 app.openNodeModule(volume)
-settle()
+settle(30)
 red = PythonQt.toPyQt(app.layoutManager().sliceWidget("Red"))
 plain = red.grab().toImage()
 box = child(QtWidgets.QCheckBox, "RedSliceCheckBox")
 assert box.isVisible() and not box.isChecked()
 box.click()
-settle()
+settle(30)
 lines = red.grab().toImage()
 share = changedShare(plain, lines)
 assert share > 0.0005, "glyphs changed %.5f of the red view" % share
@@ -84,7 +73,7 @@ assert share > 0.0005, "glyphs changed %.5f of the red view" % share
 child(QtWidgets.QComboBox, "GlyphGeometryComboBox").setCurrentIndex(1)
 PythonQt.fromPyQt(child(QtWidgets.QWidget, "GlyphSpacingSliderWidget")).value = 3
 PythonQt.fromPyQt(child(QtWidgets.QWidget, "GlyphColorByScalarComboBox")).setScalarInvariant(10)
-settle()
+settle(30)
 tubes = red.grab().toImage()
 share = changedShare(plain, tubes)
 assert share > 0.02, "tubes changed %.5f of the red view" % share
@@ -100,7 +89,7 @@ for y in range(0, tubes.height(), 2):
 assert reds > 20 and greens > 20, (reds, greens)
 
 box.click()
-settle()
+settle(30)
 share = changedShare(plain, red.grab().toImage())
 assert share < 0.0005, "glyphs left %.5f of the red view changed when switched off" % share
 assert window.grab().save(os.path.join(output, "glyphs.png"))

@@ -8,14 +8,10 @@ status 1; "user interface ok" is printed at the end."""
 import tarnel
 import tarnel.util
 from PyQt5 import QtCore, QtWidgets
+from programtest import settle
 
 app = tarnel.app
 qapp = QtWidgets.QApplication.instance()
-
-
-def settle(n=20):
-    for _ in range(n):
-        qapp.processEvents()
 
 
 window = app.mainWindow()

@@ -10,6 +10,7 @@ import tarnel
 from PyQt5 import QtCore, QtGui, QtWidgets
 from vtkmodules.util import numpy_support
 from vtkmodules.vtkCommonMath import vtkMatrix4x4
+from programtest import settle
 
 app = tarnel.app
 qapp = QtWidgets.QApplication.instance()
@@ -17,13 +18,8 @@ scene = app.ksdlScene()
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 
 
-def settle(n=30):
-    for _ in range(n):
-        qapp.processEvents()
-
-
 window = app.mainWindow()
-settle()
+settle(30)
 volume = scene.GetNodesByClass("vtkKSDLScalarVolumeNode").GetItemAsObject(0)
 assert volume is not None
 
@@ -39,7 +35,7 @@ def move(widget, position, modifiers=QtCore.Qt.NoModifier):
     qapp.sendEvent(widget, QtGui.QEnterEvent(point, point, QtCore.QPointF(widget.mapToGlobal(position))))
     event = QtGui.QMouseEvent(QtCore.QEvent.MouseMove, point, QtCore.Qt.NoButton, QtCore.Qt.NoButton, modifiers)
     qapp.sendEvent(widget, event)
-    settle()
+    settle(30)
 
 
 def rasAt(sliceNode, widget, position):
