@@ -63,6 +63,267 @@ double distance(const Point& a, const Point& b)
   return std::sqrt(vtkMath::Distance2BetweenPoints(a.data(), b.data()));
 }
 
+/// Polynomial curves: each curve point is the value at its parameter of a
+/// polynomial fitted by weighted least squares to the control points near it
+/// (a moving least-squares fit). The parameter is the chord length along the
+/// control points as a fraction of the whole; the polynomial has the degree
+/// PolynomialFitOrder (less with fewer points); the weight of a control point
+/// at parameter distance d is (1 - (d/r)^2)^2 inside the window radius r and
+/// 0 outside. The radius, the same along the whole curve, is
+/// PolynomialFitWindow, widened when needed so that around every curve point
+/// the window holds enough points for the degree (1.5 times the largest
+/// distance of the nearest point that completes them). Curves whose points lie on a
+/// polynomial of that degree (in the parameter) are reproduced exactly; noisy
+/// points are smoothed.
+constexpr int PolynomialFitOrder = 3;
+constexpr double PolynomialFitWindow = 0.15;
+
+/// Solves the (order+1)-square system \a m x = \a b (three right-hand sides)
+/// by elimination with partial pivoting; false when it is singular.
+bool solveNormalEquations(int size, double m[4][4], double b[4][3])
+{
+  double scale = 0.0;
+  for (int i = 0; i < size; ++i)
+  {
+    scale = std::max(scale, std::fabs(m[i][i]));
+  }
+  if (!(scale > 0.0))
+  {
+    return false;
+  }
+  for (int col = 0; col < size; ++col)
+  {
+    int pivot = col;
+    for (int row = col + 1; row < size; ++row)
+    {
+      if (std::fabs(m[row][col]) > std::fabs(m[pivot][col]))
+      {
+        pivot = row;
+      }
+    }
+    if (std::fabs(m[pivot][col]) <= 1e-12 * scale)
+    {
+      return false;
+    }
+    std::swap(m[pivot], m[col]);
+    std::swap(b[pivot], b[col]);
+    for (int row = col + 1; row < size; ++row)
+    {
+      const double f = m[row][col] / m[col][col];
+      for (int k = col; k < size; ++k)
+      {
+        m[row][k] -= f * m[col][k];
+      }
+      for (int c = 0; c < 3; ++c)
+      {
+        b[row][c] -= f * b[col][c];
+      }
+    }
+  }
+  for (int row = size - 1; row >= 0; --row)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      double v = b[row][c];
+      for (int k = row + 1; k < size; ++k)
+      {
+        v -= m[row][k] * b[k][c];
+      }
+      b[row][c] = v / m[row][row];
+    }
+  }
+  return true;
+}
+
+/// Appends to \a curve the polynomial fit of \a placed (at least two
+/// points): \a perSegment curve points from each control point's parameter
+/// to the next one's, and the last parameter's on an open curve. False (and
+/// nothing appended) when all points are in one place.
+bool appendPolynomialFit(const std::vector<Point>& placed, bool closed, int perSegment, vtkPoints* curve)
+{
+  const int n = static_cast<int>(placed.size());
+  // Chord-length parameters in [0, 1) (closed) or [0, 1] (open).
+  std::vector<double> t(n, 0.0);
+  double total = 0.0;
+  for (int i = 1; i < n; ++i)
+  {
+    total += distance(placed[i - 1], placed[i]);
+    t[i] = total;
+  }
+  if (closed)
+  {
+    total += distance(placed[n - 1], placed[0]);
+  }
+  if (!(total > 0.0))
+  {
+    return false;
+  }
+  for (double& v : t)
+  {
+    v /= total;
+  }
+  const int order = std::min(PolynomialFitOrder, n - 1);
+
+  // Offsets of the points from a parameter s, nearest first on each side:
+  // the left walk goes down from the first point at or after s, the right
+  // walk up; closed curves wrap around (each point taken once).
+  struct Walk
+  {
+    const std::vector<double>& T;
+    bool Closed;
+    int N;
+    double S;
+    int Start;
+    Walk(const std::vector<double>& t, bool closed, double s)
+      : T(t)
+      , Closed(closed)
+      , N(static_cast<int>(t.size()))
+      , S(s)
+      , Start(static_cast<int>(std::lower_bound(t.begin(), t.end(), s) - t.begin()))
+    {
+    }
+    double Left(int m, int& index) const
+    {
+      const int j = this->Start - 1 - m;
+      if (!this->Closed)
+      {
+        index = j;
+        return j >= 0 ? this->T[j] - this->S : -std::numeric_limits<double>::infinity();
+      }
+      index = ((j % this->N) + this->N) % this->N;
+      return this->T[index] - this->S - (j < 0 ? 1.0 : 0.0);
+    }
+    double Right(int m, int& index) const
+    {
+      const int j = this->Start + m;
+      if (!this->Closed)
+      {
+        index = j;
+        return j < this->N ? this->T[j] - this->S : std::numeric_limits<double>::infinity();
+      }
+      index = j % this->N;
+      return this->T[index] - this->S + (j >= this->N ? 1.0 : 0.0);
+    }
+    /// Parameter distance of the \a count-th nearest point.
+    double NearestDistance(int count) const
+    {
+      int left = 0, right = 0;
+      double distance = 0.0;
+      for (int taken = 0; taken < count; ++taken)
+      {
+        int index = 0;
+        const double l = -this->Left(left, index);
+        const double r = this->Right(right, index);
+        if (l < r)
+        {
+          distance = l;
+          ++left;
+        }
+        else
+        {
+          distance = r;
+          ++right;
+        }
+      }
+      return distance;
+    }
+  };
+
+  // The curve's parameters: from each control point's to the next one's.
+  std::vector<double> samples;
+  const int segments = closed ? n : n - 1;
+  for (int i = 0; i < segments; ++i)
+  {
+    const double from = t[i];
+    const double to = i + 1 < n ? t[i + 1] : 1.0;
+    for (int k = 0; k < perSegment; ++k)
+    {
+      samples.push_back(from + (to - from) * k / perSegment);
+    }
+  }
+  if (!closed)
+  {
+    samples.push_back(1.0);
+  }
+  // One window radius for the whole curve (a radius that changed along it
+  // would put kinks into the curve): wide enough that every curve point
+  // has order+1 control points well inside it.
+  double radius = PolynomialFitWindow;
+  for (double s : samples)
+  {
+    radius = std::max(radius, 1.5 * Walk(t, closed, s).NearestDistance(order + 1));
+  }
+
+  // The fitted position at parameter s.
+  auto fitAt = [&](double s) -> Point {
+    const Walk walk(t, closed, s);
+    auto leftOffset = [&](int m, int& index) { return walk.Left(m, index); };
+    auto rightOffset = [&](int m, int& index) { return walk.Right(m, index); };
+    const int start = walk.Start;
+    // Every point inside the window, with its offset.
+    std::vector<std::pair<int, double>> window;
+    for (int m = 0; window.size() < static_cast<size_t>(n); ++m)
+    {
+      int index = 0;
+      const double d = leftOffset(m, index);
+      if (!(-d < radius))
+      {
+        break;
+      }
+      window.emplace_back(index, d);
+    }
+    for (int m = 0; window.size() < static_cast<size_t>(n); ++m)
+    {
+      int index = 0;
+      const double d = rightOffset(m, index);
+      if (!(d < radius))
+      {
+        break;
+      }
+      window.emplace_back(index, d);
+    }
+    // Weighted normal equations in the scaled offset u = d / radius; the
+    // value at s is the constant coefficient. Lower degrees are tried when
+    // the window's parameters cannot fix all coefficients (points at the
+    // same place).
+    for (int degree = order; degree >= 0; --degree)
+    {
+      const int size = degree + 1;
+      double m[4][4] = {};
+      double b[4][3] = {};
+      for (const auto& entry : window)
+      {
+        const double u = entry.second / radius;
+        const double w = (1.0 - u * u) * (1.0 - u * u);
+        double powers[4] = { 1.0, u, u * u, u * u * u };
+        for (int i = 0; i < size; ++i)
+        {
+          for (int k = 0; k < size; ++k)
+          {
+            m[i][k] += w * powers[i] * powers[k];
+          }
+          for (int c = 0; c < 3; ++c)
+          {
+            b[i][c] += w * powers[i] * placed[entry.first][c];
+          }
+        }
+      }
+      if (solveNormalEquations(size, m, b))
+      {
+        return Point{ b[0][0], b[0][1], b[0][2] };
+      }
+    }
+    return placed[std::min(start, n - 1)];
+  };
+
+  for (double s : samples)
+  {
+    const Point p = fitAt(s);
+    curve->InsertNextPoint(p.data());
+  }
+  return true;
+}
+
 /// Whether a point array's name can stand as a variable of the weighting
 /// function (letters, digits and underscores, not starting with a digit).
 bool isVariableName(const char* name)
@@ -603,6 +864,10 @@ void vtkKSDLMarkupsCurveNode::GetCurvePointsWorld(vtkPoints* points)
   }
   const bool closed = this->GetCurveClosed() && count > 2;
   if (this->CurveType == ShortestDistanceOnSurface && this->AppendSurfacePath(placed, closed, points))
+  {
+    return;
+  }
+  if (this->CurveType == Polynomial && appendPolynomialFit(placed, closed, this->NumberOfPointsPerInterpolatingSegment, points))
   {
     return;
   }

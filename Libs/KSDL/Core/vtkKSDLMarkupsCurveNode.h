@@ -15,8 +15,13 @@ class vtkPoints;
 /// The curve runs through the placed points (preview and defined ones, in
 /// order): straight between them (Linear) or as a smooth spline through them
 /// (CardinalSpline and KochanekSpline, interpolated with
-/// NumberOfPointsPerInterpolatingSegment points per segment). Polynomial
-/// curves run straight between their points. A ShortestDistanceOnSurface
+/// NumberOfPointsPerInterpolatingSegment points per segment). A Polynomial
+/// curve runs near its points without passing through each: every curve
+/// point comes from a cubic polynomial of the chord-length parameter fitted
+/// by weighted least squares to the control points around it (the weights
+/// fall smoothly to zero at 15 % of the curve's parameter range on each side,
+/// further where fewer than four points lie that close), so that noisy
+/// points give a smooth curve. A ShortestDistanceOnSurface
 /// curve follows the cheapest path along the edges of its surface
 /// constraint model between the mesh points nearest to its control points
 /// (straight where a control point lies farther from the surface than the

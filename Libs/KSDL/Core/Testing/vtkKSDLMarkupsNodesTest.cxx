@@ -32,6 +32,8 @@
 #include <vtkSmartPointer.h>
 #include <vtkTextProperty.h>
 #include <vtkTransform.h>
+#include <vtkVector.h>
+#include <vtkVectorOperators.h>
 
 #include <QtTest>
 
@@ -147,6 +149,9 @@ private slots:
   void angleModes_data();
   void angleModes();
   void curveLengths();
+  void polynomialCurve_data();
+  void polynomialCurve();
+  void polynomialCurveSmoothsNoise();
   void curveResampling();
   void curveOnSurface_data();
   void curveOnSurface();
@@ -164,6 +169,150 @@ private slots:
   void unplacedLastPointRemoved();
   void handleVisibilityByType();
 };
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::polynomialCurve_data()
+{
+  QTest::addColumn<QVector<double>>("coordinates"); // x, y, z of each point
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<QString>("expect");
+  // Points on a line, unevenly spaced: the fit is the line, end to end.
+  QTest::newRow("line") << QVector<double>{ 0, 0, 0, 1, 2, 0, 7, 14, 0, 8, 16, 0, 20, 40, 0 } << false << "line";
+  // Four points fix a cubic: the fit runs through each of them.
+  QTest::newRow("four points") << QVector<double>{ 0, 0, 0, 10, 5, 0, 20, -5, 3, 30, 0, 0 } << false << "through";
+  // Three and two points: a parabola and a line through them.
+  QTest::newRow("three points") << QVector<double>{ 0, 0, 0, 10, 10, 0, 20, 0, 0 } << false << "through";
+  QTest::newRow("two points") << QVector<double>{ -5, 1, 2, 5, 1, 2 } << false << "line";
+  // A closed curve through 72 points of a circle of radius 50 stays on it.
+  QVector<double> circle;
+  for (int i = 0; i < 72; ++i)
+  {
+    const double angle = 2.0 * vtkMath::Pi() * i / 72.0;
+    circle << 50.0 * std::cos(angle) << 50.0 * std::sin(angle) << 0.0;
+  }
+  QTest::newRow("circle") << circle << true << "circle";
+  // Points all in one place: no fit, the place itself.
+  QTest::newRow("one place") << QVector<double>{ 3, 3, 3, 3, 3, 3, 3, 3, 3 } << false << "point";
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::polynomialCurve()
+{
+  QFETCH(QVector<double>, coordinates);
+  QFETCH(bool, closed);
+  QFETCH(QString, expect);
+  vtkSmartPointer<vtkKSDLMarkupsCurveNode> curve = closed ? vtkSmartPointer<vtkKSDLMarkupsCurveNode>(
+                                                              vtkSmartPointer<vtkKSDLMarkupsClosedCurveNode>::New())
+                                                          : vtkSmartPointer<vtkKSDLMarkupsCurveNode>::New();
+  curve->SetCurveTypeToPolynomial();
+  const int count = coordinates.size() / 3;
+  for (int i = 0; i < count; ++i)
+  {
+    curve->AddControlPoint(coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]);
+  }
+  const int perSegment = curve->GetNumberOfPointsPerInterpolatingSegment();
+  vtkNew<vtkPoints> points;
+  curve->GetCurvePointsWorld(points);
+  auto controlPoint = [&](int i) { return vtkVector3d(coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]); };
+  auto curvePoint = [&](vtkIdType i) {
+    double p[3];
+    points->GetPoint(i, p);
+    return vtkVector3d(p);
+  };
+  if (expect == "point")
+  {
+    QCOMPARE(int(points->GetNumberOfPoints()), count);
+    QCOMPARE(curve->GetCurveLengthWorld(), 0.0);
+    return;
+  }
+  QCOMPARE(int(points->GetNumberOfPoints()), closed ? count * perSegment : (count - 1) * perSegment + 1);
+  if (expect == "line")
+  {
+    // Every curve point on the segment from the first to the last point,
+    // the ends on the ends, the length that of the segment.
+    const vtkVector3d a = controlPoint(0);
+    const vtkVector3d b = controlPoint(count - 1);
+    const vtkVector3d direction = (b - a).Normalized();
+    for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+    {
+      const vtkVector3d v = curvePoint(i) - a;
+      const vtkVector3d off = v - direction * v.Dot(direction);
+      QVERIFY2(off.Norm() < 1e-9, qPrintable(QString("point %1 off the line by %2").arg(i).arg(off.Norm())));
+    }
+    QVERIFY((curvePoint(0) - a).Norm() < 1e-9);
+    QVERIFY((curvePoint(points->GetNumberOfPoints() - 1) - b).Norm() < 1e-9);
+    QVERIFY(std::fabs(curve->GetCurveLengthWorld() - (b - a).Norm()) < 1e-9);
+  }
+  else if (expect == "through")
+  {
+    for (int i = 0; i < count; ++i)
+    {
+      const double miss = (curvePoint(static_cast<vtkIdType>(i) * perSegment) - controlPoint(i)).Norm();
+      QVERIFY2(miss < 1e-8, qPrintable(QString("control point %1 missed by %2").arg(i).arg(miss)));
+    }
+    // Smooth, not straight: half-way between the first two points the
+    // curve leaves their chord.
+    const vtkVector3d mid = (controlPoint(0) + controlPoint(1)) * 0.5;
+    QVERIFY((curvePoint(perSegment / 2) - mid).Norm() > 0.1);
+  }
+  else if (expect == "circle")
+  {
+    for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+    {
+      const vtkVector3d p = curvePoint(i);
+      QVERIFY2(std::fabs(p.Norm() - 50.0) < 0.1 && std::fabs(p[2]) < 1e-9,
+               qPrintable(QString("point %1 at radius %2").arg(i).arg(p.Norm())));
+    }
+    const double length = curve->GetMeasurement("length")->GetValue();
+    QVERIFY2(std::fabs(length - 2.0 * vtkMath::Pi() * 50.0) < 0.005 * 2.0 * vtkMath::Pi() * 50.0,
+             qPrintable(QString::number(length)));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::polynomialCurveSmoothsNoise()
+{
+  // Points of a circle of radius 50 alternately 2 mm outside and inside it:
+  // the fit averages the noise away and follows the circle, where the
+  // straight curve zigzags.
+  vtkNew<vtkKSDLMarkupsClosedCurveNode> curve;
+  for (int i = 0; i < 72; ++i)
+  {
+    const double angle = 2.0 * vtkMath::Pi() * i / 72.0;
+    const double radius = 50.0 + (i % 2 ? -2.0 : 2.0);
+    curve->AddControlPoint(radius * std::cos(angle), radius * std::sin(angle), 0.0);
+  }
+  curve->SetCurveTypeToLinear();
+  const double zigzag = curve->GetCurveLengthWorld();
+  curve->SetCurveTypeToPolynomial();
+  vtkNew<vtkPoints> points;
+  curve->GetCurvePointsWorld(points);
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    QVERIFY2(std::fabs(vtkMath::Norm(p) - 50.0) < 0.2, qPrintable(QString::number(vtkMath::Norm(p))));
+  }
+  const double circumference = 2.0 * vtkMath::Pi() * 50.0;
+  const double fitted = curve->GetMeasurement("length")->GetValue();
+  QVERIFY2(std::fabs(fitted - circumference) < 0.005 * circumference, qPrintable(QString::number(fitted)));
+  QVERIFY(zigzag > 1.05 * circumference);
+  // Moving one point pulls the curve near it a little; the far side hardly
+  // moves (only through the changed chord lengths).
+  double before[3];
+  points->GetPoint(0, before);
+  double opposite[3];
+  points->GetPoint(points->GetNumberOfPoints() / 2, opposite);
+  const double moved[3] = { 60.0, 0.0, 0.0 };
+  curve->SetNthControlPointPositionWorld(0, moved);
+  curve->GetCurvePointsWorld(points);
+  double after[3];
+  points->GetPoint(0, after);
+  QVERIFY(after[0] > before[0] && after[0] < before[0] + 8.0);
+  double oppositeAfter[3];
+  points->GetPoint(points->GetNumberOfPoints() / 2, oppositeAfter);
+  QVERIFY(std::sqrt(vtkMath::Distance2BetweenPoints(opposite, oppositeAfter)) < 0.1);
+}
 
 //----------------------------------------------------------------------------
 void vtkKSDLMarkupsNodesTest::closestControlPoint()

@@ -17,6 +17,7 @@ protected:
   vtkTarnelMarkupsCurveWidget();
   ~vtkTarnelMarkupsCurveWidget() override;
   void BuildLines(std::vector<Polyline>& lines) override;
+  bool HasDirection() override { return true; }
   void BuildSurfaces(vtkPolyData* surface, std::vector<Polyline>& outlines) override;
 private:
   vtkTarnelMarkupsCurveWidget(const vtkTarnelMarkupsCurveWidget&) = delete;

@@ -17,6 +17,7 @@ protected:
   vtkTarnelMarkupsLineWidget();
   ~vtkTarnelMarkupsLineWidget() override;
   void BuildLines(std::vector<Polyline>& lines) override;
+  bool HasDirection() override { return true; }
 private:
   vtkTarnelMarkupsLineWidget(const vtkTarnelMarkupsLineWidget&) = delete;
   void operator=(const vtkTarnelMarkupsLineWidget&) = delete;

@@ -183,6 +183,111 @@ void appendPolyline(vtkPoints* points, vtkCellArray* lines, const std::vector<vt
   }
 }
 
+/// Smallest direction marker drawn, in pixels (a marker of the size of a thin
+/// line would not be seen).
+constexpr double MinimumDirectionMarkerPixels = 8.0;
+/// Most direction markers drawn along one line (a tiny marker size on a long
+/// line would otherwise make millions).
+constexpr int MaximumDirectionMarkers = 5000;
+
+/// Walks along a polyline and reports where its direction markers go: the
+/// first half a \a spacing from its start, then one every \a spacing.
+/// \a place gets the marker's centre, the unit direction of the line there
+/// (from the first vertex to the last) and the segment (its first vertex
+/// and the fraction along it).
+template <typename TPlace>
+void placeDirectionMarkers(const std::vector<vtkVector3d>& vertices, bool closed, double spacing, TPlace place)
+{
+  const size_t count = vertices.size();
+  if (count < 2 || !(spacing > 0.0))
+  {
+    return;
+  }
+  const size_t segments = closed && count > 2 ? count : count - 1;
+  double length = 0.0;
+  for (size_t k = 0; k < segments; ++k)
+  {
+    length += (vertices[(k + 1) % count] - vertices[k]).Norm();
+  }
+  if (!(length > 0.0))
+  {
+    return;
+  }
+  spacing = std::max(spacing, length / MaximumDirectionMarkers);
+  double next = 0.5 * spacing; // arc length of the next marker
+  double walked = 0.0;
+  for (size_t k = 0; k < segments && next <= length; ++k)
+  {
+    const vtkVector3d& a = vertices[k];
+    const vtkVector3d& b = vertices[(k + 1) % count];
+    const double segment = (b - a).Norm();
+    if (segment <= 0.0)
+    {
+      continue;
+    }
+    const vtkVector3d direction = (b - a) * (1.0 / segment);
+    while (next <= walked + segment)
+    {
+      const double t = (next - walked) / segment;
+      place(a + (b - a) * t, direction, k, t);
+      next += spacing;
+    }
+    walked += segment;
+  }
+}
+
+/// Appends an arrow head of \a height (along \a direction, unit) centred
+/// at \a center to a polydata: a cone of base diameter \a height in 3D
+/// (\a flat false), a triangle of base \a height in the plane z = 0
+/// otherwise.
+void appendArrowHead(vtkPoints* points, vtkCellArray* polys, vtkUnsignedCharArray* colors, const vtkVector3d& center,
+                     const vtkVector3d& direction, double height, bool flat, const double rgb[3], double opacity)
+{
+  const vtkVector3d tip = center + direction * (0.5 * height);
+  const vtkVector3d base = center - direction * (0.5 * height);
+  const vtkIdType first = points->GetNumberOfPoints();
+  if (flat)
+  {
+    const vtkVector3d side(-direction[1], direction[0], 0.0);
+    points->InsertNextPoint(tip.GetData());
+    points->InsertNextPoint((base + side * (0.5 * height)).GetData());
+    points->InsertNextPoint((base - side * (0.5 * height)).GetData());
+    const vtkIdType triangle[3] = { first, first + 1, first + 2 };
+    polys->InsertNextCell(3, triangle);
+    for (int i = 0; i < 3; ++i)
+    {
+      insertColor(colors, rgb, opacity);
+    }
+    return;
+  }
+  // Two unit vectors across the direction.
+  double u[3], v[3];
+  vtkMath::Perpendiculars(direction.GetData(), u, v, 0.0);
+  constexpr int sides = 12;
+  points->InsertNextPoint(tip.GetData());
+  points->InsertNextPoint(base.GetData());
+  for (int i = 0; i < sides; ++i)
+  {
+    const double angle = 2.0 * vtkMath::Pi() * i / sides;
+    const double c = 0.5 * height * std::cos(angle);
+    const double s = 0.5 * height * std::sin(angle);
+    points->InsertNextPoint(base[0] + c * u[0] + s * v[0], base[1] + c * u[1] + s * v[1], base[2] + c * u[2] + s * v[2]);
+  }
+  for (int i = 0; i < sides; ++i)
+  {
+    const vtkIdType rim0 = first + 2 + i;
+    const vtkIdType rim1 = first + 2 + (i + 1) % sides;
+    const vtkIdType side[3] = { first, rim0, rim1 };
+    polys->InsertNextCell(3, side);
+    const vtkIdType cap[3] = { first + 1, rim1, rim0 };
+    polys->InsertNextCell(3, cap);
+  }
+  for (int i = 0; i < sides + 2; ++i)
+  {
+    insertColor(colors, rgb, opacity);
+  }
+}
+
 /// Fraction of a line's colour kept at \a distance mm from the slice.
 double fading(double distance, double start, double end)
 {
@@ -240,6 +345,8 @@ public:
     this->HandleTips3D.Actor->GetProperty()->SetRenderPointsAsSpheres(true);
     this->HandleTips2D.Source->SetGlyphTypeToCircle();
     this->HandleTips2D.Source->FilledOn();
+    this->Markers3D.Setup(this->Markers);
+    this->Markers2D.Setup(this->Markers);
     this->Crossings2D.Source->SetGlyphTypeToCircle();
     this->Crossings2D.Source->FilledOn();
     this->OccludedGlyphs.Source->SetGlyphTypeToCircle();
@@ -264,12 +371,16 @@ public:
     }
   }
 
+  /// The props in the renderer now (the widget's and its type's own).
+  std::vector<vtkSmartPointer<vtkProp>> AddedProps;
+
   std::vector<vtkProp*> Props()
   {
     return { this->Fill3D.Actor, this->Outline3D.Actor, this->Lines3D.Actor, this->Glyph3DActor,
              this->Handles3D.Actor, this->HandleTips3D.Actor, this->Fill2D.Actor, this->Outline2D.Actor,
              this->Lines2D.Actor, this->FilledGlyphs.Actor, this->OutlinedGlyphs.Actor, this->Handles2D.Actor,
-             this->HandleTips2D.Actor, this->Crossings2D.Actor, this->OccludedLines2D.Actor,
+             this->HandleTips2D.Actor, this->Crossings2D.Actor, this->Markers3D.Actor, this->Markers2D.Actor,
+             this->OccludedLines2D.Actor,
              this->OccludedGlyphs.Actor, this->PointLabelActor, this->PropertiesLabelActor };
   }
 
@@ -459,6 +570,14 @@ public:
   GlyphPipeline2D HandleTips2D;
   // Where lines and curves cross the slice (slice views).
   GlyphPipeline2D Crossings2D;
+  // Direction markers of lines and curves: arrow heads along the line
+  // (cones in 3D views, triangles in slice views), their centres and
+  // directions (world in 3D, XY in 2D).
+  vtkNew<vtkPolyData> Markers;
+  Pipeline3D Markers3D;
+  LinePipeline2D Markers2D;
+  std::vector<vtkVector3d> MarkerCenters;
+  std::vector<vtkVector3d> MarkerDirections;
   // 3D views: the faded copy of points and lines drawn over the view, so
   // that what a surface hides still shows (occluded visibility).
   GlyphPipeline2D OccludedGlyphs;
@@ -561,25 +680,38 @@ const char* vtkTarnelMarkupsWidget::GetPropertiesLabelText() { return this->Inte
 void vtkTarnelMarkupsWidget::SetView(vtkRenderer* renderer, vtkKSDLAbstractViewNode* viewNode)
 {
   vtkInternal* d = this->Internal;
-  if (d->Renderer && d->Renderer != renderer)
+  if (d->Renderer && (d->Renderer != renderer || d->ViewNode != viewNode))
   {
-    for (vtkProp* prop : d->Props())
+    for (vtkProp* prop : d->AddedProps)
     {
       d->Renderer->RemoveViewProp(prop);
     }
+    d->AddedProps.clear();
   }
-  const bool added = renderer && renderer != d->Renderer;
+  const bool changed = renderer != d->Renderer || viewNode != d->ViewNode;
   d->Renderer = renderer;
   d->ViewNode = viewNode;
   d->CameraMTime = 0;
-  if (added)
+  if (changed)
   {
-    for (vtkProp* prop : d->Props())
+    this->OnViewChanged();
+  }
+  if (changed && renderer)
+  {
+    std::vector<vtkProp*> props = d->Props();
+    this->GetAdditionalProps(props);
+    for (vtkProp* prop : props)
     {
       renderer->AddViewProp(prop);
+      d->AddedProps.emplace_back(prop);
     }
   }
 }
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::OnViewChanged() {}
+void vtkTarnelMarkupsWidget::GetAdditionalProps(std::vector<vtkProp*>&) {}
+void vtkTarnelMarkupsWidget::UpdateAdditionalProps() {}
 
 //----------------------------------------------------------------------------
 int vtkTarnelMarkupsWidget::GetNumberOfDrawnLinePoints()
@@ -600,6 +732,64 @@ void vtkTarnelMarkupsWidget::GetDrawnSliceCrossings(std::vector<vtkVector2d>& xy
     xy.emplace_back(p[0] - 0.5, p[1] - 0.5);
   }
 }
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::HasDirection()
+{
+  return false;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::ShowsDirectionMarkers()
+{
+  vtkKSDLMarkupsDisplayNode* display = this->Internal->DisplayNode;
+  if (!display || !this->HasDirection() || !display->GetLineDirectionVisibility())
+  {
+    return false;
+  }
+  return this->Is2D() ? display->GetLineDirectionVisibility2D() : display->GetLineDirectionVisibility3D();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::BuildDirectionMarkers(const std::vector<Polyline>& lines, double height, bool flat)
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  const double spacing = std::max(1.0, display->GetLineDirectionMarkerSpacingScale()) * height;
+  const bool forward = display->GetLineDirectionMarkerForward();
+  double rgb[3];
+  d->LineColor(rgb);
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> polys;
+  vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
+  for (const Polyline& line : lines)
+  {
+    placeDirectionMarkers(line.Points, line.Closed, spacing,
+                          [&](const vtkVector3d& center, const vtkVector3d& direction, size_t, double) {
+                            const vtkVector3d pointing = forward ? direction : direction * -1.0;
+                            d->MarkerCenters.push_back(center);
+                            d->MarkerDirections.push_back(pointing);
+                            appendArrowHead(points, polys, colors, center, pointing, height, flat, rgb,
+                                            display->GetOpacity());
+                          });
+  }
+  d->Markers->Initialize();
+  d->Markers->SetPoints(points);
+  d->Markers->SetPolys(polys);
+  d->Markers->GetPointData()->SetScalars(colors);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::GetDrawnDirectionMarkers(std::vector<vtkVector3d>& centers,
+                                                      std::vector<vtkVector3d>& directions)
+{
+  this->UpdateViewDependent();
+  centers = this->Internal->MarkerCenters;
+  directions = this->Internal->MarkerDirections;
+}
+
+//----------------------------------------------------------------------------
+vtkPolyData* vtkTarnelMarkupsWidget::GetDirectionMarkerPolyData() { return this->Internal->Markers; }
 
 //----------------------------------------------------------------------------
 bool vtkTarnelMarkupsWidget::IsVisibleInView()
@@ -890,6 +1080,10 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
     d->Fill->Initialize();
     d->Outline->Initialize();
     d->HandleLines->Initialize();
+    d->Markers->Initialize();
+    d->MarkerCenters.clear();
+    d->MarkerDirections.clear();
+    this->UpdateAdditionalProps();
     return;
   }
   // Visible points.
@@ -910,6 +1104,7 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
   {
     d->UpdateSliceMatrices();
     this->UpdateView2D();
+    this->UpdateAdditionalProps();
   }
   else
   {
@@ -991,6 +1186,7 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
     d->Handles2D.Actor->VisibilityOff();
     d->HandleTips2D.Actor->VisibilityOff();
     d->Crossings2D.Actor->VisibilityOff();
+    d->Markers2D.Actor->VisibilityOff();
     this->UpdateViewDependent();
   }
 }
@@ -1043,6 +1239,24 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   lineWidth = std::max(1.0, std::min(200.0, lineWidth));
   d->Lines3D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
   d->Outline3D.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth * 0.5)));
+
+  // Direction markers along the lines, sized by the line's thickness in
+  // millimetres.
+  d->Markers->Initialize();
+  d->MarkerCenters.clear();
+  d->MarkerDirections.clear();
+  if (this->ShowsDirectionMarkers())
+  {
+    const double thickness = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                               ? display->GetLineDiameter()
+                               : display->GetLineThickness() * diameter;
+    // Never thinner than the line drawn (lines are at least a pixel wide),
+    // never too small to be seen.
+    const double height = std::max(display->GetLineDirectionMarkerScale() * std::max(thickness, lineWidth * worldPerPixel),
+                                   MinimumDirectionMarkerPixels * worldPerPixel);
+    this->BuildDirectionMarkers(d->LineWorld, height, false);
+  }
+  d->Markers3D.Actor->SetVisibility(d->Markers->GetNumberOfCells() > 0);
 
   // Drawn points in viewport coordinates (picking, 2D glyphs, labels).
   d->DrawnIndices = d->PointIndices;
@@ -1110,6 +1324,7 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   d->OccludedLines2D.Actor->SetVisibility(hiddenLines->GetNumberOfCells() > 0);
   this->UpdateHandles(glyphPixels);
   this->UpdateLabels(glyphPixels);
+  this->UpdateAdditionalProps();
 }
 
 //----------------------------------------------------------------------------
@@ -1488,6 +1703,9 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
   const double fadeStart = std::max(display->GetLineColorFadingStart(), tolerance);
   const double fadeEnd = std::max(display->GetLineColorFadingEnd(), fadeStart);
   const bool markCrossings = display->GetLineSliceIntersectionPointVisibility();
+  // The runs drawn (XY) and their fading, where direction markers go.
+  std::vector<std::vector<vtkVector3d>> drawnRuns;
+  std::vector<std::vector<double>> drawnRunAlpha;
   vtkNew<vtkPoints> crossings;
   vtkSmartPointer<vtkUnsignedCharArray> crossingColors = newColors();
   for (const Polyline& line : d->LineWorld)
@@ -1520,6 +1738,8 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     auto flush = [&]() {
       if (run.size() >= 2)
       {
+        drawnRuns.push_back(run);
+        drawnRunAlpha.push_back(runAlpha);
         const vtkIdType first = linePoints->GetNumberOfPoints();
         lineCells->InsertNextCell(static_cast<vtkIdType>(run.size()));
         for (size_t k = 0; k < run.size(); ++k)
@@ -1560,6 +1780,49 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
   lineWidth = std::max(1.0, std::min(50.0, lineWidth));
   d->Lines2D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
   d->Lines2D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
+
+  // Direction markers along the drawn runs, in pixels: the marker scale
+  // times the drawn line width, fading with the line.
+  d->Markers->Initialize();
+  d->MarkerCenters.clear();
+  d->MarkerDirections.clear();
+  if (this->ShowsDirectionMarkers())
+  {
+    const double height = std::max(MinimumDirectionMarkerPixels, display->GetLineDirectionMarkerScale() * lineWidth);
+    const double spacing = std::max(1.0, display->GetLineDirectionMarkerSpacingScale()) * height;
+    const bool forward = display->GetLineDirectionMarkerForward();
+    vtkNew<vtkPoints> markerPoints;
+    vtkNew<vtkCellArray> markerPolys;
+    vtkSmartPointer<vtkUnsignedCharArray> markerColors = newColors();
+    for (size_t r = 0; r < drawnRuns.size(); ++r)
+    {
+      std::vector<vtkVector3d> flat;
+      for (const vtkVector3d& v : drawnRuns[r])
+      {
+        flat.emplace_back(v[0], v[1], 0.0);
+      }
+      const std::vector<double>& alpha = drawnRunAlpha[r];
+      placeDirectionMarkers(flat, false, spacing,
+                            [&](const vtkVector3d& center, const vtkVector3d& direction, size_t k, double t) {
+                              const double a = alpha[k] * (1.0 - t) + alpha[k + 1] * t;
+                              if (a <= 0.0)
+                              {
+                                return;
+                              }
+                              const vtkVector3d pointing = forward ? direction : direction * -1.0;
+                              d->MarkerCenters.push_back(center);
+                              d->MarkerDirections.push_back(pointing);
+                              const vtkVector3d shifted(center[0] + 0.5, center[1] + 0.5, 0.0);
+                              appendArrowHead(markerPoints, markerPolys, markerColors, shifted, pointing, height, true,
+                                              lineColor, display->GetOpacity() * a);
+                            });
+    }
+    d->Markers->SetPoints(markerPoints);
+    d->Markers->SetPolys(markerPolys);
+    d->Markers->GetPointData()->SetScalars(markerColors);
+  }
+  d->Markers2D.Actor->SetVisibility(d->Markers->GetNumberOfCells() > 0);
+  d->Markers3D.Actor->VisibilityOff();
   d->Crossings2D.Input->Initialize();
   d->Crossings2D.Input->SetPoints(crossings);
   d->Crossings2D.Input->GetPointData()->SetScalars(crossingColors);

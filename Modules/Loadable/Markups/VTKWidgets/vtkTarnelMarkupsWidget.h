@@ -14,6 +14,7 @@ class vtkKSDLMarkupsDisplayNode;
 class vtkKSDLMarkupsNode;
 class vtkKSDLSliceNode;
 class vtkPolyData;
+class vtkProp;
 class vtkRenderer;
 
 /// \brief Draws one markups node in one view and carries out what the mouse
@@ -155,6 +156,12 @@ public:
   vtkPolyData* GetOutlinePolyData();
   /// The drawn handle lines, empty while handles are off.
   vtkPolyData* GetHandlePolyData();
+  /// The direction markers drawn (none unless the display node shows them
+  /// in this kind of view): their centres and the unit directions they
+  /// point in, world coordinates in 3D views, XY pixels in slice views.
+  void GetDrawnDirectionMarkers(std::vector<vtkVector3d>& centers, std::vector<vtkVector3d>& directions);
+  /// The drawn direction markers (cones in 3D, triangles in 2D).
+  vtkPolyData* GetDirectionMarkerPolyData();
   /// Text of the properties label ("" when hidden).
   const char* GetPropertiesLabelText();
 
@@ -207,6 +214,26 @@ protected:
   virtual void ApplyTranslation(const double delta[3]);
   /// Moves scale handle \a index to \a world (the markup is resized).
   virtual void ApplyScale(int index, const double world[3]);
+  /// Whether the type's lines run in a direction that markers can show
+  /// (lines and curves: from the first point to the last). The base: no.
+  virtual bool HasDirection();
+  /// Whether direction markers are drawn in this view: the type has a
+  /// direction and the display node shows its markers in this kind of view.
+  bool ShowsDirectionMarkers();
+  /// Fills the direction markers of a 3D view along \a lines (world):
+  /// arrow heads \a height long, spaced by the display node's spacing scale
+  /// times the height, pointing forward or back as it says.
+  void BuildDirectionMarkers(const std::vector<Polyline>& lines, double height, bool flat);
+  /// Types that draw more than the markup (their own props): called when
+  /// the widget gets its view (renderer and view node), before the props are
+  /// added to the renderer; the base does nothing.
+  virtual void OnViewChanged();
+  /// The type's own props, added to the view's renderer with the widget's
+  /// and removed with them (the base has none).
+  virtual void GetAdditionalProps(std::vector<vtkProp*>& props);
+  /// Called after every rebuild (UpdateFromKSDL) and, in 3D views, after
+  /// every view-dependent update: the type updates its own props.
+  virtual void UpdateAdditionalProps();
   /// Whether the whole markup can be moved by dragging its lines or body.
   virtual bool CanTranslateByLine() { return true; }
 

@@ -279,6 +279,9 @@ private slots:
   void occludedPointsShowThrough();
   void sliceCrossingsMarked_data();
   void sliceCrossingsMarked();
+  void directionMarkers_data();
+  void directionMarkers();
+  void directionMarkersDrawnInSlice();
   void measurementsFollowPoints();
   void curveMeasures_data();
   void curveMeasures();
@@ -883,6 +886,165 @@ void vtkKSDLMarkupsDisplayableManagerTester::sliceCrossingsMarked()
   vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(markup->GetMarkupsDisplayNode());
   threeD->GetDrawnSliceCrossings(drawn);
   QVERIFY(drawn.empty());
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::directionMarkers_data()
+{
+  QTest::addColumn<QString>("className");
+  QTest::addColumn<bool>("visible");
+  QTest::addColumn<bool>("visible2D");
+  QTest::addColumn<bool>("visible3D");
+  QTest::addColumn<bool>("forward");
+  QTest::newRow("line") << "vtkKSDLMarkupsLineNode" << true << true << true << true;
+  QTest::newRow("line reversed") << "vtkKSDLMarkupsLineNode" << true << true << true << false;
+  QTest::newRow("markers hidden") << "vtkKSDLMarkupsLineNode" << false << true << true << true;
+  QTest::newRow("3D only") << "vtkKSDLMarkupsLineNode" << true << false << true << true;
+  QTest::newRow("slices only") << "vtkKSDLMarkupsLineNode" << true << true << false << false;
+  QTest::newRow("curve") << "vtkKSDLMarkupsCurveNode" << true << true << true << true;
+  QTest::newRow("point list has no direction") << "vtkKSDLMarkupsFiducialNode" << true << true << true << true;
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::directionMarkers()
+{
+  QFETCH(QString, className);
+  QFETCH(bool, visible);
+  QFETCH(bool, visible2D);
+  QFETCH(bool, visible3D);
+  QFETCH(bool, forward);
+  // A markup from pixel (60, 60) to (260, 60) of the red slice, lines 4 mm
+  // thick, markers 1.5 times that, two marker lengths apart.
+  vtkKSDLMarkupsNode* markup = this->View->Logic->AddNewMarkupsNode(className.toStdString());
+  QVERIFY(markup);
+  if (vtkKSDLMarkupsCurveNode* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(markup))
+  {
+    curve->SetCurveTypeToLinear();
+  }
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  const vtkVector3d a = Layout::xyToRAS(slice, 60, 60);
+  const vtkVector3d b = Layout::xyToRAS(slice, 260, 60);
+  markup->AddControlPointWorld(a.GetData());
+  markup->AddControlPointWorld(b.GetData());
+  vtkKSDLMarkupsDisplayNode* display = markup->GetMarkupsDisplayNode();
+  display->SetCurveLineSizeMode(vtkKSDLMarkupsDisplayNode::UseLineDiameter);
+  display->SetLineDiameter(4.0);
+  display->SetLineDirectionMarkerScale(1.5);
+  display->SetLineDirectionMarkerSpacingScale(2.0);
+  display->SetLineDirectionVisibility(visible);
+  display->SetLineDirectionVisibility2D(visible2D);
+  display->SetLineDirectionVisibility3D(visible3D);
+  display->SetLineDirectionMarkerForward(forward);
+  this->View->lookFromFront(0.0);
+  this->View->settle();
+  const bool directed = className != "vtkKSDLMarkupsFiducialNode";
+  const double sign = forward ? 1.0 : -1.0;
+
+  // 3D: cones 6 mm long every 12 mm, the first 6 mm from the start.
+  vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(display);
+  QVERIFY(threeD);
+  std::vector<vtkVector3d> centers, directions;
+  threeD->GetDrawnDirectionMarkers(centers, directions);
+  const double length = (b - a).Norm();
+  const vtkVector3d unit = (b - a).Normalized();
+  if (directed && visible && visible3D)
+  {
+    QCOMPARE(int(centers.size()), int(std::floor((length - 6.0) / 12.0)) + 1);
+    for (size_t i = 0; i < centers.size(); ++i)
+    {
+      const vtkVector3d expected = a + unit * (6.0 + 12.0 * i);
+      QVERIFY2((centers[i] - expected).Norm() < 1e-4,
+               qPrintable(QString("marker %1 %2 mm from where it belongs; %3 mm from the start")
+                            .arg(i)
+                            .arg((centers[i] - expected).Norm())
+                            .arg((centers[i] - a).Norm())));
+      QVERIFY((directions[i] - unit * sign).Norm() < 1e-9);
+    }
+    QVERIFY(threeD->GetDirectionMarkerPolyData()->GetNumberOfPolys() > 0);
+  }
+  else
+  {
+    QVERIFY(centers.empty());
+    QCOMPARE(int(threeD->GetDirectionMarkerPolyData()->GetNumberOfPolys()), 0);
+  }
+
+  // Slice view: triangles sized by the drawn line width in pixels.
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(display);
+  QVERIFY(red);
+  red->GetDrawnDirectionMarkers(centers, directions);
+  if (directed && visible && visible2D)
+  {
+    const double pixel = (Layout::xyToRAS(slice, 1, 0) - Layout::xyToRAS(slice, 0, 0)).Norm();
+    const double lineWidth = std::max(1.0, std::min(50.0, 4.0 / pixel));
+    const double height = std::max(8.0, 1.5 * lineWidth);
+    const double spacing = 2.0 * height;
+    QCOMPARE(int(centers.size()), int(std::floor((200.0 - 0.5 * spacing) / spacing)) + 1);
+    for (size_t i = 0; i < centers.size(); ++i)
+    {
+      QVERIFY2(std::fabs(centers[i][0] - (60.0 + 0.5 * spacing + spacing * i)) < 1e-3 && std::fabs(centers[i][1] - 60.0) < 1e-3,
+               qPrintable(QString("marker %1 at %2, %3, spacing %4").arg(i).arg(centers[i][0]).arg(centers[i][1]).arg(spacing)));
+      QVERIFY((directions[i] - vtkVector3d(sign, 0.0, 0.0)).Norm() < 1e-9);
+    }
+  }
+  else
+  {
+    QVERIFY(centers.empty());
+  }
+  // Moving the end point moves the markers with the line.
+  if (directed && visible && visible3D)
+  {
+    const vtkVector3d longer = a + unit * (2.0 * length);
+    markup->SetNthControlPointPositionWorld(1, longer.GetData());
+    this->View->settle();
+    threeD->GetDrawnDirectionMarkers(centers, directions);
+    QCOMPARE(int(centers.size()), int(std::floor((2.0 * length - 6.0) / 12.0)) + 1);
+  }
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::directionMarkersDrawnInSlice()
+{
+  // A yellow line across the red slice with its markers: beside the line,
+  // at the wide end of a marker, the marker's colour shows; half-way
+  // between two markers, at the same distance from the line, it does not.
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 40, 100).GetData());
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 240, 100).GetData());
+  vtkKSDLMarkupsDisplayNode* display = line->GetMarkupsDisplayNode();
+  display->SetSelectedColor(1.0, 1.0, 0.0);
+  display->SetPropertiesLabelVisibility(false);
+  display->SetPointLabelsVisibility(false);
+  display->SetCurveLineSizeMode(vtkKSDLMarkupsDisplayNode::UseLineDiameter);
+  const double pixel = (Layout::xyToRAS(slice, 1, 0) - Layout::xyToRAS(slice, 0, 0)).Norm();
+  display->SetLineDiameter(6.0 * pixel); // 6 pixels wide
+  display->SetLineDirectionMarkerScale(3.0);  // markers 18 pixels long and wide
+  display->SetLineDirectionVisibility(true);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(display);
+  std::vector<vtkVector3d> centers, directions;
+  red->GetDrawnDirectionMarkers(centers, directions);
+  QVERIFY(centers.size() >= 3);
+  qKSDLSliceView* view = this->View->slice("Red");
+  view->forceRender();
+  const QImage image = ctk::grabVTKWidget(view);
+  const double ratio = view->devicePixelRatioF();
+  auto colorAt = [&](double x, double y) {
+    return image.pixelColor(static_cast<int>(std::lround((x + 0.5) / ratio)),
+                            image.height() - 1 - static_cast<int>(std::lround((y + 0.5) / ratio)));
+  };
+  auto yellow = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 80; };
+  const double spacing = centers[2][0] - centers[1][0];
+  QCOMPARE(spacing, 36.0);
+  // 5 pixels behind the marker's centre and 5 pixels off the line: the
+  // line reaches 3 pixels to each side, the marker 7 there (9 at its base).
+  const QColor marker = colorAt(centers[1][0] - 5.0, 105.0);
+  const QColor gap = colorAt(centers[1][0] + 0.5 * spacing, 105.0);
+  const QColor onLine = colorAt(centers[1][0] + 0.5 * spacing, 100.0);
+  QVERIFY2(yellow(marker), qPrintable(QString("marker (%1, %2, %3)").arg(marker.red()).arg(marker.green()).arg(marker.blue())));
+  QVERIFY2(!yellow(gap), qPrintable(QString("gap (%1, %2, %3)").arg(gap.red()).arg(gap.green()).arg(gap.blue())));
+  QVERIFY(yellow(onLine));
   this->clearMarkups();
 }
 
