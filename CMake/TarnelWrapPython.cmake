@@ -13,7 +13,8 @@
 # - libraries under Libs/: into the application's package,
 #   lib/Tarnel-X.Y/python/tarnel/<library>Python.<ext>; "import tarnel" loads
 #   every one of them and gives their classes as tarnel.<class>;
-# - module libraries under Modules/: beside the loadable modules, in
+# - module libraries under Modules/ (and the example modules under
+#   Utilities/Templates/Modules/): beside the loadable modules, in
 #   lib/Tarnel-X.Y/qt-loadable-modules, as the top-level Python module
 #   <library>Python that module loading imports into the tarnel package.
 #
@@ -129,7 +130,7 @@ function(tarnel_wrap_python library)
   endif()
 
   file(RELATIVE_PATH _relative "${CMAKE_SOURCE_DIR}" "${_source_dir}")
-  if(_relative MATCHES "^Modules/")
+  if(_relative MATCHES "^(Modules|Utilities/Templates/Modules)/")
     set(_package "")
     set(_destination "${Tarnel_QTLOADABLEMODULES_LIB_DIR}")
     set(_import "${library}Python")
@@ -328,7 +329,7 @@ function(_tarnel_wrap_python_qt_library library out_package_module)
   get_target_property(_source_dir ${library} SOURCE_DIR)
   file(RELATIVE_PATH _relative "${CMAKE_SOURCE_DIR}" "${_source_dir}")
   set(_module "${library}PythonQt")
-  if(_relative MATCHES "^Modules/")
+  if(_relative MATCHES "^(Modules|Utilities/Templates/Modules)/")
     set(_destination "${Tarnel_QTLOADABLEMODULES_LIB_DIR}")
     set(${out_package_module} "" PARENT_SCOPE)
   else()

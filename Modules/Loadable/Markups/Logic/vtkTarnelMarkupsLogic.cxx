@@ -184,14 +184,24 @@ void vtkTarnelMarkupsLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
   events->InsertNextValue(vtkKSDLScene::EndImportEvent);
   events->InsertNextValue(vtkKSDLScene::EndRestoreEvent);
   this->SetAndObserveKSDLSceneEvents(newScene, events);
-  // Markups are saved as JSON markups files, and scenes naming that storage
-  // node restore it.
-  if (newScene && !newScene->IsNodeClassRegistered("vtkKSDLMarkupsJsonStorageNode"))
+  if (newScene)
   {
-    vtkNew<vtkKSDLMarkupsJsonStorageNode> prototype;
-    newScene->RegisterNodeClass(prototype);
+    this->RegisterNodes();
   }
   this->UpdatePlaceNodeClasses();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::RegisterNodes()
+{
+  // Markups are saved as JSON markups files, and scenes naming that storage
+  // node restore it.
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (scene && !scene->IsNodeClassRegistered("vtkKSDLMarkupsJsonStorageNode"))
+  {
+    vtkNew<vtkKSDLMarkupsJsonStorageNode> prototype;
+    scene->RegisterNodeClass(prototype);
+  }
 }
 
 //----------------------------------------------------------------------------

@@ -50,6 +50,12 @@ public:
     MarkupUnregistered = 1002
   };
 
+  /// Registers what the logic needs in its scene (the storage node class of
+  /// markups files); run when the logic gets a scene. Logics of modules that
+  /// add markups types replace it to register their types (with the
+  /// "Markups" module logic) and node classes.
+  virtual void RegisterNodes();
+
   /// Name under which the logic is found in the module-logic registry.
   static const char* GetModuleName() { return "Markups"; }
   void SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic) override;

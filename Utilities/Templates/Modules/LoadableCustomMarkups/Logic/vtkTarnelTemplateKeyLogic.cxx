@@ -1,0 +1,55 @@
+#include "vtkTarnelTemplateKeyLogic.h"
+
+#include <vtkKSDLMarkupsTestLineNode.h>
+#include <vtkTarnelTestLineWidget.h>
+
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLScene.h>
+
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(vtkTarnelTemplateKeyLogic);
+
+//----------------------------------------------------------------------------
+vtkTarnelTemplateKeyLogic::vtkTarnelTemplateKeyLogic() = default;
+vtkTarnelTemplateKeyLogic::~vtkTarnelTemplateKeyLogic() = default;
+
+//----------------------------------------------------------------------------
+void vtkTarnelTemplateKeyLogic::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelTemplateKeyLogic::SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic)
+{
+  this->vtkTarnelModuleLogic::SetKSDLApplicationLogic(logic);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelTemplateKeyLogic::RegisterNodes()
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    vtkErrorMacro("RegisterNodes failed: invalid scene");
+    return;
+  }
+  vtkKSDLApplicationLogic* appLogic = this->GetKSDLApplicationLogic();
+  vtkTarnelMarkupsLogic* markupsLogic =
+    appLogic ? vtkTarnelMarkupsLogic::SafeDownCast(appLogic->GetModuleLogic("Markups")) : nullptr;
+  if (!markupsLogic || markupsLogic == this)
+  {
+    vtkErrorMacro("RegisterNodes failed: invalid markups module logic");
+    return;
+  }
+  vtkNew<vtkKSDLMarkupsTestLineNode> node;
+  vtkNew<vtkTarnelTestLineWidget> widget;
+  // The scene makes nodes of the type (new markups, scene files).
+  if (!scene->IsNodeClassRegistered(node->GetClassName()))
+  {
+    scene->RegisterNodeClass(node);
+  }
+  markupsLogic->RegisterMarkupsNode(node, widget, true);
+}
