@@ -121,6 +121,7 @@ private slots:
   void tensorGlyphsInSliceView();
   void segmentEditorPythonEffects();
   void markupsPlaceDragAndSave();
+  void markupsCustomTypeAndDirectionMarkers();
   void commandLineToolFromScript();
   void scriptedModuleSelectedThroughPyQt();
   void scriptedModuleFailingAtStartUp();
@@ -267,6 +268,19 @@ void TarnelProgramTest::markupsPlaceDragAndSave()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("placed.png")).isNull());
+}
+
+//-----------------------------------------------------------------------------
+void TarnelProgramTest::markupsCustomTypeAndDirectionMarkers()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("MarkupsCustomTypeAndMarkers.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("testline.png")).isNull());
 }
 
 namespace
