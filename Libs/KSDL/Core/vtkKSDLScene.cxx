@@ -19,6 +19,7 @@
 #include "vtkKSDLSegmentationDisplayNode.h"
 #include "vtkKSDLSegmentationNode.h"
 #include "vtkKSDLSelectionNode.h"
+#include "vtkKSDLSequenceNode.h"
 #include "vtkKSDLStorableNode.h"
 #include "vtkKSDLStorageNode.h"
 #include "vtkKSDLSubjectHierarchyNode.h"
@@ -281,6 +282,7 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLMarkupsFiducialStorageNode>,
       &CreateLibraryNode<vtkKSDLUnitNode>,
       &CreateLibraryNode<vtkKSDLSubjectHierarchyNode>,
+      &CreateLibraryNode<vtkKSDLSequenceNode>,
     };
     std::vector<LibraryNodeClass> list;
     for (auto create : creators)

@@ -1,0 +1,665 @@
+// Tests of the sequence node, the sequence browser node and the sequence
+// storage nodes: items by index value, browsing, the index display format,
+// 4-D NRRD files with the item axis first or last (made here from a real T1
+// image), volume sequences and sequence bundles written and read back, and
+// bundles with unsafe entries.
+
+#include <vtkKSDLSequenceBrowserNode.h>
+#include <vtkKSDLSequenceStorageNode.h>
+#include <vtkKSDLVolumeSequenceStorageNode.h>
+
+#include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSequenceNode.h>
+#include <vtkKSDLVolumeArchetypeStorageNode.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkDataArray.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+const char* T1File = "/usr/share/doc/insighttoolkit5-examples/examples/Data/KmeansTest_T1UCharRaw.nii.gz";
+
+/// The T1 image, cropped to a small block so that the tests stay fast.
+vtkSmartPointer<vtkImageData> LoadT1Block(int size[3])
+{
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(T1File);
+  if (!storage->ReadData(volume) || !volume->GetImageData())
+  {
+    return nullptr;
+  }
+  vtkImageData* t1 = volume->GetImageData();
+  int dims[3];
+  t1->GetDimensions(dims);
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  for (int i = 0; i < 3; ++i)
+  {
+    size[i] = std::min(dims[i], 24);
+  }
+  image->SetDimensions(size);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  const int offset[3] = { (dims[0] - size[0]) / 2, (dims[1] - size[1]) / 2, (dims[2] - size[2]) / 2 };
+  for (int k = 0; k < size[2]; ++k)
+    for (int j = 0; j < size[1]; ++j)
+      for (int i = 0; i < size[0]; ++i)
+      {
+        const double value = t1->GetScalarComponentAsDouble(i + offset[0], j + offset[1], k + offset[2], 0);
+        image->SetScalarComponentFromDouble(i, j, k, 0, value);
+      }
+  return image;
+}
+
+/// Voxel (i,j,k) of frame f: the T1 block brightened by 7 a frame.
+unsigned char FrameVoxel(vtkImageData* t1, int f, int i, int j, int k)
+{
+  return static_cast<unsigned char>((static_cast<int>(t1->GetScalarComponentAsDouble(i, j, k, 0)) + 7 * f) % 256);
+}
+
+/// Writes a 4-D NRRD of the T1 block's frames by hand, with the item axis
+/// first or last, and \a extraFields in the header.
+bool WriteFourDimensionalNrrd(const QString& path, vtkImageData* t1, int frames, bool itemAxisFirst,
+  const QString& itemKind, const QString& extraFields)
+{
+  int dims[3];
+  t1->GetDimensions(dims);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+  {
+    return false;
+  }
+  QString header = "NRRD0004\ntype: uint8\ndimension: 4\nspace: left-posterior-superior\n";
+  const QString grid = QString("%1 %2 %3").arg(dims[0]).arg(dims[1]).arg(dims[2]);
+  const QString directions = "(1.5,0,0) (0,1.5,0) (0,0,2)";
+  if (itemAxisFirst)
+  {
+    header += QString("sizes: %1 %2\nkinds: %3 domain domain domain\nspace directions: none %4\n")
+                .arg(frames).arg(grid, itemKind, directions);
+  }
+  else
+  {
+    header += QString("sizes: %2 %1\nkinds: domain domain domain %3\nspace directions: %4 none\n")
+                .arg(frames).arg(grid, itemKind, directions);
+  }
+  header += "space origin: (10,20,30)\nencoding: raw\n" + extraFields + "\n";
+  QByteArray data;
+  if (itemAxisFirst)
+  {
+    for (int k = 0; k < dims[2]; ++k)
+      for (int j = 0; j < dims[1]; ++j)
+        for (int i = 0; i < dims[0]; ++i)
+          for (int f = 0; f < frames; ++f)
+            data.append(static_cast<char>(FrameVoxel(t1, f, i, j, k)));
+  }
+  else
+  {
+    for (int f = 0; f < frames; ++f)
+      for (int k = 0; k < dims[2]; ++k)
+        for (int j = 0; j < dims[1]; ++j)
+          for (int i = 0; i < dims[0]; ++i)
+            data.append(static_cast<char>(FrameVoxel(t1, f, i, j, k)));
+  }
+  return file.write(header.toLatin1()) > 0 && file.write(data) == data.size();
+}
+
+vtkSmartPointer<vtkKSDLScalarVolumeNode> MakeVolume(int dims[3], int value)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(dims);
+  image->AllocateScalars(VTK_SHORT, 1);
+  short* voxels = static_cast<short*>(image->GetScalarPointer());
+  for (vtkIdType n = 0; n < image->GetNumberOfPoints(); ++n)
+  {
+    voxels[n] = static_cast<short>(value + n % 97);
+  }
+  auto volume = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+  volume->SetAndObserveImageData(image);
+  volume->SetSpacing(0.5, 0.75, 2.0);
+  volume->SetOrigin(-4, 5, 6);
+  return volume;
+}
+} // namespace
+
+class vtkKSDLSequenceNodesTest : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void numericItemsStaySorted();
+  void textItemsKeepTheirOrder();
+  void itemsOfAnotherClassAreRefused();
+  void updateIndexValue_data();
+  void updateIndexValue();
+
+  void browserSelectsAndSteps();
+  void browserMasterAndProxies();
+  void playbackAndRecordingExcludeEachOther();
+
+  void indexDisplayFormat_data();
+  void indexDisplayFormat();
+
+  void fourDimensionalNrrdIsRead_data();
+  void fourDimensionalNrrdIsRead();
+  void threeDimensionalNrrdIsRefused();
+  void volumeSequenceWrittenAndReadBack();
+  void sequenceBundleWrittenAndReadBack();
+  void unsafeBundlesAreRefused_data();
+  void unsafeBundlesAreRefused();
+};
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::numericItemsStaySorted()
+{
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  int dims[3] = { 2, 2, 2 };
+  for (const char* value : { "3", "1", "2.5", "10" })
+  {
+    QVERIFY(sequence->SetDataNodeAtValue(MakeVolume(dims, atoi(value)), value));
+  }
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 4);
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(0)), QString("1"));
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(1)), QString("2.5"));
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(3)), QString("10"));
+  // Exact and nearest-before lookups; values within the tolerance are the same.
+  QCOMPARE(sequence->GetItemNumberFromIndexValue("2.5"), 1);
+  QCOMPARE(sequence->GetItemNumberFromIndexValue("2.5000000001"), 1);
+  QCOMPARE(sequence->GetItemNumberFromIndexValue("2.7"), -1);
+  QCOMPARE(sequence->GetItemNumberFromIndexValue("2.7", false), 1);
+  QCOMPARE(sequence->GetItemNumberFromIndexValue("0", false), 0);
+  QCOMPARE(sequence->GetItemNumberFromIndexValue("99", false), 3);
+  // Storing at an existing value replaces that item.
+  QVERIFY(sequence->SetDataNodeAtValue(MakeVolume(dims, 500), "3.0"));
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 4);
+  vtkKSDLScalarVolumeNode* replaced = vtkKSDLScalarVolumeNode::SafeDownCast(sequence->GetDataNodeAtValue("3"));
+  QVERIFY(replaced);
+  QCOMPARE(replaced->GetImageData()->GetScalarComponentAsDouble(0, 0, 0, 0), 500.0);
+  QVERIFY(sequence->RemoveDataNodeAtValue("1"));
+  QVERIFY(!sequence->RemoveDataNodeAtValue("1"));
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 3);
+  QCOMPARE(QString::fromStdString(sequence->GetDataNodeClassName()), QString("vtkKSDLScalarVolumeNode"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::textItemsKeepTheirOrder()
+{
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  sequence->SetIndexType(vtkKSDLSequenceNode::TextIndex);
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  for (const char* value : { "pre", "intra", "post" })
+  {
+    QVERIFY(sequence->SetDataNodeAtValue(transform, value));
+  }
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(0)), QString("pre"));
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(2)), QString("post"));
+  QCOMPARE(sequence->GetItemNumberFromIndexValue("intra"), 1);
+  QCOMPARE(sequence->GetItemNumberFromIndexValue("Intra", false), -1);
+  QCOMPARE(QString::fromStdString(vtkKSDLSequenceNode::GetIndexTypeAsString(sequence->GetIndexType())),
+    QString("text"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::itemsOfAnotherClassAreRefused()
+{
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  int dims[3] = { 2, 2, 2 };
+  QVERIFY(sequence->SetDataNodeAtValue(MakeVolume(dims, 1), "0"));
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  vtkObject::GlobalWarningDisplayOff();
+  QVERIFY(!sequence->SetDataNodeAtValue(transform, "1"));
+  QVERIFY(!sequence->SetDataNodeAtValue(nullptr, "1"));
+  vtkObject::GlobalWarningDisplayOn();
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::updateIndexValue_data()
+{
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<QString>("to");
+  QTest::addColumn<bool>("expected");
+  QTest::addColumn<QString>("order");
+  QTest::newRow("moved after the others") << "1" << "7" << true << "2 3 7";
+  QTest::newRow("moved before the others") << "3" << "0.5" << true << "0.5 1 2";
+  QTest::newRow("onto another item") << "1" << "2" << false << "1 2 3";
+  QTest::newRow("missing item") << "4" << "5" << false << "1 2 3";
+  QTest::newRow("empty new value") << "1" << "" << false << "1 2 3";
+}
+
+void vtkKSDLSequenceNodesTest::updateIndexValue()
+{
+  QFETCH(QString, from);
+  QFETCH(QString, to);
+  QFETCH(bool, expected);
+  QFETCH(QString, order);
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  int dims[3] = { 2, 2, 2 };
+  for (const char* value : { "1", "2", "3" })
+  {
+    sequence->SetDataNodeAtValue(MakeVolume(dims, atoi(value)), value);
+  }
+  QCOMPARE(sequence->UpdateIndexValue(from.toStdString(), to.toStdString()), expected);
+  QStringList values;
+  for (int i = 0; i < sequence->GetNumberOfDataNodes(); ++i)
+  {
+    values << QString::fromStdString(sequence->GetNthIndexValue(i));
+  }
+  QCOMPARE(values.join(" "), order);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::browserSelectsAndSteps()
+{
+  vtkNew<vtkKSDLScene> scene;
+  scene->RegisterNodeClass(vtkSmartPointer<vtkKSDLSequenceBrowserNode>::New());
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  int dims[3] = { 2, 2, 2 };
+  for (int i = 0; i < 5; ++i)
+  {
+    sequence->SetDataNodeAtValue(MakeVolume(dims, i), std::to_string(i));
+  }
+  scene->AddNode(sequence);
+  vtkNew<vtkKSDLSequenceBrowserNode> browser;
+  scene->AddNode(browser);
+  QCOMPARE(browser->GetSelectedItemNumber(), -1);
+  browser->SetAndObserveMasterSequenceNodeID(sequence->GetID());
+  QCOMPARE(browser->GetMasterSequenceNode(), sequence.GetPointer());
+  QCOMPARE(browser->GetSelectedItemNumber(), 0);
+  QCOMPARE(browser->SelectNextItem(-1), 4);
+  QCOMPARE(browser->SelectNextItem(1), 0);
+  QCOMPARE(browser->SelectNextItem(3), 3);
+  QCOMPARE(browser->SelectLastItem(), 4);
+  QCOMPARE(browser->SelectFirstItem(), 0);
+  browser->SetSelectedItemNumber(7);
+  QCOMPARE(browser->GetSelectedItemNumber(), -1);
+  browser->SetSelectedItemNumber(2);
+  QCOMPARE(QString::fromStdString(browser->GetSelectedIndexValue()), QString("2"));
+  // Removing items of the master keeps the selection in range.
+  sequence->RemoveDataNodeAtValue("4");
+  sequence->RemoveDataNodeAtValue("3");
+  sequence->RemoveDataNodeAtValue("2");
+  QCOMPARE(browser->GetSelectedItemNumber(), 1);
+  // Setting the same value again does not modify the node.
+  const vtkMTimeType before = browser->GetMTime();
+  browser->SetSelectedItemNumber(1);
+  browser->SetPlaybackRateFps(browser->GetPlaybackRateFps());
+  QCOMPARE(browser->GetMTime(), before);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::browserMasterAndProxies()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLSequenceNode> first;
+  vtkNew<vtkKSDLSequenceNode> second;
+  scene->AddNode(first);
+  scene->AddNode(second);
+  vtkNew<vtkKSDLLinearTransformNode> proxy;
+  scene->AddNode(proxy);
+  vtkNew<vtkKSDLSequenceBrowserNode> browser;
+  scene->AddNode(browser);
+  QVERIFY(browser->AddSynchronizedSequenceNode(first));
+  QVERIFY(browser->AddSynchronizedSequenceNode(second));
+  QVERIFY(browser->AddSynchronizedSequenceNode(second));
+  QCOMPARE(browser->GetNumberOfSynchronizedSequenceNodes(true), 2);
+  QCOMPARE(browser->GetNumberOfSynchronizedSequenceNodes(false), 1);
+  QCOMPARE(browser->GetMasterSequenceNode(), first.GetPointer());
+  browser->SetAndObserveMasterSequenceNodeID(second->GetID());
+  QCOMPARE(browser->GetMasterSequenceNode(), second.GetPointer());
+  QVERIFY(browser->IsSynchronizedSequenceNode(first, false));
+  QVERIFY(!browser->IsSynchronizedSequenceNode(second, false));
+  browser->SetAndObserveProxyNode(first, proxy);
+  QCOMPARE(browser->GetProxyNode(first), static_cast<vtkKSDLNode*>(proxy.GetPointer()));
+  QCOMPARE(browser->GetSequenceNode(proxy), first.GetPointer());
+  QVERIFY(!browser->IsAnySequenceNodeRecording());
+  browser->SetRecording(first, true);
+  QVERIFY(browser->IsAnySequenceNodeRecording());
+  // A change of the proxy while recording is pending for the next record.
+  browser->SetRecordingActive(true);
+  QVERIFY(!browser->GetRecordingPending());
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, 5.0);
+  proxy->SetMatrixTransformToParent(matrix);
+  QVERIFY(browser->GetRecordingPending());
+  QVERIFY(!browser->SaveProxyNodesState("0").empty());
+  QVERIFY(!browser->GetRecordingPending());
+  QCOMPARE(first->GetNumberOfDataNodes(), 1);
+  // The browser's state survives the scene file.
+  std::string xml;
+  QVERIFY(scene->WriteToKSDL(xml));
+  vtkNew<vtkKSDLScene> reread;
+  reread->RegisterNodeClass(vtkSmartPointer<vtkKSDLSequenceBrowserNode>::New());
+  reread->SetSceneXMLString(xml);
+  reread->SetLoadFromXMLString(1);
+  QVERIFY(reread->Connect());
+  vtkKSDLSequenceBrowserNode* readBrowser =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(reread->GetFirstNodeByClass("vtkKSDLSequenceBrowserNode"));
+  QVERIFY(readBrowser);
+  QCOMPARE(QString(readBrowser->GetMasterSequenceNode()->GetID()), QString(second->GetID()));
+  vtkKSDLSequenceNode* readFirst = vtkKSDLSequenceNode::SafeDownCast(reread->GetNodeByID(first->GetID()));
+  QVERIFY(readBrowser->GetRecording(readFirst));
+  QCOMPARE(QString(readBrowser->GetProxyNode(readFirst)->GetID()), QString(proxy->GetID()));
+  // Removing a sequence forgets its proxy.
+  browser->RemoveSynchronizedSequenceNode(first->GetID());
+  QVERIFY(!browser->GetProxyNode(first));
+  QCOMPARE(browser->GetNumberOfSynchronizedSequenceNodes(true), 1);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::playbackAndRecordingExcludeEachOther()
+{
+  vtkNew<vtkKSDLSequenceBrowserNode> browser;
+  browser->SetRecordingActive(true);
+  browser->SetPlaybackActive(true);
+  QVERIFY(browser->GetPlaybackActive());
+  QVERIFY(!browser->GetRecordingActive());
+  browser->SetRecordingActive(true);
+  QVERIFY(!browser->GetPlaybackActive());
+  QVERIFY(browser->GetRecordingActive());
+  browser->SetPlaybackRateFps(5000);
+  QCOMPARE(browser->GetPlaybackRateFps(), 1000.0);
+  browser->SetPlaybackRateFps(-1);
+  QCOMPARE(browser->GetPlaybackRateFps(), 0.001);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::indexDisplayFormat_data()
+{
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<bool>("valid");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("formatted");
+  QTest::newRow("two decimals") << "%.2f" << true << "1.23456" << "1.23";
+  QTest::newRow("flags and width") << "%+08.3f" << true << "2.5" << "+002.500";
+  QTest::newRow("text around") << "t=%g s" << true << "0.5" << "t=0.5 s";
+  QTest::newRow("percent sign kept") << "%.0f%%" << true << "42" << "42%";
+  QTest::newRow("exponent") << "%.1E" << true << "1500" << "1.5E+03";
+  QTest::newRow("text conversion") << "[%s]" << true << "12.5" << "[12.5]";
+  QTest::newRow("text value with number format") << "%.1f" << true << "abc" << "abc";
+  QTest::newRow("no conversion") << "time" << false << "1" << "1";
+  QTest::newRow("two conversions") << "%f %f" << false << "1" << "1";
+  QTest::newRow("writes memory") << "%n" << false << "1" << "1";
+  QTest::newRow("integer conversion") << "%d" << false << "1" << "1";
+  QTest::newRow("pointer conversion") << "%p" << false << "1" << "1";
+  QTest::newRow("length modifier") << "%lf" << false << "1" << "1";
+  QTest::newRow("star width") << "%*f" << false << "1" << "1";
+  QTest::newRow("huge width") << "%999999f" << false << "1" << "1";
+  QTest::newRow("trailing percent") << "%.2f%" << false << "1" << "1";
+  QTest::newRow("empty") << "" << false << "1" << "1";
+}
+
+void vtkKSDLSequenceNodesTest::indexDisplayFormat()
+{
+  QFETCH(QString, format);
+  QFETCH(bool, valid);
+  QFETCH(QString, value);
+  QFETCH(QString, formatted);
+  const std::string text = format.toStdString();
+  QCOMPARE(vtkKSDLSequenceBrowserNode::IsValidIndexDisplayFormat(text), valid);
+  QCOMPARE(QString::fromStdString(vtkKSDLSequenceBrowserNode::FormatIndexValue(text, value.toStdString())), formatted);
+  vtkNew<vtkKSDLSequenceBrowserNode> browser;
+  int formatEvents = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&formatEvents);
+  counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  browser->AddObserver(vtkKSDLSequenceBrowserNode::IndexDisplayFormatModifiedEvent, counter);
+  vtkObject::GlobalWarningDisplayOff();
+  QCOMPARE(browser->SetIndexDisplayFormat(text.c_str()), valid);
+  vtkObject::GlobalWarningDisplayOn();
+  QCOMPARE(QString(browser->GetIndexDisplayFormat()), valid ? format : QString("%.2f"));
+  QCOMPARE(formatEvents, valid && format != "%.2f" ? 1 : 0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::fourDimensionalNrrdIsRead_data()
+{
+  QTest::addColumn<bool>("itemAxisFirst");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("extraFields");
+  QTest::addColumn<QString>("firstValues");
+  QTest::addColumn<QString>("indexName");
+  QTest::newRow("list axis first") << true << "list" << "" << "0 1 2" << "time";
+  QTest::newRow("time axis last") << false << "time" << "" << "0 1 2" << "time";
+  QTest::newRow("time axis last with its spacing")
+    << false << "time" << "axis mins: nan nan nan 0.5\nspacings: nan nan nan 0.25\nlabels: \"\" \"\" \"\" \"frame\"\n"
+    << "0.5 0.75 1" << "frame";
+  QTest::newRow("list axis first with index values")
+    << true << "list"
+    << "axis 0 index values:=0;10;20;30;40;50;60;70;80;90\naxis 0 index name:=phase\naxis 0 index unit:=%\n"
+    << "0 10 20" << "phase";
+}
+
+void vtkKSDLSequenceNodesTest::fourDimensionalNrrdIsRead()
+{
+  QFETCH(bool, itemAxisFirst);
+  QFETCH(QString, kind);
+  QFETCH(QString, extraFields);
+  QFETCH(QString, firstValues);
+  QFETCH(QString, indexName);
+  int dims[3];
+  vtkSmartPointer<vtkImageData> t1 = LoadT1Block(dims);
+  QVERIFY2(t1, "the T1 example image of the image toolkit is needed");
+  QTemporaryDir dir;
+  const QString path = dir.filePath("t1series.nrrd");
+  const int frames = 10;
+  QVERIFY(WriteFourDimensionalNrrd(path, t1, frames, itemAxisFirst, kind, extraFields));
+
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> storage;
+  storage->SetFileName(path.toUtf8().constData());
+  QVERIFY2(storage->ReadData(sequence), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(sequence->GetNumberOfDataNodes(), frames);
+  QStringList values;
+  for (int i = 0; i < 3; ++i)
+  {
+    values << QString::number(sequence->GetNthNumericIndexValue(i));
+  }
+  QCOMPARE(values.join(" "), firstValues);
+  QCOMPARE(QString(sequence->GetIndexName()), indexName);
+  for (int f = 0; f < frames; f += 3)
+  {
+    vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(sequence->GetNthDataNode(f));
+    QVERIFY(volume && volume->GetImageData());
+    int frameDims[3];
+    volume->GetImageData()->GetDimensions(frameDims);
+    QCOMPARE(frameDims[0], dims[0]);
+    QCOMPARE(frameDims[2], dims[2]);
+    const unsigned char* voxels = static_cast<unsigned char*>(volume->GetImageData()->GetScalarPointer());
+    int mismatches = 0;
+    for (int k = 0, n = 0; k < dims[2]; ++k)
+      for (int j = 0; j < dims[1]; ++j)
+        for (int i = 0; i < dims[0]; ++i, ++n)
+          mismatches += voxels[n] != FrameVoxel(t1, f, i, j, k) ? 1 : 0;
+    QCOMPARE(mismatches, 0);
+    double spacing[3];
+    volume->GetSpacing(spacing);
+    QCOMPARE(spacing[2], 2.0);
+    double origin[3];
+    volume->GetOrigin(origin);
+    QCOMPARE(origin[0], -10.0); // LPS to RAS
+    QCOMPARE(origin[2], 30.0);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::threeDimensionalNrrdIsRefused()
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plain.nrrd");
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("NRRD0004\ntype: uint8\ndimension: 3\nsizes: 2 2 2\nencoding: raw\n\n");
+  file.write(QByteArray(8, 'a'));
+  file.close();
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> storage;
+  storage->SetFileName(path.toUtf8().constData());
+  QVERIFY(!storage->ReadData(sequence));
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 0);
+  QVERIFY(QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString()).contains("4 axes"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::volumeSequenceWrittenAndReadBack()
+{
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  sequence->SetIndexName("cardiac phase");
+  sequence->SetIndexUnit("%");
+  int dims[3] = { 5, 4, 3 };
+  const char* values[] = { "0", "12.5", "25", "37.5" };
+  for (int i = 0; i < 4; ++i)
+  {
+    sequence->SetDataNodeAtValue(MakeVolume(dims, 100 * i), values[i]);
+  }
+  QTemporaryDir dir;
+  for (const char* name : { "phases.seq.nrrd", "phases.seq.nhdr" })
+  {
+    const QString path = dir.filePath(name);
+    vtkNew<vtkKSDLVolumeSequenceStorageNode> writer;
+    writer->SetFileName(path.toUtf8().constData());
+    QVERIFY2(writer->WriteData(sequence), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+    vtkNew<vtkKSDLSequenceNode> reread;
+    vtkNew<vtkKSDLVolumeSequenceStorageNode> reader;
+    reader->SetFileName(path.toUtf8().constData());
+    QVERIFY2(reader->ReadData(reread), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+    QCOMPARE(reread->GetNumberOfDataNodes(), 4);
+    QCOMPARE(QString(reread->GetIndexName()), QString("cardiac phase"));
+    QCOMPARE(QString(reread->GetIndexUnit()), QString("%"));
+    for (int i = 0; i < 4; ++i)
+    {
+      QCOMPARE(QString::fromStdString(reread->GetNthIndexValue(i)), QString(values[i]));
+      vtkKSDLScalarVolumeNode* a = vtkKSDLScalarVolumeNode::SafeDownCast(sequence->GetNthDataNode(i));
+      vtkKSDLScalarVolumeNode* b = vtkKSDLScalarVolumeNode::SafeDownCast(reread->GetNthDataNode(i));
+      QVERIFY(b && b->GetImageData());
+      QCOMPARE(b->GetImageData()->GetScalarType(), VTK_SHORT);
+      const short* av = static_cast<short*>(a->GetImageData()->GetScalarPointer());
+      const short* bv = static_cast<short*>(b->GetImageData()->GetScalarPointer());
+      QVERIFY(std::equal(av, av + a->GetImageData()->GetNumberOfPoints(), bv));
+      double spacing[3], origin[3];
+      b->GetSpacing(spacing);
+      b->GetOrigin(origin);
+      QCOMPARE(spacing[1], 0.75);
+      QCOMPARE(origin[0], -4.0);
+      QCOMPARE(origin[2], 6.0);
+    }
+  }
+  // Items of different sizes cannot make one file; the old file stays.
+  int other[3] = { 2, 2, 2 };
+  sequence->SetDataNodeAtValue(MakeVolume(other, 1), "50");
+  const QString path = dir.filePath("phases.seq.nrrd");
+  const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> writer;
+  writer->SetFileName(path.toUtf8().constData());
+  QVERIFY(!writer->WriteData(sequence));
+  QFile after(path);
+  QVERIFY(after.open(QIODevice::ReadOnly));
+  QCOMPARE(after.readAll(), before);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::sequenceBundleWrittenAndReadBack()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  sequence->SetName("Probe");
+  scene->AddNode(sequence);
+  for (int i = 0; i < 3; ++i)
+  {
+    vtkNew<vtkKSDLLinearTransformNode> transform;
+    vtkNew<vtkMatrix4x4> matrix;
+    matrix->SetElement(0, 3, 10.0 * i);
+    matrix->SetElement(1, 3, -2.5 * i);
+    transform->SetMatrixTransformToParent(matrix);
+    QVERIFY(sequence->SetDataNodeAtValue(transform, std::to_string(i * 0.5)));
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("probe.seq.ksb");
+  vtkNew<vtkKSDLSequenceStorageNode> writer;
+  scene->AddNode(writer);
+  writer->SetFileName(path.toUtf8().constData());
+  QVERIFY2(writer->WriteData(sequence), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(QFileInfo(path).size() > 0);
+
+  vtkNew<vtkKSDLSequenceNode> reread;
+  vtkNew<vtkKSDLSequenceStorageNode> reader;
+  scene->AddNode(reader);
+  reader->SetFileName(path.toUtf8().constData());
+  QVERIFY2(reader->ReadData(reread), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(reread->GetNumberOfDataNodes(), 3);
+  for (int i = 0; i < 3; ++i)
+  {
+    QCOMPARE(reread->GetNthNumericIndexValue(i), i * 0.5);
+    vtkKSDLLinearTransformNode* transform = vtkKSDLLinearTransformNode::SafeDownCast(reread->GetNthDataNode(i));
+    QVERIFY(transform);
+    vtkNew<vtkMatrix4x4> matrix;
+    transform->GetMatrixTransformToParent(matrix);
+    QCOMPARE(matrix->GetElement(0, 3), 10.0 * i);
+    QCOMPARE(matrix->GetElement(1, 3), -2.5 * i);
+    QVERIFY(!transform->GetAttribute("Sequences.IndexValue"));
+  }
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::unsafeBundlesAreRefused_data()
+{
+  QTest::addColumn<QString>("entryName");
+  QTest::addColumn<bool>("symlink");
+  QTest::newRow("parent folder") << "Bundle/../../escaped.txt" << false;
+  QTest::newRow("absolute path") << "/tmp/escaped-tarnel-sequence.txt" << false;
+  QTest::newRow("symbolic link") << "Bundle/Data/link" << true;
+}
+
+void vtkKSDLSequenceNodesTest::unsafeBundlesAreRefused()
+{
+  QFETCH(QString, entryName);
+  QFETCH(bool, symlink);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("unsafe.seq.ksb");
+  // A bundle with a valid scene and one unsafe entry, made with Python's zipfile.
+  const QString script = QString(
+    "import zipfile,sys\n"
+    "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+    "z.writestr('Bundle/Bundle.ksdl','<KSDL version=\"1\"></KSDL>')\n"
+    "i=zipfile.ZipInfo(sys.argv[2])\n"
+    "if sys.argv[3]=='1': i.external_attr=(0o120777<<16); z.writestr(i,'/etc/passwd')\n"
+    "else: z.writestr(i,'escaped')\n"
+    "z.close()\n");
+  QProcess python;
+  python.start("python3", QStringList() << "-c" << script << path << entryName << (symlink ? "1" : "0"));
+  QVERIFY(python.waitForFinished(30000));
+  QCOMPARE(python.exitCode(), 0);
+
+  vtkNew<vtkKSDLScene> scene;
+  const QString temporary = dir.filePath("extract");
+  QDir().mkpath(temporary);
+  scene->SetTemporaryDirectory(temporary.toUtf8().constData());
+  vtkNew<vtkKSDLSequenceStorageNode> reader;
+  scene->AddNode(reader);
+  reader->SetFileName(path.toUtf8().constData());
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  vtkObject::GlobalWarningDisplayOff();
+  QVERIFY(!reader->ReadData(sequence));
+  vtkObject::GlobalWarningDisplayOn();
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 0);
+  QVERIFY(!QFile::exists(dir.filePath("escaped.txt")));
+  QVERIFY(!QFile::exists("/tmp/escaped-tarnel-sequence.txt"));
+  // Nothing at all was extracted.
+  QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 0);
+}
+
+QTEST_GUILESS_MAIN(vtkKSDLSequenceNodesTest)
+#include "vtkKSDLSequenceNodesTest.moc"

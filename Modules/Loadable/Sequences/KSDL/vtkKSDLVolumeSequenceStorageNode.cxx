@@ -1,0 +1,461 @@
+#include "vtkKSDLVolumeSequenceStorageNode.h"
+
+#include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLSequenceNode.h>
+
+#include <vtkNrrdBridgeNRRDReader.h>
+#include <vtkNrrdBridgeNRRDWriter.h>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+vtkKSDLNodeNewMacro(vtkKSDLVolumeSequenceStorageNode);
+
+namespace
+{
+std::string Lower(std::string text)
+{
+  for (char& c : text)
+  {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+std::vector<std::string> SplitWords(const std::string& text)
+{
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  std::string word;
+  while (in >> word)
+  {
+    words.push_back(word);
+  }
+  return words;
+}
+
+/// The quoted strings of a "labels" or "units" field, one per axis.
+std::vector<std::string> QuotedStrings(const std::string& text)
+{
+  std::vector<std::string> strings;
+  size_t i = 0;
+  while ((i = text.find('"', i)) != std::string::npos)
+  {
+    std::string value;
+    ++i;
+    while (i < text.size() && text[i] != '"')
+    {
+      if (text[i] == '\\' && i + 1 < text.size())
+      {
+        ++i;
+      }
+      value += text[i++];
+    }
+    ++i;
+    strings.push_back(value);
+  }
+  return strings;
+}
+
+/// "space directions" entries: "none" or a parenthesised vector.
+std::vector<std::string> DirectionEntries(const std::string& text)
+{
+  std::vector<std::string> entries;
+  size_t i = 0;
+  while (i < text.size())
+  {
+    if (std::isspace(static_cast<unsigned char>(text[i])))
+    {
+      ++i;
+    }
+    else if (text[i] == '(')
+    {
+      const size_t close = text.find(')', i);
+      if (close == std::string::npos)
+      {
+        break;
+      }
+      entries.push_back(text.substr(i, close - i + 1));
+      i = close + 1;
+    }
+    else
+    {
+      size_t end = i;
+      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
+      {
+        ++end;
+      }
+      entries.push_back(text.substr(i, end - i));
+      i = end;
+    }
+  }
+  return entries;
+}
+
+bool IsItemKind(const std::string& kind)
+{
+  const std::string k = Lower(kind);
+  return !(k.empty() || k == "domain" || k == "space" || k == "none" || k == "???");
+}
+
+template <typename T>
+void ExtractComponent(const T* source, T* target, vtkIdType tuples, int components, int component)
+{
+  source += component;
+  for (vtkIdType i = 0; i < tuples; ++i, source += components)
+  {
+    target[i] = *source;
+  }
+}
+
+template <typename T>
+void InsertComponent(const T* source, T* target, vtkIdType tuples, int components, int component)
+{
+  target += component;
+  for (vtkIdType i = 0; i < tuples; ++i, target += components)
+  {
+    *target = source[i];
+  }
+}
+
+bool CopyComponent(vtkDataArray* from, vtkDataArray* to, int component, bool extract)
+{
+  const vtkIdType tuples = extract ? to->GetNumberOfTuples() : from->GetNumberOfTuples();
+  const int components = extract ? from->GetNumberOfComponents() : to->GetNumberOfComponents();
+  void* source = from->GetVoidPointer(0);
+  void* target = to->GetVoidPointer(0);
+  switch (from->GetDataTypeSize())
+  {
+#define TARNEL_COPY_CASE(size, type)                                                                                   \
+  case size:                                                                                                           \
+    if (extract)                                                                                                       \
+      ExtractComponent(static_cast<const type*>(source), static_cast<type*>(target), tuples, components, component);  \
+    else                                                                                                               \
+      InsertComponent(static_cast<const type*>(source), static_cast<type*>(target), tuples, components, component);   \
+    return true;
+    TARNEL_COPY_CASE(1, uint8_t)
+    TARNEL_COPY_CASE(2, uint16_t)
+    TARNEL_COPY_CASE(4, uint32_t)
+    TARNEL_COPY_CASE(8, uint64_t)
+#undef TARNEL_COPY_CASE
+    default:
+      return false;
+  }
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumeSequenceStorageNode::vtkKSDLVolumeSequenceStorageNode()
+{
+  this->UseCompression = 1;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumeSequenceStorageNode::~vtkKSDLVolumeSequenceStorageNode() = default;
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumeSequenceStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
+{
+  return refNode && refNode->IsA("vtkKSDLSequenceNode");
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumeSequenceStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode)
+{
+  vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(refNode);
+  if (!sequence || sequence->GetNumberOfDataNodes() == 0)
+  {
+    return false;
+  }
+  vtkKSDLVolumeNode* first = vtkKSDLVolumeNode::SafeDownCast(sequence->GetNthDataNode(0));
+  return first && first->GetImageData();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSequenceStorageNode::InitializeSupportedReadFileTypes()
+{
+  this->SupportedReadFileTypes->InsertNextValue("Volume Sequence (.seq.nrrd)");
+  this->SupportedReadFileTypes->InsertNextValue("Volume Sequence (.seq.nhdr)");
+  this->SupportedReadFileTypes->InsertNextValue("NRRD (.nrrd)");
+  this->SupportedReadFileTypes->InsertNextValue("NRRD (.nhdr)");
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeSequenceStorageNode::InitializeSupportedWriteFileTypes()
+{
+  this->SupportedWriteFileTypes->InsertNextValue("Volume Sequence (.seq.nrrd)");
+  this->SupportedWriteFileTypes->InsertNextValue("Volume Sequence (.seq.nhdr)");
+  this->SupportedWriteFileTypes->InsertNextValue("NRRD (.nrrd)");
+  this->SupportedWriteFileTypes->InsertNextValue("NRRD (.nhdr)");
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(refNode);
+  const std::string fullName = this->GetFullNameFromFileName();
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(fullName.c_str());
+  if (!reader->ReadHeader())
+  {
+    this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": " + reader->GetErrorString());
+    return 0;
+  }
+  auto field = [&reader](const char* name) {
+    const char* value = reader->GetHeaderFieldValue(name);
+    return std::string(value ? value : "");
+  };
+  const int dimension = atoi(field("dimension").c_str());
+  if (dimension != 4)
+  {
+    this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": a sequence file has 4 axes, this one " +
+                                 std::to_string(dimension) + ".");
+    return 0;
+  }
+  // The axis over the items: a list or time kind, else the axis without a
+  // space direction, else the first.
+  const std::vector<std::string> kinds = SplitWords(field("kinds"));
+  const std::vector<std::string> directions = DirectionEntries(field("space directions"));
+  int itemAxis = -1;
+  for (int axis = 0; axis < 4 && itemAxis < 0; ++axis)
+  {
+    if (axis < static_cast<int>(kinds.size()) && IsItemKind(kinds[axis]))
+    {
+      itemAxis = axis;
+    }
+  }
+  for (int axis = 0; axis < 4 && itemAxis < 0 && directions.size() == 4; ++axis)
+  {
+    if (Lower(directions[axis]) == "none")
+    {
+      itemAxis = axis;
+    }
+  }
+  if (itemAxis < 0)
+  {
+    itemAxis = 0;
+  }
+  reader->Update();
+  vtkImageData* image = reader->GetOutput();
+  vtkDataArray* scalars = image && image->GetPointData() ? image->GetPointData()->GetScalars() : nullptr;
+  if (!scalars)
+  {
+    scalars = image && image->GetPointData() ? image->GetPointData()->GetArray(0) : nullptr;
+  }
+  if (!scalars || strlen(reader->GetErrorString()) > 0)
+  {
+    this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": " + reader->GetErrorString());
+    return 0;
+  }
+  const int items = scalars->GetNumberOfComponents();
+  const std::vector<std::string> sizes = SplitWords(field("sizes"));
+  if (sizes.size() != 4 || atoi(sizes[itemAxis].c_str()) != items)
+  {
+    this->UserMessages->AddError("Cannot read volume sequence " + fullName +
+                                 ": the item axis does not match the data (" + std::to_string(items) + " items).");
+    return 0;
+  }
+
+  // Index values, name and unit.
+  const std::string prefix = "axis " + std::to_string(itemAxis) + " index ";
+  auto key = [&reader](const std::string& name) {
+    const char* value = reader->GetHeaderValue(name.c_str());
+    return std::string(value ? value : "");
+  };
+  std::vector<std::string> values;
+  const std::string listed = key(prefix + "values");
+  if (!listed.empty())
+  {
+    std::stringstream list(listed);
+    std::string value;
+    while (std::getline(list, value, ';'))
+    {
+      values.push_back(vtkKSDLNode::DecodeListItem(value));
+    }
+    if (static_cast<int>(values.size()) != items)
+    {
+      this->UserMessages->AddWarning("Volume sequence " + fullName +
+                                     ": the index values do not match the number of items; item numbers are used.");
+      values.clear();
+    }
+  }
+  if (values.empty())
+  {
+    const std::vector<std::string> mins = SplitWords(field("axis mins"));
+    const std::vector<std::string> spacings = SplitWords(field("spacings"));
+    double start = 0.0;
+    double step = 1.0;
+    if (mins.size() == 4 && spacings.size() == 4)
+    {
+      char* end = nullptr;
+      const double m = strtod(mins[itemAxis].c_str(), &end);
+      const bool minValid = end != mins[itemAxis].c_str() && std::isfinite(m);
+      const double s = strtod(spacings[itemAxis].c_str(), &end);
+      const bool spacingValid = end != spacings[itemAxis].c_str() && std::isfinite(s) && s != 0.0;
+      if (minValid && spacingValid)
+      {
+        start = m;
+        step = s;
+      }
+    }
+    for (int i = 0; i < items; ++i)
+    {
+      values.push_back(vtkKSDLNode::DoubleToString(start + step * i));
+    }
+  }
+  const std::string indexType = key(prefix + "type");
+  const std::vector<std::string> labels = QuotedStrings(field("labels"));
+  const std::vector<std::string> units = QuotedStrings(field("units"));
+  std::string indexName = key(prefix + "name");
+  if (indexName.empty() && labels.size() == 4)
+  {
+    indexName = labels[itemAxis];
+  }
+  std::string indexUnit = key(prefix + "unit");
+  if (indexUnit.empty() && units.size() == 4)
+  {
+    indexUnit = units[itemAxis];
+  }
+  const bool labelMap = key("DataNodeClassName") == "vtkKSDLLabelMapVolumeNode";
+
+  int wasModifying = sequence->StartModify();
+  sequence->RemoveAllDataNodes();
+  sequence->SetIndexType(indexType == "text" ? vtkKSDLSequenceNode::TextIndex : vtkKSDLSequenceNode::NumericIndex);
+  if (!indexName.empty())
+  {
+    sequence->SetIndexName(indexName.c_str());
+  }
+  if (!indexUnit.empty() || !key(prefix + "name").empty())
+  {
+    sequence->SetIndexUnit(indexUnit.c_str());
+  }
+  int dims[3];
+  image->GetDimensions(dims);
+  const vtkIdType tuples = image->GetNumberOfPoints();
+  for (int item = 0; item < items; ++item)
+  {
+    vtkNew<vtkImageData> frame;
+    frame->SetDimensions(dims);
+    vtkSmartPointer<vtkDataArray> frameScalars = vtkSmartPointer<vtkDataArray>::Take(scalars->NewInstance());
+    frameScalars->SetNumberOfComponents(1);
+    frameScalars->SetNumberOfTuples(tuples);
+    frameScalars->SetName("ImageScalars");
+    if (!CopyComponent(scalars, frameScalars, item, true))
+    {
+      sequence->EndModify(wasModifying);
+      this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": unsupported scalar type.");
+      return 0;
+    }
+    frame->GetPointData()->SetScalars(frameScalars);
+    vtkSmartPointer<vtkKSDLVolumeNode> volume;
+    if (labelMap)
+    {
+      volume = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+    }
+    else
+    {
+      volume = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+    }
+    volume->SetIJKToRASMatrix(reader->GetIjkToRasMatrix());
+    volume->SetAndObserveImageData(frame);
+    if (!sequence->SetDataNodeAtValue(volume, values[item], false))
+    {
+      sequence->EndModify(wasModifying);
+      this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": index value \"" + values[item] +
+                                   "\" is not valid or given twice.");
+      return 0;
+    }
+  }
+  if (sequence->GetNumberOfDataNodes() != items)
+  {
+    sequence->RemoveAllDataNodes();
+    sequence->EndModify(wasModifying);
+    this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": an index value is given twice.");
+    return 0;
+  }
+  sequence->EndModify(wasModifying);
+  return 1;
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLVolumeSequenceStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
+{
+  vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(refNode);
+  const std::string fullName = this->GetFullNameFromFileName();
+  const int items = sequence ? sequence->GetNumberOfDataNodes() : 0;
+  vtkKSDLVolumeNode* first = items > 0 ? vtkKSDLVolumeNode::SafeDownCast(sequence->GetNthDataNode(0)) : nullptr;
+  vtkImageData* firstImage = first ? first->GetImageData() : nullptr;
+  vtkDataArray* firstScalars = firstImage ? firstImage->GetPointData()->GetScalars() : nullptr;
+  if (!firstScalars)
+  {
+    this->UserMessages->AddError("Cannot write " + fullName + ": the sequence holds no volumes.");
+    return 0;
+  }
+  int dims[3];
+  firstImage->GetDimensions(dims);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  first->GetIJKToRASMatrix(ijkToRAS);
+  vtkSmartPointer<vtkDataArray> all = vtkSmartPointer<vtkDataArray>::Take(firstScalars->NewInstance());
+  all->SetNumberOfComponents(items);
+  all->SetNumberOfTuples(firstScalars->GetNumberOfTuples());
+  std::string values;
+  for (int item = 0; item < items; ++item)
+  {
+    vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(sequence->GetNthDataNode(item));
+    vtkImageData* image = volume ? volume->GetImageData() : nullptr;
+    vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
+    int itemDims[3] = { 0, 0, 0 };
+    if (image)
+    {
+      image->GetDimensions(itemDims);
+    }
+    if (!scalars || scalars->GetNumberOfComponents() != 1 || scalars->GetDataType() != firstScalars->GetDataType() ||
+        itemDims[0] != dims[0] || itemDims[1] != dims[1] || itemDims[2] != dims[2])
+    {
+      this->UserMessages->AddError("Cannot write " + fullName + ": item " + std::to_string(item) +
+                                   " is not a one-component volume of the first item's size and scalar type.");
+      return 0;
+    }
+    CopyComponent(scalars, all, item, false);
+    if (item > 0)
+    {
+      values += ";";
+    }
+    values += vtkKSDLNode::EncodeListItem(sequence->GetNthIndexValue(item));
+  }
+  vtkNew<vtkImageData> combined;
+  combined->SetDimensions(dims);
+  combined->GetPointData()->SetScalars(all);
+
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  writer->SetFileName(fullName.c_str());
+  writer->SetInputData(combined);
+  writer->SetIJKToRASMatrix(ijkToRAS);
+  writer->SetVectorAxisKind("list");
+  writer->SetUseCompression(this->UseCompression != 0);
+  writer->SetAttribute("axis 0 index type", sequence->GetIndexTypeAsString());
+  writer->SetAttribute("axis 0 index name", sequence->GetIndexName());
+  writer->SetAttribute("axis 0 index unit", sequence->GetIndexUnit());
+  writer->SetAttribute("axis 0 index values", values);
+  writer->SetAttribute("DataNodeClassName", first->GetClassName());
+  writer->Write();
+  if (!writer->GetWriteSucceeded())
+  {
+    this->UserMessages->AddError("Cannot write " + fullName + ": " + writer->GetErrorString());
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,50 @@
+#ifndef vtkKSDLVolumeSequenceStorageNode_h
+#define vtkKSDLVolumeSequenceStorageNode_h
+
+#include "vtkTarnelSequencesModuleKSDLExport.h"
+
+#include <vtkKSDLStorageNode.h>
+
+/// \brief Reads and writes a sequence of scalar volumes as one 4-D NRRD
+/// file (".seq.nrrd", ".seq.nhdr"; plain ".nrrd" and ".nhdr" files of four
+/// axes are read too).
+///
+/// The axis that is not spatial (kind "list" or "time", or the one without a
+/// space direction) runs over the items, whether it comes first or last in
+/// the file. Index values come from the header key "axis N index values"
+/// (values separated by ';'), else from the axis' "axis mins" and
+/// "spacings", else they are the item numbers 0, 1, 2, ... The index name
+/// and unit come from the keys "axis N index name" and "axis N index unit"
+/// or the axis' "labels" and "units".
+///
+/// Written files put the item axis first, with kind "list", and the keys
+/// above. Every item must be a volume of one scalar component with the
+/// grid and scalar type of the first.
+class VTKTARNELSEQUENCESMODULEKSDL_EXPORT vtkKSDLVolumeSequenceStorageNode : public vtkKSDLStorageNode
+{
+public:
+  static vtkKSDLVolumeSequenceStorageNode* New();
+  vtkTypeMacro(vtkKSDLVolumeSequenceStorageNode, vtkKSDLStorageNode);
+
+  VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
+  const char* GetNodeTagName() override { return "VolumeSequenceStorage"; }
+
+  bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
+  bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
+  const char* GetDefaultWriteFileExtension() override { return "seq.nrrd"; }
+
+protected:
+  vtkKSDLVolumeSequenceStorageNode();
+  ~vtkKSDLVolumeSequenceStorageNode() override;
+
+  void InitializeSupportedReadFileTypes() override;
+  void InitializeSupportedWriteFileTypes() override;
+  int ReadDataInternal(vtkKSDLNode* refNode) override;
+  int WriteDataInternal(vtkKSDLNode* refNode) override;
+
+private:
+  vtkKSDLVolumeSequenceStorageNode(const vtkKSDLVolumeSequenceStorageNode&) = delete;
+  void operator=(const vtkKSDLVolumeSequenceStorageNode&) = delete;
+};
+
+#endif

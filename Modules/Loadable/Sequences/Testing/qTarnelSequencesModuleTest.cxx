@@ -1,0 +1,439 @@
+// Tests of the Sequences module in a running application (testing mode,
+// Python off): the module loaded from the application home, its reader
+// (confidence by header, loading a 4-D NRRD made from a real T1 image into a
+// sequence with a browser and a proxy volume shown in the slice views), the
+// writers, the proxy update loop that plays browsers, and the panel.
+
+#include <qTarnelSequencesModule.h>
+#include <qTarnelSequencesModuleWidget.h>
+#include <qTarnelSequencesReader.h>
+
+#include <qKSDLSequenceBrowserPlayWidget.h>
+#include <qKSDLSequenceBrowserSeekWidget.h>
+#include <qKSDLSequenceBrowserToolBar.h>
+#include <vtkKSDLSequenceBrowserNode.h>
+#include <vtkKSDLVolumeSequenceStorageNode.h>
+#include <vtkTarnelSequencesLogic.h>
+
+#include <qTarnelAbstractModule.h>
+#include <qTarnelApplication.h>
+#include <qTarnelCoreIOManager.h>
+#include <qTarnelLoadableModuleFactory.h>
+#include <qTarnelModuleFactoryManager.h>
+#include <qTarnelModuleManager.h>
+
+#include <qKSDLNodeComboBox.h>
+#include <qKSDLWidget.h>
+
+#include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLSequenceNode.h>
+#include <vtkKSDLVolumeArchetypeStorageNode.h>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkTarnelApplicationLogic.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+class qTarnelSequencesModuleTester : public QObject
+{
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase();
+  void cleanup();
+  void moduleDescription();
+  void readerAndWritersRegistered();
+  void confidence_data();
+  void confidence();
+  void loadingShowsTheSequence_data();
+  void loadingShowsTheSequence();
+  void loadWithoutShowingOrUnderAName();
+  void updateLoopRunsWhileBrowsersExist();
+  void updateLoopPlaysTheBrowser();
+  void savedSequenceReadsBack();
+  void panelListsTheSynchronizedSequences();
+
+private:
+  QString write(const QString& name, const QByteArray& content);
+  QString writeT1Series(const QString& name, bool itemAxisFirst);
+  QTemporaryDir Dir;
+};
+
+namespace
+{
+qTarnelApplication* app()
+{
+  return qTarnelApplication::application();
+}
+
+qTarnelSequencesModule* sequencesModule()
+{
+  return qobject_cast<qTarnelSequencesModule*>(app()->moduleManager()->module("Sequences"));
+}
+
+vtkTarnelSequencesLogic* sequencesLogic()
+{
+  return vtkTarnelSequencesLogic::SafeDownCast(sequencesModule()->logic());
+}
+
+qTarnelSequencesReader* reader()
+{
+  for (qTarnelFileReader* candidate : app()->coreIOManager()->readers("SequenceFile"))
+  {
+    if (qTarnelSequencesReader* sequencesReader = qobject_cast<qTarnelSequencesReader*>(candidate))
+    {
+      return sequencesReader;
+    }
+  }
+  return nullptr;
+}
+
+const char* T1File = "/usr/share/doc/insighttoolkit5-examples/examples/Data/KmeansTest_T1UCharRaw.nii.gz";
+const int Frames = 10;
+
+/// Voxel of frame f made from a T1 value: clamped to 8 bits and brightened.
+int T1FrameValue(double t1, int frame)
+{
+  return std::min(255, std::max(0, static_cast<int>(t1)) + 5 * frame);
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+QString qTarnelSequencesModuleTester::write(const QString& name, const QByteArray& content)
+{
+  const QString path = this->Dir.filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+  {
+    qFatal("cannot write %s", qPrintable(path));
+  }
+  return path;
+}
+
+//-----------------------------------------------------------------------------
+QString qTarnelSequencesModuleTester::writeT1Series(const QString& name, bool itemAxisFirst)
+{
+  // Ten frames of the T1 image, frame f brightened by 5 f, written by hand.
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(T1File);
+  if (!storage->ReadData(volume) || !volume->GetImageData())
+  {
+    return QString();
+  }
+  vtkImageData* t1 = volume->GetImageData();
+  int dims[3];
+  t1->GetDimensions(dims);
+  vtkDataArray* voxels = t1->GetPointData()->GetScalars();
+  const vtkIdType count = t1->GetNumberOfPoints();
+  QByteArray data(static_cast<int>(count * Frames), 0);
+  for (vtkIdType n = 0; n < count; ++n)
+  {
+    for (int f = 0; f < Frames; ++f)
+    {
+      const char value = static_cast<char>(T1FrameValue(voxels->GetTuple1(n), f));
+      data[static_cast<int>(itemAxisFirst ? n * Frames + f : f * count + n)] = value;
+    }
+  }
+  const QString grid = QString("%1 %2 %3").arg(dims[0]).arg(dims[1]).arg(dims[2]);
+  QString header = "NRRD0004\ntype: uint8\ndimension: 4\nspace: left-posterior-superior\nencoding: raw\n";
+  header += itemAxisFirst ? QString("sizes: %1 %2\nkinds: list domain domain domain\n"
+                                    "space directions: none (1,0,0) (0,1,0) (0,0,1)\n")
+                              .arg(Frames)
+                              .arg(grid)
+                          : QString("sizes: %1 %2\nkinds: domain domain domain time\n"
+                                    "space directions: (1,0,0) (0,1,0) (0,0,1) none\n")
+                              .arg(grid)
+                              .arg(Frames);
+  return this->write(name, header.toLatin1() + "\n" + data);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::initTestCase()
+{
+  QVERIFY(app());
+  qTarnelModuleFactoryManager* factoryManager = app()->moduleManager()->factoryManager();
+  factoryManager->registerFactory(new qTarnelLoadableModuleFactory);
+  factoryManager->setSearchPaths(qTarnelModuleFactoryManager::modulePaths(app()->tarnelHome()));
+  factoryManager->registerModules();
+  factoryManager->instantiateModules();
+  factoryManager->loadModules();
+  QVERIFY(sequencesModule());
+  QVERIFY(sequencesLogic());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::cleanup()
+{
+  sequencesLogic()->SetUseManualClock(false);
+  app()->ksdlScene()->Clear();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::moduleDescription()
+{
+  qTarnelSequencesModule* module = sequencesModule();
+  QCOMPARE(module->title(), QString("Sequences"));
+  QCOMPARE(module->categories(), QStringList() << "Sequences");
+  QCOMPARE(module->associatedNodeTypes(), QStringList() << "vtkKSDLSequenceNode"
+                                                        << "vtkKSDLSequenceBrowserNode");
+  QCOMPARE(module->helpText(), QString("This is a module for creating, recording, and replaying node sequences."));
+  QVERIFY(!module->icon().isNull());
+  QVERIFY(module->toolBar());
+  QVERIFY(module->autoShowToolBar());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::readerAndWritersRegistered()
+{
+  qTarnelSequencesReader* sequencesReader = reader();
+  QVERIFY(sequencesReader);
+  QCOMPARE(sequencesReader->sequencesLogic(), sequencesLogic());
+  QCOMPARE(sequencesReader->extensions(), QStringList() << "Sequence (*.seq.ksb *.ksb)"
+                                                        << "Volume Sequence (*.seq.nrrd *.seq.nhdr)"
+                                                        << "Volume Sequence (*.nrrd *.nhdr)");
+  vtkKSDLNode* node = app()->ksdlScene()->AddNewNodeByClass("vtkKSDLSequenceNode", "s");
+  QCOMPARE(app()->coreIOManager()->fileWriterFileType(node), QString("SequenceFile"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::confidence_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("header");
+  QTest::addColumn<double>("expected");
+  const QByteArray start = "NRRD0004\ntype: uint8\n";
+  QTest::newRow("4 axes with a list") << "a.nrrd" << start + "dimension: 4\nkinds: list domain domain domain\n" << 0.58;
+  QTest::newRow("4 axes with time") << "b.nhdr" << start + "dimension: 4\nkinds: domain domain domain time\n" << 0.58;
+  QTest::newRow("4 axes, other kinds") << "c.nrrd" << start + "dimension: 4\nkinds: vector domain domain domain\n"
+                                       << 0.4;
+  QTest::newRow("4 axes without kinds") << "d.nrrd" << start + "dimension: 4\n" << 0.4;
+  QTest::newRow("5 axes") << "e.nrrd" << start + "dimension: 5\nkinds: domain domain domain domain domain\n" << 0.58;
+  QTest::newRow("a single volume") << "f.nrrd" << start + "dimension: 3\n" << 0.4;
+  QTest::newRow("dimension beyond 800 characters")
+    << "g.nrrd" << start + "# " + QByteArray(820, 'x') + "\ndimension: 4\nkinds: list domain domain domain\n" << 0.4;
+  QTest::newRow("sequence extension, header not read") << "h.seq.nrrd" << QByteArray("no header") << 0.59;
+  QTest::newRow("scene bundle") << "i.ksb" << QByteArray("PK") << 0.54;
+  QTest::newRow("sequence bundle") << "j.seq.ksb" << QByteArray("PK") << 0.58;
+}
+
+void qTarnelSequencesModuleTester::confidence()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, header);
+  QFETCH(double, expected);
+  const QString path = this->write(fileName, header);
+  QVERIFY(qAbs(reader()->canLoadFileConfidence(path) - expected) < 1e-9);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::loadingShowsTheSequence_data()
+{
+  QTest::addColumn<bool>("itemAxisFirst");
+  QTest::newRow("list axis first") << true;
+  QTest::newRow("time axis last") << false;
+}
+
+void qTarnelSequencesModuleTester::loadingShowsTheSequence()
+{
+  QFETCH(bool, itemAxisFirst);
+  const QString path = this->writeT1Series("t1cine.nrrd", itemAxisFirst);
+  QVERIFY2(!path.isEmpty(), "the T1 example image of the image toolkit is needed");
+  // The IO manager picks the sequence reader for this plain .nrrd file.
+  QCOMPARE(app()->coreIOManager()->fileType(path), QString("SequenceFile"));
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  QVERIFY(reader()->load(properties));
+  QCOMPARE(reader()->loadedNodes().size(), 2);
+  vtkKSDLScene* scene = app()->ksdlScene();
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData()));
+  vtkKSDLSequenceBrowserNode* browser =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->GetNodeByID(reader()->loadedNodes()[1].toUtf8().constData()));
+  QVERIFY(sequence && browser);
+  QCOMPARE(QString(sequence->GetName()), QString("t1cine"));
+  QCOMPARE(QString(browser->GetName()), QString("t1cine browser"));
+  QCOMPARE(sequence->GetNumberOfDataNodes(), Frames);
+  // The tool bar shows the browser; the proxy volume is the active volume.
+  QCOMPARE(sequencesModule()->toolBar()->activeBrowserNode(), browser);
+  vtkKSDLScalarVolumeNode* proxy = vtkKSDLScalarVolumeNode::SafeDownCast(browser->GetProxyNode(sequence));
+  QVERIFY(proxy);
+  vtkTarnelApplicationLogic* appLogic = app()->applicationLogic();
+  QCOMPARE(QString(appLogic->GetSelectionNode()->GetActiveVolumeID()), QString(proxy->GetID()));
+  // Seeking to item k puts frame k's voxels into the proxy.
+  vtkNew<vtkKSDLScalarVolumeNode> original;
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(T1File);
+  QVERIFY(storage->ReadData(original));
+  vtkDataArray* t1 = original->GetImageData()->GetPointData()->GetScalars();
+  for (int k : { 0, 6, 9 })
+  {
+    browser->SetSelectedItemNumber(k);
+    const unsigned char* voxels = static_cast<unsigned char*>(proxy->GetImageData()->GetScalarPointer());
+    const vtkIdType count = proxy->GetImageData()->GetNumberOfPoints();
+    QCOMPARE(count, original->GetImageData()->GetNumberOfPoints());
+    vtkIdType mismatches = 0;
+    for (vtkIdType n = 0; n < count; ++n)
+    {
+      mismatches += voxels[n] != T1FrameValue(t1->GetTuple1(n), k) ? 1 : 0;
+    }
+    QCOMPARE(mismatches, vtkIdType(0));
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::loadWithoutShowingOrUnderAName()
+{
+  const QString path = this->writeT1Series("series.seq.nrrd", true);
+  QVERIFY(!path.isEmpty());
+  vtkKSDLScene* scene = app()->ksdlScene();
+  scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Cine");
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  properties["show"] = false;
+  properties["name"] = "Cine";
+  QVERIFY(reader()->load(properties));
+  QCOMPARE(reader()->loadedNodes().size(), 1);
+  vtkKSDLNode* sequence = scene->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData());
+  QCOMPARE(QString(sequence->GetName()), QString("Cine_1"));
+  QVERIFY(!scene->GetFirstNodeByClass("vtkKSDLSequenceBrowserNode"));
+  // A file that is no sequence loads nothing.
+  const int nodes = scene->GetNumberOfNodes();
+  properties["fileName"] = this->write("broken.seq.nrrd", "NRRD0004\ntype: uint8\ndimension: 4\n");
+  QVERIFY(!reader()->load(properties));
+  QCOMPARE(scene->GetNumberOfNodes(), nodes);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::updateLoopRunsWhileBrowsersExist()
+{
+  vtkKSDLScene* scene = app()->ksdlScene();
+  QVERIFY(!sequencesModule()->isProxyUpdateTimerActive());
+  vtkKSDLNode* first = scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "one");
+  QVERIFY(sequencesModule()->isProxyUpdateTimerActive());
+  vtkKSDLNode* second = scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "two");
+  scene->RemoveNode(first);
+  QVERIFY(sequencesModule()->isProxyUpdateTimerActive());
+  scene->RemoveNode(second);
+  QVERIFY(!sequencesModule()->isProxyUpdateTimerActive());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::updateLoopPlaysTheBrowser()
+{
+  vtkKSDLScene* scene = app()->ksdlScene();
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Pose"));
+  for (int i = 0; i < 50; ++i)
+  {
+    vtkNew<vtkKSDLLinearTransformNode> pose;
+    sequence->SetDataNodeAtValue(pose, std::to_string(i));
+  }
+  vtkKSDLSequenceBrowserNode* browser =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "Pose browser"));
+  browser->SetAndObserveMasterSequenceNodeID(sequence->GetID());
+  browser->SetPlaybackRateFps(25);
+  browser->SetPlaybackActive(true);
+  // The loop runs on the event loop: about 25 items a second.
+  QTRY_VERIFY_WITH_TIMEOUT(browser->GetSelectedItemNumber() >= 5, 5000);
+  browser->SetPlaybackActive(false);
+  QVERIFY(browser->GetProxyNode(sequence));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::savedSequenceReadsBack()
+{
+  const QString path = this->writeT1Series("t1.seq.nrrd", true);
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  properties["show"] = false;
+  QVERIFY(reader()->load(properties));
+  vtkKSDLNode* sequence = app()->ksdlScene()->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData());
+  const QString saved = this->Dir.filePath("saved.seq.nrrd");
+  qTarnelIO::IOProperties writeProperties;
+  writeProperties["nodeID"] = QString(sequence->GetID());
+  writeProperties["fileName"] = saved;
+  QVERIFY(app()->coreIOManager()->saveNodes("SequenceFile", writeProperties));
+  properties["fileName"] = saved;
+  QVERIFY(reader()->load(properties));
+  vtkKSDLSequenceNode* reread = vtkKSDLSequenceNode::SafeDownCast(
+    app()->ksdlScene()->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData()));
+  QCOMPARE(reread->GetNumberOfDataNodes(), Frames);
+  QCOMPARE(QString::fromStdString(reread->GetNthIndexValue(9)), QString("9"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::panelListsTheSynchronizedSequences()
+{
+  vtkKSDLScene* scene = app()->ksdlScene();
+  qTarnelSequencesModuleWidget* panel =
+    dynamic_cast<qTarnelSequencesModuleWidget*>(sequencesModule()->widgetRepresentation());
+  QVERIFY(panel);
+  // Entering an empty scene makes a browser to work with.
+  panel->enter();
+  vtkKSDLSequenceBrowserNode* browser = panel->activeBrowserNode();
+  QVERIFY(browser);
+  QCOMPARE(sequencesModule()->toolBar()->activeBrowserNode(), browser);
+  QTableWidget* table = panel->findChild<QTableWidget*>("tableWidget_SynchronizedSequenceNodes");
+  QVERIFY(table);
+  QCOMPARE(table->rowCount(), 0);
+  // "Add" with "(new sequence)" selected makes a new sequence in the table.
+  panel->findChild<QPushButton*>("pushButton_AddSequenceNode")->click();
+  QCOMPARE(table->rowCount(), 1);
+  QVERIFY(browser->GetMasterSequenceNode());
+  // Choosing a proxy and ticking "record" records its changes.
+  vtkKSDLLinearTransformNode* probe =
+    vtkKSDLLinearTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Probe"));
+  qKSDLNodeComboBox* proxySelector = qobject_cast<qKSDLNodeComboBox*>(table->cellWidget(0, 1));
+  QVERIFY(proxySelector);
+  proxySelector->setCurrentNode(probe);
+  QCOMPARE(browser->GetProxyNode(browser->GetMasterSequenceNode()), static_cast<vtkKSDLNode*>(probe));
+  QCheckBox* record = qobject_cast<QCheckBox*>(table->cellWidget(0, 3));
+  QVERIFY(record);
+  record->setChecked(true);
+  QVERIFY(browser->GetRecording(browser->GetMasterSequenceNode()));
+  // Leaving and coming back: the panel still follows the browser.
+  panel->exit();
+  panel->enter();
+  browser->SetRecording(browser->GetMasterSequenceNode(), false);
+  QVERIFY(!record->isChecked());
+  panel->exit();
+}
+
+int main(int argc, char* argv[])
+{
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+  qputenv("TMPDIR", home.path().toUtf8());
+  qputenv("TARNEL_HOME", TARNEL_SEQUENCES_FIXTURE_HOME);
+  QCoreApplication::setOrganizationName("TarnelSequencesTest");
+  QCoreApplication::setApplicationName("TarnelSequencesTest");
+  qKSDLWidget::preInitializeApplication();
+  char program[] = "qTarnelSequencesModuleTest";
+  char testing[] = "--testing";
+  char noPython[] = "--disable-python";
+  char* appArgv[] = { program, testing, noPython, nullptr };
+  int appArgc = 3;
+  qTarnelApplication application(appArgc, appArgv);
+  int status = 0;
+  {
+    qTarnelSequencesModuleTester tester;
+    status = QTest::qExec(&tester, argc, argv);
+  }
+  return status;
+}
+
+#include "qTarnelSequencesModuleTest.moc"

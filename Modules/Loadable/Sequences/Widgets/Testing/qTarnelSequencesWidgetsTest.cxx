@@ -1,0 +1,393 @@
+// Tests of the sequence browser play and seek widgets and the browser tool
+// bar: what they enable and show for a browser node, what their controls
+// write to it, and the keyboard shortcuts when two play widgets are shown.
+
+#include <qKSDLSequenceBrowserPlayWidget.h>
+#include <qKSDLSequenceBrowserSeekWidget.h>
+#include <qKSDLSequenceBrowserToolBar.h>
+#include <vtkKSDLSequenceBrowserNode.h>
+
+#include <qKSDLNodeComboBox.h>
+
+#include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSequenceNode.h>
+
+#include <vtkNew.h>
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(vtkKSDLNode*)
+
+namespace
+{
+struct Browsing
+{
+  vtkNew<vtkKSDLScene> Scene;
+  vtkKSDLSequenceNode* Sequence = nullptr;
+  vtkKSDLSequenceBrowserNode* Browser = nullptr;
+
+  explicit Browsing(int items)
+  {
+    this->Scene->RegisterNodeClass(vtkSmartPointer<vtkKSDLSequenceBrowserNode>::New());
+    this->Sequence = vtkKSDLSequenceNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Motion"));
+    this->Sequence->SetIndexName("time");
+    this->Sequence->SetIndexUnit("s");
+    vtkNew<vtkKSDLLinearTransformNode> transform;
+    for (int i = 0; i < items; ++i)
+    {
+      this->Sequence->SetDataNodeAtValue(transform, std::to_string(i * 0.5));
+    }
+    this->Browser = vtkKSDLSequenceBrowserNode::SafeDownCast(
+      this->Scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "Motion browser"));
+    this->Browser->SetAndObserveMasterSequenceNodeID(this->Sequence->GetID());
+  }
+};
+
+template <typename T>
+T* Child(QWidget* widget, const char* name)
+{
+  T* child = widget->findChild<T*>(name);
+  if (!child)
+  {
+    qWarning() << "missing child" << name;
+  }
+  return child;
+}
+} // namespace
+
+class qTarnelSequencesWidgetsTest : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void playWidgetFollowsTheBrowser();
+  void playWidgetControlsWriteTheBrowser();
+  void playWidgetRecordingControls_data();
+  void playWidgetRecordingControls();
+  void playWidgetShortcuts();
+  void onlyOnePlayWidgetTakesTheShortcuts();
+  void seekWidgetShowsThePosition_data();
+  void seekWidgetShowsThePosition();
+  void seekWidgetSelectsItems_data();
+  void seekWidgetSelectsItems();
+  void seekWidgetLabelShrinksOnlyWithTheFormat();
+  void toolBarPointsItsWidgetsAtTheBrowser();
+};
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::playWidgetFollowsTheBrowser()
+{
+  Browsing browsing(5);
+  qKSDLSequenceBrowserPlayWidget widget;
+  QVERIFY(!widget.isEnabled());
+  // A node of another class counts as none.
+  widget.setKSDLSequenceBrowserNode(static_cast<vtkKSDLNode*>(browsing.Sequence));
+  QVERIFY(!widget.isEnabled());
+  widget.setKSDLSequenceBrowserNode(browsing.Browser);
+  QVERIFY(widget.isEnabled());
+  QPushButton* play = Child<QPushButton>(&widget, "pushButton_VcrPlayPause");
+  QPushButton* first = Child<QPushButton>(&widget, "pushButton_VcrFirst");
+  QDoubleSpinBox* rate = Child<QDoubleSpinBox>(&widget, "doubleSpinBox_VcrPlaybackRate");
+  QVERIFY(play && first && rate);
+  QVERIFY(first->isEnabled());
+  browsing.Browser->SetPlaybackRateFps(24);
+  QCOMPARE(rate->value(), 24.0);
+  browsing.Browser->SetPlaybackActive(true);
+  QVERIFY(play->isChecked());
+  // Recording disables the step-and-play controls and keeps their state.
+  browsing.Browser->SetRecordingActive(true);
+  QVERIFY(!first->isEnabled());
+  QVERIFY(!play->isEnabled());
+  QVERIFY(play->isChecked());
+  browsing.Browser->SetRecordingActive(false);
+  // An empty master sequence: the controls are disabled, the rate still shows.
+  browsing.Sequence->RemoveAllDataNodes();
+  QVERIFY(widget.isEnabled());
+  QVERIFY(!first->isEnabled());
+  QVERIFY(rate->isEnabled());
+  // No master at all: the whole widget is disabled.
+  browsing.Browser->SetAndObserveMasterSequenceNodeID(nullptr);
+  QVERIFY(!widget.isEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::playWidgetControlsWriteTheBrowser()
+{
+  Browsing browsing(5);
+  qKSDLSequenceBrowserPlayWidget widget;
+  widget.setKSDLSequenceBrowserNode(browsing.Browser);
+  Child<QPushButton>(&widget, "pushButton_VcrLast")->click();
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 4);
+  Child<QPushButton>(&widget, "pushButton_VcrNext")->click();
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 0);
+  Child<QPushButton>(&widget, "pushButton_VcrPrevious")->click();
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 4);
+  Child<QPushButton>(&widget, "pushButton_VcrFirst")->click();
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 0);
+  Child<QDoubleSpinBox>(&widget, "doubleSpinBox_VcrPlaybackRate")->setValue(37.5);
+  QCOMPARE(browsing.Browser->GetPlaybackRateFps(), 37.5);
+  Child<QPushButton>(&widget, "pushButton_VcrLoop")->setChecked(false);
+  QVERIFY(!browsing.Browser->GetPlaybackLooped());
+  Child<QPushButton>(&widget, "pushButton_VcrPlayPause")->click();
+  QVERIFY(browsing.Browser->GetPlaybackActive());
+  // Writing the values the node has does not modify it.
+  const vtkMTimeType before = browsing.Browser->GetMTime();
+  widget.setPlaybackRateFps(37.5);
+  widget.setPlaybackLoopEnabled(false);
+  widget.setPlaybackEnabled(true);
+  QCOMPARE(browsing.Browser->GetMTime(), before);
+  // Recording stops playback first, whichever control is used.
+  widget.setRecordingEnabled(true);
+  QVERIFY(browsing.Browser->GetRecordingActive());
+  QVERIFY(!browsing.Browser->GetPlaybackActive());
+  widget.setPlaybackEnabled(true);
+  QVERIFY(!browsing.Browser->GetRecordingActive());
+  QVERIFY(browsing.Browser->GetPlaybackActive());
+  // Without a node nothing happens (and nothing crashes).
+  widget.setKSDLSequenceBrowserNode(static_cast<vtkKSDLSequenceBrowserNode*>(nullptr));
+  widget.onVcrNext();
+  widget.setPlaybackEnabled(false);
+  QVERIFY(browsing.Browser->GetPlaybackActive());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::playWidgetRecordingControls_data()
+{
+  QTest::addColumn<bool>("sequenceRecords");
+  QTest::addColumn<bool>("controlsVisible");
+  QTest::addColumn<bool>("playing");
+  QTest::addColumn<bool>("recordShown");
+  QTest::addColumn<bool>("recordEnabled");
+  QTest::addColumn<bool>("snapshotEnabled");
+  QTest::newRow("no sequence records") << false << true << false << false << true << true;
+  QTest::newRow("a sequence records") << true << true << false << true << true << true;
+  QTest::newRow("controls hidden") << true << false << false << false << true << true;
+  QTest::newRow("during playback") << true << true << true << true << false << false;
+}
+
+void qTarnelSequencesWidgetsTest::playWidgetRecordingControls()
+{
+  QFETCH(bool, sequenceRecords);
+  QFETCH(bool, controlsVisible);
+  QFETCH(bool, playing);
+  QFETCH(bool, recordShown);
+  QFETCH(bool, recordEnabled);
+  QFETCH(bool, snapshotEnabled);
+  Browsing browsing(3);
+  browsing.Browser->SetRecording(browsing.Sequence, sequenceRecords);
+  browsing.Browser->SetPlaybackActive(playing);
+  qKSDLSequenceBrowserPlayWidget widget;
+  widget.setRecordingControlsVisible(controlsVisible);
+  widget.setKSDLSequenceBrowserNode(browsing.Browser);
+  widget.show();
+  QPushButton* record = Child<QPushButton>(&widget, "pushButton_VcrRecord");
+  QPushButton* snapshot = Child<QPushButton>(&widget, "pushButton_Snapshot");
+  QCOMPARE(record->isVisible(), recordShown);
+  QCOMPARE(snapshot->isVisible(), recordShown);
+  QCOMPARE(record->isEnabled(), recordEnabled);
+  QCOMPARE(snapshot->isEnabled(), snapshotEnabled);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::playWidgetShortcuts()
+{
+  Browsing browsing(4);
+  QMainWindow window;
+  qKSDLSequenceBrowserPlayWidget* widget = new qKSDLSequenceBrowserPlayWidget;
+  window.setCentralWidget(widget);
+  widget->setKSDLSequenceBrowserNode(browsing.Browser);
+  QCOMPARE(Child<QPushButton>(widget, "pushButton_VcrPlayPause")->toolTip(), QString("Play/Pause (Ctrl+Shift+Down)"));
+  QCOMPARE(Child<QPushButton>(widget, "pushButton_VcrPrevious")->toolTip(), QString("Previous frame (Ctrl+Shift+Left)"));
+  QCOMPARE(Child<QPushButton>(widget, "pushButton_VcrNext")->toolTip(), QString("Next frame (Ctrl+Shift+Right)"));
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 1);
+  QTest::keyClick(&window, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(&window, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 3);
+  // While recording, the play/pause key still works and stops recording first.
+  browsing.Browser->SetRecordingActive(true);
+  QTest::keyClick(&window, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(!browsing.Browser->GetRecordingActive());
+  QVERIFY(browsing.Browser->GetPlaybackActive());
+  // A new key sequence replaces the old one.
+  widget->setNextFrameShortcut("Ctrl+N");
+  QCOMPARE(widget->nextFrameShortcut(), QString("Ctrl+N"));
+  browsing.Browser->SetPlaybackActive(false);
+  browsing.Browser->SetSelectedItemNumber(0);
+  QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 0);
+  QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::onlyOnePlayWidgetTakesTheShortcuts()
+{
+  Browsing browsing(6);
+  QMainWindow window;
+  QWidget* central = new QWidget;
+  QVBoxLayout* layout = new QVBoxLayout(central);
+  qKSDLSequenceBrowserPlayWidget* toolBarWidget = new qKSDLSequenceBrowserPlayWidget;
+  qKSDLSequenceBrowserPlayWidget* panelWidget = new qKSDLSequenceBrowserPlayWidget;
+  layout->addWidget(toolBarWidget);
+  layout->addWidget(panelWidget);
+  window.setCentralWidget(central);
+  toolBarWidget->setKSDLSequenceBrowserNode(browsing.Browser);
+  panelWidget->setKSDLSequenceBrowserNode(browsing.Browser);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QCOMPARE(int(toolBarWidget->shortcutsEnabled()) + int(panelWidget->shortcutsEnabled()), 1);
+  // Both shown: one key press moves one item (an ambiguous shortcut moves none).
+  QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 1);
+  // Hiding the owner hands the shortcuts to the other one.
+  qKSDLSequenceBrowserPlayWidget* owner = panelWidget->shortcutsEnabled() ? panelWidget : toolBarWidget;
+  qKSDLSequenceBrowserPlayWidget* other = owner == panelWidget ? toolBarWidget : panelWidget;
+  owner->hide();
+  QVERIFY(other->shortcutsEnabled());
+  QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 2);
+  delete other;
+  owner->show();
+  QVERIFY(owner->shortcutsEnabled());
+  QTest::keyClick(&window, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 3);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::seekWidgetShowsThePosition_data()
+{
+  QTest::addColumn<int>("displayMode");
+  QTest::addColumn<int>("item");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("unit");
+  QTest::newRow("position of the first") << 0 << 0 << "1/10" << "";
+  QTest::newRow("position of the last") << 0 << 9 << "10/10" << "";
+  QTest::newRow("index value") << 1 << 3 << "1.50" << "s";
+}
+
+void qTarnelSequencesWidgetsTest::seekWidgetShowsThePosition()
+{
+  QFETCH(int, displayMode);
+  QFETCH(int, item);
+  QFETCH(QString, value);
+  QFETCH(QString, unit);
+  Browsing browsing(10);
+  browsing.Browser->SetIndexDisplayMode(displayMode);
+  qKSDLSequenceBrowserSeekWidget widget;
+  QVERIFY(!widget.isEnabled());
+  widget.setKSDLSequenceBrowserNode(browsing.Browser);
+  browsing.Browser->SetSelectedItemNumber(item);
+  QVERIFY(widget.isEnabled());
+  QCOMPARE(Child<QLabel>(&widget, "label_IndexName")->text(), QString("time"));
+  QCOMPARE(Child<QLabel>(&widget, "label_IndexValue")->text(), value);
+  QCOMPARE(Child<QLabel>(&widget, "label_IndexUnit")->text(), unit);
+  QCOMPARE(widget.slider()->minimum(), 0);
+  QCOMPARE(widget.slider()->maximum(), 9);
+  QCOMPARE(widget.slider()->value(), item);
+  // During recording the slider is disabled but follows the selection.
+  browsing.Browser->SetRecordingActive(true);
+  QVERIFY(!widget.slider()->isEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::seekWidgetSelectsItems_data()
+{
+  QTest::addColumn<int>("requested");
+  QTest::addColumn<int>("selected");
+  QTest::newRow("inside") << 4 << 4;
+  QTest::newRow("last") << 9 << 9;
+  QTest::newRow("past the end") << 10 << -1;
+  QTest::newRow("negative") << -3 << -1;
+}
+
+void qTarnelSequencesWidgetsTest::seekWidgetSelectsItems()
+{
+  QFETCH(int, requested);
+  QFETCH(int, selected);
+  Browsing browsing(10);
+  qKSDLSequenceBrowserSeekWidget widget;
+  widget.setKSDLSequenceBrowserNode(browsing.Browser);
+  widget.setSelectedItemNumber(requested);
+  QCOMPARE(browsing.Browser->GetSelectedItemNumber(), selected);
+  if (selected < 0)
+  {
+    // The labels are emptied and the redraw does not select anything.
+    QCOMPARE(Child<QLabel>(&widget, "label_IndexValue")->text(), QString());
+    QCOMPARE(widget.slider()->value(), 0);
+    QCOMPARE(browsing.Browser->GetSelectedItemNumber(), -1);
+  }
+  else
+  {
+    widget.slider()->setValue(2);
+    QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 2);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::seekWidgetLabelShrinksOnlyWithTheFormat()
+{
+  Browsing browsing(3);
+  browsing.Browser->SetIndexDisplayFormat("%.6f");
+  qKSDLSequenceBrowserSeekWidget widget;
+  widget.setKSDLSequenceBrowserNode(browsing.Browser);
+  widget.show();
+  QLabel* value = Child<QLabel>(&widget, "label_IndexValue");
+  QCOMPARE(value->text(), QString("0.000000"));
+  const int wide = value->width();
+  browsing.Browser->SetSelectedItemNumber(1);
+  QCOMPARE(value->width(), wide);
+  browsing.Browser->SetIndexDisplayFormat("%.0f");
+  QCOMPARE(value->text(), QString("0"));
+  QVERIFY(value->width() < wide);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::toolBarPointsItsWidgetsAtTheBrowser()
+{
+  Browsing browsing(4);
+  qKSDLSequenceBrowserToolBar toolBar;
+  QVERIFY(!toolBar.activeBrowserNode());
+  QVERIFY(!toolBar.playWidget()->isEnabled());
+  qRegisterMetaType<vtkKSDLNode*>("vtkKSDLNode*");
+  QSignalSpy spy(&toolBar, SIGNAL(activeBrowserNodeChanged(vtkKSDLNode*)));
+  vtkKSDLSequenceBrowserNode* other = vtkKSDLSequenceBrowserNode::SafeDownCast(
+    browsing.Scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "Other browser"));
+  toolBar.setKSDLScene(browsing.Scene);
+  toolBar.setActiveBrowserNode(other);
+  QCOMPARE(toolBar.activeBrowserNode(), other);
+  QVERIFY(!toolBar.playWidget()->isEnabled()); // no master sequence
+  spy.clear();
+  toolBar.setActiveBrowserNode(browsing.Browser);
+  QCOMPARE(toolBar.activeBrowserNode(), browsing.Browser);
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.first().first().value<vtkKSDLNode*>(), static_cast<vtkKSDLNode*>(browsing.Browser));
+  QVERIFY(toolBar.playWidget()->isEnabled());
+  QVERIFY(toolBar.seekWidget()->isEnabled());
+  QCOMPARE(toolBar.playWidget()->ksdlSequenceBrowserNode(), browsing.Browser);
+  // The selector lets users rename browsers but neither add one nor pick none.
+  QVERIFY(toolBar.browserNodeSelector()->renameEnabled());
+  QVERIFY(!toolBar.browserNodeSelector()->addEnabled());
+  QVERIFY(!toolBar.browserNodeSelector()->noneEnabled());
+  QCOMPARE(toolBar.browserNodeSelector()->nodeTypes(), QStringList() << "vtkKSDLSequenceBrowserNode");
+  spy.clear();
+  toolBar.setActiveBrowserNode(nullptr);
+  QVERIFY(!toolBar.activeBrowserNode());
+  QVERIFY(!toolBar.playWidget()->isEnabled());
+  QCOMPARE(spy.count(), 1);
+}
+
+QTEST_MAIN(qTarnelSequencesWidgetsTest)
+#include "qTarnelSequencesWidgetsTest.moc"

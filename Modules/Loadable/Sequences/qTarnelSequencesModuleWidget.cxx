@@ -1,0 +1,845 @@
+#include "qTarnelSequencesModuleWidget.h"
+
+#include "qTarnelSequencesModule.h"
+
+#include <qKSDLSequenceBrowserPlayWidget.h>
+#include <qKSDLSequenceBrowserSeekWidget.h>
+#include <qKSDLSequenceBrowserToolBar.h>
+#include <vtkKSDLSequenceBrowserNode.h>
+#include <vtkTarnelSequencesLogic.h>
+
+#include <qKSDLNodeComboBox.h>
+
+#include <ctkCollapsibleButton.h>
+
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSequenceNode.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <vtkWeakPointer.h>
+
+namespace
+{
+enum Columns
+{
+  NameColumn = 0,
+  ProxyColumn,
+  PlaybackColumn,
+  RecordingColumn,
+  OverwriteProxyNameColumn,
+  SaveChangesColumn,
+  NumberOfColumns
+};
+const char* SequenceIDProperty = "KSDLNodeID";
+} // namespace
+
+//-----------------------------------------------------------------------------
+class qTarnelSequencesModuleWidgetPrivate
+{
+  Q_DECLARE_PUBLIC(qTarnelSequencesModuleWidget);
+
+public:
+  qTarnelSequencesModuleWidgetPrivate(qTarnelSequencesModuleWidget& object)
+    : q_ptr(&object)
+  {
+  }
+  void setupUi(qTarnelSequencesModuleWidget* widget);
+  vtkTarnelSequencesLogic* logic() const;
+  qKSDLSequenceBrowserToolBar* toolBar() const;
+  QStringList proxyNodeClasses();
+
+  qTarnelSequencesModuleWidget* q_ptr;
+  bool ConnectionsMade = false;
+  vtkWeakPointer<vtkKSDLSequenceBrowserNode> ActiveBrowserNode;
+  vtkWeakPointer<vtkKSDLSequenceNode> ObservedMasterSequence;
+
+  QTabWidget* mainTabWidget = nullptr;
+  QWidget* browseSequenceTab = nullptr;
+  QWidget* editSequenceTab = nullptr;
+  qKSDLNodeComboBox* KSDLNodeComboBox_ActiveBrowser = nullptr;
+  ctkCollapsibleButton* InputSection = nullptr;
+  qKSDLSequenceBrowserPlayWidget* sequenceBrowserPlayWidget = nullptr;
+  qKSDLSequenceBrowserSeekWidget* sequenceBrowserSeekWidget = nullptr;
+  ctkCollapsibleButton* SynchronizedBrowsingSection = nullptr;
+  qKSDLNodeComboBox* KSDLNodeComboBox_SynchronizeSequenceNode = nullptr;
+  QPushButton* pushButton_AddSequenceNode = nullptr;
+  QPushButton* pushButton_RemoveSequenceNode = nullptr;
+  QTableWidget* tableWidget_SynchronizedSequenceNodes = nullptr;
+  ctkCollapsibleButton* AdvancedSection = nullptr;
+  QCheckBox* checkBox_PlaybackItemSkippingEnabled = nullptr;
+  QCheckBox* checkBox_RecordMasterOnly = nullptr;
+  qKSDLNodeComboBox* KSDLNodeComboBox_MasterSequence = nullptr;
+  QComboBox* comboBox_RecordingSamplingMode = nullptr;
+  QComboBox* comboBox_IndexDisplayMode = nullptr;
+  QLineEdit* lineEdit_IndexDisplayFormat = nullptr;
+  qKSDLNodeComboBox* KSDLNodeComboBox_Sequence = nullptr;
+  QLabel* label_SequenceSummary = nullptr;
+};
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* widget)
+{
+  const char* context = "qTarnelSequencesModuleWidget";
+  auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
+  if (widget->objectName().isEmpty())
+  {
+    widget->setObjectName("qTarnelSequencesModuleWidget");
+  }
+  widget->setWindowTitle(tr("Sequences"));
+  widget->resize(419, 507);
+  QVBoxLayout* verticalLayout = new QVBoxLayout(widget);
+  verticalLayout->setObjectName("verticalLayout");
+  this->mainTabWidget = new QTabWidget(widget);
+  this->mainTabWidget->setObjectName("mainTabWidget");
+  verticalLayout->addWidget(this->mainTabWidget);
+
+  // Browse
+  this->browseSequenceTab = new QWidget;
+  this->browseSequenceTab->setObjectName("browseSequenceTab");
+  QVBoxLayout* browseLayout = new QVBoxLayout(this->browseSequenceTab);
+  browseLayout->setObjectName("verticalLayout_4");
+  QHBoxLayout* browserRow = new QHBoxLayout;
+  browserRow->addWidget(new QLabel(tr("Sequence browser:")));
+  this->KSDLNodeComboBox_ActiveBrowser = new qKSDLNodeComboBox;
+  this->KSDLNodeComboBox_ActiveBrowser->setObjectName("KSDLNodeComboBox_ActiveBrowser");
+  this->KSDLNodeComboBox_ActiveBrowser->setNodeTypes(QStringList() << "vtkKSDLSequenceBrowserNode");
+  this->KSDLNodeComboBox_ActiveBrowser->setRenameEnabled(true);
+  this->KSDLNodeComboBox_ActiveBrowser->setBaseName(tr("SequenceBrowser"));
+  browserRow->addWidget(this->KSDLNodeComboBox_ActiveBrowser, 1);
+  browseLayout->addLayout(browserRow);
+
+  this->InputSection = new ctkCollapsibleButton;
+  this->InputSection->setObjectName("InputSection");
+  this->InputSection->setText(tr("Browsing"));
+  this->InputSection->setCollapsedHeight(6);
+  QGridLayout* inputLayout = new QGridLayout(this->InputSection);
+  this->sequenceBrowserPlayWidget = new qKSDLSequenceBrowserPlayWidget;
+  this->sequenceBrowserPlayWidget->setObjectName("sequenceBrowserPlayWidget");
+  inputLayout->addWidget(this->sequenceBrowserPlayWidget, 2, 0, 1, 2);
+  this->sequenceBrowserSeekWidget = new qKSDLSequenceBrowserSeekWidget;
+  this->sequenceBrowserSeekWidget->setObjectName("sequenceBrowserSeekWidget");
+  inputLayout->addWidget(this->sequenceBrowserSeekWidget, 3, 0, 1, 2);
+  browseLayout->addWidget(this->InputSection);
+
+  this->SynchronizedBrowsingSection = new ctkCollapsibleButton;
+  this->SynchronizedBrowsingSection->setObjectName("SynchronizedBrowsingSection");
+  this->SynchronizedBrowsingSection->setText(tr("Synchronized nodes"));
+  this->SynchronizedBrowsingSection->setCollapsedHeight(6);
+  QVBoxLayout* synchronizedLayout = new QVBoxLayout(this->SynchronizedBrowsingSection);
+  QHBoxLayout* addRow = new QHBoxLayout;
+  this->KSDLNodeComboBox_SynchronizeSequenceNode = new qKSDLNodeComboBox;
+  this->KSDLNodeComboBox_SynchronizeSequenceNode->setObjectName("KSDLNodeComboBox_SynchronizeSequenceNode");
+  this->KSDLNodeComboBox_SynchronizeSequenceNode->setNodeTypes(QStringList() << "vtkKSDLSequenceNode");
+  this->KSDLNodeComboBox_SynchronizeSequenceNode->setShowChildNodeTypes(false);
+  this->KSDLNodeComboBox_SynchronizeSequenceNode->setNoneEnabled(true);
+  this->KSDLNodeComboBox_SynchronizeSequenceNode->setNoneDisplay(tr("(new sequence)"));
+  this->KSDLNodeComboBox_SynchronizeSequenceNode->setAddEnabled(false);
+  this->KSDLNodeComboBox_SynchronizeSequenceNode->setRemoveEnabled(false);
+  addRow->addWidget(this->KSDLNodeComboBox_SynchronizeSequenceNode, 1);
+  this->pushButton_AddSequenceNode = new QPushButton;
+  this->pushButton_AddSequenceNode->setObjectName("pushButton_AddSequenceNode");
+  this->pushButton_AddSequenceNode->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  this->pushButton_AddSequenceNode->setToolTip(tr("Add the selected sequence to the browser."));
+  addRow->addWidget(this->pushButton_AddSequenceNode);
+  this->pushButton_RemoveSequenceNode = new QPushButton;
+  this->pushButton_RemoveSequenceNode->setObjectName("pushButton_RemoveSequenceNode");
+  this->pushButton_RemoveSequenceNode->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  this->pushButton_RemoveSequenceNode->setToolTip(tr("Remove the selected sequence(s) from the browser."));
+  addRow->addWidget(this->pushButton_RemoveSequenceNode);
+  synchronizedLayout->addLayout(addRow);
+  this->tableWidget_SynchronizedSequenceNodes = new QTableWidget(0, NumberOfColumns);
+  this->tableWidget_SynchronizedSequenceNodes->setObjectName("tableWidget_SynchronizedSequenceNodes");
+  this->tableWidget_SynchronizedSequenceNodes->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  this->tableWidget_SynchronizedSequenceNodes->horizontalHeader()->setCascadingSectionResizes(true);
+  const struct
+  {
+    const char* Text;
+    const char* Icon;
+    const char* ToolTip;
+  } headers[NumberOfColumns] = {
+    { "Sequence", nullptr, "The sequence node's name." },
+    { "Proxy node", nullptr, "The \"proxy\" node for the sequence (the node to playback into or record from)." },
+    { "", ":/Icons/zrVcrPlay24.png",
+      "<html><head/><body><p>Playback - update proxy node with sequence node contents during playback.</p></body></html>" },
+    { "", ":/Icons/VcrRecord16.png",
+      "<html><head/><body><p>Record - save proxy node changes into sequence node during recording.</p></body></html>" },
+    { "Rename", nullptr,
+      "<html><head/><body><p>Set the proxy node name using sequence node name and index value.</p></body></html>" },
+    { "Save changes", nullptr,
+      "<html><head/><body><p>Save the proxy node current state into the sequence when not in playback or recording "
+      "mode.</p></body></html>" },
+  };
+  for (int column = 0; column < NumberOfColumns; ++column)
+  {
+    QTableWidgetItem* item = new QTableWidgetItem(tr(headers[column].Text));
+    if (headers[column].Icon)
+    {
+      item->setIcon(QIcon(headers[column].Icon));
+    }
+    item->setToolTip(tr(headers[column].ToolTip));
+    this->tableWidget_SynchronizedSequenceNodes->setHorizontalHeaderItem(column, item);
+  }
+  synchronizedLayout->addWidget(this->tableWidget_SynchronizedSequenceNodes);
+  browseLayout->addWidget(this->SynchronizedBrowsingSection);
+
+  this->AdvancedSection = new ctkCollapsibleButton;
+  this->AdvancedSection->setObjectName("AdvancedSection");
+  this->AdvancedSection->setText(tr("Advanced"));
+  this->AdvancedSection->setCollapsedHeight(6);
+  this->AdvancedSection->setCollapsed(true);
+  QFormLayout* advancedLayout = new QFormLayout(this->AdvancedSection);
+  advancedLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  this->checkBox_PlaybackItemSkippingEnabled = new QCheckBox;
+  this->checkBox_PlaybackItemSkippingEnabled->setObjectName("checkBox_PlaybackItemSkippingEnabled");
+  this->checkBox_PlaybackItemSkippingEnabled->setToolTip(
+    tr("If checked, items may be skipped during playback to reach the requested frame rate. If not checked then each "
+       "item is displayed during playback but the playback speed may be lower than requested."));
+  advancedLayout->addRow(tr("Enable item skip during playback:"), this->checkBox_PlaybackItemSkippingEnabled);
+  this->checkBox_RecordMasterOnly = new QCheckBox;
+  this->checkBox_RecordMasterOnly->setObjectName("checkBox_RecordMasterOnly");
+  advancedLayout->addRow(tr("Record on master node only:"), this->checkBox_RecordMasterOnly);
+  this->KSDLNodeComboBox_MasterSequence = new qKSDLNodeComboBox;
+  this->KSDLNodeComboBox_MasterSequence->setObjectName("KSDLNodeComboBox_MasterSequence");
+  this->KSDLNodeComboBox_MasterSequence->setNodeTypes(QStringList() << "vtkKSDLSequenceNode");
+  this->KSDLNodeComboBox_MasterSequence->setNoneEnabled(false);
+  this->KSDLNodeComboBox_MasterSequence->setAddEnabled(false);
+  this->KSDLNodeComboBox_MasterSequence->setRemoveEnabled(true);
+  this->KSDLNodeComboBox_MasterSequence->setRenameEnabled(true);
+  advancedLayout->addRow(tr("Master node:"), this->KSDLNodeComboBox_MasterSequence);
+  this->comboBox_RecordingSamplingMode = new QComboBox;
+  this->comboBox_RecordingSamplingMode->setObjectName("comboBox_RecordingSamplingMode");
+  this->comboBox_RecordingSamplingMode->addItems(QStringList() << tr("Maximum") << tr("Limited to playback rate"));
+  advancedLayout->addRow(tr("Recording sampling mode:"), this->comboBox_RecordingSamplingMode);
+  this->comboBox_IndexDisplayMode = new QComboBox;
+  this->comboBox_IndexDisplayMode->setObjectName("comboBox_IndexDisplayMode");
+  this->comboBox_IndexDisplayMode->addItems(QStringList() << tr("Index") << tr("Index value"));
+  advancedLayout->addRow(tr("Index display:"), this->comboBox_IndexDisplayMode);
+  this->lineEdit_IndexDisplayFormat = new QLineEdit;
+  this->lineEdit_IndexDisplayFormat->setObjectName("lineEdit_IndexDisplayFormat");
+  this->lineEdit_IndexDisplayFormat->setToolTip(
+    tr("Display index string in SPRINTF format. Only the first conversion specification is replaced. Available "
+       "specifiers are: fFgGeEs."));
+  advancedLayout->addRow(tr("Index display format:"), this->lineEdit_IndexDisplayFormat);
+  browseLayout->addWidget(this->AdvancedSection);
+  browseLayout->addStretch(1);
+  this->mainTabWidget->addTab(this->browseSequenceTab, tr("Browse"));
+
+  // Edit
+  this->editSequenceTab = new QWidget;
+  this->editSequenceTab->setObjectName("editSequenceTab");
+  QVBoxLayout* editLayout = new QVBoxLayout(this->editSequenceTab);
+  editLayout->setObjectName("verticalLayout_3");
+  QFormLayout* formLayout = new QFormLayout;
+  formLayout->setObjectName("formLayout");
+  this->KSDLNodeComboBox_Sequence = new qKSDLNodeComboBox;
+  this->KSDLNodeComboBox_Sequence->setObjectName("KSDLNodeComboBox_Sequence");
+  this->KSDLNodeComboBox_Sequence->setNodeTypes(QStringList() << "vtkKSDLSequenceNode");
+  this->KSDLNodeComboBox_Sequence->setNoneEnabled(false);
+  this->KSDLNodeComboBox_Sequence->setEditEnabled(true);
+  this->KSDLNodeComboBox_Sequence->setRenameEnabled(true);
+  formLayout->addRow(tr("Sequence:"), this->KSDLNodeComboBox_Sequence);
+  this->label_SequenceSummary = new QLabel;
+  this->label_SequenceSummary->setObjectName("label_SequenceSummary");
+  formLayout->addRow(this->label_SequenceSummary);
+  editLayout->addLayout(formLayout);
+  editLayout->addStretch(1);
+  this->mainTabWidget->addTab(this->editSequenceTab, tr("Edit"));
+  this->mainTabWidget->setCurrentIndex(0);
+
+  for (qKSDLNodeComboBox* selector : { this->KSDLNodeComboBox_ActiveBrowser, this->KSDLNodeComboBox_SynchronizeSequenceNode,
+         this->KSDLNodeComboBox_MasterSequence, this->KSDLNodeComboBox_Sequence })
+  {
+    QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), selector, SLOT(setKSDLScene(vtkKSDLScene*)));
+  }
+}
+
+//-----------------------------------------------------------------------------
+vtkTarnelSequencesLogic* qTarnelSequencesModuleWidgetPrivate::logic() const
+{
+  Q_Q(const qTarnelSequencesModuleWidget);
+  return vtkTarnelSequencesLogic::SafeDownCast(q->logic());
+}
+
+//-----------------------------------------------------------------------------
+qKSDLSequenceBrowserToolBar* qTarnelSequencesModuleWidgetPrivate::toolBar() const
+{
+  Q_Q(const qTarnelSequencesModuleWidget);
+  qTarnelSequencesModule* module = qobject_cast<qTarnelSequencesModule*>(q->module());
+  if (!module)
+  {
+    qWarning("qTarnelSequencesModuleWidget::toolBar failed: module is not set");
+    return nullptr;
+  }
+  return module->toolBar();
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelSequencesModuleWidgetPrivate::proxyNodeClasses()
+{
+  Q_Q(qTarnelSequencesModuleWidget);
+  QStringList classes;
+  vtkKSDLScene* scene = q->ksdlScene();
+  if (!scene)
+  {
+    return classes;
+  }
+  for (int n = 0; n < scene->GetNumberOfRegisteredNodeClasses(); ++n)
+  {
+    vtkKSDLNode* prototype = scene->GetNthRegisteredNodeClass(n);
+    if (prototype && prototype->HasCopyContent())
+    {
+      classes << prototype->GetClassName();
+    }
+  }
+  return classes;
+}
+
+//-----------------------------------------------------------------------------
+qTarnelSequencesModuleWidget::qTarnelSequencesModuleWidget(QWidget* parent)
+  : Superclass(parent)
+  , d_ptr(new qTarnelSequencesModuleWidgetPrivate(*this))
+{
+}
+
+qTarnelSequencesModuleWidget::~qTarnelSequencesModuleWidget() = default;
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::setup()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  d->setupUi(this);
+  this->Superclass::setup();
+  d->pushButton_AddSequenceNode->setIcon(QIcon(":/Icons/Add.png"));
+  d->pushButton_RemoveSequenceNode->setIcon(QIcon(":/Icons/Remove.png"));
+  QHeaderView* header = d->tableWidget_SynchronizedSequenceNodes->horizontalHeader();
+  header->setSectionResizeMode(NameColumn, QHeaderView::Interactive);
+  header->setSectionResizeMode(ProxyColumn, QHeaderView::Interactive);
+  for (int column = PlaybackColumn; column < NumberOfColumns; ++column)
+  {
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  header->setStretchLastSection(false);
+  d->tableWidget_SynchronizedSequenceNodes->setColumnWidth(NameColumn, 200);
+  d->tableWidget_SynchronizedSequenceNodes->setColumnWidth(ProxyColumn, 200);
+  connect(d->tableWidget_SynchronizedSequenceNodes, SIGNAL(cellChanged(int, int)), this,
+    SLOT(sequenceNodeNameEdited(int, int)));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::enter()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene)
+  {
+    qCritical("Entering the Sequences module failed, scene is invalid");
+    this->Superclass::enter();
+    return;
+  }
+  this->qvtkReconnect(scene, vtkKSDLScene::NodeRemovedEvent, this, SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
+  this->qvtkReconnect(scene, vtkKSDLScene::EndImportEvent, this, SLOT(onKSDLSceneEndImportEvent()));
+  this->qvtkReconnect(scene, vtkKSDLScene::EndCloseEvent, this, SLOT(onKSDLSceneEndCloseEvent()));
+  if (!d->ConnectionsMade)
+  {
+    connect(d->KSDLNodeComboBox_Sequence, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+      SLOT(onSequenceNodeSelectionChanged()));
+    connect(d->KSDLNodeComboBox_ActiveBrowser, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+      SLOT(activeBrowserNodeChanged(vtkKSDLNode*)));
+    connect(d->KSDLNodeComboBox_MasterSequence, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+      SLOT(sequenceNodeChanged(vtkKSDLNode*)));
+    connect(d->checkBox_PlaybackItemSkippingEnabled, SIGNAL(toggled(bool)), this,
+      SLOT(playbackItemSkippingEnabledChanged(bool)));
+    connect(d->checkBox_RecordMasterOnly, SIGNAL(toggled(bool)), this, SLOT(recordMasterOnlyChanged(bool)));
+    connect(d->comboBox_RecordingSamplingMode, SIGNAL(currentIndexChanged(int)), this,
+      SLOT(recordingSamplingModeChanged(int)));
+    connect(d->comboBox_IndexDisplayMode, SIGNAL(currentIndexChanged(int)), this, SLOT(indexDisplayModeChanged(int)));
+    connect(d->lineEdit_IndexDisplayFormat, SIGNAL(textEdited(QString)), this, SLOT(indexDisplayFormatChanged(QString)));
+    connect(d->pushButton_AddSequenceNode, SIGNAL(clicked()), this, SLOT(onAddSequenceNodeButtonClicked()));
+    connect(d->pushButton_RemoveSequenceNode, SIGNAL(clicked()), this, SLOT(onRemoveSequenceNodesButtonClicked()));
+    if (qKSDLSequenceBrowserToolBar* toolBar = d->toolBar())
+    {
+      connect(toolBar, SIGNAL(activeBrowserNodeChanged(vtkKSDLNode*)), this,
+        SLOT(activeBrowserNodeChanged(vtkKSDLNode*)));
+    }
+    d->ConnectionsMade = true;
+  }
+  if (scene->GetFirstNodeByClass("vtkKSDLSequenceBrowserNode"))
+  {
+    // The browser the tool bar shows, else the selector's.
+    qKSDLSequenceBrowserToolBar* toolBar = d->toolBar();
+    vtkKSDLSequenceBrowserNode* browser = toolBar ? toolBar->activeBrowserNode() : nullptr;
+    if (!browser)
+    {
+      vtkKSDLNode* current = d->KSDLNodeComboBox_ActiveBrowser->currentNode();
+      browser = current && current->IsA("vtkKSDLSequenceBrowserNode") ? static_cast<vtkKSDLSequenceBrowserNode*>(current)
+                                                                       : nullptr;
+    }
+    // Observations were dropped by exit(): renew them even for the same node.
+    d->ActiveBrowserNode = nullptr;
+    this->setActiveBrowserNode(browser);
+  }
+  else
+  {
+    vtkKSDLNode* browser = scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode");
+    d->ActiveBrowserNode = nullptr;
+    this->setActiveBrowserNode(vtkKSDLSequenceBrowserNode::SafeDownCast(browser));
+  }
+  this->Superclass::enter();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::exit()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  this->Superclass::exit();
+  this->qvtkDisconnectAll();
+  d->ObservedMasterSequence = nullptr;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::setKSDLScene(vtkKSDLScene* scene)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  this->Superclass::setKSDLScene(scene);
+  if (scene && this->isEntered())
+  {
+    this->qvtkReconnect(scene, vtkKSDLScene::NodeRemovedEvent, this, SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
+    this->qvtkReconnect(scene, vtkKSDLScene::EndImportEvent, this, SLOT(onKSDLSceneEndImportEvent()));
+    this->qvtkReconnect(scene, vtkKSDLScene::EndCloseEvent, this, SLOT(onKSDLSceneEndCloseEvent()));
+  }
+  vtkKSDLNode* current = d->KSDLNodeComboBox_ActiveBrowser->currentNode();
+  this->setActiveBrowserNode(vtkKSDLSequenceBrowserNode::SafeDownCast(current));
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelSequencesModuleWidget::setEditedNode(vtkKSDLNode* node, QString /*role*/, QString /*context*/)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (vtkKSDLSequenceBrowserNode* browser = vtkKSDLSequenceBrowserNode::SafeDownCast(node))
+  {
+    d->mainTabWidget->setCurrentIndex(0);
+    this->setActiveBrowserNode(browser);
+    return true;
+  }
+  if (vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(node))
+  {
+    d->mainTabWidget->setCurrentIndex(1);
+    this->setActiveSequenceNode(sequence);
+    return true;
+  }
+  return false;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLSequenceBrowserNode* qTarnelSequencesModuleWidget::activeBrowserNode() const
+{
+  Q_D(const qTarnelSequencesModuleWidget);
+  return d->ActiveBrowserNode;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::activeBrowserNodeChanged(vtkKSDLNode* node)
+{
+  this->setActiveBrowserNode(vtkKSDLSequenceBrowserNode::SafeDownCast(node));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::setActiveBrowserNode(vtkKSDLSequenceBrowserNode* browserNode)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (d->ActiveBrowserNode == browserNode && browserNode &&
+      this->qvtkIsConnected(browserNode, vtkCommand::ModifiedEvent))
+  {
+    return;
+  }
+  this->qvtkReconnect(d->ActiveBrowserNode, browserNode, vtkCommand::ModifiedEvent, this,
+    SLOT(onActiveBrowserNodeModified(vtkObject*)));
+  this->qvtkReconnect(d->ActiveBrowserNode, browserNode, vtkKSDLSequenceBrowserNode::SequenceContentModifiedEvent,
+    this, SLOT(onActiveBrowserNodeModified(vtkObject*)));
+  d->ActiveBrowserNode = browserNode;
+  {
+    QSignalBlocker blocker(d->KSDLNodeComboBox_ActiveBrowser);
+    d->KSDLNodeComboBox_ActiveBrowser->setCurrentNode(browserNode);
+  }
+  // The tool bar follows the panel.
+  if (qTarnelSequencesModule* module = qobject_cast<qTarnelSequencesModule*>(this->module()))
+  {
+    if (module->toolBar()->activeBrowserNode() != browserNode)
+    {
+      module->toolBar()->setActiveBrowserNode(browserNode);
+    }
+  }
+  d->sequenceBrowserPlayWidget->setKSDLSequenceBrowserNode(browserNode);
+  d->sequenceBrowserSeekWidget->setKSDLSequenceBrowserNode(browserNode);
+  this->updateWidgetFromKSDL();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::onActiveBrowserNodeModified(vtkObject* /*caller*/)
+{
+  this->updateWidgetFromKSDL();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::updateWidgetFromKSDL()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  vtkKSDLSequenceBrowserNode* browser = d->ActiveBrowserNode;
+  d->InputSection->setEnabled(browser != nullptr);
+  d->SynchronizedBrowsingSection->setEnabled(browser != nullptr);
+  d->AdvancedSection->setEnabled(browser != nullptr);
+  vtkKSDLSequenceNode* master = browser ? browser->GetMasterSequenceNode() : nullptr;
+  {
+    QSignalBlocker blocker(d->KSDLNodeComboBox_MasterSequence);
+    d->KSDLNodeComboBox_MasterSequence->setCurrentNode(master);
+  }
+  if (master != d->ObservedMasterSequence)
+  {
+    this->qvtkReconnect(d->ObservedMasterSequence, master, vtkCommand::ModifiedEvent, this,
+      SLOT(onActiveBrowserNodeModified(vtkObject*)));
+    d->ObservedMasterSequence = master;
+  }
+  if (browser)
+  {
+    QSignalBlocker b1(d->checkBox_PlaybackItemSkippingEnabled);
+    d->checkBox_PlaybackItemSkippingEnabled->setChecked(browser->GetPlaybackItemSkippingEnabled());
+    QSignalBlocker b2(d->checkBox_RecordMasterOnly);
+    d->checkBox_RecordMasterOnly->setChecked(browser->GetRecordMasterOnly());
+    QSignalBlocker b3(d->comboBox_RecordingSamplingMode);
+    d->comboBox_RecordingSamplingMode->setCurrentIndex(browser->GetRecordingSamplingMode());
+    QSignalBlocker b4(d->comboBox_IndexDisplayMode);
+    d->comboBox_IndexDisplayMode->setCurrentIndex(browser->GetIndexDisplayMode());
+    if (!d->lineEdit_IndexDisplayFormat->hasFocus())
+    {
+      d->lineEdit_IndexDisplayFormat->setText(QString::fromUtf8(browser->GetIndexDisplayFormat()));
+    }
+    d->lineEdit_IndexDisplayFormat->setEnabled(
+      browser->GetIndexDisplayMode() == vtkKSDLSequenceBrowserNode::IndexDisplayAsIndexValue);
+  }
+  this->refreshSynchronizedSequenceNodesTable();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::refreshSynchronizedSequenceNodesTable()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  QTableWidget* table = d->tableWidget_SynchronizedSequenceNodes;
+  QSignalBlocker blocker(table);
+  vtkKSDLSequenceBrowserNode* browser = d->ActiveBrowserNode;
+  std::vector<vtkKSDLSequenceNode*> sequences;
+  if (browser)
+  {
+    browser->GetSynchronizedSequenceNodes(sequences, true);
+  }
+  // Rows are rebuilt only when the sequences change, so that a proxy
+  // selector the user has open is not replaced under the mouse.
+  bool sameRows = table->rowCount() == static_cast<int>(sequences.size());
+  for (int row = 0; sameRows && row < table->rowCount(); ++row)
+  {
+    QTableWidgetItem* item = table->item(row, NameColumn);
+    sameRows = item && item->data(Qt::UserRole).toString() == QString::fromUtf8(sequences[row]->GetID());
+  }
+  if (!sameRows)
+  {
+    table->clearContents();
+    table->setRowCount(static_cast<int>(sequences.size()));
+  }
+  const QStringList anyProxyClass = d->proxyNodeClasses();
+  for (int row = 0; row < static_cast<int>(sequences.size()); ++row)
+  {
+    vtkKSDLSequenceNode* sequence = sequences[row];
+    const QString id = QString::fromUtf8(sequence->GetID());
+    QTableWidgetItem* nameItem = table->item(row, NameColumn);
+    if (!nameItem)
+    {
+      nameItem = new QTableWidgetItem;
+      nameItem->setData(Qt::UserRole, id);
+      table->setItem(row, NameColumn, nameItem);
+    }
+    nameItem->setText(QString::fromUtf8(sequence->GetName() ? sequence->GetName() : ""));
+    nameItem->setToolTip(row == 0 ? tr("Master sequence") : QString());
+    QFont font = nameItem->font();
+    font.setBold(row == 0);
+    nameItem->setFont(font);
+
+    qKSDLNodeComboBox* proxySelector = qobject_cast<qKSDLNodeComboBox*>(table->cellWidget(row, ProxyColumn));
+    const QString dataClass = QString::fromStdString(sequence->GetDataNodeClassName());
+    const QStringList types = dataClass.isEmpty() ? anyProxyClass : QStringList() << dataClass;
+    if (!proxySelector)
+    {
+      proxySelector = new qKSDLNodeComboBox;
+      proxySelector->setProperty(SequenceIDProperty, id);
+      proxySelector->setNoneEnabled(true);
+      proxySelector->setAddEnabled(false);
+      proxySelector->setRemoveEnabled(false);
+      proxySelector->setNodeTypes(types);
+      proxySelector->setShowChildNodeTypes(false);
+      proxySelector->setKSDLScene(this->ksdlScene());
+      table->setCellWidget(row, ProxyColumn, proxySelector);
+      connect(proxySelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onProxyNodeChanged(vtkKSDLNode*)));
+    }
+    else if (proxySelector->nodeTypes() != types)
+    {
+      QSignalBlocker proxyBlocker(proxySelector);
+      proxySelector->setNodeTypes(types);
+    }
+    {
+      QSignalBlocker proxyBlocker(proxySelector);
+      proxySelector->setCurrentNode(browser->GetProxyNode(sequence));
+    }
+    const struct
+    {
+      int Column;
+      bool Checked;
+      const char* Slot;
+    } switches[] = {
+      { PlaybackColumn, browser->GetPlayback(sequence), SLOT(synchronizedSequenceNodePlaybackStateChanged(int)) },
+      { RecordingColumn, browser->GetRecording(sequence), SLOT(synchronizedSequenceNodeRecordingStateChanged(int)) },
+      { OverwriteProxyNameColumn, browser->GetOverwriteProxyName(sequence),
+        SLOT(synchronizedSequenceNodeOverwriteProxyNameStateChanged(int)) },
+      { SaveChangesColumn, browser->GetSaveChanges(sequence), SLOT(synchronizedSequenceNodeSaveChangesStateChanged(int)) },
+    };
+    for (const auto& entry : switches)
+    {
+      QCheckBox* checkBox = qobject_cast<QCheckBox*>(table->cellWidget(row, entry.Column));
+      if (!checkBox)
+      {
+        checkBox = new QCheckBox;
+        checkBox->setProperty(SequenceIDProperty, id);
+        table->setCellWidget(row, entry.Column, checkBox);
+        connect(checkBox, SIGNAL(stateChanged(int)), this, entry.Slot);
+      }
+      QSignalBlocker checkBlocker(checkBox);
+      checkBox->setChecked(entry.Checked);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+vtkKSDLSequenceNode* SequenceOfSender(QObject* sender, vtkKSDLScene* scene)
+{
+  if (!sender || !scene)
+  {
+    return nullptr;
+  }
+  const QString id = sender->property(SequenceIDProperty).toString();
+  return vtkKSDLSequenceNode::SafeDownCast(scene->GetNodeByID(id.toUtf8().constData()));
+}
+} // namespace
+
+#define TARNEL_SYNCHRONIZED_SWITCH(slotName, setter)                                                                   \
+  void qTarnelSequencesModuleWidget::slotName(int aState)                                                              \
+  {                                                                                                                    \
+    Q_D(qTarnelSequencesModuleWidget);                                                                                 \
+    vtkKSDLSequenceNode* sequence = SequenceOfSender(this->sender(), this->ksdlScene());                              \
+    if (d->ActiveBrowserNode && sequence)                                                                              \
+    {                                                                                                                  \
+      d->ActiveBrowserNode->setter(sequence, aState != Qt::Unchecked);                                                 \
+    }                                                                                                                  \
+  }
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodePlaybackStateChanged, SetPlayback)
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeRecordingStateChanged, SetRecording)
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeOverwriteProxyNameStateChanged, SetOverwriteProxyName)
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeSaveChangesStateChanged, SetSaveChanges)
+#undef TARNEL_SYNCHRONIZED_SWITCH
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::onProxyNodeChanged(vtkKSDLNode* newProxyNode)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  vtkKSDLSequenceNode* sequence = SequenceOfSender(this->sender(), this->ksdlScene());
+  if (!d->ActiveBrowserNode || !sequence)
+  {
+    return;
+  }
+  d->ActiveBrowserNode->SetAndObserveProxyNode(sequence, newProxyNode);
+  if (newProxyNode && newProxyNode->GetName() && !sequence->GetAttribute("Sequences.BaseName"))
+  {
+    sequence->SetAttribute("Sequences.BaseName", newProxyNode->GetName());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::sequenceNodeNameEdited(int row, int column)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (column != NameColumn || !this->ksdlScene())
+  {
+    return;
+  }
+  QTableWidgetItem* item = d->tableWidget_SynchronizedSequenceNodes->item(row, column);
+  vtkKSDLNode* sequence =
+    item ? this->ksdlScene()->GetNodeByID(item->data(Qt::UserRole).toString().toUtf8().constData()) : nullptr;
+  if (sequence)
+  {
+    sequence->SetName(item->text().toUtf8().constData());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::onAddSequenceNodeButtonClicked()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  vtkTarnelSequencesLogic* logic = d->logic();
+  if (!d->ActiveBrowserNode || !logic)
+  {
+    return;
+  }
+  vtkKSDLNode* sequence = d->KSDLNodeComboBox_SynchronizeSequenceNode->currentNode();
+  logic->AddSynchronizedNode(sequence, nullptr, d->ActiveBrowserNode);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::onRemoveSequenceNodesButtonClicked()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (!d->ActiveBrowserNode)
+  {
+    return;
+  }
+  QStringList ids;
+  for (QTableWidgetItem* item : d->tableWidget_SynchronizedSequenceNodes->selectedItems())
+  {
+    QTableWidgetItem* nameItem = d->tableWidget_SynchronizedSequenceNodes->item(item->row(), NameColumn);
+    if (nameItem && !ids.contains(nameItem->data(Qt::UserRole).toString()))
+    {
+      ids << nameItem->data(Qt::UserRole).toString();
+    }
+  }
+  const int wasModifying = d->ActiveBrowserNode->StartModify();
+  for (const QString& id : ids)
+  {
+    d->ActiveBrowserNode->RemoveSynchronizedSequenceNode(id.toUtf8().constData());
+  }
+  d->ActiveBrowserNode->EndModify(wasModifying);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::sequenceNodeChanged(vtkKSDLNode* node)
+{
+  this->setMasterSequenceNode(vtkKSDLSequenceNode::SafeDownCast(node));
+}
+
+void qTarnelSequencesModuleWidget::setMasterSequenceNode(vtkKSDLSequenceNode* sequenceNode)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (!d->ActiveBrowserNode || d->ActiveBrowserNode->GetMasterSequenceNode() == sequenceNode)
+  {
+    return;
+  }
+  d->ActiveBrowserNode->SetAndObserveMasterSequenceNodeID(sequenceNode ? sequenceNode->GetID() : nullptr);
+  if (vtkTarnelSequencesLogic* logic = d->logic())
+  {
+    logic->UpdateProxyNodesFromSequences(d->ActiveBrowserNode);
+  }
+}
+
+void qTarnelSequencesModuleWidget::playbackItemSkippingEnabledChanged(bool enabled)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (d->ActiveBrowserNode)
+  {
+    d->ActiveBrowserNode->SetPlaybackItemSkippingEnabled(enabled);
+  }
+}
+
+void qTarnelSequencesModuleWidget::recordMasterOnlyChanged(bool enabled)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (d->ActiveBrowserNode)
+  {
+    d->ActiveBrowserNode->SetRecordMasterOnly(enabled);
+  }
+}
+
+void qTarnelSequencesModuleWidget::recordingSamplingModeChanged(int index)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (d->ActiveBrowserNode && index >= 0)
+  {
+    d->ActiveBrowserNode->SetRecordingSamplingMode(index);
+  }
+}
+
+void qTarnelSequencesModuleWidget::indexDisplayModeChanged(int index)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (d->ActiveBrowserNode && index >= 0)
+  {
+    d->ActiveBrowserNode->SetIndexDisplayMode(index);
+  }
+}
+
+void qTarnelSequencesModuleWidget::indexDisplayFormatChanged(QString format)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (!d->ActiveBrowserNode)
+  {
+    return;
+  }
+  // A format the browser refuses (not exactly one conversion) is shown in red
+  // and not used.
+  const bool valid = vtkKSDLSequenceBrowserNode::IsValidIndexDisplayFormat(format.toStdString());
+  d->lineEdit_IndexDisplayFormat->setStyleSheet(valid ? QString() : QString("color: #c00000"));
+  if (valid)
+  {
+    d->ActiveBrowserNode->SetIndexDisplayFormat(format.toUtf8().constData());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::setActiveSequenceNode(vtkKSDLSequenceNode* newActiveSequenceNode)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  d->KSDLNodeComboBox_Sequence->setCurrentNode(newActiveSequenceNode);
+  this->onSequenceNodeSelectionChanged();
+}
+
+void qTarnelSequencesModuleWidget::onSequenceNodeSelectionChanged()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(d->KSDLNodeComboBox_Sequence->currentNode());
+  d->label_SequenceSummary->setText(sequence ? tr("%1 items of %2, index %3 (%4)")
+                                                 .arg(sequence->GetNumberOfDataNodes())
+                                                 .arg(QString::fromStdString(sequence->GetDataNodeClassName()))
+                                                 .arg(QString::fromUtf8(sequence->GetIndexName()))
+                                                 .arg(QString::fromUtf8(sequence->GetIndexUnit()))
+                                             : QString());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::onNodeRemovedEvent(vtkObject* /*scene*/, vtkObject* node)
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (node && node == d->ActiveBrowserNode.GetPointer())
+  {
+    this->setActiveBrowserNode(nullptr);
+  }
+}
+
+void qTarnelSequencesModuleWidget::onKSDLSceneEndImportEvent()
+{
+  this->updateWidgetFromKSDL();
+}
+
+void qTarnelSequencesModuleWidget::onKSDLSceneEndCloseEvent()
+{
+  this->setActiveBrowserNode(nullptr);
+}
