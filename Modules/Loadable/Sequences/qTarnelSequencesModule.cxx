@@ -20,7 +20,10 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QIcon>
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <vtkWeakPointer.h>
 
@@ -33,6 +36,8 @@ public:
   virtual void addToolBar();
 
   QTimer UpdateAllVirtualOutputNodesTimer;
+  /// Runs from the start of the last update.
+  QElapsedTimer SinceLastUpdate;
   qKSDLSequenceBrowserToolBar* ToolBar = nullptr;
   bool ToolBarOwned = true;
   bool AutoShowToolBar = true;
@@ -263,8 +268,20 @@ void qTarnelSequencesModule::updateAllVirtualOutputNodes()
   {
     app->pauseRender();
   }
+  // Updates keep a cadence of one per interval: the next one comes an
+  // interval after this one started (at once when this one, or the rendering
+  // since the last one, took longer), so that playback at 50 items a second
+  // is reachable; updates still never overlap.
+  const qint64 sincePrevious = d->SinceLastUpdate.isValid() ? d->SinceLastUpdate.restart() : proxyUpdateInterval();
+  if (!d->SinceLastUpdate.isValid())
+  {
+    d->SinceLastUpdate.start();
+  }
   logic->UpdateAllProxyNodes();
-  d->UpdateAllVirtualOutputNodesTimer.start(proxyUpdateInterval());
+  const qint64 late = std::max<qint64>(0, sincePrevious - proxyUpdateInterval());
+  const qint64 spent = d->SinceLastUpdate.elapsed();
+  d->UpdateAllVirtualOutputNodesTimer.start(
+    static_cast<int>(std::max<qint64>(0, proxyUpdateInterval() - spent - std::min<qint64>(late, proxyUpdateInterval()))));
   vtkKSDLScene* scene = this->ksdlScene();
   const int importing = 1 | 4;
   if (d->PendingBrowserNode && scene && (scene->GetStates() & importing) != importing)
