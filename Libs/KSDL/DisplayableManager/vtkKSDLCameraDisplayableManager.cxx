@@ -201,7 +201,15 @@ void vtkKSDLCameraDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, 
       {
         renderer->SetActiveCamera(this->CameraNode->GetCamera());
       }
-      renderer->ResetCameraClippingRange();
+      // Setting the range modifies the camera, which comes back here: once
+      // is enough (a camera whose range keeps changing, e.g. at a position
+      // that is not a number, would otherwise recurse without end).
+      if (!this->ResettingClippingRange)
+      {
+        this->ResettingClippingRange = true;
+        renderer->ResetCameraClippingRange();
+        this->ResettingClippingRange = false;
+      }
     }
     this->RequestRender();
   }

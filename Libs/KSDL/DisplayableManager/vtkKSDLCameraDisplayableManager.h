@@ -45,6 +45,7 @@ private:
   vtkWeakPointer<vtkKSDLCameraNode> CameraNode;
   vtkSmartPointer<vtkKSDLCameraWidget> CameraWidget;
   bool Updating = false;
+  bool ResettingClippingRange = false;
 };
 
 #endif

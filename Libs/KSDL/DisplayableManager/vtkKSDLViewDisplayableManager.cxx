@@ -1,11 +1,16 @@
 #include "vtkKSDLViewDisplayableManager.h"
 
 #include <vtkKSDLDisplayableNode.h>
+#include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLViewNode.h>
+#include <vtkKSDLVolumeNode.h>
 
 #include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkFollower.h>
 #include <vtkMath.h>
@@ -17,7 +22,13 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkVectorText.h>
+#include <vtkWeakPointer.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <set>
+#include <string>
 #include <vector>
 
 vtkStandardNewMacro(vtkKSDLViewDisplayableManager);
@@ -36,7 +47,42 @@ public:
   std::vector<vtkSmartPointer<vtkFollower>> LabelActors;
   std::vector<vtkSmartPointer<vtkVectorText>> LabelTexts;
   bool PropsAdded = false;
+  /// Whether the box framed something of the scene at the last update.
+  bool HadContent = false;
+  /// Set while updating after a scene was read or restored: its cameras are
+  /// where the scene put them.
+  bool SceneRestored = false;
+  /// Cosine of the smallest angle between an axis and the direction of
+  /// view at which that axis's labels still show: labels closer to the
+  /// direction of view would be drawn on top of each other.
+  double AlongViewCosine = std::cos(vtkMath::RadiansFromDegrees(30.0));
+  unsigned long CameraObserver = 0;
+  vtkWeakPointer<vtkCamera> ObservedCamera;
 };
+
+namespace
+{
+/// Grows \a merged (with \a any telling whether it holds bounds yet) by \a b.
+void MergeBounds(const double b[6], double merged[6], bool& any)
+{
+  if (!vtkMath::AreBoundsInitialized(b) || !std::all_of(b, b + 6, [](double v) { return std::isfinite(v); }) ||
+      b[0] > b[1] || b[2] > b[3] || b[4] > b[5])
+  {
+    return;
+  }
+  if (!any)
+  {
+    std::copy(b, b + 6, merged);
+    any = true;
+    return;
+  }
+  for (int k = 0; k < 3; ++k)
+  {
+    merged[2 * k] = std::min(merged[2 * k], b[2 * k]);
+    merged[2 * k + 1] = std::max(merged[2 * k + 1], b[2 * k + 1]);
+  }
+}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLViewDisplayableManager::vtkKSDLViewDisplayableManager()
@@ -64,6 +110,7 @@ vtkKSDLViewDisplayableManager::vtkKSDLViewDisplayableManager()
 //----------------------------------------------------------------------------
 vtkKSDLViewDisplayableManager::~vtkKSDLViewDisplayableManager()
 {
+  this->ObserveCamera(nullptr);
   delete this->Internal;
 }
 
@@ -114,9 +161,24 @@ void vtkKSDLViewDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObject
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::OnKSDLSceneEndImport()
+{
+  this->Internal->SceneRestored = true;
+  this->UpdateFromKSDL();
+  this->Internal->SceneRestored = false;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::OnKSDLSceneEndRestore()
+{
+  this->OnKSDLSceneEndImport();
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLViewDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
-  if (vtkKSDLModelNode::SafeDownCast(node))
+  if (vtkKSDLModelNode::SafeDownCast(node) || vtkKSDLVolumeNode::SafeDownCast(node) ||
+      vtkKSDLSliceCompositeNode::SafeDownCast(node))
   {
     this->RequestUpdateFromKSDL();
   }
@@ -125,7 +187,8 @@ void vtkKSDLViewDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 //----------------------------------------------------------------------------
 void vtkKSDLViewDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 {
-  if (vtkKSDLModelNode::SafeDownCast(node))
+  if (vtkKSDLModelNode::SafeDownCast(node) || vtkKSDLVolumeNode::SafeDownCast(node) ||
+      vtkKSDLSliceCompositeNode::SafeDownCast(node))
   {
     this->RequestUpdateFromKSDL();
   }
@@ -165,51 +228,21 @@ void vtkKSDLViewDisplayableManager::UpdateFromKSDL()
   // Box around what the scene shows (a fixed cube around the origin when empty).
   double bounds[6] = { -defaultBoxHalfSize, defaultBoxHalfSize, -defaultBoxHalfSize, defaultBoxHalfSize,
                        -defaultBoxHalfSize, defaultBoxHalfSize };
-  bool anyBounds = false;
-  if (vtkKSDLScene* scene = this->GetKSDLScene())
+  double merged[6];
+  vtkMath::UninitializeBounds(merged);
+  const bool anyBounds = this->ShownBounds(merged);
+  if (anyBounds)
   {
-    std::vector<vtkKSDLNode*> models;
-    scene->GetNodesByClass("vtkKSDLModelNode", models);
-    double merged[6];
-    vtkMath::UninitializeBounds(merged);
-    for (vtkKSDLNode* node : models)
+    std::copy(merged, merged + 6, bounds);
+    vtkKSDLScene* scene = this->GetKSDLScene();
+    const bool sceneRestored = this->Internal->SceneRestored || (scene && (scene->IsImporting() || scene->IsRestoring()));
+    if (!this->Internal->HadContent && !sceneRestored)
     {
-      auto* model = vtkKSDLModelNode::SafeDownCast(node);
-      if (!model)
-      {
-        continue;
-      }
-      this->ObserveNode(model, { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent,
-                                 vtkKSDLDisplayableNode::DisplayModifiedEvent });
-      if (!model->GetDisplayVisibility())
-      {
-        continue;
-      }
-      double b[6];
-      model->GetRASBounds(b);
-      if (!vtkMath::AreBoundsInitialized(b) || b[0] > b[1])
-      {
-        continue;
-      }
-      if (!anyBounds)
-      {
-        std::copy(b, b + 6, merged);
-        anyBounds = true;
-      }
-      else
-      {
-        for (int k = 0; k < 3; ++k)
-        {
-          merged[2 * k] = std::min(merged[2 * k], b[2 * k]);
-          merged[2 * k + 1] = std::max(merged[2 * k + 1], b[2 * k + 1]);
-        }
-      }
-    }
-    if (anyBounds)
-    {
-      std::copy(merged, merged + 6, bounds);
+      // The first thing shown: the camera looks at it, from where it looked.
+      this->FrameBounds(renderer->GetActiveCamera(), bounds);
     }
   }
+  this->Internal->HadContent = anyBounds;
   this->Internal->Outline->SetBounds(bounds);
   this->Internal->BoxActor->SetVisibility(viewNode->GetBoxVisible());
   this->Internal->BoxActor->GetProperty()->SetColor(viewNode->GetBoxColor());
@@ -237,7 +270,162 @@ void vtkKSDLViewDisplayableManager::UpdateFromKSDL()
     follower->GetProperty()->SetColor(viewNode->GetBoxColor());
     follower->SetCamera(renderer->GetActiveCamera());
   }
+  this->ObserveCamera(renderer->GetActiveCamera());
+  this->UpdateAxisLabelsAlongView();
   this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLViewDisplayableManager::ShownBounds(double bounds[6])
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    return false;
+  }
+  bool any = false;
+  std::vector<vtkKSDLNode*> models;
+  scene->GetNodesByClass("vtkKSDLModelNode", models);
+  for (vtkKSDLNode* node : models)
+  {
+    auto* model = vtkKSDLModelNode::SafeDownCast(node);
+    if (!model)
+    {
+      continue;
+    }
+    this->ObserveNode(model, { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent,
+                               vtkKSDLDisplayableNode::DisplayModifiedEvent });
+    if (model->GetDisplayVisibility())
+    {
+      double b[6];
+      model->GetRASBounds(b);
+      MergeBounds(b, bounds, any);
+    }
+  }
+  // Volumes count when a slice view shows them or a display node draws them
+  // in 3D (volume rendering).
+  std::set<std::string> inSlices;
+  std::vector<vtkKSDLNode*> composites;
+  scene->GetNodesByClass("vtkKSDLSliceCompositeNode", composites);
+  for (vtkKSDLNode* node : composites)
+  {
+    auto* composite = vtkKSDLSliceCompositeNode::SafeDownCast(node);
+    this->ObserveNode(composite, { vtkCommand::ModifiedEvent });
+    for (const char* id :
+         { composite->GetBackgroundVolumeID(), composite->GetForegroundVolumeID(), composite->GetLabelVolumeID() })
+    {
+      if (id && *id)
+      {
+        inSlices.insert(id);
+      }
+    }
+  }
+  std::vector<vtkKSDLNode*> volumes;
+  scene->GetNodesByClass("vtkKSDLVolumeNode", volumes);
+  for (vtkKSDLNode* node : volumes)
+  {
+    auto* volume = vtkKSDLVolumeNode::SafeDownCast(node);
+    if (!volume || !volume->GetID())
+    {
+      continue;
+    }
+    this->ObserveNode(volume, { vtkKSDLVolumeNode::ImageDataModifiedEvent, vtkKSDLDisplayableNode::DisplayModifiedEvent,
+                                vtkKSDLTransformableNode::TransformModifiedEvent });
+    bool shown = inSlices.count(volume->GetID()) > 0;
+    for (int i = 0; !shown && i < volume->GetNumberOfDisplayNodes(); ++i)
+    {
+      vtkKSDLDisplayNode* display = volume->GetNthDisplayNode(i);
+      shown = display && display->IsA("vtkKSDLVolumeRenderingDisplayNode") && display->GetVisibility() &&
+              display->GetVisibility3D();
+    }
+    if (shown)
+    {
+      double b[6];
+      volume->GetRASBounds(b);
+      MergeBounds(b, bounds, any);
+    }
+  }
+  return any;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::FrameBounds(vtkCamera* camera, const double bounds[6])
+{
+  if (!camera)
+  {
+    return;
+  }
+  double direction[3];
+  camera->GetDirectionOfProjection(direction);
+  if (!std::all_of(direction, direction + 3, [](double v) { return std::isfinite(v); }) ||
+      vtkMath::Norm(direction) < 0.5)
+  {
+    return;
+  }
+  const double center[3] = { 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]),
+                             0.5 * (bounds[4] + bounds[5]) };
+  const double radius = std::max(0.5 * std::sqrt((bounds[1] - bounds[0]) * (bounds[1] - bounds[0]) +
+                                                 (bounds[3] - bounds[2]) * (bounds[3] - bounds[2]) +
+                                                 (bounds[5] - bounds[4]) * (bounds[5] - bounds[4])),
+                                 1.0);
+  // Far enough for the sphere around the bounds to fit the view angle.
+  const double halfAngle = vtkMath::RadiansFromDegrees(std::min(std::max(camera->GetViewAngle(), 1.0), 179.0)) / 2.0;
+  const double distance = radius / std::sin(halfAngle);
+  camera->SetFocalPoint(center);
+  camera->SetPosition(center[0] - distance * direction[0], center[1] - distance * direction[1],
+                      center[2] - distance * direction[2]);
+  if (camera->GetParallelProjection())
+  {
+    camera->SetParallelScale(radius);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::ObserveCamera(vtkCamera* camera)
+{
+  if (camera == this->Internal->ObservedCamera)
+  {
+    return;
+  }
+  if (this->Internal->ObservedCamera)
+  {
+    this->Internal->ObservedCamera->RemoveObserver(this->Internal->CameraObserver);
+  }
+  this->Internal->ObservedCamera = camera;
+  this->Internal->CameraObserver = 0;
+  if (camera)
+  {
+    vtkNew<vtkCallbackCommand> command;
+    command->SetClientData(this);
+    command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+      static_cast<vtkKSDLViewDisplayableManager*>(clientData)->UpdateAxisLabelsAlongView();
+    });
+    this->Internal->CameraObserver = camera->AddObserver(vtkCommand::ModifiedEvent, command);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewDisplayableManager::UpdateAxisLabelsAlongView()
+{
+  vtkKSDLViewNode* viewNode = this->GetKSDLViewNode();
+  vtkCamera* camera = this->Internal->ObservedCamera;
+  if (!viewNode || !camera)
+  {
+    return;
+  }
+  double direction[3];
+  camera->GetDirectionOfProjection(direction);
+  for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
+  {
+    const char* label = viewNode->GetAxisLabel(i);
+    const bool along = std::abs(direction[i / 2]) > this->Internal->AlongViewCosine;
+    const int visible = viewNode->GetAxisLabelsVisible() && label && *label && !along;
+    vtkFollower* follower = this->Internal->LabelActors[i];
+    if (follower->GetVisibility() != visible)
+    {
+      follower->SetVisibility(visible);
+    }
+  }
 }
 
 //----------------------------------------------------------------------------

@@ -404,6 +404,7 @@ private slots:
   void modelColorAtCentre();
   void modelVisibilityAndOpacity();
   void viewBackgroundAndBox();
+  void viewBoxFramesShownVolumes();
   void sliceViewGrayValues_data();
   void sliceViewGrayValues();
   void sliceViewOutsideShowsBackground();
@@ -780,6 +781,112 @@ void vtkKSDLDisplayableManagerTester::viewBackgroundAndBox()
   double bounds[6];
   manager->GetBoxActor()->GetBounds(bounds);
   QVERIFY2(std::abs(bounds[0] + 10.0) < 1e-6 && std::abs(bounds[1] - 10.0) < 1e-6, qPrintable(QString("%1 %2").arg(bounds[0]).arg(bounds[1])));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::viewBoxFramesShownVolumes()
+{
+  RenderSetup setup;
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  QVERIFY(group->AddDisplayableManager("vtkKSDLViewDisplayableManager"));
+  auto* manager =
+    vtkKSDLViewDisplayableManager::SafeDownCast(group->GetDisplayableManagerByClassName("vtkKSDLViewDisplayableManager"));
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  scene->AddNode(viewNode);
+  group->SetKSDLDisplayableNode(viewNode);
+  vtkCamera* camera = setup.Renderer->GetActiveCamera();
+  camera->SetPosition(0, -500, 0);
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetViewUp(0, 0, 1);
+
+  // A volume far from the origin, in the scene but shown nowhere: the empty box.
+  auto addVolume = [&](double x) {
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(10, 20, 30);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    volume->SetAndObserveImageData(image);
+    volume->SetOrigin(x, 200.0, 300.0);
+    scene->AddNode(volume);
+    return vtkSmartPointer<vtkKSDLScalarVolumeNode>(volume.GetPointer());
+  };
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> volume = addVolume(100.0);
+  double box[6];
+  manager->GetBoxActor()->GetBounds(box);
+  QCOMPARE(box[0], -100.0);
+  QCOMPARE(box[5], 100.0);
+
+  // Shown in a slice view: the box is the volume's, and the camera, looking
+  // from where it looked, frames it.
+  vtkNew<vtkKSDLSliceCompositeNode> composite;
+  scene->AddNode(composite);
+  composite->SetBackgroundVolumeID(volume->GetID());
+  double expected[6];
+  volume->GetRASBounds(expected);
+  manager->GetBoxActor()->GetBounds(box);
+  for (int i = 0; i < 6; ++i)
+  {
+    QVERIFY2(std::abs(box[i] - expected[i]) < 1e-6, qPrintable(QString("%1: %2 %3").arg(i).arg(box[i]).arg(expected[i])));
+  }
+  double focal[3], direction[3];
+  camera->GetFocalPoint(focal);
+  camera->GetDirectionOfProjection(direction);
+  for (int k = 0; k < 3; ++k)
+  {
+    QVERIFY(std::abs(focal[k] - 0.5 * (expected[2 * k] + expected[2 * k + 1])) < 1e-6);
+  }
+  QVERIFY(std::abs(direction[1] - 1.0) < 1e-6);
+
+  // Looking along y (from posterior to anterior): the P and A labels would
+  // be drawn over each other and are hidden, the others show.
+  auto labelsShown = [&]() {
+    QString shown;
+    for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
+    {
+      shown += manager->GetAxisLabelActor(i)->GetVisibility() ? "1" : "0";
+    }
+    return shown;
+  };
+  QCOMPARE(labelsShown(), QString("110011"));
+  // Looking from above, I and S hide instead.
+  camera->SetPosition(focal[0], focal[1], focal[2] + 500.0);
+  camera->SetViewUp(0, 1, 0);
+  QCOMPARE(labelsShown(), QString("111100"));
+  viewNode->SetAxisLabelsVisible(0);
+  QCOMPARE(labelsShown(), QString("000000"));
+
+  // Once something is shown, more of it leaves the camera where the user put it.
+  camera->SetFocalPoint(1.0, 2.0, 3.0);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> second = addVolume(-300.0);
+  composite->SetForegroundVolumeID(second->GetID());
+  double secondBounds[6];
+  second->GetRASBounds(secondBounds);
+  manager->GetBoxActor()->GetBounds(box);
+  QVERIFY(std::abs(box[0] - secondBounds[0]) < 1e-6);
+  QVERIFY(std::abs(box[1] - expected[1]) < 1e-6);
+  camera->GetFocalPoint(focal);
+  QCOMPARE(focal[0], 1.0);
+  QCOMPARE(focal[2], 3.0);
+
+  // A scene read from a file keeps its cameras where it had them, even when
+  // it is the first thing shown.
+  scene->Clear(0);
+  QVERIFY(!scene->GetFirstNodeByClass("vtkKSDLScalarVolumeNode"));
+  camera->SetFocalPoint(7.0, 8.0, 9.0);
+  scene->StartState(vtkKSDLScene::ImportState);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> imported = addVolume(100.0);
+  vtkNew<vtkKSDLSliceCompositeNode> importedComposite;
+  scene->AddNode(importedComposite);
+  importedComposite->SetBackgroundVolumeID(imported->GetID());
+  scene->EndState(vtkKSDLScene::ImportState);
+  imported->GetRASBounds(expected);
+  manager->GetBoxActor()->GetBounds(box);
+  QVERIFY(std::abs(box[0] - expected[0]) < 1e-6);
+  camera->GetFocalPoint(focal);
+  QCOMPARE(focal[0], 7.0);
+  QCOMPARE(focal[2], 9.0);
 }
 
 //----------------------------------------------------------------------------
