@@ -30,6 +30,7 @@
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
+#include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
@@ -459,10 +460,16 @@ bool vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputGeometry(vtkKSDLMarkupsR
 
 //----------------------------------------------------------------------------
 int vtkTarnelCropVolumeLogic::CropVoxelBased(
-  vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output, std::string* error)
+  vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output)
 {
-  std::string message;
-  std::string& why = error ? *error : message;
+  std::string error;
+  return CropVoxelBased(roi, input, output, error);
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelCropVolumeLogic::CropVoxelBased(
+  vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output, std::string& why)
+{
   if (!CanCrop(roi, input, output, why))
   {
     return 1;
@@ -485,19 +492,23 @@ int vtkTarnelCropVolumeLogic::CropVoxelBased(
     why = "not enough memory for the cropped volume";
     return 1;
   }
-  // Copy row by row.
+  // Copy row by row, the slices shared among threads (most of the time
+  // goes to the first touch of the new memory).
   const vtkIdType voxelBytes = static_cast<vtkIdType>(image->GetScalarSize()) * components;
   const vtkIdType rowBytes = static_cast<vtkIdType>(extent[1] - extent[0] + 1) * voxelBytes;
+  const vtkIdType sliceBytes = rowBytes * (extent[3] - extent[2] + 1);
   char* target = static_cast<char*>(cropped->GetScalarPointer());
-  for (int k = extent[4]; k <= extent[5]; ++k)
-  {
-    for (int j = extent[2]; j <= extent[3]; ++j)
+  vtkSMPTools::For(extent[4], extent[5] + 1, [&](vtkIdType first, vtkIdType end) {
+    for (vtkIdType k = first; k < end; ++k)
     {
-      const char* source = static_cast<const char*>(image->GetScalarPointer(extent[0], j, k));
-      std::memcpy(target, source, rowBytes);
-      target += rowBytes;
+      char* row = target + (k - extent[4]) * sliceBytes;
+      for (int j = extent[2]; j <= extent[3]; ++j)
+      {
+        std::memcpy(row, image->GetScalarPointer(extent[0], j, static_cast<int>(k)), rowBytes);
+        row += rowBytes;
+      }
     }
-  }
+  });
   cropped->GetPointData()->GetScalars()->SetName(
     image->GetPointData()->GetScalars() ? image->GetPointData()->GetScalars()->GetName() : nullptr);
 
@@ -521,11 +532,18 @@ int vtkTarnelCropVolumeLogic::CropVoxelBased(
 
 //----------------------------------------------------------------------------
 int vtkTarnelCropVolumeLogic::CropInterpolated(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input,
-  vtkKSDLVolumeNode* output, bool isotropicSpacing, double spacingScale, int interpolationMode, double fillValue,
-  std::string* error)
+  vtkKSDLVolumeNode* output, bool isotropicSpacing, double spacingScale, int interpolationMode, double fillValue)
 {
-  std::string message;
-  std::string& why = error ? *error : message;
+  std::string error;
+  return CropInterpolated(
+    roi, input, output, isotropicSpacing, spacingScale, interpolationMode, fillValue, error);
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelCropVolumeLogic::CropInterpolated(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input,
+  vtkKSDLVolumeNode* output, bool isotropicSpacing, double spacingScale, int interpolationMode, double fillValue,
+  std::string& why)
+{
   if (!CanCrop(roi, input, output, why))
   {
     return 1;
@@ -674,10 +692,10 @@ int vtkTarnelCropVolumeLogic::Apply(vtkKSDLCropVolumeParametersNode* parameters)
   }
   std::string why;
   const int status = parameters->GetVoxelBased()
-                       ? CropVoxelBased(roi, input, result, &why)
+                       ? CropVoxelBased(roi, input, result, why)
                        : CropInterpolated(roi, input, result, parameters->GetIsotropicSpacing(),
                            parameters->GetSpacingScaling(), parameters->GetInterpolationMode(),
-                           parameters->GetFillValue(), &why);
+                           parameters->GetFillValue(), why);
   if (status != 0)
   {
     this->Fail("Apply", why);

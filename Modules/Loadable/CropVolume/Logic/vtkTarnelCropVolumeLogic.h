@@ -40,14 +40,12 @@ public:
   int Apply(vtkKSDLCropVolumeParametersNode* parameters);
 
   /// Copies the voxels of \a input inside \a roi into \a output. 0 on success.
-  static int CropVoxelBased(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output,
-    std::string* error = nullptr);
+  static int CropVoxelBased(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output);
   /// Resamples \a input onto the grid of GetInterpolatedCropOutputGeometry
   /// into \a output. \a interpolationMode is one of the parameter node's
   /// modes. 0 on success.
   static int CropInterpolated(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output,
-    bool isotropicSpacing, double spacingScale, int interpolationMode, double fillValue,
-    std::string* error = nullptr);
+    bool isotropicSpacing, double spacingScale, int interpolationMode, double fillValue);
 
   /// The index range (first and last per axis) of the input voxels whose
   /// centres lie inside the box; limited to the input's extent when
@@ -97,6 +95,11 @@ protected:
   ~vtkTarnelCropVolumeLogic() override;
 
   void SetKSDLSceneInternal(vtkKSDLScene* newScene) override;
+  /// The crops, saying in \a error why they fail.
+  static int CropVoxelBased(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output,
+    std::string& error);
+  static int CropInterpolated(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output,
+    bool isotropicSpacing, double spacingScale, int interpolationMode, double fillValue, std::string& error);
   void Fail(const std::string& operation, const std::string& message);
 
   std::string LastErrorMessage;
