@@ -1,8 +1,26 @@
 #include "qTarnelExtensionsManagerModel.h"
 
 #include "qTarnelCoreApplication.h"
+#include "qTarnelExtensionDownloadTask.h"
 
+#include <qDorvelAPI.h>
+#include <qRestAPI.h>
+#include <qRestResult.h>
+
+#include <vtkKSDLArchive.h>
+#include <vtkKSDLMessageCollection.h>
+#include <vtkNew.h>
+
+#include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +71,56 @@ public:
   void log(const QString& text, ctkErrorLogLevel::LogLevel level) const;
   void warning(const QString& text) const { this->log(text, ctkErrorLogLevel::Warning); }
   void debug(const QString& text) const { this->log(text, ctkErrorLogLevel::Debug); }
+  void critical(const QString& text) const { this->log(text, ctkErrorLogLevel::Critical); }
+  void info(const QString& text) const { this->log(text, ctkErrorLogLevel::Info); }
+
+  // Catalogue metadata and its cache.
+  bool isExtensionsMetadataUpdateDue() const;
+  void saveExtensionsMetadataFromServerToCache();
+  void loadCachedExtensionsMetadataFromServer();
+  /// A client for the catalogue server with this model's network rules.
+  void configureClient(qRestAPI* client) const;
+
+  // Installation.
+  bool checkExtensionSettingsPermissions(QString& errorText) const;
+  bool checkExtensionsInstallDestinationPath(const QString& destinationPath, QString& errorText) const;
+  qTarnelExtensionDownloadTask* downloadExtensionByName(const QString& extensionName);
+  QStringList dependenciesToInstall(const QStringList& directDependencies, QStringList& unresolvedDependencies) const;
+  bool updateExtension(const QString& extensionName, const QString& archiveFile);
+  void removeExtensionFromScheduledForUpdateList(const QString& extensionName);
+  void removeExtensionFromScheduledForUninstallList(const QString& extensionName);
+  /// The downloaded body of the task when its checksum is right, else logs why and gives nothing.
+  bool verifiedDownload(qTarnelExtensionDownloadTask* task, QByteArray& body) const;
+  void finishTask(qTarnelExtensionDownloadTask* task);
+
+  // Folders in the settings.
+  /// The existing folders among \a relativeNames below the extension's
+  /// folder; "5.12" in a name stands for the application's version, except
+  /// in the names whose index is in \a kept.
+  QStringList extensionFolders(const QString& extensionName, const QStringList& relativeNames,
+    const QList<int>& kept, bool needsVersion) const;
+  QStringList extensionLibraryPaths(const QString& extensionName) const;
+  QStringList extensionPaths(const QString& extensionName) const;
+  QStringList extensionPythonPaths(const QString& extensionName) const;
+  QStringList extensionQtPluginPaths(const QString& extensionName) const;
+  void editApplicationSettings(const QStringList& folders, bool add);
+  void editLauncherSettings(const QString& extensionName, bool add);
+  /// Adds or removes the four launcher folder sets (library, executable,
+  /// Python, Qt plug-in folders, in that order).
+  void editLauncherGroups(const QList<QStringList>& sets, bool add);
+  QList<QStringList> launcherSets(const QString& extensionName) const;
+  void addExtensionSettings(const QString& extensionName);
+  void removeExtensionSettings(const QString& extensionName);
+  QString absolutePath(const QString& path) const;
+  QString storedPath(const QString& path) const;
+
+  struct UpdateDownloadInformation
+  {
+    QString ExtensionId;
+    QString ArchivePath;
+    qint64 BytesTotal = 0;
+    qint64 BytesReceived = 0;
+  };
 
   QStringList ColumnNames;
   bool NewExtensionEnabledByDefault = true;
@@ -61,7 +129,15 @@ public:
   bool AutoUpdateInstall = false;
   bool AutoInstallDependencies = true;
   /// Extensions for which the last update check found a newer version.
-  QStringList AvailableUpdates;
+  QHash<QString, UpdateDownloadInformation> AvailableUpdates;
+  /// Catalogue metadata by extension name (cache or last query).
+  QMap<QString, QVariantMap> ExtensionsMetadataFromServer;
+  qRestAPI* ExtensionsMetadataFromServerAPI = nullptr;
+  QUuid ExtensionsMetadataFromServerQueryUID;
+  /// Client of the archive downloads.
+  qRestAPI* DownloadAPI = nullptr;
+  QMap<qTarnelExtensionDownloadTask*, QString> ActiveTasks;
+  int NetworkTimeOut = 30000;
   QString ExtensionsSettingsFilePath;
   QString TarnelRevision;
   QString TarnelOs;
@@ -92,6 +168,10 @@ void qTarnelExtensionsManagerModelPrivate::init()
   QObject::connect(q, SIGNAL(tarnelRequirementsChanged(QString, QString, QString)), q,
     SLOT(identifyIncompatibleExtensions()));
   QObject::connect(q, SIGNAL(modelUpdated()), q, SLOT(identifyIncompatibleExtensions()));
+  this->ExtensionsMetadataFromServerAPI = new qRestAPI(q);
+  this->DownloadAPI = new qRestAPI(q);
+  QObject::connect(this->ExtensionsMetadataFromServerAPI, SIGNAL(finished(QUuid)), q,
+    SLOT(onExtensionsMetadataFromServerQueryFinished(QUuid)));
 }
 
 QStandardItem* qTarnelExtensionsManagerModelPrivate::extensionItem(const QString& extensionName, int columnIndex) const
@@ -591,28 +671,6 @@ QString qTarnelExtensionsManagerModel::extensionDescriptionFile(const QString& e
   return installPath.isEmpty() ? QString() : installPath + ".tnlext";
 }
 
-qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerModel::extensionMetadata(
-  const QString& extensionName, int source) const
-{
-  Q_D(const qTarnelExtensionsManagerModel);
-  ExtensionMetadataType metadata;
-  if (source == 2)
-  {
-    // No catalogue metadata is held without a server.
-    return metadata;
-  }
-  QStandardItem* item = d->extensionItem(extensionName, 0);
-  if (!item)
-  {
-    return metadata;
-  }
-  for (int columnIndex = 0; columnIndex < d->ColumnNames.size(); ++columnIndex)
-  {
-    metadata.insert(d->ColumnNames.at(columnIndex), d->Model.item(item->row(), columnIndex)->data(Qt::DisplayRole));
-  }
-  return metadata;
-}
-
 bool qTarnelExtensionsManagerModel::isExtensionInstalled(const QString& extensionName) const
 {
   Q_D(const qTarnelExtensionsManagerModel);
@@ -697,131 +755,10 @@ void qTarnelExtensionsManagerModel::setExtensionBookmarked(const QString& extens
   }
 }
 
-void qTarnelExtensionsManagerModel::setExtensionEnabled(const QString& extensionName, bool value)
-{
-  Q_D(qTarnelExtensionsManagerModel);
-  QStandardItem* item = d->extensionItem(extensionName, d->column("enabled"));
-  if (!item || this->isExtensionEnabled(extensionName) == value)
-  {
-    return;
-  }
-  item->setData(value, Qt::DisplayRole);
-  item->setData(value, Qt::UserRole + 1 + d->column("enabled"));
-  emit this->extensionEnabledChanged(extensionName, value);
-}
-
-bool qTarnelExtensionsManagerModel::updateExtensionsMetadataFromServer(bool force, bool waitForCompletion)
-{
-  Q_UNUSED(waitForCompletion);
-  if (!force)
-  {
-    // Without a server nothing is ever due.
-    return true;
-  }
-  if (this->serverUrl().isEmpty())
-  {
-    Q_D(qTarnelExtensionsManagerModel);
-    d->warning(QString("%1 failed: no extensions server is configured").arg(Q_FUNC_INFO));
-    emit this->updateExtensionsMetadataFromServerCompleted(false);
-    return false;
-  }
-  Q_D(qTarnelExtensionsManagerModel);
-  d->warning(QString("%1 failed: querying the extensions server is not available in this build").arg(Q_FUNC_INFO));
-  emit this->updateExtensionsMetadataFromServerCompleted(false);
-  return false;
-}
-
-void qTarnelExtensionsManagerModel::checkForExtensionsUpdates()
-{
-  Q_D(qTarnelExtensionsManagerModel);
-  if (this->serverUrl().isEmpty())
-  {
-    d->debug("No extensions server configured: no extension update check");
-  }
-  d->AvailableUpdates.clear();
-  emit this->extensionUpdatesAvailable(false);
-}
-
-QStringList qTarnelExtensionsManagerModel::availableUpdateExtensions() const
-{
-  Q_D(const qTarnelExtensionsManagerModel);
-  QStringList names;
-  for (const QString& name : d->AvailableUpdates)
-  {
-    if (this->isExtensionInstalled(name))
-    {
-      names << name;
-    }
-  }
-  names.sort();
-  return names;
-}
-
-bool qTarnelExtensionsManagerModel::updateScheduledExtensions(QStringList& updatedExtensions)
-{
-  Q_D(qTarnelExtensionsManagerModel);
-  Q_UNUSED(updatedExtensions);
-  const QStringList scheduled = d->scheduledList("Extensions/ScheduledForUpdate");
-  if (scheduled.isEmpty())
-  {
-    return true;
-  }
-  // Updates are downloaded from the server; without one they stay scheduled.
-  d->warning(QString("%1 failed: cannot update %2 without an extensions server")
-               .arg(Q_FUNC_INFO, scheduled.join(", ")));
-  return false;
-}
-
 bool qTarnelExtensionsManagerModel::updateScheduledExtensions()
 {
   QStringList updated;
   return this->updateScheduledExtensions(updated);
-}
-
-bool qTarnelExtensionsManagerModel::uninstallScheduledExtensions(QStringList& uninstalledExtensions)
-{
-  Q_D(qTarnelExtensionsManagerModel);
-  const QStringList scheduled = d->scheduledList("Extensions/ScheduledForUninstall");
-  bool success = true;
-  QStringList remaining;
-  for (const QString& name : scheduled)
-  {
-    const QString folder = this->extensionInstallPath(name);
-    if (!isSafeExtensionName(name) || folder.isEmpty())
-    {
-      d->warning(QString("%1 failed: invalid extension name '%2'").arg(Q_FUNC_INFO, name));
-      success = false;
-      remaining << name;
-      continue;
-    }
-    const QFileInfo folderInfo(folder);
-    const bool removed = !folderInfo.exists()
-      || (folderInfo.isDir() && !folderInfo.isSymLink() && QDir(folder).removeRecursively())
-      || (folderInfo.isSymLink() && QFile::remove(folder));
-    if (!removed || !d->removeExtensionDescriptionFile(name))
-    {
-      d->warning(QString("%1 failed: cannot remove extension '%2'").arg(Q_FUNC_INFO, name));
-      success = false;
-      remaining << name;
-      continue;
-    }
-    uninstalledExtensions << name;
-    emit this->extensionUninstalled(name);
-  }
-  if (!scheduled.isEmpty())
-  {
-    QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
-    if (remaining.isEmpty())
-    {
-      settings.remove("Extensions/ScheduledForUninstall");
-    }
-    else
-    {
-      settings.setValue("Extensions/ScheduledForUninstall", remaining);
-    }
-    this->updateModel();
-  }
-  return success;
 }
 
 bool qTarnelExtensionsManagerModel::uninstallScheduledExtensions()
@@ -915,7 +852,7 @@ void qTarnelExtensionsManagerModel::updateModel()
     }
     else
     {
-      ExtensionMetadataType metadata;
+      ExtensionMetadataType metadata = d->ExtensionsMetadataFromServer.value(name);
       metadata.insert("extensionname", name);
       metadata.insert("loaded", false);
       metadata.insert("installed", false);
@@ -924,4 +861,1781 @@ void qTarnelExtensionsManagerModel::updateModel()
     }
   }
   emit this->modelUpdated();
+}
+
+//----------------------------------------------------------------------------
+// Metadata
+namespace
+{
+/// The catalogue's identifier of this application.
+const char* const ApplicationId = "7461726e656c617070303031";
+
+const char* const MetadataCacheFileName = "ExtensionsMetadataFromServer.json";
+} // namespace
+
+bool qTarnelExtensionsManagerModel::writeExtensionDescriptionFile(
+  const QString& file, const ExtensionMetadataType& metadata)
+{
+  QFile output(file);
+  if (!output.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+  {
+    return false;
+  }
+  QTextStream stream(&output);
+  for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
+  {
+    if (it.key() == "extensionname" || it.key() == "bookmarked" || it.key() == "loaded")
+    {
+      continue;
+    }
+    // A value spans one line.
+    QString value = it.value().toString();
+    value.replace('\n', ' ').replace('\r', ' ');
+    stream << QString("%1 %2\n").arg(it.key(), value);
+  }
+  output.close();
+  return true;
+}
+
+QHash<QString, QString> qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(int serverAPI)
+{
+  QHash<QString, QString> table;
+  if (serverAPI != Dorvel_v1)
+  {
+    qWarning().noquote() << "static QHash<QString, QString> qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(int)"
+                         << "failed: missing implementation for serverAPI" << serverAPI;
+    return table;
+  }
+  table.insert("_id", "extension_id");
+  table.insert("meta.baseName", "extensionname");
+  table.insert("meta.repository_type", "scm");
+  table.insert("meta.repository_url", "scmurl");
+  table.insert("meta.app_revision", "tarnel_revision");
+  table.insert("meta.revision", "revision");
+  table.insert("meta.arch", "arch");
+  table.insert("meta.os", "os");
+  table.insert("meta.dependency", "depends");
+  table.insert("meta.homepage", "homepage");
+  table.insert("meta.icon_url", "iconurl");
+  table.insert("meta.category", "category");
+  table.insert("meta.contributors", "contributors");
+  table.insert("meta.description", "description");
+  table.insert("meta.screenshots", "screenshots");
+  table.insert("updated", "updated");
+  return table;
+}
+
+QStringList qTarnelExtensionsManagerModel::serverKeysToIgnore(int serverAPI)
+{
+  if (serverAPI != Dorvel_v1)
+  {
+    qWarning().noquote() << "static QStringList qTarnelExtensionsManagerModel::serverKeysToIgnore(int)"
+                         << "failed: missing implementation for serverAPI" << serverAPI;
+    return QStringList();
+  }
+  return QStringList{ "baseParentId", "baseParentType", "created", "creatorId", "description", "folderId",
+    "lowerName", "meta.app_id", "name", "size" };
+}
+
+qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerModel::filterExtensionMetadata(
+  const ExtensionMetadataType& metadata, int serverAPI)
+{
+  ExtensionMetadataType filtered = metadata;
+  const QStringList descriptionKeys = serverToExtensionDescriptionKey(serverAPI).values();
+  for (const QString& key : serverKeysToIgnore(serverAPI))
+  {
+    if (!descriptionKeys.contains(key))
+    {
+      filtered.remove(key);
+    }
+  }
+  return filtered;
+}
+
+qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerModel::convertExtensionMetadata(
+  const ExtensionMetadataType& metadata, int serverAPI)
+{
+  ExtensionMetadataType converted;
+  const QHash<QString, QString> table = serverToExtensionDescriptionKey(serverAPI);
+  for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
+  {
+    converted.insert(table.value(it.key(), it.key()), it.value());
+  }
+  return converted;
+}
+
+qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerModel::extensionMetadata(
+  const QString& extensionName, int source) const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  ExtensionMetadataType metadata;
+  if (source == MetadataFromAll || source == MetadataFromServer)
+  {
+    metadata = d->ExtensionsMetadataFromServer.value(extensionName);
+    if (source == MetadataFromServer)
+    {
+      return metadata;
+    }
+  }
+  QStandardItem* item = d->extensionItem(extensionName, 0);
+  if (!item)
+  {
+    return metadata;
+  }
+  const bool fromAll = source == MetadataFromAll;
+  for (int columnIndex = 0; columnIndex < d->ColumnNames.size(); ++columnIndex)
+  {
+    const QVariant value = d->Model.item(item->row(), columnIndex)->data(Qt::DisplayRole);
+    const QString key = d->ColumnNames.at(columnIndex);
+    // The row wins where it holds a value; empty cells keep the catalogue's.
+    if (!fromAll || !value.toString().isEmpty() || !metadata.contains(key))
+    {
+      metadata.insert(key, value);
+    }
+  }
+  return metadata;
+}
+
+QStringList qTarnelExtensionsManagerModel::isExtensionCompatible(
+  const QString& extensionName, const QString& revision, const QString& os, const QString& arch) const
+{
+  if (extensionName.isEmpty())
+  {
+    return QStringList{ tr("'extensionName' parameter is not specified") };
+  }
+  if (revision.isEmpty())
+  {
+    return QStringList{ tr("'tarnelRevision' parameter is not specified") };
+  }
+  if (os.isEmpty())
+  {
+    return QStringList{ tr("'tarnelOs' parameter is not specified") };
+  }
+  if (arch.isEmpty())
+  {
+    return QStringList{ tr("'tarnelArch' parameter is not specified") };
+  }
+  const ExtensionMetadataType metadata = this->extensionMetadata(extensionName, MetadataFromAll);
+  QStringList reasons;
+  const QString extensionRevision = metadata.value("tarnel_revision").toString();
+  if (!extensionRevision.isEmpty() && extensionRevision != revision)
+  {
+    reasons << tr("extensionTarnelRevision [%1] is different from tarnelRevision [%2]").arg(extensionRevision, revision);
+  }
+  const QString extensionArch = metadata.value("arch").toString();
+  if (!extensionArch.isEmpty() && extensionArch != arch)
+  {
+    reasons << tr("extensionArch [%1] is different from tarnelArch [%2]").arg(extensionArch, arch);
+  }
+  const QString extensionOs = metadata.value("os").toString();
+  if (!extensionOs.isEmpty() && extensionOs != os)
+  {
+    reasons << tr("extensionOs [%1] is different from tarnelOs [%2]").arg(extensionOs, os);
+  }
+  return reasons;
+}
+
+QStringList qTarnelExtensionsManagerModel::isExtensionCompatible(const QString& extensionName) const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return this->isExtensionCompatible(extensionName, d->TarnelRevision, d->TarnelOs, d->TarnelArch);
+}
+
+QUrl qTarnelExtensionsManagerModel::frontendServerUrl() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  QString text = QProcessEnvironment::systemEnvironment().value("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
+  if (text.isEmpty() && !d->ExtensionsSettingsFilePath.isEmpty())
+  {
+    QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
+    text = settings.value("Extensions/FrontendServerUrl").toString();
+  }
+  if (text.endsWith('/'))
+  {
+    text.chop(1);
+  }
+  return QUrl(text);
+}
+
+QDateTime qTarnelExtensionsManagerModel::lastUpdateTimeExtensionsMetadataFromServer() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  if (d->ExtensionsSettingsFilePath.isEmpty())
+  {
+    return QDateTime();
+  }
+  QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
+  if (!settings.contains("Extensions/MetadataFromServerUpdateTime"))
+  {
+    return QDateTime();
+  }
+  return QDateTime::fromString(settings.value("Extensions/MetadataFromServerUpdateTime").toString(), Qt::ISODate);
+}
+
+int qTarnelExtensionsManagerModel::networkTimeOut() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->NetworkTimeOut;
+}
+
+void qTarnelExtensionsManagerModel::setNetworkTimeOut(int msecs)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  d->NetworkTimeOut = qMax(0, msecs);
+}
+
+void qTarnelExtensionsManagerModelPrivate::configureClient(qRestAPI* client) const
+{
+  client->setTimeOut(this->NetworkTimeOut);
+  client->setSuppressSslErrors(false);
+  bool allowInsecure = false;
+  if (!this->ExtensionsSettingsFilePath.isEmpty())
+  {
+    QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
+    allowInsecure = settings.value("Extensions/AllowInsecureServer", false).toBool();
+  }
+  client->setInsecureRemoteHostsAllowed(allowInsecure);
+}
+
+bool qTarnelExtensionsManagerModelPrivate::isExtensionsMetadataUpdateDue() const
+{
+  if (!this->AutoUpdateCheck || this->ExtensionsSettingsFilePath.isEmpty())
+  {
+    return false;
+  }
+  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
+  if (!settings.contains("Extensions/MetadataFromServerUpdateTime"))
+  {
+    return true;
+  }
+  const QDateTime last =
+    QDateTime::fromString(settings.value("Extensions/MetadataFromServerUpdateTime").toString(), Qt::ISODate);
+  const qint64 frequencyMinutes = QSettings().value("Extensions/AutoUpdateFrequencyMinutes", 1440).toLongLong();
+  const qint64 elapsed = last.isValid() ? last.msecsTo(QDateTime::currentDateTimeUtc()) : 0;
+  return elapsed >= frequencyMinutes * 60000;
+}
+
+void qTarnelExtensionsManagerModelPrivate::saveExtensionsMetadataFromServerToCache()
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  if (this->ExtensionsSettingsFilePath.isEmpty())
+  {
+    return;
+  }
+  {
+    QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
+    settings.setValue("Extensions/MetadataFromServerUpdateTime", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    settings.setValue("Extensions/MetadataFromServerUrl", q->serverUrl().toString());
+  }
+  const QString cacheFile = q->extensionInstallPath(MetadataCacheFileName);
+  if (cacheFile.isEmpty())
+  {
+    return;
+  }
+  QDir().mkpath(QFileInfo(cacheFile).absolutePath());
+  QJsonObject root;
+  for (auto it = this->ExtensionsMetadataFromServer.cbegin(); it != this->ExtensionsMetadataFromServer.cend(); ++it)
+  {
+    root.insert(it.key(), QJsonObject::fromVariantMap(it.value()));
+  }
+  QFile file(cacheFile);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+  {
+    return;
+  }
+  file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+void qTarnelExtensionsManagerModelPrivate::loadCachedExtensionsMetadataFromServer()
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  this->ExtensionsMetadataFromServer.clear();
+  if (this->ExtensionsSettingsFilePath.isEmpty())
+  {
+    return;
+  }
+  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
+  const QString cachedFrom = settings.value("Extensions/MetadataFromServerUrl").toString();
+  if (cachedFrom.isEmpty() || cachedFrom != q->serverUrl().toString())
+  {
+    return;
+  }
+  const QString cacheFile = q->extensionInstallPath(MetadataCacheFileName);
+  QFile file(cacheFile);
+  if (cacheFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+  {
+    return;
+  }
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+  if (error.error != QJsonParseError::NoError)
+  {
+    this->warning(QString("Failed to parse %1: error at %2: %3").arg(cacheFile).arg(error.offset).arg(error.errorString()));
+    return;
+  }
+  const QJsonObject root = document.object();
+  for (auto it = root.constBegin(); it != root.constEnd(); ++it)
+  {
+    this->ExtensionsMetadataFromServer.insert(it.key(), it.value().toObject().toVariantMap());
+  }
+}
+
+bool qTarnelExtensionsManagerModel::updateExtensionsMetadataFromServer(bool force, bool waitForCompletion)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  d->loadCachedExtensionsMetadataFromServer();
+  // Without a server nothing is ever due.
+  if (!force && (this->serverUrl().isEmpty() || !d->isExtensionsMetadataUpdateDue()))
+  {
+    return true;
+  }
+  if (d->ExtensionsMetadataFromServerQueryUID.isNull())
+  {
+    const int kind = serverAPI();
+    if (kind != Dorvel_v1)
+    {
+      d->warning(QString("Update extension information from server failed: missing implementation for serverAPI %1").arg(kind));
+      return false;
+    }
+    if (this->serverUrl().toString().isEmpty())
+    {
+      if (force)
+      {
+        d->warning(QString("%1 failed: no extensions server is configured").arg(Q_FUNC_INFO));
+      }
+      return false;
+    }
+    d->configureClient(d->ExtensionsMetadataFromServerAPI);
+    d->ExtensionsMetadataFromServerAPI->setServerUrl(
+      this->serverUrl().toString() + QString("/api/v1/app/%1/extension").arg(ApplicationId));
+    qRestAPI::Parameters parameters;
+    parameters["app_revision"] = d->TarnelRevision;
+    parameters["os"] = d->TarnelOs;
+    parameters["arch"] = d->TarnelArch;
+    parameters["limit"] = QString::number(0);
+    d->ExtensionsMetadataFromServerQueryUID = d->ExtensionsMetadataFromServerAPI->get("", parameters);
+    if (d->ExtensionsMetadataFromServerQueryUID.isNull())
+    {
+      d->warning(QString("Failed to download extension metadata from server: %1")
+                   .arg(d->ExtensionsMetadataFromServerAPI->errorString()));
+      emit this->updateExtensionsMetadataFromServerCompleted(false);
+      return false;
+    }
+  }
+  if (waitForCompletion)
+  {
+    disconnect(d->ExtensionsMetadataFromServerAPI, SIGNAL(finished(QUuid)), this,
+      SLOT(onExtensionsMetadataFromServerQueryFinished(QUuid)));
+    const bool success = this->onExtensionsMetadataFromServerQueryFinished(QUuid());
+    connect(d->ExtensionsMetadataFromServerAPI, SIGNAL(finished(QUuid)), this,
+      SLOT(onExtensionsMetadataFromServerQueryFinished(QUuid)));
+    if (!success)
+    {
+      d->warning(QString("Update extension information from server failed: timed out while waiting for server response from %1")
+                   .arg(d->ExtensionsMetadataFromServerAPI->serverUrl()));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(const QUuid& requestId)
+{
+  Q_UNUSED(requestId);
+  Q_D(qTarnelExtensionsManagerModel);
+  if (d->ExtensionsMetadataFromServerQueryUID.isNull())
+  {
+    return false;
+  }
+  QScopedPointer<qRestResult> result(d->ExtensionsMetadataFromServerAPI->takeResult(d->ExtensionsMetadataFromServerQueryUID));
+  const int kind = serverAPI();
+  if (result && kind == Dorvel_v1 && qDorvelAPI::parseDorvelAPIv1Response(result.data(), result->response()))
+  {
+    d->ExtensionsMetadataFromServer.clear();
+    for (const QVariantMap& record : result->results())
+    {
+      const ExtensionMetadataType metadata =
+        convertExtensionMetadata(filterExtensionMetadata(qRestAPI::qVariantMapFlattened(record), kind), kind);
+      const QString name = metadata.value("extensionname").toString();
+      if (name.isEmpty() || !isSafeExtensionName(name))
+      {
+        d->warning("Extension metadata response missed required 'extensionname' field");
+        continue;
+      }
+      d->ExtensionsMetadataFromServer.insert(name, metadata);
+    }
+    d->ExtensionsMetadataFromServerQueryUID = QUuid();
+    d->saveExtensionsMetadataFromServerToCache();
+    this->updateModel();
+    emit this->updateExtensionsMetadataFromServerCompleted(true);
+    return true;
+  }
+  QString reason = result ? result->error() : d->ExtensionsMetadataFromServerAPI->errorString();
+  d->warning(QString("Failed to download extension metadata from server") + (reason.isEmpty() ? QString() : ": " + reason));
+  d->ExtensionsMetadataFromServerQueryUID = QUuid();
+  emit this->updateExtensionsMetadataFromServerCompleted(false);
+  return false;
+}
+
+//----------------------------------------------------------------------------
+// Permissions and folders in the settings
+bool qTarnelExtensionsManagerModelPrivate::checkExtensionSettingsPermissions(QString& errorText) const
+{
+  const QFileInfo info(this->ExtensionsSettingsFilePath);
+  if (info.exists() && !(info.isReadable() && info.isWritable()))
+  {
+    errorText = QString("Extensions settings file is expected to be readable/writable: <strong>%1</strong>")
+                  .arg(this->ExtensionsSettingsFilePath);
+    return false;
+  }
+  return true;
+}
+
+bool qTarnelExtensionsManagerModelPrivate::checkExtensionsInstallDestinationPath(
+  const QString& destinationPath, QString& errorText) const
+{
+  const QFileInfo info(destinationPath);
+  if (!info.exists())
+  {
+    errorText = qTarnelExtensionsManagerModel::tr("Extensions install directory does NOT exist: <strong>%1</strong>")
+                  .arg(destinationPath);
+    return false;
+  }
+  if (!(info.isReadable() && info.isWritable() && info.isExecutable()))
+  {
+    errorText =
+      qTarnelExtensionsManagerModel::tr(
+        "Extensions install directory is expected to be readable/writable/executable: <strong>%1</strong>")
+        .arg(destinationPath);
+    return false;
+  }
+  return true;
+}
+
+QStringList qTarnelExtensionsManagerModel::checkInstallPrerequisites() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  QStringList errors;
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
+  {
+    d->critical(errorText);
+    errors << errorText;
+  }
+  if (!d->checkExtensionsInstallDestinationPath(this->extensionsInstallPath(), errorText))
+  {
+    d->critical(errorText);
+    errors << errorText;
+  }
+  return errors;
+}
+
+namespace
+{
+QStringList appendToPathList(const QStringList& paths, const QStringList& candidates)
+{
+  QStringList result = paths;
+  for (const QString& candidate : candidates)
+  {
+    const QString cleaned = QDir::cleanPath(candidate);
+    bool known = false;
+    for (const QString& entry : result)
+    {
+      if (QDir::cleanPath(entry) == cleaned)
+      {
+        known = true;
+        break;
+      }
+    }
+    if (!known && QFileInfo(candidate).isDir())
+    {
+      result << candidate;
+    }
+  }
+  return result;
+}
+
+QStringList removeFromPathList(const QStringList& paths, const QStringList& folders)
+{
+  QStringList result = paths;
+  for (const QString& folder : folders)
+  {
+    for (int index = 0; index < result.size(); ++index)
+    {
+      if (QDir(result.at(index)) == QDir(folder))
+      {
+        result.removeAt(index);
+        break;
+      }
+    }
+  }
+  return result;
+}
+} // namespace
+
+QString qTarnelExtensionsManagerModelPrivate::absolutePath(const QString& path) const
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  return app ? app->toTarnelHomeAbsolutePath(path) : path;
+}
+
+QString qTarnelExtensionsManagerModelPrivate::storedPath(const QString& path) const
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  return app ? app->toTarnelHomeRelativePath(path) : path;
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::extensionFolders(const QString& extensionName,
+  const QStringList& relativeNames, const QList<int>& kept, bool needsVersion) const
+{
+  Q_Q(const qTarnelExtensionsManagerModel);
+  const QString installPath = q->extensionInstallPath(extensionName);
+  if (installPath.isEmpty() || !isSafeExtensionName(extensionName) || (needsVersion && this->TarnelVersion.isEmpty()))
+  {
+    return QStringList();
+  }
+  QStringList candidates;
+  for (int index = 0; index < relativeNames.size(); ++index)
+  {
+    QString relative = relativeNames.at(index);
+    if (!kept.contains(index))
+    {
+      relative.replace("5.12", this->TarnelVersion);
+    }
+    candidates << installPath + "/" + relative;
+  }
+  return appendToPathList(QStringList(), candidates);
+}
+
+QStringList qTarnelExtensionsManagerModel::extensionModulePaths(const QString& extensionName) const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->extensionFolders(extensionName,
+    QStringList{ "cli-modules", "lib/Tarnel-5.12/cli-modules", "lib/Tarnel-5.12/qt-loadable-modules",
+      "lib/Tarnel-5.12/qt-scripted-modules" },
+    QList<int>(), false);
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::extensionLibraryPaths(const QString& extensionName) const
+{
+  return this->extensionFolders(extensionName,
+    QStringList{ "bin", "lib/Tarnel-5.12", "lib/Tarnel-5.12/cli-modules", "lib/Tarnel-5.12/qt-loadable-modules",
+      "lib/Tarnel-5.12" },
+    QList<int>{ 4 }, true);
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::extensionPaths(const QString& extensionName) const
+{
+  return this->extensionFolders(
+    extensionName, QStringList{ "lib/Tarnel-5.12/cli-modules", "bin" }, QList<int>(), true);
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::extensionPythonPaths(const QString& extensionName) const
+{
+  return this->extensionFolders(extensionName,
+    QStringList{ "lib/Tarnel-5.12/qt-scripted-modules", "lib/Tarnel-5.12/qt-loadable-modules",
+      "lib/Tarnel-5.12/qt-loadable-modules/Python", "lib/python3.12/site-packages" },
+    QList<int>{ 3 }, true);
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::extensionQtPluginPaths(const QString& extensionName) const
+{
+  return this->extensionFolders(extensionName, QStringList{ "lib/QtPlugins" }, QList<int>(), true);
+}
+
+QStringList qTarnelExtensionsManagerModel::readArrayValues(
+  QSettings& settings, const QString& arrayName, const QString& fieldName)
+{
+  QStringList values;
+  const int size = settings.beginReadArray(arrayName);
+  for (int index = 0; index < size; ++index)
+  {
+    settings.setArrayIndex(index);
+    values << settings.value(fieldName).toString();
+  }
+  settings.endArray();
+  return values;
+}
+
+void qTarnelExtensionsManagerModel::writeArrayValues(
+  QSettings& settings, const QStringList& values, const QString& arrayName, const QString& fieldName)
+{
+  settings.remove(arrayName);
+  settings.beginWriteArray(arrayName);
+  for (int index = 0; index < values.size(); ++index)
+  {
+    settings.setArrayIndex(index);
+    settings.setValue(fieldName, values.at(index));
+  }
+  settings.endArray();
+}
+
+void qTarnelExtensionsManagerModelPrivate::editApplicationSettings(const QStringList& folders, bool add)
+{
+  if (this->ExtensionsSettingsFilePath.isEmpty())
+  {
+    return;
+  }
+  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
+  QStringList list;
+  for (const QString& entry : settings.value("Modules/AdditionalPaths").toStringList())
+  {
+    list << this->absolutePath(entry);
+  }
+  list = add ? appendToPathList(list, folders) : removeFromPathList(list, folders);
+  QStringList stored;
+  for (const QString& entry : list)
+  {
+    stored << this->storedPath(entry);
+  }
+  settings.setValue("Modules/AdditionalPaths", stored);
+}
+
+QList<QStringList> qTarnelExtensionsManagerModelPrivate::launcherSets(const QString& extensionName) const
+{
+  return QList<QStringList>{ this->extensionLibraryPaths(extensionName), this->extensionPaths(extensionName),
+    this->extensionPythonPaths(extensionName), this->extensionQtPluginPaths(extensionName) };
+}
+
+void qTarnelExtensionsManagerModelPrivate::editLauncherGroups(const QList<QStringList>& sets, bool add)
+{
+  if (this->ExtensionsSettingsFilePath.isEmpty())
+  {
+    return;
+  }
+  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
+  if (settings.status() != QSettings::NoError)
+  {
+    this->warning(QString(add ? "Failed to open extensions settings file %1" : "Failed to open extensions settings file: %1")
+                    .arg(this->ExtensionsSettingsFilePath));
+    return;
+  }
+  const QStringList groups{ "LibraryPaths", "Paths", "PYTHONPATH", "QT_PLUGIN_PATH" };
+  for (int index = 0; index < groups.size(); ++index)
+  {
+    QStringList list;
+    for (const QString& entry : qTarnelExtensionsManagerModel::readArrayValues(settings, groups.at(index), "path"))
+    {
+      list << this->absolutePath(entry);
+    }
+    list = add ? appendToPathList(list, sets.value(index)) : removeFromPathList(list, sets.value(index));
+    QStringList stored;
+    for (const QString& entry : list)
+    {
+      stored << this->storedPath(entry);
+    }
+    qTarnelExtensionsManagerModel::writeArrayValues(settings, stored, groups.at(index), "path");
+  }
+}
+
+void qTarnelExtensionsManagerModelPrivate::editLauncherSettings(const QString& extensionName, bool add)
+{
+  this->editLauncherGroups(this->launcherSets(extensionName), add);
+}
+
+void qTarnelExtensionsManagerModelPrivate::addExtensionSettings(const QString& extensionName)
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  this->editApplicationSettings(q->extensionModulePaths(extensionName), true);
+  this->editLauncherSettings(extensionName, true);
+}
+
+void qTarnelExtensionsManagerModelPrivate::removeExtensionSettings(const QString& extensionName)
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  this->editApplicationSettings(q->extensionModulePaths(extensionName), false);
+  this->editLauncherSettings(extensionName, false);
+}
+
+void qTarnelExtensionsManagerModel::setExtensionEnabled(const QString& extensionName, bool value)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
+  {
+    d->critical(errorText);
+    return;
+  }
+  QStandardItem* item = d->extensionItem(extensionName, d->column("enabled"));
+  if (!item)
+  {
+    return;
+  }
+  if (value)
+  {
+    if (!this->isExtensionCompatible(extensionName).isEmpty())
+    {
+      return;
+    }
+    d->addExtensionSettings(extensionName);
+  }
+  else
+  {
+    d->removeExtensionSettings(extensionName);
+  }
+  const QString current = item->data(Qt::DisplayRole).toString();
+  if (!current.isEmpty() && item->data(Qt::DisplayRole).toBool() == value)
+  {
+    return;
+  }
+  item->setData(value, Qt::DisplayRole);
+  item->setData(value, Qt::UserRole + 1 + d->column("enabled"));
+  if (this->isExtensionInstalled(extensionName))
+  {
+    writeExtensionDescriptionFile(this->extensionDescriptionFile(extensionName), this->extensionMetadata(extensionName));
+  }
+  emit this->extensionEnabledChanged(extensionName, value);
+}
+
+//----------------------------------------------------------------------------
+// Installation from an archive
+bool qTarnelExtensionsManagerModel::installExtension(
+  const QString& archiveFile, bool installDependencies, bool waitForCompletion)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  // The archive is read through once, safely, to find its description file.
+  QTemporaryDir listing(QDir::tempPath() + "/tarnel-extension-XXXXXX");
+  vtkNew<vtkKSDLMessageCollection> messages;
+  std::vector<std::string> entries;
+  if (!listing.isValid()
+    || !vtkKSDLArchive::Unzip(archiveFile.toStdString(), listing.path().toStdString(), messages, &entries))
+  {
+    d->critical(tr("Failed to list extension archive '%1'").arg(archiveFile)
+      + (messages->GetNumberOfMessages() ? ": " + QString::fromStdString(messages->GetAllMessagesAsString()) : QString()));
+    return false;
+  }
+  for (const std::string& entry : entries)
+  {
+    const QString path = QString::fromStdString(entry);
+    if (path.endsWith(".tnlext"))
+    {
+      const QString name = QFileInfo(path).completeBaseName();
+      return this->installExtension(name, ExtensionMetadataType(), archiveFile, installDependencies, waitForCompletion);
+    }
+  }
+  d->critical(tr("No extension description found in archive '%1'").arg(archiveFile));
+  return false;
+}
+
+bool qTarnelExtensionsManagerModel::extractExtensionArchive(
+  const QString& extensionName, const QString& archiveFile, const QString& destinationPath)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  if (extensionName.isEmpty() || !isSafeExtensionName(extensionName))
+  {
+    d->critical(tr("Corrupted %1 extension package").arg(extensionName));
+    return false;
+  }
+  QString errorText;
+  if (!d->checkExtensionsInstallDestinationPath(destinationPath, errorText))
+  {
+    d->critical(tr("Failed to extract %1 extension archive %2 into directory %3")
+                  .arg(extensionName, archiveFile, destinationPath));
+    d->critical(errorText);
+    return false;
+  }
+  const QString target = QDir(destinationPath).absoluteFilePath(extensionName);
+  // Extract beside the target first: a refused or broken archive leaves the
+  // installed tree as it was.
+  QTemporaryDir extraction(target + "-XXXXXX");
+  if (!extraction.isValid())
+  {
+    d->critical(tr("Failed to extract %1 into %2").arg(archiveFile, destinationPath));
+    return false;
+  }
+  vtkNew<vtkKSDLMessageCollection> messages;
+  std::vector<std::string> extracted;
+  if (!vtkKSDLArchive::Unzip(archiveFile.toStdString(), extraction.path().toStdString(), messages, &extracted))
+  {
+    d->critical(tr("Failed to extract %1 into %2").arg(archiveFile, QDir(destinationPath).absolutePath()) + ": "
+      + QString::fromStdString(messages->GetAllMessagesAsString()).trimmed());
+    return false;
+  }
+  if (extracted.empty())
+  {
+    d->warning(tr("Archive %1 doesn't contain any files").arg(archiveFile));
+    return false;
+  }
+  // The archive's one top-level folder holds the tree; an archive without
+  // one is installed as it is.
+  QDir root(extraction.path());
+  const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  const QStringList files = root.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  QString source = extraction.path();
+  if (folders.size() == 1 && files.isEmpty())
+  {
+    source = root.absoluteFilePath(folders.at(0));
+    if (d->TarnelOs == "macosx")
+    {
+      const QString bundled =
+        source + "/Tarnel.app/Contents/Extensions-" + d->TarnelRevision + "/" + extensionName;
+      if (QFileInfo(bundled).isDir())
+      {
+        source = bundled;
+      }
+    }
+  }
+  const QFileInfo targetInfo(target);
+  if (targetInfo.isSymLink() ? !QFile::remove(target) : (targetInfo.exists() && !QDir(target).removeRecursively()))
+  {
+    d->critical(tr("Failed to remove directory %1").arg(target));
+    return false;
+  }
+  if (!QDir().rename(source, target))
+  {
+    d->critical(tr("Failed to copy directory %1 into directory %2").arg(source, target));
+    return false;
+  }
+  return true;
+}
+
+bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionName,
+  ExtensionMetadataType extensionMetadata, const QString& archiveFile, bool installDependencies,
+  bool waitForCompletion)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  if (extensionName.isEmpty())
+  {
+    d->critical(tr("InstallExtension failed: extensionName is not set"));
+    return false;
+  }
+  if (this->isExtensionInstalled(extensionName))
+  {
+    d->warning(tr("Skip installation of %1 extension. It is already installed.").arg(extensionName));
+    return false;
+  }
+  const QString installPath = this->extensionsInstallPath();
+  if (installPath.isEmpty())
+  {
+    d->critical(tr("Extensions/InstallPath setting is not set"));
+    return false;
+  }
+  if (!QDir().mkpath(installPath))
+  {
+    d->critical(tr("Failed to create extension installation directory %1").arg(installPath));
+    return false;
+  }
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
+  {
+    d->critical(errorText);
+    return false;
+  }
+  if (!this->extractExtensionArchive(extensionName, archiveFile, installPath))
+  {
+    return false;
+  }
+  if (extensionMetadata.isEmpty())
+  {
+    const QString ownDescription = this->extensionInstallPath(extensionName) + "/share/Tarnel-5.12/" + extensionName + ".tnlext";
+    const ExtensionMetadataType fromFile = parseExtensionDescriptionFile(ownDescription);
+    extensionMetadata.insert("archivename", QFileInfo(archiveFile).fileName());
+    extensionMetadata.insert("extensionname", extensionName);
+    for (const char* key :
+      { "category", "contributors", "description", "homepage", "iconurl", "screenshots", "status", "updated", "depends" })
+    {
+      if (fromFile.contains(key))
+      {
+        extensionMetadata.insert(key, fromFile.value(key));
+      }
+    }
+    extensionMetadata.insert("scm", fromFile.value("scm", "NA"));
+    extensionMetadata.insert("scmurl", fromFile.value("scmurl", "NA"));
+    extensionMetadata.insert("revision", fromFile.value("scmrevision", "NA"));
+    extensionMetadata.insert("os", d->TarnelOs);
+    extensionMetadata.insert("arch", d->TarnelArch);
+    extensionMetadata.insert("tarnel_revision", d->TarnelRevision);
+  }
+  if (!extensionMetadata.contains("enabled"))
+  {
+    extensionMetadata.insert("enabled", d->NewExtensionEnabledByDefault);
+  }
+  bool success = true;
+  if (installDependencies)
+  {
+    QStringList unresolved;
+    const QStringList toInstall =
+      d->dependenciesToInstall(extensionMetadata.value("depends").toString().split(' '), unresolved);
+    if (!toInstall.isEmpty())
+    {
+      bool proceed = true;
+      if (!d->Interactive || d->AutoInstallDependencies)
+      {
+        qDebug().noquote() << QString("The following extensions are required by %1 extension therefore they will be installed now: %2")
+                                .arg(extensionName, toInstall.join(", "));
+      }
+      else
+      {
+        QString text = QString("<p>%1 depends on the following extensions:</p><ul>").arg(extensionName);
+        for (const QString& name : toInstall)
+        {
+          text += QString("<li>%1</li>").arg(name);
+        }
+        text += "</ul><p>Would you like to install them now?</p>";
+        proceed = QMessageBox::question(nullptr, "Install dependencies", text, QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::NoButton) == QMessageBox::Yes;
+        if (!proceed)
+        {
+          qWarning().noquote() << QString("%1 extension requires extensions %2 but the user chose not to install them.")
+                                    .arg(extensionName, toInstall.join(", "));
+          success = false;
+        }
+      }
+      if (proceed)
+      {
+        QString errors;
+        for (const QString& dependency : toInstall)
+        {
+          if (!this->downloadAndInstallExtensionByName(dependency, false, false))
+          {
+            errors += QString("<li>%1</li>").arg(dependency);
+            success = false;
+          }
+        }
+        if (!errors.isEmpty())
+        {
+          d->critical(tr("Error while installing dependent extensions:<ul>%1<ul>").arg(errors));
+        }
+      }
+    }
+    if (!unresolved.isEmpty())
+    {
+      qWarning().noquote() << QString("%1 extension depends on the following extensions, which could not be found: %2")
+                                .arg(extensionName, unresolved.join(", "));
+      if (d->Interactive && !qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_TestingEnabled))
+      {
+        QString text = QString("<p>%1</p><ul>")
+                         .arg(tr("%1 depends on the following extensions, which could not be found:").arg(extensionName));
+        for (const QString& name : unresolved)
+        {
+          text += QString("<li>%1</li>").arg(name);
+        }
+        text += QString("</ul><p>%1</p>").arg(tr("The extension may not function properly."));
+        QMessageBox::warning(nullptr, tr("Unresolved dependencies"), text, QMessageBox::Ok);
+      }
+      success = false;
+    }
+  }
+  extensionMetadata.insert("installed", true);
+  d->addExtensionSettings(extensionName);
+  extensionMetadata.insert("bookmarked", QSettings().value("Extensions/Bookmarked").toStringList().contains(extensionName));
+  extensionMetadata.insert("loaded", false);
+  d->addExtensionModelRow(extensionMetadata);
+  writeExtensionDescriptionFile(this->extensionDescriptionFile(extensionName), this->extensionMetadata(extensionName));
+  emit this->extensionInstalled(extensionName);
+  QString message = tr("Installed extension %1").arg(extensionName);
+  if (!extensionMetadata.value("extension_id").toString().isEmpty())
+  {
+    message += QString(" (%1)").arg(extensionMetadata.value("extension_id").toString());
+  }
+  if (!extensionMetadata.value("revision").toString().isEmpty())
+  {
+    message += QString(" revision %1").arg(extensionMetadata.value("revision").toString());
+  }
+  d->info(message);
+  emit this->modelUpdated();
+  if (waitForCompletion)
+  {
+    this->waitForAllTasksCompletion(-1);
+  }
+  return success;
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::dependenciesToInstall(
+  const QStringList& directDependencies, QStringList& unresolvedDependencies) const
+{
+  Q_Q(const qTarnelExtensionsManagerModel);
+  QStringList queue = directDependencies;
+  QStringList result;
+  QStringList expanded;
+  while (!queue.isEmpty())
+  {
+    const QString name = queue.takeFirst();
+    if (name.isEmpty() || name == "NA" || unresolvedDependencies.contains(name) || result.contains(name)
+      || expanded.contains(name))
+    {
+      continue;
+    }
+    expanded << name;
+    if (!q->isExtensionInstalled(name))
+    {
+      if (this->ExtensionsMetadataFromServer.value(name).contains("extension_id"))
+      {
+        result << name;
+      }
+      else
+      {
+        unresolvedDependencies << name;
+      }
+    }
+    queue << q->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromAll)
+               .value("depends")
+               .toString()
+               .split(' ');
+    queue.removeDuplicates();
+  }
+  return result;
+}
+
+//----------------------------------------------------------------------------
+// Downloads from the server
+qTarnelExtensionDownloadTask* qTarnelExtensionsManagerModelPrivate::downloadExtensionByName(const QString& extensionName)
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  this->debug(QString("Retrieving extension metadata for %1 extension").arg(extensionName));
+  QVariantMap metadata = this->ExtensionsMetadataFromServer.value(extensionName);
+  if (metadata.isEmpty() || !metadata.contains("extension_id"))
+  {
+    q->updateExtensionsMetadataFromServer(true, true);
+    metadata = this->ExtensionsMetadataFromServer.value(extensionName);
+    if (metadata.isEmpty())
+    {
+      this->critical(QString("Failed to get metadata from server for extension: %1").arg(extensionName));
+    }
+  }
+  const int kind = qTarnelExtensionsManagerModel::serverAPI();
+  if (kind != qTarnelExtensionsManagerModel::Dorvel_v1)
+  {
+    this->warning(QString("qTarnelExtensionDownloadTask *qTarnelExtensionsManagerModelPrivate::downloadExtensionByName(const QString &) failed: missing implementation for serverAPI %1").arg(kind));
+    return nullptr;
+  }
+  const QString extensionId = metadata.value("extension_id").toString();
+  if (extensionId.isEmpty())
+  {
+    return nullptr;
+  }
+  this->debug(QString("Retrieving %1 extension files (extensionId: %2)").arg(extensionName, extensionId));
+  qRestAPI files;
+  this->configureClient(&files);
+  files.setServerUrl(q->serverUrl().toString() + QString("/api/v1/item/%1/files").arg(extensionId));
+  QScopedPointer<qRestResult> result(files.takeResult(files.get("")));
+  if (!result || !qDorvelAPI::parseDorvelAPIv1Response(result.data(), result->response())
+    || result->results().size() != 1)
+  {
+    if (!files.errorString().isEmpty())
+    {
+      this->warning(QString("Failed to retrieve the files of %1 extension: %2").arg(extensionName, files.errorString()));
+    }
+    return nullptr;
+  }
+  const QVariantMap record = result->results().at(0);
+  const QString fileId = record.value("_id").toString();
+  const QString fileName = record.value("name").toString();
+  // The archive's name becomes a file name here: no folders in it.
+  if (fileId.isEmpty() || fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\')
+    || fileName.startsWith('.'))
+  {
+    return nullptr;
+  }
+  this->debug(QString("Downloading %1 extension (item_id: %2, file_id: %3)").arg(extensionName, extensionId, fileId));
+  QUrl downloadUrl = q->serverUrl();
+  downloadUrl.setPath(downloadUrl.path(QUrl::FullyDecoded) + QString("/api/v1/file/%1/download").arg(fileId),
+    QUrl::DecodedMode);
+  metadata.insert("archivename", fileName);
+  this->configureClient(this->DownloadAPI);
+  QNetworkReply* reply = this->DownloadAPI->download(downloadUrl);
+  if (!reply)
+  {
+    this->critical(QString("Failed downloading: %1 (%2)").arg(downloadUrl.toString(), this->DownloadAPI->errorString()));
+    return nullptr;
+  }
+  qTarnelExtensionDownloadTask* task = new qTarnelExtensionDownloadTask(reply);
+  // The checksum the archive must have: the file record's own, else the
+  // catalogue entry's.
+  if (!record.value("sha512").toString().isEmpty())
+  {
+    task->setExpectedChecksum("sha512", record.value("sha512").toString());
+  }
+  else if (!record.value("sha256").toString().isEmpty())
+  {
+    task->setExpectedChecksum("sha256", record.value("sha256").toString());
+  }
+  else if (!metadata.value("md5").toString().isEmpty())
+  {
+    task->setExpectedChecksum("md5", metadata.value("md5").toString());
+  }
+  this->ActiveTasks.insert(task, QString("install %1 extension").arg(metadata.value("extensionname").toString()));
+  task->setMetadata(metadata);
+  emit q->downloadStarted(reply);
+  emit q->activeTasksChanged();
+  return task;
+}
+
+bool qTarnelExtensionsManagerModelPrivate::verifiedDownload(qTarnelExtensionDownloadTask* task, QByteArray& body) const
+{
+  body = task->reply()->readAll();
+  const QString problem = task->verifyChecksum(body);
+  if (!problem.isEmpty())
+  {
+    this->critical(qTarnelExtensionsManagerModel::tr("Refusing to install %1 extension: %2")
+                     .arg(task->extensionName(), problem));
+    body.clear();
+    return false;
+  }
+  return true;
+}
+
+void qTarnelExtensionsManagerModelPrivate::finishTask(qTarnelExtensionDownloadTask* task)
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  this->ActiveTasks.remove(task);
+  emit q->activeTasksChanged();
+}
+
+bool qTarnelExtensionsManagerModel::downloadAndInstallExtensionByName(
+  const QString& extensionName, bool installDependencies, bool waitForCompletion)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
+  {
+    d->critical(errorText);
+    return false;
+  }
+  qTarnelExtensionDownloadTask* task = d->downloadExtensionByName(extensionName);
+  if (!task)
+  {
+    d->critical(tr("Failed to retrieve metadata for %1 extension").arg(extensionName));
+    return false;
+  }
+  task->setInstallDependencies(installDependencies);
+  connect(task, SIGNAL(finished(qTarnelExtensionDownloadTask*)), this,
+    SLOT(onInstallDownloadFinished(qTarnelExtensionDownloadTask*)));
+  connect(task, SIGNAL(progress(qTarnelExtensionDownloadTask*, qint64, qint64)), this,
+    SLOT(onInstallDownloadProgress(qTarnelExtensionDownloadTask*, qint64, qint64)));
+  if (waitForCompletion)
+  {
+    this->waitForAllTasksCompletion(-1);
+  }
+  return true;
+}
+
+bool qTarnelExtensionsManagerModel::downloadAndInstallExtension(
+  const QString& extensionId, bool installDependencies, bool waitForCompletion)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  if (extensionId.isEmpty())
+  {
+    d->critical(tr("Download of extension failed, id is invalid."));
+    return false;
+  }
+  if (d->ExtensionsMetadataFromServer.isEmpty())
+  {
+    this->updateExtensionsMetadataFromServer(true, true);
+  }
+  for (auto it = d->ExtensionsMetadataFromServer.cbegin(); it != d->ExtensionsMetadataFromServer.cend(); ++it)
+  {
+    if (it.value().value("extension_id").toString() == extensionId)
+    {
+      return this->downloadAndInstallExtensionByName(it.key(), installDependencies, waitForCompletion);
+    }
+  }
+  d->critical(tr("Download of extension failed, could not find an extension with id = %1").arg(extensionId));
+  return false;
+}
+
+bool qTarnelExtensionsManagerModel::installExtensionFromServer(const QString& extensionName, bool restart, bool update)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  const bool testing = qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_TestingEnabled);
+  if (this->isExtensionInstalled(extensionName))
+  {
+    if (!update)
+    {
+      return true;
+    }
+    if (!this->updateExtensionsMetadataFromServer(true, true))
+    {
+      return false;
+    }
+    this->checkForExtensionsUpdates();
+    this->scheduleExtensionForUpdate(extensionName);
+    this->waitForAllTasksCompletion(-1);
+    QStringList updated;
+    if (!this->updateScheduledExtensions(updated))
+    {
+      return false;
+    }
+    for (const QString& name : updated)
+    {
+      d->debug(QString("Successfully updated extension \"%1\"").arg(name));
+    }
+    return true;
+  }
+  if (testing)
+  {
+    d->debug("Installing the extension(s) without asking for confirmation (testing mode is enabled)");
+  }
+  else if (d->Interactive)
+  {
+    if (QMessageBox::question(nullptr, tr("Install extension ?"),
+          tr("Do you want to install '%1' now?").arg(extensionName), QMessageBox::Yes | QMessageBox::No)
+      != QMessageBox::Yes)
+    {
+      return false;
+    }
+  }
+  else
+  {
+    d->debug("Installing the extension(s) without asking for confirmation (interactive mode is disabled)");
+  }
+  if (!this->updateExtensionsMetadataFromServer(true, true))
+  {
+    return false;
+  }
+  if (!this->downloadAndInstallExtensionByName(extensionName, true, true))
+  {
+    d->critical(tr("Failed to install %1 extension").arg(extensionName));
+    return false;
+  }
+  if (!this->isExtensionInstalled(extensionName))
+  {
+    // The download ran but the archive was refused or failed to install.
+    d->critical(tr("Failed to install %1 extension").arg(extensionName));
+    return false;
+  }
+  if (restart)
+  {
+    if (testing)
+    {
+      d->debug("Skipping application restart (testing mode is enabled)");
+    }
+    else if (d->Interactive)
+    {
+      if (QMessageBox::question(nullptr, tr("Restart tarnel ?"),
+            tr("Extension %1 has been installed from server.").arg(extensionName) + "\n\n"
+              + tr("Tarnel must be restarted. Do you want to restart now ?"),
+            QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+      {
+        qTarnelCoreApplication::restart();
+      }
+    }
+    else
+    {
+      d->debug("Restarting the application without asking for confirmation (interactive mode is disabled)");
+      qTarnelCoreApplication::restart();
+    }
+  }
+  return true;
+}
+
+bool qTarnelExtensionsManagerModel::waitForAllTasksCompletion(int timeoutMsec) const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  QElapsedTimer timer;
+  timer.start();
+  while (!d->ActiveTasks.isEmpty())
+  {
+    if (timeoutMsec >= 0 && timer.elapsed() > timeoutMsec)
+    {
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+QStringList qTarnelExtensionsManagerModel::activeTasks() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->ActiveTasks.values();
+}
+
+void qTarnelExtensionsManagerModel::onInstallDownloadProgress(
+  qTarnelExtensionDownloadTask* task, qint64 received, qint64 total)
+{
+  emit this->installDownloadProgress(task->extensionName(), received, total);
+}
+
+void qTarnelExtensionsManagerModel::onInstallDownloadFinished(qTarnelExtensionDownloadTask* task)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  task->deleteLater();
+  QNetworkReply* reply = task->reply();
+  emit this->downloadFinished(reply);
+  if (reply->error() != QNetworkReply::NoError)
+  {
+    d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" + reply->errorString() + ")");
+    d->finishTask(task);
+    return;
+  }
+  QByteArray body;
+  if (d->verifiedDownload(task, body))
+  {
+    QTemporaryFile file(QString("%1/%2.XXXXXX").arg(QDir::tempPath(), task->archiveName()));
+    if (file.open())
+    {
+      file.write(body);
+      file.close();
+      this->installExtension(
+        task->extensionName(), task->metadata(), file.fileName(), task->installDependencies(), false);
+    }
+    else
+    {
+      d->critical(tr("Could not create temporary file for writing: %1").arg(file.errorString()));
+    }
+  }
+  d->finishTask(task);
+}
+
+//----------------------------------------------------------------------------
+// Updates
+void qTarnelExtensionsManagerModel::checkForExtensionsUpdates()
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  if (this->serverUrl().isEmpty())
+  {
+    d->debug("No extensions server configured: no extension update check");
+  }
+  bool found = false;
+  const QMap<QString, QVariantMap> catalogue = d->ExtensionsMetadataFromServer;
+  for (auto it = catalogue.cbegin(); it != catalogue.cend(); ++it)
+  {
+    const QString name = it.key();
+    QVariantMap metadata = it.value();
+    if (this->isExtensionInstalled(name))
+    {
+      const QString extensionId = metadata.value("extension_id").toString();
+      const QString serverRevision = metadata.value("revision").toString();
+      if (extensionId.isEmpty() || serverRevision.isEmpty())
+      {
+        d->warning(QString("Update check response for extension %1 missed required 'extension_id' or 'revision' field").arg(name));
+        continue;
+      }
+      const QString installedRevision = this->extensionMetadata(name, MetadataFromInstalled).value("revision").toString();
+      if (installedRevision == serverRevision)
+      {
+        continue;
+      }
+      d->debug(QString("Update found for %1 extension: '%2' installed, '%3' available, ")
+                 .arg(name, installedRevision, serverRevision));
+      qTarnelExtensionsManagerModelPrivate::UpdateDownloadInformation information;
+      information.ExtensionId = extensionId;
+      d->AvailableUpdates.insert(name, information);
+      if (d->AutoUpdateInstall)
+      {
+        this->scheduleExtensionForUpdate(name);
+      }
+      found = true;
+      emit this->extensionUpdateAvailable(name);
+    }
+    else if (this->isExtensionBookmarked(name))
+    {
+      metadata.insert("installed", false);
+      metadata.insert("loaded", false);
+      metadata.insert("bookmarked", true);
+      d->addExtensionModelRow(metadata);
+      emit this->extensionMetadataUpdated(name);
+    }
+  }
+  if (found && !d->ExtensionsSettingsFilePath.isEmpty())
+  {
+    QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat).setValue("Extensions/UpdatesAvailable", true);
+  }
+  emit this->extensionUpdatesAvailable(found);
+}
+
+QStringList qTarnelExtensionsManagerModel::availableUpdateExtensions() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  QStringList names;
+  for (auto it = d->AvailableUpdates.cbegin(); it != d->AvailableUpdates.cend(); ++it)
+  {
+    if (this->isExtensionInstalled(it.key()))
+    {
+      names << it.key();
+    }
+  }
+  names.sort();
+  return names;
+}
+
+bool qTarnelExtensionsManagerModel::isExtensionUpdateAvailable(const QString& extensionName) const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->AvailableUpdates.contains(extensionName);
+}
+
+QStringList qTarnelExtensionsManagerModel::scheduledForUpdateExtensions() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  QStringList names = d->scheduledList("Extensions/ScheduledForUpdate");
+  names.sort();
+  return names;
+}
+
+bool qTarnelExtensionsManagerModel::scheduleExtensionForUpdate(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  if (!d->ExtensionsSettingsFilePath.isEmpty())
+  {
+    QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat).setValue("Extensions/UpdatesAvailable", false);
+  }
+  emit this->extensionUpdatesAvailable(false);
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
+  {
+    d->critical(errorText);
+    return false;
+  }
+  if (!this->isExtensionInstalled(extensionName) || this->isExtensionScheduledForUninstall(extensionName))
+  {
+    return false;
+  }
+  if (this->isExtensionScheduledForUpdate(extensionName))
+  {
+    return true;
+  }
+  const qTarnelExtensionsManagerModelPrivate::UpdateDownloadInformation information =
+    d->AvailableUpdates.value(extensionName);
+  if (!information.ArchivePath.isEmpty())
+  {
+    QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
+    QVariantMap scheduled = settings.value("Extensions/ScheduledForUpdate").toMap();
+    scheduled.insert(extensionName, information.ArchivePath);
+    settings.setValue("Extensions/ScheduledForUpdate", scheduled);
+    d->info(tr("%1 extension scheduled for update").arg(extensionName));
+    emit this->extensionScheduledForUpdate(extensionName);
+    return true;
+  }
+  if (information.ExtensionId.isEmpty())
+  {
+    d->critical(tr("Missing download information for %1 extension").arg(extensionName));
+    return false;
+  }
+  if (information.BytesTotal != 0)
+  {
+    return true;
+  }
+  qTarnelExtensionDownloadTask* task = d->downloadExtensionByName(extensionName);
+  if (!task)
+  {
+    d->critical(tr("Failed to retrieve metadata for %1 extension").arg(extensionName));
+    return false;
+  }
+  connect(task, SIGNAL(finished(qTarnelExtensionDownloadTask*)), this,
+    SLOT(onUpdateDownloadFinished(qTarnelExtensionDownloadTask*)));
+  connect(task, SIGNAL(progress(qTarnelExtensionDownloadTask*, qint64, qint64)), this,
+    SLOT(onUpdateDownloadProgress(qTarnelExtensionDownloadTask*, qint64, qint64)));
+  this->onUpdateDownloadProgress(task, 0, -1);
+  return true;
+}
+
+bool qTarnelExtensionsManagerModel::cancelExtensionScheduledForUpdate(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
+  {
+    d->critical(errorText);
+    return false;
+  }
+  if (!this->isExtensionScheduledForUpdate(extensionName))
+  {
+    return false;
+  }
+  d->removeExtensionFromScheduledForUpdateList(extensionName);
+  emit this->extensionCancelledScheduleForUpdate(extensionName);
+  return true;
+}
+
+void qTarnelExtensionsManagerModelPrivate::removeExtensionFromScheduledForUpdateList(const QString& extensionName)
+{
+  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
+  QVariantMap scheduled = settings.value("Extensions/ScheduledForUpdate").toMap();
+  scheduled.remove(extensionName);
+  if (scheduled.isEmpty())
+  {
+    settings.remove("Extensions/ScheduledForUpdate");
+  }
+  else
+  {
+    settings.setValue("Extensions/ScheduledForUpdate", scheduled);
+  }
+}
+
+void qTarnelExtensionsManagerModel::onUpdateDownloadProgress(
+  qTarnelExtensionDownloadTask* task, qint64 received, qint64 total)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  const QString name = task->extensionName();
+  if (d->AvailableUpdates.contains(name))
+  {
+    d->AvailableUpdates[name].BytesReceived = received;
+    d->AvailableUpdates[name].BytesTotal = total;
+  }
+  emit this->updateDownloadProgress(name, received, total);
+}
+
+void qTarnelExtensionsManagerModel::onUpdateDownloadFinished(qTarnelExtensionDownloadTask* task)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  task->deleteLater();
+  QNetworkReply* reply = task->reply();
+  emit this->downloadFinished(reply);
+  const QString name = task->extensionName();
+  if (reply->error() != QNetworkReply::NoError)
+  {
+    d->critical(tr("Failed downloading %1 extension from %2").arg(name, reply->url().toString()));
+    d->finishTask(task);
+    return;
+  }
+  QByteArray body;
+  if (d->AvailableUpdates.contains(name) && d->verifiedDownload(task, body))
+  {
+    const QString updatesFolder = this->extensionsInstallPath() + "/.updates";
+    if (!QDir().mkpath(updatesFolder))
+    {
+      d->critical(tr("Could not create .updates directory for update archive in %1").arg(this->extensionsInstallPath()));
+    }
+    else
+    {
+      writeExtensionDescriptionFile(updatesFolder + "/" + name + ".tnlext", task->metadata());
+      const QString archivePath = updatesFolder + "/" + task->archiveName();
+      QFile file(archivePath);
+      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      {
+        file.write(body);
+        file.close();
+        d->AvailableUpdates[name].ArchivePath = archivePath;
+        this->scheduleExtensionForUpdate(name);
+      }
+      else
+      {
+        d->critical(tr("Could not write file: '%1' (%2)").arg(archivePath, file.errorString()));
+      }
+    }
+  }
+  d->finishTask(task);
+}
+
+bool qTarnelExtensionsManagerModel::updateScheduledExtensions(QStringList& updatedExtensions)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  if (d->ExtensionsSettingsFilePath.isEmpty())
+  {
+    return true;
+  }
+  const QVariantMap scheduled =
+    QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat).value("Extensions/ScheduledForUpdate").toMap();
+  bool success = true;
+  for (auto it = scheduled.cbegin(); it != scheduled.cend(); ++it)
+  {
+    const bool updated = d->updateExtension(it.key(), it.value().toString());
+    if (updated)
+    {
+      updatedExtensions << it.key();
+    }
+    else if (!d->AvailableUpdates.contains(it.key()))
+    {
+      qTarnelExtensionsManagerModelPrivate::UpdateDownloadInformation information;
+      information.ArchivePath = it.value().toString();
+      d->AvailableUpdates.insert(it.key(), information);
+    }
+    success = success && updated;
+  }
+  return success;
+}
+
+bool qTarnelExtensionsManagerModelPrivate::updateExtension(const QString& extensionName, const QString& archiveFile)
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  QString errorText;
+  if (!this->checkExtensionSettingsPermissions(errorText))
+  {
+    this->critical(errorText);
+    return false;
+  }
+  QStandardItem* item = this->extensionItem(extensionName, 0);
+  if (!item || !isSafeExtensionName(extensionName))
+  {
+    this->critical(qTarnelExtensionsManagerModel::tr("Failed to update %1 extension").arg(extensionName));
+    return false;
+  }
+  if (!q->isExtensionScheduledForUpdate(extensionName))
+  {
+    this->critical(
+      qTarnelExtensionsManagerModel::tr("Failed to update %1 extension: it is not scheduled for update").arg(extensionName));
+    return false;
+  }
+  // The package must lie in the install folder's ".updates", where the
+  // verified download put it.
+  const QString updatesFolder = QDir(q->extensionsInstallPath() + "/.updates").absolutePath();
+  if (QFileInfo(archiveFile).absolutePath() != updatesFolder)
+  {
+    this->critical(qTarnelExtensionsManagerModel::tr("Failed to update %1 extension").arg(extensionName));
+    return false;
+  }
+  const QString folder = q->extensionInstallPath(extensionName);
+  const QString descriptionFile = q->extensionDescriptionFile(extensionName);
+  bool removed = !QFileInfo::exists(folder) || QDir(folder).removeRecursively();
+  removed = removed && (!QFile::exists(descriptionFile) || QFile::remove(descriptionFile));
+  bool result = false;
+  if (removed)
+  {
+    this->Model.removeRow(item->row());
+    const QVariantMap metadata =
+      qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(updatesFolder + "/" + extensionName + ".tnlext");
+    QVariantMap cleaned = metadata;
+    cleaned.remove("installed");
+    cleaned.insert("extensionname", extensionName);
+    if (q->installExtension(extensionName, cleaned, archiveFile, true, false))
+    {
+      result = QFile::remove(archiveFile) && QFile::remove(updatesFolder + "/" + extensionName + ".tnlext");
+      this->removeExtensionFromScheduledForUpdateList(extensionName);
+      this->AvailableUpdates.remove(extensionName);
+    }
+    else if (q->isExtensionInstalled(extensionName))
+    {
+      // Installed, but a dependency step failed: the update itself is done.
+      QFile::remove(archiveFile);
+      QFile::remove(updatesFolder + "/" + extensionName + ".tnlext");
+      this->removeExtensionFromScheduledForUpdateList(extensionName);
+      this->AvailableUpdates.remove(extensionName);
+      result = true;
+    }
+  }
+  emit q->extensionUpdated(extensionName);
+  return result;
+}
+
+//----------------------------------------------------------------------------
+// Uninstallation
+QStringList qTarnelExtensionsManagerModel::scheduledForUninstallExtensions() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->scheduledList("Extensions/ScheduledForUninstall");
+}
+
+void qTarnelExtensionsManagerModelPrivate::removeExtensionFromScheduledForUninstallList(const QString& extensionName)
+{
+  if (this->ExtensionsSettingsFilePath.isEmpty())
+  {
+    return;
+  }
+  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
+  QStringList scheduled = settings.value("Extensions/ScheduledForUninstall").toStringList();
+  scheduled.removeAll(extensionName);
+  if (scheduled.isEmpty())
+  {
+    settings.remove("Extensions/ScheduledForUninstall");
+  }
+  else
+  {
+    settings.setValue("Extensions/ScheduledForUninstall", scheduled);
+  }
+}
+
+bool qTarnelExtensionsManagerModel::scheduleExtensionForUninstall(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
+  {
+    d->critical(errorText);
+    return false;
+  }
+  if (!this->isExtensionInstalled(extensionName))
+  {
+    return false;
+  }
+  QStringList scheduled = this->scheduledForUninstallExtensions();
+  if (!scheduled.contains(extensionName))
+  {
+    this->cancelExtensionScheduledForUpdate(extensionName);
+    scheduled << extensionName;
+    QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat).setValue("Extensions/ScheduledForUninstall", scheduled);
+    d->removeExtensionSettings(extensionName);
+    emit this->extensionScheduledForUninstall(extensionName);
+  }
+  return true;
+}
+
+bool qTarnelExtensionsManagerModel::cancelExtensionScheduledForUninstall(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
+  {
+    d->critical(errorText);
+    return false;
+  }
+  if (!this->isExtensionScheduledForUninstall(extensionName))
+  {
+    return false;
+  }
+  d->removeExtensionFromScheduledForUninstallList(extensionName);
+  d->addExtensionSettings(extensionName);
+  emit this->extensionCancelledScheduleForUninstall(extensionName);
+  return true;
+}
+
+bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
+  {
+    d->critical(errorText);
+    return false;
+  }
+  QStandardItem* item = d->extensionItem(extensionName, 0);
+  if (!item || !isSafeExtensionName(extensionName))
+  {
+    d->critical(tr("Failed to uninstall %1 extension").arg(extensionName));
+    return false;
+  }
+  if (this->extensionMetadata(extensionName, MetadataFromInstalled).value("loaded").toBool())
+  {
+    d->critical(tr("Failed to uninstall %1 extension: extension is already loaded").arg(extensionName));
+    return false;
+  }
+  const bool bookmarked = this->isExtensionBookmarked(extensionName);
+  const QStringList modulePaths = this->extensionModulePaths(extensionName);
+  const QList<QStringList> launcherSets = d->launcherSets(extensionName);
+  const QString folder = this->extensionInstallPath(extensionName);
+  const QFileInfo folderInfo(folder);
+  bool success = !folderInfo.exists() || (folderInfo.isSymLink() ? QFile::remove(folder) : QDir(folder).removeRecursively());
+  if (bookmarked)
+  {
+    QStandardItem* installed = d->extensionItem(extensionName, d->column("installed"));
+    installed->setData(false, Qt::DisplayRole);
+    installed->setData(false, Qt::UserRole + 1 + d->column("installed"));
+  }
+  else if (success)
+  {
+    success = d->Model.removeRow(item->row());
+  }
+  if (success)
+  {
+    success = d->removeExtensionDescriptionFile(extensionName);
+  }
+  if (success)
+  {
+    d->editApplicationSettings(modulePaths, false);
+    d->editLauncherGroups(launcherSets, false);
+    d->removeExtensionFromScheduledForUninstallList(extensionName);
+  }
+  emit this->extensionUninstalled(extensionName);
+  emit this->modelUpdated();
+  return success;
+}
+
+bool qTarnelExtensionsManagerModel::uninstallScheduledExtensions(QStringList& uninstalledExtensions)
+{
+  bool success = true;
+  for (const QString& name : this->scheduledForUninstallExtensions())
+  {
+    if (this->uninstallExtension(name))
+    {
+      uninstalledExtensions << name;
+    }
+    else
+    {
+      success = false;
+    }
+  }
+  return success;
 }

@@ -5,14 +5,18 @@
 
 #include <ctkErrorLogLevel.h>
 
+#include <QDateTime>
 #include <QObject>
 #include <QScopedPointer>
+#include <QSettings>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 #include <QVariantMap>
 
 class QNetworkReply;
 class QStandardItemModel;
+class qTarnelExtensionDownloadTask;
 class qTarnelExtensionsManagerModelPrivate;
 
 /// \brief The application's extensions: installed, bookmarked, loaded, and
@@ -25,6 +29,17 @@ class qTarnelExtensionsManagerModelPrivate;
 /// "Extensions/ServerUrl" or TARNEL_EXTENSIONS_MANAGER_SERVER_URL) nothing is
 /// queried or downloaded: metadata updates and update checks do nothing and
 /// report that no update is available.
+///
+/// With a server, the catalogue's metadata for this revision, operating
+/// system and architecture is fetched (and cached in
+/// "ExtensionsMetadataFromServer.json" of the install folder, refreshed when
+/// due), archives are downloaded and installed with their dependencies, and
+/// updates are found, downloaded and applied at the next start. A downloaded
+/// archive is installed only when its checksum matches the one the catalogue
+/// gives for it; archives never write outside the install folder. Changes
+/// take effect at the next start: installed folders reach
+/// "Modules/AdditionalPaths" and the launcher path groups of the extensions
+/// settings file.
 class QTARNELBASEQTCORE_EXPORT qTarnelExtensionsManagerModel : public QObject
 {
   Q_OBJECT
@@ -56,6 +71,14 @@ public:
     Dorvel_v1 = 1
   };
 
+  /// Where extensionMetadata() reads from.
+  enum MetadataSource
+  {
+    MetadataFromAll = 0,
+    MetadataFromInstalled = 1,
+    MetadataFromServer = 2
+  };
+
   explicit qTarnelExtensionsManagerModel(QObject* parent = nullptr);
   ~qTarnelExtensionsManagerModel() override;
 
@@ -68,6 +91,23 @@ public:
 
   /// Reads a "<key> <value>" description file; empty map when unreadable.
   static ExtensionMetadataType parseExtensionDescriptionFile(const QString& file);
+  /// Writes every key but "extensionname", "bookmarked" and "loaded" as a
+  /// "<key> <value>" line, in key order; false when the file cannot be written.
+  static bool writeExtensionDescriptionFile(const QString& file, const ExtensionMetadataType& metadata);
+
+  /// Server field names and the description keys they stand for.
+  static QHash<QString, QString> serverToExtensionDescriptionKey(int serverAPI);
+  static QStringList serverKeysToIgnore(int serverAPI);
+  /// Drops the server's bookkeeping fields (those that are not also description keys).
+  static ExtensionMetadataType filterExtensionMetadata(const ExtensionMetadataType& metadata, int serverAPI);
+  /// Renames server fields to description keys.
+  static ExtensionMetadataType convertExtensionMetadata(const ExtensionMetadataType& metadata, int serverAPI);
+
+  /// Values of one field of a settings array, in index order.
+  static QStringList readArrayValues(QSettings& settings, const QString& arrayName, const QString& fieldName);
+  /// Replaces the settings array with one element per value.
+  static void writeArrayValues(
+    QSettings& settings, const QStringList& values, const QString& arrayName, const QString& fieldName);
 
   int numberOfInstalledExtensions() const;
   int installedExtensionsCount() const;
@@ -103,7 +143,7 @@ public:
   bool autoUpdateInstall() const;
   bool autoInstallDependencies() const;
 
-  bool isExtensionLoaded(const QString& extensionName) const;
+  Q_INVOKABLE bool isExtensionLoaded(const QString& extensionName) const;
 
   /// Catalogue server address: TARNEL_EXTENSIONS_MANAGER_SERVER_URL, else the
   /// extensions setting "Extensions/ServerUrl"; empty when none is configured.
@@ -112,6 +152,51 @@ public:
   /// TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL, else the extensions
   /// setting "Extensions/FrontendServerUrl", else serverUrl().
   Q_INVOKABLE QUrl extensionsListUrl() const;
+  /// Catalogue web site: TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL, else
+  /// "Extensions/FrontendServerUrl", one trailing "/" removed.
+  Q_INVOKABLE QUrl frontendServerUrl() const;
+  /// Time of the last successful catalogue query; invalid when none.
+  Q_INVOKABLE QDateTime lastUpdateTimeExtensionsMetadataFromServer() const;
+  /// Milliseconds a catalogue request may go without data (default 30000).
+  int networkTimeOut() const;
+  void setNetworkTimeOut(int msecs);
+  /// Folders of the extension that go into "Modules/AdditionalPaths".
+  Q_INVOKABLE QStringList extensionModulePaths(const QString& extensionName) const;
+  Q_INVOKABLE QStringList scheduledForUpdateExtensions() const;
+  Q_INVOKABLE QStringList scheduledForUninstallExtensions() const;
+  Q_INVOKABLE bool isExtensionUpdateAvailable(const QString& extensionName) const;
+  /// Reasons why the extension does not fit the given (or this) application.
+  Q_INVOKABLE QStringList isExtensionCompatible(
+    const QString& extensionName, const QString& revision, const QString& os, const QString& arch) const;
+  Q_INVOKABLE QStringList isExtensionCompatible(const QString& extensionName) const;
+
+  /// Installs the archive; the extension's name is that of the first
+  /// ".tnlext" file found in it.
+  Q_INVOKABLE bool installExtension(
+    const QString& archiveFile, bool installDependencies = true, bool waitForCompletion = false);
+  /// Installs the archive of \a extensionName with the given metadata (read
+  /// from the archive's description file when empty).
+  Q_INVOKABLE bool installExtension(const QString& extensionName, ExtensionMetadataType extensionMetadata,
+    const QString& archiveFile, bool installDependencies = true, bool waitForCompletion = false);
+  /// Extracts the archive into "<destinationPath>/<extensionName>" (replacing
+  /// it); entries that would land outside refuse the whole archive.
+  Q_INVOKABLE bool extractExtensionArchive(
+    const QString& extensionName, const QString& archiveFile, const QString& destinationPath);
+
+  /// Starts the download of the catalogue's archive and installs it once its
+  /// checksum is verified. True when the download started.
+  Q_INVOKABLE bool downloadAndInstallExtension(
+    const QString& extensionId, bool installDependencies = true, bool waitForCompletion = false);
+  Q_INVOKABLE bool downloadAndInstallExtensionByName(
+    const QString& extensionName, bool installDependencies = true, bool waitForCompletion = false);
+  /// Installs (or with \a update, updates) from the server, asking the user
+  /// when interactive, and offers a restart.
+  Q_INVOKABLE bool installExtensionFromServer(const QString& extensionName, bool restart = true, bool update = false);
+  /// Waits for every running download (no limit for a negative time-out).
+  Q_INVOKABLE bool waitForAllTasksCompletion(int timeoutMsec = -1) const;
+  Q_INVOKABLE QStringList activeTasks() const;
+  /// Removes an extension that is not loaded in this run.
+  Q_INVOKABLE bool uninstallExtension(const QString& extensionName);
   /// Absolute install folder ("Extensions/InstallPath" of the extensions settings).
   Q_INVOKABLE QString extensionsInstallPath() const;
   Q_INVOKABLE QString extensionInstallPath(const QString& extensionName) const;
@@ -162,6 +247,17 @@ signals:
   void activeTasksChanged();
 
 public slots:
+  /// Errors that prevent installing (settings file, install folder).
+  QStringList checkInstallPrerequisites() const;
+  bool scheduleExtensionForUpdate(const QString& extensionName);
+  bool cancelExtensionScheduledForUpdate(const QString& extensionName);
+  bool scheduleExtensionForUninstall(const QString& extensionName);
+  bool cancelExtensionScheduledForUninstall(const QString& extensionName);
+  void onInstallDownloadProgress(qTarnelExtensionDownloadTask* task, qint64 received, qint64 total);
+  void onInstallDownloadFinished(qTarnelExtensionDownloadTask* task);
+  void onUpdateDownloadProgress(qTarnelExtensionDownloadTask* task, qint64 received, qint64 total);
+  void onUpdateDownloadFinished(qTarnelExtensionDownloadTask* task);
+
   void setExtensionBookmarked(const QString& extensionName, bool value);
   void setExtensionEnabled(const QString& extensionName, bool value);
 
@@ -192,6 +288,9 @@ public slots:
   void setAutoUpdateInstall(bool enable);
   void setAutoInstallDependencies(bool enable);
   void setInteractive(bool value);
+
+protected slots:
+  bool onExtensionsMetadataFromServerQueryFinished(const QUuid& requestId);
 
 protected:
   QScopedPointer<qTarnelExtensionsManagerModelPrivate> d_ptr;

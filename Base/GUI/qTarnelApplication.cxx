@@ -21,6 +21,8 @@
 #include <qTarnelAbstractModuleRepresentation.h>
 #include <qTarnelApplicationUpdateManager.h>
 #include <qTarnelExtensionsManagerModel.h>
+#include "qTarnelExtensionsManagerDialog.h"
+#include "qTarnelSettingsExtensionsPanel.h"
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
 #include <qTarnelVersionConfigure.h>
@@ -334,8 +336,7 @@ void qTarnelApplicationPrivate::addSettingsPanels()
     userPanel->setUserInformation(q->applicationLogic()->GetUserInformation());
   }
   dialog->addPanel(qTarnelApplication::tr("User"), userPanel);
-  // The extensions page comes here when the extensions manager interface is
-  // part of the build.
+  dialog->addPanel(qTarnelApplication::tr("Extensions"), new qTarnelSettingsExtensionsPanel);
 
   vtkCacheManager* cacheManager = q->ksdlScene() ? q->ksdlScene()->GetCacheManager() : nullptr;
   qTarnelSettingsCachePanel* cachePanel = new qTarnelSettingsCachePanel;
@@ -820,8 +821,24 @@ void qTarnelApplication::openExtensionsManagerDialog()
     return;
   }
   d->IsExtensionsManagerDialogOpen = true;
-  qWarning() << Q_FUNC_INFO << "failed: the extensions manager dialog is not part of this build";
+  qTarnelExtensionsManagerDialog* dialog = qobject_cast<qTarnelExtensionsManagerDialog*>(d->ExtensionsManagerDialog.data());
+  if (!dialog)
+  {
+    dialog = new qTarnelExtensionsManagerDialog(this->mainWindow());
+    d->ExtensionsManagerDialog = dialog;
+  }
+  if (!dialog->extensionsManagerModel() && this->mainWindow())
+  {
+    dialog->resize(this->mainWindow()->size());
+  }
+  dialog->setExtensionsManagerModel(this->extensionsManagerModel());
+  dialog->setFocusToSearchBox();
+  const int result = qTarnelApplication::runModal(dialog);
   d->IsExtensionsManagerDialogOpen = false;
+  if (result == QDialog::Accepted)
+  {
+    this->confirmRestart();
+  }
 }
 
 void qTarnelApplication::openExtensionsCatalogWebsite()

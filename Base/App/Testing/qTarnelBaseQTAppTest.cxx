@@ -484,11 +484,12 @@ void qTarnelBaseQTAppTest::menus()
                                           << "Recent" << QString() << "Save Data" << QString() << "Close Scene"
                                           << QString() << "E&xit");
   QMenu* view = window.findChild<QMenu*>("ViewMenu");
-  // Extensions Manager is hidden while the manager is not enabled; the
-  // module selector adds its finder.
+  // The Extensions settings page enables the manager by default, so its entry
+  // shows; the module selector adds its finder.
   QCOMPARE(menuTexts(view).join("|"), (QStringList() << "Layout"
                                           << "&Toolbars"
-                                          << "&Appearance" << QString() << "Module Finder" << "&Error Log"
+                                          << "&Appearance" << QString() << "Module Finder" << "Extensions Manager"
+                                          << "&Error Log"
                                           << "&Python Console"
                                           << "Home" << QString()).join("|"));
   QMenu* toolbars = window.findChild<QMenu*>("WindowToolBarsMenu");
@@ -512,7 +513,7 @@ void qTarnelBaseQTAppTest::menus()
   QVERIFY(window.findChild<QAction*>("ViewLayoutFiveByTwoSliceAction"));
   QCOMPARE(window.findChild<QAction*>("ViewLayoutFourUpAction")->data().toInt(), 3);
   QCOMPARE(window.findChild<QAction*>("ViewLayoutDualMonitorFourUpViewAction")->data().toInt(), 42);
-  QVERIFY(!window.findChild<QAction*>("ViewExtensionsManagerAction")->isVisible());
+  QVERIFY(window.findChild<QAction*>("ViewExtensionsManagerAction")->isVisible());
   QVERIFY(window.errorLogDockWidget() && window.errorLogDockWidget()->isHidden());
   QCOMPARE(window.errorLogWidget()->errorLogModel(), app()->errorLogModel());
   QCOMPARE(window.moduleSelector()->objectName(), QString("ModuleSelectorToolBar"));
@@ -520,6 +521,14 @@ void qTarnelBaseQTAppTest::menus()
   QVERIFY(!app()->layoutManager()->isEnabled());
   QCOMPARE(window.windowTitle(), app()->mainApplicationDisplayName());
   QVERIFY(window.findChild<QLabel*>("LogoLabel"));
+  {
+    // Switched off on the Extensions settings page: hidden at the next start.
+    QSettings* revision = app()->revisionUserSettings();
+    revision->setValue("Extensions/ManagerEnabled", false);
+    qTarnelAppMainWindow disabled;
+    QVERIFY(!disabled.findChild<QAction*>("ViewExtensionsManagerAction")->isVisible());
+    revision->setValue("Extensions/ManagerEnabled", true);
+  }
 }
 
 void qTarnelBaseQTAppTest::pythonConsoleWindow()

@@ -1531,11 +1531,20 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
     QSettings settings(model.extensionsSettingsFilePath(), QSettings::IniFormat);
     settings.setValue("Extensions/ScheduledForUninstall", QStringList{ "Beta" });
   }
+  // Beta is loaded in this run: it goes at the next start, before loading.
   QStringList uninstalled;
-  QVERIFY(model.uninstallScheduledExtensions(uninstalled));
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to uninstall Beta extension: extension is already loaded"));
+  QVERIFY(!model.uninstallScheduledExtensions(uninstalled));
+  QVERIFY(uninstalled.isEmpty());
+  QVERIFY(QFile::exists(dir.filePath("install/Beta/lib/file")));
+  qTarnelExtensionsManagerModel nextStart;
+  nextStart.setExtensionsSettingsFilePath(model.extensionsSettingsFilePath());
+  nextStart.setTarnelRequirements("101", "linux", "amd64");
+  nextStart.updateModel();
+  QVERIFY(nextStart.uninstallScheduledExtensions(uninstalled));
   QCOMPARE(uninstalled, QStringList{ "Beta" });
   QVERIFY(!QFile::exists(dir.filePath("install/Beta")));
-  QCOMPARE(model.installedExtensions(), QStringList{ "alpha" });
+  QCOMPARE(nextStart.installedExtensions(), QStringList{ "alpha" });
 
   QSignalSpy interactiveSpy(&model, SIGNAL(interactiveChanged(bool)));
   model.setInteractive(false);

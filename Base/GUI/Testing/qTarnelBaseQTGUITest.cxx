@@ -50,6 +50,7 @@ QObject* newSettingsPanelsTest();
 QObject* newIODialogsTest();
 QObject* newDataDialogsTest();
 QObject* newViewToolBarsTest();
+QObject* newExtensionsWidgetsTest();
 
 namespace
 {
@@ -750,6 +751,8 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(settingsTests.data(), argc, argv);
     QScopedPointer<QObject> viewToolBarsTests(newViewToolBarsTest());
     status |= QTest::qExec(viewToolBarsTests.data(), argc, argv);
+    QScopedPointer<QObject> extensionsTests(newExtensionsWidgetsTest());
+    status |= QTest::qExec(extensionsTests.data(), argc, argv);
     QScopedPointer<QObject> processTests(newApplicationProcessTest());
     status |= QTest::qExec(processTests.data(), argc, argv);
   }

@@ -148,7 +148,9 @@ qTarnelGUITestModal::Handler chooseFolder(const QString& folder, QString* startF
     {
       *startFolder = chooser->directory().absolutePath();
     }
+    // As a user does: go to the folder and pick it.
     chooser->setDirectory(folder);
+    chooser->selectFile(folder);
     return int(QDialog::Accepted);
   };
 }
@@ -381,8 +383,8 @@ void qTarnelSettingsPanelsTest::dialogPages()
 {
   ctkSettingsDialog* dialog = qTarnelApplication::application()->settingsDialog();
   QStringList classes;
-  for (const QString& title : { "General", "Modules", "Appearance", "Views", "User", "Cache", "Internationalization",
-         "Python", "Developer" })
+  for (const QString& title : { "General", "Modules", "Appearance", "Views", "User", "Extensions", "Cache",
+         "Internationalization", "Python", "Developer" })
   {
     ctkSettingsPanel* panel = dialog->panel(title);
     QVERIFY2(panel, qPrintable(title));
@@ -390,10 +392,10 @@ void qTarnelSettingsPanelsTest::dialogPages()
   }
   QCOMPARE(classes, QStringList() << "qTarnelSettingsGeneralPanel" << "qTarnelSettingsModulesPanel"
                                   << "qTarnelSettingsStylesPanel" << "qTarnelSettingsViewsPanel"
-                                  << "qTarnelSettingsUserInformationPanel" << "qTarnelSettingsCachePanel"
-                                  << "qTarnelSettingsInternationalizationPanel" << "qTarnelSettingsPythonPanel"
-                                  << "qTarnelSettingsDeveloperPanel");
-  QCOMPARE(dialog->panels().size(), 9);
+                                  << "qTarnelSettingsUserInformationPanel" << "qTarnelSettingsExtensionsPanel"
+                                  << "qTarnelSettingsCachePanel" << "qTarnelSettingsInternationalizationPanel"
+                                  << "qTarnelSettingsPythonPanel" << "qTarnelSettingsDeveloperPanel");
+  QCOMPARE(dialog->panels().size(), 10);
   // The cache page works on the scene's cache manager.
   QVERIFY(appPanel("Cache")->isEnabled());
   QVERIFY(appPanel("Cache")->registeredKeys().contains("Cache/Size"));

@@ -1,0 +1,509 @@
+// The extensions model against a catalogue server on 127.0.0.1: metadata
+// query and cache, download with checksum, installation, updates at the next
+// start, uninstallation, and the refusals.
+
+#include "qTarnelExtensionDownloadTask.h"
+#include "qTarnelExtensionsManagerModel.h"
+
+#include <qRestAPI.h>
+
+#include <QApplication>
+#include <QNetworkReply>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+/// The test server (catalogue_server.py) with its configuration file.
+class CatalogueServer
+{
+public:
+  explicit CatalogueServer(const QString& folder)
+    : ConfigPath(folder + "/catalogue.json")
+  {
+  }
+  ~CatalogueServer() { this->stop(); }
+
+  QJsonObject Config{ { "mode", "normal" }, { "extensions", QJsonArray() } };
+  QString ConfigPath;
+  QProcess Process;
+  int Port = 0;
+
+  void write()
+  {
+    QFile file(this->ConfigPath);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(this->Config).toJson());
+  }
+  bool start()
+  {
+    this->write();
+    this->Process.start(TARNEL_TEST_PYTHON, QStringList{ TARNEL_TEST_CATALOGUE_SERVER, this->ConfigPath });
+    if (!this->Process.waitForStarted(5000) || !this->Process.waitForReadyRead(10000))
+    {
+      return false;
+    }
+    const QByteArray line = this->Process.readLine().trimmed();
+    this->Port = line.mid(5).toInt();
+    return line.startsWith("PORT ") && this->Port > 0;
+  }
+  void stop()
+  {
+    if (this->Process.state() != QProcess::NotRunning)
+    {
+      this->Process.kill();
+      this->Process.waitForFinished(5000);
+    }
+  }
+  QString url() const { return QString("http://127.0.0.1:%1").arg(this->Port); }
+  QStringList requests() const
+  {
+    QFile file(this->ConfigPath + ".log");
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  void setExtensions(const QJsonArray& extensions)
+  {
+    this->Config["extensions"] = extensions;
+    this->write();
+  }
+};
+
+/// A catalogue record with its archive: a scripted module and the archive's
+/// own description file below the top-level folder.
+QJsonObject extension(const QString& name, const QString& revision, const QString& depends = "NA",
+  const QString& moduleText = "class X: pass\n")
+{
+  const QString top = name + "-linux-amd64";
+  QJsonObject entries{
+    { top + "/lib/Tarnel-5.12/qt-scripted-modules/" + name + ".py", moduleText },
+    { top + "/share/Tarnel-5.12/" + name + ".tnlext", QString("scmrevision %1\ndepends %2\n").arg(revision, depends) },
+  };
+  QJsonObject meta{ { "baseName", name }, { "revision", revision }, { "app_revision", "100" }, { "os", "linux" },
+    { "arch", "amd64" }, { "dependency", depends }, { "description", name + " does things" },
+    { "category", "Examples" }, { "app_id", "x" } };
+  return QJsonObject{ { "_id", "id-" + name }, { "meta", meta }, { "file_id", "file-" + name + "-" + revision },
+    { "archive_name", name + "-" + revision + ".zip" }, { "entries", entries } };
+}
+
+void writeSettings(const QString& file, const QString& key, const QVariant& value)
+{
+  QSettings settings(file, QSettings::IniFormat);
+  settings.setValue(key, value);
+}
+} // namespace
+
+class qTarnelExtensionsCatalogueTest : public QObject
+{
+  Q_OBJECT
+
+  QScopedPointer<QTemporaryDir> Folder;
+  QScopedPointer<CatalogueServer> Server;
+  QString SettingsFile;
+  QString InstallPath;
+
+  /// A model as the application makes it at start-up, on the test's settings.
+  qTarnelExtensionsManagerModel* newModel()
+  {
+    auto* model = new qTarnelExtensionsManagerModel(this);
+    model->setExtensionsSettingsFilePath(this->SettingsFile);
+    model->setTarnelRequirements("100", "linux", "amd64");
+    model->setInteractive(false);
+    model->setNetworkTimeOut(3000);
+    model->updateModel();
+    return model;
+  }
+  static QStringList criticalMessages(const QSignalSpy& spy)
+  {
+    QStringList texts;
+    for (const QList<QVariant>& arguments : spy)
+    {
+      if (arguments.at(1).value<ctkErrorLogLevel::LogLevels>() >= ctkErrorLogLevel::Warning)
+      {
+        texts << arguments.at(0).toString();
+      }
+    }
+    return texts;
+  }
+
+private slots:
+  void init();
+  void cleanup();
+  void metadataListedAndCached();
+  void installDownloadsVerifiesAndInstalls();
+  void refusedDownloads_data();
+  void refusedDownloads();
+  void serverThatDoesNotAnswer_data();
+  void serverThatDoesNotAnswer();
+  void updateInstalledAtNextStart();
+  void uninstallRemovesIt();
+  void dependenciesComeAlong();
+  void localArchiveWithUnsafeEntries_data();
+  void localArchiveWithUnsafeEntries();
+};
+
+void qTarnelExtensionsCatalogueTest::init()
+{
+  this->Folder.reset(new QTemporaryDir);
+  qputenv("XDG_CONFIG_HOME", (this->Folder->path() + "/config").toUtf8());
+  qunsetenv("TARNEL_EXTENSIONS_MANAGER_SERVER_URL");
+  qunsetenv("TARNEL_EXTENSIONS_MANAGER_SERVER_API");
+  QSettings().clear();
+  this->SettingsFile = this->Folder->filePath("revision.ini");
+  this->InstallPath = this->Folder->filePath("Extensions-100");
+  writeSettings(this->SettingsFile, "Extensions/InstallPath", this->InstallPath);
+  this->Server.reset(new CatalogueServer(this->Folder->path()));
+  this->Server->Config["extensions"] = QJsonArray{ extension("Hello", "1"), extension("World", "7") };
+  QVERIFY(this->Server->start());
+  writeSettings(this->SettingsFile, "Extensions/ServerUrl", this->Server->url());
+}
+
+void qTarnelExtensionsCatalogueTest::cleanup()
+{
+  this->Server.reset();
+  this->Folder.reset();
+}
+
+void qTarnelExtensionsCatalogueTest::metadataListedAndCached()
+{
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QSignalSpy completed(model.data(), SIGNAL(updateExtensionsMetadataFromServerCompleted(bool)));
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QCOMPARE(completed.count(), 1);
+  QCOMPARE(completed.at(0).at(0).toBool(), true);
+
+  const QVariantMap hello = model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer);
+  QCOMPARE(hello.value("extension_id").toString(), QString("id-Hello"));
+  QCOMPARE(hello.value("extensionname").toString(), QString("Hello"));
+  QCOMPARE(hello.value("revision").toString(), QString("1"));
+  QCOMPARE(hello.value("tarnel_revision").toString(), QString("100"));
+  QCOMPARE(hello.value("description").toString(), QString("Hello does things"));
+  QVERIFY(!hello.contains("meta.app_id"));
+  QVERIFY(!hello.contains("folderId"));
+  QVERIFY(!model->extensionMetadata("World", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
+
+  // The query names the application, revision, system and architecture.
+  const QStringList requests = this->Server->requests();
+  QCOMPARE(requests.size(), 1);
+  QVERIFY2(requests.at(0).contains("/extension?app_revision=100&arch=amd64&limit=0&os=linux "), qPrintable(requests.at(0)));
+
+  // Cached on disk, with the time and the server it came from.
+  QVERIFY(QFile::exists(this->InstallPath + "/ExtensionsMetadataFromServer.json"));
+  QVERIFY(model->lastUpdateTimeExtensionsMetadataFromServer().isValid());
+  QCOMPARE(QSettings(this->SettingsFile, QSettings::IniFormat).value("Extensions/MetadataFromServerUrl").toString(),
+    this->Server->url());
+
+  // The next start reads the cache while no update is due: no request, even
+  // with the server gone.
+  this->Server->stop();
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  QVERIFY(next->updateExtensionsMetadataFromServer(false, false));
+  QCOMPARE(next->extensionMetadata("World", qTarnelExtensionsManagerModel::MetadataFromServer).value("revision").toString(),
+    QString("7"));
+  QCOMPARE(this->Server->requests().size(), 1);
+
+  // Another server address ignores the cache.
+  writeSettings(this->SettingsFile, "Extensions/ServerUrl", "http://127.0.0.1:1");
+  QScopedPointer<qTarnelExtensionsManagerModel> other(this->newModel());
+  QVERIFY(other->updateExtensionsMetadataFromServer(false, false));
+  QVERIFY(other->extensionMetadata("World", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
+}
+
+void qTarnelExtensionsCatalogueTest::installDownloadsVerifiesAndInstalls()
+{
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QSignalSpy installed(model.data(), SIGNAL(extensionInstalled(QString)));
+  QSignalSpy progress(model.data(), SIGNAL(installDownloadProgress(QString, qlonglong, qlonglong)));
+  QSignalSpy tasks(model.data(), SIGNAL(activeTasksChanged()));
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(model->downloadAndInstallExtensionByName("Hello", true, false));
+  QCOMPARE(model->activeTasks(), QStringList{ "install Hello extension" });
+  QVERIFY(model->waitForAllTasksCompletion(10000));
+  QVERIFY(model->activeTasks().isEmpty());
+  QCOMPARE(tasks.count(), 2);
+  QCOMPARE(installed.count(), 1);
+  QVERIFY(progress.count() >= 1);
+  QCOMPARE(progress.last().at(0).toString(), QString("Hello"));
+
+  QVERIFY(model->isExtensionInstalled("Hello"));
+  QVERIFY(!model->isExtensionInstalled("World"));
+  const QString moduleFolder = this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules";
+  QVERIFY(QFile::exists(moduleFolder + "/Hello.py"));
+  QVERIFY(QFile::exists(this->InstallPath + "/Hello.tnlext"));
+  const QVariantMap description = qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(this->InstallPath + "/Hello.tnlext");
+  QCOMPARE(description.value("extension_id").toString(), QString("id-Hello"));
+  QCOMPARE(description.value("archivename").toString(), QString("Hello-1.zip"));
+  QCOMPARE(description.value("revision").toString(), QString("1"));
+
+  // The module folder reaches the settings read at the next start.
+  QSettings settings(this->SettingsFile, QSettings::IniFormat);
+  QCOMPARE(settings.value("Modules/AdditionalPaths").toStringList(), QStringList{ moduleFolder });
+  QCOMPARE(qTarnelExtensionsManagerModel::readArrayValues(settings, "PYTHONPATH", "path"), QStringList{ moduleFolder });
+
+  // The next start lists it, installed and loaded.
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  next->aboutToLoadExtensions();
+  QCOMPARE(next->installedExtensions(), QStringList{ "Hello" });
+  QVERIFY(next->isExtensionLoaded("Hello"));
+  QVERIFY(next->isExtensionEnabled("Hello"));
+
+  // Installing it again is refused without touching it.
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("already installed"));
+  QVERIFY(!next->installExtension("Hello", QVariantMap(), "/nonexistent.zip"));
+  QVERIFY(QFile::exists(moduleFolder + "/Hello.py"));
+}
+
+void qTarnelExtensionsCatalogueTest::refusedDownloads_data()
+{
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("wrong checksum") << "checksum" << "the catalogue expects";
+  QTest::newRow("no checksum") << "no_checksum" << "no checksum";
+  QTest::newRow("truncated download") << "truncate" << "Failed downloading";
+  QTest::newRow("entry with ..") << "dotdot" << "Failed to extract";
+  QTest::newRow("absolute entry") << "absolute" << "Failed to extract";
+}
+
+void qTarnelExtensionsCatalogueTest::refusedDownloads()
+{
+  QFETCH(QString, change);
+  QFETCH(QString, message);
+  QJsonObject hello = extension("Hello", "1");
+  QJsonObject entries = hello.value("entries").toObject();
+  const QString outside = this->Folder->filePath("escaped.txt");
+  if (change == "checksum")
+  {
+    hello["checksum"] = QString(QCryptographicHash::hash("other", QCryptographicHash::Sha512).toHex());
+  }
+  else if (change == "no_checksum")
+  {
+    hello["no_checksum"] = true;
+  }
+  else if (change == "truncate")
+  {
+    // Enough data that half of it is a real cut.
+    entries.insert("Hello-linux-amd64/lib/Tarnel-5.12/qt-scripted-modules/big.txt", QString(200000, 'x'));
+    hello["truncate"] = true;
+  }
+  else if (change == "dotdot")
+  {
+    entries.insert("Hello-linux-amd64/../../escaped.txt", "outside");
+  }
+  else if (change == "absolute")
+  {
+    entries.insert(outside, "outside");
+  }
+  hello["entries"] = entries;
+  this->Server->setExtensions(QJsonArray{ hello });
+
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+  QSignalSpy installed(model.data(), SIGNAL(extensionInstalled(QString)));
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  model->downloadAndInstallExtensionByName("Hello", true, true);
+  QVERIFY(model->activeTasks().isEmpty());
+  QCOMPARE(installed.count(), 0);
+  QVERIFY(!model->isExtensionInstalled("Hello"));
+  QVERIFY(!QFile::exists(this->InstallPath + "/Hello"));
+  QVERIFY(!QFile::exists(this->InstallPath + "/Hello.tnlext"));
+  QVERIFY(!QFile::exists(outside));
+  QVERIFY(!QFile::exists(this->Folder->filePath("escaped.txt")));
+  QVERIFY(QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().isEmpty());
+  const QStringList problems = criticalMessages(log);
+  QVERIFY2(problems.filter(message).size() >= 1, qPrintable(problems.join("\n")));
+  // Nothing half-extracted stays beside the install folder.
+  QCOMPARE(QDir(this->InstallPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void qTarnelExtensionsCatalogueTest::serverThatDoesNotAnswer_data()
+{
+  QTest::addColumn<bool>("listening");
+  QTest::newRow("nobody listening") << false;
+  QTest::newRow("accepts, never answers") << true;
+}
+
+void qTarnelExtensionsCatalogueTest::serverThatDoesNotAnswer()
+{
+  QFETCH(bool, listening);
+  if (listening)
+  {
+    this->Server->Config["mode"] = "silent";
+    this->Server->write();
+  }
+  else
+  {
+    this->Server->stop();
+  }
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  model->setNetworkTimeOut(500);
+  QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+  QSignalSpy completed(model.data(), SIGNAL(updateExtensionsMetadataFromServerCompleted(bool)));
+  QElapsedTimer timer;
+  timer.start();
+  QVERIFY(!model->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(timer.elapsed() < 8000);
+  QCOMPARE(completed.count(), 1);
+  QCOMPARE(completed.at(0).at(0).toBool(), false);
+  QVERIFY(criticalMessages(log).filter("Failed to download extension metadata from server").size() == 1);
+  QVERIFY(!model->downloadAndInstallExtensionByName("Hello", true, true));
+  QVERIFY(!QFile::exists(this->InstallPath + "/Hello"));
+}
+
+void qTarnelExtensionsCatalogueTest::updateInstalledAtNextStart()
+{
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+    QVERIFY(model->downloadAndInstallExtensionByName("Hello", true, true));
+    QVERIFY(model->isExtensionInstalled("Hello"));
+  }
+  // The catalogue gets revision 2.
+  this->Server->setExtensions(QJsonArray{ extension("Hello", "2", "NA", "class Y: pass\n"), extension("World", "7") });
+
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  model->aboutToLoadExtensions();
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QSignalSpy available(model.data(), SIGNAL(extensionUpdateAvailable(QString)));
+  model->checkForExtensionsUpdates();
+  QCOMPARE(available.count(), 1);
+  QCOMPARE(model->availableUpdateExtensions(), QStringList{ "Hello" });
+  QSignalSpy scheduled(model.data(), SIGNAL(extensionScheduledForUpdate(QString)));
+  QVERIFY(model->scheduleExtensionForUpdate("Hello"));
+  QVERIFY(model->scheduleExtensionForUpdate("Hello")); // one download only
+  QCOMPARE(model->activeTasks().size(), 1);
+  QVERIFY(model->waitForAllTasksCompletion(10000));
+  QCOMPARE(scheduled.count(), 1);
+  QCOMPARE(model->scheduledForUpdateExtensions(), QStringList{ "Hello" });
+  // Nothing changes in this run.
+  const QString moduleFile = this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules/Hello.py";
+  QFile before(moduleFile);
+  QVERIFY(before.open(QIODevice::ReadOnly));
+  QCOMPARE(before.readAll(), QByteArray("class X: pass\n"));
+  before.close();
+
+  // The next start replaces it.
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  QStringList updated;
+  QVERIFY(next->updateScheduledExtensions(updated));
+  QCOMPARE(updated, QStringList{ "Hello" });
+  QVERIFY(next->scheduledForUpdateExtensions().isEmpty());
+  QFile after(moduleFile);
+  QVERIFY(after.open(QIODevice::ReadOnly));
+  QCOMPARE(after.readAll(), QByteArray("class Y: pass\n"));
+  QCOMPARE(next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
+    QString("2"));
+  QVERIFY(QDir(this->InstallPath + "/.updates").entryList(QDir::Files).isEmpty());
+}
+
+void qTarnelExtensionsCatalogueTest::uninstallRemovesIt()
+{
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+    QVERIFY(model->downloadAndInstallExtensionByName("Hello", true, true));
+    QVERIFY(model->downloadAndInstallExtensionByName("World", true, true));
+    // Installed in this run: not loaded, removed at once.
+    QSignalSpy uninstalled(model.data(), SIGNAL(extensionUninstalled(QString)));
+    QVERIFY(model->uninstallExtension("World"));
+    QCOMPARE(uninstalled.count(), 1);
+    QVERIFY(!QFile::exists(this->InstallPath + "/World"));
+    QVERIFY(!QFile::exists(this->InstallPath + "/World.tnlext"));
+  }
+  // Loaded in this run: scheduled, removed at the next start.
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  model->aboutToLoadExtensions();
+  QVERIFY(!model->uninstallExtension("Hello"));
+  QVERIFY(model->scheduleExtensionForUninstall("Hello"));
+  QVERIFY(QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().isEmpty());
+  QVERIFY(model->cancelExtensionScheduledForUninstall("Hello"));
+  QCOMPARE(QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().size(), 1);
+  QVERIFY(model->scheduleExtensionForUninstall("Hello"));
+  QVERIFY(QFile::exists(this->InstallPath + "/Hello"));
+
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  QStringList uninstalled;
+  QVERIFY(next->uninstallScheduledExtensions(uninstalled));
+  QCOMPARE(uninstalled, QStringList{ "Hello" });
+  QVERIFY(!QFile::exists(this->InstallPath + "/Hello"));
+  QVERIFY(next->installedExtensions().isEmpty());
+  QSettings settings(this->SettingsFile, QSettings::IniFormat);
+  QVERIFY(settings.value("Modules/AdditionalPaths").toStringList().isEmpty());
+  QVERIFY(qTarnelExtensionsManagerModel::readArrayValues(settings, "PYTHONPATH", "path").isEmpty());
+  QVERIFY(next->scheduledForUninstallExtensions().isEmpty());
+}
+
+void qTarnelExtensionsCatalogueTest::dependenciesComeAlong()
+{
+  this->Server->setExtensions(
+    QJsonArray{ extension("Hello", "1", "World"), extension("World", "7", "Missing"), extension("Other", "3") });
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be found: Missing"));
+  QVERIFY(model->downloadAndInstallExtensionByName("Hello", true, true));
+  QCOMPARE(model->installedExtensions(), (QStringList{ "Hello", "World" }));
+}
+
+void qTarnelExtensionsCatalogueTest::localArchiveWithUnsafeEntries_data()
+{
+  QTest::addColumn<QString>("entry");
+  QTest::newRow("parent folder") << "Hello-linux-amd64/../../../escaped.txt";
+  QTest::newRow("absolute") << "/tmp/tarnel-extension-escaped.txt";
+}
+
+void qTarnelExtensionsCatalogueTest::localArchiveWithUnsafeEntries()
+{
+  QFETCH(QString, entry);
+  // The server builds the archive; the test installs it as a local file.
+  QJsonObject hello = extension("Hello", "1");
+  QJsonObject entries = hello.value("entries").toObject();
+  entries.insert(entry, "outside");
+  hello["entries"] = entries;
+  this->Server->setExtensions(QJsonArray{ hello });
+  qRestAPI client;
+  QScopedPointer<QNetworkReply> reply(client.download(QUrl(this->Server->url() + "/api/v1/file/file-Hello-1/download")));
+  QSignalSpy finished(reply.data(), SIGNAL(finished()));
+  QVERIFY(finished.wait(10000));
+  const QString archive = this->Folder->filePath("Hello-local.zip");
+  QFile file(archive);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(reply->readAll());
+  file.close();
+
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+  QVERIFY(!model->installExtension(archive));
+  QVERIFY(!model->isExtensionInstalled("Hello"));
+  QVERIFY(!QFile::exists(this->InstallPath + "/Hello"));
+  QVERIFY(!QFile::exists("/tmp/tarnel-extension-escaped.txt"));
+  QVERIFY(!QFile::exists(this->Folder->filePath("escaped.txt")));
+  QVERIFY2(!criticalMessages(log).isEmpty(), "the refusal is reported");
+
+  // The same archive without the bad entry installs.
+  entries.remove(entry);
+  hello["entries"] = entries;
+  this->Server->setExtensions(QJsonArray{ hello });
+  QScopedPointer<QNetworkReply> good(client.download(QUrl(this->Server->url() + "/api/v1/file/file-Hello-1/download")));
+  QSignalSpy goodFinished(good.data(), SIGNAL(finished()));
+  QVERIFY(goodFinished.wait(10000));
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(good->readAll());
+  file.close();
+  QVERIFY(model->installExtension(archive));
+  QVERIFY(model->isExtensionInstalled("Hello"));
+  QCOMPARE(model->extensionMetadata("Hello").value("archivename").toString(), QString("Hello-local.zip"));
+  QCOMPARE(model->extensionMetadata("Hello").value("revision").toString(), QString("1"));
+}
+
+QTEST_MAIN(qTarnelExtensionsCatalogueTest)
+#include "qTarnelExtensionsCatalogueTest.moc"

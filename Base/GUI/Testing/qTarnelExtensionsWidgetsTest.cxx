@@ -1,0 +1,382 @@
+// The Extensions Manager windows: the dialog opened by the application, the
+// list of installed and bookmarked extensions with its row buttons, the tool
+// strip, the restart offer, and the Extensions settings page, against a
+// catalogue server started on 127.0.0.1.
+
+#include "qTarnelApplication.h"
+#include "qTarnelExtensionsItemWidget.h"
+#include "qTarnelExtensionsLocalWidget.h"
+#include "qTarnelExtensionsManagerDialog.h"
+#include "qTarnelExtensionsManagerWidget.h"
+#include "qTarnelGUITestModal.h"
+#include "qTarnelSettingsExtensionsPanel.h"
+
+#include <qTarnelExtensionsManagerModel.h>
+
+#include <ctkSettingsDialog.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace qTarnelExtensionsItemRoles;
+
+namespace
+{
+QJsonObject catalogueEntry(const QString& name, const QString& revision)
+{
+  const QString top = name + "-linux-amd64";
+  QJsonObject entries{ { top + "/lib/Tarnel-5.12/qt-scripted-modules/" + name + ".py", "class X: pass\n" },
+    { top + "/share/Tarnel-5.12/" + name + ".tnlext", QString("scmrevision %1\n").arg(revision) } };
+  QJsonObject meta{ { "baseName", name }, { "revision", revision }, { "description", name + " for the tests" },
+    { "dependency", "NA" } };
+  return QJsonObject{ { "_id", "id-" + name }, { "meta", meta }, { "file_id", "file-" + name + revision },
+    { "archive_name", name + ".zip" }, { "entries", entries } };
+}
+} // namespace
+
+class qTarnelExtensionsWidgetsTest : public QObject
+{
+  Q_OBJECT
+
+  QScopedPointer<QTemporaryDir> Folder;
+  QProcess Server;
+  QString ServerUrl;
+  QString PreviousInstallPath;
+  QString PreviousServerUrl;
+
+  qTarnelExtensionsManagerModel* model() { return qTarnelApplication::application()->extensionsManagerModel(); }
+  QSettings* revision() { return qTarnelApplication::application()->revisionUserSettings(); }
+
+  void writeCatalogue(const QJsonArray& extensions)
+  {
+    QFile file(this->Folder->filePath("catalogue.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", extensions } }).toJson());
+  }
+
+private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void init();
+  void dialogOpensWithInstalledList();
+  void installFromRowOffersRestart();
+  void uninstallAndCancelLeaveNoRestart();
+  void rowFollowsRoles_data();
+  void rowFollowsRoles();
+  void searchFiltersRows();
+  void closeAsksWhileDownloading();
+  void jsQuoteEscapes();
+  void settingsPage();
+};
+
+void qTarnelExtensionsWidgetsTest::initTestCase()
+{
+  this->Folder.reset(new QTemporaryDir);
+  this->writeCatalogue(QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5") });
+  this->Server.start(TARNEL_GUI_TEST_PYTHON,
+    QStringList{ TARNEL_GUI_TEST_CATALOGUE_SERVER, this->Folder->filePath("catalogue.json") });
+  QVERIFY(this->Server.waitForStarted(5000));
+  QVERIFY(this->Server.waitForReadyRead(10000));
+  const QByteArray line = this->Server.readLine().trimmed();
+  QVERIFY(line.startsWith("PORT "));
+  this->ServerUrl = QString("http://127.0.0.1:%1").arg(QString::fromLatin1(line.mid(5)));
+  this->PreviousInstallPath = this->revision()->value("Extensions/InstallPath").toString();
+  this->PreviousServerUrl = this->revision()->value("Extensions/ServerUrl").toString();
+}
+
+void qTarnelExtensionsWidgetsTest::cleanupTestCase()
+{
+  this->Server.kill();
+  this->Server.waitForFinished(5000);
+  QSettings* settings = this->revision();
+  settings->setValue("Extensions/InstallPath", this->PreviousInstallPath);
+  settings->setValue("Extensions/ServerUrl", this->PreviousServerUrl);
+  for (const char* key : { "Modules/AdditionalPaths", "Extensions/ScheduledForUninstall", "Extensions/ScheduledForUpdate",
+         "LibraryPaths", "Paths", "PYTHONPATH", "QT_PLUGIN_PATH", "Extensions/MetadataFromServerUrl",
+         "Extensions/MetadataFromServerUpdateTime" })
+  {
+    settings->remove(key);
+  }
+  QSettings().remove("Extensions/Bookmarked");
+  this->model()->updateModel();
+}
+
+void qTarnelExtensionsWidgetsTest::init()
+{
+  // Each test starts from no extension, with its own install folder.
+  static int count = 0;
+  QSettings* settings = this->revision();
+  settings->setValue("Extensions/InstallPath", this->Folder->filePath(QString("install-%1").arg(++count)));
+  settings->setValue("Extensions/ServerUrl", this->ServerUrl);
+  for (const char* key : { "Modules/AdditionalPaths", "Extensions/ScheduledForUninstall", "Extensions/ScheduledForUpdate" })
+  {
+    settings->remove(key);
+  }
+  settings->sync();
+  QSettings().remove("Extensions/Bookmarked");
+  this->model()->setInteractive(false);
+  this->model()->updateModel();
+}
+
+void qTarnelExtensionsWidgetsTest::dialogOpensWithInstalledList()
+{
+  // Alpha is installed (from an earlier run), Beta only bookmarked.
+  QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(this->model()->downloadAndInstallExtensionByName("Alpha", false, true));
+  this->model()->aboutToLoadExtensions();
+  this->model()->setExtensionBookmarked("Beta", true);
+
+  bool seen = false;
+  qTarnelGUITestModal modal;
+  modal.then([&](QDialog* dialog) {
+    seen = true;
+    auto* extensions = qobject_cast<qTarnelExtensionsManagerDialog*>(dialog);
+    if (!extensions)
+    {
+      return int(QDialog::Rejected);
+    }
+    QTabWidget* tabs = dialog->findChild<QTabWidget*>("tabWidget");
+    QListWidget* list = dialog->findChild<QListWidget*>("ExtensionsLocalWidget");
+    [&]() {
+      QVERIFY(tabs && list);
+      QCOMPARE(tabs->tabText(0), QString("Manage Extensions (2)"));
+      QCOMPARE(tabs->currentIndex(), 0);
+      QCOMPARE(list->count(), 2);
+      QCOMPARE(list->item(0)->data(NameRole).toString(), QString("Alpha"));
+      QCOMPARE(list->item(0)->data(InstalledRevisionRole).toString(), QString("3"));
+      QVERIFY(list->item(0)->data(LoadedRole).toBool());
+      QVERIFY(!list->item(1)->data(InstalledRole).toBool());
+      QVERIFY(list->item(1)->data(BookmarkedRole).toBool());
+      QCOMPARE(list->item(1)->data(ServerRevisionRole).toString(), QString("5"));
+      QVERIFY(!extensions->restartRequested());
+      QVERIFY(dialog->findChild<QLabel*>("RestartRequestedLabel")->isHidden());
+      QToolButton* bookmarked = dialog->findChild<QToolButton*>("InstallBookmarkedButton");
+      QCOMPARE(bookmarked->text(), QString("Install bookmarked (1)"));
+      QVERIFY(bookmarked->isEnabled());
+    }();
+    return int(QDialog::Rejected);
+  });
+  qTarnelApplication::application()->openExtensionsManagerDialog();
+  QVERIFY(seen);
+}
+
+void qTarnelExtensionsWidgetsTest::installFromRowOffersRestart()
+{
+  QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  this->model()->setExtensionBookmarked("Beta", true);
+  qTarnelExtensionsManagerDialog dialog;
+  dialog.setExtensionsManagerModel(this->model());
+  auto* list = dialog.findChild<qTarnelExtensionsLocalWidget*>("ExtensionsLocalWidget");
+  auto* row = qobject_cast<qTarnelExtensionsItemWidget*>(list->extensionItemWidget("Beta"));
+  QVERIFY(row);
+  QVERIFY(!row->ButtonBox->InstallButton->isHidden());
+  QVERIFY(row->ButtonBox->InstallButton->isEnabled());
+  QVERIFY(row->Label->text().contains("Not installed."));
+  QTest::mouseClick(row->ButtonBox->InstallButton, Qt::LeftButton);
+  QVERIFY(this->model()->waitForAllTasksCompletion(10000));
+  QVERIFY(this->model()->isExtensionInstalled("Beta"));
+  // The module folder is in the settings now: a restart is offered.
+  QVERIFY(dialog.restartRequested());
+  QVERIFY(!dialog.findChild<QLabel*>("RestartRequestedLabel")->isHidden());
+  QVERIFY(dialog.findChild<QDialogButtonBox*>("ButtonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+  row = qobject_cast<qTarnelExtensionsItemWidget*>(list->extensionItemWidget("Beta"));
+  QVERIFY(row->ButtonBox->InstallButton->isHidden());
+  QCOMPARE(row->ButtonBox->StatusLabel->text(), QString("Install pending restart"));
+  QVERIFY(!row->ButtonBox->StatusLabel->isHidden());
+  QVERIFY(row->ButtonBox->DisableButton->isHidden());
+}
+
+void qTarnelExtensionsWidgetsTest::uninstallAndCancelLeaveNoRestart()
+{
+  QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(this->model()->downloadAndInstallExtensionByName("Alpha", false, true));
+  this->model()->aboutToLoadExtensions();
+  qTarnelExtensionsManagerDialog dialog;
+  dialog.setExtensionsManagerModel(this->model());
+  QVERIFY(!dialog.restartRequested());
+  auto* list = dialog.findChild<qTarnelExtensionsLocalWidget*>("ExtensionsLocalWidget");
+  auto* row = qobject_cast<qTarnelExtensionsItemWidget*>(list->extensionItemWidget("Alpha"));
+  QVERIFY(row);
+  // Loaded in this run: "Uninstall" schedules.
+  QTest::mouseClick(row->ButtonBox->ScheduleForUninstallButton, Qt::LeftButton);
+  QVERIFY(this->model()->isExtensionScheduledForUninstall("Alpha"));
+  QVERIFY(dialog.restartRequested());
+  row = qobject_cast<qTarnelExtensionsItemWidget*>(list->extensionItemWidget("Alpha"));
+  QCOMPARE(row->ButtonBox->StatusLabel->text(), QString("Uninstall pending restart"));
+  QVERIFY(!row->ButtonBox->CancelScheduledForUninstallButton->isHidden());
+  QTest::mouseClick(row->ButtonBox->CancelScheduledForUninstallButton, Qt::LeftButton);
+  QVERIFY(!this->model()->isExtensionScheduledForUninstall("Alpha"));
+  QVERIFY(!dialog.restartRequested());
+  QVERIFY(dialog.findChild<QLabel*>("RestartRequestedLabel")->isHidden());
+}
+
+void qTarnelExtensionsWidgetsTest::rowFollowsRoles_data()
+{
+  QTest::addColumn<bool>("installed");
+  QTest::addColumn<bool>("loaded");
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<bool>("compatible");
+  QTest::addColumn<bool>("update");
+  QTest::addColumn<bool>("scheduledForUninstall");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("shown");
+  QTest::newRow("installed and loaded") << true << true << true << true << false << false << QString()
+                                        << "Version: 7 (2026-03-04)"
+                                        << QStringList{ "DisableButton", "ScheduleForUninstallButton" };
+  QTest::newRow("disabled") << true << true << false << true << false << false << QString()
+                            << "Version: 7 (2026-03-04). Disabled."
+                            << QStringList{ "EnableButton", "ScheduleForUninstallButton" };
+  QTest::newRow("installed in this run") << true << false << true << true << false << false
+                                         << "Install pending restart" << "Version: 7"
+                                         << QStringList{ "ScheduleForUninstallButton" };
+  QTest::newRow("scheduled for uninstall") << true << true << true << true << false << true
+                                           << "Uninstall pending restart" << "Version: 7"
+                                           << QStringList{ "CancelScheduledForUninstallButton" };
+  QTest::newRow("incompatible with an update") << true << true << true << false << true << false << QString()
+                                               << "Incompatible with Tarnel r100 [built for r90]"
+                                               << QStringList{ "UpdateOptionsWidget", "ScheduleForUpdateButton",
+                                                    "DisableButton", "ScheduleForUninstallButton" };
+  QTest::newRow("bookmark only") << false << false << false << true << false << false << QString() << "Not installed."
+                                 << QStringList{ "InstallButton" };
+}
+
+void qTarnelExtensionsWidgetsTest::rowFollowsRoles()
+{
+  QFETCH(bool, installed);
+  QFETCH(bool, loaded);
+  QFETCH(bool, enabled);
+  QFETCH(bool, compatible);
+  QFETCH(bool, update);
+  QFETCH(bool, scheduledForUninstall);
+  QFETCH(QString, status);
+  QFETCH(QString, text);
+  QFETCH(QStringList, shown);
+  QListWidget list;
+  QListWidgetItem* item = new QListWidgetItem(&list);
+  item->setData(NameRole, "Gamma");
+  item->setData(InstalledRole, installed);
+  item->setData(LoadedRole, loaded);
+  item->setData(EnabledRole, enabled);
+  item->setData(CompatibleRole, compatible);
+  item->setData(UpdateAvailableRole, update);
+  item->setData(ScheduledForUninstallRole, scheduledForUninstall);
+  item->setData(BookmarkedRole, true);
+  item->setData(InstalledRevisionRole, installed ? "7" : "");
+  item->setData(InstalledUpdatedRole, installed ? "2026-03-04T05:06:07Z" : "");
+  item->setData(BuiltForRevisionRole, "90");
+  item->setData(ServerRevisionRole, "8");
+  item->setData(DescriptionRole, "Gamma does things");
+  auto* label = new qTarnelExtensionsDescriptionLabel("Gamma", "100", item);
+  qTarnelExtensionsItemWidget widget(label);
+  widget.updateFromWidgetItem();
+  label->labelText("Gamma does things");
+  QVERIFY2(label->text().contains(text), qPrintable(label->text()));
+  QCOMPARE(widget.ButtonBox->StatusLabel->isHidden(), status.isEmpty());
+  QCOMPARE(widget.ButtonBox->StatusLabel->text(), status);
+  QStringList visible;
+  for (const char* name : { "InstallButton", "UpdateOptionsWidget", "ScheduleForUpdateButton", "EnableButton",
+         "DisableButton", "ScheduleForUninstallButton", "CancelScheduledForUninstallButton" })
+  {
+    QWidget* child = widget.ButtonBox->findChild<QWidget*>(name);
+    QVERIFY2(child, name);
+    const bool hidden = child->isHidden() || (child->parentWidget() && child->parentWidget()->isHidden()
+      && child->parentWidget() != widget.ButtonBox);
+    if (!hidden)
+    {
+      visible << name;
+    }
+  }
+  QCOMPARE(visible, shown);
+  QCOMPARE(qTarnelExtensionsDescriptionLabel::versionString("", ""), QString("unknown"));
+}
+
+void qTarnelExtensionsWidgetsTest::searchFiltersRows()
+{
+  QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  this->model()->setExtensionBookmarked("Alpha", true);
+  this->model()->setExtensionBookmarked("Beta", true);
+  qTarnelExtensionsLocalWidget list;
+  list.setExtensionsManagerModel(this->model());
+  QCOMPARE(list.count(), 2);
+  list.setSearchText("BETA");
+  QCOMPARE(list.count(), 1);
+  QCOMPARE(list.item(0)->data(NameRole).toString(), QString("Beta"));
+  list.setSearchText("for the tests");
+  QCOMPARE(list.count(), 2);
+  list.setSearchText("nothing like it");
+  QCOMPARE(list.count(), 0);
+  list.setSearchText("");
+  QCOMPARE(list.count(), 2);
+  // Removing a bookmark of an extension that is not installed drops its row.
+  this->model()->setExtensionBookmarked("Alpha", false);
+  QCOMPARE(list.count(), 1);
+}
+
+void qTarnelExtensionsWidgetsTest::closeAsksWhileDownloading()
+{
+  QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  qTarnelExtensionsManagerDialog dialog;
+  dialog.setExtensionsManagerModel(this->model());
+  QVERIFY(this->model()->downloadAndInstallExtensionByName("Alpha", false, false));
+  QStringList asked;
+  {
+    qTarnelGUITestModal modal;
+    modal.then([&](QDialog* box) {
+      asked << qobject_cast<QMessageBox*>(box)->text();
+      return int(QMessageBox::Ok);
+    });
+    dialog.show();
+    dialog.reject();
+    QVERIFY(dialog.isVisible());
+  }
+  QCOMPARE(asked.size(), 1);
+  QVERIFY2(asked.at(0).contains("- install Alpha extension"), qPrintable(asked.at(0)));
+  QVERIFY(this->model()->waitForAllTasksCompletion(10000));
+  dialog.reject();
+  QVERIFY(!dialog.isVisible());
+}
+
+void qTarnelExtensionsWidgetsTest::jsQuoteEscapes()
+{
+  QCOMPARE(qTarnelExtensionsManagerWidget::jsQuote("abc"), QString("'abc'"));
+  QCOMPARE(qTarnelExtensionsManagerWidget::jsQuote("a'b\"c\\d\ne"), QString("'a\\'b\\\"c\\\\d\\ne'"));
+}
+
+void qTarnelExtensionsWidgetsTest::settingsPage()
+{
+  ctkSettingsDialog* settings = qTarnelApplication::application()->settingsDialog();
+  auto* panel = qobject_cast<qTarnelSettingsExtensionsPanel*>(settings->panel(qTarnelApplication::tr("Extensions")));
+  QVERIFY(panel);
+  QVERIFY(panel->registeredKeys().contains("Extensions/ManagerEnabled"));
+  QCOMPARE(panel->defaultPropertyValue("Extensions/ManagerEnabled").toBool(), true);
+  QCOMPARE(panel->defaultPropertyValue("Extensions/AutoInstallDependencies").toBool(), true);
+  QVERIFY(panel->registeredKeys().contains("Extensions/ServerUrl"));
+  QCheckBox* check = panel->findChild<QCheckBox*>("AutoUpdateInstallCheckBox");
+  const bool before = this->model()->autoUpdateInstall();
+  check->setChecked(!before);
+  QCOMPARE(this->model()->autoUpdateInstall(), !before);
+  this->model()->setAutoUpdateInstall(before);
+  QCOMPARE(check->isChecked(), before);
+}
+
+QObject* newExtensionsWidgetsTest()
+{
+  return new qTarnelExtensionsWidgetsTest;
+}
+
+#include "qTarnelExtensionsWidgetsTest.moc"

@@ -1,0 +1,332 @@
+#include "qRestAPI.h"
+
+#include "qRestResult.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslError>
+#include <QUrlQuery>
+
+class qRestAPIPrivate
+{
+public:
+  QString ServerUrl;
+  int TimeOut = 0;
+  bool SuppressSslErrors = false;
+  bool InsecureRemoteHostsAllowed = false;
+  QString ErrorString;
+  QNetworkAccessManager* NetworkManager = nullptr;
+  /// Queries waiting for their answer.
+  QHash<QNetworkReply*, QUuid> Running;
+  /// Answered queries whose result was not taken yet.
+  QHash<QUuid, qRestResult*> Done;
+  /// TLS errors met by a running reply.
+  QHash<QNetworkReply*, QString> SslErrors;
+
+  QNetworkRequest request(const QUrl& url, const qRestAPI::RawHeaders& headers) const
+  {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (this->TimeOut > 0)
+    {
+      request.setTransferTimeout(this->TimeOut);
+    }
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+    {
+      request.setRawHeader(it.key(), it.value());
+    }
+    return request;
+  }
+};
+
+qRestAPI::qRestAPI(QObject* parent)
+  : QObject(parent)
+  , d_ptr(new qRestAPIPrivate)
+{
+  Q_D(qRestAPI);
+  d->NetworkManager = new QNetworkAccessManager(this);
+}
+
+qRestAPI::~qRestAPI()
+{
+  Q_D(qRestAPI);
+  qDeleteAll(d->Done);
+  for (QNetworkReply* reply : d->Running.keys())
+  {
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+  }
+}
+
+QString qRestAPI::serverUrl() const
+{
+  Q_D(const qRestAPI);
+  return d->ServerUrl;
+}
+
+void qRestAPI::setServerUrl(const QString& serverUrl)
+{
+  Q_D(qRestAPI);
+  d->ServerUrl = serverUrl;
+}
+
+int qRestAPI::timeOut() const
+{
+  Q_D(const qRestAPI);
+  return d->TimeOut;
+}
+
+void qRestAPI::setTimeOut(int msecs)
+{
+  Q_D(qRestAPI);
+  d->TimeOut = qMax(0, msecs);
+}
+
+bool qRestAPI::suppressSslErrors() const
+{
+  Q_D(const qRestAPI);
+  return d->SuppressSslErrors;
+}
+
+void qRestAPI::setSuppressSslErrors(bool suppress)
+{
+  Q_D(qRestAPI);
+  d->SuppressSslErrors = suppress;
+}
+
+bool qRestAPI::insecureRemoteHostsAllowed() const
+{
+  Q_D(const qRestAPI);
+  return d->InsecureRemoteHostsAllowed;
+}
+
+void qRestAPI::setInsecureRemoteHostsAllowed(bool allowed)
+{
+  Q_D(qRestAPI);
+  d->InsecureRemoteHostsAllowed = allowed;
+}
+
+QNetworkAccessManager* qRestAPI::networkAccessManager() const
+{
+  Q_D(const qRestAPI);
+  return d->NetworkManager;
+}
+
+QString qRestAPI::errorString() const
+{
+  Q_D(const qRestAPI);
+  return d->ErrorString;
+}
+
+QString qRestAPI::checkUrl(const QUrl& url, bool allowInsecureRemote)
+{
+  if (!url.isValid() || url.host().isEmpty())
+  {
+    return QString("Invalid server address '%1'").arg(url.toString());
+  }
+  const QString scheme = url.scheme().toLower();
+  if (scheme == "https")
+  {
+    return QString();
+  }
+  if (scheme != "http")
+  {
+    return QString("Unsupported scheme '%1' in server address '%2'").arg(url.scheme(), url.toString());
+  }
+  const QString host = url.host().toLower();
+  const QHostAddress address(host);
+  const bool loopback = host == "localhost" || (!address.isNull() && address.isLoopback());
+  if (!loopback && !allowInsecureRemote)
+  {
+    return QString("Refusing unencrypted connection to '%1': use an https address").arg(url.toString());
+  }
+  return QString();
+}
+
+QUrl qRestAPI::createUrl(const QString& resource, const Parameters& parameters) const
+{
+  Q_D(const qRestAPI);
+  QString text = d->ServerUrl;
+  if (!resource.isEmpty())
+  {
+    text += "/" + resource;
+  }
+  QUrl url(text);
+  if (!parameters.isEmpty())
+  {
+    QUrlQuery query;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+    {
+      query.addQueryItem(it.key(), it.value());
+    }
+    url.setQuery(query);
+  }
+  return url;
+}
+
+QUuid qRestAPI::get(const QString& resource, const Parameters& parameters, const RawHeaders& rawHeaders)
+{
+  Q_D(qRestAPI);
+  const QUrl url = this->createUrl(resource, parameters);
+  const QString refused = checkUrl(url, d->InsecureRemoteHostsAllowed);
+  if (!refused.isEmpty())
+  {
+    d->ErrorString = refused;
+    return QUuid();
+  }
+  QNetworkReply* reply = d->NetworkManager->get(d->request(url, rawHeaders));
+  const QUuid queryId = QUuid::createUuid();
+  d->Running.insert(reply, queryId);
+  connect(reply, &QNetworkReply::finished, this, &qRestAPI::onReplyFinished);
+  connect(reply, &QNetworkReply::downloadProgress, this,
+    [this, queryId](qint64 received, qint64 total) { emit this->progress(queryId, received, total); });
+  connect(reply, &QNetworkReply::sslErrors, this,
+    [this, reply](const QList<QSslError>& errors)
+    {
+      Q_D(qRestAPI);
+      QStringList texts;
+      for (const QSslError& error : errors)
+      {
+        texts << error.errorString();
+      }
+      d->SslErrors[reply] = texts.join("; ");
+      if (d->SuppressSslErrors)
+      {
+        reply->ignoreSslErrors();
+      }
+    });
+  return queryId;
+}
+
+QNetworkReply* qRestAPI::download(const QUrl& url)
+{
+  Q_D(qRestAPI);
+  const QString refused = checkUrl(url, d->InsecureRemoteHostsAllowed);
+  if (!refused.isEmpty())
+  {
+    d->ErrorString = refused;
+    return nullptr;
+  }
+  QNetworkReply* reply = d->NetworkManager->get(d->request(url, RawHeaders()));
+  if (d->SuppressSslErrors)
+  {
+    connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError>&) { reply->ignoreSslErrors(); });
+  }
+  return reply;
+}
+
+void qRestAPI::onReplyFinished()
+{
+  Q_D(qRestAPI);
+  QNetworkReply* reply = qobject_cast<QNetworkReply*>(this->sender());
+  if (!reply || !d->Running.contains(reply))
+  {
+    return;
+  }
+  const QUuid queryId = d->Running.take(reply);
+  qRestResult* result = new qRestResult(queryId);
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  result->setStatusCode(status);
+  if (reply->isOpen())
+  {
+    result->setResponse(reply->readAll());
+  }
+  if (status >= 400)
+  {
+    result->setError(QString("Server answered %1 for %2").arg(status).arg(reply->url().toString()));
+  }
+  else if (reply->error() != QNetworkReply::NoError)
+  {
+    QString text = reply->errorString();
+    if (d->SslErrors.contains(reply))
+    {
+      text += " (" + d->SslErrors.value(reply) + ")";
+    }
+    result->setError(text);
+  }
+  d->SslErrors.remove(reply);
+  d->Done.insert(queryId, result);
+  reply->deleteLater();
+  emit this->finished(queryId);
+}
+
+bool qRestAPI::isQueryRunning(const QUuid& queryId) const
+{
+  Q_D(const qRestAPI);
+  return !queryId.isNull() && d->Running.values().contains(queryId);
+}
+
+qRestResult* qRestAPI::takeResult(const QUuid& queryId)
+{
+  Q_D(qRestAPI);
+  if (queryId.isNull() || (!d->Done.contains(queryId) && !d->Running.values().contains(queryId)))
+  {
+    d->ErrorString = QString("Unknown query %1").arg(queryId.toString());
+    return nullptr;
+  }
+  // Waits by processing events directly rather than in a nested QEventLoop:
+  // a loop started after the application was asked to quit returns at once.
+  QPointer<qRestAPI> self(this);
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  while (self && !d->Done.contains(queryId) && d->Running.values().contains(queryId))
+  {
+    if (dispatcher)
+    {
+      dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    else
+    {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+  }
+  if (!self)
+  {
+    return nullptr;
+  }
+  qRestResult* result = d->Done.take(queryId);
+  if (!result)
+  {
+    d->ErrorString = QString("Query %1 ended without an answer").arg(queryId.toString());
+    return nullptr;
+  }
+  if (!result->error().isEmpty())
+  {
+    d->ErrorString = result->error();
+    delete result;
+    return nullptr;
+  }
+  return result;
+}
+
+namespace
+{
+void flatten(const QVariantMap& map, const QString& prefix, QVariantMap& out)
+{
+  for (auto it = map.cbegin(); it != map.cend(); ++it)
+  {
+    const QString key = prefix.isEmpty() ? it.key() : prefix + "." + it.key();
+    if (it.value().type() == QVariant::Map)
+    {
+      flatten(it.value().toMap(), key, out);
+    }
+    else
+    {
+      out.insert(key, it.value());
+    }
+  }
+}
+} // namespace
+
+QVariantMap qRestAPI::qVariantMapFlattened(const QVariantMap& map)
+{
+  QVariantMap flattened;
+  flatten(map, QString(), flattened);
+  return flattened;
+}
