@@ -2,6 +2,7 @@
 
 #include "vtkKSDLVolumeNode.h"
 
+#include <vtkImageData.h>
 #include <vtkObjectFactory.h>
 
 #include <algorithm>
@@ -358,7 +359,10 @@ std::string vtkKSDLSequenceNode::GetDefaultStorageNodeClassName(const char* file
       return "vtkKSDLVolumeSequenceStorageNode";
     }
   }
-  if (!this->Items.empty() && vtkKSDLVolumeNode::SafeDownCast(this->Items.front().DataNode))
+  // One 4-D NRRD file holds volumes of one scalar component.
+  vtkKSDLVolumeNode* volume =
+    this->Items.empty() ? nullptr : vtkKSDLVolumeNode::SafeDownCast(this->Items.front().DataNode);
+  if (volume && volume->GetImageData() && volume->GetImageData()->GetNumberOfScalarComponents() == 1)
   {
     return "vtkKSDLVolumeSequenceStorageNode";
   }

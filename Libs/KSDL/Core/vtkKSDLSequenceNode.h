@@ -89,8 +89,8 @@ public:
   std::string GetDataNodeClassName();
   std::string GetDataNodeTagName();
 
-  /// ".seq.nrrd" volume sequences for sequences of volumes, sequence
-  /// bundles otherwise.
+  /// ".seq.nrrd" volume sequences for sequences of one-component volumes,
+  /// sequence bundles otherwise.
   std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;
 
 protected:

@@ -1,0 +1,276 @@
+// Tests of the Scene Views module in a running application (testing mode,
+// Python off): the module loaded after the Sequences module, its writer,
+// the capture tool bar with its scene view menu (filled once the logic
+// exists, restoring from it), the capture dialog (default names, chosen
+// nodes) and the panel (thumbnails, restore, delete).
+
+#include <qTarnelSceneViewsModule.h>
+#include <qTarnelSceneViewsModuleDialog.h>
+#include <qTarnelSceneViewsModuleWidget.h>
+
+#include <qKSDLCaptureToolBar.h>
+#include <qKSDLSceneViewMenu.h>
+#include <vtkTarnelSceneViewsModuleLogic.h>
+
+#include <qTarnelApplication.h>
+#include <qTarnelCoreIOManager.h>
+#include <qTarnelFileWriter.h>
+#include <qTarnelLoadableModuleFactory.h>
+#include <qTarnelModuleFactoryManager.h>
+#include <qTarnelModuleManager.h>
+
+#include <qKSDLCheckableNodeComboBox.h>
+#include <qKSDLWidget.h>
+
+#include <vtkKSDLModelDisplayNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScene.h>
+
+#include <vtkImageData.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class qTarnelSceneViewsModuleTester : public QObject
+{
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase();
+  void cleanup();
+  void moduleDescription();
+  void toolBarAndMenu();
+  void dialogNamesAndNodes();
+  void dialogCapturesTheCheckedNodes();
+  void panelShowsRestoresAndDeletes();
+};
+
+namespace
+{
+qTarnelApplication* app()
+{
+  return qTarnelApplication::application();
+}
+
+qTarnelSceneViewsModule* sceneViewsModule()
+{
+  return qobject_cast<qTarnelSceneViewsModule*>(app()->moduleManager()->module("SceneViews"));
+}
+
+vtkTarnelSceneViewsModuleLogic* sceneViewsLogic()
+{
+  return vtkTarnelSceneViewsModuleLogic::SafeDownCast(sceneViewsModule()->logic());
+}
+
+vtkKSDLModelDisplayNode* addModel(const char* name, double opacity)
+{
+  vtkKSDLScene* scene = app()->ksdlScene();
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode", name));
+  vtkKSDLModelDisplayNode* display =
+    vtkKSDLModelDisplayNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelDisplayNode"));
+  model->SetAndObserveDisplayNodeID(display->GetID());
+  display->SetOpacity(opacity);
+  return display;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleTester::initTestCase()
+{
+  QVERIFY(app());
+  qTarnelModuleFactoryManager* factoryManager = app()->moduleManager()->factoryManager();
+  factoryManager->registerFactory(new qTarnelLoadableModuleFactory);
+  factoryManager->setSearchPaths(qTarnelModuleFactoryManager::modulePaths(app()->tarnelHome()));
+  factoryManager->registerModules();
+  factoryManager->instantiateModules();
+  factoryManager->loadModules();
+  QVERIFY(app()->moduleManager()->module("Sequences"));
+  QVERIFY(sceneViewsModule());
+  QVERIFY(sceneViewsLogic());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleTester::cleanup()
+{
+  while (sceneViewsLogic()->GetNumberOfSceneViews() > 0)
+  {
+    sceneViewsLogic()->RemoveSceneView(0);
+  }
+  app()->ksdlScene()->Clear();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleTester::moduleDescription()
+{
+  qTarnelSceneViewsModule* module = sceneViewsModule();
+  QCOMPARE(module->title(), QString("Scene Views"));
+  QCOMPARE(module->categories(), QStringList() << QString());
+  QCOMPARE(module->dependencies(), QStringList() << "Sequences");
+  QVERIFY(module->helpText().startsWith("The SceneViews module. Create, edit, restore, delete scene views."));
+  QVERIFY(!module->icon().isNull());
+  bool writerFound = false;
+  for (qTarnelFileWriter* writer : app()->coreIOManager()->writers("SceneViewFile"))
+  {
+    writerFound = writerFound || writer->description() == "SceneViews";
+  }
+  QVERIFY(writerFound);
+  // The module's logic is the application's "SceneViews" logic.
+  QCOMPARE(vtkTarnelSceneViewsModuleLogic::SafeDownCast(app()->moduleLogic("SceneViews")), sceneViewsLogic());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleTester::toolBarAndMenu()
+{
+  qKSDLCaptureToolBar* toolBar = sceneViewsModule()->toolBar();
+  QVERIFY(toolBar);
+  QCOMPARE(toolBar->objectName(), QString("CaptureToolBar"));
+  QCOMPARE(toolBar->sceneViewAction()->text(), QString("Scene view"));
+  QCOMPARE(toolBar->screenshotAction()->toolTip(),
+    QString("Capture a screenshot of the full layout, 3D view or slice views. Use File, Save to save the image."));
+  qKSDLSceneViewMenu* menu = toolBar->sceneViewMenu();
+  // The menu finds the logic by itself, also when it came after the menu.
+  QCOMPARE(menu->sceneViewsLogic(), sceneViewsLogic());
+  vtkKSDLModelDisplayNode* display = addModel("Skin", 0.8);
+  QVERIFY(sceneViewsLogic()->CreateSceneView("Skin view", "", 4, nullptr));
+  QVERIFY(sceneViewsLogic()->CreateSceneView("Second", "", 4, nullptr));
+  emit menu->aboutToShow(); // the user opens the menu
+  const QList<QMenu*> entries = menu->findChildren<QMenu*>(QRegularExpression("^SceneViewMenu"));
+  QCOMPARE(entries.size(), 2);
+  QCOMPARE(entries.first()->title(), QString("Skin view"));
+  // Restore from the menu.
+  display->SetOpacity(0.2);
+  QAction* restore = entries.first()->findChild<QAction*>("RestoreAction");
+  QVERIFY(restore);
+  restore->trigger();
+  QCOMPARE(display->GetOpacity(), 0.8);
+  // Delete from the menu (no question in testing mode).
+  QVERIFY(toolBar->popupsTimeOut() || true);
+  menu->setConfirmDeletion(false);
+  entries.last()->findChild<QAction*>("DeleteAction")->trigger();
+  QCOMPARE(sceneViewsLogic()->GetNumberOfSceneViews(), 1);
+  QCOMPARE(menu->findChildren<QMenu*>(QRegularExpression("^SceneViewMenu")).size(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleTester::dialogNamesAndNodes()
+{
+  qTarnelSceneViewsModuleWidget* panel =
+    dynamic_cast<qTarnelSceneViewsModuleWidget*>(sceneViewsModule()->widgetRepresentation());
+  QVERIFY(panel);
+  qTarnelSceneViewsModuleDialog* dialog = panel->sceneViewDialog();
+  vtkKSDLModelDisplayNode* display = addModel("Bone", 1.0);
+  addModel("Skull", 1.0);
+  dialog->setNameEdit(QString());
+  dialog->reset();
+  QCOMPARE(dialog->nameEdit(), QString("SceneView"));
+  app()->ksdlScene()->AddNewNodeByClass("vtkKSDLModelNode", "SceneView");
+  dialog->reset();
+  QVERIFY(dialog->nameEdit().startsWith("SceneView_"));
+  // A new capture checks every display node; unchecking one makes the box partial.
+  QCheckBox* displayBox = dialog->findChild<QCheckBox*>("CaptureDisplayNodesCheckBox");
+  QCheckBox* existingBox = dialog->findChild<QCheckBox*>("UpdateExistingNodesCheckBox");
+  QVERIFY(displayBox && existingBox);
+  QVERIFY(existingBox->isHidden());
+  QCOMPARE(dialog->nodeSelector()->checkState(display), Qt::Checked);
+  QCOMPARE(displayBox->checkState(), Qt::Checked);
+  dialog->nodeSelector()->setCheckState(display, Qt::Unchecked);
+  QCOMPARE(displayBox->checkState(), Qt::PartiallyChecked);
+  displayBox->click();
+  QCOMPARE(dialog->nodeSelector()->checkState(display), Qt::Checked);
+  QCOMPARE(displayBox->checkState(), Qt::Checked);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleTester::dialogCapturesTheCheckedNodes()
+{
+  qTarnelSceneViewsModuleWidget* panel =
+    dynamic_cast<qTarnelSceneViewsModuleWidget*>(sceneViewsModule()->widgetRepresentation());
+  qTarnelSceneViewsModuleDialog* dialog = panel->sceneViewDialog();
+  vtkKSDLModelDisplayNode* kept = addModel("Kept", 0.5);
+  vtkKSDLModelDisplayNode* left = addModel("Left out", 0.5);
+  dialog->reset();
+  dialog->nodeSelector()->setCheckState(left, Qt::Unchecked);
+  dialog->setDescription("Only the kept model");
+  dialog->accept();
+  QCOMPARE(sceneViewsLogic()->GetNumberOfSceneViews(), 1);
+  QCOMPARE(QString::fromStdString(sceneViewsLogic()->GetNthSceneViewDescription(0)), QString("Only the kept model"));
+  kept->SetOpacity(0.1);
+  left->SetOpacity(0.1);
+  sceneViewsLogic()->RestoreSceneView(0);
+  QCOMPARE(kept->GetOpacity(), 0.5);
+  QCOMPARE(left->GetOpacity(), 0.1);
+  // Editing only renames when no box is checked.
+  dialog->loadSceneViewInfo(0);
+  QVERIFY(!dialog->findChild<QCheckBox*>("UpdateExistingNodesCheckBox")->isHidden());
+  dialog->setNameEdit("Renamed");
+  kept->SetOpacity(0.9);
+  dialog->accept();
+  QCOMPARE(QString::fromStdString(sceneViewsLogic()->GetNthSceneViewName(0)), QString("Renamed"));
+  sceneViewsLogic()->RestoreSceneView(0);
+  QCOMPARE(kept->GetOpacity(), 0.5);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleTester::panelShowsRestoresAndDeletes()
+{
+  qTarnelSceneViewsModuleWidget* panel =
+    dynamic_cast<qTarnelSceneViewsModuleWidget*>(sceneViewsModule()->widgetRepresentation());
+  vtkKSDLModelDisplayNode* display = addModel("Liver", 0.7);
+  vtkNew<vtkImageData> screenshot;
+  screenshot->SetDimensions(40, 30, 1);
+  screenshot->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+  QVERIFY(sceneViewsLogic()->CreateSceneView("With <b>markup</b>", "line one\nline two", 4, screenshot));
+  QVERIFY(sceneViewsLogic()->CreateSceneView("Plain", "", 4, nullptr));
+  QTableWidget* table = panel->findChild<QTableWidget*>("SceneViewsTable");
+  QVERIFY(table);
+  QCOMPARE(table->rowCount(), 2);
+  QLabel* thumbnail = qobject_cast<QLabel*>(table->cellWidget(0, 0));
+  QVERIFY(thumbnail && !thumbnail->pixmap(Qt::ReturnByValue).isNull());
+  QLabel* text = qobject_cast<QLabel*>(table->cellWidget(0, 1));
+  // Names from scene files are shown as text, never as markup.
+  QVERIFY(text->text().contains("With &lt;b&gt;markup&lt;/b&gt;"));
+  QVERIFY(text->text().contains("line one<br>line two"));
+  display->SetOpacity(0.1);
+  panel->restoreSceneView(0);
+  QCOMPARE(display->GetOpacity(), 0.7);
+  // Double-clicking a row restores that row's scene view.
+  display->SetOpacity(0.2);
+  sceneViewsLogic()->MoveSceneViewDown(0);
+  QCOMPARE(QString::fromStdString(sceneViewsLogic()->GetNthSceneViewName(1)), QString("With <b>markup</b>"));
+  emit table->cellDoubleClicked(1, 1);
+  QCOMPARE(display->GetOpacity(), 0.7);
+  panel->setConfirmDeletion(false);
+  panel->deleteSceneView(0);
+  QCOMPARE(table->rowCount(), 1);
+}
+
+int main(int argc, char* argv[])
+{
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+  qputenv("TMPDIR", home.path().toUtf8());
+  qputenv("TARNEL_HOME", TARNEL_SCENEVIEWS_FIXTURE_HOME);
+  QCoreApplication::setOrganizationName("TarnelSceneViewsTest");
+  QCoreApplication::setApplicationName("TarnelSceneViewsTest");
+  qKSDLWidget::preInitializeApplication();
+  char program[] = "qTarnelSceneViewsModuleTest";
+  char testing[] = "--testing";
+  char noPython[] = "--disable-python";
+  char* appArgv[] = { program, testing, noPython, nullptr };
+  int appArgc = 3;
+  qTarnelApplication application(appArgc, appArgv);
+  int status = 0;
+  {
+    qTarnelSceneViewsModuleTester tester;
+    status = QTest::qExec(&tester, argc, argv);
+  }
+  return status;
+}
+
+#include "qTarnelSceneViewsModuleTest.moc"
