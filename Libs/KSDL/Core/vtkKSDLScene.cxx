@@ -46,6 +46,7 @@
 #include "vtkKSDLModelStorageNode.h"
 #include "vtkKSDLGridTransformNode.h"
 #include "vtkKSDLBSplineTransformNode.h"
+#include "vtkKSDLTransformDisplayNode.h"
 #include "vtkKSDLTransformStorageNode.h"
 #include "vtkKSDLTableNode.h"
 #include "vtkKSDLTableStorageNode.h"
@@ -255,6 +256,7 @@ const std::vector<LibraryNodeClass>& LibraryNodeClasses()
       &CreateLibraryNode<vtkKSDLGridTransformNode>,
       &CreateLibraryNode<vtkKSDLBSplineTransformNode>,
       &CreateLibraryNode<vtkKSDLTransformStorageNode>,
+      &CreateLibraryNode<vtkKSDLTransformDisplayNode>,
       &CreateLibraryNode<vtkKSDLTableNode>,
       &CreateLibraryNode<vtkKSDLTableStorageNode>,
       &CreateLibraryNode<vtkKSDLColorTableStorageNode>,

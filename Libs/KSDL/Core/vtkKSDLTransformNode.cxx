@@ -1,10 +1,14 @@
 #include "vtkKSDLTransformNode.h"
 
+#include "vtkKSDLScene.h"
+#include "vtkKSDLTransformDisplayNode.h"
+
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkGeneralTransform.h>
 #include <vtkLinearTransform.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkTransform.h>
 
@@ -513,4 +517,16 @@ void vtkKSDLTransformNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   }
   this->SetCenterOfTransformation(node->CenterOfTransformation);
   this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformNode::CreateDefaultDisplayNodes()
+{
+  if (!this->GetScene() || vtkKSDLTransformDisplayNode::SafeDownCast(this->GetDisplayNode()))
+  {
+    return;
+  }
+  vtkNew<vtkKSDLTransformDisplayNode> displayNode;
+  this->GetScene()->AddNode(displayNode);
+  this->AddAndObserveDisplayNodeID(displayNode->GetID());
 }

@@ -83,6 +83,9 @@ public:
   vtkSetVector3Macro(CenterOfTransformation, double);
 
   bool CanApplyNonLinearTransforms() const override { return true; }
+  /// Adds a transform display node (drawing off until asked for) when the
+  /// node has none and is in a scene.
+  void CreateDefaultDisplayNodes() override;
   void ApplyTransform(vtkAbstractTransform* transform) override;
   void ApplyTransformMatrix(vtkMatrix4x4* transformMatrix) override;
   void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;

@@ -4,7 +4,14 @@
 
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 #include <qTarnelSubjectHierarchyTransformsPlugin.h>
+#include <vtkKSDLTransformsDisplayableManager2D.h>
+#include <vtkKSDLTransformsDisplayableManager3D.h>
 #include <vtkTarnelTransformLogic.h>
+
+#include <vtkKSDLSliceViewDisplayableManagerFactory.h>
+#include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
+
+#include <vtkSmartPointer.h>
 
 #include <qTarnelApplication.h>
 #include <qTarnelIOManager.h>
@@ -82,6 +89,18 @@ void qTarnelTransformsModule::setup()
   ioManager->registerIO(new qTarnelTransformsReader(transformLogic, this));
   ioManager->registerIO(
     new qTarnelNodeWriter("Transforms", QString("TransformFile"), QStringList() << "vtkKSDLTransformNode", true, this));
+  // Displayable managers: instances made first so that their library's
+  // registrations have run, then registered by class name.
+  {
+    vtkSmartPointer<vtkKSDLTransformsDisplayableManager2D> manager2D =
+      vtkSmartPointer<vtkKSDLTransformsDisplayableManager2D>::New();
+    vtkSmartPointer<vtkKSDLTransformsDisplayableManager3D> manager3D =
+      vtkSmartPointer<vtkKSDLTransformsDisplayableManager3D>::New();
+    vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+      "vtkKSDLTransformsDisplayableManager2D");
+    vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+      "vtkKSDLTransformsDisplayableManager3D");
+  }
   // A refused registration (a plug-in of that name already there) is
   // reported by the handler.
   qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(new qTarnelSubjectHierarchyTransformsPlugin());

@@ -3,6 +3,7 @@
 #include <vtkTarnelTransformLogic.h>
 
 #include <qKSDLCoordinatesWidget.h>
+#include <qKSDLTransformDisplayNodeWidget.h>
 #include <qKSDLMatrixWidget.h>
 #include <qKSDLSortFilterProxyModel.h>
 #include <qKSDLSubjectHierarchyTreeView.h>
@@ -17,6 +18,7 @@
 #include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkKSDLTransformDisplayNode.h>
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLTransformableNode.h>
 
@@ -88,6 +90,8 @@ public:
   QComboBox* CenterOfTransformationCoordinatesComboBox = nullptr;
   QPushButton* ResetCenterOfTransformationButton = nullptr;
   qKSDLCoordinatesWidget* CenterOfTransformationCoordinatesWidget = nullptr;
+  ctkCollapsibleButton* DisplayCollapsibleButton = nullptr;
+  qKSDLTransformDisplayNodeWidget* TransformDisplayNodeWidget = nullptr;
   ctkCollapsibleButton* TransformedCollapsibleButton = nullptr;
   qKSDLTreeView* TransformableTreeView = nullptr;
   qKSDLTreeView* TransformedTreeView = nullptr;
@@ -221,6 +225,16 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   editLayout->addWidget(this->CenterOfTransformationGroupBox);
   layout->addWidget(this->DisplayEditCollapsibleWidget);
 
+  // Display
+  this->DisplayCollapsibleButton = new ctkCollapsibleButton(widget);
+  this->DisplayCollapsibleButton->setObjectName("DisplayCollapsibleButton");
+  this->DisplayCollapsibleButton->setText(tr("Display"));
+  QVBoxLayout* displayLayout = new QVBoxLayout(this->DisplayCollapsibleButton);
+  this->TransformDisplayNodeWidget = new qKSDLTransformDisplayNodeWidget(this->DisplayCollapsibleButton);
+  this->TransformDisplayNodeWidget->setObjectName("TransformDisplayNodeWidget");
+  displayLayout->addWidget(this->TransformDisplayNodeWidget);
+  layout->addWidget(this->DisplayCollapsibleButton);
+
   // Apply transform
   this->TransformedCollapsibleButton = new ctkCollapsibleButton(widget);
   this->TransformedCollapsibleButton->setObjectName("TransformedCollapsibleButton");
@@ -266,6 +280,8 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TransformableTreeView,
     SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TransformedTreeView,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TransformDisplayNodeWidget,
     SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TranslationSliders,
     SLOT(setKSDLScene(vtkKSDLScene*)));
@@ -344,6 +360,7 @@ void qTarnelTransformsModuleWidget::setup()
   connect(d->TransformToolButton, SIGNAL(clicked()), this, SLOT(transformSelectedNodes()));
   connect(d->UntransformToolButton, SIGNAL(clicked()), this, SLOT(untransformSelectedNodes()));
   connect(d->HardenToolButton, SIGNAL(clicked()), this, SLOT(hardenSelectedNodes()));
+  connect(d->DisplayCollapsibleButton, SIGNAL(clicked(bool)), this, SLOT(onDisplaySectionClicked(bool)));
   connect(d->TransformedCollapsibleButton, SIGNAL(clicked(bool)), this, SLOT(onTransformableSectionClicked(bool)));
   d->CopyTransformToolButton->setDefaultAction(d->CopyAction);
   d->PasteTransformToolButton->setDefaultAction(d->PasteAction);
@@ -379,7 +396,12 @@ void qTarnelTransformsModuleWidget::setKSDLScene(vtkKSDLScene* scene)
 void qTarnelTransformsModuleWidget::enter()
 {
   Q_D(qTarnelTransformsModuleWidget);
-  if (!d->TransformNodeSelector->subjectHierarchyNode())
+  if (vtkKSDLSubjectHierarchyNode* shNode = d->TransformNodeSelector->subjectHierarchyNode())
+  {
+    this->qvtkReconnect(shNode, vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemDisplayModifiedEvent, this,
+      SLOT(onSubjectHierarchyItemModified(vtkObject*, void*)));
+  }
+  else
   {
     qCritical() << Q_FUNC_INFO << ": Invalid subject hierarchy";
   }
@@ -470,6 +492,11 @@ void qTarnelTransformsModuleWidget::onNodeSelected(vtkKSDLNode* node)
   d->TransformedTreeView->setRootNode(transform);
   d->TransformableTreeView->sortFilterProxyModel()->setHiddenNodeIDs(
     transform ? QStringList() << QString::fromUtf8(transform->GetID()) : QStringList());
+  d->TransformDisplayNodeWidget->setKSDLTransformNode(transform);
+  if (!transform || !vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode()))
+  {
+    d->DisplayCollapsibleButton->setCollapsed(true);
+  }
 
   this->updateCenterOfTransformationWidgets();
 }
@@ -684,4 +711,43 @@ void qTarnelTransformsModuleWidget::onTransformableSectionClicked(bool expanded)
   {
     this->layout()->invalidate();
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleWidget::exit()
+{
+  Q_D(qTarnelTransformsModuleWidget);
+  if (vtkKSDLSubjectHierarchyNode* shNode = d->TransformNodeSelector->subjectHierarchyNode())
+  {
+    this->qvtkDisconnect(shNode, vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemDisplayModifiedEvent, this,
+      SLOT(onSubjectHierarchyItemModified(vtkObject*, void*)));
+  }
+  else
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid subject hierarchy";
+  }
+  this->Superclass::exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleWidget::onSubjectHierarchyItemModified(vtkObject* caller, void* callData)
+{
+  Q_D(qTarnelTransformsModuleWidget);
+  Q_UNUSED(caller);
+  Q_UNUSED(callData);
+  // Display changes made elsewhere (the eye icon of the tree) show here too.
+  d->TransformDisplayNodeWidget->setKSDLTransformNode(d->CurrentTransform.GetPointer());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleWidget::onDisplaySectionClicked(bool expanded)
+{
+  Q_D(qTarnelTransformsModuleWidget);
+  vtkKSDLTransformNode* transform = d->CurrentTransform;
+  if (!expanded || !transform || vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode()))
+  {
+    return;
+  }
+  transform->CreateDefaultDisplayNodes();
+  d->TransformDisplayNodeWidget->setKSDLTransformNode(transform);
 }

@@ -34,6 +34,7 @@ public:
   qKSDLTransformSliders::CoordinateReferenceType coordinateReference() const;
 
   void enter() override;
+  void exit() override;
   /// Selects a transform, or the transform a transform display node shows.
   bool setEditedNode(vtkKSDLNode* node, QString role = QString(), QString context = QString()) override;
 
@@ -43,6 +44,7 @@ public Q_SLOTS:
   void invert();
 
 protected Q_SLOTS:
+  void onSubjectHierarchyItemModified(vtkObject* caller, void* callData);
   void onTranslateFirstButtonPressed(bool on);
   void onNodeSelected(vtkKSDLNode* node);
   void onKSDLTransformNodeModified(vtkObject* caller);
@@ -54,6 +56,7 @@ protected Q_SLOTS:
   void transformSelectedNodes();
   void untransformSelectedNodes();
   void hardenSelectedNodes();
+  void onDisplaySectionClicked(bool expanded);
   void onTransformableSectionClicked(bool expanded);
 
 protected:

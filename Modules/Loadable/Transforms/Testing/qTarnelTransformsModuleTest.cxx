@@ -21,6 +21,12 @@
 #include <qTarnelSubjectHierarchyPluginLogic.h>
 
 #include <vtkKSDLGridTransformNode.h>
+#include <vtkKSDLSliceViewDisplayableManagerFactory.h>
+#include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
+#include <vtkKSDLTransformDisplayNode.h>
+#include <qKSDLTransformDisplayNodeWidget.h>
+#include <ctkCollapsibleButton.h>
+#include <QCheckBox>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
@@ -230,6 +236,7 @@ private slots:
   void panelCopyPaste_data();
   void panelCopyPaste();
   void panelApplyAndHarden();
+  void panelDisplaySection();
   void panelFollowsTransformKind_data();
   void panelFollowsTransformKind();
   void pluginOwnership_data();
@@ -488,6 +495,15 @@ void qTarnelTransformsModuleTest::moduleRegistrations()
   QVERIFY(found);
   QVERIFY(found->transformLogic() == module.logic());
   QVERIFY(!ioManager->writers("TransformFile").isEmpty());
+
+  // The transform drawings: the slice manager in slice views only, the 3D
+  // manager in 3D views only.
+  vtkKSDLDisplayableManagerFactory* sliceFactory = vtkKSDLSliceViewDisplayableManagerFactory::GetInstance();
+  vtkKSDLDisplayableManagerFactory* threeDFactory = vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance();
+  QVERIFY(sliceFactory->IsDisplayableManagerRegistered("vtkKSDLTransformsDisplayableManager2D"));
+  QVERIFY(!sliceFactory->IsDisplayableManagerRegistered("vtkKSDLTransformsDisplayableManager3D"));
+  QVERIFY(threeDFactory->IsDisplayableManagerRegistered("vtkKSDLTransformsDisplayableManager3D"));
+  QVERIFY(!threeDFactory->IsDisplayableManagerRegistered("vtkKSDLTransformsDisplayableManager2D"));
 
   // The add-data dialog's path: the file's type, then a load of that type.
   const QString path = this->Folder.filePath("through manager.tfm");
@@ -1082,6 +1098,50 @@ void qTarnelTransformsModuleTest::panelApplyAndHarden()
   {
     QCOMPARE(ijkToRASAfter->GetElement(row, 3), ijkToRASBefore->GetElement(row, 3) + translation[row]);
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelDisplaySection()
+{
+  // A transform read from a file has no display node: the "Display" section
+  // is closed; opening it makes one, bound to the section's widget.
+  const QString path = this->Folder.filePath("displayed.tfm");
+  vtkNew<vtkMatrix4x4> matrix;
+  makeMatrix(matrix);
+  QVERIFY(writeLinearTransform(path, matrix));
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  auto* transform = vtkKSDLTransformNode::SafeDownCast(
+    qTarnelApplication::application()->ioManager()->loadNodesAndGetFirst("TransformFile", properties));
+  QVERIFY(transform);
+  QVERIFY(!transform->GetDisplayNode());
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  panel.show();
+  QVERIFY(panel.setEditedNode(transform));
+  auto* section = panel.findChild<ctkCollapsibleButton*>("DisplayCollapsibleButton");
+  auto* widget = panel.findChild<qKSDLTransformDisplayNodeWidget*>("TransformDisplayNodeWidget");
+  QVERIFY(section && widget);
+  QVERIFY(section->collapsed());
+  QVERIFY(!widget->isEnabled());
+  QTest::mouseClick(section, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+  QVERIFY(!section->collapsed());
+  auto* display = vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode());
+  QVERIFY(display);
+  QCOMPARE(widget->ksdlTransformDisplayNode(), display);
+  QVERIFY(widget->isEnabled());
+  // The section's check box shows the transform.
+  QCheckBox* visible = widget->findChild<QCheckBox*>("VisibleCheckBox");
+  QVERIFY(visible && !visible->isChecked());
+  visible->click();
+  QCOMPARE(display->GetVisibility(), 1);
+  // Opening it again makes no second display node.
+  section->setCollapsed(true);
+  QTest::mouseClick(section, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+  QCOMPARE(transform->GetNumberOfDisplayNodes(), 1);
+  // The display node stands for its transform.
+  QVERIFY(panel.setEditedNode(display));
+  QVERIFY(!panel.setEditedNode(nullptr));
 }
 
 //-----------------------------------------------------------------------------
