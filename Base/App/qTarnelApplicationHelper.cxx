@@ -2,7 +2,7 @@
 
 #include "qTarnelCoreModuleFactory.h"
 
-#include <itkFactoryRegistrar.h>
+#include <itkFactoryRegistrarOnFirstUse.h>
 #include <qKSDLEventLoggerWidget.h>
 #include <qKSDLWidget.h>
 #include <qTarnelApplication.h>
@@ -72,7 +72,10 @@ QString qTarnelApplicationHelper::applicationNameFromProgramPath(const char* arg
 void qTarnelApplicationHelper::preInitializeApplication(const char* argv0, ctkProxyStyle* style)
 {
   vtkLogger::SetStderrVerbosity(vtkLogger::VERBOSITY_OFF);
-  tarnel_itk::itkFactoryRegistration();
+  // The image toolkit's file formats are loaded when first needed (the first
+  // image read or written through the toolkit, the first tool run in the
+  // process), not with the program.
+  tarnel_itk::loadFactoryRegistrarOnFirstUse();
   qKSDLWidget::preInitializeApplication();
   QCoreApplication::setApplicationName(qTarnelApplicationHelper::applicationNameFromProgramPath(argv0));
   QCoreApplication::setApplicationVersion("5.12.3");

@@ -1,9 +1,14 @@
 // The simplest windowed VTK program a user would write: a QMainWindow whose
 // central widget is one VTK render widget with a renderer, shown, and left
 // as soon as the event loop runs (as the application does with
-// --exit-after-startup).
+// --exit-after-startup). With a NIfTI file as its argument, it reads the
+// volume and shows its middle axial slice in the view first.
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkImageSlice.h>
+#include <vtkImageSliceMapper.h>
+#include <vtkNIFTIImageReader.h>
 #include <vtkNew.h>
 #include <vtkRenderer.h>
 
@@ -22,6 +27,26 @@ int main(int argc, char* argv[])
   vtkNew<vtkRenderer> renderer;
   renderWindow->AddRenderer(renderer);
   view->setRenderWindow(renderWindow);
+  vtkNew<vtkNIFTIImageReader> reader;
+  vtkNew<vtkImageSliceMapper> mapper;
+  vtkNew<vtkImageSlice> slice;
+  if (argc > 1)
+  {
+    reader->SetFileName(argv[1]);
+    reader->Update();
+    if (reader->GetErrorCode() != 0)
+    {
+      return 1;
+    }
+    int extent[6];
+    reader->GetOutput()->GetExtent(extent);
+    mapper->SetInputConnection(reader->GetOutputPort());
+    mapper->SetOrientationToZ();
+    mapper->SetSliceNumber((extent[4] + extent[5]) / 2);
+    slice->SetMapper(mapper);
+    renderer->AddViewProp(slice);
+    renderer->ResetCamera();
+  }
   window.setCentralWidget(view);
   window.resize(835, 570);
   window.show();

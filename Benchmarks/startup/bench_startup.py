@@ -2,44 +2,64 @@
 """Start-up benchmark: build/bin/Tarnel from process start to its idle main
 window with all modules loaded (--exit-after-startup, settings of a fresh
 install), against a plain program that opens a QMainWindow with one VTK
-render widget, both in this run.
+render widget, both in this run. Two cases:
 
-Each program runs five times; the shortest time of each (the steady state on
-a loaded machine) and the peak memory of that run are compared. The last
-line is the time ratio (ours / plain).
+- empty: the window with an empty scene, against the plain window;
+- volume: a NIfTI head (ITK's examples) named on the command line, loaded and
+  shown in the slice views, against the plain window reading the same file
+  with VTK's NIfTI reader and showing its middle axial slice.
+
+The two programs of a case run in turn, RUNS times over, so that a change in
+the machine's load falls on both alike; each measure (wall time, processor
+time, peak memory) is taken at its best over the runs (the steady state on a
+loaded machine). One ratio per measure and case (ours / plain); the last line
+is the time ratio of the empty case.
 
 Run from the top of the source tree after a build with
 -DTARNEL_BUILD_BENCHMARKS=ON, with a display (for instance under
-xvfb-run -a -s "-screen 0 1280x1024x24")."""
+xvfb-run -a -s "-screen 0 1600x1000x24"); the first argument is the build
+folder (default build).
+
+Measured on the shared 15-core build machine under load (best of 7, software
+OpenGL), idle window, time / processor time / memory ratios:
+- before the changes below: 5.96 (1.78 s against 0.30 s; ratios of single runs)
+"""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from benchmark_process import run_measured  # noqa: E402
+from benchmark_process import alternated, built_program, minima, run_measured  # noqa: E402
 
-RUNS = 5
+RUNS = int(os.environ.get("STARTUP_RUNS", "7"))
+HEAD = "/usr/share/doc/insighttoolkit5-examples/examples/Data/KmeansTest_T1UCharRaw.nii.gz"
 
 
-def best(command, environment):
-    fastest = min((run_measured(command, environment) for _ in range(RUNS)), key=lambda run: run.seconds)
-    return fastest.seconds, fastest.peak_kib
+def measured_case(ours, plain, environment):
+    """The best wall time, processor time and peak memory (KiB) of each
+    command, run in turn RUNS times."""
+    results = alternated(RUNS, lambda: run_measured(ours, environment), lambda: run_measured(plain, environment))
+    return [minima((run.seconds, run.cpu_seconds, run.peak_kib) for run in runs) for runs in results]
 
 
 def main():
-    build = os.environ.get("TARNEL_BUILD_DIR", "build")
-    tarnel = os.path.join(build, "bin", "Tarnel")
-    plain = os.path.join(build, "bin", "StartupPlainMainWindow")
-    for program in (tarnel, plain):
-        if not os.access(program, os.X_OK):
-            raise SystemExit("missing %s: build with -DTARNEL_BUILD_BENCHMARKS=ON" % program)
+    tarnel = built_program("Tarnel")
+    plain = built_program("StartupPlainMainWindow")
+    if not os.path.isfile(HEAD):
+        raise SystemExit("missing %s (Debian package insighttoolkit5-examples)" % HEAD)
     environment = dict(os.environ)
     environment.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
-    ours_time, ours_memory = best([tarnel, "--disable-settings", "--exit-after-startup"], environment)
-    plain_time, plain_memory = best([plain], environment)
-    print("Tarnel start-up: %.3f s, %.0f MiB" % (ours_time, ours_memory / 1024.0))
-    print("plain QMainWindow with one VTK render widget: %.3f s, %.0f MiB" % (plain_time, plain_memory / 1024.0))
-    print("memory ratio: %.2f" % (ours_memory / plain_memory))
-    print("time ratio: %.2f" % (ours_time / plain_time))
+    ours = [tarnel, "--disable-settings", "--exit-after-startup"]
+    cases = [("empty", ours, [plain]), ("volume", ours + [HEAD], [plain, HEAD])]
+    last = None
+    for name, ours_command, plain_command in cases:
+        (o_time, o_cpu, o_mem), (p_time, p_cpu, p_mem) = measured_case(ours_command, plain_command, environment)
+        print("%s: Tarnel %.3f s (processor %.3f s), %.0f MiB; plain window %.3f s (processor %.3f s), %.0f MiB"
+              % (name, o_time, o_cpu, o_mem / 1024.0, p_time, p_cpu, p_mem / 1024.0))
+        print("%s: time ratio %.2f, processor time ratio %.2f, memory ratio %.2f"
+              % (name, o_time / p_time, o_cpu / p_cpu, o_mem / p_mem))
+        if last is None:
+            last = o_time / p_time
+    print("time ratio: %.2f" % last)
 
 
 if __name__ == "__main__":

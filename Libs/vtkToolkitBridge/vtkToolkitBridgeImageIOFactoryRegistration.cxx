@@ -5,6 +5,7 @@
 #include <vtksys/SystemTools.hxx>
 
 #include "itkFactoryRegistrarFormats.h"
+#include "itkFactoryRegistrarOnFirstUse.h"
 
 #include <dlfcn.h>
 
@@ -89,6 +90,9 @@ void vtkToolkitBridgeImageIOFactoryRegistration::RegisterCommonFactories()
 {
   static std::once_flag once;
   std::call_once(once, []() {
+    // A process that loads the formats of every Tarnel process on first use
+    // (the application) loads them now, so that their order comes first.
+    tarnel_itk::loadFactoryRegistrarIfAsked();
     try
     {
       // The first factory whose IO accepts a file wins; the formats of the

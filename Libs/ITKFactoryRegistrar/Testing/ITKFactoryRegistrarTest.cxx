@@ -1,8 +1,11 @@
 // Loads a tool library into a process that has not loaded the registrar:
-// the tool finds no reader. Then loads the registrar: the factories of the
-// registration order below are registered in that order, but for the three
-// image IOs that the toolkit at hand does not have, and the tool reads the
-// file.
+// the tool finds no reader. Then has the registrar loaded on first use, as
+// the application does: asking loads nothing, the first use loads it; the
+// factories of the registration order below are registered in that order,
+// but for the three image IOs that the toolkit at hand does not have, and the
+// tool reads the file.
+
+#include "itkFactoryRegistrarOnFirstUse.h"
 
 #include <itkObjectFactoryBase.h>
 
@@ -47,6 +50,11 @@ int main()
   auto entryPoint = reinterpret_cast<EntryPoint>(dlsym(tool, "ModuleEntryPoint"));
   check(entryPoint != nullptr, "the cast tool exports ModuleEntryPoint");
   check(factoryNames().empty(), "no IO factory before the registrar is loaded");
+  std::string error = "unset";
+  check(tarnel_itk::loadFactoryRegistrarIfAsked(&error) && error.empty(),
+    "a process that did not ask for the registrar on first use has nothing to load");
+  check(dlopen(REGISTRAR, RTLD_NOW | RTLD_NOLOAD) == nullptr && factoryNames().empty(),
+    "and the registrar is not loaded");
 
   const std::string input = NRRD_INPUT;
   const std::string output = std::string(OUTPUT_FOLDER) + "/registrar-out.nrrd";
@@ -58,8 +66,15 @@ int main()
   std::cout << "Expected: the tool reports that it cannot read the file." << std::endl;
   check(entryPoint(3, argv.data()) == 1, "without the registrar the tool cannot read NRRD");
 
-  void* registrar = dlopen(REGISTRAR, RTLD_NOW | RTLD_GLOBAL);
-  check(registrar != nullptr, "the registrar loads");
+  tarnel_itk::loadFactoryRegistrarOnFirstUse();
+  check(dlopen(REGISTRAR, RTLD_NOW | RTLD_NOLOAD) == nullptr && factoryNames().empty(),
+    "asking for the registrar on first use loads nothing yet");
+  error = "unset";
+  check(tarnel_itk::loadFactoryRegistrarIfAsked(&error) && error.empty(), "the first use loads the registrar");
+  void* registrar = dlopen(REGISTRAR, RTLD_NOW | RTLD_NOLOAD);
+  check(registrar != nullptr, "the registrar beside the loader is loaded");
+  if (!registrar)
+    return 1;
   // The registration order. The image toolkit consults factories in this
   // order, so it decides which IO reads a file that several accept (DCMTK
   // before GDCM for DICOM files).
@@ -94,6 +109,8 @@ int main()
   if (function)
     function();
   check(factoryNames() == expected, "calling the function changes nothing");
+  check(tarnel_itk::loadFactoryRegistrarIfAsked() && factoryNames() == expected,
+    "a later use loads and registers nothing more");
   check(entryPoint(3, argv.data()) == 0, "with the registrar the tool reads NRRD");
   std::FILE* written = std::fopen(output.c_str(), "rb");
   check(written != nullptr, "the output was written");

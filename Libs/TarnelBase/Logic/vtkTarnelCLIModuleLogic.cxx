@@ -3,6 +3,8 @@
 #include "ModuleImageBlockIO.h"
 #include "vtkTarnelApplicationLogic.h"
 
+#include <itkFactoryRegistrarOnFirstUse.h>
+
 #include <ModuleDescription.h>
 #include <ModuleImageBlock.h>
 #include <ModuleProcessInformation.h>
@@ -806,6 +808,17 @@ int runInProcess(const std::shared_ptr<vtkTarnelCLIRun>& run)
   std::lock_guard<std::mutex> lock(inProcessMutex());
   if (run->Abort.load())
   {
+    return 1;
+  }
+  // The tool reads and writes through the toolkit's file formats.
+  std::string formatsError;
+  if (!tarnel_itk::loadFactoryRegistrarIfAsked(&formatsError))
+  {
+    {
+      std::lock_guard<std::mutex> textLock(run->Mutex);
+      run->ErrorText = "The tool cannot run: " + formatsError + "\n";
+    }
+    unregisterBlocks(*run);
     return 1;
   }
   ModuleProcessInformationRegistry::Register(&run->Information);
