@@ -20,9 +20,20 @@ Run from the top of the source tree after a build with
 xvfb-run -a -s "-screen 0 1600x1000x24"); the first argument is the build
 folder (default build).
 
-Measured on the shared 15-core build machine under load (best of 7, software
-OpenGL), idle window, time / processor time / memory ratios:
-- before the changes below: 5.96 (1.78 s against 0.30 s; ratios of single runs)
+Measured on the shared 15-core build machine under load (load average 15 to
+20; software OpenGL), best of 7 runs in turn, empty window, time ratio:
+- 5.58 (2.38 s against 0.43 s) with every image format of the toolkit loaded
+  with the program;
+- 5.13 (2.19 s against 0.43 s) with the formats loaded on first use and the
+  module libraries' Python classes added once per folder.
+Where the time of the empty start went then (samples of the main thread):
+dynamic linking 38 % (the program links 215 shared objects, 490 are loaded
+in all, 196 of them Python extension modules); drawing the four views for the
+first time (shader compilation of the software renderer, one context per
+view) 17 %; importing the Python classes of the module libraries 16 % (13 of
+them linking); the Python start-up (the tarnel package, VTK's and PyQt's
+modules) 12 %; the rest in building the window, the modules' set-up and the
+exit.
 """
 import os
 import sys

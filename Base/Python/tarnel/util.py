@@ -47,19 +47,38 @@ def _isImportable(fileName):
     return any(fileName.endswith(suffix) for suffix in suffixes)
 
 
+# The folders whose classes were added, by (folder, destination name, kind,
+# pattern): the folder's file names at that time and the destination module.
+# Every module loaded from one folder asks for the same patterns; the answer
+# is the same while the folder holds the same files.
+_importedFolders = {}
+
+
 def importClassesFromDirectory(directory, dest_module_name, type_name, filematch="*"):
     """Imports every Python module of directory whose file name matches
     filematch and adds its classes to the module dest_module_name.
 
     type_name is 'vtkobject' (VTK classes: names starting with "vtk") or
     'qtclass' (every public class). Raises on failure: a missing directory,
-    a file that does not import, or an unknown type name.
+    a file that does not import, or an unknown type name. A call that repeats
+    an earlier successful one (same folder holding the same files, same
+    module, kind and pattern) has nothing left to do.
     """
     if type_name not in ("vtkobject", "qtclass"):
         raise ValueError("unknown class kind %r" % (type_name,))
     if not os.path.isdir(directory):
         raise FileNotFoundError("not a folder: %r" % (directory,))
     destination = importlib.import_module(dest_module_name)
+    key = (os.path.abspath(directory), dest_module_name, type_name, filematch)
+    fileNames = sorted(os.listdir(directory))
+    done = _importedFolders.get(key)
+    if done is not None and done[0] == fileNames and done[1] is destination:
+        return
+    _addClassesFromDirectory(directory, fileNames, destination, type_name, filematch)
+    _importedFolders[key] = (fileNames, destination)
+
+
+def _addClassesFromDirectory(directory, fileNames, destination, type_name, filematch):
     # A wrapped library imports the libraries it links by module name, which
     # may be files of the same folder not loaded yet: the folder is searched
     # while its files load.
@@ -69,7 +88,7 @@ def importClassesFromDirectory(directory, dest_module_name, type_name, filematch
         sys.path.append(folder)
     try:
         seen = set()
-        for fileName in sorted(os.listdir(directory)):
+        for fileName in fileNames:
             if not fnmatch.fnmatchcase(fileName, filematch) or not _isImportable(fileName):
                 continue
             filePath = os.path.join(directory, fileName)
