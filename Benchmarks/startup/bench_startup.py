@@ -25,15 +25,23 @@ Measured on the shared 15-core build machine under load (load average 15 to
 - 5.58 (2.38 s against 0.43 s) with every image format of the toolkit loaded
   with the program;
 - 5.13 (2.19 s against 0.43 s) with the formats loaded on first use and the
-  module libraries' Python classes added once per folder.
-Where the time of the empty start went then (samples of the main thread):
-dynamic linking 38 % (the program links 215 shared objects, 490 are loaded
+  module libraries' Python classes added once per folder;
+- 6.42 (2.49 s against 0.39 s) with the same, once the Sequences, Crop
+  Volume, Reformat, Scene Views and Extensions Manager modules were added
+  (6.57 with the formats loaded with the program); with a volume shown 6.04,
+  memory 2.6 in both cases.
+Where the time of the empty start went at first (samples of the main thread):
+dynamic linking 38 % (the program linked 272 shared objects, 663 were loaded
 in all, 196 of them Python extension modules); drawing the four views for the
 first time (shader compilation of the software renderer, one context per
 view) 17 %; importing the Python classes of the module libraries 16 % (13 of
 them linking); the Python start-up (the tarnel package, VTK's and PyQt's
 modules) 12 %; the rest in building the window, the modules' set-up and the
-exit.
+exit. With the formats on first use and the added modules: dynamic linking
+34 % (216 shared objects linked, 551 loaded), the views 15 %, the module
+libraries' Python classes 14 %, the modules' set-up 12 % (the markups logics
+make a widget of every markups type), the Python start-up 10 %, reading the
+CA certificates 4 %, the exit 6 %.
 """
 import os
 import sys
