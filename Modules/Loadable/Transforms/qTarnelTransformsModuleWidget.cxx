@@ -4,7 +4,9 @@
 
 #include <qKSDLCoordinatesWidget.h>
 #include <qKSDLTransformDisplayNodeWidget.h>
+#include <qKSDLTransformInfoWidget.h>
 #include <qKSDLMatrixWidget.h>
+#include <qKSDLNodeComboBox.h>
 #include <qKSDLSortFilterProxyModel.h>
 #include <qKSDLSubjectHierarchyTreeView.h>
 #include <qKSDLTreeView.h>
@@ -16,11 +18,13 @@
 #include <vtkExtrasMathUtilities.h>
 
 #include <vtkKSDLDisplayNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLTransformDisplayNode.h>
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLTransformableNode.h>
+#include <vtkKSDLVectorVolumeNode.h>
 
 #include <vtkGeneralTransform.h>
 #include <vtkLinearTransform.h>
@@ -30,6 +34,9 @@
 #include <vtkWeakPointer.h>
 
 #include <QAction>
+#include <QCursor>
+#include <QFormLayout>
+#include <QMessageBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -76,6 +83,8 @@ public:
 
   ctkExpandableWidget* ResizableFrame = nullptr;
   qKSDLSubjectHierarchyTreeView* TransformNodeSelector = nullptr;
+  ctkCollapsibleButton* InfoCollapsibleWidget = nullptr;
+  qKSDLTransformInfoWidget* TransformInfoWidget = nullptr;
   ctkCollapsibleButton* DisplayEditCollapsibleWidget = nullptr;
   ctkCollapsibleGroupBox* MatrixViewGroupBox = nullptr;
   qKSDLMatrixWidget* MatrixWidget = nullptr;
@@ -98,6 +107,10 @@ public:
   QToolButton* TransformToolButton = nullptr;
   QToolButton* UntransformToolButton = nullptr;
   QToolButton* HardenToolButton = nullptr;
+  ctkCollapsibleButton* ConvertCollapsibleButton = nullptr;
+  qKSDLNodeComboBox* ConvertReferenceVolumeNodeComboBox = nullptr;
+  qKSDLNodeComboBox* ConvertOutputDisplacementFieldNodeComboBox = nullptr;
+  QPushButton* ConvertPushButton = nullptr;
   QSpacerItem* BottomSpacer = nullptr;
 };
 
@@ -143,6 +156,18 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   this->TransformNodeSelector->setPluginAllowList(QStringList() << "Transforms" << "Folder" << "Visibility");
   frameLayout->addWidget(this->TransformNodeSelector);
   layout->addWidget(this->ResizableFrame);
+
+  // Information
+  this->InfoCollapsibleWidget = new ctkCollapsibleButton(widget);
+  this->InfoCollapsibleWidget->setObjectName("InfoCollapsibleWidget");
+  this->InfoCollapsibleWidget->setText(tr("Information"));
+  this->InfoCollapsibleWidget->setCollapsed(true);
+  this->InfoCollapsibleWidget->setCollapsedHeight(14);
+  QVBoxLayout* infoLayout = new QVBoxLayout(this->InfoCollapsibleWidget);
+  this->TransformInfoWidget = new qKSDLTransformInfoWidget(this->InfoCollapsibleWidget);
+  this->TransformInfoWidget->setObjectName("TransformInfoWidget");
+  infoLayout->addWidget(this->TransformInfoWidget);
+  layout->addWidget(this->InfoCollapsibleWidget);
 
   // Edit
   this->DisplayEditCollapsibleWidget = new ctkCollapsibleButton(widget);
@@ -274,6 +299,44 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   applyLayout->addLayout(rightColumn);
   layout->addWidget(this->TransformedCollapsibleButton);
 
+  // Convert
+  this->ConvertCollapsibleButton = new ctkCollapsibleButton(widget);
+  this->ConvertCollapsibleButton->setObjectName("ConvertCollapsibleButton");
+  this->ConvertCollapsibleButton->setText(tr("Convert"));
+  this->ConvertCollapsibleButton->setCollapsed(true);
+  QFormLayout* convertLayout = new QFormLayout(this->ConvertCollapsibleButton);
+  this->ConvertReferenceVolumeNodeComboBox = new qKSDLNodeComboBox(this->ConvertCollapsibleButton);
+  this->ConvertReferenceVolumeNodeComboBox->setObjectName("ConvertReferenceVolumeNodeComboBox");
+  this->ConvertReferenceVolumeNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLVolumeNode");
+  this->ConvertReferenceVolumeNodeComboBox->setNoneEnabled(false);
+  this->ConvertReferenceVolumeNodeComboBox->setAddEnabled(false);
+  this->ConvertReferenceVolumeNodeComboBox->setRemoveEnabled(true);
+  this->ConvertReferenceVolumeNodeComboBox->setRenameEnabled(true);
+  this->ConvertReferenceVolumeNodeComboBox->setEditEnabled(false);
+  this->ConvertReferenceVolumeNodeComboBox->setToolTip(
+    tr("Volume that defines origin, spacing, and axis directions of the exported displacement field. If the "
+       "reference volume is under a non-linear transform then the non-transformed geometry is used as reference."));
+  convertLayout->addRow(tr("Reference volume:"), this->ConvertReferenceVolumeNodeComboBox);
+  this->ConvertOutputDisplacementFieldNodeComboBox = new qKSDLNodeComboBox(this->ConvertCollapsibleButton);
+  this->ConvertOutputDisplacementFieldNodeComboBox->setObjectName("ConvertOutputDisplacementFieldNodeComboBox");
+  this->ConvertOutputDisplacementFieldNodeComboBox->setNodeTypes(
+    QStringList() << "vtkKSDLTransformNode" << "vtkKSDLScalarVolumeNode" << "vtkKSDLVectorVolumeNode");
+  this->ConvertOutputDisplacementFieldNodeComboBox->sortFilterProxyModel()->setShowChildNodeTypes(false);
+  this->ConvertOutputDisplacementFieldNodeComboBox->setNoneEnabled(true);
+  this->ConvertOutputDisplacementFieldNodeComboBox->setAddEnabled(true);
+  this->ConvertOutputDisplacementFieldNodeComboBox->setRemoveEnabled(true);
+  this->ConvertOutputDisplacementFieldNodeComboBox->setRenameEnabled(true);
+  this->ConvertOutputDisplacementFieldNodeComboBox->setEditEnabled(false);
+  this->ConvertOutputDisplacementFieldNodeComboBox->setBaseName(tr("Displacement Field"), QString());
+  this->ConvertOutputDisplacementFieldNodeComboBox->setToolTip(
+    tr("Volume or transform node that will store the displacement field. If scalar volume node is chosen then only "
+       "displacement magnitude is saved. In vector volume or transform node 3D displacement vector is saved."));
+  convertLayout->addRow(tr("Output displacement field:"), this->ConvertOutputDisplacementFieldNodeComboBox);
+  this->ConvertPushButton = new QPushButton(tr("Apply"), this->ConvertCollapsibleButton);
+  this->ConvertPushButton->setObjectName("ConvertPushButton");
+  convertLayout->addRow(this->ConvertPushButton);
+  layout->addWidget(this->ConvertCollapsibleButton);
+
   this->BottomSpacer = new QSpacerItem(1, 1, QSizePolicy::Fixed, QSizePolicy::Expanding);
   layout->addItem(this->BottomSpacer);
 
@@ -284,6 +347,12 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TransformDisplayNodeWidget,
     SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TranslationSliders,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TransformInfoWidget,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ConvertOutputDisplacementFieldNodeComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ConvertReferenceVolumeNodeComboBox,
     SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->CenterOfTransformationCoordinatesWidget,
     SLOT(setKSDLScene(vtkKSDLScene*)));
@@ -369,8 +438,15 @@ void qTarnelTransformsModuleWidget::setup()
   d->TransformToolButton->setIcon(this->style()->standardIcon(QStyle::SP_ArrowRight));
   d->UntransformToolButton->setIcon(this->style()->standardIcon(QStyle::SP_ArrowLeft));
 
+  connect(d->ConvertPushButton, SIGNAL(clicked()), this, SLOT(convert()));
+  connect(d->ConvertReferenceVolumeNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+    SLOT(updateConvertButtonState()));
+  connect(d->ConvertOutputDisplacementFieldNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+    SLOT(updateConvertButtonState()));
+
   this->onTransformableSectionClicked(!d->TransformedCollapsibleButton->collapsed());
   this->onNodeSelected(nullptr);
+  this->updateConvertButtonState();
 }
 
 //-----------------------------------------------------------------------------
@@ -470,6 +546,7 @@ void qTarnelTransformsModuleWidget::onNodeSelected(vtkKSDLNode* node)
   d->HardenToolButton->setEnabled(transform != nullptr);
   d->TransformableTreeView->setEnabled(transform != nullptr);
   d->TransformedTreeView->setEnabled(transform != nullptr);
+  d->ConvertCollapsibleButton->setEnabled(transform != nullptr);
 
   d->TranslateFirstToolButton->setEnabled(linear);
   d->IdentityPushButton->setEnabled(linear);
@@ -493,6 +570,8 @@ void qTarnelTransformsModuleWidget::onNodeSelected(vtkKSDLNode* node)
   d->TransformableTreeView->sortFilterProxyModel()->setHiddenNodeIDs(
     transform ? QStringList() << QString::fromUtf8(transform->GetID()) : QStringList());
   d->TransformDisplayNodeWidget->setKSDLTransformNode(transform);
+  d->TransformInfoWidget->setKSDLTransformNode(transform);
+  this->updateConvertButtonState();
   if (!transform || !vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode()))
   {
     d->DisplayCollapsibleButton->setCollapsed(true);
@@ -750,4 +829,58 @@ void qTarnelTransformsModuleWidget::onDisplaySectionClicked(bool expanded)
   }
   transform->CreateDefaultDisplayNodes();
   d->TransformDisplayNodeWidget->setKSDLTransformNode(transform);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleWidget::updateConvertButtonState()
+{
+  Q_D(qTarnelTransformsModuleWidget);
+  d->ConvertPushButton->setEnabled(d->CurrentTransform && d->ConvertReferenceVolumeNodeComboBox->currentNode() &&
+    d->ConvertOutputDisplacementFieldNodeComboBox->currentNode());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleWidget::convert()
+{
+  Q_D(qTarnelTransformsModuleWidget);
+  vtkKSDLTransformNode* transform = d->CurrentTransform;
+  if (!transform)
+  {
+    qWarning() << "qTarnelTransformsModuleWidget::convert failed: KSDLTransformNode is invalid";
+    return;
+  }
+  vtkKSDLVolumeNode* reference = vtkKSDLVolumeNode::SafeDownCast(d->ConvertReferenceVolumeNodeComboBox->currentNode());
+  if (!reference)
+  {
+    qWarning() << "qTarnelTransformsModuleWidget::convert failed: reference volume node is invalid";
+    return;
+  }
+  vtkKSDLNode* output = d->ConvertOutputDisplacementFieldNodeComboBox->currentNode();
+  if (!output)
+  {
+    return;
+  }
+  QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+  bool success = false;
+  if (vtkKSDLVectorVolumeNode* vectors = vtkKSDLVectorVolumeNode::SafeDownCast(output))
+  {
+    success = vtkTarnelTransformLogic::CreateDisplacementVolumeFromTransform(transform, reference, false, vectors);
+  }
+  else if (vtkKSDLScalarVolumeNode* magnitudes = vtkKSDLScalarVolumeNode::SafeDownCast(output))
+  {
+    success = vtkTarnelTransformLogic::CreateDisplacementVolumeFromTransform(transform, reference, true, magnitudes);
+  }
+  else if (vtkKSDLTransformNode* grid = vtkKSDLTransformNode::SafeDownCast(output))
+  {
+    success = vtkTarnelTransformLogic::ConvertToGridTransform(transform, reference, grid);
+  }
+  else
+  {
+    qWarning() << "qTarnelTransformsModuleWidget::convert failed: invalid output node type";
+  }
+  QApplication::restoreOverrideCursor();
+  if (!success)
+  {
+    QMessageBox::warning(this, tr("Conversion failed"), tr("Failed to convert transform. See application log for details."));
+  }
 }

@@ -58,6 +58,8 @@ protected Q_SLOTS:
   void hardenSelectedNodes();
   void onDisplaySectionClicked(bool expanded);
   void onTransformableSectionClicked(bool expanded);
+  void updateConvertButtonState();
+  void convert();
 
 protected:
   void setup() override;

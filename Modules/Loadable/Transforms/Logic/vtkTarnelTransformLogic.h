@@ -9,6 +9,7 @@ class vtkKSDLMessageCollection;
 class vtkKSDLScene;
 class vtkKSDLTransformNode;
 class vtkKSDLTransformableNode;
+class vtkKSDLVolumeNode;
 
 /// \brief Logic of the Transforms module: reads transform files into
 /// transform nodes of a scene.
@@ -39,6 +40,28 @@ public:
   /// representations (label maps as volumes, surfaces point by point).
   /// False (and nothing changed) when the node cannot take the transform.
   static bool hardenTransform(vtkKSDLTransformableNode* node);
+
+  /// Samples the displacement of \a transformNode (its transform to world
+  /// T: the displacement at p is T(p) - p, as the views draw it) on the
+  /// voxel grid of \a referenceVolume (its own geometry, not transformed)
+  /// into \a outputVolume: a 3-component float image of RAS displacements,
+  /// or, with \a magnitude, a float image of their lengths. The output gets
+  /// the reference's geometry and display nodes. Returns the output, or
+  /// null (output unchanged) when an input is missing or the reference has
+  /// no voxels.
+  static vtkKSDLVolumeNode* CreateDisplacementVolumeFromTransform(vtkKSDLTransformNode* transformNode,
+    vtkKSDLVolumeNode* referenceVolume, bool magnitude, vtkKSDLVolumeNode* outputVolume);
+
+  /// Replaces the transform of \a outputTransformNode by a displacement
+  /// field on the voxel grid of \a referenceVolume that does what the whole
+  /// transform of \a transformNode does (its transform from world, sampled
+  /// as the field from parent; a grid transform node gets it as its
+  /// displacement field). The output is taken out of any parent transform,
+  /// so that it stands for the input on its own. Returns the output, or
+  /// null (output unchanged) when an input is missing, the reference has no
+  /// voxels or the output is the input itself.
+  static vtkKSDLTransformNode* ConvertToGridTransform(
+    vtkKSDLTransformNode* transformNode, vtkKSDLVolumeNode* referenceVolume, vtkKSDLTransformNode* outputTransformNode);
 
 protected:
   vtkTarnelTransformLogic();

@@ -27,6 +27,13 @@
 #include <qKSDLTransformDisplayNodeWidget.h>
 #include <ctkCollapsibleButton.h>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <qKSDLNodeComboBox.h>
+#include <vtkKSDLCrosshairNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLVectorVolumeNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
@@ -237,6 +244,9 @@ private slots:
   void panelCopyPaste();
   void panelApplyAndHarden();
   void panelDisplaySection();
+  void panelConvert_data();
+  void panelConvert();
+  void panelInformation();
   void panelFollowsTransformKind_data();
   void panelFollowsTransformKind();
   void pluginOwnership_data();
@@ -1098,6 +1108,142 @@ void qTarnelTransformsModuleTest::panelApplyAndHarden()
   {
     QCOMPARE(ijkToRASAfter->GetElement(row, 3), ijkToRASBefore->GetElement(row, 3) + translation[row]);
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelConvert_data()
+{
+  QTest::addColumn<QString>("outputClass");
+  QTest::newRow("vector volume: vectors") << QString("vtkKSDLVectorVolumeNode");
+  QTest::newRow("scalar volume: magnitudes") << QString("vtkKSDLScalarVolumeNode");
+  QTest::newRow("transform: displacement field") << QString("vtkKSDLTransformNode");
+}
+
+void qTarnelTransformsModuleTest::panelConvert()
+{
+  QFETCH(QString, outputClass);
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  panel.show();
+  const double translation[3] = { 1.0, 2.0, 3.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* transform = addLinearTransform(translation, axis, 0.0);
+  // A 6 x 5 x 4 reference of 2 mm voxels, oblique to show its geometry is used.
+  auto* reference = vtkKSDLScalarVolumeNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "ref"));
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(6, 5, 4);
+  image->AllocateScalars(VTK_SHORT, 1);
+  reference->SetAndObserveImageData(image);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  ijkToRAS->SetElement(0, 0, 0.0);
+  ijkToRAS->SetElement(0, 1, -2.0);
+  ijkToRAS->SetElement(1, 0, 2.0);
+  ijkToRAS->SetElement(1, 1, 0.0);
+  ijkToRAS->SetElement(2, 2, 2.0);
+  ijkToRAS->SetElement(0, 3, 10.0);
+  reference->SetIJKToRASMatrix(ijkToRAS);
+  vtkKSDLNode* output = scene()->AddNewNodeByClass(outputClass.toLatin1().constData(), "out");
+
+  QVERIFY(panel.setEditedNode(transform));
+  auto* referenceCombo = panel.findChild<qKSDLNodeComboBox*>("ConvertReferenceVolumeNodeComboBox");
+  auto* outputCombo = panel.findChild<qKSDLNodeComboBox*>("ConvertOutputDisplacementFieldNodeComboBox");
+  auto* apply = panel.findChild<QPushButton*>("ConvertPushButton");
+  QVERIFY(referenceCombo && outputCombo && apply);
+  outputCombo->setCurrentNode(nullptr);
+  QVERIFY(!apply->isEnabled());
+  referenceCombo->setCurrentNode(reference);
+  QVERIFY(!apply->isEnabled());
+  // Only the three classes themselves are offered (no label maps, no linear transforms).
+  for (int i = 0; i < outputCombo->nodeCount(); ++i)
+  {
+    const QString name = outputCombo->nodeFromIndex(i)->GetClassName();
+    QVERIFY2(name == "vtkKSDLTransformNode" || name == "vtkKSDLScalarVolumeNode" || name == "vtkKSDLVectorVolumeNode",
+      qPrintable(name));
+  }
+  outputCombo->setCurrentNode(output);
+  QVERIFY(apply->isEnabled());
+  apply->click();
+
+  if (auto* transformOutput = vtkKSDLTransformNode::SafeDownCast(output))
+  {
+    // The field does what the translation does: a point moves by (1, 2, 3).
+    QVERIFY(!transformOutput->IsLinear());
+    double p[3] = { 12.0, 3.0, 2.0 }, q[3];
+    transformOutput->GetTransformToParent()->TransformPoint(p, q);
+    for (int i = 0; i < 3; ++i)
+    {
+      QVERIFY(std::fabs(q[i] - p[i] - translation[i]) < 1e-3);
+    }
+    return;
+  }
+  auto* volume = vtkKSDLVolumeNode::SafeDownCast(output);
+  QVERIFY(volume->GetImageData());
+  int dims[3];
+  volume->GetImageData()->GetDimensions(dims);
+  QCOMPARE(dims[0], 6);
+  QCOMPARE(dims[2], 4);
+  vtkNew<vtkMatrix4x4> outputGeometry;
+  volume->GetIJKToRASMatrix(outputGeometry);
+  for (int i = 0; i < 16; ++i)
+  {
+    QCOMPARE(outputGeometry->GetElement(i / 4, i % 4), ijkToRAS->GetElement(i / 4, i % 4));
+  }
+  vtkDataArray* values = volume->GetImageData()->GetPointData()->GetScalars();
+  if (outputClass == "vtkKSDLVectorVolumeNode")
+  {
+    QCOMPARE(values->GetNumberOfComponents(), 3);
+    for (int c = 0; c < 3; ++c)
+    {
+      QCOMPARE(values->GetComponent(values->GetNumberOfTuples() - 1, c), translation[c]);
+    }
+  }
+  else
+  {
+    QCOMPARE(values->GetNumberOfComponents(), 1);
+    QVERIFY(std::fabs(values->GetTuple1(7) - std::sqrt(14.0)) < 1e-5);
+  }
+
+  // A reference without voxels: the conversion fails and says so.
+  auto* empty = vtkKSDLScalarVolumeNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "empty"));
+  referenceCombo->setCurrentNode(empty);
+  QString boxTitle;
+  QTimer::singleShot(0, [&boxTitle]() {
+    if (QWidget* box = QApplication::activeModalWidget())
+    {
+      boxTitle = box->windowTitle();
+      box->close();
+    }
+  });
+  apply->click();
+  QCOMPARE(boxTitle, QString("Conversion failed"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelInformation()
+{
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  panel.show();
+  const double translation[3] = { 1.5, -2.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* transform = addLinearTransform(translation, axis, 0.0);
+  vtkKSDLCrosshairNode* crosshair = vtkKSDLCrosshairNode::SafeDownCast(scene()->GetFirstNodeByClass("vtkKSDLCrosshairNode"));
+  if (!crosshair)
+  {
+    crosshair = vtkKSDLCrosshairNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLCrosshairNode"));
+    // The panel's widgets take the crosshair with the scene.
+    panel.setKSDLScene(nullptr);
+    panel.setKSDLScene(scene());
+  }
+  QVERIFY(panel.setEditedNode(transform));
+  auto* section = panel.findChild<ctkCollapsibleButton*>("InfoCollapsibleWidget");
+  QVERIFY(section);
+  section->setCollapsed(false);
+  double position[3] = { 20.0, 30.0, 40.0 };
+  crosshair->SetCursorPositionRAS(position);
+  QLabel* line = panel.findChild<QLabel*>("ViewerDisplacementVectorRAS");
+  QVERIFY(line);
+  QCOMPARE(line->text(), QString("Displacement vector  RAS: (1.5, -2.0, 0.0)"));
 }
 
 //-----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // the node's flags.
 
 #include <qKSDLTransformDisplayNodeWidget.h>
+#include <qKSDLTransformInfoWidget.h>
 
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLSliderWidget.h>
@@ -13,6 +14,8 @@
 #include <ctkComboBox.h>
 #include <ctkSliderWidget.h>
 
+#include <vtkKSDLCrosshairNode.h>
+#include <vtkKSDLGridTransformNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLMarkupsFiducialNode.h>
 #include <vtkKSDLScene.h>
@@ -20,10 +23,15 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
+#include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -255,6 +263,105 @@ private slots:
     // The editor visibility check box.
     child<QCheckBox>(widget, "InteractionVisibleCheckBox")->click();
     QVERIFY(this->Display->GetEditorVisibility());
+  }
+
+  //---------------------------------------------------------------------------
+  void infoDisplacementAtCrosshair_data()
+  {
+    QTest::addColumn<bool>("field");
+    QTest::addColumn<QString>("expected");
+    // A translation by (1.5, -2, 0) mm to parent.
+    QTest::newRow("translation") << false << QString("Displacement vector  RAS: (1.5, -2.0, 0.0)");
+    // A displacement field moving every point of the parent by (0, 0, 3):
+    // its transform to parent moves the cursor by (0, 0, -3).
+    QTest::newRow("displacement field") << true << QString("Displacement vector  RAS: (0.0, 0.0, -3.0)");
+  }
+  void infoDisplacementAtCrosshair()
+  {
+    QFETCH(bool, field);
+    QFETCH(QString, expected);
+    auto* crosshair = vtkKSDLCrosshairNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLCrosshairNode"));
+    vtkKSDLTransformNode* transform = this->Transform;
+    if (field)
+    {
+      auto* grid = vtkKSDLGridTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLGridTransformNode"));
+      vtkNew<vtkImageData> image;
+      image->SetDimensions(5, 5, 5);
+      vtkNew<vtkDoubleArray> vectors;
+      vectors->SetNumberOfComponents(3);
+      vectors->SetNumberOfTuples(125);
+      for (vtkIdType i = 0; i < 125; ++i)
+      {
+        vectors->SetTuple3(i, 0.0, 0.0, 3.0);
+      }
+      image->GetPointData()->SetScalars(vectors);
+      vtkNew<vtkMatrix4x4> gridToRAS;
+      for (int i = 0; i < 3; ++i)
+      {
+        gridToRAS->SetElement(i, i, 10.0);
+        gridToRAS->SetElement(i, 3, -20.0);
+      }
+      QVERIFY(grid->SetDisplacementField(image, gridToRAS));
+      transform = grid;
+    }
+    else
+    {
+      vtkNew<vtkMatrix4x4> matrix;
+      matrix->SetElement(0, 3, 1.5);
+      matrix->SetElement(1, 3, -2.0);
+      this->Transform->SetMatrixTransformToParent(matrix);
+    }
+    qKSDLTransformInfoWidget widget;
+    widget.setKSDLScene(this->Scene);
+    widget.setKSDLTransformNode(transform);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(widget.isEnabled());
+    QLabel* line = widget.findChild<QLabel*>("ViewerDisplacementVectorRAS");
+    QLabel* toParent = widget.findChild<QLabel*>("TransformToParentInfoTextBrowser");
+    QVERIFY(line && toParent);
+    QCOMPARE(toParent->text(), QString::fromUtf8(transform->GetTransformToParentInfo()));
+    // No valid cursor yet: nothing.
+    QVERIFY(line->text().isEmpty());
+    double position[3] = { 3.0, 4.0, -5.0 };
+    crosshair->SetCursorPositionRAS(position);
+    QCOMPARE(line->text(), expected);
+    crosshair->SetCursorPositionInvalid();
+    QVERIFY(line->text().isEmpty());
+
+    // Hidden: cursor moves change nothing until the widget is shown again.
+    widget.hide();
+    crosshair->SetCursorPositionRAS(position);
+    QVERIFY(line->text().isEmpty());
+    widget.show();
+    QCOMPARE(line->text(), expected);
+    // Cleared: descriptions and displacement emptied, disabled.
+    widget.setKSDLTransformNode(static_cast<vtkKSDLNode*>(nullptr));
+    QVERIFY(!widget.isEnabled());
+    QVERIFY(line->text().isEmpty());
+    QVERIFY(toParent->text().isEmpty());
+  }
+
+  void infoWithoutCrosshair()
+  {
+    qKSDLTransformInfoWidget widget;
+    widget.setKSDLScene(this->Scene);
+    widget.setKSDLTransformNode(this->Transform);
+    widget.show();
+    QLabel* line = widget.findChild<QLabel*>("ViewerDisplacementVectorRAS");
+    QVERIFY(line->text().isEmpty());
+    QVERIFY(!widget.findChild<QLabel*>("TransformToParentInfoTextBrowser")->text().isEmpty());
+    // The same scene again keeps the (absent) crosshair; a crosshair added
+    // later is taken with the next scene.
+    auto* crosshair = vtkKSDLCrosshairNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLCrosshairNode"));
+    double position[3] = { 1, 2, 3 };
+    crosshair->SetCursorPositionRAS(position);
+    widget.setKSDLScene(this->Scene);
+    widget.updateGeometry();
+    QVERIFY(line->text().isEmpty());
+    widget.setKSDLScene(nullptr);
+    widget.setKSDLScene(this->Scene);
+    QCOMPARE(line->text(), QString("Displacement vector  RAS: (0.0, 0.0, 0.0)"));
   }
 };
 
