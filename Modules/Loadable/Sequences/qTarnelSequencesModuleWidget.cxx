@@ -3,6 +3,7 @@
 #include "qTarnelSequencesModule.h"
 
 #include <qKSDLSequenceBrowserPlayWidget.h>
+#include <qKSDLSequenceEditWidget.h>
 #include <qKSDLSequenceBrowserSeekWidget.h>
 #include <qKSDLSequenceBrowserToolBar.h>
 #include <vtkKSDLSequenceBrowserNode.h>
@@ -11,9 +12,13 @@
 #include <qKSDLNodeComboBox.h>
 
 #include <ctkCollapsibleButton.h>
+#include <ctkVTKChartView.h>
 
+#include <vtkKSDLCrosshairNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSequenceNode.h>
+#include <vtkKSDLTransformNode.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +36,20 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <vtkAbstractTransform.h>
+#include <vtkAxis.h>
+#include <vtkChartXY.h>
+#include <vtkFloatArray.h>
+#include <vtkGeneralTransform.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPlot.h>
+#include <vtkSmartPointer.h>
+#include <vtkTable.h>
 #include <vtkWeakPointer.h>
+
+#include <cmath>
 
 namespace
 {
@@ -88,8 +106,180 @@ public:
   QComboBox* comboBox_IndexDisplayMode = nullptr;
   QLineEdit* lineEdit_IndexDisplayFormat = nullptr;
   qKSDLNodeComboBox* KSDLNodeComboBox_Sequence = nullptr;
-  QLabel* label_SequenceSummary = nullptr;
+  qKSDLSequenceEditWidget* SequenceEditWidget = nullptr;
+  ctkCollapsibleButton* PlottingSection = nullptr;
+  QPushButton* pushButton_iCharting = nullptr;
+  ctkVTKChartView* ChartView_iCharting = nullptr;
+  vtkSmartPointer<vtkTable> ChartTable;
+  vtkWeakPointer<vtkKSDLCrosshairNode> CrosshairNode;
+
+  void initChart();
+  void clearChart();
+  void setAndObserveCrosshairNode();
+  void updateInteractiveCharting();
 };
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidgetPrivate::initChart()
+{
+  this->ChartTable = vtkSmartPointer<vtkTable>::New();
+  for (const char* name : { "X axis", "Y1 axis", "Y2 axis", "Y3 axis" })
+  {
+    vtkNew<vtkFloatArray> column;
+    column->SetName(name);
+    this->ChartTable->AddColumn(column);
+  }
+  this->clearChart();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidgetPrivate::clearChart()
+{
+  vtkChartXY* chart = this->ChartView_iCharting ? this->ChartView_iCharting->chart() : nullptr;
+  for (int i = 0; chart && i < 3; ++i)
+  {
+    chart->RemovePlot(0);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidgetPrivate::setAndObserveCrosshairNode()
+{
+  Q_Q(qTarnelSequencesModuleWidget);
+  vtkKSDLScene* scene = q->ksdlScene();
+  vtkKSDLCrosshairNode* crosshair =
+    scene ? vtkKSDLCrosshairNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLCrosshairNode")) : nullptr;
+  q->qvtkReconnect(this->CrosshairNode, crosshair, vtkKSDLCrosshairNode::CursorPositionModifiedEvent, q,
+    SLOT(updateChart()));
+  this->CrosshairNode = crosshair;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidgetPrivate::updateInteractiveCharting()
+{
+  if (!this->CrosshairNode)
+  {
+    qWarning("qTarnelSequencesModuleWidgetPrivate::updateInteractiveCharting failed: crosshair node is not available");
+    this->clearChart();
+    return;
+  }
+  vtkKSDLSequenceBrowserNode* browser = this->ActiveBrowserNode;
+  vtkKSDLSequenceNode* master = browser ? browser->GetMasterSequenceNode() : nullptr;
+  double cursor[3] = { 0, 0, 0 };
+  if (!master || !this->CrosshairNode->GetCursorPositionRAS(cursor))
+  {
+    this->clearChart();
+    return;
+  }
+  vtkKSDLTransformableNode* proxy = vtkKSDLTransformableNode::SafeDownCast(browser->GetProxyNode(master));
+  const int count = master->GetNumberOfDataNodes();
+  vtkChartXY* chart = this->ChartView_iCharting->chart();
+  this->ChartTable->SetNumberOfRows(count);
+  auto setValue = [this](int row, int column, double value) {
+    vtkFloatArray::SafeDownCast(this->ChartTable->GetColumn(column))->SetValue(row, static_cast<float>(value));
+  };
+  vtkKSDLNode* first = master->GetNthDataNode(0);
+  if (vtkKSDLScalarVolumeNode* firstVolume = vtkKSDLScalarVolumeNode::SafeDownCast(first))
+  {
+    vtkImageData* firstImage = firstVolume->GetImageData();
+    const int components = firstImage ? firstImage->GetNumberOfScalarComponents() : 0;
+    if (components < 1 || components > 3)
+    {
+      return;
+    }
+    vtkNew<vtkGeneralTransform> worldToProxy;
+    if (proxy && proxy->GetParentTransformNode())
+    {
+      proxy->GetParentTransformNode()->GetTransformFromWorld(worldToProxy);
+    }
+    int valid = 0;
+    for (int item = 0; item < count; ++item)
+    {
+      setValue(item, 0, item);
+      for (int c = 1; c <= components; ++c)
+      {
+        setValue(item, c, 0.0);
+      }
+      // Items that are no scalar volume of as many components (a mixed
+      // sequence) read as zero.
+      vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(master->GetNthDataNode(item));
+      vtkImageData* image = volume ? volume->GetImageData() : nullptr;
+      if (!image || image->GetNumberOfScalarComponents() < components)
+      {
+        continue;
+      }
+      vtkNew<vtkMatrix4x4> rasToIJK;
+      volume->GetRASToIJKMatrix(rasToIJK);
+      double proxyPoint[3];
+      worldToProxy->TransformPoint(cursor, proxyPoint);
+      const double in[4] = { proxyPoint[0], proxyPoint[1], proxyPoint[2], 1.0 };
+      double ijk[4];
+      rasToIJK->MultiplyPoint(in, ijk);
+      int voxel[3];
+      int extent[6];
+      image->GetExtent(extent);
+      bool inside = true;
+      for (int axis = 0; axis < 3; ++axis)
+      {
+        voxel[axis] = static_cast<int>(ijk[axis] >= 0 ? ijk[axis] + 0.5 : ijk[axis] - 0.5);
+        inside = inside && voxel[axis] >= extent[2 * axis] && voxel[axis] <= extent[2 * axis + 1];
+      }
+      if (!inside)
+      {
+        continue;
+      }
+      ++valid;
+      for (int c = 0; c < components; ++c)
+      {
+        setValue(item, c + 1, image->GetScalarComponentAsDouble(voxel[0], voxel[1], voxel[2], c));
+      }
+    }
+    this->ChartTable->Modified();
+    this->clearChart();
+    if (valid > 0)
+    {
+      chart->GetAxis(0)->SetTitle(qTarnelSequencesModuleWidget::tr("Signal Intensity").toUtf8().constData());
+      chart->GetAxis(1)->SetTitle(qTarnelSequencesModuleWidget::tr("Time").toUtf8().constData());
+      for (int c = 1; c <= components; ++c)
+      {
+        vtkPlot* line = chart->AddPlot(vtkChart::LINE);
+        line->SetInputData(this->ChartTable, 0, c);
+      }
+    }
+    this->ChartView_iCharting->scheduleRender();
+    return;
+  }
+  if (vtkKSDLTransformNode::SafeDownCast(first))
+  {
+    for (int item = 0; item < count; ++item)
+    {
+      double moved[3] = { cursor[0], cursor[1], cursor[2] };
+      vtkKSDLTransformNode* transformNode = vtkKSDLTransformNode::SafeDownCast(master->GetNthDataNode(item));
+      vtkAbstractTransform* transform = transformNode ? transformNode->GetTransformToParent() : nullptr;
+      if (transform)
+      {
+        transform->TransformPoint(cursor, moved);
+      }
+      setValue(item, 0, item);
+      for (int axis = 0; axis < 3; ++axis)
+      {
+        setValue(item, axis + 1, moved[axis] - cursor[axis]);
+      }
+    }
+    this->ChartTable->Modified();
+    this->clearChart();
+    chart->GetAxis(0)->SetTitle(qTarnelSequencesModuleWidget::tr("Displacement").toUtf8().constData());
+    chart->GetAxis(1)->SetTitle(qTarnelSequencesModuleWidget::tr("Time").toUtf8().constData());
+    const unsigned char colors[3][4] = { { 255, 0, 0, 255 }, { 0, 255, 0, 255 }, { 0, 0, 255, 255 } };
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      vtkPlot* line = chart->AddPlot(vtkChart::LINE);
+      line->SetInputData(this->ChartTable, 0, axis + 1);
+      line->SetColor(colors[axis][0], colors[axis][1], colors[axis][2], colors[axis][3]);
+    }
+    this->ChartView_iCharting->scheduleRender();
+  }
+}
 
 //-----------------------------------------------------------------------------
 void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* widget)
@@ -197,6 +387,25 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   synchronizedLayout->addWidget(this->tableWidget_SynchronizedSequenceNodes);
   browseLayout->addWidget(this->SynchronizedBrowsingSection);
 
+  this->PlottingSection = new ctkCollapsibleButton;
+  this->PlottingSection->setObjectName("PlottingSection");
+  this->PlottingSection->setText(tr("Plotting"));
+  this->PlottingSection->setCollapsedHeight(6);
+  this->PlottingSection->setCollapsed(true);
+  QGridLayout* plottingLayout = new QGridLayout(this->PlottingSection);
+  this->pushButton_iCharting = new QPushButton(tr("Enable interactive charting"));
+  this->pushButton_iCharting->setObjectName("pushButton_iCharting");
+  this->pushButton_iCharting->setCheckable(true);
+  plottingLayout->addWidget(this->pushButton_iCharting, 0, 0);
+  this->ChartView_iCharting = new ctkVTKChartView;
+  this->ChartView_iCharting->setObjectName("ChartView_iCharting");
+  QSizePolicy chartPolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+  chartPolicy.setVerticalStretch(1);
+  this->ChartView_iCharting->setSizePolicy(chartPolicy);
+  this->ChartView_iCharting->setMinimumHeight(160);
+  plottingLayout->addWidget(this->ChartView_iCharting, 1, 0);
+  browseLayout->addWidget(this->PlottingSection);
+
   this->AdvancedSection = new ctkCollapsibleButton;
   this->AdvancedSection->setObjectName("AdvancedSection");
   this->AdvancedSection->setText(tr("Advanced"));
@@ -253,9 +462,11 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   this->KSDLNodeComboBox_Sequence->setEditEnabled(true);
   this->KSDLNodeComboBox_Sequence->setRenameEnabled(true);
   formLayout->addRow(tr("Sequence:"), this->KSDLNodeComboBox_Sequence);
-  this->label_SequenceSummary = new QLabel;
-  this->label_SequenceSummary->setObjectName("label_SequenceSummary");
-  formLayout->addRow(this->label_SequenceSummary);
+  this->SequenceEditWidget = new qKSDLSequenceEditWidget;
+  this->SequenceEditWidget->setObjectName("SequenceEditWidget");
+  formLayout->addRow(this->SequenceEditWidget);
+  QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SequenceEditWidget,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   editLayout->addLayout(formLayout);
   editLayout->addStretch(1);
   this->mainTabWidget->addTab(this->editSequenceTab, tr("Edit"));
@@ -324,6 +535,7 @@ void qTarnelSequencesModuleWidget::setup()
   Q_D(qTarnelSequencesModuleWidget);
   d->setupUi(this);
   this->Superclass::setup();
+  d->initChart();
   d->pushButton_AddSequenceNode->setIcon(QIcon(":/Icons/Add.png"));
   d->pushButton_RemoveSequenceNode->setIcon(QIcon(":/Icons/Remove.png"));
   QHeaderView* header = d->tableWidget_SynchronizedSequenceNodes->horizontalHeader();
@@ -399,6 +611,9 @@ void qTarnelSequencesModuleWidget::enter()
     d->ActiveBrowserNode = nullptr;
     this->setActiveBrowserNode(vtkKSDLSequenceBrowserNode::SafeDownCast(browser));
   }
+  this->onSequenceNodeSelectionChanged();
+  d->CrosshairNode = nullptr; // observations were dropped by exit()
+  d->setAndObserveCrosshairNode();
   this->Superclass::enter();
 }
 
@@ -409,6 +624,7 @@ void qTarnelSequencesModuleWidget::exit()
   this->Superclass::exit();
   this->qvtkDisconnectAll();
   d->ObservedMasterSequence = nullptr;
+  d->CrosshairNode = nullptr;
 }
 
 //-----------------------------------------------------------------------------
@@ -424,6 +640,27 @@ void qTarnelSequencesModuleWidget::setKSDLScene(vtkKSDLScene* scene)
   }
   vtkKSDLNode* current = d->KSDLNodeComboBox_ActiveBrowser->currentNode();
   this->setActiveBrowserNode(vtkKSDLSequenceBrowserNode::SafeDownCast(current));
+  if (this->isEntered())
+  {
+    d->setAndObserveCrosshairNode();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::updateChart()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (d->pushButton_iCharting && d->pushButton_iCharting->isChecked())
+  {
+    d->updateInteractiveCharting();
+  }
+}
+
+//-----------------------------------------------------------------------------
+ctkVTKChartView* qTarnelSequencesModuleWidget::chartView() const
+{
+  Q_D(const qTarnelSequencesModuleWidget);
+  return d->ChartView_iCharting;
 }
 
 //-----------------------------------------------------------------------------
@@ -816,12 +1053,12 @@ void qTarnelSequencesModuleWidget::onSequenceNodeSelectionChanged()
 {
   Q_D(qTarnelSequencesModuleWidget);
   vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(d->KSDLNodeComboBox_Sequence->currentNode());
-  d->label_SequenceSummary->setText(sequence ? tr("%1 items of %2, index %3 (%4)")
-                                                 .arg(sequence->GetNumberOfDataNodes())
-                                                 .arg(QString::fromStdString(sequence->GetDataNodeClassName()))
-                                                 .arg(QString::fromUtf8(sequence->GetIndexName()))
-                                                 .arg(QString::fromUtf8(sequence->GetIndexUnit()))
-                                             : QString());
+  d->SequenceEditWidget->setKSDLSequenceNode(sequence);
+  // An empty sequence opens with the nodes that can become its items.
+  if (sequence && sequence->GetNumberOfDataNodes() == 0 && d->mainTabWidget->currentIndex() == 1)
+  {
+    d->SequenceEditWidget->setCandidateNodesSectionVisible(true);
+  }
 }
 
 //-----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <QScopedPointer>
 
+class ctkVTKChartView;
 class qTarnelSequencesModuleWidgetPrivate;
 class vtkKSDLNode;
 class vtkKSDLScene;
@@ -17,7 +18,8 @@ class vtkObject;
 /// \brief Panel of the Sequences module. "Browse": the active sequence
 /// browser, its play and seek controls, the sequences synchronized with it
 /// (each with its proxy node and its playback, recording, rename and
-/// save-changes switches) and its advanced settings. "Edit": the items of
+/// save-changes switches), the chart of the value at the crosshair along the
+/// sequence and its advanced settings. "Edit": the items of
 /// one sequence.
 class QTARNELSEQUENCESMODULE_EXPORT qTarnelSequencesModuleWidget : public qTarnelAbstractModuleWidget
 {
@@ -35,6 +37,9 @@ public:
   Q_INVOKABLE void setActiveBrowserNode(vtkKSDLSequenceBrowserNode* browserNode);
   Q_INVOKABLE vtkKSDLSequenceBrowserNode* activeBrowserNode() const;
   Q_INVOKABLE void setMasterSequenceNode(vtkKSDLSequenceNode* sequenceNode);
+
+  /// The chart of the "Plotting" section.
+  Q_INVOKABLE ctkVTKChartView* chartView() const;
 
   void updateWidgetFromKSDL();
   void refreshSynchronizedSequenceNodesTable();
@@ -64,6 +69,8 @@ protected slots:
   void synchronizedSequenceNodeOverwriteProxyNameStateChanged(int aState);
   void synchronizedSequenceNodeSaveChangesStateChanged(int aState);
   void onProxyNodeChanged(vtkKSDLNode* newProxyNode);
+  /// Redraws the chart at the crosshair when interactive charting is on.
+  void updateChart();
 
 protected:
   void setup() override;

@@ -25,6 +25,7 @@
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLWidget.h>
 
+#include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScalarVolumeNode.h>
@@ -33,7 +34,13 @@
 #include <vtkKSDLSequenceNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
+#include <ctkVTKChartView.h>
+
+#include <vtkChartXY.h>
 #include <vtkDataArray.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPlot.h>
+#include <vtkTable.h>
 #include <vtkImageData.h>
 #include <vtkPointData.h>
 #include <vtkTarnelApplicationLogic.h>
@@ -63,6 +70,8 @@ private Q_SLOTS:
   void updateLoopPlaysTheBrowser();
   void savedSequenceReadsBack();
   void panelListsTheSynchronizedSequences();
+  void panelChartsTheValueAtTheCrosshair_data();
+  void panelChartsTheValueAtTheCrosshair();
 
 private:
   QString write(const QString& name, const QByteArray& content);
@@ -408,6 +417,96 @@ void qTarnelSequencesModuleTester::panelListsTheSynchronizedSequences()
   panel->enter();
   browser->SetRecording(browser->GetMasterSequenceNode(), false);
   QVERIFY(!record->isChecked());
+  panel->exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::panelChartsTheValueAtTheCrosshair_data()
+{
+  QTest::addColumn<QString>("items");
+  QTest::addColumn<double>("cursorX");
+  QTest::addColumn<int>("plots");
+  QTest::newRow("volumes, cursor inside") << "volumes" << 2.0 << 1;
+  QTest::newRow("volumes, half-way rounds up") << "volumes" << 2.5 << 1;
+  QTest::newRow("volumes, cursor outside") << "volumes" << 40.0 << 0;
+  QTest::newRow("four-component volumes") << "vectors" << 2.0 << 0;
+  QTest::newRow("transforms") << "transforms" << 2.0 << 3;
+}
+
+void qTarnelSequencesModuleTester::panelChartsTheValueAtTheCrosshair()
+{
+  QFETCH(QString, items);
+  QFETCH(double, cursorX);
+  QFETCH(int, plots);
+  vtkKSDLScene* scene = app()->ksdlScene();
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Series"));
+  for (int f = 0; f < 5; ++f)
+  {
+    if (items == "transforms")
+    {
+      vtkNew<vtkKSDLLinearTransformNode> pose;
+      vtkNew<vtkMatrix4x4> matrix;
+      matrix->SetElement(1, 3, 2.0 * f);
+      pose->SetMatrixTransformToParent(matrix);
+      sequence->SetDataNodeAtValue(pose, std::to_string(f));
+      continue;
+    }
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(4, 4, 4);
+    image->AllocateScalars(VTK_SHORT, items == "vectors" ? 4 : 1);
+    for (int k = 0; k < 4; ++k)
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+          for (int c = 0; c < image->GetNumberOfScalarComponents(); ++c)
+            image->SetScalarComponentFromDouble(i, j, k, c, 100 * f + i);
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    volume->SetAndObserveImageData(image);
+    sequence->SetDataNodeAtValue(volume, std::to_string(f));
+  }
+  vtkKSDLSequenceBrowserNode* browser =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "Series browser"));
+  browser->SetAndObserveMasterSequenceNodeID(sequence->GetID());
+  qTarnelSequencesModuleWidget* panel =
+    dynamic_cast<qTarnelSequencesModuleWidget*>(sequencesModule()->widgetRepresentation());
+  panel->enter();
+  panel->setActiveBrowserNode(browser);
+  QPushButton* charting = panel->findChild<QPushButton*>("pushButton_iCharting");
+  QVERIFY(charting);
+  charting->setChecked(true);
+  vtkKSDLCrosshairNode* crosshair =
+    vtkKSDLCrosshairNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLCrosshairNode"));
+  QVERIFY(crosshair);
+  // The volumes have the identity geometry: the cursor's x is the voxel column.
+  double position[3] = { cursorX, 1.0, 1.0 };
+  crosshair->SetCursorPositionRAS(position);
+  vtkChartXY* chart = panel->chartView()->chart();
+  QCOMPARE(static_cast<int>(chart->GetNumberOfPlots()), plots);
+  if (plots == 1)
+  {
+    vtkTable* table = chart->GetPlot(0)->GetInput();
+    QCOMPARE(static_cast<int>(table->GetNumberOfRows()), 5);
+    const int column = static_cast<int>(cursorX + 0.5);
+    for (int f = 0; f < 5; ++f)
+    {
+      QCOMPARE(table->GetValue(f, 0).ToDouble(), double(f));
+      QCOMPARE(table->GetValue(f, 1).ToDouble(), 100.0 * f + column);
+    }
+  }
+  if (plots == 3)
+  {
+    vtkTable* table = chart->GetPlot(1)->GetInput();
+    for (int f = 0; f < 5; ++f)
+    {
+      QCOMPARE(table->GetValue(f, 2).ToDouble(), 2.0 * f); // y displacement
+      QCOMPARE(table->GetValue(f, 1).ToDouble(), 0.0);
+    }
+  }
+  // Charting off: the chart keeps what it shows.
+  charting->setChecked(false);
+  double elsewhere[3] = { 40, 40, 40 };
+  crosshair->SetCursorPositionRAS(elsewhere);
+  QCOMPARE(static_cast<int>(chart->GetNumberOfPlots()), plots);
   panel->exit();
 }
 

@@ -5,6 +5,7 @@
 #include <qKSDLSequenceBrowserPlayWidget.h>
 #include <qKSDLSequenceBrowserSeekWidget.h>
 #include <qKSDLSequenceBrowserToolBar.h>
+#include <qKSDLSequenceEditWidget.h>
 #include <vtkKSDLSequenceBrowserNode.h>
 
 #include <qKSDLNodeComboBox.h>
@@ -15,7 +16,11 @@
 
 #include <vtkNew.h>
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -80,6 +85,7 @@ private slots:
   void seekWidgetSelectsItems();
   void seekWidgetLabelShrinksOnlyWithTheFormat();
   void toolBarPointsItsWidgetsAtTheBrowser();
+  void editWidgetAddsEditsAndRemovesItems();
 };
 
 //-----------------------------------------------------------------------------
@@ -387,6 +393,55 @@ void qTarnelSequencesWidgetsTest::toolBarPointsItsWidgetsAtTheBrowser()
   QVERIFY(!toolBar.activeBrowserNode());
   QVERIFY(!toolBar.playWidget()->isEnabled());
   QCOMPARE(spy.count(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::editWidgetAddsEditsAndRemovesItems()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Poses"));
+  for (const char* name : { "pose A", "pose B", "pose C" })
+  {
+    scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", name);
+  }
+  qKSDLSequenceEditWidget widget;
+  widget.setKSDLScene(scene);
+  widget.setKSDLScene(scene); // a second call does not double the candidates
+  widget.setKSDLSequenceNode(sequence);
+  widget.setCandidateNodesSectionVisible(true);
+  QListWidget* candidates = Child<QListWidget>(&widget, "ListWidget_CandidateNodes");
+  QCOMPARE(candidates->count(), 3);
+  Child<QCheckBox>(&widget, "CheckBox_UseNodeNameAsIndexValue")->setChecked(false);
+  Child<QLineEdit>(&widget, "LineEdit_NewCandidateNodeIndexValue")->setText("10");
+  Child<QDoubleSpinBox>(&widget, "DoubleSpinBox_IndexValueAutoIncrement")->setValue(2.5);
+  candidates->setCurrentRow(0);
+  QPushButton* add = Child<QPushButton>(&widget, "PushButton_AddCandidateNode");
+  add->click();
+  add->click(); // auto-advance took the next candidate
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 2);
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(1)), QString("12.5"));
+  QCOMPARE(QString(sequence->GetNthDataNode(1)->GetName()), QString("pose B"));
+  QTableWidget* table = Child<QTableWidget>(&widget, "TableWidget_DataNodes");
+  QCOMPARE(table->rowCount(), 2);
+  // An index value taken by another item is refused; a free one is taken.
+  table->item(1, 0)->setText("10");
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(1)), QString("12.5"));
+  QCOMPARE(table->item(1, 0)->text(), QString("12.5"));
+  table->item(1, 0)->setText("5");
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(0)), QString("5"));
+  // The index name typed is the sequence's.
+  QLineEdit* indexName = Child<QLineEdit>(&widget, "LineEdit_IndexName");
+  indexName->setText("phase");
+  emit indexName->textEdited("phase");
+  QCOMPARE(QString(sequence->GetIndexName()), QString("phase"));
+  // Removing the selected rows.
+  table->selectionModel()->select(
+    table->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+  Child<QPushButton>(&widget, "PushButton_RemoveDataNode")->click();
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 1);
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(0)), QString("10"));
 }
 
 QTEST_MAIN(qTarnelSequencesWidgetsTest)
