@@ -4,7 +4,10 @@
 #include "vtkKSDLScene.h"
 #include "vtkKSDLTransformNode.h"
 
+#include <vtkDoubleArray.h>
 #include <vtkGeneralTransform.h>
+#include <vtkPlanes.h>
+#include <vtkPoints.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 
@@ -119,6 +122,45 @@ void vtkKSDLMarkupsROINode::GetRASBounds(double bounds[6])
       bounds[2 * i + 1] = corner == 0 ? world[i] : std::fmax(bounds[2 * i + 1], world[i]);
     }
   }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::GetPlanesWorld(vtkPlanes* planes, bool insideOut)
+{
+  if (!planes)
+  {
+    return;
+  }
+  double center[3];
+  this->GetCenter(center);
+  vtkNew<vtkGeneralTransform> toWorld;
+  if (vtkKSDLTransformNode* parent = this->GetParentTransformNode())
+  {
+    parent->GetTransformToWorld(toWorld);
+  }
+  vtkNew<vtkPoints> origins;
+  vtkNew<vtkDoubleArray> normals;
+  normals->SetNumberOfComponents(3);
+  // Faces in the order -x, +x, -y, +y, -z, +z; normals point out of the box
+  // (into it when insideOut).
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    for (int side = -1; side <= 1; side += 2)
+    {
+      double origin[3] = { center[0], center[1], center[2] };
+      origin[axis] += side * 0.5 * this->Size[axis];
+      double normal[3] = { 0.0, 0.0, 0.0 };
+      normal[axis] = insideOut ? -side : side;
+      double originWorld[3];
+      double normalWorld[3];
+      toWorld->TransformPoint(origin, originWorld);
+      toWorld->TransformNormalAtPoint(origin, normal, normalWorld);
+      origins->InsertNextPoint(originWorld);
+      normals->InsertNextTuple(normalWorld);
+    }
+  }
+  planes->SetPoints(origins);
+  planes->SetNormals(normals);
 }
 
 //----------------------------------------------------------------------------

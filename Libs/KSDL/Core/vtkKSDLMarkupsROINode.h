@@ -3,6 +3,8 @@
 
 #include "vtkKSDLMarkupsNode.h"
 
+class vtkPlanes;
+
 /// \brief A box along the node's axes: its one control point is the centre,
 /// its size the edge lengths.
 ///
@@ -69,6 +71,9 @@ public:
 
   void GetBounds(double bounds[6]) override;
   void GetRASBounds(double bounds[6]) override;
+  /// The six face planes of the box in world coordinates, normals pointing
+  /// out of the box (into it when \a insideOut), faces -x, +x, -y, +y, -z, +z.
+  void GetPlanesWorld(vtkPlanes* planes, bool insideOut = false);
 
 protected:
   vtkKSDLMarkupsROINode();

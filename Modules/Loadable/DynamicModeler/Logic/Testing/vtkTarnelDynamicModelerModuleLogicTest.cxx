@@ -1,0 +1,1060 @@
+// Tests of the dynamic modeler without Qt widgets: the parameter node (scene
+// file attributes, copies, input events), the tool base (tables, parameter
+// values, runs), the tool factory, the logic (tools per node, continuous
+// update, circular references) and the surface tools on analytic shapes.
+
+#include <vtkKSDLDynamicModelerNode.h>
+#include <vtkTarnelDynamicModelerAppendTool.h>
+#include <vtkTarnelDynamicModelerLogic.h>
+#include <vtkTarnelDynamicModelerPlaneCutTool.h>
+#include <vtkTarnelDynamicModelerROICutTool.h>
+#include <vtkTarnelDynamicModelerTool.h>
+#include <vtkTarnelDynamicModelerToolFactory.h>
+
+#include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLMarkupsPlaneNode.h>
+#include <vtkKSDLMarkupsROINode.h>
+#include <vtkKSDLModelDisplayNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSliceNode.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
+#include <vtkCommand.h>
+#include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkFeatureEdges.h>
+#include <vtkIntArray.h>
+#include <vtkMassProperties.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkOutputWindow.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+#include <vtkStringArray.h>
+#include <vtkTriangleFilter.h>
+#include <vtkWeakPointer.h>
+
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// Collects the texts of VTK errors and warnings.
+class MessageCollector : public vtkOutputWindow
+{
+public:
+  static MessageCollector* New();
+  vtkTypeMacro(MessageCollector, vtkOutputWindow);
+  void DisplayErrorText(const char* text) override { this->Messages.emplace_back(text ? text : ""); }
+  void DisplayWarningText(const char* text) override { this->Messages.emplace_back(text ? text : ""); }
+  void DisplayGenericWarningText(const char* text) override { this->Messages.emplace_back(text ? text : ""); }
+  void DisplayText(const char*) override {}
+  bool Has(const std::string& part) const
+  {
+    for (const std::string& message : this->Messages)
+    {
+      if (message.find(part) != std::string::npos)
+      {
+        return true;
+      }
+    }
+    return false;
+  }
+  std::vector<std::string> Messages;
+};
+vtkStandardNewMacro(MessageCollector);
+
+/// Installs a collector for the lifetime of the object.
+struct CollectMessages
+{
+  CollectMessages()
+  {
+    this->Previous = vtkOutputWindow::GetInstance();
+    this->Previous->Register(nullptr);
+    vtkOutputWindow::SetInstance(this->Collector);
+  }
+  ~CollectMessages()
+  {
+    vtkOutputWindow::SetInstance(this->Previous);
+    this->Previous->UnRegister(nullptr);
+  }
+  vtkNew<MessageCollector> Collector;
+  vtkOutputWindow* Previous = nullptr;
+};
+
+int CountEvents(vtkObject* object, unsigned long event, const std::function<void()>& action)
+{
+  int count = 0;
+  vtkNew<vtkCallbackCommand> command;
+  command->SetClientData(&count);
+  command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  unsigned long tag = object->AddObserver(event, command);
+  action();
+  object->RemoveObserver(tag);
+  return count;
+}
+
+vtkSmartPointer<vtkPolyData> Sphere(double radius, int resolution = 64, const double center[3] = nullptr)
+{
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(radius);
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  if (center)
+  {
+    sphere->SetCenter(center[0], center[1], center[2]);
+  }
+  sphere->Update();
+  vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
+  polyData->DeepCopy(sphere->GetOutput());
+  return polyData;
+}
+
+double Volume(vtkPolyData* polyData)
+{
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(polyData);
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputConnection(triangles->GetOutputPort());
+  mass->Update();
+  return mass->GetVolume();
+}
+
+/// Boundary and non-manifold edges once coincident points are merged.
+vtkIdType OpenEdges(vtkPolyData* polyData)
+{
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputData(polyData);
+  clean->SetTolerance(1e-6);
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputConnection(clean->GetOutputPort());
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  return edges->GetOutput()->GetNumberOfCells();
+}
+
+vtkKSDLModelNode* AddModel(vtkKSDLScene* scene, const char* name, vtkPolyData* polyData)
+{
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode", name));
+  if (polyData)
+  {
+    model->SetAndObservePolyData(polyData);
+  }
+  return model;
+}
+
+void SetPlaneOrigin(vtkKSDLMarkupsPlaneNode* plane, const double origin[3])
+{
+  if (plane->GetNumberOfControlPoints() == 0)
+  {
+    plane->AddControlPoint(origin);
+  }
+  else
+  {
+    plane->SetNthControlPointPosition(0, origin[0], origin[1], origin[2]);
+  }
+}
+
+vtkKSDLMarkupsPlaneNode* AddPlane(vtkKSDLScene* scene, const double origin[3], const double normal[3])
+{
+  vtkKSDLMarkupsPlaneNode* plane =
+    vtkKSDLMarkupsPlaneNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsPlaneNode"));
+  SetPlaneOrigin(plane, origin);
+  plane->SetNormal(normal);
+  return plane;
+}
+
+/// A tool with two inputs (the second repeatable and optional), two
+/// outputs and three parameters; it counts its runs.
+class TestTool : public vtkTarnelDynamicModelerTool
+{
+public:
+  static TestTool* New();
+  vtkTypeMacro(TestTool, vtkTarnelDynamicModelerTool);
+  vtkTarnelDynamicModelerTool* CreateToolInstance() override { return TestTool::New(); }
+  const char* GetName() override { return "Test tool"; }
+  int Runs = 0;
+
+protected:
+  TestTool()
+  {
+    this->InputNodeInfo.emplace_back("Model", "Input model", MakeClassNames({ "vtkKSDLModelNode" }), "Test.InputModel",
+                                     true, false, MakeEvents({ 33, 17001 }));
+    this->InputNodeInfo.emplace_back("Extra", "Extra models", MakeClassNames({ "vtkKSDLModelNode" }), "Test.Extra",
+                                     false, true, MakeEvents({ 17001 }));
+    this->OutputNodeInfo.emplace_back("Out", "Output", MakeClassNames({ "vtkKSDLModelNode" }), "Test.Output", false,
+                                      false);
+    this->OutputNodeInfo.emplace_back("Out2", "Output 2", MakeClassNames({ "vtkKSDLModelNode" }), "Test.Output2",
+                                      false, false);
+    this->InputParameterInfo.emplace_back("Distance", "A distance", "Test.Distance", PARAMETER_DOUBLE, vtkVariant(2.5));
+    this->InputParameterInfo.emplace_back("Flag", "A flag", "Test.Flag", PARAMETER_BOOL, vtkVariant(true));
+    this->InputParameterInfo.emplace_back("Name", "A text", "Test.Name", PARAMETER_STRING, vtkVariant("abc"));
+  }
+  bool RunInternal(vtkKSDLDynamicModelerNode*) override
+  {
+    ++this->Runs;
+    return true;
+  }
+};
+vtkStandardNewMacro(TestTool);
+} // namespace
+
+class vtkTarnelDynamicModelerModuleLogicTester : public QObject
+{
+  Q_OBJECT
+private Q_SLOTS:
+  void nodeWritesAndReads_data();
+  void nodeWritesAndReads();
+  void nodeModifiedEvents();
+  void nodeCopy();
+  void nodeTurnsInputEventsIntoOne();
+  void toolTablesAndOutOfRange();
+  void toolParameterValues();
+  void toolRunChecks();
+  void toolCopiesInputDisplay();
+  void factoryRegistry();
+  void logicMakesToolsAndRuns();
+  void logicContinuousUpdate();
+  void logicCircularReference();
+  void logicUnknownTool();
+  void logicChangesTool();
+  void planeCutHalves_data();
+  void planeCutHalves();
+  void planeCutCombinations_data();
+  void planeCutCombinations();
+  void planeCutSliceAndTransforms();
+  void planeCutErrors();
+  void roiCut_data();
+  void roiCut();
+  void roiCutDegenerate();
+  void appendRemovesDuplicates();
+  void appendRemoveDuplicateCells();
+};
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::nodeWritesAndReads_data()
+{
+  QTest::addColumn<QString>("toolName");
+  QTest::addColumn<QString>("continuousUpdate");
+  QTest::addColumn<bool>("expectedContinuous");
+  QTest::newRow("on") << "Plane cut" << "true" << true;
+  QTest::newRow("upper case") << "Mirror" << "True" << false;
+  QTest::newRow("digit") << "Mirror" << "1" << false;
+  QTest::newRow("escaped") << "a \"quoted\" & tool" << "true" << true;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::nodeWritesAndReads()
+{
+  QFETCH(QString, toolName);
+  QFETCH(QString, continuousUpdate);
+  QFETCH(bool, expectedContinuous);
+  vtkNew<vtkKSDLDynamicModelerNode> fresh;
+  std::ostringstream freshXML;
+  fresh->WriteXML(freshXML, 0);
+  QVERIFY(freshXML.str().find("continuousUpdate=\"false\"") != std::string::npos);
+  QVERIFY(freshXML.str().find("toolName") == std::string::npos);
+  QCOMPARE(QString(fresh->GetNodeTagName()), QString("DynamicModeler"));
+
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  node->SetToolName(toolName.toUtf8().constData());
+  node->SetContinuousUpdate(true);
+  std::ostringstream xml;
+  node->WriteXML(xml, 0);
+  if (toolName.contains('&'))
+  {
+    QVERIFY(xml.str().find("&amp;") != std::string::npos);
+    QVERIFY(xml.str().find("&quot;") != std::string::npos);
+  }
+  QVERIFY(xml.str().find("toolName=") < xml.str().find("continuousUpdate="));
+
+  const QByteArray name = toolName.toUtf8();
+  const QByteArray flag = continuousUpdate.toUtf8();
+  const char* atts[] = { "toolName", name.constData(), "continuousUpdate", flag.constData(), nullptr };
+  vtkNew<vtkKSDLDynamicModelerNode> read;
+  const int events = CountEvents(read, vtkCommand::ModifiedEvent, [&]() { read->ReadXMLAttributes(atts); });
+  QCOMPARE(events, 1);
+  QCOMPARE(QString::fromUtf8(read->GetToolName()), toolName);
+  QCOMPARE(read->GetContinuousUpdate(), expectedContinuous);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::nodeModifiedEvents()
+{
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  QCOMPARE(CountEvents(node, vtkCommand::ModifiedEvent, [&]() { node->SetToolName(nullptr); }), 0);
+  QCOMPARE(CountEvents(node, vtkCommand::ModifiedEvent,
+                       [&]()
+                       {
+                         node->SetToolName("Append");
+                         node->SetToolName("Append");
+                       }),
+           1);
+  QCOMPARE(CountEvents(node, vtkCommand::ModifiedEvent,
+                       [&]()
+                       {
+                         node->ContinuousUpdateOn();
+                         node->SetContinuousUpdate(true);
+                       }),
+           1);
+  QCOMPARE(CountEvents(node, vtkCommand::ModifiedEvent, [&]() { node->SetToolName(nullptr); }), 1);
+  QVERIFY(!node->GetToolName());
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::nodeCopy()
+{
+  vtkNew<vtkKSDLDynamicModelerNode> source;
+  source->SetToolName("Hollow");
+  source->ContinuousUpdateOn();
+  source->SetAttribute("ShellThickness", "3");
+  vtkNew<vtkKSDLDynamicModelerNode> copy;
+  copy->Copy(source);
+  QCOMPARE(QString(copy->GetToolName()), QString("Hollow"));
+  QVERIFY(copy->GetContinuousUpdate());
+  QCOMPARE(QString(copy->GetAttribute("ShellThickness")), QString("3"));
+
+  CollectMessages messages;
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetName("a model");
+  vtkNew<vtkKSDLDynamicModelerNode> other;
+  other->SetToolName("Mirror");
+  other->Copy(model);
+  QVERIFY(messages.Collector->Has("Copy failed: invalid source node"));
+  QCOMPARE(QString(other->GetName()), QString("a model"));
+  QCOMPARE(QString(other->GetToolName()), QString("Mirror"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::nodeTurnsInputEventsIntoOne()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* model = AddModel(scene, "m", Sphere(5.0, 8));
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  vtkNew<vtkIntArray> events;
+  events->InsertNextValue(vtkKSDLModelNode::MeshModifiedEvent);
+  node->SetAndObserveNodeReferenceID("Test.InputModel", model->GetID(), events);
+  void* received = nullptr;
+  vtkNew<vtkCallbackCommand> command;
+  command->SetClientData(&received);
+  command->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData)
+                       { *static_cast<void**>(clientData) = callData; });
+  node->AddObserver(vtkKSDLDynamicModelerNode::InputNodeModifiedEvent, command);
+  model->InvokeCustomModifiedEvent(vtkKSDLModelNode::MeshModifiedEvent);
+  QCOMPARE(received, static_cast<void*>(model));
+  // A node event not in the list does not reach the parameter node.
+  received = nullptr;
+  model->SetDescription("changed");
+  QVERIFY(!received);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::toolTablesAndOutOfRange()
+{
+  vtkNew<TestTool> tool;
+  QCOMPARE(tool->GetNumberOfInputNodes(), 2);
+  QCOMPARE(tool->GetNumberOfOutputNodes(), 2);
+  QCOMPARE(tool->GetNumberOfInputParameters(), 3);
+  QCOMPARE(tool->GetNthInputNodeReferenceRole(1), std::string("Test.Extra"));
+  QVERIFY(tool->GetNthInputNodeRepeatable(1));
+  QVERIFY(!tool->GetNthInputNodeRequired(1));
+  QCOMPARE(tool->GetNthInputNodeEvents(0)->GetNumberOfValues(), vtkIdType(2));
+  QCOMPARE(tool->GetNthInputParameterNumberRange(0)->GetValue(0), -99.99);
+  QCOMPARE(tool->GetNthInputParameterNumberRange(0)->GetValue(1), 99.99);
+
+  CollectMessages messages;
+  QCOMPARE(tool->GetNthInputParameterName(3), std::string());
+  QVERIFY(messages.Collector->Has("Parameter 3 is out of range!"));
+  QCOMPARE(tool->GetNthInputParameterNumberDecimals(3), 2);
+  QCOMPARE(tool->GetNthInputParameterNumberSingleStep(3), 1.0);
+  QVERIFY(!tool->GetNthInputNodeClassNames(2));
+  QVERIFY(messages.Collector->Has("Input node 2 is out of range!"));
+  QVERIFY(!tool->GetNthOutputNodeRequired(5));
+  QVERIFY(messages.Collector->Has("Output node 5 is out of range!"));
+  QVERIFY(!tool->GetNthInputNode(0, nullptr));
+  QVERIFY(messages.Collector->Has("Invalid parameter node"));
+
+  vtkSmartPointer<vtkTarnelDynamicModelerTool> clone;
+  clone.TakeReference(tool->Clone());
+  QVERIFY(clone != tool.GetPointer());
+  QCOMPARE(std::string(clone->GetClassName()), std::string(tool->GetClassName()));
+  QCOMPARE(clone->GetNumberOfInputParameters(), 3);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::toolParameterValues()
+{
+  vtkNew<TestTool> tool;
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  vtkVariant distance = tool->GetNthInputParameterValue(0, node);
+  QVERIFY(distance.IsDouble());
+  QCOMPARE(distance.ToDouble(), 2.5);
+  node->SetAttribute("Test.Distance", "0.25");
+  QVERIFY(tool->GetNthInputParameterValue(0, node).IsString());
+  QCOMPARE(tool->GetNthInputParameterValue(0, node).ToDouble(), 0.25);
+  node->SetAttribute("Test.Distance", "");
+  QVERIFY(tool->GetNthInputParameterValue(0, node).IsString());
+  QCOMPARE(std::string(tool->GetNthInputParameterValue(0, node).ToString()), std::string());
+  node->SetAttribute("Test.Flag", "0");
+  QCOMPARE(tool->GetNthInputParameterValue(1, node).ToInt(), 0);
+  QCOMPARE(std::string(tool->GetNthInputParameterValue(2, node).ToString()), std::string("abc"));
+  CollectMessages messages;
+  QCOMPARE(tool->GetNthInputParameterValue(7, node).ToInt(), 0);
+  QVERIFY(messages.Collector->Has("Parameter 7 is out of range!"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::toolRunChecks()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* a = AddModel(scene, "a", nullptr);
+  vtkKSDLModelNode* b = AddModel(scene, "b", nullptr);
+  vtkKSDLModelNode* out = AddModel(scene, "out", nullptr);
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  vtkNew<TestTool> tool;
+  QVERIFY(tool->HasRequiredInputs(node) == false);
+  CollectMessages messages;
+  QVERIFY(!tool->Run(node));
+  QVERIFY(messages.Collector->Has("Input node missing!"));
+  QCOMPARE(tool->Runs, 0);
+
+  node->SetNodeReferenceID("Test.InputModel", a->GetID());
+  QVERIFY(!tool->Run(node));
+  QVERIFY(messages.Collector->Has("Output node missing!"));
+  QVERIFY(!out->GetDisplayNode());
+
+  node->SetNodeReferenceID("Test.Output2", out->GetID());
+  QVERIFY(tool->HasOutput(node));
+  QVERIFY(tool->Run(node));
+  QCOMPARE(tool->Runs, 1);
+
+  // A repeatable input whose second reference resolves to no node.
+  node->AddNodeReferenceID("Test.Extra", b->GetID());
+  node->AddNodeReferenceID("Test.Extra", "vtkKSDLModelNodeMissing");
+  node->AddNodeReferenceID("Test.Extra", a->GetID());
+  std::vector<vtkKSDLNode*> inputs;
+  tool->GetInputNodes(node, inputs);
+  QCOMPARE(inputs.size(), size_t(3));
+  QCOMPARE(inputs[1], static_cast<vtkKSDLNode*>(b));
+  QCOMPARE(inputs[2], static_cast<vtkKSDLNode*>(a));
+  QCOMPARE(tool->GetNthInputNode(1, node), static_cast<vtkKSDLNode*>(b));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::toolCopiesInputDisplay()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* input = AddModel(scene, "in", Sphere(5, 8));
+  input->CreateDefaultDisplayNodes();
+  input->GetDisplayNode()->SetColor(1.0, 0.0, 0.0);
+  vtkKSDLModelNode* output = AddModel(scene, "out", nullptr);
+  vtkKSDLModelNode* kept = AddModel(scene, "kept", nullptr);
+  kept->CreateDefaultDisplayNodes();
+  kept->GetDisplayNode()->SetColor(0.0, 0.0, 1.0);
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  node->SetNodeReferenceID("Test.InputModel", input->GetID());
+  node->SetNodeReferenceID("Test.Output", output->GetID());
+  node->SetNodeReferenceID("Test.Output2", kept->GetID());
+  vtkNew<TestTool> tool;
+  QVERIFY(tool->Run(node));
+  QVERIFY(output->GetDisplayNode());
+  QCOMPARE(output->GetDisplayNode()->GetColor()[0], 1.0);
+  QCOMPARE(output->GetDisplayNode()->GetColor()[2], 0.0);
+  QCOMPARE(kept->GetDisplayNode()->GetColor()[2], 1.0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::factoryRegistry()
+{
+  vtkTarnelDynamicModelerToolFactory* factory = vtkTarnelDynamicModelerToolFactory::GetInstance();
+  const std::vector<std::string> names = factory->GetDynamicModelerToolNames();
+  QVERIFY(!names.empty());
+  QCOMPARE(names.front(), std::string("Plane cut"));
+  QCOMPARE(factory->GetDynamicModelerToolClassNames().size(), names.size());
+  QCOMPARE(factory->GetDynamicModelerToolClassNames().front(), std::string("vtkTarnelDynamicModelerPlaneCutTool"));
+
+  vtkSmartPointer<vtkTarnelDynamicModelerTool> first;
+  first.TakeReference(factory->CreateToolByName("Plane cut"));
+  vtkSmartPointer<vtkTarnelDynamicModelerTool> second;
+  second.TakeReference(factory->CreateToolByName("Plane cut"));
+  QVERIFY(first && second && first != second);
+  QVERIFY(first->IsA("vtkTarnelDynamicModelerPlaneCutTool"));
+  QVERIFY(!factory->CreateToolByName("plane cut"));
+  QVERIFY(!factory->CreateToolByName("Plane cut "));
+
+  const int count = factory->GetReferenceCount();
+  vtkTarnelDynamicModelerToolFactory* a = vtkTarnelDynamicModelerToolFactory::New();
+  vtkTarnelDynamicModelerToolFactory* b = vtkTarnelDynamicModelerToolFactory::New();
+  QCOMPARE(a, factory);
+  QCOMPARE(b, factory);
+  QCOMPARE(factory->GetReferenceCount(), count + 2);
+  a->Delete();
+  b->Delete();
+
+  CollectMessages messages;
+  vtkNew<vtkTarnelDynamicModelerPlaneCutTool> planeCut;
+  QVERIFY(!factory->RegisterDynamicModelerTool(planeCut));
+  QVERIFY(messages.Collector->Has("RegisterStreamingCodec failed: tool is already registered"));
+  vtkNew<TestTool> testTool;
+  QVERIFY(factory->RegisterDynamicModelerTool(testTool));
+  QCOMPARE(factory->GetDynamicModelerToolNames().back(), std::string("Test tool"));
+  QVERIFY(factory->UnregisterDynamicModelerToolByClassName("TestTool"));
+  QVERIFY(!factory->UnregisterDynamicModelerToolByClassName("TestTool"));
+  QVERIFY(messages.Collector->Has("UnRegisterStreamingCodecByClassName failed: tool not found"));
+  QCOMPARE(factory->GetDynamicModelerToolNames(), names);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::logicMakesToolsAndRuns()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelDynamicModelerLogic> logic;
+  logic->SetKSDLScene(scene);
+  QVERIFY(scene->IsNodeClassRegistered("vtkKSDLDynamicModelerNode"));
+  const double shift[3] = { 20.0, 0.0, 0.0 };
+  vtkKSDLModelNode* a = AddModel(scene, "a", Sphere(5.0, 16));
+  vtkKSDLModelNode* b = AddModel(scene, "b", Sphere(5.0, 16, shift));
+  vtkKSDLModelNode* out = AddModel(scene, "out", nullptr);
+
+  // Added with its inputs and output set: the tool runs at once.
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  node->SetToolName("Append");
+  node->AddNodeReferenceID("Append.InputModel", a->GetID());
+  node->AddNodeReferenceID("Append.InputModel", b->GetID());
+  node->SetNodeReferenceID("Append.OutputModel", out->GetID());
+  scene->AddNode(node);
+  QVERIFY(logic->GetDynamicModelerTool(node));
+  QVERIFY(logic->GetDynamicModelerTool(node)->IsA("vtkTarnelDynamicModelerAppendTool"));
+  QVERIFY(out->GetPolyData());
+  QCOMPARE(out->GetPolyData()->GetNumberOfPoints(), a->GetPolyData()->GetNumberOfPoints() * 2);
+  // Both references of the repeatable input observe the tool's events.
+  QCOMPARE(node->GetNumberOfNodeReferences("Append.InputModel"), 2);
+  QCOMPARE(node->GetNthNodeReferenceEvents("Append.InputModel", 1).size(), size_t(3));
+
+  // Without tool name: an entry without tool, no message on run.
+  CollectMessages messages;
+  vtkNew<vtkKSDLDynamicModelerNode> empty;
+  scene->AddNode(empty);
+  QVERIFY(!logic->GetDynamicModelerTool(empty));
+  logic->RunDynamicModelerTool(empty);
+  QVERIFY(messages.Collector->Messages.empty());
+  empty->SetToolName("Mirror that does not exist");
+  QVERIFY(!logic->GetDynamicModelerTool(empty));
+  empty->SetToolName("Plane cut");
+  QVERIFY(logic->GetDynamicModelerTool(empty));
+
+  // Removing the node releases its tool; adding it back makes a new one.
+  vtkWeakPointer<vtkTarnelDynamicModelerTool> oldTool = logic->GetDynamicModelerTool(node);
+  scene->RemoveNode(node);
+  QVERIFY(!oldTool);
+  scene->AddNode(node);
+  QVERIFY(logic->GetDynamicModelerTool(node));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::logicContinuousUpdate()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelDynamicModelerLogic> logic;
+  logic->SetKSDLScene(scene);
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 32));
+  const double origin[3] = { 0.0, 0.0, 0.0 };
+  const double up[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLMarkupsPlaneNode* plane = AddPlane(scene, origin, up);
+  vtkKSDLModelNode* below = AddModel(scene, "below", nullptr);
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  node->SetToolName("Plane cut");
+  scene->AddNode(node);
+  node->SetNodeReferenceID("PlaneCut.InputModel", sphere->GetID());
+  node->AddNodeReferenceID("PlaneCut.InputPlane", plane->GetID());
+  node->SetNodeReferenceID("PlaneCut.OutputNegativeModel", below->GetID());
+  // Continuous update off: nothing runs by itself.
+  QVERIFY(!below->GetPolyData());
+  node->SetAttribute("CapSurface", "0");
+  QVERIFY(!below->GetPolyData());
+
+  node->ContinuousUpdateOn();
+  QVERIFY(below->GetPolyData());
+  double bounds[6];
+  below->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[5]) < 1e-6);
+
+  // Moving the plane reruns the tool.
+  const double higher[3] = { 0.0, 0.0, 5.0 };
+  SetPlaneOrigin(plane, higher);
+  below->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[5] - 5.0) < 1e-6);
+  // So does changing the input mesh.
+  sphere->SetAndObservePolyData(Sphere(3.0, 32));
+  below->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[5] - 3.0) < 1e-3);
+
+  // Off again: the plane moves, the output stays.
+  node->ContinuousUpdateOff();
+  SetPlaneOrigin(plane, origin);
+  below->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[5] - 3.0) < 1e-3);
+  logic->RunDynamicModelerTool(node);
+  below->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[5]) < 1e-6);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::logicCircularReference()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelDynamicModelerLogic> logic;
+  logic->SetKSDLScene(scene);
+  vtkKSDLModelNode* a = AddModel(scene, "a", Sphere(5.0, 8));
+  vtkKSDLModelNode* b = AddModel(scene, "b", Sphere(5.0, 8));
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  node->SetToolName("Append");
+  node->SetName("loop");
+  scene->AddNode(node);
+  node->AddNodeReferenceID("Append.InputModel", a->GetID());
+  node->AddNodeReferenceID("Append.InputModel", b->GetID());
+  // Only first references count: b as output is not circular.
+  node->SetNodeReferenceID("Append.OutputModel", b->GetID());
+  QVERIFY(!logic->HasCircularReference(node));
+  node->SetNodeReferenceID("Append.OutputModel", a->GetID());
+  QVERIFY(logic->HasCircularReference(node));
+
+  CollectMessages messages;
+  const vtkIdType pointsBefore = a->GetPolyData()->GetNumberOfPoints();
+  node->ContinuousUpdateOn();
+  QVERIFY(!node->GetContinuousUpdate());
+  QVERIFY(messages.Collector->Has("Circular reference detected. Disabling continuous update for: loop"));
+  QCOMPARE(a->GetPolyData()->GetNumberOfPoints(), pointsBefore);
+  CollectMessages nullMessages;
+  QVERIFY(!logic->HasCircularReference(nullptr));
+  QVERIFY(nullMessages.Collector->Has("Invalid input node!"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::logicUnknownTool()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelDynamicModelerLogic> logic;
+  logic->SetKSDLScene(scene);
+  CollectMessages messages;
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  node->SetToolName("Sculpt");
+  scene->AddNode(node);
+  QVERIFY(!logic->GetDynamicModelerTool(node));
+  QVERIFY(messages.Collector->Has("Could not find tool with name: Sculpt"));
+  messages.Collector->Messages.clear();
+  logic->RunDynamicModelerTool(node);
+  QVERIFY(messages.Collector->Has("Could not find tool with name: Sculpt"));
+  logic->RunDynamicModelerTool(nullptr);
+  QVERIFY(messages.Collector->Has("Invalid parameter node!"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::logicChangesTool()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelDynamicModelerLogic> logic;
+  logic->SetKSDLScene(scene);
+  vtkKSDLModelNode* a = AddModel(scene, "a", Sphere(5.0, 8));
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  node->SetToolName("Append");
+  scene->AddNode(node);
+  node->AddNodeReferenceID("Append.InputModel", a->GetID());
+  QVERIFY(!node->GetNthNodeReferenceEvents("Append.InputModel", 0).empty());
+  vtkTarnelDynamicModelerTool* appendTool = logic->GetDynamicModelerTool(node);
+  node->SetToolName("Plane cut");
+  QVERIFY(logic->GetDynamicModelerTool(node) != appendTool);
+  QVERIFY(logic->GetDynamicModelerTool(node)->IsA("vtkTarnelDynamicModelerPlaneCutTool"));
+  // The old role keeps its reference without observation.
+  QCOMPARE(QString(node->GetNodeReferenceID("Append.InputModel")), QString(a->GetID()));
+  QVERIFY(node->GetNthNodeReferenceEvents("Append.InputModel", 0).empty());
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::planeCutHalves_data()
+{
+  QTest::addColumn<bool>("cap");
+  QTest::addColumn<bool>("underTransform");
+  QTest::newRow("capped") << true << false;
+  QTest::newRow("open") << false << false;
+  QTest::newRow("capped, input moved") << true << true;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::planeCutHalves()
+{
+  QFETCH(bool, cap);
+  QFETCH(bool, underTransform);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 96));
+  double center[3] = { 0.0, 0.0, 0.0 };
+  if (underTransform)
+  {
+    vtkNew<vtkKSDLLinearTransformNode> move;
+    scene->AddNode(move);
+    vtkNew<vtkMatrix4x4> matrix;
+    matrix->SetElement(0, 3, 7.0);
+    matrix->SetElement(2, 3, 3.0);
+    move->SetMatrixTransformToParent(matrix);
+    sphere->SetAndObserveTransformNodeID(move->GetID());
+    center[0] = 7.0;
+    center[2] = 3.0;
+  }
+  const double normal[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLMarkupsPlaneNode* plane = AddPlane(scene, center, normal);
+  vtkKSDLModelNode* positive = AddModel(scene, "positive", nullptr);
+  vtkKSDLModelNode* negative = AddModel(scene, "negative", nullptr);
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  node->SetToolName("Plane cut");
+  node->SetNodeReferenceID("PlaneCut.InputModel", sphere->GetID());
+  node->AddNodeReferenceID("PlaneCut.InputPlane", plane->GetID());
+  node->SetNodeReferenceID("PlaneCut.OutputPositiveModel", positive->GetID());
+  node->SetNodeReferenceID("PlaneCut.OutputNegativeModel", negative->GetID());
+  if (!cap)
+  {
+    node->SetAttribute("CapSurface", "0");
+  }
+  vtkNew<vtkTarnelDynamicModelerPlaneCutTool> tool;
+  QVERIFY(tool->Run(node));
+  QVERIFY(positive->GetDisplayNode());
+  double upper[6];
+  double lower[6];
+  positive->GetPolyData()->GetBounds(upper);
+  negative->GetPolyData()->GetBounds(lower);
+  QVERIFY(std::fabs(upper[4] - center[2]) < 1e-6);
+  QVERIFY(std::fabs(lower[5] - center[2]) < 1e-6);
+  QVERIFY(std::fabs(upper[5] - center[2] - 10.0) < 0.01);
+  QVERIFY(std::fabs(0.5 * (upper[0] + upper[1]) - center[0]) < 0.01);
+  if (cap)
+  {
+    QCOMPARE(OpenEdges(positive->GetPolyData()), vtkIdType(0));
+    QCOMPARE(OpenEdges(negative->GetPolyData()), vtkIdType(0));
+    const double whole = Volume(sphere->GetPolyData());
+    const double sum = Volume(positive->GetPolyData()) + Volume(negative->GetPolyData());
+    QVERIFY2(std::fabs(sum - whole) < 0.01 * whole, qPrintable(QString("%1 vs %2").arg(sum).arg(whole)));
+    // Cap normals point away from the part they close.
+    vtkDataArray* upperNormals = positive->GetPolyData()->GetPointData()->GetNormals();
+    vtkDataArray* lowerNormals = negative->GetPolyData()->GetPointData()->GetNormals();
+    QVERIFY(upperNormals && lowerNormals);
+    const vtkIdType lastUpper = positive->GetPolyData()->GetNumberOfPoints() - 1;
+    const vtkIdType lastLower = negative->GetPolyData()->GetNumberOfPoints() - 1;
+    QCOMPARE(upperNormals->GetComponent(lastUpper, 2), -1.0);
+    QCOMPARE(lowerNormals->GetComponent(lastLower, 2), 1.0);
+  }
+  else
+  {
+    QVERIFY(OpenEdges(positive->GetPolyData()) > 0);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::planeCutCombinations_data()
+{
+  QTest::addColumn<QString>("operation");
+  QTest::addColumn<double>("expectedNegativeFraction");
+  // Two planes through the centre, normals +z and +x: the negative sides
+  // are the half-spaces z < 0 and x < 0.
+  QTest::newRow("union") << "Union" << 0.75;
+  QTest::newRow("lower-case union") << "union" << 0.75;
+  QTest::newRow("intersection") << "Intersection" << 0.25;
+  QTest::newRow("difference") << "Difference" << 0.25;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::planeCutCombinations()
+{
+  QFETCH(QString, operation);
+  QFETCH(double, expectedNegativeFraction);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 96));
+  const double origin[3] = { 0.0, 0.0, 0.0 };
+  const double nz[3] = { 0.0, 0.0, 1.0 };
+  const double nx[3] = { 1.0, 0.0, 0.0 };
+  vtkKSDLMarkupsPlaneNode* p1 = AddPlane(scene, origin, nz);
+  vtkKSDLMarkupsPlaneNode* p2 = AddPlane(scene, origin, nx);
+  vtkKSDLModelNode* positive = AddModel(scene, "positive", nullptr);
+  vtkKSDLModelNode* negative = AddModel(scene, "negative", nullptr);
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  node->SetNodeReferenceID("PlaneCut.InputModel", sphere->GetID());
+  node->AddNodeReferenceID("PlaneCut.InputPlane", p1->GetID());
+  node->AddNodeReferenceID("PlaneCut.InputPlane", p2->GetID());
+  node->SetNodeReferenceID("PlaneCut.OutputPositiveModel", positive->GetID());
+  node->SetNodeReferenceID("PlaneCut.OutputNegativeModel", negative->GetID());
+  node->SetAttribute("OperationType", operation.toUtf8().constData());
+  vtkNew<vtkTarnelDynamicModelerPlaneCutTool> tool;
+  QVERIFY(tool->Run(node));
+  const double whole = Volume(sphere->GetPolyData());
+  const double negativeVolume = Volume(negative->GetPolyData());
+  const double positiveVolume = Volume(positive->GetPolyData());
+  QVERIFY2(std::fabs(negativeVolume / whole - expectedNegativeFraction) < 0.01,
+           qPrintable(QString::number(negativeVolume / whole)));
+  QVERIFY(std::fabs((negativeVolume + positiveVolume) / whole - 1.0) < 0.01);
+  double bounds[6];
+  negative->GetPolyData()->GetBounds(bounds);
+  if (operation == "Intersection")
+  {
+    QVERIFY2(bounds[1] < 1e-3 && bounds[5] < 1e-3, qPrintable(QString("%1 %2").arg(bounds[1]).arg(bounds[5])));
+  }
+  if (operation == "Difference")
+  {
+    // z < 0 without x < 0: the part with z < 0 and x > 0.
+    QVERIFY2(bounds[0] > -1e-3 && bounds[5] < 1e-3, qPrintable(QString("%1 %2").arg(bounds[0]).arg(bounds[5])));
+  }
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::planeCutSliceAndTransforms()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 64));
+  vtkNew<vtkKSDLSliceNode> slice;
+  scene->AddNode(slice);
+  // A sagittal slice plane at x = 4: its normal is the slice z axis.
+  vtkNew<vtkMatrix4x4> sliceToRAS;
+  sliceToRAS->Zero();
+  sliceToRAS->SetElement(0, 2, 1.0);
+  sliceToRAS->SetElement(1, 0, 1.0);
+  sliceToRAS->SetElement(2, 1, 1.0);
+  sliceToRAS->SetElement(3, 3, 1.0);
+  sliceToRAS->SetElement(0, 3, 4.0);
+  slice->GetSliceToRAS()->DeepCopy(sliceToRAS);
+  vtkKSDLModelNode* positive = AddModel(scene, "positive", nullptr);
+  vtkNew<vtkKSDLLinearTransformNode> outputTransform;
+  scene->AddNode(outputTransform);
+  vtkNew<vtkMatrix4x4> shift;
+  shift->SetElement(1, 3, 100.0);
+  outputTransform->SetMatrixTransformToParent(shift);
+  positive->SetAndObserveTransformNodeID(outputTransform->GetID());
+  vtkKSDLModelNode* negative = AddModel(scene, "negative", Sphere(1.0, 8));
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  node->SetNodeReferenceID("PlaneCut.InputModel", sphere->GetID());
+  node->AddNodeReferenceID("PlaneCut.InputPlane", slice->GetID());
+  node->SetNodeReferenceID("PlaneCut.OutputPositiveModel", positive->GetID());
+  vtkNew<vtkTarnelDynamicModelerPlaneCutTool> tool;
+  const vtkIdType negativePoints = negative->GetPolyData()->GetNumberOfPoints();
+  QVERIFY(tool->Run(node));
+  double bounds[6];
+  positive->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[0] - 4.0) < 1e-6);
+  // Held in the output's own coordinates: world y shifted back by 100.
+  QVERIFY(std::fabs(0.5 * (bounds[2] + bounds[3]) + 100.0) < 0.5);
+  // The negative output is not referenced and is not touched.
+  QCOMPARE(negative->GetPolyData()->GetNumberOfPoints(), negativePoints);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::planeCutErrors()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 16));
+  vtkKSDLModelNode* other = AddModel(scene, "other", Sphere(10.0, 16));
+  vtkKSDLModelNode* empty = AddModel(scene, "empty", vtkSmartPointer<vtkPolyData>::New());
+  vtkKSDLModelNode* output = AddModel(scene, "output", Sphere(1.0, 8));
+  const vtkIdType outputPoints = output->GetPolyData()->GetNumberOfPoints();
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  node->SetNodeReferenceID("PlaneCut.InputModel", sphere->GetID());
+  node->AddNodeReferenceID("PlaneCut.InputPlane", other->GetID());
+  node->SetNodeReferenceID("PlaneCut.OutputPositiveModel", output->GetID());
+  vtkNew<vtkTarnelDynamicModelerPlaneCutTool> tool;
+  CollectMessages messages;
+  QVERIFY(!tool->Run(node));
+  QVERIFY(messages.Collector->Has("Invalid input plane nodes!"));
+  QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), outputPoints);
+
+  const double origin[3] = { 0.0, 0.0, 0.0 };
+  const double normal[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLMarkupsPlaneNode* plane = AddPlane(scene, origin, normal);
+  node->SetNodeReferenceID("PlaneCut.InputPlane", plane->GetID());
+  node->SetNodeReferenceID("PlaneCut.InputModel", plane->GetID());
+  QVERIFY(!tool->Run(node));
+  QVERIFY(messages.Collector->Has("Invalid input model node!"));
+  QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), outputPoints);
+
+  // An input without points: success, outputs as they were.
+  node->SetNodeReferenceID("PlaneCut.InputModel", empty->GetID());
+  QVERIFY(tool->Run(node));
+  QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), outputPoints);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::roiCut_data()
+{
+  QTest::addColumn<bool>("insideOut");
+  QTest::newRow("inside") << false;
+  QTest::newRow("inside out") << true;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::roiCut()
+{
+  QFETCH(bool, insideOut);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 96));
+  // A box holding the upper half of the sphere (z from 0 to 20).
+  vtkKSDLMarkupsROINode* roi = vtkKSDLMarkupsROINode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsROINode"));
+  roi->SetCenter(0.0, 0.0, 10.0);
+  roi->SetSize(30.0, 30.0, 20.0);
+  roi->SetInsideOut(insideOut);
+  vtkKSDLModelNode* inside = AddModel(scene, "inside", nullptr);
+  vtkKSDLModelNode* outside = AddModel(scene, "outside", nullptr);
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  node->SetNodeReferenceID("ROICut.InputModel", sphere->GetID());
+  node->SetNodeReferenceID("ROICut.InputROI", roi->GetID());
+  node->SetNodeReferenceID("ROICut.OutputPositiveModel", inside->GetID());
+  node->SetNodeReferenceID("ROICut.OutputNegativeModel", outside->GetID());
+  node->SetAttribute("ROICut.CapSurface", "1");
+  vtkNew<vtkTarnelDynamicModelerROICutTool> tool;
+  QVERIFY(tool->Run(node));
+  vtkKSDLModelNode* upperPart = insideOut ? outside : inside;
+  vtkKSDLModelNode* lowerPart = insideOut ? inside : outside;
+  double bounds[6];
+  upperPart->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[4]) < 1e-6);
+  lowerPart->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[5]) < 1e-6);
+  QCOMPARE(OpenEdges(inside->GetPolyData()), vtkIdType(0));
+  QCOMPARE(OpenEdges(outside->GetPolyData()), vtkIdType(0));
+  const double whole = Volume(sphere->GetPolyData());
+  QVERIFY(std::fabs(Volume(inside->GetPolyData()) / whole - 0.5) < 0.01);
+  QVERIFY(std::fabs(Volume(outside->GetPolyData()) / whole - 0.5) < 0.01);
+
+  // Without caps both parts stay open.
+  node->SetAttribute("ROICut.CapSurface", "0");
+  QVERIFY(tool->Run(node));
+  QVERIFY(OpenEdges(inside->GetPolyData()) > 0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::roiCutDegenerate()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* empty = AddModel(scene, "empty", vtkSmartPointer<vtkPolyData>::New());
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 16));
+  vtkKSDLMarkupsROINode* roi = vtkKSDLMarkupsROINode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsROINode"));
+  vtkKSDLModelNode* inside = AddModel(scene, "inside", Sphere(1.0, 8));
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  node->SetNodeReferenceID("ROICut.InputModel", empty->GetID());
+  node->SetNodeReferenceID("ROICut.InputROI", roi->GetID());
+  node->SetNodeReferenceID("ROICut.OutputPositiveModel", inside->GetID());
+  vtkNew<vtkTarnelDynamicModelerROICutTool> tool;
+  vtkPolyData* kept = inside->GetPolyData();
+  // An input without points empties the outputs' meshes in place.
+  QVERIFY(tool->Run(node));
+  QCOMPARE(inside->GetPolyData(), kept);
+  QCOMPARE(inside->GetPolyData()->GetNumberOfPoints(), vtkIdType(0));
+  // A node of another class under the ROI role: empty outputs, no message.
+  node->SetNodeReferenceID("ROICut.InputModel", sphere->GetID());
+  node->SetNodeReferenceID("ROICut.InputROI", sphere->GetID());
+  CollectMessages messages;
+  QVERIFY(tool->Run(node));
+  QCOMPARE(inside->GetPolyData()->GetNumberOfPoints(), vtkIdType(0));
+  QVERIFY(messages.Collector->Messages.empty());
+  // The ROI role without reference: the required input is missing.
+  node->SetNodeReferenceID("ROICut.InputROI", nullptr);
+  QVERIFY(!tool->Run(node));
+  QVERIFY(messages.Collector->Has("Input node missing!"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::appendRemovesDuplicates()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* a = AddModel(scene, "a", Sphere(5.0, 16));
+  vtkKSDLModelNode* b = AddModel(scene, "b", Sphere(5.0, 16));
+  vtkNew<vtkKSDLLinearTransformNode> move;
+  scene->AddNode(move);
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, 10.0);
+  move->SetMatrixTransformToParent(matrix);
+  b->SetAndObserveTransformNodeID(move->GetID());
+  vtkKSDLModelNode* out = AddModel(scene, "out", nullptr);
+  vtkNew<vtkKSDLDynamicModelerNode> node;
+  scene->AddNode(node);
+  node->AddNodeReferenceID("Append.InputModel", a->GetID());
+  node->AddNodeReferenceID("Append.InputModel", b->GetID());
+  node->AddNodeReferenceID("Append.InputModel", a->GetID());
+  node->SetNodeReferenceID("Append.OutputModel", out->GetID());
+  vtkNew<vtkTarnelDynamicModelerAppendTool> tool;
+  QVERIFY(tool->Run(node));
+  // a twice and b once: a's second copy merges into the first and its
+  // cells go as duplicates.
+  const vtkIdType cells = a->GetPolyData()->GetNumberOfCells();
+  QCOMPARE(out->GetPolyData()->GetNumberOfCells(), 2 * cells);
+  double bounds[6];
+  out->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[0] + 5.0) < 0.05);
+  QVERIFY(std::fabs(bounds[1] - 15.0) < 0.05);
+  // The output under a transform holds the surface in its own frame.
+  out->SetAndObserveTransformNodeID(move->GetID());
+  QVERIFY(tool->Run(node));
+  out->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[0] + 15.0) < 0.05);
+  QVERIFY(std::fabs(bounds[1] - 5.0) < 0.05);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::appendRemoveDuplicateCells()
+{
+  vtkNew<vtkPolyData> polyData;
+  vtkNew<vtkPoints> points;
+  for (int i = 0; i < 7; ++i)
+  {
+    points->InsertNextPoint(i, i * i, 0.0);
+  }
+  polyData->SetPoints(points);
+  vtkNew<vtkCellArray> polys;
+  const vtkIdType t1[3] = { 1, 2, 3 };
+  const vtkIdType t2[3] = { 3, 1, 2 };
+  const vtkIdType t3[3] = { 4, 4, 5 };
+  const vtkIdType t4[3] = { 4, 5, 6 };
+  polys->InsertNextCell(3, t1);
+  polys->InsertNextCell(3, t2);
+  polys->InsertNextCell(3, t3);
+  polys->InsertNextCell(3, t4);
+  polyData->SetPolys(polys);
+  vtkNew<vtkCellArray> lines;
+  const vtkIdType l1[2] = { 0, 1 };
+  lines->InsertNextCell(2, l1);
+  polyData->SetLines(lines);
+  vtkNew<vtkCellArray> strips;
+  strips->InsertNextCell(3, t1);
+  polyData->SetStrips(strips);
+  QVERIFY(vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(polyData));
+  QCOMPARE(polyData->GetPolys()->GetNumberOfCells(), vtkIdType(2));
+  QCOMPARE(polyData->GetLines()->GetNumberOfCells(), vtkIdType(1));
+  QCOMPARE(polyData->GetStrips()->GetNumberOfCells(), vtkIdType(1));
+  QCOMPARE(polyData->GetNumberOfPoints(), vtkIdType(7));
+
+  // Without polygons nothing changes.
+  vtkNew<vtkPolyData> linesOnly;
+  linesOnly->SetPoints(points);
+  vtkNew<vtkCellArray> twoLines;
+  twoLines->InsertNextCell(2, l1);
+  twoLines->InsertNextCell(2, l1);
+  linesOnly->SetLines(twoLines);
+  QVERIFY(vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(linesOnly));
+  QCOMPARE(linesOnly->GetLines()->GetNumberOfCells(), vtkIdType(2));
+}
+
+QTEST_GUILESS_MAIN(vtkTarnelDynamicModelerModuleLogicTester)
+#include "vtkTarnelDynamicModelerModuleLogicTest.moc"

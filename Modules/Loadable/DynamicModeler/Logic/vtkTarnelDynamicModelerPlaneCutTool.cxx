@@ -1,0 +1,357 @@
+#include "vtkTarnelDynamicModelerPlaneCutTool.h"
+
+#include "vtkKSDLDynamicModelerNode.h"
+
+#include <vtkKSDLMarkupsPlaneNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLSliceNode.h>
+
+#include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
+#include <vtkClipPolyData.h>
+#include <vtkCommand.h>
+#include <vtkContourTriangulator.h>
+#include <vtkCutter.h>
+#include <vtkFloatArray.h>
+#include <vtkGeneralTransform.h>
+#include <vtkIdList.h>
+#include <vtkMath.h>
+#include <vtkImplicitBoolean.h>
+#include <vtkMatrix4x4.h>
+#include <vtkIntArray.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkPolygon.h>
+#include <vtkReverseSense.h>
+#include <vtkStringArray.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <vector>
+
+vtkStandardNewMacro(vtkTarnelDynamicModelerPlaneCutTool);
+
+namespace
+{
+const char* INPUT_MODEL_ROLE = "PlaneCut.InputModel";
+const char* INPUT_PLANE_ROLE = "PlaneCut.InputPlane";
+const char* OUTPUT_POSITIVE_ROLE = "PlaneCut.OutputPositiveModel";
+const char* OUTPUT_NEGATIVE_ROLE = "PlaneCut.OutputNegativeModel";
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerPlaneCutTool::CreateToolInstance()
+{
+  return vtkTarnelDynamicModelerPlaneCutTool::New();
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelDynamicModelerPlaneCutTool::vtkTarnelDynamicModelerPlaneCutTool()
+{
+  this->InputNodeInfo.emplace_back("Model node", "Model node to be cut.", MakeClassNames({ "vtkKSDLModelNode" }),
+                                   INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+  this->InputNodeInfo.emplace_back("Plane node", "Plane node to cut the model node.",
+                                   MakeClassNames({ "vtkKSDLMarkupsPlaneNode", "vtkKSDLSliceNode" }),
+                                   INPUT_PLANE_ROLE, true, true, MakeEvents({ 33, 19008, 15000 }));
+
+  this->OutputNodeInfo.emplace_back(
+    "Output model (negative side)",
+    "Portion of the cut model that is on the opposite side of the plane as the normal.",
+    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_NEGATIVE_ROLE, false, false);
+  this->OutputNodeInfo.emplace_back("Complement output model (positive side)",
+                                    "Portion of the cut model that is on the same side of the plane as the normal.",
+                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_POSITIVE_ROLE, false, false);
+
+  this->InputParameterInfo.emplace_back("Cap surface", "Create a closed surface by triangulating the clipped region",
+                                        "CapSurface", PARAMETER_BOOL, vtkVariant(true));
+  StructParameterInfo operationType(
+    "Operation type",
+    "Method used for combining the negative sides of the planes. This setting has no effect if only a single "
+    "clipping plane is selected.",
+    "OperationType", PARAMETER_STRING_ENUM, vtkVariant("Union"));
+  operationType.PossibleValues = MakeClassNames({ "Union", "Intersection", "Difference" });
+  this->InputParameterInfo.push_back(operationType);
+
+  this->InputModelToWorldTransform = vtkSmartPointer<vtkGeneralTransform>::New();
+  this->InputModelToWorldTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+  this->InputModelToWorldTransformFilter->SetTransform(this->InputModelToWorldTransform);
+
+  this->PlaneClipper = vtkSmartPointer<vtkClipPolyData>::New();
+  this->PlaneClipper->SetInputConnection(this->InputModelToWorldTransformFilter->GetOutputPort());
+  this->PlaneClipper->SetValue(0.0);
+
+  this->PositiveCleaner = vtkSmartPointer<vtkCleanPolyData>::New();
+  SetUpKeepingCleaner(this->PositiveCleaner);
+  this->PositiveCleaner->SetInputConnection(this->PlaneClipper->GetOutputPort(0));
+  this->NegativeCleaner = vtkSmartPointer<vtkCleanPolyData>::New();
+  SetUpKeepingCleaner(this->NegativeCleaner);
+  this->NegativeCleaner->SetInputConnection(this->PlaneClipper->GetOutputPort(1));
+
+  this->OutputPositiveWorldToModelTransform = vtkSmartPointer<vtkGeneralTransform>::New();
+  this->OutputPositiveWorldToModelTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+  this->OutputPositiveWorldToModelTransformFilter->SetTransform(this->OutputPositiveWorldToModelTransform);
+  this->OutputNegativeWorldToModelTransform = vtkSmartPointer<vtkGeneralTransform>::New();
+  this->OutputNegativeWorldToModelTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+  this->OutputNegativeWorldToModelTransformFilter->SetTransform(this->OutputNegativeWorldToModelTransform);
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelDynamicModelerPlaneCutTool::~vtkTarnelDynamicModelerPlaneCutTool() = default;
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode* parameterNode)
+{
+  if (!this->HasRequiredInputs(parameterNode))
+  {
+    vtkErrorMacro("Invalid number of inputs");
+    return false;
+  }
+  vtkKSDLModelNode* outputPositive =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_POSITIVE_ROLE));
+  vtkKSDLModelNode* outputNegative =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_NEGATIVE_ROLE));
+  if (!outputPositive && !outputNegative)
+  {
+    return true;
+  }
+
+  vtkNew<vtkImplicitBoolean> cutFunction;
+  const std::string operation = this->GetNthInputParameterValueAsString(1, parameterNode);
+  if (operation == "Intersection")
+  {
+    cutFunction->SetOperationTypeToIntersection();
+  }
+  else if (operation == "Difference")
+  {
+    cutFunction->SetOperationTypeToDifference();
+  }
+  else
+  {
+    cutFunction->SetOperationTypeToUnion();
+  }
+
+  std::vector<vtkKSDLNode*> planeNodes;
+  parameterNode->GetNodeReferences(INPUT_PLANE_ROLE, planeNodes);
+  vtkNew<vtkPlaneCollection> planes;
+  for (vtkKSDLNode* node : planeNodes)
+  {
+    double origin[3] = { 0.0, 0.0, 0.0 };
+    double normal[3] = { 0.0, 0.0, 1.0 };
+    if (vtkKSDLMarkupsPlaneNode* planeNode = vtkKSDLMarkupsPlaneNode::SafeDownCast(node))
+    {
+      planeNode->GetOriginWorld(origin);
+      planeNode->GetNormalWorld(normal);
+    }
+    else if (vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(node))
+    {
+      vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
+      const double originIn[4] = { 0.0, 0.0, 0.0, 1.0 };
+      double originOut[4];
+      sliceToRAS->MultiplyPoint(originIn, originOut);
+      const double normalIn[4] = { 0.0, 0.0, 1.0, 0.0 };
+      double normalOut[4];
+      sliceToRAS->MultiplyPoint(normalIn, normalOut);
+      for (int i = 0; i < 3; ++i)
+      {
+        origin[i] = originOut[i];
+        normal[i] = normalOut[i];
+      }
+    }
+    else
+    {
+      vtkErrorMacro("Invalid input plane nodes!");
+      return false;
+    }
+    vtkNew<vtkPlane> plane;
+    plane->SetNormal(normal);
+    plane->SetOrigin(origin);
+    planes->AddItem(plane);
+    cutFunction->AddFunction(plane);
+  }
+  if (planeNodes.empty())
+  {
+    vtkErrorMacro("Invalid input plane nodes!");
+    return false;
+  }
+  this->PlaneClipper->SetClipFunction(cutFunction);
+
+  vtkKSDLModelNode* inputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_MODEL_ROLE));
+  if (!inputModel)
+  {
+    vtkErrorMacro("Invalid input model node!");
+    return false;
+  }
+  if (!inputModel->GetMesh() || inputModel->GetMesh()->GetNumberOfPoints() == 0)
+  {
+    return true;
+  }
+
+  GetNodeToWorldTransform(inputModel, this->InputModelToWorldTransform);
+  if (outputPositive)
+  {
+    GetWorldToNodeTransform(outputPositive, this->OutputPositiveWorldToModelTransform);
+  }
+  if (outputNegative)
+  {
+    GetWorldToNodeTransform(outputNegative, this->OutputNegativeWorldToModelTransform);
+  }
+  this->InputModelToWorldTransformFilter->SetInputConnection(inputModel->GetMeshConnection());
+  if (outputNegative)
+  {
+    this->PlaneClipper->GenerateClippedOutputOn();
+  }
+
+  const bool capSurface = this->GetNthInputParameterValue(0, parameterNode).ToInt() != 0;
+  vtkNew<vtkPolyData> caps;
+  if (capSurface)
+  {
+    this->InputModelToWorldTransformFilter->Update();
+    CreateEndCap(planes, this->InputModelToWorldTransformFilter->GetOutput(), cutFunction, caps);
+  }
+
+  auto makeOutput = [&](vtkCleanPolyData* cleaner, vtkTransformPolyDataFilter* worldToOutput, vtkKSDLModelNode* output,
+                        bool reverseCaps)
+  {
+    vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
+    cleaner->Update();
+    polyData->ShallowCopy(cleaner->GetOutput());
+    if (capSurface)
+    {
+      vtkNew<vtkAppendPolyData> append;
+      append->AddInputData(polyData);
+      if (reverseCaps)
+      {
+        vtkNew<vtkReverseSense> reverse;
+        reverse->SetInputData(caps);
+        reverse->ReverseCellsOn();
+        reverse->ReverseNormalsOn();
+        reverse->Update();
+        append->AddInputData(reverse->GetOutput());
+      }
+      else
+      {
+        append->AddInputData(caps);
+      }
+      append->Update();
+      polyData->ShallowCopy(append->GetOutput());
+    }
+    worldToOutput->SetInputData(polyData);
+    worldToOutput->Update();
+    polyData->DeepCopy(worldToOutput->GetOutput());
+    SetOutputMesh(output, polyData);
+  };
+  if (outputPositive)
+  {
+    makeOutput(this->PositiveCleaner, this->OutputPositiveWorldToModelTransformFilter, outputPositive, false);
+  }
+  if (outputNegative)
+  {
+    makeOutput(this->NegativeCleaner, this->OutputNegativeWorldToModelTransformFilter, outputNegative, true);
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerPlaneCutTool::CreateEndCap(vtkPlaneCollection* planes, vtkPolyData* surface,
+                                                       vtkImplicitBoolean* cutFunction, vtkPolyData* caps)
+{
+  if (!planes || !surface || !cutFunction || !caps)
+  {
+    return;
+  }
+  const int operationType = cutFunction->GetOperationType();
+  vtkNew<vtkAppendPolyData> appendCaps;
+  const int numberOfPlanes = planes->GetNumberOfItems();
+  for (int i = 0; i < numberOfPlanes; ++i)
+  {
+    vtkPlane* plane = planes->GetItem(i);
+    vtkNew<vtkCutter> cutter;
+    cutter->SetCutFunction(plane);
+    cutter->SetInputData(surface);
+    vtkNew<vtkContourTriangulator> triangulator;
+    triangulator->SetInputConnection(cutter->GetOutputPort());
+    triangulator->Update();
+    vtkSmartPointer<vtkPolyData> cap = vtkSmartPointer<vtkPolyData>::New();
+    cap->ShallowCopy(triangulator->GetOutput());
+
+    for (int j = 0; j < numberOfPlanes; ++j)
+    {
+      if (j == i)
+      {
+        continue;
+      }
+      vtkNew<vtkClipPolyData> splitter;
+      splitter->SetInputData(cap);
+      splitter->SetClipFunction(planes->GetItem(j));
+      splitter->SetValue(0.0);
+      splitter->GenerateClippedOutputOn();
+      vtkNew<vtkAppendPolyData> both;
+      both->AddInputConnection(splitter->GetOutputPort(0));
+      both->AddInputConnection(splitter->GetOutputPort(1));
+      both->Update();
+      vtkSmartPointer<vtkPolyData> split = vtkSmartPointer<vtkPolyData>::New();
+      split->ShallowCopy(both->GetOutput());
+      cap = split;
+    }
+
+    vtkNew<vtkClipPolyData> above;
+    above->SetInputData(cap);
+    above->SetClipFunction(cutFunction);
+    above->InsideOutOff();
+    above->SetValue(-0.0001);
+    vtkNew<vtkClipPolyData> below;
+    below->SetInputConnection(above->GetOutputPort());
+    below->SetClipFunction(cutFunction);
+    below->InsideOutOn();
+    below->SetValue(0.0001);
+    below->Update();
+    cap = vtkSmartPointer<vtkPolyData>::New();
+    cap->ShallowCopy(below->GetOutput());
+
+    double capNormal[3];
+    plane->GetNormal(capNormal);
+    if (!(operationType == vtkImplicitBoolean::VTK_DIFFERENCE && i > 0))
+    {
+      capNormal[0] = -capNormal[0];
+      capNormal[1] = -capNormal[1];
+      capNormal[2] = -capNormal[2];
+    }
+
+    vtkCellArray* polys = cap->GetPolys();
+    if (polys && polys->GetNumberOfCells() > 0)
+    {
+      vtkNew<vtkIdList> firstPolygon;
+      polys->GetCellAtId(0, firstPolygon);
+      double polygonNormal[3] = { 0.0, 0.0, 0.0 };
+      vtkPolygon::ComputeNormal(cap->GetPoints(), static_cast<int>(firstPolygon->GetNumberOfIds()),
+                                firstPolygon->GetPointer(0), polygonNormal);
+      if (vtkMath::Dot(polygonNormal, capNormal) < 0.0)
+      {
+        vtkNew<vtkReverseSense> reverse;
+        reverse->SetInputData(cap);
+        reverse->ReverseCellsOn();
+        reverse->Update();
+        vtkSmartPointer<vtkPolyData> reversed = vtkSmartPointer<vtkPolyData>::New();
+        reversed->ShallowCopy(reverse->GetOutput());
+        cap = reversed;
+      }
+    }
+
+    vtkNew<vtkFloatArray> normals;
+    normals->SetName("Normals");
+    normals->SetNumberOfComponents(3);
+    normals->SetNumberOfTuples(cap->GetNumberOfPoints());
+    for (vtkIdType p = 0; p < cap->GetNumberOfPoints(); ++p)
+    {
+      normals->SetTuple(p, capNormal);
+    }
+    cap->GetPointData()->SetNormals(normals);
+    appendCaps->AddInputData(cap);
+  }
+  appendCaps->Update();
+  caps->ShallowCopy(appendCaps->GetOutput());
+}

@@ -1,0 +1,53 @@
+#ifndef vtkTarnelDynamicModelerROICutTool_h
+#define vtkTarnelDynamicModelerROICutTool_h
+
+#include "vtkTarnelDynamicModelerModuleLogicExport.h"
+
+#include "vtkTarnelDynamicModelerTool.h"
+
+class vtkCleanPolyData;
+class vtkClipPolyData;
+class vtkGeneralTransform;
+class vtkTransformPolyDataFilter;
+
+/// \brief "ROI cut": cuts a surface model with a box region of interest into
+/// the part inside the box and the part outside it, each optionally closed
+/// by caps on the box faces.
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerROICutTool
+  : public vtkTarnelDynamicModelerTool
+{
+public:
+  static vtkTarnelDynamicModelerROICutTool* New();
+  vtkTarnelDynamicModelerTool* CreateToolInstance() override;
+  vtkTypeMacro(vtkTarnelDynamicModelerROICutTool, vtkTarnelDynamicModelerTool);
+
+  const char* GetName() override { return "ROI cut"; }
+
+  static const char* GetInputModelReferenceRole() { return "ROICut.InputModel"; }
+  static const char* GetInputROIReferenceRole() { return "ROICut.InputROI"; }
+  static const char* GetOutputInsideModelReferenceRole() { return "ROICut.OutputPositiveModel"; }
+  static const char* GetOutputOutsideModelReferenceRole() { return "ROICut.OutputNegativeModel"; }
+  static const char* GetCapSurfaceAttributeName() { return "ROICut.CapSurface"; }
+
+protected:
+  vtkTarnelDynamicModelerROICutTool();
+  ~vtkTarnelDynamicModelerROICutTool() override;
+
+  bool RunInternal(vtkKSDLDynamicModelerNode* parameterNode) override;
+
+  vtkSmartPointer<vtkGeneralTransform> InputModelToWorldTransform;
+  vtkSmartPointer<vtkTransformPolyDataFilter> InputModelToWorldTransformFilter;
+  vtkSmartPointer<vtkClipPolyData> ROIClipper;
+  vtkSmartPointer<vtkCleanPolyData> InsideCleaner;
+  vtkSmartPointer<vtkCleanPolyData> OutsideCleaner;
+  vtkSmartPointer<vtkGeneralTransform> OutputInsideWorldToModelTransform;
+  vtkSmartPointer<vtkTransformPolyDataFilter> OutputInsideWorldToModelTransformFilter;
+  vtkSmartPointer<vtkGeneralTransform> OutputOutsideWorldToModelTransform;
+  vtkSmartPointer<vtkTransformPolyDataFilter> OutputOutsideWorldToModelTransformFilter;
+
+private:
+  vtkTarnelDynamicModelerROICutTool(const vtkTarnelDynamicModelerROICutTool&) = delete;
+  void operator=(const vtkTarnelDynamicModelerROICutTool&) = delete;
+};
+
+#endif

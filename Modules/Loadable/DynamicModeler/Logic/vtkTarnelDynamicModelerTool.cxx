@@ -1,0 +1,393 @@
+#include "vtkTarnelDynamicModelerTool.h"
+
+#include "vtkKSDLDynamicModelerNode.h"
+
+#include <vtkKSDLDisplayNode.h>
+#include <vtkKSDLDisplayableNode.h>
+#include <vtkKSDLModelNode.h>
+#include <vtkKSDLTransformNode.h>
+#include <vtkKSDLTransformableNode.h>
+
+#include <vtkCleanPolyData.h>
+#include <vtkDoubleArray.h>
+#include <vtkGeneralTransform.h>
+#include <vtkIntArray.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkStringArray.h>
+#include <vtkTransformPolyDataFilter.h>
+
+//----------------------------------------------------------------------------
+vtkTarnelDynamicModelerTool::StructNodeInfo::StructNodeInfo(std::string name, std::string description,
+                                                            vtkStringArray* classNames, std::string referenceRole,
+                                                            bool required, bool repeatable, vtkIntArray* events)
+  : Name(std::move(name))
+  , Description(std::move(description))
+  , ClassNames(classNames)
+  , ReferenceRole(std::move(referenceRole))
+  , Required(required)
+  , Repeatable(repeatable)
+  , Events(events)
+{
+}
+
+vtkTarnelDynamicModelerTool::StructNodeInfo::StructNodeInfo(const StructNodeInfo& other) = default;
+vtkTarnelDynamicModelerTool::StructNodeInfo& vtkTarnelDynamicModelerTool::StructNodeInfo::operator=(
+  const StructNodeInfo& other) = default;
+vtkTarnelDynamicModelerTool::StructNodeInfo::~StructNodeInfo() = default;
+
+//----------------------------------------------------------------------------
+vtkTarnelDynamicModelerTool::StructParameterInfo::StructParameterInfo(std::string name, std::string description,
+                                                                      std::string attributeName, int type,
+                                                                      vtkVariant defaultValue, int numberDecimals,
+                                                                      double numberSingleStep)
+  : Name(std::move(name))
+  , Description(std::move(description))
+  , AttributeName(std::move(attributeName))
+  , Type(type)
+  , DefaultValue(defaultValue)
+  , NumberDecimals(numberDecimals)
+  , NumberSingleStep(numberSingleStep)
+{
+  this->NumberRange = vtkSmartPointer<vtkDoubleArray>::New();
+  this->NumberRange->SetNumberOfComponents(1);
+  this->NumberRange->SetNumberOfTuples(2);
+  this->NumberRange->SetValue(0, -99.99);
+  this->NumberRange->SetValue(1, 99.99);
+}
+
+vtkTarnelDynamicModelerTool::StructParameterInfo::StructParameterInfo(const StructParameterInfo& other) = default;
+vtkTarnelDynamicModelerTool::StructParameterInfo& vtkTarnelDynamicModelerTool::StructParameterInfo::operator=(
+  const StructParameterInfo& other) = default;
+vtkTarnelDynamicModelerTool::StructParameterInfo::~StructParameterInfo() = default;
+
+//----------------------------------------------------------------------------
+vtkTarnelDynamicModelerTool::vtkTarnelDynamicModelerTool() = default;
+
+//----------------------------------------------------------------------------
+vtkTarnelDynamicModelerTool::~vtkTarnelDynamicModelerTool() = default;
+
+//----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerTool::PrintSelf(ostream& os, vtkIndent indent)
+{
+  this->Superclass::PrintSelf(os, indent);
+  os << indent << "Name:\t" << this->GetName() << "\n";
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkStringArray> vtkTarnelDynamicModelerTool::MakeClassNames(std::initializer_list<const char*> names)
+{
+  vtkSmartPointer<vtkStringArray> array = vtkSmartPointer<vtkStringArray>::New();
+  for (const char* name : names)
+  {
+    array->InsertNextValue(name);
+  }
+  return array;
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkIntArray> vtkTarnelDynamicModelerTool::MakeEvents(std::initializer_list<int> events)
+{
+  vtkSmartPointer<vtkIntArray> array = vtkSmartPointer<vtkIntArray>::New();
+  for (int event : events)
+  {
+    array->InsertNextValue(event);
+  }
+  return array;
+}
+
+// Row accessors: out of range reports and gives the default.
+#define DM_ROW_ACCESSOR(type, method, table, field, label, fallback)                                                   \
+  type vtkTarnelDynamicModelerTool::method(int n)                                                                      \
+  {                                                                                                                    \
+    if (n < 0 || n >= static_cast<int>(this->table.size()))                                                            \
+    {                                                                                                                  \
+      vtkErrorMacro(label << n << " is out of range!");                                                                \
+      return fallback;                                                                                                 \
+    }                                                                                                                  \
+    return this->table[n].field;                                                                                       \
+  }
+
+DM_ROW_ACCESSOR(std::string, GetNthInputNodeName, InputNodeInfo, Name, "Input node ", std::string())
+DM_ROW_ACCESSOR(std::string, GetNthInputNodeDescription, InputNodeInfo, Description, "Input node ", std::string())
+DM_ROW_ACCESSOR(vtkStringArray*, GetNthInputNodeClassNames, InputNodeInfo, ClassNames, "Input node ", nullptr)
+DM_ROW_ACCESSOR(std::string, GetNthInputNodeReferenceRole, InputNodeInfo, ReferenceRole, "Input node ", std::string())
+DM_ROW_ACCESSOR(bool, GetNthInputNodeRequired, InputNodeInfo, Required, "Input node ", false)
+DM_ROW_ACCESSOR(bool, GetNthInputNodeRepeatable, InputNodeInfo, Repeatable, "Input node ", false)
+DM_ROW_ACCESSOR(vtkIntArray*, GetNthInputNodeEvents, InputNodeInfo, Events, "Input node ", nullptr)
+DM_ROW_ACCESSOR(std::string, GetNthOutputNodeName, OutputNodeInfo, Name, "Output node ", std::string())
+DM_ROW_ACCESSOR(std::string, GetNthOutputNodeDescription, OutputNodeInfo, Description, "Output node ", std::string())
+DM_ROW_ACCESSOR(vtkStringArray*, GetNthOutputNodeClassNames, OutputNodeInfo, ClassNames, "Output node ", nullptr)
+DM_ROW_ACCESSOR(std::string, GetNthOutputNodeReferenceRole, OutputNodeInfo, ReferenceRole, "Output node ",
+                std::string())
+DM_ROW_ACCESSOR(bool, GetNthOutputNodeRequired, OutputNodeInfo, Required, "Output node ", false)
+DM_ROW_ACCESSOR(std::string, GetNthInputParameterName, InputParameterInfo, Name, "Parameter ", std::string())
+DM_ROW_ACCESSOR(std::string, GetNthInputParameterDescription, InputParameterInfo, Description, "Parameter ",
+                std::string())
+DM_ROW_ACCESSOR(std::string, GetNthInputParameterAttributeName, InputParameterInfo, AttributeName, "Parameter ",
+                std::string())
+DM_ROW_ACCESSOR(int, GetNthInputParameterType, InputParameterInfo, Type, "Parameter ", 0)
+DM_ROW_ACCESSOR(vtkStringArray*, GetNthInputParameterPossibleValues, InputParameterInfo, PossibleValues, "Parameter ",
+                nullptr)
+DM_ROW_ACCESSOR(vtkDoubleArray*, GetNthInputParameterNumberRange, InputParameterInfo, NumberRange, "Parameter ",
+                nullptr)
+DM_ROW_ACCESSOR(int, GetNthInputParameterNumberDecimals, InputParameterInfo, NumberDecimals, "Parameter ", 2)
+DM_ROW_ACCESSOR(double, GetNthInputParameterNumberSingleStep, InputParameterInfo, NumberSingleStep, "Parameter ", 1.0)
+
+#undef DM_ROW_ACCESSOR
+
+//----------------------------------------------------------------------------
+vtkKSDLNode* vtkTarnelDynamicModelerTool::GetNthInputNode(int n, vtkKSDLDynamicModelerNode* parameterNode)
+{
+  if (!parameterNode)
+  {
+    vtkErrorMacro("Invalid parameter node");
+    return nullptr;
+  }
+  if (n < 0 || n >= this->GetNumberOfInputNodes())
+  {
+    vtkErrorMacro("Input node " << n << " is out of range!");
+    return nullptr;
+  }
+  return parameterNode->GetNodeReference(this->InputNodeInfo[n].ReferenceRole.c_str());
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLNode* vtkTarnelDynamicModelerTool::GetNthOutputNode(int n, vtkKSDLDynamicModelerNode* parameterNode)
+{
+  if (!parameterNode)
+  {
+    vtkErrorMacro("Invalid parameter node");
+    return nullptr;
+  }
+  if (n < 0 || n >= this->GetNumberOfOutputNodes())
+  {
+    vtkErrorMacro("Output node " << n << " is out of range!");
+    return nullptr;
+  }
+  return parameterNode->GetNodeReference(this->OutputNodeInfo[n].ReferenceRole.c_str());
+}
+
+//----------------------------------------------------------------------------
+vtkVariant vtkTarnelDynamicModelerTool::GetNthInputParameterValue(int n, vtkKSDLDynamicModelerNode* parameterNode)
+{
+  if (n < 0 || n >= this->GetNumberOfInputParameters())
+  {
+    vtkErrorMacro("Parameter " << n << " is out of range!");
+    return vtkVariant(0);
+  }
+  const char* value = parameterNode ? parameterNode->GetAttribute(this->InputParameterInfo[n].AttributeName.c_str())
+                                    : nullptr;
+  if (!value)
+  {
+    return this->InputParameterInfo[n].DefaultValue;
+  }
+  return vtkVariant(value);
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelDynamicModelerTool::GetNthInputParameterValueAsString(int n,
+                                                                           vtkKSDLDynamicModelerNode* parameterNode)
+{
+  return this->GetNthInputParameterValue(n, parameterNode).ToString();
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDynamicModelerTool::HasRequiredInputs(vtkKSDLDynamicModelerNode* parameterNode)
+{
+  if (!parameterNode)
+  {
+    return false;
+  }
+  for (const StructNodeInfo& info : this->InputNodeInfo)
+  {
+    if (info.Required && !parameterNode->GetNodeReference(info.ReferenceRole.c_str()))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDynamicModelerTool::HasOutput(vtkKSDLDynamicModelerNode* parameterNode)
+{
+  if (!parameterNode)
+  {
+    return false;
+  }
+  for (const StructNodeInfo& info : this->OutputNodeInfo)
+  {
+    if (parameterNode->GetNodeReference(info.ReferenceRole.c_str()))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace
+{
+void AppendReferencedNodes(vtkKSDLDynamicModelerNode* parameterNode,
+                           const std::vector<vtkTarnelDynamicModelerTool::StructNodeInfo>& rows,
+                           std::vector<vtkKSDLNode*>& nodes)
+{
+  if (!parameterNode)
+  {
+    return;
+  }
+  for (const vtkTarnelDynamicModelerTool::StructNodeInfo& info : rows)
+  {
+    const int count = parameterNode->GetNumberOfNodeReferences(info.ReferenceRole.c_str());
+    for (int i = 0; i < count; ++i)
+    {
+      if (vtkKSDLNode* node = parameterNode->GetNthNodeReference(info.ReferenceRole.c_str(), i))
+      {
+        nodes.push_back(node);
+      }
+    }
+  }
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerTool::GetInputNodes(vtkKSDLDynamicModelerNode* parameterNode,
+                                                std::vector<vtkKSDLNode*>& nodes)
+{
+  AppendReferencedNodes(parameterNode, this->InputNodeInfo, nodes);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerTool::GetOutputNodes(vtkKSDLDynamicModelerNode* parameterNode,
+                                                 std::vector<vtkKSDLNode*>& nodes)
+{
+  AppendReferencedNodes(parameterNode, this->OutputNodeInfo, nodes);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerTool::CreateOutputDisplayNodes(vtkKSDLDynamicModelerNode* parameterNode)
+{
+  if (!parameterNode)
+  {
+    vtkErrorMacro("Invalid surfaceEditorNode!");
+    return;
+  }
+  std::vector<vtkKSDLNode*> inputNodes;
+  this->GetInputNodes(parameterNode, inputNodes);
+  std::vector<vtkKSDLNode*> outputNodes;
+  this->GetOutputNodes(parameterNode, outputNodes);
+  for (vtkKSDLNode* outputNode : outputNodes)
+  {
+    vtkKSDLDisplayableNode* output = vtkKSDLDisplayableNode::SafeDownCast(outputNode);
+    if (!output || output->GetDisplayNode())
+    {
+      continue;
+    }
+    output->CreateDefaultDisplayNodes();
+    vtkKSDLDisplayNode* outputDisplay = output->GetDisplayNode();
+    if (!outputDisplay)
+    {
+      continue;
+    }
+    for (vtkKSDLNode* inputNode : inputNodes)
+    {
+      vtkKSDLDisplayableNode* input = vtkKSDLDisplayableNode::SafeDownCast(inputNode);
+      if (!input || !input->IsA(output->GetClassName()) || !input->GetDisplayNode())
+      {
+        continue;
+      }
+      outputDisplay->CopyContent(input->GetDisplayNode(), true);
+      break;
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDynamicModelerTool::Run(vtkKSDLDynamicModelerNode* parameterNode)
+{
+  if (!this->HasRequiredInputs(parameterNode))
+  {
+    vtkErrorMacro("Input node missing!");
+    return false;
+  }
+  if (!this->HasOutput(parameterNode))
+  {
+    vtkErrorMacro("Output node missing!");
+    return false;
+  }
+  this->CreateOutputDisplayNodes(parameterNode);
+  return this->RunInternal(parameterNode);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerTool::GetNodeToWorldTransform(vtkKSDLNode* node, vtkGeneralTransform* transform)
+{
+  vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
+  vtkKSDLTransformNode* parent = transformable ? transformable->GetParentTransformNode() : nullptr;
+  if (parent)
+  {
+    parent->GetTransformToWorld(transform);
+  }
+  else
+  {
+    transform->Identity();
+    transform->Modified();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerTool::GetWorldToNodeTransform(vtkKSDLNode* node, vtkGeneralTransform* transform)
+{
+  vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
+  vtkKSDLTransformNode* parent = transformable ? transformable->GetParentTransformNode() : nullptr;
+  if (parent)
+  {
+    parent->GetTransformFromWorld(transform);
+  }
+  else
+  {
+    transform->Identity();
+    transform->Modified();
+  }
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::WorldToNode(vtkPolyData* polyData, vtkKSDLNode* node)
+{
+  vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
+  if (!polyData || !transformable || !transformable->GetParentTransformNode())
+  {
+    return polyData;
+  }
+  vtkNew<vtkGeneralTransform> transform;
+  GetWorldToNodeTransform(node, transform);
+  vtkNew<vtkTransformPolyDataFilter> filter;
+  filter->SetTransform(transform);
+  filter->SetInputData(polyData);
+  filter->Update();
+  vtkSmartPointer<vtkPolyData> result = vtkSmartPointer<vtkPolyData>::New();
+  result->DeepCopy(filter->GetOutput());
+  return result;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerTool::SetOutputMesh(vtkKSDLModelNode* model, vtkPolyData* polyData)
+{
+  if (!model)
+  {
+    return;
+  }
+  int wasModifying = model->StartModify();
+  model->SetAndObservePolyData(polyData);
+  model->InvokeCustomModifiedEvent(vtkKSDLModelNode::MeshModifiedEvent);
+  model->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerTool::SetUpKeepingCleaner(vtkCleanPolyData* cleaner)
+{
+  cleaner->PointMergingOff();
+  cleaner->ConvertLinesToPointsOff();
+  cleaner->ConvertPolysToLinesOff();
+  cleaner->ConvertStripsToPolysOff();
+}
