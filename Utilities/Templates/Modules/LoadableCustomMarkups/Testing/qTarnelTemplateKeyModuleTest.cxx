@@ -16,6 +16,7 @@
 #include <ctkCollapsibleButton.h>
 
 #include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLMarkupsJsonStorageNode.h>
 #include <vtkKSDLMarkupsDisplayNode.h>
 #include <vtkKSDLMarkupsLineNode.h>
 #include <vtkKSDLScene.h>
@@ -39,6 +40,7 @@
 #include <vtkSphereSource.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -143,6 +145,7 @@ private slots:
   void testLineNode();
   void subclassClaimsNoCopyContent();
   void namesAndSceneFile();
+  void markupsFileRoundTrip();
   void registerNodes_data();
   void registerNodes();
   void representationOfTheView();
@@ -227,6 +230,34 @@ void qTarnelTemplateKeyModuleTester::namesAndSceneFile()
   std::vector<vtkKSDLNode*> lines;
   reader.Scene->GetNodesByClass("vtkKSDLMarkupsTestLineNode", lines);
   QCOMPARE(int(lines.size()), 2);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTemplateKeyModuleTester::markupsFileRoundTrip()
+{
+  // A test line saved as a markups file reads back as a test line.
+  Setup setup(true);
+  setup.Template->SetKSDLScene(setup.Scene);
+  vtkKSDLMarkupsNode* line = setup.Markups->AddNewMarkupsNode("vtkKSDLMarkupsTestLineNode", "measured");
+  QVERIFY(line);
+  line->AddControlPoint(1.0, 2.0, 3.0);
+  line->AddControlPoint(31.0, 42.0, 3.0);
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("line.mrk.json").toStdString();
+  vtkNew<vtkKSDLMarkupsJsonStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY(storage->WriteData(line));
+  const char* ids = setup.Markups->LoadMarkups(file.c_str());
+  QVERIFY(ids);
+  vtkKSDLMarkupsTestLineNode* read = vtkKSDLMarkupsTestLineNode::SafeDownCast(setup.Scene->GetNodeByID(ids));
+  QVERIFY2(read, ids);
+  QVERIFY(read != line);
+  QCOMPARE(read->GetNumberOfControlPoints(), 2);
+  double p[3];
+  read->GetNthControlPointPosition(1, p);
+  QCOMPARE(p[0], 31.0);
+  QCOMPARE(p[1], 42.0);
+  QCOMPARE(read->GetLineLengthWorld(), 50.0);
 }
 
 //-----------------------------------------------------------------------------
