@@ -80,8 +80,9 @@ vtkSmartPointer<vtkImageData> resampleOnOwnGrid(
   }
   reslice->SetBackgroundLevel(background);
   reslice->Update();
+  // The reslice goes with this function: its output is taken, not copied.
   vtkSmartPointer<vtkImageData> result = vtkSmartPointer<vtkImageData>::New();
-  result->DeepCopy(reslice->GetOutput());
+  result->ShallowCopy(reslice->GetOutput());
   result->SetOrigin(image->GetOrigin());
   result->SetSpacing(image->GetSpacing());
   return result;
