@@ -1,7 +1,9 @@
-// MakeTransformsData <volume.nrrd> <size> <field.nrrd> <field size>: a float
+// MakeTransformsData <volume.nrrd> <size> <field.nrrd> <field size> [<field copy>]: a float
 // volume of size^3 voxels of 1 mm with smooth structure, and a displacement
 // field of (field size)^3 vectors covering it (a swirl about the volume's
-// axis and a bulge, up to about 6 mm), for the transforms benchmark.
+// axis and a bulge, up to about 6 mm), for the transforms benchmark. The
+// field copy (another format, e.g. .mha for VTK's MetaImage reader) holds
+// the same vectors.
 
 #include <itkImage.h>
 #include <itkImageFileWriter.h>
@@ -14,9 +16,9 @@
 
 int main(int argc, char* argv[])
 {
-  if (argc != 5)
+  if (argc != 5 && argc != 6)
   {
-    std::cerr << "usage: " << argv[0] << " <volume.nrrd> <size> <field.nrrd> <field size>" << std::endl;
+    std::cerr << "usage: " << argv[0] << " <volume.nrrd> <size> <field.nrrd> <field size> [<field copy>]" << std::endl;
     return 1;
   }
   const long n = std::atol(argv[2]);
@@ -64,6 +66,11 @@ int main(int argc, char* argv[])
     fieldWriter->SetInput(field);
     fieldWriter->SetFileName(argv[3]);
     fieldWriter->Update();
+    if (argc == 6)
+    {
+      fieldWriter->SetFileName(argv[5]);
+      fieldWriter->Update();
+    }
   }
   catch (itk::ExceptionObject& exception)
   {

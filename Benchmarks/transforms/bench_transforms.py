@@ -12,7 +12,7 @@
 2. Drawing the glyphs of a 64^3 field in a 3D view: in the running program
    (the field's display node made visible, the 3D view rendered: the
    glyphs computed by the transforms displayable manager and drawn) against
-   a plain VTK script (NRRD reader, a probe of the field at the same 10 mm
+   a plain VTK script (MetaImage reader of the same field, a probe of the field at the same 10 mm
    lattice, vtkGlyph3D of arrows oriented and scaled by the vectors, one
    offscreen render). The grid drawing of the program is timed alone.
 
@@ -80,16 +80,17 @@ app.quit()
 
 PLAIN_GLYPHS = r'''
 import time
-from vtkmodules.vtkIOImage import vtkNrrdReader
+from vtkmodules.vtkIOImage import vtkMetaImageReader
 from vtkmodules.vtkCommonDataModel import vtkImageData
 from vtkmodules.vtkFiltersCore import vtkProbeFilter, vtkGlyph3D
 from vtkmodules.vtkFiltersSources import vtkArrowSource
 from vtkmodules.vtkRenderingCore import vtkActor, vtkPolyDataMapper, vtkRenderer, vtkRenderWindow
 import vtkmodules.vtkRenderingOpenGL2  # noqa: F401
-reader = vtkNrrdReader()
+reader = vtkMetaImageReader()
 reader.SetFileName(%(field)r)
 reader.Update()
-field = reader.GetOutput()
+field = vtkImageData()
+field.DeepCopy(reader.GetOutput())
 field.GetPointData().SetActiveVectors(field.GetPointData().GetArrayName(0))
 window = vtkRenderWindow()
 window.SetOffScreenRendering(1)
@@ -125,7 +126,7 @@ renderer.AddActor(actor)
 renderer.ResetCamera()
 window.Render()
 print("step: %%.4f" %% (time.monotonic() - start))
-print("glyphs:", lattice.GetNumberOfPoints())
+print("glyphs:", lattice.GetNumberOfPoints(), "points:", glyph.GetOutput().GetNumberOfPoints())
 '''
 
 
@@ -174,7 +175,11 @@ def main():
     try:
         volume = os.path.join(work, "volume.nrrd")
         field = os.path.join(work, "field.nrrd")
-        subprocess.run([os.path.join(folder, "MakeTransformsData"), volume, str(args.size), field, "64"], check=True)
+        # VTK's NRRD reader does not read vector fields: the plain script
+        # reads the same field as MetaImage.
+        field_copy = os.path.join(work, "field.mha")
+        subprocess.run([os.path.join(folder, "MakeTransformsData"), volume, str(args.size), field, "64", field_copy],
+                       check=True)
         out = os.path.join(work, "out.nrrd")
 
         def ours_command(case):
@@ -186,7 +191,7 @@ def main():
 
         plain_script = os.path.join(work, "plain_glyphs.py")
         with open(plain_script, "w", encoding="utf-8") as f:
-            f.write(PLAIN_GLYPHS % {"field": field})
+            f.write(PLAIN_GLYPHS % {"field": field_copy})
 
         print("%-34s %8s %8s %6s | %8s %8s %6s | %8s %8s %6s" % (
             "case", "ours s", "plain s", "ratio", "ours p", "plain p", "ratio", "ours MiB", "plainMiB", "ratio"))
