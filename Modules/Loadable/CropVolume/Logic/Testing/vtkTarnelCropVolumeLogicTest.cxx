@@ -125,6 +125,8 @@ private slots:
   void interpolatedCropMatchesTheResamplingTool_data();
   void interpolatedCropMatchesTheResamplingTool();
   void turnedBoxCropsTheTurnedBox();
+  void vectorVolumeKeepsItsComponents_data();
+  void vectorVolumeKeepsItsComponents();
   void interpolatedGeometry_data();
   void interpolatedGeometry();
   void fitAndSnapTheBox();
@@ -432,6 +434,75 @@ void vtkTarnelCropVolumeLogicTester::turnedBoxCropsTheTurnedBox()
     QCOMPARE(voxelDims[a], extent[2 * a + 1] - extent[2 * a] + 1);
   }
   QVERIFY(voxelDims[0] * voxelDims[1] * voxelDims[2] > dims[0] * dims[1] * dims[2]);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelCropVolumeLogicTester::vectorVolumeKeepsItsComponents_data()
+{
+  QTest::addColumn<bool>("voxelBased");
+  QTest::newRow("copying") << true;
+  QTest::newRow("resampling, nearest neighbour") << false;
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelCropVolumeLogicTester::vectorVolumeKeepsItsComponents()
+{
+  QFETCH(bool, voxelBased);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelCropVolumeLogic> logic;
+  logic->SetKSDLScene(scene);
+  auto* input = vtkKSDLVectorVolumeNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLVectorVolumeNode", "RGB"));
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(20, 18, 16);
+  image->AllocateScalars(VTK_UNSIGNED_SHORT, 3);
+  for (int k = 0; k < 16; ++k)
+  {
+    for (int j = 0; j < 18; ++j)
+    {
+      for (int i = 0; i < 20; ++i)
+      {
+        image->SetScalarComponentFromDouble(i, j, k, 0, i + 20 * j);
+        image->SetScalarComponentFromDouble(i, j, k, 1, 1000 + k);
+        image->SetScalarComponentFromDouble(i, j, k, 2, 7 * i + 3 * k);
+      }
+    }
+  }
+  input->SetAndObserveImageData(image);
+  input->SetSpacing(1.0, 1.5, 2.0);
+  input->SetOrigin(-10, 5, 3);
+  const int first[3] = { 4, 3, 2 };
+  const int last[3] = { 13, 11, 9 };
+  double center[3];
+  double size[3];
+  VoxelRangeBox(input, first, last, 0.5, center, size);
+  vtkKSDLMarkupsROINode* roi = AddROI(scene, center, size);
+  vtkKSDLCropVolumeParametersNode* parameters = AddParameters(scene, input, roi, voxelBased);
+  parameters->SetInterpolationMode(vtkKSDLCropVolumeParametersNode::InterpolationNearestNeighbor);
+  QCOMPARE(logic->Apply(parameters), 0);
+  vtkKSDLVolumeNode* output = parameters->GetOutputVolumeNode();
+  QVERIFY(vtkKSDLVectorVolumeNode::SafeDownCast(output));
+  vtkImageData* cropped = output->GetImageData();
+  QCOMPARE(cropped->GetNumberOfScalarComponents(), 3);
+  int dims[3];
+  cropped->GetDimensions(dims);
+  for (int a = 0; a < 3; ++a)
+  {
+    QCOMPARE(dims[a], last[a] - first[a] + 1);
+  }
+  for (int k = 0; k < dims[2]; ++k)
+  {
+    for (int j = 0; j < dims[1]; ++j)
+    {
+      for (int i = 0; i < dims[0]; ++i)
+      {
+        for (int c = 0; c < 3; ++c)
+        {
+          QCOMPARE(cropped->GetScalarComponentAsDouble(i, j, k, c),
+            image->GetScalarComponentAsDouble(i + first[0], j + first[1], k + first[2], c));
+        }
+      }
+    }
+  }
 }
 
 //-----------------------------------------------------------------------------
