@@ -2,9 +2,7 @@
 
 #include "vtkKSDLDynamicModelerNode.h"
 
-#include <vtkKSDLMarkupsPlaneNode.h>
 #include <vtkKSDLModelNode.h>
-#include <vtkKSDLSliceNode.h>
 
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
@@ -141,27 +139,7 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
   {
     double origin[3] = { 0.0, 0.0, 0.0 };
     double normal[3] = { 0.0, 0.0, 1.0 };
-    if (vtkKSDLMarkupsPlaneNode* planeNode = vtkKSDLMarkupsPlaneNode::SafeDownCast(node))
-    {
-      planeNode->GetOriginWorld(origin);
-      planeNode->GetNormalWorld(normal);
-    }
-    else if (vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(node))
-    {
-      vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
-      const double originIn[4] = { 0.0, 0.0, 0.0, 1.0 };
-      double originOut[4];
-      sliceToRAS->MultiplyPoint(originIn, originOut);
-      const double normalIn[4] = { 0.0, 0.0, 1.0, 0.0 };
-      double normalOut[4];
-      sliceToRAS->MultiplyPoint(normalIn, normalOut);
-      for (int i = 0; i < 3; ++i)
-      {
-        origin[i] = originOut[i];
-        normal[i] = normalOut[i];
-      }
-    }
-    else
+    if (!GetPlaneWorld(node, origin, normal))
     {
       vtkErrorMacro("Invalid input plane nodes!");
       return false;

@@ -2,20 +2,34 @@
 
 #include "vtkKSDLDynamicModelerNode.h"
 
+#include <vtkTarnelMarkupsPlaneWidget.h>
+
 #include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLDisplayableNode.h>
+#include <vtkKSDLMarkupsCurveNode.h>
+#include <vtkKSDLMarkupsPlaneNode.h>
 #include <vtkKSDLModelNode.h>
+#include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLTransformableNode.h>
 
 #include <vtkCleanPolyData.h>
+#include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkGeneralTransform.h>
 #include <vtkIntArray.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkPlaneSource.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPointSet.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkStringArray.h>
 #include <vtkTransformPolyDataFilter.h>
+
+#include <cmath>
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerTool::StructNodeInfo::StructNodeInfo(std::string name, std::string description,
@@ -390,4 +404,177 @@ void vtkTarnelDynamicModelerTool::SetUpKeepingCleaner(vtkCleanPolyData* cleaner)
   cleaner->ConvertLinesToPointsOff();
   cleaner->ConvertPolysToLinesOff();
   cleaner->ConvertStripsToPolysOff();
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDynamicModelerTool::GetPlaneWorld(vtkKSDLNode* node, double origin[3], double normal[3])
+{
+  if (vtkKSDLMarkupsPlaneNode* planeNode = vtkKSDLMarkupsPlaneNode::SafeDownCast(node))
+  {
+    planeNode->GetOriginWorld(origin);
+    planeNode->GetNormalWorld(normal);
+    return true;
+  }
+  if (vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(node))
+  {
+    vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
+    const double originIn[4] = { 0.0, 0.0, 0.0, 1.0 };
+    const double normalIn[4] = { 0.0, 0.0, 1.0, 0.0 };
+    double originOut[4];
+    double normalOut[4];
+    sliceToRAS->MultiplyPoint(originIn, originOut);
+    sliceToRAS->MultiplyPoint(normalIn, normalOut);
+    for (int i = 0; i < 3; ++i)
+    {
+      origin[i] = originOut[i];
+      normal[i] = normalOut[i];
+    }
+    return true;
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDynamicModelerTool::HasPointNormals(vtkKSDLModelNode* model)
+{
+  vtkPointSet* mesh = model ? model->GetMesh() : nullptr;
+  return mesh && mesh->GetPointData() && mesh->GetPointData()->GetNormals();
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkPolyDataNormals> vtkTarnelDynamicModelerTool::MakeInputNormalsFilter()
+{
+  vtkSmartPointer<vtkPolyDataNormals> normals = vtkSmartPointer<vtkPolyDataNormals>::New();
+  normals->SplittingOff();
+  normals->ConsistencyOn();
+  normals->AutoOrientNormalsOn();
+  normals->ComputePointNormalsOn();
+  normals->ComputeCellNormalsOff();
+  return normals;
+}
+
+//----------------------------------------------------------------------------
+double vtkTarnelDynamicModelerTool::GetNthInputParameterValueAsDouble(int n, vtkKSDLDynamicModelerNode* parameterNode)
+{
+  bool valid = false;
+  const double value = this->GetNthInputParameterValue(n, parameterNode).ToDouble(&valid);
+  return valid && std::isfinite(value) ? value : 0.0;
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::GetMarkupsCurveWorld(vtkKSDLMarkupsNode* markups)
+{
+  if (!markups)
+  {
+    return nullptr;
+  }
+  vtkNew<vtkPoints> points;
+  bool closed = false;
+  if (vtkKSDLMarkupsCurveNode* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(markups))
+  {
+    curve->GetCurvePointsWorld(points);
+    closed = curve->IsA("vtkKSDLMarkupsClosedCurveNode");
+  }
+  else
+  {
+    for (int i = 0; i < markups->GetNumberOfControlPoints(); ++i)
+    {
+      double position[3];
+      if (markups->GetNthControlPointPositionWorld(i, position))
+      {
+        points->InsertNextPoint(position);
+      }
+    }
+  }
+  if (points->GetNumberOfPoints() == 0)
+  {
+    return nullptr;
+  }
+  vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
+  polyData->SetPoints(points);
+  vtkNew<vtkCellArray> lines;
+  const vtkIdType count = points->GetNumberOfPoints();
+  if (count == 1)
+  {
+    vtkNew<vtkCellArray> verts;
+    const vtkIdType id = 0;
+    verts->InsertNextCell(1, &id);
+    polyData->SetVerts(verts);
+    return polyData;
+  }
+  lines->InsertNextCell(count + (closed ? 1 : 0));
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    lines->InsertCellPoint(i);
+  }
+  if (closed)
+  {
+    lines->InsertCellPoint(0);
+  }
+  polyData->SetLines(lines);
+  return polyData;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDynamicModelerTool::SetPlaneSourceFromPlane(vtkPlaneSource* source, vtkKSDLMarkupsPlaneNode* plane)
+{
+  double origin[3];
+  double axes[3][3];
+  double bounds[4];
+  if (!source || !vtkTarnelMarkupsPlaneWidget::GetPlaneGeometryWorld(plane, origin, axes, bounds))
+  {
+    return false;
+  }
+  double corners[3][3];
+  const double uv[3][2] = { { bounds[0], bounds[2] }, { bounds[1], bounds[2] }, { bounds[0], bounds[3] } };
+  for (int c = 0; c < 3; ++c)
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      corners[c][i] = origin[i] + uv[c][0] * axes[0][i] + uv[c][1] * axes[1][i];
+    }
+  }
+  source->SetOrigin(corners[0]);
+  source->SetPoint1(corners[1]);
+  source->SetPoint2(corners[2]);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDynamicModelerTool::ConnectProfile(vtkKSDLNode* profile, vtkGeneralTransform* profileToWorld,
+                                                 vtkTransformPolyDataFilter* profileToWorldFilter,
+                                                 vtkPlaneSource* planeSource, vtkSmartPointer<vtkPolyData>& curve)
+{
+  if (vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(profile))
+  {
+    if (!model->GetMesh() || model->GetMesh()->GetNumberOfPoints() == 0)
+    {
+      return false;
+    }
+    GetNodeToWorldTransform(model, profileToWorld);
+    profileToWorldFilter->SetInputConnection(model->GetMeshConnection());
+    return true;
+  }
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(profile);
+  if (!markups)
+  {
+    return false;
+  }
+  profileToWorld->Identity();
+  if (vtkKSDLMarkupsPlaneNode* plane = vtkKSDLMarkupsPlaneNode::SafeDownCast(markups))
+  {
+    if (!SetPlaneSourceFromPlane(planeSource, plane))
+    {
+      return false;
+    }
+    profileToWorldFilter->SetInputConnection(planeSource->GetOutputPort());
+    return true;
+  }
+  curve = GetMarkupsCurveWorld(markups);
+  if (!curve)
+  {
+    return false;
+  }
+  profileToWorldFilter->SetInputData(curve);
+  return true;
 }

@@ -15,10 +15,15 @@ class vtkDoubleArray;
 class vtkGeneralTransform;
 class vtkIntArray;
 class vtkKSDLDynamicModelerNode;
+class vtkKSDLMarkupsNode;
+class vtkKSDLMarkupsPlaneNode;
 class vtkKSDLModelNode;
 class vtkKSDLNode;
+class vtkPlaneSource;
 class vtkPolyData;
+class vtkPolyDataNormals;
 class vtkStringArray;
+class vtkTransformPolyDataFilter;
 
 /// \brief Base of the dynamic modeler tools.
 ///
@@ -168,6 +173,33 @@ protected:
   /// A cleaner that keeps every cell and point as it is (no point merging,
   /// no conversion of degenerate cells): it only drops unused points.
   static void SetUpKeepingCleaner(vtkCleanPolyData* cleaner);
+  /// The plane of a plane markups node or of a slice node, in world
+  /// coordinates; false for any other node (or null).
+  static bool GetPlaneWorld(vtkKSDLNode* node, double origin[3], double normal[3]);
+  /// The curve of a markups node in world coordinates as a polyline (the
+  /// interpolated curve of curves, closed for closed curves; the control
+  /// points in order for other markups; a vertex for a single point); null
+  /// without points.
+  static vtkSmartPointer<vtkPolyData> GetMarkupsCurveWorld(vtkKSDLMarkupsNode* markups);
+  /// Makes \a source the rectangle of \a plane as the views draw it; false
+  /// while the plane is not defined.
+  static bool SetPlaneSourceFromPlane(vtkPlaneSource* source, vtkKSDLMarkupsPlaneNode* plane);
+  /// Connects the surface of a profile (a model, or a markups object:
+  /// a plane's rectangle through \a planeSource, otherwise its world curve,
+  /// kept in \a curve) to \a profileToWorldFilter, whose transform
+  /// \a profileToWorld is set to the model's transform to world (identity
+  /// for markups, already in world coordinates). False when the profile
+  /// gives no surface (no points, plane not defined) or is neither kind.
+  static bool ConnectProfile(vtkKSDLNode* profile, vtkGeneralTransform* profileToWorld,
+                             vtkTransformPolyDataFilter* profileToWorldFilter, vtkPlaneSource* planeSource,
+                             vtkSmartPointer<vtkPolyData>& curve);
+  /// Whether the mesh of \a model has point normals.
+  static bool HasPointNormals(vtkKSDLModelNode* model);
+  /// A normals filter for surfaces that come without point normals: normals
+  /// oriented consistently (outwards on a closed surface), no points split.
+  static vtkSmartPointer<vtkPolyDataNormals> MakeInputNormalsFilter();
+  /// Parameter \a n as a number; a text that is not a number reads as 0.
+  double GetNthInputParameterValueAsDouble(int n, vtkKSDLDynamicModelerNode* parameterNode);
   /// The text of parameter \a n (default formatting, precision 6).
   std::string GetNthInputParameterValueAsString(int n, vtkKSDLDynamicModelerNode* parameterNode);
 

@@ -1,8 +1,14 @@
 #include "vtkTarnelDynamicModelerToolFactory.h"
 
 #include "vtkTarnelDynamicModelerAppendTool.h"
+#include "vtkTarnelDynamicModelerExtrudeTool.h"
+#include "vtkTarnelDynamicModelerHollowTool.h"
+#include "vtkTarnelDynamicModelerMarginTool.h"
+#include "vtkTarnelDynamicModelerMirrorTool.h"
 #include "vtkTarnelDynamicModelerPlaneCutTool.h"
 #include "vtkTarnelDynamicModelerROICutTool.h"
+#include "vtkTarnelDynamicModelerRevolveTool.h"
+#include "vtkTarnelDynamicModelerSubdivideTool.h"
 #include "vtkTarnelDynamicModelerTool.h"
 
 #include <vtkObjectFactory.h>
@@ -95,6 +101,12 @@ void vtkTarnelDynamicModelerToolFactory::classInitialize()
 {
   vtkTarnelDynamicModelerToolFactory* factory = GetInstance();
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerPlaneCutTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerExtrudeTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerRevolveTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerSubdivideTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerHollowTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerMarginTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerMirrorTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerAppendTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerROICutTool>::New());
 }

@@ -5,6 +5,12 @@
 
 #include <vtkKSDLDynamicModelerNode.h>
 #include <vtkTarnelDynamicModelerAppendTool.h>
+#include <vtkTarnelDynamicModelerExtrudeTool.h>
+#include <vtkTarnelDynamicModelerHollowTool.h>
+#include <vtkTarnelDynamicModelerMarginTool.h>
+#include <vtkTarnelDynamicModelerMirrorTool.h>
+#include <vtkTarnelDynamicModelerRevolveTool.h>
+#include <vtkTarnelDynamicModelerSubdivideTool.h>
 #include <vtkTarnelDynamicModelerLogic.h>
 #include <vtkTarnelDynamicModelerPlaneCutTool.h>
 #include <vtkTarnelDynamicModelerROICutTool.h>
@@ -12,6 +18,7 @@
 #include <vtkTarnelDynamicModelerToolFactory.h>
 
 #include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLMarkupsNode.h>
 #include <vtkKSDLMarkupsPlaneNode.h>
 #include <vtkKSDLMarkupsROINode.h>
 #include <vtkKSDLModelDisplayNode.h>
@@ -26,6 +33,11 @@
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkFeatureEdges.h>
+#include <vtkIdList.h>
+#include <vtkMath.h>
+#include <vtkPlaneSource.h>
+#include <vtkPolygon.h>
+#include <vtkRegularPolygonSource.h>
 #include <vtkIntArray.h>
 #include <vtkMassProperties.h>
 #include <vtkMatrix4x4.h>
@@ -42,6 +54,7 @@
 #include <vtkWeakPointer.h>
 
 #include <QTest>
+#include <QVector>
 
 #include <cmath>
 #include <functional>
@@ -244,6 +257,20 @@ private Q_SLOTS:
   void roiCutDegenerate();
   void appendRemovesDuplicates();
   void appendRemoveDuplicateCells();
+  void mirrorMapsPoints_data();
+  void mirrorMapsPoints();
+  void mirrorKeepsVolumeAndOrientation();
+  void hollowShell_data();
+  void hollowShell();
+  void marginMovesSurface_data();
+  void marginMovesSurface();
+  void extrudePrism_data();
+  void extrudePrism();
+  void extrudeMarkupsAndPassThrough();
+  void revolveTorus_data();
+  void revolveTorus();
+  void subdivide_data();
+  void subdivide();
 };
 
 //-----------------------------------------------------------------------------
@@ -486,7 +513,9 @@ void vtkTarnelDynamicModelerModuleLogicTester::factoryRegistry()
   vtkTarnelDynamicModelerToolFactory* factory = vtkTarnelDynamicModelerToolFactory::GetInstance();
   const std::vector<std::string> names = factory->GetDynamicModelerToolNames();
   QVERIFY(!names.empty());
-  QCOMPARE(names.front(), std::string("Plane cut"));
+  const std::vector<std::string> expectedNames = { "Plane cut", "Extrude", "Revolve", "Subdivide", "Hollow",
+                                                   "Margin",    "Mirror",  "Append",  "ROI cut" };
+  QCOMPARE(names, expectedNames);
   QCOMPARE(factory->GetDynamicModelerToolClassNames().size(), names.size());
   QCOMPARE(factory->GetDynamicModelerToolClassNames().front(), std::string("vtkTarnelDynamicModelerPlaneCutTool"));
 
@@ -1054,6 +1083,444 @@ void vtkTarnelDynamicModelerModuleLogicTester::appendRemoveDuplicateCells()
   linesOnly->SetLines(twoLines);
   QVERIFY(vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(linesOnly));
   QCOMPARE(linesOnly->GetLines()->GetNumberOfCells(), vtkIdType(2));
+}
+
+
+//-----------------------------------------------------------------------------
+namespace
+{
+/// A parameter node of \a toolName in \a scene with the given references.
+vtkSmartPointer<vtkKSDLDynamicModelerNode> ToolNode(vtkKSDLScene* scene, const char* toolName,
+                                                    std::initializer_list<std::pair<const char*, vtkKSDLNode*>> refs)
+{
+  vtkSmartPointer<vtkKSDLDynamicModelerNode> node = vtkSmartPointer<vtkKSDLDynamicModelerNode>::New();
+  node->SetToolName(toolName);
+  scene->AddNode(node);
+  for (const auto& ref : refs)
+  {
+    node->AddNodeReferenceID(ref.first, ref.second ? ref.second->GetID() : nullptr);
+  }
+  return node;
+}
+
+/// Whether every cell of the closed surface faces away from \a center.
+bool FacesOutwards(vtkPolyData* polyData, const double center[3])
+{
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(polyData);
+  triangles->Update();
+  vtkPolyData* surface = triangles->GetOutput();
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < surface->GetNumberOfCells(); ++c)
+  {
+    surface->GetCellPoints(c, ids);
+    double normal[3];
+    vtkPolygon::ComputeNormal(surface->GetPoints(), static_cast<int>(ids->GetNumberOfIds()), ids->GetPointer(0), normal);
+    double p[3];
+    surface->GetPoint(ids->GetId(0), p);
+    vtkMath::Subtract(p, center, p);
+    if (vtkMath::Dot(normal, p) < 0.0)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Smallest and largest distance of the points from \a center.
+void RadiusRange(vtkPolyData* polyData, const double center[3], double& minimum, double& maximum)
+{
+  minimum = VTK_DOUBLE_MAX;
+  maximum = 0.0;
+  for (vtkIdType i = 0; i < polyData->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    polyData->GetPoint(i, p);
+    const double r = std::sqrt(vtkMath::Distance2BetweenPoints(p, center));
+    minimum = std::min(minimum, r);
+    maximum = std::max(maximum, r);
+  }
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::mirrorMapsPoints_data()
+{
+  QTest::addColumn<QVector<double>>("origin");
+  QTest::addColumn<QVector<double>>("normal");
+  QTest::addColumn<QVector<double>>("point");
+  QTest::addColumn<QVector<double>>("expected");
+  QTest::newRow("x through origin") << QVector<double>{ 0, 0, 0 } << QVector<double>{ 1, 0, 0 }
+                                    << QVector<double>{ 5, 2, 3 } << QVector<double>{ -5, 2, 3 };
+  QTest::newRow("x through 10") << QVector<double>{ 10, 0, 0 } << QVector<double>{ 1, 0, 0 }
+                                << QVector<double>{ 12, 1, 1 } << QVector<double>{ 8, 1, 1 };
+  QTest::newRow("oblique") << QVector<double>{ 0, 0, 0 } << QVector<double>{ 0, 0.6, 0.8 }
+                           << QVector<double>{ 0, 1, 0 } << QVector<double>{ 0, 0.28, -0.96 };
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::mirrorMapsPoints()
+{
+  QFETCH(QVector<double>, origin);
+  QFETCH(QVector<double>, normal);
+  QFETCH(QVector<double>, point);
+  QFETCH(QVector<double>, expected);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkPolyData> triangle;
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(point.data());
+  points->InsertNextPoint(point[0] + 1.0, point[1], point[2]);
+  points->InsertNextPoint(point[0], point[1] + 1.0, point[2]);
+  triangle->SetPoints(points);
+  vtkNew<vtkCellArray> polys;
+  const vtkIdType ids[3] = { 0, 1, 2 };
+  polys->InsertNextCell(3, ids);
+  triangle->SetPolys(polys);
+  vtkKSDLModelNode* model = AddModel(scene, "model", triangle);
+  vtkKSDLMarkupsPlaneNode* plane = AddPlane(scene, origin.data(), normal.data());
+  vtkKSDLModelNode* output = AddModel(scene, "mirrored", nullptr);
+  auto node = ToolNode(scene, "Mirror",
+                       { { "Mirror.InputModel", model }, { "Mirror.InputPlane", plane }, { "Mirror.OutputModel", output } });
+  vtkNew<vtkTarnelDynamicModelerMirrorTool> tool;
+  QVERIFY(tool->Run(node));
+  double mapped[3];
+  output->GetPolyData()->GetPoint(0, mapped);
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY2(std::fabs(mapped[i] - expected[i]) < 1e-6, qPrintable(QString::number(mapped[i])));
+  }
+  // The cell lists its points in reverse order.
+  vtkNew<vtkIdList> cell;
+  output->GetPolyData()->GetCellPoints(0, cell);
+  QCOMPARE(cell->GetId(0), vtkIdType(2));
+  QCOMPARE(cell->GetId(2), vtkIdType(0));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::mirrorKeepsVolumeAndOrientation()
+{
+  vtkNew<vtkKSDLScene> scene;
+  const double center[3] = { 20.0, 5.0, 0.0 };
+  vtkKSDLModelNode* model = AddModel(scene, "sphere", Sphere(8.0, 48, center));
+  const double origin[3] = { 0.0, 0.0, 0.0 };
+  const double normal[3] = { 1.0, 0.0, 0.0 };
+  vtkKSDLMarkupsPlaneNode* plane = AddPlane(scene, origin, normal);
+  vtkKSDLModelNode* output = AddModel(scene, "mirrored", nullptr);
+  auto node = ToolNode(scene, "Mirror",
+                       { { "Mirror.InputModel", model }, { "Mirror.InputPlane", plane }, { "Mirror.OutputModel", output } });
+  vtkNew<vtkTarnelDynamicModelerMirrorTool> tool;
+  QVERIFY(tool->Run(node));
+  const double mirroredCenter[3] = { -20.0, 5.0, 0.0 };
+  QVERIFY(FacesOutwards(model->GetPolyData(), center));
+  QVERIFY(FacesOutwards(output->GetPolyData(), mirroredCenter));
+  QVERIFY(std::fabs(Volume(output->GetPolyData()) - Volume(model->GetPolyData())) < 1e-6 * Volume(model->GetPolyData()));
+  // Point normals follow: still outwards.
+  vtkDataArray* normals = output->GetPolyData()->GetPointData()->GetNormals();
+  QVERIFY(normals);
+  double p[3];
+  output->GetPolyData()->GetPoint(0, p);
+  vtkMath::Subtract(p, mirroredCenter, p);
+  QVERIFY(vtkMath::Dot(p, normals->GetTuple3(0)) > 0.0);
+
+  // Errors and an empty input.
+  CollectMessages messages;
+  vtkKSDLModelNode* notPlane = AddModel(scene, "other", nullptr);
+  node->SetNodeReferenceID("Mirror.InputPlane", notPlane->GetID());
+  const vtkIdType before = output->GetPolyData()->GetNumberOfPoints();
+  QVERIFY(!tool->Run(node));
+  QVERIFY(messages.Collector->Has("Invalid input plane node!"));
+  QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), before);
+  node->SetNodeReferenceID("Mirror.InputPlane", plane->GetID());
+  model->SetAndObservePolyData(vtkSmartPointer<vtkPolyData>::New());
+  QVERIFY(tool->Run(node));
+  QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), vtkIdType(0));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::hollowShell_data()
+{
+  QTest::addColumn<QString>("thickness");
+  QTest::addColumn<double>("inner");
+  QTest::addColumn<double>("outer");
+  QTest::addColumn<bool>("withNormals");
+  QTest::newRow("default") << QString() << 10.0 << 11.0 << true;
+  QTest::newRow("inwards") << "-1" << 9.0 << 10.0 << true;
+  QTest::newRow("2.5, normals made") << "2.5" << 10.0 << 12.5 << false;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::hollowShell()
+{
+  QFETCH(QString, thickness);
+  QFETCH(double, inner);
+  QFETCH(double, outer);
+  QFETCH(bool, withNormals);
+  vtkNew<vtkKSDLScene> scene;
+  vtkSmartPointer<vtkPolyData> sphere = Sphere(10.0, 48);
+  if (!withNormals)
+  {
+    sphere->GetPointData()->SetNormals(nullptr);
+  }
+  vtkKSDLModelNode* model = AddModel(scene, "sphere", sphere);
+  vtkKSDLModelNode* output = AddModel(scene, "shell", nullptr);
+  auto node = ToolNode(scene, "Hollow", { { "Hollow.InputModel", model }, { "Hollow.OutputModel", output } });
+  if (!thickness.isEmpty())
+  {
+    node->SetAttribute("ShellThickness", thickness.toUtf8().constData());
+  }
+  vtkNew<vtkTarnelDynamicModelerHollowTool> tool;
+  QVERIFY(tool->Run(node));
+  const double center[3] = { 0.0, 0.0, 0.0 };
+  double minimum = 0.0;
+  double maximum = 0.0;
+  RadiusRange(output->GetPolyData(), center, minimum, maximum);
+  QVERIFY2(std::fabs(minimum - inner) < 1e-3 && std::fabs(maximum - outer) < 1e-3,
+           qPrintable(QString("%1 %2").arg(minimum).arg(maximum)));
+  // Two nested surfaces of the sphere's points each, no walls between them.
+  QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), 2 * sphere->GetNumberOfPoints());
+  QCOMPARE(output->GetPolyData()->GetNumberOfCells(), 2 * sphere->GetNumberOfCells());
+  QVERIFY(output->GetPolyData()->GetPointData()->GetNormals());
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::marginMovesSurface_data()
+{
+  QTest::addColumn<QString>("margin");
+  QTest::addColumn<double>("radius");
+  QTest::newRow("default") << QString() << 15.0;
+  QTest::newRow("shrink") << "-2" << 8.0;
+  QTest::newRow("zero") << "0" << 10.0;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::marginMovesSurface()
+{
+  QFETCH(QString, margin);
+  QFETCH(double, radius);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLLinearTransformNode> move;
+  scene->AddNode(move);
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, 30.0);
+  move->SetMatrixTransformToParent(matrix);
+  vtkKSDLModelNode* model = AddModel(scene, "sphere", Sphere(10.0, 48));
+  model->SetAndObserveTransformNodeID(move->GetID());
+  vtkKSDLModelNode* output = AddModel(scene, "grown", nullptr);
+  auto node = ToolNode(scene, "Margin", { { "Margin.InputModel", model }, { "Margin.OutputModel", output } });
+  if (!margin.isEmpty())
+  {
+    node->SetAttribute("Margin", margin.toUtf8().constData());
+  }
+  vtkNew<vtkTarnelDynamicModelerMarginTool> tool;
+  QVERIFY(tool->Run(node));
+  // Built around the moved sphere, stored in world coordinates.
+  const double center[3] = { 30.0, 0.0, 0.0 };
+  double minimum = 0.0;
+  double maximum = 0.0;
+  RadiusRange(output->GetPolyData(), center, minimum, maximum);
+  QVERIFY2(std::fabs(minimum - radius) < 1e-3 && std::fabs(maximum - radius) < 1e-3,
+           qPrintable(QString("%1 %2").arg(minimum).arg(maximum)));
+  QVERIFY(FacesOutwards(output->GetPolyData(), center));
+
+  CollectMessages messages;
+  node->SetNodeReferenceID("Margin.InputModel", move->GetID());
+  QVERIFY(!tool->Run(node));
+  QVERIFY(messages.Collector->Has("Invalid input model node."));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::extrudePrism_data()
+{
+  QTest::addColumn<QString>("vectorFrom");
+  QTest::addColumn<QString>("length");
+  QTest::addColumn<QString>("scale");
+  QTest::addColumn<double>("expectedVolume");
+  // A 10 x 10 square in the xy plane with normals +z.
+  QTest::newRow("normals, default length") << "normals" << QString() << QString() << 500.0;
+  QTest::newRow("line of 10, scale 1") << "line" << "0" << "1" << 1000.0;
+  QTest::newRow("line, length 3") << "line" << "3" << "0" << 300.0;
+  QTest::newRow("plane normal, length 7") << "plane" << "7" << "0" << 700.0;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::extrudePrism()
+{
+  QFETCH(QString, vectorFrom);
+  QFETCH(QString, length);
+  QFETCH(QString, scale);
+  QFETCH(double, expectedVolume);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkPlaneSource> square;
+  square->SetOrigin(0.0, 0.0, 0.0);
+  square->SetPoint1(10.0, 0.0, 0.0);
+  square->SetPoint2(0.0, 10.0, 0.0);
+  square->SetResolution(4, 4);
+  square->Update();
+  vtkNew<vtkPolyData> profile;
+  profile->DeepCopy(square->GetOutput());
+  vtkKSDLModelNode* model = AddModel(scene, "square", profile);
+  vtkKSDLModelNode* output = AddModel(scene, "prism", nullptr);
+  auto node = ToolNode(scene, "Extrude", { { "Extrude.InputProfile", model }, { "Extrude.OutputModel", output } });
+  if (vectorFrom == "line")
+  {
+    vtkKSDLMarkupsNode* line = vtkKSDLMarkupsNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsLineNode"));
+    line->AddControlPoint(50.0, 50.0, 0.0);
+    line->AddControlPoint(50.0, 50.0, 10.0);
+    node->SetNodeReferenceID("Extrude.InputMarkups", line->GetID());
+  }
+  else if (vectorFrom == "plane")
+  {
+    const double origin[3] = { 0.0, 0.0, 40.0 };
+    const double normal[3] = { 0.0, 0.0, 1.0 };
+    node->SetNodeReferenceID("Extrude.InputMarkups", AddPlane(scene, origin, normal)->GetID());
+  }
+  if (!length.isEmpty())
+  {
+    node->SetAttribute("Extrude.Length", length.toUtf8().constData());
+  }
+  if (!scale.isEmpty())
+  {
+    node->SetAttribute("Extrude.Scale", scale.toUtf8().constData());
+  }
+  vtkNew<vtkTarnelDynamicModelerExtrudeTool> tool;
+  QVERIFY(tool->Run(node));
+  const double volume = std::fabs(Volume(output->GetPolyData()));
+  QVERIFY2(std::fabs(volume - expectedVolume) < 0.01 * expectedVolume, qPrintable(QString::number(volume)));
+  QCOMPARE(OpenEdges(output->GetPolyData()), vtkIdType(0));
+  QVERIFY(!output->GetPolyData()->GetPointData()->GetArray("__tmp__ExtrusionVectors"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::extrudeMarkupsAndPassThrough()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLMarkupsNode* curve = vtkKSDLMarkupsNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsCurveNode"));
+  curve->AddControlPoint(0.0, 0.0, 0.0);
+  curve->AddControlPoint(10.0, 0.0, 0.0);
+  curve->AddControlPoint(10.0, 10.0, 0.0);
+  vtkKSDLModelNode* output = AddModel(scene, "ribbon", nullptr);
+  auto node = ToolNode(scene, "Extrude", { { "Extrude.InputProfile", curve }, { "Extrude.OutputModel", output } });
+  // Length and scale 0: the curve itself.
+  node->SetAttribute("Extrude.Length", "0");
+  node->SetAttribute("Extrude.Scale", "0");
+  vtkNew<vtkTarnelDynamicModelerExtrudeTool> tool;
+  QVERIFY(tool->Run(node));
+  QVERIFY(output->GetPolyData()->GetNumberOfLines() == 1);
+  QCOMPARE(output->GetPolyData()->GetNumberOfPolys(), vtkIdType(0));
+  // Towards a point: with scale 1 every swept copy reaches the point.
+  vtkKSDLMarkupsNode* target = vtkKSDLMarkupsNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsFiducialNode"));
+  target->AddControlPoint(5.0, 5.0, 20.0);
+  node->SetNodeReferenceID("Extrude.InputMarkups", target->GetID());
+  node->SetAttribute("Extrude.Scale", "1");
+  QVERIFY(tool->Run(node));
+  double bounds[6];
+  output->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[5] - 20.0) < 1e-6);
+  QVERIFY(output->GetPolyData()->GetNumberOfPolys() > 0);
+
+  CollectMessages messages;
+  node->SetNodeReferenceID("Extrude.InputProfile", scene->AddNewNodeByClass("vtkKSDLLinearTransformNode")->GetID());
+  QVERIFY(!tool->Run(node));
+  QVERIFY(messages.Collector->Has("Invalid input node!"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::revolveTorus_data()
+{
+  QTest::addColumn<bool>("capTips");
+  QTest::addColumn<bool>("axisFromLine");
+  QTest::newRow("capped, superior axis") << true << false;
+  QTest::newRow("open, line axis") << false << true;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::revolveTorus()
+{
+  QFETCH(bool, capTips);
+  QFETCH(bool, axisFromLine);
+  vtkNew<vtkKSDLScene> scene;
+  // A disc of radius 2 in the xz plane, 10 from the z axis.
+  const double R = 10.0;
+  const double r = 2.0;
+  vtkNew<vtkRegularPolygonSource> disc;
+  disc->SetNumberOfSides(360);
+  disc->SetRadius(r);
+  disc->SetCenter(R, 0.0, 0.0);
+  disc->SetNormal(0.0, 1.0, 0.0);
+  disc->GeneratePolylineOff();
+  disc->Update();
+  vtkNew<vtkPolyData> profile;
+  profile->DeepCopy(disc->GetOutput());
+  vtkKSDLModelNode* model = AddModel(scene, "disc", profile);
+  vtkKSDLModelNode* output = AddModel(scene, "torus", nullptr);
+  auto node = ToolNode(scene, "Revolve", { { "Revolve.InputProfile", model }, { "Revolve.OutputModel", output } });
+  node->SetAttribute("Revolve.AngleDegrees", "360");
+  node->SetAttribute("Revolve.CapTips", capTips ? "1" : "0");
+  if (axisFromLine)
+  {
+    vtkKSDLMarkupsNode* line = vtkKSDLMarkupsNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsLineNode"));
+    line->AddControlPoint(0.0, 0.0, -5.0);
+    line->AddControlPoint(0.0, 0.0, 5.0);
+    node->SetNodeReferenceID("Revolve.InputMarkups", line->GetID());
+  }
+  vtkNew<vtkTarnelDynamicModelerRevolveTool> tool;
+  QVERIFY(tool->Run(node));
+  const double expected = 2.0 * vtkMath::Pi() * vtkMath::Pi() * R * r * r;
+  const double volume = std::fabs(Volume(output->GetPolyData()));
+  QVERIFY2(std::fabs(volume - expected) < 0.01 * expected, qPrintable(QString("%1 vs %2").arg(volume).arg(expected)));
+  double bounds[6];
+  output->GetPolyData()->GetBounds(bounds);
+  QVERIFY(std::fabs(bounds[1] - (R + r)) < 0.01);
+  QVERIFY(std::fabs(bounds[0] + (R + r)) < 0.01);
+
+  // Nothing to sweep: the profile itself.
+  node->SetAttribute("Revolve.AngleDegrees", "0");
+  node->SetAttribute("Revolve.CapTips", "1");
+  QVERIFY(tool->Run(node));
+  QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), profile->GetNumberOfPoints());
+  // An axis line with one point only: empty output.
+  vtkKSDLMarkupsNode* single = vtkKSDLMarkupsNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsLineNode"));
+  single->AddControlPoint(0.0, 0.0, 0.0);
+  node->SetNodeReferenceID("Revolve.InputMarkups", single->GetID());
+  node->SetAttribute("Revolve.AngleDegrees", "90");
+  QVERIFY(tool->Run(node));
+  QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), vtkIdType(0));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::subdivide_data()
+{
+  QTest::addColumn<QString>("algorithm");
+  QTest::addColumn<QString>("iterations");
+  QTest::addColumn<int>("factor");
+  QTest::newRow("default butterfly") << QString() << QString() << 4;
+  QTest::newRow("linear 1") << "Linear" << "1" << 4;
+  QTest::newRow("loop 2") << "Loop" << "2" << 16;
+  QTest::newRow("none") << "Loop" << "0" << 1;
+  QTest::newRow("negative") << "Linear" << "-3" << 1;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::subdivide()
+{
+  QFETCH(QString, algorithm);
+  QFETCH(QString, iterations);
+  QFETCH(int, factor);
+  vtkNew<vtkKSDLScene> scene;
+  vtkSmartPointer<vtkPolyData> sphere = Sphere(10.0, 12);
+  vtkKSDLModelNode* model = AddModel(scene, "sphere", sphere);
+  vtkKSDLModelNode* output = AddModel(scene, "fine", nullptr);
+  auto node = ToolNode(scene, "Subdivide", { { "Subdivide.InputModel", model }, { "Subdivide.OutputModel", output } });
+  if (!algorithm.isEmpty())
+  {
+    node->SetAttribute("SubdivisionAlgorithm", algorithm.toUtf8().constData());
+  }
+  if (!iterations.isEmpty())
+  {
+    node->SetAttribute("NumberOfIterations", iterations.toUtf8().constData());
+  }
+  vtkNew<vtkTarnelDynamicModelerSubdivideTool> tool;
+  QVERIFY(tool->Run(node));
+  QCOMPARE(output->GetPolyData()->GetNumberOfPolys(), factor * sphere->GetNumberOfPolys());
+  // An input without points leaves the output as it was.
+  model->SetAndObservePolyData(vtkSmartPointer<vtkPolyData>::New());
+  const vtkIdType before = output->GetPolyData()->GetNumberOfPolys();
+  QVERIFY(tool->Run(node));
+  QCOMPARE(output->GetPolyData()->GetNumberOfPolys(), before);
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelDynamicModelerModuleLogicTester)
