@@ -69,6 +69,8 @@ const std::vector<DoubleProperty>& Doubles()
     TARNEL_DOUBLE("outlineOpacity", OutlineOpacity),
     TARNEL_DOUBLE("occludedOpacity", OccludedOpacity),
     TARNEL_DOUBLE("interactionHandleScale", InteractionHandleScale),
+    TARNEL_DOUBLE("lineDirectionMarkerScale", LineDirectionMarkerScale),
+    TARNEL_DOUBLE("lineDirectionMarkerSpacingScale", LineDirectionMarkerSpacingScale),
   };
   return properties;
 }
@@ -90,6 +92,10 @@ const std::vector<BoolProperty>& Bools()
     TARNEL_BOOL("translationHandleVisibility", TranslationHandleVisibility),
     TARNEL_BOOL("rotationHandleVisibility", RotationHandleVisibility),
     TARNEL_BOOL("scaleHandleVisibility", ScaleHandleVisibility),
+    TARNEL_BOOL("lineDirectionVisibility", LineDirectionVisibility),
+    TARNEL_BOOL("lineDirectionVisibility2D", LineDirectionVisibility2D),
+    TARNEL_BOOL("lineDirectionVisibility3D", LineDirectionVisibility3D),
+    TARNEL_BOOL("lineDirectionMarkerForward", LineDirectionMarkerForward),
   };
   return properties;
 }

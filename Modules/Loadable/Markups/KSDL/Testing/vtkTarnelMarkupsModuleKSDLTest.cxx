@@ -1,6 +1,8 @@
 #include "vtkKSDLMarkupsJsonStorageNode.h"
 
 #include <vtkKSDLMarkupsCurveNode.h>
+#include <vtkKSDLMarkupsDisplayNode.h>
+#include <vtkKSDLMarkupsLineNode.h>
 #include <vtkKSDLMarkupsFiducialNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
@@ -75,6 +77,50 @@ private slots:
     QCOMPARE(read->GetNthControlPointLabel(1), std::string("second"));
     QVERIFY(read->GetNthControlPointLocked(1));
     QVERIFY(reader->GetUseLPS());
+  }
+
+  void jsonKeepsDisplayProperties()
+  {
+    vtkNew<vtkKSDLScene> scene;
+    vtkNew<vtkKSDLMarkupsLineNode> line;
+    scene->AddNode(line);
+    line->AddControlPointWorld(vtkVector3d(0, 0, 0), "");
+    line->AddControlPointWorld(vtkVector3d(30, 40, 0), "");
+    vtkNew<vtkKSDLMarkupsDisplayNode> display;
+    scene->AddNode(display);
+    line->SetAndObserveDisplayNodeID(display->GetID());
+    // Values other than the defaults, among them the line's direction markers.
+    display->SetGlyphScale(4.5);
+    display->SetOpacity(0.25);
+    display->SetOccludedVisibility(true);
+    display->SetLineDirectionVisibility(true);
+    display->SetLineDirectionVisibility2D(false);
+    display->SetLineDirectionMarkerForward(false);
+    display->SetLineDirectionMarkerScale(3.0);
+    display->SetLineDirectionMarkerSpacingScale(5.0);
+    vtkNew<vtkKSDLMarkupsJsonStorageNode> storage;
+    storage->SetFileName(this->path("line.mrk.json").c_str());
+    QVERIFY(storage->WriteData(line));
+
+    vtkNew<vtkKSDLScene> other;
+    vtkNew<vtkKSDLMarkupsLineNode> read;
+    other->AddNode(read);
+    vtkNew<vtkKSDLMarkupsDisplayNode> readDisplay;
+    other->AddNode(readDisplay);
+    read->SetAndObserveDisplayNodeID(readDisplay->GetID());
+    vtkNew<vtkKSDLMarkupsJsonStorageNode> reader;
+    reader->SetFileName(this->path("line.mrk.json").c_str());
+    QVERIFY(reader->ReadData(read));
+    reader->ApplyDisplayPropertiesRead(readDisplay);
+    QCOMPARE(readDisplay->GetGlyphScale(), 4.5);
+    QCOMPARE(readDisplay->GetOpacity(), 0.25);
+    QVERIFY(readDisplay->GetOccludedVisibility());
+    QVERIFY(readDisplay->GetLineDirectionVisibility());
+    QVERIFY(!readDisplay->GetLineDirectionVisibility2D());
+    QVERIFY(readDisplay->GetLineDirectionVisibility3D());
+    QVERIFY(!readDisplay->GetLineDirectionMarkerForward());
+    QCOMPARE(readDisplay->GetLineDirectionMarkerScale(), 3.0);
+    QCOMPARE(readDisplay->GetLineDirectionMarkerSpacingScale(), 5.0);
   }
 
   void damagedJsonAddsNothing()
