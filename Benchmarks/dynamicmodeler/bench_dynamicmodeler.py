@@ -1,0 +1,181 @@
+#!/usr/bin/python3.11
+"""Dynamic modeler tools on a closed surface of about 500 000 triangles (a
+sphere) in the running program, against the plain VTK filters a user would
+chain for the same result, each side in its own process on the same file:
+- plane cut with caps: vtkClipPolyData (both sides) with the cut contour
+  triangulated by vtkCutter and vtkContourTriangulator;
+- append of the surface and a moved copy: vtkAppendPolyData with
+  vtkCleanPolyData;
+- extrude along the normals: vtkLinearExtrusionFilter;
+- mirror across a plane: vtkReflectionFilter (without its copy of the input).
+Prints the best of three runs of each and one ratio (ours / baseline) per
+case, then the process time with start-up and the peak memory.
+Usage: bench_dynamicmodeler.py <build dir>
+(needs a display: xvfb-run -a /usr/bin/python3.11 bench_dynamicmodeler.py build)"""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from benchmark_process import built_program, fastest_printed  # noqa: E402
+
+CASES = ("planecut", "append", "extrude", "mirror")
+program = built_program("Tarnel")
+work = tempfile.mkdtemp(prefix="dynamicmodeler-")
+surface = os.path.join(work, "sphere500k.vtk")
+subprocess.run([sys.executable, "-c", '''
+from vtkmodules.vtkFiltersSources import vtkSphereSource
+from vtkmodules.vtkIOLegacy import vtkPolyDataWriter
+sphere = vtkSphereSource()
+sphere.SetRadius(50.0)
+sphere.SetThetaResolution(500)
+sphere.SetPhiResolution(502)
+writer = vtkPolyDataWriter()
+writer.SetFileTypeToBinary()
+writer.SetFileName(%r)
+writer.SetInputConnection(sphere.GetOutputPort())
+assert writer.Write()
+''' % surface], check=True)
+
+ours_script = os.path.join(work, "ours.py")
+with open(ours_script, "w") as script:
+    script.write('''
+import time, tarnel, tarnel.util
+app = tarnel.app
+scene = app.ksdlScene()
+assert app.ioManager().loadNodes("ModelFile", {"fileName": %r})
+model = scene.GetFirstNodeByName("sphere500k")
+assert model.GetPolyData().GetNumberOfCells() > 490000, model.GetPolyData().GetNumberOfCells()
+logic = tarnel.modules.dynamicmodeler.logic()
+plane = scene.AddNewNodeByClass("vtkKSDLMarkupsPlaneNode")
+plane.AddControlPoint(0.0, 0.0, 10.0)
+plane.SetNormal(0.0, 0.0, 1.0)
+moved = scene.AddNewNodeByClass("vtkKSDLModelNode", "moved")
+moved.SetAndObserveMesh(model.GetPolyData())
+shift = scene.AddNewNodeByClass("vtkKSDLLinearTransformNode")
+from vtkmodules.vtkCommonMath import vtkMatrix4x4
+matrix = vtkMatrix4x4()
+matrix.SetElement(0, 3, 30.0)
+shift.SetMatrixTransformToParent(matrix)
+moved.SetAndObserveTransformNodeID(shift.GetID())
+
+def tool(name, references, attributes=()):
+    node = tarnel.vtkKSDLDynamicModelerNode()
+    node.SetToolName(name)
+    scene.AddNode(node)
+    for role, referenced in references:
+        node.AddNodeReferenceID(role, referenced.GetID())
+    for key, value in attributes:
+        node.SetAttribute(key, value)
+    return node
+
+def output(name):
+    return scene.AddNewNodeByClass("vtkKSDLModelNode", name)
+
+nodes = {
+    "planecut": tool("Plane cut", [("PlaneCut.InputModel", model), ("PlaneCut.InputPlane", plane),
+                                   ("PlaneCut.OutputPositiveModel", output("above")),
+                                   ("PlaneCut.OutputNegativeModel", output("below"))]),
+    "append": tool("Append", [("Append.InputModel", model), ("Append.InputModel", moved),
+                              ("Append.OutputModel", output("appended"))]),
+    "extrude": tool("Extrude", [("Extrude.InputProfile", model), ("Extrude.OutputModel", output("extruded"))]),
+    "mirror": tool("Mirror", [("Mirror.InputModel", model), ("Mirror.InputPlane", plane),
+                              ("Mirror.OutputModel", output("mirrored"))]),
+}
+for case in %r:
+    start = time.monotonic()
+    logic.RunDynamicModelerTool(nodes[case])
+    seconds = time.monotonic() - start
+    print("%%s: %%.4f s" %% (case, seconds))
+''' % (surface, CASES))
+
+baseline_script = os.path.join(work, "baseline.py")
+with open(baseline_script, "w") as script:
+    script.write('''
+import time
+from vtkmodules.vtkCommonDataModel import vtkPlane
+from vtkmodules.vtkCommonTransforms import vtkTransform
+from vtkmodules.vtkFiltersCore import vtkAppendPolyData, vtkCleanPolyData, vtkClipPolyData, vtkCutter
+from vtkmodules.vtkFiltersGeneral import vtkContourTriangulator, vtkReflectionFilter, vtkTransformPolyDataFilter
+from vtkmodules.vtkFiltersModeling import vtkLinearExtrusionFilter
+from vtkmodules.vtkIOLegacy import vtkPolyDataReader
+reader = vtkPolyDataReader()
+reader.SetFileName(%r)
+reader.Update()
+surface = reader.GetOutput()
+
+def planecut():
+    plane = vtkPlane()
+    plane.SetOrigin(0.0, 0.0, 10.0)
+    plane.SetNormal(0.0, 0.0, 1.0)
+    clip = vtkClipPolyData()
+    clip.SetInputData(surface)
+    clip.SetClipFunction(plane)
+    clip.GenerateClippedOutputOn()
+    cutter = vtkCutter()
+    cutter.SetInputData(surface)
+    cutter.SetCutFunction(plane)
+    cap = vtkContourTriangulator()
+    cap.SetInputConnection(cutter.GetOutputPort())
+    above = vtkAppendPolyData()
+    above.AddInputConnection(clip.GetOutputPort(0))
+    above.AddInputConnection(cap.GetOutputPort())
+    below = vtkAppendPolyData()
+    below.AddInputConnection(clip.GetOutputPort(1))
+    below.AddInputConnection(cap.GetOutputPort())
+    above.Update()
+    below.Update()
+
+def append():
+    move = vtkTransform()
+    move.Translate(30.0, 0.0, 0.0)
+    moved = vtkTransformPolyDataFilter()
+    moved.SetInputData(surface)
+    moved.SetTransform(move)
+    both = vtkAppendPolyData()
+    both.AddInputData(surface)
+    both.AddInputConnection(moved.GetOutputPort())
+    clean = vtkCleanPolyData()
+    clean.SetInputConnection(both.GetOutputPort())
+    clean.Update()
+
+def extrude():
+    extrusion = vtkLinearExtrusionFilter()
+    extrusion.SetInputData(surface)
+    extrusion.SetExtrusionTypeToNormalExtrusion()
+    extrusion.SetScaleFactor(5.0)
+    extrusion.Update()
+
+def mirror():
+    reflection = vtkReflectionFilter()
+    reflection.SetInputData(surface)
+    reflection.SetPlaneToZ()
+    reflection.SetCenter(10.0)
+    reflection.CopyInputOff()
+    reflection.Update()
+
+for case in %r:
+    start = time.monotonic()
+    globals()[case]()
+    seconds = time.monotonic() - start
+    print("%%s: %%.4f s" %% (case, seconds))
+''' % (surface, CASES))
+
+
+def best(command, case):
+    fields, run = fastest_printed(command, r"%s: ([0-9.]+) s" % case)
+    return float(fields[0]), run
+
+
+ours_command = [program, "--testing", "--disable-settings", "--no-splash", "--python-code",
+                "exec(open(%r).read())" % ours_script]
+base_command = [sys.executable, baseline_script]
+for case in CASES:
+    ours, ours_process = best(ours_command, case)
+    base, base_process = best(base_command, case)
+    print("%s: %.3f s / %.3f s = %.2f" % (case, ours, base, ours / base))
+print("process: %.3f s / %.3f s = %.2f (time with start-up)" % (ours_process.seconds, base_process.seconds,
+                                                                 ours_process.seconds / base_process.seconds))
+print("memory: %.0f MiB / %.0f MiB = %.2f (peak)" % (ours_process.peak_mib, base_process.peak_mib,
+                                                   ours_process.peak_kib / base_process.peak_kib))
