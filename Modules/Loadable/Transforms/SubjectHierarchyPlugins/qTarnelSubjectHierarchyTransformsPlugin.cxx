@@ -195,10 +195,12 @@ QString qTarnelSubjectHierarchyTransformsPlugin::tooltip(vtkIdType itemID) const
   vtkKSDLTransformNode* transform = transformOfItem(itemID);
   if (transform)
   {
-    const char* toParent = transform->GetTransformToParentInfo();
-    const char* fromParent = transform->GetTransformFromParentInfo();
-    text += "\n" + tr("Transform to parent:") + " " + QString::fromUtf8(toParent ? toParent : "");
-    text += "\n" + tr("Transform from parent:") + " " + QString::fromUtf8(fromParent ? fromParent : "");
+    // Each description is taken at once: the node keeps one text for both,
+    // so asking for the second replaces the first.
+    const QString toParent = QString::fromUtf8(transform->GetTransformToParentInfo());
+    const QString fromParent = QString::fromUtf8(transform->GetTransformFromParentInfo());
+    text += "\n" + tr("Transform to parent:") + " " + toParent;
+    text += "\n" + tr("Transform from parent:") + " " + fromParent;
   }
   return text;
 }
