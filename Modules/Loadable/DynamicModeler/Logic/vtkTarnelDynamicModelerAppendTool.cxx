@@ -6,6 +6,7 @@
 
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
+#include <vtkCellArrayIterator.h>
 #include <vtkCellData.h>
 #include <vtkCellType.h>
 #include <vtkCleanPolyData.h>
@@ -124,44 +125,58 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
   {
     return true;
   }
-  vtkNew<vtkPolyData> result;
-  result->SetPoints(polyData->GetPoints());
-  result->GetPointData()->PassData(polyData->GetPointData());
+  vtkCellData* inputCellData = polyData->GetCellData();
   const vtkIdType numberOfCells = polyData->GetNumberOfCells();
-  result->AllocateExact(numberOfCells, numberOfCells * 3);
-  result->GetCellData()->CopyAllocate(polyData->GetCellData(), numberOfCells);
+  vtkNew<vtkCellData> cellData;
+  cellData->CopyAllocate(inputCellData, numberOfCells);
 
+  // Cells are numbered vertices first, then lines, polygons and strips; the
+  // kept cells keep that order. Strips and poly-vertices are kept as they
+  // are; any other cell goes when it names a point twice or the same set of
+  // points as an earlier cell.
   std::unordered_map<std::vector<vtkIdType>, vtkIdType, IdSetHash> kept;
   kept.reserve(static_cast<size_t>(numberOfCells));
-  vtkNew<vtkIdList> pointIds;
   std::vector<vtkIdType> key;
-  for (vtkIdType cellId = 0; cellId < numberOfCells; ++cellId)
+  vtkIdType inputId = 0;
+  vtkIdType outputId = 0;
+  vtkCellArray* arrays[4] = { polyData->GetVerts(), polyData->GetLines(), polyData->GetPolys(),
+                              polyData->GetStrips() };
+  vtkSmartPointer<vtkCellArray> results[4];
+  for (int kind = 0; kind < 4; ++kind)
   {
-    const int cellType = polyData->GetCellType(cellId);
-    polyData->GetCellPoints(cellId, pointIds);
-    if (cellType == VTK_POLY_VERTEX || cellType == VTK_TRIANGLE_STRIP)
-    {
-      const vtkIdType newId = result->InsertNextCell(cellType, pointIds);
-      result->GetCellData()->CopyData(polyData->GetCellData(), cellId, newId);
-      continue;
-    }
-    key.assign(pointIds->GetPointer(0), pointIds->GetPointer(0) + pointIds->GetNumberOfIds());
-    std::sort(key.begin(), key.end());
-    if (std::adjacent_find(key.begin(), key.end()) != key.end())
+    vtkCellArray* cells = arrays[kind];
+    results[kind] = vtkSmartPointer<vtkCellArray>::New();
+    if (!cells || cells->GetNumberOfCells() == 0)
     {
       continue;
     }
-    if (kept.find(key) != kept.end())
+    results[kind]->AllocateExact(cells->GetNumberOfCells(), cells->GetNumberOfConnectivityIds());
+    auto iterator = vtk::TakeSmartPointer(cells->NewIterator());
+    for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell(), ++inputId)
     {
-      continue;
+      vtkIdType count = 0;
+      const vtkIdType* ids = nullptr;
+      iterator->GetCurrentCell(count, ids);
+      const bool compared = kind == 1 || kind == 2 || (kind == 0 && count == 1);
+      if (compared)
+      {
+        key.assign(ids, ids + count);
+        std::sort(key.begin(), key.end());
+        if (std::adjacent_find(key.begin(), key.end()) != key.end() || !kept.emplace(key, outputId).second)
+        {
+          continue;
+        }
+      }
+      results[kind]->InsertNextCell(count, ids);
+      cellData->CopyData(inputCellData, inputId, outputId);
+      ++outputId;
     }
-    const vtkIdType newId = result->InsertNextCell(cellType, pointIds);
-    result->GetCellData()->CopyData(polyData->GetCellData(), cellId, newId);
-    kept.emplace(key, newId);
   }
-  result->Squeeze();
-  polyData->CopyStructure(result);
-  polyData->GetPointData()->PassData(result->GetPointData());
-  polyData->GetCellData()->PassData(result->GetCellData());
+  polyData->SetVerts(results[0]);
+  polyData->SetLines(results[1]);
+  polyData->SetPolys(results[2]);
+  polyData->SetStrips(results[3]);
+  cellData->Squeeze();
+  polyData->GetCellData()->ShallowCopy(cellData);
   return true;
 }
