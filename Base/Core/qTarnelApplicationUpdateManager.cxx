@@ -1,6 +1,12 @@
 #include "qTarnelApplicationUpdateManager.h"
 
+#include <qRestAPI.h>
+#include <qRestResult.h>
+
 #include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 
 class qTarnelApplicationUpdateManagerPrivate
@@ -17,11 +23,13 @@ public:
   }
   void init();
   bool isUpdateCheckDue() const;
+  static bool validateReleaseInfo(const QVariantMap& releaseInfo);
 
   bool AutoUpdateCheck = true;
   QString TarnelRevision;
   QString TarnelOs;
   QString TarnelArch;
+  qRestAPI* ReleaseInfoAPI = nullptr;
   QUuid ReleaseInfoQueryUID;
   QString LatestReleaseVersion;
   QString LatestReleaseRevision;
@@ -33,6 +41,24 @@ void qTarnelApplicationUpdateManagerPrivate::init()
   Q_Q(qTarnelApplicationUpdateManager);
   this->AutoUpdateCheck = QSettings().value("ApplicationUpdate/AutoUpdateCheck", this->AutoUpdateCheck).toBool();
   QObject::connect(q, SIGNAL(tarnelRequirementsChanged(QString, QString, QString)), q, SLOT(refreshUpdateAvailable()));
+  this->ReleaseInfoAPI = new qRestAPI(q);
+  this->ReleaseInfoAPI->setTimeOut(30000);
+  QObject::connect(this->ReleaseInfoAPI, SIGNAL(finished(QUuid)), q, SLOT(onReleaseInfoQueryFinished(QUuid)));
+}
+
+bool qTarnelApplicationUpdateManagerPrivate::validateReleaseInfo(const QVariantMap& releaseInfo)
+{
+  bool valid = true;
+  for (const char* key : { "arch", "build_date", "download_url", "product_name", "revision", "version" })
+  {
+    if (releaseInfo.value(key).toString().isEmpty())
+    {
+      qWarning().noquote() << "static bool qTarnelApplicationUpdateManagerPrivate::validateReleaseInfo(const QVariantMap&)"
+                           << QString(" failed: required key '%1' is missing from release info.").arg(key);
+      valid = false;
+    }
+  }
+  return valid;
 }
 
 bool qTarnelApplicationUpdateManagerPrivate::isUpdateCheckDue() const
@@ -88,25 +114,98 @@ bool qTarnelApplicationUpdateManager::checkForUpdate(bool force, bool waitForCom
     this->refreshUpdateAvailable();
     return true;
   }
-  if (this->serverUrl().toString().isEmpty())
+  if (d->ReleaseInfoQueryUID.isNull())
   {
-    this->refreshUpdateAvailable();
-    return false;
+    if (this->serverUrl().toString().isEmpty())
+    {
+      this->refreshUpdateAvailable();
+      return false;
+    }
+    d->ReleaseInfoAPI->setServerUrl(this->serverUrl().toString() + "/find");
+    qRestAPI::Parameters parameters;
+    parameters["os"] = d->TarnelOs;
+    parameters["stability"] = "release";
+    d->ReleaseInfoQueryUID = d->ReleaseInfoAPI->get("", parameters);
+    if (d->ReleaseInfoQueryUID.isNull())
+    {
+      qWarning() << Q_FUNC_INFO << "Check for available application update failed:" << d->ReleaseInfoAPI->errorString();
+      this->refreshUpdateAvailable();
+      emit this->updateCheckCompleted(false);
+      return false;
+    }
+    if (!waitForCompletion)
+    {
+      return true;
+    }
   }
-  // A release server is configured but this build has no REST client to ask it.
-  Q_UNUSED(waitForCompletion);
-  qWarning() << Q_FUNC_INFO << "Check for available application update failed: no release query support";
-  return this->onReleaseInfoQueryFinished(d->ReleaseInfoQueryUID);
+  else if (!waitForCompletion)
+  {
+    return true;
+  }
+  disconnect(d->ReleaseInfoAPI, SIGNAL(finished(QUuid)), this, SLOT(onReleaseInfoQueryFinished(QUuid)));
+  const bool success = this->onReleaseInfoQueryFinished(d->ReleaseInfoQueryUID);
+  connect(d->ReleaseInfoAPI, SIGNAL(finished(QUuid)), this, SLOT(onReleaseInfoQueryFinished(QUuid)));
+  if (!success)
+  {
+    qWarning().noquote() << Q_FUNC_INFO
+                         << "Check for available application update failed: timed out while waiting for server response from "
+        + d->ReleaseInfoAPI->serverUrl();
+  }
+  return success;
 }
 
 bool qTarnelApplicationUpdateManager::onReleaseInfoQueryFinished(const QUuid& requestId)
 {
   Q_D(qTarnelApplicationUpdateManager);
   Q_UNUSED(requestId);
+  if (d->ReleaseInfoQueryUID.isNull())
+  {
+    return false;
+  }
+  QScopedPointer<qRestResult> result(d->ReleaseInfoAPI->takeResult(d->ReleaseInfoQueryUID));
   d->ReleaseInfoQueryUID = QUuid();
+  QList<QVariantMap> records;
+  if (result)
+  {
+    QByteArray body = result->response();
+    const int zero = body.indexOf('\0');
+    if (zero >= 0)
+    {
+      body.truncate(zero);
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (document.isArray())
+    {
+      for (const QJsonValue& value : document.array())
+      {
+        records << value.toObject().toVariantMap();
+      }
+    }
+    else if (document.isObject())
+    {
+      records << document.object().toVariantMap();
+    }
+  }
+  if (records.size() > 1)
+  {
+    qWarning() << Q_FUNC_INFO << "Expected one record but received" << records.size();
+  }
+  if (records.isEmpty() || !qTarnelApplicationUpdateManagerPrivate::validateReleaseInfo(records.first()))
+  {
+    this->refreshUpdateAvailable();
+    emit this->updateCheckCompleted(false);
+    return false;
+  }
+  d->LatestReleaseVersion = records.first().value("version").toString();
+  d->LatestReleaseRevision = records.first().value("revision").toString();
+  QSettings settings;
+  settings.setValue("ApplicationUpdate/LastUpdateCheckTime", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+  settings.setValue("ApplicationUpdate/LastUpdateCheckUrl", this->serverUrl().toString());
+  settings.setValue("ApplicationUpdate/LatestReleaseVersion", d->LatestReleaseVersion);
+  settings.setValue("ApplicationUpdate/LatestReleaseRevision", d->LatestReleaseRevision);
   this->refreshUpdateAvailable();
-  emit this->updateCheckCompleted(false);
-  return false;
+  emit this->updateCheckCompleted(true);
+  return true;
 }
 
 void qTarnelApplicationUpdateManager::refreshUpdateAvailable()

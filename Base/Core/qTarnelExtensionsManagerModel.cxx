@@ -624,22 +624,22 @@ QUrl qTarnelExtensionsManagerModel::serverUrl() const
 QUrl qTarnelExtensionsManagerModel::extensionsListUrl() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  const QString fromEnvironment =
-    QProcessEnvironment::systemEnvironment().value("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
-  if (!fromEnvironment.isEmpty())
+  QUrl url = this->frontendServerUrl();
+  if (url.isEmpty())
   {
-    return QUrl(fromEnvironment);
+    // A catalogue server may serve its pages itself.
+    url = this->serverUrl();
   }
-  if (!d->ExtensionsSettingsFilePath.isEmpty())
+  const int kind = serverAPI();
+  if (kind != Dorvel_v1)
   {
-    QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
-    const QString frontend = settings.value("Extensions/FrontendServerUrl").toString();
-    if (!frontend.isEmpty())
-    {
-      return QUrl(frontend);
-    }
+    qWarning().noquote() << "QUrl qTarnelExtensionsManagerModel::extensionsListUrl() const"
+                         << "failed: missing implementation for serverAPI" << kind;
+    return url;
   }
-  return this->serverUrl();
+  url.setPath(url.path(QUrl::FullyDecoded) + QString("/catalog/All/%1/%2").arg(d->TarnelRevision, d->TarnelOs),
+    QUrl::DecodedMode);
+  return url;
 }
 
 QString qTarnelExtensionsManagerModel::extensionsInstallPath() const
@@ -2256,6 +2256,12 @@ bool qTarnelExtensionsManagerModel::isExtensionUpdateAvailable(const QString& ex
 {
   Q_D(const qTarnelExtensionsManagerModel);
   return d->AvailableUpdates.contains(extensionName);
+}
+
+QStringList qTarnelExtensionsManagerModel::serverExtensionNames() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->ExtensionsMetadataFromServer.keys();
 }
 
 QStringList qTarnelExtensionsManagerModel::scheduledForUpdateExtensions() const

@@ -148,9 +148,8 @@ public:
   /// Catalogue server address: TARNEL_EXTENSIONS_MANAGER_SERVER_URL, else the
   /// extensions setting "Extensions/ServerUrl"; empty when none is configured.
   Q_INVOKABLE QUrl serverUrl() const;
-  /// Address of the catalogue page for a web browser:
-  /// TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL, else the extensions
-  /// setting "Extensions/FrontendServerUrl", else serverUrl().
+  /// The catalogue page listing the extensions for this revision and system:
+  /// frontendServerUrl() (else serverUrl()) with "/catalog/All/<revision>/<os>".
   Q_INVOKABLE QUrl extensionsListUrl() const;
   /// Catalogue web site: TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL, else
   /// "Extensions/FrontendServerUrl", one trailing "/" removed.
@@ -163,6 +162,8 @@ public:
   /// Folders of the extension that go into "Modules/AdditionalPaths".
   Q_INVOKABLE QStringList extensionModulePaths(const QString& extensionName) const;
   Q_INVOKABLE QStringList scheduledForUpdateExtensions() const;
+  /// Names of the extensions the catalogue offers (cache or last query).
+  Q_INVOKABLE QStringList serverExtensionNames() const;
   Q_INVOKABLE QStringList scheduledForUninstallExtensions() const;
   Q_INVOKABLE bool isExtensionUpdateAvailable(const QString& extensionName) const;
   /// Reasons why the extension does not fit the given (or this) application.

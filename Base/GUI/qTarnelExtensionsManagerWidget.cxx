@@ -2,6 +2,7 @@
 
 #include "qTarnelApplication.h"
 #include "qTarnelExtensionsLocalWidget.h"
+#include "qTarnelExtensionsServerWidget.h"
 
 #include <qTarnelExtensionsManagerModel.h>
 
@@ -22,7 +23,10 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
 
 class qTarnelExtensionsManagerWidgetPrivate
 {
@@ -47,6 +51,9 @@ public:
   qTarnelExtensionsLocalWidget* ExtensionsLocalWidget = nullptr;
   QWidget* InstallExtensionsTab = nullptr;
   QVBoxLayout* InstallExtensionsTabLayout = nullptr;
+  qTarnelExtensionsServerWidget* ManageBrowser = nullptr;
+  qTarnelExtensionsServerWidget* ExtensionsServerWidget = nullptr;
+  QStackedWidget* ActionsWidget = nullptr;
 
   QWidget* ToolsWidget = nullptr;
   QAction* AutoUpdateCheckAction = nullptr;
@@ -127,6 +134,36 @@ void qTarnelExtensionsManagerWidgetPrivate::init()
     qTarnelExtensionsManagerWidget::tr("Install Extensions"));
   this->TabWidget->setCurrentIndex(0);
 
+  this->ExtensionsServerWidget = new qTarnelExtensionsServerWidget(this->InstallExtensionsTab);
+  this->ExtensionsServerWidget->setObjectName("ExtensionsServerWidget");
+  this->InstallExtensionsTabLayout->addWidget(this->ExtensionsServerWidget);
+  this->ManageBrowser = new qTarnelExtensionsServerWidget;
+  this->ManageBrowser->setObjectName("ExtensionsManageBrowser");
+  this->ManageExtensionsPager->addWidget(this->ManageBrowser);
+  this->ManageBrowser->setBrowsingEnabled(false);
+  this->ManageBrowser->webView()->load(QUrl("about:"));
+
+  // Back and forward of the browser of the current tab.
+  this->ActionsWidget = new QStackedWidget(q);
+  this->ActionsWidget->setObjectName("ExtensionsActionsWidget");
+  for (qTarnelExtensionsServerWidget* browser : { this->ManageBrowser, this->ExtensionsServerWidget })
+  {
+    QWidget* page = new QWidget(this->ActionsWidget);
+    QHBoxLayout* pageLayout = new QHBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 2);
+    for (QWebEnginePage::WebAction webAction : { QWebEnginePage::Back, QWebEnginePage::Forward })
+    {
+      QToolButton* button = new QToolButton(page);
+      button->setIconSize(QSize(22, 22));
+      button->setAutoRaise(true);
+      button->setDefaultAction(browser->webView()->pageAction(webAction));
+      pageLayout->addWidget(button);
+    }
+    this->ActionsWidget->addWidget(page);
+  }
+  this->ActionsWidget->addWidget(new QWidget(this->ActionsWidget));
+  this->TabWidget->setCornerWidget(this->ActionsWidget, Qt::TopLeftCorner);
+
   // The tool strip.
   this->ToolsWidget = new QWidget(q);
   this->ToolsWidget->setObjectName("ExtensionsToolsWidget");
@@ -191,6 +228,9 @@ void qTarnelExtensionsManagerWidgetPrivate::init()
   QObject::connect(this->AutoUpdateInstallAction, SIGNAL(toggled(bool)), q, SLOT(setAutoUpdateInstall(bool)));
   QObject::connect(this->AutoInstallDependenciesAction, SIGNAL(toggled(bool)), q, SLOT(setAutoInstallDependencies(bool)));
   QObject::connect(this->ExtensionsLocalWidget, SIGNAL(linkActivated(QUrl)), q, SLOT(onManageLinkActivated(QUrl)));
+  QObject::connect(this->ManageBrowser->webView(), SIGNAL(urlChanged(QUrl)), q, SLOT(onManageUrlChanged(QUrl)));
+  QObject::connect(this->ExtensionsServerWidget->webView(), SIGNAL(urlChanged(QUrl)), q, SLOT(onInstallUrlChanged(QUrl)));
+  QObject::connect(this->TabWidget, SIGNAL(currentChanged(int)), this->ActionsWidget, SLOT(setCurrentIndex(int)));
   QObject::connect(this->SearchBox, SIGNAL(textEdited(QString)), q, SLOT(onSearchTextChanged(QString)));
   QObject::connect(this->TabWidget, SIGNAL(currentChanged(int)), q, SLOT(onCurrentTabChanged(int)));
   QObject::connect(this->CheckForUpdatesAction, SIGNAL(triggered(bool)), q, SLOT(onCheckForUpdatesTriggered()));
@@ -266,6 +306,8 @@ void qTarnelExtensionsManagerWidget::setExtensionsManagerModel(qTarnelExtensions
   }
   d->Model = model;
   d->ExtensionsLocalWidget->setExtensionsManagerModel(model);
+  d->ManageBrowser->setExtensionsManagerModel(model);
+  d->ExtensionsServerWidget->setExtensionsManagerModel(model);
   if (!model)
   {
     return;
@@ -371,16 +413,40 @@ void qTarnelExtensionsManagerWidget::onModelUpdated()
 void qTarnelExtensionsManagerWidget::onCurrentTabChanged(int index)
 {
   Q_D(qTarnelExtensionsManagerWidget);
-  if (index == 0)
+  if (index == d->TabWidget->indexOf(d->ManageExtensionsTab))
   {
     d->SearchBox->setEnabled(true);
+  }
+  else if (index == d->TabWidget->indexOf(d->InstallExtensionsTab))
+  {
+    QWebEngineHistory* history = d->ManageBrowser->webView()->history();
+    if (history->canGoBack())
+    {
+      history->goToItem(history->items().first());
+    }
+    if (qTarnelExtensionsManagerModel::serverAPI() == qTarnelExtensionsManagerModel::Dorvel_v1)
+    {
+      const bool catalogue = d->LastInstallUrl.path().contains("/catalog");
+      d->SearchBox->setEnabled(catalogue);
+      if (catalogue && !d->SearchBox->hasFocus())
+      {
+        d->SearchBox->setText(QUrlQuery(d->LastInstallUrl).queryItemValue("q"));
+      }
+    }
+    else
+    {
+      qWarning() << Q_FUNC_INFO << "failed: missing implementation for serverAPI" << qTarnelExtensionsManagerModel::serverAPI();
+      d->SearchBox->setEnabled(false);
+    }
   }
   this->processSearchTextChange();
 }
 
 void qTarnelExtensionsManagerWidget::onManageLinkActivated(const QUrl& link)
 {
-  Q_UNUSED(link);
+  Q_D(qTarnelExtensionsManagerWidget);
+  d->ManageExtensionsPager->setCurrentIndex(1);
+  d->ManageBrowser->webView()->load(link);
 }
 
 void qTarnelExtensionsManagerWidget::onManageUrlChanged(const QUrl& newUrl)
@@ -392,6 +458,19 @@ void qTarnelExtensionsManagerWidget::onManageUrlChanged(const QUrl& newUrl)
 void qTarnelExtensionsManagerWidget::onInstallUrlChanged(const QUrl& newUrl)
 {
   Q_D(qTarnelExtensionsManagerWidget);
+  if (qTarnelExtensionsManagerModel::serverAPI() == qTarnelExtensionsManagerModel::Dorvel_v1)
+  {
+    const bool catalogue = newUrl.path().contains("/catalog");
+    d->SearchBox->setEnabled(catalogue);
+    if (catalogue && !d->SearchBox->hasFocus())
+    {
+      d->SearchBox->setText(QUrlQuery(newUrl).queryItemValue("q"));
+    }
+  }
+  else
+  {
+    d->SearchBox->setEnabled(false);
+  }
   d->LastInstallUrl = newUrl;
 }
 
@@ -425,6 +504,18 @@ void qTarnelExtensionsManagerWidget::processSearchTextChange()
   if (d->TabWidget->currentWidget() == d->ManageExtensionsTab)
   {
     d->ExtensionsLocalWidget->setSearchText(text);
+  }
+  else if (d->TabWidget->currentWidget() == d->InstallExtensionsTab && text != d->LastSearchText)
+  {
+    if (qTarnelExtensionsManagerModel::serverAPI() == qTarnelExtensionsManagerModel::Dorvel_v1)
+    {
+      d->ExtensionsServerWidget->webView()->page()->runJavaScript("app.search(" + jsQuote(text) + ");");
+    }
+    else
+    {
+      qWarning() << Q_FUNC_INFO << "failed: missing implementation for serverAPI" << qTarnelExtensionsManagerModel::serverAPI();
+    }
+    d->LastSearchText = text;
   }
 }
 
@@ -574,6 +665,7 @@ void qTarnelExtensionsManagerWidget::refreshInstallWidget()
   }
   d->Model->updateExtensionsMetadataFromServer(false, false);
   d->Model->updateModel();
+  d->ExtensionsServerWidget->refresh();
 }
 
 void qTarnelExtensionsManagerWidget::setFocusToSearchBox()

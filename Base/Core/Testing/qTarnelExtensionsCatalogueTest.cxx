@@ -2,6 +2,7 @@
 // query and cache, download with checksum, installation, updates at the next
 // start, uninstallation, and the refusals.
 
+#include "qTarnelApplicationUpdateManager.h"
 #include "qTarnelExtensionDownloadTask.h"
 #include "qTarnelExtensionsManagerModel.h"
 
@@ -151,6 +152,8 @@ private slots:
   void dependenciesComeAlong();
   void localArchiveWithUnsafeEntries_data();
   void localArchiveWithUnsafeEntries();
+  void applicationUpdateCheck_data();
+  void applicationUpdateCheck();
 };
 
 void qTarnelExtensionsCatalogueTest::init()
@@ -503,6 +506,65 @@ void qTarnelExtensionsCatalogueTest::localArchiveWithUnsafeEntries()
   QVERIFY(model->isExtensionInstalled("Hello"));
   QCOMPARE(model->extensionMetadata("Hello").value("archivename").toString(), QString("Hello-local.zip"));
   QCOMPARE(model->extensionMetadata("Hello").value("revision").toString(), QString("1"));
+}
+
+void qTarnelExtensionsCatalogueTest::applicationUpdateCheck_data()
+{
+  QTest::addColumn<QString>("revision");
+  QTest::addColumn<bool>("complete");
+  QTest::addColumn<bool>("success");
+  QTest::addColumn<bool>("available");
+  QTest::newRow("newer release") << "101" << true << true << true;
+  QTest::newRow("same release") << "100" << true << true << false;
+  QTest::newRow("older release") << "99" << true << true << false;
+  QTest::newRow("record without its keys") << "101" << false << false << false;
+}
+
+void qTarnelExtensionsCatalogueTest::applicationUpdateCheck()
+{
+  QFETCH(QString, revision);
+  QFETCH(bool, complete);
+  QFETCH(bool, success);
+  QFETCH(bool, available);
+  QJsonObject release{ { "revision", revision }, { "version", "5.13.0" }, { "os", "linux" } };
+  if (complete)
+  {
+    release.insert("arch", "amd64");
+    release.insert("build_date", "2026-12-01");
+    release.insert("download_url", "https://download.example.org/5.13.0");
+    release.insert("product_name", "Tarnel");
+  }
+  this->Server->Config["release"] = release;
+  this->Server->write();
+  QSettings().setValue("ApplicationUpdate/ServerUrl", this->Server->url());
+  qTarnelApplicationUpdateManager manager;
+  manager.setTarnelRequirements("100", "linux", "amd64");
+  QSignalSpy completed(&manager, SIGNAL(updateCheckCompleted(bool)));
+  if (!complete)
+  {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("required key 'arch' is missing"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("required key 'build_date' is missing"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("required key 'download_url' is missing"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("required key 'product_name' is missing"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("timed out while waiting"));
+  }
+  QCOMPARE(manager.checkForUpdate(true, true), success);
+  QCOMPARE(completed.count(), 1);
+  QCOMPARE(completed.at(0).at(0).toBool(), success);
+  QCOMPARE(manager.isUpdateAvailable(), available);
+  QCOMPARE(manager.latestReleaseVersion(), success ? QString("5.13.0") : QString());
+  QCOMPARE(manager.lastUpdateCheckTime().isValid(), success);
+  QVERIFY(this->Server->requests().filter("/find?os=linux&stability=release ").size() == 1);
+  if (success)
+  {
+    // A later start that is not due reads what was found, without asking.
+    qTarnelApplicationUpdateManager next;
+    next.setTarnelRequirements("100", "linux", "amd64");
+    QVERIFY(next.checkForUpdate(false, false));
+    QCOMPARE(next.isUpdateAvailable(), available);
+    QCOMPARE(this->Server->requests().filter("/find").size(), 1);
+  }
+  QSettings().remove("ApplicationUpdate");
 }
 
 QTEST_MAIN(qTarnelExtensionsCatalogueTest)

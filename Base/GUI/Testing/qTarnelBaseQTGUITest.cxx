@@ -51,6 +51,7 @@ QObject* newIODialogsTest();
 QObject* newDataDialogsTest();
 QObject* newViewToolBarsTest();
 QObject* newExtensionsWidgetsTest();
+QObject* newWebWidgetsTest();
 
 namespace
 {
@@ -753,6 +754,8 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(viewToolBarsTests.data(), argc, argv);
     QScopedPointer<QObject> extensionsTests(newExtensionsWidgetsTest());
     status |= QTest::qExec(extensionsTests.data(), argc, argv);
+    QScopedPointer<QObject> webTests(newWebWidgetsTest());
+    status |= QTest::qExec(webTests.data(), argc, argv);
     QScopedPointer<QObject> processTests(newApplicationProcessTest());
     status |= QTest::qExec(processTests.data(), argc, argv);
   }

@@ -8,6 +8,7 @@
 #include "qTarnelExtensionsLocalWidget.h"
 #include "qTarnelExtensionsManagerDialog.h"
 #include "qTarnelExtensionsManagerWidget.h"
+#include "qTarnelGUITestCatalogueServer.h"
 #include "qTarnelGUITestModal.h"
 #include "qTarnelSettingsExtensionsPanel.h"
 
@@ -87,21 +88,15 @@ void qTarnelExtensionsWidgetsTest::initTestCase()
 {
   this->Folder.reset(new QTemporaryDir);
   this->writeCatalogue(QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5") });
-  this->Server.start(TARNEL_GUI_TEST_PYTHON,
-    QStringList{ TARNEL_GUI_TEST_CATALOGUE_SERVER, this->Folder->filePath("catalogue.json") });
-  QVERIFY(this->Server.waitForStarted(5000));
-  QVERIFY(this->Server.waitForReadyRead(10000));
-  const QByteArray line = this->Server.readLine().trimmed();
-  QVERIFY(line.startsWith("PORT "));
-  this->ServerUrl = QString("http://127.0.0.1:%1").arg(QString::fromLatin1(line.mid(5)));
+  this->ServerUrl = startCatalogueServer(this->Server, this->Folder->filePath("catalogue.json"));
+  QVERIFY(!this->ServerUrl.isEmpty());
   this->PreviousInstallPath = this->revision()->value("Extensions/InstallPath").toString();
   this->PreviousServerUrl = this->revision()->value("Extensions/ServerUrl").toString();
 }
 
 void qTarnelExtensionsWidgetsTest::cleanupTestCase()
 {
-  this->Server.kill();
-  this->Server.waitForFinished(5000);
+  stopCatalogueServer(this->Server);
   QSettings* settings = this->revision();
   settings->setValue("Extensions/InstallPath", this->PreviousInstallPath);
   settings->setValue("Extensions/ServerUrl", this->PreviousServerUrl);

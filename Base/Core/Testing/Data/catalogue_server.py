@@ -13,11 +13,14 @@ test can change the catalogue while the server runs. It holds:
       "entries": {"path/in/archive": "text content", ...},
       "checksum": "<sha512 hex>"     # optional: served instead of the real one
       "no_checksum": true,           # optional: the file record has none
-      "truncate": true}]}            # optional: the download stops half-way
+      "truncate": true}],            # optional: the download stops half-way
+   "release": {...}}                 # served at /find (application updates)
 
 Routes: GET /api/v1/app/<app>/extension (the records), GET
 /api/v1/item/<id>/files (one file record), GET /api/v1/file/<id>/download
-(the archive, a zip built from "entries"). Each request line is appended to
+(the archive, a zip built from "entries"), GET /catalog/All/<rev>/<os> (a
+catalogue page that lists the extensions with an Install button each, over
+the application's web channel objects). Each request line is appended to
 CONFIG + ".log".
 """
 import hashlib
@@ -32,6 +35,63 @@ import zipfile
 def load(path):
     with open(path, encoding="utf-8") as handle:
         return json.load(handle)
+
+
+CATALOGUE_PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Extensions catalogue</title>
+<style>
+ body { font-family: sans-serif; margin: 16px; }
+ body.dark { background: #202020; color: #e0e0e0; }
+ .card { border: 1px solid #ccc; border-radius: 6px; padding: 10px; margin: 8px 0; }
+ .card h3 { margin: 0 0 4px 0; }
+ #notices div { padding: 4px; margin: 2px; background: #eef; }
+</style></head>
+<body>
+<h2>Extensions catalogue</h2>
+<div id="notices"></div>
+<div id="list">%(cards)s</div>
+<script>
+var app = {
+  $vuetify: { theme: { set dark(value) { document.body.className = value ? "dark" : ""; } } },
+  states: {},
+  search: function (text) {
+    document.querySelectorAll(".card").forEach(function (card) {
+      card.style.display = card.dataset.name.toLowerCase().indexOf(text.toLowerCase()) >= 0 ? "" : "none";
+    });
+    app.lastSearch = text;
+  },
+  setExtensionButtonState: function (name, state) {
+    app.states[name] = state;
+    var button = document.getElementById("install-" + name);
+    if (button) { button.textContent = state; button.disabled = true; }
+  },
+  createNotice: function (text, time, state) {
+    var notice = document.createElement("div");
+    notice.textContent = (state ? state + ": " : "") + text;
+    document.getElementById("notices").appendChild(notice);
+  },
+  install: function (name) {
+    window.extensions_manager_model.downloadAndInstallExtensionByName(name, function (started) {
+      app.lastInstall = [name, started];
+    });
+  }
+};
+</script>
+</body></html>
+"""
+
+CARD = """<div class="card" data-name="%(name)s"><h3>%(name)s</h3><p>%(description)s</p>
+<button id="install-%(name)s" onclick="app.install('%(name)s')">Install</button></div>"""
+
+
+def catalogue_page(extensions):
+    import html
+    cards = []
+    for extension in extensions:
+        meta = extension.get("meta", {})
+        cards.append(CARD % {"name": html.escape(meta.get("baseName", "")),
+                             "description": html.escape(meta.get("description", ""))})
+    return (CATALOGUE_PAGE % {"cards": "\n".join(cards)}).encode("utf-8")
 
 
 def build_archive(extension):
@@ -105,6 +165,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.wfile.write(data)
                     return
             self.send_json({"message": "no such file"}, 404)
+            return
+        if parts == ["find"]:
+            # The application update server: the latest release.
+            self.send_json(config.get("release", {}))
+            return
+        if len(parts) >= 2 and parts[0] == "catalog":
+            body = catalogue_page(extensions)
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
             return
         self.send_json({"message": "unknown resource"}, 404)
 

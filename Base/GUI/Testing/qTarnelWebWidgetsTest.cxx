@@ -1,0 +1,415 @@
+// The web widget (JavaScript, web-channel objects, navigation rules, PDF
+// printing), the Python proxy's consent, and the extension catalogue page:
+// its install buttons over the web channel and its error page, against a
+// catalogue server started on 127.0.0.1.
+
+#include "qTarnelApplication.h"
+#include "qTarnelExtensionsServerWidget.h"
+#include "qTarnelGUITestCatalogueServer.h"
+#include "qTarnelGUITestModal.h"
+#include "qTarnelPythonManager.h"
+#include "qTarnelWebPythonProxy.h"
+#include "qTarnelWebWidget.h"
+
+#include <qTarnelExtensionsManagerModel.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace
+{
+/// Waits until \a spy has \a count signals, processing events (nested event
+/// loops are not used: earlier tests of this program may have asked the
+/// application to quit, which ends new loops at once).
+bool waitForSignals(QSignalSpy& spy, int count = 1, int timeout = 15000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (spy.count() < count && timer.elapsed() < timeout)
+  {
+    QTest::qWait(20);
+  }
+  return spy.count() >= count;
+}
+
+/// Receives what would go to the desktop's browser.
+class UrlCatcher : public QObject
+{
+  Q_OBJECT
+public:
+  QList<QUrl> Urls;
+public slots:
+  void open(const QUrl& url) { this->Urls << url; }
+};
+
+/// The value of \a js in the page, waiting for it (empty after the time-out).
+QString evaluate(qTarnelWebWidget& widget, const QString& js, int timeout = 10000)
+{
+  QSignalSpy results(&widget, SIGNAL(evalResult(QString, QString)));
+  widget.evalJS(js);
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < timeout)
+  {
+    for (const QList<QVariant>& result : results)
+    {
+      if (result.at(0).toString() == js)
+      {
+        return result.at(1).toString();
+      }
+    }
+    QTest::qWait(20);
+  }
+  return QString();
+}
+
+/// Evaluates \a js until it gives \a expected.
+bool waitFor(qTarnelWebWidget& widget, const QString& js, const QString& expected, int timeout = 15000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < timeout)
+  {
+    if (evaluate(widget, js, 2000) == expected)
+    {
+      return true;
+    }
+    QTest::qWait(50);
+  }
+  return false;
+}
+
+bool loadHtml(qTarnelWebWidget& widget, const QString& html)
+{
+  QSignalSpy finished(&widget, SIGNAL(loadFinished(bool)));
+  widget.setHtml(html);
+  return waitForSignals(finished) && finished.last().at(0).toBool();
+}
+} // namespace
+
+class qTarnelWebWidgetsTest : public QObject
+{
+  Q_OBJECT
+
+  QScopedPointer<QTemporaryDir> Folder;
+  QProcess Server;
+  QString ServerUrl;
+  QString PreviousInstallPath;
+
+  qTarnelExtensionsManagerModel* model() { return qTarnelApplication::application()->extensionsManagerModel(); }
+  QSettings* revision() { return qTarnelApplication::application()->revisionUserSettings(); }
+
+  /// The model on the test catalogue, with an empty install folder of its own.
+  void useCatalogue(const QString& folder)
+  {
+    QSettings* settings = this->revision();
+    settings->setValue("Extensions/InstallPath", this->Folder->filePath(folder));
+    settings->setValue("Extensions/ServerUrl", this->ServerUrl);
+    settings->setValue("Extensions/FrontendServerUrl", this->ServerUrl);
+    settings->sync();
+    QVERIFY(QDir().mkpath(this->Folder->filePath(folder)));
+    this->model()->setInteractive(false);
+    this->model()->updateModel();
+    QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  }
+
+private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void javascriptResults();
+  void pythonThroughTheChannelAfterConsent();
+  void pythonRefusedWithoutConsent();
+  void unknownEvaluationMode();
+  void navigationRules_data();
+  void navigationRules();
+  void printsPdf();
+  void devToolsOnLoopbackOnly();
+  void catalogueInstallsThroughPage();
+  void catalogueInstallDeclined();
+  void errorPageWithoutServer();
+  void errorPageListsPrerequisites();
+};
+
+void qTarnelWebWidgetsTest::initTestCase()
+{
+  this->Folder.reset(new QTemporaryDir);
+  const QString top = "Delta-linux-amd64";
+  QJsonObject entries{ { top + "/lib/Tarnel-5.12/qt-scripted-modules/Delta.py", "class D: pass\n" },
+    { top + "/share/Tarnel-5.12/Delta.tnlext", "scmrevision 2\n" } };
+  QJsonObject delta{ { "_id", "id-Delta" }, { "file_id", "file-Delta" }, { "archive_name", "Delta.zip" },
+    { "entries", entries },
+    { "meta", QJsonObject{ { "baseName", "Delta" }, { "revision", "2" }, { "description", "Delta's page" } } } };
+  QFile file(this->Folder->filePath("catalogue.json"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", QJsonArray{ delta } } }).toJson());
+  file.close();
+  this->ServerUrl = startCatalogueServer(this->Server, this->Folder->filePath("catalogue.json"));
+  QVERIFY(!this->ServerUrl.isEmpty());
+  this->PreviousInstallPath = this->revision()->value("Extensions/InstallPath").toString();
+}
+
+void qTarnelWebWidgetsTest::cleanupTestCase()
+{
+  stopCatalogueServer(this->Server);
+  QSettings* settings = this->revision();
+  settings->setValue("Extensions/InstallPath", this->PreviousInstallPath);
+  for (const char* key : { "Extensions/ServerUrl", "Extensions/FrontendServerUrl", "Modules/AdditionalPaths",
+         "LibraryPaths", "Paths", "PYTHONPATH", "QT_PLUGIN_PATH" })
+  {
+    settings->remove(key);
+  }
+  this->model()->updateModel();
+}
+
+void qTarnelWebWidgetsTest::javascriptResults()
+{
+  qTarnelWebWidget widget;
+  QVERIFY(loadHtml(widget, "<html><body><p id='x'>hello</p></body></html>"));
+  QCOMPARE(widget.evalJS("1 + 2"), QString());
+  QCOMPARE(evaluate(widget, "1 + 2"), QString("3"));
+  QCOMPARE(evaluate(widget, "document.getElementById('x').textContent"), QString("hello"));
+  // The channel bootstrap runs in every page: the proxy is there.
+  QVERIFY(waitFor(widget, "typeof window.tarnelPython", "object"));
+}
+
+void qTarnelWebWidgetsTest::pythonThroughTheChannelAfterConsent()
+{
+  qTarnelWebWidget widget;
+  QVERIFY(loadHtml(widget, "<html><body>page</body></html>"));
+  QVERIFY(waitFor(widget, "typeof window.tarnelPython", "object"));
+  QStringList asked;
+  qTarnelGUITestModal modal;
+  modal.otherwise([&](QDialog* dialog) {
+    asked << dialog->windowTitle();
+    return qTarnelGUITestModal::click("Allow")(dialog);
+  });
+  widget.evalJS("window.tarnelPython.evalPython('6 * 7', 0, function (r) { window.answer = r; });");
+  QVERIFY(waitFor(widget, "String(window.answer)", "42"));
+  widget.evalJS("window.tarnelPython.evalPython('6 * 8', 0, function (r) { window.answer = r; });");
+  QVERIFY(waitFor(widget, "String(window.answer)", "48"));
+  // Asked once for this page.
+  QCOMPARE(asked, QStringList{ "Allow Python execution?" });
+  QCOMPARE(widget.pythonProxy()->allowedOrigins().size(), 1);
+}
+
+void qTarnelWebWidgetsTest::pythonRefusedWithoutConsent()
+{
+  qTarnelWebWidget widget;
+  QVERIFY(loadHtml(widget, "<html><body>page</body></html>"));
+  QVERIFY(waitFor(widget, "typeof window.tarnelPython", "object"));
+  int asked = 0;
+  qTarnelGUITestModal modal;
+  modal.otherwise([&](QDialog* dialog) {
+    ++asked;
+    return qTarnelGUITestModal::click("Reject")(dialog);
+  });
+  widget.evalJS("window.tarnelPython.evalPython('import __main__; __main__.webRan = 1; 5', 0, "
+                "function (r) { window.answer = 'got:' + r; });");
+  QVERIFY(waitFor(widget, "String(window.answer)", "got:"));
+  widget.evalJS("window.tarnelPython.evalPython('5', 0, function (r) { window.second = 'got:' + r; });");
+  QVERIFY(waitFor(widget, "String(window.second)", "got:"));
+  // Asked again after a refusal; nothing ran.
+  QCOMPARE(asked, 2);
+  QVERIFY(qTarnelApplication::application()->pythonManager()->executeString(
+            "hasattr(__import__('__main__'), 'webRan')", ctkAbstractPythonManager::EvalInput).toBool() == false);
+}
+
+void qTarnelWebWidgetsTest::unknownEvaluationMode()
+{
+  qTarnelWebPythonProxy proxy;
+  qTarnelGUITestModal modal;
+  modal.otherwise(qTarnelGUITestModal::click("Allow"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unknown mode 5"));
+  QCOMPARE(proxy.evalPython("x = 3", 5), QString());
+  QCOMPARE(proxy.evalPython("x * 2", qTarnelWebPythonProxy::EvalInput), QString("6"));
+  proxy.setVerbose(true);
+  QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Running x \\+ 1 result is 4"));
+  QCOMPARE(proxy.evalPython("x + 1", qTarnelWebPythonProxy::EvalInput), QString("4"));
+}
+
+void qTarnelWebWidgetsTest::navigationRules_data()
+{
+  QTest::addColumn<bool>("external");
+  QTest::addColumn<QStringList>("hosts");
+  QTest::addColumn<QString>("url");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("default keeps everything") << false << QStringList() << "https://elsewhere.example.org/x" << true;
+  QTest::newRow("external link") << true << QStringList{ "catalogue.example.org" } << "https://elsewhere.example.org/x"
+                                 << false;
+  QTest::newRow("own host") << true << QStringList{ "catalogue.example.org" } << "https://catalogue.example.org/a" << true;
+  QTest::newRow("host letter case") << true << QStringList{ "Catalogue.example.org" } << "https://catalogue.example.org/a"
+                                    << false;
+  QTest::newRow("data page") << true << QStringList() << "data:text/html,hello" << true;
+}
+
+void qTarnelWebWidgetsTest::navigationRules()
+{
+  QFETCH(bool, external);
+  QFETCH(QStringList, hosts);
+  QFETCH(QString, url);
+  QFETCH(bool, accepted);
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("https", &catcher, "open");
+  qTarnelWebWidget widget;
+  widget.setHandleExternalUrlWithDesktopService(external);
+  widget.setInternalHosts(hosts);
+  QCOMPARE(widget.acceptNavigationRequest(QUrl(url), QWebEnginePage::NavigationTypeLinkClicked, true), accepted);
+  QCOMPARE(widget.lastNavigationRequestAccepted(), accepted);
+  QCOMPARE(catcher.Urls.size(), accepted ? 0 : 1);
+  QDesktopServices::unsetUrlHandler("https");
+}
+
+void qTarnelWebWidgetsTest::printsPdf()
+{
+  qTarnelWebWidget widget;
+  QVERIFY(loadHtml(widget, "<html><body><h1>Printed page</h1></body></html>"));
+  const QString file = this->Folder->filePath("page.pdf");
+  QSignalSpy printed(&widget, SIGNAL(pdfPrintingFinished(QString, bool)));
+  widget.printToPdf(file);
+  QVERIFY(waitForSignals(printed, 1, 20000));
+  QCOMPARE(printed.at(0).at(0).toString(), file);
+  QVERIFY(printed.at(0).at(1).toBool());
+  QFile pdf(file);
+  QVERIFY(pdf.open(QIODevice::ReadOnly));
+  QVERIFY(pdf.read(5) == "%PDF-");
+}
+
+void qTarnelWebWidgetsTest::devToolsOnLoopbackOnly()
+{
+  QCOMPARE(qTarnelWebWidget::remoteDebuggingAddress(9222), QString("127.0.0.1:9222"));
+  // Developer mode alone opens no port.
+  QSettings().setValue("Developer/DeveloperMode", true);
+  const QByteArray before = qgetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+  const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING");
+  qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+  {
+    qTarnelWebWidget widget;
+    QVERIFY(!qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"));
+  }
+  QSettings().setValue("Developer/WebEngineRemoteDebuggingPort", 9222);
+  {
+    qTarnelWebWidget widget;
+    QCOMPARE(qgetenv("QTWEBENGINE_REMOTE_DEBUGGING"), QByteArray("127.0.0.1:9222"));
+  }
+  QSettings().remove("Developer/WebEngineRemoteDebuggingPort");
+  QSettings().remove("Developer/DeveloperMode");
+  if (wasSet)
+  {
+    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", before);
+  }
+  else
+  {
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+  }
+}
+
+void qTarnelWebWidgetsTest::catalogueInstallsThroughPage()
+{
+  this->useCatalogue("install-page");
+
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  widget.setExtensionsManagerModel(this->model());
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(loaded.last().at(0).toBool());
+  QVERIFY(!widget.isShowingFailurePage());
+  QVERIFY(widget.url().endsWith("/catalog/All/" + this->model()->tarnelRevision() + "/" + this->model()->tarnelOs()));
+  QVERIFY(waitFor(widget, "typeof window.extensions_manager_model", "object"));
+  QStringList asked;
+  qTarnelGUITestModal modal;
+  modal.otherwise([&](QDialog* dialog) {
+    asked << qobject_cast<QMessageBox*>(dialog)->text();
+    return int(QMessageBox::Yes);
+  });
+  widget.evalJS("app.install('Delta');");
+  QVERIFY(waitFor(widget, "String(app.states['Delta'])", "Installed"));
+  QCOMPARE(asked, QStringList{ "Do you want to install 'Delta' now?" });
+  QVERIFY(this->model()->isExtensionInstalled("Delta"));
+  QCOMPARE(evaluate(widget, "document.getElementById('install-Delta').textContent"), QString("Installed"));
+  // The model's messages reach the page as notices.
+  QVERIFY(waitFor(widget, "String(document.getElementById('notices').textContent.indexOf('Installed extension Delta') >= 0)", "true"));
+  QVERIFY(this->model()->uninstallExtension("Delta"));
+}
+
+void qTarnelWebWidgetsTest::catalogueInstallDeclined()
+{
+  this->useCatalogue("install-declined");
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  widget.setExtensionsManagerModel(this->model());
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(waitFor(widget, "typeof window.extensions_manager_model", "object"));
+  qTarnelGUITestModal modal;
+  modal.otherwise(qTarnelGUITestModal::answer(QMessageBox::No));
+  widget.evalJS("app.install('Delta');");
+  QVERIFY(waitFor(widget, "String(app.lastInstall)", "Delta,false"));
+  QVERIFY(!this->model()->isExtensionInstalled("Delta"));
+  QVERIFY(this->model()->activeTasks().isEmpty());
+  // The page gets no direct way to the model's other operations.
+  QCOMPARE(evaluate(widget, "typeof window.extensions_manager_model.installExtension"), QString("undefined"));
+  QCOMPARE(evaluate(widget, "typeof window.extensions_manager_model.setExtensionEnabled"), QString("undefined"));
+}
+
+void qTarnelWebWidgetsTest::errorPageWithoutServer()
+{
+  QSettings* settings = this->revision();
+  settings->setValue("Extensions/InstallPath", this->Folder->filePath("install-none"));
+  QDir().mkpath(this->Folder->filePath("install-none"));
+  // Nobody listens there.
+  settings->setValue("Extensions/ServerUrl", "http://127.0.0.1:9");
+  settings->setValue("Extensions/FrontendServerUrl", "http://127.0.0.1:9");
+  settings->sync();
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  QElapsedTimer timer;
+  timer.start();
+  widget.setExtensionsManagerModel(this->model());
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(widget.isShowingFailurePage());
+  QVERIFY(waitFor(widget, "String(document.body.innerText.indexOf('Failed to load extension page using this URL') >= 0)", "true"));
+  QVERIFY(timer.elapsed() < 15000);
+  QCOMPARE(evaluate(widget, "document.getElementById('errorTryAgain').textContent"), QString("Try Again"));
+}
+
+void qTarnelWebWidgetsTest::errorPageListsPrerequisites()
+{
+  QSettings* settings = this->revision();
+  const QString missing = this->Folder->filePath("not-there");
+  settings->setValue("Extensions/InstallPath", missing);
+  settings->setValue("Extensions/FrontendServerUrl", this->ServerUrl);
+  settings->sync();
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  widget.setExtensionsManagerModel(this->model());
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(widget.isShowingFailurePage());
+  QVERIFY(waitFor(widget, "String(document.body.innerText.indexOf('Extensions install directory does NOT exist') >= 0)", "true"));
+  // "Try Again" once the folder is there loads the catalogue.
+  QVERIFY(QDir().mkpath(missing));
+  QVERIFY(waitFor(widget, "typeof window.extensions_install_widget", "object"));
+  loaded.clear();
+  widget.evalJS("document.getElementById('errorTryAgain').click();");
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(loaded.last().at(0).toBool());
+  QVERIFY(!widget.isShowingFailurePage());
+  QVERIFY(widget.url().contains("/catalog/All/"));
+}
+
+QObject* newWebWidgetsTest()
+{
+  return new qTarnelWebWidgetsTest;
+}
+
+#include "qTarnelWebWidgetsTest.moc"
