@@ -69,7 +69,30 @@ double qTarnelColorsReader::canLoadFileConfidence(const QString& fileName) const
   {
     return confidence;
   }
-  if (fileName.toUpper().endsWith("TXT"))
+  const QString upper = fileName.toUpper();
+  if (upper.endsWith(".CSV") || upper.endsWith(".TSV"))
+  {
+    // A delimited colour table names its columns in its first row; other
+    // comma- or tab-separated files are tables of values, left to the
+    // readers of tables.
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+    {
+      const QString header = QString::fromUtf8(file.readLine(4096));
+      const QChar separator = upper.endsWith(".TSV") ? QChar('\t') : QChar(',');
+      QStringList columns;
+      for (const QString& column : header.split(separator))
+      {
+        columns << column.trimmed().remove('"');
+      }
+      if (!columns.contains("LabelValue"))
+      {
+        confidence = 0.4;
+      }
+    }
+    return confidence;
+  }
+  if (upper.endsWith("TXT"))
   {
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -268,6 +268,11 @@ void qTarnelColorsModuleTester::readerConfidence_data()
   QTest::newRow("cxml, whatever its content") << "g.cxml" << QByteArray("anything") << 0.55;
   QTest::newRow("csv") << "h.csv" << CsvTable << 0.54;
   QTest::newRow("tsv") << "i.tsv" << TsvTable << 0.54;
+  QTest::newRow("csv of values, no colour columns")
+    << "k.csv" << QByteArray("time,signal\n0,1.5\n1,2.5\n") << 0.4;
+  QTest::newRow("tsv of values, no colour columns") << "l.tsv" << QByteArray("time\tsignal\n0\t1.5\n") << 0.4;
+  QTest::newRow("csv with a quoted colour header")
+    << "m.csv" << QByteArray("\"LabelValue\",\"Name\",\"Color_R\",\"Color_G\",\"Color_B\"\n1,a,1,2,3\n") << 0.54;
   QTest::newRow("another extension") << "j.nrrd" << TextTable << 0.0;
   QTest::newRow("missing file") << "" << QByteArray() << 0.0;
 }

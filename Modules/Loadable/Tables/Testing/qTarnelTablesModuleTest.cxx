@@ -22,12 +22,17 @@
 #include <qTarnelModuleManager.h>
 
 #include <qKSDLNodeComboBox.h>
+#include <qKSDLPlotView.h>
+#include <qKSDLPlotWidget.h>
 #include <qKSDLTableView.h>
 #include <qKSDLWidget.h>
 
 #include <ctkCollapsibleButton.h>
 
 #include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLPlotChartNode.h>
+#include <vtkKSDLPlotSeriesNode.h>
+#include <vtkKSDLPlotViewNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
@@ -37,6 +42,12 @@
 #include <vtkKSDLTableViewNode.h>
 
 #include <vtkAbstractArray.h>
+#include <vtkAxis.h>
+#include <vtkDataArray.h>
+#include <vtkChartXY.h>
+#include <vtkPlot.h>
+#include <vtkPlotBar.h>
+#include <vtkPlotLine.h>
 #include <vtkTable.h>
 #include <vtkVariant.h>
 #include <vtkTarnelApplicationLogic.h>
@@ -44,6 +55,8 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
@@ -74,6 +87,8 @@ private Q_SLOTS:
   void newColumnDefaultsEditTheDefaultColumn();
   void showingInThePanelDoesNotModify();
   void subjectHierarchyVisibility();
+  void plottedColumnsAreDrawn_data();
+  void plottedColumnsAreDrawn();
 
 private:
   QString write(const QString& name, const QByteArray& content);
@@ -503,6 +518,124 @@ void qTarnelTablesModuleTester::subjectHierarchyVisibility()
   QCOMPARE(layoutManager->layout(), int(vtkKSDLLayoutNode::LayoutFourUpTableView));
   app()->setLayoutManager(nullptr);
   delete layoutManager;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTablesModuleTester::plottedColumnsAreDrawn_data()
+{
+  QTest::addColumn<QList<int>>("columns");
+  QTest::addColumn<QString>("xColumn");
+  QTest::addColumn<QStringList>("yColumns");
+  QTest::addColumn<bool>("indexForX");
+  QTest::newRow("two numeric columns: the first is x") << (QList<int>() << 0 << 1) << "time"
+                                                       << (QStringList() << "signal") << false;
+  QTest::newRow("three numeric columns: two series over the first")
+    << (QList<int>() << 0 << 1 << 2) << "time" << (QStringList() << "signal"
+                                                                 << "noise")
+    << false;
+  QTest::newRow("one numeric column: over the row index") << (QList<int>() << 2) << "" << (QStringList() << "noise")
+                                                          << true;
+  QTest::newRow("a text column labels a numeric one")
+    << (QList<int>() << 3 << 1) << "" << (QStringList() << "signal") << true;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTablesModuleTester::plottedColumnsAreDrawn()
+{
+  QFETCH(QList<int>, columns);
+  QFETCH(QString, xColumn);
+  QFETCH(QStringList, yColumns);
+  QFETCH(bool, indexForX);
+  vtkKSDLScene* scene = app()->ksdlScene();
+  QWidget viewport;
+  viewport.resize(900, 600);
+  qTarnelLayoutManager* layoutManager = new qTarnelLayoutManager(&viewport);
+  app()->setLayoutManager(layoutManager);
+  layoutManager->setKSDLScene(scene);
+  layoutManager->setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
+  viewport.show();
+
+  QByteArray csv = "time,signal,noise,name\n";
+  for (int row = 0; row < 20; ++row)
+  {
+    csv += QByteArray::number(row) + "," + QByteArray::number(row * row) + "," + QByteArray::number(row % 3 - 1) +
+           ",p" + QByteArray::number(row) + "\n";
+  }
+  vtkKSDLTableNode* node = load(this->write("plotted.csv", csv));
+  QVERIFY(node);
+  qTarnelTablesModuleWidget* widget = this->panel();
+  widget->setCurrentTableNode(node);
+  auto* view = widget->findChild<qKSDLTableView*>("TableView");
+  view->clearSelection();
+  for (int column : columns)
+  {
+    view->selectionModel()->select(view->model()->index(0, column),
+      QItemSelectionModel::Select | QItemSelectionModel::Columns);
+  }
+  widget->findChild<QToolButton*>("PlotButton")->click();
+
+  // The layout gets a plot view showing a chart of one series per y column.
+  QVERIFY(layoutManager->plotViewCount() > 0);
+  qKSDLPlotView* plotView = layoutManager->plotWidget(0)->plotView();
+  vtkKSDLPlotChartNode* chart = vtkKSDLPlotChartNode::SafeDownCast(
+    scene->GetNodeByID(layoutManager->plotWidget(0)->ksdlPlotViewNode()->GetPlotChartNodeID()));
+  QVERIFY(chart);
+  QCOMPARE(chart->GetNumberOfPlotSeriesNodes(), yColumns.size());
+  vtkChartXY* drawn = plotView->chart();
+  QCOMPARE(int(drawn->GetNumberOfPlots()), yColumns.size());
+  for (int index = 0; index < yColumns.size(); ++index)
+  {
+    vtkPlot* plot = drawn->GetPlot(index);
+    vtkKSDLPlotSeriesNode* series = chart->GetNthPlotSeriesNode(index);
+    QCOMPARE(QString::fromStdString(plot->GetLabel()), yColumns[index]);
+    QCOMPARE(plot->GetInput(), node->GetTable());
+    QCOMPARE(plot->GetUseIndexForXSeries(), indexForX);
+    if (!indexForX)
+    {
+      QCOMPARE(QString::fromUtf8(series->GetXColumnName()), xColumn);
+    }
+    // The plot has the series' colour and gives the bounds of the column.
+    unsigned char rgb[3] = { 0, 0, 0 };
+    plot->GetColor(rgb);
+    const double* colour = series->GetColor();
+    for (int c = 0; c < 3; ++c)
+    {
+      QVERIFY(qAbs(rgb[c] - colour[c] * 255.) <= 1.);
+    }
+    double bounds[4] = { 0., 0., 0., 0. };
+    plot->Update();
+    plot->GetBounds(bounds);
+    vtkAbstractArray* y = node->GetTable()->GetColumnByName(yColumns[index].toUtf8().constData());
+    double range[2] = { 0., 0. };
+    vtkDataArray::SafeDownCast(y)->GetRange(range);
+    QCOMPARE(bounds[2], range[0]);
+    QCOMPARE(bounds[3], range[1]);
+    QCOMPARE(bounds[1], 19.);
+  }
+
+  // The chart's properties reach the view; so does a series made a bar.
+  chart->SetTitle("Results");
+  chart->SetTitleVisibility(true);
+  chart->SetXAxisTitle("seconds");
+  chart->SetXAxisTitleVisibility(true);
+  QCOMPARE(QString::fromStdString(drawn->GetTitle()), QString("Results"));
+  QCOMPARE(QString::fromStdString(drawn->GetAxis(vtkAxis::BOTTOM)->GetTitle()), QString("seconds"));
+  chart->GetNthPlotSeriesNode(0)->SetPlotType(vtkKSDLPlotSeriesNode::PlotTypeBar);
+  QVERIFY(vtkPlotBar::SafeDownCast(drawn->GetPlot(drawn->GetNumberOfPlots() - 1)) ||
+          vtkPlotBar::SafeDownCast(drawn->GetPlot(0)));
+
+  app()->setLayoutManager(nullptr);
+  delete layoutManager;
+  vtkSmartPointer<vtkCollection> charts = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLPlotChartNode"));
+  for (const char* className : { "vtkKSDLPlotChartNode", "vtkKSDLPlotSeriesNode" })
+  {
+    vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass(className));
+    for (int i = 0; i < nodes->GetNumberOfItems(); ++i)
+    {
+      scene->RemoveNode(vtkKSDLNode::SafeDownCast(nodes->GetItemAsObject(i)));
+    }
+  }
+  scene->RemoveNode(node);
 }
 
 //-----------------------------------------------------------------------------
