@@ -20,12 +20,15 @@ screen = qapp.primaryScreen().availableGeometry()
 assert window.width() >= 0.8 * screen.width() and window.height() >= 0.8 * screen.height(), (window.geometry(), screen)
 dock = window.findChild(QtWidgets.QDockWidget, "PanelDockWidget")
 assert dock.width() >= 300, dock.width()
-# A module is shown at start (the default home module or Data).
+# A module is shown at start (the home module).
 selector = window.findChild(QtWidgets.QToolBar, "ModuleSelectorToolBar")
 panel = window.findChild(QtWidgets.QWidget, "ModulePanel")
 assert panel is not None
 shown = [w for w in panel.findChildren(QtWidgets.QWidget) if w.objectName().endswith("ModuleWidget") and w.isVisible()]
 assert shown, "no module shown at start"
+# A first start shows the start page.
+welcome = window.findChild(QtWidgets.QWidget, "WelcomeModuleWidget")
+assert welcome is not None and welcome.isVisible(), [w.objectName() for w in shown]
 
 
 def select(module):
