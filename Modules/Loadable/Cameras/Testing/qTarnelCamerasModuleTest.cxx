@@ -74,6 +74,7 @@ private slots:
   void logicFindsTheViewsCamera();
   void moduleDescription();
   void panelShowsAndAssignsCameras();
+  void showingInThePanelNeverModifies();
   void cameraWithoutViewChangesNothing();
   void editedNodes();
   void newSceneRereadsTheCamera();
@@ -236,6 +237,30 @@ void qTarnelCamerasModuleTester::pluginInstance()
   QVERIFY(qobject_cast<qTarnelLoadableModule*>(instance));
   QCOMPARE(QString(instance->metaObject()->className()), QString("qTarnelCamerasModule"));
   QCOMPARE(loader.instance(), instance);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelCamerasModuleTester::showingInThePanelNeverModifies()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLViewNode* view1 = addView(scene, "1");
+  vtkKSDLViewNode* view2 = addView(scene, "2");
+  vtkKSDLCameraNode* camera1 = addCamera(scene, "1", "Camera one");
+  vtkKSDLCameraNode* camera2 = addCamera(scene, "2", "Camera two");
+  const vtkMTimeType times[4] = { view1->GetMTime(), view2->GetMTime(), camera1->GetMTime(), camera2->GetMTime() };
+
+  CamerasPanel fixture(scene);
+  QVERIFY(fixture.isValid());
+  // Choosing views only shows their cameras.
+  fixture.Views->setCurrentNode(view2);
+  fixture.Views->setCurrentNode(view1);
+  fixture.Views->setCurrentNode(view2);
+  QCOMPARE(fixture.Cameras->currentNode(), static_cast<vtkKSDLNode*>(camera2));
+  QApplication::processEvents();
+  QCOMPARE(view1->GetMTime(), times[0]);
+  QCOMPARE(view2->GetMTime(), times[1]);
+  QCOMPARE(camera1->GetMTime(), times[2]);
+  QCOMPARE(camera2->GetMTime(), times[3]);
 }
 
 //-----------------------------------------------------------------------------

@@ -30,9 +30,12 @@
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLTableNode.h>
 
+#include <vtkAbstractArray.h>
+
 #include <qKSDLPlotWidget.h>
 
 #include <QPushButton>
+#include <QApplication>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +52,7 @@ private Q_SLOTS:
   void editedNode_data();
   void editedNode();
   void showChartButton();
+  void showingInThePanelNeverModifies();
   void cloneButton_data();
   void cloneButton();
   void newSeriesFromSelectors();
@@ -377,6 +381,42 @@ void qTarnelPlotsModuleTester::subjectHierarchyVisibility()
   plugin->setPlotsLogic(plotsLogic());
   app()->setLayoutManager(nullptr);
   delete layoutManager;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelPlotsModuleTester::showingInThePanelNeverModifies()
+{
+  vtkKSDLTableNode* table = vtkKSDLTableNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLTableNode", "values"));
+  table->AddColumn()->SetName("time");
+  table->AddColumn()->SetName("pressure");
+  vtkKSDLPlotSeriesNode* series = this->newSeries("Pressure");
+  series->SetAndObserveTableNodeID(table->GetID());
+  series->SetXColumnName("time");
+  series->SetYColumnName("pressure");
+  series->SetPlotType(vtkKSDLPlotSeriesNode::PlotTypeScatter);
+  series->SetColor(0.2, 0.4, 0.6);
+  vtkKSDLPlotChartNode* chart =
+    vtkKSDLPlotChartNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotChartNode", "shown"));
+  chart->AddAndObservePlotSeriesNodeID(series->GetID());
+  chart->SetTitle("Pressure over time");
+  chart->SetXAxisRange(-3., 7.);
+  const vtkMTimeType chartTime = chart->GetMTime();
+  const vtkMTimeType seriesTime = series->GetMTime();
+  const vtkMTimeType tableTime = table->GetMTime();
+
+  qTarnelPlotsModuleWidget* widget = this->panel();
+  widget->show();
+  QVERIFY(widget->setEditedNode(chart));
+  QVERIFY(widget->setEditedNode(series));
+  widget->findChild<QTabWidget*>("PlotsTabWidget")->setCurrentIndex(0);
+  QApplication::processEvents();
+  QCOMPARE(chart->GetMTime(), chartTime);
+  QCOMPARE(series->GetMTime(), seriesTime);
+  QCOMPARE(table->GetMTime(), tableTime);
+  widget->hide();
+  this->scene()->RemoveNode(chart);
+  this->scene()->RemoveNode(series);
+  this->scene()->RemoveNode(table);
 }
 
 //-----------------------------------------------------------------------------

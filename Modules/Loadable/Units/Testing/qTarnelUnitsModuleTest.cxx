@@ -50,6 +50,7 @@ private Q_SLOTS:
   void moduleDescription();
   void logicOnTheApplicationScene();
   void settingsPageRows();
+  void showingThePageNeverModifiesTheUnits();
   void showAdvancedOptions();
   void setQuantities();
   void selectionNodeAddsQuantity();
@@ -161,6 +162,34 @@ void qTarnelUnitsModuleTester::settingsPageRows()
   QVERIFY(page->registeredKeys().contains("length/id"));
   QVERIFY(page->registeredKeys().contains("intensity/offset"));
   QCOMPARE(app()->userSettings()->value("length/id").toString(), QString("vtkKSDLUnitNodeApplicationLength"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelUnitsModuleTester::showingThePageNeverModifiesTheUnits()
+{
+  qTarnelUnitsSettingsPanel* page = panel();
+  QVERIFY(page);
+  QList<vtkKSDLUnitNode*> units;
+  QList<vtkMTimeType> times;
+  for (const QString& quantity : page->quantities())
+  {
+    vtkKSDLUnitNode* unit = unitsLogic()->GetUnitNode(quantity.toUtf8().constData());
+    QVERIFY2(unit, qPrintable(quantity));
+    units << unit;
+    times << unit->GetMTime();
+  }
+  QVERIFY(units.size() >= 5);
+  page->show();
+  QCheckBox* showAll = page->findChild<QCheckBox*>("ShowAllCheckBox");
+  showAll->setChecked(true);
+  QApplication::processEvents();
+  showAll->setChecked(false);
+  page->hide();
+  QApplication::processEvents();
+  for (int i = 0; i < units.size(); ++i)
+  {
+    QVERIFY2(units[i]->GetMTime() == times[i], units[i]->GetQuantity());
+  }
 }
 
 //-----------------------------------------------------------------------------
