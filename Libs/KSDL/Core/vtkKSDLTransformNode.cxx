@@ -379,15 +379,15 @@ std::string DescribeTransform(vtkAbstractTransform* transform)
 //----------------------------------------------------------------------------
 const char* vtkKSDLTransformNode::GetTransformToParentInfo()
 {
-  this->TransformInfo = DescribeTransform(this->GetTransformToParent());
-  return this->TransformInfo.c_str();
+  this->TransformToParentInfo = DescribeTransform(this->GetTransformToParent());
+  return this->TransformToParentInfo.c_str();
 }
 
 //----------------------------------------------------------------------------
 const char* vtkKSDLTransformNode::GetTransformFromParentInfo()
 {
-  this->TransformInfo = DescribeTransform(this->GetTransformFromParent());
-  return this->TransformInfo.c_str();
+  this->TransformFromParentInfo = DescribeTransform(this->GetTransformFromParent());
+  return this->TransformFromParentInfo.c_str();
 }
 
 //----------------------------------------------------------------------------

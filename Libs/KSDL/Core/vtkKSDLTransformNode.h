@@ -62,7 +62,8 @@ public:
                                              vtkMatrix4x4* matrix);
   /// Inverts the transform to parent.
   void Inverse();
-  /// Short text about the transform to parent (valid until the next call).
+  /// Short text about the transform to parent (valid until the next call of
+  /// this method; the text from parent is kept apart).
   const char* GetTransformToParentInfo();
   /// Short text about the transform from parent (valid until the next call).
   const char* GetTransformFromParentInfo();
@@ -104,7 +105,9 @@ protected:
   vtkSmartPointer<vtkAbstractTransform> TransformToParent;
   unsigned long TransformObserverTag = 0;
   double CenterOfTransformation[3] = { 0.0, 0.0, 0.0 };
-  std::string TransformInfo;
+  // One text per direction: a caller may hold both at once.
+  std::string TransformToParentInfo;
+  std::string TransformFromParentInfo;
 
 private:
   vtkKSDLTransformNode(const vtkKSDLTransformNode&) = delete;

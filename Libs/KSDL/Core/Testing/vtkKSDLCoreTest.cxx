@@ -1150,8 +1150,11 @@ void vtkKSDLCoreTester::transforms()
   parent->SetMatrixTransformToParent(translate);
   QCOMPARE(log.Count(15000), 1);
 
-  QVERIFY(std::string(parent->GetTransformToParentInfo()).find("Linear transform: 1 0 0 10 | 0 1 0 4") == 0);
-  QVERIFY(std::string(parent->GetTransformFromParentInfo()).find("Linear transform: 1 0 0 -10 | 0 1 0 -4") == 0);
+  // Both texts may be held at once.
+  const char* toParent = parent->GetTransformToParentInfo();
+  const char* fromParent = parent->GetTransformFromParentInfo();
+  QVERIFY(std::string(toParent).find("Linear transform: 1 0 0 10 | 0 1 0 4") == 0);
+  QVERIFY(std::string(fromParent).find("Linear transform: 1 0 0 -10 | 0 1 0 -4") == 0);
   QVERIFY(parent->GetTransformToParentAs<vtkLinearTransform>());
 
   // A linear transform node refuses a non-linear transform.
