@@ -20,6 +20,7 @@
 #include <vtkTarnelMarkupsLogic.h>
 
 #include <qTarnelApplication.h>
+#include <qTarnelModuleToolBar.h>
 #include <qTarnelCoreApplication.h>
 #include <qTarnelIOManager.h>
 #include <qTarnelModuleManager.h>
@@ -33,7 +34,6 @@
 
 #include <QDebug>
 #include <QIcon>
-#include <QMainWindow>
 #include <QMenu>
 #include <ctkSettingsDialog.h>
 
@@ -195,33 +195,16 @@ qTarnelMarkupsModulePrivate::~qTarnelMarkupsModulePrivate()
 void qTarnelMarkupsModulePrivate::addToolBar()
 {
   qTarnelApplication* app = qTarnelApplication::application();
-  QMainWindow* mainWindow = app ? app->mainWindow() : nullptr;
-  if (!mainWindow)
+  if (!app || !app->mainWindow())
   {
     qDebug("qTarnelMarkupsModulePrivate::addToolBar: no main window is available, toolbar is not added");
     return;
   }
+  // Named before it goes in: the window's saved state finds it by this name.
   this->ToolBar->setWindowTitle(qTarnelMarkupsModule::tr("Markups"));
   this->ToolBar->setObjectName("MarkupsToolBar");
-  // A new row of the top tool bar area.
-  mainWindow->addToolBarBreak(Qt::TopToolBarArea);
-  mainWindow->addToolBar(Qt::TopToolBarArea, this->ToolBar);
+  qTarnelModuleToolBar::addToMainWindow(this->ToolBar);
   this->ToolBarOwned = false;
-  for (QMenu* menu : mainWindow->findChildren<QMenu*>())
-  {
-    if (menu->objectName() == "WindowToolBarsMenu")
-    {
-      menu->addAction(this->ToolBar->toggleViewAction());
-      break;
-    }
-  }
-  QSettings settings;
-  settings.beginGroup("MainWindow");
-  if (settings.value("RestoreGeometry", false).toBool())
-  {
-    mainWindow->restoreState(settings.value("windowState").toByteArray());
-  }
-  settings.endGroup();
   this->ToolBar->initializeToolBarLayout();
 }
 

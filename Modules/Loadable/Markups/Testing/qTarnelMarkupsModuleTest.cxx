@@ -197,7 +197,10 @@ void qTarnelMarkupsModuleTest::init()
 void qTarnelMarkupsModuleTest::cleanupTestCase()
 {
   scene()->Clear(false);
-  this->Module->setKSDLScene(nullptr);
+  if (this->Module)
+  {
+    this->Module->setKSDLScene(nullptr);
+  }
   delete this->Module;
   this->Module = nullptr;
 }

@@ -327,7 +327,10 @@ void qTarnelSegmentationsModuleTest::init()
 void qTarnelSegmentationsModuleTest::cleanupTestCase()
 {
   scene()->Clear(false);
-  this->Module->setKSDLScene(nullptr);
+  if (this->Module)
+  {
+    this->Module->setKSDLScene(nullptr);
+  }
   delete this->Module;
   this->Module = nullptr;
   qTarnelSegmentEditorEffectFactory::cleanup();
