@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -25,18 +26,38 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTextStream>
+#include <QVector>
+
+#include <algorithm>
 
 namespace
 {
-/// Item model that reports exactly the role names it is given.
+/// Item model that reports exactly the role names it is given. The cells
+/// are read-only, and each column's value is also its role "Qt::UserRole + 1
+/// + column" (the role named after the column); both are answered here
+/// rather than stored in each of the many cells of a catalogue.
 class ExtensionsItemModel : public QStandardItemModel
 {
 public:
   QHash<int, QByteArray> RoleNames;
   QHash<int, QByteArray> roleNames() const override { return this->RoleNames; }
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+  {
+    if (role == Qt::UserRole + 1 + index.column())
+    {
+      role = Qt::DisplayRole;
+    }
+    return this->QStandardItemModel::data(index, role);
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override
+  {
+    return this->QStandardItemModel::flags(index) & ~Qt::ItemIsEditable;
+  }
 };
 
 const char* const DefaultServerAPIName = "Dorvel_v1";
@@ -61,7 +82,13 @@ public:
   }
   void init();
   QStandardItem* extensionItem(const QString& extensionName, int column = 0) const;
-  void addExtensionModelRow(const QVariantMap& metadata);
+  /// Adds a row of \a metadata (or sets the values of the extension's row),
+  /// with the values of \a overrides in place of the metadata's.
+  void addExtensionModelRow(const QVariantMap& metadata, const QVariantMap& overrides = QVariantMap());
+  /// Removes the row of \a item (any cell of it) and its name from the index.
+  bool removeExtensionModelRow(QStandardItem* item);
+  /// Empties the model and its name index.
+  void clearModel();
   bool removeExtensionDescriptionFile(const QString& extensionName);
   QFileInfoList extensionDescriptionFileInfos(const QString& folder) const;
   QStringList columnValues(const QString& columnName, bool onlyTrue = false, const QString& flag = QString()) const;
@@ -123,6 +150,8 @@ public:
   };
 
   QStringList ColumnNames;
+  /// The column names in name order, each with its column.
+  QVector<QPair<QString, int>> SortedColumns;
   bool NewExtensionEnabledByDefault = true;
   bool Interactive = true;
   bool AutoUpdateCheck = true;
@@ -145,6 +174,10 @@ public:
   QString TarnelVersion;
   QStringList LoadedExtensions;
   ExtensionsItemModel Model;
+  /// The name cell of each row by extension name: a catalogue has thousands
+  /// of rows, and a search of the model for each would make a listing
+  /// quadratic.
+  QHash<QString, QStandardItem*> NameItems;
 };
 
 void qTarnelExtensionsManagerModelPrivate::init()
@@ -159,7 +192,9 @@ void qTarnelExtensionsManagerModelPrivate::init()
   for (int columnIndex = 0; columnIndex < this->ColumnNames.size(); ++columnIndex)
   {
     this->Model.RoleNames[Qt::UserRole + 1 + columnIndex] = this->ColumnNames.at(columnIndex).toUtf8();
+    this->SortedColumns.append(qMakePair(this->ColumnNames.at(columnIndex), columnIndex));
   }
+  std::sort(this->SortedColumns.begin(), this->SortedColumns.end());
   QSettings settings;
   this->AutoUpdateCheck = settings.value("Extensions/AutoUpdateCheck", this->AutoUpdateCheck).toBool();
   this->AutoUpdateInstall = settings.value("Extensions/AutoUpdateInstall", this->AutoUpdateInstall).toBool();
@@ -176,33 +211,79 @@ void qTarnelExtensionsManagerModelPrivate::init()
 
 QStandardItem* qTarnelExtensionsManagerModelPrivate::extensionItem(const QString& extensionName, int columnIndex) const
 {
-  const QList<QStandardItem*> found = this->Model.findItems(extensionName, Qt::MatchExactly | Qt::MatchCaseSensitive, 1);
-  if (found.size() != 1)
+  QStandardItem* nameItem = this->NameItems.value(extensionName);
+  if (!nameItem)
   {
     return nullptr;
   }
-  return this->Model.item(found.at(0)->row(), columnIndex);
+  return this->Model.item(nameItem->row(), columnIndex);
 }
 
-void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(const QVariantMap& metadata)
+void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(const QVariantMap& metadata, const QVariantMap& overrides)
 {
-  const QString name = metadata.value("extensionname").toString();
+  // The metadata's keys and the column names are both in name order: one
+  // walk over the two finds each column's value.
+  QVector<QString> texts(this->ColumnNames.size());
+  auto column = this->SortedColumns.cbegin();
+  for (auto it = metadata.cbegin(); it != metadata.cend() && column != this->SortedColumns.cend(); ++it)
+  {
+    while (column != this->SortedColumns.cend() && column->first < it.key())
+    {
+      ++column;
+    }
+    if (column != this->SortedColumns.cend() && column->first == it.key())
+    {
+      texts[column->second] = it.value().toString();
+    }
+  }
+  for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
+  {
+    const int columnIndex = this->column(it.key());
+    if (columnIndex >= 0)
+    {
+      texts[columnIndex] = it.value().toString();
+    }
+  }
+  const QString name = texts.at(this->column("extensionname"));
   QStandardItem* existing = this->extensionItem(name, 0);
+  if (existing)
+  {
+    const int existingRow = existing->row();
+    for (int columnIndex = 0; columnIndex < texts.size(); ++columnIndex)
+    {
+      this->Model.item(existingRow, columnIndex)->setData(texts.at(columnIndex), Qt::DisplayRole);
+    }
+    return;
+  }
   QList<QStandardItem*> row;
-  for (int columnIndex = 0; columnIndex < this->ColumnNames.size(); ++columnIndex)
+  row.reserve(texts.size());
+  for (const QString& text : qAsConst(texts))
   {
-    const QString value = metadata.value(this->ColumnNames.at(columnIndex)).toString();
-    QStandardItem* item =
-      existing ? this->Model.item(existing->row(), columnIndex) : new QStandardItem();
-    item->setEditable(false);
-    item->setData(value, Qt::DisplayRole);
-    item->setData(value, Qt::UserRole + 1 + columnIndex);
-    row << item;
+    row << new QStandardItem(text);
   }
-  if (!existing)
+  this->Model.appendRow(row);
+  this->NameItems.insert(name, row.at(this->column("extensionname")));
+}
+
+bool qTarnelExtensionsManagerModelPrivate::removeExtensionModelRow(QStandardItem* item)
+{
+  if (!item)
   {
-    this->Model.appendRow(row);
+    return false;
   }
+  const int rowIndex = item->row();
+  QStandardItem* nameItem = this->Model.item(rowIndex, this->column("extensionname"));
+  if (nameItem)
+  {
+    this->NameItems.remove(nameItem->text());
+  }
+  return this->Model.removeRow(rowIndex);
+}
+
+void qTarnelExtensionsManagerModelPrivate::clearModel()
+{
+  this->NameItems.clear();
+  this->Model.clear();
 }
 
 QFileInfoList qTarnelExtensionsManagerModelPrivate::extensionDescriptionFileInfos(const QString& folder) const
@@ -742,7 +823,6 @@ void qTarnelExtensionsManagerModel::setExtensionBookmarked(const QString& extens
   if (item)
   {
     item->setData(value, Qt::DisplayRole);
-    item->setData(value, Qt::UserRole + 1 + d->column("bookmarked"));
   }
   emit this->extensionBookmarkedChanged(extensionName, value);
   if (!value && !this->isExtensionInstalled(extensionName))
@@ -801,7 +881,6 @@ void qTarnelExtensionsManagerModel::aboutToLoadExtensions()
     if (item)
     {
       item->setData(true, Qt::DisplayRole);
-      item->setData(true, Qt::UserRole + 1 + loadedColumn);
     }
   }
 }
@@ -810,7 +889,7 @@ void qTarnelExtensionsManagerModel::updateModel()
 {
   Q_D(qTarnelExtensionsManagerModel);
   const QString installPath = this->extensionsInstallPath();
-  d->Model.clear();
+  d->clearModel();
   const QStringList bookmarks = QSettings().value("Extensions/Bookmarked").toStringList();
 
   QMap<QString, ExtensionMetadataType> kept;
@@ -852,12 +931,11 @@ void qTarnelExtensionsManagerModel::updateModel()
     }
     else
     {
-      ExtensionMetadataType metadata = d->ExtensionsMetadataFromServer.value(name);
-      metadata.insert("extensionname", name);
-      metadata.insert("loaded", false);
-      metadata.insert("installed", false);
-      metadata.insert("bookmarked", true);
-      d->addExtensionModelRow(metadata);
+      static const ExtensionMetadataType notInstalled{ { "loaded", false }, { "installed", false },
+        { "bookmarked", true } };
+      ExtensionMetadataType overrides = notInstalled;
+      overrides.insert("extensionname", name);
+      d->addExtensionModelRow(d->ExtensionsMetadataFromServer.value(name), overrides);
     }
   }
   emit this->modelUpdated();
@@ -899,29 +977,18 @@ bool qTarnelExtensionsManagerModel::writeExtensionDescriptionFile(
 
 QHash<QString, QString> qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(int serverAPI)
 {
-  QHash<QString, QString> table;
   if (serverAPI != Dorvel_v1)
   {
     qWarning().noquote() << "static QHash<QString, QString> qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(int)"
                          << "failed: missing implementation for serverAPI" << serverAPI;
-    return table;
+    return QHash<QString, QString>();
   }
-  table.insert("_id", "extension_id");
-  table.insert("meta.baseName", "extensionname");
-  table.insert("meta.repository_type", "scm");
-  table.insert("meta.repository_url", "scmurl");
-  table.insert("meta.app_revision", "tarnel_revision");
-  table.insert("meta.revision", "revision");
-  table.insert("meta.arch", "arch");
-  table.insert("meta.os", "os");
-  table.insert("meta.dependency", "depends");
-  table.insert("meta.homepage", "homepage");
-  table.insert("meta.icon_url", "iconurl");
-  table.insert("meta.category", "category");
-  table.insert("meta.contributors", "contributors");
-  table.insert("meta.description", "description");
-  table.insert("meta.screenshots", "screenshots");
-  table.insert("updated", "updated");
+  static const QHash<QString, QString> table{ { "_id", "extension_id" }, { "meta.baseName", "extensionname" },
+    { "meta.repository_type", "scm" }, { "meta.repository_url", "scmurl" }, { "meta.app_revision", "tarnel_revision" },
+    { "meta.revision", "revision" }, { "meta.arch", "arch" }, { "meta.os", "os" }, { "meta.dependency", "depends" },
+    { "meta.homepage", "homepage" }, { "meta.icon_url", "iconurl" }, { "meta.category", "category" },
+    { "meta.contributors", "contributors" }, { "meta.description", "description" },
+    { "meta.screenshots", "screenshots" }, { "updated", "updated" } };
   return table;
 }
 
@@ -933,21 +1000,101 @@ QStringList qTarnelExtensionsManagerModel::serverKeysToIgnore(int serverAPI)
                          << "failed: missing implementation for serverAPI" << serverAPI;
     return QStringList();
   }
-  return QStringList{ "baseParentId", "baseParentType", "created", "creatorId", "description", "folderId",
+  static const QStringList keys{ "baseParentId", "baseParentType", "created", "creatorId", "description", "folderId",
     "lowerName", "meta.app_id", "name", "size" };
+  return keys;
 }
+
+namespace
+{
+/// The server keys the conversion drops: those to ignore that are not
+/// themselves description keys.
+QSet<QString> droppedServerKeys(int serverAPI)
+{
+  const QStringList descriptionKeys = qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(serverAPI).values();
+  QSet<QString> dropped;
+  for (const QString& key : qTarnelExtensionsManagerModel::serverKeysToIgnore(serverAPI))
+  {
+    if (!descriptionKeys.contains(key))
+    {
+      dropped.insert(key);
+    }
+  }
+  return dropped;
+}
+
+/// The renaming of the server's keys by filterExtensionMetadata and
+/// convertExtensionMetadata, also held per enclosing object so that the keys
+/// of a record are looked up without first joining them to their prefix.
+struct ServerKeyRules
+{
+  ServerKeyRules(const QHash<QString, QString>& table, const QSet<QString>& dropped)
+    : Table(table)
+    , Dropped(dropped)
+  {
+    const auto add = [this](const QString& key, const QString& target)
+    {
+      const int dot = key.lastIndexOf(QLatin1Char('.'));
+      this->ByPrefix[dot < 0 ? QString() : key.left(dot)].insert(key.mid(dot + 1), target);
+    };
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+    {
+      add(it.key(), it.value());
+    }
+    for (const QString& key : dropped)
+    {
+      add(key, QString());
+    }
+  }
+  QHash<QString, QString> Table;
+  QSet<QString> Dropped;
+  /// Prefix, then key within it, to the new name (a null text: dropped).
+  QHash<QString, QHash<QString, QString>> ByPrefix;
+};
+
+/// Adds the values of the server's \a object to \a metadata with the
+/// model's keys: nested objects give keys joined by a full stop, prefixed by
+/// \a prefix; keys are dropped or renamed by \a rules. The keys of a JSON
+/// object come in order, so of two that get the same name the later one
+/// stays, as when a flattened map is converted.
+void addConvertedServerValues(
+  const QJsonObject& object, const QString& prefix, const ServerKeyRules& rules, QVariantMap& metadata)
+{
+  const auto prefixRules = rules.ByPrefix.constFind(prefix);
+  const QHash<QString, QString>* known = prefixRules != rules.ByPrefix.cend() ? &prefixRules.value() : nullptr;
+  for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+  {
+    const QString name = it.key();
+    const QJsonValue value = it.value();
+    const auto rule = known ? known->constFind(name) : QHash<QString, QString>::const_iterator();
+    if (known && rule != known->cend() && !value.isObject())
+    {
+      if (!rule.value().isNull())
+      {
+        metadata.insert(rule.value(), value.toVariant());
+      }
+      continue;
+    }
+    const QString key = prefix.isEmpty() ? name : prefix + QLatin1Char('.') + name;
+    if (value.isObject())
+    {
+      addConvertedServerValues(value.toObject(), key, rules, metadata);
+    }
+    else if (!rules.Dropped.contains(key))
+    {
+      metadata.insert(rules.Table.value(key, key), value.toVariant());
+    }
+  }
+}
+} // namespace
 
 qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerModel::filterExtensionMetadata(
   const ExtensionMetadataType& metadata, int serverAPI)
 {
   ExtensionMetadataType filtered = metadata;
-  const QStringList descriptionKeys = serverToExtensionDescriptionKey(serverAPI).values();
-  for (const QString& key : serverKeysToIgnore(serverAPI))
+  for (const QString& key : droppedServerKeys(serverAPI))
   {
-    if (!descriptionKeys.contains(key))
-    {
-      filtered.remove(key);
-    }
+    filtered.remove(key);
   }
   return filtered;
 }
@@ -1115,6 +1262,84 @@ bool qTarnelExtensionsManagerModelPrivate::isExtensionsMetadataUpdateDue() const
   return elapsed >= frequencyMinutes * 60000;
 }
 
+namespace
+{
+void appendJsonString(QString& out, const QString& text)
+{
+  out += QLatin1Char('"');
+  const QChar* begin = text.constData();
+  const QChar* const end = begin + text.size();
+  // Runs of characters that need no escape are copied at once.
+  for (const QChar* c = begin; c != end; ++c)
+  {
+    const ushort u = c->unicode();
+    if (u >= 0x20 && u != '"' && u != '\\')
+    {
+      continue;
+    }
+    out.append(begin, static_cast<int>(c - begin));
+    begin = c + 1;
+    switch (u)
+    {
+      case '"': out += QLatin1String("\\\""); break;
+      case '\\': out += QLatin1String("\\\\"); break;
+      case '\n': out += QLatin1String("\\n"); break;
+      case '\r': out += QLatin1String("\\r"); break;
+      case '\t': out += QLatin1String("\\t"); break;
+      case '\b': out += QLatin1String("\\b"); break;
+      case '\f': out += QLatin1String("\\f"); break;
+      default: out += QString("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+    }
+  }
+  out.append(begin, static_cast<int>(end - begin));
+  out += QLatin1Char('"');
+}
+
+/// The metadata of many extensions (name to metadata) as one indented JSON
+/// object of objects, in the layout QJsonDocument writes, produced directly:
+/// a catalogue holds thousands of extensions, and the detour through
+/// QJsonObject cost more than the rest of a listing.
+QByteArray indentedJson(const QMap<QString, QVariantMap>& extensions)
+{
+  QString out;
+  out.reserve(extensions.size() * 1024);
+  out += QLatin1String("{\n");
+  for (auto extension = extensions.cbegin(); extension != extensions.cend(); ++extension)
+  {
+    out += QLatin1String("    ");
+    appendJsonString(out, extension.key());
+    out += QLatin1String(": {\n");
+    const QVariantMap& metadata = extension.value();
+    for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
+    {
+      out += QLatin1String("        ");
+      appendJsonString(out, it.key());
+      out += QLatin1String(": ");
+      const QVariant& value = it.value();
+      if (value.type() == QVariant::String)
+      {
+        appendJsonString(out, value.toString());
+      }
+      else if (value.type() == QVariant::Bool)
+      {
+        out += value.toBool() ? QLatin1String("true") : QLatin1String("false");
+      }
+      else
+      {
+        // Numbers, null, lists and maps as Qt writes them.
+        const QByteArray wrapped =
+          QJsonDocument(QJsonArray{ QJsonValue::fromVariant(value) }).toJson(QJsonDocument::Compact);
+        out += QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+      }
+      out += std::next(it) == metadata.cend() ? QLatin1String("\n") : QLatin1String(",\n");
+    }
+    out += std::next(extension) == extensions.cend() ? QLatin1String("    }\n") : QLatin1String("    },\n");
+  }
+  out += QLatin1String("}\n");
+  return out.toUtf8();
+}
+} // namespace
+
 void qTarnelExtensionsManagerModelPrivate::saveExtensionsMetadataFromServerToCache()
 {
   Q_Q(qTarnelExtensionsManagerModel);
@@ -1133,17 +1358,15 @@ void qTarnelExtensionsManagerModelPrivate::saveExtensionsMetadataFromServerToCac
     return;
   }
   QDir().mkpath(QFileInfo(cacheFile).absolutePath());
-  QJsonObject root;
-  for (auto it = this->ExtensionsMetadataFromServer.cbegin(); it != this->ExtensionsMetadataFromServer.cend(); ++it)
-  {
-    root.insert(it.key(), QJsonObject::fromVariantMap(it.value()));
-  }
-  QFile file(cacheFile);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+  // Replaced whole or not at all: a file cut short would not parse, and the
+  // last known catalogue would be lost with it.
+  QSaveFile file(cacheFile);
+  if (!file.open(QIODevice::WriteOnly))
   {
     return;
   }
-  file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+  file.write(indentedJson(this->ExtensionsMetadataFromServer));
+  file.commit();
 }
 
 void qTarnelExtensionsManagerModelPrivate::loadCachedExtensionsMetadataFromServer()
@@ -1249,13 +1472,19 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
   }
   QScopedPointer<qRestResult> result(d->ExtensionsMetadataFromServerAPI->takeResult(d->ExtensionsMetadataFromServerQueryUID));
   const int kind = serverAPI();
-  if (result && kind == Dorvel_v1 && qDorvelAPI::parseDorvelAPIv1Response(result.data(), result->response()))
+  QJsonArray records;
+  QString parseError;
+  if (result && kind == Dorvel_v1 && qDorvelAPI::parseDorvelAPIv1Records(result->response(), records, parseError))
   {
     d->ExtensionsMetadataFromServer.clear();
-    for (const QVariantMap& record : result->results())
+    // Each record flattened, filtered and converted (as qVariantMapFlattened,
+    // filterExtensionMetadata and convertExtensionMetadata do) in one pass
+    // over its JSON, without the intermediate maps.
+    const ServerKeyRules rules(serverToExtensionDescriptionKey(kind), droppedServerKeys(kind));
+    for (const QJsonValue& record : qAsConst(records))
     {
-      const ExtensionMetadataType metadata =
-        convertExtensionMetadata(filterExtensionMetadata(qRestAPI::qVariantMapFlattened(record), kind), kind);
+      ExtensionMetadataType metadata;
+      addConvertedServerValues(record.toObject(), QString(), rules, metadata);
       const QString name = metadata.value("extensionname").toString();
       if (name.isEmpty() || !isSafeExtensionName(name))
       {
@@ -1270,7 +1499,9 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
     emit this->updateExtensionsMetadataFromServerCompleted(true);
     return true;
   }
-  QString reason = result ? result->error() : d->ExtensionsMetadataFromServerAPI->errorString();
+  QString reason = !parseError.isEmpty() ? parseError
+    : result                            ? result->error()
+                                        : d->ExtensionsMetadataFromServerAPI->errorString();
   d->warning(QString("Failed to download extension metadata from server") + (reason.isEmpty() ? QString() : ": " + reason));
   d->ExtensionsMetadataFromServerQueryUID = QUuid();
   emit this->updateExtensionsMetadataFromServerCompleted(false);
@@ -1579,7 +1810,6 @@ void qTarnelExtensionsManagerModel::setExtensionEnabled(const QString& extension
     return;
   }
   item->setData(value, Qt::DisplayRole);
-  item->setData(value, Qt::UserRole + 1 + d->column("enabled"));
   if (this->isExtensionInstalled(extensionName))
   {
     writeExtensionDescriptionFile(this->extensionDescriptionFile(extensionName), this->extensionMetadata(extensionName));
@@ -2481,7 +2711,7 @@ bool qTarnelExtensionsManagerModelPrivate::updateExtension(const QString& extens
   bool result = false;
   if (removed)
   {
-    this->Model.removeRow(item->row());
+    this->removeExtensionModelRow(item);
     const QVariantMap metadata =
       qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(updatesFolder + "/" + extensionName + ".tnlext");
     QVariantMap cleaned = metadata;
@@ -2608,11 +2838,10 @@ bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionN
   {
     QStandardItem* installed = d->extensionItem(extensionName, d->column("installed"));
     installed->setData(false, Qt::DisplayRole);
-    installed->setData(false, Qt::UserRole + 1 + d->column("installed"));
   }
   else if (success)
   {
-    success = d->Model.removeRow(item->row());
+    success = d->removeExtensionModelRow(item);
   }
   if (success)
   {

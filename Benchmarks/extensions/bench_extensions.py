@@ -7,6 +7,7 @@ Usage: bench_extensions.py [build folder]   (needs -DTARNEL_BUILD_BENCHMARKS=ON
 and the ExtensionsBenchmark target)."""
 import json
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -15,6 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import benchmark_process as bp  # noqa: E402
 
 COUNT = 2000
+RUNS = 9
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "..", "Base", "Core", "Testing", "Data", "catalogue_server.py")
 
@@ -53,16 +55,20 @@ def main():
             url = "http://127.0.0.1:%s" % server.stdout.readline().split()[1]
             ours_command = [program, url, names]
             plain_command = [sys.executable, os.path.join(HERE, "plain_listing.py"), url]
-            inside = []
             for command in (ours_command, plain_command):
                 first = bp.run_measured(command)
                 if "extensions: %d" % COUNT not in first.output:
                     raise SystemExit("unexpected output:\n" + first.output)
-                inside.append(bp.printed_value(first.output, "seconds", command))
-            inside_ours, inside_plain = inside
-            ours, plain = bp.median_runs(5, [ours_command, plain_command])
+            # Each side in turn, so that the machine's load falls on both alike;
+            # the listing time is the one each program prints.
+            ours_runs, plain_runs = bp.alternated(RUNS, lambda: bp.run_measured(ours_command),
+                                                  lambda: bp.run_measured(plain_command))
+            inside_ours = statistics.median(bp.printed_value(run.output, "seconds", ours_command) for run in ours_runs)
+            inside_plain = statistics.median(bp.printed_value(run.output, "seconds", plain_command)
+                                             for run in plain_runs)
+            ours, plain = bp.median_run(ours_runs), bp.median_run(plain_runs)
             wall, cpu, memory = bp.ratios(ours, plain)
-            print("listing %d extensions" % COUNT)
+            print("listing %d extensions (medians of %d runs)" % (COUNT, RUNS))
             print("  ours:  %.3f s (listing %.3f s), cpu %.3f s, peak %.1f MiB" %
                   (ours.seconds, inside_ours, ours.cpu_seconds, ours.peak_mib))
             print("  plain: %.3f s (listing %.3f s), cpu %.3f s, peak %.1f MiB" %

@@ -2,9 +2,34 @@
 
 #include "qRestResult.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+bool qDorvelAPI::parseDorvelAPIv1Records(const QByteArray& response, QJsonArray& records, QString& error)
+{
+  records = QJsonArray();
+  QJsonParseError parseError;
+  const QJsonDocument document = QJsonDocument::fromJson(response, &parseError);
+  if (parseError.error != QJsonParseError::NoError)
+  {
+    error = QString("Invalid answer: error at %1: %2").arg(parseError.offset).arg(parseError.errorString());
+    return false;
+  }
+  if (document.isArray())
+  {
+    records = document.array();
+  }
+  else if (document.isObject())
+  {
+    records.append(document.object());
+  }
+  else
+  {
+    error = "Invalid answer: neither a JSON array nor an object";
+    return false;
+  }
+  return true;
+}
 
 bool qDorvelAPI::parseDorvelAPIv1Response(qRestResult* result, const QByteArray& response)
 {
@@ -12,33 +37,19 @@ bool qDorvelAPI::parseDorvelAPIv1Response(qRestResult* result, const QByteArray&
   {
     return false;
   }
-  QJsonParseError parseError;
-  const QJsonDocument document = QJsonDocument::fromJson(response, &parseError);
+  QJsonArray array;
+  QString error;
   QList<QVariantMap> records;
-  if (parseError.error != QJsonParseError::NoError)
+  if (!parseDorvelAPIv1Records(response, array, error))
   {
-    result->setError(QString("Invalid answer: error at %1: %2").arg(parseError.offset).arg(parseError.errorString()));
+    result->setError(error);
     result->setResults(records);
     return false;
   }
-  if (document.isArray())
+  records.reserve(array.size());
+  for (const QJsonValue& value : array)
   {
-    const QJsonArray array = document.array();
-    records.reserve(array.size());
-    for (const QJsonValue& value : array)
-    {
-      records << value.toObject().toVariantMap();
-    }
-  }
-  else if (document.isObject())
-  {
-    records << document.object().toVariantMap();
-  }
-  else
-  {
-    result->setError("Invalid answer: neither a JSON array nor an object");
-    result->setResults(records);
-    return false;
+    records << value.toObject().toVariantMap();
   }
   result->setResults(records);
   return true;

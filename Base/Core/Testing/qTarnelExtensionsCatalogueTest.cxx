@@ -142,6 +142,9 @@ private slots:
   void init();
   void cleanup();
   void metadataListedAndCached();
+  void catalogueValuesSurviveTheCache_data();
+  void catalogueValuesSurviveTheCache();
+  void catalogueRowsHoldTheValues();
   void installDownloadsVerifiesAndInstalls();
   void refusedDownloads_data();
   void refusedDownloads();
@@ -221,6 +224,115 @@ void qTarnelExtensionsCatalogueTest::metadataListedAndCached()
   QScopedPointer<qTarnelExtensionsManagerModel> other(this->newModel());
   QVERIFY(other->updateExtensionsMetadataFromServer(false, false));
   QVERIFY(other->extensionMetadata("World", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
+}
+
+void qTarnelExtensionsCatalogueTest::catalogueValuesSurviveTheCache_data()
+{
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QJsonValue>("served");
+  QTest::addColumn<QString>("convertedKey");
+
+  QTest::newRow("quotes and backslashes") << "description" << QJsonValue("say \"hi\" to C:\\path\\") << "description";
+  QTest::newRow("line ends, tabs, control characters")
+    << "description" << QJsonValue(QString("one\ntwo\r\nthree\tfour\x01\x1f end")) << "description";
+  QTest::newRow("non-Latin text") << "contributors" << QJsonValue(QString::fromUtf8("Zoë Ødegård, 山田 太郎 \xF0\x9F\x99\x82"))
+                                  << "contributors";
+  QTest::newRow("empty text") << "homepage" << QJsonValue("") << "homepage";
+  QTest::newRow("whole number") << "stars" << QJsonValue(12345) << "meta.stars";
+  QTest::newRow("fraction") << "score" << QJsonValue(0.125) << "meta.score";
+  QTest::newRow("true") << "featured" << QJsonValue(true) << "meta.featured";
+  QTest::newRow("false") << "featured" << QJsonValue(false) << "meta.featured";
+  QTest::newRow("null") << "nothing" << QJsonValue(QJsonValue::Null) << "meta.nothing";
+  QTest::newRow("list") << "tags" << QJsonValue(QJsonArray{ "a", 2, true, QJsonArray{ "x" } }) << "meta.tags";
+  QTest::newRow("nested object") << "extra" << QJsonValue(QJsonObject{ { "deep", QJsonObject{ { "x", "y" } } } })
+                                 << "meta.extra.deep.x";
+}
+
+void qTarnelExtensionsCatalogueTest::catalogueValuesSurviveTheCache()
+{
+  QFETCH(QString, key);
+  QFETCH(QJsonValue, served);
+  QFETCH(QString, convertedKey);
+  QJsonObject odd = extension("Odd", "3");
+  QJsonObject meta = odd["meta"].toObject();
+  meta[key] = served;
+  odd["meta"] = meta;
+  this->Server->setExtensions(QJsonArray{ odd, extension("Hello", "1") });
+
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  const QVariantMap fromServer = model->extensionMetadata("Odd", qTarnelExtensionsManagerModel::MetadataFromServer);
+  const QJsonValue nested = served.isObject() ? QJsonValue("y") : served;
+  QCOMPARE(fromServer.value(convertedKey), nested.toVariant());
+  QCOMPARE(fromServer.value("extensionname").toString(), QString("Odd"));
+
+  // The cache is one indented JSON object of the extensions by name.
+  QFile cache(this->InstallPath + "/ExtensionsMetadataFromServer.json");
+  QVERIFY(cache.open(QIODevice::ReadOnly));
+  const QByteArray text = cache.readAll();
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+  QCOMPARE(error.error, QJsonParseError::NoError);
+  QCOMPARE(document.object().keys(), (QStringList{ "Hello", "Odd" }));
+  QCOMPARE(document.object().value("Odd").toObject().toVariantMap(), fromServer);
+  QVERIFY(text.startsWith("{\n    \"Hello\": {\n        \""));
+
+  // The next start reads back what the query gave, value for value.
+  this->Server->stop();
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  QVERIFY(next->updateExtensionsMetadataFromServer(false, false));
+  QCOMPARE(next->extensionMetadata("Odd", qTarnelExtensionsManagerModel::MetadataFromServer), fromServer);
+  QCOMPARE(next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer),
+    model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer));
+}
+
+void qTarnelExtensionsCatalogueTest::catalogueRowsHoldTheValues()
+{
+  // Many bookmarked extensions, one of them twice in the catalogue (the
+  // later record stays), listed and then each found by name.
+  QJsonArray extensions;
+  QStringList names;
+  for (int index = 0; index < 300; ++index)
+  {
+    const QString name = QString("Extension%1").arg(index, 3, 10, QLatin1Char('0'));
+    extensions.append(extension(name, QString::number(index)));
+    names << name;
+  }
+  extensions.append(extension("Extension007", "777"));
+  this->Server->setExtensions(extensions);
+  QSettings().setValue("Extensions/Bookmarked", names);
+
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  const QStandardItemModel* items = model->model();
+  QCOMPARE(items->rowCount(), 300);
+  const QHash<int, QByteArray> roles = items->roleNames();
+  const int nameColumn = roles.key("extensionname") - Qt::UserRole - 1;
+  const int revisionColumn = roles.key("revision") - Qt::UserRole - 1;
+  const int bookmarkedColumn = roles.key("bookmarked") - Qt::UserRole - 1;
+  QCOMPARE(nameColumn, 1);
+  for (int row : { 0, 7, 150, 299 })
+  {
+    const QModelIndex name = items->index(row, nameColumn);
+    QCOMPARE(name.data().toString(), names.at(row));
+    // The column's role gives the column's value; the cells are read-only.
+    QCOMPARE(name.data(roles.key("extensionname")).toString(), names.at(row));
+    QCOMPARE(items->index(row, revisionColumn).data(roles.key("revision")).toString(),
+      row == 7 ? QString("777") : QString::number(row));
+    QCOMPARE(items->index(row, bookmarkedColumn).data().toString(), QString("true"));
+    QVERIFY(!(items->flags(name) & Qt::ItemIsEditable));
+    QCOMPARE(model->extensionMetadata(names.at(row)).value("revision").toString(),
+      row == 7 ? QString("777") : QString::number(row));
+  }
+
+  // A second listing rebuilds the rows, and dropping a bookmark drops its row.
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QCOMPARE(items->rowCount(), 300);
+  model->setExtensionBookmarked("Extension150", false);
+  QVERIFY(!model->bookmarkedExtensions().contains("Extension150"));
+  QVERIFY(model->extensionMetadata("Extension150", qTarnelExtensionsManagerModel::MetadataFromInstalled).isEmpty());
+  QCOMPARE(items->rowCount(), 299);
+  QCOMPARE(model->extensionMetadata("Extension151").value("revision").toString(), QString("151"));
 }
 
 void qTarnelExtensionsCatalogueTest::installDownloadsVerifiesAndInstalls()

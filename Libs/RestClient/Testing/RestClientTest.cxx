@@ -2,6 +2,8 @@
 #include <qRestAPI.h>
 #include <qRestResult.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -119,6 +121,7 @@ void RestClientTest::parseResponse_data()
   QTest::newRow("single object") << QByteArray("{\"_id\":\"x\",\"meta\":{\"os\":\"linux\"}}") << true << 1 << "x";
   QTest::newRow("empty array") << QByteArray("[]") << true << 0 << "";
   QTest::newRow("not json") << QByteArray("<html>") << false << 0 << "";
+  QTest::newRow("bare value") << QByteArray("42") << false << 0 << "";
   QTest::newRow("truncated") << QByteArray("[{\"_id\":\"a\"") << false << 0 << "";
 }
 
@@ -135,6 +138,18 @@ void RestClientTest::parseResponse()
   if (records > 0)
   {
     QCOMPARE(result.results().at(0).value("_id").toString(), firstId);
+  }
+
+  // The records as JSON, for callers that convert them, follow the same rules.
+  QJsonArray array{ QJsonValue("left over") };
+  QString error;
+  QCOMPARE(qDorvelAPI::parseDorvelAPIv1Records(body, array, error), parsed);
+  QCOMPARE(array.size(), records);
+  QCOMPARE(error, result.error());
+  if (records > 0)
+  {
+    QCOMPARE(array.at(0).toObject().value("_id").toString(), firstId);
+    QCOMPARE(array.at(0).toObject().toVariantMap(), result.results().at(0));
   }
 }
 
