@@ -24,6 +24,7 @@
 #include <ctkPythonConsole.h>
 #include <ctkUtils.h>
 #include <ctkVTKObjectEventsObserver.h>
+#include <qRestAPI.h>
 
 // Logic and scene
 #include <vtkCacheManager.h>
@@ -206,10 +207,15 @@ void qTarnelCoreApplicationPrivate::initializeEnvironmentFromLauncher()
   {
     qWarning() << "[SSL] SSL support disabled - Failed to load SSL library !";
   }
-  if (!qTarnelCoreApplication::loadCaCertificates(qTarnelCoreApplication::caCertificatesPath(this->TarnelHome)))
-  {
-    qWarning() << "[SSL] Failed to load Tarnel.crt";
-  }
+  // Reading the CA certificates takes a noticeable part of the start: they
+  // are loaded just before the first request goes out.
+  const QString caCertificates = qTarnelCoreApplication::caCertificatesPath(this->TarnelHome);
+  qRestAPI::setNetworkPreparation([caCertificates]() {
+    if (!qTarnelCoreApplication::loadCaCertificates(caCertificates))
+    {
+      qWarning() << "[SSL] Failed to load Tarnel.crt";
+    }
+  });
 
   q->setEnvironmentVariable("TARNEL_SHARE_DIR", Tarnel_SHARE_DIR);
 

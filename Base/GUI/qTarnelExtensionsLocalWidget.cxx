@@ -2,6 +2,7 @@
 
 #include "qTarnelExtensionsItemWidget.h"
 
+#include <qRestAPI.h>
 #include <qTarnelExtensionsManagerModel.h>
 
 #include <QDebug>
@@ -105,6 +106,7 @@ QIcon qTarnelExtensionsLocalWidgetPrivate::extensionIcon(const QString& extensio
   {
     return defaultIcon;
   }
+  qRestAPI::prepareNetwork();
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = this->NetworkManager.get(request);

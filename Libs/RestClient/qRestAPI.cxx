@@ -6,12 +6,31 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslError>
 #include <QUrlQuery>
+
+namespace
+{
+/// The process's network preparation and whether it ran.
+struct NetworkPreparation
+{
+  QMutex Mutex;
+  std::function<void()> Function;
+  bool Done = false;
+};
+
+NetworkPreparation& networkPreparation()
+{
+  static NetworkPreparation preparation;
+  return preparation;
+}
+} // namespace
 
 class qRestAPIPrivate
 {
@@ -150,6 +169,30 @@ QString qRestAPI::checkUrl(const QUrl& url, bool allowInsecureRemote)
   return QString();
 }
 
+void qRestAPI::setNetworkPreparation(std::function<void()> preparation)
+{
+  NetworkPreparation& state = networkPreparation();
+  QMutexLocker locker(&state.Mutex);
+  state.Function = std::move(preparation);
+  state.Done = false;
+}
+
+void qRestAPI::prepareNetwork()
+{
+  NetworkPreparation& state = networkPreparation();
+  std::function<void()> function;
+  {
+    QMutexLocker locker(&state.Mutex);
+    if (state.Done || !state.Function)
+    {
+      return;
+    }
+    state.Done = true;
+    function = state.Function;
+  }
+  function();
+}
+
 QUrl qRestAPI::createUrl(const QString& resource, const Parameters& parameters) const
 {
   Q_D(const qRestAPI);
@@ -181,6 +224,7 @@ QUuid qRestAPI::get(const QString& resource, const Parameters& parameters, const
     d->ErrorString = refused;
     return QUuid();
   }
+  qRestAPI::prepareNetwork();
   QNetworkReply* reply = d->NetworkManager->get(d->request(url, rawHeaders));
   const QUuid queryId = QUuid::createUuid();
   d->Running.insert(reply, queryId);
@@ -214,6 +258,7 @@ QNetworkReply* qRestAPI::download(const QUrl& url)
     d->ErrorString = refused;
     return nullptr;
   }
+  qRestAPI::prepareNetwork();
   QNetworkReply* reply = d->NetworkManager->get(d->request(url, RawHeaders()));
   if (d->SuppressSslErrors)
   {

@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <QVariantMap>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class qRestResult;
@@ -89,6 +91,15 @@ public:
   /// Why \a url may not be queried, or empty: only http and https, and plain
   /// http only for loopback hosts unless \a allowInsecureRemote.
   static QString checkUrl(const QUrl& url, bool allowInsecureRemote);
+
+  /// Set-up of the process's network access (the certificates that requests
+  /// trust, ...) that is left out of the program's start: it runs once, just
+  /// before the first request of any client is sent (or when
+  /// prepareNetwork() is called). Setting another one lets it run again at
+  /// the next request.
+  static void setNetworkPreparation(std::function<void()> preparation);
+  /// Runs the network preparation unless it ran already.
+  static void prepareNetwork();
 
 signals:
   void finished(const QUuid& queryId);

@@ -41,6 +41,7 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QSettings>
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QSignalSpy>
@@ -664,17 +665,28 @@ void qTarnelBaseQTCoreTest::testCaCertificates()
   QVERIFY(qTarnelCoreApplication::loadCaCertificates(built));
   QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size() > 10);
 
-  // Start-up finds them in its share folder and says nothing; without them it warns.
+  // They are read from the share folder before the first network request,
+  // not at start-up: without them the start says nothing and the first
+  // request warns.
   QTemporaryDir sandboxDir;
   const QString root = makeSandbox(sandboxDir);
-  const ChildResult without = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  const ChildResult startOnly = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  QCOMPARE(startOnly.ExitCode, 0);
+  QVERIFY2(!startOnly.Err.contains("[SSL]"), qPrintable(startOnly.Err));
+  const ChildResult without = runChild({}, { { "TARNEL_TEST_QUERY", "network" } }, root);
   QCOMPARE(without.ExitCode, 0);
-  QVERIFY2(without.Err.contains("[SSL] Failed to load Tarnel.crt"), qPrintable(without.Err));
+  const int firstRequest = without.Err.indexOf("before first request");
+  QVERIFY2(firstRequest >= 0, qPrintable(without.Err));
+  QVERIFY2(without.Err.indexOf("[SSL] Failed to load Tarnel.crt") > firstRequest, qPrintable(without.Err));
+  QCOMPARE(without.Err.count("[SSL] Failed to load Tarnel.crt"), 1);
+
   QDir().mkpath(root + "/home/share/Tarnel-5.12");
   QVERIFY(QFile::copy(built, qTarnelCoreApplication::caCertificatesPath(root + "/home")));
-  const ChildResult with = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  const ChildResult with = runChild({}, { { "TARNEL_TEST_QUERY", "network" } }, root);
   QCOMPARE(with.ExitCode, 0);
   QVERIFY2(!with.Err.contains("[SSL]"), qPrintable(with.Err));
+  QCOMPARE(with.Values.value("caCertificates").toInt(),
+    QSslCertificate::fromPath(built, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString).size());
 }
 
 //-----------------------------------------------------------------------------

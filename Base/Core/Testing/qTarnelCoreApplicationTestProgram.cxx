@@ -5,7 +5,10 @@
 #include "qTarnelCoreApplication.h"
 #include "qTarnelExtensionsManagerModel.h"
 
+#include <qRestAPI.h>
+
 #include <QSettings>
+#include <QSslConfiguration>
 #include <QTextStream>
 #include <QTimer>
 
@@ -52,6 +55,15 @@ int main(int argc, char* argv[])
     print("revisionValueAfterQuery", revisionFile.value("Fixture/RevisionValue").toString());
     print("extensionsInstallPath", app.extensionsInstallPath());
     app.userSettings()->sync();
+    return 0;
+  }
+  if (query == "network")
+  {
+    // What the first network request finds prepared.
+    std::fprintf(stderr, "before first request\n");
+    std::fflush(stderr);
+    qRestAPI::prepareNetwork();
+    print("caCertificates", QString::number(QSslConfiguration::defaultConfiguration().caCertificates().size()));
     return 0;
   }
   if (query == "exec-terminate")

@@ -81,6 +81,8 @@ private slots:
   void checkUrl();
   void flattened();
   void downloadKeepsBody();
+  void networkPreparedOnceBeforeFirstRequest_data();
+  void networkPreparedOnceBeforeFirstRequest();
 };
 
 void RestClientTest::getSendsParametersInKeyOrder()
@@ -270,6 +272,65 @@ void RestClientTest::downloadKeepsBody()
   QVERIFY(finished.wait(5000));
   QCOMPARE(reply->error(), QNetworkReply::NoError);
   QCOMPARE(reply->readAll(), body);
+}
+
+void RestClientTest::networkPreparedOnceBeforeFirstRequest_data()
+{
+  QTest::addColumn<bool>("download");
+  QTest::newRow("query") << false;
+  QTest::newRow("download") << true;
+}
+
+void RestClientTest::networkPreparedOnceBeforeFirstRequest()
+{
+  QFETCH(bool, download);
+  LocalServer server;
+  server.Answers["/file"] = { 200, "x" };
+  // What the preparation sees: how many requests had reached the server.
+  QList<int> runs;
+  qRestAPI::setNetworkPreparation([&runs, &server]() { runs << server.RequestLines.size(); });
+  qRestAPI client;
+  client.setServerUrl(server.url());
+  QVERIFY(runs.isEmpty());
+
+  // A refused address sends nothing, and prepares nothing.
+  qRestAPI refusing;
+  refusing.setServerUrl("http://example.invalid");
+  QVERIFY(refusing.get("file").isNull());
+  QVERIFY(!refusing.download(QUrl("ftp://127.0.0.1/file")));
+  QVERIFY(runs.isEmpty());
+
+  for (int request = 0; request < 3; ++request)
+  {
+    if (download)
+    {
+      QScopedPointer<QNetworkReply> reply(client.download(QUrl(server.url() + "/file")));
+      QVERIFY(reply);
+      QSignalSpy finished(reply.data(), SIGNAL(finished()));
+      QVERIFY(finished.wait(5000));
+      QCOMPARE(reply->readAll(), QByteArray("x"));
+    }
+    else
+    {
+      QScopedPointer<qRestResult> result(client.takeResult(client.get("file")));
+      QVERIFY(result);
+      QCOMPARE(result->response(), QByteArray("x"));
+    }
+  }
+  QCOMPARE(server.RequestLines.size(), 3);
+  // Once, before the first request went out.
+  QCOMPARE(runs, QList<int>() << 0);
+  qRestAPI::prepareNetwork();
+  QCOMPARE(runs.size(), 1);
+
+  // A new preparation runs at the next request; without one nothing runs.
+  qRestAPI::setNetworkPreparation([&runs]() { runs << -1; });
+  qRestAPI::prepareNetwork();
+  qRestAPI::prepareNetwork();
+  QCOMPARE(runs, QList<int>() << 0 << -1);
+  qRestAPI::setNetworkPreparation(nullptr);
+  qRestAPI::prepareNetwork();
+  QCOMPARE(runs.size(), 2);
 }
 
 QTEST_MAIN(RestClientTest)
