@@ -1,4 +1,5 @@
 #include "vtkOrientedGridTransform.h"
+#include "vtkExtrasWarp_p.h"
 
 #include <vtkImageData.h>
 #include <vtkMath.h>
@@ -144,34 +145,14 @@ void vtkOrientedGridTransform::ForwardTransformDerivative(
   double moved[3];
   double gridDerivative[3][3];
   this->Superclass::ForwardTransformDerivative(grid, moved, gridDerivative);
-  for (int k = 0; k < 3; ++k)
-  {
-    out[k] = in[k] + (moved[k] - grid[k]);
-    gridDerivative[k][k] -= 1.0; // du/dgrid
-  }
-  // d(out)/d(in) = I + du/dgrid * D^-1
-  vtkMath::Multiply3x3(gridDerivative, this->InverseRotation, derivative);
-  for (int k = 0; k < 3; ++k)
-  {
-    derivative[k][k] += 1.0;
-  }
+  vtkExtras::OrientedResult(in, grid, moved, gridDerivative, this->InverseRotation, out, derivative);
 }
 
 void vtkOrientedGridTransform::ForwardTransformDerivative(
   const float in[3], float out[3], float derivative[3][3])
 {
-  const double point[3] = { in[0], in[1], in[2] };
-  double result[3];
-  double d[3][3];
-  this->ForwardTransformDerivative(point, result, d);
-  for (int r = 0; r < 3; ++r)
-  {
-    out[r] = static_cast<float>(result[r]);
-    for (int c = 0; c < 3; ++c)
-    {
-      derivative[r][c] = static_cast<float>(d[r][c]);
-    }
-  }
+  vtkExtras::WithDoubles(in, out, derivative,
+    [this](const double p[3], double q[3], double d[3][3]) { this->ForwardTransformDerivative(p, q, d); });
 }
 
 //----------------------------------------------------------------------------
@@ -184,74 +165,19 @@ void vtkOrientedGridTransform::InverseTransformDerivative(
     vtkMath::Identity3x3(derivative);
     return;
   }
-  // Newton's method on f(p) = p + u(p) - in, started from in - u(in).
-  double guess[3];
-  this->ForwardTransformPoint(in, guess);
-  double p[3];
-  for (int k = 0; k < 3; ++k)
+  const double distance = vtkExtras::InvertWarp(in, out, derivative, this->InverseIterations, this->InverseTolerance,
+    [this](const double p[3], double f[3], double jacobian[3][3]) { this->ForwardTransformDerivative(p, f, jacobian); });
+  if (distance >= this->InverseTolerance)
   {
-    p[k] = in[k] - (guess[k] - in[k]);
+    vtkWarningMacro(<< "InverseTransformPoint: no convergence (" << distance << "), the grid may fold");
   }
-  const double tolerance2 = this->InverseTolerance * this->InverseTolerance;
-  double f[3];
-  double jacobian[3][3];
-  double bestError = VTK_DOUBLE_MAX;
-  double best[3] = { p[0], p[1], p[2] };
-  for (int i = 0; i < this->InverseIterations; ++i)
-  {
-    this->ForwardTransformDerivative(p, f, jacobian);
-    double residual[3] = { f[0] - in[0], f[1] - in[1], f[2] - in[2] };
-    const double error = vtkMath::Dot(residual, residual);
-    if (error < bestError)
-    {
-      bestError = error;
-      std::copy(p, p + 3, best);
-    }
-    if (error < tolerance2)
-    {
-      break;
-    }
-    double step[3] = { residual[0], residual[1], residual[2] };
-    double a[3][3];
-    for (int r = 0; r < 3; ++r)
-    {
-      std::copy(jacobian[r], jacobian[r] + 3, a[r]);
-    }
-    if (vtkMath::Determinant3x3(a) == 0.0)
-    {
-      break;
-    }
-    vtkMath::LinearSolve3x3(a, residual, step);
-    for (int k = 0; k < 3; ++k)
-    {
-      p[k] -= step[k];
-    }
-  }
-  if (bestError >= tolerance2)
-  {
-    vtkWarningMacro(<< "InverseTransformPoint: no convergence (" << std::sqrt(bestError)
-                    << "), the grid may fold");
-  }
-  std::copy(best, best + 3, out);
-  this->ForwardTransformDerivative(best, f, jacobian);
-  vtkMath::Invert3x3(jacobian, derivative);
 }
 
 void vtkOrientedGridTransform::InverseTransformDerivative(
   const float in[3], float out[3], float derivative[3][3])
 {
-  const double point[3] = { in[0], in[1], in[2] };
-  double result[3];
-  double d[3][3];
-  this->InverseTransformDerivative(point, result, d);
-  for (int r = 0; r < 3; ++r)
-  {
-    out[r] = static_cast<float>(result[r]);
-    for (int c = 0; c < 3; ++c)
-    {
-      derivative[r][c] = static_cast<float>(d[r][c]);
-    }
-  }
+  vtkExtras::WithDoubles(in, out, derivative,
+    [this](const double p[3], double q[3], double d[3][3]) { this->InverseTransformDerivative(p, q, d); });
 }
 
 void vtkOrientedGridTransform::InverseTransformPoint(const double in[3], double out[3])

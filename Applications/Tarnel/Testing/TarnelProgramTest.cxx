@@ -123,6 +123,7 @@ private slots:
   void markupsPlaceDragAndSave();
   void markupsCustomTypeAndDirectionMarkers();
   void commandLineToolFromScript();
+  void bsplineRegistrationResult();
   void scriptedModuleSelectedThroughPyQt();
   void scriptedModuleFailingAtStartUp();
   void scriptedModuleEndingTheApplication();
@@ -250,6 +251,13 @@ void TarnelProgramTest::segmentEditorPythonEffects()
 void TarnelProgramTest::commandLineToolFromScript()
 {
   this->runScript("CLIFromScript.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI());
+}
+
+void TarnelProgramTest::bsplineRegistrationResult()
+{
+  // The skull-stripped image of the same head as the moving volume.
+  const QString moving = QString(qTarnelGUITestFiles::exampleNIfTI()).replace("T1UCharRaw", "T1RawSkullStrip");
+  this->runScript("BSplineRegistration.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI() << moving);
 }
 
 void TarnelProgramTest::scriptedModuleSelectedThroughPyQt()

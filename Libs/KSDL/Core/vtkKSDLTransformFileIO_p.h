@@ -30,10 +30,11 @@ public:
   {
     enum KindType
     {
-      Linear,               ///< MatrixLPS holds it
-      DisplacementField,    ///< Field (RAS displacements) and GridToRAS hold it
-      BadDisplacementField, ///< Text says what is wrong with the field
-      Unsupported           ///< Text is the toolkit's class name of the transform
+      Linear,            ///< MatrixLPS holds it
+      DisplacementField, ///< Field (RAS displacements) and GridToRAS hold it
+      BSpline,           ///< Field (RAS coefficients of a cubic B-spline) and GridToRAS (its control points) hold it
+      Damaged,           ///< Text says what is wrong with the field or the spline
+      Unsupported        ///< Text is the toolkit's class name of the transform
     };
     KindType Kind = Unsupported;
     vtkSmartPointer<vtkMatrix4x4> MatrixLPS;
@@ -65,6 +66,11 @@ public:
     bool compress, std::string& error) = 0;
   virtual bool WriteDisplacementField(const std::string& fileName, const std::string& writtenName, vtkImageData* field,
     vtkMatrix4x4* gridToRAS, bool compress, std::string& error) = 0;
+  /// Writes linear and B-spline parts (in the file's order: the last applies
+  /// first) as one transform, or as a composite transform when there are
+  /// several. Displacement fields are written with WriteDisplacementField.
+  virtual bool WriteParts(const std::string& fileName, const std::string& writtenName, const std::vector<Part>& parts,
+    bool compress, std::string& error) = 0;
 };
 
 /// The module's entry point (returns its vtkKSDLTransformFileIO), looked up by this name.

@@ -8,6 +8,7 @@
 
 #include <tarnelFileReplacement.h>
 
+#include <vtkOrientedBSplineTransform.h>
 #include <vtkOrientedGridTransform.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
 #include <vtkToolkitBridgeImageWriter.h>
@@ -16,6 +17,7 @@
 #include <vtkDoubleArray.h>
 #include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
+#include <vtkLinearTransform.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -105,6 +107,88 @@ bool IsCompleteMatlabMatrixFile(const std::string& fileName, unsigned long long 
     ++matrices;
   }
   return matrices > 0;
+}
+
+/// A cubic B-spline transform from RAS coefficients on the control point
+/// grid \a gridToRAS (columns: axis direction times spacing; origin).
+vtkSmartPointer<vtkOrientedBSplineTransform> MakeBSpline(vtkImageData* coefficients, vtkMatrix4x4* gridToRAS)
+{
+  double spacing[3];
+  double origin[3];
+  vtkNew<vtkMatrix4x4> direction;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    const double column[3] = { gridToRAS->GetElement(0, axis), gridToRAS->GetElement(1, axis),
+      gridToRAS->GetElement(2, axis) };
+    spacing[axis] = std::sqrt(column[0] * column[0] + column[1] * column[1] + column[2] * column[2]);
+    if (!(spacing[axis] > 0.0))
+    {
+      return nullptr;
+    }
+    for (int row = 0; row < 3; ++row)
+    {
+      direction->SetElement(row, axis, column[row] / spacing[axis]);
+    }
+    origin[axis] = gridToRAS->GetElement(axis, 3);
+  }
+  vtkNew<vtkImageData> grid;
+  grid->SetDimensions(coefficients->GetDimensions());
+  grid->SetSpacing(spacing);
+  grid->SetOrigin(origin);
+  grid->GetPointData()->SetScalars(coefficients->GetPointData()->GetScalars());
+  auto bspline = vtkSmartPointer<vtkOrientedBSplineTransform>::New();
+  bspline->SetCoefficientData(grid);
+  bspline->SetGridDirectionMatrix(direction);
+  return bspline;
+}
+
+/// The control point coefficients (RAS) and grid of a B-spline transform.
+bool GetBSplineCoefficients(vtkOrientedBSplineTransform* bspline, vtkImageData* coefficients, vtkMatrix4x4* gridToRAS)
+{
+  vtkImageData* grid = bspline->GetCoefficientData();
+  if (!grid || !HasOneVectorPerGridPoint(grid) || bspline->GetDisplacementScale() != 1.0)
+  {
+    return false;
+  }
+  coefficients->SetDimensions(grid->GetDimensions());
+  coefficients->GetPointData()->SetScalars(grid->GetPointData()->GetScalars());
+  double spacing[3];
+  double origin[3];
+  int extent[6];
+  grid->GetSpacing(spacing);
+  grid->GetOrigin(origin);
+  grid->GetExtent(extent);
+  vtkMatrix4x4* direction = bspline->GetGridDirectionMatrix();
+  gridToRAS->Identity();
+  for (int row = 0; row < 3; ++row)
+  {
+    double t = origin[row];
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      const double d = direction->GetElement(row, axis);
+      gridToRAS->SetElement(row, axis, d * spacing[axis]);
+      t += d * spacing[axis] * extent[2 * axis];
+    }
+    gridToRAS->SetElement(row, 3, t);
+  }
+  return true;
+}
+
+/// The transforms that \a transform applies one after the other, in that
+/// order (general transforms opened up).
+void AppendAppliedTransforms(vtkAbstractTransform* transform, std::vector<vtkAbstractTransform*>& applied, int depth = 0)
+{
+  vtkGeneralTransform* general = vtkGeneralTransform::SafeDownCast(transform);
+  if (!general || depth > 16)
+  {
+    applied.push_back(transform);
+    return;
+  }
+  general->Update();
+  for (int i = 0; i < general->GetNumberOfConcatenatedTransforms(); ++i)
+  {
+    AppendAppliedTransforms(general->GetConcatenatedTransform(i), applied, depth + 1);
+  }
 }
 
 } // namespace
@@ -333,6 +417,7 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
   fromParent->PostMultiply();
   vtkSmartPointer<vtkImageData> singleField;
   vtkSmartPointer<vtkMatrix4x4> singleGridToRAS;
+  vtkSmartPointer<vtkOrientedBSplineTransform> singleBSpline;
   for (auto it = content.Parts.rbegin(); it != content.Parts.rend(); ++it)
   {
     const vtkKSDLTransformFileIO::Part& part = *it;
@@ -350,10 +435,22 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
       this->UserMessages->AddError("Transforms of type " + part.Text + " are not supported.");
       return 0;
     }
-    if (part.Kind == vtkKSDLTransformFileIO::Part::BadDisplacementField)
+    if (part.Kind == vtkKSDLTransformFileIO::Part::Damaged)
     {
       this->UserMessages->AddError("Cannot read transform file " + fileName + ": " + part.Text + ".");
       return 0;
+    }
+    if (part.Kind == vtkKSDLTransformFileIO::Part::BSpline)
+    {
+      vtkSmartPointer<vtkOrientedBSplineTransform> bspline = MakeBSpline(part.Field, part.GridToRAS);
+      if (!bspline)
+      {
+        this->UserMessages->AddError("Cannot read transform file " + fileName + ": the B-spline grid is invalid.");
+        return 0;
+      }
+      fromParent->Concatenate(bspline);
+      singleBSpline = bspline;
+      continue;
     }
     vtkNew<vtkKSDLGridTransformNode> builder;
     if (!builder->SetDisplacementField(part.Field, part.GridToRAS))
@@ -371,8 +468,15 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
   }
   if (node->IsA("vtkKSDLGridTransformNode"))
   {
-    this->UserMessages->AddError("The file " + fileName + " holds a composite transform: read it into a general transform.");
+    this->UserMessages->AddError("The file " + fileName +
+      (content.Parts.size() == 1 ? " holds a B-spline transform: read it into a B-spline or general transform."
+                                 : " holds a composite transform: read it into a general transform."));
     return 0;
+  }
+  if (content.Parts.size() == 1 && singleBSpline)
+  {
+    node->SetAndObserveTransformFromParent(singleBSpline);
+    return 1;
   }
   node->SetAndObserveTransformFromParent(fromParent);
   return 1;
@@ -457,6 +561,7 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
     gridNode->GetDisplacementField(field, gridToRAS);
     if (!HasOneVectorPerGridPoint(field))
     {
+      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("The displacement field does not hold one vector per grid point.");
       return 0;
     }
@@ -464,8 +569,49 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   }
   else
   {
-    this->UserMessages->AddError("Only linear transforms and displacement fields can be written to transform files.");
-    return 0;
+    // Linear and B-spline parts, written in the file's order (the last applies first).
+    std::vector<vtkAbstractTransform*> applied;
+    AppendAppliedTransforms(node->GetTransformFromParent(), applied);
+    std::vector<vtkKSDLTransformFileIO::Part> parts;
+    for (auto it = applied.rbegin(); it != applied.rend(); ++it)
+    {
+      vtkKSDLTransformFileIO::Part part;
+      if (vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(*it))
+      {
+        linear->Update();
+        part.Kind = vtkKSDLTransformFileIO::Part::Linear;
+        part.MatrixLPS = vtkSmartPointer<vtkMatrix4x4>::New();
+        ConvertBetweenRASAndLPS(linear->GetMatrix(), part.MatrixLPS);
+      }
+      else if (vtkOrientedBSplineTransform* bspline = vtkOrientedBSplineTransform::SafeDownCast(*it))
+      {
+        bspline->Update();
+        part.Kind = vtkKSDLTransformFileIO::Part::BSpline;
+        part.Field = vtkSmartPointer<vtkImageData>::New();
+        part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+        // An inverted spline has no coefficients of its own to write.
+        if (bspline->GetInverseFlag() || !GetBSplineCoefficients(bspline, part.Field, part.GridToRAS))
+        {
+          tarnel::RemoveFileBeside(temporary);
+          this->UserMessages->AddError("The B-spline transform is inverted or does not hold one coefficient vector per control point.");
+          return 0;
+        }
+      }
+      else
+      {
+        tarnel::RemoveFileBeside(temporary);
+        this->UserMessages->AddError(
+          "Only linear transforms, displacement fields, B-spline transforms and their composites of linear and "
+          "B-spline parts can be written to transform files.");
+        return 0;
+      }
+      parts.push_back(part);
+    }
+    written = !parts.empty() && io->WriteParts(fileName, temporary, parts, this->UseCompression != 0, error);
+    if (parts.empty())
+    {
+      error = "There is no transform to write.";
+    }
   }
   if (!written)
   {

@@ -5,6 +5,7 @@
 
 #include "vtkCodedEntry.h"
 #include "vtkKSDLArchive.h"
+#include "vtkKSDLBSplineTransformNode.h"
 #include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLColorTableStorageNode.h"
 #include "vtkKSDLDiffusionTensorVolumeNode.h"
@@ -89,6 +90,40 @@ void MakeObliqueIJKToRAS(vtkMatrix4x4* matrix)
   transform->RotateWXYZ(25.0, 0.3, 0.5, 0.8);
   transform->Scale(0.9, 1.2, 2.5);
   matrix->DeepCopy(transform->GetMatrix());
+}
+
+/// Cubic B-spline basis function.
+double CubicBSpline(double t)
+{
+  t = std::fabs(t);
+  if (t < 1.0)
+  {
+    return 2.0 / 3.0 - t * t + 0.5 * t * t * t;
+  }
+  return t < 2.0 ? (2.0 - t) * (2.0 - t) * (2.0 - t) / 6.0 : 0.0;
+}
+
+/// A text transform file holding one cubic B-spline on a 5 x 5 x 5 control
+/// grid (LPS origin (-2, -2, -2), spacing 1.5, the given direction, row by
+/// row) whose only non-zero coefficient is (1, 2, 3) at control point (2, 2, 2).
+std::string BSplineFileText(const double direction[9], const std::string& transformClass = "BSplineTransform_double_3_3")
+{
+  std::ostringstream text;
+  text << "#Insight Transform File V1.0\n#Transform 0\nTransform: " << transformClass << "\nParameters:";
+  for (int c = 0; c < 3; ++c)
+  {
+    for (int i = 0; i < 125; ++i)
+    {
+      text << " " << (i == 62 ? c + 1 : 0);
+    }
+  }
+  text << "\nFixedParameters: 5 5 5 -2 -2 -2 1.5 1.5 1.5";
+  for (int i = 0; i < 9; ++i)
+  {
+    text << " " << direction[i];
+  }
+  text << "\n";
+  return text.str();
 }
 
 vtkSmartPointer<vtkImageData> MakeImage(int type, int components, int nx = 7, int ny = 5, int nz = 3)
@@ -352,6 +387,9 @@ private slots:
   void transformRoundTrip_data();
   void transformRoundTrip();
   void transformFileConvention();
+  void bsplineTransformFile_data();
+  void bsplineTransformFile();
+  void bsplineTransformErrors();
   void gridTransformRoundTrip_data();
   void gridTransformRoundTrip();
   void tableRoundTrip_data();
@@ -1043,6 +1081,167 @@ void vtkKSDLCoreStorageTest::transformFileConvention()
   // The last part applies first: x -> 2 (x + 1) in LPS, so in RAS x -> 2x - 2.
   QCOMPARE(fromParent->GetElement(0, 0), 2.0);
   QCOMPARE(fromParent->GetElement(0, 3), -2.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::bsplineTransformFile_data()
+{
+  QTest::addColumn<QVector<double>>("direction");
+  QTest::addColumn<QString>("transformClass");
+  QTest::addColumn<QString>("writtenName");
+  const QVector<double> identity{ 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+  const QVector<double> turned{ 0, -1, 0, 1, 0, 0, 0, 0, 1 }; // 90 degrees about the LPS z axis
+  QTest::newRow("axis-aligned, h5") << identity << "BSplineTransform_double_3_3" << "spline.h5";
+  QTest::newRow("turned grid, tfm") << turned << "BSplineTransform_double_3_3" << "spline.tfm";
+  QTest::newRow("older class, h5") << turned << "BSplineDeformableTransform_double_3_3" << "spline.h5";
+}
+
+void vtkKSDLCoreStorageTest::bsplineTransformFile()
+{
+  // A registration's B-spline result reads into a B-spline transform node
+  // that moves points as the file's spline does (LPS file, RAS scene), is the
+  // identity where the grid does not support the spline, inverts, and
+  // writes back to a file that reads the same.
+  QFETCH(QVector<double>, direction);
+  QFETCH(QString, transformClass);
+  QFETCH(QString, writtenName);
+  const std::string file = this->Path("registration.tfm");
+  WriteFile(file, BSplineFileText(direction.constData(), transformClass.toStdString()));
+  vtkNew<vtkKSDLBSplineTransformNode> node;
+  vtkNew<vtkKSDLTransformStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->ReadData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(!node->IsLinear());
+  vtkAbstractTransform* fromParent = node->GetTransformFromParent();
+  QVERIFY(fromParent);
+
+  // Points given by their position u among the control points.
+  struct Sample
+  {
+    double u[3];
+    bool supported;
+  };
+  const Sample samples[] = { { { 2.0, 2.0, 2.0 }, true }, { { 2.5, 1.75, 2.3 }, true }, { { 1.2, 2.9, 2.6 }, true }, { { 2.0, 3.4, 2.0 }, false },
+    { { 0.5, 2.0, 2.0 }, false }, { { 2.0, 2.0, 3.5 }, false } };
+  for (const Sample& sample : samples)
+  {
+    double lps[3];
+    double weight = 1.0;
+    for (int row = 0; row < 3; ++row)
+    {
+      lps[row] = -2.0;
+      for (int axis = 0; axis < 3; ++axis)
+      {
+        lps[row] += direction[3 * row + axis] * 1.5 * sample.u[axis];
+      }
+      weight *= CubicBSpline(sample.u[row] - 2.0);
+    }
+    const double ras[3] = { -lps[0], -lps[1], lps[2] };
+    const double expected[3] = { ras[0] - (sample.supported ? weight : 0.0),
+      ras[1] - (sample.supported ? 2.0 * weight : 0.0), ras[2] + (sample.supported ? 3.0 * weight : 0.0) };
+    double moved[3];
+    fromParent->TransformPoint(ras, moved);
+    for (int k = 0; k < 3; ++k)
+    {
+      QVERIFY2(std::fabs(moved[k] - expected[k]) < 1e-9,
+        qPrintable(QString("u (%1, %2, %3) axis %4: %5, expected %6")
+                     .arg(sample.u[0]).arg(sample.u[1]).arg(sample.u[2]).arg(k).arg(moved[k]).arg(expected[k])));
+    }
+    double back[3];
+    node->GetTransformToParent()->TransformPoint(moved, back);
+    for (int k = 0; k < 3; ++k)
+    {
+      QVERIFY2(std::fabs(back[k] - ras[k]) < 1e-3, qPrintable(QString("inverse, axis %1: %2 vs %3").arg(k).arg(back[k]).arg(ras[k])));
+    }
+  }
+
+  // Written and read back: the same motion everywhere.
+  const std::string written = this->Path(writtenName.toUtf8().constData());
+  storage->SetFileName(written.c_str());
+  QVERIFY2(storage->WriteData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkKSDLBSplineTransformNode> loaded;
+  QVERIFY2(storage->ReadData(loaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  for (double x = -6.0; x <= 6.0; x += 1.3)
+  {
+    for (double z = -3.0; z <= 6.0; z += 1.7)
+    {
+      const double p[3] = { x, 0.7 * x - 1.0, z };
+      double a[3], b[3];
+      fromParent->TransformPoint(p, a);
+      loaded->GetTransformFromParent()->TransformPoint(p, b);
+      for (int k = 0; k < 3; ++k)
+      {
+        QVERIFY2(std::fabs(a[k] - b[k]) < 1e-9, qPrintable(QString("%1 vs %2").arg(a[k]).arg(b[k])));
+      }
+    }
+  }
+
+  // A composite of a translation and the spline: the spline applies first,
+  // then the translation of (1, 0, 0) LPS; it is written back as a composite.
+  std::string text = BSplineFileText(direction.constData(), transformClass.toStdString());
+  text.replace(text.find("#Transform 0\n"), 13,
+    "#Transform 0\nTransform: CompositeTransform_double_3_3\n#Transform 1\nTransform: AffineTransform_double_3_3\n"
+    "Parameters: 1 0 0 0 1 0 0 0 1 1 0 0\nFixedParameters: 0 0 0\n#Transform 2\n");
+  const std::string compositeFile = this->Path("composite-spline.tfm");
+  WriteFile(compositeFile, text);
+  vtkNew<vtkKSDLTransformNode> general;
+  storage->SetFileName(compositeFile.c_str());
+  QVERIFY2(storage->ReadData(general), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  const double p[3] = { 0.3, -0.4, 1.0 };
+  double splineOnly[3], both[3];
+  fromParent->TransformPoint(p, splineOnly);
+  general->GetTransformFromParent()->TransformPoint(p, both);
+  QVERIFY(std::fabs(both[0] - (splineOnly[0] - 1.0)) < 1e-9);
+  QVERIFY(std::fabs(both[1] - splineOnly[1]) < 1e-9 && std::fabs(both[2] - splineOnly[2]) < 1e-9);
+  const std::string compositeWritten = this->Path(("composite-" + writtenName.toStdString()).c_str());
+  storage->SetFileName(compositeWritten.c_str());
+  QVERIFY2(storage->WriteData(general), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkKSDLTransformNode> generalLoaded;
+  QVERIFY2(storage->ReadData(generalLoaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  double again[3];
+  generalLoaded->GetTransformFromParent()->TransformPoint(p, again);
+  for (int k = 0; k < 3; ++k)
+  {
+    QVERIFY(std::fabs(again[k] - both[k]) < 1e-9);
+  }
+}
+
+void vtkKSDLCoreStorageTest::bsplineTransformErrors()
+{
+  const double identity[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+  vtkNew<vtkKSDLTransformStorageNode> storage;
+  // A grid of 3 control points along an axis cannot hold a cubic spline:
+  // refused with its reason, the node keeps its transform.
+  std::string text = BSplineFileText(identity);
+  std::string small = "#Insight Transform File V1.0\n#Transform 0\nTransform: BSplineTransform_double_3_3\nParameters:";
+  for (int i = 0; i < 3 * 3 * 3 * 3; ++i)
+  {
+    small += " 0";
+  }
+  small += "\nFixedParameters: 3 3 3 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1\n";
+  const std::string smallFile = this->Path("small-spline.tfm");
+  WriteFile(smallFile, small);
+  vtkNew<vtkKSDLBSplineTransformNode> node;
+  vtkNew<vtkTransform> shift;
+  shift->Translate(4.0, 0.0, 0.0);
+  node->SetAndObserveTransformToParent(shift);
+  storage->SetFileName(smallFile.c_str());
+  QVERIFY(!storage->ReadData(node));
+  QVERIFY2(storage->GetUserMessages()->GetAllMessagesAsString().find("fewer than 4 control points") != std::string::npos,
+    storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  double origin[3] = { 0, 0, 0 }, moved[3];
+  node->GetTransformToParent()->TransformPoint(origin, moved);
+  QCOMPARE(moved[0], 4.0);
+  // A linear node refuses a spline; a grid node too, naming the right node.
+  const std::string file = this->Path("spline-for-linear.tfm");
+  WriteFile(file, text);
+  storage->SetFileName(file.c_str());
+  vtkNew<vtkKSDLLinearTransformNode> linear;
+  QVERIFY(!storage->ReadData(linear));
+  vtkNew<vtkKSDLGridTransformNode> grid;
+  QVERIFY(!storage->ReadData(grid));
+  QVERIFY2(storage->GetUserMessages()->GetAllMessagesAsString().find("B-spline") != std::string::npos,
+    storage->GetUserMessages()->GetAllMessagesAsString().c_str());
 }
 
 //----------------------------------------------------------------------------

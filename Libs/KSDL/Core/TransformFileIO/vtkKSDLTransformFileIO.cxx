@@ -10,6 +10,8 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <itkAffineTransform.h>
+#include <itkBSplineDeformableTransform.h>
+#include <itkBSplineTransform.h>
 #include <itkCompositeTransform.h>
 #include <itkDisplacementFieldTransform.h>
 #include <itkImage.h>
@@ -39,6 +41,10 @@ using TransformBaseType = itk::TransformBaseTemplate<double>;
 using CompositeType = itk::CompositeTransform<double, 3>;
 using FieldTransformType = itk::DisplacementFieldTransform<double, 3>;
 using FieldType = FieldTransformType::DisplacementFieldType;
+using BSplineType = itk::BSplineTransform<double, 3, 3>;
+using BSplineDeformableType = itk::BSplineDeformableTransform<double, 3, 3>;
+using CoefficientImageType = BSplineType::ImageType;
+using CoefficientImages = BSplineType::CoefficientImageArray;
 
 void RegisterTransformIO()
 {
@@ -121,6 +127,136 @@ bool FieldToVTK(const FieldType* field, vtkImageData* image, vtkMatrix4x4* gridT
   flip->SetElement(1, 1, -1);
   vtkMatrix4x4::Multiply4x4(flip, gridToLPS, gridToRAS);
   return true;
+}
+
+/// The grid-to-RAS matrix of an ITK image grid (LPS).
+void GridToRASMatrix(const CoefficientImageType* image, vtkMatrix4x4* gridToRAS)
+{
+  CoefficientImageType::PointType origin;
+  image->TransformIndexToPhysicalPoint(image->GetLargestPossibleRegion().GetIndex(), origin);
+  const CoefficientImageType::DirectionType& direction = image->GetDirection();
+  const CoefficientImageType::SpacingType& spacing = image->GetSpacing();
+  gridToRAS->Identity();
+  for (int row = 0; row < 3; ++row)
+  {
+    const double flip = row < 2 ? -1.0 : 1.0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      gridToRAS->SetElement(row, axis, flip * direction[row][axis] * spacing[axis]);
+    }
+    gridToRAS->SetElement(row, 3, flip * origin[row]);
+  }
+}
+
+/// The coefficients of a cubic B-spline (one ITK image per LPS component) as
+/// a VTK image of RAS coefficients and its control points' grid-to-RAS matrix.
+bool BSplineToVTK(const CoefficientImages& images, vtkImageData* image, vtkMatrix4x4* gridToRAS, std::string& why)
+{
+  const CoefficientImageType* first = images[0].GetPointer();
+  if (!first || !images[1] || !images[2])
+  {
+    why = "the B-spline transform holds no coefficients";
+    return false;
+  }
+  const CoefficientImageType::RegionType region = first->GetLargestPossibleRegion();
+  const CoefficientImageType::SizeType size = region.GetSize();
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    // The cubic spline needs 4 control points along each axis.
+    if (size[axis] < 4)
+    {
+      why = "the B-spline grid has fewer than 4 control points along an axis";
+      return false;
+    }
+  }
+  const size_t count = region.GetNumberOfPixels();
+  for (int c = 0; c < 3; ++c)
+  {
+    if (images[c]->GetLargestPossibleRegion() != region || images[c]->GetBufferedRegion() != region ||
+      !images[c]->GetBufferPointer())
+    {
+      why = "the B-spline coefficients do not cover its grid";
+      return false;
+    }
+  }
+  image->SetDimensions(static_cast<int>(size[0]), static_cast<int>(size[1]), static_cast<int>(size[2]));
+  vtkNew<vtkDoubleArray> coefficients;
+  coefficients->SetNumberOfComponents(3);
+  coefficients->SetNumberOfTuples(static_cast<vtkIdType>(count));
+  const double* x = images[0]->GetBufferPointer();
+  const double* y = images[1]->GetBufferPointer();
+  const double* z = images[2]->GetBufferPointer();
+  for (size_t i = 0; i < count; ++i)
+  {
+    coefficients->SetTuple3(static_cast<vtkIdType>(i), -x[i], -y[i], z[i]);
+  }
+  image->GetPointData()->SetScalars(coefficients);
+  GridToRASMatrix(first, gridToRAS);
+  return true;
+}
+
+/// An ITK cubic B-spline transform from RAS coefficients on the control
+/// point grid \a gridToRAS.
+BSplineType::Pointer BSplineFromVTK(vtkImageData* coefficients, vtkMatrix4x4* gridToRAS, std::string& why)
+{
+  vtkDataArray* values = coefficients ? coefficients->GetPointData()->GetScalars() : nullptr;
+  int dims[3] = { 0, 0, 0 };
+  if (coefficients)
+  {
+    coefficients->GetDimensions(dims);
+  }
+  if (!values || values->GetNumberOfComponents() != 3 || dims[0] < 4 || dims[1] < 4 || dims[2] < 4 ||
+    values->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
+  {
+    why = "the B-spline does not hold 3 coefficients for each point of a grid of at least 4 x 4 x 4";
+    return nullptr;
+  }
+  CoefficientImageType::RegionType region;
+  CoefficientImageType::SizeType size;
+  CoefficientImageType::SpacingType spacing;
+  CoefficientImageType::PointType origin;
+  CoefficientImageType::DirectionType direction;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    size[axis] = static_cast<itk::SizeValueType>(dims[axis]);
+    double length = 0.0;
+    for (int row = 0; row < 3; ++row)
+    {
+      length += gridToRAS->GetElement(row, axis) * gridToRAS->GetElement(row, axis);
+    }
+    spacing[axis] = std::sqrt(length);
+    if (!(spacing[axis] > 0.0))
+    {
+      why = "the B-spline grid has a zero spacing";
+      return nullptr;
+    }
+    for (int row = 0; row < 3; ++row)
+    {
+      const double flip = row < 2 ? -1.0 : 1.0;
+      direction[row][axis] = flip * gridToRAS->GetElement(row, axis) / spacing[axis];
+    }
+    origin[axis] = (axis < 2 ? -1.0 : 1.0) * gridToRAS->GetElement(axis, 3);
+  }
+  region.SetSize(size);
+  CoefficientImages images;
+  for (int c = 0; c < 3; ++c)
+  {
+    images[c] = CoefficientImageType::New();
+    images[c]->SetRegions(region);
+    images[c]->SetSpacing(spacing);
+    images[c]->SetOrigin(origin);
+    images[c]->SetDirection(direction);
+    images[c]->Allocate();
+    double* buffer = images[c]->GetBufferPointer();
+    const double flip = c < 2 ? -1.0 : 1.0;
+    for (vtkIdType i = 0; i < values->GetNumberOfTuples(); ++i)
+    {
+      buffer[i] = flip * values->GetComponent(i, c);
+    }
+  }
+  BSplineType::Pointer bspline = BSplineType::New();
+  bspline->SetCoefficientImages(images);
+  return bspline;
 }
 
 /// Whether a text transform file just written holds \a written whole: the
@@ -277,7 +413,23 @@ public:
         part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
         part.Kind = FieldToVTK(fieldTransform->GetDisplacementField(), part.Field, part.GridToRAS, part.Text)
           ? Part::DisplacementField
-          : Part::BadDisplacementField;
+          : Part::Damaged;
+      }
+      else if (const BSplineType* bspline = dynamic_cast<const BSplineType*>(transformPart))
+      {
+        part.Field = vtkSmartPointer<vtkImageData>::New();
+        part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+        part.Kind = BSplineToVTK(bspline->GetCoefficientImages(), part.Field, part.GridToRAS, part.Text)
+          ? Part::BSpline
+          : Part::Damaged;
+      }
+      else if (const BSplineDeformableType* deformable = dynamic_cast<const BSplineDeformableType*>(transformPart))
+      {
+        part.Field = vtkSmartPointer<vtkImageData>::New();
+        part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+        part.Kind = BSplineToVTK(deformable->GetCoefficientImages(), part.Field, part.GridToRAS, part.Text)
+          ? Part::BSpline
+          : Part::Damaged;
       }
       else
       {
@@ -291,6 +443,51 @@ public:
 
   bool WriteLinear(const std::string& fileName, const std::string& writtenName, vtkMatrix4x4* lps, bool compress,
     std::string& error) override
+  {
+    return Write(fileName, writtenName, Affine(lps), compress, error);
+  }
+
+  bool WriteParts(const std::string& fileName, const std::string& writtenName, const std::vector<Part>& parts,
+    bool compress, std::string& error) override
+  {
+    std::vector<TransformType::Pointer> transforms;
+    for (const Part& part : parts)
+    {
+      if (part.Kind == Part::Linear && part.MatrixLPS)
+      {
+        transforms.push_back(Affine(part.MatrixLPS).GetPointer());
+        continue;
+      }
+      std::string why = "only linear and B-spline parts are written this way";
+      BSplineType::Pointer bspline =
+        part.Kind == Part::BSpline && part.GridToRAS ? BSplineFromVTK(part.Field, part.GridToRAS, why) : nullptr;
+      if (!bspline)
+      {
+        error = "Cannot write transform file " + fileName + ": " + why + ".";
+        return false;
+      }
+      transforms.push_back(bspline.GetPointer());
+    }
+    if (transforms.empty())
+    {
+      error = "Cannot write transform file " + fileName + ": there is no transform to write.";
+      return false;
+    }
+    if (transforms.size() == 1)
+    {
+      return Write(fileName, writtenName, transforms.front(), compress, error);
+    }
+    // A composite applies the transform added last first: add them in the
+    // file's order.
+    CompositeType::Pointer composite = CompositeType::New();
+    for (const TransformType::Pointer& transform : transforms)
+    {
+      composite->AddTransform(transform);
+    }
+    return Write(fileName, writtenName, composite, compress, error);
+  }
+
+  static itk::AffineTransform<double, 3>::Pointer Affine(vtkMatrix4x4* lps)
   {
     using AffineType = itk::AffineTransform<double, 3>;
     AffineType::Pointer affine = AffineType::New();
@@ -306,7 +503,7 @@ public:
     }
     affine->SetMatrix(matrix);
     affine->SetOffset(offset);
-    return Write(fileName, writtenName, affine, compress, error);
+    return affine;
   }
 
   bool WriteDisplacementField(const std::string& fileName, const std::string& writtenName, vtkImageData* field,

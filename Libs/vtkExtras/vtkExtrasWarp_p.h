@@ -1,0 +1,105 @@
+#ifndef vtkExtrasWarp_p_h
+#define vtkExtrasWarp_p_h
+
+// Not part of the library's interface: what the oriented warp transforms of
+// this library share (the float forms of their calls, the Jacobian of an
+// oriented grid, the Newton iteration that inverts them).
+
+#include <vtkMath.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace vtkExtras
+{
+/// Calls the double form call(in, out, derivative) for float arguments.
+template <class Call>
+void WithDoubles(const float in[3], float out[3], float derivative[3][3], Call call)
+{
+  const double point[3] = { in[0], in[1], in[2] };
+  double result[3];
+  double d[3][3];
+  call(point, result, d);
+  for (int r = 0; r < 3; ++r)
+  {
+    out[r] = static_cast<float>(result[r]);
+    for (int c = 0; c < 3; ++c)
+    {
+      derivative[r][c] = static_cast<float>(d[r][c]);
+    }
+  }
+}
+
+/// The point and Jacobian of p -> p + u(p) from what the axis-aligned grid
+/// gave for the grid point: \a moved (grid + u) and its Jacobian, with
+/// \a inverseRotation the inverse of the grid's direction.
+inline void OrientedResult(const double in[3], const double grid[3], const double moved[3],
+  double gridDerivative[3][3], const double inverseRotation[3][3], double out[3], double derivative[3][3])
+{
+  for (int k = 0; k < 3; ++k)
+  {
+    out[k] = in[k] + (moved[k] - grid[k]);
+    gridDerivative[k][k] -= 1.0; // du/dgrid
+  }
+  // d(out)/d(in) = I + du/dgrid * D^-1
+  vtkMath::Multiply3x3(gridDerivative, inverseRotation, derivative);
+  for (int k = 0; k < 3; ++k)
+  {
+    derivative[k][k] += 1.0;
+  }
+}
+
+/// Finds p with forward(p) = in by Newton's method, started from
+/// in - (forward(in) - in); forward(point, out, derivative) gives the
+/// transformed point and its Jacobian. \a out is the best point found,
+/// \a derivative the inverse's Jacobian there. Returns the remaining distance
+/// (below \a tolerance when the iteration converged).
+template <class Forward>
+double InvertWarp(const double in[3], double out[3], double derivative[3][3], int iterations, double tolerance,
+  Forward forward)
+{
+  double f[3];
+  double jacobian[3][3];
+  forward(in, f, jacobian);
+  double p[3];
+  for (int k = 0; k < 3; ++k)
+  {
+    p[k] = in[k] - (f[k] - in[k]);
+  }
+  const double tolerance2 = tolerance * tolerance;
+  double bestError = DBL_MAX;
+  double best[3] = { p[0], p[1], p[2] };
+  for (int i = 0; i < iterations; ++i)
+  {
+    forward(p, f, jacobian);
+    double residual[3] = { f[0] - in[0], f[1] - in[1], f[2] - in[2] };
+    const double error = vtkMath::Dot(residual, residual);
+    if (error < bestError)
+    {
+      bestError = error;
+      std::copy(p, p + 3, best);
+    }
+    if (error < tolerance2)
+    {
+      break;
+    }
+    if (vtkMath::Determinant3x3(jacobian) == 0.0)
+    {
+      break;
+    }
+    double step[3];
+    vtkMath::LinearSolve3x3(jacobian, residual, step);
+    for (int k = 0; k < 3; ++k)
+    {
+      p[k] -= step[k];
+    }
+  }
+  std::copy(best, best + 3, out);
+  forward(best, f, jacobian);
+  vtkMath::Invert3x3(jacobian, derivative);
+  return std::sqrt(bestError);
+}
+} // namespace vtkExtras
+
+#endif

@@ -1,0 +1,75 @@
+#ifndef vtkOrientedBSplineTransform_h
+#define vtkOrientedBSplineTransform_h
+
+#include "vtkExtrasExport.h"
+
+#include <vtkBSplineTransform.h>
+#include <vtkSmartPointer.h>
+
+class vtkMatrix4x4;
+
+/// A cubic B-spline transform whose control point grid is oriented in space,
+/// as registration programs write them.
+///
+/// The control point (i, j, k) lies at origin + D * (i * sx, j * sy, k * sz),
+/// where origin and spacing are those of the coefficient image and D is the
+/// rotation in the upper 3x3 part of the grid direction matrix. The
+/// coefficients are displacements in world coordinates: a point p goes to
+/// p + sum of B(u - i) B(v - j) B(w - k) c(i, j, k) over the 4 x 4 x 4 control
+/// points around its grid position (u, v, w).
+///
+/// A point is moved only where all its 64 control points lie in the grid,
+/// that is 1 <= u < n - 2 along each axis of n control points; elsewhere the
+/// transform is the identity (the convention of the files this class
+/// represents).
+class VTKEXTRAS_EXPORT vtkOrientedBSplineTransform : public vtkBSplineTransform
+{
+public:
+  static vtkOrientedBSplineTransform* New();
+  vtkTypeMacro(vtkOrientedBSplineTransform, vtkBSplineTransform);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// Axis directions of the grid (columns of the upper 3x3 part); copied.
+  /// Null resets to the identity.
+  virtual void SetGridDirectionMatrix(vtkMatrix4x4* matrix);
+  virtual vtkMatrix4x4* GetGridDirectionMatrix();
+
+  vtkAbstractTransform* MakeTransform() override;
+  vtkMTimeType GetMTime() override;
+
+protected:
+  vtkOrientedBSplineTransform();
+  ~vtkOrientedBSplineTransform() override;
+
+  void InternalUpdate() override;
+  void InternalDeepCopy(vtkAbstractTransform* transform) override;
+
+  using Superclass::ForwardTransformPoint;
+  using Superclass::ForwardTransformDerivative;
+  using Superclass::InverseTransformPoint;
+  using Superclass::InverseTransformDerivative;
+  void ForwardTransformPoint(const float in[3], float out[3]) override;
+  void ForwardTransformPoint(const double in[3], double out[3]) override;
+  void ForwardTransformDerivative(const float in[3], float out[3], float derivative[3][3]) override;
+  void ForwardTransformDerivative(
+    const double in[3], double out[3], double derivative[3][3]) override;
+  void InverseTransformPoint(const float in[3], float out[3]) override;
+  void InverseTransformPoint(const double in[3], double out[3]) override;
+  void InverseTransformDerivative(const float in[3], float out[3], float derivative[3][3]) override;
+  void InverseTransformDerivative(
+    const double in[3], double out[3], double derivative[3][3]) override;
+
+  /// The point of the axis-aligned grid frame that corresponds to a world
+  /// point; false when the point lies outside the region the grid supports.
+  bool WorldToGrid(const double world[3], double grid[3]) const;
+
+  vtkSmartPointer<vtkMatrix4x4> GridDirectionMatrix;
+  double Rotation[3][3];        // D
+  double InverseRotation[3][3]; // D^-1
+
+private:
+  vtkOrientedBSplineTransform(const vtkOrientedBSplineTransform&) = delete;
+  void operator=(const vtkOrientedBSplineTransform&) = delete;
+};
+
+#endif
