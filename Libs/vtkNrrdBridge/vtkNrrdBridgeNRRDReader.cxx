@@ -365,6 +365,8 @@ vtkNrrdBridgeNRRDReader::vtkNrrdBridgeNRRDReader()
   , LineSkip(0)
   , ByteSkip(0)
   , ComponentAxis(-1)
+  , SecondComponentAxis(-1)
+  , ReadTwoNonSpatialAxes(false)
   , NumberOfFileComponents(1)
   , TensorKind(0)
   , NumberOfTuples(0)
@@ -752,10 +754,11 @@ bool vtkNrrdBridgeNRRDReader::ParseScalarType()
 bool vtkNrrdBridgeNRRDReader::ParseSizesAndKinds()
 {
   long long dimension = 0;
-  if (!ParseInteger(this->Field("dimension"), dimension) || dimension < 1 || dimension > 4)
+  const long long largest = this->ReadTwoNonSpatialAxes ? 5 : 4;
+  if (!ParseInteger(this->Field("dimension"), dimension) || dimension < 1 || dimension > largest)
   {
     this->SetError("ReadHeader: unsupported dimension \"" + this->Field("dimension") +
-      "\" (1 to 4 are read)");
+      "\" (1 to " + std::to_string(largest) + " are read)");
     return false;
   }
   this->FileDimension = static_cast<int>(dimension);
@@ -861,6 +864,21 @@ bool vtkNrrdBridgeNRRDReader::ParseEncoding()
 }
 
 //----------------------------------------------------------------------------
+std::vector<int> vtkNrrdBridgeNRRDReader::GetNonSpatialAxes() const
+{
+  std::vector<int> axes;
+  if (this->ComponentAxis >= 0)
+  {
+    axes.push_back(this->ComponentAxis);
+  }
+  if (this->SecondComponentAxis >= 0)
+  {
+    axes.push_back(this->SecondComponentAxis);
+  }
+  return axes;
+}
+
+//----------------------------------------------------------------------------
 bool vtkNrrdBridgeNRRDReader::FindComponentAxis()
 {
   // Which axis holds the components: a range kind, else the axis without a
@@ -875,6 +893,8 @@ bool vtkNrrdBridgeNRRDReader::FindComponentAxis()
     return false;
   }
   this->ComponentAxis = -1;
+  this->SecondComponentAxis = -1;
+  const bool twoAllowed = this->ReadTwoNonSpatialAxes && this->FileDimension == 5;
   for (int axis = 0; axis < this->FileDimension; ++axis)
   {
     // An axis whose direction has no spatial part (only the time of a
@@ -888,10 +908,31 @@ bool vtkNrrdBridgeNRRDReader::FindComponentAxis()
     {
       if (this->ComponentAxis >= 0)
       {
-        this->SetError("ReadHeader: more than one non-spatial axis");
-        return false;
+        if (!twoAllowed || this->SecondComponentAxis >= 0)
+        {
+          this->SetError(twoAllowed ? "ReadHeader: more than two non-spatial axes"
+                                    : "ReadHeader: more than one non-spatial axis");
+          return false;
+        }
+        this->SecondComponentAxis = axis;
+        continue;
       }
       this->ComponentAxis = axis;
+    }
+  }
+  if (twoAllowed && this->ComponentAxis >= 0 && this->SecondComponentAxis < 0)
+  {
+    // Five axes, one of them marked: the other is a "time" axis.
+    for (int axis = 0; axis < 5 && this->SecondComponentAxis < 0; ++axis)
+    {
+      if (axis != this->ComponentAxis && Lower(this->FileKinds[axis]) == "time")
+      {
+        this->SecondComponentAxis = axis;
+      }
+    }
+    if (this->SecondComponentAxis >= 0 && this->SecondComponentAxis < this->ComponentAxis)
+    {
+      std::swap(this->ComponentAxis, this->SecondComponentAxis);
     }
   }
   if (this->ComponentAxis < 0 && this->FileDimension == 4)
@@ -911,7 +952,7 @@ bool vtkNrrdBridgeNRRDReader::FindComponentAxis()
   }
   for (int axis = 0; axis < this->FileDimension; ++axis)
   {
-    if (axis != this->ComponentAxis)
+    if (axis != this->ComponentAxis && axis != this->SecondComponentAxis)
     {
       this->SpatialAxes.push_back(axis);
     }
@@ -929,8 +970,20 @@ bool vtkNrrdBridgeNRRDReader::ComputeComponents()
 {
   this->NumberOfFileComponents =
     this->ComponentAxis >= 0 ? this->FileSizes[this->ComponentAxis] : 1;
-  this->TensorKind =
-    this->ComponentAxis >= 0 ? TensorValuesForKind(this->FileKinds[this->ComponentAxis]) : 0;
+  if (this->SecondComponentAxis >= 0 &&
+    this->FileSizes[this->SecondComponentAxis] > 100000 / std::max(1LL, this->NumberOfFileComponents))
+  {
+    this->SetError("ReadHeader: too many components per voxel");
+    return false;
+  }
+  if (this->SecondComponentAxis >= 0)
+  {
+    this->NumberOfFileComponents *= this->FileSizes[this->SecondComponentAxis];
+  }
+  // Two folded axes are plain values: neither is read as a tensor.
+  this->TensorKind = this->ComponentAxis >= 0 && this->SecondComponentAxis < 0
+    ? TensorValuesForKind(this->FileKinds[this->ComponentAxis])
+    : 0;
   if (this->TensorKind && this->TensorKind != this->NumberOfFileComponents)
   {
     this->SetError("ReadHeader: tensor kind \"" + this->FileKinds[this->ComponentAxis] +
@@ -963,7 +1016,7 @@ bool vtkNrrdBridgeNRRDReader::ComputeComponents()
   {
     this->PointDataType = Tensors;
   }
-  else if (this->NumberOfComponents == 3 && this->ComponentAxis >= 0)
+  else if (this->NumberOfComponents == 3 && this->ComponentAxis >= 0 && this->SecondComponentAxis < 0)
   {
     const std::string kind = Lower(this->FileKinds[this->ComponentAxis]);
     this->PointDataType = (kind == "vector" || kind == "3-vector" || kind == "covariant-vector" ||
@@ -1757,9 +1810,11 @@ int vtkNrrdBridgeNRRDReader::RequestData(
     SwapBytes(buffer, fileValues, this->FileScalarSize);
   }
 
-  // Move the component axis to the front (fastest), keeping the order of the
+  // Move the component axes to the front (fastest), keeping the order of the
   // spatial axes.
-  if (this->ComponentAxis > 0)
+  const bool leading = this->ComponentAxis <= 0 &&
+    (this->SecondComponentAxis < 0 || this->SecondComponentAxis == 1);
+  if (!leading)
   {
     vtkSmartPointer<vtkDataArray> permuted;
     permuted.TakeReference(fileArray->NewInstance());
@@ -1775,7 +1830,14 @@ int vtkNrrdBridgeNRRDReader::RequestData(
       stride[a] = stride[a - 1] * static_cast<size_t>(this->FileSizes[a - 1]);
     }
     const size_t components = static_cast<size_t>(this->NumberOfFileComponents);
-    const size_t componentStride = stride[this->ComponentAxis];
+    // Offset of each component from the voxel's first value.
+    std::vector<size_t> componentOffset(components, 0);
+    const size_t firstSize = static_cast<size_t>(this->FileSizes[this->ComponentAxis]);
+    for (size_t c = 0; c < components; ++c)
+    {
+      componentOffset[c] = (c % firstSize) * stride[this->ComponentAxis] +
+        (this->SecondComponentAxis >= 0 ? (c / firstSize) * stride[this->SecondComponentAxis] : 0);
+    }
     std::vector<long long> index(this->SpatialAxes.size(), 0);
     for (size_t tuple = 0; tuple < this->NumberOfTuples; ++tuple)
     {
@@ -1787,7 +1849,7 @@ int vtkNrrdBridgeNRRDReader::RequestData(
       for (size_t c = 0; c < components; ++c)
       {
         std::memcpy(out + (tuple * components + c) * elementSize,
-          in + (base + c * componentStride) * elementSize, elementSize);
+          in + (base + componentOffset[c]) * elementSize, elementSize);
       }
       for (size_t s = 0; s < this->SpatialAxes.size(); ++s)
       {

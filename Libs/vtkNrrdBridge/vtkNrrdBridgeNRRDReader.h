@@ -24,7 +24,8 @@ class vtkMatrix4x4;
 ///
 /// A non-spatial axis (kind "list", "vector", a colour or a matrix kind, the
 /// axis without a space direction, or the time axis of a "...-time" space)
-/// becomes the components of the point data, wherever it is stored. Tensor kinds ("3D-symmetric-matrix",
+/// becomes the components of the point data, wherever it is stored (two of
+/// them in five-axis files, when SetReadTwoNonSpatialAxes is on). Tensor kinds ("3D-symmetric-matrix",
 /// "3D-masked-symmetric-matrix", "3D-matrix", "3D-masked-matrix") become
 /// 9-component point-data tensors (mask dropped); everything else is point
 /// scalars named "NRRDImage".
@@ -62,6 +63,19 @@ public:
   vtkSetMacro(UseNativeOrigin, bool);
   vtkGetMacro(UseNativeOrigin, bool);
   vtkBooleanMacro(UseNativeOrigin, bool);
+
+  /// When on, a file of five axes with two non-spatial ones (a list of
+  /// vector volumes, say) is read as well: both axes become the components,
+  /// the one stored first varying fastest (component = a + size(first) * b
+  /// for the values a and b along the two axes). Default off: such files are
+  /// refused.
+  vtkSetMacro(ReadTwoNonSpatialAxes, bool);
+  vtkGetMacro(ReadTwoNonSpatialAxes, bool);
+  vtkBooleanMacro(ReadTwoNonSpatialAxes, bool);
+
+  /// The file axes that make the components, in file order, after
+  /// ReadHeader (empty for one value a voxel).
+  std::vector<int> GetNonSpatialAxes() const;
 
   /// Parses and checks the header of FileName (done by UpdateInformation as
   /// well). Returns false with GetErrorString() set when the file cannot be
@@ -182,6 +196,8 @@ protected:
   long long LineSkip;
   long long ByteSkip;
   int ComponentAxis; // -1: none
+  int SecondComponentAxis; // -1: none; else a later axis than ComponentAxis
+  bool ReadTwoNonSpatialAxes;
   std::vector<int> SpatialAxes;
   long long NumberOfFileComponents;
   int TensorKind; // 0 none, else the number of stored values (6, 7, 9, 10)

@@ -54,6 +54,8 @@ private slots:
   void handWrittenHeaders();
   void badHeaders_data();
   void badHeaders();
+  void twoNonSpatialAxes_data();
+  void twoNonSpatialAxes();
   void writerKeepsExistingFileOnFailure();
   void relativeFileNames();
   void examplesData_data();
@@ -438,6 +440,92 @@ void vtkNrrdBridgeTest::handWrittenHeaders()
     QCOMPARE(reader->GetIjkToRasMatrix()->GetElement(i / 4, i % 4) + 0.0,
       expected[i].toDouble() + 0.0);
   }
+}
+
+void vtkNrrdBridgeTest::twoNonSpatialAxes_data()
+{
+  QTest::addColumn<QString>("roles"); // each file axis, fastest first: l list, c components, x y z grid
+  QTest::addColumn<QByteArray>("layout"); // kinds and space directions
+  QTest::addColumn<QString>("expectedValues");
+  QTest::addColumn<QString>("nonSpatialAxes");
+  // Two voxels along x, a list of 2 and 3 components: value = 100 l + 10 c + x.
+  // The axis stored first varies fastest among the components.
+  QTest::newRow("both first: already in place")
+    << "lcxyz"
+    << QByteArray("kinds: list vector domain domain domain\nspace directions: none none (1,0,0) (0,1,0) (0,0,1)\n")
+    << "0 100 10 110 20 120 1 101 11 111 21 121" << "0 1";
+  QTest::newRow("components first, list last")
+    << "cxyzl"
+    << QByteArray("kinds: vector domain domain domain list\nspace directions: none (1,0,0) (0,1,0) (0,0,1) none\n")
+    << "0 10 20 100 110 120 1 11 21 101 111 121" << "0 4";
+  QTest::newRow("a list, then a time axis, both last") << "xyzcl"
+                                                       << QByteArray("kinds: domain domain domain list time\n")
+                                                       << "0 10 20 100 110 120 1 11 21 101 111 121" << "3 4";
+}
+
+void vtkNrrdBridgeTest::twoNonSpatialAxes()
+{
+  QFETCH(QString, roles);
+  QFETCH(QByteArray, layout);
+  QFETCH(QString, expectedValues);
+  QFETCH(QString, nonSpatialAxes);
+  QList<int> sizes;
+  QStringList sizeWords;
+  for (const QChar role : roles)
+  {
+    sizes << (role == 'l' ? 2 : role == 'c' ? 3 : role == 'x' ? 2 : 1);
+    sizeWords << QString::number(sizes.last());
+  }
+  QByteArray data;
+  QList<int> index = { 0, 0, 0, 0, 0 };
+  for (int n = 0; n < 12; ++n)
+  {
+    int value = 0;
+    for (int a = 0; a < 5; ++a)
+    {
+      value += roles[a] == 'l' ? 100 * index[a] : roles[a] == 'c' ? 10 * index[a] : roles[a] == 'x' ? index[a] : 0;
+    }
+    data.append(static_cast<char>(value));
+    for (int a = 0; a < 5 && ++index[a] == sizes[a]; ++a)
+    {
+      index[a] = 0;
+    }
+  }
+  const QString file = this->path("five.nrrd");
+  QVERIFY(WriteFile(file, "NRRD0004\ntype: uint8\ndimension: 5\nsizes: " + sizeWords.join(' ').toLatin1() + "\n" +
+                            layout + "encoding: raw\n\n" + data));
+
+  // Refused unless asked for.
+  vtkNew<vtkNrrdBridgeNRRDReader> plain;
+  plain->SetFileName(file.toUtf8().constData());
+  QVERIFY(!plain->ReadHeader());
+  QVERIFY(QString(plain->GetErrorString()).contains("dimension"));
+
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetReadTwoNonSpatialAxes(true);
+  reader->SetFileName(file.toUtf8().constData());
+  reader->Update();
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QCOMPARE(reader->GetNumberOfComponents(), 6);
+  QCOMPARE(reader->GetPointDataType(), int(vtkNrrdBridgeNRRDReader::Scalars));
+  QStringList axes;
+  for (int axis : reader->GetNonSpatialAxes())
+  {
+    axes << QString::number(axis);
+  }
+  QCOMPARE(axes.join(' '), nonSpatialAxes);
+  vtkDataArray* array = reader->GetOutput()->GetPointData()->GetScalars();
+  QVERIFY(array);
+  QCOMPARE(array->GetNumberOfTuples(), vtkIdType(2));
+  QStringList values;
+  for (vtkIdType t = 0; t < array->GetNumberOfTuples(); ++t)
+  {
+    for (int c = 0; c < array->GetNumberOfComponents(); ++c)
+    {
+      values << QString::number(array->GetComponent(t, c));
+    }
+  }
+  QCOMPARE(values.join(' '), expectedValues);
 }
 
 void vtkNrrdBridgeTest::badHeaders_data()

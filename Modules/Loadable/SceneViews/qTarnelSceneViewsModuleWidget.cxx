@@ -273,7 +273,7 @@ bool qTarnelSceneViewsModuleWidget::setEditedNode(vtkKSDLNode* node, QString /*r
   {
     return false;
   }
-  const int index = logic->GetSceneViewIndex(vtkKSDLSequenceBrowserNode::SafeDownCast(node));
+  const int index = logic->GetSceneViewIndex(node);
   if (index >= 0 && d->SceneViewsTable)
   {
     d->SceneViewsTable->selectRow(index);

@@ -1,10 +1,13 @@
 #include "vtkTarnelSceneViewsModuleLogic.h"
 
+#include <vtkKSDLSceneViewNode.h>
+#include <vtkKSDLSceneViewStorageNode.h>
 #include <vtkKSDLSequenceBrowserNode.h>
+#include <vtkKSDLSequenceStorageNode.h>
 
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSequenceNode.h>
-#include <vtkKSDLVectorVolumeNode.h>
+#include <vtkKSDLStorageNode.h>
 
 #include <vtkCollection.h>
 #include <vtkImageData.h>
@@ -20,16 +23,7 @@ vtkStandardNewMacro(vtkTarnelSceneViewsModuleLogic);
 namespace
 {
 const char* SceneViewAttribute = "SceneViews.SceneView";
-const char* OrderAttribute = "SceneViews.Order";
-const char* ScreenshotTypeAttribute = "SceneViews.ScreenshotType";
-const char* ScreenshotAttribute = "SceneViews.Screenshot";
 const char* CapturedIndexValue = "0";
-
-int OrderOf(vtkKSDLNode* node)
-{
-  const char* order = node->GetAttribute(OrderAttribute);
-  return order ? atoi(order) : 0;
-}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -54,10 +48,20 @@ void vtkTarnelSceneViewsModuleLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene
   events->InsertNextValue(vtkKSDLScene::EndImportEvent);
   events->InsertNextValue(vtkKSDLScene::EndCloseEvent);
   this->SetAndObserveKSDLSceneEvents(newScene, events);
-  if (newScene && !newScene->IsNodeClassRegistered("vtkKSDLSequenceBrowserNode"))
+  if (newScene)
   {
-    vtkNew<vtkKSDLSequenceBrowserNode> prototype;
-    newScene->RegisterNodeClass(prototype);
+    // Scene views are read and written with the sequences that keep their
+    // captured states, whether or not the sequences logic is there.
+    vtkSmartPointer<vtkKSDLNode> prototypes[] = { vtkSmartPointer<vtkKSDLSequenceBrowserNode>::New(),
+      vtkSmartPointer<vtkKSDLSequenceStorageNode>::New(), vtkSmartPointer<vtkKSDLSceneViewNode>::New(),
+      vtkSmartPointer<vtkKSDLSceneViewStorageNode>::New() };
+    for (vtkKSDLNode* prototype : prototypes)
+    {
+      if (!newScene->IsNodeClassRegistered(prototype->GetClassName()))
+      {
+        newScene->RegisterNodeClass(prototype);
+      }
+    }
   }
   this->NotifyModified();
 }
@@ -101,7 +105,8 @@ void vtkTarnelSceneViewsModuleLogic::NotifyModified()
 //----------------------------------------------------------------------------
 bool vtkTarnelSceneViewsModuleLogic::IsSceneViewNode(vtkKSDLNode* node)
 {
-  return node && node->IsA("vtkKSDLSequenceBrowserNode") && node->GetAttribute(SceneViewAttribute);
+  return node && (node->IsA("vtkKSDLSceneViewNode") ||
+                   (node->IsA("vtkKSDLSequenceBrowserNode") && node->GetAttribute(SceneViewAttribute)));
 }
 
 //----------------------------------------------------------------------------
@@ -157,125 +162,93 @@ void vtkTarnelSceneViewsModuleLogic::GetViewNodes(vtkCollection* nodes)
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelSceneViewsModuleLogic::GetSceneViews(std::vector<vtkKSDLSequenceBrowserNode*>& browsers)
+void vtkTarnelSceneViewsModuleLogic::GetSceneViews(std::vector<vtkKSDLSceneViewNode*>& sceneViews)
 {
-  browsers.clear();
+  sceneViews.clear();
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene)
   {
     return;
   }
   std::vector<vtkKSDLNode*> nodes;
-  scene->GetNodesByClass("vtkKSDLSequenceBrowserNode", nodes);
+  scene->GetNodesByClass("vtkKSDLSceneViewNode", nodes);
   for (vtkKSDLNode* node : nodes)
   {
-    if (IsSceneViewNode(node))
-    {
-      browsers.push_back(static_cast<vtkKSDLSequenceBrowserNode*>(node));
-    }
+    sceneViews.push_back(static_cast<vtkKSDLSceneViewNode*>(node));
   }
-  std::stable_sort(browsers.begin(), browsers.end(),
-    [](vtkKSDLSequenceBrowserNode* a, vtkKSDLSequenceBrowserNode* b) { return OrderOf(a) < OrderOf(b); });
+  std::stable_sort(sceneViews.begin(), sceneViews.end(), [](vtkKSDLSceneViewNode* a, vtkKSDLSceneViewNode* b) {
+    return a->GetSceneViewOrder() < b->GetSceneViewOrder();
+  });
 }
 
 //----------------------------------------------------------------------------
 int vtkTarnelSceneViewsModuleLogic::GetNumberOfSceneViews()
 {
-  std::vector<vtkKSDLSequenceBrowserNode*> browsers;
-  this->GetSceneViews(browsers);
-  return static_cast<int>(browsers.size());
+  std::vector<vtkKSDLSceneViewNode*> sceneViews;
+  this->GetSceneViews(sceneViews);
+  return static_cast<int>(sceneViews.size());
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSceneViewNode* vtkTarnelSceneViewsModuleLogic::GetNthSceneViewNode(int index)
+{
+  std::vector<vtkKSDLSceneViewNode*> sceneViews;
+  this->GetSceneViews(sceneViews);
+  return index >= 0 && index < static_cast<int>(sceneViews.size()) ? sceneViews[index] : nullptr;
 }
 
 //----------------------------------------------------------------------------
 vtkKSDLSequenceBrowserNode* vtkTarnelSceneViewsModuleLogic::GetNthSceneViewSequenceBrowserNode(int index)
 {
-  std::vector<vtkKSDLSequenceBrowserNode*> browsers;
-  this->GetSceneViews(browsers);
-  return index >= 0 && index < static_cast<int>(browsers.size()) ? browsers[index] : nullptr;
+  vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
+  return sceneView ? sceneView->GetSceneViewBrowserNode() : nullptr;
 }
 
 //----------------------------------------------------------------------------
-int vtkTarnelSceneViewsModuleLogic::GetSceneViewIndex(vtkKSDLSequenceBrowserNode* browserNode)
+int vtkTarnelSceneViewsModuleLogic::GetSceneViewIndex(vtkKSDLNode* node)
 {
-  std::vector<vtkKSDLSequenceBrowserNode*> browsers;
-  this->GetSceneViews(browsers);
-  auto found = std::find(browsers.begin(), browsers.end(), browserNode);
-  return found == browsers.end() ? -1 : static_cast<int>(found - browsers.begin());
+  if (!node)
+  {
+    return -1;
+  }
+  std::vector<vtkKSDLSceneViewNode*> sceneViews;
+  this->GetSceneViews(sceneViews);
+  for (size_t i = 0; i < sceneViews.size(); ++i)
+  {
+    if (sceneViews[i] == node || sceneViews[i]->GetSceneViewBrowserNode() == node)
+    {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
 }
 
 //----------------------------------------------------------------------------
 std::string vtkTarnelSceneViewsModuleLogic::GetNthSceneViewName(int index)
 {
-  vtkKSDLSequenceBrowserNode* browser = this->GetNthSceneViewSequenceBrowserNode(index);
-  return browser && browser->GetName() ? browser->GetName() : "";
+  vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
+  return sceneView && sceneView->GetName() ? sceneView->GetName() : "";
 }
 
 //----------------------------------------------------------------------------
 std::string vtkTarnelSceneViewsModuleLogic::GetNthSceneViewDescription(int index)
 {
-  vtkKSDLSequenceBrowserNode* browser = this->GetNthSceneViewSequenceBrowserNode(index);
-  return browser && browser->GetDescription() ? browser->GetDescription() : "";
+  vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
+  return sceneView ? sceneView->GetSceneViewDescription() : "";
 }
 
 //----------------------------------------------------------------------------
 int vtkTarnelSceneViewsModuleLogic::GetNthSceneViewScreenshotType(int index)
 {
-  vtkKSDLSequenceBrowserNode* browser = this->GetNthSceneViewSequenceBrowserNode(index);
-  if (!browser)
-  {
-    return -1;
-  }
-  const char* type = browser->GetAttribute(ScreenshotTypeAttribute);
-  return type ? atoi(type) : 4;
-}
-
-//----------------------------------------------------------------------------
-vtkKSDLSequenceNode* vtkTarnelSceneViewsModuleLogic::GetScreenshotSequence(vtkKSDLSequenceBrowserNode* browser)
-{
-  std::vector<vtkKSDLSequenceNode*> sequences;
-  browser->GetSynchronizedSequenceNodes(sequences, true);
-  for (vtkKSDLSequenceNode* sequence : sequences)
-  {
-    if (sequence->GetAttribute(ScreenshotAttribute))
-    {
-      return sequence;
-    }
-  }
-  return nullptr;
+  vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
+  return sceneView ? sceneView->GetScreenShotType() : -1;
 }
 
 //----------------------------------------------------------------------------
 vtkImageData* vtkTarnelSceneViewsModuleLogic::GetNthSceneViewScreenshot(int index)
 {
-  vtkKSDLSequenceBrowserNode* browser = this->GetNthSceneViewSequenceBrowserNode(index);
-  vtkKSDLSequenceNode* sequence = browser ? this->GetScreenshotSequence(browser) : nullptr;
-  vtkKSDLVolumeNode* image = sequence ? vtkKSDLVolumeNode::SafeDownCast(sequence->GetNthDataNode(0)) : nullptr;
-  return image ? image->GetImageData() : nullptr;
-}
-
-//----------------------------------------------------------------------------
-void vtkTarnelSceneViewsModuleLogic::SetScreenshot(vtkKSDLSequenceBrowserNode* browser, vtkImageData* screenshot)
-{
-  vtkKSDLScene* scene = this->GetKSDLScene();
-  if (!screenshot || !scene)
-  {
-    return;
-  }
-  vtkKSDLSequenceNode* sequence = this->GetScreenshotSequence(browser);
-  if (!sequence)
-  {
-    sequence = vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass(
-      "vtkKSDLSequenceNode", std::string(browser->GetName() ? browser->GetName() : "SceneView") + " screenshot"));
-    sequence->SetHideFromEditors(1);
-    sequence->SetAttribute(ScreenshotAttribute, "true");
-    browser->AddSynchronizedSequenceNode(sequence);
-    browser->SetPlayback(sequence, false);
-  }
-  vtkNew<vtkKSDLVectorVolumeNode> image;
-  vtkNew<vtkImageData> copy;
-  copy->DeepCopy(screenshot);
-  image->SetAndObserveImageData(copy);
-  sequence->SetDataNodeAtValue(image, CapturedIndexValue, false);
+  vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
+  return sceneView ? sceneView->GetScreenShot() : nullptr;
 }
 
 //----------------------------------------------------------------------------
@@ -303,7 +276,7 @@ bool vtkTarnelSceneViewsModuleLogic::CaptureNode(vtkKSDLSequenceBrowserNode* bro
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLSequenceBrowserNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(
+vtkKSDLSceneViewNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(
   const std::string& name, const std::string& description, int screenshotType, vtkImageData* screenshot)
 {
   vtkNew<vtkCollection> nodes;
@@ -318,7 +291,7 @@ vtkKSDLSequenceBrowserNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLSequenceBrowserNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(vtkCollection* nodes,
+vtkKSDLSceneViewNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(vtkCollection* nodes,
   const std::string& name, const std::string& description, int screenshotType, vtkImageData* screenshot)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
@@ -331,9 +304,11 @@ vtkKSDLSequenceBrowserNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(vtkC
   {
     return this->CreateSceneView(name, description, screenshotType, screenshot);
   }
-  std::vector<vtkKSDLSequenceBrowserNode*> existing;
+  std::vector<vtkKSDLSceneViewNode*> existing;
   this->GetSceneViews(existing);
-  const int order = existing.empty() ? 0 : OrderOf(existing.back()) + 1;
+  const int order = existing.empty() ? 0 : existing.back()->GetSceneViewOrder() + 1;
+  // The captured states first, so that the scene view is complete when it
+  // appears in the scene.
   vtkKSDLSequenceBrowserNode* browser =
     vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", name));
   if (!browser)
@@ -341,20 +316,24 @@ vtkKSDLSequenceBrowserNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(vtkC
     return nullptr;
   }
   int wasModifying = browser->StartModify();
-  browser->SetName(name.c_str());
-  browser->SetDescription(description.c_str());
   browser->SetHideFromEditors(1);
   browser->SetAttribute(SceneViewAttribute, "true");
-  browser->SetAttribute(OrderAttribute, std::to_string(order).c_str());
-  browser->SetAttribute(ScreenshotTypeAttribute, std::to_string(screenshotType).c_str());
   for (int i = 0; i < nodes->GetNumberOfItems(); ++i)
   {
     this->CaptureNode(browser, vtkKSDLNode::SafeDownCast(nodes->GetItemAsObject(i)));
   }
-  this->SetScreenshot(browser, screenshot);
   browser->EndModify(wasModifying);
+
+  vtkNew<vtkKSDLSceneViewNode> sceneView;
+  sceneView->SetName(name.c_str());
+  sceneView->SetSceneViewDescription(description);
+  sceneView->SetScreenShotType(screenshotType);
+  sceneView->SetSceneViewOrder(order);
+  sceneView->SetScreenShot(screenshot);
+  scene->AddNode(sceneView);
+  sceneView->SetAndObserveSceneViewBrowserNodeID(browser->GetID());
   this->NotifyModified();
-  return browser;
+  return sceneView;
 }
 
 //----------------------------------------------------------------------------
@@ -401,17 +380,24 @@ bool vtkTarnelSceneViewsModuleLogic::UpdateNthSceneView(int index, vtkCollection
 bool vtkTarnelSceneViewsModuleLogic::ModifyNthSceneView(
   int index, const std::string& name, const std::string& description, int screenshotType, vtkImageData* screenshot)
 {
-  vtkKSDLSequenceBrowserNode* browser = this->GetNthSceneViewSequenceBrowserNode(index);
-  if (!browser)
+  vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
+  if (!sceneView)
   {
     return false;
   }
-  int wasModifying = browser->StartModify();
-  browser->SetName(name.c_str());
-  browser->SetDescription(description.c_str());
-  browser->SetAttribute(ScreenshotTypeAttribute, std::to_string(screenshotType).c_str());
-  this->SetScreenshot(browser, screenshot);
-  browser->EndModify(wasModifying);
+  int wasModifying = sceneView->StartModify();
+  sceneView->SetName(name.c_str());
+  sceneView->SetSceneViewDescription(description);
+  sceneView->SetScreenShotType(screenshotType);
+  if (screenshot)
+  {
+    sceneView->SetScreenShot(screenshot);
+  }
+  sceneView->EndModify(wasModifying);
+  if (vtkKSDLSequenceBrowserNode* browser = sceneView->GetSceneViewBrowserNode())
+  {
+    browser->SetName(name.c_str());
+  }
   this->NotifyModified();
   return true;
 }
@@ -436,10 +422,6 @@ bool vtkTarnelSceneViewsModuleLogic::RestoreSceneView(int index)
   });
   for (vtkKSDLSequenceNode* sequence : sequences)
   {
-    if (sequence->GetAttribute(ScreenshotAttribute))
-    {
-      continue;
-    }
     vtkKSDLNode* captured = sequence->GetNthDataNode(0);
     vtkKSDLNode* node = browser->GetProxyNode(sequence);
     if (!captured || !node || node->GetScene() != scene)
@@ -455,31 +437,47 @@ bool vtkTarnelSceneViewsModuleLogic::RestoreSceneView(int index)
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelSceneViewsModuleLogic::RestoreSceneView(const std::string& browserNodeID)
+bool vtkTarnelSceneViewsModuleLogic::RestoreSceneView(const std::string& nodeID)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
-  vtkKSDLSequenceBrowserNode* browser =
-    scene ? vtkKSDLSequenceBrowserNode::SafeDownCast(scene->GetNodeByID(browserNodeID.c_str())) : nullptr;
-  const int index = this->GetSceneViewIndex(browser);
+  const int index = scene ? this->GetSceneViewIndex(scene->GetNodeByID(nodeID.c_str())) : -1;
   return index >= 0 && this->RestoreSceneView(index);
 }
 
 //----------------------------------------------------------------------------
 bool vtkTarnelSceneViewsModuleLogic::RemoveSceneView(int index)
 {
-  vtkKSDLSequenceBrowserNode* browser = this->GetNthSceneViewSequenceBrowserNode(index);
+  vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
   vtkKSDLScene* scene = this->GetKSDLScene();
-  if (!browser || !scene)
+  if (!sceneView || !scene)
   {
     return false;
   }
-  std::vector<vtkKSDLSequenceNode*> sequences;
-  browser->GetSynchronizedSequenceNodes(sequences, true);
-  vtkSmartPointer<vtkKSDLSequenceBrowserNode> keep = browser;
-  scene->RemoveNode(browser);
-  for (vtkKSDLSequenceNode* sequence : sequences)
+  vtkSmartPointer<vtkKSDLSceneViewNode> keepSceneView = sceneView;
+  vtkSmartPointer<vtkKSDLSequenceBrowserNode> browser = sceneView->GetSceneViewBrowserNode();
+  std::vector<vtkSmartPointer<vtkKSDLNode>> storageNodes;
+  for (int i = 0; i < sceneView->GetNumberOfStorageNodes(); ++i)
   {
-    scene->RemoveNode(sequence);
+    storageNodes.push_back(sceneView->GetNthStorageNode(i));
+  }
+  scene->RemoveNode(sceneView);
+  for (vtkKSDLNode* storage : storageNodes)
+  {
+    if (storage && storage->GetScene() == scene)
+    {
+      scene->RemoveNode(storage);
+    }
+  }
+  if (browser)
+  {
+    std::vector<vtkKSDLSequenceNode*> sequences;
+    browser->GetSynchronizedSequenceNodes(sequences, true);
+    std::vector<vtkSmartPointer<vtkKSDLSequenceNode>> kept(sequences.begin(), sequences.end());
+    scene->RemoveNode(browser);
+    for (vtkKSDLSequenceNode* sequence : kept)
+    {
+      scene->RemoveNode(sequence);
+    }
   }
   this->NotifyModified();
   return true;
@@ -488,19 +486,17 @@ bool vtkTarnelSceneViewsModuleLogic::RemoveSceneView(int index)
 //----------------------------------------------------------------------------
 bool vtkTarnelSceneViewsModuleLogic::MoveSceneViewUp(int index)
 {
-  vtkKSDLSequenceBrowserNode* browser = this->GetNthSceneViewSequenceBrowserNode(index);
-  vtkKSDLSequenceBrowserNode* previous = this->GetNthSceneViewSequenceBrowserNode(index - 1);
-  if (!browser || !previous)
+  std::vector<vtkKSDLSceneViewNode*> sceneViews;
+  this->GetSceneViews(sceneViews);
+  if (index < 1 || index >= static_cast<int>(sceneViews.size()))
   {
     return false;
   }
   // Orders are renumbered so that equal orders cannot keep the two in place.
-  std::vector<vtkKSDLSequenceBrowserNode*> browsers;
-  this->GetSceneViews(browsers);
-  std::swap(browsers[index], browsers[index - 1]);
-  for (size_t i = 0; i < browsers.size(); ++i)
+  std::swap(sceneViews[index], sceneViews[index - 1]);
+  for (size_t i = 0; i < sceneViews.size(); ++i)
   {
-    browsers[i]->SetAttribute(OrderAttribute, std::to_string(i).c_str());
+    sceneViews[i]->SetSceneViewOrder(static_cast<int>(i));
   }
   this->NotifyModified();
   return true;

@@ -11,6 +11,7 @@
 class vtkCollection;
 class vtkImageData;
 class vtkKSDLNode;
+class vtkKSDLSceneViewNode;
 class vtkKSDLSequenceBrowserNode;
 class vtkKSDLSequenceNode;
 
@@ -18,13 +19,13 @@ class vtkKSDLSequenceNode;
 /// of the scene (display settings, view layout, any other node), each with a
 /// screenshot, captured, updated, restored and removed.
 ///
-/// Each scene view is kept in a sequence browser node of the scene (hidden
-/// from editors, marked by the attribute "SceneViews.SceneView"): its name and
-/// description are the browser's, every captured node is the proxy of a
-/// one-item sequence holding the node's captured state, and the screenshot
-/// is the one item of a further sequence. Restoring copies each captured
-/// state back into its node. Scene views are saved with the scene like any
-/// other sequences.
+/// Each scene view is a vtkKSDLSceneViewNode (name, description, screenshot,
+/// place in the list) and the hidden sequence browser node it references
+/// (marked by the attribute "SceneViews.SceneView"): every captured node is
+/// the proxy of one of the browser's one-item sequences, which holds the
+/// node's captured state. Restoring copies each captured state back into its
+/// node. Scene views are saved with the scene: the screenshots as PNG images,
+/// the captured states as sequences.
 ///
 /// SceneViewsModifiedEvent is raised whenever scene views are added,
 /// removed or changed.
@@ -42,16 +43,20 @@ public:
 
   /// Captures \a nodes (a collection of nodes of the scene; the default
   /// display and view nodes when null) as a new scene view. Returns its
-  /// browser node, null on failure.
-  vtkKSDLSequenceBrowserNode* CreateSceneView(vtkCollection* nodes, const std::string& name,
+  /// scene view node, null on failure.
+  vtkKSDLSceneViewNode* CreateSceneView(vtkCollection* nodes, const std::string& name,
     const std::string& description = std::string(), int screenshotType = 4, vtkImageData* screenshot = nullptr);
   /// Captures the default nodes (display and view nodes).
-  vtkKSDLSequenceBrowserNode* CreateSceneView(const std::string& name, const std::string& description = std::string(),
+  vtkKSDLSceneViewNode* CreateSceneView(const std::string& name, const std::string& description = std::string(),
     int screenshotType = 4, vtkImageData* screenshot = nullptr);
 
   int GetNumberOfSceneViews();
+  vtkKSDLSceneViewNode* GetNthSceneViewNode(int index);
+  /// The browser node keeping the captured states of scene view \a index.
   vtkKSDLSequenceBrowserNode* GetNthSceneViewSequenceBrowserNode(int index);
-  int GetSceneViewIndex(vtkKSDLSequenceBrowserNode* browserNode);
+  /// Place of a scene view in the list, given its scene view node or its
+  /// browser node; -1 for another node.
+  int GetSceneViewIndex(vtkKSDLNode* node);
   std::string GetNthSceneViewName(int index);
   std::string GetNthSceneViewDescription(int index);
   /// Capture type of the screenshot (3D view 0, red 1, yellow 2, green 3,
@@ -73,14 +78,16 @@ public:
   /// or when a captured node is no longer in the scene (the others are
   /// restored).
   bool RestoreSceneView(int index);
-  bool RestoreSceneView(const std::string& browserNodeID);
+  /// Restores the scene view whose scene view node or browser node has the
+  /// identifier \a nodeID.
+  bool RestoreSceneView(const std::string& nodeID);
   /// Removes the scene view and its sequences from the scene.
   bool RemoveSceneView(int index);
   /// Moves a scene view one place up or down in the list; false at the ends.
   bool MoveSceneViewUp(int index);
   bool MoveSceneViewDown(int index);
 
-  /// Whether \a node is the browser node of a scene view.
+  /// Whether \a node is a scene view node or the browser node of a scene view.
   static bool IsSceneViewNode(vtkKSDLNode* node);
 
   /// The nodes a new scene view captures by default: display nodes (every
@@ -100,11 +107,9 @@ protected:
   void OnKSDLSceneEndImport() override;
   void OnKSDLSceneEndClose() override;
 
-  void GetSceneViews(std::vector<vtkKSDLSequenceBrowserNode*>& browsers);
+  void GetSceneViews(std::vector<vtkKSDLSceneViewNode*>& sceneViews);
   void GetNodesOfClasses(const std::vector<std::string>& classes, vtkCollection* nodes);
   bool CaptureNode(vtkKSDLSequenceBrowserNode* browser, vtkKSDLNode* node);
-  vtkKSDLSequenceNode* GetScreenshotSequence(vtkKSDLSequenceBrowserNode* browser);
-  void SetScreenshot(vtkKSDLSequenceBrowserNode* browser, vtkImageData* screenshot);
   void NotifyModified();
 
 private:

@@ -26,7 +26,12 @@
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
 
+#include <vtkKSDLSceneViewNode.h>
+
 #include <vtkImageData.h>
+#include <vtkSmartPointer.h>
+
+#include <QFile>
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,6 +52,8 @@ private Q_SLOTS:
   void dialogNamesAndNodes();
   void dialogCapturesTheCheckedNodes();
   void panelShowsRestoresAndDeletes();
+  void writerWritesTheScreenshot();
+  void sceneBundleKeepsSceneViews();
 };
 
 namespace
@@ -246,6 +253,88 @@ void qTarnelSceneViewsModuleTester::panelShowsRestoresAndDeletes()
   panel->setConfirmDeletion(false);
   panel->deleteSceneView(0);
   QCOMPARE(table->rowCount(), 1);
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+vtkSmartPointer<vtkImageData> patternedScreenshot()
+{
+  auto screenshot = vtkSmartPointer<vtkImageData>::New();
+  screenshot->SetDimensions(40, 30, 1);
+  screenshot->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+  unsigned char* pixels = static_cast<unsigned char*>(screenshot->GetScalarPointer());
+  for (int n = 0; n < 40 * 30 * 3; ++n)
+  {
+    pixels[n] = static_cast<unsigned char>((n * 7) % 256);
+  }
+  return screenshot;
+}
+
+QByteArray pixelsOf(vtkImageData* image)
+{
+  return image ? QByteArray(static_cast<const char*>(image->GetScalarPointer()),
+                   static_cast<int>(image->GetNumberOfPoints() * image->GetNumberOfScalarComponents()))
+               : QByteArray();
+}
+} // namespace
+
+void qTarnelSceneViewsModuleTester::writerWritesTheScreenshot()
+{
+  vtkSmartPointer<vtkImageData> screenshot = patternedScreenshot();
+  vtkKSDLSceneViewNode* view = sceneViewsLogic()->CreateSceneView("Written", "", 4, screenshot);
+  QVERIFY(view);
+  QCOMPARE(app()->coreIOManager()->fileWriterFileType(view), QString("SceneViewFile"));
+  QTemporaryDir dir;
+  qTarnelIO::IOProperties properties;
+  properties["nodeID"] = QString(view->GetID());
+  properties["fileName"] = dir.filePath("written.png");
+  QVERIFY(app()->coreIOManager()->saveNodes(QString("SceneViewFile"), properties));
+  QFile file(dir.filePath("written.png"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.read(4), QByteArray("\x89PNG"));
+}
+
+void qTarnelSceneViewsModuleTester::sceneBundleKeepsSceneViews()
+{
+  qTarnelSceneViewsModuleWidget* panel =
+    dynamic_cast<qTarnelSceneViewsModuleWidget*>(sceneViewsModule()->widgetRepresentation());
+  QVERIFY(panel);
+  vtkKSDLModelDisplayNode* display = addModel("Kidney", 0.6);
+  vtkSmartPointer<vtkImageData> screenshot = patternedScreenshot();
+  QVERIFY(sceneViewsLogic()->CreateSceneView("Kidney view", "kidney\nat 0.6", 4, screenshot));
+  display->SetOpacity(0.3);
+  QVERIFY(sceneViewsLogic()->CreateSceneView("Faint", "", 4, nullptr));
+  QTemporaryDir dir;
+  const QString bundle = dir.filePath("views.ksb");
+  // The scene file reader and writer are the application's: the scene's own
+  // bundle functions stand for them here.
+  QVERIFY(app()->ksdlScene()->WriteToKSB(bundle.toUtf8().constData()));
+
+  while (sceneViewsLogic()->GetNumberOfSceneViews() > 0)
+  {
+    sceneViewsLogic()->RemoveSceneView(0);
+  }
+  app()->ksdlScene()->Clear();
+  QTableWidget* table = panel->findChild<QTableWidget*>("SceneViewsTable");
+  QCOMPARE(table->rowCount(), 0);
+
+  QVERIFY(app()->ksdlScene()->ReadFromKSB(bundle.toUtf8().constData(), true));
+  QCOMPARE(sceneViewsLogic()->GetNumberOfSceneViews(), 2);
+  QCOMPARE(app()->ksdlScene()->GetNumberOfNodesByClass("vtkKSDLSceneViewNode"), 2);
+  QCOMPARE(QString::fromStdString(sceneViewsLogic()->GetNthSceneViewDescription(0)), QString("kidney\nat 0.6"));
+  QCOMPARE(pixelsOf(sceneViewsLogic()->GetNthSceneViewScreenshot(0)), pixelsOf(screenshot));
+  // The panel lists them, the thumbnail drawn from the read screenshot.
+  QCOMPARE(table->rowCount(), 2);
+  QLabel* thumbnail = qobject_cast<QLabel*>(table->cellWidget(0, 0));
+  QVERIFY(thumbnail && !thumbnail->pixmap(Qt::ReturnByValue).isNull());
+  // Restoring a read scene view sets the read model's display.
+  vtkKSDLModelDisplayNode* readDisplay =
+    vtkKSDLModelDisplayNode::SafeDownCast(app()->ksdlScene()->GetFirstNodeByClass("vtkKSDLModelDisplayNode"));
+  QVERIFY(readDisplay);
+  QCOMPARE(readDisplay->GetOpacity(), 0.3);
+  emit table->cellDoubleClicked(0, 0);
+  QCOMPARE(readDisplay->GetOpacity(), 0.6);
 }
 
 int main(int argc, char* argv[])

@@ -4,6 +4,7 @@
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLSequenceNode.h>
+#include <vtkKSDLVectorVolumeNode.h>
 
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkNrrdBridgeNRRDWriter.h>
@@ -112,16 +113,6 @@ bool IsItemKind(const std::string& kind)
 }
 
 template <typename T>
-void ExtractComponent(const T* source, T* target, vtkIdType tuples, int components, int component)
-{
-  source += component;
-  for (vtkIdType i = 0; i < tuples; ++i, source += components)
-  {
-    target[i] = *source;
-  }
-}
-
-template <typename T>
 void InsertComponent(const T* source, T* target, vtkIdType tuples, int components, int component)
 {
   target += component;
@@ -131,26 +122,62 @@ void InsertComponent(const T* source, T* target, vtkIdType tuples, int component
   }
 }
 
-bool CopyComponent(vtkDataArray* from, vtkDataArray* to, int component, bool extract)
+template <typename T>
+void TakeTypedComponents(const T* source, T* target, vtkIdType tuples, int components, const std::vector<int>& taken)
 {
-  const vtkIdType tuples = extract ? to->GetNumberOfTuples() : from->GetNumberOfTuples();
-  const int components = extract ? from->GetNumberOfComponents() : to->GetNumberOfComponents();
-  void* source = from->GetVoidPointer(0);
+  const size_t count = taken.size();
+  for (vtkIdType i = 0; i < tuples; ++i, source += components, target += count)
+  {
+    for (size_t c = 0; c < count; ++c)
+    {
+      target[c] = source[taken[c]];
+    }
+  }
+}
+
+/// Copies the values \a taken of each voxel of \a from, in that order, into
+/// the voxels of \a to.
+bool TakeComponents(vtkDataArray* from, vtkDataArray* to, const std::vector<int>& taken)
+{
+  const vtkIdType tuples = to->GetNumberOfTuples();
+  const int components = from->GetNumberOfComponents();
+  const void* source = from->GetVoidPointer(0);
   void* target = to->GetVoidPointer(0);
   switch (from->GetDataTypeSize())
   {
-#define TARNEL_COPY_CASE(size, type)                                                                                   \
+#define TARNEL_TAKE_CASE(size, type)                                                                                   \
   case size:                                                                                                           \
-    if (extract)                                                                                                       \
-      ExtractComponent(static_cast<const type*>(source), static_cast<type*>(target), tuples, components, component);  \
-    else                                                                                                               \
-      InsertComponent(static_cast<const type*>(source), static_cast<type*>(target), tuples, components, component);   \
+    TakeTypedComponents(static_cast<const type*>(source), static_cast<type*>(target), tuples, components, taken);     \
     return true;
-    TARNEL_COPY_CASE(1, uint8_t)
-    TARNEL_COPY_CASE(2, uint16_t)
-    TARNEL_COPY_CASE(4, uint32_t)
-    TARNEL_COPY_CASE(8, uint64_t)
-#undef TARNEL_COPY_CASE
+    TARNEL_TAKE_CASE(1, uint8_t)
+    TARNEL_TAKE_CASE(2, uint16_t)
+    TARNEL_TAKE_CASE(4, uint32_t)
+    TARNEL_TAKE_CASE(8, uint64_t)
+#undef TARNEL_TAKE_CASE
+    default:
+      return false;
+  }
+}
+
+/// Puts the one value of each voxel of \a from into value \a component of
+/// the voxels of \a to.
+bool InsertArrayComponent(vtkDataArray* from, vtkDataArray* to, int component)
+{
+  const vtkIdType tuples = from->GetNumberOfTuples();
+  const int components = to->GetNumberOfComponents();
+  const void* source = from->GetVoidPointer(0);
+  void* target = to->GetVoidPointer(0);
+  switch (from->GetDataTypeSize())
+  {
+#define TARNEL_INSERT_CASE(size, type)                                                                                 \
+  case size:                                                                                                           \
+    InsertComponent(static_cast<const type*>(source), static_cast<type*>(target), tuples, components, component);     \
+    return true;
+    TARNEL_INSERT_CASE(1, uint8_t)
+    TARNEL_INSERT_CASE(2, uint16_t)
+    TARNEL_INSERT_CASE(4, uint32_t)
+    TARNEL_INSERT_CASE(8, uint64_t)
+#undef TARNEL_INSERT_CASE
     default:
       return false;
   }
@@ -209,6 +236,8 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   const std::string fullName = this->GetFullNameFromFileName();
   vtkNew<vtkNrrdBridgeNRRDReader> reader;
   reader->SetFileName(fullName.c_str());
+  // Five axes hold volumes of several components.
+  reader->SetReadTwoNonSpatialAxes(true);
   if (!reader->ReadHeader())
   {
     this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": " + reader->GetErrorString());
@@ -219,34 +248,80 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     return std::string(value ? value : "");
   };
   const int dimension = atoi(field("dimension").c_str());
-  if (dimension != 4)
+  if (dimension != 4 && dimension != 5)
   {
-    this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": a sequence file has 4 axes, this one " +
-                                 std::to_string(dimension) + ".");
+    this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": a sequence file has 4 axes (5 for " +
+                                 "volumes of several components), this one " + std::to_string(dimension) + ".");
     return 0;
   }
-  // The axis over the items: a list or time kind, else the axis without a
-  // space direction, else the first.
   const std::vector<std::string> kinds = SplitWords(field("kinds"));
-  const std::vector<std::string> directions = DirectionEntries(field("space directions"));
+  auto kindOf = [&kinds](int axis) {
+    return axis >= 0 && axis < static_cast<int>(kinds.size()) ? Lower(kinds[axis]) : std::string();
+  };
+  auto key = [&reader](const std::string& name) {
+    const char* value = reader->GetHeaderValue(name.c_str());
+    return std::string(value ? value : "");
+  };
   int itemAxis = -1;
-  for (int axis = 0; axis < 4 && itemAxis < 0; ++axis)
+  // Five axes: a list or time axis over the items and an axis of the
+  // components of each item's voxels, in either order.
+  int componentAxis = -1;
+  if (dimension == 5)
   {
-    if (axis < static_cast<int>(kinds.size()) && IsItemKind(kinds[axis]))
+    const std::vector<int> nonSpatial = reader->GetNonSpatialAxes();
+    if (nonSpatial.size() != 2)
     {
-      itemAxis = axis;
+      this->UserMessages->AddError("Cannot read volume sequence " + fullName +
+                                   ": a sequence file of 5 axes needs an item axis and a component axis.");
+      return 0;
     }
-  }
-  for (int axis = 0; axis < 4 && itemAxis < 0 && directions.size() == 4; ++axis)
-  {
-    if (Lower(directions[axis]) == "none")
+    const int a = nonSpatial[0];
+    const int b = nonSpatial[1];
+    auto described = [&key](int axis) {
+      const std::string prefix = "axis " + std::to_string(axis) + " index ";
+      return !key(prefix + "values").empty() || !key(prefix + "type").empty();
+    };
+    if (kindOf(a) == "time" || kindOf(b) == "time")
     {
-      itemAxis = axis;
+      itemAxis = kindOf(a) == "time" ? a : b;
     }
+    else if (described(a) != described(b))
+    {
+      itemAxis = described(a) ? a : b;
+    }
+    else if ((kindOf(a) == "list") != (kindOf(b) == "list"))
+    {
+      itemAxis = kindOf(a) == "list" ? a : b;
+    }
+    else
+    {
+      itemAxis = a;
+    }
+    componentAxis = itemAxis == a ? b : a;
   }
-  if (itemAxis < 0)
+  else
   {
-    itemAxis = 0;
+    // The axis over the items: a list or time kind, else the axis without a
+    // space direction, else the first.
+    const std::vector<std::string> directions = DirectionEntries(field("space directions"));
+    for (int axis = 0; axis < 4 && itemAxis < 0; ++axis)
+    {
+      if (axis < static_cast<int>(kinds.size()) && IsItemKind(kinds[axis]))
+      {
+        itemAxis = axis;
+      }
+    }
+    for (int axis = 0; axis < 4 && itemAxis < 0 && directions.size() == 4; ++axis)
+    {
+      if (Lower(directions[axis]) == "none")
+      {
+        itemAxis = axis;
+      }
+    }
+    if (itemAxis < 0)
+    {
+      itemAxis = 0;
+    }
   }
   reader->Update();
   vtkImageData* image = reader->GetOutput();
@@ -260,21 +335,26 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": " + reader->GetErrorString());
     return 0;
   }
-  const int items = scalars->GetNumberOfComponents();
   const std::vector<std::string> sizes = SplitWords(field("sizes"));
-  if (sizes.size() != 4 || atoi(sizes[itemAxis].c_str()) != items)
+  const int items = static_cast<int>(sizes.size()) == dimension ? atoi(sizes[itemAxis].c_str()) : 0;
+  const int itemComponents =
+    componentAxis >= 0 && static_cast<int>(sizes.size()) == dimension ? atoi(sizes[componentAxis].c_str()) : 1;
+  if (items < 1 || itemComponents < 1 || static_cast<long long>(items) * itemComponents != scalars->GetNumberOfComponents())
   {
     this->UserMessages->AddError("Cannot read volume sequence " + fullName +
-                                 ": the item axis does not match the data (" + std::to_string(items) + " items).");
+                                 ": the item axis does not match the data (" +
+                                 std::to_string(scalars->GetNumberOfComponents()) + " values a voxel).");
     return 0;
   }
+  // Where value v of item i is among the voxel's values: the reader puts the
+  // axis stored first fastest.
+  const bool itemAxisFirst = componentAxis < 0 || itemAxis < componentAxis;
+  auto valueOf = [&](int item, int component) {
+    return itemAxisFirst ? item + items * component : component + itemComponents * item;
+  };
 
   // Index values, name and unit.
   const std::string prefix = "axis " + std::to_string(itemAxis) + " index ";
-  auto key = [&reader](const std::string& name) {
-    const char* value = reader->GetHeaderValue(name.c_str());
-    return std::string(value ? value : "");
-  };
   std::vector<std::string> values;
   const std::string listed = key(prefix + "values");
   if (!listed.empty())
@@ -298,7 +378,7 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     const std::vector<std::string> spacings = SplitWords(field("spacings"));
     double start = 0.0;
     double step = 1.0;
-    if (mins.size() == 4 && spacings.size() == 4)
+    if (static_cast<int>(mins.size()) == dimension && static_cast<int>(spacings.size()) == dimension)
     {
       char* end = nullptr;
       const double m = strtod(mins[itemAxis].c_str(), &end);
@@ -320,16 +400,16 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   const std::vector<std::string> labels = QuotedStrings(field("labels"));
   const std::vector<std::string> units = QuotedStrings(field("units"));
   std::string indexName = key(prefix + "name");
-  if (indexName.empty() && labels.size() == 4)
+  if (indexName.empty() && static_cast<int>(labels.size()) == dimension)
   {
     indexName = labels[itemAxis];
   }
   std::string indexUnit = key(prefix + "unit");
-  if (indexUnit.empty() && units.size() == 4)
+  if (indexUnit.empty() && static_cast<int>(units.size()) == dimension)
   {
     indexUnit = units[itemAxis];
   }
-  const bool labelMap = key("DataNodeClassName") == "vtkKSDLLabelMapVolumeNode";
+  const bool labelMap = itemComponents == 1 && key("DataNodeClassName") == "vtkKSDLLabelMapVolumeNode";
 
   int wasModifying = sequence->StartModify();
   sequence->RemoveAllDataNodes();
@@ -350,10 +430,15 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     vtkNew<vtkImageData> frame;
     frame->SetDimensions(dims);
     vtkSmartPointer<vtkDataArray> frameScalars = vtkSmartPointer<vtkDataArray>::Take(scalars->NewInstance());
-    frameScalars->SetNumberOfComponents(1);
+    frameScalars->SetNumberOfComponents(itemComponents);
     frameScalars->SetNumberOfTuples(tuples);
     frameScalars->SetName("ImageScalars");
-    if (!CopyComponent(scalars, frameScalars, item, true))
+    std::vector<int> taken(itemComponents);
+    for (int component = 0; component < itemComponents; ++component)
+    {
+      taken[component] = valueOf(item, component);
+    }
+    if (!TakeComponents(scalars, frameScalars, taken))
     {
       sequence->EndModify(wasModifying);
       this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": unsupported scalar type.");
@@ -364,6 +449,10 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     if (labelMap)
     {
       volume = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+    }
+    else if (itemComponents > 1)
+    {
+      volume = vtkSmartPointer<vtkKSDLVectorVolumeNode>::New();
     }
     else
     {
@@ -429,7 +518,7 @@ int vtkKSDLVolumeSequenceStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
                                    " is not a one-component volume of the first item's size and scalar type.");
       return 0;
     }
-    CopyComponent(scalars, all, item, false);
+    InsertArrayComponent(scalars, all, item);
     if (item > 0)
     {
       values += ";";

@@ -7,7 +7,7 @@
 
 /// \brief Reads and writes a sequence of scalar volumes as one 4-D NRRD
 /// file (".seq.nrrd", ".seq.nhdr"; plain ".nrrd" and ".nhdr" files of four
-/// axes are read too).
+/// or five axes are read too).
 ///
 /// The axis that is not spatial (kind "list" or "time", or the one without a
 /// space direction) runs over the items, whether it comes first or last in
@@ -17,9 +17,16 @@
 /// and unit come from the keys "axis N index name" and "axis N index unit"
 /// or the axis' "labels" and "units".
 ///
+/// Files of five axes hold volumes of several components (vector volumes):
+/// one non-spatial axis runs over the items (kind "time", else the axis the
+/// "axis N index" keys describe, else kind "list", else the first of the
+/// two), the other over the components of each voxel, in either order and
+/// wherever they are stored.
+///
 /// Written files put the item axis first, with kind "list", and the keys
 /// above. Every item must be a volume of one scalar component with the
-/// grid and scalar type of the first.
+/// grid and scalar type of the first (sequences of vector volumes are
+/// written as sequence bundles).
 class VTKTARNELSEQUENCESMODULEKSDL_EXPORT vtkKSDLVolumeSequenceStorageNode : public vtkKSDLStorageNode
 {
 public:

@@ -5,6 +5,7 @@
 
 #include <vtkTarnelSceneViewsModuleLogic.h>
 
+#include <vtkKSDLSceneViewNode.h>
 #include <vtkKSDLSequenceBrowserNode.h>
 
 #include <vtkKSDLLayoutNode.h>
@@ -22,6 +23,9 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 
+#include <vtkKSDLMessageCollection.h>
+
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -84,6 +88,9 @@ private slots:
   void sceneViewsAreListedRenamedMovedAndRemoved();
   void updateCapturesAgain();
   void sceneViewsSurviveTheSceneFile();
+  void sceneViewsSurviveASceneBundle_data();
+  void sceneViewsSurviveASceneBundle();
+  void removingASceneViewRemovesItsNodes();
 };
 
 //-----------------------------------------------------------------------------
@@ -105,9 +112,13 @@ void vtkTarnelSceneViewsLogicTest::restoreBringsEachSettingBack()
   counter->SetClientData(&events);
   counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
   fixture.Logic->AddObserver(vtkTarnelSceneViewsModuleLogic::SceneViewsModifiedEvent, counter);
-  vtkKSDLSequenceBrowserNode* view =
+  vtkKSDLSceneViewNode* view =
     fixture.Logic->CreateSceneView("Overview", "Four views, skin shown", 4, Screenshot(200));
   QVERIFY(view);
+  QCOMPARE(fixture.Scene->GetNumberOfNodesByClass("vtkKSDLSceneViewNode"), 1);
+  QVERIFY(view->GetSceneViewBrowserNode());
+  QVERIFY(vtkTarnelSceneViewsModuleLogic::IsSceneViewNode(view->GetSceneViewBrowserNode()));
+  QCOMPARE(fixture.Logic->GetSceneViewIndex(view->GetSceneViewBrowserNode()), 0);
   QVERIFY(events > 0);
   QCOMPARE(fixture.Logic->GetNumberOfSceneViews(), 1);
   QVERIFY(vtkTarnelSceneViewsModuleLogic::IsSceneViewNode(view));
@@ -137,6 +148,10 @@ void vtkTarnelSceneViewsLogicTest::restoreBringsEachSettingBack()
   fixture.VolumeDisplay->SetWindowLevel(10, 10);
   QVERIFY(fixture.Logic->RestoreSceneView(view->GetID()));
   QCOMPARE(fixture.VolumeDisplay->GetWindow(), 400.0);
+  fixture.VolumeDisplay->SetWindowLevel(20, 20);
+  QVERIFY(fixture.Logic->RestoreSceneView(view->GetSceneViewBrowserNode()->GetID()));
+  QCOMPARE(fixture.VolumeDisplay->GetWindow(), 400.0);
+  QVERIFY(!fixture.Logic->RestoreSceneView(fixture.VolumeDisplay->GetID()));
   // The screenshot is kept.
   vtkImageData* screenshot = fixture.Logic->GetNthSceneViewScreenshot(0);
   QVERIFY(screenshot);
@@ -242,6 +257,86 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveTheSceneFile()
   vtkNew<vtkCollection> nodes;
   logic->GetNthSceneViewNodes(0, nodes);
   QVERIFY(nodes->GetNumberOfItems() >= 4);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveASceneBundle_data()
+{
+  QTest::addColumn<bool>("zipped");
+  QTest::newRow("scene bundle file") << true;
+  QTest::newRow("data bundle folder") << false;
+}
+
+void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveASceneBundle()
+{
+  QFETCH(bool, zipped);
+  Fixture fixture;
+  vtkSmartPointer<vtkImageData> shot = Screenshot(0);
+  unsigned char* pixels = static_cast<unsigned char*>(shot->GetScalarPointer());
+  for (int n = 0; n < 8 * 6 * 3; ++n)
+  {
+    pixels[n] = static_cast<unsigned char>(n * 5);
+  }
+  QVERIFY(fixture.Logic->CreateSceneView("First", "with a screenshot", 1, shot));
+  fixture.VolumeDisplay->SetWindowLevel(900, 90);
+  QVERIFY(fixture.Logic->CreateSceneView("Second", "none", 4, nullptr));
+  QVERIFY(fixture.Logic->MoveSceneViewUp(1));
+
+  QTemporaryDir dir;
+  vtkNew<vtkKSDLMessageCollection> messages;
+  const std::string target = dir.filePath(zipped ? "views.ksb" : "ViewsBundle").toStdString();
+  const bool written = zipped ? fixture.Scene->WriteToKSB(target.c_str(), messages)
+                              : fixture.Scene->WriteToDataBundleDirectory(target.c_str(), true, messages);
+  QVERIFY2(written, messages->GetAllMessagesAsString().c_str());
+
+  vtkNew<vtkKSDLScene> restored;
+  restored->SetTemporaryDirectory(dir.path().toUtf8().constData());
+  vtkNew<vtkTarnelSceneViewsModuleLogic> logic;
+  logic->SetKSDLScene(restored);
+  const bool read = zipped ? restored->ReadFromKSB(target.c_str(), true, messages)
+                           : restored->Connect((target + "/ViewsBundle.ksdl").c_str(), messages);
+  QVERIFY2(read, messages->GetAllMessagesAsString().c_str());
+  QCOMPARE(logic->GetNumberOfSceneViews(), 2);
+  // The order of the list is kept.
+  QCOMPARE(QString::fromStdString(logic->GetNthSceneViewName(0)), QString("Second"));
+  QCOMPARE(QString::fromStdString(logic->GetNthSceneViewName(1)), QString("First"));
+  QCOMPARE(QString::fromStdString(logic->GetNthSceneViewDescription(1)), QString("with a screenshot"));
+  QCOMPARE(logic->GetNthSceneViewScreenshotType(1), 1);
+  QVERIFY(!logic->GetNthSceneViewScreenshot(0));
+  // The screenshot comes back voxel for voxel.
+  vtkImageData* screenshot = logic->GetNthSceneViewScreenshot(1);
+  QVERIFY(screenshot);
+  int dims[3];
+  screenshot->GetDimensions(dims);
+  QCOMPARE(dims[0], 8);
+  QCOMPARE(dims[1], 6);
+  QCOMPARE(screenshot->GetNumberOfScalarComponents(), 3);
+  QCOMPARE(QByteArray(static_cast<const char*>(screenshot->GetScalarPointer()), 8 * 6 * 3),
+    QByteArray(reinterpret_cast<const char*>(pixels), 8 * 6 * 3));
+  // Restoring the read scene views sets the read nodes.
+  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(
+    restored->GetFirstNodeByClass("vtkKSDLScalarVolumeDisplayNode"));
+  QVERIFY(display);
+  display->SetWindowLevel(1, 1);
+  QVERIFY(logic->RestoreSceneView(1));
+  QCOMPARE(display->GetWindow(), 400.0);
+  QVERIFY(logic->RestoreSceneView(0));
+  QCOMPARE(display->GetWindow(), 900.0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::removingASceneViewRemovesItsNodes()
+{
+  Fixture fixture;
+  const int nodesBefore = fixture.Scene->GetNumberOfNodes();
+  vtkSmartPointer<vtkKSDLSceneViewNode> view = fixture.Logic->CreateSceneView("Gone", "", 4, Screenshot(7));
+  QVERIFY(view);
+  QVERIFY(fixture.Scene->GetNumberOfNodes() > nodesBefore + 2);
+  QVERIFY(view->AddDefaultStorageNode());
+  QVERIFY(fixture.Logic->RemoveSceneView(0));
+  QCOMPARE(fixture.Logic->GetNumberOfSceneViews(), 0);
+  QCOMPARE(fixture.Scene->GetNumberOfNodes(), nodesBefore);
+  QVERIFY(!fixture.Logic->RemoveSceneView(0));
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelSceneViewsLogicTest)

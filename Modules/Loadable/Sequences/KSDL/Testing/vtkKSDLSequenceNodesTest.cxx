@@ -13,6 +13,7 @@
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSequenceNode.h>
+#include <vtkKSDLVectorVolumeNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
 #include <vtkCallbackCommand.h>
@@ -117,6 +118,57 @@ bool WriteFourDimensionalNrrd(const QString& path, vtkImageData* t1, int frames,
   return file.write(header.toLatin1()) > 0 && file.write(data) == data.size();
 }
 
+/// Value c of voxel (i,j,k) of frame f of a sequence of several components.
+unsigned char ComponentVoxel(vtkImageData* t1, int f, int c, int i, int j, int k)
+{
+  return static_cast<unsigned char>((FrameVoxel(t1, f, i, j, k) + 50 * c) % 256);
+}
+
+/// Writes a 5-D NRRD by hand: \a roles gives each file axis, fastest first:
+/// 'f' the frames, 'c' the components, 'x', 'y', 'z' the grid, with the
+/// \a kinds of the file.
+bool WriteFiveDimensionalNrrd(const QString& path, vtkImageData* t1, int frames, int components, const QString& roles,
+  const QString& kinds, const QString& extraFields)
+{
+  int dims[3];
+  t1->GetDimensions(dims);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || roles.size() != 5)
+  {
+    return false;
+  }
+  QStringList sizes;
+  QStringList directions;
+  std::vector<int> count(5);
+  for (int a = 0; a < 5; ++a)
+  {
+    const QChar role = roles[a];
+    count[a] = role == 'f' ? frames : role == 'c' ? components : dims[role.toLatin1() - 'x'];
+    sizes << QString::number(count[a]);
+    directions << (role == 'x' ? "(1.5,0,0)" : role == 'y' ? "(0,1.5,0)" : role == 'z' ? "(0,0,2)" : "none");
+  }
+  const QString header = "NRRD0004\ntype: uint8\ndimension: 5\nspace: left-posterior-superior\nsizes: " +
+                         sizes.join(' ') + "\nkinds: " + kinds + "\nspace directions: " + directions.join(' ') +
+                         "\nspace origin: (10,20,30)\nencoding: raw\n" + extraFields + "\n";
+  QByteArray data;
+  std::vector<int> index(5, 0);
+  const long long total = 1LL * count[0] * count[1] * count[2] * count[3] * count[4];
+  for (long long n = 0; n < total; ++n)
+  {
+    int at[128] = { 0 };
+    for (int a = 0; a < 5; ++a)
+    {
+      at[roles[a].toLatin1()] = index[a];
+    }
+    data.append(static_cast<char>(ComponentVoxel(t1, at['f'], at['c'], at['x'], at['y'], at['z'])));
+    for (int a = 0; a < 5 && ++index[a] == count[a]; ++a)
+    {
+      index[a] = 0;
+    }
+  }
+  return file.write(header.toLatin1()) > 0 && file.write(data) == data.size();
+}
+
 vtkSmartPointer<vtkKSDLScalarVolumeNode> MakeVolume(int dims[3], int value)
 {
   auto image = vtkSmartPointer<vtkImageData>::New();
@@ -156,6 +208,9 @@ private slots:
   void fourDimensionalNrrdIsRead_data();
   void fourDimensionalNrrdIsRead();
   void threeDimensionalNrrdIsRefused();
+  void fiveDimensionalNrrdIsRead_data();
+  void fiveDimensionalNrrdIsRead();
+  void fiveDimensionalNrrdWithoutTwoAxesIsRefused();
   void volumeSequenceWrittenAndReadBack();
   void sequenceBundleWrittenAndReadBack();
   void unsafeBundlesAreRefused_data();
@@ -511,6 +566,111 @@ void vtkKSDLSequenceNodesTest::threeDimensionalNrrdIsRefused()
   QVERIFY(!storage->ReadData(sequence));
   QCOMPARE(sequence->GetNumberOfDataNodes(), 0);
   QVERIFY(QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString()).contains("4 axes"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::fiveDimensionalNrrdIsRead_data()
+{
+  QTest::addColumn<QString>("roles");
+  QTest::addColumn<QString>("kinds");
+  QTest::addColumn<QString>("extraFields");
+  QTest::addColumn<QString>("firstValues");
+  QTest::addColumn<QString>("indexName");
+  QTest::newRow("list, then vector, first") << "fcxyz" << "list 3-vector domain domain domain" << "" << "0 1 2"
+                                             << "time";
+  QTest::newRow("vector, then list, first") << "cfxyz" << "vector list domain domain domain" << "" << "0 1 2"
+                                             << "time";
+  QTest::newRow("vector first, time last") << "cxyzf" << "3-vector domain domain domain time"
+                                            << "axis mins: nan nan nan nan 2\nspacings: nan nan nan nan 0.5\n"
+                                            << "2 2.5 3" << "time";
+  QTest::newRow("list first, colour last") << "fxyzc" << "list domain domain domain RGB-color"
+                                            << "axis 0 index values:=5;10;15;20\naxis 0 index name:=phase\n"
+                                            << "5 10 15" << "phase";
+  QTest::newRow("both lists, the described one over the items")
+    << "cfxyz" << "list list domain domain domain"
+    << "axis 1 index values:=1;2;3;4\naxis 1 index name:=trigger\n" << "1 2 3" << "trigger";
+}
+
+void vtkKSDLSequenceNodesTest::fiveDimensionalNrrdIsRead()
+{
+  QFETCH(QString, roles);
+  QFETCH(QString, kinds);
+  QFETCH(QString, extraFields);
+  QFETCH(QString, firstValues);
+  QFETCH(QString, indexName);
+  int dims[3];
+  vtkSmartPointer<vtkImageData> t1 = LoadT1Block(dims);
+  QVERIFY2(t1, "the T1 example image of the image toolkit is needed");
+  QTemporaryDir dir;
+  const QString path = dir.filePath("vectors.seq.nrrd");
+  const int frames = 4;
+  const int components = 3;
+  QVERIFY(WriteFiveDimensionalNrrd(path, t1, frames, components, roles, kinds, extraFields));
+
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> storage;
+  storage->SetFileName(path.toUtf8().constData());
+  QVERIFY2(storage->ReadData(sequence), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(sequence->GetNumberOfDataNodes(), frames);
+  QStringList values;
+  for (int i = 0; i < 3; ++i)
+  {
+    values << QString::number(sequence->GetNthNumericIndexValue(i));
+  }
+  QCOMPARE(values.join(" "), firstValues);
+  QCOMPARE(QString(sequence->GetIndexName()), indexName);
+  for (int f = 0; f < frames; ++f)
+  {
+    vtkKSDLVectorVolumeNode* volume = vtkKSDLVectorVolumeNode::SafeDownCast(sequence->GetNthDataNode(f));
+    QVERIFY(volume && volume->GetImageData());
+    vtkImageData* image = volume->GetImageData();
+    QCOMPARE(image->GetNumberOfScalarComponents(), components);
+    int frameDims[3];
+    image->GetDimensions(frameDims);
+    QCOMPARE(frameDims[0], dims[0]);
+    QCOMPARE(frameDims[1], dims[1]);
+    QCOMPARE(frameDims[2], dims[2]);
+    const unsigned char* voxels = static_cast<unsigned char*>(image->GetScalarPointer());
+    int mismatches = 0;
+    for (int k = 0, n = 0; k < dims[2]; ++k)
+      for (int j = 0; j < dims[1]; ++j)
+        for (int i = 0; i < dims[0]; ++i, ++n)
+          for (int c = 0; c < components; ++c)
+            mismatches += voxels[n * components + c] != ComponentVoxel(t1, f, c, i, j, k) ? 1 : 0;
+    QCOMPARE(mismatches, 0);
+    double spacing[3];
+    volume->GetSpacing(spacing);
+    QCOMPARE(spacing[0], 1.5);
+    QCOMPARE(spacing[2], 2.0);
+    double origin[3];
+    volume->GetOrigin(origin);
+    QCOMPARE(origin[0], -10.0); // LPS to RAS
+    QCOMPARE(origin[2], 30.0);
+  }
+}
+
+void vtkKSDLSequenceNodesTest::fiveDimensionalNrrdWithoutTwoAxesIsRefused()
+{
+  int dims[3];
+  vtkSmartPointer<vtkImageData> t1 = LoadT1Block(dims);
+  QVERIFY2(t1, "the T1 example image of the image toolkit is needed");
+  QTemporaryDir dir;
+  const QString path = dir.filePath("fivespace.nrrd");
+  // Five axes, only one of them not spatial: no sequence of components.
+  QVERIFY(WriteFiveDimensionalNrrd(path, t1, 2, 2, "fcxyz", "list domain domain domain domain", ""));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QByteArray content = file.readAll();
+  content.replace("space directions: none none", "space directions: none (0,0,1)");
+  file.resize(0);
+  file.write(content);
+  file.close();
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> storage;
+  storage->SetFileName(path.toUtf8().constData());
+  QVERIFY(!storage->ReadData(sequence));
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 0);
+  QVERIFY(!storage->GetUserMessages()->GetAllMessagesAsString().empty());
 }
 
 //-----------------------------------------------------------------------------
