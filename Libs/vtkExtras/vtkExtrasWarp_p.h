@@ -5,7 +5,9 @@
 // this library share (the float forms of their calls, the Jacobian of an
 // oriented grid, the Newton iteration that inverts them).
 
+#include <vtkImageData.h>
 #include <vtkMath.h>
+#include <vtkMatrix4x4.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -13,6 +15,31 @@
 
 namespace vtkExtras
 {
+/// The matrix from the (i, j, k) of \a grid, counted from the first point of
+/// its extent, to world: the columns are the grid's axis directions (upper
+/// 3x3 part of \a direction) times its spacing, the last one its first point.
+inline void GridToWorldMatrix(vtkImageData* grid, vtkMatrix4x4* direction, vtkMatrix4x4* gridToWorld)
+{
+  double spacing[3];
+  double origin[3];
+  int extent[6];
+  grid->GetSpacing(spacing);
+  grid->GetOrigin(origin);
+  grid->GetExtent(extent);
+  gridToWorld->Identity();
+  for (int row = 0; row < 3; ++row)
+  {
+    double t = origin[row];
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      const double d = direction->GetElement(row, axis);
+      gridToWorld->SetElement(row, axis, d * spacing[axis]);
+      t += d * spacing[axis] * extent[2 * axis];
+    }
+    gridToWorld->SetElement(row, 3, t);
+  }
+}
+
 /// Calls the double form call(in, out, derivative) for float arguments.
 template <class Call>
 void WithDoubles(const float in[3], float out[3], float derivative[3][3], Call call)

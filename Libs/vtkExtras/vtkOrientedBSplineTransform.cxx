@@ -1,6 +1,7 @@
 #include "vtkOrientedBSplineTransform.h"
 #include "vtkExtrasWarp_p.h"
 
+#include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
@@ -46,6 +47,17 @@ void vtkOrientedBSplineTransform::SetGridDirectionMatrix(vtkMatrix4x4* matrix)
 vtkMatrix4x4* vtkOrientedBSplineTransform::GetGridDirectionMatrix()
 {
   return this->GridDirectionMatrix;
+}
+
+bool vtkOrientedBSplineTransform::GetGridToWorldMatrix(vtkMatrix4x4* gridToWorld)
+{
+  vtkImageData* grid = this->GetCoefficientData();
+  if (!grid || !gridToWorld)
+  {
+    return false;
+  }
+  vtkExtras::GridToWorldMatrix(grid, this->GridDirectionMatrix, gridToWorld);
+  return true;
 }
 
 //----------------------------------------------------------------------------

@@ -48,6 +48,17 @@ vtkMatrix4x4* vtkOrientedGridTransform::GetGridDirectionMatrix()
   return this->GridDirectionMatrix;
 }
 
+bool vtkOrientedGridTransform::GetGridToWorldMatrix(vtkMatrix4x4* gridToWorld)
+{
+  vtkImageData* grid = this->GetDisplacementGrid();
+  if (!grid || !gridToWorld)
+  {
+    return false;
+  }
+  vtkExtras::GridToWorldMatrix(grid, this->GridDirectionMatrix, gridToWorld);
+  return true;
+}
+
 //----------------------------------------------------------------------------
 vtkAbstractTransform* vtkOrientedGridTransform::MakeTransform()
 {

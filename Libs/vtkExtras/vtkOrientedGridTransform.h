@@ -28,6 +28,11 @@ public:
   virtual void SetGridDirectionMatrix(vtkMatrix4x4* matrix);
   virtual vtkMatrix4x4* GetGridDirectionMatrix();
 
+  /// The matrix from the (i, j, k) of the displacement grid, counted from its first
+  /// point, to world (columns: axis direction times spacing, then the first
+  /// point). False, with the matrix unchanged, when there is no grid.
+  bool GetGridToWorldMatrix(vtkMatrix4x4* gridToWorld);
+
   vtkAbstractTransform* MakeTransform() override;
   vtkMTimeType GetMTime() override;
 

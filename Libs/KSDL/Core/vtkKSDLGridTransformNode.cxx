@@ -120,25 +120,7 @@ bool vtkKSDLGridTransformNode::GetDisplacementField(vtkImageData* displacements,
     return false;
   }
   displacements->ShallowCopy(grid);
-  double spacing[3];
-  double origin[3];
-  grid->GetSpacing(spacing);
-  grid->GetOrigin(origin);
-  int extent[6];
-  grid->GetExtent(extent);
-  vtkMatrix4x4* direction = transform->GetGridDirectionMatrix();
-  gridToRAS->Identity();
-  for (int row = 0; row < 3; ++row)
-  {
-    double t = origin[row];
-    for (int axis = 0; axis < 3; ++axis)
-    {
-      double d = direction ? direction->GetElement(row, axis) : (row == axis ? 1.0 : 0.0);
-      gridToRAS->SetElement(row, axis, d * spacing[axis]);
-      t += d * spacing[axis] * extent[2 * axis];
-    }
-    gridToRAS->SetElement(row, 3, t);
-  }
+  transform->GetGridToWorldMatrix(gridToRAS);
   // Scale and shift of the grid values are folded into the vectors for callers.
   double scale = transform->GetDisplacementScale();
   double shift = transform->GetDisplacementShift();
@@ -155,6 +137,7 @@ bool vtkKSDLGridTransformNode::GetDisplacementField(vtkImageData* displacements,
   }
   displacements->SetOrigin(0, 0, 0);
   displacements->SetSpacing(1, 1, 1);
+  const int* extent = grid->GetExtent();
   displacements->SetExtent(0, extent[1] - extent[0], 0, extent[3] - extent[2], 0, extent[5] - extent[4]);
   return true;
 }

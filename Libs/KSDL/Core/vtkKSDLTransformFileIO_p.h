@@ -66,9 +66,9 @@ public:
     bool compress, std::string& error) = 0;
   virtual bool WriteDisplacementField(const std::string& fileName, const std::string& writtenName, vtkImageData* field,
     vtkMatrix4x4* gridToRAS, bool compress, std::string& error) = 0;
-  /// Writes linear and B-spline parts (in the file's order: the last applies
-  /// first) as one transform, or as a composite transform when there are
-  /// several. Displacement fields are written with WriteDisplacementField.
+  /// Writes linear, displacement field and B-spline parts (in the file's
+  /// order: the last applies first) as one transform, or as a composite
+  /// transform when there are several.
   virtual bool WriteParts(const std::string& fileName, const std::string& writtenName, const std::vector<Part>& parts,
     bool compress, std::string& error) = 0;
 };

@@ -152,26 +152,7 @@ bool GetBSplineCoefficients(vtkOrientedBSplineTransform* bspline, vtkImageData* 
   }
   coefficients->SetDimensions(grid->GetDimensions());
   coefficients->GetPointData()->SetScalars(grid->GetPointData()->GetScalars());
-  double spacing[3];
-  double origin[3];
-  int extent[6];
-  grid->GetSpacing(spacing);
-  grid->GetOrigin(origin);
-  grid->GetExtent(extent);
-  vtkMatrix4x4* direction = bspline->GetGridDirectionMatrix();
-  gridToRAS->Identity();
-  for (int row = 0; row < 3; ++row)
-  {
-    double t = origin[row];
-    for (int axis = 0; axis < 3; ++axis)
-    {
-      const double d = direction->GetElement(row, axis);
-      gridToRAS->SetElement(row, axis, d * spacing[axis]);
-      t += d * spacing[axis] * extent[2 * axis];
-    }
-    gridToRAS->SetElement(row, 3, t);
-  }
-  return true;
+  return bspline->GetGridToWorldMatrix(gridToRAS);
 }
 
 /// The transforms that \a transform applies one after the other, in that
@@ -569,7 +550,7 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   }
   else
   {
-    // Linear and B-spline parts, written in the file's order (the last applies first).
+    // Linear, displacement field and B-spline parts, written in the file's order (the last applies first).
     std::vector<vtkAbstractTransform*> applied;
     AppendAppliedTransforms(node->GetTransformFromParent(), applied);
     std::vector<vtkKSDLTransformFileIO::Part> parts;
@@ -597,12 +578,31 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
           return 0;
         }
       }
+      else if (vtkOrientedGridTransform* grid = vtkOrientedGridTransform::SafeDownCast(*it))
+      {
+        grid->Update();
+        part.Kind = vtkKSDLTransformFileIO::Part::DisplacementField;
+        part.Field = vtkSmartPointer<vtkImageData>::New();
+        part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+        vtkImageData* displacements = grid->GetDisplacementGrid();
+        // Only a field of plain RAS vectors, applied forwards, is written as it is.
+        if (grid->GetInverseFlag() || grid->GetDisplacementScale() != 1.0 || grid->GetDisplacementShift() != 0.0 ||
+          !HasOneVectorPerGridPoint(displacements) || !grid->GetGridToWorldMatrix(part.GridToRAS))
+        {
+          tarnel::RemoveFileBeside(temporary);
+          this->UserMessages->AddError("A displacement field of the composite transform is inverted or scaled: "
+                                       "it cannot be written to a transform file.");
+          return 0;
+        }
+        part.Field->SetDimensions(displacements->GetDimensions());
+        part.Field->GetPointData()->SetScalars(displacements->GetPointData()->GetScalars());
+      }
       else
       {
         tarnel::RemoveFileBeside(temporary);
         this->UserMessages->AddError(
-          "Only linear transforms, displacement fields, B-spline transforms and their composites of linear and "
-          "B-spline parts can be written to transform files.");
+          "Only linear transforms, displacement fields, B-spline transforms and their composites can be written "
+          "to transform files.");
         return 0;
       }
       parts.push_back(part);

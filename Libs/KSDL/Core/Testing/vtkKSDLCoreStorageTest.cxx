@@ -1305,6 +1305,36 @@ void vtkKSDLCoreStorageTest::gridTransformRoundTrip()
   vtkNew<vtkMatrix4x4> after;
   linear->GetMatrixTransformToParent(after);
   QCOMPARE(after->GetElement(0, 3), 3.0);
+
+  // The field after a rotation, in one general transform: written as a
+  // composite transform file that reads back moving points the same way.
+  if (fileName == "field.h5")
+  {
+    vtkNew<vtkTransform> rotation;
+    rotation->RotateZ(12.0);
+    rotation->Translate(1.5, 0.0, -2.0);
+    vtkNew<vtkGeneralTransform> composite;
+    composite->PostMultiply();
+    composite->Concatenate(rotation);
+    composite->Concatenate(node->GetTransformFromParent());
+    vtkNew<vtkKSDLTransformNode> general;
+    general->SetAndObserveTransformFromParent(composite);
+    const std::string compositeFile = this->Path("composite-field.h5");
+    storage->SetFileName(compositeFile.c_str());
+    QVERIFY2(storage->WriteData(general), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+    vtkNew<vtkKSDLTransformNode> back;
+    QVERIFY2(storage->ReadData(back), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+    for (auto& q : points)
+    {
+      double a[3], b[3];
+      composite->TransformPoint(q, a);
+      back->GetTransformFromParent()->TransformPoint(q, b);
+      for (int k = 0; k < 3; ++k)
+      {
+        QVERIFY2(std::fabs(a[k] - b[k]) < 1e-4, qPrintable(QString("composite: %1 vs %2").arg(a[k]).arg(b[k])));
+      }
+    }
+  }
 }
 
 //----------------------------------------------------------------------------

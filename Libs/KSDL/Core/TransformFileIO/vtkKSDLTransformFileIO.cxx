@@ -458,7 +458,13 @@ public:
         transforms.push_back(Affine(part.MatrixLPS).GetPointer());
         continue;
       }
-      std::string why = "only linear and B-spline parts are written this way";
+      if (part.Kind == Part::DisplacementField && part.Field && part.GridToRAS &&
+        part.Field->GetPointData()->GetScalars())
+      {
+        transforms.push_back(FieldTransform(part.Field, part.GridToRAS).GetPointer());
+        continue;
+      }
+      std::string why = "only linear, displacement field and B-spline parts are written";
       BSplineType::Pointer bspline =
         part.Kind == Part::BSpline && part.GridToRAS ? BSplineFromVTK(part.Field, part.GridToRAS, why) : nullptr;
       if (!bspline)
@@ -509,6 +515,13 @@ public:
   bool WriteDisplacementField(const std::string& fileName, const std::string& writtenName, vtkImageData* field,
     vtkMatrix4x4* gridToRAS, bool compress, std::string& error) override
   {
+    return Write(fileName, writtenName, FieldTransform(field, gridToRAS), compress, error);
+  }
+
+  /// An ITK displacement field transform from RAS displacements on the grid
+  /// \a gridToRAS.
+  static FieldTransformType::Pointer FieldTransform(vtkImageData* field, vtkMatrix4x4* gridToRAS)
+  {
     int dims[3];
     field->GetDimensions(dims);
     FieldType::Pointer image = FieldType::New();
@@ -555,7 +568,7 @@ public:
     }
     FieldTransformType::Pointer fieldTransform = FieldTransformType::New();
     fieldTransform->SetDisplacementField(image);
-    return Write(fileName, writtenName, fieldTransform, compress, error);
+    return fieldTransform;
   }
 };
 } // namespace
