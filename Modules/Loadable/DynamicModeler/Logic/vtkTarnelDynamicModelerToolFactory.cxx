@@ -1,6 +1,8 @@
 #include "vtkTarnelDynamicModelerToolFactory.h"
 
 #include "vtkTarnelDynamicModelerAppendTool.h"
+#include "vtkTarnelDynamicModelerBoundaryCutTool.h"
+#include "vtkTarnelDynamicModelerCurveCutTool.h"
 #include "vtkTarnelDynamicModelerExtrudeTool.h"
 #include "vtkTarnelDynamicModelerHollowTool.h"
 #include "vtkTarnelDynamicModelerMarginTool.h"
@@ -109,6 +111,8 @@ void vtkTarnelDynamicModelerToolFactory::classInitialize()
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerMirrorTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerAppendTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerROICutTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerCurveCutTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerBoundaryCutTool>::New());
 }
 
 //----------------------------------------------------------------------------

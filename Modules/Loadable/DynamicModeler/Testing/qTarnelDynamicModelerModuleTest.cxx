@@ -26,11 +26,13 @@
 #include <ctkCollapsibleButton.h>
 #include <ctkDoubleSpinBox.h>
 
+#include <vtkKSDLMarkupsClosedCurveNode.h>
 #include <vtkKSDLMarkupsPlaneNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 
+#include <vtkCellData.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 
@@ -58,6 +60,7 @@ private Q_SLOTS:
   void repeatableInputRows();
   void circularReferenceLocksContinuousUpdate();
   void applyAndContinuousUpdate();
+  void curveAndBoundaryCutFromPanel();
   void subjectHierarchyPlugin();
 
 private:
@@ -147,7 +150,8 @@ void qTarnelDynamicModelerModuleTester::initTestCase()
 //-----------------------------------------------------------------------------
 void qTarnelDynamicModelerModuleTester::init()
 {
-  for (const char* className : { "vtkKSDLDynamicModelerNode", "vtkKSDLModelNode", "vtkKSDLMarkupsPlaneNode" })
+  for (const char* className :
+       { "vtkKSDLDynamicModelerNode", "vtkKSDLModelNode", "vtkKSDLMarkupsPlaneNode", "vtkKSDLMarkupsCurveNode" })
   {
     std::vector<vtkKSDLNode*> nodes;
     this->scene()->GetNodesByClass(className, nodes);
@@ -345,6 +349,65 @@ void qTarnelDynamicModelerModuleTester::applyAndContinuousUpdate()
   plane->SetNthControlPointPosition(0, 0.0, 0.0, -4.0);
   below->GetPolyData()->GetBounds(bounds);
   QVERIFY(std::fabs(bounds[5] - 4.0) < 1e-6);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDynamicModelerModuleTester::curveAndBoundaryCutFromPanel()
+{
+  vtkKSDLModelNode* sphere = this->addSphere("sphere", 10.0);
+  vtkKSDLMarkupsClosedCurveNode* ring =
+    vtkKSDLMarkupsClosedCurveNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLMarkupsClosedCurveNode"));
+  for (int i = 0; i < 12; ++i)
+  {
+    const double angle = 2.0 * M_PI * i / 12;
+    ring->AddControlPoint(6.0 * std::cos(angle), 6.0 * std::sin(angle), 8.0);
+  }
+  vtkKSDLModelNode* inside = vtkKSDLModelNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLModelNode", "inside"));
+
+  // Curve cut: rows from its tables, "Straight cut" on by default; Apply cuts.
+  QPushButton* curveCut = this->panel()->findChild<QPushButton*>("CurvecutToolButton");
+  QVERIFY(curveCut && !curveCut->icon().isNull());
+  QTest::mouseClick(curveCut, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  vtkKSDLDynamicModelerNode* node = this->editedNode();
+  QCOMPARE(QString(node->GetToolName()), QString("Curve cut"));
+  QVERIFY(this->selector("CurveCut.InsidePoint_0"));
+  QVERIFY(this->selector("CurveCut.OutputOutside"));
+  QCheckBox* straight = this->panel()->findChild<QCheckBox*>("CurveCut.StraightCut");
+  QVERIFY(straight && straight->isChecked());
+  this->selector("CurveCut.InputModel_0")->setCurrentNode(sphere);
+  this->selector("CurveCut.InputCurve_0")->setCurrentNode(ring);
+  this->selector("CurveCut.OutputInside")->setCurrentNode(inside);
+  // The box starts checked; writing it back stores the attribute.
+  straight->setChecked(false);
+  straight->setChecked(true);
+  QCOMPARE(QString(node->GetAttribute("CurveCut.StraightCut")), QString("1"));
+  ctkCheckablePushButton* apply = this->panel()->findChild<ctkCheckablePushButton*>("ApplyButton");
+  QVERIFY(apply->isEnabled());
+  QTest::mouseClick(apply, Qt::LeftButton);
+  QVERIFY(inside->GetPolyData() && inside->GetPolyData()->GetNumberOfCells() > 0);
+  double bounds[6];
+  inside->GetPolyData()->GetBounds(bounds);
+  QVERIFY2(std::fabs(bounds[4] - 8.0) < 0.3 && std::fabs(bounds[5] - 10.0) < 0.01,
+           qPrintable(QString("%1 to %2").arg(bounds[4]).arg(bounds[5])));
+
+  // Boundary cut: a repeatable border row; the plane's far side is left out.
+  vtkKSDLMarkupsPlaneNode* plane = this->addPlane(2.0);
+  vtkKSDLModelNode* region = vtkKSDLModelNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLModelNode", "region"));
+  QPushButton* boundaryCut = this->panel()->findChild<QPushButton*>("BoundarycutToolButton");
+  QVERIFY(boundaryCut && !boundaryCut->icon().isNull());
+  QTest::mouseClick(boundaryCut, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  node = this->editedNode();
+  QCOMPARE(QString(node->GetToolName()), QString("Boundary cut"));
+  this->selector("BoundaryCut.InputModel_0")->setCurrentNode(sphere);
+  this->selector("BoundaryCut.InputBorder_0")->setCurrentNode(plane);
+  QCoreApplication::processEvents();
+  QVERIFY(this->selector("BoundaryCut.InputBorder_1"));
+  this->selector("BoundaryCut.OutputModel")->setCurrentNode(region);
+  QTest::mouseClick(apply, Qt::LeftButton);
+  QVERIFY(region->GetPolyData() && region->GetPolyData()->GetNumberOfCells() > 0);
+  QVERIFY(region->GetPolyData()->GetCellData()->GetArray("RegionId"));
 }
 
 //-----------------------------------------------------------------------------

@@ -4,7 +4,10 @@
 // update, circular references) and the surface tools on analytic shapes.
 
 #include <vtkKSDLDynamicModelerNode.h>
+#include <vtkImplicitPolyDataPointDistance.h>
 #include <vtkTarnelDynamicModelerAppendTool.h>
+#include <vtkTarnelDynamicModelerBoundaryCutTool.h>
+#include <vtkTarnelDynamicModelerCurveCutTool.h>
 #include <vtkTarnelDynamicModelerExtrudeTool.h>
 #include <vtkTarnelDynamicModelerHollowTool.h>
 #include <vtkTarnelDynamicModelerMarginTool.h>
@@ -18,6 +21,8 @@
 #include <vtkTarnelDynamicModelerToolFactory.h>
 
 #include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLMarkupsClosedCurveNode.h>
+#include <vtkKSDLMarkupsFiducialNode.h>
 #include <vtkKSDLMarkupsNode.h>
 #include <vtkKSDLMarkupsPlaneNode.h>
 #include <vtkKSDLMarkupsROINode.h>
@@ -27,6 +32,8 @@
 #include <vtkKSDLSliceNode.h>
 
 #include <vtkCallbackCommand.h>
+#include <vtkCellData.h>
+#include <vtkIdTypeArray.h>
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCommand.h>
@@ -50,12 +57,14 @@
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 #include <vtkStringArray.h>
+#include <vtkStripper.h>
 #include <vtkTriangleFilter.h>
 #include <vtkWeakPointer.h>
 
 #include <QTest>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -271,6 +280,17 @@ private Q_SLOTS:
   void revolveTorus();
   void subdivide_data();
   void subdivide();
+  void pointDistanceFunction();
+  void boundaryCutPlanes_data();
+  void boundaryCutPlanes();
+  void boundaryCutSurfaceCurve();
+  void boundaryCutFarFromOrigin_data();
+  void boundaryCutFarFromOrigin();
+  void boundaryCutDegenerate();
+  void curveCutPatch_data();
+  void curveCutPatch();
+  void curveCutOutputs();
+  void curveCutErrors();
 };
 
 //-----------------------------------------------------------------------------
@@ -514,7 +534,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::factoryRegistry()
   const std::vector<std::string> names = factory->GetDynamicModelerToolNames();
   QVERIFY(!names.empty());
   const std::vector<std::string> expectedNames = { "Plane cut", "Extrude", "Revolve", "Subdivide", "Hollow",
-                                                   "Margin",    "Mirror",  "Append",  "ROI cut" };
+                                                   "Margin",    "Mirror",  "Append",  "ROI cut",
+                                                   "Curve cut", "Boundary cut" };
   QCOMPARE(names, expectedNames);
   QCOMPARE(factory->GetDynamicModelerToolClassNames().size(), names.size());
   QCOMPARE(factory->GetDynamicModelerToolClassNames().front(), std::string("vtkTarnelDynamicModelerPlaneCutTool"));
@@ -1521,6 +1542,554 @@ void vtkTarnelDynamicModelerModuleLogicTester::subdivide()
   const vtkIdType before = output->GetPolyData()->GetNumberOfPolys();
   QVERIFY(tool->Run(node));
   QCOMPARE(output->GetPolyData()->GetNumberOfPolys(), before);
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+double Area(vtkPolyData* polyData)
+{
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(polyData);
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputConnection(triangles->GetOutputPort());
+  mass->Update();
+  return mass->GetSurfaceArea();
+}
+
+void ZRange(vtkPolyData* polyData, double& zMin, double& zMax)
+{
+  double bounds[6];
+  polyData->GetBounds(bounds);
+  zMin = bounds[4];
+  zMax = bounds[5];
+}
+
+/// Whether some point of \a polyData has |z - center| below \a halfWidth.
+bool HasPointNear(vtkPolyData* polyData, double center, double halfWidth)
+{
+  for (vtkIdType i = 0; i < polyData->GetNumberOfPoints(); ++i)
+  {
+    if (std::fabs(polyData->GetPoint(i)[2] - center) < halfWidth)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// A closed curve through \a count points of the circle of \a radius at
+/// height \a z around the z axis.
+vtkKSDLMarkupsClosedCurveNode* AddRing(vtkKSDLScene* scene, double radius, double z, int count)
+{
+  vtkKSDLMarkupsClosedCurveNode* curve =
+    vtkKSDLMarkupsClosedCurveNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsClosedCurveNode"));
+  for (int i = 0; i < count; ++i)
+  {
+    const double angle = 2.0 * vtkMath::Pi() * i / count;
+    curve->AddControlPoint(radius * std::cos(angle), radius * std::sin(angle), z);
+  }
+  return curve;
+}
+
+vtkKSDLMarkupsFiducialNode* AddPoints(vtkKSDLScene* scene, const QVector<double>& coordinates)
+{
+  vtkKSDLMarkupsFiducialNode* points =
+    vtkKSDLMarkupsFiducialNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsFiducialNode"));
+  for (int i = 0; i + 2 < coordinates.size(); i += 3)
+  {
+    points->AddControlPoint(coordinates[i], coordinates[i + 1], coordinates[i + 2]);
+  }
+  return points;
+}
+
+vtkKSDLLinearTransformNode* AddTranslation(vtkKSDLScene* scene, double x, double y, double z)
+{
+  vtkNew<vtkKSDLLinearTransformNode> move;
+  scene->AddNode(move);
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, x);
+  matrix->SetElement(1, 3, y);
+  matrix->SetElement(2, 3, z);
+  move->SetMatrixTransformToParent(matrix);
+  return move;
+}
+
+/// The distinct values of the cell array "RegionId" (empty without it).
+QVector<int> RegionLabels(vtkPolyData* polyData)
+{
+  QVector<int> labels;
+  vtkIdTypeArray* ids = vtkIdTypeArray::SafeDownCast(polyData->GetCellData()->GetArray("RegionId"));
+  if (!ids)
+  {
+    return labels;
+  }
+  for (vtkIdType c = 0; c < ids->GetNumberOfValues(); ++c)
+  {
+    const int label = static_cast<int>(ids->GetValue(c));
+    if (!labels.contains(label))
+    {
+      labels.append(label);
+    }
+  }
+  std::sort(labels.begin(), labels.end());
+  return labels;
+}
+
+/// Mean z of the cells of \a polyData labelled \a label.
+double MeanZOfLabel(vtkPolyData* polyData, int label)
+{
+  vtkIdTypeArray* ids = vtkIdTypeArray::SafeDownCast(polyData->GetCellData()->GetArray("RegionId"));
+  double sum = 0.0;
+  int count = 0;
+  vtkNew<vtkIdList> points;
+  for (vtkIdType c = 0; ids && c < polyData->GetNumberOfCells(); ++c)
+  {
+    if (ids->GetValue(c) != label)
+    {
+      continue;
+    }
+    polyData->GetCellPoints(c, points);
+    sum += polyData->GetPoint(points->GetId(0))[2];
+    ++count;
+  }
+  return count ? sum / count : 0.0;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::pointDistanceFunction()
+{
+  vtkNew<vtkImplicitPolyDataPointDistance> distance;
+  double x[3] = { 1.0, 2.0, 5.0 };
+  double gradient[3] = { -1.0, -1.0, -1.0 };
+  // Without input: the constructed no-value and the stored no-gradient.
+  QCOMPARE(distance->EvaluateFunction(x), 0.0);
+  distance->SetNoGradient(4.0, 5.0, 6.0);
+  distance->EvaluateGradient(x, gradient);
+  QCOMPARE(QVector<double>({ gradient[0], gradient[1], gradient[2] }), QVector<double>({ 4.0, 5.0, 6.0 }));
+
+  vtkNew<vtkPolyData> one;
+  vtkNew<vtkPoints> onePoint;
+  onePoint->InsertNextPoint(1.0, 2.0, 3.0);
+  one->SetPoints(onePoint);
+  distance->SetInput(one);
+  QCOMPARE(distance->EvaluateFunction(x), 4.0);
+  QCOMPARE(distance->EvaluateFunction(1.0, 2.0, 3.0), 0.0);
+  distance->EvaluateGradient(x, gradient);
+  QCOMPARE(QVector<double>({ gradient[0], gradient[1], gradient[2] }), QVector<double>({ 0.0, 0.0, 2.0 }));
+  // The same input again keeps a no-value stored after it was set.
+  distance->SetNoValue(7.0);
+  distance->SetInput(one);
+  QCOMPARE(distance->GetNoValue(), 7.0);
+  // A modified input makes the function newer, so clippers re-execute.
+  const vtkMTimeType before = distance->GetMTime();
+  onePoint->InsertNextPoint(1.0, 2.0, 4.5);
+  one->Modified();
+  QVERIFY(distance->GetMTime() > before);
+
+  // Against all points of a sphere: the squared distance to the nearest one.
+  vtkSmartPointer<vtkPolyData> sphere = Sphere(10.0, 24);
+  distance->SetInput(sphere);
+  QVERIFY(std::fabs(distance->GetNoValue() - sphere->GetLength()) < 1e-12);
+  const double probes[][3] = { { 0.0, 0.0, 0.0 }, { 3.0, -12.0, 1.0 }, { 10.0, 0.1, 0.2 }, { -40.0, 5.0, 7.0 } };
+  for (const auto& probe : probes)
+  {
+    double nearest = VTK_DOUBLE_MAX;
+    for (vtkIdType i = 0; i < sphere->GetNumberOfPoints(); ++i)
+    {
+      nearest = std::min(nearest, vtkMath::Distance2BetweenPoints(probe, sphere->GetPoint(i)));
+    }
+    double p[3] = { probe[0], probe[1], probe[2] };
+    QVERIFY2(std::fabs(distance->EvaluateFunction(p) - nearest) < 1e-9,
+             qPrintable(QString("%1 vs %2").arg(distance->EvaluateFunction(p)).arg(nearest)));
+  }
+
+  // An input without points: the no-value and no-gradient everywhere.
+  vtkNew<vtkPolyData> empty;
+  distance->SetInput(empty);
+  QCOMPARE(distance->EvaluateFunction(x), distance->GetNoValue());
+  distance->EvaluateGradient(x, gradient);
+  QCOMPARE(QVector<double>({ gradient[0], gradient[1], gradient[2] }), QVector<double>({ 4.0, 5.0, 6.0 }));
+
+  std::ostringstream printed;
+  distance->Print(printed);
+  QVERIFY(printed.str().find("NoGradient: (4, 5, 6)") != std::string::npos);
+  QVERIFY(printed.str().find("Tolerance: 1e-12") != std::string::npos);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutPlanes_data()
+{
+  // Planes: origin and normal, six values each; seeds: three values each.
+  QTest::addColumn<QVector<double>>("planes");
+  QTest::addColumn<QVector<double>>("seeds");
+  QTest::addColumn<QVector<int>>("labels");
+  QTest::addColumn<double>("zMin");
+  QTest::addColumn<double>("zMax");
+  QTest::addColumn<double>("outputShiftZ");
+  const QVector<double> band = { 0.0, 0.0, -3.0, 0.0, 0.0, 1.0, 0.0, 0.0, 3.0, 0.0, 0.0, -1.0 };
+  QTest::newRow("one plane, seed on the normal side")
+    << QVector<double>({ 0.0, 0.0, 2.0, 0.0, 0.0, 1.0 }) << QVector<double>({ 0.0, 1.0, 9.9 }) << QVector<int>({ 1 })
+    << 2.0 << 10.0 << 0.0;
+  QTest::newRow("one plane, output moved")
+    << QVector<double>({ 0.0, 0.0, 2.0, 0.0, 0.0, 1.0 }) << QVector<double>({ 0.0, 1.0, 9.9 }) << QVector<int>({ 1 })
+    << 2.0 << 10.0 << 100.0;
+  QTest::newRow("band between two planes") << band << QVector<double>({ 10.0, 0.0, 0.0 }) << QVector<int>({ 1 })
+                                           << -3.0 << 3.0 << 0.0;
+  QTest::newRow("seeds in two pieces") << band << QVector<double>({ 0.0, 0.0, 10.0, 0.0, 0.0, -10.0 })
+                                       << QVector<int>({ 1, 2 }) << -10.0 << 10.0 << 0.0;
+  QTest::newRow("two seeds in one piece") << band << QVector<double>({ 10.0, 0.0, 0.0, -10.0, 0.0, 0.0 })
+                                          << QVector<int>({ 2 }) << -3.0 << 3.0 << 0.0;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutPlanes()
+{
+  QFETCH(QVector<double>, planes);
+  QFETCH(QVector<double>, seeds);
+  QFETCH(QVector<int>, labels);
+  QFETCH(double, zMin);
+  QFETCH(double, zMax);
+  QFETCH(double, outputShiftZ);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 64));
+  vtkKSDLModelNode* output = AddModel(scene, "region", nullptr);
+  if (outputShiftZ != 0.0)
+  {
+    output->SetAndObserveTransformNodeID(AddTranslation(scene, 0.0, 0.0, outputShiftZ)->GetID());
+  }
+  auto node = ToolNode(scene, "Boundary cut",
+                       { { "BoundaryCut.InputModel", sphere },
+                         { "BoundaryCut.InputSeed", AddPoints(scene, seeds) },
+                         { "BoundaryCut.OutputModel", output } });
+  for (int i = 0; i + 5 < planes.size(); i += 6)
+  {
+    const double origin[3] = { planes[i], planes[i + 1], planes[i + 2] };
+    const double normal[3] = { planes[i + 3], planes[i + 4], planes[i + 5] };
+    node->AddNodeReferenceID("BoundaryCut.InputBorder", AddPlane(scene, origin, normal)->GetID());
+  }
+  vtkNew<vtkTarnelDynamicModelerBoundaryCutTool> tool;
+  QVERIFY(tool->Run(node));
+  vtkPolyData* region = output->GetPolyData();
+  QVERIFY(region && region->GetNumberOfCells() > 0);
+  QCOMPARE(RegionLabels(region), labels);
+  QVERIFY(!region->GetPointData()->GetArray("RegionId"));
+  double low = 0.0;
+  double high = 0.0;
+  ZRange(region, low, high);
+  low += outputShiftZ;
+  high += outputShiftZ;
+  // The kept pieces end at the first ring of mesh points inside the border
+  // (rings are about 0.5 apart on this sphere): no band along the cut.
+  QVERIFY2(low >= zMin - 1e-6 && low < zMin + 0.6, qPrintable(QString("z from %1").arg(low)));
+  QVERIFY2(high <= zMax + 1e-6 && high > zMax - 0.6, qPrintable(QString("z to %1").arg(high)));
+  if (labels.size() == 2)
+  {
+    // The band between the planes is left out; the top piece holds the
+    // first seed, the bottom one the second.
+    QVERIFY(!HasPointNear(region, 0.0, 2.4));
+    QVERIFY(MeanZOfLabel(region, 1) > 3.0);
+    QVERIFY(MeanZOfLabel(region, 2) < -3.0);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutSurfaceCurve()
+{
+  // A closed curve drawn on the surface (its points follow mesh edges) cuts
+  // out the cap it encloses.
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 64));
+  vtkKSDLMarkupsClosedCurveNode* ring = AddRing(scene, 6.0, 8.0, 8);
+  ring->SetCurveTypeToShortestDistanceOnSurface();
+  ring->SetAndObserveSurfaceConstraintNode(sphere);
+  vtkKSDLModelNode* output = AddModel(scene, "cap", nullptr);
+  auto node = ToolNode(scene, "Boundary cut",
+                       { { "BoundaryCut.InputModel", sphere },
+                         { "BoundaryCut.InputBorder", ring },
+                         { "BoundaryCut.OutputModel", output } });
+  vtkNew<vtkTarnelDynamicModelerBoundaryCutTool> tool;
+  // No seed list: the mean of the control points (0, 0, 8) is the seed,
+  // nearest to the cap.
+  QVERIFY(tool->Run(node));
+  double low = 0.0;
+  double high = 0.0;
+  ZRange(output->GetPolyData(), low, high);
+  QVERIFY2(low > 7.0 && low < 8.5, qPrintable(QString("z from %1").arg(low)));
+  QVERIFY(std::fabs(high - 10.0) < 0.01);
+  QCOMPARE(RegionLabels(output->GetPolyData()), QVector<int>({ 1 }));
+  const double capArea = 2.0 * vtkMath::Pi() * 10.0 * 2.0;
+  QVERIFY2(std::fabs(Area(output->GetPolyData()) - capArea) < 0.15 * capArea,
+           qPrintable(QString("%1 vs %2").arg(Area(output->GetPolyData())).arg(capArea)));
+
+  // A seed on the far side keeps the rest of the sphere.
+  node->SetNodeReferenceID("BoundaryCut.InputSeed", AddPoints(scene, { 0.0, 0.0, -10.0 })->GetID());
+  QVERIFY(tool->Run(node));
+  ZRange(output->GetPolyData(), low, high);
+  QVERIFY(std::fabs(low + 10.0) < 0.01);
+  QVERIFY2(high > 7.0 && high < 8.5, qPrintable(QString("z to %1").arg(high)));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutFarFromOrigin_data()
+{
+  QTest::addColumn<bool>("strips");
+  QTest::newRow("triangles") << false;
+  QTest::newRow("triangle strips, as the model maker writes") << true;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutFarFromOrigin()
+{
+  QFETCH(bool, strips);
+  // A head-sized surface where scanners put it, 250 mm from the origin: the
+  // band cut along the border is still narrower than the mesh and keeps
+  // the two sides apart.
+  vtkNew<vtkKSDLScene> scene;
+  const double center[3] = { -120.0, -160.0, 120.0 };
+  vtkSmartPointer<vtkPolyData> surface = Sphere(70.0, 64, center);
+  if (strips)
+  {
+    vtkNew<vtkStripper> stripper;
+    stripper->SetInputData(surface);
+    stripper->Update();
+    surface->DeepCopy(stripper->GetOutput());
+    QVERIFY(surface->GetNumberOfStrips() > 0 && surface->GetNumberOfPolys() == 0);
+  }
+  vtkKSDLModelNode* head = AddModel(scene, "head", surface);
+  vtkKSDLModelNode* output = AddModel(scene, "top", nullptr);
+  const double origin[3] = { center[0], center[1], center[2] + 20.0 };
+  const double normal[3] = { 0.0, 0.0, 1.0 };
+  auto node = ToolNode(scene, "Boundary cut",
+                       { { "BoundaryCut.InputModel", head },
+                         { "BoundaryCut.InputBorder", AddPlane(scene, origin, normal) },
+                         { "BoundaryCut.InputSeed", AddPoints(scene, { center[0], center[1], center[2] + 70.0 }) },
+                         { "BoundaryCut.OutputModel", output } });
+  vtkNew<vtkTarnelDynamicModelerBoundaryCutTool> tool;
+  QVERIFY(tool->Run(node));
+  double low = 0.0;
+  double high = 0.0;
+  ZRange(output->GetPolyData(), low, high);
+  QVERIFY2(low >= origin[2] && low < origin[2] + 4.0, qPrintable(QString("z from %1").arg(low)));
+  QVERIFY(std::fabs(high - (center[2] + 70.0)) < 0.01);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutDegenerate()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 48));
+  vtkKSDLModelNode* output = AddModel(scene, "region", Sphere(1.0, 8));
+  vtkKSDLMarkupsPlaneNode* unplaced =
+    vtkKSDLMarkupsPlaneNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsPlaneNode"));
+  auto node = ToolNode(scene, "Boundary cut",
+                       { { "BoundaryCut.InputModel", sphere },
+                         { "BoundaryCut.InputBorder", unplaced },
+                         { "BoundaryCut.OutputModel", output } });
+  vtkNew<vtkTarnelDynamicModelerBoundaryCutTool> tool;
+  vtkPolyData* before = output->GetPolyData();
+  const vtkIdType cellsBefore = before->GetNumberOfCells();
+  {
+    // A plane not yet placed adds nothing to the border: failure, output kept.
+    CollectMessages messages;
+    QVERIFY(!tool->Run(node));
+    QCOMPARE(output->GetPolyData(), before);
+    QCOMPARE(output->GetPolyData()->GetNumberOfCells(), cellsBefore);
+  }
+
+  // A seed list without points: the default seed, here the plane's origin
+  // near the top, keeps the top cap.
+  const double origin[3] = { 0.0, 0.0, 9.0 };
+  const double normal[3] = { 0.0, 0.0, 1.0 };
+  SetPlaneOrigin(unplaced, origin);
+  unplaced->SetNormal(normal);
+  node->SetNodeReferenceID("BoundaryCut.InputSeed", AddPoints(scene, {})->GetID());
+  QVERIFY(tool->Run(node));
+  double low = 0.0;
+  double high = 0.0;
+  ZRange(output->GetPolyData(), low, high);
+  QVERIFY2(low >= 9.0 && std::fabs(high - 10.0) < 0.01, qPrintable(QString("%1 to %2").arg(low).arg(high)));
+
+  // The default seed is the mean of the border nodes' centres, each border
+  // node weighing the same.
+  vtkKSDLMarkupsClosedCurveNode* curve = AddRing(scene, 2.0, 1.0, 4);
+  curve->SetNthControlPointPosition(0, 4.0, 0.0, 1.0);
+  node->AddNodeReferenceID("BoundaryCut.InputBorder", curve->GetID());
+  double seed[3] = { -1.0, -1.0, -1.0 };
+  tool->GetDefaultSeedPoint(node, seed);
+  QVERIFY(std::fabs(seed[0] - 0.25) < 1e-9 && std::fabs(seed[1]) < 1e-9 && std::fabs(seed[2] - 5.0) < 1e-9);
+  vtkNew<vtkPoints> seeds;
+  tool->GetSeedPoints(node, seeds);
+  QCOMPARE(seeds->GetNumberOfPoints(), vtkIdType(1));
+  {
+    CollectMessages messages;
+    tool->GetSeedPoints(nullptr, seeds);
+    tool->GetSeedPoints(node, nullptr);
+    double unchanged[3] = { 5.0, 6.0, 7.0 };
+    tool->GetDefaultSeedPoint(nullptr, unchanged);
+    QCOMPARE(seeds->GetNumberOfPoints(), vtkIdType(1));
+    QCOMPARE(unchanged[0], 5.0);
+    QVERIFY(messages.Collector->Has("GetSeedPoints: Invalid surfaceEditorNode"));
+    QVERIFY(messages.Collector->Has("GetSeedPoints: Invalid seedPoints"));
+    QVERIFY(messages.Collector->Has("GetDefaultSeedPoint::GetSeedPoints: Invalid surfaceEditorNode"));
+  }
+
+  // An input without points: success, output as it was.
+  vtkPolyData* kept = output->GetPolyData();
+  sphere->SetAndObservePolyData(vtkSmartPointer<vtkPolyData>::New());
+  QVERIFY(tool->Run(node));
+  QCOMPARE(output->GetPolyData(), kept);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::curveCutPatch_data()
+{
+  QTest::addColumn<QString>("straightCut");
+  QTest::addColumn<int>("insidePoint");
+  // insidePoint: 0 none, 1 a point on the far side, 2 a list without points.
+  for (const QString& straight : { QString("1"), QString("0"), QString() })
+  {
+    const QString mode = straight.isEmpty() ? "attribute absent" : "straight cut " + straight;
+    QTest::newRow(qPrintable(mode + ", smallest region")) << straight << 0;
+    QTest::newRow(qPrintable(mode + ", inside point far away")) << straight << 1;
+    QTest::newRow(qPrintable(mode + ", empty inside point list")) << straight << 2;
+  }
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::curveCutPatch()
+{
+  QFETCH(QString, straightCut);
+  QFETCH(int, insidePoint);
+  vtkNew<vtkKSDLScene> scene;
+  vtkSmartPointer<vtkPolyData> surface = Sphere(10.0, 64);
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", surface);
+  vtkKSDLModelNode* inside = AddModel(scene, "inside", nullptr);
+  vtkKSDLModelNode* outside = AddModel(scene, "outside", nullptr);
+  auto node = ToolNode(scene, "Curve cut",
+                       { { "CurveCut.InputModel", sphere },
+                         { "CurveCut.InputCurve", AddRing(scene, 6.0, 8.0, 12) },
+                         { "CurveCut.OutputInside", inside },
+                         { "CurveCut.OutputOutside", outside } });
+  if (!straightCut.isEmpty())
+  {
+    node->SetAttribute("CurveCut.StraightCut", straightCut.toUtf8().constData());
+  }
+  if (insidePoint == 1)
+  {
+    node->SetNodeReferenceID("CurveCut.InsidePoint", AddPoints(scene, { 0.0, 0.0, -10.0 })->GetID());
+  }
+  else if (insidePoint == 2)
+  {
+    node->SetNodeReferenceID("CurveCut.InsidePoint", AddPoints(scene, {})->GetID());
+  }
+  vtkNew<vtkTarnelDynamicModelerCurveCutTool> tool;
+  QVERIFY(tool->Run(node));
+  vtkPolyData* patch = insidePoint == 1 ? outside->GetPolyData() : inside->GetPolyData();
+  vtkPolyData* rest = insidePoint == 1 ? inside->GetPolyData() : outside->GetPolyData();
+  QVERIFY(patch && rest && patch->GetNumberOfCells() > 0 && rest->GetNumberOfCells() > 0);
+  double patchLow = 0.0;
+  double patchHigh = 0.0;
+  double restLow = 0.0;
+  double restHigh = 0.0;
+  ZRange(patch, patchLow, patchHigh);
+  ZRange(rest, restLow, restHigh);
+  QVERIFY(std::fabs(patchHigh - 10.0) < 0.01);
+  QVERIFY(std::fabs(restLow + 10.0) < 0.01);
+  // Without the attribute the tool cuts as the panel shows the default.
+  const bool straight = straightCut != "0";
+  // Cut along the curve: the edge lies on the curve's plane (up to the
+  // spline's bulge between its points); along mesh edges: within a ring.
+  const double tolerance = straight ? 0.2 : 0.6;
+  QVERIFY2(std::fabs(patchLow - 8.0) < tolerance, qPrintable(QString("patch from z %1").arg(patchLow)));
+  QVERIFY2(std::fabs(restHigh - 8.0) < tolerance, qPrintable(QString("rest up to z %1").arg(restHigh)));
+  if (straight)
+  {
+    const double whole = Area(surface);
+    const double sum = Area(patch) + Area(rest);
+    QVERIFY2(std::fabs(sum - whole) < 0.01 * whole, qPrintable(QString("%1 vs %2").arg(sum).arg(whole)));
+  }
+  else
+  {
+    // No cell is split: the two sides share out the input's cells.
+    QCOMPARE(patch->GetNumberOfPolys() + rest->GetNumberOfPolys(), surface->GetNumberOfPolys());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::curveCutOutputs()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 48));
+  vtkKSDLModelNode* inside = AddModel(scene, "inside", nullptr);
+  vtkKSDLModelNode* outside = AddModel(scene, "outside", nullptr);
+  vtkKSDLMarkupsClosedCurveNode* ring = AddRing(scene, 6.0, 8.0, 12);
+  auto node = ToolNode(scene, "Curve cut",
+                       { { "CurveCut.InputModel", sphere },
+                         { "CurveCut.InputCurve", ring },
+                         { "CurveCut.OutputOutside", outside } });
+  node->SetAttribute("CurveCut.StraightCut", "1");
+  vtkNew<vtkTarnelDynamicModelerCurveCutTool> tool;
+  // Only the outside output: it is made, the unreferenced model stays empty.
+  QVERIFY(tool->Run(node));
+  QVERIFY(!inside->GetPolyData());
+  double low = 0.0;
+  double high = 0.0;
+  ZRange(outside->GetPolyData(), low, high);
+  QVERIFY(std::fabs(low + 10.0) < 0.01 && std::fabs(high - 8.0) < 0.2);
+
+  // Each output in its own coordinates.
+  node->SetNodeReferenceID("CurveCut.OutputInside", inside->GetID());
+  inside->SetAndObserveTransformNodeID(AddTranslation(scene, 0.0, 0.0, 50.0)->GetID());
+  outside->SetAndObserveTransformNodeID(AddTranslation(scene, 0.0, 0.0, -50.0)->GetID());
+  QVERIFY(tool->Run(node));
+  ZRange(inside->GetPolyData(), low, high);
+  QVERIFY2(std::fabs(low - (8.0 - 50.0)) < 0.2 && std::fabs(high - (10.0 - 50.0)) < 0.01,
+           qPrintable(QString("%1 to %2").arg(low).arg(high)));
+  ZRange(outside->GetPolyData(), low, high);
+  QVERIFY2(std::fabs(low - (-10.0 + 50.0)) < 0.01 && std::fabs(high - (8.0 + 50.0)) < 0.2,
+           qPrintable(QString("%1 to %2").arg(low).arg(high)));
+
+  // Continuous update: moving the curve re-cuts.
+  vtkNew<vtkTarnelDynamicModelerLogic> logic;
+  logic->SetKSDLScene(scene);
+  node->SetContinuousUpdate(true);
+  for (int i = 0; i < ring->GetNumberOfControlPoints(); ++i)
+  {
+    double p[3];
+    ring->GetNthControlPointPosition(i, p);
+    const double scale = std::sqrt(100.0 - 25.0) / 6.0;
+    ring->SetNthControlPointPosition(i, p[0] * scale, p[1] * scale, 5.0);
+  }
+  ZRange(inside->GetPolyData(), low, high);
+  QVERIFY2(std::fabs(low - (5.0 - 50.0)) < 0.2, qPrintable(QString("inside from %1").arg(low)));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::curveCutErrors()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLModelNode* empty = AddModel(scene, "no mesh", nullptr);
+  vtkKSDLModelNode* inside = AddModel(scene, "inside", Sphere(1.0, 8));
+  vtkKSDLMarkupsFiducialNode* points = AddPoints(scene, { 0.0, 0.0, 0.0 });
+  auto node = ToolNode(scene, "Curve cut",
+                       { { "CurveCut.InputModel", empty },
+                         { "CurveCut.InputCurve", AddRing(scene, 6.0, 8.0, 12) },
+                         { "CurveCut.OutputInside", inside } });
+  vtkNew<vtkTarnelDynamicModelerCurveCutTool> tool;
+  vtkPolyData* before = inside->GetPolyData();
+  {
+    CollectMessages messages;
+    QVERIFY(!tool->Run(node));
+    QVERIFY(messages.Collector->Has("Invalid input model node!"));
+  }
+  node->SetNodeReferenceID("CurveCut.InputModel", AddModel(scene, "sphere", Sphere(10.0, 24))->GetID());
+  node->SetNodeReferenceID("CurveCut.InputCurve", points->GetID());
+  {
+    CollectMessages messages;
+    QVERIFY(!tool->Run(node));
+    QVERIFY(messages.Collector->Has("Invalid input curve node!"));
+  }
+  QCOMPARE(inside->GetPolyData(), before);
+  QCOMPARE(inside->GetPolyData()->GetNumberOfCells(), Sphere(1.0, 8)->GetNumberOfCells());
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelDynamicModelerModuleLogicTester)
