@@ -1,8 +1,8 @@
 """Run by the program test: a B-spline registration of the two volumes of the
 command line through the registration tool, as the Register menu of the data
 tree prepares it; its result comes back into the B-spline transform node,
-moves points inside the fixed volume and not outside its grid, is saved as a
-transform file and read back moving points the same way, and hardening it
+moves points inside the fixed volume and not outside its grid, is drawn over
+the region it moves, is saved as a transform file and read back moving points the same way, and hardening it
 into the moving volume resamples the voxels. Writes done.txt into the folder
 named by TARNEL_PROGRAM_TEST_OUTPUT."""
 import math
@@ -45,6 +45,16 @@ largest = max(math.dist(p, q) for p, q in zip(samples, moved))
 assert largest > 1e-3, "the registration result does not move any point inside the volume"
 far = [bounds[1] + 500.0, centre[1], centre[2]]
 assert math.dist(fromParent.TransformPoint(far), far) < 1e-9, "a point far outside the grid moved"
+
+# Drawn over the region the spline moves (the fixed volume's box, where the
+# registration put its grid), not a default box.
+bspline.CreateDefaultDisplayNodes()
+display = bspline.GetDisplayNode()
+boxToWorld = vtk.vtkMatrix4x4()
+size = [0.0, 0.0, 0.0]
+assert tarnel.vtkTarnelTransformVisualizer.GetRegion(display, boxToWorld, size)
+extents = sorted(bounds[2 * i + 1] - bounds[2 * i] for i in range(3))
+assert all(abs(a - b) < 2.0 for a, b in zip(sorted(size), extents)), (size, extents)
 
 # Saved as a user's file and read back: the same motion.
 path = os.path.join(output, "bspline.h5")

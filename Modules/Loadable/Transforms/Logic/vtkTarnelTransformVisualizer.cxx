@@ -15,6 +15,7 @@
 #include <vtkFloatArray.h>
 #include <vtkGeneralTransform.h>
 #include <vtkGridTransform.h>
+#include <vtkOrientedBSplineTransform.h>
 #include <vtkOrientedGridTransform.h>
 #include <vtkIdTypeArray.h>
 #include <vtkImageData.h>
@@ -117,8 +118,8 @@ bool BoxFromBounds(const double bounds[6], Box& box)
   return true;
 }
 
-/// The box of the first displacement grid found in \a transform and its
-/// parts (concatenations and inverses).
+/// The box of the first displacement grid or B-spline found in \a transform
+/// and its parts (concatenations and inverses).
 bool GridBox(vtkAbstractTransform* transform, Box& box, int depth = 0)
 {
   if (!transform || depth > 8)
@@ -134,28 +135,48 @@ bool GridBox(vtkAbstractTransform* transform, Box& box, int depth = 0)
     }
     int extent[6];
     field->GetExtent(extent);
-    double origin[3], spacing[3];
-    field->GetOrigin(origin);
-    field->GetSpacing(spacing);
     vtkNew<vtkMatrix4x4> gridToWorld;
-    vtkMatrix4x4* direction = nullptr;
-    if (vtkOrientedGridTransform* oriented = vtkOrientedGridTransform::SafeDownCast(grid))
+    vtkOrientedGridTransform* oriented = vtkOrientedGridTransform::SafeDownCast(grid);
+    if (!oriented || !oriented->GetGridToWorldMatrix(gridToWorld))
     {
-      direction = oriented->GetGridDirectionMatrix();
-    }
-    for (int row = 0; row < 3; ++row)
-    {
-      double t = origin[row];
+      double origin[3], spacing[3];
+      field->GetOrigin(origin);
+      field->GetSpacing(spacing);
       for (int axis = 0; axis < 3; ++axis)
       {
-        const double d = direction ? direction->GetElement(row, axis) : (row == axis ? 1.0 : 0.0);
-        gridToWorld->SetElement(row, axis, d * spacing[axis]);
-        t += d * spacing[axis] * extent[2 * axis];
+        gridToWorld->SetElement(axis, axis, spacing[axis]);
+        gridToWorld->SetElement(axis, 3, origin[axis] + spacing[axis] * extent[2 * axis]);
       }
-      gridToWorld->SetElement(row, 3, t);
     }
     const double steps[3] = { double(extent[1] - extent[0]), double(extent[3] - extent[2]),
       double(extent[5] - extent[4]) };
+    BoxFromMatrix(gridToWorld, steps, box);
+    return true;
+  }
+  if (vtkOrientedBSplineTransform* bspline = vtkOrientedBSplineTransform::SafeDownCast(transform))
+  {
+    // The region the spline moves: from the second control point to the
+    // third-last along each axis.
+    vtkImageData* coefficients = bspline->GetCoefficientData();
+    vtkNew<vtkMatrix4x4> gridToWorld;
+    if (!coefficients || !bspline->GetGridToWorldMatrix(gridToWorld))
+    {
+      return false;
+    }
+    int dims[3];
+    coefficients->GetDimensions(dims);
+    if (dims[0] < 4 || dims[1] < 4 || dims[2] < 4)
+    {
+      return false;
+    }
+    const double first[4] = { 1.0, 1.0, 1.0, 1.0 };
+    double corner[4];
+    gridToWorld->MultiplyPoint(first, corner);
+    for (int row = 0; row < 3; ++row)
+    {
+      gridToWorld->SetElement(row, 3, corner[row]);
+    }
+    const double steps[3] = { dims[0] - 3.0, dims[1] - 3.0, dims[2] - 3.0 };
     BoxFromMatrix(gridToWorld, steps, box);
     return true;
   }
