@@ -15,6 +15,9 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadItem>
 
+#include <algorithm>
+#include <limits>
+
 qTarnelWebDownloadWidget::qTarnelWebDownloadWidget(QWidget* parent)
   : QDialog(parent)
 {
@@ -54,7 +57,11 @@ void qTarnelWebDownloadWidget::handleDownload(QWebEngineDownloadItem* download)
   {
     qDebug() << "Save...";
     const QString proposed = QDir(download->downloadDirectory()).absoluteFilePath(download->downloadFileName());
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"), proposed);
+    QFileDialog picker(this, tr("Save File"), proposed);
+    picker.setAcceptMode(QFileDialog::AcceptSave);
+    picker.setFileMode(QFileDialog::AnyFile);
+    const QString fileName =
+      qTarnelApplication::runModal(&picker) == QDialog::Accepted ? picker.selectedFiles().value(0) : QString();
     if (fileName.isEmpty())
     {
       download->cancel();
@@ -72,6 +79,17 @@ void qTarnelWebDownloadWidget::handleDownload(QWebEngineDownloadItem* download)
     return;
   }
   const QString target = QDir(download->downloadDirectory()).absoluteFilePath(download->downloadFileName());
+  if (!QDir().mkpath(download->downloadDirectory()))
+  {
+    // The engine would cancel it with no word to the user.
+    download->cancel();
+    this->hide();
+    QMessageBox box(QMessageBox::Warning, tr("Web download"),
+      tr("%1 cannot be saved: the folder %2 cannot be made.").arg(download->downloadFileName(), download->downloadDirectory()),
+      QMessageBox::Ok, this);
+    qTarnelApplication::runModal(&box);
+    return;
+  }
   qDebug() << "Saving to " << target;
   download->accept();
   this->show();
@@ -88,8 +106,20 @@ void qTarnelWebDownloadWidget::handleDownload(QWebEngineDownloadItem* download)
   layout->addWidget(row);
 
   connect(download, &QWebEngineDownloadItem::downloadProgress, progress, [progress](qint64 received, qint64 total) {
-    progress->setRange(0, static_cast<int>(total));
-    progress->setValue(static_cast<int>(received));
+    if (total <= 0)
+    {
+      // Size not known: a busy bar.
+      progress->setRange(0, 0);
+      return;
+    }
+    // Files above 2 GiB are counted in KiB (or larger units) to fit the bar.
+    int shift = 0;
+    while ((total >> shift) > std::numeric_limits<int>::max())
+    {
+      shift += 10;
+    }
+    progress->setRange(0, static_cast<int>(total >> shift));
+    progress->setValue(static_cast<int>(std::min(received, total) >> shift));
   });
   connect(cancel, &QPushButton::clicked, this, [this, download]() {
     qDebug() << "Download canceled";
@@ -97,16 +127,28 @@ void qTarnelWebDownloadWidget::handleDownload(QWebEngineDownloadItem* download)
     this->hide();
   });
   const bool loadIt = chosen == load;
-  connect(download, &QWebEngineDownloadItem::finished, this, [this, download, target, loadIt]() {
+  connect(download, &QWebEngineDownloadItem::finished, this, [this, download, loadIt]() {
     this->hide();
+    if (download->state() == QWebEngineDownloadItem::DownloadInterrupted)
+    {
+      // Said, not dropped silently: the file is not there to load.
+      QMessageBox box(QMessageBox::Warning, tr("Web download"),
+        tr("Download of %1 failed: %2").arg(download->downloadFileName(), download->interruptReasonString()),
+        QMessageBox::Ok, this);
+      qTarnelApplication::runModal(&box);
+      return;
+    }
     if (download->state() != QWebEngineDownloadItem::DownloadCompleted)
     {
       return;
     }
+    // The folder and name as the download ended (the engine may have made
+    // the name unique).
+    const QString saved = QDir(download->downloadDirectory()).absoluteFilePath(download->downloadFileName());
     if (loadIt)
     {
       qTarnelDataDialog* dataDialog = new qTarnelDataDialog(this->parentWidget());
-      dataDialog->addFile(QFileInfo(target).absoluteFilePath());
+      dataDialog->addFile(QFileInfo(saved).absoluteFilePath());
       dataDialog->exec(qTarnelIO::IOProperties());
     }
     else

@@ -1,5 +1,6 @@
 // The web widget (JavaScript, web-channel objects, navigation rules, PDF
-// printing), the Python proxy's consent, and the extension catalogue page:
+// printing, downloads a page starts: loaded into the application or saved),
+// the Python proxy's consent, and the extension catalogue page:
 // its install buttons over the web channel and its error page, against a
 // catalogue server started on 127.0.0.1.
 
@@ -17,16 +18,25 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineDownloadItem>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <functional>
 
 namespace
 {
@@ -91,6 +101,29 @@ bool waitFor(qTarnelWebWidget& widget, const QString& js, const QString& expecte
   return false;
 }
 
+/// A model file as a web page would offer it.
+const char* const CubeText = "# vtk DataFile Version 3.0\ncube\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n"
+                             "0 0 0 1 0 0 0 1 0\nPOLYGONS 1 4\n3 0 1 2\n";
+
+/// The contents of \a path (empty when it cannot be read).
+QByteArray fileContents(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Waits until \a done holds, processing events.
+bool waitUntil(const std::function<bool()>& done, int timeout = 20000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < timeout)
+  {
+    QTest::qWait(20);
+  }
+  return done();
+}
+
 bool loadHtml(qTarnelWebWidget& widget, const QString& html)
 {
   QSignalSpy finished(&widget, SIGNAL(loadFinished(bool)));
@@ -140,6 +173,9 @@ private slots:
   void catalogueInstallDeclined();
   void errorPageWithoutServer();
   void errorPageListsPrerequisites();
+  void downloadLoadedIntoTheApplication();
+  void downloadAnswers_data();
+  void downloadAnswers();
 };
 
 void qTarnelWebWidgetsTest::initTestCase()
@@ -153,7 +189,11 @@ void qTarnelWebWidgetsTest::initTestCase()
     { "meta", QJsonObject{ { "baseName", "Delta" }, { "revision", "2" }, { "description", "Delta's page" } } } };
   QFile file(this->Folder->filePath("catalogue.json"));
   QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", QJsonArray{ delta } } }).toJson());
+  // Files a page offers for download.
+  QJsonObject files{ { "cube.vtk", QJsonObject{ { "content", CubeText } } },
+    { "notes.txt", QJsonObject{ { "content", QString("notes\n").repeated(5000) } } } };
+  file.write(QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", QJsonArray{ delta } }, { "files", files } })
+               .toJson());
   file.close();
   this->ServerUrl = startCatalogueServer(this->Server, this->Folder->filePath("catalogue.json"));
   QVERIFY(!this->ServerUrl.isEmpty());
@@ -410,6 +450,145 @@ void qTarnelWebWidgetsTest::errorPageListsPrerequisites()
 QObject* newWebWidgetsTest()
 {
   return new qTarnelWebWidgetsTest;
+}
+
+
+void qTarnelWebWidgetsTest::downloadLoadedIntoTheApplication()
+{
+  const QString temporary = QDir(qTarnelApplication::application()->temporaryPath()).absoluteFilePath("cube.vtk");
+  QFile::remove(temporary);
+  qTarnelWebWidget widget;
+  int requested = 0;
+  QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, &widget,
+    [&](QWebEngineDownloadItem*) { ++requested; });
+  qTarnelGUITestModal modal;
+  QStringList listed;
+  QByteArray contents;
+  QString defaultButton;
+  QStringList toolTips;
+  modal.then([&](QDialog* dialog) {
+      QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+      defaultButton = box && box->defaultButton() ? box->defaultButton()->text() : QString();
+      for (QAbstractButton* button : box->buttons())
+      {
+        toolTips << button->toolTip();
+      }
+      return qTarnelGUITestModal::click("Load...")(dialog);
+    })
+    .then([&](QDialog* dialog) {
+      // The add-data dialog, on the downloaded file.
+      QTableWidget* table = dialog->findChild<QTableWidget*>("FileWidget");
+      for (int row = 0; table && row < table->rowCount(); ++row)
+      {
+        listed << table->item(row, 0)->text();
+      }
+      contents = fileContents(temporary);
+      return int(QDialog::Rejected);
+    });
+  widget.setUrl(this->ServerUrl + "/files/cube.vtk");
+  QVERIFY(waitUntil([&]() { return modal.Titles.size() >= 2; }));
+
+  QCOMPARE(requested, 1);
+  QCOMPARE(modal.Titles.at(0), QString("Web download"));
+  QCOMPARE(modal.Texts.at(0), QString("Load data into Tarnel or download to separate location."));
+  QCOMPARE(defaultButton, QString("Load..."));
+  QCOMPARE(toolTips, (QStringList{ "Download the data and open in Tarnel", "Save to an arbitrary location", "" }));
+  QCOMPARE(modal.Classes.at(1), QString("qTarnelDataDialogPrivate"));
+  // Saved under the application's temporary folder with the name the server
+  // suggested; the add-data dialog lists exactly that file.
+  QCOMPARE(listed, QStringList{ temporary });
+  QCOMPARE(contents, QByteArray(CubeText));
+  QProgressBar* progress = widget.findChild<QProgressBar*>("WebDownloadProgress");
+  QVERIFY(progress);
+  QCOMPARE(progress->maximum(), int(qstrlen(CubeText)));
+  QCOMPARE(progress->value(), progress->maximum());
+  QVERIFY(!progress->window()->isVisible());
+}
+
+void qTarnelWebWidgetsTest::downloadAnswers_data()
+{
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<bool>("pickFile");
+  QTest::addColumn<int>("state");
+  QTest::addColumn<QStringList>("titles");
+  QTest::addColumn<QString>("lastText");
+
+  QTest::newRow("saved where the user says") << "notes.txt" << "Save..." << true
+                                             << int(QWebEngineDownloadItem::DownloadCompleted)
+                                             << QStringList{ "Web download", "Save File", "Web download" }
+                                             << "Download complete";
+  QTest::newRow("save dialog cancelled") << "notes.txt" << "Save..." << false
+                                         << int(QWebEngineDownloadItem::DownloadCancelled)
+                                         << QStringList{ "Web download", "Save File" } << "";
+  QTest::newRow("question cancelled") << "notes.txt" << "Cancel" << false
+                                      << int(QWebEngineDownloadItem::DownloadCancelled)
+                                      << QStringList{ "Web download" }
+                                      << "Load data into Tarnel or download to separate location.";
+  // Saved below a plain file: the folder cannot be made.
+  QTest::newRow("folder cannot be made") << "notes.txt" << "Save..." << true
+                                         << int(QWebEngineDownloadItem::DownloadCancelled)
+                                         << QStringList{ "Web download", "Save File", "Web download" }
+                                         << "notes.txt cannot be saved: the folder";
+}
+
+void qTarnelWebWidgetsTest::downloadAnswers()
+{
+  QFETCH(QString, file);
+  QFETCH(QString, button);
+  QFETCH(bool, pickFile);
+  QFETCH(int, state);
+  QFETCH(QStringList, titles);
+  QFETCH(QString, lastText);
+  QDir(qTarnelApplication::application()->temporaryPath()).remove(file);
+  const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
+  QString chosen = this->Folder->filePath("saved-" + tag);
+  if (state == QWebEngineDownloadItem::DownloadCancelled && pickFile)
+  {
+    QFile plain(this->Folder->filePath("plain-" + tag));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    chosen = plain.fileName() + "/notes.txt";
+  }
+
+  qTarnelWebWidget widget;
+  QList<QPointer<QWebEngineDownloadItem>> items;
+  QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, &widget,
+    [&](QWebEngineDownloadItem* item) { items << item; });
+  qTarnelGUITestModal modal;
+  modal.then(qTarnelGUITestModal::click(button));
+  modal.otherwise([&](QDialog* dialog) {
+    if (QFileDialog* picker = qobject_cast<QFileDialog*>(dialog))
+    {
+      if (!pickFile)
+      {
+        return int(QDialog::Rejected);
+      }
+      picker->selectFile(chosen);
+      return int(QDialog::Accepted);
+    }
+    return qTarnelGUITestModal::click("OK")(dialog);
+  });
+  widget.setUrl(this->ServerUrl + "/files/" + file);
+  QVERIFY(waitUntil([&]() { return items.size() == 1 && items.at(0) && items.at(0)->isFinished(); }));
+  // Nothing more comes after the end.
+  QTest::qWait(300);
+  QCOMPARE(int(items.at(0)->state()), state);
+  QCOMPARE(modal.Titles, titles);
+  QVERIFY2(lastText.isEmpty() || modal.Texts.last().startsWith(lastText), qPrintable(modal.Texts.last()));
+  QVERIFY(!modal.Classes.contains("qTarnelDataDialogPrivate"));
+  if (state == QWebEngineDownloadItem::DownloadCompleted)
+  {
+    QCOMPARE(items.at(0)->downloadDirectory(), this->Folder->path());
+    QCOMPARE(items.at(0)->downloadFileName(), "saved-" + tag);
+    QCOMPARE(fileContents(chosen), QString("notes\n").repeated(5000).toUtf8());
+  }
+  else
+  {
+    QVERIFY(!QFile::exists(chosen));
+  }
+  // The progress view shows only once the transfer has started.
+  QCOMPARE(widget.findChild<QProgressBar*>("WebDownloadProgress") != nullptr,
+    state != int(QWebEngineDownloadItem::DownloadCancelled));
 }
 
 #include "qTarnelWebWidgetsTest.moc"

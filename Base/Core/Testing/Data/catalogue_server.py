@@ -14,13 +14,16 @@ test can change the catalogue while the server runs. It holds:
       "checksum": "<sha512 hex>"     # optional: served instead of the real one
       "no_checksum": true,           # optional: the file record has none
       "truncate": true}],            # optional: the download stops half-way
-   "release": {...}}                 # served at /find (application updates)
+   "release": {...},                 # served at /find (application updates)
+   "files": {"name.ext": {"content": "text"}}}  # served at /files/<name>
+                                                # as an attachment
 
 Routes: GET /api/v1/app/<app>/extension (the records), GET
 /api/v1/item/<id>/files (one file record), GET /api/v1/file/<id>/download
 (the archive, a zip built from "entries"), GET /catalog/All/<rev>/<os> (a
 catalogue page that lists the extensions with an Install button each, over
-the application's web channel objects). Each request line is appended to
+the application's web channel objects), GET /files/<name> (a file to save,
+as a web page's download link gives). Each request line is appended to
 CONFIG + ".log".
 """
 import hashlib
@@ -120,6 +123,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def send_data(self, data, attachment=None, truncate=False):
+        """Sends bytes as a file (to save as attachment, when given); with
+        truncate, only the first half arrives before the connection closes."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if attachment:
+            self.send_header("Content-Disposition", 'attachment; filename="%s"' % attachment)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        if truncate:
+            self.wfile.write(data[: len(data) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        self.wfile.write(data)
+
     def do_GET(self):
         with open(self.config_path + ".log", "a", encoding="utf-8") as log:
             log.write(self.requestline + "\n")
@@ -152,23 +171,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if len(parts) == 5 and parts[:3] == ["api", "v1", "file"] and parts[4] == "download":
             for extension in extensions:
                 if extension.get("file_id") == parts[3]:
-                    data = build_archive(extension)
-                    self.send_response(200)
-                    self.send_header("Content-Type", "application/octet-stream")
-                    self.send_header("Content-Length", str(len(data)))
-                    self.end_headers()
-                    if extension.get("truncate"):
-                        self.wfile.write(data[: len(data) // 2])
-                        self.wfile.flush()
-                        self.close_connection = True
-                        return
-                    self.wfile.write(data)
+                    self.send_data(build_archive(extension), truncate=extension.get("truncate", False))
                     return
             self.send_json({"message": "no such file"}, 404)
             return
         if parts == ["find"]:
             # The application update server: the latest release.
             self.send_json(config.get("release", {}))
+            return
+        if len(parts) == 2 and parts[0] == "files" and parts[1] in config.get("files", {}):
+            self.send_data(config["files"][parts[1]].get("content", "").encode("utf-8"), attachment=parts[1])
             return
         if len(parts) >= 2 and parts[0] == "catalog":
             body = catalogue_page(extensions)
