@@ -9,6 +9,7 @@
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkNrrdBridgeNRRDWriter.h>
 
+#include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
@@ -220,6 +221,12 @@ int vtkKSDLNRRDStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLNRRDStorageNode::PrepareWriter(vtkNrrdBridgeNRRDWriter* /*writer*/, vtkKSDLVolumeNode* /*volume*/)
+{
+  return true;
+}
+
+//----------------------------------------------------------------------------
 int vtkKSDLNRRDStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
 {
   vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(refNode);
@@ -268,6 +275,14 @@ int vtkKSDLNRRDStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   {
     dti->GetMeasurementFrameMatrix(frame);
     writer->SetMeasurementFrameMatrix(frame);
+  }
+  if (!this->PrepareWriter(writer, volume))
+  {
+    if (this->UserMessages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) == 0)
+    {
+      this->UserMessages->AddError("Cannot write NRRD file " + fullName + ".");
+    }
+    return 0;
   }
   writer->Write();
   if (!writer->GetWriteSucceeded())

@@ -3,6 +3,9 @@
 
 #include "vtkKSDLStorageNode.h"
 
+class vtkNrrdBridgeNRRDWriter;
+class vtkKSDLVolumeNode;
+
 /// \brief Reads and writes volumes as NRRD (.nrrd, .nhdr) through the NRRD
 /// bridge: scalar, vector, diffusion-weighted (gradients, b-values,
 /// measurement frame) and diffusion-tensor volumes.
@@ -49,6 +52,11 @@ protected:
   void InitializeSupportedWriteFileTypes() override;
   int ReadDataInternal(vtkKSDLNode* refNode) override;
   int WriteDataInternal(vtkKSDLNode* refNode) override;
+  /// Called by WriteDataInternal once the writer has the image, geometry,
+  /// compression and diffusion information of \a volume: subclasses add
+  /// what their kind of volume writes besides (header keys, the kind of the
+  /// component axis). Returning false fails the write (with a user message).
+  virtual bool PrepareWriter(vtkNrrdBridgeNRRDWriter* writer, vtkKSDLVolumeNode* volume);
 
   int CenterImage = 0;
 

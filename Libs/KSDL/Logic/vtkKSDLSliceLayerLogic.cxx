@@ -209,6 +209,16 @@ vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetDisplayedImageConnection(bool& co
     // Nothing to sample (e.g. tensors without a tensor display node).
     return nullptr;
   }
+  if (scalars->GetNumberOfComponents() > 1 && !label && display &&
+      display->GetInputImageDataConnection() == volumeImage && vtkKSDLScalarVolumeDisplayNode::SafeDownCast(display))
+  {
+    // Several components under a scalar display: the component it chose
+    // (a multi-frame volume's display shows one frame).
+    if (vtkAlgorithmOutput* component = display->GetScalarImageDataConnection())
+    {
+      return component;
+    }
+  }
   if (scalars->GetNumberOfComponents() > 1)
   {
     // Several components: the slice shows the first one.

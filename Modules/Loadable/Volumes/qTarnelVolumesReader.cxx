@@ -116,7 +116,10 @@ double qTarnelVolumesReader::canLoadFileConfidence(const QString& fileName) cons
     return confidence;
   }
   // The header ends at the first blank line; a diffusion modality line
-  // before it marks diffusion-weighted data.
+  // before it marks diffusion-weighted data, a frame count a multi-frame
+  // volume (when a module has given the logic a way to read those).
+  Q_D(const qTarnelVolumesReader);
+  const bool multiFrame = d->Logic && d->Logic->GetNumberOfPreRegisteredArchetypeVolumeNodeSetFactories() > 0;
   const QRegularExpression modality("modality:([^\n]+)");
   while (!in.atEnd())
   {
@@ -127,6 +130,10 @@ double qTarnelVolumesReader::canLoadFileConfidence(const QString& fileName) cons
     }
     const QRegularExpressionMatch match = modality.match(line);
     if (match.hasMatch() && match.captured(1).contains("dwmri", Qt::CaseInsensitive))
+    {
+      return 0.7;
+    }
+    if (multiFrame && line.startsWith("MultiVolume.NumberOfFrames:="))
     {
       return 0.7;
     }

@@ -20,6 +20,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
 
+#include <algorithm>
 #include <vector>
 
 vtkStandardNewMacro(vtkTarnelVolumesLogic);
@@ -50,6 +51,72 @@ void vtkTarnelVolumesLogic::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "LastReadMessages: " << this->LastReadMessages->GetNumberOfMessages() << "\n";
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelVolumesLogic::ArchetypeVolumeNodeSet::ArchetypeVolumeNodeSet(vtkKSDLScene* scene)
+  : Scene(scene)
+{
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelVolumesLogic::PreRegisterArchetypeVolumeNodeSetFactory(ArchetypeVolumeNodeSetFactory factory)
+{
+  if (!factory ||
+      std::find(this->PreRegisteredFactories.begin(), this->PreRegisteredFactories.end(), factory) !=
+        this->PreRegisteredFactories.end())
+  {
+    return;
+  }
+  this->PreRegisteredFactories.insert(this->PreRegisteredFactories.begin(), factory);
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelVolumesLogic::GetNumberOfPreRegisteredArchetypeVolumeNodeSetFactories() const
+{
+  return static_cast<int>(this->PreRegisteredFactories.size());
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolumeWithFactory(
+  int factoryIndex, const char* fileName, const char* volumeName, int loadingOptions, vtkStringArray* fileList)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  std::string name = scene->GetUniqueNameByString(volumeName && *volumeName ? volumeName : "Volume");
+  ArchetypeVolumeNodeSet set = this->PreRegisteredFactories[factoryIndex](name, scene, loadingOptions);
+  vtkKSDLStorageNode* storage = set.StorageNode;
+  vtkKSDLVolumeNode* volume = set.Node;
+  bool read = false;
+  if (storage && volume)
+  {
+    storage->SetFileName(fileName);
+    if (fileList)
+    {
+      for (vtkIdType i = 0; i < fileList->GetNumberOfValues(); ++i)
+      {
+        storage->AddFileName(fileList->GetValue(i).c_str());
+      }
+    }
+    storage->SetSingleFile((loadingOptions & SingleFile) != 0 ? 1 : 0);
+    read = storage->ReadData(volume) != 0;
+  }
+  if (!read)
+  {
+    // Not this factory's kind of file: its nodes go again.
+    for (vtkKSDLNode* node : { static_cast<vtkKSDLNode*>(set.DisplayNode), static_cast<vtkKSDLNode*>(storage),
+                               static_cast<vtkKSDLNode*>(volume) })
+    {
+      if (node && node->GetScene() == scene)
+      {
+        scene->RemoveNode(node);
+      }
+    }
+    return nullptr;
+  }
+  this->LastReadMessages->ClearMessages();
+  this->LastReadMessages->AddMessages(storage->GetUserMessages());
+  this->SetDefaultDisplay(volume, loadingOptions);
+  return volume;
 }
 
 //----------------------------------------------------------------------------
@@ -103,6 +170,15 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::AddArchetypeVolume(
     }
   }
 
+  // Pre-registered node sets first (e.g. multi-frame volumes).
+  for (size_t i = 0; i < this->PreRegisteredFactories.size(); ++i)
+  {
+    if (vtkKSDLVolumeNode* volume =
+          this->ReadVolumeWithFactory(static_cast<int>(i), fileName, volumeName, loadingOptions, fileList))
+    {
+      return volume;
+    }
+  }
   for (size_t i = 0; i < candidates.size(); ++i)
   {
     vtkKSDLVolumeNode* volume =
@@ -188,6 +264,13 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolume(const std::string& nodeClas
   scene->AddNode(storage);
   scene->AddNode(volume);
   volume->SetAndObserveStorageNodeID(storage->GetID());
+  this->SetDefaultDisplay(volume, loadingOptions);
+  return volume;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelVolumesLogic::SetDefaultDisplay(vtkKSDLVolumeNode* volume, int loadingOptions)
+{
   volume->CreateDefaultDisplayNodes();
   if (vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode()))
   {
@@ -196,7 +279,6 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolume(const std::string& nodeClas
       display->SetAutoWindowLevel(1);
     }
   }
-  return volume;
 }
 
 //----------------------------------------------------------------------------

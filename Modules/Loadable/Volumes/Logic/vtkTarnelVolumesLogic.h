@@ -5,6 +5,8 @@
 
 #include <vtkTarnelModuleLogic.h>
 
+#include <vtkSmartPointer.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ class vtkKSDLMessageCollection;
 class vtkKSDLScalarVolumeNode;
 class vtkKSDLScene;
 class vtkKSDLScalarVolumeDisplayNode;
+class vtkKSDLStorageNode;
 class vtkKSDLVolumeDisplayNode;
 class vtkKSDLVolumeNode;
 class vtkStringArray;
@@ -49,6 +52,32 @@ public:
   /// messages (GetLastReadMessages()) and the scene is as it was.
   vtkKSDLVolumeNode* AddArchetypeVolume(
     const char* fileName, const char* volumeName, int loadingOptions = 0, vtkStringArray* fileList = nullptr);
+  /// The nodes a node-set factory makes for one volume file: the volume,
+  /// its display and its storage node (already in the scene and referenced
+  /// by the volume).
+  struct ArchetypeVolumeNodeSet
+  {
+    explicit ArchetypeVolumeNodeSet(vtkKSDLScene* scene = nullptr);
+    vtkSmartPointer<vtkKSDLVolumeNode> Node;
+    vtkSmartPointer<vtkKSDLVolumeDisplayNode> DisplayNode;
+    vtkSmartPointer<vtkKSDLStorageNode> StorageNode;
+    vtkSmartPointer<vtkKSDLScene> Scene;
+    bool LabelMap = false;
+  };
+#ifndef __VTK_WRAP__
+  /// Makes the node set for the volume \a volumeName in \a scene, given the
+  /// loading options of AddArchetypeVolume().
+  typedef ArchetypeVolumeNodeSet (*ArchetypeVolumeNodeSetFactory)(
+    std::string& volumeName, vtkKSDLScene* scene, int loadingOptions);
+  /// Adds a factory that AddArchetypeVolume() tries, latest first, before
+  /// its own kinds of volume: when the factory's storage node reads the file
+  /// its nodes are the result, otherwise they are removed again and the
+  /// next way is tried. A factory is added once.
+  void PreRegisterArchetypeVolumeNodeSetFactory(ArchetypeVolumeNodeSetFactory factory);
+#endif
+  /// How many node-set factories were pre-registered.
+  int GetNumberOfPreRegisteredArchetypeVolumeNodeSetFactories() const;
+
   /// The messages of the latest AddArchetypeVolume().
   vtkKSDLMessageCollection* GetLastReadMessages() const;
 
@@ -98,9 +127,17 @@ private:
   /// and reads the file; removes both again when the read fails.
   vtkKSDLVolumeNode* ReadVolume(const std::string& nodeClass, const std::string& storageClass, const char* fileName,
     const char* volumeName, int loadingOptions, vtkStringArray* fileList);
+  /// Reads the file through a pre-registered factory's nodes; null (and the
+  /// nodes removed) when its storage node does not read the file.
+  vtkKSDLVolumeNode* ReadVolumeWithFactory(int factoryIndex, const char* fileName, const char* volumeName,
+    int loadingOptions, vtkStringArray* fileList);
+  void SetDefaultDisplay(vtkKSDLVolumeNode* volume, int loadingOptions);
   bool CopyVolumeContent(vtkKSDLScene* scene, vtkKSDLVolumeNode* output, vtkKSDLVolumeNode* input, bool toLabels);
 
   vtkKSDLMessageCollection* LastReadMessages;
+#ifndef __VTK_WRAP__
+  std::vector<ArchetypeVolumeNodeSetFactory> PreRegisteredFactories;
+#endif
 
   vtkTarnelVolumesLogic(const vtkTarnelVolumesLogic&) = delete;
   void operator=(const vtkTarnelVolumesLogic&) = delete;
