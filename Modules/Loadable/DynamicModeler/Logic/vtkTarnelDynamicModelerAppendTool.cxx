@@ -21,7 +21,6 @@
 #include <vtkTransformPolyDataFilter.h>
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerAppendTool);
@@ -30,19 +29,6 @@ namespace
 {
 const char* INPUT_MODEL_ROLE = "Append.InputModel";
 const char* OUTPUT_MODEL_ROLE = "Append.OutputModel";
-
-struct IdSetHash
-{
-  size_t operator()(const std::vector<vtkIdType>& ids) const
-  {
-    size_t hash = ids.size();
-    for (vtkIdType id : ids)
-    {
-      hash ^= static_cast<size_t>(id) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-    }
-    return hash;
-  }
-};
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -62,10 +48,6 @@ vtkTarnelDynamicModelerAppendTool::vtkTarnelDynamicModelerAppendTool()
   this->AppendFilter = vtkSmartPointer<vtkAppendPolyData>::New();
   this->CleanFilter = vtkSmartPointer<vtkCleanPolyData>::New();
   this->CleanFilter->SetInputConnection(this->AppendFilter->GetOutputPort());
-  this->OutputWorldToModelTransform = vtkSmartPointer<vtkGeneralTransform>::New();
-  this->OutputWorldToModelTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
-  this->OutputWorldToModelTransformFilter->SetInputConnection(this->CleanFilter->GetOutputPort());
-  this->OutputWorldToModelTransformFilter->SetTransform(this->OutputWorldToModelTransform);
 }
 
 //----------------------------------------------------------------------------
@@ -98,6 +80,13 @@ bool vtkTarnelDynamicModelerAppendTool::RunInternal(vtkKSDLDynamicModelerNode* p
     {
       continue;
     }
+    // A model without parent transform is in world coordinates already.
+    if (!HasParentTransform(inputModel))
+    {
+      this->AppendFilter->AddInputData(inputModel->GetPolyData());
+      ++added;
+      continue;
+    }
     vtkNew<vtkGeneralTransform> toWorld;
     GetNodeToWorldTransform(inputModel, toWorld);
     vtkNew<vtkTransformPolyDataFilter> toWorldFilter;
@@ -109,10 +98,12 @@ bool vtkTarnelDynamicModelerAppendTool::RunInternal(vtkKSDLDynamicModelerNode* p
   vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
   if (added > 0)
   {
-    GetWorldToNodeTransform(outputModel, this->OutputWorldToModelTransform);
-    this->OutputWorldToModelTransformFilter->Update();
-    polyData->DeepCopy(this->OutputWorldToModelTransformFilter->GetOutput());
+    this->CleanFilter->Update();
+    polyData = TakeOutput(this->CleanFilter);
+    // The appended copies are not kept between runs.
+    this->AppendFilter->GetOutput()->ReleaseData();
     RemoveDuplicateCells(polyData);
+    polyData = WorldToNode(polyData, outputModel);
   }
   SetOutputMesh(outputModel, polyData);
   return true;
@@ -134,9 +125,20 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
   // kept cells keep that order. Strips and poly-vertices are kept as they
   // are; any other cell goes when it names a point twice or the same set of
   // points as an earlier cell.
-  std::unordered_map<std::vector<vtkIdType>, vtkIdType, IdSetHash> kept;
-  kept.reserve(static_cast<size_t>(numberOfCells));
+  // Two cells with the same set of points share their smallest point: the
+  // kept cells are chained per smallest point, and a cell is compared only
+  // with the kept cells of its chain (their sorted points stored one after
+  // another in keyIds).
+  std::vector<vtkIdType> chainHead(static_cast<size_t>(polyData->GetNumberOfPoints()), -1);
+  std::vector<vtkIdType> chainNext;
+  std::vector<vtkIdType> keyStart;
+  std::vector<vtkIdType> keyIds;
+  chainNext.reserve(static_cast<size_t>(numberOfCells));
+  keyStart.reserve(static_cast<size_t>(numberOfCells) + 1);
+  keyIds.reserve(static_cast<size_t>(polyData->GetPolys()->GetNumberOfConnectivityIds()));
+  keyStart.push_back(0);
   std::vector<vtkIdType> key;
+  bool keptEmpty = false;
   vtkIdType inputId = 0;
   vtkIdType outputId = 0;
   vtkCellArray* arrays[4] = { polyData->GetVerts(), polyData->GetLines(), polyData->GetPolys(),
@@ -158,14 +160,46 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
       const vtkIdType* ids = nullptr;
       iterator->GetCurrentCell(count, ids);
       const bool compared = kind == 1 || kind == 2 || (kind == 0 && count == 1);
-      if (compared)
+      if (compared && count == 0)
       {
-        key.assign(ids, ids + count);
-        std::sort(key.begin(), key.end());
-        if (std::adjacent_find(key.begin(), key.end()) != key.end() || !kept.emplace(key, outputId).second)
+        // Only the first cell without points is kept.
+        if (keptEmpty)
         {
           continue;
         }
+        keptEmpty = true;
+      }
+      else if (compared)
+      {
+        key.assign(ids, ids + count);
+        std::sort(key.begin(), key.end());
+        if (std::adjacent_find(key.begin(), key.end()) != key.end())
+        {
+          continue;
+        }
+        const vtkIdType smallest = std::max<vtkIdType>(key.front(), 0);
+        if (static_cast<size_t>(smallest) >= chainHead.size())
+        {
+          chainHead.resize(static_cast<size_t>(smallest) + 1, -1);
+        }
+        bool repeated = false;
+        for (vtkIdType k = chainHead[smallest]; k >= 0; k = chainNext[k])
+        {
+          const vtkIdType* other = keyIds.data() + keyStart[k];
+          if (keyStart[k + 1] - keyStart[k] == count && std::equal(key.begin(), key.end(), other))
+          {
+            repeated = true;
+            break;
+          }
+        }
+        if (repeated)
+        {
+          continue;
+        }
+        chainNext.push_back(chainHead[smallest]);
+        chainHead[smallest] = static_cast<vtkIdType>(chainNext.size()) - 1;
+        keyIds.insert(keyIds.end(), key.begin(), key.end());
+        keyStart.push_back(static_cast<vtkIdType>(keyIds.size()));
       }
       results[kind]->InsertNextCell(count, ids);
       cellData->CopyData(inputCellData, inputId, outputId);

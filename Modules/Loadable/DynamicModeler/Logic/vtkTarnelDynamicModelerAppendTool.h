@@ -35,8 +35,6 @@ protected:
 
   vtkSmartPointer<vtkAppendPolyData> AppendFilter;
   vtkSmartPointer<vtkCleanPolyData> CleanFilter;
-  vtkSmartPointer<vtkGeneralTransform> OutputWorldToModelTransform;
-  vtkSmartPointer<vtkTransformPolyDataFilter> OutputWorldToModelTransformFilter;
 
 private:
   vtkTarnelDynamicModelerAppendTool(const vtkTarnelDynamicModelerAppendTool&) = delete;

@@ -89,12 +89,6 @@ vtkTarnelDynamicModelerPlaneCutTool::vtkTarnelDynamicModelerPlaneCutTool()
   SetUpKeepingCleaner(this->NegativeCleaner);
   this->NegativeCleaner->SetInputConnection(this->PlaneClipper->GetOutputPort(1));
 
-  this->OutputPositiveWorldToModelTransform = vtkSmartPointer<vtkGeneralTransform>::New();
-  this->OutputPositiveWorldToModelTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
-  this->OutputPositiveWorldToModelTransformFilter->SetTransform(this->OutputPositiveWorldToModelTransform);
-  this->OutputNegativeWorldToModelTransform = vtkSmartPointer<vtkGeneralTransform>::New();
-  this->OutputNegativeWorldToModelTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
-  this->OutputNegativeWorldToModelTransformFilter->SetTransform(this->OutputNegativeWorldToModelTransform);
 }
 
 //----------------------------------------------------------------------------
@@ -155,7 +149,16 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
     vtkErrorMacro("Invalid input plane nodes!");
     return false;
   }
-  this->PlaneClipper->SetClipFunction(cutFunction);
+  // One plane cuts by itself: the union of a single function is that
+  // function, without the per-point detour through the combination.
+  if (planes->GetNumberOfItems() == 1)
+  {
+    this->PlaneClipper->SetClipFunction(planes->GetItem(0));
+  }
+  else
+  {
+    this->PlaneClipper->SetClipFunction(cutFunction);
+  }
 
   vtkKSDLModelNode* inputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_MODEL_ROLE));
   if (!inputModel)
@@ -168,35 +171,35 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
     return true;
   }
 
-  GetNodeToWorldTransform(inputModel, this->InputModelToWorldTransform);
-  if (outputPositive)
+  // A model without parent transform is in world coordinates already.
+  vtkPolyData* worldSurface = inputModel->GetPolyData();
+  if (HasParentTransform(inputModel))
   {
-    GetWorldToNodeTransform(outputPositive, this->OutputPositiveWorldToModelTransform);
+    GetNodeToWorldTransform(inputModel, this->InputModelToWorldTransform);
+    this->InputModelToWorldTransformFilter->SetInputConnection(inputModel->GetMeshConnection());
+    this->PlaneClipper->SetInputConnection(this->InputModelToWorldTransformFilter->GetOutputPort());
+    this->InputModelToWorldTransformFilter->Update();
+    worldSurface = this->InputModelToWorldTransformFilter->GetOutput();
   }
-  if (outputNegative)
+  else
   {
-    GetWorldToNodeTransform(outputNegative, this->OutputNegativeWorldToModelTransform);
+    this->InputModelToWorldTransformFilter->RemoveAllInputConnections(0);
+    this->InputModelToWorldTransformFilter->GetOutput()->ReleaseData();
+    this->PlaneClipper->SetInputConnection(inputModel->GetMeshConnection());
   }
-  this->InputModelToWorldTransformFilter->SetInputConnection(inputModel->GetMeshConnection());
-  if (outputNegative)
-  {
-    this->PlaneClipper->GenerateClippedOutputOn();
-  }
+  this->PlaneClipper->SetGenerateClippedOutput(outputNegative != nullptr);
 
   const bool capSurface = this->GetNthInputParameterValue(0, parameterNode).ToInt() != 0;
   vtkNew<vtkPolyData> caps;
-  if (capSurface)
+  if (capSurface && worldSurface)
   {
-    this->InputModelToWorldTransformFilter->Update();
-    CreateEndCap(planes, this->InputModelToWorldTransformFilter->GetOutput(), cutFunction, caps);
+    CreateEndCap(planes, worldSurface, cutFunction, caps);
   }
 
-  auto makeOutput = [&](vtkCleanPolyData* cleaner, vtkTransformPolyDataFilter* worldToOutput, vtkKSDLModelNode* output,
-                        bool reverseCaps)
+  auto makeOutput = [&](vtkCleanPolyData* cleaner, vtkKSDLModelNode* output, bool reverseCaps)
   {
-    vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
     cleaner->Update();
-    polyData->ShallowCopy(cleaner->GetOutput());
+    vtkSmartPointer<vtkPolyData> polyData = TakeOutput(cleaner);
     if (capSurface)
     {
       vtkNew<vtkAppendPolyData> append;
@@ -215,20 +218,17 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
         append->AddInputData(caps);
       }
       append->Update();
-      polyData->ShallowCopy(append->GetOutput());
+      polyData = TakeOutput(append);
     }
-    worldToOutput->SetInputData(polyData);
-    worldToOutput->Update();
-    polyData->DeepCopy(worldToOutput->GetOutput());
-    SetOutputMesh(output, polyData);
+    SetOutputMesh(output, WorldToNode(polyData, output));
   };
   if (outputPositive)
   {
-    makeOutput(this->PositiveCleaner, this->OutputPositiveWorldToModelTransformFilter, outputPositive, false);
+    makeOutput(this->PositiveCleaner, outputPositive, false);
   }
   if (outputNegative)
   {
-    makeOutput(this->NegativeCleaner, this->OutputNegativeWorldToModelTransformFilter, outputNegative, true);
+    makeOutput(this->NegativeCleaner, outputNegative, true);
   }
   return true;
 }

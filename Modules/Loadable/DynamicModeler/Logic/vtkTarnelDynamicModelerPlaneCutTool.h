@@ -48,10 +48,6 @@ protected:
   vtkSmartPointer<vtkClipPolyData> PlaneClipper;
   vtkSmartPointer<vtkCleanPolyData> PositiveCleaner;
   vtkSmartPointer<vtkCleanPolyData> NegativeCleaner;
-  vtkSmartPointer<vtkGeneralTransform> OutputPositiveWorldToModelTransform;
-  vtkSmartPointer<vtkTransformPolyDataFilter> OutputPositiveWorldToModelTransformFilter;
-  vtkSmartPointer<vtkGeneralTransform> OutputNegativeWorldToModelTransform;
-  vtkSmartPointer<vtkTransformPolyDataFilter> OutputNegativeWorldToModelTransformFilter;
 
 private:
   vtkTarnelDynamicModelerPlaneCutTool(const vtkTarnelDynamicModelerPlaneCutTool&) = delete;

@@ -25,6 +25,7 @@
 #include <vtkPoints.h>
 #include <vtkPointSet.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataAlgorithm.h>
 #include <vtkPolyDataNormals.h>
 #include <vtkStringArray.h>
 #include <vtkTransformPolyDataFilter.h>
@@ -380,7 +381,27 @@ vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::WorldToNode(vtkPolyDat
   filter->SetInputData(polyData);
   filter->Update();
   vtkSmartPointer<vtkPolyData> result = vtkSmartPointer<vtkPolyData>::New();
-  result->DeepCopy(filter->GetOutput());
+  // The filter goes with this call: its arrays are the result's alone.
+  result->ShallowCopy(filter->GetOutput());
+  return result;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelDynamicModelerTool::HasParentTransform(vtkKSDLNode* node)
+{
+  vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
+  return transformable && transformable->GetParentTransformNode();
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::TakeOutput(vtkPolyDataAlgorithm* filter)
+{
+  vtkSmartPointer<vtkPolyData> result = vtkSmartPointer<vtkPolyData>::New();
+  if (filter && filter->GetOutput())
+  {
+    result->ShallowCopy(filter->GetOutput());
+    filter->GetOutput()->ReleaseData();
+  }
   return result;
 }
 

@@ -21,6 +21,7 @@ class vtkKSDLModelNode;
 class vtkKSDLNode;
 class vtkPlaneSource;
 class vtkPolyData;
+class vtkPolyDataAlgorithm;
 class vtkPolyDataNormals;
 class vtkStringArray;
 class vtkTransformPolyDataFilter;
@@ -170,6 +171,12 @@ protected:
   /// \a polyData mapped from world into \a node's parent transform (a new
   /// polydata; \a polyData itself when the node has no parent transform).
   static vtkSmartPointer<vtkPolyData> WorldToNode(vtkPolyData* polyData, vtkKSDLNode* node);
+  /// Whether \a node is under a parent transform.
+  static bool HasParentTransform(vtkKSDLNode* node);
+  /// The output of \a filter as a polydata of its own (a shallow copy); the
+  /// filter's output is released, so that no other object shares its arrays
+  /// and the filter executes again on its next update.
+  static vtkSmartPointer<vtkPolyData> TakeOutput(vtkPolyDataAlgorithm* filter);
   /// A cleaner that keeps every cell and point as it is (no point merging,
   /// no conversion of degenerate cells): it only drops unused points.
   static void SetUpKeepingCleaner(vtkCleanPolyData* cleaner);
