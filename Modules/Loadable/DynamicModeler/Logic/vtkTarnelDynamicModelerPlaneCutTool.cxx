@@ -6,7 +6,6 @@
 
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
-#include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkCommand.h>
 #include <vtkContourTriangulator.h>
@@ -82,12 +81,6 @@ vtkTarnelDynamicModelerPlaneCutTool::vtkTarnelDynamicModelerPlaneCutTool()
   this->PlaneClipper->SetInputConnection(this->InputModelToWorldTransformFilter->GetOutputPort());
   this->PlaneClipper->SetValue(0.0);
 
-  this->PositiveCleaner = vtkSmartPointer<vtkCleanPolyData>::New();
-  SetUpKeepingCleaner(this->PositiveCleaner);
-  this->PositiveCleaner->SetInputConnection(this->PlaneClipper->GetOutputPort(0));
-  this->NegativeCleaner = vtkSmartPointer<vtkCleanPolyData>::New();
-  SetUpKeepingCleaner(this->NegativeCleaner);
-  this->NegativeCleaner->SetInputConnection(this->PlaneClipper->GetOutputPort(1));
 
 }
 
@@ -196,10 +189,12 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
     CreateEndCap(planes, worldSurface, cutFunction, caps);
   }
 
-  auto makeOutput = [&](vtkCleanPolyData* cleaner, vtkKSDLModelNode* output, bool reverseCaps)
+  // Both sides come from one run of the clipper; its outputs are released
+  // once the sides are taken.
+  this->PlaneClipper->Update();
+  auto makeOutput = [&](int side, vtkKSDLModelNode* output, bool reverseCaps)
   {
-    cleaner->Update();
-    vtkSmartPointer<vtkPolyData> polyData = TakeOutput(cleaner);
+    vtkSmartPointer<vtkPolyData> polyData = RemoveUnusedPoints(this->PlaneClipper->GetOutput(side));
     if (capSurface)
     {
       vtkNew<vtkAppendPolyData> append;
@@ -224,12 +219,14 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
   };
   if (outputPositive)
   {
-    makeOutput(this->PositiveCleaner, outputPositive, false);
+    makeOutput(0, outputPositive, false);
   }
   if (outputNegative)
   {
-    makeOutput(this->NegativeCleaner, outputNegative, true);
+    makeOutput(1, outputNegative, true);
   }
+  this->PlaneClipper->GetOutput(0)->ReleaseData();
+  this->PlaneClipper->GetOutput(1)->ReleaseData();
   return true;
 }
 

@@ -5,7 +5,6 @@
 
 #include "vtkTarnelDynamicModelerTool.h"
 
-class vtkCleanPolyData;
 class vtkClipPolyData;
 class vtkGeneralTransform;
 class vtkImplicitBoolean;
@@ -46,8 +45,6 @@ protected:
   vtkSmartPointer<vtkGeneralTransform> InputModelToWorldTransform;
   vtkSmartPointer<vtkTransformPolyDataFilter> InputModelToWorldTransformFilter;
   vtkSmartPointer<vtkClipPolyData> PlaneClipper;
-  vtkSmartPointer<vtkCleanPolyData> PositiveCleaner;
-  vtkSmartPointer<vtkCleanPolyData> NegativeCleaner;
 
 private:
   vtkTarnelDynamicModelerPlaneCutTool(const vtkTarnelDynamicModelerPlaneCutTool&) = delete;

@@ -13,10 +13,13 @@
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLTransformableNode.h>
 
-#include <vtkCleanPolyData.h>
 #include <vtkCellArray.h>
+#include <vtkCellArrayIterator.h>
+#include <vtkCellData.h>
+#include <vtkCleanPolyData.h>
 #include <vtkDoubleArray.h>
 #include <vtkGeneralTransform.h>
+#include <vtkIdList.h>
 #include <vtkIntArray.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -598,4 +601,90 @@ bool vtkTarnelDynamicModelerTool::ConnectProfile(vtkKSDLNode* profile, vtkGenera
   }
   profileToWorldFilter->SetInputData(curve);
   return true;
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPoints(vtkPolyData* input)
+{
+  vtkSmartPointer<vtkPolyData> output = vtkSmartPointer<vtkPolyData>::New();
+  if (!input)
+  {
+    return output;
+  }
+  vtkCellArray* polys = input->GetPolys();
+  const vtkIdType numberOfPoints = input->GetNumberOfPoints();
+  bool simple = input->GetPoints() && polys && input->GetNumberOfVerts() == 0 && input->GetNumberOfLines() == 0 &&
+                input->GetNumberOfStrips() == 0;
+  vtkNew<vtkIdList> usedIds;
+  vtkNew<vtkCellArray> newPolys;
+  if (simple)
+  {
+    std::vector<vtkIdType> newIds(static_cast<size_t>(numberOfPoints), -1);
+    std::vector<vtkIdType> cell;
+    usedIds->Allocate(numberOfPoints);
+    newPolys->AllocateExact(polys->GetNumberOfCells(), polys->GetNumberOfConnectivityIds());
+    auto iterator = vtk::TakeSmartPointer(polys->NewIterator());
+    for (iterator->GoToFirstCell(); simple && !iterator->IsDoneWithTraversal(); iterator->GoToNextCell())
+    {
+      vtkIdType count = 0;
+      const vtkIdType* ids = nullptr;
+      iterator->GetCurrentCell(count, ids);
+      // Degenerate polygons (repeated corners, fewer than three) are the
+      // cleaner's to drop or convert.
+      if (count < 3 || ids[0] == ids[count - 1])
+      {
+        simple = false;
+        break;
+      }
+      cell.resize(static_cast<size_t>(count));
+      for (vtkIdType k = 0; k < count; ++k)
+      {
+        const vtkIdType id = ids[k];
+        if (id < 0 || id >= numberOfPoints || (k > 0 && id == ids[k - 1]))
+        {
+          simple = false;
+          break;
+        }
+        if (newIds[id] < 0)
+        {
+          newIds[id] = usedIds->GetNumberOfIds();
+          usedIds->InsertNextId(id);
+        }
+        cell[k] = newIds[id];
+      }
+      if (simple)
+      {
+        newPolys->InsertNextCell(count, cell.data());
+      }
+    }
+  }
+  if (!simple || usedIds->GetNumberOfIds() == 0)
+  {
+    vtkNew<vtkCleanPolyData> cleaner;
+    SetUpKeepingCleaner(cleaner);
+    cleaner->SetInputData(input);
+    cleaner->Update();
+    output->ShallowCopy(cleaner->GetOutput());
+    return output;
+  }
+
+  const vtkIdType kept = usedIds->GetNumberOfIds();
+  vtkNew<vtkIdList> newOrder;
+  newOrder->SetNumberOfIds(kept);
+  for (vtkIdType i = 0; i < kept; ++i)
+  {
+    newOrder->SetId(i, i);
+  }
+  vtkNew<vtkPoints> points;
+  points->SetDataType(input->GetPoints()->GetDataType());
+  points->SetNumberOfPoints(kept);
+  input->GetPoints()->GetData()->GetTuples(usedIds, points->GetData());
+  output->SetPoints(points);
+  output->GetPointData()->CopyAllocate(input->GetPointData(), kept);
+  output->GetPointData()->CopyData(input->GetPointData(), usedIds, newOrder);
+  output->SetPolys(newPolys);
+  const vtkIdType cells = newPolys->GetNumberOfCells();
+  output->GetCellData()->CopyAllocate(input->GetCellData(), cells);
+  output->GetCellData()->CopyData(input->GetCellData(), 0, cells, 0);
+  return output;
 }

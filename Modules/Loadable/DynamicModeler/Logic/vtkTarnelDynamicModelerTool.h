@@ -112,6 +112,13 @@ public:
   /// the tool. Returns whether the tool succeeded.
   bool Run(vtkKSDLDynamicModelerNode* parameterNode);
 
+  /// \a input without the points no cell uses, as a cleaner that merges no
+  /// points makes it (points renumbered in the order the cells first use
+  /// them). Surfaces of polygons only, none of them degenerate, are done in
+  /// one pass over the cells and bulk copies of the point and cell data;
+  /// anything else goes through the cleaner.
+  static vtkSmartPointer<vtkPolyData> RemoveUnusedPoints(vtkPolyData* input);
+
   /// One input or output node row.
   struct VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT StructNodeInfo
   {

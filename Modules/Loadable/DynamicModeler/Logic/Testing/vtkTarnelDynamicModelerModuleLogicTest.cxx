@@ -31,6 +31,10 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceNode.h>
 
+#include <vtkClipPolyData.h>
+#include <vtkPlane.h>
+#include <vtkAbstractArray.h>
+#include <vtkDataSetAttributes.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCellData.h>
 #include <vtkIdTypeArray.h>
@@ -281,6 +285,8 @@ private Q_SLOTS:
   void subdivide_data();
   void subdivide();
   void pointDistanceFunction();
+  void removeUnusedPoints_data();
+  void removeUnusedPoints();
   void boundaryCutPlanes_data();
   void boundaryCutPlanes();
   void boundaryCutSurfaceCurve();
@@ -1716,6 +1722,155 @@ void vtkTarnelDynamicModelerModuleLogicTester::pointDistanceFunction()
   distance->Print(printed);
   QVERIFY(printed.str().find("NoGradient: (4, 5, 6)") != std::string::npos);
   QVERIFY(printed.str().find("Tolerance: 1e-12") != std::string::npos);
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+/// Whether two arrays hold the same name, type, components and values.
+bool SameArray(vtkAbstractArray* a, vtkAbstractArray* b)
+{
+  if (!a || !b || std::string(a->GetName() ? a->GetName() : "") != (b->GetName() ? b->GetName() : "") ||
+      a->GetDataType() != b->GetDataType() || a->GetNumberOfComponents() != b->GetNumberOfComponents() ||
+      a->GetNumberOfTuples() != b->GetNumberOfTuples())
+  {
+    return false;
+  }
+  for (vtkIdType i = 0; i < a->GetNumberOfValues(); ++i)
+  {
+    if (a->GetVariantValue(i) != b->GetVariantValue(i))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SameData(vtkDataSetAttributes* a, vtkDataSetAttributes* b)
+{
+  if (a->GetNumberOfArrays() != b->GetNumberOfArrays())
+  {
+    return false;
+  }
+  for (int i = 0; i < a->GetNumberOfArrays(); ++i)
+  {
+    if (!SameArray(a->GetAbstractArray(i), b->GetAbstractArray(a->GetArrayName(i))))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SameCells(vtkCellArray* a, vtkCellArray* b)
+{
+  return a->GetNumberOfCells() == b->GetNumberOfCells() &&
+         SameArray(a->GetOffsetsArray(), b->GetOffsetsArray()) &&
+         SameArray(a->GetConnectivityArray(), b->GetConnectivityArray());
+}
+} // namespace
+
+void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPoints_data()
+{
+  QTest::addColumn<QString>("extra");
+  QTest::newRow("clipped surface with point and cell arrays") << QString();
+  QTest::newRow("a polygon naming a point twice") << "repeated";
+  QTest::newRow("a two-point polygon") << "short";
+  QTest::newRow("lines and vertices") << "lines";
+  QTest::newRow("nothing left") << "empty";
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPoints()
+{
+  QFETCH(QString, extra);
+  // A clipped sphere keeps points no cell uses (the clipper's way).
+  vtkSmartPointer<vtkPolyData> sphere = Sphere(10.0, 24);
+  vtkNew<vtkIntArray> cellLabels;
+  cellLabels->SetName("label");
+  vtkNew<vtkDoubleArray> pointValues;
+  pointValues->SetName("value");
+  pointValues->SetNumberOfComponents(2);
+  for (vtkIdType c = 0; c < sphere->GetNumberOfCells(); ++c)
+  {
+    cellLabels->InsertNextValue(static_cast<int>(c % 7));
+  }
+  for (vtkIdType p = 0; p < sphere->GetNumberOfPoints(); ++p)
+  {
+    pointValues->InsertNextTuple2(p * 0.5, -p);
+  }
+  sphere->GetCellData()->AddArray(cellLabels);
+  sphere->GetPointData()->AddArray(pointValues);
+  vtkNew<vtkPlane> plane;
+  plane->SetOrigin(0.0, 0.0, extra == "empty" ? 20.0 : 3.0);
+  plane->SetNormal(0.0, 0.0, 1.0);
+  vtkNew<vtkClipPolyData> clipper;
+  clipper->SetInputData(sphere);
+  clipper->SetClipFunction(plane);
+  clipper->Update();
+  vtkNew<vtkPolyData> input;
+  input->DeepCopy(clipper->GetOutput());
+  // And one point at the end that no cell names.
+  input->GetPoints()->InsertNextPoint(50.0, 50.0, 50.0);
+  vtkDataArray* values = input->GetPointData()->GetArray("value");
+  values->InsertNextTuple2(1.0, 2.0);
+  if (input->GetPointData()->GetNormals())
+  {
+    input->GetPointData()->GetNormals()->InsertNextTuple3(0.0, 0.0, 1.0);
+  }
+  if (extra != "empty")
+  {
+    QVERIFY(input->GetNumberOfPoints() > 0 && input->GetNumberOfCells() > 0);
+  }
+  const vtkIdType triangle[3] = { 5, 6, 7 };
+  if (extra == "repeated")
+  {
+    const vtkIdType twice[4] = { 5, 6, 6, 7 };
+    input->GetPolys()->InsertNextCell(4, twice);
+    input->GetCellData()->GetArray("label")->InsertNextTuple1(99);
+  }
+  else if (extra == "short")
+  {
+    input->GetPolys()->InsertNextCell(2, triangle);
+    input->GetCellData()->GetArray("label")->InsertNextTuple1(99);
+  }
+  else if (extra == "lines")
+  {
+    vtkNew<vtkCellArray> lines;
+    lines->InsertNextCell(3, triangle);
+    vtkNew<vtkCellArray> verts;
+    verts->InsertNextCell(1, triangle);
+    input->SetLines(lines);
+    input->SetVerts(verts);
+    vtkIntArray* labels = vtkIntArray::SafeDownCast(input->GetCellData()->GetArray("label"));
+    labels->InsertNextValue(98);
+    labels->InsertNextValue(99);
+  }
+
+  vtkNew<vtkCleanPolyData> cleaner;
+  cleaner->PointMergingOff();
+  cleaner->ConvertLinesToPointsOff();
+  cleaner->ConvertPolysToLinesOff();
+  cleaner->ConvertStripsToPolysOff();
+  cleaner->SetInputData(input);
+  cleaner->Update();
+  vtkPolyData* expected = cleaner->GetOutput();
+  vtkSmartPointer<vtkPolyData> result = vtkTarnelDynamicModelerTool::RemoveUnusedPoints(input);
+  QVERIFY(result);
+  QCOMPARE(result->GetNumberOfPoints(), expected->GetNumberOfPoints());
+  if (extra.isEmpty())
+  {
+    QVERIFY(result->GetNumberOfPoints() < input->GetNumberOfPoints());
+  }
+  if (expected->GetNumberOfPoints() > 0)
+  {
+    QVERIFY(SameArray(result->GetPoints()->GetData(), expected->GetPoints()->GetData()));
+  }
+  QVERIFY(SameCells(result->GetPolys(), expected->GetPolys()));
+  QVERIFY(SameCells(result->GetLines(), expected->GetLines()));
+  QVERIFY(SameCells(result->GetVerts(), expected->GetVerts()));
+  QVERIFY(SameData(result->GetPointData(), expected->GetPointData()));
+  QVERIFY(SameData(result->GetCellData(), expected->GetCellData()));
+  QVERIFY(!vtkTarnelDynamicModelerTool::RemoveUnusedPoints(nullptr)->GetNumberOfPoints());
 }
 
 //-----------------------------------------------------------------------------
