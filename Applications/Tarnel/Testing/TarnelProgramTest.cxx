@@ -124,6 +124,7 @@ private slots:
   void markupsCustomTypeAndDirectionMarkers();
   void commandLineToolFromScript();
   void bsplineRegistrationResult();
+  void dynamicModelerCurveAndBoundaryCut();
   void scriptedModuleSelectedThroughPyQt();
   void scriptedModuleFailingAtStartUp();
   void scriptedModuleEndingTheApplication();
@@ -258,6 +259,13 @@ void TarnelProgramTest::bsplineRegistrationResult()
   // The skull-stripped image of the same head as the moving volume.
   const QString moving = QString(qTarnelGUITestFiles::exampleNIfTI()).replace("T1UCharRaw", "T1RawSkullStrip");
   this->runScript("BSplineRegistration.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI() << moving);
+}
+
+void TarnelProgramTest::dynamicModelerCurveAndBoundaryCut()
+{
+  // The brain of the skull-stripped head gives the surface that is cut.
+  const QString head = QString(qTarnelGUITestFiles::exampleNIfTI()).replace("T1UCharRaw", "T1RawSkullStrip");
+  this->runScript("DynamicModelerCuts.py", QStringList() << head);
 }
 
 void TarnelProgramTest::scriptedModuleSelectedThroughPyQt()
