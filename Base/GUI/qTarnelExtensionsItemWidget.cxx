@@ -17,10 +17,6 @@ using namespace qTarnelExtensionsItemRoles;
 
 namespace
 {
-QString tr(const char* text)
-{
-  return QCoreApplication::translate("qTarnelExtensionsLocalWidget", text);
-}
 QString trBox(const char* text)
 {
   return QCoreApplication::translate("qTarnelExtensionsButtonBox", text);

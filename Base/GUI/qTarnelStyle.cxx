@@ -175,8 +175,11 @@ int qTarnelStyle::styleHint(
 
 bool qTarnelStyle::eventFilter(QObject* watched, QEvent* event)
 {
-  QWidget* widget = qobject_cast<QWidget*>(watched);
-  if (widget && event->type() == QEvent::Wheel && !qobject_cast<QAbstractScrollArea*>(widget)
+  // The filter sees every event of the application, some sent to objects
+  // that are only partly built or already partly destroyed (a new child
+  // tells its parent): only a wheel event's receiver is looked at.
+  QWidget* widget = event->type() == QEvent::Wheel ? qobject_cast<QWidget*>(watched) : nullptr;
+  if (widget && !qobject_cast<QAbstractScrollArea*>(widget)
     && !qobject_cast<QScrollBar*>(widget) && !qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
   {
     for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget())
