@@ -5,12 +5,13 @@
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 #include <vtkPoints.h>
+#include <vtksys/RegularExpression.hxx>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -46,38 +47,59 @@ std::string ElementsToString(const double* elements, int size,
   return os.str();
 }
 
+bool ParsePiece(const std::string& piece, std::vector<double>& numbers)
+{
+  if (piece.empty())
+  {
+    return true;
+  }
+  const char* begin = piece.c_str();
+  char* stop = nullptr;
+  errno = 0;
+  const double value = std::strtod(begin, &stop);
+  if (stop == begin || *stop != '\0' || errno == ERANGE || !std::isfinite(value))
+  {
+    return false;
+  }
+  numbers.push_back(value);
+  return true;
+}
+
+// The toolkit's own expressions rather than std::regex: a std::regex keeps
+// its automaton behind a shared_ptr whose control block's virtual table is
+// a weak symbol, and the dynamic linker binds it to the first loaded
+// library that exports one. The web engine the application links exports
+// its own copy, built without run-time type information, so every matrix
+// read from text ran through another library's instantiation.
 bool ParseNumbers(const std::string& text, const std::string& delimiterRegex,
   std::vector<double>& numbers)
 {
   numbers.clear();
-  try
-  {
-    const std::regex delimiter(delimiterRegex);
-    std::sregex_token_iterator it(text.begin(), text.end(), delimiter, -1);
-    const std::sregex_token_iterator end;
-    for (; it != end; ++it)
-    {
-      const std::string piece = it->str();
-      if (piece.empty())
-      {
-        continue;
-      }
-      const char* begin = piece.c_str();
-      char* stop = nullptr;
-      errno = 0;
-      const double value = std::strtod(begin, &stop);
-      if (stop == begin || *stop != '\0' || errno == ERANGE || !std::isfinite(value))
-      {
-        return false;
-      }
-      numbers.push_back(value);
-    }
-  }
-  catch (const std::regex_error&)
+  vtksys::RegularExpression delimiter;
+  if (delimiterRegex.empty() || !delimiter.compile(delimiterRegex))
   {
     return false;
   }
-  return true;
+  std::string::size_type pieceStart = 0;
+  std::string::size_type searchFrom = 0;
+  vtksys::RegularExpressionMatch match;
+  while (searchFrom < text.size() && delimiter.find(text.c_str() + searchFrom, match))
+  {
+    const std::string::size_type from = searchFrom + match.start();
+    const std::string::size_type to = searchFrom + match.end();
+    if (to == from)
+    {
+      // An empty match splits nothing.
+      searchFrom = from + 1;
+      continue;
+    }
+    if (!ParsePiece(text.substr(pieceStart, from - pieceStart), numbers))
+    {
+      return false;
+    }
+    pieceStart = searchFrom = to;
+  }
+  return ParsePiece(text.substr(std::min(pieceStart, text.size())), numbers);
 }
 }
 

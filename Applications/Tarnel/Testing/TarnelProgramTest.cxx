@@ -122,6 +122,7 @@ private slots:
   void segmentEditorPythonEffects();
   void markupsPlaceDragAndSave();
   void markupsCustomTypeAndDirectionMarkers();
+  void transformHandlesMoveAndTurn();
   void commandLineToolFromScript();
   void bsplineRegistrationResult();
   void dynamicModelerCurveAndBoundaryCut();
@@ -284,6 +285,19 @@ void TarnelProgramTest::markupsPlaceDragAndSave()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("placed.png")).isNull());
+}
+
+//-----------------------------------------------------------------------------
+void TarnelProgramTest::transformHandlesMoveAndTurn()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("TransformHandles.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("handles.png")).isNull());
 }
 
 //-----------------------------------------------------------------------------

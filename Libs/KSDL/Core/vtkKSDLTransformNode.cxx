@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLTransformNode);
 
@@ -129,6 +130,91 @@ void vtkKSDLTransformNode::SetAndObserveTransformFromParent(vtkAbstractTransform
 bool vtkKSDLTransformNode::IsLinear()
 {
   return vtkLinearTransform::SafeDownCast(this->TransformToParent) != nullptr;
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+/// The transforms \a transform applies, in the order it applies them
+/// (nested general transforms flattened; empty ones left out).
+void CollectComponents(vtkAbstractTransform* transform, std::vector<vtkSmartPointer<vtkAbstractTransform>>& components,
+                       int depth = 0)
+{
+  vtkGeneralTransform* general = vtkGeneralTransform::SafeDownCast(transform);
+  if (!general || depth > 100)
+  {
+    if (transform)
+    {
+      components.emplace_back(transform);
+    }
+    return;
+  }
+  // An inverse made by GetInverse() takes its concatenation at its update.
+  general->Update();
+  for (int i = 0; i < general->GetNumberOfConcatenatedTransforms(); ++i)
+  {
+    CollectComponents(general->GetConcatenatedTransform(i), components, depth + 1);
+  }
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformNode::IsComposite()
+{
+  std::vector<vtkSmartPointer<vtkAbstractTransform>> components;
+  CollectComponents(this->TransformToParent, components);
+  return components.size() > 1;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformNode::Split()
+{
+  vtkKSDLScene* scene = this->GetScene();
+  std::vector<vtkSmartPointer<vtkAbstractTransform>> components;
+  CollectComponents(this->TransformToParent, components);
+  if (!scene || components.size() < 2)
+  {
+    return false;
+  }
+  // Linear components become plain matrices of their own; the others are
+  // the transform objects the composite applied.
+  std::vector<vtkSmartPointer<vtkAbstractTransform>> copies;
+  for (vtkAbstractTransform* component : components)
+  {
+    component->Update();
+    if (vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(component))
+    {
+      vtkNew<vtkTransform> matrix;
+      matrix->SetMatrix(linear->GetMatrix());
+      copies.emplace_back(matrix.GetPointer());
+    }
+    else
+    {
+      copies.emplace_back(component);
+    }
+  }
+  // From the parent down: the last component applied is nearest the parent.
+  std::string parentID = this->GetTransformNodeID() ? this->GetTransformNodeID() : "";
+  const std::string baseName = this->GetName() ? this->GetName() : "Transform";
+  for (size_t i = copies.size() - 1; i > 0; --i)
+  {
+    const bool linear = vtkLinearTransform::SafeDownCast(copies[i]) != nullptr;
+    vtkKSDLTransformNode* node = vtkKSDLTransformNode::SafeDownCast(
+      scene->AddNewNodeByClass(linear ? "vtkKSDLLinearTransformNode" : "vtkKSDLTransformNode",
+                               baseName));
+    if (!node)
+    {
+      return false;
+    }
+    node->SetAndObserveTransformToParent(copies[i]);
+    node->SetAndObserveTransformNodeID(parentID.empty() ? nullptr : parentID.c_str());
+    parentID = node->GetID();
+  }
+  const int wasModifying = this->StartModify();
+  this->SetAndObserveTransformToParent(copies[0]);
+  this->SetAndObserveTransformNodeID(parentID.c_str());
+  this->EndModify(wasModifying);
+  return true;
 }
 
 //----------------------------------------------------------------------------

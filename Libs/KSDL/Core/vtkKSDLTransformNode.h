@@ -40,7 +40,17 @@ public:
   virtual bool IsLinear();
   bool IsTransformToParentLinear() { return this->IsLinear(); }
   bool IsTransformToWorldLinear();
-  virtual bool IsComposite() { return false; }
+  /// Whether the transform to parent is a chain of two or more transforms
+  /// (a general transform concatenating them, at any depth).
+  virtual bool IsComposite();
+  /// Splits a composite transform to parent into one node per component:
+  /// this node keeps the component applied first, each further component
+  /// goes into a new transform node of the scene (a linear node for a linear
+  /// component), and the new nodes are chained between this node and its
+  /// former parent, so that the transform to world is the same as before.
+  /// Returns false (nothing changed) when the transform is not composite or
+  /// the node is not in a scene.
+  bool Split();
 
   /// Copies the matrix to parent into \a matrix. Returns 0 (identity copied)
   /// when the transform is not linear.

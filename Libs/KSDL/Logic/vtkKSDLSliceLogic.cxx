@@ -475,6 +475,9 @@ void vtkKSDLSliceLogic::UpdatePipeline()
   for (auto& volume : shown)
   {
     volume->AddObserver(vtkCommand::ModifiedEvent, this->NodeCommand);
+    // A volume moved by its transforms (a matrix edited, a handle dragged,
+    // a parent set) is resliced where it now is.
+    volume->AddObserver(vtkKSDLTransformableNode::TransformModifiedEvent, this->NodeCommand);
     if (vtkKSDLVolumeDisplayNode* display = volume->GetVolumeDisplayNode())
     {
       display->AddObserver(vtkCommand::ModifiedEvent, this->NodeCommand);

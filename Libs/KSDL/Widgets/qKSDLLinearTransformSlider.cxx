@@ -1,4 +1,6 @@
 #include "qKSDLLinearTransformSlider.h"
+
+#include <algorithm>
 #include "qKSDLUtils.h"
 
 #include <vtkKSDLTransformNode.h>
@@ -131,18 +133,12 @@ void qKSDLLinearTransformSlider::onKSDLTransformNodeModified(vtkObject* caller)
   {
     const double translation = matrix->GetElement(d->TypeOfTransform, 3);
     d->OldPosition = translation;
-    if (translation < this->minimum() || translation > this->maximum())
-    {
-      // Shown at the nearest end without a value change: the node keeps its
-      // translation.
-      const bool wasBlocked = this->blockSignals(true);
-      this->setValue(translation < this->minimum() ? this->minimum() : this->maximum());
-      this->blockSignals(wasBlocked);
-    }
-    else
-    {
-      this->setValue(translation);
-    }
+    // Only shown: the slider rounds to its decimals and clamps to its range,
+    // and neither may be written back into the node (a node moved in the
+    // views would otherwise be pulled to the slider's rounding).
+    const bool wasBlocked = this->blockSignals(true);
+    this->setValue(std::max(this->minimum(), std::min(this->maximum(), translation)));
+    this->blockSignals(wasBlocked);
   }
   else
   {

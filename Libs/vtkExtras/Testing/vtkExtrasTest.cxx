@@ -31,6 +31,8 @@ private slots:
   void toStringFromStringRoundTrip();
   void fromString_data();
   void fromString();
+  void fromStringOtherDelimiters_data();
+  void fromStringOtherDelimiters();
   void fromStringRejects_data();
   void fromStringRejects();
   void orientationMatrixColumn();
@@ -112,6 +114,27 @@ void vtkExtrasTest::fromString()
   QCOMPARE(m->GetElement(3, 3), 1.0);
 }
 
+void vtkExtrasTest::fromStringOtherDelimiters_data()
+{
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("regex");
+  QTest::newRow("a bracket of characters, repeated") << "1;,0 0,0;0 1,0,5 0 0 1 -3 0 0 0 1" << "[ ,;]+";
+  QTest::newRow("a word") << "1and0and0and0and0and1and0and5and0and0and1and-3and0and0and0and1" << "and";
+  QTest::newRow("a pattern that matches nothing too") << "1x0x0x0x0x1x0x5x0x0x1x-3x0x0x0x1" << "x*";
+}
+
+void vtkExtrasTest::fromStringOtherDelimiters()
+{
+  QFETCH(QString, text);
+  QFETCH(QString, regex);
+  vtkNew<vtkMatrix4x4> m;
+  QVERIFY(vtkExtrasMathUtilities::FromString(text.toStdString(), m, regex.toStdString()));
+  QCOMPARE(m->GetElement(1, 3), 5.0);
+  QCOMPARE(m->GetElement(2, 3), -3.0);
+  QCOMPARE(m->GetElement(3, 3), 1.0);
+  QCOMPARE(m->GetElement(0, 1), 0.0);
+}
+
 void vtkExtrasTest::fromStringRejects_data()
 {
   QTest::addColumn<QString>("text");
@@ -123,6 +146,7 @@ void vtkExtrasTest::fromStringRejects_data()
   QTest::newRow("number with suffix") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1mm" << TransformDelimiter;
   QTest::newRow("not finite") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 inf" << TransformDelimiter;
   QTest::newRow("invalid expression") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1" << "([";
+  QTest::newRow("no expression") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1" << "";
 }
 
 void vtkExtrasTest::fromStringRejects()

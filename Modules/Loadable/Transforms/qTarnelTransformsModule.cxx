@@ -4,6 +4,7 @@
 
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 #include <qTarnelSubjectHierarchyTransformsPlugin.h>
+#include <vtkKSDLLinearTransformsDisplayableManager.h>
 #include <vtkKSDLTransformsDisplayableManager2D.h>
 #include <vtkKSDLTransformsDisplayableManager3D.h>
 #include <vtkTarnelTransformLogic.h>
@@ -96,10 +97,17 @@ void qTarnelTransformsModule::setup()
       vtkSmartPointer<vtkKSDLTransformsDisplayableManager2D>::New();
     vtkSmartPointer<vtkKSDLTransformsDisplayableManager3D> manager3D =
       vtkSmartPointer<vtkKSDLTransformsDisplayableManager3D>::New();
+    vtkSmartPointer<vtkKSDLLinearTransformsDisplayableManager> handles =
+      vtkSmartPointer<vtkKSDLLinearTransformsDisplayableManager>::New();
+    // The handles of linear transforms serve both kinds of view.
     vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
       "vtkKSDLTransformsDisplayableManager2D");
+    vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+      "vtkKSDLLinearTransformsDisplayableManager");
     vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
       "vtkKSDLTransformsDisplayableManager3D");
+    vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+      "vtkKSDLLinearTransformsDisplayableManager");
   }
   // A refused registration (a plug-in of that name already there) is
   // reported by the handler.

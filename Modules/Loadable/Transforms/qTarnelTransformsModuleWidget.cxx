@@ -92,6 +92,7 @@ public:
   qKSDLTransformSliders* RotationSliders = nullptr;
   QPushButton* IdentityPushButton = nullptr;
   QPushButton* InvertPushButton = nullptr;
+  QPushButton* SplitPushButton = nullptr;
   QToolButton* TranslateFirstToolButton = nullptr;
   QToolButton* CopyTransformToolButton = nullptr;
   QToolButton* PasteTransformToolButton = nullptr;
@@ -206,6 +207,11 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   this->InvertPushButton->setObjectName("InvertPushButton");
   this->InvertPushButton->setEnabled(false);
   buttons->addWidget(this->InvertPushButton);
+  this->SplitPushButton = new QPushButton(tr("Split"), this->DisplayEditCollapsibleWidget);
+  this->SplitPushButton->setObjectName("SplitPushButton");
+  this->SplitPushButton->setToolTip(tr("Split a composite transform to its components"));
+  this->SplitPushButton->setVisible(false);
+  buttons->addWidget(this->SplitPushButton);
   this->TranslateFirstToolButton = new QToolButton(this->DisplayEditCollapsibleWidget);
   this->TranslateFirstToolButton->setObjectName("TranslateFirstToolButton");
   this->TranslateFirstToolButton->setText("...");
@@ -421,6 +427,7 @@ void qTarnelTransformsModuleWidget::setup()
   connect(d->TranslateFirstToolButton, SIGNAL(toggled(bool)), this, SLOT(onTranslateFirstButtonPressed(bool)));
   connect(d->IdentityPushButton, SIGNAL(clicked()), this, SLOT(identity()));
   connect(d->InvertPushButton, SIGNAL(clicked()), this, SLOT(invert()));
+  connect(d->SplitPushButton, SIGNAL(clicked()), this, SLOT(split()));
   connect(d->CenterOfTransformationCoordinatesComboBox, SIGNAL(currentIndexChanged(int)), this,
     SLOT(updateCenterOfTransformationWidgets()));
   connect(d->CenterOfTransformationCoordinatesWidget, SIGNAL(coordinatesChanged(double*)), this,
@@ -560,6 +567,7 @@ void qTarnelTransformsModuleWidget::onNodeSelected(vtkKSDLNode* node)
     d->CopyTransformToolButton->setVisible(linear);
     d->PasteTransformToolButton->setVisible(linear);
   }
+  d->SplitPushButton->setVisible(transform && transform->IsComposite());
 
   d->TranslationSliders->setKSDLTransformNode(transform);
   d->RotationSliders->setKSDLTransformNode(transform);
@@ -599,6 +607,7 @@ void qTarnelTransformsModuleWidget::onKSDLTransformNodeModified(vtkObject* calle
   d->TranslateFirstToolButton->setVisible(linear);
   d->CopyTransformToolButton->setVisible(linear);
   d->PasteTransformToolButton->setVisible(linear);
+  d->SplitPushButton->setVisible(transform->IsComposite());
   this->updateCenterOfTransformationWidgets();
 }
 
@@ -686,6 +695,16 @@ void qTarnelTransformsModuleWidget::invert()
   const int wasModifying = d->CurrentTransform->StartModify();
   d->CurrentTransform->Inverse();
   d->CurrentTransform->EndModify(wasModifying);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleWidget::split()
+{
+  Q_D(qTarnelTransformsModuleWidget);
+  if (d->CurrentTransform)
+  {
+    d->CurrentTransform->Split();
+  }
 }
 
 //-----------------------------------------------------------------------------

@@ -18,9 +18,9 @@ class vtkObject;
 
 /// \brief Panel of the Transforms module: pick a transform in the tree,
 /// edit a linear one through its matrix, translation and rotation sliders
-/// and center of transformation, reset it to identity, invert it, copy and
-/// paste its matrix as text, and apply it to, remove it from or harden it
-/// on other nodes.
+/// and center of transformation, reset it to identity, invert it, split a
+/// composite one, copy and paste its matrix as text, and apply it to, remove
+/// it from or harden it on other nodes.
 class QTARNELTRANSFORMSMODULE_EXPORT qTarnelTransformsModuleWidget : public qTarnelAbstractModuleWidget
 {
   Q_OBJECT
@@ -42,6 +42,8 @@ public Q_SLOTS:
   void setKSDLScene(vtkKSDLScene* scene) override;
   void identity();
   void invert();
+  /// Splits the current composite transform into one node per component.
+  void split();
 
 protected Q_SLOTS:
   void onSubjectHierarchyItemModified(vtkObject* caller, void* callData);

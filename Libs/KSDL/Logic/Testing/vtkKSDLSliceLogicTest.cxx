@@ -24,6 +24,7 @@
 #include <vtkKSDLSelectionNode.h>
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLTransformNode.h>
 #include <vtkKSDLVectorVolumeDisplayNode.h>
 #include <vtkKSDLVectorVolumeNode.h>
 #include <vtkKSDLViewNode.h>
@@ -35,6 +36,7 @@
 #include <vtkDataArray.h>
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -281,6 +283,8 @@ private slots:
   void nodesByLayoutName();
   void reslicedPixels_data();
   void reslicedPixels();
+  void resliceFollowsTransform_data();
+  void resliceFollowsTransform();
   void windowLevelByScalarType_data();
   void windowLevelByScalarType();
   void outsideTheVolumeIsTransparent();
@@ -418,6 +422,66 @@ void vtkKSDLSliceLogicTester::reslicedPixels()
   QCOMPARE(rgba[1], rgba[0]);
   QCOMPARE(rgba[2], rgba[0]);
   QCOMPARE(rgba[3], 255);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::resliceFollowsTransform_data()
+{
+  // The volume under a transform whose matrix is set before or after the
+  // volume is shown, or whose parent is set afterwards: the slice shows the
+  // voxel the moved volume has under the pixel.
+  QTest::addColumn<QString>("when");
+  QTest::newRow("matrix edited while shown") << "edited";
+  QTest::newRow("parent of the transform set while shown") << "parent";
+  QTest::newRow("moved before it was shown") << "before";
+}
+
+void vtkKSDLSliceLogicTester::resliceFollowsTransform()
+{
+  QFETCH(QString, when);
+  SliceView view;
+  const int dims[3] = { 10, 10, 10 };
+  vtkKSDLVolumeNode* volume =
+    AddVolume(view.Scene, dims, Unit, Identity, [](int i, int j, int k) { return i + 10 * j + 100 * k; });
+  auto* transform = vtkKSDLTransformNode::SafeDownCast(view.Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
+  volume->SetAndObserveTransformNodeID(transform->GetID());
+  vtkNew<vtkMatrix4x4> shift;
+  shift->SetElement(0, 3, 2.0); // 2 mm along R: the pixel shows the voxel 2 further along i
+  vtkKSDLTransformNode* moved = transform;
+  if (when == "parent")
+  {
+    moved = vtkKSDLTransformNode::SafeDownCast(view.Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
+  }
+  if (when == "before")
+  {
+    transform->SetMatrixTransformToParent(shift);
+  }
+  view.Composite()->SetBackgroundVolumeID(volume->GetID());
+  view.Slice()->SetOrientation("Axial");
+  view.Logic->FitSliceToBackground(10, 10);
+  view.Logic->SetSliceOffset(3.0);
+  const double shown = ReslicedValue(view.Logic->GetBackgroundLayer(), 5, 5);
+  if (when == "edited")
+  {
+    transform->SetMatrixTransformToParent(shift);
+  }
+  else if (when == "parent")
+  {
+    moved->SetMatrixTransformToParent(shift);
+    transform->SetAndObserveTransformNodeID(moved->GetID());
+  }
+  const double after = ReslicedValue(view.Logic->GetBackgroundLayer(), 5, 5);
+  if (when == "before")
+  {
+    // Shown where the transform puts it from the start: without the
+    // transform the same pixel shows another voxel of the row.
+    volume->SetAndObserveTransformNodeID(nullptr);
+    QCOMPARE(std::abs(ReslicedValue(view.Logic->GetBackgroundLayer(), 5, 5) - after), 2.0);
+  }
+  else
+  {
+    QCOMPARE(std::abs(after - shown), 2.0);
+  }
 }
 
 //----------------------------------------------------------------------------

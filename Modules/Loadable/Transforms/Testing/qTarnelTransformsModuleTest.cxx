@@ -48,6 +48,7 @@
 
 #include <vtkCommand.h>
 #include <vtkDoubleArray.h>
+#include <vtkGeneralTransform.h>
 #include <vtkGridTransform.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -249,6 +250,8 @@ private slots:
   void panelInformation();
   void panelFollowsTransformKind_data();
   void panelFollowsTransformKind();
+  void panelSplit_data();
+  void panelSplit();
   void pluginOwnership_data();
   void pluginOwnership();
   void pluginTransformSubmenu();
@@ -514,6 +517,9 @@ void qTarnelTransformsModuleTest::moduleRegistrations()
   QVERIFY(!sliceFactory->IsDisplayableManagerRegistered("vtkKSDLTransformsDisplayableManager3D"));
   QVERIFY(threeDFactory->IsDisplayableManagerRegistered("vtkKSDLTransformsDisplayableManager3D"));
   QVERIFY(!threeDFactory->IsDisplayableManagerRegistered("vtkKSDLTransformsDisplayableManager2D"));
+  // The handles of linear transforms: one manager for both kinds of view.
+  QVERIFY(sliceFactory->IsDisplayableManagerRegistered("vtkKSDLLinearTransformsDisplayableManager"));
+  QVERIFY(threeDFactory->IsDisplayableManagerRegistered("vtkKSDLLinearTransformsDisplayableManager"));
 
   // The add-data dialog's path: the file's type, then a load of that type.
   const QString path = this->Folder.filePath("through manager.tfm");
@@ -1332,6 +1338,157 @@ void qTarnelTransformsModuleTest::panelFollowsTransformKind()
   QCOMPARE(panel.findChild<QWidget*>("IdentityPushButton")->isEnabled(), linear);
   QVERIFY(panel.findChild<QWidget*>("InvertPushButton")->isEnabled());
   QVERIFY(panel.findChild<QWidget*>("HardenToolButton")->isEnabled());
+  panel.hide();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelSplit_data()
+{
+  // The transform to parent: its parts in the order they are applied
+  // ('L' a rotation and shift, 'G' a displacement field), and whether the
+  // parts sit in one flat chain or nested (a chain holding a chain, the
+  // whole inverted).
+  QTest::addColumn<QString>("parts");
+  QTest::addColumn<bool>("nested");
+  QTest::addColumn<int>("components");
+  QTest::newRow("two linear parts") << "LL" << false << 2;
+  QTest::newRow("linear, field, linear") << "LGL" << false << 3;
+  QTest::newRow("nested and inverted") << "LGL" << true << 3;
+  QTest::newRow("a field alone") << "G" << false << 1;
+  QTest::newRow("one linear part in a chain") << "L" << false << 1;
+}
+
+void qTarnelTransformsModuleTest::panelSplit()
+{
+  QFETCH(QString, parts);
+  QFETCH(bool, nested);
+  QFETCH(int, components);
+
+  // The former parent of the split node: a shift, so that the chain of new
+  // nodes must end on it for the world positions to stay.
+  const double parentStart[3] = { 5.0, -7.0, 2.0 };
+  const double parentAxis[3] = { 0.0, 1.0, 0.0 };
+  vtkKSDLLinearTransformNode* parent = addLinearTransform(parentStart, parentAxis, 20.0);
+  vtkNew<vtkGeneralTransform> chain;
+  chain->PostMultiply();
+  for (int i = 0; i < parts.size(); ++i)
+  {
+    if (parts[i] == 'L')
+    {
+      vtkNew<vtkTransform> linear;
+      linear->RotateWXYZ(15.0 * (i + 1), 0.2, 0.3 * i, 1.0);
+      linear->Translate(3.0 * i, -2.0, 1.5);
+      chain->Concatenate(linear);
+    }
+    else
+    {
+      vtkNew<vtkImageData> field;
+      field->SetDimensions(5, 5, 5);
+      field->SetOrigin(-40.0, -40.0, -40.0);
+      field->SetSpacing(20.0, 20.0, 20.0);
+      field->AllocateScalars(VTK_DOUBLE, 3);
+      vtkDataArray* vectors = field->GetPointData()->GetScalars();
+      for (vtkIdType p = 0; p < vectors->GetNumberOfTuples(); ++p)
+      {
+        vectors->SetTuple3(p, 0.01 * p, 2.0 - 0.03 * p, 1.0);
+      }
+      vtkNew<vtkGridTransform> grid;
+      grid->SetDisplacementGridData(field);
+      grid->SetInterpolationModeToLinear();
+      chain->Concatenate(grid);
+    }
+  }
+  vtkNew<vtkKSDLTransformNode> transform;
+  transform->SetName("Registered");
+  if (nested)
+  {
+    // The same chain, as the inverse of the inverse of a chain in a chain.
+    vtkNew<vtkGeneralTransform> inner;
+    inner->Concatenate(chain);
+    inner->Inverse();
+    vtkNew<vtkGeneralTransform> outer;
+    outer->Concatenate(inner);
+    outer->Inverse();
+    transform->SetAndObserveTransformToParent(outer);
+  }
+  else
+  {
+    transform->SetAndObserveTransformToParent(chain);
+  }
+  scene()->AddNode(transform);
+  transform->SetAndObserveTransformNodeID(parent->GetID());
+
+  // Where some points go to world before the split.
+  const double samples[4][3] = { { 0.0, 0.0, 0.0 }, { 12.0, -8.0, 5.0 }, { -20.0, 15.0, 30.0 }, { 33.0, 7.0, -11.0 } };
+  auto toWorld = [&](const double in[3], double out[3]) {
+    vtkNew<vtkGeneralTransform> world;
+    transform->GetTransformToWorld(world);
+    world->Update();
+    world->TransformPoint(in, out);
+  };
+  double before[4][3];
+  for (int i = 0; i < 4; ++i)
+  {
+    toWorld(samples[i], before[i]);
+  }
+  const int nodesBefore = scene()->GetNumberOfNodesByClass("vtkKSDLTransformNode");
+
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  panel.show();
+  QVERIFY(panel.setEditedNode(transform));
+  QPushButton* split = panel.findChild<QPushButton*>("SplitPushButton");
+  QVERIFY(split);
+  QCOMPARE(split->text(), QString("Split"));
+  QCOMPARE(split->toolTip(), QString("Split a composite transform to its components"));
+  QCOMPARE(transform->IsComposite(), components > 1);
+  QCOMPARE(split->isVisibleTo(&panel), components > 1);
+  if (components == 1)
+  {
+    // Nothing to split: the slot changes nothing either.
+    panel.split();
+    QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLTransformNode"), nodesBefore);
+    QCOMPARE(QString(transform->GetTransformNodeID()), QString(parent->GetID()));
+    panel.hide();
+    return;
+  }
+  QTest::mouseClick(split, Qt::LeftButton);
+
+  // One node per component, chained from the split node up to the former
+  // parent, each holding one part of the kind it had.
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLTransformNode"), nodesBefore + components - 1);
+  vtkKSDLTransformNode* node = transform;
+  QString kinds;
+  for (int i = 0; i < components; ++i)
+  {
+    QVERIFY(node);
+    QVERIFY(!node->IsComposite());
+    kinds += node->IsLinear() ? 'L' : 'G';
+    if (i > 0)
+    {
+      QVERIFY(QString(node->GetName()).startsWith("Registered"));
+      QCOMPARE(QString(node->GetName()) == "Registered", false);
+      QCOMPARE(node->IsLinear(), node->IsA("vtkKSDLLinearTransformNode") != 0);
+    }
+    node = node->GetParentTransformNode();
+  }
+  QCOMPARE(kinds, parts);
+  QVERIFY(node == parent);
+
+  // The world positions stay; the button hides, the node being no longer
+  // composite.
+  for (int i = 0; i < 4; ++i)
+  {
+    double after[3];
+    toWorld(samples[i], after);
+    for (int k = 0; k < 3; ++k)
+    {
+      QVERIFY2(std::abs(after[k] - before[i][k]) < 1e-6,
+        qPrintable(QString("point %1: %2 became %3").arg(i).arg(before[i][k]).arg(after[k])));
+    }
+  }
+  QVERIFY(!split->isVisibleTo(&panel));
+  QVERIFY(!transform->Split());
   panel.hide();
 }
 

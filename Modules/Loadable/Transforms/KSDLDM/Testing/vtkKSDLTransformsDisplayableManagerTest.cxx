@@ -3,6 +3,7 @@
 // region and in a slice plane, and the slice-view and 3D-view managers that
 // draw them for the display nodes shown in their view.
 
+#include <vtkKSDLLinearTransformsDisplayableManager.h>
 #include <vtkKSDLTransformsDisplayableManager2D.h>
 #include <vtkKSDLTransformsDisplayableManager3D.h>
 #include <vtkTarnelTransformVisualizer.h>
@@ -28,7 +29,12 @@
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkTransform.h>
 #include <vtkSmartPointer.h>
 
 #include <QTest>
@@ -102,6 +108,118 @@ vtkKSDLTransformDisplayNode* Display(vtkKSDLTransformNode* node)
   return display;
 }
 
+bool sameMatrix(vtkMatrix4x4* a, vtkMatrix4x4* b)
+{
+  for (int i = 0; i < 4; ++i)
+  {
+    for (int j = 0; j < 4; ++j)
+    {
+      if (std::abs(a->GetElement(i, j) - b->GetElement(i, j)) > 1e-9)
+      {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool sameRotation(vtkMatrix4x4* a, vtkMatrix4x4* b)
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      if (std::abs(a->GetElement(i, j) - b->GetElement(i, j)) > 1e-9)
+      {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+/// A view with the handles manager and an interactor: a 400 x 300 3D view
+/// looking at the origin from the front, or an axial slice view of 200 x 200
+/// pixels over 100 mm.
+struct View
+{
+  explicit View(bool slice)
+  {
+    Window->SetSize(slice ? 200 : 400, slice ? 200 : 300);
+    Window->AddRenderer(Renderer);
+    Window->SetOffScreenRendering(1);
+    Interactor->SetRenderWindow(Window);
+    vtkKSDLNode* viewNode = nullptr;
+    if (slice)
+    {
+      auto* sliceNode = vtkKSDLSliceNode::SafeDownCast(Scene->AddNewNodeByClass("vtkKSDLSliceNode"));
+      sliceNode->SetOrientationToAxial();
+      sliceNode->SetDimensionsAndFieldOfView(200, 200, 1, 100.0, 100.0, 1.0);
+      sliceNode->UpdateMatrices();
+      viewNode = sliceNode;
+    }
+    else
+    {
+      viewNode = Scene->AddNewNodeByClass("vtkKSDLViewNode", "View1");
+      vtkCamera* camera = Renderer->GetActiveCamera();
+      camera->SetPosition(10.0, -300.0, 40.0);
+      camera->SetFocalPoint(0.0, 0.0, 0.0);
+      camera->SetViewUp(0.0, 0.0, 1.0);
+    }
+    Group->Initialize(slice ? static_cast<vtkKSDLDisplayableManagerFactory*>(
+                                vtkKSDLSliceViewDisplayableManagerFactory::GetInstance())
+                            : vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance(),
+      Renderer);
+    Group->SetKSDLDisplayableNode(viewNode);
+    Handles = vtkKSDLLinearTransformsDisplayableManager::SafeDownCast(
+      Group->GetDisplayableManagerByClassName("vtkKSDLLinearTransformsDisplayableManager"));
+    Q_ASSERT(Handles);
+  }
+  ~View() { Group->SetKSDLDisplayableNode(nullptr); }
+
+  /// Display position of a world position.
+  void Display(const double world[3], double display[2])
+  {
+    if (auto* slice = vtkKSDLSliceNode::SafeDownCast(Group->GetKSDLDisplayableNode()))
+    {
+      vtkNew<vtkMatrix4x4> rasToXY;
+      vtkMatrix4x4::Invert(slice->GetXYToRAS(), rasToXY);
+      const double in[4] = { world[0], world[1], world[2], 1.0 };
+      double out[4];
+      rasToXY->MultiplyPoint(in, out);
+      display[0] = out[0];
+      display[1] = out[1];
+      return;
+    }
+    Renderer->SetWorldPoint(world[0], world[1], world[2], 1.0);
+    Renderer->WorldToDisplay();
+    display[0] = Renderer->GetDisplayPoint()[0];
+    display[1] = Renderer->GetDisplayPoint()[1];
+  }
+
+  bool Event(unsigned long event, double x, double y)
+  {
+    Interactor->SetEventPosition(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    double distance2 = 0.0;
+    if (!Handles->CanProcessInteractionEvent(event, distance2))
+    {
+      return false;
+    }
+    return Handles->ProcessInteractionEvent(event);
+  }
+  bool Press(double x, double y) { return Event(vtkCommand::LeftButtonPressEvent, x, y); }
+  bool Drag(double x, double y) { return Event(vtkCommand::MouseMoveEvent, x, y); }
+  bool Release(double x, double y) { return Event(vtkCommand::LeftButtonReleaseEvent, x, y); }
+  void Move(double x, double y) { Event(vtkCommand::MouseMoveEvent, x, y); }
+
+  vtkNew<vtkKSDLScene> Scene;
+  vtkNew<vtkRenderWindow> Window;
+  vtkNew<vtkRenderWindowInteractor> Interactor;
+  vtkNew<vtkRenderer> Renderer;
+  vtkNew<vtkKSDLDisplayableManagerGroup> Group;
+  vtkKSDLLinearTransformsDisplayableManager* Handles = nullptr;
+};
+
 vtkDataArray* Magnitudes(vtkPolyData* poly)
 {
   return poly->GetPointData()->GetArray(vtkTarnelTransformVisualizer::GetDisplacementMagnitudeScalarName());
@@ -121,6 +239,11 @@ private slots:
       "vtkKSDLTransformsDisplayableManager2D"));
     QVERIFY(vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
       "vtkKSDLTransformsDisplayableManager3D"));
+    QVERIFY(vtkKSDLDisplayableManagerGroup::IsADisplayableManager("vtkKSDLLinearTransformsDisplayableManager"));
+    QVERIFY(vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+      "vtkKSDLLinearTransformsDisplayableManager"));
+    QVERIFY(vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+      "vtkKSDLLinearTransformsDisplayableManager"));
   }
 
   //---------------------------------------------------------------------------
@@ -366,6 +489,239 @@ private slots:
         QVERIFY(std::fabs(std::remainder(original[0], 10.0)) < 1e-6 || std::fabs(std::remainder(original[1], 10.0)) < 1e-6);
         QVERIFY(std::fabs(magnitudes->GetTuple1(i) - 0.05 * vtkMath::Norm(original)) < 1e-3);
       }
+    }
+  }
+
+  //---------------------------------------------------------------------------
+  void handlesShownWhenAsked_data()
+  {
+    QTest::addColumn<bool>("slice");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("editors");
+    for (bool slice : { false, true })
+    {
+      const char* view = slice ? "slice view: " : "3D view: ";
+      QTest::newRow(qPrintable(QString(view) + "editor hidden")) << slice << "hidden" << 0;
+      QTest::newRow(qPrintable(QString(view) + "editor shown")) << slice << "shown" << 1;
+      QTest::newRow(qPrintable(QString(view) + "off in this kind of view")) << slice << "off here" << 0;
+      QTest::newRow(qPrintable(QString(view) + "off in the other kind of view")) << slice << "off there" << 1;
+      QTest::newRow(qPrintable(QString(view) + "shown in another view only")) << slice << "other view" << 0;
+      QTest::newRow(qPrintable(QString(view) + "under a displacement field")) << slice << "non-linear parent" << 0;
+    }
+  }
+
+  void handlesShownWhenAsked()
+  {
+    QFETCH(bool, slice);
+    QFETCH(QString, setting);
+    QFETCH(int, editors);
+    View view(slice);
+    const int props = view.Renderer->GetViewProps()->GetNumberOfItems();
+    vtkKSDLLinearTransformNode* node = AddTranslation(view.Scene, 5.0, 0.0, 0.0);
+    node->CreateDefaultDisplayNodes();
+    auto* display = vtkKSDLTransformDisplayNode::SafeDownCast(node->GetDisplayNode());
+    QVERIFY(display);
+    const bool translation[4] = { true, true, true, true };
+    display->SetTranslationHandleComponentVisibility3D(translation);
+    // Glyphs and grids are another matter: the handles need no visibility of them.
+    display->SetVisibility(0);
+    display->SetEditorVisibility(setting != "hidden");
+    if (setting == "off here" || setting == "off there")
+    {
+      const bool here = setting == "off here";
+      (slice == here ? display->SetEditorSliceIntersectionVisibility(false) : display->SetEditorVisibility3D(false));
+    }
+    if (setting == "other view")
+    {
+      display->AddViewNodeID("vtkKSDLViewNodeOther");
+    }
+    if (setting == "non-linear parent")
+    {
+      node->SetAndObserveTransformNodeID(AddConstantField(view.Scene)->GetID());
+    }
+    QCOMPARE(view.Handles->GetNumberOfEditors(), editors);
+    vtkPolyData* drawn = view.Handles->GetHandlePolyData(display->GetID());
+    QCOMPARE(drawn != nullptr, editors == 1);
+    if (drawn)
+    {
+      // 3D views: three arrows, the centre and three rings. An axial slice:
+      // the arrows of R and A (S points at the viewer), the centre and the
+      // ring about the view direction (the only ring shown there at first).
+      QCOMPARE(drawn->GetNumberOfVerts(), vtkIdType(slice ? 4 : 7));
+      QCOMPARE(drawn->GetNumberOfLines(), vtkIdType(slice ? 3 : 6));
+      double position[2];
+      QVERIFY(view.Handles->GetHandleDisplayPosition(display->GetID(),
+        vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3, position));
+      // The centre of transformation (the origin of the node) is drawn
+      // where the transform puts it: 5 mm along R.
+      const double expected[3] = { 5.0, 0.0, 0.0 };
+      double shown[2];
+      view.Display(expected, shown);
+      QVERIFY(std::hypot(position[0] - shown[0], position[1] - shown[1]) < 1e-6);
+    }
+    // Switching the editor off removes its drawing from the view.
+    display->SetEditorVisibility(false);
+    QCOMPARE(view.Handles->GetNumberOfEditors(), 0);
+    QCOMPARE(view.Renderer->GetViewProps()->GetNumberOfItems(), props);
+  }
+
+  //---------------------------------------------------------------------------
+  void dragHandle_data()
+  {
+    QTest::addColumn<bool>("slice");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("component");
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+    const int translation = vtkKSDLLinearTransformsDisplayableManager::HandleTranslation;
+    const int rotation = vtkKSDLLinearTransformsDisplayableManager::HandleRotation;
+    const int scale = vtkKSDLLinearTransformsDisplayableManager::HandleScale;
+    for (bool slice : { false, true })
+    {
+      const QString view = slice ? "slice view: " : "3D view: ";
+      QTest::newRow(qPrintable(view + "arrow X")) << slice << translation << 0 << 15.0 << 4.0;
+      QTest::newRow(qPrintable(view + "arrow Y")) << slice << translation << 1 << -6.0 << -12.0;
+      QTest::newRow(qPrintable(view + "centre, in the view plane")) << slice << translation << 3 << -17.0 << 9.0;
+      QTest::newRow(qPrintable(view + "ring about the view direction")) << slice << rotation << 3 << 20.0 << -25.0;
+      // The ring about the axis that faces the viewer most: Y (turned by the
+      // parent) in the 3D view, S in the axial slice.
+      QTest::newRow(qPrintable(view + "ring about an axis")) << slice << rotation << (slice ? 2 : 1) << -22.0 << 14.0;
+      QTest::newRow(qPrintable(view + "scale X")) << slice << scale << 0 << 10.0 << 3.0;
+    }
+  }
+
+  void dragHandle()
+  {
+    QFETCH(bool, slice);
+    QFETCH(int, type);
+    QFETCH(int, component);
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+    View view(slice);
+    // A transform under a turned parent, with its centre off its origin:
+    // the handles act in world coordinates about the centre shown.
+    vtkKSDLLinearTransformNode* parent = AddTranslation(view.Scene, 3.0, -4.0, 2.0);
+    vtkNew<vtkTransform> turn;
+    turn->Translate(3.0, -4.0, 2.0);
+    turn->RotateZ(30.0);
+    parent->SetMatrixTransformToParent(turn->GetMatrix());
+    vtkKSDLLinearTransformNode* node = AddTranslation(view.Scene, -6.0, 8.0, 0.0);
+    node->SetAndObserveTransformNodeID(parent->GetID());
+    node->SetCenterOfTransformation(2.0, 1.0, 0.0);
+    node->CreateDefaultDisplayNodes();
+    auto* display = vtkKSDLTransformDisplayNode::SafeDownCast(node->GetDisplayNode());
+    display->SetEditorVisibility(true);
+    display->SetEditorScalingEnabled(true);
+    display->SetEditorScalingSliceEnabled(true);
+    const bool all[4] = { true, true, true, true };
+    display->SetScaleHandleComponentVisibility3D(all);
+    display->SetScaleHandleComponentVisibilitySlice(all);
+    display->SetTranslationHandleComponentVisibility3D(all);
+    display->SetTranslationHandleComponentVisibilitySlice(all);
+    display->SetRotationHandleComponentVisibility3D(all);
+    display->SetRotationHandleComponentVisibilitySlice(all);
+    display->SetEditorTranslationSliceEnabled(true);
+    display->SetEditorRotationSliceEnabled(true);
+    const char* id = display->GetID();
+
+    double grip[2], center[2];
+    QVERIFY(view.Handles->GetHandleDisplayPosition(id, type, component, grip));
+    QVERIFY(view.Handles->GetHandleDisplayPosition(
+      id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3, center));
+    vtkNew<vtkMatrix4x4> before;
+    node->GetMatrixTransformToParent(before);
+
+    double arrow[2];
+    QVERIFY(view.Handles->GetHandleDisplayPosition(
+      id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 0, arrow));
+    // A press away from every handle is left to the view.
+    QVERIFY(!view.Press(center[0] + 200.0, center[1] + 200.0));
+    // Hovering highlights the handle; a press on it starts a drag that the
+    // manager keeps until the release. (Event positions are whole pixels.)
+    const double pressed[2] = { std::round(grip[0]) + 1.0, std::round(grip[1]) };
+    const double target[2] = { pressed[0] + dx, pressed[1] + dy };
+    view.Move(pressed[0], pressed[1]);
+    QCOMPARE(view.Handles->GetHighlightedHandleType(), type);
+    QCOMPARE(view.Handles->GetHighlightedHandleComponent(), component);
+    QVERIFY(view.Press(pressed[0], pressed[1]));
+    QVERIFY(view.Handles->IsDragging());
+    QVERIFY(view.Drag(pressed[0] + std::round(dx / 2.0), pressed[1] + std::round(dy / 2.0)));
+    QVERIFY(view.Drag(target[0], target[1]));
+    QVERIFY(view.Release(target[0], target[1]));
+    QVERIFY(!view.Handles->IsDragging());
+
+    vtkNew<vtkMatrix4x4> after;
+    node->GetMatrixTransformToParent(after);
+    QVERIFY(!sameMatrix(before, after));
+    double moved[2], movedCenter[2], movedArrow[2];
+    QVERIFY(view.Handles->GetHandleDisplayPosition(id, type, component, moved));
+    QVERIFY(view.Handles->GetHandleDisplayPosition(
+      id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3, movedCenter));
+    QVERIFY(view.Handles->GetHandleDisplayPosition(
+      id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 0, movedArrow));
+    // Exact in slice views; in the 3D view the perspective bends what the
+    // display shows a little.
+    const double pixelTolerance = slice ? 0.05 : 1.0;
+    if (type == vtkKSDLLinearTransformsDisplayableManager::HandleTranslation && component == 3)
+    {
+      // The centre follows the mouse.
+      QVERIFY2(std::hypot(movedCenter[0] - (center[0] + dx), movedCenter[1] - (center[1] + dy)) < pixelTolerance,
+        qPrintable(QString("centre at %1 %2").arg(movedCenter[0]).arg(movedCenter[1])));
+    }
+    else if (type == vtkKSDLLinearTransformsDisplayableManager::HandleTranslation)
+    {
+      // The arrow moves along itself by the mouse's move along it: the
+      // point pressed (the tip) follows the mouse's move along the arrow.
+      const double axis[2] = { grip[0] - center[0], grip[1] - center[1] };
+      const double along = (dx * axis[0] + dy * axis[1]) / (axis[0] * axis[0] + axis[1] * axis[1]);
+      QVERIFY2(std::hypot(moved[0] - (grip[0] + along * axis[0]), moved[1] - (grip[1] + along * axis[1])) < pixelTolerance,
+        qPrintable(QString("tip at %1 %2, not %3 %4")
+                     .arg(moved[0]).arg(moved[1])
+                     .arg(grip[0] + along * axis[0]).arg(grip[1] + along * axis[1])));
+      // ... and the centre stays on the arrow's line.
+      const double offset[2] = { movedCenter[0] - center[0], movedCenter[1] - center[1] };
+      QVERIFY(std::abs(offset[0] * axis[1] - offset[1] * axis[0]) / std::hypot(axis[0], axis[1]) < pixelTolerance);
+      QVERIFY(sameRotation(before, after));
+    }
+    else if (type == vtkKSDLLinearTransformsDisplayableManager::HandleRotation)
+    {
+      // The centre stays and the turn is a rotation.
+      QVERIFY(std::hypot(movedCenter[0] - center[0], movedCenter[1] - center[1]) < 0.05);
+      QVERIFY(std::abs(after->Determinant() - 1.0) < 1e-9);
+      const bool facing = slice || component == 3;
+      if (facing)
+      {
+        // A ring facing the viewer: the X arrow turned by the angle the
+        // mouse turned about the centre.
+        const double turned = std::atan2(target[1] - center[1], target[0] - center[0]) -
+                              std::atan2(pressed[1] - center[1], pressed[0] - center[0]);
+        const double arrowTurned = std::atan2(movedArrow[1] - center[1], movedArrow[0] - center[0]) -
+                                   std::atan2(arrow[1] - center[1], arrow[0] - center[0]);
+        QVERIFY2(std::abs(std::remainder(turned - arrowTurned, 2.0 * vtkMath::Pi())) < (slice ? 1e-6 : 0.02),
+          qPrintable(QString("mouse turned %1, arrow %2").arg(turned).arg(arrowTurned)));
+      }
+      else
+      {
+        // A ring seen at a slant: its grip went towards the mouse.
+        QVERIFY(std::hypot(moved[0] - target[0], moved[1] - target[1]) <
+                std::hypot(grip[0] - target[0], grip[1] - target[1]));
+      }
+    }
+    else
+    {
+      // Scaling: the centre stays, the scale grip is where the mouse went
+      // along the axis.
+      QVERIFY(std::hypot(movedCenter[0] - center[0], movedCenter[1] - center[1]) < 0.05);
+      const double axis[2] = { grip[0] - center[0], grip[1] - center[1] };
+      const double norm = std::hypot(axis[0], axis[1]);
+      const double wanted = ((target[0] - center[0]) * axis[0] + (target[1] - center[1]) * axis[1]) / norm;
+      const double from = ((pressed[0] - center[0]) * axis[0] + (pressed[1] - center[1]) * axis[1]) / norm;
+      // The grip keeps its place relative to the handle size, so the
+      // transform's scale along the axis is the ratio of the two.
+      QVERIFY2(std::abs(after->Determinant() / before->Determinant() - wanted / from) < (slice ? 1e-6 : 0.02),
+        qPrintable(QString("determinant ratio %1, wanted %2")
+                     .arg(after->Determinant() / before->Determinant())
+                     .arg(wanted / from)));
     }
   }
 
