@@ -136,6 +136,7 @@ private slots:
   void consoleOutputFollowsItsCommand();
   void toolOutputIsShown();
   void quietStartLoadCloseAndExit();
+  void scriptErrorInCallbackIsReported();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -465,6 +466,16 @@ void TarnelProgramTest::consoleOutputFollowsItsCommand()
 void TarnelProgramTest::toolOutputIsShown()
 {
   this->runScript("ToolOutput.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(), "tool output ok");
+}
+
+void TarnelProgramTest::scriptErrorInCallbackIsReported()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("ErrorInCallback.py"), dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY2(output.contains("RuntimeError: raised in a slot called back by Qt"), qPrintable(output));
 }
 
 void TarnelProgramTest::quietStartLoadCloseAndExit()

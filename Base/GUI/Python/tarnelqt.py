@@ -6,8 +6,9 @@ adds the Qt classes of the application's libraries to ``tarnel``,
 publishes the application's scene as ``tarnel.ksdlScene``, creates the
 namespaces ``tarnel.modules`` (module objects, scripted module instances and
 widgets) and ``tarnel.moduleNames`` (module names by lower-case attribute),
-and leaves ``tarnel`` and the start-up helpers of ``tarnel.util`` in the main
-module.
+leaves ``tarnel`` and the start-up helpers of ``tarnel.util`` in the main
+module, and reports errors of Python code called back by Qt instead of
+letting them end the application.
 """
 
 
@@ -32,6 +33,19 @@ def _tarnelqt_setup():
         tarnel.ksdlScene = app.ksdlScene() if app is not None else None
     except Exception:
         tarnel.ksdlScene = None
+
+    # An error in Python code that Qt calls back (a slot, a timer, an event
+    # handler) is reported with its traceback; without a hook of its own the
+    # Qt bindings would end the application on the spot, losing the user's
+    # unsaved work.
+    def reportUnhandledException(kind, value, trace):
+        import traceback
+
+        sys.stderr.write("".join(traceback.format_exception(kind, value, trace)))
+        sys.stderr.flush()
+
+    if sys.excepthook is sys.__excepthook__:
+        sys.excepthook = reportUnhandledException
     return tarnel
 
 
