@@ -10,6 +10,7 @@
 #include "vtkTarnelDynamicModelerPlaneCutTool.h"
 #include "vtkTarnelDynamicModelerROICutTool.h"
 #include "vtkTarnelDynamicModelerRevolveTool.h"
+#include "vtkTarnelDynamicModelerSelectByPointsTool.h"
 #include "vtkTarnelDynamicModelerSubdivideTool.h"
 #include "vtkTarnelDynamicModelerTool.h"
 
@@ -113,6 +114,7 @@ void vtkTarnelDynamicModelerToolFactory::classInitialize()
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerROICutTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerCurveCutTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerBoundaryCutTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerSelectByPointsTool>::New());
 }
 
 //----------------------------------------------------------------------------

@@ -65,6 +65,8 @@
 #include <vtkTriangleFilter.h>
 #include <vtkWeakPointer.h>
 
+#include "vtkTarnelDynamicModelerTestMessages.h"
+
 #include <QTest>
 #include <QVector>
 
@@ -77,49 +79,6 @@
 
 namespace
 {
-/// Collects the texts of VTK errors and warnings.
-class MessageCollector : public vtkOutputWindow
-{
-public:
-  static MessageCollector* New();
-  vtkTypeMacro(MessageCollector, vtkOutputWindow);
-  void DisplayErrorText(const char* text) override { this->Messages.emplace_back(text ? text : ""); }
-  void DisplayWarningText(const char* text) override { this->Messages.emplace_back(text ? text : ""); }
-  void DisplayGenericWarningText(const char* text) override { this->Messages.emplace_back(text ? text : ""); }
-  void DisplayText(const char*) override {}
-  bool Has(const std::string& part) const
-  {
-    for (const std::string& message : this->Messages)
-    {
-      if (message.find(part) != std::string::npos)
-      {
-        return true;
-      }
-    }
-    return false;
-  }
-  std::vector<std::string> Messages;
-};
-vtkStandardNewMacro(MessageCollector);
-
-/// Installs a collector for the lifetime of the object.
-struct CollectMessages
-{
-  CollectMessages()
-  {
-    this->Previous = vtkOutputWindow::GetInstance();
-    this->Previous->Register(nullptr);
-    vtkOutputWindow::SetInstance(this->Collector);
-  }
-  ~CollectMessages()
-  {
-    vtkOutputWindow::SetInstance(this->Previous);
-    this->Previous->UnRegister(nullptr);
-  }
-  vtkNew<MessageCollector> Collector;
-  vtkOutputWindow* Previous = nullptr;
-};
-
 int CountEvents(vtkObject* object, unsigned long event, const std::function<void()>& action)
 {
   int count = 0;
@@ -541,7 +500,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::factoryRegistry()
   QVERIFY(!names.empty());
   const std::vector<std::string> expectedNames = { "Plane cut", "Extrude", "Revolve", "Subdivide", "Hollow",
                                                    "Margin",    "Mirror",  "Append",  "ROI cut",
-                                                   "Curve cut", "Boundary cut" };
+                                                   "Curve cut", "Boundary cut", "Select by points" };
   QCOMPARE(names, expectedNames);
   QCOMPARE(factory->GetDynamicModelerToolClassNames().size(), names.size());
   QCOMPARE(factory->GetDynamicModelerToolClassNames().front(), std::string("vtkTarnelDynamicModelerPlaneCutTool"));

@@ -1,0 +1,797 @@
+#include "FMG_Core.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace FMG
+{
+namespace
+{
+/// A walk around one vertex never takes more steps than this: it guards
+/// against meshes whose connectivity loops without returning to the start.
+const std::uint32_t MaximumFanSteps = 100000;
+} // namespace
+
+//----------------------------------------------------------------------------
+void ReportFailedCheck(const char* file, int line)
+{
+  std::cerr << "Error in file " << file << " line " << line << "." << std::endl;
+}
+
+//----------------------------------------------------------------------------
+FMG_SmartCounter::~FMG_SmartCounter()
+{
+  FMG_ASSERT(this->ReferenceCounter == 0);
+}
+
+void FMG_SmartCounter::UseIt()
+{
+  FMG_ASSERT(this->ReferenceCounter <= 50000);
+  ++this->ReferenceCounter;
+}
+
+void FMG_SmartCounter::ReleaseIt()
+{
+  FMG_ASSERT(this->ReferenceCounter >= 1);
+  --this->ReferenceCounter;
+}
+
+bool FMG_SmartCounter::NoLongerUsed() const
+{
+  FMG_ASSERT(this->ReferenceCounter >= 0);
+  return this->ReferenceCounter == 0;
+}
+
+bool FMG_SmartCounter::CheckAndDelete(FMG_SmartCounter* object)
+{
+  if (!object)
+  {
+    return false;
+  }
+  object->ReleaseIt();
+  if (object->NoLongerUsed())
+  {
+    delete object;
+    return true;
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+// FMG_Vertex
+//----------------------------------------------------------------------------
+double FMG_Vertex::rTotalArea_ = 0.0;
+
+FMG_Vertex::FMG_Vertex()
+  : Position(0.0, 0.0, 0.0)
+  , Normal(0.0, 0.0, 1.0)
+  , MinCurvDirection(1.0, 0.0, 0.0)
+  , MaxCurvDirection(0.0, 1.0, 0.0)
+{
+}
+
+FMG_Vertex::~FMG_Vertex()
+{
+  FMG_SmartCounter::CheckAndDelete(this->UserData);
+  this->UserData = nullptr;
+}
+
+FMG_Vertex& FMG_Vertex::operator=(const FMG_Vertex& other)
+{
+  this->Position = other.Position;
+  this->Normal = other.Normal;
+  this->MinCurvDirection = other.MinCurvDirection;
+  this->MaxCurvDirection = other.MaxCurvDirection;
+  this->MinCurv = other.MinCurv;
+  this->MaxCurv = other.MaxCurv;
+  this->Extra1 = other.Extra1;
+  this->Extra2 = other.Extra2;
+  this->ID = other.ID;
+  this->Face = nullptr;
+  return *this;
+}
+
+void FMG_Vertex::SetUserData(FMG_SmartCounter* data)
+{
+  if (data == this->UserData)
+  {
+    return;
+  }
+  if (data)
+  {
+    data->UseIt();
+  }
+  FMG_SmartCounter::CheckAndDelete(this->UserData);
+  this->UserData = data;
+}
+
+FMG_FaceIterator FMG_Vertex::BeginFaceIterator()
+{
+  return FMG_FaceIterator(this);
+}
+
+FMG_FaceIterator FMG_Vertex::EndFaceIterator()
+{
+  return FMG_FaceIterator();
+}
+
+FMG_VertexIterator FMG_Vertex::BeginVertexIterator()
+{
+  return FMG_VertexIterator(this);
+}
+
+FMG_VertexIterator FMG_Vertex::EndVertexIterator()
+{
+  return FMG_VertexIterator();
+}
+
+void FMG_Vertex::GetFaces(const FMG_Vertex* other, FMG_Face*& left, FMG_Face*& right)
+{
+  left = nullptr;
+  right = nullptr;
+  for (FMG_VertexIterator it = this->BeginVertexIterator(); it != this->EndVertexIterator(); ++it)
+  {
+    FMG_Vertex* neighbor = *it;
+    FMG_ASSERT(neighbor != nullptr);
+    if (!neighbor)
+    {
+      return;
+    }
+    if (neighbor == other)
+    {
+      left = it.GetLeftFace();
+      right = it.GetRightFace();
+      return;
+    }
+  }
+}
+
+std::uint32_t FMG_Vertex::GetNumberNeighbor()
+{
+  std::uint32_t count = 0;
+  for (FMG_VertexIterator it = this->BeginVertexIterator(); it != this->EndVertexIterator(); ++it)
+  {
+    ++count;
+  }
+  return count;
+}
+
+bool FMG_Vertex::IsBoundaryVertex()
+{
+  for (FMG_VertexIterator it = this->BeginVertexIterator(); it != this->EndVertexIterator(); ++it)
+  {
+    if (!it.GetLeftFace() || !it.GetRightFace())
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//----------------------------------------------------------------------------
+// FMG_Face
+//----------------------------------------------------------------------------
+FMG_Face::~FMG_Face()
+{
+  for (FMG_Vertex*& vertex : this->Vertices)
+  {
+    FMG_SmartCounter::CheckAndDelete(vertex);
+    vertex = nullptr;
+  }
+}
+
+FMG_Face& FMG_Face::operator=(const FMG_Face& other)
+{
+  this->ID = other.ID;
+  return *this;
+}
+
+void FMG_Face::SetVertex(FMG_Vertex* a, FMG_Vertex* b, FMG_Vertex* c)
+{
+  this->SetVertex(a, 0);
+  this->SetVertex(b, 1);
+  this->SetVertex(c, 2);
+}
+
+void FMG_Face::SetVertex(FMG_Vertex* vertex, std::uint32_t i)
+{
+  FMG_ASSERT(i <= 2);
+  if (i > 2)
+  {
+    return;
+  }
+  if (vertex)
+  {
+    // Counted before the old one is released: the same vertex may be set
+    // again.
+    vertex->UseIt();
+    if (!vertex->GetFace())
+    {
+      vertex->SetFace(this);
+    }
+  }
+  FMG_SmartCounter::CheckAndDelete(this->Vertices[i]);
+  this->Vertices[i] = vertex;
+}
+
+FMG_Vertex* FMG_Face::GetVertex(std::uint32_t i) const
+{
+  FMG_ASSERT(i <= 2);
+  return i <= 2 ? this->Vertices[i] : nullptr;
+}
+
+FMG_Face* FMG_Face::GetFaceNeighbor(std::uint32_t i) const
+{
+  FMG_ASSERT(i <= 2);
+  return i <= 2 ? this->Neighbors[i] : nullptr;
+}
+
+void FMG_Face::SetFaceNeighbor(FMG_Face* face, std::uint32_t i)
+{
+  FMG_ASSERT(i <= 2);
+  if (i <= 2)
+  {
+    this->Neighbors[i] = face;
+  }
+}
+
+FMG_Face* FMG_Face::GetFaceNeighbor(const FMG_Vertex* a, const FMG_Vertex* b) const
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    if (this->Vertices[i] != a && this->Vertices[i] != b)
+    {
+      const FMG_Vertex* v1 = this->Vertices[(i + 1) % 3];
+      const FMG_Vertex* v2 = this->Vertices[(i + 2) % 3];
+      if ((v1 == a && v2 == b) || (v1 == b && v2 == a))
+      {
+        return this->Neighbors[i];
+      }
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+FMG_Vertex* FMG_Face::GetVertex(const FMG_Vertex* a, const FMG_Vertex* b) const
+{
+  for (FMG_Vertex* vertex : this->Vertices)
+  {
+    if (vertex != a && vertex != b)
+    {
+      return vertex;
+    }
+  }
+  return nullptr;
+}
+
+int FMG_Face::GetVertexIndex(const FMG_Vertex* vertex) const
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    if (this->Vertices[i] == vertex)
+    {
+      return i;
+    }
+  }
+  return -1;
+}
+
+int FMG_Face::GetNeighborIndex(const FMG_Face* face) const
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    if (this->Neighbors[i] == face)
+    {
+      return i;
+    }
+  }
+  return -1;
+}
+
+//----------------------------------------------------------------------------
+// FMG_FaceIterator
+//----------------------------------------------------------------------------
+FMG_FaceIterator::FMG_FaceIterator(FMG_Vertex* origin)
+{
+  if (!origin || !origin->GetFace())
+  {
+    return;
+  }
+  this->Origin = origin;
+  this->Face = origin->GetFace();
+  const int index = this->Face->GetVertexIndex(origin);
+  FMG_ASSERT(index >= 0);
+  if (index < 0)
+  {
+    this->MakeEnd();
+    return;
+  }
+  this->Left = this->Face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3));
+}
+
+void FMG_FaceIterator::MakeEnd()
+{
+  *this = FMG_FaceIterator();
+}
+
+FMG_Vertex* FMG_FaceIterator::GetRightVertex() const
+{
+  return this->Face ? this->Face->GetVertex(this->Origin, this->Left) : nullptr;
+}
+
+FMG_FaceIterator& FMG_FaceIterator::operator++()
+{
+  if (!this->Face || !this->Left || !this->Origin)
+  {
+    this->MakeEnd();
+    return *this;
+  }
+  if (++this->Steps > MaximumFanSteps)
+  {
+    FMG_ASSERT(false);
+    this->MakeEnd();
+    return *this;
+  }
+  FMG_Face* const originFace = this->Origin->GetFace();
+  // Forward: across the edge origin – right, the left vertex being the one
+  // shared with the previous face.
+  const int leftIndex = this->Face->GetVertexIndex(this->Left);
+  FMG_Face* next = leftIndex >= 0 ? this->Face->GetFaceNeighbor(static_cast<std::uint32_t>(leftIndex)) : nullptr;
+  if (leftIndex >= 0 && next == originFace)
+  {
+    this->MakeEnd();
+    return *this;
+  }
+  if (leftIndex >= 0 && next)
+  {
+    FMG_Vertex* newLeft = this->Face->GetVertex(this->Origin, this->Left);
+    FMG_ASSERT(newLeft != nullptr);
+    this->Face = next;
+    this->Left = newLeft;
+    return *this;
+  }
+  if (!originFace)
+  {
+    this->MakeEnd();
+    return *this;
+  }
+  // Mesh boundary: walk back the other way around the origin to the face at
+  // the other end of the fan and go on forward from there.
+  FMG_Face* face = this->Face;
+  FMG_Vertex* shared = this->Face->GetVertex(this->Origin, this->Left);
+  FMG_ASSERT(shared != nullptr);
+  if (leftIndex < 0 || !shared)
+  {
+    this->MakeEnd();
+    return *this;
+  }
+  // Walking back crosses the edge origin – left, then in each face the edge
+  // origin – third vertex.
+  FMG_Vertex* across = this->Left;
+  for (int steps = 0;; ++steps)
+  {
+    if (steps >= 20)
+    {
+      FMG_ASSERT(false);
+      this->MakeEnd();
+      return *this;
+    }
+    FMG_Face* back = face->GetFaceNeighbor(this->Origin, across);
+    if (!back)
+    {
+      break;
+    }
+    FMG_Vertex* third = back->GetVertex(this->Origin, across);
+    if (!third)
+    {
+      FMG_ASSERT(false);
+      this->MakeEnd();
+      return *this;
+    }
+    face = back;
+    across = third;
+  }
+  if (face == originFace)
+  {
+    this->MakeEnd();
+    return *this;
+  }
+  // In the face at the far end, the edge origin – across is the boundary;
+  // going forward crosses the other edge at the origin.
+  this->Face = face;
+  this->Left = across;
+  return *this;
+}
+
+//----------------------------------------------------------------------------
+// FMG_VertexIterator
+//----------------------------------------------------------------------------
+FMG_VertexIterator::FMG_VertexIterator(FMG_Vertex* origin)
+{
+  if (!origin || !origin->GetFace())
+  {
+    return;
+  }
+  this->Origin = origin;
+  this->Face = origin->GetFace();
+  const int index = this->Face->GetVertexIndex(origin);
+  FMG_ASSERT(index >= 0);
+  if (index < 0)
+  {
+    this->MakeEnd();
+    return;
+  }
+  this->Direction = this->Face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3));
+}
+
+void FMG_VertexIterator::MakeEnd()
+{
+  *this = FMG_VertexIterator();
+}
+
+FMG_Face* FMG_VertexIterator::GetLeftFace()
+{
+  if (this->PreviousFace)
+  {
+    return this->PreviousFace;
+  }
+  if (!this->Face)
+  {
+    return nullptr;
+  }
+  this->PreviousFace = this->Face->GetFaceNeighbor(this->Origin, this->Direction);
+  return this->PreviousFace;
+}
+
+FMG_Vertex* FMG_VertexIterator::GetRightVertex() const
+{
+  return this->Face ? this->Face->GetVertex(this->Origin, this->Direction) : nullptr;
+}
+
+FMG_Vertex* FMG_VertexIterator::GetLeftVertex()
+{
+  FMG_Face* left = this->GetLeftFace();
+  return left ? left->GetVertex(this->Origin, this->Direction) : nullptr;
+}
+
+FMG_VertexIterator& FMG_VertexIterator::operator++()
+{
+  if (!this->Origin || !this->Direction)
+  {
+    this->MakeEnd();
+    return *this;
+  }
+  if (++this->Steps > MaximumFanSteps)
+  {
+    FMG_ASSERT(false);
+    this->MakeEnd();
+    return *this;
+  }
+  FMG_Face* const originFace = this->Origin->GetFace();
+  if (this->Face)
+  {
+    FMG_Vertex* third = this->Face->GetVertex(this->Origin, this->Direction);
+    FMG_ASSERT(third != nullptr);
+    if (!third)
+    {
+      this->MakeEnd();
+      return *this;
+    }
+    FMG_Face* next = this->Face->GetFaceNeighbor(this->Origin, third);
+    if (next && next == originFace)
+    {
+      this->MakeEnd();
+      return *this;
+    }
+    this->PreviousFace = this->Face;
+    this->Face = next;
+    this->Direction = third;
+    return *this;
+  }
+  // Just past a boundary: walk back to the other end of the fan.
+  FMG_Face* face = this->PreviousFace;
+  if (!face)
+  {
+    this->MakeEnd();
+    return *this;
+  }
+  FMG_Vertex* across = face->GetVertex(this->Origin, this->Direction);
+  for (std::uint32_t steps = 0; across; ++steps)
+  {
+    if (steps > MaximumFanSteps)
+    {
+      FMG_ASSERT(false);
+      this->MakeEnd();
+      return *this;
+    }
+    FMG_Face* back = face->GetFaceNeighbor(this->Origin, across);
+    if (!back)
+    {
+      break;
+    }
+    FMG_Vertex* third = back->GetVertex(this->Origin, across);
+    face = back;
+    across = third;
+  }
+  if (!across || face == originFace)
+  {
+    this->MakeEnd();
+    return *this;
+  }
+  // The boundary neighbour on the other side comes next.
+  this->Face = face;
+  this->Direction = across;
+  this->PreviousFace = nullptr;
+  return *this;
+}
+
+//----------------------------------------------------------------------------
+// FMG_Mesh
+//----------------------------------------------------------------------------
+FMG_Mesh::~FMG_Mesh()
+{
+  for (FMG_Vertex*& vertex : this->Vertices)
+  {
+    FMG_SmartCounter::CheckAndDelete(vertex);
+    vertex = nullptr;
+  }
+  for (FMG_Face*& face : this->Faces)
+  {
+    FMG_SmartCounter::CheckAndDelete(face);
+    face = nullptr;
+  }
+  this->Vertices.clear();
+  this->Faces.clear();
+}
+
+FMG_Vertex* FMG_Mesh::CreateNewVertex()
+{
+  return new FMG_Vertex;
+}
+
+FMG_Face* FMG_Mesh::CreateNewFace()
+{
+  return new FMG_Face;
+}
+
+void FMG_Mesh::SetNbrVertex(std::uint32_t n)
+{
+  for (std::size_t i = n; i < this->Vertices.size(); ++i)
+  {
+    FMG_SmartCounter::CheckAndDelete(this->Vertices[i]);
+  }
+  this->Vertices.resize(n, nullptr);
+}
+
+void FMG_Mesh::SetNbrFace(std::uint32_t n)
+{
+  for (std::size_t i = n; i < this->Faces.size(); ++i)
+  {
+    FMG_SmartCounter::CheckAndDelete(this->Faces[i]);
+  }
+  this->Faces.resize(n, nullptr);
+}
+
+void FMG_Mesh::SetVertex(std::uint32_t i, FMG_Vertex* vertex)
+{
+  FMG_ASSERT(i < this->Vertices.size());
+  if (i >= this->Vertices.size())
+  {
+    return;
+  }
+  if (vertex)
+  {
+    vertex->UseIt();
+    vertex->SetID(i);
+  }
+  FMG_SmartCounter::CheckAndDelete(this->Vertices[i]);
+  this->Vertices[i] = vertex;
+}
+
+void FMG_Mesh::SetFace(std::uint32_t i, FMG_Face* face)
+{
+  FMG_ASSERT(i < this->Faces.size());
+  if (i >= this->Faces.size())
+  {
+    return;
+  }
+  if (face)
+  {
+    face->UseIt();
+    face->SetID(i);
+  }
+  FMG_SmartCounter::CheckAndDelete(this->Faces[i]);
+  this->Faces[i] = face;
+}
+
+FMG_Vertex* FMG_Mesh::GetVertex(std::uint32_t i) const
+{
+  FMG_ASSERT(i < this->Vertices.size());
+  return i < this->Vertices.size() ? this->Vertices[i] : nullptr;
+}
+
+FMG_Face* FMG_Mesh::GetFace(std::uint32_t i) const
+{
+  FMG_ASSERT(i < this->Faces.size());
+  return i < this->Faces.size() ? this->Faces[i] : nullptr;
+}
+
+FMG_Vertex* FMG_Mesh::GetRandomVertex()
+{
+  const std::uint32_t count = this->GetNbrVertex();
+  for (std::uint32_t attempt = 0; attempt < count / 10; ++attempt)
+  {
+    const auto index = static_cast<std::uint32_t>(std::floor(count * ((std::rand() % 10000) / 10000.0)));
+    FMG_Vertex* vertex = index < count ? this->Vertices[index] : nullptr;
+    if (vertex && vertex->GetFace())
+    {
+      return vertex;
+    }
+  }
+  return nullptr;
+}
+
+FMG_Mesh& FMG_Mesh::operator=(const FMG_Mesh& other)
+{
+  if (&other == this)
+  {
+    return *this;
+  }
+  this->SetNbrVertex(other.GetNbrVertex());
+  this->SetNbrFace(other.GetNbrFace());
+  const std::uint32_t vertexCount = this->GetNbrVertex();
+  const std::uint32_t faceCount = this->GetNbrFace();
+  for (std::uint32_t i = 0; i < vertexCount; ++i)
+  {
+    if (!this->Vertices[i])
+    {
+      this->SetVertex(i, this->CreateNewVertex());
+    }
+  }
+  for (std::uint32_t i = 0; i < faceCount; ++i)
+  {
+    if (!this->Faces[i])
+    {
+      this->SetFace(i, this->CreateNewFace());
+    }
+  }
+  for (std::uint32_t i = 0; i < vertexCount; ++i)
+  {
+    const FMG_Vertex* source = other.Vertices[i];
+    if (!source)
+    {
+      continue;
+    }
+    *this->Vertices[i] = *source;
+    this->Vertices[i]->SetID(i);
+    const FMG_Face* sourceFace = source->GetFace();
+    if (sourceFace)
+    {
+      FMG_ASSERT(sourceFace->GetID() < faceCount);
+      if (sourceFace->GetID() < faceCount)
+      {
+        this->Vertices[i]->SetFace(this->Faces[sourceFace->GetID()]);
+      }
+    }
+  }
+  for (std::uint32_t i = 0; i < faceCount; ++i)
+  {
+    const FMG_Face* source = other.Faces[i];
+    if (!source)
+    {
+      continue;
+    }
+    FMG_Face* face = this->Faces[i];
+    *face = *source;
+    face->SetID(i);
+    for (std::uint32_t k = 0; k < 3; ++k)
+    {
+      const FMG_Vertex* sourceVertex = source->GetVertex(k);
+      FMG_Vertex* vertex = nullptr;
+      if (sourceVertex)
+      {
+        FMG_ASSERT(sourceVertex->GetID() < vertexCount);
+        if (sourceVertex->GetID() < vertexCount)
+        {
+          vertex = this->Vertices[sourceVertex->GetID()];
+        }
+      }
+      face->SetVertex(vertex, k);
+      const FMG_Face* sourceNeighbor = source->GetFaceNeighbor(k);
+      FMG_Face* neighbor = nullptr;
+      if (sourceNeighbor)
+      {
+        FMG_ASSERT(sourceNeighbor->GetID() < faceCount);
+        if (sourceNeighbor->GetID() < faceCount)
+        {
+          neighbor = this->Faces[sourceNeighbor->GetID()];
+        }
+      }
+      face->SetFaceNeighbor(neighbor, k);
+    }
+  }
+  return *this;
+}
+
+void FMG_Mesh::BuildConnectivity()
+{
+  const std::uint32_t vertexCount = this->GetNbrVertex();
+  std::vector<std::vector<FMG_Face*>> facesOfVertex(vertexCount);
+  for (FMG_Face* face : this->Faces)
+  {
+    FMG_ASSERT(face != nullptr);
+    if (!face)
+    {
+      continue;
+    }
+    for (std::uint32_t k = 0; k < 3; ++k)
+    {
+      FMG_Vertex* vertex = face->GetVertex(k);
+      FMG_ASSERT(vertex != nullptr);
+      if (!vertex)
+      {
+        continue;
+      }
+      FMG_ASSERT(vertex->GetID() < vertexCount);
+      if (vertex->GetID() < vertexCount)
+      {
+        facesOfVertex[vertex->GetID()].push_back(face);
+      }
+    }
+  }
+  for (FMG_Face* face : this->Faces)
+  {
+    if (!face)
+    {
+      continue;
+    }
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+      FMG_Vertex* a = face->GetVertex((i + 1) % 3);
+      FMG_Vertex* b = face->GetVertex((i + 2) % 3);
+      if (!a || !b || a->GetID() >= vertexCount || b->GetID() >= vertexCount)
+      {
+        face->SetFaceNeighbor(nullptr, i);
+        continue;
+      }
+      FMG_Face* neighbor = nullptr;
+      const std::vector<FMG_Face*>& facesOfB = facesOfVertex[b->GetID()];
+      for (FMG_Face* candidate : facesOfVertex[a->GetID()])
+      {
+        if (candidate == face)
+        {
+          continue;
+        }
+        bool inB = false;
+        for (FMG_Face* other : facesOfB)
+        {
+          if (other == candidate)
+          {
+            inB = true;
+            break;
+          }
+        }
+        if (inB)
+        {
+          neighbor = candidate;
+          break;
+        }
+      }
+      face->SetFaceNeighbor(neighbor, i);
+      if (neighbor)
+      {
+        for (std::uint32_t k = 0; k < 3; ++k)
+        {
+          FMG_Vertex* v = neighbor->GetVertex(k);
+          if (v != a && v != b)
+          {
+            neighbor->SetFaceNeighbor(face, k);
+            break;
+          }
+        }
+      }
+    }
+  }
+}
+} // namespace FMG

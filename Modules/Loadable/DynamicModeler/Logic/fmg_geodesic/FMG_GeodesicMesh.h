@@ -1,0 +1,194 @@
+#ifndef FMG_GeodesicMesh_h
+#define FMG_GeodesicMesh_h
+
+// Geodesic distances on a triangle mesh by fast marching: a front of
+// vertices ordered by tentative distance grows from the start vertices; each
+// step freezes the closest front vertex and updates its neighbours through
+// the faces around them (the triangle update of Kimmel and Sethian, obtuse
+// triangles unfolded into acute ones).
+
+#include "../fmg_core/FMG_Core.h"
+
+#include <map>
+
+namespace FMG
+{
+class FMG_GeodesicFace;
+class FMG_GeodesicMesh;
+class FMG_GeodesicVertex;
+class FMG_TriangularInterpolation_ABC;
+class FMG_VoronoiVertex;
+
+/// Marching states of a vertex.
+enum FMG_VertexState : std::int32_t
+{
+  kFar = 0,
+  kOpen = 1,
+  kDead = 2
+};
+
+/// The distance of a vertex no wave has reached.
+constexpr double FMG_Infinite = 1e9;
+
+using FMG_Front = std::multimap<float, FMG_GeodesicVertex*>;
+
+/// A vertex with its marching data.
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_GeodesicVertex : public FMG_Vertex
+{
+public:
+  FMG_GeodesicVertex() = default;
+
+  double GetDistance() const { return this->Distance; }
+  void SetDistance(double distance) { this->Distance = distance; }
+  FMG_VertexState GetState() const { return this->State; }
+  void SetState(FMG_VertexState state) { this->State = state; }
+  FMG_GeodesicVertex* GetFront() const { return this->Front; }
+  void SetFront(FMG_GeodesicVertex* front) { this->Front = front; }
+  FMG_Front::iterator GetFrontPosition() const { return this->FrontPosition; }
+  void SetFrontPosition(FMG_Front::iterator position) { this->FrontPosition = position; }
+
+  void SetStoppingVertex(bool stopping) { this->Stopping = stopping; }
+  bool GetIsStoppingVertex() const { return this->Stopping; }
+  void SetParameterized(bool parameterized) { this->Parameterized = parameterized; }
+  bool GetIsParameterized() const { return this->Parameterized; }
+
+  void AddParameterVertex(FMG_VoronoiVertex* vertex, double value);
+  FMG_VoronoiVertex* GetParameterVertex(std::uint32_t i, double& value) const;
+  void SetParameterVertex(std::uint32_t i, double value);
+  void SetParameterVertex(double a, double b, double c);
+  void ResetParameterVertex();
+
+  /// The other fronts that reached this vertex, each with its smallest
+  /// offered distance.
+  void AddOtherFront(FMG_GeodesicVertex* front, double distance);
+  FMG_GeodesicVertex* GetFirstOtherFront(double& distance) const
+  {
+    distance = this->FirstOtherFrontDistance;
+    return this->FirstOtherFront;
+  }
+  FMG_GeodesicVertex* GetSecondOtherFront(double& distance) const
+  {
+    distance = this->SecondOtherFrontDistance;
+    return this->SecondOtherFront;
+  }
+  void ResetOtherFronts();
+
+private:
+  FMG_Front::iterator FrontPosition;
+  double Distance = FMG_Infinite;
+  FMG_VertexState State = kFar;
+  FMG_GeodesicVertex* Front = nullptr;
+  double ParameterValues[3] = { 0.0, 0.0, 0.0 };
+  FMG_VoronoiVertex* ParameterVertices[3] = { nullptr, nullptr, nullptr };
+  bool Stopping = false;
+  bool Parameterized = false;
+  FMG_GeodesicVertex* FirstOtherFront = nullptr;
+  double FirstOtherFrontDistance = FMG_Infinite;
+  FMG_GeodesicVertex* SecondOtherFront = nullptr;
+  double SecondOtherFrontDistance = FMG_Infinite;
+};
+
+/// A face with the interpolation of the distance inside it (path tracing).
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_GeodesicFace : public FMG_Face
+{
+public:
+  FMG_GeodesicFace() = default;
+  ~FMG_GeodesicFace() override;
+
+  FMG_GeodesicVertex* GetGeodesicVertex(std::uint32_t i) const
+  {
+    return static_cast<FMG_GeodesicVertex*>(this->GetVertex(i));
+  }
+  /// Makes (or sets up again) the interpolation of the kind that
+  /// TriangulationInterpolationType_ names.
+  void SetUpTriangularInterpolation();
+  /// Gradient of the distance at barycentric (x, y) of \a a and \a b;
+  /// false without an interpolation.
+  bool ComputeGradient(FMG_GeodesicVertex* a, FMG_GeodesicVertex* b, FMG_GeodesicVertex* c, double x, double y,
+                       double& dx, double& dy);
+  FMG_TriangularInterpolation_ABC* GetTriangularInterpolation() const { return this->Interpolation; }
+
+  /// 0 linear, 1 quadratic (default), 2 none.
+  static std::int32_t TriangulationInterpolationType_;
+
+private:
+  FMG_TriangularInterpolation_ABC* Interpolation = nullptr;
+};
+
+/// The mesh that is marched.
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_GeodesicMesh : public FMG_Mesh
+{
+public:
+  using WeightCallback = double (*)(FMG_GeodesicVertex& vertex, void* data);
+  using StopCallback = bool (*)(FMG_GeodesicVertex& vertex, void* data);
+  using NewDeadVertexCallback = void (*)(FMG_GeodesicVertex& vertex);
+  using VertexInsertionCallback = bool (*)(FMG_GeodesicVertex& vertex, double distance, void* data);
+
+  FMG_GeodesicMesh() = default;
+  ~FMG_GeodesicMesh() override;
+
+  FMG_Vertex* GetRandomVertex() override;
+  FMG_Vertex* CreateNewVertex() override;
+  FMG_Face* CreateNewFace() override;
+  virtual void SetCallbackData(void* data) { this->CallbackData = data; }
+  void* GetCallbackData() const { return this->CallbackData; }
+
+  /// A random far vertex with a face (\a far true) or any vertex with a
+  /// face; none for fewer than 10 vertices.
+  FMG_GeodesicVertex* GetRandomVertex(bool far);
+
+  FMG_GeodesicVertex* GetGeodesicVertex(std::uint32_t i) const
+  {
+    return static_cast<FMG_GeodesicVertex*>(this->GetVertex(i));
+  }
+  FMG_GeodesicFace* GetGeodesicFace(std::uint32_t i) const
+  {
+    return static_cast<FMG_GeodesicFace*>(this->GetFace(i));
+  }
+
+  void RegisterWeightCallback(WeightCallback callback) { this->Weight = callback; }
+  void RegisterForceStopCallbackFunction(StopCallback callback) { this->Stop = callback; }
+  void RegisterNewDeadVertexCallbackFunction(NewDeadVertexCallback callback) { this->NewDeadVertex = callback; }
+  void RegisterVertexInsersionCallbackFunction(VertexInsertionCallback callback) { this->VertexInsertion = callback; }
+  static double BasicWeightCallback(FMG_GeodesicVertex& vertex, void* data);
+
+  /// Distances infinite, states far, no fronts, empty front queue.
+  void ResetGeodesicMesh();
+  void ResetParametrizationData();
+
+  /// Puts \a vertex into the front as a start vertex (its own front,
+  /// distance 0, open), after any entries of key 0.
+  void AddStartVertex(FMG_GeodesicVertex* vertex);
+  void SetUpFastMarching(FMG_GeodesicVertex* start = nullptr);
+  /// One step; true when the marching is finished.
+  bool PerformFastMarchingOneStep();
+  void PerformFastMarching(FMG_GeodesicVertex* start);
+  void PerformFastMarchingFlush();
+  bool IsFastMarchingFinished() const { return this->MarchingEnded; }
+  bool IsFastMarchingBegun() const { return this->MarchingBegun; }
+  std::size_t GetFrontSize() const { return this->Front.size(); }
+
+  double ComputeVertexDistance(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex, FMG_GeodesicVertex& vertex1,
+                               FMG_GeodesicVertex& vertex2, FMG_GeodesicVertex& front);
+  FMG_GeodesicVertex* UnfoldTriangle(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex, FMG_GeodesicVertex& vertex1,
+                                     FMG_GeodesicVertex& vertex2, double& distance, double& dot1, double& dot2);
+  static double ComputeUpdate_SethianMethod(double d1, double d2, double a, double b, double dot, double F);
+
+  /// Whether obtuse triangles are unfolded (default true).
+  static bool bUseUnfolding_;
+
+private:
+  void InsertIntoFront(FMG_GeodesicVertex* vertex, double distance);
+
+  FMG_Front Front;
+  WeightCallback Weight = &FMG_GeodesicMesh::BasicWeightCallback;
+  StopCallback Stop = nullptr;
+  NewDeadVertexCallback NewDeadVertex = nullptr;
+  VertexInsertionCallback VertexInsertion = nullptr;
+  bool MarchingBegun = false;
+  bool MarchingEnded = false;
+  void* CallbackData = nullptr;
+};
+} // namespace FMG
+
+#endif
