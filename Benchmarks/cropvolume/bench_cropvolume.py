@@ -10,11 +10,15 @@ image-toolkit programs given the same input:
   the same grid with a linear interpolator.
 
 Each side runs in its own process (the program with a --python-code script,
-the plain programs built from this folder), three times, the fastest kept.
-Prints one ratio (ours / plain) per case for the crop itself, and the
-process time with start-up and the peak memory of each.
-Usage: bench_cropvolume.py <build dir>
+the plain programs built from this folder), the two in turn five times (so
+that a change of the machine's load falls on both), the fastest of each
+kept. Both use the same number of threads (--threads, default 4: the image
+toolkit's and VTK's thread pools). Prints one ratio (ours / plain) per case
+for the crop itself, and the process time with start-up and the peak memory
+of each.
+Usage: bench_cropvolume.py <build dir> [--threads N] [--runs N]
 (needs a display: xvfb-run -a /usr/bin/python3.11 bench_cropvolume.py build)"""
+import argparse
 import os
 import subprocess
 import sys
@@ -22,10 +26,17 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from benchmark_process import built_program, fastest_printed  # noqa: E402
+from benchmark_process import alternated, built_program, printed_fields, run_measured  # noqa: E402
 
+parser = argparse.ArgumentParser()
+parser.add_argument("build", nargs="?", default="build")
+parser.add_argument("--threads", type=int, default=4)
+parser.add_argument("--runs", type=int, default=5)
+args = parser.parse_args()
 program = built_program("Tarnel")
-build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+build = os.path.abspath(args.build)
+environment = dict(os.environ, ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS=str(args.threads),
+                   VTK_SMP_MAX_THREADS=str(args.threads))
 plain = os.path.join(build, "cropvolume-plain")
 subprocess.run(["cmake", "-S", HERE, "-B", plain, "-DCMAKE_BUILD_TYPE=Release"], check=True,
                stdout=subprocess.DEVNULL)
@@ -98,18 +109,29 @@ def report(name, ours, ours_run, base, base_run):
     return ours / base
 
 
-# Copying crop.
-fields, ours_run = fastest_printed(ours_command(True), r"ours: ([0-9.]+) s")
-ours_copy = float(fields[0])
-fields, base_run = fastest_printed([os.path.join(plain, "PlainCropROI"), volume] + [str(v) for v in FIRST + LAST],
-                                   r"baseline: ([0-9.e-]+) s")
-copy_ratio = report("copying crop", ours_copy, ours_run, float(fields[0]), base_run)
+def fastest_pair(ours, plain, ours_pattern, plain_pattern):
+    """Runs both commands in turn; the fastest run of each (as printed) with
+    its printed fields."""
+    def measured(command, pattern):
+        run = run_measured(command, environment)
+        return printed_fields(run.output, pattern, command), run
 
-# Resampling crop: the plain program gets the grid the logic made.
-fields, ours_run = fastest_printed(ours_command(False), r"ours: ([0-9.]+) s")
-ours_resample = float(fields[0])
-grid = [line for line in ours_run.output.splitlines() if line.startswith("grid: ")][0].split()[1:]
-fields, base_run = fastest_printed([os.path.join(plain, "PlainCropResample"), volume] + grid,
-                                   r"baseline: ([0-9.e-]+) s")
-resample_ratio = report("resampling crop", ours_resample, ours_run, float(fields[0]), base_run)
+    results = alternated(args.runs, lambda: measured(ours, ours_pattern), lambda: measured(plain, plain_pattern))
+    return [min(side, key=lambda fields_run: float(fields_run[0][0])) for side in results]
+
+
+# Copying crop.
+(fields, ours_run), (base_fields, base_run) = fastest_pair(
+    ours_command(True), [os.path.join(plain, "PlainCropROI"), volume] + [str(v) for v in FIRST + LAST],
+    r"ours: ([0-9.]+) s", r"baseline: ([0-9.e-]+) s")
+copy_ratio = report("copying crop", float(fields[0]), ours_run, float(base_fields[0]), base_run)
+
+# Resampling crop: the plain program gets the grid the logic made (the same
+# every run).
+grid_run = run_measured(ours_command(False), environment)
+grid = [line for line in grid_run.output.splitlines() if line.startswith("grid: ")][0].split()[1:]
+(fields, ours_run), (base_fields, base_run) = fastest_pair(
+    ours_command(False), [os.path.join(plain, "PlainCropResample"), volume] + grid,
+    r"ours: ([0-9.]+) s", r"baseline: ([0-9.e-]+) s")
+resample_ratio = report("resampling crop", float(fields[0]), ours_run, float(base_fields[0]), base_run)
 print("%.2f %.2f" % (copy_ratio, resample_ratio))

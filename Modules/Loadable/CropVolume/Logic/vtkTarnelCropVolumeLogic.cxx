@@ -5,6 +5,7 @@
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLMarkupsROINode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLVolumeDisplayNode.h>
@@ -718,6 +719,14 @@ int vtkTarnelCropVolumeLogic::Apply(vtkKSDLCropVolumeParametersNode* parameters)
       vtkSmartPointer<vtkKSDLNode> display =
         vtkSmartPointer<vtkKSDLNode>::Take(inputDisplay->CreateNodeInstance());
       display->CopyContent(inputDisplay, true);
+      // Its colour table too (a reference, not content).
+      display->CopyReferences(inputDisplay);
+      if (vtkKSDLScalarVolumeDisplayNode* scalarDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(display))
+      {
+        // The input's window/level as it is now, not one computed again from
+        // the cropped voxels: the crop looks exactly like the box it shows.
+        scalarDisplay->SetAutoWindowLevel(0);
+      }
       scene->AddNode(display);
       result->SetAndObserveDisplayNodeID(display->GetID());
     }

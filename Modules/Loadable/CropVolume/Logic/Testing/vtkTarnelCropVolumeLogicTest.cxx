@@ -9,6 +9,7 @@
 
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLMarkupsROINode.h>
+#include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLVectorVolumeNode.h>
@@ -663,11 +664,26 @@ void vtkTarnelCropVolumeLogicTester::applyMakesAndReusesTheOutput()
   vtkKSDLMarkupsROINode* roi = AddROI(scene, center, size);
   vtkKSDLCropVolumeParametersNode* parameters = AddParameters(scene, input, roi, false);
   const int volumes = scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode");
+  // The input shown with the automatic window/level of the whole head: the
+  // crop (a box inside the brain) is shown with the same, not with one
+  // computed again from its own voxels.
+  input->CreateDefaultDisplayNodes();
+  auto* inputDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(input->GetDisplayNode());
+  QVERIFY(inputDisplay);
+  inputDisplay->SetAutoWindowLevel(1);
+  const double inputWindow = inputDisplay->GetWindow(), inputLevel = inputDisplay->GetLevel();
   QCOMPARE(logic->Apply(parameters), 0);
   vtkKSDLVolumeNode* output = parameters->GetOutputVolumeNode();
   QVERIFY(output);
   QCOMPARE(QString(output->GetName()), QString("T1 cropped"));
   QVERIFY(output->GetDisplayNode());
+  auto* outputDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(output->GetDisplayNode());
+  QVERIFY(outputDisplay && outputDisplay != inputDisplay);
+  QCOMPARE(outputDisplay->GetWindow(), inputWindow);
+  QCOMPARE(outputDisplay->GetLevel(), inputLevel);
+  QCOMPARE(outputDisplay->GetAutoWindowLevel(), 0);
+  QCOMPARE(QString(outputDisplay->GetColorNodeID() ? outputDisplay->GetColorNodeID() : ""),
+           QString(inputDisplay->GetColorNodeID() ? inputDisplay->GetColorNodeID() : ""));
   QVERIFY(logic->GetLastErrorMessage().empty());
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), volumes + 1);
   // Again into the same output, with a larger box.
