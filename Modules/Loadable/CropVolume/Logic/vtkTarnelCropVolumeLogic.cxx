@@ -15,6 +15,7 @@
 // gives the tool's values.
 #include "itkBoundedBSplineInterpolator.h"
 #include "itkRoundingInterpolateImageFunction.h"
+#include "itkRoundingLinearInterpolateImageFunction.h"
 #include "itkWindowedSincInterpolators.h"
 
 #include <itkConstantBoundaryCondition.h>
@@ -200,9 +201,20 @@ bool ResampleComponents(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkIma
       break;
     }
     default:
-      interpolator = itk::LinearInterpolateImageFunction<ImageType, double>::New().GetPointer();
+      if (std::numeric_limits<T>::is_integer)
+      {
+        // Rounded in one call per voxel (the same values as wrapped below).
+        interpolator = tarnel_itk::RoundingLinearInterpolateImageFunction<ImageType, double>::New().GetPointer();
+      }
+      else
+      {
+        interpolator = itk::LinearInterpolateImageFunction<ImageType, double>::New().GetPointer();
+      }
       break;
   }
+  const bool rounded =
+    dynamic_cast<tarnel_itk::RoundingLinearInterpolateImageFunction<ImageType, double>*>(interpolator.GetPointer()) !=
+    nullptr;
   if (!interpolator)
   {
     error = "no interpolator for this voxel type";
@@ -233,7 +245,8 @@ bool ResampleComponents(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkIma
   }
   resample->SetDefaultPixelValue(defaultValue);
   resample->SetTransform(itk::IdentityTransform<double, 3>::New());
-  resample->SetInterpolator(tarnel_itk::RoundedForIntegerVoxels<T>(interpolator.GetPointer()));
+  resample->SetInterpolator(
+    rounded ? interpolator.GetPointer() : tarnel_itk::RoundedForIntegerVoxels<T>(interpolator.GetPointer()).GetPointer());
   resample->SetInput(component);
 
   const std::size_t outputVoxels = static_cast<std::size_t>(outputDims[0]) * outputDims[1] * outputDims[2];
