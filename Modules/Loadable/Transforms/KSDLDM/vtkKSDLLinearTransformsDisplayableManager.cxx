@@ -1,6 +1,8 @@
 #include "vtkKSDLLinearTransformsDisplayableManager.h"
 
+#include <vtkKSDLAbstractViewNode.h>
 #include <vtkKSDLDisplayableManagerGroup.h>
+#include <vtkKSDLInteractionEventData.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTransformDisplayNode.h>
@@ -133,6 +135,9 @@ public:
   std::map<std::string, Editor> Editors;
   Drag Dragging;
   std::string HighlightID;
+  /// The display node whose handle a right button press was on, and where.
+  std::string MenuID;
+  Vec2 MenuPress;
   int HighlightType = HandleNone;
   int HighlightComponent = -1;
   bool Updating = false;
@@ -1037,6 +1042,20 @@ bool vtkKSDLLinearTransformsDisplayableManager::CanProcessInteractionEvent(
       }
       closestDistance2 = distance2;
       return true;
+    case vtkCommand::RightButtonPressEvent:
+      if (!d->FindHandle(d->EventPosition(), id, handle, distance2))
+      {
+        return false;
+      }
+      closestDistance2 = distance2;
+      return true;
+    case vtkCommand::RightButtonReleaseEvent:
+      if (d->MenuID.empty())
+      {
+        return false;
+      }
+      closestDistance2 = 0.0;
+      return true;
     case vtkCommand::LeaveEvent: d->SetHighlight(std::string(), HandleNone, -1); return false;
     default: return false;
   }
@@ -1064,13 +1083,44 @@ bool vtkKSDLLinearTransformsDisplayableManager::ProcessInteractionEvent(unsigned
     }
     return false;
   }
+  std::string id;
+  Handle handle;
+  double distance2 = 0.0;
+  if (eventId == vtkCommand::RightButtonPressEvent)
+  {
+    if (!d->FindHandle(position, id, handle, distance2))
+    {
+      return false;
+    }
+    d->MenuID = id;
+    d->MenuPress = position;
+    return true;
+  }
+  if (eventId == vtkCommand::RightButtonReleaseEvent)
+  {
+    // A click (not a drag) on a handle opens the transform's menu of the view.
+    const std::string menu = d->MenuID;
+    d->MenuID.clear();
+    auto it = d->Editors.find(menu);
+    if (menu.empty() || it == d->Editors.end() || !it->second.Display ||
+        std::abs(position[0] - d->MenuPress[0]) > 3.0 || std::abs(position[1] - d->MenuPress[1]) > 3.0)
+    {
+      return !menu.empty();
+    }
+    vtkNew<vtkKSDLInteractionEventData> eventData;
+    eventData->SetViewNode(vtkKSDLAbstractViewNode::SafeDownCast(this->GetKSDLDisplayableNode()));
+    const int pixel[2] = { static_cast<int>(position[0]), static_cast<int>(position[1]) };
+    eventData->SetDisplayPosition(pixel);
+    const Vec3 world = d->DisplayToWorld(position, it->second.Origin);
+    double worldPosition[3] = { world[0], world[1], world[2] };
+    eventData->SetWorldPosition(worldPosition);
+    it->second.Display->InvokeEvent(vtkKSDLDisplayNode::MenuEvent, eventData);
+    return true;
+  }
   if (eventId != vtkCommand::LeftButtonPressEvent)
   {
     return false;
   }
-  std::string id;
-  Handle handle;
-  double distance2 = 0.0;
   if (!d->FindHandle(position, id, handle, distance2))
   {
     return false;

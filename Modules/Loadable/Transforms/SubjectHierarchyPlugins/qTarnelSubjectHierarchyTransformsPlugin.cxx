@@ -10,10 +10,12 @@
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkKSDLTransformDisplayNode.h>
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLTransformableNode.h>
 
 #include <vtkCollection.h>
+#include <vtkGeneralTransform.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
@@ -21,7 +23,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDebug>
+#include <QMenu>
+#include <QVariantMap>
 
+#include <algorithm>
 #include <vector>
 
 //-----------------------------------------------------------------------------
@@ -34,6 +39,20 @@ public:
   QAction* HardenAction = nullptr;
   QAction* CreateNewAction = nullptr;
   QAction* NoTransformAction = nullptr;
+  QAction* ResetCenterLocalAction = nullptr;
+  QAction* ResetCenterAllAction = nullptr;
+  QAction* ResetCenterMenuAction = nullptr;
+  QScopedPointer<QMenu> ResetCenterMenu;
+  QAction* ToggleInteractionAction = nullptr;
+  QScopedPointer<QAction> TranslateAction;
+  QScopedPointer<QAction> RotateAction;
+  QScopedPointer<QAction> ScaleAction;
+  QScopedPointer<QMenu> InteractionOptionsMenu;
+  QScopedPointer<QAction> InteractionOptionsMenuAction;
+  QAction* TransformInteractionAction = nullptr;
+  /// What the latest view menu of a transform was opened with (with its
+  /// "NodeID"); emptied by every other menu.
+  QVariantMap ViewMenuEventData;
   QActionGroup* TransformGroup = nullptr;
   /// One entry per transform of the scene, rebuilt when the menu opens.
   QList<QAction*> TransformEntries;
@@ -50,6 +69,110 @@ vtkKSDLTransformNode* transformOfItem(vtkIdType itemID)
 {
   vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
   return shNode && itemID ? vtkKSDLTransformNode::SafeDownCast(shNode->GetItemDataNode(itemID)) : nullptr;
+}
+
+/// The transform an action of an item or view menu works on: the one whose
+/// handles the view menu was opened on, else the current item's transform
+/// (its data node, or the parent transform of another transformable node).
+vtkKSDLTransformNode* transformForAction(const QVariantMap& viewMenuEventData)
+{
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (viewMenuEventData.contains("NodeID") && shNode && shNode->GetScene())
+  {
+    if (vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(
+          shNode->GetScene()->GetNodeByID(viewMenuEventData.value("NodeID").toString().toUtf8().constData())))
+    {
+      return transform;
+    }
+  }
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return nullptr;
+  }
+  const QList<vtkIdType> items = qTarnelSubjectHierarchyPluginHandler::instance()->currentItems();
+  if (items.size() != 1)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid current item";
+    return nullptr;
+  }
+  vtkKSDLNode* node = shNode->GetItemDataNode(items.front());
+  if (vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(node))
+  {
+    return transform;
+  }
+  vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
+  return transformable ? transformable->GetParentTransformNode() : nullptr;
+}
+
+/// The displayable nodes \a transform moves, directly or through the
+/// transforms under it.
+std::vector<vtkKSDLDisplayableNode*> transformedNodes(vtkKSDLTransformNode* transform)
+{
+  std::vector<vtkKSDLDisplayableNode*> moved;
+  vtkKSDLScene* scene = transform ? transform->GetScene() : nullptr;
+  if (!scene)
+  {
+    return moved;
+  }
+  std::vector<vtkKSDLNode*> nodes;
+  scene->GetNodesByClass("vtkKSDLDisplayableNode", nodes);
+  for (vtkKSDLNode* node : nodes)
+  {
+    auto* displayable = vtkKSDLDisplayableNode::SafeDownCast(node);
+    if (!displayable || displayable == transform || displayable->IsA("vtkKSDLTransformNode"))
+    {
+      continue;
+    }
+    int depth = 0;
+    for (vtkKSDLTransformNode* parent = displayable->GetParentTransformNode(); parent && depth < 1000;
+         parent = parent->GetParentTransformNode(), ++depth)
+    {
+      if (parent == transform)
+      {
+        moved.push_back(displayable);
+        break;
+      }
+    }
+  }
+  return moved;
+}
+
+/// Makes \a worldPoint the centre of transformation of \a transform
+/// (mapped into the transform's own coordinates).
+void setCenterFromWorld(vtkKSDLTransformNode* transform, const double worldPoint[3])
+{
+  vtkNew<vtkGeneralTransform> fromWorld;
+  transform->GetTransformFromWorld(fromWorld);
+  fromWorld->Update();
+  double local[3];
+  fromWorld->TransformPoint(worldPoint, local);
+  transform->SetCenterOfTransformation(local);
+}
+
+/// The states of "Interaction" and of its options from \a transform's
+/// display node, without running their slots.
+void showInteractionStates(vtkKSDLTransformNode* transform, QAction* toggle, QAction* options, QAction* translate,
+                           QAction* rotate, QAction* scale)
+{
+  vtkKSDLTransformDisplayNode* display =
+    transform ? vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode()) : nullptr;
+  toggle->setVisible(true);
+  {
+    const QSignalBlocker blocker(toggle);
+    toggle->setChecked(display && display->GetEditorVisibility());
+  }
+  options->setVisible(display != nullptr);
+  if (!display)
+  {
+    return;
+  }
+  const QSignalBlocker translateBlocker(translate);
+  const QSignalBlocker rotateBlocker(rotate);
+  const QSignalBlocker scaleBlocker(scale);
+  translate->setChecked(display->GetEditorTranslationEnabled());
+  rotate->setChecked(display->GetEditorRotationEnabled());
+  scale->setChecked(display->GetEditorScalingEnabled());
 }
 
 /// The transformable data nodes of the branches of \a items (items included).
@@ -110,6 +233,59 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
   d->TransformGroup = new QActionGroup(this);
   d->TransformGroup->setExclusive(true);
   d->TransformGroup->addAction(d->NoTransformAction);
+
+  // Centre of transformation.
+  d->ResetCenterLocalAction = new QAction(tr("Transform origin"), this);
+  d->ResetCenterLocalAction->setObjectName("ResetCenterOfTransformationLocal");
+  connect(d->ResetCenterLocalAction, SIGNAL(triggered()), this, SLOT(resetCenterOfTransformationLocal()));
+  d->ResetCenterAllAction = new QAction(tr("Transformed nodes"), this);
+  d->ResetCenterAllAction->setObjectName("ResetCenterOfTransformationAllTransformedNodesBounds");
+  connect(d->ResetCenterAllAction, SIGNAL(triggered()), this, SLOT(resetCenterOfTransformationAllTransformedNodeBounds()));
+  d->ResetCenterMenu.reset(new QMenu());
+  d->ResetCenterMenu->addAction(d->ResetCenterLocalAction);
+  d->ResetCenterMenu->addAction(d->ResetCenterAllAction);
+  d->ResetCenterMenuAction = new QAction(tr("Reset center of transformation"), this);
+  d->ResetCenterMenuAction->setObjectName("ResetCenterOfTransformationMenu");
+  d->ResetCenterMenuAction->setMenu(d->ResetCenterMenu.data());
+  setActionPosition(d->ResetCenterMenuAction, -100, 0, 2);
+
+  // Interaction handles.
+  d->ToggleInteractionAction = new QAction(tr("Interaction"), this);
+  d->ToggleInteractionAction->setObjectName("ToggleInteractionAction");
+  d->ToggleInteractionAction->setCheckable(true);
+  d->ToggleInteractionAction->setChecked(false);
+  setActionPosition(d->ToggleInteractionAction, -100, 0, 3);
+  connect(d->ToggleInteractionAction, SIGNAL(toggled(bool)), this, SLOT(toggleInteractionBox(bool)));
+  const struct
+  {
+    QScopedPointer<QAction>& Action;
+    const char* Name;
+    QString Text;
+    int Type;
+  } kinds[] = { { d->TranslateAction, "ToggleInteractionTranslationVisibleAction", tr("Translate"), 0 },
+                { d->RotateAction, "ToggleInteractionRotationVisibleAction", tr("Rotate"), 1 },
+                { d->ScaleAction, "ToggleInteractionScaleVisibleAction", tr("Scale"), 2 } };
+  d->InteractionOptionsMenu.reset(new QMenu());
+  d->InteractionOptionsMenu->setObjectName("InteractionOptionsMenu");
+  for (const auto& kind : kinds)
+  {
+    kind.Action.reset(new QAction(kind.Text));
+    kind.Action->setObjectName(kind.Name);
+    kind.Action->setCheckable(true);
+    kind.Action->setProperty("InteractionHandleType", kind.Type);
+    connect(kind.Action.data(), SIGNAL(toggled(bool)), this, SLOT(toggleCurrentItemHandleTypeVisibility(bool)));
+    d->InteractionOptionsMenu->addAction(kind.Action.data());
+  }
+  d->InteractionOptionsMenuAction.reset(new QAction(tr("Interaction options")));
+  d->InteractionOptionsMenuAction->setObjectName("InteractionOptionsMenuAction");
+  d->InteractionOptionsMenuAction->setMenu(d->InteractionOptionsMenu.data());
+  setActionPosition(d->InteractionOptionsMenuAction.data(), -100, 0, 4);
+  d->TransformInteractionAction = new QAction(tr("Interaction"), this);
+  d->TransformInteractionAction->setObjectName("TransformInteraction");
+  d->TransformInteractionAction->setCheckable(true);
+  d->TransformInteractionAction->setToolTip(
+    tr("Allow the transform to be modified interactively in the 2D and 3D views"));
+  connect(d->TransformInteractionAction, SIGNAL(toggled(bool)), this, SLOT(onTransformInteractionInViewToggled(bool)));
 }
 
 //-----------------------------------------------------------------------------
@@ -209,13 +385,14 @@ QString qTarnelSubjectHierarchyTransformsPlugin::tooltip(vtkIdType itemID) const
 QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::itemContextMenuActions() const
 {
   Q_D(const qTarnelSubjectHierarchyTransformsPlugin);
-  return QList<QAction*>() << d->InvertAction << d->IdentityAction;
+  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction;
 }
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::showContextMenuActionsForItem(vtkIdType itemID)
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  d->ViewMenuEventData.clear();
   vtkKSDLTransformNode* transform = transformOfItem(itemID);
   if (!transform)
   {
@@ -224,6 +401,80 @@ void qTarnelSubjectHierarchyTransformsPlugin::showContextMenuActionsForItem(vtkI
   d->InvertAction->setVisible(true);
   // Resetting to identity means something for a linear transform only.
   d->IdentityAction->setVisible(transform->IsLinear());
+  d->ResetCenterMenuAction->setVisible(true);
+  d->ResetCenterLocalAction->setVisible(true);
+  d->ResetCenterAllAction->setVisible(!transformedNodes(transform).empty());
+}
+
+//-----------------------------------------------------------------------------
+QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::visibilityContextMenuActions() const
+{
+  Q_D(const qTarnelSubjectHierarchyTransformsPlugin);
+  return QList<QAction*>() << d->ToggleInteractionAction << d->InteractionOptionsMenuAction.data();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::showVisibilityContextMenuActionsForItem(vtkIdType itemID)
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  d->ViewMenuEventData.clear();
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !shNode)
+  {
+    return;
+  }
+  vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(itemID));
+  if (!node || this->canOwnSubjectHierarchyItem(itemID) == 0.0)
+  {
+    return;
+  }
+  vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(node);
+  if (!transform)
+  {
+    transform = node->GetParentTransformNode();
+  }
+  showInteractionStates(transform, d->ToggleInteractionAction, d->InteractionOptionsMenuAction.data(),
+                        d->TranslateAction.data(), d->RotateAction.data(), d->ScaleAction.data());
+}
+
+//-----------------------------------------------------------------------------
+QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::viewContextMenuActions() const
+{
+  Q_D(const qTarnelSubjectHierarchyTransformsPlugin);
+  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction
+                           << d->ToggleInteractionAction << d->InteractionOptionsMenuAction.data();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::showViewContextMenuActionsForItem(vtkIdType itemID, QVariantMap eventData)
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  d->ViewMenuEventData.clear();
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid input item";
+    return;
+  }
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return;
+  }
+  vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(shNode->GetItemDataNode(itemID));
+  if (!transform)
+  {
+    return;
+  }
+  d->ViewMenuEventData = eventData;
+  d->ViewMenuEventData["NodeID"] = QString::fromUtf8(transform->GetID());
+  d->InvertAction->setVisible(true);
+  d->IdentityAction->setVisible(transform->IsLinear());
+  d->ResetCenterMenuAction->setVisible(true);
+  d->ResetCenterLocalAction->setVisible(true);
+  d->ResetCenterAllAction->setVisible(!transformedNodes(transform).empty());
+  showInteractionStates(transform, d->ToggleInteractionAction, d->InteractionOptionsMenuAction.data(),
+                        d->TranslateAction.data(), d->RotateAction.data(), d->ScaleAction.data());
 }
 
 //-----------------------------------------------------------------------------
@@ -231,7 +482,8 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
 {
   Q_D(const qTarnelSubjectHierarchyTransformsPlugin);
   QList<QAction*> actions;
-  actions << d->HardenAction << d->NoTransformAction << d->CreateNewAction << d->TransformEntries;
+  actions << d->TransformInteractionAction << d->HardenAction << d->NoTransformAction << d->CreateNewAction
+          << d->TransformEntries;
   return actions;
 }
 
@@ -239,6 +491,7 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
 void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsForItem(vtkIdType itemID)
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  d->ViewMenuEventData.clear();
   vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
   if (!shNode || itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
@@ -306,6 +559,16 @@ void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsFor
   d->HardenAction->setVisible(true);
   d->HardenAction->setEnabled(anyTransformed);
   d->CreateNewAction->setVisible(true);
+  // The handles of the transform the whole selection is under.
+  vtkKSDLTransformNode* common =
+    uniform && !applied.isEmpty() ? vtkKSDLTransformNode::SafeDownCast(scene->GetNodeByID(applied.toUtf8().constData()))
+                                  : nullptr;
+  vtkKSDLTransformDisplayNode* display =
+    common ? vtkKSDLTransformDisplayNode::SafeDownCast(common->GetDisplayNode()) : nullptr;
+  const QSignalBlocker blocker(d->TransformInteractionAction);
+  d->TransformInteractionAction->setVisible(true);
+  d->TransformInteractionAction->setEnabled(common != nullptr);
+  d->TransformInteractionAction->setChecked(display && display->GetEditorVisibility());
 }
 
 //-----------------------------------------------------------------------------
@@ -372,7 +635,8 @@ QMessageBox::StandardButton qTarnelSubjectHierarchyTransformsPlugin::askHardenEx
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::invert()
 {
-  vtkKSDLTransformNode* transform = transformOfItem(qTarnelSubjectHierarchyPluginHandler::instance()->currentItem());
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
   if (transform)
   {
     const int wasModifying = transform->StartModify();
@@ -384,11 +648,189 @@ void qTarnelSubjectHierarchyTransformsPlugin::invert()
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::identity()
 {
-  vtkKSDLTransformNode* transform = transformOfItem(qTarnelSubjectHierarchyPluginHandler::instance()->currentItem());
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
   if (transform && transform->IsLinear())
   {
     vtkNew<vtkMatrix4x4> matrix;
     transform->SetMatrixTransformToParent(matrix);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationLocal()
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  if (!transform)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
+    return;
+  }
+  transform->SetCenterOfTransformation(0.0, 0.0, 0.0);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationWorld()
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  if (!transform)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
+    return;
+  }
+  const double origin[3] = { 0.0, 0.0, 0.0 };
+  setCenterFromWorld(transform, origin);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationAllTransformedNodeBounds()
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  if (!transform)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
+    return;
+  }
+  double box[6] = { 1e299, -1e299, 1e299, -1e299, 1e299, -1e299 };
+  bool any = false;
+  for (vtkKSDLDisplayableNode* node : transformedNodes(transform))
+  {
+    double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
+    node->GetRASBounds(bounds);
+    if (bounds[0] > bounds[1])
+    {
+      continue;
+    }
+    any = true;
+    for (int i = 0; i < 3; ++i)
+    {
+      box[2 * i] = std::min(box[2 * i], bounds[2 * i]);
+      box[2 * i + 1] = std::max(box[2 * i + 1], bounds[2 * i + 1]);
+    }
+  }
+  if (!any)
+  {
+    return;
+  }
+  const double center[3] = { (box[0] + box[1]) / 2.0, (box[2] + box[3]) / 2.0, (box[4] + box[5]) / 2.0 };
+  setCenterFromWorld(transform, center);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::toggleInteractionBox(bool show)
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return;
+  }
+  const QList<vtkIdType> items = qTarnelSubjectHierarchyPluginHandler::instance()->currentItems();
+  vtkKSDLTransformableNode* noted =
+    items.size() == 1 ? vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(items.front())) : nullptr;
+  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  if (!transform && noted)
+  {
+    transform = noted->GetParentTransformNode();
+  }
+  if (!transform && noted && noted->GetScene())
+  {
+    // A node under no transform gets one of its own, centred on it.
+    const std::string name = std::string("Interaction_") + (noted->GetName() ? noted->GetName() : "");
+    transform = vtkKSDLTransformNode::SafeDownCast(noted->GetScene()->AddNewNodeByClass("vtkKSDLTransformNode", name));
+    if (transform)
+    {
+      if (vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(noted))
+      {
+        double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
+        displayable->GetBounds(bounds);
+        transform->SetCenterOfTransformation(
+          (bounds[0] + bounds[1]) / 2.0, (bounds[2] + bounds[3]) / 2.0, (bounds[4] + bounds[5]) / 2.0);
+      }
+      transform->CreateDefaultDisplayNodes();
+      noted->SetAndObserveTransformNodeID(transform->GetID());
+    }
+  }
+  if (!transform)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to get or create transform node";
+    return;
+  }
+  transform->CreateDefaultDisplayNodes();
+  vtkKSDLTransformDisplayNode* display = vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode());
+  if (!display)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to get transform display node";
+    return;
+  }
+  display->SetEditorVisibility(show);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::toggleCurrentItemHandleTypeVisibility(bool enabled)
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  if (!transform)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to get transform node";
+    return;
+  }
+  vtkKSDLTransformDisplayNode* display = vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode());
+  if (!display)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to get display node";
+    return;
+  }
+  QAction* action = qobject_cast<QAction*>(this->sender());
+  if (!action)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to get sender";
+    return;
+  }
+  const int wasModifying = display->StartModify();
+  switch (action->property("InteractionHandleType").toInt())
+  {
+    case 0:
+      display->SetEditorTranslationEnabled(enabled);
+      display->SetEditorTranslationSliceEnabled(enabled);
+      break;
+    case 1:
+      display->SetEditorRotationEnabled(enabled);
+      display->SetEditorRotationSliceEnabled(enabled);
+      break;
+    case 2:
+      display->SetEditorScalingEnabled(enabled);
+      display->SetEditorScalingSliceEnabled(enabled);
+      break;
+    default: break;
+  }
+  display->EndModify(wasModifying);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::onTransformInteractionInViewToggled(bool show)
+{
+  vtkKSDLTransformNode* transform = nullptr;
+  for (const auto& node : transformableNodesInBranches(qTarnelSubjectHierarchyPluginHandler::instance()->currentItems()))
+  {
+    if ((transform = node->GetParentTransformNode()))
+    {
+      break;
+    }
+  }
+  if (!transform)
+  {
+    return;
+  }
+  transform->CreateDefaultDisplayNodes();
+  if (vtkKSDLTransformDisplayNode* display = vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode()))
+  {
+    display->SetEditorVisibility(show);
   }
 }
 

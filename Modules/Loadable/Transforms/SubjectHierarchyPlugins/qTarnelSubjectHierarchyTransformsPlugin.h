@@ -14,9 +14,13 @@ class vtkKSDLTransformNode;
 /// \brief Subject hierarchy plug-in "Transforms": owns the items of
 /// transform nodes, shows their icon and a description of the transform,
 /// puts a branch dropped on a transform item under that transform, offers
-/// inverting and resetting a transform in its item menu, and gives every
-/// item the transform submenu (no transform, each transform of the scene,
-/// harden, create a new transform).
+/// inverting, resetting and moving the centre of transformation of a
+/// transform in its item menu and in its menu in the views (a right click
+/// on its handles), switches the interaction handles of a transform (and
+/// of the transform of any other item, made when there is none) and their
+/// kinds in the visibility menu, and gives every item the transform submenu
+/// (interaction, no transform, each transform of the scene, harden, create
+/// a new transform).
 class QTARNELTRANSFORMSSUBJECTHIERARCHYPLUGINS_EXPORT qTarnelSubjectHierarchyTransformsPlugin
   : public qTarnelSubjectHierarchyAbstractPlugin
 {
@@ -33,6 +37,10 @@ public:
   QString tooltip(vtkIdType itemID) const override;
   QList<QAction*> itemContextMenuActions() const override;
   void showContextMenuActionsForItem(vtkIdType itemID) override;
+  QList<QAction*> visibilityContextMenuActions() const override;
+  void showVisibilityContextMenuActionsForItem(vtkIdType itemID) override;
+  QList<QAction*> viewContextMenuActions() const override;
+  void showViewContextMenuActionsForItem(vtkIdType itemID, QVariantMap eventData) override;
   QList<QAction*> transformContextMenuActions() const override;
   void showTransformContextMenuActionsForItem(vtkIdType itemID) override;
   double canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID = 0) const override;
@@ -44,6 +52,12 @@ public:
 protected Q_SLOTS:
   void invert();
   void identity();
+  void resetCenterOfTransformationLocal();
+  void resetCenterOfTransformationWorld();
+  void resetCenterOfTransformationAllTransformedNodeBounds();
+  void toggleInteractionBox(bool show);
+  void toggleCurrentItemHandleTypeVisibility(bool enabled);
+  virtual void onTransformInteractionInViewToggled(bool show);
   virtual void onTransformActionSelected();
   virtual void onHardenTransformOnBranchOfCurrentItem();
   virtual void onRemoveTransformsFromBranchOfCurrentItem();

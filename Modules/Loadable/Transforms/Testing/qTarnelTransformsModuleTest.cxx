@@ -28,6 +28,7 @@
 #include <ctkCollapsibleButton.h>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <qKSDLNodeComboBox.h>
@@ -255,6 +256,12 @@ private slots:
   void pluginOwnership_data();
   void pluginOwnership();
   void pluginTransformSubmenu();
+  void pluginInteractionSwitch_data();
+  void pluginInteractionSwitch();
+  void pluginHandleKinds_data();
+  void pluginHandleKinds();
+  void pluginResetCenter();
+  void pluginViewMenuNamesItsTransform();
   void pluginDrop_data();
   void pluginDrop();
 
@@ -620,6 +627,16 @@ vtkKSDLModelNode* addModel(double x)
     // The Models module, which claims model items, is not part of this run.
     subjectHierarchy()->CreateItem(subjectHierarchy()->GetSceneItemID(), model);
   }
+  return model;
+}
+
+/// A model of two points, (x0, -1, 2) and (x1, 3, 4).
+vtkKSDLModelNode* addSegment(double x0, double x1)
+{
+  vtkKSDLModelNode* model = addModel(x0);
+  model->GetPolyData()->GetPoints()->SetPoint(0, x0, -1.0, 2.0);
+  model->GetPolyData()->GetPoints()->InsertNextPoint(x1, 3.0, 4.0);
+  model->GetPolyData()->Modified();
   return model;
 }
 
@@ -1593,6 +1610,226 @@ void qTarnelTransformsModuleTest::pluginTransformSubmenu()
   handler->setCurrentItems(QList<vtkIdType>() << itemOf(transform));
   plugin.showTransformContextMenuActionsForItem(itemOf(transform));
   QVERIFY(!actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID())->isEnabled());
+  handler->setCurrentItems(QList<vtkIdType>());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginInteractionSwitch_data()
+{
+  QTest::addColumn<QString>("item");
+  QTest::newRow("a model under no transform: one is made for it") << "model";
+  QTest::newRow("a model under a transform") << "transformed model";
+  QTest::newRow("a transform") << "transform";
+}
+
+void qTarnelTransformsModuleTest::pluginInteractionSwitch()
+{
+  QFETCH(QString, item);
+  AnsweringTransformsPlugin plugin;
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  vtkKSDLModelNode* model = addSegment(10.0, 30.0);
+  model->SetName("Skull");
+  const double translation[3] = { 5.0, 0.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* existing = nullptr;
+  if (item != "model")
+  {
+    existing = addLinearTransform(translation, axis, 0.0);
+    model->SetAndObserveTransformNodeID(existing->GetID());
+  }
+  const vtkIdType clicked = item == "transform" ? itemOf(existing) : itemOf(model);
+  handler->setCurrentItems(QList<vtkIdType>() << clicked);
+  plugin.showVisibilityContextMenuActionsForItem(clicked);
+  QAction* toggle = actionNamed(plugin.visibilityContextMenuActions(), "ToggleInteractionAction");
+  QAction* options = actionNamed(plugin.visibilityContextMenuActions(), "InteractionOptionsMenuAction");
+  QVERIFY(toggle && options);
+  QCOMPARE(toggle->text(), QString("Interaction"));
+  QVERIFY(toggle->isVisible() && !toggle->isChecked());
+  // The options need a transform display node.
+  QCOMPARE(options->isVisible(), false);
+  const int transformsBefore = scene()->GetNumberOfNodesByClass("vtkKSDLTransformNode");
+
+  toggle->setChecked(true);
+  vtkKSDLTransformNode* transform = model->GetParentTransformNode();
+  QVERIFY(transform);
+  if (item == "model")
+  {
+    // A transform of its own, named after it and centred on it.
+    QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLTransformNode"), transformsBefore + 1);
+    QCOMPARE(QString(transform->GetName()), QString("Interaction_Skull"));
+    double center[3];
+    transform->GetCenterOfTransformation(center);
+    QCOMPARE(center[0], 20.0);
+    QCOMPARE(center[1], 1.0);
+    QCOMPARE(center[2], 3.0);
+  }
+  else
+  {
+    QVERIFY(transform == existing);
+    QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLTransformNode"), transformsBefore);
+  }
+  auto* display = vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode());
+  QVERIFY(display && display->GetEditorVisibility());
+
+  // The menu now shows the switch on and the options; switching off hides
+  // the handles and keeps the transform.
+  plugin.showVisibilityContextMenuActionsForItem(clicked);
+  QVERIFY(toggle->isChecked() && options->isVisible());
+  toggle->setChecked(false);
+  QVERIFY(!display->GetEditorVisibility());
+  QVERIFY(model->GetParentTransformNode() == transform);
+
+  // The transform submenu of the model offers the same switch.
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(model));
+  plugin.showTransformContextMenuActionsForItem(itemOf(model));
+  QAction* inView = actionNamed(plugin.transformContextMenuActions(), "TransformInteraction");
+  QVERIFY(inView && inView->isVisible() && inView->isEnabled() && !inView->isChecked());
+  QCOMPARE(inView->toolTip(), QString("Allow the transform to be modified interactively in the 2D and 3D views"));
+  inView->setChecked(true);
+  QVERIFY(display->GetEditorVisibility());
+  handler->setCurrentItems(QList<vtkIdType>());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginHandleKinds_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("kind");
+  QTest::newRow("translate") << "ToggleInteractionTranslationVisibleAction" << 0;
+  QTest::newRow("rotate") << "ToggleInteractionRotationVisibleAction" << 1;
+  QTest::newRow("scale") << "ToggleInteractionScaleVisibleAction" << 2;
+}
+
+void qTarnelTransformsModuleTest::pluginHandleKinds()
+{
+  QFETCH(QString, name);
+  QFETCH(int, kind);
+  AnsweringTransformsPlugin plugin;
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  const double translation[3] = { 0.0, 0.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* transform = addLinearTransform(translation, axis, 0.0);
+  transform->CreateDefaultDisplayNodes();
+  auto* display = vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode());
+  QVERIFY(display);
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(transform));
+  plugin.showVisibilityContextMenuActionsForItem(itemOf(transform));
+  QAction* options = actionNamed(plugin.visibilityContextMenuActions(), "InteractionOptionsMenuAction");
+  QVERIFY(options && options->isVisible() && options->menu());
+  QCOMPARE(options->menu()->objectName(), QString("InteractionOptionsMenu"));
+  QAction* action = actionNamed(options->menu()->actions(), name);
+  QVERIFY(action);
+  QCOMPARE(action->property("InteractionHandleType").toInt(), kind);
+  auto flags = [display](int k) {
+    switch (k)
+    {
+      case 0: return std::make_pair(display->GetEditorTranslationEnabled(), display->GetEditorTranslationSliceEnabled());
+      case 1: return std::make_pair(display->GetEditorRotationEnabled(), display->GetEditorRotationSliceEnabled());
+      default: return std::make_pair(display->GetEditorScalingEnabled(), display->GetEditorScalingSliceEnabled());
+    }
+  };
+  // The menu shows the 3D flag; choosing the entry sets both.
+  QCOMPARE(action->isChecked(), flags(kind).first);
+  const bool wanted = !action->isChecked();
+  action->setChecked(wanted);
+  QCOMPARE(flags(kind).first, wanted);
+  QCOMPARE(flags(kind).second, wanted);
+  // The other kinds are left as they were.
+  vtkNew<vtkKSDLTransformDisplayNode> defaults;
+  for (int other = 0; other < 3; ++other)
+  {
+    if (other != kind)
+    {
+      QCOMPARE(flags(other).first, other == 2 ? bool(defaults->GetEditorScalingEnabled()) : true);
+    }
+  }
+  handler->setCurrentItems(QList<vtkIdType>());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginResetCenter()
+{
+  AnsweringTransformsPlugin plugin;
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  // The transform to reset is under a shift of 100 mm along R, so that its
+  // own coordinates and the world differ.
+  const double shift[3] = { 100.0, 0.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* parent = addLinearTransform(shift, axis, 0.0);
+  const double none[3] = { 0.0, 0.0, 0.0 };
+  vtkKSDLLinearTransformNode* transform = addLinearTransform(none, axis, 0.0);
+  transform->SetAndObserveTransformNodeID(parent->GetID());
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(transform));
+  plugin.showContextMenuActionsForItem(itemOf(transform));
+  QAction* menu = actionNamed(plugin.itemContextMenuActions(), "ResetCenterOfTransformationMenu");
+  QVERIFY(menu && menu->isVisible() && menu->menu());
+  QAction* origin = actionNamed(menu->menu()->actions(), "ResetCenterOfTransformationLocal");
+  QAction* nodes = actionNamed(menu->menu()->actions(), "ResetCenterOfTransformationAllTransformedNodesBounds");
+  QVERIFY(origin && nodes);
+  QCOMPARE(origin->text(), QString("Transform origin"));
+  QCOMPARE(nodes->text(), QString("Transformed nodes"));
+  // Moving nothing: no "Transformed nodes".
+  QVERIFY(!nodes->isVisible());
+
+  // Two models, one of them under a transform under this one.
+  vtkKSDLModelNode* first = addSegment(0.0, 10.0);
+  vtkKSDLModelNode* second = addSegment(30.0, 50.0);
+  first->SetAndObserveTransformNodeID(transform->GetID());
+  vtkKSDLLinearTransformNode* child = addLinearTransform(none, axis, 0.0);
+  child->SetAndObserveTransformNodeID(transform->GetID());
+  second->SetAndObserveTransformNodeID(child->GetID());
+  plugin.showContextMenuActionsForItem(itemOf(transform));
+  QVERIFY(nodes->isVisible());
+  nodes->trigger();
+  // Both in world: x from 100 to 150, y -1..3, z 2..4; the centre (125, 1, 3)
+  // in the transform's own coordinates is (25, 1, 3).
+  double center[3];
+  transform->GetCenterOfTransformation(center);
+  QCOMPARE(center[0], 25.0);
+  QCOMPARE(center[1], 1.0);
+  QCOMPARE(center[2], 3.0);
+  origin->trigger();
+  transform->GetCenterOfTransformation(center);
+  QCOMPARE(center[0], 0.0);
+  QVERIFY(QMetaObject::invokeMethod(&plugin, "resetCenterOfTransformationWorld"));
+  transform->GetCenterOfTransformation(center);
+  QCOMPARE(center[0], -100.0);
+  handler->setCurrentItems(QList<vtkIdType>());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginViewMenuNamesItsTransform()
+{
+  AnsweringTransformsPlugin plugin;
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  const double shiftA[3] = { 1.0, 0.0, 0.0 };
+  const double shiftB[3] = { 0.0, 2.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* a = addLinearTransform(shiftA, axis, 0.0);
+  vtkKSDLLinearTransformNode* b = addLinearTransform(shiftB, axis, 0.0);
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(b));
+  // The view menu of A (its handles right-clicked) acts on A whatever the
+  // current item is.
+  plugin.showViewContextMenuActionsForItem(itemOf(a), QVariantMap());
+  for (const char* name : { "InvertTransform", "ResetToIdentity", "ResetCenterOfTransformationMenu",
+         "ToggleInteractionAction" })
+  {
+    QAction* action = actionNamed(plugin.viewContextMenuActions(), name);
+    QVERIFY2(action && action->isVisible(), name);
+  }
+  actionNamed(plugin.viewContextMenuActions(), "InvertTransform")->trigger();
+  vtkNew<vtkMatrix4x4> matrix;
+  a->GetMatrixTransformToParent(matrix);
+  QCOMPARE(matrix->GetElement(0, 3), -1.0);
+  b->GetMatrixTransformToParent(matrix);
+  QCOMPARE(matrix->GetElement(1, 3), 2.0);
+  // Then the item menu of B: the stored transform is gone, B is inverted.
+  plugin.showContextMenuActionsForItem(itemOf(b));
+  actionNamed(plugin.itemContextMenuActions(), "InvertTransform")->trigger();
+  b->GetMatrixTransformToParent(matrix);
+  QCOMPARE(matrix->GetElement(1, 3), -2.0);
+  a->GetMatrixTransformToParent(matrix);
+  QCOMPARE(matrix->GetElement(0, 3), -1.0);
   handler->setCurrentItems(QList<vtkIdType>());
 }
 

@@ -10,6 +10,7 @@
 
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLGridTransformNode.h>
+#include <vtkKSDLInteractionEventData.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
@@ -29,6 +30,7 @@
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkRenderWindow.h>
@@ -723,6 +725,40 @@ private slots:
                      .arg(after->Determinant() / before->Determinant())
                      .arg(wanted / from)));
     }
+  }
+
+  //---------------------------------------------------------------------------
+  void rightClickOnHandleAsksForMenu()
+  {
+    View view(true);
+    vtkKSDLLinearTransformNode* node = AddTranslation(view.Scene, 0.0, 0.0, 0.0);
+    node->CreateDefaultDisplayNodes();
+    auto* display = vtkKSDLTransformDisplayNode::SafeDownCast(node->GetDisplayNode());
+    display->SetEditorVisibility(true);
+    int menus = 0;
+    vtkNew<vtkCallbackCommand> counter;
+    counter->SetClientData(&menus);
+    counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+      if (vtkKSDLInteractionEventData::SafeDownCast(static_cast<vtkObject*>(callData)))
+      {
+        ++*static_cast<int*>(clientData);
+      }
+    });
+    display->AddObserver(vtkKSDLDisplayNode::MenuEvent, counter);
+    double center[2];
+    QVERIFY(view.Handles->GetHandleDisplayPosition(
+      display->GetID(), vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3, center));
+    // A click away from the handles is the view's; a click on one asks for
+    // the transform's menu; a drag with the right button does not.
+    QVERIFY(!view.Event(vtkCommand::RightButtonPressEvent, center[0] + 80.0, center[1] + 80.0));
+    QVERIFY(view.Event(vtkCommand::RightButtonPressEvent, center[0], center[1]));
+    QVERIFY(view.Event(vtkCommand::RightButtonReleaseEvent, center[0], center[1]));
+    QCOMPARE(menus, 1);
+    QVERIFY(view.Event(vtkCommand::RightButtonPressEvent, center[0], center[1]));
+    QVERIFY(view.Event(vtkCommand::RightButtonReleaseEvent, center[0] + 30.0, center[1]));
+    QCOMPARE(menus, 1);
+    // No drag was started.
+    QVERIFY(!view.Handles->IsDragging());
   }
 
   //---------------------------------------------------------------------------
