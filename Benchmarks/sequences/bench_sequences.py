@@ -1,14 +1,15 @@
 #!/usr/bin/python3.11
 """Playback of a 100-frame 128^3 volume sequence at a requested 50 frames a
-second: frames shown per second in the running program (the sequence loaded
+second: frames drawn per second in the running program (the sequence loaded
 from a .seq.nrrd file, played by its browser into the proxy volume shown in
-one slice view) against a plain VTK program that shallow-copies the frame
+one slice view; a frame is drawn when the view renders an item it has not
+drawn yet), and items the browser steps to per second, against a plain VTK program that shallow-copies the frame
 images into one vtkImageData shown in a slice view (an image slice mapper in
 a render window of the same size), stepping at the same requested rate.
 
 Writes the sequence (16-bit voxels, time axis last) once, then runs each side
 as a process of its own, alternating, several times. Prints the median
-achieved frames per second of each side (with item skipping on and off for
+frames drawn and items stepped to per second of each side (with item skipping on and off for
 ours), the median wall time and peak memory of the whole process, and the
 ratios ours / plain.
 
@@ -41,7 +42,7 @@ scene = app.ksdlScene()
 browser = scene.GetFirstNodeByClass("vtkKSDLSequenceBrowserNode")
 browser.SetPlaybackItemSkippingEnabled({skipping})
 browser.SetPlaybackRateFps({rate})
-state = {{"shown": 0, "last": browser.GetSelectedItemNumber(), "counting": False}}
+state = {{"shown": 0, "drawn": 0, "last": browser.GetSelectedItemNumber(), "lastDrawn": None, "counting": False}}
 def changed(caller, event):
     item = browser.GetSelectedItemNumber()
     if item != state["last"]:
@@ -49,6 +50,12 @@ def changed(caller, event):
         if state["counting"]:
             state["shown"] += 1
 browser.AddObserver("ModifiedEvent", changed)
+# A frame is drawn when the view renders with an item it has not drawn yet.
+def rendered(caller, event):
+    if state["counting"] and state["last"] != state["lastDrawn"]:
+        state["drawn"] += 1
+    state["lastDrawn"] = state["last"]
+app.layoutManager().sliceWidget("Red").sliceView().renderWindow().AddObserver("EndEvent", rendered)
 def start():
     state["counting"] = True
     state["start"] = time.monotonic()
@@ -57,6 +64,7 @@ def stop():
     elapsed = time.monotonic() - state["start"]
     browser.SetPlaybackActive(False)
     print("fps: %.3f" % (state["shown"] / elapsed), flush=True)
+    print("drawn: %.3f" % (state["drawn"] / elapsed), flush=True)
     view = app.layoutManager().sliceWidget("Red").sliceView()
     print("view: %d %d" % (view.width, view.height), flush=True)
     app.exit(0)
@@ -178,18 +186,21 @@ def main():
                 run = run_measured(command, environment)
                 if name != "plain VTK":
                     view = list(printed_fields(run.output, r"view: (\d+) (\d+)", command))
-                results[name].append((printed_value(run.output, "fps", command), run.seconds, run.peak_kib))
+                fps = printed_value(run.output, "fps", command)
+                # The plain program draws every item it steps to.
+                drawn = fps if name == "plain VTK" else printed_value(run.output, "drawn", command)
+                results[name].append((drawn, fps, run.seconds, run.peak_kib))
     summary = {name: medians(rows) for name, rows in results.items()}
     print("requested %.0f fps, %d frames of %d^3 16-bit voxels" % (RATE, FRAMES, SIZE))
-    print("%-22s %9s %9s %9s" % ("", "fps", "all s", "MiB"))
+    print("%-22s %9s %9s %9s %9s" % ("", "drawn/s", "items/s", "all s", "MiB"))
     for name, values in summary.items():
-        print("%-22s %9.2f %9.2f %9.1f" % (name, values[0], values[1], values[2] / 1024.0))
+        print("%-22s %9.2f %9.2f %9.2f %9.1f" % (name, values[0], values[1], values[2], values[3] / 1024.0))
     plain = summary["plain VTK"]
     for name in sides:
         if name != "plain VTK":
             ours = summary[name]
-            print("ratios (%s / plain): fps %.2f, whole run %.2f, memory %.2f"
-                  % (name, ours[0] / plain[0], ours[1] / plain[1], ours[2] / plain[2]))
+            print("ratios (%s / plain): frames drawn a second %.2f, items a second %.2f, whole run %.2f, memory %.2f"
+                  % (name, ours[0] / plain[0], ours[1] / plain[1], ours[2] / plain[2], ours[3] / plain[3]))
     return 0
 
 

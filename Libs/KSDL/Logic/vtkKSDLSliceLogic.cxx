@@ -598,36 +598,43 @@ void vtkKSDLSliceLogic::UpdateSliceModel()
                                  { dims[0] - 0.5, dims[1] - 0.5 },
                                  { -0.5, dims[1] - 0.5 } };
   const double tcoords[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkFloatArray> textureCoordinates;
-  textureCoordinates->SetNumberOfComponents(2);
-  textureCoordinates->SetName("TextureCoordinates");
+  double ras[4][4];
   for (int i = 0; i < 4; ++i)
   {
     double xy[4] = { corners[i][0], corners[i][1], 0.0, 1.0 };
-    double ras[4];
-    xyToRAS->MultiplyPoint(xy, ras);
-    points->InsertNextPoint(ras);
-    textureCoordinates->InsertNextTuple(tcoords[i]);
+    xyToRAS->MultiplyPoint(xy, ras[i]);
   }
-  vtkNew<vtkCellArray> polys;
-  vtkIdType quad[4] = { 0, 1, 2, 3 };
-  polys->InsertNextCell(4, quad);
-  vtkNew<vtkPolyData> plane;
-  plane->SetPoints(points);
-  plane->SetPolys(polys);
-  plane->GetPointData()->SetTCoords(textureCoordinates);
+  // The plane is made again only when it moved (every image shown updates
+  // the pipeline, most of them on the same plane).
   vtkPolyData* current = this->SliceModelNode->GetPolyData();
   bool same = current && current->GetNumberOfPoints() == 4;
   for (int i = 0; same && i < 4; ++i)
   {
-    double a[3], b[3];
+    // The plane's points are kept in single precision.
+    double a[3];
     current->GetPoint(i, a);
-    points->GetPoint(i, b);
+    const double b[3] = { static_cast<float>(ras[i][0]), static_cast<float>(ras[i][1]),
+      static_cast<float>(ras[i][2]) };
     same = vtkMath::Distance2BetweenPoints(a, b) < 1e-12;
   }
   if (!same)
   {
+    vtkNew<vtkPoints> points;
+    vtkNew<vtkFloatArray> textureCoordinates;
+    textureCoordinates->SetNumberOfComponents(2);
+    textureCoordinates->SetName("TextureCoordinates");
+    for (int i = 0; i < 4; ++i)
+    {
+      points->InsertNextPoint(ras[i]);
+      textureCoordinates->InsertNextTuple(tcoords[i]);
+    }
+    vtkNew<vtkCellArray> polys;
+    vtkIdType quad[4] = { 0, 1, 2, 3 };
+    polys->InsertNextCell(4, quad);
+    vtkNew<vtkPolyData> plane;
+    plane->SetPoints(points);
+    plane->SetPolys(polys);
+    plane->GetPointData()->SetTCoords(textureCoordinates);
     this->SliceModelNode->SetAndObservePolyData(plane);
   }
   if (vtkKSDLModelDisplayNode* display = this->GetSliceModelDisplayNode())

@@ -690,9 +690,28 @@ void qKSDLSliceControllerWidgetPrivate::updateSliceOffsetRange()
   }
   {
     const QSignalBlocker blocker(this->SliceOffsetSlider);
-    this->SliceOffsetSlider->setRange(range[0], range[1]);
-    q->setSliceOffsetResolution(resolution);
-    this->SliceOffsetSlider->setValue(this->SliceLogic->GetSliceOffset());
+    // The logic changes with every image shown (a playing sequence, say):
+    // the range, its step and the spin box's width are only set again when
+    // they change.
+    const bool unchanged = range[0] == this->AppliedSliceOffsetRange[0] &&
+      range[1] == this->AppliedSliceOffsetRange[1] && resolution == this->AppliedSliceOffsetResolution &&
+      this->SliceOffsetSlider->minimum() == this->AppliedSliderRange[0] &&
+      this->SliceOffsetSlider->maximum() == this->AppliedSliderRange[1];
+    if (!unchanged)
+    {
+      this->SliceOffsetSlider->setRange(range[0], range[1]);
+      q->setSliceOffsetResolution(resolution);
+      this->AppliedSliceOffsetRange[0] = range[0];
+      this->AppliedSliceOffsetRange[1] = range[1];
+      this->AppliedSliceOffsetResolution = resolution;
+      this->AppliedSliderRange[0] = this->SliceOffsetSlider->minimum();
+      this->AppliedSliderRange[1] = this->SliceOffsetSlider->maximum();
+    }
+    const double offset = this->SliceLogic->GetSliceOffset();
+    if (offset != this->SliceOffsetSlider->value())
+    {
+      this->SliceOffsetSlider->setValue(offset);
+    }
   }
   emit q->renderRequested();
 }

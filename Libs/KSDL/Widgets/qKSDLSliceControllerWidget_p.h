@@ -77,6 +77,11 @@ public:
   qKSDLSliderWidget* SliceOffsetSlider = nullptr;
   ctkDynamicSpacer* BarSpacer = nullptr;
   double SliceOffsetResolution = 1.0;
+  // The slice logic's offset range and resolution last given to the slider,
+  // and the slider's range that gave: unchanged, the slider is left alone.
+  double AppliedSliceOffsetRange[2] = { 0.0, -1.0 };
+  double AppliedSliceOffsetResolution = 0.0;
+  double AppliedSliderRange[2] = { 0.0, -1.0 };
   double LastLabelMapOpacity = 1.0;
   double LastForegroundOpacity = 1.0;
   double LastBackgroundValue = 1.0;

@@ -21,6 +21,11 @@ public:
   vtkSmartPointer<vtkKSDLSliceLogic> SliceLogic;
   vtkWeakPointer<vtkKSDLSelectionNode> SelectionNode;
   double SliceOffsetResolution = 1.0;
+  // The logic's range and resolution last given to the slider, and the
+  // slider's range that gave (see the horizontal controller).
+  double AppliedRange[2] = { 0.0, -1.0 };
+  double AppliedResolution = 0.0;
+  double AppliedSliderRange[2] = { 0.0, -1.0 };
   bool ShowSliceOffsetSlider = true;
 };
 
@@ -148,9 +153,24 @@ void qKSDLSliceVerticalControllerWidget::onSliceLogicModifiedEvent()
     return;
   }
   const bool wasBlocked = d->SliceVerticalOffsetSlider->blockSignals(true);
-  d->SliceVerticalOffsetSlider->setRange(range[0], range[1]);
-  this->setSliceOffsetResolution(resolution);
-  d->SliceVerticalOffsetSlider->setValue(d->SliceLogic->GetSliceOffset());
+  const bool unchanged = range[0] == d->AppliedRange[0] && range[1] == d->AppliedRange[1] &&
+    resolution == d->AppliedResolution && d->SliceVerticalOffsetSlider->minimum() == d->AppliedSliderRange[0] &&
+    d->SliceVerticalOffsetSlider->maximum() == d->AppliedSliderRange[1];
+  if (!unchanged)
+  {
+    d->SliceVerticalOffsetSlider->setRange(range[0], range[1]);
+    this->setSliceOffsetResolution(resolution);
+    d->AppliedRange[0] = range[0];
+    d->AppliedRange[1] = range[1];
+    d->AppliedResolution = resolution;
+    d->AppliedSliderRange[0] = d->SliceVerticalOffsetSlider->minimum();
+    d->AppliedSliderRange[1] = d->SliceVerticalOffsetSlider->maximum();
+  }
+  const double offset = d->SliceLogic->GetSliceOffset();
+  if (offset != d->SliceVerticalOffsetSlider->value())
+  {
+    d->SliceVerticalOffsetSlider->setValue(offset);
+  }
   d->SliceVerticalOffsetSlider->blockSignals(wasBlocked);
   emit renderRequested();
 }

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include <vtkWeakPointer.h>
 
@@ -83,6 +84,8 @@ qTarnelSequencesModule::qTarnelSequencesModule(QObject* parent)
 {
   Q_D(qTarnelSequencesModule);
   d->UpdateAllVirtualOutputNodesTimer.setSingleShot(true);
+  // Coarse timers may fire a few per cent early, which playback cannot use.
+  d->UpdateAllVirtualOutputNodesTimer.setTimerType(Qt::PreciseTimer);
   connect(&d->UpdateAllVirtualOutputNodesTimer, SIGNAL(timeout()), this, SLOT(updateAllVirtualOutputNodes()));
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   if (app && app->ksdlScene())
@@ -280,8 +283,17 @@ void qTarnelSequencesModule::updateAllVirtualOutputNodes()
   logic->UpdateAllProxyNodes();
   const qint64 late = std::max<qint64>(0, sincePrevious - proxyUpdateInterval());
   const qint64 spent = d->SinceLastUpdate.elapsed();
-  d->UpdateAllVirtualOutputNodesTimer.start(
-    static_cast<int>(std::max<qint64>(0, proxyUpdateInterval() - spent - std::min<qint64>(late, proxyUpdateInterval()))));
+  qint64 next = std::max<qint64>(0, proxyUpdateInterval() - spent - std::min<qint64>(late, proxyUpdateInterval()));
+  // A playing browser's next item wakes the loop when it is due: a loop
+  // ticking at the playback's own period would otherwise wake just before
+  // an item is due now and then, and show it one interval late. A playback
+  // that is behind keeps the cadence, which leaves the views time to draw.
+  const double untilNextItem = logic->GetTimeUntilNextPlaybackItem();
+  if (untilNextItem > 0.0)
+  {
+    next = std::min<qint64>(next, static_cast<qint64>(std::ceil(untilNextItem * 1000.0)));
+  }
+  d->UpdateAllVirtualOutputNodesTimer.start(static_cast<int>(next));
   vtkKSDLScene* scene = this->ksdlScene();
   const int importing = 1 | 4;
   if (d->PendingBrowserNode && scene && (scene->GetStates() & importing) != importing)

@@ -332,6 +332,35 @@ void vtkTarnelSequencesLogic::UpdateProxyNodesFromSequences(vtkKSDLSequenceBrows
 }
 
 //----------------------------------------------------------------------------
+double vtkTarnelSequencesLogic::GetTimeUntilNextPlaybackItem()
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    return -1.0;
+  }
+  const double now = this->GetClockTime();
+  double soonest = -1.0;
+  for (auto& entry : this->Browsers)
+  {
+    vtkKSDLSequenceBrowserNode* browser = entry.first;
+    vtkKSDLSequenceNode* master = browser->GetMasterSequenceNode();
+    if (!browser->GetPlaybackActive() || !master || master->GetNumberOfDataNodes() == 0)
+    {
+      continue;
+    }
+    const double reference = entry.second.PlaybackReferenceTime;
+    double wait = 0.0;
+    if (reference >= 0.0 && now >= reference)
+    {
+      wait = std::max(0.0, 1.0 / browser->GetPlaybackRateFps() - (now - reference));
+    }
+    soonest = soonest < 0.0 ? wait : std::min(soonest, wait);
+  }
+  return soonest;
+}
+
+//----------------------------------------------------------------------------
 void vtkTarnelSequencesLogic::UpdateAllProxyNodes()
 {
   vtkKSDLScene* scene = this->GetKSDLScene();

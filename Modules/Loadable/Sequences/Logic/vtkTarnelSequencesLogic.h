@@ -45,6 +45,12 @@ public:
   /// One step of playback and recording for every browser of the scene.
   void UpdateAllProxyNodes();
 
+  /// Seconds until the next item of a playing browser is due (by the
+  /// clock): 0 when one is due now or a playback has not made its first
+  /// step yet, -1 when no browser plays. The module's update loop wakes up
+  /// then, so that no item comes a loop interval late.
+  double GetTimeUntilNextPlaybackItem();
+
   /// Synchronizes \a sequenceNode (a new sequence named after the proxy
   /// when null) with the browser and makes \a proxyNode (when given) its
   /// proxy. Returns the sequence, null on failure.

@@ -221,6 +221,16 @@ bool ctkVTKAbstractViewPrivate::canRender() const
 }
 
 //----------------------------------------------------------------------------
+bool ctkVTKAbstractViewPrivate::hiddenInShownWindow() const
+{
+  Q_Q(const ctkVTKAbstractView);
+  // A view the layout does not show (in a window that is shown) has nothing
+  // to draw for: its requested renders wait until it is shown. Views of
+  // windows never shown (off-screen use) render as asked.
+  return !q->isVisible() && q->window() && q->window()->isVisible();
+}
+
+//----------------------------------------------------------------------------
 void ctkVTKAbstractViewPrivate::onRenderEnd()
 {
   this->LastRenderTime.start();
@@ -238,6 +248,11 @@ void ctkVTKAbstractViewPrivate::onRenderEnd()
 void ctkVTKAbstractViewPrivate::onRequestTimeout()
 {
   Q_Q(ctkVTKAbstractView);
+  if (this->hiddenInShownWindow())
+  {
+    this->RenderRequestedWhileBlocked = true;
+    return;
+  }
   q->forceRender();
 }
 
@@ -314,7 +329,7 @@ void ctkVTKAbstractView::setInteractor(vtkRenderWindowInteractor* newInteractor)
 void ctkVTKAbstractView::scheduleRender()
 {
   Q_D(ctkVTKAbstractView);
-  if (!d->canRender())
+  if (!d->canRender() || d->hiddenInShownWindow())
   {
     d->RenderRequestedWhileBlocked = true;
     return;
@@ -350,6 +365,18 @@ void ctkVTKAbstractView::forceRender()
     return;
   }
   d->RenderWindow->Render();
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKAbstractView::showEvent(QShowEvent* event)
+{
+  Q_D(ctkVTKAbstractView);
+  this->QWidget::showEvent(event);
+  if (d->RenderRequestedWhileBlocked && d->canRender())
+  {
+    d->RenderRequestedWhileBlocked = false;
+    this->scheduleRender();
+  }
 }
 
 //----------------------------------------------------------------------------

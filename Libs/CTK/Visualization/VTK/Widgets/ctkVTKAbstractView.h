@@ -105,6 +105,9 @@ public Q_SLOTS:
 
 protected:
   ctkVTKAbstractView(ctkVTKAbstractViewPrivate* pimpl, QWidget* parent);
+  /// A render requested while the view was hidden in a shown window is made
+  /// when the view is shown.
+  void showEvent(QShowEvent* event) override;
   QScopedPointer<ctkVTKAbstractViewPrivate> d_ptr;
 
 private:

@@ -48,6 +48,7 @@ public:
   void updateOrientationWidget();
 
   bool canRender() const;
+  bool hiddenInShownWindow() const;
   void onRenderEnd();
 
 public Q_SLOTS:

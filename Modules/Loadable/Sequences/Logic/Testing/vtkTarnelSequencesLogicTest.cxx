@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 namespace
 {
 vtkSmartPointer<vtkKSDLScalarVolumeNode> MakeFrame(int frame)
@@ -90,6 +92,8 @@ private slots:
   void playbackVisitsItemsAtTheRate_data();
   void playbackVisitsItemsAtTheRate();
   void playbackWithoutLoopingStopsAtTheLastItem();
+  void timeUntilTheNextItem_data();
+  void timeUntilTheNextItem();
   void recordingMakesOneItemPerChange();
   void recordingLimitedToThePlaybackRate();
   void addSequenceReadsOrAddsNothing();
@@ -164,6 +168,45 @@ void vtkTarnelSequencesLogicTest::playbackVisitsItemsAtTheRate()
   // Paused, the selection stays however much time passes.
   fixture.Browser->SetPlaybackActive(false);
   QCOMPARE(fixture.Play(1.0, 3), (QList<int>{ visited.last(), visited.last(), visited.last() }));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSequencesLogicTest::timeUntilTheNextItem_data()
+{
+  QTest::addColumn<bool>("skipping");
+  QTest::addColumn<double>("after"); // seconds after the first step
+  QTest::addColumn<double>("wait");
+  QTest::newRow("just stepped") << true << 0.0 << 0.04;
+  QTest::newRow("part of the period gone") << true << 0.015 << 0.025;
+  QTest::newRow("due, without skipping") << false << 0.05 << 0.0;
+  QTest::newRow("late, with skipping") << true << 0.3 << 0.0;
+}
+
+void vtkTarnelSequencesLogicTest::timeUntilTheNextItem()
+{
+  QFETCH(bool, skipping);
+  QFETCH(double, after);
+  QFETCH(double, wait);
+  Fixture fixture(10);
+  // Nothing plays: nothing to wait for.
+  QCOMPARE(fixture.Logic->GetTimeUntilNextPlaybackItem(), -1.0);
+  fixture.Browser->SetPlaybackRateFps(25);
+  fixture.Browser->SetPlaybackItemSkippingEnabled(skipping);
+  fixture.Browser->SetPlaybackActive(true);
+  // Not started yet: the first update is due at once.
+  QCOMPARE(fixture.Logic->GetTimeUntilNextPlaybackItem(), 0.0);
+  fixture.Logic->SetManualClockTime(10.0);
+  fixture.Logic->UpdateAllProxyNodes();
+  fixture.Logic->SetManualClockTime(10.0 + after);
+  QVERIFY2(std::fabs(fixture.Logic->GetTimeUntilNextPlaybackItem() - wait) < 1e-9,
+    QByteArray::number(fixture.Logic->GetTimeUntilNextPlaybackItem()).constData());
+  // An update when the wait has passed moves on by an item.
+  const int before = fixture.Browser->GetSelectedItemNumber();
+  fixture.Logic->SetManualClockTime(10.0 + after + wait);
+  fixture.Logic->UpdateAllProxyNodes();
+  QVERIFY(fixture.Browser->GetSelectedItemNumber() != before);
+  fixture.Browser->SetPlaybackActive(false);
+  QCOMPARE(fixture.Logic->GetTimeUntilNextPlaybackItem(), -1.0);
 }
 
 //-----------------------------------------------------------------------------

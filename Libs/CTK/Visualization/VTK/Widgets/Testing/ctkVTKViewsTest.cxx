@@ -224,6 +224,7 @@ private Q_SLOTS:
   void spinAnimates();
   void viewSettings();
   void hiddenViewRenders();
+  void viewHiddenInAShownWindowWaits();
   void derivedPrivateParts();
   void grabLayoutOfViews();
 
@@ -558,6 +559,51 @@ void ctkVTKViewsTest::hiddenViewRenders()
   view.forceRender();
   const QImage image = windowImage(view.renderWindow());
   QVERIFY2(isColor(image.pixelColor(30, 30), 0, 255, 0), qPrintable(describe(image.pixelColor(30, 30))));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::viewHiddenInAShownWindowWaits()
+{
+  // Two views in a shown window, one of them hidden (as a layout hides the
+  // views it does not show): requests to the hidden one wait until it is
+  // shown, the shown one draws at once; forced renders are always made.
+  QWidget window;
+  QHBoxLayout* layout = new QHBoxLayout(&window);
+  ctkVTKRenderView* shown = new ctkVTKRenderView;
+  ctkVTKRenderView* hidden = new ctkVTKRenderView;
+  layout->addWidget(shown);
+  layout->addWidget(hidden);
+  QVERIFY(showAndSettle(&window, QSize(200, 100)));
+  hidden->hide();
+  QTest::qWait(50);
+  RenderCounter shownCounter(shown->renderWindow());
+  RenderCounter hiddenCounter(hidden->renderWindow());
+
+  hidden->scheduleRender();
+  shown->scheduleRender();
+  QTRY_VERIFY_WITH_TIMEOUT(shownCounter.Count > 0, 1000);
+  QTest::qWait(100);
+  QCOMPARE(hiddenCounter.Count, 0);
+
+  // A render already on its way when the view is hidden waits as well.
+  hidden->show();
+  QTRY_VERIFY_WITH_TIMEOUT(hiddenCounter.Count > 0, 1000);
+  hidden->setMaximumUpdateRate(5.);
+  hidden->forceRender();
+  hiddenCounter.Count = 0;
+  hidden->scheduleRender();
+  hidden->hide();
+  QTest::qWait(400);
+  QCOMPARE(hiddenCounter.Count, 0);
+
+  // Shown again: the waiting request is made.
+  hidden->show();
+  QTRY_VERIFY_WITH_TIMEOUT(hiddenCounter.Count > 0, 1000);
+
+  hidden->hide();
+  hiddenCounter.Count = 0;
+  hidden->forceRender();
+  QVERIFY(hiddenCounter.Count > 0);
 }
 
 //----------------------------------------------------------------------------
