@@ -2,7 +2,7 @@
 """Writes the source of the Python module that makes the Qt classes of one
 library reachable from the application's Python bridge.
 
-Usage: TarnelWrapPythonQt.py <module name> <output .cxx> <header>...
+Usage: TarnelWrapPythonQt.py [--classes <file>] <module name> <output .cxx> <header>...
 
 Every class of the headers that has the Q_OBJECT macro and is declared at
 file level becomes an attribute of the module (and so, once imported, of the
@@ -10,6 +10,10 @@ tarnel package): objects of it that the application hands out arrive in
 Python as that class, and a class with a public constructor taking its
 parent (a widget for widgets, an object for other classes) can be created
 from Python, with or without a parent.
+
+With --classes, the names of these classes are also written to <file>, one a
+line: the index that lets the application import the module when one of its
+classes is first asked for rather than at start-up.
 """
 import os
 import re
@@ -182,7 +186,26 @@ PyMODINIT_FUNC PyInit_%(module)s()
 """
 
 
+def write_if_changed(path, text):
+    """Writes text to path unless the file holds it already (an unchanged file
+    keeps its time, so that nothing depending on it is made again)."""
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as stream:
+            if stream.read() == text:
+                return
+    with open(path + ".tmp", "w", encoding="utf-8") as stream:
+        stream.write(text)
+    os.replace(path + ".tmp", path)
+
+
 def main(argv):
+    classes_file = None
+    if argv[:1] == ["--classes"]:
+        if len(argv) < 2:
+            sys.stderr.write(__doc__)
+            return 2
+        classes_file = argv[1]
+        argv = argv[2:]
     if len(argv) < 3:
         sys.stderr.write(__doc__)
         return 2
@@ -200,13 +223,9 @@ def main(argv):
     text = PROLOGUE + "\n".join(includes) + "\n" + BODY % {"module": module, "library": library, "entries": entries}
     # Rewritten only when it changes, so that an unchanged library is not
     # compiled again.
-    if os.path.exists(output):
-        with open(output, encoding="utf-8") as stream:
-            if stream.read() == text:
-                return 0
-    with open(output + ".tmp", "w", encoding="utf-8") as stream:
-        stream.write(text)
-    os.replace(output + ".tmp", output)
+    write_if_changed(output, text)
+    if classes_file:
+        write_if_changed(classes_file, "".join(name + "\n" for name in classes))
     return 0
 
 

@@ -32,7 +32,7 @@ qTarnelAbstractCoreModule* qTarnelLoadableModuleFactoryItem::instanciator()
 
   if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled))
   {
-    if (!qTarnelScriptedUtils::importModulePythonExtensions(
+    if (!qTarnelScriptedUtils::deferModulePythonExtensions(
           app->corePythonManager(), app->intDir(), this->path(), app->isEmbeddedModule(this->path())))
     {
       qWarning() << "qTarnelLoadableModuleFactory - Failed to instantiate module"

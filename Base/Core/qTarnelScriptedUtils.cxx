@@ -259,10 +259,13 @@ bool qTarnelScriptedUtils::setModuleAttribute(
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelScriptedUtils::importModulePythonExtensions(
-  qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded)
+namespace
 {
-  Q_UNUSED(intDir);
+/// Adds the Python classes of a loadable module's folder to the package
+/// "tarnel", imported now or when first asked for.
+bool addModulePythonExtensions(
+  qTarnelCorePythonManager* pythonManager, const QString& modulePath, bool isEmbedded, bool deferred)
+{
   if (!pythonManager)
   {
     return false;
@@ -289,15 +292,37 @@ bool qTarnelScriptedUtils::importModulePythonExtensions(
   // The interpreter's error flag stays set after an error until cleared: an
   // error that an earlier module raised (and reported) is not this import's.
   pythonManager->clearError();
-  pythonManager->executeString(
-    QString("from tarnel.util import importVTKClassesFromDirectory;"
-            "importVTKClassesFromDirectory(%1, 'tarnel', filematch='vtkTarnel*ModuleLogicPython.*');"
-            "importVTKClassesFromDirectory(%1, 'tarnel', filematch='vtkTarnel*ModuleKSDLPython.*');"
-            "importVTKClassesFromDirectory(%1, 'tarnel', filematch='vtkTarnel*ModuleKSDLDisplayableManagerPython.*');"
-            "importVTKClassesFromDirectory(%1, 'tarnel', filematch='vtkTarnel*ModuleVTKWidgetsPython.*');")
-      .arg(literal));
-  pythonManager->executeString(QString("from tarnel.util import importQtClassesFromDirectory;"
-                                       "importQtClassesFromDirectory(%1, 'tarnel', filematch='qTarnel*PythonQt.*');")
-                                 .arg(literal));
+  const QString call = deferred ? QString("deferClassesFromDirectory(%1, 'tarnel', '%2', filematch='%3');")
+                                : QString("import%2ClassesFromDirectory(%1, 'tarnel', filematch='%3');");
+  const char* const vtkKind = deferred ? "vtkobject" : "VTK";
+  const char* const qtKind = deferred ? "qtclass" : "Qt";
+  QString code = QString("from tarnel.util import %1;")
+                   .arg(deferred ? "deferClassesFromDirectory" : "importVTKClassesFromDirectory");
+  for (const char* pattern : { "vtkTarnel*ModuleLogicPython.*", "vtkTarnel*ModuleKSDLPython.*",
+         "vtkTarnel*ModuleKSDLDisplayableManagerPython.*", "vtkTarnel*ModuleVTKWidgetsPython.*" })
+  {
+    code += call.arg(literal, vtkKind, pattern);
+  }
+  pythonManager->executeString(code);
+  pythonManager->executeString(QString("from tarnel.util import %1;")
+                                 .arg(deferred ? "deferClassesFromDirectory" : "importQtClassesFromDirectory")
+    + call.arg(literal, qtKind, "qTarnel*PythonQt.*"));
   return !pythonManager->pythonErrorOccured();
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+bool qTarnelScriptedUtils::importModulePythonExtensions(
+  qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded)
+{
+  Q_UNUSED(intDir);
+  return addModulePythonExtensions(pythonManager, modulePath, isEmbedded, false);
+}
+
+//-----------------------------------------------------------------------------
+bool qTarnelScriptedUtils::deferModulePythonExtensions(
+  qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded)
+{
+  Q_UNUSED(intDir);
+  return addModulePythonExtensions(pythonManager, modulePath, isEmbedded, true);
 }

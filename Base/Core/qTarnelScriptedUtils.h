@@ -54,6 +54,13 @@ public:
   static bool importModulePythonExtensions(
     qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded = false);
 
+  /// As importModulePythonExtensions(), but each Python module that has the
+  /// index of its classes beside it (<module>.classes) is imported only when
+  /// one of its classes is first asked for (see
+  /// tarnel.util.deferClassesFromDirectory); the others are imported now.
+  static bool deferModulePythonExtensions(
+    qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded = false);
+
 private:
   qTarnelScriptedUtils() = delete;
 };

@@ -1,3 +1,6 @@
+// The interpreter headers come first (Qt defines "slots" as a macro).
+#include <qTarnelScriptedUtils.h>
+
 #include "qTarnelScriptedLoadableModuleFactory.h"
 
 #include "qTarnelLoadableModule.h"
@@ -86,7 +89,9 @@ qTarnelAbstractCoreModule* ctkFactoryScriptedItem::instanciator()
   {
     extensionFolder += "/" + app->intDir();
   }
-  if (!qTarnelLoadableModule::importModulePythonExtensions(
+  // The classes are imported when first asked for (a scripted module of a
+  // folder would otherwise import every library of the folder beside it).
+  if (!qTarnelScriptedUtils::deferModulePythonExtensions(
         app->corePythonManager(), app->intDir(), extensionFolder, app->isEmbeddedModule(this->path())))
   {
     qWarning() << "qTarnelScriptedLoadableModuleFactory - Failed to import module" << file.baseName()

@@ -338,6 +338,39 @@ bool isPyQtObject(PyObject* object)
   PyErr_Clear();
   return is == 1;
 }
+/// Imports the Python module of the class \a className of the package
+/// "tarnel" whose import waits for the first use of one of its classes (the
+/// Qt classes of the module libraries: tarnel._loadDeferredClasses); true
+/// when one was imported. The package is not imported for it. Called with
+/// the interpreter lock held.
+bool loadDeferredClass(const QByteArray& className)
+{
+  PyObject* packageName = PyUnicode_FromString("tarnel");
+  PyObject* package = packageName ? PyImport_GetModule(packageName) : nullptr;
+  Py_XDECREF(packageName);
+  if (!package)
+  {
+    PyErr_Clear();
+    return false;
+  }
+  bool loaded = false;
+  if (PyObject_HasAttrString(package, "_loadDeferredClasses"))
+  {
+    PyObject* result = PyObject_CallMethod(package, "_loadDeferredClasses", "s", className.constData());
+    if (result)
+    {
+      loaded = PyObject_IsTrue(result) == 1;
+      Py_DECREF(result);
+    }
+    else
+    {
+      // The module's own error, said where it happened.
+      PyErr_Print();
+    }
+  }
+  Py_DECREF(package);
+  return loaded;
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -382,6 +415,10 @@ const QMetaObject* PythonQtConv::metaObjectForClassName(const QByteArray& classN
     {
       PythonQtConv::registerMetaObject(mo);
     }
+  }
+  if (!mo && loadDeferredClass(className))
+  {
+    mo = knownMetaObjects().value(className, nullptr);
   }
   return mo;
 }

@@ -112,6 +112,8 @@ private slots:
   void testClassFromFileWithoutLoading();
   void testImportModulePythonExtensions_data();
   void testImportModulePythonExtensions();
+  void testDeferModulePythonExtensions_data();
+  void testDeferModulePythonExtensions();
   void testTarnelPackageHelpers();
 
   void testScriptedBindingFailures();
@@ -676,6 +678,81 @@ void qTarnelBaseQTCorePythonTester::testImportModulePythonExtensions()
   QVERIFY(!qTarnelScriptedUtils::importModulePythonExtensions(nullptr, "", folder, true));
 }
 
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testDeferModulePythonExtensions_data()
+{
+  // A module of the folder, whether it has the index of its classes beside
+  // it, and whether its import waits for the first use of a class.
+  QTest::addColumn<QString>("moduleName");
+  QTest::addColumn<bool>("indexed");
+  QTest::addColumn<bool>("deferred");
+  QTest::newRow("Qt classes with an index") << "qTarnelLazyWidgetsPythonQt" << true << true;
+  QTest::newRow("Qt classes without an index") << "qTarnelPlainWidgetsPythonQt" << false << false;
+  // VTK's wrapping would give objects of a class it does not know yet
+  // their base class, for good: never deferred.
+  QTest::newRow("VTK classes with an index") << "vtkTarnelLazyModuleLogicPython" << true << false;
+}
+
+void qTarnelBaseQTCorePythonTester::testDeferModulePythonExtensions()
+{
+  QFETCH(QString, moduleName);
+  QFETCH(bool, indexed);
+  QFETCH(bool, deferred);
+  const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+  const QString folder = QDir(this->Folder.filePath("deferred-" + tag)).absolutePath();
+  // The class names are the test row's own, so that rows do not meet in
+  // the package.
+  const QString suffix = QString::number(qHash(tag));
+  const QString className = (moduleName.startsWith("vtk") ? "vtkTarnelLazy" : "qTarnelLazy") + suffix;
+  QVERIFY(writeFile(folder + "/libqTarnelLazyModule.so", "not a library"));
+  QVERIFY(writeFile(folder + "/" + moduleName + ".py",
+    QString("import builtins\n"
+            "builtins.tarnelImportedModules = getattr(builtins, 'tarnelImportedModules', []) + [__name__]\n"
+            "class %1:\n  pass\nclass %1Other:\n  pass\n")
+      .arg(className)
+      .toUtf8()));
+  if (indexed)
+  {
+    QVERIFY(writeFile(folder + "/" + moduleName + ".classes", QString("%1\n%1Other\n").arg(className).toUtf8()));
+  }
+  const QString imported =
+    QString("%1 in getattr(__import__('builtins'), 'tarnelImportedModules', [])").arg(pythonLiteral(moduleName));
+
+  QVERIFY(qTarnelScriptedUtils::deferModulePythonExtensions(this->manager(), "", folder, true));
+  QCOMPARE(this->eval(imported).toBool(), !deferred);
+  QCOMPARE(this->eval(QString("%1 in __import__('tarnel')._deferredClassNames()").arg(pythonLiteral(className))).toBool(),
+    deferred);
+  // The class is there all the same: asking for it imports its module, once.
+  QCOMPARE(this->eval(QString("__import__('tarnel').%1.__name__").arg(className)).toString(), className);
+  QVERIFY(this->eval(imported).toBool());
+  QCOMPARE(this->eval(QString("__import__('builtins').tarnelImportedModules.count(%1)").arg(pythonLiteral(moduleName)))
+             .toInt(),
+    1);
+  this->manager()->executeString(QString("from tarnel import %1Other as _tOther").arg(className));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  QCOMPARE(this->eval("_tOther.__name__").toString(), className + "Other");
+  QVERIFY(!this->eval(QString("%1 in __import__('tarnel')._deferredClassNames()").arg(pythonLiteral(className))).toBool());
+  // A second request of the same folder adds nothing.
+  QVERIFY(qTarnelScriptedUtils::deferModulePythonExtensions(this->manager(), "", folder, true));
+  QCOMPARE(this->eval(QString("__import__('builtins').tarnelImportedModules.count(%1)").arg(pythonLiteral(moduleName)))
+             .toInt(),
+    1);
+  if (!deferred)
+  {
+    return;
+  }
+  // A deferred module that does not import fails where its class is asked
+  // for, with its own error; the class is not there afterwards.
+  QVERIFY(writeFile(folder + "/qTarnelBrokenWidgetsPythonQt.py", "raise ImportError('broken library')\n"));
+  QVERIFY(writeFile(folder + "/qTarnelBrokenWidgetsPythonQt.classes", QString("qTarnelBroken%1\n").arg(suffix).toUtf8()));
+  QVERIFY(qTarnelScriptedUtils::deferModulePythonExtensions(this->manager(), "", folder, true));
+  this->manager()->executeString(QString("__import__('tarnel').qTarnelBroken%1").arg(suffix));
+  QVERIFY(this->manager()->pythonErrorOccured());
+  QVERIFY(PythonQt::self()->lastError().contains("broken library"));
+  this->manager()->clearError();
+  QVERIFY(!this->eval(QString("hasattr(__import__('tarnel'), 'qTarnelBroken%1')").arg(suffix)).toBool());
+}
 
 //-----------------------------------------------------------------------------
 void qTarnelBaseQTCorePythonTester::testTarnelPackageHelpers()

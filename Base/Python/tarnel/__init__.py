@@ -15,11 +15,15 @@ as the only argument, or none).
 
 Classes of loadable modules (Python-wrapped VTK and Qt classes shipped beside
 a module's library) are added to this package as attributes by
-tarnel.util.importVTKClassesFromDirectory and importQtClassesFromDirectory
-when the module is loaded.
+tarnel.util.importVTKClassesFromDirectory and importQtClassesFromDirectory;
+module loading adds them with tarnel.util.deferClassesFromDirectory, which
+imports the Python module of a module library's Qt classes only when one of
+its classes is first asked for (tarnel.qTarnelMarkupsModuleWidget, from
+tarnel import ..., dir(tarnel)).
 """
 
 import importlib as _importlib
+import sys as _sys
 
 from ._libraries import LIBRARIES as _LIBRARIES
 from ._libraries import QT_LIBRARIES as _QT_LIBRARIES
@@ -50,3 +54,74 @@ def importQtLibraries():
     through its bridge); raises ImportError elsewhere."""
     for name in _QT_LIBRARIES:
         _addLibrary(name)
+
+
+# Classes known from the index beside their module but not imported yet:
+# class name -> module name, and module name -> (file, class kind, names).
+_deferredClassModules = {}
+_deferredModules = {}
+
+
+def _deferClasses(moduleName, filePath, kind, names):
+    """Records the class names of the module moduleName (the file
+    filePath, of the class kind of tarnel.util.importClassesFromDirectory)
+    as attributes of the package, imported when first asked for. A class
+    already in the package, or deferred to another module, keeps its
+    place."""
+    if moduleName in _deferredModules:
+        return
+    _deferredModules[moduleName] = (filePath, kind, list(names))
+    namespace = globals()
+    for name in names:
+        if name not in namespace and name not in _deferredClassModules:
+            _deferredClassModules[name] = moduleName
+
+
+def _deferredClassNames():
+    """The names of the classes not imported yet."""
+    return list(_deferredClassModules)
+
+
+def _importDeferredModule(moduleName):
+    from . import util
+
+    filePath, kind, names = _deferredModules.pop(moduleName)
+    for name in names:
+        if _deferredClassModules.get(name) == moduleName:
+            del _deferredClassModules[name]
+    for name in util._importDeferredModule(moduleName, filePath, _sys.modules[__name__], kind):
+        if name not in __all__:
+            __all__.append(name)
+
+
+def _loadDeferredClasses(name=None):
+    """Imports the module of the deferred class name (every deferred module
+    when name is None) and adds its classes to the package. True when a
+    module was imported. A module that fails to import raises its error
+    (the other deferred modules stay deferred)."""
+    if name is not None:
+        moduleName = _deferredClassModules.get(name)
+        if moduleName is None:
+            return False
+        _importDeferredModule(moduleName)
+        return True
+    loaded = False
+    while _deferredModules:
+        _importDeferredModule(next(iter(_deferredModules)))
+        loaded = True
+    return loaded
+
+
+def __getattr__(name):
+    if not name.startswith("_"):
+        # The module of the class, or, for a name no index lists (a module
+        # may hold more classes than its index names), every deferred one.
+        if _loadDeferredClasses(name) or _loadDeferredClasses():
+            if name in globals():
+                return globals()[name]
+    raise AttributeError("module %r has no attribute %r" % (__name__, name))
+
+
+def __dir__():
+    _loadDeferredClasses()
+    return sorted(globals())

@@ -11,6 +11,7 @@ __all__ = [
     "importVTKClassesFromDirectory",
     "importQtClassesFromDirectory",
     "importClassesFromDirectory",
+    "deferClassesFromDirectory",
     "getTarnelRCFileName",
     "loadTarnelRCFile",
     "mainWindow",
@@ -99,15 +100,108 @@ def _addClassesFromDirectory(directory, fileNames, destination, type_name, filem
                 continue
             seen.add(moduleName)
             module = _loadModuleFromFile(moduleName, filePath)
-            for name in dir(module):
-                if name.startswith("_"):
-                    continue
-                value = getattr(module, name)
-                if not isinstance(value, type):
-                    continue
-                if type_name == "vtkobject" and not name.startswith("vtk"):
-                    continue
-                setattr(destination, name, value)
+            _addClassesOfModule(module, destination, type_name)
+    finally:
+        if not searched and folder in sys.path:
+            sys.path.remove(folder)
+
+
+# The folders whose classes were deferred, by (folder, destination name,
+# kind, pattern): the folder's modification time then and the destination.
+_deferredFolders = {}
+
+
+def _indexedClasses(directory, moduleName):
+    """The class names listed in the index beside the module moduleName of
+    directory (<module>.classes, one name a line), or None without one."""
+    try:
+        with open(os.path.join(directory, moduleName + ".classes"), encoding="utf-8") as stream:
+            return [line.strip() for line in stream if line.strip()]
+    except OSError:
+        return None
+
+
+def deferClassesFromDirectory(directory, dest_module_name, type_name, filematch="*"):
+    """Adds the classes of the Python modules of directory whose file name
+    matches filematch to the module dest_module_name, as
+    importClassesFromDirectory does, leaving the import of each module for
+    the moment one of its classes is first asked for.
+
+    Only Qt classes ('qtclass') are deferred, only into the tarnel package
+    (its attribute look-up imports the module of a deferred class, see
+    tarnel._loadDeferredClasses), and only from modules with the index of
+    their classes beside them (<module>.classes, written by the build); the
+    others are imported at once. An object of a Qt class reaches Python as
+    its own class whether the class's module was imported or not. VTK
+    classes ('vtkobject') are always imported at once: VTK's wrapping gives
+    an object of a class it does not know yet the nearest base class it
+    knows, and keeps giving that class for it. Raises as
+    importClassesFromDirectory does."""
+    if type_name not in ("vtkobject", "qtclass"):
+        raise ValueError("unknown class kind %r" % (type_name,))
+    if not os.path.isdir(directory):
+        raise FileNotFoundError("not a folder: %r" % (directory,))
+    destination = importlib.import_module(dest_module_name)
+    defer = getattr(destination, "_deferClasses", None)
+    if defer is None or type_name != "qtclass":
+        importClassesFromDirectory(directory, dest_module_name, type_name, filematch)
+        return
+    folder = os.path.abspath(directory)
+    # Every module of a folder asks for the same patterns: a folder not
+    # changed since the same request has nothing new.
+    key = (folder, dest_module_name, type_name, filematch)
+    stamp = os.stat(folder).st_mtime_ns
+    done = _deferredFolders.get(key)
+    if done is not None and done[0] == stamp and done[1] is destination:
+        return
+    undeferred = []
+    seen = set()
+    for fileName in sorted(os.listdir(folder)):
+        if not fnmatch.fnmatchcase(fileName, filematch) or not _isImportable(fileName):
+            continue
+        filePath = os.path.join(folder, fileName)
+        moduleName = _libraryModuleName(fileName)
+        if moduleName in seen or not os.path.isfile(filePath):
+            continue
+        seen.add(moduleName)
+        names = _indexedClasses(folder, moduleName)
+        if names is None or moduleName in sys.modules:
+            undeferred.append(fileName)
+            continue
+        defer(moduleName, filePath, type_name, names)
+    if undeferred:
+        _addClassesFromDirectory(folder, undeferred, destination, type_name, filematch)
+    _deferredFolders[key] = (stamp, destination)
+
+
+def _addClassesOfModule(module, destination, type_name):
+    """Adds the classes of the imported module to destination; the names
+    added."""
+    added = []
+    for name in dir(module):
+        if name.startswith("_"):
+            continue
+        value = getattr(module, name)
+        if not isinstance(value, type):
+            continue
+        if type_name == "vtkobject" and not name.startswith("vtk"):
+            continue
+        setattr(destination, name, value)
+        added.append(name)
+    return added
+
+
+def _importDeferredModule(moduleName, filePath, destination, type_name):
+    """Imports the module of deferred classes and adds its classes to
+    destination. Its folder is searched while it loads (a wrapped library
+    imports the libraries it links by module name)."""
+    folder = os.path.dirname(filePath)
+    searched = folder in sys.path
+    if not searched:
+        sys.path.append(folder)
+    try:
+        module = _loadModuleFromFile(moduleName, filePath)
+        return _addClassesOfModule(module, destination, type_name)
     finally:
         if not searched and folder in sys.path:
             sys.path.remove(folder)

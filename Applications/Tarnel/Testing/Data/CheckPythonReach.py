@@ -79,6 +79,14 @@ assert volumesPanel.className() == "qTarnelVolumesModuleWidget", volumesPanel.cl
 assert volumesPanel.isEntered
 editorPanel = tarnel.modules.segmenteditor.widgetRepresentation()
 assert editorPanel.className() == "qTarnelSegmentEditorModuleWidget"
+# The Qt classes of the module libraries are attributes of the package, the
+# very classes of the objects handed out (their Python modules are imported
+# when first asked for).
+assert isinstance(editorPanel, tarnel.qTarnelSegmentEditorModuleWidget)
+from tarnel import qTarnelVolumesModuleWidget  # noqa: E402
+
+assert isinstance(volumesPanel, qTarnelVolumesModuleWidget)
+assert "qTarnelMarkupsModuleWidget" in dir(tarnel)
 editor = own(editorPanel.editor(), "qKSDLSegmentEditorWidget")
 assert editor.availableEffectNames()[:3] == ["Paint", "Erase", "Scissors"], editor.availableEffectNames()
 
