@@ -123,6 +123,7 @@ private slots:
   void markupsPlaceDragAndSave();
   void markupsCustomTypeAndDirectionMarkers();
   void transformHandlesMoveAndTurn();
+  void annotationsSnapshotFromScreenshotButton();
   void commandLineToolFromScript();
   void bsplineRegistrationResult();
   void dynamicModelerCurveAndBoundaryCut();
@@ -312,6 +313,18 @@ void TarnelProgramTest::markupsCustomTypeAndDirectionMarkers()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("testline.png")).isNull());
+}
+
+void TarnelProgramTest::annotationsSnapshotFromScreenshotButton()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("AnnotationsSnapshot.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("dialog.png")).isNull());
 }
 
 namespace

@@ -1,0 +1,11 @@
+#include "vtkKSDLAnnotationHierarchyNode.h"
+
+#include <vtkObjectFactory.h>
+
+vtkKSDLNodeNewMacro(vtkKSDLAnnotationHierarchyNode);
+
+//----------------------------------------------------------------------------
+vtkKSDLAnnotationHierarchyNode::vtkKSDLAnnotationHierarchyNode() = default;
+
+//----------------------------------------------------------------------------
+vtkKSDLAnnotationHierarchyNode::~vtkKSDLAnnotationHierarchyNode() = default;
