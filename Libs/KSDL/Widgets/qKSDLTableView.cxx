@@ -414,18 +414,18 @@ void qKSDLTableView::copySelection()
       {
         continue;
       }
-      QStandardItem* item = tableModel->item(row, column);
-      if (!item)
+      const QModelIndex cell = tableModel->index(row, column);
+      if (!cell.isValid())
       {
         fields << QString();
       }
-      else if (item->data(qKSDLTableModel::SortRole).toInt() == 1)
+      else if (cell.data(qKSDLTableModel::SortRole).toInt() == 1)
       {
-        fields << (item->checkState() == Qt::Checked ? "1" : "0");
+        fields << (cell.data(Qt::CheckStateRole).toInt() == Qt::Checked ? "1" : "0");
       }
       else
       {
-        fields << item->text();
+        fields << cell.data().toString();
       }
     }
     lines << fields.join('\t');
@@ -498,22 +498,22 @@ void qKSDLTableView::pasteSelection()
         }
         tableModel->updateModelFromKSDL();
       }
-      QStandardItem* item = tableModel->item(row, column);
-      if (!item)
+      const QModelIndex cell = tableModel->index(row, column);
+      if (!cell.isValid())
       {
         qWarning() << "Failed to set " << field << " in table cell (" << row << ", " << column << ")";
         ++column;
         continue;
       }
-      if (item->isCheckable())
+      if (cell.data(Qt::CheckStateRole).isValid())
       {
         bool ok = false;
         const int value = field.toInt(&ok, 10);
-        item->setCheckState(ok && value != 0 ? Qt::Checked : Qt::Unchecked);
+        tableModel->setData(cell, ok && value != 0 ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
       }
       else
       {
-        item->setText(field);
+        tableModel->setData(cell, field, Qt::EditRole);
       }
       ++column;
     }

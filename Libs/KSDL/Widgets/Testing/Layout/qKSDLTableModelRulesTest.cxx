@@ -3,6 +3,8 @@
 // row, row headers, removal of the names row, header locks of a transposed
 // view and the controller's "None".
 
+#include "qKSDLTestTableCell.h"
+
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLTableModel.h>
 #include <qKSDLTableView.h>
@@ -98,6 +100,10 @@ private Q_SLOTS:
   void removeNamesRowAndDataRows();
   void headerLocksOfTransposedView();
   void controllerNoneClearsTable();
+  void largeTableReadWhereShown_data();
+  void largeTableReadWhereShown();
+  void sortedViewEditsTheRightCell();
+  void changesOfTheTableReachTheViews();
 };
 
 //-----------------------------------------------------------------------------
@@ -108,8 +114,8 @@ void qKSDLTableModelRulesTester::bitColumns()
   qKSDLTableView view;
   view.setKSDLTableNode(node);
   qKSDLTableModel* model = view.tableModel();
-  QStandardItem* checked = model->item(0, 0);
-  QStandardItem* unchecked = model->item(1, 0);
+  auto checked = cellOf(*model, 0, 0);
+  auto unchecked = cellOf(*model, 1, 0);
   QCOMPARE(checked->data(qKSDLTableModel::SortRole).toInt(), 1);
   QVERIFY(checked->isCheckable());
   QCOMPARE(checked->checkState(), Qt::Checked);
@@ -118,23 +124,23 @@ void qKSDLTableModelRulesTester::bitColumns()
   QVERIFY(checked->flags() & Qt::ItemIsUserCheckable);
   QVERIFY(!(checked->flags() & Qt::ItemIsEditable));
   // Other cells: no sort role, not checkable, editable.
-  QVERIFY(!model->item(0, 3)->data(qKSDLTableModel::SortRole).isValid());
-  QVERIFY(model->item(0, 3)->flags() & Qt::ItemIsEditable);
+  QVERIFY(!cellOf(*model, 0, 3)->data(qKSDLTableModel::SortRole).isValid());
+  QVERIFY(cellOf(*model, 0, 3)->flags() & Qt::ItemIsEditable);
   // Unchecking writes 0.
   unchecked->setCheckState(Qt::Checked);
   QCOMPARE(node->GetTable()->GetValue(1, 0).ToInt(), 1);
-  model->item(0, 0)->setCheckState(Qt::Unchecked);
+  cellOf(*model, 0, 0)->setCheckState(Qt::Unchecked);
   QCOMPARE(node->GetTable()->GetValue(0, 0).ToInt(), 0);
   // Locked: no user check marks, no editing.
   node->SetLocked(true);
-  QVERIFY(!(model->item(1, 0)->flags() & Qt::ItemIsUserCheckable));
-  QVERIFY(!(model->item(0, 3)->flags() & Qt::ItemIsEditable));
+  QVERIFY(!(cellOf(*model, 1, 0)->flags() & Qt::ItemIsUserCheckable));
+  QVERIFY(!(cellOf(*model, 0, 3)->flags() & Qt::ItemIsEditable));
   // A checked cell copies as "1", also while locked.
   view.selectionModel()->select(view.model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
   view.copySelection();
   QCOMPARE(QApplication::clipboard()->text(), QString("1"));
   node->SetLocked(false);
-  QVERIFY(model->item(1, 0)->flags() & Qt::ItemIsUserCheckable);
+  QVERIFY(cellOf(*model, 1, 0)->flags() & Qt::ItemIsUserCheckable);
 }
 
 //-----------------------------------------------------------------------------
@@ -170,11 +176,11 @@ void qKSDLTableModelRulesTester::charColumns()
   qKSDLTableModel model;
   model.setKSDLTableNode(node);
   // Shown as numbers, never as characters.
-  QCOMPARE(model.item(0, 2)->text(), QString("-1"));
+  QCOMPARE(cellOf(model, 0, 2)->text(), QString("-1"));
   const bool accepted = typed == shown;
   ModifiedCount modified(node);
-  model.item(0, column)->setText(typed);
-  QCOMPARE(model.item(0, column)->text(), shown);
+  cellOf(model, 0, column)->setText(typed);
+  QCOMPARE(cellOf(model, 0, column)->text(), shown);
   QCOMPARE(node->GetTable()->GetValue(0, column).ToInt(), shown.toInt());
   QCOMPARE(modified.Count > 0, accepted);
 }
@@ -186,23 +192,23 @@ void qKSDLTableModelRulesTester::numericAndTextWriteBack()
   vtkKSDLTableNode* node = addTypedTable(scene);
   qKSDLTableModel model;
   model.setKSDLTableNode(node);
-  QCOMPARE(model.item(0, 3)->text(), QString("1.5"));
+  QCOMPARE(cellOf(model, 0, 3)->text(), QString("1.5"));
   {
     // The same value in another form: nothing written, shown as before.
     ModifiedCount modified(node);
-    model.item(0, 3)->setText("1.50");
+    cellOf(model, 0, 3)->setText("1.50");
     QCOMPARE(modified.Count, 0);
-    QCOMPARE(model.item(0, 3)->text(), QString("1.5"));
+    QCOMPARE(cellOf(model, 0, 3)->text(), QString("1.5"));
   }
   // Text a number column cannot take disappears; the value stays.
-  model.item(1, 3)->setText("abc");
-  QCOMPARE(model.item(1, 3)->text(), QString("2.5"));
+  cellOf(model, 1, 3)->setText("abc");
+  QCOMPARE(cellOf(model, 1, 3)->text(), QString("2.5"));
   QCOMPARE(node->GetTable()->GetValue(1, 3).ToDouble(), 2.5);
   // A new value is written and shown with six significant digits.
-  model.item(2, 3)->setText("3.14159265");
+  cellOf(model, 2, 3)->setText("3.14159265");
   QCOMPARE(node->GetTable()->GetValue(2, 3).ToDouble(), 3.14159265);
-  QCOMPARE(model.item(2, 3)->text(), QString("3.14159"));
-  model.item(2, 4)->setText("zed");
+  QCOMPARE(cellOf(model, 2, 3)->text(), QString("3.14159"));
+  cellOf(model, 2, 4)->setText("zed");
   QCOMPARE(QString::fromStdString(node->GetTable()->GetValue(2, 4).ToString()), QString("zed"));
 }
 
@@ -218,9 +224,9 @@ void qKSDLTableModelRulesTester::columnToolTips()
   node->SetColumnProperty("v", "nullValue", "");
   qKSDLTableModel model;
   model.setKSDLTableNode(node);
-  QCOMPARE(model.item(0, 3)->toolTip(), QString("<b>Volume</b> <code>&lt;v&gt;</code><p>Unit: mL<p>Measured volume"
+  QCOMPARE(cellOf(model, 0, 3)->toolTip(), QString("<b>Volume</b> <code>&lt;v&gt;</code><p>Unit: mL<p>Measured volume"
                                                 "<p>Properties:<ul><li>componentNames: left</li></ul>"));
-  QCOMPARE(model.item(0, 4)->toolTip(), QString("<b>label</b>"));
+  QCOMPARE(cellOf(model, 0, 4)->toolTip(), QString("<b>label</b>"));
   // The column header shows the title and the unit.
   QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QString("Volume [mL]"));
 }
@@ -234,18 +240,18 @@ void qKSDLTableModelRulesTester::columnNamesRow()
   qKSDLTableModel model;
   model.setKSDLTableNode(node);
   QCOMPARE(model.rowCount(), 4);
-  QCOMPARE(model.item(0, 3)->text(), QString("v"));
-  QVERIFY(model.item(0, 3)->font().bold());
-  QVERIFY(!model.item(1, 3)->font().bold());
+  QCOMPARE(cellOf(model, 0, 3)->text(), QString("v"));
+  QVERIFY(cellOf(model, 0, 3)->font().bold());
+  QVERIFY(!cellOf(model, 1, 3)->font().bold());
   QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("A"));
   QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QString("1"));
   QCOMPARE(model.ksdlTableRowIndex(model.index(0, 0)), -1);
   {
     ModifiedCount modified(node);
-    model.item(0, 3)->setText("v");
+    cellOf(model, 0, 3)->setText("v");
     QCOMPARE(modified.Count, 0);
   }
-  model.item(0, 3)->setText("volume");
+  cellOf(model, 0, 3)->setText("volume");
   QCOMPARE(QString::fromStdString(node->GetColumnName(3)), QString("volume"));
 }
 
@@ -354,6 +360,124 @@ void qKSDLTableModelRulesTester::controllerNoneClearsTable()
   QVERIFY(!widget.tableView()->ksdlTableNode());
   QCOMPARE(widget.tableView()->model()->rowCount(), 0);
   widget.setKSDLScene(nullptr);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableModelRulesTester::largeTableReadWhereShown_data()
+{
+  QTest::addColumn<bool>("transposed");
+  QTest::addColumn<bool>("namesAsHeader");
+  QTest::newRow("plain") << false << true;
+  QTest::newRow("names row") << false << false;
+  QTest::newRow("transposed") << true << true;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableModelRulesTester::largeTableReadWhereShown()
+{
+  QFETCH(bool, transposed);
+  QFETCH(bool, namesAsHeader);
+  const int rows = 100000;
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTableNode* node = vtkKSDLTableNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTableNode", "Large"));
+  for (int c = 0; c < 4; ++c)
+  {
+    vtkNew<vtkDoubleArray> column;
+    column->SetName(("c" + std::to_string(c)).c_str());
+    column->SetNumberOfValues(rows);
+    for (int r = 0; r < rows; ++r)
+    {
+      column->SetValue(r, r + 0.25 * c);
+    }
+    node->GetTable()->AddColumn(column);
+  }
+  node->SetUseColumnNameAsColumnHeader(namesAsHeader);
+  const vtkMTimeType nodeTime = node->GetMTime();
+  const vtkMTimeType tableTime = node->GetTable()->GetMTime();
+  qKSDLTableView view;
+  view.tableModel()->setTransposed(transposed);
+  view.setKSDLTableNode(node);
+  view.resize(600, 400);
+  view.show();
+  QApplication::processEvents();
+  qKSDLTableModel* model = view.tableModel();
+  const int dataRows = rows + (namesAsHeader ? 0 : 1);
+  QCOMPARE(transposed ? model->columnCount() : model->rowCount(), dataRows);
+  QCOMPARE(transposed ? model->rowCount() : model->columnCount(), 4);
+  // The last cell and one in the middle, and the headers that go with them.
+  const int lastRow = transposed ? 3 : dataRows - 1;
+  const int lastColumn = transposed ? dataRows - 1 : 3;
+  QCOMPARE(cellOf(*model, lastRow, lastColumn)->text(), QString::number(rows - 1 + 0.75));
+  QCOMPARE(model->ksdlTableRowIndex(model->index(lastRow, lastColumn)), rows - 1);
+  const int middle = 65432 + (namesAsHeader ? 0 : 1);
+  QCOMPARE(cellOf(*model, transposed ? 1 : middle, transposed ? middle : 1)->text(), QString("65432.2")); // 65432.25
+  QCOMPARE(model->headerData(2, transposed ? Qt::Vertical : Qt::Horizontal).toString(),
+    namesAsHeader ? QString("c2") : QString("C"));
+  QCOMPARE(model->headerData(middle, transposed ? Qt::Horizontal : Qt::Vertical).toString(), QString::number(middle + 1));
+  // Showing it, scrolled to the end, leaves the node and its table as they were.
+  view.scrollToBottom();
+  QApplication::processEvents();
+  QCOMPARE(node->GetMTime(), nodeTime);
+  QCOMPARE(node->GetTable()->GetMTime(), tableTime);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableModelRulesTester::sortedViewEditsTheRightCell()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTableNode* node = addTypedTable(scene);
+  qKSDLTableView view;
+  view.setKSDLTableNode(node);
+  QSortFilterProxyModel* proxy = view.sortFilterProxyModel();
+  // Sorted by "v" descending: 3.5 (table row 2) comes first.
+  proxy->sort(3, Qt::DescendingOrder);
+  QCOMPARE(proxy->index(0, 3).data().toString(), QString("3.5"));
+  QVERIFY(proxy->setData(proxy->index(0, 4), "third", Qt::EditRole));
+  QCOMPARE(QString::fromStdString(node->GetTable()->GetValue(2, 4).ToString()), QString("third"));
+  QCOMPARE(QString::fromStdString(node->GetTable()->GetValue(0, 4).ToString()), QString("a"));
+  // An edit of the sorted column moves the row; the value lands in its row.
+  QVERIFY(proxy->setData(proxy->index(0, 3), "0.5", Qt::EditRole));
+  QCOMPARE(node->GetTable()->GetValue(2, 3).ToDouble(), 0.5);
+  QCOMPARE(proxy->index(2, 3).data().toString(), QString("0.5"));
+  QCOMPARE(proxy->index(2, 4).data().toString(), QString("third"));
+  // A bit cell is checked through the proxy too.
+  const QModelIndex flag = proxy->index(0, 0);
+  const int tableRow = view.tableModel()->ksdlTableRowIndex(proxy->mapToSource(flag));
+  const int before = node->GetTable()->GetValue(tableRow, 0).ToInt();
+  QVERIFY(proxy->setData(flag, before ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole));
+  QCOMPARE(node->GetTable()->GetValue(tableRow, 0).ToInt(), before ? 0 : 1);
+  // A refused value reports so and leaves the cell.
+  QVERIFY(!proxy->setData(proxy->index(0, 3), "not a number", Qt::EditRole));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTableModelRulesTester::changesOfTheTableReachTheViews()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTableNode* node = addTypedTable(scene);
+  qKSDLTableModel model;
+  model.setKSDLTableNode(node);
+  int resets = 0;
+  int changes = 0;
+  connect(&model, &QAbstractItemModel::modelReset, [&resets]() { ++resets; });
+  connect(&model, &QAbstractItemModel::dataChanged, [&changes]() { ++changes; });
+  // A value changed in the table, then the node told: shown, without a reset.
+  node->GetTable()->SetValue(1, 3, vtkVariant(9.25));
+  node->GetTable()->Modified();
+  QCOMPARE(cellOf(model, 1, 3)->text(), QString("9.25"));
+  QCOMPARE(resets, 0);
+  QVERIFY(changes > 0);
+  // A row added: the model takes the new shape in a reset.
+  node->AddEmptyRow();
+  QCOMPARE(resets, 1);
+  QCOMPARE(model.rowCount(), 4);
+  // A column renamed: its header follows.
+  node->RenameColumn(3, "volume");
+  QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QString("volume"));
+  // Locked: no cell can be edited or checked any longer.
+  node->SetLocked(true);
+  QVERIFY(!(cellOf(model, 0, 3)->flags() & Qt::ItemIsEditable));
+  QVERIFY(!(cellOf(model, 0, 0)->flags() & Qt::ItemIsUserCheckable));
 }
 
 //-----------------------------------------------------------------------------

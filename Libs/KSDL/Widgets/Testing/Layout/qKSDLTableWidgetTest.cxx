@@ -2,6 +2,8 @@
 // the table view's editing (copy, paste, rows and columns, header locks,
 // plot of columns) and the controller bar over it.
 
+#include "qKSDLTestTableCell.h"
+
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLTableModel.h>
 #include <qKSDLTableView.h>
@@ -164,7 +166,7 @@ void qKSDLTableWidgetTester::modelMapping()
   model.setKSDLTableNode(node);
   QCOMPARE(model.rowCount(), rows);
   QCOMPARE(model.columnCount(), columns);
-  QCOMPARE(model.item(0, 0)->text(), cell00);
+  QCOMPARE(cellOf(model, 0, 0)->text(), cell00);
   const Qt::Orientation columnHeader = transposed ? Qt::Vertical : Qt::Horizontal;
   const Qt::Orientation rowHeader = transposed ? Qt::Horizontal : Qt::Vertical;
   QCOMPARE(model.headerData(0, columnHeader).toString(), columnHeader0);
@@ -172,7 +174,7 @@ void qKSDLTableWidgetTester::modelMapping()
   // the names row is bold, data is not
   if (!namesAsHeader)
   {
-    QVERIFY(model.item(0, 0)->font().bold());
+    QVERIFY(cellOf(model, 0, 0)->font().bold());
     QCOMPARE(model.ksdlTableRowIndex(model.index(0, 0)), -1);
   }
   // every model cell maps back to its table cell
@@ -180,10 +182,10 @@ void qKSDLTableWidgetTester::modelMapping()
   QCOMPARE(model.ksdlTableRowIndex(last), 2);
   QCOMPARE(model.ksdlTableColumnIndex(last), 2);
   // an edit goes back into the table and returns as a rebuild
-  QStandardItem* data = model.itemFromIndex(last);
+  auto data = cellOf(model, last.row(), last.column());
   data->setText("zz");
   QCOMPARE(QString::fromStdString(node->GetTable()->GetValue(2, 2).ToString()), QString("zz"));
-  QCOMPARE(model.itemFromIndex(last)->text(), QString("zz"));
+  QCOMPARE(cellOf(model, last.row(), last.column())->text(), QString("zz"));
   // a null node empties the model
   model.setKSDLTableNode(nullptr);
   QCOMPARE(model.rowCount(), 0);
@@ -208,7 +210,7 @@ void qKSDLTableWidgetTester::columnLetters()
   QCOMPARE(model.headerData(26, Qt::Horizontal).toString(), QString("AA"));
   QCOMPARE(model.headerData(27, Qt::Horizontal).toString(), QString("AB"));
   // a plain column's tool tip is its name in bold
-  QCOMPARE(model.item(1, 0)->toolTip(), QString("<b>Column 1</b>"));
+  QCOMPARE(cellOf(model, 1, 0)->toolTip(), QString("<b>Column 1</b>"));
 }
 
 void qKSDLTableWidgetTester::widgetParts()
@@ -312,10 +314,10 @@ void qKSDLTableWidgetTester::lockingTable()
   QCOMPARE(lock->toolTip(), QString("Click to unlock this table so that values can be modified"));
   QVERIFY(lock->icon().cacheKey() != unlockedIcon);
   // locked cells are not editable
-  QVERIFY(!(setup.view()->tableModel()->item(0, 0)->flags() & Qt::ItemIsEditable));
+  QVERIFY(!(cellOf(*setup.view()->tableModel(), 0, 0)->flags() & Qt::ItemIsEditable));
   lock->click();
   QVERIFY(!setup.Table->GetLocked());
-  QVERIFY(setup.view()->tableModel()->item(0, 0)->flags() & Qt::ItemIsEditable);
+  QVERIFY(cellOf(*setup.view()->tableModel(), 0, 0)->flags() & Qt::ItemIsEditable);
 }
 
 void qKSDLTableWidgetTester::headerSwitchesFromElsewhere()
@@ -380,7 +382,7 @@ void qKSDLTableWidgetTester::pasteConvertsNumbers()
   setup.view()->pasteSelection();
   QCOMPARE(table->GetValue(0, 0).ToDouble(), 7.5);
   QCOMPARE(table->GetValue(1, 0).ToDouble(), 2.0);
-  QCOMPARE(setup.view()->tableModel()->item(1, 0)->text(), QString("2"));
+  QCOMPARE(cellOf(*setup.view()->tableModel(), 1, 0)->text(), QString("2"));
 }
 
 void qKSDLTableWidgetTester::insertRowKeepsNumbers()
@@ -418,14 +420,14 @@ void qKSDLTableWidgetTester::charColumnRejects()
   node->GetTable()->Modified();
   qKSDLTableModel model;
   model.setKSDLTableNode(node);
-  QCOMPARE(model.item(0, 0)->text(), QString("65"));
+  QCOMPARE(cellOf(model, 0, 0)->text(), QString("65"));
   for (const char* typed : { "300", "-1", "x" })
   {
-    model.item(0, 0)->setText(typed);
+    cellOf(model, 0, 0)->setText(typed);
     QCOMPARE(node->GetTable()->GetValue(0, 0).ToInt(), 65);
-    QCOMPARE(model.item(0, 0)->text(), QString("65"));
+    QCOMPARE(cellOf(model, 0, 0)->text(), QString("65"));
   }
-  model.item(0, 0)->setText("200");
+  cellOf(model, 0, 0)->setText("200");
   QCOMPARE(node->GetTable()->GetValue(0, 0).ToInt(), 200);
 }
 
