@@ -46,6 +46,7 @@ private Q_SLOTS:
   void acceptCreatesASnapshot();
   void cancelStoresNothing();
   void loadNodeAndAcceptModifies();
+  void showingASnapshotLeavesIt();
   void loadNodeTypeOutOfRange_data();
   void loadNodeTypeOutOfRange();
   void loadNodeNotInScene();
@@ -291,6 +292,22 @@ void qTarnelAnnotationsModuleTester::loadNodeAndAcceptModifies()
   dialog = openedDialog();
   QVERIFY(!dialog->data().isValid());
   QVERIFY(dialog->findChild<QRadioButton*>("fullLayoutRadio")->isEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelAnnotationsModuleTester::showingASnapshotLeavesIt()
+{
+  const std::string id = annotationsLogic()->CreateSnapShot("Shown", "a text", 2, 1.0, makeImage(6, 4, 80));
+  vtkKSDLNode* node = app()->ksdlScene()->GetNodeByID(id);
+  const vtkMTimeType before = node->GetMTime();
+  qTarnelAnnotationModuleSnapShotDialog* dialog = openedDialog();
+  dialog->loadNode(id.c_str());
+  dialog->reject();
+  // A new capture beside it, cancelled, and the dialog opened again.
+  dialog = openedDialog();
+  dialog->reject();
+  QCOMPARE(node->GetMTime(), before);
+  QCOMPARE(static_cast<int>(snapshots().size()), 1);
 }
 
 //-----------------------------------------------------------------------------

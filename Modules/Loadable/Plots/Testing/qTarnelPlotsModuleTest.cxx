@@ -331,6 +331,12 @@ void qTarnelPlotsModuleTester::subjectHierarchyVisibility()
   vtkKSDLPlotSeriesNode* other = this->newSeries("volume");
   const vtkIdType seriesItem = itemOf(series);
   const vtkIdType otherItem = itemOf(other);
+  // What the data tree asks of the plug-in to show a series leaves it as it was.
+  const vtkMTimeType seriesTime = series->GetMTime();
+  plugin->tooltip(seriesItem);
+  plugin->displayedItemName(seriesItem);
+  plugin->visibilityIcon(plugin->getDisplayVisibility(seriesItem));
+  QCOMPARE(series->GetMTime(), seriesTime);
   QCOMPARE(plugin->canOwnSubjectHierarchyItem(seriesItem), 0.5);
   QCOMPARE(plugin->roleForPlugin(), QString("Plot"));
   QVERIFY(!plugin->icon(seriesItem).isNull());

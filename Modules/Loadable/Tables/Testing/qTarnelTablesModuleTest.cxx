@@ -483,6 +483,15 @@ void qTarnelTablesModuleTester::subjectHierarchyVisibility()
   };
   const vtkIdType itemA = itemOf(a);
   const vtkIdType itemB = itemOf(b);
+  // What the data tree asks of the plug-in to show a table leaves it as it was.
+  const vtkMTimeType tableTime = a->GetMTime();
+  const vtkMTimeType cellsTime = a->GetTable()->GetMTime();
+  QVERIFY(!plugin->icon(itemA).isNull());
+  plugin->tooltip(itemA);
+  plugin->visibilityIcon(plugin->getDisplayVisibility(itemA));
+  plugin->displayedItemName(itemA);
+  QCOMPARE(a->GetMTime(), tableTime);
+  QCOMPARE(a->GetTable()->GetMTime(), cellsTime);
   QCOMPARE(plugin->canOwnSubjectHierarchyItem(itemA), 0.5);
   QCOMPARE(plugin->roleForPlugin(), QString("Table"));
   QCOMPARE(plugin->canAddNodeToSubjectHierarchy(a), 0.5);

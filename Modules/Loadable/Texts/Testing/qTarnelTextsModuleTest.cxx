@@ -654,6 +654,12 @@ void qTarnelTextsModuleTester::subjectHierarchyPlugin()
   {
     item = shNode->CreateItem(shNode->GetSceneItemID(), node, "Texts");
   }
+  // What the data tree asks of the plug-in to show a text leaves it as it was.
+  const vtkMTimeType textTime = node->GetMTime();
+  plugin->tooltip(item);
+  plugin->displayedItemName(item);
+  plugin->visibilityIcon(plugin->getDisplayVisibility(item));
+  QCOMPARE(node->GetMTime(), textTime);
   QCOMPARE(plugin->canOwnSubjectHierarchyItem(item), 0.5);
   QVERIFY(!plugin->icon(item).isNull());
   QCOMPARE(plugin->canOwnSubjectHierarchyItem(shNode->GetSceneItemID()), 0.0);

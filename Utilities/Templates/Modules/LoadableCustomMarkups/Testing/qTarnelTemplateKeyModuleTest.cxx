@@ -527,7 +527,14 @@ void qTarnelTemplateKeyModuleTester::optionsWidget()
   QVERIFY(!widget.canManageKSDLMarkupsNode(subclass));
   QVERIFY(!widget.canManageKSDLMarkupsNode(nullptr));
   // A test line shows the section; a plain line enables the widget but hides it.
+  // Showing a test line (with its points) leaves it as it was.
+  testLine->AddControlPoint(0.0, 0.0, 0.0);
+  testLine->AddControlPoint(10.0, 5.0, 0.0);
+  const vtkMTimeType lineTime = testLine->GetMTime();
   widget.setKSDLMarkupsNode(static_cast<vtkKSDLMarkupsNode*>(testLine));
+  widget.updateWidgetFromKSDL();
+  section->setCollapsed(false);
+  QCOMPARE(testLine->GetMTime(), lineTime);
   QVERIFY(widget.isEnabled());
   QVERIFY(!section->isHidden());
   widget.setKSDLMarkupsNode(static_cast<vtkKSDLMarkupsNode*>(line));
