@@ -1,5 +1,6 @@
 // Starts the application program build/bin/Tarnel in child processes, as a
 // user does, with data on the command line.
+#include "qTarnelGUITestCatalogueServer.h"
 #include "qTarnelGUITestIO.h"
 
 #include <QDateTime>
@@ -119,6 +120,7 @@ private slots:
   void segmentEditorPaintAndUndo();
   void pythonReach();
   void tensorGlyphsInSliceView();
+  void webDownloadLoadedFromTheExtensionsManager();
   void segmentEditorPythonEffects();
   void markupsPlaceDragAndSave();
   void markupsCustomTypeAndDirectionMarkers();
@@ -245,6 +247,35 @@ void TarnelProgramTest::tensorGlyphsInSliceView()
   const int status = this->run(QStringList() << "--python-code" << runFile("TensorGlyphs.py"), dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+}
+
+void TarnelProgramTest::webDownloadLoadedFromTheExtensionsManager()
+{
+  // A catalogue server whose pages offer a model file for download.
+  QTemporaryDir serverDir;
+  const QByteArray cube = "# vtk DataFile Version 3.0\ncube\nASCII\nDATASET POLYDATA\nPOINTS 8 float\n"
+                          "0 0 0 10 0 0 10 10 0 0 10 0 0 0 10 10 0 10 10 10 10 0 10 10\nPOLYGONS 2 10\n"
+                          "4 0 1 2 3\n4 4 5 6 7\n";
+  QJsonObject config{ { "mode", "normal" }, { "extensions", QJsonArray() },
+    { "files", QJsonObject{ { "cube.vtk", QJsonObject{ { "content", QString::fromLatin1(cube) } } } } } };
+  QFile configFile(serverDir.filePath("catalogue.json"));
+  QVERIFY(configFile.open(QIODevice::WriteOnly));
+  configFile.write(QJsonDocument(config).toJson());
+  configFile.close();
+  QProcess server;
+  const QString url = startCatalogueServer(server, configFile.fileName());
+  QVERIFY(!url.isEmpty());
+
+  QTemporaryDir dir;
+  QProcessEnvironment extra;
+  extra.insert("TARNEL_EXTENSIONS_MANAGER_SERVER_URL", url);
+  extra.insert("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL", url);
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("WebDownload.py"), dir.path(), output, extra);
+  stopCatalogueServer(server);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("download.png")).isNull());
 }
 
 void TarnelProgramTest::segmentEditorPythonEffects()
