@@ -30,6 +30,13 @@ Measured on the shared 15-core build machine under load (load average 15 to
   Volume, Reformat, Scene Views and Extensions Manager modules were added
   (6.57 with the formats loaded with the program); with a volume shown 6.04,
   memory 2.6 in both cases.
+- 6.98 (2.53 s against 0.36 s; processor time 5.71), best of 5 runs at a load
+  average of 15, with the CA certificates read before the first network
+  request instead of at start (0.13 to 0.28 s of the start before, 0.03 s
+  left for the SSL check) and the Python modules of the module libraries' Qt
+  classes imported when a class is first asked for (about 0.25 s of
+  processor time at start before; run by run, the processor time of the
+  start fell by about 0.2 s); with a volume shown 5.41, memory 2.6.
 Where the time of the empty start went at first (samples of the main thread):
 dynamic linking 38 % (the program linked 272 shared objects, 663 were loaded
 in all, 196 of them Python extension modules); drawing the four views for the
@@ -42,6 +49,14 @@ exit. With the formats on first use and the added modules: dynamic linking
 libraries' Python classes 14 %, the modules' set-up 12 % (the markups logics
 make a widget of every markups type), the Python start-up 10 %, reading the
 CA certificates 4 %, the exit 6 %.
+Timed inside the program on the loaded machine after those two changes:
+the program's own start before main 0.15 s; importing the tarnel package
+(with VTK's and PyQt's modules) 0.22 s, now done by the first module that
+adds its classes; the settings dialog with its pages 0.06 to 0.19 s; the set-up
+of the markups logic and of the custom markups example 0.07 s each; the
+Welcome panel and the first show 0.5 s or more; the first drawing of the
+views 0.3 to 0.5 s. Linking the web engine (and the Qt modules it brings)
+costs 0.03 s.
 """
 import os
 import sys
