@@ -51,22 +51,24 @@ vtkSmartPointer<vtkImageData> resampleOnOwnGrid(
   int extent[6];
   image->GetExtent(extent);
   // The reslice works in voxel coordinates: both grids are the same, so
-  // output index -> world -> the input's local space -> input index.
+  // output index -> world -> the input's local space -> input index. The
+  // first step is the reslice's own axes (stepped along each row, not a
+  // matrix product per voxel); the transform does the rest.
   vtkNew<vtkImageData> unitImage;
   unitImage->ShallowCopy(image);
   unitImage->SetOrigin(0.0, 0.0, 0.0);
   unitImage->SetSpacing(1.0, 1.0, 1.0);
   vtkNew<vtkMatrix4x4> rasToIJK;
   vtkMatrix4x4::Invert(ijkToRAS, rasToIJK);
-  vtkNew<vtkGeneralTransform> outputIJKToInputIJK;
-  outputIJKToInputIJK->PostMultiply();
-  outputIJKToInputIJK->Concatenate(ijkToRAS);
-  outputIJKToInputIJK->Concatenate(fromWorld);
-  outputIJKToInputIJK->Concatenate(rasToIJK);
+  vtkNew<vtkGeneralTransform> worldToInputIJK;
+  worldToInputIJK->PostMultiply();
+  worldToInputIJK->Concatenate(fromWorld);
+  worldToInputIJK->Concatenate(rasToIJK);
 
   vtkNew<vtkImageReslice> reslice;
   reslice->SetInputData(unitImage);
-  reslice->SetResliceTransform(outputIJKToInputIJK);
+  reslice->SetResliceAxes(ijkToRAS);
+  reslice->SetResliceTransform(worldToInputIJK);
   reslice->SetOutputExtent(extent);
   reslice->SetOutputOrigin(0.0, 0.0, 0.0);
   reslice->SetOutputSpacing(1.0, 1.0, 1.0);
@@ -79,6 +81,11 @@ vtkSmartPointer<vtkImageData> resampleOnOwnGrid(
     reslice->SetInterpolationModeToLinear();
   }
   reslice->SetBackgroundLevel(background);
+  // The toolkit's shared-memory tools split the work in small blocks taken
+  // as threads come free (and follow the toolkit's thread limit), rather
+  // than in one fixed piece per processor, which a busy machine makes the
+  // slowest piece wait for.
+  reslice->SetEnableSMP(true);
   reslice->Update();
   // The reslice goes with this function: its output is taken, not copied.
   vtkSmartPointer<vtkImageData> result = vtkSmartPointer<vtkImageData>::New();
