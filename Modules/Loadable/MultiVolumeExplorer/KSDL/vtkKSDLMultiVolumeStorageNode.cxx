@@ -13,6 +13,7 @@
 #include <vtkPointData.h>
 
 #include <cstdlib>
+#include <string>
 
 vtkKSDLNodeNewMacro(vtkKSDLMultiVolumeStorageNode);
 
@@ -64,8 +65,11 @@ int vtkKSDLMultiVolumeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   }
   reader->SetUseNativeOrigin(!this->CenterImage);
   const bool headerRead = reader->ReadHeader();
-  const char* frames = reader->GetHeaderValue(GetNumberOfFramesKey());
-  if (!frames)
+  // A copy: reading the image parses the header again, and the reader's
+  // values go with it.
+  const char* framesValue = reader->GetHeaderValue(GetNumberOfFramesKey());
+  const std::string frames = framesValue ? framesValue : "";
+  if (!framesValue)
   {
     // Not a multi-volume; another kind of volume may read the file.
     return 0;
@@ -88,7 +92,7 @@ int vtkKSDLMultiVolumeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     return 0;
   }
   const int wasModifying = volume->StartModify();
-  volume->SetNumberOfFrames(std::atoi(frames));
+  volume->SetNumberOfFrames(std::atoi(frames.c_str()));
   if (volume->GetImageData())
   {
     volume->SetAndObserveImageData(nullptr);
