@@ -129,6 +129,7 @@ private slots:
   void commandLineToolFromScript();
   void bsplineRegistrationResult();
   void dynamicModelerCurveAndBoundaryCut();
+  void dynamicModelerSelectByPoints();
   void scriptedModuleSelectedThroughPyQt();
   void scriptedModuleFailingAtStartUp();
   void scriptedModuleEndingTheApplication();
@@ -300,6 +301,12 @@ void TarnelProgramTest::dynamicModelerCurveAndBoundaryCut()
   // The brain of the skull-stripped head gives the surface that is cut.
   const QString head = QString(qTarnelGUITestFiles::exampleNIfTI()).replace("T1UCharRaw", "T1RawSkullStrip");
   this->runScript("DynamicModelerCuts.py", QStringList() << head);
+}
+
+void TarnelProgramTest::dynamicModelerSelectByPoints()
+{
+  const QString head = QString(qTarnelGUITestFiles::exampleNIfTI()).replace("T1UCharRaw", "T1RawSkullStrip");
+  this->runScript("DynamicModelerSelectByPoints.py", QStringList() << head);
 }
 
 void TarnelProgramTest::scriptedModuleSelectedThroughPyQt()

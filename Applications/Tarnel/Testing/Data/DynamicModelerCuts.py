@@ -13,13 +13,11 @@ TARNEL_PROGRAM_TEST_OUTPUT. A failed check raises, which ends the run with
 status 1."""
 import os
 
-import numpy
 import tarnel
 import tarnel.util
 import vtk
 from PyQt5 import QtCore, QtWidgets
-from programtest import settle
-from vtk.util import numpy_support
+from programtest import brainSurface, settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 app = tarnel.app
@@ -28,39 +26,9 @@ window = app.mainWindow()
 window.resize(1400, 900)
 settle()
 
-# The label map of the head: voxels above 0.
 head = scene.GetFirstNodeByClass("vtkKSDLScalarVolumeNode")
 assert head is not None, "the volume of the command line is not loaded"
-labels = scene.AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", "brain mask")
-image = vtk.vtkImageData()
-image.DeepCopy(head.GetImageData())
-voxels = numpy_support.vtk_to_numpy(image.GetPointData().GetScalars())
-mask = (voxels > 0).astype(numpy.uint8)
-image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(mask, deep=True, array_type=vtk.VTK_UNSIGNED_CHAR))
-labels.SetAndObserveImageData(image)
-matrix = vtk.vtkMatrix4x4()
-head.GetIJKToRASMatrix(matrix)
-labels.SetIJKToRASMatrix(matrix)
-labels.CreateDefaultDisplayNodes()
-
-# Its surface from the model maker.
-def modelIDs():
-    return {scene.GetNthNodeByClass(i, "vtkKSDLModelNode").GetID()
-            for i in range(scene.GetNumberOfNodesByClass("vtkKSDLModelNode"))}
-
-
-before = modelIDs()
-hierarchy = scene.AddNewNodeByClass("vtkKSDLModelHierarchyNode", "made")
-maker = tarnel.modules.modelmaker.logic()
-run = maker.CreateNodeInScene()
-assert run.SetParameterAsNode("InputVolume", labels)
-assert run.SetParameterAsNode("ModelSceneFile", hierarchy)
-maker.ApplyAndWait(run)
-assert run.GetStatusString() == "Completed", (run.GetStatusString(), run.GetErrorText())
-models = [scene.GetNodeByID(i) for i in modelIDs() - before]
-assert len(models) == 1, [m.GetName() for m in models]
-assert models[0].GetPolyData() is not None and models[0].GetPolyData().GetNumberOfPoints() > 0
-brain = models[0]
+brain = brainSurface(head)
 surface = brain.GetPolyData()
 bounds = surface.GetBounds()
 center = [(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2]

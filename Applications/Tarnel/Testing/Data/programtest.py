@@ -37,3 +37,41 @@ def mouse(widget, kind, pos, button, buttons, modifiers=QtCore.Qt.NoModifier):
     event = QtGui.QMouseEvent(kind, QtCore.QPointF(pos), QtCore.QPointF(widget.mapToGlobal(pos)), button, buttons,
                               modifiers)
     QtWidgets.QApplication.sendEvent(widget, event)
+
+
+def brainSurface(head):
+    """The closed surface of the voxels above 0 of the volume node head (a
+    skull-stripped head gives its brain), made by the model maker from a
+    label map of them; the new model node."""
+    import numpy
+    import vtk
+    from vtk.util import numpy_support
+    scene = tarnel.app.ksdlScene()
+    labels = scene.AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", "brain mask")
+    image = vtk.vtkImageData()
+    image.DeepCopy(head.GetImageData())
+    voxels = numpy_support.vtk_to_numpy(image.GetPointData().GetScalars())
+    mask = (voxels > 0).astype(numpy.uint8)
+    image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(mask, deep=True, array_type=vtk.VTK_UNSIGNED_CHAR))
+    labels.SetAndObserveImageData(image)
+    matrix = vtk.vtkMatrix4x4()
+    head.GetIJKToRASMatrix(matrix)
+    labels.SetIJKToRASMatrix(matrix)
+    labels.CreateDefaultDisplayNodes()
+
+    def modelIDs():
+        return {scene.GetNthNodeByClass(i, "vtkKSDLModelNode").GetID()
+                for i in range(scene.GetNumberOfNodesByClass("vtkKSDLModelNode"))}
+
+    before = modelIDs()
+    hierarchy = scene.AddNewNodeByClass("vtkKSDLModelHierarchyNode", "made")
+    maker = tarnel.modules.modelmaker.logic()
+    run = maker.CreateNodeInScene()
+    assert run.SetParameterAsNode("InputVolume", labels)
+    assert run.SetParameterAsNode("ModelSceneFile", hierarchy)
+    maker.ApplyAndWait(run)
+    assert run.GetStatusString() == "Completed", (run.GetStatusString(), run.GetErrorText())
+    models = [scene.GetNodeByID(i) for i in modelIDs() - before]
+    assert len(models) == 1, [m.GetName() for m in models]
+    assert models[0].GetPolyData() is not None and models[0].GetPolyData().GetNumberOfPoints() > 0
+    return models[0]

@@ -23,6 +23,7 @@
 #include <vtkStringArray.h>
 #include <vtkThreshold.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkUnstructuredGrid.h>
 
@@ -87,6 +88,9 @@ vtkTarnelDynamicModelerSelectByPointsTool::vtkTarnelDynamicModelerSelectByPoints
   this->SelectionArray = vtkSmartPointer<vtkUnsignedCharArray>::New();
   this->SelectionArray->SetName(SELECTION_ARRAY_NAME);
   this->SelectionArray->SetNumberOfComponents(1);
+  this->StripsToTriangles = vtkSmartPointer<vtkTriangleFilter>::New();
+  this->StripsToTriangles->PassVertsOff();
+  this->StripsToTriangles->PassLinesOff();
 }
 
 //----------------------------------------------------------------------------
@@ -179,6 +183,14 @@ bool vtkTarnelDynamicModelerSelectByPointsTool::RunInternal(vtkKSDLDynamicModele
   else
   {
     this->InputModelToWorldTransform->Identity();
+  }
+  // Faces are selected (and distances marched) over polygons: strips are
+  // split into their triangles first, the points staying as they are.
+  if (surface->GetNumberOfStrips() > 0)
+  {
+    this->StripsToTriangles->SetInputData(surface);
+    this->StripsToTriangles->Update();
+    surface = this->StripsToTriangles->GetOutput();
   }
   this->PointLocator->SetDataSet(surface);
   this->PointLocator->BuildLocator();

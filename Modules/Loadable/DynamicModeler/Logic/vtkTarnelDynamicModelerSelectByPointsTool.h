@@ -9,6 +9,7 @@ class vtkFastMarchingGeodesicDistance;
 class vtkGeneralTransform;
 class vtkKSDLMarkupsFiducialNode;
 class vtkPointLocator;
+class vtkTriangleFilter;
 class vtkTransformPolyDataFilter;
 class vtkUnsignedCharArray;
 
@@ -71,6 +72,9 @@ protected:
   vtkSmartPointer<vtkPointLocator> PointLocator;
   vtkSmartPointer<vtkFastMarchingGeodesicDistance> GeodesicDistance;
   vtkSmartPointer<vtkUnsignedCharArray> SelectionArray;
+  /// Splits the triangle strips of a surface (as the model maker writes
+  /// them) into triangles, the points kept as they are.
+  vtkSmartPointer<vtkTriangleFilter> StripsToTriangles;
 
 private:
   vtkTarnelDynamicModelerSelectByPointsTool(const vtkTarnelDynamicModelerSelectByPointsTool&) = delete;

@@ -40,6 +40,7 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
+#include <vtkStripper.h>
 #include <vtkStringArray.h>
 #include <vtkTriangleFilter.h>
 #include <vtkUnsignedCharArray.h>
@@ -343,6 +344,8 @@ private slots:
   void selectGeodesic_data();
   void selectGeodesic();
   void selectFold();
+  void selectTriangleStrips_data();
+  void selectTriangleStrips();
   void selectErrorsAndEmptyInputs();
   void selectDisplayAndTransforms();
   void selectContinuousUpdate();
@@ -1208,6 +1211,55 @@ void vtkTarnelDynamicModelerGeodesicsTester::selectFold()
   selection = vtkUnsignedCharArray::SafeDownCast(scalars->GetPolyData()->GetPointData()->GetArray("Selection"));
   QCOMPARE(int(selection->GetValue(belowId)), 0);
   QCOMPARE(int(selection->GetValue(besideId)), 1);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::selectTriangleStrips_data()
+{
+  QTest::addColumn<QString>("algorithm");
+  QTest::newRow("straight") << "SphereRadius";
+  QTest::newRow("geodesic") << "GeodesicDistance";
+}
+
+void vtkTarnelDynamicModelerGeodesicsTester::selectTriangleStrips()
+{
+  // A surface of triangle strips (as the model maker writes them) selects
+  // the same points and faces as the same surface of triangles.
+  QFETCH(QString, algorithm);
+  vtkNew<vtkKSDLScene> scene;
+  vtkSmartPointer<vtkPolyData> triangles = Sphere("ico", 10.0, 4);
+  vtkNew<vtkStripper> stripper;
+  stripper->SetInputData(triangles);
+  stripper->Update();
+  vtkPolyData* strips = stripper->GetOutput();
+  QVERIFY(strips->GetNumberOfStrips() > 0);
+  QCOMPARE(strips->GetNumberOfPoints(), triangles->GetNumberOfPoints());
+  vtkKSDLMarkupsFiducialNode* points = AddPoints(scene, { { 10.0, 0.0, 0.0 } });
+  vtkNew<vtkTarnelDynamicModelerSelectByPointsTool> tool;
+  std::vector<vtkKSDLModelNode*> scalars;
+  std::vector<vtkKSDLModelNode*> faces;
+  for (vtkPolyData* surface : { static_cast<vtkPolyData*>(triangles), strips })
+  {
+    vtkKSDLModelNode* model = AddModel(scene, "surface", surface);
+    scalars.push_back(AddModel(scene, "scalars", nullptr));
+    faces.push_back(AddModel(scene, "faces", nullptr));
+    vtkKSDLDynamicModelerNode* node =
+      AddSelectNode(scene, model, points, scalars.back(), faces.back(), 4.0, algorithm.toLatin1().constData());
+    QVERIFY(tool->Run(node));
+  }
+  vtkDataArray* fromTriangles = scalars[0]->GetPolyData()->GetPointData()->GetArray("Selection");
+  vtkDataArray* fromStrips = scalars[1]->GetPolyData()->GetPointData()->GetArray("Selection");
+  QVERIFY(fromTriangles && fromStrips);
+  QCOMPARE(fromStrips->GetNumberOfTuples(), fromTriangles->GetNumberOfTuples());
+  double selected = 0.0;
+  for (vtkIdType i = 0; i < fromTriangles->GetNumberOfTuples(); ++i)
+  {
+    QCOMPARE(fromStrips->GetTuple1(i), fromTriangles->GetTuple1(i));
+    selected += fromTriangles->GetTuple1(i);
+  }
+  QVERIFY(selected > 10.0);
+  QVERIFY(faces[1]->GetPolyData()->GetNumberOfCells() > 10);
+  QVERIFY(FaceKeys(faces[1]->GetPolyData()) == FaceKeys(faces[0]->GetPolyData()));
 }
 
 //-----------------------------------------------------------------------------
