@@ -7,10 +7,17 @@ chain for the same result, each side in its own process on the same file:
 - append of the surface and a moved copy: vtkAppendPolyData with
   vtkCleanPolyData;
 - extrude along the normals: vtkLinearExtrusionFilter;
-- mirror across a plane: vtkReflectionFilter (without its copy of the input).
+- mirror across a plane: vtkReflectionFilter (without its copy of the input);
+- distance: geodesic distances from one pole over the whole surface by our
+  fast-marching filter (vtkFastMarchingGeodesicDistance), against
+  vtkDijkstraGraphGeodesicPath from the same pole to the other one (its
+  search reaches the whole surface before it ends there);
+- select: "Select by points" in geodesic mode, 40 mm from a control point at
+  the pole, against vtkDijkstraGraphGeodesicPath from the pole to a point
+  40 mm down a meridian and vtkThreshold of its cumulative weights.
 Prints the best of three runs of each and one ratio (ours / baseline) per
 case, then the process time with start-up and the peak memory.
-Usage: bench_dynamicmodeler.py <build dir>
+Usage: bench_dynamicmodeler.py <build dir> [case...] (all cases by default)
 (needs a display: xvfb-run -a /usr/bin/python3.11 bench_dynamicmodeler.py build)"""
 import os
 import subprocess
@@ -20,7 +27,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from benchmark_process import built_program, fastest_printed  # noqa: E402
 
-CASES = ("planecut", "append", "extrude", "mirror")
+CASES = tuple(sys.argv[2:]) or ("planecut", "append", "extrude", "mirror", "distance", "select")
 program = built_program("Tarnel")
 work = tempfile.mkdtemp(prefix="dynamicmodeler-")
 surface = os.path.join(work, "sphere500k.vtk")
@@ -83,9 +90,32 @@ nodes = {
     "mirror": tool("Mirror", [("Mirror.InputModel", model), ("Mirror.InputPlane", plane),
                               ("Mirror.OutputModel", output("mirrored"))]),
 }
+# Point 0 of the sphere source is the north pole, point 1 the south pole.
+pole = scene.AddNewNodeByClass("vtkKSDLMarkupsFiducialNode")
+pole.AddControlPoint(*model.GetPolyData().GetPoint(0))
+selected = output("selected")
+nodes["select"] = tool("Select by points", [("SelectByPoints.InputModel", model),
+                                            ("SelectByPoints.InputFiducial", pole),
+                                            ("SelectByPoints.SelectedFacesModel", selected)],
+                       [("SelectionDistance", "40"), ("SelectionAlgorithm", "GeodesicDistance")])
+
+def distance():
+    from vtkmodules.vtkCommonCore import vtkIdList
+    geodesic = tarnel.vtkFastMarchingGeodesicDistance()
+    geodesic.SetInputData(model.GetPolyData())
+    geodesic.SetFieldDataName("Distance")
+    seeds = vtkIdList()
+    seeds.InsertNextId(0)
+    geodesic.SetSeeds(seeds)
+    geodesic.Update()
+    assert geodesic.GetNumberOfVisitedPoints() == model.GetPolyData().GetNumberOfPoints()
+
 for case in %r:
     start = time.monotonic()
-    logic.RunDynamicModelerTool(nodes[case])
+    if case == "distance":
+        distance()
+    else:
+        logic.RunDynamicModelerTool(nodes[case])
     seconds = time.monotonic() - start
     print("%%s: %%.4f s" %% (case, seconds))
 ''' % (surface, CASES))
@@ -93,12 +123,15 @@ for case in %r:
 baseline_script = os.path.join(work, "baseline.py")
 with open(baseline_script, "w") as script:
     script.write('''
-import time
-from vtkmodules.vtkCommonDataModel import vtkPlane
+import math, time
+from vtkmodules.vtkCommonCore import vtkDoubleArray
+from vtkmodules.vtkCommonDataModel import vtkDataObject, vtkPlane, vtkPolyData
 from vtkmodules.vtkCommonTransforms import vtkTransform
 from vtkmodules.vtkFiltersCore import vtkAppendPolyData, vtkCleanPolyData, vtkClipPolyData, vtkCutter
 from vtkmodules.vtkFiltersGeneral import vtkContourTriangulator, vtkReflectionFilter, vtkTransformPolyDataFilter
-from vtkmodules.vtkFiltersModeling import vtkLinearExtrusionFilter
+from vtkmodules.vtkFiltersCore import vtkThreshold
+from vtkmodules.vtkFiltersGeometry import vtkGeometryFilter
+from vtkmodules.vtkFiltersModeling import vtkDijkstraGraphGeodesicPath, vtkLinearExtrusionFilter
 from vtkmodules.vtkIOLegacy import vtkPolyDataReader
 reader = vtkPolyDataReader()
 reader.SetFileName(%r)
@@ -154,6 +187,40 @@ def mirror():
     reflection.SetCenter(10.0)
     reflection.CopyInputOff()
     reflection.Update()
+
+def distance():
+    dijkstra = vtkDijkstraGraphGeodesicPath()
+    dijkstra.SetInputData(surface)
+    dijkstra.SetStartVertex(0)
+    dijkstra.SetEndVertex(1)
+    dijkstra.Update()
+    assert dijkstra.GetIdList().GetNumberOfIds() > 2
+
+def select():
+    # The first point 40 mm down a meridian: 0.8 rad from the pole.
+    target = next(i for i in range(surface.GetNumberOfPoints())
+                  if abs(surface.GetPoint(i)[2] - 50.0 * math.cos(0.8)) < 0.2)
+    dijkstra = vtkDijkstraGraphGeodesicPath()
+    dijkstra.SetInputData(surface)
+    dijkstra.SetStartVertex(0)
+    dijkstra.SetEndVertex(target)
+    dijkstra.Update()
+    weights = vtkDoubleArray()
+    dijkstra.GetCumulativeWeights(weights)
+    weights.SetName("Distance")
+    marked = vtkPolyData()
+    marked.ShallowCopy(surface)
+    marked.GetPointData().AddArray(weights)
+    threshold = vtkThreshold()
+    threshold.SetInputData(marked)
+    threshold.SetLowerThreshold(0.0)
+    threshold.SetUpperThreshold(40.0)
+    threshold.SetThresholdFunction(vtkThreshold.THRESHOLD_BETWEEN)
+    threshold.SetInputArrayToProcess(0, 0, 0, vtkDataObject.FIELD_ASSOCIATION_POINTS, "Distance")
+    geometry = vtkGeometryFilter()
+    geometry.SetInputConnection(threshold.GetOutputPort())
+    geometry.Update()
+    assert geometry.GetOutput().GetNumberOfCells() > 1000
 
 for case in %r:
     start = time.monotonic()
