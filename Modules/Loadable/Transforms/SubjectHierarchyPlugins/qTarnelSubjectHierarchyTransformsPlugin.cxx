@@ -43,6 +43,9 @@ public:
   QAction* ResetCenterAllAction = nullptr;
   QAction* ResetCenterMenuAction = nullptr;
   QScopedPointer<QMenu> ResetCenterMenu;
+  /// The reset menu's entries of the nodes the transform moves, rebuilt
+  /// each time the item or view menu of a transform is prepared.
+  QActionGroup* ResetCenterNodeGroup = nullptr;
   QAction* ToggleInteractionAction = nullptr;
   QScopedPointer<QAction> TranslateAction;
   QScopedPointer<QAction> RotateAction;
@@ -244,6 +247,9 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
   d->ResetCenterMenu.reset(new QMenu());
   d->ResetCenterMenu->addAction(d->ResetCenterLocalAction);
   d->ResetCenterMenu->addAction(d->ResetCenterAllAction);
+  d->ResetCenterMenu->addSeparator();
+  d->ResetCenterNodeGroup = new QActionGroup(this);
+  d->ResetCenterNodeGroup->setExclusive(false);
   d->ResetCenterMenuAction = new QAction(tr("Reset center of transformation"), this);
   d->ResetCenterMenuAction->setObjectName("ResetCenterOfTransformationMenu");
   d->ResetCenterMenuAction->setMenu(d->ResetCenterMenu.data());
@@ -389,10 +395,59 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::itemContextMenuActions(
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::removeResetCenterOfTransformationForTransformedNodesActions()
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  for (QAction* action : d->ResetCenterNodeGroup->actions())
+  {
+    d->ResetCenterNodeGroup->removeAction(action);
+    d->ResetCenterMenu->removeAction(action);
+    action->deleteLater();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::showResetCenterOfTransformationForTransformedNodesActions(
+  vtkKSDLTransformNode* transform)
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  const std::vector<vtkKSDLDisplayableNode*> nodes = transformedNodes(transform);
+  if (nodes.empty())
+  {
+    d->ResetCenterAllAction->setVisible(false);
+    return;
+  }
+  for (vtkKSDLDisplayableNode* node : nodes)
+  {
+    double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
+    node->GetRASBounds(bounds);
+    if (bounds[0] > bounds[1])
+    {
+      continue;
+    }
+    QAction* action = new QAction(QString::fromUtf8(node->GetName() ? node->GetName() : ""), this);
+    action->setData(QString::fromUtf8(node->GetID() ? node->GetID() : ""));
+    d->ResetCenterNodeGroup->addAction(action);
+    d->ResetCenterMenu->addAction(action);
+    connect(action, SIGNAL(triggered()), this, SLOT(resetCenterOfTransformationTransformedNodeBounds()));
+  }
+}
+
+//-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::showContextMenuActionsForItem(vtkIdType itemID)
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
   d->ViewMenuEventData.clear();
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    return;
+  }
+  if (!subjectHierarchy())
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return;
+  }
+  this->removeResetCenterOfTransformationForTransformedNodesActions();
   vtkKSDLTransformNode* transform = transformOfItem(itemID);
   if (!transform)
   {
@@ -403,7 +458,8 @@ void qTarnelSubjectHierarchyTransformsPlugin::showContextMenuActionsForItem(vtkI
   d->IdentityAction->setVisible(transform->IsLinear());
   d->ResetCenterMenuAction->setVisible(true);
   d->ResetCenterLocalAction->setVisible(true);
-  d->ResetCenterAllAction->setVisible(!transformedNodes(transform).empty());
+  d->ResetCenterAllAction->setVisible(true);
+  this->showResetCenterOfTransformationForTransformedNodesActions(transform);
 }
 
 //-----------------------------------------------------------------------------
@@ -472,7 +528,9 @@ void qTarnelSubjectHierarchyTransformsPlugin::showViewContextMenuActionsForItem(
   d->IdentityAction->setVisible(transform->IsLinear());
   d->ResetCenterMenuAction->setVisible(true);
   d->ResetCenterLocalAction->setVisible(true);
-  d->ResetCenterAllAction->setVisible(!transformedNodes(transform).empty());
+  d->ResetCenterAllAction->setVisible(true);
+  this->removeResetCenterOfTransformationForTransformedNodesActions();
+  this->showResetCenterOfTransformationForTransformedNodesActions(transform);
   showInteractionStates(transform, d->ToggleInteractionAction, d->InteractionOptionsMenuAction.data(),
                         d->TranslateAction.data(), d->RotateAction.data(), d->ScaleAction.data());
 }
@@ -716,6 +774,42 @@ void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationAllTran
     return;
   }
   const double center[3] = { (box[0] + box[1]) / 2.0, (box[2] + box[3]) / 2.0, (box[4] + box[5]) / 2.0 };
+  setCenterFromWorld(transform, center);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationTransformedNodeBounds()
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  if (!transform)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
+    return;
+  }
+  QAction* action = qobject_cast<QAction*>(this->sender());
+  if (!action)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access action";
+    return;
+  }
+  vtkKSDLScene* scene = transform->GetScene();
+  if (!scene)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access scene";
+    return;
+  }
+  vtkKSDLDisplayableNode* node =
+    vtkKSDLDisplayableNode::SafeDownCast(scene->GetNodeByID(action->data().toString().toUtf8().constData()));
+  if (!node)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access displayable node";
+    return;
+  }
+  double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
+  node->GetRASBounds(bounds);
+  const double center[3] = { (bounds[0] + bounds[1]) / 2.0, (bounds[2] + bounds[3]) / 2.0,
+    (bounds[4] + bounds[5]) / 2.0 };
   setCenterFromWorld(transform, center);
 }
 

@@ -55,6 +55,7 @@ protected Q_SLOTS:
   void resetCenterOfTransformationLocal();
   void resetCenterOfTransformationWorld();
   void resetCenterOfTransformationAllTransformedNodeBounds();
+  void resetCenterOfTransformationTransformedNodeBounds();
   void toggleInteractionBox(bool show);
   void toggleCurrentItemHandleTypeVisibility(bool enabled);
   virtual void onTransformInteractionInViewToggled(bool show);
@@ -71,6 +72,11 @@ protected:
   QScopedPointer<qTarnelSubjectHierarchyTransformsPluginPrivate> d_ptr;
 
 private:
+  /// The reset menu's entries of the nodes \a transform moves (those with
+  /// valid world bounds); "Transformed nodes" is hidden when it moves none.
+  void showResetCenterOfTransformationForTransformedNodesActions(vtkKSDLTransformNode* transform);
+  void removeResetCenterOfTransformationForTransformedNodesActions();
+
   Q_DECLARE_PRIVATE(qTarnelSubjectHierarchyTransformsPlugin);
   Q_DISABLE_COPY(qTarnelSubjectHierarchyTransformsPlugin);
 };

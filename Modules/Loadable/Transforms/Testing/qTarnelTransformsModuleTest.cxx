@@ -1794,6 +1794,43 @@ void qTarnelTransformsModuleTest::pluginResetCenter()
   QVERIFY(QMetaObject::invokeMethod(&plugin, "resetCenterOfTransformationWorld"));
   transform->GetCenterOfTransformation(center);
   QCOMPARE(center[0], -100.0);
+
+  // One entry per moved node after the two fixed ones, named and keyed by
+  // the node; choosing one centres on that node (the second: x 130..150 in
+  // world, so 40 in the transform's coordinates). Preparing the menu again
+  // rebuilds the entries instead of adding more.
+  first->SetName("first");
+  second->SetName("second");
+  plugin.showContextMenuActionsForItem(itemOf(transform));
+  auto entries = [&]() {
+    QList<QAction*> found;
+    for (QAction* action : menu->menu()->actions())
+    {
+      if (!action->isSeparator() && action != origin && action != nodes)
+      {
+        found << action;
+      }
+    }
+    return found;
+  };
+  QList<QAction*> perNode = entries();
+  QCOMPARE(perNode.size(), 2);
+  QCOMPARE(perNode[0]->text(), QString("first"));
+  QCOMPARE(perNode[1]->text(), QString("second"));
+  QCOMPARE(perNode[1]->data().toString(), QString(second->GetID()));
+  perNode[1]->trigger();
+  transform->GetCenterOfTransformation(center);
+  QCOMPARE(center[0], 40.0);
+  QCOMPARE(center[1], 1.0);
+  QCOMPARE(center[2], 3.0);
+  plugin.showContextMenuActionsForItem(itemOf(transform));
+  QCOMPARE(entries().size(), 2);
+  // A transform that moves nothing has no entries.
+  plugin.showContextMenuActionsForItem(itemOf(parent));
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(child));
+  plugin.showContextMenuActionsForItem(itemOf(child));
+  QCOMPARE(entries().size(), 1);
+  QCOMPARE(entries()[0]->text(), QString("second"));
   handler->setCurrentItems(QList<vtkIdType>());
 }
 
