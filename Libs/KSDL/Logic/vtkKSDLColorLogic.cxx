@@ -25,6 +25,9 @@ namespace
 {
 const char* const GreyName = "Grey";
 const char* const LabelsName = "Labels";
+const char* const ViridisName = "Viridis";
+/// The tag that gives the perceptual table the identifier scalar displays ask for.
+const char* const ViridisTag = "FileViridis.txt";
 const int DefaultTableSize = 256;
 const char* const UserFileTagPrefix = "UserColorFile:";
 
@@ -113,17 +116,43 @@ const char* vtkKSDLColorLogic::GetDefaultColorPickerColorNodeID()
 //----------------------------------------------------------------------------
 vtkKSDLColorTableNode* vtkKSDLColorLogic::CreateDefaultColorTable(const char* name)
 {
-  if (!name || (strcmp(name, GreyName) != 0 && strcmp(name, LabelsName) != 0))
+  if (!name || (strcmp(name, GreyName) != 0 && strcmp(name, LabelsName) != 0 && strcmp(name, ViridisName) != 0))
   {
     return nullptr;
   }
   vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::New();
   table->SetName(name);
-  table->SetSingletonTag(name);
-  table->SetNumberOfColors(DefaultTableSize);
   const bool grey = strcmp(name, GreyName) == 0;
+  const bool viridis = strcmp(name, ViridisName) == 0;
+  table->SetSingletonTag(viridis ? ViridisTag : name);
+  table->SetNumberOfColors(DefaultTableSize);
   for (int i = 0; i < DefaultTableSize; ++i)
   {
+    if (viridis)
+    {
+      // Dark blue through green to yellow, of increasing lightness: a
+      // polynomial fit of the perceptually uniform "viridis" map.
+      static const double c[7][3] = { { 0.2777273272234177, 0.005407344544966578, 0.3340998053353061 },
+        { 0.1050930431085774, 1.404613529898575, 1.384590162594685 },
+        { -0.3308618287255563, 0.214847559468213, 0.09509516302823659 },
+        { -4.634230498983486, -5.799100973351585, -19.33244095627987 },
+        { 6.228269936347081, 14.17993336680509, 56.69055260068105 },
+        { 4.776384997670288, -13.74514537774601, -65.35303263337234 },
+        { -5.435455855934631, 4.645852612178535, 26.3124352495832 } };
+      const double t = i / double(DefaultTableSize - 1);
+      double rgb[3];
+      for (int k = 0; k < 3; ++k)
+      {
+        double v = c[6][k];
+        for (int n = 5; n >= 0; --n)
+        {
+          v = v * t + c[n][k];
+        }
+        rgb[k] = std::min(1.0, std::max(0.0, v));
+      }
+      table->SetColor(i, std::to_string(i), rgb[0], rgb[1], rgb[2], 1.0);
+      continue;
+    }
     if (grey)
     {
       const double value = i / double(DefaultTableSize - 1);
@@ -149,10 +178,11 @@ int vtkKSDLColorLogic::AddDefaultColorNodes()
     return 0;
   }
   int added = 0;
-  for (const char* name : { GreyName, LabelsName })
+  for (const char* name : { GreyName, LabelsName, ViridisName })
   {
     vtkSmartPointer<vtkKSDLColorTableNode> table = vtkSmartPointer<vtkKSDLColorTableNode>::Take(CreateDefaultColorTable(name));
-    if (auto* existing = vtkKSDLColorTableNode::SafeDownCast(scene->GetSingletonNode(name, "vtkKSDLColorTableNode")))
+    if (auto* existing = vtkKSDLColorTableNode::SafeDownCast(
+          scene->GetSingletonNode(table->GetSingletonTag(), "vtkKSDLColorTableNode")))
     {
       // Closing the scene resets the singletons it keeps: fill the table again.
       if (existing->GetNumberOfColors() != DefaultTableSize)

@@ -46,6 +46,9 @@ void vtkKSDLColorLogicTester::defaultTables_data()
   QTest::newRow("grey white") << "vtkKSDLColorTableNodeGrey" << "Grey" << 255 << "255" << 1.0 << 1.0;
   QTest::newRow("labels background") << "vtkKSDLColorTableNodeLabels" << "Labels" << 0 << "Background" << -1.0 << 0.0;
   QTest::newRow("labels 1") << "vtkKSDLColorTableNodeLabels" << "Labels" << 1 << "Label 1" << -1.0 << 1.0;
+  // The table scalar displays ask for by default: dark blue to yellow.
+  QTest::newRow("viridis first") << "vtkKSDLColorTableNodeFileViridis.txt" << "Viridis" << 0 << "0" << -1.0 << 1.0;
+  QTest::newRow("viridis last") << "vtkKSDLColorTableNodeFileViridis.txt" << "Viridis" << 255 << "255" << -1.0 << 1.0;
 }
 
 void vtkKSDLColorLogicTester::defaultTables()
@@ -73,6 +76,18 @@ void vtkKSDLColorLogicTester::defaultTables()
     QCOMPARE(color[2], red);
   }
   QCOMPARE(color[3], alpha);
+  if (name == "Viridis")
+  {
+    // Blue above red at the start (about 0.27, 0.00, 0.33), yellow at the end (0.99, 0.91, 0.14).
+    if (entry == 0)
+    {
+      QVERIFY(color[2] > color[0] && color[0] > color[1] && color[0] < 0.3);
+    }
+    else
+    {
+      QVERIFY(color[0] > 0.95 && color[1] > 0.85 && color[2] < 0.2);
+    }
+  }
   logic->SetKSDLScene(nullptr);
 }
 
@@ -81,11 +96,11 @@ void vtkKSDLColorLogicTester::addedOnce()
   vtkNew<vtkKSDLScene> scene;
   vtkNew<vtkKSDLColorLogic> first;
   first->SetKSDLScene(scene);
-  QCOMPARE(countColorTables(scene), 2);
+  QCOMPARE(countColorTables(scene), 3);
   QCOMPARE(first->AddDefaultColorNodes(), 0);
   vtkNew<vtkKSDLColorLogic> second;
   second->SetKSDLScene(scene);
-  QCOMPARE(countColorTables(scene), 2);
+  QCOMPARE(countColorTables(scene), 3);
   first->SetKSDLScene(nullptr);
   second->SetKSDLScene(nullptr);
 }
@@ -118,7 +133,7 @@ void vtkKSDLColorLogicTester::keptThroughClose()
   QCOMPARE(QString(grey->GetName()), QString("Grey"));
   // removing the singletons too: the logic adds them again
   scene->Clear(true);
-  QCOMPARE(countColorTables(scene), 2);
+  QCOMPARE(countColorTables(scene), 3);
   QVERIFY(scene->GetNodeByID(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
   logic->SetKSDLScene(nullptr);
 }
