@@ -40,6 +40,39 @@ inline void GridToWorldMatrix(vtkImageData* grid, vtkMatrix4x4* direction, vtkMa
   }
 }
 
+/// The rotation of a grid direction matrix (upper 3x3 part) and its
+/// inverse; false, with the identity in both, when the matrix is singular.
+inline bool GridRotation(vtkMatrix4x4* direction, double rotation[3][3], double inverse[3][3])
+{
+  for (int r = 0; r < 3; ++r)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      rotation[r][c] = direction->GetElement(r, c);
+    }
+  }
+  const bool regular = vtkMath::Determinant3x3(rotation) != 0.0;
+  if (!regular)
+  {
+    vtkMath::Identity3x3(rotation);
+  }
+  vtkMath::Invert3x3(rotation, inverse);
+  return regular;
+}
+
+/// The point of a grid's axis-aligned frame (turned about the grid origin
+/// by \a inverseRotation) that corresponds to a world point.
+inline void WorldToGridFrame(const double world[3], const double origin[3], const double inverseRotation[3][3],
+  double grid[3])
+{
+  const double relative[3] = { world[0] - origin[0], world[1] - origin[1], world[2] - origin[2] };
+  vtkMath::Multiply3x3(inverseRotation, relative, grid);
+  for (int k = 0; k < 3; ++k)
+  {
+    grid[k] += origin[k];
+  }
+}
+
 /// Calls the double form call(in, out, derivative) for float arguments.
 template <class Call>
 void WithDoubles(const float in[3], float out[3], float derivative[3][3], Call call)

@@ -86,38 +86,26 @@ void vtkOrientedBSplineTransform::InternalDeepCopy(vtkAbstractTransform* transfo
 void vtkOrientedBSplineTransform::InternalUpdate()
 {
   this->Superclass::InternalUpdate();
-  for (int r = 0; r < 3; ++r)
-  {
-    for (int c = 0; c < 3; ++c)
-    {
-      this->Rotation[r][c] = this->GridDirectionMatrix->GetElement(r, c);
-    }
-  }
-  if (vtkMath::Determinant3x3(this->Rotation) == 0.0)
+  if (!vtkExtras::GridRotation(this->GridDirectionMatrix, this->Rotation, this->InverseRotation))
   {
     vtkErrorMacro(<< "InternalUpdate: the grid direction matrix is singular, identity used");
-    vtkMath::Identity3x3(this->Rotation);
   }
-  vtkMath::Invert3x3(this->Rotation, this->InverseRotation);
 }
 
 //----------------------------------------------------------------------------
 bool vtkOrientedBSplineTransform::WorldToGrid(const double world[3], double grid[3]) const
 {
-  const double relative[3] = { world[0] - this->GridOrigin[0], world[1] - this->GridOrigin[1],
-    world[2] - this->GridOrigin[2] };
-  vtkMath::Multiply3x3(this->InverseRotation, relative, grid);
+  vtkExtras::WorldToGridFrame(world, this->GridOrigin, this->InverseRotation, grid);
   bool supported = true;
   for (int k = 0; k < 3; ++k)
   {
     // Position among the control points of this axis (0 at the first one).
-    const double index = grid[k] / this->GridSpacing[k] - this->GridExtent[2 * k];
+    const double index = (grid[k] - this->GridOrigin[k]) / this->GridSpacing[k] - this->GridExtent[2 * k];
     const int points = this->GridExtent[2 * k + 1] - this->GridExtent[2 * k] + 1;
     if (!(index >= 1.0 && index < points - 2.0))
     {
       supported = false;
     }
-    grid[k] += this->GridOrigin[k];
   }
   return supported;
 }

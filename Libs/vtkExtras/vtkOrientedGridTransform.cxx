@@ -85,31 +85,16 @@ void vtkOrientedGridTransform::InternalDeepCopy(vtkAbstractTransform* transform)
 void vtkOrientedGridTransform::InternalUpdate()
 {
   this->Superclass::InternalUpdate();
-  for (int r = 0; r < 3; ++r)
-  {
-    for (int c = 0; c < 3; ++c)
-    {
-      this->Rotation[r][c] = this->GridDirectionMatrix->GetElement(r, c);
-    }
-  }
-  if (vtkMath::Determinant3x3(this->Rotation) == 0.0)
+  if (!vtkExtras::GridRotation(this->GridDirectionMatrix, this->Rotation, this->InverseRotation))
   {
     vtkErrorMacro(<< "InternalUpdate: the grid direction matrix is singular, identity used");
-    vtkMath::Identity3x3(this->Rotation);
   }
-  vtkMath::Invert3x3(this->Rotation, this->InverseRotation);
 }
 
 //----------------------------------------------------------------------------
 void vtkOrientedGridTransform::WorldToGrid(const double world[3], double grid[3]) const
 {
-  const double relative[3] = { world[0] - this->GridOrigin[0], world[1] - this->GridOrigin[1],
-    world[2] - this->GridOrigin[2] };
-  vtkMath::Multiply3x3(this->InverseRotation, relative, grid);
-  for (int k = 0; k < 3; ++k)
-  {
-    grid[k] += this->GridOrigin[k];
-  }
+  vtkExtras::WorldToGridFrame(world, this->GridOrigin, this->InverseRotation, grid);
 }
 
 //----------------------------------------------------------------------------
