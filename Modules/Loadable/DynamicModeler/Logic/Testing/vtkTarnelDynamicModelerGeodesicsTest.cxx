@@ -54,6 +54,8 @@
 #include <string>
 #include <vector>
 
+Q_DECLARE_METATYPE(std::vector<int>)
+
 namespace
 {
 /// A UV sphere (vtkSphereSource) or an icosphere: a subdivided icosahedron
@@ -205,6 +207,13 @@ void MakeFan(FMG::FMG_Mesh& mesh, int count, bool closed)
   mesh.BuildConnectivity();
 }
 
+/// The vertices in the order the marching froze them.
+std::vector<FMG::FMG_GeodesicVertex*> FrozenVertices;
+void RecordFrozen(FMG::FMG_GeodesicVertex& vertex)
+{
+  FrozenVertices.push_back(&vertex);
+}
+
 vtkKSDLModelNode* AddModel(vtkKSDLScene* scene, const char* name, vtkPolyData* polyData)
 {
   vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode", name));
@@ -325,6 +334,10 @@ private slots:
   void meshReferenceCounts();
   void meshClosedSurface();
   void marchingTwoFronts();
+  void marchingFrontOrder_data();
+  void marchingFrontOrder();
+  void marchingFreezesInDistanceOrder_data();
+  void marchingFreezesInDistanceOrder();
   void sethianUpdate_data();
   void sethianUpdate();
   void fitQuadratic();
@@ -537,6 +550,153 @@ void vtkTarnelDynamicModelerGeodesicsTester::marchingTwoFronts()
   QVERIFY(sharedFronts > 0);
   QCOMPARE(mesh->GetGeodesicVertex(static_cast<std::uint32_t>(a))->GetFront(),
            mesh->GetGeodesicVertex(static_cast<std::uint32_t>(a)));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::marchingFrontOrder_data()
+{
+  // Start vertices without faces all wait with key 0: they are frozen in the
+  // order they were put in, and one put in again goes after the others.
+  QTest::addColumn<int>("count");
+  QTest::addColumn<std::vector<int>>("added");
+  QTest::addColumn<std::vector<int>>("frozen");
+  QTest::newRow("in order") << 4 << std::vector<int>{ 0, 1, 2, 3 } << std::vector<int>{ 0, 1, 2, 3 };
+  QTest::newRow("reversed") << 4 << std::vector<int>{ 3, 2, 1, 0 } << std::vector<int>{ 3, 2, 1, 0 };
+  QTest::newRow("added again goes last")
+    << 5 << std::vector<int>{ 4, 0, 2, 1, 3, 0 } << std::vector<int>{ 4, 2, 1, 3, 0 };
+  QTest::newRow("first added again twice")
+    << 3 << std::vector<int>{ 0, 1, 2, 0, 1, 0 } << std::vector<int>{ 2, 1, 0 };
+  std::vector<int> many;
+  std::vector<int> manyFrozen;
+  for (int i = 0; i < 300; ++i)
+  {
+    many.push_back((i * 7) % 300);
+  }
+  manyFrozen = many;
+  // Every tenth vertex once more, at the end.
+  for (int i = 0; i < 300; i += 10)
+  {
+    many.push_back(i);
+  }
+  std::vector<int> reordered;
+  for (int vertex : manyFrozen)
+  {
+    if (vertex % 10 != 0)
+    {
+      reordered.push_back(vertex);
+    }
+  }
+  for (int i = 0; i < 300; i += 10)
+  {
+    reordered.push_back(i);
+  }
+  QTest::newRow("300 with ties") << 300 << many << reordered;
+}
+
+void vtkTarnelDynamicModelerGeodesicsTester::marchingFrontOrder()
+{
+  QFETCH(int, count);
+  QFETCH(std::vector<int>, added);
+  QFETCH(std::vector<int>, frozen);
+  FMG::FMG_GeodesicMesh mesh;
+  mesh.SetNbrVertex(static_cast<std::uint32_t>(count));
+  for (int i = 0; i < count; ++i)
+  {
+    mesh.SetVertex(static_cast<std::uint32_t>(i), mesh.CreateNewVertex());
+  }
+  mesh.ResetGeodesicMesh();
+  for (int i : added)
+  {
+    mesh.AddStartVertex(mesh.GetGeodesicVertex(static_cast<std::uint32_t>(i)));
+  }
+  QCOMPARE(mesh.GetFrontSize(), frozen.size());
+  FrozenVertices.clear();
+  mesh.RegisterNewDeadVertexCallbackFunction(&RecordFrozen);
+  mesh.PerformFastMarchingFlush();
+  QVERIFY(mesh.IsFastMarchingFinished());
+  QCOMPARE(mesh.GetFrontSize(), std::size_t(0));
+  std::vector<int> order;
+  for (FMG::FMG_GeodesicVertex* vertex : FrozenVertices)
+  {
+    order.push_back(static_cast<int>(vertex->GetID()));
+    QCOMPARE(vertex->GetState(), FMG::kDead);
+    QCOMPARE(vertex->GetDistance(), 0.0);
+  }
+  QCOMPARE(order, frozen);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::marchingFreezesInDistanceOrder_data()
+{
+  QTest::addColumn<QString>("surface");
+  QTest::addColumn<QList<int>>("seeds");
+  QTest::newRow("grid from a corner") << "grid" << QList<int>{ 0 };
+  QTest::newRow("grid from three points") << "grid" << QList<int>{ 0, 700, 1600 };
+  QTest::newRow("icosphere from a vertex") << "ico" << QList<int>{ 5 };
+  QTest::newRow("icosphere from two vertices") << "ico" << QList<int>{ 5, 11 };
+}
+
+void vtkTarnelDynamicModelerGeodesicsTester::marchingFreezesInDistanceOrder()
+{
+  // The front hands out the vertex of smallest tentative distance: on acute
+  // and right triangles no update goes below the distance just frozen, so
+  // the frozen distances never decrease, and every vertex is frozen once.
+  QFETCH(QString, surface);
+  QFETCH(QList<int>, seeds);
+  vtkSmartPointer<vtkPolyData> mesh;
+  if (surface == "grid")
+  {
+    vtkNew<vtkPlaneSource> plane;
+    plane->SetResolution(40, 40);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(plane->GetOutputPort());
+    triangles->Update();
+    mesh = triangles->GetOutput();
+  }
+  else
+  {
+    mesh = Sphere("ico", 10.0, 4);
+  }
+  vtkNew<vtkFastMarchingGeodesicDistance> filter;
+  vtkNew<vtkIdList> seedList;
+  for (int seed : seeds)
+  {
+    seedList->InsertNextId(seed);
+  }
+  filter->SetInputData(mesh);
+  filter->SetFieldDataName("Distance");
+  filter->SetSeeds(seedList);
+  // Marched step by step through the filter's mesh, the callback recording.
+  filter->Update();
+  FMG::FMG_GeodesicMesh* marched = filter->GetGeodesicMesh();
+  QVERIFY(marched);
+  marched->ResetGeodesicMesh();
+  for (int seed : seeds)
+  {
+    marched->AddStartVertex(marched->GetGeodesicVertex(static_cast<std::uint32_t>(seed)));
+  }
+  FrozenVertices.clear();
+  marched->RegisterNewDeadVertexCallbackFunction(&RecordFrozen);
+  marched->PerformFastMarchingFlush();
+  marched->RegisterNewDeadVertexCallbackFunction(nullptr);
+  QCOMPARE(static_cast<vtkIdType>(FrozenVertices.size()), mesh->GetNumberOfPoints());
+  std::set<FMG::FMG_GeodesicVertex*> distinct(FrozenVertices.begin(), FrozenVertices.end());
+  QCOMPARE(distinct.size(), FrozenVertices.size());
+  float previous = 0.0f;
+  for (FMG::FMG_GeodesicVertex* vertex : FrozenVertices)
+  {
+    const float key = static_cast<float>(vertex->GetDistance());
+    QVERIFY2(key >= previous, qPrintable(QString("%1 frozen after %2").arg(key).arg(previous)));
+    previous = key;
+  }
+  // The same distances as the filter's own run.
+  vtkFloatArray* distances = vtkFloatArray::SafeDownCast(filter->GetOutput()->GetPointData()->GetArray("Distance"));
+  QVERIFY(distances);
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i)
+  {
+    QCOMPARE(static_cast<float>(marched->GetGeodesicVertex(static_cast<std::uint32_t>(i))->GetDistance()),
+             distances->GetValue(i));
+  }
 }
 
 //-----------------------------------------------------------------------------

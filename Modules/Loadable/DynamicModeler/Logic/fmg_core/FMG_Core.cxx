@@ -1,5 +1,6 @@
 #include "FMG_Core.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -212,69 +213,6 @@ void FMG_Face::SetVertex(FMG_Vertex* vertex, std::uint32_t i)
   }
   FMG_SmartCounter::CheckAndDelete(this->Vertices[i]);
   this->Vertices[i] = vertex;
-}
-
-FMG_Vertex* FMG_Face::GetVertex(std::uint32_t i) const
-{
-  FMG_ASSERT(i <= 2);
-  return i <= 2 ? this->Vertices[i] : nullptr;
-}
-
-FMG_Face* FMG_Face::GetFaceNeighbor(std::uint32_t i) const
-{
-  FMG_ASSERT(i <= 2);
-  return i <= 2 ? this->Neighbors[i] : nullptr;
-}
-
-void FMG_Face::SetFaceNeighbor(FMG_Face* face, std::uint32_t i)
-{
-  FMG_ASSERT(i <= 2);
-  if (i <= 2)
-  {
-    this->Neighbors[i] = face;
-  }
-}
-
-FMG_Face* FMG_Face::GetFaceNeighbor(const FMG_Vertex* a, const FMG_Vertex* b) const
-{
-  for (int i = 0; i < 3; ++i)
-  {
-    if (this->Vertices[i] != a && this->Vertices[i] != b)
-    {
-      const FMG_Vertex* v1 = this->Vertices[(i + 1) % 3];
-      const FMG_Vertex* v2 = this->Vertices[(i + 2) % 3];
-      if ((v1 == a && v2 == b) || (v1 == b && v2 == a))
-      {
-        return this->Neighbors[i];
-      }
-      return nullptr;
-    }
-  }
-  return nullptr;
-}
-
-FMG_Vertex* FMG_Face::GetVertex(const FMG_Vertex* a, const FMG_Vertex* b) const
-{
-  for (FMG_Vertex* vertex : this->Vertices)
-  {
-    if (vertex != a && vertex != b)
-    {
-      return vertex;
-    }
-  }
-  return nullptr;
-}
-
-int FMG_Face::GetVertexIndex(const FMG_Vertex* vertex) const
-{
-  for (int i = 0; i < 3; ++i)
-  {
-    if (this->Vertices[i] == vertex)
-    {
-      return i;
-    }
-  }
-  return -1;
 }
 
 int FMG_Face::GetNeighborIndex(const FMG_Face* face) const
@@ -717,7 +655,9 @@ FMG_Mesh& FMG_Mesh::operator=(const FMG_Mesh& other)
 void FMG_Mesh::BuildConnectivity()
 {
   const std::uint32_t vertexCount = this->GetNbrVertex();
-  std::vector<std::vector<FMG_Face*>> facesOfVertex(vertexCount);
+  // The faces of each vertex in face table order, in one flat table: vertex
+  // v's faces are facesOfVertex[start[v]] .. facesOfVertex[start[v + 1] - 1].
+  std::vector<std::size_t> start(static_cast<std::size_t>(vertexCount) + 1, 0);
   for (FMG_Face* face : this->Faces)
   {
     FMG_ASSERT(face != nullptr);
@@ -736,7 +676,30 @@ void FMG_Mesh::BuildConnectivity()
       FMG_ASSERT(vertex->GetID() < vertexCount);
       if (vertex->GetID() < vertexCount)
       {
-        facesOfVertex[vertex->GetID()].push_back(face);
+        ++start[vertex->GetID() + 1];
+      }
+    }
+  }
+  for (std::size_t v = 0; v < vertexCount; ++v)
+  {
+    start[v + 1] += start[v];
+  }
+  std::vector<FMG_Face*> facesOfVertex(start[vertexCount]);
+  {
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (FMG_Face* face : this->Faces)
+    {
+      if (!face)
+      {
+        continue;
+      }
+      for (std::uint32_t k = 0; k < 3; ++k)
+      {
+        FMG_Vertex* vertex = face->GetVertex(k);
+        if (vertex && vertex->GetID() < vertexCount)
+        {
+          facesOfVertex[fill[vertex->GetID()]++] = face;
+        }
       }
     }
   }
@@ -756,25 +719,19 @@ void FMG_Mesh::BuildConnectivity()
         continue;
       }
       FMG_Face* neighbor = nullptr;
-      const std::vector<FMG_Face*>& facesOfB = facesOfVertex[b->GetID()];
-      for (FMG_Face* candidate : facesOfVertex[a->GetID()])
+      FMG_Face* const* facesOfB = facesOfVertex.data() + start[b->GetID()];
+      FMG_Face* const* facesOfBEnd = facesOfVertex.data() + start[b->GetID() + 1];
+      FMG_Face* const* candidateEnd = facesOfVertex.data() + start[a->GetID() + 1];
+      for (FMG_Face* const* candidate = facesOfVertex.data() + start[a->GetID()]; candidate != candidateEnd;
+           ++candidate)
       {
-        if (candidate == face)
+        if (*candidate == face)
         {
           continue;
         }
-        bool inB = false;
-        for (FMG_Face* other : facesOfB)
+        if (std::find(facesOfB, facesOfBEnd, *candidate) != facesOfBEnd)
         {
-          if (other == candidate)
-          {
-            inB = true;
-            break;
-          }
-        }
-        if (inB)
-        {
-          neighbor = candidate;
+          neighbor = *candidate;
           break;
         }
       }

@@ -267,16 +267,69 @@ public:
 
   void SetVertex(FMG_Vertex* a, FMG_Vertex* b, FMG_Vertex* c);
   void SetVertex(FMG_Vertex* vertex, std::uint32_t i);
-  FMG_Vertex* GetVertex(std::uint32_t i) const;
-  FMG_Face* GetFaceNeighbor(std::uint32_t i) const;
-  void SetFaceNeighbor(FMG_Face* face, std::uint32_t i);
+  // The lookups below run for every face the marching and the walks around
+  // a vertex visit: they are defined here so that they inline.
+  FMG_Vertex* GetVertex(std::uint32_t i) const
+  {
+    FMG_ASSERT(i <= 2);
+    return i <= 2 ? this->Vertices[i] : nullptr;
+  }
+  FMG_Face* GetFaceNeighbor(std::uint32_t i) const
+  {
+    FMG_ASSERT(i <= 2);
+    return i <= 2 ? this->Neighbors[i] : nullptr;
+  }
+  void SetFaceNeighbor(FMG_Face* face, std::uint32_t i)
+  {
+    FMG_ASSERT(i <= 2);
+    if (i <= 2)
+    {
+      this->Neighbors[i] = face;
+    }
+  }
   /// The neighbour across the edge \a a – \a b (none when they are not both
   /// vertices of the face).
-  FMG_Face* GetFaceNeighbor(const FMG_Vertex* a, const FMG_Vertex* b) const;
+  FMG_Face* GetFaceNeighbor(const FMG_Vertex* a, const FMG_Vertex* b) const
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      if (this->Vertices[i] != a && this->Vertices[i] != b)
+      {
+        const FMG_Vertex* v1 = this->Vertices[(i + 1) % 3];
+        const FMG_Vertex* v2 = this->Vertices[(i + 2) % 3];
+        if ((v1 == a && v2 == b) || (v1 == b && v2 == a))
+        {
+          return this->Neighbors[i];
+        }
+        return nullptr;
+      }
+    }
+    return nullptr;
+  }
   /// The vertex that is neither \a a nor \a b; none when there is none.
-  FMG_Vertex* GetVertex(const FMG_Vertex* a, const FMG_Vertex* b) const;
+  FMG_Vertex* GetVertex(const FMG_Vertex* a, const FMG_Vertex* b) const
+  {
+    for (FMG_Vertex* vertex : this->Vertices)
+    {
+      if (vertex != a && vertex != b)
+      {
+        return vertex;
+      }
+    }
+    return nullptr;
+  }
   /// Index of \a vertex in the face, or -1.
-  int GetVertexIndex(const FMG_Vertex* vertex) const;
+  int GetVertexIndex(const FMG_Vertex* vertex) const
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      if (this->Vertices[i] == vertex)
+      {
+        return i;
+      }
+    }
+    return -1;
+  }
   /// Index of the neighbour slot holding \a face, or -1.
   int GetNeighborIndex(const FMG_Face* face) const;
   std::uint64_t GetID() const { return this->ID; }

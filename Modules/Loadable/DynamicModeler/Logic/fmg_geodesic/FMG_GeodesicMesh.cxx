@@ -2,7 +2,9 @@
 
 #include "FMG_TriangularInterpolation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -212,6 +214,7 @@ void FMG_GeodesicMesh::ResetGeodesicMesh()
     vertex->ResetOtherFronts();
   }
   this->Front.clear();
+  this->ClearRings();
 }
 
 void FMG_GeodesicMesh::ResetParametrizationData()
@@ -225,10 +228,106 @@ void FMG_GeodesicMesh::ResetParametrizationData()
   }
 }
 
+//----------------------------------------------------------------------------
+// The front: a binary heap ordered by key, then by insertion number, so that
+// it yields the vertices in the order of an ordered multimap whose new
+// entries go after those of equal key. Each open vertex knows its position.
+bool FMG_GeodesicMesh::FrontBefore(std::size_t i, std::size_t j) const
+{
+  const FMG_FrontEntry& a = this->Front[i];
+  const FMG_FrontEntry& b = this->Front[j];
+  return a.Key < b.Key || (!(b.Key < a.Key) && a.Order < b.Order);
+}
+
+void FMG_GeodesicMesh::PlaceInFront(std::size_t position, const FMG_FrontEntry& entry)
+{
+  this->Front[position] = entry;
+  entry.Vertex->SetFrontPosition(position);
+}
+
+void FMG_GeodesicMesh::SiftUp(std::size_t position)
+{
+  while (position > 0)
+  {
+    const std::size_t parent = (position - 1) / 2;
+    if (!this->FrontBefore(position, parent))
+    {
+      return;
+    }
+    const FMG_FrontEntry entry = this->Front[position];
+    this->PlaceInFront(position, this->Front[parent]);
+    this->PlaceInFront(parent, entry);
+    position = parent;
+  }
+}
+
+void FMG_GeodesicMesh::SiftDown(std::size_t position)
+{
+  const std::size_t size = this->Front.size();
+  for (;;)
+  {
+    const std::size_t left = 2 * position + 1;
+    if (left >= size)
+    {
+      return;
+    }
+    std::size_t smallest = left;
+    if (left + 1 < size && this->FrontBefore(left + 1, left))
+    {
+      smallest = left + 1;
+    }
+    if (!this->FrontBefore(smallest, position))
+    {
+      return;
+    }
+    const FMG_FrontEntry entry = this->Front[position];
+    this->PlaceInFront(position, this->Front[smallest]);
+    this->PlaceInFront(smallest, entry);
+    position = smallest;
+  }
+}
+
 void FMG_GeodesicMesh::InsertIntoFront(FMG_GeodesicVertex* vertex, double distance)
 {
-  // A multimap insertion goes after the entries of equal key.
-  vertex->SetFrontPosition(this->Front.insert(FMG_Front::value_type(static_cast<float>(distance), vertex)));
+  this->Front.push_back(FMG_FrontEntry{ static_cast<float>(distance), ++this->FrontInsertions, vertex });
+  vertex->SetFrontPosition(this->Front.size() - 1);
+  this->SiftUp(this->Front.size() - 1);
+}
+
+void FMG_GeodesicMesh::RemoveFromFront(std::size_t position)
+{
+  FMG_ASSERT(position < this->Front.size());
+  if (position >= this->Front.size())
+  {
+    return;
+  }
+  const std::size_t last = this->Front.size() - 1;
+  if (position != last)
+  {
+    this->PlaceInFront(position, this->Front[last]);
+  }
+  this->Front.pop_back();
+  if (position < this->Front.size())
+  {
+    this->SiftUp(position);
+    this->SiftDown(position);
+  }
+}
+
+void FMG_GeodesicMesh::MoveInFront(FMG_GeodesicVertex* vertex, double distance)
+{
+  const std::size_t position = vertex->GetFrontPosition();
+  FMG_ASSERT(position < this->Front.size() && this->Front[position].Vertex == vertex);
+  if (position >= this->Front.size() || this->Front[position].Vertex != vertex)
+  {
+    return;
+  }
+  // A smaller (or equal) key but a later insertion number: the entry may
+  // have to go either way.
+  this->Front[position].Key = static_cast<float>(distance);
+  this->Front[position].Order = ++this->FrontInsertions;
+  this->SiftUp(position);
+  this->SiftDown(vertex->GetFrontPosition());
 }
 
 void FMG_GeodesicMesh::AddStartVertex(FMG_GeodesicVertex* vertex)
@@ -241,7 +340,11 @@ void FMG_GeodesicMesh::AddStartVertex(FMG_GeodesicVertex* vertex)
   {
     // Already waiting in the front: a second entry would leave a stale one.
     // Its distance becomes 0 like that of any start vertex.
-    this->Front.erase(vertex->GetFrontPosition());
+    const std::size_t position = vertex->GetFrontPosition();
+    if (position < this->Front.size() && this->Front[position].Vertex == vertex)
+    {
+      this->RemoveFromFront(position);
+    }
   }
   vertex->SetFront(vertex);
   vertex->SetDistance(0.0);
@@ -249,6 +352,52 @@ void FMG_GeodesicMesh::AddStartVertex(FMG_GeodesicVertex* vertex)
   this->InsertIntoFront(vertex, 0.0);
 }
 
+//----------------------------------------------------------------------------
+// Face rings: a vertex is updated once for each neighbour frozen before it,
+// each time through all its faces; the walk around it is made once.
+void FMG_GeodesicMesh::ClearRings()
+{
+  // The storage goes too: a kept filter does not hold it between runs.
+  std::vector<Ring>().swap(this->Rings);
+  std::vector<RingFace>().swap(this->RingFaces);
+}
+
+const FMG_GeodesicMesh::RingFace* FMG_GeodesicMesh::GetRing(FMG_GeodesicVertex* vertex, std::size_t& count)
+{
+  const std::uint64_t id = vertex->GetID();
+  if (id >= this->Vertices.size() || this->Vertices[id] != vertex)
+  {
+    count = 0;
+    return nullptr;
+  }
+  if (this->Rings.empty())
+  {
+    this->Rings.assign(this->Vertices.size(), Ring{ SIZE_MAX, 0 });
+    this->RingFaces.reserve(3 * static_cast<std::size_t>(this->Faces.size()));
+  }
+  Ring& ring = this->Rings[id];
+  if (ring.Offset == SIZE_MAX)
+  {
+    ring.Offset = this->RingFaces.size();
+    for (FMG_FaceIterator it = vertex->BeginFaceIterator(); it != vertex->EndFaceIterator(); ++it)
+    {
+      auto* face = static_cast<FMG_GeodesicFace*>(*it);
+      const int index = face->GetVertexIndex(vertex);
+      RingFace entry{ face, nullptr, nullptr };
+      if (index >= 0)
+      {
+        entry.Next = static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3)));
+        entry.Other = static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 2) % 3)));
+      }
+      this->RingFaces.push_back(entry);
+    }
+    ring.Count = this->RingFaces.size() - ring.Offset;
+  }
+  count = ring.Count;
+  return this->RingFaces.data() + ring.Offset;
+}
+
+//----------------------------------------------------------------------------
 void FMG_GeodesicMesh::SetUpFastMarching(FMG_GeodesicVertex* start)
 {
   FMG_ASSERT(this->Weight != nullptr);
@@ -256,6 +405,8 @@ void FMG_GeodesicMesh::SetUpFastMarching(FMG_GeodesicVertex* start)
   {
     this->AddStartVertex(start);
   }
+  // The mesh may have changed since the last marching.
+  this->ClearRings();
   this->MarchingBegun = true;
   this->MarchingEnded = false;
 }
@@ -279,6 +430,56 @@ void FMG_GeodesicMesh::PerformFastMarchingFlush()
   }
 }
 
+double FMG_GeodesicMesh::CandidateDistance(FMG_GeodesicVertex* w, FMG_GeodesicVertex* front)
+{
+  // The weight belongs to w: the same for every face.
+  const double F = this->Weight ? this->Weight(*w, this->CallbackData) : 1.0;
+  double candidate = FMG_Infinite;
+  auto offer = [&](FMG_GeodesicFace* face, FMG_GeodesicVertex* next, FMG_GeodesicVertex* other) {
+    if (!next || !other)
+    {
+      FMG_ASSERT(false);
+      return;
+    }
+    FMG_GeodesicVertex* a = next;
+    FMG_GeodesicVertex* b = other;
+    if (other->GetDistance() < next->GetDistance())
+    {
+      a = other;
+      b = next;
+    }
+    if (!front)
+    {
+      return;
+    }
+    candidate = std::min(candidate, this->DistanceThroughFace(*face, *w, *a, *b, *front, F));
+  };
+  std::size_t count = 0;
+  const RingFace* ring = this->GetRing(w, count);
+  if (ring)
+  {
+    for (const RingFace* entry = ring; entry != ring + count; ++entry)
+    {
+      offer(entry->Face, entry->Next, entry->Other);
+    }
+    return candidate;
+  }
+  // A vertex outside the table: walked each time.
+  for (FMG_FaceIterator faceIt = w->BeginFaceIterator(); faceIt != w->EndFaceIterator(); ++faceIt)
+  {
+    auto* face = static_cast<FMG_GeodesicFace*>(*faceIt);
+    const int index = face->GetVertexIndex(w);
+    if (index < 0)
+    {
+      FMG_ASSERT(false);
+      continue;
+    }
+    offer(face, static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3))),
+          static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 2) % 3))));
+  }
+  return candidate;
+}
+
 bool FMG_GeodesicMesh::PerformFastMarchingOneStep()
 {
   if (this->Front.empty())
@@ -286,9 +487,8 @@ bool FMG_GeodesicMesh::PerformFastMarchingOneStep()
     return true;
   }
   FMG_ASSERT(this->MarchingBegun);
-  FMG_Front::iterator first = this->Front.begin();
-  FMG_GeodesicVertex* g = first->second;
-  this->Front.erase(first);
+  FMG_GeodesicVertex* g = this->Front.front().Vertex;
+  this->RemoveFromFront(0);
   g->SetState(kDead);
   if (this->NewDeadVertex)
   {
@@ -307,38 +507,16 @@ bool FMG_GeodesicMesh::PerformFastMarchingOneStep()
     {
       continue;
     }
-    // Candidate distance: the best update through the faces around w.
-    double candidate = FMG_Infinite;
-    for (FMG_FaceIterator faceIt = w->BeginFaceIterator(); faceIt != w->EndFaceIterator(); ++faceIt)
+    const FMG_VertexState state = w->GetState();
+    if (state == kDead && front == w->GetFront())
     {
-      auto* face = static_cast<FMG_GeodesicFace*>(*faceIt);
-      const int index = face->GetVertexIndex(w);
-      if (index < 0)
-      {
-        FMG_ASSERT(false);
-        continue;
-      }
-      auto* next = static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3)));
-      auto* other = static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 2) % 3)));
-      if (!next || !other)
-      {
-        FMG_ASSERT(false);
-        continue;
-      }
-      FMG_GeodesicVertex* a = next;
-      FMG_GeodesicVertex* b = other;
-      if (other->GetDistance() < next->GetDistance())
-      {
-        a = other;
-        b = next;
-      }
-      if (!front)
-      {
-        continue;
-      }
-      candidate = std::min(candidate, this->ComputeVertexDistance(*face, *w, *a, *b, *front));
+      // A frozen vertex of the same front: its distance is final and no
+      // other front is to be recorded, so the candidate would serve nothing.
+      continue;
     }
-    switch (w->GetState())
+    // Candidate distance: the best update through the faces around w.
+    const double candidate = this->CandidateDistance(w, front);
+    switch (state)
     {
       case kFar:
         if (this->VertexInsertion && !this->VertexInsertion(*w, candidate, this->CallbackData))
@@ -362,8 +540,7 @@ bool FMG_GeodesicMesh::PerformFastMarchingOneStep()
           w->SetFront(front);
           if (oldDistance > candidate)
           {
-            this->Front.erase(w->GetFrontPosition());
-            this->InsertIntoFront(w, candidate);
+            this->MoveInFront(w, candidate);
           }
         }
         else if (front != w->GetFront())
@@ -387,6 +564,10 @@ bool FMG_GeodesicMesh::PerformFastMarchingOneStep()
   {
     this->MarchingEnded = this->Stop(*g, this->CallbackData);
   }
+  if (this->MarchingEnded)
+  {
+    this->ClearRings();
+  }
   return this->MarchingEnded;
 }
 
@@ -395,9 +576,31 @@ double FMG_GeodesicMesh::ComputeVertexDistance(FMG_GeodesicFace& face, FMG_Geode
                                                FMG_GeodesicVertex& front)
 {
   const double F = this->Weight ? this->Weight(vertex, this->CallbackData) : 1.0;
+  return this->DistanceThroughFace(face, vertex, vertex1, vertex2, front, F);
+}
+
+double FMG_GeodesicMesh::DistanceThroughFace(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex,
+                                             FMG_GeodesicVertex& vertex1, FMG_GeodesicVertex& vertex2,
+                                             FMG_GeodesicVertex& front, double F)
+{
   if (vertex1.GetState() == kFar && vertex2.GetState() == kFar)
   {
     return FMG_Infinite;
+  }
+  const bool usableA = vertex1.GetState() == kDead && vertex1.GetFront() == &front;
+  const bool usableB = vertex2.GetState() == kDead && vertex2.GetFront() == &front;
+  if (!usableA && !usableB)
+  {
+    return FMG_Infinite;
+  }
+  // Edge lengths only once a vertex can be used.
+  if (usableB && !usableA)
+  {
+    return (vertex2.GetPosition() - vertex.GetPosition()).Norm() * F + vertex2.GetDistance();
+  }
+  if (usableA && !usableB)
+  {
+    return (vertex1.GetPosition() - vertex.GetPosition()).Norm() * F + vertex1.GetDistance();
   }
   FMG_Vector3D e1 = vertex1.GetPosition() - vertex.GetPosition();
   const double b = e1.Norm();
@@ -407,20 +610,6 @@ double FMG_GeodesicMesh::ComputeVertexDistance(FMG_GeodesicFace& face, FMG_Geode
   e2.Normalize();
   const double dA = vertex1.GetDistance();
   const double dB = vertex2.GetDistance();
-  const bool usableA = vertex1.GetState() == kDead && vertex1.GetFront() == &front;
-  const bool usableB = vertex2.GetState() == kDead && vertex2.GetFront() == &front;
-  if (usableB && !usableA)
-  {
-    return a * F + dB;
-  }
-  if (usableA && !usableB)
-  {
-    return b * F + dA;
-  }
-  if (!usableA && !usableB)
-  {
-    return FMG_Infinite;
-  }
   const double dot = e1 * e2;
   if (dot < 0.0 && bUseUnfolding_)
   {

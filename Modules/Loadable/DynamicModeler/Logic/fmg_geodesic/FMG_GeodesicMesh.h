@@ -9,7 +9,8 @@
 
 #include "../fmg_core/FMG_Core.h"
 
-#include <map>
+#include <cstddef>
+#include <vector>
 
 namespace FMG
 {
@@ -30,7 +31,15 @@ enum FMG_VertexState : std::int32_t
 /// The distance of a vertex no wave has reached.
 constexpr double FMG_Infinite = 1e9;
 
-using FMG_Front = std::multimap<float, FMG_GeodesicVertex*>;
+/// One entry of the front: the tentative distance as a float key and the
+/// running number of its insertion, which orders entries of equal key (the
+/// earliest first; a re-inserted entry goes after all equal keys).
+struct FMG_FrontEntry
+{
+  float Key;
+  std::uint64_t Order;
+  FMG_GeodesicVertex* Vertex;
+};
 
 /// A vertex with its marching data.
 class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_GeodesicVertex : public FMG_Vertex
@@ -44,8 +53,9 @@ public:
   void SetState(FMG_VertexState state) { this->State = state; }
   FMG_GeodesicVertex* GetFront() const { return this->Front; }
   void SetFront(FMG_GeodesicVertex* front) { this->Front = front; }
-  FMG_Front::iterator GetFrontPosition() const { return this->FrontPosition; }
-  void SetFrontPosition(FMG_Front::iterator position) { this->FrontPosition = position; }
+  /// Where the vertex's entry is in the mesh's front (valid while open).
+  std::size_t GetFrontPosition() const { return this->FrontPosition; }
+  void SetFrontPosition(std::size_t position) { this->FrontPosition = position; }
 
   void SetStoppingVertex(bool stopping) { this->Stopping = stopping; }
   bool GetIsStoppingVertex() const { return this->Stopping; }
@@ -74,7 +84,7 @@ public:
   void ResetOtherFronts();
 
 private:
-  FMG_Front::iterator FrontPosition;
+  std::size_t FrontPosition = 0;
   double Distance = FMG_Infinite;
   FMG_VertexState State = kFar;
   FMG_GeodesicVertex* Front = nullptr;
@@ -178,9 +188,48 @@ public:
   static bool bUseUnfolding_;
 
 private:
-  void InsertIntoFront(FMG_GeodesicVertex* vertex, double distance);
+  /// The faces around one vertex as its face iterator yields them, each with
+  /// the two other vertices in face order after the vertex (none when the
+  /// vertex is not in the face).
+  struct RingFace
+  {
+    FMG_GeodesicFace* Face;
+    FMG_GeodesicVertex* Next;
+    FMG_GeodesicVertex* Other;
+  };
+  struct Ring
+  {
+    std::size_t Offset;
+    std::size_t Count;
+  };
 
-  FMG_Front Front;
+  void InsertIntoFront(FMG_GeodesicVertex* vertex, double distance);
+  /// Removes the entry at \a position of the front.
+  void RemoveFromFront(std::size_t position);
+  /// Gives the entry of \a vertex the key of \a distance, as a removal and
+  /// an insertion would.
+  void MoveInFront(FMG_GeodesicVertex* vertex, double distance);
+  bool FrontBefore(std::size_t i, std::size_t j) const;
+  void PlaceInFront(std::size_t position, const FMG_FrontEntry& entry);
+  void SiftUp(std::size_t position);
+  void SiftDown(std::size_t position);
+  /// The faces around \a vertex, walked once per marching and kept (none
+  /// for a vertex that is not the table's entry at its id).
+  const RingFace* GetRing(FMG_GeodesicVertex* vertex, std::size_t& count);
+  void ClearRings();
+  /// Distance to \a vertex through \a face with the weight \a F.
+  double DistanceThroughFace(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex, FMG_GeodesicVertex& vertex1,
+                             FMG_GeodesicVertex& vertex2, FMG_GeodesicVertex& front, double F);
+  /// The smallest distance offered to \a w through its faces by the vertices
+  /// of \a front.
+  double CandidateDistance(FMG_GeodesicVertex* w, FMG_GeodesicVertex* front);
+
+  /// The vertices waiting to be frozen: a binary heap, smallest key first.
+  std::vector<FMG_FrontEntry> Front;
+  std::uint64_t FrontInsertions = 0;
+  /// The face rings met during the current marching.
+  std::vector<Ring> Rings;
+  std::vector<RingFace> RingFaces;
   WeightCallback Weight = &FMG_GeodesicMesh::BasicWeightCallback;
   StopCallback Stop = nullptr;
   NewDeadVertexCallback NewDeadVertex = nullptr;
