@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -34,6 +33,8 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstdio>
+#include <thread>
 
 namespace
 {
@@ -85,6 +86,14 @@ public:
   /// Adds a row of \a metadata (or sets the values of the extension's row),
   /// with the values of \a overrides in place of the metadata's.
   void addExtensionModelRow(const QVariantMap& metadata, const QVariantMap& overrides = QVariantMap());
+  /// A cell's text that takes the place of the metadata's value.
+  struct CellText
+  {
+    int Column;
+    QString Text;
+  };
+  /// addExtensionModelRow with the overriding values given by column.
+  void addExtensionModelRow(const QVariantMap& metadata, const CellText* overrides, int overrideCount);
   /// Removes the row of \a item (any cell of it) and its name from the index.
   bool removeExtensionModelRow(QStandardItem* item);
   /// Empties the model and its name index.
@@ -103,7 +112,22 @@ public:
 
   // Catalogue metadata and its cache.
   bool isExtensionsMetadataUpdateDue() const;
-  void saveExtensionsMetadataFromServerToCache();
+  /// Writing the catalogue's metadata to the cache file, with the time and
+  /// the server in the settings; made here, run on any thread.
+  struct CacheWrite
+  {
+    QString SettingsFile;
+    QString ServerUrl;
+    QString CacheFile;
+    QMap<QString, QVariantMap> Extensions;
+    /// What went wrong, for the log.
+    QString Problem;
+    void run();
+  };
+  CacheWrite cacheWrite() const;
+  /// The rows of the installed and bookmarked extensions (updateModel
+  /// without its signal).
+  void fillModel();
   void loadCachedExtensionsMetadataFromServer();
   /// A client for the catalogue server with this model's network rules.
   void configureClient(qRestAPI* client) const;
@@ -150,6 +174,8 @@ public:
   };
 
   QStringList ColumnNames;
+  /// The column of the extension names.
+  int NameColumn = 1;
   /// The column names in name order, each with its column.
   QVector<QPair<QString, int>> SortedColumns;
   bool NewExtensionEnabledByDefault = true;
@@ -195,6 +221,7 @@ void qTarnelExtensionsManagerModelPrivate::init()
     this->SortedColumns.append(qMakePair(this->ColumnNames.at(columnIndex), columnIndex));
   }
   std::sort(this->SortedColumns.begin(), this->SortedColumns.end());
+  this->NameColumn = this->column("extensionname");
   QSettings settings;
   this->AutoUpdateCheck = settings.value("Extensions/AutoUpdateCheck", this->AutoUpdateCheck).toBool();
   this->AutoUpdateInstall = settings.value("Extensions/AutoUpdateInstall", this->AutoUpdateInstall).toBool();
@@ -221,6 +248,22 @@ QStandardItem* qTarnelExtensionsManagerModelPrivate::extensionItem(const QString
 
 void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(const QVariantMap& metadata, const QVariantMap& overrides)
 {
+  QVector<CellText> cells;
+  cells.reserve(overrides.size());
+  for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
+  {
+    const int columnIndex = this->column(it.key());
+    if (columnIndex >= 0)
+    {
+      cells.append(CellText{ columnIndex, it.value().toString() });
+    }
+  }
+  this->addExtensionModelRow(metadata, cells.constData(), cells.size());
+}
+
+void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(
+  const QVariantMap& metadata, const CellText* overrides, int overrideCount)
+{
   // The metadata's keys and the column names are both in name order: one
   // walk over the two finds each column's value.
   QVector<QString> texts(this->ColumnNames.size());
@@ -236,15 +279,11 @@ void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(const QVariantMa
       texts[column->second] = it.value().toString();
     }
   }
-  for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
+  for (int index = 0; index < overrideCount; ++index)
   {
-    const int columnIndex = this->column(it.key());
-    if (columnIndex >= 0)
-    {
-      texts[columnIndex] = it.value().toString();
-    }
+    texts[overrides[index].Column] = overrides[index].Text;
   }
-  const QString name = texts.at(this->column("extensionname"));
+  const QString name = texts.at(this->NameColumn);
   QStandardItem* existing = this->extensionItem(name, 0);
   if (existing)
   {
@@ -262,7 +301,7 @@ void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(const QVariantMa
     row << new QStandardItem(text);
   }
   this->Model.appendRow(row);
-  this->NameItems.insert(name, row.at(this->column("extensionname")));
+  this->NameItems.insert(name, row.at(this->NameColumn));
 }
 
 bool qTarnelExtensionsManagerModelPrivate::removeExtensionModelRow(QStandardItem* item)
@@ -272,7 +311,7 @@ bool qTarnelExtensionsManagerModelPrivate::removeExtensionModelRow(QStandardItem
     return false;
   }
   const int rowIndex = item->row();
-  QStandardItem* nameItem = this->Model.item(rowIndex, this->column("extensionname"));
+  QStandardItem* nameItem = this->Model.item(rowIndex, this->NameColumn);
   if (nameItem)
   {
     this->NameItems.remove(nameItem->text());
@@ -888,21 +927,29 @@ void qTarnelExtensionsManagerModel::aboutToLoadExtensions()
 void qTarnelExtensionsManagerModel::updateModel()
 {
   Q_D(qTarnelExtensionsManagerModel);
-  const QString installPath = this->extensionsInstallPath();
-  d->clearModel();
+  d->fillModel();
+  emit this->modelUpdated();
+}
+
+void qTarnelExtensionsManagerModelPrivate::fillModel()
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  const QString installPath = q->extensionsInstallPath();
+  this->clearModel();
   const QStringList bookmarks = QSettings().value("Extensions/Bookmarked").toStringList();
 
-  QMap<QString, ExtensionMetadataType> kept;
+  QMap<QString, qTarnelExtensionsManagerModel::ExtensionMetadataType> kept;
   QStringList installed;
-  for (const QFileInfo& fileInfo : d->extensionDescriptionFileInfos(installPath))
+  for (const QFileInfo& fileInfo : this->extensionDescriptionFileInfos(installPath))
   {
-    ExtensionMetadataType metadata = parseExtensionDescriptionFile(fileInfo.filePath());
+    qTarnelExtensionsManagerModel::ExtensionMetadataType metadata =
+      qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(fileInfo.filePath());
     const QString name = metadata.value("extensionname").toString();
     if (name.isEmpty())
     {
       continue;
     }
-    metadata.insert("loaded", d->LoadedExtensions.contains(name));
+    metadata.insert("loaded", this->LoadedExtensions.contains(name));
     metadata.insert("bookmarked", bookmarks.contains(name));
     const bool isInstalled = metadata.value("installed").toBool();
     if (bookmarks.contains(name) || isInstalled)
@@ -915,7 +962,7 @@ void qTarnelExtensionsManagerModel::updateModel()
     }
     else
     {
-      d->removeExtensionDescriptionFile(name);
+      this->removeExtensionDescriptionFile(name);
     }
   }
 
@@ -923,22 +970,22 @@ void qTarnelExtensionsManagerModel::updateModel()
   names.removeDuplicates();
   std::sort(names.begin(), names.end(),
     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  // Bookmarked, not installed: the catalogue's values with these.
+  qTarnelExtensionsManagerModelPrivate::CellText notInstalled[] = { { this->NameColumn, QString() },
+    { this->column("loaded"), QVariant(false).toString() }, { this->column("installed"), QVariant(false).toString() },
+    { this->column("bookmarked"), QVariant(true).toString() } };
   for (const QString& name : names)
   {
     if (kept.contains(name))
     {
-      d->addExtensionModelRow(kept.value(name));
+      this->addExtensionModelRow(kept.value(name));
     }
     else
     {
-      static const ExtensionMetadataType notInstalled{ { "loaded", false }, { "installed", false },
-        { "bookmarked", true } };
-      ExtensionMetadataType overrides = notInstalled;
-      overrides.insert("extensionname", name);
-      d->addExtensionModelRow(d->ExtensionsMetadataFromServer.value(name), overrides);
+      notInstalled[0].Text = name;
+      this->addExtensionModelRow(this->ExtensionsMetadataFromServer.value(name), notInstalled, 4);
     }
   }
-  emit this->modelUpdated();
 }
 
 //----------------------------------------------------------------------------
@@ -1264,57 +1311,80 @@ bool qTarnelExtensionsManagerModelPrivate::isExtensionsMetadataUpdateDue() const
 
 namespace
 {
-void appendJsonString(QString& out, const QString& text)
+/// Appends \a text to \a out as a JSON string in UTF-8.
+void appendJsonString(QByteArray& out, const QString& text)
 {
-  out += QLatin1Char('"');
+  out += '"';
   const QChar* begin = text.constData();
   const QChar* const end = begin + text.size();
+  bool plain = true;
+  const auto flush = [&out, &plain](const QChar* from, const QChar* to)
+  {
+    const int count = static_cast<int>(to - from);
+    if (plain)
+    {
+      // Only characters below 128 so far: they are their own bytes.
+      const int start = out.size();
+      out.resize(start + count);
+      char* bytes = out.data() + start;
+      for (const QChar* c = from; c != to; ++c)
+      {
+        *bytes++ = static_cast<char>(c->unicode());
+      }
+    }
+    else
+    {
+      out += QString::fromRawData(from, count).toUtf8();
+    }
+    plain = true;
+  };
   // Runs of characters that need no escape are copied at once.
   for (const QChar* c = begin; c != end; ++c)
   {
     const ushort u = c->unicode();
     if (u >= 0x20 && u != '"' && u != '\\')
     {
+      plain = plain && u < 0x80;
       continue;
     }
-    out.append(begin, static_cast<int>(c - begin));
+    flush(begin, c);
     begin = c + 1;
     switch (u)
     {
-      case '"': out += QLatin1String("\\\""); break;
-      case '\\': out += QLatin1String("\\\\"); break;
-      case '\n': out += QLatin1String("\\n"); break;
-      case '\r': out += QLatin1String("\\r"); break;
-      case '\t': out += QLatin1String("\\t"); break;
-      case '\b': out += QLatin1String("\\b"); break;
-      case '\f': out += QLatin1String("\\f"); break;
-      default: out += QString("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default: out += QString("\\u%1").arg(u, 4, 16, QLatin1Char('0')).toLatin1();
     }
   }
-  out.append(begin, static_cast<int>(end - begin));
-  out += QLatin1Char('"');
+  flush(begin, end);
+  out += '"';
 }
 
 /// The metadata of many extensions (name to metadata) as one indented JSON
-/// object of objects, in the layout QJsonDocument writes, produced directly:
-/// a catalogue holds thousands of extensions, and the detour through
-/// QJsonObject cost more than the rest of a listing.
+/// object of objects, in the layout QJsonDocument writes, produced directly
+/// in UTF-8: a catalogue holds thousands of extensions, and the detour
+/// through QJsonObject cost more than the rest of a listing.
 QByteArray indentedJson(const QMap<QString, QVariantMap>& extensions)
 {
-  QString out;
+  QByteArray out;
   out.reserve(extensions.size() * 1024);
-  out += QLatin1String("{\n");
+  out += "{\n";
   for (auto extension = extensions.cbegin(); extension != extensions.cend(); ++extension)
   {
-    out += QLatin1String("    ");
+    out += "    ";
     appendJsonString(out, extension.key());
-    out += QLatin1String(": {\n");
+    out += ": {\n";
     const QVariantMap& metadata = extension.value();
     for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
     {
-      out += QLatin1String("        ");
+      out += "        ";
       appendJsonString(out, it.key());
-      out += QLatin1String(": ");
+      out += ": ";
       const QVariant& value = it.value();
       if (value.type() == QVariant::String)
       {
@@ -1322,51 +1392,77 @@ QByteArray indentedJson(const QMap<QString, QVariantMap>& extensions)
       }
       else if (value.type() == QVariant::Bool)
       {
-        out += value.toBool() ? QLatin1String("true") : QLatin1String("false");
+        out += value.toBool() ? "true" : "false";
       }
       else
       {
         // Numbers, null, lists and maps as Qt writes them.
         const QByteArray wrapped =
           QJsonDocument(QJsonArray{ QJsonValue::fromVariant(value) }).toJson(QJsonDocument::Compact);
-        out += QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+        out += wrapped.mid(1, wrapped.size() - 2);
       }
-      out += std::next(it) == metadata.cend() ? QLatin1String("\n") : QLatin1String(",\n");
+      out += std::next(it) == metadata.cend() ? "\n" : ",\n";
     }
-    out += std::next(extension) == extensions.cend() ? QLatin1String("    }\n") : QLatin1String("    },\n");
+    out += std::next(extension) == extensions.cend() ? "    }\n" : "    },\n";
   }
-  out += QLatin1String("}\n");
-  return out.toUtf8();
+  out += "}\n";
+  return out;
+}
+
+/// Replaces \a fileName by \a content whole or not at all: written to a new
+/// file beside it, then renamed over it. A cache needs no flush to the disk
+/// first (QSaveFile's), which costs more than the write under load; a cut
+/// write leaves the old file as it was.
+bool replaceFile(const QString& fileName, const QByteArray& content)
+{
+  QTemporaryFile file(fileName + ".XXXXXX");
+  if (!file.open() || file.write(content) != content.size() || !file.flush())
+  {
+    return false;
+  }
+  file.close();
+  // rename() replaces the target in one step.
+  if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
+  {
+    return false;
+  }
+  file.setAutoRemove(false);
+  return true;
 }
 } // namespace
 
-void qTarnelExtensionsManagerModelPrivate::saveExtensionsMetadataFromServerToCache()
+qTarnelExtensionsManagerModelPrivate::CacheWrite qTarnelExtensionsManagerModelPrivate::cacheWrite() const
 {
-  Q_Q(qTarnelExtensionsManagerModel);
+  Q_Q(const qTarnelExtensionsManagerModel);
+  CacheWrite write;
   if (this->ExtensionsSettingsFilePath.isEmpty())
   {
-    return;
+    return write;
   }
-  {
-    QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
-    settings.setValue("Extensions/MetadataFromServerUpdateTime", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    settings.setValue("Extensions/MetadataFromServerUrl", q->serverUrl().toString());
-  }
-  const QString cacheFile = q->extensionInstallPath(MetadataCacheFileName);
-  if (cacheFile.isEmpty())
-  {
-    return;
-  }
-  QDir().mkpath(QFileInfo(cacheFile).absolutePath());
-  // Replaced whole or not at all: a file cut short would not parse, and the
-  // last known catalogue would be lost with it.
-  QSaveFile file(cacheFile);
-  if (!file.open(QIODevice::WriteOnly))
+  write.SettingsFile = this->ExtensionsSettingsFilePath;
+  write.ServerUrl = q->serverUrl().toString();
+  write.CacheFile = q->extensionInstallPath(MetadataCacheFileName);
+  write.Extensions = this->ExtensionsMetadataFromServer;
+  return write;
+}
+
+void qTarnelExtensionsManagerModelPrivate::CacheWrite::run()
+{
+  if (this->SettingsFile.isEmpty())
   {
     return;
   }
-  file.write(indentedJson(this->ExtensionsMetadataFromServer));
-  file.commit();
+  if (!this->CacheFile.isEmpty())
+  {
+    QDir().mkpath(QFileInfo(this->CacheFile).absolutePath());
+    if (!replaceFile(this->CacheFile, indentedJson(this->Extensions)))
+    {
+      this->Problem = QString("Failed to write the extensions catalogue cache %1").arg(this->CacheFile);
+    }
+  }
+  QSettings settings(this->SettingsFile, QSettings::IniFormat);
+  settings.setValue("Extensions/MetadataFromServerUpdateTime", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+  settings.setValue("Extensions/MetadataFromServerUrl", this->ServerUrl);
 }
 
 void qTarnelExtensionsManagerModelPrivate::loadCachedExtensionsMetadataFromServer()
@@ -1494,8 +1590,18 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
       d->ExtensionsMetadataFromServer.insert(name, metadata);
     }
     d->ExtensionsMetadataFromServerQueryUID = QUuid();
-    d->saveExtensionsMetadataFromServerToCache();
-    this->updateModel();
+    // The cache is written while the rows are made: with thousands of
+    // extensions each takes a while, and neither needs the other. Both are
+    // done before anyone hears of the new rows.
+    qTarnelExtensionsManagerModelPrivate::CacheWrite write = d->cacheWrite();
+    std::thread writer([&write]() { write.run(); });
+    d->fillModel();
+    writer.join();
+    if (!write.Problem.isEmpty())
+    {
+      d->warning(write.Problem);
+    }
+    emit this->modelUpdated();
     emit this->updateExtensionsMetadataFromServerCompleted(true);
     return true;
   }

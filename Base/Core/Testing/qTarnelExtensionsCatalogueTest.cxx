@@ -145,6 +145,7 @@ private slots:
   void catalogueValuesSurviveTheCache_data();
   void catalogueValuesSurviveTheCache();
   void catalogueRowsHoldTheValues();
+  void cacheThatCannotBeWritten();
   void installDownloadsVerifiesAndInstalls();
   void refusedDownloads_data();
   void refusedDownloads();
@@ -333,6 +334,28 @@ void qTarnelExtensionsCatalogueTest::catalogueRowsHoldTheValues()
   QVERIFY(model->extensionMetadata("Extension150", qTarnelExtensionsManagerModel::MetadataFromInstalled).isEmpty());
   QCOMPARE(items->rowCount(), 299);
   QCOMPARE(model->extensionMetadata("Extension151").value("revision").toString(), QString("151"));
+}
+
+void qTarnelExtensionsCatalogueTest::cacheThatCannotBeWritten()
+{
+  // A folder where the cache file would go: the listing still shows the
+  // catalogue, says the cache was not written and leaves the folder alone.
+  const QString cacheFile = this->InstallPath + "/ExtensionsMetadataFromServer.json";
+  QVERIFY(QDir().mkpath(cacheFile + "/inside"));
+  QSettings().setValue("Extensions/Bookmarked", QStringList{ "Hello", "World" });
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+  QSignalSpy updated(model.data(), SIGNAL(modelUpdated()));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to write the extensions catalogue cache"));
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QCOMPARE(updated.count(), 1);
+  QCOMPARE(model->model()->rowCount(), 2);
+  QCOMPARE(model->extensionMetadata("World").value("revision").toString(), QString("7"));
+  QCOMPARE(criticalMessages(log), QStringList{ "Failed to write the extensions catalogue cache " + cacheFile });
+  QVERIFY(QFileInfo(cacheFile + "/inside").isDir());
+  // The time of the query is kept all the same, and no temporary file stays.
+  QVERIFY(model->lastUpdateTimeExtensionsMetadataFromServer().isValid());
+  QCOMPARE(QDir(this->InstallPath).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void qTarnelExtensionsCatalogueTest::installDownloadsVerifiesAndInstalls()
