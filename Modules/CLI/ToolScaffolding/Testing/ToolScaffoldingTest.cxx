@@ -4,12 +4,17 @@
 #include "ModuleProcessInformationRegistry.h"
 #include "TarnelCLIEntryPoint.h"
 #include "itkBoundedBSplineInterpolator.h"
+#include "itkHalfOffsetLinearInterpolateImageFunction.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
+#include "itkRoundingInterpolateImageFunction.h"
 
 #include <itkCastImageFilter.h>
 #include <itkImage.h>
+#include <itkIdentityTransform.h>
 #include <itkImageRegionIterator.h>
+#include <itkLinearInterpolateImageFunction.h>
+#include <itkResampleImageFilter.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace CLIToolTest;
 
@@ -68,6 +74,90 @@ std::string stdoutOf(Code code)
     text.append(buffer, n);
   std::fclose(file);
   return text;
+}
+
+/// Counts of a comparison of two linear resamplings of the same integer
+/// volume onto a grid whose points fall half-way between voxels, on voxels
+/// and in between.
+struct ResampledVoxels
+{
+  std::size_t voxels = 0;
+  std::size_t different = 0; // half-offset interpolator against the rounding wrapper
+  std::size_t rounded = 0;   // where rounding changed the truncated value
+  std::size_t atEnds = 0;    // output voxels at the ends of the ramp (the type's limits)
+};
+
+/// Voxels running from the type's lowest value (first) to its largest
+/// (last; within 2^40 of zero for 64-bit types, where doubles keep the
+/// fractions) in steps of odd size, so that the points half-way between
+/// them have a fraction of exactly one half; resampled along x at spacing
+/// 0.5 from the first voxel (each second point half-way, both ends on
+/// voxels) and at 0.3 moved by \a shift voxels (other fractions), through
+/// the half-offset interpolator and through the rounding wrapper over a
+/// linear interpolator.
+template <typename T>
+ResampledVoxels CompareHalfOffsetResampling(double shift)
+{
+  using ImageType = itk::Image<T, 3>;
+  const itk::SizeValueType length = 64;
+  typename ImageType::Pointer image = ImageType::New();
+  typename ImageType::SizeType size{ { length, 3, 2 } };
+  image->SetRegions(size);
+  image->Allocate();
+  const double lowest = std::max(double(std::numeric_limits<T>::lowest()), -std::ldexp(1.0, 40));
+  const double largest = std::min(double(std::numeric_limits<T>::max()), std::ldexp(1.0, 40));
+  for (itk::ImageRegionIterator<ImageType> it(image, image->GetBufferedRegion()); !it.IsAtEnd(); ++it)
+  {
+    const auto index = it.GetIndex();
+    // The two ends, and odd steps from each end inwards; the second slice
+    // a third of the first.
+    const double step = 2.0 * std::floor(std::min(1e6, (largest - lowest) / (2.0 * length))) + 1.0 + index[1] * 2.0;
+    const double value = index[0] < itk::IndexValueType(length / 2) ? lowest + step * index[0]
+                                                                     : largest - step * (length - 1 - index[0]);
+    it.Set(static_cast<T>(index[2] == 0 ? value : std::trunc(value / 3.0)));
+  }
+  ResampledVoxels counts;
+  for (const double spacing : { 0.5, 0.3 })
+  {
+    const double start = spacing == 0.5 ? 0.0 : shift;
+    auto resample = [&](itk::InterpolateImageFunction<ImageType, double>* interpolator) {
+      auto filter = itk::ResampleImageFilter<ImageType, ImageType>::New();
+      filter->SetInput(image);
+      filter->SetTransform(itk::IdentityTransform<double, 3>::New());
+      filter->SetInterpolator(interpolator);
+      typename ImageType::SpacingType outputSpacing;
+      outputSpacing[0] = spacing;
+      outputSpacing[1] = 1.0;
+      outputSpacing[2] = 1.0;
+      typename ImageType::PointType origin;
+      origin[0] = start;
+      origin[1] = 0.0;
+      origin[2] = 0.0;
+      filter->SetOutputSpacing(outputSpacing);
+      filter->SetOutputOrigin(origin);
+      filter->SetSize(
+        typename ImageType::SizeType{ { itk::SizeValueType((length - 1 - start) / spacing + 1e-9) + 1, 3, 2 } });
+      filter->Update();
+      return typename ImageType::Pointer(filter->GetOutput());
+    };
+    auto halfOffset = tarnel_itk::HalfOffsetLinearInterpolateImageFunction<ImageType, double>::New();
+    auto linear = itk::LinearInterpolateImageFunction<ImageType, double>::New();
+    auto wrapped = tarnel_itk::RoundedForIntegerVoxels<T>(linear.GetPointer());
+    typename ImageType::Pointer ours = resample(halfOffset);
+    typename ImageType::Pointer expected = resample(wrapped);
+    typename ImageType::Pointer truncated = resample(itk::LinearInterpolateImageFunction<ImageType, double>::New());
+    itk::ImageRegionConstIterator<ImageType> o(ours, ours->GetBufferedRegion());
+    itk::ImageRegionConstIterator<ImageType> e(expected, expected->GetBufferedRegion());
+    itk::ImageRegionConstIterator<ImageType> t(truncated, truncated->GetBufferedRegion());
+    for (; !o.IsAtEnd(); ++o, ++e, ++t)
+    {
+      ++counts.voxels;
+      counts.different += o.Get() != e.Get() ? 1 : 0;
+      counts.rounded += e.Get() != t.Get() ? 1 : 0;
+      counts.atEnds += double(e.Get()) == lowest || double(e.Get()) == largest ? 1 : 0;
+    }
+  }
+  return counts;
 }
 } // namespace
 
@@ -151,6 +241,81 @@ private slots:
     QCOMPARE(spline->GetSplineOrder(), 5u);
     const ImageType::IndexType inside{ { 2, 1, 3 } };
     QVERIFY(std::abs(spline->EvaluateAtContinuousIndex(itk::ContinuousIndex<double, 3>(inside)) - thick->GetPixel(inside)) < 1e-3);
+  }
+
+
+  // The half-offset linear interpolator gives, through the resampling
+  // filter's truncation, exactly the voxels of the rounding wrapper over a
+  // linear interpolator: halves away from zero, fractions on either side of
+  // a half, grid points on voxels and the voxel types' limits.
+  void halfOffsetInterpolatorRounds_data()
+  {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("shift");
+    for (const char* type : { "char", "unsigned char", "short", "unsigned short", "int", "unsigned int", "long" })
+    {
+      QTest::newRow(qPrintable(QString("%1, on voxels").arg(type))) << QString(type) << 0.0;
+      QTest::newRow(qPrintable(QString("%1, shifted 0.25").arg(type))) << QString(type) << 0.25;
+    }
+  }
+
+  void halfOffsetInterpolatorRounds()
+  {
+    QFETCH(QString, type);
+    QFETCH(double, shift);
+    ResampledVoxels counts;
+    if (type == "char")
+      counts = CompareHalfOffsetResampling<signed char>(shift);
+    else if (type == "unsigned char")
+      counts = CompareHalfOffsetResampling<unsigned char>(shift);
+    else if (type == "short")
+      counts = CompareHalfOffsetResampling<short>(shift);
+    else if (type == "unsigned short")
+      counts = CompareHalfOffsetResampling<unsigned short>(shift);
+    else if (type == "int")
+      counts = CompareHalfOffsetResampling<int>(shift);
+    else if (type == "unsigned int")
+      counts = CompareHalfOffsetResampling<unsigned int>(shift);
+    else
+      counts = CompareHalfOffsetResampling<long>(shift);
+    QVERIFY(counts.voxels > 1000);
+    QCOMPARE(counts.different, std::size_t(0));
+    // The grid exercises the rounding (a quarter of the points or more) and
+    // the limits.
+    QVERIFY2(counts.rounded * 4 >= counts.voxels, qPrintable(QString("%1 of %2 voxels rounded").arg(counts.rounded).arg(counts.voxels)));
+    QVERIFY(counts.atEnds > 0);
+  }
+
+  // The truncation of the offset value is std::round of the value, for
+  // halves, their neighbours and values too large to have a fraction.
+  void offsetForTruncation_data()
+  {
+    QTest::addColumn<double>("value");
+    const double belowHalf = std::nextafter(0.5, 0.0);
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("one half") << 0.5;
+    QTest::newRow("minus one half") << -0.5;
+    QTest::newRow("just below one half") << belowHalf;
+    QTest::newRow("just above minus one half") << -belowHalf;
+    QTest::newRow("2.5") << 2.5;
+    QTest::newRow("-2.5") << -2.5;
+    QTest::newRow("just below 2.5") << std::nextafter(2.5, 0.0);
+    QTest::newRow("just above 1.5") << std::nextafter(1.5, 2.0);
+    QTest::newRow("32767.5") << 32767.5;
+    QTest::newRow("-32768.5") << -32768.5;
+    QTest::newRow("2^52 - 0.5") << std::ldexp(1.0, 52) - 0.5;
+    QTest::newRow("2^52 + 1") << std::ldexp(1.0, 52) + 1.0;
+    QTest::newRow("-(2^53 + 2)") << -(std::ldexp(1.0, 53) + 2.0);
+    QTest::newRow("1e300") << 1e300;
+  }
+
+  void offsetForTruncation()
+  {
+    QFETCH(double, value);
+    const double rounded = std::trunc(tarnel_itk::OffsetForTruncation(value));
+    QCOMPARE(rounded, std::round(value));
+    QCOMPARE(std::signbit(rounded), std::signbit(std::round(value)));
   }
 
   void splitString_data()

@@ -14,14 +14,15 @@
 // The interpolators of the resampling tool, so that an interpolated crop
 // gives the tool's values.
 #include "itkBoundedBSplineInterpolator.h"
+#include "itkHalfOffsetLinearInterpolateImageFunction.h"
 #include "itkRoundingInterpolateImageFunction.h"
-#include "itkRoundingLinearInterpolateImageFunction.h"
 #include "itkWindowedSincInterpolators.h"
 
 #include <itkConstantBoundaryCondition.h>
 #include <itkIdentityTransform.h>
 #include <itkImage.h>
 #include <itkLinearInterpolateImageFunction.h>
+#include <itkMultiThreaderBase.h>
 #include <itkNearestNeighborInterpolateImageFunction.h>
 #include <itkResampleImageFilter.h>
 
@@ -32,7 +33,6 @@
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
-#include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
@@ -203,8 +203,9 @@ bool ResampleComponents(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkIma
     default:
       if (std::numeric_limits<T>::is_integer)
       {
-        // Rounded in one call per voxel (the same values as wrapped below).
-        interpolator = tarnel_itk::RoundingLinearInterpolateImageFunction<ImageType, double>::New().GetPointer();
+        // The filter's truncation rounds its values (the same voxels as the
+        // rounding wrapper below, without a rounding per voxel).
+        interpolator = tarnel_itk::HalfOffsetLinearInterpolateImageFunction<ImageType, double>::New().GetPointer();
       }
       else
       {
@@ -213,7 +214,7 @@ bool ResampleComponents(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkIma
       break;
   }
   const bool rounded =
-    dynamic_cast<tarnel_itk::RoundingLinearInterpolateImageFunction<ImageType, double>*>(interpolator.GetPointer()) !=
+    dynamic_cast<tarnel_itk::HalfOffsetLinearInterpolateImageFunction<ImageType, double>*>(interpolator.GetPointer()) !=
     nullptr;
   if (!interpolator)
   {
@@ -506,23 +507,40 @@ int vtkTarnelCropVolumeLogic::CropVoxelBased(
     why = "not enough memory for the cropped volume";
     return 1;
   }
-  // Copy row by row, the slices shared among threads (most of the time
+  // Copy row by row, the rows shared among the image toolkit's pool of
+  // threads as its own filters share a region (the pool the resampling crop
+  // uses too, its threads waiting already once started; most of the time
   // goes to the first touch of the new memory).
   const vtkIdType voxelBytes = static_cast<vtkIdType>(image->GetScalarSize()) * components;
   const vtkIdType rowBytes = static_cast<vtkIdType>(extent[1] - extent[0] + 1) * voxelBytes;
   const vtkIdType sliceBytes = rowBytes * (extent[3] - extent[2] + 1);
+  const vtkIdType inputRowBytes = static_cast<vtkIdType>(inputExtent[1] - inputExtent[0] + 1) * voxelBytes;
+  const vtkIdType inputSliceBytes = inputRowBytes * (inputExtent[3] - inputExtent[2] + 1);
   char* target = static_cast<char*>(cropped->GetScalarPointer());
-  vtkSMPTools::For(extent[4], extent[5] + 1, [&](vtkIdType first, vtkIdType end) {
-    for (vtkIdType k = first; k < end; ++k)
-    {
-      char* row = target + (k - extent[4]) * sliceBytes;
-      for (int j = extent[2]; j <= extent[3]; ++j)
+  const char* source = static_cast<const char*>(image->GetScalarPointer(extent[0], extent[2], extent[4]));
+  itk::ImageRegion<3> rows;
+  rows.SetSize(0, 1);
+  rows.SetSize(1, static_cast<itk::SizeValueType>(extent[3] - extent[2] + 1));
+  rows.SetSize(2, static_cast<itk::SizeValueType>(extent[5] - extent[4] + 1));
+  auto threader = itk::MultiThreaderBase::New();
+  threader->ParallelizeImageRegion<3>(
+    rows,
+    [&](const itk::ImageRegion<3>& piece) {
+      const itk::IndexValueType j0 = piece.GetIndex(1);
+      const itk::IndexValueType k0 = piece.GetIndex(2);
+      for (itk::IndexValueType k = k0; k < k0 + static_cast<itk::IndexValueType>(piece.GetSize(2)); ++k)
       {
-        std::memcpy(row, image->GetScalarPointer(extent[0], j, static_cast<int>(k)), rowBytes);
-        row += rowBytes;
+        char* row = target + k * sliceBytes + j0 * rowBytes;
+        const char* from = source + k * inputSliceBytes + j0 * inputRowBytes;
+        for (itk::SizeValueType j = 0; j < piece.GetSize(1); ++j)
+        {
+          std::memcpy(row, from, rowBytes);
+          row += rowBytes;
+          from += inputRowBytes;
+        }
       }
-    }
-  });
+    },
+    nullptr);
   cropped->GetPointData()->GetScalars()->SetName(
     image->GetPointData()->GetScalars() ? image->GetPointData()->GetScalars()->GetName() : nullptr);
 
