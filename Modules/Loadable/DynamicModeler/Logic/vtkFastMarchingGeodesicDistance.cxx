@@ -134,17 +134,20 @@ bool vtkFastMarchingGeodesicDistance::SetupGeodesicMesh(vtkPolyData* input)
   // The front may still hold vertices of the old mesh.
   mesh->ResetGeodesicMesh();
   mesh->SetNbrFace(0);
+  // New vertices and faces, made in blocks (and only then are the old ones
+  // released: the mesh never hands out an old object as a new one).
   mesh->SetNbrVertex(static_cast<std::uint32_t>(pointCount));
+  mesh->CreateVertices(0, static_cast<std::uint32_t>(pointCount));
   double point[3];
   for (vtkIdType i = 0; i < pointCount; ++i)
   {
-    FMG::FMG_Vertex* vertex = mesh->CreateNewVertex();
     input->GetPoint(i, point);
-    vertex->GetPosition().SetCoord(point[0], point[1], point[2]);
-    mesh->SetVertex(static_cast<std::uint32_t>(i), vertex);
+    mesh->GetVertex(static_cast<std::uint32_t>(i))->GetPosition().SetCoord(point[0], point[1], point[2]);
   }
   vtkCellArray* polys = input->GetPolys();
-  mesh->SetNbrFace(static_cast<std::uint32_t>(polys ? polys->GetNumberOfCells() : 0));
+  const auto faceCount = static_cast<std::uint32_t>(polys ? polys->GetNumberOfCells() : 0);
+  mesh->SetNbrFace(faceCount);
+  mesh->CreateFaces(0, faceCount);
   if (polys)
   {
     auto cells = vtk::TakeSmartPointer(polys->NewIterator());
@@ -167,16 +170,14 @@ bool vtkFastMarchingGeodesicDistance::SetupGeodesicMesh(vtkPolyData* input)
         this->GeodesicMeshBuildTime = vtkTimeStamp();
         return false;
       }
-      FMG::FMG_Face* face = mesh->CreateNewFace();
-      face->SetVertex(mesh->GetVertex(static_cast<std::uint32_t>(ids[0])),
-                      mesh->GetVertex(static_cast<std::uint32_t>(ids[1])),
-                      mesh->GetVertex(static_cast<std::uint32_t>(ids[2])));
-      mesh->SetFace(faceIndex, face);
+      mesh->GetFace(faceIndex)->SetVertex(mesh->GetVertex(static_cast<std::uint32_t>(ids[0])),
+                                          mesh->GetVertex(static_cast<std::uint32_t>(ids[1])),
+                                          mesh->GetVertex(static_cast<std::uint32_t>(ids[2])));
     }
   }
   mesh->BuildConnectivity();
+  // The new vertices start far, without distance or front: no reset needed.
   this->GeodesicMeshBuildTime.Modified();
-  mesh->ResetGeodesicMesh();
   return true;
 }
 

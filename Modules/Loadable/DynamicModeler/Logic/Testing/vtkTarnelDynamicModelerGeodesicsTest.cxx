@@ -50,6 +50,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -207,6 +208,15 @@ void MakeFan(FMG::FMG_Mesh& mesh, int count, bool closed)
   mesh.BuildConnectivity();
 }
 
+/// Counts its own destructions: attached to vertices as user data, it tells
+/// when they are destroyed.
+int DestroyedTrackers = 0;
+class DestructionTracker : public FMG::FMG_SmartCounter
+{
+public:
+  ~DestructionTracker() override { ++DestroyedTrackers; }
+};
+
 /// The vertices in the order the marching froze them.
 std::vector<FMG::FMG_GeodesicVertex*> FrozenVertices;
 void RecordFrozen(FMG::FMG_GeodesicVertex& vertex)
@@ -332,6 +342,8 @@ private slots:
   void meshFans_data();
   void meshFans();
   void meshReferenceCounts();
+  void meshBlocks_data();
+  void meshBlocks();
   void meshClosedSurface();
   void marchingTwoFronts();
   void marchingFrontOrder_data();
@@ -474,6 +486,110 @@ void vtkTarnelDynamicModelerGeodesicsTester::meshReferenceCounts()
   QCOMPARE(copy.GetNbrFace(), mesh.GetNbrFace());
   QCOMPARE(copy.GetFace(0)->GetFaceNeighbor(1) != nullptr, mesh.GetFace(0)->GetFaceNeighbor(1) != nullptr);
   QCOMPARE(copy.GetVertex(2)->GetPosition()[0], mesh.GetVertex(2)->GetPosition()[0]);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::meshBlocks_data()
+{
+  // Vertices and faces made together in blocks of the mesh: a few, about
+  // one block's worth and several blocks.
+  QTest::addColumn<bool>("geodesic");
+  QTest::addColumn<int>("count");
+  QTest::newRow("plain, a few") << false << 6;
+  QTest::newRow("plain, several blocks") << false << 30000;
+  QTest::newRow("geodesic, a few") << true << 4;
+  QTest::newRow("geodesic, just over a block") << true << 7000;
+  QTest::newRow("geodesic, several blocks") << true << 30000;
+}
+
+void vtkTarnelDynamicModelerGeodesicsTester::meshBlocks()
+{
+  QFETCH(bool, geodesic);
+  QFETCH(int, count);
+  std::unique_ptr<FMG::FMG_Mesh> mesh(geodesic ? new FMG::FMG_GeodesicMesh : new FMG::FMG_Mesh);
+  const auto n = static_cast<std::uint32_t>(count);
+  mesh->SetNbrVertex(n);
+  mesh->CreateVertices(0, n);
+  std::set<FMG::FMG_Vertex*> distinct;
+  DestroyedTrackers = 0;
+  for (std::uint32_t i = 0; i < n; ++i)
+  {
+    FMG::FMG_Vertex* vertex = mesh->GetVertex(i);
+    QVERIFY(vertex);
+    QVERIFY(vertex->IsInBlock());
+    QCOMPARE(vertex->GetID(), std::uint64_t(i));
+    QCOMPARE(vertex->GetReferenceCounter(), std::int64_t(1));
+    QVERIFY(!vertex->GetFace());
+    QCOMPARE(vertex->GetNormal()[2], 1.0);
+    if (geodesic)
+    {
+      auto* marched = dynamic_cast<FMG::FMG_GeodesicVertex*>(vertex);
+      QVERIFY(marched);
+      QCOMPARE(marched->GetDistance(), FMG::FMG_Infinite);
+      QCOMPARE(marched->GetState(), FMG::kFar);
+    }
+    distinct.insert(vertex);
+    // A strip of two rows, x along it.
+    vertex->GetPosition().SetCoord(i / 2, i % 2, 0.0);
+    vertex->SetUserData(new DestructionTracker);
+  }
+  QCOMPARE(distinct.size(), std::size_t(n));
+  // Quads (2k, 2k + 1, 2k + 3, 2k + 2) split into two triangles each.
+  const std::uint32_t faceCount = 2 * (n / 2 - 1);
+  mesh->SetNbrFace(faceCount);
+  mesh->CreateFaces(0, faceCount);
+  for (std::uint32_t k = 0; k + 1 < n / 2; ++k)
+  {
+    FMG::FMG_Face* lower = mesh->GetFace(2 * k);
+    FMG::FMG_Face* upper = mesh->GetFace(2 * k + 1);
+    QVERIFY(lower && upper && lower->IsInBlock() && upper->IsInBlock());
+    QCOMPARE(upper->GetID(), std::uint64_t(2 * k + 1));
+    if (geodesic)
+    {
+      QVERIFY(dynamic_cast<FMG::FMG_GeodesicFace*>(lower));
+    }
+    lower->SetVertex(mesh->GetVertex(2 * k), mesh->GetVertex(2 * k + 2), mesh->GetVertex(2 * k + 3));
+    upper->SetVertex(mesh->GetVertex(2 * k), mesh->GetVertex(2 * k + 3), mesh->GetVertex(2 * k + 1));
+  }
+  mesh->BuildConnectivity();
+  QVERIFY(mesh->CheckIntegrity());
+  // The diagonal joins the two halves of a quad; the next quad lies across
+  // the lower triangle's edge opposite vertex 2k.
+  QCOMPARE(mesh->GetFace(0)->GetFaceNeighbor(1), mesh->GetFace(1));
+  QCOMPARE(mesh->GetFace(1)->GetFaceNeighbor(2), mesh->GetFace(0));
+  if (faceCount > 2)
+  {
+    QCOMPARE(mesh->GetFace(0)->GetFaceNeighbor(0), mesh->GetFace(3));
+  }
+  QCOMPARE(mesh->GetVertex(2)->GetReferenceCounter(), std::int64_t(n > 4 ? 4 : 2));
+
+  // A block vertex replaced in its slot lives on in its faces.
+  FMG::FMG_Vertex* replaced = mesh->GetVertex(0);
+  mesh->SetVertex(0, mesh->CreateNewVertex());
+  QVERIFY(!mesh->GetVertex(0)->IsInBlock());
+  QCOMPARE(replaced->GetReferenceCounter(), std::int64_t(2));
+  QCOMPARE(DestroyedTrackers, 0);
+  // One vertex held from outside outlives the mesh, its block with it.
+  FMG::FMG_Vertex* kept = mesh->GetVertex(n - 1);
+  kept->UseIt();
+  mesh.reset();
+  QCOMPARE(DestroyedTrackers, count - 1);
+  QCOMPARE(kept->GetReferenceCounter(), std::int64_t(1));
+  QCOMPARE(kept->GetPosition()[0], static_cast<double>((n - 1) / 2));
+  QVERIFY(FMG::FMG_SmartCounter::CheckAndDelete(kept));
+  QCOMPARE(DestroyedTrackers, count);
+
+  // Slots from an offset on; a count beyond the table is cut to it.
+  FMG::FMG_Mesh part;
+  part.SetNbrVertex(10);
+  part.CreateVertices(4, 100);
+  for (std::uint32_t i = 0; i < 10; ++i)
+  {
+    QCOMPARE(part.GetVertex(i) != nullptr, i >= 4);
+  }
+  QCOMPARE(part.GetVertex(9)->GetID(), std::uint64_t(9));
+  part.CreateVertices(11, 1);
+  QCOMPARE(part.GetNbrVertex(), 10u);
 }
 
 //-----------------------------------------------------------------------------

@@ -1,8 +1,15 @@
 #include "FMG_Core.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace FMG
 {
@@ -11,6 +18,103 @@ namespace
 /// A walk around one vertex never takes more steps than this: it guards
 /// against meshes whose connectivity loops without returning to the start.
 const std::uint32_t MaximumFanSteps = 100000;
+} // namespace
+
+namespace
+{
+//----------------------------------------------------------------------------
+// Blocks of objects: 2 MiB, aligned on their size, so that an object finds
+// its block from its own address; the header counts the objects still alive
+// and the last one frees the block. On Linux the blocks are mapped directly
+// and may be backed by huge pages: a whole surface then costs a few dozen
+// page faults instead of tens of thousands.
+constexpr std::size_t BlockBytes = std::size_t(1) << 21;
+constexpr std::size_t BlockHeaderBytes = 64;
+
+struct BlockHeader
+{
+  std::size_t Alive;
+};
+
+/// \a count blocks side by side (each freed on its own), or none.
+unsigned char* AllocateBlocks(std::size_t count)
+{
+#if defined(__linux__)
+  const std::size_t bytes = count * BlockBytes;
+  void* mapped = mmap(nullptr, bytes + BlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED)
+  {
+    return nullptr;
+  }
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + BlockBytes - 1) & ~(BlockBytes - 1);
+  if (aligned > start)
+  {
+    munmap(mapped, aligned - start);
+  }
+  const std::uintptr_t end = start + bytes + BlockBytes;
+  if (end > aligned + bytes)
+  {
+    munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+  }
+  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+  return reinterpret_cast<unsigned char*>(aligned);
+#else
+  (void)count;
+  return nullptr;
+#endif
+}
+
+void FreeBlock(BlockHeader* block)
+{
+#if defined(__linux__)
+  munmap(block, BlockBytes);
+#else
+  (void)block;
+#endif
+}
+
+void DestroyInBlock(FMG_SmartCounter* object)
+{
+  auto* block = reinterpret_cast<BlockHeader*>(reinterpret_cast<std::uintptr_t>(object) & ~(BlockBytes - 1));
+  object->~FMG_SmartCounter();
+  if (--block->Alive == 0)
+  {
+    FreeBlock(block);
+  }
+}
+
+/// Makes \a count objects of \a size bytes with \a construct in blocks and
+/// hands each with its index to \a store; what no block holds (mapping
+/// refused, other systems) is made by \a make one by one.
+template <typename Object, typename Construct, typename Make, typename Store>
+void MakeInBlocks(std::size_t count, std::size_t size, Construct construct, Make make, Store store)
+{
+  // Objects hold doubles and pointers: 16-byte steps keep them aligned.
+  const std::size_t step = (size + 15) & ~std::size_t(15);
+  const std::size_t perBlock = step > 0 ? (BlockBytes - BlockHeaderBytes) / step : 0;
+  std::size_t made = 0;
+  if (perBlock > 0 && count > 0)
+  {
+    const std::size_t blockCount = (count + perBlock - 1) / perBlock;
+    unsigned char* blocks = AllocateBlocks(blockCount);
+    for (std::size_t b = 0; blocks && b < blockCount; ++b)
+    {
+      unsigned char* block = blocks + b * BlockBytes;
+      const std::size_t inBlock = std::min(perBlock, count - made);
+      reinterpret_cast<BlockHeader*>(block)->Alive = inBlock;
+      for (std::size_t k = 0; k < inBlock; ++k)
+      {
+        Object* object = construct(block + BlockHeaderBytes + k * step);
+        store(made++, object, true);
+      }
+    }
+  }
+  for (; made < count; ++made)
+  {
+    store(made, make(), false);
+  }
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -52,7 +156,14 @@ bool FMG_SmartCounter::CheckAndDelete(FMG_SmartCounter* object)
   object->ReleaseIt();
   if (object->NoLongerUsed())
   {
-    delete object;
+    if (object->InBlock)
+    {
+      DestroyInBlock(object);
+    }
+    else
+    {
+      delete object;
+    }
     return true;
   }
   return false;
@@ -493,6 +604,60 @@ FMG_Face* FMG_Mesh::CreateNewFace()
   return new FMG_Face;
 }
 
+std::size_t FMG_Mesh::GetVertexObjectSize() const
+{
+  return sizeof(FMG_Vertex);
+}
+
+FMG_Vertex* FMG_Mesh::ConstructVertex(void* memory) const
+{
+  return new (memory) FMG_Vertex;
+}
+
+std::size_t FMG_Mesh::GetFaceObjectSize() const
+{
+  return sizeof(FMG_Face);
+}
+
+FMG_Face* FMG_Mesh::ConstructFace(void* memory) const
+{
+  return new (memory) FMG_Face;
+}
+
+void FMG_Mesh::CreateVertices(std::uint32_t first, std::uint32_t count)
+{
+  FMG_ASSERT(first <= this->Vertices.size() && count <= this->Vertices.size() - first);
+  if (first > this->Vertices.size())
+  {
+    return;
+  }
+  count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(this->Vertices.size()) - first);
+  MakeInBlocks<FMG_Vertex>(
+    count, this->GetVertexObjectSize(), [this](void* memory) { return this->ConstructVertex(memory); },
+    [this]() { return this->CreateNewVertex(); },
+    [this, first](std::size_t i, FMG_Vertex* vertex, bool inBlock) {
+      vertex->InBlock = inBlock;
+      this->SetVertex(first + static_cast<std::uint32_t>(i), vertex);
+    });
+}
+
+void FMG_Mesh::CreateFaces(std::uint32_t first, std::uint32_t count)
+{
+  FMG_ASSERT(first <= this->Faces.size() && count <= this->Faces.size() - first);
+  if (first > this->Faces.size())
+  {
+    return;
+  }
+  count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(this->Faces.size()) - first);
+  MakeInBlocks<FMG_Face>(
+    count, this->GetFaceObjectSize(), [this](void* memory) { return this->ConstructFace(memory); },
+    [this]() { return this->CreateNewFace(); },
+    [this, first](std::size_t i, FMG_Face* face, bool inBlock) {
+      face->InBlock = inBlock;
+      this->SetFace(first + static_cast<std::uint32_t>(i), face);
+    });
+}
+
 void FMG_Mesh::SetNbrVertex(std::uint32_t n)
 {
   for (std::size_t i = n; i < this->Vertices.size(); ++i)
@@ -655,11 +820,18 @@ FMG_Mesh& FMG_Mesh::operator=(const FMG_Mesh& other)
 void FMG_Mesh::BuildConnectivity()
 {
   const std::uint32_t vertexCount = this->GetNbrVertex();
-  // The faces of each vertex in face table order, in one flat table: vertex
-  // v's faces are facesOfVertex[start[v]] .. facesOfVertex[start[v + 1] - 1].
+  const std::size_t faceCount = this->Faces.size();
+  // The vertex ids of each face, read once (NoVertex for a missing vertex or
+  // an id beyond the table).
+  constexpr std::uint64_t NoVertex = UINT64_MAX;
+  std::vector<std::uint64_t> cornerIds(3 * faceCount, NoVertex);
+  // The faces of each vertex as face table positions, in table order, in
+  // one flat table: vertex v's faces are facesOfVertex[start[v]] ..
+  // facesOfVertex[start[v + 1] - 1].
   std::vector<std::size_t> start(static_cast<std::size_t>(vertexCount) + 1, 0);
-  for (FMG_Face* face : this->Faces)
+  for (std::size_t f = 0; f < faceCount; ++f)
   {
+    FMG_Face* face = this->Faces[f];
     FMG_ASSERT(face != nullptr);
     if (!face)
     {
@@ -673,10 +845,12 @@ void FMG_Mesh::BuildConnectivity()
       {
         continue;
       }
-      FMG_ASSERT(vertex->GetID() < vertexCount);
-      if (vertex->GetID() < vertexCount)
+      const std::uint64_t id = vertex->GetID();
+      FMG_ASSERT(id < vertexCount);
+      if (id < vertexCount)
       {
-        ++start[vertex->GetID() + 1];
+        cornerIds[3 * f + k] = id;
+        ++start[id + 1];
       }
     }
   }
@@ -684,60 +858,66 @@ void FMG_Mesh::BuildConnectivity()
   {
     start[v + 1] += start[v];
   }
-  std::vector<FMG_Face*> facesOfVertex(start[vertexCount]);
+  std::vector<std::size_t> facesOfVertex(start[vertexCount]);
   {
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (FMG_Face* face : this->Faces)
+    for (std::size_t corner = 0; corner < cornerIds.size(); ++corner)
     {
-      if (!face)
+      if (cornerIds[corner] != NoVertex)
       {
-        continue;
-      }
-      for (std::uint32_t k = 0; k < 3; ++k)
-      {
-        FMG_Vertex* vertex = face->GetVertex(k);
-        if (vertex && vertex->GetID() < vertexCount)
-        {
-          facesOfVertex[fill[vertex->GetID()]++] = face;
-        }
+        facesOfVertex[fill[cornerIds[corner]]++] = corner / 3;
       }
     }
   }
-  for (FMG_Face* face : this->Faces)
+  for (std::size_t f = 0; f < faceCount; ++f)
   {
+    FMG_Face* face = this->Faces[f];
     if (!face)
     {
       continue;
     }
     for (std::uint32_t i = 0; i < 3; ++i)
     {
-      FMG_Vertex* a = face->GetVertex((i + 1) % 3);
-      FMG_Vertex* b = face->GetVertex((i + 2) % 3);
-      if (!a || !b || a->GetID() >= vertexCount || b->GetID() >= vertexCount)
+      const std::uint64_t idA = cornerIds[3 * f + (i + 1) % 3];
+      const std::uint64_t idB = cornerIds[3 * f + (i + 2) % 3];
+      if (idA == NoVertex || idB == NoVertex)
       {
         face->SetFaceNeighbor(nullptr, i);
         continue;
       }
+      // The first face other than this one in both lists: both are sorted,
+      // so one merge walk finds it.
       FMG_Face* neighbor = nullptr;
-      FMG_Face* const* facesOfB = facesOfVertex.data() + start[b->GetID()];
-      FMG_Face* const* facesOfBEnd = facesOfVertex.data() + start[b->GetID() + 1];
-      FMG_Face* const* candidateEnd = facesOfVertex.data() + start[a->GetID() + 1];
-      for (FMG_Face* const* candidate = facesOfVertex.data() + start[a->GetID()]; candidate != candidateEnd;
-           ++candidate)
+      const std::size_t* x = facesOfVertex.data() + start[idA];
+      const std::size_t* const xEnd = facesOfVertex.data() + start[idA + 1];
+      const std::size_t* y = facesOfVertex.data() + start[idB];
+      const std::size_t* const yEnd = facesOfVertex.data() + start[idB + 1];
+      while (x != xEnd && y != yEnd)
       {
-        if (*candidate == face)
+        if (*x < *y)
         {
-          continue;
+          ++x;
         }
-        if (std::find(facesOfB, facesOfBEnd, *candidate) != facesOfBEnd)
+        else if (*y < *x)
         {
-          neighbor = *candidate;
+          ++y;
+        }
+        else if (*x == f || this->Faces[*x] == face)
+        {
+          ++x;
+          ++y;
+        }
+        else
+        {
+          neighbor = this->Faces[*x];
           break;
         }
       }
       face->SetFaceNeighbor(neighbor, i);
       if (neighbor)
       {
+        FMG_Vertex* a = face->GetVertex((i + 1) % 3);
+        FMG_Vertex* b = face->GetVertex((i + 2) % 3);
         for (std::uint32_t k = 0; k < 3; ++k)
         {
           FMG_Vertex* v = neighbor->GetVertex(k);

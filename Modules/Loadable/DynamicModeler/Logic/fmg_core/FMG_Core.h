@@ -12,6 +12,7 @@
 #include "vtkTarnelDynamicModelerModuleLogicExport.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -54,11 +55,18 @@ public:
   std::int64_t GetReferenceCounter() const { return this->ReferenceCounter; }
 
   /// Releases \a object and deletes it when nobody uses it any more; true
-  /// when it was deleted.
+  /// when it was deleted. An object made in a block of the mesh
+  /// (FMG_Mesh::CreateVertices, CreateFaces) is destroyed in place and its
+  /// block freed with the block's last object.
   static bool CheckAndDelete(FMG_SmartCounter* object);
+  /// Whether the object was made in a block of the mesh.
+  bool IsInBlock() const { return this->InBlock; }
 
 private:
-  std::int64_t ReferenceCounter = 0;
+  friend class FMG_Mesh;
+  // A use count far above the 50000 that UseIt checks against fits.
+  std::int32_t ReferenceCounter = 0;
+  bool InBlock = false;
 };
 
 /// A fixed-size vector of N values.
@@ -414,6 +422,14 @@ public:
   virtual FMG_Vertex* CreateNewVertex();
   virtual FMG_Face* CreateNewFace();
 
+  /// Fills the \a count slots from \a first on with new vertices (faces) of
+  /// the mesh's kind, as CreateNewVertex (CreateNewFace) and SetVertex
+  /// (SetFace) one by one would, but made together in large blocks: one
+  /// allocation for thousands of objects, which stay side by side in memory.
+  /// They are counted and released like any other.
+  void CreateVertices(std::uint32_t first, std::uint32_t count);
+  void CreateFaces(std::uint32_t first, std::uint32_t count);
+
   void SetNbrVertex(std::uint32_t n);
   std::uint32_t GetNbrVertex() const { return static_cast<std::uint32_t>(this->Vertices.size()); }
   void SetNbrFace(std::uint32_t n);
@@ -456,6 +472,13 @@ public:
   bool CheckIntegrity() const;
 
 protected:
+  /// The size of the vertex (face) objects of the mesh's kind, and one made
+  /// in place at \a memory: what CreateVertices (CreateFaces) makes.
+  virtual std::size_t GetVertexObjectSize() const;
+  virtual FMG_Vertex* ConstructVertex(void* memory) const;
+  virtual std::size_t GetFaceObjectSize() const;
+  virtual FMG_Face* ConstructFace(void* memory) const;
+
   std::vector<FMG_Vertex*> Vertices;
   std::vector<FMG_Face*> Faces;
 

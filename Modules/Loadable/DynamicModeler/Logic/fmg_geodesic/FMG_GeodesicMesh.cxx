@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace FMG
 {
@@ -169,6 +170,26 @@ FMG_Face* FMG_GeodesicMesh::CreateNewFace()
   return new FMG_GeodesicFace;
 }
 
+std::size_t FMG_GeodesicMesh::GetVertexObjectSize() const
+{
+  return sizeof(FMG_GeodesicVertex);
+}
+
+FMG_Vertex* FMG_GeodesicMesh::ConstructVertex(void* memory) const
+{
+  return new (memory) FMG_GeodesicVertex;
+}
+
+std::size_t FMG_GeodesicMesh::GetFaceObjectSize() const
+{
+  return sizeof(FMG_GeodesicFace);
+}
+
+FMG_Face* FMG_GeodesicMesh::ConstructFace(void* memory) const
+{
+  return new (memory) FMG_GeodesicFace;
+}
+
 FMG_Vertex* FMG_GeodesicMesh::GetRandomVertex()
 {
   return this->GetRandomVertex(true);
@@ -214,7 +235,6 @@ void FMG_GeodesicMesh::ResetGeodesicMesh()
     vertex->ResetOtherFronts();
   }
   this->Front.clear();
-  this->ClearRings();
 }
 
 void FMG_GeodesicMesh::ResetParametrizationData()
@@ -229,15 +249,20 @@ void FMG_GeodesicMesh::ResetParametrizationData()
 }
 
 //----------------------------------------------------------------------------
-// The front: a binary heap ordered by key, then by insertion number, so that
-// it yields the vertices in the order of an ordered multimap whose new
-// entries go after those of equal key. Each open vertex knows its position.
-bool FMG_GeodesicMesh::FrontBefore(std::size_t i, std::size_t j) const
+// The front: a heap of four children per entry ordered by key, then by
+// insertion number, so that it yields the vertices in the order of an
+// ordered multimap whose new entries go after those of equal key. Each open
+// vertex knows its position. Sifting moves the entries on the way and writes
+// the sifted one once, at its place.
+namespace
 {
-  const FMG_FrontEntry& a = this->Front[i];
-  const FMG_FrontEntry& b = this->Front[j];
+constexpr std::size_t FrontArity = 4;
+
+inline bool Before(const FMG_FrontEntry& a, const FMG_FrontEntry& b)
+{
   return a.Key < b.Key || (!(b.Key < a.Key) && a.Order < b.Order);
 }
+} // namespace
 
 void FMG_GeodesicMesh::PlaceInFront(std::size_t position, const FMG_FrontEntry& entry)
 {
@@ -247,44 +272,48 @@ void FMG_GeodesicMesh::PlaceInFront(std::size_t position, const FMG_FrontEntry& 
 
 void FMG_GeodesicMesh::SiftUp(std::size_t position)
 {
+  const FMG_FrontEntry entry = this->Front[position];
   while (position > 0)
   {
-    const std::size_t parent = (position - 1) / 2;
-    if (!this->FrontBefore(position, parent))
+    const std::size_t parent = (position - 1) / FrontArity;
+    if (!Before(entry, this->Front[parent]))
     {
-      return;
+      break;
     }
-    const FMG_FrontEntry entry = this->Front[position];
     this->PlaceInFront(position, this->Front[parent]);
-    this->PlaceInFront(parent, entry);
     position = parent;
   }
+  this->PlaceInFront(position, entry);
 }
 
 void FMG_GeodesicMesh::SiftDown(std::size_t position)
 {
   const std::size_t size = this->Front.size();
+  const FMG_FrontEntry entry = this->Front[position];
   for (;;)
   {
-    const std::size_t left = 2 * position + 1;
-    if (left >= size)
+    const std::size_t first = FrontArity * position + 1;
+    if (first >= size)
     {
-      return;
+      break;
     }
-    std::size_t smallest = left;
-    if (left + 1 < size && this->FrontBefore(left + 1, left))
+    const std::size_t last = std::min(first + FrontArity, size);
+    std::size_t smallest = first;
+    for (std::size_t child = first + 1; child < last; ++child)
     {
-      smallest = left + 1;
+      if (Before(this->Front[child], this->Front[smallest]))
+      {
+        smallest = child;
+      }
     }
-    if (!this->FrontBefore(smallest, position))
+    if (!Before(this->Front[smallest], entry))
     {
-      return;
+      break;
     }
-    const FMG_FrontEntry entry = this->Front[position];
     this->PlaceInFront(position, this->Front[smallest]);
-    this->PlaceInFront(smallest, entry);
     position = smallest;
   }
+  this->PlaceInFront(position, entry);
 }
 
 void FMG_GeodesicMesh::InsertIntoFront(FMG_GeodesicVertex* vertex, double distance)
@@ -353,51 +382,6 @@ void FMG_GeodesicMesh::AddStartVertex(FMG_GeodesicVertex* vertex)
 }
 
 //----------------------------------------------------------------------------
-// Face rings: a vertex is updated once for each neighbour frozen before it,
-// each time through all its faces; the walk around it is made once.
-void FMG_GeodesicMesh::ClearRings()
-{
-  // The storage goes too: a kept filter does not hold it between runs.
-  std::vector<Ring>().swap(this->Rings);
-  std::vector<RingFace>().swap(this->RingFaces);
-}
-
-const FMG_GeodesicMesh::RingFace* FMG_GeodesicMesh::GetRing(FMG_GeodesicVertex* vertex, std::size_t& count)
-{
-  const std::uint64_t id = vertex->GetID();
-  if (id >= this->Vertices.size() || this->Vertices[id] != vertex)
-  {
-    count = 0;
-    return nullptr;
-  }
-  if (this->Rings.empty())
-  {
-    this->Rings.assign(this->Vertices.size(), Ring{ SIZE_MAX, 0 });
-    this->RingFaces.reserve(3 * static_cast<std::size_t>(this->Faces.size()));
-  }
-  Ring& ring = this->Rings[id];
-  if (ring.Offset == SIZE_MAX)
-  {
-    ring.Offset = this->RingFaces.size();
-    for (FMG_FaceIterator it = vertex->BeginFaceIterator(); it != vertex->EndFaceIterator(); ++it)
-    {
-      auto* face = static_cast<FMG_GeodesicFace*>(*it);
-      const int index = face->GetVertexIndex(vertex);
-      RingFace entry{ face, nullptr, nullptr };
-      if (index >= 0)
-      {
-        entry.Next = static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3)));
-        entry.Other = static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 2) % 3)));
-      }
-      this->RingFaces.push_back(entry);
-    }
-    ring.Count = this->RingFaces.size() - ring.Offset;
-  }
-  count = ring.Count;
-  return this->RingFaces.data() + ring.Offset;
-}
-
-//----------------------------------------------------------------------------
 void FMG_GeodesicMesh::SetUpFastMarching(FMG_GeodesicVertex* start)
 {
   FMG_ASSERT(this->Weight != nullptr);
@@ -405,8 +389,6 @@ void FMG_GeodesicMesh::SetUpFastMarching(FMG_GeodesicVertex* start)
   {
     this->AddStartVertex(start);
   }
-  // The mesh may have changed since the last marching.
-  this->ClearRings();
   this->MarchingBegun = true;
   this->MarchingEnded = false;
 }
@@ -435,11 +417,21 @@ double FMG_GeodesicMesh::CandidateDistance(FMG_GeodesicVertex* w, FMG_GeodesicVe
   // The weight belongs to w: the same for every face.
   const double F = this->Weight ? this->Weight(*w, this->CallbackData) : 1.0;
   double candidate = FMG_Infinite;
-  auto offer = [&](FMG_GeodesicFace* face, FMG_GeodesicVertex* next, FMG_GeodesicVertex* other) {
+  for (FMG_FaceIterator faceIt = w->BeginFaceIterator(); faceIt != w->EndFaceIterator(); ++faceIt)
+  {
+    auto* face = static_cast<FMG_GeodesicFace*>(*faceIt);
+    const int index = face->GetVertexIndex(w);
+    if (index < 0)
+    {
+      FMG_ASSERT(false);
+      continue;
+    }
+    auto* next = static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3)));
+    auto* other = static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 2) % 3)));
     if (!next || !other)
     {
       FMG_ASSERT(false);
-      return;
+      continue;
     }
     FMG_GeodesicVertex* a = next;
     FMG_GeodesicVertex* b = other;
@@ -450,32 +442,9 @@ double FMG_GeodesicMesh::CandidateDistance(FMG_GeodesicVertex* w, FMG_GeodesicVe
     }
     if (!front)
     {
-      return;
-    }
-    candidate = std::min(candidate, this->DistanceThroughFace(*face, *w, *a, *b, *front, F));
-  };
-  std::size_t count = 0;
-  const RingFace* ring = this->GetRing(w, count);
-  if (ring)
-  {
-    for (const RingFace* entry = ring; entry != ring + count; ++entry)
-    {
-      offer(entry->Face, entry->Next, entry->Other);
-    }
-    return candidate;
-  }
-  // A vertex outside the table: walked each time.
-  for (FMG_FaceIterator faceIt = w->BeginFaceIterator(); faceIt != w->EndFaceIterator(); ++faceIt)
-  {
-    auto* face = static_cast<FMG_GeodesicFace*>(*faceIt);
-    const int index = face->GetVertexIndex(w);
-    if (index < 0)
-    {
-      FMG_ASSERT(false);
       continue;
     }
-    offer(face, static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3))),
-          static_cast<FMG_GeodesicVertex*>(face->GetVertex(static_cast<std::uint32_t>((index + 2) % 3))));
+    candidate = std::min(candidate, this->DistanceThroughFace(*face, *w, *a, *b, *front, F));
   }
   return candidate;
 }
@@ -563,10 +532,6 @@ bool FMG_GeodesicMesh::PerformFastMarchingOneStep()
   if (!this->Front.empty() && this->Stop)
   {
     this->MarchingEnded = this->Stop(*g, this->CallbackData);
-  }
-  if (this->MarchingEnded)
-  {
-    this->ClearRings();
   }
   return this->MarchingEnded;
 }

@@ -187,36 +187,22 @@ public:
   /// Whether obtuse triangles are unfolded (default true).
   static bool bUseUnfolding_;
 
-private:
-  /// The faces around one vertex as its face iterator yields them, each with
-  /// the two other vertices in face order after the vertex (none when the
-  /// vertex is not in the face).
-  struct RingFace
-  {
-    FMG_GeodesicFace* Face;
-    FMG_GeodesicVertex* Next;
-    FMG_GeodesicVertex* Other;
-  };
-  struct Ring
-  {
-    std::size_t Offset;
-    std::size_t Count;
-  };
+protected:
+  std::size_t GetVertexObjectSize() const override;
+  FMG_Vertex* ConstructVertex(void* memory) const override;
+  std::size_t GetFaceObjectSize() const override;
+  FMG_Face* ConstructFace(void* memory) const override;
 
+private:
   void InsertIntoFront(FMG_GeodesicVertex* vertex, double distance);
   /// Removes the entry at \a position of the front.
   void RemoveFromFront(std::size_t position);
   /// Gives the entry of \a vertex the key of \a distance, as a removal and
   /// an insertion would.
   void MoveInFront(FMG_GeodesicVertex* vertex, double distance);
-  bool FrontBefore(std::size_t i, std::size_t j) const;
   void PlaceInFront(std::size_t position, const FMG_FrontEntry& entry);
   void SiftUp(std::size_t position);
   void SiftDown(std::size_t position);
-  /// The faces around \a vertex, walked once per marching and kept (none
-  /// for a vertex that is not the table's entry at its id).
-  const RingFace* GetRing(FMG_GeodesicVertex* vertex, std::size_t& count);
-  void ClearRings();
   /// Distance to \a vertex through \a face with the weight \a F.
   double DistanceThroughFace(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex, FMG_GeodesicVertex& vertex1,
                              FMG_GeodesicVertex& vertex2, FMG_GeodesicVertex& front, double F);
@@ -224,12 +210,9 @@ private:
   /// of \a front.
   double CandidateDistance(FMG_GeodesicVertex* w, FMG_GeodesicVertex* front);
 
-  /// The vertices waiting to be frozen: a binary heap, smallest key first.
+  /// The vertices waiting to be frozen: a heap, smallest key first.
   std::vector<FMG_FrontEntry> Front;
   std::uint64_t FrontInsertions = 0;
-  /// The face rings met during the current marching.
-  std::vector<Ring> Rings;
-  std::vector<RingFace> RingFaces;
   WeightCallback Weight = &FMG_GeodesicMesh::BasicWeightCallback;
   StopCallback Stop = nullptr;
   NewDeadVertexCallback NewDeadVertex = nullptr;
