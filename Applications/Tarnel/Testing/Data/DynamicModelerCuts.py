@@ -7,8 +7,10 @@ in the Dynamic Modeler panel, whose tool buttons add the tools and whose
 Apply button runs them. Checks that the curve cut splits the surface at the
 curve into a top and the rest, that the boundary cut keeps the part above
 the plane (every cell labelled by its seed) and that, with continuous update
-switched on at the Apply button, moving the plane up re-cuts it. Writes
-curvecut.png, boundarycut.png and done.txt into the folder named by
+switched on at the Apply button, moving the plane up re-cuts it. Along mesh edges
+("Straight cut" off) the curve cut splits no cell and its edge runs through
+the surface's vertices. Writes curvecut.png, curvecutedges.png,
+boundarycut.png and done.txt into the folder named by
 TARNEL_PROGRAM_TEST_OUTPUT. A failed check raises, which ends the run with
 status 1."""
 import os
@@ -114,6 +116,58 @@ brain.GetDisplayNode().SetVisibility(False)
 insideModel.GetDisplayNode().SetColor(0.2, 0.4, 0.9)
 outsideModel.GetDisplayNode().SetColor(0.9, 0.8, 0.3)
 show(layout, "curvecut.png")
+
+# Along the mesh edges: "Straight cut" switched off in the panel and a
+# spline through eight points of the ring as the curve (between its points
+# the spline leaves the folded surface). No cell is split: the two parts
+# share out the surface's triangles, and the cut's edge is made of the
+# surface's own vertices.
+spline = scene.AddNewNodeByClass("vtkKSDLMarkupsClosedCurveNode", "spline cut line")
+for k in range(8):
+    spline.AddControlPoint(ring.GetPoint(ids.GetId(k * ids.GetNumberOfIds() // 8)))
+spline.CreateDefaultDisplayNodes()
+pick("CurveCut.InputCurve_0", spline)
+straight = widget(QtWidgets.QCheckBox, "CurveCut.StraightCut")
+straight.click()
+settle()
+assert not straight.isChecked()
+cutNode = scene.GetFirstNodeByClass("vtkKSDLDynamicModelerNode")
+assert cutNode.GetAttribute("CurveCut.StraightCut") in ("0", "false"), cutNode.GetAttribute("CurveCut.StraightCut")
+apply.click()
+settle()
+inside, outside = insideModel.GetPolyData(), outsideModel.GetPolyData()
+# (the tool merges coincident points first, which drops degenerate cells)
+cleaned = vtk.vtkCleanPolyData()
+cleaned.SetInputData(surface)
+triangles = vtk.vtkTriangleFilter()
+triangles.SetInputConnection(cleaned.GetOutputPort())
+triangles.Update()
+print("curve cut along mesh edges: %d + %d of %d triangles" % (
+    inside.GetNumberOfPolys(), outside.GetNumberOfPolys(), triangles.GetOutput().GetNumberOfPolys()))
+assert inside.GetNumberOfPolys() > 0 and outside.GetNumberOfPolys() > 0
+assert inside.GetNumberOfPolys() + outside.GetNumberOfPolys() == triangles.GetOutput().GetNumberOfPolys()
+insideBounds, outsideBounds = inside.GetBounds(), outside.GetBounds()
+print("along mesh edges: top %s, rest %s" % (insideBounds, outsideBounds))
+assert abs(insideBounds[5] - top) < 0.5, insideBounds
+assert abs(insideBounds[4] - ringHeight) < 0.15 * height, insideBounds
+assert abs(outsideBounds[4] - bounds[4]) < 0.5, outsideBounds
+edges = vtk.vtkFeatureEdges()
+edges.SetInputData(inside)
+edges.BoundaryEdgesOn()
+edges.FeatureEdgesOff()
+edges.NonManifoldEdgesOff()
+edges.ManifoldEdgesOff()
+edges.Update()
+cutEdge = edges.GetOutput()
+assert cutEdge.GetNumberOfLines() > 20, cutEdge.GetNumberOfLines()
+vertices = vtk.vtkStaticPointLocator()
+vertices.SetDataSet(surface)
+vertices.BuildLocator()
+for i in range(cutEdge.GetNumberOfPoints()):
+    p = cutEdge.GetPoint(i)
+    q = surface.GetPoint(vertices.FindClosestPoint(p))
+    assert vtk.vtkMath.Distance2BetweenPoints(p, q) == 0.0, (p, q)
+show(layout, "curvecutedges.png")
 
 # Boundary cut: a plane at a third of the height from the top and a seed above.
 insideModel.GetDisplayNode().SetVisibility(False)

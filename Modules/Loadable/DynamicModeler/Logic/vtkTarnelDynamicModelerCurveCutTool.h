@@ -19,7 +19,8 @@ class vtkTransformPolyDataFilter;
 /// list, or the smaller region without one. With "Straight cut" the surface
 /// is cut along the curve itself and each output keeps the largest
 /// connected piece of its side; otherwise the cut follows the mesh edges
-/// nearest the curve and no cell is split.
+/// along the shortest edge path through the mesh points nearest to the
+/// curve's points, and no cell is split.
 class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerCurveCutTool
   : public vtkTarnelDynamicModelerTool
 {

@@ -194,11 +194,11 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
   this->PlaneClipper->Update();
   auto makeOutput = [&](int side, vtkKSDLModelNode* output, bool reverseCaps)
   {
-    vtkSmartPointer<vtkPolyData> polyData = RemoveUnusedPoints(this->PlaneClipper->GetOutput(side));
+    vtkPolyData* clipped = this->PlaneClipper->GetOutput(side);
+    vtkSmartPointer<vtkPolyData> polyData;
     if (capSurface)
     {
-      vtkNew<vtkAppendPolyData> append;
-      append->AddInputData(polyData);
+      vtkSmartPointer<vtkPolyData> sideCaps = caps.GetPointer();
       if (reverseCaps)
       {
         vtkNew<vtkReverseSense> reverse;
@@ -206,14 +206,22 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
         reverse->ReverseCellsOn();
         reverse->ReverseNormalsOn();
         reverse->Update();
-        append->AddInputData(reverse->GetOutput());
+        sideCaps = reverse->GetOutput();
       }
-      else
+      // The side's used points and its caps in one copy.
+      polyData = RemoveUnusedPointsAndAppend(clipped, sideCaps);
+      if (!polyData)
       {
-        append->AddInputData(caps);
+        vtkNew<vtkAppendPolyData> append;
+        append->AddInputData(RemoveUnusedPoints(clipped));
+        append->AddInputData(sideCaps);
+        append->Update();
+        polyData = TakeOutput(append);
       }
-      append->Update();
-      polyData = TakeOutput(append);
+    }
+    else
+    {
+      polyData = RemoveUnusedPoints(clipped);
     }
     SetOutputMesh(output, WorldToNode(polyData, output));
   };

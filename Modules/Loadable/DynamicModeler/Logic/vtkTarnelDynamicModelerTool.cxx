@@ -34,6 +34,7 @@
 #include <vtkTransformPolyDataFilter.h>
 
 #include <cmath>
+#include <functional>
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerTool::StructNodeInfo::StructNodeInfo(std::string name, std::string description,
@@ -686,5 +687,148 @@ vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPoints(vtk
   const vtkIdType cells = newPolys->GetNumberOfCells();
   output->GetCellData()->CopyAllocate(input->GetCellData(), cells);
   output->GetCellData()->CopyData(input->GetCellData(), 0, cells, 0);
+  return output;
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPointsAndAppend(vtkPolyData* input,
+                                                                                      vtkPolyData* appended)
+{
+  auto polygonsOnly = [](vtkPolyData* polyData)
+  {
+    return polyData && polyData->GetPolys() && polyData->GetNumberOfVerts() == 0 &&
+           polyData->GetNumberOfLines() == 0 && polyData->GetNumberOfStrips() == 0 &&
+           (polyData->GetPoints() || polyData->GetNumberOfPolys() == 0);
+  };
+  if (!polygonsOnly(input) || !input->GetPoints() || !polygonsOnly(appended))
+  {
+    return nullptr;
+  }
+  const vtkIdType numberOfPoints = input->GetNumberOfPoints();
+  const vtkIdType appendedPoints = appended->GetNumberOfPoints();
+  vtkCellArray* polys = input->GetPolys();
+  vtkCellArray* appendedPolys = appended->GetPolys();
+
+  // The input's polygons renumbered to the points in the order they are
+  // first used, then the appended polygons after them.
+  std::vector<vtkIdType> newIds(static_cast<size_t>(numberOfPoints), -1);
+  vtkNew<vtkIdList> usedIds;
+  usedIds->Allocate(numberOfPoints);
+  vtkNew<vtkCellArray> newPolys;
+  newPolys->AllocateExact(polys->GetNumberOfCells() + appendedPolys->GetNumberOfCells(),
+                          polys->GetNumberOfConnectivityIds() + appendedPolys->GetNumberOfConnectivityIds());
+  // Copies the cells with each point id mapped; false at an id out of range.
+  std::vector<vtkIdType> cell;
+  auto copyCells = [&cell, &newPolys](vtkCellArray* cells, vtkIdType numberOfIds,
+                                      const std::function<vtkIdType(vtkIdType)>& newId)
+  {
+    auto iterator = vtk::TakeSmartPointer(cells->NewIterator());
+    for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell())
+    {
+      vtkIdType count = 0;
+      const vtkIdType* ids = nullptr;
+      iterator->GetCurrentCell(count, ids);
+      cell.resize(static_cast<size_t>(count));
+      for (vtkIdType k = 0; k < count; ++k)
+      {
+        if (ids[k] < 0 || ids[k] >= numberOfIds)
+        {
+          return false;
+        }
+        cell[k] = newId(ids[k]);
+      }
+      newPolys->InsertNextCell(count, cell.data());
+    }
+    return true;
+  };
+  auto firstUse = [&newIds, &usedIds](vtkIdType id)
+  {
+    if (newIds[id] < 0)
+    {
+      newIds[id] = usedIds->GetNumberOfIds();
+      usedIds->InsertNextId(id);
+    }
+    return newIds[id];
+  };
+  if (!copyCells(polys, numberOfPoints, firstUse))
+  {
+    return nullptr;
+  }
+  const vtkIdType kept = usedIds->GetNumberOfIds();
+  if (!copyCells(appendedPolys, appendedPoints, [kept](vtkIdType id) { return kept + id; }))
+  {
+    return nullptr;
+  }
+
+  vtkSmartPointer<vtkPolyData> output = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  const bool inDouble = input->GetPoints()->GetDataType() == VTK_DOUBLE ||
+                        (appended->GetPoints() && appended->GetPoints()->GetDataType() == VTK_DOUBLE);
+  points->SetDataType(inDouble ? VTK_DOUBLE : input->GetPoints()->GetDataType());
+  points->SetNumberOfPoints(kept + appendedPoints);
+  input->GetPoints()->GetData()->GetTuples(usedIds, points->GetData());
+  if (appendedPoints > 0 && appended->GetPoints())
+  {
+    points->GetData()->InsertTuples(kept, appendedPoints, 0, appended->GetPoints()->GetData());
+  }
+  output->SetPoints(points);
+  output->SetPolys(newPolys);
+
+  // Arrays of both, the input's taken at the used points (or at every
+  // polygon), the appended ones after them.
+  auto joinArrays = [](vtkDataSetAttributes* first, vtkIdType firstSize, vtkIdList* firstIds, vtkIdType firstCount,
+                       vtkDataSetAttributes* second, vtkIdType secondCount, vtkDataSetAttributes* joined)
+  {
+    for (int a = 0; a < first->GetNumberOfArrays(); ++a)
+    {
+      vtkAbstractArray* from = first->GetAbstractArray(a);
+      if (!from || from->GetNumberOfTuples() < firstSize)
+      {
+        continue;
+      }
+      // An empty appended part takes nothing away, as in appending.
+      vtkAbstractArray* more = from->GetName() ? second->GetAbstractArray(from->GetName()) : nullptr;
+      if (secondCount > 0 &&
+          (!more || more->GetDataType() != from->GetDataType() ||
+           more->GetNumberOfComponents() != from->GetNumberOfComponents() || more->GetNumberOfTuples() < secondCount))
+      {
+        continue;
+      }
+      vtkSmartPointer<vtkAbstractArray> to = vtk::TakeSmartPointer(from->NewInstance());
+      to->SetName(from->GetName());
+      to->SetNumberOfComponents(from->GetNumberOfComponents());
+      to->CopyComponentNames(from);
+      to->SetNumberOfTuples(firstCount + secondCount);
+      if (firstIds)
+      {
+        from->GetTuples(firstIds, to);
+      }
+      else if (firstCount > 0)
+      {
+        to->InsertTuples(0, firstCount, 0, from);
+      }
+      if (secondCount > 0)
+      {
+        to->InsertTuples(firstCount, secondCount, 0, more);
+      }
+      int secondIndex = -1;
+      if (from->GetName())
+      {
+        second->GetAbstractArray(from->GetName(), secondIndex);
+      }
+      const int attribute = first->IsArrayAnAttribute(a);
+      const int joinedIndex = joined->AddArray(to);
+      if (attribute >= 0 &&
+          (secondCount == 0 || (secondIndex >= 0 && second->IsArrayAnAttribute(secondIndex) == attribute)))
+      {
+        joined->SetActiveAttribute(joinedIndex, attribute);
+      }
+    }
+  };
+  joinArrays(input->GetPointData(), numberOfPoints, usedIds, kept, appended->GetPointData(), appendedPoints,
+             output->GetPointData());
+  const vtkIdType inputPolys = polys->GetNumberOfCells();
+  joinArrays(input->GetCellData(), inputPolys, nullptr, inputPolys, appended->GetCellData(),
+             appendedPolys->GetNumberOfCells(), output->GetCellData());
   return output;
 }

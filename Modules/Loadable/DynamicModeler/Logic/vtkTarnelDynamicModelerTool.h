@@ -119,6 +119,14 @@ public:
   /// anything else goes through the cleaner.
   static vtkSmartPointer<vtkPolyData> RemoveUnusedPoints(vtkPolyData* input);
 
+  /// The used points and polygons of \a input followed by all points and
+  /// polygons of \a appended, in one copy: what RemoveUnusedPoints and then
+  /// appending \a appended give. The point and cell arrays both have (same
+  /// name, type and components) are kept, the others dropped, as appending
+  /// does. Null when either is more than polygons; the caller then takes
+  /// the two steps.
+  static vtkSmartPointer<vtkPolyData> RemoveUnusedPointsAndAppend(vtkPolyData* input, vtkPolyData* appended);
+
   /// One input or output node row.
   struct VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT StructNodeInfo
   {

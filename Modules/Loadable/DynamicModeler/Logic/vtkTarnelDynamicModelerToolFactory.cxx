@@ -110,10 +110,10 @@ void vtkTarnelDynamicModelerToolFactory::classInitialize()
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerHollowTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerMarginTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerMirrorTool>::New());
-  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerAppendTool>::New());
-  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerROICutTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerCurveCutTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerBoundaryCutTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerAppendTool>::New());
+  factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerROICutTool>::New());
   factory->RegisterDynamicModelerTool(vtkSmartPointer<vtkTarnelDynamicModelerSelectByPointsTool>::New());
 }
 

@@ -34,6 +34,7 @@
 #include <vtkClipPolyData.h>
 #include <vtkPlane.h>
 #include <vtkAbstractArray.h>
+#include <vtkAppendPolyData.h>
 #include <vtkDataSetAttributes.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCellData.h>
@@ -42,8 +43,10 @@
 #include <vtkCleanPolyData.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
+#include <vtkDijkstraGraphGeodesicPath.h>
 #include <vtkDoubleArray.h>
 #include <vtkFeatureEdges.h>
+#include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkPlaneSource.h>
@@ -60,6 +63,7 @@
 #include <vtkPolyDataNormals.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
+#include <vtkStaticPointLocator.h>
 #include <vtkStringArray.h>
 #include <vtkStripper.h>
 #include <vtkTriangleFilter.h>
@@ -246,6 +250,8 @@ private Q_SLOTS:
   void pointDistanceFunction();
   void removeUnusedPoints_data();
   void removeUnusedPoints();
+  void removeUnusedPointsAndAppend_data();
+  void removeUnusedPointsAndAppend();
   void boundaryCutPlanes_data();
   void boundaryCutPlanes();
   void boundaryCutSurfaceCurve();
@@ -255,6 +261,8 @@ private Q_SLOTS:
   void curveCutPatch_data();
   void curveCutPatch();
   void curveCutOutputs();
+  void curveCutAlongMeshEdges_data();
+  void curveCutAlongMeshEdges();
   void curveCutErrors();
 };
 
@@ -498,12 +506,19 @@ void vtkTarnelDynamicModelerModuleLogicTester::factoryRegistry()
   vtkTarnelDynamicModelerToolFactory* factory = vtkTarnelDynamicModelerToolFactory::GetInstance();
   const std::vector<std::string> names = factory->GetDynamicModelerToolNames();
   QVERIFY(!names.empty());
-  const std::vector<std::string> expectedNames = { "Plane cut", "Extrude", "Revolve", "Subdivide", "Hollow",
-                                                   "Margin",    "Mirror",  "Append",  "ROI cut",
-                                                   "Curve cut", "Boundary cut", "Select by points" };
+  const std::vector<std::string> expectedNames = { "Plane cut", "Extrude",      "Revolve", "Subdivide",
+                                                   "Hollow",    "Margin",       "Mirror",  "Curve cut",
+                                                   "Boundary cut", "Append",    "ROI cut", "Select by points" };
   QCOMPARE(names, expectedNames);
-  QCOMPARE(factory->GetDynamicModelerToolClassNames().size(), names.size());
-  QCOMPARE(factory->GetDynamicModelerToolClassNames().front(), std::string("vtkTarnelDynamicModelerPlaneCutTool"));
+  const std::vector<std::string> expectedClassNames = {
+    "vtkTarnelDynamicModelerPlaneCutTool",    "vtkTarnelDynamicModelerExtrudeTool",
+    "vtkTarnelDynamicModelerRevolveTool",     "vtkTarnelDynamicModelerSubdivideTool",
+    "vtkTarnelDynamicModelerHollowTool",      "vtkTarnelDynamicModelerMarginTool",
+    "vtkTarnelDynamicModelerMirrorTool",      "vtkTarnelDynamicModelerCurveCutTool",
+    "vtkTarnelDynamicModelerBoundaryCutTool", "vtkTarnelDynamicModelerAppendTool",
+    "vtkTarnelDynamicModelerROICutTool",      "vtkTarnelDynamicModelerSelectByPointsTool"
+  };
+  QCOMPARE(factory->GetDynamicModelerToolClassNames(), expectedClassNames);
 
   vtkSmartPointer<vtkTarnelDynamicModelerTool> first;
   first.TakeReference(factory->CreateToolByName("Plane cut"));
@@ -1557,6 +1572,115 @@ vtkKSDLMarkupsClosedCurveNode* AddRing(vtkKSDLScene* scene, double radius, doubl
   return curve;
 }
 
+/// A closed curve through `count` points of the circle where the plane at
+/// `offset` from the origin, its normal tilted by `tilt` degrees from z
+/// towards x, meets the sphere of `radius` about the origin.
+vtkKSDLMarkupsClosedCurveNode* AddTiltedRing(vtkKSDLScene* scene, double radius, double offset, double tilt,
+                                             int count)
+{
+  const double angle = vtkMath::RadiansFromDegrees(tilt);
+  const double normal[3] = { std::sin(angle), 0.0, std::cos(angle) };
+  const double u[3] = { std::cos(angle), 0.0, -std::sin(angle) };
+  const double v[3] = { 0.0, 1.0, 0.0 };
+  const double circle = std::sqrt(radius * radius - offset * offset);
+  vtkKSDLMarkupsClosedCurveNode* curve =
+    vtkKSDLMarkupsClosedCurveNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsClosedCurveNode"));
+  for (int i = 0; i < count; ++i)
+  {
+    const double phase = 2.0 * vtkMath::Pi() * i / count;
+    double p[3];
+    for (int k = 0; k < 3; ++k)
+    {
+      p[k] = offset * normal[k] + circle * (std::cos(phase) * u[k] + std::sin(phase) * v[k]);
+    }
+    curve->AddControlPoint(p);
+  }
+  return curve;
+}
+
+/// Total length of the boundary edges of a surface piece and the number of
+/// its boundary edges and points.
+double BoundaryLength(vtkPolyData* polyData, vtkIdType& edgeCount, vtkIdType& pointCount)
+{
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(polyData);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOff();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  vtkPolyData* lines = edges->GetOutput();
+  edgeCount = lines->GetNumberOfLines();
+  pointCount = 0;
+  std::vector<bool> used(lines->GetNumberOfPoints(), false);
+  double length = 0.0;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType i = 0; i < lines->GetNumberOfCells(); ++i)
+  {
+    lines->GetCellPoints(i, ids);
+    for (vtkIdType k = 0; k + 1 < ids->GetNumberOfIds(); ++k)
+    {
+      double a[3];
+      double b[3];
+      lines->GetPoint(ids->GetId(k), a);
+      lines->GetPoint(ids->GetId(k + 1), b);
+      length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+    }
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k)
+    {
+      if (!used[ids->GetId(k)])
+      {
+        used[ids->GetId(k)] = true;
+        ++pointCount;
+      }
+    }
+  }
+  return length;
+}
+
+/// Length of the shortest closed path over the mesh edges through the mesh
+/// points nearest to the given points, in their order, found by the
+/// toolkit's graph search.
+double ShortestEdgeLoopLength(vtkPolyData* mesh, vtkPoints* through)
+{
+  vtkNew<vtkStaticPointLocator> locator;
+  locator->SetDataSet(mesh);
+  locator->BuildLocator();
+  std::vector<vtkIdType> nearest;
+  for (vtkIdType i = 0; i < through->GetNumberOfPoints(); ++i)
+  {
+    const vtkIdType id = locator->FindClosestPoint(through->GetPoint(i));
+    if (nearest.empty() || nearest.back() != id)
+    {
+      nearest.push_back(id);
+    }
+  }
+  vtkNew<vtkDijkstraGraphGeodesicPath> path;
+  path->SetInputData(mesh);
+  double length = 0.0;
+  for (size_t i = 0; i < nearest.size(); ++i)
+  {
+    const vtkIdType to = nearest[(i + 1) % nearest.size()];
+    if (to == nearest[i])
+    {
+      continue;
+    }
+    path->SetStartVertex(nearest[i]);
+    path->SetEndVertex(to);
+    path->Update();
+    vtkPoints* points = path->GetOutput()->GetPoints();
+    for (vtkIdType k = 0; points && k + 1 < points->GetNumberOfPoints(); ++k)
+    {
+      double a[3];
+      double b[3];
+      points->GetPoint(k, a);
+      points->GetPoint(k + 1, b);
+      length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+    }
+  }
+  return length;
+}
+
 vtkKSDLMarkupsFiducialNode* AddPoints(vtkKSDLScene* scene, const QVector<double>& coordinates)
 {
   vtkKSDLMarkupsFiducialNode* points =
@@ -1727,22 +1851,10 @@ bool SameCells(vtkCellArray* a, vtkCellArray* b)
          SameArray(a->GetOffsetsArray(), b->GetOffsetsArray()) &&
          SameArray(a->GetConnectivityArray(), b->GetConnectivityArray());
 }
-} // namespace
-
-void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPoints_data()
+/// A sphere with a cell array "label" and a point array "value" of two
+/// components besides its normals.
+vtkSmartPointer<vtkPolyData> SphereWithArrays()
 {
-  QTest::addColumn<QString>("extra");
-  QTest::newRow("clipped surface with point and cell arrays") << QString();
-  QTest::newRow("a polygon naming a point twice") << "repeated";
-  QTest::newRow("a two-point polygon") << "short";
-  QTest::newRow("lines and vertices") << "lines";
-  QTest::newRow("nothing left") << "empty";
-}
-
-void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPoints()
-{
-  QFETCH(QString, extra);
-  // A clipped sphere keeps points no cell uses (the clipper's way).
   vtkSmartPointer<vtkPolyData> sphere = Sphere(10.0, 24);
   vtkNew<vtkIntArray> cellLabels;
   cellLabels->SetName("label");
@@ -1759,6 +1871,25 @@ void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPoints()
   }
   sphere->GetCellData()->AddArray(cellLabels);
   sphere->GetPointData()->AddArray(pointValues);
+  return sphere;
+}
+} // namespace
+
+void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPoints_data()
+{
+  QTest::addColumn<QString>("extra");
+  QTest::newRow("clipped surface with point and cell arrays") << QString();
+  QTest::newRow("a polygon naming a point twice") << "repeated";
+  QTest::newRow("a two-point polygon") << "short";
+  QTest::newRow("lines and vertices") << "lines";
+  QTest::newRow("nothing left") << "empty";
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPoints()
+{
+  QFETCH(QString, extra);
+  // A clipped sphere keeps points no cell uses (the clipper's way).
+  vtkSmartPointer<vtkPolyData> sphere = SphereWithArrays();
   vtkNew<vtkPlane> plane;
   plane->SetOrigin(0.0, 0.0, extra == "empty" ? 20.0 : 3.0);
   plane->SetNormal(0.0, 0.0, 1.0);
@@ -1830,6 +1961,110 @@ void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPoints()
   QVERIFY(SameData(result->GetPointData(), expected->GetPointData()));
   QVERIFY(SameData(result->GetCellData(), expected->GetCellData()));
   QVERIFY(!vtkTarnelDynamicModelerTool::RemoveUnusedPoints(nullptr)->GetNumberOfPoints());
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPointsAndAppend_data()
+{
+  QTest::addColumn<QString>("appended");
+  QTest::newRow("a cap with the same arrays") << "same";
+  QTest::newRow("a cap with normals only") << "normals";
+  QTest::newRow("a cap with an array of another type") << "other type";
+  QTest::newRow("an empty cap") << "empty";
+  QTest::newRow("a cap with lines") << "lines";
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::removeUnusedPointsAndAppend()
+{
+  QFETCH(QString, appended);
+  // A clipped sphere with both sides' points, as the clipper leaves them.
+  vtkSmartPointer<vtkPolyData> sphere = SphereWithArrays();
+  vtkNew<vtkPlane> plane;
+  plane->SetOrigin(0.0, 0.0, 3.0);
+  plane->SetNormal(0.0, 0.0, 1.0);
+  vtkNew<vtkClipPolyData> clipper;
+  clipper->SetInputData(sphere);
+  clipper->SetClipFunction(plane);
+  clipper->GenerateClippedOutputOn();
+  clipper->Update();
+  vtkPolyData* input = clipper->GetOutput(1);
+  QVERIFY(input->GetNumberOfPolys() > 0);
+
+  // The cap: a fan over the plane.
+  vtkNew<vtkPolyData> cap;
+  if (appended != "empty")
+  {
+    vtkNew<vtkPoints> points;
+    vtkNew<vtkCellArray> polys;
+    vtkNew<vtkFloatArray> normals;
+    normals->SetName("Normals");
+    normals->SetNumberOfComponents(3);
+    vtkNew<vtkDoubleArray> values;
+    values->SetName("value");
+    values->SetNumberOfComponents(2);
+    vtkNew<vtkIntArray> otherValues;
+    otherValues->SetName("value");
+    otherValues->SetNumberOfComponents(2);
+    vtkNew<vtkIntArray> labels;
+    labels->SetName("label");
+    points->InsertNextPoint(0.0, 0.0, 3.0);
+    for (int i = 0; i < 6; ++i)
+    {
+      const double angle = 2.0 * vtkMath::Pi() * i / 6;
+      points->InsertNextPoint(5.0 * std::cos(angle), 5.0 * std::sin(angle), 3.0);
+      const vtkIdType triangle[3] = { 0, 1 + i, 1 + (i + 1) % 6 };
+      polys->InsertNextCell(3, triangle);
+      labels->InsertNextValue(40 + i);
+    }
+    for (vtkIdType p = 0; p < points->GetNumberOfPoints(); ++p)
+    {
+      normals->InsertNextTuple3(0.0, 0.0, -1.0);
+      values->InsertNextTuple2(-p, p);
+      otherValues->InsertNextTuple2(p, p);
+    }
+    cap->SetPoints(points);
+    cap->SetPolys(polys);
+    cap->GetPointData()->SetNormals(normals);
+    if (appended == "same")
+    {
+      cap->GetPointData()->AddArray(values);
+      cap->GetCellData()->AddArray(labels);
+    }
+    else if (appended == "other type")
+    {
+      cap->GetPointData()->AddArray(otherValues);
+    }
+    else if (appended == "lines")
+    {
+      vtkNew<vtkCellArray> lines;
+      const vtkIdType line[2] = { 1, 2 };
+      lines->InsertNextCell(2, line);
+      cap->SetLines(lines);
+    }
+  }
+
+  vtkSmartPointer<vtkPolyData> result = vtkTarnelDynamicModelerTool::RemoveUnusedPointsAndAppend(input, cap);
+  if (appended == "lines")
+  {
+    QVERIFY(!result);
+    return;
+  }
+  QVERIFY(result);
+  // The same as the two steps.
+  vtkNew<vtkAppendPolyData> append;
+  append->AddInputData(vtkTarnelDynamicModelerTool::RemoveUnusedPoints(input));
+  append->AddInputData(cap);
+  append->Update();
+  vtkPolyData* expected = append->GetOutput();
+  QCOMPARE(result->GetNumberOfPoints(), expected->GetNumberOfPoints());
+  QVERIFY(result->GetNumberOfPoints() < input->GetNumberOfPoints() + cap->GetNumberOfPoints());
+  QVERIFY(SameArray(result->GetPoints()->GetData(), expected->GetPoints()->GetData()));
+  QVERIFY(SameCells(result->GetPolys(), expected->GetPolys()));
+  QVERIFY(SameData(result->GetPointData(), expected->GetPointData()));
+  QVERIFY(SameData(result->GetCellData(), expected->GetCellData()));
+  QVERIFY(result->GetPointData()->GetNormals());
+  QCOMPARE(result->GetPointData()->GetArray("value") != nullptr, appended == "same" || appended == "empty");
+  QCOMPARE(result->GetCellData()->GetArray("label") != nullptr, appended == "same" || appended == "empty");
+  QVERIFY(!vtkTarnelDynamicModelerTool::RemoveUnusedPointsAndAppend(nullptr, cap));
 }
 
 //-----------------------------------------------------------------------------
@@ -2175,6 +2410,114 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutOutputs()
   }
   ZRange(inside->GetPolyData(), low, high);
   QVERIFY2(std::fabs(low - (5.0 - 50.0)) < 0.2, qPrintable(QString("inside from %1").arg(low)));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::curveCutAlongMeshEdges_data()
+{
+  QTest::addColumn<double>("offset");
+  QTest::addColumn<double>("tilt");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<bool>("linear");
+  // A spline's interpolated points lie close together: the cut follows the
+  // curve. Straight between a few points, the loop is the shortest edge
+  // path from point to point, which on a latitude-longitude mesh runs
+  // anywhere between the great circle and the mesh lines.
+  QTest::newRow("tilted small circle, spline through 16 points") << 3.0 << 30.0 << 16 << false;
+  QTest::newRow("tilted small circle, spline through 24 points") << 6.0 << 50.0 << 24 << false;
+  QTest::newRow("tilted great circle, spline through 8 points") << 0.0 << 35.0 << 8 << false;
+  QTest::newRow("tilted great circle, straight between 6 points") << 0.0 << 20.0 << 6 << true;
+  QTest::newRow("tilted great circle, straight between 3 points") << 0.0 << 60.0 << 3 << true;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::curveCutAlongMeshEdges()
+{
+  QFETCH(double, offset);
+  QFETCH(double, tilt);
+  QFETCH(int, count);
+  QFETCH(bool, linear);
+  const double radius = 10.0;
+  vtkNew<vtkKSDLScene> scene;
+  vtkSmartPointer<vtkPolyData> surface = Sphere(radius, 128);
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", surface);
+  vtkKSDLModelNode* inside = AddModel(scene, "inside", nullptr);
+  vtkKSDLModelNode* outside = AddModel(scene, "outside", nullptr);
+  vtkKSDLMarkupsClosedCurveNode* curve = AddTiltedRing(scene, radius, offset, tilt, count);
+  if (linear)
+  {
+    curve->SetCurveTypeToLinear();
+  }
+  auto node = ToolNode(scene, "Curve cut",
+                       { { "CurveCut.InputModel", sphere },
+                         { "CurveCut.InputCurve", curve },
+                         { "CurveCut.OutputInside", inside },
+                         { "CurveCut.OutputOutside", outside } });
+  node->SetAttribute("CurveCut.StraightCut", "0");
+  vtkNew<vtkTarnelDynamicModelerCurveCutTool> tool;
+  QVERIFY(tool->Run(node));
+  vtkPolyData* patch = inside->GetPolyData();
+  vtkPolyData* rest = outside->GetPolyData();
+  QVERIFY(patch && rest && patch->GetNumberOfPolys() > 0 && rest->GetNumberOfPolys() > 0);
+  // No cell is split.
+  QCOMPARE(patch->GetNumberOfPolys() + rest->GetNumberOfPolys(), surface->GetNumberOfPolys());
+
+  // Along a drawn curve the two parts are the spherical caps on either side
+  // of the curve's plane, up to the faceting of the whole.
+  if (!linear)
+  {
+    const double whole = Area(surface);
+    const double capShare = (radius - offset) / (2.0 * radius);
+    const double patchArea = Area(patch);
+    const double restArea = Area(rest);
+    QVERIFY2(std::fabs(patchArea - capShare * whole) < 0.01 * capShare * whole,
+             qPrintable(QString("inside %1, cap %2").arg(patchArea).arg(capShare * whole)));
+    QVERIFY2(std::fabs(restArea - (1.0 - capShare) * whole) < 0.01 * (1.0 - capShare) * whole,
+             qPrintable(QString("outside %1, cap %2").arg(restArea).arg((1.0 - capShare) * whole)));
+  }
+
+  // The cut runs along mesh edges: every point of its edge is a vertex of
+  // the input, and the edge is one closed loop as long as the shortest edge
+  // path through the points nearest to the curve's points (shorter where
+  // close points make that path step back along an edge it just took).
+  vtkIdType edgeCount = 0;
+  vtkIdType pointCount = 0;
+  const double cutLength = BoundaryLength(patch, edgeCount, pointCount);
+  QVERIFY(edgeCount > 0);
+  QCOMPARE(edgeCount, pointCount);
+  vtkIdType restEdgeCount = 0;
+  vtkIdType restPointCount = 0;
+  QVERIFY(std::fabs(BoundaryLength(rest, restEdgeCount, restPointCount) - cutLength) < 1e-6 * cutLength);
+  QCOMPARE(restEdgeCount, edgeCount);
+  vtkNew<vtkStaticPointLocator> vertices;
+  vertices->SetDataSet(surface);
+  vertices->BuildLocator();
+  vtkNew<vtkFeatureEdges> border;
+  border->SetInputData(patch);
+  border->BoundaryEdgesOn();
+  border->NonManifoldEdgesOff();
+  border->FeatureEdgesOff();
+  border->ManifoldEdgesOff();
+  border->Update();
+  vtkPoints* borderPoints = border->GetOutput()->GetPoints();
+  for (vtkIdType i = 0; i < borderPoints->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    borderPoints->GetPoint(i, p);
+    const vtkIdType id = vertices->FindClosestPoint(p);
+    QCOMPARE(vtkMath::Distance2BetweenPoints(p, surface->GetPoint(id)), 0.0);
+  }
+  vtkNew<vtkPoints> curvePoints;
+  curve->GetCurvePointsWorld(curvePoints);
+  const double shortest = ShortestEdgeLoopLength(surface, curvePoints);
+  const QString lengths = QString("cut %1, shortest path %2").arg(cutLength, 0, 'f', 6).arg(shortest, 0, 'f', 6);
+  if (linear)
+  {
+    QVERIFY2(std::fabs(cutLength - shortest) < 1e-4 * shortest, qPrintable(lengths));
+  }
+  else
+  {
+    QVERIFY2(cutLength < shortest * (1.0 + 1e-6) && cutLength > 0.95 * shortest, qPrintable(lengths));
+  }
 }
 
 //-----------------------------------------------------------------------------
