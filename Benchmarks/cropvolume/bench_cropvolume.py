@@ -12,7 +12,9 @@ image-toolkit programs given the same input:
 Each side runs in its own process (the program with a --python-code script,
 the plain programs built from this folder), the two in turn five times (so
 that a change of the machine's load falls on both), the fastest of each
-kept. Both use the same number of threads (--threads, default 4: the image
+kept; the median of each and the machine's load average (before and after
+a case) are printed too, since a crop of some tens of milliseconds varies
+much from run to run on a loaded machine. Both use the same number of threads (--threads, default 4: the image
 toolkit's and VTK's thread pools). Prints one ratio (ours / plain) per case
 for the crop itself, and the process time with start-up and the peak memory
 of each.
@@ -20,6 +22,7 @@ Usage: bench_cropvolume.py <build dir> [--threads N] [--runs N]
 (needs a display: xvfb-run -a /usr/bin/python3.11 bench_cropvolume.py build)"""
 import argparse
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -100,8 +103,10 @@ def ours_command(voxel_based):
             "exec(open(%r).read())" % path]
 
 
-def report(name, ours, ours_run, base, base_run):
+def report(name, ours, ours_run, base, base_run, ours_median, base_median, loads):
     print("%s: %.4f s / plain %.4f s = %.2f" % (name, ours, base, ours / base))
+    print("  median: %.4f s / %.4f s = %.2f (%d runs each; load average %.1f before, %.1f after)"
+          % (ours_median, base_median, ours_median / base_median, args.runs, loads[0], loads[1]))
     print("  process: %.2f s / %.2f s = %.2f (with start-up)" % (ours_run.seconds, base_run.seconds,
                                                                   ours_run.seconds / base_run.seconds))
     print("  memory: %.0f MiB / %.0f MiB = %.2f (peak)" % (ours_run.peak_mib, base_run.peak_mib,
@@ -111,27 +116,32 @@ def report(name, ours, ours_run, base, base_run):
 
 def fastest_pair(ours, plain, ours_pattern, plain_pattern):
     """Runs both commands in turn; the fastest run of each (as printed) with
-    its printed fields."""
+    its printed fields, the median printed time of each and the load average
+    before and after."""
     def measured(command, pattern):
         run = run_measured(command, environment)
         return printed_fields(run.output, pattern, command), run
 
+    before = os.getloadavg()[0]
     results = alternated(args.runs, lambda: measured(ours, ours_pattern), lambda: measured(plain, plain_pattern))
-    return [min(side, key=lambda fields_run: float(fields_run[0][0])) for side in results]
+    fastest = [min(side, key=lambda fields_run: float(fields_run[0][0])) for side in results]
+    middle = [statistics.median(float(fields[0]) for fields, _ in side) for side in results]
+    return fastest, middle, (before, os.getloadavg()[0])
 
 
 # Copying crop.
-(fields, ours_run), (base_fields, base_run) = fastest_pair(
+((fields, ours_run), (base_fields, base_run)), middle, loads = fastest_pair(
     ours_command(True), [os.path.join(plain, "PlainCropROI"), volume] + [str(v) for v in FIRST + LAST],
     r"ours: ([0-9.]+) s", r"baseline: ([0-9.e-]+) s")
-copy_ratio = report("copying crop", float(fields[0]), ours_run, float(base_fields[0]), base_run)
+copy_ratio = report("copying crop", float(fields[0]), ours_run, float(base_fields[0]), base_run, *middle, loads)
 
 # Resampling crop: the plain program gets the grid the logic made (the same
 # every run).
 grid_run = run_measured(ours_command(False), environment)
 grid = [line for line in grid_run.output.splitlines() if line.startswith("grid: ")][0].split()[1:]
-(fields, ours_run), (base_fields, base_run) = fastest_pair(
+((fields, ours_run), (base_fields, base_run)), middle, loads = fastest_pair(
     ours_command(False), [os.path.join(plain, "PlainCropResample"), volume] + grid,
     r"ours: ([0-9.]+) s", r"baseline: ([0-9.e-]+) s")
-resample_ratio = report("resampling crop", float(fields[0]), ours_run, float(base_fields[0]), base_run)
+resample_ratio = report("resampling crop", float(fields[0]), ours_run, float(base_fields[0]), base_run, *middle,
+                        loads)
 print("%.2f %.2f" % (copy_ratio, resample_ratio))
