@@ -135,28 +135,24 @@ bool vtkFastMarchingGeodesicDistance::SetupGeodesicMesh(vtkPolyData* input)
   mesh->ResetGeodesicMesh();
   mesh->SetNbrFace(0);
   // New vertices and faces, made in blocks (and only then are the old ones
-  // released: the mesh never hands out an old object as a new one).
+  // released: the mesh never hands out an old object as a new one). Each
+  // gets its position or its corners as it is made.
   mesh->SetNbrVertex(static_cast<std::uint32_t>(pointCount));
-  mesh->CreateVertices(0, static_cast<std::uint32_t>(pointCount));
-  double point[3];
-  for (vtkIdType i = 0; i < pointCount; ++i)
-  {
-    input->GetPoint(i, point);
-    mesh->GetVertex(static_cast<std::uint32_t>(i))->GetPosition().SetCoord(point[0], point[1], point[2]);
-  }
+  mesh->CreateVertices(0, static_cast<std::uint32_t>(pointCount), [input](std::uint32_t i, FMG::FMG_Vertex* vertex) {
+    double point[3];
+    input->GetPoint(static_cast<vtkIdType>(i), point);
+    vertex->GetPosition().SetCoord(point[0], point[1], point[2]);
+  });
   vtkCellArray* polys = input->GetPolys();
   const auto faceCount = static_cast<std::uint32_t>(polys ? polys->GetNumberOfCells() : 0);
   mesh->SetNbrFace(faceCount);
-  mesh->CreateFaces(0, faceCount);
+  bool triangles = true;
   if (polys)
   {
-    auto cells = vtk::TakeSmartPointer(polys->NewIterator());
-    std::uint32_t faceIndex = 0;
-    for (cells->GoToFirstCell(); !cells->IsDoneWithTraversal(); cells->GoToNextCell(), ++faceIndex)
-    {
+    mesh->CreateFaces(0, faceCount, [&](std::uint32_t i, FMG::FMG_Face* face) {
       vtkIdType size = 0;
       const vtkIdType* ids = nullptr;
-      cells->GetCurrentCell(size, ids);
+      polys->GetCellAtId(static_cast<vtkIdType>(i), size, ids);
       bool valid = size == 3;
       for (vtkIdType k = 0; valid && k < 3; ++k)
       {
@@ -164,16 +160,21 @@ bool vtkFastMarchingGeodesicDistance::SetupGeodesicMesh(vtkPolyData* input)
       }
       if (!valid)
       {
-        vtkErrorMacro("This filter can only work with triangle meshes.");
-        delete mesh;
-        mesh = nullptr;
-        this->GeodesicMeshBuildTime = vtkTimeStamp();
-        return false;
+        triangles = false;
+        return;
       }
-      mesh->GetFace(faceIndex)->SetVertex(mesh->GetVertex(static_cast<std::uint32_t>(ids[0])),
-                                          mesh->GetVertex(static_cast<std::uint32_t>(ids[1])),
-                                          mesh->GetVertex(static_cast<std::uint32_t>(ids[2])));
-    }
+      face->SetVertex(mesh->GetVertex(static_cast<std::uint32_t>(ids[0])),
+                      mesh->GetVertex(static_cast<std::uint32_t>(ids[1])),
+                      mesh->GetVertex(static_cast<std::uint32_t>(ids[2])));
+    });
+  }
+  if (!triangles)
+  {
+    vtkErrorMacro("This filter can only work with triangle meshes.");
+    delete mesh;
+    mesh = nullptr;
+    this->GeodesicMeshBuildTime = vtkTimeStamp();
+    return false;
   }
   mesh->BuildConnectivity();
   // The new vertices start far, without distance or front: no reset needed.

@@ -129,24 +129,6 @@ FMG_SmartCounter::~FMG_SmartCounter()
   FMG_ASSERT(this->ReferenceCounter == 0);
 }
 
-void FMG_SmartCounter::UseIt()
-{
-  FMG_ASSERT(this->ReferenceCounter <= 50000);
-  ++this->ReferenceCounter;
-}
-
-void FMG_SmartCounter::ReleaseIt()
-{
-  FMG_ASSERT(this->ReferenceCounter >= 1);
-  --this->ReferenceCounter;
-}
-
-bool FMG_SmartCounter::NoLongerUsed() const
-{
-  FMG_ASSERT(this->ReferenceCounter >= 0);
-  return this->ReferenceCounter == 0;
-}
-
 bool FMG_SmartCounter::CheckAndDelete(FMG_SmartCounter* object)
 {
   if (!object)
@@ -624,7 +606,8 @@ FMG_Face* FMG_Mesh::ConstructFace(void* memory) const
   return new (memory) FMG_Face;
 }
 
-void FMG_Mesh::CreateVertices(std::uint32_t first, std::uint32_t count)
+void FMG_Mesh::CreateVertices(std::uint32_t first, std::uint32_t count,
+                              const std::function<void(std::uint32_t, FMG_Vertex*)>& initialize)
 {
   FMG_ASSERT(first <= this->Vertices.size() && count <= this->Vertices.size() - first);
   if (first > this->Vertices.size())
@@ -635,13 +618,19 @@ void FMG_Mesh::CreateVertices(std::uint32_t first, std::uint32_t count)
   MakeInBlocks<FMG_Vertex>(
     count, this->GetVertexObjectSize(), [this](void* memory) { return this->ConstructVertex(memory); },
     [this]() { return this->CreateNewVertex(); },
-    [this, first](std::size_t i, FMG_Vertex* vertex, bool inBlock) {
+    [this, first, &initialize](std::size_t i, FMG_Vertex* vertex, bool inBlock) {
       vertex->InBlock = inBlock;
-      this->SetVertex(first + static_cast<std::uint32_t>(i), vertex);
+      const std::uint32_t index = first + static_cast<std::uint32_t>(i);
+      this->SetVertex(index, vertex);
+      if (initialize)
+      {
+        initialize(index, vertex);
+      }
     });
 }
 
-void FMG_Mesh::CreateFaces(std::uint32_t first, std::uint32_t count)
+void FMG_Mesh::CreateFaces(std::uint32_t first, std::uint32_t count,
+                           const std::function<void(std::uint32_t, FMG_Face*)>& initialize)
 {
   FMG_ASSERT(first <= this->Faces.size() && count <= this->Faces.size() - first);
   if (first > this->Faces.size())
@@ -652,9 +641,14 @@ void FMG_Mesh::CreateFaces(std::uint32_t first, std::uint32_t count)
   MakeInBlocks<FMG_Face>(
     count, this->GetFaceObjectSize(), [this](void* memory) { return this->ConstructFace(memory); },
     [this]() { return this->CreateNewFace(); },
-    [this, first](std::size_t i, FMG_Face* face, bool inBlock) {
+    [this, first, &initialize](std::size_t i, FMG_Face* face, bool inBlock) {
       face->InBlock = inBlock;
-      this->SetFace(first + static_cast<std::uint32_t>(i), face);
+      const std::uint32_t index = first + static_cast<std::uint32_t>(i);
+      this->SetFace(index, face);
+      if (initialize)
+      {
+        initialize(index, face);
+      }
     });
 }
 

@@ -49,9 +49,23 @@ public:
   FMG_SmartCounter& operator=(const FMG_SmartCounter&) { return *this; }
   virtual ~FMG_SmartCounter();
 
-  void UseIt();
-  void ReleaseIt();
-  bool NoLongerUsed() const;
+  // Counted for every face corner of every surface: defined here so that
+  // they inline.
+  void UseIt()
+  {
+    FMG_ASSERT(this->ReferenceCounter <= 50000);
+    ++this->ReferenceCounter;
+  }
+  void ReleaseIt()
+  {
+    FMG_ASSERT(this->ReferenceCounter >= 1);
+    --this->ReferenceCounter;
+  }
+  bool NoLongerUsed() const
+  {
+    FMG_ASSERT(this->ReferenceCounter >= 0);
+    return this->ReferenceCounter == 0;
+  }
   std::int64_t GetReferenceCounter() const { return this->ReferenceCounter; }
 
   /// Releases \a object and deletes it when nobody uses it any more; true
@@ -426,9 +440,13 @@ public:
   /// the mesh's kind, as CreateNewVertex (CreateNewFace) and SetVertex
   /// (SetFace) one by one would, but made together in large blocks: one
   /// allocation for thousands of objects, which stay side by side in memory.
-  /// They are counted and released like any other.
-  void CreateVertices(std::uint32_t first, std::uint32_t count);
-  void CreateFaces(std::uint32_t first, std::uint32_t count);
+  /// They are counted and released like any other. \a initialize, when
+  /// given, is called with each slot index and its new object once stored,
+  /// while the object's memory is at hand.
+  void CreateVertices(std::uint32_t first, std::uint32_t count,
+                      const std::function<void(std::uint32_t, FMG_Vertex*)>& initialize = nullptr);
+  void CreateFaces(std::uint32_t first, std::uint32_t count,
+                   const std::function<void(std::uint32_t, FMG_Face*)>& initialize = nullptr);
 
   void SetNbrVertex(std::uint32_t n);
   std::uint32_t GetNbrVertex() const { return static_cast<std::uint32_t>(this->Vertices.size()); }
