@@ -17,7 +17,7 @@ namespace
 {
 /// A walk around one vertex never takes more steps than this: it guards
 /// against meshes whose connectivity loops without returning to the start.
-const std::uint32_t MaximumFanSteps = 100000;
+const std::uint32_t MaximumFanSteps = FMG_FaceIterator::MaximumSteps;
 } // namespace
 
 namespace
@@ -323,42 +323,19 @@ int FMG_Face::GetNeighborIndex(const FMG_Face* face) const
 //----------------------------------------------------------------------------
 // FMG_FaceIterator
 //----------------------------------------------------------------------------
-FMG_FaceIterator::FMG_FaceIterator(FMG_Vertex* origin)
-{
-  if (!origin || !origin->GetFace())
-  {
-    return;
-  }
-  this->Origin = origin;
-  this->Face = origin->GetFace();
-  const int index = this->Face->GetVertexIndex(origin);
-  FMG_ASSERT(index >= 0);
-  if (index < 0)
-  {
-    this->MakeEnd();
-    return;
-  }
-  this->Left = this->Face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3));
-}
-
-void FMG_FaceIterator::MakeEnd()
-{
-  *this = FMG_FaceIterator();
-}
-
 FMG_Vertex* FMG_FaceIterator::GetRightVertex() const
 {
   return this->Face ? this->Face->GetVertex(this->Origin, this->Left) : nullptr;
 }
 
-FMG_FaceIterator& FMG_FaceIterator::operator++()
+FMG_FaceIterator& FMG_FaceIterator::Advance()
 {
   if (!this->Face || !this->Left || !this->Origin)
   {
     this->MakeEnd();
     return *this;
   }
-  if (++this->Steps > MaximumFanSteps)
+  if (++this->Steps > MaximumSteps)
   {
     FMG_ASSERT(false);
     this->MakeEnd();

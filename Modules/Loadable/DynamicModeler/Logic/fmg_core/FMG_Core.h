@@ -374,9 +374,48 @@ class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_FaceIterator
 {
 public:
   FMG_FaceIterator() = default;
-  explicit FMG_FaceIterator(FMG_Vertex* origin);
+  explicit FMG_FaceIterator(FMG_Vertex* origin)
+  {
+    if (!origin || !origin->GetFace())
+    {
+      return;
+    }
+    this->Origin = origin;
+    this->Face = origin->GetFace();
+    const int index = this->Face->GetVertexIndex(origin);
+    FMG_ASSERT(index >= 0);
+    if (index < 0)
+    {
+      this->MakeEnd();
+      return;
+    }
+    this->Left = this->Face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3));
+  }
   FMG_Face* operator*() const { return this->Face; }
-  FMG_FaceIterator& operator++();
+  /// The marching walks the faces around every vertex it updates: the step
+  /// to the next face of the fan is inline, the turn at a boundary, the end
+  /// and the checks are in Advance.
+  FMG_FaceIterator& operator++()
+  {
+    if (this->Face && this->Left && this->Origin && this->Steps < MaximumSteps)
+    {
+      const int leftIndex = this->Face->GetVertexIndex(this->Left);
+      FMG_Face* next = leftIndex >= 0 ? this->Face->GetFaceNeighbor(static_cast<std::uint32_t>(leftIndex)) : nullptr;
+      if (next && next != this->Origin->GetFace())
+      {
+        FMG_Vertex* newLeft = this->Face->GetVertex(this->Origin, this->Left);
+        FMG_ASSERT(newLeft != nullptr);
+        ++this->Steps;
+        this->Face = next;
+        this->Left = newLeft;
+        return *this;
+      }
+    }
+    return this->Advance();
+  }
+  /// A walk around one vertex never takes more steps than this: it guards
+  /// against meshes whose connectivity loops without returning to the start.
+  static constexpr std::uint32_t MaximumSteps = 100000;
   bool operator==(const FMG_FaceIterator& other) const
   {
     return this->Face == other.Face && this->Origin == other.Origin && this->Left == other.Left &&
@@ -387,7 +426,8 @@ public:
   FMG_Vertex* GetRightVertex() const;
 
 private:
-  void MakeEnd();
+  FMG_FaceIterator& Advance();
+  void MakeEnd() { *this = FMG_FaceIterator(); }
   FMG_Face* Face = nullptr;
   FMG_Vertex* Origin = nullptr;
   FMG_Vertex* Left = nullptr;
