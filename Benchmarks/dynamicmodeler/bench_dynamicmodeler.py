@@ -15,17 +15,21 @@ chain for the same result, each side in its own process on the same file:
 - select: "Select by points" in geodesic mode, 40 mm from a control point at
   the pole, against vtkDijkstraGraphGeodesicPath from the pole to a point
   40 mm down a meridian and vtkThreshold of its cumulative weights.
-Prints the best of three runs of each and one ratio (ours / baseline) per
-case, then the process time with start-up and the peak memory.
+Runs our process and the baseline's in turn (TARNEL_BENCHMARK_RUNS pairs,
+5 by default) and prints one ratio (ours / baseline) per case from the
+fastest run of each side, with the median and range of the pairs' ratios,
+then the process time with start-up and the peak memory (medians) and the
+load average before and after.
 Usage: bench_dynamicmodeler.py <build dir> [case...] (all cases by default)
 (needs a display: xvfb-run -a /usr/bin/python3.11 bench_dynamicmodeler.py build)"""
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from benchmark_process import built_program, fastest_printed  # noqa: E402
+from benchmark_process import alternated, built_program, median_run, printed_fields, run_measured  # noqa: E402
 
 CASES = tuple(sys.argv[2:]) or ("planecut", "append", "extrude", "mirror", "distance", "select")
 program = built_program("Tarnel")
@@ -230,19 +234,34 @@ for case in %r:
 ''' % (surface, CASES))
 
 
-def best(command, case):
-    fields, run = fastest_printed(command, r"%s: ([0-9.]+) s" % case)
-    return float(fields[0]), run
+RUNS = int(os.environ.get("TARNEL_BENCHMARK_RUNS", "5"))
+
+
+def timed(command, case):
+    """One run of command: the seconds it printed for case, and its Run."""
+    run = run_measured(command)
+    return float(printed_fields(run.output, r"%s: ([0-9.]+) s" % case, command)[0]), run
 
 
 ours_command = [program, "--testing", "--disable-settings", "--no-splash", "--python-code",
                 "exec(open(%r).read())" % ours_script]
 base_command = [sys.executable, baseline_script]
+print("load average before: %.1f %.1f %.1f" % os.getloadavg())
+ours_runs, base_runs = [], []
 for case in CASES:
-    ours, ours_process = best(ours_command, case)
-    base, base_process = best(base_command, case)
-    print("%s: %.3f s / %.3f s = %.2f" % (case, ours, base, ours / base))
-print("process: %.3f s / %.3f s = %.2f (time with start-up)" % (ours_process.seconds, base_process.seconds,
-                                                                 ours_process.seconds / base_process.seconds))
-print("memory: %.0f MiB / %.0f MiB = %.2f (peak)" % (ours_process.peak_mib, base_process.peak_mib,
-                                                   ours_process.peak_kib / base_process.peak_kib))
+    # Our run and the baseline's in turn, so that the load falls on both alike.
+    ours, base = alternated(RUNS, lambda: timed(ours_command, case), lambda: timed(base_command, case))
+    ours_runs += [run for _, run in ours]
+    base_runs += [run for _, run in base]
+    ours_seconds = [seconds for seconds, _ in ours]
+    base_seconds = [seconds for seconds, _ in base]
+    pairs = [a / b for a, b in zip(ours_seconds, base_seconds)]
+    print("%s: %.3f s / %.3f s = %.2f (fastest of %d each; median of the pairs' ratios %.2f, from %.2f to %.2f)" % (
+        case, min(ours_seconds), min(base_seconds), min(ours_seconds) / min(base_seconds), RUNS,
+        statistics.median(pairs), min(pairs), max(pairs)))
+ours_process, base_process = median_run(ours_runs), median_run(base_runs)
+print("process: %.3f s / %.3f s = %.2f (time with start-up, medians)" % (
+    ours_process.seconds, base_process.seconds, ours_process.seconds / base_process.seconds))
+print("memory: %.0f MiB / %.0f MiB = %.2f (peak, medians)" % (ours_process.peak_mib, base_process.peak_mib,
+                                                            ours_process.peak_kib / base_process.peak_kib))
+print("load average after: %.1f %.1f %.1f" % os.getloadavg())

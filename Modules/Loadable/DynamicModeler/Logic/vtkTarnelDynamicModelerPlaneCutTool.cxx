@@ -6,6 +6,8 @@
 
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
+#include <vtkCellArrayIterator.h>
+#include <vtkCellData.h>
 #include <vtkClipPolyData.h>
 #include <vtkCommand.h>
 #include <vtkContourTriangulator.h>
@@ -38,6 +40,66 @@ const char* INPUT_MODEL_ROLE = "PlaneCut.InputModel";
 const char* INPUT_PLANE_ROLE = "PlaneCut.InputPlane";
 const char* OUTPUT_POSITIVE_ROLE = "PlaneCut.OutputPositiveModel";
 const char* OUTPUT_NEGATIVE_ROLE = "PlaneCut.OutputNegativeModel";
+
+//----------------------------------------------------------------------------
+// The cells of \a surface whose points reach the plane (the ones a cutter
+// traces the plane's contour through: the plane's value lies within the
+// range of their points' values), with their points and arrays only. The
+// cutter then walks a narrow band of the surface instead of all of it.
+vtkSmartPointer<vtkPolyData> CellsAcrossPlane(vtkPolyData* surface, vtkPlane* plane)
+{
+  const vtkIdType numberOfPoints = surface->GetNumberOfPoints();
+  vtkPoints* points = surface->GetPoints();
+  if (!points || numberOfPoints == 0)
+  {
+    return surface;
+  }
+  std::vector<double> values(static_cast<size_t>(numberOfPoints));
+  for (vtkIdType i = 0; i < numberOfPoints; ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    values[i] = plane->FunctionValue(p);
+  }
+  vtkSmartPointer<vtkPolyData> band = vtkSmartPointer<vtkPolyData>::New();
+  band->SetPoints(points);
+  band->GetPointData()->PassData(surface->GetPointData());
+  vtkCellData* cellData = surface->GetCellData();
+  vtkCellData* bandCellData = band->GetCellData();
+  bandCellData->CopyAllocate(cellData);
+  vtkIdType cellId = 0; // cells are numbered vertices, lines, polygons, strips
+  vtkIdType bandCellId = 0;
+  auto keepCrossing = [&](vtkCellArray* cells, void (vtkPolyData::*set)(vtkCellArray*))
+  {
+    vtkNew<vtkCellArray> kept;
+    auto iterator = vtk::TakeSmartPointer(cells->NewIterator());
+    for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell(), ++cellId)
+    {
+      vtkIdType count = 0;
+      const vtkIdType* ids = nullptr;
+      iterator->GetCurrentCell(count, ids);
+      bool below = false;
+      bool above = false;
+      for (vtkIdType k = 0; k < count && !(below && above); ++k)
+      {
+        const double value = values[ids[k]];
+        below = below || value <= 0.0;
+        above = above || value >= 0.0;
+      }
+      if (below && above)
+      {
+        kept->InsertNextCell(count, ids);
+        bandCellData->CopyData(cellData, cellId, bandCellId++);
+      }
+    }
+    (band.GetPointer()->*set)(kept);
+  };
+  keepCrossing(surface->GetVerts(), &vtkPolyData::SetVerts);
+  keepCrossing(surface->GetLines(), &vtkPolyData::SetLines);
+  keepCrossing(surface->GetPolys(), &vtkPolyData::SetPolys);
+  keepCrossing(surface->GetStrips(), &vtkPolyData::SetStrips);
+  return vtkTarnelDynamicModelerTool::RemoveUnusedPoints(band);
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -254,7 +316,7 @@ void vtkTarnelDynamicModelerPlaneCutTool::CreateEndCap(vtkPlaneCollection* plane
     vtkPlane* plane = planes->GetItem(i);
     vtkNew<vtkCutter> cutter;
     cutter->SetCutFunction(plane);
-    cutter->SetInputData(surface);
+    cutter->SetInputData(CellsAcrossPlane(surface, plane));
     vtkNew<vtkContourTriangulator> triangulator;
     triangulator->SetInputConnection(cutter->GetOutputPort());
     triangulator->Update();

@@ -111,6 +111,16 @@ vtkSmartPointer<vtkPolyData> Sphere(double radius, int resolution = 64, const do
   return polyData;
 }
 
+/// Turns the triangles of a surface into triangle strips, as the model
+/// maker's surfaces are.
+void MakeStrips(vtkPolyData* surface)
+{
+  vtkNew<vtkStripper> stripper;
+  stripper->SetInputData(surface);
+  stripper->Update();
+  surface->DeepCopy(stripper->GetOutput());
+}
+
 double Volume(vtkPolyData* polyData)
 {
   vtkNew<vtkTriangleFilter> triangles;
@@ -722,17 +732,26 @@ void vtkTarnelDynamicModelerModuleLogicTester::planeCutHalves_data()
 {
   QTest::addColumn<bool>("cap");
   QTest::addColumn<bool>("underTransform");
-  QTest::newRow("capped") << true << false;
-  QTest::newRow("open") << false << false;
-  QTest::newRow("capped, input moved") << true << true;
+  QTest::addColumn<bool>("strips");
+  QTest::newRow("capped") << true << false << false;
+  QTest::newRow("open") << false << false << false;
+  QTest::newRow("capped, input moved") << true << true << false;
+  QTest::newRow("capped, triangle strips") << true << false << true;
 }
 
 void vtkTarnelDynamicModelerModuleLogicTester::planeCutHalves()
 {
   QFETCH(bool, cap);
   QFETCH(bool, underTransform);
+  QFETCH(bool, strips);
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 96));
+  vtkSmartPointer<vtkPolyData> surface = Sphere(10.0, 96);
+  if (strips)
+  {
+    MakeStrips(surface);
+    QVERIFY(surface->GetNumberOfStrips() > 0 && surface->GetNumberOfPolys() == 0);
+  }
+  vtkKSDLModelNode* sphere = AddModel(scene, "sphere", surface);
   double center[3] = { 0.0, 0.0, 0.0 };
   if (underTransform)
   {
@@ -2198,10 +2217,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutFarFromOrigin()
   vtkSmartPointer<vtkPolyData> surface = Sphere(70.0, 64, center);
   if (strips)
   {
-    vtkNew<vtkStripper> stripper;
-    stripper->SetInputData(surface);
-    stripper->Update();
-    surface->DeepCopy(stripper->GetOutput());
+    MakeStrips(surface);
     QVERIFY(surface->GetNumberOfStrips() > 0 && surface->GetNumberOfPolys() == 0);
   }
   vtkKSDLModelNode* head = AddModel(scene, "head", surface);
