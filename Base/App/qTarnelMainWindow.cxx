@@ -1472,8 +1472,15 @@ void qTarnelMainWindow::showEvent(QShowEvent* event)
   }
   if (d->LayoutManager)
   {
+    // Laying the views out resizes each of them several times; an OpenGL
+    // view draws its scene at every resize while the window takes updates.
+    // The views are drawn at their final size when the window is painted
+    // once the layout is in place.
+    const bool updatesWereEnabled = this->updatesEnabled();
+    this->setUpdatesEnabled(false);
     d->LayoutManager->setEnabled(true);
     d->LayoutManager->refresh();
+    this->setUpdatesEnabled(updatesWereEnabled);
   }
   this->disclaimer();
   this->pythonConsoleInitialDisplay();

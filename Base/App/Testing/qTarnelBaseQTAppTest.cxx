@@ -17,6 +17,8 @@
 #include <qTarnelCoreIOManager.h>
 #include <qTarnelFileWriter.h>
 #include <qTarnelLayoutManager.h>
+#include <qKSDLAbstractViewWidget.h>
+#include <ctkVTKAbstractView.h>
 #include <qTarnelAbstractModule.h>
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
@@ -33,7 +35,9 @@
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLHierarchyNode.h>
+#include <vtkCallbackCommand.h>
 #include <vtkObjectFactory.h>
+#include <vtkRenderWindow.h>
 #include <vtkSystemInformation.h>
 #include <vtkVersion.h>
 
@@ -226,6 +230,7 @@ private slots:
   void recentFileLoaded();
   void savedFilesInRecent();
   void layouts();
+  void firstShowDrawsViewsAtFinalSize();
   void homeModule();
   void windowState();
   void errorLogHighlight();
@@ -699,6 +704,85 @@ void qTarnelBaseQTAppTest::layouts()
   // A layout set by other code moves the button too.
   layoutManager->setLayout(3);
   QCOMPARE(button->defaultAction(), window.findChild<QAction*>("ViewLayoutFourUpAction"));
+  window.hide();
+}
+
+namespace
+{
+/// The sizes at which a render window drew its scene.
+struct RenderSizes
+{
+  QList<QSize> Sizes;
+  static void Callback(vtkObject* caller, unsigned long, void* clientData, void*)
+  {
+    const int* size = static_cast<vtkRenderWindow*>(caller)->GetSize();
+    static_cast<RenderSizes*>(clientData)->Sizes << QSize(size[0], size[1]);
+  }
+};
+} // namespace
+
+void qTarnelBaseQTAppTest::firstShowDrawsViewsAtFinalSize()
+{
+  qTarnelAppMainWindow window;
+  qTarnelLayoutManager* layoutManager = app()->layoutManager();
+  // The views of the layout exist before the window is shown.
+  const QList<QWidget*> views = layoutManager->viewWidgets();
+  QVERIFY(views.size() >= 4);
+  QList<vtkRenderWindow*> renderWindows;
+  QVector<RenderSizes> sizes(views.size());
+  QList<vtkSmartPointer<vtkCallbackCommand>> callbacks;
+  for (int i = 0; i < views.size(); ++i)
+  {
+    qKSDLAbstractViewWidget* viewWidget = qobject_cast<qKSDLAbstractViewWidget*>(views[i]);
+    QVERIFY(viewWidget);
+    ctkVTKAbstractView* view = qobject_cast<ctkVTKAbstractView*>(viewWidget->viewWidget());
+    QVERIFY(view && view->renderWindow());
+    vtkSmartPointer<vtkCallbackCommand> callback = vtkSmartPointer<vtkCallbackCommand>::New();
+    callback->SetCallback(&RenderSizes::Callback);
+    callback->SetClientData(&sizes[i]);
+    view->renderWindow()->AddObserver(vtkCommand::StartEvent, callback);
+    renderWindows << view->renderWindow();
+    callbacks << callback;
+  }
+
+  // Laying the views out while the window is shown draws nothing: the views
+  // are drawn once the window shows them at their final size.
+  window.show();
+  for (int i = 0; i < views.size(); ++i)
+  {
+    QVERIFY2(sizes[i].Sizes.isEmpty(), qPrintable(views[i]->objectName()));
+  }
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  // The views of the layout shown (other layouts' views stay hidden).
+  int shown = 0;
+  for (int i = 0; i < views.size(); ++i)
+  {
+    if (views[i]->isVisible())
+    {
+      ++shown;
+      QTRY_VERIFY2(!sizes[i].Sizes.isEmpty(), qPrintable(views[i]->objectName()));
+    }
+  }
+  QVERIFY(shown >= 4);
+  QTest::qWait(100);
+  for (int i = 0; i < views.size(); ++i)
+  {
+    if (!views[i]->isVisible())
+    {
+      QVERIFY2(sizes[i].Sizes.isEmpty(), qPrintable(views[i]->objectName()));
+      continue;
+    }
+    const int* finalSize = renderWindows[i]->GetSize();
+    QVERIFY(finalSize[0] > 0 && finalSize[1] > 0);
+    for (const QSize& size : sizes[i].Sizes)
+    {
+      QCOMPARE(size, QSize(finalSize[0], finalSize[1]));
+    }
+  }
+  for (int i = 0; i < renderWindows.size(); ++i)
+  {
+    renderWindows[i]->RemoveObserver(callbacks[i]);
+  }
   window.hide();
 }
 

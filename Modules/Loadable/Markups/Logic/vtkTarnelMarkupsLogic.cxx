@@ -124,18 +124,21 @@ vtkTarnelMarkupsLogic::vtkTarnelMarkupsLogic()
   vtkNew<vtkKSDLMarkupsClosedCurveNode> closedCurve;
   vtkNew<vtkKSDLMarkupsPlaneNode> plane;
   vtkNew<vtkKSDLMarkupsROINode> roi;
-  vtkNew<vtkTarnelMarkupsPointListWidget> pointListWidget;
-  vtkNew<vtkTarnelMarkupsLineWidget> lineWidget;
-  vtkNew<vtkTarnelMarkupsAngleWidget> angleWidget;
-  vtkNew<vtkTarnelMarkupsCurveWidget> curveWidget;
-  vtkNew<vtkTarnelMarkupsPlaneWidget> planeWidget;
-  vtkNew<vtkTarnelMarkupsROIWidget> roiWidget;
-  const std::pair<vtkKSDLMarkupsNode*, vtkTarnelMarkupsWidget*> types[] = { { pointList, pointListWidget },
-    { line, lineWidget }, { angle, angleWidget }, { curve, curveWidget }, { closedCurve, curveWidget },
-    { plane, planeWidget }, { roi, roiWidget } };
+  // The built-in types' widget prototypes are made when a view first asks
+  // for them (GetWidgetByMarkupsType).
+  using WidgetMaker = vtkTarnelMarkupsWidget* (*)();
+  const std::pair<vtkKSDLMarkupsNode*, WidgetMaker> types[] = {
+    { pointList, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsPointListWidget::New(); } },
+    { line, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsLineWidget::New(); } },
+    { angle, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsAngleWidget::New(); } },
+    { curve, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsCurveWidget::New(); } },
+    { closedCurve, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsCurveWidget::New(); } },
+    { plane, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsPlaneWidget::New(); } },
+    { roi, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsROIWidget::New(); } } };
   for (const auto& type : types)
   {
-    this->RegisterMarkupsNode(type.first, type.second);
+    this->RegisterMarkupsNode(type.first, static_cast<vtkTarnelMarkupsWidget*>(nullptr));
+    this->RegisteredTypes.back().NewWidget = type.second;
   }
 }
 
@@ -350,6 +353,10 @@ vtkTarnelMarkupsWidget* vtkTarnelMarkupsLogic::GetWidgetByMarkupsType(const char
   {
     if (type.Type == markupsType)
     {
+      if (!type.Widget && type.NewWidget)
+      {
+        type.Widget = vtkSmartPointer<vtkTarnelMarkupsWidget>::Take(type.NewWidget());
+      }
       return type.Widget;
     }
   }

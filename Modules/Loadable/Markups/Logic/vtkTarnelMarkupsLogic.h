@@ -210,7 +210,12 @@ protected:
   {
     std::string Type;
     vtkSmartPointer<vtkKSDLMarkupsNode> Prototype;
-    vtkSmartPointer<vtkTarnelMarkupsWidget> Widget;
+    /// The widget prototype; for the built-in types it is made by NewWidget
+    /// the first time it is asked for (no view draws a markup before the
+    /// application has started, and each prototype costs as much as a
+    /// widget in a view).
+    mutable vtkSmartPointer<vtkTarnelMarkupsWidget> Widget;
+    vtkTarnelMarkupsWidget* (*NewWidget)() = nullptr;
     bool CreatePushButton = true;
   };
   std::vector<RegisteredType> RegisteredTypes;

@@ -5,6 +5,13 @@
 
 #include "vtkTarnelMarkupsLogic.h"
 
+#include <vtkTarnelMarkupsAngleWidget.h>
+#include <vtkTarnelMarkupsCurveWidget.h>
+#include <vtkTarnelMarkupsLineWidget.h>
+#include <vtkTarnelMarkupsPlaneWidget.h>
+#include <vtkTarnelMarkupsPointListWidget.h>
+#include <vtkTarnelMarkupsROIWidget.h>
+
 #include <vtkKSDLMarkupsJsonStorageNode.h>
 
 #include <vtkKSDLApplicationLogic.h>
@@ -79,6 +86,8 @@ class vtkTarnelMarkupsModuleLogicTest : public QObject
 
 private slots:
   void registeredTypes();
+  void widgetPrototypes_data();
+  void widgetPrototypes();
   void moduleLogicRegistry();
   void newNodesAndActiveList();
   void displayDefaults();
@@ -141,6 +150,52 @@ void vtkTarnelMarkupsModuleLogicTest::registeredTypes()
   QCOMPARE(selection->GetPlaceNodeClassNameByIndex(0), std::string("vtkKSDLMarkupsFiducialNode"));
   setup.Logic->UnregisterMarkupsNode(angle);
   QCOMPARE(selection->GetNumberOfPlaceNodeClassNamesInList(), 6);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsModuleLogicTest::widgetPrototypes_data()
+{
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<QString>("widgetClass");
+  QTest::newRow("point list") << "Fiducial" << "vtkTarnelMarkupsPointListWidget";
+  QTest::newRow("line") << "Line" << "vtkTarnelMarkupsLineWidget";
+  QTest::newRow("angle") << "Angle" << "vtkTarnelMarkupsAngleWidget";
+  QTest::newRow("curve") << "Curve" << "vtkTarnelMarkupsCurveWidget";
+  QTest::newRow("closed curve") << "ClosedCurve" << "vtkTarnelMarkupsCurveWidget";
+  QTest::newRow("plane") << "Plane" << "vtkTarnelMarkupsPlaneWidget";
+  QTest::newRow("ROI") << "ROI" << "vtkTarnelMarkupsROIWidget";
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsModuleLogicTest::widgetPrototypes()
+{
+  QFETCH(QString, type);
+  QFETCH(QString, widgetClass);
+  vtkNew<vtkTarnelMarkupsLogic> logic;
+  const std::string name = type.toStdString();
+  // Each built-in type draws with the widget of its kind; the prototype is
+  // made once and handed out again, and the views' widgets are new
+  // instances of its class.
+  vtkTarnelMarkupsWidget* prototype = logic->GetWidgetByMarkupsType(name.c_str());
+  QVERIFY(prototype);
+  QCOMPARE(QString(prototype->GetClassName()), widgetClass);
+  QCOMPARE(logic->GetWidgetByMarkupsType(name.c_str()), prototype);
+  vtkSmartPointer<vtkTarnelMarkupsWidget> instance =
+    vtkSmartPointer<vtkTarnelMarkupsWidget>::Take(prototype->NewInstance());
+  QVERIFY(instance && instance.GetPointer() != prototype);
+  QCOMPARE(QString(instance->GetClassName()), widgetClass);
+
+  // Registering the type again replaces it: with the widget given, or with
+  // none (the type is then not drawn).
+  vtkSmartPointer<vtkKSDLMarkupsNode> node = logic->GetNodeByMarkupsType(name.c_str());
+  QVERIFY(node);
+  vtkNew<vtkTarnelMarkupsLineWidget> replacement;
+  logic->RegisterMarkupsNode(node, replacement);
+  QCOMPARE(logic->GetWidgetByMarkupsType(name.c_str()), static_cast<vtkTarnelMarkupsWidget*>(replacement));
+  logic->RegisterMarkupsNode(node, false);
+  QVERIFY(!logic->GetWidgetByMarkupsType(name.c_str()));
+  QVERIFY(!logic->GetWidgetByMarkupsType("Ellipse"));
+  QVERIFY(!logic->GetWidgetByMarkupsType(nullptr));
 }
 
 //----------------------------------------------------------------------------
