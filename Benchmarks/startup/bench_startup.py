@@ -37,6 +37,12 @@ Measured on the shared 15-core build machine under load (load average 15 to
   classes imported when a class is first asked for (about 0.25 s of
   processor time at start before; run by run, the processor time of the
   start fell by about 0.2 s); with a volume shown 5.41, memory 2.6.
+- 4.86 (1.99 s against 0.41 s), best of 5 runs at a load average of 17 to
+  21, with the markups widget prototypes made when a view first needs them
+  (the markups logic and the custom markups example's logic made seven each
+  at start, about 0.1 s) and no drawing of the views while the first layout
+  is laid out (eleven renders of the four views at start before, five
+  after); with a volume shown 4.64, memory 2.3.
 Where the time of the empty start went at first (samples of the main thread):
 dynamic linking 38 % (the program linked 272 shared objects, 663 were loaded
 in all, 196 of them Python extension modules); drawing the four views for the
@@ -57,6 +63,18 @@ of the markups logic and of the custom markups example 0.07 s each; the
 Welcome panel and the first show 0.5 s or more; the first drawing of the
 views 0.3 to 0.5 s. Linking the web engine (and the Qt modules it brings)
 costs 0.03 s.
+Timed inside the program at a load average of 18 to 20 after those changes
+(empty start, about 2.8 s in all under that load): the application object
+0.8 s (the Python start-up 0.33 s, of which importing the tarnel package
+with VTK's modules 0.2 s and the Qt classes of the application's libraries
+0.04 s; the settings dialog 0.05 to 0.17 s); the main window 0.2 s (mostly
+the four views with their displayable managers and controllers); the
+module libraries 0.2 s to link; the first module's set-up 0.12 to 0.19 s
+(the module libraries' VTK classes in Python, linking the DICOM libraries
+and the image toolkit's DICOM reader with its dictionaries); the modules'
+set-up 0.3 to 0.4 s (the units settings panel 0.04 s); the first show 0.1 s and
+the first paint 0.6 s, mostly the software renderer compiling the shaders of
+the drawing and of the copy to the window for each view's own context.
 """
 import os
 import sys
