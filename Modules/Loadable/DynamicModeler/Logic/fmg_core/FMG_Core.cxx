@@ -415,29 +415,6 @@ FMG_FaceIterator& FMG_FaceIterator::Advance()
 //----------------------------------------------------------------------------
 // FMG_VertexIterator
 //----------------------------------------------------------------------------
-FMG_VertexIterator::FMG_VertexIterator(FMG_Vertex* origin)
-{
-  if (!origin || !origin->GetFace())
-  {
-    return;
-  }
-  this->Origin = origin;
-  this->Face = origin->GetFace();
-  const int index = this->Face->GetVertexIndex(origin);
-  FMG_ASSERT(index >= 0);
-  if (index < 0)
-  {
-    this->MakeEnd();
-    return;
-  }
-  this->Direction = this->Face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3));
-}
-
-void FMG_VertexIterator::MakeEnd()
-{
-  *this = FMG_VertexIterator();
-}
-
 FMG_Face* FMG_VertexIterator::GetLeftFace()
 {
   if (this->PreviousFace)
@@ -463,7 +440,7 @@ FMG_Vertex* FMG_VertexIterator::GetLeftVertex()
   return left ? left->GetVertex(this->Origin, this->Direction) : nullptr;
 }
 
-FMG_VertexIterator& FMG_VertexIterator::operator++()
+FMG_VertexIterator& FMG_VertexIterator::Advance()
 {
   if (!this->Origin || !this->Direction)
   {
@@ -793,9 +770,10 @@ void FMG_Mesh::BuildConnectivity()
   const std::uint32_t vertexCount = this->GetNbrVertex();
   const std::size_t faceCount = this->Faces.size();
   // The vertex ids of each face, read once (NoVertex for a missing vertex or
-  // an id beyond the table).
-  constexpr std::uint64_t NoVertex = UINT64_MAX;
-  std::vector<std::uint64_t> cornerIds(3 * faceCount, NoVertex);
+  // an id beyond the table; ids and face positions fit 32 bits, as the
+  // table counts do).
+  constexpr std::uint32_t NoVertex = UINT32_MAX;
+  std::vector<std::uint32_t> cornerIds(3 * faceCount, NoVertex);
   // The faces of each vertex as face table positions, in table order, in
   // one flat table: vertex v's faces are facesOfVertex[start[v]] ..
   // facesOfVertex[start[v + 1] - 1].
@@ -820,7 +798,7 @@ void FMG_Mesh::BuildConnectivity()
       FMG_ASSERT(id < vertexCount);
       if (id < vertexCount)
       {
-        cornerIds[3 * f + k] = id;
+        cornerIds[3 * f + k] = static_cast<std::uint32_t>(id);
         ++start[id + 1];
       }
     }
@@ -829,14 +807,14 @@ void FMG_Mesh::BuildConnectivity()
   {
     start[v + 1] += start[v];
   }
-  std::vector<std::size_t> facesOfVertex(start[vertexCount]);
+  std::vector<std::uint32_t> facesOfVertex(start[vertexCount]);
   {
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
     for (std::size_t corner = 0; corner < cornerIds.size(); ++corner)
     {
       if (cornerIds[corner] != NoVertex)
       {
-        facesOfVertex[fill[cornerIds[corner]]++] = corner / 3;
+        facesOfVertex[fill[cornerIds[corner]]++] = static_cast<std::uint32_t>(corner / 3);
       }
     }
   }
@@ -849,8 +827,8 @@ void FMG_Mesh::BuildConnectivity()
     }
     for (std::uint32_t i = 0; i < 3; ++i)
     {
-      const std::uint64_t idA = cornerIds[3 * f + (i + 1) % 3];
-      const std::uint64_t idB = cornerIds[3 * f + (i + 2) % 3];
+      const std::uint32_t idA = cornerIds[3 * f + (i + 1) % 3];
+      const std::uint32_t idB = cornerIds[3 * f + (i + 2) % 3];
       if (idA == NoVertex || idB == NoVertex)
       {
         face->SetFaceNeighbor(nullptr, i);
@@ -859,10 +837,10 @@ void FMG_Mesh::BuildConnectivity()
       // The first face other than this one in both lists: both are sorted,
       // so one merge walk finds it.
       FMG_Face* neighbor = nullptr;
-      const std::size_t* x = facesOfVertex.data() + start[idA];
-      const std::size_t* const xEnd = facesOfVertex.data() + start[idA + 1];
-      const std::size_t* y = facesOfVertex.data() + start[idB];
-      const std::size_t* const yEnd = facesOfVertex.data() + start[idB + 1];
+      const std::uint32_t* x = facesOfVertex.data() + start[idA];
+      const std::uint32_t* const xEnd = facesOfVertex.data() + start[idA + 1];
+      const std::uint32_t* y = facesOfVertex.data() + start[idB];
+      const std::uint32_t* const yEnd = facesOfVertex.data() + start[idB + 1];
       while (x != xEnd && y != yEnd)
       {
         if (*x < *y)

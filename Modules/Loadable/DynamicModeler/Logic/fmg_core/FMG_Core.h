@@ -369,6 +369,27 @@ private:
   FMG_Face(const FMG_Face&) = delete;
 };
 
+/// Where a walk around \a origin starts: its face, with in \a next the
+/// vertex that follows \a origin in that face; none (and no next vertex)
+/// when \a origin has no face or, with the check message, is not in it.
+inline FMG_Face* FMG_WalkStart(FMG_Vertex* origin, FMG_Vertex*& next)
+{
+  next = nullptr;
+  FMG_Face* face = origin ? origin->GetFace() : nullptr;
+  if (!face)
+  {
+    return nullptr;
+  }
+  const int index = face->GetVertexIndex(origin);
+  FMG_ASSERT(index >= 0);
+  if (index < 0)
+  {
+    return nullptr;
+  }
+  next = face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3));
+  return face;
+}
+
 /// Walks the faces around a vertex.
 class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_FaceIterator
 {
@@ -376,20 +397,8 @@ public:
   FMG_FaceIterator() = default;
   explicit FMG_FaceIterator(FMG_Vertex* origin)
   {
-    if (!origin || !origin->GetFace())
-    {
-      return;
-    }
-    this->Origin = origin;
-    this->Face = origin->GetFace();
-    const int index = this->Face->GetVertexIndex(origin);
-    FMG_ASSERT(index >= 0);
-    if (index < 0)
-    {
-      this->MakeEnd();
-      return;
-    }
-    this->Left = this->Face->GetVertex(static_cast<std::uint32_t>((index + 1) % 3));
+    this->Face = FMG_WalkStart(origin, this->Left);
+    this->Origin = this->Face ? origin : nullptr;
   }
   FMG_Face* operator*() const { return this->Face; }
   /// The marching walks the faces around every vertex it updates: the step
@@ -440,9 +449,31 @@ class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_VertexIterator
 {
 public:
   FMG_VertexIterator() = default;
-  explicit FMG_VertexIterator(FMG_Vertex* origin);
+  explicit FMG_VertexIterator(FMG_Vertex* origin)
+  {
+    this->Face = FMG_WalkStart(origin, this->Direction);
+    this->Origin = this->Face ? origin : nullptr;
+  }
   FMG_Vertex* operator*() const { return this->Direction; }
-  FMG_VertexIterator& operator++();
+  /// The step to the next neighbour of the fan is inline (as that of the
+  /// face iterator); the walk back at a boundary and the end are in Advance.
+  FMG_VertexIterator& operator++()
+  {
+    if (this->Origin && this->Direction && this->Face && this->Steps < FMG_FaceIterator::MaximumSteps)
+    {
+      FMG_Vertex* third = this->Face->GetVertex(this->Origin, this->Direction);
+      FMG_Face* next = third ? this->Face->GetFaceNeighbor(this->Origin, third) : nullptr;
+      if (third && !(next && next == this->Origin->GetFace()))
+      {
+        ++this->Steps;
+        this->PreviousFace = this->Face;
+        this->Face = next;
+        this->Direction = third;
+        return *this;
+      }
+    }
+    return this->Advance();
+  }
   bool operator==(const FMG_VertexIterator& other) const
   {
     return this->Face == other.Face && this->Origin == other.Origin && this->Direction == other.Direction &&
@@ -455,7 +486,8 @@ public:
   FMG_Vertex* GetLeftVertex();
 
 private:
-  void MakeEnd();
+  FMG_VertexIterator& Advance();
+  void MakeEnd() { *this = FMG_VertexIterator(); }
   FMG_Face* Face = nullptr;
   FMG_Vertex* Origin = nullptr;
   FMG_Vertex* Direction = nullptr;
