@@ -110,6 +110,10 @@ public:
   void critical(const QString& text) const { this->log(text, ctkErrorLogLevel::Critical); }
   void info(const QString& text) const { this->log(text, ctkErrorLogLevel::Info); }
 
+  /// Why the download of \a reply failed: the network's reason and, for a
+  /// transfer cut short, how much of the archive arrived.
+  static QString downloadProblem(QNetworkReply* reply);
+
   // Catalogue metadata and its cache.
   bool isExtensionsMetadataUpdateDue() const;
   /// Writing the catalogue's metadata to the cache file, with the time and
@@ -2311,6 +2315,21 @@ bool qTarnelExtensionsManagerModelPrivate::verifiedDownload(qTarnelExtensionDown
   return true;
 }
 
+QString qTarnelExtensionsManagerModelPrivate::downloadProblem(QNetworkReply* reply)
+{
+  QString problem = reply->errorString();
+  bool known = false;
+  const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+  const qint64 received = reply->bytesAvailable();
+  if (known && total > 0 && received < total)
+  {
+    problem += qTarnelExtensionsManagerModel::tr(": %1 of %2 bytes arrived, the archive is incomplete")
+                 .arg(received)
+                 .arg(total);
+  }
+  return problem;
+}
+
 void qTarnelExtensionsManagerModelPrivate::finishTask(qTarnelExtensionDownloadTask* task)
 {
   Q_Q(qTarnelExtensionsManagerModel);
@@ -2493,7 +2512,7 @@ void qTarnelExtensionsManagerModel::onInstallDownloadFinished(qTarnelExtensionDo
   emit this->downloadFinished(reply);
   if (reply->error() != QNetworkReply::NoError)
   {
-    d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" + reply->errorString() + ")");
+    d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" + d->downloadProblem(reply) + ")");
     d->finishTask(task);
     return;
   }
@@ -2720,7 +2739,8 @@ void qTarnelExtensionsManagerModel::onUpdateDownloadFinished(qTarnelExtensionDow
   const QString name = task->extensionName();
   if (reply->error() != QNetworkReply::NoError)
   {
-    d->critical(tr("Failed downloading %1 extension from %2").arg(name, reply->url().toString()));
+    d->critical(tr("Failed downloading %1 extension from %2").arg(name, reply->url().toString()) + " ("
+      + d->downloadProblem(reply) + ")");
     d->finishTask(task);
     return;
   }

@@ -36,6 +36,10 @@ public:
   QIcon extensionIcon(const QString& extensionName, const QUrl& url);
   qTarnelExtensionsItemWidget* itemWidget(const QString& extensionName) const;
   static void boundedRange(qlonglong& received, qlonglong& total);
+  /// Hides the progress of the rows whose download is no longer running and
+  /// shows their buttons again: a download that fails sends no last
+  /// progress, and its row would keep a half-full bar and no Install button.
+  void hideEndedDownloads();
 
   QNetworkAccessManager NetworkManager;
   QHash<QString, QNetworkReply*> IconDownloads;
@@ -54,6 +58,35 @@ QListWidgetItem* qTarnelExtensionsLocalWidgetPrivate::extensionItem(const QStrin
     return nullptr;
   }
   return q->item(found.at(0).row());
+}
+
+void qTarnelExtensionsLocalWidgetPrivate::hideEndedDownloads()
+{
+  Q_Q(qTarnelExtensionsLocalWidget);
+  if (!this->Model)
+  {
+    return;
+  }
+  const QStringList tasks = this->Model->activeTasks();
+  QStringList ended;
+  for (int row = 0; row < q->count(); ++row)
+  {
+    QListWidgetItem* item = q->item(row);
+    auto* widget = qobject_cast<qTarnelExtensionsItemWidget*>(q->itemWidget(item));
+    const QString name = item->data(NameRole).toString();
+    if (!widget || (widget->ButtonBox->InstallProgress->isHidden() && widget->ButtonBox->UpdateProgress->isHidden())
+      || tasks.contains(QString("install %1 extension").arg(name)))
+    {
+      continue;
+    }
+    widget->ButtonBox->InstallProgress->hide();
+    widget->ButtonBox->UpdateProgress->hide();
+    ended << name;
+  }
+  for (const QString& name : ended)
+  {
+    this->updateExtensionItem(name);
+  }
 }
 
 qTarnelExtensionsItemWidget* qTarnelExtensionsLocalWidgetPrivate::itemWidget(const QString& extensionName) const
@@ -301,6 +334,7 @@ void qTarnelExtensionsLocalWidget::setExtensionsManagerModel(qTarnelExtensionsMa
     SLOT(setExtensionUpdateDownloadProgress(QString, qlonglong, qlonglong)));
   connect(model, SIGNAL(installDownloadProgress(QString, qlonglong, qlonglong)), this,
     SLOT(setExtensionInstallDownloadProgress(QString, qlonglong, qlonglong)));
+  connect(model, &qTarnelExtensionsManagerModel::activeTasksChanged, this, [d]() { d->hideEndedDownloads(); });
   this->onModelUpdated();
 }
 

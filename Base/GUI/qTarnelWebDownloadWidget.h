@@ -4,6 +4,7 @@
 #include "qTarnelBaseQTGUIExport.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QWebEngineDownloadItem;
 
@@ -19,6 +20,15 @@ public:
 
 public slots:
   void handleDownload(QWebEngineDownloadItem* download);
+
+private:
+  /// Shows the progress of \a download and what follows its end, in place
+  /// of the download followed so far.
+  void follow(QWebEngineDownloadItem* download);
+
+  QPointer<QWebEngineDownloadItem> Current;
+  /// Whether the file goes into the scene when it has arrived.
+  bool LoadIt = false;
 };
 
 #endif

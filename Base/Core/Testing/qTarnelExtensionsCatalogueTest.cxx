@@ -98,6 +98,18 @@ QJsonObject extension(const QString& name, const QString& revision, const QStrin
     { "archive_name", name + "-" + revision + ".zip" }, { "entries", entries } };
 }
 
+/// Whether \a message says that the connection closed when half of an
+/// archive of more than 200,000 bytes had arrived (what the test server
+/// sends of a truncated download).
+bool halfOfTheArchiveArrived(const QString& message)
+{
+  const QRegularExpressionMatch match =
+    QRegularExpression(R"(\(Connection closed: (\d+) of (\d+) bytes arrived, the archive is incomplete\)$)").match(message);
+  const qint64 received = match.captured(1).toLongLong();
+  const qint64 total = match.captured(2).toLongLong();
+  return match.hasMatch() && total > 200000 && received == total / 2;
+}
+
 void writeSettings(const QString& file, const QString& key, const QVariant& value)
 {
   QSettings settings(file, QSettings::IniFormat);
@@ -152,6 +164,7 @@ private slots:
   void serverThatDoesNotAnswer_data();
   void serverThatDoesNotAnswer();
   void updateInstalledAtNextStart();
+  void updateCutShortChangesNothing();
   void uninstallRemovesIt();
   void dependenciesComeAlong();
   void localArchiveWithUnsafeEntries_data();
@@ -408,7 +421,8 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads_data()
   QTest::addColumn<QString>("message");
   QTest::newRow("wrong checksum") << "checksum" << "the catalogue expects";
   QTest::newRow("no checksum") << "no_checksum" << "no checksum";
-  QTest::newRow("truncated download") << "truncate" << "Failed downloading";
+  // The connection closes half-way through the archive.
+  QTest::newRow("truncated download") << "truncate" << "bytes arrived, the archive is incomplete";
   QTest::newRow("entry with ..") << "dotdot" << "Failed to extract";
   QTest::newRow("absolute entry") << "absolute" << "Failed to extract";
 }
@@ -460,8 +474,14 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
   QVERIFY(QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().isEmpty());
   const QStringList problems = criticalMessages(log);
   QVERIFY2(problems.filter(message).size() >= 1, qPrintable(problems.join("\n")));
-  // Nothing half-extracted stays beside the install folder.
+  if (change == "truncate")
+  {
+    QVERIFY2(halfOfTheArchiveArrived(problems.filter(message).at(0)), qPrintable(problems.join("\n")));
+  }
+  // Nothing half-extracted stays beside the install folder, no archive in
+  // the temporary folder.
   QCOMPARE(QDir(this->InstallPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+  QCOMPARE(QDir(QDir::tempPath()).entryList(QStringList{ "Hello-1.zip*" }, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void qTarnelExtensionsCatalogueTest::serverThatDoesNotAnswer_data()
@@ -542,6 +562,49 @@ void qTarnelExtensionsCatalogueTest::updateInstalledAtNextStart()
   QCOMPARE(next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
     QString("2"));
   QVERIFY(QDir(this->InstallPath + "/.updates").entryList(QDir::Files).isEmpty());
+}
+
+void qTarnelExtensionsCatalogueTest::updateCutShortChangesNothing()
+{
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+    QVERIFY(model->downloadAndInstallExtensionByName("Hello", true, true));
+  }
+  // Revision 2's archive: the connection closes half-way through.
+  QJsonObject hello = extension("Hello", "2", "NA", "class Y: pass\n");
+  QJsonObject entries = hello.value("entries").toObject();
+  entries.insert("Hello-linux-amd64/lib/Tarnel-5.12/qt-scripted-modules/big.txt", QString(200000, 'x'));
+  hello["entries"] = entries;
+  hello["truncate"] = true;
+  this->Server->setExtensions(QJsonArray{ hello });
+
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  model->aboutToLoadExtensions();
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  model->checkForExtensionsUpdates();
+  QCOMPARE(model->availableUpdateExtensions(), QStringList{ "Hello" });
+  QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+  QSignalSpy scheduled(model.data(), SIGNAL(extensionScheduledForUpdate(QString)));
+  QVERIFY(model->scheduleExtensionForUpdate("Hello"));
+  QVERIFY(model->waitForAllTasksCompletion(10000));
+  const QStringList problems = criticalMessages(log);
+  QCOMPARE(problems.size(), 1);
+  QVERIFY2(problems.at(0).startsWith("Failed downloading Hello extension from " + this->Server->url()), qPrintable(problems.at(0)));
+  QVERIFY2(halfOfTheArchiveArrived(problems.at(0)), qPrintable(problems.at(0)));
+  // Nothing kept for the next start.
+  QCOMPARE(scheduled.count(), 0);
+  QVERIFY(model->scheduledForUpdateExtensions().isEmpty());
+  QVERIFY(QDir(this->InstallPath + "/.updates").entryList(QDir::Files | QDir::Hidden).isEmpty());
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  QStringList updated;
+  QVERIFY(next->updateScheduledExtensions(updated));
+  QVERIFY(updated.isEmpty());
+  QFile module(this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules/Hello.py");
+  QVERIFY(module.open(QIODevice::ReadOnly));
+  QCOMPARE(module.readAll(), QByteArray("class X: pass\n"));
+  QCOMPARE(next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
+    QString("1"));
 }
 
 void qTarnelExtensionsCatalogueTest::uninstallRemovesIt()

@@ -25,6 +25,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -76,6 +78,7 @@ private slots:
   void dialogOpensWithInstalledList();
   void installFromRowOffersRestart();
   void uninstallAndCancelLeaveNoRestart();
+  void installCutShortIsReported();
   void rowFollowsRoles_data();
   void rowFollowsRoles();
   void searchFiltersRows();
@@ -217,6 +220,54 @@ void qTarnelExtensionsWidgetsTest::uninstallAndCancelLeaveNoRestart()
   QVERIFY(!this->model()->isExtensionScheduledForUninstall("Alpha"));
   QVERIFY(!dialog.restartRequested());
   QVERIFY(dialog.findChild<QLabel*>("RestartRequestedLabel")->isHidden());
+}
+
+void qTarnelExtensionsWidgetsTest::installCutShortIsReported()
+{
+  // Gamma's archive: the connection closes half-way through.
+  QJsonObject gamma = catalogueEntry("Gamma", "1");
+  QJsonObject entries = gamma.value("entries").toObject();
+  entries.insert("Gamma-linux-amd64/lib/Tarnel-5.12/qt-scripted-modules/big.txt", QString(200000, 'x'));
+  gamma["entries"] = entries;
+  gamma["truncate"] = true;
+  this->writeCatalogue(QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5"), gamma });
+  QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  this->model()->setExtensionBookmarked("Gamma", true);
+  qTarnelExtensionsManagerDialog dialog;
+  dialog.setExtensionsManagerModel(this->model());
+  dialog.show();
+  auto* list = dialog.findChild<qTarnelExtensionsLocalWidget*>("ExtensionsLocalWidget");
+  auto* row = qobject_cast<qTarnelExtensionsItemWidget*>(list->extensionItemWidget("Gamma"));
+  QVERIFY(row);
+  QTest::mouseClick(row->ButtonBox->InstallButton, Qt::LeftButton);
+  QVERIFY(this->model()->waitForAllTasksCompletion(10000));
+  this->writeCatalogue(QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5") });
+
+  // The window says why, in red, and nothing is installed or kept.
+  auto* messages = dialog.findChild<QMessageBox*>("ExtensionsMessageBox");
+  QVERIFY(messages);
+  QVERIFY(messages->isVisible());
+  QCOMPARE(messages->icon(), QMessageBox::Critical);
+  const QString text = messages->text();
+  QVERIFY2(text.contains("<font color=\"red\">Failed downloading: " + this->ServerUrl + "/api/v1/file/file-Gamma1/download ("
+                             "Connection closed: "),
+    qPrintable(text));
+  QVERIFY2(text.contains("bytes arrived, the archive is incomplete)</font>"), qPrintable(text));
+  QVERIFY(!this->model()->isExtensionInstalled("Gamma"));
+  QVERIFY(!dialog.restartRequested());
+  QVERIFY(dialog.findChild<QLabel*>("RestartRequestedLabel")->isHidden());
+  const QString installPath = this->revision()->value("Extensions/InstallPath").toString();
+  QVERIFY(!QFile::exists(installPath + "/Gamma"));
+  QVERIFY(!QFile::exists(installPath + "/Gamma.tnlext"));
+  QCOMPARE(QDir(QDir::tempPath()).entryList(QStringList{ "Gamma.zip*" }, QDir::Files | QDir::Hidden), QStringList());
+  // The row offers the installation again, without the progress of the
+  // download that failed.
+  row = qobject_cast<qTarnelExtensionsItemWidget*>(list->extensionItemWidget("Gamma"));
+  QVERIFY(row);
+  QVERIFY(row->ButtonBox->InstallProgress->isHidden());
+  QVERIFY(!row->ButtonBox->InstallButton->isHidden());
+  QVERIFY(row->ButtonBox->InstallButton->isEnabled());
+  QVERIFY(row->Label->text().contains("Not installed."));
 }
 
 void qTarnelExtensionsWidgetsTest::rowFollowsRoles_data()

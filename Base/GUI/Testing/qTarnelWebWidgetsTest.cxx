@@ -191,7 +191,8 @@ void qTarnelWebWidgetsTest::initTestCase()
   QVERIFY(file.open(QIODevice::WriteOnly));
   // Files a page offers for download.
   QJsonObject files{ { "cube.vtk", QJsonObject{ { "content", CubeText } } },
-    { "notes.txt", QJsonObject{ { "content", QString("notes\n").repeated(5000) } } } };
+    { "notes.txt", QJsonObject{ { "content", QString("notes\n").repeated(5000) } } },
+    { "cut.txt", QJsonObject{ { "content", QString("cut\n").repeated(50000) }, { "truncate", true } } } };
   file.write(QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", QJsonArray{ delta } }, { "files", files } })
                .toJson());
   file.close();
@@ -525,6 +526,18 @@ void qTarnelWebWidgetsTest::downloadAnswers_data()
                                       << int(QWebEngineDownloadItem::DownloadCancelled)
                                       << QStringList{ "Web download" }
                                       << "Load data into Tarnel or download to separate location.";
+  // The connection closes half-way through the file: the engine tries again
+  // a few times, then the download is ended with the reason.
+  QTest::newRow("connection closed while saving") << "cut.txt" << "Save..." << true
+                                                  << int(QWebEngineDownloadItem::DownloadCancelled)
+                                                  << QStringList{ "Web download", "Save File", "Web download" }
+                                                  << "Download of saved-connection-closed-while-saving failed: "
+                                                     "the connection closed before the whole file arrived";
+  QTest::newRow("connection closed while loading") << "cut.txt" << "Load..." << false
+                                                   << int(QWebEngineDownloadItem::DownloadCancelled)
+                                                   << QStringList{ "Web download", "Web download" }
+                                                   << "Download of cut.txt failed: the connection closed before "
+                                                      "the whole file arrived";
   // Saved below a plain file: the folder cannot be made.
   QTest::newRow("folder cannot be made") << "notes.txt" << "Save..." << true
                                          << int(QWebEngineDownloadItem::DownloadCancelled)
@@ -543,7 +556,7 @@ void qTarnelWebWidgetsTest::downloadAnswers()
   QDir(qTarnelApplication::application()->temporaryPath()).remove(file);
   const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
   QString chosen = this->Folder->filePath("saved-" + tag);
-  if (state == QWebEngineDownloadItem::DownloadCancelled && pickFile)
+  if (state == QWebEngineDownloadItem::DownloadCancelled && pickFile && file == "notes.txt")
   {
     QFile plain(this->Folder->filePath("plain-" + tag));
     QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -569,10 +582,13 @@ void qTarnelWebWidgetsTest::downloadAnswers()
     return qTarnelGUITestModal::click("OK")(dialog);
   });
   widget.setUrl(this->ServerUrl + "/files/" + file);
-  QVERIFY(waitUntil([&]() { return items.size() == 1 && items.at(0) && items.at(0)->isFinished(); }));
+  // A transfer whose connection breaks is started again by the engine a
+  // few times, each time as a new download of the same address.
+  QVERIFY(waitUntil([&]() { return !items.isEmpty() && items.last() && items.last()->isFinished(); }));
   // Nothing more comes after the end.
   QTest::qWait(300);
-  QCOMPARE(int(items.at(0)->state()), state);
+  QCOMPARE(int(items.last()->state()), state);
+  QVERIFY(items.size() == 1 || file == "cut.txt");
   QCOMPARE(modal.Titles, titles);
   QVERIFY2(lastText.isEmpty() || modal.Texts.last().startsWith(lastText), qPrintable(modal.Texts.last()));
   QVERIFY(!modal.Classes.contains("qTarnelDataDialogPrivate"));
@@ -584,11 +600,17 @@ void qTarnelWebWidgetsTest::downloadAnswers()
   }
   else
   {
+    // Nothing of it stays where it would have gone, whole or in part.
     QVERIFY(!QFile::exists(chosen));
+    QCOMPARE(QDir(this->Folder->path()).entryList(QStringList{ "saved-" + tag + "*" }, QDir::Files | QDir::Hidden),
+      QStringList());
+    QCOMPARE(QDir(qTarnelApplication::application()->temporaryPath())
+               .entryList(QStringList{ file + "*" }, QDir::Files | QDir::Hidden),
+      QStringList());
   }
   // The progress view shows only once the transfer has started.
   QCOMPARE(widget.findChild<QProgressBar*>("WebDownloadProgress") != nullptr,
-    state != int(QWebEngineDownloadItem::DownloadCancelled));
+    state != int(QWebEngineDownloadItem::DownloadCancelled) || file == "cut.txt");
 }
 
 #include "qTarnelWebWidgetsTest.moc"

@@ -15,8 +15,9 @@ test can change the catalogue while the server runs. It holds:
       "no_checksum": true,           # optional: the file record has none
       "truncate": true}],            # optional: the download stops half-way
    "release": {...},                 # served at /find (application updates)
-   "files": {"name.ext": {"content": "text"}}}  # served at /files/<name>
-                                                # as an attachment
+   "files": {"name.ext": {"content": "text",   # served at /files/<name>
+                          "truncate": true}}}  # as an attachment; truncate:
+                                               # the connection closes half-way
 
 Routes: GET /api/v1/app/<app>/extension (the records), GET
 /api/v1/item/<id>/files (one file record), GET /api/v1/file/<id>/download
@@ -180,7 +181,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_json(config.get("release", {}))
             return
         if len(parts) == 2 and parts[0] == "files" and parts[1] in config.get("files", {}):
-            self.send_data(config["files"][parts[1]].get("content", "").encode("utf-8"), attachment=parts[1])
+            served = config["files"][parts[1]]
+            self.send_data(served.get("content", "").encode("utf-8"), attachment=parts[1],
+                           truncate=served.get("truncate", False))
             return
         if len(parts) >= 2 and parts[0] == "catalog":
             body = catalogue_page(extensions)
