@@ -8,24 +8,29 @@
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
+#include <vtkCellData.h>
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkConnectivityFilter.h>
 #include <vtkGeneralTransform.h>
+#include <vtkIdList.h>
 #include <vtkIntArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSelectPolyData.h>
 #include <vtkStaticPointLocator.h>
 #include <vtkStringArray.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <queue>
 #include <string>
 #include <utility>
@@ -293,6 +298,169 @@ std::vector<vtkIdType> ShortestEdgeLoop(vtkPolyData* mesh, vtkPoints* curve)
   }
   return loop;
 }
+
+//----------------------------------------------------------------------------
+// The polygons of \a mesh for which \a take is true, with their arrays and
+// only the points they use.
+vtkSmartPointer<vtkPolyData> PolygonsWhere(vtkPolyData* mesh, const std::function<bool(vtkIdType)>& take)
+{
+  vtkNew<vtkIdList> cellIds;
+  vtkNew<vtkCellArray> polys;
+  auto iterator = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
+  for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell())
+  {
+    if (take(iterator->GetCurrentCellId()))
+    {
+      vtkIdType count = 0;
+      const vtkIdType* ids = nullptr;
+      iterator->GetCurrentCell(count, ids);
+      polys->InsertNextCell(count, ids);
+      cellIds->InsertNextId(iterator->GetCurrentCellId());
+    }
+  }
+  vtkNew<vtkPolyData> part;
+  part->SetPoints(mesh->GetPoints());
+  part->GetPointData()->PassData(mesh->GetPointData());
+  part->SetPolys(polys);
+  vtkNew<vtkIdList> newIds;
+  newIds->SetNumberOfIds(cellIds->GetNumberOfIds());
+  std::iota(newIds->begin(), newIds->end(), 0);
+  part->GetCellData()->CopyAllocate(mesh->GetCellData(), cellIds->GetNumberOfIds());
+  part->GetCellData()->CopyData(mesh->GetCellData(), cellIds, newIds);
+  return vtkTarnelDynamicModelerTool::RemoveUnusedPoints(part);
+}
+
+//----------------------------------------------------------------------------
+// Splits the polygons of \a mesh into the regions the closed \a loop of
+// mesh vertices divides it into (polygons joined by an edge that is not a
+// step of the loop share a region) and returns, in \a inside, the region
+// of the polygon at the mesh point nearest \a closestPoint, or without one
+// the smallest region (fewest polygons) along the loop; \a outside gets
+// every other polygon. Both are empty without a loop.
+void SplitAlongLoop(vtkPolyData* mesh, const std::vector<vtkIdType>& loop, const double* closestPoint,
+                    vtkSmartPointer<vtkPolyData>& inside, vtkSmartPointer<vtkPolyData>& outside)
+{
+  inside = vtkSmartPointer<vtkPolyData>::New();
+  outside = vtkSmartPointer<vtkPolyData>::New();
+  vtkCellArray* polys = mesh->GetPolys();
+  const vtkIdType numberOfPolys = polys ? polys->GetNumberOfCells() : 0;
+  if (loop.size() < 3 || numberOfPolys == 0)
+  {
+    return;
+  }
+  using Edge = std::pair<vtkIdType, vtkIdType>;
+  auto edge = [](vtkIdType a, vtkIdType b) { return a < b ? Edge(a, b) : Edge(b, a); };
+  std::vector<Edge> loopEdges;
+  for (size_t i = 0; i < loop.size(); ++i)
+  {
+    loopEdges.push_back(edge(loop[i], loop[(i + 1) % loop.size()]));
+  }
+  std::sort(loopEdges.begin(), loopEdges.end());
+
+  // Every side of every polygon, sorted so that the polygons sharing an
+  // edge stand together.
+  std::vector<std::pair<Edge, vtkIdType>> sides;
+  sides.reserve(static_cast<size_t>(polys->GetNumberOfConnectivityIds()));
+  vtkIdType cellId = 0;
+  auto iterator = vtk::TakeSmartPointer(polys->NewIterator());
+  for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell(), ++cellId)
+  {
+    vtkIdType count = 0;
+    const vtkIdType* ids = nullptr;
+    iterator->GetCurrentCell(count, ids);
+    for (vtkIdType k = 0; k < count; ++k)
+    {
+      sides.emplace_back(edge(ids[k], ids[(k + 1) % count]), cellId);
+    }
+  }
+  std::sort(sides.begin(), sides.end());
+
+  std::vector<vtkIdType> parent(static_cast<size_t>(numberOfPolys));
+  std::iota(parent.begin(), parent.end(), 0);
+  auto root = [&parent](vtkIdType c)
+  {
+    while (parent[c] != c)
+    {
+      parent[c] = parent[parent[c]];
+      c = parent[c];
+    }
+    return c;
+  };
+  std::vector<size_t> loopSides; // the first side of each run on a loop edge
+  for (size_t begin = 0; begin < sides.size();)
+  {
+    size_t end = begin + 1;
+    while (end < sides.size() && sides[end].first == sides[begin].first)
+    {
+      ++end;
+    }
+    if (std::binary_search(loopEdges.begin(), loopEdges.end(), sides[begin].first))
+    {
+      for (size_t k = begin; k < end; ++k)
+      {
+        loopSides.push_back(k);
+      }
+    }
+    else
+    {
+      for (size_t k = begin + 1; k < end; ++k)
+      {
+        const vtkIdType a = root(sides[begin].second);
+        const vtkIdType b = root(sides[k].second);
+        if (a != b)
+        {
+          parent[std::max(a, b)] = std::min(a, b);
+        }
+      }
+    }
+    begin = end;
+  }
+  std::vector<vtkIdType> region(static_cast<size_t>(numberOfPolys));
+  std::vector<vtkIdType> size(static_cast<size_t>(numberOfPolys), 0);
+  for (vtkIdType c = 0; c < numberOfPolys; ++c)
+  {
+    region[c] = root(c);
+    ++size[region[c]];
+  }
+
+  vtkIdType insideRegion = -1;
+  if (closestPoint)
+  {
+    vtkNew<vtkStaticPointLocator> locator;
+    locator->SetDataSet(mesh);
+    locator->BuildLocator();
+    const vtkIdType nearest = locator->FindClosestPoint(closestPoint);
+    cellId = 0;
+    for (iterator->GoToFirstCell(); insideRegion < 0 && !iterator->IsDoneWithTraversal();
+         iterator->GoToNextCell(), ++cellId)
+    {
+      vtkIdType count = 0;
+      const vtkIdType* ids = nullptr;
+      iterator->GetCurrentCell(count, ids);
+      if (std::find(ids, ids + count, nearest) != ids + count)
+      {
+        insideRegion = region[cellId];
+      }
+    }
+  }
+  if (insideRegion < 0)
+  {
+    for (size_t k : loopSides)
+    {
+      const vtkIdType r = region[sides[k].second];
+      if (insideRegion < 0 || size[r] < size[insideRegion])
+      {
+        insideRegion = r;
+      }
+    }
+  }
+  if (insideRegion < 0)
+  {
+    return;
+  }
+  inside = PolygonsWhere(mesh, [&](vtkIdType c) { return region[c] == insideRegion; });
+  outside = PolygonsWhere(mesh, [&](vtkIdType c) { return region[c] != insideRegion; });
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -330,21 +498,14 @@ vtkTarnelDynamicModelerCurveCutTool::vtkTarnelDynamicModelerCurveCutTool()
   this->InputModelToWorldTransformFilter->SetInputConnection(this->InputModelNodeCleaner->GetOutputPort());
   this->InputModelToWorldTransformFilter->SetTransform(this->InputModelToWorldTransform);
 
-  // The loop selector follows the mesh edges from loop point to loop point,
-  // choosing at each vertex the edge heading closest to the next point. Cut
-  // along mesh edges, it is given the vertices of the shortest edge path
-  // through the curve's points, so that each of its steps is one edge of
-  // that path.
+  // The loop selector gives the straight cut its selection scalars. Along
+  // mesh edges the tool splits the surface itself, along the shortest edge
+  // path through the curve's points.
   this->SelectionFilter = vtkSmartPointer<vtkSelectPolyData>::New();
   this->SelectionFilter->SetInputConnection(this->InputModelToWorldTransformFilter->GetOutputPort());
 
   this->ClipFilter = vtkSmartPointer<vtkClipPolyData>::New();
   this->ClipFilter->InsideOutOn();
-
-  // The selector's outputs keep every point of the input; its cells are all
-  // an output holds along mesh edges, so the unused points are dropped.
-  this->UsedPointsCleaner = vtkSmartPointer<vtkCleanPolyData>::New();
-  SetUpKeepingCleaner(this->UsedPointsCleaner);
 
   this->ConnectivityFilter = vtkSmartPointer<vtkConnectivityFilter>::New();
   this->ConnectivityFilter->SetInputConnection(this->ClipFilter->GetOutputPort(0));
@@ -394,9 +555,10 @@ bool vtkTarnelDynamicModelerCurveCutTool::RunInternal(vtkKSDLDynamicModelerNode*
 
   vtkKSDLMarkupsFiducialNode* insidePoint =
     vtkKSDLMarkupsFiducialNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_INSIDE_POINT_ROLE));
-  if (insidePoint && insidePoint->GetNumberOfControlPoints() > 0)
+  double position[3] = { 0.0, 0.0, 0.0 };
+  const bool hasInsidePoint = insidePoint && insidePoint->GetNumberOfControlPoints() > 0;
+  if (hasInsidePoint)
   {
-    double position[3] = { 0.0, 0.0, 0.0 };
     insidePoint->GetNthControlPointPositionWorld(0, position);
     this->SelectionFilter->SetSelectionModeToClosestPointRegion();
     this->SelectionFilter->SetClosestPoint(position);
@@ -410,27 +572,8 @@ bool vtkTarnelDynamicModelerCurveCutTool::RunInternal(vtkKSDLDynamicModelerNode*
   // with the default, straight.
   const bool straightCut = this->GetNthInputParameterValue(0, parameterNode).ToInt() != 0;
   this->SelectionFilter->SetGenerateSelectionScalars(straightCut);
-
-  // Cut straight, the selection scalars measure the distance to the curve
-  // itself. Along mesh edges, the loop is the shortest edge path.
-  vtkSmartPointer<vtkPoints> loop = curvePoints;
-  if (!straightCut)
-  {
-    this->InputModelToWorldTransformFilter->Update();
-    vtkPolyData* worldMesh = this->InputModelToWorldTransformFilter->GetOutput();
-    const std::vector<vtkIdType> edgeLoop = ShortestEdgeLoop(worldMesh, curvePoints);
-    if (!edgeLoop.empty())
-    {
-      loop = vtkSmartPointer<vtkPoints>::New();
-      loop->SetDataTypeToDouble();
-      loop->SetNumberOfPoints(static_cast<vtkIdType>(edgeLoop.size()));
-      for (size_t i = 0; i < edgeLoop.size(); ++i)
-      {
-        loop->SetPoint(static_cast<vtkIdType>(i), worldMesh->GetPoint(edgeLoop[i]));
-      }
-    }
-  }
-  this->SelectionFilter->SetLoop(loop);
+  // Cut straight, the selection scalars measure the distance to the curve.
+  this->SelectionFilter->SetLoop(curvePoints);
 
   vtkSmartPointer<vtkPolyData> insideResult;
   vtkSmartPointer<vtkPolyData> outsideResult;
@@ -460,18 +603,32 @@ bool vtkTarnelDynamicModelerCurveCutTool::RunInternal(vtkKSDLDynamicModelerNode*
   }
   else
   {
-    this->SelectionFilter->SetGenerateUnselectedOutput(outputOutside != nullptr);
-    this->OutputWorldToModelTransformFilter->SetInputConnection(this->UsedPointsCleaner->GetOutputPort());
+    // Along mesh edges the surface's triangles are shared out by the loop
+    // here: the toolkit's selector, giving out cells, reserves memory that
+    // grows with the square of their number (it fails on surfaces of a
+    // hundred thousand triangles).
+    this->InputModelToWorldTransformFilter->Update();
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->PassVertsOff();
+    triangles->PassLinesOff();
+    triangles->SetInputData(this->InputModelToWorldTransformFilter->GetOutput());
+    triangles->Update();
+    vtkPolyData* mesh = triangles->GetOutput();
+    vtkSmartPointer<vtkPolyData> insideCells;
+    vtkSmartPointer<vtkPolyData> outsideCells;
+    SplitAlongLoop(mesh, ShortestEdgeLoop(mesh, curvePoints), hasInsidePoint ? position : nullptr, insideCells,
+                   outsideCells);
     if (outputInside)
     {
-      this->UsedPointsCleaner->SetInputConnection(this->SelectionFilter->GetOutputPort(0));
+      this->OutputWorldToModelTransformFilter->SetInputData(insideCells);
       insideResult = mapToOutput(outputInside);
     }
     if (outputOutside)
     {
-      this->UsedPointsCleaner->SetInputConnection(this->SelectionFilter->GetOutputPort(1));
+      this->OutputWorldToModelTransformFilter->SetInputData(outsideCells);
       outsideResult = mapToOutput(outputOutside);
     }
+    this->OutputWorldToModelTransformFilter->RemoveAllInputConnections(0);
   }
 
   if (outputInside)

@@ -42,7 +42,6 @@ protected:
   vtkSmartPointer<vtkTransformPolyDataFilter> InputModelToWorldTransformFilter;
   vtkSmartPointer<vtkSelectPolyData> SelectionFilter;
   vtkSmartPointer<vtkClipPolyData> ClipFilter;
-  vtkSmartPointer<vtkCleanPolyData> UsedPointsCleaner;
   vtkSmartPointer<vtkConnectivityFilter> ConnectivityFilter;
   vtkSmartPointer<vtkGeneralTransform> OutputWorldToModelTransform;
   vtkSmartPointer<vtkTransformPolyDataFilter> OutputWorldToModelTransformFilter;

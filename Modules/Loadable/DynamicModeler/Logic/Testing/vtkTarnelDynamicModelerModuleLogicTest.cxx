@@ -2435,15 +2435,18 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutAlongMeshEdges_data()
   QTest::addColumn<double>("tilt");
   QTest::addColumn<int>("count");
   QTest::addColumn<bool>("linear");
+  QTest::addColumn<int>("resolution");
   // A spline's interpolated points lie close together: the cut follows the
   // curve. Straight between a few points, the loop is the shortest edge
   // path from point to point, which on a latitude-longitude mesh runs
   // anywhere between the great circle and the mesh lines.
-  QTest::newRow("tilted small circle, spline through 16 points") << 3.0 << 30.0 << 16 << false;
-  QTest::newRow("tilted small circle, spline through 24 points") << 6.0 << 50.0 << 24 << false;
-  QTest::newRow("tilted great circle, spline through 8 points") << 0.0 << 35.0 << 8 << false;
-  QTest::newRow("tilted great circle, straight between 6 points") << 0.0 << 20.0 << 6 << true;
-  QTest::newRow("tilted great circle, straight between 3 points") << 0.0 << 60.0 << 3 << true;
+  QTest::newRow("tilted small circle, spline through 16 points") << 3.0 << 30.0 << 16 << false << 128;
+  QTest::newRow("tilted small circle, spline through 24 points") << 6.0 << 50.0 << 24 << false << 128;
+  QTest::newRow("tilted great circle, spline through 8 points") << 0.0 << 35.0 << 8 << false << 128;
+  QTest::newRow("tilted great circle, straight between 6 points") << 0.0 << 20.0 << 6 << true << 128;
+  QTest::newRow("tilted great circle, straight between 3 points") << 0.0 << 60.0 << 3 << true << 128;
+  // Large enough that reserving memory by the square of the cell count fails.
+  QTest::newRow("tilted small circle on 180 000 triangles") << 2.0 << 15.0 << 16 << false << 300;
 }
 
 void vtkTarnelDynamicModelerModuleLogicTester::curveCutAlongMeshEdges()
@@ -2452,9 +2455,10 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutAlongMeshEdges()
   QFETCH(double, tilt);
   QFETCH(int, count);
   QFETCH(bool, linear);
+  QFETCH(int, resolution);
   const double radius = 10.0;
   vtkNew<vtkKSDLScene> scene;
-  vtkSmartPointer<vtkPolyData> surface = Sphere(radius, 128);
+  vtkSmartPointer<vtkPolyData> surface = Sphere(radius, resolution);
   vtkKSDLModelNode* sphere = AddModel(scene, "sphere", surface);
   vtkKSDLModelNode* inside = AddModel(scene, "inside", nullptr);
   vtkKSDLModelNode* outside = AddModel(scene, "outside", nullptr);
@@ -2521,6 +2525,10 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutAlongMeshEdges()
     borderPoints->GetPoint(i, p);
     const vtkIdType id = vertices->FindClosestPoint(p);
     QCOMPARE(vtkMath::Distance2BetweenPoints(p, surface->GetPoint(id)), 0.0);
+  }
+  if (surface->GetNumberOfPolys() > 100000)
+  {
+    return; // the toolkit's search below takes seconds here
   }
   vtkNew<vtkPoints> curvePoints;
   curve->GetCurvePointsWorld(curvePoints);
