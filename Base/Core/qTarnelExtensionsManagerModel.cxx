@@ -1137,6 +1137,565 @@ void addConvertedServerValues(
     }
   }
 }
+
+/// Reads the catalogue's answer (a JSON array of records, or one record)
+/// straight into the metadata addConvertedServerValues() makes of each
+/// record, without building the JSON document first: with thousands of
+/// records that took as long again as the reading. The members of each
+/// object are taken in key order, the last of equal keys kept, as the JSON
+/// document does. Anything it does not take on, or that is not valid JSON,
+/// makes it give up (false); the answer is then read the general way, which
+/// also says where it is wrong.
+class ConvertedRecordsReader
+{
+public:
+  ConvertedRecordsReader(const QByteArray& text, const ServerKeyRules& rules)
+    : At(text.constData())
+    , End(text.constData() + text.size())
+    , Rules(rules)
+  {
+  }
+
+  bool read(QList<QVariantMap>& records)
+  {
+    records.clear();
+    this->skipSpace();
+    if (this->At == this->End)
+    {
+      return false;
+    }
+    if (*this->At == '{')
+    {
+      QVariantMap metadata;
+      if (!this->readRecord(metadata))
+      {
+        return false;
+      }
+      records << metadata;
+    }
+    else if (*this->At == '[')
+    {
+      ++this->At;
+      this->skipSpace();
+      if (this->At != this->End && *this->At == ']')
+      {
+        ++this->At;
+      }
+      else
+      {
+        while (true)
+        {
+          this->skipSpace();
+          QVariantMap metadata;
+          if (this->At == this->End || *this->At != '{' || !this->readRecord(metadata))
+          {
+            return false;
+          }
+          records << metadata;
+          bool closed = false;
+          if (!this->endOfItem(']', closed))
+          {
+            return false;
+          }
+          if (closed)
+          {
+            break;
+          }
+        }
+      }
+    }
+    else
+    {
+      return false;
+    }
+    this->skipSpace();
+    return this->At == this->End;
+  }
+
+private:
+  struct Member
+  {
+    enum Kind
+    {
+      Text,
+      Flag,
+      Other,
+      Object
+    };
+    QString Key;
+    Kind Type = Other;
+    QString String;
+    bool Boolean = false;
+    /// The JSON of a number, null or list, as it came.
+    const char* From = nullptr;
+    const char* To = nullptr;
+    QVector<Member> Members;
+  };
+
+  const char* At;
+  const char* const End;
+  const ServerKeyRules& Rules;
+
+  void skipSpace()
+  {
+    while (this->At != this->End && (*this->At == ' ' || *this->At == '\n' || *this->At == '\r' || *this->At == '\t'))
+    {
+      ++this->At;
+    }
+  }
+
+  /// Past the comma or the closing \a close after an item of a list or
+  /// object (\a closed says which); false at anything else.
+  bool endOfItem(char close, bool& closed)
+  {
+    this->skipSpace();
+    if (this->At == this->End || (*this->At != close && *this->At != ','))
+    {
+      return false;
+    }
+    closed = *this->At++ == close;
+    return true;
+  }
+
+  static int hexValue(char c)
+  {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  }
+
+  bool readHex4(ushort& value)
+  {
+    if (this->End - this->At < 4)
+    {
+      return false;
+    }
+    value = 0;
+    for (int index = 0; index < 4; ++index)
+    {
+      const int digit = hexValue(*this->At++);
+      if (digit < 0)
+      {
+        return false;
+      }
+      value = static_cast<ushort>(value * 16 + digit);
+    }
+    return true;
+  }
+
+  /// A string at the opening quote; with \a asciiOnly, gives up on any
+  /// character above 127 (keys: the document orders those differently).
+  bool readString(QString& out, bool asciiOnly)
+  {
+    ++this->At;
+    const char* run = this->At;
+    // Plain runs are found first: most strings hold no escape at all.
+    while (this->At != this->End && *this->At != '"' && *this->At != '\\')
+    {
+      const unsigned char c = static_cast<unsigned char>(*this->At);
+      if (c < 0x20 || (asciiOnly && c >= 0x80))
+      {
+        return false;
+      }
+      ++this->At;
+    }
+    out = this->decoded(run, this->At);
+    if (out.isNull() && this->At != run)
+    {
+      return false;
+    }
+    while (this->At != this->End && *this->At == '\\')
+    {
+      ++this->At;
+      if (this->At == this->End)
+      {
+        return false;
+      }
+      const char escape = *this->At++;
+      switch (escape)
+      {
+        case '"': out += QLatin1Char('"'); break;
+        case '\\': out += QLatin1Char('\\'); break;
+        case '/': out += QLatin1Char('/'); break;
+        case 'b': out += QLatin1Char('\b'); break;
+        case 'f': out += QLatin1Char('\f'); break;
+        case 'n': out += QLatin1Char('\n'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 'u':
+        {
+          ushort unit = 0;
+          if (!this->readHex4(unit) || (asciiOnly && unit >= 0x80))
+          {
+            return false;
+          }
+          // Halves of a pair come as two escapes; a lone half is left to
+          // the general reader.
+          if (QChar::isHighSurrogate(unit))
+          {
+            ushort low = 0;
+            if (this->End - this->At < 6 || this->At[0] != '\\' || this->At[1] != 'u')
+            {
+              return false;
+            }
+            this->At += 2;
+            if (!this->readHex4(low) || !QChar::isLowSurrogate(low))
+            {
+              return false;
+            }
+            out += QChar(unit);
+            out += QChar(low);
+          }
+          else if (QChar::isLowSurrogate(unit))
+          {
+            return false;
+          }
+          else
+          {
+            out += QChar(unit);
+          }
+          break;
+        }
+        default: return false;
+      }
+      run = this->At;
+      while (this->At != this->End && *this->At != '"' && *this->At != '\\')
+      {
+        const unsigned char c = static_cast<unsigned char>(*this->At);
+        if (c < 0x20 || (asciiOnly && c >= 0x80))
+        {
+          return false;
+        }
+        ++this->At;
+      }
+      if (this->At != run)
+      {
+        const QString part = this->decoded(run, this->At);
+        if (part.isNull())
+        {
+          return false;
+        }
+        out += part;
+      }
+    }
+    if (this->At == this->End)
+    {
+      return false;
+    }
+    ++this->At;
+    if (out.isNull())
+    {
+      out = QLatin1String("");
+    }
+    return true;
+  }
+
+  /// The UTF-8 text from \a from to \a to; null when it is not valid UTF-8.
+  static QString decoded(const char* from, const char* to)
+  {
+    bool ascii = true;
+    for (const char* c = from; c != to && ascii; ++c)
+    {
+      ascii = static_cast<unsigned char>(*c) < 0x80;
+    }
+    const int size = static_cast<int>(to - from);
+    if (ascii)
+    {
+      return QString::fromLatin1(from, size);
+    }
+    const QString text = QString::fromUtf8(from, size);
+    // Invalid sequences become replacement characters: only those that
+    // were written as such are allowed.
+    if (text.contains(QChar::ReplacementCharacter)
+      && text.count(QChar::ReplacementCharacter) != QByteArray::fromRawData(from, size).count("\xEF\xBF\xBD"))
+    {
+      return QString();
+    }
+    return text;
+  }
+
+  /// Past a run of digits; false when there is none.
+  bool skipDigits()
+  {
+    const char* start = this->At;
+    while (this->At != this->End && *this->At >= '0' && *this->At <= '9')
+    {
+      ++this->At;
+    }
+    return this->At != start;
+  }
+
+  bool skipNumber()
+  {
+    const char* start = this->At;
+    if (this->At != this->End && *this->At == '-')
+    {
+      ++this->At;
+    }
+    if (this->At == this->End || !(*this->At >= '0' && *this->At <= '9'))
+    {
+      return false;
+    }
+    if (*this->At == '0')
+    {
+      ++this->At;
+    }
+    else
+    {
+      this->skipDigits();
+    }
+    if (this->At != this->End && *this->At == '.')
+    {
+      ++this->At;
+      if (!this->skipDigits())
+      {
+        return false;
+      }
+    }
+    if (this->At != this->End && (*this->At == 'e' || *this->At == 'E'))
+    {
+      ++this->At;
+      if (this->At != this->End && (*this->At == '+' || *this->At == '-'))
+      {
+        ++this->At;
+      }
+      if (!this->skipDigits())
+      {
+        return false;
+      }
+    }
+    return this->At != start;
+  }
+
+  bool skipWord(const char* word)
+  {
+    const int size = static_cast<int>(qstrlen(word));
+    if (this->End - this->At < size || qstrncmp(this->At, word, size) != 0)
+    {
+      return false;
+    }
+    this->At += size;
+    return true;
+  }
+
+  /// Any value, checked and passed over (the values of lists).
+  bool skipValue(int depth)
+  {
+    if (this->At == this->End || depth > 64)
+    {
+      return false;
+    }
+    switch (*this->At)
+    {
+      case '"':
+      {
+        QString ignored;
+        return this->readString(ignored, false);
+      }
+      case 't': return this->skipWord("true");
+      case 'f': return this->skipWord("false");
+      case 'n': return this->skipWord("null");
+      case '[':
+      case '{':
+      {
+        const char close = *this->At == '[' ? ']' : '}';
+        const bool object = close == '}';
+        ++this->At;
+        this->skipSpace();
+        if (this->At != this->End && *this->At == close)
+        {
+          ++this->At;
+          return true;
+        }
+        while (true)
+        {
+          this->skipSpace();
+          if (object)
+          {
+            QString key;
+            if (this->At == this->End || *this->At != '"' || !this->readString(key, false))
+            {
+              return false;
+            }
+            this->skipSpace();
+            if (this->At == this->End || *this->At++ != ':')
+            {
+              return false;
+            }
+            this->skipSpace();
+          }
+          bool closed = false;
+          if (!this->skipValue(depth + 1) || !this->endOfItem(close, closed))
+          {
+            return false;
+          }
+          if (closed)
+          {
+            return true;
+          }
+        }
+      }
+      default: return this->skipNumber();
+    }
+  }
+
+  /// An object at its opening brace, its members in key order.
+  bool readObject(QVector<Member>& members, int depth)
+  {
+    if (depth > 64)
+    {
+      return false;
+    }
+    ++this->At;
+    this->skipSpace();
+    if (this->At != this->End && *this->At == '}')
+    {
+      ++this->At;
+      return true;
+    }
+    while (true)
+    {
+      this->skipSpace();
+      Member member;
+      if (this->At == this->End || *this->At != '"' || !this->readString(member.Key, true))
+      {
+        return false;
+      }
+      this->skipSpace();
+      if (this->At == this->End || *this->At++ != ':')
+      {
+        return false;
+      }
+      this->skipSpace();
+      if (this->At == this->End)
+      {
+        return false;
+      }
+      const char first = *this->At;
+      if (first == '"')
+      {
+        member.Type = Member::Text;
+        if (!this->readString(member.String, false))
+        {
+          return false;
+        }
+      }
+      else if (first == '{')
+      {
+        member.Type = Member::Object;
+        if (!this->readObject(member.Members, depth + 1))
+        {
+          return false;
+        }
+      }
+      else if (first == 't' || first == 'f')
+      {
+        member.Type = Member::Flag;
+        member.Boolean = first == 't';
+        if (!this->skipWord(member.Boolean ? "true" : "false"))
+        {
+          return false;
+        }
+      }
+      else
+      {
+        member.From = this->At;
+        if (!this->skipValue(depth + 1))
+        {
+          return false;
+        }
+        member.To = this->At;
+      }
+      members.append(std::move(member));
+      bool closed = false;
+      if (!this->endOfItem('}', closed))
+      {
+        return false;
+      }
+      if (closed)
+      {
+        break;
+      }
+    }
+    // Key order; of equal keys the last one stays.
+    std::stable_sort(
+      members.begin(), members.end(), [](const Member& a, const Member& b) { return a.Key < b.Key; });
+    int kept = 0;
+    for (int index = 0; index < members.size(); ++index)
+    {
+      if (index + 1 < members.size() && members.at(index + 1).Key == members.at(index).Key)
+      {
+        continue;
+      }
+      if (kept != index)
+      {
+        members[kept] = std::move(members[index]);
+      }
+      ++kept;
+    }
+    members.resize(kept);
+    return true;
+  }
+
+  /// The value of a number, null or list, as the JSON document gives it.
+  static QVariant otherValue(const Member& member)
+  {
+    QByteArray wrapped;
+    wrapped.reserve(static_cast<int>(member.To - member.From) + 2);
+    wrapped += '[';
+    wrapped.append(member.From, static_cast<int>(member.To - member.From));
+    wrapped += ']';
+    return QJsonDocument::fromJson(wrapped).array().at(0).toVariant();
+  }
+
+  static QVariant value(const Member& member)
+  {
+    switch (member.Type)
+    {
+      case Member::Text: return member.String;
+      case Member::Flag: return member.Boolean;
+      default: return otherValue(member);
+    }
+  }
+
+  /// addConvertedServerValues() over the members read.
+  void addConverted(const QVector<Member>& members, const QString& prefix, QVariantMap& metadata) const
+  {
+    const auto prefixRules = this->Rules.ByPrefix.constFind(prefix);
+    const QHash<QString, QString>* known = prefixRules != this->Rules.ByPrefix.cend() ? &prefixRules.value() : nullptr;
+    for (const Member& member : members)
+    {
+      const bool object = member.Type == Member::Object;
+      const auto rule = known ? known->constFind(member.Key) : QHash<QString, QString>::const_iterator();
+      if (known && rule != known->cend() && !object)
+      {
+        if (!rule.value().isNull())
+        {
+          metadata.insert(rule.value(), value(member));
+        }
+        continue;
+      }
+      const QString key = prefix.isEmpty() ? member.Key : prefix + QLatin1Char('.') + member.Key;
+      if (object)
+      {
+        this->addConverted(member.Members, key, metadata);
+      }
+      else if (!this->Rules.Dropped.contains(key))
+      {
+        metadata.insert(this->Rules.Table.value(key, key), value(member));
+      }
+    }
+  }
+
+  bool readRecord(QVariantMap& metadata)
+  {
+    QVector<Member> members;
+    if (!this->readObject(members, 0))
+    {
+      return false;
+    }
+    this->addConverted(members, QString(), metadata);
+    return true;
+  }
+};
 } // namespace
 
 qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerModel::filterExtensionMetadata(
@@ -1572,19 +2131,34 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
   }
   QScopedPointer<qRestResult> result(d->ExtensionsMetadataFromServerAPI->takeResult(d->ExtensionsMetadataFromServerQueryUID));
   const int kind = serverAPI();
-  QJsonArray records;
   QString parseError;
-  if (result && kind == Dorvel_v1 && qDorvelAPI::parseDorvelAPIv1Records(result->response(), records, parseError))
+  // Each record flattened, filtered and converted (as qVariantMapFlattened,
+  // filterExtensionMetadata and convertExtensionMetadata do) in one pass
+  // over its JSON, without the intermediate maps.
+  const ServerKeyRules rules(serverToExtensionDescriptionKey(kind), droppedServerKeys(kind));
+  QList<ExtensionMetadataType> converted;
+  bool answered = false;
+  if (result && kind == Dorvel_v1)
+  {
+    answered = ConvertedRecordsReader(result->response(), rules).read(converted);
+    QJsonArray records;
+    if (!answered && qDorvelAPI::parseDorvelAPIv1Records(result->response(), records, parseError))
+    {
+      converted.clear();
+      for (const QJsonValue& record : qAsConst(records))
+      {
+        ExtensionMetadataType metadata;
+        addConvertedServerValues(record.toObject(), QString(), rules, metadata);
+        converted << metadata;
+      }
+      answered = true;
+    }
+  }
+  if (answered)
   {
     d->ExtensionsMetadataFromServer.clear();
-    // Each record flattened, filtered and converted (as qVariantMapFlattened,
-    // filterExtensionMetadata and convertExtensionMetadata do) in one pass
-    // over its JSON, without the intermediate maps.
-    const ServerKeyRules rules(serverToExtensionDescriptionKey(kind), droppedServerKeys(kind));
-    for (const QJsonValue& record : qAsConst(records))
+    for (const ExtensionMetadataType& metadata : qAsConst(converted))
     {
-      ExtensionMetadataType metadata;
-      addConvertedServerValues(record.toObject(), QString(), rules, metadata);
       const QString name = metadata.value("extensionname").toString();
       if (name.isEmpty() || !isSafeExtensionName(name))
       {

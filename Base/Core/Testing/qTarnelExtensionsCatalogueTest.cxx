@@ -157,6 +157,7 @@ private slots:
   void catalogueValuesSurviveTheCache_data();
   void catalogueValuesSurviveTheCache();
   void catalogueRowsHoldTheValues();
+  void everyAnswerReadAlike();
   void cacheThatCannotBeWritten();
   void installDownloadsVerifiesAndInstalls();
   void refusedDownloads_data();
@@ -245,21 +246,27 @@ void qTarnelExtensionsCatalogueTest::catalogueValuesSurviveTheCache_data()
   QTest::addColumn<QString>("key");
   QTest::addColumn<QJsonValue>("served");
   QTest::addColumn<QString>("convertedKey");
+  QTest::addColumn<bool>("rawText");
 
-  QTest::newRow("quotes and backslashes") << "description" << QJsonValue("say \"hi\" to C:\\path\\") << "description";
+  QTest::newRow("quotes and backslashes") << "description" << QJsonValue("say \"hi\" to C:\\path\\") << "description" << false;
   QTest::newRow("line ends, tabs, control characters")
-    << "description" << QJsonValue(QString("one\ntwo\r\nthree\tfour\x01\x1f end")) << "description";
+    << "description" << QJsonValue(QString("one\ntwo\r\nthree\tfour\x01\x1f end")) << "description" << false;
   QTest::newRow("non-Latin text") << "contributors" << QJsonValue(QString::fromUtf8("Zoë Ødegård, 山田 太郎 \xF0\x9F\x99\x82"))
-                                  << "contributors";
-  QTest::newRow("empty text") << "homepage" << QJsonValue("") << "homepage";
-  QTest::newRow("whole number") << "stars" << QJsonValue(12345) << "meta.stars";
-  QTest::newRow("fraction") << "score" << QJsonValue(0.125) << "meta.score";
-  QTest::newRow("true") << "featured" << QJsonValue(true) << "meta.featured";
-  QTest::newRow("false") << "featured" << QJsonValue(false) << "meta.featured";
-  QTest::newRow("null") << "nothing" << QJsonValue(QJsonValue::Null) << "meta.nothing";
-  QTest::newRow("list") << "tags" << QJsonValue(QJsonArray{ "a", 2, true, QJsonArray{ "x" } }) << "meta.tags";
+                                  << "contributors" << false;
+  QTest::newRow("empty text") << "homepage" << QJsonValue("") << "homepage" << false;
+  QTest::newRow("whole number") << "stars" << QJsonValue(12345) << "meta.stars" << false;
+  QTest::newRow("fraction") << "score" << QJsonValue(0.125) << "meta.score" << false;
+  QTest::newRow("true") << "featured" << QJsonValue(true) << "meta.featured" << false;
+  QTest::newRow("false") << "featured" << QJsonValue(false) << "meta.featured" << false;
+  QTest::newRow("null") << "nothing" << QJsonValue(QJsonValue::Null) << "meta.nothing" << false;
+  QTest::newRow("list") << "tags" << QJsonValue(QJsonArray{ "a", 2, true, QJsonArray{ "x" } }) << "meta.tags" << false;
   QTest::newRow("nested object") << "extra" << QJsonValue(QJsonObject{ { "deep", QJsonObject{ { "x", "y" } } } })
-                                 << "meta.extra.deep.x";
+                                 << "meta.extra.deep.x" << false;
+  // The same texts as the server's UTF-8 rather than escapes.
+  QTest::newRow("non-Latin text in UTF-8")
+    << "contributors" << QJsonValue(QString::fromUtf8("Zoë Ødegård, 山田 太郎 \xF0\x9F\x99\x82 \xEF\xBF\xBD")) << "contributors" << true;
+  QTest::newRow("escapes among UTF-8") << "description" << QJsonValue(QString::fromUtf8("«a\tb» \"ü\" \\ é\n"))
+                                       << "description" << true;
 }
 
 void qTarnelExtensionsCatalogueTest::catalogueValuesSurviveTheCache()
@@ -267,6 +274,8 @@ void qTarnelExtensionsCatalogueTest::catalogueValuesSurviveTheCache()
   QFETCH(QString, key);
   QFETCH(QJsonValue, served);
   QFETCH(QString, convertedKey);
+  QFETCH(bool, rawText);
+  this->Server->Config["raw_utf8"] = rawText;
   QJsonObject odd = extension("Odd", "3");
   QJsonObject meta = odd["meta"].toObject();
   meta[key] = served;
@@ -347,6 +356,28 @@ void qTarnelExtensionsCatalogueTest::catalogueRowsHoldTheValues()
   QVERIFY(model->extensionMetadata("Extension150", qTarnelExtensionsManagerModel::MetadataFromInstalled).isEmpty());
   QCOMPARE(items->rowCount(), 299);
   QCOMPARE(model->extensionMetadata("Extension151").value("revision").toString(), QString("151"));
+}
+
+void qTarnelExtensionsCatalogueTest::everyAnswerReadAlike()
+{
+  // A key in other than ASCII sends the whole answer the general way (the
+  // quick reading leaves such keys to it): the records read the same.
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  const QVariantMap hello = model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer);
+  const QVariantMap world = model->extensionMetadata("World", qTarnelExtensionsManagerModel::MetadataFromServer);
+  QCOMPARE(hello.value("description").toString(), QString("Hello does things"));
+
+  QJsonObject odd = extension("World", "7");
+  QJsonObject meta = odd["meta"].toObject();
+  meta[QString::fromUtf8("größe")] = "groß";
+  odd["meta"] = meta;
+  this->Server->setExtensions(QJsonArray{ extension("Hello", "1"), odd });
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QCOMPARE(model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer), hello);
+  QVariantMap expected = world;
+  expected.insert(QString::fromUtf8("meta.größe"), QString::fromUtf8("groß"));
+  QCOMPARE(model->extensionMetadata("World", qTarnelExtensionsManagerModel::MetadataFromServer), expected);
 }
 
 void qTarnelExtensionsCatalogueTest::cacheThatCannotBeWritten()

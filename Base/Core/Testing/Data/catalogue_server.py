@@ -7,6 +7,8 @@ Prints "PORT <n>" once listening. CONFIG is read again on every request, so a
 test can change the catalogue while the server runs. It holds:
 
   {"mode": "normal" | "silent",      # silent: accept, never answer
+   "raw_utf8": true,                 # optional: the records' text in UTF-8,
+                                     # not as escapes
    "extensions": [
      {"_id": "...", "meta": {...},   # the catalogue record, as served
       "file_id": "...", "archive_name": "X.zip",
@@ -116,8 +118,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def send_json(self, value, status=200):
-        body = json.dumps(value).encode("utf-8")
+    def send_json(self, value, status=200, ascii=True):
+        body = json.dumps(value, ensure_ascii=ascii).encode("utf-8")
         self.send_response(status)
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(body)))
@@ -156,7 +158,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 record = {"_id": extension["_id"], "meta": extension.get("meta", {}),
                           "name": extension.get("archive_name", ""), "folderId": "f", "size": 1}
                 records.append(record)
-            self.send_json(records)
+            self.send_json(records, ascii=not config.get("raw_utf8", False))
             return
         if len(parts) == 5 and parts[:3] == ["api", "v1", "item"] and parts[4] == "files":
             for extension in extensions:
