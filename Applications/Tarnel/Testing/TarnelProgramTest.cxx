@@ -116,6 +116,7 @@ class TarnelProgramTest : public QObject
 private slots:
   void helpAndVersion();
   void volumeAndModelShown();
+  void modelColouredByItsScalars();
   void missingAndDamagedFiles();
   void segmentEditorPaintAndUndo();
   void pythonReach();
@@ -192,6 +193,16 @@ void TarnelProgramTest::volumeAndModelShown()
   QVERIFY(views.contains("ThreeDWidget1"));
   const double modelShare = changedShare(shown, inner(views, "ThreeDWidget1"), &hidden);
   QVERIFY2(modelShare > 0.005, qPrintable(QString::number(modelShare)));
+}
+
+void TarnelProgramTest::modelColouredByItsScalars()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("ModelScalars.py"), dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("scalars.png")).isNull());
 }
 
 void TarnelProgramTest::missingAndDamagedFiles()

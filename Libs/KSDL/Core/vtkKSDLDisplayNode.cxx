@@ -1,5 +1,6 @@
 #include "vtkKSDLDisplayNode.h"
 #include "vtkKSDLClipNode.h"
+#include "vtkKSDLColorNode.h"
 #include "vtkKSDLDisplayableNode.h"
 #include "vtkKSDLScene.h"
 
@@ -8,6 +9,7 @@
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
 #include <vtkPointData.h>
+#include <vtkScalarsToColors.h>
 
 #include <algorithm>
 #include <cstring>
@@ -266,8 +268,25 @@ void vtkKSDLDisplayNode::SetActiveScalarName(const char* name)
   {
     return;
   }
+  int wasModifying = this->StartModify();
   this->ActiveScalarName = value;
   this->Modified();
+  this->UpdateScalarRange();
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayNode::SetActiveAttributeLocation(int location)
+{
+  if (location == this->ActiveAttributeLocation)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  this->ActiveAttributeLocation = location;
+  this->Modified();
+  this->UpdateScalarRange();
+  this->EndModify(wasModifying);
 }
 
 //----------------------------------------------------------------------------
@@ -281,6 +300,72 @@ void vtkKSDLDisplayNode::SetActiveScalar(const char* name, int location)
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLDisplayNode::SetScalarRangeFlag(int flag)
+{
+  flag = std::clamp(flag, static_cast<int>(UseManualScalarRange), static_cast<int>(UseDirectMapping));
+  if (flag == this->ScalarRangeFlag)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  this->ScalarRangeFlag = flag;
+  this->Modified();
+  this->UpdateScalarRange();
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayNode::GetDisplayScalarRange(double range[2])
+{
+  range[0] = this->ScalarRange[0];
+  range[1] = this->ScalarRange[1];
+  switch (this->ScalarRangeFlag)
+  {
+    case UseDataScalarRange:
+      if (vtkDataArray* array = this->GetActiveScalarArray())
+      {
+        if (array->GetNumberOfTuples() > 0)
+        {
+          array->GetRange(range, array->GetNumberOfComponents() == 1 ? 0 : -1);
+        }
+      }
+      break;
+    case UseDataTypeScalarRange:
+      if (vtkDataArray* array = this->GetActiveScalarArray())
+      {
+        range[0] = array->GetDataTypeMin();
+        range[1] = array->GetDataTypeMax();
+      }
+      break;
+    case UseColorNodeScalarRange:
+      if (auto* colorNode = vtkKSDLColorNode::SafeDownCast(this->GetColorNode()))
+      {
+        if (vtkScalarsToColors* colors = colorNode->GetScalarsToColors())
+        {
+          const double* colorRange = colors->GetRange();
+          range[0] = colorRange[0];
+          range[1] = colorRange[1];
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayNode::UpdateScalarRange()
+{
+  if (this->ScalarRangeFlag == UseManualScalarRange || this->ScalarRangeFlag == UseDirectMapping)
+  {
+    return;
+  }
+  double range[2];
+  this->GetDisplayScalarRange(range);
+  this->SetScalarRange(range);
+}
+
+//----------------------------------------------------------------------------
 const char* vtkKSDLDisplayNode::GetColorNodeID() const
 {
   return this->GetNodeReferenceID(GetColorNodeReferenceRole());
@@ -289,7 +374,13 @@ const char* vtkKSDLDisplayNode::GetColorNodeID() const
 //----------------------------------------------------------------------------
 void vtkKSDLDisplayNode::SetAndObserveColorNodeID(const char* colorNodeID)
 {
+  int wasModifying = this->StartModify();
   this->SetAndObserveNodeReferenceID(GetColorNodeReferenceRole(), colorNodeID);
+  if (this->ScalarRangeFlag == UseColorNodeScalarRange)
+  {
+    this->UpdateScalarRange();
+  }
+  this->EndModify(wasModifying);
 }
 
 //----------------------------------------------------------------------------

@@ -140,14 +140,28 @@ public:
   void SetActiveScalarName(const char* name);
   /// vtkAssignAttribute location (point data 0, cell data 1, ...).
   vtkGetMacro(ActiveAttributeLocation, int);
-  vtkSetMacro(ActiveAttributeLocation, int);
+  void SetActiveAttributeLocation(int location);
   void SetActiveScalar(const char* name, int location);
+  /// The stored scalar range: the range set by hand in the manual mode, in
+  /// the other modes the range last taken from the data or the colour node
+  /// (UpdateScalarRange).
   vtkGetVector2Macro(ScalarRange, double);
   vtkSetVector2Macro(ScalarRange, double);
+  /// Where the range of the scalar colouring comes from
+  /// (ScalarRangeFlagType; the data's range by default). Changing it, the
+  /// active scalar or the colour node updates the stored range.
   vtkGetMacro(ScalarRangeFlag, int);
-  vtkSetClampMacro(ScalarRangeFlag, int, UseManualScalarRange, UseDirectMapping);
-  /// Recomputes the scalar range from the data (classes with data override).
-  virtual void UpdateScalarRange() {}
+  void SetScalarRangeFlag(int flag);
+  /// The range the scalars are coloured with, as the scalar range flag says:
+  /// the stored range (manual), the active array's range (data; the
+  /// magnitude's for arrays of several components), the colour node's range
+  /// (colour table), the range of the array's value type (data type). When
+  /// what the flag names is missing (no data, no such array, no colour
+  /// node), the stored range.
+  virtual void GetDisplayScalarRange(double range[2]);
+  /// Stores GetDisplayScalarRange() as the scalar range (in every mode but
+  /// the manual one and direct colour mapping).
+  virtual void UpdateScalarRange();
   /// The data set whose scalars are shown (null when the class has none).
   virtual vtkDataSet* GetScalarDataSet() { return nullptr; }
   /// The active scalar array of the scalar data set, looked up by name in

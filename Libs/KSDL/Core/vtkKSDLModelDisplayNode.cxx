@@ -164,26 +164,3 @@ vtkDataSet* vtkKSDLModelDisplayNode::GetScalarDataSet()
 {
   return this->GetInputMesh();
 }
-
-//----------------------------------------------------------------------------
-void vtkKSDLModelDisplayNode::UpdateScalarRange()
-{
-  if (this->ScalarRangeFlag != UseDataScalarRange || !this->GetActiveScalarName())
-  {
-    return;
-  }
-  vtkPointSet* mesh = this->GetInputMesh();
-  if (!mesh)
-  {
-    return;
-  }
-  vtkDataArray* array = this->ActiveAttributeLocation == 1 ? mesh->GetCellData()->GetArray(this->GetActiveScalarName())
-                                                           : mesh->GetPointData()->GetArray(this->GetActiveScalarName());
-  if (!array)
-  {
-    return;
-  }
-  double range[2];
-  array->GetRange(range, array->GetNumberOfComponents() == 1 ? 0 : -1);
-  this->SetScalarRange(range);
-}

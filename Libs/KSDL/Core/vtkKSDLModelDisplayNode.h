@@ -70,10 +70,9 @@ public:
   vtkKSDLModelNode* GetModelNode();
   /// The mesh of the model (null without model).
   vtkPointSet* GetInputMesh();
+  /// The mesh: its point and cell arrays are the scalars the model is
+  /// coloured by.
   vtkDataSet* GetScalarDataSet() override;
-  /// Sets the scalar range from the active scalar (ScalarRangeFlag
-  /// UseDataScalarRange) or leaves it (manual).
-  void UpdateScalarRange() override;
 
 protected:
   vtkKSDLModelDisplayNode();

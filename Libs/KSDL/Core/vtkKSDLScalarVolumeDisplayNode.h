@@ -63,7 +63,7 @@ public:
   void SetThreshold(double lower, double upper);
 
   /// Scalar range of the displayed scalars ({0, 0} without image).
-  void GetDisplayScalarRange(double range[2]);
+  void GetDisplayScalarRange(double range[2]) override;
 
   // ---- Colour mapping of the window -------------------------------------
   /// How the values inside the window are spread over the colours.

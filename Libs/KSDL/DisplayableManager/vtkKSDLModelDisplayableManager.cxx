@@ -316,13 +316,19 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
         pipeline.Mapper->SetScalarMode(display->GetActiveAttributeLocation() == 1 ? VTK_SCALAR_MODE_USE_CELL_FIELD_DATA
                                                                                     : VTK_SCALAR_MODE_USE_POINT_FIELD_DATA);
       }
+      // The range the display node's scalar range flag names: by default
+      // the active array's own range.
       double range[2];
-      display->GetScalarRange(range);
+      display->GetDisplayScalarRange(range);
       if (range[1] >= range[0])
       {
         pipeline.Mapper->SetScalarRange(range);
       }
       pipeline.Mapper->SetUseLookupTableScalarRange(display->GetScalarRangeFlag() == vtkKSDLDisplayNode::UseColorNodeScalarRange);
+      // Direct colour mapping: the scalars are the colours.
+      pipeline.Mapper->SetColorMode(display->GetScalarRangeFlag() == vtkKSDLDisplayNode::UseDirectMapping
+                                      ? VTK_COLOR_MODE_DIRECT_SCALARS
+                                      : VTK_COLOR_MODE_MAP_SCALARS);
     }
 
     // The plane of a slice view shows that view's slice image.

@@ -29,7 +29,15 @@
 #include <vtkCollection.h>
 #include <vtkCommand.h>
 #include <vtkGeneralTransform.h>
+#include <vtkCellData.h>
+#include <vtkDoubleArray.h>
+#include <vtkFloatArray.h>
 #include <vtkIntArray.h>
+#include <vtkLookupTable.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkLinearTransform.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -269,6 +277,9 @@ private slots:
   void transformCycleRefused();
   void hardenTransform();
   void displayNodes();
+  void modelScalarRangeModes_data();
+  void modelScalarRangeModes();
+  void modelScalarRangeFollowsTheData();
   void hierarchies();
   void modelHierarchies();
   void colorNamesAsFileNames_data();
@@ -1251,6 +1262,166 @@ void vtkKSDLCoreTester::displayNodes()
   d1->SetAndObserveColorNodeID("vtkKSDLColorTableNodeFileViridis.txt");
   QCOMPARE(QString(d1->GetColorNodeID()), QString("vtkKSDLColorTableNodeFileViridis.txt"));
   QVERIFY(!d1->GetColorNode());
+}
+
+namespace
+{
+/// A polygon of four points with a point array "p" (values \a pointValues,
+/// one component) and a cell array "c" (one tuple of \a cellComponents).
+vtkSmartPointer<vtkPolyData> MakeColouredQuad(const std::vector<double>& pointValues, int dataType = VTK_FLOAT,
+                                             std::vector<double> cellComponents = { 5.0 })
+{
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 0);
+  points->InsertNextPoint(1, 0, 0);
+  points->InsertNextPoint(1, 1, 0);
+  points->InsertNextPoint(0, 1, 0);
+  auto polyData = vtkSmartPointer<vtkPolyData>::New();
+  polyData->SetPoints(points);
+  polyData->AllocateEstimate(1, 4);
+  vtkIdType quad[4] = { 0, 1, 2, 3 };
+  polyData->InsertNextCell(VTK_QUAD, 4, quad);
+  vtkSmartPointer<vtkDataArray> pointArray;
+  pointArray.TakeReference(vtkDataArray::CreateDataArray(dataType));
+  pointArray->SetName("p");
+  for (double value : pointValues)
+  {
+    pointArray->InsertNextTuple1(value);
+  }
+  polyData->GetPointData()->AddArray(pointArray);
+  vtkNew<vtkDoubleArray> cellArray;
+  cellArray->SetName("c");
+  cellArray->SetNumberOfComponents(static_cast<int>(cellComponents.size()));
+  cellArray->InsertNextTuple(cellComponents.data());
+  polyData->GetCellData()->AddArray(cellArray);
+  return polyData;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreTester::modelScalarRangeModes_data()
+{
+  QTest::addColumn<int>("flag");
+  QTest::addColumn<QString>("array");
+  QTest::addColumn<int>("location");
+  QTest::addColumn<int>("dataType");
+  QTest::addColumn<double>("expectedMin");
+  QTest::addColumn<double>("expectedMax");
+
+  // -1: the flag a new display node has.
+  QTest::newRow("default: the point array's range") << -1 << "p" << 0 << int(VTK_FLOAT) << 0.0 << 1.0;
+  QTest::newRow("data: the point array's range") << int(vtkKSDLDisplayNode::UseDataScalarRange) << "p" << 0
+                                                 << int(VTK_FLOAT) << 0.0 << 1.0;
+  QTest::newRow("data: a cell array of three components, its magnitude")
+    << int(vtkKSDLDisplayNode::UseDataScalarRange) << "c" << 1 << int(VTK_FLOAT) << 5.0 << 5.0;
+  QTest::newRow("data type: unsigned char") << int(vtkKSDLDisplayNode::UseDataTypeScalarRange) << "p" << 0
+                                            << int(VTK_UNSIGNED_CHAR) << 0.0 << 255.0;
+  QTest::newRow("data type: short") << int(vtkKSDLDisplayNode::UseDataTypeScalarRange) << "p" << 0
+                                    << int(VTK_SHORT) << -32768.0 << 32767.0;
+  QTest::newRow("colour table: the table's range") << int(vtkKSDLDisplayNode::UseColorNodeScalarRange) << "p" << 0
+                                                   << int(VTK_FLOAT) << -4.0 << 12.0;
+  QTest::newRow("manual: the range set by hand") << int(vtkKSDLDisplayNode::UseManualScalarRange) << "p" << 0
+                                                 << int(VTK_FLOAT) << 20.0 << 30.0;
+  QTest::newRow("data, no such array: the stored range") << int(vtkKSDLDisplayNode::UseDataScalarRange)
+                                                         << "missing" << 0 << int(VTK_FLOAT) << 20.0 << 30.0;
+  QTest::newRow("data, the name of a cell array among the points: the stored range")
+    << int(vtkKSDLDisplayNode::UseDataScalarRange) << "c" << 0 << int(VTK_FLOAT) << 20.0 << 30.0;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreTester::modelScalarRangeModes()
+{
+  QFETCH(int, flag);
+  QFETCH(QString, array);
+  QFETCH(int, location);
+  QFETCH(int, dataType);
+  QFETCH(double, expectedMin);
+  QFETCH(double, expectedMax);
+
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLColorTableNode> colors;
+  colors->SetNumberOfColors(4);
+  scene->AddNode(colors);
+  colors->GetLookupTable()->SetRange(-4.0, 12.0);
+  auto* model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode"));
+  // A cell array of three components with magnitude 5 (3, 4, 0).
+  model->SetAndObservePolyData(MakeColouredQuad({ 0.0, 0.25, 1.0, 0.5 }, dataType, { 3.0, 4.0, 0.0 }));
+  model->CreateDefaultDisplayNodes();
+  vtkKSDLModelDisplayNode* display = model->GetModelDisplayNode();
+  QVERIFY(display);
+  if (flag >= 0)
+  {
+    display->SetScalarRangeFlag(flag);
+  }
+  display->SetScalarRange(20.0, 30.0);
+  display->SetAndObserveColorNodeID(colors->GetID());
+  display->SetActiveScalar(array.toUtf8().constData(), location);
+  display->ScalarVisibilityOn();
+
+  double range[2] = { -1.0, -1.0 };
+  display->GetDisplayScalarRange(range);
+  QCOMPARE(range[0], expectedMin);
+  QCOMPARE(range[1], expectedMax);
+  // The stored range follows what the flag names, so that the panels and
+  // the scene file show the range the model is coloured with.
+  if (flag != vtkKSDLDisplayNode::UseManualScalarRange)
+  {
+    QCOMPARE(display->GetScalarRange()[0], expectedMin);
+    QCOMPARE(display->GetScalarRange()[1], expectedMax);
+  }
+  else
+  {
+    QCOMPARE(display->GetScalarRange()[0], 20.0);
+    QCOMPARE(display->GetScalarRange()[1], 30.0);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreTester::modelScalarRangeFollowsTheData()
+{
+  vtkNew<vtkKSDLScene> scene;
+  auto* model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode"));
+  model->SetAndObservePolyData(MakeColouredQuad({ 0.0, 0.25, 1.0, 0.5 }));
+  model->CreateDefaultDisplayNodes();
+  vtkKSDLModelDisplayNode* display = model->GetModelDisplayNode();
+  QCOMPARE(display->GetScalarRangeFlag(), int(vtkKSDLDisplayNode::UseDataScalarRange));
+  display->SetActiveScalarName("p");
+  double range[2];
+  display->GetDisplayScalarRange(range);
+  QCOMPARE(range[1], 1.0);
+
+  // New values in the mesh: the range is the new data's, without a call.
+  vtkDataArray* values = model->GetPolyData()->GetPointData()->GetArray("p");
+  values->SetTuple1(2, 40.0);
+  values->SetTuple1(0, -2.0);
+  values->Modified();
+  display->GetDisplayScalarRange(range);
+  QCOMPARE(range[0], -2.0);
+  QCOMPARE(range[1], 40.0);
+
+  // A manual range is kept whatever the data; back to the data's range, the
+  // stored range is the data's again.
+  display->SetScalarRangeFlag(vtkKSDLDisplayNode::UseManualScalarRange);
+  display->SetScalarRange(3.0, 4.0);
+  display->GetDisplayScalarRange(range);
+  QCOMPARE(range[0], 3.0);
+  QCOMPARE(range[1], 4.0);
+  display->SetScalarRangeFlag(vtkKSDLDisplayNode::UseDataScalarRange);
+  QCOMPARE(display->GetScalarRange()[0], -2.0);
+  QCOMPARE(display->GetScalarRange()[1], 40.0);
+
+  // An out-of-range flag is clamped, as before.
+  display->SetScalarRangeFlag(17);
+  QCOMPARE(display->GetScalarRangeFlag(), int(vtkKSDLDisplayNode::UseDirectMapping));
+
+  // An array without values: the range last taken from the data, not the
+  // inverted range VTK gives for an empty array.
+  display->SetScalarRangeFlag(vtkKSDLDisplayNode::UseDataScalarRange);
+  values->SetNumberOfTuples(0);
+  values->Modified();
+  display->GetDisplayScalarRange(range);
+  QCOMPARE(range[0], -2.0);
+  QCOMPARE(range[1], 40.0);
 }
 
 //----------------------------------------------------------------------------

@@ -57,7 +57,7 @@ void legendRange(vtkKSDLDisplayNode* display, vtkKSDLColorNode* colorNode, doubl
   }
   else
   {
-    display->GetScalarRange(range);
+    display->GetDisplayScalarRange(range);
   }
   if (!(range[1] > range[0]))
   {
