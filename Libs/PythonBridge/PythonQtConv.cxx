@@ -9,6 +9,7 @@
 
 #include <QAssociativeIterable>
 #include <QHash>
+#include <QMetaMethod>
 #include <QMetaType>
 #include <QObject>
 #include <QSequentialIterable>
@@ -338,6 +339,118 @@ bool isPyQtObject(PyObject* object)
   PyErr_Clear();
   return is == 1;
 }
+// The Python side of the PyQt5 objects of the application's classes: a
+// subclass of the nearest PyQt5 class (made once per Qt class) whose
+// methods and properties that PyQt5 does not know (the application class's
+// own slots, invokable methods and properties) are those of the bridge's
+// object for the same QObject. PyQt5 would find the methods in the
+// meta-object but could not convert their application-class arguments and
+// results.
+const char* applicationClassCode = R"PY(
+def _applicationClass(name, base, methods, properties):
+    import PythonQt
+
+    def bridged(self):
+        return PythonQt.fromPyQt(self)
+
+    def method(methodName):
+        def call(self, *args):
+            bound = getattr(bridged(self), methodName)
+            if getattr(bound, '__func__', None) is call:
+                raise AttributeError("'%s' object has no method '%s'" % (name, methodName))
+            return bound(*args)
+        call.__name__ = methodName
+        call.__qualname__ = name + '.' + methodName
+        return call
+
+    def member(propertyName):
+        return property(lambda self: getattr(bridged(self), propertyName),
+                        lambda self, value: setattr(bridged(self), propertyName, value),
+                        doc="the %s property of %s" % (propertyName, name))
+
+    members = {'__slots__': (), '__module__': base.__module__}
+    for methodName in methods:
+        if not hasattr(base, methodName):
+            members[methodName] = method(methodName)
+    for propertyName in properties:
+        if not hasattr(base, propertyName) and propertyName not in members:
+            members[propertyName] = member(propertyName)
+    return type(name, (base,), members)
+)PY";
+
+// The PyQt5 class of the application's class of \a metaObject, derived from
+// the PyQt5 class \a base of \a baseMetaObject (its nearest base PyQt5
+// knows); null (no error) when it cannot be made. Borrowed: kept for the
+// run.
+PyObject* applicationPyQtClass(const QMetaObject* metaObject, const QMetaObject* baseMetaObject, PyObject* base)
+{
+  static QHash<const QMetaObject*, PyObject*> classes;
+  static PyObject* factory = nullptr;
+  auto it = classes.constFind(metaObject);
+  if (it != classes.constEnd())
+  {
+    return it.value();
+  }
+  if (!factory)
+  {
+    PyObject* globals = PyDict_New();
+    PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
+    PyObject* done = PyRun_String(applicationClassCode, Py_file_input, globals, globals);
+    Py_XDECREF(done);
+    factory = done ? PyDict_GetItemString(globals, "_applicationClass") : nullptr;
+    Py_XINCREF(factory);
+    Py_DECREF(globals);
+    if (!factory)
+    {
+      PyErr_Clear();
+      return nullptr;
+    }
+  }
+  QList<QByteArray> methods;
+  QList<QByteArray> properties;
+  for (const QMetaObject* mo = metaObject; mo && mo != baseMetaObject; mo = mo->superClass())
+  {
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
+    {
+      const QMetaMethod method = mo->method(i);
+      if (method.access() == QMetaMethod::Public &&
+          (method.methodType() == QMetaMethod::Slot || method.methodType() == QMetaMethod::Method) &&
+          !methods.contains(method.name()))
+      {
+        methods.append(method.name());
+      }
+    }
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
+    {
+      properties.append(QByteArray(mo->property(i).name()));
+    }
+  }
+  PyObject* methodNames = PyList_New(0);
+  PyObject* propertyNames = PyList_New(0);
+  for (const QByteArray& name : methods)
+  {
+    PyObject* item = PyUnicode_FromString(name.constData());
+    PyList_Append(methodNames, item);
+    Py_XDECREF(item);
+  }
+  for (const QByteArray& name : properties)
+  {
+    PyObject* item = PyUnicode_FromString(name.constData());
+    PyList_Append(propertyNames, item);
+    Py_XDECREF(item);
+  }
+  PyObject* cls = PyObject_CallFunction(factory, "sOOO", metaObject->className(), base, methodNames, propertyNames);
+  Py_DECREF(methodNames);
+  Py_DECREF(propertyNames);
+  if (!cls)
+  {
+    PyErr_Clear();
+    return nullptr;
+  }
+  classes.insert(metaObject, cls);
+  return cls;
+}
+
 /// Imports the Python module of the class \a className of the package
 /// "tarnel" whose import waits for the first use of one of its classes (the
 /// Qt classes of the module libraries: tarnel._loadDeferredClasses); true
@@ -903,10 +1016,21 @@ PyObject* PythonQtConv::QObjectToPyQt(QObject* object, const char* pyQtClassName
   {
     cls = PythonQtConv::pyQtClass(name);
   }
-  for (const QMetaObject* mo = object->metaObject(); !cls && mo; mo = mo->superClass())
+  // The nearest class PyQt5 knows.
+  const QMetaObject* known = object->metaObject();
+  PyObject* knownClass = nullptr;
+  for (; known; known = known->superClass())
   {
-    cls = PythonQtConv::pyQtClass(mo->className());
-    name = mo->className();
+    knownClass = PythonQtConv::pyQtClass(known->className());
+    if (knownClass)
+    {
+      break;
+    }
+  }
+  if (!cls)
+  {
+    cls = knownClass;
+    name = known ? known->className() : nullptr;
   }
   if (!cls)
   {
@@ -918,8 +1042,23 @@ PyObject* PythonQtConv::QObjectToPyQt(QObject* object, const char* pyQtClassName
   {
     address = object;
   }
-  return PyObject_CallMethod(
+  PyObject* result = PyObject_CallMethod(
     sip, "wrapinstance", "KO", static_cast<unsigned long long>(reinterpret_cast<quintptr>(address)), cls);
+  // An object of one of the application's classes gets that class's own
+  // methods and properties (through the bridge's object). Only an object
+  // PyQt5 made of the plain PyQt5 class is given the subclass: one made in
+  // Python (of a Python subclass) keeps its class.
+  if (result && known && known != object->metaObject() && reinterpret_cast<PyObject*>(Py_TYPE(result)) == knownClass)
+  {
+    if (PyObject* application = applicationPyQtClass(object->metaObject(), known, knownClass))
+    {
+      if (PyObject_SetAttrString(result, "__class__", application) < 0)
+      {
+        PyErr_Clear();
+      }
+    }
+  }
+  return result;
 }
 
 //-----------------------------------------------------------------------------

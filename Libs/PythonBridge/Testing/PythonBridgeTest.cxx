@@ -764,6 +764,40 @@ void PythonBridgeTest::testDeclaredClassOfPointers()
   QCOMPARE(this->eval("isinstance(asQt, QtWidgets.QWidget)").toBool(), true);
   QCOMPARE(this->eval("QtWidgets.QWidget.isWindow(asQt)").toBool(), true);
   QCOMPARE(this->eval("PythonQt.fromPyQt(asQt) is holder.ownWidget()").toBool(), true);
+
+  // The PyQt5 object has the application class's own methods and
+  // properties as well, with the bridge's conversions: a result of the
+  // application's class arrives as the bridge's object (PyQt5 alone cannot
+  // convert it).
+  PythonBridgeTestWidget inner(&widget);
+  inner.setObjectName("inner");
+  QCOMPARE(this->eval("type(asQt).__name__").toString(), QString("PythonBridgeTestWidget"));
+  QCOMPARE(this->eval("asQt.childWidget('inner') is holder.ownWidget().childWidget('inner')").toBool(), true);
+  QCOMPARE(this->eval("asQt.childWidget('inner').objectName").toString(), QString("inner"));
+  QCOMPARE(this->eval("asQt.childWidget('nothing') is None").toBool(), true);
+  QVERIFY(this->execChecked("asQt.label = 'set through PyQt5'\n"));
+  QCOMPARE(widget.Label, QString("set through PyQt5"));
+  QCOMPARE(this->eval("asQt.label").toString(), QString("set through PyQt5"));
+  // PyQt5's own calls work as before, and the same object comes back.
+  QVERIFY(this->execChecked("asQt.setWindowTitle('still PyQt5')\n"
+                            "assert asQt.findChild(QtWidgets.QWidget, 'inner').objectName() == 'inner'\n"
+                            "assert PythonQt.toPyQt(holder.ownWidget()) is asQt\n"
+                            "assert holder.widgetAsQWidget() is asQt\n"));
+  QCOMPARE(widget.windowTitle(), QString("still PyQt5"));
+  // A wrong call raises the bridge's error, not a crash or a hang.
+  this->exec("asQt.childWidget(1, 2, 3)");
+  QVERIFY(!PythonQt::self()->lastError().isEmpty());
+  PythonQt::self()->clearError();
+  // A Qt class PyQt5 knows keeps its PyQt5 class; a widget of a Python
+  // subclass keeps the class it was made with.
+  QVERIFY(this->execChecked("plain = QtWidgets.QWidget()\n"
+                            "assert type(PythonQt.toPyQt(PythonQt.fromPyQt(plain))) is QtWidgets.QWidget\n"
+                            "class Mine(QtWidgets.QWidget):\n"
+                            "    pass\n"
+                            "mine = Mine()\n"
+                            "assert PythonQt.toPyQt(PythonQt.fromPyQt(mine)) is mine\n"
+                            "assert type(mine) is Mine\n"
+                            "del plain, mine, Mine\n"));
   object.Widget = nullptr;
   QCOMPARE(this->eval("holder.ownWidget() is None").toBool(), true);
   QVERIFY(this->execChecked("del asQt, holder\n"));

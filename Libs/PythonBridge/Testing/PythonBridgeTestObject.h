@@ -22,6 +22,12 @@ public:
   ~PythonBridgeTestWidget() override;
   static int Instances;
 
+  /// The child widget of this class called \a name (null when none).
+  Q_INVOKABLE PythonBridgeTestWidget* childWidget(const QString& name) const
+  {
+    return this->findChild<PythonBridgeTestWidget*>(name);
+  }
+
   QString Label;
 };
 

@@ -63,6 +63,19 @@ settle()
 assert app.moduleManager().module("Data").widgetRepresentation().isEntered
 tarnel.util.selectModule("Volumes")
 settle()
+# The main window as the application hands it out (a PyQt5 main window)
+# has the window's own accessors too, and they give objects scripts can use.
+pyQtWindow = app.mainWindow()
+assert isinstance(pyQtWindow, QtWidgets.QMainWindow)
+assert pyQtWindow.findChild(QtWidgets.QAction, "FileCloseSceneAction") is not None
+own(pyQtWindow.moduleSelector(), "qTarnelModuleSelectorToolBar").selectModule("Models")
+settle()
+assert app.moduleManager().module("Models").widgetRepresentation().isEntered
+own(pyQtWindow.pythonConsole(), "ctkPythonConsole")
+own(pyQtWindow.errorLogWidget(), "ctkErrorLogWidget")
+assert isinstance(pyQtWindow.errorLogDockWidget(), QtWidgets.QDockWidget)
+tarnel.util.selectModule("Volumes")
+settle()
 try:
     tarnel.util.selectModule("NoSuchModule")
     raise AssertionError("an unknown module was selected")
