@@ -33,6 +33,16 @@ assert run.SetParameterAsString("samplingPercentage", "0.05")
 logic.ApplyAndWait(run)
 assert run.GetStatusString() == "Completed", (run.GetStatusString(), run.GetErrorText())
 assert not bspline.IsLinear()
+# A run as it should go leaves no warning or error in the log (the
+# optimiser's complaint about scales it takes none of turned the error log's
+# indicator red on every run).
+with open(app.currentLogFile()) as f:
+    alarming = [line for line in f.read().splitlines()
+                if line.startswith(("[WARNING]", "[ERROR]", "[CRITICAL]"))]
+assert not [line for line in alarming if "does not support scaling" in line], alarming
+print("log lines above info during the run:", len(alarming))
+for line in alarming:
+    print("  ", line[:200])
 
 bounds = [0.0] * 6
 fixed.GetRASBounds(bounds)

@@ -6,6 +6,7 @@
 // in one unit the driver took two minutes to compile.
 
 #include "GANTROFitHelperTemplate.h"
+#include "GANTROLBFGSBOptimizerv4.h"
 
 namespace itk
 {
@@ -111,8 +112,8 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunBSplineStage(int nu
   registration->SetInitialTransform(bspline);
   registration->InPlaceOn();
 
-  // 5. and 6. The bounded quasi-Newton optimiser.
-  using OptimizerType = LBFGSBOptimizerv4;
+  // 5. and 6. The bounded quasi-Newton optimiser (which takes no scales).
+  using OptimizerType = GANTROLBFGSBOptimizerv4;
   typename OptimizerType::Pointer optimizer = OptimizerType::New();
   OptimizerType::BoundSelectionType boundSelection(parameterCount);
   OptimizerType::BoundValueType upperBound(parameterCount);

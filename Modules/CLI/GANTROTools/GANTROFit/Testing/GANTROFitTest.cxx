@@ -499,6 +499,12 @@ private slots:
     QVERIFY(Contains(text, "  - Number of parameters = 1029\n"));
     QVERIFY(Contains(text, "*** Running bspline registration (meshSizeAtBaseLevel = [4, 4, 4]) ***"));
     QVERIFY(Contains(text, "Stop condition from LBFGSBoptimizer."));
+    // The B-spline optimiser takes no scales; it is not asked for any, so
+    // the toolkit prints no warning (which the application's error log
+    // showed as a fault of every B-spline run).
+    QVERIFY2(!Contains(this->Host.GetStandardError() + text, "does not support scaling"),
+      this->Host.GetStandardError().c_str());
+    QVERIFY2(!Contains(this->Host.GetStandardError(), "WARNING"), this->Host.GetStandardError().c_str());
     // Two transforms are written as one composite of an HDF5 file.
     auto reader = itk::TransformFileReaderTemplate<double>::New();
     reader->SetFileName(Path("warp.h5"));
