@@ -68,6 +68,9 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -180,6 +183,69 @@ QSettings* qTarnelApplicationPrivate::newSettings()
   return new ctkSettings(this->GUIApplication);
 }
 
+namespace
+{
+/// Whether the OpenGL of the application's views is a software rasteriser
+/// (Mesa's llvmpipe or softpipe, as on a virtual X server, or another
+/// renderer that names itself a software one). Asks the context the views
+/// share; false when there is no OpenGL.
+bool softwareOpenGL()
+{
+  QOpenGLContext* context = QOpenGLContext::globalShareContext();
+  if (!context || !context->isValid() || QOpenGLContext::currentContext())
+  {
+    return false;
+  }
+  QOffscreenSurface surface;
+  surface.setFormat(context->format());
+  surface.create();
+  if (!surface.isValid() || !context->makeCurrent(&surface))
+  {
+    return false;
+  }
+  const auto* text = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
+  const QString renderer = QString::fromLatin1(text ? text : "").toLower();
+  context->doneCurrent();
+  for (const char* software : { "llvmpipe", "softpipe", "software", "swiftshader", "swrast" })
+  {
+    if (renderer.contains(QLatin1String(software)))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+QtMessageHandler HandlerBeforeToolkitNotices = nullptr;
+
+/// Qt messages of the toolkits that tell of a fallback they make by
+/// themselves and need nothing from the user go to the log as information,
+/// so that the error log's indicator is left for faults.
+void toolkitNoticesAsInformation(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+  static const char* const notices[] = {
+    // The web engine cannot share the views' core-profile OpenGL on this
+    // platform and makes its own contexts of the compatibility profile.
+    "An OpenGL Core Profile was requested, but it is not supported on the current platform.",
+  };
+  if (type == QtWarningMsg)
+  {
+    for (const char* notice : notices)
+    {
+      if (message.startsWith(QLatin1String(notice)))
+      {
+        type = QtInfoMsg;
+        break;
+      }
+    }
+  }
+  if (HandlerBeforeToolkitNotices)
+  {
+    HandlerBeforeToolkitNotices(type, context, message);
+  }
+}
+} // namespace
+
 void qTarnelApplicationPrivate::init()
 {
   qTarnelApplication* q = this->GUIApplication;
@@ -189,6 +255,13 @@ void qTarnelApplicationPrivate::init()
   {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     this->WebSandboxDisabledForRoot = true;
+  }
+  // On a software rasteriser the web views draw without the GPU process,
+  // whose failures there (it cannot use such a renderer) reached the error
+  // log as errors whenever a web view opened. Flags the user set are kept.
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS") && softwareOpenGL())
+  {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
   }
 
   // 1. Every VTK-to-Qt connection goes through the scene's event broker.
@@ -219,6 +292,7 @@ void qTarnelApplicationPrivate::init()
   errorLogModel->registerMsgHandler(new ctkVTKErrorLogMessageHandler);
   errorLogModel->registerMsgHandler(new ctkErrorLogFDMessageHandler);
   errorLogModel->enableAllMsgHandler();
+  HandlerBeforeToolkitNotices = qInstallMessageHandler(toolkitNoticesAsInformation);
   errorLogModel->setMsgHandlerEnabled(ctkErrorLogStreamMessageHandler::HandlerName, false);
   errorLogModel->setMsgHandlerEnabled(ctkErrorLogFDMessageHandler::HandlerName, false);
 
@@ -230,7 +304,8 @@ void qTarnelApplicationPrivate::init()
   errorLogModel->setMsgHandlerEnabled(ctkErrorLogFDMessageHandler::HandlerName, true);
   if (this->WebSandboxDisabledForRoot)
   {
-    qWarning() << "Running as the root user: the sandbox of the web views is turned off";
+    // A notice, not a fault of the user's work.
+    qInfo() << "Running as the root user: the sandbox of the web views is turned off";
   }
 
   // Qt plug-ins of the application (its styles).

@@ -224,7 +224,9 @@ void qTarnelExtensionsServerWidgetPrivate::updateTheme()
 void qTarnelExtensionsServerWidgetPrivate::setDarkThemeEnabled(bool enabled)
 {
   Q_Q(qTarnelExtensionsServerWidget);
-  if (!this->BrowsingEnabled)
+  // The theme is the catalogue page's own script: the failure page, ours,
+  // has none (asked there, the page reported a script error to the log).
+  if (!this->BrowsingEnabled || this->ShowingFailurePage)
   {
     return;
   }
@@ -339,7 +341,8 @@ void qTarnelExtensionsServerWidget::refresh()
 void qTarnelExtensionsServerWidget::runInPage(const QString& js)
 {
   Q_D(qTarnelExtensionsServerWidget);
-  if (!d->BrowsingEnabled)
+  // Scripts of the catalogue page; the failure page has none.
+  if (!d->BrowsingEnabled || d->ShowingFailurePage)
   {
     return;
   }

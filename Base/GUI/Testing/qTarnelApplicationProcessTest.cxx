@@ -117,6 +117,7 @@ class qTarnelApplicationProcessTest : public QObject
   Q_OBJECT
 private slots:
   void errorLogEntries();
+  void toolkitNoticesAreInformation();
   void exceptionEndsATestingRun();
   void logFileRotation();
   void logFileRotationKeepsNothing();
@@ -150,6 +151,26 @@ void qTarnelApplicationProcessTest::errorLogEntries()
   QVERIFY(run.Output.contains("the printf line"));
   QVERIFY(run.Output.contains("the Python print"));
   QVERIFY(run.Error.contains("the Qt warning"));
+}
+
+void qTarnelApplicationProcessTest::toolkitNoticesAreInformation()
+{
+  ChildRun run;
+  // The user's own flags for the web engine are kept.
+  run.Environment.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--user-flag");
+  QCOMPARE(run.run("notices", QStringList() << "--testing"), 0);
+  // The web engine's notice that it makes its own OpenGL contexts is
+  // information: the error log's indicator stays for faults.
+  QCOMPARE(entriesWith(run, "Falling back to a non-Core profile"),
+    QStringList() << "Info|Qt|An OpenGL Core Profile was requested, but it is not supported on the current platform. "
+                     "Falling back to a non-Core profile. Note that this might cause rendering issues.");
+  // Other messages keep their level, also those with the notice's words.
+  QCOMPARE(entriesWith(run, "Failed: An OpenGL Core Profile"),
+    QStringList() << "Warning|Qt|Failed: An OpenGL Core Profile was requested, but it is not supported on the current "
+                     "platform.");
+  QCOMPARE(entriesWith(run, "Critical|Qt|An OpenGL Core Profile").size(), 1);
+  QCOMPARE(entriesWith(run, "the Qt warning"), QStringList() << "Warning|Qt|the Qt warning");
+  QCOMPARE(run.value("chromiumFlags"), QString("--user-flag"));
 }
 
 void qTarnelApplicationProcessTest::exceptionEndsATestingRun()

@@ -7,6 +7,9 @@
 // - "errorlog": a VTK warning, an ITK warning, a Qt warning, a Python print,
 //   a printf and a command typed in the console; the error-log entries they
 //   made and what reached the run's log file.
+// - "notices": the web engine's notice of its OpenGL profile fallback, two
+//   messages that look like it and a plain Qt warning; their entries and the
+//   web engine's flags.
 // - "exception": an event handler throws std::bad_alloc; the exit status.
 // - "logfiles": the log files the run remembers.
 // - "startup": the command line handled as the start-up code does, then the
@@ -121,6 +124,21 @@ int main(int argc, char* argv[])
     QFile logFile(app.currentLogFile());
     logFile.open(QIODevice::ReadOnly);
     result("logFileContent", QString::fromUtf8(logFile.readAll()));
+    return 0;
+  }
+  if (scenario == "notices")
+  {
+    model->clear();
+    model->setLogEntryGrouping(false);
+    qWarning("An OpenGL Core Profile was requested, but it is not supported on the current platform. Falling back "
+             "to a non-Core profile. Note that this might cause rendering issues.");
+    qWarning("Failed: An OpenGL Core Profile was requested, but it is not supported on the current platform.");
+    qCritical("An OpenGL Core Profile was requested, but it is not supported on the current platform.");
+    qWarning("the Qt warning");
+    QTimer::singleShot(300, &app, []() { QCoreApplication::quit(); });
+    app.exec();
+    writeEntries(model);
+    result("chromiumFlags", qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS", "<unset>"));
     return 0;
   }
   if (scenario == "exception")

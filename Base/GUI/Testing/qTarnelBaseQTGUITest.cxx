@@ -36,6 +36,9 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,6 +109,7 @@ private slots:
   void commandOptions();
   void commandOptionsWithoutPython();
   void logToPythonConsole();
+  void webViewsWithoutGPUOnSoftwareOpenGL();
   void consoleCommandsStayOutOfTheLogFile();
   void renderPause();
   void layoutManager();
@@ -292,6 +296,27 @@ void qTarnelBaseQTGUITest::logToPythonConsole()
   errorLog()->addEntry(now, "t", ctkErrorLogLevel::Info, "ITK", ctkErrorLogContext(), "an info line");
   QVERIFY(console->text().contains("[ITK] an info line\n"));
   app->setPythonConsoleLogLevel(ctkErrorLogLevel::Warning);
+}
+
+void qTarnelBaseQTGUITest::webViewsWithoutGPUOnSoftwareOpenGL()
+{
+  // The renderer of the views' OpenGL, asked independently of the
+  // application.
+  QOpenGLContext context;
+  context.setShareContext(QOpenGLContext::globalShareContext());
+  QOffscreenSurface surface;
+  surface.create();
+  if (!context.create() || !surface.isValid() || !context.makeCurrent(&surface))
+  {
+    QVERIFY(!qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--disable-gpu"));
+    return;
+  }
+  const QString renderer =
+    QString::fromLatin1(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER))).toLower();
+  context.doneCurrent();
+  const bool software = renderer.contains("llvmpipe") || renderer.contains("softpipe") ||
+                        renderer.contains("software") || renderer.contains("swrast");
+  QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--disable-gpu"), software);
 }
 
 void qTarnelBaseQTGUITest::consoleCommandsStayOutOfTheLogFile()

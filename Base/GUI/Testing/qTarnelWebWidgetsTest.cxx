@@ -14,6 +14,7 @@
 
 #include <qTarnelExtensionsManagerModel.h>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,6 +44,33 @@ namespace
 /// Waits until \a spy has \a count signals, processing events (nested event
 /// loops are not used: earlier tests of this program may have asked the
 /// application to quit, which ends new loops at once).
+/// The script errors the pages report while it lives (Qt logs them as
+/// critical messages of the "js" category): the failure page of the
+/// catalogue widget is the application's own and must have none.
+class PageScriptErrors
+{
+public:
+  PageScriptErrors() { Previous = qInstallMessageHandler(&PageScriptErrors::handle); }
+  ~PageScriptErrors() { qInstallMessageHandler(Previous); }
+  static QStringList Errors;
+
+private:
+  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+  {
+    if (type >= QtWarningMsg && context.category && QByteArray(context.category) == "js")
+    {
+      Errors << message;
+    }
+    if (Previous)
+    {
+      Previous(type, context, message);
+    }
+  }
+  static QtMessageHandler Previous;
+};
+QStringList PageScriptErrors::Errors;
+QtMessageHandler PageScriptErrors::Previous = nullptr;
+
 bool waitForSignals(QSignalSpy& spy, int count = 1, int timeout = 15000)
 {
   QElapsedTimer timer;
@@ -412,6 +440,8 @@ void qTarnelWebWidgetsTest::errorPageWithoutServer()
   settings->setValue("Extensions/ServerUrl", "http://127.0.0.1:9");
   settings->setValue("Extensions/FrontendServerUrl", "http://127.0.0.1:9");
   settings->sync();
+  PageScriptErrors::Errors.clear();
+  PageScriptErrors scriptErrors;
   qTarnelExtensionsServerWidget widget;
   QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
   QElapsedTimer timer;
@@ -422,6 +452,13 @@ void qTarnelWebWidgetsTest::errorPageWithoutServer()
   QVERIFY(waitFor(widget, "String(document.body.innerText.indexOf('Failed to load extension page using this URL') >= 0)", "true"));
   QVERIFY(timer.elapsed() < 15000);
   QCOMPARE(evaluate(widget, "document.getElementById('errorTryAgain').textContent"), QString("Try Again"));
+  // The failure page loaded and a style change later: no script of the
+  // catalogue page is run in it.
+  QEvent styleChange(QEvent::StyleChange);
+  QApplication::sendEvent(&widget, &styleChange);
+  QTest::qWait(300);
+  QCOMPARE(evaluate(widget, "String(1 + 1)"), QString("2"));
+  QVERIFY2(PageScriptErrors::Errors.isEmpty(), qPrintable(PageScriptErrors::Errors.join('\n')));
 }
 
 void qTarnelWebWidgetsTest::errorPageListsPrerequisites()
