@@ -36,12 +36,12 @@
 # invokable methods and properties arrive in Python as their own class, and
 # a class whose public constructor takes its parent can be created from
 # Python. Libraries under Libs/ and Base/ go into the package (the windowed
-# application's start-up script imports them, see tarnel.importQtLibraries);
-# module libraries under Modules/ go beside the loadable modules, with the
-# index of their classes (<module>.classes): module loading makes those
-# classes attributes of tarnel, and a module is imported when one of its
-# classes is first asked for. The module can only be imported inside the
-# running application.
+# application's start-up script adds them, see tarnel.importQtLibraries);
+# module libraries under Modules/ go beside the loadable modules. Each module
+# has the index of its classes beside it (<module>.classes): the start-up
+# script and module loading make those classes attributes of tarnel, and a
+# module is imported when one of its classes is first asked for. The module
+# can only be imported inside the running application.
 
 find_program(TARNEL_VTK_WRAP_HIERARCHY NAMES vtkWrapHierarchy-9.1 REQUIRED)
 find_program(TARNEL_VTK_WRAP_PYTHON NAMES vtkWrapPython-9.1 REQUIRED)
@@ -342,17 +342,14 @@ function(_tarnel_wrap_python_qt_library library out_package_module)
   file(MAKE_DIRECTORY "${_dir}")
   set(_script "${CMAKE_SOURCE_DIR}/CMake/TarnelWrapPythonQt.py")
   set(_output "${_dir}/${_module}.cxx")
-  set(_index_arguments)
-  set(_index)
-  if(_destination STREQUAL "${Tarnel_QTLOADABLEMODULES_LIB_DIR}")
-    # Beside a module's library, the index of its classes (<module>.classes,
-    # one name a line), written with the source: module loading reads it to
-    # add the classes to the tarnel package without importing the module,
-    # which is imported when one of its classes is first asked for.
-    set(_index "${CMAKE_BINARY_DIR}/${_destination}/${_module}.classes")
-    set(_index_arguments --classes "${_index}")
-    install(FILES "${_index}" DESTINATION "${_destination}")
-  endif()
+  # Beside the module, the index of its classes (<module>.classes, one name a
+  # line), written with the source: module loading (for a module's library)
+  # and tarnel.importQtLibraries (for the package's) read it to add the
+  # classes to the tarnel package without importing the module, which is
+  # imported when one of its classes is first asked for.
+  set(_index "${CMAKE_BINARY_DIR}/${_destination}/${_module}.classes")
+  set(_index_arguments --classes "${_index}")
+  install(FILES "${_index}" DESTINATION "${_destination}")
   add_custom_command(OUTPUT "${_output}" ${_index}
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/${_destination}"
     COMMAND "${Python3_EXECUTABLE}" "${_script}" ${_index_arguments} "${_module}" "${_output}" ${_headers}

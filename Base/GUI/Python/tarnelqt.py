@@ -26,7 +26,9 @@ def _tarnelqt_setup():
     tarnel.importQtLibraries()
     for name, doc in (("modules", "Modules of the application, by lower-case name."),
                       ("moduleNames", "Module names, by lower-case name.")):
-        if not hasattr(tarnel, name):
+        # (Not hasattr: a name the package lacks imports the Python modules
+        # of the classes it has not imported yet.)
+        if name not in vars(tarnel):
             setattr(tarnel, name, types.ModuleType("tarnel." + name, doc))
         sys.modules.setdefault("tarnel." + name, getattr(tarnel, name))
     try:

@@ -9,7 +9,8 @@ return VTK's own Python objects (vtkmodules).
 Inside the running application, importQtLibraries() adds the Qt classes of
 the application's libraries (views, node selectors, panels, the console,
 ...) as attributes too: tarnel.qKSDLSliceWidget, tarnel.qKSDLNodeComboBox,
-... Objects of these classes handed out by the application arrive as their
+... (each library's Python module is imported when one of its classes is
+first asked for) Objects of these classes handed out by the application arrive as their
 own class, and widget classes can be created from Python (with their parent
 as the only argument, or none).
 
@@ -23,6 +24,7 @@ tarnel import ..., dir(tarnel)).
 """
 
 import importlib as _importlib
+import os as _os
 import sys as _sys
 
 from ._libraries import LIBRARIES as _LIBRARIES
@@ -51,9 +53,26 @@ del _name
 def importQtLibraries():
     """Adds the Qt classes of the application's libraries to the package.
     Works only inside the running application (the classes reach Python
-    through its bridge); raises ImportError elsewhere."""
+    through its bridge); raises ImportError elsewhere. A library with the
+    index of its classes beside its module (<module>.classes) is imported
+    when one of its classes is first asked for (tarnel.qKSDLSliceWidget,
+    from tarnel import ..., dir(tarnel), an object of the class handed out
+    by the application); the others are imported now."""
+    import PythonQt  # noqa: F401 (the bridge: only inside the application)
+
+    folder = _os.path.dirname(_os.path.abspath(__file__))
     for name in _QT_LIBRARIES:
-        _addLibrary(name)
+        names = None
+        if __name__ + "." + name not in _sys.modules:
+            try:
+                with open(_os.path.join(folder, name + ".classes"), encoding="utf-8") as stream:
+                    names = [line.strip() for line in stream if line.strip()]
+            except OSError:
+                names = None
+        if names is None:
+            _addLibrary(name)
+        else:
+            _deferClasses(name, None, "package", names)
 
 
 # Classes known from the index beside their module but not imported yet:
@@ -64,7 +83,8 @@ _deferredModules = {}
 
 def _deferClasses(moduleName, filePath, kind, names):
     """Records the class names of the module moduleName (the file
-    filePath, of the class kind of tarnel.util.importClassesFromDirectory)
+    filePath, of the class kind of tarnel.util.importClassesFromDirectory,
+    or "package" for a library of the package, imported as its submodule)
     as attributes of the package, imported when first asked for. A class
     already in the package, or deferred to another module, keeps its
     place."""
@@ -83,12 +103,17 @@ def _deferredClassNames():
 
 
 def _importDeferredModule(moduleName):
-    from . import util
-
     filePath, kind, names = _deferredModules.pop(moduleName)
     for name in names:
         if _deferredClassModules.get(name) == moduleName:
             del _deferredClassModules[name]
+    if kind == "package":
+        # A library of the package (importQtLibraries).
+        _addLibrary(moduleName)
+        return
+    # (Imported by name: "from . import util" would look the name up in the
+    # package first, which imports the deferred modules.)
+    util = _importlib.import_module(__name__ + ".util")
     for name in util._importDeferredModule(moduleName, filePath, _sys.modules[__name__], kind):
         if name not in __all__:
             __all__.append(name)

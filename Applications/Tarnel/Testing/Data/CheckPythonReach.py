@@ -4,6 +4,7 @@ each as its own class, and calls a method of each. Writes done.txt into the
 folder named by TARNEL_PROGRAM_TEST_OUTPUT. A failed check raises, which ends
 the run with status 1."""
 import os
+import sys
 
 import PythonQt
 import tarnel
@@ -13,6 +14,19 @@ from PyQt5 import QtWidgets
 from programtest import settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
+
+# The Python modules of the application libraries' Qt classes are imported
+# when one of their classes is first asked for: some still wait after the
+# start, their classes listed in the package all the same.
+waiting = [name for name in tarnel._libraries.QT_LIBRARIES if "tarnel." + name not in sys.modules]
+assert waiting, "the Qt classes of every library were imported at start"
+for name in waiting:
+    with open(os.path.join(os.path.dirname(tarnel.__file__), name + ".classes"), encoding="utf-8") as stream:
+        classes = [line.strip() for line in stream if line.strip()]
+    assert classes, name
+    assert set(classes) <= set(tarnel._deferredClassNames()), name
+widgetsWaiting = "tarnel.qKSDLWidgetsPythonQt" not in sys.modules
+
 app = tarnel.app
 scene = app.ksdlScene()
 
@@ -36,6 +50,14 @@ threeD = own(layoutManager.threeDWidget(0), "qKSDLThreeDWidget")
 assert threeD.ksdlViewNode().IsA("vtkKSDLViewNode")
 own(threeD.threeDView(), "qKSDLThreeDView")
 assert isinstance(red, tarnel.qKSDLSliceWidget)
+# Handed out before its module was imported, the slice widget arrived as its
+# own class; the class of the package is that class.
+assert "tarnel.qKSDLWidgetsPythonQt" in sys.modules
+assert type(red) is tarnel.qKSDLSliceWidget, (type(red), tarnel.qKSDLSliceWidget, widgetsWaiting)
+assert "qKSDLSliceWidget" not in tarnel._deferredClassNames()
+from tarnel import ctkCollapsibleButton  # noqa: E402
+
+assert ctkCollapsibleButton().className() == "ctkCollapsibleButton"
 
 # Console, error log, settings, options, interpreter manager.
 console = own(app.pythonConsole(), "ctkPythonConsole")
