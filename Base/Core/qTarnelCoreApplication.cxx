@@ -346,9 +346,11 @@ void qTarnelCoreApplicationPrivate::init()
       "Extensions/LastServerAPI", qTarnelExtensionsManagerModel::serverAPIToString(currentServerAPI));
   }
 
-  // 20. On this platform the extensions install folder stays the default one,
-  // next to the revision-specific settings; it is created when an extension
-  // is installed.
+  // 20. On this platform the extensions install folder stays the one of the
+  // settings (by default next to the revision-specific settings). It is made
+  // here so that the catalogue does not report a fresh profile's missing
+  // folder as a reason why nothing can be installed.
+  this->createDirectory(q->extensionsInstallPath(), "extensions");
 
   // 21. Language.
   this->ApplicationLocaleName = "en_US";
