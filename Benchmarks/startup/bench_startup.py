@@ -43,6 +43,11 @@ Measured on the shared 15-core build machine under load (load average 15 to
   at start, about 0.1 s) and no drawing of the views while the first layout
   is laid out (eleven renders of the four views at start before, five
   after); with a volume shown 4.64, memory 2.3.
+- 4.97 (2.58 s against 0.52 s; processor time 4.45), best of 7 runs at a
+  load average of 17 to 21, with the Qt classes of the application's own
+  libraries reaching Python when first asked for (36 to 43 ms of the start
+  before, 1 ms after); with a volume shown 6.22 in that run (5.42 to 6.22
+  over the runs of the day), memory 2.3.
 Where the time of the empty start went at first (samples of the main thread):
 dynamic linking 38 % (the program linked 272 shared objects, 663 were loaded
 in all, 196 of them Python extension modules); drawing the four views for the
@@ -67,7 +72,8 @@ Timed inside the program at a load average of 18 to 20 after those changes
 (empty start, about 2.8 s in all under that load): the application object
 0.8 s (the Python start-up 0.33 s, of which importing the tarnel package
 with VTK's modules 0.2 s and the Qt classes of the application's libraries
-0.04 s; the settings dialog 0.05 to 0.17 s); the main window 0.2 s (mostly
+0.04 s, 1 ms once they wait for their first use; the settings dialog 0.05 to
+0.17 s); the main window 0.2 s (mostly
 the four views with their displayable managers and controllers); the
 module libraries 0.2 s to link; the first module's set-up 0.12 to 0.19 s
 (the module libraries' VTK classes in Python, linking the DICOM libraries
