@@ -7,7 +7,9 @@
 
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSequenceNode.h>
+#include <vtkKSDLStorableNode.h>
 #include <vtkKSDLStorageNode.h>
+#include <vtkKSDLVolumeNode.h>
 
 #include <vtkCollection.h>
 #include <vtkImageData.h>
@@ -16,7 +18,9 @@
 #include <vtkObjectFactory.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <set>
 
 vtkStandardNewMacro(vtkTarnelSceneViewsModuleLogic);
 
@@ -24,6 +28,44 @@ namespace
 {
 const char* SceneViewAttribute = "SceneViews.SceneView";
 const char* CapturedIndexValue = "0";
+// Scene views saved before they had nodes of their own were browser nodes
+// alone: name and description on the browser, these attributes for the place
+// in the list and the capture type, and the screenshot as the image of an
+// extra one-item sequence marked by ScreenshotAttribute.
+const char* OrderAttribute = "SceneViews.Order";
+const char* ScreenshotTypeAttribute = "SceneViews.ScreenshotType";
+const char* ScreenshotAttribute = "SceneViews.Screenshot";
+
+/// Removes \a node and the storage nodes it uses from \a scene.
+void RemoveWithStorageNodes(vtkKSDLScene* scene, vtkKSDLStorableNode* node)
+{
+  vtkSmartPointer<vtkKSDLStorableNode> kept = node;
+  std::vector<vtkSmartPointer<vtkKSDLNode>> storageNodes;
+  for (int i = 0; i < node->GetNumberOfStorageNodes(); ++i)
+  {
+    storageNodes.push_back(node->GetNthStorageNode(i));
+  }
+  scene->RemoveNode(node);
+  for (vtkKSDLNode* storage : storageNodes)
+  {
+    if (storage && storage->GetScene() == scene)
+    {
+      scene->RemoveNode(storage);
+    }
+  }
+}
+
+int IntegerAttribute(vtkKSDLNode* node, const char* attribute, int fallback)
+{
+  const char* text = node->GetAttribute(attribute);
+  if (!text || !*text)
+  {
+    return fallback;
+  }
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return end && *end == '\0' && value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : fallback;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -62,6 +104,10 @@ void vtkTarnelSceneViewsModuleLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene
         newScene->RegisterNodeClass(prototype);
       }
     }
+    if (!newScene->IsImporting())
+    {
+      this->ConvertEarlierSceneViews();
+    }
   }
   this->NotifyModified();
 }
@@ -87,7 +133,81 @@ void vtkTarnelSceneViewsModuleLogic::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 //----------------------------------------------------------------------------
 void vtkTarnelSceneViewsModuleLogic::OnKSDLSceneEndImport()
 {
+  this->ConvertEarlierSceneViews();
   this->NotifyModified();
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelSceneViewsModuleLogic::ConvertEarlierSceneViews()
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!scene)
+  {
+    return 0;
+  }
+  std::set<vtkKSDLNode*> referenced;
+  std::vector<vtkKSDLSceneViewNode*> sceneViews;
+  this->GetSceneViews(sceneViews);
+  for (vtkKSDLSceneViewNode* sceneView : sceneViews)
+  {
+    referenced.insert(sceneView->GetSceneViewBrowserNode());
+  }
+  std::vector<vtkKSDLNode*> browsers;
+  scene->GetNodesByClass("vtkKSDLSequenceBrowserNode", browsers);
+  // Earlier scene views keep their order among themselves, after the
+  // scene views of the current form.
+  std::vector<vtkKSDLSequenceBrowserNode*> earlier;
+  for (vtkKSDLNode* node : browsers)
+  {
+    if (node->GetAttribute(SceneViewAttribute) && !referenced.count(node))
+    {
+      earlier.push_back(static_cast<vtkKSDLSequenceBrowserNode*>(node));
+    }
+  }
+  std::stable_sort(earlier.begin(), earlier.end(), [](vtkKSDLNode* a, vtkKSDLNode* b) {
+    return IntegerAttribute(a, OrderAttribute, 0) < IntegerAttribute(b, OrderAttribute, 0);
+  });
+  int order = sceneViews.empty() ? 0 : sceneViews.back()->GetSceneViewOrder() + 1;
+  for (vtkKSDLSequenceBrowserNode* browser : earlier)
+  {
+    vtkSmartPointer<vtkImageData> screenshot;
+    std::vector<vtkKSDLSequenceNode*> sequences;
+    browser->GetSynchronizedSequenceNodes(sequences, true);
+    std::vector<vtkSmartPointer<vtkKSDLSequenceNode>> screenshotSequences;
+    for (vtkKSDLSequenceNode* sequence : sequences)
+    {
+      if (!sequence->GetAttribute(ScreenshotAttribute))
+      {
+        continue;
+      }
+      screenshotSequences.push_back(sequence);
+      vtkKSDLVolumeNode* image = vtkKSDLVolumeNode::SafeDownCast(sequence->GetNthDataNode(0));
+      if (!screenshot && image && image->GetImageData())
+      {
+        screenshot = image->GetImageData();
+      }
+    }
+    vtkNew<vtkKSDLSceneViewNode> sceneView;
+    sceneView->SetName(browser->GetName());
+    sceneView->SetSceneViewDescription(browser->GetDescription() ? browser->GetDescription() : "");
+    sceneView->SetScreenShotType(IntegerAttribute(browser, ScreenshotTypeAttribute, vtkKSDLSceneViewNode::FullLayout));
+    sceneView->SetSceneViewOrder(order++);
+    // The node keeps a copy: the screenshot sequence can go.
+    sceneView->SetScreenShot(screenshot);
+    scene->AddNode(sceneView);
+    sceneView->SetAndObserveSceneViewBrowserNodeID(browser->GetID());
+    int wasModifying = browser->StartModify();
+    for (vtkKSDLSequenceNode* sequence : screenshotSequences)
+    {
+      browser->RemoveSynchronizedSequenceNode(sequence->GetID());
+      RemoveWithStorageNodes(scene, sequence);
+    }
+    // What the scene view node holds now is no longer kept twice.
+    browser->RemoveAttribute(OrderAttribute);
+    browser->RemoveAttribute(ScreenshotTypeAttribute);
+    browser->EndModify(wasModifying);
+  }
+  return static_cast<int>(earlier.size());
 }
 
 //----------------------------------------------------------------------------
@@ -453,21 +573,8 @@ bool vtkTarnelSceneViewsModuleLogic::RemoveSceneView(int index)
   {
     return false;
   }
-  vtkSmartPointer<vtkKSDLSceneViewNode> keepSceneView = sceneView;
   vtkSmartPointer<vtkKSDLSequenceBrowserNode> browser = sceneView->GetSceneViewBrowserNode();
-  std::vector<vtkSmartPointer<vtkKSDLNode>> storageNodes;
-  for (int i = 0; i < sceneView->GetNumberOfStorageNodes(); ++i)
-  {
-    storageNodes.push_back(sceneView->GetNthStorageNode(i));
-  }
-  scene->RemoveNode(sceneView);
-  for (vtkKSDLNode* storage : storageNodes)
-  {
-    if (storage && storage->GetScene() == scene)
-    {
-      scene->RemoveNode(storage);
-    }
-  }
+  RemoveWithStorageNodes(scene, sceneView);
   if (browser)
   {
     std::vector<vtkKSDLSequenceNode*> sequences;
@@ -476,7 +583,7 @@ bool vtkTarnelSceneViewsModuleLogic::RemoveSceneView(int index)
     scene->RemoveNode(browser);
     for (vtkKSDLSequenceNode* sequence : kept)
     {
-      scene->RemoveNode(sequence);
+      RemoveWithStorageNodes(scene, sequence);
     }
   }
   this->NotifyModified();

@@ -87,6 +87,13 @@ public:
   bool MoveSceneViewUp(int index);
   bool MoveSceneViewDown(int index);
 
+  /// Gives each scene view saved in the earlier form (a marked browser node
+  /// alone, with its screenshot in an extra sequence) a scene view node, so
+  /// that it is listed, restored and saved like the others. Runs by itself
+  /// after each scene import and when a scene is set. Returns how many were
+  /// converted.
+  int ConvertEarlierSceneViews();
+
   /// Whether \a node is a scene view node or the browser node of a scene view.
   static bool IsSceneViewNode(vtkKSDLNode* node);
 

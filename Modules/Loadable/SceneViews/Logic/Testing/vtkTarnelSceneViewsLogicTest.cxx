@@ -1,12 +1,14 @@
 // Tests of the scene views logic: capturing display and view nodes with a
 // screenshot, changing window/level, layout and visibility and restoring
 // each exactly; updating, renaming, reordering and removing scene views;
-// and scene views kept through a scene file.
+// and scene views kept through a scene file, also those saved in the
+// earlier form (browser nodes alone).
 
 #include <vtkTarnelSceneViewsModuleLogic.h>
 
 #include <vtkKSDLSceneViewNode.h>
 #include <vtkKSDLSequenceBrowserNode.h>
+#include <vtkKSDLSequenceStorageNode.h>
 
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLModelDisplayNode.h>
@@ -17,6 +19,7 @@
 #include <vtkKSDLSequenceNode.h>
 #include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLVectorVolumeNode.h>
 
 #include <vtkCallbackCommand.h>
 #include <vtkCollection.h>
@@ -91,6 +94,8 @@ private slots:
   void sceneViewsSurviveASceneBundle_data();
   void sceneViewsSurviveASceneBundle();
   void removingASceneViewRemovesItsNodes();
+  void earlierSceneViewsAreListedAndRestored_data();
+  void earlierSceneViewsAreListedAndRestored();
 };
 
 //-----------------------------------------------------------------------------
@@ -333,10 +338,126 @@ void vtkTarnelSceneViewsLogicTest::removingASceneViewRemovesItsNodes()
   QVERIFY(view);
   QVERIFY(fixture.Scene->GetNumberOfNodes() > nodesBefore + 2);
   QVERIFY(view->AddDefaultStorageNode());
+  // As after saving: the captured states have storage nodes too; they go
+  // with the scene view.
+  std::vector<vtkKSDLSequenceNode*> sequences;
+  view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
+  QVERIFY(!sequences.empty());
+  for (vtkKSDLSequenceNode* sequence : sequences)
+  {
+    QVERIFY(sequence->AddDefaultStorageNode());
+  }
   QVERIFY(fixture.Logic->RemoveSceneView(0));
   QCOMPARE(fixture.Logic->GetNumberOfSceneViews(), 0);
   QCOMPARE(fixture.Scene->GetNumberOfNodes(), nodesBefore);
   QVERIFY(!fixture.Logic->RemoveSceneView(0));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::earlierSceneViewsAreListedAndRestored_data()
+{
+  QTest::addColumn<bool>("logicFirst");
+  QTest::newRow("scene read with the logic observing") << true;
+  QTest::newRow("logic given the read scene") << false;
+}
+
+void vtkTarnelSceneViewsLogicTest::earlierSceneViewsAreListedAndRestored()
+{
+  // EarlierSceneViews.ksb holds a layout node, a model display node and two
+  // scene views as they were saved before scene views had nodes of their
+  // own: "Red only" (order 1, red view screenshot type, no screenshot,
+  // captured with one red view and the skin hidden at opacity 0.3) and
+  // "Four-up" (order 0, full layout, an 8x6 RGB screenshot whose n-th byte
+  // is 5n mod 256, captured with four views and the skin shown at 0.8); the
+  // scene itself was saved with the conventional layout and opacity 0.5.
+  QFETCH(bool, logicFirst);
+  QTemporaryDir dir;
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(dir.path().toUtf8().constData());
+  vtkNew<vtkTarnelSceneViewsModuleLogic> logic;
+  // As the sequences logic does in the application.
+  vtkNew<vtkKSDLSequenceBrowserNode> browserPrototype;
+  vtkNew<vtkKSDLSequenceStorageNode> storagePrototype;
+  scene->RegisterNodeClass(browserPrototype);
+  scene->RegisterNodeClass(storagePrototype);
+  if (logicFirst)
+  {
+    logic->SetKSDLScene(scene);
+  }
+  vtkNew<vtkKSDLMessageCollection> messages;
+  const QByteArray fixture = QByteArray(SCENE_VIEWS_TEST_DATA) + "/EarlierSceneViews.ksb";
+  QVERIFY2(scene->ReadFromKSB(fixture.constData(), true, messages), messages->GetAllMessagesAsString().c_str());
+  if (!logicFirst)
+  {
+    QCOMPARE(logic->GetNumberOfSceneViews(), 0);
+    QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLSequenceNode"), 5);
+    logic->SetKSDLScene(scene);
+  }
+  QCOMPARE(logic->GetNumberOfSceneViews(), 2);
+  QCOMPARE(QString::fromStdString(logic->GetNthSceneViewName(0)), QString("Four-up"));
+  QCOMPARE(QString::fromStdString(logic->GetNthSceneViewName(1)), QString("Red only"));
+  QCOMPARE(QString::fromStdString(logic->GetNthSceneViewDescription(0)), QString("Skin at 80 %"));
+  QCOMPARE(QString::fromStdString(logic->GetNthSceneViewDescription(1)), QString("Skin hidden"));
+  QCOMPARE(logic->GetNthSceneViewScreenshotType(0), 4);
+  QCOMPARE(logic->GetNthSceneViewScreenshotType(1), 1);
+  QVERIFY(!logic->GetNthSceneViewScreenshot(1));
+  vtkImageData* screenshot = logic->GetNthSceneViewScreenshot(0);
+  QVERIFY(screenshot);
+  int dims[3];
+  screenshot->GetDimensions(dims);
+  QCOMPARE(dims[0], 8);
+  QCOMPARE(dims[1], 6);
+  QCOMPARE(screenshot->GetNumberOfScalarComponents(), 3);
+  QCOMPARE(screenshot->GetScalarType(), VTK_UNSIGNED_CHAR);
+  const unsigned char* pixels = static_cast<const unsigned char*>(screenshot->GetScalarPointer());
+  for (int n = 0; n < 8 * 6 * 3; ++n)
+  {
+    QCOMPARE(int(pixels[n]), (n * 5) % 256);
+  }
+  // The screenshot now lives in the scene view node: its sequence and the
+  // image it held are gone, the captured states stay.
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLSequenceNode"), 4);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLVectorVolumeNode"), 0);
+  vtkNew<vtkCollection> captured;
+  logic->GetNthSceneViewNodes(0, captured);
+  QCOMPARE(captured->GetNumberOfItems(), 2);
+
+  vtkKSDLLayoutNode* layout = vtkKSDLLayoutNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  vtkKSDLModelDisplayNode* display =
+    vtkKSDLModelDisplayNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLModelDisplayNode"));
+  QVERIFY(layout && display);
+  QCOMPARE(layout->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutConventionalView));
+  QCOMPARE(display->GetOpacity(), 0.5);
+  QVERIFY(logic->RestoreSceneView(1));
+  QCOMPARE(layout->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView));
+  QCOMPARE(display->GetVisibility(), 0);
+  QCOMPARE(display->GetOpacity(), 0.3);
+  QVERIFY(logic->RestoreSceneView(0));
+  QCOMPARE(layout->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutFourUpView));
+  QCOMPARE(display->GetVisibility(), 1);
+  QCOMPARE(display->GetOpacity(), 0.8);
+  // Converted once: nothing is left in the earlier form.
+  QCOMPARE(logic->ConvertEarlierSceneViews(), 0);
+  QCOMPARE(logic->GetNumberOfSceneViews(), 2);
+
+  // Saved again, they are saved in the current form and read back the same.
+  const std::string resaved = dir.filePath("resaved.ksb").toStdString();
+  QVERIFY2(scene->WriteToKSB(resaved.c_str(), messages), messages->GetAllMessagesAsString().c_str());
+  vtkNew<vtkKSDLScene> reread;
+  reread->SetTemporaryDirectory(dir.path().toUtf8().constData());
+  vtkNew<vtkTarnelSceneViewsModuleLogic> rereadLogic;
+  rereadLogic->SetKSDLScene(reread);
+  QVERIFY2(reread->ReadFromKSB(resaved.c_str(), true, messages), messages->GetAllMessagesAsString().c_str());
+  QCOMPARE(reread->GetNumberOfNodesByClass("vtkKSDLSceneViewNode"), 2);
+  QCOMPARE(rereadLogic->GetNumberOfSceneViews(), 2);
+  QCOMPARE(QString::fromStdString(rereadLogic->GetNthSceneViewName(0)), QString("Four-up"));
+  QVERIFY(rereadLogic->GetNthSceneViewScreenshot(0));
+  QCOMPARE(QByteArray(static_cast<const char*>(rereadLogic->GetNthSceneViewScreenshot(0)->GetScalarPointer()), 8 * 6 * 3),
+    QByteArray(reinterpret_cast<const char*>(pixels), 8 * 6 * 3));
+  QVERIFY(rereadLogic->RestoreSceneView(1));
+  vtkKSDLLayoutNode* rereadLayout =
+    vtkKSDLLayoutNode::SafeDownCast(reread->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  QCOMPARE(rereadLayout->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView));
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelSceneViewsLogicTest)
