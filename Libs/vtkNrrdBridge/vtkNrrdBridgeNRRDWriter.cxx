@@ -461,6 +461,19 @@ std::vector<std::string> vtkNrrdBridgeNRRDWriter::GetAttributeKeys() const
 }
 
 //----------------------------------------------------------------------------
+void vtkNrrdBridgeNRRDWriter::SetComponentAxisSplit(int firstAxisSize, const std::string& secondAxisKind)
+{
+  const int size = std::max(0, firstAxisSize);
+  if (size == this->ComponentAxisSplit && secondAxisKind == this->SecondComponentAxisKind)
+  {
+    return;
+  }
+  this->ComponentAxisSplit = size;
+  this->SecondComponentAxisKind = secondAxisKind;
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
 std::string vtkNrrdBridgeNRRDWriter::HeaderText(const char* typeName, int components, const int dims[3],
   const double directions[3][3], const double origin[3], const std::string& componentKind, int dataTypeSize,
   const std::string& dataFileName) const
@@ -473,16 +486,25 @@ std::string vtkNrrdBridgeNRRDWriter::HeaderText(const char* typeName, int compon
   header << "NRRD0004\n";
   header << "# NRRD file written by Tarnel\n";
   header << "type: " << typeName << "\n";
-  header << "dimension: " << (components > 1 ? 4 : 3) << "\n";
+  const bool split = this->ComponentAxisSplit > 0;
+  header << "dimension: " << (split ? 5 : components > 1 ? 4 : 3) << "\n";
   header << "space: left-posterior-superior\n";
   header << "sizes:";
-  if (components > 1)
+  if (split)
+  {
+    header << " " << this->ComponentAxisSplit << " " << components / this->ComponentAxisSplit;
+  }
+  else if (components > 1)
   {
     header << " " << components;
   }
   header << " " << dims[0] << " " << dims[1] << " " << dims[2] << "\n";
   header << "space directions:";
-  if (components > 1)
+  if (split)
+  {
+    header << " none none";
+  }
+  else if (components > 1)
   {
     header << " none";
   }
@@ -492,7 +514,11 @@ std::string vtkNrrdBridgeNRRDWriter::HeaderText(const char* typeName, int compon
   }
   header << "\n";
   header << "kinds:";
-  if (components > 1)
+  if (split)
+  {
+    header << " " << componentKind << " " << this->SecondComponentAxisKind;
+  }
+  else if (components > 1)
   {
     header << " " << componentKind;
   }
@@ -603,7 +629,20 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
     this->SetError("WriteData: one b-value per image component is needed");
     return;
   }
-  if (componentKind.empty() && components > 1)
+  const bool split = this->ComponentAxisSplit > 0;
+  if (split && (tensors || isDWI || components % this->ComponentAxisSplit != 0))
+  {
+    this->SetError("WriteData: the " + std::to_string(components) + " components a voxel cannot be written as " +
+                   "two axes of " + std::to_string(this->ComponentAxisSplit) + " and more values");
+    return;
+  }
+  if (split && (this->SecondComponentAxisKind.empty() ||
+                 this->SecondComponentAxisKind.find_first_of(" \t\r\n") != std::string::npos))
+  {
+    this->SetError("WriteData: invalid second component axis kind \"" + this->SecondComponentAxisKind + "\"");
+    return;
+  }
+  if (componentKind.empty() && (components > 1 || split))
   {
     if (this->VectorAxisKind && *this->VectorAxisKind)
     {

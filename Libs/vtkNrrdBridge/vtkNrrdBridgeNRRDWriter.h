@@ -69,6 +69,14 @@ public:
   vtkSetStringMacro(VectorAxisKind);
   vtkGetStringMacro(VectorAxisKind);
 
+  /// Writes the components of each voxel as two axes instead of one: the
+  /// first (its values vary fastest) of \a firstAxisSize values, of the kind
+  /// chosen above, and the second of the remaining components /
+  /// firstAxisSize values, of kind \a secondAxisKind. The number of
+  /// components must be a multiple of \a firstAxisSize. 0 (default): one axis.
+  void SetComponentAxisSplit(int firstAxisSize, const std::string& secondAxisKind);
+  int GetComponentAxisSplit() const { return this->ComponentAxisSplit; }
+
   /// Extra "key:=value" header pairs, written in key order. A key may not be
   /// empty or hold ":=" or a line break; values are escaped.
   void SetAttribute(const std::string& key, const std::string& value);
@@ -105,6 +113,8 @@ protected:
   vtkSmartPointer<vtkDoubleArray> DiffusionGradients;
   vtkSmartPointer<vtkDoubleArray> BValues;
   std::map<std::string, std::string> Attributes;
+  int ComponentAxisSplit = 0;
+  std::string SecondComponentAxisKind;
 
 private:
   vtkNrrdBridgeNRRDWriter(const vtkNrrdBridgeNRRDWriter&) = delete;

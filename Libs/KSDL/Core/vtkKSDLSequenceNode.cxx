@@ -359,10 +359,13 @@ std::string vtkKSDLSequenceNode::GetDefaultStorageNodeClassName(const char* file
       return "vtkKSDLVolumeSequenceStorageNode";
     }
   }
-  // One 4-D NRRD file holds volumes of one scalar component.
+  // One NRRD file holds volumes of one scalar component (4 axes) or vector
+  // volumes (5 axes).
   vtkKSDLVolumeNode* volume =
     this->Items.empty() ? nullptr : vtkKSDLVolumeNode::SafeDownCast(this->Items.front().DataNode);
-  if (volume && volume->GetImageData() && volume->GetImageData()->GetNumberOfScalarComponents() == 1)
+  if (volume && volume->GetImageData() &&
+      (volume->GetImageData()->GetNumberOfScalarComponents() == 1 ||
+        strcmp(volume->GetClassName(), "vtkKSDLVectorVolumeNode") == 0))
   {
     return "vtkKSDLVolumeSequenceStorageNode";
   }

@@ -56,6 +56,8 @@ private slots:
   void badHeaders();
   void twoNonSpatialAxes_data();
   void twoNonSpatialAxes();
+  void componentsWrittenAsTwoAxes_data();
+  void componentsWrittenAsTwoAxes();
   void writerKeepsExistingFileOnFailure();
   void relativeFileNames();
   void examplesData_data();
@@ -613,6 +615,61 @@ void vtkNrrdBridgeTest::badHeaders()
   QVERIFY2(error.contains(reason), qPrintable(error));
   vtkImageData* output = reader->GetOutput();
   QVERIFY(!output->GetPointData()->GetScalars() || output->GetNumberOfPoints() == 0);
+}
+
+void vtkNrrdBridgeTest::componentsWrittenAsTwoAxes_data()
+{
+  QTest::addColumn<int>("firstSize");
+  QTest::addColumn<QString>("sizes");
+  QTest::newRow("2 by 3") << 2 << "2 3";
+  QTest::newRow("3 by 2") << 3 << "3 2";
+  QTest::newRow("6 by 1") << 6 << "6 1";
+}
+
+void vtkNrrdBridgeTest::componentsWrittenAsTwoAxes()
+{
+  QFETCH(int, firstSize);
+  QFETCH(QString, sizes);
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 6, 4, 3, 2);
+  const QString file = this->path("split.nrrd");
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(file.toUtf8().constData());
+  writer->SetVectorAxisKind("list");
+  writer->SetComponentAxisSplit(firstSize, "vector");
+  writer->Write();
+  QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  const QByteArray content = ReadFile(file);
+  QVERIFY(content.contains("dimension: 5\n"));
+  QVERIFY(content.contains("sizes: " + sizes.toLatin1() + " 4 3 2\n"));
+  QVERIFY(content.contains("kinds: list vector domain domain domain\n"));
+  QVERIFY(content.contains("space directions: none none ("));
+
+  // Read back as one voxel of six values, in the order written.
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetReadTwoNonSpatialAxes(true);
+  reader->SetFileName(file.toUtf8().constData());
+  reader->Update();
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QCOMPARE(reader->GetNumberOfComponents(), 6);
+  vtkDataArray* read = reader->GetOutput()->GetPointData()->GetScalars();
+  vtkDataArray* written = image->GetPointData()->GetScalars();
+  QVERIFY(read);
+  QCOMPARE(read->GetNumberOfTuples(), written->GetNumberOfTuples());
+  QCOMPARE(read->GetDataType(), VTK_SHORT);
+  QCOMPARE(QByteArray(static_cast<const char*>(read->GetVoidPointer(0)), int(written->GetDataSize() * 2)),
+    QByteArray(static_cast<const char*>(written->GetVoidPointer(0)), int(written->GetDataSize() * 2)));
+
+  // Sizes that do not divide the components, or no kind for the second
+  // axis, are refused and keep the file.
+  writer->SetComponentAxisSplit(4, "vector");
+  writer->Write();
+  QVERIFY(!writer->GetWriteSucceeded());
+  QVERIFY(QString(writer->GetErrorString()).contains("two axes"));
+  writer->SetComponentAxisSplit(firstSize, "");
+  writer->Write();
+  QVERIFY(!writer->GetWriteSucceeded());
+  QCOMPARE(ReadFile(file), content);
 }
 
 void vtkNrrdBridgeTest::writerKeepsExistingFileOnFailure()

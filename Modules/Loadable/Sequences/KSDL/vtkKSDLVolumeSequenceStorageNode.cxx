@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLVolumeSequenceStorageNode);
 
@@ -113,12 +114,15 @@ bool IsItemKind(const std::string& kind)
 }
 
 template <typename T>
-void InsertComponent(const T* source, T* target, vtkIdType tuples, int components, int component)
+void PlaceTypedComponents(
+  const T* source, T* target, vtkIdType tuples, int sourceComponents, int targetComponents, const std::vector<int>& places)
 {
-  target += component;
-  for (vtkIdType i = 0; i < tuples; ++i, target += components)
+  for (vtkIdType i = 0; i < tuples; ++i, source += sourceComponents, target += targetComponents)
   {
-    *target = source[i];
+    for (int c = 0; c < sourceComponents; ++c)
+    {
+      target[places[c]] = source[c];
+    }
   }
 }
 
@@ -159,25 +163,27 @@ bool TakeComponents(vtkDataArray* from, vtkDataArray* to, const std::vector<int>
   }
 }
 
-/// Puts the one value of each voxel of \a from into value \a component of
-/// the voxels of \a to.
-bool InsertArrayComponent(vtkDataArray* from, vtkDataArray* to, int component)
+/// Puts value c of each voxel of \a from at value places[c] of the voxels of
+/// \a to.
+bool PlaceComponents(vtkDataArray* from, vtkDataArray* to, const std::vector<int>& places)
 {
   const vtkIdType tuples = from->GetNumberOfTuples();
-  const int components = to->GetNumberOfComponents();
+  const int sourceComponents = from->GetNumberOfComponents();
+  const int targetComponents = to->GetNumberOfComponents();
   const void* source = from->GetVoidPointer(0);
   void* target = to->GetVoidPointer(0);
   switch (from->GetDataTypeSize())
   {
-#define TARNEL_INSERT_CASE(size, type)                                                                                 \
+#define TARNEL_PLACE_CASE(size, type)                                                                                  \
   case size:                                                                                                           \
-    InsertComponent(static_cast<const type*>(source), static_cast<type*>(target), tuples, components, component);     \
+    PlaceTypedComponents(static_cast<const type*>(source), static_cast<type*>(target), tuples, sourceComponents,      \
+      targetComponents, places);                                                                                       \
     return true;
-    TARNEL_INSERT_CASE(1, uint8_t)
-    TARNEL_INSERT_CASE(2, uint16_t)
-    TARNEL_INSERT_CASE(4, uint32_t)
-    TARNEL_INSERT_CASE(8, uint64_t)
-#undef TARNEL_INSERT_CASE
+    TARNEL_PLACE_CASE(1, uint8_t)
+    TARNEL_PLACE_CASE(2, uint16_t)
+    TARNEL_PLACE_CASE(4, uint32_t)
+    TARNEL_PLACE_CASE(8, uint64_t)
+#undef TARNEL_PLACE_CASE
     default:
       return false;
   }
@@ -409,7 +415,9 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   {
     indexUnit = units[itemAxis];
   }
-  const bool labelMap = itemComponents == 1 && key("DataNodeClassName") == "vtkKSDLLabelMapVolumeNode";
+  const std::string dataNodeClass = key("DataNodeClassName");
+  const bool labelMap = itemComponents == 1 && dataNodeClass == "vtkKSDLLabelMapVolumeNode";
+  const bool vector = itemComponents > 1 || dataNodeClass == "vtkKSDLVectorVolumeNode";
 
   int wasModifying = sequence->StartModify();
   sequence->RemoveAllDataNodes();
@@ -450,7 +458,7 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     {
       volume = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
     }
-    else if (itemComponents > 1)
+    else if (vector)
     {
       volume = vtkSmartPointer<vtkKSDLVectorVolumeNode>::New();
     }
@@ -497,8 +505,13 @@ int vtkKSDLVolumeSequenceStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   firstImage->GetDimensions(dims);
   vtkNew<vtkMatrix4x4> ijkToRAS;
   first->GetIJKToRASMatrix(ijkToRAS);
+  // Vector volumes: the item axis first, then the components of each voxel,
+  // so that value c of item i is value i + items * c of the voxel.
+  const int itemComponents = firstScalars->GetNumberOfComponents();
+  const bool vector = itemComponents > 1 || first->IsA("vtkKSDLVectorVolumeNode");
+  std::vector<int> places(itemComponents);
   vtkSmartPointer<vtkDataArray> all = vtkSmartPointer<vtkDataArray>::Take(firstScalars->NewInstance());
-  all->SetNumberOfComponents(items);
+  all->SetNumberOfComponents(items * itemComponents);
   all->SetNumberOfTuples(firstScalars->GetNumberOfTuples());
   std::string values;
   for (int item = 0; item < items; ++item)
@@ -511,14 +524,23 @@ int vtkKSDLVolumeSequenceStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     {
       image->GetDimensions(itemDims);
     }
-    if (!scalars || scalars->GetNumberOfComponents() != 1 || scalars->GetDataType() != firstScalars->GetDataType() ||
-        itemDims[0] != dims[0] || itemDims[1] != dims[1] || itemDims[2] != dims[2])
+    if (!scalars || scalars->GetNumberOfComponents() != itemComponents ||
+        scalars->GetDataType() != firstScalars->GetDataType() || itemDims[0] != dims[0] || itemDims[1] != dims[1] ||
+        itemDims[2] != dims[2])
     {
       this->UserMessages->AddError("Cannot write " + fullName + ": item " + std::to_string(item) +
-                                   " is not a one-component volume of the first item's size and scalar type.");
+                                   " is not a volume of the first item's size, scalar type and number of components.");
       return 0;
     }
-    InsertArrayComponent(scalars, all, item);
+    for (int component = 0; component < itemComponents; ++component)
+    {
+      places[component] = item + items * component;
+    }
+    if (!PlaceComponents(scalars, all, places))
+    {
+      this->UserMessages->AddError("Cannot write " + fullName + ": unsupported scalar type.");
+      return 0;
+    }
     if (item > 0)
     {
       values += ";";
@@ -534,6 +556,10 @@ int vtkKSDLVolumeSequenceStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   writer->SetInputData(combined);
   writer->SetIJKToRASMatrix(ijkToRAS);
   writer->SetVectorAxisKind("list");
+  if (vector)
+  {
+    writer->SetComponentAxisSplit(items, "vector");
+  }
   writer->SetUseCompression(this->UseCompression != 0);
   writer->SetAttribute("axis 0 index type", sequence->GetIndexTypeAsString());
   writer->SetAttribute("axis 0 index name", sequence->GetIndexName());

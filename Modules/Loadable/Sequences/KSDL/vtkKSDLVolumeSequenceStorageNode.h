@@ -24,9 +24,9 @@
 /// wherever they are stored.
 ///
 /// Written files put the item axis first, with kind "list", and the keys
-/// above. Every item must be a volume of one scalar component with the
-/// grid and scalar type of the first (sequences of vector volumes are
-/// written as sequence bundles).
+/// above; sequences of vector volumes get five axes, the item axis followed
+/// by the component axis (kind "vector"). Every item must be a volume with
+/// the grid, scalar type and number of components of the first.
 class VTKTARNELSEQUENCESMODULEKSDL_EXPORT vtkKSDLVolumeSequenceStorageNode : public vtkKSDLStorageNode
 {
 public:

@@ -1,8 +1,8 @@
 // Tests of the sequence node, the sequence browser node and the sequence
 // storage nodes: items by index value, browsing, the index display format,
 // 4-D NRRD files with the item axis first or last (made here from a real T1
-// image), volume sequences and sequence bundles written and read back, and
-// bundles with unsafe entries.
+// image), volume sequences (of vector volumes too) and sequence bundles
+// written and read back, and bundles with unsafe entries.
 
 #include <vtkKSDLSequenceBrowserNode.h>
 #include <vtkKSDLSequenceStorageNode.h>
@@ -212,6 +212,8 @@ private slots:
   void fiveDimensionalNrrdIsRead();
   void fiveDimensionalNrrdWithoutTwoAxesIsRefused();
   void volumeSequenceWrittenAndReadBack();
+  void vectorVolumeSequenceWrittenAndReadBack_data();
+  void vectorVolumeSequenceWrittenAndReadBack();
   void sequenceBundleWrittenAndReadBack();
   void unsafeBundlesAreRefused_data();
   void unsafeBundlesAreRefused();
@@ -728,6 +730,135 @@ void vtkKSDLSequenceNodesTest::volumeSequenceWrittenAndReadBack()
   QFile after(path);
   QVERIFY(after.open(QIODevice::ReadOnly));
   QCOMPARE(after.readAll(), before);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::vectorVolumeSequenceWrittenAndReadBack_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<int>("components");
+  QTest::addColumn<bool>("compressed");
+  QTest::newRow("colour, compressed") << "colour.seq.nrrd" << 3 << true;
+  QTest::newRow("two components, detached header, raw") << "pair.seq.nhdr" << 2 << false;
+  QTest::newRow("one component of a vector volume") << "single.seq.nrrd" << 1 << true;
+}
+
+void vtkKSDLSequenceNodesTest::vectorVolumeSequenceWrittenAndReadBack()
+{
+  QFETCH(QString, fileName);
+  QFETCH(int, components);
+  QFETCH(bool, compressed);
+  int dims[3];
+  vtkSmartPointer<vtkImageData> t1 = LoadT1Block(dims);
+  QVERIFY2(t1, "the T1 example image of the image toolkit is needed");
+  // Four frames of the T1 block, each voxel's components apart by 50.
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  sequence->SetIndexName("trigger");
+  sequence->SetIndexUnit("ms");
+  const char* values[] = { "0", "40", "80", "120" };
+  const int frames = 4;
+  for (int f = 0; f < frames; ++f)
+  {
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(dims);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, components);
+    unsigned char* voxels = static_cast<unsigned char*>(image->GetScalarPointer());
+    for (int k = 0, n = 0; k < dims[2]; ++k)
+      for (int j = 0; j < dims[1]; ++j)
+        for (int i = 0; i < dims[0]; ++i, ++n)
+          for (int c = 0; c < components; ++c)
+            voxels[n * components + c] = ComponentVoxel(t1, f, c, i, j, k);
+    vtkNew<vtkKSDLVectorVolumeNode> volume;
+    volume->SetAndObserveImageData(image);
+    volume->SetSpacing(1.5, 1.5, 2.0);
+    volume->SetOrigin(-10, -20, 30);
+    QVERIFY(sequence->SetDataNodeAtValue(volume, values[f]));
+  }
+  // Saved with the scene, such a sequence gets one NRRD file.
+  QCOMPARE(QString::fromStdString(sequence->GetDefaultStorageNodeClassName()),
+    QString("vtkKSDLVolumeSequenceStorageNode"));
+
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir("again"));
+  const QString path = dir.filePath(fileName);
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> writer;
+  writer->SetUseCompression(compressed);
+  writer->SetFileName(path.toUtf8().constData());
+  QVERIFY(writer->CanWriteFromReferenceNode(sequence));
+  QVERIFY2(writer->WriteData(sequence), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QFile written(path);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  const QByteArray header = written.read(2000);
+  QVERIFY(header.contains("dimension: 5\n"));
+  QVERIFY(header.contains(QString("sizes: %1 %2 %3 %4 %5\n")
+                            .arg(frames).arg(components).arg(dims[0]).arg(dims[1]).arg(dims[2]).toLatin1()));
+  QVERIFY(header.contains("kinds: list vector domain domain domain\n"));
+  QVERIFY(header.contains("space directions: none none ("));
+
+  vtkNew<vtkKSDLSequenceNode> reread;
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> reader;
+  reader->SetFileName(path.toUtf8().constData());
+  QVERIFY2(reader->ReadData(reread), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(reread->GetNumberOfDataNodes(), frames);
+  QCOMPARE(QString(reread->GetIndexName()), QString("trigger"));
+  QCOMPARE(QString(reread->GetIndexUnit()), QString("ms"));
+  for (int f = 0; f < frames; ++f)
+  {
+    QCOMPARE(QString::fromStdString(reread->GetNthIndexValue(f)), QString(values[f]));
+    vtkKSDLVolumeNode* a = vtkKSDLVolumeNode::SafeDownCast(sequence->GetNthDataNode(f));
+    vtkKSDLVolumeNode* b = vtkKSDLVolumeNode::SafeDownCast(reread->GetNthDataNode(f));
+    QVERIFY(b && b->GetImageData());
+    QCOMPARE(QString(b->GetClassName()), QString("vtkKSDLVectorVolumeNode"));
+    QCOMPARE(b->GetImageData()->GetNumberOfScalarComponents(), components);
+    QCOMPARE(b->GetImageData()->GetScalarType(), VTK_UNSIGNED_CHAR);
+    const vtkIdType bytes = a->GetImageData()->GetNumberOfPoints() * components;
+    QCOMPARE(QByteArray(static_cast<const char*>(b->GetImageData()->GetScalarPointer()), bytes),
+      QByteArray(static_cast<const char*>(a->GetImageData()->GetScalarPointer()), bytes));
+    vtkNew<vtkMatrix4x4> am;
+    vtkNew<vtkMatrix4x4> bm;
+    a->GetIJKToRASMatrix(am);
+    b->GetIJKToRASMatrix(bm);
+    for (int e = 0; e < 16; ++e)
+    {
+      QCOMPARE(bm->GetElement(e / 4, e % 4), am->GetElement(e / 4, e % 4));
+    }
+  }
+  // What was read writes the same bytes again.
+  const QString again = dir.filePath("again/" + fileName);
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> rewriter;
+  rewriter->SetUseCompression(compressed);
+  rewriter->SetFileName(again.toUtf8().constData());
+  QVERIFY2(rewriter->WriteData(reread), rewriter->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QStringList files = QDir(dir.path()).entryList(QDir::Files);
+  QCOMPARE(QDir(dir.filePath("again")).entryList(QDir::Files), files);
+  QCOMPARE(files.size(), fileName.endsWith(".nhdr") ? 2 : 1);
+  for (const QString& name : files)
+  {
+    QFile first(dir.filePath(name));
+    QFile second(dir.filePath("again/" + name));
+    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QVERIFY2(first.readAll() == second.readAll(), qPrintable(name));
+  }
+
+  // An item with another number of components cannot join the file; the
+  // file stays as it was.
+  vtkNew<vtkImageData> odd;
+  odd->SetDimensions(dims);
+  odd->AllocateScalars(VTK_UNSIGNED_CHAR, components + 1);
+  vtkNew<vtkKSDLVectorVolumeNode> oddVolume;
+  oddVolume->SetAndObserveImageData(odd);
+  QVERIFY(sequence->SetDataNodeAtValue(oddVolume, "160"));
+  QFile before(path);
+  QVERIFY(before.open(QIODevice::ReadOnly));
+  const QByteArray kept = before.readAll();
+  before.close();
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> refused;
+  refused->SetFileName(path.toUtf8().constData());
+  QVERIFY(!refused->WriteData(sequence));
+  QVERIFY(!refused->GetUserMessages()->GetAllMessagesAsString().empty());
+  QFile after(path);
+  QVERIFY(after.open(QIODevice::ReadOnly));
+  QCOMPARE(after.readAll(), kept);
 }
 
 //-----------------------------------------------------------------------------
