@@ -244,13 +244,24 @@ void vtkKSDLLayoutNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
     return;
   }
   int wasModifying = this->StartModify();
-  if (this->LayoutDescriptions != node->LayoutDescriptions)
+  // The layouts known are registered by the application and never saved: a
+  // node read from a file (a captured state, a sequence item) knows none and
+  // leaves this node's as they are.
+  if (!node->LayoutDescriptions.empty() && this->LayoutDescriptions != node->LayoutDescriptions)
   {
     this->LayoutDescriptions = node->LayoutDescriptions;
     this->Modified();
   }
   this->SetViewArrangement(node->ViewArrangement);
-  this->SetCurrentLayoutDescription(node->GetCurrentLayoutDescription());
+  auto known = this->LayoutDescriptions.find(node->ViewArrangement);
+  if (!node->CurrentLayoutDescription.empty())
+  {
+    this->SetCurrentLayoutDescription(node->GetCurrentLayoutDescription());
+  }
+  else if (known != this->LayoutDescriptions.end())
+  {
+    this->SetCurrentLayoutDescription(known->second.c_str());
+  }
   this->SetNumberOfCompareViewRows(node->NumberOfCompareViewRows);
   this->SetNumberOfCompareViewColumns(node->NumberOfCompareViewColumns);
   this->SetNumberOfCompareViewLightboxRows(node->NumberOfCompareViewLightboxRows);

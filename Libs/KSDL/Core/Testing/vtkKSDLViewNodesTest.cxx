@@ -113,6 +113,8 @@ private slots:
   void sceneRoundTrip();
   void sliceDisplayNode();
   void parseLayout();
+  void layoutCopiedFromAFileKeepsTheKnownLayouts_data();
+  void layoutCopiedFromAFileKeepsTheKnownLayouts();
 };
 
 //----------------------------------------------------------------------------
@@ -1027,6 +1029,60 @@ void vtkKSDLViewNodesTester::parseLayout()
   // Malformed text: no element (the parser and the node log why).
   vtkXMLDataElement* broken = vtkKSDLLayoutNode::ParseLayout("<layout><item></layout>");
   QVERIFY(!broken);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::layoutCopiedFromAFileKeepsTheKnownLayouts_data()
+{
+  QTest::addColumn<bool>("savedWithDescription");
+  QTest::newRow("saved with its current layout") << true;
+  QTest::newRow("saved without") << false;
+}
+
+void vtkKSDLViewNodesTester::layoutCopiedFromAFileKeepsTheKnownLayouts()
+{
+  // The application's layout node knows its layouts; a layout node read
+  // back from a scene file (as a captured state is) knows none. Copying the
+  // read one in sets the arrangement and keeps every known layout.
+  QFETCH(bool, savedWithDescription);
+  const char* fourUp = "<layout type=\"vertical\"><item><view class=\"vtkKSDLViewNode\" singletontag=\"1\"/></item></layout>";
+  const char* redOnly = "<layout type=\"horizontal\"><item><view class=\"vtkKSDLSliceNode\" singletontag=\"Red\"/></item></layout>";
+  vtkNew<vtkKSDLLayoutNode> application;
+  QVERIFY(application->AddLayoutDescription(vtkKSDLLayoutNode::LayoutFourUpView, fourUp));
+  QVERIFY(application->AddLayoutDescription(vtkKSDLLayoutNode::LayoutOneUpRedSliceView, redOnly));
+  application->SetViewArrangement(vtkKSDLLayoutNode::LayoutFourUpView);
+
+  vtkNew<vtkKSDLScene> written;
+  vtkNew<vtkKSDLLayoutNode> saved;
+  saved->SetViewArrangement(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+  if (savedWithDescription)
+  {
+    saved->SetCurrentLayoutDescription(redOnly);
+  }
+  written->AddNode(saved);
+  std::string xml;
+  QVERIFY(written->WriteToKSDL(xml));
+  vtkNew<vtkKSDLScene> read;
+  read->SetSceneXMLString(xml);
+  read->SetLoadFromXMLString(1);
+  QVERIFY(read->Connect());
+  vtkKSDLLayoutNode* fromFile = vtkKSDLLayoutNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  QVERIFY(fromFile);
+  QVERIFY(!fromFile->IsLayoutDescription(vtkKSDLLayoutNode::LayoutFourUpView));
+
+  application->CopyContent(fromFile, false);
+  QCOMPARE(application->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView));
+  QCOMPARE(QString(application->GetCurrentLayoutDescription()), QString(redOnly));
+  QVERIFY(application->IsLayoutDescription(vtkKSDLLayoutNode::LayoutFourUpView));
+  // Going back to four-up still finds its layout.
+  application->SetViewArrangement(vtkKSDLLayoutNode::LayoutFourUpView);
+  QCOMPARE(QString(application->GetCurrentLayoutDescription()), QString(fourUp));
+  // A node that knows layouts brings them along.
+  vtkNew<vtkKSDLLayoutNode> other;
+  QVERIFY(other->AddLayoutDescription(100, redOnly));
+  application->CopyContent(other, false);
+  QVERIFY(application->IsLayoutDescription(100));
+  QVERIFY(!application->IsLayoutDescription(vtkKSDLLayoutNode::LayoutFourUpView));
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLViewNodesTester)
