@@ -527,8 +527,31 @@ void vtkKSDLScalarVolumeDisplayNode::CalculateAutoLevels()
   {
     double window = this->Window;
     double level = this->Level;
-    if (ComputeAutoWindowLevel(image, window, level))
+    auto cached = std::find_if(this->AutoWindowLevelCache.begin(), this->AutoWindowLevelCache.end(),
+      [image, inputTime](const AutoWindowLevelEntry& entry) {
+        return entry.Image == image && entry.ImageTime == inputTime;
+      });
+    if (cached != this->AutoWindowLevelCache.end())
     {
+      this->SetWindowLevel(cached->Window, cached->Level);
+    }
+    else if (ComputeAutoWindowLevel(image, window, level))
+    {
+      const size_t capacity = 1024;
+      AutoWindowLevelEntry entry;
+      entry.Image = image;
+      entry.ImageTime = inputTime;
+      entry.Window = window;
+      entry.Level = level;
+      if (this->AutoWindowLevelCache.size() < capacity)
+      {
+        this->AutoWindowLevelCache.push_back(entry);
+      }
+      else
+      {
+        this->AutoWindowLevelCache[this->AutoWindowLevelCacheNext] = entry;
+        this->AutoWindowLevelCacheNext = (this->AutoWindowLevelCacheNext + 1) % capacity;
+      }
       this->SetWindowLevel(window, level);
     }
   }

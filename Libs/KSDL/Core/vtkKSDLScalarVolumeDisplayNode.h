@@ -3,6 +3,8 @@
 
 #include "vtkKSDLVolumeDisplayNode.h"
 
+#include <vtkWeakPointer.h>
+
 #include <vector>
 
 class vtkImageAppendComponents;
@@ -138,6 +140,18 @@ protected:
   vtkSmartPointer<vtkImageAppendComponents> AppendComponents;
   vtkSmartPointer<vtkLookupTable> GreyLookup;
   vtkMTimeType AutoLevelsInputTime = 0;
+  /// Automatic window/level of the images seen last, by image and its
+  /// modification time: a sequence played in a loop shows the same images
+  /// again and again, each needs its histogram once.
+  struct AutoWindowLevelEntry
+  {
+    vtkWeakPointer<vtkImageData> Image;
+    vtkMTimeType ImageTime = 0;
+    double Window = 0.0;
+    double Level = 0.0;
+  };
+  std::vector<AutoWindowLevelEntry> AutoWindowLevelCache;
+  size_t AutoWindowLevelCacheNext = 0;
 
 private:
   vtkKSDLScalarVolumeDisplayNode(const vtkKSDLScalarVolumeDisplayNode&) = delete;

@@ -85,6 +85,8 @@ private slots:
   void imageWithoutScalars_data();
   void imageWithoutScalars();
   void scalarVolumeOfTensorsInScene();
+  void autoWindowLevelFollowsEachImage_data();
+  void autoWindowLevelFollowsEachImage();
   void vectorMagnitude_data();
   void vectorMagnitude();
   void vectorVolumeShowsColorsByDefault_data();
@@ -202,6 +204,83 @@ void vtkKSDLVolumeDisplayNodesTester::scalarVolumeOfTensorsInScene()
   tensorVolume->SetAndObserveImageData(TensorOnlyImage());
   QVERIFY(tensorVolume->GetVolumeDisplayNode());
   QVERIFY(tensorVolume->GetVolumeDisplayNode()->GetOutputImageData());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeDisplayNodesTester::autoWindowLevelFollowsEachImage_data()
+{
+  QTest::addColumn<int>("scalarType");
+  QTest::newRow("short") << VTK_SHORT;
+  QTest::newRow("float") << VTK_FLOAT;
+}
+
+void vtkKSDLVolumeDisplayNodesTester::autoWindowLevelFollowsEachImage()
+{
+  // Images shown in turn (a sequence played into one volume): each gets its
+  // own automatic window/level, the same each time it comes back, and a new
+  // one once its voxels change.
+  QFETCH(int, scalarType);
+  auto ramp = [scalarType](double start, double step) {
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(40, 30, 20);
+    image->AllocateScalars(scalarType, 1);
+    vtkDataArray* scalars = image->GetPointData()->GetScalars();
+    for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+    {
+      scalars->SetComponent(i, 0, start + step * (i % 1000));
+    }
+    return image;
+  };
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  scene->AddNode(volume);
+  volume->CreateDefaultDisplayNodes();
+  vtkKSDLScalarVolumeDisplayNode* display =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  QVERIFY(display);
+  display->SetAutoWindowLevel(1);
+  vtkSmartPointer<vtkImageData> a = ramp(0, 1);
+  vtkSmartPointer<vtkImageData> b = ramp(5000, 2);
+  auto show = [&](vtkImageData* image) {
+    volume->SetAndObserveImageData(image);
+    display->CalculateAutoLevels();
+    return std::make_pair(display->GetWindow(), display->GetLevel());
+  };
+  const auto first = show(a);
+  const auto second = show(b);
+  QVERIFY(first.first > 900 && first.first < 1000);
+  QVERIFY(std::abs(first.second - 500) < 10);
+  QVERIFY(second.first > 1800 && second.first < 2000);
+  QVERIFY(std::abs(second.second - 6000) < 20);
+  QVERIFY(show(a) == first);
+  QVERIFY(show(b) == second);
+  // A fresh display node finds the same values.
+  vtkNew<vtkKSDLScalarVolumeNode> other;
+  scene->AddNode(other);
+  other->CreateDefaultDisplayNodes();
+  vtkKSDLScalarVolumeDisplayNode* otherDisplay =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(other->GetVolumeDisplayNode());
+  otherDisplay->SetAutoWindowLevel(1);
+  other->SetAndObserveImageData(a);
+  otherDisplay->CalculateAutoLevels();
+  QCOMPARE(otherDisplay->GetWindow(), first.first);
+  QCOMPARE(otherDisplay->GetLevel(), first.second);
+  // Voxels changed in place: computed anew.
+  vtkDataArray* scalars = a->GetPointData()->GetScalars();
+  for (vtkIdType i = 0; i < a->GetNumberOfPoints(); ++i)
+  {
+    scalars->SetComponent(i, 0, 3 * scalars->GetComponent(i, 0) + 100);
+  }
+  scalars->Modified();
+  const auto changed = show(a);
+  QVERIFY(changed.first > 2700 && changed.first < 3000);
+  QVERIFY(std::abs(changed.second - 1600) < 30);
+  // A replaced image at the address of a released one is not mistaken for it.
+  b = nullptr;
+  volume->SetAndObserveImageData(nullptr);
+  vtkSmartPointer<vtkImageData> c = ramp(-3000, 1);
+  const auto third = show(c);
+  QVERIFY(std::abs(third.second - (-2500)) < 10);
 }
 
 //----------------------------------------------------------------------------

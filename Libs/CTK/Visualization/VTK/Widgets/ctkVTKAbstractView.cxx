@@ -438,7 +438,17 @@ int ctkVTKAbstractView::resumeRender()
   if (d->PauseRenderCount == 0 && d->RenderRequestedWhileBlocked && d->canRender())
   {
     d->RenderRequestedWhileBlocked = false;
-    this->scheduleRender();
+    if (d->hiddenInShownWindow())
+    {
+      this->scheduleRender();
+    }
+    else
+    {
+      // What was asked for during the pause is drawn at once: the picture
+      // then reaches the screen together with the widgets changed during
+      // the same pause, in one composition of the window rather than two.
+      this->forceRender();
+    }
   }
   return d->PauseRenderCount;
 }

@@ -61,7 +61,8 @@ public:
   bool renderEnabled() const;
 
   /// Pauses rendering; pauses are counted: a view paused n times renders
-  /// again after n resumes. Both return the pause count after the call.
+  /// again after n resumes, the last of which draws at once what was asked
+  /// for during the pause. Both return the pause count after the call.
   Q_INVOKABLE int pauseRender();
   Q_INVOKABLE int resumeRender();
   Q_INVOKABLE bool isRenderPaused() const;

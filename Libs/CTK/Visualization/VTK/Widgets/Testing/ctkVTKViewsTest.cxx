@@ -337,8 +337,16 @@ void ctkVTKViewsTest::pausedViewDoesNotRender()
 
   QCOMPARE(view.resumeRender(), 0);
   QVERIFY(!view.isRenderPaused());
-  // The request made while paused is served once.
-  QTRY_VERIFY_WITH_TIMEOUT(counter.Count > 0, 1000);
+  // The request made while paused is served once, by the last resume itself.
+  QVERIFY(counter.Count > 0);
+  const int served = counter.Count;
+  QTest::qWait(100);
+  QCOMPARE(counter.Count, served);
+  // A pause without requests renders nothing when it ends.
+  view.pauseRender();
+  view.resumeRender();
+  QTest::qWait(50);
+  QCOMPARE(counter.Count, served);
 
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not paused"));
   QCOMPARE(view.resumeRender(), 0);
