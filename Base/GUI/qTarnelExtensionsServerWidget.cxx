@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QWebChannel>
+#include <QWebEngineDownloadItem>
 #include <QWebEngineView>
 
 namespace
@@ -145,12 +146,17 @@ public:
   void initializeWebChannelTransport(QByteArray& webChannelScript) override;
   void initializeWebChannel(QWebChannel* webChannel) override;
   void setFailurePage(const QStringList& errors);
+  void handleDownload(QWebEngineDownloadItem* download) override;
   void updateTheme();
   void setDarkThemeEnabled(bool enabled);
 
   qTarnelExtensionsManagerModel* Model = nullptr;
   bool BrowsingEnabled = true;
   bool ShowingFailurePage = false;
+  /// The last address the page was let go to, and the one whose load
+  /// failed and brought up the failure page.
+  QUrl NavigationUrl;
+  QUrl FailedUrl;
   ExtensionInstallWidgetWebChannelProxy InstallWidgetProxy;
   ExtensionsModelWebChannelProxy ModelProxy;
 };
@@ -213,6 +219,22 @@ void qTarnelExtensionsServerWidgetPrivate::setFailurePage(const QStringList& err
                            qTarnelExtensionsServerWidget::tr("Read more..."), qTarnelExtensionsServerWidget::tr("Try Again"));
   this->ShowingFailurePage = true;
   q->setHtml(html);
+}
+
+void qTarnelExtensionsServerWidgetPrivate::handleDownload(QWebEngineDownloadItem* download)
+{
+  Q_Q(qTarnelExtensionsServerWidget);
+  // A link of the catalogue to a file is a load that ends as a download:
+  // the page reports it as failed, and the failure page took the
+  // catalogue's place. The catalogue comes back.
+  const bool fromCatalogue = download && download->page() == this->WebEnginePage && this->ShowingFailurePage
+    && !this->FailedUrl.isEmpty() && download->url() == this->FailedUrl;
+  this->qTarnelWebWidgetPrivate::handleDownload(download);
+  if (fromCatalogue)
+  {
+    this->FailedUrl = QUrl();
+    q->refresh();
+  }
 }
 
 void qTarnelExtensionsServerWidgetPrivate::updateTheme()
@@ -447,6 +469,7 @@ void qTarnelExtensionsServerWidget::onLoadFinished(bool ok)
   }
   if (this->lastNavigationRequestAccepted() && d->Model)
   {
+    d->FailedUrl = d->NavigationUrl;
     d->setFailurePage(QStringList{ QString("Failed to load extension page using this URL: <strong>%1</strong>")
                                      .arg(d->Model->extensionsListUrl().toString()) });
   }
@@ -460,7 +483,12 @@ bool qTarnelExtensionsServerWidget::acceptNavigationRequest(
   {
     this->setInternalHosts(QStringList{ d->Model->frontendServerUrl().host() });
   }
-  return this->Superclass::acceptNavigationRequest(url, type, isMainFrame);
+  const bool accepted = this->Superclass::acceptNavigationRequest(url, type, isMainFrame);
+  if (accepted && isMainFrame)
+  {
+    d->NavigationUrl = url;
+  }
+  return accepted;
 }
 
 void qTarnelExtensionsServerWidget::changeEvent(QEvent* event)

@@ -199,6 +199,7 @@ private slots:
   void devToolsOnLoopbackOnly();
   void catalogueInstallsThroughPage();
   void catalogueInstallDeclined();
+  void catalogueStaysAfterAFileLink();
   void errorPageWithoutServer();
   void errorPageListsPrerequisites();
   void downloadLoadedIntoTheApplication();
@@ -429,6 +430,34 @@ void qTarnelWebWidgetsTest::catalogueInstallDeclined()
   // The page gets no direct way to the model's other operations.
   QCOMPARE(evaluate(widget, "typeof window.extensions_manager_model.installExtension"), QString("undefined"));
   QCOMPARE(evaluate(widget, "typeof window.extensions_manager_model.setExtensionEnabled"), QString("undefined"));
+}
+
+void qTarnelWebWidgetsTest::catalogueStaysAfterAFileLink()
+{
+  // A file linked from the catalogue page: the download question, and the
+  // catalogue again behind it rather than the failure page.
+  this->useCatalogue("file-link");
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  widget.setExtensionsManagerModel(this->model());
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(waitFor(widget, "document.title", "Extensions catalogue"));
+  QStringList asked;
+  qTarnelGUITestModal modal;
+  modal.otherwise([&](QDialog* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    asked << (box ? box->text() : QString(dialog->metaObject()->className()));
+    return qTarnelGUITestModal::click("Cancel")(dialog);
+  });
+  widget.evalJS(QString("window.location.href = '%1/files/notes.txt';").arg(this->ServerUrl));
+  QVERIFY(waitUntil([&]() { return !asked.isEmpty(); }));
+  QCOMPARE(asked, QStringList{ "Load data into Tarnel or download to separate location." });
+  // The failure page of the load that became a download is gone, the
+  // catalogue shown again.
+  QTest::qWait(500);
+  QVERIFY(!widget.isShowingFailurePage());
+  QVERIFY(waitFor(widget, "document.title + ' ' + document.querySelectorAll('.card').length", "Extensions catalogue 1"));
+  QVERIFY(!widget.isShowingFailurePage());
 }
 
 void qTarnelWebWidgetsTest::errorPageWithoutServer()
