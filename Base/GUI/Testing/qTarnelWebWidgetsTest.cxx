@@ -478,7 +478,7 @@ void qTarnelWebWidgetsTest::errorPageWithoutServer()
   widget.setExtensionsManagerModel(this->model());
   QVERIFY(waitForSignals(loaded));
   QVERIFY(widget.isShowingFailurePage());
-  QVERIFY(waitFor(widget, "String(document.body.innerText.indexOf('Failed to load extension page using this URL') >= 0)", "true"));
+  QVERIFY(waitFor(widget, "String(document.body !== null && document.body.innerText.indexOf('Failed to load extension page using this URL') >= 0)", "true"));
   QVERIFY(timer.elapsed() < 15000);
   QCOMPARE(evaluate(widget, "document.getElementById('errorTryAgain').textContent"), QString("Try Again"));
   // The failure page loaded and a style change later: no script of the
@@ -502,7 +502,7 @@ void qTarnelWebWidgetsTest::errorPageListsPrerequisites()
   widget.setExtensionsManagerModel(this->model());
   QVERIFY(waitForSignals(loaded));
   QVERIFY(widget.isShowingFailurePage());
-  QVERIFY(waitFor(widget, "String(document.body.innerText.indexOf('Extensions install directory does NOT exist') >= 0)", "true"));
+  QVERIFY(waitFor(widget, "String(document.body !== null && document.body.innerText.indexOf('Extensions install directory does NOT exist') >= 0)", "true"));
   // "Try Again" once the folder is there loads the catalogue.
   QVERIFY(QDir().mkpath(missing));
   QVERIFY(waitFor(widget, "typeof window.extensions_install_widget", "object"));
