@@ -3,6 +3,7 @@
 #include "vtkKSDLDynamicModelerNode.h"
 
 #include <vtkKSDLModelNode.h>
+#include <vtkKSDLTransformNode.h>
 
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
@@ -13,11 +14,13 @@
 #include <vtkGeneralTransform.h>
 #include <vtkIdList.h>
 #include <vtkIntArray.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkStringArray.h>
+#include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
 #include <algorithm>
@@ -87,11 +90,23 @@ bool vtkTarnelDynamicModelerAppendTool::RunInternal(vtkKSDLDynamicModelerNode* p
       ++added;
       continue;
     }
-    vtkNew<vtkGeneralTransform> toWorld;
-    GetNodeToWorldTransform(inputModel, toWorld);
     vtkNew<vtkTransformPolyDataFilter> toWorldFilter;
     toWorldFilter->SetInputData(inputModel->GetPolyData());
-    toWorldFilter->SetTransform(toWorld);
+    // A linear transform moves all points with one matrix; any other one
+    // point by point.
+    vtkNew<vtkMatrix4x4> matrix;
+    if (inputModel->GetParentTransformNode()->GetMatrixTransformToWorld(matrix))
+    {
+      vtkNew<vtkTransform> toWorld;
+      toWorld->SetMatrix(matrix);
+      toWorldFilter->SetTransform(toWorld);
+    }
+    else
+    {
+      vtkNew<vtkGeneralTransform> toWorld;
+      GetNodeToWorldTransform(inputModel, toWorld);
+      toWorldFilter->SetTransform(toWorld);
+    }
     this->AppendFilter->AddInputConnection(toWorldFilter->GetOutputPort());
     ++added;
   }
@@ -116,15 +131,13 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
   {
     return true;
   }
-  vtkCellData* inputCellData = polyData->GetCellData();
   const vtkIdType numberOfCells = polyData->GetNumberOfCells();
-  vtkNew<vtkCellData> cellData;
-  cellData->CopyAllocate(inputCellData, numberOfCells);
 
   // Cells are numbered vertices first, then lines, polygons and strips; the
   // kept cells keep that order. Strips and poly-vertices are kept as they
   // are; any other cell goes when it names a point twice or the same set of
-  // points as an earlier cell.
+  // points as an earlier cell. The cells that go are found first: the cell
+  // arrays are rebuilt only when there are any.
   // Two cells with the same set of points share their smallest point: the
   // kept cells are chained per smallest point, and a cell is compared only
   // with the kept cells of its chain (their sorted points stored one after
@@ -139,20 +152,18 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
   keyStart.push_back(0);
   std::vector<vtkIdType> key;
   bool keptEmpty = false;
+  std::vector<unsigned char> removed(static_cast<size_t>(numberOfCells), 0);
+  vtkIdType removedOfKind[4] = { 0, 0, 0, 0 };
   vtkIdType inputId = 0;
-  vtkIdType outputId = 0;
   vtkCellArray* arrays[4] = { polyData->GetVerts(), polyData->GetLines(), polyData->GetPolys(),
                               polyData->GetStrips() };
-  vtkSmartPointer<vtkCellArray> results[4];
-  for (int kind = 0; kind < 4; ++kind)
+  for (int kind = 0; kind < 3; ++kind)
   {
     vtkCellArray* cells = arrays[kind];
-    results[kind] = vtkSmartPointer<vtkCellArray>::New();
     if (!cells || cells->GetNumberOfCells() == 0)
     {
       continue;
     }
-    results[kind]->AllocateExact(cells->GetNumberOfCells(), cells->GetNumberOfConnectivityIds());
     auto iterator = vtk::TakeSmartPointer(cells->NewIterator());
     for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell(), ++inputId)
     {
@@ -165,6 +176,8 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
         // Only the first cell without points is kept.
         if (keptEmpty)
         {
+          removed[inputId] = 1;
+          ++removedOfKind[kind];
           continue;
         }
         keptEmpty = true;
@@ -175,6 +188,8 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
         std::sort(key.begin(), key.end());
         if (std::adjacent_find(key.begin(), key.end()) != key.end())
         {
+          removed[inputId] = 1;
+          ++removedOfKind[kind];
           continue;
         }
         const vtkIdType smallest = std::max<vtkIdType>(key.front(), 0);
@@ -194,6 +209,8 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
         }
         if (repeated)
         {
+          removed[inputId] = 1;
+          ++removedOfKind[kind];
           continue;
         }
         chainNext.push_back(chainHead[smallest]);
@@ -201,15 +218,53 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
         keyIds.insert(keyIds.end(), key.begin(), key.end());
         keyStart.push_back(static_cast<vtkIdType>(keyIds.size()));
       }
-      results[kind]->InsertNextCell(count, ids);
-      cellData->CopyData(inputCellData, inputId, outputId);
-      ++outputId;
     }
   }
-  polyData->SetVerts(results[0]);
-  polyData->SetLines(results[1]);
-  polyData->SetPolys(results[2]);
-  polyData->SetStrips(results[3]);
+  if (removedOfKind[0] + removedOfKind[1] + removedOfKind[2] == 0)
+  {
+    return true;
+  }
+
+  vtkCellData* inputCellData = polyData->GetCellData();
+  vtkNew<vtkCellData> cellData;
+  cellData->CopyAllocate(inputCellData, numberOfCells);
+  inputId = 0;
+  vtkIdType outputId = 0;
+  for (int kind = 0; kind < 4; ++kind)
+  {
+    vtkCellArray* cells = arrays[kind];
+    const vtkIdType cellCount = cells ? cells->GetNumberOfCells() : 0;
+    if (removedOfKind[kind] == 0)
+    {
+      // Every cell of this kind stays, in its own array.
+      for (vtkIdType i = 0; i < cellCount; ++i)
+      {
+        cellData->CopyData(inputCellData, inputId++, outputId++);
+      }
+      continue;
+    }
+    vtkNew<vtkCellArray> result;
+    result->AllocateExact(cellCount - removedOfKind[kind], cells->GetNumberOfConnectivityIds());
+    auto iterator = vtk::TakeSmartPointer(cells->NewIterator());
+    for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell(), ++inputId)
+    {
+      if (removed[inputId])
+      {
+        continue;
+      }
+      vtkIdType count = 0;
+      const vtkIdType* ids = nullptr;
+      iterator->GetCurrentCell(count, ids);
+      result->InsertNextCell(count, ids);
+      cellData->CopyData(inputCellData, inputId, outputId++);
+    }
+    switch (kind)
+    {
+      case 0: polyData->SetVerts(result); break;
+      case 1: polyData->SetLines(result); break;
+      default: polyData->SetPolys(result); break;
+    }
+  }
   cellData->Squeeze();
   polyData->GetCellData()->ShallowCopy(cellData);
   return true;

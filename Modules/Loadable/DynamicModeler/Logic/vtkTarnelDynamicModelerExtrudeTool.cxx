@@ -10,8 +10,10 @@
 #include <vtkKSDLMarkupsPlaneNode.h>
 #include <vtkKSDLModelNode.h>
 
+#include <vtkAlgorithmOutput.h>
 #include <vtkAssignAttribute.h>
 #include <vtkCellArray.h>
+#include <vtkCellData.h>
 #include <vtkDataSetAttributes.h>
 #include <vtkFloatArray.h>
 #include <vtkGeneralTransform.h>
@@ -30,6 +32,8 @@
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
+#include <cmath>
+
 vtkStandardNewMacro(vtkTarnelDynamicModelerExtrudeTool);
 
 namespace
@@ -38,6 +42,78 @@ const char* INPUT_PROFILE_ROLE = "Extrude.InputProfile";
 const char* INPUT_MARKUPS_ROLE = "Extrude.InputMarkups";
 const char* OUTPUT_MODEL_ROLE = "Extrude.OutputModel";
 const char* extrusionArrayName = "__tmp__ExtrusionVectors";
+
+/// Whether every tuple of \a vectors (if any) is of length 1: a transform
+/// hands unit normals on unchanged only when they are unit already.
+bool AllOfUnitLength(vtkDataArray* vectors)
+{
+  if (!vectors || vectors->GetNumberOfComponents() != 3)
+  {
+    return true;
+  }
+  const vtkIdType count = vectors->GetNumberOfTuples();
+  if (vtkFloatArray* floats = vtkFloatArray::FastDownCast(vectors))
+  {
+    const float* v = floats->GetPointer(0);
+    for (vtkIdType i = 0; i < count; ++i, v += 3)
+    {
+      const double squared = double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2];
+      if (std::fabs(squared - 1.0) > 1e-6)
+      {
+        return false;
+      }
+    }
+    return true;
+  }
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    double v[3];
+    vectors->GetTuple(i, v);
+    if (std::fabs(vtkMath::Dot(v, v) - 1.0) > 1e-6)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Whether each cell of \a cells has \a size points.
+template <typename Offsets>
+bool AllOfSize(const Offsets* offsets, vtkIdType cells, vtkIdType size)
+{
+  for (vtkIdType i = 0; i < cells; ++i)
+  {
+    if (static_cast<vtkIdType>(offsets[i + 1] - offsets[i]) != size)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool AllOfSize(vtkCellArray* cells, vtkIdType size)
+{
+  const vtkIdType count = cells ? cells->GetNumberOfCells() : 0;
+  if (count == 0)
+  {
+    return true;
+  }
+  if (cells->GetNumberOfConnectivityIds() != count * size)
+  {
+    return false;
+  }
+  return cells->IsStorage64Bit() ? AllOfSize(cells->GetOffsetsArray64()->GetPointer(0), count, size)
+                                 : AllOfSize(cells->GetOffsetsArray32()->GetPointer(0), count, size);
+}
+
+/// Whether \a polyData holds only vertices, two-point lines and triangles,
+/// which the triangle filter would hand on unchanged.
+bool TrianglesLinesAndVerticesOnly(vtkPolyData* polyData)
+{
+  return (!polyData->GetStrips() || polyData->GetStrips()->GetNumberOfCells() == 0) &&
+         AllOfSize(polyData->GetVerts(), 1) && AllOfSize(polyData->GetLines(), 2) &&
+         AllOfSize(polyData->GetPolys(), 3);
+}
 
 } // namespace
 
@@ -91,10 +167,6 @@ vtkTarnelDynamicModelerExtrudeTool::vtkTarnelDynamicModelerExtrudeTool()
   this->NormalsFilter = vtkSmartPointer<vtkPolyDataNormals>::New();
   this->NormalsFilter->AutoOrientNormalsOn();
   this->AssignAttributeFilter = vtkSmartPointer<vtkAssignAttribute>::New();
-  this->OutputWorldToModelTransform = vtkSmartPointer<vtkGeneralTransform>::New();
-  this->OutputWorldToModelTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
-  this->OutputWorldToModelTransformFilter->SetTransform(this->OutputWorldToModelTransform);
-  this->OutputWorldToModelTransformFilter->SetInputConnection(this->TriangleFilter->GetOutputPort());
 }
 
 //----------------------------------------------------------------------------
@@ -129,20 +201,37 @@ bool vtkTarnelDynamicModelerExtrudeTool::RunInternal(vtkKSDLDynamicModelerNode* 
     outputModel->SetAndObservePolyData(vtkSmartPointer<vtkPolyData>::New());
     return true;
   }
-  GetWorldToNodeTransform(outputModel, this->OutputWorldToModelTransform);
-  this->ProfileToWorldTransformFilter->Update();
-  this->ExtrudeFilter->SetInputConnection(this->ProfileToWorldTransformFilter->GetOutputPort());
+  // A profile in world coordinates already (markups, a model without parent
+  // transform) is swept as it is, unless its normals need the transform's
+  // normalisation.
+  this->ProfilePort = this->ProfileToWorldTransformFilter->GetOutputPort();
+  if (profileMarkups || !HasParentTransform(profileModel))
+  {
+    vtkAlgorithmOutput* source = this->ProfileToWorldTransformFilter->GetInputConnection(0, 0);
+    source->GetProducer()->Update(source->GetIndex());
+    vtkPolyData* profile = vtkPolyData::SafeDownCast(source->GetProducer()->GetOutputDataObject(source->GetIndex()));
+    if (profile && AllOfUnitLength(profile->GetPointData()->GetNormals()) &&
+        AllOfUnitLength(profile->GetCellData()->GetNormals()))
+    {
+      this->ProfilePort = source;
+    }
+  }
+  this->ProfilePort->GetProducer()->Update(this->ProfilePort->GetIndex());
+  this->Profile =
+    vtkPolyData::SafeDownCast(this->ProfilePort->GetProducer()->GetOutputDataObject(this->ProfilePort->GetIndex()));
+  this->ExtrudeFilter->SetInputConnection(this->ProfilePort);
 
   vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_MARKUPS_ROLE));
   this->ExtrusionLength = this->GetNthInputParameterValueAsDouble(0, parameterNode);
   this->ExtrusionScale = this->GetNthInputParameterValueAsDouble(1, parameterNode);
+  vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
   if (this->ExtrusionLength == 0.0 && this->ExtrusionScale == 0.0)
   {
-    this->OutputWorldToModelTransformFilter->SetInputConnection(this->ProfileToWorldTransformFilter->GetOutputPort());
+    // The profile itself, a copy of its own.
+    polyData->DeepCopy(this->Profile);
   }
   else
   {
-    this->OutputWorldToModelTransformFilter->SetInputConnection(this->TriangleFilter->GetOutputPort());
     const int points = markups ? markups->GetNumberOfControlPoints() : 0;
     if (!markups)
     {
@@ -169,11 +258,24 @@ bool vtkTarnelDynamicModelerExtrudeTool::RunInternal(vtkKSDLDynamicModelerNode* 
       // Too few points to give a direction: the profile's own normals.
       this->setUseNormalsAsExtrusionVector(flip);
     }
+    this->ExtrudeFilter->Update();
+    if (TrianglesLinesAndVerticesOnly(this->ExtrudeFilter->GetOutput()))
+    {
+      polyData = TakeOutput(this->ExtrudeFilter);
+    }
+    else
+    {
+      this->TriangleFilter->Update();
+      polyData = TakeOutput(this->TriangleFilter);
+      // The extruded surface is not kept between runs.
+      this->ExtrudeFilter->GetOutput()->ReleaseData();
+    }
+    polyData->GetPointData()->RemoveArray(extrusionArrayName);
   }
-  this->OutputWorldToModelTransformFilter->Update();
-  vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
-  polyData->DeepCopy(this->OutputWorldToModelTransformFilter->GetOutput());
-  polyData->GetPointData()->RemoveArray(extrusionArrayName);
+  this->AssignAttributeFilter->RemoveAllInputs();
+  this->Profile = nullptr;
+  this->ProfilePort = nullptr;
+  polyData = WorldToNode(polyData, outputModel);
   SetOutputMesh(outputModel, polyData);
   return true;
 }
@@ -181,14 +283,13 @@ bool vtkTarnelDynamicModelerExtrudeTool::RunInternal(vtkKSDLDynamicModelerNode* 
 //----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerExtrudeTool::setUseNormalsAsExtrusionVector(bool flip)
 {
-  vtkPolyData* profile = this->ProfileToWorldTransformFilter->GetOutput();
-  if (profile->GetPointData()->GetNormals())
+  if (this->Profile->GetPointData()->GetNormals())
   {
-    this->ExtrudeFilter->SetInputConnection(this->ProfileToWorldTransformFilter->GetOutputPort());
+    this->ExtrudeFilter->SetInputConnection(this->ProfilePort);
   }
   else
   {
-    this->NormalsFilter->SetInputConnection(this->ProfileToWorldTransformFilter->GetOutputPort());
+    this->NormalsFilter->SetInputConnection(this->ProfilePort);
     this->ExtrudeFilter->SetInputConnection(this->NormalsFilter->GetOutputPort());
   }
   this->ExtrudeFilter->SetExtrusionTypeToNormalExtrusion();
@@ -233,7 +334,7 @@ void vtkTarnelDynamicModelerExtrudeTool::setUseFiducialAsExtrusionVector(vtkKSDL
 {
   double target[3];
   pointList->GetNthControlPointPositionWorld(0, target);
-  this->ExtrudeFilter->SetInputConnection(this->ProfileToWorldTransformFilter->GetOutputPort());
+  this->ExtrudeFilter->SetInputConnection(this->ProfilePort);
   if (this->ExtrusionLength == 0.0)
   {
     this->ExtrudeFilter->SetExtrusionPoint(target);
@@ -241,8 +342,7 @@ void vtkTarnelDynamicModelerExtrudeTool::setUseFiducialAsExtrusionVector(vtkKSDL
     this->ExtrudeFilter->SetScaleFactor(-this->ExtrusionScale);
     return;
   }
-  this->ProfileToWorldTransformFilter->Update();
-  vtkPolyData* profile = this->ProfileToWorldTransformFilter->GetOutput();
+  vtkPolyData* profile = this->Profile;
   vtkNew<vtkFloatArray> vectors;
   vectors->SetName(extrusionArrayName);
   vectors->SetNumberOfComponents(3);

@@ -5,6 +5,7 @@
 
 #include "vtkTarnelDynamicModelerTool.h"
 
+class vtkAlgorithmOutput;
 class vtkAssignAttribute;
 class vtkGeneralTransform;
 class vtkKSDLMarkupsFiducialNode;
@@ -54,8 +55,10 @@ protected:
   vtkSmartPointer<vtkTriangleFilter> TriangleFilter;
   vtkSmartPointer<vtkPolyDataNormals> NormalsFilter;
   vtkSmartPointer<vtkAssignAttribute> AssignAttributeFilter;
-  vtkSmartPointer<vtkTransformPolyDataFilter> OutputWorldToModelTransformFilter;
-  vtkSmartPointer<vtkGeneralTransform> OutputWorldToModelTransform;
+  /// During a run: where the profile in world coordinates comes from, and
+  /// the profile itself.
+  vtkAlgorithmOutput* ProfilePort = nullptr;
+  vtkPolyData* Profile = nullptr;
   /// The world curve of a markups profile.
   vtkSmartPointer<vtkPolyData> MarkupsCurve;
 

@@ -66,6 +66,9 @@
 #include <vtkStaticPointLocator.h>
 #include <vtkStringArray.h>
 #include <vtkStripper.h>
+#include <vtkLinearExtrusionFilter.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 #include <vtkWeakPointer.h>
 
@@ -145,6 +148,85 @@ vtkIdType OpenEdges(vtkPolyData* polyData)
   edges->ManifoldEdgesOff();
   edges->Update();
   return edges->GetOutput()->GetNumberOfCells();
+}
+
+/// Empty when \a actual holds the points (within \a tolerance), the cells
+/// (kind by kind, in order) and the point and cell data of \a expected;
+/// otherwise what differs first.
+QString MeshDifference(vtkPolyData* actual, vtkPolyData* expected, double tolerance)
+{
+  if (actual->GetNumberOfPoints() != expected->GetNumberOfPoints())
+  {
+    return QString("points: %1, not %2").arg(actual->GetNumberOfPoints()).arg(expected->GetNumberOfPoints());
+  }
+  for (vtkIdType i = 0; i < actual->GetNumberOfPoints(); ++i)
+  {
+    double a[3];
+    double e[3];
+    actual->GetPoint(i, a);
+    expected->GetPoint(i, e);
+    if (std::sqrt(vtkMath::Distance2BetweenPoints(a, e)) > tolerance)
+    {
+      return QString("point %1 moved").arg(i);
+    }
+  }
+  vtkCellArray* actualCells[4] = { actual->GetVerts(), actual->GetLines(), actual->GetPolys(), actual->GetStrips() };
+  vtkCellArray* expectedCells[4] = { expected->GetVerts(), expected->GetLines(), expected->GetPolys(),
+                                     expected->GetStrips() };
+  for (int kind = 0; kind < 4; ++kind)
+  {
+    const vtkIdType count = actualCells[kind] ? actualCells[kind]->GetNumberOfCells() : 0;
+    if (count != (expectedCells[kind] ? expectedCells[kind]->GetNumberOfCells() : 0))
+    {
+      return QString("cells of kind %1: %2").arg(kind).arg(count);
+    }
+    vtkNew<vtkIdList> a;
+    vtkNew<vtkIdList> e;
+    for (vtkIdType c = 0; c < count; ++c)
+    {
+      actualCells[kind]->GetCellAtId(c, a);
+      expectedCells[kind]->GetCellAtId(c, e);
+      if (a->GetNumberOfIds() != e->GetNumberOfIds() ||
+          !std::equal(a->begin(), a->end(), e->begin()))
+      {
+        return QString("cell %1 of kind %2 differs").arg(c).arg(kind);
+      }
+    }
+  }
+  vtkDataSetAttributes* actualData[2] = { actual->GetPointData(), actual->GetCellData() };
+  vtkDataSetAttributes* expectedData[2] = { expected->GetPointData(), expected->GetCellData() };
+  for (int which = 0; which < 2; ++which)
+  {
+    if (actualData[which]->GetNumberOfArrays() != expectedData[which]->GetNumberOfArrays())
+    {
+      return QString("%1 arrays of data %2").arg(actualData[which]->GetNumberOfArrays()).arg(which);
+    }
+    for (int i = 0; i < expectedData[which]->GetNumberOfArrays(); ++i)
+    {
+      vtkDataArray* e = expectedData[which]->GetArray(i);
+      vtkDataArray* a = e ? actualData[which]->GetArray(e->GetName()) : nullptr;
+      if (!e)
+      {
+        continue;
+      }
+      if (!a || a->GetNumberOfTuples() != e->GetNumberOfTuples() ||
+          a->GetNumberOfComponents() != e->GetNumberOfComponents())
+      {
+        return QString("array %1 of data %2").arg(e->GetName()).arg(which);
+      }
+      for (vtkIdType t = 0; t < e->GetNumberOfTuples(); ++t)
+      {
+        for (int c = 0; c < e->GetNumberOfComponents(); ++c)
+        {
+          if (std::fabs(a->GetComponent(t, c) - e->GetComponent(t, c)) > tolerance)
+          {
+            return QString("array %1 of data %2, tuple %3").arg(e->GetName()).arg(which).arg(t);
+          }
+        }
+      }
+    }
+  }
+  return QString();
 }
 
 vtkKSDLModelNode* AddModel(vtkKSDLScene* scene, const char* name, vtkPolyData* polyData)
@@ -243,6 +325,9 @@ private Q_SLOTS:
   void roiCutDegenerate();
   void appendRemovesDuplicates();
   void appendRemoveDuplicateCells();
+  void appendRemoveDuplicateCellsKeepsCellData();
+  void appendMatchesPlainAppend_data();
+  void appendMatchesPlainAppend();
   void mirrorMapsPoints_data();
   void mirrorMapsPoints();
   void mirrorKeepsVolumeAndOrientation();
@@ -253,6 +338,8 @@ private Q_SLOTS:
   void extrudePrism_data();
   void extrudePrism();
   void extrudeMarkupsAndPassThrough();
+  void extrudeMatchesPlainExtrusion_data();
+  void extrudeMatchesPlainExtrusion();
   void revolveTorus_data();
   void revolveTorus();
   void subdivide_data();
@@ -1107,6 +1194,70 @@ void vtkTarnelDynamicModelerModuleLogicTester::appendRemoveDuplicateCells()
 
 
 //-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::appendRemoveDuplicateCellsKeepsCellData()
+{
+  // Two vertices, three lines (the third repeats the first backwards) and
+  // two triangles, each cell with its own number.
+  vtkNew<vtkPolyData> polyData;
+  vtkNew<vtkPoints> points;
+  for (int i = 0; i < 5; ++i)
+  {
+    points->InsertNextPoint(i, i * i, 0.0);
+  }
+  polyData->SetPoints(points);
+  vtkNew<vtkCellArray> verts;
+  const vtkIdType v0[1] = { 0 };
+  const vtkIdType v1[1] = { 4 };
+  verts->InsertNextCell(1, v0);
+  verts->InsertNextCell(1, v1);
+  polyData->SetVerts(verts);
+  vtkNew<vtkCellArray> lines;
+  const vtkIdType l0[2] = { 0, 1 };
+  const vtkIdType l1[2] = { 1, 2 };
+  const vtkIdType l2[2] = { 1, 0 };
+  lines->InsertNextCell(2, l0);
+  lines->InsertNextCell(2, l1);
+  lines->InsertNextCell(2, l2);
+  polyData->SetLines(lines);
+  vtkNew<vtkCellArray> polys;
+  const vtkIdType t0[3] = { 0, 1, 2 };
+  const vtkIdType t1[3] = { 2, 3, 4 };
+  polys->InsertNextCell(3, t0);
+  polys->InsertNextCell(3, t1);
+  polyData->SetPolys(polys);
+  vtkNew<vtkIntArray> number;
+  number->SetName("number");
+  for (int i = 0; i < 7; ++i)
+  {
+    number->InsertNextValue(10 * i);
+  }
+  polyData->GetCellData()->AddArray(number);
+
+  QVERIFY(vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(polyData));
+  QCOMPARE(polyData->GetNumberOfCells(), vtkIdType(6));
+  QCOMPARE(polyData->GetLines()->GetNumberOfCells(), vtkIdType(2));
+  // The vertices and triangles, none repeated, are the same arrays still.
+  QCOMPARE(polyData->GetVerts(), verts.GetPointer());
+  QCOMPARE(polyData->GetPolys(), polys.GetPointer());
+  vtkDataArray* kept = polyData->GetCellData()->GetArray("number");
+  QVERIFY(kept);
+  QCOMPARE(kept->GetNumberOfTuples(), vtkIdType(6));
+  const int expected[6] = { 0, 10, 20, 30, 50, 60 };
+  for (int i = 0; i < 6; ++i)
+  {
+    QCOMPARE(static_cast<int>(kept->GetComponent(i, 0)), expected[i]);
+  }
+
+  // Nothing repeated: the cells and their data are left as they are.
+  vtkDataArray* before = polyData->GetCellData()->GetArray("number");
+  vtkCellArray* linesBefore = polyData->GetLines();
+  QVERIFY(vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(polyData));
+  QCOMPARE(polyData->GetNumberOfCells(), vtkIdType(6));
+  QCOMPARE(polyData->GetLines(), linesBefore);
+  QCOMPARE(polyData->GetCellData()->GetArray("number"), before);
+}
+
+//-----------------------------------------------------------------------------
 namespace
 {
 /// A parameter node of \a toolName in \a scene with the given references.
@@ -1438,6 +1589,174 @@ void vtkTarnelDynamicModelerModuleLogicTester::extrudeMarkupsAndPassThrough()
   node->SetNodeReferenceID("Extrude.InputProfile", scene->AddNewNodeByClass("vtkKSDLLinearTransformNode")->GetID());
   QVERIFY(!tool->Run(node));
   QVERIFY(messages.Collector->Has("Invalid input node!"));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::appendMatchesPlainAppend_data()
+{
+  QTest::addColumn<double>("shift");
+  QTest::addColumn<bool>("underTransform");
+  QTest::newRow("moved copy under a transform") << 7.0 << true;
+  QTest::newRow("same surface twice, no transform") << 0.0 << false;
+  QTest::newRow("same place under an identity transform") << 0.0 << true;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::appendMatchesPlainAppend()
+{
+  QFETCH(double, shift);
+  QFETCH(bool, underTransform);
+  vtkNew<vtkKSDLScene> scene;
+  vtkSmartPointer<vtkPolyData> surface = Sphere(5.0, 24);
+  vtkNew<vtkIntArray> number;
+  number->SetName("number");
+  for (vtkIdType i = 0; i < surface->GetNumberOfCells(); ++i)
+  {
+    number->InsertNextValue(static_cast<int>(i));
+  }
+  surface->GetCellData()->AddArray(number);
+  vtkKSDLModelNode* a = AddModel(scene, "a", surface);
+  vtkKSDLModelNode* b = AddModel(scene, "b", surface);
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(0, 3, shift);
+  if (underTransform)
+  {
+    vtkNew<vtkKSDLLinearTransformNode> move;
+    scene->AddNode(move);
+    move->SetMatrixTransformToParent(matrix);
+    b->SetAndObserveTransformNodeID(move->GetID());
+  }
+  vtkKSDLModelNode* out = AddModel(scene, "out", nullptr);
+  auto node = ToolNode(scene, "Append", { { "Append.InputModel", a }, { "Append.InputModel", b },
+                                          { "Append.OutputModel", out } });
+  vtkNew<vtkTarnelDynamicModelerAppendTool> tool;
+  QVERIFY(tool->Run(node));
+
+  // The plain filters: the second copy moved, both appended and cleaned.
+  vtkNew<vtkTransform> move;
+  move->SetMatrix(matrix);
+  vtkNew<vtkTransformPolyDataFilter> moved;
+  moved->SetInputData(surface);
+  moved->SetTransform(move);
+  vtkNew<vtkAppendPolyData> both;
+  both->AddInputData(surface);
+  both->AddInputConnection(moved->GetOutputPort());
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputConnection(both->GetOutputPort());
+  clean->Update();
+  vtkPolyData* expected = clean->GetOutput();
+  const vtkIdType cells = surface->GetNumberOfCells();
+  QCOMPARE(expected->GetNumberOfCells(), 2 * cells);
+  if (shift != 0.0)
+  {
+    const QString difference = MeshDifference(out->GetPolyData(), expected, 1e-5);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    return;
+  }
+  // In the same place the second copy's cells repeat the first's and go,
+  // with their data.
+  vtkPolyData* appended = out->GetPolyData();
+  QCOMPARE(appended->GetNumberOfCells(), cells);
+  QCOMPARE(appended->GetNumberOfPoints(), surface->GetNumberOfPoints());
+  vtkDataArray* kept = appended->GetCellData()->GetArray("number");
+  QVERIFY(kept);
+  QCOMPARE(kept->GetNumberOfTuples(), cells);
+  for (vtkIdType i = 0; i < cells; ++i)
+  {
+    QCOMPARE(static_cast<vtkIdType>(kept->GetComponent(i, 0)), i);
+  }
+  QCOMPARE(OpenEdges(appended), vtkIdType(0));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::extrudeMatchesPlainExtrusion_data()
+{
+  QTest::addColumn<QString>("profile");
+  QTest::addColumn<bool>("underTransform");
+  QTest::addColumn<double>("normalLength");
+  // A closed surface sweeps into triangles only; an open patch's rim into
+  // quadrilaterals that are split.
+  QTest::newRow("closed sphere") << "sphere" << false << 1.0;
+  QTest::newRow("open patch") << "patch" << false << 1.0;
+  QTest::newRow("sphere under a transform") << "sphere" << true << 1.0;
+  QTest::newRow("patch with normals of length 2") << "patch" << false << 2.0;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::extrudeMatchesPlainExtrusion()
+{
+  QFETCH(QString, profile);
+  QFETCH(bool, underTransform);
+  QFETCH(double, normalLength);
+  vtkNew<vtkKSDLScene> scene;
+  vtkSmartPointer<vtkPolyData> surface = Sphere(10.0, 20);
+  if (profile == "patch")
+  {
+    vtkNew<vtkPlaneSource> patch;
+    patch->SetResolution(5, 3);
+    patch->SetPoint1(10.0, 0.0, 0.0);
+    patch->SetPoint2(0.0, 6.0, 0.0);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(patch->GetOutputPort());
+    triangles->Update();
+    surface->DeepCopy(triangles->GetOutput());
+  }
+  vtkDataArray* normals = surface->GetPointData()->GetNormals();
+  QVERIFY(normals);
+  for (vtkIdType i = 0; i < normals->GetNumberOfTuples(); ++i)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      normals->SetComponent(i, c, normals->GetComponent(i, c) * normalLength);
+    }
+  }
+  vtkNew<vtkPolyData> input;
+  input->DeepCopy(surface);
+  vtkKSDLModelNode* model = AddModel(scene, "profile", input);
+  vtkNew<vtkMatrix4x4> matrix;
+  matrix->SetElement(1, 3, 4.0);
+  matrix->SetElement(0, 0, 0.0);
+  matrix->SetElement(0, 1, -1.0);
+  matrix->SetElement(1, 0, 1.0);
+  matrix->SetElement(1, 1, 0.0);
+  if (underTransform)
+  {
+    vtkNew<vtkKSDLLinearTransformNode> move;
+    scene->AddNode(move);
+    move->SetMatrixTransformToParent(matrix);
+    model->SetAndObserveTransformNodeID(move->GetID());
+  }
+  else
+  {
+    matrix->Identity();
+  }
+  vtkKSDLModelNode* output = AddModel(scene, "extruded", nullptr);
+  auto node = ToolNode(scene, "Extrude", { { "Extrude.InputProfile", model }, { "Extrude.OutputModel", output } });
+  node->SetAttribute("Extrude.Length", "3");
+  vtkNew<vtkTarnelDynamicModelerExtrudeTool> tool;
+  QVERIFY(tool->Run(node));
+
+  // The plain filters: the profile in world coordinates with unit normals,
+  // swept along them and split into triangles.
+  vtkNew<vtkTransform> toWorld;
+  toWorld->SetMatrix(matrix);
+  vtkNew<vtkTransformPolyDataFilter> world;
+  world->SetInputData(surface);
+  world->SetTransform(toWorld);
+  vtkNew<vtkLinearExtrusionFilter> extrusion;
+  extrusion->SetInputConnection(world->GetOutputPort());
+  extrusion->SetExtrusionTypeToNormalExtrusion();
+  extrusion->SetScaleFactor(3.0);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(extrusion->GetOutputPort());
+  triangles->Update();
+  const QString difference = MeshDifference(output->GetPolyData(), triangles->GetOutput(), 1e-4);
+  QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  // The profile is left as it was and shares nothing with the result.
+  QVERIFY(MeshDifference(input, surface, 0.0).isEmpty());
+  QVERIFY(output->GetPolyData()->GetPoints()->GetData() != input->GetPoints()->GetData());
+  QVERIFY(output->GetPolyData()->GetPointData()->GetNormals() != input->GetPointData()->GetNormals());
+  // Run again: the same result.
+  QVERIFY(tool->Run(node));
+  QVERIFY(MeshDifference(output->GetPolyData(), triangles->GetOutput(), 1e-4).isEmpty());
 }
 
 //-----------------------------------------------------------------------------
