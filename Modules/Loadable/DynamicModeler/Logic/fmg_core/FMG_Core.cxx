@@ -560,50 +560,56 @@ FMG_Face* FMG_Mesh::ConstructFace(void* memory) const
   return new (memory) FMG_Face;
 }
 
-void FMG_Mesh::CreateVertices(std::uint32_t first, std::uint32_t count,
-                              const std::function<void(std::uint32_t, FMG_Vertex*)>& initialize)
+namespace
 {
-  FMG_ASSERT(first <= this->Vertices.size() && count <= this->Vertices.size() - first);
-  if (first > this->Vertices.size())
+/// Makes the objects of slots [first, first + count) of a mesh's list of
+/// \a slots (clamped to the list), in blocks where possible, hands each to
+/// \a set with its slot and whether a block holds it, then to \a initialize.
+template <typename Object, typename Construct, typename Make, typename Set>
+void CreateRange(std::size_t slots, std::uint32_t first, std::uint32_t count, std::size_t objectSize,
+                 Construct construct, Make make, Set set,
+                 const std::function<void(std::uint32_t, Object*)>& initialize)
+{
+  FMG_ASSERT(first <= slots && count <= slots - first);
+  if (first > slots)
   {
     return;
   }
-  count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(this->Vertices.size()) - first);
-  MakeInBlocks<FMG_Vertex>(
-    count, this->GetVertexObjectSize(), [this](void* memory) { return this->ConstructVertex(memory); },
-    [this]() { return this->CreateNewVertex(); },
-    [this, first, &initialize](std::size_t i, FMG_Vertex* vertex, bool inBlock) {
-      vertex->InBlock = inBlock;
+  count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(slots) - first);
+  MakeInBlocks<Object>(count, objectSize, construct, make,
+    [first, &set, &initialize](std::size_t i, Object* object, bool inBlock) {
       const std::uint32_t index = first + static_cast<std::uint32_t>(i);
-      this->SetVertex(index, vertex);
+      set(index, object, inBlock);
       if (initialize)
       {
-        initialize(index, vertex);
+        initialize(index, object);
       }
     });
+}
+} // namespace
+
+void FMG_Mesh::CreateVertices(std::uint32_t first, std::uint32_t count,
+                              const std::function<void(std::uint32_t, FMG_Vertex*)>& initialize)
+{
+  CreateRange<FMG_Vertex>(
+    this->Vertices.size(), first, count, this->GetVertexObjectSize(),
+    [this](void* memory) { return this->ConstructVertex(memory); }, [this]() { return this->CreateNewVertex(); },
+    [this](std::uint32_t index, FMG_Vertex* vertex, bool inBlock) {
+      vertex->InBlock = inBlock;
+      this->SetVertex(index, vertex);
+    }, initialize);
 }
 
 void FMG_Mesh::CreateFaces(std::uint32_t first, std::uint32_t count,
                            const std::function<void(std::uint32_t, FMG_Face*)>& initialize)
 {
-  FMG_ASSERT(first <= this->Faces.size() && count <= this->Faces.size() - first);
-  if (first > this->Faces.size())
-  {
-    return;
-  }
-  count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(this->Faces.size()) - first);
-  MakeInBlocks<FMG_Face>(
-    count, this->GetFaceObjectSize(), [this](void* memory) { return this->ConstructFace(memory); },
-    [this]() { return this->CreateNewFace(); },
-    [this, first, &initialize](std::size_t i, FMG_Face* face, bool inBlock) {
+  CreateRange<FMG_Face>(
+    this->Faces.size(), first, count, this->GetFaceObjectSize(),
+    [this](void* memory) { return this->ConstructFace(memory); }, [this]() { return this->CreateNewFace(); },
+    [this](std::uint32_t index, FMG_Face* face, bool inBlock) {
       face->InBlock = inBlock;
-      const std::uint32_t index = first + static_cast<std::uint32_t>(i);
       this->SetFace(index, face);
-      if (initialize)
-      {
-        initialize(index, face);
-      }
-    });
+    }, initialize);
 }
 
 void FMG_Mesh::SetNbrVertex(std::uint32_t n)

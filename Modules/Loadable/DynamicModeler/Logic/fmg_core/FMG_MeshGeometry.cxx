@@ -750,60 +750,59 @@ FMG_Vertex* FMG_Mesh::InsertVertexInEdge(FMG_Vertex* vertexA, FMG_Vertex* vertex
   return n;
 }
 
-void FMG_Mesh::IterateConnectedComponent_Vertex(FMG_Vertex* start, const std::function<void(FMG_Vertex*)>& function)
+namespace
+{
+/// Calls \a function on \a start and on everything reachable from it, in
+/// breadth-first order, each once; \a forEachNeighbor(item, visit) hands
+/// the neighbours of an item to visit.
+template <typename Item, typename Neighbors>
+void VisitConnected(Item* start, const std::function<void(Item*)>& function, Neighbors forEachNeighbor)
 {
   if (!start)
   {
     return;
   }
   std::set<std::uint64_t> visited;
-  std::deque<FMG_Vertex*> queue;
+  std::deque<Item*> queue;
   visited.insert(start->GetID());
   queue.push_back(start);
   while (!queue.empty())
   {
-    FMG_Vertex* vertex = queue.front();
+    Item* item = queue.front();
     queue.pop_front();
-    function(vertex);
-    for (FMG_VertexIterator it = vertex->BeginVertexIterator(); it != vertex->EndVertexIterator(); ++it)
-    {
-      FMG_Vertex* neighbor = *it;
-      if (!neighbor)
-      {
-        break;
-      }
-      if (visited.insert(neighbor->GetID()).second)
-      {
-        queue.push_back(neighbor);
-      }
-    }
-  }
-}
-
-void FMG_Mesh::IterateConnectedComponent_Face(FMG_Face* start, const std::function<void(FMG_Face*)>& function)
-{
-  if (!start)
-  {
-    return;
-  }
-  std::set<std::uint64_t> visited;
-  std::deque<FMG_Face*> queue;
-  visited.insert(start->GetID());
-  queue.push_back(start);
-  while (!queue.empty())
-  {
-    FMG_Face* face = queue.front();
-    queue.pop_front();
-    function(face);
-    for (std::uint32_t i = 0; i < 3; ++i)
-    {
-      FMG_Face* neighbor = face->GetFaceNeighbor(i);
+    function(item);
+    forEachNeighbor(item, [&visited, &queue](Item* neighbor) {
       if (neighbor && visited.insert(neighbor->GetID()).second)
       {
         queue.push_back(neighbor);
       }
-    }
+    });
   }
+}
+} // namespace
+
+void FMG_Mesh::IterateConnectedComponent_Vertex(FMG_Vertex* start, const std::function<void(FMG_Vertex*)>& function)
+{
+  VisitConnected(start, function, [](FMG_Vertex* vertex, const auto& visit) {
+    for (FMG_VertexIterator it = vertex->BeginVertexIterator(); it != vertex->EndVertexIterator(); ++it)
+    {
+      if (!*it)
+      {
+        break;
+      }
+      visit(*it);
+    }
+  });
+}
+
+void FMG_Mesh::IterateConnectedComponent_Face(FMG_Face* start, const std::function<void(FMG_Face*)>& function)
+{
+  VisitConnected(start, function, [](FMG_Face* face, const auto& visit) {
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+      visit(face->GetFaceNeighbor(i));
+    }
+  });
 }
 
 bool FMG_Mesh::CheckIntegrity() const
