@@ -612,54 +612,57 @@ void FMG_Mesh::CreateFaces(std::uint32_t first, std::uint32_t count,
     }, initialize);
 }
 
+namespace
+{
+/// Shortens or lengthens a mesh's list of vertices or faces to \a n slots,
+/// releasing the objects of the slots that go.
+template <typename Object>
+void ResizeSlots(std::vector<Object*>& slots, std::uint32_t n)
+{
+  for (std::size_t i = n; i < slots.size(); ++i)
+  {
+    FMG_SmartCounter::CheckAndDelete(slots[i]);
+  }
+  slots.resize(n, nullptr);
+}
+
+/// Puts \a object (held, numbered \a i) into slot \a i, releasing what was there.
+template <typename Object>
+void SetSlot(std::vector<Object*>& slots, std::uint32_t i, Object* object)
+{
+  FMG_ASSERT(i < slots.size());
+  if (i >= slots.size())
+  {
+    return;
+  }
+  if (object)
+  {
+    object->UseIt();
+    object->SetID(i);
+  }
+  FMG_SmartCounter::CheckAndDelete(slots[i]);
+  slots[i] = object;
+}
+} // namespace
+
 void FMG_Mesh::SetNbrVertex(std::uint32_t n)
 {
-  for (std::size_t i = n; i < this->Vertices.size(); ++i)
-  {
-    FMG_SmartCounter::CheckAndDelete(this->Vertices[i]);
-  }
-  this->Vertices.resize(n, nullptr);
+  ResizeSlots(this->Vertices, n);
 }
 
 void FMG_Mesh::SetNbrFace(std::uint32_t n)
 {
-  for (std::size_t i = n; i < this->Faces.size(); ++i)
-  {
-    FMG_SmartCounter::CheckAndDelete(this->Faces[i]);
-  }
-  this->Faces.resize(n, nullptr);
+  ResizeSlots(this->Faces, n);
 }
 
 void FMG_Mesh::SetVertex(std::uint32_t i, FMG_Vertex* vertex)
 {
-  FMG_ASSERT(i < this->Vertices.size());
-  if (i >= this->Vertices.size())
-  {
-    return;
-  }
-  if (vertex)
-  {
-    vertex->UseIt();
-    vertex->SetID(i);
-  }
-  FMG_SmartCounter::CheckAndDelete(this->Vertices[i]);
-  this->Vertices[i] = vertex;
+  SetSlot(this->Vertices, i, vertex);
 }
 
 void FMG_Mesh::SetFace(std::uint32_t i, FMG_Face* face)
 {
-  FMG_ASSERT(i < this->Faces.size());
-  if (i >= this->Faces.size())
-  {
-    return;
-  }
-  if (face)
-  {
-    face->UseIt();
-    face->SetID(i);
-  }
-  FMG_SmartCounter::CheckAndDelete(this->Faces[i]);
-  this->Faces[i] = face;
+  SetSlot(this->Faces, i, face);
 }
 
 FMG_Vertex* FMG_Mesh::GetVertex(std::uint32_t i) const
