@@ -12,10 +12,10 @@
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkConnectivityFilter.h>
+#include <vtkDijkstraGraphGeodesicPath.h>
 #include <vtkGeneralTransform.h>
 #include <vtkIdList.h>
 #include <vtkIntArray.h>
-#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
@@ -31,7 +31,6 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
-#include <queue>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,175 +45,6 @@ const char* INPUT_INSIDE_POINT_ROLE = "CurveCut.InsidePoint";
 const char* OUTPUT_INSIDE_ROLE = "CurveCut.OutputInside";
 const char* OUTPUT_OUTSIDE_ROLE = "CurveCut.OutputOutside";
 const char* STRAIGHT_CUT_ATTRIBUTE = "CurveCut.StraightCut";
-
-//----------------------------------------------------------------------------
-// The edges of a surface mesh as a graph weighted by edge length, for the
-// shortest paths along the mesh between the curve's points.
-class MeshEdgeGraph
-{
-public:
-  explicit MeshEdgeGraph(vtkPolyData* mesh)
-    : Points(mesh->GetPoints())
-  {
-    const vtkIdType numberOfPoints = mesh->GetNumberOfPoints();
-    // Each polygon side and each strip triangle's side is an edge; they are
-    // edges of the triangulated mesh the selector walks as well.
-    std::vector<std::pair<vtkIdType, vtkIdType>> edges;
-    auto addEdge = [&edges](vtkIdType a, vtkIdType b)
-    {
-      if (a != b)
-      {
-        edges.emplace_back(a, b);
-      }
-    };
-    vtkIdType size = 0;
-    const vtkIdType* ids = nullptr;
-    auto polys = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
-    for (polys->GoToFirstCell(); !polys->IsDoneWithTraversal(); polys->GoToNextCell())
-    {
-      polys->GetCurrentCell(size, ids);
-      for (vtkIdType i = 0; i < size && size > 1; ++i)
-      {
-        addEdge(ids[i], ids[(i + 1) % size]);
-      }
-    }
-    auto strips = vtk::TakeSmartPointer(mesh->GetStrips()->NewIterator());
-    for (strips->GoToFirstCell(); !strips->IsDoneWithTraversal(); strips->GoToNextCell())
-    {
-      strips->GetCurrentCell(size, ids);
-      for (vtkIdType i = 0; i + 1 < size; ++i)
-      {
-        addEdge(ids[i], ids[i + 1]);
-        if (i + 2 < size)
-        {
-          addEdge(ids[i], ids[i + 2]);
-        }
-      }
-    }
-    // Neighbour lists in one array, both directions, without repeats.
-    this->Offsets.assign(numberOfPoints + 1, 0);
-    for (const auto& edge : edges)
-    {
-      ++this->Offsets[edge.first + 1];
-      ++this->Offsets[edge.second + 1];
-    }
-    for (vtkIdType i = 0; i < numberOfPoints; ++i)
-    {
-      this->Offsets[i + 1] += this->Offsets[i];
-    }
-    this->Neighbours.resize(this->Offsets[numberOfPoints]);
-    std::vector<vtkIdType> fill(this->Offsets.begin(), this->Offsets.end() - 1);
-    for (const auto& edge : edges)
-    {
-      this->Neighbours[fill[edge.first]++] = edge.second;
-      this->Neighbours[fill[edge.second]++] = edge.first;
-    }
-    vtkIdType kept = 0;
-    for (vtkIdType i = 0; i < numberOfPoints; ++i)
-    {
-      const auto begin = this->Neighbours.begin() + this->Offsets[i];
-      const auto end = this->Neighbours.begin() + this->Offsets[i + 1];
-      std::sort(begin, end);
-      const auto last = std::unique(begin, end);
-      this->Offsets[i] = kept;
-      for (auto it = begin; it != last; ++it)
-      {
-        this->Neighbours[kept++] = *it;
-      }
-    }
-    this->Offsets[numberOfPoints] = kept;
-    this->Neighbours.resize(kept);
-    this->Distance.assign(numberOfPoints, -1.0);
-    this->Previous.assign(numberOfPoints, -1);
-  }
-
-  // Appends the vertices of a shortest edge path from `from` to `to` to
-  // `path`, without `from` and with `to`; false (nothing appended) when the
-  // two are not connected. The search is guided by the straight distance to
-  // the target, which never exceeds the remaining path length.
-  bool AppendShortestPath(vtkIdType from, vtkIdType to, std::vector<vtkIdType>& path)
-  {
-    if (from == to)
-    {
-      return true;
-    }
-    double target[3];
-    this->Points->GetPoint(to, target);
-    auto remaining = [this, &target](vtkIdType id)
-    {
-      double p[3];
-      this->Points->GetPoint(id, p);
-      return std::sqrt(vtkMath::Distance2BetweenPoints(p, target));
-    };
-    using Entry = std::pair<double, vtkIdType>; // estimated total, vertex
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> front;
-    this->Distance[from] = 0.0;
-    this->Previous[from] = from;
-    this->Touched.push_back(from);
-    front.emplace(remaining(from), from);
-    bool reached = false;
-    while (!front.empty())
-    {
-      const Entry entry = front.top();
-      front.pop();
-      const vtkIdType current = entry.second;
-      const double travelled = this->Distance[current];
-      if (entry.first > travelled + remaining(current) + 1e-12 * (1.0 + entry.first))
-      {
-        continue; // a shorter way to this vertex was found after this entry
-      }
-      if (current == to)
-      {
-        reached = true;
-        break;
-      }
-      double p[3];
-      this->Points->GetPoint(current, p);
-      for (vtkIdType k = this->Offsets[current]; k < this->Offsets[current + 1]; ++k)
-      {
-        const vtkIdType next = this->Neighbours[k];
-        double q[3];
-        this->Points->GetPoint(next, q);
-        const double distance = travelled + std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
-        if (this->Distance[next] < 0.0)
-        {
-          this->Touched.push_back(next);
-        }
-        else if (this->Distance[next] <= distance)
-        {
-          continue;
-        }
-        this->Distance[next] = distance;
-        this->Previous[next] = current;
-        front.emplace(distance + remaining(next), next);
-      }
-    }
-    if (reached)
-    {
-      const size_t start = path.size();
-      for (vtkIdType id = to; id != from; id = this->Previous[id])
-      {
-        path.push_back(id);
-      }
-      std::reverse(path.begin() + start, path.end());
-    }
-    for (vtkIdType id : this->Touched)
-    {
-      this->Distance[id] = -1.0;
-      this->Previous[id] = -1;
-    }
-    this->Touched.clear();
-    return reached;
-  }
-
-private:
-  vtkPoints* Points;
-  std::vector<vtkIdType> Offsets;
-  std::vector<vtkIdType> Neighbours;
-  std::vector<double> Distance;
-  std::vector<vtkIdType> Previous;
-  std::vector<vtkIdType> Touched;
-};
 
 //----------------------------------------------------------------------------
 // The closed loop of mesh vertices that runs from the mesh point nearest
@@ -254,14 +84,35 @@ std::vector<vtkIdType> ShortestEdgeLoop(vtkPolyData* mesh, vtkPoints* curve)
     return loop;
   }
 
-  MeshEdgeGraph graph(mesh);
+  // Shortest paths over the edges of the (triangulated) mesh, weighted by
+  // edge length; the edge graph is built once for all the stretches.
+  vtkNew<vtkDijkstraGraphGeodesicPath> shortest;
+  shortest->SetInputData(mesh);
+  shortest->StopWhenEndReachedOn();
   std::vector<vtkIdType> walk = { nearest.front() };
   for (size_t i = 0; i < nearest.size(); ++i)
   {
+    const vtkIdType from = walk.back();
     const vtkIdType to = nearest[(i + 1) % nearest.size()];
-    if (!graph.AppendShortestPath(walk.back(), to, walk))
+    if (from == to)
+    {
+      continue;
+    }
+    shortest->SetStartVertex(from);
+    shortest->SetEndVertex(to);
+    shortest->Update();
+    // The path runs from the end back to the start; a lone end vertex means
+    // the two are not connected.
+    vtkIdList* path = shortest->GetIdList();
+    const vtkIdType length = path->GetNumberOfIds();
+    if (length < 2 || path->GetId(length - 1) != from)
     {
       walk.push_back(to);
+      continue;
+    }
+    for (vtkIdType k = length - 2; k >= 0; --k)
+    {
+      walk.push_back(path->GetId(k));
     }
   }
   walk.pop_back(); // the walk ends where it started
