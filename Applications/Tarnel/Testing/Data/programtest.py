@@ -5,12 +5,18 @@ import tarnel
 from PyQt5 import QtCore, QtGui, QtWidgets
 
 
-def settle(count=20):
+def settle(count=20, milliseconds=0):
     """Lets the application handle its pending events (deferred renders,
-    queued signals, timers that are due)."""
+    queued signals, timers that are due); with milliseconds, it goes on for
+    at least that long, so that timers due later (a view's next render, which
+    waits for its update rate) have fired too."""
     qapp = QtWidgets.QApplication.instance()
     for _ in range(count):
         qapp.processEvents()
+    clock = QtCore.QElapsedTimer()
+    clock.start()
+    while clock.elapsed() < milliseconds:
+        qapp.processEvents(QtCore.QEventLoop.AllEvents, 10)
 
 
 def child(kind, name, visible=False, parent=None):

@@ -145,7 +145,7 @@ settle(30)
 greys = []
 for frame in range(FRAMES):
     slider.setValue(frame)
-    settle(30)
+    settle(30, milliseconds=150)
     assert display.GetFrameComponent() == frame, (display.GetFrameComponent(), frame)
     label = child(QtWidgets.QLabel, "FrameLabel", visible=True).text()
     assert label == "AcquisitionTime (s): %d" % (30 * frame), label
@@ -154,7 +154,7 @@ for frame in range(FRAMES):
 assert all(b > a + 0.2 for a, b in zip(greys, greys[1:])), greys
 window.grab().save(os.path.join(output, "multivolume-last-frame.png"))
 slider.setValue(0)
-settle(30)
+settle(30, milliseconds=150)
 assert abs(meanGrey(redView.grab().toImage()) - greys[0]) < 0.01, "frame 0 looks different the second time"
 
 # The signal under the mouse: the frames of the voxel at the view's centre.
