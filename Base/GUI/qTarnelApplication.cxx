@@ -920,7 +920,14 @@ void qTarnelApplication::openExtensionsCatalogWebsite()
 {
   if (qTarnelExtensionsManagerModel* model = this->extensionsManagerModel())
   {
-    QDesktopServices::openUrl(model->extensionsListUrl());
+    const QUrl catalogue = model->extensionsListUrl();
+    if (catalogue.isRelative())
+    {
+      qWarning().noquote() << "No extensions catalogue server is set: enter its address as \"Extensions server URL\" "
+                              "on the Extensions page of the application settings.";
+      return;
+    }
+    QDesktopServices::openUrl(catalogue);
   }
 }
 

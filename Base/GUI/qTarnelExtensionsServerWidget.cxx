@@ -349,10 +349,17 @@ void qTarnelExtensionsServerWidget::refresh()
     return;
   }
   const QStringList errors = d->Model->checkInstallPrerequisites();
-  if (errors.isEmpty())
+  const QUrl catalogue = d->Model->extensionsListUrl();
+  if (errors.isEmpty() && catalogue.isRelative())
+  {
+    d->setFailurePage(QStringList{ qTarnelExtensionsServerWidget::tr(
+      "No extensions catalogue server is set: enter its address as \"Extensions server URL\" on the "
+      "Extensions page of the application settings.") });
+  }
+  else if (errors.isEmpty())
   {
     d->ShowingFailurePage = false;
-    this->setUrl(d->Model->extensionsListUrl().toString());
+    this->setUrl(catalogue.toString());
   }
   else
   {

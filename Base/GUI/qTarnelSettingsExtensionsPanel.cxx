@@ -174,14 +174,17 @@ qTarnelSettingsExtensionsPanel::qTarnelSettingsExtensionsPanel(QWidget* parent)
 
 qTarnelSettingsExtensionsPanel::~qTarnelSettingsExtensionsPanel() = default;
 
+// No catalogue server comes with the application: the user names the one of
+// the site (or a local one) on this page. Without one the start-up refresh
+// asks nobody and the catalogue page says what to set.
 QString qTarnelSettingsExtensionsPanel::defaultServerUrl()
 {
-  return "https://extensions.tarnel.org";
+  return QString();
 }
 
 QString qTarnelSettingsExtensionsPanel::defaultFrontendServerUrl()
 {
-  return "https://extensions.tarnel.org";
+  return QString();
 }
 
 void qTarnelSettingsExtensionsPanel::onExtensionsManagerEnabled(bool value)

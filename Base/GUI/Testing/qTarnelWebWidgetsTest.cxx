@@ -202,6 +202,7 @@ private slots:
   void catalogueStaysAfterAFileLink();
   void errorPageWithoutServer();
   void errorPageListsPrerequisites();
+  void errorPageWithNoServerSet();
   void downloadLoadedIntoTheApplication();
   void downloadAnswers_data();
   void downloadAnswers();
@@ -512,6 +513,35 @@ void qTarnelWebWidgetsTest::errorPageListsPrerequisites()
   QVERIFY(loaded.last().at(0).toBool());
   QVERIFY(!widget.isShowingFailurePage());
   QVERIFY(widget.url().contains("/catalog/All/"));
+}
+
+void qTarnelWebWidgetsTest::errorPageWithNoServerSet()
+{
+  // A fresh profile names no catalogue server: the page says what to set,
+  // and loads the catalogue once the address is there.
+  QSettings* settings = this->revision();
+  settings->setValue("Extensions/InstallPath", this->Folder->filePath("install-none"));
+  QDir().mkpath(this->Folder->filePath("install-none"));
+  settings->remove("Extensions/ServerUrl");
+  settings->remove("Extensions/FrontendServerUrl");
+  settings->sync();
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  widget.setExtensionsManagerModel(this->model());
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(widget.isShowingFailurePage());
+  QVERIFY(waitFor(widget,
+    "String(document.body !== null && document.body.innerText.indexOf('No extensions catalogue server is set') >= 0)",
+    "true"));
+  settings->setValue("Extensions/FrontendServerUrl", this->ServerUrl);
+  settings->sync();
+  QVERIFY(waitFor(widget, "typeof window.extensions_install_widget", "object"));
+  loaded.clear();
+  widget.evalJS("document.getElementById('errorTryAgain').click();");
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(loaded.last().at(0).toBool());
+  QVERIFY(!widget.isShowingFailurePage());
+  QVERIFY(widget.url().startsWith(this->ServerUrl));
 }
 
 QObject* newWebWidgetsTest()
