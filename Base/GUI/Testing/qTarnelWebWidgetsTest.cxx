@@ -158,6 +158,26 @@ bool loadHtml(qTarnelWebWidget& widget, const QString& html)
   widget.setHtml(html);
   return waitForSignals(finished) && finished.last().at(0).toBool();
 }
+
+/// Waits until the page's text holds \a text.
+bool pageShows(qTarnelWebWidget& widget, const QString& text)
+{
+  return waitFor(widget,
+    QString("String(document.body !== null && document.body.innerText.indexOf('%1') >= 0)").arg(text), "true");
+}
+
+/// Presses the failure page's "Try Again" and waits for the catalogue page
+/// to load in its place (\a loaded spies on the widget's loadFinished).
+bool tryAgainLoadsCatalogue(qTarnelExtensionsServerWidget& widget, QSignalSpy& loaded)
+{
+  if (!waitFor(widget, "typeof window.extensions_install_widget", "object"))
+  {
+    return false;
+  }
+  loaded.clear();
+  widget.evalJS("document.getElementById('errorTryAgain').click();");
+  return waitForSignals(loaded) && loaded.last().at(0).toBool() && !widget.isShowingFailurePage();
+}
 } // namespace
 
 class qTarnelWebWidgetsTest : public QObject
@@ -479,7 +499,7 @@ void qTarnelWebWidgetsTest::errorPageWithoutServer()
   widget.setExtensionsManagerModel(this->model());
   QVERIFY(waitForSignals(loaded));
   QVERIFY(widget.isShowingFailurePage());
-  QVERIFY(waitFor(widget, "String(document.body !== null && document.body.innerText.indexOf('Failed to load extension page using this URL') >= 0)", "true"));
+  QVERIFY(pageShows(widget, "Failed to load extension page using this URL"));
   QVERIFY(timer.elapsed() < 15000);
   QCOMPARE(evaluate(widget, "document.getElementById('errorTryAgain').textContent"), QString("Try Again"));
   // The failure page loaded and a style change later: no script of the
@@ -503,15 +523,10 @@ void qTarnelWebWidgetsTest::errorPageListsPrerequisites()
   widget.setExtensionsManagerModel(this->model());
   QVERIFY(waitForSignals(loaded));
   QVERIFY(widget.isShowingFailurePage());
-  QVERIFY(waitFor(widget, "String(document.body !== null && document.body.innerText.indexOf('Extensions install directory does NOT exist') >= 0)", "true"));
+  QVERIFY(pageShows(widget, "Extensions install directory does NOT exist"));
   // "Try Again" once the folder is there loads the catalogue.
   QVERIFY(QDir().mkpath(missing));
-  QVERIFY(waitFor(widget, "typeof window.extensions_install_widget", "object"));
-  loaded.clear();
-  widget.evalJS("document.getElementById('errorTryAgain').click();");
-  QVERIFY(waitForSignals(loaded));
-  QVERIFY(loaded.last().at(0).toBool());
-  QVERIFY(!widget.isShowingFailurePage());
+  QVERIFY(tryAgainLoadsCatalogue(widget, loaded));
   QVERIFY(widget.url().contains("/catalog/All/"));
 }
 
@@ -530,17 +545,10 @@ void qTarnelWebWidgetsTest::errorPageWithNoServerSet()
   widget.setExtensionsManagerModel(this->model());
   QVERIFY(waitForSignals(loaded));
   QVERIFY(widget.isShowingFailurePage());
-  QVERIFY(waitFor(widget,
-    "String(document.body !== null && document.body.innerText.indexOf('No extensions catalogue server is set') >= 0)",
-    "true"));
+  QVERIFY(pageShows(widget, "No extensions catalogue server is set"));
   settings->setValue("Extensions/FrontendServerUrl", this->ServerUrl);
   settings->sync();
-  QVERIFY(waitFor(widget, "typeof window.extensions_install_widget", "object"));
-  loaded.clear();
-  widget.evalJS("document.getElementById('errorTryAgain').click();");
-  QVERIFY(waitForSignals(loaded));
-  QVERIFY(loaded.last().at(0).toBool());
-  QVERIFY(!widget.isShowingFailurePage());
+  QVERIFY(tryAgainLoadsCatalogue(widget, loaded));
   QVERIFY(widget.url().startsWith(this->ServerUrl));
 }
 
