@@ -7,7 +7,9 @@
 
 /// The VTK render widget of the views: VTK's Qt OpenGL widget over a generic
 /// OpenGL render window that it creates. It adds a `resized` signal so
-/// that views can follow the size of their drawing area.
+/// that views can follow the size of their drawing area, and copies the
+/// view's picture into the widget without filtering when both are the same
+/// size (the same pixels, without a drawing shader per view).
 class CTKVISUALIZATIONVTKWIDGETS_EXPORT ctkVTKOpenGLNativeWidget : public QVTKOpenGLNativeWidget
 {
   Q_OBJECT
@@ -22,6 +24,7 @@ Q_SIGNALS:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintGL() override;
 };
 
 #endif

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QOpenGLWidget>
 #include <QSpinBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -50,6 +51,10 @@
 #include <vtkTrivialProducer.h>
 #include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
+
+// The entry point of the OpenGL loader VTK draws through (its header cannot
+// come after Qt's OpenGL headers).
+extern "C" PFNGLBLITFRAMEBUFFERPROC __glewBlitFramebuffer;
 
 namespace
 {
@@ -229,6 +234,8 @@ private Q_SLOTS:
   void grabLayoutOfViews();
 
   void sliceViewShowsImage();
+  void pictureCopiedIntoWidgetUnchanged_data();
+  void pictureCopiedIntoWidgetUnchanged();
   void lightBoxLayout();
   void sliceViewResizedSignal();
 
@@ -720,6 +727,78 @@ void ctkVTKViewsTest::sliceViewShowsImage()
   view.setImageDataConnection(nullptr);
   view.forceRender();
   QVERIFY(isColor(windowImage(view.renderWindow()).pixelColor(5, bottom - 5), 0, 0, 255));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::pictureCopiedIntoWidgetUnchanged_data()
+{
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("image fills the view") << QSize(64, 48);
+  QTest::newRow("odd sizes, background around the image") << QSize(97, 71);
+}
+
+void ctkVTKViewsTest::pictureCopiedIntoWidgetUnchanged()
+{
+  QFETCH(QSize, size);
+  // One voxel per pixel, neighbours of unlike colours: any filtering of the
+  // copy into the widget would blend them.
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(64, 48, 1);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+  unsigned int seed = 12345u;
+  for (int y = 0; y < 48; ++y)
+  {
+    for (int x = 0; x < 64; ++x)
+    {
+      unsigned char* pixel = static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0));
+      for (int c = 0; c < 3; ++c)
+      {
+        seed = seed * 1103515245u + 12345u;
+        pixel[c] = static_cast<unsigned char>(seed >> 24);
+      }
+    }
+  }
+  vtkNew<vtkTrivialProducer> producer;
+  producer->SetOutput(image);
+
+  ctkVTKSliceView view;
+  view.setBackgroundColor(QColor(0, 0, 255));
+  view.setImageDataConnection(producer->GetOutputPort());
+  QVERIFY(showAndSettle(&view, size));
+  QOpenGLWidget* widget = view.findChild<QOpenGLWidget*>();
+  QVERIFY(widget);
+
+  const PFNGLBLITFRAMEBUFFERPROC loaderBlit = __glewBlitFramebuffer;
+  QVERIFY(loaderBlit);
+  view.forceRender();
+  const QImage rendered = windowImage(view.renderWindow()).convertToFormat(QImage::Format_RGB888);
+  const QImage copied = widget->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+  // The paints leave the loader's entry point as they found it.
+  QVERIFY(__glewBlitFramebuffer == loaderBlit);
+
+  QCOMPARE(copied.size(), rendered.size());
+  QCOMPARE(rendered.size(), size * widget->devicePixelRatioF());
+  int differing = 0;
+  QString first;
+  for (int y = 0; y < rendered.height(); ++y)
+  {
+    for (int x = 0; x < rendered.width(); ++x)
+    {
+      if (rendered.pixel(x, y) != copied.pixel(x, y))
+      {
+        if (differing++ == 0)
+        {
+          first = QString("(%1, %2): %3 against %4").arg(x).arg(y)
+                    .arg(describe(rendered.pixelColor(x, y)), describe(copied.pixelColor(x, y)));
+        }
+      }
+    }
+  }
+  QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ, first at %2").arg(differing).arg(first)));
+  // The image is really there: the corner voxel's colour.
+  const unsigned char* corner = static_cast<unsigned char*>(image->GetScalarPointer(0, 0, 0));
+  const QColor shown = copied.pixelColor(0, copied.height() - 1);
+  QVERIFY2(isColor(shown, corner[0], corner[1], corner[2], 2), qPrintable(describe(shown)));
 }
 
 //----------------------------------------------------------------------------
