@@ -174,6 +174,36 @@ bool isIntegralType(int typeId)
   }
 }
 
+/// Whether \a typeId is an enumeration or a set of flags of one (a QFlags
+/// type declared with Q_FLAG): both travel as int. Qt marks only the former
+/// as an enumeration; a flags type is known by the flag enumerator of its
+/// name in the meta-object Qt gives for it.
+bool isEnumerationOrFlags(int typeId)
+{
+  if (typeId == QMetaType::UnknownType)
+  {
+    return false;
+  }
+  if (QMetaType::typeFlags(typeId) & QMetaType::IsEnumeration)
+  {
+    return true;
+  }
+  const QMetaObject* meta = QMetaType::metaObjectForType(typeId);
+  const int size = QMetaType::sizeOf(typeId);
+  if (!meta || (size != 4 && size != 8))
+  {
+    return false;
+  }
+  QByteArray name = QMetaType::typeName(typeId);
+  const int scope = name.lastIndexOf("::");
+  if (scope >= 0)
+  {
+    name = name.mid(scope + 2);
+  }
+  const int index = meta->indexOfEnumerator(name.constData());
+  return index >= 0 && meta->enumerator(index).isFlag();
+}
+
 PyObject* enumToPython(int typeId, const void* data)
 {
   switch (QMetaType::sizeOf(typeId))
@@ -729,7 +759,7 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
 
   QMetaType::TypeFlags flags = typeId != QMetaType::UnknownType ? QMetaType::typeFlags(typeId)
                                                                  : QMetaType::TypeFlags();
-  if (flags & QMetaType::IsEnumeration)
+  if (isEnumerationOrFlags(typeId))
   {
     return enumToPython(typeId, data);
   }
@@ -1509,7 +1539,7 @@ bool PythonQtConv::convertFromPython(
       PythonQtConv::pythonTypeName(object).constData(), typeName.constData());
     return false;
   }
-  if (QMetaType::typeFlags(typeId) & QMetaType::IsEnumeration)
+  if (isEnumerationOrFlags(typeId))
   {
     if (!PyLong_Check(object) || PyBool_Check(object))
     {

@@ -179,6 +179,12 @@ PyObject* readProperty(QObject* object, const QMetaProperty& property)
   if (property.isEnumType())
   {
     QVariant value = property.read(object);
+    if (!value.canConvert<int>())
+    {
+      // A set of flags of a registered type: Qt gives no int for it, the
+      // conversion reads its value.
+      return PythonQtConv::QVariantToPyObject(value);
+    }
     return PyLong_FromLong(value.toInt());
   }
   if (typeName.endsWith('*') && (property.userType() == QMetaType::UnknownType ||

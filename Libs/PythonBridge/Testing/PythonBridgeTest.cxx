@@ -175,6 +175,15 @@ void PythonBridgeTest::testReadOnlyAndEnumProperties()
   this->exec("obj.mode = 'Sideways'");
   QVERIFY(PythonQt::self()->lastError().contains("ValueError"));
   QCOMPARE(object.CurrentMode, PythonBridgeTestObject::Slow);
+  // Flags (a Q_FLAG set of an enumeration) travel as int both ways: as a
+  // property, an argument and a signal's value.
+  qRegisterMetaType<PythonBridgeTestObject::Channels>("PythonBridgeTestObject::Channels");
+  QVERIFY(this->execChecked("obj.channels = obj.Red | obj.Blue"));
+  QCOMPARE(object.CurrentChannels, PythonBridgeTestObject::Red | PythonBridgeTestObject::Blue);
+  QCOMPARE(this->eval("obj.channels").toInt(), 5);
+  QCOMPARE(this->eval("obj.channelsValue(obj.Green | obj.Blue)").toInt(), 6);
+  QVERIFY(this->execChecked("sent = []\nobj.channelsSent.connect(lambda c: sent.append(c))\nobj.emitChannels(3)\n"));
+  QCOMPARE(this->eval("sent").toList(), QVariantList{ 3 });
   // A wrong type leaves the value alone.
   object.Count = 5;
   this->exec("obj.count = 'five'");

@@ -49,6 +49,7 @@ class PythonBridgeTestObject : public QObject
   Q_PROPERTY(QVariant anything MEMBER Anything)
   Q_PROPERTY(QColor color MEMBER Color)
   Q_PROPERTY(Mode mode MEMBER CurrentMode)
+  Q_PROPERTY(Channels channels READ channels WRITE setChannels)
   Q_PROPERTY(int readOnly READ readOnly)
   Q_PROPERTY(QObject* peer MEMBER Peer)
 
@@ -60,6 +61,14 @@ public:
     Fast = 2
   };
   Q_ENUM(Mode)
+  enum Channel
+  {
+    Red = 0x1,
+    Green = 0x2,
+    Blue = 0x4
+  };
+  Q_DECLARE_FLAGS(Channels, Channel)
+  Q_FLAG(Channels)
 
   Q_INVOKABLE explicit PythonBridgeTestObject(QObject* parent = nullptr);
   Q_INVOKABLE PythonBridgeTestObject(const QString& name, int count);
@@ -67,6 +76,8 @@ public:
   static int Instances;
 
   int readOnly() const { return 42; }
+  Channels channels() const { return this->CurrentChannels; }
+  void setChannels(Channels channels) { this->CurrentChannels = channels; }
 
   Q_INVOKABLE QString concat(const QString& text, int number) const;
   Q_INVOKABLE QVariant echo(const QVariant& value) const { return value; }
@@ -82,6 +93,7 @@ public:
   Q_INVOKABLE QString objectNameOf(QObject* object) const;
   Q_INVOKABLE QString widgetTitle(QWidget* widget) const;
   Q_INVOKABLE int modeValue(Mode mode) const { return static_cast<int>(mode); }
+  Q_INVOKABLE int channelsValue(Channels channels) const { return static_cast<int>(channels); }
   Q_INVOKABLE QString colorName(const QColor& color) const { return color.name(); }
   /// Returns a new reference.
   Q_INVOKABLE PyObject* makePair(int first, const QString& second) const;
@@ -105,6 +117,7 @@ public:
   QVariant Anything;
   QColor Color;
   Mode CurrentMode = Off;
+  Channels CurrentChannels;
   QObject* Peer = nullptr;
   QString LastOverload;
 
@@ -115,13 +128,18 @@ public Q_SLOTS:
   void emitText(const QString& text, int number) { emit this->textSent(text, number); }
   void emitMap(const QVariantMap& map) { emit this->mapSent(map); }
   void emitObject(QObject* object) { emit this->objectSent(object); }
+  void emitChannels(int channels) { emit this->channelsSent(Channels(channels)); }
 
 Q_SIGNALS:
   void textSent(const QString& text, int number);
   void mapSent(const QVariantMap& map);
   void objectSent(QObject* object);
+  void channelsSent(PythonBridgeTestObject::Channels channels);
   void pinged();
   void eventSeen(QEvent* event);
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(PythonBridgeTestObject::Channels)
+Q_DECLARE_METATYPE(PythonBridgeTestObject::Channels)
 
 #endif
