@@ -33,6 +33,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -59,6 +60,71 @@ public:
   {
     return this->QStandardItemModel::flags(index) & ~Qt::ItemIsEditable;
   }
+  // A standard item hands its stored values over without asking the item;
+  // the cells keep their value themselves (see ExtensionsCellItem).
+  QMap<int, QVariant> itemData(const QModelIndex& index) const override
+  {
+    QMap<int, QVariant> roles = this->QStandardItemModel::itemData(index);
+    const QVariant value = this->QStandardItemModel::data(index, Qt::DisplayRole);
+    if (value.isValid())
+    {
+      roles.insert(Qt::DisplayRole, value);
+    }
+    return roles;
+  }
+  bool setItemData(const QModelIndex& index, const QMap<int, QVariant>& roles) override
+  {
+    QStandardItem* item = this->itemFromIndex(index);
+    if (!item)
+    {
+      return false;
+    }
+    QMap<int, QVariant> others = roles;
+    for (const int role : { Qt::EditRole, Qt::DisplayRole })
+    {
+      if (others.contains(role))
+      {
+        item->setData(others.take(role), role);
+      }
+    }
+    return others.isEmpty() || this->QStandardItemModel::setItemData(index, others);
+  }
+};
+
+/// A cell of the extensions model. Its display value is held by the item
+/// itself: a catalogue's rows are tens of thousands of cells, and a standard
+/// item keeps each value in a list of its own and makes a list of the
+/// changed roles at each change. Other roles are kept as usual.
+class ExtensionsCellItem : public QStandardItem
+{
+public:
+  explicit ExtensionsCellItem(const QString& text)
+    : Value(text)
+  {
+  }
+  QVariant data(int role) const override
+  {
+    return role == Qt::DisplayRole || role == Qt::EditRole ? this->Value : this->QStandardItem::data(role);
+  }
+  void setData(const QVariant& value, int role) override
+  {
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    {
+      this->QStandardItem::setData(value, role);
+      return;
+    }
+    if (value.isValid() == this->Value.isValid() && value.userType() == this->Value.userType() && value == this->Value)
+    {
+      return;
+    }
+    this->Value = value;
+    this->emitDataChanged();
+  }
+  QStandardItem* clone() const override { return new ExtensionsCellItem(*this); }
+
+private:
+  ExtensionsCellItem(const ExtensionsCellItem& other) = default;
+  QVariant Value;
 };
 
 const char* const DefaultServerAPIName = "Dorvel_v1";
@@ -94,6 +160,12 @@ public:
   };
   /// addExtensionModelRow with the overriding values given by column.
   void addExtensionModelRow(const QVariantMap& metadata, const CellText* overrides, int overrideCount);
+  /// The cells' texts of a row of \a metadata with \a overrides (any thread).
+  QVector<QString> rowTexts(const QVariantMap& metadata, const CellText* overrides, int overrideCount) const;
+  /// New cells holding \a texts, for a row not yet in the model (any thread).
+  static QList<QStandardItem*> rowItems(const QVector<QString>& texts);
+  /// Appends \a row, made by rowItems(), for the extension \a name.
+  void appendExtensionModelRow(const QString& name, const QList<QStandardItem*>& row);
   /// Removes the row of \a item (any cell of it) and its name from the index.
   bool removeExtensionModelRow(QStandardItem* item);
   /// Empties the model and its name index.
@@ -129,9 +201,28 @@ public:
     void run();
   };
   CacheWrite cacheWrite() const;
+  /// The rows the model shows: the installed and bookmarked extensions.
+  struct RowPlan
+  {
+    /// The extensions of the rows, in the order of the rows.
+    QStringList Names;
+    /// The metadata of the installed extensions' description files.
+    QMap<QString, QVariantMap> Described;
+    /// The rows whose values come from the catalogue.
+    QSet<QString> FromCatalogue;
+  };
+  /// The rows to show (description files of extensions that are neither
+  /// installed nor bookmarked are removed on the way).
+  RowPlan plannedRows();
+  /// The cells that replace a catalogue record's values in the row of a
+  /// bookmarked extension that is not installed; \a cells has room for 4.
+  int notInstalledCells(const QString& name, CellText* cells) const;
   /// The rows of the installed and bookmarked extensions (updateModel
-  /// without its signal).
-  void fillModel();
+  /// without its signal); the rows of \a madeRows (by extension name, made
+  /// with notInstalledCells() from the catalogue) are used rather than made
+  /// again, and any left over deleted.
+  void fillModel(const RowPlan& plan, QHash<QString, QList<QStandardItem*>> madeRows = {});
+  void fillModel() { this->fillModel(this->plannedRows()); }
   void loadCachedExtensionsMetadataFromServer();
   /// A client for the catalogue server with this model's network rules.
   void configureClient(qRestAPI* client) const;
@@ -265,8 +356,8 @@ void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(const QVariantMa
   this->addExtensionModelRow(metadata, cells.constData(), cells.size());
 }
 
-void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(
-  const QVariantMap& metadata, const CellText* overrides, int overrideCount)
+QVector<QString> qTarnelExtensionsManagerModelPrivate::rowTexts(
+  const QVariantMap& metadata, const CellText* overrides, int overrideCount) const
 {
   // The metadata's keys and the column names are both in name order: one
   // walk over the two finds each column's value.
@@ -287,6 +378,30 @@ void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(
   {
     texts[overrides[index].Column] = overrides[index].Text;
   }
+  return texts;
+}
+
+QList<QStandardItem*> qTarnelExtensionsManagerModelPrivate::rowItems(const QVector<QString>& texts)
+{
+  QList<QStandardItem*> row;
+  row.reserve(texts.size());
+  for (const QString& text : texts)
+  {
+    row << new ExtensionsCellItem(text);
+  }
+  return row;
+}
+
+void qTarnelExtensionsManagerModelPrivate::appendExtensionModelRow(const QString& name, const QList<QStandardItem*>& row)
+{
+  this->Model.appendRow(row);
+  this->NameItems.insert(name, row.at(this->NameColumn));
+}
+
+void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(
+  const QVariantMap& metadata, const CellText* overrides, int overrideCount)
+{
+  const QVector<QString> texts = this->rowTexts(metadata, overrides, overrideCount);
   const QString name = texts.at(this->NameColumn);
   QStandardItem* existing = this->extensionItem(name, 0);
   if (existing)
@@ -298,14 +413,7 @@ void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(
     }
     return;
   }
-  QList<QStandardItem*> row;
-  row.reserve(texts.size());
-  for (const QString& text : qAsConst(texts))
-  {
-    row << new QStandardItem(text);
-  }
-  this->Model.appendRow(row);
-  this->NameItems.insert(name, row.at(this->NameColumn));
+  this->appendExtensionModelRow(name, rowItems(texts));
 }
 
 bool qTarnelExtensionsManagerModelPrivate::removeExtensionModelRow(QStandardItem* item)
@@ -935,14 +1043,12 @@ void qTarnelExtensionsManagerModel::updateModel()
   emit this->modelUpdated();
 }
 
-void qTarnelExtensionsManagerModelPrivate::fillModel()
+qTarnelExtensionsManagerModelPrivate::RowPlan qTarnelExtensionsManagerModelPrivate::plannedRows()
 {
   Q_Q(qTarnelExtensionsManagerModel);
+  RowPlan plan;
   const QString installPath = q->extensionsInstallPath();
-  this->clearModel();
   const QStringList bookmarks = QSettings().value("Extensions/Bookmarked").toStringList();
-
-  QMap<QString, qTarnelExtensionsManagerModel::ExtensionMetadataType> kept;
   QStringList installed;
   for (const QFileInfo& fileInfo : this->extensionDescriptionFileInfos(installPath))
   {
@@ -958,7 +1064,7 @@ void qTarnelExtensionsManagerModelPrivate::fillModel()
     const bool isInstalled = metadata.value("installed").toBool();
     if (bookmarks.contains(name) || isInstalled)
     {
-      kept.insert(name, metadata);
+      plan.Described.insert(name, metadata);
       if (isInstalled && !installed.contains(name))
       {
         installed << name;
@@ -972,23 +1078,83 @@ void qTarnelExtensionsManagerModelPrivate::fillModel()
 
   QStringList names = bookmarks + installed;
   names.removeDuplicates();
-  std::sort(names.begin(), names.end(),
-    [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  // Bookmarked, not installed: the catalogue's values with these.
-  qTarnelExtensionsManagerModelPrivate::CellText notInstalled[] = { { this->NameColumn, QString() },
-    { this->column("loaded"), QVariant(false).toString() }, { this->column("installed"), QVariant(false).toString() },
-    { this->column("bookmarked"), QVariant(true).toString() } };
-  for (const QString& name : names)
+  // Sorted without regard to case. Names of ASCII letters only (the usual
+  // ones) are lowered once and compared as they are, in the same order.
+  QVector<QPair<QString, QString>> folded;
+  folded.reserve(names.size());
+  bool ascii = true;
+  for (const QString& name : qAsConst(names))
   {
-    if (kept.contains(name))
+    for (const QChar c : name)
     {
-      this->addExtensionModelRow(kept.value(name));
+      ascii = ascii && c.unicode() < 0x80;
     }
-    else
+    folded.append(qMakePair(name, name));
+  }
+  if (ascii)
+  {
+    for (auto& entry : folded)
     {
-      notInstalled[0].Text = name;
-      this->addExtensionModelRow(this->ExtensionsMetadataFromServer.value(name), notInstalled, 4);
+      entry.first = entry.first.toLower();
     }
+    std::sort(folded.begin(), folded.end(),
+      [](const QPair<QString, QString>& a, const QPair<QString, QString>& b) { return a.first < b.first; });
+  }
+  else
+  {
+    std::sort(folded.begin(), folded.end(), [](const QPair<QString, QString>& a, const QPair<QString, QString>& b)
+      { return a.second.compare(b.second, Qt::CaseInsensitive) < 0; });
+  }
+  plan.Names.reserve(folded.size());
+  for (const auto& entry : qAsConst(folded))
+  {
+    plan.Names << entry.second;
+    if (!plan.Described.contains(entry.second))
+    {
+      plan.FromCatalogue.insert(entry.second);
+    }
+  }
+  return plan;
+}
+
+int qTarnelExtensionsManagerModelPrivate::notInstalledCells(const QString& name, CellText* cells) const
+{
+  // One text of each for all the rows.
+  static const QString no = QVariant(false).toString();
+  static const QString yes = QVariant(true).toString();
+  cells[0] = CellText{ this->NameColumn, name };
+  cells[1] = CellText{ this->column("loaded"), no };
+  cells[2] = CellText{ this->column("installed"), no };
+  cells[3] = CellText{ this->column("bookmarked"), yes };
+  return 4;
+}
+
+void qTarnelExtensionsManagerModelPrivate::fillModel(
+  const RowPlan& plan, QHash<QString, QList<QStandardItem*>> madeRows)
+{
+  this->clearModel();
+  CellText notInstalled[4];
+  for (const QString& name : plan.Names)
+  {
+    const auto described = plan.Described.constFind(name);
+    if (described != plan.Described.cend())
+    {
+      this->addExtensionModelRow(described.value());
+      continue;
+    }
+    const auto made = madeRows.find(name);
+    if (made != madeRows.end())
+    {
+      this->appendExtensionModelRow(name, made.value());
+      madeRows.erase(made);
+      continue;
+    }
+    const int count = this->notInstalledCells(name, notInstalled);
+    this->addExtensionModelRow(this->ExtensionsMetadataFromServer.value(name), notInstalled, count);
+  }
+  for (const QList<QStandardItem*>& row : qAsConst(madeRows))
+  {
+    qDeleteAll(row);
   }
 }
 
@@ -1154,6 +1320,26 @@ public:
     , End(text.constData() + text.size())
     , Rules(rules)
   {
+  }
+
+  /// A reader of the text from \a from to \a to.
+  ConvertedRecordsReader(const char* from, const char* to, const ServerKeyRules& rules)
+    : At(from)
+    , End(to)
+    , Rules(rules)
+  {
+  }
+
+  /// The text is one record, nothing but space around it.
+  bool readOnlyRecord(QVariantMap& metadata)
+  {
+    this->skipSpace();
+    if (this->At == this->End || *this->At != '{' || !this->readRecord(metadata))
+    {
+      return false;
+    }
+    this->skipSpace();
+    return this->At == this->End;
   }
 
   bool read(QList<QVariantMap>& records)
@@ -1696,6 +1882,179 @@ private:
     return true;
   }
 };
+
+/// Where each record of the JSON array \a text starts and ends (from its
+/// opening brace to past its closing one), found without reading the
+/// records: strings are passed over by their quotes, braces and brackets
+/// counted. False when \a text is not an array of objects as far as this
+/// can tell; whether each record is sound is for ConvertedRecordsReader to
+/// say, which reads each from its start to exactly its end.
+bool arrayRecordRanges(const QByteArray& text, QVector<QPair<const char*, const char*>>& ranges)
+{
+  ranges.clear();
+  const char* at = text.constData();
+  const char* const end = at + text.size();
+  const auto skipSpace = [&at, end]()
+  {
+    while (at != end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t'))
+    {
+      ++at;
+    }
+  };
+  skipSpace();
+  if (at == end || *at != '[')
+  {
+    return false;
+  }
+  ++at;
+  skipSpace();
+  if (at != end && *at == ']')
+  {
+    ++at;
+    skipSpace();
+    return at == end;
+  }
+  while (true)
+  {
+    skipSpace();
+    if (at == end || *at != '{')
+    {
+      return false;
+    }
+    const char* const start = at;
+    int depth = 0;
+    for (; at != end; ++at)
+    {
+      const char c = *at;
+      if (c == '"')
+      {
+        for (++at; at != end && *at != '"'; ++at)
+        {
+          if (*at == '\\' && ++at == end)
+          {
+            return false;
+          }
+        }
+        if (at == end)
+        {
+          return false;
+        }
+      }
+      else if (c == '{' || c == '[')
+      {
+        ++depth;
+      }
+      else if ((c == '}' || c == ']') && --depth == 0)
+      {
+        break;
+      }
+    }
+    if (at == end)
+    {
+      return false;
+    }
+    ++at;
+    ranges.append(qMakePair(start, at));
+    skipSpace();
+    if (at == end)
+    {
+      return false;
+    }
+    if (*at == ']')
+    {
+      ++at;
+      break;
+    }
+    if (*at++ != ',')
+    {
+      return false;
+    }
+  }
+  skipSpace();
+  return at == end;
+}
+
+/// How many threads share \a count pieces of work of which each thread
+/// should have at least \a least.
+int sharingThreads(int count, int least)
+{
+  return qBound(1, qMin(QThread::idealThreadCount(), 4), qMax(1, count / least));
+}
+
+/// Runs \a work(first, last) over [0, count) in \a threads contiguous
+/// parts, the last part on this thread, and waits for all.
+template <typename Work>
+void runShared(int count, int threads, const Work& work)
+{
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads - 1);
+  for (int part = 0; part + 1 < threads; ++part)
+  {
+    helpers.emplace_back([&work, part, count, threads]() { work(count * part / threads, count * (part + 1) / threads); });
+  }
+  work(count * (threads - 1) / threads, count);
+  for (std::thread& helper : helpers)
+  {
+    helper.join();
+  }
+}
+
+/// The records of the catalogue's \a answer by ConvertedRecordsReader,
+/// shared out among threads when there are many. Each thread also makes
+/// the rows of its records: \a makeRow(record) gives a record's row, or
+/// none (\a rows: one per record). False, with nothing made, when the
+/// reader does not take the answer.
+template <typename MakeRow>
+bool readCatalogueRecords(const QByteArray& answer, const ServerKeyRules& rules, const MakeRow& makeRow,
+  QVector<QVariantMap>& records, QVector<QList<QStandardItem*>>& rows)
+{
+  records.clear();
+  rows.clear();
+  QVector<QPair<const char*, const char*>> ranges;
+  if (!arrayRecordRanges(answer, ranges))
+  {
+    // One record, or an answer the general reader is to explain.
+    QList<QVariantMap> read;
+    if (!ConvertedRecordsReader(answer, rules).read(read))
+    {
+      return false;
+    }
+    records = read.toVector();
+    rows.resize(records.size());
+    return true;
+  }
+  const int count = ranges.size();
+  records.resize(count);
+  rows.resize(count);
+  QVariantMap* const recordData = records.data();
+  QList<QStandardItem*>* const rowData = rows.data();
+  std::atomic<bool> failed(false);
+  runShared(count, sharingThreads(count, 256),
+    [&](int first, int last)
+    {
+      for (int index = first; index < last && !failed; ++index)
+      {
+        if (!ConvertedRecordsReader(ranges.at(index).first, ranges.at(index).second, rules)
+               .readOnlyRecord(recordData[index]))
+        {
+          failed = true;
+          return;
+        }
+        rowData[index] = makeRow(recordData[index]);
+      }
+    });
+  if (failed)
+  {
+    for (const QList<QStandardItem*>& row : qAsConst(rows))
+    {
+      qDeleteAll(row);
+    }
+    records.clear();
+    rows.clear();
+    return false;
+  }
+  return true;
+}
 } // namespace
 
 qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerModel::filterExtensionMetadata(
@@ -1928,14 +2287,25 @@ void appendJsonString(QByteArray& out, const QString& text)
   out += '"';
 }
 
-/// The metadata of many extensions (name to metadata) as one indented JSON
-/// object of objects, in the layout QJsonDocument writes, produced directly
-/// in UTF-8: a catalogue holds thousands of extensions, and the detour
-/// through QJsonObject cost more than the rest of a listing.
-QByteArray indentedJson(const QMap<QString, QVariantMap>& extensions)
+/// Writes the metadata of many extensions (name to metadata) to \a device
+/// as one indented JSON object of objects, in the layout QJsonDocument
+/// writes, produced directly in UTF-8 (a catalogue holds thousands of
+/// extensions, and the detour through QJsonObject cost more than the rest
+/// of a listing) and written in pieces through one buffer: the text is
+/// megabytes, and memory the process has not used yet costs more to take
+/// than the text takes to write. False when a write fails.
+bool writeIndentedJson(const QMap<QString, QVariantMap>& extensions, QIODevice& device)
 {
+  constexpr int Piece = 64 * 1024;
   QByteArray out;
-  out.reserve(extensions.size() * 1024);
+  // A reserved buffer keeps its room when emptied.
+  out.reserve(2 * Piece);
+  const auto written = [&out, &device]()
+  {
+    const bool complete = device.write(out) == out.size();
+    out.resize(0);
+    return complete;
+  };
   out += "{\n";
   for (auto extension = extensions.cbegin(); extension != extensions.cend(); ++extension)
   {
@@ -1967,19 +2337,24 @@ QByteArray indentedJson(const QMap<QString, QVariantMap>& extensions)
       out += std::next(it) == metadata.cend() ? "\n" : ",\n";
     }
     out += std::next(extension) == extensions.cend() ? "    }\n" : "    },\n";
+    if (out.size() >= Piece && !written())
+    {
+      return false;
+    }
   }
   out += "}\n";
-  return out;
+  return written();
 }
 
-/// Replaces \a fileName by \a content whole or not at all: written to a new
-/// file beside it, then renamed over it. A cache needs no flush to the disk
-/// first (QSaveFile's), which costs more than the write under load; a cut
-/// write leaves the old file as it was.
-bool replaceFile(const QString& fileName, const QByteArray& content)
+/// Replaces \a fileName by what \a write writes, whole or not at all:
+/// written to a new file beside it, then renamed over it. A cache needs no
+/// flush to the disk first (QSaveFile's), which costs more than the write
+/// under load; a cut write leaves the old file as it was.
+template <typename Write>
+bool replaceFile(const QString& fileName, const Write& write)
 {
   QTemporaryFile file(fileName + ".XXXXXX");
-  if (!file.open() || file.write(content) != content.size() || !file.flush())
+  if (!file.open() || !write(file) || !file.flush())
   {
     return false;
   }
@@ -2018,7 +2393,7 @@ void qTarnelExtensionsManagerModelPrivate::CacheWrite::run()
   if (!this->CacheFile.isEmpty())
   {
     QDir().mkpath(QFileInfo(this->CacheFile).absolutePath());
-    if (!replaceFile(this->CacheFile, indentedJson(this->Extensions)))
+    if (!replaceFile(this->CacheFile, [this](QIODevice& device) { return writeIndentedJson(this->Extensions, device); }))
     {
       this->Problem = QString("Failed to write the extensions catalogue cache %1").arg(this->CacheFile);
     }
@@ -2136,11 +2511,26 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
   // filterExtensionMetadata and convertExtensionMetadata do) in one pass
   // over its JSON, without the intermediate maps.
   const ServerKeyRules rules(serverToExtensionDescriptionKey(kind), droppedServerKeys(kind));
-  QList<ExtensionMetadataType> converted;
+  // The rows of the bookmarked extensions that are not installed are made
+  // from their records while the records are read.
+  const qTarnelExtensionsManagerModelPrivate::RowPlan plan = d->plannedRows();
+  const auto makeRow = [d, &plan](const QVariantMap& metadata)
+  {
+    const QString name = metadata.value("extensionname").toString();
+    if (!plan.FromCatalogue.contains(name) || !isSafeExtensionName(name))
+    {
+      return QList<QStandardItem*>();
+    }
+    qTarnelExtensionsManagerModelPrivate::CellText cells[4];
+    const int count = d->notInstalledCells(name, cells);
+    return qTarnelExtensionsManagerModelPrivate::rowItems(d->rowTexts(metadata, cells, count));
+  };
+  QVector<ExtensionMetadataType> converted;
+  QVector<QList<QStandardItem*>> rows;
   bool answered = false;
   if (result && kind == Dorvel_v1)
   {
-    answered = ConvertedRecordsReader(result->response(), rules).read(converted);
+    answered = readCatalogueRecords(result->response(), rules, makeRow, converted, rows);
     QJsonArray records;
     if (!answered && qDorvelAPI::parseDorvelAPIv1Records(result->response(), records, parseError))
     {
@@ -2151,21 +2541,31 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
         addConvertedServerValues(record.toObject(), QString(), rules, metadata);
         converted << metadata;
       }
+      rows.resize(converted.size());
       answered = true;
     }
   }
   if (answered)
   {
     d->ExtensionsMetadataFromServer.clear();
-    for (const ExtensionMetadataType& metadata : qAsConst(converted))
+    // Of records of the same name the last one counts, and its row.
+    QHash<QString, QList<QStandardItem*>> madeRows;
+    for (int index = 0; index < converted.size(); ++index)
     {
+      const ExtensionMetadataType& metadata = converted.at(index);
       const QString name = metadata.value("extensionname").toString();
       if (name.isEmpty() || !isSafeExtensionName(name))
       {
         d->warning("Extension metadata response missed required 'extensionname' field");
+        qDeleteAll(rows.at(index));
         continue;
       }
       d->ExtensionsMetadataFromServer.insert(name, metadata);
+      qDeleteAll(madeRows.take(name));
+      if (!rows.at(index).isEmpty())
+      {
+        madeRows.insert(name, rows.at(index));
+      }
     }
     d->ExtensionsMetadataFromServerQueryUID = QUuid();
     // The cache is written while the rows are made: with thousands of
@@ -2173,7 +2573,7 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
     // done before anyone hears of the new rows.
     qTarnelExtensionsManagerModelPrivate::CacheWrite write = d->cacheWrite();
     std::thread writer([&write]() { write.run(); });
-    d->fillModel();
+    d->fillModel(plan, madeRows);
     writer.join();
     if (!write.Problem.isEmpty())
     {

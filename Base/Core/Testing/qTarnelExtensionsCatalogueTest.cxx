@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QNetworkReply>
+#include <QColor>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -158,6 +159,10 @@ private slots:
   void catalogueValuesSurviveTheCache();
   void catalogueRowsHoldTheValues();
   void everyAnswerReadAlike();
+  void longCatalogueReadAlike();
+  void brokenLongAnswerChangesNothing_data();
+  void brokenLongAnswerChangesNothing();
+  void cellsKeepTheirValues();
   void cacheThatCannotBeWritten();
   void installDownloadsVerifiesAndInstalls();
   void refusedDownloads_data();
@@ -378,6 +383,180 @@ void qTarnelExtensionsCatalogueTest::everyAnswerReadAlike()
   QVariantMap expected = world;
   expected.insert(QString::fromUtf8("meta.größe"), QString::fromUtf8("groß"));
   QCOMPARE(model->extensionMetadata("World", qTarnelExtensionsManagerModel::MetadataFromServer), expected);
+}
+
+void qTarnelExtensionsCatalogueTest::longCatalogueReadAlike()
+{
+  // A catalogue long enough to be read in parts: names in mixed case, texts
+  // holding braces, brackets and escaped quotes, a name served three times
+  // (the last record stays), a bookmark the catalogue does not hold and one
+  // that is no safe name (its record is dropped). The rows and records are
+  // those of the same answer read the general way, where a key in other
+  // than ASCII sends it.
+  QJsonArray extensions;
+  QStringList bookmarks;
+  for (int index = 0; index < 1500; ++index)
+  {
+    const QString name = QString(index % 3 ? "Extension%1" : "extension%1").arg(index, 4, 10, QLatin1Char('0'));
+    QJsonObject record = extension(name, QString::number(index));
+    QJsonObject meta = record["meta"].toObject();
+    meta["description"] = QString("%1: {\"}\"} [\\] ] { \\\"").arg(index);
+    record["meta"] = meta;
+    extensions.append(record);
+    if (index % 5 != 4)
+    {
+      bookmarks << name;
+    }
+  }
+  extensions.insert(700, extension("Extension0001", "1999"));
+  extensions.append(extension("Extension0001", "2002"));
+  extensions.append(extension("../Outside", "5"));
+  bookmarks << "Missing"
+            << "../Outside";
+  QSettings().setValue("Extensions/Bookmarked", bookmarks);
+  this->Server->setExtensions(extensions);
+  QScopedPointer<qTarnelExtensionsManagerModel> quick(this->newModel());
+  QVERIFY(quick->updateExtensionsMetadataFromServer(true, true));
+
+  QJsonObject odd = extension("Odd", "1");
+  QJsonObject meta = odd["meta"].toObject();
+  meta[QString::fromUtf8("größe")] = "groß";
+  odd["meta"] = meta;
+  extensions.append(odd);
+  this->Server->setExtensions(extensions);
+  QScopedPointer<qTarnelExtensionsManagerModel> general(this->newModel());
+  QVERIFY(general->updateExtensionsMetadataFromServer(true, true));
+  QCOMPARE(general->extensionMetadata("Odd", qTarnelExtensionsManagerModel::MetadataFromServer)
+             .value(QString::fromUtf8("meta.größe"))
+             .toString(),
+    QString::fromUtf8("groß"));
+
+  const QStandardItemModel* quickItems = quick->model();
+  const QStandardItemModel* generalItems = general->model();
+  QCOMPARE(quickItems->rowCount(), bookmarks.size());
+  QCOMPARE(generalItems->rowCount(), bookmarks.size());
+  QCOMPARE(quickItems->columnCount(), generalItems->columnCount());
+  for (int row = 0; row < quickItems->rowCount(); ++row)
+  {
+    for (int column = 0; column < quickItems->columnCount(); ++column)
+    {
+      QCOMPARE(quickItems->index(row, column).data(), generalItems->index(row, column).data());
+    }
+  }
+  // In name order without regard to case.
+  QStringList ordered = bookmarks;
+  std::sort(ordered.begin(), ordered.end(),
+    [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  for (int row = 0; row < quickItems->rowCount(); ++row)
+  {
+    QCOMPARE(quickItems->index(row, 1).data().toString(), ordered.at(row));
+  }
+  for (int index = 0; index < 1500; index += 7)
+  {
+    const QString name = QString(index % 3 ? "Extension%1" : "extension%1").arg(index, 4, 10, QLatin1Char('0'));
+    const QVariantMap record = quick->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromServer);
+    QCOMPARE(record, general->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromServer));
+    QCOMPARE(record.value("description").toString(), QString("%1: {\"}\"} [\\] ] { \\\"").arg(index));
+  }
+  QCOMPARE(quick->extensionMetadata("Extension0001").value("revision").toString(), QString("2002"));
+  QCOMPARE(quick->extensionMetadata("Missing").value("bookmarked").toString(), QString("true"));
+  QCOMPARE(quick->extensionMetadata("Missing").value("installed").toString(), QString("false"));
+  QVERIFY(quick->extensionMetadata("../Outside", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
+  QVERIFY(quick->extensionMetadata("../Outside").value("revision").toString().isEmpty());
+}
+
+void qTarnelExtensionsCatalogueTest::brokenLongAnswerChangesNothing_data()
+{
+  QTest::addColumn<QString>("broken");
+  QTest::addColumn<QString>("replacement");
+
+  // A record in the middle of a long answer is spoilt.
+  QTest::newRow("a word cut short") << "\"revision\":\"600\"" << "\"revision\":tru";
+  QTest::newRow("a text not closed") << "\"revision\":\"600\"}" << "\"revision\":\"600}";
+  QTest::newRow("a brace too many") << "\"revision\":\"600\"" << "\"revision\":\"600\"}";
+  QTest::newRow("a list closed early") << "\"revision\":\"600\"" << "\"revision\":\"600\"]";
+  QTest::newRow("records not in a list") << "[" << "";
+  QTest::newRow("the answer cut short") << "\"revision\":\"900\"" << "";
+}
+
+void qTarnelExtensionsCatalogueTest::brokenLongAnswerChangesNothing()
+{
+  QFETCH(QString, broken);
+  QFETCH(QString, replacement);
+  QSettings().setValue("Extensions/Bookmarked", QStringList{ "Hello", "World" });
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QFile cache(this->InstallPath + "/ExtensionsMetadataFromServer.json");
+  QVERIFY(cache.open(QIODevice::ReadOnly));
+  const QByteArray cached = cache.readAll();
+  cache.close();
+
+  QJsonArray records;
+  for (int index = 0; index < 1200; ++index)
+  {
+    const QString name = index == 300 ? "Hello" : QString("Extension%1").arg(index);
+    records.append(QJsonObject{ { "_id", QString("id-%1").arg(index) },
+      { "meta", QJsonObject{ { "baseName", name }, { "revision", QString::number(index) } } } });
+  }
+  QString text = QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
+  const int at = text.indexOf(broken, broken == "[" ? 0 : text.size() / 4);
+  QVERIFY(at >= 0);
+  text = replacement.isEmpty() && broken != "[" ? text.left(at) : text.replace(at, broken.size(), replacement);
+  this->Server->Config["records_text"] = text;
+  this->Server->write();
+
+  QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to download extension metadata from server"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Update extension information from server failed"));
+  QVERIFY(!model->updateExtensionsMetadataFromServer(true, true));
+  const QStringList messages = criticalMessages(log);
+  QVERIFY2(!messages.isEmpty() && messages.at(0).startsWith("Failed to download extension metadata from server"),
+    qPrintable(messages.join("\n")));
+  // The listing and its cache are those of the last good answer.
+  QCOMPARE(model->model()->rowCount(), 2);
+  QCOMPARE(model->extensionMetadata("Hello").value("revision").toString(), QString("1"));
+  QCOMPARE(model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer).value("revision").toString(),
+    QString("1"));
+  QVERIFY(model->extensionMetadata("Extension5", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
+  QVERIFY(cache.open(QIODevice::ReadOnly));
+  QCOMPARE(cache.readAll(), cached);
+}
+
+void qTarnelExtensionsCatalogueTest::cellsKeepTheirValues()
+{
+  QSettings().setValue("Extensions/Bookmarked", QStringList{ "Hello", "World" });
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  const QStandardItemModel* items = model->model();
+  const int enabledColumn = items->roleNames().key("enabled") - Qt::UserRole - 1;
+  const QModelIndex name = items->index(0, 1);
+  QCOMPARE(name.data().toString(), QString("Hello"));
+  QCOMPARE(name.data(Qt::EditRole).toString(), QString("Hello"));
+  QCOMPARE(items->itemData(name).value(Qt::DisplayRole).toString(), QString("Hello"));
+  QCOMPARE(items->item(0, 1)->text(), QString("Hello"));
+
+  // A value set is given back as it was set, and told once.
+  QSignalSpy changed(items, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)));
+  model->setExtensionEnabled("Hello", false);
+  const QModelIndex enabled = items->index(0, enabledColumn);
+  QCOMPARE(enabled.data().userType(), int(QMetaType::Bool));
+  QCOMPARE(enabled.data().toBool(), false);
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(changed.at(0).at(0).toModelIndex(), enabled);
+  model->setExtensionEnabled("Hello", false);
+  QCOMPARE(changed.count(), 1);
+  QVERIFY(!model->isExtensionEnabled("Hello"));
+  QVERIFY(model->isExtensionEnabled("World"));
+
+  // Other roles are kept beside the value; a copy holds both.
+  QStandardItem* cell = items->item(1, 1);
+  cell->setData(QColor(Qt::red), Qt::ForegroundRole);
+  QCOMPARE(cell->data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  QCOMPARE(cell->text(), QString("World"));
+  QScopedPointer<QStandardItem> copy(cell->clone());
+  QCOMPARE(copy->text(), QString("World"));
+  QCOMPARE(copy->data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  QCOMPARE(items->itemData(items->index(1, 1)).value(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 }
 
 void qTarnelExtensionsCatalogueTest::cacheThatCannotBeWritten()

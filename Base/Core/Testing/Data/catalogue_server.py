@@ -9,6 +9,8 @@ test can change the catalogue while the server runs. It holds:
   {"mode": "normal" | "silent",      # silent: accept, never answer
    "raw_utf8": true,                 # optional: the records' text in UTF-8,
                                      # not as escapes
+   "records_text": "...",            # optional: sent as it is in place of
+                                     # the records (a broken answer)
    "extensions": [
      {"_id": "...", "meta": {...},   # the catalogue record, as served
       "file_id": "...", "archive_name": "X.zip",
@@ -118,13 +120,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def send_json(self, value, status=200, ascii=True):
-        body = json.dumps(value, ensure_ascii=ascii).encode("utf-8")
+    def send_body(self, body, content_type, status=200):
         self.send_response(status)
-        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def send_json(self, value, status=200, ascii=True):
+        self.send_body(json.dumps(value, ensure_ascii=ascii).encode("utf-8"), "application/json", status)
 
     def send_data(self, data, attachment=None, truncate=False):
         """Sends bytes as a file (to save as attachment, when given); with
@@ -153,6 +157,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         parts = [part for part in path.split("/") if part]
         extensions = config.get("extensions", [])
         if len(parts) == 5 and parts[:3] == ["api", "v1", "app"] and parts[4] == "extension":
+            if "records_text" in config:
+                self.send_body(config["records_text"].encode("utf-8"), "application/json")
+                return
             records = []
             for extension in extensions:
                 record = {"_id": extension["_id"], "meta": extension.get("meta", {}),
@@ -188,12 +195,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                            truncate=served.get("truncate", False))
             return
         if len(parts) >= 2 and parts[0] == "catalog":
-            body = catalogue_page(extensions)
-            self.send_response(200)
-            self.send_header("Content-Type", "text/html; charset=utf-8")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            self.send_body(catalogue_page(extensions), "text/html; charset=utf-8")
             return
         self.send_json({"message": "unknown resource"}, 404)
 
