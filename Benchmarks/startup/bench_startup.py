@@ -48,6 +48,15 @@ Measured on the shared 15-core build machine under load (load average 15 to
   libraries reaching Python when first asked for (36 to 43 ms of the start
   before, 1 ms after); with a volume shown 6.22 in that run (5.42 to 6.22
   over the runs of the day), memory 2.3.
+- 4.82 against 5.57 before (1.42 s against 1.65 s; processor time 4.64
+  against 5.17; peak memory 352 MiB against 400 MiB), best of 7 runs of each
+  in turn at a load average of 10, with the wrapped VTK classes of the
+  application's libraries and of the module libraries imported when a
+  class is first asked for or the first VTK object reaches Python (none of
+  the start-up's Python code needs one), PyQt5 imported only for a Qt class
+  of Qt's own, and the segment editor effects and the DICOM plug-ins
+  importing Qt's and VTK's modules where they use them: the imports of the
+  start took 119 ms instead of 291 ms (PYTHONPROFILEIMPORTTIME, best of 3).
 Where the time of the empty start went at first (samples of the main thread):
 dynamic linking 38 % (the program linked 272 shared objects, 663 were loaded
 in all, 196 of them Python extension modules); drawing the four views for the

@@ -352,6 +352,13 @@ void* pyQtValueAddress(PyObject* object, const char* className)
 
 bool isPyQtObject(PyObject* object)
 {
+  // Before PyQt5 is imported (by a script, or by the bridge handing out an
+  // object of one of Qt's own classes) no object is one of its objects; the
+  // check does not import it.
+  if (!PyDict_GetItemString(PyImport_GetModuleDict(), "PyQt5.sip"))
+  {
+    return false;
+  }
   PyObject* sip = sipModule();
   if (!sip)
   {
@@ -951,17 +958,49 @@ PyObject* PythonQtConv::vtkObjectToPyObject(vtkObjectBase* object)
     Py_DECREF(module);
     imported = true;
   }
-  // A class that is not registered yet may be one of the application's
-  // wrapped classes (the tarnel package loads them all) or one of VTK's own:
-  // import the package, then VTK's modules, so that the object gets its own
-  // class rather than a base class. Modules already imported cost a lookup.
-  for (const char* moduleName : { "tarnel", "vtkmodules.all" })
+  // The application's wrapped classes (the tarnel package's libraries and
+  // the module libraries') are all registered before the first VTK object
+  // reaches Python: VTK's wrapping gives an object of a class it does not
+  // know the nearest base class it knows, and keeps that class for it, also
+  // for objects handed out later by wrapped methods, which do not pass here.
+  // The package imports them on first use; until it did, the package is
+  // asked to (once it is imported, or when the object's class is unknown).
+  static bool applicationClassesImported = false;
+  if (!applicationClassesImported
+    && (PyDict_GetItemString(PyImport_GetModuleDict(), "tarnel")
+      || !vtkPythonUtil::FindClass(object->GetClassName())))
   {
-    if (vtkPythonUtil::FindClass(object->GetClassName()))
+    PyObject* package = PyImport_ImportModule("tarnel");
+    if (!package)
     {
-      break;
+      PyErr_Clear();
     }
-    PyObject* module = PyImport_ImportModule(moduleName);
+    else if (!PyObject_HasAttrString(package, "_importVTKClasses"))
+    {
+      applicationClassesImported = true;
+    }
+    else
+    {
+      PyObject* result = PyObject_CallMethod(package, "_importVTKClasses", nullptr);
+      // Asked once: a library that does not import is reported, and the
+      // object reaches Python with the classes there are (scripts asking
+      // the package for a class get the error again).
+      applicationClassesImported = true;
+      if (result)
+      {
+        Py_DECREF(result);
+      }
+      else
+      {
+        PyErr_Print();
+      }
+    }
+    Py_XDECREF(package);
+  }
+  // A class still unknown may be one of VTK's own.
+  if (!vtkPythonUtil::FindClass(object->GetClassName()))
+  {
+    PyObject* module = PyImport_ImportModule("vtkmodules.all");
     Py_XDECREF(module);
     PyErr_Clear();
   }
@@ -989,7 +1028,10 @@ vtkObjectBase* PythonQtConv::pyObjectToVTKObject(PyObject* object, const char* c
 PyObject* PythonQtConv::pyQtClass(const char* className)
 {
   PythonQtGILGuard gil;
-  if (!className || !*className)
+  // Qt's own classes, the only ones PyQt5 has, are all named Q...: asking
+  // for any other class (the application's Qt and VTK classes) does not
+  // import PyQt5.
+  if (!className || className[0] != 'Q')
   {
     return nullptr;
   }

@@ -3,7 +3,7 @@
 Run once in the interpreter's main module by the GUI Python manager when the
 interpreter is up. It makes the application reachable as ``tarnel.app``,
 adds the Qt classes of the application's libraries to ``tarnel``,
-publishes the application's scene as ``tarnel.ksdlScene``, creates the
+gives the application's scene as ``tarnel.ksdlScene``, creates the
 namespaces ``tarnel.modules`` (module objects, scripted module instances and
 widgets) and ``tarnel.moduleNames`` (module names by lower-case attribute),
 leaves ``tarnel`` and the start-up helpers of ``tarnel.util`` in the main
@@ -31,10 +31,8 @@ def _tarnelqt_setup():
         if name not in vars(tarnel):
             setattr(tarnel, name, types.ModuleType("tarnel." + name, doc))
         sys.modules.setdefault("tarnel." + name, getattr(tarnel, name))
-    try:
-        tarnel.ksdlScene = app.ksdlScene() if app is not None else None
-    except Exception:
-        tarnel.ksdlScene = None
+    # (tarnel.ksdlScene, the application's scene, is asked for on first use:
+    # the first VTK object handed to Python imports the wrapped classes.)
 
     # An error in Python code that Qt calls back (a slot, a timer, an event
     # handler) is reported with its traceback; without a hook of its own the

@@ -127,6 +127,7 @@ void TarnelPythonWrappingTester::testScript_data()
   QTest::newRow("fixed-size array returns") << "ArrayReturns.py" << "array returns ok";
   QTest::newRow("module libraries") << "ModuleLibraries.py" << "module libraries ok";
   QTest::newRow("markups logic") << "MarkupsLogic.py" << "markups logic ok";
+  QTest::newRow("classes imported on first use") << "ClassesOnFirstUse.py" << "classes on first use ok";
 }
 
 //-----------------------------------------------------------------------------

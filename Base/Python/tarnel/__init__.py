@@ -1,10 +1,16 @@
 """The application's Python package.
 
-Importing it loads the Python-wrapped libraries of the application (scene,
-logics, displayable managers, segmentations and the VTK bridges) and gives
-their classes as attributes of the package: tarnel.vtkKSDLScene,
-tarnel.vtkKSDLScalarVolumeNode, tarnel.vtkSegmentation, ... They take and
-return VTK's own Python objects (vtkmodules).
+Its attributes are the classes of the application's Python-wrapped libraries
+(scene, logics, displayable managers, segmentations and the VTK bridges):
+tarnel.vtkKSDLScene, tarnel.vtkKSDLScalarVolumeNode, tarnel.vtkSegmentation,
+... They take and return VTK's own Python objects (vtkmodules). The wrapped
+libraries, with the VTK modules they need, are imported together the first
+time one of their classes is asked for (tarnel.vtkKSDLScene, from tarnel
+import ..., dir(tarnel), tarnel.__all__), or when the application first hands
+a VTK object to Python (the bridge calls _importVTKClasses first): VTK's
+wrapping gives an object of a class it does not know yet the nearest base
+class it knows, and keeps giving that class for it, so every wrapped class
+is registered before any object reaches Python.
 
 Inside the running application, importQtLibraries() adds the Qt classes of
 the application's libraries (views, node selectors, panels, the console,
@@ -12,7 +18,7 @@ the application's libraries (views, node selectors, panels, the console,
 ... (each library's Python module is imported when one of its classes is
 first asked for) Objects of these classes handed out by the application arrive as their
 own class, and widget classes can be created from Python (with their parent
-as the only argument, or none).
+as the only argument, or none). tarnel.ksdlScene is the application's scene.
 
 Classes of loadable modules (Python-wrapped VTK and Qt classes shipped beside
 a module's library) are added to this package as attributes by
@@ -20,7 +26,8 @@ tarnel.util.importVTKClassesFromDirectory and importQtClassesFromDirectory;
 module loading adds them with tarnel.util.deferClassesFromDirectory, which
 imports the Python module of a module library's Qt classes only when one of
 its classes is first asked for (tarnel.qTarnelMarkupsModuleWidget, from
-tarnel import ..., dir(tarnel)).
+tarnel import ..., dir(tarnel)), and a module library's VTK classes with the
+package's own.
 """
 
 import importlib as _importlib
@@ -30,7 +37,16 @@ import sys as _sys
 from ._libraries import LIBRARIES as _LIBRARIES
 from ._libraries import QT_LIBRARIES as _QT_LIBRARIES
 
-__all__ = []
+# The public names of the classes imported so far (tarnel.__all__ imports
+# the rest first).
+_exported = []
+
+
+def _export(names):
+    """Lists names among the package's public names."""
+    for name in names:
+        if name not in _exported:
+            _exported.append(name)
 
 
 def _addLibrary(name):
@@ -42,12 +58,48 @@ def _addLibrary(name):
         if attribute.startswith("_"):
             continue
         namespace[attribute] = getattr(module, attribute)
-        __all__.append(attribute)
+    _export(attribute for attribute in dir(module) if not attribute.startswith("_"))
 
 
-for _name in _LIBRARIES:
-    _addLibrary(_name)
-del _name
+# The wrapped libraries of the package not imported yet, and the folders of
+# module libraries whose VTK classes wait for them: (folder, file pattern).
+# Once they are imported (_vtkClassesImported), module libraries of folders
+# added later are imported at once.
+_pendingVTKLibraries = list(_LIBRARIES)
+_pendingVTKFolders = []
+_vtkClassesImported = False
+
+
+def _deferVTKClasses(folder, filematch):
+    """Records the module libraries of folder whose file names match
+    filematch, imported with the package's own libraries; False when those
+    are imported already (the caller imports the folder's libraries now)."""
+    if _vtkClassesImported:
+        return False
+    if (folder, filematch) not in _pendingVTKFolders:
+        _pendingVTKFolders.append((folder, filematch))
+    return True
+
+
+def _importVTKClasses():
+    """Imports the wrapped libraries of the package and of the module
+    folders recorded so far, and adds their classes to the package. A
+    library of the package that fails to import raises its error and stays
+    pending with the ones after it."""
+    global _vtkClassesImported
+    while _pendingVTKLibraries:
+        _addLibrary(_pendingVTKLibraries[0])
+        del _pendingVTKLibraries[0]
+    if _pendingVTKFolders:
+        # (Imported by name: "from . import util" would look the name up in
+        # the package first.)
+        util = _importlib.import_module(__name__ + ".util")
+        while _pendingVTKFolders:
+            # A folder that fails raises once (as its module's loading did
+            # when its libraries were imported then); the others follow.
+            folder, filematch = _pendingVTKFolders.pop(0)
+            _export(util._importFolderClasses(folder, _sys.modules[__name__], "vtkobject", filematch))
+    _vtkClassesImported = True
 
 
 def importQtLibraries():
@@ -114,9 +166,7 @@ def _importDeferredModule(moduleName):
     # (Imported by name: "from . import util" would look the name up in the
     # package first, which imports the deferred modules.)
     util = _importlib.import_module(__name__ + ".util")
-    for name in util._importDeferredModule(moduleName, filePath, _sys.modules[__name__], kind):
-        if name not in __all__:
-            __all__.append(name)
+    _export(util._importDeferredModule(moduleName, filePath, _sys.modules[__name__], kind))
 
 
 def _loadDeferredClasses(name=None):
@@ -138,15 +188,38 @@ def _loadDeferredClasses(name=None):
 
 
 def __getattr__(name):
+    namespace = globals()
+    if name == "__all__":
+        # Every public class, the deferred ones imported first.
+        _importVTKClasses()
+        _loadDeferredClasses()
+        return list(_exported)
+    if name == "ksdlScene" and "app" in namespace:
+        # The application's scene, asked for on first use (an object handed
+        # to Python: it imports the wrapped classes).
+        app = namespace["app"]
+        try:
+            scene = app.ksdlScene() if app is not None else None
+        except Exception:
+            scene = None
+        namespace["ksdlScene"] = scene
+        return scene
     if not name.startswith("_"):
-        # The module of the class, or, for a name no index lists (a module
-        # may hold more classes than its index names), every deferred one.
-        if _loadDeferredClasses(name) or _loadDeferredClasses():
-            if name in globals():
-                return globals()[name]
+        # The module of a deferred Qt class; then the wrapped VTK classes;
+        # then, for a name no index lists (a module may hold more classes
+        # than its index names), every deferred one.
+        if _loadDeferredClasses(name) and name in namespace:
+            return namespace[name]
+        if not _vtkClassesImported:
+            _importVTKClasses()
+            if name in namespace:
+                return namespace[name]
+        if _loadDeferredClasses() and name in namespace:
+            return namespace[name]
     raise AttributeError("module %r has no attribute %r" % (__name__, name))
 
 
 def __dir__():
+    _importVTKClasses()
     _loadDeferredClasses()
     return sorted(globals())

@@ -70,13 +70,32 @@ def importClassesFromDirectory(directory, dest_module_name, type_name, filematch
     if not os.path.isdir(directory):
         raise FileNotFoundError("not a folder: %r" % (directory,))
     destination = importlib.import_module(dest_module_name)
-    key = (os.path.abspath(directory), dest_module_name, type_name, filematch)
+    if type_name == "vtkobject":
+        # The package's own wrapped classes (and the module libraries waiting
+        # with them) come first: every wrapped class of the application is
+        # registered before an object of one can reach Python through a
+        # wrapped method (see tarnel._importVTKClasses).
+        importWaiting = getattr(destination, "_importVTKClasses", None)
+        if importWaiting is not None:
+            importWaiting()
+    added = _importFolderClasses(directory, destination, type_name, filematch)
+    export = getattr(destination, "_export", None)
+    if export is not None:
+        export(added)
+
+
+def _importFolderClasses(directory, destination, type_name, filematch):
+    """Imports the modules of directory matching filematch and adds their
+    classes to destination, unless the same folder holding the same files
+    was imported so already; the names added."""
+    key = (os.path.abspath(directory), destination.__name__, type_name, filematch)
     fileNames = sorted(os.listdir(directory))
     done = _importedFolders.get(key)
     if done is not None and done[0] == fileNames and done[1] is destination:
-        return
-    _addClassesFromDirectory(directory, fileNames, destination, type_name, filematch)
+        return []
+    added = _addClassesFromDirectory(directory, fileNames, destination, type_name, filematch)
     _importedFolders[key] = (fileNames, destination)
+    return added
 
 
 def _addClassesFromDirectory(directory, fileNames, destination, type_name, filematch):
@@ -87,6 +106,7 @@ def _addClassesFromDirectory(directory, fileNames, destination, type_name, filem
     searched = folder in sys.path
     if not searched:
         sys.path.append(folder)
+    added = []
     try:
         seen = set()
         for fileName in fileNames:
@@ -100,10 +120,11 @@ def _addClassesFromDirectory(directory, fileNames, destination, type_name, filem
                 continue
             seen.add(moduleName)
             module = _loadModuleFromFile(moduleName, filePath)
-            _addClassesOfModule(module, destination, type_name)
+            added.extend(_addClassesOfModule(module, destination, type_name))
     finally:
         if not searched and folder in sys.path:
             sys.path.remove(folder)
+    return added
 
 
 # The folders whose classes were deferred, by (folder, destination name,
@@ -127,23 +148,29 @@ def deferClassesFromDirectory(directory, dest_module_name, type_name, filematch=
     importClassesFromDirectory does, leaving the import of each module for
     the moment one of its classes is first asked for.
 
-    Only Qt classes ('qtclass') are deferred, only into the tarnel package
-    (its attribute look-up imports the module of a deferred class, see
-    tarnel._loadDeferredClasses), and only from modules with the index of
-    their classes beside them (<module>.classes, written by the build); the
-    others are imported at once. An object of a Qt class reaches Python as
-    its own class whether the class's module was imported or not. VTK
-    classes ('vtkobject') are always imported at once: VTK's wrapping gives
-    an object of a class it does not know yet the nearest base class it
-    knows, and keeps giving that class for it. Raises as
-    importClassesFromDirectory does."""
+    Classes are deferred only into the tarnel package. Qt classes
+    ('qtclass') are deferred from modules with the index of their classes
+    beside them (<module>.classes, written by the build), each imported when
+    one of its classes is first asked for (see tarnel._loadDeferredClasses);
+    the others are imported at once. An object of a Qt class reaches Python
+    as its own class whether the class's module was imported or not. VTK
+    classes ('vtkobject') wait for the package's own wrapped libraries and
+    are imported with them (tarnel._importVTKClasses), all before the first
+    VTK object reaches Python: VTK's wrapping gives an object of a class it
+    does not know yet the nearest base class it knows, and keeps giving that
+    class for it. Raises as importClassesFromDirectory does."""
     if type_name not in ("vtkobject", "qtclass"):
         raise ValueError("unknown class kind %r" % (type_name,))
     if not os.path.isdir(directory):
         raise FileNotFoundError("not a folder: %r" % (directory,))
     destination = importlib.import_module(dest_module_name)
+    if type_name == "vtkobject":
+        deferVTK = getattr(destination, "_deferVTKClasses", None)
+        if deferVTK is None or not deferVTK(os.path.abspath(directory), filematch):
+            importClassesFromDirectory(directory, dest_module_name, type_name, filematch)
+        return
     defer = getattr(destination, "_deferClasses", None)
-    if defer is None or type_name != "qtclass":
+    if defer is None:
         importClassesFromDirectory(directory, dest_module_name, type_name, filematch)
         return
     folder = os.path.abspath(directory)
@@ -170,7 +197,10 @@ def deferClassesFromDirectory(directory, dest_module_name, type_name, filematch=
             continue
         defer(moduleName, filePath, type_name, names)
     if undeferred:
-        _addClassesFromDirectory(folder, undeferred, destination, type_name, filematch)
+        added = _addClassesFromDirectory(folder, undeferred, destination, type_name, filematch)
+        export = getattr(destination, "_export", None)
+        if export is not None:
+            export(added)
     _deferredFolders[key] = (stamp, destination)
 
 

@@ -27,8 +27,26 @@ for name in waiting:
     assert set(classes) <= set(tarnel._deferredClassNames()), name
 widgetsWaiting = "tarnel.qKSDLWidgetsPythonQt" not in sys.modules
 
+# The VTK classes of the application's wrapped libraries and of the module
+# libraries are imported together when first needed; the start-up needed
+# none of them.
+wrappedLibraries = ["tarnel." + name for name in tarnel._libraries.LIBRARIES]
+moduleLibraries = [name for name in sys.modules if name.startswith("vtkTarnel") and name.endswith("Python")]
+assert not [name for name in wrappedLibraries if name in sys.modules], "imported at start-up"
+assert not moduleLibraries, moduleLibraries
+
 app = tarnel.app
 scene = app.ksdlScene()
+# The scene was the first VTK object to reach Python: the classes were
+# imported before it did, and objects of a module library's class handed
+# out by the scene's methods arrive as their own class.
+assert [name for name in wrappedLibraries if name not in sys.modules] == []
+assert "vtkTarnelSequencesModuleKSDLPython" in sys.modules
+browser = scene.AddNewNodeByClass("vtkKSDLSequenceBrowserNode")
+assert type(browser) is tarnel.vtkKSDLSequenceBrowserNode, type(browser)
+assert type(scene.GetNodeByID(browser.GetID())) is tarnel.vtkKSDLSequenceBrowserNode
+scene.RemoveNode(browser)
+del browser
 
 
 def own(obj, className):

@@ -10,7 +10,6 @@ and returns an error text, empty on success).
 import logging
 
 import tarnel
-import vtkmodules.vtkCommonCore as vtkCommonCore
 
 __all__ = ["DICOMPlugin", "DICOM_TAGS"]
 
@@ -89,6 +88,7 @@ class DICOMPlugin:
         """Places the node loaded from a loadable under the patient and study
         items of its files (made when the scene has none of them yet), with
         the files' patient, study and series tags as "DICOM." attributes."""
+        import vtkmodules.vtkCommonCore as vtkCommonCore
         shNode = self.subjectHierarchyNode()
         if shNode is None or dataNode is None or not loadable.files:
             return None

@@ -14,9 +14,6 @@ import logging
 import os
 
 import tarnel
-import vtkmodules.vtkCommonCore as vtkCommonCore
-import vtkmodules.vtkCommonDataModel as vtkCommonDataModel
-import vtkmodules.vtkCommonMath as vtkCommonMath
 
 from .DICOMPlugin import DICOMPlugin
 
@@ -24,6 +21,7 @@ __all__ = ["DICOMScalarVolumePlugin"]
 
 
 def _stringArray(values):
+    import vtkmodules.vtkCommonCore as vtkCommonCore
     array = vtkCommonCore.vtkStringArray()
     for value in values:
         array.InsertNextValue(value)
@@ -45,6 +43,7 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
         return loadables
 
     def examineFiles(self, files):
+        import vtkmodules.vtkCommonCore as vtkCommonCore
         found = vtkCommonCore.vtkCollection()
         tarnel.vtkTarnelDICOMScalarVolumeReader.ExamineFiles(_stringArray(files), found)
         loadables = []
@@ -55,6 +54,8 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
         return loadables
 
     def load(self, loadable):
+        import vtkmodules.vtkCommonDataModel as vtkCommonDataModel
+        import vtkmodules.vtkCommonMath as vtkCommonMath
         reader = tarnel.vtkTarnelDICOMScalarVolumeReader()
         reader.SetFileNames(_stringArray(loadable.files))
         reader.Update()
@@ -118,6 +119,7 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
         return [exportable]
 
     def export(self, exportables):
+        import vtkmodules.vtkCommonMath as vtkCommonMath
         shNode = self.subjectHierarchyNode()
         for exportable in exportables:
             node = shNode.GetItemDataNode(exportable.subjectHierarchyItemID) if shNode is not None else None

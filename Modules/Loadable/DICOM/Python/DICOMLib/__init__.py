@@ -5,6 +5,9 @@ and the browser panel.
     DICOMLib.DICOMUtils.openDatabase("/data/dicom-db")
     indexer = DICOMLib.DICOMUtils.importDicom("/data/incoming")
     nodes = DICOMLib.DICOMUtils.loadSeriesByUID(["1.2.840...."])
+
+Its files import VTK's modules in the functions that use them: the DICOM
+module's set-up at start-up needs none.
 """
 
 from . import DICOMUtils

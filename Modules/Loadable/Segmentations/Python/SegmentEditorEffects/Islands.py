@@ -2,9 +2,6 @@
 segment, or remove its pieces smaller than a size."""
 import os
 
-from vtkmodules.vtkImagingMorphological import vtkImageConnectivityFilter
-from PyQt5 import QtWidgets
-
 from SegmentEditorEffects._EffectBase import EffectBase
 
 OPERATIONS = (("KEEP_LARGEST_ISLAND", "Keep largest island"), ("REMOVE_SMALL_ISLANDS", "Remove small islands"))
@@ -20,6 +17,7 @@ class IslandsEffect(EffectBase):
             "the pieces with fewer voxels than the minimum size. Press <b>Apply</b>.</html>")
 
     def setupOptions(self, layout):
+        from PyQt5 import QtWidgets
         self.operationBox = QtWidgets.QComboBox()
         self.operationBox.setObjectName("IslandsOperation")
         for value, text in OPERATIONS:
@@ -49,6 +47,7 @@ class IslandsEffect(EffectBase):
         self.sizeBox.setEnabled(self.operationBox.currentData() == "REMOVE_SMALL_ISLANDS")
 
     def apply(self):
+        from vtkmodules.vtkImagingMorphological import vtkImageConnectivityFilter
         segment = self.selectedSegmentBinary()
         if segment is None:
             return

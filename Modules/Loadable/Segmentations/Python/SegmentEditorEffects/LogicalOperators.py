@@ -2,9 +2,6 @@
 one (copy, add, subtract, intersect), inverted, cleared or filled."""
 import os
 
-from vtkmodules.vtkImagingCore import vtkImageThreshold
-from PyQt5 import QtWidgets
-
 from SegmentEditorEffects._EffectBase import EffectBase
 
 OPERATIONS = (("COPY", "Copy"), ("UNION", "Add"), ("SUBTRACT", "Subtract"), ("INTERSECT", "Intersect"),
@@ -23,6 +20,7 @@ class LogicalOperatorsEffect(EffectBase):
             "the selected segment within the segmentation's geometry. Press <b>Apply</b>.</html>")
 
     def setupOptions(self, layout):
+        from PyQt5 import QtWidgets
         self.operationBox = QtWidgets.QComboBox()
         self.operationBox.setObjectName("LogicalOperation")
         for value, text in OPERATIONS:
@@ -79,6 +77,8 @@ class LogicalOperatorsEffect(EffectBase):
         return self.binary(labelmap, segment.GetLabelValue())
 
     def apply(self):
+        from vtkmodules.vtkImagingCore import vtkImageThreshold
+        from PyQt5 import QtWidgets
         effect = self.scriptedEffect
         operation = effect.parameter("Operation")
         if operation in WITH_MODIFIER:

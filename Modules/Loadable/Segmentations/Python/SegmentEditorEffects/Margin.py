@@ -2,10 +2,6 @@
 import math
 import os
 
-from vtkmodules.vtkImagingCore import vtkImageConstantPad
-from vtkmodules.vtkImagingMorphological import vtkImageDilateErode3D
-from PyQt5 import QtWidgets
-
 from SegmentEditorEffects._EffectBase import EffectBase
 
 
@@ -18,6 +14,7 @@ class MarginEffect(EffectBase):
             "one shrinks it; press <b>Apply</b>.</html>")
 
     def setupOptions(self, layout):
+        from PyQt5 import QtWidgets
         self.marginBox = QtWidgets.QDoubleSpinBox()
         self.marginBox.setObjectName("MarginSize")
         self.marginBox.setRange(-100.0, 100.0)
@@ -36,6 +33,8 @@ class MarginEffect(EffectBase):
         self.scriptedEffect.setParameter("MarginSizeMm", float(self.marginBox.value()))
 
     def apply(self):
+        from vtkmodules.vtkImagingCore import vtkImageConstantPad
+        from vtkmodules.vtkImagingMorphological import vtkImageDilateErode3D
         margin = self.scriptedEffect.doubleParameter("MarginSizeMm")
         segment = self.selectedSegmentBinary()
         if segment is None or margin == 0.0:

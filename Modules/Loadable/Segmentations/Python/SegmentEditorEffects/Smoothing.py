@@ -3,11 +3,6 @@ and closing (filling holes), of the selected segment."""
 import math
 import os
 
-from vtkmodules.vtkImagingCore import vtkImageConstantPad
-from vtkmodules.vtkImagingGeneral import vtkImageMedian3D
-from vtkmodules.vtkImagingMorphological import vtkImageDilateErode3D
-from PyQt5 import QtWidgets
-
 from SegmentEditorEffects._EffectBase import EffectBase
 
 METHODS = (("MEDIAN", "Median"), ("MORPHOLOGICAL_OPENING", "Opening (remove extrusions)"),
@@ -24,6 +19,7 @@ class SmoothingEffect(EffectBase):
             "<b>Closing</b> fills holes and gaps narrower than the kernel. Press <b>Apply</b>.</html>")
 
     def setupOptions(self, layout):
+        from PyQt5 import QtWidgets
         self.methodBox = QtWidgets.QComboBox()
         self.methodBox.setObjectName("SmoothingMethod")
         for value, text in METHODS:
@@ -52,6 +48,9 @@ class SmoothingEffect(EffectBase):
         self.scriptedEffect.setParameter("KernelSizeMm", float(self.kernelBox.value()))
 
     def apply(self):
+        from vtkmodules.vtkImagingCore import vtkImageConstantPad
+        from vtkmodules.vtkImagingGeneral import vtkImageMedian3D
+        from vtkmodules.vtkImagingMorphological import vtkImageDilateErode3D
         segment = self.selectedSegmentBinary()
         if segment is None:
             return

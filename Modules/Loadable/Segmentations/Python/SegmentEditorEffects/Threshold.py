@@ -2,9 +2,6 @@
 source volume intensity lies in a range."""
 import os
 
-from vtkmodules.vtkImagingCore import vtkImageThreshold
-from PyQt5 import QtWidgets
-
 from SegmentEditorEffects._EffectBase import EffectBase
 
 
@@ -18,6 +15,7 @@ class ThresholdEffect(EffectBase):
             "where the segment changes.</html>")
 
     def setupOptions(self, layout):
+        from PyQt5 import QtWidgets
         self.minimumBox = QtWidgets.QDoubleSpinBox()
         self.minimumBox.setObjectName("ThresholdMinimum")
         self.maximumBox = QtWidgets.QDoubleSpinBox()
@@ -56,6 +54,8 @@ class ThresholdEffect(EffectBase):
         self.scriptedEffect.setParameter("MaximumThreshold", float(self.maximumBox.value()))
 
     def apply(self):
+        from vtkmodules.vtkImagingCore import vtkImageThreshold
+        from PyQt5 import QtWidgets
         source = self.scriptedEffect.sourceVolumeImageData()
         if source is None or source.GetPointData().GetScalars() is None:
             QtWidgets.QMessageBox.warning(None, "Threshold", "Choose a source volume first.")

@@ -1,10 +1,10 @@
 """What the package's effects share: binding to the native effect, copies
 for editor widgets, an icon drawn from the effect's letter, the options
 frame with an Apply button, and the labelmap helpers the effects compute
-with."""
-from vtkmodules.vtkCommonMath import vtkMatrix4x4
-from vtkmodules.vtkImagingCore import vtkImageThreshold
-from PyQt5 import QtCore, QtGui, QtWidgets
+with.
+
+The effects import Qt's and VTK's modules in the methods that use them:
+registering the effects at start-up (making each prototype) needs neither."""
 
 
 class EffectBase(object):
@@ -38,6 +38,7 @@ class EffectBase(object):
         return effect
 
     def icon(self):
+        from PyQt5 import QtCore, QtGui
         size = 21
         image = QtGui.QImage(size, size, QtGui.QImage.Format_ARGB32)
         image.fill(0)
@@ -59,6 +60,7 @@ class EffectBase(object):
         return self.HELP
 
     def setupOptionsFrame(self):
+        from PyQt5 import QtWidgets
         frame = QtWidgets.QWidget()
         self.optionsLayout = QtWidgets.QFormLayout(frame)
         self.optionsLayout.setContentsMargins(0, 0, 0, 0)
@@ -129,6 +131,7 @@ class EffectBase(object):
         labelValue (any value from 1 up when None), else 0, with its
         geometry. The threshold is cast to the voxel type: it is a whole
         number."""
+        from vtkmodules.vtkImagingCore import vtkImageThreshold
         threshold = vtkImageThreshold()
         threshold.SetInputData(image)
         if labelValue is None:
@@ -145,6 +148,7 @@ class EffectBase(object):
     def oriented(image, geometry):
         """image as an oriented image with the geometry (origin, spacing,
         directions) of the oriented image geometry."""
+        from vtkmodules.vtkCommonMath import vtkMatrix4x4
         import tarnel
 
         result = tarnel.vtkOrientedImageData()
@@ -157,6 +161,7 @@ class EffectBase(object):
     @staticmethod
     def spacing(image):
         """The voxel size along each axis of an oriented image, in mm."""
+        from vtkmodules.vtkCommonMath import vtkMatrix4x4
         matrix = vtkMatrix4x4()
         image.GetImageToWorldMatrix(matrix)
         return [((matrix.GetElement(0, c) ** 2 + matrix.GetElement(1, c) ** 2 + matrix.GetElement(2, c) ** 2) ** 0.5)
