@@ -176,6 +176,19 @@ vtkKSDLAbstractDisplayableManager* vtkKSDLDisplayableManagerGroup::InstantiateDi
 //----------------------------------------------------------------------------
 bool vtkKSDLDisplayableManagerGroup::IsADisplayableManager(const char* className)
 {
+  if (!className || !*className)
+  {
+    return false;
+  }
+  {
+    // A class of the registry is made by its New function: no need to make
+    // one (each view's factory asks about every manager it registers).
+    std::lock_guard<std::mutex> lock(registryMutex());
+    if (classRegistry().count(className))
+    {
+      return true;
+    }
+  }
   vtkKSDLAbstractDisplayableManager* manager = InstantiateDisplayableManager(className);
   if (!manager)
   {

@@ -111,10 +111,19 @@ void appendBox(vtkAppendPolyData* append, double sx, double sy, double sz, const
 class vtkKSDLOrientationMarkerDisplayableManager::vtkInternal
 {
 public:
-  vtkNew<vtkRenderer> MarkerRenderer;
-  vtkNew<vtkAnnotatedCubeActor> Cube;
-  vtkNew<vtkAxesActor> Axes;
-  vtkNew<vtkActor> Human;
+  /// The corner renderer and the markers are made when first needed: most
+  /// views never show a marker, and each view has its own manager.
+  vtkRenderer* markerRenderer();
+  vtkProp3D* cube();
+  vtkProp3D* axes();
+  vtkProp3D* human();
+  /// Adds a marker prop made on demand to the corner renderer, hidden.
+  void addMarker(vtkProp3D* prop);
+
+  vtkSmartPointer<vtkRenderer> MarkerRenderer;
+  vtkSmartPointer<vtkAnnotatedCubeActor> Cube;
+  vtkSmartPointer<vtkAxesActor> Axes;
+  vtkSmartPointer<vtkActor> Human;
   // A 2D actor drawing nothing, at display position (1, 1): a tiled capture
   // (vtkRenderLargeImage) moves every 2D actor of the window to its place
   // in the magnified image, less the offset of the tile being rendered, so
@@ -128,48 +137,91 @@ public:
 };
 
 //----------------------------------------------------------------------------
+vtkRenderer* vtkKSDLOrientationMarkerDisplayableManager::vtkInternal::markerRenderer()
+{
+  if (!this->MarkerRenderer)
+  {
+    this->MarkerRenderer = vtkSmartPointer<vtkRenderer>::New();
+    this->MarkerRenderer->InteractiveOff();
+    this->MarkerRenderer->SetLayer(1);
+    vtkNew<vtkPolyDataMapper2D> probeMapper;
+    vtkNew<vtkPolyData> nothing;
+    probeMapper->SetInputData(nothing);
+    this->TileProbe->SetMapper(probeMapper);
+    this->TileProbe->GetPositionCoordinate()->SetCoordinateSystemToDisplay();
+    this->TileProbe->GetPositionCoordinate()->SetValue(1.0, 1.0);
+    this->TileProbe->GetPosition2Coordinate()->SetCoordinateSystemToDisplay();
+    this->TileProbe->GetPosition2Coordinate()->SetValue(1.0, 1.0);
+    this->MarkerRenderer->AddViewProp(this->TileProbe);
+  }
+  return this->MarkerRenderer;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLOrientationMarkerDisplayableManager::vtkInternal::addMarker(vtkProp3D* prop)
+{
+  prop->VisibilityOff();
+  this->markerRenderer()->AddViewProp(prop);
+}
+
+//----------------------------------------------------------------------------
+vtkProp3D* vtkKSDLOrientationMarkerDisplayableManager::vtkInternal::cube()
+{
+  if (!this->Cube)
+  {
+    this->Cube = vtkSmartPointer<vtkAnnotatedCubeActor>::New();
+    // The marker lives in RAS: +X is right, +Y anterior, +Z superior.
+    this->Cube->SetXPlusFaceText("R");
+    this->Cube->SetXMinusFaceText("L");
+    this->Cube->SetYPlusFaceText("A");
+    this->Cube->SetYMinusFaceText("P");
+    this->Cube->SetZPlusFaceText("S");
+    this->Cube->SetZMinusFaceText("I");
+    this->Cube->SetFaceTextScale(0.65);
+    this->Cube->GetCubeProperty()->SetColor(0.85, 0.85, 0.85);
+    this->Cube->GetTextEdgesProperty()->SetColor(0.3, 0.3, 0.3);
+    this->addMarker(this->Cube);
+  }
+  return this->Cube;
+}
+
+//----------------------------------------------------------------------------
+vtkProp3D* vtkKSDLOrientationMarkerDisplayableManager::vtkInternal::axes()
+{
+  if (!this->Axes)
+  {
+    this->Axes = vtkSmartPointer<vtkAxesActor>::New();
+    this->Axes->SetXAxisLabelText("R");
+    this->Axes->SetYAxisLabelText("A");
+    this->Axes->SetZAxisLabelText("S");
+    this->Axes->SetTotalLength(1.0, 1.0, 1.0);
+    this->addMarker(this->Axes);
+  }
+  return this->Axes;
+}
+
+//----------------------------------------------------------------------------
+vtkProp3D* vtkKSDLOrientationMarkerDisplayableManager::vtkInternal::human()
+{
+  if (!this->Human)
+  {
+    this->Human = vtkSmartPointer<vtkActor>::New();
+    vtkNew<vtkPolyDataMapper> humanMapper;
+    humanMapper->SetInputData(vtkKSDLOrientationMarkerDisplayableManager::NewHumanFigure());
+    humanMapper->SetColorModeToDirectScalars();
+    humanMapper->SetScalarModeToUseCellData();
+    this->Human->SetMapper(humanMapper);
+    this->Human->GetProperty()->SetAmbient(0.25);
+    this->Human->GetProperty()->SetDiffuse(0.8);
+    this->addMarker(this->Human);
+  }
+  return this->Human;
+}
+
+//----------------------------------------------------------------------------
 vtkKSDLOrientationMarkerDisplayableManager::vtkKSDLOrientationMarkerDisplayableManager()
   : Internal(new vtkInternal)
 {
-  vtkAnnotatedCubeActor* cube = this->Internal->Cube;
-  // The marker lives in RAS: +X is right, +Y anterior, +Z superior.
-  cube->SetXPlusFaceText("R");
-  cube->SetXMinusFaceText("L");
-  cube->SetYPlusFaceText("A");
-  cube->SetYMinusFaceText("P");
-  cube->SetZPlusFaceText("S");
-  cube->SetZMinusFaceText("I");
-  cube->SetFaceTextScale(0.65);
-  cube->GetCubeProperty()->SetColor(0.85, 0.85, 0.85);
-  cube->GetTextEdgesProperty()->SetColor(0.3, 0.3, 0.3);
-  this->Internal->Axes->SetXAxisLabelText("R");
-  this->Internal->Axes->SetYAxisLabelText("A");
-  this->Internal->Axes->SetZAxisLabelText("S");
-  this->Internal->Axes->SetTotalLength(1.0, 1.0, 1.0);
-  vtkNew<vtkPolyDataMapper> humanMapper;
-  humanMapper->SetInputData(NewHumanFigure());
-  humanMapper->SetColorModeToDirectScalars();
-  humanMapper->SetScalarModeToUseCellData();
-  this->Internal->Human->SetMapper(humanMapper);
-  this->Internal->Human->GetProperty()->SetAmbient(0.25);
-  this->Internal->Human->GetProperty()->SetDiffuse(0.8);
-  this->Internal->MarkerRenderer->InteractiveOff();
-  this->Internal->MarkerRenderer->SetLayer(1);
-  this->Internal->MarkerRenderer->AddViewProp(this->Internal->Cube);
-  this->Internal->MarkerRenderer->AddViewProp(this->Internal->Axes);
-  this->Internal->MarkerRenderer->AddViewProp(this->Internal->Human);
-  vtkNew<vtkPolyDataMapper2D> probeMapper;
-  vtkNew<vtkPolyData> nothing;
-  probeMapper->SetInputData(nothing);
-  this->Internal->TileProbe->SetMapper(probeMapper);
-  this->Internal->TileProbe->GetPositionCoordinate()->SetCoordinateSystemToDisplay();
-  this->Internal->TileProbe->GetPositionCoordinate()->SetValue(1.0, 1.0);
-  this->Internal->TileProbe->GetPosition2Coordinate()->SetCoordinateSystemToDisplay();
-  this->Internal->TileProbe->GetPosition2Coordinate()->SetValue(1.0, 1.0);
-  this->Internal->MarkerRenderer->AddViewProp(this->Internal->TileProbe);
-  this->Internal->Cube->VisibilityOff();
-  this->Internal->Axes->VisibilityOff();
-  this->Internal->Human->VisibilityOff();
   this->Internal->RendererCommand->SetClientData(this);
   this->Internal->RendererCommand->SetCallback(&vtkKSDLOrientationMarkerDisplayableManager::RendererCallback);
 }
@@ -181,7 +233,7 @@ vtkKSDLOrientationMarkerDisplayableManager::~vtkKSDLOrientationMarkerDisplayable
   {
     this->Internal->ObservedRenderer->RemoveObserver(this->Internal->RendererTag);
   }
-  if (this->Internal->Window)
+  if (this->Internal->Window && this->Internal->MarkerRenderer)
   {
     this->Internal->Window->RemoveRenderer(this->Internal->MarkerRenderer);
   }
@@ -198,7 +250,7 @@ void vtkKSDLOrientationMarkerDisplayableManager::PrintSelf(ostream& os, vtkInden
 //----------------------------------------------------------------------------
 vtkRenderer* vtkKSDLOrientationMarkerDisplayableManager::GetMarkerRenderer() const
 {
-  return this->Internal->MarkerRenderer;
+  return this->Internal->markerRenderer();
 }
 
 //----------------------------------------------------------------------------
@@ -275,34 +327,45 @@ void vtkKSDLOrientationMarkerDisplayableManager::UpdateFromKSDL()
   vtkProp3D* shown = nullptr;
   if (type == vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes)
   {
-    shown = this->Internal->Axes;
+    shown = this->Internal->axes();
   }
   else if (type == vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman)
   {
-    shown = this->Internal->Human;
+    shown = this->Internal->human();
   }
   else if (type != vtkKSDLAbstractViewNode::OrientationMarkerTypeNone)
   {
-    shown = this->Internal->Cube;
+    shown = this->Internal->cube();
   }
-  this->Internal->Cube->SetVisibility(shown == this->Internal->Cube.GetPointer());
-  this->Internal->Axes->SetVisibility(shown == this->Internal->Axes.GetPointer());
-  this->Internal->Human->SetVisibility(shown == this->Internal->Human.GetPointer());
+  for (vtkProp3D* marker : { static_cast<vtkProp3D*>(this->Internal->Cube), static_cast<vtkProp3D*>(this->Internal->Axes),
+                             static_cast<vtkProp3D*>(this->Internal->Human) })
+  {
+    if (marker)
+    {
+      marker->SetVisibility(marker == shown);
+    }
+  }
   this->Internal->Shown = shown;
+  if (!shown && !this->Internal->MarkerRenderer)
+  {
+    // No marker was ever shown: nothing to hide.
+    return;
+  }
+  vtkRenderer* markerRenderer = this->Internal->markerRenderer();
   if (window && shown && this->Internal->Window != window)
   {
     if (this->Internal->Window)
     {
-      this->Internal->Window->RemoveRenderer(this->Internal->MarkerRenderer);
+      this->Internal->Window->RemoveRenderer(markerRenderer);
     }
     if (window->GetNumberOfLayers() < 2)
     {
       window->SetNumberOfLayers(2);
     }
-    window->AddRenderer(this->Internal->MarkerRenderer);
+    window->AddRenderer(markerRenderer);
     this->Internal->Window = window;
   }
-  this->Internal->MarkerRenderer->SetDraw(shown ? 1 : 0);
+  markerRenderer->SetDraw(shown ? 1 : 0);
   this->UpdateMarkerCamera();
   this->RequestRender();
 }
@@ -328,7 +391,7 @@ void vtkKSDLOrientationMarkerDisplayableManager::UpdateMarkerCamera()
     corner[0] = viewport[2] - (viewport[2] - viewport[0]) * side / size[0];
     corner[3] = viewport[1] + (viewport[3] - viewport[1]) * side / size[1];
   }
-  vtkCamera* markerCamera = this->Internal->MarkerRenderer->GetActiveCamera();
+  vtkCamera* markerCamera = this->Internal->markerRenderer()->GetActiveCamera();
   const double viewAngle = 30.0;
   double windowCenter[2] = { 0.0, 0.0 };
   double tiledViewAngle = viewAngle;

@@ -76,7 +76,9 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderLargeImage.h>
 #include <vtkRenderWindowInteractor.h>
+#include <vtkPropCollection.h>
 #include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
 #include <vtkSmartPointer.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -176,7 +178,13 @@ protected:
   }
 };
 
-vtkKSDLAbstractDisplayableManager* newCounting() { return vtkTestCountingDisplayableManager::New(); }
+// How many managers the registry's function of the counting class made.
+int CountingMade = 0;
+vtkKSDLAbstractDisplayableManager* newCounting()
+{
+  ++CountingMade;
+  return vtkTestCountingDisplayableManager::New();
+}
 vtkKSDLAbstractDisplayableManager* newOther() { return vtkTestOtherDisplayableManager::New(); }
 
 struct RenderSetup
@@ -476,7 +484,11 @@ void vtkKSDLDisplayableManagerTester::factoryRegistration()
   QFETCH(bool, accepted);
   vtkNew<vtkKSDLDisplayableManagerFactory> factory;
   const QByteArray name = className.toLatin1();
+  const int made = CountingMade;
   QCOMPARE(factory->RegisterDisplayableManager(name.constData()), accepted);
+  QCOMPARE(vtkKSDLDisplayableManagerGroup::IsADisplayableManager(name.constData()), accepted);
+  // A class of the registry is known without making one.
+  QCOMPARE(CountingMade, made);
   QCOMPARE(factory->IsDisplayableManagerRegistered(name.constData()), accepted);
   QCOMPARE(factory->GetRegisteredDisplayableManagerCount(), accepted ? 1 : 0);
   if (accepted)
@@ -2029,16 +2041,28 @@ void vtkKSDLDisplayableManagerTester::orientationMarker()
   };
   QVERIFY(marker->GetMarkerProp() == nullptr);
   QCOMPARE(cornerPixels(), 0);
+  // A view without a marker gets no corner layer.
+  const int renderers = view.Window->GetRenderers()->GetNumberOfItems();
   view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeCube);
   QVERIFY(marker->GetMarkerProp() != nullptr);
   QVERIFY(cornerPixels() > 50);
+  QCOMPARE(view.Window->GetRenderers()->GetNumberOfItems(), renderers + 1);
+  // Markers are made as they are first shown: the cube and the tile probe.
+  QCOMPARE(marker->GetMarkerRenderer()->GetViewProps()->GetNumberOfItems(), 2);
   // Axial: looking from above (superior) at the slice.
   double* position = marker->GetMarkerRenderer()->GetActiveCamera()->GetPosition();
   QVERIFY(position[2] > 3.9);
   view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeAxes);
   QVERIFY(cornerPixels() > 10);
+  QCOMPARE(marker->GetMarkerRenderer()->GetViewProps()->GetNumberOfItems(), 3);
   view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeNone);
   QCOMPARE(cornerPixels(), 0);
+  // Shown again, the cube is the one made before.
+  view.sliceNode()->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeCube);
+  vtkProp3D* cube = marker->GetMarkerProp();
+  QVERIFY(cornerPixels() > 50);
+  QCOMPARE(marker->GetMarkerRenderer()->GetViewProps()->GetNumberOfItems(), 3);
+  QVERIFY(marker->GetMarkerRenderer()->GetViewProps()->IsItemPresent(cube));
 }
 
 //----------------------------------------------------------------------------
