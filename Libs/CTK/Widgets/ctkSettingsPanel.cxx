@@ -1,5 +1,6 @@
 #include "ctkSettingsPanel.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -34,13 +35,13 @@ public:
   {
   }
   QSettings* settingsOf(const RegisteredProperty& property) const;
+  /// The application's user settings (QSettings()) the panels share.
+  static QSettings* userSettings();
   QVariant value(const RegisteredProperty& property) const;
   bool setValue(RegisteredProperty& property, const QVariant& value);
   static bool same(const QVariant& a, const QVariant& b);
 
   QPointer<QSettings> Settings;
-  /// Application settings used when nothing else is given.
-  mutable QScopedPointer<QSettings> UserSettings;
   QMap<QString, RegisteredProperty> Properties;
   QStringList Order;
   bool Updating = false;
@@ -56,11 +57,30 @@ QSettings* ctkSettingsPanelPrivate::settingsOf(const RegisteredProperty& propert
   {
     return Settings;
   }
-  if (!UserSettings)
+  return userSettings();
+}
+
+QSettings* ctkSettingsPanelPrivate::userSettings()
+{
+  // One object for every panel: making a settings object writes out what
+  // the others changed and not yet wrote (each panel writes its defaults
+  // when a profile is new), so one per panel rewrote the file once per
+  // panel. It is made again when the application's name or the default
+  // format changes, and goes with the application.
+  static QPointer<QSettings> shared;
+  static QStringList madeFor;
+  const QStringList identity = { QCoreApplication::organizationName(), QCoreApplication::applicationName(),
+                                 QString::number(int(QSettings::defaultFormat())) };
+  if (!shared || identity != madeFor)
   {
-    UserSettings.reset(new QSettings);
+    if (shared)
+    {
+      shared->sync();
+    }
+    shared = new QSettings(QCoreApplication::instance());
+    madeFor = identity;
   }
-  return UserSettings.data();
+  return shared;
 }
 
 QVariant ctkSettingsPanelPrivate::value(const RegisteredProperty& property) const

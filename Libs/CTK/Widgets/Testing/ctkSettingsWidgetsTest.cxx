@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -48,6 +49,7 @@ private Q_SLOTS:
   void messageBoxConfirmExit();
 
   void panelRegistration();
+  void panelsWriteNewProfileOnce();
   void panelRoundTrip();
   void panelResetAndDefaults();
   void panelRefusesBadRegistration();
@@ -234,6 +236,48 @@ void ctkSettingsWidgetsTest::panelRegistration()
   QCOMPARE(panel.changedSettings(), QStringList("General/Confirm"));
   panel.applySettings();
   QVERIFY(panel.changedSettings().isEmpty());
+}
+
+void ctkSettingsWidgetsTest::panelsWriteNewProfileOnce()
+{
+  // Panels without settings of their own use the application's settings.
+  const QString file = QSettings().fileName();
+  QFile raw(file);
+  auto onDisk = [&raw]() {
+    if (!raw.open(QIODevice::ReadOnly))
+    {
+      return QByteArray();
+    }
+    const QByteArray text = raw.readAll();
+    raw.close();
+    return text;
+  };
+  QVERIFY(!onDisk().contains("Panel"));
+  QList<ctkSettingsPanel*> panels;
+  for (int i = 0; i < 4; ++i)
+  {
+    ctkSettingsPanel* panel = new ctkSettingsPanel;
+    panels << panel;
+    QLineEdit* edit = new QLineEdit(panel);
+    edit->setText(QString("default %1").arg(i));
+    QVERIFY(panel->registerProperty(QString("Panel%1/Name").arg(i), edit, "text", SIGNAL(textChanged(QString))));
+  }
+  // Registering the defaults of a new profile did not rewrite the file once
+  // per panel: nothing is written until the settings are synced.
+  QVERIFY2(!onDisk().contains("Panel"), onDisk().constData());
+  QCoreApplication::processEvents();
+  QSettings().sync();
+  const QByteArray written = onDisk();
+  for (int i = 0; i < 4; ++i)
+  {
+    QVERIFY2(written.contains(QString("[Panel%1]").arg(i).toLatin1()), written.constData());
+    QCOMPARE(QSettings().value(QString("Panel%1/Name").arg(i)).toString(), QString("default %1").arg(i));
+    QCOMPARE(panels[i]->propertyValue(QString("Panel%1/Name").arg(i)).toString(), QString("default %1").arg(i));
+  }
+  // A change made in a panel reaches the application's settings.
+  panels[2]->setPropertyValue("Panel2/Name", "changed");
+  QCOMPARE(QSettings().value("Panel2/Name").toString(), QString("changed"));
+  qDeleteAll(panels);
 }
 
 void ctkSettingsWidgetsTest::panelRoundTrip()
