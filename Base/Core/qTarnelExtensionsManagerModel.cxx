@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace
@@ -129,6 +131,14 @@ private:
 
 const char* const DefaultServerAPIName = "Dorvel_v1";
 
+/// The text of \a value; a text held is handed over as it is (most values
+/// of a catalogue are texts, and the general conversion is many times the
+/// cost of the copy).
+QString variantText(const QVariant& value)
+{
+  return value.userType() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : value.toString();
+}
+
 bool isSafeExtensionName(const QString& name)
 {
   return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
@@ -147,6 +157,7 @@ public:
     : q_ptr(&object)
   {
   }
+  ~qTarnelExtensionsManagerModelPrivate() { this->finishCacheWrite(); }
   void init();
   QStandardItem* extensionItem(const QString& extensionName, int column = 0) const;
   /// Adds a row of \a metadata (or sets the values of the extension's row),
@@ -198,9 +209,25 @@ public:
     QMap<QString, QVariantMap> Extensions;
     /// What went wrong, for the log.
     QString Problem;
+    /// Set once the cache file is written and the settings hold the time
+    /// and the server: from then on every settings object of the process
+    /// on that file gives the new values. The settings file is written to
+    /// the disk after that.
+    std::promise<void> Recorded;
     void run();
   };
-  CacheWrite cacheWrite() const;
+  std::shared_ptr<CacheWrite> cacheWrite() const;
+  /// The thread of the last cache write; it ends when the settings are on
+  /// the disk.
+  std::thread CacheWriter;
+  /// Waits for the last cache write to end.
+  void finishCacheWrite()
+  {
+    if (this->CacheWriter.joinable())
+    {
+      this->CacheWriter.join();
+    }
+  }
   /// The rows the model shows: the installed and bookmarked extensions.
   struct RowPlan
   {
@@ -371,7 +398,7 @@ QVector<QString> qTarnelExtensionsManagerModelPrivate::rowTexts(
     }
     if (column != this->SortedColumns.cend() && column->first == it.key())
     {
-      texts[column->second] = it.value().toString();
+      texts[column->second] = variantText(it.value());
     }
   }
   for (int index = 0; index < overrideCount; ++index)
@@ -1245,20 +1272,30 @@ QSet<QString> droppedServerKeys(int serverAPI)
 /// of a record are looked up without first joining them to their prefix.
 struct ServerKeyRules
 {
+  /// Rules with texts of their own: the keys of the metadata are these
+  /// texts, and the threads reading records each have their own rules, so
+  /// that they do not all count the uses of the same texts.
   ServerKeyRules(const QHash<QString, QString>& table, const QSet<QString>& dropped)
-    : Table(table)
-    , Dropped(dropped)
   {
+    const auto own = [](const QString& text) { return text.isNull() ? QString() : QString(text.constData(), text.size()); };
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+    {
+      this->Table.insert(own(it.key()), own(it.value()));
+    }
+    for (const QString& key : dropped)
+    {
+      this->Dropped.insert(own(key));
+    }
     const auto add = [this](const QString& key, const QString& target)
     {
       const int dot = key.lastIndexOf(QLatin1Char('.'));
       this->ByPrefix[dot < 0 ? QString() : key.left(dot)].insert(key.mid(dot + 1), target);
     };
-    for (auto it = table.cbegin(); it != table.cend(); ++it)
+    for (auto it = this->Table.cbegin(); it != this->Table.cend(); ++it)
     {
       add(it.key(), it.value());
     }
-    for (const QString& key : dropped)
+    for (const QString& key : qAsConst(this->Dropped))
     {
       add(key, QString());
     }
@@ -1312,6 +1349,41 @@ void addConvertedServerValues(
 /// document does. Anything it does not take on, or that is not valid JSON,
 /// makes it give up (false); the answer is then read the general way, which
 /// also says where it is wrong.
+/// The keys a reader has met, by their text: the records of a catalogue
+/// have the same keys in the same order, and each key's text is made once.
+struct KnownKeys
+{
+  QVector<QPair<QByteArray, QString>> Keys;
+  /// Where the next key is looked for first.
+  int Next = 0;
+
+  /// The key whose text runs from \a from to \a to, if it was met.
+  const QString* find(const char* from, const char* to)
+  {
+    const int size = static_cast<int>(to - from);
+    for (int tried = 0; tried < this->Keys.size(); ++tried)
+    {
+      const int index = (this->Next + tried) % this->Keys.size();
+      const QByteArray& text = this->Keys.at(index).first;
+      if (text.size() == size && std::equal(from, to, text.constData()))
+      {
+        this->Next = index + 1;
+        return &this->Keys.at(index).second;
+      }
+    }
+    return nullptr;
+  }
+  void add(const char* from, const char* to, const QString& key)
+  {
+    // A record of ever new keys does not make the search long.
+    if (this->Keys.size() < 256)
+    {
+      this->Keys.append(qMakePair(QByteArray(from, static_cast<int>(to - from)), key));
+      this->Next = this->Keys.size();
+    }
+  }
+};
+
 class ConvertedRecordsReader
 {
 public:
@@ -1319,14 +1391,17 @@ public:
     : At(text.constData())
     , End(text.constData() + text.size())
     , Rules(rules)
+    , Keys(&this->OwnKeys)
   {
   }
 
-  /// A reader of the text from \a from to \a to.
-  ConvertedRecordsReader(const char* from, const char* to, const ServerKeyRules& rules)
+  /// A reader of the text from \a from to \a to, with the keys \a keys
+  /// that readers before it met.
+  ConvertedRecordsReader(const char* from, const char* to, const ServerKeyRules& rules, KnownKeys& keys)
     : At(from)
     , End(to)
     , Rules(rules)
+    , Keys(&keys)
   {
   }
 
@@ -1421,6 +1496,40 @@ private:
   const char* At;
   const char* const End;
   const ServerKeyRules& Rules;
+  KnownKeys OwnKeys;
+  KnownKeys* const Keys;
+
+  ConvertedRecordsReader(const ConvertedRecordsReader&) = delete;
+  ConvertedRecordsReader& operator=(const ConvertedRecordsReader&) = delete;
+
+  /// A key at its opening quote. One of plain characters (the usual one)
+  /// is looked up among the keys met.
+  bool readKey(QString& key)
+  {
+    const char* const from = this->At + 1;
+    const char* to = from;
+    while (to != this->End && *to != '"' && *to != '\\' && static_cast<unsigned char>(*to) >= 0x20
+      && static_cast<unsigned char>(*to) < 0x80)
+    {
+      ++to;
+    }
+    if (to == this->End || *to != '"')
+    {
+      return this->readString(key, true);
+    }
+    if (const QString* known = this->Keys->find(from, to))
+    {
+      key = *known;
+      this->At = to + 1;
+      return true;
+    }
+    if (!this->readString(key, true))
+    {
+      return false;
+    }
+    this->Keys->add(from, to, key);
+    return true;
+  }
 
   void skipSpace()
   {
@@ -1741,7 +1850,7 @@ private:
     {
       this->skipSpace();
       Member member;
-      if (this->At == this->End || *this->At != '"' || !this->readString(member.Key, true))
+      if (this->At == this->End || *this->At != '"' || !this->readKey(member.Key))
       {
         return false;
       }
@@ -1824,6 +1933,19 @@ private:
   /// The value of a number, null or list, as the JSON document gives it.
   static QVariant otherValue(const Member& member)
   {
+    // Whole numbers of up to 15 digits (sizes, counts) are what the JSON
+    // document makes of them, a 64-bit integer; anything else is read by it.
+    const char* digit = member.From != member.To && *member.From == '-' ? member.From + 1 : member.From;
+    if (member.To - digit > 0 && member.To - digit <= 15
+      && std::all_of(digit, member.To, [](char c) { return c >= '0' && c <= '9'; }))
+    {
+      qlonglong value = 0;
+      for (const char* c = digit; c != member.To; ++c)
+      {
+        value = value * 10 + (*c - '0');
+      }
+      return QVariant(digit == member.From ? value : -value);
+    }
     QByteArray wrapped;
     wrapped.reserve(static_cast<int>(member.To - member.From) + 2);
     wrapped += '[';
@@ -2032,9 +2154,11 @@ bool readCatalogueRecords(const QByteArray& answer, const ServerKeyRules& rules,
   runShared(count, sharingThreads(count, 256),
     [&](int first, int last)
     {
+      const ServerKeyRules ownRules(rules.Table, rules.Dropped);
+      KnownKeys keys;
       for (int index = first; index < last && !failed; ++index)
       {
-        if (!ConvertedRecordsReader(ranges.at(index).first, ranges.at(index).second, rules)
+        if (!ConvertedRecordsReader(ranges.at(index).first, ranges.at(index).second, ownRules, keys)
                .readOnlyRecord(recordData[index]))
         {
           failed = true;
@@ -2236,6 +2360,51 @@ namespace
 /// Appends \a text to \a out as a JSON string in UTF-8.
 void appendJsonString(QByteArray& out, const QString& text)
 {
+  // A text of ASCII characters only (the usual one) in one pass, straight
+  // into room for its longest form; any other text the general way below.
+  const int start = out.size();
+  out.resize(start + 6 * text.size() + 2);
+  char* at = out.data() + start;
+  *at++ = '"';
+  const ushort* unit = reinterpret_cast<const ushort*>(text.constData());
+  const ushort* const last = unit + text.size();
+  for (; unit != last; ++unit)
+  {
+    const ushort u = *unit;
+    if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\')
+    {
+      *at++ = static_cast<char>(u);
+      continue;
+    }
+    if (u >= 0x80)
+    {
+      break;
+    }
+    *at++ = '\\';
+    switch (u)
+    {
+      case '"': *at++ = '"'; break;
+      case '\\': *at++ = '\\'; break;
+      case '\n': *at++ = 'n'; break;
+      case '\r': *at++ = 'r'; break;
+      case '\t': *at++ = 't'; break;
+      case '\b': *at++ = 'b'; break;
+      case '\f': *at++ = 'f'; break;
+      default:
+        *at++ = 'u';
+        *at++ = '0';
+        *at++ = '0';
+        *at++ = "0123456789abcdef"[u >> 4];
+        *at++ = "0123456789abcdef"[u & 15];
+    }
+  }
+  if (unit == last)
+  {
+    *at++ = '"';
+    out.resize(static_cast<int>(at - out.constData()));
+    return;
+  }
+  out.resize(start);
   out += '"';
   const QChar* begin = text.constData();
   const QChar* const end = begin + text.size();
@@ -2321,15 +2490,21 @@ bool writeIndentedJson(const QMap<QString, QVariantMap>& extensions, QIODevice& 
       const QVariant& value = it.value();
       if (value.type() == QVariant::String)
       {
-        appendJsonString(out, value.toString());
+        appendJsonString(out, variantText(value));
       }
       else if (value.type() == QVariant::Bool)
       {
         out += value.toBool() ? "true" : "false";
       }
+      else if ((value.type() == QVariant::LongLong || value.type() == QVariant::Int)
+        && value.toLongLong() >= -(Q_INT64_C(1) << 53) && value.toLongLong() <= (Q_INT64_C(1) << 53))
+      {
+        // Whole numbers as Qt writes those that a double holds exactly.
+        out += QByteArray::number(value.toLongLong());
+      }
       else
       {
-        // Numbers, null, lists and maps as Qt writes them.
+        // Other numbers, null, lists and maps as Qt writes them.
         const QByteArray wrapped =
           QJsonDocument(QJsonArray{ QJsonValue::fromVariant(value) }).toJson(QJsonDocument::Compact);
         out += wrapped.mid(1, wrapped.size() - 2);
@@ -2369,18 +2544,18 @@ bool replaceFile(const QString& fileName, const Write& write)
 }
 } // namespace
 
-qTarnelExtensionsManagerModelPrivate::CacheWrite qTarnelExtensionsManagerModelPrivate::cacheWrite() const
+std::shared_ptr<qTarnelExtensionsManagerModelPrivate::CacheWrite> qTarnelExtensionsManagerModelPrivate::cacheWrite() const
 {
   Q_Q(const qTarnelExtensionsManagerModel);
-  CacheWrite write;
+  auto write = std::make_shared<CacheWrite>();
   if (this->ExtensionsSettingsFilePath.isEmpty())
   {
     return write;
   }
-  write.SettingsFile = this->ExtensionsSettingsFilePath;
-  write.ServerUrl = q->serverUrl().toString();
-  write.CacheFile = q->extensionInstallPath(MetadataCacheFileName);
-  write.Extensions = this->ExtensionsMetadataFromServer;
+  write->SettingsFile = this->ExtensionsSettingsFilePath;
+  write->ServerUrl = q->serverUrl().toString();
+  write->CacheFile = q->extensionInstallPath(MetadataCacheFileName);
+  write->Extensions = this->ExtensionsMetadataFromServer;
   return write;
 }
 
@@ -2388,6 +2563,7 @@ void qTarnelExtensionsManagerModelPrivate::CacheWrite::run()
 {
   if (this->SettingsFile.isEmpty())
   {
+    this->Recorded.set_value();
     return;
   }
   if (!this->CacheFile.isEmpty())
@@ -2401,6 +2577,9 @@ void qTarnelExtensionsManagerModelPrivate::CacheWrite::run()
   QSettings settings(this->SettingsFile, QSettings::IniFormat);
   settings.setValue("Extensions/MetadataFromServerUpdateTime", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
   settings.setValue("Extensions/MetadataFromServerUrl", this->ServerUrl);
+  // The settings object writes the file (with a flush to the disk, which
+  // takes a while under load) when it goes; the listing need not wait.
+  this->Recorded.set_value();
 }
 
 void qTarnelExtensionsManagerModelPrivate::loadCachedExtensionsMetadataFromServer()
@@ -2570,14 +2749,17 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
     d->ExtensionsMetadataFromServerQueryUID = QUuid();
     // The cache is written while the rows are made: with thousands of
     // extensions each takes a while, and neither needs the other. Both are
-    // done before anyone hears of the new rows.
-    qTarnelExtensionsManagerModelPrivate::CacheWrite write = d->cacheWrite();
-    std::thread writer([&write]() { write.run(); });
+    // done, and the settings hold the time of the query, before anyone
+    // hears of the new rows; the settings file reaches the disk after.
+    d->finishCacheWrite();
+    const std::shared_ptr<qTarnelExtensionsManagerModelPrivate::CacheWrite> write = d->cacheWrite();
+    std::future<void> recorded = write->Recorded.get_future();
+    d->CacheWriter = std::thread([write]() { write->run(); });
     d->fillModel(plan, madeRows);
-    writer.join();
-    if (!write.Problem.isEmpty())
+    recorded.wait();
+    if (!write->Problem.isEmpty())
     {
-      d->warning(write.Problem);
+      d->warning(write->Problem);
     }
     emit this->modelUpdated();
     emit this->updateExtensionsMetadataFromServerCompleted(true);

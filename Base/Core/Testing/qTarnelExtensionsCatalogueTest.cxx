@@ -229,6 +229,14 @@ void qTarnelExtensionsCatalogueTest::metadataListedAndCached()
   QVERIFY(model->lastUpdateTimeExtensionsMetadataFromServer().isValid());
   QCOMPARE(QSettings(this->SettingsFile, QSettings::IniFormat).value("Extensions/MetadataFromServerUrl").toString(),
     this->Server->url());
+  // The settings file itself is written by the time the model goes.
+  model.reset();
+  QFile settingsFile(this->SettingsFile);
+  QVERIFY(settingsFile.open(QIODevice::ReadOnly));
+  const QByteArray settingsText = settingsFile.readAll();
+  QVERIFY2(settingsText.contains("MetadataFromServerUrl=") && settingsText.contains(QByteArray::number(this->Server->Port))
+      && settingsText.contains("MetadataFromServerUpdateTime="),
+    settingsText.constData());
 
   // The next start reads the cache while no update is due: no request, even
   // with the server gone.
@@ -260,6 +268,9 @@ void qTarnelExtensionsCatalogueTest::catalogueValuesSurviveTheCache_data()
                                   << "contributors" << false;
   QTest::newRow("empty text") << "homepage" << QJsonValue("") << "homepage" << false;
   QTest::newRow("whole number") << "stars" << QJsonValue(12345) << "meta.stars" << false;
+  QTest::newRow("negative whole number") << "stars" << QJsonValue(-42) << "meta.stars" << false;
+  QTest::newRow("zero") << "stars" << QJsonValue(0) << "meta.stars" << false;
+  QTest::newRow("whole number of 16 digits") << "stars" << QJsonValue(qint64(1234567890123456)) << "meta.stars" << false;
   QTest::newRow("fraction") << "score" << QJsonValue(0.125) << "meta.score" << false;
   QTest::newRow("true") << "featured" << QJsonValue(true) << "meta.featured" << false;
   QTest::newRow("false") << "featured" << QJsonValue(false) << "meta.featured" << false;
