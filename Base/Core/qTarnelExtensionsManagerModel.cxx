@@ -2456,15 +2456,98 @@ void appendJsonString(QByteArray& out, const QString& text)
   out += '"';
 }
 
+/// Appends the member of the extension \a name to the text of the cache
+/// (see writeIndentedJson); \a last: the last member.
+void appendExtensionJson(QByteArray& out, const QString& name, const QVariantMap& metadata, bool last)
+{
+  out += "    ";
+  appendJsonString(out, name);
+  out += ": {\n";
+  for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
+  {
+    out += "        ";
+    appendJsonString(out, it.key());
+    out += ": ";
+    const QVariant& value = it.value();
+    if (value.type() == QVariant::String)
+    {
+      appendJsonString(out, variantText(value));
+    }
+    else if (value.type() == QVariant::Bool)
+    {
+      out += value.toBool() ? "true" : "false";
+    }
+    else if ((value.type() == QVariant::LongLong || value.type() == QVariant::Int)
+      && value.toLongLong() >= -(Q_INT64_C(1) << 53) && value.toLongLong() <= (Q_INT64_C(1) << 53))
+    {
+      // Whole numbers as Qt writes those that a double holds exactly.
+      out += QByteArray::number(value.toLongLong());
+    }
+    else
+    {
+      // Other numbers, null, lists and maps as Qt writes them.
+      const QByteArray wrapped =
+        QJsonDocument(QJsonArray{ QJsonValue::fromVariant(value) }).toJson(QJsonDocument::Compact);
+      out += wrapped.mid(1, wrapped.size() - 2);
+    }
+    out += std::next(it) == metadata.cend() ? "\n" : ",\n";
+  }
+  out += last ? "    }\n" : "    },\n";
+}
+
 /// Writes the metadata of many extensions (name to metadata) to \a device
 /// as one indented JSON object of objects, in the layout QJsonDocument
 /// writes, produced directly in UTF-8 (a catalogue holds thousands of
 /// extensions, and the detour through QJsonObject cost more than the rest
-/// of a listing) and written in pieces through one buffer: the text is
-/// megabytes, and memory the process has not used yet costs more to take
-/// than the text takes to write. False when a write fails.
+/// of a listing). A long catalogue's text is made in parts on several
+/// threads, each part a text of its own, written in order; a short one is
+/// written in pieces through one buffer. False when a write fails.
 bool writeIndentedJson(const QMap<QString, QVariantMap>& extensions, QIODevice& device)
 {
+  using Position = QMap<QString, QVariantMap>::const_iterator;
+  const int count = extensions.size();
+  const int threads = sharingThreads(count, 256);
+  if (device.write("{\n", 2) != 2)
+  {
+    return false;
+  }
+  if (threads > 1)
+  {
+    // Where each part starts; the last one ends at the end.
+    QVector<Position> starts(threads + 1, extensions.cend());
+    int index = 0;
+    int part = 0;
+    for (Position it = extensions.cbegin(); it != extensions.cend(); ++it, ++index)
+    {
+      while (part < threads && index == count * part / threads)
+      {
+        starts[part++] = it;
+      }
+    }
+    QVector<QByteArray> texts(threads);
+    QByteArray* const textData = texts.data();
+    runShared(threads, threads,
+      [&starts, textData, &extensions, count, threads](int first, int last)
+      {
+        for (int part = first; part < last; ++part)
+        {
+          QByteArray& out = textData[part];
+          out.reserve((count / threads + 1) * 1024);
+          for (Position it = starts.at(part); it != starts.at(part + 1); ++it)
+          {
+            appendExtensionJson(out, it.key(), it.value(), std::next(it) == extensions.cend());
+          }
+        }
+      });
+    for (const QByteArray& text : qAsConst(texts))
+    {
+      if (device.write(text) != text.size())
+      {
+        return false;
+      }
+    }
+    return device.write("}\n", 2) == 2;
+  }
   constexpr int Piece = 64 * 1024;
   QByteArray out;
   // A reserved buffer keeps its room when emptied.
@@ -2475,43 +2558,9 @@ bool writeIndentedJson(const QMap<QString, QVariantMap>& extensions, QIODevice& 
     out.resize(0);
     return complete;
   };
-  out += "{\n";
-  for (auto extension = extensions.cbegin(); extension != extensions.cend(); ++extension)
+  for (Position it = extensions.cbegin(); it != extensions.cend(); ++it)
   {
-    out += "    ";
-    appendJsonString(out, extension.key());
-    out += ": {\n";
-    const QVariantMap& metadata = extension.value();
-    for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
-    {
-      out += "        ";
-      appendJsonString(out, it.key());
-      out += ": ";
-      const QVariant& value = it.value();
-      if (value.type() == QVariant::String)
-      {
-        appendJsonString(out, variantText(value));
-      }
-      else if (value.type() == QVariant::Bool)
-      {
-        out += value.toBool() ? "true" : "false";
-      }
-      else if ((value.type() == QVariant::LongLong || value.type() == QVariant::Int)
-        && value.toLongLong() >= -(Q_INT64_C(1) << 53) && value.toLongLong() <= (Q_INT64_C(1) << 53))
-      {
-        // Whole numbers as Qt writes those that a double holds exactly.
-        out += QByteArray::number(value.toLongLong());
-      }
-      else
-      {
-        // Other numbers, null, lists and maps as Qt writes them.
-        const QByteArray wrapped =
-          QJsonDocument(QJsonArray{ QJsonValue::fromVariant(value) }).toJson(QJsonDocument::Compact);
-        out += wrapped.mid(1, wrapped.size() - 2);
-      }
-      out += std::next(it) == metadata.cend() ? "\n" : ",\n";
-    }
-    out += std::next(extension) == extensions.cend() ? "    }\n" : "    },\n";
+    appendExtensionJson(out, it.key(), it.value(), std::next(it) == extensions.cend());
     if (out.size() >= Piece && !written())
     {
       return false;

@@ -474,6 +474,26 @@ void qTarnelExtensionsCatalogueTest::longCatalogueReadAlike()
   QCOMPARE(quick->extensionMetadata("Missing").value("installed").toString(), QString("false"));
   QVERIFY(quick->extensionMetadata("../Outside", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
   QVERIFY(quick->extensionMetadata("../Outside").value("revision").toString().isEmpty());
+
+  // The cache of so many, written in parts, is one object of them all, and
+  // the next start reads back every record.
+  QFile cache(this->InstallPath + "/ExtensionsMetadataFromServer.json");
+  QVERIFY(cache.open(QIODevice::ReadOnly));
+  QJsonParseError error;
+  const QJsonObject cached = QJsonDocument::fromJson(cache.readAll(), &error).object();
+  QCOMPARE(error.error, QJsonParseError::NoError);
+  QCOMPARE(cached.size(), 1501);
+  this->Server->stop();
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  QVERIFY(next->updateExtensionsMetadataFromServer(false, false));
+  for (int index = 0; index < 1500; ++index)
+  {
+    const QString name = QString(index % 3 ? "Extension%1" : "extension%1").arg(index, 4, 10, QLatin1Char('0'));
+    QCOMPARE(next->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromServer),
+      general->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromServer));
+  }
+  QCOMPARE(next->extensionMetadata("Odd", qTarnelExtensionsManagerModel::MetadataFromServer),
+    general->extensionMetadata("Odd", qTarnelExtensionsManagerModel::MetadataFromServer));
 }
 
 void qTarnelExtensionsCatalogueTest::brokenLongAnswerChangesNothing_data()
