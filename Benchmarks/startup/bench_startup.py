@@ -57,6 +57,13 @@ Measured on the shared 15-core build machine under load (load average 15 to
   of Qt's own, and the segment editor effects and the DICOM plug-ins
   importing Qt's and VTK's modules where they use them: the imports of the
   start took 119 ms instead of 291 ms (PYTHONPROFILEIMPORTTIME, best of 3).
+- 4.28 against 4.35 before (1.243 s against 1.262 s; peak memory 343 MiB
+  against 349 MiB), best of 7 runs of each in turn at a load average of 13
+  to 18, with PyQt5's modules imported one by one as a Qt class needs them
+  (the DICOM module's settings need its core module only) and the main
+  window reached from the layout manager as the bridge's object (the DICOM
+  module shows its Load DICOM action with no PyQt5): the imports of the
+  start took 65 ms instead of 88 ms.
 Where the time of the empty start went at first (samples of the main thread):
 dynamic linking 38 % (the program linked 272 shared objects, 663 were loaded
 in all, 196 of them Python extension modules); drawing the four views for the

@@ -274,28 +274,29 @@ PyObject* sipModule()
   return module;
 }
 
-// The PyQt5 modules in which Qt classes are looked up, most derived first.
-QList<PyObject*> pyQtModules()
+// The PyQt5 modules in which Qt classes are looked up, each imported when a
+// class is not found in the ones before it: a class of Qt's core (QSettings,
+// QTimer, ...) needs neither PyQt5's GUI module nor its widgets module, the
+// largest two. A class is in one of them only.
+const char* const PyQtModuleNames[] = { "PyQt5.QtCore", "PyQt5.QtGui", "PyQt5.QtWidgets" };
+const int PyQtModuleCount = 3;
+
+// The PyQt5 module of PyQtModuleNames[index] (borrowed; it lives as long as
+// the process), or null when it does not import.
+PyObject* pyQtModule(int index)
 {
-  static bool tried = false;
-  static QList<PyObject*> modules;
-  if (!tried)
+  static PyObject* modules[PyQtModuleCount] = {};
+  static bool tried[PyQtModuleCount] = {};
+  if (!tried[index])
   {
-    tried = true;
-    for (const char* name : { "PyQt5.QtWidgets", "PyQt5.QtGui", "PyQt5.QtCore" })
+    tried[index] = true;
+    modules[index] = PyImport_ImportModule(PyQtModuleNames[index]);
+    if (!modules[index])
     {
-      PyObject* module = PyImport_ImportModule(name);
-      if (module)
-      {
-        modules.append(module);
-      }
-      else
-      {
-        PyErr_Clear();
-      }
+      PyErr_Clear();
     }
   }
-  return modules;
+  return modules[index];
 }
 
 // A Python-owned PyQt5 copy of a Qt value, or null (no error) when PyQt5
@@ -1045,8 +1046,13 @@ PyObject* PythonQtConv::pyQtClass(const char* className)
     return it.value();
   }
   PyObject* found = nullptr;
-  for (PyObject* module : pyQtModules())
+  for (int index = 0; index < PyQtModuleCount && !found; ++index)
   {
+    PyObject* module = pyQtModule(index);
+    if (!module)
+    {
+      continue;
+    }
     PyObject* cls = PyObject_GetAttrString(module, className);
     if (cls)
     {
@@ -1074,7 +1080,7 @@ PyObject* PythonQtConv::QObjectToPyQt(QObject* object, const char* pyQtClassName
     Py_RETURN_NONE;
   }
   PyObject* sip = sipModule();
-  if (!sip || pyQtModules().isEmpty())
+  if (!sip || !pyQtModule(0))
   {
     if (!PyErr_Occurred())
     {

@@ -294,7 +294,17 @@ def mainWindow():
     """The application's main window as its own class (qTarnelMainWindow:
     moduleSelector(), pythonConsole(), ... and Qt's QMainWindow methods), or
     None when the application runs without one."""
-    window = _application().mainWindow()
+    app = _application()
+    # The main window holds the application's layout manager: reached from
+    # it as the bridge's own objects, with no need of PyQt5 (whose import
+    # is left to the scripts that use it).
+    layoutManager = getattr(app, "layoutManager", None)
+    node = layoutManager() if layoutManager is not None else None
+    while node is not None:
+        if node.inherits("QMainWindow"):
+            return node
+        node = node.parent()
+    window = app.mainWindow()
     if window is None:
         return None
     import PythonQt

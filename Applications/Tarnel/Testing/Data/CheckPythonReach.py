@@ -3,15 +3,20 @@ error log, options, module logics and helpers of the running application,
 each as its own class, and calls a method of each. Writes done.txt into the
 folder named by TARNEL_PROGRAM_TEST_OUTPUT. A failed check raises, which ends
 the run with status 1."""
-import os
 import sys
 
-import PythonQt
-import tarnel
-import tarnel.util
-import vtk
-from PyQt5 import QtWidgets
-from programtest import settle
+# The Python modules the start-up imported, before this script imports its
+# own.
+atStartup = set(sys.modules)
+
+import os  # noqa: E402
+
+import PythonQt  # noqa: E402
+import tarnel  # noqa: E402
+import tarnel.util  # noqa: E402
+import vtk  # noqa: E402
+from PyQt5 import QtWidgets  # noqa: E402
+from programtest import settle  # noqa: E402
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 
@@ -28,12 +33,14 @@ for name in waiting:
 widgetsWaiting = "tarnel.qKSDLWidgetsPythonQt" not in sys.modules
 
 # The VTK classes of the application's wrapped libraries and of the module
-# libraries are imported together when first needed; the start-up needed
-# none of them.
+# libraries are imported together when first needed, PyQt5's modules when a
+# Qt class of theirs is: the start-up needed none of the VTK classes, and of
+# PyQt5 only its core module (the DICOM module reads its settings).
 wrappedLibraries = ["tarnel." + name for name in tarnel._libraries.LIBRARIES]
-moduleLibraries = [name for name in sys.modules if name.startswith("vtkTarnel") and name.endswith("Python")]
-assert not [name for name in wrappedLibraries if name in sys.modules], "imported at start-up"
+moduleLibraries = [name for name in atStartup if name.startswith("vtkTarnel") and name.endswith("Python")]
+assert not [name for name in wrappedLibraries if name in atStartup], "imported at start-up"
 assert not moduleLibraries, moduleLibraries
+assert not [name for name in ("PyQt5.QtGui", "PyQt5.QtWidgets", "vtkmodules.vtkCommonDataModel") if name in atStartup]
 
 app = tarnel.app
 scene = app.ksdlScene()
@@ -108,6 +115,10 @@ settle()
 pyQtWindow = app.mainWindow()
 assert isinstance(pyQtWindow, QtWidgets.QMainWindow)
 assert pyQtWindow.findChild(QtWidgets.QAction, "FileCloseSceneAction") is not None
+# tarnel.util.mainWindow() is that window, as the bridge's object; the DICOM
+# module showed its Load DICOM action at set-up.
+assert PythonQt.fromPyQt(pyQtWindow) is window and PythonQt.toPyQt(window) is pyQtWindow
+assert window.findChild("LoadDICOMAction").visible
 own(pyQtWindow.moduleSelector(), "qTarnelModuleSelectorToolBar").selectModule("Models")
 settle()
 assert app.moduleManager().module("Models").widgetRepresentation().isEntered

@@ -49,13 +49,11 @@ class DICOM:
         is there to show) is shown."""
         try:
             import tarnel.util
-            import PythonQt
-            from PyQt5 import QtWidgets
 
             window = tarnel.util.mainWindow()
             if window is None:
                 return
-            action = PythonQt.toPyQt(window).findChild(QtWidgets.QAction, "LoadDICOMAction")
+            action = window.findChild("LoadDICOMAction")
             if action is not None:
                 action.setVisible(True)
         except Exception:
