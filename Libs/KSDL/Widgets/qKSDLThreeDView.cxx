@@ -95,6 +95,9 @@ qKSDLThreeDViewPrivate::qKSDLThreeDViewPrivate(qKSDLThreeDView& object)
   this->BasicRenderPass = vtkSmartPointer<vtkRenderStepsPass>::New();
   this->InteractorObserver = vtkSmartPointer<vtkKSDLThreeDViewInteractorStyle>::New();
   this->ShadowsRenderPass->SetDelegatePass(this->BasicRenderPass);
+  // The orientation marker is a displayable manager's: the render view's
+  // own axes are never shown, so never made.
+  this->OrientationWidgetVisible = false;
 }
 
 //-----------------------------------------------------------------------------

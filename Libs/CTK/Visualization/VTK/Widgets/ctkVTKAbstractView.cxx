@@ -93,13 +93,22 @@ void ctkVTKAbstractViewPrivate::init()
   this->FPSActor->SetInput("");
   this->FPSActor->SetVisibility(0);
 
-  this->OrientationAxes = vtkSmartPointer<vtkAxesActor>::New();
-  this->OrientationWidget = vtkSmartPointer<vtkOrientationMarkerWidget>::New();
-  this->OrientationWidget->SetOrientationMarker(this->OrientationAxes);
-  this->OrientationWidget->SetViewport(0.0, 0.0, 0.2, 0.2);
-  this->OrientationWidget->SetInteractor(this->RenderWindow->GetInteractor());
-
   this->LastRenderTime.invalidate();
+}
+
+//----------------------------------------------------------------------------
+vtkOrientationMarkerWidget* ctkVTKAbstractViewPrivate::orientationWidget()
+{
+  // Made when first shown or asked for: most views never show the axes.
+  if (!this->OrientationWidget)
+  {
+    this->OrientationAxes = vtkSmartPointer<vtkAxesActor>::New();
+    this->OrientationWidget = vtkSmartPointer<vtkOrientationMarkerWidget>::New();
+    this->OrientationWidget->SetOrientationMarker(this->OrientationAxes);
+    this->OrientationWidget->SetViewport(0.0, 0.0, 0.2, 0.2);
+    this->OrientationWidget->SetInteractor(this->RenderWindow ? this->RenderWindow->GetInteractor() : nullptr);
+  }
+  return this->OrientationWidget;
 }
 
 //----------------------------------------------------------------------------
@@ -190,12 +199,13 @@ void ctkVTKAbstractViewPrivate::updateOrientationWidget()
   const bool enable = this->OrientationWidgetVisible && interactor && renderer;
   if (!enable)
   {
-    if (this->OrientationWidget->GetEnabled())
+    if (this->OrientationWidget && this->OrientationWidget->GetEnabled())
     {
       this->OrientationWidget->SetEnabled(0);
     }
     return;
   }
+  this->orientationWidget();
   if (this->OrientationWidget->GetInteractor() != interactor)
   {
     this->OrientationWidget->SetEnabled(0);
@@ -315,8 +325,11 @@ void ctkVTKAbstractView::setInteractor(vtkRenderWindowInteractor* newInteractor)
   {
     return;
   }
-  d->OrientationWidget->SetEnabled(0);
-  d->OrientationWidget->SetInteractor(nullptr);
+  if (d->OrientationWidget)
+  {
+    d->OrientationWidget->SetEnabled(0);
+    d->OrientationWidget->SetInteractor(nullptr);
+  }
   d->RenderWindow->SetInteractor(newInteractor);
   if (newInteractor && newInteractor->GetRenderWindow() != d->RenderWindow)
   {
@@ -507,7 +520,7 @@ void ctkVTKAbstractView::setCornerAnnotationText(const QString& text)
 vtkOrientationMarkerWidget* ctkVTKAbstractView::orientationWidget() const
 {
   Q_D(const ctkVTKAbstractView);
-  return d->OrientationWidget;
+  return const_cast<ctkVTKAbstractViewPrivate*>(d)->orientationWidget();
 }
 
 //----------------------------------------------------------------------------

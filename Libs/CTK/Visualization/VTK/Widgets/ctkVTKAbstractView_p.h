@@ -46,6 +46,8 @@ public:
   void updateDepthPeeling();
   void updateFPSActor();
   void updateOrientationWidget();
+  /// The orientation axes' widget, made on first use.
+  vtkOrientationMarkerWidget* orientationWidget();
 
   bool canRender() const;
   bool hiddenInShownWindow() const;

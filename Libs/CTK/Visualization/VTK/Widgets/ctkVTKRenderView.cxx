@@ -19,6 +19,9 @@
 ctkVTKRenderViewPrivate::ctkVTKRenderViewPrivate(ctkVTKRenderView& object)
   : ctkVTKAbstractViewPrivate(object)
 {
+  // Render views show the orientation axes unless a derived view's private
+  // part says otherwise before init() (which makes the axes if shown).
+  this->OrientationWidgetVisible = true;
 }
 
 //----------------------------------------------------------------------------
@@ -44,7 +47,6 @@ void ctkVTKRenderViewPrivate::init()
   this->AnimationTimer->setInterval(this->AnimationIntervalMs);
   QObject::connect(this->AnimationTimer, &QTimer::timeout, this, &ctkVTKRenderViewPrivate::onAnimationTimeout);
 
-  this->OrientationWidgetVisible = true;
   this->updateRenderers();
 }
 

@@ -25,13 +25,13 @@ public:
   ctkVTKThumbnailViewPrivate(ctkVTKThumbnailView& object)
     : ctkVTKRenderViewPrivate(object)
   {
+    this->OrientationWidgetVisible = false;
   }
   ~ctkVTKThumbnailViewPrivate() override { this->stopListening(); }
 
   void init() override
   {
     this->ctkVTKRenderViewPrivate::init();
-    this->OrientationWidgetVisible = false;
     this->Outline = vtkSmartPointer<vtkOutlineSource>::New();
     vtkNew<vtkPolyDataMapper> mapper;
     mapper->SetInputConnection(this->Outline->GetOutputPort());

@@ -46,6 +46,8 @@
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
+#include <vtkOrientationMarkerWidget.h>
 #include <vtkSphereSource.h>
 #include <vtkTable.h>
 #include <vtkTrivialProducer.h>
@@ -231,6 +233,7 @@ private Q_SLOTS:
   void hiddenViewRenders();
   void viewHiddenInAShownWindowWaits();
   void derivedPrivateParts();
+  void orientationAxesOfRenderViews();
   void grabLayoutOfViews();
 
   void sliceViewShowsImage();
@@ -634,6 +637,36 @@ void ctkVTKViewsTest::derivedPrivateParts()
   QVERIFY(!sliceView.renderEnabled());
   QVERIFY(sliceView.lightBoxRendererManager()->IsInitialized());
   QVERIFY(sliceView.lightBoxRendererManager()->GetRenderer(0));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::orientationAxesOfRenderViews()
+{
+  // A render view shows the axes in its lower left corner, in a renderer of
+  // their own, from the start.
+  ctkVTKRenderView view;
+  QVERIFY(view.orientationWidgetVisible());
+  QVERIFY(showAndSettle(&view, QSize(160, 120)));
+  QCOMPARE(view.renderWindow()->GetRenderers()->GetNumberOfItems(), 2);
+  QVERIFY(view.orientationWidget()->GetEnabled());
+  QVERIFY(view.orientationWidget()->GetOrientationMarker());
+  view.setOrientationWidgetVisible(false);
+  QVERIFY(!view.orientationWidget()->GetEnabled());
+  QCOMPARE(view.renderWindow()->GetRenderers()->GetNumberOfItems(), 1);
+  view.setOrientationWidgetVisible(true);
+  QCOMPARE(view.renderWindow()->GetRenderers()->GetNumberOfItems(), 2);
+
+  // A view whose private part hides them gets no axes renderer; the axes
+  // are made when shown.
+  DerivedRenderView hidden;
+  QVERIFY(showAndSettle(&hidden, QSize(160, 120)));
+  QCOMPARE(hidden.renderWindow()->GetRenderers()->GetNumberOfItems(), 1);
+  hidden.setOrientationWidgetVisible(true);
+  QCOMPARE(hidden.renderWindow()->GetRenderers()->GetNumberOfItems(), 2);
+  QVERIFY(hidden.orientationWidget()->GetEnabled());
+
+  ctkVTKThumbnailView thumbnail;
+  QVERIFY(!thumbnail.orientationWidgetVisible());
 }
 
 //----------------------------------------------------------------------------
