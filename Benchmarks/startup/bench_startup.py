@@ -57,6 +57,19 @@ Measured on the shared 15-core build machine under load (load average 15 to
   of Qt's own, and the segment editor effects and the DICOM plug-ins
   importing Qt's and VTK's modules where they use them: the imports of the
   start took 119 ms instead of 291 ms (PYTHONPROFILEIMPORTTIME, best of 3).
+- 4.57 against 5.48 (1.48 s against 0.32 s; processor time 1.60 s against
+  1.88 s), best of 7 in turn at a load average of 7 to 8, with each view's
+  picture copied into its widget at one to one instead of through the
+  filtering blit VTK's Qt adapter asks for (the software renderer compiled
+  a drawing shader for it in each view's context: 50 ms per view at the
+  first paint, 0.1 ms after); screenshots of the views byte for byte the
+  same. Then, with the orientation markers, the render views' axes and
+  the displayable managers' registration check made only when needed
+  (about 55 ms of processor time for the four views) and the settings
+  panels sharing one settings object (22 rewrites of the settings files
+  at start and 44 disk syncs before, 10 and 20 after): 4.07 to 4.37
+  (1.59 to 1.62 s against 0.37 to 0.39 s) at a load average of 8 to 12,
+  with the Python start-up changes of the same day.
 - 4.28 against 4.35 before (1.243 s against 1.262 s; peak memory 343 MiB
   against 349 MiB), best of 7 runs of each in turn at a load average of 13
   to 18, with PyQt5's modules imported one by one as a Qt class needs them
