@@ -77,6 +77,13 @@ Measured on the shared 15-core build machine under load (load average 15 to
   window reached from the layout manager as the bridge's object (the DICOM
   module shows its Load DICOM action with no PyQt5): the imports of the
   start took 65 ms instead of 88 ms.
+- with the Python console importing the traceback module when an input
+  first fails and the DICOM module importing the logging module when it
+  first logs (neither is needed by the start): the imports of the start
+  took 56 ms instead of 71 ms and 69 ms instead of 89 ms in two runs (best
+  of 3 each), a saving too small to show in the time ratio at a load
+  average of 8 to 14 (3.86 against 4.12, best of 7 in turn, with the best
+  plain window at 0.37 s).
 Where the time of the empty start went at first (samples of the main thread):
 dynamic linking 38 % (the program linked 272 shared objects, 663 were loaded
 in all, 196 of them Python extension modules); drawing the four views for the

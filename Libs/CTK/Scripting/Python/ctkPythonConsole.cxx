@@ -15,14 +15,16 @@ namespace
 const char* const ConsoleRunnerSource = R"PY(
 import codeop as _codeop
 import sys as _sys
-import traceback as _traceback
 
 _compiler = _codeop.CommandCompiler()
 
+# (The traceback module, with the modules it needs, is imported when an
+# input first fails: the application's start makes the console.)
 def run(source, namespace):
     try:
         code = _compiler(source, '<console>', 'single')
     except (OverflowError, SyntaxError, ValueError):
+        import traceback as _traceback
         kind, value = _sys.exc_info()[:2]
         _sys.stderr.write(''.join(_traceback.format_exception_only(kind, value)))
         return False
@@ -33,6 +35,7 @@ def run(source, namespace):
     except SystemExit:
         raise
     except BaseException:
+        import traceback as _traceback
         kind, value, tb = _sys.exc_info()
         # The console's own frame is not the user's.
         _sys.stderr.write(''.join(_traceback.format_exception(kind, value, tb.tb_next)))

@@ -7,8 +7,6 @@ tarnel.modules.dicomPlugins and the subject hierarchy plug-in "DICOM" of
 patients and studies (with its "Export to DICOM..." action).
 """
 
-import logging
-
 import tarnel
 
 import DICOMLib
@@ -36,6 +34,8 @@ class DICOM:
 
     def setup(self):
         if not DICOMLib.DICOMUtils.openDatabase():
+            import logging
+
             logging.warning("The application's DICOM database could not be opened")
         # The handler owns the plug-in once registered (it refuses a second
         # one of the same name, which then goes with its Python reference).
@@ -57,6 +57,8 @@ class DICOM:
             if action is not None:
                 action.setVisible(True)
         except Exception:
+            import logging
+
             logging.exception("The Load DICOM action could not be shown")
 
 

@@ -2,8 +2,6 @@
 (import a folder, the patients, studies and series with their tags), the
 loading of the selected series and the export of data to DICOM."""
 
-import logging
-
 import tarnel
 
 from . import DICOMUtils
@@ -73,6 +71,8 @@ class DICOMBrowserWidget:
         except RuntimeError as error:
             QtWidgets.QApplication.restoreOverrideCursor()
             self.statusLabel.setText(str(error))
+            import logging
+
             logging.error("DICOM loading: %s", error)
             return []
         QtWidgets.QApplication.restoreOverrideCursor()

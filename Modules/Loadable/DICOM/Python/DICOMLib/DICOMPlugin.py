@@ -7,8 +7,6 @@ hierarchy items (examineForExport returns exportables, export writes them
 and returns an error text, empty on success).
 """
 
-import logging
-
 import tarnel
 
 __all__ = ["DICOMPlugin", "DICOM_TAGS"]
@@ -150,4 +148,6 @@ class DICOMPlugin:
 
     @staticmethod
     def logError(text):
+        import logging
+
         logging.error(text)

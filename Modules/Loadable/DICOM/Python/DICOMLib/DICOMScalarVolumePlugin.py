@@ -10,7 +10,6 @@ the tags of its exportable, through the DICOM series tool's writer
 (tarnel.vtkTarnelDICOMScalarVolumeWriter).
 """
 
-import logging
 import os
 
 import tarnel
@@ -144,5 +143,7 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
                 return "Exporting %s failed: %s" % (node.GetName(), writer.GetErrorText())
             warnings = writer.GetWarningText()
             if warnings:
+                import logging
+
                 logging.warning("Exporting %s: %s", node.GetName(), warnings.strip())
         return ""

@@ -1,7 +1,6 @@
 """Helpers of the DICOM module for scripts: the application's database,
 importing folders, loading series and the registered DICOM plug-ins."""
 
-import logging
 import os
 
 import tarnel
@@ -91,6 +90,8 @@ def openDatabase(directory=None):
     if db.isOpen and db.databaseFilename == fileName:
         return True
     if not db.openDatabase(fileName):
+        import logging
+
         logging.error("The DICOM database %s cannot be opened: %s", fileName, db.lastError)
         return False
     settings = _settings()
@@ -125,6 +126,8 @@ def loadableSeries(seriesUIDs):
             for loadable in plugin.examineForImport(fileLists):
                 found.append((plugin, loadable))
         except Exception:
+            import logging
+
             logging.exception("DICOM plug-in %s failed to examine the files", name)
     return found
 
