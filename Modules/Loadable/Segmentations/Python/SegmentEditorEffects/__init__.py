@@ -6,18 +6,28 @@ widget then works on copies of its own. Each effect lives in a file of this
 package, <Name>.py, with its class <Name>Effect; the class takes the native
 effect object (a scripted effect bridge) it is bound to.
 """
+import importlib
 import os
-
-from .Islands import IslandsEffect
-from .LogicalOperators import LogicalOperatorsEffect
-from .Margin import MarginEffect
-from .Smoothing import SmoothingEffect
-from .Threshold import ThresholdEffect
 
 __all__ = ["registerEffects", "effectFiles", "ThresholdEffect", "MarginEffect", "IslandsEffect", "SmoothingEffect",
            "LogicalOperatorsEffect"]
 
 _FOLDER = os.path.dirname(os.path.abspath(__file__))
+
+# The effect classes are imported from their files when first asked for
+# (SegmentEditorEffects.ThresholdEffect): registering the effects binds
+# each prototype to its file, which reads the file by itself.
+_EFFECT_MODULES = {"ThresholdEffect": "Threshold", "MarginEffect": "Margin", "IslandsEffect": "Islands",
+                   "SmoothingEffect": "Smoothing", "LogicalOperatorsEffect": "LogicalOperators"}
+
+
+def __getattr__(name):
+    moduleName = _EFFECT_MODULES.get(name)
+    if moduleName is None:
+        raise AttributeError("module %r has no attribute %r" % (__name__, name))
+    value = getattr(importlib.import_module("." + moduleName, __name__), name)
+    globals()[name] = value
+    return value
 
 
 def effectFiles():
