@@ -689,8 +689,9 @@ void qTarnelBaseQTCorePythonTester::testDeferModulePythonExtensions_data()
   QTest::addColumn<bool>("deferred");
   QTest::newRow("Qt classes with an index") << "qTarnelLazyWidgetsPythonQt" << true << true;
   QTest::newRow("Qt classes without an index") << "qTarnelPlainWidgetsPythonQt" << false << false;
-  // VTK's wrapping would give objects of a class it does not know yet
-  // their base class, for good: never deferred.
+  // VTK classes wait for the package's own wrapped classes and are imported
+  // with them, never one library alone (VTK's wrapping would give objects of
+  // a class it does not know yet their base class, for good).
   QTest::newRow("VTK classes with an index") << "vtkTarnelLazyModuleLogicPython" << true << false;
 }
 
@@ -719,10 +720,21 @@ void qTarnelBaseQTCorePythonTester::testDeferModulePythonExtensions()
   const QString imported =
     QString("%1 in getattr(__import__('builtins'), 'tarnelImportedModules', [])").arg(pythonLiteral(moduleName));
 
+  // A VTK library is imported now when the package's wrapped classes are
+  // imported already, else with them.
+  const bool vtkClasses = moduleName.startsWith("vtk");
+  const bool importedNow = vtkClasses ? this->eval("__import__('tarnel')._vtkClassesImported").toBool() : !deferred;
   QVERIFY(qTarnelScriptedUtils::deferModulePythonExtensions(this->manager(), "", folder, true));
-  QCOMPARE(this->eval(imported).toBool(), !deferred);
+  QCOMPARE(this->eval(imported).toBool(), importedNow);
   QCOMPARE(this->eval(QString("%1 in __import__('tarnel')._deferredClassNames()").arg(pythonLiteral(className))).toBool(),
     deferred);
+  if (vtkClasses && !importedNow)
+  {
+    QCOMPARE(this->eval(QString("(%1, %2) in __import__('tarnel')._pendingVTKFolders")
+                          .arg(pythonLiteral(folder), pythonLiteral("vtkTarnel*ModuleLogicPython.*")))
+               .toBool(),
+      true);
+  }
   // The class is there all the same: asking for it imports its module, once.
   QCOMPARE(this->eval(QString("__import__('tarnel').%1.__name__").arg(className)).toString(), className);
   QVERIFY(this->eval(imported).toBool());
