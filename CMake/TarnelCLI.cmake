@@ -117,7 +117,6 @@ function(tarnel_add_cli)
   target_link_libraries(${target} PRIVATE TarnelCLIToolScaffolding ${CLI_LIBRARIES})
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS "${TARNEL_CLI_EXPORTS_MAP}")
   target_link_options(${target} PRIVATE
     "LINKER:--version-script=${TARNEL_CLI_EXPORTS_MAP}" "LINKER:--as-needed")

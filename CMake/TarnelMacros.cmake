@@ -213,3 +213,6 @@ include(TarnelLoadableModule)
 
 # tarnel_wrap_python(library): Python wrapping of a VTK-based library.
 include(TarnelWrapPython)
+
+# How every library of the tree is built and linked.
+include(TarnelLinking)

@@ -65,8 +65,7 @@ function(_tarnel_python_extension_properties module destination)
     SUFFIX "${TARNEL_PYTHON_EXTENSION_SUFFIX}"
     LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${destination}"
     AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    CXX_VISIBILITY_PRESET hidden)
 endfunction()
 
 # tarnel_add_python_package(<target> <folder> [FOR <target>...])

@@ -1,0 +1,23 @@
+# How the project's own libraries are built and linked, set once here for every
+# target of the tree (a target's own properties may still ask for more, such as
+# hidden visibility of everything but its export macros).
+#
+# Loading the program, its module plug-ins and their Python modules makes the
+# dynamic linker resolve every symbolic relocation of every library it opens,
+# a quarter of the start-up time. Two settings cut that work:
+# - inline functions are hidden: each library keeps its own copy of what it
+#   inlines instead of exporting it and looking it up at load time;
+# - shared libraries and plug-ins are linked with -Bsymbolic-functions: a
+#   library's calls to its own functions are bound when it is linked instead
+#   of going through the PLT and the dynamic linker.
+# Data symbols (class statics, meta-objects, type information, the statics of
+# inline functions) are still one per process. What code must not rely on:
+# the address of an inline function or of a template instance, which each
+# library using it has its own copy of, being the same in two libraries.
+# The compiler already links with --as-needed (no DT_NEEDED entry for a library
+# nothing uses), and the linker's -O1 changed nothing measurable, so neither is
+# set here.
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(_tarnel_shared_object
+  "$<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>")
+add_link_options("$<${_tarnel_shared_object}:LINKER:-Bsymbolic-functions>")

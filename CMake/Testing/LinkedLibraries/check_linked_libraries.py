@@ -1,0 +1,70 @@
+#!/usr/bin/python3.11
+"""Checks how the built libraries are linked (CMake/TarnelLinking.cmake).
+
+Usage: check_linked_libraries.py <shared object>...
+
+For every shared object named:
+- no call goes through a PLT slot to a function the object defines itself:
+  calls inside a library are bound when it is linked, not by the dynamic
+  linker at run time;
+- the inline members that VTK's type macro writes into every class (IsA,
+  GetClassNameInternal, NewInstanceInternal) are not exported for the classes
+  the object defines: inline functions stay local to each library.
+Prints what it finds wrong and exits non-zero if anything is.
+"""
+import re
+import subprocess
+import sys
+
+INLINE_TYPE_MEMBERS = re.compile(r"::(IsA\(char const\*\)|GetClassNameInternal\(\) const|NewInstanceInternal\(\) const)$")
+
+
+def readelf(*arguments):
+    return subprocess.run(["readelf", "-W"] + list(arguments), check=True, capture_output=True,
+                          text=True).stdout
+
+
+def plt_slots_to_own_functions(path):
+    """The symbols of the object's PLT relocations that the object defines
+    (a non-zero symbol value)."""
+    own = []
+    for line in readelf("-r", path).splitlines():
+        fields = line.split()
+        if len(fields) >= 5 and fields[2] == "R_X86_64_JUMP_SLOT" and int(fields[3], 16) != 0:
+            own.append(fields[4])
+    return own
+
+
+def exported_inline_type_members(path):
+    """The demangled names of the defined, exported VTK type-macro members."""
+    found = []
+    for line in readelf("-C", "--dyn-syms", path).splitlines():
+        fields = line.split(None, 7)
+        if len(fields) < 8 or not fields[0].endswith(":"):
+            continue
+        kind, visibility, section, name = fields[3], fields[5], fields[6], fields[7]
+        if kind == "FUNC" and visibility == "DEFAULT" and section != "UND" and INLINE_TYPE_MEMBERS.search(name):
+            found.append(name)
+    return found
+
+
+def main(paths):
+    if not paths:
+        raise SystemExit(__doc__)
+    failures = 0
+    for path in paths:
+        slots = plt_slots_to_own_functions(path)
+        inline = exported_inline_type_members(path)
+        if slots:
+            failures += 1
+            print("%s: %d calls to its own functions go through the PLT, e.g. %s" % (path, len(slots), slots[0]))
+        if inline:
+            failures += 1
+            print("%s: exports %d inline members, e.g. %s" % (path, len(inline), inline[0]))
+        if not slots and not inline:
+            print("%s: linked as intended" % path)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
