@@ -40,7 +40,18 @@ public:
   bool SuppressSslErrors = false;
   bool InsecureRemoteHostsAllowed = false;
   QString ErrorString;
+  /// Made when first needed: the process's first network manager loads
+  /// the network's bearer plug-ins (milliseconds), which a client that
+  /// makes no query, as at the application's start, need not wait for.
   QNetworkAccessManager* NetworkManager = nullptr;
+  QNetworkAccessManager* manager(qRestAPI* owner)
+  {
+    if (!this->NetworkManager)
+    {
+      this->NetworkManager = new QNetworkAccessManager(owner);
+    }
+    return this->NetworkManager;
+  }
   /// Queries waiting for their answer.
   QHash<QNetworkReply*, QUuid> Running;
   /// Answered queries whose result was not taken yet.
@@ -68,8 +79,6 @@ qRestAPI::qRestAPI(QObject* parent)
   : QObject(parent)
   , d_ptr(new qRestAPIPrivate)
 {
-  Q_D(qRestAPI);
-  d->NetworkManager = new QNetworkAccessManager(this);
 }
 
 qRestAPI::~qRestAPI()
@@ -134,8 +143,7 @@ void qRestAPI::setInsecureRemoteHostsAllowed(bool allowed)
 
 QNetworkAccessManager* qRestAPI::networkAccessManager() const
 {
-  Q_D(const qRestAPI);
-  return d->NetworkManager;
+  return const_cast<qRestAPIPrivate*>(this->d_func())->manager(const_cast<qRestAPI*>(this));
 }
 
 QString qRestAPI::errorString() const
@@ -225,7 +233,7 @@ QUuid qRestAPI::get(const QString& resource, const Parameters& parameters, const
     return QUuid();
   }
   qRestAPI::prepareNetwork();
-  QNetworkReply* reply = d->NetworkManager->get(d->request(url, rawHeaders));
+  QNetworkReply* reply = d->manager(this)->get(d->request(url, rawHeaders));
   const QUuid queryId = QUuid::createUuid();
   d->Running.insert(reply, queryId);
   connect(reply, &QNetworkReply::finished, this, &qRestAPI::onReplyFinished);
@@ -259,7 +267,7 @@ QNetworkReply* qRestAPI::download(const QUrl& url)
     return nullptr;
   }
   qRestAPI::prepareNetwork();
-  QNetworkReply* reply = d->NetworkManager->get(d->request(url, RawHeaders()));
+  QNetworkReply* reply = d->manager(this)->get(d->request(url, RawHeaders()));
   if (d->SuppressSslErrors)
   {
     connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError>&) { reply->ignoreSslErrors(); });

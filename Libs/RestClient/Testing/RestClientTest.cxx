@@ -63,6 +63,26 @@ public:
     socket->disconnectFromHost();
   }
 };
+
+/// Fetches the server's "/file" (answered "x") with \a client, by a query
+/// or by a download.
+void fetchFile(qRestAPI& client, LocalServer& server, bool download)
+{
+  if (download)
+  {
+    QScopedPointer<QNetworkReply> reply(client.download(QUrl(server.url() + "/file")));
+    QVERIFY(reply);
+    QSignalSpy finished(reply.data(), SIGNAL(finished()));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(reply->readAll(), QByteArray("x"));
+  }
+  else
+  {
+    QScopedPointer<qRestResult> result(client.takeResult(client.get("file")));
+    QVERIFY(result);
+    QCOMPARE(result->response(), QByteArray("x"));
+  }
+}
 } // namespace
 
 class RestClientTest : public QObject
@@ -83,6 +103,8 @@ private slots:
   void downloadKeepsBody();
   void networkPreparedOnceBeforeFirstRequest_data();
   void networkPreparedOnceBeforeFirstRequest();
+  void networkManagerMadeAtFirstUse_data();
+  void networkManagerMadeAtFirstUse();
 };
 
 void RestClientTest::getSendsParametersInKeyOrder()
@@ -302,19 +324,10 @@ void RestClientTest::networkPreparedOnceBeforeFirstRequest()
 
   for (int request = 0; request < 3; ++request)
   {
-    if (download)
+    fetchFile(client, server, download);
+    if (QTest::currentTestFailed())
     {
-      QScopedPointer<QNetworkReply> reply(client.download(QUrl(server.url() + "/file")));
-      QVERIFY(reply);
-      QSignalSpy finished(reply.data(), SIGNAL(finished()));
-      QVERIFY(finished.wait(5000));
-      QCOMPARE(reply->readAll(), QByteArray("x"));
-    }
-    else
-    {
-      QScopedPointer<qRestResult> result(client.takeResult(client.get("file")));
-      QVERIFY(result);
-      QCOMPARE(result->response(), QByteArray("x"));
+      return;
     }
   }
   QCOMPARE(server.RequestLines.size(), 3);
@@ -331,6 +344,50 @@ void RestClientTest::networkPreparedOnceBeforeFirstRequest()
   qRestAPI::setNetworkPreparation(nullptr);
   qRestAPI::prepareNetwork();
   QCOMPARE(runs.size(), 2);
+}
+
+void RestClientTest::networkManagerMadeAtFirstUse_data()
+{
+  QTest::addColumn<QString>("use");
+  QTest::newRow("query") << "query";
+  QTest::newRow("download") << "download";
+  QTest::newRow("asked for") << "asked for";
+}
+
+void RestClientTest::networkManagerMadeAtFirstUse()
+{
+  QFETCH(QString, use);
+  LocalServer server;
+  server.Answers["/file"] = { 200, "x" };
+  qRestAPI client;
+  client.setServerUrl(server.url());
+  const auto managers = [&client]() { return client.findChildren<QNetworkAccessManager*>(); };
+  QVERIFY(managers().isEmpty());
+  // A refused address makes none.
+  qRestAPI refusing;
+  refusing.setServerUrl("http://example.invalid");
+  QVERIFY(refusing.get("file").isNull());
+  QVERIFY(!refusing.download(QUrl("ftp://127.0.0.1/file")));
+  QVERIFY(refusing.findChildren<QNetworkAccessManager*>().isEmpty());
+
+  for (int round = 0; round < 2; ++round)
+  {
+    if (use == "asked for")
+    {
+      QVERIFY(client.networkAccessManager());
+    }
+    else
+    {
+      fetchFile(client, server, use == "download");
+      if (QTest::currentTestFailed())
+      {
+        return;
+      }
+    }
+    // One manager, the same one each time.
+    QCOMPARE(managers().size(), 1);
+    QCOMPARE(client.networkAccessManager(), managers().at(0));
+  }
 }
 
 QTEST_MAIN(RestClientTest)
