@@ -196,6 +196,10 @@ public:
   /// Why the download of \a reply failed: the network's reason and, for a
   /// transfer cut short, how much of the archive arrived.
   static QString downloadProblem(QNetworkReply* reply);
+  /// Whether the download of \a reply failed: a network error, or fewer
+  /// bytes than the server announced (a connection closed early is at times
+  /// reported as the end of the answer).
+  static bool downloadFailed(QNetworkReply* reply);
 
   // Catalogue metadata and its cache.
   bool isExtensionsMetadataUpdateDue() const;
@@ -3520,9 +3524,17 @@ bool qTarnelExtensionsManagerModelPrivate::verifiedDownload(qTarnelExtensionDown
   return true;
 }
 
+bool qTarnelExtensionsManagerModelPrivate::downloadFailed(QNetworkReply* reply)
+{
+  bool known = false;
+  const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+  return reply->error() != QNetworkReply::NoError || (known && total > 0 && reply->bytesAvailable() < total);
+}
+
 QString qTarnelExtensionsManagerModelPrivate::downloadProblem(QNetworkReply* reply)
 {
-  QString problem = reply->errorString();
+  QString problem = reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                              : qTarnelExtensionsManagerModel::tr("Connection closed");
   bool known = false;
   const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
   const qint64 received = reply->bytesAvailable();
@@ -3715,7 +3727,7 @@ void qTarnelExtensionsManagerModel::onInstallDownloadFinished(qTarnelExtensionDo
   task->deleteLater();
   QNetworkReply* reply = task->reply();
   emit this->downloadFinished(reply);
-  if (reply->error() != QNetworkReply::NoError)
+  if (d->downloadFailed(reply))
   {
     d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" + d->downloadProblem(reply) + ")");
     d->finishTask(task);
@@ -3942,7 +3954,7 @@ void qTarnelExtensionsManagerModel::onUpdateDownloadFinished(qTarnelExtensionDow
   QNetworkReply* reply = task->reply();
   emit this->downloadFinished(reply);
   const QString name = task->extensionName();
-  if (reply->error() != QNetworkReply::NoError)
+  if (d->downloadFailed(reply))
   {
     d->critical(tr("Failed downloading %1 extension from %2").arg(name, reply->url().toString()) + " ("
       + d->downloadProblem(reply) + ")");
