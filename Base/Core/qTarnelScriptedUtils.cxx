@@ -6,9 +6,15 @@
 #include <PythonQt.h>
 #include <PythonQtObjectPtr.h>
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QVariant>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 //-----------------------------------------------------------------------------
 bool qTarnelScriptedUtils::loadSourceAsModule(
@@ -261,6 +267,22 @@ bool qTarnelScriptedUtils::setModuleAttribute(
 //-----------------------------------------------------------------------------
 namespace
 {
+/// When the folder's list of files last changed (adding, removing or
+/// renaming a file changes it), to the nanosecond where the system says.
+QString folderModificationStamp(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+  struct stat status;
+  if (::stat(QFile::encodeName(folder).constData(), &status) == 0)
+  {
+    return QString("%1.%2").arg(static_cast<qint64>(status.st_mtim.tv_sec)).arg(status.st_mtim.tv_nsec);
+  }
+  return QString();
+#else
+  return QString::number(QFileInfo(folder).lastModified().toMSecsSinceEpoch());
+#endif
+}
+
 /// Adds the Python classes of a loadable module's folder to the package
 /// "tarnel", imported now or when first asked for.
 bool addModulePythonExtensions(
@@ -274,6 +296,16 @@ bool addModulePythonExtensions(
   if (!QFileInfo(folder).isDir())
   {
     folder = QFileInfo(folder).absolutePath();
+  }
+  // Every module of a folder defers the same folder's classes: once that
+  // succeeded, the folder's other modules have nothing to add while it holds
+  // the same files, and no Python code runs for them.
+  const char* const deferredFoldersProperty = "_tarnelDeferredModuleFolders";
+  const QString stamp = QString("%1 %2").arg(folderModificationStamp(folder)).arg(isEmbedded ? 1 : 0);
+  QVariantHash deferredFolders = pythonManager->property(deferredFoldersProperty).toHash();
+  if (deferred && deferredFolders.value(folder).toString() == stamp)
+  {
+    return true;
   }
 
   // The folder is the current folder for the rest of the call.
@@ -307,7 +339,13 @@ bool addModulePythonExtensions(
   pythonManager->executeString(QString("from tarnel.util import %1;")
                                  .arg(deferred ? "deferClassesFromDirectory" : "importQtClassesFromDirectory")
     + call.arg(literal, qtKind, "qTarnel*PythonQt.*"));
-  return !pythonManager->pythonErrorOccured();
+  const bool added = !pythonManager->pythonErrorOccured();
+  if (added && deferred)
+  {
+    deferredFolders.insert(folder, stamp);
+    pythonManager->setProperty(deferredFoldersProperty, deferredFolders);
+  }
+  return added;
 }
 } // namespace
 
