@@ -84,6 +84,15 @@ Measured on the shared 15-core build machine under load (load average 15 to
   of 3 each), a saving too small to show in the time ratio at a load
   average of 8 to 14 (3.86 against 4.12, best of 7 in turn, with the best
   plain window at 0.37 s).
+- 3.71 and 4.01 against 3.78 and 3.95 before (1.151 and 1.158 s against
+  1.172 and 1.140 s), two series of 9 runs of each in turn at a load
+  average of 11 to 12, with every library, module plug-in and Python module
+  of the tree linked with -Bsymbolic-functions and built with its inline
+  functions hidden (CMake/TarnelLinking.cmake): the dynamic linker's symbol
+  lookups at start 124,900 instead of 146,600 and 183,600 instead of 194,200
+  answered from its cache (LD_DEBUG=statistics), its share of the start's
+  samples 20 to 24 % instead of 25 to 26 % (perf, three runs of each); a
+  saving within the noise of the time ratio at that load.
 Where the time of the empty start went at first (samples of the main thread):
 dynamic linking 38 % (the program linked 272 shared objects, 663 were loaded
 in all, 196 of them Python extension modules); drawing the four views for the
