@@ -68,6 +68,26 @@ function(_tarnel_python_extension_properties module destination)
     CXX_VISIBILITY_PRESET hidden)
 endfunction()
 
+# tarnel_copy_python_file(<source> <output>)
+#
+# Adds the command that copies the Python file <source> to <output> in the
+# build tree and compiles it there to byte code (its __pycache__ entry), so
+# that the program does not compile it at every start where byte code cannot
+# be written.
+function(tarnel_copy_python_file source output)
+  get_filename_component(_name "${output}" NAME)
+  get_filename_component(_folder "${output}" DIRECTORY)
+  get_filename_component(_stem "${output}" NAME_WE)
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${output}"
+    COMMAND "${Python3_EXECUTABLE}" -c "import py_compile, sys; py_compile.compile(sys.argv[1], doraise=True)"
+      "${output}"
+    BYPRODUCTS "${_folder}/__pycache__/${_stem}.cpython-${Python3_VERSION_MAJOR}${Python3_VERSION_MINOR}.pyc"
+    DEPENDS "${source}"
+    COMMENT "Copying ${_name}"
+    VERBATIM)
+endfunction()
+
 # tarnel_add_python_package(<target> <folder> [FOR <target>...])
 #
 # Copies the Python package <folder> (a folder of .py files below the current
@@ -86,10 +106,7 @@ function(tarnel_add_python_package target folder)
   foreach(_source IN LISTS _sources)
     get_filename_component(_file "${_source}" NAME)
     set(_output "${TARNEL_PYTHON_PACKAGE_DIR}/${_name}/${_file}")
-    add_custom_command(OUTPUT "${_output}"
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${_source}" "${_output}"
-      DEPENDS "${_source}"
-      COMMENT "Copying ${_name}/${_file}")
+    tarnel_copy_python_file("${_source}" "${_output}")
     list(APPEND _outputs "${_output}")
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${_outputs})
