@@ -76,7 +76,8 @@ void qTarnelSettingsGeneralPanelPrivate::init()
   const bool updateEnabled = qTarnelApplicationUpdateManager::isApplicationUpdateEnabled();
   if (updateEnabled)
   {
-    this->ApplicationUpdateServerURLLineEdit->setText(QString(Tarnel_WEBSITE_URL "/updates"));
+    // No release server comes with the application: the check asks nobody
+    // until the user names one here.
     q->registerProperty("ApplicationUpdate/AutoUpdateCheck", this->ApplicationAutoUpdateCheckCheckBox, "checked",
       SIGNAL(toggled(bool)));
     q->registerProperty("ApplicationUpdate/ServerUrl", this->ApplicationUpdateServerURLLineEdit, "text",

@@ -19,6 +19,7 @@
 #include "qTarnelSettingsUserInformationPanel.h"
 #include "qTarnelSettingsViewsPanel.h"
 
+#include <qTarnelApplicationUpdateManager.h>
 #include <qTarnelCoreIOManager.h>
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
@@ -607,12 +608,19 @@ void qTarnelSettingsPanelsTest::generalRowsFollowTheirSwitches()
     QVERIFY(!panel.registeredKeys().contains("ApplicationUpdate/ServerUrl"));
   }
   settings->setValue("ApplicationUpdates/Enabled", true);
+  settings->remove("ApplicationUpdate/ServerUrl");
   {
     qTarnelSettingsGeneralPanel panel;
     QVERIFY(child<QWidget>(&panel, "ApplicationUpdateServerURLLineEdit")->isVisibleTo(&panel));
     QVERIFY(panel.registeredKeys().contains("ApplicationUpdate/AutoUpdateCheck"));
     QVERIFY(panel.registeredKeys().contains("ApplicationUpdate/ServerUrl"));
-    QVERIFY(!child<QLineEdit>(&panel, "ApplicationUpdateServerURLLineEdit")->text().isEmpty());
+    // No server by default: a fresh profile's start-up check asks nobody.
+    QVERIFY(child<QLineEdit>(&panel, "ApplicationUpdateServerURLLineEdit")->text().isEmpty());
+    QVERIFY(panel.defaultPropertyValue("ApplicationUpdate/ServerUrl").toString().isEmpty());
+    QVERIFY(settings->value("ApplicationUpdate/ServerUrl").toString().isEmpty());
+    qTarnelApplicationUpdateManager manager;
+    QVERIFY(manager.serverUrl().isEmpty());
+    QVERIFY(!manager.checkForUpdate(true, false));
   }
   settings->setValue("Internationalization/Enabled", internationalization);
   if (updates.isValid())
