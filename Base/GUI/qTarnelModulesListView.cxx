@@ -12,6 +12,154 @@
 #include <QStandardItemModel>
 #include <QTextDocumentFragment>
 
+namespace
+{
+/// A module's row. Its icon, tool tip and full-text search words are made
+/// from the module when first asked for (when the row is painted, hovered or
+/// searched in all text), not each time the module is registered, made or
+/// loaded: three lists of every module exist from the start, and decoding
+/// each module's icon and reading its help as HTML there took longer than
+/// anything else in the lists. A value set from outside holds until the
+/// module is given again.
+class qTarnelModulesListItem : public QStandardItem
+{
+public:
+  enum
+  {
+    Type = QStandardItem::UserType + 46
+  };
+  int type() const override { return Type; }
+
+  /// The module the pending values are made of (none: made of the name).
+  void setModule(qTarnelAbstractCoreModule* module)
+  {
+    this->Module = module;
+    this->IconPending = qobject_cast<qTarnelAbstractModule*>(module) != nullptr;
+    this->ToolTipPending = true;
+    this->FullTextPending = true;
+  }
+  /// Whether a value made of the module was asked for since the module was
+  /// last given (a shown row then needs to be told that it changed).
+  bool wasAsked() const { return this->Asked; }
+  /// Tells the model that the row's values changed.
+  void tellChanged() { this->emitDataChanged(); }
+
+  QVariant data(int role) const override
+  {
+    if (role == Qt::DecorationRole && this->IconPending)
+    {
+      this->IconPending = false;
+      this->Asked = true;
+      qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(this->Module.data());
+      this->Icon = module ? module->icon() : QIcon();
+    }
+    else if (role == Qt::ToolTipRole && this->ToolTipPending)
+    {
+      this->ToolTipPending = false;
+      this->Asked = true;
+      this->ToolTip = this->Module ? toolTip(this->Module, this->name()) : QString();
+    }
+    else if (role == qTarnelModuleFactoryFilterModel::FullTextSearchRole && this->FullTextPending)
+    {
+      this->FullTextPending = false;
+      this->Asked = true;
+      this->FullText = this->Module ? fullText(this->Module, this->name()) : this->name();
+    }
+    else if (role != Qt::DecorationRole && role != Qt::ToolTipRole
+             && role != qTarnelModuleFactoryFilterModel::FullTextSearchRole)
+    {
+      return this->QStandardItem::data(role);
+    }
+    if (role == Qt::DecorationRole && !this->IconSet)
+    {
+      return this->Icon.isNull() ? QVariant() : QVariant(this->Icon);
+    }
+    if (role == Qt::ToolTipRole && !this->ToolTipSet)
+    {
+      return this->ToolTip.isEmpty() ? QVariant() : QVariant(this->ToolTip);
+    }
+    if (role == qTarnelModuleFactoryFilterModel::FullTextSearchRole && !this->FullTextSet)
+    {
+      return QVariant(this->FullText);
+    }
+    return this->QStandardItem::data(role);
+  }
+
+  void setData(const QVariant& value, int role) override
+  {
+    // A value given from outside stands instead of the one made of the module.
+    if (role == Qt::DecorationRole)
+    {
+      this->IconPending = false;
+      this->IconSet = true;
+    }
+    else if (role == Qt::ToolTipRole)
+    {
+      this->ToolTipPending = false;
+      this->ToolTipSet = true;
+    }
+    else if (role == qTarnelModuleFactoryFilterModel::FullTextSearchRole)
+    {
+      this->FullTextPending = false;
+      this->FullTextSet = true;
+    }
+    this->QStandardItem::setData(value, role);
+  }
+
+  /// Lets the values made of the module stand again (a value set from
+  /// outside is dropped).
+  void clearSetValues()
+  {
+    if (this->IconSet || this->ToolTipSet || this->FullTextSet)
+    {
+      this->IconSet = this->ToolTipSet = this->FullTextSet = false;
+      this->QStandardItem::setData(QVariant(), Qt::DecorationRole);
+      this->QStandardItem::setData(QVariant(), Qt::ToolTipRole);
+      this->QStandardItem::setData(QVariant(), qTarnelModuleFactoryFilterModel::FullTextSearchRole);
+    }
+    this->Asked = false;
+  }
+
+private:
+  QString name() const { return this->QStandardItem::data(qTarnelModuleFactoryFilterModel::ModuleNameRole).toString(); }
+
+  static QString toolTip(qTarnelAbstractCoreModule* module, const QString& name)
+  {
+    QString toolTip = QString("%1 (%2)").arg(module->title(), name);
+    QString help = module->helpText();
+    help.replace("\\n", "<br>");
+    if (!help.isEmpty())
+    {
+      toolTip += QString("<br><br>%1").arg(help);
+    }
+    if (!module->dependencies().isEmpty())
+    {
+      toolTip += QString("<br><br>%1 %2").arg(qTarnelModulesListView::tr("Requires:"), module->dependencies().join(", "));
+    }
+    return toolTip;
+  }
+
+  static QString fullText(qTarnelAbstractCoreModule* module, const QString& name)
+  {
+    return QString("%1 %2 %3 %4 %5")
+      .arg(module->title(), name, QTextDocumentFragment::fromHtml(module->helpText()).toPlainText(),
+        QTextDocumentFragment::fromHtml(module->acknowledgementText()).toPlainText(), module->contributors().join(","));
+  }
+
+  QPointer<qTarnelAbstractCoreModule> Module;
+  mutable bool IconPending = false;
+  mutable bool ToolTipPending = false;
+  mutable bool FullTextPending = false;
+  mutable bool Asked = false;
+  bool IconSet = false;
+  bool ToolTipSet = false;
+  bool FullTextSet = false;
+  mutable QIcon Icon;
+  mutable QString ToolTip;
+  mutable QString FullText;
+};
+} // namespace
+
 class qTarnelModulesListViewPrivate
 {
   Q_DECLARE_PUBLIC(qTarnelModulesListView);
@@ -78,43 +226,25 @@ void qTarnelModulesListViewPrivate::updateItem(QStandardItem* item)
     item->setData(QVariant(), Qt::ForegroundRole);
   }
   qTarnelAbstractCoreModule* module = this->FactoryManager ? this->FactoryManager->moduleInstance(name) : nullptr;
-  if (module)
+  item->setText(module ? module->title() : name);
+  item->setData(module ? QString("%1 %2").arg(module->title(), name) : name, qTarnelModuleFactoryFilterModel::TitleAndNameRole);
+  if (item->type() == qTarnelModulesListItem::Type)
   {
-    item->setText(module->title());
-    QString toolTip = QString("%1 (%2)").arg(module->title(), name);
-    QString help = module->helpText();
-    help.replace("\\n", "<br>");
-    if (!help.isEmpty())
+    qTarnelModulesListItem* moduleItem = static_cast<qTarnelModulesListItem*>(item);
+    const bool shown = moduleItem->wasAsked();
+    moduleItem->clearSetValues();
+    moduleItem->setModule(module);
+    if (shown && item->model())
     {
-      toolTip += QString("<br><br>%1").arg(help);
+      // The values made of the module are made again when next asked for.
+      moduleItem->tellChanged();
     }
-    if (!module->dependencies().isEmpty())
-    {
-      toolTip += QString("<br><br>%1 %2").arg(qTarnelModulesListView::tr("Requires:"), module->dependencies().join(", "));
-    }
-    item->setToolTip(toolTip);
-    item->setData(QString("%1 %2").arg(module->title(), name), qTarnelModuleFactoryFilterModel::TitleAndNameRole);
-    item->setData(QString("%1 %2 %3 %4 %5")
-                    .arg(module->title(), name, QTextDocumentFragment::fromHtml(module->helpText()).toPlainText(),
-                      QTextDocumentFragment::fromHtml(module->acknowledgementText()).toPlainText(),
-                      module->contributors().join(",")),
-      qTarnelModuleFactoryFilterModel::FullTextSearchRole);
-  }
-  else
-  {
-    item->setText(name);
-    item->setToolTip(QString());
-    item->setData(name, qTarnelModuleFactoryFilterModel::TitleAndNameRole);
-    item->setData(name, qTarnelModuleFactoryFilterModel::FullTextSearchRole);
   }
   if (qTarnelAbstractModule* guiModule = qobject_cast<qTarnelAbstractModule*>(module))
   {
     item->setData(guiModule->isBuiltIn(), qTarnelModuleFactoryFilterModel::IsBuiltInRole);
     item->setData(qTarnelUtils::isTestingModule(guiModule), qTarnelModuleFactoryFilterModel::IsTestingRole);
     item->setData(guiModule->isHidden(), qTarnelModuleFactoryFilterModel::IsHiddenRole);
-    const bool blocked = this->FactoryModel->blockSignals(true);
-    item->setIcon(guiModule->icon());
-    this->FactoryModel->blockSignals(blocked);
   }
   this->RefreshingItem = wasRefreshing;
   if (this->CheckBoxVisible)
@@ -279,7 +409,7 @@ void qTarnelModulesListView::addModules(const QStringList& moduleNames)
 void qTarnelModulesListView::addModule(const QString& moduleName)
 {
   Q_D(qTarnelModulesListView);
-  QStandardItem* item = new QStandardItem;
+  QStandardItem* item = new qTarnelModulesListItem;
   item->setData(moduleName, qTarnelModuleFactoryFilterModel::ModuleNameRole);
   const bool blocked = d->FactoryModel->blockSignals(true);
   d->updateItem(item);

@@ -79,14 +79,27 @@ public:
   QString Help;
   QStringList Dependencies;
   QImage Logo;
+  QIcon Icon;
   int Index = -1;
   bool WithWidget = true;
+  /// How often the icon and the help were asked for.
+  mutable int IconCalls = 0;
+  mutable int HelpCalls = 0;
 
   QString title() const override { return this->Title; }
   QStringList categories() const override { return this->Categories; }
   QStringList associatedNodeTypes() const override { return this->NodeTypes; }
   QStringList contributors() const override { return this->Contributors; }
-  QString helpText() const override { return this->Help; }
+  QString helpText() const override
+  {
+    ++this->HelpCalls;
+    return this->Help;
+  }
+  QIcon icon() const override
+  {
+    ++this->IconCalls;
+    return this->Icon.isNull() ? this->qTarnelLoadableModule::icon() : this->Icon;
+  }
   QString acknowledgementText() const override { return "Thanks to the test suite."; }
   int index() const override { return this->Index; }
   QStringList dependencies() const override { return this->Dependencies; }

@@ -138,6 +138,7 @@ private slots:
   void filterModelDrop();
 
   void listViewModules();
+  void listViewMakesIconsAndHelpWhenAsked();
   void listViewCheckBoxesEditTheIgnoreList();
   void listViewEditsShownModules();
 
@@ -620,6 +621,67 @@ void qTarnelModuleWidgetsTest::listViewModules()
   // Rows sorted by title ignoring case.
   QCOMPARE(view.model()->index(0, 0).data().toString(), QString("Data"));
   testModule("Volumes")->Help.clear();
+}
+
+void qTarnelModuleWidgetsTest::listViewMakesIconsAndHelpWhenAsked()
+{
+  qTarnelModuleFactoryManager* factoryManager = moduleManager()->factoryManager();
+  qTarnelGUITestModule* volumes = testModule("Volumes");
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  volumes->Icon = QIcon(red);
+  volumes->Help = "First help";
+  volumes->IconCalls = 0;
+  volumes->HelpCalls = 0;
+  qTarnelModulesListView view;
+  view.setFactoryManager(factoryManager);
+  QVERIFY(QMetaObject::invokeMethod(&view, "updateModule", Q_ARG(QString, "Volumes")));
+  // Listing, refreshing and sorting the rows asks the module for neither.
+  QCOMPARE(volumes->IconCalls, 0);
+  QCOMPARE(volumes->HelpCalls, 0);
+  const QPersistentModelIndex row = view.model()->match(
+    view.model()->index(0, 0), qTarnelModuleFactoryFilterModel::ModuleNameRole, "Volumes", 1, Qt::MatchExactly).first();
+  QCOMPARE(row.data().toString(), QString("Volumes"));
+  // The icon is the module's, made once.
+  const QIcon icon = row.data(Qt::DecorationRole).value<QIcon>();
+  QCOMPARE(icon.cacheKey(), volumes->Icon.cacheKey());
+  QCOMPARE(row.data(Qt::DecorationRole).value<QIcon>().cacheKey(), volumes->Icon.cacheKey());
+  QCOMPARE(volumes->IconCalls, 1);
+  QVERIFY(row.data(Qt::ToolTipRole).toString().startsWith("Volumes (Volumes)<br><br>First help"));
+  QVERIFY(row.data(Qt::ToolTipRole).toString().startsWith("Volumes (Volumes)<br><br>First help"));
+  QCOMPARE(volumes->HelpCalls, 1);
+
+  // A changed module is read again when a shown row is next asked, and the
+  // list is told, so that a shown row is painted again.
+  volumes->Help = "Second help";
+  QSignalSpy changed(view.model(), SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)));
+  QVERIFY(QMetaObject::invokeMethod(&view, "updateModule", Q_ARG(QString, "Volumes")));
+  QVERIFY(changed.count() >= 1);
+  QVERIFY(row.data(Qt::ToolTipRole).toString().startsWith("Volumes (Volumes)<br><br>Second help"));
+  QVERIFY(row.data(qTarnelModuleFactoryFilterModel::FullTextSearchRole).toString().contains("Second help"));
+  QCOMPARE(row.data(Qt::DecorationRole).value<QIcon>().cacheKey(), volumes->Icon.cacheKey());
+  QCOMPARE(volumes->IconCalls, 2);
+
+  // Searching in all the text finds words of the help and of the thanks.
+  view.filterModel()->setFilterRole(qTarnelModuleFactoryFilterModel::FullTextSearchRole);
+  view.filterModel()->setFilterFixedString("Second help");
+  QCOMPARE(view.model()->rowCount(), 1);
+  QCOMPARE(view.model()->index(0, 0).data(qTarnelModuleFactoryFilterModel::ModuleNameRole).toString(), QString("Volumes"));
+  view.filterModel()->setFilterFixedString("Thanks to the test suite");
+  QVERIFY(view.model()->rowCount() > 1);
+  view.filterModel()->setFilterFixedString(QString());
+
+  // A value set on the row stands until the module is given again.
+  const QModelIndex sourceRow = view.filterModel()->mapToSource(row);
+  QStandardItem* item = qobject_cast<const QStandardItemModel*>(sourceRow.model())->itemFromIndex(sourceRow);
+  QVERIFY(item);
+  item->setToolTip("Set from outside");
+  QCOMPARE(row.data(Qt::ToolTipRole).toString(), QString("Set from outside"));
+  QVERIFY(QMetaObject::invokeMethod(&view, "updateModule", Q_ARG(QString, "Volumes")));
+  QVERIFY(row.data(Qt::ToolTipRole).toString().startsWith("Volumes (Volumes)<br><br>Second help"));
+
+  volumes->Icon = QIcon();
+  volumes->Help.clear();
 }
 
 void qTarnelModuleWidgetsTest::listViewCheckBoxesEditTheIgnoreList()
