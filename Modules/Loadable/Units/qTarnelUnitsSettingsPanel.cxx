@@ -20,9 +20,13 @@
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
 
+#include <QDebug>
 #include <QMap>
 #include <QSettings>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 //-----------------------------------------------------------------------------
 class qTarnelUnitsSettingsPanelPrivate : public Ui_qTarnelUnitsSettingsPanel
@@ -40,14 +44,55 @@ public:
 
   void init();
   void setScene(vtkKSDLScene* scene);
+  /// The rows of the default quantities and of every quantity met so far,
+  /// each with the panel's scene.
+  void addSceneRows();
   void addQuantity(const QString& quantity);
   void registerProperties(const QString& quantity, qKSDLSettingsUnitWidget* row);
+  void makeRows();
+
+  /// Until the rows are made: what registering a new quantity's keys does,
+  /// without the row. The values stored under the quantity's keys go to the
+  /// unit node its row would edit first (the node of the stored "/id", or
+  /// without one the scene's first unit node of that quantity), and the keys
+  /// not stored yet get that node's values.
+  void applyStoredSettings(const QString& quantity);
+  /// Until the rows are made: what a row showing \a unit stores, the unit's
+  /// ID and properties under the quantity's keys.
+  void storeUnitSettings(const QString& quantity, vtkKSDLUnitNode* unit);
 
   vtkSmartPointer<vtkTarnelUnitsLogic> Logic;
   vtkWeakPointer<vtkKSDLScene> Scene;
   QMap<QString, qKSDLSettingsUnitWidget*> Quantities;
   vtkWeakPointer<vtkKSDLSelectionNode> SelectionNode;
+  /// The rows are made when the page is first shown or its quantities are
+  /// first asked for; until then the stored settings and the scene's units
+  /// are kept in step without them.
+  bool RowsMade = false;
+  /// Quantities met before the rows are made (lower case, in order).
+  QStringList PendingQuantities;
 };
+
+namespace
+{
+const char* const DefaultQuantities[] = { "length", "time", "frequency", "velocity", "intensity" };
+
+QSettings* userSettings()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  return app ? app->userSettings() : nullptr;
+}
+
+/// Writes \a value under \a key unless it is stored already: the settings
+/// file is not rewritten for values it holds.
+void storeValue(QSettings* settings, const QString& key, const QVariant& value)
+{
+  if (!settings->contains(key) || settings->value(key) != value)
+  {
+    settings->setValue(key, value);
+  }
+}
+} // namespace
 
 //-----------------------------------------------------------------------------
 void qTarnelUnitsSettingsPanelPrivate::init()
@@ -67,16 +112,20 @@ void qTarnelUnitsSettingsPanelPrivate::setScene(vtkKSDLScene* scene)
     return;
   }
   this->Scene = scene;
-  for (const char* quantity : { "length", "time", "frequency", "velocity", "intensity" })
+  if (this->RowsMade)
   {
-    if (!this->Quantities.contains(quantity))
-    {
-      this->addQuantity(quantity);
-    }
+    this->addSceneRows();
   }
-  for (qKSDLSettingsUnitWidget* row : this->Quantities)
+  else if (scene)
   {
-    row->unitComboBox()->setKSDLScene(scene);
+    for (const char* quantity : DefaultQuantities)
+    {
+      if (!this->PendingQuantities.contains(quantity))
+      {
+        this->PendingQuantities << quantity;
+        this->applyStoredSettings(quantity);
+      }
+    }
   }
   vtkKSDLSelectionNode* selectionNode =
     scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
@@ -87,6 +136,158 @@ void qTarnelUnitsSettingsPanelPrivate::setScene(vtkKSDLScene* scene)
     this->SelectionNode = selectionNode;
     q->updateFromSelectionNode();
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelUnitsSettingsPanelPrivate::addSceneRows()
+{
+  for (const char* quantity : DefaultQuantities)
+  {
+    if (!this->Quantities.contains(quantity))
+    {
+      this->addQuantity(quantity);
+    }
+  }
+  for (const QString& quantity : this->PendingQuantities)
+  {
+    if (!this->Quantities.contains(quantity))
+    {
+      this->addQuantity(quantity);
+    }
+  }
+  for (qKSDLSettingsUnitWidget* row : this->Quantities)
+  {
+    row->unitComboBox()->setKSDLScene(this->Scene);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelUnitsSettingsPanelPrivate::makeRows()
+{
+  Q_Q(qTarnelUnitsSettingsPanel);
+  if (this->RowsMade)
+  {
+    return;
+  }
+  this->RowsMade = true;
+  if (this->Scene)
+  {
+    this->addSceneRows();
+    q->updateFromSelectionNode();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelUnitsSettingsPanelPrivate::applyStoredSettings(const QString& quantity)
+{
+  QSettings* settings = userSettings();
+  if (!settings || !this->Scene)
+  {
+    return;
+  }
+  const std::string quantityName = quantity.toStdString();
+  auto isUnitOfQuantity = [&quantityName](vtkKSDLNode* node) {
+    vtkKSDLUnitNode* unit = vtkKSDLUnitNode::SafeDownCast(node);
+    return unit && quantityName == unit->GetQuantity();
+  };
+  vtkKSDLUnitNode* unit = nullptr;
+  if (settings->contains(quantity + "/id"))
+  {
+    // A stored ID the scene has no unit of this quantity for selects nothing.
+    vtkKSDLNode* node = this->Scene->GetNodeByID(settings->value(quantity + "/id").toString().toUtf8().constData());
+    unit = isUnitOfQuantity(node) ? vtkKSDLUnitNode::SafeDownCast(node) : nullptr;
+  }
+  else
+  {
+    std::vector<vtkKSDLNode*> nodes;
+    this->Scene->GetNodesByClass("vtkKSDLUnitNode", nodes);
+    auto first = std::find_if(nodes.begin(), nodes.end(), isUnitOfQuantity);
+    unit = first != nodes.end() ? vtkKSDLUnitNode::SafeDownCast(*first) : nullptr;
+    if (unit)
+    {
+      settings->setValue(quantity + "/id", QString::fromUtf8(unit->GetID()));
+    }
+  }
+  if (!unit)
+  {
+    return;
+  }
+  // The editors' ranges bound what a stored value can set.
+  auto storedText = [&](const char* suffix, const char* current, void (vtkKSDLUnitNode::*set)(const char*)) {
+    const QString key = quantity + suffix;
+    if (settings->contains(key))
+    {
+      (unit->*set)(settings->value(key).toString().toUtf8().constData());
+    }
+    else
+    {
+      settings->setValue(key, QString::fromUtf8(current));
+    }
+  };
+  auto storedNumber = [&](const char* suffix, double current, double minimum, double maximum, auto set) {
+    const QString key = quantity + suffix;
+    if (!settings->contains(key))
+    {
+      settings->setValue(key, current);
+      return;
+    }
+    bool ok = false;
+    const double value = settings->value(key).toDouble(&ok);
+    if (!ok)
+    {
+      qWarning() << "qTarnelUnitsSettingsPanel: stored value" << settings->value(key) << "of key" << key
+                 << "is not a number; the unit keeps its value";
+      return;
+    }
+    set(qBound(minimum, value, maximum));
+  };
+  const int wasModifying = unit->StartModify();
+  storedText("/prefix", unit->GetPrefix(), &vtkKSDLUnitNode::SetPrefix);
+  storedText("/suffix", unit->GetSuffix(), &vtkKSDLUnitNode::SetSuffix);
+  const QString precisionKey = quantity + "/precision";
+  if (settings->contains(precisionKey))
+  {
+    bool ok = false;
+    const int precision = settings->value(precisionKey).toInt(&ok);
+    if (ok)
+    {
+      unit->SetPrecision(qBound(0, precision, 16));
+    }
+    else
+    {
+      qWarning() << "qTarnelUnitsSettingsPanel: stored value" << settings->value(precisionKey) << "of key"
+                 << precisionKey << "is not a number; the unit keeps its value";
+    }
+  }
+  else
+  {
+    settings->setValue(precisionKey, unit->GetPrecision());
+  }
+  const double range = 1e9;
+  storedNumber("/minimum", unit->GetMinimumValue(), -range, range, [unit](double v) { unit->SetMinimumValue(v); });
+  storedNumber("/maximum", unit->GetMaximumValue(), -range, range, [unit](double v) { unit->SetMaximumValue(v); });
+  storedNumber("/coefficient", unit->GetDisplayCoefficient(), -range, range,
+               [unit](double v) { unit->SetDisplayCoefficient(v); });
+  storedNumber("/offset", unit->GetDisplayOffset(), -range, range, [unit](double v) { unit->SetDisplayOffset(v); });
+  unit->EndModify(wasModifying);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelUnitsSettingsPanelPrivate::storeUnitSettings(const QString& quantity, vtkKSDLUnitNode* unit)
+{
+  QSettings* settings = userSettings();
+  if (!settings || !unit)
+  {
+    return;
+  }
+  storeValue(settings, quantity + "/id", QString::fromUtf8(unit->GetID()));
+  storeValue(settings, quantity + "/prefix", QString::fromUtf8(unit->GetPrefix()));
+  storeValue(settings, quantity + "/suffix", QString::fromUtf8(unit->GetSuffix()));
+  storeValue(settings, quantity + "/precision", unit->GetPrecision());
+  storeValue(settings, quantity + "/minimum", unit->GetMinimumValue());
+  storeValue(settings, quantity + "/maximum", unit->GetMaximumValue());
+  storeValue(settings, quantity + "/coefficient", unit->GetDisplayCoefficient());
+  storeValue(settings, quantity + "/offset", unit->GetDisplayOffset());
 }
 
 //-----------------------------------------------------------------------------
@@ -163,6 +364,7 @@ qTarnelUnitsSettingsPanel::~qTarnelUnitsSettingsPanel() = default;
 QStringList qTarnelUnitsSettingsPanel::quantities() const
 {
   Q_D(const qTarnelUnitsSettingsPanel);
+  const_cast<qTarnelUnitsSettingsPanelPrivate*>(d)->makeRows();
   return d->Quantities.keys();
 }
 
@@ -170,6 +372,7 @@ QStringList qTarnelUnitsSettingsPanel::quantities() const
 void qTarnelUnitsSettingsPanel::setQuantities(const QStringList& quantities)
 {
   Q_D(qTarnelUnitsSettingsPanel);
+  d->makeRows();
   for (const QString& quantity : quantities)
   {
     if (!d->Quantities.contains(quantity.toLower()))
@@ -226,12 +429,30 @@ void qTarnelUnitsSettingsPanel::updateFromSelectionNode()
       continue;
     }
     const QString quantity = QString::fromUtf8(unit->GetQuantity()).toLower();
+    if (!d->RowsMade)
+    {
+      if (!d->PendingQuantities.contains(quantity))
+      {
+        d->PendingQuantities << quantity;
+        d->applyStoredSettings(quantity);
+      }
+      d->storeUnitSettings(quantity, unit);
+      continue;
+    }
     if (!d->Quantities.contains(quantity))
     {
       d->addQuantity(quantity);
     }
     d->Quantities[quantity]->unitComboBox()->setCurrentNodeID(QString::fromUtf8(unit->GetID()));
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelUnitsSettingsPanel::showEvent(QShowEvent* event)
+{
+  Q_D(qTarnelUnitsSettingsPanel);
+  d->makeRows();
+  this->Superclass::showEvent(event);
 }
 
 //-----------------------------------------------------------------------------

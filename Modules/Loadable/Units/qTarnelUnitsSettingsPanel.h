@@ -19,6 +19,11 @@ class vtkTarnelUnitsLogic;
 /// lower-case quantity and "/id", "/prefix", "/suffix", "/precision",
 /// "/minimum", "/maximum", "/coefficient" or "/offset", so that the user's
 /// units are applied to the scene again at the next start.
+///
+/// The rows are made when the page is first shown or its quantities are
+/// first asked for. Before that the stored settings are applied to the
+/// scene's units as soon as the logic has a scene, and the units the
+/// selection node assigns are stored as the rows would store them.
 class QTARNELUNITSMODULE_EXPORT qTarnelUnitsSettingsPanel : public ctkSettingsPanel
 {
   Q_OBJECT
@@ -30,7 +35,8 @@ public:
   explicit qTarnelUnitsSettingsPanel(QWidget* parent = nullptr);
   ~qTarnelUnitsSettingsPanel() override;
 
-  /// The quantities shown (lower case, in no particular order).
+  /// The quantities shown (lower case, in no particular order); makes the
+  /// rows when they are not made yet.
   QStringList quantities() const;
 
   /// Follows the scene of \a logic and gives every row its preset units.
@@ -48,6 +54,8 @@ protected Q_SLOTS:
   void showAll(bool showAll);
 
 protected:
+  void showEvent(QShowEvent* event) override;
+
   QScopedPointer<qTarnelUnitsSettingsPanelPrivate> d_ptr;
 
 private:

@@ -49,6 +49,7 @@ private Q_SLOTS:
   void initTestCase();
   void moduleDescription();
   void logicOnTheApplicationScene();
+  void rowsMadeWhenThePageIsFirstShown();
   void settingsPageRows();
   void showingThePageNeverModifiesTheUnits();
   void showAdvancedOptions();
@@ -57,6 +58,8 @@ private Q_SLOTS:
   void precisionStoredInSettings();
   void micrometresChangeWhatIsShownNotTheData();
   void storedSettingsAppliedAtStart();
+  void storedSettingsAppliedBeforeTheRows_data();
+  void storedSettingsAppliedBeforeTheRows();
 };
 
 namespace
@@ -134,6 +137,55 @@ void qTarnelUnitsModuleTester::logicOnTheApplicationScene()
   {
     QVERIFY2(logic->GetUnitNode(quantity), quantity);
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelUnitsModuleTester::rowsMadeWhenThePageIsFirstShown()
+{
+  qTarnelUnitsSettingsPanel* page = panel();
+  QVERIFY(page);
+  // The start made no row, and yet stored what the rows store.
+  QVERIFY(page->findChildren<qKSDLSettingsUnitWidget*>().isEmpty());
+  QSettings* settings = app()->userSettings();
+  vtkKSDLUnitNode* length = unitsLogic()->GetUnitNode("length");
+  QVERIFY(length);
+  QCOMPARE(settings->value("length/id").toString(), QString("vtkKSDLUnitNodeApplicationLength"));
+  QCOMPARE(settings->value("length/suffix").toString(), QString("mm"));
+  QCOMPARE(settings->value("intensity/precision").toInt(), 3);
+  // A change of an assigned unit is stored as a row would store it.
+  length->SetPrecision(4);
+  QCOMPARE(settings->value("length/precision").toInt(), 4);
+  length->SetPrecision(3);
+  QCOMPARE(settings->value("length/precision").toInt(), 3);
+  QVERIFY(page->findChildren<qKSDLSettingsUnitWidget*>().isEmpty());
+
+  // The user opens the settings and picks the page: its rows are made,
+  // each editing its quantity's unit, and no unit is modified by that.
+  QList<vtkKSDLUnitNode*> units;
+  QList<vtkMTimeType> times;
+  for (const char* quantity : { "length", "time", "frequency", "velocity", "intensity" })
+  {
+    units << unitsLogic()->GetUnitNode(quantity);
+    QVERIFY2(units.last(), quantity);
+    times << units.last()->GetMTime();
+  }
+  ctkSettingsDialog* dialog = app()->settingsDialog();
+  dialog->setCurrentPanel("Units");
+  dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  QCOMPARE(dialog->currentPanel(), static_cast<ctkSettingsPanel*>(page));
+  QCOMPARE(page->findChildren<qKSDLSettingsUnitWidget*>().size(), 5);
+  qKSDLSettingsUnitWidget* lengthRow = row(page, "Length");
+  QVERIFY(lengthRow);
+  QVERIFY(lengthRow->isVisible());
+  QCOMPARE(lengthRow->unitWidget()->currentNode(), static_cast<vtkKSDLNode*>(length));
+  QCOMPARE(lengthRow->unitWidget()->findChild<QSpinBox*>("PrecisionSpinBox")->value(), 3);
+  for (int i = 0; i < units.size(); ++i)
+  {
+    QVERIFY2(units[i]->GetMTime() == times[i], units[i]->GetQuantity());
+  }
+  dialog->reject();
+  QVERIFY(!dialog->isVisible());
 }
 
 //-----------------------------------------------------------------------------
@@ -343,6 +395,84 @@ void qTarnelUnitsModuleTester::storedSettingsAppliedAtStart()
   late->SetKSDLScene(lateScene);
   QCOMPARE(latePage.quantities().size(), 5);
   QCOMPARE(QString(late->GetUnitNode("time")->GetSuffix()), QString("ms"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelUnitsModuleTester::storedSettingsAppliedBeforeTheRows_data()
+{
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QVariant>("stored");
+  QTest::addColumn<QString>("property");
+  QTest::addColumn<QVariant>("expected");
+
+  QTest::newRow("prefix") << "prefix" << QVariant("~") << "prefix" << QVariant("~");
+  QTest::newRow("suffix") << "suffix" << QVariant("kHz") << "suffix" << QVariant("kHz");
+  QTest::newRow("precision") << "precision" << QVariant(5) << "precision" << QVariant(5);
+  QTest::newRow("precision as text") << "precision" << QVariant("2") << "precision" << QVariant(2);
+  QTest::newRow("precision beyond the editor") << "precision" << QVariant(40) << "precision" << QVariant(16);
+  QTest::newRow("precision not a number") << "precision" << QVariant("many") << "precision" << QVariant(3);
+  QTest::newRow("minimum") << "minimum" << QVariant(-5.) << "minimum" << QVariant(-5.);
+  QTest::newRow("maximum") << "maximum" << QVariant(7.25) << "maximum" << QVariant(7.25);
+  QTest::newRow("maximum beyond the editor") << "maximum" << QVariant(1e12) << "maximum" << QVariant(1e9);
+  QTest::newRow("coefficient") << "coefficient" << QVariant(0.001) << "coefficient" << QVariant(0.001);
+  QTest::newRow("offset") << "offset" << QVariant(-2.5) << "offset" << QVariant(-2.5);
+  QTest::newRow("the unit's own id") << "id" << QVariant("vtkKSDLUnitNodeApplicationFrequency") << "suffix"
+                                     << QVariant("Hz");
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelUnitsModuleTester::storedSettingsAppliedBeforeTheRows()
+{
+  QFETCH(QString, key);
+  QFETCH(QVariant, stored);
+  QFETCH(QString, property);
+  QFETCH(QVariant, expected);
+  QSettings* settings = app()->userSettings();
+  settings->remove("frequency");
+  settings->setValue("frequency/" + key, stored);
+
+  vtkNew<vtkKSDLScene> scene;
+  scene->AddDefaultSingletons();
+  vtkNew<vtkTarnelUnitsLogic> logic;
+  logic->SetKSDLScene(scene);
+  qTarnelUnitsSettingsPanel page;
+  page.setUnitsLogic(logic);
+  vtkKSDLUnitNode* frequency = logic->GetUnitNode("frequency");
+  QVERIFY(frequency);
+  auto nodeValue = [frequency](const QString& name) -> QVariant {
+    if (name == "prefix")
+      return QString::fromUtf8(frequency->GetPrefix());
+    if (name == "suffix")
+      return QString::fromUtf8(frequency->GetSuffix());
+    if (name == "precision")
+      return frequency->GetPrecision();
+    if (name == "minimum")
+      return frequency->GetMinimumValue();
+    if (name == "maximum")
+      return frequency->GetMaximumValue();
+    if (name == "coefficient")
+      return frequency->GetDisplayCoefficient();
+    return frequency->GetDisplayOffset();
+  };
+  // Applied to the unit with no row made, and every key stored as the unit is.
+  QVERIFY(page.findChildren<qKSDLSettingsUnitWidget*>().isEmpty());
+  QCOMPARE(nodeValue(property), expected);
+  QCOMPARE(settings->value("frequency/id").toString(), QString("vtkKSDLUnitNodeApplicationFrequency"));
+  for (const char* name : { "prefix", "suffix", "precision", "minimum", "maximum", "coefficient", "offset" })
+  {
+    QVERIFY2(settings->contains(QString("frequency/") + name), name);
+    QCOMPARE(settings->value(QString("frequency/") + name).toString(), nodeValue(name).toString());
+  }
+  // The rows made later show the unit as it is and change nothing in it.
+  const vtkMTimeType applied = frequency->GetMTime();
+  QVERIFY(page.quantities().contains("frequency"));
+  qKSDLSettingsUnitWidget* frequencyRow = row(&page, "Frequency");
+  QVERIFY(frequencyRow);
+  QCOMPARE(frequencyRow->unitWidget()->currentNode(), static_cast<vtkKSDLNode*>(frequency));
+  QCOMPARE(frequencyRow->unitWidget()->property(property.toLatin1().constData()).toString(),
+           nodeValue(property).toString());
+  QCOMPARE(frequency->GetMTime(), applied);
+  settings->remove("frequency");
 }
 
 //-----------------------------------------------------------------------------
