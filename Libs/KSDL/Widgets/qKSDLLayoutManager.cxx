@@ -348,7 +348,23 @@ void qKSDLLayoutManager::setupLayout()
     d->SettingUpLayout = false;
     return;
   }
+  // The views are shown one by one as they are set up: in a shown viewport,
+  // each one shown lays the others out again, and each new size of a render
+  // view makes its frame buffer anew (seven for the four views of the
+  // default layout). Out of sight while they are set up, the viewport lays
+  // them out once when it is shown again, each at its final size. A
+  // viewport that is a window of its own stays as it is.
+  QWidget* viewport = this->viewport();
+  const bool hideWhileSettingUp = viewport && viewport->isVisible() && !viewport->isWindow();
+  if (hideWhileSettingUp)
+  {
+    viewport->setVisible(false);
+  }
   this->Superclass::setupLayout();
+  if (hideWhileSettingUp)
+  {
+    viewport->setVisible(true);
+  }
 }
 
 //-----------------------------------------------------------------------------

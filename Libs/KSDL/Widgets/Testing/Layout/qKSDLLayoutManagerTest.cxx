@@ -47,6 +47,8 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QDockWidget>
+#include <QFrame>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRegularExpression>
@@ -54,6 +56,7 @@
 #include <QSurfaceFormat>
 #include <QToolButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <algorithm>
@@ -104,6 +107,21 @@ void startWithTableLayout(vtkKSDLScene* scene)
   layoutNode->SetViewArrangement(TableOnlyLayout);
   scene->AddNode(layoutNode);
 }
+
+/// Counts the resize events of the render widgets below a widget.
+class ResizeCounter : public QObject
+{
+public:
+  QHash<QObject*, int> Resizes;
+  bool eventFilter(QObject* object, QEvent* event) override
+  {
+    if (event->type() == QEvent::Resize && qobject_cast<QVTKOpenGLNativeWidget*>(object))
+    {
+      ++this->Resizes[object];
+    }
+    return false;
+  }
+};
 
 struct LayoutSetup
 {
@@ -161,6 +179,8 @@ private slots:
   void layoutWidget();
   void secondaryViewport();
   void disabledKeepsLayout();
+  void viewsSizedOnceWhenShown_data();
+  void viewsSizedOnceWhenShown();
 };
 
 void qKSDLLayoutManagerTester::layoutSwitching_data()
@@ -964,3 +984,66 @@ int main(int argc, char** argv)
 }
 
 #include "qKSDLLayoutManagerTest.moc"
+
+void qKSDLLayoutManagerTester::viewsSizedOnceWhenShown_data()
+{
+  QTest::addColumn<int>("layoutId");
+  QTest::addColumn<int>("renderViews");
+  QTest::newRow("four-up") << int(vtkKSDLLayoutNode::LayoutFourUpView) << 4;
+  QTest::newRow("conventional") << int(vtkKSDLLayoutNode::LayoutConventionalView) << 4;
+  QTest::newRow("three over three") << int(vtkKSDLLayoutNode::LayoutThreeOverThreeView) << 6;
+  QTest::newRow("one-up red") << int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView) << 1;
+}
+
+void qKSDLLayoutManagerTester::viewsSizedOnceWhenShown()
+{
+  // A viewport inside a shown window, as the main window's: the views a
+  // layout shows are laid out together, so that each render widget gets
+  // one size (and one frame buffer), its final one, when it is first shown.
+  QFETCH(int, layoutId);
+  QFETCH(int, renderViews);
+  QWidget window;
+  auto* box = new QVBoxLayout(&window);
+  auto* viewport = new QFrame;
+  box->addWidget(viewport);
+  window.resize(800, 600);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  vtkNew<vtkKSDLScene> scene;
+  startWithTableLayout(scene);
+  qKSDLLayoutManager manager(viewport, nullptr);
+  manager.setKSDLScene(scene);
+  QCOMPARE(manager.layout(), TableOnlyLayout);
+  // the render widgets of the new layout may be made by the switch itself
+  ResizeCounter counter;
+  qApp->installEventFilter(&counter);
+  manager.setLayout(layoutId);
+  QCOMPARE(manager.layout(), layoutId);
+  QVERIFY(viewport->isVisible());
+  const QList<QVTKOpenGLNativeWidget*> renderWidgets = viewport->findChildren<QVTKOpenGLNativeWidget*>();
+  int shown = 0;
+  for (QVTKOpenGLNativeWidget* widget : renderWidgets)
+  {
+    if (!widget->isVisible())
+    {
+      QCOMPARE(counter.Resizes.value(widget), 0);
+      continue;
+    }
+    ++shown;
+    QVERIFY(viewport->isAncestorOf(widget));
+    QCOMPARE(counter.Resizes.value(widget), 1);
+    QVERIFY(widget->width() > 0 && widget->height() > 0);
+  }
+  QCOMPARE(shown, renderViews);
+  // nothing else moves them once the window has handled what is pending
+  for (int i = 0; i < 3; ++i)
+  {
+    QApplication::processEvents();
+  }
+  for (QVTKOpenGLNativeWidget* widget : renderWidgets)
+  {
+    QVERIFY(counter.Resizes.value(widget) <= 1);
+  }
+  qApp->removeEventFilter(&counter);
+  manager.setKSDLScene(nullptr);
+}
