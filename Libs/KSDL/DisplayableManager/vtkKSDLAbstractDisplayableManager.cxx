@@ -198,7 +198,9 @@ void vtkKSDLAbstractDisplayableManager::CreateIfReady()
 //----------------------------------------------------------------------------
 void vtkKSDLAbstractDisplayableManager::RequestRender()
 {
-  if (this->Group)
+  // The render that started the rebuild draws what the rebuild changed:
+  // asking for another would draw the same picture again.
+  if (this->Group && !this->UpdatingAtRenderStart)
   {
     this->Group->RequestRender();
   }
@@ -281,7 +283,12 @@ void vtkKSDLAbstractDisplayableManager::RenderCallback(vtkObject*, unsigned long
 {
   if (auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData))
   {
+    // The renderer gathers its props after its start event: what the
+    // rebuild adds or changes is in this very render.
+    const bool wasUpdating = self->UpdatingAtRenderStart;
+    self->UpdatingAtRenderStart = true;
     self->FlushUpdateFromKSDLBeforeRender();
+    self->UpdatingAtRenderStart = wasUpdating;
   }
 }
 

@@ -64,6 +64,9 @@ public:
   bool GetUpdateFromKSDLRequested() const { return this->UpdateFromKSDLRequested; }
 
   /// Ask the view for a render (the group turns it into its update event).
+  /// Not asked while the manager rebuilds at the start of a render of its
+  /// renderer (a rebuild asked for before the next render): that render
+  /// already draws the rebuilt props.
   void RequestRender();
 
   /// Interaction hooks. CanProcessInteractionEvent returns true when the
@@ -156,6 +159,7 @@ private:
   vtkSmartPointer<vtkCallbackCommand> SceneCallbackCommand;
   vtkSmartPointer<vtkCallbackCommand> RenderCallbackCommand;
   bool UpdateBeforeRenderRequested = false;
+  bool UpdatingAtRenderStart = false;
   struct NodeObservation
   {
     vtkWeakPointer<vtkKSDLNode> Node;

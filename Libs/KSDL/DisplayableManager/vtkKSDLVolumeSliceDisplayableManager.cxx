@@ -35,7 +35,9 @@ public:
   /// about an image mapper without input even when its actor is hidden.
   vtkNew<vtkTrivialProducer> EmptyInput;
 
-  /// The actor shows the logic's current output, hidden without one.
+  /// The actor shows the logic's current output, hidden without one and
+  /// while no layer feeds it (transparent all over: drawing it would upload
+  /// and draw a texture the size of the view that changes no pixel).
   void FollowLogicOutput(vtkKSDLSliceLogic* logic)
   {
     vtkAlgorithmOutput* connection = logic ? logic->GetImageDataConnection() : nullptr;
@@ -46,7 +48,7 @@ public:
     {
       mapper->SetInputConnection(input);
     }
-    this->Actor->SetVisibility(connection != nullptr);
+    this->Actor->SetVisibility(connection != nullptr && logic->HasLayerImageData());
   }
 };
 

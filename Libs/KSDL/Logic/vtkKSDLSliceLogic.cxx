@@ -526,6 +526,18 @@ vtkAlgorithmOutput* vtkKSDLSliceLogic::GetImageDataConnection()
   return this->Compositor->GetOutputPort();
 }
 
+bool vtkKSDLSliceLogic::HasLayerImageData()
+{
+  for (int l = 0; l < 3; ++l)
+  {
+    if (this->Compositor->GetNumberOfInputConnections(l) > 0)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
 vtkImageData* vtkKSDLSliceLogic::GetImageData()
 {
   this->Compositor->Update();

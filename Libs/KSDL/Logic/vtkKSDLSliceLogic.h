@@ -82,6 +82,9 @@ public:
   vtkAlgorithmOutput* GetImageDataConnection();
   /// The same image, updated.
   vtkImageData* GetImageData();
+  /// Whether a layer feeds the blended image: without one it is transparent
+  /// all over, and a view has nothing of it to draw.
+  bool HasLayerImageData();
   /// Re-reads the nodes into the layers and the blending.
   void UpdatePipeline();
 

@@ -155,6 +155,25 @@ protected:
 };
 vtkStandardNewMacro(vtkTestReobservingDisplayableManager);
 
+// A manager that rebuilds before the next render of its renderer, as the
+// managers of many nodes do (segments, transforms).
+class vtkTestBeforeRenderDisplayableManager : public vtkKSDLAbstractThreeDViewDisplayableManager
+{
+public:
+  static vtkTestBeforeRenderDisplayableManager* New();
+  vtkTypeMacro(vtkTestBeforeRenderDisplayableManager, vtkKSDLAbstractThreeDViewDisplayableManager);
+  void AskForRebuild() { this->RequestUpdateFromKSDLBeforeRender(); }
+  void AnswerNow() { this->FlushUpdateFromKSDLBeforeRender(); }
+  void UpdateFromKSDL() override
+  {
+    this->SetUpdateFromKSDLRequested(false);
+    ++this->Updates;
+    this->RequestRender();
+  }
+  int Updates = 0;
+};
+vtkStandardNewMacro(vtkTestBeforeRenderDisplayableManager);
+
 // A module's object factory providing a manager class by name.
 vtkObject* createFactoryManager() { return vtkTestOtherDisplayableManager::New(); }
 class vtkTestManagerObjectFactory : public vtkObjectFactory
@@ -408,6 +427,8 @@ private slots:
   void groupFollowsFactory();
   void managerFollowsScene();
   void requestRenderRaisesUpdate();
+  void rebuildAtRenderStartAsksNoSecondRender_data();
+  void rebuildAtRenderStartAsksNoSecondRender();
   void modelColorAtCentre_data();
   void modelColorAtCentre();
   void modelVisibilityAndOpacity();
@@ -416,6 +437,7 @@ private slots:
   void sliceViewGrayValues_data();
   void sliceViewGrayValues();
   void sliceViewOutsideShowsBackground();
+  void sliceImageDrawnOnlyWithLayers();
   void sliceViewWindowLevel();
   void crosshairPixels_data();
   void crosshairPixels();
@@ -654,6 +676,62 @@ void vtkKSDLDisplayableManagerTester::requestRenderRaisesUpdate()
   counting->RequestRender();
   group->RequestRender();
   QCOMPARE(updates, 2);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::rebuildAtRenderStartAsksNoSecondRender_data()
+{
+  QTest::addColumn<bool>("answeredByGetter");
+  QTest::newRow("answered by the render") << false;
+  QTest::newRow("answered by a getter") << true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::rebuildAtRenderStartAsksNoSecondRender()
+{
+  QFETCH(bool, answeredByGetter);
+  RenderSetup setup;
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  vtkNew<vtkTestBeforeRenderDisplayableManager> manager;
+  group->AddDisplayableManager(manager);
+  int requests = 0;
+  vtkNew<vtkCallbackCommand> callback;
+  callback->SetClientData(&requests);
+  callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  group->AddObserver(vtkCommand::UpdateEvent, callback);
+
+  // Asking for a rebuild asks for the render that will run it, once.
+  manager->AskForRebuild();
+  manager->AskForRebuild();
+  QCOMPARE(requests, 1);
+  QCOMPARE(manager->Updates, 0);
+  if (answeredByGetter)
+  {
+    // A getter that needs the rebuilt state now: what it changed is not
+    // drawn yet, so a render is asked for.
+    manager->AnswerNow();
+    QCOMPARE(manager->Updates, 1);
+    QCOMPARE(requests, 2);
+    setup.Window->Render();
+    QCOMPARE(manager->Updates, 1);
+    QCOMPARE(requests, 2);
+    return;
+  }
+  // The render runs the rebuild before it gathers its props: it draws what
+  // the rebuild changed, and the rebuild's own request for a render is not
+  // passed on (it would draw the same picture again).
+  setup.Window->Render();
+  QCOMPARE(manager->Updates, 1);
+  QCOMPARE(requests, 1);
+  // Later changes still ask for renders.
+  manager->RequestRender();
+  QCOMPARE(requests, 2);
+  manager->AskForRebuild();
+  QCOMPARE(requests, 3);
+  setup.Window->Render();
+  QCOMPARE(manager->Updates, 2);
+  QCOMPARE(requests, 3);
 }
 
 //----------------------------------------------------------------------------
@@ -1012,6 +1090,49 @@ void vtkKSDLDisplayableManagerTester::sliceViewOutsideShowsBackground()
   const std::array<int, 3> centre = view.pixel(60, 50);
   QVERIFY2(centre[0] == centre[1] && centre[1] == centre[2],
            qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceImageDrawnOnlyWithLayers()
+{
+  // With no volume in any layer the blended slice is transparent all over:
+  // the view draws only its background, and nothing blends or uploads it.
+  SliceViewSetup view;
+  view.Renderer->SetBackground(0.0, 0.0, 1.0);
+  auto* manager = vtkKSDLVolumeSliceDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLVolumeSliceDisplayableManager"));
+  QVERIFY(manager);
+  QVERIFY(!view.Logic->HasLayerImageData());
+  view.Window->Render();
+  QVERIFY(!manager->GetImageActor()->GetVisibility());
+  QCOMPARE(view.pixel(60, 50), (std::array<int, 3>{ 0, 0, 255 }));
+  auto* blended = vtkImageData::SafeDownCast(view.Logic->GetImageDataConnection()->GetProducer()->GetOutputDataObject(0));
+  QVERIFY(blended);
+  QCOMPARE(blended->GetNumberOfPoints(), vtkIdType(0));
+
+  // A background volume shows at the next render.
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  view.sliceNode()->SetSliceOffset(1.0); // k = 8
+  QVERIFY(view.Logic->HasLayerImageData());
+  view.Window->Render();
+  QVERIFY(manager->GetImageActor()->GetVisibility());
+  const std::array<int, 3> centre = view.pixel(60, 50);
+  QVERIFY2(centre[0] == centre[1] && centre[1] == centre[2],
+           qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
+  QCOMPARE(view.pixel(3, 3), (std::array<int, 3>{ 0, 0, 255 }));
+
+  // A label map alone shows too; with no layer left the image is hidden.
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(nullptr);
+  view.Logic->GetSliceCompositeNode()->SetLabelVolumeID(volume->GetID());
+  QVERIFY(view.Logic->HasLayerImageData());
+  view.Window->Render();
+  QVERIFY(manager->GetImageActor()->GetVisibility());
+  view.Logic->GetSliceCompositeNode()->SetLabelVolumeID(nullptr);
+  QVERIFY(!view.Logic->HasLayerImageData());
+  view.Window->Render();
+  QVERIFY(!manager->GetImageActor()->GetVisibility());
+  QCOMPARE(view.pixel(60, 50), (std::array<int, 3>{ 0, 0, 255 }));
 }
 
 //----------------------------------------------------------------------------
