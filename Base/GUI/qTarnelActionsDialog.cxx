@@ -2,15 +2,19 @@
 
 #include "ui_qTarnelActionsDialog.h"
 
+#include "qTarnelWebEngineLoader.h"
+
 #include <qTarnelCoreApplication.h>
 
 #include <QUrl>
-#include <QWebEngineView>
+#include <QVariant>
 
 class qTarnelActionsDialogPrivate : public Ui_qTarnelActionsDialog
 {
 public:
-  QWebEngineView* WebView = nullptr;
+  /// A QWebEngineView, made by the web engine's library (loaded with the
+  /// first dialog); none when that library does not load.
+  QWidget* WebView = nullptr;
 };
 
 qTarnelActionsDialog::qTarnelActionsDialog(QWidget* parent)
@@ -24,12 +28,16 @@ qTarnelActionsDialog::qTarnelActionsDialog(QWidget* parent)
   {
     this->setObjectName(name);
   }
-  d->WebView = new QWebEngineView;
-  d->WebView->setObjectName("WebView");
-  d->gridLayout->addWidget(d->WebView, 0, 0);
-  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  const QString baseUrl = app ? app->documentationBaseUrl() : QString();
-  d->WebView->setUrl(QUrl(tr("%1/user_guide/user_interface.html#mouse-keyboard-shortcuts").arg(baseUrl)));
+  d->WebView = qTarnelWebEngineLoader::createWidget("QWebEngineView");
+  if (d->WebView)
+  {
+    d->WebView->setObjectName("WebView");
+    d->gridLayout->addWidget(d->WebView, 0, 0);
+    qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+    const QString baseUrl = app ? app->documentationBaseUrl() : QString();
+    d->WebView->setProperty(
+      "url", QUrl(tr("%1/user_guide/user_interface.html#mouse-keyboard-shortcuts").arg(baseUrl)));
+  }
 }
 
 qTarnelActionsDialog::~qTarnelActionsDialog() = default;

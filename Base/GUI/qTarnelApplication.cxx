@@ -21,7 +21,7 @@
 #include <qTarnelAbstractModuleRepresentation.h>
 #include <qTarnelApplicationUpdateManager.h>
 #include <qTarnelExtensionsManagerModel.h>
-#include "qTarnelExtensionsManagerDialog.h"
+#include "qTarnelWebEngineLoader.h"
 #include "qTarnelSettingsExtensionsPanel.h"
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
@@ -895,19 +895,31 @@ void qTarnelApplication::openExtensionsManagerDialog()
   {
     return;
   }
-  d->IsExtensionsManagerDialogOpen = true;
-  qTarnelExtensionsManagerDialog* dialog = qobject_cast<qTarnelExtensionsManagerDialog*>(d->ExtensionsManagerDialog.data());
+  // The dialog stands on the web engine: its library is loaded with the
+  // first dialog, and the dialog is reached through its invokable methods.
+  QDialog* dialog = qobject_cast<QDialog*>(d->ExtensionsManagerDialog.data());
   if (!dialog)
   {
-    dialog = new qTarnelExtensionsManagerDialog(this->mainWindow());
+    dialog = qobject_cast<QDialog*>(
+      qTarnelWebEngineLoader::createWidget("qTarnelExtensionsManagerDialog", this->mainWindow()));
+    if (!dialog)
+    {
+      qCritical() << Q_FUNC_INFO << "failed: the extensions manager cannot be shown";
+      return;
+    }
     d->ExtensionsManagerDialog = dialog;
   }
-  if (!dialog->extensionsManagerModel() && this->mainWindow())
+  d->IsExtensionsManagerDialogOpen = true;
+  qTarnelExtensionsManagerModel* shownModel = nullptr;
+  QMetaObject::invokeMethod(
+    dialog, "extensionsManagerModel", Qt::DirectConnection, Q_RETURN_ARG(qTarnelExtensionsManagerModel*, shownModel));
+  if (!shownModel && this->mainWindow())
   {
     dialog->resize(this->mainWindow()->size());
   }
-  dialog->setExtensionsManagerModel(this->extensionsManagerModel());
-  dialog->setFocusToSearchBox();
+  QMetaObject::invokeMethod(dialog, "setExtensionsManagerModel", Qt::DirectConnection,
+    Q_ARG(qTarnelExtensionsManagerModel*, this->extensionsManagerModel()));
+  QMetaObject::invokeMethod(dialog, "setFocusToSearchBox", Qt::DirectConnection);
   const int result = qTarnelApplication::runModal(dialog);
   d->IsExtensionsManagerDialogOpen = false;
   if (result == QDialog::Accepted)

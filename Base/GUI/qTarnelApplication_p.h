@@ -12,7 +12,6 @@
 class ctkSettingsDialog;
 class ctkToolTipTrapper;
 class qKSDLLayoutManager;
-class qTarnelExtensionsManagerDialog;
 
 class QTARNELBASEQTGUI_EXPORT qTarnelApplicationPrivate : public qTarnelCoreApplicationPrivate
 {

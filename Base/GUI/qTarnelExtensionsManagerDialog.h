@@ -1,7 +1,7 @@
 #ifndef qTarnelExtensionsManagerDialog_h
 #define qTarnelExtensionsManagerDialog_h
 
-#include "qTarnelBaseQTGUIExport.h"
+#include "qTarnelBaseQTGUIWebEngineExport.h"
 
 #include <QDialog>
 #include <QScopedPointer>
@@ -14,7 +14,7 @@ class qTarnelExtensionsManagerDialogPrivate;
 /// and "Close". When the extension and module-path settings differ from what
 /// they were when the dialog was made, a red notice shows and "Restart" is
 /// enabled; "Restart" accepts the dialog.
-class QTARNELBASEQTGUI_EXPORT qTarnelExtensionsManagerDialog : public QDialog
+class QTARNELBASEQTGUIWEBENGINE_EXPORT qTarnelExtensionsManagerDialog : public QDialog
 {
   Q_OBJECT
   Q_PROPERTY(bool restartRequested READ restartRequested WRITE setRestartRequested)

@@ -1,7 +1,7 @@
 #ifndef qTarnelExtensionsManagerWidget_h
 #define qTarnelExtensionsManagerWidget_h
 
-#include "qTarnelBaseQTGUIExport.h"
+#include "qTarnelBaseQTGUIWebEngineExport.h"
 
 #include <ctkErrorLogLevel.h>
 
@@ -19,7 +19,7 @@ class qTarnelExtensionsManagerWidgetPrivate;
 ///
 /// The model's log messages are collected in a small message box; while a
 /// long operation runs the widget is busy and inBatchProcessing() says so.
-class QTARNELBASEQTGUI_EXPORT qTarnelExtensionsManagerWidget : public QWidget
+class QTARNELBASEQTGUIWEBENGINE_EXPORT qTarnelExtensionsManagerWidget : public QWidget
 {
   Q_OBJECT
 

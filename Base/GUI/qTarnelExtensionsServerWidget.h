@@ -17,7 +17,7 @@ class qTarnelExtensionsServerWidgetPrivate;
 /// downloaded archive is installed only when its checksum is right). When
 /// extensions cannot be installed, or the catalogue does not load, the view
 /// shows an error page with a "Try Again" button.
-class QTARNELBASEQTGUI_EXPORT qTarnelExtensionsServerWidget : public qTarnelWebWidget
+class QTARNELBASEQTGUIWEBENGINE_EXPORT qTarnelExtensionsServerWidget : public qTarnelWebWidget
 {
   Q_OBJECT
   Q_PROPERTY(bool browsingEnabled READ isBrowsingEnabled WRITE setBrowsingEnabled)

@@ -1,7 +1,7 @@
 #ifndef qTarnelWebDownloadWidget_h
 #define qTarnelWebDownloadWidget_h
 
-#include "qTarnelBaseQTGUIExport.h"
+#include "qTarnelBaseQTGUIWebEngineExport.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -11,7 +11,7 @@ class QWebEngineDownloadItem;
 /// \brief Takes over a download started by a web page: asks whether to load
 /// the data into the application or save it elsewhere, shows the progress,
 /// and at the end opens the add-data dialog on the file or says it is done.
-class QTARNELBASEQTGUI_EXPORT qTarnelWebDownloadWidget : public QDialog
+class QTARNELBASEQTGUIWEBENGINE_EXPORT qTarnelWebDownloadWidget : public QDialog
 {
   Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #ifndef qTarnelWebWidget_h
 #define qTarnelWebWidget_h
 
-#include "qTarnelBaseQTGUIExport.h"
+#include "qTarnelBaseQTGUIWebEngineExport.h"
 
 #include <QPageLayout>
 #include <QScopedPointer>
@@ -23,7 +23,7 @@ class qTarnelWebWidgetPrivate;
 /// The DevTools port of the web engine is opened only when the developer
 /// settings ask for it ("Developer/WebEngineRemoteDebuggingPort", in
 /// developer mode), and then on the loopback address only.
-class QTARNELBASEQTGUI_EXPORT qTarnelWebWidget : public QWidget
+class QTARNELBASEQTGUIWEBENGINE_EXPORT qTarnelWebWidget : public QWidget
 {
   Q_OBJECT
   Q_PROPERTY(bool handleExternalUrlWithDesktopService READ handleExternalUrlWithDesktopService WRITE

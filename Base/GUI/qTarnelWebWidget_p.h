@@ -34,7 +34,7 @@ protected:
   bool acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) override;
 };
 
-class QTARNELBASEQTGUI_EXPORT qTarnelWebWidgetPrivate : public QObject
+class QTARNELBASEQTGUIWEBENGINE_EXPORT qTarnelWebWidgetPrivate : public QObject
 {
   Q_OBJECT
   Q_DECLARE_PUBLIC(qTarnelWebWidget);

@@ -122,6 +122,7 @@ private slots:
   void pythonReach();
   void tensorGlyphsInSliceView();
   void webDownloadLoadedFromTheExtensionsManager();
+  void webEngineLoadedOnFirstUse();
   void segmentEditorPythonEffects();
   void markupsPlaceDragAndSave();
   void markupsCustomTypeAndDirectionMarkers();
@@ -288,6 +289,11 @@ void TarnelProgramTest::webDownloadLoadedFromTheExtensionsManager()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("download.png")).isNull());
+}
+
+void TarnelProgramTest::webEngineLoadedOnFirstUse()
+{
+  this->runScript("WebEngineOnFirstUse.py", QStringList(), "web engine on first use ok");
 }
 
 void TarnelProgramTest::segmentEditorPythonEffects()

@@ -9,6 +9,7 @@
 #include "qTarnelGUITestCatalogueServer.h"
 #include "qTarnelGUITestModal.h"
 #include "qTarnelPythonManager.h"
+#include "qTarnelWebEngineLoader.h"
 #include "qTarnelWebPythonProxy.h"
 #include "qTarnelWebWidget.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -213,6 +215,9 @@ private slots:
   void pythonThroughTheChannelAfterConsent();
   void pythonRefusedWithoutConsent();
   void unknownEvaluationMode();
+  void loaderMakesEachWidget_data();
+  void loaderMakesEachWidget();
+  void loaderLibraryBesideTheApplicationLibrary();
   void navigationRules_data();
   void navigationRules();
   void printsPdf();
@@ -328,6 +333,57 @@ void qTarnelWebWidgetsTest::unknownEvaluationMode()
   proxy.setVerbose(true);
   QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Running x \\+ 1 result is 4"));
   QCOMPARE(proxy.evalPython("x + 1", qTarnelWebPythonProxy::EvalInput), QString("4"));
+}
+
+void qTarnelWebWidgetsTest::loaderMakesEachWidget_data()
+{
+  QTest::addColumn<QString>("className");
+  QTest::addColumn<QString>("made");
+  QTest::newRow("web view") << "QWebEngineView"
+                            << "QWebEngineView";
+  QTest::newRow("web widget") << "qTarnelWebWidget"
+                              << "qTarnelWebWidget";
+  QTest::newRow("catalogue page") << "qTarnelExtensionsServerWidget"
+                                  << "qTarnelExtensionsServerWidget";
+  QTest::newRow("extensions manager") << "qTarnelExtensionsManagerWidget"
+                                      << "qTarnelExtensionsManagerWidget";
+  QTest::newRow("extensions manager dialog") << "qTarnelExtensionsManagerDialog"
+                                             << "qTarnelExtensionsManagerDialog";
+  QTest::newRow("not a web widget") << "qTarnelActionsDialog" << QString();
+  QTest::newRow("empty") << QString() << QString();
+}
+
+void qTarnelWebWidgetsTest::loaderMakesEachWidget()
+{
+  QFETCH(QString, className);
+  QFETCH(QString, made);
+  QWidget parent;
+  if (made.isEmpty())
+  {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("qTarnelWebEngineLoader: no widget class"));
+  }
+  QWidget* widget = qTarnelWebEngineLoader::createWidget(className, &parent);
+  if (made.isEmpty())
+  {
+    QVERIFY(!widget);
+    return;
+  }
+  QVERIFY(widget);
+  QCOMPARE(QString(widget->metaObject()->className()), made);
+  QCOMPARE(widget->parentWidget(), &parent);
+  QVERIFY(qTarnelWebEngineLoader::isLoaded());
+}
+
+void qTarnelWebWidgetsTest::loaderLibraryBesideTheApplicationLibrary()
+{
+  // The library is found beside the GUI library whatever the current folder
+  // and the library path, as in an installed tree.
+  const QFileInfo library(qTarnelWebEngineLoader::libraryPath());
+  QVERIFY2(library.isAbsolute() && library.isFile(), qPrintable(library.filePath()));
+  QCOMPARE(library.fileName(), QString("libqTarnelBaseQTGUIWebEngine.so"));
+  QVERIFY(QFileInfo(library.dir().filePath("libqTarnelBaseQTGUI.so")).isFile());
+  QVERIFY(qTarnelWebEngineLoader::load());
+  QVERIFY(qTarnelWebEngineLoader::isLoaded());
 }
 
 void qTarnelWebWidgetsTest::navigationRules_data()

@@ -1,7 +1,7 @@
 #ifndef qKSDLExpandingWebView_h
 #define qKSDLExpandingWebView_h
 
-#include "qKSDLWidgetsExport.h"
+#include "qKSDLWebEngineWidgetsExport.h"
 
 #include <QWebEngineView>
 
@@ -10,8 +10,8 @@ class qKSDLExpandingWebViewPrivate;
 
 /// Frame of the page the view writes: the texts are read each time the page
 /// is written; a null text counts as empty.
-extern QKSDLWIDGETS_EXPORT const char* htmlPreamble;
-extern QKSDLWIDGETS_EXPORT const char* htmlPostscript;
+extern QKSDLWEBENGINEWIDGETS_EXPORT const char* htmlPreamble;
+extern QKSDLWEBENGINEWIDGETS_EXPORT const char* htmlPostscript;
 
 /// \brief Web view that takes all the room its layout gives it and writes
 /// an HTML page of the scene whenever the scene ends a batch of processing.
@@ -19,7 +19,7 @@ extern QKSDLWIDGETS_EXPORT const char* htmlPostscript;
 /// The page is the frame htmlPreamble + htmlPostscript (by default an HTML
 /// document titled "Scene" with an empty body). Setting a scene does not
 /// write the page; a disabled view keeps its page.
-class QKSDLWIDGETS_EXPORT qKSDLExpandingWebView : public QWebEngineView
+class QKSDLWEBENGINEWIDGETS_EXPORT qKSDLExpandingWebView : public QWebEngineView
 {
   Q_OBJECT
 
