@@ -1,10 +1,13 @@
 """The DICOM module: the application's DICOM database, with its browser,
 the loading of DICOM series into the scene and the export of data to DICOM.
 
-At set-up it opens the application's DICOM database (the setting
-"DatabaseDirectory"), registers the DICOM plug-ins of DICOMLib in
+At set-up it registers the DICOM plug-ins of DICOMLib in
 tarnel.modules.dicomPlugins and the subject hierarchy plug-in "DICOM" of
-patients and studies (with its "Export to DICOM..." action).
+patients and studies (with its "Export to DICOM..." action), and shows the
+main window's Load DICOM action. The application's DICOM database (the
+setting "DatabaseDirectory") is opened at its first use: when the module's
+panel is first shown, or by DICOMLib.DICOMUtils (database(), an import, a
+load) and the export into the database.
 """
 
 import tarnel
@@ -33,10 +36,6 @@ class DICOM:
         DICOMLib.registerPlugins()
 
     def setup(self):
-        if not DICOMLib.DICOMUtils.openDatabase():
-            import logging
-
-            logging.warning("The application's DICOM database could not be opened")
         # The handler owns the plug-in once registered (it refuses a second
         # one of the same name, which then goes with its Python reference).
         handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
@@ -71,6 +70,12 @@ class DICOMWidget:
         import PythonQt
 
         panel = PythonQt.toPyQt(self.parent)
+        # The browser shows the database: opened now, at its first use.
+        database = DICOMLib.DICOMUtils.database()
+        if database is not None and not database.isOpen:
+            import logging
+
+            logging.warning("The application's DICOM database could not be opened")
         self.browserWidget = DICOMLib.DICOMBrowserWidget(panel.layout())
         module = getattr(tarnel.modules, "DICOMInstance", None)
         if module is not None:

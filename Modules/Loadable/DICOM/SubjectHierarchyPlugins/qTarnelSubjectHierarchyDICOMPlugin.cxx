@@ -1,7 +1,5 @@
 #include "qTarnelSubjectHierarchyDICOMPlugin.h"
 
-#include <qTarnelDICOMExportDialog.h>
-
 #include <qKSDLSortFilterSubjectHierarchyProxyModel.h>
 #include <qKSDLSubjectHierarchyTreeView.h>
 #include <qTarnelSubjectHierarchyDefaultPlugin.h>
@@ -22,10 +20,53 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRandomGenerator>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+
+namespace
+{
+using ExportDialogExec = bool (*)(vtkKSDLScene*, vtkIdType);
+
+/// The export dialog's entry (qTarnelDICOMExportDialogExec) in the DICOM
+/// module's widgets library, which lies beside this library: the library is
+/// loaded the first time the dialog opens, not with the plug-in, which is
+/// registered at start-up (the widgets bring the DICOM writers and codecs).
+/// Null, with the reason in \a error, when it cannot be loaded; it stays
+/// loaded once it is.
+ExportDialogExec exportDialogEntry(QString& error)
+{
+  static ExportDialogExec entry = nullptr;
+  if (entry)
+  {
+    return entry;
+  }
+  QString path = QStringLiteral(TARNEL_DICOM_WIDGETS_LIBRARY);
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&exportDialogEntry), &info) && info.dli_fname)
+  {
+    path = QFileInfo(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath()).absolutePath() + "/"
+      + path;
+  }
+  void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle)
+  {
+    const char* why = dlerror();
+    error = QString("the library %1 cannot be loaded: %2").arg(path, why ? why : "unknown error");
+    return nullptr;
+  }
+  entry = reinterpret_cast<ExportDialogExec>(dlsym(handle, "qTarnelDICOMExportDialogExec"));
+  if (!entry)
+  {
+    error = QString("the library %1 has no export dialog").arg(path);
+  }
+  return entry;
+}
+} // namespace
 
 //-----------------------------------------------------------------------------
 class qTarnelSubjectHierarchyDICOMPluginPrivate : public QObject
@@ -399,6 +440,18 @@ void qTarnelSubjectHierarchyDICOMPlugin::openDICOMExportDialog()
   {
     return;
   }
+  // The dialog first: the data is not moved for an export that cannot open.
+  QString error;
+  const ExportDialogExec exec = exportDialogEntry(error);
+  if (!exec)
+  {
+    qCritical() << Q_FUNC_INFO << ": The DICOM export dialog cannot be opened:" << error;
+    QMessageBox box(QMessageBox::Critical, tr("DICOM export"),
+      tr("The DICOM export dialog cannot be opened: %1").arg(error), QMessageBox::Ok);
+    box.setObjectName("DICOMExportUnavailable");
+    qTarnelApplication::runModal(&box);
+    return;
+  }
   const std::string patientLevel = vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelPatient();
   const std::string studyLevel = vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy();
   const vtkIdType invalid = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
@@ -501,8 +554,5 @@ void qTarnelSubjectHierarchyDICOMPlugin::openDICOMExportDialog()
     }
   }
 
-  qTarnelDICOMExportDialog* dialog = new qTarnelDICOMExportDialog(nullptr);
-  dialog->setKSDLScene(handler->ksdlScene());
-  dialog->exec(currentItemID);
-  delete dialog;
+  exec(handler->ksdlScene(), currentItemID);
 }

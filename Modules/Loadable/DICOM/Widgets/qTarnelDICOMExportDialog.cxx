@@ -161,6 +161,13 @@ bool qTarnelDICOMExportDialog::execDialog(vtkIdType itemToSelect)
   return this->exec(itemToSelect);
 }
 
+bool qTarnelDICOMExportDialogExec(vtkKSDLScene* scene, vtkIdType itemToSelect)
+{
+  qTarnelDICOMExportDialog dialog;
+  dialog.setKSDLScene(scene);
+  return dialog.exec(itemToSelect);
+}
+
 //-----------------------------------------------------------------------------
 void qTarnelDICOMExportDialog::makeDialogSelections()
 {
@@ -403,6 +410,11 @@ void qTarnelDICOMExportDialog::onExport()
     {
       qTarnelCoreApplication* app = qTarnelCoreApplication::application();
       ctkDICOMDatabase* database = app ? app->dicomDatabase() : nullptr;
+      if (database && !database->isOpen())
+      {
+        // The DICOM module opens the database of its settings at first use.
+        d->runScript("import DICOMLib\nDICOMLib.DICOMUtils.database()\n");
+      }
       if (!database)
       {
         d->ErrorLabel->setText(

@@ -63,4 +63,12 @@ private:
   Q_DISABLE_COPY(qTarnelDICOMExportDialog);
 };
 
+/// Shows the export dialog modally for the scene \a scene with \a itemToSelect
+/// selected, as qTarnelDICOMExportDialog::exec; whether it was accepted.
+/// The subject hierarchy plug-in "DICOM", which does not link this library
+/// (so that registering it at start-up does not load the export and its
+/// writers), finds this function by its name the first time it exports.
+extern "C" QTARNELDICOMLIBMODULEWIDGETS_EXPORT bool qTarnelDICOMExportDialogExec(
+  vtkKSDLScene* scene, vtkIdType itemToSelect);
+
 #endif

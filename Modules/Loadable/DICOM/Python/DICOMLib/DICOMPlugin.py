@@ -68,9 +68,11 @@ class DICOMPlugin:
     # ---- Helpers ---------------------------------------------------------
     @staticmethod
     def database():
-        """The application's DICOM database (ctkDICOMDatabase), or None."""
-        app = getattr(tarnel, "app", None)
-        return app.dicomDatabase() if app is not None else None
+        """The application's DICOM database (ctkDICOMDatabase), or None;
+        opened at this first use when it is not open yet."""
+        from . import DICOMUtils
+
+        return DICOMUtils.database()
 
     @staticmethod
     def fileValue(fileName, keyword):

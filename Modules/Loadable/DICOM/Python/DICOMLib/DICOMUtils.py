@@ -44,10 +44,22 @@ def registerPlugin(pluginClass):
     plugins()[pluginClass.__name__] = pluginClass
 
 
-def database():
-    """The application's DICOM database (ctkDICOMDatabase), or None."""
+def _applicationDatabase():
     app = getattr(tarnel, "app", None)
     return app.dicomDatabase() if app is not None else None
+
+
+def database():
+    """The application's DICOM database (ctkDICOMDatabase), or None. The
+    DICOM module does not open it at start-up: the first use (this call,
+    the module's browser, an import, a load or an export into the database)
+    opens the folder of the settings (openDatabase()) when no database is
+    open yet. A database that cannot be opened is returned closed (the
+    reason logged)."""
+    db = _applicationDatabase()
+    if db is not None and not db.isOpen:
+        openDatabase()
+    return db
 
 
 def _settings():
@@ -81,7 +93,7 @@ def openDatabase(directory=None):
     """Opens (creating when needed) the application's DICOM database in
     directory (defaultDatabaseDirectory() when None) and remembers the folder
     in the settings. Returns whether it is open."""
-    db = database()
+    db = _applicationDatabase()
     if db is None:
         return False
     directory = os.path.abspath(directory) if directory else defaultDatabaseDirectory()

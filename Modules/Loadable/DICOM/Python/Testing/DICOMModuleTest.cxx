@@ -1,7 +1,8 @@
 // The DICOM module in the running application: each case runs the program
 // with a script of Data/ that acts as a user would (the module's browser,
-// its Load button, the data tree's Export to DICOM... with its dialog) and
-// checks what came of it; the script writes done.txt when every check held.
+// its Load button, the data tree's Export to DICOM... with its dialog, the
+// data tree's right-click menus) and checks what came of it; the script
+// writes done.txt when every check held.
 
 #include "qTarnelGUITestProgram.h"
 
@@ -26,6 +27,7 @@ class DICOMModuleTest : public QObject
   }
 
 private slots:
+  void startLeavesTheExportAndTheDatabaseForFirstUse() { this->check("DICOMStartAndMenus.py"); }
   void importBrowseAndLoad() { this->check("DICOMImportAndLoad.py"); }
   void exportThroughTheDialog() { this->check("DICOMExport.py"); }
 };

@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
+
 namespace
 {
 vtkKSDLScene* scene()
@@ -41,6 +43,17 @@ vtkKSDLSubjectHierarchyNode* hierarchy()
 qTarnelSubjectHierarchyPluginHandler* handler()
 {
   return qTarnelSubjectHierarchyPluginHandler::instance();
+}
+
+/// Whether the library \a fileName is loaded in the process.
+bool libraryLoaded(const char* fileName)
+{
+  void* handle = dlopen(fileName, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle)
+  {
+    dlclose(handle);
+  }
+  return handle != nullptr;
 }
 
 QStringList visibleActions(const QList<QAction*>& actions)
@@ -96,6 +109,9 @@ private slots:
     handler()->registerPlugin(new qTarnelSubjectHierarchyFolderPlugin);
     this->Plugin = new qTarnelSubjectHierarchyDICOMPlugin;
     QVERIFY(handler()->registerPlugin(this->Plugin));
+    // The export dialog's library (with the DICOM writers) waits for the
+    // first export.
+    QVERIFY2(!libraryLoaded(TARNEL_DICOM_WIDGETS_LIBRARY), "loaded with the plug-in");
     // Dialogs are answered, and the export dialog recorded, without a loop.
     qTarnelApplication::setModalRunner([this](QDialog* dialog) {
       if (QMessageBox* box = qobject_cast<QMessageBox*>(dialog))
@@ -253,6 +269,7 @@ private slots:
     handler()->setCurrentItem(study);
     QVERIFY(QMetaObject::invokeMethod(this->Plugin, "openDICOMExportDialog"));
     QCOMPARE(this->Opened, QStringList{ "DICOM Export" });
+    QVERIFY(libraryLoaded(TARNEL_DICOM_WIDGETS_LIBRARY));
   }
 
   void exportOfLooseDataMakesPatientAndStudy()
