@@ -28,6 +28,7 @@ class DICOMModuleTest : public QObject
 
 private slots:
   void startLeavesTheExportAndTheDatabaseForFirstUse() { this->check("DICOMStartAndMenus.py"); }
+  void exportIntoTheDatabaseOpensIt() { this->check("DICOMExportAtFirstUse.py"); }
   void importBrowseAndLoad() { this->check("DICOMImportAndLoad.py"); }
   void exportThroughTheDialog() { this->check("DICOMExport.py"); }
 };
