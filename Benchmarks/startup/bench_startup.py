@@ -93,6 +93,31 @@ Measured on the shared 15-core build machine under load (load average 15 to
   answered from its cache (LD_DEBUG=statistics), its share of the start's
   samples 20 to 24 % instead of 25 to 26 % (perf, three runs of each); a
   saving within the noise of the time ratio at that load.
+- 3.10 (1.055 s against 0.340 s; processor 2.85, memory 1.73), best of 7
+  in turn at a load average of 15, with Qt WebEngine no longer linked by
+  the program: the web widgets are a library of their own
+  (qTarnelBaseQTGUIWebEngine, qKSDLWebEngineWidgets) loaded when a web page
+  is first shown. Against the same build with that library preloaded (as
+  the program linked it before), best of 9 and 15 runs in turn at a load
+  average of 8 to 11: 1.315 against 1.435 s and 1.636 against 1.762 s,
+  processor time 1.456 against 1.613 s and 1.731 against 1.883 s, peak
+  memory 311 against 332 MiB; at a load average of 16 the wall times were
+  level (1.415 against 1.380 s) and the processor time 1.206 against
+  1.309 s. Objects loaded before main() 173 instead of 214 (374 instead of
+  404 by the end of the start); the dynamic linker's symbol lookups at
+  start 54,600 instead of 69,100, relative relocations 263,200 instead of
+  696,600, its start 26.9 M instead of 40.6 M cycles (median of 5).
+Looked at and left (LD_DEBUG=bindings of the empty start): of 110,100
+symbol bindings, 23,800 are made for the tree's own libraries and 5,300 of
+those bind a library to its own definition (what hidden visibility would
+make local: 1,400 in the Crop Volume logic, the vtables of the toolkit's
+templates that the toolkit's headers export; under 500 in each other
+library), a millisecond or two. Putting the libraries most depended on first
+in the search order (preloaded) changed nothing measurable. The rest of the
+linker's time in registering the modules is its name search of the loaded
+objects for every dependency of each module library (strcmp, 40 of 115
+samples) and symbol lookups (25): proportional to the objects loaded, which
+the web engine's 41 no longer add to.
 Where the time of the empty start went at first (samples of the main thread):
 dynamic linking 38 % (the program linked 272 shared objects, 663 were loaded
 in all, 196 of them Python extension modules); drawing the four views for the
