@@ -34,13 +34,14 @@ widgetsWaiting = "tarnel.qKSDLWidgetsPythonQt" not in sys.modules
 
 # The VTK classes of the application's wrapped libraries and of the module
 # libraries are imported together when first needed, PyQt5's modules when a
-# Qt class of theirs is: the start-up needed none of the VTK classes, and of
-# PyQt5 only its core module (the DICOM module reads its settings).
+# Qt class of theirs is: the start-up needed none of the VTK classes and none
+# of PyQt5's modules.
 wrappedLibraries = ["tarnel." + name for name in tarnel._libraries.LIBRARIES]
 moduleLibraries = [name for name in atStartup if name.startswith("vtkTarnel") and name.endswith("Python")]
 assert not [name for name in wrappedLibraries if name in atStartup], "imported at start-up"
 assert not moduleLibraries, moduleLibraries
-assert not [name for name in ("PyQt5.QtGui", "PyQt5.QtWidgets", "vtkmodules.vtkCommonDataModel") if name in atStartup]
+assert not [name for name in ("PyQt5.QtCore", "PyQt5.QtGui", "PyQt5.QtWidgets", "vtkmodules.vtkCommonDataModel")
+            if name in atStartup]
 
 app = tarnel.app
 scene = app.ksdlScene()
