@@ -717,6 +717,10 @@ void qTarnelBaseQTGUITest::modulesInPython()
   QVERIFY(qTarnelLoadableModule::addModuleNameToTarnelModuleNames(python, "It's\\Odd"));
   QCOMPARE(python->executeString("getattr(tarnel.moduleNames, \"it's\\\\odd\")", ctkAbstractPythonManager::EvalInput).toString(),
     QString("It's\\Odd"));
+  QVERIFY(qTarnelLoadableModule::addModuleToTarnelModules(python, volumes, "It's\\Odd"));
+  QCOMPARE(python->executeString("getattr(tarnel.modules, \"it's\\\\odd\").name", ctkAbstractPythonManager::EvalInput).toString(),
+    QString("Volumes"));
+  QVERIFY(!python->pythonErrorOccured());
 }
 
 void qTarnelBaseQTGUITest::abstractModulePanel()
