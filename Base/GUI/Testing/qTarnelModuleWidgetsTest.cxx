@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -139,6 +140,7 @@ private slots:
 
   void listViewModules();
   void listViewMakesIconsAndHelpWhenAsked();
+  void moduleActionIconIsMadeWhenFirstNeeded();
   void listViewCheckBoxesEditTheIgnoreList();
   void listViewEditsShownModules();
 
@@ -682,6 +684,52 @@ void qTarnelModuleWidgetsTest::listViewMakesIconsAndHelpWhenAsked()
 
   volumes->Icon = QIcon();
   volumes->Help.clear();
+}
+
+void qTarnelModuleWidgetsTest::moduleActionIconIsMadeWhenFirstNeeded()
+{
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(QColor(10, 200, 30));
+  std::unique_ptr<qTarnelGUITestModule> module(new qTarnelGUITestVolumesModule);
+  module->Icon = QIcon(QPixmap::fromImage(image));
+  QAction* action = module->action();
+  QVERIFY(action);
+  QCOMPARE(module->action(), action);
+  QCOMPARE(action->text(), QString("Volumes"));
+  // Making the action, and a menu holding it, reads no icon.
+  QMenu menu;
+  menu.addAction(action);
+  QIcon copy = action->icon();
+  QCOMPARE(module->IconCalls, 0);
+  // Drawn, measured or tested: the module's own icon, read once.
+  QVERIFY(!action->icon().isNull());
+  QCOMPARE(module->IconCalls, 1);
+  QCOMPARE(action->icon().availableSizes(), module->Icon.availableSizes());
+  QCOMPARE(action->icon().actualSize(QSize(64, 64)), QSize(16, 16));
+  QCOMPARE(action->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), image);
+  QImage painted(16, 16, QImage::Format_ARGB32);
+  painted.fill(Qt::transparent);
+  {
+    QPainter painter(&painted);
+    copy.paint(&painter, QRect(0, 0, 16, 16));
+  }
+  QCOMPARE(painted, image);
+  QCOMPARE(module->IconCalls, 1);
+  // A copy changed on its own keeps the module's pixmaps and adds its own.
+  QPixmap large(32, 32);
+  large.fill(Qt::blue);
+  copy.addPixmap(large);
+  QCOMPARE(copy.availableSizes().size(), 2);
+  QCOMPARE(action->icon().availableSizes().size(), 1);
+
+  // A module without an icon of its own gives an empty one, and a module
+  // gone gives an empty icon instead of a dangling one.
+  std::unique_ptr<qTarnelGUITestModule> other(new qTarnelGUITestEditorModule);
+  QIcon kept = other->action()->icon();
+  other->Icon = QIcon();
+  other.reset();
+  QVERIFY(kept.isNull());
+  QVERIFY(kept.availableSizes().isEmpty());
 }
 
 void qTarnelModuleWidgetsTest::listViewCheckBoxesEditTheIgnoreList()
