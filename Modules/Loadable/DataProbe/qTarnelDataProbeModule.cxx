@@ -92,7 +92,11 @@ void qTarnelDataProbeModule::setup()
   qTarnelApplication* app = qTarnelApplication::application();
 
   this->SliceAnnotations = new qTarnelDataProbeSliceAnnotations(this);
-  this->SliceAnnotations->setEnabled(QSettings().value(sliceViewAnnotationsSettingsKey(), true).toBool());
+  // The application's settings object: a settings object of its own would
+  // rewrite the settings file at once with what the start has not written yet.
+  const QString key = sliceViewAnnotationsSettingsKey();
+  this->SliceAnnotations->setEnabled(
+    (app ? app->userSettings()->value(key, true) : QSettings().value(key, true)).toBool());
   this->SliceAnnotations->setLayoutManager(app ? app->layoutManager() : nullptr);
   this->SliceAnnotations->setKSDLScene(this->ksdlScene());
 
@@ -125,7 +129,15 @@ void qTarnelDataProbeModule::setKSDLScene(vtkKSDLScene* scene)
 //-----------------------------------------------------------------------------
 void qTarnelDataProbeModule::setSliceViewAnnotationsEnabled(bool enabled)
 {
-  QSettings().setValue(sliceViewAnnotationsSettingsKey(), enabled);
+  qTarnelApplication* app = qTarnelApplication::application();
+  if (app)
+  {
+    app->userSettings()->setValue(sliceViewAnnotationsSettingsKey(), enabled);
+  }
+  else
+  {
+    QSettings().setValue(sliceViewAnnotationsSettingsKey(), enabled);
+  }
   if (this->SliceAnnotations)
   {
     this->SliceAnnotations->setEnabled(enabled);

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <ctkSettingsDialog.h>
 
+#include <QScopedPointer>
 #include <QSettings>
 
 #include <functional>
@@ -55,6 +56,20 @@ struct RegisterMarkupsDisplayableManager
   }
 };
 const RegisterMarkupsDisplayableManager registerMarkupsDisplayableManager;
+
+/// The application's user settings, or without an application \a own made
+/// on the default file. A settings object of its own made while the
+/// application's holds values not written yet would rewrite the file at once.
+QSettings& userSettings(QScopedPointer<QSettings>& own)
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  if (app && app->userSettings())
+  {
+    return *app->userSettings();
+  }
+  own.reset(new QSettings);
+  return *own;
+}
 
 QColor toColor(const double rgb[3])
 {
@@ -405,7 +420,8 @@ void qTarnelMarkupsModule::readDefaultMarkupsDisplaySettings(vtkKSDLMarkupsDispl
     qCritical() << Q_FUNC_INFO << " failed: markupsDisplayNode is invalid";
     return;
   }
-  QSettings settings;
+  QScopedPointer<QSettings> own;
+  QSettings& settings = userSettings(own);
   for (const DisplaySetting& setting : displaySettings())
   {
     if (settings.contains(setting.Key))
@@ -423,7 +439,8 @@ void qTarnelMarkupsModule::writeDefaultMarkupsDisplaySettings(vtkKSDLMarkupsDisp
     qCritical() << Q_FUNC_INFO << " failed: markupsDisplayNode is invalid";
     return;
   }
-  QSettings settings;
+  QScopedPointer<QSettings> own;
+  QSettings& settings = userSettings(own);
   for (const DisplaySetting& setting : displaySettings())
   {
     settings.setValue(setting.Key, setting.Write(markupsDisplayNode));

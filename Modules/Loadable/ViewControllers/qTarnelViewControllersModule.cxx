@@ -4,6 +4,8 @@
 
 #include <vtkTarnelViewControllersLogic.h>
 
+#include <qTarnelCoreApplication.h>
+
 #include <vtkExtrasMathUtilities.h>
 #include <vtkKSDLAbstractViewNode.h>
 #include <vtkKSDLPlotViewNode.h>
@@ -14,39 +16,109 @@
 #include <vtkNew.h>
 
 #include <QDebug>
+#include <QScopedPointer>
 #include <QSettings>
+
+#include <functional>
+#include <vector>
 
 namespace
 {
 const char* const PatientRightIsScreenLeft = "PatientRightIsScreenLeft";
 const char* const PatientRightIsScreenRight = "PatientRightIsScreenRight";
 
-/// Applies the bool key \a key when the settings hold it.
+/// The application's user settings opened at \a group, or without an
+/// application a settings object of the default file. Sharing the
+/// application's object matters at start: every other settings object made
+/// while it holds values not written yet rewrites the file (and waits for the
+/// disk) at once, where the shared one writes them out once.
+class GroupSettings
+{
+public:
+  explicit GroupSettings(const char* group)
+  {
+    qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+    this->Settings = app ? app->userSettings() : nullptr;
+    if (!this->Settings)
+    {
+      this->Own.reset(new QSettings);
+      this->Settings = this->Own.data();
+    }
+    this->Settings->beginGroup(group);
+  }
+  ~GroupSettings() { this->Settings->endGroup(); }
+  QSettings& operator*() const { return *this->Settings; }
+
+private:
+  Q_DISABLE_COPY(GroupSettings)
+  QScopedPointer<QSettings> Own;
+  QSettings* Settings = nullptr;
+};
+
+/// What reading a group found, each to be applied to the view nodes once the
+/// group is closed: a node's change reaches observers at once, and one that
+/// read the application's settings while the group is open would read the
+/// group's keys.
+using Reads = std::vector<std::function<void()>>;
+
 template <typename Setter>
-void readBool(QSettings& settings, const char* key, Setter set)
+void readBool(QSettings& settings, const char* key, Setter set, Reads& reads)
 {
   if (settings.contains(key))
   {
-    set(settings.value(key).toBool());
+    const bool value = settings.value(key).toBool();
+    reads.emplace_back([set, value]() { set(value); });
   }
 }
 
 template <typename Setter>
-void readDouble(QSettings& settings, const char* key, Setter set)
+void readDouble(QSettings& settings, const char* key, Setter set, Reads& reads)
 {
   if (settings.contains(key))
   {
-    set(settings.value(key).toDouble());
+    const double value = settings.value(key).toDouble();
+    reads.emplace_back([set, value]() { set(value); });
   }
 }
 
 template <typename Setter>
-void readText(QSettings& settings, const char* key, Setter set)
+void readText(QSettings& settings, const char* key, Setter set, Reads& reads)
 {
   if (settings.contains(key))
   {
-    set(settings.value(key).toString().toUtf8());
+    const QByteArray value = settings.value(key).toString().toUtf8();
+    reads.emplace_back([set, value]() { set(value); });
   }
+}
+
+void apply(const Reads& reads)
+{
+  for (const std::function<void()>& read : reads)
+  {
+    read();
+  }
+}
+
+void readCommonViewSettingsInto(vtkKSDLAbstractViewNode* node, QSettings& settings, Reads& reads)
+{
+  readText(
+    settings, "OrientationMarkerType",
+    [node](const QByteArray& text) {
+      node->SetOrientationMarkerType(vtkKSDLAbstractViewNode::GetOrientationMarkerTypeFromString(text.constData()));
+    },
+    reads);
+  readText(
+    settings, "OrientationMarkerSize",
+    [node](const QByteArray& text) {
+      node->SetOrientationMarkerSize(vtkKSDLAbstractViewNode::GetOrientationMarkerSizeFromString(text.constData()));
+    },
+    reads);
+  readText(
+    settings, "RulerType",
+    [node](const QByteArray& text) {
+      node->SetRulerType(vtkKSDLAbstractViewNode::GetRulerTypeFromString(text.constData()));
+    },
+    reads);
 }
 } // namespace
 
@@ -144,15 +216,9 @@ void qTarnelViewControllersModule::readCommonViewSettings(vtkKSDLAbstractViewNod
   {
     return;
   }
-  readText(settings, "OrientationMarkerType", [node](const QByteArray& text) {
-    node->SetOrientationMarkerType(vtkKSDLAbstractViewNode::GetOrientationMarkerTypeFromString(text.constData()));
-  });
-  readText(settings, "OrientationMarkerSize", [node](const QByteArray& text) {
-    node->SetOrientationMarkerSize(vtkKSDLAbstractViewNode::GetOrientationMarkerSizeFromString(text.constData()));
-  });
-  readText(settings, "RulerType", [node](const QByteArray& text) {
-    node->SetRulerType(vtkKSDLAbstractViewNode::GetRulerTypeFromString(text.constData()));
-  });
+  Reads reads;
+  readCommonViewSettingsInto(node, settings, reads);
+  apply(reads);
 }
 
 //-----------------------------------------------------------------------------
@@ -179,25 +245,33 @@ void qTarnelViewControllersModule::readDefaultSliceViewSettings(vtkKSDLSliceNode
     qCritical() << signature << " failed: defaultViewNode is invalid";
     return;
   }
-  QSettings settings;
-  settings.beginGroup("DefaultSliceView");
-  if (settings.contains("Orientation"))
+  Reads reads;
   {
-    const QString orientation = settings.value("Orientation").toString();
-    bool patientRightIsScreenLeft = true;
-    if (orientation == PatientRightIsScreenRight)
+    GroupSettings group("DefaultSliceView");
+    QSettings& settings = *group;
+    if (settings.contains("Orientation"))
     {
-      patientRightIsScreenLeft = false;
+      const QString orientation = settings.value("Orientation").toString();
+      bool patientRightIsScreenLeft = true;
+      if (orientation == PatientRightIsScreenRight)
+      {
+        patientRightIsScreenLeft = false;
+      }
+      else if (orientation != PatientRightIsScreenLeft)
+      {
+        qWarning().nospace() << signature << ": Unknown DefaultSliceView/Orientation setting " << orientation
+                             << ", using PatientRightIsScreenLeft instead.";
+      }
+      vtkKSDLScene* scene = this->ksdlScene();
+      reads.emplace_back([scene, patientRightIsScreenLeft]() {
+        vtkKSDLSliceNode::AddDefaultSliceOrientationPresets(scene, patientRightIsScreenLeft);
+      });
     }
-    else if (orientation != PatientRightIsScreenLeft)
-    {
-      qWarning().nospace() << signature << ": Unknown DefaultSliceView/Orientation setting " << orientation
-                           << ", using PatientRightIsScreenLeft instead.";
-    }
-    vtkKSDLSliceNode::AddDefaultSliceOrientationPresets(this->ksdlScene(), patientRightIsScreenLeft);
+    readBool(
+      settings, "SliceEdgeVisibility3D", [node](bool value) { node->SetSliceEdgeVisibility3D(value); }, reads);
+    readCommonViewSettingsInto(node, settings, reads);
   }
-  readBool(settings, "SliceEdgeVisibility3D", [node](bool value) { node->SetSliceEdgeVisibility3D(value); });
-  qTarnelViewControllersModule::readCommonViewSettings(node, settings);
+  apply(reads);
 }
 
 //-----------------------------------------------------------------------------
@@ -209,23 +283,36 @@ void qTarnelViewControllersModule::readDefaultThreeDViewSettings(vtkKSDLViewNode
                 << " failed: defaultViewNode is invalid";
     return;
   }
-  QSettings settings;
-  settings.beginGroup("Default3DView");
-  readBool(settings, "BoxVisibility", [node](bool value) { node->SetBoxVisible(value); });
-  readBool(settings, "AxisLabelsVisibility", [node](bool value) { node->SetAxisLabelsVisible(value); });
-  readBool(settings, "UseOrthographicProjection", [node](bool value) {
-    node->SetRenderMode(value ? vtkKSDLViewNode::Orthographic : vtkKSDLViewNode::Perspective);
-  });
-  readBool(settings, "UseDepthPeeling", [node](bool value) { node->SetUseDepthPeeling(value); });
-  readBool(settings, "ShadowsVisibility", [node](bool value) { node->SetShadowsVisibility(value); });
-  readDouble(settings, "AmbientShadowsSizeScale", [node](double value) { node->SetAmbientShadowsSizeScale(value); });
-  readDouble(settings, "AmbientShadowsVolumeOpacityThreshold",
-    [node](double value) { node->SetAmbientShadowsVolumeOpacityThreshold(value); });
-  readDouble(
-    settings, "AmbientShadowsIntensityScale", [node](double value) { node->SetAmbientShadowsIntensityScale(value); });
-  readDouble(
-    settings, "AmbientShadowsIntensityShift", [node](double value) { node->SetAmbientShadowsIntensityShift(value); });
-  qTarnelViewControllersModule::readCommonViewSettings(node, settings);
+  Reads reads;
+  {
+    GroupSettings group("Default3DView");
+    QSettings& settings = *group;
+    readBool(
+      settings, "BoxVisibility", [node](bool value) { node->SetBoxVisible(value); }, reads);
+    readBool(
+      settings, "AxisLabelsVisibility", [node](bool value) { node->SetAxisLabelsVisible(value); }, reads);
+    readBool(
+      settings, "UseOrthographicProjection",
+      [node](bool value) { node->SetRenderMode(value ? vtkKSDLViewNode::Orthographic : vtkKSDLViewNode::Perspective); },
+      reads);
+    readBool(
+      settings, "UseDepthPeeling", [node](bool value) { node->SetUseDepthPeeling(value); }, reads);
+    readBool(
+      settings, "ShadowsVisibility", [node](bool value) { node->SetShadowsVisibility(value); }, reads);
+    readDouble(
+      settings, "AmbientShadowsSizeScale", [node](double value) { node->SetAmbientShadowsSizeScale(value); }, reads);
+    readDouble(
+      settings, "AmbientShadowsVolumeOpacityThreshold",
+      [node](double value) { node->SetAmbientShadowsVolumeOpacityThreshold(value); }, reads);
+    readDouble(
+      settings, "AmbientShadowsIntensityScale", [node](double value) { node->SetAmbientShadowsIntensityScale(value); },
+      reads);
+    readDouble(
+      settings, "AmbientShadowsIntensityShift", [node](double value) { node->SetAmbientShadowsIntensityShift(value); },
+      reads);
+    readCommonViewSettingsInto(node, settings, reads);
+  }
+  apply(reads);
 }
 
 //-----------------------------------------------------------------------------
@@ -237,8 +324,8 @@ void qTarnelViewControllersModule::writeDefaultSliceViewSettings(vtkKSDLSliceNod
                 << " failed: defaultViewNode is invalid";
     return;
   }
-  QSettings settings;
-  settings.beginGroup("DefaultSliceView");
+  GroupSettings group("DefaultSliceView");
+  QSettings& settings = *group;
   vtkNew<vtkMatrix3x3> patientRightIsScreenRight;
   vtkKSDLSliceNode::GetAxialSliceToRASMatrix(patientRightIsScreenRight, false);
   vtkMatrix3x3* axial = node->GetSliceOrientationPreset("Axial");
@@ -257,8 +344,8 @@ void qTarnelViewControllersModule::writeDefaultThreeDViewSettings(vtkKSDLViewNod
                 << " failed: defaultViewNode is invalid";
     return;
   }
-  QSettings settings;
-  settings.beginGroup("Default3DView");
+  GroupSettings group("Default3DView");
+  QSettings& settings = *group;
   settings.setValue("BoxVisibility", node->GetBoxVisible() != 0);
   settings.setValue("AxisLabelsVisibility", node->GetAxisLabelsVisible() != 0);
   settings.setValue("UseOrthographicProjection", node->GetRenderMode() == vtkKSDLViewNode::Orthographic);
@@ -280,9 +367,12 @@ void qTarnelViewControllersModule::readDefaultPlotViewSettings(vtkKSDLPlotViewNo
                 << " failed: defaultViewNode is invalid";
     return;
   }
-  QSettings settings;
-  settings.beginGroup("DefaultPlotView");
-  qTarnelViewControllersModule::readCommonViewSettings(node, settings);
+  Reads reads;
+  {
+    GroupSettings group("DefaultPlotView");
+    readCommonViewSettingsInto(node, *group, reads);
+  }
+  apply(reads);
 }
 
 //-----------------------------------------------------------------------------
@@ -294,7 +384,7 @@ void qTarnelViewControllersModule::writeDefaultPlotViewSettings(vtkKSDLPlotViewN
                 << " failed: defaultViewNode is invalid";
     return;
   }
-  QSettings settings;
-  settings.beginGroup("DefaultPlotView");
+  GroupSettings group("DefaultPlotView");
+  QSettings& settings = *group;
   qTarnelViewControllersModule::writeCommonViewSettings(node, settings);
 }

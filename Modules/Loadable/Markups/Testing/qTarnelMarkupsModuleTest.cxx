@@ -17,6 +17,7 @@
 #include <vtkTarnelMarkupsLogic.h>
 
 #include <qTarnelApplication.h>
+#include <qTarnelCoreApplication.h>
 #include <qTarnelIOManager.h>
 #include <qTarnelLoadableModuleFactory.h>
 #include <qTarnelModuleFactoryManager.h>
@@ -167,6 +168,7 @@ private slots:
   void defaultDisplaySettingsRead();
   void defaultDisplaySettingsUnknownGlyph();
   void defaultDisplaySettingsNullNode();
+  void defaultDisplaySettingsLeaveTheSettingsFileAlone();
   void sceneChangeReadsAndWritesDefaults();
 };
 
@@ -899,6 +901,39 @@ void qTarnelMarkupsModuleTest::defaultDisplaySettingsRead()
   qTarnelMarkupsModule::readDefaultMarkupsDisplaySettings(display);
   QCOMPARE(display->GetOpacity(), 0.0);
   settings.remove("Markups");
+}
+
+void qTarnelMarkupsModuleTest::defaultDisplaySettingsLeaveTheSettingsFileAlone()
+{
+  // Read and written through the application's settings object: what it
+  // holds that is not written yet stays so (a settings object of the
+  // module's own would rewrite the file at once).
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  QVERIFY(app);
+  QSettings* settings = app->userSettings();
+  settings->setValue("Markups/GlyphScale", 4.5);
+  settings->sync();
+  QFile file(settings->fileName());
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  settings->setValue("MarkupsTest/NotWrittenYet", 3);
+  vtkNew<vtkKSDLMarkupsDisplayNode> display;
+  qTarnelMarkupsModule::readDefaultMarkupsDisplaySettings(display);
+  QCOMPARE(display->GetGlyphScale(), 4.5);
+  display->SetGlyphScale(1.5);
+  qTarnelMarkupsModule::writeDefaultMarkupsDisplaySettings(display);
+  QCOMPARE(settings->value("Markups/GlyphScale").toDouble(), 1.5);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), before);
+  file.close();
+  settings->sync();
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray after = file.readAll();
+  QVERIFY(after.contains("NotWrittenYet=3"));
+  QVERIFY(after.contains("GlyphScale=1.5"));
+  settings->remove("MarkupsTest");
+  settings->remove("Markups");
 }
 
 void qTarnelMarkupsModuleTest::defaultDisplaySettingsUnknownGlyph()

@@ -39,15 +39,19 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLViewNode.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkMatrix3x3.h>
 #include <vtkNew.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPluginLoader>
 #include <QToolButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace
 {
@@ -134,6 +138,7 @@ private Q_SLOTS:
   void plotViewKeys();
   void otherKeysLeftAlone();
   void nullNodes();
+  void settingsFileLeftAloneAndNodesSetOutsideTheGroup();
 
   void sceneSetUp();
   void sceneSetUpWithOtherLogic();
@@ -389,6 +394,61 @@ void qTarnelViewControllersModuleTester::nullNodes()
   QCOMPARE(keysOf("DefaultSliceView"), QStringList());
   QCOMPARE(keysOf("Default3DView"), QStringList({ "BoxVisibility" }));
   QCOMPARE(keysOf("DefaultPlotView"), QStringList());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelViewControllersModuleTester::settingsFileLeftAloneAndNodesSetOutsideTheGroup()
+{
+  // The module reads and writes through the application's settings object:
+  // a value it holds that is not written yet stays unwritten (a settings
+  // object of the module's own would rewrite the file at once, as many times
+  // as the start makes one).
+  QSettings* settings = app()->userSettings();
+  settings->setValue("DefaultSliceView/SliceEdgeVisibility3D", true);
+  settings->setValue("Default3DView/BoxVisibility", false);
+  settings->sync();
+  QFile file(settings->fileName());
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  settings->setValue("ViewControllersTest/NotWrittenYet", 7);
+
+  // A node's change reaches its observers while the module reads: one that
+  // reads the application's settings then finds them at the top level.
+  QStringList groupsSeen;
+  auto observe = [&groupsSeen, settings](vtkObject* node) {
+    vtkNew<vtkCallbackCommand> command;
+    command->SetClientData(new std::function<void()>([&groupsSeen, settings]() { groupsSeen << settings->group(); }));
+    command->SetClientDataDeleteCallback([](void* data) { delete static_cast<std::function<void()>*>(data); });
+    command->SetCallback([](vtkObject*, unsigned long, void* data, void*) { (*static_cast<std::function<void()>*>(data))(); });
+    node->AddObserver(vtkCommand::ModifiedEvent, command);
+  };
+  qTarnelViewControllersModule module;
+  vtkNew<vtkKSDLSliceNode> slice;
+  vtkNew<vtkKSDLViewNode> view;
+  observe(slice);
+  observe(view);
+  module.readDefaultSliceViewSettings(slice);
+  qTarnelViewControllersModule::readDefaultThreeDViewSettings(view);
+  qTarnelViewControllersModule::writeDefaultSliceViewSettings(slice);
+  qTarnelViewControllersModule::writeDefaultThreeDViewSettings(view);
+  QVERIFY(slice->GetSliceEdgeVisibility3D());
+  QCOMPARE(view->GetBoxVisible(), 0);
+  QVERIFY(groupsSeen.size() >= 2);
+  QCOMPARE(groupsSeen.filter(QRegularExpression(".")), QStringList());
+  QVERIFY(settings->group().isEmpty());
+
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), before);
+  file.close();
+  // Written out with the application's settings, the module's keys with it.
+  settings->sync();
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray after = file.readAll();
+  QVERIFY(after.contains("NotWrittenYet=7"));
+  QVERIFY(after.contains("[DefaultSliceView]"));
+  QVERIFY(after.contains("[Default3DView]"));
+  settings->remove("ViewControllersTest");
 }
 
 //-----------------------------------------------------------------------------
