@@ -126,7 +126,6 @@ vtkTarnelMarkupsLogic::vtkTarnelMarkupsLogic()
   vtkNew<vtkKSDLMarkupsROINode> roi;
   // The built-in types' widget prototypes are made when a view first asks
   // for them (GetWidgetByMarkupsType).
-  using WidgetMaker = vtkTarnelMarkupsWidget* (*)();
   const std::pair<vtkKSDLMarkupsNode*, WidgetMaker> types[] = {
     { pointList, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsPointListWidget::New(); } },
     { line, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsLineWidget::New(); } },
@@ -137,8 +136,7 @@ vtkTarnelMarkupsLogic::vtkTarnelMarkupsLogic()
     { roi, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsROIWidget::New(); } } };
   for (const auto& type : types)
   {
-    this->RegisterMarkupsNode(type.first, static_cast<vtkTarnelMarkupsWidget*>(nullptr));
-    this->RegisteredTypes.back().NewWidget = type.second;
+    this->RegisterMarkupsNodeWithWidgetMaker(type.first, type.second);
   }
 }
 
@@ -270,6 +268,20 @@ void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, b
 void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
                                                 bool createPushButton)
 {
+  this->RegisterType(prototype, widget, nullptr, createPushButton);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::RegisterMarkupsNodeWithWidgetMaker(vtkKSDLMarkupsNode* prototype, WidgetMaker newWidget,
+                                                               bool createPushButton)
+{
+  this->RegisterType(prototype, nullptr, newWidget, createPushButton);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::RegisterType(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
+                                         vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton)
+{
   if (!prototype || !prototype->GetMarkupType() || !*prototype->GetMarkupType())
   {
     vtkErrorMacro("RegisterMarkupsNode: a markups node with a markup type is needed");
@@ -280,6 +292,7 @@ void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, v
   entry.Type = type;
   entry.Prototype = prototype;
   entry.Widget = widget;
+  entry.NewWidget = widget ? nullptr : newWidget;
   entry.CreatePushButton = createPushButton;
   auto existing = std::find_if(this->RegisteredTypes.begin(), this->RegisteredTypes.end(),
                                [&type](const RegisteredType& t) { return t.Type == type; });

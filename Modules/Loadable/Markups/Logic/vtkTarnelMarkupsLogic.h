@@ -70,6 +70,16 @@ public:
   /// NewInstance). A type without a widget is not drawn.
   void RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
                            bool createPushButton = true);
+#ifndef __VTK_WRAP__
+  /// A function that makes a widget prototype of a type.
+  using WidgetMaker = vtkTarnelMarkupsWidget* (*)();
+  /// The same with the function that makes the type's widget prototype: it
+  /// is made the first time it is asked for (GetWidgetByMarkupsType), since
+  /// a prototype costs as much as a widget in a view and no view draws a
+  /// markup while the application starts.
+  void RegisterMarkupsNodeWithWidgetMaker(vtkKSDLMarkupsNode* prototype, WidgetMaker newWidget,
+                                          bool createPushButton = true);
+#endif
   /// Unregisters the type of \a prototype's markup type.
   void UnregisterMarkupsNode(vtkKSDLMarkupsNode* prototype);
   /// Markup type names in registration order.
@@ -223,6 +233,9 @@ protected:
   std::string LastLoadedIDs;
 
 private:
+  void RegisterType(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
+                    vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton);
+
   vtkTarnelMarkupsLogic(const vtkTarnelMarkupsLogic&) = delete;
   void operator=(const vtkTarnelMarkupsLogic&) = delete;
 };

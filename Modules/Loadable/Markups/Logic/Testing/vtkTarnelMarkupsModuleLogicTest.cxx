@@ -88,6 +88,7 @@ private slots:
   void registeredTypes();
   void widgetPrototypes_data();
   void widgetPrototypes();
+  void widgetPrototypeMadeWhenFirstAskedFor();
   void moduleLogicRegistry();
   void newNodesAndActiveList();
   void displayDefaults();
@@ -196,6 +197,45 @@ void vtkTarnelMarkupsModuleLogicTest::widgetPrototypes()
   QVERIFY(!logic->GetWidgetByMarkupsType(name.c_str()));
   QVERIFY(!logic->GetWidgetByMarkupsType("Ellipse"));
   QVERIFY(!logic->GetWidgetByMarkupsType(nullptr));
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+int WidgetsMade = 0;
+vtkTarnelMarkupsWidget* countedLineWidget()
+{
+  ++WidgetsMade;
+  return vtkTarnelMarkupsLineWidget::New();
+}
+} // namespace
+
+void vtkTarnelMarkupsModuleLogicTest::widgetPrototypeMadeWhenFirstAskedFor()
+{
+  vtkNew<vtkTarnelMarkupsLogic> logic;
+  vtkNew<vtkKSDLMarkupsLineNode> prototype;
+  WidgetsMade = 0;
+  // A type registered with the function that makes its widget is listed at
+  // once, and its widget prototype made only when first asked for.
+  logic->RegisterMarkupsNodeWithWidgetMaker(prototype, &countedLineWidget, false);
+  QCOMPARE(WidgetsMade, 0);
+  QCOMPARE(logic->GetNodeByMarkupsType("Line"), static_cast<vtkKSDLMarkupsNode*>(prototype));
+  QVERIFY(!logic->GetCreateMarkupsPushButton("Line"));
+  vtkTarnelMarkupsWidget* widget = logic->GetWidgetByMarkupsType("Line");
+  QVERIFY(widget && widget->IsA("vtkTarnelMarkupsLineWidget"));
+  QCOMPARE(WidgetsMade, 1);
+  QCOMPARE(logic->GetWidgetByMarkupsType("Line"), widget);
+  QCOMPARE(WidgetsMade, 1);
+  // Registered again with a widget: that one, and the function is not used.
+  logic->RegisterMarkupsNodeWithWidgetMaker(prototype, &countedLineWidget);
+  vtkNew<vtkTarnelMarkupsAngleWidget> given;
+  logic->RegisterMarkupsNode(prototype, given);
+  QCOMPARE(logic->GetWidgetByMarkupsType("Line"), static_cast<vtkTarnelMarkupsWidget*>(given));
+  QCOMPARE(WidgetsMade, 1);
+  // Without a function the type is listed and not drawn.
+  logic->RegisterMarkupsNodeWithWidgetMaker(prototype, nullptr);
+  QVERIFY(!logic->GetWidgetByMarkupsType("Line"));
+  QVERIFY(logic->GetNodeByMarkupsType("Line"));
 }
 
 //----------------------------------------------------------------------------

@@ -45,11 +45,12 @@ void vtkTarnelTemplateKeyLogic::RegisterNodes()
     return;
   }
   vtkNew<vtkKSDLMarkupsTestLineNode> node;
-  vtkNew<vtkTarnelTestLineWidget> widget;
   // The scene makes nodes of the type (new markups, scene files).
   if (!scene->IsNodeClassRegistered(node->GetClassName()))
   {
     scene->RegisterNodeClass(node);
   }
-  markupsLogic->RegisterMarkupsNode(node, widget, true);
+  // The views' widget prototype is made when a view first needs it.
+  markupsLogic->RegisterMarkupsNodeWithWidgetMaker(
+    node, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelTestLineWidget::New(); }, true);
 }
