@@ -123,8 +123,15 @@ vtkKSDLApplicationLogic* qKSDLSliceControllerWidgetPrivate::applicationLogic()
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidgetPrivate::setupPopupUi()
 {
-  Q_Q(qKSDLSliceControllerWidget);
+  // The popup's rows and menus are made when first needed (buildPopupUi()):
+  // each view of a layout has a controller, and few are ever opened.
   this->Superclass::setupPopupUi();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceControllerWidgetPrivate::buildPopupUi()
+{
+  Q_Q(qKSDLSliceControllerWidget);
   this->Ui_qKSDLSliceControllerWidget::setupUi(this->PopupWidget);
 
   this->setupLayerRows();
@@ -149,7 +156,6 @@ void qKSDLSliceControllerWidgetPrivate::setupPopupUi()
   QObject::connect(this->MoreButton, SIGNAL(toggled(bool)), this, SLOT(onMoreButtonToggled(bool)));
 
   // View options
-  QObject::connect(this->actionFit_to_window, SIGNAL(triggered()), q, SLOT(fitSliceToBackground()));
   QObject::connect(this->actionShow_in_3D, SIGNAL(toggled(bool)), q, SLOT(setSliceVisible(bool)));
   QObject::connect(this->actionSliceEdgeVisibility3D, SIGNAL(triggered(bool)), q, SLOT(setSliceEdgeVisibility3D(bool)));
   QObject::connect(this->actionShow_reformat_widget, SIGNAL(triggered(bool)), q, SLOT(showReformatWidget(bool)));
@@ -191,6 +197,40 @@ void qKSDLSliceControllerWidgetPrivate::setupPopupUi()
   this->SegmentationVisibilityButton->setDefaultAction(this->actionSegmentationVisibility);
   this->SegmentationVisibilityButton->setMenu(this->SegmentationMenu);
   this->SegmentationOutlineButton->setDefaultAction(this->actionSegmentationOutlineFill);
+
+  // Collapsed at first.
+  this->MoreButton->setChecked(false);
+
+  // The rows follow the scene and the nodes from now on; they show what the
+  // nodes hold now. Selectors settling on the scene change no node.
+  if (vtkKSDLScene* scene = q->ksdlScene())
+  {
+    this->setSelectorsBlocked(true);
+    this->SegmentSelectorWidget->setKSDLScene(scene);
+    this->LabelMapComboBox->setKSDLScene(scene);
+    this->ForegroundComboBox->setKSDLScene(scene);
+    this->BackgroundComboBox->setKSDLScene(scene);
+    this->setSelectorsBlocked(false);
+  }
+  // The opacity sliders take the node's values without writing them back
+  // (which would save an undo state for a popup being opened).
+  if (vtkKSDLSliceCompositeNode* composite = this->KSDLSliceCompositeNode)
+  {
+    const QSignalBlocker labelBlocker(this->LabelMapOpacitySlider);
+    const QSignalBlocker foregroundBlocker(this->ForegroundOpacitySlider);
+    this->LabelMapOpacitySlider->setValue(composite->GetLabelOpacity());
+    this->ForegroundOpacitySlider->setValue(composite->GetForegroundOpacity());
+    this->actionLabelMapVisibility->setChecked(composite->GetLabelOpacity() == 0.0);
+    this->actionForegroundVisibility->setChecked(composite->GetForegroundOpacity() == 0.0);
+    if (composite->GetLabelOpacity() != 0.0)
+    {
+      this->LastLabelMapOpacity = composite->GetLabelOpacity();
+    }
+  }
+  this->updateWidgetFromUnitNode();
+  this->updateWidgetFromKSDLSliceNode();
+  this->updateWidgetFromKSDLSliceCompositeNode();
+  q->updateSegmentationControlsVisibility();
 }
 
 //-----------------------------------------------------------------------------
@@ -516,6 +556,14 @@ void qKSDLSliceControllerWidgetPrivate::init()
   Q_Q(qKSDLSliceControllerWidget);
   this->Superclass::init();
 
+  // The bar's own action: the popup's are made with the popup.
+  this->actionFit_to_window = new QAction(QIcon(":/Icons/SlicesFitToWindow.png"),
+    qKSDLSliceControllerWidget::tr("Fit to window"), q);
+  this->actionFit_to_window->setObjectName("actionFit_to_window");
+  this->actionFit_to_window->setToolTip(qKSDLSliceControllerWidget::tr("Reset field of view. Adjusts the slice view's "
+    "field of view to match the extent of lowest volume layer (background, then foreground, then label)."));
+  QObject::connect(this->actionFit_to_window, SIGNAL(triggered()), q, SLOT(fitSliceToBackground()));
+
   this->FitToWindowToolButton = new QToolButton(q);
   this->FitToWindowToolButton->setObjectName("FitToWindowToolButton");
   this->FitToWindowToolButton->setAutoRaise(true);
@@ -566,9 +614,6 @@ void qKSDLSliceControllerWidgetPrivate::init()
   this->BarLayout->addWidget(this->SliceOffsetSlider, 1);
   this->updateSliceOffsetSliderVisibility();
 
-  // Collapsed at start.
-  this->MoreButton->setChecked(false);
-
   vtkNew<vtkKSDLSliceLogic> logic;
   logic->SetKSDLApplicationLogic(applicationLogic());
   q->setSliceLogic(logic);
@@ -583,6 +628,10 @@ void qKSDLSliceControllerWidgetPrivate::setColor(QColor barColor)
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidgetPrivate::setSelectorsBlocked(bool blocked)
 {
+  if (!this->PopupUiBuilt)
+  {
+    return;
+  }
   this->LabelMapComboBox->blockSignals(blocked);
   this->ForegroundComboBox->blockSignals(blocked);
   this->BackgroundComboBox->blockSignals(blocked);
@@ -745,7 +794,7 @@ void qKSDLSliceControllerWidgetPrivate::updateWidgetFromUnitNode()
   Q_Q(qKSDLSliceControllerWidget);
   q->setSliceOffsetResolution(this->SliceOffsetResolution);
   vtkKSDLScene* scene = q->ksdlScene();
-  if (!this->SelectionNode || !scene)
+  if (!this->SelectionNode || !scene || !this->PopupUiBuilt)
   {
     return;
   }
@@ -769,13 +818,17 @@ void qKSDLSliceControllerWidgetPrivate::updateWidgetFromKSDLSliceNode()
   sliceNode->GetLayoutColor(color);
   this->setColor(QColor::fromRgbF(color[0], color[1], color[2]));
   this->ViewLabel->setText(QString::fromUtf8(sliceNode->GetLayoutLabel() ? sliceNode->GetLayoutLabel() : ""));
-  updateSliceOrientationSelector(sliceNode, this->SliceOrientationSelector);
   vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
   const double normal[3] = { sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2), sliceToRAS->GetElement(2, 2) };
   const QString positive = QString::fromStdString(vtkKSDLSliceNode::GetDirectionLabel(normal, true, 1.0));
   const QString negative = QString::fromStdString(vtkKSDLSliceNode::GetDirectionLabel(normal, false, 1.0));
   this->SliceOffsetSlider->setToolTip(QString("%1 <-----> %2").arg(negative, positive));
   this->SliceOffsetSlider->setPrefix(QString("%1: ").arg(positive));
+  if (!this->PopupUiBuilt)
+  {
+    return;
+  }
+  updateSliceOrientationSelector(sliceNode, this->SliceOrientationSelector);
 
   // View options; the actions and spin boxes send nothing back while they
   // follow the node.
@@ -876,7 +929,7 @@ void qKSDLSliceControllerWidgetPrivate::updateWidgetFromKSDLSliceCompositeNode()
 {
   Q_Q(qKSDLSliceControllerWidget);
   vtkKSDLScene* scene = q->ksdlScene();
-  if (!scene || scene->IsBatchProcessing() || !this->KSDLSliceCompositeNode)
+  if (!scene || scene->IsBatchProcessing() || !this->KSDLSliceCompositeNode || !this->PopupUiBuilt)
   {
     return;
   }
@@ -930,6 +983,10 @@ void qKSDLSliceControllerWidgetPrivate::updateWidgetFromKSDLSliceCompositeNode()
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidgetPrivate::enableLayerWidgets()
 {
+  if (!this->PopupUiBuilt)
+  {
+    return;
+  }
   vtkKSDLSliceCompositeNode* node = this->KSDLSliceCompositeNode;
   const bool fg = node && node->GetForegroundVolumeID() && *node->GetForegroundVolumeID();
   const bool bg = node && node->GetBackgroundVolumeID() && *node->GetBackgroundVolumeID();
@@ -1087,6 +1144,7 @@ vtkKSDLSegmentationDisplayNode* qKSDLSliceControllerWidgetPrivate::segmentationD
 //-----------------------------------------------------------------------------
 vtkKSDLSegmentationDisplayNode* qKSDLSliceControllerWidgetPrivate::currentSegmentationDisplayNode()
 {
+  this->ensurePopupUi();
   return segmentationDisplayNode(this->SegmentSelectorWidget->currentNode());
 }
 
@@ -1484,7 +1542,7 @@ bool qKSDLSliceControllerWidget::isLinked() const
   {
     return d->KSDLSliceCompositeNode->GetLinkedControl() != 0;
   }
-  return d->SliceLinkButton->isChecked();
+  return d->PopupUiBuilt && d->SliceLinkButton->isChecked();
 }
 
 //-----------------------------------------------------------------------------
@@ -1627,6 +1685,7 @@ void qKSDLSliceControllerWidget::fitSliceToBackground()
 QString qKSDLSliceControllerWidget::sliceOrientation() const
 {
   Q_D(const qKSDLSliceControllerWidget);
+  const_cast<qKSDLSliceControllerWidgetPrivate*>(d)->ensurePopupUi();
   return d->SliceOrientationSelector->currentText();
 }
 
@@ -1648,6 +1707,7 @@ void qKSDLSliceControllerWidget::setSliceOrientation(const QString& orientation)
 void qKSDLSliceControllerWidget::setMoreButtonVisible(bool visible)
 {
   Q_D(qKSDLSliceControllerWidget);
+  d->ensurePopupUi();
   d->MoreButton->setVisible(visible);
 }
 
@@ -1655,6 +1715,7 @@ void qKSDLSliceControllerWidget::setMoreButtonVisible(bool visible)
 bool qKSDLSliceControllerWidget::isMoreButtonVisible() const
 {
   Q_D(const qKSDLSliceControllerWidget);
+  const_cast<qKSDLSliceControllerWidgetPrivate*>(d)->ensurePopupUi();
   // The popup is a window of its own: visibility within it.
   return d->MoreButton->isVisibleTo(d->PopupWidget);
 }
@@ -1663,6 +1724,7 @@ bool qKSDLSliceControllerWidget::isMoreButtonVisible() const
 void qKSDLSliceControllerWidget::moveBackgroundComboBox(bool move)
 {
   Q_D(qKSDLSliceControllerWidget);
+  d->ensurePopupUi();
   d->gridLayout->removeWidget(d->BackgroundComboBox);
   d->SliceFrame->layout()->removeWidget(d->BackgroundComboBox);
   if (move)
@@ -1683,6 +1745,7 @@ void qKSDLSliceControllerWidget::moveBackgroundComboBox(bool move)
 void qKSDLSliceControllerWidget::setLabelMapHidden(bool hide)
 {
   Q_D(qKSDLSliceControllerWidget);
+  d->ensurePopupUi();
   d->LabelMapOpacitySlider->setValue(hide ? 0.0 : d->LastLabelMapOpacity);
 }
 
@@ -1690,6 +1753,7 @@ void qKSDLSliceControllerWidget::setLabelMapHidden(bool hide)
 void qKSDLSliceControllerWidget::setForegroundHidden(bool hide)
 {
   Q_D(qKSDLSliceControllerWidget);
+  d->ensurePopupUi();
   if (hide)
   {
     if (d->ForegroundOpacitySlider->value() != 0.0)
@@ -1710,6 +1774,7 @@ void qKSDLSliceControllerWidget::setBackgroundHidden(bool hide)
   // The background layer is always drawn: the row's visibility action and
   // slider only remember what they were given.
   Q_D(qKSDLSliceControllerWidget);
+  d->ensurePopupUi();
   const QSignalBlocker blocker(d->actionBackgroundVisibility);
   d->actionBackgroundVisibility->setChecked(hide);
 }
@@ -1728,6 +1793,7 @@ void qKSDLSliceControllerWidget::setBackgroundOpacity(double opacity)
 void qKSDLSliceControllerWidget::setLabelMapOpacity(double opacity)
 {
   Q_D(qKSDLSliceControllerWidget);
+  d->ensurePopupUi();
   vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
   if (!nodes || !d->SliceLogic || !d->KSDLSliceCompositeNode)
   {
@@ -1750,6 +1816,7 @@ void qKSDLSliceControllerWidget::setLabelMapOpacity(double opacity)
 void qKSDLSliceControllerWidget::setForegroundOpacity(double opacity)
 {
   Q_D(qKSDLSliceControllerWidget);
+  d->ensurePopupUi();
   vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
   if (!nodes || !d->SliceLogic || !d->KSDLSliceCompositeNode)
   {
@@ -1886,7 +1953,9 @@ void qKSDLSliceControllerWidget::updateSegmentationControlsVisibility()
 {
   Q_D(qKSDLSliceControllerWidget);
   vtkKSDLScene* scene = this->ksdlScene();
-  if (!scene)
+  // The popup's segmentation row is made with the popup, which then comes
+  // here.
+  if (!scene || !d->PopupUiBuilt)
   {
     return;
   }

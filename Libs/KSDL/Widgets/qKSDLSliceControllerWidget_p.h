@@ -41,6 +41,7 @@ public:
 
   void init() override;
   void setupPopupUi() override;
+  void buildPopupUi() override;
   void setColor(QColor color) override;
 
   /// Fills \a box with the node's orientation presets (and "Reformat" when
@@ -74,6 +75,7 @@ public:
   QButtonGroup* ControllerButtonGroup = nullptr;
 
   QToolButton* FitToWindowToolButton = nullptr;
+  QAction* actionFit_to_window = nullptr;
   qKSDLSliderWidget* SliceOffsetSlider = nullptr;
   ctkDynamicSpacer* BarSpacer = nullptr;
   double SliceOffsetResolution = 1.0;

@@ -85,7 +85,10 @@ void qKSDLViewControllerBarPrivate::init()
   pushPinIcon.addFile(":/Icons/PushPinIn.png", QSize(), QIcon::Normal, QIcon::On);
   pushPinIcon.addFile(":/Icons/PushPinOut.png", QSize(), QIcon::Normal, QIcon::Off);
   this->PinButton->setIcon(pushPinIcon);
-  QObject::connect(this->PinButton, SIGNAL(toggled(bool)), this->PopupWidget, SLOT(pinPopup(bool)));
+  QObject::connect(this->PinButton, &QToolButton::toggled, this, [this](bool pinned) {
+    this->ensurePopupUi();
+    this->PopupWidget->pinPopup(pinned);
+  });
   this->PinButton->installEventFilter(this);
   this->BarLayout->addWidget(this->PinButton);
 
@@ -123,11 +126,28 @@ void qKSDLViewControllerBarPrivate::setupPopupUi()
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLViewControllerBarPrivate::ensurePopupUi()
+{
+  if (this->PopupUiBuilt)
+  {
+    return;
+  }
+  this->PopupUiBuilt = true;
+  this->buildPopupUi();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLViewControllerBarPrivate::buildPopupUi()
+{
+}
+
+//-----------------------------------------------------------------------------
 bool qKSDLViewControllerBarPrivate::eventFilter(QObject* object, QEvent* event)
 {
   if (object == this->PinButton && event->type() == QEvent::Enter
     && this->LayoutBehavior == qKSDLViewControllerBar::Popup)
   {
+    this->ensurePopupUi();
     this->PopupWidget->showPopup();
   }
   return this->Superclass::eventFilter(object, event);
@@ -197,6 +217,7 @@ void qKSDLViewControllerBar::setLayoutBehavior(LayoutBehavior behavior)
   {
     return;
   }
+  d->ensurePopupUi();
   d->PopupWidget->setAutoShow(false);
   if (behavior != Popup)
   {

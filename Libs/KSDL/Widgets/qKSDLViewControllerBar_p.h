@@ -34,6 +34,13 @@ public:
   virtual void setColor(QColor color);
   virtual QColor color() const;
   virtual void setupPopupUi();
+  /// Makes the popup's contents, once, when first needed: the user reaches
+  /// the popup (the pin button), the popup becomes a panel, or a method of
+  /// the controller works on its contents.
+  void ensurePopupUi();
+  /// The contents of the popup that a controller makes when first needed
+  /// (none here: a controller whose setupPopupUi() makes them all).
+  virtual void buildPopupUi();
 
   vtkWeakPointer<vtkKSDLAbstractViewNode> ViewNode;
   QToolButton* PinButton = nullptr;
@@ -48,6 +55,7 @@ public:
   QIcon ViewMaximizeIcon;
   QIcon ViewRestoreIcon;
   bool ShowMaximizeViewButton = true;
+  bool PopupUiBuilt = false;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include <qKSDLSliceWidget.h>
 #include <qKSDLWidget.h>
 
+#include "qKSDLSliceTestPopup.h"
 #include "qKSDLSliceTestVolume.h"
 
 #include <ctkCheckableComboBox.h>
@@ -103,7 +104,7 @@ struct ControllerSetup
   template <typename T = QAction>
   T* find(const char* name)
   {
-    T* object = this->Controller.findChild<T*>(name);
+    T* object = popupChild<T*>(this->Controller, name);
     if (!object)
     {
       qWarning("no %s in the controller", name);
@@ -215,6 +216,8 @@ class qKSDLSliceControllerTester : public QObject
 {
   Q_OBJECT
 private slots:
+  void popupMadeWhenFirstNeeded_data();
+  void popupMadeWhenFirstNeeded();
   void actions_data();
   void actions();
   void menus_data();
@@ -252,6 +255,75 @@ private slots:
   void menuSettingsDrawn();
   void removedCompositeNodeIsReplaced();
 };
+
+void qKSDLSliceControllerTester::popupMadeWhenFirstNeeded_data()
+{
+  QTest::addColumn<int>("way");
+  QTest::newRow("mouse over the pin button") << 0;
+  QTest::newRow("pin button clicked") << 1;
+  QTest::newRow("shown as a panel") << 2;
+  QTest::newRow("a layer opacity set through the controller") << 3;
+  QTest::newRow("orientation asked of the controller") << 4;
+}
+
+void qKSDLSliceControllerTester::popupMadeWhenFirstNeeded()
+{
+  // The popup's rows and menus are made when first needed, on every way to
+  // them, and then show what the nodes came to hold before.
+  QFETCH(int, way);
+  ControllerSetup setup;
+  vtkKSDLScalarVolumeNode* volume = addVolume(setup.Scene);
+  setup.redComposite()->SetForegroundVolumeID(volume->GetID());
+  setup.redComposite()->SetLabelOpacity(0.25);
+  setup.Red->SetOrientation("Coronal");
+  setup.Red->SetSliceVisible(1);
+  qKSDLSliceControllerWidget& controller = setup.Controller;
+  QVERIFY(!controller.findChild<qKSDLNodeComboBox*>("ForegroundComboBox"));
+  QVERIFY(!controller.findChild<QComboBox*>("SliceOrientationSelector"));
+  QVERIFY(!controller.findChild<QAction*>("actionShow_in_3D"));
+  // the bar is all there
+  QVERIFY(controller.sliceOffsetSlider()->isEnabled());
+  QVERIFY(controller.fitToWindowToolButton()->defaultAction());
+  QCOMPARE(controller.fitToWindowToolButton()->defaultAction()->objectName(), QString("actionFit_to_window"));
+
+  switch (way)
+  {
+    case 0:
+      openPopup(controller);
+      break;
+    case 1:
+      controller.pinButton()->click();
+      break;
+    case 2:
+      controller.setLayoutBehavior(qKSDLViewControllerBar::Panel);
+      break;
+    case 3:
+      controller.setForegroundOpacity(0.5);
+      QCOMPARE(setup.redComposite()->GetForegroundOpacity(), 0.5);
+      break;
+    case 4:
+      QCOMPARE(controller.sliceOrientation(), QString("Coronal"));
+      break;
+  }
+  auto* foreground = controller.findChild<qKSDLNodeComboBox*>("ForegroundComboBox");
+  QVERIFY(foreground);
+  QCOMPARE(foreground->currentNode(), static_cast<vtkKSDLNode*>(volume));
+  QCOMPARE(controller.findChild<ctkSliderWidget*>("LabelMapOpacitySlider")->value(), 0.25);
+  QCOMPARE(controller.findChild<QComboBox*>("SliceOrientationSelector")->currentText(), QString("Coronal"));
+  QVERIFY(controller.findChild<QAction*>("actionShow_in_3D")->isChecked());
+  // made once: a second way changes nothing
+  openPopup(controller);
+  QCOMPARE(controller.findChildren<qKSDLNodeComboBox*>("ForegroundComboBox").size(), 1);
+  QCOMPARE(controller.findChildren<QAction*>("actionFit_to_window").size(), 1);
+  // and the rows follow the nodes from then on
+  setup.Red->SetOrientation("Sagittal");
+  QCOMPARE(controller.findChild<QComboBox*>("SliceOrientationSelector")->currentText(), QString("Sagittal"));
+  setup.redComposite()->SetForegroundVolumeID(nullptr);
+  QVERIFY(!foreground->currentNode());
+  // an edit in the popup reaches the node
+  controller.findChild<QAction*>("actionShow_in_3D")->trigger();
+  QCOMPARE(setup.Red->GetSliceVisible(), 0);
+}
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerTester::actions_data()
@@ -292,7 +364,7 @@ void qKSDLSliceControllerTester::actions()
   QFETCH(QString, toolTip);
   QFETCH(bool, checkable);
   qKSDLSliceControllerWidget controller;
-  auto* action = controller.findChild<QAction*>(name);
+  auto* action = popupChild<QAction*>(controller, name);
   QVERIFY(action);
   QCOMPARE(action->text(), text);
   QCOMPARE(action->toolTip(), toolTip);
@@ -332,7 +404,7 @@ void qKSDLSliceControllerTester::menus()
   QFETCH(QString, objectName);
   QFETCH(QStringList, entries);
   qKSDLSliceControllerWidget controller;
-  auto* toolButton = controller.findChild<QToolButton*>(button);
+  auto* toolButton = popupChild<QToolButton*>(controller, button);
   QVERIFY(toolButton);
   QMenu* menu = toolButton->menu();
   QVERIFY(menu);
@@ -1410,15 +1482,15 @@ void qKSDLSliceControllerTester::menuSettingsDrawn()
   app->SetKSDLScene(scene);
   app->SetSliceLogics(logics);
   vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(app);
-  controller->findChild<QAction*>("actionEnable_slab_reconstruction_widget")->trigger();
-  controller->findChild<QAction*>("actionSlabReconstructionMax")->trigger();
+  popupChild<QAction*>(*controller, "actionEnable_slab_reconstruction_widget")->trigger();
+  popupChild<QAction*>(*controller, "actionSlabReconstructionMax")->trigger();
   controller->setSlabReconstructionThickness(5.0);
   image = grab();
   QCOMPARE(image.pixelColor(centre).red(), voxelValue(10, 10, 12));
-  controller->findChild<QAction*>("actionSlabReconstructionMin")->trigger();
+  popupChild<QAction*>(*controller, "actionSlabReconstructionMin")->trigger();
   image = grab();
   QCOMPARE(image.pixelColor(centre).red(), voxelValue(10, 10, 8));
-  controller->findChild<QAction*>("actionEnable_slab_reconstruction_widget")->trigger();
+  popupChild<QAction*>(*controller, "actionEnable_slab_reconstruction_widget")->trigger();
   vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(nullptr);
   image = grab();
   QCOMPARE(image.pixelColor(centre).red(), voxelValue(10, 10, 10));
@@ -1434,11 +1506,11 @@ void qKSDLSliceControllerTester::menuSettingsDrawn()
   auto yellowish = [](const QColor& c) { return c.red() > 180 && c.green() > 180 && c.blue() < 80; };
   const QRect bottom(0, image.height() * 3 / 4, image.width(), image.height() / 4);
   QCOMPARE(countColored(image, bottom, yellowish), 0);
-  controller->findChild<QAction*>("actionRulerColorYellow")->trigger();
-  controller->findChild<QAction*>("actionRulerTypeThick")->trigger();
+  popupChild<QAction*>(*controller, "actionRulerColorYellow")->trigger();
+  popupChild<QAction*>(*controller, "actionRulerTypeThick")->trigger();
   image = grab();
   QVERIFY2(countColored(image, bottom, yellowish) > 20, "no yellow ruler drawn");
-  controller->findChild<QAction*>("actionRulerTypeNone")->trigger();
+  popupChild<QAction*>(*controller, "actionRulerTypeNone")->trigger();
   image = grab();
   QCOMPARE(countColored(image, bottom, yellowish), 0);
 
@@ -1449,8 +1521,8 @@ void qKSDLSliceControllerTester::menuSettingsDrawn()
   auto notBlack = [](const QColor& c) { return c.red() + c.green() + c.blue() > 30; };
   const QRect corner(image.width() * 3 / 4, image.height() * 3 / 4, image.width() / 4 - 1, image.height() / 4 - 1);
   QCOMPARE(countColored(image, corner, notBlack), 0);
-  controller->findChild<QAction*>("actionOrientationMarkerTypeCube")->trigger();
-  controller->findChild<QAction*>("actionOrientationMarkerSizeLarge")->trigger();
+  popupChild<QAction*>(*controller, "actionOrientationMarkerTypeCube")->trigger();
+  popupChild<QAction*>(*controller, "actionOrientationMarkerSizeLarge")->trigger();
   image = grab();
   QVERIFY2(countColored(image, corner, notBlack) > 50, "no orientation marker drawn");
 }

@@ -18,6 +18,7 @@
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLWidget.h>
 
+#include "qKSDLSliceTestPopup.h"
 #include "qKSDLSliceTestVolume.h"
 
 #include <QVTKOpenGLNativeWidget.h>
@@ -224,7 +225,7 @@ void qKSDLSliceWidgetTester::sliceWidgetShowsVolume()
   qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
   QVERIFY(controller->isEnabled());
   // pick the background in the controller's selector, as a user does
-  controller->findChild<qKSDLNodeComboBox*>("BackgroundComboBox")->setCurrentNode(volume);
+  popupChild<qKSDLNodeComboBox*>(*controller, "BackgroundComboBox")->setCurrentNode(volume);
   QCOMPARE(QString(setup.Widget.ksdlSliceCompositeNode()->GetBackgroundVolumeID()), QString(volume->GetID()));
 
   setup.Widget.setSliceOrientation(orientation);
@@ -236,7 +237,7 @@ void qKSDLSliceWidgetTester::sliceWidgetShowsVolume()
     qPrintable(QString("centre pixel %1,%2,%3, expected gray %4").arg(pixel.red()).arg(pixel.green()).arg(pixel.blue()).arg(expected)));
 
   // without background the view is black again
-  controller->findChild<qKSDLNodeComboBox*>("BackgroundComboBox")->setCurrentNode(static_cast<vtkKSDLNode*>(nullptr));
+  popupChild<qKSDLNodeComboBox*>(*controller, "BackgroundComboBox")->setCurrentNode(static_cast<vtkKSDLNode*>(nullptr));
   QCOMPARE(setup.centrePixel(), QColor(Qt::black));
 }
 
@@ -283,7 +284,7 @@ void qKSDLSliceWidgetTester::labelMapOutline()
   labelMap->CreateDefaultDisplayNodes();
   vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
   composite->SetBackgroundVolumeID(volume->GetID());
-  setup.Widget.sliceController()->findChild<qKSDLNodeComboBox*>("LabelMapComboBox")->setCurrentNode(labelMap);
+  popupChild<qKSDLNodeComboBox*>(*setup.Widget.sliceController(), "LabelMapComboBox")->setCurrentNode(labelMap);
   QCOMPARE(QString(composite->GetLabelVolumeID()), QString(labelMap->GetID()));
   setup.Widget.sliceController()->setLabelMapOpacity(1.0);
   setup.Widget.fitSliceToBackground();
@@ -370,7 +371,7 @@ void qKSDLSliceWidgetTester::controllerOrientationSelector()
   SliceWidgetSetup setup;
   addVolume(setup.Scene);
   qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
-  auto* selector = controller->findChild<QComboBox*>("SliceOrientationSelector");
+  auto* selector = popupChild<QComboBox*>(*controller, "SliceOrientationSelector");
   QCOMPARE(selector->currentText(), QString("Axial"));
   QVERIFY(selector->findText("Coronal") >= 0);
   selector->setCurrentText("Coronal");
@@ -390,7 +391,7 @@ void qKSDLSliceWidgetTester::controllerLabelMapOpacity()
   qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
   vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
   QVERIFY(composite);
-  controller->findChild<ctkSliderWidget*>("LabelMapOpacitySlider")->setValue(0.3);
+  popupChild<ctkSliderWidget*>(*controller, "LabelMapOpacitySlider")->setValue(0.3);
   QCOMPARE(composite->GetLabelOpacity(), 0.3);
 }
 
@@ -403,10 +404,10 @@ void qKSDLSliceWidgetTester::controllerForegroundOpacity()
   qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
   vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
   QVERIFY(composite);
-  controller->findChild<ctkSliderWidget*>("ForegroundOpacitySlider")->setValue(0.6);
+  popupChild<ctkSliderWidget*>(*controller, "ForegroundOpacitySlider")->setValue(0.6);
   QCOMPARE(composite->GetForegroundOpacity(), 0.6);
   composite->SetForegroundOpacity(0.2);
-  QCOMPARE(controller->findChild<ctkSliderWidget*>("ForegroundOpacitySlider")->value(), 0.2);
+  QCOMPARE(popupChild<ctkSliderWidget*>(*controller, "ForegroundOpacitySlider")->value(), 0.2);
 }
 
 //-----------------------------------------------------------------------------
@@ -418,7 +419,7 @@ void qKSDLSliceWidgetTester::controllerLabelOutline()
   qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
   controller->showLabelOutline(true);
   QCOMPARE(setup.SliceNode->GetUseLabelOutline(), 1);
-  QVERIFY(controller->findChild<QToolButton*>("LabelMapOutlineButton")->isChecked());
+  QVERIFY(popupChild<QToolButton*>(*controller, "LabelMapOutlineButton")->isChecked());
   controller->showLabelOutline(false);
   QCOMPARE(setup.SliceNode->GetUseLabelOutline(), 0);
 }
@@ -432,10 +433,10 @@ void qKSDLSliceWidgetTester::controllerForegroundSelector()
   qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
   vtkKSDLSliceCompositeNode* composite = setup.Widget.ksdlSliceCompositeNode();
   QVERIFY(composite);
-  controller->findChild<qKSDLNodeComboBox*>("ForegroundComboBox")->setCurrentNode(volume);
+  popupChild<qKSDLNodeComboBox*>(*controller, "ForegroundComboBox")->setCurrentNode(volume);
   QCOMPARE(QString(composite->GetForegroundVolumeID()), QString(volume->GetID()));
   composite->SetForegroundVolumeID(nullptr);
-  QVERIFY(!controller->findChild<qKSDLNodeComboBox*>("ForegroundComboBox")->currentNode());
+  QVERIFY(!popupChild<qKSDLNodeComboBox*>(*controller, "ForegroundComboBox")->currentNode());
 }
 
 //-----------------------------------------------------------------------------
@@ -478,7 +479,7 @@ void qKSDLSliceWidgetTester::controllerVisibleIn3D()
   SliceWidgetSetup setup;
   addVolume(setup.Scene);
   qKSDLSliceControllerWidget* controller = setup.Widget.sliceController();
-  auto* button = controller->findChild<QToolButton*>("SliceVisibilityButton");
+  auto* button = popupChild<QToolButton*>(*controller, "SliceVisibilityButton");
   button->click();
   QCOMPARE(setup.SliceNode->GetSliceVisible(), 1);
   setup.SliceNode->SetSliceVisible(0);
@@ -553,7 +554,7 @@ void qKSDLSliceWidgetTester::linkButtonLinksEveryView()
   vtkKSDLSliceCompositeNode* otherComposite = other->GetSliceCompositeNode();
   QVERIFY(otherComposite && otherComposite != setup.Widget.ksdlSliceCompositeNode());
   other->GetSliceNode()->SetViewGroup(3);
-  auto* link = setup.Widget.sliceController()->findChild<QToolButton*>("SliceLinkButton");
+  auto* link = popupChild<QToolButton*>(*setup.Widget.sliceController(), "SliceLinkButton");
   link->click();
   QCOMPARE(setup.Widget.ksdlSliceCompositeNode()->GetLinkedControl(), 1);
   QCOMPARE(otherComposite->GetLinkedControl(), 1);
