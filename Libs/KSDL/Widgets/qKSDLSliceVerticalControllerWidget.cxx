@@ -61,14 +61,28 @@ qKSDLSliceVerticalControllerWidget::qKSDLSliceVerticalControllerWidget(QWidget* 
   this->setShowSliceOffsetSlider(d->ShowSliceOffsetSlider);
   connect(d->SliceVerticalOffsetSlider, SIGNAL(valueChanged(double)), this, SLOT(setSliceOffsetValue(double)), Qt::QueuedConnection);
   connect(d->SliceVerticalOffsetSlider, SIGNAL(valueIsChanging(double)), this, SLOT(trackSliceOffsetValue(double)), Qt::QueuedConnection);
-  vtkNew<vtkKSDLSliceLogic> logic;
-  logic->SetKSDLApplicationLogic(vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->GetKSDLApplicationLogic());
-  this->setSliceLogic(logic);
+  // No slice logic yet: the slice widget gives its controller's, and a
+  // controller used alone makes its own when first given a scene or a node
+  // (ownSliceLogic()).
+  this->onSliceLogicModifiedEvent();
   this->setFixedWidth(12);
 }
 
 //-----------------------------------------------------------------------------
 qKSDLSliceVerticalControllerWidget::~qKSDLSliceVerticalControllerWidget() = default;
+
+//-----------------------------------------------------------------------------
+vtkKSDLSliceLogic* qKSDLSliceVerticalControllerWidget::ownSliceLogic()
+{
+  Q_D(qKSDLSliceVerticalControllerWidget);
+  if (!d->SliceLogic)
+  {
+    vtkNew<vtkKSDLSliceLogic> logic;
+    logic->SetKSDLApplicationLogic(vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->GetKSDLApplicationLogic());
+    this->setSliceLogic(logic);
+  }
+  return d->SliceLogic;
+}
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceVerticalControllerWidget::setSliceLogic(vtkKSDLSliceLogic* logic)
@@ -90,8 +104,7 @@ void qKSDLSliceVerticalControllerWidget::setSliceLogic(vtkKSDLSliceLogic* logic)
 //-----------------------------------------------------------------------------
 vtkKSDLSliceLogic* qKSDLSliceVerticalControllerWidget::sliceLogic() const
 {
-  Q_D(const qKSDLSliceVerticalControllerWidget);
-  return d->SliceLogic;
+  return const_cast<qKSDLSliceVerticalControllerWidget*>(this)->ownSliceLogic();
 }
 
 //-----------------------------------------------------------------------------
@@ -105,6 +118,7 @@ vtkKSDLSliceNode* qKSDLSliceVerticalControllerWidget::ksdlSliceNode() const
 void qKSDLSliceVerticalControllerWidget::setKSDLSliceNode(vtkKSDLSliceNode* newSliceNode)
 {
   Q_D(qKSDLSliceVerticalControllerWidget);
+  this->ownSliceLogic();
   if (d->SliceLogic)
   {
     d->SliceLogic->SetSliceNode(newSliceNode);
@@ -129,6 +143,7 @@ void qKSDLSliceVerticalControllerWidget::setKSDLScene(vtkKSDLScene* newScene)
   {
     return;
   }
+  this->ownSliceLogic();
   if (d->SliceLogic)
   {
     d->SliceLogic->SetKSDLScene(newScene);

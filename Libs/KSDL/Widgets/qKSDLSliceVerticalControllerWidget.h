@@ -54,6 +54,8 @@ protected:
   QScopedPointer<qKSDLSliceVerticalControllerWidgetPrivate> vertical_d_ptr;
 
 private:
+  /// The slice logic, made (the controller's own) when none was given.
+  vtkKSDLSliceLogic* ownSliceLogic();
   Q_DECLARE_PRIVATE_D(vertical_d_ptr, qKSDLSliceVerticalControllerWidget);
   Q_DISABLE_COPY(qKSDLSliceVerticalControllerWidget);
 };

@@ -115,6 +115,8 @@ private Q_SLOTS:
   void testDragThroughSlider();
   void testShowSliceOffsetSlider();
   void testReplaceLogic();
+  void testOwnLogicWhenFirstNeeded_data();
+  void testOwnLogicWhenFirstNeeded();
 };
 
 //-----------------------------------------------------------------------------
@@ -389,6 +391,51 @@ void qKSDLSliceVerticalControllerTester::testReplaceLogic()
   renders.clear();
   logic->Modified();
   QCOMPARE(renders.count(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSliceVerticalControllerTester::testOwnLogicWhenFirstNeeded_data()
+{
+  QTest::addColumn<int>("way");
+  QTest::newRow("given a scene") << 0;
+  QTest::newRow("given a slice node") << 1;
+  QTest::newRow("logic given first") << 2;
+}
+
+void qKSDLSliceVerticalControllerTester::testOwnLogicWhenFirstNeeded()
+{
+  // A controller used alone makes its slice logic when first given a scene
+  // or a node and then drives that node; one given a logic first (as the
+  // slice widget gives its controller's) keeps that one.
+  QFETCH(int, way);
+  VerticalSetup setup;
+  QWidget parent;
+  qKSDLSliceVerticalControllerWidget widget(&parent);
+  QVERIFY(!widget.isEnabled());
+  vtkNew<vtkKSDLSliceLogic> given;
+  if (way == 2)
+  {
+    widget.setSliceLogic(given);
+  }
+  if (way == 1)
+  {
+    widget.setKSDLSliceNode(setup.SliceNode);
+  }
+  else
+  {
+    widget.setKSDLScene(setup.Scene);
+    widget.setKSDLSliceNode(setup.SliceNode);
+  }
+  vtkKSDLSliceLogic* logic = widget.sliceLogic();
+  QVERIFY(logic);
+  QCOMPARE(logic == given.GetPointer(), way == 2);
+  QCOMPARE(logic->GetKSDLScene(), setup.Scene.GetPointer());
+  QCOMPARE(widget.ksdlSliceNode(), setup.SliceNode.GetPointer());
+  QVERIFY(widget.isEnabled());
+  // the slider reaches the node through that logic
+  const double before = setup.SliceNode->GetSliceOffset();
+  widget.setSliceOffsetValue(before + 2.0);
+  QCOMPARE(setup.SliceNode->GetSliceOffset(), before + 2.0);
 }
 
 //-----------------------------------------------------------------------------
