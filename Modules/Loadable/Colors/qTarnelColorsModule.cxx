@@ -20,17 +20,92 @@
 
 #include <vtkTarnelApplicationLogic.h>
 
+#include <QPointer>
 #include <QSettings>
 #include <QSharedPointer>
+#include <QVBoxLayout>
 
 #include <ctkColorDialog.h>
+
+#include <vtkKSDLColorLogic.h>
+#include <vtkKSDLScene.h>
+#include <vtkWeakPointer.h>
+
+namespace
+{
+/// The "Labels" tab of every colour dialog: the picker of the scene's colour
+/// table entries, made when the tab is first shown (a colour dialog may be
+/// opened many times or never). It keeps the picker, and the table the user
+/// chose in it, from one dialog to the next.
+class ColorPickerTab : public QWidget
+{
+  Q_OBJECT
+public:
+  ColorPickerTab()
+  {
+    this->setObjectName("ColorPickerTab");
+    QVBoxLayout* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+
+  void setKSDLScene(vtkKSDLScene* scene)
+  {
+    this->Scene = scene;
+    if (this->Picker)
+    {
+      this->Picker->setKSDLScene(scene);
+    }
+  }
+
+  void setColorLogic(vtkKSDLColorLogic* logic)
+  {
+    this->ColorLogic = logic;
+    if (this->Picker)
+    {
+      this->Picker->setKSDLColorLogic(logic);
+    }
+  }
+
+  qKSDLColorPickerWidget* picker()
+  {
+    if (!this->Picker)
+    {
+      this->Picker = new qKSDLColorPickerWidget(this);
+      this->Picker->setKSDLColorLogic(this->ColorLogic);
+      this->Picker->setKSDLScene(this->Scene);
+      this->layout()->addWidget(this->Picker);
+      // Made while the tab shows: a child added then is shown explicitly.
+      this->Picker->show();
+      connect(this->Picker, &qKSDLColorPickerWidget::colorSelected, this, &ColorPickerTab::colorSelected);
+      connect(this->Picker, &qKSDLColorPickerWidget::colorNameSelected, this, &ColorPickerTab::colorNameSelected);
+    }
+    return this->Picker;
+  }
+
+Q_SIGNALS:
+  void colorSelected(QColor color);
+  void colorNameSelected(QString name);
+
+protected:
+  void showEvent(QShowEvent* event) override
+  {
+    this->picker();
+    this->QWidget::showEvent(event);
+  }
+
+private:
+  QPointer<qKSDLColorPickerWidget> Picker;
+  vtkWeakPointer<vtkKSDLScene> Scene;
+  vtkWeakPointer<vtkKSDLColorLogic> ColorLogic;
+};
+} // namespace
 
 //-----------------------------------------------------------------------------
 class qTarnelColorsModulePrivate
 {
 public:
   /// The "Labels" tab of every colour dialog; it lives with the module.
-  QSharedPointer<qKSDLColorPickerWidget> ColorPickerWidget{ new qKSDLColorPickerWidget(nullptr) };
+  QSharedPointer<ColorPickerTab> ColorPickerWidget{ new ColorPickerTab };
 };
 
 //-----------------------------------------------------------------------------
@@ -151,7 +226,7 @@ void qTarnelColorsModule::setup()
     colorLogic->SetUserColorFilePaths(absolutePaths);
   }
   // Every colour dialog offers the entries of the scene's colour tables.
-  d->ColorPickerWidget->setKSDLColorLogic(colorLogic);
+  d->ColorPickerWidget->setColorLogic(colorLogic);
   ctkColorDialog::insertDefaultTab(-1, d->ColorPickerWidget.data(), "Labels", SIGNAL(colorSelected(QColor)),
                                    SIGNAL(colorNameSelected(QString)));
   // The handler owns the plug-in; one it refuses is deleted here.
@@ -173,3 +248,5 @@ vtkKSDLAbstractLogic* qTarnelColorsModule::createLogic()
 {
   return vtkTarnelColorLogic::New();
 }
+
+#include "qTarnelColorsModule.moc"

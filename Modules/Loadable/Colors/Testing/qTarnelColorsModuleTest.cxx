@@ -30,6 +30,7 @@
 #include <qKSDLSortFilterColorProxyModel.h>
 
 #include <ctkCollapsibleButton.h>
+#include <ctkColorDialog.h>
 #include <ctkDynamicSpacer.h>
 #include <ctkSearchBox.h>
 #include <qKSDLNodeComboBox.h>
@@ -42,6 +43,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <QSignalSpy>
@@ -105,6 +107,7 @@ private Q_SLOTS:
   void colorLegendFromVisibilityMenu();
   void pickerWaitsForTheDefaultTable();
   void pickerSearchAndSignals();
+  void colorDialogLabelsTab();
   void listViewShowsEntries();
   void tableViewFiltersUndefinedEntries();
   void tableViewEditableOnlyForUserType_data();
@@ -624,6 +627,77 @@ void qTarnelColorsModuleTester::pickerSearchAndSignals()
   search->setText("liv");
   picker.setCurrentColorNode(static_cast<vtkKSDLNode*>(nullptr));
   QVERIFY(search->text().isEmpty());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::colorDialogLabelsTab()
+{
+  vtkTarnelColorLogic* logic = vtkTarnelColorLogic::SafeDownCast(app()->moduleLogic("Colors"));
+  QVERIFY(logic && logic->GetDefaultColorPickerColorNodeID());
+  vtkKSDLNode* defaultTable = app()->ksdlScene()->GetNodeByID(logic->GetDefaultColorPickerColorNodeID());
+  QVERIFY(defaultTable);
+  // A colour dialog offers the "Labels" tab; its picker is made when the tab
+  // is first shown, with the scene and the default table, and a colour it
+  // picks is the dialog's.
+  QString failure = "the dialog did not open";
+  QString searched;
+  bool madeBeforeShown = true;
+  QTimer::singleShot(0, [&]() {
+    ctkColorDialog* dialog = qobject_cast<ctkColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+    {
+      return;
+    }
+    QTest::qWaitForWindowExposed(dialog);
+    QTabWidget* tabs = dialog->findChild<QTabWidget*>();
+    int labels = -1;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+    {
+      labels = tabs->tabText(i) == "Labels" ? i : labels;
+    }
+    if (labels < 0)
+    {
+      failure = "no Labels tab";
+      dialog->reject();
+      return;
+    }
+    QWidget* tab = tabs->widget(labels);
+    madeBeforeShown = tab->isVisible() || qobject_cast<qKSDLColorPickerWidget*>(tab) ||
+                      tab->findChild<qKSDLColorPickerWidget*>() != nullptr;
+    tabs->setCurrentIndex(labels);
+    qKSDLColorPickerWidget* picker = tab->findChild<qKSDLColorPickerWidget*>();
+    if (!picker || !picker->isVisible())
+    {
+      failure = QString("no picker shown (%1, dialog visible %2, tab %3 of %4 current)")
+                  .arg(picker ? "hidden" : "none").arg(dialog->isVisible()).arg(labels).arg(tabs->currentIndex());
+      dialog->reject();
+      return;
+    }
+    if (picker->currentColorNode() != defaultTable || picker->ksdlScene() != app()->ksdlScene())
+    {
+      failure = "the picker does not show the default table of the scene";
+      dialog->reject();
+      return;
+    }
+    ctkSearchBox* search = picker->findChild<ctkSearchBox*>("SearchBox");
+    search->setText(searched);
+    failure.clear();
+    dialog->accept();
+  });
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(defaultTable);
+  QVERIFY(table && table->GetNumberOfColors() > 2);
+  // The second entry, found by its whole name.
+  const int tissue = 2;
+  const QString tissueName = QString::fromUtf8(table->GetColorName(tissue));
+  QVERIFY(!tissueName.isEmpty());
+  searched = tissueName;
+  const QColor chosen = ctkColorDialog::getColor(Qt::black, nullptr, "Pick");
+  QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  QVERIFY(!madeBeforeShown);
+  double rgba[4];
+  table->GetColor(tissue, rgba);
+  QCOMPARE(chosen.rgb(), QColor::fromRgbF(rgba[0], rgba[1], rgba[2]).rgb());
+  QCOMPARE(ctkColorDialog::getColorName(), tissueName);
 }
 
 //-----------------------------------------------------------------------------
