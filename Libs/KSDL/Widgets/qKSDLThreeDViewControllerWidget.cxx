@@ -40,6 +40,12 @@ void qKSDLThreeDViewControllerWidgetPrivate::init()
   Q_Q(qKSDLThreeDViewControllerWidget);
   this->Superclass::init();
 
+  // The bar's own action, which the popup's center button shares.
+  this->actionCenter = new QAction(QIcon(":/Icons/ViewCenter.png"), qKSDLThreeDViewControllerWidget::tr("Center"), q);
+  this->actionCenter->setObjectName("actionCenter");
+  this->actionCenter->setToolTip(qKSDLThreeDViewControllerWidget::tr("Center view"));
+  QObject::connect(this->actionCenter, SIGNAL(triggered()), q, SLOT(resetFocalPoint()));
+
   this->CenterButtonHeader = new QToolButton(q);
   this->CenterButtonHeader->setAutoRaise(true);
   this->CenterButtonHeader->setDefaultAction(this->actionCenter);
@@ -57,9 +63,16 @@ void qKSDLThreeDViewControllerWidgetPrivate::init()
 //-----------------------------------------------------------------------------
 void qKSDLThreeDViewControllerWidgetPrivate::setupPopupUi()
 {
-  Q_Q(qKSDLThreeDViewControllerWidget);
+  // The popup's buttons and menus are made when first needed
+  // (buildPopupUi()).
   this->Superclass::setupPopupUi();
   this->PopupWidget->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerWidgetPrivate::buildPopupUi()
+{
+  Q_Q(qKSDLThreeDViewControllerWidget);
   this->Ui_qKSDLThreeDViewControllerWidget::setupUi(this->PopupWidget);
 
   QObject::connect(this->AxesWidget, SIGNAL(currentAxisChanged(ctkAxesWidget::Axis)), q,
@@ -69,7 +82,6 @@ void qKSDLThreeDViewControllerWidgetPrivate::setupPopupUi()
   QObject::connect(this->ZoomInButton, SIGNAL(clicked()), q, SLOT(zoomIn()));
   QObject::connect(this->ZoomOutButton, SIGNAL(clicked()), q, SLOT(zoomOut()));
   this->CenterButton->setDefaultAction(this->actionCenter);
-  QObject::connect(this->actionCenter, SIGNAL(triggered()), q, SLOT(resetFocalPoint()));
 
   // Visibility of the box and its axis labels.
   this->VisibilityMenu = new QMenu(qKSDLThreeDViewControllerWidget::tr("Visibility"), this->PopupWidget);
@@ -159,7 +171,7 @@ void qKSDLThreeDViewControllerWidgetPrivate::setupPopupUi()
   this->StereoTypesMenu->setObjectName("stereoTypesMenu");
   this->StereoTypesMenu->addActions(this->StereoTypesGroup->actions());
   this->actionStereo->setMenu(this->StereoTypesMenu);
-  this->actionSwitchToQuadBufferStereo->setEnabled(false);
+  this->actionSwitchToQuadBufferStereo->setEnabled(this->QuadBufferStereoSupported);
   QObject::connect(this->actionSetFPSVisible, SIGNAL(toggled(bool)), q, SLOT(setFPSVisible(bool)));
 
   // Backgrounds, in the visibility menu.
@@ -183,6 +195,9 @@ void qKSDLThreeDViewControllerWidgetPrivate::setupPopupUi()
   this->AnimationButtonGroup->addButton(this->RockButton, 2);
   QObject::connect(this->SpinButton, SIGNAL(toggled(bool)), q, SLOT(spinView(bool)));
   QObject::connect(this->RockButton, SIGNAL(toggled(bool)), q, SLOT(rockView(bool)));
+
+  // They show what the view node holds now, and follow it from now on.
+  q->updateWidgetFromKSDLView();
 }
 
 //-----------------------------------------------------------------------------
@@ -349,7 +364,11 @@ vtkKSDLViewLogic* qKSDLThreeDViewControllerWidget::viewLogic() const
 void qKSDLThreeDViewControllerWidget::setQuadBufferStereoSupportEnabled(bool value)
 {
   Q_D(qKSDLThreeDViewControllerWidget);
-  d->actionSwitchToQuadBufferStereo->setEnabled(value);
+  d->QuadBufferStereoSupported = value;
+  if (d->PopupUiBuilt)
+  {
+    d->actionSwitchToQuadBufferStereo->setEnabled(value);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -451,7 +470,11 @@ void qKSDLThreeDViewControllerWidget::setThreeDView(qKSDLThreeDView* threeDView)
   d->ThreeDView = threeDView;
   if (threeDView && threeDView->renderWindow())
   {
-    d->actionSwitchToQuadBufferStereo->setEnabled(threeDView->renderWindow()->GetStereoCapableWindow() != 0);
+    d->QuadBufferStereoSupported = threeDView->renderWindow()->GetStereoCapableWindow() != 0;
+    if (d->PopupUiBuilt)
+    {
+      d->actionSwitchToQuadBufferStereo->setEnabled(d->QuadBufferStereoSupported);
+    }
   }
 }
 
@@ -491,6 +514,18 @@ void qKSDLThreeDViewControllerWidget::updateWidgetFromKSDLView()
   this->Superclass::updateWidgetFromKSDLView();
 
   vtkKSDLViewNode* node = this->ksdlThreeDViewNode();
+  // The bar's label and colour
+  if (node)
+  {
+    d->ViewLabel->setText(QString::fromUtf8(node->GetLayoutLabel()));
+    double* layoutColor = node->GetLayoutColor();
+    d->setColor(QColor::fromRgbF(layoutColor[0], layoutColor[1], layoutColor[2]));
+  }
+  // The rest is the popup's: made later, it takes the node's state then.
+  if (!d->PopupUiBuilt)
+  {
+    return;
+  }
   const QList<QWidget*> nodeControls = { d->AxesWidget, d->CenterButton, d->OrthoButton, d->VisibilityButton,
     d->ZoomInButton, d->ZoomOutButton, d->ShadowsButton, d->RockButton, d->SpinButton, d->MoreToolButton,
     d->OrientationMarkerButton };
@@ -561,10 +596,6 @@ void qKSDLThreeDViewControllerWidget::updateWidgetFromKSDLView()
     d->SpinButton->blockSignals(spinBlocked);
     d->RockButton->blockSignals(rockBlocked);
   }
-
-  d->ViewLabel->setText(QString::fromUtf8(node->GetLayoutLabel()));
-  double* layoutColor = node->GetLayoutColor();
-  d->setColor(QColor::fromRgbF(layoutColor[0], layoutColor[1], layoutColor[2]));
 
   const bool shadows = node->GetShadowsVisibility();
   setChecked(d->actionShadowsVisibility, shadows);
@@ -904,6 +935,7 @@ void qKSDLThreeDViewControllerWidget::resetAmbientShadows()
   const double intensityShift = settings.value("AmbientShadowsIntensityShift", 0.0).toDouble();
   settings.endGroup();
   // The sliders write the values into the view node.
+  d->ensurePopupUi();
   d->AmbientShadowsSizeScaleSlider->setValue(sizeScale);
   d->AmbientShadowsVolumeOpacityThresholdPercentSlider->setValue(opacityThreshold * 100.0);
   d->AmbientShadowsIntensityScaleSlider->setValue(intensityScale);

@@ -31,6 +31,7 @@ public:
 
   void init() override;
   void setupPopupUi() override;
+  void buildPopupUi() override;
   void setupShadowsMenu();
 
   /// Runs \a edit on the 3D view node inside one view-node interaction of
@@ -78,6 +79,10 @@ public:
   ctkButtonGroup* AnimationButtonGroup = nullptr;
 
   QToolButton* CenterButtonHeader = nullptr;
+  QAction* actionCenter = nullptr;
+  /// Whether the view's window can show quad-buffer stereo (the popup's
+  /// stereo menu offers it then).
+  bool QuadBufferStereoSupported = false;
   /// True while setKSDLScene hands the scene to the view logic.
   bool SettingScene = false;
 };

@@ -10,7 +10,7 @@
 #include <qKSDLSliceWidget.h>
 #include <qKSDLWidget.h>
 
-#include "qKSDLSliceTestPopup.h"
+#include "qKSDLViewTestPopup.h"
 #include "qKSDLSliceTestVolume.h"
 
 #include <ctkCheckableComboBox.h>

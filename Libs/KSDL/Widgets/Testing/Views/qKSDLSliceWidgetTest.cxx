@@ -18,7 +18,7 @@
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLWidget.h>
 
-#include "qKSDLSliceTestPopup.h"
+#include "qKSDLViewTestPopup.h"
 #include "qKSDLSliceTestVolume.h"
 
 #include <QVTKOpenGLNativeWidget.h>

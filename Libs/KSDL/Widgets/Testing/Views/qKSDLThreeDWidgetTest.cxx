@@ -9,6 +9,8 @@
 #include <qKSDLThreeDViewControllerWidget.h>
 #include <qKSDLThreeDWidget.h>
 
+#include "qKSDLViewTestPopup.h"
+
 #include <ctkSliderWidget.h>
 #include <ctkVTKOpenGLNativeWidget.h>
 #include <ctkVTKWidgetsUtils.h>
@@ -112,7 +114,7 @@ struct Fixture
   template <class T>
   T* find(const QString& name)
   {
-    return this->controller()->findChild<T*>(name);
+    return popupChild<T*>(*this->controller(), name);
   }
   void settle()
   {
@@ -274,7 +276,7 @@ void qKSDLThreeDWidgetTester::controllerActions()
   Fixture setup;
   qKSDLThreeDViewControllerWidget* controller = setup.Widget.threeDController();
   QVERIFY(controller->isEnabled());
-  auto* tool = controller->findChild<QToolButton*>(button);
+  auto* tool = popupChild<QToolButton*>(*controller, button);
   QVERIFY(tool);
   QVERIFY(tool->isEnabled());
   const bool before = state(setup.ViewNode);
@@ -290,8 +292,8 @@ void qKSDLThreeDWidgetTester::spinAndRockExclusive()
 {
   Fixture setup;
   qKSDLThreeDViewControllerWidget* controller = setup.Widget.threeDController();
-  auto* spin = controller->findChild<QToolButton*>("SpinButton");
-  auto* rock = controller->findChild<QToolButton*>("RockButton");
+  auto* spin = popupChild<QToolButton*>(*controller, "SpinButton");
+  auto* rock = popupChild<QToolButton*>(*controller, "RockButton");
   QVERIFY(spin && rock);
   spin->click();
   QVERIFY(setup.Widget.threeDView()->spinEnabled());
@@ -313,13 +315,13 @@ void qKSDLThreeDWidgetTester::linkedViewsFollow()
   vtkKSDLViewNode* second = other->AddViewNode("2");
   other->SetKSDLScene(nullptr);
   qKSDLThreeDViewControllerWidget* controller = setup.Widget.threeDController();
-  controller->findChild<QToolButton*>("ViewLinkButton")->click();
+  popupChild<QToolButton*>(*controller, "ViewLinkButton")->click();
   QCOMPARE(setup.ViewNode->GetLinkedControl(), 1);
   QCOMPARE(second->GetLinkedControl(), 1);
   controller->setOrthographicModeEnabled(true);
   QCOMPARE(second->GetRenderMode(), int(vtkKSDLViewNode::Orthographic));
   // unlinked: only this view
-  controller->findChild<QToolButton*>("ViewLinkButton")->click();
+  popupChild<QToolButton*>(*controller, "ViewLinkButton")->click();
   controller->setOrthographicModeEnabled(false);
   QCOMPARE(setup.ViewNode->GetRenderMode(), int(vtkKSDLViewNode::Perspective));
   QCOMPARE(second->GetRenderMode(), int(vtkKSDLViewNode::Orthographic));
@@ -355,14 +357,14 @@ void qKSDLThreeDWidgetTester::wrongViewNodeType()
   QCOMPARE(setup.Widget.ksdlViewNode(), setup.ViewNode.GetPointer());
   QCOMPARE(setup.Widget.ksdlAbstractViewNode(), setup.ViewNode.GetPointer());
   QCOMPARE(setup.Widget.threeDView()->displayableManagerGroup()->GetKSDLDisplayableNode(), setup.ViewNode.GetPointer());
-  QVERIFY(setup.Widget.threeDController()->findChild<QToolButton*>("OrthoButton")->isEnabled());
+  QVERIFY(popupChild<QToolButton*>(*setup.Widget.threeDController(), "OrthoButton")->isEnabled());
   QCOMPARE(setup.Widget.logic(), static_cast<vtkKSDLAbstractLogic*>(setup.Widget.viewLogic()));
   QCOMPARE(setup.Widget.viewWidget(), static_cast<QWidget*>(setup.Widget.threeDView()));
 
   // an empty 3D widget: the view is disabled until it has a node
   qKSDLThreeDWidget empty;
   QVERIFY(!empty.threeDView()->ksdlViewNode());
-  QVERIFY(!empty.threeDController()->findChild<QToolButton*>("OrthoButton")->isEnabled());
+  QVERIFY(!popupChild<QToolButton*>(*empty.threeDController(), "OrthoButton")->isEnabled());
 }
 
 namespace
@@ -403,6 +405,8 @@ class qKSDLThreeDViewControllerTester : public QObject
 private slots:
   void initTestCase();
 
+  void popupMadeWhenFirstNeeded_data();
+  void popupMadeWhenFirstNeeded();
   void menuActionsEditLinkedViews_data();
   void menuActionsEditLinkedViews();
   void shadowSlidersEditNode_data();
@@ -554,6 +558,71 @@ void qKSDLThreeDViewControllerTester::unlinkedEditStaysInItsView()
   fixture.find<QAction>("actionSetFPSVisible")->trigger();
   QCOMPARE(fixture.ViewNode->GetFPSVisible(), 1);
   QCOMPARE(fixture.OtherViewNode->GetFPSVisible(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLThreeDViewControllerTester::popupMadeWhenFirstNeeded_data()
+{
+  QTest::addColumn<int>("way");
+  QTest::newRow("mouse over the pin button") << 0;
+  QTest::newRow("pin button clicked") << 1;
+  QTest::newRow("shown as a panel") << 2;
+  QTest::newRow("shadows reset through the controller") << 3;
+}
+
+void qKSDLThreeDViewControllerTester::popupMadeWhenFirstNeeded()
+{
+  // The popup's buttons and menus are made when first needed, on every way
+  // to them, and then show what the view node came to hold before; the bar
+  // is there from the start.
+  QFETCH(int, way);
+  Fixture fixture;
+  qKSDLThreeDViewControllerWidget& controller = *fixture.controller();
+  fixture.ViewNode->SetLayoutLabel("Big");
+  fixture.ViewNode->SetRenderMode(vtkKSDLViewNode::Orthographic);
+  fixture.ViewNode->SetStereoType(vtkKSDLViewNode::Anaglyph);
+  controller.setQuadBufferStereoSupportEnabled(true);
+  QVERIFY(!controller.findChild<QToolButton*>("OrthoButton"));
+  QVERIFY(!controller.findChild<QMenu*>("stereoTypesMenu"));
+  QCOMPARE(controller.findChild<QLabel*>("ViewLabel")->text(), QString("Big"));
+  auto* center = controller.findChild<QToolButton*>("CenterButton_Header");
+  QVERIFY(center && center->defaultAction());
+  QCOMPARE(center->defaultAction()->objectName(), QString("actionCenter"));
+
+  switch (way)
+  {
+    case 0:
+      openPopup(controller);
+      break;
+    case 1:
+      controller.pinButton()->click();
+      break;
+    case 2:
+      controller.setLayoutBehavior(qKSDLViewControllerBar::Panel);
+      break;
+    case 3:
+      fixture.ViewNode->SetAmbientShadowsIntensityScale(2.5);
+      controller.resetAmbientShadows();
+      QCOMPARE(fixture.ViewNode->GetAmbientShadowsIntensityScale(), 1.0);
+      break;
+  }
+  auto* ortho = controller.findChild<QToolButton*>("OrthoButton");
+  QVERIFY(ortho);
+  QVERIFY(ortho->isEnabled());
+  QVERIFY(ortho->isChecked());
+  QVERIFY(controller.findChild<QAction*>("actionSwitchToAnaglyphStereo")->isChecked());
+  QVERIFY(controller.findChild<QAction*>("actionSwitchToQuadBufferStereo")->isEnabled());
+  // the popup's center button shares the bar's action
+  QCOMPARE(controller.findChildren<QAction*>("actionCenter").size(), 1);
+  QCOMPARE(controller.findChild<QToolButton*>("CenterButton")->defaultAction(), center->defaultAction());
+  // made once, and following the node from now on
+  openPopup(controller);
+  QCOMPARE(controller.findChildren<QToolButton*>("OrthoButton").size(), 1);
+  fixture.ViewNode->SetRenderMode(vtkKSDLViewNode::Perspective);
+  QVERIFY(!ortho->isChecked());
+  // an edit in the popup reaches the node
+  ortho->click();
+  QCOMPARE(fixture.ViewNode->GetRenderMode(), int(vtkKSDLViewNode::Orthographic));
 }
 
 //-----------------------------------------------------------------------------
@@ -711,27 +780,27 @@ void qKSDLThreeDViewControllerTester::resetAmbientShadowsReadsSettings()
 void qKSDLThreeDViewControllerTester::controlsWithoutViewNode()
 {
   qKSDLThreeDViewControllerWidget controller;
-  QCOMPARE(controller.findChild<QToolButton*>("CenterButton_Header")->text(), QString("Center"));
-  QCOMPARE(controller.findChild<QToolButton*>("CenterButton_Header")->toolTip(), QString("Center view"));
-  QCOMPARE(controller.findChild<QLabel*>("ViewLabel")->text(), QString("1"));
+  QCOMPARE(popupChild<QToolButton*>(controller, "CenterButton_Header")->text(), QString("Center"));
+  QCOMPARE(popupChild<QToolButton*>(controller, "CenterButton_Header")->toolTip(), QString("Center view"));
+  QCOMPARE(popupChild<QLabel*>(controller, "ViewLabel")->text(), QString("1"));
   for (const char* name : { "AxesWidget", "CenterButton", "OrthoButton", "VisibilityButton", "ZoomInButton",
          "ZoomOutButton", "ShadowsButton", "RockButton", "SpinButton", "MoreToolButton", "OrientationMarkerButton",
          "RulerButton" })
   {
-    QWidget* control = controller.findChild<QWidget*>(name);
+    QWidget* control = popupChild<QWidget*>(controller, name);
     QVERIFY2(control, name);
     QVERIFY2(!control->isEnabled(), name);
   }
-  QVERIFY(controller.findChild<QToolButton*>("ViewLinkButton")->isEnabled());
-  QVERIFY(!controller.findChild<QAction*>("actionSwitchToQuadBufferStereo")->isEnabled());
+  QVERIFY(popupChild<QToolButton*>(controller, "ViewLinkButton")->isEnabled());
+  QVERIFY(!popupChild<QAction*>(controller, "actionSwitchToQuadBufferStereo")->isEnabled());
   // the menus and their entries
-  QCOMPARE(controller.findChild<QMenu*>("stereoTypesMenu")->actions().size(), 8);
-  QCOMPARE(controller.findChild<QMenu*>("stereoTypesMenu")->actions().at(3)->objectName(),
+  QCOMPARE(popupChild<QMenu*>(controller, "stereoTypesMenu")->actions().size(), 8);
+  QCOMPARE(popupChild<QMenu*>(controller, "stereoTypesMenu")->actions().at(3)->objectName(),
     QString("actionSwitchToInterlacedStereo"));
-  QCOMPARE(controller.findChild<QMenu*>("orientationMarkerMenu")->actions().size(), 8);
-  QCOMPARE(controller.findChild<QMenu*>("rulerMenu")->actions().size(), 7);
-  QCOMPARE(controller.findChild<QMenu*>("shadowsMenu")->actions().size(), 7);
-  QCOMPARE(controller.findChild<QMenu*>("visibilityMenu")->actions().size(), 6);
+  QCOMPARE(popupChild<QMenu*>(controller, "orientationMarkerMenu")->actions().size(), 8);
+  QCOMPARE(popupChild<QMenu*>(controller, "rulerMenu")->actions().size(), 7);
+  QCOMPARE(popupChild<QMenu*>(controller, "shadowsMenu")->actions().size(), 7);
+  QCOMPARE(popupChild<QMenu*>(controller, "visibilityMenu")->actions().size(), 6);
 
   // edits without a node change nothing and report nothing; labels complain
   controller.setOrthographicModeEnabled(true);
@@ -751,9 +820,9 @@ void qKSDLThreeDViewControllerTester::controlsWithoutViewNode()
   QTest::ignoreMessage(
     QtCriticalMsg, "qKSDLThreeDViewControllerWidget::setKSDLViewNode failed: invalid layout name");
   controller.setKSDLViewNode(nameless);
-  QVERIFY(controller.findChild<QToolButton*>("OrthoButton")->isEnabled());
+  QVERIFY(popupChild<QToolButton*>(controller, "OrthoButton")->isEnabled());
   controller.setQuadBufferStereoSupportEnabled(true);
-  QVERIFY(controller.findChild<QAction*>("actionSwitchToQuadBufferStereo")->isEnabled());
+  QVERIFY(popupChild<QAction*>(controller, "actionSwitchToQuadBufferStereo")->isEnabled());
 }
 
 //-----------------------------------------------------------------------------

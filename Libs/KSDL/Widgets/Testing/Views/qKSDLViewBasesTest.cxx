@@ -18,6 +18,8 @@
 #include <qKSDLViewControllerBar_p.h>
 #include <qKSDLWidget.h>
 
+#include "qKSDLViewTestPopup.h"
+
 #include <ctkCoordinatesWidget.h>
 #include <ctkDoubleSpinBox.h>
 #include <ctkPopupWidget.h>
@@ -1394,7 +1396,7 @@ void qKSDLViewBasesTester::threeDWidgetRefusals()
 void qKSDLViewBasesTester::threeDWidgetPassThroughs()
 {
   qKSDLThreeDWidget widget;
-  auto* quadBuffer = widget.threeDController()->findChild<QAction*>("actionSwitchToQuadBufferStereo");
+  auto* quadBuffer = popupChild<QAction*>(*widget.threeDController(), "actionSwitchToQuadBufferStereo");
   QVERIFY(quadBuffer);
   widget.setQuadBufferStereoSupportEnabled(true);
   QVERIFY(quadBuffer->isEnabled());

@@ -1,10 +1,10 @@
-#ifndef qKSDLSliceTestPopup_h
-#define qKSDLSliceTestPopup_h
+#ifndef qKSDLViewTestPopup_h
+#define qKSDLViewTestPopup_h
 
-// The popup of a slice view's controller reached the way a user reaches it,
-// for the slice viewer tests: its rows and menus are made when first needed.
+// The popup of a view's controller reached the way a user reaches it, for
+// the view tests: its rows and menus are made when first needed.
 
-#include <qKSDLSliceControllerWidget.h>
+#include <qKSDLViewControllerBar.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -12,7 +12,7 @@
 
 /// Opens \a controller's popup the way a user does, by moving the mouse
 /// over its pin button: the popup's rows and menus are made then.
-inline void openPopup(qKSDLSliceControllerWidget& controller)
+inline void openPopup(qKSDLViewControllerBar& controller)
 {
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(controller.pinButton(), &enter);
@@ -20,7 +20,7 @@ inline void openPopup(qKSDLSliceControllerWidget& controller)
 
 /// The child \a name of \a controller's popup, once the popup was opened.
 template <typename T>
-T popupChild(qKSDLSliceControllerWidget& controller, const QString& name)
+T popupChild(qKSDLViewControllerBar& controller, const QString& name)
 {
   openPopup(controller);
   return controller.findChild<T>(name);
