@@ -18,6 +18,15 @@ void PythonQtArgument::setPointer(void* pointer)
   this->Ptr = pointer;
 }
 
+void PythonQtArgument::setText(const QByteArray& text)
+{
+  this->ArgumentKind = Pointer;
+  this->Variant = QVariant(text);
+  // The variant's byte array shares its characters with every copy of this
+  // argument, so the pointer stays valid while any of them lives.
+  this->Ptr = const_cast<char*>(static_cast<const QByteArray*>(this->Variant.constData())->constData());
+}
+
 void* PythonQtArgument::data()
 {
   switch (this->ArgumentKind)

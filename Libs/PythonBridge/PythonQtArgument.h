@@ -22,6 +22,9 @@ public:
   void setValue(const QVariant& value);
   void setVariantValue(const QVariant& value);
   void setPointer(void* pointer);
+  /// A C string argument: the argument keeps \a text and passes a pointer to
+  /// its characters (followed by a terminating null).
+  void setText(const QByteArray& text);
 
   Kind kind() const { return this->ArgumentKind; }
   const QVariant& variant() const { return this->Variant; }

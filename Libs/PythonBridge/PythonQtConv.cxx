@@ -49,6 +49,17 @@ QByteArray pointerClassName(QByteArray typeName)
   return typeName.trimmed();
 }
 
+/// Whether a declared type is a C string (char* or const char*).
+bool isCString(const QByteArray& typeName)
+{
+  QByteArray name = typeName.trimmed();
+  if (name.startsWith("const "))
+  {
+    name = name.mid(6).trimmed();
+  }
+  return name == "char*" || name == "char *";
+}
+
 void setTypeError(const QByteArray& expected, PyObject* object)
 {
   PyErr_Format(PyExc_TypeError, "expected %s, got %s", expected.constData(),
@@ -781,6 +792,16 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
   {
     return PythonQtInstanceWrapper::wrap(*static_cast<QObject* const*>(data));
   }
+  if (isCString(typeName))
+  {
+    // A C string arrives as text (UTF-8), null as None.
+    const char* text = *static_cast<const char* const*>(data);
+    if (!text)
+    {
+      Py_RETURN_NONE;
+    }
+    return PyUnicode_DecodeUTF8(text, static_cast<Py_ssize_t>(strlen(text)), "replace");
+  }
   if (endsWithStar(typeName))
   {
     return PythonQtConv::pointerToPython(pointerClassName(typeName), *static_cast<void* const*>(data));
@@ -1355,6 +1376,34 @@ bool PythonQtConv::convertFromPython(
     }
     result.setVariantValue(value);
     return true;
+  }
+  if (isCString(typeName))
+  {
+    // Text (UTF-8) or bytes for a C string; the argument keeps the bytes for
+    // the length of the call. None gives null.
+    if (object == Py_None)
+    {
+      result.setPointer(nullptr);
+      return true;
+    }
+    if (PyUnicode_Check(object))
+    {
+      Py_ssize_t size = 0;
+      const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+      if (!utf8)
+      {
+        return false;
+      }
+      result.setText(QByteArray(utf8, static_cast<int>(size)));
+      return true;
+    }
+    if (PyBytes_Check(object))
+    {
+      result.setText(QByteArray(PyBytes_AS_STRING(object), static_cast<int>(PyBytes_GET_SIZE(object))));
+      return true;
+    }
+    setTypeError("str", object);
+    return false;
   }
   if (endsWithStar(typeName) && typeId != QMetaType::QObjectStar &&
     !(typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))

@@ -214,6 +214,11 @@ void PythonBridgeTest::testMethodCalls_data()
   QTest::newRow("QObject* argument") << "obj.objectNameOf(obj.makeChild('k2'))" << "'k2'";
   QTest::newRow("QObject* None") << "obj.objectNameOf(None)" << "'<null>'";
   QTest::newRow("slot with signal-style call") << "obj.emitText('t', 1)" << "None";
+  QTest::newRow("const char* str") << "obj.cString('vtkKSDL\u00e9')" << "'vtkKSDL\u00e9'";
+  QTest::newRow("const char* bytes") << "obj.cString(b'abc')" << "'abc'";
+  QTest::newRow("const char* None") << "obj.cString(None)" << "'<null>'";
+  QTest::newRow("const char* return") << "obj.keptCString('kept')" << "'kept'";
+  QTest::newRow("const char* null return") << "obj.keptCString(None)" << "None";
 }
 
 void PythonBridgeTest::testMethodCalls()
@@ -258,6 +263,8 @@ void PythonBridgeTest::testBadArgumentsRaise()
   QVERIFY2(message.contains("concat"), qPrintable(message));
   QVERIFY(this->execChecked("try:\n  obj.negate()\n  _msg = 'no error'\nexcept TypeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("negate(bool)"));
+  QVERIFY(this->execChecked("try:\n  obj.cString(3)\n  _msg = 'no error'\nexcept TypeError as e:\n  _msg = str(e)\n"));
+  QVERIFY2(this->eval("_msg").toString().contains("cString"), qPrintable(this->eval("_msg").toString()));
   QVERIFY(this->execChecked("try:\n  obj.noSuchThing\nexcept AttributeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("noSuchThing"));
   QVERIFY(this->execChecked("try:\n  obj.concat = 3\nexcept AttributeError as e:\n  _msg = str(e)\n"));

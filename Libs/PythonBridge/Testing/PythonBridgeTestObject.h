@@ -89,6 +89,13 @@ public:
   Q_INVOKABLE QByteArray upper(const QByteArray& bytes) const { return bytes.toUpper(); }
   Q_INVOKABLE qlonglong addLong(qlonglong a, qlonglong b) const { return a + b; }
   Q_INVOKABLE uint addUnsigned(uint a, uint b) const { return a + b; }
+  /// C strings: the text reaches the call and comes back as it was kept.
+  Q_INVOKABLE QString cString(const char* text) const { return text ? QString::fromUtf8(text) : QString("<null>"); }
+  Q_INVOKABLE const char* keptCString(const char* text)
+  {
+    this->KeptText = text ? QByteArray(text) : QByteArray();
+    return text ? this->KeptText.constData() : nullptr;
+  }
   Q_INVOKABLE QObject* makeChild(const QString& name);
   Q_INVOKABLE QString objectNameOf(QObject* object) const;
   Q_INVOKABLE QString widgetTitle(QWidget* widget) const;
@@ -114,6 +121,7 @@ public:
   QVariantMap Options;
   QVariantList Items;
   QByteArray Blob;
+  QByteArray KeptText;
   QVariant Anything;
   QColor Color;
   Mode CurrentMode = Off;
