@@ -35,7 +35,12 @@
 #include <vtkTarnelApplicationLogic.h>
 
 #include <QAction>
+#include <QBuffer>
+#include <QDataStream>
 #include <QMainWindow>
+#include <QMimeData>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -43,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <new>
 
 QObject* newApplicationProcessTest();
@@ -101,6 +107,7 @@ class qTarnelBaseQTGUITest : public QObject
 {
   Q_OBJECT
 private slots:
+  void iconsFromFilesAreReadWhenFirstNeeded();
   void initTestCase();
   void init();
 
@@ -694,6 +701,110 @@ void qTarnelBaseQTGUITest::loadableModuleDefaults()
   QTest::ignoreMessage(QtDebugMsg, QRegularExpression("WARNING: .* ::acknowledgementText - Not implemented"));
   QCOMPARE(module.acknowledgementText(), QString());
   QVERIFY(qobject_cast<qTarnelAbstractModule*>(&module));
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+QImage filled(int size, const QColor& color)
+{
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(color);
+  return image;
+}
+
+QString engineKey(const QIcon& icon)
+{
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << icon;
+  QDataStream in(bytes);
+  QString key;
+  in >> key;
+  return key;
+}
+} // namespace
+
+void qTarnelBaseQTGUITest::iconsFromFilesAreReadWhenFirstNeeded()
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath("icon.png");
+  QVERIFY(filled(16, Qt::red).save(path));
+  QIcon icon(path);
+  QIcon sized;
+  sized.addFile(path, QSize(16, 16));
+  const QString other = dir.filePath("other.png");
+  QVERIFY(filled(32, Qt::red).save(other));
+  sized.addFile(other, QSize(32, 32));
+  QIcon missing(dir.filePath("missing.png"));
+  // The application's engine holds the files until the icon is first needed
+  // (telling whether it is empty, adding a file, does not read them): the
+  // file replaced now is the one drawn.
+  QVERIFY(!icon.isNull());
+  QVERIFY(!sized.isNull());
+  QVERIFY(missing.isNull());
+  QVERIFY(filled(16, Qt::blue).save(path));
+  QVERIFY(filled(32, Qt::blue).save(other));
+  QCOMPARE(icon.availableSizes(), QList<QSize>() << QSize(16, 16));
+  QCOMPARE(icon.actualSize(QSize(64, 64)), QSize(16, 16));
+  QCOMPARE(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), filled(16, Qt::blue));
+  QImage painted = filled(16, Qt::transparent);
+  {
+    QPainter painter(&painted);
+    icon.paint(&painter, QRect(0, 0, 16, 16));
+  }
+  QCOMPARE(painted, filled(16, Qt::blue));
+  // Read once: a later change of the file is not seen.
+  QVERIFY(filled(16, Qt::green).save(path));
+  QCOMPARE(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), filled(16, Qt::blue));
+  QCOMPARE(sized.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), filled(16, Qt::green));
+  QCOMPARE(sized.availableSizes(), QList<QSize>() << QSize(16, 16) << QSize(32, 32));
+  QCOMPARE(sized.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), filled(32, Qt::blue));
+  QVERIFY(missing.isNull());
+  QVERIFY(missing.availableSizes().isEmpty());
+  // The disabled look is made as for any icon.
+  QVERIFY(!icon.pixmap(16, 16, QIcon::Disabled).isNull());
+  // An icon of the application's resources goes through the same engine.
+  QIcon resource(":/Icons/Extension.png");
+  QCOMPARE(engineKey(resource), QString("png"));
+  QVERIFY(!resource.isNull());
+
+  // A copy changed on its own keeps the file's image and adds its own.
+  QIcon copy = icon;
+  copy.addPixmap(QPixmap::fromImage(filled(32, Qt::yellow)));
+  QCOMPARE(copy.availableSizes().size(), 2);
+  QCOMPARE(icon.availableSizes().size(), 1);
+  // More files added to a read icon are read at once.
+  const QString large = dir.filePath("large.png");
+  QVERIFY(filled(24, Qt::cyan).save(large));
+  copy.addFile(large);
+  QCOMPARE(copy.availableSizes().size(), 3);
+
+  // Written and read back (as item models do for dragged rows), an icon keeps
+  // its images, read or not, and what follows it in the stream.
+  QIcon unread(large);
+  QByteArray bytes;
+  {
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << icon << unread << QString("after");
+  }
+  QDataStream in(bytes);
+  QIcon first;
+  QIcon second;
+  QString after;
+  in >> first >> second >> after;
+  QCOMPARE(after, QString("after"));
+  QCOMPARE(first.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), filled(16, Qt::blue));
+  QCOMPARE(second.availableSizes(), QList<QSize>() << QSize(24, 24));
+  QStandardItemModel model;
+  QStandardItem* item = new QStandardItem(QIcon(path), "row");
+  model.appendRow(item);
+  std::unique_ptr<QMimeData> data(model.mimeData(QModelIndexList() << model.index(0, 0)));
+  QStandardItemModel target;
+  QVERIFY(target.dropMimeData(data.get(), Qt::CopyAction, 0, 0, QModelIndex()));
+  QCOMPARE(target.rowCount(), 1);
+  QCOMPARE(target.item(0)->text(), QString("row"));
+  QCOMPARE(target.item(0)->icon().availableSizes(), QList<QSize>() << QSize(16, 16));
 }
 
 void qTarnelBaseQTGUITest::modulesInPython()
