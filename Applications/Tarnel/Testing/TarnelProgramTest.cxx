@@ -123,6 +123,7 @@ private slots:
   void tensorGlyphsInSliceView();
   void webDownloadLoadedFromTheExtensionsManager();
   void webEngineLoadedOnFirstUse();
+  void volumeLoadDrawsEachSliceViewOnce();
   void segmentEditorPythonEffects();
   void markupsPlaceDragAndSave();
   void markupsCustomTypeAndDirectionMarkers();
@@ -294,6 +295,13 @@ void TarnelProgramTest::webDownloadLoadedFromTheExtensionsManager()
 void TarnelProgramTest::webEngineLoadedOnFirstUse()
 {
   this->runScript("WebEngineOnFirstUse.py", QStringList(), "web engine on first use ok");
+}
+
+void TarnelProgramTest::volumeLoadDrawsEachSliceViewOnce()
+{
+  QProcessEnvironment extra;
+  extra.insert("TARNEL_TEST_VOLUME", qTarnelGUITestFiles::exampleNIfTI());
+  this->runScript("VolumeDrawnOnce.py", QStringList(), "volume drawn once ok", extra);
 }
 
 void TarnelProgramTest::segmentEditorPythonEffects()

@@ -41,8 +41,8 @@ void qKSDLSliceWidgetPrivate::init()
   connect(this->SliceView, SIGNAL(resized(QSize)), this, SLOT(setSliceViewSize(QSize)));
   connect(this->SliceController, SIGNAL(imageDataConnectionChanged(vtkAlgorithmOutput*)), this,
     SLOT(setImageDataConnection(vtkAlgorithmOutput*)));
-  connect(this->SliceController, SIGNAL(renderRequested()), this->SliceView, SLOT(scheduleRender()), Qt::QueuedConnection);
-  connect(this->SliceVerticalController, SIGNAL(renderRequested()), this->SliceView, SLOT(scheduleRender()), Qt::QueuedConnection);
+  connect(this->SliceController, SIGNAL(renderRequested()), this->SliceView, SLOT(scheduleRender()));
+  connect(this->SliceVerticalController, SIGNAL(renderRequested()), this->SliceView, SLOT(scheduleRender()));
   q->setSliceOffsetSliderOrientation(this->SliceOffsetSliderOrientation);
 }
 

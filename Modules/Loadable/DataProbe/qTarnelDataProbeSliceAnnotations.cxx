@@ -9,7 +9,9 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLVolumeNode.h>
 
+#include <vtkCommand.h>
 #include <vtkCornerAnnotation.h>
+#include <vtkRenderWindow.h>
 #include <vtkMatrix4x4.h>
 #include <vtkTextProperty.h>
 
@@ -148,19 +150,67 @@ void qTarnelDataProbeSliceAnnotations::scheduleUpdate()
     return;
   }
   // A slice node is modified many times a second while the user scrolls:
-  // the annotations follow once the events of that moment are handled.
+  // the annotations follow once the events of that moment are handled, or
+  // when a view draws before that (a view drawn at the end of a load would
+  // otherwise be drawn again for its texts).
   this->UpdatePending = true;
-  QTimer::singleShot(0, this, SLOT(update()));
+  this->OutOfDate.clear();
+  if (this->LayoutManager)
+  {
+    for (const QString& name : this->LayoutManager->sliceViewNames())
+    {
+      qKSDLSliceWidget* widget = this->LayoutManager->sliceWidget(name);
+      vtkObject* window = widget && widget->sliceView() ? widget->sliceView()->renderWindow() : nullptr;
+      if (window)
+      {
+        this->OutOfDate.insert(name);
+        this->qvtkConnect(window, vtkCommand::StartEvent, this, SLOT(onRenderStarted(vtkObject*)), 0.0f,
+          Qt::UniqueConnection);
+      }
+    }
+  }
+  QTimer::singleShot(0, this, SLOT(updatePending()));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDataProbeSliceAnnotations::updatePending()
+{
+  if (this->UpdatePending)
+  {
+    this->update();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDataProbeSliceAnnotations::onRenderStarted(vtkObject* renderWindow)
+{
+  if (!this->UpdatePending || !this->LayoutManager)
+  {
+    return;
+  }
+  for (const QString& name : this->OutOfDate)
+  {
+    qKSDLSliceWidget* widget = this->LayoutManager->sliceWidget(name);
+    if (widget && widget->sliceView() && widget->sliceView()->renderWindow() == renderWindow)
+    {
+      this->OutOfDate.remove(name);
+      this->annotate(widget, true);
+      return;
+    }
+  }
 }
 
 //-----------------------------------------------------------------------------
 void qTarnelDataProbeSliceAnnotations::update()
 {
   this->UpdatePending = false;
+  this->OutOfDate.clear();
   if (!this->LayoutManager)
   {
     return;
   }
+  // A view that drew since the change has its texts already: it is not
+  // asked to draw again.
   for (const QString& name : this->LayoutManager->sliceViewNames())
   {
     if (qKSDLSliceWidget* widget = this->LayoutManager->sliceWidget(name))
@@ -171,7 +221,7 @@ void qTarnelDataProbeSliceAnnotations::update()
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelDataProbeSliceAnnotations::annotate(qKSDLSliceWidget* widget)
+void qTarnelDataProbeSliceAnnotations::annotate(qKSDLSliceWidget* widget, bool drawing)
 {
   vtkCornerAnnotation* annotation = widget->overlayCornerAnnotation();
   vtkKSDLSliceNode* sliceNode = widget->ksdlSliceNode();
@@ -202,7 +252,7 @@ void qTarnelDataProbeSliceAnnotations::annotate(qKSDLSliceWidget* widget)
   {
     annotation->SetMaximumFontSize(14);
     annotation->GetTextProperty()->SetColor(1.0, 1.0, 1.0);
-    if (widget->sliceView())
+    if (widget->sliceView() && !drawing)
     {
       widget->sliceView()->scheduleRender();
     }

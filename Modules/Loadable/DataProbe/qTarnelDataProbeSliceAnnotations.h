@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QString>
 
 class qKSDLLayoutManager;
 class qKSDLSliceWidget;
@@ -48,15 +50,23 @@ public Q_SLOTS:
 
 protected Q_SLOTS:
   void onNodeAdded(vtkObject* scene, vtkObject* node);
+  /// A slice view starts drawing: its annotations, when out of date, are
+  /// brought up to date for this picture instead of asking for another.
+  void onRenderStarted(vtkObject* renderWindow);
+  void updatePending();
 
 private:
   void observe(vtkObject* node);
-  void annotate(qKSDLSliceWidget* widget);
+  /// Sets the texts of \a widget's annotations; a change asks the view for a
+  /// render unless it is drawing (\a drawing).
+  void annotate(qKSDLSliceWidget* widget, bool drawing = false);
 
   QPointer<qKSDLLayoutManager> LayoutManager;
   vtkKSDLScene* Scene = nullptr;
   bool Enabled = true;
   bool UpdatePending = false;
+  /// The slice views whose annotations wait for the pending update.
+  QSet<QString> OutOfDate;
 };
 
 #endif
