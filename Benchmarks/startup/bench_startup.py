@@ -107,6 +107,17 @@ Measured on the shared 15-core build machine under load (load average 15 to
   404 by the end of the start); the dynamic linker's symbol lookups at
   start 54,600 instead of 69,100, relative relocations 263,200 instead of
   696,600, its start 26.9 M instead of 40.6 M cycles (median of 5).
+- 2.61 (0.853 s against 0.327 s; processor 2.30, memory 1.60), best of 9
+  in turn at a load average of 1, at the end of the day's start-up work
+  (3.81, 1.173 s against 0.307 s, at the same load in the morning): the DICOM
+  module's export widgets and database on first use, the modules lists' and
+  menus' icons and help, the application's PNG icons read when first drawn,
+  the Units settings rows, the slice and 3D view controllers' pop-ups made
+  when first needed, the views laid out once, no slice image drawn without a
+  volume, the web engine on first use. With a volume shown 3.18 (1.091 s
+  against 0.343 s; processor 2.85, memory 1.75): the first file read loads
+  every image and transform format of the image toolkit (about 0.15 s of
+  loading and relocating some forty libraries).
 Looked at and left (LD_DEBUG=bindings of the empty start): of 110,100
 symbol bindings, 23,800 are made for the tree's own libraries and 5,300 of
 those bind a library to its own definition (what hidden visibility would
