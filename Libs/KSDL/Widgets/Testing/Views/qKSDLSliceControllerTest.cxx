@@ -258,12 +258,9 @@ private slots:
 
 void qKSDLSliceControllerTester::popupMadeWhenFirstNeeded_data()
 {
-  QTest::addColumn<int>("way");
-  QTest::newRow("mouse over the pin button") << 0;
-  QTest::newRow("pin button clicked") << 1;
-  QTest::newRow("shown as a panel") << 2;
-  QTest::newRow("a layer opacity set through the controller") << 3;
-  QTest::newRow("orientation asked of the controller") << 4;
+  addPopupUserWays();
+  QTest::newRow("a layer opacity set through the controller") << PopupUserWays + 0;
+  QTest::newRow("orientation asked of the controller") << PopupUserWays + 1;
 }
 
 void qKSDLSliceControllerTester::popupMadeWhenFirstNeeded()
@@ -286,24 +283,19 @@ void qKSDLSliceControllerTester::popupMadeWhenFirstNeeded()
   QVERIFY(controller.fitToWindowToolButton()->defaultAction());
   QCOMPARE(controller.fitToWindowToolButton()->defaultAction()->objectName(), QString("actionFit_to_window"));
 
-  switch (way)
+  // A way of this test's own, when not one of the user's.
+  if (!reachPopup(controller, way))
   {
-    case 0:
-      openPopup(controller);
-      break;
-    case 1:
-      controller.pinButton()->click();
-      break;
-    case 2:
-      controller.setLayoutBehavior(qKSDLViewControllerBar::Panel);
-      break;
-    case 3:
-      controller.setForegroundOpacity(0.5);
-      QCOMPARE(setup.redComposite()->GetForegroundOpacity(), 0.5);
-      break;
-    case 4:
-      QCOMPARE(controller.sliceOrientation(), QString("Coronal"));
-      break;
+    switch (way - PopupUserWays)
+    {
+      case 0:
+        controller.setForegroundOpacity(0.5);
+        QCOMPARE(setup.redComposite()->GetForegroundOpacity(), 0.5);
+        break;
+      case 1:
+        QCOMPARE(controller.sliceOrientation(), QString("Coronal"));
+        break;
+    }
   }
   auto* foreground = controller.findChild<qKSDLNodeComboBox*>("ForegroundComboBox");
   QVERIFY(foreground);

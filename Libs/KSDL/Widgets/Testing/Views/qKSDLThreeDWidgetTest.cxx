@@ -563,11 +563,8 @@ void qKSDLThreeDViewControllerTester::unlinkedEditStaysInItsView()
 //-----------------------------------------------------------------------------
 void qKSDLThreeDViewControllerTester::popupMadeWhenFirstNeeded_data()
 {
-  QTest::addColumn<int>("way");
-  QTest::newRow("mouse over the pin button") << 0;
-  QTest::newRow("pin button clicked") << 1;
-  QTest::newRow("shown as a panel") << 2;
-  QTest::newRow("shadows reset through the controller") << 3;
+  addPopupUserWays();
+  QTest::newRow("shadows reset through the controller") << PopupUserWays + 0;
 }
 
 void qKSDLThreeDViewControllerTester::popupMadeWhenFirstNeeded()
@@ -589,22 +586,17 @@ void qKSDLThreeDViewControllerTester::popupMadeWhenFirstNeeded()
   QVERIFY(center && center->defaultAction());
   QCOMPARE(center->defaultAction()->objectName(), QString("actionCenter"));
 
-  switch (way)
+  // A way of this test's own, when not one of the user's.
+  if (!reachPopup(controller, way))
   {
-    case 0:
-      openPopup(controller);
-      break;
-    case 1:
-      controller.pinButton()->click();
-      break;
-    case 2:
-      controller.setLayoutBehavior(qKSDLViewControllerBar::Panel);
-      break;
-    case 3:
-      fixture.ViewNode->SetAmbientShadowsIntensityScale(2.5);
-      controller.resetAmbientShadows();
-      QCOMPARE(fixture.ViewNode->GetAmbientShadowsIntensityScale(), 1.0);
-      break;
+    switch (way - PopupUserWays)
+    {
+      case 0:
+        fixture.ViewNode->SetAmbientShadowsIntensityScale(2.5);
+        controller.resetAmbientShadows();
+        QCOMPARE(fixture.ViewNode->GetAmbientShadowsIntensityScale(), 1.0);
+        break;
+    }
   }
   auto* ortho = controller.findChild<QToolButton*>("OrthoButton");
   QVERIFY(ortho);
