@@ -203,14 +203,15 @@ void qTarnelCoreApplicationPrivate::initializeEnvironmentFromLauncher()
     q->setEnvironmentVariable(it.key(), merged.join(separator));
   }
 
-  if (!QSslSocket::supportsSsl())
-  {
-    qWarning() << "[SSL] SSL support disabled - Failed to load SSL library !";
-  }
-  // Reading the CA certificates takes a noticeable part of the start: they
-  // are loaded just before the first request goes out.
+  // Loading the SSL library (Qt looks up each of its functions by name) and
+  // reading the CA certificates take a noticeable part of the start: both
+  // are done just before the first request goes out.
   const QString caCertificates = qTarnelCoreApplication::caCertificatesPath(this->TarnelHome);
   qRestAPI::setNetworkPreparation([caCertificates]() {
+    if (!QSslSocket::supportsSsl())
+    {
+      qWarning() << "[SSL] SSL support disabled - Failed to load SSL library !";
+    }
     if (!qTarnelCoreApplication::loadCaCertificates(caCertificates))
     {
       qWarning() << "[SSL] Failed to load Tarnel.crt";

@@ -58,6 +58,7 @@
 #include <vtkSystemInformation.h>
 #include <vtkTarnelApplicationLogic.h>
 
+#include <QtNetwork/qtnetworkglobal.h>
 #include <QAction>
 #include <QDateTime>
 #include <QDebug>
@@ -75,7 +76,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QSslSocket>
 #include <QSurfaceFormat>
 #include <QSysInfo>
 #include <QTextCodec>
@@ -1048,6 +1048,17 @@ void qTarnelApplication::setupFileLogging()
   errorLogModel->setFilePath(fileName);
 }
 
+namespace
+{
+/// Whether Qt was built with its SSL support (the SSL library itself is
+/// loaded at the first network request).
+#if QT_CONFIG(ssl)
+const char* const SslConfiguration = "with SSL";
+#else
+const char* const SslConfiguration = "without SSL";
+#endif
+}
+
 void qTarnelApplication::logApplicationInformation() const
 {
   ctkErrorLogModel* errorLogModel = qobject_cast<ctkErrorLogModel*>(this->errorLogModel());
@@ -1128,7 +1139,7 @@ void qTarnelApplication::logApplicationInformation() const
   }
   qDebug().noquote() << QString("%1: version %2, %3, requested OpenGL %4.%5 (%6 profile)")
                           .arg(padded("Qt configuration "), qVersion(),
-                            QSslSocket::supportsSsl() ? "with SSL" : "without SSL")
+                            SslConfiguration)
                           .arg(format.majorVersion())
                           .arg(format.minorVersion())
                           .arg(profile);

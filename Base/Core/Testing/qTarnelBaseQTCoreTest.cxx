@@ -665,20 +665,24 @@ void qTarnelBaseQTCoreTest::testCaCertificates()
   QVERIFY(qTarnelCoreApplication::loadCaCertificates(built));
   QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size() > 10);
 
-  // They are read from the share folder before the first network request,
-  // not at start-up: without them the start says nothing and the first
-  // request warns.
+  // They are read from the share folder, and the SSL library is loaded,
+  // before the first network request, not at start-up: without them the
+  // start says nothing and the first request warns.
   QTemporaryDir sandboxDir;
   const QString root = makeSandbox(sandboxDir);
   const ChildResult startOnly = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
   QCOMPARE(startOnly.ExitCode, 0);
   QVERIFY2(!startOnly.Err.contains("[SSL]"), qPrintable(startOnly.Err));
+  // The SSL library itself is loaded by the first request too.
+  QCOMPARE(startOnly.Values.value("sslLoaded"), QString("0"));
   const ChildResult without = runChild({}, { { "TARNEL_TEST_QUERY", "network" } }, root);
   QCOMPARE(without.ExitCode, 0);
   const int firstRequest = without.Err.indexOf("before first request");
   QVERIFY2(firstRequest >= 0, qPrintable(without.Err));
   QVERIFY2(without.Err.indexOf("[SSL] Failed to load Tarnel.crt") > firstRequest, qPrintable(without.Err));
   QCOMPARE(without.Err.count("[SSL] Failed to load Tarnel.crt"), 1);
+  QCOMPARE(without.Values.value("sslLoadedBefore"), QString("0"));
+  QCOMPARE(without.Values.value("sslLoaded"), QString("1"));
 
   QDir().mkpath(root + "/home/share/Tarnel-5.12");
   QVERIFY(QFile::copy(built, qTarnelCoreApplication::caCertificatesPath(root + "/home")));

@@ -7,6 +7,7 @@
 
 #include <qRestAPI.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QTextStream>
@@ -20,6 +21,13 @@ void print(const QString& key, const QString& value)
 {
   std::printf("%s=%s\n", key.toLocal8Bit().constData(), value.toLocal8Bit().constData());
   std::fflush(stdout);
+}
+
+/// Whether the SSL library is mapped into this process.
+bool sslLibraryLoaded()
+{
+  QFile maps("/proc/self/maps");
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libssl.so");
 }
 } // namespace
 
@@ -46,6 +54,7 @@ int main(int argc, char* argv[])
     print("locale", app.applicationLocaleName());
     print("launcherVariable", qEnvironmentVariable("TARNEL_TEST_PLAIN"));
     print("help", QCoreApplication::translate("qTarnelBaseQTCoreTest", "Hello"));
+    print("sslLoaded", sslLibraryLoaded() ? "1" : "0");
     // Whatever this run writes into the settings is kept for the run.
     app.userSettings()->setValue("Fixture/Value", "written");
     app.revisionUserSettings()->setValue("Fixture/RevisionValue", "written");
@@ -62,8 +71,10 @@ int main(int argc, char* argv[])
     // What the first network request finds prepared.
     std::fprintf(stderr, "before first request\n");
     std::fflush(stderr);
+    print("sslLoadedBefore", sslLibraryLoaded() ? "1" : "0");
     qRestAPI::prepareNetwork();
     print("caCertificates", QString::number(QSslConfiguration::defaultConfiguration().caCertificates().size()));
+    print("sslLoaded", sslLibraryLoaded() ? "1" : "0");
     return 0;
   }
   if (query == "exec-terminate")

@@ -274,6 +274,7 @@ void qTarnelApplicationProcessTest::applicationInformation()
   QVERIFY(content.contains(" MB physical, "));
   QVERIFY(content.contains("VTK configuration ........: OpenGL2 rendering, "));
   QVERIFY(content.contains("Qt configuration .........: version 5.15"));
+  QVERIFY(content.contains(", with SSL, requested OpenGL "));
   QVERIFY(content.contains("DCMTK configuration ......: version "));
   QVERIFY(content.contains("Developer mode ...........: disabled"));
   QVERIFY(content.contains("Additional module paths ..: (none)"));
