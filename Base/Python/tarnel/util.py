@@ -1,6 +1,5 @@
 """Helpers of the application's Python side."""
 
-import fnmatch
 import importlib
 import importlib.machinery
 import importlib.util
@@ -98,6 +97,30 @@ def _importFolderClasses(directory, destination, type_name, filematch):
     return added
 
 
+def _matches(name, pattern):
+    """Whether name matches the shell pattern (case-sensitive, as
+    fnmatch.fnmatchcase). Patterns of literal text and '*' (those of the
+    module folders) are matched here: the start-up needs no regular
+    expressions for them."""
+    if "?" in pattern or "[" in pattern:
+        import fnmatch
+
+        return fnmatch.fnmatchcase(name, pattern)
+    parts = pattern.split("*")
+    if len(parts) == 1:
+        return name == pattern
+    head, tail = parts[0], parts[-1]
+    if len(name) < len(head) + len(tail) or not name.startswith(head) or not name.endswith(tail):
+        return False
+    position, end = len(head), len(name) - len(tail)
+    for part in parts[1:-1]:
+        found = name.find(part, position, end)
+        if found < 0:
+            return False
+        position = found + len(part)
+    return True
+
+
 def _addClassesFromDirectory(directory, fileNames, destination, type_name, filematch):
     # A wrapped library imports the libraries it links by module name, which
     # may be files of the same folder not loaded yet: the folder is searched
@@ -110,7 +133,7 @@ def _addClassesFromDirectory(directory, fileNames, destination, type_name, filem
     try:
         seen = set()
         for fileName in fileNames:
-            if not fnmatch.fnmatchcase(fileName, filematch) or not _isImportable(fileName):
+            if not _matches(fileName, filematch) or not _isImportable(fileName):
                 continue
             filePath = os.path.join(directory, fileName)
             if not os.path.isfile(filePath):
@@ -184,7 +207,7 @@ def deferClassesFromDirectory(directory, dest_module_name, type_name, filematch=
     undeferred = []
     seen = set()
     for fileName in sorted(os.listdir(folder)):
-        if not fnmatch.fnmatchcase(fileName, filematch) or not _isImportable(fileName):
+        if not _matches(fileName, filematch) or not _isImportable(fileName):
             continue
         filePath = os.path.join(folder, fileName)
         moduleName = _libraryModuleName(fileName)

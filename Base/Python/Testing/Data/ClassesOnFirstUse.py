@@ -20,6 +20,19 @@ assert not any(imported("tarnel." + name) for name in LIBRARIES), [n for n in LI
 assert not imported("vtkmodules.vtkCommonDataModel")
 assert "vtkKSDLScene" not in vars(tarnel)
 
+# The module folders' file patterns are matched without regular
+# expressions, as fnmatch would match them.
+import fnmatch  # noqa: E402
+
+for pattern, name in [("vtkTarnel*ModuleLogicPython.*", "vtkTarnelGammaModuleLogicPython.so"),
+                      ("vtkTarnel*ModuleLogicPython.*", "vtkTarnelModuleLogicPython."),
+                      ("vtkTarnel*ModuleLogicPython.*", "vtkTarnelGammaModuleKSDLPython.so"),
+                      ("*PythonQt.*", "qTarnelModulesCorePythonQt.cpython-311-x86_64-linux-gnu.so"),
+                      ("*PythonQt.*", "PythonQt"), ("a*a", "a"), ("a*a", "aa"), ("a*b*b", "abb"),
+                      ("a*b*b", "ab"), ("*", ""), ("exact.py", "exact.py"), ("exact.py", "Exact.py"),
+                      ("lib?.so", "libA.so"), ("lib[AB].so", "libC.so")]:
+    assert tarnel.util._matches(name, pattern) == fnmatch.fnmatchcase(name, pattern), (pattern, name)
+
 # A module folder of the kind module loading defers: two libraries, one
 # linking the other by module name, and a file that is no library of the
 # pattern.
