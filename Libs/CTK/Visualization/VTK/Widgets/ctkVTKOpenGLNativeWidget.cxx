@@ -39,6 +39,15 @@ ctkVTKOpenGLNativeWidget::ctkVTKOpenGLNativeWidget(QWidget* parent, Qt::WindowFl
 {
   vtkNew<vtkGenericOpenGLRenderWindow> renderWindow;
   this->setRenderWindow(renderWindow);
+  // VTK's Qt adapter makes the copied picture opaque by clearing the alpha
+  // of the widget's framebuffer to one after each copy; the window then
+  // composes the widget's texture as opaque. A clear through a colour mask
+  // is no plain fill for a software renderer: it compiles a drawing shader
+  // for it in each view's own context (about 6 ms per view at the first
+  // paint). A framebuffer without alpha reads as opaque everywhere: the
+  // same pixels on screen and in grabs, and the masked clear has nothing
+  // to write.
+  this->setTextureFormat(GL_RGB8);
 }
 
 //----------------------------------------------------------------------------

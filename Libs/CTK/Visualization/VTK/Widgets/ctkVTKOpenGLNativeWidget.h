@@ -9,7 +9,8 @@
 /// OpenGL render window that it creates. It adds a `resized` signal so
 /// that views can follow the size of their drawing area, and copies the
 /// view's picture into the widget without filtering when both are the same
-/// size (the same pixels, without a drawing shader per view).
+/// size (the same pixels, without a drawing shader per view). Its
+/// framebuffer has no alpha: the picture it shows is always opaque.
 class CTKVISUALIZATIONVTKWIDGETS_EXPORT ctkVTKOpenGLNativeWidget : public QVTKOpenGLNativeWidget
 {
   Q_OBJECT

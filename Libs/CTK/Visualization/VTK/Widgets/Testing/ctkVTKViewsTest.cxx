@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QSpinBox>
 #include <QSignalSpy>
@@ -239,6 +241,8 @@ private Q_SLOTS:
   void sliceViewShowsImage();
   void pictureCopiedIntoWidgetUnchanged_data();
   void pictureCopiedIntoWidgetUnchanged();
+  void widgetPictureOpaque_data();
+  void widgetPictureOpaque();
   void lightBoxLayout();
   void sliceViewResizedSignal();
 
@@ -832,6 +836,74 @@ void ctkVTKViewsTest::pictureCopiedIntoWidgetUnchanged()
   const unsigned char* corner = static_cast<unsigned char*>(image->GetScalarPointer(0, 0, 0));
   const QColor shown = copied.pixelColor(0, copied.height() - 1);
   QVERIFY2(isColor(shown, corner[0], corner[1], corner[2], 2), qPrintable(describe(shown)));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::widgetPictureOpaque_data()
+{
+  QTest::addColumn<double>("backgroundAlpha");
+  QTest::addColumn<double>("sphereOpacity");
+  QTest::newRow("opaque background") << 1. << 1.;
+  QTest::newRow("transparent background") << 0. << 1.;
+  QTest::newRow("translucent sphere on a transparent background") << 0. << 0.5;
+}
+
+void ctkVTKViewsTest::widgetPictureOpaque()
+{
+  QFETCH(double, backgroundAlpha);
+  QFETCH(double, sphereOpacity);
+  ctkVTKRenderView view;
+  view.setOrientationWidgetVisible(false);
+  view.setBackgroundColor(QColor(40, 80, 160));
+  view.renderer()->SetBackgroundAlpha(backgroundAlpha);
+  vtkSmartPointer<vtkActor> sphere = makeSphere(1., 0.5, 0.);
+  sphere->GetProperty()->SetOpacity(sphereOpacity);
+  view.renderer()->AddActor(sphere);
+  view.resetCamera();
+  QVERIFY(showAndSettle(&view, QSize(80, 60)));
+  QOpenGLWidget* widget = view.findChild<QOpenGLWidget*>();
+  QVERIFY(widget);
+  view.forceRender();
+
+  // The widget's framebuffer has no alpha: the window composes it as opaque
+  // without a clear of its alpha after each copy of the picture.
+  widget->makeCurrent();
+  QOpenGLFunctions* functions = widget->context()->functions();
+  functions->glBindFramebuffer(GL_FRAMEBUFFER, widget->defaultFramebufferObject());
+  GLint alphaBits = -1;
+  functions->glGetFramebufferAttachmentParameteriv(
+    GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+  GLint redBits = -1;
+  functions->glGetFramebufferAttachmentParameteriv(
+    GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &redBits);
+  widget->doneCurrent();
+  QCOMPARE(alphaBits, 0);
+  QCOMPARE(redBits, 8);
+
+  // Whatever the alpha of the rendered picture, the widget shows its colours
+  // opaque, pixel for pixel.
+  const QImage rendered = windowImage(view.renderWindow()).convertToFormat(QImage::Format_RGB888);
+  const QImage shown = widget->grabFramebuffer();
+  QCOMPARE(shown.size(), rendered.size());
+  int translucent = 0;
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+  {
+    for (int x = 0; x < shown.width(); ++x)
+    {
+      const QRgb pixel = shown.pixel(x, y);
+      translucent += qAlpha(pixel) != 255 ? 1 : 0;
+      differing += (pixel & 0xffffff) != (rendered.pixel(x, y) & 0xffffff) ? 1 : 0;
+    }
+  }
+  QCOMPARE(translucent, 0);
+  QCOMPARE(differing, 0);
+  QVERIFY2(isColor(shown.pixelColor(1, 1), 40, 80, 160, 1), qPrintable(describe(shown.pixelColor(1, 1))));
+  const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+  // Half opaque, the sphere's front and back over the background: three
+  // quarters of its colour.
+  QVERIFY2(sphereOpacity < 1. ? isColor(centre, 201, 116, 40, 3) : isColor(centre, 255, 128, 0, 2),
+    qPrintable(describe(centre)));
 }
 
 //----------------------------------------------------------------------------
