@@ -26,12 +26,12 @@ bool qTarnelModuleToolBar::addToMainWindow(QToolBar* toolBar)
       break;
     }
   }
-  QSettings settings;
-  settings.beginGroup("MainWindow");
-  if (settings.value("RestoreGeometry", false).toBool())
+  // The application's settings object: a new one would read the settings
+  // file again for each module's tool bar.
+  QSettings* settings = app->userSettings();
+  if (settings && settings->value("MainWindow/RestoreGeometry", false).toBool())
   {
-    mainWindow->restoreState(settings.value("windowState").toByteArray());
+    mainWindow->restoreState(settings->value("MainWindow/windowState").toByteArray());
   }
-  settings.endGroup();
   return true;
 }

@@ -93,10 +93,29 @@ public:
     return actions;
   }
 
+  /// The view menu is built when it is first asked for (every plug-in
+  /// registered at start adds its actions, and nobody sees the menu before
+  /// the first right-click in a view); once handed out, it is kept up to
+  /// date at each change, for whoever holds it.
+  bool ViewMenuOutOfDate = true;
+  bool ViewMenuHandedOut = false;
   void rebuildViewMenu()
   {
-    qTarnelSubjectHierarchyPluginLogic::buildMenuFromActions(this->ViewContextMenu, this->viewActions(),
-                                                             this->AllowedViewContextMenuActionNames);
+    this->ViewMenuOutOfDate = true;
+    if (this->ViewMenuHandedOut)
+    {
+      this->viewMenu();
+    }
+  }
+  QMenu* viewMenu()
+  {
+    if (this->ViewMenuOutOfDate)
+    {
+      this->ViewMenuOutOfDate = false;
+      qTarnelSubjectHierarchyPluginLogic::buildMenuFromActions(this->ViewContextMenu, this->viewActions(),
+                                                               this->AllowedViewContextMenuActionNames);
+    }
+    return this->ViewContextMenu;
   }
 
   /// Adds the node under the scene item through \a plugin; logs a failure.
@@ -515,7 +534,9 @@ QStringList qTarnelSubjectHierarchyPluginLogic::allowedViewContextMenuActionName
 QMenu* qTarnelSubjectHierarchyPluginLogic::viewContextMenu() const
 {
   Q_D(const qTarnelSubjectHierarchyPluginLogic);
-  return d->ViewContextMenu;
+  qTarnelSubjectHierarchyPluginLogicPrivate* mutableD = const_cast<qTarnelSubjectHierarchyPluginLogicPrivate*>(d);
+  mutableD->ViewMenuHandedOut = true;
+  return mutableD->viewMenu();
 }
 
 //-----------------------------------------------------------------------------
@@ -647,18 +668,19 @@ void qTarnelSubjectHierarchyPluginLogic::onDisplayMenuEvent(vtkObject* caller, v
   }
 
   d->ViewMenuEventItemID = itemID;
-  if (d->ViewContextMenu->isEmpty())
+  QMenu* menu = d->viewMenu();
+  if (menu->isEmpty())
   {
     return;
   }
   if (d->Runner)
   {
-    d->Runner(d->ViewContextMenu);
+    d->Runner(menu);
   }
   else
   {
-    d->ViewContextMenu->move(QCursor::pos());
-    d->ViewContextMenu->exec();
+    menu->move(QCursor::pos());
+    menu->exec();
   }
 }
 

@@ -181,6 +181,9 @@ void vtkTarnelUnitsLogic::AddDefaultUnits()
     return;
   }
   vtkKSDLSelectionNode* selectionNode = SelectionNodeOf(scene);
+  // One modified event for all quantities: every unit-aware widget observes
+  // the selection node and lays itself out again at each of its events.
+  KSDLNodeModifyBlocker blocker(selectionNode);
   for (const UnitDescription& unit : ApplicationUnits)
   {
     const std::string tag = GetApplicationUnitTag(unit.Quantity);

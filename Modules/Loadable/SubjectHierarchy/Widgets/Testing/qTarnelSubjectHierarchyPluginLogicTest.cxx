@@ -40,6 +40,8 @@ private Q_SLOTS:
   void baseShowItemInView();
   void deletedPluginGivesItemsBack();
   void viewMenuAllowedNames();
+  void viewMenuAskedBeforeOrAfterChanges_data();
+  void viewMenuAskedBeforeOrAfterChanges();
   void viewMenuOfDisplayedObject();
 };
 
@@ -453,6 +455,63 @@ void qTarnelSubjectHierarchyPluginLogicTester::viewMenuAllowedNames()
   QCOMPARE(entries, QStringList() << "MouseModePlaceAction" << "-" << "CopyImageAction");
   fixture.Logic->setAllowedViewContextMenuActionNames(QStringList());
   QCOMPARE(menu->actions().size(), all);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginLogicTester::viewMenuAskedBeforeOrAfterChanges_data()
+{
+  QTest::addColumn<bool>("askedFirst");
+  QTest::addColumn<QStringList>("allowed");
+  QTest::newRow("asked after the changes") << false << QStringList();
+  QTest::newRow("held through the changes") << true << QStringList();
+  QTest::newRow("asked after a filter") << false << (QStringList() << "LateAction" << "CopyImageAction");
+  QTest::newRow("held through a filter") << true << (QStringList() << "LateAction" << "CopyImageAction");
+}
+
+void qTarnelSubjectHierarchyPluginLogicTester::viewMenuAskedBeforeOrAfterChanges()
+{
+  QFETCH(bool, askedFirst);
+  QFETCH(QStringList, allowed);
+  qPluginLogicScene fixture;
+  // Whether the menu is first asked for before or after plug-ins bring
+  // their actions and the allowed names change, it holds the same entries,
+  // in the order of the one routine that builds menus.
+  QMenu* held = askedFirst ? fixture.Logic->viewContextMenu() : nullptr;
+  struct LatePlugin : public qTypeSubjectHierarchyPlugin
+  {
+    QAction* Action;
+    LatePlugin()
+      : qTypeSubjectHierarchyPlugin("WithLateAction", QStringList())
+      , Action(new QAction("Late action", this))
+    {
+      this->Action->setObjectName("LateAction");
+      qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(
+        this->Action, qTarnelSubjectHierarchyAbstractPlugin::SectionTop, 1);
+    }
+    QList<QAction*> viewContextMenuActions() const override { return QList<QAction*>() << this->Action; }
+  };
+  auto* late = new LatePlugin;
+  QVERIFY(qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(late));
+  fixture.Logic->setAllowedViewContextMenuActionNames(allowed);
+  QMenu* menu = fixture.Logic->viewContextMenu();
+  QVERIFY(menu);
+  if (held)
+  {
+    QCOMPARE(menu, held);
+  }
+  QVERIFY(menu->actions().contains(late->Action));
+  QCOMPARE(menu->actions().first(), late->Action);
+  QStringList names;
+  for (QAction* action : menu->actions())
+  {
+    if (!action->isSeparator())
+    {
+      names << action->objectName();
+    }
+  }
+  QCOMPARE(names.size(),
+    allowed.isEmpty() ? fixture.Logic->registeredViewContextMenuActionNames().size() : allowed.size());
+  QVERIFY(names.contains("CopyImageAction"));
 }
 
 //-----------------------------------------------------------------------------

@@ -26,6 +26,8 @@ private Q_SLOTS:
   void sceneGetsApplicationUnits_data();
   void sceneGetsApplicationUnits();
   void modifiedWhenSceneIsSet();
+  void selectionNodeModifiedOnce_data();
+  void selectionNodeModifiedOnce();
   void closingKeepsTheUnits();
   void importedSceneKeepsAssignments();
   void unitsAreNotSavedWithScene();
@@ -45,6 +47,15 @@ vtkSmartPointer<vtkKSDLScene> newScene()
 vtkKSDLSelectionNode* selectionNode(vtkKSDLScene* scene)
 {
   return vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton"));
+}
+
+/// A command counting the events it observes in \a count.
+vtkSmartPointer<vtkCallbackCommand> eventCounter(int* count)
+{
+  vtkSmartPointer<vtkCallbackCommand> callback = vtkSmartPointer<vtkCallbackCommand>::New();
+  callback->SetClientData(count);
+  callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  return callback;
 }
 
 vtkKSDLUnitNode* presetByName(vtkKSDLScene* scene, const char* name)
@@ -155,9 +166,7 @@ void vtkTarnelUnitsLogicTester::modifiedWhenSceneIsSet()
 {
   vtkNew<vtkTarnelUnitsLogic> logic;
   int modified = 0;
-  vtkNew<vtkCallbackCommand> callback;
-  callback->SetClientData(&modified);
-  callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  vtkSmartPointer<vtkCallbackCommand> callback = eventCounter(&modified);
   logic->AddObserver(vtkCommand::ModifiedEvent, callback);
   vtkSmartPointer<vtkKSDLScene> scene = newScene();
   logic->SetKSDLScene(scene);
@@ -165,6 +174,48 @@ void vtkTarnelUnitsLogicTester::modifiedWhenSceneIsSet()
   const int before = modified;
   logic->SetKSDLScene(scene);
   QCOMPARE(modified, before);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelUnitsLogicTester::selectionNodeModifiedOnce_data()
+{
+  QTest::addColumn<bool>("closeScene");
+  QTest::addColumn<int>("events");
+  QTest::newRow("scene set") << false << 1;
+  // Closing resets the selection node (its own event), then the units return.
+  QTest::newRow("scene closed") << true << 2;
+}
+
+void vtkTarnelUnitsLogicTester::selectionNodeModifiedOnce()
+{
+  QFETCH(bool, closeScene);
+  QFETCH(int, events);
+  // Every unit-aware widget lays itself out at each modified event of the
+  // selection node: the five application units arrive in one event.
+  vtkSmartPointer<vtkKSDLScene> scene = newScene();
+  vtkNew<vtkTarnelUnitsLogic> logic;
+  if (closeScene)
+  {
+    logic->SetKSDLScene(scene);
+  }
+  int modified = 0;
+  vtkSmartPointer<vtkCallbackCommand> callback = eventCounter(&modified);
+  selectionNode(scene)->AddObserver(vtkCommand::ModifiedEvent, callback);
+  if (closeScene)
+  {
+    scene->Clear();
+  }
+  else
+  {
+    logic->SetKSDLScene(scene);
+  }
+  QCOMPARE(modified, events);
+  for (const char* quantity : { "length", "time", "frequency", "velocity", "intensity" })
+  {
+    vtkKSDLUnitNode* unit = logic->GetUnitNode(quantity);
+    QVERIFY2(unit, quantity);
+    QCOMPARE(QString(selectionNode(scene)->GetUnitNodeID(quantity)), QString(unit->GetID()));
+  }
 }
 
 //-----------------------------------------------------------------------------
