@@ -20,6 +20,17 @@ from programtest import settle  # noqa: E402
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 
+# Every Python file of the application that the start-up imported has its
+# byte code beside it: the start compiles none of them.
+import importlib.util  # noqa: E402
+
+home = os.path.realpath(tarnel.app.tarnelHome)
+uncompiled = [module.__file__ for name, module in list(sys.modules.items())
+              if name in atStartup and (getattr(module, "__file__", None) or "").endswith(".py")
+              and os.path.realpath(module.__file__).startswith(home + os.sep)
+              and not os.path.exists(importlib.util.cache_from_source(module.__file__))]
+assert not uncompiled, uncompiled
+
 # The Python modules of the application libraries' Qt classes are imported
 # when one of their classes is first asked for: some still wait after the
 # start, their classes listed in the package all the same.
