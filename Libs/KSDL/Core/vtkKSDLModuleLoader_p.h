@@ -1,7 +1,10 @@
 #ifndef vtkKSDLModuleLoader_p_h
 #define vtkKSDLModuleLoader_p_h
 
-//  This file is not part of the public interface of the library.
+//  This file is not part of the public interface of the library: the
+//  scene library and the module logics of the tree use it.
+
+#include "KSDLCoreExport.h"
 
 #include <string>
 
@@ -10,8 +13,10 @@
 /// Formats whose libraries are large and seldom needed (the image toolkit's
 /// transform IO, VTK's mesh readers and writers) live in modules beside the
 /// scene library, opened the first time a file of theirs is read or written,
-/// so that a process that reads none does not load those libraries.
-class vtkKSDLModuleLoader
+/// so that a process that reads none does not load those libraries. Module
+/// logics place their own first-use modules there too (they are built into
+/// the same folder).
+class KSDLCORE_EXPORT vtkKSDLModuleLoader
 {
 public:
   /// The address returned by the function \a entryName of the module

@@ -22,6 +22,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -105,6 +106,14 @@ double Voxel(vtkImageData* image, int i, int j, int k, int c = 0)
   return image->GetScalarComponentAsDouble(i, j, k, c);
 }
 
+/// Whether the interpolated crop's resampling module is mapped into this
+/// process.
+bool ResamplingModuleLoaded()
+{
+  QFile maps("/proc/self/maps");
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libvtkTarnelCropVolumeModuleLogicResampling.so");
+}
+
 QString Numbers(const double* values, int count)
 {
   QStringList texts;
@@ -121,6 +130,8 @@ class vtkTarnelCropVolumeLogicTester : public QObject
   Q_OBJECT
 
 private slots:
+  // First: it sees the process before any interpolated crop.
+  void resamplingModuleOpenedByTheFirstInterpolatedCrop();
   void voxelBasedCropCopiesTheIndexRange_data();
   void voxelBasedCropCopiesTheIndexRange();
   void interpolatedCropMatchesTheResamplingTool_data();
@@ -137,6 +148,39 @@ private slots:
   void reorientation();
   void parametersNodeStoredForm();
 };
+
+//-----------------------------------------------------------------------------
+void vtkTarnelCropVolumeLogicTester::resamplingModuleOpenedByTheFirstInterpolatedCrop()
+{
+  // The toolkit's resampling is opened by the first interpolated crop, not
+  // with the logic nor by a copying crop; the crop then resamples as usual.
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelCropVolumeLogic> logic;
+  logic->SetKSDLScene(scene);
+  vtkKSDLScalarVolumeNode* input = ReadMRI(scene);
+  QVERIFY(input);
+  double bounds[6];
+  input->GetRASBounds(bounds);
+  const double center[3] = { 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]),
+    0.5 * (bounds[4] + bounds[5]) };
+  const double size[3] = { 40.0, 30.0, 20.0 };
+  vtkKSDLMarkupsROINode* roi = AddROI(scene, center, size);
+  vtkKSDLCropVolumeParametersNode* copying = AddParameters(scene, input, roi, true);
+  QCOMPARE(logic->Apply(copying), 0);
+  QVERIFY(!ResamplingModuleLoaded());
+  vtkKSDLCropVolumeParametersNode* resampling = AddParameters(scene, input, roi, false);
+  resampling->SetInterpolationMode(vtkKSDLCropVolumeParametersNode::InterpolationLinear);
+  QCOMPARE(logic->Apply(resampling), 0);
+  QVERIFY(ResamplingModuleLoaded());
+  vtkKSDLVolumeNode* output = resampling->GetOutputVolumeNode();
+  QVERIFY(output && output->GetImageData());
+  int dims[3];
+  output->GetImageData()->GetDimensions(dims);
+  QVERIFY(dims[0] > 1 && dims[1] > 1 && dims[2] > 1);
+  double range[2];
+  output->GetImageData()->GetScalarRange(range);
+  QVERIFY(range[1] > range[0]);
+}
 
 //-----------------------------------------------------------------------------
 void vtkTarnelCropVolumeLogicTester::voxelBasedCropCopiesTheIndexRange_data()
