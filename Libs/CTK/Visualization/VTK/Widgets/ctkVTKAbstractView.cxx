@@ -80,20 +80,25 @@ void ctkVTKAbstractViewPrivate::init()
   this->RequestTimer->setSingleShot(true);
   QObject::connect(this->RequestTimer, &QTimer::timeout, this, &ctkVTKAbstractViewPrivate::onRequestTimeout);
 
-  this->CornerAnnotation = vtkSmartPointer<vtkCornerAnnotation>::New();
-  this->CornerAnnotation->SetMaximumLineHeight(0.07);
-  this->CornerAnnotation->GetTextProperty()->ShadowOn();
-
-  this->FPSActor = vtkSmartPointer<vtkTextActor>::New();
-  this->FPSActor->GetTextProperty()->SetJustificationToRight();
-  this->FPSActor->GetTextProperty()->SetVerticalJustificationToBottom();
-  this->FPSActor->GetTextProperty()->SetFontSize(14);
-  this->FPSActor->GetPositionCoordinate()->SetCoordinateSystemToNormalizedViewport();
-  this->FPSActor->SetPosition(0.99, 0.01);
-  this->FPSActor->SetInput("");
-  this->FPSActor->SetVisibility(0);
-
+  // The corner annotation and the frame rate's text are made when first
+  // used: most views never show them, and empty texts draw nothing.
   this->LastRenderTime.invalidate();
+}
+
+//----------------------------------------------------------------------------
+vtkCornerAnnotation* ctkVTKAbstractViewPrivate::cornerAnnotation()
+{
+  if (!this->CornerAnnotation)
+  {
+    this->CornerAnnotation = vtkSmartPointer<vtkCornerAnnotation>::New();
+    this->CornerAnnotation->SetMaximumLineHeight(0.07);
+    this->CornerAnnotation->GetTextProperty()->ShadowOn();
+    if (vtkRenderer* renderer = this->firstRenderer())
+    {
+      renderer->AddViewProp(this->CornerAnnotation);
+    }
+  }
+  return this->CornerAnnotation;
 }
 
 //----------------------------------------------------------------------------
@@ -175,6 +180,20 @@ void ctkVTKAbstractViewPrivate::updateDepthPeeling()
 //----------------------------------------------------------------------------
 void ctkVTKAbstractViewPrivate::updateFPSActor()
 {
+  if (!this->FPSActor)
+  {
+    if (!this->FPSVisible)
+    {
+      return;
+    }
+    this->FPSActor = vtkSmartPointer<vtkTextActor>::New();
+    this->FPSActor->GetTextProperty()->SetJustificationToRight();
+    this->FPSActor->GetTextProperty()->SetVerticalJustificationToBottom();
+    this->FPSActor->GetTextProperty()->SetFontSize(14);
+    this->FPSActor->GetPositionCoordinate()->SetCoordinateSystemToNormalizedViewport();
+    this->FPSActor->SetPosition(0.99, 0.01);
+    this->FPSActor->SetInput("");
+  }
   vtkRenderer* renderer = this->firstRenderer();
   if (renderer != this->FPSRenderer)
   {
@@ -496,14 +515,14 @@ void ctkVTKAbstractView::setMaximumUpdateRate(double fps)
 vtkCornerAnnotation* ctkVTKAbstractView::cornerAnnotation() const
 {
   Q_D(const ctkVTKAbstractView);
-  return d->CornerAnnotation;
+  return const_cast<ctkVTKAbstractViewPrivate*>(d)->cornerAnnotation();
 }
 
 //----------------------------------------------------------------------------
 QString ctkVTKAbstractView::cornerAnnotationText() const
 {
   Q_D(const ctkVTKAbstractView);
-  const char* text = d->CornerAnnotation->GetText(vtkCornerAnnotation::UpperLeft);
+  const char* text = d->CornerAnnotation ? d->CornerAnnotation->GetText(vtkCornerAnnotation::UpperLeft) : nullptr;
   return text ? QString::fromUtf8(text) : QString();
 }
 
@@ -511,7 +530,11 @@ QString ctkVTKAbstractView::cornerAnnotationText() const
 void ctkVTKAbstractView::setCornerAnnotationText(const QString& text)
 {
   Q_D(ctkVTKAbstractView);
-  d->CornerAnnotation->ClearAllTexts();
+  if (text.isEmpty() && !d->CornerAnnotation)
+  {
+    return;
+  }
+  d->cornerAnnotation()->ClearAllTexts();
   d->CornerAnnotation->SetText(vtkCornerAnnotation::UpperLeft, text.toUtf8().constData());
   this->scheduleRender();
 }

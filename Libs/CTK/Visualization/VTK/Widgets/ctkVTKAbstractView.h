@@ -46,6 +46,8 @@ public:
   /// The style installed on the interactor (null without interactor).
   Q_INVOKABLE vtkInteractorObserver* interactorStyle() const;
 
+  /// The view's corner annotation (made when first asked for or given a
+  /// text, in the first renderer of the main layer).
   vtkCornerAnnotation* cornerAnnotation() const;
   QString cornerAnnotationText() const;
 

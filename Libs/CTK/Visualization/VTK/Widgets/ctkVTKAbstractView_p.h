@@ -48,6 +48,8 @@ public:
   void updateOrientationWidget();
   /// The orientation axes' widget, made on first use.
   vtkOrientationMarkerWidget* orientationWidget();
+  /// The corner annotation, made on first use in the first main renderer.
+  vtkCornerAnnotation* cornerAnnotation();
 
   bool canRender() const;
   bool hiddenInShownWindow() const;
@@ -66,11 +68,13 @@ public:
   int PauseRenderCount = 0;
   double MaximumUpdateRate = 60.0;
 
+  /// Made by cornerAnnotation() (null until then).
   vtkSmartPointer<vtkCornerAnnotation> CornerAnnotation;
   vtkSmartPointer<vtkOrientationMarkerWidget> OrientationWidget;
   vtkSmartPointer<vtkAxesActor> OrientationAxes;
   bool OrientationWidgetVisible = false;
 
+  /// Made when the frame rate is first shown (null until then).
   vtkSmartPointer<vtkTextActor> FPSActor;
   vtkWeakPointer<vtkRenderer> FPSRenderer;
   bool FPSVisible = false;

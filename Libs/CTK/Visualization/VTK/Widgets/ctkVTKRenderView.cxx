@@ -35,7 +35,6 @@ void ctkVTKRenderViewPrivate::init()
   this->Renderer = vtkSmartPointer<vtkRenderer>::New();
   this->Renderer->SetLayer(0);
   this->RenderWindow->AddRenderer(this->Renderer);
-  this->Renderer->AddViewProp(this->CornerAnnotation);
 
   if (vtkRenderWindowInteractor* interactor = this->RenderWindow->GetInteractor())
   {
@@ -162,7 +161,10 @@ void ctkVTKRenderView::removeAllViewProps()
   Q_D(ctkVTKRenderView);
   d->Renderer->RemoveAllViewProps();
   // The annotations belong to the view, not to its content.
-  d->Renderer->AddViewProp(d->CornerAnnotation);
+  if (d->CornerAnnotation)
+  {
+    d->Renderer->AddViewProp(d->CornerAnnotation);
+  }
   d->FPSRenderer = nullptr;
   d->updateFPSActor();
   this->scheduleRender();

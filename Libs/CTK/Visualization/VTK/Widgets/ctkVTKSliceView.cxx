@@ -45,12 +45,8 @@ void ctkVTKSliceViewPrivate::init()
   this->OverlayCornerAnnotation->GetTextProperty()->ShadowOn();
   this->OverlayRenderer->AddViewProp(this->OverlayCornerAnnotation);
 
-  // The abstract view's annotation stays with the first lightbox renderer.
-  if (vtkRenderer* first = this->LightBoxRendererManager->GetRenderer(0))
-  {
-    first->AddViewProp(this->CornerAnnotation);
-  }
-
+  // The abstract view's annotation, once made, goes to the first lightbox
+  // renderer (the first renderer of the main layer).
   QObject::connect(this->VTKWidget, &ctkVTKOpenGLNativeWidget::resized, q, &ctkVTKSliceView::resized);
   this->updateRenderers();
 }

@@ -44,6 +44,8 @@ class vtkLightBoxRendererManager::vtkInternal
 {
 public:
   RenderWindowItem* createItem();
+  /// The item's corner annotation, made and added to its renderer on first use.
+  vtkCornerAnnotation* annotation(RenderWindowItem* item);
   void updateItems();
   void updateViewports();
   void updateImageSlices();
@@ -104,13 +106,25 @@ RenderWindowItem* vtkLightBoxRendererManager::vtkInternal::createItem()
   item->HighlightedBoxActor->SetVisibility(0);
   item->Renderer->AddActor2D(item->HighlightedBoxActor);
 
-  item->CornerAnnotation = vtkSmartPointer<vtkCornerAnnotation>::New();
-  item->CornerAnnotation->SetMaximumLineHeight(0.07);
-  item->CornerAnnotation->SetText(vtkCornerAnnotation::UpperLeft, this->CornerAnnotationText.c_str());
-  item->Renderer->AddViewProp(item->CornerAnnotation);
+  if (!this->CornerAnnotationText.empty())
+  {
+    this->annotation(item.get())->SetText(vtkCornerAnnotation::UpperLeft, this->CornerAnnotationText.c_str());
+  }
 
   this->Items.push_back(std::move(item));
   return this->Items.back().get();
+}
+
+//----------------------------------------------------------------------------
+vtkCornerAnnotation* vtkLightBoxRendererManager::vtkInternal::annotation(RenderWindowItem* item)
+{
+  if (!item->CornerAnnotation)
+  {
+    item->CornerAnnotation = vtkSmartPointer<vtkCornerAnnotation>::New();
+    item->CornerAnnotation->SetMaximumLineHeight(0.07);
+    item->Renderer->AddViewProp(item->CornerAnnotation);
+  }
+  return item->CornerAnnotation;
 }
 
 //----------------------------------------------------------------------------
@@ -485,8 +499,12 @@ void vtkLightBoxRendererManager::SetCornerAnnotationText(const std::string& text
   this->Internal->CornerAnnotationText = text;
   for (const auto& item : this->Internal->Items)
   {
-    item->CornerAnnotation->ClearAllTexts();
-    item->CornerAnnotation->SetText(vtkCornerAnnotation::UpperLeft, text.c_str());
+    if (item->CornerAnnotation || !text.empty())
+    {
+      vtkCornerAnnotation* annotation = this->Internal->annotation(item.get());
+      annotation->ClearAllTexts();
+      annotation->SetText(vtkCornerAnnotation::UpperLeft, text.c_str());
+    }
   }
   this->Modified();
 }
@@ -504,7 +522,7 @@ vtkCornerAnnotation* vtkLightBoxRendererManager::GetCornerAnnotation(int id) con
   {
     return nullptr;
   }
-  return this->Internal->Items[id]->CornerAnnotation;
+  return this->Internal->annotation(this->Internal->Items[id].get());
 }
 
 //----------------------------------------------------------------------------

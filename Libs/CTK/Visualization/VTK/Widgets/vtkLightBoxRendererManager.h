@@ -75,6 +75,8 @@ public:
 
   void SetCornerAnnotationText(const std::string& text);
   const std::string& GetCornerAnnotationText() const;
+  /// The annotation of renderer `id`, made when first asked for or when
+  /// the annotation text is not empty (an empty one draws nothing).
   vtkCornerAnnotation* GetCornerAnnotation(int id) const;
 
   void SetActiveCamera(vtkCamera* newActiveCamera);

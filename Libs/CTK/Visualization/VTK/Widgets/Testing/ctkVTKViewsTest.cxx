@@ -26,10 +26,14 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <memory>
+
 #include <vtkActor.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkChartXY.h>
+#include <vtkCornerAnnotation.h>
+#include <vtkTextActor.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkControlPointsItem.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -149,6 +153,41 @@ bool isColor(const QColor& color, int red, int green, int blue, int tolerance = 
     qAbs(color.blue() - blue) <= tolerance;
 }
 
+/// How many props of the class are in the main (layer 0) renderers.
+int mainLayerProps(vtkRenderWindow* window, const char* className)
+{
+  int count = 0;
+  vtkRendererCollection* renderers = window->GetRenderers();
+  for (int i = 0; i < renderers->GetNumberOfItems(); ++i)
+  {
+    vtkRenderer* renderer = vtkRenderer::SafeDownCast(renderers->GetItemAsObject(i));
+    if (!renderer || renderer->GetLayer() != 0)
+    {
+      continue;
+    }
+    vtkPropCollection* props = renderer->GetViewProps();
+    for (int j = 0; j < props->GetNumberOfItems(); ++j)
+    {
+      count += props->GetItemAsObject(j)->IsA(className) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+/// How many pixels of the rectangle differ between two images.
+int differingPixels(const QImage& first, const QImage& second, const QRect& rectangle)
+{
+  int count = 0;
+  for (int y = rectangle.top(); y <= rectangle.bottom(); ++y)
+  {
+    for (int x = rectangle.left(); x <= rectangle.right(); ++x)
+    {
+      count += first.pixel(x, y) != second.pixel(x, y) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
 QString describe(const QColor& color)
 {
   return QString("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
@@ -232,6 +271,8 @@ private Q_SLOTS:
   void cameraSteps();
   void spinAnimates();
   void viewSettings();
+  void textsMadeWhenUsed_data();
+  void textsMadeWhenUsed();
   void hiddenViewRenders();
   void viewHiddenInAShownWindowWaits();
   void derivedPrivateParts();
@@ -836,6 +877,85 @@ void ctkVTKViewsTest::pictureCopiedIntoWidgetUnchanged()
   const unsigned char* corner = static_cast<unsigned char*>(image->GetScalarPointer(0, 0, 0));
   const QColor shown = copied.pixelColor(0, copied.height() - 1);
   QVERIFY2(isColor(shown, corner[0], corner[1], corner[2], 2), qPrintable(describe(shown)));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::textsMadeWhenUsed_data()
+{
+  QTest::addColumn<bool>("sliceView");
+  QTest::newRow("render view") << false;
+  QTest::newRow("slice view") << true;
+}
+
+void ctkVTKViewsTest::textsMadeWhenUsed()
+{
+  QFETCH(bool, sliceView);
+  std::unique_ptr<ctkVTKAbstractView> view;
+  vtkLightBoxRendererManager* lightBox = nullptr;
+  if (sliceView)
+  {
+    auto* slice = new ctkVTKSliceView;
+    lightBox = slice->lightBoxRendererManager();
+    view.reset(slice);
+  }
+  else
+  {
+    view.reset(new ctkVTKRenderView);
+    view->setOrientationWidgetVisible(false);
+  }
+  view->setBackgroundColor(QColor(0, 0, 80));
+  QVERIFY(showAndSettle(view.get(), QSize(160, 120)));
+  view->forceRender();
+  vtkRenderWindow* window = view->renderWindow();
+
+  // Nothing to show: no annotation and no frame rate text in the scene.
+  QCOMPARE(mainLayerProps(window, "vtkCornerAnnotation"), 0);
+  QCOMPARE(mainLayerProps(window, "vtkTextActor"), 0);
+  const QImage empty = windowImage(window);
+  const QRect whole = empty.rect();
+
+  // Asked for, they are made in the first renderer, and draw nothing while
+  // their texts are empty.
+  vtkCornerAnnotation* annotation = view->cornerAnnotation();
+  QVERIFY(annotation);
+  QCOMPARE(view->cornerAnnotation(), annotation);
+  int annotations = 1;
+  if (lightBox)
+  {
+    QVERIFY(lightBox->GetCornerAnnotation(0));
+    QVERIFY(lightBox->GetRenderer(0)->HasViewProp(lightBox->GetCornerAnnotation(0)));
+    ++annotations;
+  }
+  QCOMPARE(mainLayerProps(window, "vtkCornerAnnotation"), annotations);
+  QVERIFY(window->GetRenderers()->GetFirstRenderer()->HasViewProp(annotation));
+  view->forceRender();
+  QCOMPARE(differingPixels(windowImage(window), empty, whole), 0);
+
+  // A text shows in the upper left corner.
+  view->setCornerAnnotationText("Patient A");
+  QCOMPARE(view->cornerAnnotationText(), QString("Patient A"));
+  view->forceRender();
+  const QImage annotated = windowImage(window);
+  const QRect upperLeft(0, 0, whole.width() / 2, whole.height() / 2);
+  QVERIFY(differingPixels(annotated, empty, upperLeft) > 20);
+  QCOMPARE(differingPixels(annotated, empty, QRect(upperLeft.bottomRight() + QPoint(1, 1), whole.bottomRight())), 0);
+  if (lightBox)
+  {
+    lightBox->SetCornerAnnotationText("Slice 1");
+    QCOMPARE(QString(lightBox->GetCornerAnnotation(0)->GetText(vtkCornerAnnotation::UpperLeft)), QString("Slice 1"));
+  }
+
+  // The frame rate shows in the lower right corner once asked for.
+  view->setFPSVisible(true);
+  QCOMPARE(mainLayerProps(window, "vtkTextActor"), 1);
+  view->forceRender();
+  view->forceRender();
+  const QImage withRate = windowImage(window);
+  const QRect lowerRight(whole.width() / 2, whole.height() / 2, whole.width() / 2, whole.height() / 2);
+  QVERIFY(differingPixels(withRate, empty, lowerRight) > 20);
+  view->setFPSVisible(false);
+  view->forceRender();
+  QCOMPARE(differingPixels(windowImage(window), empty, lowerRight), 0);
 }
 
 //----------------------------------------------------------------------------
