@@ -19,30 +19,37 @@ vtkStandardNewMacro(vtkKSDLScalarBarDisplayableManager);
 class vtkKSDLScalarBarDisplayableManager::vtkInternal
 {
 public:
-  vtkNew<vtkScalarBarActor> Actor;
-  vtkNew<vtkLookupTable> Gray;
+  /// The bar, made when first shown or asked for: most views never show one.
+  vtkScalarBarActor* actor();
+
+  vtkSmartPointer<vtkScalarBarActor> Actor;
   vtkSmartPointer<vtkScalarsToColors> Shown;
   bool Visibility = false;
   bool Added = false;
 };
 
 //----------------------------------------------------------------------------
+vtkScalarBarActor* vtkKSDLScalarBarDisplayableManager::vtkInternal::actor()
+{
+  if (!this->Actor)
+  {
+    this->Actor = vtkSmartPointer<vtkScalarBarActor>::New();
+    this->Actor->PickableOff();
+    this->Actor->VisibilityOff();
+    this->Actor->SetOrientationToVertical();
+    this->Actor->SetNumberOfLabels(5);
+    this->Actor->SetMaximumWidthInPixels(60);
+    this->Actor->GetPositionCoordinate()->SetValue(0.88, 0.1);
+    this->Actor->SetWidth(0.1);
+    this->Actor->SetHeight(0.8);
+  }
+  return this->Actor;
+}
+
+//----------------------------------------------------------------------------
 vtkKSDLScalarBarDisplayableManager::vtkKSDLScalarBarDisplayableManager()
   : Internal(new vtkInternal)
 {
-  this->Internal->Gray->SetHueRange(0.0, 0.0);
-  this->Internal->Gray->SetSaturationRange(0.0, 0.0);
-  this->Internal->Gray->SetValueRange(0.0, 1.0);
-  this->Internal->Gray->Build();
-  vtkScalarBarActor* actor = this->Internal->Actor;
-  actor->PickableOff();
-  actor->VisibilityOff();
-  actor->SetOrientationToVertical();
-  actor->SetNumberOfLabels(5);
-  actor->SetMaximumWidthInPixels(60);
-  actor->GetPositionCoordinate()->SetValue(0.88, 0.1);
-  actor->SetWidth(0.1);
-  actor->SetHeight(0.8);
 }
 
 //----------------------------------------------------------------------------
@@ -78,7 +85,14 @@ bool vtkKSDLScalarBarDisplayableManager::GetScalarBarVisibility() const
 //----------------------------------------------------------------------------
 vtkScalarBarActor* vtkKSDLScalarBarDisplayableManager::GetScalarBarActor() const
 {
-  return this->Internal->Actor;
+  vtkScalarBarActor* actor = this->Internal->actor();
+  vtkRenderer* renderer = this->GetRenderer();
+  if (renderer && !this->Internal->Added)
+  {
+    renderer->AddViewProp(actor);
+    this->Internal->Added = true;
+  }
+  return actor;
 }
 
 //----------------------------------------------------------------------------
@@ -122,13 +136,6 @@ void vtkKSDLScalarBarDisplayableManager::ProcessKSDLNodesEvents(vtkObject* calle
 void vtkKSDLScalarBarDisplayableManager::UpdateFromKSDL()
 {
   this->SetUpdateFromKSDLRequested(false);
-  vtkRenderer* renderer = this->GetRenderer();
-  vtkScalarBarActor* actor = this->Internal->Actor;
-  if (renderer && !this->Internal->Added)
-  {
-    renderer->AddViewProp(actor);
-    this->Internal->Added = true;
-  }
   vtkKSDLSliceCompositeNode* composite = this->GetKSDLSliceCompositeNode();
   vtkKSDLScene* scene = this->GetKSDLScene();
   vtkKSDLVolumeNode* volume = nullptr;
@@ -143,10 +150,15 @@ void vtkKSDLScalarBarDisplayableManager::UpdateFromKSDL()
   auto* display = volume ? vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode()) : nullptr;
   if (!this->Internal->Visibility || !display)
   {
-    actor->VisibilityOff();
-    this->RequestRender();
+    // A bar never made has nothing to hide.
+    if (this->Internal->Actor && this->Internal->Actor->GetVisibility())
+    {
+      this->Internal->Actor->VisibilityOff();
+      this->RequestRender();
+    }
     return;
   }
+  vtkScalarBarActor* actor = this->GetScalarBarActor();
   this->ObserveNode(display);
   vtkScalarsToColors* colors = nullptr;
   if (auto* colorNode = vtkKSDLColorNode::SafeDownCast(display->GetColorNode()))
@@ -162,8 +174,12 @@ void vtkKSDLScalarBarDisplayableManager::UpdateFromKSDL()
   }
   else
   {
-    shown = vtkSmartPointer<vtkLookupTable>::New();
-    shown->DeepCopy(this->Internal->Gray);
+    vtkNew<vtkLookupTable> gray;
+    gray->SetHueRange(0.0, 0.0);
+    gray->SetSaturationRange(0.0, 0.0);
+    gray->SetValueRange(0.0, 1.0);
+    gray->Build();
+    shown = gray.GetPointer();
   }
   shown->SetRange(display->GetWindowLevelMin(), display->GetWindowLevelMax());
   this->Internal->Shown = shown;

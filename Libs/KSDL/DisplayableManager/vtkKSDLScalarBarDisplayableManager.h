@@ -18,6 +18,8 @@ public:
 
   void SetScalarBarVisibility(bool visible);
   bool GetScalarBarVisibility() const;
+  /// The bar's actor, made (and added to the renderer) when the bar is
+  /// first shown or asked for.
   vtkScalarBarActor* GetScalarBarActor() const;
 
   void UpdateFromKSDL() override;

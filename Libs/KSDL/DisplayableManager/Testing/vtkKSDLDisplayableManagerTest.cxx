@@ -2390,9 +2390,22 @@ void vtkKSDLDisplayableManagerTester::scalarBar()
   vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
   volume->SetName("knee");
   view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
-  QVERIFY(!bar->GetScalarBarActor()->GetVisibility());
+  // A bar nobody shows is not in the scene.
+  auto barsInScene = [&]() {
+    int count = 0;
+    vtkPropCollection* props = view.Renderer->GetViewProps();
+    for (int i = 0; i < props->GetNumberOfItems(); ++i)
+    {
+      count += props->GetItemAsObject(i)->IsA("vtkScalarBarActor") ? 1 : 0;
+    }
+    return count;
+  };
+  QCOMPARE(barsInScene(), 0);
+  const std::vector<unsigned char> without = view.frame();
   bar->SetScalarBarVisibility(true);
+  QCOMPARE(barsInScene(), 1);
   QVERIFY(bar->GetScalarBarActor()->GetVisibility());
+  QVERIFY(view.frame() != without);
   double* range = bar->GetScalarBarActor()->GetLookupTable()->GetRange();
   QCOMPARE(range[0], -0.5);
   QCOMPARE(range[1], 255.5);
@@ -2403,6 +2416,18 @@ void vtkKSDLDisplayableManagerTester::scalarBar()
   QCOMPARE(range[1], 110.0);
   view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(nullptr);
   QVERIFY(!bar->GetScalarBarActor()->GetVisibility());
+  QCOMPARE(barsInScene(), 1);
+
+  // Asked for before it is shown, the bar is made hidden in the scene.
+  SliceViewSetup other;
+  QVERIFY(other.Group->AddDisplayableManager("vtkKSDLScalarBarDisplayableManager"));
+  auto* hidden = vtkKSDLScalarBarDisplayableManager::SafeDownCast(
+    other.Group->GetDisplayableManagerByClassName("vtkKSDLScalarBarDisplayableManager"));
+  vtkScalarBarActor* actor = hidden->GetScalarBarActor();
+  QVERIFY(actor);
+  QVERIFY(!actor->GetVisibility());
+  QVERIFY(other.Renderer->HasViewProp(actor));
+  QCOMPARE(hidden->GetScalarBarActor(), actor);
 }
 
 //----------------------------------------------------------------------------
