@@ -27,8 +27,6 @@
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLNode.h>
 #include <vtkKSDLScene.h>
-#include <vtkKSDLSliceCompositeNode.h>
-#include <vtkKSDLSliceLogic.h>
 #include <vtkNew.h>
 #include <vtkTarnelApplicationLogic.h>
 
@@ -690,23 +688,6 @@ qTarnelMainWindow::~qTarnelMainWindow()
       d->PythonConsoleDockWidget->setWidget(nullptr);
       console->hide();
       console->setParent(nullptr);
-    }
-  }
-  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
-  if (layoutManager)
-  {
-    // The views go with the window: the slice views show nothing any more.
-    vtkCollection* sliceLogics = layoutManager->ksdlSliceLogics();
-    for (int i = 0; sliceLogics && i < sliceLogics->GetNumberOfItems(); ++i)
-    {
-      vtkKSDLSliceLogic* sliceLogic = vtkKSDLSliceLogic::SafeDownCast(sliceLogics->GetItemAsObject(i));
-      vtkKSDLSliceCompositeNode* compositeNode = sliceLogic ? sliceLogic->GetSliceCompositeNode() : nullptr;
-      if (compositeNode)
-      {
-        compositeNode->SetBackgroundVolumeID(nullptr);
-        compositeNode->SetForegroundVolumeID(nullptr);
-        compositeNode->SetLabelVolumeID(nullptr);
-      }
     }
   }
 }

@@ -65,6 +65,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QWidget>
 
 #include <clocale>
 #include <cstdio>
@@ -2123,6 +2124,15 @@ void qTarnelCoreApplication::terminate(int exitCode)
 void qTarnelCoreApplication::onAboutToQuit()
 {
   Q_D(qTarnelCoreApplication);
+  // The windows go with the application: what unloading the modules changes
+  // in them (menus, tool bars, module panel) is not painted any more.
+  for (QWidget* window : QApplication::topLevelWidgets())
+  {
+    if (window->isVisible())
+    {
+      window->setUpdatesEnabled(false);
+    }
+  }
   if (d->ModuleManager)
   {
     d->ModuleManager->factoryManager()->unloadModules();

@@ -35,6 +35,11 @@
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLHierarchyNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceLogic.h>
+#include <vtkCollection.h>
+#include <vtkImageData.h>
 #include <vtkCallbackCommand.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindow.h>
@@ -231,6 +236,7 @@ private slots:
   void savedFilesInRecent();
   void layouts();
   void firstShowDrawsViewsAtFinalSize();
+  void windowTeardownLeavesSceneAlone();
   void homeModule();
   void windowState();
   void errorLogHighlight();
@@ -249,6 +255,9 @@ private slots:
   void helpMenu();
   void aboutDialog();
   void errorReportDialog();
+
+  // Last: the quit step unloads every module of the application.
+  void quitPaintsNoWindow();
 };
 
 void qTarnelBaseQTAppTest::initTestCase()
@@ -786,6 +795,110 @@ void qTarnelBaseQTAppTest::firstShowDrawsViewsAtFinalSize()
   window.hide();
 }
 
+namespace
+{
+void countEvent(vtkObject*, unsigned long, void* clientData, void*)
+{
+  ++*static_cast<int*>(clientData);
+}
+
+/// Counts the paint events of the widgets of one window.
+class PaintCounter : public QObject
+{
+public:
+  explicit PaintCounter(QWidget* window)
+    : Window(window)
+  {
+  }
+  bool eventFilter(QObject* receiver, QEvent* event) override
+  {
+    QWidget* widget = qobject_cast<QWidget*>(receiver);
+    if (event->type() == QEvent::Paint && widget && widget->window() == this->Window)
+    {
+      ++this->Paints;
+    }
+    return false;
+  }
+  QWidget* Window;
+  int Paints = 0;
+};
+} // namespace
+
+void qTarnelBaseQTAppTest::windowTeardownLeavesSceneAlone()
+{
+  vtkKSDLScene* scene = app()->ksdlScene();
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(16, 16, 8);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  unsigned char* scalars = static_cast<unsigned char*>(image->GetScalarPointer());
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    scalars[i] = static_cast<unsigned char>(i % 251);
+  }
+  vtkKSDLScalarVolumeNode* volume =
+    vtkKSDLScalarVolumeNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "TeardownVolume"));
+  QVERIFY(volume);
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  const QString volumeID = volume->GetID();
+
+  auto* window = new qTarnelAppMainWindow;
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QList<vtkSmartPointer<vtkKSDLSliceCompositeNode>> composites;
+  vtkCollection* sliceLogics = app()->layoutManager()->ksdlSliceLogics();
+  for (int i = 0; sliceLogics && i < sliceLogics->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLSliceLogic* sliceLogic = vtkKSDLSliceLogic::SafeDownCast(sliceLogics->GetItemAsObject(i));
+    if (sliceLogic && sliceLogic->GetSliceCompositeNode())
+    {
+      sliceLogic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+      composites << sliceLogic->GetSliceCompositeNode();
+    }
+  }
+  QVERIFY(composites.size() >= 3);
+  // The views draw the volume before the window goes.
+  QTest::qWait(200);
+
+  int modified = 0;
+  int renders = 0;
+  vtkNew<vtkCallbackCommand> modifiedCounter;
+  modifiedCounter->SetCallback(&countEvent);
+  modifiedCounter->SetClientData(&modified);
+  for (vtkKSDLSliceCompositeNode* composite : composites)
+  {
+    composite->AddObserver(vtkCommand::ModifiedEvent, modifiedCounter);
+  }
+  vtkNew<vtkCallbackCommand> renderCounter;
+  renderCounter->SetCallback(&countEvent);
+  renderCounter->SetClientData(&renders);
+  int views = 0;
+  for (QWidget* viewWidget : app()->layoutManager()->viewWidgets())
+  {
+    qKSDLAbstractViewWidget* abstractView = qobject_cast<qKSDLAbstractViewWidget*>(viewWidget);
+    ctkVTKAbstractView* view = abstractView ? qobject_cast<ctkVTKAbstractView*>(abstractView->viewWidget()) : nullptr;
+    if (view && view->renderWindow())
+    {
+      view->renderWindow()->AddObserver(vtkCommand::StartEvent, renderCounter);
+      ++views;
+    }
+  }
+  QVERIFY(views >= 4);
+
+  // Closing the window takes its views away and nothing else: no view draws
+  // while it is destroyed and the scene keeps what the views showed.
+  delete window;
+  QCOMPARE(renders, 0);
+  QCOMPARE(modified, 0);
+  for (vtkKSDLSliceCompositeNode* composite : composites)
+  {
+    composite->RemoveObserver(modifiedCounter);
+    QCOMPARE(QString(composite->GetBackgroundVolumeID()), volumeID);
+    composite->SetBackgroundVolumeID(nullptr);
+  }
+  scene->RemoveNode(volume);
+}
+
 void qTarnelBaseQTAppTest::homeModule()
 {
   qTarnelAppMainWindow window;
@@ -1297,6 +1410,51 @@ void qTarnelBaseQTAppTest::errorReportDialog()
   const QString instructions = dialog.findChild<QLabel*>("InstructionsLabel")->text();
   QVERIFY(!instructions.contains("[appname-version-platform]"));
   QVERIFY(instructions.contains("%20" + QCoreApplication::applicationVersion() + "%20"));
+}
+
+//-----------------------------------------------------------------------------
+// Quitting
+
+void qTarnelBaseQTAppTest::quitPaintsNoWindow()
+{
+  this->settings.setValue("Modules/FavoriteModules", QStringList() << "FavoriteA"
+                                                                   << "FavoriteB");
+  qTarnelAppMainWindow window;
+  qTarnelModuleFactoryManager* manager = app()->moduleManager()->factoryManager();
+  FavoriteModuleFactory* factory = new FavoriteModuleFactory;
+  manager->registerFactory(factory);
+  manager->registerModules();
+  QVERIFY(manager->loadModules(QStringList() << "FavoriteA"
+                                             << "FavoriteB"
+                                             << "FavoriteC"));
+  window.moduleSelector()->selectModule("FavoriteB");
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QToolBar* favorites = window.findChild<QToolBar*>("ModuleToolBar");
+  QCOMPARE(favorites->actions().size(), 2);
+  QTest::qWait(100);
+
+  PaintCounter counter(&window);
+  qApp->installEventFilter(&counter);
+  // Until the application quits, a change in the window is painted.
+  favorites->update();
+  QTRY_VERIFY(counter.Paints > 0);
+  counter.Paints = 0;
+
+  // Quitting unloads the modules, last loaded first, which empties the
+  // module bar and the module panel, but the window that goes with the
+  // application is not painted again.
+  QSignalSpy unloaded(manager, SIGNAL(moduleUnloaded(QString)));
+  QVERIFY(QMetaObject::invokeMethod(app(), "onAboutToQuit", Qt::DirectConnection));
+  QCOMPARE(unloaded.count(), 3);
+  QCOMPARE(unloaded.at(0).at(0).toString(), QString("FavoriteC"));
+  QVERIFY(manager->loadedModuleNames().isEmpty());
+  QVERIFY(favorites->actions().isEmpty());
+  QCOMPARE(window.moduleSelector()->selectedModule(), QString());
+  QTest::qWait(100);
+  QCOMPARE(counter.Paints, 0);
+  qApp->removeEventFilter(&counter);
+  manager->unregisterFactory(factory);
 }
 
 //-----------------------------------------------------------------------------
