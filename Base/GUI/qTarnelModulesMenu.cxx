@@ -23,6 +23,13 @@ int sortKey(const QAction* action)
   return (ok && index != -1) ? index : NoIndexKey;
 }
 
+/// The entries of a menu, read-only: walking them does not copy the
+/// menu's list (a search walks every submenu once per module).
+const QList<QAction*> entriesOf(const QWidget* menu)
+{
+  return menu->actions();
+}
+
 bool developerMode()
 {
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
@@ -119,7 +126,7 @@ QMenu* qTarnelModulesMenuPrivate::menu(QMenu* parentMenu, QStringList path, bool
     return parentMenu;
   }
   const QString component = path.takeFirst();
-  for (QAction* entry : parentMenu->actions())
+  for (QAction* entry : entriesOf(parentMenu))
   {
     if (entry->text() == component)
     {
@@ -144,7 +151,7 @@ void qTarnelModulesMenuPrivate::addModuleAction(QMenu* menu, QAction* entry, boo
   const QStringList order = (menu == q && isCategory) ? this->TopLevelCategoryOrder : QStringList();
   const int entryPosition = order.indexOf(entry->text());
   int key = sortKey(entry);
-  for (QAction* existing : menu->actions())
+  for (QAction* existing : entriesOf(menu))
   {
     if (existing == entry)
     {
@@ -197,7 +204,7 @@ void qTarnelModulesMenuPrivate::addModuleAction(QMenu* menu, QAction* entry, boo
   if (menu == q && !builtIn && !order.isEmpty())
   {
     QList<QAction*> separators;
-    for (QAction* existing : menu->actions())
+    for (QAction* existing : entriesOf(menu))
     {
       if (existing->isSeparator())
       {
@@ -215,7 +222,7 @@ void qTarnelModulesMenuPrivate::addModuleAction(QMenu* menu, QAction* entry, boo
 
 QAction* qTarnelModulesMenuPrivate::actionByData(const QVariant& data, const QMenu* parentMenu) const
 {
-  for (QAction* entry : parentMenu->actions())
+  for (QAction* entry : entriesOf(parentMenu))
   {
     if (!entry->isSeparator() && entry->data() == data && data.isValid())
     {
@@ -234,7 +241,7 @@ QAction* qTarnelModulesMenuPrivate::actionByData(const QVariant& data, const QMe
 
 QAction* qTarnelModulesMenuPrivate::actionByText(const QString& text, const QMenu* parentMenu) const
 {
-  for (QAction* entry : parentMenu->actions())
+  for (QAction* entry : entriesOf(parentMenu))
   {
     if (!entry->isSeparator() && entry->text() == text)
     {
@@ -257,7 +264,7 @@ QMenu* qTarnelModulesMenuPrivate::actionMenu(QAction* entry, QMenu* parentMenu) 
   {
     return parentMenu;
   }
-  for (QAction* existing : parentMenu->actions())
+  for (QAction* existing : entriesOf(parentMenu))
   {
     if (existing->menu())
     {
@@ -278,7 +285,7 @@ QList<QMenu*> qTarnelModulesMenuPrivate::categoryMenus(QStringList path) const
   for (const QString& component : path)
   {
     QMenu* next = nullptr;
-    for (QAction* entry : current->actions())
+    for (QAction* entry : entriesOf(current))
     {
       if (!entry->isSeparator() && entry->text() == component)
       {
