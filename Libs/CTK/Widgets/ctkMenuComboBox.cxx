@@ -65,6 +65,12 @@ public:
   QAction* actionByTitle(const QString& text) const;
   void watchMenu(QMenu* menu, bool watch);
   void setCurrentAction(QAction* action);
+  /// The menu's entries changed: the search list follows at once while the
+  /// search field is shown, else when it is next needed (a menu filled one
+  /// entry at a time would otherwise list all its entries again for each).
+  void menuChanged();
+  /// The search list, brought up to date first.
+  QStringListModel* searchModel();
 
   ctkComboBox* MenuComboBox = nullptr;
   QToolButton* SearchButton = nullptr;
@@ -76,6 +82,7 @@ public:
   QIcon DefaultIcon;
   ctkMenuComboBox::EditableBehavior EditBehavior = ctkMenuComboBox::EditableOnPopup;
   QList<QPointer<QMenu>> WatchedMenus;
+  bool SearchListStale = false;
 };
 
 void ctkMenuComboBoxPrivate::init()
@@ -140,6 +147,29 @@ QAction* ctkMenuComboBoxPrivate::actionByTitle(const QString& text) const
     }
   }
   return nullptr;
+}
+
+void ctkMenuComboBoxPrivate::menuChanged()
+{
+  Q_Q(ctkMenuComboBox);
+  if (this->MenuComboBox->isEditable())
+  {
+    q->rebuildCompleter();
+  }
+  else
+  {
+    this->SearchListStale = true;
+  }
+}
+
+QStringListModel* ctkMenuComboBoxPrivate::searchModel()
+{
+  Q_Q(ctkMenuComboBox);
+  if (this->SearchListStale)
+  {
+    q->rebuildCompleter();
+  }
+  return this->CompleterModel;
 }
 
 void ctkMenuComboBoxPrivate::watchMenu(QMenu* menu, bool watch)
@@ -213,7 +243,7 @@ void ctkMenuComboBox::setMenu(QMenu* menu)
   d->WatchedMenus.clear();
   d->Menu = menu;
   d->watchMenu(menu, true);
-  rebuildCompleter();
+  d->menuChanged();
   clearActiveAction();
 }
 
@@ -319,13 +349,14 @@ QToolButton* ctkMenuComboBox::toolButtonInternal() const
 QCompleter* ctkMenuComboBox::searchCompleter() const
 {
   Q_D(const ctkMenuComboBox);
+  const_cast<ctkMenuComboBoxPrivate*>(d)->searchModel();
   return d->Completer;
 }
 
 QStringList ctkMenuComboBox::searchableTitles() const
 {
   Q_D(const ctkMenuComboBox);
-  return d->CompleterModel->stringList();
+  return const_cast<ctkMenuComboBoxPrivate*>(d)->searchModel()->stringList();
 }
 
 void ctkMenuComboBox::clearActiveAction()
@@ -367,6 +398,7 @@ void ctkMenuComboBox::setComboBoxEditable(bool edit)
   {
     QLineEdit* lineEdit = d->MenuComboBox->lineEdit();
     lineEdit->clear();
+    d->searchModel();
     d->MenuComboBox->setCompleter(d->Completer);
     connect(lineEdit, &QLineEdit::editingFinished, this, &ctkMenuComboBox::onEditingFinished);
     lineEdit->setFocus();
@@ -414,6 +446,7 @@ void ctkMenuComboBox::rebuildCompleter()
     titles << QString(action->text()).remove(QLatin1Char('&'));
   }
   d->CompleterModel->setStringList(titles);
+  d->SearchListStale = false;
 }
 
 bool ctkMenuComboBox::eventFilter(QObject* target, QEvent* event)
@@ -439,7 +472,7 @@ bool ctkMenuComboBox::eventFilter(QObject* target, QEvent* event)
         d->watchMenu(added->menu(), true);
       }
     }
-    rebuildCompleter();
+    d->menuChanged();
   }
   return QWidget::eventFilter(target, event);
 }

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QSettings>
+#include <QCompleter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -329,6 +330,29 @@ void ctkMiscWidgetsTest::menuComboBox()
   QVERIFY(!combo.triggerEntry("Unknown"));
   sub->addAction("Segmentations");
   QVERIFY(combo.searchableTitles().contains("Segmentations"));
+
+  // A menu filled entry by entry is listed for the search once, when the
+  // search next needs it; while the search field is shown, at once.
+  QAbstractItemModel* searchList = combo.searchCompleter()->model();
+  QSignalSpy listed(searchList, SIGNAL(modelReset()));
+  for (const char* title : { "Models", "Markups", "Transforms" })
+  {
+    menu.addAction(title);
+  }
+  sub->addAction("Segment Statistics");
+  QCOMPARE(listed.count(), 0);
+  QCOMPARE(combo.searchCompleter()->model(), searchList);
+  QCOMPARE(listed.count(), 1);
+  QCOMPARE(searchList->rowCount(), 7);
+  QVERIFY(combo.searchableTitles().contains("Segment Statistics"));
+  menu.addAction("Colors");
+  QCOMPARE(combo.searchableTitles().size(), 8);
+  QCOMPARE(listed.count(), 2);
+  combo.setEditableBehavior(ctkMenuComboBox::Editable);
+  menu.addAction("Tables");
+  QCOMPARE(listed.count(), 3);
+  QCOMPARE(searchList->rowCount(), 9);
+  combo.setEditableBehavior(ctkMenuComboBox::EditableOnPopup);
   combo.setSearchIconVisible(false);
   QVERIFY(!combo.isSearchIconVisible());
   combo.setMinimumContentsLength(20);
