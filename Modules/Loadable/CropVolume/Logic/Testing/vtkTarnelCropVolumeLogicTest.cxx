@@ -69,6 +69,16 @@ vtkKSDLMarkupsROINode* AddROI(vtkKSDLScene* scene, const double center[3], const
   return roi;
 }
 
+/// A box of \a size millimetres centred on the volume's bounds.
+vtkKSDLMarkupsROINode* AddCentredROI(vtkKSDLScene* scene, vtkKSDLVolumeNode* volume, const double size[3])
+{
+  double bounds[6];
+  volume->GetRASBounds(bounds);
+  const double center[3] = { 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]),
+    0.5 * (bounds[4] + bounds[5]) };
+  return AddROI(scene, center, size);
+}
+
 vtkKSDLCropVolumeParametersNode* AddParameters(
   vtkKSDLScene* scene, vtkKSDLVolumeNode* input, vtkKSDLMarkupsROINode* roi, bool voxelBased)
 {
@@ -159,12 +169,8 @@ void vtkTarnelCropVolumeLogicTester::resamplingModuleOpenedByTheFirstInterpolate
   logic->SetKSDLScene(scene);
   vtkKSDLScalarVolumeNode* input = ReadMRI(scene);
   QVERIFY(input);
-  double bounds[6];
-  input->GetRASBounds(bounds);
-  const double center[3] = { 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]),
-    0.5 * (bounds[4] + bounds[5]) };
   const double size[3] = { 40.0, 30.0, 20.0 };
-  vtkKSDLMarkupsROINode* roi = AddROI(scene, center, size);
+  vtkKSDLMarkupsROINode* roi = AddCentredROI(scene, input, size);
   vtkKSDLCropVolumeParametersNode* copying = AddParameters(scene, input, roi, true);
   QCOMPARE(logic->Apply(copying), 0);
   QVERIFY(!ResamplingModuleLoaded());
@@ -700,12 +706,8 @@ void vtkTarnelCropVolumeLogicTester::applyMakesAndReusesTheOutput()
   logic->SetKSDLScene(scene);
   vtkKSDLScalarVolumeNode* input = ReadMRI(scene);
   QVERIFY(input);
-  double bounds[6];
-  input->GetRASBounds(bounds);
-  const double center[3] = { 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]),
-    0.5 * (bounds[4] + bounds[5]) };
   const double size[3] = { 20, 20, 20 };
-  vtkKSDLMarkupsROINode* roi = AddROI(scene, center, size);
+  vtkKSDLMarkupsROINode* roi = AddCentredROI(scene, input, size);
   vtkKSDLCropVolumeParametersNode* parameters = AddParameters(scene, input, roi, false);
   const int volumes = scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode");
   // The input shown with the automatic window/level of the whole head: the
