@@ -118,6 +118,19 @@ Measured on the shared 15-core build machine under load (load average 15 to
   against 0.343 s; processor 2.85, memory 1.75): the first file read loads
   every image and transform format of the image toolkit (about 0.15 s of
   loading and relocating some forty libraries).
+- 2.30 (0.860 s against 0.375 s; processor 2.01, memory 1.53), best of 9
+  in turn at a load average of 1 (2.26 to 2.37 over the runs of the hour),
+  with the SSL library loaded by the first network request (its functions
+  were looked up by name over every loaded object, about 20 ms), no regular
+  expressions imported at start, the views' frame buffers without alpha
+  (no shader compiled for the adapter's masked clear), the views' empty
+  texts and hidden scalar bars made on first use, Crop Volume's resampling
+  opened at its first use (about 8,500 symbol relocations at every start),
+  the modules' set-up trimmed (49.5 ms to 42.3 ms) and no painting while
+  quitting (exit 78 ms to 71 ms). With a volume shown 2.54 (processor 2.31,
+  memory 1.70; 2.54 to 2.96 over the runs): the first file read loads the
+  toolkit's formats, and with MINC and HDF5 their netCDF, curl, GnuTLS and
+  OpenLDAP libraries, about 0.12 s.
 Looked at and left (LD_DEBUG=bindings of the empty start): of 110,100
 symbol bindings, 23,800 are made for the tree's own libraries and 5,300 of
 those bind a library to its own definition (what hidden visibility would
