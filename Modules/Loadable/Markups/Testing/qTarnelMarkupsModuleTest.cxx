@@ -17,6 +17,7 @@
 #include <vtkTarnelMarkupsLogic.h>
 
 #include <qTarnelApplication.h>
+#include "qTarnelGUITestSettingsFile.h"
 #include <qTarnelCoreApplication.h>
 #include <qTarnelIOManager.h>
 #include <qTarnelLoadableModuleFactory.h>
@@ -912,11 +913,7 @@ void qTarnelMarkupsModuleTest::defaultDisplaySettingsLeaveTheSettingsFileAlone()
   QVERIFY(app);
   QSettings* settings = app->userSettings();
   settings->setValue("Markups/GlyphScale", 4.5);
-  settings->sync();
-  QFile file(settings->fileName());
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray before = file.readAll();
-  file.close();
+  const qTarnelGUITestSettingsFile file(settings);
   settings->setValue("MarkupsTest/NotWrittenYet", 3);
   vtkNew<vtkKSDLMarkupsDisplayNode> display;
   qTarnelMarkupsModule::readDefaultMarkupsDisplaySettings(display);
@@ -924,12 +921,8 @@ void qTarnelMarkupsModuleTest::defaultDisplaySettingsLeaveTheSettingsFileAlone()
   display->SetGlyphScale(1.5);
   qTarnelMarkupsModule::writeDefaultMarkupsDisplaySettings(display);
   QCOMPARE(settings->value("Markups/GlyphScale").toDouble(), 1.5);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(file.readAll(), before);
-  file.close();
-  settings->sync();
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray after = file.readAll();
+  QVERIFY(file.unchanged());
+  const QByteArray after = file.synced();
   QVERIFY(after.contains("NotWrittenYet=3"));
   QVERIFY(after.contains("GlyphScale=1.5"));
   settings->remove("MarkupsTest");

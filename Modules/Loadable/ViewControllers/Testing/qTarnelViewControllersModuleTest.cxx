@@ -10,6 +10,7 @@
 #include "qTarnelGUITestApplication.h"
 #include "qTarnelGUITestModal.h"
 #include "qTarnelGUITestRestart.h"
+#include "qTarnelGUITestSettingsFile.h"
 
 #include <vtkTarnelViewControllersLogic.h>
 
@@ -406,11 +407,7 @@ void qTarnelViewControllersModuleTester::settingsFileLeftAloneAndNodesSetOutside
   QSettings* settings = app()->userSettings();
   settings->setValue("DefaultSliceView/SliceEdgeVisibility3D", true);
   settings->setValue("Default3DView/BoxVisibility", false);
-  settings->sync();
-  QFile file(settings->fileName());
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray before = file.readAll();
-  file.close();
+  const qTarnelGUITestSettingsFile file(settings);
   settings->setValue("ViewControllersTest/NotWrittenYet", 7);
 
   // A node's change reaches its observers while the module reads: one that
@@ -438,13 +435,9 @@ void qTarnelViewControllersModuleTester::settingsFileLeftAloneAndNodesSetOutside
   QCOMPARE(groupsSeen.filter(QRegularExpression(".")), QStringList());
   QVERIFY(settings->group().isEmpty());
 
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(file.readAll(), before);
-  file.close();
+  QVERIFY(file.unchanged());
   // Written out with the application's settings, the module's keys with it.
-  settings->sync();
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray after = file.readAll();
+  const QByteArray after = file.synced();
   QVERIFY(after.contains("NotWrittenYet=7"));
   QVERIFY(after.contains("[DefaultSliceView]"));
   QVERIFY(after.contains("[Default3DView]"));
