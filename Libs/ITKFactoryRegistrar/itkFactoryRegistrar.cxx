@@ -1,6 +1,13 @@
 #include "itkFactoryRegistrar.h"
 #include "itkFactoryRegistrarFormats.h"
 
+#include <itkObjectFactoryBase.h>
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <vector>
+
 // The toolkit's own registration functions, exported by its IO libraries.
 TARNEL_ITK_DECLARE_IMAGE_FORMATS(TARNEL_ITK_REGISTRAR_FORMATS)
 TARNEL_ITK_DECLARE_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FORMATS)
@@ -18,6 +25,65 @@ struct FactoryRegistration
   {
     TARNEL_ITK_REGISTER_IMAGE_FORMATS(TARNEL_ITK_REGISTRAR_FORMATS);
     TARNEL_ITK_REGISTER_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FORMATS);
+    PutOrderFirst();
+  }
+
+  /// A process that loads the registrar late (the application, on first use)
+  /// may have registered some of these formats before, through a library that
+  /// reads the common formats on its own: those registrations kept their
+  /// earlier place. The registrar's formats are moved ahead of every other
+  /// factory, in the registrar's order, so that the process ends up with the
+  /// order of every Tarnel process whoever registered first.
+  static void PutOrderFirst()
+  {
+#define TARNEL_ITK_IMAGE_FACTORY_NAME(name) #name "ImageIOFactory",
+#define TARNEL_ITK_TRANSFORM_FACTORY_NAME(name) #name "TransformIOFactory",
+    static const char* const order[] = { TARNEL_ITK_REGISTRAR_FORMATS(TARNEL_ITK_IMAGE_FACTORY_NAME)
+        TARNEL_ITK_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FACTORY_NAME) };
+#undef TARNEL_ITK_IMAGE_FACTORY_NAME
+#undef TARNEL_ITK_TRANSFORM_FACTORY_NAME
+    const std::list<itk::ObjectFactoryBase*> registered = itk::ObjectFactoryBase::GetRegisteredFactories();
+    std::vector<itk::ObjectFactoryBase*> wanted;
+    for (const char* name : order)
+    {
+      for (itk::ObjectFactoryBase* factory : registered)
+      {
+        if (std::strcmp(factory->GetNameOfClass(), name) == 0)
+        {
+          wanted.push_back(factory);
+          break;
+        }
+      }
+    }
+    std::vector<itk::ObjectFactoryBase*> current(registered.begin(), registered.end());
+    current.resize(std::min(current.size(), wanted.size()));
+    if (current == wanted)
+    {
+      return; // the usual case: nothing was registered before the registrar
+    }
+    try
+    {
+      for (auto factory = wanted.rbegin(); factory != wanted.rend(); ++factory)
+      {
+        // The toolkit keeps its own reference to the factories registered by
+        // their registration functions; unregistering one drops it from the
+        // list only, and registering it again takes one more reference, given
+        // back here so that the count stays as the toolkit left it.
+        const itk::ObjectFactoryBase::Pointer keep = *factory;
+        const int references = keep->GetReferenceCount();
+        itk::ObjectFactoryBase::UnRegisterFactory(keep);
+        itk::ObjectFactoryBase::RegisterFactory(keep, itk::ObjectFactoryBase::InsertionPositionEnum::INSERT_AT_FRONT);
+        while (keep->GetReferenceCount() > references)
+        {
+          keep->UnRegister();
+        }
+      }
+    }
+    catch (...)
+    {
+      // Registration only fails when the toolkit itself is broken; readers
+      // then report that no IO can read the file.
+    }
   }
 };
 

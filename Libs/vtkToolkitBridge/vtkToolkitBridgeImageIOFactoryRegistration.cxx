@@ -53,6 +53,10 @@ vtkToolkitBridgeOnDemandFormats* vtkToolkitBridgeLoadOnDemandFormats(std::string
 {
   // The common formats come first, whoever registers first.
   vtkToolkitBridgeImageIOFactoryRegistration::RegisterCommonFactories();
+  // A process that loads the formats of every Tarnel process on first use
+  // (the application) loads them now, so that their order comes first: the
+  // registrar puts its formats ahead of the common ones registered before it.
+  tarnel_itk::loadFactoryRegistrarIfAsked();
   OnDemandModule& module = Module();
   std::call_once(module.Once, [&module]() {
     const std::string folder = LibraryFolder();
@@ -90,9 +94,11 @@ void vtkToolkitBridgeImageIOFactoryRegistration::RegisterCommonFactories()
 {
   static std::once_flag once;
   std::call_once(once, []() {
-    // A process that loads the formats of every Tarnel process on first use
-    // (the application) loads them now, so that their order comes first.
-    tarnel_itk::loadFactoryRegistrarIfAsked();
+    // The formats of every Tarnel process (the application's registrar, on
+    // first use) are not loaded for these: none of the registrar's formats
+    // that come before them claims a file of theirs (each goes by its own
+    // extensions), so a file read or written with one of these is handled as
+    // with the whole order. The registrar is loaded with the other formats.
     try
     {
       // The first factory whose IO accepts a file wins; the formats of the

@@ -1,0 +1,126 @@
+// The image bridge in a process that loads the formats of every Tarnel
+// process on first use, as the application does: NRRD, NIfTI and MetaImage
+// files are read and written without them; the first file of another format
+// loads them, and the process ends up with their order whoever registered
+// first.
+
+#include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
+#include <vtkToolkitBridgeImageIOFactoryRegistration.h>
+#include <vtkToolkitBridgeImageWriter.h>
+
+#include <vtkNew.h>
+#include <vtkOutputWindow.h>
+#include <vtkPointData.h>
+
+#include "itkFactoryRegistrarOnFirstUse.h"
+#include "vtkNrrdBridgeTestUtilities.h"
+
+#include <itkObjectFactoryBase.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+using namespace vtkNrrdBridgeTestUtilities;
+
+namespace
+{
+QStringList FactoryNames()
+{
+  QStringList names;
+  for (itk::ObjectFactoryBase* factory : itk::ObjectFactoryBase::GetRegisteredFactories())
+  {
+    names << factory->GetNameOfClass();
+  }
+  return names;
+}
+
+int ReferenceCount(const char* factoryName)
+{
+  for (itk::ObjectFactoryBase* factory : itk::ObjectFactoryBase::GetRegisteredFactories())
+  {
+    if (std::strcmp(factory->GetNameOfClass(), factoryName) == 0)
+    {
+      return factory->GetReferenceCount();
+    }
+  }
+  return -1;
+}
+} // namespace
+
+class vtkToolkitBridgeRegistrarTest : public QObject
+{
+  Q_OBJECT
+  QTemporaryDir Dir;
+  vtkSmartPointer<vtkImageData> Image = MakeImage(VTK_SHORT, 1, 4, 3, 2);
+
+  void writeAndRead(const char* name)
+  {
+    const QByteArray file = this->Dir.filePath(name).toUtf8();
+    vtkNew<vtkToolkitBridgeImageWriter> writer;
+    writer->SetInputData(this->Image);
+    writer->SetFileName(file.constData());
+    QVERIFY(writer->Write());
+    QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+    vtkNew<vtkToolkitBridgeArchetypeImageSeriesScalarReader> reader;
+    reader->SetArchetype(file.constData());
+    reader->SetSingleFile(true);
+    reader->SetOutputScalarTypeToNative();
+    reader->SetDesiredCoordinateOrientationToNative();
+    reader->SetUseNativeOriginOn();
+    reader->Update();
+    QCOMPARE(QString(reader->GetErrorString()), QString());
+    QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), this->Image->GetPointData()->GetScalars()));
+  }
+
+private slots:
+  void initTestCase()
+  {
+    QVERIFY(this->Dir.isValid());
+    vtkOutputWindow::GetInstance()->SetDisplayModeToNever();
+    tarnel_itk::loadFactoryRegistrarOnFirstUse();
+  }
+
+  // In this order: the common formats first, then another one.
+  void commonFormatsLeaveTheRegistrarUnloaded()
+  {
+    for (const char* name : { "common.nrrd", "common.nii.gz", "common.mha" })
+    {
+      this->writeAndRead(name);
+    }
+    QVERIFY(!LibraryLoaded("libITKFactoryRegistrar.so"));
+    QVERIFY(!LibraryLoaded("libvtkToolkitBridgeOnDemandFormats"));
+    QVERIFY(!LibraryLoaded("libminc2"));
+    QVERIFY(!LibraryLoaded("libhdf5"));
+    QCOMPARE(FactoryNames(), QStringList({ "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory" }));
+  }
+
+  void otherFormatLoadsTheRegistrarInItsOrder()
+  {
+    const int commonReferences = ReferenceCount("NiftiImageIOFactory");
+    this->writeAndRead("other.vtk");
+    QVERIFY(LibraryLoaded("libITKFactoryRegistrar.so"));
+    QVERIFY(LibraryLoaded("libvtkToolkitBridgeOnDemandFormats"));
+    // The registrar's order (the toolkit at hand lacks its DCMTK, MGH and
+    // Scanco image IOs), the common formats moved to their places in it, then
+    // the bridge's module's one format that the registrar has not.
+    const QStringList order = { "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory",
+      "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory",
+      "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory", "PNGImageIOFactory",
+      "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory", "HDF5TransformIOFactory",
+      "MatlabTransformIOFactory", "TxtTransformIOFactory", "HDF5ImageIOFactory" };
+    QCOMPARE(FactoryNames(), order);
+    // A moved factory holds as many references as before and as one the
+    // registrar registered in place.
+    QCOMPARE(ReferenceCount("NiftiImageIOFactory"), commonReferences);
+    QCOMPARE(ReferenceCount("NiftiImageIOFactory"), ReferenceCount("BMPImageIOFactory"));
+    // The common formats still read as before, and nothing registers twice.
+    this->writeAndRead("again.nii.gz");
+    vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
+    QCOMPARE(FactoryNames(), order);
+  }
+};
+
+QTEST_GUILESS_MAIN(vtkToolkitBridgeRegistrarTest)
+#include "vtkToolkitBridgeRegistrarTest.moc"
