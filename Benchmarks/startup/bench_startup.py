@@ -131,6 +131,26 @@ Measured on the shared 15-core build machine under load (load average 15 to
   memory 1.70; 2.54 to 2.96 over the runs): the first file read loads the
   toolkit's formats, and with MINC and HDF5 their netCDF, curl, GnuTLS and
   OpenLDAP libraries, about 0.12 s.
+- volume shown: 1.99 to 2.57 (best of 9 in turn, load average 1 to 6, four
+  runs; 0.87 to 1.05 s against 0.36 to 0.44 s; processor 1.88 to 2.46,
+  memory 1.70 to 1.57, 306 to 282 MiB) with NRRD, NIfTI and MetaImage files
+  read without the toolkit's other formats (the NIfTI head no longer loads
+  MINC, HDF5, netCDF, curl, GnuTLS and OpenLDAP: 347 objects at the end of
+  the start); the empty window 2.07 to 2.61 over the same runs (0.74 to 0.92
+  s against 0.35 to 0.39 s): the machine's speed drifted by a fifth within
+  the hour, the plain window's less than ours.
+Looked at and left in that session (perf, samples of the main thread of the
+empty start, 835 in all against 342 for the plain window): loading the 28
+module plug-ins (111, of which 63 are the dynamic linker's walk of each
+plug-in's whole dependency tree, about 170 objects and 1,300 names each,
+matched by name against every loaded object: opening the plug-ins earlier
+in one go does not spare the walk, and loading them with the program or
+preloading the libraries most asked for made the start slower); the Python
+start (about 40); the settings panels (21); the first drawing of the views
+with their texts (about 100, a third of it the corner annotations' font
+fitting); the exit (about 60, mostly the views' OpenGL contexts). Opening
+the program's libraries from a small launcher, outside the global scope of
+symbols, was level with linking them (median of 12 in turn).
 Looked at and left (LD_DEBUG=bindings of the empty start): of 110,100
 symbol bindings, 23,800 are made for the tree's own libraries and 5,300 of
 those bind a library to its own definition (what hidden visibility would
