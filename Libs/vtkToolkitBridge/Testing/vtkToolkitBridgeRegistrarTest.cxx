@@ -4,16 +4,13 @@
 // loads them, and the process ends up with their order whoever registered
 // first.
 
-#include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
 #include <vtkToolkitBridgeImageIOFactoryRegistration.h>
-#include <vtkToolkitBridgeImageWriter.h>
 
-#include <vtkNew.h>
 #include <vtkOutputWindow.h>
-#include <vtkPointData.h>
 
 #include "itkFactoryRegistrarOnFirstUse.h"
 #include "vtkNrrdBridgeTestUtilities.h"
+#include "vtkToolkitBridgeTestUtilities.h"
 
 #include <itkObjectFactoryBase.h>
 
@@ -23,19 +20,10 @@
 #include <cstring>
 
 using namespace vtkNrrdBridgeTestUtilities;
+using namespace vtkToolkitBridgeTestUtilities;
 
 namespace
 {
-QStringList FactoryNames()
-{
-  QStringList names;
-  for (itk::ObjectFactoryBase* factory : itk::ObjectFactoryBase::GetRegisteredFactories())
-  {
-    names << factory->GetNameOfClass();
-  }
-  return names;
-}
-
 int ReferenceCount(const char* factoryName)
 {
   for (itk::ObjectFactoryBase* factory : itk::ObjectFactoryBase::GetRegisteredFactories())
@@ -55,24 +43,7 @@ class vtkToolkitBridgeRegistrarTest : public QObject
   QTemporaryDir Dir;
   vtkSmartPointer<vtkImageData> Image = MakeImage(VTK_SHORT, 1, 4, 3, 2);
 
-  void writeAndRead(const char* name)
-  {
-    const QByteArray file = this->Dir.filePath(name).toUtf8();
-    vtkNew<vtkToolkitBridgeImageWriter> writer;
-    writer->SetInputData(this->Image);
-    writer->SetFileName(file.constData());
-    QVERIFY(writer->Write());
-    QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
-    vtkNew<vtkToolkitBridgeArchetypeImageSeriesScalarReader> reader;
-    reader->SetArchetype(file.constData());
-    reader->SetSingleFile(true);
-    reader->SetOutputScalarTypeToNative();
-    reader->SetDesiredCoordinateOrientationToNative();
-    reader->SetUseNativeOriginOn();
-    reader->Update();
-    QCOMPARE(QString(reader->GetErrorString()), QString());
-    QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), this->Image->GetPointData()->GetScalars()));
-  }
+  void writeAndRead(const char* name) { WriteAndRead(this->Image, this->Dir.filePath(name)); }
 
 private slots:
   void initTestCase()
@@ -93,7 +64,7 @@ private slots:
     QVERIFY(!LibraryLoaded("libvtkToolkitBridgeOnDemandFormats"));
     QVERIFY(!LibraryLoaded("libminc2"));
     QVERIFY(!LibraryLoaded("libhdf5"));
-    QCOMPARE(FactoryNames(), QStringList({ "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory" }));
+    QCOMPARE(RegisteredFactoryNames(), QStringList({ "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory" }));
   }
 
   void otherFormatLoadsTheRegistrarInItsOrder()
@@ -110,7 +81,7 @@ private slots:
       "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory", "PNGImageIOFactory",
       "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory", "HDF5TransformIOFactory",
       "MatlabTransformIOFactory", "TxtTransformIOFactory", "HDF5ImageIOFactory" };
-    QCOMPARE(FactoryNames(), order);
+    QCOMPARE(RegisteredFactoryNames(), order);
     // A moved factory holds as many references as before and as one the
     // registrar registered in place.
     QCOMPARE(ReferenceCount("NiftiImageIOFactory"), commonReferences);
@@ -118,7 +89,7 @@ private slots:
     // The common formats still read as before, and nothing registers twice.
     this->writeAndRead("again.nii.gz");
     vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
-    QCOMPARE(FactoryNames(), order);
+    QCOMPARE(RegisteredFactoryNames(), order);
   }
 };
 

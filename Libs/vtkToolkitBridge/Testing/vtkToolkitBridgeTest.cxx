@@ -12,6 +12,7 @@
 
 #include "vtkBoundedChildProcess.h"
 #include "vtkNrrdBridgeTestUtilities.h"
+#include "vtkToolkitBridgeTestUtilities.h"
 
 #include <itkObjectFactoryBase.h>
 
@@ -25,27 +26,13 @@
 #include <sys/stat.h>
 
 using namespace vtkNrrdBridgeTestUtilities;
+using namespace vtkToolkitBridgeTestUtilities;
 
 namespace
 {
 QByteArray Utf8(const QString& text)
 {
   return text.toUtf8();
-}
-
-/// The image formats registered with the image toolkit, in their order.
-QStringList ImageIOFactoryNames()
-{
-  QStringList names;
-  for (itk::ObjectFactoryBase* factory : itk::ObjectFactoryBase::GetRegisteredFactories())
-  {
-    const QString name = factory->GetNameOfClass();
-    if (name.endsWith("ImageIOFactory"))
-    {
-      names << name;
-    }
-  }
-  return names;
 }
 
 double Sum(vtkDataArray* array, vtkIdType begin = 0, vtkIdType end = -1)
@@ -63,28 +50,6 @@ double Sum(vtkDataArray* array, vtkIdType begin = 0, vtkIdType end = -1)
     }
   }
   return sum;
-}
-
-/// Reads a file with the vector reader; the reader is returned for its getters.
-vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> Read(
-  const QString& file, bool scalar = false, bool singleFile = false)
-{
-  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader;
-  if (scalar)
-  {
-    reader = vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesScalarReader>::New();
-  }
-  else
-  {
-    reader = vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesVectorReader>::New();
-  }
-  reader->SetArchetype(Utf8(file).constData());
-  reader->SetSingleFile(singleFile);
-  reader->SetOutputScalarTypeToNative();
-  reader->SetDesiredCoordinateOrientationToNative();
-  reader->SetUseNativeOriginOn();
-  reader->Update();
-  return reader;
 }
 
 /// A zlib stream of \a data.
@@ -203,17 +168,7 @@ void vtkToolkitBridgeTest::onDemandFormats()
 {
   QVERIFY(!vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered());
   vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 4, 3, 2);
-  auto writeAndRead = [this, &image](const char* name) {
-    const QString file = this->path(name);
-    vtkNew<vtkToolkitBridgeImageWriter> writer;
-    writer->SetInputData(image);
-    writer->SetFileName(Utf8(file).constData());
-    QVERIFY(writer->Write());
-    QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
-    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true, true);
-    QCOMPARE(QString(reader->GetErrorString()), QString());
-    QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
-  };
+  auto writeAndRead = [this, &image](const char* name) { WriteAndRead(image, this->path(name)); };
   for (const char* name : { "common.nrrd", "common.nii.gz", "common.mha" })
   {
     writeAndRead(name);
@@ -235,11 +190,11 @@ void vtkToolkitBridgeTest::onDemandFormats()
     "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory", "GiplImageIOFactory", "HDF5ImageIOFactory",
     "JPEGImageIOFactory", "LSMImageIOFactory", "MRCImageIOFactory", "PNGImageIOFactory", "StimulateImageIOFactory",
     "TIFFImageIOFactory", "VTKImageIOFactory" };
-  QCOMPARE(ImageIOFactoryNames(), order);
+  QCOMPARE(RegisteredFactoryNames("ImageIOFactory"), order);
   // Registering everything again changes nothing.
   vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
   QVERIFY(vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories());
-  QCOMPARE(ImageIOFactoryNames(), order);
+  QCOMPARE(RegisteredFactoryNames("ImageIOFactory"), order);
 }
 
 void vtkToolkitBridgeTest::roundTrip_data()
