@@ -2,6 +2,7 @@
 """Checks how the built libraries are linked (CMake/TarnelLinking.cmake).
 
 Usage: check_linked_libraries.py <shared object>...
+       check_linked_libraries.py --loads-first <program> <library>...
 
 For every shared object named:
 - no call goes through a PLT slot to a function the object defines itself:
@@ -10,6 +11,10 @@ For every shared object named:
 - the inline members that VTK's type macro writes into every class (IsA,
   GetClassNameInternal, NewInstanceInternal) are not exported for the classes
   the object defines: inline functions stay local to each library.
+With --loads-first (Applications/Tarnel/CMakeLists.txt): the program's first
+dependencies are the libraries named, in that order (each a library file,
+whose SONAME is what the program records, or a -l:<file> option, recorded as
+that file name).
 Prints what it finds wrong and exits non-zero if anything is.
 """
 import re
@@ -48,7 +53,39 @@ def exported_inline_type_members(path):
     return found
 
 
+def dynamic_entries(path, tag):
+    """The values of the object's dynamic entries of one kind, in order."""
+    found = []
+    for line in readelf("-d", path).splitlines():
+        if "(%s)" % tag in line and "[" in line:
+            found.append(line[line.index("[") + 1:line.rindex("]")])
+    return found
+
+
+def recorded_name(library):
+    """What a program linked with library records as its dependency: the
+    SONAME of a file, or the file name of a -l:<file>."""
+    if library.startswith("-l:"):
+        return library[3:]
+    sonames = dynamic_entries(library, "SONAME")
+    return sonames[0] if sonames else library
+
+
+def check_loads_first(program, libraries):
+    needed = dynamic_entries(program, "NEEDED")
+    for index, library in enumerate(libraries):
+        expected = recorded_name(library)
+        actual = needed[index] if index < len(needed) else None
+        if actual != expected:
+            print("%s: dependency %d is %s, expected %s" % (program, index + 1, actual, expected))
+            return 1
+    print("%s: its first %d dependencies are the libraries it loads first" % (program, len(libraries)))
+    return 0
+
+
 def main(paths):
+    if paths[:1] == ["--loads-first"] and len(paths) > 2:
+        return check_loads_first(paths[1], paths[2:])
     if not paths:
         raise SystemExit(__doc__)
     failures = 0
