@@ -139,6 +139,21 @@ Measured on the shared 15-core build machine under load (load average 15 to
   the start); the empty window 2.07 to 2.61 over the same runs (0.74 to 0.92
   s against 0.35 to 0.39 s): the machine's speed drifted by a fifth within
   the hour, the plain window's less than ours.
+- empty window 2.14, volume shown 2.18 (best of 9 in turn, load average 4;
+  0.852 s against 0.399 s, processor 1.81, memory 1.53) with the program
+  naming first the 30 libraries the process binds the most symbols to and
+  that most of its libraries depend on (the C and C++ run-times, the core
+  libraries of VTK, Qt, the image toolkit, DCMTK and the tree): instructions
+  of the dynamic linker counted by callgrind, start before main 229 M to
+  160 M, symbol lookups 395 M to 322 M, dependency walks 314 M to 220 M;
+  samples of the main thread over six runs of each in turn, dynamic linker
+  3,356 to 3,023, all 11,515 to 11,265; against the same build linked
+  without that order, 20 runs of each in turn: wall time 1.051 to 1.027 s
+  (median), processor time 1.149 to 1.130 s. What is left of the dynamic
+  linker's lookups is in good part the software renderer's own: the driver
+  and its LLVM library, opened into the global scope at the first OpenGL
+  context, bind some 9,100 symbols to themselves, each searched for through
+  the 190 objects loaded before them (a quarter of all the objects searched).
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
