@@ -21,6 +21,7 @@ import re
 import subprocess
 import sys
 
+SANITIZER_RUNTIME = re.compile(r"^lib(a|ub|l|t)san\.so\.")
 INLINE_TYPE_MEMBERS = re.compile(r"::(IsA\(char const\*\)|GetClassNameInternal\(\) const|NewInstanceInternal\(\) const)$")
 
 
@@ -73,6 +74,10 @@ def recorded_name(library):
 
 def check_loads_first(program, libraries):
     needed = dynamic_entries(program, "NEEDED")
+    # A sanitizer's run-time is put before everything by the compiler in the
+    # sanitized build, as it must be.
+    while needed and SANITIZER_RUNTIME.match(needed[0]):
+        needed.pop(0)
     for index, library in enumerate(libraries):
         expected = recorded_name(library)
         actual = needed[index] if index < len(needed) else None
