@@ -153,7 +153,11 @@ Measured on the shared 15-core build machine under load (load average 15 to
   linker's lookups is in good part the software renderer's own: the driver
   and its LLVM library, opened into the global scope at the first OpenGL
   context, bind some 9,100 symbols to themselves, each searched for through
-  the 190 objects loaded before them (a quarter of all the objects searched).
+  the 190 objects loaded before them (1.7 M of the 5.6 M objects searched
+  at start, LD_DEBUG=bindings,scopes). Loading the program's libraries from
+  a small launcher outside the global scope spares those (application object
+  428 M to 337 M instructions) but costs more in every other library's
+  lookups (the whole start 2.00 G to 2.05 G instructions).
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
