@@ -1,6 +1,8 @@
 #include "ctkFittedTextBrowser.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QHash>
 #include <QScrollBar>
 #include <QResizeEvent>
 #include <QTextDocument>
@@ -31,6 +33,9 @@ public:
   bool Collapsed = true;
   QString ShowDetailsText = ctkFittedTextBrowser::tr("Show details...");
   QString HideDetailsText = ctkFittedTextBrowser::tr("Hide details.");
+  // Layout heights of the document by text width: layouts ask for the same
+  // widths many times; cleared when the text or the font changes.
+  mutable QHash<int, int> HeightByTextWidth;
 };
 
 void ctkFittedTextBrowserPrivate::updateText()
@@ -151,12 +156,25 @@ bool ctkFittedTextBrowser::hasHeightForWidth() const
 
 int ctkFittedTextBrowser::heightForWidth(int width) const
 {
-  QTextDocument* doc = document()->clone();
+  Q_D(const ctkFittedTextBrowser);
   const QMargins margins = contentsMargins();
-  doc->setTextWidth(qMax(1, width - margins.left() - margins.right()));
-  const int height = static_cast<int>(std::ceil(doc->size().height())) + margins.top() + margins.bottom();
-  delete doc;
-  return height;
+  const int textWidth = qMax(1, width - margins.left() - margins.right());
+  auto cached = d->HeightByTextWidth.constFind(textWidth);
+  if (cached == d->HeightByTextWidth.constEnd())
+  {
+    if (d->HeightByTextWidth.size() >= 64)
+    {
+      // A window resized by hand asks for many widths: keep only recent ones.
+      d->HeightByTextWidth.clear();
+    }
+    // The copy is laid out at the asked width, the shown document keeps its
+    // own. Its parent is this browser, so that its images are found as the
+    // browser finds them (resources, search paths).
+    QScopedPointer<QTextDocument> doc(document()->clone(const_cast<ctkFittedTextBrowser*>(this)));
+    doc->setTextWidth(textWidth);
+    cached = d->HeightByTextWidth.insert(textWidth, static_cast<int>(std::ceil(doc->size().height())));
+  }
+  return cached.value() + margins.top() + margins.bottom();
 }
 
 QSize ctkFittedTextBrowser::sizeHint() const
@@ -175,7 +193,18 @@ QSize ctkFittedTextBrowser::minimumSizeHint() const
 
 void ctkFittedTextBrowser::heightForWidthMayHaveChanged()
 {
+  Q_D(ctkFittedTextBrowser);
+  d->HeightByTextWidth.clear();
   updateGeometry();
+}
+
+void ctkFittedTextBrowser::changeEvent(QEvent* e)
+{
+  QTextBrowser::changeEvent(e);
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+  {
+    heightForWidthMayHaveChanged();
+  }
 }
 
 void ctkFittedTextBrowser::resizeEvent(QResizeEvent* e)
@@ -183,7 +212,7 @@ void ctkFittedTextBrowser::resizeEvent(QResizeEvent* e)
   QTextBrowser::resizeEvent(e);
   if (e->oldSize().width() != width())
   {
-    heightForWidthMayHaveChanged();
+    updateGeometry();
   }
 }
 

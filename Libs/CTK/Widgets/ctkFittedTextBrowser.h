@@ -50,6 +50,7 @@ protected Q_SLOTS:
   void heightForWidthMayHaveChanged();
 
 protected:
+  void changeEvent(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
   QScopedPointer<ctkFittedTextBrowserPrivate> d_ptr;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QTreeView>
 #include <QScrollArea>
@@ -43,6 +44,7 @@ private Q_SLOTS:
   void expandableWidget();
   void expandableWidgetKeepsItsHeightInAShortPanel();
   void fittedTextBrowser();
+  void fittedTextBrowserHeightFollowsImagesAndFont();
   void matrixWidget();
   void matrixWidgetCellEditable();
   void menuComboBox();
@@ -258,6 +260,32 @@ void ctkMiscWidgetsTest::fittedTextBrowser()
   QVERIFY(!browser.collapsed());
   QVERIFY(browser.toPlainText().contains("The long details."));
   QVERIFY(browser.toPlainText().contains(browser.hideDetailsText()));
+}
+
+void ctkMiscWidgetsTest::fittedTextBrowserHeightFollowsImagesAndFont()
+{
+  // An image the browser finds through its search paths counts in the
+  // height, as it is drawn.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QImage tall(10, 300, QImage::Format_RGB32);
+  tall.fill(Qt::red);
+  QVERIFY(tall.save(dir.filePath("tall.png")));
+  ctkFittedTextBrowser browser;
+  browser.setSearchPaths({ dir.path() });
+  browser.setHtml("<p>before</p>");
+  const int textOnly = browser.heightForWidth(200);
+  QCOMPARE(browser.heightForWidth(200), textOnly);
+  browser.setHtml("<p>before</p><img src=\"tall.png\">");
+  QVERIFY2(browser.heightForWidth(200) > 300 && browser.heightForWidth(200) > textOnly, qPrintable(QString::number(browser.heightForWidth(200))));
+
+  // A larger font makes the same text higher.
+  browser.setHtml("<p>some words</p>");
+  const int small = browser.heightForWidth(200);
+  QFont font = browser.font();
+  font.setPointSizeF(font.pointSizeF() * 3);
+  browser.setFont(font);
+  QVERIFY2(browser.heightForWidth(200) > small, qPrintable(QString::number(browser.heightForWidth(200))));
 }
 
 void ctkMiscWidgetsTest::matrixWidget()
