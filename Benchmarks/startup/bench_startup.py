@@ -158,6 +158,27 @@ Measured on the shared 15-core build machine under load (load average 15 to
   a small launcher outside the global scope spares those (application object
   428 M to 337 M instructions) but costs more in every other library's
   lookups (the whole start 2.00 G to 2.05 G instructions).
+- empty window 2.18 to 2.77, volume shown 2.12 to 2.73 over four runs of
+  best of 9 in turn at a load average of 0.5 to 2 (ours 0.82 to 0.94 s,
+  the plain window 0.30 to 0.42 s; processor time ratio of the empty
+  window 1.90 to 2.30), with the welcome panel's text browsers laid out
+  once per width and finding their images (heights by width kept until
+  the text or the font changes; each layout pass had laid out a copy of
+  the document and tried the chat icon's name as a file with every image
+  suffix, 660 failed opens at start): their layout 59 to 35 samples of the
+  main thread. The main thread is on the processor for all but 4 ms of the
+  start; the plain window's own renderer threads take a tenth of a second
+  of processor time beside it, drawing the filtered copy of its one view.
+  Measured and left: opening all module plug-ins through one library that
+  depends on them all, before registration (each plug-in opened by itself
+  afterwards still gets its own walk of its dependency tree, the first
+  open having loaded it only as a dependency: callgrind, 2.000 G to
+  2.043 G instructions in all); the corner annotations' font fitting
+  (VTK grows the font a point at a time from its last size until the texts
+  fill the view, rendering every text at each size, then scales it down to
+  the maximum of 14: 16 ms for a 400 by 330 view's first texts, 91 ms
+  after a shorter text, 120 samples of the main thread with a volume
+  shown), which is VTK's size rule.
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
