@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 
 class ctkMiscWidgetsTest : public QObject
@@ -278,6 +279,12 @@ void ctkMiscWidgetsTest::fittedTextBrowserHeightFollowsImagesAndFont()
   QCOMPARE(browser.heightForWidth(200), textOnly);
   browser.setHtml("<p>before</p><img src=\"tall.png\">");
   QVERIFY2(browser.heightForWidth(200) > 300 && browser.heightForWidth(200) > textOnly, qPrintable(QString::number(browser.heightForWidth(200))));
+
+  // So does an image the document was given as a resource.
+  browser.clear();
+  browser.document()->addResource(QTextDocument::ImageResource, QUrl("module://logo.png"), QVariant(tall));
+  browser.setHtml("<p>before</p><img src=\"module://logo.png\">");
+  QVERIFY2(browser.heightForWidth(200) > 300, qPrintable(QString::number(browser.heightForWidth(200))));
 
   // A larger font makes the same text higher.
   browser.setHtml("<p>some words</p>");
