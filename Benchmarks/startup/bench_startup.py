@@ -175,10 +175,11 @@ Measured on the shared 15-core build machine under load (load average 15 to
   open having loaded it only as a dependency: callgrind, 2.000 G to
   2.043 G instructions in all); the corner annotations' font fitting
   (VTK grows the font a point at a time from its last size until the texts
-  fill the view, rendering every text at each size, then scales it down to
-  the maximum of 14: 16 ms for a 400 by 330 view's first texts, 91 ms
-  after a shorter text, 120 samples of the main thread with a volume
-  shown), which is VTK's size rule.
+  reach the slice view's line height limit, 0.07 of the view's height,
+  rendering every text at each size, then scales it down to the maximum
+  of 14: 10 ms for a 400 by 330 view's first texts, 24 to 41 ms for views
+  660 to 1000 pixels high; 120 samples of the main thread with a volume
+  shown, much of it the font's first glyphs), which is VTK's size rule.
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
