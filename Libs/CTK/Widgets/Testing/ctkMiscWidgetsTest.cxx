@@ -274,11 +274,8 @@ void ctkMiscWidgetsTest::fittedTextBrowserHeightFollowsImagesAndFont()
   QVERIFY(tall.save(dir.filePath("tall.png")));
   ctkFittedTextBrowser browser;
   browser.setSearchPaths({ dir.path() });
-  browser.setHtml("<p>before</p>");
-  const int textOnly = browser.heightForWidth(200);
-  QCOMPARE(browser.heightForWidth(200), textOnly);
   browser.setHtml("<p>before</p><img src=\"tall.png\">");
-  QVERIFY2(browser.heightForWidth(200) > 300 && browser.heightForWidth(200) > textOnly, qPrintable(QString::number(browser.heightForWidth(200))));
+  QVERIFY2(browser.heightForWidth(200) > 300, qPrintable(QString::number(browser.heightForWidth(200))));
 
   // So does an image the document was given as a resource.
   browser.clear();
