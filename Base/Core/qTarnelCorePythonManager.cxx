@@ -24,6 +24,7 @@
 #include <PythonQtInstanceWrapper.h>
 #include <ctkVTKPythonQtWrapperFactory.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 
@@ -94,6 +95,23 @@ void startInterpreter()
   {
     PyConfig_Clear(&config);
     Py_ExitStatusException(status);
+  }
+  // The interpreter looks for a virtual environment (pyvenv.cfg) and a build
+  // tree beside its executable and in the folder above. Named by the bare
+  // program name, which is not on the search path, the executable would be
+  // taken from the current folder, and a pyvenv.cfg above the folder the
+  // program was started from would add that tree's site packages (and run
+  // their .pth files). The running program's own path keeps those lookups in
+  // the installation.
+  const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+  if (!program.isEmpty())
+  {
+    status = PyConfig_SetString(&config, &config.executable, program.toStdWString().c_str());
+    if (PyStatus_Exception(status))
+    {
+      PyConfig_Clear(&config);
+      Py_ExitStatusException(status);
+    }
   }
   status = Py_InitializeFromConfig(&config);
   if (PyStatus_Exception(status))

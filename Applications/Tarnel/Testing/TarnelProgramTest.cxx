@@ -4,6 +4,7 @@
 #include "qTarnelGUITestIO.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -47,6 +48,13 @@ QString runFile(const QString& name)
   return QString("import sys; sys.path.insert(0, %1); exec(compile(open(%2).read(), %2, 'exec'))").arg(folder, path);
 }
 
+/// \a text as a Python string literal.
+QString pythonString(QString text)
+{
+  text.replace("\\", "\\\\").replace("'", "\\'");
+  return "'" + text + "'";
+}
+
 /// The inner part of a view (its edges hold annotations and borders).
 QRect inner(const QJsonObject& views, const QString& name)
 {
@@ -63,9 +71,13 @@ class TarnelProgramTest : public QObject
   /// Runs the program with \a arguments; its exit status, or -1 when it
   /// did not finish in time. Its output goes to \a output.
   int run(const QStringList& arguments, const QString& outputFolder, QString& output,
-    const QProcessEnvironment& extra = QProcessEnvironment())
+    const QProcessEnvironment& extra = QProcessEnvironment(), const QString& workingDirectory = QString())
   {
     QProcess process;
+    if (!workingDirectory.isEmpty())
+    {
+      process.setWorkingDirectory(workingDirectory);
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TARNEL_PROGRAM_TEST_OUTPUT", outputFolder);
     for (const QString& key : extra.keys())
@@ -120,6 +132,7 @@ private slots:
   void missingAndDamagedFiles();
   void segmentEditorPaintAndUndo();
   void pythonReach();
+  void pythonIgnoresAnEnvironmentAboveTheStartFolder();
   void tensorGlyphsInSliceView();
   void webDownloadLoadedFromTheExtensionsManager();
   void webEngineLoadedOnFirstUse();
@@ -252,6 +265,37 @@ void TarnelProgramTest::pythonReach()
     dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+}
+
+void TarnelProgramTest::pythonIgnoresAnEnvironmentAboveTheStartFolder()
+{
+  // A folder tree the program is started from: a virtual environment's
+  // pyvenv.cfg above the start folder and, above that, site packages whose
+  // .pth file would run code. The interpreter must keep to its own.
+  QTemporaryDir tree;
+  QVERIFY(QDir(tree.path()).mkpath("a/b"));
+  QVERIFY(QDir(tree.path()).mkpath("lib/python3/dist-packages"));
+  QFile config(tree.filePath("a/pyvenv.cfg"));
+  QVERIFY(config.open(QIODevice::WriteOnly));
+  config.write("home = /usr/bin\n");
+  config.close();
+  const QString marker = tree.filePath("planted-code-ran");
+  QFile pth(tree.filePath("lib/python3/dist-packages/planted.pth"));
+  QVERIFY(pth.open(QIODevice::WriteOnly));
+  pth.write(QString("import pathlib; pathlib.Path(%1).write_text('ran')\n").arg(pythonString(marker)).toUtf8());
+  pth.close();
+
+  QTemporaryDir dir;
+  QString output;
+  const QString code = QString("import sys, pathlib\n"
+                               "assert not sys.prefix.startswith(%1), sys.prefix\n"
+                               "pathlib.Path(%2).write_text('ok')\n")
+                         .arg(pythonString(tree.path()), pythonString(dir.filePath("done.txt")));
+  const int status =
+    this->run(QStringList() << "--python-code" << code, dir.path(), output, QProcessEnvironment(), tree.filePath("a/b"));
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY2(!QFile::exists(marker), qPrintable(output));
 }
 
 void TarnelProgramTest::tensorGlyphsInSliceView()
