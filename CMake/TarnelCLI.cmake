@@ -128,6 +128,7 @@ function(tarnel_add_cli)
     set_target_properties(${target} PROPERTIES
       OUTPUT_NAME ${CLI_NAME}Lib
       LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${Tarnel_CLIMODULES_LIB_DIR}")
+    tarnel_install_run_path(${target} "${Tarnel_CLIMODULES_LIB_DIR}")
     install(TARGETS ${target} LIBRARY DESTINATION "${Tarnel_CLIMODULES_LIB_DIR}")
     install(FILES "${description}" DESTINATION "${Tarnel_CLIMODULES_LIB_DIR}")
   endif()
@@ -146,6 +147,7 @@ function(tarnel_add_cli)
         OUTPUT_NAME ${CLI_NAME}
         RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${Tarnel_CLIPROGRAMS_DIR}"
         INSTALL_RPATH "$ORIGIN/../cli-modules;$ORIGIN/..")
+      tarnel_install_run_path(${program} "${Tarnel_CLIPROGRAMS_DIR}")
       install(TARGETS ${program} RUNTIME DESTINATION "${Tarnel_CLIPROGRAMS_DIR}")
     endif()
   endif()

@@ -21,3 +21,32 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(_tarnel_shared_object
   "$<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>")
 add_link_options("$<${_tarnel_shared_object}:LINKER:-Bsymbolic-functions>")
+
+# tarnel_install_run_path(<target> <destination> [SIBLINGS])
+#
+# Gives an installed target a run path relative to its own file ($ORIGIN):
+# the library folder (and, with SIBLINGS or in the library folder itself, the
+# target's own folder), then the folders of the libraries from outside the
+# tree it links; the build tree is laid out like an installation, so the same
+# run path serves both and is the one the build tree gets. A target's own
+# INSTALL_RPATH, when it has one, is kept. Left to CMake, the build-tree run
+# path of an installed target ends with an empty entry (room for rewriting it
+# at installation), which the dynamic linker reads as the current folder: the
+# program would look for every library it loads in the folder it was started
+# from first.
+function(tarnel_install_run_path target destination)
+  get_target_property(_path ${target} INSTALL_RPATH)
+  if(NOT _path)
+    file(RELATIVE_PATH _to_lib "/${destination}" "/${Tarnel_LIB_DIR}")
+    if(_to_lib STREQUAL "")
+      set(_path "$ORIGIN")
+    else()
+      set(_path "$ORIGIN/${_to_lib}")
+      if("SIBLINGS" IN_LIST ARGN)
+        list(PREPEND _path "$ORIGIN")
+      endif()
+    endif()
+  endif()
+  set_target_properties(${target} PROPERTIES
+    INSTALL_RPATH "${_path}" BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH_USE_LINK_PATH ON)
+endfunction()

@@ -200,8 +200,10 @@ function(_tarnel_add_module_part name part folder target link private sources au
   if(part STREQUAL "MODULE")
     set_target_properties(${target} PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${Tarnel_QTLOADABLEMODULES_LIB_DIR}")
+    tarnel_install_run_path(${target} "${Tarnel_QTLOADABLEMODULES_LIB_DIR}")
     install(TARGETS ${target} LIBRARY DESTINATION "${Tarnel_QTLOADABLEMODULES_LIB_DIR}")
   else()
+    tarnel_install_run_path(${target} "${Tarnel_LIB_DIR}")
     install(TARGETS ${target} LIBRARY DESTINATION "${Tarnel_LIB_DIR}")
   endif()
   if(export_macro)

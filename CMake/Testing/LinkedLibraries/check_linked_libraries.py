@@ -3,6 +3,7 @@
 
 Usage: check_linked_libraries.py <shared object>...
        check_linked_libraries.py --loads-first <program> <library>...
+       check_linked_libraries.py --run-paths <program or shared object>...
 
 For every shared object named:
 - no call goes through a PLT slot to a function the object defines itself:
@@ -15,6 +16,9 @@ With --loads-first (Applications/Tarnel/CMakeLists.txt): the program's first
 dependencies are the libraries named, in that order (each a library file,
 whose SONAME is what the program records, or a -l:<file> option, recorded as
 that file name).
+With --run-paths: every entry of each object's run path (RUNPATH or RPATH)
+is an absolute folder or starts with $ORIGIN; an empty or relative entry
+would make the dynamic linker look for libraries in the current folder.
 Prints what it finds wrong and exits non-zero if anything is.
 """
 import re
@@ -88,9 +92,25 @@ def check_loads_first(program, libraries):
     return 0
 
 
+def check_run_paths(paths):
+    failures = 0
+    for path in paths:
+        entries = [entry for tag in ("RUNPATH", "RPATH") for value in dynamic_entries(path, tag)
+                   for entry in value.split(":")]
+        unsafe = [entry for entry in entries if not entry.startswith(("/", "$ORIGIN", "${ORIGIN}"))]
+        if unsafe:
+            failures += 1
+            print("%s: run path entries searched from the current folder: %r" % (path, unsafe))
+        else:
+            print("%s: run path %s" % (path, ":".join(entries) or "(none)"))
+    return 1 if failures else 0
+
+
 def main(paths):
     if paths[:1] == ["--loads-first"] and len(paths) > 2:
         return check_loads_first(paths[1], paths[2:])
+    if paths[:1] == ["--run-paths"] and len(paths) > 1:
+        return check_run_paths(paths[1:])
     if not paths:
         raise SystemExit(__doc__)
     failures = 0
