@@ -1417,7 +1417,11 @@ QStringList qTarnelCoreApplication::translationFolders()
 void qTarnelCoreApplication::loadTranslations(const QString& dir)
 {
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  if (!app)
+  // An empty folder name (the build tree's empty list of extra folders) names
+  // no folder: Qt would read it as the current folder, and the texts of the
+  // whole application would come from whatever translations lie in the folder
+  // it was started from.
+  if (!app || dir.isEmpty())
   {
     return;
   }

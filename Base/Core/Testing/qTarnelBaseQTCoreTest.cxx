@@ -1188,6 +1188,23 @@ void qTarnelBaseQTCoreTest::testLoadTranslations()
   QTest::ignoreMessage(QtDebugMsg, QRegularExpression("hasn't been loaded in the translator"));
   qTarnelCoreApplication::loadTranslations(dir.path());
 
+  // An empty folder name (the build tree's extra folders) is no folder: the
+  // current folder's translation for the locale is not even tried.
+  QTemporaryDir current;
+  QVERIFY(QFile::copy(QString(TARNEL_CORE_TEST_QM_DIR) + "/app_fr_FR.qm", current.filePath("app_en_US.qm")));
+  const QString startFolder = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(current.path()));
+  static QStringList messages;
+  messages.clear();
+  const QtMessageHandler previous =
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+  qTarnelCoreApplication::loadLanguage();
+  qTarnelCoreApplication::loadTranslations(QString());
+  qInstallMessageHandler(previous);
+  QVERIFY(QDir::setCurrent(startFolder));
+  QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+  QCOMPARE(QCoreApplication::translate("qTarnelBaseQTCoreTest", "Hello"), QString("Hello"));
+
   // The compiled fixtures are real translations.
   QTranslator translator;
   QVERIFY(translator.load(QString(TARNEL_CORE_TEST_QM_DIR) + "/app_fr_FR.qm"));

@@ -152,6 +152,11 @@ void ctkLanguageComboBox::refresh()
   QStringList codes;
   for (const QString& directory : d->Directories)
   {
+    // An empty name is no folder (not the current folder).
+    if (directory.isEmpty())
+    {
+      continue;
+    }
     for (const QFileInfo& file : QDir(directory).entryInfoList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name))
     {
       codes << ctkLanguageComboBoxPrivate::localeCodeOfFile(file.fileName());

@@ -239,6 +239,14 @@ void ctkToolWidgetsTest::languageComboBox()
   QVERIFY(combo.itemText(combo.currentIndex()).contains("Portuguese"));
   QVERIFY(!combo.setCurrentLanguage("xx"));
   QCOMPARE(combo.currentLanguage(), QString("pt_BR"));
+
+  // An empty folder name is no folder: the translations of the current
+  // folder are not offered.
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir.path()));
+  combo.setDirectories({QString()});
+  QVERIFY(QDir::setCurrent(before));
+  QCOMPARE(combo.languages(), QStringList("en"));
 }
 
 void ctkToolWidgetsTest::errorLogWidget()
