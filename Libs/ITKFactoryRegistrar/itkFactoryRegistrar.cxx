@@ -31,9 +31,13 @@ struct FactoryRegistration
   /// A process that loads the registrar late (the application, on first use)
   /// may have registered some of these formats before, through a library that
   /// reads the common formats on its own: those registrations kept their
-  /// earlier place. The registrar's formats are moved ahead of every other
-  /// factory, in the registrar's order, so that the process ends up with the
-  /// order of every Tarnel process whoever registered first.
+  /// earlier place. The registrar's formats are moved, in the registrar's
+  /// order, to the place of the first of them, so that the process ends up
+  /// with the order of every Tarnel process whoever registered first. The
+  /// factories registered ahead of all the formats keep their place ahead:
+  /// the application's IO of the volumes it hands to its tools in memory
+  /// must answer for their names before any file format looks for a file of
+  /// that name.
   static void PutOrderFirst()
   {
 #define TARNEL_ITK_IMAGE_FACTORY_NAME(name) #name "ImageIOFactory",
@@ -55,28 +59,47 @@ struct FactoryRegistration
         }
       }
     }
+    // The factories ahead of the first of the registrar's formats.
+    std::vector<itk::ObjectFactoryBase*> ahead;
+    for (itk::ObjectFactoryBase* factory : registered)
+    {
+      if (std::find(wanted.begin(), wanted.end(), factory) != wanted.end())
+      {
+        break;
+      }
+      ahead.push_back(factory);
+    }
     std::vector<itk::ObjectFactoryBase*> current(registered.begin(), registered.end());
+    current.erase(current.begin(), current.begin() + ahead.size());
     current.resize(std::min(current.size(), wanted.size()));
     if (current == wanted)
     {
       return; // the usual case: nothing was registered before the registrar
     }
+    // Moving a factory to the front: the toolkit keeps its own reference to
+    // the factories registered by their registration functions; unregistering
+    // one drops it from the list only, and registering it again takes one
+    // more reference, given back here so that the count stays as the toolkit
+    // left it.
+    const auto moveToFront = [](itk::ObjectFactoryBase* factory) {
+      const itk::ObjectFactoryBase::Pointer keep = factory;
+      const int references = keep->GetReferenceCount();
+      itk::ObjectFactoryBase::UnRegisterFactory(keep);
+      itk::ObjectFactoryBase::RegisterFactory(keep, itk::ObjectFactoryBase::InsertionPositionEnum::INSERT_AT_FRONT);
+      while (keep->GetReferenceCount() > references)
+      {
+        keep->UnRegister();
+      }
+    };
     try
     {
       for (auto factory = wanted.rbegin(); factory != wanted.rend(); ++factory)
       {
-        // The toolkit keeps its own reference to the factories registered by
-        // their registration functions; unregistering one drops it from the
-        // list only, and registering it again takes one more reference, given
-        // back here so that the count stays as the toolkit left it.
-        const itk::ObjectFactoryBase::Pointer keep = *factory;
-        const int references = keep->GetReferenceCount();
-        itk::ObjectFactoryBase::UnRegisterFactory(keep);
-        itk::ObjectFactoryBase::RegisterFactory(keep, itk::ObjectFactoryBase::InsertionPositionEnum::INSERT_AT_FRONT);
-        while (keep->GetReferenceCount() > references)
-        {
-          keep->UnRegister();
-        }
+        moveToFront(*factory);
+      }
+      for (auto factory = ahead.rbegin(); factory != ahead.rend(); ++factory)
+      {
+        moveToFront(*factory);
       }
     }
     catch (...)

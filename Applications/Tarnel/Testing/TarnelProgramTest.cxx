@@ -143,6 +143,7 @@ private slots:
   void transformHandlesMoveAndTurn();
   void annotationsSnapshotFromScreenshotButton();
   void commandLineToolFromScript();
+  void commandLineToolReadsTheSceneNotTheStartFolder();
   void bsplineRegistrationResult();
   void dynamicModelerCurveAndBoundaryCut();
   void dynamicModelerSelectByPoints();
@@ -356,6 +357,19 @@ void TarnelProgramTest::segmentEditorPythonEffects()
 void TarnelProgramTest::commandLineToolFromScript()
 {
   this->runScript("CLIFromScript.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI());
+}
+
+void TarnelProgramTest::commandLineToolReadsTheSceneNotTheStartFolder()
+{
+  QTemporaryDir start;
+  QTemporaryDir dir;
+  QProcessEnvironment extra;
+  extra.insert("TARNEL_PROGRAM_TEST_VOLUME", qTarnelGUITestFiles::exampleNIfTI());
+  QString output;
+  const int status =
+    this->run(QStringList() << "--python-code" << runFile("CLIPlantedFiles.py"), dir.path(), output, extra, start.path());
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
 }
 
 void TarnelProgramTest::bsplineRegistrationResult()

@@ -2,7 +2,8 @@
 // process on first use, as the application does: NRRD, NIfTI and MetaImage
 // files are read and written without them; the first file of another format
 // loads them, and the process ends up with their order whoever registered
-// first.
+// first, behind a factory registered ahead of every format (as the
+// application's IO of the volumes it hands to its tools in memory is).
 
 #include <vtkToolkitBridgeImageIOFactoryRegistration.h>
 
@@ -13,6 +14,7 @@
 #include "vtkToolkitBridgeTestUtilities.h"
 
 #include <itkObjectFactoryBase.h>
+#include <itkVersion.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +26,23 @@ using namespace vtkToolkitBridgeTestUtilities;
 
 namespace
 {
+/// A factory registered ahead of the file formats.
+class AheadOfTheFormatsFactory : public itk::ObjectFactoryBase
+{
+public:
+  ITK_DISALLOW_COPY_AND_MOVE(AheadOfTheFormatsFactory);
+  using Self = AheadOfTheFormatsFactory;
+  using Pointer = itk::SmartPointer<Self>;
+  itkFactorylessNewMacro(Self);
+  itkTypeMacro(AheadOfTheFormatsFactory, ObjectFactoryBase);
+  const char* GetITKSourceVersion() const override { return ITK_SOURCE_VERSION; }
+  const char* GetDescription() const override { return "registered ahead of the file formats"; }
+
+protected:
+  AheadOfTheFormatsFactory() = default;
+  ~AheadOfTheFormatsFactory() override = default;
+};
+
 int ReferenceCount(const char* factoryName)
 {
   for (itk::ObjectFactoryBase* factory : itk::ObjectFactoryBase::GetRegisteredFactories())
@@ -50,6 +69,8 @@ private slots:
   {
     QVERIFY(this->Dir.isValid());
     vtkOutputWindow::GetInstance()->SetDisplayModeToNever();
+    itk::ObjectFactoryBase::RegisterFactory(
+      AheadOfTheFormatsFactory::New(), itk::ObjectFactoryBase::InsertionPositionEnum::INSERT_AT_FRONT);
     tarnel_itk::loadFactoryRegistrarOnFirstUse();
   }
 
@@ -64,7 +85,8 @@ private slots:
     QVERIFY(!LibraryLoaded("libvtkToolkitBridgeOnDemandFormats"));
     QVERIFY(!LibraryLoaded("libminc2"));
     QVERIFY(!LibraryLoaded("libhdf5"));
-    QCOMPARE(RegisteredFactoryNames(), QStringList({ "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory" }));
+    QCOMPARE(RegisteredFactoryNames(),
+      QStringList({ "AheadOfTheFormatsFactory", "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory" }));
   }
 
   void otherFormatLoadsTheRegistrarInItsOrder()
@@ -73,10 +95,11 @@ private slots:
     this->writeAndRead("other.vtk");
     QVERIFY(LibraryLoaded("libITKFactoryRegistrar.so"));
     QVERIFY(LibraryLoaded("libvtkToolkitBridgeOnDemandFormats"));
-    // The registrar's order (the toolkit at hand lacks its DCMTK, MGH and
-    // Scanco image IOs), the common formats moved to their places in it, then
-    // the bridge's module's one format that the registrar has not.
-    const QStringList order = { "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory",
+    // The factory registered ahead of the formats, still first; the
+    // registrar's order (the toolkit at hand lacks its DCMTK, MGH and Scanco
+    // image IOs), the common formats moved to their places in it, then the
+    // bridge's module's one format that the registrar has not.
+    const QStringList order = { "AheadOfTheFormatsFactory", "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory",
       "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory",
       "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory", "PNGImageIOFactory",
       "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory", "HDF5TransformIOFactory",
