@@ -3,7 +3,7 @@
 
 Usage: check_linked_libraries.py <shared object>...
        check_linked_libraries.py --loads-first <program> <library>...
-       check_linked_libraries.py --run-paths <program or shared object>...
+       check_linked_libraries.py --run-paths <program, shared object or folder>...
 
 For every shared object named:
 - no call goes through a PLT slot to a function the object defines itself:
@@ -18,9 +18,11 @@ whose SONAME is what the program records, or a -l:<file> option, recorded as
 that file name).
 With --run-paths: every entry of each object's run path (RUNPATH or RPATH)
 is an absolute folder or starts with $ORIGIN; an empty or relative entry
-would make the dynamic linker look for libraries in the current folder.
+would make the dynamic linker look for libraries in the current folder. A
+folder stands for every ELF file below it.
 Prints what it finds wrong and exits non-zero if anything is.
 """
+import os
 import re
 import subprocess
 import sys
@@ -92,17 +94,33 @@ def check_loads_first(program, libraries):
     return 0
 
 
+def elf_files(paths):
+    """The files named and the ELF files below the folders named."""
+    for path in paths:
+        if not os.path.isdir(path):
+            yield path
+            continue
+        for folder, _, names in os.walk(path):
+            for name in sorted(names):
+                candidate = os.path.join(folder, name)
+                if os.path.isfile(candidate) and not os.path.islink(candidate):
+                    with open(candidate, "rb") as f:
+                        if f.read(4) == b"\x7fELF":
+                            yield candidate
+
+
 def check_run_paths(paths):
     failures = 0
-    for path in paths:
+    checked = 0
+    for path in elf_files(paths):
+        checked += 1
         entries = [entry for tag in ("RUNPATH", "RPATH") for value in dynamic_entries(path, tag)
                    for entry in value.split(":")]
         unsafe = [entry for entry in entries if not entry.startswith(("/", "$ORIGIN", "${ORIGIN}"))]
         if unsafe:
             failures += 1
             print("%s: run path entries searched from the current folder: %r" % (path, unsafe))
-        else:
-            print("%s: run path %s" % (path, ":".join(entries) or "(none)"))
+    print("%d objects checked, %d with a run path searched from the current folder" % (checked, failures))
     return 1 if failures else 0
 
 
