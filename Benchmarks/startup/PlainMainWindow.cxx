@@ -1,5 +1,6 @@
 // The simplest windowed VTK program a user would write: a QMainWindow whose
-// central widget is one VTK render widget with a renderer, shown, and left
+// central widget is one VTK render widget with a renderer, shown at the
+// application's first-start size, and left
 // as soon as the event loop runs (as the application does with
 // --exit-after-startup). With a NIfTI file as its argument, it reads the
 // volume and shows its middle axial slice in the view first.
@@ -13,7 +14,11 @@
 #include <vtkRenderer.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -48,7 +53,12 @@ int main(int argc, char* argv[])
     renderer->ResetCamera();
   }
   window.setCentralWidget(view);
-  window.resize(835, 570);
+  // The size the application's window opens at on a fresh install: most of
+  // the screen, centred. The software renderer's work grows with the pixels
+  // drawn, so both windows cover the same area.
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  window.resize(qRound(available.width() * 0.9), qRound(available.height() * 0.9));
+  window.move(available.center() - QPoint(window.width() / 2, window.height() / 2));
   window.show();
   QTimer::singleShot(0, &app, &QApplication::quit);
   return app.exec();

@@ -2,7 +2,10 @@
 """Start-up benchmark: build/bin/Tarnel from process start to its idle main
 window with all modules loaded (--exit-after-startup, settings of a fresh
 install), against a plain program that opens a QMainWindow with one VTK
-render widget, both in this run. Two cases:
+render widget, both in this run. Both windows open at the same size: the
+application's on a fresh install (nine tenths of the screen's available
+area, centred), which the plain window takes too, since the software
+renderer's work grows with the pixels drawn. Two cases:
 
 - empty: the window with an empty scene, against the plain window;
 - volume: a NIfTI head (ITK's examples) named on the command line, loaded and
@@ -180,6 +183,19 @@ Measured on the shared 15-core build machine under load (load average 15 to
   of 14: 10 ms for a 400 by 330 view's first texts, 24 to 41 ms for views
   660 to 1000 pixels high; 120 samples of the main thread with a volume
   shown, much of it the font's first glyphs), which is VTK's size rule.
+- empty window 1.86 to 1.97, volume shown 1.93 to 2.03 (three runs of best
+  of 9 in turn at a load average of 0.1 to 0.5; ours 0.86 to 1.01 s, the
+  plain window 0.44 to 0.54 s; processor time ratio 1.29 to 1.34 and 1.41 to
+  1.52, memory 1.14 and 1.18) with the plain window opened at the
+  application's first-start size, 1440 by 900 on this 1600 by 1000 screen.
+  It had kept the 835 by 570 of the application's first window when the
+  benchmark was written; the application's window has since opened at nine
+  tenths of the screen (its four views 493 by 370 each), so the plain
+  window drew a third of the pixels: 0.400 s at 835 by 570, 0.449 s at 1040
+  by 800 (its one view about the area of the application's four), 0.513 s
+  at 1440 by 900 (best of 9 in turn, software renderer, a fresh home each
+  run).
+  The same day at 835 by 570: 2.20 empty, 2.34 with a volume.
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
