@@ -12,6 +12,14 @@ T1 head (128 x 128 x 62), as it is and enlarged twice along each axis,
 multiplied by a known smooth bias field (Benchmarks/n4/N4BenchmarkVolume).
 Both write an uncompressed NIfTI volume.
 
+The plain program registers the same image and transform formats as the
+tool's process (ITKFactoryRegistrar, loaded with every tool), as the other
+tool benchmarks' plain programs do. Registered with NRRD, NIfTI and
+MetaImage only, as it was at first, it peaked at 36.5 MiB on the head
+shrunk 4 times against 56.0 MiB with the tool's formats (the tool 50.5
+MiB): the formats' libraries and their start-up take about 20 MiB in any
+process that loads them.
+
 For every case it prints the median wall time, processor time and peak
 memory of both sides and their ratios (ours / plain); the last line names
 the worst time and memory ratios.
