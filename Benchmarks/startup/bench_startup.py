@@ -183,9 +183,9 @@ Measured on the shared 15-core build machine under load (load average 15 to
   of 14: 10 ms for a 400 by 330 view's first texts, 24 to 41 ms for views
   660 to 1000 pixels high; 120 samples of the main thread with a volume
   shown, much of it the font's first glyphs), which is VTK's size rule.
-- empty window 1.86 to 1.97, volume shown 1.93 to 2.03 (three runs of best
+- empty window 1.86 to 2.04, volume shown 1.93 to 2.04 (four runs of best
   of 9 in turn at a load average of 0.1 to 0.5; ours 0.86 to 1.01 s, the
-  plain window 0.44 to 0.54 s; processor time ratio 1.29 to 1.34 and 1.41 to
+  plain window 0.44 to 0.54 s; processor time ratio 1.29 to 1.39 and 1.41 to
   1.52, memory 1.14 and 1.18) with the plain window opened at the
   application's first-start size, 1440 by 900 on this 1600 by 1000 screen.
   It had kept the 835 by 570 of the application's first window when the
