@@ -8,7 +8,9 @@
 # itk::<Name>ImageIOFactory), the toolkit module that has it, the lists it is
 # in:
 #   REGISTRAR         ITKFactoryRegistrar: the application and every tool run
-#                     by the launcher (21 places with the transform formats)
+#                     by the launcher (21 places with the transform formats);
+#                     also the plain programs of the tool benchmarks
+#                     (Benchmarks/ToolkitFormats.cmake)
 #   SUITE             the registration suite's tool libraries and the metric
 #                     test (23 places)
 #   BRIDGE            vtkToolkitBridge, when it first reads a file
