@@ -51,13 +51,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -149,6 +154,102 @@ std::unordered_map<int, LabelVoxels> TakeCensus(vtkImageData* image)
   return census;
 }
 
+/// Puts written model files in place, in the order they were written, on
+/// a thread of its own. Putting a file in place syncs it and its folder to
+/// disk (so that a crash never leaves a model file cut short where a whole
+/// one was), which waits for the disk: the next label's surface is made
+/// meanwhile.
+class ModelFilePlacer
+{
+public:
+  ModelFilePlacer() = default;
+  ModelFilePlacer(const ModelFilePlacer&) = delete;
+  ModelFilePlacer& operator=(const ModelFilePlacer&) = delete;
+  ~ModelFilePlacer() { this->Finish(); }
+
+  /// Queues a completely written file.
+  void Add(std::unique_ptr<tarnel_cli::OutputFile> file)
+  {
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    this->Queue.push_back(std::move(file));
+    this->Errors.emplace_back();
+    if (!this->Worker.joinable())
+    {
+      this->Worker = std::thread(&ModelFilePlacer::Work, this);
+    }
+    this->Queued.notify_one();
+  }
+
+  /// Waits until every queued file is in place or has failed; then, per
+  /// file in the order they were queued, why it could not be put in place
+  /// (empty when it was).
+  const std::vector<std::string>& Finish()
+  {
+    {
+      std::lock_guard<std::mutex> lock(this->Mutex);
+      this->Finishing = true;
+      this->Queued.notify_one();
+    }
+    if (this->Worker.joinable())
+    {
+      this->Worker.join();
+    }
+    return this->Errors;
+  }
+
+private:
+  void Work()
+  {
+    std::unique_lock<std::mutex> lock(this->Mutex);
+    for (;;)
+    {
+      this->Queued.wait(lock, [&] { return !this->Queue.empty() || this->Finishing; });
+      if (this->Queue.empty())
+      {
+        return;
+      }
+      const std::size_t index = this->Errors.size() - this->Queue.size();
+      std::unique_ptr<tarnel_cli::OutputFile> file = std::move(this->Queue.front());
+      this->Queue.pop_front();
+      lock.unlock();
+      std::string error;
+      try
+      {
+        file->Commit();
+      }
+      catch (itk::ExceptionObject& exception)
+      {
+        error = exception.GetDescription();
+      }
+      catch (std::exception& exception)
+      {
+        error = exception.what();
+      }
+      // Removes what is left of the written file's temporary folder.
+      file.reset();
+      lock.lock();
+      this->Errors[index] = error;
+    }
+  }
+
+  std::mutex Mutex;
+  std::condition_variable Queued;
+  std::deque<std::unique_ptr<tarnel_cli::OutputFile>> Queue;
+  std::vector<std::string> Errors;
+  bool Finishing = false;
+  std::thread Worker;
+};
+
+/// A model whose file has been written: it is listed in the scene once the
+/// file is in place.
+struct WrittenModel
+{
+  int Label = 0;
+  std::string LabelName;
+  std::string ColorName;
+  std::string Path;
+};
+
 /// What one run shares between its steps and the work done per label.
 struct RunState
 {
@@ -194,6 +295,9 @@ struct RunState
   bool SincWarningPrinted = false;
   /// Models whose file could not be written: they are left out of the scene.
   int FailedWrites = 0;
+  /// The models written, in their order, and what puts their files in place.
+  std::vector<WrittenModel> Written;
+  ModelFilePlacer Placer;
 
   /// A watcher of the next progress step.
   std::unique_ptr<vtkPluginFilterWatcher> Watch(vtkAlgorithm* filter, const std::string& comment)
@@ -242,10 +346,11 @@ struct RunState
   }
 };
 
-/// Writes a surface as a binary legacy VTK file with the model header; the
-/// target is replaced only by a complete file. False when it was not written.
-bool WriteModel(RunState& run, vtkAlgorithm* source, const std::string& path, const std::string& comment,
-  int fileVersion = 0)
+/// Writes a surface as a binary legacy VTK file with the model header into
+/// a file that replaces the target once committed. Null when it was not
+/// written.
+std::unique_ptr<tarnel_cli::OutputFile> WriteModelFile(
+  RunState& run, vtkAlgorithm* source, const std::string& path, const std::string& comment, int fileVersion = 0)
 {
   vtkNew<vtkPolyDataWriter> writer;
   writer->SetInputConnection(source->GetOutputPort());
@@ -256,23 +361,42 @@ bool WriteModel(RunState& run, vtkAlgorithm* source, const std::string& path, co
     writer->SetFileVersion(fileVersion);
   }
   std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(writer, comment);
+  std::unique_ptr<tarnel_cli::OutputFile> output;
   try
   {
-    tarnel_cli::OutputFile output(path);
-    writer->SetFileName(output.GetWritePath().c_str());
+    output.reset(new tarnel_cli::OutputFile(path));
+    writer->SetFileName(output->GetWritePath().c_str());
     if (writer->Write() != 1 || writer->GetErrorCode() != 0)
     {
-      writer->SetInputConnection(nullptr);
-      return false;
+      output.reset();
     }
-    output.Commit();
   }
   catch (itk::ExceptionObject&)
   {
-    writer->SetInputConnection(nullptr);
-    return false;
+    output.reset();
   }
   writer->SetInputConnection(nullptr);
+  return output;
+}
+
+/// Writes a surface and puts the file in place; the target is replaced only
+/// by a complete file. False when it was not written.
+bool WriteModel(RunState& run, vtkAlgorithm* source, const std::string& path, const std::string& comment,
+  int fileVersion = 0)
+{
+  std::unique_ptr<tarnel_cli::OutputFile> output = WriteModelFile(run, source, path, comment, fileVersion);
+  if (!output)
+  {
+    return false;
+  }
+  try
+  {
+    output->Commit();
+  }
+  catch (itk::ExceptionObject&)
+  {
+    return false;
+  }
   return true;
 }
 
@@ -686,12 +810,11 @@ Step FinishSurface(RunState& run, int label, const std::string& labelName, Label
   return Step::Continue;
 }
 
-/// Writes the model file and lists the model in the scene, under the
-/// template's node of its colour or a new hierarchy node.
-void WriteAndListModel(
+/// Writes the model file; the model is listed in the scene once its file
+/// is in place (ListWrittenModels).
+void WriteModelOfLabel(
   RunState& run, int label, const std::string& labelName, const std::string& colorName, LabelFilters& f)
 {
-  const std::string labelText = std::to_string(label);
   const std::string path = run.ModelPath(labelName + ".vtk");
   if (run.OutputDirectory.empty())
   {
@@ -702,14 +825,27 @@ void WriteAndListModel(
     std::cout << "Writing model "
               << " " << labelName << " to file " << path << std::endl;
   }
-  if (!WriteModel(run, f.Stripper, path, "Write " + labelName))
+  std::unique_ptr<tarnel_cli::OutputFile> output = WriteModelFile(run, f.Stripper, path, "Write " + labelName);
+  if (!output)
   {
     // A scene entry would name a file that holds no such model.
     std::cerr << "ERROR: Failed to write model file " << path << std::endl;
     ++run.FailedWrites;
     return;
   }
+  run.Placer.Add(std::move(output));
+  run.Written.push_back({ label, labelName, colorName, path });
+}
 
+/// Lists a model in the scene, under the template's node of its colour or a
+/// new hierarchy node.
+void ListModel(RunState& run, const WrittenModel& written)
+{
+  const int label = written.Label;
+  const std::string& labelName = written.LabelName;
+  const std::string& colorName = written.ColorName;
+  const std::string& path = written.Path;
+  const std::string labelText = std::to_string(label);
   if (run.Debug)
   {
     std::cout << "Adding model " << labelName << " to the output scene, with filename " << path << std::endl;
@@ -792,6 +928,25 @@ void WriteAndListModel(
 }
 
 
+
+/// Lists the written models whose files are in place, in the order they
+/// were made; a model whose file could not be put in place is left out.
+void ListWrittenModels(RunState& run)
+{
+  const std::vector<std::string>& errors = run.Placer.Finish();
+  for (std::size_t i = 0; i < run.Written.size(); ++i)
+  {
+    if (!errors[i].empty())
+    {
+      std::cerr << "ERROR: Failed to write model file " << run.Written[i].Path << "\n" << errors[i] << std::endl;
+      ++run.FailedWrites;
+      continue;
+    }
+    ListModel(run, run.Written[i]);
+  }
+  run.Written.clear();
+}
+
 /// Makes, writes and lists the model of one label. Returns false when the
 /// run must end with failure.
 bool MakeModel(RunState& run, int label)
@@ -821,7 +976,7 @@ bool MakeModel(RunState& run, int label)
   }
   if (step == Step::Continue)
   {
-    WriteAndListModel(run, label, labelName, colorName, f);
+    WriteModelOfLabel(run, label, labelName, colorName, f);
   }
   return step != Step::Fail;
 }
@@ -1628,6 +1783,7 @@ int Run(Options& o)
       return EXIT_FAILURE;
     }
   }
+  ListWrittenModels(run);
   if (o.Debug)
   {
     std::cout << "End of looping over labels" << std::endl;

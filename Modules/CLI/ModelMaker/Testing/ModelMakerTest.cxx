@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <cmath>
@@ -549,6 +550,34 @@ private slots:
     QCOMPARE(QString(information.ProgressMessage), QString("Write Model"));
     // Nine of the ten planned steps ran (no reversal in this frame).
     QVERIFY2(std::abs(information.Progress - 0.9f) < 1e-5f, QByteArray::number(information.Progress));
+  }
+
+  /// A model whose file cannot be put in place (a folder holds its name) is
+  /// reported and left out of the scene; the other labels' models are
+  /// written and listed, and the run ends with failure.
+  void modelFileThatCannotBePlaced()
+  {
+    const std::string out = this->folder("placed");
+    QVERIFY(QDir().mkpath(QString::fromStdString(out + "/Model_1.vtk")));
+    const std::string scene = out + "/models.ksdl";
+    QCOMPARE(RunTool(this->Host, { "--generateAll", "--modelSceneFile", scene, this->Path("spheres.nrrd") }), 1);
+    const std::string errors = this->Host.GetStandardError();
+    QVERIFY2(errors.find("ERROR: Failed to write model file " + out + "/Model_1.vtk") != std::string::npos,
+      errors.c_str());
+    QVERIFY(errors.find("1 model file(s) could not be written") != std::string::npos);
+    QVERIFY(QFileInfo(QString::fromStdString(out + "/Model_1.vtk")).isDir());
+    vtkSmartPointer<vtkPolyData> other = readModel(out + "/Model_5.vtk");
+    QVERIFY(other && other->GetNumberOfPolys() > 100);
+    // No temporary file or folder is left beside the models.
+    QCOMPARE(QDir(QString::fromStdString(out)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      QStringList({ "Model_1.vtk", "Model_5.vtk", "models.ksdl" }));
+
+    vtkNew<vtkKSDLScene> read;
+    read->SetURL(scene.c_str());
+    QVERIFY(read->Connect());
+    QCOMPARE(read->GetNumberOfNodesByClass("vtkKSDLModelNode"), 1);
+    QVERIFY(read->GetFirstNodeByName("Model_5"));
+    QVERIFY(!read->GetFirstNodeByName("Model_1"));
   }
 
   void refusals()
