@@ -1143,6 +1143,24 @@ void qTarnelBaseQTCLITest::testWidgetBuilder()
   QCOMPARE(selector("table")->baseName(), QString("Table"));
   QCOMPARE(selector("seed")->toolTip(), QString());
   QCOMPARE(selector("table")->ksdlScene(), this->scene());
+  // A models output made from its selector is the selector's choice.
+  {
+    ModuleParameter madeModels;
+    madeModels.SetTag("geometry");
+    madeModels.SetName("madeModels");
+    madeModels.SetLabel("Made Models");
+    madeModels.SetChannel("output");
+    madeModels.SetMultiple(true);
+    madeModels.SetMultipleText("true");
+    madeModels.SetAggregate("true");
+    std::unique_ptr<QWidget> widget(helper.createTagWidget(madeModels));
+    qKSDLNodeComboBox* madeSelector = qobject_cast<qKSDLNodeComboBox*>(widget.get());
+    QVERIFY(madeSelector && madeSelector->addEnabled());
+    vtkKSDLNode* models = madeSelector->addNode();
+    QVERIFY(models && models->IsA("vtkKSDLModelHierarchyNode"));
+    QCOMPARE(madeSelector->currentNode(), models);
+    this->scene()->RemoveNode(models);
+  }
 
   // A channel the builder does not know is taken as input, with a warning.
   ModuleParameter strange;

@@ -7,7 +7,14 @@
 vtkKSDLNodeNewMacro(vtkKSDLModelHierarchyNode);
 
 //----------------------------------------------------------------------------
-vtkKSDLModelHierarchyNode::vtkKSDLModelHierarchyNode() = default;
+vtkKSDLModelHierarchyNode::vtkKSDLModelHierarchyNode()
+{
+  // Unlike other hierarchy nodes, a model hierarchy is a group of models a
+  // user picks (the output of a tool that makes many models): node selectors
+  // list it. The entries that tie each model to its group are hidden by
+  // whoever makes them.
+  this->HideFromEditors = 0;
+}
 
 //----------------------------------------------------------------------------
 vtkKSDLModelHierarchyNode::~vtkKSDLModelHierarchyNode() = default;
