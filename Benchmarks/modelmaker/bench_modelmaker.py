@@ -18,7 +18,11 @@ instance), measured like parcels.
 
 The model maker runs as TarnelCLIHost with the tool library (every label,
 padding, windowed-sinc smoothing, decimation, normals, one file per label and
-the scene file). The two sides run alternately, several times each; for each
+the scene file). It also syncs each model file and its folder to disk before
+the file takes its name, which the plain programs do not; it does so on a
+thread of its own while the next label's surface is made (on this machine's
+disk 234 syncs, about 0.3 s of the parcels case, were waited for on the main
+thread before). The two sides run alternately, several times each; for each
 case the median wall time, processor time and peak memory are printed with
 their ratios (ours / plain), then a line "<case> time ratio: R".
 
