@@ -156,6 +156,7 @@ private slots:
   void crosshairIntersectionsProbeAndKeys();
   void consoleOutputFollowsItsCommand();
   void toolOutputIsShown();
+  void newNodesFromSelectorsAreSelected();
   void quietStartLoadCloseAndExit();
   void scriptErrorInCallbackIsReported();
 };
@@ -600,6 +601,11 @@ void TarnelProgramTest::consoleOutputFollowsItsCommand()
 void TarnelProgramTest::toolOutputIsShown()
 {
   this->runScript("ToolOutput.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(), "tool output ok");
+}
+
+void TarnelProgramTest::newNodesFromSelectorsAreSelected()
+{
+  this->runScript("NewNodesFromSelectors.py", QStringList(), "new nodes selected ok");
 }
 
 void TarnelProgramTest::scriptErrorInCallbackIsReported()
