@@ -927,8 +927,6 @@ void ListModel(RunState& run, const WrittenModel& written)
   }
 }
 
-
-
 /// Lists the written models whose files are in place, in the order they
 /// were made; a model whose file could not be put in place is left out.
 void ListWrittenModels(RunState& run)

@@ -33,8 +33,7 @@ for name in sorted(manager.modulesNames()):
         if not selector.addEnabled or selector.ksdlScene() is None:
             continue
         for nodeType in list(selector.nodeTypes):
-            probe = scene.CreateNodeByClass(nodeType)
-            if probe is None:
+            if not scene.IsNodeClassRegistered(nodeType):
                 continue
             made = selector.addNode(nodeType)
             qapp.processEvents()
