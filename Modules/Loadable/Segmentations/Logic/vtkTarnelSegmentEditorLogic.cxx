@@ -662,7 +662,9 @@ std::string vtkTarnelSegmentEditorLogic::SegmentationGeometry(bool storeSourceGe
   if (geometry.empty() && source && HasVoxels(source->GetImageData()))
   {
     // Edits follow the source volume's grid; the segmentation keeps it, so
-    // that later edits do not shrink the grid to the segments painted so far.
+    // that later edits do not shrink the grid to the segments painted so far,
+    // and names the volume it took it from (saved with the scene, so that the
+    // editor finds its source volume again when the scene is loaded).
     vtkNew<vtkMatrix4x4> ijkToRas;
     source->GetIJKToRASMatrix(ijkToRas);
     geometry = vtkSegmentationConverter::SerializeImageGeometry(ijkToRas, source->GetImageData()->GetExtent());
@@ -670,6 +672,11 @@ std::string vtkTarnelSegmentEditorLogic::SegmentationGeometry(bool storeSourceGe
     {
       segmentation->GetConverter()->SetConversionParameter(
         vtkSegmentationConverter::GetReferenceImageGeometryParameterName(), geometry);
+      const char* role = vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole();
+      if (!segmentationNode->GetNodeReferenceID(role) && source->GetID())
+      {
+        segmentationNode->SetNodeReferenceID(role, source->GetID());
+      }
     }
   }
   if (geometry.empty())

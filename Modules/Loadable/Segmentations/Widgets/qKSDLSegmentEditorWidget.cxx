@@ -203,6 +203,12 @@ public:
   vtkWeakPointer<vtkKSDLSegmentationNode> SegmentationNode;
   vtkWeakPointer<vtkKSDLVolumeNode> SourceVolumeNode;
   vtkWeakPointer<vtkKSDLInteractionNode> InteractionNode;
+  /// Whether a node selector's choice changed while the scene was batch
+  /// processing: only such a choice is applied once the batch ends. A scene
+  /// that is loaded writes the parameter node, not the selectors, and its
+  /// segmentation, source volume and active effect are kept.
+  bool SegmentationChosenInBatch = false;
+  bool SourceVolumeChosenInBatch = false;
   bool ReadOnly = false;
   QStringList EffectNameOrder;
   bool UnorderedEffectsVisible = true;
@@ -860,17 +866,21 @@ void qKSDLSegmentEditorWidget::onKSDLSceneEndBatchProcessEvent()
   {
     return;
   }
+  const bool segmentationChosen = d->SegmentationChosenInBatch;
+  const bool sourceVolumeChosen = d->SourceVolumeChosenInBatch;
+  d->SegmentationChosenInBatch = false;
+  d->SourceVolumeChosenInBatch = false;
   if (d->ParameterSetNode)
   {
     vtkKSDLNode* selected = d->SegmentationNodeComboBox->currentNode();
-    if (d->ParameterSetNode->GetSegmentationNode() != selected &&
+    if (segmentationChosen && d->ParameterSetNode->GetSegmentationNode() != selected &&
         selected != d->SegmentEditorLogic->GetSegmentationNode())
     {
       d->SegmentEditorLogic->SetSegmentationNode(vtkKSDLSegmentationNode::SafeDownCast(selected));
       d->ParameterSetNode->SetActiveEffectName("");
     }
     vtkKSDLNode* source = d->SourceVolumeNodeComboBox->currentNode();
-    if (d->ParameterSetNode->GetSourceVolumeNode() != source)
+    if (sourceVolumeChosen && d->ParameterSetNode->GetSourceVolumeNode() != source)
     {
       d->SegmentEditorLogic->SetSourceVolumeNode(vtkKSDLVolumeNode::SafeDownCast(source));
     }
@@ -985,9 +995,15 @@ void qKSDLSegmentEditorWidget::setSourceVolumeNodeID(const QString& nodeID)
 
 void qKSDLSegmentEditorWidget::onSegmentationNodeChanged(vtkKSDLNode* node)
 {
+  Q_D(qKSDLSegmentEditorWidget);
   vtkKSDLScene* scene = this->ksdlScene();
-  if (!scene || scene->IsBatchProcessing())
+  if (!scene)
   {
+    return;
+  }
+  if (scene->IsBatchProcessing())
+  {
+    d->SegmentationChosenInBatch = true;
     return;
   }
   this->setSegmentationNode(node);
@@ -997,8 +1013,13 @@ void qKSDLSegmentEditorWidget::onSourceVolumeNodeChanged(vtkKSDLNode* node)
 {
   Q_D(qKSDLSegmentEditorWidget);
   vtkKSDLScene* scene = this->ksdlScene();
-  if (!scene || scene->IsBatchProcessing())
+  if (!scene)
   {
+    return;
+  }
+  if (scene->IsBatchProcessing())
+  {
+    d->SourceVolumeChosenInBatch = true;
     return;
   }
   d->SegmentEditorLogic->SetSourceVolumeNode(vtkKSDLVolumeNode::SafeDownCast(node));

@@ -21,6 +21,7 @@
 #include <qTarnelApplication.h>
 #include <qTarnelLayoutManager.h>
 
+#include <qKSDLNodeComboBox.h>
 #include <qKSDLSliceView.h>
 #include <qKSDLSliceWidget.h>
 #include <qKSDLWidget.h>
@@ -501,6 +502,9 @@ private slots:
     QCOMPARE(counter.Presses, 0);
     const QSet<Voxel> painted = this->segmentVoxels("tumor");
     QCOMPARE(painted, brushVoxels(path));
+    // The segmentation took the source volume's grid and names that volume.
+    QCOMPARE(this->SegmentationNode->GetNodeReference("referenceImageGeometryRef"),
+      static_cast<vtkKSDLNode*>(this->Volume));
 
     // Undo restores the empty segment, redo the exact stroke.
     QVERIFY(this->Editor->segmentEditorLogic()->CanUndo());
@@ -560,6 +564,48 @@ private slots:
     this->Editor->uninstallKeyboardShortcuts();
     QTest::keyClick(host, Qt::Key_1);
     QCOMPARE(QString(this->EditorNode->GetActiveEffectName()), QString());
+  }
+
+  void sceneBatchKeepsLoadedNodes()
+  {
+    vtkKSDLSegmentationNode* loaded =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Loaded"));
+    vtkKSDLScalarVolumeNode* loadedVolume =
+      vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "LoadedVolume"));
+    loadedVolume->SetAndObserveImageData(this->Volume->GetImageData());
+    loaded->SetNodeReferenceID("referenceImageGeometryRef", loadedVolume->GetID());
+    qKSDLNodeComboBox* segmentations = this->Editor->findChild<qKSDLNodeComboBox*>("SegmentationNodeComboBox");
+    qKSDLNodeComboBox* volumes = this->Editor->findChild<qKSDLNodeComboBox*>("SourceVolumeNodeComboBox");
+
+    // A scene that is loaded writes the parameter node while the scene
+    // batch-processes: what it holds is what the editor shows afterwards.
+    this->Scene->StartState(vtkKSDLScene::BatchProcessState);
+    this->EditorNode->SetAndObserveSegmentationNode(loaded);
+    this->EditorNode->SetAndObserveSourceVolumeNode(loadedVolume);
+    this->EditorNode->SetActiveEffectName("Paint");
+    this->Scene->EndState(vtkKSDLScene::BatchProcessState);
+    this->settle();
+    QCOMPARE(this->EditorNode->GetSegmentationNode(), loaded);
+    QCOMPARE(this->EditorNode->GetSourceVolumeNode(), static_cast<vtkKSDLVolumeNode*>(loadedVolume));
+    QCOMPARE(QString(this->EditorNode->GetActiveEffectName()), QString("Paint"));
+    QCOMPARE(this->Editor->segmentationNode(), static_cast<vtkKSDLNode*>(loaded));
+    QCOMPARE(segmentations->currentNode(), static_cast<vtkKSDLNode*>(loaded));
+    QCOMPARE(volumes->currentNode(), static_cast<vtkKSDLNode*>(loadedVolume));
+    QVERIFY(this->Editor->activeEffect() == this->Editor->effectByName("Paint"));
+
+    // A choice made in the selectors during a batch is applied at its end,
+    // and another segmentation turns the effect off.
+    this->SegmentationNode->SetNodeReferenceID("referenceImageGeometryRef", this->Volume->GetID());
+    this->Scene->StartState(vtkKSDLScene::BatchProcessState);
+    segmentations->setCurrentNode(this->SegmentationNode);
+    volumes->setCurrentNode(this->Volume);
+    QCOMPARE(this->EditorNode->GetSegmentationNode(), loaded);
+    this->Scene->EndState(vtkKSDLScene::BatchProcessState);
+    this->settle();
+    QCOMPARE(this->EditorNode->GetSegmentationNode(), this->SegmentationNode.GetPointer());
+    QCOMPARE(this->EditorNode->GetSourceVolumeNode(), static_cast<vtkKSDLVolumeNode*>(this->Volume));
+    QCOMPARE(QString(this->EditorNode->GetActiveEffectName()), QString());
+    QVERIFY(!this->Editor->activeEffect());
   }
 
   void withoutParameterNode()
