@@ -8,6 +8,8 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
+#include <vtkGeneralTransform.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -23,6 +25,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLSegmentationNode);
 
@@ -192,6 +195,63 @@ void vtkKSDLSegmentationNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
 vtkKSDLStorageNode* vtkKSDLSegmentationNode::CreateDefaultStorageNode()
 {
   return vtkKSDLSegmentationStorageNode::New();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationNode::GetBounds(double bounds[6])
+{
+  vtkMath::UninitializeBounds(bounds);
+  vtkSegmentation* segmentation = this->GetSegmentation();
+  if (!segmentation)
+  {
+    return;
+  }
+  const std::string representation = segmentation->GetSourceRepresentationName();
+  std::vector<std::string> ids;
+  segmentation->GetSegmentIDs(ids);
+  bool any = false;
+  for (const std::string& id : ids)
+  {
+    vtkSegment* segment = segmentation->GetSegment(id);
+    double b[6];
+    if (!segment || !segment->GetBounds(representation, b))
+    {
+      continue;
+    }
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      bounds[2 * axis] = any ? std::min(bounds[2 * axis], b[2 * axis]) : b[2 * axis];
+      bounds[2 * axis + 1] = any ? std::max(bounds[2 * axis + 1], b[2 * axis + 1]) : b[2 * axis + 1];
+    }
+    any = true;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationNode::GetRASBounds(double bounds[6])
+{
+  double local[6];
+  this->GetBounds(local);
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  if (!vtkMath::AreBoundsInitialized(local) || !parent)
+  {
+    std::copy(local, local + 6, bounds);
+    return;
+  }
+  // The box's eight corners through the transform to the world.
+  vtkNew<vtkGeneralTransform> toWorld;
+  parent->GetTransformToWorld(toWorld);
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    const double point[3] = { local[corner & 1 ? 1 : 0], local[corner & 2 ? 3 : 2], local[corner & 4 ? 5 : 4] };
+    double world[3];
+    toWorld->TransformPoint(point, world);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      bounds[2 * axis] = corner ? std::min(bounds[2 * axis], world[axis]) : world[axis];
+      bounds[2 * axis + 1] = corner ? std::max(bounds[2 * axis + 1], world[axis]) : world[axis];
+    }
+  }
 }
 
 //----------------------------------------------------------------------------

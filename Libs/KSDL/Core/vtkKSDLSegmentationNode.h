@@ -45,6 +45,13 @@ public:
   std::string GetSegmentListFilterOptions() { return this->SegmentListFilterOptions; }
   void SetSegmentListFilterOptions(const std::string& options);
 
+  /// Box holding the segments, in the segmentation's own coordinates
+  /// (GetBounds) and in world coordinates through the parent transform
+  /// (GetRASBounds): the union of each segment's voxels, or points, in the
+  /// source representation. Uninitialised when no segment has any.
+  void GetBounds(double bounds[6]) override;
+  void GetRASBounds(double bounds[6]) override;
+
   /// Centre (RAS, through a linear parent transform) of the box holding the
   /// segment's voxels in its binary labelmap, or of its closed surface when
   /// it has no labelmap. Null when the segment is missing or empty; the

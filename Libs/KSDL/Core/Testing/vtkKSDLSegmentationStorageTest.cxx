@@ -1,3 +1,4 @@
+#include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSegmentationNode.h>
@@ -8,6 +9,7 @@
 #include <vtkSegmentation.h>
 
 #include <vtkDataArray.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -190,6 +192,74 @@ private slots:
       QCOMPARE(Voxels(read, id), Voxels(written, id));
       QCOMPARE(Voxels(read, id).size(), QString(id) == "spleen" ? 9 : 27);
     }
+  }
+
+  void testBounds()
+  {
+    vtkNew<vtkKSDLScene> scene;
+    vtkNew<vtkKSDLSegmentationNode> node;
+    scene->AddNode(node);
+    double bounds[6];
+    node->GetRASBounds(bounds);
+    QVERIFY(!vtkMath::AreBoundsInitialized(bounds));
+
+    // The union of the segments' voxel boxes.
+    node->GetSegmentation()->DeepCopy(this->makeSegmentation());
+    double expected[6];
+    bool first = true;
+    for (const char* id : { "liver", "spleen", "tumor" })
+    {
+      double b[6];
+      QVERIFY(node->GetSegmentation()->GetSegment(id)->GetBounds("Binary labelmap", b));
+      for (int axis = 0; axis < 3; ++axis)
+      {
+        expected[2 * axis] = first ? b[2 * axis] : std::min(expected[2 * axis], b[2 * axis]);
+        expected[2 * axis + 1] = first ? b[2 * axis + 1] : std::max(expected[2 * axis + 1], b[2 * axis + 1]);
+      }
+      first = false;
+    }
+    double local[6];
+    node->GetBounds(local);
+    node->GetRASBounds(bounds);
+    for (int i = 0; i < 6; ++i)
+    {
+      QCOMPARE(local[i], expected[i]);
+      QCOMPARE(bounds[i], expected[i]);
+    }
+    // The segments lie in different parts of the grid: the box spans more
+    // than any one of them.
+    double tumor[6];
+    node->GetSegmentation()->GetSegment("tumor")->GetBounds("Binary labelmap", tumor);
+    QVERIFY(expected[5] - expected[4] > tumor[5] - tumor[4]);
+
+    // Through a parent transform: a quarter turn about S, then a shift.
+    vtkNew<vtkKSDLLinearTransformNode> transform;
+    scene->AddNode(transform);
+    vtkNew<vtkMatrix4x4> matrix;
+    matrix->SetElement(0, 0, 0.0);
+    matrix->SetElement(0, 1, -1.0);
+    matrix->SetElement(1, 0, 1.0);
+    matrix->SetElement(1, 1, 0.0);
+    matrix->SetElement(0, 3, 100.0);
+    matrix->SetElement(2, 3, -7.0);
+    transform->SetMatrixTransformToParent(matrix);
+    QVERIFY(node->SetAndObserveTransformNodeID(transform->GetID()));
+    node->GetRASBounds(bounds);
+    const double turned[6] = { 100.0 - expected[3], 100.0 - expected[2], expected[0], expected[1], expected[4] - 7.0,
+      expected[5] - 7.0 };
+    for (int i = 0; i < 6; ++i)
+    {
+      QVERIFY2(std::abs(bounds[i] - turned[i]) < 1e-9, qPrintable(QString("bound %1: %2, expected %3").arg(i).arg(bounds[i]).arg(turned[i])));
+    }
+    node->GetBounds(local);
+    QCOMPARE(local[0], expected[0]);
+
+    // Segments without voxels have no bounds.
+    vtkNew<vtkKSDLSegmentationNode> empty;
+    scene->AddNode(empty);
+    empty->GetSegmentation()->AddEmptySegment("nothing");
+    empty->GetRASBounds(bounds);
+    QVERIFY(!vtkMath::AreBoundsInitialized(bounds));
   }
 
   void testStorageNodeInScene()
