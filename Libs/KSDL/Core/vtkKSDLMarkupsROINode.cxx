@@ -103,25 +103,9 @@ void vtkKSDLMarkupsROINode::GetBounds(double bounds[6])
 //----------------------------------------------------------------------------
 void vtkKSDLMarkupsROINode::GetRASBounds(double bounds[6])
 {
-  // The smallest axis-aligned box holding the eight corners in the world.
   double local[6];
   this->GetBounds(local);
-  vtkNew<vtkGeneralTransform> toWorld;
-  if (vtkKSDLTransformNode* parent = this->GetParentTransformNode())
-  {
-    parent->GetTransformToWorld(toWorld);
-  }
-  for (int corner = 0; corner < 8; ++corner)
-  {
-    const double p[3] = { local[corner & 1 ? 1 : 0], local[corner & 2 ? 3 : 2], local[corner & 4 ? 5 : 4] };
-    double world[3];
-    toWorld->TransformPoint(p, world);
-    for (int i = 0; i < 3; ++i)
-    {
-      bounds[2 * i] = corner == 0 ? world[i] : std::fmin(bounds[2 * i], world[i]);
-      bounds[2 * i + 1] = corner == 0 ? world[i] : std::fmax(bounds[2 * i + 1], world[i]);
-    }
-  }
+  this->TransformBoundsToWorld(local, bounds);
 }
 
 //----------------------------------------------------------------------------

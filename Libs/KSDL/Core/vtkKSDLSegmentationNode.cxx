@@ -8,7 +8,6 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
-#include <vtkGeneralTransform.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -232,26 +231,7 @@ void vtkKSDLSegmentationNode::GetRASBounds(double bounds[6])
 {
   double local[6];
   this->GetBounds(local);
-  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
-  if (!vtkMath::AreBoundsInitialized(local) || !parent)
-  {
-    std::copy(local, local + 6, bounds);
-    return;
-  }
-  // The box's eight corners through the transform to the world.
-  vtkNew<vtkGeneralTransform> toWorld;
-  parent->GetTransformToWorld(toWorld);
-  for (int corner = 0; corner < 8; ++corner)
-  {
-    const double point[3] = { local[corner & 1 ? 1 : 0], local[corner & 2 ? 3 : 2], local[corner & 4 ? 5 : 4] };
-    double world[3];
-    toWorld->TransformPoint(point, world);
-    for (int axis = 0; axis < 3; ++axis)
-    {
-      bounds[2 * axis] = corner ? std::min(bounds[2 * axis], world[axis]) : world[axis];
-      bounds[2 * axis + 1] = corner ? std::max(bounds[2 * axis + 1], world[axis]) : world[axis];
-    }
-  }
+  this->TransformBoundsToWorld(local, bounds);
 }
 
 //----------------------------------------------------------------------------

@@ -4,10 +4,12 @@
 
 #include <vtkGeneralTransform.h>
 #include <vtkIntArray.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
 #include <set>
 
 //----------------------------------------------------------------------------
@@ -27,6 +29,30 @@ void vtkKSDLTransformableNode::PrintSelf(ostream& os, vtkIndent indent)
 vtkKSDLTransformNode* vtkKSDLTransformableNode::GetParentTransformNode()
 {
   return vtkKSDLTransformNode::SafeDownCast(this->GetNodeReference(GetTransformNodeReferenceRole()));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformableNode::TransformBoundsToWorld(const double local[6], double world[6])
+{
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  if (!parent || !vtkMath::AreBoundsInitialized(local))
+  {
+    std::copy(local, local + 6, world);
+    return;
+  }
+  vtkNew<vtkGeneralTransform> toWorld;
+  parent->GetTransformToWorld(toWorld);
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    const double point[3] = { local[corner & 1 ? 1 : 0], local[corner & 2 ? 3 : 2], local[corner & 4 ? 5 : 4] };
+    double p[3];
+    toWorld->TransformPoint(point, p);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      world[2 * axis] = corner ? std::min(world[2 * axis], p[axis]) : p[axis];
+      world[2 * axis + 1] = corner ? std::max(world[2 * axis + 1], p[axis]) : p[axis];
+    }
+  }
 }
 
 //----------------------------------------------------------------------------

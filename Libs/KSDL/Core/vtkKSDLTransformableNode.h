@@ -53,6 +53,11 @@ protected:
   vtkKSDLTransformableNode();
   ~vtkKSDLTransformableNode() override;
 
+  /// The smallest axis-aligned box holding the eight corners of \a local
+  /// (the node's own coordinates) through the parent transform to the
+  /// world; a copy when there is no parent or \a local is uninitialised.
+  void TransformBoundsToWorld(const double local[6], double world[6]);
+
   void OnNodeReferenceAdded(const std::string& role, vtkKSDLNode* node) override;
   void OnNodeReferenceModified(const std::string& role, vtkKSDLNode* node) override;
   void OnNodeReferenceRemoved(const std::string& role, vtkKSDLNode* node) override;
