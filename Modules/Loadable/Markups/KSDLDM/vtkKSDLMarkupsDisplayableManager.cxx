@@ -1061,8 +1061,9 @@ bool vtkKSDLMarkupsDisplayableManager::ProcessInteractionEvent(unsigned long eve
           node->SetControlPointPlacementStartIndex(n + 1);
         }
         node->EndModify(wasModifying);
-        // A complete list, or one point when placing is not persistent,
-        // ends the placement.
+        // A complete list, or a point list's one point when placing is not
+        // persistent, ends the placement; a curve takes points until the user
+        // stops placing (Escape).
         bool waiting = false;
         for (int i = 0; i < node->GetNumberOfControlPoints(); ++i)
         {
@@ -1073,7 +1074,7 @@ bool vtkKSDLMarkupsDisplayableManager::ProcessInteractionEvent(unsigned long eve
         const bool persistent = interaction && interaction->GetPlaceModePersistence();
         const int maximum = node->GetMaximumNumberOfControlPoints();
         const bool complete = !waiting && maximum >= 0 && node->GetNumberOfControlPoints() >= maximum;
-        const bool pointList = maximum < 0;
+        const bool pointList = node->IsA("vtkKSDLMarkupsFiducialNode") != 0;
         if (interaction && (complete || (pointList && !persistent && !waiting)))
         {
           interaction->EndPlacement();

@@ -33,8 +33,8 @@ class vtkTarnelMarkupsWidget;
 ///   active node is complete and placing is persistent, a new node of the
 ///   class is made. A list that is complete, or a point list after one point
 ///   when placing is not persistent, ends the placement (the interaction
-///   node then goes back to view transform unless persistent). Escape stops
-///   placing; points added for the preview and not placed are removed when
+///   node then goes back to view transform unless persistent); an open or
+///   closed curve takes points until placing stops. Escape stops placing; points added for the preview and not placed are removed when
 ///   place mode ends;
 /// - otherwise the part under the mouse is highlighted (control point,
 ///   line, handle); a left drag moves a control point, the whole markup

@@ -269,6 +269,8 @@ private slots:
   void lockedPointsStay();
   void hoverHighlights();
   void singlePlacementEnds();
+  void curvePlacementGoesOnUntilEscape_data();
+  void curvePlacementGoesOnUntilEscape();
   void persistentLinesMakeNewLists();
   void placementFillsUndefinedPoints();
   void placeOnSurfaceIn3D();
@@ -564,6 +566,38 @@ void vtkKSDLMarkupsDisplayableManagerTester::singlePlacementEnds()
   click(interactor, 90, 90);
   // The second click was not placing any more.
   QCOMPARE(node->GetNumberOfControlPoints(), 1);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::curvePlacementGoesOnUntilEscape_data()
+{
+  QTest::addColumn<QString>("className");
+  QTest::newRow("open curve") << "vtkKSDLMarkupsCurveNode";
+  QTest::newRow("closed curve") << "vtkKSDLMarkupsClosedCurveNode";
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::curvePlacementGoesOnUntilEscape()
+{
+  QFETCH(QString, className);
+  // A curve has no fixed size: without persistence it still takes every
+  // click of the placement, which the user ends.
+  vtkKSDLMarkupsNode* node = this->View->startPlacing(className.toLatin1().constData(), false);
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  const int clicks[4][2] = { { 30, 30 }, { 60, 40 }, { 90, 30 }, { 110, 60 } };
+  for (const auto& xy : clicks)
+  {
+    click(interactor, xy[0], xy[1]);
+    QCOMPARE(this->View->interaction()->GetCurrentInteractionMode(), int(vtkKSDLInteractionNode::Place));
+  }
+  QCOMPARE(node->GetNumberOfDefinedControlPoints(), 4);
+  send(interactor, vtkCommand::MouseMoveEvent, 120, 90);
+  send(interactor, vtkCommand::KeyPressEvent, 120, 90, "Escape");
+  QCOMPARE(this->View->interaction()->GetCurrentInteractionMode(), int(vtkKSDLInteractionNode::ViewTransform));
+  QCOMPARE(node->GetNumberOfControlPoints(), 4);
+  std::vector<vtkKSDLNode*> curves;
+  this->View->Scene->GetNodesByClass(className.toLatin1().constData(), curves);
+  QCOMPARE(static_cast<int>(curves.size()), 1);
   this->clearMarkups();
 }
 
