@@ -41,7 +41,7 @@ public:
   /// whose parent moved or was hidden, and dialogs opened over it.
   void watch();
 
-  bool Active = false;
+  bool Active = true;
   bool AutoShow = true;
   int ShowDelay = 20;
   bool AutoHide = true;
@@ -70,6 +70,8 @@ void ctkPopupWidgetPrivate::init()
   WatchTimer = new QTimer(q);
   WatchTimer->setInterval(100);
   QObject::connect(WatchTimer, &QTimer::timeout, q, [this]() { this->watch(); });
+  // Active from the start: the popup follows the pointer over its base.
+  watchBaseWidget(true);
 }
 
 void ctkPopupWidgetPrivate::watchBaseWidget(bool watch)

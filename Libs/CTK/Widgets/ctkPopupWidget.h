@@ -8,8 +8,9 @@ class ctkPopupWidgetPrivate;
 /// \brief A popup that opens when the mouse enters its base widget and
 /// closes when the mouse has left both the base widget and the popup.
 ///
-/// Nothing happens until the popup is active (setActive(true)). A pinned
-/// popup stays open until it is unpinned.
+/// A popup is active from its construction; an inactive one (setActive(false),
+/// for a popup laid out as a plain child widget) neither opens nor closes by
+/// itself. A pinned popup stays open until it is unpinned.
 class CTKWIDGETS_EXPORT ctkPopupWidget : public ctkBasePopupWidget
 {
   Q_OBJECT

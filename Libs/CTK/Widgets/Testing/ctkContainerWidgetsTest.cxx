@@ -308,10 +308,12 @@ void ctkContainerWidgetsTest::popupAutoShowOnEnter()
   ctkPopupWidget* popup = new ctkPopupWidget(base);
   new QLabel("contents", popup);
   popup->setShowDelay(0);
+  QVERIFY(popup->isActive());
+  popup->setActive(false);
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(base, &enter);
   QTest::qWait(20);
-  QVERIFY(!popup->isOpen()); // not active yet
+  QVERIFY(!popup->isOpen()); // an inactive popup does not follow the pointer
   popup->setActive(true);
   QApplication::sendEvent(base, &enter);
   QTRY_VERIFY(popup->isOpen());

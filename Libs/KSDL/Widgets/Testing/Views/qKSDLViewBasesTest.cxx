@@ -43,6 +43,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
@@ -657,12 +658,19 @@ void qKSDLViewBasesTester::barPopupAndPanel()
   QVERIFY(!popup->isVisible());
   QCOMPARE(popup->windowType(), Qt::ToolTip);
 
-  // the pointer entering the pin button opens the popup
+  // a new bar is in popup behaviour: its popup hides by itself
+  QVERIFY(popup->isActive());
+  QVERIFY(popup->autoHide());
+  QVERIFY(!popup->autoShow());
+
+  // the pointer entering the pin button opens the popup, leaving closes it
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(bar.pinButton(), &enter);
   QVERIFY(popup->isVisible());
-  popup->hidePopup();
-  QVERIFY(!popup->isVisible());
+  QCursor::setPos(bar.mapToGlobal(QPoint(bar.width() + 400, bar.height() + 400)));
+  QEvent leaveBar(QEvent::Leave);
+  QApplication::sendEvent(&bar, &leaveBar);
+  QTRY_VERIFY(!popup->isVisible());
   // other events and other objects do not
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(bar.pinButton(), &leave);
