@@ -380,8 +380,11 @@ std::vector<vtkTarnelVolumesLogic::VolumeDisplayPreset> Presets()
   add("CT-abdomen", "Abdomen", "CT-abdomen", "Emphasize soft tissue in a CT volume.", 350, 40, "vtkKSDLColorTableNodeGrey");
   add("CT-brain", "Brain", "CT-brain", "Emphasize brain tissue in a CT volume.", 100, 50, "vtkKSDLColorTableNodeGrey");
   add("CT-lung", "Lung", "CT-lung", "Emphasize lung tissue in a CT volume.", 1400, -500, "vtkKSDLColorTableNodeGrey");
-  add("PET", "PET", "PET", "Display a PET volume with a heat colormap.", 10000, 6000, "vtkKSDLColorTableNodeRainbow");
-  add("DTI", "DTI", "DTI", "Display a diffusion scalar map with a rainbow colormap.", 1, 0.5, "vtkKSDLColorTableNodeRainbow");
+  // The colour presets use a table every scene has.
+  add("PET", "PET", "PET", "Display a PET volume with the Viridis colormap.", 10000, 6000,
+    "vtkKSDLColorTableNodeFileViridis.txt");
+  add("DTI", "DTI", "DTI", "Display a diffusion scalar map with the Viridis colormap.", 1, 0.5,
+    "vtkKSDLColorTableNodeFileViridis.txt");
   return presets;
 }
 } // namespace

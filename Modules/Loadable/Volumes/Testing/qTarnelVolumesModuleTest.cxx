@@ -817,7 +817,13 @@ void qTarnelVolumesModuleTest::presetButtonsSetWindowLevel()
   {
     const QString path = QString::fromStdString(logic->GetVolumeDisplayPreset(id).icon);
     QVERIFY2(QFile::exists(path), qPrintable(path));
+    // ... and its colour table among the scene's default tables.
+    const std::string color = logic->GetVolumeDisplayPreset(id).colorNodeID;
+    QVERIFY2(scene()->GetNodeByID(color.c_str()), color.c_str());
   }
+  widget.setPreset("PET");
+  QCOMPARE(QString(display->GetColorNodeID()), QString("vtkKSDLColorTableNodeFileViridis.txt"));
+  QCOMPARE(QString::fromStdString(logic->GetAppliedVolumeDisplayPresetId(display)), QString("PET"));
   bone->click();
   QCOMPARE(display->GetWindow(), 1000.0);
   QCOMPARE(display->GetLevel(), 400.0);
