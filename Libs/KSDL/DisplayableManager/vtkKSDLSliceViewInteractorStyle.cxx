@@ -92,14 +92,58 @@ void vtkKSDLSliceViewInteractorStyle::MoveSlice(int steps)
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::ZoomAtEvent(double factor)
+{
+  vtkKSDLSliceLogic* logic = this->SliceLogic;
+  vtkKSDLSliceNode* sliceNode = logic ? logic->GetSliceNode() : nullptr;
+  if (!sliceNode || !this->Interactor || factor <= 0.0)
+  {
+    return;
+  }
+  this->FindPokedRendererAtEvent();
+  const int* position = this->Interactor->GetEventPosition();
+  double before[3];
+  int pane = 0;
+  this->GetRASAtDisplayPosition(position[0], position[1], before, pane);
+  logic->StartSliceNodeInteraction(vtkKSDLSliceNode::FieldOfViewFlag | vtkKSDLSliceNode::XYZOriginFlag);
+  const int wasModifying = sliceNode->StartModify();
+  double fieldOfView[3];
+  sliceNode->GetFieldOfView(fieldOfView);
+  sliceNode->SetFieldOfView(fieldOfView[0] * factor, fieldOfView[1] * factor, fieldOfView[2]);
+  sliceNode->UpdateMatrices();
+  // The point under the mouse stays where it is: the slice moves in its
+  // own plane by what the zoom moved that point.
+  double after[3];
+  this->GetRASAtDisplayPosition(position[0], position[1], after, pane);
+  vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
+  for (int i = 0; i < 3; ++i)
+  {
+    sliceToRAS->SetElement(i, 3, sliceToRAS->GetElement(i, 3) + before[i] - after[i]);
+  }
+  sliceNode->UpdateMatrices();
+  sliceNode->EndModify(wasModifying);
+  logic->EndSliceNodeInteraction();
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLSliceViewInteractorStyle::OnMouseWheelForwardDefault()
 {
+  if (this->Interactor && this->Interactor->GetControlKey())
+  {
+    this->ZoomAtEvent(1.0 / WheelZoomFactor);
+    return;
+  }
   this->MoveSlice(1);
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLSliceViewInteractorStyle::OnMouseWheelBackwardDefault()
 {
+  if (this->Interactor && this->Interactor->GetControlKey())
+  {
+    this->ZoomAtEvent(WheelZoomFactor);
+    return;
+  }
   this->MoveSlice(-1);
 }
 

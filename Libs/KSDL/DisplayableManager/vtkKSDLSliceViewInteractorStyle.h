@@ -36,6 +36,11 @@ public:
 
   /// Move the slice by \a steps slice spacings (clamped to the offset range).
   void MoveSlice(int steps);
+  /// Scale the field of view by \a factor (below 1 zooms in) about the
+  /// point under the mouse, which stays where it is. Ctrl + wheel forward
+  /// zooms in by WheelZoomFactor, backward out.
+  void ZoomAtEvent(double factor);
+  static constexpr double WheelZoomFactor = 1.2;
 
   enum Action
   {

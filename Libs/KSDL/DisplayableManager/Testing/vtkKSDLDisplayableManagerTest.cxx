@@ -1442,6 +1442,31 @@ void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelZoomPan()
   {
     QVERIFY2(std::abs(releaseRAS[i] - pressRAS[i]) < 1e-6, qPrintable(QString("%1: %2 vs %3").arg(i).arg(releaseRAS[i]).arg(pressRAS[i])));
   }
+
+  // Ctrl + wheel zooms about the point under the mouse (which stays put)
+  // and leaves the slice where it is; the plain wheel still scrolls.
+  const double offset = view.Logic->GetSliceOffset();
+  double fov[3];
+  view.sliceNode()->GetFieldOfView(fov);
+  double underMouse[3];
+  int pane = 0;
+  QVERIFY(view.Style->GetRASAtDisplayPosition(90, 20, underMouse, pane));
+  view.mouse(vtkCommand::MouseWheelForwardEvent, 90, 20, 1);
+  QVERIFY(std::abs(view.sliceNode()->GetFieldOfView()[0] - fov[0] / 1.2) < 1e-6);
+  QVERIFY(std::abs(view.sliceNode()->GetFieldOfView()[1] - fov[1] / 1.2) < 1e-6);
+  double still[3];
+  QVERIFY(view.Style->GetRASAtDisplayPosition(90, 20, still, pane));
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY2(std::abs(still[i] - underMouse[i]) < 1e-6, qPrintable(QString("%1: %2 vs %3").arg(i).arg(still[i]).arg(underMouse[i])));
+  }
+  QCOMPARE(view.Logic->GetSliceOffset(), offset);
+  view.mouse(vtkCommand::MouseWheelBackwardEvent, 90, 20, 1);
+  view.mouse(vtkCommand::MouseWheelBackwardEvent, 90, 20, 1);
+  QVERIFY(std::abs(view.sliceNode()->GetFieldOfView()[0] - fov[0] * 1.2) < 1e-6);
+  QVERIFY(!view.sliceNode()->GetInteracting());
+  view.mouse(vtkCommand::MouseWheelForwardEvent, 90, 20);
+  QVERIFY(view.Logic->GetSliceOffset() != offset);
 }
 
 //----------------------------------------------------------------------------
