@@ -699,9 +699,15 @@ void vtkKSDLSliceLogic::GetVolumeSliceBounds(vtkKSDLVolumeNode* volumeNode, doub
   {
     return;
   }
-  // Slice frame without the field-of-view shift: Z is the offset from the slice origin.
+  // The slice axes through the RAS origin: Z is measured as the slice
+  // offset is (the slice origin's distance from the RAS origin along the
+  // normal), so a bound in Z is the offset of the slice through it.
   vtkNew<vtkMatrix4x4> rasToSlice;
-  vtkMatrix4x4::Invert(this->SliceNode->GetSliceToRAS(), rasToSlice);
+  rasToSlice->DeepCopy(this->SliceNode->GetSliceToRAS());
+  rasToSlice->SetElement(0, 3, 0.0);
+  rasToSlice->SetElement(1, 3, 0.0);
+  rasToSlice->SetElement(2, 3, 0.0);
+  rasToSlice->Invert();
   volumeNode->GetSliceBounds(sliceBounds, rasToSlice, useVoxelCenter);
 }
 
@@ -725,8 +731,13 @@ void vtkKSDLSliceLogic::GetVolumeSliceDimensions(vtkKSDLVolumeNode* volumeNode, 
     sliceDimensions[i] = bounds[2 * i + 1] - bounds[2 * i];
     centerSlice[i] = 0.5 * (bounds[2 * i + 1] + bounds[2 * i]);
   }
+  vtkNew<vtkMatrix4x4> sliceAxesToRAS;
+  sliceAxesToRAS->DeepCopy(this->SliceNode->GetSliceToRAS());
+  sliceAxesToRAS->SetElement(0, 3, 0.0);
+  sliceAxesToRAS->SetElement(1, 3, 0.0);
+  sliceAxesToRAS->SetElement(2, 3, 0.0);
   double centerRAS[4];
-  this->SliceNode->GetSliceToRAS()->MultiplyPoint(centerSlice, centerRAS);
+  sliceAxesToRAS->MultiplyPoint(centerSlice, centerRAS);
   sliceCenter[0] = centerRAS[0];
   sliceCenter[1] = centerRAS[1];
   sliceCenter[2] = centerRAS[2];
@@ -864,10 +875,8 @@ bool vtkKSDLSliceLogic::GetSliceOffsetRangeResolution(double range[2], double& r
   {
     return false;
   }
-  // Slice Z is measured from the slice origin; the offset from the RAS origin.
-  double offset = this->GetSliceOffset();
-  range[0] = bounds[4] + offset;
-  range[1] = bounds[5] + offset;
+  range[0] = bounds[4];
+  range[1] = bounds[5];
   double spacing[3];
   this->GetLowestVolumeSliceSpacing(spacing);
   resolution = spacing[2] > 0.0 ? spacing[2] : 1.0;
@@ -908,7 +917,7 @@ int vtkKSDLSliceLogic::GetSliceIndexFromOffset(double sliceOffset, vtkKSDLVolume
   }
   double spacing[3];
   this->GetVolumeSliceSpacing(volumeNode, spacing);
-  double first = bounds[4] + this->GetSliceOffset();
+  double first = bounds[4];
   double index = (sliceOffset - first) / spacing[2];
   int rounded = static_cast<int>(std::floor(index + 0.5));
   int count = static_cast<int>(std::floor((bounds[5] - bounds[4]) / spacing[2] + 0.5)) + 1;

@@ -115,7 +115,9 @@ public:
   /// The volume's extent in this slice's frame: dimensions and centre
   /// (slice coordinates, centre in RAS).
   void GetVolumeSliceDimensions(vtkKSDLVolumeNode* volumeNode, double sliceDimensions[3], double sliceCenter[3]);
-  /// The volume's bounds in slice coordinates (voxel corners).
+  /// The volume's bounds along the slice axes through the RAS origin (voxel
+  /// corners, or centres with \a useVoxelCenter): the Z bounds are the slice
+  /// offsets (GetSliceOffset) of the first and last planes through the volume.
   void GetVolumeSliceBounds(vtkKSDLVolumeNode* volumeNode, double sliceBounds[6], bool useVoxelCenter = false);
   /// Union of the layers' volume bounds in slice coordinates; false without volumes.
   bool GetSliceBounds(double sliceBounds[6]);

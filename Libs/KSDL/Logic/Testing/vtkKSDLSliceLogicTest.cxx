@@ -722,6 +722,23 @@ void vtkKSDLSliceLogicTester::fitSnapAndResize()
   QCOMPARE(view.Logic->GetSliceOffset(), 5.0);
   QCOMPARE(view.Logic->GetSliceIndexFromOffset(5.0, volume), 2);
   QCOMPARE(view.Logic->GetSliceIndexFromOffset(5.1, volume), -1);
+  // The volume's slice bounds do not move with the slice: along the normal
+  // they are the offsets of the volume's first and last planes (voxel
+  // corners -1.25 and 11.25), whichever slice is shown, as the offset
+  // range is.
+  for (const double offset : { -1.0, 7.5, 30.0 })
+  {
+    view.Logic->SetSliceOffset(offset);
+    double bounds[6];
+    QVERIFY(view.Logic->GetLowestVolumeSliceBounds(bounds));
+    QVERIFY2(std::fabs(bounds[4] + 1.25) < 1e-9 && std::fabs(bounds[5] - 11.25) < 1e-9,
+      qPrintable(QString("offset %1: %2 to %3").arg(offset).arg(bounds[4]).arg(bounds[5])));
+    QVERIFY(view.Logic->GetSliceOffsetRangeResolution(range, resolution));
+    QCOMPARE(range[0], 0.0);
+    QCOMPARE(range[1], 10.0);
+    QCOMPARE(view.Logic->GetSliceIndexFromOffset(7.5, volume), 3);
+  }
+  view.Logic->SetSliceOffset(5.0);
 
   // Sagittal: resolution along R is 2 mm.
   view.Slice()->SetOrientationToSagittal();
