@@ -344,6 +344,7 @@ GANTROFitHelper::SetupRegistration(MetricType* costMetric)
   helper->SetSyNFull(this->m_SyNFull);
   // The iteration lines are the run's visible progress.
   helper->SetObserveIterations(this->m_ObserveIterations);
+  helper->SetProcessInformation(this->m_ProcessInformation);
   if (this->m_DebugLevel >= 8)
   {
     this->PrintCommandLine(true, "BF");

@@ -136,6 +136,9 @@ public:
   itkGetConstMacro(PromptUserAfterDisplay, bool);
   itkSetMacro(ObserveIterations, bool);
   itkGetConstMacro(ObserveIterations, bool);
+  /** The host's progress block (null when the tool runs on its own): its
+   * abort flag stops the registration at the next optimiser iteration. */
+  void SetProcessInformation(const ModuleProcessInformation* information) { this->m_ProcessInformation = information; }
   itkSetMacro(UseROIBSpline, bool);
   itkGetConstMacro(UseROIBSpline, bool);
   itkSetMacro(WriteOutputTransformInFloat, bool);
@@ -229,6 +232,7 @@ private:
   bool m_PromptUserAfterDisplay{ false };
   double m_FinalMetricValue{ 0.0 };
   bool m_ObserveIterations{ true };
+  const ModuleProcessInformation* m_ProcessInformation{ nullptr };
   std::string m_CostMetricName{ "MMI" };
   std::string m_SaveState;
   bool m_UseROIBSpline{ false };

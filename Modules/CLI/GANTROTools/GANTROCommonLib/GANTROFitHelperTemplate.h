@@ -9,6 +9,8 @@
 
 #include "GANTROFitPreprocessing.h"
 
+#include <ModuleProcessInformation.h>
+
 #include <itkCompositeTransform.h>
 #include <itkImage.h>
 #include <itkImageRegistrationMethodv4.h>
@@ -157,6 +159,7 @@ public:
   itkGetConstMacro(PromptUserAfterDisplay, bool);
   itkSetMacro(ObserveIterations, bool);
   itkGetConstMacro(ObserveIterations, bool);
+  void SetProcessInformation(const ModuleProcessInformation* information) { this->m_ProcessInformation = information; }
   itkSetMacro(UseROIBSpline, bool);
   itkGetConstMacro(UseROIBSpline, bool);
   itkSetMacro(HistogramMatch, bool);
@@ -248,6 +251,7 @@ private:
   bool m_PromptUserAfterDisplay{ false };
   double m_FinalMetricValue{ 0.0 };
   bool m_ObserveIterations{ false };
+  const ModuleProcessInformation* m_ProcessInformation{ nullptr };
   typename MetricType::Pointer m_CostMetricObject;
   bool m_UseROIBSpline{ false };
   SamplingStrategyType m_SamplingStrategy{ SamplingStrategyType::NONE };

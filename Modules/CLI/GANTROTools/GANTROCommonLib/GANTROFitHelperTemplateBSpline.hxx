@@ -5,6 +5,7 @@
 // of its own (GANTROFitHelperTemplateBSpline.cxx): with the linear stages
 // in one unit the driver took two minutes to compile.
 
+#include "GANTROFitAbortOnRequest.h"
 #include "GANTROFitHelperTemplate.h"
 #include "GANTROLBFGSBOptimizerv4.h"
 
@@ -156,6 +157,9 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunBSplineStage(int nu
     observer->SetTransform(bspline);
     optimizer->AddObserver(IterationEvent(), observer);
   }
+
+  // Cancelling the run stops the optimiser at its next iteration.
+  GANTROFit::AbortOnRequest::Watch(optimizer, this->m_ProcessInformation);
 
   // 8. and 9. The image pairs and the transform found so far.
   std::vector<FixedImagePointer> fixedImages{ this->m_FixedVolume };

@@ -237,6 +237,7 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::FitCommonCode(int numb
   stage->SetDisplayDeformedImage(this->m_DisplayDeformedImage);
   stage->SetPromptUserAfterDisplay(this->m_PromptUserAfterDisplay);
   stage->SetObserveIterations(this->m_ObserveIterations);
+  stage->SetProcessInformation(this->m_ProcessInformation);
   stage->Initialize();
   try
   {

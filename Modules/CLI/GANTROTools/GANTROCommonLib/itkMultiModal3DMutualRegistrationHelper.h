@@ -8,6 +8,8 @@
 
 #include "GANTROFitCommandIterationUpdate.h"
 
+#include <ModuleProcessInformation.h>
+
 #include <itkCompositeTransform.h>
 #include <itkConjugateGradientLineSearchOptimizerv4.h>
 #include <itkDataObjectDecorator.h>
@@ -90,6 +92,7 @@ public:
   itkGetConstMacro(ActualNumberOfIterations, unsigned int);
   itkSetMacro(ObserveIterations, bool);
   itkGetConstMacro(ObserveIterations, bool);
+  void SetProcessInformation(const ModuleProcessInformation* information) { this->m_ProcessInformation = information; }
   itkSetEnumMacro(SamplingStrategy, SamplingStrategyType);
   itkGetEnumMacro(SamplingStrategy, SamplingStrategyType);
 
@@ -144,6 +147,7 @@ private:
   bool m_PromptUserAfterDisplay{ false };
   double m_FinalMetricValue{ 0.0 };
   bool m_ObserveIterations{ true };
+  const ModuleProcessInformation* m_ProcessInformation{ nullptr };
   SamplingStrategyType m_SamplingStrategy{ SamplingStrategyType::NONE };
   ModifiedTimeType m_InternalTransformTime{ 0 };
 };

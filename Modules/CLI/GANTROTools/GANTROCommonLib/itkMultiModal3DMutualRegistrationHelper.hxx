@@ -1,6 +1,7 @@
 #ifndef itkMultiModal3DMutualRegistrationHelper_hxx
 #define itkMultiModal3DMutualRegistrationHelper_hxx
 
+#include "GANTROFitAbortOnRequest.h"
 #include "itkMultiModal3DMutualRegistrationHelper.h"
 
 #include <itkImageMomentsCalculator.h>
@@ -277,6 +278,8 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   {
     optimizer->AddObserver(IterationEvent(), observer);
   }
+  // Cancelling the run stops the optimiser at its next iteration.
+  GANTROFit::AbortOnRequest::Watch(optimizer, this->m_ProcessInformation);
   this->m_Registration = registration;
   this->m_Transform = transform;
   std::cout << std::flush;

@@ -441,6 +441,8 @@ int ModuleEntryPoint(int argc, char* argv[])
     fit->SetMaximumNumberOfCorrections(maximumNumberOfCorrections);
     fit->SetWriteOutputTransformInFloat(writeOutputTransformInFloat);
     fit->SetNormalizeInputImages(false);
+    // Cancelling the run in the application stops the registration.
+    fit->SetProcessInformation(CLPProcessInformation);
     if (debugLevel > 7)
     {
       fit->PrintCommandLine(true, "BF_INPUTS");

@@ -1,5 +1,7 @@
 #include "GANTROToolTestSupport.h"
 
+#include <ModuleProcessInformation.h>
+
 #include <itkAffineTransform.h>
 #include <itkBSplineTransform.h>
 #include <itkCompositeTransform.h>
@@ -372,6 +374,38 @@ private slots:
 
     const double correlation = Correlation(ReadFloat(outputFile), fixed);
     QVERIFY2(correlation >= 0.99, std::to_string(correlation).c_str());
+  }
+
+  void cancelStopsTheRegistration_data()
+  {
+    QTest::addColumn<QStringList>("phases");
+    QTest::newRow("rigid") << QStringList{ "--useRigid", "--linearTransform" };
+    QTest::newRow("B-spline") << QStringList{ "--useBSpline", "--splineGridSize", "4,4,4", "--bsplineTransform" };
+  }
+
+  void cancelStopsTheRegistration()
+  {
+    QFETCH(QStringList, phases);
+    const FloatImage::Pointer fixed = ReadFloat(this->FixedHead());
+    const std::string moving = this->MovedHead("cancelMoving.nrrd", TrueRigid(fixed)->GetInverseTransform());
+    const std::string transformFile = Path("cancelled.h5");
+    std::vector<std::string> arguments{ "--fixedVolume", this->FixedHead(), "--movingVolume", moving };
+    for (const QString& phase : phases)
+    {
+      arguments.push_back(phase.toStdString());
+    }
+    arguments.push_back(transformFile);
+    // The host has asked the tool to stop (the user pressed Cancel): the
+    // optimiser stops at its first iteration and nothing is written.
+    ModuleProcessInformation information;
+    information.Initialize();
+    information.Abort = 1;
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run(this->Accurate(arguments, "0.05"), &information), EXIT_FAILURE);
+    const std::string text = this->Host.GetStandardOutput() + this->Host.GetStandardError();
+    QVERIFY2(Contains(text, "Registration cancelled"), text.c_str());
+    QVERIFY2(!Contains(text, "Stop condition from"), text.c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(transformFile)));
   }
 
   void affineMotionIsRecovered()
