@@ -8,6 +8,8 @@
 #include "TarnelCLIOutputFile.h"
 #include "itkPluginFilterWatcher.h"
 
+#include <ModuleProcessInformation.h>
+
 #include <itkBSplineControlPointImageFilter.h>
 #include <itkCommand.h>
 #include <itkConstantPadImageFilter.h>
@@ -33,7 +35,9 @@ using ImageType = itk::Image<float, 3>;
 using MaskImageType = itk::Image<unsigned char, 3>;
 using CorrecterType = itk::N4BiasFieldCorrectionImageFilter<ImageType, MaskImageType, ImageType>;
 
-/// Reports each iteration of the N4 filter with its progress.
+/// Reports each iteration of the N4 filter with its progress, and ends the
+/// correction there once the host asks the tool to stop (the filter reports
+/// progress only between its levels).
 template <typename TFilter>
 class CommandIterationUpdate : public itk::Command
 {
@@ -54,13 +58,24 @@ public:
     {
       return;
     }
+    if (this->m_ProcessInformation && this->m_ProcessInformation->Abort)
+    {
+      itk::ProcessAborted aborted(__FILE__, __LINE__);
+      aborted.SetDescription("Bias field correction cancelled");
+      throw aborted;
+    }
     const TFilter* filter = static_cast<const TFilter*>(object);
     std::cout << "Progress: " << filter->GetProgress() << std::endl;
   }
 
+  void SetProcessInformation(const ModuleProcessInformation* information) { this->m_ProcessInformation = information; }
+
 protected:
   CommandIterationUpdate() = default;
   ~CommandIterationUpdate() override = default;
+
+private:
+  const ModuleProcessInformation* m_ProcessInformation = nullptr;
 };
 
 template <typename TImage>
@@ -276,6 +291,7 @@ int Correct(const Settings& settings)
 
   using ObserverType = CommandIterationUpdate<CorrecterType>;
   ObserverType::Pointer observer = ObserverType::New();
+  observer->SetProcessInformation(settings.ProcessInformation);
   correcter->AddObserver(itk::IterationEvent(), observer);
 
   if (settings.FWHM != 0)

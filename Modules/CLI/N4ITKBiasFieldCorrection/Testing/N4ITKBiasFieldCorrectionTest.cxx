@@ -1,3 +1,4 @@
+#include <ModuleProcessInformation.h>
 #include "CLIToolTestSupport.h"
 
 #include "ModuleProcessInformation.h"
@@ -293,6 +294,25 @@ private slots:
       this->Phantom, "" }), 0);
     QVERIFY(this->Host.GetStandardOutput().find("Elapsed ime: ") != std::string::npos);
     QVERIFY(!QFile::exists(QString::fromStdString(this->Path("unused-field.nrrd"))));
+  }
+
+  void cancelStopsAtTheNextIteration()
+  {
+    // The host has asked the tool to stop (the user pressed Cancel): the
+    // correction ends at its first iteration, before any output is written.
+    const std::string output = this->Path("cancelled.nrrd");
+    QFile::remove(QString::fromStdString(output));
+    ModuleProcessInformation information;
+    information.Initialize();
+    information.Abort = 1;
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run({ "--iterations", "50,50,50", "--convergencethreshold", "0", this->Phantom, output },
+               &information),
+      1);
+    const std::string text = this->Host.GetStandardOutput() + this->Host.GetStandardError();
+    QVERIFY2(text.find("Bias field correction cancelled") != std::string::npos, text.c_str());
+    QVERIFY2(text.find("Progress: ") == std::string::npos, text.c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(output)));
   }
 
   void weightImage()
