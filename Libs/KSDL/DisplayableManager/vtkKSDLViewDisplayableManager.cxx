@@ -95,12 +95,15 @@ vtkKSDLViewDisplayableManager::vtkKSDLViewDisplayableManager()
   this->Internal->BoxActor->GetProperty()->LightingOff();
   for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
   {
+    // Hidden, with an empty text, until the view node gives the labels.
     vtkNew<vtkVectorText> text;
+    text->SetText("");
     vtkNew<vtkPolyDataMapper> mapper;
     mapper->SetInputConnection(text->GetOutputPort());
     vtkNew<vtkFollower> follower;
     follower->SetMapper(mapper);
     follower->PickableOff();
+    follower->VisibilityOff();
     follower->GetProperty()->LightingOff();
     this->Internal->LabelTexts.push_back(text.GetPointer());
     this->Internal->LabelActors.push_back(follower.GetPointer());

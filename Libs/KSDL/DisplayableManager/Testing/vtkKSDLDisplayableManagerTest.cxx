@@ -78,6 +78,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
+#include <vtkVectorText.h>
 #include <vtkRendererCollection.h>
 #include <vtkSmartPointer.h>
 #include <vtkUnsignedCharArray.h>
@@ -840,6 +841,18 @@ void vtkKSDLDisplayableManagerTester::viewBackgroundAndBox()
   vtkNew<vtkKSDLDisplayableManagerGroup> group;
   group->Initialize(nullptr, setup.Renderer);
   QVERIFY(group->AddDisplayableManager("vtkKSDLViewDisplayableManager"));
+  {
+    // Before it has a view node (a view being made) the manager's axis
+    // labels are hidden and have a text, which their pipeline needs.
+    auto* fresh = vtkKSDLViewDisplayableManager::SafeDownCast(group->GetDisplayableManagerByClassName("vtkKSDLViewDisplayableManager"));
+    QVERIFY(fresh);
+    for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
+    {
+      QVERIFY(!fresh->GetAxisLabelActor(i)->GetVisibility());
+      auto* text = vtkVectorText::SafeDownCast(fresh->GetAxisLabelActor(i)->GetMapper()->GetInputAlgorithm());
+      QVERIFY(text && text->GetText());
+    }
+  }
   vtkNew<vtkKSDLScene> scene;
   vtkNew<vtkKSDLViewNode> viewNode;
   scene->AddNode(viewNode);
