@@ -1,4 +1,5 @@
 #include "qKSDLLayoutManager.h"
+#include "qKSDLViewControllerBar.h"
 #include "qKSDLLayoutManager_p.h"
 
 #include "qKSDLAbstractViewWidget.h"
@@ -132,6 +133,16 @@ void qKSDLLayoutManagerPrivate::updateLayoutInternal()
   // Listeners ask the layout logic which views the layout shows: it may not
   // have heard of the change yet.
   this->LayoutLogic->UpdateViewNodes();
+  // Whether a view can be maximized depends on the views shown beside it,
+  // and the first views of the layout were placed before the others: their
+  // bars look again now that all are placed.
+  if (QWidget* viewport = q->viewport())
+  {
+    for (qKSDLViewControllerBar* bar : viewport->findChildren<qKSDLViewControllerBar*>())
+    {
+      QMetaObject::invokeMethod(bar, "updateWidgetFromKSDLView", Qt::DirectConnection);
+    }
+  }
   emit q->layoutChanged(layoutId);
 }
 

@@ -14,6 +14,7 @@
 #include <qKSDLThreeDView.h>
 #include <qKSDLTableView.h>
 #include <qKSDLTableWidget.h>
+#include <qKSDLThreeDViewControllerWidget.h>
 #include <qKSDLThreeDWidget.h>
 
 #include <ctkVTKWidgetsUtils.h>
@@ -260,6 +261,26 @@ void qKSDLLayoutManagerTester::maximizeAndRestore()
   setup.settle();
   QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "Green", "Red", "Yellow" }));
   QVERIFY(yellow->width() < setup.Viewport.width() * 6 / 10);
+
+  // Every view of a layout of several views can be maximized, the first
+  // placed included; a view alone in its layout cannot.
+  for (const int id : { int(vtkKSDLLayoutNode::LayoutConventionalView), int(vtkKSDLLayoutNode::LayoutDual3DView),
+         int(vtkKSDLLayoutNode::LayoutFourUpView) })
+  {
+    setup.Manager.setLayout(id);
+    setup.settle();
+    qKSDLThreeDWidget* threeD = setup.Manager.threeDWidget(0);
+    QVERIFY(threeD);
+    auto* threeDButton = threeD->threeDController()->findChild<QToolButton*>("MaximizeViewButton");
+    QVERIFY2(threeDButton && !threeDButton->isHidden(), qPrintable(QString("layout %1").arg(id)));
+    auto* redButton = setup.Manager.sliceWidget("Red")->sliceController()->findChild<QToolButton*>("MaximizeViewButton");
+    QVERIFY2(redButton && !redButton->isHidden(), qPrintable(QString("layout %1").arg(id)));
+  }
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+  setup.settle();
+  QVERIFY(setup.Manager.sliceWidget("Red")->sliceController()->findChild<QToolButton*>("MaximizeViewButton")->isHidden());
+  setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
+  setup.settle();
 
   // switching layouts clears the maximized views
   setup.Manager.addMaximizedViewNode(yellow->ksdlSliceNode());
