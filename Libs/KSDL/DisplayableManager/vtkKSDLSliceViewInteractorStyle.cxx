@@ -3,8 +3,10 @@
 #include "vtkKSDLAbstractSliceViewDisplayableManager.h"
 #include "vtkKSDLCrosshairDisplayableManager.h"
 #include "vtkKSDLDisplayableManagerGroup.h"
+#include "vtkKSDLWindowLevelWidget.h"
 
 #include <vtkKSDLCrosshairNode.h>
+#include <vtkKSDLInteractionNode.h>
 
 #include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScene.h>
@@ -12,12 +14,20 @@
 #include <vtkKSDLSliceLayerLogic.h>
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLTransformNode.h>
 #include <vtkKSDLVolumeNode.h>
 
+#include <vtkCellArray.h>
 #include <vtkCommand.h>
+#include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty2D.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
@@ -32,10 +42,156 @@ vtkKSDLSliceViewInteractorStyle::vtkKSDLSliceViewInteractorStyle()
 {
   this->StartSliceToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
   this->StartXYToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+  // The outline of the window/level region while it is dragged.
+  vtkNew<vtkPolyData> outline;
+  vtkNew<vtkPoints> points;
+  points->SetNumberOfPoints(4);
+  outline->SetPoints(points);
+  vtkNew<vtkCellArray> lines;
+  const vtkIdType loop[5] = { 0, 1, 2, 3, 0 };
+  lines->InsertNextCell(5, loop);
+  outline->SetLines(lines);
+  vtkNew<vtkPolyDataMapper2D> mapper;
+  mapper->SetInputData(outline);
+  this->RegionActor->SetMapper(mapper);
+  this->RegionActor->GetProperty()->SetColor(1.0, 1.0, 0.0);
+  this->RegionActor->GetProperty()->SetLineWidth(1.0);
+  this->RegionActor->PickableOff();
 }
 
 //----------------------------------------------------------------------------
 vtkKSDLSliceViewInteractorStyle::~vtkKSDLSliceViewInteractorStyle() = default;
+
+//----------------------------------------------------------------------------
+int vtkKSDLSliceViewInteractorStyle::GetWindowLevelRegionMode()
+{
+  vtkKSDLScene* scene = this->SliceLogic ? this->SliceLogic->GetKSDLScene() : nullptr;
+  vtkKSDLSliceNode* sliceNode = this->SliceLogic ? this->SliceLogic->GetSliceNode() : nullptr;
+  vtkKSDLInteractionNode* interaction = sliceNode ? sliceNode->GetInteractionNode() : nullptr;
+  if (!interaction && scene)
+  {
+    interaction = vtkKSDLInteractionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLInteractionNodeSingleton"));
+  }
+  if (!interaction || interaction->GetCurrentInteractionMode() != vtkKSDLInteractionNode::AdjustWindowLevel)
+  {
+    return -1;
+  }
+  const int mode = vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeFromString(
+    interaction->GetAttribute("AdjustWindowLevelMode"));
+  return mode == vtkKSDLWindowLevelWidget::ModeRectangle || mode == vtkKSDLWindowLevelWidget::ModeRectangleCentered
+    ? mode
+    : -1;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::GetWindowLevelRegion(int region[4])
+{
+  const int* position = this->Interactor ? this->Interactor->GetEventPosition() : this->StartPosition;
+  if (this->RegionMode == vtkKSDLWindowLevelWidget::ModeRectangleCentered)
+  {
+    // The click is the centre: the region reaches as far on the other side.
+    const int dx = std::abs(position[0] - this->StartPosition[0]);
+    const int dy = std::abs(position[1] - this->StartPosition[1]);
+    region[0] = this->StartPosition[0] - dx;
+    region[1] = this->StartPosition[1] - dy;
+    region[2] = this->StartPosition[0] + dx;
+    region[3] = this->StartPosition[1] + dy;
+    return;
+  }
+  region[0] = std::min(this->StartPosition[0], position[0]);
+  region[1] = std::min(this->StartPosition[1], position[1]);
+  region[2] = std::max(this->StartPosition[0], position[0]);
+  region[3] = std::max(this->StartPosition[1], position[1]);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceViewInteractorStyle::UpdateRegionFeedback()
+{
+  int region[4];
+  this->GetWindowLevelRegion(region);
+  vtkPolyData* outline = vtkPolyData::SafeDownCast(this->RegionActor->GetMapper()->GetInputDataObject(0, 0));
+  vtkPoints* points = outline->GetPoints();
+  points->SetPoint(0, region[0], region[1], 0.0);
+  points->SetPoint(1, region[2], region[1], 0.0);
+  points->SetPoint(2, region[2], region[3], 0.0);
+  points->SetPoint(3, region[0], region[3], 0.0);
+  points->Modified();
+  if (this->Interactor)
+  {
+    this->Interactor->Render();
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSliceViewInteractorStyle::ApplyWindowLevelRegion()
+{
+  vtkKSDLScalarVolumeDisplayNode* display = this->GetBackgroundDisplayNode();
+  vtkKSDLVolumeNode* volume = this->SliceLogic->GetBackgroundLayer()->GetVolumeNode();
+  vtkImageData* image = volume ? volume->GetImageData() : nullptr;
+  if (!display || !image || !image->GetPointData()->GetScalars())
+  {
+    return false;
+  }
+  int region[4];
+  this->GetWindowLevelRegion(region);
+  if (region[2] <= region[0] || region[3] <= region[1])
+  {
+    return false;
+  }
+  // The voxels under each pixel of the region, in the volume's grid.
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  volume->GetRASToIJKMatrix(rasToIJK);
+  int extent[6];
+  image->GetExtent(extent);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  // A volume under a transform is shown where the transform puts it.
+  vtkNew<vtkGeneralTransform> worldToVolume;
+  if (vtkKSDLTransformNode* parent = volume->GetParentTransformNode())
+  {
+    parent->GetTransformFromWorld(worldToVolume);
+  }
+  double low = VTK_DOUBLE_MAX;
+  double high = VTK_DOUBLE_MIN;
+  for (int y = region[1]; y <= region[3]; ++y)
+  {
+    for (int x = region[0]; x <= region[2]; ++x)
+    {
+      double ras[4] = { 0, 0, 0, 1 };
+      int pane = 0;
+      if (!this->GetRASAtDisplayPosition(x, y, ras, pane))
+      {
+        return false;
+      }
+      double local[4] = { 0, 0, 0, 1 };
+      worldToVolume->TransformPoint(ras, local);
+      double ijk[4];
+      rasToIJK->MultiplyPoint(local, ijk);
+      int index[3];
+      bool inside = true;
+      for (int i = 0; i < 3; ++i)
+      {
+        index[i] = static_cast<int>(std::lround(ijk[i]));
+        inside = inside && index[i] >= extent[2 * i] && index[i] <= extent[2 * i + 1];
+      }
+      if (!inside)
+      {
+        continue;
+      }
+      const double value = scalars->GetComponent(image->ComputePointId(index), 0);
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+  }
+  if (low > high)
+  {
+    return false;
+  }
+  const int wasModifying = display->StartModify();
+  display->SetAutoWindowLevel(0);
+  display->SetWindowLevel(high - low, 0.5 * (high + low));
+  display->EndModify(wasModifying);
+  return true;
+}
 
 //----------------------------------------------------------------------------
 void vtkKSDLSliceViewInteractorStyle::PrintSelf(ostream& os, vtkIndent indent)
@@ -284,6 +440,12 @@ void vtkKSDLSliceViewInteractorStyle::StartAction(int action)
       sliceNode->GetFieldOfView(this->StartFieldOfView);
       logic->StartSliceNodeInteraction(vtkKSDLSliceNode::FieldOfViewFlag);
       break;
+    case WindowLevelRegionAction:
+      if (!this->GetBackgroundDisplayNode())
+      {
+        return;
+      }
+      break;
     case PanAction:
       this->StartSliceToRAS->DeepCopy(sliceNode->GetSliceToRAS());
       this->StartXYToRAS->DeepCopy(sliceNode->GetXYToRAS());
@@ -293,6 +455,11 @@ void vtkKSDLSliceViewInteractorStyle::StartAction(int action)
       return;
   }
   this->Action = action;
+  if (action == WindowLevelRegionAction && this->CurrentRenderer)
+  {
+    this->UpdateRegionFeedback();
+    this->CurrentRenderer->AddActor2D(this->RegionActor);
+  }
   this->InvokeEvent(vtkCommand::StartInteractionEvent, nullptr);
 }
 
@@ -309,13 +476,31 @@ void vtkKSDLSliceViewInteractorStyle::EndAction()
   {
     this->SliceLogic->EndSliceNodeInteraction();
   }
+  if (action == WindowLevelRegionAction)
+  {
+    if (this->CurrentRenderer)
+    {
+      this->CurrentRenderer->RemoveActor2D(this->RegionActor);
+    }
+    this->ApplyWindowLevelRegion();
+    if (this->Interactor)
+    {
+      this->Interactor->Render();
+    }
+  }
   this->InvokeEvent(vtkCommand::EndInteractionEvent, nullptr);
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLSliceViewInteractorStyle::OnLeftButtonDownDefault()
 {
-  this->StartAction(this->Interactor && this->Interactor->GetShiftKey() ? PanAction : WindowLevelAction);
+  if (this->Interactor && this->Interactor->GetShiftKey())
+  {
+    this->StartAction(PanAction);
+    return;
+  }
+  this->RegionMode = this->GetWindowLevelRegionMode();
+  this->StartAction(this->RegionMode >= 0 ? WindowLevelRegionAction : WindowLevelAction);
 }
 
 //----------------------------------------------------------------------------
@@ -397,6 +582,9 @@ void vtkKSDLSliceViewInteractorStyle::OnMouseMoveDefault()
       display->EndModify(wasModifying);
       break;
     }
+    case WindowLevelRegionAction:
+      this->UpdateRegionFeedback();
+      break;
     case ZoomAction:
     {
       const double factor = std::pow(1.01, -dy);

@@ -3,6 +3,8 @@
 
 #include "vtkKSDLViewInteractorStyle.h"
 
+#include <vtkActor2D.h>
+#include <vtkNew.h>
 #include <vtkSmartPointer.h>
 
 class vtkKSDLScalarVolumeDisplayNode;
@@ -47,7 +49,10 @@ public:
     NoAction = 0,
     WindowLevelAction,
     ZoomAction,
-    PanAction
+    PanAction,
+    /// Window/level from the voxels of a rectangle dragged in the view
+    /// (window/level mouse mode with a region mode of vtkKSDLWindowLevelWidget).
+    WindowLevelRegionAction
   };
   vtkGetMacro(Action, int);
 
@@ -80,9 +85,21 @@ protected:
 
   void StartAction(int action);
   void EndAction();
+  /// The region mode of the window/level mouse mode (a
+  /// vtkKSDLWindowLevelWidget mode), or -1 when window/level is not set by
+  /// a region.
+  int GetWindowLevelRegionMode();
+  /// The dragged region in display coordinates (x0, y0, x1, y1).
+  void GetWindowLevelRegion(int region[4]);
+  /// Sets the background's window and level from the range of its voxels
+  /// under the dragged region; false when the region holds none.
+  bool ApplyWindowLevelRegion();
+  void UpdateRegionFeedback();
   vtkKSDLScalarVolumeDisplayNode* GetBackgroundDisplayNode();
 
   int Action = NoAction;
+  int RegionMode = -1;
+  vtkNew<vtkActor2D> RegionActor;
   int StartPosition[2] = { 0, 0 };
   double StartWindow = 0.0;
   double StartLevel = 0.0;

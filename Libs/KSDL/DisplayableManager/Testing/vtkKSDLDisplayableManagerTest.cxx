@@ -39,6 +39,7 @@
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLModelNode.h>
+#include <vtkKSDLInteractionNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTextNode.h>
 #include <vtkKSDLViewNode.h>
@@ -448,6 +449,8 @@ private slots:
   void deviceToXYZ();
   void sliceStyleScrollsOffset();
   void sliceStyleWindowLevelZoomPan();
+  void sliceStyleWindowLevelFromRegion_data();
+  void sliceStyleWindowLevelFromRegion();
   void sliceStyleGivesEventsToManagersFirst();
   void sliceStyleShiftMoveMovesTheCrosshair_data();
   void sliceStyleShiftMoveMovesTheCrosshair();
@@ -1480,6 +1483,76 @@ void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelZoomPan()
   QVERIFY(!view.sliceNode()->GetInteracting());
   view.mouse(vtkCommand::MouseWheelForwardEvent, 90, 20);
   QVERIFY(view.Logic->GetSliceOffset() != offset);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelFromRegion_data()
+{
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<bool>("centered");
+  QTest::newRow("corner") << "Rectangle" << false;
+  QTest::newRow("centred") << "RectangleCentered" << true;
+}
+
+void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelFromRegion()
+{
+  QFETCH(QString, mode);
+  QFETCH(bool, centered);
+  SliceViewSetup view;
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  view.sliceNode()->SetOrientation("Axial");
+  view.sliceNode()->SetSliceOffset(1.0);
+  view.Window->Render();
+  auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  vtkNew<vtkKSDLInteractionNode> interaction;
+  interaction->SetSingletonTag("Singleton");
+  view.Scene->AddNode(interaction);
+  interaction->SetAttribute("AdjustWindowLevelMode", mode.toLatin1().constData());
+
+  // In the view-transform mode a drag still adjusts window and level.
+  interaction->SetCurrentInteractionMode(vtkKSDLInteractionNode::ViewTransform);
+  view.mouse(vtkCommand::LeftButtonPressEvent, 50, 40);
+  QCOMPARE(view.Style->GetAction(), int(vtkKSDLSliceViewInteractorStyle::WindowLevelAction));
+  view.mouse(vtkCommand::LeftButtonReleaseEvent, 50, 40);
+
+  // In the window/level mode the drag outlines a region; its voxels give
+  // the window and level at the release.
+  interaction->SetCurrentInteractionMode(vtkKSDLInteractionNode::AdjustWindowLevel);
+  view.mouse(vtkCommand::LeftButtonPressEvent, 50, 40);
+  QCOMPARE(view.Style->GetAction(), int(vtkKSDLSliceViewInteractorStyle::WindowLevelRegionAction));
+  view.mouse(vtkCommand::MouseMoveEvent, 54, 46);
+  QCOMPARE(display->GetWindow(), 256.0); // nothing changes while dragging
+  view.mouse(vtkCommand::LeftButtonReleaseEvent, 54, 46);
+  QCOMPARE(view.Style->GetAction(), int(vtkKSDLSliceViewInteractorStyle::NoAction));
+  // The voxels under the region's pixels, found through the slice node's
+  // matrices.
+  const int x0 = centered ? 46 : 50, x1 = 54, y0 = centered ? 34 : 40, y1 = 46;
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  volume->GetRASToIJKMatrix(rasToIJK);
+  int low = 255, high = 0;
+  for (int y = y0; y <= y1; ++y)
+  {
+    for (int x = x0; x <= x1; ++x)
+    {
+      const double xy[4] = { x + 0.0, y + 0.0, 0.0, 1.0 };
+      double ras[4], ijk[4];
+      view.sliceNode()->GetXYToRAS()->MultiplyPoint(xy, ras);
+      rasToIJK->MultiplyPoint(ras, ijk);
+      const int value = voxelValue(int(std::lround(ijk[0])), int(std::lround(ijk[1])), int(std::lround(ijk[2])));
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+  }
+  QVERIFY(high > low);
+  QCOMPARE(display->GetWindow(), double(high - low));
+  QCOMPARE(display->GetLevel(), 0.5 * (high + low));
+  QCOMPARE(display->GetAutoWindowLevel(), 0);
+
+  // A click without a drag changes nothing.
+  view.mouse(vtkCommand::LeftButtonPressEvent, 20, 20);
+  view.mouse(vtkCommand::LeftButtonReleaseEvent, 20, 20);
+  QCOMPARE(display->GetWindow(), double(high - low));
 }
 
 //----------------------------------------------------------------------------
