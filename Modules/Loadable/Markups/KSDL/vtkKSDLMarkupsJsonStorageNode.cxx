@@ -161,7 +161,7 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
           {
             double Position[3];
             std::string Label, Description;
-            bool Selected, Locked, Visible;
+            bool HasLabel, Selected, Locked, Visible;
           };
           std::vector<Point> read;
           for (Json::ArrayIndex i = 0; points.isArray() && i < points.size() && problem.empty(); ++i)
@@ -182,7 +182,8 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
               problem = "control point " + std::to_string(i + 1) + " has a position that is not a finite number";
               break;
             }
-            p.Label = point["label"].isString() ? point["label"].asString() : std::string();
+            p.HasLabel = point["label"].isString();
+            p.Label = p.HasLabel ? point["label"].asString() : std::string();
             p.Description = point["description"].isString() ? point["description"].asString() : std::string();
             p.Selected = point["selected"].isBool() ? point["selected"].asBool() : true;
             p.Locked = point["locked"].isBool() ? point["locked"].asBool() : false;
@@ -213,6 +214,12 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
             {
               this->ConvertBetweenFileAndRAS(p.Position);
               const int n = markups->AddControlPoint(vtkVector3d(p.Position[0], p.Position[1], p.Position[2]), p.Label);
+              if (p.HasLabel)
+              {
+                // The file's label as it is, an empty one too (the node
+                // makes one up only for a point the file gives none).
+                markups->SetNthControlPointLabel(n, p.Label);
+              }
               markups->SetNthControlPointDescription(n, p.Description);
               markups->SetNthControlPointSelected(n, p.Selected);
               markups->SetNthControlPointLocked(n, p.Locked);

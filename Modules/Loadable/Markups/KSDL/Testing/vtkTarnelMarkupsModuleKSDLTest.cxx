@@ -48,6 +48,8 @@ private slots:
     curve->AddControlPointWorld(vtkVector3d(1.5, -2, 3), "");
     curve->AddControlPointWorld(vtkVector3d(-4, 5, 6.25), "second");
     curve->SetNthControlPointLocked(1, true);
+    // A point whose label the user cleared.
+    curve->SetNthControlPointLabel(0, "");
     vtkNew<vtkKSDLMarkupsJsonStorageNode> storage;
     storage->SetFileName(this->path("curve.mrk.json").c_str());
     storage->UseLPSOn();
@@ -75,6 +77,8 @@ private slots:
     QCOMPARE(read->GetNumberOfControlPoints(), 2);
     QCOMPARE(read->GetNthControlPointPositionVector(1), vtkVector3d(-4, 5, 6.25));
     QCOMPARE(read->GetNthControlPointLabel(1), std::string("second"));
+    // An empty label comes back empty, not made up from the reading node.
+    QCOMPARE(read->GetNthControlPointLabel(0), std::string());
     QVERIFY(read->GetNthControlPointLocked(1));
     QVERIFY(reader->GetUseLPS());
   }
