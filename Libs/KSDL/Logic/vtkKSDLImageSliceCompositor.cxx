@@ -1,6 +1,7 @@
 #include "vtkKSDLImageSliceCompositor.h"
 
 #include <vtkImageData.h>
+#include <vtkImageStencilData.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
 #include <vtkObjectFactory.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 vtkStandardNewMacro(vtkKSDLImageSliceCompositor);
 
@@ -34,7 +36,7 @@ const unsigned char* LayerPixels(vtkImageData* image, vtkIdType count)
 //----------------------------------------------------------------------------
 vtkKSDLImageSliceCompositor::vtkKSDLImageSliceCompositor()
 {
-  this->SetNumberOfInputPorts(3);
+  this->SetNumberOfInputPorts(4);
   this->SetNumberOfOutputPorts(1);
 }
 
@@ -51,9 +53,9 @@ void vtkKSDLImageSliceCompositor::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-int vtkKSDLImageSliceCompositor::FillInputPortInformation(int, vtkInformation* info)
+int vtkKSDLImageSliceCompositor::FillInputPortInformation(int port, vtkInformation* info)
 {
-  info->Set(vtkAlgorithm::INPUT_REQUIRED_DATA_TYPE(), "vtkImageData");
+  info->Set(vtkAlgorithm::INPUT_REQUIRED_DATA_TYPE(), port == BackgroundStencilPort ? "vtkImageStencilData" : "vtkImageData");
   info->Set(vtkAlgorithm::INPUT_IS_OPTIONAL(), 1);
   return 1;
 }
@@ -89,7 +91,7 @@ int vtkKSDLImageSliceCompositor::RequestUpdateExtent(vtkInformation*, vtkInforma
                                                      vtkInformationVector*)
 {
   // Whole inputs: the layers are as large as the view.
-  for (int port = 0; port < 3; ++port)
+  for (int port = 0; port < this->GetNumberOfInputPorts(); ++port)
   {
     vtkInformation* inInfo = inputVector[port]->GetInformationObject(0);
     if (inInfo)
@@ -147,6 +149,31 @@ int vtkKSDLImageSliceCompositor::RequestData(vtkInformation*, vtkInformationVect
     }
   }
   const bool clip = this->ClipToBackground && bg;
+  // Inside the background volume: from its stencil when given (the stencil's
+  // extents are those of the layers), else where its pixel is not transparent.
+  std::vector<unsigned char> inside;
+  vtkImageStencilData* stencil = clip && inputVector[BackgroundStencilPort]->GetInformationObject(0)
+    ? vtkImageStencilData::GetData(inputVector[BackgroundStencilPort])
+    : nullptr;
+  if (stencil)
+  {
+    inside.assign(static_cast<size_t>(count), 0);
+    const int rowLength = extent[1] - extent[0] + 1;
+    size_t row = 0;
+    for (int z = extent[4]; z <= extent[5]; ++z)
+    {
+      for (int y = extent[2]; y <= extent[3]; ++y, row += rowLength)
+      {
+        int iter = 0;
+        int r1 = 0;
+        int r2 = 0;
+        while (stencil->GetNextExtent(r1, r2, extent[0], extent[1], y, z, iter))
+        {
+          std::fill(inside.begin() + row + (r1 - extent[0]), inside.begin() + row + (r2 - extent[0]) + 1, 1);
+        }
+      }
+    }
+  }
   const double fgOpacity = this->ForegroundOpacity;
   const double labelOpacity = this->LabelOpacity;
 
@@ -165,7 +192,7 @@ int vtkKSDLImageSliceCompositor::RequestData(vtkInformation*, vtkInformationVect
       rgb[2] = b[2] * bgAlpha;
       alpha = bgAlpha;
     }
-    const bool layerAllowed = !clip || bgAlpha > 0.0;
+    const bool layerAllowed = !clip || (stencil ? inside[i] != 0 : bgAlpha > 0.0);
     if (fg && layerAllowed)
     {
       const unsigned char* f = fg + 4 * i;

@@ -15,14 +15,19 @@
 ///   (1 - foreground opacity) times the background alpha;
 /// - Add / Subtract: background + / - foreground * a, clamped to 0-255.
 /// The label map then goes over the result by alpha blending with the label
-/// opacity; a background alone passes through unchanged. With ClipToBackground, foreground and label map show only where
-/// the background has data. The output alpha is the largest layer alpha.
+/// opacity; a background alone passes through unchanged. With ClipToBackground, foreground and label map show only
+/// inside the background volume: input 3 (optional, vtkImageStencilData) tells which pixels lie inside it, whatever
+/// colour they get (a label map's transparent label 0 is inside); without it, where the background pixel is not
+/// transparent. The output alpha is the largest layer alpha.
 class KSDLLOGIC_EXPORT vtkKSDLImageSliceCompositor : public vtkImageAlgorithm
 {
 public:
   static vtkKSDLImageSliceCompositor* New();
   vtkTypeMacro(vtkKSDLImageSliceCompositor, vtkImageAlgorithm);
   void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  /// The input port of the background volume's stencil.
+  static constexpr int BackgroundStencilPort = 3;
 
   enum Modes
   {

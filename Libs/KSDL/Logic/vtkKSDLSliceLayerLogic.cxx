@@ -498,6 +498,12 @@ vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetReslicedImageDataConnection()
   return this->HasImage() && this->Reslice->GetNumberOfInputConnections(0) ? this->Reslice->GetOutputPort() : nullptr;
 }
 
+vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetVolumeExtentStencilConnection()
+{
+  return this->HasImage() && this->Reslice->GetNumberOfInputConnections(0) ? this->Reslice->GetStencilOutputPort()
+                                                                            : nullptr;
+}
+
 int vtkKSDLSliceLayerLogic::ResliceInputComponents()
 {
   vtkAlgorithmOutput* input =

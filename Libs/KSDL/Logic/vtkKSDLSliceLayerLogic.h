@@ -72,6 +72,9 @@ public:
   /// The resliced image the display node shows (before colour mapping:
   /// scalars, or the colours of a colour display); null without a volume.
   vtkAlgorithmOutput* GetReslicedImageDataConnection();
+  /// Where the view's pixels lie inside the volume (the reslice's stencil,
+  /// whatever colours the pixels get); null without a volume.
+  vtkAlgorithmOutput* GetVolumeExtentStencilConnection();
   vtkImageReslice* GetReslice() { return this->Reslice; }
   /// XY (view pixel) to the volume's IJK.
   vtkMatrix4x4* GetXYToIJK() { return this->XYToIJK; }

@@ -505,6 +505,20 @@ void vtkKSDLSliceLogic::UpdatePipeline()
       this->Compositor->RemoveAllInputConnections(l);
     }
   }
+  // Clipping to the background follows its volume's extent, not its colours.
+  const int stencilPort = vtkKSDLImageSliceCompositor::BackgroundStencilPort;
+  if (vtkAlgorithmOutput* stencil = this->BackgroundLayer->GetVolumeExtentStencilConnection())
+  {
+    if (this->Compositor->GetNumberOfInputConnections(stencilPort) != 1 ||
+      this->Compositor->GetInputConnection(stencilPort, 0) != stencil)
+    {
+      this->Compositor->SetInputConnection(stencilPort, stencil);
+    }
+  }
+  else if (this->Compositor->GetNumberOfInputConnections(stencilPort) > 0)
+  {
+    this->Compositor->RemoveAllInputConnections(stencilPort);
+  }
   if (this->SliceNode)
   {
     const int* dims = this->SliceNode->GetDimensions();

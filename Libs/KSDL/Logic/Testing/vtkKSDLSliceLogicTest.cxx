@@ -291,6 +291,7 @@ private slots:
   void labelOutline();
   void compositing_data();
   void compositing();
+  void clipToTheBackgroundVolume();
   void thickSlab_data();
   void thickSlab();
   void fitSnapAndResize();
@@ -649,6 +650,45 @@ void vtkKSDLSliceLogicTester::compositing()
   view.Composite()->SetLabelOpacity(1.0);
   std::array<int, 4> label = Pixel(view.Logic, 3, 3);
   QVERIFY(label[0] != label[1] || label[1] != label[2]); // a colour, not the grey below
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSliceLogicTester::clipToTheBackgroundVolume()
+{
+  // A label map in the background (label 0, transparent, where i < 5) under
+  // a larger grey foreground: the foreground shows over the whole label map,
+  // label 0 included, and only there while clipping to the background.
+  SliceView view;
+  const int dims[3] = { 10, 10, 10 };
+  vtkKSDLVolumeNode* labels =
+    AddVolume(view.Scene, dims, Unit, Identity, [](int i, int, int) { return i < 5 ? 0 : 1; }, true, "labels");
+  const int largeDims[3] = { 20, 20, 10 };
+  vtkKSDLVolumeNode* foreground = AddVolume(view.Scene, largeDims, Unit, Identity, [](int, int, int) { return 200; });
+  foreground->SetOrigin(-5.0, -5.0, 0.0);
+  QVERIFY(SetWindowLevel(foreground, 255, 127.5));
+  view.Composite()->SetBackgroundVolumeID(labels->GetID());
+  view.Composite()->SetForegroundVolumeID(foreground->GetID());
+  view.Composite()->SetForegroundOpacity(1.0);
+  view.Logic->FitSliceToBackground(10, 10);
+  view.Slice()->SetDimensions(20, 20, 1);
+  view.Slice()->SetFieldOfView(20, 20, 1);
+  view.Logic->SetSliceOffset(4.0);
+
+  vtkKSDLSliceLayerLogic* background = view.Logic->GetBackgroundLayer();
+  QCOMPARE(LayerPixel(background, 10, 10)[3], 0); // label 0: transparent in its own layer
+  QCOMPARE(ReslicedValue(background, 10, 10), 0.0);
+  QCOMPARE(ReslicedValue(background, 7, 10), 1.0);
+  for (const std::array<int, 2>& inside : { std::array<int, 2>{ 10, 10 }, std::array<int, 2>{ 7, 10 } })
+  {
+    const std::array<int, 4> rgba = Pixel(view.Logic, inside[0], inside[1]);
+    QVERIFY2(std::abs(rgba[0] - 200) <= 1 && rgba[3] == 255,
+      qPrintable(QString("pixel %1, %2: %3 alpha %4").arg(inside[0]).arg(inside[1]).arg(rgba[0]).arg(rgba[3])));
+  }
+  // Outside the label map, inside the foreground.
+  QCOMPARE(Pixel(view.Logic, 1, 1)[3], 0);
+  view.Composite()->SetClipToBackgroundVolume(false);
+  QVERIFY(std::abs(Pixel(view.Logic, 1, 1)[0] - 200) <= 1);
+  QCOMPARE(Pixel(view.Logic, 1, 1)[3], 255);
 }
 
 //----------------------------------------------------------------------------
