@@ -54,8 +54,16 @@ void vtkKSDLTransformNode::TransformCallback(vtkObject*, unsigned long, void* cl
 }
 
 //----------------------------------------------------------------------------
+std::string vtkKSDLTransformNode::GetDefaultStorageNodeClassName(const char* /*fileName*/)
+{
+  return "vtkKSDLTransformStorageNode";
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLTransformNode::TransformModified()
 {
+  // The transform differs from what its file holds.
+  this->StorableModified();
   this->Modified();
   this->InvokeCustomModifiedEvent(TransformModifiedEvent, this);
 }

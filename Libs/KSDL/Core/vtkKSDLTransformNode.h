@@ -15,7 +15,9 @@ class vtkMatrix4x4;
 /// parent's, raises TransformModifiedEvent.
 ///
 /// Scene files keep linear transforms (the 4x4 matrix to parent); a
-/// non-linear transform needs a storage node of its own.
+/// non-linear transform needs a storage node of its own. A change of the
+/// transform to parent marks the node modified since read, so that its file
+/// is written again when the data are saved.
 class KSDLCORE_EXPORT vtkKSDLTransformNode : public vtkKSDLDisplayableNode
 {
 public:
@@ -28,6 +30,8 @@ public:
   void ReadXMLAttributes(const char** atts) override;
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLTransformNode);
+  /// Any transform is written to and read from a transform file.
+  std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;
 
   /// The transform to parent (never null).
   vtkAbstractTransform* GetTransformToParent();

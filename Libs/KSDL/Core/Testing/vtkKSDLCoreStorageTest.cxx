@@ -387,6 +387,8 @@ private slots:
   void transformRoundTrip_data();
   void transformRoundTrip();
   void transformFileConvention();
+  void editedTransformIsSavedAgain_data();
+  void editedTransformIsSavedAgain();
   void bsplineTransformFile_data();
   void bsplineTransformFile();
   void bsplineTransformErrors();
@@ -1081,6 +1083,54 @@ void vtkKSDLCoreStorageTest::transformFileConvention()
   // The last part applies first: x -> 2 (x + 1) in LPS, so in RAS x -> 2x - 2.
   QCOMPARE(fromParent->GetElement(0, 0), 2.0);
   QCOMPARE(fromParent->GetElement(0, 3), -2.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::editedTransformIsSavedAgain_data()
+{
+  QTest::addColumn<bool>("linearNode");
+  QTest::newRow("linear transform node") << true;
+  QTest::newRow("transform node") << false;
+}
+
+void vtkKSDLCoreStorageTest::editedTransformIsSavedAgain()
+{
+  // A transform read from (or written to) its file and then edited is
+  // modified since read, so that saving the data writes it again; a
+  // transform node of the base class (as "Create new transform" makes) has
+  // a storage node too.
+  QFETCH(bool, linearNode);
+  auto make = [linearNode]() -> vtkSmartPointer<vtkKSDLTransformNode> {
+    if (linearNode)
+    {
+      return vtkSmartPointer<vtkKSDLLinearTransformNode>::New();
+    }
+    return vtkSmartPointer<vtkKSDLTransformNode>::New();
+  };
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTransformNode* node = vtkKSDLTransformNode::SafeDownCast(scene->AddNode(make()));
+  QVERIFY(node->AddDefaultStorageNode());
+  vtkKSDLStorageNode* storage = node->GetStorageNode();
+  QVERIFY(storage && storage->IsA("vtkKSDLTransformStorageNode"));
+  std::string file = this->Path(linearNode ? "edited-linear.h5" : "edited-plain.h5");
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->WriteData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(!node->GetModifiedSinceRead());
+
+  vtkNew<vtkTransform> edit;
+  edit->Translate(10, 5, 0);
+  edit->RotateZ(30);
+  node->SetMatrixTransformToParent(edit->GetMatrix());
+  QVERIFY(node->GetModifiedSinceRead());
+  QVERIFY2(storage->WriteData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(!node->GetModifiedSinceRead());
+
+  vtkSmartPointer<vtkKSDLTransformNode> loaded = make();
+  QVERIFY2(storage->ReadData(loaded), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkNew<vtkMatrix4x4> expected, read;
+  node->GetMatrixTransformToParent(expected);
+  loaded->GetMatrixTransformToParent(read);
+  QVERIFY(SameMatrix(expected, read, 1e-9));
 }
 
 //----------------------------------------------------------------------------

@@ -2066,7 +2066,20 @@ void vtkKSDLCoreTester::ksbRoundTrip()
   read->SetTemporaryDirectory(this->TemporaryDir.path().toUtf8());
   read->AddDefaultSingletons();
   QVERIFY2(read->ReadFromKSB(bundle.c_str(), true, messages), messages->GetAllMessagesAsString().c_str());
-  QCOMPARE(read->GetNumberOfNodes(), scene->GetNumberOfNodes());
+  // Every node comes back; the transforms kept only in memory now have
+  // storage nodes of their own (their files in the bundle).
+  auto nodesBesidesStorage = [](vtkKSDLScene* s) {
+    int count = 0;
+    for (int i = 0; i < s->GetNumberOfNodes(); ++i)
+    {
+      count += s->GetNthNode(i)->IsA("vtkKSDLStorageNode") ? 0 : 1;
+    }
+    return count;
+  };
+  QCOMPARE(nodesBesidesStorage(read), nodesBesidesStorage(scene));
+  vtkKSDLTransformNode* readChild = vtkKSDLTransformNode::SafeDownCast(read->GetFirstNodeByName("Child"));
+  QVERIFY(readChild && readChild->GetStorageNode() && readChild->GetStorageNode()->GetFileName());
+  QVERIFY(std::string(readChild->GetStorageNode()->GetFileName()).find(read->GetLastExtractedBundleDirectory()) == 0);
   vtkKSDLTextNode* readStored = vtkKSDLTextNode::SafeDownCast(read->GetFirstNodeByName("Stored"));
   QVERIFY(readStored);
   QCOMPARE(std::string(readStored->GetText()), std::string("bundled text \xe2\x9c\x93"));
@@ -2083,7 +2096,7 @@ void vtkKSDLCoreTester::ksbRoundTrip()
   imported->SetTemporaryDirectory(this->TemporaryDir.path().toUtf8());
   imported->AddNewNodeByClass("vtkKSDLTextNode", "Before");
   QVERIFY(imported->ReadFromKSB(bundle.c_str(), false, messages));
-  QCOMPARE(imported->GetNumberOfNodes(), scene->GetNumberOfNodes() + 1);
+  QCOMPARE(nodesBesidesStorage(imported), nodesBesidesStorage(scene) + 1);
 }
 
 //----------------------------------------------------------------------------
