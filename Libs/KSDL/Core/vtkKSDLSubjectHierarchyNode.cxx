@@ -4,6 +4,8 @@
 #include "vtkKSDLDisplayNode.h"
 #include "vtkKSDLDisplayableNode.h"
 #include "vtkKSDLScene.h"
+#include "vtkKSDLStorableNode.h"
+#include "vtkKSDLStorageNode.h"
 #include "vtkKSDLTransformNode.h"
 #include "vtkKSDLTransformableNode.h"
 
@@ -469,7 +471,37 @@ bool vtkKSDLSubjectHierarchyNode::RemoveItem(vtkIdType itemID, bool removeDataNo
     this->RemoveItemInternal(id);
     if (dataNode && scene && scene->IsNodePresent(dataNode))
     {
+      // The display and storage nodes go with their data node, unless
+      // another node of the scene still uses them.
+      std::vector<vtkSmartPointer<vtkKSDLNode>> companions;
+      if (vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(dataNode))
+      {
+        for (int i = 0; i < displayable->GetNumberOfDisplayNodes(); ++i)
+        {
+          companions.emplace_back(displayable->GetNthDisplayNode(i));
+        }
+      }
+      if (vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(dataNode))
+      {
+        for (int i = 0; i < storable->GetNumberOfStorageNodes(); ++i)
+        {
+          companions.emplace_back(storable->GetNthStorageNode(i));
+        }
+      }
       scene->RemoveNode(dataNode);
+      for (vtkKSDLNode* companion : companions)
+      {
+        if (!companion || !scene->IsNodePresent(companion))
+        {
+          continue;
+        }
+        std::vector<vtkKSDLNode*> users;
+        scene->GetReferencingNodes(companion, users);
+        if (users.empty())
+        {
+          scene->RemoveNode(companion);
+        }
+      }
     }
   }
   return true;

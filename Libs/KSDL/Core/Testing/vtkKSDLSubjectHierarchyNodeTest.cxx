@@ -7,6 +7,7 @@
 #include "vtkKSDLLinearTransformNode.h"
 #include "vtkKSDLModelDisplayNode.h"
 #include "vtkKSDLModelNode.h"
+#include "vtkKSDLModelStorageNode.h"
 #include "vtkKSDLScene.h"
 #include "vtkKSDLSliceNode.h"
 #include "vtkKSDLSubjectHierarchyNode.h"
@@ -126,6 +127,7 @@ private slots:
   void setItemParent();
   void removeItem_data();
   void removeItem();
+  void removedDataNodeTakesItsDisplayAndStorage();
   void dataNodeLeavesScene_data();
   void dataNodeLeavesScene();
   void namesAndAttributes();
@@ -450,6 +452,45 @@ void vtkKSDLSubjectHierarchyNodeTester::removeItem()
   QVERIFY(shNode->RemoveItem(sceneItem, false, true));
   QVERIFY(shNode->HasItem(sceneItem));
   QCOMPARE(shNode->GetNumberOfItems(), 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::removedDataNodeTakesItsDisplayAndStorage()
+{
+  // A model with its own storage node and a display node that a second
+  // model shows too: removing the first model's item with its data node
+  // takes its storage node along, and leaves the shared display node.
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode", "model"));
+  vtkKSDLNode* display = scene->AddNewNodeByClass("vtkKSDLModelDisplayNode");
+  vtkKSDLNode* ownDisplay = scene->AddNewNodeByClass("vtkKSDLModelDisplayNode");
+  vtkKSDLNode* storage = scene->AddNewNodeByClass("vtkKSDLModelStorageNode");
+  model->AddAndObserveDisplayNodeID(display->GetID());
+  model->AddAndObserveDisplayNodeID(ownDisplay->GetID());
+  model->SetAndObserveStorageNodeID(storage->GetID());
+  vtkKSDLModelNode* other = vtkKSDLModelNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelNode", "other"));
+  other->AddAndObserveDisplayNodeID(display->GetID());
+  vtkIdType item = shNode->GetItemByDataNode(model);
+  if (!item)
+  {
+    item = shNode->CreateItem(shNode->GetSceneItemID(), model);
+  }
+  QVERIFY(item);
+
+  // Without the data node, everything stays.
+  QVERIFY(shNode->RemoveItem(item, false, false));
+  QVERIFY(scene->IsNodePresent(model) && scene->IsNodePresent(ownDisplay) && scene->IsNodePresent(storage));
+
+  item = shNode->CreateItem(shNode->GetSceneItemID(), model);
+  vtkSmartPointer<vtkKSDLNode> keptStorage = storage;
+  vtkSmartPointer<vtkKSDLNode> keptOwnDisplay = ownDisplay;
+  QVERIFY(shNode->RemoveItem(item, true, false));
+  QVERIFY(!scene->IsNodePresent(model));
+  QVERIFY(!scene->IsNodePresent(keptStorage));
+  QVERIFY(!scene->IsNodePresent(keptOwnDisplay));
+  QVERIFY(scene->IsNodePresent(display));
+  QCOMPARE(other->GetDisplayNode(), vtkKSDLDisplayNode::SafeDownCast(display));
 }
 
 //----------------------------------------------------------------------------
