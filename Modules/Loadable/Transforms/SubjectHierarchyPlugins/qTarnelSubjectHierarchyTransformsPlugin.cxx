@@ -4,6 +4,7 @@
 
 #include <qTarnelSubjectHierarchyDefaultPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
+#include <qTarnelSubjectHierarchyPluginLogic.h>
 #include <vtkTarnelSubjectHierarchyModuleLogic.h>
 
 #include <vtkKSDLDisplayableNode.h>
@@ -611,6 +612,25 @@ void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsFor
     d->TransformGroup->addAction(entry);
     d->TransformEntries << entry;
     entry->setChecked(uniform && applied == entry->data().toString());
+  }
+  // The menus were built before the scene's transforms were listed: the
+  // entries join the menus that hold the plug-in's transform actions.
+  for (QWidget* widget : d->NoTransformAction->associatedWidgets())
+  {
+    QMenu* menu = qobject_cast<QMenu*>(widget);
+    if (!menu)
+    {
+      continue;
+    }
+    QList<QAction*> menuActions;
+    for (QAction* action : menu->actions())
+    {
+      if (!action->isSeparator())
+      {
+        menuActions << action;
+      }
+    }
+    qTarnelSubjectHierarchyPluginLogic::buildMenuFromActions(menu, menuActions << d->TransformEntries);
   }
   d->NoTransformAction->setChecked(uniform && applied.isEmpty());
   d->NoTransformAction->setVisible(true);

@@ -1575,7 +1575,24 @@ void qTarnelTransformsModuleTest::pluginTransformSubmenu()
   QVERIFY(subjectHierarchy()->SetItemParent(itemOf(first), folder));
   QVERIFY(subjectHierarchy()->SetItemParent(itemOf(second), folder));
   handler->setCurrentItems(QList<vtkIdType>() << folder);
+  // A menu built from the plug-in's actions before they are shown (as the
+  // tree view builds its transform menu) lists the scene's transforms once.
+  QMenu menu;
+  qTarnelSubjectHierarchyPluginLogic::buildMenuFromActions(&menu, plugin.transformContextMenuActions());
+  const QString entryName = QString("Transform:") + transform->GetID();
+  auto entriesInMenu = [&menu, &entryName]() {
+    int count = 0;
+    for (QAction* action : menu.actions())
+    {
+      count += action->objectName() == entryName ? 1 : 0;
+    }
+    return count;
+  };
   plugin.showTransformContextMenuActionsForItem(folder);
+  QCOMPARE(entriesInMenu(), 1);
+  QVERIFY(menu.actions().contains(actionNamed(plugin.transformContextMenuActions(), "Transform:None")));
+  plugin.showTransformContextMenuActionsForItem(folder);
+  QCOMPARE(entriesInMenu(), 1);
   QAction* none = actionNamed(plugin.transformContextMenuActions(), "Transform:None");
   QAction* entry = actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID());
   QAction* harden = actionNamed(plugin.transformContextMenuActions(), "TransformHarden");
