@@ -8,6 +8,50 @@ from . import DICOMUtils
 
 __all__ = ["DICOMBrowserWidget"]
 
+# A word this long (a path, a UID) may be broken anywhere in the status line.
+_LONG_WORD = 24
+
+
+def _breakable(text):
+    """The text with a zero-width space between the characters of every
+    word longer than _LONG_WORD, so that a wrapping label can break it."""
+    import re
+
+    return re.sub(r"\S{%d,}" % (_LONG_WORD + 1), lambda word: "\u200b".join(word.group(0)), text)
+
+
+def _makeStatusLabel():
+    """The status line under the Load button: it wraps at the panel's width,
+    long words too, so that no message widens the panel (and the main
+    window); the full message is also its tooltip. text() gives the message
+    as it was set."""
+    from PyQt5 import QtWidgets
+
+    class StatusLabel(QtWidgets.QLabel):
+        def __init__(self):
+            super().__init__("")
+            self._message = ""
+            self.setWordWrap(True)
+            policy = QtWidgets.QSizePolicy(QtWidgets.QSizePolicy.Ignored, QtWidgets.QSizePolicy.Preferred)
+            policy.setHeightForWidth(True)
+            self.setSizePolicy(policy)
+            self.setMinimumWidth(0)
+
+        def setText(self, text):
+            self._message = text
+            super().setText(_breakable(text))
+            self.setToolTip(text)
+
+        def text(self):
+            return self._message
+
+        def minimumSizeHint(self):
+            hint = super().minimumSizeHint()
+            hint.setWidth(0)
+            return hint
+
+    return StatusLabel()
+
 
 class DICOMBrowserWidget:
     """Builds the panel into a PyQt5 layout. dicomBrowser is the browser
@@ -35,9 +79,8 @@ class DICOMBrowserWidget:
         row.addWidget(self.exportButton)
         row.addStretch(1)
         layout.addLayout(row)
-        self.statusLabel = QtWidgets.QLabel("")
+        self.statusLabel = _makeStatusLabel()
         self.statusLabel.setObjectName("StatusLabel")
-        self.statusLabel.setWordWrap(True)
         layout.addWidget(self.statusLabel)
 
         self.loadButton.clicked.connect(self.loadSelection)

@@ -123,7 +123,9 @@ assert listed.attributeCount() > 20
 # A linked series whose member is cut short after the import loads
 # without it, and the status tells which file was left out and of the gap.
 # A series whose every file is cut adds nothing and tells why.
-brokenFolder = os.path.join(output, "linked", "broken")
+# Its folder has a long name without spaces, which the status line must
+# wrap instead of widening the panel and the main window.
+brokenFolder = os.path.join(output, "linked", "broken_" + "x" * 200)
 os.makedirs(brokenFolder)
 writer = tarnel.vtkTarnelDICOMScalarVolumeWriter()
 writer.SetImageData(original.GetImageData())
@@ -150,7 +152,16 @@ def cutShort(fileName):
 cut = brokenFiles[20]
 cutShort(cut)
 volumesBefore = scene.GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode")
+mainWindow = PythonQt.toPyQt(tarnel.util.mainWindow())
+settle()
+widthBefore = mainWindow.width()
+minimumBefore = mainWindow.minimumSizeHint().width()
 nodes = browserWidget.loadSeries([brokenSeries])
+settle()
+assert mainWindow.width() == widthBefore, (mainWindow.width(), widthBefore)
+assert mainWindow.minimumSizeHint().width() <= minimumBefore, (mainWindow.minimumSizeHint().width(), minimumBefore)
+assert browserWidget.statusLabel.toolTip() == browserWidget.statusLabel.text()
+assert browserWidget.statusLabel.height() > 2 * browserWidget.statusLabel.fontMetrics().height()
 assert len(nodes) == 1 and nodes[0].GetImageData().GetDimensions()[2] == len(brokenFiles) - 1, nodes
 status = browserWidget.statusLabel.text().split("\n")
 assert status[0] == "Loaded: " + nodes[0].GetName(), status
