@@ -83,6 +83,7 @@
 #include <vtkCollection.h>
 #include <vtkCommand.h>
 #include <vtkObjectFactory.h>
+#include <vtkStringArray.h>
 
 #include <vtksys/SystemTools.hxx>
 
@@ -2342,6 +2343,19 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(
       extension = storageNode->GetSupportedFileExtension(original.c_str(), true, true);
       base = original.substr(0, original.size() - std::min(original.size(), extension.size()));
       extension = original.substr(base.size());
+      // A format the storage node only reads (a DICOM file) goes into the
+      // bundle in its default write format.
+      vtkNew<vtkStringArray> writable;
+      vtkKSDLStorageNode::GetFileExtensionsFromFileTypes(storageNode->GetSupportedWriteFileTypes(), writable);
+      bool written = false;
+      for (vtkIdType i = 0; i < writable->GetNumberOfValues() && !written; ++i)
+      {
+        written = vtksys::SystemTools::LowerCase(writable->GetValue(i)) == vtksys::SystemTools::LowerCase(extension);
+      }
+      if (!written)
+      {
+        extension.clear();
+      }
     }
     if (base.empty())
     {

@@ -2149,6 +2149,10 @@ void vtkKSDLCoreStorageTest::sceneBundleWithData()
   vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode())->SetAutoWindowLevel(0);
   vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode())->SetWindowLevel(321, 12);
   QVERIFY(volume->AddDefaultStorageNode());
+  // Read from a format that is read only (as a DICOM file): the bundle
+  // holds it in a format the storage node writes.
+  const std::string readOnlyFile = this->Path("CT_small.dcm");
+  volume->GetStorageNode()->SetFileName(readOnlyFile.c_str());
   volume->SetAndObserveTransformNodeID(transform->GetID());
 
   vtkNew<vtkKSDLModelNode> model;
@@ -2183,6 +2187,9 @@ void vtkKSDLCoreStorageTest::sceneBundleWithData()
   QVERIFY(volume2);
   QVERIFY(volume2->GetImageData());
   QVERIFY(SameVoxels(volume->GetImageData(), volume2->GetImageData()));
+  const std::string bundledName = volume2->GetStorageNode()->GetFileName();
+  QVERIFY2(QString::fromStdString(bundledName).endsWith("/CT_small.nrrd"), bundledName.c_str());
+  QCOMPARE(std::string(volume->GetStorageNode()->GetFileName()), readOnlyFile);
   vtkNew<vtkMatrix4x4> m2;
   volume2->GetIJKToRASMatrix(m2);
   QVERIFY(SameMatrix(ijkToRAS, m2, 1e-9));
