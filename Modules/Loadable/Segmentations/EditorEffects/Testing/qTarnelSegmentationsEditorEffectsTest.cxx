@@ -25,6 +25,7 @@
 #include <vtkPolyData.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkSmartPointer.h>
+#include <vtkStringOutputWindow.h>
 
 #include <QApplication>
 #include <QFormLayout>
@@ -350,6 +351,43 @@ private slots:
     // The selected-segment image follows the segment.
     effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 6), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(effect.selectedSegmentLabelmap(), 1.0), 8);
+  }
+
+  void testGrowSegmentShownInThreeD()
+  {
+    // A segment shown in 3D has its surface made again whenever its labelmap
+    // changes, also while a stroke grows the labelmap beyond its extent: no
+    // voxel is read outside the labelmap's array then.
+    TestHost host;
+    TestEffect effect;
+    host.wire(&effect);
+    effect.setParameterSetNode(this->EditorNode);
+    host.Logic->SetSegmentEditorNode(this->EditorNode);
+    vtkSegmentation* segmentation = this->SegmentationNode->GetSegmentation();
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 2, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd,
+      QList<int>{ 2, 4, 2, 4, 2, 4 });
+    QVERIFY(segmentation->CreateRepresentation("Closed surface"));
+
+    vtkSmartPointer<vtkOutputWindow> previous = vtkOutputWindow::GetInstance();
+    vtkNew<vtkStringOutputWindow> messages;
+    vtkOutputWindow::SetInstance(messages);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 8), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd,
+      QList<int>{ 5, 8, 5, 8, 5, 8 });
+    vtkOutputWindow::SetInstance(previous);
+    QCOMPARE(QString::fromStdString(messages->GetOutput()), QString());
+
+    int extent[6];
+    this->labelmap("A")->GetExtent(extent);
+    QCOMPARE(QList<int>({ extent[0], extent[1], extent[2], extent[3], extent[4], extent[5] }),
+      QList<int>({ 2, 8, 2, 8, 2, 8 }));
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 27 + 64);
+    // The surface was made from the grown labelmap.
+    vtkPolyData* surface = vtkPolyData::SafeDownCast(segmentation->GetSegment("A")->GetRepresentation("Closed surface"));
+    QVERIFY(surface);
+    double bounds[6];
+    surface->GetBounds(bounds);
+    QVERIFY2(bounds[0] < 2.5 && bounds[1] > 7.5 && bounds[5] > 7.5, qPrintable(QString("%1 %2 %3 %4 %5 %6")
+      .arg(bounds[0]).arg(bounds[1]).arg(bounds[2]).arg(bounds[3]).arg(bounds[4]).arg(bounds[5])));
   }
 
   /// Segment B holds the box [0, 4]; a source volume whose value is the
