@@ -737,6 +737,11 @@ void qKSDLSliceControllerWidgetPrivate::updateSliceOffsetRange()
   {
     return;
   }
+  // A slice moved outside the volumes (a jump to a point beyond them) is
+  // shown where it is: the range reaches out to it.
+  const double currentOffset = this->SliceLogic->GetSliceOffset();
+  range[0] = std::min(range[0], currentOffset);
+  range[1] = std::max(range[1], currentOffset);
   {
     const QSignalBlocker blocker(this->SliceOffsetSlider);
     // The logic changes with every image shown (a playing sequence, say):
@@ -756,10 +761,9 @@ void qKSDLSliceControllerWidgetPrivate::updateSliceOffsetRange()
       this->AppliedSliderRange[0] = this->SliceOffsetSlider->minimum();
       this->AppliedSliderRange[1] = this->SliceOffsetSlider->maximum();
     }
-    const double offset = this->SliceLogic->GetSliceOffset();
-    if (offset != this->SliceOffsetSlider->value())
+    if (currentOffset != this->SliceOffsetSlider->value())
     {
-      this->SliceOffsetSlider->setValue(offset);
+      this->SliceOffsetSlider->setValue(currentOffset);
     }
   }
   emit q->renderRequested();

@@ -167,6 +167,11 @@ void qKSDLSliceVerticalControllerWidget::onSliceLogicModifiedEvent()
   {
     return;
   }
+  // A slice moved outside the volumes (a jump to a point beyond them) is
+  // shown where it is: the range reaches out to it.
+  const double currentOffset = d->SliceLogic->GetSliceOffset();
+  range[0] = std::min(range[0], currentOffset);
+  range[1] = std::max(range[1], currentOffset);
   const bool wasBlocked = d->SliceVerticalOffsetSlider->blockSignals(true);
   const bool unchanged = range[0] == d->AppliedRange[0] && range[1] == d->AppliedRange[1] &&
     resolution == d->AppliedResolution && d->SliceVerticalOffsetSlider->minimum() == d->AppliedSliderRange[0] &&
@@ -181,10 +186,9 @@ void qKSDLSliceVerticalControllerWidget::onSliceLogicModifiedEvent()
     d->AppliedSliderRange[0] = d->SliceVerticalOffsetSlider->minimum();
     d->AppliedSliderRange[1] = d->SliceVerticalOffsetSlider->maximum();
   }
-  const double offset = d->SliceLogic->GetSliceOffset();
-  if (offset != d->SliceVerticalOffsetSlider->value())
+  if (currentOffset != d->SliceVerticalOffsetSlider->value())
   {
-    d->SliceVerticalOffsetSlider->setValue(offset);
+    d->SliceVerticalOffsetSlider->setValue(currentOffset);
   }
   d->SliceVerticalOffsetSlider->blockSignals(wasBlocked);
   emit renderRequested();

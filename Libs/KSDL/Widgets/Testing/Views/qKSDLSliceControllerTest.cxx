@@ -1235,6 +1235,14 @@ void qKSDLSliceControllerTester::barRow()
   setup.Red->SetFieldOfView(500.0, 500.0, 1.0);
   setup.find("actionFit_to_window")->trigger();
   QVERIFY(setup.Red->GetFieldOfView()[0] < 100.0);
+  // a slice moved outside the volume shows its own offset, not the end of
+  // the volume's range
+  for (double outside : { 1000.0, -1000.0 })
+  {
+    setup.Controller.sliceLogic()->SetSliceOffset(outside);
+    QCOMPARE(setup.Controller.sliceLogic()->GetSliceOffset(), outside);
+    QCOMPARE(slider->value(), outside);
+  }
 }
 
 //-----------------------------------------------------------------------------
