@@ -360,18 +360,22 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
     case VTK_UNSIGNED_SHORT:
       type = PixelType::UnsignedShort;
       break;
-    case VTK_INT:
-      type = PixelType::Int;
-      break;
-    case VTK_UNSIGNED_INT:
-      type = PixelType::UnsignedInt;
-      break;
     default:
-      // Wider integers and floating point values: exact when they are
-      // integers that fit, else 16-bit stored values with a rescale.
-      if (integral && low >= -32768 && high <= 32767)
+      // Wider types: 16-bit samples when the values are integers that fit
+      // them (as the CT and MR images want, and as a 16-bit series loaded
+      // with its intercept gives), exact 32-bit integers when they fit those,
+      // else 16-bit stored values with a rescale.
+      if (integral && low >= 0 && high <= 65535 && (imageData->GetScalarTypeMin() >= 0 || high > 32767))
+      {
+        type = PixelType::UnsignedShort;
+      }
+      else if (integral && low >= -32768 && high <= 32767)
       {
         type = PixelType::Short;
+      }
+      else if (imageData->GetScalarType() == VTK_UNSIGNED_INT)
+      {
+        type = PixelType::UnsignedInt;
       }
       else if (integral && low >= std::numeric_limits<int>::lowest() && high <= std::numeric_limits<int>::max())
       {

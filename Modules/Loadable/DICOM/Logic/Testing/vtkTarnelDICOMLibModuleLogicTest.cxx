@@ -584,6 +584,59 @@ private slots:
     QVERIFY(otherSeries != series);
   }
 
+  /// A volume of 32-bit integers (as a CT series with an intercept loads)
+  /// is written with 16-bit samples when its values fit them, the values
+  /// kept; wider values keep 32-bit samples.
+  void writerNarrowsIntegerSamples_data()
+  {
+    QTest::addColumn<int>("scalarType");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("bitsAllocated");
+    QTest::addColumn<int>("pixelRepresentation");
+    QTest::newRow("int, CT values") << int(VTK_INT) << -888.0 << 85.0 << 16 << 1;
+    QTest::newRow("int, unsigned 16-bit values") << int(VTK_INT) << 0.0 << 60000.0 << 16 << 0;
+    QTest::newRow("unsigned int, small values") << int(VTK_UNSIGNED_INT) << 3.0 << 4095.0 << 16 << 0;
+    QTest::newRow("int, wide values") << int(VTK_INT) << -100000.0 << 100000.0 << 32 << 1;
+  }
+
+  void writerNarrowsIntegerSamples()
+  {
+    QFETCH(int, scalarType);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, bitsAllocated);
+    QFETCH(int, pixelRepresentation);
+    vtkSmartPointer<vtkImageData> volume = makeVolume(6, 5, 3, scalarType);
+    vtkDataArray* scalars = volume->GetPointData()->GetScalars();
+    const vtkIdType count = scalars->GetNumberOfTuples();
+    for (vtkIdType i = 0; i < count; ++i)
+    {
+      scalars->SetTuple1(i, std::round(low + (high - low) * double(i) / double(count - 1)));
+    }
+    const QStringList files = this->writeSeries(QString("narrow%1").arg(QTest::currentDataTag()).replace(' ', '_')
+      .replace(',', '_'), volume, obliqueMatrix(), { { "Modality", "CT" } });
+    QCOMPARE(files.size(), 3);
+    DcmFileFormat file;
+    QVERIFY(file.loadFile(files.at(0).toUtf8().constData()).good());
+    Uint16 bits = 0;
+    Uint16 representation = 0;
+    QVERIFY(file.getDataset()->findAndGetUint16(DCM_BitsAllocated, bits).good());
+    QVERIFY(file.getDataset()->findAndGetUint16(DCM_PixelRepresentation, representation).good());
+    QCOMPARE(int(bits), bitsAllocated);
+    QCOMPARE(int(representation), pixelRepresentation);
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(array(files));
+    reader->Update();
+    QVERIFY2(QString(reader->GetErrorText()).isEmpty(), reader->GetErrorText());
+    vtkDataArray* read = reader->GetOutput()->GetPointData()->GetScalars();
+    QCOMPARE(read->GetNumberOfTuples(), count);
+    for (vtkIdType i = 0; i < count; ++i)
+    {
+      QCOMPARE(read->GetTuple1(i), scalars->GetTuple1(i));
+    }
+  }
+
   void writerRefusals()
   {
     vtkNew<vtkTarnelDICOMScalarVolumeWriter> writer;
