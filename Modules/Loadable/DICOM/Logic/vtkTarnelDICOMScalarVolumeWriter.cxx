@@ -2,6 +2,8 @@
 
 #include <DICOMSeriesWriter.h>
 
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <vtkDataArray.h>
@@ -446,8 +448,22 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
     return fail(messages.str().empty() ? std::string("the series could not be written") : messages.str());
   }
   this->WarningText = messages.str();
+  // The series tool writes the image type of original images of the
+  // modality; another one given replaces it in every file.
+  auto imageType = this->Tags.find("ImageType");
   for (const std::string& name : tarnel_dicom::SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
   {
+    if (imageType != this->Tags.end())
+    {
+      DcmFileFormat file;
+      // All of it read before the file is written over.
+      if (file.loadFile(name.c_str()).bad() || file.loadAllDataIntoMemory().bad()
+        || file.getDataset()->putAndInsertString(DCM_ImageType, imageType->second.c_str()).bad()
+        || file.saveFile(name.c_str(), file.getDataset()->getOriginalXfer()).bad())
+      {
+        return fail("the image type of " + name + " cannot be written");
+      }
+    }
     this->WrittenFiles->InsertNextValue(name);
   }
   return true;

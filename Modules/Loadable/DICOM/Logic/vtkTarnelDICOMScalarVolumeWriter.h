@@ -22,14 +22,15 @@ class vtkStringArray;
 /// StudyComments, Modality, Manufacturer, ManufacturerModelName,
 /// SeriesInstanceUID, SeriesNumber, SeriesDescription, SeriesDate,
 /// SeriesTime, ContentDate, ContentTime, FrameOfReferenceUID,
-/// PatientPosition, RescaleType. Tags not set keep the series tool's
-/// defaults. A study UID given without series and frame of reference UIDs
-/// gets new ones; without any UID the files get new ones.
+/// PatientPosition, RescaleType, ImageType. Tags not set keep the series
+/// tool's defaults. A study UID given without series and frame of reference
+/// UIDs gets new ones; without any UID the files get new ones.
 ///
-/// Integer voxels are written in their own type (64-bit ones, and floating
-/// point voxels that are all integers, in the smallest type that holds
-/// them); other floating point voxels are written as 16-bit values with a
-/// rescale slope and intercept that map the volume's range onto them.
+/// Integer voxels of 8 and 16 bits are written in their own type; wider
+/// ones, and floating point voxels that are all integers, in the smallest
+/// type that holds them, 16 bits when they fit; other floating point voxels
+/// are written as 16-bit values with a rescale slope and intercept that map
+/// the volume's range onto them.
 class VTKTARNELDICOMLIBMODULELOGIC_EXPORT vtkTarnelDICOMScalarVolumeWriter : public vtkObject
 {
 public:

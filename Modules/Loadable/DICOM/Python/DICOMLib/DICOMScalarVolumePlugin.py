@@ -112,10 +112,69 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
         exportable.setTag("ManufacturerModelName", "Unknown model")
         exportable.setTag("SeriesDate", "")
         exportable.setTag("SeriesTime", "")
-        exportable.setTag("SeriesNumber", stored("SeriesNumber", "1"))
+        exportable.setTag("SeriesNumber", self._freeSeriesNumber(shNode, subjectHierarchyItemID,
+                                                                  stored("SeriesNumber", "1")))
         exportable.setTag("ContentDate", "")
         exportable.setTag("ContentTime", "")
+        # The volume is written anew by this application: derived data.
+        modality = exportable.tag("Modality")
+        imageType = "DERIVED\\SECONDARY" + ("\\AXIAL" if modality == "CT" else "")
+        exportable.setTag("ImageType", stored("ImageType", imageType))
+        frameOfReference = self._sourceFrameOfReference(shNode, subjectHierarchyItemID)
+        if frameOfReference:
+            exportable.setTag("FrameOfReferenceUID", stored("FrameOfReferenceUID", frameOfReference))
         return [exportable]
+
+    def _sourceFile(self, shNode, itemID):
+        """A file of the DICOM series the item's volume was loaded from, when
+        the database still has it; else ""."""
+        instances = shNode.GetItemUID(itemID, "DICOMInstanceUID")
+        db = self.database()
+        if not instances or db is None or not db.isOpen:
+            return ""
+        return db.fileForInstance(instances.split("\\")[0]) or ""
+
+    def _sourceFrameOfReference(self, shNode, itemID):
+        """The frame of reference of the series the volume was loaded from,
+        while the volume stays in that series' study: its voxels are written
+        in the same patient coordinates. "" otherwise."""
+        source = self._sourceFile(shNode, itemID)
+        if not source:
+            return ""
+        study = shNode.GetItemParent(itemID)
+        studyUID = shNode.GetItemAttribute(study, "DICOM.StudyInstanceUID") if study else ""
+        if not studyUID or studyUID != self.fileValue(source, "StudyInstanceUID"):
+            return ""
+        return self.fileValue(source, "FrameOfReferenceUID")
+
+    def _freeSeriesNumber(self, shNode, itemID, number):
+        """The series number to propose: number, unless another series of the
+        study (in the database, or another series item of the study in the
+        scene) has it already; then the next number after the highest. The
+        exported series is always a new one."""
+        import vtkmodules.vtkCommonCore as vtkCommonCore
+
+        study = shNode.GetItemParent(itemID)
+        taken = []
+        siblings = vtkCommonCore.vtkIdList()
+        if study:
+            shNode.GetItemChildren(study, siblings, False)
+        for i in range(siblings.GetNumberOfIds()):
+            if siblings.GetId(i) != itemID:
+                taken.append(shNode.GetItemAttribute(siblings.GetId(i), "DICOM.SeriesNumber"))
+        studyUID = shNode.GetItemAttribute(study, "DICOM.StudyInstanceUID") if study else ""
+        db = self.database()
+        if studyUID and db is not None and db.isOpen:
+            taken.extend(db.fieldForSeries("SeriesNumber", uid) for uid in db.seriesForStudy(studyUID))
+        taken = [value.strip() for value in taken if value and value.strip()]
+        if number.strip() not in taken:
+            return number
+        numbers = [int(value) for value in taken if value.lstrip("-").isdigit()]
+        free = str(max(numbers) + 1 if numbers else 1)
+        # The tag editor shows what the series item stores.
+        if shNode.HasItemAttribute(itemID, "DICOM.SeriesNumber"):
+            shNode.SetItemAttribute(itemID, "DICOM.SeriesNumber", free)
+        return free
 
     def export(self, exportables):
         import vtkmodules.vtkCommonMath as vtkCommonMath

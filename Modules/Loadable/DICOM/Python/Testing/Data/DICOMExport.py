@@ -192,4 +192,33 @@ looseItem = sh.GetItemByDataNode(loose)
 assert sh.IsItemLevel(sh.GetItemParent(looseItem), "Study")
 assert sh.IsItemLevel(sh.GetItemParent(sh.GetItemParent(looseItem)), "Patient")
 
+# A CT series loaded from DICOM (16-bit signed samples, intercept -1024) and
+# exported again: 16-bit samples, the values and the source's frame of
+# reference kept (same patient coordinates), derived image type, and a series
+# number of its own in the study.
+ctSource = os.path.join(output, "ct-source")
+import shutil
+shutil.copytree("/usr/lib/python3/dist-packages/pydicom/data/test_files/dicomdirtests/98892001/CT5N", ctSource)
+DICOMLib.DICOMUtils.importDicom(ctSource)
+sourceFiles = sorted(glob.glob(os.path.join(ctSource, "*")))
+source = pydicom.dcmread(sourceFiles[0])
+assert source.BitsAllocated == 16 and source.PixelRepresentation == 1 and float(source.RescaleIntercept) == -1024
+ct = DICOMLib.DICOMUtils.loadSeriesByUID([source.SeriesInstanceUID])[0]
+ctFolder = os.path.join(output, "exported-ct")
+os.makedirs(ctFolder)
+boxes = exportWithDialog(ct, ctFolder, {})
+assert boxes and boxes[-1] == "Export successful: DICOM dataset successfully exported to " + ctFolder, boxes
+files, datasets = readBack(ctFolder)
+assert len(files) == len(sourceFiles)
+for ds in datasets:
+    assert ds.SOPClassUID == "1.2.840.10008.5.1.4.1.1.2" and ds.BitsAllocated == 16, (ds.SOPClassUID, ds.BitsAllocated)
+    assert ds.StudyInstanceUID == source.StudyInstanceUID
+    assert ds.SeriesInstanceUID != source.SeriesInstanceUID
+    assert ds.FrameOfReferenceUID == source.FrameOfReferenceUID, (ds.FrameOfReferenceUID, source.FrameOfReferenceUID)
+    assert list(ds.ImageType)[:2] == ["DERIVED", "SECONDARY"], ds.ImageType
+    assert str(ds.SeriesNumber) != str(source.SeriesNumber), (ds.SeriesNumber, source.SeriesNumber)
+read = numpy.stack([ds.pixel_array * float(getattr(ds, "RescaleSlope", 1)) + float(getattr(ds, "RescaleIntercept", 0))
+                    for ds in datasets])
+assert numpy.abs(read - voxels(ct)).max() == 0
+
 write("done.txt", "ok")
