@@ -125,12 +125,19 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
             exportable.setTag("FrameOfReferenceUID", stored("FrameOfReferenceUID", frameOfReference))
         return [exportable]
 
+    @staticmethod
+    def _openDatabase():
+        """The application's DICOM database when it is open (examining an
+        export does not open it); else None."""
+        db = tarnel.app.dicomDatabase()
+        return db if db is not None and db.isOpen else None
+
     def _sourceFile(self, shNode, itemID):
         """A file of the DICOM series the item's volume was loaded from, when
         the database still has it; else ""."""
         instances = shNode.GetItemUID(itemID, "DICOMInstanceUID")
-        db = self.database()
-        if not instances or db is None or not db.isOpen:
+        db = self._openDatabase()
+        if not instances or db is None:
             return ""
         return db.fileForInstance(instances.split("\\")[0]) or ""
 
@@ -163,8 +170,8 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
             if siblings.GetId(i) != itemID:
                 taken.append(shNode.GetItemAttribute(siblings.GetId(i), "DICOM.SeriesNumber"))
         studyUID = shNode.GetItemAttribute(study, "DICOM.StudyInstanceUID") if study else ""
-        db = self.database()
-        if studyUID and db is not None and db.isOpen:
+        db = self._openDatabase()
+        if studyUID and db is not None:
             taken.extend(db.fieldForSeries("SeriesNumber", uid) for uid in db.seriesForStudy(studyUID))
         taken = [value.strip() for value in taken if value and value.strip()]
         if number.strip() not in taken:
