@@ -178,8 +178,15 @@ def loadSeriesByUID(seriesUIDs, messages=None):
         files = list(db.filesForSeries(uid)) if db is not None else []
         if files and not offered & set(files):
             name = db.fieldForSeries("SeriesDescription", uid) or uid
-            problems.append("%s (no DICOM plug-in offers to load its %d file%s)" %
-                            (name, len(files), "" if len(files) == 1 else "s"))
+            missing = [f for f in files if not os.path.isfile(f)]
+            if missing:
+                # Linked files deleted or moved since the import.
+                problems.append("%s (%d of its %d file%s are missing, such as %s; remove the series from the "
+                                "database or import its files again)" %
+                                (name, len(missing), len(files), "" if len(files) == 1 else "s", missing[0]))
+            else:
+                problems.append("%s (no DICOM plug-in offers to load its %d file%s)" %
+                                (name, len(files), "" if len(files) == 1 else "s"))
     for plugin, loadable in chosen:
         node = plugin.load(loadable)
         if node is not None:

@@ -179,4 +179,11 @@ status = browserWidget.statusLabel.text()
 assert status == "Nothing could be loaded: Cut short (no DICOM plug-in offers to load its %d files)" % len(
     brokenFiles), status
 assert scene.GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode") == volumesBefore + 1
+# Linked files deleted after the import: the status says they are missing.
+for fileName in brokenFiles:
+    os.remove(fileName)
+browserWidget.loadSeries([brokenSeries])
+status = browserWidget.statusLabel.text()
+assert status.startswith("Nothing could be loaded: Cut short (%d of its %d files are missing, such as %s" % (
+    len(brokenFiles), len(brokenFiles), brokenFiles[0])), status
 write("done.txt", "ok")
