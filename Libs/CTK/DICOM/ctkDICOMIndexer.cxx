@@ -97,6 +97,7 @@ public:
   ctkDICOMDatabase* Database = nullptr;
   QStringList Refused;
   int Imported = 0;
+  int AlreadyIndexed = 0;
   std::atomic<bool> Canceled{ false };
 
   void refuse(const QString& filePath, const QString& reason)
@@ -164,9 +165,17 @@ void ctkDICOMIndexerPrivate::record(QList<QVariantMap>& batch)
   {
     return;
   }
+  // Instances the database holds already are recorded again (their file
+  // and attributes refreshed) but not new.
+  int known = 0;
+  for (const QVariantMap& fields : batch)
+  {
+    known += this->Database->fileForInstance(fields.value("SOPInstanceUID").toString()).isEmpty() ? 0 : 1;
+  }
   if (this->Database->insertInstances(batch))
   {
     this->Imported += batch.size();
+    this->AlreadyIndexed += known;
   }
   else
   {
@@ -211,6 +220,12 @@ int ctkDICOMIndexer::importedCount() const
   return d->Imported;
 }
 
+int ctkDICOMIndexer::alreadyIndexedCount() const
+{
+  Q_D(const ctkDICOMIndexer);
+  return d->AlreadyIndexed;
+}
+
 void ctkDICOMIndexer::cancel()
 {
   Q_D(ctkDICOMIndexer);
@@ -225,6 +240,7 @@ int ctkDICOMIndexer::addDirectory(const QString& directory, bool copyFiles, bool
     Q_D(ctkDICOMIndexer);
     d->Refused.clear();
     d->Imported = 0;
+    d->AlreadyIndexed = 0;
     d->refuse(directory, "it is not a folder");
     emit this->indexingComplete(0, 1);
     return 0;
@@ -256,6 +272,7 @@ int ctkDICOMIndexer::addListOfFiles(const QStringList& files, bool copyFiles)
   Q_D(ctkDICOMIndexer);
   d->Refused.clear();
   d->Imported = 0;
+  d->AlreadyIndexed = 0;
   d->Canceled = false;
   if (!d->Database || !d->Database->isOpen())
   {

@@ -52,6 +52,8 @@ public:
   Q_INVOKABLE QStringList refusedFiles() const;
   /// The number of instances the last import recorded.
   Q_INVOKABLE int importedCount() const;
+  /// How many of those the database held already (imported before).
+  Q_INVOKABLE int alreadyIndexedCount() const;
 
   /// Asks a running import to stop after the file it is reading.
   Q_INVOKABLE void cancel();

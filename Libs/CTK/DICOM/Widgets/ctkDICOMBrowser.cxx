@@ -47,6 +47,7 @@ public:
   QPushButton* RefusedButton = nullptr;
   QStringList Refused;
   int Imported = 0;
+  int AlreadyIndexed = 0;
 
   void init();
   void updateImportLabel();
@@ -142,7 +143,11 @@ void ctkDICOMBrowserPrivate::updateImportLabel()
   QString text = ctkDICOMBrowser::tr("Database: %1").arg(QDir::toNativeSeparators(this->Database->databaseFilename()));
   if (this->Imported > 0 || !this->Refused.isEmpty())
   {
-    text += "  " + ctkDICOMBrowser::tr("Last import: %n instance(s) added", nullptr, this->Imported);
+    text += "  " + ctkDICOMBrowser::tr("Last import: %n instance(s) added", nullptr, this->Imported - this->AlreadyIndexed);
+    if (this->AlreadyIndexed > 0)
+    {
+      text += ", " + ctkDICOMBrowser::tr("%n already in the database", nullptr, this->AlreadyIndexed);
+    }
     if (!this->Refused.isEmpty())
     {
       text += ", " + ctkDICOMBrowser::tr("%n file(s) refused", nullptr, this->Refused.size());
@@ -287,6 +292,12 @@ int ctkDICOMBrowser::importedCount() const
   return d->Imported;
 }
 
+int ctkDICOMBrowser::alreadyIndexedCount() const
+{
+  Q_D(const ctkDICOMBrowser);
+  return d->AlreadyIndexed;
+}
+
 QStringList ctkDICOMBrowser::fileListForCurrentSelection() const
 {
   Q_D(const ctkDICOMBrowser);
@@ -315,6 +326,7 @@ void ctkDICOMBrowser::importDirectories(const QStringList& directories, ImportDi
   Q_D(ctkDICOMBrowser);
   d->Refused.clear();
   d->Imported = 0;
+  d->AlreadyIndexed = 0;
   ctkDICOMIndexer indexer;
   indexer.setDatabase(d->Database.data());
   QProgressDialog progress(tr("Importing DICOM files..."), tr("Cancel"), 0, 100, this);
@@ -337,6 +349,7 @@ void ctkDICOMBrowser::importDirectories(const QStringList& directories, ImportDi
     indexer.addDirectory(directory, mode == ImportDirectoryCopy, true);
     d->Refused << indexer.refusedFiles();
     d->Imported += indexer.importedCount();
+    d->AlreadyIndexed += indexer.alreadyIndexedCount();
     if (progress.wasCanceled())
     {
       break;

@@ -64,6 +64,8 @@ public:
   Q_INVOKABLE QStringList refusedFiles() const;
   /// The number of instances the last import recorded.
   Q_INVOKABLE int importedCount() const;
+  /// How many of those the database held already.
+  Q_INVOKABLE int alreadyIndexedCount() const;
 
   /// The files of the selected series (see ctkDICOMTableManager).
   Q_INVOKABLE QStringList fileListForCurrentSelection() const;

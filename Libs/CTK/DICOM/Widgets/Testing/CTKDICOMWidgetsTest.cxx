@@ -114,10 +114,18 @@ private slots:
     QCOMPARE(tables->seriesTable()->shownKeys(), QStringList{ "1.1.2" });
     tables->seriesTable()->setFilterText("");
 
-    // Importing again adds nothing new.
+    // Importing again adds nothing new, and says so; after a series is
+    // removed, only its files are new.
     browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryAddLink);
     QCOMPARE(browser.database()->allFiles().size(), 4);
     QCOMPARE(patients->shownKeys().size(), 2);
+    QCOMPARE(browser.alreadyIndexedCount(), 4);
+    QVERIFY2(label->text().contains("0 instance(s) added, 4 already in the database, 1 file(s) refused"),
+      qPrintable(label->text()));
+    QVERIFY(browser.database()->removeSeries("1.1.1"));
+    browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryAddLink);
+    QCOMPARE(browser.database()->allFiles().size(), 4);
+    QVERIFY2(label->text().contains("2 instance(s) added, 2 already in the database"), qPrintable(label->text()));
   }
 
   void metadataOfTheSelection()
