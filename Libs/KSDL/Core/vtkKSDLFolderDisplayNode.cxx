@@ -1,5 +1,6 @@
 #include "vtkKSDLFolderDisplayNode.h"
 
+#include "vtkKSDLDisplayNode.h"
 #include "vtkKSDLDisplayableNode.h"
 #include "vtkKSDLScene.h"
 #include "vtkKSDLSubjectHierarchyNode.h"
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLFolderDisplayNode);
 
@@ -179,4 +181,70 @@ double vtkKSDLFolderDisplayNode::GetHierarchyOpacity(vtkKSDLDisplayableNode* nod
     return true;
   });
   return opacity;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLFolderDisplayNode::ChildDisplayNodesModified(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID)
+{
+  if (!shNode || !shNode->HasItem(itemID))
+  {
+    return;
+  }
+  std::vector<vtkIdType> branch;
+  shNode->GetItemChildren(itemID, branch, true);
+  branch.push_back(itemID);
+  for (vtkIdType child : branch)
+  {
+    vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(shNode->GetItemDataNode(child));
+    if (!displayable || vtkKSDLFolderDisplayNode::SafeDownCast(displayable))
+    {
+      continue;
+    }
+    for (int i = 0; i < displayable->GetNumberOfDisplayNodes(); ++i)
+    {
+      if (vtkKSDLDisplayNode* display = displayable->GetNthDisplayNode(i))
+      {
+        display->Modified();
+      }
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLFolderDisplayNode::Modified()
+{
+  this->Superclass::Modified();
+  if (!this->GetDisableModifiedEvent())
+  {
+    this->ModifyBranch();
+  }
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLFolderDisplayNode::InvokePendingModifiedEvent()
+{
+  const int invoked = this->Superclass::InvokePendingModifiedEvent();
+  if (invoked)
+  {
+    this->ModifyBranch();
+  }
+  return invoked;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLFolderDisplayNode::ModifyBranch()
+{
+  if (this->ModifyingBranch || !this->GetScene())
+  {
+    return;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(this->GetScene());
+  const vtkIdType itemID = shNode ? shNode->GetItemByDataNode(this) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    return;
+  }
+  this->ModifyingBranch = true;
+  ChildDisplayNodesModified(shNode, itemID);
+  this->ModifyingBranch = false;
 }

@@ -58,11 +58,23 @@ public:
   /// apply their display properties on their branch (1 without such folders).
   static double GetHierarchyOpacity(vtkKSDLDisplayableNode* node);
 
+  /// Marks modified the display nodes of every displayable node below
+  /// \a itemID, so that the views draw them again with the folders' state.
+  static void ChildDisplayNodesModified(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID);
+
+  /// A change of the folder's visibility, colour, opacity or branch flag
+  /// reaches the views through the display nodes below it (at once, or at
+  /// the end of a batch of changes).
+  void Modified() override;
+  int InvokePendingModifiedEvent() override;
+
 protected:
   vtkKSDLFolderDisplayNode();
   ~vtkKSDLFolderDisplayNode() override;
 
   bool ApplyDisplayPropertiesOnBranch = false;
+  void ModifyBranch();
+  bool ModifyingBranch = false;
 
 private:
   vtkKSDLFolderDisplayNode(const vtkKSDLFolderDisplayNode&) = delete;

@@ -3,6 +3,7 @@
 #include "vtkKSDLAbstractViewNode.h"
 #include "vtkKSDLDisplayNode.h"
 #include "vtkKSDLDisplayableNode.h"
+#include "vtkKSDLFolderDisplayNode.h"
 #include "vtkKSDLScene.h"
 #include "vtkKSDLStorableNode.h"
 #include "vtkKSDLStorageNode.h"
@@ -582,6 +583,19 @@ bool vtkKSDLSubjectHierarchyNode::SetItemParent(vtkIdType itemID, vtkIdType pare
   {
     return true;
   }
+  // Moved into or out of a folder that shows or hides its branch: the views
+  // draw the branch again.
+  auto underFolderDisplay = [this](vtkIdType parent) {
+    for (; parent != INVALID_ITEM_ID && parent != this->SceneItemID; parent = this->GetItemParent(parent))
+    {
+      if (vtkKSDLFolderDisplayNode::SafeDownCast(this->GetItemDataNode(parent)))
+      {
+        return true;
+      }
+    }
+    return false;
+  };
+  const bool redraw = underFolderDisplay(item->Parent) || underFolderDisplay(parentItemID);
   if (Item* oldParent = this->FindItem(item->Parent))
   {
     oldParent->Children.erase(std::remove(oldParent->Children.begin(), oldParent->Children.end(), itemID),
@@ -591,6 +605,10 @@ bool vtkKSDLSubjectHierarchyNode::SetItemParent(vtkIdType itemID, vtkIdType pare
   this->FindItem(parentItemID)->Children.push_back(itemID);
   this->Modified();
   this->InvokeItemEvent(SubjectHierarchyItemModifiedEvent, itemID);
+  if (redraw)
+  {
+    vtkKSDLFolderDisplayNode::ChildDisplayNodesModified(this, itemID);
+  }
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "vtkKSDLModelDisplayableManager.h"
 
+#include <vtkKSDLFolderDisplayNode.h>
+
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLColorNode.h>
 #include <vtkKSDLDisplayNode.h>
@@ -278,12 +280,16 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
     pipeline.Actor->SetMapper(pipeline.Mapper);
     pipeline.Actor->SetUserMatrix(modelToWorld);
 
-    const bool visible = display->GetVisibility() && display->GetVisibility3D() && display->IsDisplayableInView(viewNodeID);
+    // A hidden folder above the model hides it; a folder that applies its
+    // display properties on its branch gives its colour and scales the opacity.
+    const bool visible = display->GetVisibility() && display->GetVisibility3D() &&
+      display->IsDisplayableInView(viewNodeID) && vtkKSDLFolderDisplayNode::GetHierarchyVisibility(model);
     pipeline.Actor->SetVisibility(visible ? 1 : 0);
+    vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::GetOverridingHierarchyDisplayNode(model);
 
     vtkProperty* property = pipeline.Actor->GetProperty();
-    property->SetColor(display->GetColor());
-    property->SetOpacity(display->GetOpacity());
+    property->SetColor(folder ? folder->GetColor() : display->GetColor());
+    property->SetOpacity(display->GetOpacity() * vtkKSDLFolderDisplayNode::GetHierarchyOpacity(model));
     property->SetRepresentation(display->GetRepresentation());
     property->SetPointSize(display->GetPointSize());
     property->SetLineWidth(display->GetLineWidth());
@@ -302,7 +308,7 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
     property->SetFrontfaceCulling(display->GetFrontfaceCulling());
 
     pipeline.Mapper->SetScalarVisibility(0);
-    if (display->GetScalarVisibility())
+    if (display->GetScalarVisibility() && !folder)
     {
       auto* colorNode = vtkKSDLColorNode::SafeDownCast(display->GetColorNode());
       if (colorNode && colorNode->GetScalarsToColors())

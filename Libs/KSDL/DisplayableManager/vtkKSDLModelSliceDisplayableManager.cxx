@@ -1,5 +1,7 @@
 #include "vtkKSDLModelSliceDisplayableManager.h"
 
+#include <vtkKSDLFolderDisplayNode.h>
+
 #include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
@@ -219,10 +221,12 @@ void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
         {
           continue;
         }
-        if (!display->GetVisibility() || !display->GetVisibility2D() || !display->IsDisplayableInView(sliceNode->GetID()))
+        if (!display->GetVisibility() || !display->GetVisibility2D() || !display->IsDisplayableInView(sliceNode->GetID()) ||
+          !vtkKSDLFolderDisplayNode::GetHierarchyVisibility(model))
         {
           continue;
         }
+        vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::GetOverridingHierarchyDisplayNode(model);
         auto existing = this->Internal->Pipelines.find(display->GetID());
         vtkInternal::Pipeline pipeline;
         if (existing != this->Internal->Pipelines.end())
@@ -237,8 +241,8 @@ void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
         }
         vtkInternal::UpdatePipeline(pipeline, mesh, modelToWorld);
         vtkProperty2D* property = pipeline.Actor->GetProperty();
-        property->SetColor(display->GetColor());
-        property->SetOpacity(display->GetSliceIntersectionOpacity());
+        property->SetColor(folder ? folder->GetColor() : display->GetColor());
+        property->SetOpacity(display->GetSliceIntersectionOpacity() * vtkKSDLFolderDisplayNode::GetHierarchyOpacity(model));
         property->SetLineWidth(static_cast<float>(std::max(1, display->GetSliceIntersectionThickness())));
         shown[display->GetID()] = pipeline;
       }

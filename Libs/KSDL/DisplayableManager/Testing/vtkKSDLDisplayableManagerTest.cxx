@@ -38,9 +38,11 @@
 #include <vtkKSDLSliceDisplayNode.h>
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLFolderDisplayNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLInteractionNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLTextNode.h>
 #include <vtkKSDLViewNode.h>
 
@@ -826,6 +828,41 @@ void vtkKSDLDisplayableManagerTester::modelVisibilityAndOpacity()
   setup.Window->Render();
   QCOMPARE(setup.pixel(60, 50)[0], 0);
   display->AddViewNodeID(viewNode->GetID());
+  setup.Window->Render();
+  QCOMPARE(setup.pixel(60, 50)[0], 255);
+
+  // In a folder: hiding the folder hides the model; a folder that applies its
+  // display properties on its branch gives its colour and opacity; moved out
+  // of the hidden folder, the model shows again.
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType folderItem = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  vtkIdType modelItem = shNode->GetItemByDataNode(model);
+  if (!modelItem)
+  {
+    modelItem = shNode->CreateItem(shNode->GetSceneItemID(), model);
+  }
+  QVERIFY(shNode->SetItemParent(modelItem, folderItem));
+  vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::AddDisplayNodeForItem(shNode, folderItem);
+  QVERIFY(folder);
+  folder->SetVisibility(0);
+  setup.Window->Render();
+  QCOMPARE(setup.pixel(60, 50)[0], 0);
+  folder->SetVisibility(1);
+  setup.Window->Render();
+  QCOMPARE(setup.pixel(60, 50)[0], 255);
+  int wasModifying = folder->StartModify();
+  folder->SetColor(0.0, 1.0, 0.0);
+  folder->SetOpacity(0.5);
+  folder->SetApplyDisplayPropertiesOnBranch(true);
+  folder->EndModify(wasModifying);
+  setup.Window->Render();
+  QCOMPARE(setup.pixel(60, 50)[0], 0);
+  QVERIFY(std::abs(setup.pixel(60, 50)[1] - 128) <= 3);
+  folder->SetApplyDisplayPropertiesOnBranch(false);
+  folder->SetVisibility(0);
+  setup.Window->Render();
+  QCOMPARE(setup.pixel(60, 50)[0], 0);
+  QVERIFY(shNode->SetItemParent(modelItem, shNode->GetSceneItemID()));
   setup.Window->Render();
   QCOMPARE(setup.pixel(60, 50)[0], 255);
 
@@ -2094,6 +2131,22 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   QVERIFY(!redAt(shifted));
   QVERIFY(redAt(leftEdge));
   QCOMPARE(manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID()), actor);
+
+  // In a hidden folder.
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(view.Scene);
+  const vtkIdType folderItem = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  vtkIdType modelItem = shNode->GetItemByDataNode(model);
+  if (!modelItem)
+  {
+    modelItem = shNode->CreateItem(shNode->GetSceneItemID(), model);
+  }
+  QVERIFY(shNode->SetItemParent(modelItem, folderItem));
+  vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::AddDisplayNodeForItem(shNode, folderItem);
+  QVERIFY(folder);
+  folder->SetVisibility(0);
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+  folder->SetVisibility(1);
+  QCOMPARE(manager->GetNumberOfActors(), 1);
 
   // Hidden in 2D.
   model->GetDisplayNode()->SetVisibility2D(0);
