@@ -417,6 +417,25 @@ vtkKSDLModelNode* addCube(vtkKSDLScene* scene, const double color[3], double sid
   model->SetAndObserveDisplayNodeID(display->GetID());
   return model;
 }
+
+/// Puts the model's subject hierarchy item into a new folder with a display
+/// node (the folder's visibility, colour and opacity); \a modelItem gets the
+/// model's item.
+vtkKSDLFolderDisplayNode* putInNewFolder(vtkKSDLScene* scene, vtkKSDLModelNode* model, vtkIdType& modelItem)
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  const vtkIdType folderItem = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  modelItem = shNode->GetItemByDataNode(model);
+  if (!modelItem)
+  {
+    modelItem = shNode->CreateItem(shNode->GetSceneItemID(), model);
+  }
+  if (!modelItem || !shNode->SetItemParent(modelItem, folderItem))
+  {
+    return nullptr;
+  }
+  return vtkKSDLFolderDisplayNode::AddDisplayNodeForItem(shNode, folderItem);
+}
 }
 
 class vtkKSDLDisplayableManagerTester : public QObject
@@ -834,15 +853,8 @@ void vtkKSDLDisplayableManagerTester::modelVisibilityAndOpacity()
   // In a folder: hiding the folder hides the model; a folder that applies its
   // display properties on its branch gives its colour and opacity; moved out
   // of the hidden folder, the model shows again.
-  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
-  const vtkIdType folderItem = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
-  vtkIdType modelItem = shNode->GetItemByDataNode(model);
-  if (!modelItem)
-  {
-    modelItem = shNode->CreateItem(shNode->GetSceneItemID(), model);
-  }
-  QVERIFY(shNode->SetItemParent(modelItem, folderItem));
-  vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::AddDisplayNodeForItem(shNode, folderItem);
+  vtkIdType modelItem = 0;
+  vtkKSDLFolderDisplayNode* folder = putInNewFolder(scene, model, modelItem);
   QVERIFY(folder);
   folder->SetVisibility(0);
   setup.Window->Render();
@@ -862,6 +874,7 @@ void vtkKSDLDisplayableManagerTester::modelVisibilityAndOpacity()
   folder->SetVisibility(0);
   setup.Window->Render();
   QCOMPARE(setup.pixel(60, 50)[0], 0);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene);
   QVERIFY(shNode->SetItemParent(modelItem, shNode->GetSceneItemID()));
   setup.Window->Render();
   QCOMPARE(setup.pixel(60, 50)[0], 255);
@@ -2133,15 +2146,8 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   QCOMPARE(manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID()), actor);
 
   // In a hidden folder.
-  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(view.Scene);
-  const vtkIdType folderItem = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
-  vtkIdType modelItem = shNode->GetItemByDataNode(model);
-  if (!modelItem)
-  {
-    modelItem = shNode->CreateItem(shNode->GetSceneItemID(), model);
-  }
-  QVERIFY(shNode->SetItemParent(modelItem, folderItem));
-  vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::AddDisplayNodeForItem(shNode, folderItem);
+  vtkIdType modelItem = 0;
+  vtkKSDLFolderDisplayNode* folder = putInNewFolder(view.Scene, model, modelItem);
   QVERIFY(folder);
   folder->SetVisibility(0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
