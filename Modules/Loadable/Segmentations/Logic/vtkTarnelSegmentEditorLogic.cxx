@@ -530,7 +530,10 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   vtkTarnelSegmentEditorLogicEditableArea area;
   const bool masked = !bypassMasking &&
     ComputeEditableArea(editorNode, segmentationNode, segment, modifierLabelmap, modifierRegion, area);
-  const int overwriteMode = editorNode ? editorNode->GetOverwriteMode() : vtkKSDLSegmentEditorNode::OverwriteAllSegments;
+  // Bypassing the masking leaves the other segments alone as well.
+  const int overwriteMode = bypassMasking ? vtkKSDLSegmentEditorNode::OverwriteNone
+    : editorNode                          ? editorNode->GetOverwriteMode()
+                                          : vtkKSDLSegmentEditorNode::OverwriteAllSegments;
   vtkKSDLSegmentationDisplayNode* displayNode =
     vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode());
 

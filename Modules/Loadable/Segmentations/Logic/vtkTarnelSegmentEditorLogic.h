@@ -153,7 +153,8 @@ public:
   /// editor node's mask mode (inside or outside the other segments, all or
   /// only the visible ones, or inside one named segment) and, when its
   /// intensity mask is on, voxels whose source volume value lies within the
-  /// intensity range (ends included).
+  /// intensity range (ends included). With \a bypassMasking the other
+  /// segments keep their voxels too (the segment may overlap them).
   bool ModifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode, const char* segmentID,
     vtkOrientedImageData* modifierLabelmap, int modificationMode, const int modificationExtent[6],
     bool isPerSegment, bool bypassMasking);

@@ -479,6 +479,42 @@ private slots:
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125 - 8);
   }
 
+  void testBypassMaskingKeepsOtherSegments_data()
+  {
+    QTest::addColumn<bool>("sharedLayer");
+    QTest::newRow("own layers") << false;
+    QTest::newRow("one shared layer") << true;
+  }
+
+  void testBypassMaskingKeepsOtherSegments()
+  {
+    // Bypassing the masking (as combining with another segment does) lets
+    // the segment overlap the others, which keep their voxels even when
+    // "overwrite all" is chosen; a layer shared with them is split.
+    QFETCH(bool, sharedLayer);
+    TestHost host;
+    TestEffect effect;
+    this->prepareMasking(host, effect);
+    vtkSegmentation* segmentation = this->SegmentationNode->GetSegmentation();
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 7, 8), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    if (sharedLayer)
+    {
+      QVERIFY(segmentation->CollapseBinaryLabelmaps(true));
+      QCOMPARE(segmentation->GetNumberOfLayers(), 1);
+    }
+    this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteAllSegments);
+    this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 5), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd,
+      /*bypassMasking*/ true);
+    QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 8 + 27);
+    QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125);
+    QVERIFY(this->labelmap("A") != this->labelmap("B"));
+    // Without bypassing, voxels painted over B are taken from it.
+    this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedEverywhere);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125 - 8);
+  }
+
   void testIntensityMask_data()
   {
     QTest::addColumn<double>("low");

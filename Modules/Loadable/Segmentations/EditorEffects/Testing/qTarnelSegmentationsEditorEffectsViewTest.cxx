@@ -42,6 +42,7 @@
 #include <vtkSegmentation.h>
 
 #include <vtkCallbackCommand.h>
+#include <vtkDataArray.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
@@ -57,6 +58,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QFrame>
 #include <QMessageBox>
 #include <QSettings>
@@ -449,6 +453,66 @@ class qTarnelSegmentationsEditorEffectsViewTester : public QObject
             voxels.insert(this->worldToVoxel(ras));
           }
     return voxels;
+  }
+
+  /// Adds the box of voxels (volume indices, ends included) to a segment,
+  /// leaving the other segments as they are.
+  void addBox(const char* id, int i0, int i1, int j0, int j1, int k0, int k1)
+  {
+    vtkNew<vtkOrientedImageData> modifier;
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    this->Volume->GetIJKToRASMatrix(ijkToRas);
+    modifier->SetImageToWorldMatrix(ijkToRas);
+    modifier->SetExtent(i0, i1, j0, j1, k0, k1);
+    modifier->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    modifier->GetPointData()->GetScalars()->Fill(1);
+    QVERIFY(this->Host->Logic->ModifySegmentByLabelmap(this->SegmentationNode, id, modifier,
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd, nullptr, true, /*bypassMasking*/ true));
+  }
+
+  static QSet<Voxel> boxVoxels(int i0, int i1, int j0, int j1, int k0, int k1)
+  {
+    QSet<Voxel> voxels;
+    for (int k = k0; k <= k1; ++k)
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i)
+          voxels.insert({ i, j, k });
+    return voxels;
+  }
+
+  /// One of the application's effects written in Python (the file of the
+  /// SegmentEditorEffects package), wired and active.
+  qTarnelSegmentEditorScriptedEffect* applicationEffect(const QString& file)
+  {
+    if (!qTarnelSegmentEditorScriptedEffect::publishClassesToPython())
+    {
+      return nullptr;
+    }
+    qTarnelSegmentEditorScriptedEffect* effect = new qTarnelSegmentEditorScriptedEffect();
+    if (!effect->setPythonSource(QString(TARNEL_PYTHON_PACKAGE_DIR) + "/SegmentEditorEffects/" + file))
+    {
+      delete effect;
+      return nullptr;
+    }
+    this->Host->wire(effect, this->EditorNode);
+    effect->activate();
+    return effect;
+  }
+
+  static void choose(qTarnelSegmentEditorAbstractEffect* effect, const char* comboBox, const QString& data)
+  {
+    QComboBox* box = effect->optionsFrame()->findChild<QComboBox*>(comboBox);
+    QVERIFY(box);
+    const int index = box->findData(data);
+    QVERIFY2(index >= 0, qPrintable(data));
+    box->setCurrentIndex(index);
+  }
+
+  static void apply(qTarnelSegmentEditorAbstractEffect* effect, const char* button)
+  {
+    QPushButton* applyButton = effect->optionsFrame()->findChild<QPushButton*>(button);
+    QVERIFY(applyButton);
+    applyButton->click();
   }
 
   template <class Effect> Effect* makeEffect()
@@ -1059,6 +1123,56 @@ private slots:
     QVERIFY(std::fabs(paint->doubleParameter("BrushAbsoluteDiameter") - 6.0) < 1e-4);
     paint->deactivate();
     this->Router->Effect = nullptr;
+  }
+
+  void testLogicalOperatorsKeepModifierSegment_data()
+  {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("maskMode");
+    QTest::addColumn<bool>("adds");
+    const int everywhere = vtkKSDLSegmentEditorNode::PaintAllowedEverywhere;
+    const int outside = vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments;
+    QTest::newRow("add") << "UNION" << everywhere << true;
+    QTest::newRow("add, outside all segments") << "UNION" << outside << true;
+    QTest::newRow("copy") << "COPY" << everywhere << false;
+    QTest::newRow("copy, outside all segments") << "COPY" << outside << false;
+  }
+
+  void testLogicalOperatorsKeepModifierSegment()
+  {
+    // Add and Copy combine the selected segment with another one, which
+    // keeps its voxels whatever the masking ("overwrite all" here).
+    QFETCH(QString, operation);
+    QFETCH(int, maskMode);
+    QFETCH(bool, adds);
+    this->addBox("tumor", 30, 39, 30, 39, 1, 1);
+    this->addBox("brain", 60, 74, 60, 69, 0, 1);
+    this->SegmentationNode->GetSegmentation()->AddEmptySegment("skull", "skull");
+    this->addBox("skull", 100, 104, 100, 104, 1, 1);
+    const QSet<Voxel> tumor = boxVoxels(30, 39, 30, 39, 1, 1);
+    const QSet<Voxel> brain = boxVoxels(60, 74, 60, 69, 0, 1);
+    QCOMPARE(this->segmentVoxels("brain"), brain);
+    this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteAllSegments);
+    this->EditorNode->SetMaskMode(maskMode);
+
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("LogicalOperators.py"));
+    QVERIFY(effect);
+    QCOMPARE(effect->name(), QString("Logical operators"));
+    choose(effect.data(), "LogicalOperation", operation);
+    choose(effect.data(), "LogicalModifierSegment", "brain");
+    apply(effect.data(), "LogicaloperatorsApplyButton");
+    QCOMPARE(this->Host->UndoStates, 1);
+    QCOMPARE(this->segmentVoxels("tumor"), adds ? tumor + brain : brain);
+    QCOMPARE(this->segmentVoxels("brain"), brain);
+    QCOMPARE(this->segmentVoxels("skull"), boxVoxels(100, 104, 100, 104, 1, 1));
+
+    // Subtracting it again leaves it as it was too.
+    this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedEverywhere);
+    choose(effect.data(), "LogicalOperation", "SUBTRACT");
+    apply(effect.data(), "LogicaloperatorsApplyButton");
+    QCOMPARE(this->segmentVoxels("tumor"), adds ? tumor : QSet<Voxel>());
+    QCOMPARE(this->segmentVoxels("brain"), brain);
+    effect->deactivate();
   }
 
   void testScriptedSourceNames()

@@ -17,7 +17,9 @@ class LogicalOperatorsEffect(EffectBase):
     HELP = ("<html>Combine the selected segment with another segment, or change it as a whole.<p><b>Copy</b> "
             "replaces it by the other segment, <b>Add</b> adds the other segment, <b>Subtract</b> removes it, "
             "<b>Intersect</b> keeps only the voxels in both; <b>Invert</b>, <b>Clear</b> and <b>Fill</b> change "
-            "the selected segment within the segmentation's geometry. Press <b>Apply</b>.</html>")
+            "the selected segment within the segmentation's geometry. Press <b>Apply</b>.<p>Copy and Add take "
+            "the other segment whole, whatever the masking settings, and leave the other segments as they "
+            "are.</html>")
 
     def setupOptions(self, layout):
         from PyQt5 import QtWidgets
@@ -87,14 +89,18 @@ class LogicalOperatorsEffect(EffectBase):
             if not modifierID:
                 QtWidgets.QMessageBox.warning(None, "Logical operators", "Choose a modifier segment first.")
                 return
+            # Copy and Add read the other segment and write it whole into the
+            # selected one: no masking applies, and the other segment (with
+            # every other one) keeps its voxels.
             if operation == "COPY":
-                if modifier is None:
-                    self.modify(effect.defaultModifierLabelmap())
-                else:
-                    self.modify(modifier)
+                # Over the whole geometry, so that no voxel of the selected
+                # segment outside the other segment's extent is left.
+                geometry = effect.defaultModifierLabelmap()
+                self.modify(self.inGeometry(modifier, geometry) if modifier is not None else geometry,
+                            bypassMasking=True)
             elif operation == "UNION":
                 if modifier is not None:
-                    self.modify(modifier, effect.ModificationModeAdd)
+                    self.modify(modifier, effect.ModificationModeAdd, bypassMasking=True)
             elif operation == "SUBTRACT":
                 if modifier is not None:
                     self.modify(modifier, effect.ModificationModeRemove)
@@ -110,15 +116,10 @@ class LogicalOperatorsEffect(EffectBase):
             geometry.FillScalars(1)
             self.modify(geometry)
         elif operation == "INVERT":
-            import tarnel
-
             selected = effect.selectedSegmentLabelmap()
             inside = geometry
             if selected is not None and selected.GetPointData().GetScalars() is not None:
-                # The selected segment in the segmentation's geometry.
-                inside = tarnel.vtkOrientedImageData()
-                tarnel.vtkOrientedImageDataResample.ResampleOrientedImageToReferenceOrientedImage(
-                    self.binary(selected, self.selectedLabelValue()), geometry, inside)
+                inside = self.inGeometry(self.binary(selected, self.selectedLabelValue()), geometry)
             else:
                 geometry.FillScalars(0)
             invert = vtkImageThreshold()
@@ -129,6 +130,15 @@ class LogicalOperatorsEffect(EffectBase):
             invert.SetOutputScalarTypeToUnsignedChar()
             invert.Update()
             self.modify(self.oriented(invert.GetOutput(), inside))
+
+    @staticmethod
+    def inGeometry(binary, geometry):
+        """binary resampled to the voxels of geometry (the segmentation's)."""
+        import tarnel
+
+        resampled = tarnel.vtkOrientedImageData()
+        tarnel.vtkOrientedImageDataResample.ResampleOrientedImageToReferenceOrientedImage(binary, geometry, resampled)
+        return resampled
 
     def intersect(self, modifier):
         """Keeps the voxels of the selected segment that are in modifier too."""

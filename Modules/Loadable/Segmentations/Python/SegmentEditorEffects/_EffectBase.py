@@ -167,8 +167,11 @@ class EffectBase(object):
         return [((matrix.GetElement(0, c) ** 2 + matrix.GetElement(1, c) ** 2 + matrix.GetElement(2, c) ** 2) ** 0.5)
                 for c in range(3)]
 
-    def modify(self, labelmap, mode=None):
+    def modify(self, labelmap, mode=None, bypassMasking=False):
         """Writes labelmap into the selected segment (replacing it where
-        editing is allowed, unless another modification mode is given)."""
+        editing is allowed, unless another modification mode is given).
+        With bypassMasking every voxel may change and the other segments
+        keep theirs."""
         effect = self.scriptedEffect
-        effect.modifySelectedSegmentByLabelmap(labelmap, effect.ModificationModeSet if mode is None else mode)
+        effect.modifySelectedSegmentByLabelmap(labelmap, effect.ModificationModeSet if mode is None else mode,
+                                               bypassMasking)
