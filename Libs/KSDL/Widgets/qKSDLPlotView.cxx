@@ -26,6 +26,8 @@
 #include <vtkRenderer.h>
 #include <vtkStringArray.h>
 #include <vtkTable.h>
+
+#include <algorithm>
 #include <vtkTextProperty.h>
 
 #include <QDebug>
@@ -528,6 +530,25 @@ void qKSDLPlotViewPrivate::updateWidgetFromKSDL()
     axis->GetLabelProperties()->SetFontFamily(family);
     axis->GetLabelProperties()->SetFontSize(chartNode->GetAxisLabelFontSize());
   }
+
+  // Axes of automatic range follow the data: when a plotted table changed
+  // since they were fitted, the chart fits them again (its fixed axes stay).
+  vtkMTimeType dataTime = 0;
+  for (const std::string& seriesID : seriesIDs)
+  {
+    vtkKSDLPlotSeriesNode* seriesNode =
+      vtkKSDLPlotSeriesNode::SafeDownCast(this->KSDLScene->GetNodeByID(seriesID.c_str()));
+    vtkKSDLTableNode* tableNode = seriesNode ? seriesNode->GetTableNode() : nullptr;
+    if (tableNode && tableNode->GetTable())
+    {
+      dataTime = std::max(dataTime, tableNode->GetTable()->GetMTime());
+    }
+  }
+  if (dataTime > this->FittedDataTime && (chartNode->GetXAxisRangeAuto() || chartNode->GetYAxisRangeAuto()))
+  {
+    chart->RecalculateBounds();
+  }
+  this->FittedDataTime = std::max(this->FittedDataTime, dataTime);
 
   if (q->scene())
   {

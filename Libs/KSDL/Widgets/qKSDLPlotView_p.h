@@ -49,6 +49,8 @@ public:
   vtkWeakPointer<vtkKSDLPlotViewNode> KSDLPlotViewNode;
   vtkWeakPointer<vtkKSDLPlotChartNode> KSDLPlotChartNode;
   bool UpdatingWidgetFromKSDL = false;
+  /// The latest change of the plotted tables the axes were fitted to.
+  vtkMTimeType FittedDataTime = 0;
   QMap<vtkPlot*, QString> MapPlotToPlotSeriesNodeID;
 
 public Q_SLOTS:

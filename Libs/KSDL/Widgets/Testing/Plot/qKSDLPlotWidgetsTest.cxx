@@ -192,6 +192,7 @@ private Q_SLOTS:
   void chartFonts_data();
   void chartFonts();
   void axisTitlesAndAutoRange();
+  void autoRangeFollowsTheData();
   void pointDragging_data();
   void pointDragging();
   void refreshGuards();
@@ -1110,6 +1111,40 @@ void qKSDLPlotWidgetsTester::axisTitlesAndAutoRange()
   QCOMPARE(QString::fromStdString(chart->GetAxis(vtkAxis::BOTTOM)->GetTitle()), QString());
   s.Chart->SetYAxisTitleVisibility(true);
   QCOMPARE(QString::fromStdString(chart->GetAxis(vtkAxis::LEFT)->GetTitle()), QString("Value"));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::autoRangeFollowsTheData()
+{
+  // Y of automatic range, X fixed: a changed table value outside the shown
+  // range widens Y to it; X keeps its range.
+  PlotScene s;
+  int wasModifying = s.Chart->StartModify();
+  s.Chart->SetXAxisRangeAuto(false);
+  s.Chart->SetXAxisRange(0., 10.);
+  s.Chart->SetYAxisRangeAuto(true);
+  s.Chart->EndModify(wasModifying);
+  qKSDLPlotView view;
+  view.resize(320, 240);
+  view.setKSDLScene(s.Scene);
+  view.setKSDLPlotViewNode(s.ViewNode);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.renderWindow()->Render();
+  vtkChartXY* chart = view.chart();
+  double range[2] = { 0., 0. };
+  chart->GetAxis(vtkAxis::LEFT)->GetUnscaledRange(range);
+  QVERIFY2(range[1] >= 10. && range[1] < 100., qPrintable(QString("%1 %2").arg(range[0]).arg(range[1])));
+
+  vtkDoubleArray* y = vtkDoubleArray::SafeDownCast(s.Table->GetTable()->GetColumnByName("y"));
+  y->SetValue(3, 100.);
+  s.Table->GetTable()->Modified();
+  view.renderWindow()->Render();
+  chart->GetAxis(vtkAxis::LEFT)->GetUnscaledRange(range);
+  QVERIFY2(range[1] >= 100., qPrintable(QString("%1 %2").arg(range[0]).arg(range[1])));
+  chart->GetAxis(vtkAxis::BOTTOM)->GetUnscaledRange(range);
+  QCOMPARE(range[0], 0.);
+  QCOMPARE(range[1], 10.);
 }
 
 //-----------------------------------------------------------------------------
