@@ -1175,6 +1175,92 @@ private slots:
     effect->deactivate();
   }
 
+  /// The voxels within \a margin mm of \a voxels (grown), or those of
+  /// \a voxels farther than -margin mm from every other voxel (shrunk), with
+  /// voxels of the given size, by comparing voxel centres.
+  static QSet<Voxel> marginVoxels(const QSet<Voxel>& voxels, double margin, const double spacing[3])
+  {
+    const double distance = std::abs(margin);
+    const int r[3] = { int(distance / spacing[0]), int(distance / spacing[1]), int(distance / spacing[2]) };
+    auto within = [&](int di, int dj, int dk) {
+      const double x = di * spacing[0], y = dj * spacing[1], z = dk * spacing[2];
+      return x * x + y * y + z * z <= distance * distance + 1e-9;
+    };
+    QSet<Voxel> result;
+    for (const Voxel& v : voxels)
+    {
+      bool keep = true;
+      for (int dk = -r[2]; dk <= r[2]; ++dk)
+        for (int dj = -r[1]; dj <= r[1]; ++dj)
+          for (int di = -r[0]; di <= r[0]; ++di)
+          {
+            if (!within(di, dj, dk))
+            {
+              continue;
+            }
+            const Voxel w{ v.I + di, v.J + dj, v.K + dk };
+            if (margin > 0)
+            {
+              result.insert(w);
+            }
+            else if (!voxels.contains(w))
+            {
+              keep = false;
+            }
+          }
+      if (margin < 0 && keep)
+      {
+        result.insert(v);
+      }
+    }
+    return result;
+  }
+
+  void testMarginByDistance_data()
+  {
+    QTest::addColumn<double>("margin");
+    QTest::addColumn<int>("count");
+    // A 2 x 2 x 3 mm grid, the segment a 7 x 7 square of one slice and one
+    // voxel beside it. 3 mm reach the 8 voxels around in the slice (the
+    // diagonal ones 2.8 mm away) and the voxel above and below (not those
+    // diagonally above, 3.6 mm away).
+    QTest::newRow("grow 3 mm") << 3.0 << (81 + 9) + 2 * (49 + 1);
+    QTest::newRow("grow 1 mm: less than a voxel") << 1.0 << 50;
+    QTest::newRow("grow 4.5 mm") << 4.5 << -1;
+    QTest::newRow("shrink 2 mm") << -2.0 << 25;
+    QTest::newRow("shrink 3 mm: the slices above and below are outside") << -3.0 << 0;
+    QTest::newRow("shrink 1 mm: less than a voxel") << -1.0 << 50;
+  }
+
+  void testMarginByDistance()
+  {
+    // The margin is a distance: growing adds the voxels whose centres lie
+    // within it, shrinking removes those within it of the outside, each axis
+    // with its own voxel size.
+    QFETCH(double, margin);
+    QFETCH(int, count);
+    const double spacing[3] = { 2.0, 2.0, 3.0 };
+    this->Volume->SetSpacing(spacing);
+    this->addBox("tumor", 40, 46, 40, 46, 1, 1);
+    this->addBox("tumor", 60, 60, 60, 60, 1, 1);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QCOMPARE(before.size(), 50);
+
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Margin.py"));
+    QVERIFY(effect);
+    QDoubleSpinBox* size = effect->optionsFrame()->findChild<QDoubleSpinBox*>("MarginSize");
+    QVERIFY(size);
+    size->setValue(margin);
+    apply(effect.data(), "MarginApplyButton");
+    const QSet<Voxel> expected = marginVoxels(before, margin, spacing);
+    if (count >= 0)
+    {
+      QCOMPARE(expected.size(), count);
+    }
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    effect->deactivate();
+  }
+
   void testScriptedSourceNames()
   {
     QVERIFY(qTarnelSegmentEditorScriptedEffect::publishClassesToPython());
