@@ -1451,24 +1451,7 @@ vtkKSDLColorTableNode* vtkTarnelSegmentEditorLogic::ExportSegmentationToColorTab
     return nullptr;
   }
   const std::string name = std::string(node->GetName() ? node->GetName() : "Segmentation") + "_ColorTable";
-  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(
-    scene->AddNewNodeByClass("vtkKSDLColorTableNode", scene->GetUniqueNameByString(name.c_str())));
-  if (!table)
-  {
-    return nullptr;
-  }
-  std::vector<std::string> ids;
-  segmentation->GetSegmentIDs(ids);
-  table->SetNumberOfColors(int(ids.size()) + 1);
-  table->SetColor(0, "Background", 0.0, 0.0, 0.0, 0.0);
-  for (std::size_t i = 0; i < ids.size(); ++i)
-  {
-    vtkSegment* segment = segmentation->GetSegment(ids[i]);
-    const double* color = segment->GetColor();
-    table->SetColor(int(i) + 1, segment->GetName() ? segment->GetName() : ids[i].c_str(), color[0], color[1], color[2],
-      1.0);
-  }
-  return table;
+  return vtkTarnelSegmentationsModuleLogic::AddSegmentsColorTableNode(scene, segmentation, {}, name);
 }
 
 void vtkTarnelSegmentEditorLogic::ToggleSegmentationSurfaceRepresentation(bool isSurfaceRepresentationOn)

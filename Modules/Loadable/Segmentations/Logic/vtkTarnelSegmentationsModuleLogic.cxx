@@ -489,19 +489,65 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToLabelmapNode(vtkKSDLSegm
   {
     labelmapNode->SetAndObserveTransformNodeID(segmentationNode->GetTransformNodeID());
   }
-  if (colorTableNode && labelmapNode->GetScene())
+  if (vtkKSDLScene* scene = labelmapNode->GetScene())
   {
+    if (!colorTableNode)
+    {
+      // Labels 1, 2, ... follow the exported segments: a table of the label
+      // map's own gives them the segments' names and colours.
+      std::vector<std::string> exportedIDs = segmentIDs;
+      if (exportedIDs.empty())
+      {
+        segmentationNode->GetSegmentation()->GetSegmentIDs(exportedIDs);
+      }
+      colorTableNode = AddSegmentsColorTableNode(scene, segmentationNode->GetSegmentation(), exportedIDs,
+        std::string(NodeName(labelmapNode, "Labelmap")) + "_ColorTable");
+    }
     if (!labelmapNode->GetDisplayNode())
     {
       labelmapNode->CreateDefaultDisplayNodes();
     }
-    if (labelmapNode->GetDisplayNode())
+    if (colorTableNode && labelmapNode->GetDisplayNode())
     {
       labelmapNode->GetDisplayNode()->SetAndObserveColorNodeID(colorTableNode->GetID());
     }
   }
   labelmapNode->EndModify(wasModifying);
   return true;
+}
+
+vtkKSDLColorTableNode* vtkTarnelSegmentationsModuleLogic::AddSegmentsColorTableNode(vtkKSDLScene* scene,
+  vtkSegmentation* segmentation, const std::vector<std::string>& requestedIDs, const std::string& name)
+{
+  if (!scene || !segmentation)
+  {
+    return nullptr;
+  }
+  std::vector<std::string> ids = requestedIDs;
+  if (ids.empty())
+  {
+    segmentation->GetSegmentIDs(ids);
+  }
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(
+    scene->AddNewNodeByClass("vtkKSDLColorTableNode", scene->GetUniqueNameByString(name.c_str())));
+  if (!table)
+  {
+    return nullptr;
+  }
+  table->SetNumberOfColors(int(ids.size()) + 1);
+  table->SetColor(0, "Background", 0.0, 0.0, 0.0, 0.0);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+  {
+    vtkSegment* segment = segmentation->GetSegment(ids[i]);
+    if (!segment)
+    {
+      continue;
+    }
+    const double* color = segment->GetColor();
+    table->SetColor(int(i) + 1, segment->GetName() ? segment->GetName() : ids[i].c_str(), color[0], color[1], color[2],
+      1.0);
+  }
+  return table;
 }
 
 bool vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,

@@ -117,8 +117,19 @@ public:
     vtkKSDLVolumeNode* referenceVolumeNode = nullptr, int extentComputationMode = 3,
     vtkKSDLColorTableNode* colorTableNode = nullptr);
 
+  /// A new colour table node in \a scene, named after \a name (made unique),
+  /// with one entry per segment of \a segmentIDs (all when empty): entry
+  /// i + 1 the name and colour of the i-th, entry 0 the transparent
+  /// background. Null without scene or segmentation.
+  static vtkKSDLColorTableNode* AddSegmentsColorTableNode(vtkKSDLScene* scene, vtkSegmentation* segmentation,
+    const std::vector<std::string>& segmentIDs, const std::string& name);
+
   /// Fills \a labelmapNode with the merged labelmap of the segments (its
-  /// image, IJK-to-RAS matrix and, with a colour table, its colour node).
+  /// image, IJK-to-RAS matrix and colour node). The colour node is
+  /// \a colorTableNode when given (the segments take the values of their
+  /// names in it); otherwise, for a label map in a scene, a new colour table
+  /// whose entries 1, 2, ... carry the exported segments' names and colours,
+  /// named after the label map.
   static bool ExportSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
     const std::vector<std::string>& segmentIDs, vtkKSDLLabelMapVolumeNode* labelmapNode,
     vtkKSDLVolumeNode* referenceVolumeNode = nullptr, int extentComputationMode = 3,

@@ -303,11 +303,42 @@ void vtkTarnelSegmentationsModuleLogicTest::exportToLabelmapNode()
       QVERIFY(std::fabs(volumeIjkToRas->GetElement(row, column) - labelIjkToRas->GetElement(row, column)) < 1e-6);
     }
   }
+  // The label map comes with a colour table of its own whose entries carry
+  // the segments' names and colours.
+  auto checkTable = [&](const QStringList& names, const QList<int>& regions) {
+    QVERIFY(labelmap->GetDisplayNode());
+    auto table = vtkKSDLColorTableNode::SafeDownCast(labelmap->GetDisplayNode()->GetColorNode());
+    QVERIFY(table);
+    QCOMPARE(table->GetScene(), this->Scene.GetPointer());
+    QCOMPARE(QString(table->GetName()).left(QString(labelmap->GetName()).size() + 11),
+      QString(labelmap->GetName()) + "_ColorTable");
+    QCOMPARE(table->GetNumberOfColors(), names.size() + 1);
+    double color[4];
+    QVERIFY(table->GetColor(0, color));
+    QCOMPARE(color[3], 0.0);
+    for (int label = 1; label <= names.size(); ++label)
+    {
+      QCOMPARE(QString(table->GetColorName(label)), names[label - 1]);
+      QVERIFY(table->GetColor(label, color));
+      for (int c = 0; c < 3; ++c)
+      {
+        QVERIFY(std::fabs(color[c] - Regions[regions[label - 1]].Color[c]) < 1e-6);
+      }
+      QCOMPARE(color[3], 1.0);
+    }
+  };
+  checkTable({ "dark", "grey", "bright" }, { 0, 1, 2 });
+  vtkKSDLNode* first = labelmap->GetDisplayNode()->GetColorNode();
+
   // A subset in the given order takes labels 1, 2.
   QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, { "bright", "dark" }, labelmap));
   QCOMPARE(CountValue(labelmap->GetImageData(), 1), this->RegionVoxels[2]);
   QCOMPARE(CountValue(labelmap->GetImageData(), 2), this->RegionVoxels[0]);
   QCOMPARE(CountValue(labelmap->GetImageData(), 3), vtkIdType(0));
+  checkTable({ "bright", "dark" }, { 2, 0 });
+  // The first table is left as it was, for whatever else uses it.
+  QVERIFY(labelmap->GetDisplayNode()->GetColorNode() != first);
+  QCOMPARE(vtkKSDLColorTableNode::SafeDownCast(first)->GetNumberOfColors(), 4);
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::exportOnReferenceVolumeGrid()
@@ -867,7 +898,10 @@ void vtkTarnelSegmentationsModuleLogicTest::importExportedLabelmap()
     }
     else
     {
-      QCOMPARE(QString(segment->GetName()), QString("Label_%1").arg(s + 1));
+      // The label map's own table gave the segments' names and colours back.
+      QCOMPARE(QString(segment->GetName()), QString(region.Name));
+      QVERIFY(std::fabs(segment->GetColor()[0] - region.Color[0]) < 1e-6);
+      QVERIFY(std::fabs(segment->GetColor()[2] - region.Color[2]) < 1e-6);
     }
   }
   // The segmentation takes the label map's grid for later segments.
