@@ -125,6 +125,9 @@ vtkKSDLColorTableNode* vtkKSDLColorLogic::CreateDefaultColorTable(const char* na
   const bool grey = strcmp(name, GreyName) == 0;
   const bool viridis = strcmp(name, ViridisName) == 0;
   table->SetSingletonTag(viridis ? ViridisTag : name);
+  // Every scene makes its default tables itself, and they cannot be edited
+  // (a copy can): scene files and Save Data leave them out.
+  table->SetSaveWithScene(false);
   table->SetNumberOfColors(DefaultTableSize);
   for (int i = 0; i < DefaultTableSize; ++i)
   {

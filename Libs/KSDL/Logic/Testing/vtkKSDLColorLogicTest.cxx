@@ -3,6 +3,7 @@
 
 #include <vtkKSDLColorLogic.h>
 
+#include <vtkKSDLColorNode.h>
 #include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLLabelMapVolumeDisplayNode.h>
 #include <vtkKSDLScalarVolumeDisplayNode.h>
@@ -118,6 +119,13 @@ void vtkKSDLColorLogicTester::displayNodesFindThem()
   scalarDisplay->SetAndObserveColorNodeID(scalarDisplay->GetDefaultColorNodeID());
   QVERIFY(scalarDisplay->GetColorNode());
   QCOMPARE(QString(scalarDisplay->GetColorNode()->GetName()), QString("Grey"));
+  // The default tables are made by every scene, not saved with it; a copy
+  // (the table a user edits) is.
+  QVERIFY(!scalarDisplay->GetColorNode()->GetSaveWithScene());
+  vtkSmartPointer<vtkKSDLColorTableNode> copy =
+    vtkSmartPointer<vtkKSDLColorTableNode>::Take(
+      vtkKSDLColorLogic::CopyNode(vtkKSDLColorNode::SafeDownCast(scalarDisplay->GetColorNode()), "My grey"));
+  QVERIFY(copy && copy->GetSaveWithScene());
   logic->SetKSDLScene(nullptr);
 }
 
