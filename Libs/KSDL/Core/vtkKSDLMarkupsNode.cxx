@@ -3,7 +3,9 @@
 #include "vtkKSDLMarkupsDisplayNode.h"
 #include "vtkKSDLMeasurement.h"
 #include "vtkKSDLScene.h"
+#include "vtkKSDLSelectionNode.h"
 #include "vtkKSDLTransformNode.h"
+#include "vtkKSDLUnitNode.h"
 
 #include <vtkAbstractTransform.h>
 #include <vtkGeneralTransform.h>
@@ -962,9 +964,30 @@ std::string vtkKSDLMarkupsNode::GetPropertiesLabelText()
     {
       continue;
     }
-    text += (text.empty() ? "" : "\n") + measurement->GetMeasurementAsPrintableString();
+    text += (text.empty() ? "" : "\n") + std::string(measurement->GetName()) + ": " +
+            this->GetMeasurementValueAsDisplayString(measurement);
   }
   return text;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsNode::GetMeasurementValueAsDisplayString(vtkKSDLMeasurement* measurement)
+{
+  if (!measurement || !measurement->GetValueDefined())
+  {
+    return std::string();
+  }
+  vtkKSDLScene* scene = this->GetScene();
+  vtkKSDLSelectionNode* selection =
+    scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
+  const char* unitID = selection ? selection->GetUnitNodeID("length") : nullptr;
+  vtkKSDLUnitNode* unit = unitID ? vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(unitID)) : nullptr;
+  // Lengths are computed in scene coordinates, millimetres.
+  if (!unit || strcmp(measurement->GetUnits(), "mm") != 0)
+  {
+    return measurement->GetValueWithUnitsAsPrintableString();
+  }
+  return unit->GetDisplayStringFromValue(measurement->GetValue());
 }
 
 //----------------------------------------------------------------------------

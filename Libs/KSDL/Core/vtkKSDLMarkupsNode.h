@@ -115,7 +115,15 @@ public:
   /// Computes the enabled measurements from the points now (world coordinates).
   void UpdateMeasurements();
   int InvokePendingModifiedEvent() override;
-  /// Every enabled measurement on its own line ("length: 12.34mm").
+  /// The value of the measurement with its unit as the scene shows it: a
+  /// length (a measurement in "mm", the scene's coordinates) in the scene's
+  /// length unit, with that unit's prefix, precision, suffix and scaling
+  /// ("5.0000 cm"); other measurements, or a scene without a length unit, as
+  /// the measurement prints itself. Empty while the value is undefined. The
+  /// measurement's own value stays in scene units.
+  std::string GetMeasurementValueAsDisplayString(vtkKSDLMeasurement* measurement);
+  /// Every enabled measurement on its own line ("length: 12.340 mm"), each
+  /// value as GetMeasurementValueAsDisplayString gives it.
   std::string GetPropertiesLabelText();
 
   // ---- The list ---------------------------------------------------------

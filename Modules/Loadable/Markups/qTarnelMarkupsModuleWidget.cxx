@@ -1152,6 +1152,9 @@ void qTarnelMarkupsModuleWidget::enter()
   {
     this->qvtkReconnect(selection, vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent, this,
                         SLOT(onSelectionNodeActivePlaceNodeIDChanged()));
+    // Measurements are shown in the scene's length unit.
+    this->qvtkReconnect(selection, vtkKSDLSelectionNode::UnitModifiedEvent, this,
+                        SLOT(updateMeasurementsDescriptionLabel()));
   }
   if (qKSDLMarkupsToolBar* toolBar = d->toolBar())
   {
@@ -2500,7 +2503,7 @@ void qTarnelMarkupsModuleWidget::updateMeasurementsDescriptionLabel()
     }
     text += QString::fromUtf8(measurement->GetName()) + ": ";
     text += measurement->GetLastComputationResult() == vtkKSDLMeasurement::OK
-              ? QString::fromStdString(measurement->GetValueWithUnitsAsPrintableString())
+              ? QString::fromStdString(d->MarkupsNode->GetMeasurementValueAsDisplayString(measurement))
               : QString::fromUtf8(measurement->GetLastComputationResultAsString());
     if (i != count - 1)
     {

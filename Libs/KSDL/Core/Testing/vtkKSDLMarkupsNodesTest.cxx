@@ -18,7 +18,9 @@
 #include "vtkKSDLModelNode.h"
 #include "vtkKSDLEventIds.h"
 #include "vtkKSDLScene.h"
+#include "vtkKSDLSelectionNode.h"
 #include "vtkKSDLTransformNode.h"
+#include "vtkKSDLUnitNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
@@ -160,6 +162,8 @@ private slots:
   void planeFit();
   void roiType();
   void measurementText();
+  void measurementsInLengthUnit_data();
+  void measurementsInLengthUnit();
   void pointOperationsAndEvents();
   void markupsRoundTrip();
   void pointLinesRoundTrip_data();
@@ -975,6 +979,83 @@ void vtkKSDLMarkupsNodesTest::measurementText()
   QVERIFY(!measurement->GetValueWithUnitsAsPrintableString().empty());
   measurement->ClearValue();
   QCOMPARE(measurement->GetValueDefined(), false);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::measurementsInLengthUnit_data()
+{
+  QTest::addColumn<QString>("className");
+  QTest::addColumn<double>("expectedMm");
+  QTest::newRow("line") << "vtkKSDLMarkupsLineNode" << 50.0;
+  QTest::newRow("curve") << "vtkKSDLMarkupsCurveNode" << 70.0;
+  QTest::newRow("closed curve") << "vtkKSDLMarkupsClosedCurveNode" << 120.0;
+}
+
+void vtkKSDLMarkupsNodesTest::measurementsInLengthUnit()
+{
+  QFETCH(QString, className);
+  QFETCH(double, expectedMm);
+  vtkNew<vtkKSDLScene> scene;
+  scene->AddDefaultSingletons();
+  vtkKSDLSelectionNode* selection =
+    vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton"));
+  QVERIFY(selection);
+  vtkNew<vtkKSDLUnitNode> unit;
+  unit->SetSuffix("cm");
+  unit->SetPrecision(4);
+  unit->SetDisplayCoefficient(0.1);
+  scene->AddNode(unit);
+  selection->SetUnitNodeID("length", unit->GetID());
+
+  vtkKSDLMarkupsNode* markups =
+    vtkKSDLMarkupsNode::SafeDownCast(scene->AddNewNodeByClass(className.toStdString()));
+  QVERIFY(markups);
+  if (vtkKSDLMarkupsCurveNode* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(markups))
+  {
+    curve->SetCurveTypeToLinear();
+  }
+  // A right triangle 30 x 40 x 50: the line takes the hypotenuse, the curve
+  // the two legs, the closed curve the whole outline.
+  if (vtkKSDLMarkupsCurveNode::SafeDownCast(markups))
+  {
+    markups->AddControlPoint(30.0, 0.0, 0.0);
+  }
+  markups->AddControlPoint(0.0, 0.0, 0.0);
+  markups->AddControlPoint(0.0, 40.0, 0.0);
+  if (vtkKSDLMarkupsLineNode::SafeDownCast(markups))
+  {
+    markups->SetNthControlPointPosition(0, 30.0, 0.0, 0.0);
+  }
+  vtkKSDLMeasurement* length = markups->GetMeasurement("length");
+  QVERIFY(length);
+  QVERIFY2(std::fabs(length->GetValue() - expectedMm) < 1e-9, qPrintable(QString::number(length->GetValue())));
+
+  // Shown in the scene's length unit; the value stays in scene millimetres.
+  const QString cm = QString::number(expectedMm / 10.0, 'f', 4) + " cm";
+  QCOMPARE(QString::fromStdString(markups->GetMeasurementValueAsDisplayString(length)), cm);
+  QCOMPARE(QString::fromStdString(markups->GetPropertiesLabelText()), "length: " + cm);
+  QCOMPARE(QString(length->GetUnits()), QString("mm"));
+
+  // Another unit is followed at once.
+  unit->SetSuffix("\xC2\xB5m");
+  unit->SetPrecision(1);
+  unit->SetDisplayCoefficient(1000.0);
+  QCOMPARE(QString::fromStdString(markups->GetPropertiesLabelText()),
+           "length: " + QString::number(expectedMm * 1000.0, 'f', 1) + QString::fromUtf8(" \xC2\xB5m"));
+
+  // Without a length unit the measurement prints itself.
+  selection->SetUnitNodeID("length", nullptr);
+  QCOMPARE(QString::fromStdString(markups->GetPropertiesLabelText()),
+           "length: " + QString::fromStdString(length->GetValueWithUnitsAsPrintableString()));
+
+  // An angle is not a length.
+  selection->SetUnitNodeID("length", unit->GetID());
+  vtkKSDLMarkupsAngleNode* angle =
+    vtkKSDLMarkupsAngleNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsAngleNode"));
+  angle->AddControlPoint(10.0, 0.0, 0.0);
+  angle->AddControlPoint(0.0, 0.0, 0.0);
+  angle->AddControlPoint(0.0, 10.0, 0.0);
+  QCOMPARE(QString::fromStdString(angle->GetPropertiesLabelText()), QString("angle: 90.0deg"));
 }
 
 //----------------------------------------------------------------------------

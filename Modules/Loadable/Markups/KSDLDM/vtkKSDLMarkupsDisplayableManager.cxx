@@ -569,7 +569,8 @@ void vtkKSDLMarkupsDisplayableManager::UpdateFromKSDL()
     if (selection)
     {
       this->ObserveNode(selection, { vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent,
-                                     vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent });
+                                     vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent,
+                                     vtkKSDLSelectionNode::UnitModifiedEvent });
     }
   }
   // Markups nodes no longer in the scene lose their widgets.
@@ -667,6 +668,16 @@ void vtkKSDLMarkupsDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller,
   if (vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(caller))
   {
     d->UpdateWidgets(markups);
+    this->RequestRender();
+    return;
+  }
+  if (caller == d->ObservedSelectionNode && event == vtkKSDLSelectionNode::UnitModifiedEvent)
+  {
+    // Measurement labels are written in the scene's length unit.
+    for (auto& entry : d->Widgets)
+    {
+      entry.second->UpdateFromKSDL();
+    }
     this->RequestRender();
     return;
   }

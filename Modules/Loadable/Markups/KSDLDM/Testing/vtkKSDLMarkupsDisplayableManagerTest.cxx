@@ -40,6 +40,7 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
 #include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
+#include <vtkKSDLUnitNode.h>
 #include <vtkKSDLViewNode.h>
 
 #include <vtkCallbackCommand.h>
@@ -1095,6 +1096,23 @@ void vtkKSDLMarkupsDisplayableManagerTester::measurementsFollowPoints()
   this->View->settle();
   vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(line->GetMarkupsDisplayNode());
   QVERIFY(QString(widget->GetPropertiesLabelText()).contains("50"));
+  // The label is written in the scene's length unit and follows a change of it.
+  vtkKSDLUnitNode* unit = vtkKSDLUnitNode::SafeDownCast(this->View->Scene->AddNewNodeByClass("vtkKSDLUnitNode"));
+  unit->SetSuffix("cm");
+  unit->SetPrecision(4);
+  unit->SetDisplayCoefficient(0.1);
+  const std::string previousUnit = this->View->selection()->GetUnitNodeID("length") ? this->View->selection()->GetUnitNodeID("length") : "";
+  this->View->selection()->SetUnitNodeID("length", unit->GetID());
+  this->View->settle();
+  QCOMPARE(QString(widget->GetPropertiesLabelText()), QString("L\nlength: 5.0000 cm"));
+  unit->SetSuffix("dm");
+  unit->SetDisplayCoefficient(0.01);
+  this->View->settle();
+  QCOMPARE(QString(widget->GetPropertiesLabelText()), QString("L\nlength: 0.5000 dm"));
+  this->View->selection()->SetUnitNodeID("length", previousUnit.empty() ? nullptr : previousUnit.c_str());
+  this->View->Scene->RemoveNode(unit);
+  this->View->settle();
+  QVERIFY(!QString(widget->GetPropertiesLabelText()).contains("dm"));
   vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
   const vtkVector2d xy = Layout::rasToXY(slice, b);
   drag(this->View->slice("Red")->interactor(), static_cast<int>(std::lround(xy[0])),
