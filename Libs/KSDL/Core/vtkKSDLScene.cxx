@@ -2565,6 +2565,24 @@ bool vtkKSDLScene::ReadFromKSB(const char* fullFilePath, bool clear, vtkKSDLMess
     vtksys::SystemTools::RemoveADirectory(extractFolder);
     return false;
   }
+  // The extracted copy goes when the scene is closed (or the process ends):
+  // the scene is where the bundle is, so that saving it never writes into
+  // that copy. (The data nodes keep reading their files from the copy.)
+  const std::string bundleFolder =
+    vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(bundleFile));
+  auto insideCopy = [&extractFolder](const std::string& path) {
+    const std::string full = vtksys::SystemTools::CollapseFullPath(path);
+    return full == extractFolder || full.compare(0, extractFolder.size() + 1, extractFolder + "/") == 0;
+  };
+  if (insideCopy(this->URL))
+  {
+    const std::string sceneName = vtksys::SystemTools::GetFilenameWithoutLastExtension(bundleFile) + ".ksdl";
+    this->SetURL((bundleFolder + "/" + sceneName).c_str());
+  }
+  if (insideCopy(this->RootDirectory))
+  {
+    this->SetRootDirectory(bundleFolder.c_str());
+  }
   this->LastExtractedBundleDirectory = extractFolder;
   // The copy goes when the scene is closed or deleted (or the process ends).
   this->ExtractedBundleFolders.push_back(extractFolder);

@@ -2066,6 +2066,11 @@ void vtkKSDLCoreTester::ksbRoundTrip()
   read->SetTemporaryDirectory(this->TemporaryDir.path().toUtf8());
   read->AddDefaultSingletons();
   QVERIFY2(read->ReadFromKSB(bundle.c_str(), true, messages), messages->GetAllMessagesAsString().c_str());
+  // The scene is where the bundle is, not in the extracted copy (which goes
+  // with the scene): saving it again writes beside the bundle.
+  const std::string bundleFolder = QFileInfo(QString::fromStdString(bundle)).absolutePath().toStdString();
+  QCOMPARE(std::string(read->GetURL()), bundleFolder + "/My Scene.ksdl");
+  QCOMPARE(std::string(read->GetRootDirectory()), bundleFolder);
   // Every node comes back; the transforms kept only in memory now have
   // storage nodes of their own (their files in the bundle).
   auto nodesBesidesStorage = [](vtkKSDLScene* s) {
