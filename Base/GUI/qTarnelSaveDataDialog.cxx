@@ -272,9 +272,26 @@ void qTarnelSaveDataDialogPrivate::populateScene()
 void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
 {
   vtkKSDLStorableNode* storableNode = vtkKSDLStorableNode::SafeDownCast(node);
-  if (!storableNode || storableNode->GetHideFromEditors() || !storableNode->GetSaveWithScene())
+  // A scene view is data the user made (its screenshot and, written with
+  // it, the view states it restores); it is hidden from editors only to keep
+  // it out of the data tree, so it is listed all the same.
+  const bool sceneView = storableNode && storableNode->IsA("vtkKSDLSceneViewNode");
+  if (!storableNode || (storableNode->GetHideFromEditors() && !sceneView) || !storableNode->GetSaveWithScene())
   {
     return;
+  }
+  if (sceneView && storableNode->GetHideFromEditors())
+  {
+    // Not offered when there is nothing to write (no screenshot).
+    vtkSmartPointer<vtkKSDLStorageNode> storage = storableNode->GetStorageNode();
+    if (!storage)
+    {
+      storage = vtkSmartPointer<vtkKSDLStorageNode>::Take(storableNode->CreateDefaultStorageNode());
+    }
+    if (!storage || !storage->CanWriteFromReferenceNode(storableNode))
+    {
+      return;
+    }
   }
   bool renamed = false;
   QFileInfo fileInfo = this->nodeFileInfo(storableNode, &renamed);

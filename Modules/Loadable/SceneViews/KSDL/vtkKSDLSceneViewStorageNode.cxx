@@ -3,6 +3,9 @@
 #include "vtkKSDLSceneViewNode.h"
 
 #include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSequenceBrowserNode.h>
+#include <vtkKSDLSequenceNode.h>
 
 #include <tarnelFileReplacement.h>
 
@@ -12,7 +15,14 @@
 #include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
 #include <vtkPointData.h>
+#include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
+
+#include <vtksys/SystemTools.hxx>
+
+#include <cctype>
+#include <set>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLSceneViewStorageNode);
 
@@ -30,6 +40,143 @@ bool Writable(vtkImageData* image)
   const int components = image->GetNumberOfScalarComponents();
   return dims[0] > 0 && dims[1] > 0 && dims[2] == 1 && (type == VTK_UNSIGNED_CHAR || type == VTK_UNSIGNED_SHORT) &&
          components >= 1 && components <= 4;
+}
+
+/// Letters, digits and "-_. " stay, anything else becomes "_".
+std::string FileNamePart(const std::string& text)
+{
+  std::string part;
+  for (char c : text)
+  {
+    const unsigned char u = static_cast<unsigned char>(c);
+    part += (std::isalnum(u) || u >= 0x80 || c == '-' || c == '_' || c == '.' || c == ' ') ? c : '_';
+  }
+  while (!part.empty() && (part.front() == '.' || part.front() == ' '))
+  {
+    part.erase(part.begin());
+  }
+  return part;
+}
+
+/// A captured state (one sequence of the scene view's browser) to be written
+/// beside the screenshot.
+struct CapturedState
+{
+  vtkSmartPointer<vtkKSDLSequenceNode> Sequence;
+  vtkSmartPointer<vtkKSDLStorageNode> Storage;
+  bool StorageAdded = false;
+  bool Written = false;
+  std::string PreviousFileName;
+  std::vector<std::string> PreviousFileNames;
+  std::string Target;
+  std::string Staged;
+};
+
+/// The captured states of \a node that are not on disk beside \a screenshotFile
+/// as they are now: those changed since they were last read or written, and
+/// those whose file is elsewhere (the scene is saved into another folder).
+std::vector<CapturedState> StatesToWrite(vtkKSDLSceneViewNode* node, const std::string& screenshotFile)
+{
+  std::vector<CapturedState> states;
+  vtkKSDLSequenceBrowserNode* browser = node ? node->GetSceneViewBrowserNode() : nullptr;
+  if (!browser || !node->GetScene() || browser->GetScene() != node->GetScene())
+  {
+    return states;
+  }
+  const std::string folder = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(screenshotFile));
+  std::string base = vtksys::SystemTools::GetFilenameName(screenshotFile);
+  const std::string::size_type dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0)
+  {
+    base = base.substr(0, dot);
+  }
+  std::set<std::string> usedNames;
+  std::vector<vtkKSDLSequenceNode*> sequences;
+  browser->GetSynchronizedSequenceNodes(sequences, true);
+  for (vtkKSDLSequenceNode* sequence : sequences)
+  {
+    if (!sequence || sequence->GetNumberOfDataNodes() == 0)
+    {
+      continue;
+    }
+    CapturedState state;
+    state.Sequence = sequence;
+    state.Storage = sequence->GetStorageNode();
+    if (state.Storage && !sequence->GetModifiedSinceRead())
+    {
+      const std::string current = state.Storage->GetFullNameFromFileName();
+      if (!current.empty() &&
+          vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(current)) == folder &&
+          vtksys::SystemTools::FileExists(current, true))
+      {
+        usedNames.insert(vtksys::SystemTools::LowerCase(vtksys::SystemTools::GetFilenameName(current)));
+        continue;
+      }
+    }
+    if (!state.Storage)
+    {
+      state.Storage = vtkSmartPointer<vtkKSDLStorageNode>::Take(sequence->CreateDefaultStorageNode());
+      state.StorageAdded = true;
+      if (!state.Storage)
+      {
+        // Nothing can write it; the scene view is written without it.
+        continue;
+      }
+    }
+    state.PreviousFileName = state.Storage->GetFileName() ? state.Storage->GetFileName() : "";
+    for (int i = 0; i < state.Storage->GetNumberOfFileNames(); ++i)
+    {
+      state.PreviousFileNames.push_back(state.Storage->GetNthFileName(i));
+    }
+    // Named after the screenshot and the node whose state it keeps.
+    vtkKSDLNode* proxy = browser->GetProxyNode(sequence);
+    std::string part = FileNamePart(proxy && proxy->GetName() ? proxy->GetName() : "");
+    if (part.empty())
+    {
+      part = std::to_string(states.size() + 1);
+    }
+    const char* extension = state.Storage->GetDefaultWriteFileExtension();
+    const std::string suffix = extension && *extension ? std::string(".") + extension : std::string();
+    std::string name = base + "_" + part + suffix;
+    for (int i = 1; usedNames.count(vtksys::SystemTools::LowerCase(name)); ++i)
+    {
+      name = base + "_" + part + "_" + std::to_string(i) + suffix;
+    }
+    usedNames.insert(vtksys::SystemTools::LowerCase(name));
+    state.Target = folder + "/" + name;
+    states.push_back(state);
+  }
+  return states;
+}
+
+/// Gives \a state's storage node back the files it had and takes away a
+/// storage node added for the write.
+void Restore(CapturedState& state)
+{
+  if (state.StorageAdded)
+  {
+    if (state.Storage->GetScene())
+    {
+      state.Sequence->SetAndObserveStorageNodeID(nullptr);
+      state.Storage->GetScene()->RemoveNode(state.Storage);
+    }
+  }
+  else
+  {
+    int wasModifying = state.Storage->StartModify();
+    state.Storage->SetFileName(state.PreviousFileName.empty() ? nullptr : state.PreviousFileName.c_str());
+    state.Storage->ResetFileNameList();
+    for (const std::string& name : state.PreviousFileNames)
+    {
+      state.Storage->AddFileName(name.c_str());
+    }
+    state.Storage->EndModify(wasModifying);
+  }
+  if (state.Written)
+  {
+    // Written to the staging folder only: still to be saved.
+    state.Sequence->StorableModified();
+  }
 }
 } // namespace
 
@@ -102,28 +249,93 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
       "Cannot write " + fullName + ": the scene view has no screenshot of 8- or 16-bit values to write.");
     return 0;
   }
-  // Written under a temporary name: a failed write leaves the old file.
-  const std::string temporary = tarnel::CreateFileBeside(fullName);
-  if (temporary.empty())
+  // The screenshot and the captured states the scene view restores are
+  // written into a staging folder beside the screenshot and moved in place
+  // only when all of them are written: a failed write leaves the old files.
+  std::vector<CapturedState> states = StatesToWrite(node, fullName);
+  for (const CapturedState& state : states)
   {
-    this->UserMessages->AddError("Cannot write " + fullName + ".");
+    if (vtksys::SystemTools::FileExists(state.Target) && !vtksys::SystemTools::FileExists(state.Target, true))
+    {
+      this->UserMessages->AddError("Cannot write " + fullName + ": " + state.Target + " is a folder.");
+      return 0;
+    }
+  }
+  std::string error;
+  const std::string staging = tarnel::CreateFolderBeside(fullName, &error);
+  if (staging.empty())
+  {
+    this->UserMessages->AddError("Cannot write " + fullName + (error.empty() ? "." : ": " + error + "."));
     return 0;
   }
+  const std::string stagedScreenshot = staging + "/" + vtksys::SystemTools::GetFilenameName(fullName);
   vtkNew<vtkPNGWriter> writer;
-  writer->SetFileName(temporary.c_str());
+  writer->SetFileName(stagedScreenshot.c_str());
   writer->SetInputData(image);
   writer->SetCompressionLevel(this->UseCompression ? 5 : 0);
   writer->Write();
-  if (writer->GetErrorCode() != 0)
+  bool ok = writer->GetErrorCode() == 0 && vtksys::SystemTools::FileExists(stagedScreenshot, true);
+  if (!ok)
   {
-    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError("Failed to write " + fullName + ".");
-    return 0;
   }
-  if (!tarnel::ReplaceFile(temporary, fullName))
+  for (CapturedState& state : states)
   {
-    this->UserMessages->AddError("Cannot write " + fullName + ".");
-    return 0;
+    if (!ok)
+    {
+      break;
+    }
+    if (state.StorageAdded && !node->GetScene()->AddNode(state.Storage))
+    {
+      state.StorageAdded = false;
+      this->UserMessages->AddError("Cannot write the captured states of " + fullName + ".");
+      ok = false;
+      break;
+    }
+    if (state.StorageAdded)
+    {
+      state.Sequence->SetAndObserveStorageNodeID(state.Storage->GetID());
+    }
+    state.Staged = staging + "/" + vtksys::SystemTools::GetFilenameName(state.Target);
+    int wasModifying = state.Storage->StartModify();
+    state.Storage->ResetFileNameList();
+    state.Storage->SetFileName(state.Staged.c_str());
+    state.Storage->EndModify(wasModifying);
+    if (!state.Storage->WriteData(state.Sequence))
+    {
+      this->UserMessages->AddError("Cannot write the captured state " + state.Target + " of the scene view.");
+      this->UserMessages->AddMessages(state.Storage->GetUserMessages(), "  ");
+      ok = false;
+      break;
+    }
+    state.Written = true;
   }
-  return 1;
+  // The states first: a scene view is never read with a screenshot newer
+  // than its states.
+  for (CapturedState& state : states)
+  {
+    if (ok && !tarnel::ReplaceFile(state.Staged, state.Target, &error))
+    {
+      this->UserMessages->AddError("Cannot write " + state.Target + ": " + error + ".");
+      ok = false;
+    }
+  }
+  if (ok && !tarnel::ReplaceFile(stagedScreenshot, fullName, &error))
+  {
+    this->UserMessages->AddError("Cannot write " + fullName + ": " + error + ".");
+    ok = false;
+  }
+  for (CapturedState& state : states)
+  {
+    if (!ok)
+    {
+      Restore(state);
+      continue;
+    }
+    int wasModifying = state.Storage->StartModify();
+    state.Storage->SetFileName(state.Target.c_str());
+    state.Storage->EndModify(wasModifying);
+  }
+  vtksys::SystemTools::RemoveADirectory(staging);
+  return ok ? 1 : 0;
 }

@@ -492,6 +492,12 @@ bool vtkTarnelSceneViewsModuleLogic::UpdateNthSceneView(int index, vtkCollection
   {
     this->CaptureNode(browser, vtkKSDLNode::SafeDownCast(nodes->GetItemAsObject(i)));
   }
+  // The scene view's files (screenshot and captured states) are to be
+  // written again: saving offers it as modified.
+  if (vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index))
+  {
+    sceneView->StorableModified();
+  }
   this->NotifyModified();
   return true;
 }

@@ -2,7 +2,8 @@
 // Python off): the module loaded after the Sequences module, its writer,
 // the capture tool bar with its scene view menu (filled once the logic
 // exists, restoring from it), the capture dialog (default names, chosen
-// nodes) and the panel (thumbnails, restore, delete).
+// nodes), the panel (thumbnails, restore, delete) and scene views saved
+// through the save-data dialog and read back.
 
 #include <qTarnelSceneViewsModule.h>
 #include <qTarnelSceneViewsModuleDialog.h>
@@ -12,7 +13,10 @@
 #include <qKSDLSceneViewMenu.h>
 #include <vtkTarnelSceneViewsModuleLogic.h>
 
+#include "qTarnelGUITestModal.h"
+
 #include <qTarnelApplication.h>
+#include <qTarnelSaveDataDialog.h>
 #include <qTarnelCoreIOManager.h>
 #include <qTarnelFileWriter.h>
 #include <qTarnelLoadableModuleFactory.h>
@@ -31,6 +35,7 @@
 #include <vtkImageData.h>
 #include <vtkSmartPointer.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <QAction>
@@ -54,6 +59,7 @@ private Q_SLOTS:
   void panelShowsRestoresAndDeletes();
   void writerWritesTheScreenshot();
   void sceneBundleKeepsSceneViews();
+  void saveDataDialogKeepsSceneViews();
 };
 
 namespace
@@ -83,6 +89,20 @@ vtkKSDLModelDisplayNode* addModel(const char* name, double opacity)
   display->SetOpacity(opacity);
   return display;
 }
+
+/// Stands for the application's scene writer, which this test does not load.
+class SceneFileWriter : public qTarnelFileWriter
+{
+public:
+  QString description() const override { return "Scene"; }
+  qTarnelIO::IOFileType fileType() const override { return QString("SceneFile"); }
+  bool canWriteObject(vtkObject* object) const override { return vtkKSDLScene::SafeDownCast(object) != nullptr; }
+  QStringList extensions(vtkObject*) const override { return QStringList() << "KSDL Scene (.ksdl)"; }
+  bool write(const qTarnelIO::IOProperties& properties) override
+  {
+    return this->ksdlScene()->Commit(properties.value("fileName").toString().toUtf8().constData()) != 0;
+  }
+};
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -334,6 +354,60 @@ void qTarnelSceneViewsModuleTester::sceneBundleKeepsSceneViews()
   QVERIFY(readDisplay);
   QCOMPARE(readDisplay->GetOpacity(), 0.3);
   emit table->cellDoubleClicked(0, 0);
+  QCOMPARE(readDisplay->GetOpacity(), 0.6);
+}
+
+void qTarnelSceneViewsModuleTester::saveDataDialogKeepsSceneViews()
+{
+  vtkKSDLModelDisplayNode* display = addModel("Kidney", 0.6);
+  vtkSmartPointer<vtkImageData> screenshot = patternedScreenshot();
+  QVERIFY(sceneViewsLogic()->CreateSceneView("Kidney view", "", 4, screenshot));
+  display->SetOpacity(0.3);
+  QTemporaryDir dir;
+
+  app()->coreIOManager()->registerIO(new SceneFileWriter);
+
+  // The scene view is offered, checked, although hidden from editors. The
+  // scene and the scene view are saved (the empty model has nothing to write).
+  bool listed = false;
+  bool checked = false;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  modal.then([&](QDialog* window) {
+    QTableWidget* table = window->findChild<QTableWidget*>("FileWidget");
+    for (int row = 0; row < table->rowCount(); ++row)
+    {
+      const QString name = table->item(row, 4) ? table->item(row, 4)->text() : QString();
+      listed = listed || name == "Kidney view";
+      checked = checked || (name == "Kidney view" && table->item(row, 0)->checkState() == Qt::Checked);
+      table->item(row, 0)->setCheckState(name == "Kidney" ? Qt::Unchecked : Qt::Checked);
+    }
+    QMetaObject::invokeMethod(window, "setDirectory", Q_ARG(QString, dir.path()));
+    return qTarnelGUITestModal::accept()(window);
+  });
+  QVERIFY(dialog.exec());
+  QVERIFY(listed);
+  QVERIFY(checked);
+  const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+  QVERIFY2(files.contains("Kidney view.png"), qPrintable(files.join(", ")));
+  QVERIFY2(files.filter(QRegularExpression("^Kidney view_.*\\.seq\\.ksb$")).size() >= 1, qPrintable(files.join(", ")));
+  const QStringList scenes = files.filter(QRegularExpression("\\.ksdl$"));
+  QCOMPARE(scenes.size(), 1);
+  const QString sceneFile = QDir(dir.path()).filePath(scenes.front());
+
+  while (sceneViewsLogic()->GetNumberOfSceneViews() > 0)
+  {
+    sceneViewsLogic()->RemoveSceneView(0);
+  }
+  app()->ksdlScene()->Clear();
+  QVERIFY(app()->ksdlScene()->Connect(sceneFile.toUtf8().constData()));
+  QCOMPARE(sceneViewsLogic()->GetNumberOfSceneViews(), 1);
+  QCOMPARE(pixelsOf(sceneViewsLogic()->GetNthSceneViewScreenshot(0)), pixelsOf(screenshot));
+  vtkKSDLModelDisplayNode* readDisplay =
+    vtkKSDLModelDisplayNode::SafeDownCast(app()->ksdlScene()->GetFirstNodeByClass("vtkKSDLModelDisplayNode"));
+  QVERIFY(readDisplay);
+  QCOMPARE(readDisplay->GetOpacity(), 0.3);
+  QVERIFY(sceneViewsLogic()->RestoreSceneView(0));
   QCOMPARE(readDisplay->GetOpacity(), 0.6);
 }
 

@@ -1,12 +1,15 @@
 // Tests of the scene views logic: capturing display and view nodes with a
 // screenshot, changing window/level, layout and visibility and restoring
 // each exactly; updating, renaming, reordering and removing scene views;
-// and scene views kept through a scene file, also those saved in the
-// earlier form (browser nodes alone).
+// and scene views kept through a scene file (their screenshot and captured
+// states written as the save dialog writes them, by the scene view's
+// storage node), also those saved in the earlier form (browser nodes
+// alone).
 
 #include <vtkTarnelSceneViewsModuleLogic.h>
 
 #include <vtkKSDLSceneViewNode.h>
+#include <vtkKSDLSceneViewStorageNode.h>
 #include <vtkKSDLSequenceBrowserNode.h>
 #include <vtkKSDLSequenceStorageNode.h>
 
@@ -28,6 +31,8 @@
 
 #include <vtkKSDLMessageCollection.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,6 +83,30 @@ vtkSmartPointer<vtkImageData> Screenshot(unsigned char value)
   std::fill_n(static_cast<unsigned char*>(image->GetScalarPointer()), 8 * 6 * 3, value);
   return image;
 }
+
+/// Writes \a view's files as the save dialog does: through its default
+/// storage node, under \a fileName.
+bool WriteSceneViewFiles(vtkKSDLSceneViewNode* view, const QString& fileName, std::string* messages = nullptr)
+{
+  if (!view->AddDefaultStorageNode())
+  {
+    return false;
+  }
+  vtkKSDLStorageNode* storage = view->GetStorageNode();
+  storage->SetFileName(fileName.toUtf8().constData());
+  const bool written = storage->WriteData(view) != 0;
+  if (messages)
+  {
+    *messages = storage->GetUserMessages()->GetAllMessagesAsString();
+  }
+  return written;
+}
+
+QByteArray Contents(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 } // namespace
 
 class vtkTarnelSceneViewsLogicTest : public QObject
@@ -91,6 +120,9 @@ private slots:
   void sceneViewsAreListedRenamedMovedAndRemoved();
   void updateCapturesAgain();
   void sceneViewsSurviveTheSceneFile();
+  void sceneViewsSurviveSavingTheirFiles_data();
+  void sceneViewsSurviveSavingTheirFiles();
+  void failedWriteLeavesTheOldFiles();
   void sceneViewsSurviveASceneBundle_data();
   void sceneViewsSurviveASceneBundle();
   void removingASceneViewRemovesItsNodes();
@@ -262,6 +294,109 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveTheSceneFile()
   vtkNew<vtkCollection> nodes;
   logic->GetNthSceneViewNodes(0, nodes);
   QVERIFY(nodes->GetNumberOfItems() >= 4);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles_data()
+{
+  QTest::addColumn<QString>("before");
+  QTest::newRow("saved once") << "";
+  QTest::newRow("saved before into another folder") << "elsewhere";
+  QTest::newRow("saved before, then updated") << "updated";
+}
+
+void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles()
+{
+  QFETCH(QString, before);
+  Fixture fixture;
+  fixture.RedSlice->SetSliceOffset(128);
+  vtkKSDLSceneViewNode* view = fixture.Logic->CreateSceneView("View1", "", 4, Screenshot(90));
+  QVERIFY(view);
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkpath("first"));
+  QVERIFY(QDir(dir.path()).mkpath("saved"));
+  const QString first = dir.filePath("first/View1.png");
+  const QString saved = dir.filePath("saved/View1.png");
+  std::string messages;
+  if (before == "elsewhere" || before == "updated")
+  {
+    QVERIFY2(WriteSceneViewFiles(view, before == "updated" ? saved : first, &messages), messages.c_str());
+    QVERIFY(!view->GetModifiedSinceRead());
+  }
+  if (before == "updated")
+  {
+    // Capturing again is a change to save.
+    fixture.VolumeDisplay->SetWindowLevel(500, 50);
+    QVERIFY(fixture.Logic->UpdateNthSceneView(0, nullptr, true));
+    QVERIFY(view->GetModifiedSinceRead());
+  }
+  QVERIFY2(WriteSceneViewFiles(view, saved, &messages), messages.c_str());
+  // The screenshot and one file for each captured state, named after it.
+  const QStringList files = QDir(dir.filePath("saved")).entryList(QDir::Files | QDir::Hidden);
+  QVERIFY(files.contains("View1.png"));
+  QVERIFY2(files.contains("View1_Layout.seq.ksb"), qPrintable(files.join(", ")));
+  QVERIFY(files.contains("View1_Red.seq.ksb"));
+  std::vector<vtkKSDLSequenceNode*> sequences;
+  view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
+  QCOMPARE(files.size(), static_cast<int>(sequences.size()) + 1);
+  const QString sceneFile = dir.filePath("saved/scene.ksdl");
+  fixture.Scene->SetRootDirectory(dir.filePath("saved").toUtf8().constData());
+  QVERIFY(fixture.Scene->Commit(sceneFile.toUtf8().constData()));
+
+  vtkNew<vtkKSDLScene> reread;
+  vtkNew<vtkTarnelSceneViewsModuleLogic> logic;
+  logic->SetKSDLScene(reread);
+  vtkNew<vtkKSDLMessageCollection> readMessages;
+  QVERIFY2(reread->Connect(sceneFile.toUtf8().constData(), readMessages),
+    readMessages->GetAllMessagesAsString().c_str());
+  QCOMPARE(logic->GetNumberOfSceneViews(), 1);
+  vtkImageData* screenshot = logic->GetNthSceneViewScreenshot(0);
+  QVERIFY(screenshot);
+  QCOMPARE(static_cast<int>(static_cast<unsigned char*>(screenshot->GetScalarPointer())[7]), 90);
+  vtkKSDLLayoutNode* layout = vtkKSDLLayoutNode::SafeDownCast(reread->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  vtkKSDLSliceNode* red = vtkKSDLSliceNode::SafeDownCast(reread->GetFirstNodeByName("Red"));
+  vtkKSDLScalarVolumeDisplayNode* display =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(reread->GetFirstNodeByClass("vtkKSDLScalarVolumeDisplayNode"));
+  QVERIFY(layout && red && display);
+  layout->SetViewArrangement(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
+  red->SetSliceOffset(40);
+  display->SetWindowLevel(1, 1);
+  QVERIFY(logic->RestoreSceneView(0));
+  QCOMPARE(layout->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutFourUpView));
+  QCOMPARE(red->GetSliceOffset(), 128.0);
+  QCOMPARE(display->GetWindow(), before == "updated" ? 500.0 : 400.0);
+  QCOMPARE(display->GetLevel(), before == "updated" ? 50.0 : 40.0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::failedWriteLeavesTheOldFiles()
+{
+  Fixture fixture;
+  vtkKSDLSceneViewNode* view = fixture.Logic->CreateSceneView("View1", "", 4, Screenshot(90));
+  QVERIFY(view);
+  QTemporaryDir dir;
+  const QString png = dir.filePath("View1.png");
+  QFile old(png);
+  QVERIFY(old.open(QIODevice::WriteOnly));
+  old.write("the old screenshot");
+  old.close();
+  // A folder where a captured state is to go: that state cannot be written.
+  QVERIFY(QDir(dir.path()).mkpath("View1_Red.seq.ksb"));
+  std::string messages;
+  QVERIFY(!WriteSceneViewFiles(view, png, &messages));
+  QVERIFY2(messages.find("View1_Red.seq.ksb") != std::string::npos, messages.c_str());
+  QCOMPARE(Contents(png), QByteArray("the old screenshot"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+    QStringList() << "View1.png" << "View1_Red.seq.ksb");
+  // Nothing is taken as saved.
+  std::vector<vtkKSDLSequenceNode*> sequences;
+  view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
+  for (vtkKSDLSequenceNode* sequence : sequences)
+  {
+    QVERIFY(!sequence->GetStorageNode());
+    QVERIFY(sequence->GetModifiedSinceRead());
+  }
+  QVERIFY(view->GetModifiedSinceRead());
 }
 
 //-----------------------------------------------------------------------------
