@@ -281,7 +281,9 @@ std::string vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(vtkTextProperty* 
        << int(color[2] * 255 + 0.5) << "," << property->GetOpacity() << ");"
        << "background-color:rgba(" << int(background[0] * 255 + 0.5) << "," << int(background[1] * 255 + 0.5) << ","
        << int(background[2] * 255 + 0.5) << "," << property->GetBackgroundOpacity() << ");"
-       << "border-width:" << property->GetFrameWidth() << "px;"
+       // A label without a frame has no border: width 0, whatever width a
+       // frame would have (the reader turns the frame on for a wider border).
+       << "border-width:" << (property->GetFrame() ? property->GetFrameWidth() : 0) << "px;"
        << "text-shadow:" << (property->GetShadow() ? "1" : "0") << ";";
   return text.str();
 }
@@ -338,8 +340,13 @@ void vtkKSDLMarkupsDisplayNode::UpdateTextPropertyFromString(const std::string& 
     }
     else if (key == "border-width" && parseNumbers(value.c_str(), numbers, 1))
     {
-      property->SetFrameWidth(static_cast<int>(numbers[0]));
-      property->SetFrame(numbers[0] > 0);
+      // A border of width 0 is no frame; the width a frame would have is kept.
+      const int width = static_cast<int>(numbers[0]);
+      if (width > 0)
+      {
+        property->SetFrameWidth(width);
+      }
+      property->SetFrame(width > 0);
     }
     else if (key == "font-style")
     {

@@ -145,6 +145,8 @@ private slots:
   void enumerationNames_data();
   void enumerationNames();
   void textPropertyText();
+  void textFrameRoundTrip_data();
+  void textFrameRoundTrip();
   void displayNodeRoundTrip();
   void defaultDisplayNodes();
   void lineLength();
@@ -505,6 +507,60 @@ void vtkKSDLMarkupsNodesTest::textPropertyText()
   const vtkMTimeType before = node->GetMTime();
   node->GetTextProperty()->SetFontSize(30);
   QVERIFY(node->GetMTime() > before);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::textFrameRoundTrip_data()
+{
+  QTest::addColumn<bool>("frame");
+  QTest::addColumn<int>("width");
+  QTest::newRow("no frame") << false << 1;
+  QTest::newRow("no frame, wide") << false << 4;
+  QTest::newRow("thin frame") << true << 1;
+  QTest::newRow("wide frame") << true << 3;
+}
+
+void vtkKSDLMarkupsNodesTest::textFrameRoundTrip()
+{
+  QFETCH(bool, frame);
+  QFETCH(int, width);
+  // The label frame comes back as it was, through the text and through a
+  // scene file, read into a style that had the other frame setting.
+  vtkNew<vtkTextProperty> style;
+  style->SetFrame(frame);
+  style->SetFrameWidth(width);
+  const std::string text = vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(style);
+  vtkNew<vtkTextProperty> read;
+  read->SetFrame(!frame);
+  vtkKSDLMarkupsDisplayNode::UpdateTextPropertyFromString(text, read);
+  QCOMPARE(read->GetFrame(), int(frame));
+  if (frame)
+  {
+    QCOMPARE(read->GetFrameWidth(), width);
+  }
+  QCOMPARE(vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(read), text);
+
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMarkupsDisplayNode> node;
+  node->GetTextProperty()->SetFrame(frame);
+  node->GetTextProperty()->SetFrameWidth(width);
+  scene->AddNode(node);
+  vtkSmartPointer<vtkKSDLScene> copyScene = ReadBack(scene);
+  QVERIFY(copyScene);
+  vtkKSDLMarkupsDisplayNode* copy = vtkKSDLMarkupsDisplayNode::SafeDownCast(copyScene->GetNodeByID(node->GetID()));
+  QVERIFY(copy);
+  QCOMPARE(copy->GetTextProperty()->GetFrame(), int(frame));
+  if (frame)
+  {
+    QCOMPARE(copy->GetTextProperty()->GetFrameWidth(), width);
+  }
+
+  // A style written before, which carried the frame width alone, still reads.
+  vtkNew<vtkTextProperty> earlier;
+  vtkKSDLMarkupsDisplayNode::UpdateTextPropertyFromString(
+    "font-family:Arial;font-size:14px;border-width:" + std::to_string(width) + "px;text-shadow:1;", earlier);
+  QCOMPARE(earlier->GetFontSize(), 14);
+  QCOMPARE(earlier->GetFrameWidth(), width);
 }
 
 //----------------------------------------------------------------------------
