@@ -75,6 +75,7 @@ private Q_SLOTS:
   void namesFromTerminology();
   void navigatorBrowsesCategoryTypeModifier();
   void navigatorRegions();
+  void navigatorTypeSearch();
   void navigatorEntryRoundTrip();
   void navigatorRecentContexts();
   void navigatorColorTableAsTerminology();
@@ -530,6 +531,46 @@ void qTarnelTerminologiesModuleTester::navigatorBrowsesCategoryTypeModifier()
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelTerminologiesModuleTester::navigatorTypeSearch()
+{
+  qTarnelTerminologyNavigatorWidget navigator;
+  QVERIFY(selectTerminology(navigator, Default));
+  QVERIFY(selectCategory(navigator, "Anatomical Structure"));
+  QVERIFY(selectRow(&navigator, "tableWidget_Type", "Liver"));
+  QSignalSpy validity(&navigator, SIGNAL(selectionValidityChanged(bool)));
+  QTableWidget* types = child<QTableWidget>(&navigator, "tableWidget_Type");
+  QLineEdit* name = child<QLineEdit>(&navigator, "lineEdit_Name");
+  ctkSearchBox* search = child<ctkSearchBox>(&navigator, "SearchBox_Type");
+  vtkNew<vtkTarnelTerminologyEntry> entry;
+
+  // Each search makes its first match the choice, which the automatic name
+  // follows, also when the first match sits in the row of the previous one.
+  search->setText("kid");
+  QCOMPARE(types->currentRow(), 0);
+  QCOMPARE(types->currentItem()->text(), QString("Kidney"));
+  QCOMPARE(name->text(), QString("kidney"));
+  search->setText("spl");
+  QCOMPARE(types->currentRow(), 0);
+  QCOMPARE(types->currentItem()->text(), QString("Spleen"));
+  QCOMPARE(name->text(), QString("spleen"));
+  QVERIFY(navigator.terminologyEntry(entry));
+  QCOMPARE(QString(entry->GetTypeObject()->GetCodeMeaning()), QString("Spleen"));
+  QCOMPARE(validity.last()[0].toBool(), true);
+
+  // A search that matches nothing leaves nothing chosen: there is nothing to
+  // select.
+  search->setText("splzz");
+  QCOMPARE(types->rowCount(), 0);
+  QVERIFY(!types->currentItem());
+  QCOMPARE(validity.last()[0].toBool(), false);
+  QVERIFY(!navigator.terminologyEntry(entry) || entry->GetTypeObject()->IsEmpty());
+
+  // Emptied again, the search offers every type with none chosen.
+  search->setText("");
+  QCOMPARE(types->currentItem()->text(), QString("[ None ]"));
+}
+
+//-----------------------------------------------------------------------------
 void qTarnelTerminologiesModuleTester::navigatorRegions()
 {
   qTarnelTerminologyNavigatorWidget navigator;
@@ -717,6 +758,35 @@ void qTarnelTerminologiesModuleTester::selectorDialogCancelAndSelect()
   QCOMPARE(QString(entry->GetTypeObject()->GetCodeMeaning()), QString("Cyst"));
   // The entry shown was a valid choice already.
   QVERIFY(selectEnabledBefore);
+
+  // A type search that ends without a match: Select is off, Return does
+  // nothing, and the name and colour stay as they were.
+  Bundle searched(entry, "Segment_2", true, QColor(10, 20, 30), true, QColor(10, 20, 30));
+  bool selectEnabledAfterSearch = true;
+  QTimer::singleShot(0, [&selectEnabledAfterSearch]() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+      QDialog* dialog = qobject_cast<QDialog*>(widget);
+      if (!dialog || !dialog->isVisible())
+      {
+        continue;
+      }
+      ctkSearchBox* search = dialog->findChild<ctkSearchBox*>("SearchBox_Type");
+      search->setFocus();
+      QTest::keyClicks(search, "Myzz");
+      QPushButton* select = dialog->findChild<QPushButton*>("SelectButton");
+      selectEnabledAfterSearch = select->isEnabled();
+      QTest::keyClick(search, Qt::Key_Return);
+      if (dialog->isVisible())
+      {
+        dialog->findChild<QPushButton*>("CancelButton")->click();
+      }
+    }
+  });
+  QVERIFY(!qTarnelTerminologySelectorDialog::getTerminology(searched, nullptr));
+  QVERIFY(!selectEnabledAfterSearch);
+  QCOMPARE(searched.Name, QString("Segment_2"));
+  QCOMPARE(searched.Color, QColor(10, 20, 30));
 
   // With a bundle: name and colour come back too.
   Bundle bundle(entry, QString(), true, QColor(), true, QColor());

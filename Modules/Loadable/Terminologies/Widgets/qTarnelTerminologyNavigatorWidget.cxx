@@ -1515,8 +1515,12 @@ void qTarnelTerminologyNavigatorWidget::onTypeSelected(QTableWidgetItem* current
   Q_UNUSED(previous);
   if (!current)
   {
+    // Nothing listed (a type search that matches nothing): nothing is
+    // chosen, so there is nothing to select; the type an earlier search
+    // term picked is not kept for the dialog to apply.
     d->CurrentTypeObject->Initialize();
     d->CurrentTypeModifierObject->Initialize();
+    emit selectionValidityChanged(false);
     return;
   }
   if (current->text() == d->NoneItemName)
