@@ -702,6 +702,7 @@ private slots:
     qTarnelDICOMExportDialog dialog;
     dialog.setKSDLScene(scene());
     QString label;
+    bool wraps = false;
     int result = -1;
     this->Boxes.clear();
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(logged));
@@ -709,10 +710,15 @@ private slots:
       window->findChild<QCheckBox*>("ExportToFolderCheckBox")->setChecked(true);
       window->findChild<ctkPathLineEdit*>("PathLineEdit_OutputFolder")->setCurrentPath(output);
       window->findChild<QPushButton*>("ExportButton")->click();
-      label = window->findChild<QLabel*>("ErrorLabel")->text();
+      QLabel* error = window->findChild<QLabel*>("ErrorLabel");
+      label = error->text();
+      // The message wraps inside the dialog instead of running past its edge.
+      window->layout()->activate();
+      wraps = error->wordWrap() && error->geometry().right() <= window->contentsRect().right();
       result = window->result();
     });
     QVERIFY2(label.startsWith("Nothing to export: the selected data must be under a study item"), qPrintable(label));
+    QVERIFY(wraps);
     QCOMPARE(result, 0);
     QVERIFY(this->Boxes.isEmpty());
     QCOMPARE(eval("len(calls)").toInt(), 0);
