@@ -1,7 +1,10 @@
 #include "vtkKSDLRulerDisplayableManager.h"
 
 #include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLUnitNode.h>
 
 #include <vtkActor2D.h>
 #include <vtkCallbackCommand.h>
@@ -17,8 +20,11 @@
 #include <vtkRenderer.h>
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
+#include <vtkWeakPointer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 
 vtkStandardNewMacro(vtkKSDLRulerDisplayableManager);
@@ -31,6 +37,7 @@ public:
   vtkNew<vtkTextActor> TextActor;
   vtkNew<vtkCallbackCommand> RendererCommand;
   vtkWeakPointer<vtkRenderer> ObservedRenderer;
+  vtkWeakPointer<vtkKSDLSelectionNode> ObservedSelectionNode;
   unsigned long RendererTag = 0;
   double LengthMm = 0.0;
   double LengthPixels = 0.0;
@@ -142,8 +149,45 @@ void vtkKSDLRulerDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObjec
 void vtkKSDLRulerDisplayableManager::UpdateFromKSDL()
 {
   this->SetUpdateFromKSDLRequested(false);
+  // The label is in the scene's length unit: follow its changes.
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  vtkKSDLSelectionNode* selection =
+    scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
+  if (selection != this->Internal->ObservedSelectionNode)
+  {
+    if (this->Internal->ObservedSelectionNode)
+    {
+      this->UnobserveNode(this->Internal->ObservedSelectionNode);
+    }
+    this->Internal->ObservedSelectionNode = selection;
+    if (selection)
+    {
+      this->ObserveNode(selection, { vtkKSDLSelectionNode::UnitModifiedEvent });
+    }
+  }
   this->BuildRuler();
   this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLRulerDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
+{
+  if (vtkKSDLSelectionNode::SafeDownCast(node))
+  {
+    this->RequestUpdateFromKSDL();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLRulerDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
+{
+  if (caller && caller == this->Internal->ObservedSelectionNode && event == vtkKSDLSelectionNode::UnitModifiedEvent)
+  {
+    this->BuildRuler();
+    this->RequestRender();
+    return;
+  }
+  this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
 }
 
 //----------------------------------------------------------------------------
@@ -184,7 +228,24 @@ void vtkKSDLRulerDisplayableManager::BuildRuler()
   {
     return;
   }
-  const double lengthMm = GetNiceLength(0.2 * size[0] * mmPerPixel);
+  // The bar is a round length in the scene's length unit (a distance: the
+  // unit's display offset does not apply).
+  std::string prefix;
+  std::string suffix = "mm";
+  double coefficient = 1.0;
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  vtkKSDLSelectionNode* selection =
+    scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
+  const char* unitID = selection ? selection->GetUnitNodeID("length") : nullptr;
+  vtkKSDLUnitNode* unit = unitID ? vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(unitID)) : nullptr;
+  if (unit && unit->GetDisplayCoefficient() > 0.0 && std::isfinite(unit->GetDisplayCoefficient()))
+  {
+    prefix = unit->GetPrefix();
+    suffix = unit->GetSuffix();
+    coefficient = unit->GetDisplayCoefficient();
+  }
+  const double displayLength = GetNiceLength(0.2 * size[0] * mmPerPixel * coefficient);
+  const double lengthMm = displayLength / coefficient;
   const double lengthPixels = lengthMm / mmPerPixel;
   if (lengthPixels < 2.0)
   {
@@ -221,7 +282,13 @@ void vtkKSDLRulerDisplayableManager::BuildRuler()
   this->Internal->LineActor->GetProperty()->SetLineWidth(
     viewNode->GetRulerType() == vtkKSDLAbstractViewNode::RulerTypeThick ? 3.0f : 1.0f);
   std::ostringstream label;
-  label << lengthMm << " mm";
+  // As many decimals as the round length needs (0.5, 20, 50000).
+  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(displayLength) + 1e-9)));
+  label << prefix << std::fixed << std::setprecision(decimals) << displayLength;
+  if (!suffix.empty())
+  {
+    label << " " << suffix;
+  }
   this->Internal->TextActor->SetInput(label.str().c_str());
   this->Internal->TextActor->GetTextProperty()->SetColor(color);
   this->Internal->TextActor->SetPosition(0.5 * (x0 + x1), y + tick + 2.0);

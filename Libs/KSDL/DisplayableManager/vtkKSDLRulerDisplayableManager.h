@@ -10,8 +10,9 @@ class vtkTextActor;
 /// orthographic projection, where distances on screen are uniform), from
 /// the view node's ruler type (none, thin, thick) and color (white, black,
 /// yellow). Its length is the largest 1, 2 or 5 times a power of ten
-/// millimetres that fits in a fifth of the view width; the label gives it
-/// in mm.
+/// scene length units (the length unit node of the selection node,
+/// millimetres without one) that fits in a fifth of the view width; the
+/// label gives it in that unit ("5 cm") and follows a change of the unit.
 class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLRulerDisplayableManager : public vtkKSDLAbstractDisplayableManager
 {
 public:
@@ -36,6 +37,8 @@ protected:
 
   void Create() override;
   void OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller) override;
+  void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
+  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
   void BuildRuler();
 
 private:

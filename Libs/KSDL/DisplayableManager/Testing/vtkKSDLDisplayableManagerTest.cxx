@@ -42,6 +42,8 @@
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLInteractionNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLUnitNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLTextNode.h>
 #include <vtkKSDLViewNode.h>
@@ -487,6 +489,8 @@ private slots:
   void volumeGlyphs();
   void rulerLength_data();
   void rulerLength();
+  void rulerInLengthUnit_data();
+  void rulerInLengthUnit();
   void orientationMarker();
   void humanMarkerFacesViewer();
   void humanMarkerSizes();
@@ -2312,6 +2316,63 @@ void vtkKSDLDisplayableManagerTester::rulerLength()
   QCOMPARE(vtkKSDLRulerDisplayableManager::GetNiceLength(7.0), 5.0);
   QCOMPARE(vtkKSDLRulerDisplayableManager::GetNiceLength(0.0), 0.0);
   QCOMPARE(vtkKSDLRulerDisplayableManager::GetNiceLength(19.99), 10.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::rulerInLengthUnit_data()
+{
+  QTest::addColumn<double>("fieldOfView");
+  QTest::addColumn<QString>("suffix");
+  QTest::addColumn<double>("coefficient");
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<double>("expectedMm");
+  // A fifth of a 120 px view: 24 px, 60 mm at 2.5 mm per pixel, 2.4 mm at 0.1.
+  QTest::newRow("centimetres") << 300.0 << "cm" << 0.1 << "5 cm" << 50.0;
+  QTest::newRow("small centimetres") << 12.0 << "cm" << 0.1 << "0.2 cm" << 2.0;
+  QTest::newRow("metres") << 300.0 << "m" << 0.001 << "0.05 m" << 50.0;
+  QTest::newRow("micrometres") << 300.0 << QString::fromUtf8("\xC2\xB5m") << 1000.0
+                               << QString::fromUtf8("50000 \xC2\xB5m") << 50.0;
+  QTest::newRow("inches") << 300.0 << "in" << 1.0 / 25.4 << "2 in" << 50.8;
+}
+
+void vtkKSDLDisplayableManagerTester::rulerInLengthUnit()
+{
+  QFETCH(double, fieldOfView);
+  QFETCH(QString, suffix);
+  QFETCH(double, coefficient);
+  QFETCH(QString, label);
+  QFETCH(double, expectedMm);
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLRulerDisplayableManager"));
+  auto* ruler = vtkKSDLRulerDisplayableManager::SafeDownCast(view.Group->GetDisplayableManagerByClassName("vtkKSDLRulerDisplayableManager"));
+  view.sliceNode()->SetFieldOfView(fieldOfView, fieldOfView * 100.0 / 120.0, 1.0);
+  view.sliceNode()->SetRulerType(vtkKSDLAbstractViewNode::RulerTypeThin);
+  view.Window->Render();
+  QVERIFY(ruler->GetTextActor()->GetVisibility());
+  const QString millimetres = QString(ruler->GetTextActor()->GetInput());
+
+  // The scene gets its length unit after the view was made; the ruler
+  // follows it without being asked to redraw, and every change of it.
+  view.Scene->AddDefaultSingletons();
+  vtkKSDLSelectionNode* selection =
+    vtkKSDLSelectionNode::SafeDownCast(view.Scene->GetNodeByID("vtkKSDLSelectionNodeSingleton"));
+  QVERIFY(selection);
+  vtkNew<vtkKSDLUnitNode> unit;
+  unit->SetSuffix("mm");
+  view.Scene->AddNode(unit);
+  selection->SetUnitNodeID("length", unit->GetID());
+  QCOMPARE(QString(ruler->GetTextActor()->GetInput()), millimetres);
+  unit->SetSuffix(suffix.toUtf8().constData());
+  unit->SetDisplayCoefficient(coefficient);
+  QCOMPARE(QString::fromUtf8(ruler->GetTextActor()->GetInput()), label);
+  QVERIFY2(std::abs(ruler->GetRulerLengthMm() - expectedMm) < 1e-9, qPrintable(QString::number(ruler->GetRulerLengthMm())));
+  QVERIFY(std::abs(ruler->GetRulerLengthPixels() - expectedMm * 120.0 / fieldOfView) < 1e-9);
+  view.Window->Render();
+  QCOMPARE(QString::fromUtf8(ruler->GetTextActor()->GetInput()), label);
+
+  // Without a length unit the ruler is in millimetres again.
+  selection->SetUnitNodeID("length", nullptr);
+  QCOMPARE(QString(ruler->GetTextActor()->GetInput()), millimetres);
 }
 
 //----------------------------------------------------------------------------
