@@ -77,9 +77,9 @@ pieces.SetScalarRange(segmentation.GetSegment(first).GetLabelValue(), segmentati
 pieces.Update()
 assert pieces.GetNumberOfExtractedRegions() == 1, pieces.GetNumberOfExtractedRegions()
 
-# Margin: shrinking removes voxels, growing adds them.
+# Margin: shrinking removes voxels, growing adds them (by whole voxels: the head's are 2 mm apart in plane).
 click(QtWidgets.QToolButton, "Margin")
-child(QtWidgets.QDoubleSpinBox, "MarginSize").setValue(-1.0)
+child(QtWidgets.QDoubleSpinBox, "MarginSize").setValue(-2.0)
 click(QtWidgets.QPushButton, "MarginApplyButton")
 shrunk = count(first)
 assert 0 < shrunk < largest, (shrunk, largest)
