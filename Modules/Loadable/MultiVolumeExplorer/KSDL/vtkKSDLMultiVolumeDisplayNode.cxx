@@ -83,9 +83,15 @@ void vtkKSDLMultiVolumeDisplayNode::SetFrameComponent(int frame)
   {
     return;
   }
+  // One modified event, after the automatic window/level (when on) was
+  // computed for the frame now shown: frames may span very different ranges.
+  int wasModifying = this->StartModify();
   this->FrameComponent = frame;
+  this->AutoLevelsInputTime = 0;
   this->UpdateImageDataPipeline();
+  this->CalculateAutoLevels();
   this->Modified();
+  this->EndModify(wasModifying);
 }
 
 //----------------------------------------------------------------------------

@@ -30,7 +30,9 @@ public:
   vtkKSDLCopyContentMacro(vtkKSDLMultiVolumeDisplayNode);
 
   /// Index of the frame shown (0 first; negative values are taken as 0).
-  /// Setting raises the modified event only when the value changes.
+  /// Setting raises the modified event only when the value changes; with
+  /// automatic window/level on (and not locked) it is computed again for the
+  /// frame shown.
   virtual int GetFrameComponent();
   virtual void SetFrameComponent(int frame);
 

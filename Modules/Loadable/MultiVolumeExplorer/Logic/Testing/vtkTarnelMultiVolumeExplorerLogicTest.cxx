@@ -215,6 +215,7 @@ private slots:
   void sceneKeepsLabelsAndFrame();
   void copies();
   void displayShowsOneFrame();
+  void autoWindowLevelFollowsFrame();
   void registersNodes();
   void volumesLogicReadsMultiVolumes_data();
   void volumesLogicReadsMultiVolumes();
@@ -581,6 +582,71 @@ void vtkTarnelMultiVolumeExplorerLogicTest::displayShowsOneFrame()
   QCOMPARE(display->GetFrameComponent(), 0);
   QVERIFY(sameVoxels(display->GetScalarImageData(), 0, this->TestFrames->Images[0], 0));
   QCOMPARE(display->GetInputImageDataConnection(), volume->GetImageDataConnection());
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMultiVolumeExplorerLogicTest::autoWindowLevelFollowsFrame()
+{
+  vtkNew<vtkTarnelMultiVolumeExplorerLogic> logic;
+  vtkNew<vtkKSDLScene> scene;
+  logic->SetKSDLScene(scene);
+  // What the automatic window/level of each frame alone is.
+  std::vector<std::pair<double, double>> expected;
+  for (vtkImageData* image : this->TestFrames->Images)
+  {
+    vtkNew<vtkKSDLScalarVolumeNode> single;
+    single->SetAndObserveImageData(image);
+    scene->AddNode(single);
+    single->CreateDefaultDisplayNodes();
+    auto* singleDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(single->GetDisplayNode());
+    QVERIFY(singleDisplay && singleDisplay->GetAutoWindowLevel());
+    singleDisplay->CalculateAutoLevels();
+    expected.emplace_back(singleDisplay->GetWindow(), singleDisplay->GetLevel());
+  }
+  // The T1 frame and the classification frame have far apart ranges.
+  QVERIFY(std::abs(expected[0].first - expected[2].first) > 10.0);
+
+  vtkNew<vtkKSDLMultiVolumeStorageNode> storage;
+  vtkSmartPointer<vtkKSDLMultiVolumeNode> volume = readMultiVolume(this->MultiVolumeFile, storage);
+  QVERIFY(volume);
+  scene->AddNode(volume);
+  volume->CreateDefaultDisplayNodes();
+  vtkKSDLMultiVolumeDisplayNode* display = volume->GetMultiVolumeDisplayNode();
+  QVERIFY(display && display->GetAutoWindowLevel());
+  display->CalculateAutoLevels();
+  QCOMPARE(display->GetWindow(), expected[0].first);
+  QCOMPARE(display->GetLevel(), expected[0].second);
+  int modified = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&modified);
+  counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  display->AddObserver(vtkCommand::ModifiedEvent, counter);
+  int changes = 0;
+  for (int k : { 2, 1, 0, 2 })
+  {
+    display->SetFrameComponent(k);
+    ++changes;
+    QCOMPARE(modified, changes);
+    QVERIFY2(display->GetWindow() == expected[k].first && display->GetLevel() == expected[k].second,
+             qPrintable(QString("frame %1: %2 / %3, expected %4 / %5")
+                          .arg(k)
+                          .arg(display->GetWindow())
+                          .arg(display->GetLevel())
+                          .arg(expected[k].first)
+                          .arg(expected[k].second)));
+  }
+
+  // A window/level chosen by the user, or locked, stays on every frame.
+  display->SetWindowLevelLocked(true);
+  display->SetFrameComponent(0);
+  QCOMPARE(display->GetWindow(), expected[2].first);
+  display->SetWindowLevelLocked(false);
+  display->SetAutoWindowLevel(0);
+  display->SetWindowLevel(40.0, 20.0);
+  display->SetFrameComponent(2);
+  display->SetFrameComponent(1);
+  QCOMPARE(display->GetWindow(), 40.0);
+  QCOMPARE(display->GetLevel(), 20.0);
 }
 
 //----------------------------------------------------------------------------
