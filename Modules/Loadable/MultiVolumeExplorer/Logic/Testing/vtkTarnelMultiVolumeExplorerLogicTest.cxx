@@ -190,6 +190,21 @@ vtkSmartPointer<vtkKSDLMultiVolumeNode> readMultiVolume(const QString& fileName,
   auto volume = vtkSmartPointer<vtkKSDLMultiVolumeNode>::New();
   return storage->ReadData(volume) ? volume : nullptr;
 }
+
+/// Reads a multi-volume file into \a scene, with its display node (null when
+/// it fails); the scene owns the node.
+vtkKSDLMultiVolumeNode* addMultiVolume(vtkKSDLScene* scene, const QString& fileName)
+{
+  vtkNew<vtkKSDLMultiVolumeStorageNode> storage;
+  vtkSmartPointer<vtkKSDLMultiVolumeNode> volume = readMultiVolume(fileName, storage);
+  if (!volume)
+  {
+    return nullptr;
+  }
+  scene->AddNode(volume);
+  volume->CreateDefaultDisplayNodes();
+  return volume;
+}
 } // namespace
 
 class vtkTarnelMultiVolumeExplorerLogicTest : public QObject
@@ -546,11 +561,8 @@ void vtkTarnelMultiVolumeExplorerLogicTest::displayShowsOneFrame()
   vtkNew<vtkTarnelMultiVolumeExplorerLogic> logic;
   vtkNew<vtkKSDLScene> scene;
   logic->SetKSDLScene(scene);
-  vtkNew<vtkKSDLMultiVolumeStorageNode> storage;
-  vtkSmartPointer<vtkKSDLMultiVolumeNode> volume = readMultiVolume(this->MultiVolumeFile, storage);
+  vtkKSDLMultiVolumeNode* volume = addMultiVolume(scene, this->MultiVolumeFile);
   QVERIFY(volume);
-  scene->AddNode(volume);
-  volume->CreateDefaultDisplayNodes();
   vtkKSDLMultiVolumeDisplayNode* display = volume->GetMultiVolumeDisplayNode();
   QVERIFY(display);
   QCOMPARE(QString(display->GetColorNodeID() ? display->GetColorNodeID() : ""),
@@ -606,11 +618,8 @@ void vtkTarnelMultiVolumeExplorerLogicTest::autoWindowLevelFollowsFrame()
   // The T1 frame and the classification frame have far apart ranges.
   QVERIFY(std::abs(expected[0].first - expected[2].first) > 10.0);
 
-  vtkNew<vtkKSDLMultiVolumeStorageNode> storage;
-  vtkSmartPointer<vtkKSDLMultiVolumeNode> volume = readMultiVolume(this->MultiVolumeFile, storage);
+  vtkKSDLMultiVolumeNode* volume = addMultiVolume(scene, this->MultiVolumeFile);
   QVERIFY(volume);
-  scene->AddNode(volume);
-  volume->CreateDefaultDisplayNodes();
   vtkKSDLMultiVolumeDisplayNode* display = volume->GetMultiVolumeDisplayNode();
   QVERIFY(display && display->GetAutoWindowLevel());
   display->CalculateAutoLevels();
