@@ -2,6 +2,8 @@
 
 #include <qTarnelTerminologyNavigatorWidget.h>
 
+#include <QComboBox>
+
 #include <QGridLayout>
 #include <QSpacerItem>
 
@@ -37,4 +39,14 @@ void qTarnelTerminologiesModuleWidget::setup()
   gridLayout->addWidget(d->TerminologyNavigatorWidget, 0, 0);
   gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
   this->Superclass::setup();
+  // The navigator's box shows its first terminology without choosing it:
+  // the panel chooses it, so that its categories and types are listed.
+  if (QComboBox* terminologyBox = d->TerminologyNavigatorWidget->findChild<QComboBox*>("ComboBox_Terminology"))
+  {
+    if (terminologyBox->currentIndex() >= 0)
+    {
+      QMetaObject::invokeMethod(d->TerminologyNavigatorWidget, "onTerminologySelectionChanged",
+        Q_ARG(int, terminologyBox->currentIndex()));
+    }
+  }
 }

@@ -306,6 +306,11 @@ void qTarnelTerminologiesModuleTester::panelShowsLoadedContexts()
   QCOMPARE(terminologyBox->itemText(0), QString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
   ctkComboBox* regionBox = navigator->findChild<ctkComboBox*>("ComboBox_RegionContext");
   QCOMPARE(regionBox->itemText(0), QString(vtkTarnelTerminologiesModuleLogic::GetDefaultRegionContextName()));
+  // The terminology the box shows is the one listed: its categories and
+  // types are there at once.
+  QCOMPARE(terminologyBox->currentIndex(), 0);
+  QVERIFY(navigator->findChild<QTableWidget*>("tableWidget_Category")->rowCount() > 0);
+  QVERIFY(navigator->findChild<QTableWidget*>("tableWidget_Type")->rowCount() > 0);
   // A context loaded later is offered at once.
   const QString path = this->Folder.filePath("late.term.json");
   QVERIFY(writeFile(path, terminologyText("Late terminology")));
