@@ -162,12 +162,17 @@ vtkKSDLColorTableNode* vtkKSDLColorLogic::CreateDefaultColorTable(const char* na
       table->SetColor(i, std::to_string(i), value, value, value, 1.0);
       continue;
     }
+    if (i == 0)
+    {
+      // Label 0 is the background: transparent black (as a table or legend shows it).
+      table->SetColor(0, "Background", 0.0, 0.0, 0.0, 0.0);
+      continue;
+    }
     double hue = i * 0.618033988749895;
     hue -= static_cast<int>(hue);
     double rgb[3];
     vtkMath::HSVToRGB(hue, 0.7, 0.9, rgb, rgb + 1, rgb + 2);
-    table->SetColor(i, i == 0 ? std::string("Background") : "Label " + std::to_string(i), rgb[0], rgb[1], rgb[2],
-      i == 0 ? 0.0 : 1.0);
+    table->SetColor(i, "Label " + std::to_string(i), rgb[0], rgb[1], rgb[2], 1.0);
   }
   return table;
 }

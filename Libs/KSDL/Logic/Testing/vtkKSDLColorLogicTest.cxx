@@ -45,7 +45,7 @@ void vtkKSDLColorLogicTester::defaultTables_data()
   QTest::addColumn<double>("alpha");
   QTest::newRow("grey black") << "vtkKSDLColorTableNodeGrey" << "Grey" << 0 << "0" << 0.0 << 1.0;
   QTest::newRow("grey white") << "vtkKSDLColorTableNodeGrey" << "Grey" << 255 << "255" << 1.0 << 1.0;
-  QTest::newRow("labels background") << "vtkKSDLColorTableNodeLabels" << "Labels" << 0 << "Background" << -1.0 << 0.0;
+  QTest::newRow("labels background") << "vtkKSDLColorTableNodeLabels" << "Labels" << 0 << "Background" << 0.0 << 0.0;
   QTest::newRow("labels 1") << "vtkKSDLColorTableNodeLabels" << "Labels" << 1 << "Label 1" << -1.0 << 1.0;
   // The table scalar displays ask for by default: dark blue to yellow.
   QTest::newRow("viridis first") << "vtkKSDLColorTableNodeFileViridis.txt" << "Viridis" << 0 << "0" << -1.0 << 1.0;
