@@ -2,6 +2,7 @@
 
 #include <vtkKSDLFolderDisplayNode.h>
 
+#include <vtkKSDLColorNode.h>
 #include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
@@ -12,6 +13,7 @@
 #include <vtkActor2D.h>
 #include <vtkCommand.h>
 #include <vtkCutter.h>
+#include <vtkGeometryFilter.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -20,6 +22,8 @@
 #include <vtkPolyDataMapper2D.h>
 #include <vtkProperty2D.h>
 #include <vtkRenderer.h>
+#include <vtkSampleImplicitFunctionFilter.h>
+#include <vtkScalarsToColors.h>
 #include <vtkTransform.h>
 #include <vtkTransformFilter.h>
 
@@ -35,15 +39,24 @@ public:
   /// the model has a transform), cut by the slice plane, mapped to display
   /// coordinates. A pipeline lives as long as its display node is shown, so
   /// that moving the slice re-cuts the meshes and nothing else.
+  ///
+  /// In the projection modes the whole surface is drawn flattened onto the
+  /// slice (by the mapping to display coordinates, which drops the distance
+  /// to the plane); the distance-encoded projection colours it by the signed
+  /// distance to the plane through the display node's colour table.
   struct Pipeline
   {
     vtkSmartPointer<vtkActor2D> Actor;
+    vtkSmartPointer<vtkPolyDataMapper2D> Mapper;
     vtkSmartPointer<vtkTransform> ModelToWorld;
     vtkSmartPointer<vtkTransformFilter> ToWorld;
     vtkSmartPointer<vtkCutter> Cutter;
+    vtkSmartPointer<vtkSampleImplicitFunctionFilter> Distance;
+    vtkSmartPointer<vtkGeometryFilter> Surface;
     vtkSmartPointer<vtkTransformFilter> ToXY;
     vtkPointSet* Mesh = nullptr;
     bool Transformed = false;
+    int Mode = -1;
   };
   std::map<std::string, Pipeline> Pipelines;
   vtkNew<vtkPlane> Plane;
@@ -51,7 +64,7 @@ public:
   vtkNew<vtkMatrix4x4> RASToDisplayMatrix;
 
   Pipeline NewPipeline();
-  static void UpdatePipeline(Pipeline& pipeline, vtkPointSet* mesh, vtkMatrix4x4* modelToWorld);
+  static void UpdatePipeline(Pipeline& pipeline, vtkPointSet* mesh, vtkMatrix4x4* modelToWorld, int mode);
 };
 
 namespace
@@ -239,7 +252,24 @@ void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
           pipeline = this->Internal->NewPipeline();
           renderer->AddViewProp(pipeline.Actor);
         }
-        vtkInternal::UpdatePipeline(pipeline, mesh, modelToWorld);
+        // The distance-encoded projection needs a colour table; without one
+        // it is drawn as the plain projection.
+        int mode = display->GetSliceDisplayMode();
+        auto* distanceColors = vtkKSDLColorNode::SafeDownCast(display->GetDistanceEncodedProjectionColorNode());
+        vtkScalarsToColors* distanceTable = distanceColors ? distanceColors->GetScalarsToColors() : nullptr;
+        if (mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection && !distanceTable)
+        {
+          mode = vtkKSDLModelDisplayNode::SliceDisplayProjection;
+        }
+        vtkInternal::UpdatePipeline(pipeline, mesh, modelToWorld, mode);
+        const bool byDistance = mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection;
+        pipeline.Mapper->SetScalarVisibility(byDistance ? 1 : 0);
+        if (byDistance)
+        {
+          pipeline.Mapper->SetLookupTable(distanceTable);
+          pipeline.Mapper->UseLookupTableScalarRangeOn();
+          pipeline.Mapper->SetScalarModeToUsePointData();
+        }
         vtkProperty2D* property = pipeline.Actor->GetProperty();
         property->SetColor(folder ? folder->GetColor() : display->GetColor());
         property->SetOpacity(display->GetSliceIntersectionOpacity() * vtkKSDLFolderDisplayNode::GetHierarchyOpacity(model));
@@ -269,38 +299,62 @@ vtkKSDLModelSliceDisplayableManager::vtkInternal::Pipeline vtkKSDLModelSliceDisp
   pipeline.ToWorld->SetTransform(pipeline.ModelToWorld);
   pipeline.Cutter = vtkSmartPointer<vtkCutter>::New();
   pipeline.Cutter->SetCutFunction(this->Plane);
+  pipeline.Distance = vtkSmartPointer<vtkSampleImplicitFunctionFilter>::New();
+  pipeline.Distance->SetImplicitFunction(this->Plane);
+  pipeline.Distance->ComputeGradientsOff();
+  pipeline.Surface = vtkSmartPointer<vtkGeometryFilter>::New();
   pipeline.ToXY = vtkSmartPointer<vtkTransformFilter>::New();
-  pipeline.ToXY->SetInputConnection(pipeline.Cutter->GetOutputPort());
   pipeline.ToXY->SetTransform(this->RASToDisplay);
-  vtkNew<vtkPolyDataMapper2D> mapper;
-  mapper->SetInputConnection(pipeline.ToXY->GetOutputPort());
-  mapper->ScalarVisibilityOff();
+  pipeline.Mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
+  pipeline.Mapper->SetInputConnection(pipeline.ToXY->GetOutputPort());
+  pipeline.Mapper->ScalarVisibilityOff();
   pipeline.Actor = vtkSmartPointer<vtkActor2D>::New();
-  pipeline.Actor->SetMapper(mapper);
+  pipeline.Actor->SetMapper(pipeline.Mapper);
   pipeline.Actor->PickableOff();
   return pipeline;
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLModelSliceDisplayableManager::vtkInternal::UpdatePipeline(
-  Pipeline& pipeline, vtkPointSet* mesh, vtkMatrix4x4* modelToWorld)
+  Pipeline& pipeline, vtkPointSet* mesh, vtkMatrix4x4* modelToWorld, int mode)
 {
   // A model without a transform is cut as it is, without a moved copy of its mesh.
   const bool transformed = !IsIdentity(modelToWorld);
-  if (pipeline.Mesh != mesh || pipeline.Transformed != transformed)
+  if (pipeline.Mesh != mesh || pipeline.Transformed != transformed || pipeline.Mode != mode)
   {
     pipeline.Mesh = mesh;
     pipeline.Transformed = transformed;
+    pipeline.Mode = mode;
+    // The first filter after the model: the cutter, the distance sampler or
+    // the surface extraction, fed with the mesh or its moved copy.
+    vtkAlgorithm* first = pipeline.Cutter;
+    if (mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection)
+    {
+      first = pipeline.Distance;
+    }
+    else if (mode == vtkKSDLModelDisplayNode::SliceDisplayProjection)
+    {
+      first = pipeline.Surface;
+    }
+    pipeline.Cutter->RemoveAllInputs();
+    pipeline.Distance->RemoveAllInputs();
+    pipeline.Surface->RemoveAllInputs();
     if (transformed)
     {
       pipeline.ToWorld->SetInputData(mesh);
-      pipeline.Cutter->SetInputConnection(pipeline.ToWorld->GetOutputPort());
+      first->SetInputConnection(pipeline.ToWorld->GetOutputPort());
     }
     else
     {
       pipeline.ToWorld->RemoveAllInputs();
-      pipeline.Cutter->SetInputData(mesh);
+      first->SetInputDataObject(mesh);
     }
+    if (first == pipeline.Distance)
+    {
+      pipeline.Surface->SetInputConnection(pipeline.Distance->GetOutputPort());
+    }
+    pipeline.ToXY->SetInputConnection(
+      first == pipeline.Cutter ? pipeline.Cutter->GetOutputPort() : pipeline.Surface->GetOutputPort());
   }
   if (transformed && !SameMatrix(pipeline.ModelToWorld->GetMatrix(), modelToWorld))
   {

@@ -6,6 +6,7 @@
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 
+#include <vtkColorTransferFunction.h>
 #include <vtkIntArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -206,6 +207,25 @@ int vtkKSDLColorLogic::AddDefaultColorNodes()
     else
     {
       vtkErrorMacro("AddDefaultColorNodes failed: the scene refused the color table " << name);
+    }
+  }
+  // The scale of the models' distance-encoded projections in the slice
+  // views: red below the slice, green on it, blue above (signed distance in
+  // millimetres).
+  if (!scene->GetSingletonNode("RedGreenBlue", "vtkKSDLProceduralColorNode"))
+  {
+    vtkNew<vtkKSDLProceduralColorNode> scale;
+    scale->SetName("RedGreenBlue");
+    scale->SetSingletonTag("RedGreenBlue");
+    scale->SetSaveWithScene(false);
+    vtkNew<vtkColorTransferFunction> function;
+    function->AddRGBPoint(-6.0, 1.0, 0.0, 0.0);
+    function->AddRGBPoint(0.0, 0.0, 1.0, 0.0);
+    function->AddRGBPoint(6.0, 0.0, 0.0, 1.0);
+    scale->SetColorTransferFunctionPoints(function);
+    if (scene->AddNode(scale))
+    {
+      ++added;
     }
   }
   return added;

@@ -38,6 +38,7 @@
 #include <vtkKSDLSliceDisplayNode.h>
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
+#include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLFolderDisplayNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLInteractionNode.h>
@@ -70,6 +71,7 @@
 #include <vtkImplicitPlaneWidget2.h>
 #include <vtkImageMapper3D.h>
 #include <vtkImageData.h>
+#include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
 #include <vtkCommand.h>
@@ -486,6 +488,7 @@ private slots:
   void orthographicFramesPerspectiveView();
   void threeDStyleRotateZoomPan();
   void modelSliceIntersection();
+  void modelSliceProjection();
   void volumeGlyphs();
   void rulerLength_data();
   void rulerLength();
@@ -2083,6 +2086,52 @@ void vtkKSDLDisplayableManagerTester::threeDStyleRotateZoomPan()
   setup.Renderer->GetActiveCamera()->SetPosition(0, -100, 0);
   mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
   QVERIFY(std::abs(other->GetCamera()->GetDistance() - 100.0 / style->GetWheelZoomFactor()) < 1e-6);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelSliceProjection()
+{
+  // A cube of side 20 around the origin, the axial slice 30 mm above it:
+  // no intersection, but the projections show the cube's square where it
+  // lies under the slice, plain in the model's colour or in the colour the
+  // distance to the slice (-40 to -20 mm) has in the distance table.
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLModelSliceDisplayableManager"));
+  view.sliceNode()->SetOrientation("Axial");
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  vtkKSDLModelNode* model = addCube(view.Scene, red, 20.0);
+  view.sliceNode()->SetSliceOffset(30.0);
+  auto centre = [&view]() {
+    const double ras[3] = { 0.0, 0.0, 30.0 };
+    double xyz[3];
+    vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), ras, xyz);
+    const std::vector<unsigned char> rgb = view.frame();
+    const unsigned char* p = &rgb[3 * (int(std::floor(xyz[1] + 0.5)) * 120 + int(std::floor(xyz[0] + 0.5)))];
+    return std::array<int, 3>{ p[0], p[1], p[2] };
+  };
+  vtkKSDLModelDisplayNode* display = vtkKSDLModelDisplayNode::SafeDownCast(model->GetDisplayNode());
+  QCOMPARE(centre()[0], 0);
+
+  display->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayProjection);
+  std::array<int, 3> shown = centre();
+  QVERIFY2(shown[0] > 200 && shown[1] == 0 && shown[2] == 0, qPrintable(QString("%1 %2 %3").arg(shown[0]).arg(shown[1]).arg(shown[2])));
+
+  // Green below the slice, blue above it.
+  vtkNew<vtkKSDLColorTableNode> distanceColors;
+  distanceColors->SetTypeToUser();
+  distanceColors->SetNumberOfColors(2);
+  distanceColors->SetColor(0, "below", 0.0, 1.0, 0.0, 1.0);
+  distanceColors->SetColor(1, "above", 0.0, 0.0, 1.0, 1.0);
+  distanceColors->GetLookupTable()->SetRange(-100.0, 100.0);
+  view.Scene->AddNode(distanceColors);
+  display->SetAndObserveDistanceEncodedProjectionColorNodeID(distanceColors->GetID());
+  display->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection);
+  shown = centre();
+  QVERIFY2(shown[0] == 0 && shown[1] > 200 && shown[2] == 0, qPrintable(QString("%1 %2 %3").arg(shown[0]).arg(shown[1]).arg(shown[2])));
+  // Back to the intersection: nothing at this offset.
+  display->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayIntersection);
+  shown = centre();
+  QVERIFY(shown[0] == 0 && shown[1] == 0 && shown[2] == 0);
 }
 
 //----------------------------------------------------------------------------

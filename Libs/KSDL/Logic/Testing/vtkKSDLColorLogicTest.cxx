@@ -5,6 +5,8 @@
 
 #include <vtkKSDLColorNode.h>
 #include <vtkKSDLColorTableNode.h>
+
+#include <vtkScalarsToColors.h>
 #include <vtkKSDLLabelMapVolumeDisplayNode.h>
 #include <vtkKSDLScalarVolumeDisplayNode.h>
 #include <vtkKSDLScene.h>
@@ -119,6 +121,16 @@ void vtkKSDLColorLogicTester::displayNodesFindThem()
   scalarDisplay->SetAndObserveColorNodeID(scalarDisplay->GetDefaultColorNodeID());
   QVERIFY(scalarDisplay->GetColorNode());
   QCOMPARE(QString(scalarDisplay->GetColorNode()->GetName()), QString("Grey"));
+  // The models' distance-encoded projections find their scale: red below
+  // the slice, green on it, blue above.
+  auto* scale = vtkKSDLColorNode::SafeDownCast(scene->GetNodeByID("vtkKSDLProceduralColorNodeRedGreenBlue"));
+  QVERIFY(scale && scale->GetScalarsToColors());
+  double rgb[3];
+  scale->GetScalarsToColors()->GetColor(-6.0, rgb);
+  QVERIFY(rgb[0] > 0.99 && rgb[1] < 0.01);
+  scale->GetScalarsToColors()->GetColor(6.0, rgb);
+  QVERIFY(rgb[2] > 0.99 && rgb[0] < 0.01);
+  QVERIFY(!scale->GetSaveWithScene());
   // The default tables are made by every scene, not saved with it; a copy
   // (the table a user edits) is.
   QVERIFY(!scalarDisplay->GetColorNode()->GetSaveWithScene());
