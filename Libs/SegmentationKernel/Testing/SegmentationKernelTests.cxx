@@ -17,6 +17,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
 #include <vtkFeatureEdges.h>
+#include <vtkImageData.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -797,6 +798,27 @@ void SegmentationKernelTests::effectiveExtentAndCrop()
   }
   vtkSmartPointer<vtkMatrix4x4> oblique = ObliqueMatrix(1.0);
   image->SetImageToWorldMatrix(oblique);
+  // Whoever observes the image while it is cropped or padded in place sees
+  // voxels that fill its extent at every modified event (a surface made
+  // again from it reads them all).
+  struct Consistency
+  {
+    int Events = 0;
+    int Mismatches = 0;
+  } consistency;
+  vtkNew<vtkCallbackCommand> check;
+  check->SetClientData(&consistency);
+  check->SetCallback([](vtkObject* caller, unsigned long, void* clientData, void*) {
+    auto* seen = static_cast<Consistency*>(clientData);
+    auto* observed = vtkImageData::SafeDownCast(caller);
+    vtkDataArray* scalars = observed->GetPointData()->GetScalars();
+    ++seen->Events;
+    if (!scalars || scalars->GetNumberOfTuples() != observed->GetNumberOfPoints())
+    {
+      ++seen->Mismatches;
+    }
+  });
+  const unsigned long tag = image->AddObserver(vtkCommand::ModifiedEvent, check);
   QVERIFY(vtkOrientedImageDataResample::CropToEffectiveExtent(image));
   for (int i = 0; i < 6; ++i)
   {
@@ -814,6 +836,9 @@ void SegmentationKernelTests::effectiveExtentAndCrop()
   QCOMPARE(image->GetExtent()[1], 9);
   QCOMPARE(CountValue(image, 1), vtkIdType(2));
   QCOMPARE(CountValue(image, 0), vtkIdType(998));
+  image->RemoveObserver(tag);
+  QVERIFY(consistency.Events > 0);
+  QCOMPARE(consistency.Mismatches, 0);
 }
 
 void SegmentationKernelTests::transformExtentOutOfRange()
