@@ -228,4 +228,21 @@ void RemoveFileBeside(const std::string& written)
     ::unlink(written.c_str());
   }
 }
+//----------------------------------------------------------------------------
+std::string SafeFileName(const std::string& name, const std::string& fallback)
+{
+  std::string safe;
+  for (unsigned char c : name)
+  {
+    const bool refused = c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+      c == '<' || c == '>' || c == '|';
+    safe += refused ? '_' : static_cast<char>(c);
+  }
+  while (!safe.empty() && (safe[0] == '.' || safe[0] == ' '))
+  {
+    safe.erase(0, 1);
+  }
+  return safe.empty() ? fallback : safe;
+}
+
 } // namespace tarnel

@@ -46,6 +46,12 @@ TARNELFILEREPLACEMENT_EXPORT bool WriteFileReplacing(
 /// Removes a file made by CreateFileBeside that is not to be used (no
 /// error when it is gone already).
 TARNELFILEREPLACEMENT_EXPORT void RemoveFileBeside(const std::string& written);
+
+/// \a name made usable as the name of one file in a folder: path separators,
+/// control characters and the characters some file systems refuse
+/// (: * ? " < > |) become "_", leading dots and spaces go (no hidden file, no
+/// "." or ".."); \a fallback when nothing is left.
+TARNELFILEREPLACEMENT_EXPORT std::string SafeFileName(const std::string& name, const std::string& fallback);
 } // namespace tarnel
 
 #endif

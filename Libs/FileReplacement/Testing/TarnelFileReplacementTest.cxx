@@ -183,6 +183,24 @@ private slots:
     QCOMPARE(ReadAll(target), QByteArray("second"));
     QCOMPARE(ReadAll(outside), QByteArray("outside"));
   }
+
+  void safeFileName_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("kept") << "View 1 (Red) \xc3\xa9" << "View 1 (Red) \xc3\xa9";
+    QTest::newRow("separators") << "../a/b\\c" << "_a_b_c";
+    QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h" << "a_b_c_d_e_f_g_h";
+    QTest::newRow("hidden") << " .profile" << "profile";
+    QTest::newRow("nothing left") << ".." << "fallback";
+  }
+
+  void safeFileName()
+  {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(tarnel::SafeFileName(name.toStdString(), "fallback")), expected);
+  }
 };
 
 QTEST_GUILESS_MAIN(TarnelFileReplacementTest)

@@ -2221,30 +2221,6 @@ std::string vtkKSDLScene::CreatePrivateTemporaryFolder(const std::string& prefix
 
 namespace
 {
-/// A file name that stays inside one folder: no separators, no "..", no
-/// control characters.
-std::string SafeFileName(const std::string& name, const std::string& fallback)
-{
-  std::string safe;
-  for (unsigned char c : name)
-  {
-    if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-        c == '|')
-    {
-      safe += '_';
-    }
-    else
-    {
-      safe += static_cast<char>(c);
-    }
-  }
-  while (!safe.empty() && (safe[0] == '.' || safe[0] == ' '))
-  {
-    safe.erase(0, 1);
-  }
-  return safe.empty() ? fallback : safe;
-}
-
 struct StorageState
 {
   vtkSmartPointer<vtkKSDLStorageNode> StorageNode;
@@ -2270,7 +2246,7 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(
     return false;
   }
   std::string bundleFolder = vtksys::SystemTools::CollapseFullPath(directory);
-  std::string bundleName = SafeFileName(vtksys::SystemTools::GetFilenameName(bundleFolder), "Scene");
+  std::string bundleName = tarnel::SafeFileName(vtksys::SystemTools::GetFilenameName(bundleFolder), "Scene");
   std::string dataFolder = bundleFolder + "/Data";
   if (!vtksys::SystemTools::MakeDirectory(dataFolder))
   {
@@ -2366,7 +2342,7 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(
       const char* defaultExtension = storageNode->GetDefaultWriteFileExtension();
       extension = (defaultExtension && *defaultExtension) ? std::string(".") + defaultExtension : std::string();
     }
-    base = SafeFileName(base, "data");
+    base = tarnel::SafeFileName(base, "data");
     std::string candidate = base + extension;
     for (int i = 1; usedNames.count(vtksys::SystemTools::LowerCase(candidate)); ++i)
     {
@@ -2448,7 +2424,7 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
   {
     bundleName = bundleName.substr(0, bundleName.size() - 4);
   }
-  bundleName = SafeFileName(bundleName, "Scene");
+  bundleName = tarnel::SafeFileName(bundleName, "Scene");
 
   std::string workFolder = this->CreatePrivateTemporaryFolder("KSDLBundleWrite");
   if (workFolder.empty())

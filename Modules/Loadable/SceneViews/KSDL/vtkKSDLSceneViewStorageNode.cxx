@@ -20,7 +20,6 @@
 
 #include <vtksys/SystemTools.hxx>
 
-#include <cctype>
 #include <set>
 #include <vector>
 
@@ -40,22 +39,6 @@ bool Writable(vtkImageData* image)
   const int components = image->GetNumberOfScalarComponents();
   return dims[0] > 0 && dims[1] > 0 && dims[2] == 1 && (type == VTK_UNSIGNED_CHAR || type == VTK_UNSIGNED_SHORT) &&
          components >= 1 && components <= 4;
-}
-
-/// Letters, digits and "-_. " stay, anything else becomes "_".
-std::string FileNamePart(const std::string& text)
-{
-  std::string part;
-  for (char c : text)
-  {
-    const unsigned char u = static_cast<unsigned char>(c);
-    part += (std::isalnum(u) || u >= 0x80 || c == '-' || c == '_' || c == '.' || c == ' ') ? c : '_';
-  }
-  while (!part.empty() && (part.front() == '.' || part.front() == ' '))
-  {
-    part.erase(part.begin());
-  }
-  return part;
 }
 
 /// A captured state (one sequence of the scene view's browser) to be written
@@ -130,11 +113,8 @@ std::vector<CapturedState> StatesToWrite(vtkKSDLSceneViewNode* node, const std::
     }
     // Named after the screenshot and the node whose state it keeps.
     vtkKSDLNode* proxy = browser->GetProxyNode(sequence);
-    std::string part = FileNamePart(proxy && proxy->GetName() ? proxy->GetName() : "");
-    if (part.empty())
-    {
-      part = std::to_string(states.size() + 1);
-    }
+    const std::string part =
+      tarnel::SafeFileName(proxy && proxy->GetName() ? proxy->GetName() : "", std::to_string(states.size() + 1));
     const char* extension = state.Storage->GetDefaultWriteFileExtension();
     const std::string suffix = extension && *extension ? std::string(".") + extension : std::string();
     std::string name = base + "_" + part + suffix;
