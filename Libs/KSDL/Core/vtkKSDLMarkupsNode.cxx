@@ -977,11 +977,7 @@ std::string vtkKSDLMarkupsNode::GetMeasurementValueAsDisplayString(vtkKSDLMeasur
   {
     return std::string();
   }
-  vtkKSDLScene* scene = this->GetScene();
-  vtkKSDLSelectionNode* selection =
-    scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
-  const char* unitID = selection ? selection->GetUnitNodeID("length") : nullptr;
-  vtkKSDLUnitNode* unit = unitID ? vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(unitID)) : nullptr;
+  vtkKSDLUnitNode* unit = vtkKSDLSelectionNode::GetUnitNodeInScene(this->GetScene(), "length");
   // Lengths are computed in scene coordinates, millimetres.
   if (!unit || strcmp(measurement->GetUnits(), "mm") != 0)
   {

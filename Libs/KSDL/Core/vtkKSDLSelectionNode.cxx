@@ -1,5 +1,8 @@
 #include "vtkKSDLSelectionNode.h"
 
+#include "vtkKSDLScene.h"
+#include "vtkKSDLUnitNode.h"
+
 #include <vtkCommand.h>
 #include <vtkObjectFactory.h>
 
@@ -242,6 +245,26 @@ void vtkKSDLSelectionNode::GetUnitNodes(std::vector<vtkKSDLNode*>& units)
       }
     }
   }
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLUnitNode* vtkKSDLSelectionNode::GetUnitNode(const char* quantity)
+{
+  const char* unitID = this->GetUnitNodeID(quantity);
+  return (unitID && this->GetScene()) ? vtkKSDLUnitNode::SafeDownCast(this->GetScene()->GetNodeByID(unitID)) : nullptr;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLUnitNode* vtkKSDLSelectionNode::GetUnitNodeInScene(vtkKSDLScene* scene, const char* quantity)
+{
+  vtkKSDLSelectionNode* selection = GetSelectionNodeInScene(scene);
+  return selection ? selection->GetUnitNode(quantity) : nullptr;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLSelectionNode* vtkKSDLSelectionNode::GetSelectionNodeInScene(vtkKSDLScene* scene)
+{
+  return scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
 }
 
 //----------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 ///
 /// Singleton with tag "Singleton": its ID is "vtkKSDLSelectionNodeSingleton".
 /// The active nodes are references, so that IDs renamed on import follow.
+class vtkKSDLUnitNode;
+
 class KSDLCORE_EXPORT vtkKSDLSelectionNode : public vtkKSDLNode
 {
 public:
@@ -80,6 +82,13 @@ public:
   void GetUnitNodeIDs(std::vector<std::string>& quantities, std::vector<std::string>& unitNodeIDs) const;
   /// Unit nodes present in the scene (one per quantity).
   void GetUnitNodes(std::vector<vtkKSDLNode*>& units);
+  /// The unit node of \a quantity in the node's scene (null when none).
+  vtkKSDLUnitNode* GetUnitNode(const char* quantity);
+  /// The unit node of \a quantity that the scene's selection node names
+  /// (null without a scene, a selection node or a unit for the quantity).
+  static vtkKSDLUnitNode* GetUnitNodeInScene(vtkKSDLScene* scene, const char* quantity);
+  /// The scene's selection node ("vtkKSDLSelectionNodeSingleton"; null when none).
+  static vtkKSDLSelectionNode* GetSelectionNodeInScene(vtkKSDLScene* scene);
 
   /// A modification of an assigned unit node is reported as UnitModifiedEvent
   /// (with the unit node as call data).

@@ -150,9 +150,7 @@ void vtkKSDLRulerDisplayableManager::UpdateFromKSDL()
 {
   this->SetUpdateFromKSDLRequested(false);
   // The label is in the scene's length unit: follow its changes.
-  vtkKSDLScene* scene = this->GetKSDLScene();
-  vtkKSDLSelectionNode* selection =
-    scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
+  vtkKSDLSelectionNode* selection = vtkKSDLSelectionNode::GetSelectionNodeInScene(this->GetKSDLScene());
   if (selection != this->Internal->ObservedSelectionNode)
   {
     if (this->Internal->ObservedSelectionNode)
@@ -233,11 +231,7 @@ void vtkKSDLRulerDisplayableManager::BuildRuler()
   std::string prefix;
   std::string suffix = "mm";
   double coefficient = 1.0;
-  vtkKSDLScene* scene = this->GetKSDLScene();
-  vtkKSDLSelectionNode* selection =
-    scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
-  const char* unitID = selection ? selection->GetUnitNodeID("length") : nullptr;
-  vtkKSDLUnitNode* unit = unitID ? vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(unitID)) : nullptr;
+  vtkKSDLUnitNode* unit = vtkKSDLSelectionNode::GetUnitNodeInScene(this->GetKSDLScene(), "length");
   if (unit && unit->GetDisplayCoefficient() > 0.0 && std::isfinite(unit->GetDisplayCoefficient()))
   {
     prefix = unit->GetPrefix();

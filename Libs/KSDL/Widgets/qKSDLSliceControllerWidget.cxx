@@ -773,9 +773,7 @@ void qKSDLSliceControllerWidgetPrivate::updateSliceOffsetRange()
 double qKSDLSliceControllerWidgetPrivate::lengthDisplayCoefficient() const
 {
   Q_Q(const qKSDLSliceControllerWidget);
-  vtkKSDLScene* scene = q->ksdlScene();
-  auto* selection = scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
-  auto* unit = selection ? vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(selection->GetUnitNodeID("length"))) : nullptr;
+  vtkKSDLUnitNode* unit = vtkKSDLSelectionNode::GetUnitNodeInScene(q->ksdlScene(), "length");
   return unit ? unit->GetDisplayCoefficient() : 1.0;
 }
 
@@ -783,9 +781,7 @@ double qKSDLSliceControllerWidgetPrivate::lengthDisplayCoefficient() const
 void qKSDLSliceControllerWidgetPrivate::setAndObserveSelectionNode()
 {
   Q_Q(qKSDLSliceControllerWidget);
-  vtkKSDLScene* scene = q->ksdlScene();
-  vtkKSDLSelectionNode* selection =
-    scene ? vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
+  vtkKSDLSelectionNode* selection = vtkKSDLSelectionNode::GetSelectionNodeInScene(q->ksdlScene());
   this->qvtkReconnect(this->SelectionNode, selection, vtkKSDLSelectionNode::UnitModifiedEvent, this,
     SLOT(updateWidgetFromUnitNode()));
   this->SelectionNode = selection;
@@ -802,7 +798,7 @@ void qKSDLSliceControllerWidgetPrivate::updateWidgetFromUnitNode()
   {
     return;
   }
-  if (auto* unit = vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(this->SelectionNode->GetUnitNodeID("length"))))
+  if (vtkKSDLUnitNode* unit = this->SelectionNode->GetUnitNode("length"))
   {
     this->SlabReconstructionThicknessSpinBox->setSuffix(QString::fromUtf8(unit->GetSuffix() ? unit->GetSuffix() : ""));
   }

@@ -149,8 +149,7 @@ void qKSDLSliceVerticalControllerWidget::setKSDLScene(vtkKSDLScene* newScene)
     d->SliceLogic->SetKSDLScene(newScene);
   }
   this->Superclass::setKSDLScene(newScene);
-  d->SelectionNode =
-    newScene ? vtkKSDLSelectionNode::SafeDownCast(newScene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
+  d->SelectionNode = vtkKSDLSelectionNode::GetSelectionNodeInScene(newScene);
   // The logic refreshed the slider before the new scene's length unit was
   // known: the step follows that unit now.
   this->setSliceOffsetResolution(d->SliceOffsetResolution);
@@ -207,9 +206,7 @@ void qKSDLSliceVerticalControllerWidget::setSliceOffsetResolution(double resolut
   Q_D(qKSDLSliceVerticalControllerWidget);
   d->SliceOffsetResolution = resolution;
   double coefficient = 1.0;
-  vtkKSDLScene* scene = this->ksdlScene();
-  const char* unitID = (scene && d->SelectionNode) ? d->SelectionNode->GetUnitNodeID("length") : nullptr;
-  if (auto* unit = unitID ? vtkKSDLUnitNode::SafeDownCast(scene->GetNodeByID(unitID)) : nullptr)
+  if (vtkKSDLUnitNode* unit = d->SelectionNode ? d->SelectionNode->GetUnitNode("length") : nullptr)
   {
     coefficient = unit->GetDisplayCoefficient();
   }
