@@ -47,6 +47,15 @@ void vtkOrientedImageData::PrintSelf(ostream& os, vtkIndent indent)
 
 void vtkOrientedImageData::ShallowCopy(vtkDataObject* src)
 {
+  // The image's shallow copy announces the new extent before it takes the
+  // voxels over, and observers read the image at once (a segment's surface
+  // is made again): the voxels go first (raising no event of the image), so
+  // that every event shows voxels that fill the extent.
+  vtkDataSet* other = vtkDataSet::SafeDownCast(src);
+  if (other && other != this && other->GetPointData())
+  {
+    this->GetPointData()->ShallowCopy(other->GetPointData());
+  }
   this->Superclass::ShallowCopy(src);
   this->CopyDirections(src);
 }

@@ -25,6 +25,8 @@ public:
   vtkTypeMacro(vtkOrientedImageData, vtkImageData);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  /// Takes the voxels over before the geometry: an observer of the image
+  /// never sees an extent its voxels do not fill.
   void ShallowCopy(vtkDataObject* src) override;
   void DeepCopy(vtkDataObject* src) override;
   void Initialize() override;

@@ -55,16 +55,12 @@ vtkSmartPointer<vtkImageData> IndexSpaceImage(vtkImageData* image)
 }
 
 /// Gives \a output the voxels of \a result placed by \a imageToWorld in one
-/// step, so that observers of \a output never see a half-updated image. The
-/// image's shallow copy announces the new extent before it takes the voxels
-/// over: the voxels go first (raising no event of the image), so that every
-/// event shows voxels that fill the extent.
+/// step, so that observers of \a output never see a half-updated image.
 void AssignOriented(vtkOrientedImageData* output, vtkImageData* result, vtkMatrix4x4* imageToWorld)
 {
   vtkNew<vtkOrientedImageData> oriented;
   oriented->ShallowCopy(result);
   oriented->SetImageToWorldMatrix(imageToWorld);
-  output->GetPointData()->ShallowCopy(oriented->GetPointData());
   output->ShallowCopy(oriented);
 }
 

@@ -59,16 +59,6 @@ bool HasVoxels(vtkImageData* image)
   return !IsEmptyExtent(extent);
 }
 
-/// Gives \a image the voxels and geometry of \a source. A shallow copy
-/// announces the new extent before it takes the voxels over, and observers
-/// of a segment's labelmap read it at once (its surface is made again): the
-/// voxels are taken over first, so that they always match the extent read.
-void TakeOver(vtkOrientedImageData* image, vtkOrientedImageData* source)
-{
-  image->GetPointData()->ShallowCopy(source->GetPointData());
-  image->ShallowCopy(source);
-}
-
 /// Gives \a image the geometry of \a geometry with zero unsigned char voxels.
 /// The new image is made aside and taken over in one step: observers of
 /// \a image (views drawing a segment) never see an extent without its voxels.
@@ -81,7 +71,7 @@ void AllocateLike(vtkOrientedImageData* image, vtkOrientedImageData* geometry, c
   allocated->SetExtent(extent ? const_cast<int*>(extent) : geometry->GetExtent());
   allocated->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
   allocated->GetPointData()->GetScalars()->Fill(0);
-  TakeOver(image, allocated);
+  image->ShallowCopy(allocated);
 }
 
 /// The segment's labelmap, created (empty) when the segment has none.
@@ -365,7 +355,7 @@ struct ModifierVoxels
       {
         vtkNew<vtkOrientedImageData> grown;
         vtkOrientedImageDataResample::PadImage(labelmap, padded, grown);
-        TakeOver(labelmap, grown);
+        labelmap->ShallowCopy(grown);
       }
     }
     else
