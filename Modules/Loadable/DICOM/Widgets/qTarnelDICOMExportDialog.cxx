@@ -20,6 +20,7 @@
 #include <vtkKSDLNode.h>
 #include <vtkKSDLSubjectHierarchyConstants.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkWeakPointer.h>
 
 #include <PythonQt.h>
 
@@ -35,6 +36,11 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 //-----------------------------------------------------------------------------
 class qTarnelDICOMExportDialogPrivate : public QDialog, public Ui_qTarnelDICOMExportDialog
 {
@@ -45,7 +51,7 @@ protected:
 
 public:
   qTarnelDICOMExportDialogPrivate(qTarnelDICOMExportDialog& object);
-  ~qTarnelDICOMExportDialogPrivate() override = default;
+  ~qTarnelDICOMExportDialogPrivate() override;
 
   void init();
   /// The settings the dialog keeps its choices in.
@@ -53,8 +59,30 @@ public:
   /// Runs a script in the interpreter's main module; false without Python.
   static bool runScript(const QString& script);
 
+  /// Remembers the DICOM tags of an item to examine and of its study and
+  /// patient items, as they are before the dialog first shows them.
+  void rememberTags(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID);
+  /// The tags of the items the tag editor shows were just saved into them:
+  /// they stay as they are now.
+  void keepShownTags();
+  /// Gives every remembered item its DICOM tags back as they were.
+  void restoreTags();
+  /// Saves the tag editor's values into the items (and keeps them there).
+  void commitTags();
+
   vtkKSDLScene* Scene = nullptr;
   vtkIdType ItemToSelect = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+
+  /// The DICOM tags ("DICOM." attributes) of the items the dialog has
+  /// shown, as they were before. Looking at an item writes into it: the
+  /// plug-ins propose values (a series number still free in the study) by
+  /// storing them on the series item, since the tag editor shows what the
+  /// series item stores, and the tag editor adds the standard patient and
+  /// study tags it lacks. Those reach the scene only when the tags are saved
+  /// ("Save modified tags"); otherwise the items get their tags back when
+  /// the dialog closes, exported or not.
+  QMap<vtkIdType, std::vector<std::pair<std::string, std::string>>> TagsBefore;
+  vtkWeakPointer<vtkKSDLSubjectHierarchyNode> TagsHierarchy;
 };
 
 qTarnelDICOMExportDialogPrivate::qTarnelDICOMExportDialogPrivate(qTarnelDICOMExportDialog& object)
@@ -66,6 +94,114 @@ qTarnelDICOMExportDialogPrivate::qTarnelDICOMExportDialogPrivate(qTarnelDICOMExp
     | ctkPathLineEdit::Readable | ctkPathLineEdit::Writable | ctkPathLineEdit::Executable
     | ctkPathLineEdit::NoDotAndDotDot);
   this->PathLineEdit_OutputFolder->setOptions(QFileDialog::ShowDirsOnly);
+}
+
+qTarnelDICOMExportDialogPrivate::~qTarnelDICOMExportDialogPrivate()
+{
+  this->restoreTags();
+}
+
+namespace
+{
+/// The "DICOM." attributes of an item, in the item's order.
+std::vector<std::pair<std::string, std::string>> dicomTagsOf(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID)
+{
+  const std::string prefix = vtkKSDLSubjectHierarchyConstants::GetDICOMAttributePrefix();
+  std::vector<std::pair<std::string, std::string>> tags;
+  for (const std::string& name : shNode->GetItemAttributeNames(itemID))
+  {
+    if (name.compare(0, prefix.size(), prefix) == 0)
+    {
+      tags.emplace_back(name, shNode->GetItemAttribute(itemID, name));
+    }
+  }
+  return tags;
+}
+} // namespace
+
+void qTarnelDICOMExportDialogPrivate::rememberTags(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID)
+{
+  if (!shNode)
+  {
+    return;
+  }
+  if (this->TagsHierarchy.GetPointer() != shNode)
+  {
+    // Another subject hierarchy: the items remembered belong to the old one.
+    this->restoreTags();
+    this->TagsHierarchy = shNode;
+  }
+  // The series item, its study and its patient.
+  for (int level = 0; level < 3 && itemID != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID; ++level)
+  {
+    if (itemID == shNode->GetSceneItemID())
+    {
+      break;
+    }
+    if (!this->TagsBefore.contains(itemID))
+    {
+      this->TagsBefore.insert(itemID, dicomTagsOf(shNode, itemID));
+    }
+    itemID = shNode->GetItemParent(itemID);
+  }
+}
+
+void qTarnelDICOMExportDialogPrivate::keepShownTags()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = this->TagsHierarchy;
+  if (!shNode)
+  {
+    return;
+  }
+  for (qTarnelDICOMExportable* exportable : this->DICOMTagEditorWidget->exportables())
+  {
+    vtkIdType itemID = exportable->subjectHierarchyItemID();
+    for (int level = 0; level < 3 && itemID != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID; ++level)
+    {
+      this->TagsBefore.remove(itemID);
+      itemID = shNode->GetItemParent(itemID);
+    }
+  }
+}
+
+void qTarnelDICOMExportDialogPrivate::restoreTags()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = this->TagsHierarchy;
+  const QMap<vtkIdType, std::vector<std::pair<std::string, std::string>>> before = this->TagsBefore;
+  this->TagsBefore.clear();
+  if (!shNode)
+  {
+    return;
+  }
+  for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+  {
+    const vtkIdType itemID = it.key();
+    if (!shNode->HasItem(itemID))
+    {
+      continue;
+    }
+    const std::vector<std::pair<std::string, std::string>>& tags = it.value();
+    for (const std::pair<std::string, std::string>& now : dicomTagsOf(shNode, itemID))
+    {
+      const bool held = std::any_of(tags.begin(), tags.end(),
+        [&](const std::pair<std::string, std::string>& tag) { return tag.first == now.first; });
+      if (!held)
+      {
+        shNode->RemoveItemAttribute(itemID, now.first);
+      }
+    }
+    // Values set again in place keep the item's order of its tags.
+    for (const std::pair<std::string, std::string>& tag : tags)
+    {
+      shNode->SetItemAttribute(itemID, tag.first, tag.second);
+    }
+  }
+}
+
+void qTarnelDICOMExportDialogPrivate::commitTags()
+{
+  this->DICOMTagEditorWidget->commitChangesToItems();
+  this->keepShownTags();
 }
 
 QSettings* qTarnelDICOMExportDialogPrivate::settings()
@@ -153,7 +289,10 @@ bool qTarnelDICOMExportDialog::exec(const vtkIdType& itemToSelect)
   d->init();
   d->ItemToSelect = itemToSelect;
   QTimer::singleShot(0, this, SLOT(makeDialogSelections()));
-  return qTarnelApplication::runModal(d) == QDialog::Accepted;
+  const bool accepted = qTarnelApplication::runModal(d) == QDialog::Accepted;
+  // What was only looked at, not saved, leaves the items as they were.
+  d->restoreTags();
+  return accepted;
 }
 
 bool qTarnelDICOMExportDialog::execDialog(vtkIdType itemToSelect)
@@ -234,6 +373,7 @@ void qTarnelDICOMExportDialog::examineSelectedItem()
   QMultiMap<QString, qTarnelDICOMExportable*> exportablesByPlugin;
   for (vtkIdType itemID : itemsToExamine)
   {
+    d->rememberTags(shNode, itemID);
     const QString script = QString(
       "exportables = []\n"
       "import tarnel\n"
@@ -336,7 +476,7 @@ void qTarnelDICOMExportDialog::onTagEdited()
   Q_D(qTarnelDICOMExportDialog);
   if (d->SaveTagsCheckBox->isChecked())
   {
-    d->DICOMTagEditorWidget->commitChangesToItems();
+    d->commitTags();
   }
 }
 
@@ -345,7 +485,7 @@ void qTarnelDICOMExportDialog::onSaveTagsCheckBoxToggled(bool on)
   Q_D(qTarnelDICOMExportDialog);
   if (on)
   {
-    d->DICOMTagEditorWidget->commitChangesToItems();
+    d->commitTags();
   }
 }
 
@@ -469,7 +609,7 @@ bool qTarnelDICOMExportDialog::exportSeries(const QDir& outputFolder)
   Q_D(qTarnelDICOMExportDialog);
   if (d->SaveTagsCheckBox->isChecked())
   {
-    d->DICOMTagEditorWidget->commitChangesToItems();
+    d->commitTags();
   }
   const QList<qTarnelDICOMExportable*> exportables = d->DICOMTagEditorWidget->exportables();
   if (exportables.isEmpty())

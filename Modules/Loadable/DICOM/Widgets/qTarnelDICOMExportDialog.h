@@ -21,6 +21,11 @@ class QDir;
 /// tarnel.modules.dicomPlugins: the dialog asks each for exportables
 /// (examineForExport) and has the chosen one write them (export). The
 /// dialog owns the exportables it collected until it is destroyed.
+///
+/// The DICOM tags of the items it shows reach the scene only when they are
+/// saved ("Save modified tags": at an edit, or with the export); closed
+/// otherwise, the dialog leaves the items' tags as it found them, also the
+/// values the plug-ins proposed on them (a new series number).
 class QTARNELDICOMLIBMODULEWIDGETS_EXPORT qTarnelDICOMExportDialog : public QObject
 {
   Q_OBJECT

@@ -178,7 +178,9 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
             return number
         numbers = [int(value) for value in taken if value.lstrip("-").isdigit()]
         free = str(max(numbers) + 1 if numbers else 1)
-        # The tag editor shows what the series item stores.
+        # The tag editor shows what the series item stores, so the proposal
+        # is stored there; the export dialog gives the item its own number
+        # back unless the export's tags are saved into the scene.
         if shNode.HasItemAttribute(itemID, "DICOM.SeriesNumber"):
             shNode.SetItemAttribute(itemID, "DICOM.SeriesNumber", free)
         return free

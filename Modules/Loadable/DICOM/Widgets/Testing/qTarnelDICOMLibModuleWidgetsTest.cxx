@@ -150,6 +150,20 @@ QStringList column(QTableWidget* table, int column)
   return texts;
 }
 
+/// The value shown for a tag in the tag editor's table, null when no row
+/// has the tag.
+QString shownValue(QTableWidget* table, const QString& tagName)
+{
+  for (int row = 0; row < table->rowCount(); ++row)
+  {
+    if (table->item(row, 0) && table->item(row, 0)->text() == tagName && table->item(row, 1))
+    {
+      return table->item(row, 1)->text();
+    }
+  }
+  return QString();
+}
+
 /// Fake DICOM plug-ins, registered in tarnel.modules.dicomPlugins.
 const char* const FakePlugins = R"(
 import os, tarnel
@@ -672,6 +686,115 @@ private slots:
         table->item(1, 1)->setText("Edited");
       });
       QCOMPARE(sh->GetItemAttribute(h.Patient, "DICOM.PatientName"), std::string(save ? "Edited" : "Before"));
+    }
+  }
+
+  /// The scalar volume plug-in proposes a series number still free in the
+  /// study (the series' own number is taken by the study's other series).
+  /// Only looking at the proposal and closing the dialog leaves every tag of
+  /// the items as it was; saving the tags (by an edit, or with the export)
+  /// keeps the proposal on the series item; an export whose tags are not
+  /// saved writes it into the files only.
+  void dialogProposedSeriesNumber_data()
+  {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("unchanged");
+    QTest::newRow("closed") << true << "close" << "3" << true;
+    QTest::newRow("closed, tags not saved") << false << "close" << "3" << true;
+    QTest::newRow("exported, tags saved") << true << "export" << "4" << false;
+    QTest::newRow("exported, tags not saved") << false << "export" << "3" << true;
+    QTest::newRow("edited with the tags saved, then closed") << true << "edit" << "4" << false;
+  }
+
+  void dialogProposedSeriesNumber()
+  {
+    QFETCH(bool, save);
+    QFETCH(QString, action);
+    QFETCH(QString, stored);
+    QFETCH(bool, unchanged);
+    // Two series loaded from DICOM into one study, with the same number.
+    Hierarchy h = makeHierarchy(2, { "Source", "Other series" });
+    vtkKSDLSubjectHierarchyNode* sh = hierarchy();
+    sh->SetItemAttribute(h.Patient, "DICOM.PatientName", "Series^Number");
+    sh->SetItemAttribute(h.Study, "DICOM.StudyDescription", "Two series");
+    for (vtkIdType series : h.Series)
+    {
+      sh->SetItemAttribute(series, "DICOM.Modality", "CT");
+      sh->SetItemAttribute(series, "DICOM.SeriesNumber", "3");
+    }
+    auto tags = [&]() {
+      QStringList all;
+      for (vtkIdType item : { h.Patient, h.Study, h.Series[0], h.Series[1] })
+      {
+        for (const std::string& name : sh->GetItemAttributeNames(item))
+        {
+          all << QString("%1 %2=%3").arg(item).arg(name.c_str()).arg(sh->GetItemAttribute(item, name).c_str());
+        }
+      }
+      return all;
+    };
+    const QStringList before = tags();
+    run("from DICOMLib.DICOMScalarVolumePlugin import DICOMScalarVolumePlugin");
+    this->usePlugins({ "DICOMScalarVolumePlugin" });
+    QTemporaryDir output(this->Folder.filePath("series-number-XXXXXX"));
+    QVERIFY(output.isValid());
+
+    qTarnelDICOMExportDialog dialog;
+    dialog.setKSDLScene(scene());
+    QString shown;
+    this->Boxes.clear();
+    this->runDialog(dialog, h.Series[0], [&](QDialog* window) {
+      QTableWidget* table = window->findChild<QTableWidget*>("TagsTable");
+      shown = shownValue(table, "SeriesNumber");
+      window->findChild<QCheckBox*>("SaveTagsCheckBox")->setChecked(save);
+      if (action == "edit")
+      {
+        for (int row = 0; row < table->rowCount(); ++row)
+        {
+          if (table->item(row, 0) && table->item(row, 0)->text() == "SeriesDescription")
+          {
+            table->item(row, 1)->setText("Edited");
+          }
+        }
+      }
+      if (action == "export")
+      {
+        window->findChild<QCheckBox*>("ExportToFolderCheckBox")->setChecked(true);
+        window->findChild<ctkPathLineEdit*>("PathLineEdit_OutputFolder")->setCurrentPath(output.path());
+        window->findChild<QPushButton*>("ExportButton")->click();
+      }
+      else
+      {
+        window->reject(); // as its close button does
+      }
+    });
+    settings()->setValue("DICOM/ExportToFolder", false);
+
+    QCOMPARE(shown, QString("4"));
+    QCOMPARE(QString::fromStdString(sh->GetItemAttribute(h.Series[0], "DICOM.SeriesNumber")), stored);
+    QCOMPARE(QString::fromStdString(sh->GetItemAttribute(h.Series[1], "DICOM.SeriesNumber")), QString("3"));
+    if (unchanged)
+    {
+      QCOMPARE(tags(), before);
+    }
+    if (action == "edit")
+    {
+      QCOMPARE(sh->GetItemAttribute(h.Series[0], "DICOM.SeriesDescription"), std::string("Edited"));
+    }
+    const QStringList files = QDir(output.path()).entryList(QDir::Files);
+    if (action != "export")
+    {
+      QVERIFY(files.isEmpty());
+      return;
+    }
+    QCOMPARE(this->Boxes, QStringList{ "Export successful: DICOM dataset successfully exported to " + output.path() });
+    QCOMPARE(files.size(), 4);
+    for (const QString& file : files)
+    {
+      const QString path = qTarnelCorePythonManager::toPythonStringLiteral(output.filePath(file));
+      QCOMPARE(eval(QString("str(__import__('pydicom').dcmread(%1).SeriesNumber)").arg(path)).toString(), QString("4"));
     }
   }
 

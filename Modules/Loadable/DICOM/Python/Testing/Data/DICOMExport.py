@@ -204,6 +204,38 @@ sourceFiles = sorted(glob.glob(os.path.join(ctSource, "*")))
 source = pydicom.dcmread(sourceFiles[0])
 assert source.BitsAllocated == 16 and source.PixelRepresentation == 1 and float(source.RescaleIntercept) == -1024
 ct = DICOMLib.DICOMUtils.loadSeriesByUID([source.SeriesInstanceUID])[0]
+# Export to DICOM... closed without exporting: the dialog proposes a series
+# number of its own, and neither it nor any other tag stays on the items.
+ctItem = sh.GetItemByDataNode(ct)
+ctItems = (ctItem, sh.GetItemParent(ctItem), sh.GetItemParent(sh.GetItemParent(ctItem)))
+
+
+def itemTags():
+    return [[(name, sh.GetItemAttribute(item, name)) for name in sh.GetItemAttributeNames(item)] for item in ctItems]
+
+
+tagsBefore = itemTags()
+assert ("DICOM.SeriesNumber", str(source.SeriesNumber)) in tagsBefore[0], tagsBefore[0]
+shown = {}
+
+
+def closeWithoutExport(widget):
+    table = widget.findChild(QtWidgets.QTableWidget, "TagsTable")
+    if table is None or table.rowCount() == 0:
+        return True
+    shown.update({table.item(row, 0).text(): table.item(row, 1).text()
+                  for row in range(table.rowCount()) if table.item(row, 0) and table.item(row, 1)})
+    widget.reject()
+    return False
+
+
+state = answerModals(closeWithoutExport)
+handler.setCurrentItem(ctItem)
+handler.pluginByName("DICOM").openDICOMExportDialog()
+state["done"] = True
+settle()
+assert shown.get("SeriesNumber") not in (None, "", str(source.SeriesNumber)), shown.get("SeriesNumber")
+assert itemTags() == tagsBefore, (itemTags(), tagsBefore)
 ctFolder = os.path.join(output, "exported-ct")
 os.makedirs(ctFolder)
 boxes = exportWithDialog(ct, ctFolder, {})
