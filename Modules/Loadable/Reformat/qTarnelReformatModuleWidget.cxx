@@ -109,8 +109,13 @@ void qTarnelReformatModuleWidgetPrivate::updateOffsetSlidersGroupBox()
   QSignalBlocker blocker(this->OffsetSlider);
   const double* spacing = this->KSDLSliceLogic->GetLowestVolumeSliceSpacing();
   const double step = spacing ? spacing[2] : 0.0;
-  this->OffsetSlider->setSingleStep(step);
-  this->OffsetSlider->setPageStep(step);
+  // Without a volume there is no spacing: the slider keeps its step (a step
+  // of 0 is no step at all, and the slider would only warn about it).
+  if (step > 0.0)
+  {
+    this->OffsetSlider->setSingleStep(step);
+    this->OffsetSlider->setPageStep(step);
+  }
   double bounds[6] = { 0, -1, 0, -1, 0, -1 };
   this->KSDLSliceLogic->GetLowestVolumeSliceBounds(bounds, false);
   this->OffsetSlider->setRange(bounds[4], bounds[5]);

@@ -6,6 +6,7 @@
 #include "qTarnelReformatModule.h"
 #include "qTarnelReformatModuleWidget.h"
 
+#include <vtkTarnelApplicationLogic.h>
 #include <vtkTarnelReformatLogic.h>
 
 #include "qTarnelGUITestApplication.h"
@@ -20,10 +21,15 @@
 #include <ctkCoordinatesWidget.h>
 
 #include <vtkKSDLCameraNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSliceCompositeNode.h>
+#include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
 
 #include <vtkCamera.h>
+#include <vtkCollection.h>
+#include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -71,12 +77,29 @@ void Turned(vtkMatrix4x4* sliceToRAS, int axis, double degrees, vtkMatrix4x4* re
   vtkMatrix4x4::Multiply4x4(sliceToRAS, rotation->GetMatrix(), result);
 }
 
+/// Counts the warnings logged while it lives.
+struct WarningCounter
+{
+  WarningCounter() { Previous = qInstallMessageHandler(&WarningCounter::handle); Count = 0; }
+  ~WarningCounter() { qInstallMessageHandler(Previous); }
+  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+  {
+    if (type != QtDebugMsg && type != QtInfoMsg)
+    {
+      ++Count;
+    }
+    Previous(type, context, message);
+  }
+  static inline QtMessageHandler Previous = nullptr;
+  static inline int Count = 0;
+};
+
 struct ReformatPanel
 {
-  explicit ReformatPanel(vtkKSDLScene* scene)
+  explicit ReformatPanel(vtkKSDLScene* scene, vtkTarnelApplicationLogic* appLogic = nullptr)
   {
     this->Module.setName("Reformat");
-    this->Module.initialize(nullptr);
+    this->Module.initialize(appLogic);
     this->Module.setKSDLScene(scene);
     this->Panel = dynamic_cast<qTarnelReformatModuleWidget*>(this->Module.widgetRepresentation());
   }
@@ -106,6 +129,7 @@ class qTarnelReformatModuleTester : public QObject
 private slots:
   void moduleDescription();
   void choosingASliceNode();
+  void offsetSliderStepIsTheVolumeSpacing();
   void flipAndQuarterTurnButtons_data();
   void flipAndQuarterTurnButtons();
   void rotationSlidersTurnByTheirSteps();
@@ -162,6 +186,49 @@ void qTarnelReformatModuleTester::choosingASliceNode()
   // Typing an origin moves the plane.
   fixture.child<ctkCoordinatesWidget>("InVolumeCoordinatesWidget")->setCoordinates(-1, -2, -3);
   QCOMPARE(red->GetSliceToRAS()->GetElement(1, 3), -2.0);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelReformatModuleTester::offsetSliderStepIsTheVolumeSpacing()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelApplicationLogic> appLogic;
+  appLogic->SetKSDLScene(scene);
+  vtkNew<vtkKSDLSliceLogic> red;
+  red->SetKSDLScene(scene);
+  red->SetName("Red");
+  vtkNew<vtkCollection> sliceLogics;
+  sliceLogics->AddItem(red);
+  appLogic->SetSliceLogics(sliceLogics);
+  ReformatPanel fixture(scene, appLogic);
+  QVERIFY(fixture.Panel);
+  qKSDLLinearTransformSlider* offset = fixture.child<qKSDLLinearTransformSlider>("OffsetSlider");
+  QVERIFY(offset);
+  const double initialStep = offset->singleStep();
+  QVERIFY(initialStep > 0.0);
+
+  // No volume shown: there is no spacing to step by, the slider keeps its
+  // step and nothing is logged.
+  {
+    WarningCounter warnings;
+    fixture.child<qKSDLNodeComboBox>("SliceNodeSelector")->setCurrentNode(red->GetSliceNode());
+    QCOMPARE(WarningCounter::Count, 0);
+  }
+  QCOMPARE(offset->singleStep(), initialStep);
+
+  // A volume 2.5 mm apart along the axial normal: the slider steps by it.
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(4, 4, 4);
+  image->SetSpacing(1, 1, 2.5);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetAndObserveImageData(image);
+  volume->SetSpacing(1, 1, 2.5);
+  scene->AddNode(volume);
+  red->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  red->GetSliceNode()->Modified();
+  QCOMPARE(offset->singleStep(), 2.5);
+  QCOMPARE(offset->pageStep(), 2.5);
 }
 
 //-----------------------------------------------------------------------------
