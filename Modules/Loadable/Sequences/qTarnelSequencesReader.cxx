@@ -3,6 +3,7 @@
 #include "qTarnelSequencesModule.h"
 
 #include <vtkKSDLSequenceBrowserNode.h>
+#include <vtkKSDLVolumeSequenceStorageNode.h>
 #include <vtkTarnelSequencesLogic.h>
 
 #include <vtkKSDLApplicationLogic.h>
@@ -128,8 +129,21 @@ bool qTarnelSequencesReader::load(const qTarnelIO::IOProperties& properties)
   vtkKSDLScene* scene = logic->GetKSDLScene();
   if (properties.contains("name") && scene)
   {
+    const std::string fileBasedName = sequence->GetName() ? sequence->GetName() : "";
     // The requested name in UTF-8, as every other name.
     sequence->SetName(scene->GetUniqueNameByString(properties.value("name").toString().toUtf8().constData()).c_str());
+    // Items named after the file's name follow the sequence's new name.
+    for (int item = 0; item < sequence->GetNumberOfDataNodes(); ++item)
+    {
+      vtkKSDLNode* dataNode = sequence->GetNthDataNode(item);
+      const std::string indexValue = sequence->GetNthIndexValue(item);
+      if (dataNode && dataNode->GetName() &&
+          dataNode->GetName() == vtkKSDLVolumeSequenceStorageNode::GetDefaultDataNodeName(fileBasedName, indexValue))
+      {
+        dataNode->SetName(
+          vtkKSDLVolumeSequenceStorageNode::GetDefaultDataNodeName(sequence->GetName(), indexValue).c_str());
+      }
+    }
   }
   QStringList loadedNodes;
   loadedNodes << QString::fromUtf8(sequence->GetID());

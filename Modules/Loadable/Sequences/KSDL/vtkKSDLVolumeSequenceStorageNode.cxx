@@ -18,6 +18,8 @@
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
 
+#include <vtksys/SystemTools.hxx>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +107,37 @@ std::vector<std::string> DirectionEntries(const std::string& text)
     }
   }
   return entries;
+}
+
+/// The items of a header value of items separated by ';', each decoded
+/// (empty ones too, the last included).
+std::vector<std::string> ListItems(const std::string& text)
+{
+  std::vector<std::string> items;
+  size_t start = 0;
+  for (size_t end = text.find(';'); end != std::string::npos; start = end + 1, end = text.find(';', start))
+  {
+    items.push_back(vtkKSDLNode::DecodeListItem(text.substr(start, end - start)));
+  }
+  items.push_back(vtkKSDLNode::DecodeListItem(text.substr(start)));
+  return items;
+}
+
+/// What the items of \a sequence are named after: its name, else the name
+/// of its file without the extension ("Cine.seq.nrrd" gives "Cine").
+std::string ItemBaseName(vtkKSDLSequenceNode* sequence, const std::string& fileName)
+{
+  if (sequence && sequence->GetName() && *sequence->GetName())
+  {
+    return sequence->GetName();
+  }
+  std::string name =
+    vtksys::SystemTools::GetFilenameWithoutLastExtension(vtksys::SystemTools::GetFilenameName(fileName));
+  if (Lower(vtksys::SystemTools::GetFilenameLastExtension(name)) == ".seq")
+  {
+    name = vtksys::SystemTools::GetFilenameWithoutLastExtension(name);
+  }
+  return name;
 }
 
 bool IsItemKind(const std::string& kind)
@@ -198,6 +231,13 @@ vtkKSDLVolumeSequenceStorageNode::vtkKSDLVolumeSequenceStorageNode()
 
 //----------------------------------------------------------------------------
 vtkKSDLVolumeSequenceStorageNode::~vtkKSDLVolumeSequenceStorageNode() = default;
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLVolumeSequenceStorageNode::GetDefaultDataNodeName(
+  const std::string& sequenceName, const std::string& indexValue)
+{
+  return sequenceName + "_" + indexValue;
+}
 
 //----------------------------------------------------------------------------
 bool vtkKSDLVolumeSequenceStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
@@ -359,25 +399,23 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     return itemAxisFirst ? item + items * component : component + itemComponents * item;
   };
 
+  // One value an item listed under a key, or none (with a warning when the key
+  // lists another number of values).
+  auto valuesOfItems = [&](const std::string& name, const std::string& what, const std::string& instead) {
+    const std::string listed = key(name);
+    std::vector<std::string> list = listed.empty() ? std::vector<std::string>() : ListItems(listed);
+    if (!list.empty() && static_cast<int>(list.size()) != items)
+    {
+      this->UserMessages->AddWarning(
+        "Volume sequence " + fullName + ": the " + what + " do not match the number of items; " + instead + ".");
+      list.clear();
+    }
+    return list;
+  };
+
   // Index values, name and unit.
   const std::string prefix = "axis " + std::to_string(itemAxis) + " index ";
-  std::vector<std::string> values;
-  const std::string listed = key(prefix + "values");
-  if (!listed.empty())
-  {
-    std::stringstream list(listed);
-    std::string value;
-    while (std::getline(list, value, ';'))
-    {
-      values.push_back(vtkKSDLNode::DecodeListItem(value));
-    }
-    if (static_cast<int>(values.size()) != items)
-    {
-      this->UserMessages->AddWarning("Volume sequence " + fullName +
-                                     ": the index values do not match the number of items; item numbers are used.");
-      values.clear();
-    }
-  }
+  std::vector<std::string> values = valuesOfItems(prefix + "values", "index values", "item numbers are used");
   if (values.empty())
   {
     const std::vector<std::string> mins = SplitWords(field("axis mins"));
@@ -415,6 +453,9 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   {
     indexUnit = units[itemAxis];
   }
+  std::vector<std::string> names = valuesOfItems("DataNodeNames", "item names", "the items are named anew");
+  names.resize(items);
+  const std::string sequenceName = ItemBaseName(sequence, fullName);
   const std::string dataNodeClass = key("DataNodeClassName");
   const bool labelMap = itemComponents == 1 && dataNodeClass == "vtkKSDLLabelMapVolumeNode";
   const bool vector = itemComponents > 1 || dataNodeClass == "vtkKSDLVectorVolumeNode";
@@ -466,6 +507,8 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     {
       volume = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
     }
+    volume->SetName(
+      (names[item].empty() ? GetDefaultDataNodeName(sequenceName, values[item]) : names[item]).c_str());
     volume->SetIJKToRASMatrix(reader->GetIjkToRasMatrix());
     volume->SetAndObserveImageData(frame);
     if (!sequence->SetDataNodeAtValue(volume, values[item], false))
@@ -514,6 +557,12 @@ int vtkKSDLVolumeSequenceStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   all->SetNumberOfComponents(items * itemComponents);
   all->SetNumberOfTuples(firstScalars->GetNumberOfTuples());
   std::string values;
+  // Only names of the items' own are kept in the file: items that have none,
+  // or the one they would get from the sequence's name, are named after the
+  // sequence they are read into (so that what was read writes the same file).
+  std::string names;
+  bool named = false;
+  const std::string sequenceName = ItemBaseName(sequence, fullName);
   for (int item = 0; item < items; ++item)
   {
     vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(sequence->GetNthDataNode(item));
@@ -544,8 +593,16 @@ int vtkKSDLVolumeSequenceStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     if (item > 0)
     {
       values += ";";
+      names += ";";
     }
     values += vtkKSDLNode::EncodeListItem(sequence->GetNthIndexValue(item));
+    std::string name = volume->GetName() ? volume->GetName() : "";
+    if (name == GetDefaultDataNodeName(sequenceName, sequence->GetNthIndexValue(item)))
+    {
+      name.clear();
+    }
+    names += vtkKSDLNode::EncodeListItem(name);
+    named = named || !name.empty();
   }
   vtkNew<vtkImageData> combined;
   combined->SetDimensions(dims);
@@ -566,6 +623,10 @@ int vtkKSDLVolumeSequenceStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   writer->SetAttribute("axis 0 index unit", sequence->GetIndexUnit());
   writer->SetAttribute("axis 0 index values", values);
   writer->SetAttribute("DataNodeClassName", first->GetClassName());
+  if (named)
+  {
+    writer->SetAttribute("DataNodeNames", names);
+  }
   writer->Write();
   if (!writer->GetWriteSucceeded())
   {

@@ -5,6 +5,8 @@
 
 #include <vtkKSDLStorageNode.h>
 
+#include <string>
+
 /// \brief Reads and writes a sequence of scalar volumes as one 4-D NRRD
 /// file (".seq.nrrd", ".seq.nhdr"; plain ".nrrd" and ".nhdr" files of four
 /// or five axes are read too).
@@ -23,6 +25,13 @@
 /// two), the other over the components of each voxel, in either order and
 /// wherever they are stored.
 ///
+/// Items are named from the key "DataNodeNames" (names separated by ';', in
+/// the order of the index values); files without it, and items it leaves
+/// without a name, get the name GetDefaultDataNodeName() makes from the
+/// sequence's name (the file's name without its extension when the
+/// sequence has none) and the item's index value. Writing keeps in that key
+/// only the names that differ from those.
+///
 /// Written files put the item axis first, with kind "list", and the keys
 /// above; sequences of vector volumes get five axes, the item axis followed
 /// by the component axis (kind "vector"). Every item must be a volume with
@@ -39,6 +48,10 @@ public:
   bool CanReadInReferenceNode(vtkKSDLNode* refNode) override;
   bool CanWriteFromReferenceNode(vtkKSDLNode* refNode) override;
   const char* GetDefaultWriteFileExtension() override { return "seq.nrrd"; }
+
+  /// The name of an item of a sequence that the file does not name: the
+  /// sequence's name, "_" and the item's index value ("Cine_12.5").
+  static std::string GetDefaultDataNodeName(const std::string& sequenceName, const std::string& indexValue);
 
 protected:
   vtkKSDLVolumeSequenceStorageNode();

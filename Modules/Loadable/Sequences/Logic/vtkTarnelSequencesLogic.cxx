@@ -504,6 +504,8 @@ vtkKSDLSequenceNode* vtkTarnelSequencesLogic::AddSequence(const char* fileName, 
     return nullptr;
   }
   vtkNew<vtkKSDLSequenceNode> sequence;
+  // Named first: the items of a volume sequence are named after it.
+  sequence->SetName(scene->GetUniqueNameByString(SequenceNameFromFileName(fileName).c_str()).c_str());
   storageNode->SetFileName(fileName);
   if (!storageNode->ReadData(sequence))
   {
@@ -517,8 +519,6 @@ vtkKSDLSequenceNode* vtkTarnelSequencesLogic::AddSequence(const char* fileName, 
   {
     userMessages->AddMessages(storageNode->GetUserMessages(), std::string());
   }
-  const std::string name = SequenceNameFromFileName(fileName);
-  sequence->SetName(scene->GetUniqueNameByString(name.c_str()).c_str());
   scene->AddNode(storageNode);
   scene->AddNode(sequence);
   sequence->SetAndObserveStorageNodeID(storageNode->GetID());

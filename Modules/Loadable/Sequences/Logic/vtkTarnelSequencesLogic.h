@@ -33,7 +33,9 @@ public:
 
   /// Reads a sequence file (".seq.nrrd", ".seq.nhdr", 4-D ".nrrd"/".nhdr",
   /// ".seq.ksb" bundles) into a new sequence node added to the scene with
-  /// its storage node. Null when the file cannot be read: nothing is added
+  /// its storage node. The sequence is named after the file (made unique in
+  /// the scene) before it is read, so that the items of a volume sequence
+  /// are named after it. Null when the file cannot be read: nothing is added
   /// and the reasons are in \a userMessages.
   vtkKSDLSequenceNode* AddSequence(const char* fileName, vtkKSDLMessageCollection* userMessages = nullptr);
 

@@ -18,6 +18,7 @@
 #include <qTarnelAbstractModule.h>
 #include <qTarnelApplication.h>
 #include <qTarnelCoreIOManager.h>
+#include <qTarnelIOManager.h>
 #include <qTarnelLoadableModuleFactory.h>
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
@@ -37,6 +38,7 @@
 #include <ctkVTKChartView.h>
 
 #include <vtkChartXY.h>
+#include <vtkCollection.h>
 #include <vtkDataArray.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPlot.h>
@@ -66,6 +68,7 @@ private Q_SLOTS:
   void loadingShowsTheSequence_data();
   void loadingShowsTheSequence();
   void loadWithoutShowingOrUnderAName();
+  void loadedBrowserDrivesTheToolBar();
   void updateLoopRunsWhileBrowsersExist();
   void updateLoopPlaysTheBrowser();
   void savedSequenceReadsBack();
@@ -278,6 +281,13 @@ void qTarnelSequencesModuleTester::loadingShowsTheSequence()
   QCOMPARE(sequencesModule()->toolBar()->activeBrowserNode(), browser);
   vtkKSDLScalarVolumeNode* proxy = vtkKSDLScalarVolumeNode::SafeDownCast(browser->GetProxyNode(sequence));
   QVERIFY(proxy);
+  // The items are named after the sequence and their index values, the
+  // proxy after the sequence.
+  for (int k = 0; k < Frames; ++k)
+  {
+    QCOMPARE(QString(sequence->GetNthDataNode(k)->GetName()), QString("t1cine_%1").arg(k));
+  }
+  QCOMPARE(QString(proxy->GetName()), QString("t1cine"));
   vtkTarnelApplicationLogic* appLogic = app()->applicationLogic();
   QCOMPARE(QString(appLogic->GetSelectionNode()->GetActiveVolumeID()), QString(proxy->GetID()));
   // Seeking to item k puts frame k's voxels into the proxy.
@@ -299,6 +309,10 @@ void qTarnelSequencesModuleTester::loadingShowsTheSequence()
     }
     QCOMPARE(mismatches, vtkIdType(0));
   }
+  // With the "Rename" switch on, the proxy takes the name of the item shown.
+  browser->SetOverwriteProxyName(sequence, true);
+  browser->SetSelectedItemNumber(3);
+  QCOMPARE(QString(proxy->GetName()), QString("t1cine_3"));
 }
 
 //-----------------------------------------------------------------------------
@@ -316,12 +330,49 @@ void qTarnelSequencesModuleTester::loadWithoutShowingOrUnderAName()
   QCOMPARE(reader()->loadedNodes().size(), 1);
   vtkKSDLNode* sequence = scene->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData());
   QCOMPARE(QString(sequence->GetName()), QString("Cine_1"));
+  // Its items follow the requested name.
+  vtkKSDLSequenceNode* items = vtkKSDLSequenceNode::SafeDownCast(sequence);
+  QCOMPARE(items->GetNumberOfDataNodes(), Frames);
+  QCOMPARE(QString(items->GetNthDataNode(0)->GetName()), QString("Cine_1_0"));
+  QCOMPARE(QString(items->GetNthDataNode(Frames - 1)->GetName()), QString("Cine_1_%1").arg(Frames - 1));
   QVERIFY(!scene->GetFirstNodeByClass("vtkKSDLSequenceBrowserNode"));
   // A file that is no sequence loads nothing.
   const int nodes = scene->GetNumberOfNodes();
   properties["fileName"] = this->write("broken.seq.nrrd", "NRRD0004\ntype: uint8\ndimension: 4\n");
   QVERIFY(!reader()->load(properties));
   QCOMPARE(scene->GetNumberOfNodes(), nodes);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::loadedBrowserDrivesTheToolBar()
+{
+  // Loaded as the add-data dialog and a dropped file do, through the IO
+  // manager: each loaded browser becomes the tool bar's, and its buttons
+  // step that browser without the user choosing it.
+  qKSDLSequenceBrowserToolBar* toolBar = sequencesModule()->toolBar();
+  for (const QString name : { "first.seq.nrrd", "second.seq.nrrd" })
+  {
+    const QString path = this->writeT1Series(name, true);
+    QVERIFY(!path.isEmpty());
+    qTarnelIO::IOProperties properties;
+    properties["fileName"] = path;
+    vtkNew<vtkCollection> loaded;
+    QVERIFY(app()->ioManager()->loadNodes("SequenceFile", properties, loaded));
+    vtkKSDLSequenceBrowserNode* browser = nullptr;
+    for (int i = 0; i < loaded->GetNumberOfItems(); ++i)
+    {
+      browser = browser ? browser : vtkKSDLSequenceBrowserNode::SafeDownCast(loaded->GetItemAsObject(i));
+    }
+    QVERIFY(browser);
+    QVERIFY(!toolBar->isHidden());
+    QCOMPARE(toolBar->browserNodeSelector()->currentNode(), browser);
+    QCOMPARE(toolBar->playWidget()->ksdlSequenceBrowserNode(), browser);
+    QCOMPARE(toolBar->seekWidget()->ksdlSequenceBrowserNode(), browser);
+    QVERIFY(toolBar->playWidget()->isEnabled());
+    QCOMPARE(browser->GetSelectedItemNumber(), 0);
+    toolBar->playWidget()->onVcrNext();
+    QCOMPARE(browser->GetSelectedItemNumber(), 1);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -368,7 +419,10 @@ void qTarnelSequencesModuleTester::savedSequenceReadsBack()
   properties["fileName"] = path;
   properties["show"] = false;
   QVERIFY(reader()->load(properties));
-  vtkKSDLNode* sequence = app()->ksdlScene()->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData());
+  vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(
+    app()->ksdlScene()->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData()));
+  // An item the user renamed keeps its name through saving.
+  sequence->GetNthDataNode(4)->SetName("peak");
   const QString saved = this->Dir.filePath("saved.seq.nrrd");
   qTarnelIO::IOProperties writeProperties;
   writeProperties["nodeID"] = QString(sequence->GetID());
@@ -380,6 +434,11 @@ void qTarnelSequencesModuleTester::savedSequenceReadsBack()
     app()->ksdlScene()->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData()));
   QCOMPARE(reread->GetNumberOfDataNodes(), Frames);
   QCOMPARE(QString::fromStdString(reread->GetNthIndexValue(9)), QString("9"));
+  for (int k = 0; k < Frames; ++k)
+  {
+    // The others are named after the sequence that reads them.
+    QCOMPARE(QString(reread->GetNthDataNode(k)->GetName()), k == 4 ? QString("peak") : QString("saved_%1").arg(k));
+  }
 }
 
 //-----------------------------------------------------------------------------

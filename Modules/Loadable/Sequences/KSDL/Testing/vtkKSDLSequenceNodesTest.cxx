@@ -2,7 +2,8 @@
 // storage nodes: items by index value, browsing, the index display format,
 // 4-D NRRD files with the item axis first or last (made here from a real T1
 // image), volume sequences (of vector volumes too) and sequence bundles
-// written and read back, and bundles with unsafe entries.
+// written and read back (with the names of their items), and bundles with
+// unsafe entries.
 
 #include <vtkKSDLSequenceBrowserNode.h>
 #include <vtkKSDLSequenceStorageNode.h>
@@ -169,6 +170,18 @@ bool WriteFiveDimensionalNrrd(const QString& path, vtkImageData* t1, int frames,
   return file.write(header.toLatin1()) > 0 && file.write(data) == data.size();
 }
 
+/// The names of the items of \a sequence, "(none)" for an unnamed one.
+QStringList ItemNames(vtkKSDLSequenceNode* sequence)
+{
+  QStringList names;
+  for (int i = 0; i < sequence->GetNumberOfDataNodes(); ++i)
+  {
+    vtkKSDLNode* item = sequence->GetNthDataNode(i);
+    names << QString::fromUtf8(item && item->GetName() ? item->GetName() : "(none)");
+  }
+  return names;
+}
+
 vtkSmartPointer<vtkKSDLScalarVolumeNode> MakeVolume(int dims[3], int value)
 {
   auto image = vtkSmartPointer<vtkImageData>::New();
@@ -207,6 +220,8 @@ private slots:
 
   void fourDimensionalNrrdIsRead_data();
   void fourDimensionalNrrdIsRead();
+  void volumeSequenceItemsAreNamed_data();
+  void volumeSequenceItemsAreNamed();
   void threeDimensionalNrrdIsRefused();
   void fiveDimensionalNrrdIsRead_data();
   void fiveDimensionalNrrdIsRead();
@@ -553,6 +568,54 @@ void vtkKSDLSequenceNodesTest::fourDimensionalNrrdIsRead()
 }
 
 //-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::volumeSequenceItemsAreNamed_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("sequenceName");
+  QTest::addColumn<QString>("extraFields");
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<bool>("warned");
+  QTest::newRow("unnamed sequence, after the file")
+    << "t1cine.seq.nrrd" << "" << "" << QStringList{ "t1cine_0", "t1cine_1", "t1cine_2", "t1cine_3" } << false;
+  QTest::newRow("unnamed sequence, after a plain NRRD file")
+    << "t1series.nrrd" << "" << "" << QStringList{ "t1series_0", "t1series_1", "t1series_2", "t1series_3" } << false;
+  QTest::newRow("after the sequence, with its index values")
+    << "t1cine.seq.nrrd" << "Heart" << "axis 0 index values:=0;12.5;25;37.5\n"
+    << QStringList{ "Heart_0", "Heart_12.5", "Heart_25", "Heart_37.5" } << false;
+  QTest::newRow("names in the file, one left out")
+    << "t1cine.seq.nrrd" << "Heart" << "DataNodeNames:=diastole;;systole%3Bearly;relaxed\n"
+    << QStringList{ "diastole", "Heart_1", "systole;early", "relaxed" } << false;
+  QTest::newRow("names in the file that do not match the items")
+    << "t1cine.seq.nrrd" << "Heart" << "DataNodeNames:=diastole;systole\n"
+    << QStringList{ "Heart_0", "Heart_1", "Heart_2", "Heart_3" } << true;
+}
+
+void vtkKSDLSequenceNodesTest::volumeSequenceItemsAreNamed()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, sequenceName);
+  QFETCH(QString, extraFields);
+  QFETCH(QStringList, names);
+  QFETCH(bool, warned);
+  int dims[3];
+  vtkSmartPointer<vtkImageData> t1 = LoadT1Block(dims);
+  QVERIFY2(t1, "the T1 example image of the image toolkit is needed");
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName);
+  QVERIFY(WriteFourDimensionalNrrd(path, t1, names.size(), true, "list", extraFields));
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  if (!sequenceName.isEmpty())
+  {
+    sequence->SetName(sequenceName.toUtf8().constData());
+  }
+  vtkNew<vtkKSDLVolumeSequenceStorageNode> storage;
+  storage->SetFileName(path.toUtf8().constData());
+  QVERIFY2(storage->ReadData(sequence), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(ItemNames(sequence), names);
+  QCOMPARE(storage->GetUserMessages()->GetNumberOfMessages() > 0, warned);
+}
+
+//-----------------------------------------------------------------------------
 void vtkKSDLSequenceNodesTest::threeDimensionalNrrdIsRefused()
 {
   QTemporaryDir dir;
@@ -679,13 +742,17 @@ void vtkKSDLSequenceNodesTest::fiveDimensionalNrrdWithoutTwoAxesIsRefused()
 void vtkKSDLSequenceNodesTest::volumeSequenceWrittenAndReadBack()
 {
   vtkNew<vtkKSDLSequenceNode> sequence;
+  sequence->SetName("Phases");
   sequence->SetIndexName("cardiac phase");
   sequence->SetIndexUnit("%");
   int dims[3] = { 5, 4, 3 };
   const char* values[] = { "0", "12.5", "25", "37.5" };
+  const char* names[] = { "systole", nullptr, "a;b:c=d%e", "Phases_37.5" };
   for (int i = 0; i < 4; ++i)
   {
-    sequence->SetDataNodeAtValue(MakeVolume(dims, 100 * i), values[i]);
+    vtkSmartPointer<vtkKSDLScalarVolumeNode> volume = MakeVolume(dims, 100 * i);
+    volume->SetName(names[i]);
+    sequence->SetDataNodeAtValue(volume, values[i]);
   }
   QTemporaryDir dir;
   for (const char* name : { "phases.seq.nrrd", "phases.seq.nhdr" })
@@ -694,11 +761,17 @@ void vtkKSDLSequenceNodesTest::volumeSequenceWrittenAndReadBack()
     vtkNew<vtkKSDLVolumeSequenceStorageNode> writer;
     writer->SetFileName(path.toUtf8().constData());
     QVERIFY2(writer->WriteData(sequence), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+    // Read under another name: the names of the items' own stand; the
+    // unnamed item and the one named after the sequence are named after the
+    // sequence they are read into.
     vtkNew<vtkKSDLSequenceNode> reread;
+    reread->SetName("Other");
     vtkNew<vtkKSDLVolumeSequenceStorageNode> reader;
     reader->SetFileName(path.toUtf8().constData());
     QVERIFY2(reader->ReadData(reread), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+    QCOMPARE(reader->GetUserMessages()->GetNumberOfMessages(), 0);
     QCOMPARE(reread->GetNumberOfDataNodes(), 4);
+    QCOMPARE(ItemNames(reread), QStringList({ "systole", "Other_12.5", "a;b:c=d%e", "Other_37.5" }));
     QCOMPARE(QString(reread->GetIndexName()), QString("cardiac phase"));
     QCOMPARE(QString(reread->GetIndexUnit()), QString("%"));
     for (int i = 0; i < 4; ++i)

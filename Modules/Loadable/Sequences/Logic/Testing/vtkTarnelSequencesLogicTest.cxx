@@ -325,6 +325,16 @@ void vtkTarnelSequencesLogicTest::addSequenceReadsOrAddsNothing()
   QCOMPARE(QString(loaded->GetName()), QString("cine"));
   QCOMPARE(loaded->GetNumberOfDataNodes(), 3);
   QVERIFY(loaded->GetStorageNode());
+  // The items are named after the sequence, which is named after the file;
+  // a second copy gets a name of its own, and so do its items.
+  vtkKSDLSequenceNode* again = logic->AddSequence(path.toUtf8().constData(), messages);
+  QVERIFY(again);
+  QCOMPARE(QString(again->GetName()), QString("cine_1"));
+  for (int f = 0; f < 3; ++f)
+  {
+    QCOMPARE(QString(loaded->GetNthDataNode(f)->GetName()), QString("cine_%1").arg(f));
+    QCOMPARE(QString(again->GetNthDataNode(f)->GetName()), QString("cine_1_%1").arg(f));
+  }
   const int nodes = scene->GetNumberOfNodes();
   QVERIFY(!logic->AddSequence(dir.filePath("missing.seq.nrrd").toUtf8().constData(), messages));
   QVERIFY(!logic->AddSequence(dir.filePath("notes.txt").toUtf8().constData(), messages));
