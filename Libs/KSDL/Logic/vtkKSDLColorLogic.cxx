@@ -27,6 +27,7 @@ namespace
 const char* const GreyName = "Grey";
 const char* const LabelsName = "Labels";
 const char* const ViridisName = "Viridis";
+const char* const RedGreenBlueName = "RedGreenBlue";
 /// The tag that gives the perceptual table the identifier scalar displays ask for.
 const char* const ViridisTag = "FileViridis.txt";
 const int DefaultTableSize = 256;
@@ -212,21 +213,29 @@ int vtkKSDLColorLogic::AddDefaultColorNodes()
   // The scale of the models' distance-encoded projections in the slice
   // views: red below the slice, green on it, blue above (signed distance in
   // millimetres).
-  if (!scene->GetSingletonNode("RedGreenBlue", "vtkKSDLProceduralColorNode"))
+  vtkNew<vtkKSDLProceduralColorNode> scale;
+  scale->SetName(RedGreenBlueName);
+  scale->SetSingletonTag(RedGreenBlueName);
+  scale->SetSaveWithScene(false);
+  vtkNew<vtkColorTransferFunction> function;
+  function->AddRGBPoint(-6.0, 1.0, 0.0, 0.0);
+  function->AddRGBPoint(0.0, 0.0, 1.0, 0.0);
+  function->AddRGBPoint(6.0, 0.0, 0.0, 1.0);
+  scale->SetColorTransferFunctionPoints(function);
+  if (auto* existing = vtkKSDLProceduralColorNode::SafeDownCast(
+        scene->GetSingletonNode(RedGreenBlueName, "vtkKSDLProceduralColorNode")))
   {
-    vtkNew<vtkKSDLProceduralColorNode> scale;
-    scale->SetName("RedGreenBlue");
-    scale->SetSingletonTag("RedGreenBlue");
-    scale->SetSaveWithScene(false);
-    vtkNew<vtkColorTransferFunction> function;
-    function->AddRGBPoint(-6.0, 1.0, 0.0, 0.0);
-    function->AddRGBPoint(0.0, 0.0, 1.0, 0.0);
-    function->AddRGBPoint(6.0, 0.0, 0.0, 1.0);
-    scale->SetColorTransferFunctionPoints(function);
-    if (scene->AddNode(scale))
+    // Closing the scene resets it to a plain ramp that would be saved with
+    // the scene: make it the built-in scale again.
+    if (existing->GetSaveWithScene() ||
+        !vtkKSDLProceduralColorNode::IsColorMapEqual(existing->GetColorTransferFunction(), function))
     {
-      ++added;
+      existing->Copy(scale);
     }
+  }
+  else if (scene->AddNode(scale))
+  {
+    ++added;
   }
   return added;
 }

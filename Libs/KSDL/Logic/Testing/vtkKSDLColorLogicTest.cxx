@@ -5,7 +5,9 @@
 
 #include <vtkKSDLColorNode.h>
 #include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLProceduralColorNode.h>
 
+#include <vtkColorTransferFunction.h>
 #include <vtkScalarsToColors.h>
 #include <vtkKSDLLabelMapVolumeDisplayNode.h>
 #include <vtkKSDLScalarVolumeDisplayNode.h>
@@ -15,6 +17,8 @@
 #include <vtkNew.h>
 
 #include <QtTest>
+
+#include <cmath>
 
 namespace
 {
@@ -34,6 +38,8 @@ private slots:
   void addedOnce();
   void displayNodesFindThem();
   void keptThroughClose();
+  void copiesThroughClose_data();
+  void copiesThroughClose();
   void withoutScene();
 };
 
@@ -155,6 +161,77 @@ void vtkKSDLColorLogicTester::keptThroughClose()
   scene->Clear(true);
   QCOMPARE(countColorTables(scene), 3);
   QVERIFY(scene->GetNodeByID(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
+  logic->SetKSDLScene(nullptr);
+}
+
+void vtkKSDLColorLogicTester::copiesThroughClose_data()
+{
+  QTest::addColumn<QString>("id");
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<double>("value");
+  QTest::addColumn<double>("red");
+  QTest::addColumn<double>("green");
+  QTest::addColumn<double>("blue");
+  QTest::newRow("scale below the slice") << "vtkKSDLProceduralColorNodeRedGreenBlue" << false << -6.0 << 1.0 << 0.0 << 0.0;
+  QTest::newRow("scale above the slice, after a close") << "vtkKSDLProceduralColorNodeRedGreenBlue" << true << 6.0 << 0.0 << 0.0 << 1.0;
+  QTest::newRow("scale on the slice, after a close") << "vtkKSDLProceduralColorNodeRedGreenBlue" << true << 0.0 << 0.0 << 1.0 << 0.0;
+  QTest::newRow("grey white, after a close") << "vtkKSDLColorTableNodeGrey" << true << 255.0 << 1.0 << 1.0 << 1.0;
+  QTest::newRow("grey black") << "vtkKSDLColorTableNodeGrey" << false << 0.0 << 0.0 << 0.0 << 0.0;
+}
+
+void vtkKSDLColorLogicTester::copiesThroughClose()
+{
+  QFETCH(QString, id);
+  QFETCH(bool, closed);
+  QFETCH(double, value);
+  QFETCH(double, red);
+  QFETCH(double, green);
+  QFETCH(double, blue);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLColorLogic> logic;
+  logic->SetKSDLScene(scene);
+  if (closed)
+  {
+    scene->Clear(false);
+  }
+  // The built-in node is still the one every scene makes: not saved with the
+  // scene, with its own colours.
+  auto* builtIn = vtkKSDLColorNode::SafeDownCast(scene->GetNodeByID(id.toUtf8().constData()));
+  QVERIFY(builtIn && builtIn->GetScalarsToColors());
+  QVERIFY(!builtIn->GetSaveWithScene());
+  double rgb[3] = { -1, -1, -1 };
+  builtIn->GetScalarsToColors()->GetColor(value, rgb);
+  // (a scale is sampled into its table: near the point's colour)
+  QVERIFY2(std::fabs(rgb[0] - red) < 0.01 && std::fabs(rgb[1] - green) < 0.01 && std::fabs(rgb[2] - blue) < 0.01,
+           qPrintable(QString("(%1, %2, %3)").arg(rgb[0]).arg(rgb[1]).arg(rgb[2])));
+
+  // Its copy is the user's: editable, saved with the scene, the same colours.
+  vtkSmartPointer<vtkKSDLColorNode> copy;
+  if (vtkKSDLProceduralColorNode::SafeDownCast(builtIn))
+  {
+    copy.TakeReference(vtkKSDLColorLogic::CopyProceduralNode(builtIn, "Mine"));
+  }
+  else
+  {
+    copy.TakeReference(vtkKSDLColorLogic::CopyNode(builtIn, "Mine"));
+  }
+  QVERIFY(copy && copy->GetScalarsToColors());
+  QCOMPARE(QString(copy->GetName()), QString("Mine"));
+  QCOMPARE(copy->GetType(), int(vtkKSDLColorNode::User));
+  QVERIFY(copy->GetSaveWithScene());
+  QVERIFY(!copy->GetSingletonTag());
+  QVERIFY(!copy->GetScene());
+  scene->AddNode(copy);
+  double copied[3] = { -1, -1, -1 };
+  copy->GetScalarsToColors()->GetColor(value, copied);
+  QCOMPARE(copied[0], rgb[0]);
+  QCOMPARE(copied[1], rgb[1]);
+  QCOMPARE(copied[2], rgb[2]);
+  // The scene file holds the copy and not the built-in node.
+  std::string text;
+  scene->WriteToKSDL(text);
+  QVERIFY(text.find("name=\"Mine\"") != std::string::npos);
+  QVERIFY2(text.find("id=\"" + id.toStdString() + "\"") == std::string::npos, text.c_str());
   logic->SetKSDLScene(nullptr);
 }
 

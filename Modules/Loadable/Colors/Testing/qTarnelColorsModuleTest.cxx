@@ -8,6 +8,7 @@
 #include "qTarnelColorsReader.h"
 
 #include "qTarnelGUITestApplication.h"
+#include "qTarnelGUITestModal.h"
 
 #include <vtkTarnelColorLogic.h>
 
@@ -19,6 +20,7 @@
 #include <qTarnelLoadableModuleFactory.h>
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
+#include <qTarnelSaveDataDialog.h>
 
 #include <qKSDLColorLegendDisplayNodeWidget.h>
 #include <qKSDLColorListView.h>
@@ -65,6 +67,7 @@
 #include <vtkKSDLProceduralColorNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLStorageNode.h>
 #include <vtkTarnelApplicationLogic.h>
 
 #include <ctkVTKScalarsToColorsView.h>
@@ -81,7 +84,9 @@
 #include <QFile>
 #include <QSettings>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <cmath>
 #include <sstream>
 #include <QTest>
 
@@ -126,6 +131,8 @@ private Q_SLOTS:
   void panelColorLegendButtons();
   void panelCopiesColorNode_data();
   void panelCopiesColorNode();
+  void panelCopyOfBuiltInSavedWithScene_data();
+  void panelCopyOfBuiltInSavedWithScene();
   void panelAddsColorTable_data();
   void panelAddsColorTable();
   void panelRemovesCurrentEntry();
@@ -1186,6 +1193,161 @@ void qTarnelColorsModuleTester::panelCopiesColorNode()
   }
   selector->setCurrentNode(nullptr);
   scene()->RemoveNode(source);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::panelCopyOfBuiltInSavedWithScene_data()
+{
+  QTest::addColumn<QString>("builtInID");
+  QTest::addColumn<bool>("afterClose");
+  QTest::addColumn<bool>("bundle");
+  QTest::newRow("Labels") << "vtkKSDLColorTableNodeLabels" << false << false;
+  QTest::newRow("Labels after Close Scene, bundle") << "vtkKSDLColorTableNodeLabels" << true << true;
+  QTest::newRow("Grey, bundle") << "vtkKSDLColorTableNodeGrey" << false << true;
+  QTest::newRow("RedGreenBlue scale") << "vtkKSDLProceduralColorNodeRedGreenBlue" << false << false;
+  QTest::newRow("RedGreenBlue scale after Close Scene") << "vtkKSDLProceduralColorNodeRedGreenBlue" << true << false;
+  QTest::newRow("RedGreenBlue scale after Close Scene, bundle")
+    << "vtkKSDLProceduralColorNodeRedGreenBlue" << true << true;
+}
+
+void qTarnelColorsModuleTester::panelCopyOfBuiltInSavedWithScene()
+{
+  QFETCH(QString, builtInID);
+  QFETCH(bool, afterClose);
+  QFETCH(bool, bundle);
+  if (afterClose)
+  {
+    scene()->Clear(false);
+  }
+  QWidget* panel = colorsPanel();
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* copyButton = panel->findChild<QToolButton*>("CopyColorNodeButton");
+  QVERIFY(selector && copyButton);
+  auto* builtIn = vtkKSDLColorNode::SafeDownCast(scene()->GetNodeByID(builtInID.toUtf8().constData()));
+  QVERIFY(builtIn);
+  const bool procedural = vtkKSDLProceduralColorNode::SafeDownCast(builtIn) != nullptr;
+  const QString copyName = QString(builtIn->GetName()) + "Copy";
+  // A value the copy is edited at, and the built-in colour there.
+  const double value = procedural ? 3.0 : 1.0;
+  double builtInColor[3];
+  builtIn->GetScalarsToColors()->GetColor(value, builtInColor);
+
+  // The copy button with the proposed name, then an edit of the copy.
+  selector->setCurrentNode(builtIn);
+  QString proposal;
+  answerNameDialog("=", &proposal);
+  copyButton->click();
+  QCOMPARE(proposal, copyName);
+  vtkSmartPointer<vtkKSDLColorNode> copy = vtkKSDLColorNode::SafeDownCast(selector->currentNode());
+  QVERIFY(copy && copy != builtIn);
+  QCOMPARE(QString(copy->GetName()), copyName);
+  QCOMPARE(copy->GetType(), int(vtkKSDLColorNode::User));
+  QVERIFY(copy->GetSaveWithScene());
+  if (procedural)
+  {
+    // The copy starts as the scale it copies: red below the slice, blue above.
+    double rgb[3];
+    copy->GetScalarsToColors()->GetColor(-6.0, rgb);
+    QVERIFY2(rgb[0] > 0.99 && rgb[2] < 0.01, qPrintable(QString("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2])));
+    copy->GetScalarsToColors()->GetColor(6.0, rgb);
+    QVERIFY2(rgb[2] > 0.99 && rgb[0] < 0.01, qPrintable(QString("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2])));
+    vtkKSDLProceduralColorNode::SafeDownCast(copy)->GetColorTransferFunction()->AddRGBPoint(value, 1.0, 1.0, 0.0);
+  }
+  else
+  {
+    vtkKSDLColorTableNode::SafeDownCast(copy)->SetColor(1, "edited", 1.0, 1.0, 0.0, 1.0);
+  }
+  // Save Data offers the copy, checked, and none of the built-in nodes. A
+  // discrete table is written to its own colour table file; a scale is
+  // written into the scene file.
+  QStringList listed;
+  QStringList checked;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  modal.then([&](QDialog* window) {
+    QTableWidget* table = window->findChild<QTableWidget*>("FileWidget");
+    for (int row = 0; table && row < table->rowCount(); ++row)
+    {
+      QTableWidgetItem* nameItem = table->item(row, 4);
+      const QString name = nameItem ? nameItem->text() : QString();
+      listed << name;
+      if (table->item(row, 0)->checkState() == Qt::Checked)
+      {
+        checked << name;
+      }
+    }
+    return int(QDialog::Rejected);
+  });
+  dialog.exec();
+  for (const char* name : { "Grey", "Labels", "Viridis", "RedGreenBlue" })
+  {
+    QVERIFY2(!listed.contains(name), qPrintable(listed.join(", ")));
+  }
+  QCOMPARE(listed.contains(copyName), !procedural);
+  QCOMPARE(checked.contains(copyName), !procedural);
+  QTemporaryDir dir;
+  if (!procedural)
+  {
+    // What the dialog does for the copy's row (this test application has
+    // no scene writer for the dialog's scene row).
+    const QString fileType = app()->coreIOManager()->fileWriterFileType(copy, QString());
+    QCOMPARE(fileType, QString("ColorTableFile"));
+    qTarnelIO::IOProperties properties;
+    properties["nodeID"] = QString(copy->GetID());
+    properties["fileName"] = dir.filePath(copyName + ".ctbl");
+    QVERIFY(app()->coreIOManager()->saveNodes(fileType, properties));
+    QVERIFY(copy->GetStorageNode());
+    QVERIFY(QFile::exists(dir.filePath(copyName + ".ctbl")));
+  }
+
+  // The scene (or a bundle of it) holds the copy, not the built-in nodes.
+  const QString sceneFile = dir.filePath(bundle ? "scene.ksb" : "scene.ksdl");
+  if (bundle)
+  {
+    QVERIFY(scene()->WriteToKSB(sceneFile.toUtf8().constData()));
+  }
+  else
+  {
+    QVERIFY(scene()->Commit(sceneFile.toUtf8().constData()));
+    QFile file(sceneFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("name=\"" + copyName.toUtf8() + "\""));
+    QVERIFY(!text.contains("id=\"" + builtInID.toUtf8() + "\""));
+  }
+  selector->setCurrentNode(nullptr);
+  copy = nullptr;
+  scene()->Clear(false);
+  QVERIFY(!scene()->GetFirstNodeByName(copyName.toUtf8().constData()));
+
+  // Reopened: the copy is back with its edit, the built-in node as it was.
+  if (bundle)
+  {
+    QVERIFY(scene()->ReadFromKSB(sceneFile.toUtf8().constData()));
+  }
+  else
+  {
+    QVERIFY(scene()->Connect(sceneFile.toUtf8().constData()));
+  }
+  auto* read = vtkKSDLColorNode::SafeDownCast(scene()->GetFirstNodeByName(copyName.toUtf8().constData()));
+  QVERIFY(read);
+  QCOMPARE(read->GetType(), int(vtkKSDLColorNode::User));
+  double rgb[3];
+  read->GetScalarsToColors()->GetColor(value, rgb);
+  // (a scale is sampled: near the point, not at it)
+  QVERIFY2(std::fabs(rgb[0] - 1.0) < 0.05 && std::fabs(rgb[1] - 1.0) < 0.05 && rgb[2] < 0.05,
+           qPrintable(QString("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2])));
+  if (!procedural)
+  {
+    QCOMPARE(QString(read->GetColorName(1)), QString("edited"));
+  }
+  builtIn = vtkKSDLColorNode::SafeDownCast(scene()->GetNodeByID(builtInID.toUtf8().constData()));
+  QVERIFY(builtIn && !builtIn->GetSaveWithScene());
+  builtIn->GetScalarsToColors()->GetColor(value, rgb);
+  QCOMPARE(rgb[0], builtInColor[0]);
+  QCOMPARE(rgb[1], builtInColor[1]);
+  QCOMPARE(rgb[2], builtInColor[2]);
+  scene()->Clear(false);
 }
 
 //-----------------------------------------------------------------------------
