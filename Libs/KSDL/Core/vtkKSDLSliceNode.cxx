@@ -1112,7 +1112,13 @@ void vtkKSDLSliceNode::Reset(vtkKSDLNode* defaultNode)
   {
     this->SetOrientation(orientation.c_str());
   }
-  this->SetDimensions(dimensions);
+  // The view keeps its size in pixels: the field of view keeps the width and
+  // the pixel shape of the reset one, its height follows the view's shape
+  // (the reset height of another shape would stretch the pixels).
+  const double pixelAspect =
+    (this->FieldOfView[1] / this->Dimensions[1]) / (this->FieldOfView[0] / this->Dimensions[0]);
+  this->SetDimensionsAndFieldOfView(dimensions[0], dimensions[1], dimensions[2], this->FieldOfView[0],
+    this->FieldOfView[0] / dimensions[0] * pixelAspect * dimensions[1], this->FieldOfView[2]);
   this->EndModify(wasModifying);
 }
 

@@ -40,7 +40,8 @@ public:
   vtkKSDLCopyContentMacro(vtkKSDLSliceNode);
   /// Resets the node as a view node does; the slice keeps its named
   /// orientation (taken from the presets it has after the reset) and the
-  /// pixel size of its view.
+  /// pixel size of its view, whose shape the reset field of view's height
+  /// follows (its width and pixel shape stay those of the reset).
   void Reset(vtkKSDLNode* defaultNode) override;
 
   enum SliceSpacingModes

@@ -87,6 +87,8 @@ class vtkKSDLViewNodesTester : public QObject
   Q_OBJECT
 private slots:
   void sceneCloseKeepsTheViews();
+  void sceneCloseFieldOfViewFitsTheView_data();
+  void sceneCloseFieldOfViewFitsTheView();
   void presetMatrices_data();
   void presetMatrices();
   void fieldOfViewAndDimensions_data();
@@ -1131,6 +1133,65 @@ void vtkKSDLViewNodesTester::sceneCloseKeepsTheViews()
   QVERIFY(!yellow->GetSliceEdgeVisibility3D());
   QCOMPARE(yellow->GetSliceToRAS()->GetElement(0, 3), 0.0);
   QCOMPARE(view->GetBoxVisible(), 1);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewNodesTester::sceneCloseFieldOfViewFitsTheView_data()
+{
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("height");
+  QTest::addColumn<bool>("defaultNode");
+  QTest::addColumn<double>("fovX");
+  QTest::addColumn<double>("fovY");
+  // A new slice node: 250 mm across 256 x 256 pixels.
+  QTest::newRow("wide view") << 493 << 370 << false << 250.0 << 250.0 * 370 / 493;
+  QTest::newRow("tall view") << 300 << 600 << false << 250.0 << 500.0;
+  QTest::newRow("square view") << 256 << 256 << false << 250.0 << 250.0;
+  // The scene's default slice node: 300 mm across 200 x 100 pixels of 1.5 x 2 mm.
+  QTest::newRow("default node, wide view") << 400 << 300 << true << 300.0 << 300.0 / 400 * (4.0 / 3.0) * 300;
+}
+
+void vtkKSDLViewNodesTester::sceneCloseFieldOfViewFitsTheView()
+{
+  QFETCH(int, width);
+  QFETCH(int, height);
+  QFETCH(bool, defaultNode);
+  QFETCH(double, fovX);
+  QFETCH(double, fovY);
+  vtkNew<vtkKSDLScene> scene;
+  if (defaultNode)
+  {
+    vtkNew<vtkKSDLSliceNode> defaults;
+    defaults->SetDimensionsAndFieldOfView(200, 100, 1, 300.0, 200.0, 1.0);
+    scene->AddDefaultNode(defaults);
+  }
+  vtkNew<vtkKSDLSliceNode> red;
+  red->SetLayoutName("Red");
+  red->SetOrientation("Axial");
+  // The closed scene's view: fitted to a volume, zoomed, moved to 20 mm.
+  red->SetDimensionsAndFieldOfView(width, height, 1, 80.0, 80.0 * height / width, 1.0);
+  red->GetSliceToRAS()->SetElement(2, 3, 20.0);
+  red->UpdateMatrices();
+  scene->AddNode(red);
+
+  scene->Clear(false);
+  QCOMPARE(red->GetDimensions()[0], width);
+  QCOMPARE(red->GetDimensions()[1], height);
+  QCOMPARE(red->GetSliceToRAS()->GetElement(2, 3), 0.0);
+  QCOMPARE(red->GetFieldOfView()[0], fovX);
+  QVERIFY2(std::fabs(red->GetFieldOfView()[1] - fovY) < 1e-9,
+           qPrintable(QString("%1 != %2").arg(red->GetFieldOfView()[1]).arg(fovY)));
+  // The view's pixels keep the shape of the reset field of view's (square
+  // for a new node): a circle stays round.
+  const Vec3 origin = MapXY(red->GetXYToRAS(), 0, 0);
+  const Vec3 right = MapXY(red->GetXYToRAS(), 1, 0);
+  const Vec3 up = MapXY(red->GetXYToRAS(), 0, 1);
+  const double pixelWidth = std::fabs(right[0] - origin[0]);
+  const double pixelHeight = std::fabs(up[1] - origin[1]);
+  const double pixelShape = defaultNode ? (200.0 / 100) / (300.0 / 200) : 1.0;
+  QVERIFY2(std::fabs(pixelHeight / pixelWidth - pixelShape) < 1e-9,
+           qPrintable(QString("pixels %1 x %2").arg(pixelWidth).arg(pixelHeight)));
+  QCOMPARE(pixelWidth, fovX / width);
 }
 
 #include "vtkKSDLViewNodesTest.moc"
