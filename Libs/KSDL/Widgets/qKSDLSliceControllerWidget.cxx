@@ -733,8 +733,21 @@ void qKSDLSliceControllerWidgetPrivate::updateSliceOffsetRange()
   Q_Q(qKSDLSliceControllerWidget);
   double range[2] = { -1.0, 1.0 };
   double resolution = 1.0;
-  if (!this->SliceLogic || !this->SliceLogic->GetSliceOffsetRangeResolution(range, resolution))
+  if (!this->SliceLogic)
   {
+    return;
+  }
+  if (!this->SliceLogic->GetSliceOffsetRangeResolution(range, resolution))
+  {
+    // No volume gives a range (the scene was closed, say): the slider keeps
+    // its range and step, and still shows where the slice is.
+    if (this->SliceLogic->GetSliceNode())
+    {
+      const QSignalBlocker blocker(this->SliceOffsetSlider);
+      const double offset = this->SliceLogic->GetSliceOffset();
+      this->SliceOffsetSlider->setRange(std::min(this->SliceOffsetSlider->minimum(), offset), std::max(this->SliceOffsetSlider->maximum(), offset));
+      this->SliceOffsetSlider->setValue(offset);
+    }
     return;
   }
   // A slice moved outside the volumes (a jump to a point beyond them) is

@@ -162,8 +162,21 @@ void qKSDLSliceVerticalControllerWidget::onSliceLogicModifiedEvent()
   this->setEnabled(d->SliceLogic && d->SliceLogic->GetSliceNode());
   double range[2] = { -1.0, 1.0 };
   double resolution = 1.0;
-  if (!d->SliceLogic || !d->SliceLogic->GetSliceOffsetRangeResolution(range, resolution))
+  if (!d->SliceLogic)
   {
+    return;
+  }
+  if (!d->SliceLogic->GetSliceOffsetRangeResolution(range, resolution))
+  {
+    // No volume gives a range (the scene was closed, say): the slider keeps
+    // its range and step, and still shows where the slice is.
+    if (d->SliceLogic->GetSliceNode())
+    {
+      const QSignalBlocker blocker(d->SliceVerticalOffsetSlider);
+      const double offset = d->SliceLogic->GetSliceOffset();
+      d->SliceVerticalOffsetSlider->setRange(std::min(d->SliceVerticalOffsetSlider->minimum(), offset), std::max(d->SliceVerticalOffsetSlider->maximum(), offset));
+      d->SliceVerticalOffsetSlider->setValue(offset);
+    }
     return;
   }
   // A slice moved outside the volumes (a jump to a point beyond them) is

@@ -1243,6 +1243,14 @@ void qKSDLSliceControllerTester::barRow()
     QCOMPARE(setup.Controller.sliceLogic()->GetSliceOffset(), outside);
     QCOMPARE(slider->value(), outside);
   }
+  // without a volume there is no range, but the slider still shows where
+  // the slice is (after Close Scene the slices are back at 0)
+  setup.redComposite()->SetBackgroundVolumeID(nullptr);
+  for (double offset : { 20.0, 0.0, 2000.0 })
+  {
+    setup.Red->SetSliceOffset(offset);
+    QCOMPARE(slider->value(), offset);
+  }
 }
 
 //-----------------------------------------------------------------------------

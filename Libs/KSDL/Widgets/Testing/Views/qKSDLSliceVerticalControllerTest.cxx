@@ -221,6 +221,17 @@ void qKSDLSliceVerticalControllerTester::testRefreshFromLogic()
   QCOMPARE(slider->minimum(), range[0]);
   QCOMPARE(slider->maximum(), range[1]);
   QVERIFY(widget.isEnabled());
+  // It still shows where the slice is (after Close Scene the slices are back
+  // at 0), the range reaching out to an offset beyond it, again without
+  // writing it back.
+  for (double offset : { range[0] + 4.0, range[1] + 50.0, 0.0 })
+  {
+    setup.SliceNode->SetSliceOffset(offset);
+    QCOMPARE(slider->value(), offset);
+  }
+  QCOMPARE(slider->maximum(), range[1] + 50.0);
+  QCOMPARE(sliderChanged.count(), 0);
+  QCOMPARE(renders.count(), 0);
 
   // Without a slice node the widget is disabled.
   widget.setKSDLSliceNode(nullptr);
