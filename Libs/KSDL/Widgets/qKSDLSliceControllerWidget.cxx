@@ -731,55 +731,11 @@ void qKSDLSliceControllerWidgetPrivate::onSliceLogicModifiedEvent()
 void qKSDLSliceControllerWidgetPrivate::updateSliceOffsetRange()
 {
   Q_Q(qKSDLSliceControllerWidget);
-  double range[2] = { -1.0, 1.0 };
-  double resolution = 1.0;
-  if (!this->SliceLogic)
+  if (this->SliceOffsetRange.update(
+        this->SliceLogic, this->SliceOffsetSlider, [q](double resolution) { q->setSliceOffsetResolution(resolution); }))
   {
-    return;
+    emit q->renderRequested();
   }
-  if (!this->SliceLogic->GetSliceOffsetRangeResolution(range, resolution))
-  {
-    // No volume gives a range (the scene was closed, say): the slider keeps
-    // its range and step, and still shows where the slice is.
-    if (this->SliceLogic->GetSliceNode())
-    {
-      const QSignalBlocker blocker(this->SliceOffsetSlider);
-      const double offset = this->SliceLogic->GetSliceOffset();
-      this->SliceOffsetSlider->setRange(std::min(this->SliceOffsetSlider->minimum(), offset), std::max(this->SliceOffsetSlider->maximum(), offset));
-      this->SliceOffsetSlider->setValue(offset);
-    }
-    return;
-  }
-  // A slice moved outside the volumes (a jump to a point beyond them) is
-  // shown where it is: the range reaches out to it.
-  const double currentOffset = this->SliceLogic->GetSliceOffset();
-  range[0] = std::min(range[0], currentOffset);
-  range[1] = std::max(range[1], currentOffset);
-  {
-    const QSignalBlocker blocker(this->SliceOffsetSlider);
-    // The logic changes with every image shown (a playing sequence, say):
-    // the range, its step and the spin box's width are only set again when
-    // they change.
-    const bool unchanged = range[0] == this->AppliedSliceOffsetRange[0] &&
-      range[1] == this->AppliedSliceOffsetRange[1] && resolution == this->AppliedSliceOffsetResolution &&
-      this->SliceOffsetSlider->minimum() == this->AppliedSliderRange[0] &&
-      this->SliceOffsetSlider->maximum() == this->AppliedSliderRange[1];
-    if (!unchanged)
-    {
-      this->SliceOffsetSlider->setRange(range[0], range[1]);
-      q->setSliceOffsetResolution(resolution);
-      this->AppliedSliceOffsetRange[0] = range[0];
-      this->AppliedSliceOffsetRange[1] = range[1];
-      this->AppliedSliceOffsetResolution = resolution;
-      this->AppliedSliderRange[0] = this->SliceOffsetSlider->minimum();
-      this->AppliedSliderRange[1] = this->SliceOffsetSlider->maximum();
-    }
-    if (currentOffset != this->SliceOffsetSlider->value())
-    {
-      this->SliceOffsetSlider->setValue(currentOffset);
-    }
-  }
-  emit q->renderRequested();
 }
 
 //-----------------------------------------------------------------------------

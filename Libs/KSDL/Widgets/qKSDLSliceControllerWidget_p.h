@@ -2,6 +2,7 @@
 #define qKSDLSliceControllerWidget_p_h
 
 #include "qKSDLSliceControllerWidget.h"
+#include "qKSDLSliceOffsetRange.h"
 #include "qKSDLViewControllerBar_p.h"
 #include "ui_qKSDLSliceControllerWidget.h"
 
@@ -79,11 +80,7 @@ public:
   qKSDLSliderWidget* SliceOffsetSlider = nullptr;
   ctkDynamicSpacer* BarSpacer = nullptr;
   double SliceOffsetResolution = 1.0;
-  // The slice logic's offset range and resolution last given to the slider,
-  // and the slider's range that gave: unchanged, the slider is left alone.
-  double AppliedSliceOffsetRange[2] = { 0.0, -1.0 };
-  double AppliedSliceOffsetResolution = 0.0;
-  double AppliedSliderRange[2] = { 0.0, -1.0 };
+  qKSDLSliceOffsetRange SliceOffsetRange;
   double LastLabelMapOpacity = 1.0;
   double LastForegroundOpacity = 1.0;
   double LastBackgroundValue = 1.0;

@@ -1,5 +1,6 @@
 #include "qKSDLSliceVerticalControllerWidget.h"
 
+#include "qKSDLSliceOffsetRange.h"
 #include "ui_qKSDLSliceVerticalControllerWidget.h"
 
 #include <vtkKSDLApplicationLogic.h>
@@ -21,11 +22,7 @@ public:
   vtkSmartPointer<vtkKSDLSliceLogic> SliceLogic;
   vtkWeakPointer<vtkKSDLSelectionNode> SelectionNode;
   double SliceOffsetResolution = 1.0;
-  // The logic's range and resolution last given to the slider, and the
-  // slider's range that gave (see the horizontal controller).
-  double AppliedRange[2] = { 0.0, -1.0 };
-  double AppliedResolution = 0.0;
-  double AppliedSliderRange[2] = { 0.0, -1.0 };
+  qKSDLSliceOffsetRange SliceOffsetRange;
   bool ShowSliceOffsetSlider = true;
 };
 
@@ -160,50 +157,11 @@ void qKSDLSliceVerticalControllerWidget::onSliceLogicModifiedEvent()
 {
   Q_D(qKSDLSliceVerticalControllerWidget);
   this->setEnabled(d->SliceLogic && d->SliceLogic->GetSliceNode());
-  double range[2] = { -1.0, 1.0 };
-  double resolution = 1.0;
-  if (!d->SliceLogic)
+  if (d->SliceOffsetRange.update(
+        d->SliceLogic, d->SliceVerticalOffsetSlider, [this](double resolution) { this->setSliceOffsetResolution(resolution); }))
   {
-    return;
+    emit renderRequested();
   }
-  if (!d->SliceLogic->GetSliceOffsetRangeResolution(range, resolution))
-  {
-    // No volume gives a range (the scene was closed, say): the slider keeps
-    // its range and step, and still shows where the slice is.
-    if (d->SliceLogic->GetSliceNode())
-    {
-      const QSignalBlocker blocker(d->SliceVerticalOffsetSlider);
-      const double offset = d->SliceLogic->GetSliceOffset();
-      d->SliceVerticalOffsetSlider->setRange(std::min(d->SliceVerticalOffsetSlider->minimum(), offset), std::max(d->SliceVerticalOffsetSlider->maximum(), offset));
-      d->SliceVerticalOffsetSlider->setValue(offset);
-    }
-    return;
-  }
-  // A slice moved outside the volumes (a jump to a point beyond them) is
-  // shown where it is: the range reaches out to it.
-  const double currentOffset = d->SliceLogic->GetSliceOffset();
-  range[0] = std::min(range[0], currentOffset);
-  range[1] = std::max(range[1], currentOffset);
-  const bool wasBlocked = d->SliceVerticalOffsetSlider->blockSignals(true);
-  const bool unchanged = range[0] == d->AppliedRange[0] && range[1] == d->AppliedRange[1] &&
-    resolution == d->AppliedResolution && d->SliceVerticalOffsetSlider->minimum() == d->AppliedSliderRange[0] &&
-    d->SliceVerticalOffsetSlider->maximum() == d->AppliedSliderRange[1];
-  if (!unchanged)
-  {
-    d->SliceVerticalOffsetSlider->setRange(range[0], range[1]);
-    this->setSliceOffsetResolution(resolution);
-    d->AppliedRange[0] = range[0];
-    d->AppliedRange[1] = range[1];
-    d->AppliedResolution = resolution;
-    d->AppliedSliderRange[0] = d->SliceVerticalOffsetSlider->minimum();
-    d->AppliedSliderRange[1] = d->SliceVerticalOffsetSlider->maximum();
-  }
-  if (currentOffset != d->SliceVerticalOffsetSlider->value())
-  {
-    d->SliceVerticalOffsetSlider->setValue(currentOffset);
-  }
-  d->SliceVerticalOffsetSlider->blockSignals(wasBlocked);
-  emit renderRequested();
 }
 
 //-----------------------------------------------------------------------------
