@@ -947,7 +947,15 @@ void qTarnelCoreIOManager::addDefaultStorageNodes()
   for (vtkKSDLNode* node : nodes)
   {
     vtkKSDLStorableNode* storableNode = vtkKSDLStorableNode::SafeDownCast(node);
-    if (storableNode && storableNode->GetSaveWithScene() && !storableNode->GetStorageNode())
+    if (!storableNode || !storableNode->GetSaveWithScene() || storableNode->GetStorageNode())
+    {
+      continue;
+    }
+    // A node kept whole in the scene file (a procedural colour map, say) has
+    // no storage node to add: it is left as it is, without an error.
+    vtkSmartPointer<vtkKSDLStorageNode> probe = vtkSmartPointer<vtkKSDLStorageNode>::Take(
+      storableNode->CreateDefaultStorageNode());
+    if (probe)
     {
       storableNode->AddDefaultStorageNode(nullptr);
     }

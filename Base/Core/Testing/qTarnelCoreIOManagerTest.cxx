@@ -16,13 +16,16 @@
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLModelStorageNode.h>
+#include <vtkKSDLProceduralColorNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLStorageNode.h>
 #include <vtkKSDLTextNode.h>
 #include <vtkKSDLTextStorageNode.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
+#include <vtkCommand.h>
 #include <vtkCollection.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
@@ -1329,11 +1332,23 @@ void qTarnelCoreIOManagerTest::defaultStorageNodes()
   b->SetSaveWithScene(0);
   appScene()->AddNode(a);
   appScene()->AddNode(b);
+  // a node kept whole in the scene file (a procedural colour map) needs no
+  // storage node: it gets none, and no error is raised for it
+  vtkNew<vtkKSDLProceduralColorNode> procedural;
+  procedural->SetSaveWithScene(1);
+  appScene()->AddNode(procedural);
+  int errors = 0;
+  vtkNew<vtkCallbackCommand> countErrors;
+  countErrors->SetClientData(&errors);
+  countErrors->SetCallback([](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
+  procedural->AddObserver(vtkCommand::ErrorEvent, countErrors);
   qTarnelCoreIOManager manager;
   manager.addDefaultStorageNodes();
   QVERIFY(a->GetStorageNode());
   QVERIFY(!b->GetStorageNode());
   QCOMPARE(node->GetStorageNode(), storageNode);
+  QVERIFY(!procedural->GetStorageNode());
+  QCOMPARE(errors, 0);
 }
 
 namespace
