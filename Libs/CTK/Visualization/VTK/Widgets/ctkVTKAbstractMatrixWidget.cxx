@@ -183,6 +183,12 @@ QSize ctkVTKAbstractMatrixWidget::sizeHint() const
 //----------------------------------------------------------------------------
 QSize ctkVTKAbstractMatrixWidget::minimumSizeHint() const
 {
+  // Each of the four rows and columns at least its header's smallest section
+  // (the stretched sections do not shrink below it), inside the frame: at
+  // this size every cell is still whole.
   const QFontMetrics metrics(this->font());
-  return QSize(4 * metrics.horizontalAdvance("0.0") + 8, 4 * (metrics.height() + 2));
+  const int frame = 2 * this->frameWidth();
+  const int cellWidth = std::max(metrics.horizontalAdvance("0.0") + 2, this->horizontalHeader()->minimumSectionSize());
+  const int cellHeight = std::max(metrics.height() + 2, this->verticalHeader()->minimumSectionSize());
+  return QSize(4 * cellWidth + frame, 4 * cellHeight + frame);
 }

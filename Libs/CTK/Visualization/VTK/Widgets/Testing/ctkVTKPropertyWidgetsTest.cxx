@@ -358,6 +358,21 @@ void ctkVTKPropertyWidgetsTest::matrixWidget()
   widget.setMatrix(nullptr);
   QVERIFY(widget.item(0, 3)->text().isEmpty());
   QCOMPARE(widget.value(0, 3), 0.);
+
+  // Squeezed to its smallest size (a panel in a scroll area), every row and
+  // column is still whole inside the table.
+  widget.resize(widget.minimumSizeHint());
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  int height = 0;
+  int width = 0;
+  for (int i = 0; i < 4; ++i)
+  {
+    height += widget.rowHeight(i);
+    width += widget.columnWidth(i);
+  }
+  QVERIFY2(height <= widget.viewport()->height(), qPrintable(QString("%1 > %2").arg(height).arg(widget.viewport()->height())));
+  QVERIFY2(width <= widget.viewport()->width(), qPrintable(QString("%1 > %2").arg(width).arg(widget.viewport()->width())));
   matrix->SetElement(0, 0, 2.); // no longer followed
   QVERIFY(widget.item(0, 0)->text().isEmpty());
 }
