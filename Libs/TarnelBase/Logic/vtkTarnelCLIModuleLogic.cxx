@@ -44,7 +44,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -668,6 +670,29 @@ struct vtkTarnelCLIRun
   Clock::time_point LastPost = Clock::time_point();
   ModuleProcessInformation Information;
   float MaximumProgress = 0.0f;
+  /// When a tool in this process was called and when it returned (guarded
+  /// by Mutex). Its filter watchers each time their own filter, so the
+  /// block's elapsed time starts again with every filter; the run's time is
+  /// taken from these instead.
+  Clock::time_point ToolStart = Clock::time_point();
+  Clock::time_point ToolEnd = Clock::time_point();
+
+  /// Seconds the run has taken so far (the caller holds Mutex): for a tool
+  /// in this process the time since it was called, for a program the sum of
+  /// the filter times it reported.
+  double ElapsedSeconds() const
+  {
+    if (!this->InProcess)
+    {
+      return this->Information.ElapsedTime;
+    }
+    if (this->ToolStart == Clock::time_point())
+    {
+      return 0.0;
+    }
+    const Clock::time_point end = this->ToolEnd == Clock::time_point() ? Clock::now() : this->ToolEnd;
+    return std::chrono::duration<double>(end - this->ToolStart).count();
+  }
 
   vtkTarnelCLIRun() { this->Information.Initialize(); }
 };
@@ -734,7 +759,7 @@ void updateNodeFromRun(vtkTarnelCLIRun& run)
     target->StageProgress = run.Information.StageProgress;
     std::memcpy(target->ProgressMessage, run.Information.ProgressMessage, sizeof(target->ProgressMessage));
     target->ProgressMessage[sizeof(target->ProgressMessage) - 1] = 0;
-    target->ElapsedTime = run.Information.ElapsedTime;
+    target->ElapsedTime = run.ElapsedSeconds();
     run.ContinuousOutput = node->IsContinuousOutputUpdateEnabled();
     if (node->IsContinuousOutputUpdateEnabled())
     {
@@ -829,6 +854,10 @@ int runInProcess(const std::shared_ptr<vtkTarnelCLIRun>& run)
     StreamCapture err(STDERR_FILENO, run->Folder + "/stderr.txt");
     CxxStreamCapture cxxOut(std::cout);
     CxxStreamCapture cxxErr(std::cerr);
+    {
+      std::lock_guard<std::mutex> timeLock(run->Mutex);
+      run->ToolStart = Clock::now();
+    }
     try
     {
       status = entryPoint(static_cast<int>(words.size()), argv.data());
@@ -842,6 +871,10 @@ int runInProcess(const std::shared_ptr<vtkTarnelCLIRun>& run)
     {
       std::cerr << "The tool failed with an unknown exception" << std::endl;
       status = 1;
+    }
+    {
+      std::lock_guard<std::mutex> timeLock(run->Mutex);
+      run->ToolEnd = Clock::now();
     }
     const std::string cxxErrorText = cxxErr.Finish();
     const std::string cxxOutputText = cxxOut.Finish();
@@ -1307,7 +1340,6 @@ void finishRun(const std::shared_ptr<vtkTarnelCLIRun>& run)
     const int wasModifying = node->StartModify();
     ModuleProcessInformation* target = node->GetModuleDescription().GetProcessInformation();
     target->StageProgress = 0.0f;
-    target->ElapsedTime = run->Information.ElapsedTime;
     if (!cancelled)
     {
       target->Progress = 1.0f;
@@ -1315,6 +1347,7 @@ void finishRun(const std::shared_ptr<vtkTarnelCLIRun>& run)
     }
     {
       std::lock_guard<std::mutex> lock(run->Mutex);
+      target->ElapsedTime = run->ElapsedSeconds();
       node->SetOutputText(run->OutputText, false);
     }
     node->SetErrorText(cancelled ? std::string() : errors, false);
@@ -1792,6 +1825,97 @@ bool checkNodeParameters(const ModuleDescription& description, vtkKSDLCommandLin
   return true;
 }
 
+/// Whether \a text is one whole number: an integer when \a integer, else
+/// any number the tools' conversion reads. Blanks around it are allowed.
+bool isNumberText(const std::string& text, bool integer)
+{
+  const std::string::size_type first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+  {
+    return false;
+  }
+  const char* begin = text.c_str() + first;
+  char* end = nullptr;
+  errno = 0;
+  if (integer)
+  {
+    const long value = std::strtol(begin, &end, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
+    {
+      return false;
+    }
+  }
+  else
+  {
+    const double value = std::strtod(begin, &end);
+    if (errno == ERANGE || !std::isfinite(value))
+    {
+      return false;
+    }
+  }
+  return end != begin && std::string(end).find_first_not_of(" \t") == std::string::npos;
+}
+
+/// Whether every number and list of numbers the node holds reads as such:
+/// the tools turn a text that is not a number into 0 without a word and run
+/// on it. Else false with the reason.
+bool checkNumberParameters(
+  const ModuleDescription& description, vtkKSDLCommandLineModuleNode* node, std::string& reason)
+{
+  for (const ModuleParameter& parameter : description.GetParameters())
+  {
+    const std::string& tag = parameter.GetTag();
+    const bool list = tag == "integer-vector" || tag == "float-vector" || tag == "double-vector";
+    if (!list && tag != "integer" && tag != "float" && tag != "double")
+    {
+      continue;
+    }
+    if (isReturnParameter(parameter))
+    {
+      continue;
+    }
+    const std::string value = node->GetParameterAsString(parameter.GetName());
+    if (value.empty())
+    {
+      continue;
+    }
+    const bool integer = tag == "integer" || tag == "integer-vector";
+    std::vector<std::string> pieces;
+    if (list)
+    {
+      std::string::size_type start = 0;
+      while (true)
+      {
+        const std::string::size_type comma = value.find(',', start);
+        pieces.push_back(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+        {
+          break;
+        }
+        start = comma + 1;
+      }
+    }
+    else
+    {
+      pieces.push_back(value);
+    }
+    for (const std::string& piece : pieces)
+    {
+      if (!isNumberText(piece, integer))
+      {
+        const std::string& label = parameter.GetLabel();
+        reason = "Parameter \"" + parameter.GetName() + "\"" +
+          (label.empty() || label == parameter.GetName() ? "" : " (" + label + ")") + " is \"" + value + "\": " +
+          (list ? std::string(integer ? "a list of whole numbers" : "a list of numbers") +
+                    " separated by commas is needed."
+                : std::string(integer ? "a whole number" : "a number") + " is needed.");
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 /// Readies the node's module description for a run: the logic's
 /// description for a node without one, the node's state reset, the tool's
 /// target resolved (the entry point of a tool in the process). Empty, or why
@@ -2013,7 +2137,8 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
   };
   vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
   std::string reason = prepareTool(logic, node, run);
-  if (reason.empty() && checkNodeParameters(run.Description, node, scene, reason))
+  if (reason.empty() && checkNumberParameters(run.Description, node, reason) &&
+    checkNodeParameters(run.Description, node, scene, reason))
   {
     reason = makeRunFolder(logic, run);
   }

@@ -10,6 +10,8 @@
 
 #include <ModuleDescription.h>
 #include <ModuleDescriptionParser.h>
+#include <ModuleProcessInformation.h>
+#include <ModuleProcessInformationRegistry.h>
 #include <vtkKSDLCommandLineModuleNode.h>
 
 #include <vtkDataIOManager.h>
@@ -30,6 +32,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -96,6 +99,9 @@ private slots:
   void testCLICommandLine();
   void testCLIProgramRun();
   void testCLIParameterErrors();
+  void testCLINumberParameters_data();
+  void testCLINumberParameters();
+  void testCLIInProcessElapsedTime();
   void testFoldersAndFonts();
   void testPersonInformation_data();
   void testPersonInformation();
@@ -411,6 +417,24 @@ QString writeMarkingTool(const QTemporaryDir& folder)
   return script;
 }
 
+/// Gives \a logic the tool without images as its module, of the kind \a type
+/// at \a target, with its runs in the folder "runs" of \a folder.
+bool setToolWithoutImages(
+  vtkTarnelCLIModuleLogic* logic, const QTemporaryDir& folder, const std::string& type, const std::string& target)
+{
+  ModuleDescription description;
+  ModuleDescriptionParser parser;
+  if (parser.Parse(withoutImages(), description) != 0)
+  {
+    return false;
+  }
+  description.SetType(type);
+  description.SetTarget(target);
+  logic->SetTemporaryDirectory(folder.filePath("runs").toStdString());
+  logic->SetDefaultModuleDescription(description);
+  return true;
+}
+
 /// The error messages a VTK object reports while it is alive.
 struct ErrorMessages
 {
@@ -563,6 +587,108 @@ void TarnelBaseLogicTest::testCLIParameterErrors()
     node->GetErrorText().c_str());
   QVERIFY(!QFile::exists(folder.filePath("ran")));
   QCOMPARE(QDir(folder.filePath("runs")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TarnelBaseLogicTest::testCLINumberParameters_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<bool>("runs");
+  QTest::newRow("list with a word") << "spacing" << "1,x,2" << false;
+  QTest::newRow("list that is a word") << "spacing" << "abc" << false;
+  QTest::newRow("list with an empty element") << "spacing" << "1,,2" << false;
+  QTest::newRow("list with a number followed by text") << "spacing" << "1,2mm,3" << false;
+  QTest::newRow("list with blanks and exponents") << "spacing" << " 1, 1.5 ,2e0" << true;
+  QTest::newRow("number followed by text") << "sigma" << "1.5x" << false;
+  QTest::newRow("number that is too large") << "sigma" << "1e999" << false;
+  QTest::newRow("negative number") << "sigma" << "-0.25" << true;
+}
+
+void TarnelBaseLogicTest::testCLINumberParameters()
+{
+  QFETCH(QString, name);
+  QFETCH(QString, value);
+  QFETCH(bool, runs);
+  QTemporaryDir folder;
+  const QString script = writeMarkingTool(folder);
+  QVERIFY(!script.isEmpty());
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  QVERIFY(setToolWithoutImages(logic, folder, "CommandLineModule", script.toStdString()));
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  QVERIFY(node->SetParameterAsString(name.toStdString(), value.toStdString()));
+  logic->ApplyAndWait(node);
+  // The tools read a text that is not a number as 0 and run on it: such a
+  // run is refused before the tool starts, naming the parameter and value.
+  QCOMPARE(QFile::exists(folder.filePath("ran")), runs);
+  const QString errors = QString::fromStdString(node->GetErrorText());
+  if (runs)
+  {
+    QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Completed));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+  }
+  else
+  {
+    QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+    QVERIFY2(errors.contains(QString("Parameter \"%1\"").arg(name)) && errors.contains(QString("\"%1\"").arg(value)),
+      qPrintable(errors));
+  }
+  QCOMPARE(QDir(folder.filePath("runs")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+namespace
+{
+/// A tool called in the process that runs two stages of 150 ms and, as the
+/// filter watchers of the tools do, writes into the progress block the time
+/// of the stage it is in only.
+int twoStageEntryPoint(int argc, char* argv[])
+{
+  ModuleProcessInformation* information = nullptr;
+  for (int i = 1; i + 1 < argc; ++i)
+  {
+    if (std::string(argv[i]) == "--processinformationaddress")
+    {
+      void* address = nullptr;
+      std::sscanf(argv[i + 1], "%p", &address);
+      information = ModuleProcessInformationRegistry::Find(address);
+    }
+  }
+  if (!information)
+  {
+    return 1;
+  }
+  for (int stage = 0; stage < 2; ++stage)
+  {
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    information->Progress = 0.5f * static_cast<float>(stage + 1);
+    information->ElapsedTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (information->ProgressCallbackFunction && information->ProgressCallbackClientData)
+    {
+      information->ProgressCallbackFunction(information->ProgressCallbackClientData);
+    }
+  }
+  return 0;
+}
+} // namespace
+
+void TarnelBaseLogicTest::testCLIInProcessElapsedTime()
+{
+  QTemporaryDir folder;
+  char target[64];
+  std::snprintf(target, sizeof(target), "tarnel:%p", reinterpret_cast<void*>(&twoStageEntryPoint));
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  QVERIFY(setToolWithoutImages(logic, folder, "SharedObjectModule", target));
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  const auto start = std::chrono::steady_clock::now();
+  logic->ApplyAndWait(node);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Completed));
+  // The elapsed time shown after the run is the run's, not that of the last
+  // stage the tool timed.
+  const double elapsed = node->GetModuleDescription().GetProcessInformation()->ElapsedTime;
+  QVERIFY2(elapsed >= 0.3 && elapsed <= took, qPrintable(QString("elapsed %1 s of %2 s").arg(elapsed).arg(took)));
 }
 
 QTEST_GUILESS_MAIN(TarnelBaseLogicTest)
