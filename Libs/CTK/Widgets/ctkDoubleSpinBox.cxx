@@ -68,6 +68,7 @@ public:
   void updateInnerRange();
   void updateDisplay();
   void applyValue(double value, bool always);
+  bool textShowsValue() const;
   void applyPendingDecimals();
 
   ctkQDoubleSpinBox* SpinBox = nullptr;
@@ -356,6 +357,17 @@ void ctkDoubleSpinBoxPrivate::updateDisplay()
   SpinBox->blockSignals(wasBlocked);
 }
 
+bool ctkDoubleSpinBoxPrivate::textShowsValue() const
+{
+  double typed = 0.;
+  int typedDecimals = 0;
+  if (!SpinBox->parse(SpinBox->cleanText(), typed, typedDecimals))
+  {
+    return false;
+  }
+  return roundedValue(unproxy(roundToDecimals(typed, Decimals))) == Value;
+}
+
 void ctkDoubleSpinBoxPrivate::applyValue(double value, bool always)
 {
   Q_Q(ctkDoubleSpinBox);
@@ -371,7 +383,13 @@ void ctkDoubleSpinBoxPrivate::applyValue(double value, bool always)
   const double newValue = roundedValue(value);
   if (!always && newValue == Value)
   {
-    updateDisplay();
+    // The same value often comes straight back while the user types (a panel
+    // writes it to its node and shows the node again): a text that already
+    // stands for it, such as "0" on the way to "0.4", stays as typed.
+    if (!textShowsValue())
+    {
+      updateDisplay();
+    }
     return;
   }
   Value = newValue;

@@ -41,6 +41,8 @@ private Q_SLOTS:
   void sliderWidgetPopupSlider();
   void sliderWidgetSynchronizeDecimals();
   void sliderWidgetReset();
+  void sliderWidgetTypingWithEcho_data();
+  void sliderWidgetTypingWithEcho();
 };
 
 void ctkValueWidgetsTest::spinBoxSetValue_data()
@@ -472,6 +474,45 @@ void ctkValueWidgetsTest::sliderWidgetReset()
   widget.setRange(1., 5.);
   widget.reset();
   QCOMPARE(widget.value(), 1.);
+}
+
+void ctkValueWidgetsTest::sliderWidgetTypingWithEcho_data()
+{
+  QTest::addColumn<double>("start");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<double>("expected");
+  QTest::addColumn<QString>("expectedText");
+  // The first key already gives a new value ("0"), which comes straight back.
+  QTest::newRow("1 -> 0.4") << 1. << "0.4" << 0.4 << "0.4";
+  QTest::newRow("1 -> 0.25") << 1. << "0.25" << 0.25 << "0.25";
+  QTest::newRow("0.5 -> 0.05") << 0.5 << "0.05" << 0.05 << "0.05";
+  QTest::newRow("0 -> 0.75") << 0. << "0.75" << 0.75 << "0.75";
+}
+
+void ctkValueWidgetsTest::sliderWidgetTypingWithEcho()
+{
+  QFETCH(double, start);
+  QFETCH(QString, typed);
+  QFETCH(double, expected);
+  QFETCH(QString, expectedText);
+  ctkSliderWidget widget;
+  widget.setRange(0., 1.);
+  widget.setSingleStep(0.05);
+  widget.setValue(start);
+  // A panel writes each new value to its node and shows the node again when
+  // the node reports the change: the value comes back while the user types.
+  int echoes = 0;
+  QObject::connect(&widget, &ctkSliderWidget::valueChanged, &widget, [&widget, &echoes](double value) {
+    ++echoes;
+    widget.setValue(value);
+  });
+  widget.spinBox()->lineEdit()->selectAll();
+  QTest::keyClicks(widget.spinBox()->spinBox(), typed);
+  QVERIFY(echoes >= 1);
+  QCOMPARE(widget.value(), expected);
+  QCOMPARE(widget.spinBox()->cleanText(), expectedText);
+  QTest::keyClick(widget.spinBox()->spinBox(), Qt::Key_Enter);
+  QCOMPARE(widget.value(), expected);
 }
 
 int runValueWidgetsTest(int argc, char** argv)
