@@ -29,6 +29,7 @@
 #include <ctkCollapsibleButton.h>
 #include <ctkCollapsibleGroupBox.h>
 #include <ctkColorPickerButton.h>
+#include <ctkSliderWidget.h>
 
 #include <vtkTarnelColorLogic.h>
 
@@ -154,6 +155,7 @@ private slots:
   void displayWidgetConfigureButton();
   void panelEnterSelectsFirstModel();
   void panelSelectionFeedsSections();
+  void panelLetsRemovedNodeGo();
   void panelFolderDisablesClipping();
   void panelClipping();
   void panelColorLegend();
@@ -747,6 +749,49 @@ void qTarnelModelsModuleTest::panelEnterSelectsFirstModel()
     QVERIFY(panel.Tree->currentNode() == second);
     panel.Panel->exit();
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelModelsModuleTest::panelLetsRemovedNodeGo()
+{
+  vtkKSDLModelNode* first = addModel("First");
+  vtkKSDLModelNode* second = addModel("Second");
+  first->GetDisplayNode()->SetOpacity(0.4);
+  ModelsPanel panel;
+  QVERIFY(panel.valid());
+  panel.Panel->enter();
+  panel.Tree->setCurrentNode(first);
+  QVERIFY(panel.Display->ksdlDisplayNode() == first->GetDisplayNode());
+  QVERIFY(panel.Display->isEnabled());
+  ctkSliderWidget* opacity = panel.Display->findChild<ctkSliderWidget*>("OpacitySliderWidget");
+  QVERIFY(opacity);
+  QCOMPARE(opacity->value(), 0.4);
+
+  // Deleting the shown model: the section no longer shows (nor offers to
+  // edit) the display node that went with it.
+  vtkKSDLDisplayNode* firstDisplay = first->GetDisplayNode();
+  scene()->RemoveNode(firstDisplay);
+  scene()->RemoveNode(first);
+  QVERIFY(!panel.Display->ksdlDisplayNode());
+  QVERIFY(!panel.Display->isEnabled());
+
+  // Closing the scene lets the shown node go as well.
+  panel.Tree->setCurrentNode(second);
+  QVERIFY(panel.Display->ksdlDisplayNode() == second->GetDisplayNode());
+  QVERIFY(panel.Display->isEnabled());
+  scene()->Clear(false);
+  QVERIFY(!panel.Display->ksdlDisplayNode());
+  QVERIFY(!panel.Display->isEnabled());
+
+  // A node removed that is not the shown one changes nothing.
+  vtkKSDLModelNode* third = addModel("Third");
+  vtkKSDLModelNode* fourth = addModel("Fourth");
+  panel.Tree->setCurrentNode(third);
+  QVERIFY(panel.Display->ksdlDisplayNode() == third->GetDisplayNode());
+  scene()->RemoveNode(fourth->GetDisplayNode());
+  QVERIFY(panel.Display->ksdlDisplayNode() == third->GetDisplayNode());
+  QVERIFY(panel.Display->isEnabled());
+  panel.Panel->exit();
 }
 
 //-----------------------------------------------------------------------------

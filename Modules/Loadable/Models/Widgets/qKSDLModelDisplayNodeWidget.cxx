@@ -523,10 +523,23 @@ void qKSDLModelDisplayNodeWidget::setKSDLScene(vtkKSDLScene* newScene)
     return;
   }
   this->qvtkReconnect(oldScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(updateWidgetFromKSDL()));
+  this->qvtkReconnect(oldScene, newScene, vtkKSDLScene::NodeRemovedEvent, this,
+    SLOT(onNodeRemoved(vtkObject*, vtkObject*)));
   this->Superclass::setKSDLScene(newScene);
   if (newScene)
   {
     this->updateWidgetFromKSDL();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLModelDisplayNodeWidget::onNodeRemoved(vtkObject* scene, vtkObject* node)
+{
+  Q_D(qKSDLModelDisplayNodeWidget);
+  Q_UNUSED(scene);
+  if (node && node == d->KSDLDisplayNode.GetPointer())
+  {
+    this->setKSDLDisplayNode(nullptr);
   }
 }
 

@@ -104,6 +104,9 @@ Q_SIGNALS:
 protected Q_SLOTS:
   void updateWidgetFromKSDL();
   void updateDisplayNodesFromProperty();
+  /// Lets the shown display node go when it leaves the scene (deleted with
+  /// its model, scene closed), so no control shows or edits a node gone.
+  void onNodeRemoved(vtkObject* scene, vtkObject* node);
 
 protected:
   QScopedPointer<qKSDLModelDisplayNodeWidgetPrivate> d_ptr;
