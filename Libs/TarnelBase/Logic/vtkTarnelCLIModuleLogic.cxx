@@ -1758,9 +1758,18 @@ void vtkTarnelCLIModuleLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
 void vtkTarnelCLIModuleLogic::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
   vtkKSDLCommandLineModuleNode* cliNode = vtkKSDLCommandLineModuleNode::SafeDownCast(node);
-  if (!cliNode || this->Internal->DefaultDescription.GetTitle().empty()
-    || cliNode->GetModuleTitle() != this->Internal->DefaultDescription.GetTitle()
-    || this->Internal->AutoRunObservations.count(cliNode))
+  const std::string& title = this->Internal->DefaultDescription.GetTitle();
+  if (!cliNode || title.empty() || this->Internal->AutoRunObservations.count(cliNode))
+  {
+    return;
+  }
+  // The parameter set a module panel creates enters the scene with the
+  // module's title as its "CommandLineModule" attribute and gets the
+  // module's description only afterwards.
+  const char* attribute = cliNode->GetAttribute("CommandLineModule");
+  const bool ofThisModule = cliNode->GetModuleTitle() == title
+    || (cliNode->GetModuleTitle().empty() && attribute && title == attribute);
+  if (!ofThisModule)
   {
     return;
   }

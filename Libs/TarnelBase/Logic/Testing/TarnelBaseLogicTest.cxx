@@ -102,6 +102,8 @@ private slots:
   void testCLINumberParameters_data();
   void testCLINumberParameters();
   void testCLIInProcessElapsedTime();
+  void testCLIAutoRunOnChangedParameter_data();
+  void testCLIAutoRunOnChangedParameter();
   void testFoldersAndFonts();
   void testPersonInformation_data();
   void testPersonInformation();
@@ -689,6 +691,54 @@ void TarnelBaseLogicTest::testCLIInProcessElapsedTime()
   // stage the tool timed.
   const double elapsed = node->GetModuleDescription().GetProcessInformation()->ElapsedTime;
   QVERIFY2(elapsed >= 0.3 && elapsed <= took, qPrintable(QString("elapsed %1 s of %2 s").arg(elapsed).arg(took)));
+}
+
+void TarnelBaseLogicTest::testCLIAutoRunOnChangedParameter_data()
+{
+  QTest::addColumn<bool>("describedFirst");
+  // A script's parameter set (the logic's CreateNodeInScene) has its
+  // description when it enters the scene; the one a module panel creates
+  // enters it with the module's title as attribute and gets the description
+  // afterwards.
+  QTest::newRow("described before it enters the scene") << true;
+  QTest::newRow("described after it entered the scene, as a panel does") << false;
+}
+
+void TarnelBaseLogicTest::testCLIAutoRunOnChangedParameter()
+{
+  QFETCH(bool, describedFirst);
+  QTemporaryDir folder;
+  const QString script = writeMarkingTool(folder);
+  QVERIFY(!script.isEmpty());
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  logic->SetKSDLScene(scene);
+  QVERIFY(setToolWithoutImages(logic, folder, "CommandLineModule", script.toStdString()));
+  vtkKSDLCommandLineModuleNode* node = nullptr;
+  if (describedFirst)
+  {
+    node = logic->CreateNodeInScene();
+  }
+  else
+  {
+    vtkNew<vtkKSDLCommandLineModuleNode> created;
+    created->SetAttribute("CommandLineModule", "Words Fixture");
+    node = vtkKSDLCommandLineModuleNode::SafeDownCast(scene->AddNode(created));
+    node->SetModuleDescription(logic->GetDefaultModuleDescription());
+  }
+  QVERIFY(node);
+  node->SetAutoRunMode(vtkKSDLCommandLineModuleNode::AutoRunOnChangedParameter);
+  node->SetAutoRun(true);
+  QVERIFY(!QFile::exists(folder.filePath("ran")));
+  // Without an application logic the run happens at once.
+  QVERIFY(node->SetParameterAsDouble("sigma", 2.5));
+  QVERIFY(QFile::exists(folder.filePath("ran")));
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Completed));
+  // With auto-run off a change runs nothing.
+  QVERIFY(QFile::remove(folder.filePath("ran")));
+  node->SetAutoRun(false);
+  QVERIFY(node->SetParameterAsDouble("sigma", 3.0));
+  QVERIFY(!QFile::exists(folder.filePath("ran")));
 }
 
 QTEST_GUILESS_MAIN(TarnelBaseLogicTest)
