@@ -287,18 +287,7 @@ int ctk::significantDecimals(double value, int defaultDecimals)
   {
     return decimals;
   }
-  // All digits used: a run of one repeated digit before the (rounded) last
-  // digit means the decimals never end.
-  const QString body = digits.left(digits.size() - 1);
-  const QChar last = body.at(body.size() - 1);
-  int run = 0;
-  for (int i = body.size() - 1; i >= 0 && body.at(i) == last; --i)
-  {
-    ++run;
-  }
-  if (run >= 3)
-  {
-    return defaultDecimals;
-  }
-  return decimals;
+  // All digits used: the decimals never end that can be told apart, be it a
+  // repeated digit (1/3) or binary noise (a float read as a double, 0.1191829...).
+  return defaultDecimals;
 }

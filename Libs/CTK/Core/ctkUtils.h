@@ -53,9 +53,9 @@ CTKCORE_EXPORT double closestPowerOfTen(double value);
 CTKCORE_EXPORT int orderOfMagnitude(double value);
 
 /// The number of decimals needed to write \a value (at most 15 significant
-/// digits): 0.01 gives 2, 1.25 gives 2, 3 gives 0, 1e-5 gives 5. A value whose
-/// decimals end in a repeated digit that does not stop (1/3, 2/3) gives
-/// \a defaultDecimals.
+/// digits): 0.01 gives 2, 1.25 gives 2, 3 gives 0, 1e-5 gives 5. A value that
+/// needs every one of the 15 digits has no end to tell (1/3, 2/3, a float read
+/// as a double) and gives \a defaultDecimals.
 CTKCORE_EXPORT int significantDecimals(double value, int defaultDecimals = -1);
 
 } // namespace ctk

@@ -192,7 +192,12 @@ void ctkUtilsTest::significantDecimals_data()
   QTest::newRow("negative") << -12.125 << -1 << 3;
   QTest::newRow("one third, default -1") << 1. / 3. << -1 << -1;
   QTest::newRow("two thirds, default 4") << 2. / 3. << 4 << 4;
-  QTest::newRow("pi uses all digits") << 3.14159265358979 << -1 << 14;
+  // Every significant digit used and no end in sight: as with a repeating
+  // digit, the caller's default (binary noise, a float read as a double).
+  QTest::newRow("every digit used, default -1") << 3.14159265358979 << -1 << -1;
+  QTest::newRow("every digit used, default 3") << 3.14159265358979 << 3 << 3;
+  QTest::newRow("float as double") << static_cast<double>(0.1191830f) << -1 << -1;
+  QTest::newRow("fourteen digits kept") << 3.1415926535897 << -1 << 13;
   QTest::newRow("zero") << 0. << 5 << 0;
 }
 

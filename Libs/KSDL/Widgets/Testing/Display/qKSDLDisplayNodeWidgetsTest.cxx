@@ -31,6 +31,7 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkDoubleArray.h>
+#include <vtkFloatArray.h>
 #include <vtkKSDLClipNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
@@ -112,6 +113,7 @@ private Q_SLOTS:
   void clipNodeDisplayWidgetSharedMethod();
 
   void scalarsDisplayWidgetRanges();
+  void scalarsDisplayWidgetDecimalsOfFloatData();
   void scalarsDisplayWidgetNodeLists();
   void scalarsDisplayWidgetModesAndArrays();
   void scalarsDisplayWidgetThresholds();
@@ -521,6 +523,41 @@ void qKSDLDisplayNodeWidgetsTester::scalarsDisplayWidgetRanges()
   display->SetScalarRange(-500., 50.);
   QCOMPARE(displayed->minimum(), -500.);
   QCOMPARE(display->GetScalarRange()[0], -500.);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLDisplayNodeWidgetsTester::scalarsDisplayWidgetDecimalsOfFloatData()
+{
+  // Float values (an elevation of a surface read from a file) reach the
+  // widget as doubles with every digit used: the decimals shown follow the
+  // step of the range, not those digits, and the panel keeps its width.
+  ModelScene models;
+  vtkNew<vtkFloatArray> elevation;
+  elevation->SetName("elevation");
+  for (int i = 0; i < 8; ++i)
+  {
+    elevation->InsertNextValue(0.1191830f + 0.0972316f * static_cast<float>(i));
+  }
+  models.Model->GetPolyData()->GetPointData()->AddArray(elevation);
+  vtkKSDLModelDisplayNode* display = models.Display;
+  display->SetActiveScalar("elevation", 0);
+  display->SetScalarRangeFlag(vtkKSDLDisplayNode::UseDataScalarRange);
+  qKSDLScalarsDisplayWidget widget;
+  widget.setKSDLScene(models.Scene);
+  widget.setKSDLDisplayNode(display);
+  qKSDLRangeWidget* displayed = widget.findChild<qKSDLRangeWidget*>("DisplayedScalarRangeWidget");
+  QVERIFY(displayed);
+  double range[2];
+  elevation->GetRange(range, 0);
+  QVERIFY(range[1] > range[0]);
+  QCOMPARE(displayed->singleStep(), 0.01);
+  QCOMPARE(displayed->decimals(), 2);
+  ctkRangeWidget* threshold = widget.findChild<ctkRangeWidget*>("ThresholdRangeWidget");
+  QCOMPARE(threshold->decimals(), 2);
+
+  // Values written with few digits still show all of them.
+  display->SetActiveScalar("values", 0);
+  QCOMPARE(displayed->decimals(), 0);
 }
 
 //-----------------------------------------------------------------------------
