@@ -960,6 +960,54 @@ void* PythonQtConv::pythonToPointer(PyObject* object, const QByteArray& classNam
 }
 
 //-----------------------------------------------------------------------------
+namespace
+{
+/// The application's wrapped classes (the tarnel package's libraries and the
+/// module libraries') are all registered before the first VTK object of
+/// theirs reaches Python: VTK's wrapping gives an object of a class it does
+/// not know the nearest base class it knows, and keeps that class for it,
+/// also for objects handed out later by wrapped methods, which do not pass
+/// through the bridge. The package imports them on first use; until it did,
+/// the package is asked to, once it is imported (or, without it, when an
+/// object's class is unknown).
+void importApplicationVTKClasses(bool classUnknown)
+{
+  static bool applicationClassesImported = false;
+  if (applicationClassesImported || (!PyDict_GetItemString(PyImport_GetModuleDict(), "tarnel") && !classUnknown))
+  {
+    return;
+  }
+  PyObject* package = PyImport_ImportModule("tarnel");
+  if (!package)
+  {
+    PyErr_Clear();
+    return;
+  }
+  if (!PyObject_HasAttrString(package, "_importVTKClasses"))
+  {
+    applicationClassesImported = true;
+  }
+  else
+  {
+    PyObject* result = PyObject_CallMethod(package, "_importVTKClasses", nullptr);
+    // Asked once: a library that does not import is reported, and the
+    // object reaches Python with the classes there are (scripts asking the
+    // package for a class get the error again).
+    applicationClassesImported = true;
+    if (result)
+    {
+      Py_DECREF(result);
+    }
+    else
+    {
+      PyErr_Print();
+    }
+  }
+  Py_DECREF(package);
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
 PyObject* PythonQtConv::vtkObjectToPyObject(vtkObjectBase* object)
 {
   PythonQtGILGuard gil;
@@ -980,45 +1028,7 @@ PyObject* PythonQtConv::vtkObjectToPyObject(vtkObjectBase* object)
     Py_DECREF(module);
     imported = true;
   }
-  // The application's wrapped classes (the tarnel package's libraries and
-  // the module libraries') are all registered before the first VTK object
-  // reaches Python: VTK's wrapping gives an object of a class it does not
-  // know the nearest base class it knows, and keeps that class for it, also
-  // for objects handed out later by wrapped methods, which do not pass here.
-  // The package imports them on first use; until it did, the package is
-  // asked to (once it is imported, or when the object's class is unknown).
-  static bool applicationClassesImported = false;
-  if (!applicationClassesImported
-    && (PyDict_GetItemString(PyImport_GetModuleDict(), "tarnel")
-      || !vtkPythonUtil::FindClass(object->GetClassName())))
-  {
-    PyObject* package = PyImport_ImportModule("tarnel");
-    if (!package)
-    {
-      PyErr_Clear();
-    }
-    else if (!PyObject_HasAttrString(package, "_importVTKClasses"))
-    {
-      applicationClassesImported = true;
-    }
-    else
-    {
-      PyObject* result = PyObject_CallMethod(package, "_importVTKClasses", nullptr);
-      // Asked once: a library that does not import is reported, and the
-      // object reaches Python with the classes there are (scripts asking
-      // the package for a class get the error again).
-      applicationClassesImported = true;
-      if (result)
-      {
-        Py_DECREF(result);
-      }
-      else
-      {
-        PyErr_Print();
-      }
-    }
-    Py_XDECREF(package);
-  }
+  importApplicationVTKClasses(!vtkPythonUtil::FindClass(object->GetClassName()));
   // A class still unknown may be one of VTK's own.
   if (!vtkPythonUtil::FindClass(object->GetClassName()))
   {
@@ -1043,6 +1053,10 @@ vtkObjectBase* PythonQtConv::pyObjectToVTKObject(PyObject* object, const char* c
     PyErr_Clear();
     return nullptr;
   }
+  // The application may hand objects of its own classes back through the
+  // object it is given (a collection it fills): those classes are to be
+  // known by then.
+  importApplicationVTKClasses(false);
   return result;
 }
 

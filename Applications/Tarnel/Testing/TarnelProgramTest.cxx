@@ -132,6 +132,7 @@ private slots:
   void missingAndDamagedFiles();
   void segmentEditorPaintAndUndo();
   void pythonReach();
+  void pythonNodesIntoACollection();
   void pythonIgnoresAnEnvironmentAboveTheStartFolder();
   void tensorGlyphsInSliceView();
   void webDownloadLoadedFromTheExtensionsManager();
@@ -265,6 +266,16 @@ void TarnelProgramTest::pythonReach()
   const int status = this->run(QStringList() << "--python-code" << runFile("CheckPythonReach.py")
                                              << qTarnelGUITestFiles::exampleNIfTI(),
     dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+}
+
+void TarnelProgramTest::pythonNodesIntoACollection()
+{
+  QTemporaryDir dir;
+  qputenv("TARNEL_PROGRAM_TEST_VOLUME", qTarnelGUITestFiles::exampleNIfTI().toUtf8());
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("NodesIntoACollection.py"), dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
 }
