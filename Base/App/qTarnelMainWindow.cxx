@@ -562,7 +562,7 @@ bool qTarnelMainWindowPrivate::confirmCloseScene()
   }
   box->setDontShowAgainVisible(true);
   box->setDontShowAgainSettingsKey("MainWindow/DontConfirmSceneClose");
-  const int result = box->exec();
+  const int result = qTarnelApplication::runModal(box);
   if (result == 0)
   {
     return true;

@@ -566,6 +566,11 @@ bool qTarnelCoreIOManager::loadNodes(const qTarnelIO::IOFileType& fileType, cons
   const QString prefix = tr("Loading %1").arg(fileName) + " - ";
   const std::string prefixText = prefix.toStdString();
 
+  // Files loaded into a scene the user has not changed leave it unchanged:
+  // what they bring is what the files hold.
+  vtkKSDLScene* targetScene = d->currentScene();
+  const bool sceneModifiedBefore = !targetScene || targetScene->GetModifiedSinceRead();
+
   bool success = false;
   QStringList nodeIDs;
   for (qTarnelFileReader* reader : this->readers(fileType))
@@ -604,6 +609,10 @@ bool qTarnelCoreIOManager::loadNodes(const qTarnelIO::IOFileType& fileType, cons
 
   loadedFileParameters["nodeIDs"] = nodeIDs;
   emit this->newFileLoaded(loadedFileParameters);
+  if (success && !sceneModifiedBefore && targetScene == d->currentScene())
+  {
+    targetScene->ResetModifiedSinceRead();
+  }
 
   if (loadedNodes)
   {

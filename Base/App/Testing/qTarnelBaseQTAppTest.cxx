@@ -247,6 +247,7 @@ private slots:
   void consoleInputKeptOutOfLogFile();
   void modulePanelTitleBar();
   void closeScene();
+  void closeSceneAfterLoad();
   void editShortcuts();
   void disclaimer();
   void eventLogger();
@@ -1150,6 +1151,41 @@ void qTarnelBaseQTAppTest::closeScene()
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLLayoutNode"), singletons);
   QCOMPARE(QString(scene->GetURL()), QString());
   QCOMPARE(app()->coreIOManager()->defaultSceneFileType(), QString("KSDL Scene (.ksdl)"));
+}
+
+void qTarnelBaseQTAppTest::closeSceneAfterLoad()
+{
+  QTemporaryDir dir;
+  const QString volume = dir.filePath("loaded.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(volume));
+  app()->coreIOManager()->registerIO(new qTarnelGUITestStorageReader("Volume", "VolumeFile",
+    "vtkKSDLScalarVolumeNode", "vtkKSDLVolumeArchetypeStorageNode", QStringList() << "Volume (*.nrrd)"));
+  vtkKSDLScene* scene = app()->ksdlScene();
+  scene->Clear(false);
+  this->settings.remove("MainWindow/DontConfirmSceneClose");
+  qTarnelAppMainWindow window;
+  QAction* closeAction = window.findChild<QAction*>("FileCloseSceneAction");
+  int asked = 0;
+  qTarnelGUITestModal modal;
+  modal.otherwise([&asked](QDialog*) {
+    ++asked;
+    return int(QMessageBox::Cancel);
+  });
+
+  // Loaded and left alone: the scene closes without a question.
+  QVERIFY(app()->coreIOManager()->loadNodes("VolumeFile", { { "fileName", volume } }));
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), 1);
+  closeAction->trigger();
+  QCOMPARE(asked, 0);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), 0);
+
+  // Loaded and renamed: the question comes, and Cancel keeps the scene.
+  QVERIFY(app()->coreIOManager()->loadNodes("VolumeFile", { { "fileName", volume } }));
+  scene->GetFirstNodeByClass("vtkKSDLScalarVolumeNode")->SetName("Renamed");
+  closeAction->trigger();
+  QCOMPARE(asked, 1);
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), 1);
+  scene->Clear(false);
 }
 
 namespace

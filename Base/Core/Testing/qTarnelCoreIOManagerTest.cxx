@@ -421,6 +421,8 @@ private slots:
   void loadListOfRequests();
   void loadFileAndScene();
   void loadNodesAndGetFirstAndUnknownID();
+  void loadKeepsSceneModifiedState_data();
+  void loadKeepsSceneModifiedState();
 
   // ---- Saving and exporting ---------------------------------------------
   void saveNodesPreconditions_data();
@@ -1063,6 +1065,63 @@ void qTarnelCoreIOManagerTest::loadNodesAndGetFirstAndUnknownID()
   QCOMPARE(loadedNodes->GetNumberOfItems(), 0);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot find node by ID"));
   QVERIFY(!manager.loadNodesAndGetFirst("TextFile", { { "fileName", file } }));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelCoreIOManagerTest::loadKeepsSceneModifiedState_data()
+{
+  QTest::addColumn<bool>("changeBefore");
+  QTest::addColumn<int>("fileCount");
+  QTest::addColumn<bool>("loadSucceeds");
+  QTest::addColumn<bool>("changeLoadedNode");
+  QTest::addColumn<QStringList>("expectedModified");
+
+  QTest::newRow("untouched scene") << false << 1 << true << false << QStringList();
+  QTest::newRow("two files into an untouched scene") << false << 2 << true << false << QStringList();
+  QTest::newRow("changed before the load") << true << 1 << true << false << (QStringList() << "Changed" << "file1");
+  QTest::newRow("loaded node changed afterwards") << false << 2 << true << true << QStringList("file1");
+  QTest::newRow("failed load") << true << 1 << false << false << QStringList("Changed");
+}
+
+void qTarnelCoreIOManagerTest::loadKeepsSceneModifiedState()
+{
+  QFETCH(bool, changeBefore);
+  QFETCH(int, fileCount);
+  QFETCH(bool, loadSucceeds);
+  QFETCH(bool, changeLoadedNode);
+  QFETCH(QStringList, expectedModified);
+  qTarnelCoreIOManager manager;
+  TestReader* reader = new TestReader("Text", "TextFile", QStringList("Text (*.txt)"));
+  reader->Succeed = loadSucceeds;
+  manager.registerIO(reader);
+  vtkKSDLScene* scene = appScene();
+  QVERIFY(!scene->GetModifiedSinceRead());
+  if (changeBefore)
+  {
+    vtkNew<vtkKSDLTextNode> changed;
+    changed->SetName("Changed");
+    scene->AddNode(changed);
+  }
+  for (int i = 1; i <= fileCount; ++i)
+  {
+    const QString name = QString("file%1").arg(i);
+    QCOMPARE(manager.loadNodes("TextFile", { { "fileName", this->makeFile(name + ".txt") }, { "name", name } }),
+      loadSucceeds);
+  }
+  if (changeLoadedNode)
+  {
+    vtkKSDLNode* loaded = scene->GetFirstNodeByName("file1");
+    QVERIFY(loaded);
+    loaded->SetDescription("edited");
+  }
+  vtkNew<vtkCollection> modified;
+  QCOMPARE(scene->GetModifiedSinceRead(modified), !expectedModified.isEmpty());
+  QStringList names;
+  for (int i = 0; i < modified->GetNumberOfItems(); ++i)
+  {
+    names << vtkKSDLNode::SafeDownCast(modified->GetItemAsObject(i))->GetName();
+  }
+  QCOMPARE(names, expectedModified);
 }
 
 //-----------------------------------------------------------------------------

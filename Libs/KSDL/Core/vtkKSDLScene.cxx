@@ -162,6 +162,8 @@ vtkKSDLScene::vtkKSDLScene()
 {
   this->Nodes = vtkCollection::New();
   this->RegisterLibraryNodeClasses();
+  // A new scene holds nothing to save.
+  this->StoredTime.Modified();
 }
 
 //----------------------------------------------------------------------------
@@ -1024,6 +1026,9 @@ void vtkKSDLScene::Clear(bool removeSingletons)
   this->RemoveExtractedBundles();
   this->EndState(CloseState);
   this->InvokeEvent(NewSceneEvent, nullptr);
+  // What is left (the singletons, the nodes the application makes again for
+  // a new scene) is no change of the user's.
+  this->StoredTime.Modified();
 }
 
 //----------------------------------------------------------------------------
@@ -1569,6 +1574,12 @@ void vtkKSDLScene::SetStorableNodesModifiedSinceRead()
       storable->StorableModified();
     }
   }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScene::ResetModifiedSinceRead()
+{
+  this->StoredTime.Modified();
 }
 
 //----------------------------------------------------------------------------

@@ -292,6 +292,10 @@ public:
   bool GetStorableNodesModifiedSinceRead(vtkCollection* modifiedStorableNodes = nullptr);
   /// Marks every storable node as changed (so that it is written).
   void SetStorableNodesModifiedSinceRead();
+  /// Takes the scene as it is now as the scene read: GetModifiedSinceRead
+  /// answers false until a node changes again. A new or cleared scene, and
+  /// files loaded into a scene that was not modified, start from here.
+  void ResetModifiedSinceRead();
 
   // ---- Undo -------------------------------------------------------------
   vtkGetMacro(UndoFlag, bool);

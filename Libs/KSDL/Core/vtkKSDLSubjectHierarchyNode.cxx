@@ -181,6 +181,9 @@ vtkKSDLSubjectHierarchyNode* vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarch
   scene->GetNodesByClass("vtkKSDLSubjectHierarchyNode", nodes);
   if (nodes.empty())
   {
+    // The hierarchy is made on demand and is empty: making it does not give
+    // an unmodified scene anything to save.
+    const bool sceneModified = scene->GetModifiedSinceRead();
     vtkSmartPointer<vtkKSDLSubjectHierarchyNode> newNode = vtkSmartPointer<vtkKSDLSubjectHierarchyNode>::New();
     newNode->SetName("SubjectHierarchy");
     vtkKSDLSubjectHierarchyNode* added = vtkKSDLSubjectHierarchyNode::SafeDownCast(scene->AddNode(newNode));
@@ -188,6 +191,10 @@ vtkKSDLSubjectHierarchyNode* vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarch
     {
       vtkGenericWarningMacro("vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy failed: "
                              "the scene refused a new subject hierarchy node");
+    }
+    else if (!sceneModified)
+    {
+      scene->ResetModifiedSinceRead();
     }
     return added;
   }
@@ -311,6 +318,9 @@ vtkIdType vtkKSDLSubjectHierarchyNode::AddItemInternal(vtkIdType parentItemID, I
     this->ItemByDataNodeID[item.DataNodeID] = id;
   }
   this->Items[id] = std::move(item);
+  // The tree is part of what the scene file holds; the item events announce
+  // the change, so the time stamp moves on without a modified event.
+  this->MTime.Modified();
   return id;
 }
 
@@ -433,6 +443,7 @@ void vtkKSDLSubjectHierarchyNode::RemoveItemInternal(vtkIdType itemID)
     this->ObservedDataNodes.erase(dataNodeID);
   }
   this->Items.erase(itemID);
+  this->MTime.Modified();
   this->InvokeItemEvent(SubjectHierarchyItemRemovedEvent, itemID);
 }
 

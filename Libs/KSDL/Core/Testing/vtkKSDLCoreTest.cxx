@@ -263,6 +263,9 @@ private slots:
   void states();
   void nestedStates();
   void clearKeepsAndResetsSingletons();
+  void clearLeavesSceneUnmodified();
+  void modifiedSinceReadStartsAgain_data();
+  void modifiedSinceReadStartsAgain();
   void singletonMerge();
   void defaultSingletons();
   void attributes();
@@ -732,6 +735,92 @@ void vtkKSDLCoreTester::clearKeepsAndResetsSingletons()
 
   scene->Clear(true);
   QCOMPARE(scene->GetNumberOfNodes(), 0);
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+QStringList ModifiedNodeNames(vtkKSDLScene* scene)
+{
+  vtkNew<vtkCollection> nodes;
+  const bool modified = scene->GetModifiedSinceRead(nodes);
+  QStringList names;
+  for (int i = 0; i < nodes->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(nodes->GetItemAsObject(i));
+    names << QString::fromUtf8(node && node->GetName() ? node->GetName() : "?");
+  }
+  if (modified != !names.isEmpty())
+  {
+    names << "<answer and list disagree>";
+  }
+  return names;
+}
+} // namespace
+
+void vtkKSDLCoreTester::clearLeavesSceneUnmodified()
+{
+  vtkNew<vtkKSDLScene> scene;
+  scene->AddDefaultSingletons();
+  QCOMPARE(ModifiedNodeNames(scene), QStringList());
+  scene->AddNewNodeByClass("vtkKSDLTextNode", "Notes");
+  QCOMPARE(ModifiedNodeNames(scene), QStringList("Notes"));
+
+  // The application makes its own nodes again for the new scene, as the
+  // subject hierarchy does; they are no change of the user's.
+  vtkNew<vtkCallbackCommand> remake;
+  remake->SetCallback([](vtkObject* caller, unsigned long, void*, void*) {
+    vtkKSDLScene::SafeDownCast(caller)->AddNewNodeByClass("vtkKSDLTextNode", "Remade");
+  });
+  scene->AddObserver(vtkKSDLScene::NewSceneEvent, remake);
+  scene->Clear(false);
+  QVERIFY(scene->GetFirstNodeByName("Remade"));
+  QCOMPARE(ModifiedNodeNames(scene), QStringList());
+
+  // A change after the close counts again.
+  scene->GetFirstNodeByName("Remade")->SetDescription("edited");
+  QCOMPARE(ModifiedNodeNames(scene), QStringList("Remade"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreTester::modifiedSinceReadStartsAgain_data()
+{
+  QTest::addColumn<QString>("how");
+  QTest::newRow("reset") << "reset";
+  QTest::newRow("commit") << "commit";
+  QTest::newRow("connect") << "connect";
+}
+
+void vtkKSDLCoreTester::modifiedSinceReadStartsAgain()
+{
+  QFETCH(QString, how);
+  vtkNew<vtkKSDLScene> scene;
+  scene->AddDefaultSingletons();
+  scene->AddNewNodeByClass("vtkKSDLTextNode", "Kept");
+  scene->AddNewNodeByClass("vtkKSDLTransformNode", "Moved");
+  QCOMPARE(ModifiedNodeNames(scene), QStringList() << "Kept" << "Moved");
+
+  const std::string file = this->Path("modified_" + how.toStdString() + ".ksdl");
+  if (how == "reset")
+  {
+    scene->ResetModifiedSinceRead();
+  }
+  else if (how == "commit")
+  {
+    QCOMPARE(scene->Commit(file.c_str()), 1);
+  }
+  else
+  {
+    QCOMPARE(scene->Commit(file.c_str()), 1);
+    scene->GetFirstNodeByName("Kept")->SetDescription("changed after the save");
+    QCOMPARE(scene->Connect(file.c_str()), 1);
+  }
+  QCOMPARE(ModifiedNodeNames(scene), QStringList());
+
+  // Only what changes afterwards is listed; singletons never are.
+  scene->GetFirstNodeByName("Moved")->SetDescription("moved");
+  vtkKSDLNode::SafeDownCast(scene->GetNodeByID("vtkKSDLCrosshairNodedefault"))->SetAttribute("a", "b");
+  QCOMPARE(ModifiedNodeNames(scene), QStringList("Moved"));
 }
 
 //----------------------------------------------------------------------------

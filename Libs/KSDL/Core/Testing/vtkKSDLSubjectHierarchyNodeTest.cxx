@@ -119,6 +119,7 @@ class vtkKSDLSubjectHierarchyNodeTester : public QObject
   Q_OBJECT
 private slots:
   void nodeOfScene();
+  void nodeOfSceneLeavesSceneUnmodified();
   void createItem();
   void createItemRefused_data();
   void createItemRefused();
@@ -184,6 +185,48 @@ void vtkKSDLSubjectHierarchyNodeTester::nodeOfScene()
   QCOMPARE(children[0], folder);
   QCOMPARE(shNode->GetItemName(children[1]), std::string("Second"));
   QVERIFY(shNode->GetItemChildWithName(children[1], "Inner") != 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::nodeOfSceneLeavesSceneUnmodified()
+{
+  // Making the hierarchy of an unmodified scene leaves it unmodified.
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  QVERIFY(shNode);
+  QVERIFY(!scene->GetModifiedSinceRead());
+  // As after a load: a data node with its item, taken as read.
+  vtkKSDLTextNode* loaded = AddTextNode(scene, "Loaded");
+  QVERIFY(shNode->CreateItem(shNode->GetSceneItemID(), loaded) != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+  scene->ResetModifiedSinceRead();
+
+  // A folder the user makes is a change of the tree, and so is a data node
+  // taken out of the scene.
+  for (int change = 0; change < 2; ++change)
+  {
+    if (change == 0)
+    {
+      shNode->CreateFolderItem(shNode->GetSceneItemID(), "Study");
+    }
+    else
+    {
+      scene->ResetModifiedSinceRead();
+      scene->RemoveNode(loaded);
+    }
+    vtkNew<vtkCollection> modified;
+    QVERIFY(scene->GetModifiedSinceRead(modified));
+    QCOMPARE(modified->GetNumberOfItems(), 1);
+    QCOMPARE(modified->GetItemAsObject(0), static_cast<vtkObject*>(shNode));
+  }
+
+  // In a scene changed already, the changes stay.
+  vtkNew<vtkKSDLScene> changed;
+  vtkKSDLTextNode* text = AddTextNode(changed, "Notes");
+  QVERIFY(changed->GetModifiedSinceRead());
+  QVERIFY(vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(changed));
+  vtkNew<vtkCollection> stillModified;
+  QVERIFY(changed->GetModifiedSinceRead(stillModified));
+  QVERIFY(stillModified->IsItemPresent(text));
 }
 
 //----------------------------------------------------------------------------
