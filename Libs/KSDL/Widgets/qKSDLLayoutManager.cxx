@@ -129,7 +129,17 @@ void qKSDLLayoutManagerPrivate::updateLayoutInternal()
   {
     return;
   }
-  q->ctkLayoutFactory::setLayout(this->layoutDocumentFromNode());
+  const QDomDocument document = this->layoutDocumentFromNode();
+  if (this->LayoutCleared && document.toString() == q->ctkLayoutFactory::layout().toString())
+  {
+    // The base skips a description it already holds, but its views were
+    // taken out when the scene started closing: they are placed again.
+    q->refresh();
+  }
+  else
+  {
+    q->ctkLayoutFactory::setLayout(document);
+  }
   // Listeners ask the layout logic which views the layout shows: it may not
   // have heard of the change yet.
   this->LayoutLogic->UpdateViewNodes();
@@ -230,6 +240,7 @@ void qKSDLLayoutManagerPrivate::onSceneAboutToBeClosedEvent()
   if (this->Enabled)
   {
     q->clearLayout();
+    this->LayoutCleared = true;
   }
 }
 
@@ -371,6 +382,7 @@ void qKSDLLayoutManager::setupLayout()
   {
     viewport->setVisible(false);
   }
+  d->LayoutCleared = false;
   this->Superclass::setupLayout();
   if (hideWhileSettingUp)
   {

@@ -59,6 +59,10 @@ public:
   int PauseRenderCount = 0;
   /// True while setupLayout() takes the node's description.
   bool SettingUpLayout = false;
+  /// True from the clearing of the layout when the scene starts closing
+  /// until the next set-up: the base still holds the description, but no
+  /// view is placed.
+  bool LayoutCleared = false;
 
 public Q_SLOTS:
   void onNodeAddedEvent(vtkObject* scene, vtkObject* node);

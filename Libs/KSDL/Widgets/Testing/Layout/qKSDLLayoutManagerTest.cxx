@@ -46,6 +46,7 @@
 #include <vtkRenderer.h>
 
 #include <QApplication>
+#include <QDebug>
 #include <QDomDocument>
 #include <QDockWidget>
 #include <QFrame>
@@ -82,6 +83,40 @@ QStringList shownViews(qKSDLLayoutManager& manager)
         names << QString::fromUtf8(node->GetLayoutName());
       }
     }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+/// Layout names of the views the layout has placed, sorted; each one is
+/// shown inside the viewport, and no two of them cover each other.
+QStringList placedViews(qKSDLLayoutManager& manager, QWidget& viewport)
+{
+  QStringList names;
+  QList<QRect> areas;
+  for (QWidget* widget : manager.viewsInLayout())
+  {
+    vtkKSDLAbstractViewNode* node = nullptr;
+    for (qKSDLLayoutViewFactory* factory : manager.ksdlViewFactories())
+    {
+      node = node ? node : factory->viewNode(widget);
+    }
+    if (!node || !widget->isVisible() || !viewport.isAncestorOf(widget))
+    {
+      qWarning() << "placed view" << widget << "is not a shown view of the viewport";
+      return QStringList();
+    }
+    const QRect area(widget->mapTo(&viewport, QPoint(0, 0)), widget->size());
+    for (const QRect& other : areas)
+    {
+      if (area.intersects(other))
+      {
+        qWarning() << "placed view" << node->GetLayoutName() << area << "covers another view" << other;
+        return QStringList();
+      }
+    }
+    areas << area;
+    names << QString::fromUtf8(node->GetLayoutName());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -180,6 +215,8 @@ private slots:
   void layoutWidget();
   void secondaryViewport();
   void disabledKeepsLayout();
+  void closedSceneViewsPlacedAgain_data();
+  void closedSceneViewsPlacedAgain();
   void viewsSizedOnceWhenShown_data();
   void viewsSizedOnceWhenShown();
 };
@@ -845,6 +882,73 @@ void qKSDLLayoutManagerTester::disabledKeepsLayout()
   // setting the current layout again does nothing
   setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpGreenSliceView);
   QCOMPARE(changed.count(), 1);
+}
+
+void qKSDLLayoutManagerTester::closedSceneViewsPlacedAgain_data()
+{
+  QTest::addColumn<int>("layoutId");
+  QTest::addColumn<QStringList>("views");
+  QTest::newRow("conventional plot") << int(vtkKSDLLayoutNode::LayoutConventionalPlotView)
+                                     << QStringList{ "1", "Green", "PlotView1", "Red", "Yellow" };
+  QTest::newRow("conventional") << int(vtkKSDLLayoutNode::LayoutConventionalView)
+                                << QStringList{ "1", "Green", "Red", "Yellow" };
+  QTest::newRow("four-up") << int(vtkKSDLLayoutNode::LayoutFourUpView) << QStringList{ "1", "Green", "Red", "Yellow" };
+  QTest::newRow("one-up red") << int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView) << QStringList{ "Red" };
+}
+
+void qKSDLLayoutManagerTester::closedSceneViewsPlacedAgain()
+{
+  QFETCH(int, layoutId);
+  QFETCH(QStringList, views);
+  LayoutSetup setup;
+  setup.Manager.setLayout(layoutId);
+  setup.settle();
+  QCOMPARE(placedViews(setup.Manager, setup.Viewport), views);
+
+  // Closing takes the views out of the viewport; the layout shown after the
+  // close has them placed again, also when its description is the one that
+  // was shown before.
+  QSignalSpy changed(&setup.Manager, SIGNAL(layoutChanged(int)));
+  setup.Scene->Clear(false);
+  setup.settle();
+  QVERIFY(changed.count() >= 1);
+  QCOMPARE(changed.last().at(0).toInt(), setup.Manager.layout());
+  const int layoutAfterClose = setup.Manager.layout();
+  QCOMPARE(layoutAfterClose, layoutId);
+  QCOMPARE(placedViews(setup.Manager, setup.Viewport), views);
+  QCOMPARE(shownViews(setup.Manager), views);
+
+  // The same after a scene saved in that layout is read back and closed.
+  setup.Scene->SetLoadFromXMLString(1);
+  QCOMPARE(setup.Scene->Commit(), 1);
+  setup.Scene->Clear(false);
+  QCOMPARE(setup.Scene->Import(), 1);
+  setup.settle();
+  QCOMPARE(setup.Manager.layout(), layoutId);
+  QCOMPARE(placedViews(setup.Manager, setup.Viewport), views);
+  setup.Scene->Clear(false);
+  setup.settle();
+  QCOMPARE(placedViews(setup.Manager, setup.Viewport), views);
+  QCOMPARE(shownViews(setup.Manager), views);
+
+  // Any layout chosen afterwards shows all its views.
+  const int other = layoutId == vtkKSDLLayoutNode::LayoutFourUpView ? int(vtkKSDLLayoutNode::LayoutConventionalView)
+                                                                   : int(vtkKSDLLayoutNode::LayoutFourUpView);
+  setup.Manager.setLayout(other);
+  setup.settle();
+  QCOMPARE(placedViews(setup.Manager, setup.Viewport), (QStringList{ "1", "Green", "Red", "Yellow" }));
+  QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "Green", "Red", "Yellow" }));
+  setup.Manager.setLayout(layoutId);
+  setup.settle();
+  QCOMPARE(placedViews(setup.Manager, setup.Viewport), views);
+
+  // A manager that is disabled leaves its layout as it is when the scene closes.
+  setup.Manager.setEnabled(false);
+  const QList<QWidget*> placed = setup.Manager.viewsInLayout();
+  setup.Scene->Clear(false);
+  setup.settle();
+  QCOMPARE(setup.Manager.viewsInLayout(), placed);
+  setup.Manager.setEnabled(true);
 }
 
 void qKSDLLayoutManagerTester::secondLayoutNodeIgnored()
