@@ -566,10 +566,13 @@ bool qTarnelCoreIOManager::loadNodes(const qTarnelIO::IOFileType& fileType, cons
   const QString prefix = tr("Loading %1").arg(fileName) + " - ";
   const std::string prefixText = prefix.toStdString();
 
-  // Files loaded into a scene the user has not changed leave it unchanged:
-  // what they bring is what the files hold.
+  // A scene file (or bundle) read into a scene the user has not changed
+  // leaves it unchanged: the scene is what the file holds. Data files add
+  // to the scene what no scene file holds yet, which Save Data offers to
+  // write (and closing asks about).
   vtkKSDLScene* targetScene = d->currentScene();
-  const bool sceneModifiedBefore = !targetScene || targetScene->GetModifiedSinceRead();
+  const bool sceneModifiedBefore =
+    !targetScene || targetScene->GetModifiedSinceRead() || fileType != QLatin1String(SceneFileType);
 
   bool success = false;
   QStringList nodeIDs;

@@ -1172,16 +1172,15 @@ void qTarnelBaseQTAppTest::closeSceneAfterLoad()
     return int(QMessageBox::Cancel);
   });
 
-  // Loaded and left alone: the scene closes without a question.
-  QVERIFY(app()->coreIOManager()->loadNodes("VolumeFile", { { "fileName", volume } }));
-  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), 1);
+  // A new scene, with the subject hierarchy made for it: it closes without
+  // a question.
   closeAction->trigger();
   QCOMPARE(asked, 0);
-  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), 0);
 
-  // Loaded and renamed: the question comes, and Cancel keeps the scene.
+  // A volume loaded: the scene holds what no scene file holds yet, so the
+  // question comes, and Cancel keeps the scene.
   QVERIFY(app()->coreIOManager()->loadNodes("VolumeFile", { { "fileName", volume } }));
-  scene->GetFirstNodeByClass("vtkKSDLScalarVolumeNode")->SetName("Renamed");
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), 1);
   closeAction->trigger();
   QCOMPARE(asked, 1);
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), 1);

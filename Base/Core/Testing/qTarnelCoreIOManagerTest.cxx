@@ -1070,28 +1070,35 @@ void qTarnelCoreIOManagerTest::loadNodesAndGetFirstAndUnknownID()
 //-----------------------------------------------------------------------------
 void qTarnelCoreIOManagerTest::loadKeepsSceneModifiedState_data()
 {
+  QTest::addColumn<QString>("fileType");
   QTest::addColumn<bool>("changeBefore");
   QTest::addColumn<int>("fileCount");
   QTest::addColumn<bool>("loadSucceeds");
   QTest::addColumn<bool>("changeLoadedNode");
   QTest::addColumn<QStringList>("expectedModified");
 
-  QTest::newRow("untouched scene") << false << 1 << true << false << QStringList();
-  QTest::newRow("two files into an untouched scene") << false << 2 << true << false << QStringList();
-  QTest::newRow("changed before the load") << true << 1 << true << false << (QStringList() << "Changed" << "file1");
-  QTest::newRow("loaded node changed afterwards") << false << 2 << true << true << QStringList("file1");
-  QTest::newRow("failed load") << true << 1 << false << false << QStringList("Changed");
+  // A scene file read into an untouched scene is the scene; a data file adds
+  // what no scene file holds yet.
+  QTest::newRow("scene file into an untouched scene") << "SceneFile" << false << 1 << true << false << QStringList();
+  QTest::newRow("two scene files into an untouched scene")
+    << "SceneFile" << false << 2 << true << false << QStringList();
+  QTest::newRow("data file into an untouched scene") << "TextFile" << false << 1 << true << false << QStringList("file1");
+  QTest::newRow("changed before the load")
+    << "SceneFile" << true << 1 << true << false << (QStringList() << "Changed" << "file1");
+  QTest::newRow("loaded node changed afterwards") << "SceneFile" << false << 2 << true << true << QStringList("file1");
+  QTest::newRow("failed load") << "SceneFile" << true << 1 << false << false << QStringList("Changed");
 }
 
 void qTarnelCoreIOManagerTest::loadKeepsSceneModifiedState()
 {
+  QFETCH(QString, fileType);
   QFETCH(bool, changeBefore);
   QFETCH(int, fileCount);
   QFETCH(bool, loadSucceeds);
   QFETCH(bool, changeLoadedNode);
   QFETCH(QStringList, expectedModified);
   qTarnelCoreIOManager manager;
-  TestReader* reader = new TestReader("Text", "TextFile", QStringList("Text (*.txt)"));
+  TestReader* reader = new TestReader("Text", fileType, QStringList("Text (*.txt)"));
   reader->Succeed = loadSucceeds;
   manager.registerIO(reader);
   vtkKSDLScene* scene = appScene();
@@ -1105,7 +1112,7 @@ void qTarnelCoreIOManagerTest::loadKeepsSceneModifiedState()
   for (int i = 1; i <= fileCount; ++i)
   {
     const QString name = QString("file%1").arg(i);
-    QCOMPARE(manager.loadNodes("TextFile", { { "fileName", this->makeFile(name + ".txt") }, { "name", name } }),
+    QCOMPARE(manager.loadNodes(fileType, { { "fileName", this->makeFile(name + ".txt") }, { "name", name } }),
       loadSucceeds);
   }
   if (changeLoadedNode)
