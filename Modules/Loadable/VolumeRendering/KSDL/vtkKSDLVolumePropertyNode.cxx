@@ -7,6 +7,7 @@
 #include <vtkObjectFactory.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkSmartPointer.h>
+#include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
 #include <cmath>
@@ -312,6 +313,19 @@ void vtkKSDLVolumePropertyNode::SetGradientOpacity(vtkPiecewiseFunction* opacity
     return;
   }
   this->VolumeProperty->SetGradientOpacity(component, opacity);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumePropertyNode::AttachVolumeProperty(vtkVolume* volume)
+{
+  if (!volume || volume->GetProperty() == this->VolumeProperty)
+  {
+    return;
+  }
+  const bool wasIgnoring = this->InObserveVolumeProperty;
+  this->InObserveVolumeProperty = true;
+  volume->SetProperty(this->VolumeProperty);
+  this->InObserveVolumeProperty = wasIgnoring;
 }
 
 //----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 class vtkColorTransferFunction;
 class vtkIntArray;
 class vtkPiecewiseFunction;
+class vtkVolume;
 class vtkVolumeProperty;
 
 /// \brief The look of a volume rendering: for each scalar component a
@@ -57,6 +58,10 @@ public:
   vtkVolumeProperty* GetVolumeProperty() const;
   /// Copies \a property into the node's property (a null one resets it).
   void SetVolumeProperty(vtkVolumeProperty* property);
+  /// Gives \a volume the node's property to draw with. The toolkit touches
+  /// the property's times when it is attached: that is no change of what the
+  /// node holds, so a node read from its file stays unmodified.
+  void AttachVolumeProperty(vtkVolume* volume);
 
   /// Transfer functions of a component (0 to 3); created when missing.
   vtkColorTransferFunction* GetColor(int component = 0);

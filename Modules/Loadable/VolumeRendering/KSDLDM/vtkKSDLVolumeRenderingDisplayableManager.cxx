@@ -459,11 +459,7 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdatePipeline(
   pipeline.Input = input;
 
   // Look and place.
-  vtkVolumeProperty* property = propertyNode->GetVolumeProperty();
-  if (pipeline.Volume->GetProperty() != property)
-  {
-    pipeline.Volume->SetProperty(property);
-  }
+  propertyNode->AttachVolumeProperty(pipeline.Volume);
   vtkMatrix4x4* current = pipeline.Volume->GetUserMatrix();
   bool sameMatrix = current != nullptr;
   for (int i = 0; sameMatrix && i < 16; ++i)

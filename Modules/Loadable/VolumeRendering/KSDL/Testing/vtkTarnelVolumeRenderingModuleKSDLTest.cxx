@@ -28,6 +28,7 @@
 #include <vtkShaderProperty.h>
 #include <vtkSmartPointer.h>
 #include <vtkUniforms.h>
+#include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
 #include <QDir>
@@ -46,6 +47,7 @@ private Q_SLOTS:
   void colorFunctionText();
   void volumePropertySavedWithScene();
   void volumePropertyEvents();
+  void attachingThePropertyIsNoChange();
   void independentComponents();
   void effectiveRange();
   void transferFunctionFilesRoundTrip_data();
@@ -253,6 +255,31 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::volumePropertySavedWithScene()
   QCOMPARE(copy->GetVolumeProperty()->GetSpecularPower(), 12.0);
   QCOMPARE(copy->GetEffectiveRange()[0], -1024.0);
   QCOMPARE(copy->GetEffectiveRange()[1], 3071.0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelVolumeRenderingModuleKSDLTester::attachingThePropertyIsNoChange()
+{
+  // A node as read from its file: unmodified since.
+  vtkNew<vtkKSDLVolumePropertyNode> node;
+  node->GetScalarOpacity()->AddPoint(0, 0);
+  node->GetScalarOpacity()->AddPoint(100, 1);
+  node->StorableReadOrWritten();
+  QVERIFY(!node->GetModifiedSinceRead());
+
+  // Drawing it: the volume gets the node's own property, and the toolkit
+  // touching the property's times on the way changes nothing of the node.
+  vtkNew<vtkVolume> volume;
+  node->AttachVolumeProperty(volume);
+  QCOMPARE(volume->GetProperty(), node->GetVolumeProperty());
+  QVERIFY(!node->GetModifiedSinceRead());
+  node->AttachVolumeProperty(volume);
+  node->AttachVolumeProperty(nullptr);
+  QVERIFY(!node->GetModifiedSinceRead());
+
+  // A real change of the property still counts.
+  node->GetVolumeProperty()->SetShade(!node->GetVolumeProperty()->GetShade());
+  QVERIFY(node->GetModifiedSinceRead());
 }
 
 //-----------------------------------------------------------------------------
