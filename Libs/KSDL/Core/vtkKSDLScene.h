@@ -294,7 +294,7 @@ public:
   void SetStorableNodesModifiedSinceRead();
   /// Takes the scene as it is now as the scene read: GetModifiedSinceRead
   /// answers false until a node changes again. A new or cleared scene, and
-  /// files loaded into a scene that was not modified, start from here.
+  /// a scene file read into a scene that was not modified, start from here.
   void ResetModifiedSinceRead();
 
   // ---- Undo -------------------------------------------------------------
