@@ -1,6 +1,7 @@
 #include "ctkVTKAbstractView.h"
 #include "ctkVTKAbstractView_p.h"
 #include "ctkVTKOpenGLNativeWidget.h"
+#include "vtkQuickFitCornerAnnotation.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -90,7 +91,7 @@ vtkCornerAnnotation* ctkVTKAbstractViewPrivate::cornerAnnotation()
 {
   if (!this->CornerAnnotation)
   {
-    this->CornerAnnotation = vtkSmartPointer<vtkCornerAnnotation>::New();
+    this->CornerAnnotation = vtkSmartPointer<vtkQuickFitCornerAnnotation>::New();
     this->CornerAnnotation->SetMaximumLineHeight(0.07);
     this->CornerAnnotation->GetTextProperty()->ShadowOn();
     if (vtkRenderer* renderer = this->firstRenderer())

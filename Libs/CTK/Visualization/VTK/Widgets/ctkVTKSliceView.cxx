@@ -2,6 +2,7 @@
 #include "ctkVTKOpenGLNativeWidget.h"
 #include "ctkVTKSliceView_p.h"
 #include "vtkLightBoxRendererManager.h"
+#include "vtkQuickFitCornerAnnotation.h"
 
 #include <vtkCamera.h>
 #include <vtkCornerAnnotation.h>
@@ -40,7 +41,7 @@ void ctkVTKSliceViewPrivate::init()
   this->OverlayRenderer->SetActiveCamera(this->LightBoxRendererManager->GetActiveCamera());
   this->RenderWindow->AddRenderer(this->OverlayRenderer);
 
-  this->OverlayCornerAnnotation = vtkSmartPointer<vtkCornerAnnotation>::New();
+  this->OverlayCornerAnnotation = vtkSmartPointer<vtkQuickFitCornerAnnotation>::New();
   this->OverlayCornerAnnotation->SetMaximumLineHeight(0.07);
   this->OverlayCornerAnnotation->GetTextProperty()->ShadowOn();
   this->OverlayRenderer->AddViewProp(this->OverlayCornerAnnotation);

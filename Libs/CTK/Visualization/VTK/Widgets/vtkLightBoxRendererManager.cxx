@@ -1,4 +1,5 @@
 #include "vtkLightBoxRendererManager.h"
+#include "vtkQuickFitCornerAnnotation.h"
 
 #include <vtkActor2D.h>
 #include <vtkAlgorithm.h>
@@ -120,7 +121,7 @@ vtkCornerAnnotation* vtkLightBoxRendererManager::vtkInternal::annotation(RenderW
 {
   if (!item->CornerAnnotation)
   {
-    item->CornerAnnotation = vtkSmartPointer<vtkCornerAnnotation>::New();
+    item->CornerAnnotation = vtkSmartPointer<vtkQuickFitCornerAnnotation>::New();
     item->CornerAnnotation->SetMaximumLineHeight(0.07);
     item->Renderer->AddViewProp(item->CornerAnnotation);
   }

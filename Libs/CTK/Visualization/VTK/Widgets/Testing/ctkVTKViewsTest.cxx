@@ -11,6 +11,7 @@
 #include <ctkVTKVolumePropertyWidget.h>
 #include <ctkVTKWidgetsUtils.h>
 #include <vtkLightBoxRendererManager.h>
+#include <vtkQuickFitCornerAnnotation.h>
 
 #include <QElapsedTimer>
 #include <QDoubleSpinBox>
@@ -56,6 +57,7 @@
 #include <vtkOrientationMarkerWidget.h>
 #include <vtkSphereSource.h>
 #include <vtkTable.h>
+#include <vtkTextProperty.h>
 #include <vtkTrivialProducer.h>
 #include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
@@ -286,6 +288,8 @@ private Q_SLOTS:
   void widgetPictureOpaque();
   void lightBoxLayout();
   void sliceViewResizedSignal();
+  void quickFitCornerAnnotationDrawsAsPlain_data();
+  void quickFitCornerAnnotationDrawsAsPlain();
 
   void thumbnailFollowsRenderer();
 
@@ -1111,6 +1115,84 @@ void ctkVTKViewsTest::sliceViewResizedSignal()
   QVERIFY(view.overlayRenderer());
   QVERIFY(view.overlayCornerAnnotation());
   QCOMPARE(view.overlayRenderer()->GetLayer(), 1);
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::quickFitCornerAnnotationDrawsAsPlain_data()
+{
+  // Each row is a sequence of drawings: a window size, then the texts of
+  // the left edge, the upper edge and the lower left corner. The quick fit
+  // starts its fitting elsewhere than the plain annotation (from the line
+  // height limit, then from its last fit): growing, shrinking, a longer
+  // text, a text taken away, all texts empty and back.
+  QTest::addColumn<QStringList>("steps");
+  QTest::newRow("letters in a slice view") << QStringList{ "493x370|R|S|" };
+  QTest::newRow("a volume's name, then resized")
+    << QStringList{ "493x370|R|S|B: KmeansTest_T1UCharRaw", "300x200|R|S|B: KmeansTest_T1UCharRaw",
+         "800x700|R|S|B: KmeansTest_T1UCharRaw" };
+  QTest::newRow("width bounds the font")
+    << QStringList{ "160x400|L|A|F: a rather long name of a foreground volume (0.50)\nB: background" };
+  QTest::newRow("text changes")
+    << QStringList{ "400x300|R|S|", "400x300|R|S|L: labels (1.00)\nF: second\nB: first", "400x300|R||",
+         "400x300|||", "400x300|P|I|B: first" };
+  QTest::newRow("tiny view, no text shown") << QStringList{ "40x30|R|S|B: first", "400x300|R|S|B: first" };
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::quickFitCornerAnnotationDrawsAsPlain()
+{
+  QFETCH(QStringList, steps);
+  struct Window
+  {
+    vtkNew<vtkRenderWindow> window;
+    vtkNew<vtkRenderer> renderer;
+    vtkSmartPointer<vtkCornerAnnotation> annotation;
+  };
+  Window windows[2];
+  windows[0].annotation = vtkSmartPointer<vtkCornerAnnotation>::New();
+  windows[1].annotation = vtkSmartPointer<vtkQuickFitCornerAnnotation>::New();
+  for (Window& window : windows)
+  {
+    window.window->SetOffScreenRendering(1);
+    window.window->SetMultiSamples(0);
+    window.window->AddRenderer(window.renderer);
+    window.annotation->SetMaximumLineHeight(0.07);
+    window.annotation->GetTextProperty()->ShadowOn();
+    window.annotation->SetMaximumFontSize(14);
+    window.renderer->AddViewProp(window.annotation);
+  }
+  for (const QString& step : steps)
+  {
+    const QStringList fields = step.split('|');
+    QCOMPARE(fields.size(), 4);
+    const QStringList size = fields[0].split('x');
+    QImage images[2];
+    for (int i = 0; i < 2; ++i)
+    {
+      Window& window = windows[i];
+      window.window->SetSize(size[0].toInt(), size[1].toInt());
+      window.annotation->SetText(vtkCornerAnnotation::LeftEdge, fields[1].toUtf8().constData());
+      window.annotation->SetText(vtkCornerAnnotation::UpperEdge, fields[2].toUtf8().constData());
+      window.annotation->SetText(vtkCornerAnnotation::LowerLeft, fields[3].toUtf8().constData());
+      window.window->Render();
+      // A second drawing with nothing changed keeps the picture.
+      window.window->Render();
+      images[i] = windowImage(window.window);
+    }
+    QVERIFY(!images[0].isNull());
+    // The comparison means something: texts show (but in a view too small
+    // for any font).
+    if (!(fields[1] + fields[2] + fields[3]).isEmpty() && size[1].toInt() >= 100)
+    {
+      QImage blank(images[0].size(), images[0].format());
+      blank.fill(Qt::black);
+      QVERIFY2(differingPixels(images[0], blank, blank.rect()) > 0, qPrintable(step));
+    }
+    QCOMPARE(images[1].size(), images[0].size());
+    QVERIFY2(images[1] == images[0], qPrintable(QString("%1: %2 pixels differ")
+                                                   .arg(step)
+                                                   .arg(differingPixels(images[0], images[1], images[0].rect()))));
+  }
 }
 
 //----------------------------------------------------------------------------
