@@ -196,6 +196,34 @@ Measured on the shared 15-core build machine under load (load average 15 to
   at 1440 by 900 (best of 9 in turn, software renderer, a fresh home each
   run).
   The same day at 835 by 570: 2.20 empty, 2.34 with a volume.
+- empty window 1.73 to 2.11, volume shown 1.84 to 2.07 (five runs of best of
+  9 in turn at a load average under 1; ours 0.600 to 0.656 s empty and
+  0.621 to 0.740 s with a volume, the plain window 0.286 to 0.376 s) with
+  the slice views' corner annotations fitting their font from the size
+  they last fitted (vtkQuickFitCornerAnnotation): the font fitting of the
+  three slice views' first drawing, with a volume's name and the
+  orientation letters, took 20.6, 14.0 and 15.3 ms, and takes 3.2, 3.1 and
+  3.1 ms (7.6, 1.2 and 0.7 ms against 1.6, 0.2 and 0.3 ms in the empty
+  window); the views draw the same pixels. Before it, the same day: empty
+  1.97 and 2.06, volume 2.24 and 2.48 (ours 0.674 to 0.688 s and 0.737 to
+  0.791 s).
+  Where the empty start goes now (an instrumented copy of the program's
+  main, medians of 11 to 21 runs): before main 65 to 74 ms, the application
+  object 154 to 178 (about half of it its first OpenGL context, which loads
+  the software renderer), the main window 40 to 48, registering the
+  modules 74 to 85 (nine tenths of it the dynamic linker: the walk of each
+  of the 28 plug-ins' dependency trees and their relocations), instantiating
+  them 18 to 20, loading them 42 to 47, the first show 60 to 68, the event
+  loop up to the quit 140 (the first drawing of the four views and of the
+  disclaimer), the exit 65 to 75. Of the first drawing, the software
+  renderer compiling each view's shaders on their first use (the texts of
+  the slice views, the 3D view's gradient background, the image of a
+  volume) is most.
+  Measured and left: the program naming first the 80 libraries the most
+  symbols bind to (the dynamic linker's work before main 18.9 M to 13.8 M
+  cycles, --version 105 to 96 ms median of 41 in turn) made registering the
+  modules slower (85 to 104 ms, median of 21 in turn): the plug-ins'
+  dependency walks then find the C and C++ run-times later in the list.
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
