@@ -18,12 +18,42 @@ public:
   }
   void updateMargins();
   int iconExtent() const;
+  /// The icons: the style's until one is set. They are asked of the style
+  /// when first needed, not when the box is made (the style reads and
+  /// decodes their images; many search boxes are made that are never
+  /// shown, or shown much later).
+  const QIcon& searchIcon();
+  const QIcon& clearIcon();
 
   bool ShowSearchIcon = false;
   bool AlwaysShowClearIcon = false;
   QIcon SearchIcon;
   QIcon ClearIcon;
+  bool SearchIconSet = false;
+  bool ClearIconSet = false;
 };
+
+const QIcon& ctkSearchBoxPrivate::searchIcon()
+{
+  Q_Q(ctkSearchBox);
+  if (!this->SearchIconSet)
+  {
+    this->SearchIcon = q->style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    this->SearchIconSet = true;
+  }
+  return this->SearchIcon;
+}
+
+const QIcon& ctkSearchBoxPrivate::clearIcon()
+{
+  Q_Q(ctkSearchBox);
+  if (!this->ClearIconSet)
+  {
+    this->ClearIcon = q->style()->standardIcon(QStyle::SP_LineEditClearButton);
+    this->ClearIconSet = true;
+  }
+  return this->ClearIcon;
+}
 
 int ctkSearchBoxPrivate::iconExtent() const
 {
@@ -44,8 +74,6 @@ ctkSearchBox::ctkSearchBox(QWidget* parent)
   , d_ptr(new ctkSearchBoxPrivate(*this))
 {
   Q_D(ctkSearchBox);
-  d->SearchIcon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
-  d->ClearIcon = style()->standardIcon(QStyle::SP_LineEditClearButton);
   setMouseTracking(true);
   d->updateMargins();
   connect(this, &QLineEdit::textChanged, this, &ctkSearchBox::updateClearButtonState);
@@ -84,26 +112,28 @@ void ctkSearchBox::setSearchIcon(const QIcon& icon)
 {
   Q_D(ctkSearchBox);
   d->SearchIcon = icon;
+  d->SearchIconSet = true;
   update();
 }
 
 QIcon ctkSearchBox::searchIcon() const
 {
   Q_D(const ctkSearchBox);
-  return d->SearchIcon;
+  return const_cast<ctkSearchBoxPrivate*>(d)->searchIcon();
 }
 
 void ctkSearchBox::setClearIcon(const QIcon& icon)
 {
   Q_D(ctkSearchBox);
   d->ClearIcon = icon;
+  d->ClearIconSet = true;
   update();
 }
 
 QIcon ctkSearchBox::clearIcon() const
 {
   Q_D(const ctkSearchBox);
-  return d->ClearIcon;
+  return const_cast<ctkSearchBoxPrivate*>(d)->clearIcon();
 }
 
 QRect ctkSearchBox::clearRect() const
@@ -138,11 +168,11 @@ void ctkSearchBox::paintEvent(QPaintEvent* event)
   QPainter painter(this);
   if (d->ShowSearchIcon)
   {
-    d->SearchIcon.paint(&painter, searchRect());
+    d->searchIcon().paint(&painter, searchRect());
   }
   if (isClearIconVisible())
   {
-    d->ClearIcon.paint(&painter, clearRect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    d->clearIcon().paint(&painter, clearRect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
   }
 }
 

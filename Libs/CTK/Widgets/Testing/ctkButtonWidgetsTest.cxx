@@ -15,6 +15,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -269,6 +270,9 @@ void ctkButtonWidgetsTest::pushButtonAlignment()
 void ctkButtonWidgetsTest::searchBoxClear()
 {
   ctkSearchBox box;
+  // The style's icons until others are set.
+  QVERIFY(!box.searchIcon().isNull());
+  QVERIFY(!box.clearIcon().isNull());
   box.setShowSearchIcon(true);
   box.setPlaceholderText("Filter");
   box.resize(200, 30);
@@ -278,6 +282,23 @@ void ctkButtonWidgetsTest::searchBoxClear()
   QTest::keyClicks(&box, "abc");
   QVERIFY(box.isClearIconVisible());
   QVERIFY(box.textMargins().left() > 0);
+  // Both icons are drawn: neither place is one flat colour.
+  const QImage shot = box.grab().toImage();
+  for (const QRect& place : { box.clearRect(), box.searchRect() })
+  {
+    QSet<QRgb> colours;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+    {
+      for (int x = place.left(); x <= place.right(); ++x)
+      {
+        colours.insert(shot.pixel(x, y));
+      }
+    }
+    QVERIFY2(colours.size() > 1, qPrintable(QString("%1,%2").arg(place.x()).arg(place.y())));
+  }
+  const QIcon custom(QPixmap(8, 8));
+  box.setClearIcon(custom);
+  QCOMPARE(box.clearIcon().cacheKey(), custom.cacheKey());
   QSignalSpy edited(&box, SIGNAL(textEdited(QString)));
   QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, box.clearRect().center());
   QCOMPARE(box.text(), QString());
