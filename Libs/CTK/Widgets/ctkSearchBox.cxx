@@ -24,6 +24,7 @@ public:
   /// shown, or shown much later).
   const QIcon& searchIcon();
   const QIcon& clearIcon();
+  const QIcon& styleIcon(QIcon& icon, bool& set, QStyle::StandardPixmap which);
 
   bool ShowSearchIcon = false;
   bool AlwaysShowClearIcon = false;
@@ -33,26 +34,25 @@ public:
   bool ClearIconSet = false;
 };
 
-const QIcon& ctkSearchBoxPrivate::searchIcon()
+const QIcon& ctkSearchBoxPrivate::styleIcon(QIcon& icon, bool& set, QStyle::StandardPixmap which)
 {
   Q_Q(ctkSearchBox);
-  if (!this->SearchIconSet)
+  if (!set)
   {
-    this->SearchIcon = q->style()->standardIcon(QStyle::SP_FileDialogContentsView);
-    this->SearchIconSet = true;
+    icon = q->style()->standardIcon(which);
+    set = true;
   }
-  return this->SearchIcon;
+  return icon;
+}
+
+const QIcon& ctkSearchBoxPrivate::searchIcon()
+{
+  return this->styleIcon(this->SearchIcon, this->SearchIconSet, QStyle::SP_FileDialogContentsView);
 }
 
 const QIcon& ctkSearchBoxPrivate::clearIcon()
 {
-  Q_Q(ctkSearchBox);
-  if (!this->ClearIconSet)
-  {
-    this->ClearIcon = q->style()->standardIcon(QStyle::SP_LineEditClearButton);
-    this->ClearIconSet = true;
-  }
-  return this->ClearIcon;
+  return this->styleIcon(this->ClearIcon, this->ClearIconSet, QStyle::SP_LineEditClearButton);
 }
 
 int ctkSearchBoxPrivate::iconExtent() const
