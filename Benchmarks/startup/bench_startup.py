@@ -224,6 +224,29 @@ Measured on the shared 15-core build machine under load (load average 15 to
   cycles, --version 105 to 96 ms median of 41 in turn) made registering the
   modules slower (85 to 104 ms, median of 21 in turn): the plug-ins'
   dependency walks then find the C and C++ run-times later in the list.
+- empty window 1.87 to 1.89, volume shown 1.93 to 1.97 (five runs of best
+  of 9 in turn on a quiet 15-core machine, load average under 2; ours 0.446
+  to 0.466 s empty and 0.495 to 0.520 s with a volume, the plain window
+  0.237 to 0.266 s; processor time 1.20 to 1.24 and 1.31 to 1.37, memory
+  1.14 and 1.18), the program as after the quick corner annotation fitting
+  and the search boxes' icons asked of the style on first drawing.
+  Where the difference goes (perf with call stacks, 4 kHz, main thread:
+  1,753 samples against 929): registering the modules 239 (213 of them
+  opening the 28 plug-ins, of which 145 the dynamic linker's walk of each
+  plug-in's dependencies and 52 their relocations), instantiating and
+  loading them 168, the main window 121 (75 of them the four views), the
+  application object 365 (180 of them its shared OpenGL context, which
+  loads the software renderer that the plain window loads at its show; the
+  Python manager 32, the settings panels 40), the first show and drawing
+  about 450 against the plain window's 560 (which includes loading the
+  renderer), the window's destruction 74 against 56. With a volume, the
+  four views' first drawing after the load is 268 samples (the software
+  renderer's code generation 74, the slices' textures, the texts).
+  Measured and left: ordering the loaded objects for the plug-ins'
+  dependency walks (the walk matches each needed name against the loaded
+  objects in load order; a model of the 28 walks over the program's own
+  load order counts 1.14 M name matches, and the best possible order 0.95
+  M, about 6 ms).
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
