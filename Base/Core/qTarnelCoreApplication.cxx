@@ -11,6 +11,7 @@
 #include "qTarnelExtensionsManagerModel.h"
 #include "qTarnelModuleFactoryManager.h"
 #include "qTarnelModuleManager.h"
+#include "qTarnelSettingsUtils.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
 #include "vtkKSDLSliceViewDisplayableManagerFactory.h"
@@ -344,8 +345,8 @@ void qTarnelCoreApplicationPrivate::init()
       extensionsSettings.remove("Extensions/ServerUrl");
       extensionsSettings.remove("Extensions/FrontendServerUrl");
     }
-    extensionsSettings.setValue(
-      "Extensions/LastServerAPI", qTarnelExtensionsManagerModel::serverAPIToString(currentServerAPI));
+    qTarnelSettingsUtils::setValueIfChanged(extensionsSettings, "Extensions/LastServerAPI",
+      qTarnelExtensionsManagerModel::serverAPIToString(currentServerAPI));
   }
 
   // 20. On this platform the extensions install folder stays the one of the

@@ -25,6 +25,7 @@
 #include "qTarnelSettingsExtensionsPanel.h"
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
+#include <qTarnelSettingsUtils.h>
 #include <qTarnelVersionConfigure.h>
 
 #include <qKSDLCheckableNodeComboBoxEventPlayer.h>
@@ -1028,12 +1029,13 @@ void qTarnelApplication::setupFileLogging()
   if (QSettings* settings = this->userSettings())
   {
     settings->beginGroup("LogFiles");
-    settings->setValue("NumberOfFilesToKeep", count);
+    qTarnelSettingsUtils::setValueIfChanged(*settings, "NumberOfFilesToKeep", count);
     for (int i = 0; i < files.size(); ++i)
     {
       if (i < count)
       {
-        settings->setValue(QString("%1").arg(i, 3, 10, QChar('0')), this->toTarnelHomeRelativePath(files.at(i)));
+        qTarnelSettingsUtils::setValueIfChanged(
+          *settings, QString("%1").arg(i, 3, 10, QChar('0')), this->toTarnelHomeRelativePath(files.at(i)));
       }
       else if (isOwnLogFile(files.at(i), temporaryFolder))
       {

@@ -7,6 +7,7 @@
 
 #include <qTarnelCoreIOManager.h>
 #include <qTarnelIOOptions.h>
+#include <qTarnelSettingsUtils.h>
 
 #include <ctkCheckableHeaderView.h>
 #include <ctkCheckableModelHelper.h>
@@ -752,7 +753,7 @@ void qTarnelSaveDataDialogPrivate::showMoreColumns(bool show)
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   if (QSettings* settings = app ? app->userSettings() : nullptr)
   {
-    settings->setValue("ioManager/SaveDataDialogShowOptions", show);
+    qTarnelSettingsUtils::setValueIfChanged(*settings, "ioManager/SaveDataDialogShowOptions", show);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "qTarnelExtensionsManagerModel.h"
 #include "qTarnelPersistentCookieJar.h"
 #include "qTarnelRelativePathMapper.h"
+#include "qTarnelSettingsUtils.h"
 #include "qTarnelSandboxedChild.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
@@ -204,6 +205,8 @@ private slots:
   void testUtilsPermissions();
   void testUtilsLinks();
   void testRelativePathMapper();
+  void testSettingsWrittenOnlyWhenChanged_data();
+  void testSettingsWrittenOnlyWhenChanged();
   void testCookieJar();
   void testExtensionsManagerModel();
   void testApplicationUpdateManager();
@@ -1412,6 +1415,57 @@ private:
   QStringList List;
 };
 } // namespace
+
+void qTarnelBaseQTCoreTest::testSettingsWrittenOnlyWhenChanged_data()
+{
+  QTest::addColumn<QVariant>("stored");
+  QTest::addColumn<QVariant>("value");
+  QTest::addColumn<bool>("written");
+  QTest::newRow("same number") << QVariant(5) << QVariant(5) << false;
+  QTest::newRow("same fraction") << QVariant(0.1) << QVariant(0.1) << false;
+  QTest::newRow("same flag") << QVariant(true) << QVariant(true) << false;
+  QTest::newRow("same text") << QVariant("Welcome") << QVariant("Welcome") << false;
+  QTest::newRow("same list") << QVariant(QStringList({ "a", "b" })) << QVariant(QStringList({ "a", "b" })) << false;
+  QTest::newRow("other number") << QVariant(5) << QVariant(6) << true;
+  QTest::newRow("other flag") << QVariant(true) << QVariant(false) << true;
+  QTest::newRow("other text") << QVariant("Welcome") << QVariant("Data") << true;
+  QTest::newRow("number for text") << QVariant("five") << QVariant(5) << true;
+  QTest::newRow("absent key") << QVariant() << QVariant(0) << true;
+}
+
+void qTarnelBaseQTCoreTest::testSettingsWrittenOnlyWhenChanged()
+{
+  // What the settings held when read back from their file (text for every
+  // plain value) is compared with what would be written: a value they
+  // already hold is not set again, so that their file is not rewritten.
+  QFETCH(QVariant, stored);
+  QFETCH(QVariant, value);
+  QFETCH(bool, written);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("settings.ini");
+  {
+    QSettings first(path, QSettings::IniFormat);
+    first.setValue("Other/Kept", 1);
+    if (stored.isValid())
+    {
+      first.setValue("Group/Key", stored);
+    }
+  }
+  struct stat before;
+  QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+  QSettings settings(path, QSettings::IniFormat);
+  QCOMPARE(qTarnelSettingsUtils::setValueIfChanged(settings, "Group/Key", value), written);
+  settings.sync();
+  QSettings another(path, QSettings::IniFormat);
+  struct stat after;
+  QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+  // A rewrite puts a new file in place of the old one.
+  QCOMPARE(after.st_ino != before.st_ino, written);
+  QVERIFY(another.value("Group/Key") == value);
+  QCOMPARE(another.value("Other/Kept").toInt(), 1);
+}
 
 void qTarnelBaseQTCoreTest::testRelativePathMapper()
 {

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSettings>
 
+#include <sys/stat.h>
+
 class qTarnelGUITestSettingsFile
 {
 public:
@@ -18,6 +20,7 @@ public:
   {
     settings->sync();
     this->Before = this->contents();
+    this->Inode = this->inode();
   }
   /// Whether the file still holds what it held at construction.
   bool unchanged() const { return this->contents() == this->Before; }
@@ -28,7 +31,21 @@ public:
     return this->contents();
   }
 
+  /// Whether the file is the one of construction once the settings object
+  /// has synced: a rewrite puts a new file in place of the old one, even
+  /// when it holds the same text.
+  bool notRewritten() const
+  {
+    this->Settings->sync();
+    return this->inode() == this->Inode;
+  }
+
 private:
+  ino_t inode() const
+  {
+    struct stat status;
+    return ::stat(QFile::encodeName(this->Settings->fileName()).constData(), &status) == 0 ? status.st_ino : 0;
+  }
   QByteArray contents() const
   {
     QFile file(this->Settings->fileName());
@@ -36,6 +53,7 @@ private:
   }
   QSettings* Settings;
   QByteArray Before;
+  ino_t Inode = 0;
 };
 
 #endif

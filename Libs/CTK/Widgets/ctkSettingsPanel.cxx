@@ -341,7 +341,14 @@ void ctkSettingsPanel::onPropertyChanged()
       continue;
     }
     const QVariant newValue = d->value(property);
-    d->settingsOf(property)->setValue(key, newValue);
+    // A value the settings already hold is not set again: any setValue()
+    // makes the file be rewritten at the next sync (and panels report their
+    // properties' values when they are built, at every start).
+    QSettings* settings = d->settingsOf(property);
+    if (!settings->contains(key) || settings->value(key) != newValue)
+    {
+      settings->setValue(key, newValue);
+    }
     emit settingChanged(key, newValue);
   }
 }

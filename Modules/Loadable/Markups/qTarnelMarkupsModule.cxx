@@ -22,6 +22,7 @@
 #include <qTarnelApplication.h>
 #include <qTarnelModuleToolBar.h>
 #include <qTarnelCoreApplication.h>
+#include <qTarnelSettingsUtils.h>
 #include <qTarnelIOManager.h>
 #include <qTarnelModuleManager.h>
 #include <qTarnelPythonManager.h>
@@ -443,6 +444,6 @@ void qTarnelMarkupsModule::writeDefaultMarkupsDisplaySettings(vtkKSDLMarkupsDisp
   QSettings& settings = userSettings(own);
   for (const DisplaySetting& setting : displaySettings())
   {
-    settings.setValue(setting.Key, setting.Write(markupsDisplayNode));
+    qTarnelSettingsUtils::setValueIfChanged(settings, setting.Key, setting.Write(markupsDisplayNode));
   }
 }

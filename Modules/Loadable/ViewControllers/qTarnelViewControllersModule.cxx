@@ -5,6 +5,7 @@
 #include <vtkTarnelViewControllersLogic.h>
 
 #include <qTarnelCoreApplication.h>
+#include <qTarnelSettingsUtils.h>
 
 #include <vtkExtrasMathUtilities.h>
 #include <vtkKSDLAbstractViewNode.h>
@@ -120,6 +121,13 @@ void readCommonViewSettingsInto(vtkKSDLAbstractViewNode* node, QSettings& settin
     },
     reads);
 }
+
+/// Sets a value the settings do not hold already: setting a key to the value
+/// it has would rewrite the settings file at every start.
+void writeSetting(QSettings& settings, const char* key, const QVariant& value)
+{
+  qTarnelSettingsUtils::setValueIfChanged(settings, key, value);
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -229,11 +237,11 @@ void qTarnelViewControllersModule::writeCommonViewSettings(vtkKSDLAbstractViewNo
     return;
   }
   auto text = [](const char* value) { return QString::fromUtf8(value ? value : ""); };
-  settings.setValue(
-    "OrientationMarkerType", text(vtkKSDLAbstractViewNode::GetOrientationMarkerTypeAsString(node->GetOrientationMarkerType())));
-  settings.setValue(
-    "OrientationMarkerSize", text(vtkKSDLAbstractViewNode::GetOrientationMarkerSizeAsString(node->GetOrientationMarkerSize())));
-  settings.setValue("RulerType", text(vtkKSDLAbstractViewNode::GetRulerTypeAsString(node->GetRulerType())));
+  writeSetting(settings, "OrientationMarkerType",
+    text(vtkKSDLAbstractViewNode::GetOrientationMarkerTypeAsString(node->GetOrientationMarkerType())));
+  writeSetting(settings, "OrientationMarkerSize",
+    text(vtkKSDLAbstractViewNode::GetOrientationMarkerSizeAsString(node->GetOrientationMarkerSize())));
+  writeSetting(settings, "RulerType", text(vtkKSDLAbstractViewNode::GetRulerTypeAsString(node->GetRulerType())));
 }
 
 //-----------------------------------------------------------------------------
@@ -330,8 +338,8 @@ void qTarnelViewControllersModule::writeDefaultSliceViewSettings(vtkKSDLSliceNod
   vtkKSDLSliceNode::GetAxialSliceToRASMatrix(patientRightIsScreenRight, false);
   vtkMatrix3x3* axial = node->GetSliceOrientationPreset("Axial");
   const bool right = axial && vtkExtrasMathUtilities::MatrixAreEqual(axial, patientRightIsScreenRight, 0.001);
-  settings.setValue("Orientation", QString(right ? PatientRightIsScreenRight : PatientRightIsScreenLeft));
-  settings.setValue("SliceEdgeVisibility3D", node->GetSliceEdgeVisibility3D());
+  writeSetting(settings, "Orientation", QString(right ? PatientRightIsScreenRight : PatientRightIsScreenLeft));
+  writeSetting(settings, "SliceEdgeVisibility3D", node->GetSliceEdgeVisibility3D());
   qTarnelViewControllersModule::writeCommonViewSettings(node, settings);
 }
 
@@ -346,15 +354,15 @@ void qTarnelViewControllersModule::writeDefaultThreeDViewSettings(vtkKSDLViewNod
   }
   GroupSettings group("Default3DView");
   QSettings& settings = *group;
-  settings.setValue("BoxVisibility", node->GetBoxVisible() != 0);
-  settings.setValue("AxisLabelsVisibility", node->GetAxisLabelsVisible() != 0);
-  settings.setValue("UseOrthographicProjection", node->GetRenderMode() == vtkKSDLViewNode::Orthographic);
-  settings.setValue("UseDepthPeeling", node->GetUseDepthPeeling() != 0);
-  settings.setValue("ShadowsVisibility", node->GetShadowsVisibility());
-  settings.setValue("AmbientShadowsSizeScale", node->GetAmbientShadowsSizeScale());
-  settings.setValue("AmbientShadowsVolumeOpacityThreshold", node->GetAmbientShadowsVolumeOpacityThreshold());
-  settings.setValue("AmbientShadowsIntensityScale", node->GetAmbientShadowsIntensityScale());
-  settings.setValue("AmbientShadowsIntensityShift", node->GetAmbientShadowsIntensityShift());
+  writeSetting(settings, "BoxVisibility", node->GetBoxVisible() != 0);
+  writeSetting(settings, "AxisLabelsVisibility", node->GetAxisLabelsVisible() != 0);
+  writeSetting(settings, "UseOrthographicProjection", node->GetRenderMode() == vtkKSDLViewNode::Orthographic);
+  writeSetting(settings, "UseDepthPeeling", node->GetUseDepthPeeling() != 0);
+  writeSetting(settings, "ShadowsVisibility", node->GetShadowsVisibility());
+  writeSetting(settings, "AmbientShadowsSizeScale", node->GetAmbientShadowsSizeScale());
+  writeSetting(settings, "AmbientShadowsVolumeOpacityThreshold", node->GetAmbientShadowsVolumeOpacityThreshold());
+  writeSetting(settings, "AmbientShadowsIntensityScale", node->GetAmbientShadowsIntensityScale());
+  writeSetting(settings, "AmbientShadowsIntensityShift", node->GetAmbientShadowsIntensityShift());
   qTarnelViewControllersModule::writeCommonViewSettings(node, settings);
 }
 

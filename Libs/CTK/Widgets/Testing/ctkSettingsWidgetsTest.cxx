@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace
 {
 /// A dialog that answers the restart question without a modal loop.
@@ -50,6 +52,7 @@ private Q_SLOTS:
 
   void panelRegistration();
   void panelsWriteNewProfileOnce();
+  void panelLeavesUnchangedValuesUnwritten();
   void panelRoundTrip();
   void panelResetAndDefaults();
   void panelRefusesBadRegistration();
@@ -278,6 +281,41 @@ void ctkSettingsWidgetsTest::panelsWriteNewProfileOnce()
   panels[2]->setPropertyValue("Panel2/Name", "changed");
   QCOMPARE(QSettings().value("Panel2/Name").toString(), QString("changed"));
   qDeleteAll(panels);
+}
+
+void ctkSettingsWidgetsTest::panelLeavesUnchangedValuesUnwritten()
+{
+  // A control reporting the value its key already holds (as when a panel
+  // fills its controls at start) does not set it again: the file is not
+  // rewritten for it. A changed value is written.
+  const QString file = SettingsDir.filePath("unchanged.ini");
+  QFile::remove(file);
+  QSettings settings(file, QSettings::IniFormat);
+  settings.setValue("Stored/Name", "kept");
+  settings.sync();
+  ctkSettingsPanel panel;
+  panel.setSettings(&settings);
+  QLineEdit* edit = new QLineEdit(&panel);
+  QVERIFY(panel.registerProperty("Stored/Name", edit, "text", SIGNAL(textChanged(QString))));
+  QCOMPARE(edit->text(), QString("kept"));
+  settings.sync();
+  auto inode = [&file]() {
+    struct stat status;
+    return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+  };
+  const ino_t before = inode();
+  QVERIFY(before != 0);
+
+  QSignalSpy spy(&panel, SIGNAL(settingChanged(QString, QVariant)));
+  QVERIFY(QMetaObject::invokeMethod(edit, "textChanged", Q_ARG(QString, edit->text())));
+  QCOMPARE(spy.count(), 1);
+  settings.sync();
+  QCOMPARE(inode(), before);
+
+  edit->setText("changed");
+  settings.sync();
+  QVERIFY(inode() != before);
+  QCOMPARE(QSettings(file, QSettings::IniFormat).value("Stored/Name").toString(), QString("changed"));
 }
 
 void ctkSettingsWidgetsTest::panelRoundTrip()

@@ -925,6 +925,12 @@ void qTarnelMarkupsModuleTest::defaultDisplaySettingsLeaveTheSettingsFileAlone()
   const QByteArray after = file.synced();
   QVERIFY(after.contains("NotWrittenYet=3"));
   QVERIFY(after.contains("GlyphScale=1.5"));
+  // Written again with nothing changed (as at every start), the defaults
+  // leave the file as it is.
+  const qTarnelGUITestSettingsFile written(settings);
+  qTarnelMarkupsModule::writeDefaultMarkupsDisplaySettings(display);
+  QSettings().value("Markups/GlyphScale");
+  QVERIFY(written.notRewritten());
   settings->remove("MarkupsTest");
   settings->remove("Markups");
 }

@@ -441,6 +441,13 @@ void qTarnelViewControllersModuleTester::settingsFileLeftAloneAndNodesSetOutside
   QVERIFY(after.contains("NotWrittenYet=7"));
   QVERIFY(after.contains("[DefaultSliceView]"));
   QVERIFY(after.contains("[Default3DView]"));
+  // Written again with nothing changed (as at every start), the defaults
+  // leave the file as it is.
+  const qTarnelGUITestSettingsFile written(settings);
+  qTarnelViewControllersModule::writeDefaultSliceViewSettings(slice);
+  qTarnelViewControllersModule::writeDefaultThreeDViewSettings(view);
+  QSettings().value("Default3DView/BoxVisibility");
+  QVERIFY(written.notRewritten());
   settings->remove("ViewControllersTest");
 }
 
