@@ -246,7 +246,17 @@ Measured on the shared 15-core build machine under load (load average 15 to
   dependency walks (the walk matches each needed name against the loaded
   objects in load order; a model of the 28 walks over the program's own
   load order counts 1.14 M name matches, and the best possible order 0.95
-  M, about 6 ms).
+  M, about 6 ms); the settings files written during a start with fresh
+  settings (the user settings 5 times and the revision settings 3 times,
+  each write synced to disk twice; the 18 syncs of the start before the
+  change below took 42 ms in all under strace on a quiet machine): every
+  settings object made for a moment writes out, as it is made, what other
+  code has set and not written yet, and the start makes some thirty;
+  reading them all through the application's object would take from each
+  its re-reading of the file. A start with its settings in place no longer
+  sets values the settings already hold (56 of them, which rewrote the
+  user settings three times and the revision settings once per start): it
+  writes the user settings once, for the new log file.
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
