@@ -929,7 +929,6 @@ void qTarnelMarkupsModuleTest::defaultDisplaySettingsLeaveTheSettingsFileAlone()
   // leave the file as it is.
   const qTarnelGUITestSettingsFile written(settings);
   qTarnelMarkupsModule::writeDefaultMarkupsDisplaySettings(display);
-  QSettings().value("Markups/GlyphScale");
   QVERIFY(written.notRewritten());
   settings->remove("MarkupsTest");
   settings->remove("Markups");

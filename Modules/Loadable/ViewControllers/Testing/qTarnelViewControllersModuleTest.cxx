@@ -446,7 +446,6 @@ void qTarnelViewControllersModuleTester::settingsFileLeftAloneAndNodesSetOutside
   const qTarnelGUITestSettingsFile written(settings);
   qTarnelViewControllersModule::writeDefaultSliceViewSettings(slice);
   qTarnelViewControllersModule::writeDefaultThreeDViewSettings(view);
-  QSettings().value("Default3DView/BoxVisibility");
   QVERIFY(written.notRewritten());
   settings->remove("ViewControllersTest");
 }
