@@ -4,10 +4,12 @@
 // Runs a piece of a test in a child process with a time limit, so that a
 // reader that crashes, aborts or never returns on a hostile file fails the
 // test instead of ending or blocking the test program. Also the place to
-// give the child a file-size limit that stands in for a full disk.
+// give the child a file-size limit that stands in for a full disk, and a
+// bound on the memory it may take.
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -150,6 +152,28 @@ inline void LimitFileSize(rlim_t bytes)
   limit.rlim_cur = bytes;
   limit.rlim_max = bytes;
   setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+/// In a child: the process may map at most \a bytes more address space than
+/// it has mapped now (its libraries and what the test made before); an
+/// allocation past that fails. False when the limit cannot be set.
+inline bool LimitAddressSpaceGrowth(unsigned long long bytes)
+{
+  unsigned long long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  const bool known = statm && std::fscanf(statm, "%llu", &pages) == 1;
+  if (statm)
+  {
+    std::fclose(statm);
+  }
+  if (!known)
+  {
+    return false;
+  }
+  rlimit limit;
+  limit.rlim_cur = static_cast<rlim_t>(pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + bytes);
+  limit.rlim_max = limit.rlim_cur;
+  return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 }
 
