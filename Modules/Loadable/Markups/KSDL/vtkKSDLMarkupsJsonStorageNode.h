@@ -16,7 +16,9 @@ class vtkKSDLMarkupsDisplayNode;
 /// ("Fiducial" or "Curve"), coordinate system ("LPS" or "RAS"), units,
 /// lock, and its control points, each with an id, label, description,
 /// position, orientation and the selected, locked and visibility flags.
-/// Reading takes the first entry.
+/// Reading takes the entry MarkupIndex (the first by default); a file of
+/// several markups is read into one node per entry. Writing writes one
+/// entry.
 class VTKTARNELMARKUPSMODULEKSDL_EXPORT vtkKSDLMarkupsJsonStorageNode : public vtkKSDLMarkupsStorageNode
 {
 public:
@@ -25,6 +27,14 @@ public:
 
   VTK_NEWINSTANCE vtkKSDLNode* CreateNodeInstance() override;
   const char* GetNodeTagName() override { return "MarkupsJsonStorage"; }
+  void ReadXMLAttributes(const char** atts) override;
+  void WriteXML(ostream& of, int indent) override;
+  vtkKSDLCopyContentMacro(vtkKSDLMarkupsJsonStorageNode);
+
+  /// The entry of the file's "markups" list that is read (0 the first).
+  /// Writing a node writes a file of its one entry: the index is 0 again.
+  vtkGetMacro(MarkupIndex, int);
+  vtkSetClampMacro(MarkupIndex, int, 0, VTK_INT_MAX);
 
   /// Reads the markup type of each entry of the JSON markups file
   /// \a filePath into \a types, in file order. Returns why the file is not
@@ -45,6 +55,8 @@ protected:
   void InitializeSupportedWriteFileTypes() override;
   int ReadDataInternal(vtkKSDLNode* refNode) override;
   int WriteDataInternal(vtkKSDLNode* refNode) override;
+
+  int MarkupIndex = 0;
 
 private:
   /// The "display" object of the file read last, as JSON text.

@@ -95,6 +95,7 @@ private slots:
   void allPointOperations();
   void jumpSlicesAndCameras();
   void loadMarkupsJson();
+  void loadSeveralMarkups();
   void loadMarkupsFailures_data();
   void loadMarkupsFailures();
   void loadPointListFile();
@@ -469,6 +470,46 @@ void vtkTarnelMarkupsModuleLogicTest::loadMarkupsJson()
 }
 
 //----------------------------------------------------------------------------
+// A file of three markups loaded only the first: one node per markup, their
+// IDs joined by commas.
+void vtkTarnelMarkupsModuleLogicTest::loadSeveralMarkups()
+{
+  QVERIFY(writeText(this->path("three.mrk.json"),
+                    "{ \"markups\": [ { \"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
+                    "[ {\"position\": [1,2,3], \"label\": \"seed\"} ] }, "
+                    "{ \"type\": \"Line\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
+                    "[ {\"position\": [0,0,0]}, {\"position\": [3,4,0]} ] }, "
+                    "{ \"type\": \"Angle\", \"coordinateSystem\": \"LPS\", \"controlPoints\": "
+                    "[ {\"position\": [1,0,0]}, {\"position\": [0,0,0]}, {\"position\": [0,1,0]} ] } ] }"));
+  Setup setup;
+  vtkNew<vtkKSDLMessageCollection> messages;
+  const char* ids = setup.Logic->LoadMarkups(this->path("three.mrk.json").toUtf8().constData(), nullptr, messages);
+  QVERIFY2(ids, messages->GetAllMessagesAsString().c_str());
+  const QStringList list = QString(ids).split(",");
+  QCOMPARE(list.size(), 3);
+  vtkKSDLMarkupsFiducialNode* points =
+    vtkKSDLMarkupsFiducialNode::SafeDownCast(setup.Scene->GetNodeByID(list[0].toUtf8().constData()));
+  vtkKSDLMarkupsLineNode* line = vtkKSDLMarkupsLineNode::SafeDownCast(setup.Scene->GetNodeByID(list[1].toUtf8().constData()));
+  vtkKSDLMarkupsAngleNode* angle =
+    vtkKSDLMarkupsAngleNode::SafeDownCast(setup.Scene->GetNodeByID(list[2].toUtf8().constData()));
+  QVERIFY(points && line && angle);
+  QCOMPARE(points->GetNthControlPointLabel(0), std::string("seed"));
+  QCOMPARE(line->GetMeasurement("length")->GetValue(), 5.0);
+  QCOMPARE(angle->GetNthControlPointPositionVector(0), vtkVector3d(-1, 0, 0));
+  // Names after the file, made unique; each node reads its own markup of it.
+  QCOMPARE(std::string(points->GetName()), std::string("three"));
+  QVERIFY(std::string(line->GetName()) != "three" && std::string(angle->GetName()) != std::string(line->GetName()));
+  for (int k = 0; k < 3; ++k)
+  {
+    vtkKSDLMarkupsNode* node = vtkKSDLMarkupsNode::SafeDownCast(setup.Scene->GetNodeByID(list[k].toUtf8().constData()));
+    vtkKSDLMarkupsJsonStorageNode* storage = vtkKSDLMarkupsJsonStorageNode::SafeDownCast(node->GetStorageNode());
+    QVERIFY(storage);
+    QCOMPARE(storage->GetMarkupIndex(), k);
+    QVERIFY(node->GetMarkupsDisplayNode());
+  }
+}
+
+//----------------------------------------------------------------------------
 void vtkTarnelMarkupsModuleLogicTest::loadMarkupsFailures_data()
 {
   QTest::addColumn<QString>("fileName");
@@ -484,6 +525,11 @@ void vtkTarnelMarkupsModuleLogicTest::loadMarkupsFailures_data()
   QTest::newRow("point without position")
     << "bad.mrk.json"
     << QByteArray("{ \"markups\": [ { \"type\": \"Fiducial\", \"controlPoints\": [ {\"label\": \"a\"} ] } ] }");
+  QTest::newRow("third of three markups damaged")
+    << "third.mrk.json"
+    << QByteArray("{ \"markups\": [ { \"type\": \"Fiducial\", \"controlPoints\": [ {\"position\": [1,2,3]} ] }, "
+                  "{ \"type\": \"Line\", \"controlPoints\": [] }, "
+                  "{ \"type\": \"Curve\", \"controlPoints\": [ {\"position\": [1,2]} ] } ] }");
   QTest::newRow("other extension") << "points.txt" << QByteArray("1,2,3");
   QTest::newRow("missing file") << "" << QByteArray();
 }
