@@ -315,6 +315,7 @@ private slots:
   void ksdlTransformCyclesBroken_data();
   void ksdlTransformCyclesBroken();
   void ksdlTransformChainLoadsInLinearTime();
+  void transformChangeGoesDownALongChain();
   void layoutDescriptionNestingRefused();
 
   void addManyNodes();
@@ -2565,6 +2566,57 @@ void vtkKSDLCoreTester::ksdlTransformChainLoadsInLinearTime()
   const double ratio = largeTime / smallTime;
   qInfo("2000 transforms: %.3f s, 16000 transforms: %.3f s, ratio %.1f", smallTime, largeTime, ratio);
   QVERIFY2(ratio < 24.0, qPrintable(QString("ratio %1").arg(ratio)));
+}
+
+//----------------------------------------------------------------------------
+// A change at the top of a chain of transforms was passed down one call
+// deeper per node: 50,000 chained transforms (a scene that loads) overflowed
+// the stack as soon as the top one changed, when a cycle was broken at load
+// or the user moved it. Every node hears of the change once, and all have
+// when the change returns.
+void vtkKSDLCoreTester::transformChangeGoesDownALongChain()
+{
+  const int count = 50000;
+  std::string xml = "<?xml version=\"1.0\"?>\n<KSDL version=\"\">\n";
+  for (int i = 1; i <= count; ++i)
+  {
+    xml += " <LinearTransform id=\"vtkKSDLLinearTransformNode" + std::to_string(i) + "\" name=\"T" + std::to_string(i) +
+           "\"" +
+           (i > 1 ? " references=\"transform=vtkKSDLLinearTransformNode" + std::to_string(i - 1) + "|15000\"" : "") +
+           "></LinearTransform>\n";
+  }
+  const std::string file = this->Path("long-chain.ksdl");
+  WriteTextFile(file, xml + "</KSDL>\n");
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&file](std::string& report) {
+      vtkNew<vtkKSDLScene> scene;
+      if (!scene->Connect(file.c_str()))
+      {
+        report = "the chain was not read";
+        return 1;
+      }
+      auto node = [&scene](int i) {
+        return vtkKSDLTransformNode::SafeDownCast(scene->GetNodeByID(("vtkKSDLLinearTransformNode" + std::to_string(i)).c_str()));
+      };
+      int heard = 0;
+      vtkNew<vtkCallbackCommand> counter;
+      counter->SetClientData(&heard);
+      counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+      for (int i : { 2, count / 2, count })
+      {
+        node(i)->AddObserver(vtkKSDLTransformableNode::TransformModifiedEvent, counter);
+      }
+      vtkNew<vtkMatrix4x4> shift;
+      shift->SetElement(0, 3, 5.0);
+      node(1)->SetMatrixTransformToParent(shift);
+      report = "events heard: " + std::to_string(heard);
+      vtkNew<vtkMatrix4x4> toWorld;
+      node(count)->GetMatrixTransformToWorld(toWorld);
+      return heard == 3 && toWorld->GetElement(0, 3) == 5.0 ? 0 : 1;
+    },
+    120);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.ExitCode == 0, result.Output.c_str());
 }
 
 //----------------------------------------------------------------------------
