@@ -218,11 +218,22 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
 {
   vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(refNode);
   const std::string fullName = this->GetFullNameFromFileName();
-  std::string text;
-  std::string problem = vtkKSDLMarkupsFiles::ReadWhole(fullName, MaximumFileSize, text);
+  std::string problem;
+  std::shared_ptr<const FileText> file = this->FileTextToRead;
+  if (!file || file->Path != fullName)
+  {
+    file = ReadFileText(fullName.c_str(), problem);
+  }
+  const std::string& text = file ? file->Text : std::string();
   std::vector<vtkKSDLJsonDocument::Extent> entries;
-  if (problem.empty() && FindMarkups(text, entries, problem) &&
-      this->MarkupIndex >= static_cast<int>(entries.size()))
+  for (size_t k = 0; file && k < file->Markups.size(); ++k)
+  {
+    vtkKSDLJsonDocument::Extent entry;
+    entry.Begin = file->Markups[k].first;
+    entry.End = file->Markups[k].second;
+    entries.push_back(entry);
+  }
+  if (problem.empty() && this->MarkupIndex >= static_cast<int>(entries.size()))
   {
     problem = "the file holds " + std::to_string(entries.size()) + " markups, there is no markup " +
               std::to_string(this->MarkupIndex + 1);
@@ -375,22 +386,47 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
 }
 
 //----------------------------------------------------------------------------
+std::shared_ptr<const vtkKSDLMarkupsJsonStorageNode::FileText> vtkKSDLMarkupsJsonStorageNode::ReadFileText(
+  const char* filePath, std::string& problem)
+{
+  auto file = std::make_shared<FileText>();
+  file->Path = filePath ? filePath : "";
+  problem = vtkKSDLMarkupsFiles::ReadWhole(file->Path, MaximumFileSize, file->Text);
+  std::vector<vtkKSDLJsonDocument::Extent> entries;
+  if (!problem.empty() || !FindMarkups(file->Text, entries, problem))
+  {
+    return nullptr;
+  }
+  for (const vtkKSDLJsonDocument::Extent& entry : entries)
+  {
+    file->Markups.emplace_back(entry.Begin, entry.End);
+  }
+  return file;
+}
+
+//----------------------------------------------------------------------------
 std::string vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(const char* filePath, std::vector<std::string>& types)
 {
   types.clear();
-  std::string text;
-  std::string problem = vtkKSDLMarkupsFiles::ReadWhole(filePath ? filePath : "", MaximumFileSize, text);
-  std::vector<vtkKSDLJsonDocument::Extent> entries;
-  if (!problem.empty() || !FindMarkups(text, entries, problem))
-  {
-    return problem;
-  }
-  problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+  std::string problem;
+  std::shared_ptr<const FileText> file = ReadFileText(filePath, problem);
+  return file ? GetMarkupsTypes(*file, types) : problem;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypes(const FileText& file, std::vector<std::string>& types)
+{
+  types.clear();
+  const std::string& text = file.Text;
+  std::string problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
     std::string problem;
     vtkKSDLJsonDocument::Parser parser;
-    for (const vtkKSDLJsonDocument::Extent& entry : entries)
+    for (const auto& markup : file.Markups)
     {
-      // Only the type is parsed here: the reader of the entry checks the rest.
+      // Only the type is parsed here: the reader of the markup checks the rest.
+      vtkKSDLJsonDocument::Extent entry;
+      entry.Begin = markup.first;
+      entry.End = markup.second;
       Json::Value type;
       vtkKSDLJsonDocument::ForEachMember(
         text, entry,

@@ -5,7 +5,9 @@
 
 #include <vtkKSDLMarkupsStorageNode.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class vtkKSDLMarkupsDisplayNode;
@@ -41,6 +43,26 @@ public:
   /// a markups file (empty when it is one).
   static std::string GetMarkupsTypesInFile(const char* filePath, std::vector<std::string>& types);
 
+#ifndef __VTK_WRAP__
+  /// A markups file read once for the storage nodes that each read one of
+  /// its markups (a file of many markups is then read once, not once per
+  /// markup): its full path, its text and where its markups lie in it.
+  struct FileText
+  {
+    std::string Path;
+    std::string Text;
+    std::vector<std::pair<size_t, size_t>> Markups;
+  };
+  /// Reads the markups file \a filePath; null with \a problem set when it
+  /// is no markups file.
+  static std::shared_ptr<const FileText> ReadFileText(const char* filePath, std::string& problem);
+  /// The markup types of a file read so, in file order.
+  static std::string GetMarkupsTypes(const FileText& file, std::vector<std::string>& types);
+  /// Reads take their markup from \a file while it is set and is the file
+  /// of the storage node; null makes them read the file again.
+  void SetFileText(std::shared_ptr<const FileText> file) { this->FileTextToRead = std::move(file); }
+#endif
+
   /// Sets the display properties of the file read last on \a display.
   void ApplyDisplayPropertiesRead(vtkKSDLMarkupsDisplayNode* display);
 
@@ -59,6 +81,9 @@ protected:
   int MarkupIndex = 0;
 
 private:
+#ifndef __VTK_WRAP__
+  std::shared_ptr<const FileText> FileTextToRead;
+#endif
   /// The "display" object of the file read last, as JSON text.
   std::string DisplayPropertiesRead;
   vtkKSDLMarkupsJsonStorageNode(const vtkKSDLMarkupsJsonStorageNode&) = delete;

@@ -729,8 +729,15 @@ const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char*
     return nullptr;
   }
   // One node per markup of the file, its class the markup's type.
+  // The file is read once for all its markups.
   std::vector<std::string> types;
-  std::string problem = vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(path.c_str(), types);
+  std::string problem;
+  std::shared_ptr<const vtkKSDLMarkupsJsonStorageNode::FileText> file =
+    vtkKSDLMarkupsJsonStorageNode::ReadFileText(path.c_str(), problem);
+  if (file)
+  {
+    problem = vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypes(*file, types);
+  }
   if (problem.empty() && types.empty())
   {
     problem = "no markups in the file";
@@ -768,7 +775,10 @@ const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char*
     markup.Storage = vtkSmartPointer<vtkKSDLMarkupsJsonStorageNode>::New();
     markup.Storage->SetFileName(path.c_str());
     markup.Storage->SetMarkupIndex(static_cast<int>(k));
-    if (!markup.Node || !markup.Storage->ReadData(markup.Node))
+    markup.Storage->SetFileText(file);
+    const bool markupRead = markup.Node && markup.Storage->ReadData(markup.Node);
+    markup.Storage->SetFileText(nullptr);
+    if (!markupRead)
     {
       if (userMessages)
       {

@@ -40,6 +40,7 @@
 #include <vtkTable.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,6 +97,7 @@ private slots:
   void jumpSlicesAndCameras();
   void loadMarkupsJson();
   void loadSeveralMarkups();
+  void loadManyMarkupsInLinearTime();
   void loadMarkupsFailures_data();
   void loadMarkupsFailures();
   void loadPointListFile();
@@ -507,6 +509,41 @@ void vtkTarnelMarkupsModuleLogicTest::loadSeveralMarkups()
     QCOMPARE(storage->GetMarkupIndex(), k);
     QVERIFY(node->GetMarkupsDisplayNode());
   }
+}
+
+//----------------------------------------------------------------------------
+// Each markup of a file was read from the file read again: a file of N
+// markups took N times the file. It is read once: eight times the markups
+// take about eight times as long.
+void vtkTarnelMarkupsModuleLogicTest::loadManyMarkupsInLinearTime()
+{
+  auto load = [this](int count) {
+    QByteArray text = "{\"markups\": [";
+    for (int i = 0; i < count; ++i)
+    {
+      text += (i ? "," : "") + QByteArray("{\"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", "
+                                          "\"controlPoints\": [{\"position\": [") +
+              QByteArray::number(i) + ", 0, 0]}]}";
+    }
+    text += "]}";
+    const QString name = this->path(QString("many%1.mrk.json").arg(count));
+    if (!writeText(name, text))
+    {
+      return -1.0;
+    }
+    Setup setup;
+    QElapsedTimer timer;
+    timer.start();
+    const char* ids = setup.Logic->LoadMarkups(name.toUtf8().constData());
+    const double seconds = timer.nsecsElapsed() * 1e-9;
+    return ids && QString(ids).split(",").size() == count ? seconds : -1.0;
+  };
+  const double small = load(1000);
+  const double large = load(8000);
+  QVERIFY(small > 0.0 && large > 0.0);
+  const double ratio = large / small;
+  qInfo("1000 markups: %.3f s, 8000 markups: %.3f s, ratio %.1f", small, large, ratio);
+  QVERIFY2(ratio < 24.0, qPrintable(QString("ratio %1").arg(ratio)));
 }
 
 //----------------------------------------------------------------------------
