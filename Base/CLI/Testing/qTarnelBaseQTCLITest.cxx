@@ -66,6 +66,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -1932,16 +1933,27 @@ void qTarnelBaseQTCLITest::testPointAndRegionArguments()
 
 void qTarnelBaseQTCLITest::testModelsUnderAHierarchy_data()
 {
-  addRunModeRows();
+  QTest::addColumn<bool>("program");
+  QTest::addColumn<bool>("chosen");
+  QTest::newRow("in-process") << false << true;
+  QTest::newRow("program") << true << true;
+  QTest::newRow("in-process, no hierarchy chosen") << false << false;
+  QTest::newRow("program, no hierarchy chosen") << true << false;
 }
 
 // A tool that makes models of a label map adds them to the scene under the
 // chosen hierarchy, named from the colour table the label map is shown
-// with (a hidden parameter the tool gets without a widget).
+// with (a hidden parameter the tool gets without a widget). With none
+// chosen, the run makes one: nothing is written beside the program.
 void qTarnelBaseQTCLITest::testModelsUnderAHierarchy()
 {
   QFETCH(bool, program);
+  QFETCH(bool, chosen);
   QTemporaryDir temporary;
+  QTemporaryDir working;
+  const QString previousFolder = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(working.path()));
+  auto restoreFolder = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
   vtkKSDLScene* scene = this->scene();
   vtkNew<vtkImageData> image;
   image->SetDimensions(20, 20, 20);
@@ -1971,9 +1983,13 @@ void qTarnelBaseQTCLITest::testModelsUnderAHierarchy()
   colors->SetColor(2, "right", 0, 0, 1);
   QVERIFY(labels->GetDisplayNode());
   labels->GetDisplayNode()->SetAndObserveColorNodeID(colors->GetID());
-  vtkNew<vtkKSDLModelHierarchyNode> hierarchy;
-  hierarchy->SetName("made");
-  scene->AddNode(hierarchy);
+  vtkSmartPointer<vtkKSDLModelHierarchyNode> hierarchy;
+  if (chosen)
+  {
+    hierarchy = vtkSmartPointer<vtkKSDLModelHierarchyNode>::New();
+    hierarchy->SetName("made");
+    scene->AddNode(hierarchy);
+  }
   const int modelsBefore = scene->GetNumberOfNodesByClass("vtkKSDLModelNode");
 
   qTarnelCLIModule* maker = program ? this->programModule("ModelMaker") : this->libraryModule("ModelMaker");
@@ -1988,6 +2004,14 @@ void qTarnelBaseQTCLITest::testModelsUnderAHierarchy()
   QVERIFY(this->runAndWait(logic, node, 60000));
   QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLModelNode"), modelsBefore + 2);
+  if (!chosen)
+  {
+    hierarchy = vtkKSDLModelHierarchyNode::SafeDownCast(
+      scene->GetNodeByID(node->GetParameterAsString("ModelSceneFile").c_str()));
+    QVERIFY(hierarchy);
+    QCOMPARE(QString(hierarchy->GetName()), QString("Models"));
+  }
+  QCOMPARE(fileNamesIn(working.path()), QStringList());
 
   // Each model hangs under the hierarchy, with its mesh, name and colour.
   std::vector<vtkKSDLNode*> entries;

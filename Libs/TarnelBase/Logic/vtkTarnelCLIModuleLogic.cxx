@@ -2008,6 +2008,41 @@ vtkKSDLNode* parameterDataNode(
   return dataNode;
 }
 
+/// A tool given no scene for its models (an aggregate geometry output)
+/// makes up a file name of its own in the folder it runs in: inside the
+/// application that writes the models beside the program and loads
+/// nothing. Such an output left empty gets a new model hierarchy of the
+/// output's name, so that the models are written into the run's folder
+/// and come into the scene under it.
+void addMissingModelHierarchies(
+  const ModuleDescription& description, vtkKSDLCommandLineModuleNode* node, vtkKSDLScene* scene)
+{
+  if (!scene)
+  {
+    return;
+  }
+  for (const ModuleParameter& parameter : description.GetParameters())
+  {
+    // The value may still be the description's default (a file name, not
+    // a node): that, too, is no output chosen. Any other value is checked
+    // as a node like every other node parameter.
+    const std::string id = node->GetParameterAsString(parameter.GetName());
+    if (parameter.GetTag() != "geometry" || parameter.GetChannel() != "output" ||
+      parameter.GetAggregate() != "true" || !(id.empty() || id == parameter.GetDefault()) ||
+      scene->GetNodeByID(id))
+    {
+      continue;
+    }
+    vtkNew<vtkKSDLModelHierarchyNode> hierarchy;
+    const std::string& label = parameter.GetLabel().empty() ? parameter.GetName() : parameter.GetLabel();
+    hierarchy->SetName(scene->GenerateUniqueName(label).c_str());
+    if (scene->AddNode(hierarchy))
+    {
+      node->SetParameterAsString(parameter.GetName(), hierarchy->GetID());
+    }
+  }
+}
+
 /// The coordinates of a point or region parameter's node as arguments.
 /// Empty, or why they cannot be given.
 std::string coordinateArguments(const ModuleParameter& parameter, vtkKSDLNode* dataNode,
@@ -2146,6 +2181,10 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
   };
   vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
   std::string reason = prepareTool(logic, node, run);
+  if (reason.empty())
+  {
+    addMissingModelHierarchies(run.Description, node, scene);
+  }
   if (reason.empty() && checkNumberParameters(run.Description, node, reason) &&
     checkNodeParameters(run.Description, node, scene, reason))
   {

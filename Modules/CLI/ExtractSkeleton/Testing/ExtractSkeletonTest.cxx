@@ -1,4 +1,5 @@
 #include "CLIToolTestSupport.h"
+#include "ModuleProcessInformation.h"
 
 #include "SkelGraph.h"
 #include "tilg_iso_3D.h"
@@ -413,6 +414,24 @@ private slots:
       QVERIFY(object.count(voxel));
     bool numbered = false;
     QCOMPARE(readPoints(this->Folder.filePath("white.txt"), numbered).size(), std::size_t(30));
+  }
+
+  /// The host's cancel flag stops the thinning: the tool ends with failure
+  /// and writes none of its outputs.
+  void cancelled()
+  {
+    ModuleProcessInformation information;
+    information.Initialize();
+    information.Abort = 1;
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run({ this->Path("straight.nrrd"), "--pointsFile", this->Path("cancelled.txt"),
+               "--outputImage", this->Path("cancelled.nrrd") },
+               &information),
+      1);
+    QVERIFY2(this->Host.GetStandardError().find("cancelled") != std::string::npos,
+      this->Host.GetStandardError().c_str());
+    QVERIFY(!QFile::exists(this->Folder.filePath("cancelled.txt")));
+    QVERIFY(!QFile::exists(this->Folder.filePath("cancelled.nrrd")));
   }
 
   void failures()
