@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -21,9 +23,10 @@ vtkStandardNewMacro(vtkTarnelGrowFromSeedsImageFilter);
 
 namespace
 {
-/// The intensities as whole step costs: |difference| / range * 100, rounded.
-template <typename T>
-void QuantizeIntensities(const T* values, size_t count, std::vector<float>& scaled)
+/// The intensities as whole step costs, 0 to 100 (|difference| / range * 100,
+/// rounded), into \a scaled at \a index(n) for voxel n.
+template <typename T, typename Index>
+void QuantizeIntensities(const T* values, size_t count, std::vector<uint8_t>& scaled, Index index)
 {
   double low = std::numeric_limits<double>::max();
   double high = std::numeric_limits<double>::lowest();
@@ -40,33 +43,23 @@ void QuantizeIntensities(const T* values, size_t count, std::vector<float>& scal
   for (size_t n = 0; n < count; ++n)
   {
     const double v = static_cast<double>(values[n]);
-    scaled[n] = std::isfinite(v) ? static_cast<float>((v - low) * 100.0 / range) : 0.0f;
+    scaled[index(n)] = std::isfinite(v) ? static_cast<uint8_t>(std::lround((v - low) * 100.0 / range)) : 0;
   }
 }
 
-
 /// Grows the labels over the grid (Dijkstra's shortest paths with whole
 /// costs of at most maxStep per step, so a ring of maxStep + 1 buckets holds
-/// every cost still to be taken).
-void Grow(const std::vector<float>& intensity, std::vector<int32_t>& labels, const int dims[3], int localityCost)
+/// every cost still to be taken). The arrays cover the grid with one voxel
+/// more on every side, which nothing reaches: no step needs a bounds test.
+void Grow(const std::vector<uint8_t>& intensity, std::vector<int32_t>& labels, std::vector<uint32_t>& cost,
+  const size_t stride[3], int localityCost, std::vector<uint32_t>& sources)
 {
-  const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]);
-  const size_t count = nx * ny * nz;
-  const uint32_t unreached = std::numeric_limits<uint32_t>::max();
-  std::vector<uint32_t> cost(count, unreached);
   const int maxStep = 100 + localityCost;
   std::vector<std::vector<uint32_t>> buckets(size_t(maxStep) + 1);
-  size_t queued = 0;
-  for (size_t n = 0; n < count; ++n)
-  {
-    if (labels[n] != 0)
-    {
-      cost[n] = 0;
-      buckets[0].push_back(uint32_t(n));
-      ++queued;
-    }
-  }
-  const size_t sliceSize = nx * ny;
+  size_t queued = sources.size();
+  buckets[0].swap(sources);
+  const ptrdiff_t offsets[6] = { -1, 1, -ptrdiff_t(stride[1]), ptrdiff_t(stride[1]), -ptrdiff_t(stride[2]),
+    ptrdiff_t(stride[2]) };
   for (uint64_t current = 0; queued > 0; ++current)
   {
     std::vector<uint32_t>& bucket = buckets[size_t(current % buckets.size())];
@@ -79,15 +72,12 @@ void Grow(const std::vector<float>& intensity, std::vector<int32_t>& labels, con
       {
         continue; // reached more cheaply since it was queued
       }
-      const size_t i = n % nx;
-      const size_t j = (n / nx) % ny;
-      const size_t k = n / sliceSize;
-      const float here = intensity[n];
+      const int here = intensity[n];
       const int32_t label = labels[n];
-      auto step = [&](size_t m) {
-        const uint32_t stepCost =
-          static_cast<uint32_t>(std::lround(std::fabs(intensity[m] - here))) + static_cast<uint32_t>(localityCost);
-        const uint64_t reached = current + std::min<uint32_t>(stepCost, uint32_t(maxStep));
+      for (ptrdiff_t offset : offsets)
+      {
+        const size_t m = size_t(ptrdiff_t(n) + offset);
+        const uint64_t reached = current + uint64_t(std::abs(int(intensity[m]) - here) + localityCost);
         if (reached < cost[m])
         {
           cost[m] = static_cast<uint32_t>(reached);
@@ -95,29 +85,37 @@ void Grow(const std::vector<float>& intensity, std::vector<int32_t>& labels, con
           buckets[size_t(reached % buckets.size())].push_back(uint32_t(m));
           ++queued;
         }
-      };
-      if (i > 0)
-        step(n - 1);
-      if (i + 1 < nx)
-        step(n + 1);
-      if (j > 0)
-        step(n - nx);
-      if (j + 1 < ny)
-        step(n + nx);
-      if (k > 0)
-        step(n - sliceSize);
-      if (k + 1 < nz)
-        step(n + sliceSize);
+      }
     }
     bucket.clear();
   }
 }
 } // namespace
 
+/// What the last run left: the padded grid's quantized intensities, labels
+/// and path costs, and the seeds it grew from, with what they were made of.
+struct vtkTarnelGrowFromSeedsImageFilter::vtkInternal
+{
+  std::vector<uint8_t> Intensity;
+  std::vector<int32_t> Labels;
+  std::vector<uint32_t> Cost;
+  std::vector<int32_t> Seeds;
+  vtkImageData* Image = nullptr;
+  vtkMTimeType ImageTime = 0;
+  int Dims[3] = { 0, 0, 0 };
+  int LocalityCost = -1;
+};
+
 //----------------------------------------------------------------------------
 vtkTarnelGrowFromSeedsImageFilter::vtkTarnelGrowFromSeedsImageFilter()
+  : Internal(new vtkInternal)
 {
   this->SetNumberOfInputPorts(2);
+}
+
+vtkTarnelGrowFromSeedsImageFilter::~vtkTarnelGrowFromSeedsImageFilter()
+{
+  delete this->Internal;
 }
 
 void vtkTarnelGrowFromSeedsImageFilter::SetSeedLabelVolume(vtkImageData* seeds)
@@ -205,32 +203,93 @@ int vtkTarnelGrowFromSeedsImageFilter::RequestData(
   {
     return 1;
   }
-  if (count >= std::numeric_limits<uint32_t>::max())
-  {
-    vtkErrorMacro("RequestData: " << count << " voxels are more than seeds can be grown over");
-    return 0;
-  }
   try
   {
-    std::vector<float> scaled(count);
-    switch (intensities->GetDataType())
+    // The grid with a border of one voxel, whose cost 0 keeps it from ever
+    // being reached.
+    const size_t padded[3] = { size_t(dims[0]) + 2, size_t(dims[1]) + 2, size_t(dims[2]) + 2 };
+    const size_t stride[3] = { 1, padded[0], padded[0] * padded[1] };
+    const size_t paddedCount = stride[2] * padded[2];
+    if (paddedCount >= std::numeric_limits<uint32_t>::max())
     {
-      vtkTemplateMacro(QuantizeIntensities(static_cast<const VTK_TT*>(intensities->GetVoidPointer(0)), count, scaled));
-      default:
-        vtkErrorMacro("RequestData: intensities of an unknown type");
-        return 0;
+      vtkErrorMacro("RequestData: " << count << " voxels are more than seeds can be grown over");
+      return 0;
     }
+    auto index = [&](size_t n) {
+      const size_t i = n % size_t(dims[0]), j = (n / size_t(dims[0])) % size_t(dims[1]);
+      const size_t k = n / (size_t(dims[0]) * size_t(dims[1]));
+      return (i + 1) + (j + 1) * stride[1] + (k + 1) * stride[2];
+    };
     // The labels as whole numbers of one type, whatever the seeds'.
     vtkNew<vtkIntArray> asIntegers;
     asIntegers->DeepCopy(seedValues);
-    std::vector<int32_t> labels(asIntegers->GetPointer(0), asIntegers->GetPointer(0) + count);
-    Grow(scaled, labels, dims, static_cast<int>(std::lround(this->SeedLocality * 10.0)));
-    std::copy(labels.begin(), labels.end(), asIntegers->GetPointer(0));
+    int32_t* values = asIntegers->GetPointer(0);
+    const int localityCost = static_cast<int>(std::lround(this->SeedLocality * 10.0));
+
+    // Seeds only added to those of the last run, on the same image: the
+    // paths of the last run stay the cheapest but where the new seeds reach
+    // more cheaply, so the growing goes on from the new seeds alone.
+    vtkInternal& last = *this->Internal;
+    bool added = last.Image == image && last.ImageTime == image->GetMTime() && last.LocalityCost == localityCost &&
+      std::equal(dims, dims + 3, last.Dims) && last.Seeds.size() == count;
+    std::vector<uint32_t> sources;
+    for (size_t n = 0; added && n < count; ++n)
+    {
+      if (values[n] == last.Seeds[n])
+      {
+        continue;
+      }
+      if (last.Seeds[n] != 0)
+      {
+        added = false; // a seed taken away or changed: grown again whole
+        break;
+      }
+      const size_t m = index(n);
+      last.Cost[m] = 0;
+      last.Labels[m] = values[n];
+      sources.push_back(uint32_t(m));
+    }
+    if (!added)
+    {
+      sources.clear();
+      last.Intensity.assign(paddedCount, 0);
+      switch (intensities->GetDataType())
+      {
+        vtkTemplateMacro(
+          QuantizeIntensities(static_cast<const VTK_TT*>(intensities->GetVoidPointer(0)), count, last.Intensity, index));
+        default:
+          vtkErrorMacro("RequestData: intensities of an unknown type");
+          return 0;
+      }
+      last.Labels.assign(paddedCount, 0);
+      last.Cost.assign(paddedCount, 0);
+      for (size_t n = 0; n < count; ++n)
+      {
+        const size_t m = index(n);
+        last.Labels[m] = values[n];
+        last.Cost[m] = values[n] != 0 ? 0 : std::numeric_limits<uint32_t>::max();
+        if (values[n] != 0)
+        {
+          sources.push_back(uint32_t(m));
+        }
+      }
+      last.Image = image;
+      last.ImageTime = image->GetMTime();
+      last.LocalityCost = localityCost;
+      std::copy(dims, dims + 3, last.Dims);
+    }
+    last.Seeds.assign(values, values + count);
+    Grow(last.Intensity, last.Labels, last.Cost, stride, localityCost, sources);
+    for (size_t n = 0; n < count; ++n)
+    {
+      values[n] = last.Labels[index(n)];
+    }
     asIntegers->SetName(output->GetPointData()->GetScalars()->GetName());
     output->GetPointData()->GetScalars()->DeepCopy(asIntegers);
   }
   catch (const std::bad_alloc&)
   {
+    *this->Internal = vtkInternal();
     vtkErrorMacro("RequestData: not enough memory to grow the seeds over " << count << " voxels");
     return 0;
   }

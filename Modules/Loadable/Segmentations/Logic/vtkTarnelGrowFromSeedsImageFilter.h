@@ -20,6 +20,12 @@
 /// The output has the grid and scalar type of the seeds. Path costs are
 /// whole numbers and the voxels are taken in the order of their cost (a
 /// bucket queue), so the work grows linearly with the number of voxels.
+///
+/// The filter keeps the path costs of its last run (8 bytes a voxel): when
+/// the next run's seeds only add to the last ones, on the same intensity
+/// image (same object, unmodified) and seed locality, it goes on from the
+/// new seeds alone, which takes the time of the region they take over; any
+/// other change grows everything again.
 class VTKTARNELSEGMENTATIONSMODULELOGIC_EXPORT vtkTarnelGrowFromSeedsImageFilter : public vtkImageAlgorithm
 {
 public:
@@ -37,7 +43,7 @@ public:
 
 protected:
   vtkTarnelGrowFromSeedsImageFilter();
-  ~vtkTarnelGrowFromSeedsImageFilter() override = default;
+  ~vtkTarnelGrowFromSeedsImageFilter() override;
 
   int FillInputPortInformation(int port, vtkInformation* info) override;
   int RequestInformation(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
@@ -47,6 +53,9 @@ protected:
   double SeedLocality = 0.0;
 
 private:
+  struct vtkInternal;
+  vtkInternal* Internal;
+
   vtkTarnelGrowFromSeedsImageFilter(const vtkTarnelGrowFromSeedsImageFilter&) = delete;
   void operator=(const vtkTarnelGrowFromSeedsImageFilter&) = delete;
 };

@@ -15,7 +15,12 @@
 
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <queue>
+#include <vector>
 
 namespace
 {
@@ -97,6 +102,101 @@ private slots:
     QCOMPARE(wrong, 0);
     QCOMPARE(At(labels, 5, 14, 5), 1.0);
     QCOMPARE(At(labels, 42, 14, 5), 2.0);
+  }
+
+  void growAgainAfterSeedEdits()
+  {
+    // Run again after seeds were added (it goes on from the new ones) or
+    // taken away (it grows everything again), every voxel still has a label
+    // reached at the least cost.
+    const int nx = 40, ny = 36, nz = 10;
+    auto image = Image(nx, ny, nz, VTK_SHORT);
+    for (int k = 0; k < nz; ++k)
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+          image->SetScalarComponentFromDouble(i, j, k, 0, (i < 20 ? 100 : 180) + ((i * 7 + j * 13 + k * 5) % 23) * (j % 3));
+    auto seeds = Image(nx, ny, nz, VTK_SHORT);
+    seeds->SetScalarComponentFromDouble(5, 5, 5, 0, 1);
+    seeds->SetScalarComponentFromDouble(35, 30, 5, 0, 2);
+    vtkNew<vtkTarnelGrowFromSeedsImageFilter> grow;
+    grow->SetInputData(image);
+    grow->SetSeedLabelVolume(seeds);
+    grow->Update();
+    // Voxels whose label is not one of the labels reached most cheaply
+    // (Dijkstra from each label's seeds on its own; a step costs the
+    // difference of the intensities in hundredths of their range).
+    auto misLabelled = [&]() {
+      double range[2];
+      image->GetScalarRange(range);
+      const vtkIdType count = image->GetNumberOfPoints();
+      std::vector<long> q(count);
+      for (vtkIdType n = 0; n < count; ++n)
+        q[n] = std::lround((image->GetPointData()->GetScalars()->GetTuple1(n) - range[0]) * 100.0 / (range[1] - range[0]));
+      std::map<int, std::vector<long>> costs;
+      for (vtkIdType n = 0; n < count; ++n)
+      {
+        const int label = int(seeds->GetPointData()->GetScalars()->GetTuple1(n));
+        if (label != 0 && !costs.count(label))
+        {
+          std::vector<long>& cost = costs[label];
+          cost.assign(count, LONG_MAX);
+          std::priority_queue<std::pair<long, vtkIdType>, std::vector<std::pair<long, vtkIdType>>, std::greater<>> queue;
+          for (vtkIdType m = 0; m < count; ++m)
+            if (int(seeds->GetPointData()->GetScalars()->GetTuple1(m)) == label)
+            {
+              cost[m] = 0;
+              queue.push({ 0, m });
+            }
+          while (!queue.empty())
+          {
+            const auto [c, m] = queue.top();
+            queue.pop();
+            if (c != cost[m])
+              continue;
+            const int i = int(m % nx), j = int((m / nx) % ny), k = int(m / (nx * ny));
+            const int steps[6][3] = { { 1, 0, 0 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, -1, 0 }, { 0, 0, 1 }, { 0, 0, -1 } };
+            for (const auto& d : steps)
+            {
+              const int a = i + d[0], b = j + d[1], e = k + d[2];
+              if (a < 0 || a >= nx || b < 0 || b >= ny || e < 0 || e >= nz)
+                continue;
+              const vtkIdType next = a + nx * (b + ny * e);
+              const long reached = c + std::labs(q[next] - q[m]);
+              if (reached < cost[next])
+              {
+                cost[next] = reached;
+                queue.push({ reached, next });
+              }
+            }
+          }
+        }
+      }
+      int wrong = 0;
+      for (vtkIdType n = 0; n < count; ++n)
+      {
+        long best = LONG_MAX;
+        for (const auto& entry : costs)
+          best = std::min(best, entry.second[n]);
+        const int label = int(grow->GetOutput()->GetPointData()->GetScalars()->GetTuple1(n));
+        wrong += costs.count(label) && costs[label][n] == best ? 0 : 1;
+      }
+      return wrong;
+    };
+    QCOMPARE(misLabelled(), 0);
+    // A stroke of the third label across the second region.
+    for (int j = 10; j < 30; ++j)
+      seeds->SetScalarComponentFromDouble(28, j, 2, 0, 3);
+    seeds->Modified();
+    grow->Update();
+    QCOMPARE(At(grow->GetOutput(), 28, 20, 2), 3.0);
+    QCOMPARE(misLabelled(), 0);
+    // The stroke taken away again.
+    for (int j = 10; j < 30; ++j)
+      seeds->SetScalarComponentFromDouble(28, j, 2, 0, 0);
+    seeds->Modified();
+    grow->Update();
+    QCOMPARE(At(grow->GetOutput(), 28, 20, 2), 2.0);
+    QCOMPARE(misLabelled(), 0);
   }
 
   void growRefusesSeedsOfAnotherGrid()

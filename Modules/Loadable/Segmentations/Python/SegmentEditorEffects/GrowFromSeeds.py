@@ -48,8 +48,16 @@ class GrowFromSeedsEffect(PreviewEffect):
         if changed and self.previewNode is not None:
             self.onSegmentsChanged()
 
+    def onCancel(self):
+        PreviewEffect.onCancel(self)
+        self.growFilter = None
+
     def computeResult(self, labels, source):
-        grow = EffectBase.logicClass("vtkTarnelGrowFromSeedsImageFilter")()
+        # One filter for the preview's life: seeds added since its last run
+        # grow on from where it left off.
+        grow = getattr(self, "growFilter", None)
+        if grow is None:
+            grow = self.growFilter = EffectBase.logicClass("vtkTarnelGrowFromSeedsImageFilter")()
         grow.SetInputData(source)
         grow.SetSeedLabelVolume(labels)
         grow.SetSeedLocality(self.scriptedEffect.doubleParameter("SeedLocalityFactor"))

@@ -24,6 +24,7 @@ class PreviewEffect(EffectBase):
         scriptedEffect.perSegment = False
         self.previewNode = None
         self.previewLabels = None
+        self.previewSource = None
         self.segmentIDs = []
         self.observedSegmentation = None
         self.observerTags = []
@@ -98,6 +99,10 @@ class PreviewEffect(EffectBase):
     def deactivate(self):
         self.onCancel()
 
+    def sourceVolumeNodeChanged(self):
+        # A preview of another source volume's intensities is not kept.
+        self.onCancel()
+
     def cleanup(self):
         self.onCancel()
 
@@ -114,6 +119,7 @@ class PreviewEffect(EffectBase):
                 scene.RemoveNode(self.previewNode)
         self.previewNode = None
         self.previewLabels = None
+        self.previewSource = None
         self.segmentIDs = []
         self.updateButtons()
 
@@ -193,10 +199,17 @@ class PreviewEffect(EffectBase):
             return False
         source = None
         if self.NEEDS_SOURCE:
-            source = self.scriptedEffect.sourceVolumeImageData()
-            if source is None or source.GetPointData().GetScalars() is None:
-                self.status("Choose a source volume first.")
-                return False
+            # The source on the segmentation's grid, taken once for the
+            # preview's life (the editor makes it anew on every request).
+            if self.previewSource is None:
+                aligned = self.scriptedEffect.sourceVolumeImageData()
+                if aligned is None or aligned.GetPointData().GetScalars() is None:
+                    self.status("Choose a source volume first.")
+                    return False
+                import tarnel
+                self.previewSource = tarnel.vtkOrientedImageData()
+                self.previewSource.DeepCopy(aligned)
+            source = self.previewSource
         segmentIDs = self.inputSegmentIDs(segmentationNode)
         labels, withVoxels = self.mergedLabels(segmentationNode, segmentIDs, reference)
         if withVoxels < self.MINIMUM_SEGMENTS:
