@@ -71,6 +71,12 @@ class MaskVolumeEffect(EffectBase):
     def scene(self):
         return self.scriptedEffect.scene()
 
+    def outputVolumeID(self):
+        """The chosen output volume's ID; empty for a new volume (the
+        parameter is not stored then)."""
+        effect = self.scriptedEffect
+        return effect.parameter("OutputVolumeID") if effect.parameterDefined("OutputVolumeID") else ""
+
     def readParameters(self):
         index = self.operationBox.findData(self.scriptedEffect.parameter("Operation"))
         self.operationBox.setCurrentIndex(max(0, index))
@@ -92,7 +98,7 @@ class MaskVolumeEffect(EffectBase):
                 node = nodes.GetItemAsObject(n)
                 if not node.IsA("vtkKSDLLabelMapVolumeNode"):
                     self.outputBox.addItem(node.GetName(), node.GetID())
-        index = self.outputBox.findData(self.scriptedEffect.parameter("OutputVolumeID"))
+        index = self.outputBox.findData(self.outputVolumeID())
         self.outputBox.setCurrentIndex(max(0, index))
 
     def writeParameters(self):
@@ -183,7 +189,7 @@ class MaskVolumeEffect(EffectBase):
         from vtkmodules.vtkCommonDataModel import vtkImageData
         from vtkmodules.vtkCommonMath import vtkMatrix4x4
         scene = self.scene()
-        outputID = self.scriptedEffect.parameter("OutputVolumeID")
+        outputID = self.outputVolumeID()
         output = scene.GetNodeByID(outputID) if outputID else None
         if output is None:
             output = scene.AddNewNodeByClass("vtkKSDLScalarVolumeNode",
