@@ -131,6 +131,7 @@ private slots:
   void modelColouredByItsScalars();
   void missingAndDamagedFiles();
   void segmentEditorPaintAndUndo();
+  void segmentEditorDrawTraceAndUndo();
   void pythonReach();
   void pythonNodesIntoACollection();
   void pythonIgnoresAnEnvironmentAboveTheStartFolder();
@@ -256,6 +257,18 @@ void TarnelProgramTest::segmentEditorPaintAndUndo()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("painted.png")).isNull());
+}
+
+void TarnelProgramTest::segmentEditorDrawTraceAndUndo()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("SegmentEditorDrawAndTrace.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("drawn.png")).isNull());
 }
 
 void TarnelProgramTest::pythonReach()
