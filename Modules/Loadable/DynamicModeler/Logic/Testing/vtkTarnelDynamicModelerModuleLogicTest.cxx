@@ -340,6 +340,8 @@ private Q_SLOTS:
   void extrudeMarkupsAndPassThrough();
   void extrudeMatchesPlainExtrusion_data();
   void extrudeMatchesPlainExtrusion();
+  void revolveAndExtrudeNames_data();
+  void revolveAndExtrudeNames();
   void revolveTorus_data();
   void revolveTorus();
   void subdivide_data();
@@ -1757,6 +1759,54 @@ void vtkTarnelDynamicModelerModuleLogicTester::extrudeMatchesPlainExtrusion()
   // Run again: the same result.
   QVERIFY(tool->Run(node));
   QVERIFY(MeshDifference(output->GetPolyData(), triangles->GetOutput(), 1e-4).isEmpty());
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::revolveAndExtrudeNames_data()
+{
+  QTest::addColumn<QString>("tool");
+  QTest::addColumn<QString>("constant");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("index");
+  QTest::newRow("revolve profile") << "Revolve" << REVOLVE_INPUT_PROFILE_REFERENCE_ROLE << "Revolve.InputProfile" << "input" << 0;
+  QTest::newRow("revolve axis") << "Revolve" << REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE << "Revolve.InputMarkups" << "input" << 1;
+  QTest::newRow("revolve output") << "Revolve" << REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE << "Revolve.OutputModel" << "output" << 0;
+  QTest::newRow("revolve angle") << "Revolve" << REVOLVE_ANGLE_DEGREES << "Revolve.AngleDegrees" << "parameter" << 0;
+  QTest::newRow("revolve caps") << "Revolve" << REVOLVE_CAP_TIPS << "Revolve.CapTips" << "parameter" << 1;
+  QTest::newRow("revolve at origin") << "Revolve" << REVOLVE_AXIS_IS_AT_ORIGIN << "Revolve.AxisIsAtOrigin" << "parameter" << 2;
+  QTest::newRow("revolve translation") << "Revolve" << REVOLVE_TRANSLATE_DISTANCE_ALONG_AXIS
+                                       << "Revolve.TranslateDistanceAlongAxis" << "parameter" << 3;
+  QTest::newRow("revolve radius") << "Revolve" << REVOLVE_DELTA_RADIUS << "Revolve.DeltaRadius" << "parameter" << 4;
+  QTest::newRow("extrude profile") << "Extrude" << EXTRUDE_INPUT_PROFILE_REFERENCE_ROLE << "Extrude.InputProfile" << "input" << 0;
+  QTest::newRow("extrude markups") << "Extrude" << EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE << "Extrude.InputMarkups" << "input" << 1;
+  QTest::newRow("extrude output") << "Extrude" << EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE << "Extrude.OutputModel" << "output" << 0;
+  QTest::newRow("extrude length") << "Extrude" << EXTRUDE_LENGTH << "Extrude.Length" << "parameter" << 0;
+  QTest::newRow("extrude scale") << "Extrude" << EXTRUDE_SCALE << "Extrude.Scale" << "parameter" << 1;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::revolveAndExtrudeNames()
+{
+  QFETCH(QString, tool);
+  QFETCH(QString, constant);
+  QFETCH(QString, value);
+  QFETCH(QString, kind);
+  QFETCH(int, index);
+  // The exported names are those the tools use.
+  QCOMPARE(constant, value);
+  vtkSmartPointer<vtkTarnelDynamicModelerTool> instance;
+  if (tool == "Revolve")
+  {
+    instance = vtkSmartPointer<vtkTarnelDynamicModelerRevolveTool>::New();
+  }
+  else
+  {
+    instance = vtkSmartPointer<vtkTarnelDynamicModelerExtrudeTool>::New();
+  }
+  const std::string used = kind == "input"    ? instance->GetNthInputNodeReferenceRole(index)
+                           : kind == "output" ? instance->GetNthOutputNodeReferenceRole(index)
+                                              : instance->GetNthInputParameterAttributeName(index);
+  QCOMPARE(QString::fromStdString(used), value);
 }
 
 //-----------------------------------------------------------------------------
