@@ -72,6 +72,8 @@ struct Fixture
     this->ModelDisplay->SetOpacity(0.8);
     this->RedSlice = vtkKSDLSliceNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSliceNode", "Red"));
     this->RedSlice->SetLayoutName("Red");
+    // The layout shows the red view.
+    this->RedSlice->SetMappedInLayout(1);
   }
 };
 
@@ -117,6 +119,7 @@ private slots:
   void restoreBringsEachSettingBack_data();
   void restoreBringsEachSettingBack();
   void onlyTheChosenNodesAreCaptured();
+  void onlyWhatCanBeRestoredIsCapturedByDefault();
   void sceneViewsAreListedRenamedMovedAndRemoved();
   void updateCapturesAgain();
   void sceneViewsSurviveTheSceneFile();
@@ -223,6 +226,44 @@ void vtkTarnelSceneViewsLogicTest::onlyTheChosenNodesAreCaptured()
   fixture.Scene->RemoveNode(fixture.VolumeDisplay);
   QVERIFY(!fixture.Logic->RestoreSceneView(0));
   QCOMPARE(fixture.ModelDisplay->GetOpacity(), 0.8);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::onlyWhatCanBeRestoredIsCapturedByDefault()
+{
+  Fixture fixture;
+  // A view that left the layout, with its compositing and camera, and a
+  // display node that is not saved with the scene.
+  vtkKSDLSliceNode* hidden = vtkKSDLSliceNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceNode", "Slice4"));
+  hidden->SetLayoutName("Slice4");
+  vtkKSDLSliceCompositeNode* hiddenComposite =
+    vtkKSDLSliceCompositeNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceCompositeNode"));
+  hiddenComposite->SetLayoutName("Slice4");
+  vtkKSDLSliceCompositeNode* redComposite =
+    vtkKSDLSliceCompositeNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceCompositeNode"));
+  redComposite->SetLayoutName("Red");
+  vtkKSDLModelDisplayNode* transient =
+    vtkKSDLModelDisplayNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLModelDisplayNode"));
+  transient->SetSaveWithScene(0);
+  QVERIFY(fixture.Logic->CreateSceneView("Default", "", 4, nullptr));
+  vtkNew<vtkCollection> captured;
+  fixture.Logic->GetNthSceneViewNodes(0, captured);
+  auto contains = [&captured](vtkKSDLNode* node) { return captured->IsItemPresent(node) != 0; };
+  QVERIFY(contains(fixture.RedSlice));
+  QVERIFY(contains(redComposite));
+  QVERIFY(contains(fixture.Layout));
+  QVERIFY(contains(fixture.VolumeDisplay));
+  QVERIFY(contains(fixture.ModelDisplay));
+  QVERIFY(!contains(hidden));
+  QVERIFY(!contains(hiddenComposite));
+  QVERIFY(!contains(transient));
+  // Back in the layout, the view is captured again.
+  hidden->SetMappedInLayout(1);
+  QVERIFY(fixture.Logic->CreateSceneView("Five views", "", 4, nullptr));
+  fixture.Logic->GetNthSceneViewNodes(1, captured);
+  QVERIFY(contains(hidden));
+  QVERIFY(contains(hiddenComposite));
+  QVERIFY(!contains(transient));
 }
 
 //-----------------------------------------------------------------------------
