@@ -427,7 +427,9 @@ void qTarnelSceneViewsModuleTester::saveDataDialogKeepsSceneViews()
   QVERIFY(checked);
   const QStringList files = QDir(dir.path()).entryList(QDir::Files);
   QVERIFY2(files.contains("Kidney view.png"), qPrintable(files.join(", ")));
-  QVERIFY2(files.filter(QRegularExpression("^Kidney view_.*\\.seq\\.ksb$")).size() >= 1, qPrintable(files.join(", ")));
+  // The captured states are kept together in one file.
+  QVERIFY2(files.contains("Kidney view_states.ksb"), qPrintable(files.join(", ")));
+  QCOMPARE(files.size(), 3);
   const QStringList scenes = files.filter(QRegularExpression("\\.ksdl$"));
   QCOMPARE(scenes.size(), 1);
   const QString sceneFile = QDir(dir.path()).filePath(scenes.front());
