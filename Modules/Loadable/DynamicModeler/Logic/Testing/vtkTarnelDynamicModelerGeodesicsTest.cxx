@@ -25,6 +25,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
+#include <vtkDijkstraGraphGeodesicPath.h>
 #include <vtkDoubleArray.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
@@ -1401,25 +1402,38 @@ void vtkTarnelDynamicModelerGeodesicsTester::pathOnSphere_data()
 {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<int>("resolution");
+  QTest::addColumn<double>("radius");
   QTest::addColumn<double>("angle");
-  QTest::newRow("icosphere, quarter circle") << "ico" << 4 << 90.0;
-  QTest::newRow("icosphere, 150 degrees") << "ico" << 4 << 150.0;
-  QTest::newRow("icosphere, 30 degrees") << "ico" << 5 << 30.0;
-  QTest::newRow("UV sphere, 120 degrees") << "uv" << 128 << 120.0;
+  QTest::addColumn<double>("lift");
+  QTest::addColumn<double>("tolerance");
+  QTest::newRow("icosphere, quarter circle") << "ico" << 4 << 10.0 << 90.0 << 0.0 << 0.01;
+  QTest::newRow("icosphere, 150 degrees") << "ico" << 4 << 10.0 << 150.0 << 0.0 << 0.01;
+  QTest::newRow("icosphere, 30 degrees") << "ico" << 5 << 10.0 << 30.0 << 0.0 << 0.01;
+  QTest::newRow("UV sphere, 120 degrees") << "uv" << 128 << 10.0 << 120.0 << 0.0 << 0.01;
+  // Spheres of a head's size, the start off the equator.
+  QTest::newRow("icosphere, edges along the great circle") << "ico" << 3 << 50.0 << 30.0 << 0.2 << 0.025;
+  QTest::newRow("UV sphere of 32, 30 degrees") << "uv" << 32 << 50.0 << 30.0 << 0.2 << 0.025;
+  QTest::newRow("UV sphere of 64, 90 degrees") << "uv" << 64 << 50.0 << 90.0 << 0.2 << 0.025;
+  QTest::newRow("fine icosphere, 60 degrees") << "ico" << 5 << 50.0 << 60.0 << 0.2 << 0.025;
 }
 
 void vtkTarnelDynamicModelerGeodesicsTester::pathOnSphere()
 {
   QFETCH(QString, kind);
   QFETCH(int, resolution);
+  QFETCH(double, radius);
   QFETCH(double, angle);
-  const double radius = 10.0;
+  QFETCH(double, lift);
+  QFETCH(double, tolerance);
   vtkSmartPointer<vtkPolyData> sphere = Sphere(kind, radius, resolution);
-  const double startPosition[3] = { radius, 0.0, 0.0 };
+  double startPosition[3] = { std::cos(lift), 1.5 * lift * std::sin(lift), std::sin(lift) };
+  vtkMath::Normalize(startPosition);
+  vtkMath::MultiplyScalar(startPosition, radius);
   const double radians = vtkMath::RadiansFromDegrees(angle);
   // The end on a tilted great circle through the start.
-  const double endPosition[3] = { radius * std::cos(radians), radius * std::sin(radians) * std::cos(0.3),
-                                  radius * std::sin(radians) * std::sin(0.3) };
+  const double tilt = lift > 0.0 ? 0.7 : 0.3;
+  const double endPosition[3] = { radius * std::cos(radians), radius * std::sin(radians) * std::cos(tilt),
+                                  radius * std::sin(radians) * std::sin(tilt) };
   const vtkIdType begin = ClosestPoint(sphere, startPosition);
   const vtkIdType seed = ClosestPoint(sphere, endPosition);
   double a[3];
@@ -1439,8 +1453,26 @@ void vtkTarnelDynamicModelerGeodesicsTester::pathOnSphere()
   QCOMPARE(output->GetNumberOfLines(), vtkIdType(1));
   QVERIFY(output->GetNumberOfPoints() > 2);
   const double length = path->GetGeodesicLength();
-  QVERIFY2(std::fabs(length - expected) < 0.01 * expected,
+  QVERIFY2(std::fabs(length - expected) < tolerance * expected,
            qPrintable(QString("path length %1, great circle %2").arg(length).arg(expected)));
+  // The path along the mesh's edges is a path on the surface too: the
+  // marched one is no longer.
+  vtkNew<vtkDijkstraGraphGeodesicPath> edges;
+  edges->SetInputData(sphere);
+  edges->SetStartVertex(begin);
+  edges->SetEndVertex(seed);
+  edges->Update();
+  double edgeLength = 0.0;
+  for (vtkIdType i = 1; i < edges->GetOutput()->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    double q[3];
+    edges->GetOutput()->GetPoint(i - 1, p);
+    edges->GetOutput()->GetPoint(i, q);
+    edgeLength += std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+  }
+  QVERIFY2(length <= edgeLength * (1.0 + 1e-9),
+    qPrintable(QString("marched path %1, edge path %2").arg(length, 0, 'g', 9).arg(edgeLength, 0, 'g', 9)));
   // It runs from the begin point to the seed, on the surface.
   double first[3];
   double last[3];
