@@ -650,7 +650,8 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
     }
     else
     {
-      entry = new QAction(name);
+      // Owned by the plug-in: an entry lives until its transform is gone.
+      entry = new QAction(name, const_cast<qTarnelSubjectHierarchyTransformsPlugin*>(this));
       entry->setObjectName(QString("Transform:") + id);
       entry->setCheckable(true);
       entry->setVisible(false);
