@@ -156,6 +156,8 @@ private slots:
   void helpAndVersionWithoutDisplay();
   void firstStartPanelsAndLayouts();
   void crosshairIntersectionsProbeAndKeys();
+  void slicePlanesOfViewsOutOfTheLayout();
+  void transformMenuAndSceneViewsFromTheDataTree();
   void consoleOutputFollowsItsCommand();
   void toolOutputIsShown();
   void newNodesFromSelectorsAreSelected();
@@ -610,6 +612,16 @@ void TarnelProgramTest::helpAndVersionWithoutDisplay()
 void TarnelProgramTest::firstStartPanelsAndLayouts()
 {
   this->runScript("UserInterface.py", QStringList(), "user interface ok");
+}
+
+void TarnelProgramTest::slicePlanesOfViewsOutOfTheLayout()
+{
+  this->runScript("SliceViewsIn3D.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(), "slice views in 3D ok");
+}
+
+void TarnelProgramTest::transformMenuAndSceneViewsFromTheDataTree()
+{
+  this->runScript("TransformMenuAndSceneViews.py", QStringList(), "transform menu and scene views ok");
 }
 
 void TarnelProgramTest::crosshairIntersectionsProbeAndKeys()
