@@ -1,6 +1,7 @@
 // Starts the application program build/bin/Tarnel in child processes on X
 // screens of their own, of the sizes users have, and checks with scripts
-// how the main window fits its screen.
+// how the main window fits its screen and how its module panel takes the
+// mouse wheel.
 #include "qTarnelGUITestIO.h"
 
 #include <QDir>
@@ -82,6 +83,7 @@ class qTarnelMainWindowProgramTest : public QObject
 private slots:
   void windowFitsTheScreen_data();
   void windowFitsTheScreen();
+  void wheelOverAScrolledPanelChangesNoValue();
 };
 
 void qTarnelMainWindowProgramTest::windowFitsTheScreen_data()
@@ -95,6 +97,11 @@ void qTarnelMainWindowProgramTest::windowFitsTheScreen()
 {
   QFETCH(QString, size);
   this->runOnScreen("ScreenFit.py", size, "screen fit ok");
+}
+
+void qTarnelMainWindowProgramTest::wheelOverAScrolledPanelChangesNoValue()
+{
+  this->runOnScreen("PanelWheel.py", "1280x800", "panel wheel ok");
 }
 
 QTEST_GUILESS_MAIN(qTarnelMainWindowProgramTest)
