@@ -203,10 +203,10 @@ bool qTarnelModulePanel::eventFilter(QObject* watchedModule, QEvent* event)
 QSize qTarnelModulePanel::sizeHint() const
 {
   Q_D(const qTarnelModulePanel);
-  // The width the module asks for, beside the vertical scroll bar.
+  // The module's minimum width with room to spare for the scroll bar.
   QSize hint = this->Superclass::sizeHint();
-  hint.setWidth(d->scrollAreaWidgetContents->sizeHint().width()
-    + d->ScrollArea->verticalScrollBar()->sizeHint().width());
+  hint.setWidth(d->scrollAreaWidgetContents->minimumSizeHint().width()
+    + d->ScrollArea->horizontalScrollBar()->sizeHint().width());
   return hint;
 }
 
