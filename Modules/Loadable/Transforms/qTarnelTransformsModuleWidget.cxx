@@ -412,7 +412,16 @@ qTarnelTransformsModuleWidget::qTarnelTransformsModuleWidget(QWidget* parent)
 }
 
 //-----------------------------------------------------------------------------
-qTarnelTransformsModuleWidget::~qTarnelTransformsModuleWidget() = default;
+qTarnelTransformsModuleWidget::~qTarnelTransformsModuleWidget()
+{
+  Q_D(qTarnelTransformsModuleWidget);
+  // The private part goes before the trees: their selection no longer
+  // reaches it while they are taken down.
+  if (d->TransformedTreeView && d->TransformedTreeView->selectionModel())
+  {
+    disconnect(d->TransformedTreeView->selectionModel(), nullptr, this, nullptr);
+  }
+}
 
 //-----------------------------------------------------------------------------
 void qTarnelTransformsModuleWidget::setup()
