@@ -1433,7 +1433,10 @@ void qTarnelMainWindowPrivate::applyFirstStartGeometry()
   }
   if (this->PanelDockWidget && !this->PanelDockWidget->isFloating())
   {
-    const int width = qBound(320, q->width() / 4, 480);
+    // Wide enough for the module shown first where the screen allows it;
+    // the views keep most of a small screen, and the module scrolls sideways.
+    int width = qMax(qBound(320, q->width() / 4, 480), this->PanelDockWidget->sizeHint().width());
+    width = qMin(width, q->width() * 2 / 5);
     q->resizeDocks({ this->PanelDockWidget }, { width }, Qt::Horizontal);
   }
 }

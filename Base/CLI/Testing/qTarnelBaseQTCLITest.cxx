@@ -77,6 +77,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTextDocument>
+#include <QScrollBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -430,6 +432,7 @@ private slots:
   void testTextTail_data();
   void testTextTail();
   void testProgressBar();
+  void testProgressBarRunningTimeAndFailure();
 
   // Panel.
   void testPanelOfEveryTool();
@@ -1471,6 +1474,52 @@ void qTarnelBaseQTCLITest::testProgressBar()
   bar.setCommandLineModuleNode(nullptr);
   QCOMPARE(status->text(), QString());
   QVERIFY(!progress->isVisible());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCLITest::testProgressBarRunningTimeAndFailure()
+{
+  qTarnelCLIProgressBar bar;
+  bar.resize(300, 200);
+  QProgressBar* progress = bar.findChild<QProgressBar*>("ProgressBar");
+  QLabel* status = bar.findChild<QLabel*>("StatusLabel");
+  QTextBrowser* details = bar.findChild<QTextBrowser*>("DetailsTextBrowser");
+  QVERIFY(progress && status && details);
+  bar.show();
+  vtkNew<vtkKSDLCommandLineModuleNode> node;
+  bar.setCommandLineModuleNode(node);
+  ModuleProcessInformation* info = node->GetModuleDescription().GetProcessInformation();
+
+  // A tool that reports its time only with its rare progress: the running
+  // time still advances.
+  node->SetStatus(vtkKSDLCommandLineModuleNode::Running);
+  info->Progress = 0.4f;
+  info->ElapsedTime = 0.01;
+  node->Modified();
+  QCOMPARE(progress->value(), 40);
+  QTest::qWait(1300);
+  const QRegularExpression running("^Running \\((\\d+\\.\\d)s\\)$");
+  QRegularExpressionMatch match = running.match(status->text());
+  QVERIFY2(match.hasMatch(), qPrintable(status->text()));
+  QVERIFY2(match.captured(1).toDouble() >= 1.0, qPrintable(status->text()));
+
+  // The run fails: the bar stays where the run had got to, and the error,
+  // one long line, wraps inside the box.
+  const QString error = "Error: cannot write /" + QString("very-long-folder-name/").repeated(20) + "out.nrrd";
+  info->Progress = 1.0f;
+  info->ElapsedTime = 1.5;
+  node->SetErrorText(error.toStdString(), false);
+  node->SetStatus(vtkKSDLCommandLineModuleNode::CompletedWithErrors);
+  QCOMPARE(status->text(), QString("Completed with errors (1.5s)"));
+  QCOMPARE(progress->maximum(), 100);
+  QCOMPARE(progress->value(), 40);
+  QVERIFY(details->isVisible());
+  QCOMPARE(details->toPlainText().trimmed(), error);
+  QCOMPARE(details->horizontalScrollBar()->maximum(), 0);
+  QVERIFY(details->document()->size().width() <= details->viewport()->width());
+  // The time no longer runs.
+  QTest::qWait(300);
+  QCOMPARE(status->text(), QString("Completed with errors (1.5s)"));
 }
 
 //-----------------------------------------------------------------------------

@@ -1123,10 +1123,19 @@ void qTarnelTransformsModuleTest::panelApplyAndHarden()
   transformable->setCurrentNode(volume);
   panel.findChild<QAbstractButton*>("TransformToolButton")->click();
   QVERIFY(volume->GetParentTransformNode() == transform.GetPointer());
+  // Nothing chosen in the transformed list: "Harden transform" cannot act
+  // and says what it needs.
+  QAbstractButton* harden = panel.findChild<QAbstractButton*>("HardenToolButton");
+  transformed->selectionModel()->clearSelection();
+  QVERIFY(!harden->isEnabled());
+  QVERIFY2(harden->toolTip().contains("Transformed"), qPrintable(harden->toolTip()));
   transformed->setCurrentNode(volume);
   QCOMPARE(transformed->selectionModel()->selectedRows().size(), 1);
-  panel.findChild<QAbstractButton*>("HardenToolButton")->click();
+  QVERIFY(harden->isEnabled());
+  QCOMPARE(harden->toolTip(), QString("Harden transform"));
+  harden->click();
   QVERIFY(!volume->GetParentTransformNode());
+  QVERIFY(!harden->isEnabled());
   vtkNew<vtkMatrix4x4> ijkToRASAfter;
   volume->GetIJKToRASMatrix(ijkToRASAfter);
   for (int row = 0; row < 3; ++row)
@@ -1356,7 +1365,8 @@ void qTarnelTransformsModuleTest::panelFollowsTransformKind()
   }
   QCOMPARE(panel.findChild<QWidget*>("IdentityPushButton")->isEnabled(), linear);
   QVERIFY(panel.findChild<QWidget*>("InvertPushButton")->isEnabled());
-  QVERIFY(panel.findChild<QWidget*>("HardenToolButton")->isEnabled());
+  // Nothing is under the transform, so nothing is chosen to harden.
+  QVERIFY(!panel.findChild<QWidget*>("HardenToolButton")->isEnabled());
   panel.hide();
 }
 
