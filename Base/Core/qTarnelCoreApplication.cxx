@@ -307,10 +307,11 @@ void qTarnelCoreApplicationPrivate::init()
   // 13. Data IO.
   this->initDataIO();
 
-  // 14. The scene.
+  // 14. The scene. Bundle saves that were killed left their work folders.
   {
     vtkNew<vtkKSDLScene> scene;
     q->setKSDLScene(scene);
+    vtkKSDLScene::RemoveLeftoversOfEndedProcesses(scene->GetTemporaryDirectory());
   }
 
   // 15. Module manager; its factory manager follows the application's scene.

@@ -78,6 +78,7 @@
 #include "vtkKSDLViewNode.h"
 
 #include <tarnelFileReplacement.h>
+#include <tarnelProcessLeftovers.h>
 
 #include <vtkCallbackCommand.h>
 #include <vtkCollection.h>
@@ -99,12 +100,15 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 vtkStandardNewMacro(vtkKSDLScene);
 
 namespace
 {
 const char* const SceneRootTag = "KSDL";
+/// The work folders of bundle saves: "<temporary folder>/<prefix><mark>".
+const char* const BundleWriteFolderPrefix = "KSDLBundleWrite-";
 
 /// Bundle copies extracted by the scenes of this process; removed at exit
 /// when a scene was never deleted.
@@ -2437,13 +2441,31 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
   }
   bundleName = tarnel::SafeFileName(bundleName, "Scene");
 
-  std::string workFolder = this->CreatePrivateTemporaryFolder("KSDLBundleWrite");
+  // The work folder of a save is in the one of this process, named after
+  // it: what a killed save left is recognised and removed by the next save
+  // (or start) of another process.
+  const std::string temporary = this->GetTemporaryDirectory();
+  vtkKSDLScene::RemoveLeftoversOfEndedProcesses(temporary);
+  std::string processError;
+  std::string processFolder;
+  if (vtksys::SystemTools::FileIsDirectory(temporary) || vtksys::SystemTools::MakeDirectory(temporary))
+  {
+    processFolder = tarnel::ProcessFolder(temporary, BundleWriteFolderPrefix, &processError);
+  }
+  std::string workFolder;
+  if (!processFolder.empty())
+  {
+    std::string pattern = processFolder + "/save-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    workFolder = mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+  }
   if (workFolder.empty())
   {
-    vtkErrorMacro("WriteToKSB failed: cannot create a temporary folder in " << this->GetTemporaryDirectory());
+    vtkErrorMacro("WriteToKSB failed: cannot create a temporary folder in " << temporary << " " << processError);
     if (userMessages)
     {
-      userMessages->AddError("Cannot create a temporary folder in " + this->GetTemporaryDirectory() + ".");
+      userMessages->AddError("Cannot create a temporary folder in " + temporary + ".");
     }
     return false;
   }
@@ -2463,7 +2485,15 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
     }
   }
   vtksys::SystemTools::RemoveADirectory(workFolder);
+  // Left when another save of this process still works in it.
+  ::rmdir(processFolder.c_str());
   return success;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScene::RemoveLeftoversOfEndedProcesses(const std::string& temporaryDirectory)
+{
+  tarnel::RemoveLeftoversOfEndedProcesses(temporaryDirectory, BundleWriteFolderPrefix);
 }
 
 //----------------------------------------------------------------------------

@@ -257,6 +257,9 @@ public:
   /// Folder under which bundles are extracted (the system temporary folder when empty).
   void SetTemporaryDirectory(const char* directory);
   std::string GetTemporaryDirectory() const;
+  /// Removes from \a temporaryDirectory the work folders of bundle saves
+  /// that processes which have ended left there (a killed save).
+  static void RemoveLeftoversOfEndedProcesses(const std::string& temporaryDirectory);
   /// The folder the last bundle was extracted into (empty when none).
   std::string GetLastExtractedBundleDirectory() const { return this->LastExtractedBundleDirectory; }
 
