@@ -1924,7 +1924,7 @@ bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPoi
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes,
+bool vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes,
                                   vtkKSDLMessageCollection* userMessages)
 {
   // IDs of the file are reserved so that no renamed node takes the ID of a
@@ -1984,7 +1984,7 @@ void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nod
     node->UpdateScene(this);
   }
   this->BreakTransformCycles(added, userMessages);
-  this->ReadStorableNodesData(added, userMessages);
+  return this->ReadStorableNodesData(added, userMessages);
 }
 
 //----------------------------------------------------------------------------
@@ -2050,8 +2050,9 @@ void vtkKSDLScene::BreakTransformCycles(const std::vector<vtkKSDLNode*>& nodes, 
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLScene::ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages)
+bool vtkKSDLScene::ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages)
 {
+  bool allRead = true;
   for (vtkKSDLNode* node : nodes)
   {
     vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
@@ -2079,19 +2080,24 @@ void vtkKSDLScene::ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes,
       }
       storable->SetAndObserveStorageNodeID(nullptr);
       this->RemoveNode(storageNode);
+      allRead = false;
       continue;
     }
     if (!storageNode->ReadData(storable))
     {
+      // The node stays (the scene refers to it), but the scene was not read
+      // whole: the load fails, naming it.
       std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
-      vtkWarningMacro("ReadScene: could not read the data of " << name);
+      vtkErrorMacro("ReadScene: could not read the data of " << name);
       if (userMessages)
       {
-        userMessages->AddWarning("Could not read the data of " + name + ".");
+        userMessages->AddError("Could not read the data of " + name + ".");
         userMessages->AddMessages(storageNode->GetUserMessages(), "  ");
       }
+      allRead = false;
     }
   }
+  return allRead;
 }
 
 //----------------------------------------------------------------------------
@@ -2118,8 +2124,12 @@ bool vtkKSDLScene::StorageFilesInsideFolder(vtkKSDLStorageNode* storageNode, std
 }
 
 //----------------------------------------------------------------------------
-int vtkKSDLScene::ReadScene(const char* url, bool clear, vtkKSDLMessageCollection* userMessages)
+int vtkKSDLScene::ReadScene(const char* url, bool clear, vtkKSDLMessageCollection* userMessages, bool* nodesAdded)
 {
+  if (nodesAdded)
+  {
+    *nodesAdded = false;
+  }
   std::string text;
   std::string fileRoot = this->RootDirectory;
   if (this->LoadFromXMLString)
@@ -2166,8 +2176,12 @@ int vtkKSDLScene::ReadScene(const char* url, bool clear, vtkKSDLMessageCollectio
   this->SetRootDirectory(fileRoot.c_str());
   this->LastLoadedVersion = sceneAttributes["version"];
   this->LastLoadedExtensions = sceneAttributes["extensions"];
+  if (nodesAdded)
+  {
+    *nodesAdded = true;
+  }
   this->StartState(ImportState);
-  this->AddParsedNodes(nodes, userMessages);
+  const bool allRead = this->AddParsedNodes(nodes, userMessages);
   this->EndState(ImportState);
   if (!clear && !previousRoot.empty())
   {
@@ -2177,7 +2191,7 @@ int vtkKSDLScene::ReadScene(const char* url, bool clear, vtkKSDLMessageCollectio
   {
     this->StoredTime.Modified();
   }
-  return 1;
+  return allRead ? 1 : 0;
 }
 
 //----------------------------------------------------------------------------
@@ -2569,10 +2583,18 @@ bool vtkKSDLScene::ReadFromKSB(const char* fullFilePath, bool clear, vtkKSDLMess
   this->LoadFromXMLString = 0;
   std::string previousURL = this->URL;
   this->ConfinedDataFolder = extractFolder;
-  int ok = this->ReadScene(sceneFile.c_str(), clear, userMessages);
+  bool nodesAdded = false;
+  int ok = this->ReadScene(sceneFile.c_str(), clear, userMessages, &nodesAdded);
   this->ConfinedDataFolder.clear();
   this->LoadFromXMLString = wasLoadingFromString;
-  if (!ok)
+  if (!ok && nodesAdded && userMessages)
+  {
+    // The nodes are in the scene, some without their data (named above):
+    // the bundle is where the scene is, as after a whole read, and the
+    // read fails.
+    userMessages->AddError("The scene bundle " + bundleFile + " was not read whole: the data of some nodes is missing.");
+  }
+  if (!ok && !nodesAdded)
   {
     if (userMessages)
     {
@@ -2604,7 +2626,7 @@ bool vtkKSDLScene::ReadFromKSB(const char* fullFilePath, bool clear, vtkKSDLMess
   // The copy goes when the scene is closed or deleted (or the process ends).
   this->ExtractedBundleFolders.push_back(extractFolder);
   RegisterExtractedFolder(extractFolder);
-  return true;
+  return ok != 0;
 }
 
 //----------------------------------------------------------------------------

@@ -2487,8 +2487,9 @@ void vtkKSDLCoreStorageTest::onlyRegularFilesRead()
 //----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::fifoNamedByASceneFile()
 {
-  // A scene whose volume is stored in a FIFO: the scene loads, the volume
-  // stays empty and the message says why.
+  // A scene whose volume is stored in a FIFO: the scene's nodes are added,
+  // the volume stays empty, and the read fails with a message that names
+  // the node and says why.
   const std::string fifo = this->Path("scene-fifo.nrrd");
   std::remove(fifo.c_str());
   QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
@@ -2520,7 +2521,8 @@ void vtkKSDLCoreStorageTest::fifoNamedByASceneFile()
     30);
   std::remove(fifo.c_str());
   QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
-  QVERIFY2(result.Output.compare(0, 8, "1 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.compare(0, 8, "0 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("Could not read the data of Piped.") != std::string::npos, result.Output.c_str());
   QVERIFY2(result.Output.find("Not a regular file") != std::string::npos, result.Output.c_str());
 }
 
@@ -2595,8 +2597,11 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
   const std::string bundle = temporary + "/shared.ksb";
   vtkNew<vtkKSDLMessageCollection> messages;
   vtkNew<vtkKSDLScene> scene;
-  QVERIFY2(ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
+  // The nodes whose data is refused are named and the read fails; the
+  // others are read.
+  QVERIFY2(!ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
   const std::string text = messages->GetAllMessagesAsString();
+  QVERIFY2(text.find("was not read whole") != std::string::npos, text.c_str());
   QVERIFY2(text.find("Absolute refers to " + absolute + ", outside the scene bundle") != std::string::npos, text.c_str());
   QVERIFY2(text.find("Upward refers to") != std::string::npos, text.c_str());
   QVERIFY2(text.find("DetachedNrrd refers to " + outsideData) != std::string::npos, text.c_str());
@@ -2695,7 +2700,7 @@ void vtkKSDLCoreStorageTest::bundleHeadersNamingFilesOutsideRefused()
   const std::string bundle = temporary + "/shared.ksb";
   vtkNew<vtkKSDLMessageCollection> messages;
   vtkNew<vtkKSDLScene> scene;
-  QVERIFY2(ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
+  QVERIFY2(!ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
   const std::string text = messages->GetAllMessagesAsString();
   for (const std::string& expected : { "AbsolutePiece refers to " + secretPiece, std::string("UpwardPiece refers to "),
          "DetachedLabels refers to " + secret, "DetachedField refers to " + secret,
@@ -3059,7 +3064,8 @@ void vtkKSDLCoreStorageTest::hostileVolumeInsideABundle()
     },
     60);
   QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
-  QVERIFY2(result.Output.compare(0, 8, "1 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.compare(0, 8, "0 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("Could not read the data of Hostile.") != std::string::npos, result.Output.c_str());
   QVERIFY2(result.Output.find("exactly one integer conversion") != std::string::npos, result.Output.c_str());
 }
 
