@@ -1134,11 +1134,12 @@ void qTarnelBaseQTCoreTest::testLoadFiles()
   QCOMPARE(messages->GetNumberOfMessages(), 1);
   app->setCoreIOManager(previous);
 
-  // The default manager has no reader: the file fails with a message.
+  // The default manager has no reader: the file fails with a message, which
+  // says that the file is not there (a recent file moved away since).
   vtkNew<vtkKSDLMessageCollection> defaultMessages;
   QVERIFY(!app->loadFiles({ "/abs/none.xyz" }, defaultMessages));
   QCOMPARE(defaultMessages->GetNumberOfMessages(), 1);
-  QCOMPARE(QString::fromStdString(defaultMessages->GetNthMessageText(0)), QString("Loading /abs/none.xyz -  load failed."));
+  QCOMPARE(QString::fromStdString(defaultMessages->GetNthMessageText(0)), QString("File not found: /abs/none.xyz"));
 }
 
 void qTarnelBaseQTCoreTest::testRestartArguments()
