@@ -2017,6 +2017,11 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   {
     options->setRunPythonAndExit(true);
   }
+  // Without a main window nothing could end a run whose script failed: an
+  // error raised by the script or the code ends it with a failure.
+  const QVariant noMainWindow = options->property("noMainWindow");
+  const bool windowless = !noMainWindow.isValid() || noMainWindow.toBool();
+  const bool errorBeforeScript = d->CorePythonManager->pythonErrorOccured();
   if (!scriptPath.isEmpty() && !exitRequested())
   {
     if (QFile::exists(scriptPath))
@@ -2038,6 +2043,12 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   if (options->runPythonAndExit() && !exitRequested())
   {
     QCoreApplication::exit(d->CorePythonManager->pythonErrorOccured() ? ExitFailure : ExitSuccess);
+  }
+  else if (windowless && !exitRequested() && !errorBeforeScript && d->CorePythonManager->pythonErrorOccured()
+    && (!scriptPath.isEmpty() || !code.isEmpty()))
+  {
+    this->showConsoleMessage("The script raised an error and there is no main window: the application ends.");
+    QCoreApplication::exit(ExitFailure);
   }
 }
 

@@ -160,6 +160,7 @@ private slots:
   void newNodesFromSelectorsAreSelected();
   void quietStartLoadCloseAndExit();
   void scriptErrorInCallbackIsReported();
+  void scriptsWithoutDisplay();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -670,6 +671,64 @@ void TarnelProgramTest::quietStartLoadCloseAndExit()
   QVERIFY(scene.open(QIODevice::ReadOnly));
   QVERIFY2(QString::fromUtf8(scene.readAll()).contains(QRegularExpression("<KSDL version=\"Tarnel 5\\.12\\.3[^\"]*\"")),
     "no version in the scene file");
+}
+
+namespace
+{
+/// The environment of a run without any display.
+QProcessEnvironment withoutDisplay()
+{
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+  {
+    environment.remove(name);
+  }
+  return environment;
+}
+
+/// Runs the program with \a arguments (and nothing else) in \a environment;
+/// its exit status, -1 when it did not end within \a seconds (it is then
+/// killed). Its output goes to \a output.
+int runPlain(const QStringList& arguments, const QProcessEnvironment& environment, QString& output, int seconds)
+{
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(TARNEL_PROGRAM, arguments);
+  const bool finished = process.waitForFinished(seconds * 1000);
+  if (!finished)
+  {
+    process.kill();
+    process.waitForFinished();
+  }
+  output = QString::fromUtf8(process.readAll());
+  if (!finished)
+  {
+    return -1;
+  }
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+} // namespace
+
+void TarnelProgramTest::scriptsWithoutDisplay()
+{
+  // No display at all: a run without a main window runs its script; one
+  // whose script raises ends with a failure, since nothing else could end it.
+  QTemporaryDir dir;
+  QVERIFY(writeText(dir.filePath("ends.py"),
+    "import sys, tarnel\nprint('headless script ran', tarnel.app.ksdlScene() is not None)\nsys.exit(0)\n"));
+  QVERIFY(writeText(dir.filePath("raises.py"), "print('about to raise')\nraise RuntimeError('raised on purpose')\n"));
+  QString output;
+  int status = runPlain(QStringList() << "--disable-settings" << "--no-main-window" << "--python-script"
+                                      << dir.filePath("ends.py"),
+    withoutDisplay(), output, 180);
+  QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("headless script ran True"), qPrintable(output));
+  status = runPlain(QStringList() << "--disable-settings" << "--no-main-window" << "--python-script"
+                                  << dir.filePath("raises.py"),
+    withoutDisplay(), output, 180);
+  QVERIFY2(status == 1, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("raised on purpose"), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)
