@@ -161,6 +161,7 @@ private slots:
   void quietStartLoadCloseAndExit();
   void scriptErrorInCallbackIsReported();
   void scriptsWithoutDisplay();
+  void settingsThatCannotBeSavedInTheStatusBar();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -729,6 +730,24 @@ void TarnelProgramTest::scriptsWithoutDisplay()
     withoutDisplay(), output, 180);
   QVERIFY2(status == 1, qPrintable(QString("status %1: %2").arg(status).arg(output)));
   QVERIFY2(output.contains("raised on purpose"), qPrintable(output));
+}
+
+void TarnelProgramTest::settingsThatCannotBeSavedInTheStatusBar()
+{
+  // The settings folder cannot be made (a file has its name): the error log
+  // gets the message once at start, and the status bar shows it.
+  QTemporaryDir dir;
+  QVERIFY(QDir().mkpath(dir.filePath("home")));
+  QVERIFY(writeText(dir.filePath("config"), "a file where the settings folder would be"));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", dir.filePath("home"));
+  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  QString output;
+  const int status = runPlain(QStringList() << "--ignore-tarnelrc" << "--python-code" << runFile("SettingsStatusBar.py"),
+    environment, output, 240);
+  QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("settings message shown"), qPrintable(output));
+  QCOMPARE(output.count("The settings cannot be saved: the folder " + dir.filePath("config")), 1);
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)
