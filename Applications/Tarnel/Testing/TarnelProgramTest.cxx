@@ -162,6 +162,7 @@ private slots:
   void scriptErrorInCallbackIsReported();
   void scriptsWithoutDisplay();
   void settingsThatCannotBeSavedInTheStatusBar();
+  void scriptedModuleThatNeverReturns();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -748,6 +749,27 @@ void TarnelProgramTest::settingsThatCannotBeSavedInTheStatusBar()
   QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
   QVERIFY2(output.contains("settings message shown"), qPrintable(output));
   QCOMPARE(output.count("The settings cannot be saved: the folder " + dir.filePath("config")), 1);
+}
+
+void TarnelProgramTest::scriptedModuleThatNeverReturns()
+{
+  // A module whose import never returns is stopped after the time limit,
+  // named, and left out; the modules after it load, and the start ends.
+  QTemporaryDir dir;
+  QVERIFY(writeText(dir.filePath("AaaStuck.py"), "import time\nwhile True:\n    time.sleep(1)\n"));
+  QVERIFY(writeText(dir.filePath("ZzzSound.py"),
+    "class ZzzSound:\n    def __init__(self, parent):\n        parent.title = 'ZzzSound'\n"));
+  QString output;
+  const int status = this->run(QStringList() << "--no-main-window"
+                                             << "--additional-module-paths" << dir.path() << "--python-code"
+                                             << "import tarnel; print('sound module:', "
+                                                "hasattr(tarnel.modules, 'ZzzSoundInstance'), "
+                                                "hasattr(tarnel.modules, 'AaaStuckInstance'))",
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("The module AaaStuck (" + dir.filePath("AaaStuck.py") + ") did not finish loading within 30 s"),
+    qPrintable(output));
+  QVERIFY2(output.contains("sound module: True False"), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)
