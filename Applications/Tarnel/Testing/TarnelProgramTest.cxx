@@ -163,6 +163,7 @@ private slots:
   void scriptsWithoutDisplay();
   void settingsThatCannotBeSavedInTheStatusBar();
   void scriptedModuleThatNeverReturns();
+  void sequenceSceneSavedIntoItsFolder();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -770,6 +771,23 @@ void TarnelProgramTest::scriptedModuleThatNeverReturns()
   QVERIFY2(output.contains("The module AaaStuck (" + dir.filePath("AaaStuck.py") + ") did not finish loading within 30 s"),
     qPrintable(output));
   QVERIFY2(output.contains("sound module: True False"), qPrintable(output));
+}
+
+void TarnelProgramTest::sequenceSceneSavedIntoItsFolder()
+{
+  // Started in a folder of its own, with a home folder that has no
+  // documents folder: the Save Data dialog must propose neither the start
+  // folder nor a missing one.
+  QTemporaryDir dir;
+  QTemporaryDir home;
+  QTemporaryDir start;
+  QProcessEnvironment extra;
+  extra.insert("HOME", home.path());
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("SaveSequenceScene.py"), dir.path(),
+    output, extra, start.path());
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(output.contains("sequence save ok"), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)
