@@ -981,7 +981,9 @@ bool qTarnelSaveDataDialogPrivate::confirmOverwrite(const QString& fileName, vtk
   if (!others.isEmpty())
   {
     text += " " + tr("It holds the data of %1: replacing it with the data of %2 loses that data.")
-                    .arg(others.join(", "), node ? QString("\"%1\"").arg(fromUtf8(node->GetName())) : tr("the scene"));
+                    .arg(others.join(", "),
+                      node ? QString("\"%1\" (%2)").arg(fromUtf8(node->GetName()), fromUtf8(node->GetNodeTagName()))
+                           : tr("the scene"));
   }
   else if (node)
   {

@@ -1,7 +1,8 @@
 """Run by the program test: a 4-D NRRD of ten frames is loaded as a
 sequence, and its scene saved with the Save Data dialog into the sequence's
 own folder, as a user does (File > Save, the folder chosen, Save). No two
-rows get one file, the sequence file is left as it was, and the scene loads
+rows get one file; a name the user makes the sequence's is questioned with
+the sequence named; the sequence file is left as it was, and the scene loads
 again with all ten frames, exact. Before the folder is chosen, the dialog
 proposes the scene's folder or the user's documents or home folder, never
 the folder the program was started in; each Directory cell holds its whole
@@ -39,11 +40,37 @@ assert sequences.GetItemAsObject(0).GetNumberOfDataNodes() == 10
 seen = {}
 
 
-def answerQuestion():
+def answerQuestion(answer=QtWidgets.QMessageBox.Yes):
     box = qapp.activeModalWidget()
     if isinstance(box, QtWidgets.QMessageBox):
         seen.setdefault("questions", []).append(box.text())
-        box.done(QtWidgets.QMessageBox.Yes)
+        box.done(answer)
+
+
+def nameProxyAsTheSequence():
+    """The user gives the proxy volume the sequence's file name: the replace
+    question says whose data the file holds, and No keeps it."""
+    dialog = qapp.activeModalWidget()
+    QtCore.QMetaObject.invokeMethod(dialog, "setDirectory", QtCore.Qt.DirectConnection, QtCore.Q_ARG(str, data))
+    table = dialog.findChild(QtWidgets.QTableWidget, "FileWidget")
+    for row in range(table.rowCount()):
+        if table.item(row, 0).text() == "seq_first_1.nrrd":
+            table.item(row, 0).setText("seq_first.nrrd")
+    timer = QtCore.QTimer(dialog)
+    timer.timeout.connect(lambda: answerQuestion(QtWidgets.QMessageBox.No))
+    timer.start(50)
+    QtCore.QMetaObject.invokeMethod(dialog, "accept", QtCore.Qt.DirectConnection)
+    timer.stop()
+    dialog.reject()
+
+
+QtCore.QTimer.singleShot(0, nameProxyAsTheSequence)
+app.ioManager().openSaveDataDialog()
+settle()
+assert seen.get("questions") and 'It holds the data of "seq_first" (Sequence)' in seen["questions"][0], seen
+with open(sequenceFile, "rb") as f:
+    assert f.read() == sequenceBytes, "the sequence file was replaced"
+seen = {}
 
 
 def fillAndSave():
