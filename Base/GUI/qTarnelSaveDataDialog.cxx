@@ -376,25 +376,20 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
   this->updateOptionsWidget(row);
 }
 
-QStringList qTarnelSaveDataDialogPrivate::nodesOfFile(const QString& fileName, vtkKSDLNode* node, bool* ownFile) const
+void qTarnelSaveDataDialogPrivate::updateDataFilesOfNodes()
 {
-  if (ownFile)
-  {
-    *ownFile = false;
-  }
-  QStringList names;
+  this->NodeIDsOfDataFiles.clear();
   if (!this->KSDLScene)
   {
-    return names;
+    return;
   }
-  const QString wanted = QFileInfo(fileName).absoluteFilePath();
   std::vector<vtkKSDLNode*> nodes;
   this->KSDLScene->GetNodesByClass("vtkKSDLStorableNode", nodes);
-  for (vtkKSDLNode* candidate : nodes)
+  for (vtkKSDLNode* node : nodes)
   {
-    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(candidate);
+    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
     vtkKSDLStorageNode* storageNode = storable ? storable->GetStorageNode() : nullptr;
-    if (!storageNode)
+    if (!storageNode || !node->GetID())
     {
       continue;
     }
@@ -407,14 +402,34 @@ QStringList qTarnelSaveDataDialogPrivate::nodesOfFile(const QString& fileName, v
     {
       files << fromUtf8(storageNode->GetNthFileName(i));
     }
-    bool holds = false;
     for (const QString& file : files)
     {
-      const QString absolute =
-        QString::fromStdString(this->KSDLScene->GetAbsolutePathFromRoot(file.toUtf8().constData()));
-      holds = holds || (!file.isEmpty() && QFileInfo(absolute).absoluteFilePath() == wanted);
+      if (file.isEmpty())
+      {
+        continue;
+      }
+      const QString absolute = QFileInfo(QString::fromStdString(
+        this->KSDLScene->GetAbsolutePathFromRoot(file.toUtf8().constData()))).absoluteFilePath();
+      QStringList& ids = this->NodeIDsOfDataFiles[absolute];
+      if (!ids.contains(fromUtf8(node->GetID())))
+      {
+        ids << fromUtf8(node->GetID());
+      }
     }
-    if (!holds)
+  }
+}
+
+QStringList qTarnelSaveDataDialogPrivate::nodesOfFile(const QString& fileName, vtkKSDLNode* node, bool* ownFile) const
+{
+  if (ownFile)
+  {
+    *ownFile = false;
+  }
+  QStringList names;
+  for (const QString& id : this->NodeIDsOfDataFiles.value(QFileInfo(fileName).absoluteFilePath()))
+  {
+    vtkKSDLNode* candidate = this->getNodeByID(id.toUtf8().constData());
+    if (!candidate)
     {
       continue;
     }
@@ -435,6 +450,7 @@ void qTarnelSaveDataDialogPrivate::makeProposedFileNamesUnique()
 {
   const bool wasPopulating = this->Populating;
   this->Populating = true;
+  this->updateDataFilesOfNodes();
   // The names that stay: the scene file, the nodes' own data files, the
   // names the user typed, and the data files of nodes that are not listed.
   QSet<QString> taken;
@@ -1084,6 +1100,7 @@ void qTarnelSaveDataDialogPrivate::setSceneRootDirectory(const QString& director
 
 bool qTarnelSaveDataDialogPrivate::save()
 {
+  this->updateDataFilesOfNodes();
   this->ErrorLabel->setVisible(false);
   this->ConfirmOverwriteAnswer = QMessageBox::Ignore;
   this->Cancelled = false;

@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyledItemDelegate>
@@ -108,9 +109,12 @@ public:
   /// file, not typed by the user) names that no other row and no listed
   /// node's data file has in the same folder: "name_1.ext", "name_2.ext"...
   void makeProposedFileNamesUnique();
-  /// What the file \a fileName holds among the data of the scene's nodes:
-  /// their names and kinds ("\"seq\" (Sequence)"), the one of \a node
-  /// itself apart; empty when it is no node's data file.
+  /// Finds again which data files the scene's nodes have (NodeIDsOfDataFiles).
+  void updateDataFilesOfNodes();
+  /// What the file \a fileName holds among the data of the scene's nodes
+  /// (as last found by updateDataFilesOfNodes): their names and kinds
+  /// ("\"seq\" (Sequence)"), the one of \a node itself apart; empty when it
+  /// is no node's data file.
   QStringList nodesOfFile(const QString& fileName, vtkKSDLNode* node, bool* ownFile = nullptr) const;
 
   vtkObject* object(int row) const;
@@ -162,6 +166,8 @@ protected:
   QIcon WarningIcon;
   QIcon ErrorIcon;
   qTarnelFileNameItemDelegate* FileNameDelegate = nullptr;
+  /// The IDs of the nodes whose data is in each file (by absolute path).
+  QHash<QString, QStringList> NodeIDsOfDataFiles;
 };
 
 #endif
