@@ -62,6 +62,8 @@
 
 #include "vtkBoundedChildProcess.h"
 
+#include <tarnelProcessLeftovers.h>
+
 #include <QDateTime>
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -76,6 +78,8 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -429,6 +433,7 @@ private slots:
   void rewriteKeepsPermissions();
   void sceneAndBundleKeepPermissions();
   void sceneAndBundleWriteOnFullDiskKeepOldFile();
+  void bundleSaveRemovesLeftoversOfKilledSaves();
   void markupsControlPoints();
   void markupsPointListRoundTrip();
   void markupsPointListDamaged_data();
@@ -2935,6 +2940,45 @@ void vtkKSDLCoreStorageTest::sceneAndBundleKeepPermissions()
   }
   const QStringList left = QDir(area.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   QCOMPARE(left, QStringList({ "scene.ksb", "scene.ksdl" }));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::bundleSaveRemovesLeftoversOfKilledSaves()
+{
+  // What a save killed in its zip step left (the partial archive beside the
+  // target, the work folder): recognised by their names and removed by the
+  // next save; this save leaves nothing.
+  const pid_t child = ::fork();
+  if (child == 0)
+  {
+    ::_exit(0);
+  }
+  QVERIFY(child > 0);
+  int status = 0;
+  QCOMPARE(::waitpid(child, &status, 0), child);
+  const std::string mine = tarnel::ProcessMark();
+  const std::string ended = mine.substr(0, mine.find_last_of('-') + 1) + std::to_string(child);
+  QTemporaryDir temporary;
+  QTemporaryDir target;
+  const std::string work = temporary.path().toStdString() + "/KSDLBundleWrite-" + ended;
+  QVERIFY(QDir().mkpath(QString::fromStdString(work + "/save-AbCdEf/Scene/Data")));
+  WriteFile(work + "/save-AbCdEf/Scene/Data/big.nrrd", std::string(4096, 'x'));
+  const std::string bundle = target.path().toStdString() + "/scene.ksb";
+  WriteFile(bundle + ".partial-" + ended, "PK half an archive");
+  WriteFile(bundle + ".partial-otherhost-" + std::to_string(child), "another host's");
+
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(temporary.path().toUtf8().constData());
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("Kept");
+  scene->AddNode(volume);
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 3, 3, 3));
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(scene->WriteToKSB(bundle.c_str(), messages), messages->GetAllMessagesAsString().c_str());
+  QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  QStringList left = QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  left.sort();
+  QCOMPARE(left, QStringList({ "scene.ksb", QString::fromStdString("scene.ksb.partial-otherhost-" + std::to_string(child)) }));
 }
 
 //----------------------------------------------------------------------------
