@@ -16,7 +16,7 @@
 #include "qTarnelSandboxedChild.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
-#include "tarnelProcessLeftovers.h"
+#include "tarnelEndedProcessMark.h"
 #include "vtkKSDLSliceViewDisplayableManagerFactory.h"
 #include "vtkKSDLThreeDViewDisplayableManagerFactory.h"
 #include "vtkQtTranslator.h"
@@ -60,7 +60,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -138,15 +137,7 @@ ChildResult runChild(const QStringList& arguments, const QMap<QString, QString>&
 /// The mark of a process of this host that has ended (a killed run).
 QString endedProcessMark()
 {
-  const pid_t child = ::fork();
-  if (child == 0)
-  {
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  const std::string mine = tarnel::ProcessMark();
-  return QString::fromStdString(mine.substr(0, mine.find_last_of('-') + 1)) + QString::number(child);
+  return QString::fromStdString(tarnel::EndedProcessMark());
 }
 
 /// The pattern of the settings folder of one temporary run in \a root.

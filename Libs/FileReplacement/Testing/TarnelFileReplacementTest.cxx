@@ -2,7 +2,7 @@
 // at all, nothing is left beside the target, and the permissions follow the
 // rule (those of the replaced file; of a new file otherwise).
 #include "tarnelFileReplacement.h"
-#include "tarnelProcessLeftovers.h"
+#include "tarnelEndedProcessMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,6 @@
 #include <QtTest>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -206,18 +205,11 @@ private slots:
 
   void leftoversOfEndedProcessesOnly()
   {
-    // A process that has ended: its mark is this one's with its pid.
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-      ::_exit(0);
-    }
-    QVERIFY(child > 0);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+    const QString ended = QString::fromStdString(tarnel::EndedProcessMark());
+    QVERIFY(!ended.isEmpty());
+    const QString child = QString::fromStdString(tarnel::PidOfMark(ended.toStdString()));
     const std::string mine = tarnel::ProcessMark();
     const QString host = QString::fromStdString(mine.substr(0, mine.find_last_of('-')));
-    const QString ended = host + "-" + QString::number(child);
     QVERIFY(tarnel::IsMarkOfEndedProcess(ended.toStdString()));
     QVERIFY(!tarnel::IsMarkOfEndedProcess(mine));
 
@@ -230,7 +222,7 @@ private slots:
     QVERIFY(tarnel::WriteFileReplacing(Path(folder.filePath("scene.ksb.partial-" + ended)), "partial"));
     // Another host's, a running process's (the parent of this one), a name
     // that only looks alike: kept.
-    for (const QString& name : { "Work-otherhost-" + QString::number(child), "Work-" + host + "-" +
+    for (const QString& name : { "Work-otherhost-" + child, "Work-" + host + "-" +
            QString::number(::getppid()), "Work-" + host + "-12x", "Worker-" + ended })
     {
       QVERIFY(QDir().mkpath(folder.filePath(name)));
@@ -246,7 +238,7 @@ private slots:
     QVERIFY(tarnel::ReplaceFile(Path(partial), Path(folder.filePath("scene.ksb"))));
     QCOMPARE(tarnel::RemoveLeftoversOfEndedProcesses(Path(folder.path()), "Link-"), 1);
     QStringList kept = { "Work-" + host + "-" + QString::number(::getppid()), "Work-" + host + "-12x",
-      "Work-" + QString::fromStdString(mine), "Work-otherhost-" + QString::number(child), "Worker-" + ended, "target",
+      "Work-" + QString::fromStdString(mine), "Work-otherhost-" + child, "Worker-" + ended, "target",
       "scene.ksb" };
     kept.sort();
     QStringList entries = Entries(folder.path());

@@ -62,7 +62,7 @@
 
 #include "vtkBoundedChildProcess.h"
 
-#include <tarnelProcessLeftovers.h>
+#include <tarnelEndedProcessMark.h>
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -78,8 +78,6 @@
 #include <sstream>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -2948,16 +2946,9 @@ void vtkKSDLCoreStorageTest::bundleSaveRemovesLeftoversOfKilledSaves()
   // What a save killed in its zip step left (the partial archive beside the
   // target, the work folder): recognised by their names and removed by the
   // next save; this save leaves nothing.
-  const pid_t child = ::fork();
-  if (child == 0)
-  {
-    ::_exit(0);
-  }
-  QVERIFY(child > 0);
-  int status = 0;
-  QCOMPARE(::waitpid(child, &status, 0), child);
-  const std::string mine = tarnel::ProcessMark();
-  const std::string ended = mine.substr(0, mine.find_last_of('-') + 1) + std::to_string(child);
+  const std::string ended = tarnel::EndedProcessMark();
+  QVERIFY(!ended.empty());
+  const std::string child = tarnel::PidOfMark(ended);
   QTemporaryDir temporary;
   QTemporaryDir target;
   const std::string work = temporary.path().toStdString() + "/KSDLBundleWrite-" + ended;
@@ -2965,7 +2956,7 @@ void vtkKSDLCoreStorageTest::bundleSaveRemovesLeftoversOfKilledSaves()
   WriteFile(work + "/save-AbCdEf/Scene/Data/big.nrrd", std::string(4096, 'x'));
   const std::string bundle = target.path().toStdString() + "/scene.ksb";
   WriteFile(bundle + ".partial-" + ended, "PK half an archive");
-  WriteFile(bundle + ".partial-otherhost-" + std::to_string(child), "another host's");
+  WriteFile(bundle + ".partial-otherhost-" + child, "another host's");
 
   vtkNew<vtkKSDLScene> scene;
   scene->SetTemporaryDirectory(temporary.path().toUtf8().constData());
@@ -2978,7 +2969,7 @@ void vtkKSDLCoreStorageTest::bundleSaveRemovesLeftoversOfKilledSaves()
   QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
   QStringList left = QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   left.sort();
-  QCOMPARE(left, QStringList({ "scene.ksb", QString::fromStdString("scene.ksb.partial-otherhost-" + std::to_string(child)) }));
+  QCOMPARE(left, QStringList({ "scene.ksb", QString::fromStdString("scene.ksb.partial-otherhost-" + child) }));
 }
 
 //----------------------------------------------------------------------------
