@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 class ctkDICOMDatabasePrivate;
 
 /// \brief Local DICOM database: patients, their studies, series and the
@@ -37,9 +39,18 @@ public:
 
   /// Opens (creating when needed) the database file; ":memory:" keeps it in
   /// memory. The schema is created when the file has none, and made anew
-  /// (emptying the index, not the stored files) when it is of another
-  /// version. Returns false and sets lastError() on failure.
+  /// (emptying the index, not the stored files) when the version it holds
+  /// was read and is another one. A file that cannot be read is left as it
+  /// is: the open fails with lastError() "The DICOM database is in use by
+  /// another program" (another program holds it longer than the driver
+  /// waits), "The DICOM database <file> is damaged: <reason>" or "The DICOM
+  /// database <file> cannot be read: <reason>".
   Q_INVOKABLE bool openDatabase(const QString& databaseFile, const QString& connectionName = QString());
+  /// Opens the file of the last openDatabase() again (after it failed, once
+  /// whatever held the file lets go, or after it was closed).
+  Q_INVOKABLE bool openDatabaseAgain();
+  /// The file of the last openDatabase(), also when it did not open.
+  Q_INVOKABLE QString requestedDatabaseFilename() const;
   Q_INVOKABLE void closeDatabase();
   bool isOpen() const;
   QString databaseFilename() const;
@@ -68,6 +79,10 @@ public:
   /// may be empty. All are recorded in one transaction: on failure nothing
   /// is recorded. An instance recorded before gets the new file.
   Q_INVOKABLE bool insertInstances(const QList<QVariantMap>& instances);
+  /// The same, with \a beforeCommit run inside the transaction once every
+  /// row is in: when it returns false (its reason in lastError()), nothing
+  /// is recorded.
+  bool insertInstances(const QList<QVariantMap>& instances, const std::function<bool(QString& reason)>& beforeCommit);
 
   /// Removes a series, its instance rows and studies/patients left empty.
   Q_INVOKABLE bool removeSeries(const QString& seriesInstanceUID);

@@ -49,15 +49,24 @@ def _applicationDatabase():
     return app.dicomDatabase() if app is not None else None
 
 
+# Whether database() has tried to open the database (it does so once: a
+# database another program holds makes every open wait for it, so after a
+# failure it is opened again only on request, by openDatabase()).
+_openTried = False
+
+
 def database():
     """The application's DICOM database (ctkDICOMDatabase), or None. The
     DICOM module does not open it at start-up: the first use (this call,
     the module's browser, an import, a load or an export into the database)
     opens the folder of the settings (openDatabase()) when no database is
-    open yet. A database that cannot be opened is returned closed (the
-    reason logged)."""
+    open yet. A database that cannot be opened is returned closed, with the
+    reason in its lastError (held by another program, damaged), and is left
+    as it is; openDatabase() (or the browser's Open again) tries again."""
+    global _openTried
     db = _applicationDatabase()
-    if db is not None and not db.isOpen:
+    if db is not None and not db.isOpen and not _openTried:
+        _openTried = True
         openDatabase()
     return db
 
@@ -93,6 +102,8 @@ def openDatabase(directory=None):
     """Opens (creating when needed) the application's DICOM database in
     directory (defaultDatabaseDirectory() when None) and remembers the folder
     in the settings. Returns whether it is open."""
+    global _openTried
+    _openTried = True
     db = _applicationDatabase()
     if db is None:
         return False
@@ -104,7 +115,7 @@ def openDatabase(directory=None):
     if not db.openDatabase(fileName):
         import logging
 
-        logging.error("The DICOM database %s cannot be opened: %s", fileName, db.lastError)
+        logging.error("%s (%s)", db.lastError, fileName)
         return False
     settings = _settings()
     if settings is not None:
