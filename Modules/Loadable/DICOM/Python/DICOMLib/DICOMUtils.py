@@ -180,24 +180,30 @@ def loadSeriesByUID(seriesUIDs, messages=None):
         chosen.append((plugin, loadable))
     nodes = []
     problems = []
-    # A series none of whose files any plug-in offers to load is told too.
+    # A series that nothing chosen loads is told with the reasons the
+    # plug-ins gave (images that cannot make one volume, images that cannot
+    # be read), or why no plug-in looked at it.
     db = database()
-    offered = set()
-    for plugin, loadable in candidates:
-        offered |= set(loadable.files)
     for uid in seriesUIDs:
-        files = list(db.filesForSeries(uid)) if db is not None else []
-        if files and not offered & set(files):
-            name = db.fieldForSeries("SeriesDescription", uid) or uid
-            missing = [f for f in files if not os.path.isfile(f)]
-            if missing:
-                # Linked files deleted or moved since the import.
-                problems.append("%s (%d of its %d file%s are missing, such as %s; remove the series from the "
-                                "database or import its files again)" %
-                                (name, len(missing), len(files), "" if len(files) == 1 else "s", missing[0]))
-            else:
-                problems.append("%s (no DICOM plug-in offers to load its %d file%s)" %
-                                (name, len(files), "" if len(files) == 1 else "s"))
+        files = set(db.filesForSeries(uid)) if db is not None else set()
+        if not files or files & taken:
+            continue
+        name = db.fieldForSeries("SeriesDescription", uid) or uid
+        reasons = []
+        for plugin, loadable in candidates:
+            if files & set(loadable.files) and loadable.warning and loadable.warning not in reasons:
+                reasons.append(loadable.warning)
+        missing = sorted(f for f in files if not os.path.isfile(f))
+        if missing:
+            # Linked files deleted or moved since the import.
+            problems.append("%s (%d of its %d file%s are missing, such as %s; remove the series from the "
+                            "database or import its files again)" %
+                            (name, len(missing), len(files), "" if len(files) == 1 else "s", missing[0]))
+        elif reasons:
+            problems.append("%s (%s)" % (name, " ".join(reasons)))
+        else:
+            problems.append("%s (no DICOM plug-in offers to load its %d file%s)" %
+                            (name, len(files), "" if len(files) == 1 else "s"))
     for plugin, loadable in chosen:
         node = plugin.load(loadable)
         if node is not None:
