@@ -41,7 +41,12 @@ ATTRIBUTE_PREFIX = "DICOM."
 
 
 class DICOMPlugin:
-    """Loads and exports nothing; subclasses answer what they handle."""
+    """Loads and exports nothing; subclasses answer what they handle.
+
+    exportDescription tells the user which data the plug-in exports (the
+    export dialog lists it when nothing selected can be exported)."""
+
+    exportDescription = ""
 
     def __init__(self):
         self.loadType = "Generic DICOM"
