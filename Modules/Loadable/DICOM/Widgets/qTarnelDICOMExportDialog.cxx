@@ -478,8 +478,8 @@ void qTarnelDICOMExportDialog::examineSelectedItem()
   const QList<vtkIdType> examined = itemsToExamine(shNode, selectedItemID);
   if (examined.isEmpty())
   {
-    // A user's choice in the tree, not a failure of the program.
-    qWarning() << Q_FUNC_INFO << ": Can only export data node or study item";
+    // A user's choice in the tree, told in the dialog: not a failure.
+    qInfo() << Q_FUNC_INFO << ": Can only export data node or study item";
     d->ErrorLabel->setText(tr("Select a data node or a study to export."));
     return;
   }

@@ -233,11 +233,11 @@ QString qTarnelDICOMTagEditorWidget::setExportables(QList<qTarnelDICOMExportable
   // before stay those of the table shown, so that edits and an export never
   // mix a new list with the sections of an old one.
   const QList<qTarnelDICOMExportable*> previous = d->Exportables;
-  // Data not placed under a study and a patient is the user's to place: a
-  // warning, and the text for the user.
+  // Data not placed under a study and a patient is the user's to place,
+  // told by the text returned: information in the log, not a failure.
   auto refuseAndKeep = [&](const QString& text) {
     d->Exportables = previous;
-    qWarning() << Q_FUNC_INFO << ": " << text;
+    qInfo() << Q_FUNC_INFO << ": " << text;
     return text;
   };
   d->Exportables = exportables;

@@ -467,7 +467,7 @@ private slots:
   }
 
   /// Data not placed under a study and a patient is refused with the text
-  /// for the user, logged as a warning (the user's to place, no failure).
+  /// for the user, logged as information (the user's to place, no failure).
   /// Saving edited patient tags gives the patient item the new name (with
   /// the ID when it showed it); a name of the user's own stays.
   void tagEditorRenamesThePatientItem_data()
@@ -513,19 +513,19 @@ private slots:
     editor.setKSDLScene(scene());
     QCOMPARE(editor.setExportables({ first }), QString());
     const QStringList before = column(tableOf(editor), 0);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Exportables are not in the same study"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("Exportables are not in the same study"));
     QCOMPARE(editor.setExportables({ first, second }), QString("Exportables are not in the same study"));
     QCOMPARE(column(tableOf(editor), 0), before);
     // The exportables of the table shown stay those of the widget.
     QCOMPARE(editor.exportables(), QList<qTarnelDICOMExportable*>{ first });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No patient found"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("No patient found"));
     QCOMPARE(editor.setExportables({}), QString("No patient found"));
     // The scene item has no parent: no study above it.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No study found"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("No study found"));
     QCOMPARE(editor.setExportables({ exportableFor(sh->GetSceneItemID(), &owner) }), QString("No study found"));
     // Directly under the scene: the scene item stands as the study, and it has no patient above.
     const vtkIdType loose = sh->CreateHierarchyItem(sh->GetSceneItemID(), "Loose", "Folder");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No patient found"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("No patient found"));
     QCOMPARE(editor.setExportables({ exportableFor(loose, &owner) }), QString("No patient found"));
 
     // Commits: never filled, then filled and cleared.
@@ -886,7 +886,7 @@ private slots:
     this->Boxes.clear();
     if (!logged.isEmpty())
     {
-      QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
+      QTest::ignoreMessage(QtInfoMsg, QRegularExpression(logged));
     }
     this->runDialog(dialog, chosen == "patient" ? h.Patient : h.Series[0], [&](QDialog* window) {
       QLabel* error = window->findChild<QLabel*>("ErrorLabel");
@@ -917,7 +917,7 @@ private slots:
     qTarnelDICOMExportDialog dialog;
     dialog.setKSDLScene(scene());
     int rows = -1;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can only export data node or study item"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("Can only export data node or study item"));
     this->runDialog(dialog, h.Patient, [&](QDialog* window) {
       rows = window->findChild<QListWidget*>("ExportablesListWidget")->count();
     });
