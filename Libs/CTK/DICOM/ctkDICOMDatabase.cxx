@@ -683,6 +683,46 @@ QString ctkDICOMDatabase::fileForInstance(const QString& sopInstanceUID) const
   return d->column("SELECT Filename FROM Images WHERE SOPInstanceUID = ?", { sopInstanceUID }).value(0);
 }
 
+QHash<QString, QString> ctkDICOMDatabase::filesForInstances(const QStringList& sopInstanceUIDs) const
+{
+  Q_D(const ctkDICOMDatabase);
+  QHash<QString, QString> files;
+  if (!d->Database.isOpen())
+  {
+    return files;
+  }
+  // In chunks below SQLite's limit of bound values per statement.
+  const int chunk = 500;
+  for (int first = 0; first < sopInstanceUIDs.size(); first += chunk)
+  {
+    const QStringList uids = sopInstanceUIDs.mid(first, chunk);
+    QStringList marks;
+    QVariantList values;
+    for (const QString& uid : uids)
+    {
+      marks << "?";
+      values << uid;
+    }
+    QSqlQuery query(d->Database);
+    query.setForwardOnly(true);
+    query.prepare("SELECT SOPInstanceUID, Filename FROM Images WHERE SOPInstanceUID IN (" + marks.join(",") + ")");
+    for (const QVariant& value : values)
+    {
+      query.addBindValue(value);
+    }
+    if (!query.exec())
+    {
+      qWarning() << "ctkDICOMDatabase: query failed:" << query.lastError().text();
+      continue;
+    }
+    while (query.next())
+    {
+      files.insert(query.value(0).toString(), query.value(1).toString());
+    }
+  }
+  return files;
+}
+
 QString ctkDICOMDatabase::instanceForFile(const QString& fileName) const
 {
   Q_D(const ctkDICOMDatabase);

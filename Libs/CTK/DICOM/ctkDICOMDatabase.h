@@ -3,6 +3,7 @@
 
 #include "CTKDICOMCoreExport.h"
 
+#include <QHash>
 #include <QObject>
 #include <QScopedPointer>
 #include <QSqlDatabase>
@@ -99,6 +100,9 @@ public:
   Q_INVOKABLE QStringList instancesForSeries(const QString& seriesInstanceUID) const;
   Q_INVOKABLE QStringList filesForSeries(const QString& seriesInstanceUID) const;
   Q_INVOKABLE QString fileForInstance(const QString& sopInstanceUID) const;
+  /// The files of those of \a sopInstanceUIDs the database holds, by SOP
+  /// instance UID (a few queries for many instances).
+  QHash<QString, QString> filesForInstances(const QStringList& sopInstanceUIDs) const;
   Q_INVOKABLE QString instanceForFile(const QString& fileName) const;
   Q_INVOKABLE QString seriesForFile(const QString& fileName) const;
   Q_INVOKABLE QString studyForSeries(const QString& seriesInstanceUID) const;

@@ -440,6 +440,12 @@ bool ctkDICOMIndexerPrivate::importSeries(const QList<QVariantMap>& series, bool
   QStringList files;
   int known = 0;
   bool canceled = false;
+  QStringList sops;
+  for (const QVariantMap& fields : series)
+  {
+    sops << fields.value("SOPInstanceUID").toString();
+  }
+  const QHash<QString, QString> heldFiles = this->Database->filesForInstances(sops);
   auto removeCopies = [&copies]() {
     for (const Copy& copy : copies)
     {
@@ -461,7 +467,7 @@ bool ctkDICOMIndexerPrivate::importSeries(const QList<QVariantMap>& series, bool
     // gone: a different file with the same UIDs is another image claiming
     // its identity, and is refused.
     const QString sop = fields.value("SOPInstanceUID").toString();
-    const QString held = this->Database->fileForInstance(sop);
+    const QString held = heldFiles.value(sop);
     const bool heldElsewhere =
       !held.isEmpty() && QFileInfo(held).absoluteFilePath() != filePath && QFileInfo(held).isFile();
     if (heldElsewhere && !sameContent(held, filePath))
