@@ -10,11 +10,10 @@ import os
 
 import tarnel
 from PyQt5 import QtWidgets
-from DICOMTestSupport import NIFTI, answerModals, loadVolume, output, settle, write
+from DICOMTestSupport import NIFTI, exportFromDataTree, loadVolume, output, write
 
 scene = tarnel.app.ksdlScene()
 sh = tarnel.vtkKSDLSubjectHierarchyNode.GetSubjectHierarchyNode(scene)
-handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
 volume = loadVolume(NIFTI)
 slices = volume.GetImageData().GetDimensions()[2]
 
@@ -48,11 +47,7 @@ def export(node, folder, edits=None, fault=0):
             widget.reject()
         return False
 
-    state = answerModals(handle)
-    handler.setCurrentItem(sh.GetItemByDataNode(node))
-    handler.pluginByName("DICOM").openDICOMExportDialog()
-    state["done"] = True
-    settle()
+    exportFromDataTree(node, handle)
     return seen
 
 
