@@ -27,6 +27,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -521,6 +522,69 @@ std::string NameOf(const std::string& path)
   const std::string::size_type slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+/// Removes a series' folder with the files in it (it holds files only).
+void RemoveStagingFolder(const std::string& path)
+{
+  if (DIR* folder = ::opendir(path.c_str()))
+  {
+    while (const dirent* entry = ::readdir(folder))
+    {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..")
+      {
+        ::unlink((path + "/" + name).c_str());
+      }
+    }
+    ::closedir(folder);
+  }
+  ::rmdir(path.c_str());
+}
+
+/// The file in a series' folder that names the process writing it.
+const char* const OwnerFileName = ".owner";
+
+/// Removes the folders that runs killed while they wrote a series left in
+/// \a directory: hidden folders ending in ".partial" whose owner file names
+/// a process that no longer runs. Nothing else is touched.
+void RemoveLeftoversOfKilledRuns(const std::string& directory)
+{
+  DIR* folder = ::opendir(directory.c_str());
+  if (!folder)
+  {
+    return;
+  }
+  std::vector<std::string> stale;
+  const std::string suffix = ".partial";
+  while (const dirent* entry = ::readdir(folder))
+  {
+    const std::string name = entry->d_name;
+    if (name.size() <= suffix.size() + 1 || name[0] != '.'
+      || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    {
+      continue;
+    }
+    const std::string path = directory + "/" + name;
+    std::FILE* owner = std::fopen((path + "/" + OwnerFileName).c_str(), "r");
+    if (!owner)
+    {
+      continue;
+    }
+    long pid = 0;
+    const bool read = std::fscanf(owner, "%ld", &pid) == 1;
+    std::fclose(owner);
+    if (read && pid > 0 && pid != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0
+      && errno == ESRCH)
+    {
+      stale.push_back(path);
+    }
+  }
+  ::closedir(folder);
+  for (const std::string& path : stale)
+  {
+    RemoveStagingFolder(path);
+  }
+}
 } // namespace
 
 SeriesStaging::~SeriesStaging()
@@ -529,35 +593,31 @@ SeriesStaging::~SeriesStaging()
   {
     ::close(this->Memory);
   }
-  if (this->Folder.empty())
+  if (!this->Folder.empty())
   {
-    return;
+    // The folder holds only what this run put there.
+    RemoveStagingFolder(this->Folder);
   }
-  // The folder holds only what this run put there.
-  if (DIR* folder = ::opendir(this->Folder.c_str()))
-  {
-    while (const dirent* entry = ::readdir(folder))
-    {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..")
-      {
-        ::unlink((this->Folder + "/" + name).c_str());
-      }
-    }
-    ::closedir(folder);
-  }
-  ::rmdir(this->Folder.c_str());
 }
 
 std::string SeriesStaging::SlicePath(const std::string& fileName, std::size_t bytes)
 {
   if (this->Folder.empty())
   {
+    const std::string::size_type slash = fileName.find_last_of('/');
+    RemoveLeftoversOfKilledRuns(slash == std::string::npos ? std::string(".") : fileName.substr(0, slash));
     std::string error;
     this->Folder = tarnel::CreateFolderBeside(fileName, &error);
     if (this->Folder.empty())
     {
       Fail("cannot write " + fileName + ": " + error);
+    }
+    // The folder names its process, so that a later run knows it for a
+    // leftover once that process is gone (killed while it wrote).
+    if (std::FILE* owner = std::fopen((this->Folder + "/" + OwnerFileName).c_str(), "w"))
+    {
+      std::fprintf(owner, "%ld\n", static_cast<long>(::getpid()));
+      std::fclose(owner);
     }
     this->Memory = ::memfd_create("tarnel-dicom-slice", MFD_CLOEXEC);
     this->InMemory = this->Memory >= 0 && ::access(("/proc/self/fd/" + std::to_string(this->Memory)).c_str(), W_OK) == 0;

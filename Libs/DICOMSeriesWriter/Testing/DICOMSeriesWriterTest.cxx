@@ -1,7 +1,8 @@
 // Tests of the series writer on its own: the files of a small volume, the
 // checks of file names and identifiers, values that do not fit their value
 // representation (reported, written all the same) and a slice that cannot
-// be written (a full disk), which leaves no file of the series.
+// be written (a full disk), which leaves no file of the series, and the
+// leftovers of a killed run removed by the next.
 
 #include <DICOMSeriesWriter.h>
 
@@ -20,6 +21,7 @@
 #include <sstream>
 
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -230,6 +232,43 @@ private slots:
     QFile old(dir.filePath("IMG0002.dcm"));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
+  }
+
+  /// What a run killed while it wrote left (a series' folder naming a
+  /// process that is gone) is removed by the next run into the directory;
+  /// a folder of a running process and one of another program stay.
+  void leftoversOfKilledRunsRemoved()
+  {
+    tarnel_dicom::SeriesParameters parameters;
+    parameters.DicomDirectory = this->folder("leftovers");
+    const QDir dir(QString::fromStdString(parameters.DicomDirectory));
+    const pid_t gone = ::fork();
+    if (gone == 0)
+    {
+      ::_exit(0);
+    }
+    QVERIFY(gone > 0);
+    ::waitpid(gone, nullptr, 0);
+    auto leftover = [&dir](const QString& name, const QString& owner) {
+      QVERIFY(dir.mkdir(name));
+      QFile slice(dir.filePath(name + "/IMG0001.dcm"));
+      QVERIFY(slice.open(QIODevice::WriteOnly));
+      slice.write("half a slice");
+      if (!owner.isEmpty())
+      {
+        QFile file(dir.filePath(name + "/.owner"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(owner.toLatin1() + "\n");
+      }
+    };
+    leftover(".killed.IMG0001.dcm.partial", QString::number(gone));
+    leftover(".running.IMG0001.dcm.partial", QString::number(::getppid()));
+    leftover(".other.partial", QString());
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 1), parameters, out, err), 0);
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      (QStringList{ ".other.partial", ".running.IMG0001.dcm.partial", "IMG0001.dcm" }));
   }
 
   /// The same on a really full disk: a file system of 1 MB, where the
