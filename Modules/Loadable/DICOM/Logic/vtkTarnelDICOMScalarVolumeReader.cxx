@@ -34,9 +34,11 @@
 #include <mutex>
 #include <sstream>
 #include <tuple>
-#include <vector>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
 
 vtkStandardNewMacro(vtkTarnelDICOMScalarVolumeReader);
 
@@ -303,6 +305,69 @@ bool loadHeader(DcmFileFormat& file, const std::string& fileName, std::string& p
   }
   return true;
 }
+
+/// The headers read before, by file: a series is examined and then read,
+/// and its headers need not be parsed twice. An entry holds while the file
+/// has the size and modification time it had when it was read (the pixel
+/// read checks the header of the file it loads in any case); the cache is
+/// emptied once it holds as many files as a few large studies.
+class HeaderCache
+{
+public:
+  /// The description of \a fileName into \a header (FileName set); false
+  /// when the file does not read as DICOM (the reason in Problem).
+  static bool Read(const std::string& fileName, FileHeader& header)
+  {
+    struct stat state;
+    const bool known = ::stat(fileName.c_str(), &state) == 0;
+    HeaderCache& cache = Instance();
+    if (known)
+    {
+      std::lock_guard<std::mutex> lock(cache.Mutex);
+      auto it = cache.Entries.find(fileName);
+      if (it != cache.Entries.end() && it->second.Size == state.st_size
+        && it->second.Modified.tv_sec == state.st_mtim.tv_sec && it->second.Modified.tv_nsec == state.st_mtim.tv_nsec)
+      {
+        header = it->second.Header;
+        return it->second.Loaded;
+      }
+    }
+    header = FileHeader();
+    header.FileName = fileName;
+    DcmFileFormat file;
+    const bool loaded = loadHeader(file, fileName, header.Problem);
+    if (loaded)
+    {
+      describe(file.getDataset(), file.getDataset()->getOriginalXfer(), header);
+    }
+    if (known)
+    {
+      std::lock_guard<std::mutex> lock(cache.Mutex);
+      if (cache.Entries.size() >= 20000)
+      {
+        cache.Entries.clear();
+      }
+      cache.Entries[fileName] = Entry{ state.st_size, state.st_mtim, header, loaded };
+    }
+    return loaded;
+  }
+
+private:
+  struct Entry
+  {
+    off_t Size;
+    struct timespec Modified;
+    FileHeader Header;
+    bool Loaded;
+  };
+  static HeaderCache& Instance()
+  {
+    static HeaderCache cache;
+    return cache;
+  }
+  std::mutex Mutex;
+  std::unordered_map<std::string, Entry> Entries;
+};
 
 /// The normal of the images: the cross product of their row and column
 /// directions.
@@ -641,14 +706,11 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
   for (vtkIdType i = 0; i < files->GetNumberOfValues(); ++i)
   {
     FileHeader header;
-    header.FileName = files->GetValue(i);
-    DcmFileFormat file;
-    if (!loadHeader(file, header.FileName, header.Problem))
+    if (!HeaderCache::Read(files->GetValue(i), header))
     {
       unreadable.push_back(header.FileName + ": " + header.Problem);
       continue;
     }
-    describe(file.getDataset(), file.getDataset()->getOriginalXfer(), header);
     if (!header.Problem.empty())
     {
       if (!header.SeriesInstanceUID.empty())
@@ -808,13 +870,10 @@ int vtkTarnelDICOMScalarVolumeReader::RequestInformation(
   for (vtkIdType i = 0; i < this->FileNames->GetNumberOfValues(); ++i)
   {
     FileHeader header;
-    header.FileName = this->FileNames->GetValue(i);
-    DcmFileFormat file;
-    if (!loadHeader(file, header.FileName, header.Problem))
+    if (!HeaderCache::Read(this->FileNames->GetValue(i), header))
     {
       return fail("cannot read " + header.FileName + ": " + header.Problem);
     }
-    describe(file.getDataset(), file.getDataset()->getOriginalXfer(), header);
     if (!header.Problem.empty())
     {
       return fail("cannot read " + header.FileName + " as a slice of a scalar volume: " + header.Problem);

@@ -510,6 +510,26 @@ private slots:
     QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
   }
 
+  /// A file that changed after the examination is read as it is now (the
+  /// headers the examination read are not taken for it).
+  void fileChangedAfterExamination()
+  {
+    const QString folder = this->folder("changed");
+    const QStringList files{ folder + "/1.dcm", folder + "/2.dcm" };
+    QVERIFY(writeImage(files[0], 2, 2, { 1, 2, 3, 4 }, "1.2.3.22", 1, 0));
+    QVERIFY(writeImage(files[1], 2, 2, { 1, 2, 3, 4 }, "1.2.3.22", 2, 2.5));
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    QTest::qWait(20); // another modification time
+    QVERIFY(setAttribute(files[1], DCM_PixelSpacing, "2\\2"));
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->GlobalWarningDisplayOff();
+    reader->SetFileNames(vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0))->GetFiles());
+    reader->Update();
+    QVERIFY2(QString(reader->GetErrorText()).contains("differs in series, size, orientation or pixel spacing"),
+      reader->GetErrorText());
+  }
+
   /// Images at one position, or side by side in one plane, make no volume:
   /// the examination says why.
   void stackProblemsTold_data()
