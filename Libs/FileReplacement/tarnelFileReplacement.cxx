@@ -176,6 +176,26 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
   return true;
 }
 
+bool WriteAll(int descriptor, const char* data, std::size_t size, int& error)
+{
+  while (size > 0)
+  {
+    const ssize_t count = ::write(descriptor, data, size);
+    if (count < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (count <= 0)
+    {
+      error = count < 0 ? errno : ENOSPC;
+      return false;
+    }
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 bool WriteFileReplacing(const std::string& target, const std::string& content, std::string* error)
 {
   const std::string written = CreateFileBeside(target, error);
@@ -190,24 +210,8 @@ bool WriteFileReplacing(const std::string& target, const std::string& content, s
     RemoveFileBeside(written);
     return false;
   }
-  const char* data = content.data();
-  std::size_t left = content.size();
   int failure = 0;
-  while (left > 0)
-  {
-    const ssize_t count = ::write(descriptor, data, left);
-    if (count < 0 && errno == EINTR)
-    {
-      continue;
-    }
-    if (count <= 0)
-    {
-      failure = count < 0 ? errno : ENOSPC;
-      break;
-    }
-    data += count;
-    left -= static_cast<std::size_t>(count);
-  }
+  WriteAll(descriptor, content.data(), content.size(), failure);
   if (::close(descriptor) != 0 && !failure)
   {
     failure = errno;

@@ -3,6 +3,7 @@
 
 #include "TarnelFileReplacementExport.h"
 
+#include <cstddef>
 #include <string>
 
 /// Replacing a file so that it is never seen half-written: the new content
@@ -37,6 +38,11 @@ TARNELFILEREPLACEMENT_EXPORT std::string CreateFolderBeside(const std::string& t
 /// returned with the reason in \a error.
 TARNELFILEREPLACEMENT_EXPORT bool ReplaceFile(
   const std::string& written, const std::string& target, std::string* error = nullptr);
+
+/// Writes all of \a size bytes of \a data to the open file \a descriptor,
+/// going on after interruptions and short writes. False with the system's
+/// error in \a error (ENOSPC for a write that wrote nothing) otherwise.
+TARNELFILEREPLACEMENT_EXPORT bool WriteAll(int descriptor, const char* data, std::size_t size, int& error);
 
 /// Writes \a content as the file \a target: CreateFileBeside, all of the
 /// content, ReplaceFile.
