@@ -157,6 +157,10 @@ public:
   QString tarnelUserSettingsFilePath() const;
   QString tarnelRevisionUserSettingsFilePath() const;
   QString launcherRevisionSpecificUserSettingsFilePath() const;
+  /// Why the settings cannot be saved in this session (a folder that cannot
+  /// be written, a read-only file, a full disk), as found and logged at
+  /// start; empty when they can.
+  Q_INVOKABLE QString settingsWriteError() const;
 
   // Home, launcher and installation.
   QString tarnelHome() const;

@@ -26,6 +26,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QRegExp>
 
@@ -606,7 +607,11 @@ bool qTarnelCoreIOManager::loadNodes(const qTarnelIO::IOFileType& fileType, cons
     qWarning() << Q_FUNC_INFO << "failed: no reader loaded" << fileName << "as" << fileType;
     if (userMessages && userMessages->GetNumberOfMessages() == numberOfMessagesBefore)
     {
-      userMessages->AddError(tr("%1 load failed.").arg(prefix).toStdString());
+      // A file that is not there (a recent file since moved or deleted) is
+      // named as such, not as one that failed to load.
+      const bool missing = !fileName.isEmpty() && !fileName.contains("://") && !QFileInfo::exists(fileName);
+      userMessages->AddError(
+        (missing ? tr("File not found: %1").arg(fileName) : tr("%1 load failed.").arg(prefix)).toStdString());
     }
   }
 

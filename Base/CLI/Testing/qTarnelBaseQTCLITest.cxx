@@ -2396,15 +2396,15 @@ void qTarnelBaseQTCLITest::testInMemoryRunWritesNoImageFile()
   node->SetParameterAsInt("stepMilliseconds", 40);
   node->SetParameterAsInt("stages", 2);
   logic->Apply(node, true);
-  // While the tool runs: its run folder holds the captured output streams
-  // and, only when it goes through files, the volumes.
+  // While the tool runs: its run folder holds the volumes only when it goes
+  // through files (the tool's output is captured in memory).
   QTRY_VERIFY_WITH_TIMEOUT(node->GetProgress() > 0.0, 10000);
   const QStringList during = filesBelow(temporary.path());
   const std::size_t blocksDuring = ModuleImageBlockRegistry::GetNumberOfBlocks();
   QTRY_COMPARE_WITH_TIMEOUT(logic->GetNumberOfActiveRuns(), 0, 20000);
   logic->SetAllowInMemoryTransfer(1);
   QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
-  QVERIFY(!during.isEmpty());
+  QVERIFY(inMemory || !during.isEmpty());
   const QStringList volumeFiles = during.filter(QRegularExpression("\\.(nrrd|nhdr|raw)$"));
   if (inMemory)
   {

@@ -62,6 +62,8 @@
 
 #include "vtkBoundedChildProcess.h"
 
+#include <tarnelEndedProcessMark.h>
+
 #include <QDateTime>
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -429,6 +431,7 @@ private slots:
   void rewriteKeepsPermissions();
   void sceneAndBundleKeepPermissions();
   void sceneAndBundleWriteOnFullDiskKeepOldFile();
+  void bundleSaveRemovesLeftoversOfKilledSaves();
   void markupsControlPoints();
   void markupsPointListRoundTrip();
   void markupsPointListDamaged_data();
@@ -2487,8 +2490,9 @@ void vtkKSDLCoreStorageTest::onlyRegularFilesRead()
 //----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::fifoNamedByASceneFile()
 {
-  // A scene whose volume is stored in a FIFO: the scene loads, the volume
-  // stays empty and the message says why.
+  // A scene whose volume is stored in a FIFO: the scene's nodes are added,
+  // the volume stays empty, and the read fails with a message that names
+  // the node and says why.
   const std::string fifo = this->Path("scene-fifo.nrrd");
   std::remove(fifo.c_str());
   QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
@@ -2520,7 +2524,8 @@ void vtkKSDLCoreStorageTest::fifoNamedByASceneFile()
     30);
   std::remove(fifo.c_str());
   QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
-  QVERIFY2(result.Output.compare(0, 8, "1 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.compare(0, 8, "0 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("Could not read the data of Piped.") != std::string::npos, result.Output.c_str());
   QVERIFY2(result.Output.find("Not a regular file") != std::string::npos, result.Output.c_str());
 }
 
@@ -2595,8 +2600,11 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
   const std::string bundle = temporary + "/shared.ksb";
   vtkNew<vtkKSDLMessageCollection> messages;
   vtkNew<vtkKSDLScene> scene;
-  QVERIFY2(ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
+  // The nodes whose data is refused are named and the read fails; the
+  // others are read.
+  QVERIFY2(!ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
   const std::string text = messages->GetAllMessagesAsString();
+  QVERIFY2(text.find("was not read whole") != std::string::npos, text.c_str());
   QVERIFY2(text.find("Absolute refers to " + absolute + ", outside the scene bundle") != std::string::npos, text.c_str());
   QVERIFY2(text.find("Upward refers to") != std::string::npos, text.c_str());
   QVERIFY2(text.find("DetachedNrrd refers to " + outsideData) != std::string::npos, text.c_str());
@@ -2695,7 +2703,7 @@ void vtkKSDLCoreStorageTest::bundleHeadersNamingFilesOutsideRefused()
   const std::string bundle = temporary + "/shared.ksb";
   vtkNew<vtkKSDLMessageCollection> messages;
   vtkNew<vtkKSDLScene> scene;
-  QVERIFY2(ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
+  QVERIFY2(!ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
   const std::string text = messages->GetAllMessagesAsString();
   for (const std::string& expected : { "AbsolutePiece refers to " + secretPiece, std::string("UpwardPiece refers to "),
          "DetachedLabels refers to " + secret, "DetachedField refers to " + secret,
@@ -2933,6 +2941,38 @@ void vtkKSDLCoreStorageTest::sceneAndBundleKeepPermissions()
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::bundleSaveRemovesLeftoversOfKilledSaves()
+{
+  // What a save killed in its zip step left (the partial archive beside the
+  // target, the work folder): recognised by their names and removed by the
+  // next save; this save leaves nothing.
+  const std::string ended = tarnel::EndedProcessMark();
+  QVERIFY(!ended.empty());
+  const std::string child = tarnel::PidOfMark(ended);
+  QTemporaryDir temporary;
+  QTemporaryDir target;
+  const std::string work = temporary.path().toStdString() + "/KSDLBundleWrite-" + ended;
+  QVERIFY(QDir().mkpath(QString::fromStdString(work + "/save-AbCdEf/Scene/Data")));
+  WriteFile(work + "/save-AbCdEf/Scene/Data/big.nrrd", std::string(4096, 'x'));
+  const std::string bundle = target.path().toStdString() + "/scene.ksb";
+  WriteFile(bundle + ".partial-" + ended, "PK half an archive");
+  WriteFile(bundle + ".partial-otherhost-" + child, "another host's");
+
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(temporary.path().toUtf8().constData());
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("Kept");
+  scene->AddNode(volume);
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 3, 3, 3));
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(scene->WriteToKSB(bundle.c_str(), messages), messages->GetAllMessagesAsString().c_str());
+  QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  QStringList left = QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  left.sort();
+  QCOMPARE(left, QStringList({ "scene.ksb", QString::fromStdString("scene.ksb.partial-otherhost-" + child) }));
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::sceneAndBundleWriteOnFullDiskKeepOldFile()
 {
   QTemporaryDir area;
@@ -3059,7 +3099,8 @@ void vtkKSDLCoreStorageTest::hostileVolumeInsideABundle()
     },
     60);
   QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
-  QVERIFY2(result.Output.compare(0, 8, "1 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.compare(0, 8, "0 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("Could not read the data of Hostile.") != std::string::npos, result.Output.c_str());
   QVERIFY2(result.Output.find("exactly one integer conversion") != std::string::npos, result.Output.c_str());
 }
 
