@@ -1,5 +1,7 @@
 #include "qTarnelCoreIOManager.h"
 
+#include <tarnelFileReplacement.h>
+
 #include "qTarnelCoreApplication.h"
 #include "qTarnelFileReader.h"
 #include "qTarnelFileWriter.h"
@@ -1018,7 +1020,10 @@ QString qTarnelCoreIOManager::forceFileNameValidCharacters(const QString& filena
       sanitized += character;
     }
   }
-  return sanitized.trimmed();
+  // What is left holds only allowed characters; the rules every file name
+  // made from a node name follows (no leading or trailing dots, no device
+  // names) are the one rule of scene bundles and segment files too.
+  return QString::fromStdString(tarnel::SafeFileName(sanitized.trimmed().toStdString(), std::string()));
 }
 
 QString qTarnelCoreIOManager::forceFileNameMaxLength(const QString& filename, int extensionLength, int maxLength) const

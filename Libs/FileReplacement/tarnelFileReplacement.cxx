@@ -1,5 +1,6 @@
 #include "tarnelFileReplacement.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -238,15 +239,32 @@ std::string SafeFileName(const std::string& name, const std::string& fallback)
   std::string safe;
   for (unsigned char c : name)
   {
-    const bool refused = c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
-      c == '<' || c == '>' || c == '|';
+    const bool refused = c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+      c == '"' || c == '<' || c == '>' || c == '|';
     safe += refused ? '_' : static_cast<char>(c);
   }
-  while (!safe.empty() && (safe[0] == '.' || safe[0] == ' '))
+  const std::string::size_type first = safe.find_first_not_of(". ");
+  if (first == std::string::npos)
   {
-    safe.erase(0, 1);
+    return fallback;
   }
-  return safe.empty() ? fallback : safe;
+  safe = safe.substr(first, safe.find_last_not_of(". ") - first + 1);
+  std::string stem = safe.substr(0, safe.find('.'));
+  for (char& c : stem)
+  {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  static const char* const devices[] = { "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6",
+    "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
+  for (const char* device : devices)
+  {
+    if (stem == device)
+    {
+      safe.insert(stem.size(), "_");
+      break;
+    }
+  }
+  return safe;
 }
 
 } // namespace tarnel

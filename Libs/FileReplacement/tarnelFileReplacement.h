@@ -53,10 +53,14 @@ TARNELFILEREPLACEMENT_EXPORT bool WriteFileReplacing(
 /// error when it is gone already).
 TARNELFILEREPLACEMENT_EXPORT void RemoveFileBeside(const std::string& written);
 
-/// \a name made usable as the name of one file in a folder: path separators,
-/// control characters and the characters some file systems refuse
-/// (: * ? " < > |) become "_", leading dots and spaces go (no hidden file, no
-/// "." or ".."); \a fallback when nothing is left.
+/// \a name made usable as the name of one file in a folder, on any file
+/// system a scene may be copied to: path separators, control characters, DEL
+/// and the characters some file systems refuse (: * ? " < > |) become "_";
+/// leading and trailing dots and spaces go (no hidden file, no "." or "..",
+/// no name that some systems cut short); a device name of those systems
+/// (CON, NUL, COM1, ... with any extension) gets "_" after its stem;
+/// \a fallback when nothing is left. The one rule for every file name made
+/// from a node or segment name: Save Data, scene bundles and segment files.
 TARNELFILEREPLACEMENT_EXPORT std::string SafeFileName(const std::string& name, const std::string& fallback);
 } // namespace tarnel
 

@@ -194,6 +194,11 @@ private slots:
     QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h" << "a_b_c_d_e_f_g_h";
     QTest::newRow("hidden") << " .profile" << "profile";
     QTest::newRow("nothing left") << ".." << "fallback";
+    QTest::newRow("trailing dots and spaces") << "scan . " << "scan";
+    QTest::newRow("control and delete") << "a\tb\x7f" "c" << "a_b_c";
+    QTest::newRow("device") << "aux" << "aux_";
+    QTest::newRow("device with extension") << "Com1.nrrd" << "Com1_.nrrd";
+    QTest::newRow("device in a longer name") << "CONTROL.nrrd" << "CONTROL.nrrd";
   }
 
   void safeFileName()

@@ -1,5 +1,7 @@
 #include "vtkTarnelSegmentationsModuleLogic.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLColorNode.h>
 #include <vtkKSDLColorTableNode.h>
@@ -691,36 +693,7 @@ bool vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(vtkKSDLSeg
 //----------------------------------------------------------------------------
 std::string vtkTarnelSegmentationsModuleLogic::SafeFileName(const std::string& name)
 {
-  std::string result;
-  for (unsigned char c : name)
-  {
-    const bool bad = c < 32 || c == 127 || std::string("/\\:*?\"<>|").find(char(c)) != std::string::npos;
-    result += bad ? '_' : char(c);
-  }
-  while (!result.empty() && (result[0] == '.' || result[0] == ' '))
-  {
-    result.erase(0, 1);
-  }
-  while (!result.empty() && (result.back() == '.' || result.back() == ' '))
-  {
-    result.pop_back();
-  }
-  if (result.empty())
-  {
-    return "_";
-  }
-  std::string upper = result.substr(0, result.find('.'));
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  static const char* const reserved[] = { "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
-    "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
-  for (const char* device : reserved)
-  {
-    if (upper == device)
-    {
-      return result + "_";
-    }
-  }
-  return result;
+  return tarnel::SafeFileName(name, "_");
 }
 
 //----------------------------------------------------------------------------

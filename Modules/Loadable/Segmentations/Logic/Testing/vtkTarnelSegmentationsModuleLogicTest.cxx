@@ -271,7 +271,9 @@ void vtkTarnelSegmentationsModuleLogicTest::safeFileNames_data()
   QTest::newRow("only dots") << ".." << "_";
   QTest::newRow("empty") << "" << "_";
   QTest::newRow("device") << "con" << "con_";
-  QTest::newRow("device with extension") << "NUL.txt" << "NUL.txt_";
+  QTest::newRow("device with extension") << "NUL.txt" << "NUL_.txt";
+  QTest::newRow("trailing dots and spaces") << "Liver. ." << "Liver";
+  QTest::newRow("delete character") << "a\x7f" "b" << "a_b";
   QTest::newRow("reserved characters") << "a:b*c?\"d\"<e>|" << "a_b_c__d__e__";
   QTest::newRow("unicode kept") << QString::fromUtf8("Hippocampe gauche é") << QString::fromUtf8("Hippocampe gauche é");
 }
