@@ -33,6 +33,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineDownloadItem>
@@ -228,6 +229,7 @@ private slots:
   void errorPageWithoutServer();
   void errorPageListsPrerequisites();
   void errorPageWithNoServerSet();
+  void errorPageForServerThatSendsNothing();
   void downloadLoadedIntoTheApplication();
   void downloadAnswers_data();
   void downloadAnswers();
@@ -606,6 +608,34 @@ void qTarnelWebWidgetsTest::errorPageWithNoServerSet()
   settings->sync();
   QVERIFY(tryAgainLoadsCatalogue(widget, loaded));
   QVERIFY(widget.url().startsWith(this->ServerUrl));
+}
+
+void qTarnelWebWidgetsTest::errorPageForServerThatSendsNothing()
+{
+  // A catalogue server, named only as the server address, that takes the
+  // connection and never answers: the error page comes after the model's
+  // network time-out, not minutes later.
+  QTcpServer silent;
+  QVERIFY(silent.listen(QHostAddress::LocalHost));
+  QSettings* settings = this->revision();
+  settings->setValue("Extensions/InstallPath", this->Folder->filePath("install-none"));
+  QDir().mkpath(this->Folder->filePath("install-none"));
+  settings->setValue("Extensions/ServerUrl", QString("http://127.0.0.1:%1").arg(silent.serverPort()));
+  settings->remove("Extensions/FrontendServerUrl");
+  settings->sync();
+  const int timeOut = this->model()->networkTimeOut();
+  this->model()->setNetworkTimeOut(1500);
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  QElapsedTimer timer;
+  timer.start();
+  widget.setExtensionsManagerModel(this->model());
+  const bool failed = waitUntil([&widget]() { return widget.isShowingFailurePage(); });
+  this->model()->setNetworkTimeOut(timeOut);
+  QVERIFY(failed);
+  QVERIFY(timer.elapsed() < 10000);
+  QVERIFY(pageShows(widget, "Failed to load extension page using this URL"));
+  QCOMPARE(evaluate(widget, "document.getElementById('errorTryAgain').textContent"), QString("Try Again"));
 }
 
 QObject* newWebWidgetsTest()
