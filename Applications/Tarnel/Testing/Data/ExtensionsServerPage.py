@@ -13,7 +13,8 @@ import os
 import time
 
 import tarnel
-from PyQt5 import QtCore, QtWidgets
+from PyQt5 import QtWidgets
+from programtest import whileModal
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 server = os.environ["TARNEL_PROGRAM_TEST_CATALOGUE"]
@@ -52,50 +53,39 @@ def step():
     """One look at the page; moves on when it is the one waited for."""
     modal = QtWidgets.QApplication.activeModalWidget()
     name = modal.metaObject().className() if modal else ""
-    try:
-        if time.monotonic() > deadline:
-            raise RuntimeError("stuck at %s, the page: %s" % (seen["step"], seen.get("page")))
-        if name != "qTarnelExtensionsManagerDialog":
-            return
-        named(modal, QtWidgets.QTabWidget, "tabWidget").setCurrentIndex(1)
-        page = named(modal, QtWidgets.QWidget, "ExtensionsServerWidget")
-        if not seen.get("watching"):
-            page.evalResult.connect(pageAnswered)
-            seen["watching"] = page
-        page.evalJS("document.readyState + ' ' + location.href + ' ' + document.title + ' '"
-                    " + (document.getElementById('errorTryAgain') ? 'try-again' : 'no-button')")
-        shown = seen.get("page") or ""
-        if seen["step"] == "catalogue" and shown == "complete %s Extensions catalogue no-button" % catalogue:
-            seen["pages"].append(shown)
-            modal.grab().save(os.path.join(output, "server-page.png"))
-            seen["step"] = "nobody"
-            seen["page"] = None
-            serverField.setText(nobody)
-        elif seen["step"] == "nobody" and shown.startswith("complete ") and shown.endswith("try-again"):
-            seen["pages"].append(shown)
-            seen["step"] = "back"
-            seen["page"] = None
-            serverField.setText(server)
-        elif seen["step"] == "back" and shown == "complete %s Extensions catalogue no-button" % catalogue:
-            seen["pages"].append(shown)
-            seen["step"] = "done"
-            timer.stop()
-            modal.reject()
-    except Exception as error:  # noqa: BLE001 (reported after the dialogs are closed)
-        seen["error"] = repr(error)
-        timer.stop()
-        while QtWidgets.QApplication.activeModalWidget():
-            QtWidgets.QApplication.activeModalWidget().reject()
+    if time.monotonic() > deadline:
+        raise RuntimeError("stuck at %s, the page: %s" % (seen["step"], seen.get("page")))
+    if name != "qTarnelExtensionsManagerDialog":
+        return
+    named(modal, QtWidgets.QTabWidget, "tabWidget").setCurrentIndex(1)
+    page = named(modal, QtWidgets.QWidget, "ExtensionsServerWidget")
+    if not seen.get("watching"):
+        page.evalResult.connect(pageAnswered)
+        seen["watching"] = page
+    page.evalJS("document.readyState + ' ' + location.href + ' ' + document.title + ' '"
+                " + (document.getElementById('errorTryAgain') ? 'try-again' : 'no-button')")
+    shown = seen.get("page") or ""
+    if seen["step"] == "catalogue" and shown == "complete %s Extensions catalogue no-button" % catalogue:
+        seen["pages"].append(shown)
+        modal.grab().save(os.path.join(output, "server-page.png"))
+        seen["step"] = "nobody"
+        seen["page"] = None
+        serverField.setText(nobody)
+    elif seen["step"] == "nobody" and shown.startswith("complete ") and shown.endswith("try-again"):
+        seen["pages"].append(shown)
+        seen["step"] = "back"
+        seen["page"] = None
+        serverField.setText(server)
+    elif seen["step"] == "back" and shown == "complete %s Extensions catalogue no-button" % catalogue:
+        seen["pages"].append(shown)
+        seen["step"] = "done"
+        modal.reject()
+        return True
 
 
-timer = QtCore.QTimer()
-timer.setInterval(100)
-timer.timeout.connect(step)
-timer.start()
 action = [a for a in window.findChildren(QtWidgets.QAction) if a.objectName() == "ViewExtensionsManagerAction"][0]
 assert action.isVisible()
-action.trigger()
-timer.stop()
+whileModal(action.trigger, step, seen)
 
 assert seen["error"] is None, seen
 assert seen["step"] == "done", seen
