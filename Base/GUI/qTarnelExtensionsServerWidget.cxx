@@ -162,10 +162,12 @@ public:
   QUrl FailedUrl;
   ExtensionInstallWidgetWebChannelProxy InstallWidgetProxy;
   ExtensionsModelWebChannelProxy ModelProxy;
-  /// Ends a catalogue page that receives nothing for the model's network
-  /// time-out (a server that accepts and never answers would leave the
-  /// page loading for minutes).
+  /// End a catalogue page that receives nothing for the model's network
+  /// time-out (a server that accepts and never answers would leave the page
+  /// loading for minutes), or that has not loaded within its overall
+  /// time-out (a server that sends a byte now and then).
   QTimer LoadTimer;
+  QTimer OverallLoadTimer;
 };
 
 void qTarnelExtensionsServerWidgetPrivate::initializeWebChannelTransport(QByteArray& webChannelScript)
@@ -231,6 +233,7 @@ void qTarnelExtensionsServerWidgetPrivate::setFailurePage(const QStringList& err
 void qTarnelExtensionsServerWidgetPrivate::setLoadFailurePage()
 {
   this->LoadTimer.stop();
+  this->OverallLoadTimer.stop();
   this->FailedUrl = this->NavigationUrl;
   this->setFailurePage(QStringList{ QString("Failed to load extension page using this URL: <strong>%1</strong>")
                                       .arg(this->Model->extensionsListUrl().toString()) });
@@ -282,17 +285,20 @@ qTarnelExtensionsServerWidget::qTarnelExtensionsServerWidget(QWidget* parent)
 {
   Q_D(qTarnelExtensionsServerWidget);
   d->init();
-  d->LoadTimer.setSingleShot(true);
-  connect(&d->LoadTimer, &QTimer::timeout, this,
-    [this]()
-    {
-      Q_D(qTarnelExtensionsServerWidget);
-      if (d->Model)
+  for (QTimer* timer : { &d->LoadTimer, &d->OverallLoadTimer })
+  {
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this,
+      [this]()
       {
-        this->webView()->stop();
-        d->setLoadFailurePage();
-      }
-    });
+        Q_D(qTarnelExtensionsServerWidget);
+        if (d->Model)
+        {
+          this->webView()->stop();
+          d->setLoadFailurePage();
+        }
+      });
+  }
   // Whatever arrives shows that the server answers.
   connect(this, &qTarnelWebWidget::loadProgress, this,
     [this]()
@@ -399,6 +405,11 @@ void qTarnelExtensionsServerWidget::refresh()
     if (timeOut > 0)
     {
       d->LoadTimer.start(timeOut);
+    }
+    const int overall = d->Model->networkOverallTimeOut();
+    if (overall > 0)
+    {
+      d->OverallLoadTimer.start(overall);
     }
     this->setUrl(catalogue.toString());
   }
@@ -510,6 +521,7 @@ void qTarnelExtensionsServerWidget::onLoadFinished(bool ok)
 {
   Q_D(qTarnelExtensionsServerWidget);
   d->LoadTimer.stop();
+  d->OverallLoadTimer.stop();
   this->Superclass::onLoadFinished(ok);
   if (ok)
   {

@@ -17,9 +17,9 @@ class qTarnelExtensionsServerWidgetPrivate;
 /// queries, and installs and uninstalls that the user confirms in a dialog
 /// of the application (a downloaded archive is installed only when its
 /// checksum is right). When extensions cannot be installed, or the catalogue
-/// does not load (the server refuses, or sends nothing for the model's
-/// network time-out), the view shows an error page with a "Try Again"
-/// button.
+/// does not load (the server refuses, sends nothing for the model's network
+/// time-out, or does not complete the page within its overall time-out),
+/// the view shows an error page with a "Try Again" button.
 class QTARNELBASEQTGUIWEBENGINE_EXPORT qTarnelExtensionsServerWidget : public qTarnelWebWidget
 {
   Q_OBJECT
