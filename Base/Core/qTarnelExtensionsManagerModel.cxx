@@ -3,6 +3,7 @@
 #include "qTarnelCoreApplication.h"
 #include "qTarnelExtensionDownloadTask.h"
 #include "qTarnelExtensionsCatalogueCache.h"
+#include "qTarnelExtensionsDownloader.h"
 #include "qTarnelExtensionsInstaller.h"
 #include "qTarnelExtensionsItemModel.h"
 #include "qTarnelExtensionsPathSettings.h"
@@ -134,17 +135,8 @@ public:
   bool updateExtension(const QString& extensionName, const QString& archiveFile);
   void removeExtensionFromScheduledForUpdateList(const QString& extensionName);
   void removeExtensionFromScheduledForUninstallList(const QString& extensionName);
-  /// The downloaded body of the task when its checksum is right, else logs why and gives nothing.
-  bool verifiedDownload(qTarnelExtensionDownloadTask* task, QByteArray& body) const;
+  qTarnelExtensionsDownloader downloader() const;
   void finishTask(qTarnelExtensionDownloadTask* task);
-  /// Why the download of \a reply failed: the network's reason (or the
-  /// time-out that ended it) and, for a transfer cut short, how much of the
-  /// archive arrived.
-  static QString downloadProblem(QNetworkReply* reply);
-  /// Whether the download of \a reply failed: a network error, or fewer
-  /// bytes than the server announced (a connection closed early is at times
-  /// reported as the end of the answer).
-  static bool downloadFailed(QNetworkReply* reply);
 
   struct UpdateDownloadInformation
   {
@@ -1659,98 +1651,25 @@ qTarnelExtensionDownloadTask* qTarnelExtensionsManagerModelPrivate::downloadExte
   {
     return nullptr;
   }
-  this->debug(QString("Retrieving %1 extension files (extensionId: %2)").arg(extensionName, extensionId));
-  qRestAPI files;
-  this->configureClient(&files, this->NetworkOverallTimeOut);
-  files.setServerUrl(q->serverUrl().toString() + QString("/api/v1/item/%1/files").arg(extensionId));
-  QScopedPointer<qRestResult> result(files.takeResult(files.get("")));
-  if (!result || !qDorvelAPI::parseDorvelAPIv1Response(result.data(), result->response())
-    || result->results().size() != 1)
-  {
-    if (!files.errorString().isEmpty())
-    {
-      this->warning(QString("Failed to retrieve the files of %1 extension: %2").arg(extensionName, files.errorString()));
-    }
-    return nullptr;
-  }
-  const QVariantMap record = result->results().at(0);
-  const QString fileId = record.value("_id").toString();
-  const QString fileName = record.value("name").toString();
-  // The archive's name becomes a file name here: no folders in it.
-  if (fileId.isEmpty() || fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\')
-    || fileName.startsWith('.'))
+  qTarnelExtensionDownloadTask* task = this->downloader().start(extensionName, metadata);
+  if (!task)
   {
     return nullptr;
-  }
-  this->debug(QString("Downloading %1 extension (item_id: %2, file_id: %3)").arg(extensionName, extensionId, fileId));
-  QUrl downloadUrl = q->serverUrl();
-  downloadUrl.setPath(downloadUrl.path(QUrl::FullyDecoded) + QString("/api/v1/file/%1/download").arg(fileId),
-    QUrl::DecodedMode);
-  metadata.insert("archivename", fileName);
-  this->configureClient(this->DownloadAPI, this->DownloadTimeOut);
-  QNetworkReply* reply = this->DownloadAPI->download(downloadUrl);
-  if (!reply)
-  {
-    this->critical(QString("Failed downloading: %1 (%2)").arg(downloadUrl.toString(), this->DownloadAPI->errorString()));
-    return nullptr;
-  }
-  qTarnelExtensionDownloadTask* task = new qTarnelExtensionDownloadTask(reply);
-  // The checksum the archive must have: the file record's own, else the
-  // catalogue entry's.
-  if (!record.value("sha512").toString().isEmpty())
-  {
-    task->setExpectedChecksum("sha512", record.value("sha512").toString());
-  }
-  else if (!record.value("sha256").toString().isEmpty())
-  {
-    task->setExpectedChecksum("sha256", record.value("sha256").toString());
-  }
-  else if (!metadata.value("md5").toString().isEmpty())
-  {
-    task->setExpectedChecksum("md5", metadata.value("md5").toString());
   }
   this->ActiveTasks.insert(task, QString("install %1 extension").arg(metadata.value("extensionname").toString()));
-  task->setMetadata(metadata);
-  emit q->downloadStarted(reply);
+  emit q->downloadStarted(task->reply());
   emit q->activeTasksChanged();
   return task;
 }
 
-bool qTarnelExtensionsManagerModelPrivate::verifiedDownload(qTarnelExtensionDownloadTask* task, QByteArray& body) const
+qTarnelExtensionsDownloader qTarnelExtensionsManagerModelPrivate::downloader() const
 {
-  body = task->reply()->readAll();
-  const QString problem = task->verifyChecksum(body);
-  if (!problem.isEmpty())
-  {
-    this->critical(qTarnelExtensionsManagerModel::tr("Refusing to install %1 extension: %2")
-                     .arg(task->extensionName(), problem));
-    body.clear();
-    return false;
-  }
-  return true;
-}
-
-bool qTarnelExtensionsManagerModelPrivate::downloadFailed(QNetworkReply* reply)
-{
-  bool known = false;
-  const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-  return reply->error() != QNetworkReply::NoError || (known && total > 0 && reply->bytesAvailable() < total);
-}
-
-QString qTarnelExtensionsManagerModelPrivate::downloadProblem(QNetworkReply* reply)
-{
-  QString problem = reply->error() != QNetworkReply::NoError ? qRestAPI::replyError(reply)
-                                                              : qTarnelExtensionsManagerModel::tr("Connection closed");
-  bool known = false;
-  const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-  const qint64 received = reply->bytesAvailable();
-  if (known && total > 0 && received < total)
-  {
-    problem += qTarnelExtensionsManagerModel::tr(": %1 of %2 bytes arrived, the archive is incomplete")
-                 .arg(received)
-                 .arg(total);
-  }
-  return problem;
+  Q_Q(const qTarnelExtensionsManagerModel);
+  return qTarnelExtensionsDownloader(
+    q->serverUrl(), this->DownloadAPI,
+    [this](qRestAPI* client) { this->configureClient(client, this->NetworkOverallTimeOut); },
+    [this](qRestAPI* client) { this->configureClient(client, this->DownloadTimeOut); },
+    [this](const QString& text, ctkErrorLogLevel::LogLevel level) { this->log(text, level); });
 }
 
 void qTarnelExtensionsManagerModelPrivate::finishTask(qTarnelExtensionDownloadTask* task)
@@ -1930,14 +1849,14 @@ void qTarnelExtensionsManagerModel::onInstallDownloadFinished(qTarnelExtensionDo
   task->deleteLater();
   QNetworkReply* reply = task->reply();
   emit this->downloadFinished(reply);
-  if (d->downloadFailed(reply))
+  if (qTarnelExtensionsDownloader::failed(reply))
   {
-    d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" + d->downloadProblem(reply) + ")");
+    d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" + qTarnelExtensionsDownloader::problem(reply) + ")");
     d->finishTask(task);
     return;
   }
   QByteArray body;
-  if (d->verifiedDownload(task, body))
+  if (d->downloader().verifiedBody(task, body))
   {
     QTemporaryFile file(QString("%1/%2.XXXXXX").arg(QDir::tempPath(), task->archiveName()));
     if (file.open())
@@ -2157,15 +2076,15 @@ void qTarnelExtensionsManagerModel::onUpdateDownloadFinished(qTarnelExtensionDow
   QNetworkReply* reply = task->reply();
   emit this->downloadFinished(reply);
   const QString name = task->extensionName();
-  if (d->downloadFailed(reply))
+  if (qTarnelExtensionsDownloader::failed(reply))
   {
     d->critical(tr("Failed downloading %1 extension from %2").arg(name, reply->url().toString()) + " ("
-      + d->downloadProblem(reply) + ")");
+      + qTarnelExtensionsDownloader::problem(reply) + ")");
     d->finishTask(task);
     return;
   }
   QByteArray body;
-  if (d->AvailableUpdates.contains(name) && d->verifiedDownload(task, body))
+  if (d->AvailableUpdates.contains(name) && d->downloader().verifiedBody(task, body))
   {
     const QString updatesFolder = this->extensionsInstallPath() + "/.updates";
     if (!QDir().mkpath(updatesFolder))

@@ -48,8 +48,9 @@ class qTarnelExtensionsManagerModelPrivate;
 /// userQuestionAsked(), which the windowed application answers; without an
 /// answer the answer is no.
 ///
-/// The parts: the rows (qTarnelExtensionsItemModel), the installation from
-/// an archive (qTarnelExtensionsInstaller), the folders in the settings
+/// The parts: the rows (qTarnelExtensionsItemModel), the downloads of
+/// archives (qTarnelExtensionsDownloader), the installation from an archive
+/// (qTarnelExtensionsInstaller), the folders in the settings
 /// (qTarnelExtensionsPathSettings), the cache (qTarnelExtensionsCatalogueCache)
 /// and the reading of the catalogue's answers (qDorvelAPI).
 class QTARNELBASEQTCORE_EXPORT qTarnelExtensionsManagerModel : public QObject
