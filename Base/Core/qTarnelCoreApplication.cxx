@@ -53,7 +53,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMutexLocker>
 #include <QNetworkProxyFactory>
 #include <QProcess>
@@ -152,9 +151,11 @@ void qTarnelCoreApplicationPrivate::initializeEnvironmentFromLauncher()
 
   if (q->arguments().contains("--attach-process"))
   {
-    QMessageBox::information(nullptr, "Attach process",
+    bool closed = false;
+    emit q->userQuestionAsked(qTarnelCoreApplication::InformationMessage, "Attach process",
       QString("This message box is here to give you time to attach your debugger to process [PID %1]")
-        .arg(QCoreApplication::applicationPid()));
+        .arg(QCoreApplication::applicationPid()),
+      &closed);
   }
 
   q->setOrganizationDomain(Tarnel_ORGANIZATION_DOMAIN);

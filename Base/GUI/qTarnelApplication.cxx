@@ -448,6 +448,24 @@ qTarnelApplication::qTarnelApplication(int& argc, char** argv)
   : Superclass(new qTarnelApplicationPrivate(*this, new qTarnelCommandOptions, nullptr), argc, argv)
 {
   Q_D(qTarnelApplication);
+  // The core's questions to the user, from the start on.
+  connect(this, &qTarnelCoreApplication::userQuestionAsked, this,
+    [](int kind, const QString& title, const QString& text, bool* answer)
+    {
+      const bool question = kind == qTarnelCoreApplication::YesNoQuestion;
+      QMessageBox::Icon icon = question ? QMessageBox::Question : QMessageBox::Information;
+      if (kind == qTarnelCoreApplication::WarningMessage)
+      {
+        icon = QMessageBox::Warning;
+      }
+      QMessageBox box(icon, title, text, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+      const int result = qTarnelApplication::runModal(&box);
+      if (answer)
+      {
+        *answer = result == (question ? QMessageBox::Yes : QMessageBox::Ok);
+      }
+    },
+    Qt::DirectConnection);
   d->initializeEnvironmentFromLauncher();
   d->init();
 

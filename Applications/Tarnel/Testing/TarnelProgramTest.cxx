@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,6 +138,7 @@ private slots:
   void pythonIgnoresAnEnvironmentAboveTheStartFolder();
   void tensorGlyphsInSliceView();
   void webDownloadLoadedFromTheExtensionsManager();
+  void extensionsServerPageFromTheServerUrlAlone();
   void webEngineLoadedOnFirstUse();
   void volumeLoadDrawsEachSliceViewOnce();
   void segmentEditorPythonEffects();
@@ -366,6 +368,39 @@ void TarnelProgramTest::webDownloadLoadedFromTheExtensionsManager()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("download.png")).isNull());
+}
+
+void TarnelProgramTest::extensionsServerPageFromTheServerUrlAlone()
+{
+  // A catalogue server that also serves its page, named only as the
+  // "Extensions server URL" on the settings page; and an address where
+  // nobody answers.
+  QTemporaryDir serverDir;
+  QFile configFile(serverDir.filePath("catalogue.json"));
+  QVERIFY(configFile.open(QIODevice::WriteOnly));
+  configFile.write(QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", QJsonArray() } }).toJson());
+  configFile.close();
+  QProcess server;
+  const QString url = startCatalogueServer(server, configFile.fileName());
+  QVERIFY(!url.isEmpty());
+  QTcpServer closed;
+  QVERIFY(closed.listen(QHostAddress::LocalHost));
+  const QString nobody = QString("http://127.0.0.1:%1").arg(closed.serverPort());
+  closed.close();
+
+  QTemporaryDir dir;
+  QProcessEnvironment extra;
+  extra.insert("TARNEL_PROGRAM_TEST_CATALOGUE", url);
+  extra.insert("TARNEL_PROGRAM_TEST_NOBODY", nobody);
+  QString output;
+  const int status =
+    this->run(QStringList() << "--python-code" << runFile("ExtensionsServerPage.py"), dir.path(), output, extra);
+  stopCatalogueServer(server);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("server-page.png")).isNull());
+  // The page was never handed to a browser outside.
+  QVERIFY2(!output.contains("Failed to open url"), qPrintable(output));
 }
 
 void TarnelProgramTest::webEngineLoadedOnFirstUse()

@@ -3,7 +3,7 @@
 #include "vtkKSDLMarkupsFileWriting.h"
 #include "vtkKSDLMarkupsJsonProperties.h"
 
-#include <vtkKSDLJsonDocument_p.h>
+#include <tarnelJsonValue.h>
 #include <vtkKSDLMarkupsNode.h>
 #include <vtkKSDLMessageCollection.h>
 
@@ -135,10 +135,10 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   std::string text;
   std::string problem = vtkKSDLMarkupsFiles::ReadWhole(fullName, MaximumFileSize, text);
   Json::Value root;
-  if (problem.empty() && vtkKSDLJsonDocument::Parse(text, root, problem))
+  if (problem.empty() && tarnel::ReadJson(text, root, problem))
   {
     // A value of an unexpected type makes jsoncpp throw: the walk is guarded.
-    problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+    problem = tarnel::GuardJson([&]() -> std::string {
       std::string problem;
       if (!root.isObject() || !root["markups"].isArray() || root["markups"].empty()
         || !root["markups"][0].isObject())
@@ -260,11 +260,11 @@ std::string vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(const char* fil
     return problem;
   }
   Json::Value root;
-  if (!vtkKSDLJsonDocument::Parse(text, root, problem))
+  if (!tarnel::ReadJson(text, root, problem))
   {
     return problem;
   }
-  problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+  problem = tarnel::GuardJson([&]() -> std::string {
     if (!root.isObject() || !root["markups"].isArray())
     {
       return "no markups in the file";
@@ -295,9 +295,9 @@ void vtkKSDLMarkupsJsonStorageNode::ApplyDisplayPropertiesRead(vtkKSDLMarkupsDis
   }
   Json::Value properties;
   std::string problem;
-  if (vtkKSDLJsonDocument::Parse(this->DisplayPropertiesRead, properties, problem))
+  if (tarnel::ReadJson(this->DisplayPropertiesRead, properties, problem))
   {
-    vtkKSDLJsonDocument::Guard([&]() -> std::string {
+    tarnel::GuardJson([&]() -> std::string {
       vtkKSDLMarkupsJsonProperties::ApplyDisplay(properties, display);
       return std::string();
     });

@@ -15,7 +15,7 @@
 #include <vtkVolumeProperty.h>
 #include <vtk_jsoncpp.h>
 
-#include <vtkKSDLJsonDocument_p.h>
+#include <tarnelJsonValue.h>
 
 #include <vtksys/SystemTools.hxx>
 
@@ -497,10 +497,10 @@ bool vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(
   if (problem.empty() && IsJsonFileName(fileName))
   {
     Json::Value root;
-    if (vtkKSDLJsonDocument::Parse(text, root, problem))
+    if (tarnel::ReadJson(text, root, problem))
     {
       // A value of an unexpected type makes jsoncpp throw: the walk is guarded.
-      problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+      problem = tarnel::GuardJson([&]() -> std::string {
         if (!root.isObject() || !root["volumeProperties"].isArray() || root["volumeProperties"].empty())
         {
           return "it holds no \"volumeProperties\" list";
