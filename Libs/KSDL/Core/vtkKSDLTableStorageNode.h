@@ -49,12 +49,25 @@ public:
   /// The schema file that goes with \a tableFileName.
   static std::string GetSchemaFileNameFor(const std::string& tableFileName);
 
-  /// Largest table file read (bytes).
+  /// Largest table file read (bytes), and the most text the cells of a table
+  /// read from a database may hold.
   static constexpr long long MaximumFileSize = 1024LL * 1024 * 1024;
+  /// Most cells a table read from a file may have (a delimited text file's
+  /// header row counted, rows short of cells filled up), so that the memory
+  /// a read takes is bounded whatever the file holds.
+  static constexpr long long MaximumNumberOfCells = 10000000;
+  /// Most columns a table read from a file may have (each column is an array
+  /// of its own, which costs more than a cell).
+  static constexpr long long MaximumNumberOfColumns = 1000000;
 
   /// Splits delimited text into rows of cells. False with \a why on bad quoting.
   static bool ParseDelimitedText(const std::string& text, char delimiter, std::vector<std::vector<std::string>>& rows,
                                  std::string& why);
+  /// \a names made unique for the columns of one table: an empty name
+  /// becomes "Column N" (N the column's number, from 1), a name met before
+  /// gets "_1", "_2"... appended (the first free one). Returns the number of
+  /// names changed.
+  static int MakeColumnNamesUnique(std::vector<std::string>& names);
   /// One cell as written (quoted when needed).
   static std::string QuoteCell(const std::string& cell, char delimiter);
 
@@ -70,8 +83,11 @@ protected:
   int ReadDataInternal(vtkKSDLNode* refNode) override;
   int WriteDataInternal(vtkKSDLNode* refNode) override;
 
+  /// Reads a (small) delimited text file, the schema, into rows of cells.
   bool ReadRows(const std::string& fileName, std::vector<std::vector<std::string>>& rows);
-  bool WriteRows(const std::string& fileName, const std::vector<std::vector<std::string>>& rows);
+  /// Writes \a text as the file \a fileName, replacing the file only once
+  /// all of it is written; the reason of a failure goes to the user messages.
+  bool WriteText(const std::string& fileName, const std::string& text);
 
   std::string SchemaFileName;
   int WriteSchema = 1;
