@@ -16,6 +16,7 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +71,12 @@ public:
   {
   }
 
-  /// The next piece of the text; false when the receiver stopped.
+  /// Cells longer than \a bytes stop the splitting (CellTooLarge()).
+  void SetMaximumCellSize(size_t bytes) { this->MaximumCell = bytes; }
+  bool CellTooLarge() const { return this->TooLarge; }
+
+  /// The next piece of the text; false when the receiver stopped or a cell
+  /// is too large.
   bool Feed(const char* data, size_t size)
   {
     size_t i = 0;
@@ -140,7 +146,7 @@ public:
         this->CellStarted = true;
       }
     }
-    return true;
+    return !this->TooLargeCell();
   }
 
   /// The end of the text: the last row, when it does not end with a line
@@ -166,8 +172,17 @@ public:
   }
 
 private:
+  bool TooLargeCell()
+  {
+    this->TooLarge = this->TooLarge || this->Text.size() > this->MaximumCell;
+    return this->TooLarge;
+  }
   bool EndCell()
   {
+    if (this->TooLargeCell())
+    {
+      return false;
+    }
     const bool ok = this->Out.Cell(this->Text);
     this->Text.clear();
     this->CellStarted = false;
@@ -178,6 +193,8 @@ private:
   const char Delimiter;
   Receiver& Out;
   std::string Text;
+  size_t MaximumCell = std::string::npos;
+  bool TooLarge = false;
   bool First = true;
   bool Quoted = false;
   bool QuoteInQuoted = false; // a quote met in a quoted part: its end, or the first of ""
@@ -210,36 +227,13 @@ struct RowsReceiver : DelimitedTextSplitter::Receiver
   }
 };
 
-/// The cells of one column, one after the other in one text.
-struct ColumnCells
-{
-  std::string Text;
-  std::vector<uint32_t> Ends; // end of each cell in Text (files are below 4 GB)
-  void Append(const std::string& cell)
-  {
-    this->Text += cell;
-    this->Ends.push_back(static_cast<uint32_t>(this->Text.size()));
-  }
-  size_t Size() const { return this->Ends.size(); }
-  void Get(size_t i, std::string& cell) const
-  {
-    const size_t begin = i == 0 ? 0 : this->Ends[i - 1];
-    cell.assign(this->Text, begin, this->Ends[i] - begin);
-  }
-  void Release()
-  {
-    std::string().swap(this->Text);
-    std::vector<uint32_t>().swap(this->Ends);
-  }
-};
-
 /// Keeps the cells of a table file column by column: the header row's as
 /// names, every other row's under them (rows short of cells filled up with
 /// empty ones), within the cell bound.
 struct TableReceiver : DelimitedTextSplitter::Receiver
 {
   std::vector<std::string> Header;
-  std::vector<ColumnCells> Columns;
+  std::vector<vtkKSDLTableStorageNode::CellTexts> Columns;
   bool HeaderDone = false;
   size_t CellsInRow = 0;
   size_t Rows = 0; // data rows
@@ -507,6 +501,65 @@ bool vtkKSDLTableStorageNode::ParseDelimitedText(const std::string& text, char d
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLTableStorageNode::CellTexts::Append(const char* text, size_t size)
+{
+  size_t at = this->Bytes();
+  while (size > 0)
+  {
+    if (this->Blocks.empty() || this->Blocks.back().size() == this->Blocks.back().capacity())
+    {
+      // Blocks grow with the column, up to a megabyte: a column of a few
+      // short cells takes little more than its text, a long one a megabyte
+      // more at the most.
+      const size_t capacity = std::min<size_t>(std::max<size_t>(at, 256), 1 << 20);
+      this->Blocks.emplace_back();
+      this->Blocks.back().reserve(capacity);
+      this->BlockStarts.push_back(static_cast<uint32_t>(at));
+    }
+    std::string& block = this->Blocks.back();
+    const size_t piece = std::min(size, block.capacity() - block.size());
+    block.append(text, piece);
+    text += piece;
+    size -= piece;
+    at += piece;
+  }
+  this->Ends.push_back(static_cast<uint32_t>(at));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTableStorageNode::CellTexts::Get(size_t i, std::string& text) const
+{
+  size_t begin = i == 0 ? 0 : this->Ends[i - 1];
+  const size_t end = this->Ends[i];
+  text.clear();
+  if (begin == end)
+  {
+    return;
+  }
+  text.reserve(end - begin);
+  size_t block = static_cast<size_t>(
+    std::upper_bound(this->BlockStarts.begin(), this->BlockStarts.end(), static_cast<uint32_t>(begin)) -
+    this->BlockStarts.begin() - 1);
+  while (begin < end)
+  {
+    const std::string& from = this->Blocks[block];
+    const size_t offset = begin - this->BlockStarts[block];
+    const size_t piece = std::min(end - begin, from.size() - offset);
+    text.append(from, offset, piece);
+    begin += piece;
+    ++block;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTableStorageNode::CellTexts::Release()
+{
+  std::vector<std::string>().swap(this->Blocks);
+  std::vector<uint32_t>().swap(this->BlockStarts);
+  std::vector<uint32_t>().swap(this->Ends);
+}
+
+//----------------------------------------------------------------------------
 int vtkKSDLTableStorageNode::MakeColumnNamesUnique(std::vector<std::string>& names)
 {
   std::unordered_set<std::string> given(names.begin(), names.end());
@@ -570,6 +623,7 @@ bool vtkKSDLTableStorageNode::ReadRows(const std::string& fileName, std::vector<
   RowsReceiver receiver(rows);
   receiver.MaximumCells = MaximumNumberOfCells;
   DelimitedTextSplitter splitter(DelimiterFor(fileName), receiver);
+  splitter.SetMaximumCellSize(static_cast<size_t>(MaximumCellSize));
   std::string problem;
   std::string why;
   if (!SplitFile(fileName, splitter, problem) || !splitter.Finish(why))
@@ -577,9 +631,11 @@ bool vtkKSDLTableStorageNode::ReadRows(const std::string& fileName, std::vector<
     rows.clear();
     if (problem.empty())
     {
-      problem = why.empty() ? "is too large to read: it holds more than " + std::to_string(MaximumNumberOfCells) +
-                                " cells"
-                            : "is damaged: " + why;
+      problem = !why.empty()              ? "is damaged: " + why
+                : splitter.CellTooLarge() ? "is too large to read: a cell holds more than " +
+                                              std::to_string(MaximumCellSize) + " bytes"
+                                          : "is too large to read: it holds more than " +
+                                              std::to_string(MaximumNumberOfCells) + " cells";
     }
     this->UserMessages->AddError("The file " + fileName + " " + problem + ".");
     return false;
@@ -602,13 +658,17 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   TableReceiver cells;
   {
     DelimitedTextSplitter splitter(DelimiterFor(fullName), cells);
+    splitter.SetMaximumCellSize(static_cast<size_t>(MaximumCellSize));
     std::string problem;
     std::string why;
     if (!SplitFile(fullName, splitter, problem) || !splitter.Finish(why))
     {
       if (problem.empty())
       {
-        problem = why.empty() ? cells.Problem : "is damaged: " + why;
+        problem = !why.empty()              ? "is damaged: " + why
+                  : splitter.CellTooLarge() ? "is too large to read: a cell holds more than " +
+                                                std::to_string(MaximumCellSize) + " bytes"
+                                            : cells.Problem;
       }
       this->UserMessages->AddError("The table file " + fullName + " " + problem + ".");
       return 0;
@@ -716,7 +776,7 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   std::string text;
   for (size_t c = 0; c < cells.Columns.size(); ++c)
   {
-    ColumnCells& column = cells.Columns[c];
+    CellTexts& column = cells.Columns[c];
     std::string typeName = schemaValue(names[c], cells.Header[c], "type");
     int type = typeName.empty() ? VTK_VOID : vtkKSDLTableNode::GetValueTypeFromString(typeName);
     if (!typeName.empty() && type == VTK_VOID)

@@ -172,20 +172,21 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(
   const int columns = sqlite3_column_count(query.Handle);
   // Every cell first as its storage class and text, column by column; the
   // column types follow from what a column holds. The cells and the text
-  // they hold are bounded as a table file's are, and each value is measured
-  // before it is taken: the database makes no value larger than what is
-  // left of the bound (a value computed by the query, too).
+  // they hold are bounded as a table file's are: each value is measured
+  // before it is taken (a blob of zeros is not made by measuring it). The
+  // database's own limit on a value (a value computed by the query, too) is
+  // left as it is: lowered, some of its functions give a shorter result
+  // instead of an error.
   struct ColumnCells
   {
     std::vector<unsigned char> Types;
     std::vector<long long> Numbers; // integers, or the bits of reals
-    std::string Text;
-    std::vector<uint32_t> Ends; // end of each cell's text in Text
+    vtkKSDLTableStorageNode::CellTexts Texts;
   };
   std::vector<ColumnCells> cells(static_cast<size_t>(columns));
   const long long maximumCells = vtkKSDLTableStorageNode::MaximumNumberOfCells;
   const long long maximumBytes = vtkKSDLTableStorageNode::MaximumFileSize;
-  const int lengthLimit = sqlite3_limit(db.Handle, SQLITE_LIMIT_LENGTH, -1);
+  const long long maximumCell = vtkKSDLTableStorageNode::MaximumCellSize;
   auto tooLarge = [&](const std::string& what) {
     error = "The table \"" + tableName + "\" of " + fileName + " is too large to read: " + what + ".";
     return false;
@@ -195,8 +196,6 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(
   int status = SQLITE_ROW;
   while (true)
   {
-    const long long left = maximumBytes - bytes;
-    sqlite3_limit(db.Handle, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<long long>(lengthLimit, std::max(1LL, left))));
     status = sqlite3_step(query.Handle);
     if (status != SQLITE_ROW)
     {
@@ -225,26 +224,34 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(
       {
         // The size first: a blob of zeros is not made until it is taken.
         const long long size = sqlite3_column_bytes(query.Handle, c);
+        if (size > maximumCell)
+        {
+          return tooLarge("a cell holds more than " + std::to_string(maximumCell) + " bytes");
+        }
         if (size > maximumBytes - bytes)
         {
           return tooLarge("its cells hold more than " + std::to_string(maximumBytes) + " bytes");
         }
         const unsigned char* text = sqlite3_column_text(query.Handle, c);
         const int taken = sqlite3_column_bytes(query.Handle, c);
-        if (text && taken > 0)
+        if (taken > maximumBytes - bytes)
         {
-          column.Text.append(reinterpret_cast<const char*>(text), static_cast<size_t>(taken));
-          bytes += taken;
+          return tooLarge("its cells hold more than " + std::to_string(maximumBytes) + " bytes");
         }
+        column.Texts.Append(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<size_t>(taken) : 0);
+        bytes += text ? taken : 0;
+      }
+      else
+      {
+        column.Texts.Append("", 0);
       }
       column.Types.push_back(static_cast<unsigned char>(type));
       column.Numbers.push_back(number);
-      column.Ends.push_back(static_cast<uint32_t>(column.Text.size()));
     }
   }
   if (status == SQLITE_TOOBIG || sqlite3_errcode(db.Handle) == SQLITE_TOOBIG)
   {
-    return tooLarge("its cells hold more than " + std::to_string(maximumBytes) + " bytes");
+    return tooLarge(std::string("a value is larger than the database allows: ") + sqlite3_errmsg(db.Handle));
   }
   if (status != SQLITE_DONE)
   {
@@ -288,10 +295,11 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(
     {
       vtkNew<vtkStringArray> strings;
       strings->SetNumberOfValues(rows);
+      std::string text;
       for (vtkIdType r = 0; r < rows; ++r)
       {
-        const size_t begin = r == 0 ? 0 : column.Ends[static_cast<size_t>(r) - 1];
-        strings->SetValue(r, column.Text.substr(begin, column.Ends[static_cast<size_t>(r)] - begin));
+        column.Texts.Get(static_cast<size_t>(r), text);
+        strings->SetValue(r, text);
       }
       array = strings;
     }

@@ -43,9 +43,9 @@ public:
   /// integer columns as "int" (or "long long" when a value does not fit),
   /// real or mixed numeric columns as "double" (missing values NaN), any
   /// other as "string". The name is quoted as an identifier, never run. A
-  /// table of more cells, or more text in its cells, than a table file may
-  /// hold (vtkKSDLTableStorageNode::MaximumNumberOfCells, MaximumFileSize)
-  /// is refused.
+  /// table of more cells, more text in a cell or more text in all of them
+  /// than a table file may hold (vtkKSDLTableStorageNode::MaximumNumberOfCells,
+  /// MaximumCellSize, MaximumFileSize) is refused.
   static bool ReadDatabaseTable(const std::string& fileName, const std::string& tableName, vtkTable* table,
     std::string& error);
   /// The identifier \a name quoted for SQL (double quotes, inner ones doubled).

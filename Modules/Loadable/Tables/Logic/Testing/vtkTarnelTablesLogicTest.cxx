@@ -355,14 +355,23 @@ void vtkTarnelTablesLogicTester::largeTablesRefusedWithinBounds_data()
   QTest::addColumn<QString>("sql");
   QTest::addColumn<QString>("message");
   const QString rows = "INSERT INTO t(a) VALUES (1), (2), (3), (4), (5), (6);";
+  QString manyRows = "INSERT INTO t(a) VALUES (0)";
+  for (int i = 1; i < 20; ++i)
+  {
+    manyRows += QString(", (%1)").arg(i);
+  }
   QTest::newRow("generated blobs of zeros")
     << "zeros.db" << "CREATE TABLE t(a INTEGER, b BLOB GENERATED ALWAYS AS (zeroblob(900000000)) VIRTUAL);" + rows
-    << "more than 1073741824 bytes";
+    << "a cell holds more than 67108864 bytes";
   QTest::newRow("generated long texts")
     << "texts.db" << "CREATE TABLE t(a INTEGER, b TEXT GENERATED ALWAYS AS (printf('%.*c', 500000000, 'x')) VIRTUAL);" + rows
-    << "more than 1073741824 bytes";
+    << "a cell holds more than 67108864 bytes";
+  QTest::newRow("generated texts of more than 1 GB")
+    << "many.db" << "CREATE TABLE t(a INTEGER, b TEXT GENERATED ALWAYS AS (printf('%.*c', 60000000, 'x')) VIRTUAL);" + manyRows + ";"
+    << "its cells hold more than 1073741824 bytes";
   QTest::newRow("100 MB of tabs") << "tabs.tsv" << "" << "more than 1000000 columns";
   QTest::newRow("one cell too many") << "cells.csv" << "" << "more than 10000000 cells";
+  QTest::newRow("one cell of 65 MB") << "cell.csv" << "" << "a cell holds more than 67108864 bytes";
 }
 
 //-----------------------------------------------------------------------------
@@ -380,6 +389,10 @@ void vtkTarnelTablesLogicTester::largeTablesRefusedWithinBounds()
   {
     file = this->write(fileName, QByteArray(100 << 20, '\t'));
   }
+  else if (fileName == "cell.csv")
+  {
+    file = this->write(fileName, "a\n\"" + QByteArray(65 << 20, 'x') + "\"\n");
+  }
   else
   {
     QByteArray text("a\n");
@@ -389,14 +402,15 @@ void vtkTarnelTablesLogicTester::largeTablesRefusedWithinBounds()
     }
     file = this->write(fileName, text);
   }
-  // The read may take 2.5 GB besides what the test holds: each of these
-  // took more before its bound stopped it (and ended in an exception).
+  // The read may take 1.5 GB besides what the test holds (the bound of 1 GB
+  // of cell text, and a cell the database makes): each of these took more
+  // before it was stopped (by an exception), or was read whole.
   const std::string path = file.toUtf8().constData();
   vtkKSDLScene* scene = this->Scene;
   vtkTarnelTablesLogic* logic = this->Logic;
   vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
     [&](std::string& report) {
-      if (!vtkBoundedChildProcess::LimitAddressSpace(2500ULL << 20))
+      if (!vtkBoundedChildProcess::LimitAddressSpace(1536ULL << 20))
       {
         report = "no address space limit";
         return 2;
