@@ -843,7 +843,7 @@ bool vtkKSDLTableStorageNode::WriteText(const std::string& fileName, const std::
   std::string why;
   if (!tarnel::WriteFileReplacing(fileName, text, &why))
   {
-    this->UserMessages->AddError("Cannot write the table file " + fileName + ": " + why + ".");
+    this->UserMessages->AddError("Failed to write the table: " + why + ".");
     return false;
   }
   return true;
