@@ -69,6 +69,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -399,6 +400,9 @@ private slots:
   void tableRoundTrip_data();
   void tableRoundTrip();
   void tableGrowsKeepingValues();
+  void tableKeepsRepeatedAndEmptyColumnNames();
+  void tableOfManyColumnsReadAndWrittenInLinearTime();
+  void tableSaveOnFullDiskGivesTheReason();
   void colorTableRoundTrip_data();
   void colorTableRoundTrip();
   void colorEntryTerminologyText_data();
@@ -1486,6 +1490,115 @@ void vtkKSDLCoreStorageTest::tableRoundTrip()
   QVERIFY(!storage->ReadData(loaded));
   QCOMPARE(loaded->GetNumberOfRows(), 5);
   QVERIFY(storage->GetUserMessages()->GetAllMessagesAsString().find("quoted cell") != std::string::npos);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::tableKeepsRepeatedAndEmptyColumnNames()
+{
+  // Every column of the file is kept, under a name of its own, and the
+  // renaming is told.
+  const std::string file = this->Path("repeated.csv");
+  WriteFile(file, "a,b,a,,\n1,2,3,4,5\n6,7,8,9,10\n");
+  vtkNew<vtkKSDLTableStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  vtkNew<vtkKSDLTableNode> table;
+  QVERIFY2(storage->ReadData(table), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QStringList names;
+  for (int c = 0; c < table->GetNumberOfColumns(); ++c)
+  {
+    names << QString::fromStdString(table->GetColumnName(c));
+  }
+  QCOMPARE(names, QStringList({ "a", "b", "a_1", "Column 4", "Column 5" }));
+  for (int c = 0; c < 5; ++c)
+  {
+    QCOMPARE(table->GetTable()->GetValue(0, c).ToInt(), c + 1);
+    QCOMPARE(table->GetTable()->GetValue(1, c).ToInt(), c + 6);
+  }
+  const std::string messages = storage->GetUserMessages()->GetAllMessagesAsString();
+  QCOMPARE(storage->GetUserMessages()->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), 1);
+  QVERIFY2(messages.find("column 3 \"a\" is \"a_1\"") != std::string::npos, messages.c_str());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::tableOfManyColumnsReadAndWrittenInLinearTime()
+{
+  // 100,000 columns of two rows: read, written with their schema and read
+  // back with it in seconds (a name search per column took minutes), in a
+  // child so that a slow read fails the test.
+  const int columns = 100000;
+  const std::string file = this->Path("wide.tsv");
+  {
+    std::string text;
+    for (int row = 0; row < 3; ++row)
+    {
+      for (int c = 0; c < columns; ++c)
+      {
+        text += (c ? "\t" : "") + (row == 0 ? "c" + std::to_string(c) : std::to_string(c * 10 + row));
+      }
+      text += "\n";
+    }
+    WriteFile(file, text);
+  }
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&file, columns](std::string& report) {
+      vtkNew<vtkKSDLTableStorageNode> storage;
+      storage->SetFileName(file.c_str());
+      vtkNew<vtkKSDLTableNode> table;
+      if (!storage->ReadData(table))
+      {
+        report = storage->GetUserMessages()->GetAllMessagesAsString();
+        return 1;
+      }
+      table->SetColumnUnitLabel("c77", "mm");
+      const std::string copy = file + ".copy.tsv";
+      storage->SetFileName(copy.c_str());
+      vtkNew<vtkKSDLTableNode> reread;
+      if (!storage->WriteData(table) || !storage->ReadData(reread))
+      {
+        report = storage->GetUserMessages()->GetAllMessagesAsString();
+        return 1;
+      }
+      report = std::to_string(reread->GetNumberOfColumns()) + " " + reread->GetColumnName(columns - 1) + " " +
+               reread->GetCellText(1, columns - 1) + " " + std::to_string(reread->GetColumnIndex("c54321")) + " " +
+               reread->GetColumnUnitLabel("c77") + " " + reread->GetColumnProperty("c99998", "type");
+      return 0;
+    },
+    20);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QCOMPARE(result.ExitCode, 0);
+  QCOMPARE(QString::fromStdString(result.Output), QString("100000 c99999 999992 54321 mm double"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::tableSaveOnFullDiskGivesTheReason()
+{
+  // Files may not grow past 16 bytes (a full disk): the save fails with the
+  // system's reason and the old file stays.
+  const std::string file = this->Path("full.csv");
+  WriteFile(file, "old\n");
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&file](std::string& report) {
+      vtkNew<vtkKSDLTableNode> table;
+      vtkNew<vtkStringArray> names;
+      names->SetName("Name");
+      for (int i = 0; i < 100; ++i)
+      {
+        names->InsertNextValue("a name long enough to fill the disk");
+      }
+      table->AddColumn(names);
+      vtkNew<vtkKSDLTableStorageNode> storage;
+      storage->SetFileName(file.c_str());
+      storage->SetWriteSchema(0);
+      vtkBoundedChildProcess::LimitFileSize(16);
+      const int written = storage->WriteData(table);
+      report = storage->GetUserMessages()->GetAllMessagesAsString();
+      return written ? 1 : 0;
+    },
+    20);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QCOMPARE(result.ExitCode, 0);
+  QVERIFY2(result.Output.find(std::strerror(EFBIG)) != std::string::npos, result.Output.c_str());
+  QCOMPARE(ReadFile(file), std::string("old\n"));
 }
 
 //----------------------------------------------------------------------------
