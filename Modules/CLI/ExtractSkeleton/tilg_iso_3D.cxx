@@ -331,6 +331,10 @@ int Env_Code_3_img(const int position[3], const unsigned char* image, const int 
 int tilg_iso_3D(int nx, int ny, int nz, const unsigned char* input, unsigned char* output, int mode,
   const volatile unsigned char* abort)
 {
+  if (nx <= 0 || ny <= 0 || nz <= 0)
+  {
+    return 0; // no voxel: nothing to thin
+  }
   std::lock_guard<std::mutex> lock(RunLock);
   RowLength = nx;
   PlaneSize = static_cast<long>(nx) * ny;

@@ -224,7 +224,7 @@ private slots:
     // A closed ring one voxel thick (a square loop with its corners cut,
     // so that no voxel of it is redundant).
     const auto ring = volume(9, 9, 5, [](int x, int y, int z) {
-      return z == 2 && ((x == 2 || x == 6) && y >= 3 && y <= 5 || (y == 2 || y == 6) && x >= 3 && x <= 5);
+      return z == 2 && (((x == 2 || x == 6) && y >= 3 && y <= 5) || ((y == 2 || y == 6) && x >= 3 && x <= 5));
     });
     QCOMPARE(thin(ring, 9, 9, 5, 0), voxelsOf(ring, 9, 9));
     // A plate one voxel thick: kept as a surface, a curve otherwise.
@@ -330,7 +330,7 @@ private slots:
 
     // No skeleton, isolated voxels, a closed loop: no branches.
     const auto loop = volume(12, 12, 7, [](int x, int y, int z) {
-      return (z == 2 && ((x == 2 || x == 6) && y >= 3 && y <= 5 || (y == 2 || y == 6) && x >= 3 && x <= 5))
+      return (z == 2 && (((x == 2 || x == 6) && y >= 3 && y <= 5) || ((y == 2 || y == 6) && x >= 3 && x <= 5)))
         || (x == 10 && y == 10 && z == 5);
     });
     const int loopDims[3] = { 12, 12, 7 };
